@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,12 @@
 #include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "plot/content/curve_set_plot.h"
 #include "project/project/p50_p90.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/gridsystem/additional_settings_form.h"
@@ -153,6 +159,39 @@ TEST_F(AdditionalSettingsTest, OnlyTheEstimationsValuesFlagTheP50P90) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
   EXPECT_TRUE(g.P50Changed());
   EXPECT_TRUE(Variant->isP50_P90Defined());
+}
+
+// A simulated year of 10 MWh: the page draws the distribution of the production around its P50; the cumulative
+// curve passes 50 % at the P50 and 10 % at the P90, whatever the variability.
+TEST_F(AdditionalSettingsTest, TheP50P90PageDrawsTheProductionsDistribution) {
+  TVarSimul* useful = Variant->VarList->Contains(viEUseful)
+                          ? Variant->VarList->VarSimulByIdent(viEUseful)
+                          : Variant->VarList->CreateAndAddVarSimul(viEUseful, vaMonth, vsShow, smSingle);
+  useful->VarAcc = vaMonth;
+  useful->VarStore = vsSimul;
+  useful->ValMonth.assign(14, 0.0);
+  useful->NValMonth = 12;
+  useful->SetValMonth(14, 10000 * 3.6);
+  Variant->SetSimulationSuccessful();
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_TRUE(f.P50PlotPane()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QRadioButton*>(QStringLiteral("RepartitionRadioB"))));
+  EXPECT_EQ(Variant->P50_P90->PlotKind, 2);
+  const TCurveSetContent& c = f.P50Plot()->Content;
+  ASSERT_GE(c.Marks.size(), 2u);
+  EXPECT_NEAR(c.AxisY.ValMax, 1.0, 1e-9);
+  EXPECT_NEAR(c.Marks[0].At.Y, 0.5, 1e-6);   // P50
+  EXPECT_NEAR(c.Marks[1].At.Y, 0.10, 5e-3);  // P90
+  // The plot window shows the same plot.
+  size_t marks = 0;
+  f.WhileP50Graph = [&](TPlotForm& aForm) {
+    if (const auto* shown = dynamic_cast<const TCurveSetPlot*>(aForm.Plot)) marks = shown->Content.Marks.size();
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.P50GraphButton()));
+  EXPECT_EQ(marks, c.Marks.size());
+  // Cancel gives the plot kind back with the rest.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->P50_P90->PlotKind, 1);
 }
 
 }  // namespace

@@ -285,6 +285,38 @@ TEST_F(GridStorageFormTest, AnotherBatteryOfTheSameVoltageOrACellKeepsTheCounts)
   EXPECT_NEAR(Variant->Systeme->VNomBatt(), 6.0, 1e-9);
 }
 
+// The page lists the database's batteries; the demo's own battery, a file beside the project, is listed too.
+TEST_F(GridStorageFormTest, TheBatteryIsChosenInThePagesListAndThePackFollowsItsVoltage) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());  // 51.2 V
+  Variant->Systeme->NBattSerie = 3;
+  Variant->Systeme->NBattParall = 2;
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_list"));
+  const std::string before = Serialised(*Variant, folder);
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  QComboBox* combo = f.BatteryCombo();
+  ASSERT_GE(combo->currentIndex(), 0);
+  EXPECT_TRUE(combo->currentText().contains(QStringLiteral("51.2"))) << combo->currentText().toStdString();
+  // The list opens on the technology of the system's battery: no lead-acid battery is offered.
+  EXPECT_EQ(f.BatteryTechnoCombo()->currentData().toInt(), static_cast<int>(baLithium));
+  for (int r = 0; r < combo->count(); ++r) EXPECT_FALSE(combo->itemText(r).contains(QStringLiteral("AGM"))) << r;
+  // A 12 V battery under a 153.6 V pack (ratio below 0.4): the pack is sized again near its voltage.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryTechnoCombo(), 0));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryManufCombo(), QStringLiteral("Generic")));
+  int row = -1;
+  for (int r = 0; r < combo->count() && row < 0; ++r)
+    if (combo->itemText(r).contains(QStringLiteral("AGM 12V"))) row = r;
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, row));
+  EXPECT_NE(Variant->Systeme->NomFBattery.find("Generic_AGM_100"), std::string::npos) << Variant->Systeme->NomFBattery;
+  ASSERT_NE(Variant->Systeme->Batterie, nullptr);
+  EXPECT_NEAR(Variant->Systeme->VNomBatt(), 153.6, 12.0);
+  EXPECT_NE(Variant->Systeme->NBattSerie, 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
   TGridStorageForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));

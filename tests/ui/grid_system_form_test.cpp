@@ -160,6 +160,50 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
 }
 
+// The demo's module is a file beside the project, in none of the list's folders: the list takes it in, so that
+// the dialog opens on it, and reads it from there when the user chooses it again.
+TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnotherChoice) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  TSubArray& s = *Array().SubArray(1);
+  QComboBox* modules = Dlg->ModuleCombo();
+  ASSERT_GE(modules->currentIndex(), 0);
+  EXPECT_TRUE(modules->currentText().contains(QStringLiteral("Tarvik Demo 400M"))) << modules->currentText().toStdString();
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  ASSERT_GE(manuf->currentIndex(), 0);
+  EXPECT_EQ(manuf->currentText(), QStringLiteral("Tarvik Demo"));
+  QComboBox* inverters = Dlg->InverterCombo();
+  ASSERT_GE(inverters->currentIndex(), 0);
+  EXPECT_TRUE(inverters->currentText().contains(QStringLiteral("Grid 5 kW"))) << inverters->currentText().toStdString();
+  const auto rowOf = [](QComboBox* aCombo, const char* aText) {
+    for (int r = 0; r < aCombo->count(); ++r)
+      if (aCombo->itemData(r).toInt() > 0 && aCombo->itemText(r).contains(QLatin1String(aText))) return r;
+    return -1;
+  };
+  // Another maker's module.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_GE(rowOf(modules, "Mono 400"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
+  QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
+  // The demo's module again: read from its own folder, whole.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Tarvik Demo")));
+  ASSERT_GE(rowOf(modules, "Tarvik Demo 400M"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Tarvik Demo 400M")));
+  QTRY_COMPARE(s.NomFPann, std::string("Tarvik_TarvikDemo400M.pan"));
+  ASSERT_TRUE(s.IsValidModule());
+  EXPECT_NEAR(s.PVModule->PNom, 400, 1e-9);
+  // The generic one kept by OK and written with the variant.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
+  QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
+  hook.AnswerNext(true);
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_NE(Written("Chosen.VC0").find("PVModule=Generic_Mono_400.PAN"), std::string::npos);
+}
+
 TEST_F(GridSystemFormTest, TreeAddsMovesAndDeletesSubArraysAndCancelGivesTheVariantBack) {
   ASSERT_NO_FATAL_FAILURE(Open());
   const std::string before = Written("Before.VC0");
@@ -452,6 +496,25 @@ TEST(GridSystemRules, TheBitClearedForACheckComesBackWhateverTheCheckDoes) {
   word = 5u;
   RunWithBitCleared(word, 24, [] { return tErrorRec{}; });
   EXPECT_EQ(word, 5u);
+}
+
+// The vendor lists are array parts: the inverters are graded through them by the vendors' pairing rules.
+TEST_F(GridSystemFormTest, HuaweiOptimizersGradeTheInvertersByTheVendorsRules) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TSubArray& s = *a.SubArray(1);
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.Optimizer = std::make_unique<TOptimizer>();
+  s.Optimizer->OptimizType = opHuawei;
+  s.Optimizer->Commercial->Model = "SUN2000-450W-P";
+  s.OptimizerType = opHuawei;
+  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
+  ASSERT_NE(a.HWInverterList, nullptr);
+  EXPECT_EQ(InverterFitness(s, "Huawei", "SUN2000-5KTL-L1"), kFitGreen);
+  EXPECT_EQ(InverterFitness(s, "Generic", "Grid 5 kW 1 MPPT"), kFitOrange);
+  // A Tigo optimizer: no rules speak, no colour.
+  s.OptimizerType = opTigo;
+  EXPECT_EQ(InverterFitness(s, "Huawei", "SUN2000-5KTL-L1"), kFitWhite);
 }
 
 TEST(GridSystemRules, RangeLabels) {

@@ -780,17 +780,31 @@ int TListeObjetsPV::AddToList(TObjPV* aObjPV) {
   TriOpt = kTriScan;
   AcceptDouble = false;
   AddDir(true, false, false);
-  const int j = NoFich(aObjPV->NomF);
+  int j = NoFich(aObjPV->NomF);
+  // An object read from outside the list's folders (a demo or a copied project keeps its components beside the
+  // project) is listed from the folder the program read it from, so that the list shows it and reads it again.
+  std::string ownPath;
+  if (j == 0 && !aObjPV->CheminS.empty()) {
+    if (AddCheminChecked(FindFolderIgnoringCase(aObjPV->CheminS), aObjPV->NomF, ownPath) && FichExiste(ownPath) &&
+        AddFile(ownPath) != nullptr)
+      j = NoFich(aObjPV->NomF);
+    else
+      ownPath.clear();
+  }
+  NObjets = Count();
+  // Nothing was found: no element stands for the object (the last one's keys must not be taken for its own).
+  if (j == 0) return 0;
   LastEntryDate = NowDateTime();
   LastEntryNo = j;
-  NObjets = Count();
   if (TFichDir* e = FichDir(j)) {
     auto keys = std::make_unique<TSortObject>(this);
     keys->ObjPVType = aObjPV->ObjPVType;
     keys->SetIsUserData(true);
+    // Its keys (maker, model, figures) are those of its file, as for the elements of the list's folders.
+    if (!ownPath.empty()) (void)ReadSortKeys(j, *keys, ownPath);
     e->SortObj = std::move(keys);
   }
-  return NObjets;
+  return j;
 }
 
 int TListeObjetsPV::AddFromNomFich(const std::string& aNomFich) {
@@ -1370,7 +1384,15 @@ std::string TListeObjetsPV::GetCheminByFileName(const std::string& FileName) con
     if (AddCheminChecked(FindFolderIgnoringCase(fCheminRO), FileName, p) && FichExiste(p)) return fCheminRO;
     return Chemin;
   }
-  return keys->IsDataRO() ? fCheminRO : Chemin;
+  const std::string folder = keys->IsDataRO() ? fCheminRO : Chemin;
+  // An element listed from the folder it was read from, outside the list's own folders, is found there.
+  if (const TFichDir* e = FichDir(k); e != nullptr && !e->Path.empty() && e->Path != kCSVPath) {
+    std::string own, usual;
+    if (!(AddCheminChecked(FindFolderIgnoringCase(folder), FileName, usual) && FichExiste(usual)) &&
+        AddCheminChecked(e->Path, FileName, own) && FichExiste(own))
+      return e->Path;
+  }
+  return folder;
 }
 
 int TListeObjetsPV::NoObjetFich(const std::string& NomFL) {

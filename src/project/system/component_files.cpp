@@ -88,8 +88,12 @@ tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const st
     return rec;
   }
   tErrorRec again = ReadObjetPV(aKind, beside, bObj);
-  // The object keeps the bare name by which the variant refers to it.
-  if (again.HasNoErrorOrWarning() && bObj) bObj->NomF = TrimSpaces(aName);
+  // The object keeps the bare name by which the variant refers to it, and the folder it was read from, where the
+  // component lists find it again.
+  if (again.HasNoErrorOrWarning() && bObj) {
+    bObj->NomF = TrimSpaces(aName);
+    bObj->CheminS = std::filesystem::path(beside).parent_path().string() + "/";
+  }
   return again;
 }
 

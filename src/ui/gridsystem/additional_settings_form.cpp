@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,12 +19,18 @@
 
 #include "base/environment/params.h"
 #include "project/array/main_array.h"
+#include "plot/content/curve_set_plot.h"
 #include "project/project/p50_p90.h"
+#include "project/project/p50_p90_plot.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
@@ -181,7 +188,9 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
   }
   // P50-P90.
   {
-    auto* v = new QVBoxLayout(fPages[pgP50P90]);
+    auto* cols = new QHBoxLayout(fPages[pgP50P90]);
+    auto* v = new QVBoxLayout;
+    cols->addLayout(v);
     auto* g = new QGroupBox(fPages[pgP50P90]);
     SetCaption(g, "MeteoVariability");
     auto* grid = new QGridLayout(g);
@@ -234,8 +243,40 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
     v->addWidget(report);
     fP50Results = new QLabel(fPages[pgP50P90]);
     fP50Results->setObjectName(QStringLiteral("P50ResultsLabel"));
+    fP50Results->setWordWrap(true);
     v->addWidget(fP50Results);
     v->addStretch(1);
+    // The distribution of the yearly production: its density or its cumulative probability.
+    auto* plotGroup = new QGroupBox(fPages[pgP50P90]);
+    plotGroup->setObjectName(QStringLiteral("P50PlotGroupB"));
+    fP50PlotGroup = plotGroup;
+    auto* pl = new QVBoxLayout(plotGroup);
+    auto* kinds = new QWidget(plotGroup);
+    kinds->setObjectName(QStringLiteral("P50PlotKindFrame"));
+    auto* kl = new QHBoxLayout(kinds);
+    kl->setContentsMargins(0, 0, 0, 0);
+    fPlotKind = new QButtonGroup(kinds);
+    for (const auto& [key, name, value] :
+         {std::tuple{"Probability", "ProbabilityRadioB", 1}, std::tuple{"Distribution", "RepartitionRadioB", 2}}) {
+      auto* b = new QRadioButton(kinds);
+      b->setObjectName(QLatin1String(name));
+      SetCaption(b, {key, toCapital});
+      fPlotKind->addButton(b, value);
+      kl->addWidget(b);
+    }
+    kl->addStretch(1);
+    fP50GraphBtn = new QPushButton(kinds);
+    fP50GraphBtn->setObjectName(QStringLiteral("P50GraphBtn"));
+    SetCaption(fP50GraphBtn, {"Graph", toCapital});
+    kl->addWidget(fP50GraphBtn);
+    connect(fP50GraphBtn, &QPushButton::clicked, this, [this] { OnP50Graph(); });
+    pl->addWidget(kinds);
+    fP50Plot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+    fP50Pane = new TComponentPlotPane(plotGroup, fP50Plot.get());
+    fP50Pane->setObjectName(QStringLiteral("P50_P90PlotImage"));
+    fP50Pane->setMinimumSize(380, 260);
+    pl->addWidget(fP50Pane, 1);
+    cols->addWidget(plotGroup, 1);
   }
   layout->addWidget(fTabs, 1);
   fWarning = new QLabel(this);
@@ -263,6 +304,46 @@ int TSystemeAddForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
 }
 
 bool TSystemeAddForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }
+
+// The plot follows the definition; without a simulated energy there is nothing to draw.
+void TSystemeAddForm::UpdateP50Plot() {
+  const bool drawn = fP50.E_AvailSimulation() > 1e-9;
+  fP50PlotGroup->setVisible(drawn);
+  fP50GraphBtn->setEnabled(drawn);
+  if (!drawn) return;
+  fP50Plot->Content = P50_P90Plot(fP50, false, fVariant.isP50_P90EApp());
+  fP50Pane->Invalidate();
+  TPlotForm& shared = SharedPlotForm();
+  if (fP50Window != nullptr && shared.Plot == fP50Window.get() && shared.View() != nullptr) {
+    fP50Window->Content = fP50Plot->Content;
+    shared.View()->Invalidate();
+  }
+}
+
+void TSystemeAddForm::OnP50Graph() {
+  if (TransferController().RestoreVariables() != 0 || fP50.E_AvailSimulation() <= 1e-9) return;
+  fP50Window = std::make_unique<TCurveSetPlot>(fP50Plot->Content, tPlotMode::pmForm);
+  TPlotForm& form = SharedPlotForm();
+  TPrint& doc = form.InitPrint(fVariant.NomF + "-P50_P90");
+  TPlotPrint plotPrint(*fP50Window);
+  doc.AddPrintObject(&plotPrint, {});
+  // The shared window is lent for this run and given back as it was.
+  TPlot* former = form.Plot;
+  const bool wasVisible = form.isVisible();
+  form.Plot = fP50Window.get();
+  if (WhileP50Graph) {
+    form.PrepareShow();
+    form.show();
+    WhileP50Graph(form);
+  } else {
+    form.Execute(this);
+  }
+  if (form.View() != nullptr && form.View()->Plot() == fP50Window.get()) form.View()->SetPlot(former);
+  form.Plot = former;
+  form.ClearPrint();
+  if (!wasVisible) form.hide();
+  fP50Window.reset();
+}
 
 QRadioButton* TSystemeAddForm::MonthKindButton(bool aGridPage, TPowerFactor::TMonthValType aKind) const {
   const TPFControls& c = aGridPage ? fGridPF : fPF;
@@ -449,6 +530,9 @@ void TSystemeAddForm::OnExecute() {
                        fExpressed->findChild<QRadioButton*>(QStringLiteral("ActiveEnRadioB")), tcoInvert);
   AddRecBitRadioButton(t, kAddApparentEnId, fVariant.Calcul, kVCBitP50P90EApp,
                        fExpressed->findChild<QRadioButton*>(QStringLiteral("ApparentEnRadioB")));
+  t.AddRecRadioGroup(kAddProbabilityId, [this] { return fP50.PlotKind == 2 ? 2 : 1; },
+                     [this](int aKind) { fP50.PlotKind = static_cast<uint8_t>(aKind); },
+                     fPlotKind->buttons().front()->parentWidget(), fPlotKind);
   t.AddRecBoolean(kAddPxxReportId, fP50.PxxReport, box("PxxOnReportCheckB"));
   t.AddRecBoolean(kAddPxxMainResId, fP50.PxxMainResults, box("PxxMainResReportCheckB"));
 
@@ -557,6 +641,7 @@ void TSystemeAddForm::Refresh() {
                                                               .arg(fP50.PXX_Energy(fP50.P90Custom), 0, 'f', 0));
       else
         fP50Results->setText(UiText("PleaseRunSimulation"));
+      UpdateP50Plot();
       break;
     }
   }

@@ -14,17 +14,21 @@
 //   Cancel  (Escape, the close box) gives back the system, the P50-P90 definition and the variant's choice of
 //           active or apparent energy as they were at opening.
 //   Help    the topic of the page shown.
+#include <functional>
 #include <memory>
 
+#include "plot/content/curve_set_plot.h"
 #include "project/system/power_factor.h"
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -36,6 +40,9 @@ class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TComponentPlotPane;
+class TPlotForm;
 
 inline constexpr int kAddInvTempHelpTopic = 6742, kAddPowerFactorHelpTopic = 6735, kAddGridLimitHelpTopic = 6741,
                      kAddP50P90HelpTopic = 712;
@@ -50,7 +57,7 @@ inline constexpr int kAddUseGridLimId = 201, kAddLimInverterId = 202, kAddLimInj
 inline constexpr int kAddClimChangeId = 301, kAddYearDevId = 302, kAddMeteoVariabId = 303, kAddPVModelId = 304,
                      kAddInverterVarId = 305, kAddSoilingId = 306, kAddDegradId = 307, kAddCustomVarId = 308,
                      kAddP90Id = 309, kAddPXXId = 310, kAddCustomLabelId = 311, kAddMeteoKindId = 312,
-                     kAddActiveEnId = 316, kAddApparentEnId = 317, kAddPxxReportId = 320, kAddPxxMainResId = 321;
+                     kAddProbabilityId = 314, kAddActiveEnId = 316, kAddApparentEnId = 317, kAddPxxReportId = 320, kAddPxxMainResId = 321;
 inline constexpr int kAddAmbientId = 401, kAddShiftId = 402, kAddFixedId = 403, kAddShiftEditId = 405,
                      kAddBaseTempId = 406, kAddTempGradId = 407;
 
@@ -79,6 +86,13 @@ class TSystemeAddForm : public TFormAnc {
   QLineEdit* MonthEdit(bool aGridPage, int aMonth) const;
   bool SystemChanged() const { return fSystemChanged; }
   bool P50Changed() const { return fP50Changed; }
+  // The plot of the yearly production's distribution on the P50-P90 page, and the button that shows it in the
+  // program's plot window.
+  TComponentPlotPane* P50PlotPane() const { return fP50Pane; }
+  const TCurveSetPlot* P50Plot() const { return fP50Plot.get(); }
+  QPushButton* P50GraphButton() const { return fP50GraphBtn; }
+  // For tests: called with the plot window on screen in place of running it modally.
+  std::function<void(TPlotForm&)> WhileP50Graph;
 
  protected:
   void OnExecute() override;
@@ -98,6 +112,8 @@ class TSystemeAddForm : public TFormAnc {
   };
   void BuildPowerFactorControls(QWidget* aPage, QVBoxLayout* aLayout, TPFControls& bCtl, const QString& aPrefix);
   void BindPowerFactor(int aOffset, TPFControls& bCtl);
+  void UpdateP50Plot();
+  void OnP50Graph();
   void SetMonthLimits();
   void Refresh();
   void OnSetFromYearly();
@@ -142,6 +158,11 @@ class TSystemeAddForm : public TFormAnc {
   QLineEdit* fClimChange = nullptr;
   QLineEdit* fYearDev = nullptr;
   QLabel* fP50Results = nullptr;
+  QGroupBox* fP50PlotGroup = nullptr;
+  QButtonGroup* fPlotKind = nullptr;
+  QPushButton* fP50GraphBtn = nullptr;
+  std::unique_ptr<TCurveSetPlot> fP50Plot, fP50Window;  // the page's picture; the one lent to the plot window
+  TComponentPlotPane* fP50Pane = nullptr;
   QGroupBox* fExpressed = nullptr;
   QLabel* fWarning = nullptr;
 };

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/databases/component_lists.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "base/objects/commercial.h"
@@ -45,10 +46,13 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_storage_rules.h"
+#include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -323,6 +327,49 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   grid->addWidget(fOpenBattery, 0, 4);
   connect(choose, &QPushButton::clicked, this, [this] { OnChooseBattery(); });
   connect(fOpenBattery, &QPushButton::clicked, this, [this] { OnOpenBattery(); });
+  // The database's batteries, in the page: technology, sort key, manufacturer and model.
+  auto* listRow = new QHBoxLayout;
+  fBattTechno = new QComboBox(group);
+  fBattTechno->setObjectName(QStringLiteral("BattTechnoComboB"));
+  for (TBattMainTechno t : {baAllTechno, baLithium, baLeadAcid})
+    fBattTechno->addItem(QString::fromStdString(BattMainTechnoText(t)), static_cast<int>(t));
+  listRow->addWidget(fBattTechno);
+  auto* sortLabel = new QLabel(group);
+  SetCaption(sortLabel, {"SortBatteriesBy", toCapital});
+  listRow->addWidget(sortLabel);
+  fBattSort = new QButtonGroup(group);
+  int sortKey = 1;
+  for (const auto& [key, name] : {std::pair{"Voltage", "BattVoltageRadioB"}, std::pair{"Capacity", "BattCapacityRadioB"},
+                                  std::pair{"Manufacturer", "BattManufRadioB"}}) {
+    auto* b = new QRadioButton(group);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    fBattSort->addButton(b, sortKey++);
+    listRow->addWidget(b);
+  }
+  listRow->addStretch(1);
+  grid->addLayout(listRow, 5, 0, 1, 5);
+  fBattManuf = new QComboBox(group);
+  fBattManuf->setObjectName(QStringLiteral("BatManufComboB"));
+  grid->addWidget(fBattManuf, 6, 0, 1, 2);
+  fBattCombo = new QComboBox(group);
+  fBattCombo->setObjectName(QStringLiteral("BatterieComboB"));
+  fBattCombo->setMinimumContentsLength(36);
+  fBattCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  grid->addWidget(fBattCombo, 6, 2, 1, 3);
+  connect(fBattCombo, &QComboBox::activated, this, [this](int aRow) { OnBatteryRow(aRow); });
+  connect(fBattManuf, &QComboBox::activated, this, [this](int aRow) {
+    if (!fBatteries) return;
+    fBatteries->ChooseManufacturer(aRow);
+    TakeListBattery();
+  });
+  connect(fBattTechno, &QComboBox::activated, this, [this](int aRow) { OnBatteryTechno(aRow); });
+  connect(fBattSort, &QButtonGroup::idClicked, this, [this](int aKey) {
+    if (!fBatteries || fBatteries->List() == nullptr) return;
+    fBatteries->List()->TriOption = aKey;
+    fBatteries->List()->SetTriOption(0, 0);
+    fBatteries->SetupOn(fSys.Batterie.get());
+  });
   fNSerie = AddEditRow(grid, 1, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"));
   fNSerieDefault = new QCheckBox(group);
   fNSerieDefault->setObjectName(QStringLiteral("NBattSerieCheckB"));
@@ -521,6 +568,7 @@ void TGridStorageForm::OnExecute() {
                                       [](tGridStorageStrategy g) { return T(GsStrategyKey(g)); });
   AddRecEnumT<tGridStorageStrategy>(t, kGsStrategyId, [&s] { return s.Strategy; },
                                     [&s](tGridStorageStrategy g) { s.Strategy = g; }, fStrategy);
+  SetupBatteryList();
   // Pack: the counts run to 2000 and are read whole (four characters).
   auto* nSerie = t.AddRecSmallInt(kGsNBattSerieId, 4, 1, 2000, fSys.NBattSerie, fNSerie, clip);
   auto* nParall = t.AddRecSmallInt(kGsNBattParallId, 4, 1, 2000, fSys.NBattParall, fNParall, clip);
@@ -934,7 +982,78 @@ void TGridStorageForm::OnUserNeeds() {
 
 void TGridStorageForm::OnChooseBattery() {
   if (TransferController().RestoreVariables() != 0) return;
-  std::unique_ptr<TObjPV> chosen = ChooseBattery ? ChooseBattery() : nullptr;
+  TakeBattery(ChooseBattery ? ChooseBattery() : nullptr);
+  if (fBatteries) fBatteries->SetupOn(fSys.Batterie.get());
+}
+
+// The battery list of the page: set up on the system's battery when the dialog opens; the user's row loaded.
+void TGridStorageForm::SetupBatteryList() {
+  fBatteries = std::make_unique<TGridComponentChoice>(pvBattery, fBattManuf, fBattCombo);
+  auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List());
+  if (list == nullptr) return;
+  TBattMainTechno techno = baAllTechno;
+  if (const auto* b = dynamic_cast<const TBattery*>(fSys.Batterie.get())) {
+    if (IsLithium(b->BattTechnol)) techno = baLithium;
+    else if (IsLeadAcid(b->BattTechnol)) techno = baLeadAcid;
+  }
+  list->BattTechnoSelected = techno;
+  list->OnChangeMainTechno();
+  if (fSys.NomFBattery.empty()) list->NoObjet = 0;
+  // The system's battery is listed even when its model is no longer produced.
+  list->ForceAvailModel = fSys.NomFBattery;
+  list->TriOption = 1;
+  list->NewObjIN = true;
+  list->YearMode = ymAll;
+  list->SetUpMode = 4;
+  fBatteries->SetupOn(fSys.Batterie.get());
+  const QSignalBlocker block(fBattTechno);
+  fBattTechno->setCurrentIndex(fBattTechno->findData(static_cast<int>(techno)));
+  if (QAbstractButton* b = fBattSort->button(std::clamp(list->TriOption, 1, 3))) b->setChecked(true);
+}
+
+void TGridStorageForm::OnBatteryRow(int aRow) {
+  if (!fBatteries || TransferController().RestoreVariables() != 0) return;
+  if (fBatteries->ChooseProduct(aRow) <= 0) return;
+  TakeListBattery();
+}
+
+void TGridStorageForm::OnBatteryTechno(int aRow) {
+  auto* list = fBatteries ? dynamic_cast<TListeBatteries*>(fBatteries->List()) : nullptr;
+  if (list == nullptr || aRow < 0) return;
+  const auto techno = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
+  list->BattTechnoSelected = techno;
+  if (InitVar) InitVar->LastBatTechno = techno;
+  list->OnChangeMainTechno();
+  fBatteries->Mirror();
+  // No battery of the technology left chosen: the system has none.
+  if (list->NoObjet == 0) {
+    fSys.NomFBattery.clear();
+    TransferController().SetActualSender(fBattTechno);
+    Refresh();
+    return;
+  }
+  TakeListBattery();
+}
+
+void TGridStorageForm::TakeListBattery() {
+  TListeComposants* list = fBatteries ? fBatteries->List() : nullptr;
+  if (list == nullptr || list->NoObjet <= 0) {
+    Refresh();
+    return;
+  }
+  // The battery already in the system is not read again: its counts and settings stay.
+  if (SameStrOpt(list->GetNomFByFileNo(list->NoObjet), fSys.NomFBattery, soIgnoreCase) && fSys.Batterie) {
+    Refresh();
+    return;
+  }
+  if (InitVar) InitVar->LastBatt = list->NoObjet;
+  std::unique_ptr<TObjPV> obj;
+  (void)fBatteries->LoadCurrent(obj);
+  TakeBattery(std::move(obj));
+}
+
+void TGridStorageForm::TakeBattery(std::unique_ptr<TObjPV> aChosen) {
+  std::unique_ptr<TObjPV> chosen = std::move(aChosen);
   auto* battery = dynamic_cast<TBattery*>(chosen.get());
   if (battery == nullptr) return;
   const double v0 = fSys.Batterie ? static_cast<const TBattery&>(*fSys.Batterie).VNomBattery() : 0.0;

@@ -23,6 +23,7 @@
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -47,6 +48,7 @@ class TVCalcul;
 namespace tarvik::ui {
 
 class TComponentPlotPane;
+class TGridComponentChoice;
 
 inline constexpr int kGridStorageHelpTopic = 669;
 
@@ -96,6 +98,9 @@ class TGridStorageForm : public TFormAnc {
   QPushButton* BrowseButton() const { return fBrowse; }
   QLabel* FileNameLabel() const { return fFileName; }
   QLabel* PackLabel() const { return fPackInfo; }
+  QComboBox* BatteryCombo() const { return fBattCombo; }
+  QComboBox* BatteryManufCombo() const { return fBattManuf; }
+  QComboBox* BatteryTechnoCombo() const { return fBattTechno; }
   // The period view's eight rows (0..7): the beginning and the duration of the periods shown, and the bar that
   // scrolls them.
   QDateTimeEdit* PeriodBegin(int aRow) const { return fRowBegin[aRow]; }
@@ -129,6 +134,13 @@ class TGridStorageForm : public TFormAnc {
   void ShowPage(tPage aPage);
   void OnUserNeeds();
   void OnChooseBattery();
+  void SetupBatteryList();
+  void OnBatteryRow(int aRow);
+  void OnBatteryTechno(int aRow);
+  // The list's current battery made the system's (the one it has already: nothing changes).
+  void TakeListBattery();
+  // A battery made the system's, the counts adapted to its voltage.
+  void TakeBattery(std::unique_ptr<TObjPV> aChosen);
   void OnOpenBattery();
   void OnSetRandom();
   void FillPeriodRows();
@@ -183,6 +195,9 @@ class TGridStorageForm : public TFormAnc {
   QLabel* fWeakGridPeriods = nullptr;
   // Pack page.
   QLabel* fBattery = nullptr;
+  QComboBox *fBattTechno = nullptr, *fBattManuf = nullptr, *fBattCombo = nullptr;
+  QButtonGroup* fBattSort = nullptr;
+  std::unique_ptr<TGridComponentChoice> fBatteries;
   QPushButton* fOpenBattery = nullptr;
   QLineEdit* fNSerie = nullptr;
   QLineEdit* fNParall = nullptr;

@@ -31,6 +31,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
+#include "project/array_checks/grid_system_sizing_changes.h"
 #include "project/array_checks/optimizer_sizing.h"
 #include "project/array_checks/sub_array_sizing.h"
 #include "project/array_settings/converter_efficiency.h"
@@ -40,6 +41,9 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/vendor/huawei.h"
+#include "project/vendor/solar_edge.h"
+#include "project/array/array_links.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/form_rows.h"
@@ -60,6 +64,7 @@
 #include "util/core/error_list.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -239,7 +244,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fModFilter = AddRow(modGrid, 0, {"GsFilter", toCapital}, new QComboBox(modGroup), {}, QStringLiteral("PVModFilterComboB"));
   fModManuf = new QComboBox(modGroup);
   fModManuf->setObjectName(QStringLiteral("ModManufComboB"));
-  modGrid->addWidget(fModManuf, 1, 0, 1, 2);
+  modGrid->addWidget(fModManuf, 1, 0);
+  fModAvail = new QComboBox(modGroup);
+  fModAvail->setObjectName(QStringLiteral("ModuleAvailComboB"));
+  modGrid->addWidget(fModAvail, 1, 1);
   fModuleOpen = new QPushButton(modGroup);
   fModuleOpen->setObjectName(QStringLiteral("ModuleOpenBtn"));
   SetCaption(fModuleOpen, {"GsOpen", toCapital});
@@ -284,6 +292,9 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fF60->setObjectName(QStringLiteral("F60HzCheckB"));
   invGrid->addWidget(fF50, 0, 0);
   invGrid->addWidget(fF60, 0, 1);
+  fInvAvail = new QComboBox(invGroup);
+  fInvAvail->setObjectName(QStringLiteral("InverterAvailComboB"));
+  invGrid->addWidget(fInvAvail, 0, 2);
   fInvManuf = new QComboBox(invGroup);
   fInvManuf->setObjectName(QStringLiteral("InvManufComboB"));
   invGrid->addWidget(fInvManuf, 1, 0, 1, 2);
@@ -441,9 +452,23 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
     if (fModules) fModules->ChooseManufacturer(i);
     OnModuleChosen(fModuleCombo->currentIndex());
   });
+  connect(fModAvail, &QComboBox::activated, this, [this](int i) { OnModuleAvailability(i); });
+  connect(fInvAvail, &QComboBox::activated, this, [this](int i) {
+    if (fInverters) fInverters->ChooseAvailability(i);
+    OnInverterChosen(fInverterCombo->currentIndex());
+  });
   connect(fModuleCombo, &QComboBox::activated, this, [this](int i) { OnModuleChosen(i); });
   connect(fInvManuf, &QComboBox::activated, this, [this](int i) {
-    if (fInverters) fInverters->ChooseManufacturer(i);
+    if (!fInverters || fInverters->List() == nullptr) return;
+    const std::string before = fInverters->List()->Manufacturer;
+    fInverters->ChooseManufacturer(i);
+    // SolarEdge optimizers go with SolarEdge inverters only.
+    const std::string after = fInverters->List()->Manufacturer;
+    if (fSub != nullptr && SameStrOpt("SolarEdge", before, soIgnoreCase | soContained | soNoSpaces) &&
+        !SameStrOpt("SolarEdge", after, soIgnoreCase | soContained | soNoSpaces)) {
+      DropOptimizer(*fSub);
+      if (fOptimizers && fOptimizers->List()) fOptimizers->List()->NoObjet = 0;
+    }
     OnInverterChosen(fInverterCombo->currentIndex());
   });
   connect(fInverterCombo, &QComboBox::activated, this, [this](int i) { OnInverterChosen(i); });
@@ -674,9 +699,9 @@ void TSystemegridForm::SetTextLanguage() {
 // ---- Component lists ----
 
 void TSystemegridForm::SetupLists() {
-  fModules = std::make_unique<TGridComponentChoice>(pvModule, fModManuf, fModuleCombo);
-  fInverters = std::make_unique<TGridComponentChoice>(pvGInverter, fInvManuf, fInverterCombo);
-  fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo);
+  fModules = std::make_unique<TGridComponentChoice>(pvModule, fModManuf, fModuleCombo, fModAvail);
+  fInverters = std::make_unique<TGridComponentChoice>(pvGInverter, fInvManuf, fInverterCombo, fInvAvail);
+  fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo, nullptr, true);
   fModules->SetupOn(fSub->PVModule.get());
   fInverters->SetupOn(fSub->Inverter.get());
   if (fSub->UsesOptimizer()) fOptimizers->SetupOn(fSub->Optimizer.get());
@@ -715,75 +740,171 @@ void TSystemegridForm::RefreshOptimizerColours() {
 void TSystemegridForm::OnModuleChosen(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fModules) return;
   const int no = fModules->ChooseProduct(aRow);
+  if (no <= 0) return;
+  if (TakeModule(no, true)) AfterChange(fModuleCombo);
+}
+
+void TSystemegridForm::OnModuleAvailability(int aRow) {
+  if (!fModules) return;
+  fModules->ChooseAvailability(aRow);
+  if (fModules->List() != nullptr && fModules->List()->NoObjet > 0) (void)TakeModule(fModules->List()->NoObjet, false);
+  // The optimizers are listed on the modules' availability.
+  if (fOptimizers && fOptimizers->List() != nullptr && fModules->List() != nullptr) {
+    fOptimizers->List()->YearMode = fModules->List()->YearMode;
+    fOptimizers->SetupOn(fSub->Optimizer.get());
+    if (fSub->NomFOptimizer.empty()) fSub->Optimizer.reset();
+    RefreshOptimizerColours();
+  }
+  AfterChange(fModAvail);
+}
+
+bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   const double pNomOld = fSub->PVModule ? fSub->PVModule->PNom : 0;
   const double vmpOld = fSub->PVModule ? fSub->PVModule->Vmp : 0;
-  if (no <= 0) return;
-  const std::string chosen = fModules->List()->GetNomFByFileNo(no);
-  if (SameFileStem(chosen, fSub->NomFPann)) return;
+  const bool concentratingOld = fSub->PVModule && fSub->PVModule->IsConcentrating();
+  const std::string chosen = fModules->List()->GetNomFByFileNo(aNo);
+  if (SameFileStem(chosen, fSub->NomFPann)) return false;
+  fModules->List()->NoObjet = aNo;
   std::unique_ptr<TObjPV> obj;
   (void)fModules->LoadCurrent(obj);
   auto* m = dynamic_cast<TPVModule*>(obj.get());
-  if (m == nullptr) return;
+  if (m == nullptr) return false;
   obj.release();
   fSub->PVModule.reset(m);
   m->SetParentObj(fSub);
+  if (InitVar) InitVar->LastPVModule = aNo;
   fSub->NomFPann = m->NomF.empty() ? chosen : m->NomF;
   fSub->DateFPann = m->DateF;
+  // A module without an area cannot be sized; the user hears it, the module is kept.
+  const tErrorRec check = m->VerifPVModule(tErrOptions{eoDialog}, ewPAN_Area_NotDefined);
+  if (check.ErrCode == ewPAN_Area_NotDefined || (aUser && check.ErrCode == eiPAN_Pnom_VmpImp_Strict))
+    Tell(QString::fromStdString(check.EMessage), mtWarning);
   const int n = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
-  if (!Array().GlobPHisto[static_cast<size_t>(n)]) {
+  if (!Array().GlobPHisto[static_cast<size_t>(n)] || concentratingOld != m->IsConcentrating()) {
     const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
-    (void)FillGlobPHisto(Array(), n, Array().IsConcentrating());
+    (void)FillGlobPHisto(Array(), n, m->IsConcentrating());
+  }
+  Array().SetSimulParEdited();
+  // A module with its own optimizer brings it; another module drops that optimizer.
+  if (m->IsMaximModule()) {
+    fSub->SetCalculBit(sa_bits::kOptimizer, true);
+    if (fOptimizers && fOptimizers->List() != nullptr) {
+      fOptimizers->SetupOn(fSub->Optimizer.get());
+      if (fOptimizers->SelectProduct(m->GetMaximOptimizer(0)) && fOptimizers->List()->NoObjet > 0)
+        (void)TakeOptimizer(fOptimizers->List()->NoObjet, false);
+    }
+  } else if (fSub->OptimizerType == opMaxim) {
+    DropOptimizer(*fSub);
+    if (fOptimizers && fOptimizers->List() != nullptr) fOptimizers->List()->NoObjet = 0;
+  }
+  // An AC module comes with its inverter, one for each module; without it in the list nothing else changes.
+  if (m->IsACModule() && fInverters && fInverters->List() != nullptr) {
+    TListeComposants& l = *fInverters->List();
+    const int inv = l.GetNoObjetByModel(m->GetACModuleInverter(4), m->GetACModuleInverter(2));
+    if (inv > 0 && TakeInverter(inv, false)) {
+      const int32_t modules = std::max(fSub->NModSerie * fSub->NStringCh, 1);
+      fSub->NModSerie = 1;
+      fSub->NStringCh = modules;
+      fSub->SetNInverterDlg(modules);
+    }
   }
   fSub->VInitDegrad = InitDegradDefault(*fSub);
   UpdatePresizingMode(*fSub, tPresizingSender::Module);
-  CheckAndCorrectSizing(*fSub, 1, pNomOld, vmpOld, 0, fDefaults);
-  // The module's own loss figures count from now on (the second option set keeps only its low bits).
-  fSub->Calcul2 &= 0xE5u;
-  if (m->LidLossF > 1e-9) fSub->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
+  ProcessRequests(CheckAndCorrectSizing(*fSub, 1, pNomOld, vmpOld, 0, fDefaults));
+  ApplyModuleChange(*fSub, pNomOld, vmpOld);
   fSub->SetSimulParEdited();
-  AfterChange(fModuleCombo);
+  RefreshOptimizerColours();
+  return true;
 }
 
 void TSystemegridForm::OnInverterChosen(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fInverters) return;
   const int no = fInverters->ChooseProduct(aRow);
   if (no <= 0) return;
-  const std::string chosen = fInverters->List()->GetNomFByFileNo(no);
-  if (SameFileStem(chosen, fSub->NomFInverter)) return;
+  if (TakeInverter(no, true)) AfterChange(fInverterCombo);
+}
+
+bool TSystemegridForm::TakeInverter(int aNo, bool aUser) {
+  TListeComposants* list = fInverters->List();
+  if (aNo <= 0 || aNo > list->NObjets) return false;
+  const std::string chosen = list->GetNomFByFileNo(aNo);
+  if (SameFileStem(chosen, fSub->NomFInverter)) return false;
   const double pnomACOld = fSub->PNomAC_InMPPT;
+  list->NoObjet = aNo;
   std::unique_ptr<TObjPV> obj;
   (void)fInverters->LoadCurrent(obj);
   auto* inv = dynamic_cast<TGridInverter*>(obj.get());
-  if (inv == nullptr) return;
+  if (inv == nullptr) return false;
   obj.release();
   fSub->Inverter.reset(inv);
   inv->SetParentObj(fSub);
+  if (InitVar) InitVar->LastGridInverter = aNo;
   fSub->NomFInverter = inv->NomF.empty() ? chosen : inv->NomF;
   fSub->DateFInverter = inv->DateF;
-  fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT());
-  // Bipolar inputs halve the voltage each pole sees.
-  fSub->SetCalculBit(sa_bits::kBiPolar, inv->GetBit(kInvBitBipolar));
-  fSub->BiPolarFactor = fSub->IsBiPolar() ? 2 : 1;
-  fSub->BiPolarStr = fSub->IsBiPolar() ? "+/-" : "";
-  if (inv->IsUnbalanced()) fSub->SetMainInput(true);
-  fSub->SetPNomSharing(false);
-  fSub->SetPNomAC_InMPPT_Default();
-  CheckAndCorrectSizing(*fSub, 4, 0, 0, pnomACOld, fDefaults);
-  fSub->SetSimulParEdited();
+  fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT() && !inv->HasSolarEdgeArchitecture());
+  UpdateInverterFlags(*fSub, 3);
+  // The inverter of an AC module brings its module, one for each inverter.
+  if (inv->IsInvACModule() && fModules && fModules->List() != nullptr && aUser) {
+    TListeComposants& l = *fModules->List();
+    const int mod = l.GetNoObjetByModel(inv->GetACModule(4), inv->GetACModule(2));
+    if (mod > 0) {
+      const int32_t inverters = std::max(fSub->NModSerie * fSub->NStringCh, 1);
+      if (TakeModule(mod, false)) {
+        fSub->NModSerie = 1;
+        fSub->NStringCh = inverters;
+        fSub->SetNInverterDlg(inverters);
+      }
+    }
+  }
+  ProcessRequests(CheckAndCorrectSizing(*fSub, 4, 0, 0, pnomACOld, fDefaults));
+  // SolarEdge inverters take SolarEdge optimizers only; a SolarEdge optimizer goes with another inverter.
+  if (fOptimizers && fOptimizers->List() != nullptr) {
+    TListeComposants& opt = *fOptimizers->List();
+    opt.OptimizTypeL = opNone;
+    if (fSub->OptimizerType == opSolarEdge && !inv->HasSolarEdgeArchitecture()) {
+      DropOptimizer(*fSub);
+      fOptimizers->SetupOn(nullptr);
+    } else if (fSub->OptimizerType == opSolarEdge || inv->HasSolarEdgeArchitecture()) {
+      fSub->SetCalculBit(sa_bits::kOptimizer, true);
+      opt.OptimizTypeL = opSolarEdge;
+      fOptimizers->SetupOn(fSub->Optimizer.get());
+    }
+  }
   RefreshOptimizerColours();
-  AfterChange(fInverterCombo);
+  if (fSub->IsHuawei()) fHWFillStrings = true;
+  fSub->SetSimulParEdited();
+  return true;
 }
 
 void TSystemegridForm::OnOptimizerChosen(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fOptimizers) return;
+  // A module with its own optimizer takes no other maker's.
+  if (fSub->PVModule && fSub->PVModule->IsMaximModule() && aRow >= 0 &&
+      !SameStrOpt("Maxim", fOptimizerCombo->itemText(aRow).toStdString(), soIgnoreCase | soContained | soNoSpaces)) {
+    tErrorRec r;
+    r.SetError(efSAO_Optimizer_NotMaxim);
+    Tell(QString::fromStdString(r.EMessage), mtWarning);
+    const QSignalBlocker block(fOptimizerCombo);
+    fOptimizerCombo->setCurrentIndex(fOptimizers->RowOf(fOptimizers->List() ? fOptimizers->List()->NoObjet : 0));
+    return;
+  }
   const int no = fOptimizers->ChooseProduct(aRow);
   if (no <= 0) return;
+  if (TakeOptimizer(no, true)) AfterChange(fOptimizerCombo);
+}
+
+bool TSystemegridForm::TakeOptimizer(int aNo, bool aUser) {
+  TListeComposants* list = fOptimizers->List();
+  list->NoObjet = aNo;
+  const std::string oldName = fSub->NomFOptimizer;
   std::unique_ptr<TObjPV> obj;
   (void)fOptimizers->LoadCurrent(obj);
   auto* opt = dynamic_cast<TOptimizer*>(obj.get());
-  if (opt == nullptr) return;
+  if (opt == nullptr) return false;
   obj.release();
-  const bool changed = !fSub->Optimizer || fSub->NomFOptimizer != opt->NomF;
+  if (InitVar) InitVar->LastOptimizer = aNo;
+  const auto modelOf = [](const TOptimizer* o) { return o && o->Commercial ? o->Commercial->Model : std::string(); };
+  const bool changed = !fSub->Optimizer || !SameStrOpt(modelOf(fSub->Optimizer.get()), modelOf(opt), soIgnoreCase | soNoSpaces);
   fSub->Optimizer.reset(opt);
   opt->SetParentObj(fSub);
   fSub->NomFOptimizer = opt->NomF;
@@ -792,11 +913,93 @@ void TSystemegridForm::OnOptimizerChosen(int aRow) {
     fSub->OptIN_NModDefault();
     fSub->SetSimulParEdited();
   }
-  if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea())
-    SetDefaultValues(*fSub, {true, changed, true, changed, true, false}, fDefaults);
-  if (fSub->OptimizerType == opAmptStr) fSub->NOptSerie = 1;
+  // The vendors' optimizers go with their inverters (and Maxim's with its modules): the maker is proposed.
+  const tOptimizerType kind = fSub->OptimizerType;
+  if (kind == opMaxim && aUser && !(fSub->PVModule && fSub->PVModule->IsMaximModule()) && fModules &&
+      fModules->SelectManufacturer("Maxim") && fModules->List()->NoObjet > 0)
+    (void)TakeModule(fModules->List()->NoObjet, false);
+  if (kind == opHuawei) {
+    if (Array().HWInverterList == nullptr) Array().HWInverterList = CreateArrayPart(apHWInverterList, &Array());
+    if (THWInverterList* hw = Array().HWInverterList->HWList()) hw->ClearAll();
+    fHWFillStrings = true;
+  }
+  const auto proposeInverter = [this](const char* aMaker, bool aFits) {
+    if (aFits || !fInverters || fInverters->List() == nullptr) return;
+    if (fInverters->SelectManufacturer(aMaker) && fInverters->List()->NoObjet > 0)
+      (void)TakeInverter(fInverters->List()->NoObjet, false);
+  };
+  if (kind == opHuawei) proposeInverter("Huawei", fSub->Inverter && fSub->Inverter->IsHuawei());
+  if (kind == opSungrow) proposeInverter("Sungrow", fSub->Inverter && fSub->Inverter->IsSungrow());
+  if (kind == opSolarEdge) proposeInverter("SolarEdge", fSub->IsSolarEdgeInv());
   RefreshInverterColours();
-  AfterChange(fOptimizerCombo);
+  if (kind == opSolarEdge && fSub->IsSolarEdgeInv() && Array().SEInverterList == nullptr)
+    Array().SEInverterList = CreateArrayPart(apSEInverterList, &Array());
+  if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea())
+    ProcessRequests(SetDefaultValues(*fSub, {true, changed, true, changed, true, false}, fDefaults));
+  else if (kind != opMaxim && kind != opAmptStr && fSub->NOptSerie == 1 && fSub->NStringCh == 1)
+    fSub->NOptSerie = std::max(fSub->NModSerie / std::max(fSub->OptIN_NModSerie, 1), 1);
+  ApplyOptimizerSeries(*fSub);
+  const bool renamed = !SameStrOpt(oldName, fSub->NomFOptimizer, soIgnoreCase | soNoSpaces);
+  if (kind == opSolarEdge && fSub->IsSolarEdgeInv() && renamed) fSEFillInputs = true;
+  if (kind == opHuawei && fSub->Inverter && fSub->Inverter->IsHuawei() && renamed) fHWFillStrings = true;
+  return true;
+}
+
+// The vendors' lists of the array follow what the sizing or a choice asked for.
+void TSystemegridForm::ProcessRequests(const TSizingRequests& aRequests) {
+  fHWFillStrings = fHWFillStrings || aRequests.HWFillStrings;
+  fSEFillInputs = fSEFillInputs || aRequests.SEFillInputs;
+  fSEAdjustInverters = fSEAdjustInverters || aRequests.SEAdjustInverters;
+}
+
+void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
+  TMainArray& a = Array();
+  if (fSub->IsHuawei()) {
+    if (aSender == fNInverter) {
+      if (HuaweiStringsAfterInputsEdit(*fSub)) fHWFillStrings = true;
+      fHWFillInverters = true;
+    } else if (aSender == fNOptParall) {
+      HuaweiInputsAfterStringsEdit(*fSub);
+      fHWFillStrings = fHWFillInverters = true;
+    } else if (aSender == fNOptSerie || aSender == fNOptParallDef) {
+      fHWFillStrings = fHWFillInverters = true;
+    }
+  }
+  if (a.HasHuawei(3) > 0 && (fHWFillStrings || fHWFillInverters)) {
+    if (THWInverterList* hw = a.HWInverterList ? a.HWInverterList->HWList() : nullptr) {
+      if (fHWFillStrings) {
+        (void)hw->CreateHWStringsList();
+        (void)hw->SortHWStringsList();
+        fHWFillInverters = true;
+      }
+      if (fHWFillInverters) (void)hw->CreateHWInverterList();
+      a.SetSimulParEdited();
+    }
+  }
+  fHWFillStrings = fHWFillInverters = false;
+  if (fSub->IsSolarEdge()) {
+    if (aSender == fNOptSerie) fDefaults.NOptParall = fSub->NOptParallNom(fSub->NOptSerie);
+    TSEInverterList* se = a.SEInverterList ? a.SEInverterList->SEList() : nullptr;
+    if ((aSender == fInverterCombo || aSender == fNInverter || aSender == fNOptParall) && se != nullptr &&
+        se->NManualModif <= 2)
+      fSEFillInputs = true;
+    fSEAdjustInverters = fSEAdjustInverters || (fSEFillInputs && aSender != fNInverter);
+    if (aSender == fOptimizerCombo || aSender == fInverterCombo || aSender == fNInverter || aSender == fNOptSerie ||
+        aSender == fNOptParall)
+      fSEDispatch = true;
+  }
+  if (a.HasSolarEdge()) {
+    if (a.SEInverterList == nullptr) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+    if (TSEInverterList* se = a.SEInverterList->SEList()) {
+      if (fSEFillInputs) {
+        se->SetNStringMax();
+        se->FillSEInvInputList();
+      }
+      if (fSEFillInputs || fSEAdjustInverters) se->UpdateSubArraysFromInverters();
+      if (fSEFillInputs || fSEDispatch) se->DispatchPNomAC_InMPPT();
+    }
+  }
+  fSEFillInputs = fSEAdjustInverters = fSEDispatch = false;
 }
 
 // ---- Sizing ----
@@ -992,6 +1195,7 @@ void TSystemegridForm::StoreVariables() {
   StoreModuleGroup();
   StoreInverterGroup();
   StoreSizingGroup();
+  StoreVendorLists(TransferController().ActualSender());
   StoreDesignGroup();
   StoreSummary();
   StoreWarning();

@@ -103,6 +103,8 @@ class TSystemegridForm : public TFormAnc {
   QLabel* SummaryModulesLabel() const { return fTotModules; }
   QLabel* SummaryPowerLabel() const { return fTotPower; }
   QComboBox* ModuleCombo() const { return fModuleCombo; }
+  QComboBox* ModuleAvailCombo() const { return fModAvail; }
+  QComboBox* InverterAvailCombo() const { return fInvAvail; }
   QComboBox* InverterCombo() const { return fInverterCombo; }
   QComboBox* OptimizerCombo() const { return fOptimizerCombo; }
   TGridComponentChoice* InverterChoice() const { return fInverters.get(); }
@@ -135,8 +137,17 @@ class TSystemegridForm : public TFormAnc {
   void OnMove(int aDir);
   void OnRename();
   void OnModuleChosen(int aRow);
+  void OnModuleAvailability(int aRow);
   void OnInverterChosen(int aRow);
   void OnOptimizerChosen(int aRow);
+  // Element aNo of the list made the sub-array's component, with what follows from it (aUser: chosen by the
+  // user, not proposed by another choice). False when nothing changed.
+  bool TakeModule(int aNo, bool aUser);
+  bool TakeInverter(int aNo, bool aUser);
+  bool TakeOptimizer(int aNo, bool aUser);
+  void ProcessRequests(const TSizingRequests& aRequests);
+  // The Huawei strings and MPPT inputs kept together; the vendors' lists of the array rebuilt on request.
+  void StoreVendorLists(QWidget* aSender);
   void OnResize();
   void OnOverview();
   void OnStringsConfig();
@@ -170,6 +181,10 @@ class TSystemegridForm : public TFormAnc {
   int fFreqChoice = 3;
   std::string fLastOptimizerManuf, fLastOptimizerModel;  // offered again when optimizers are switched back on
   int fRefreshCount = 0;
+  // Requests to rebuild the Huawei strings and inverters, to fill the SolarEdge inverters' inputs, to adjust
+  // the sub-arrays to them and to share out the AC power, carried out by the next refresh.
+  bool fHWFillStrings = false, fHWFillInverters = false;
+  bool fSEFillInputs = false, fSEAdjustInverters = false, fSEDispatch = false;
   bool fInRefresh = false;
   std::unique_ptr<TGridComponentChoice> fModules, fInverters, fOptimizers;
   const TWholeCopy<TMainArray>* fArrayCopy = nullptr;
@@ -190,13 +205,13 @@ class TSystemegridForm : public TFormAnc {
   QRadioButton *fNoSizing = nullptr, *fByPower = nullptr, *fByArea = nullptr;
   QPushButton* fResizeBtn = nullptr;
   QLabel* fModNeeded = nullptr;
-  QComboBox *fModFilter = nullptr, *fModManuf = nullptr, *fModuleCombo = nullptr;
+  QComboBox *fModFilter = nullptr, *fModManuf = nullptr, *fModAvail = nullptr, *fModuleCombo = nullptr;
   QPushButton* fModuleOpen = nullptr;
   QLabel *fModVmpp = nullptr, *fModVoc = nullptr, *fModWarning = nullptr;
   QCheckBox* fUseOptimizer = nullptr;
   QComboBox *fOptManuf = nullptr, *fOptimizerCombo = nullptr;
   QCheckBox *fF50 = nullptr, *fF60 = nullptr, *fMultiMPPT = nullptr;
-  QComboBox *fInvManuf = nullptr, *fInverterCombo = nullptr;
+  QComboBox *fInvManuf = nullptr, *fInvAvail = nullptr, *fInverterCombo = nullptr;
   QPushButton* fInverterOpen = nullptr;
   QLabel *fInvInfo = nullptr, *fInvVoltages = nullptr, *fInvPower = nullptr;
   QLineEdit* fNInverter = nullptr;

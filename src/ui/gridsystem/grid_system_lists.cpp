@@ -11,6 +11,7 @@
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_load.h"
 #include "project/array_checks/grid_system_sizing.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -33,14 +34,21 @@ QColor FromWindowsColour(uint32_t aColor) {
 
 }  // namespace
 
-TGridComponentChoice::TGridComponentChoice(tObjPVType aKind, QComboBox* aManufCombo, QComboBox* aProductCombo)
-    : fKind(aKind), fManufCombo(aManufCombo), fProductCombo(aProductCombo) {
+TGridComponentChoice::TGridComponentChoice(tObjPVType aKind, QComboBox* aManufCombo, QComboBox* aProductCombo,
+                                           QComboBox* aAvailCombo, bool aSeparateManufacturers)
+    : fKind(aKind),
+      fManufCombo(aManufCombo),
+      fProductCombo(aProductCombo),
+      fAvailCombo(aAvailCombo),
+      fSeparateManufacturers(aSeparateManufacturers) {
   fList = dynamic_cast<TListeComposants*>(DatabaseListOfType(aKind));
   if (fList == nullptr) return;
   fColBox.ComboBox = &fProducts;
   fList->ComboManuf = &fManuf;
   fList->fListColBox = &fColBox;
-  fList->FillYearModeCombo(&fYearMode, fList->YearModeFromInitVar());
+  // The list's own mode (the last one chosen in any dialog) is the one shown.
+  fList->FillYearModeCombo(&fYearMode, fList->YearMode != ymNone ? fList->YearMode : fList->YearModeFromInitVar());
+  fList->ComboBox2 = &fYearMode;
 }
 
 TGridComponentChoice::~TGridComponentChoice() {
@@ -55,6 +63,10 @@ TGridComponentChoice::~TGridComponentChoice() {
 void TGridComponentChoice::SetupOn(TObjPV* aObject) {
   if (fList == nullptr) return;
   TObjPV* obj = aObject;
+  // The sub-array's own component is always listed: one the list does not hold yet (a file beside the project,
+  // as the demo's) is added to it first, so that the combo opens on it and it can be chosen again.
+  if (obj != nullptr && !obj->IsNewObj() && !obj->NomF.empty() && fList->SetObjetPV(0, obj->NomF).HasErrorOrWarning())
+    fList->AddToList(obj);
   fList->SetupListe(obj, 0, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
   Mirror();
 }
@@ -77,16 +89,51 @@ int TGridComponentChoice::ChooseProduct(int aRow) {
   if (fList == nullptr) return 0;
   const int no = ObjectAt(aRow);
   if (no <= 0) return 0;
-  fColBox.SetItemIndex(aRow);
-  fProducts.ItemIndex = aRow;
+  const int index = fProducts.IndexOfObject(no);
+  fColBox.SetItemIndex(index);
+  fProducts.ItemIndex = index;
   fList->NoObjet = no;
   return no;
 }
 
-int TGridComponentChoice::ObjectAt(int aRow) const {
-  if (aRow < 0 || aRow >= static_cast<int>(fColBox.Items.size())) return 0;
-  return fColBox.Items[static_cast<size_t>(aRow)].Object;
+void TGridComponentChoice::ChooseAvailability(int aRow) {
+  if (fList == nullptr || aRow < 0 || aRow >= fYearMode.Count()) return;
+  fYearMode.ItemIndex = aRow;
+  fList->OnChangeYearMode(true, true);
+  fList->OnChangeManufacturer(false);
+  Mirror();
 }
+
+bool TGridComponentChoice::SelectManufacturer(const std::string& aManufacturer) {
+  if (fList == nullptr) return false;
+  const int before = fManuf.ItemIndex;
+  fList->SetManufComboB(aManufacturer);
+  const bool found = fManuf.ItemIndex >= 0 && SameStrOpt(aManufacturer, fManuf.Items[static_cast<size_t>(fManuf.ItemIndex)].Text, soIgnoreCase | soContained);
+  if (!found) fManuf.ItemIndex = before;
+  Mirror();
+  return found;
+}
+
+bool TGridComponentChoice::SelectProduct(const std::string& aProduct) {
+  if (fList == nullptr || aProduct.empty()) return false;
+  for (const TListItem& i : fColBox.Items)
+    if (i.Object > 0 && SameStrOpt(aProduct, i.Text, soIgnoreCase | soContained | soNoSpaces)) {
+      fList->NoObjet = i.Object;
+      const int index = fProducts.IndexOfObject(i.Object);
+      fColBox.SetItemIndex(index);
+      fProducts.ItemIndex = index;
+      Mirror();
+      return true;
+    }
+  return false;
+}
+
+int TGridComponentChoice::ObjectAt(int aRow) const {
+  if (aRow < 0 || aRow >= fProductCombo->count()) return 0;
+  return fProductCombo->itemData(aRow).toInt();
+}
+
+int TGridComponentChoice::RowOf(int aNoObjet) const { return aNoObjet > 0 ? fProductCombo->findData(aNoObjet) : -1; }
 
 tErrorRec TGridComponentChoice::LoadCurrent(std::unique_ptr<TObjPV>& bObject) {
   if (fList == nullptr) return {};
@@ -102,13 +149,38 @@ void TGridComponentChoice::Mirror() {
     for (const TListItem& i : fManuf.Items) fManufCombo->addItem(QString::fromStdString(i.Text), i.Object);
     fManufCombo->setCurrentIndex(fManuf.ItemIndex);
   }
+  if (fAvailCombo != nullptr) {
+    const QSignalBlocker block(fAvailCombo);
+    fAvailCombo->clear();
+    for (const TListItem& i : fYearMode.Items) fAvailCombo->addItem(QString::fromStdString(i.Text), i.Object);
+    fAvailCombo->setCurrentIndex(fYearMode.ItemIndex);
+  }
+  std::vector<TFitnessRow> rows;
+  rows.reserve(fColBox.Items.size());
+  for (const TListItem& i : fColBox.Items) {
+    TFitnessRow r;
+    r.Object = i.Object;
+    if (fList != nullptr && i.Object > 0) {
+      r.Manufacturer = fList->ManufName(i.Object);
+      r.Model = fList->ModelName(i.Object);
+    }
+    r.Text = i.Text;
+    rows.push_back(std::move(r));
+  }
+  if (fSeparateManufacturers) PushAMPTOptimizersAtEnd(rows);
   const QSignalBlocker block(fProductCombo);
   fProductCombo->clear();
   int current = -1;
-  for (size_t r = 0; r < fColBox.Items.size(); ++r) {
-    const TListItem& i = fColBox.Items[r];
-    fProductCombo->addItem(ShownText(i.Text), i.Object);
-    if (fList != nullptr && i.Object == fList->NoObjet && fList->NoObjet > 0) current = static_cast<int>(r);
+  std::string lastManuf;
+  for (const TFitnessRow& r : rows) {
+    if (r.Object <= 0) continue;
+    // One separator between two makers, none on top.
+    if (fSeparateManufacturers && !r.Manufacturer.empty() && !lastManuf.empty() &&
+        !SameStrOpt(r.Manufacturer, lastManuf, soIgnoreCase | soNoSpaces))
+      fProductCombo->insertSeparator(fProductCombo->count());
+    if (!r.Manufacturer.empty()) lastManuf = r.Manufacturer;
+    fProductCombo->addItem(ShownText(r.Text), r.Object);
+    if (fList != nullptr && r.Object == fList->NoObjet) current = fProductCombo->count() - 1;
   }
   fProductCombo->setCurrentIndex(current);
   ApplyColours();

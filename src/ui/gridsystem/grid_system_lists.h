@@ -6,7 +6,8 @@
 //
 // The fitness colour of a row is its element's, asked once per element and kept until the dialog says the
 // context changed (another sub-array, another component); it is shown in Qt::BackgroundRole of the item, never
-// read back from the row's text.
+// read back from the row's text. A list of several makers may be shown with a separator between two makers
+// (the optimizers', whose "AMPT" rows go to the end when they head it); separators carry no element.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +28,9 @@ namespace tarvik::ui {
 
 class TGridComponentChoice {
  public:
-  TGridComponentChoice(tObjPVType aKind, QComboBox* aManufCombo, QComboBox* aProductCombo);
+  // aAvailCombo (may be null): the availability mode of the list (all, still produced ...).
+  TGridComponentChoice(tObjPVType aKind, QComboBox* aManufCombo, QComboBox* aProductCombo,
+                       QComboBox* aAvailCombo = nullptr, bool aSeparateManufacturers = false);
   ~TGridComponentChoice();
   TGridComponentChoice(const TGridComponentChoice&) = delete;
   TGridComponentChoice& operator=(const TGridComponentChoice&) = delete;
@@ -40,6 +43,14 @@ class TGridComponentChoice {
   void ChooseManufacturer(int aRow);
   // The user chose a product row: its element number (0 for a separator or none).
   int ChooseProduct(int aRow);
+  // The user chose an availability mode: the list takes it (and keeps it in the preferences), makers and
+  // products listed again.
+  void ChooseAvailability(int aRow);
+  // The maker whose name contains aManufacturer (case ignored) is listed, its first product the list's current
+  // one; false when the list has no such maker.
+  bool SelectManufacturer(const std::string& aManufacturer);
+  // The first product whose row contains aProduct becomes the list's current one; false when none does.
+  bool SelectProduct(const std::string& aProduct);
   // The current element loaded into a new object (an empty object of the kind when it cannot be read).
   tErrorRec LoadCurrent(std::unique_ptr<TObjPV>& bObject);
   // Shows the list's controls again in the combos (after the list changed its selection itself).
@@ -52,13 +63,17 @@ class TGridComponentChoice {
   void ClearFitness() { fCache.clear(); }
   void ApplyColours();
   int FitnessEvaluations() const { return fEvaluations; }
-  // The element number of a product row of the Qt combo (0 none).
+  // The element number of a product row of the Qt combo (0 none, a separator).
   int ObjectAt(int aRow) const;
+  // The row of an element number in the Qt combo (-1 none).
+  int RowOf(int aNoObjet) const;
 
  private:
   tObjPVType fKind;
   QComboBox* fManufCombo;
   QComboBox* fProductCombo;
+  QComboBox* fAvailCombo;
+  bool fSeparateManufacturers;
   TListeComposants* fList = nullptr;
   TListControl fManuf, fProducts, fYearMode;
   TListColBox fColBox;

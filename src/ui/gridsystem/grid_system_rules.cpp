@@ -81,12 +81,14 @@ uint32_t InverterFitness(const TSubArray& s, const std::string& aManufacturer, c
   const TMainArray* a = s.MainArray();
   if (a == nullptr || !GradesInverters(s)) return kFitWhite;
   const std::string opt = s.Optimizer->Commercial ? s.Optimizer->Commercial->Model : std::string();
+  // The vendor lists are held as array parts; their rules are only read here (the lists' look-ups are not
+  // declared const).
   if (s.OptimizerType == opHuawei) {
-    auto* hw = dynamic_cast<THWInverterList*>(a->HWInverterList.get());
+    THWInverterList* hw = a->HWInverterList ? const_cast<TArrayPart&>(*a->HWInverterList).HWList() : nullptr;
     if (hw == nullptr) return kFitWhite;
     return hw->isAllowed(aModel, opt) == 2 ? kFitGreen : kFitOrange;
   }
-  auto* se = dynamic_cast<TSEInverterList*>(a->SEInverterList.get());
+  TSEInverterList* se = a->SEInverterList ? const_cast<TArrayPart&>(*a->SEInverterList).SEList() : nullptr;
   if (se == nullptr || !ContainsNoCase(aManufacturer, "SolarEdge")) return kFitWhite;
   return se->SEIsInvAllowed(aModel, opt) ? kFitGreen : kFitRed;
 }

@@ -168,6 +168,39 @@ TEST_F(DatabaseListTest, AddingAFileNamedLikeADatabaseLineOverridesTheLine) {
   EXPECT_EQ(l->Count(), 8);
 }
 
+// A component read from outside the list's folders (beside a project) is listed from the folder it was read from
+// (where the list's reader looks for it again); an object found nowhere gives no element and leaves the others' keys alone.
+TEST_F(DatabaseListTest, AnObjectReadElsewhereIsListedFromItsOwnFolder) {
+  auto l = FilledList();
+  const fs::path beside = dir_ / "Demo" / "Controllers";
+  fs::create_directories(beside);
+  std::ofstream(beside / "Demo_Reg.RLT", std::ios::binary)
+      << "PVObject_=pvRegulator\r\n  Comment=Demo own\r\n  PVObject_Commercial=pvCommercial\r\n"
+         "    Manufacturer=Demo Maker\r\n    Model=Reg 9A\r\n  End of PVObject pvCommercial\r\n"
+         "End of PVObject pvRegulator\r\n";
+  const std::string lastName = l->GetNomFByFileNo(l->Count());
+  TObjPV nowhere(pvRegulator);
+  nowhere.NomF = "Nowhere.RLT";
+  nowhere.CheminS = (dir_ / "Missing").string() + "/";
+  EXPECT_EQ(l->AddToList(&nowhere), 0);
+  EXPECT_EQ(l->Count(), 7);
+  EXPECT_EQ(l->GetNomFByFileNo(7), lastName);
+  TObjPV obj(pvRegulator);
+  obj.NomF = "Demo_Reg.RLT";
+  obj.CheminS = beside.string() + "/";
+  const int k = l->AddToList(&obj);
+  ASSERT_EQ(k, 8);
+  EXPECT_EQ(l->GetNomFByFileNo(k), "Demo_Reg.RLT");
+  EXPECT_EQ(fs::path(l->GetCheminByFileName("Demo_Reg.RLT")), fs::path(beside.string() + "/"));
+  // Its keys are read from its file, as the others'.
+  ASSERT_NE(l->SortObject(k), nullptr);
+  EXPECT_EQ(l->SortObject(k)->Manuf, "Demo Maker");
+  EXPECT_EQ(l->SortObject(k)->Model, "Reg 9A");
+  // A file of the user's folder keeps being read there.
+  EXPECT_EQ(fs::path(l->GetCheminByFileName("User_One.RLT")).lexically_normal(),
+            fs::path(l->Chemin).lexically_normal());
+}
+
 TEST_F(DatabaseListTest, NamesFromDataNeverLeaveTheirFolder) {
   auto l = FilledList();
   const int n = l->Count();

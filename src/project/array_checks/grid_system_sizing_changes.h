@@ -1,0 +1,38 @@
+#pragma once
+// What a component choice of the grid system dialog changes in its sub-array besides the component itself: the
+// flags that follow from the inverter, the loss figures taken from the module, the optimizer input layout, the
+// counts that a vendor's optimizers call for, and the strings and MPPT inputs of a Huawei sub-array kept
+// together. The dialog chooses the components in its lists; what follows from them is here, shared and tested
+// without a window.
+#include <cstdint>
+
+namespace tarvik {
+
+class TSubArray;
+
+// After a module change (the new module in place, aPNomOld W and aVmpOld V of the former one, 0 without one):
+// the second option set keeps only its bits 0, 2, 5, 6 and 7, then takes the module's LID loss (bit 1), its
+// light-soaking gain (bit 3) and its own IAM profile (bit 5); the optimizer input layout is set again when the
+// power or the Vmp moved by more than 10 % of the former values.
+void ApplyModuleChange(TSubArray& bSubArray, double aPNomOld, double aVmpOld);
+
+// The flags that follow from the sub-array's inverter: bipolar inputs (factor 2, "+/-"), the SolarEdge
+// architecture (optimizers, default mismatch losses), aOptions bit 0: the main input of an unbalanced inverter;
+// bit 1: power sharing off, the default AC power per MPPT input.
+void UpdateInverterFlags(TSubArray& bSubArray, int32_t aOptions);
+
+// Optimizers off: no optimizer, no kind, no file name, the optimizer bit cleared.
+void DropOptimizer(TSubArray& bSubArray);
+
+// After an optimizer choice of another kind than a string optimizer: a Huawei or Sungrow optimizer turns a
+// series count of exactly 1 into 15; a two-input string optimizer stands alone in its string.
+void ApplyOptimizerSeries(TSubArray& bSubArray);
+
+// A Huawei sub-array after its MPPT inputs were edited: the strings follow (with "S" optimizers within one to
+// two strings per input). True when the strings changed.
+bool HuaweiStringsAfterInputsEdit(TSubArray& bSubArray);
+// After its strings were edited: the MPPT inputs follow (with "S" optimizers within half the strings, rounded
+// up, and the strings).
+void HuaweiInputsAfterStringsEdit(TSubArray& bSubArray);
+
+}  // namespace tarvik
