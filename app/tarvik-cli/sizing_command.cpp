@@ -16,6 +16,8 @@
 #include "project_variant.h"
 #include "simulation/engine/variant_source.h"
 #include "tools/presizing/dimens_isole.h"
+#include "tools/presizing/dimens_pump.h"
+#include "tools/presizing/pumping_sizing.h"
 #include "tools/presizing/standalone_sizing.h"
 #include "util/core/error_rec.h"
 #include "util/files/file_utils.h"
@@ -62,6 +64,17 @@ int RunSizing(const std::vector<std::string_view>& args) {
     for (int i = 1; i <= array->NSubArrays(); ++i)
       if (array->SubArray(i) == array->SubArrayEff()) saSub = i;
   }
+  // A pumping system: its dialog's proposals at opening (the pre-sizing, then the counts).
+  const bool pumping = vc.Systeme->SystemType == stPumping;
+  TPumpingDefaults pd;
+  TDimensPump pumpPresizing;
+  if (pumping) {
+    (void)ReadStandAloneComponents(vc, array, stPumping, loaded.Project->CheminS);
+    (void)SetupPumpingPresizing(vc, pumpPresizing);
+    (void)PumpSystemAdjust(vc, pumpPresizing, paPreSizing, pd);
+    for (int i = 1; i <= array->NSubArrays(); ++i)
+      if (array->SubArray(i) == array->SubArrayEff()) saSub = i;
+  }
   std::cout << "subarray;series;strings;inverters;pnom_kwp;area_m2;batt_series;batt_parallel;pumps_series;"
                "pumps_parallel\n";
   for (const TSizingProposal& p : GridSizingProposals(*array)) {
@@ -69,6 +82,13 @@ int RunSizing(const std::vector<std::string_view>& args) {
       std::cout << p.SubArray << ';' << sa.NModSerie << ';' << sa.NStringCh << ';' << sa.NControllers << ';'
                 << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ';' << sa.NBattSerie << ';'
                 << sa.NBattParall << ";;\n";
+      continue;
+    }
+    if (pumping && p.SubArray == saSub) {
+      const auto count = [](int n) { return n > 0 ? std::to_string(n) : std::string(); };
+      std::cout << p.SubArray << ';' << count(pd.NModSerie) << ';' << count(pd.NStringCh) << ";;"
+                << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ";;;" << pd.NPumpsSerie << ';'
+                << pd.NPumpsParall << "\n";
       continue;
     }
     std::cout << p.SubArray << ';' << p.NModSerie << ';' << p.NStringCh << ';' << (grid ? CountStr(p.NInverter) : "")

@@ -542,8 +542,14 @@ void TSystemeBattForm::OnExecute() {
   fSysPrepared->CopyInst(fSys);
 }
 
+void TSystemeBattForm::ShowSubArrayCaption() {
+  // The page of the sub-array is named after it.
+  if (fSub != nullptr && !fSub->Comment.empty()) fPages->setTabText(spSubArray, QString::fromStdString(fSub->Comment));
+}
+
 void TSystemeBattForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  ShowSubArrayCaption();
   setWindowTitle(UiText("UiStandaloneTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
                  QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
@@ -704,9 +710,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
   QWidget* s = TransferController().ActualSender();
   if (s == fPlanned) fSub->SetCalculBit(sa_bits::kPlannedPower, true), fSub->SetCalculBit(sa_bits::kPlannedArea, false);
   if (s == fArea) fSub->SetCalculBit(sa_bits::kPlannedArea, true), fSub->SetCalculBit(sa_bits::kPlannedPower, false);
-  if (s == fName || s == nullptr)
-    fPages->setTabText(spSubArray, fSub->Comment.empty() ? UiText("UiStandaloneSubArrayPage", toCapital)
-                                                         : QString::fromStdString(fSub->Comment));
+  if (s == fName || s == nullptr) ShowSubArrayCaption();
   fNoSizingRadio->setChecked(!fSub->UsesPlannedPower() && !fSub->UsesPlannedArea());
   fResize->setEnabled(fSub->UsesPlannedPower() || fSub->UsesPlannedArea());
   // Module

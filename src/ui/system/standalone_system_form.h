@@ -98,6 +98,7 @@ class TSystemeBattForm : public TFormAnc {
   void ShowStoragePage();
   void ShowSubArrayPage();
   void ShowBackUpPage();
+  void ShowSubArrayCaption();
   void Adjust(uint32_t aOption);
   // The controller's operating mode from the sub-array's flags (universal) or from the controller's converter.
   int ModeOfController() const;
