@@ -15,6 +15,10 @@
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "simulation/engine/variant_source.h"
+#include "tools/presizing/dimens_isole.h"
+#include "tools/presizing/dimens_pump.h"
+#include "tools/presizing/pumping_sizing.h"
+#include "tools/presizing/standalone_sizing.h"
 #include "util/core/error_rec.h"
 #include "util/files/file_utils.h"
 
@@ -46,9 +50,47 @@ int RunSizing(const std::vector<std::string_view>& args) {
   // histograms here, when the project has its meteo.
   if (EnsureProjectMeteo(*loaded.Project)) (void)FillGlobPHistos(*array, false);
   const bool grid = vc.Systeme->SystemType == stGrid;
+  const bool standAlone = vc.Systeme->SystemType == stBattery;
+  // A stand-alone system: the proposals of its system dialog at opening, for its selected sub-array (the
+  // variant is changed in memory only; the file stays as it is).
+  TStandaloneDefaults sa;
+  int saSub = 0;
+  TDimensIsole presizing;
+  if (standAlone) {
+    (void)ReadStandAloneComponents(vc, array, stBattery, loaded.Project->CheminS);
+    if (vc.UserNeeds) (void)SetupStandalonePresizing(vc, presizing);
+    StandaloneAdjust(vc, presizing, kStandaloneAtOpening, sa);
+    presizing.LendHouseHoldUses(nullptr);
+    for (int i = 1; i <= array->NSubArrays(); ++i)
+      if (array->SubArray(i) == array->SubArrayEff()) saSub = i;
+  }
+  // A pumping system: its dialog's proposals at opening (the pre-sizing, then the counts).
+  const bool pumping = vc.Systeme->SystemType == stPumping;
+  TPumpingDefaults pd;
+  TDimensPump pumpPresizing;
+  if (pumping) {
+    (void)ReadStandAloneComponents(vc, array, stPumping, loaded.Project->CheminS);
+    (void)SetupPumpingPresizing(vc, pumpPresizing);
+    (void)PumpSystemAdjust(vc, pumpPresizing, paPreSizing, pd);
+    for (int i = 1; i <= array->NSubArrays(); ++i)
+      if (array->SubArray(i) == array->SubArrayEff()) saSub = i;
+  }
   std::cout << "subarray;series;strings;inverters;pnom_kwp;area_m2;batt_series;batt_parallel;pumps_series;"
                "pumps_parallel\n";
   for (const TSizingProposal& p : GridSizingProposals(*array)) {
+    if (standAlone && p.SubArray == saSub) {
+      std::cout << p.SubArray << ';' << sa.NModSerie << ';' << sa.NStringCh << ';' << sa.NControllers << ';'
+                << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ';' << sa.NBattSerie << ';'
+                << sa.NBattParall << ";;\n";
+      continue;
+    }
+    if (pumping && p.SubArray == saSub) {
+      const auto count = [](int n) { return n > 0 ? std::to_string(n) : std::string(); };
+      std::cout << p.SubArray << ';' << count(pd.NModSerie) << ';' << count(pd.NStringCh) << ";;"
+                << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ";;;" << pd.NPumpsSerie << ';'
+                << pd.NPumpsParall << "\n";
+      continue;
+    }
     std::cout << p.SubArray << ';' << p.NModSerie << ';' << p.NStringCh << ';' << (grid ? CountStr(p.NInverter) : "")
               << ';' << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ";;;;\n";
   }

@@ -123,9 +123,9 @@ TEST_F(GridSystemFormTest, TheDashboardsSystemButtonOpensItOnGridVariantsOnly) {
   Window->ProjectForm()->Refresh();
   EXPECT_TRUE(system->isEnabled());
   Variant->Systeme->SystemType = stGrid;
-  // A stand-alone variant has no grid dialog.
+  // A stand-alone variant opens its own dialog from the same button (its test is the stand-alone dialog's).
   ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
-  EXPECT_FALSE(Window->ProjectForm()->SystemButton()->isEnabled());
+  EXPECT_TRUE(Window->ProjectForm()->SystemButton()->isEnabled());
 }
 
 TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {

@@ -121,6 +121,8 @@ std::unique_ptr<TVCalcul> BuildStandAloneDemoVariant(std::shared_ptr<TProjet> aP
   s.PEffBackUp = 3;  // kW, the genset's whole power
   s.NBattSerie = 24;
   s.NBattParall = 1;
+  // The pre-sizing at the pack's voltage: the system dialog proposes the counts of the pack as it is.
+  s.PreSizingUBattery = 48;
   s.TypeTempBatt = 1;
   s.TempBattRef = 20;
   return v;

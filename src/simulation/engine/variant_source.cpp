@@ -87,9 +87,8 @@ tErrorRec ReadSystemComponent(tObjPVType aKind, const std::string& aName, const 
   return rec;
 }
 
-// What a stand-alone or pumping system needs besides its array: the battery, the generator and the pumps of the
-// system, the controllers of the sub-arrays; then the system's settings taken into the controllers (the battery's
-// voltage and thresholds, the pumps' converter and cascade), as the variant's checks left them.
+}  // namespace
+
 tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSystemType aKind,
                                    const std::string& aProjectFolder) {
   tErrorRec rec;
@@ -126,6 +125,8 @@ tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSyst
   }
   return rec;
 }
+
+namespace {
 
 // Meteo data with hourly values.
 bool HasHours(const TMeteo* aMeteo) {

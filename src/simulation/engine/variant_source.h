@@ -36,6 +36,12 @@ struct TVariantRunSource {
 // beside the project) when the sub-array holds none of its own; the first error is returned and the sub-arrays
 // that could be served keep their components.
 tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFolder);
+// What a stand-alone or pumping system needs besides its array: the battery, the generator and the pumps of the
+// system, the controllers of the sub-arrays (each read when not held yet); then the system's settings taken into
+// the controllers (the battery's voltage and thresholds, the pumps' converter and cascade), as the variant's checks
+// left them. The first error is returned.
+tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSystemType aKind,
+                                   const std::string& aProjectFolder);
 
 // Fills bSource from aVariant; the run writes its results into the variant's variable list (made afresh for the
 // run's system kind), its messages into the variant's error list, and hands the variant its state at the end. A

@@ -35,6 +35,8 @@
 #include "ui/gridsystem/grid_storage_form.h"
 #include "util/core/log.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/system/pumping_system_form.h"
+#include "ui/system/standalone_system_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
@@ -283,10 +285,12 @@ void TProjectForm::Refresh() {
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
-  // The grid and DC-grid systems' dialogs; the other kinds' system dialogs are not part of this version yet.
+  // The system dialog of each kind; a system of no kind has none.
   const bool grid = open && fSession.Variant() != nullptr && fSession.Variant()->Systeme != nullptr &&
                     (fSession.Variant()->Systeme->SystemType == stGrid ||
-                     fSession.Variant()->Systeme->SystemType == stDCGrid) &&
+                     fSession.Variant()->Systeme->SystemType == stDCGrid ||
+                     fSession.Variant()->Systeme->SystemType == stBattery ||
+                     fSession.Variant()->Systeme->SystemType == stPumping) &&
                     fSession.Variant()->GetMainArray() != nullptr;
   fSystemBtn->setEnabled(grid);
   fSystemBtn->setToolTip(grid ? QString() : UiText("GsSystemLater"));
@@ -492,6 +496,16 @@ void TProjectForm::OnSystem() {
   if (variant == nullptr || variant->Systeme == nullptr) return;
   if (variant->Systeme->SystemType == stDCGrid) {
     if (TSystemegridDCForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    Refresh();
+    return;
+  }
+  if (variant->Systeme->SystemType == stBattery) {
+    if (TSystemeBattForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    Refresh();
+    return;
+  }
+  if (variant->Systeme->SystemType == stPumping) {
+    if (TSystemPumpingForm::Execute(this, *variant) == mrOk) fSession.SetModified();
     Refresh();
     return;
   }

@@ -1,0 +1,51 @@
+#pragma once
+// Sizing of a pumping variant from its pre-sizing: the pumping pre-sizing model set up on the variant (site,
+// plane, a copy of the water needs), the system's suggestions (tank, pump and PV powers, heads), then the numbers
+// of pumps in series and in parallel, of modules in series and of strings proposed from the pump, the module and
+// the controller's control mode. Shared by the pumping system dialog and `tarvik-cli sizing`.
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+class TDimensPump;
+class TVCalcul;
+
+// What PumpSystemAdjust does besides proposing: the pre-sizing, and which counts take their proposals.
+enum tPumpingAdjust : uint32_t {
+  paPreSizing = 1u << 0,
+  paPumpsSerie = 1u << 1,
+  paPumpsParall = 1u << 2,
+  paModSerie = 1u << 3,
+  paStrings = 1u << 4,
+};
+inline constexpr uint32_t kPumpingAll = 31, kPumpingOnPumpCounts = paModSerie | paStrings,
+                          kPumpingOnPump = paPreSizing | paPumpsSerie | paPumpsParall | paModSerie,
+                          kPumpingOnResize = paPumpsSerie | paPumpsParall | paModSerie | paStrings;
+
+// The proposals of the last adjustment; 0 for a module count not proposed yet (no module).
+struct TPumpingDefaults {
+  int NPumpsSerie = 1, NPumpsParall = 1, NModSerie = 0, NStringCh = 0;
+};
+
+// Pumps in parallel for a nominal flow (m³/h) when one pump gives aFlowOnePump at the stage's head: the whole
+// number of pumps that fall short, plus one (1 for a pump that gives nothing there).
+int PumpsInParallel(double aFlowNom, double aFlowOnePump);
+// Modules in series for pumps of aVoltage (V): 1.25 x the voltage over the module's operating MPP voltage,
+// rounded, then more while the ratio stays above 1.2 (at most 200); 1 without a module voltage.
+int PumpModulesInSeries(double aVoltage, double aVMppOper);
+// Strings for a current (A): k x the current over the module's operating MPP current, rounded, then more while
+// the ratio stays above 1.2 (at most 100); 1 without a module current.
+int PumpStrings(double aCurrent, double aIMppOper, double aK);
+// The fewest strings of aSeries modules of aPmpp (W) giving more than 1.2 x aPower (W); at most 5000, and 1 for
+// a module of no power (the search would never end).
+int StringsForPower(double aPower, int aSeries, double aPmpp);
+
+// Sets the pumping pre-sizing model up on the variant and runs the system's pre-sizing; its remark (empty when
+// none). The variant must have a system and user needs with a water use.
+std::string SetupPumpingPresizing(TVCalcul& bVariant, TDimensPump& bModel);
+// The adjustment of the pumping system (aOption: the bits above) on its selected sub-array; bDefaults receives
+// the proposals. Returns the pre-sizing's remark when it ran.
+std::string PumpSystemAdjust(TVCalcul& bVariant, TDimensPump& bModel, uint32_t aOption, TPumpingDefaults& bDefaults);
+
+}  // namespace tarvik

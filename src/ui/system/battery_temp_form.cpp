@@ -1,0 +1,50 @@
+#include "ui/system/battery_temp_form.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "project/system/system.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr const char* kMonthKeys[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+QString MonthEditName(int aMonth) { return QStringLiteral("Month%1Edit").arg(aMonth); }
+}  // namespace
+
+TSystemeBattTempForm::TSystemeBattTempForm(QWidget* aParent, TSysteme& bSystem)
+    : TFormAnc(aParent, QStringLiteral("SystemeBattTempForm")), fSys(bSystem) {
+  SetHelpScreen(kBattTempHelpTopic);
+  SetCaption(this, {"UiMonthlyBatteryTemperature", toCapital});
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  // Two columns of six months: the year reads down, then across.
+  for (int m = 1; m <= 12; ++m)
+    AddEditRow(grid, (m - 1) % 6, {kMonthKeys[m - 1], toCapital}, uiDegC, MonthEditName(m), 4, m <= 6 ? 0 : 3);
+  layout->addLayout(grid);
+  AddButtonRow(layout, brOKCancel | brHelp);
+}
+
+int TSystemeBattTempForm::Execute(QWidget* aParent, TSysteme& bSystem) {
+  TSystemeBattTempForm form(aParent, bSystem);
+  return form.Execute();
+}
+
+void TSystemeBattTempForm::OnExecute() {
+  for (int m = 1; m <= 12; ++m)
+    TransferController().AddRecSmallInt(kBattTempMonthId + m, 3, -30, 50, fSys.TempBattMois[static_cast<size_t>(m)],
+                                        Named<QLineEdit>(MonthEditName(m)));
+}
+
+int TSystemeBattTempForm::CanClose() {
+  // Only the modified flag: the system's other flags (a battery still to be sized, none chosen yet) are read by
+  // the system dialog after this one closes.
+  if (ModifValues()) fSys.SetModified(true);
+  return mrOk;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,933 @@
+#include "ui/system/standalone_system_form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "components/converters/converter.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/stand_alone_checks.h"
+#include "project/array_settings/controller_settings.h"
+#include "project/needs/user_needs.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/variant_source.h"
+#include "tools/presizing/dimens_isole.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/storage/battery_form.h"
+#include "ui/components/storage/generator_form.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/system/battery_temp_form.h"
+#include "ui/system/system_form_texts.h"
+#include "util/core/texts.h"
+#include "util/text/string_utils.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The universal controller's files, by operating mode (1 MPPT, 2 DC-DC, 3 direct coupling).
+const char* UniversalControllerFile(int aMode) {
+  switch (aMode) {
+    case 1: return "Universal_Controller_LA_MPPT.RLT";
+    case 2: return "Universal_Controller_LA_DCDC.RLT";
+    default: return "Universal_Controller_LA_Direct.RLT";
+  }
+}
+
+// The universal controller of a mode: a controller of the program whose converter the array and the battery set
+// (SetParamConverter, SetSystem_to_Controller), under the mode's file name.
+std::unique_ptr<TSAController> NewUniversalController(int aMode) {
+  auto c = std::make_unique<TSAController>();
+  c->NomF = UniversalControllerFile(aMode);
+  c->SetBit(kRegBitUniversal, true);
+  c->SetMPPT(aMode == 1);
+  c->SetDCDC(aMode == 2);
+  if (aMode == 1 || aMode == 2) {
+    c->Converter = std::make_unique<TConverter>(c.get());
+    c->Converter->ModeOper = aMode == 1 ? cvMPPT : cvDCDC;
+  } else {
+    c->Converter.reset();
+  }
+  return c;
+}
+
+bool ValidModule(const TSubArray& aSub) {
+  return aSub.PVModule != nullptr && !aSub.NomFPann.empty() && aSub.PVModule->IsValidModel();
+}
+
+// A power shown in W below 2 kW, else in kW with 2 decimals below 10, 1 below 100, none above.
+QString PowerText(double aKW) {
+  if (aKW < 2) return QString::number(aKW * 1000, 'f', 0) + QStringLiteral(" W");
+  return QString::number(aKW, 'f', aKW < 10 ? 2 : aKW < 100 ? 1 : 0) + QStringLiteral(" kW");
+}
+
+// Energies with the decimals of the daily energy: 2 below 5 kWh, 1 below 20, none above.
+int EnergyDecimals(double aKWh) { return aKWh < 5 ? 2 : aKWh < 20 ? 1 : 0; }
+
+QString Line(const QString& aCaption, const QString& aValue) { return aCaption + QStringLiteral(": ") + aValue; }
+
+}  // namespace
+
+TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
+    : TFormAnc(aParent, QStringLiteral("SystemeBattForm")),
+      fVariant(bVariant),
+      fSys(*bVariant.Systeme),
+      fArray(*bVariant.GetMainArray()),
+      fSub(bVariant.GetMainArray()->SubArrayEff()) {
+  SetHelpScreen(kStandaloneHelpTopic);
+  SetCaption(this, "UiStandaloneTitle");
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  layout->addLayout(top);
+
+  auto* presizing = new QGroupBox(this);
+  presizing->setObjectName(QStringLiteral("PresizingPanel"));
+  presizing->setStyleSheet(QStringLiteral("QGroupBox#PresizingPanel { background-color: #FFF0F0; }"));
+  SetCaption(presizing, {"UiStandalonePresizing", toCapital});
+  auto* pg = new QGridLayout(presizing);
+  fLOL = AddEditRow(pg, 0, "UiStandaloneAcceptedLOL", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("EnterLOLEdit"), 5);
+  fAutonomy = AddEditRow(pg, 1, "UiStandaloneAutonomy", "UiStandaloneDays", QStringLiteral("ReqAutonomyEdit"), 5);
+  fVoltage = AddEditRow(pg, 2, "UiStandaloneBatteryVoltage", uiV, QStringLiteral("BatteryVoltageEdit"), 5);
+  const struct {
+    int Row, Topic;
+    const char* Name;
+  } helps[3] = {{0, kStandaloneLOLHelpTopic, "HelpLOLBtn"},
+                {1, kStandaloneAutonomyHelpTopic, "AutonomyHelpBtn"},
+                {2, kStandaloneVoltageHelpTopic, "BatteryVoltageHelpBtn"}};
+  for (const auto& h : helps) {
+    auto* b = new QPushButton(QStringLiteral("?"), presizing);
+    b->setObjectName(QLatin1String(h.Name));
+    b->setMaximumWidth(28);
+    const int topic = h.Topic;
+    connect(b, &QPushButton::clicked, this, [this, topic] { WHelp(topic); });
+    pg->addWidget(b, h.Row, 3);
+  }
+  fPresizing = new QLabel(presizing);
+  fPresizing->setObjectName(QStringLiteral("PresizingLabel"));
+  pg->addWidget(fPresizing, 3, 0, 1, 4);
+  fNeedsWarning = new QLabel(presizing);
+  fNeedsWarning->setObjectName(QStringLiteral("PresizingErrorLabel"));
+  fNeedsWarning->setWordWrap(true);
+  fNeedsWarning->setStyleSheet(QStringLiteral("color: #CD0000;"));
+  pg->addWidget(fNeedsWarning, 4, 0, 1, 4);
+  top->addWidget(presizing, 1);
+
+  auto* summary = new QGroupBox(this);
+  summary->setObjectName(QStringLiteral("SystemSummaryPanel"));
+  summary->setStyleSheet(QStringLiteral("QGroupBox#SystemSummaryPanel { background-color: #DEE8F8; }"));
+  SetCaption(summary, {"UiStandaloneSummary", toCapital});
+  auto* sl = new QVBoxLayout(summary);
+  fSummary = new QLabel(summary);
+  fSummary->setObjectName(QStringLiteral("SystemSummaryLabel"));
+  sl->addWidget(fSummary);
+  top->addWidget(summary, 1);
+
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("DesignPageControl"));
+  auto* storage = new QWidget(fPages);
+  auto* subArray = new QWidget(fPages);
+  auto* backUp = new QWidget(fPages);
+  auto* schema = new QWidget(fPages);
+  fPages->addTab(storage, QString());
+  fPages->addTab(subArray, QString());
+  fPages->addTab(backUp, QString());
+  fPages->addTab(schema, QString());
+  SetTabCaption(fPages, spStorage, {"Storage", toCapital});
+  SetTabCaption(fPages, spSubArray, {"UiStandaloneSubArrayPage", toCapital});
+  SetTabCaption(fPages, spBackUp, {"BackUp", toCapital});
+  SetTabCaption(fPages, spSchema, {"SimplifiedSketch", toCapital});
+  BuildStoragePage(storage);
+  BuildSubArrayPage(subArray);
+  BuildBackUpPage(backUp);
+  auto* sk = new QVBoxLayout(schema);
+  auto* sketch = new QLabel(schema);
+  sketch->setObjectName(QStringLiteral("SchemaLabel"));
+  SetCaption(sketch, "UiStandaloneTypicalLayout");
+  sketch->setWordWrap(true);
+  sk->addWidget(sketch);
+  sk->addStretch(1);
+  layout->addWidget(fPages, 1);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    // The page shown decides what the refresh recomputes; a page change reads nothing back.
+    TransferController().SetActualSender(fPages);
+    Refresh();
+  });
+
+  AddButtonRow(layout, brOKCancel | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    Refresh();
+    TSummaryForm::ShowSummary(this);
+  });
+
+  resize(1180, 720);
+
+  // Cancel gives back the array and the system whole, as they were before opening made the system a stand-alone
+  // one and read its components: the component dialogs opened from here edit the objects of the variant.
+  fArrayAtOpen = std::make_unique<TMainArray>();
+  fArrayAtOpen->CopyInst(fArray);
+  fSysAtOpen = std::make_unique<TSysteme>();
+  fSysAtOpen->CopyInst(fSys);
+
+  ChooseComponent = [this](int aKind) -> std::unique_ptr<TObjPV> {
+    int no = 0;
+    std::unique_ptr<TObjPV> chosen;
+    const int r = ChoixObjetPV(this, static_cast<tObjPVType>(aKind), kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn,
+                               no, chosen);
+    return r == mrOk ? std::move(chosen) : nullptr;
+  };
+  OpenComponent = [this](TObjPV& aComponent) -> int {
+    if (auto* b = dynamic_cast<TBattery*>(&aComponent)) return TBatteryForm::Run(this, *b, 1);
+    if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
+    if (auto* c = dynamic_cast<TSAController*>(&aComponent)) return TSAControllerForm::Run(this, &fVariant, c);
+    if (auto* g = dynamic_cast<TGenerator*>(&aComponent)) return TGeneratorForm::Run(this, *g);
+    return mrCancel;
+  };
+}
+
+TSystemeBattForm::~TSystemeBattForm() {
+  // The pre-sizing borrowed the variant's household uses: it gives them back before it goes.
+  if (fPreSizing) fPreSizing->LendHouseHoldUses(nullptr);
+}
+
+int TSystemeBattForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+  if (!bVariant.Systeme || bVariant.GetMainArray() == nullptr || bVariant.GetMainArray()->SubArrayEff() == nullptr)
+    return mrCancel;
+  TSystemeBattForm form(aParent, bVariant);
+  return form.Execute();
+}
+
+void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
+  auto* v = new QVBoxLayout(aPage);
+  auto* battery = new QGroupBox(aPage);
+  SetCaption(battery, {"UiStandaloneBatteryPack", toCapital});
+  auto* bg = new QGridLayout(battery);
+  fBattery = new QLabel(battery);
+  fBattery->setObjectName(QStringLiteral("BatteryLabel"));
+  fBattery->setWordWrap(true);
+  bg->addWidget(fBattery, 0, 0, 1, 3);
+  auto* choose = new QPushButton(battery);
+  choose->setObjectName(QStringLiteral("BatteryChooseBtn"));
+  SetCaption(choose, {"Select", toCapital});
+  bg->addWidget(choose, 0, 3);
+  fOpenBattery = new QPushButton(battery);
+  fOpenBattery->setObjectName(QStringLiteral("BatterieOpenBtn"));
+  SetCaption(fOpenBattery, {"Open", toCapital});
+  bg->addWidget(fOpenBattery, 0, 4);
+  connect(choose, &QPushButton::clicked, this, [this] { OnChooseBattery(); });
+  connect(fOpenBattery, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || !fSys.Batterie) return;
+    OnOpen(fSys.Batterie.get(), fSys.NomFBattery, fSys);
+  });
+  fNBattSerie = AddEditRow(bg, 1, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 6);
+  fBattSerieDefault = new QCheckBox(battery);
+  fBattSerieDefault->setObjectName(QStringLiteral("NBattSerieCheckB"));
+  SetCaption(fBattSerieDefault, {"Automatic", toCapital});
+  bg->addWidget(fBattSerieDefault, 1, 3);
+  fNBattParall = AddEditRow(bg, 2, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 6);
+  fBattParallDefault = new QCheckBox(battery);
+  fBattParallDefault->setObjectName(QStringLiteral("NBattParallCheckB"));
+  SetCaption(fBattParallDefault, {"Automatic", toCapital});
+  bg->addWidget(fBattParallDefault, 2, 3);
+  AddEditRow(bg, 3, {"InitialSOW_NbCycles", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+             QStringLiteral("InitialSOWCyclesEdit"), 6);
+  AddEditRow(bg, 4, {"InitialSOW_Static", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+             QStringLiteral("InitialSOWStaticEdit"), 6);
+  fStorageFigures = new QLabel(battery);
+  fStorageFigures->setObjectName(QStringLiteral("StorageFiguresLabel"));
+  bg->addWidget(fStorageFigures, 1, 5, 5, 1);
+  bg->setColumnStretch(5, 1);
+  v->addWidget(battery);
+
+  auto* temp = new QGroupBox(aPage);
+  SetCaption(temp, {"UiStandaloneBatteryTemp", toCapital});
+  auto* tg = new QGridLayout(temp);
+  fTempMode = AddRow(tg, 0, {"TemperMode", toCapital}, new QComboBox(temp), {}, QStringLiteral("TempModeComboB"));
+  fTempMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fTempRef = AddEditRow(tg, 1, {"FixedTemperature", toCapital}, uiDegC, QStringLiteral("FixedTempEdit"), 4);
+  fMonthlyTemp = new QPushButton(temp);
+  fMonthlyTemp->setObjectName(QStringLiteral("MonthlyTempBtn"));
+  SetCaption(fMonthlyTemp, {"MonthlyValues", toCapital});
+  tg->addWidget(fMonthlyTemp, 0, 3);
+  connect(fMonthlyTemp, &QPushButton::clicked, this, [this] { OnMonthlyTemperatures(); });
+  v->addWidget(temp);
+
+  fStorageWarning = new QLabel(aPage);
+  fStorageWarning->setObjectName(QStringLiteral("StorageWarningLabel"));
+  fStorageWarning->setWordWrap(true);
+  v->addWidget(fStorageWarning);
+  v->addStretch(1);
+}
+
+void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
+  auto* columns = new QHBoxLayout(aPage);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+
+  auto* sizing = new QGroupBox(aPage);
+  SetCaption(sizing, {"UiStandaloneArraySizing", toCapital});
+  auto* sg = new QGridLayout(sizing);
+  fName = AddEditRow(sg, 0, {"Name", toCapital}, {}, QStringLiteral("SubArrayNameEdit"), 20);
+  fPlannedRadio = new QRadioButton(sizing);
+  fPlannedRadio->setObjectName(QStringLiteral("PlannedPowerRadioB"));
+  fAreaRadio = new QRadioButton(sizing);
+  fAreaRadio->setObjectName(QStringLiteral("AvailableAreaRadioB"));
+  fNoSizingRadio = new QRadioButton(sizing);
+  fNoSizingRadio->setObjectName(QStringLiteral("NoSizingRadioB"));
+  SetCaption(fNoSizingRadio, {"NoSizing", toCapital});
+  fPlanned = AddRow(sg, 1, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7), uikWp,
+                    QStringLiteral("PlannedPowerEdit"));
+  fArea = AddRow(sg, 2, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
+                 QStringLiteral("AvailableAreaEdit"));
+  sg->addWidget(fPlannedRadio, 1, 3);
+  sg->addWidget(fAreaRadio, 2, 3);
+  sg->addWidget(fNoSizingRadio, 3, 0);
+  // The three buttons are one choice; the bindings hold two of them, "no sizing" clears both bits.
+  auto* group = new QButtonGroup(sizing);
+  group->addButton(fPlannedRadio);
+  group->addButton(fAreaRadio);
+  group->addButton(fNoSizingRadio);
+  connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
+    fSub->SetCalculBit(sa_bits::kPlannedPower, false);
+    fSub->SetCalculBit(sa_bits::kPlannedArea, false);
+    TransferController().SetActualSender(fNoSizingRadio);
+    Refresh();
+  });
+  fResize = new QPushButton(sizing);
+  fResize->setObjectName(QStringLiteral("ResizeBtn"));
+  SetCaption(fResize, "UiStandaloneResize");
+  sg->addWidget(fResize, 3, 1);
+  connect(fResize, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) Adjust(kStandaloneOnController);
+    TransferController().SetActualSender(fResize);
+    Refresh();
+  });
+  left->addWidget(sizing);
+
+  auto* module = new QGroupBox(aPage);
+  SetCaption(module, {"PVModule", toCapital});
+  auto* mg = new QGridLayout(module);
+  fModule = new QLabel(module);
+  fModule->setObjectName(QStringLiteral("ModuleLabel"));
+  fModule->setWordWrap(true);
+  mg->addWidget(fModule, 0, 0);
+  auto* chooseModule = new QPushButton(module);
+  chooseModule->setObjectName(QStringLiteral("ModuleChooseBtn"));
+  SetCaption(chooseModule, {"Select", toCapital});
+  mg->addWidget(chooseModule, 0, 1);
+  fOpenModule = new QPushButton(module);
+  fOpenModule->setObjectName(QStringLiteral("ModuleOpenBtn"));
+  SetCaption(fOpenModule, {"Open", toCapital});
+  mg->addWidget(fOpenModule, 0, 2);
+  mg->setColumnStretch(0, 1);
+  connect(chooseModule, &QPushButton::clicked, this, [this] { OnChooseModule(); });
+  connect(fOpenModule, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || !fSub->PVModule) return;
+    OnOpen(fSub->PVModule.get(), fSub->NomFPann, *fSub);
+  });
+  left->addWidget(module);
+
+  auto* controller = new QGroupBox(aPage);
+  controller->setObjectName(QStringLiteral("ControllerBox"));
+  controller->setStyleSheet(QStringLiteral("QGroupBox#ControllerBox { background-color: #ECFFF0; }"));
+  SetCaption(controller, {"Controller", toCapital});
+  auto* cg = new QGridLayout(controller);
+  fUniversal = new QCheckBox(controller);
+  fUniversal->setObjectName(QStringLiteral("DefaultRegCheckB"));
+  SetCaption(fUniversal, {"UniversalController", toCapital});
+  cg->addWidget(fUniversal, 0, 0, 1, 2);
+  auto* controlHelp = new QPushButton(QStringLiteral("?"), controller);
+  controlHelp->setObjectName(QStringLiteral("ControlHelpBtn"));
+  controlHelp->setMaximumWidth(28);
+  connect(controlHelp, &QPushButton::clicked, this, [this] { WHelp(kStandaloneControlHelpTopic); });
+  cg->addWidget(controlHelp, 0, 3);
+  fModeBox = new QGroupBox(controller);
+  SetCaption(fModeBox, {"UiStandaloneOperatingMode", toCapital});
+  auto* mb = new QVBoxLayout(fModeBox);
+  const char* modeKeys[3] = {"DirectCoupling", "MPPTconverter", "DCDCConverter"};
+  const char* modeNames[3] = {"FixedVoltageRadioB", "MPPTOperRadioB", "DCDCOperRadioB"};
+  for (int i = 0; i < 3; ++i) {
+    fModeRadio[i] = new QRadioButton(fModeBox);
+    fModeRadio[i]->setObjectName(QLatin1String(modeNames[i]));
+    SetCaption(fModeRadio[i], {modeKeys[i], toCapital});
+    mb->addWidget(fModeRadio[i]);
+  }
+  cg->addWidget(fModeBox, 1, 0, 1, 4);
+  fController = new QLabel(controller);
+  fController->setObjectName(QStringLiteral("ControllerLabel"));
+  fController->setWordWrap(true);
+  cg->addWidget(fController, 2, 0, 1, 2);
+  fChooseController = new QPushButton(controller);
+  fChooseController->setObjectName(QStringLiteral("ControllerChooseBtn"));
+  SetCaption(fChooseController, {"Select", toCapital});
+  cg->addWidget(fChooseController, 2, 2);
+  fOpenController = new QPushButton(controller);
+  fOpenController->setObjectName(QStringLiteral("ControllerBtn"));
+  SetCaption(fOpenController, {"Open", toCapital});
+  cg->addWidget(fOpenController, 2, 3);
+  connect(fChooseController, &QPushButton::clicked, this, [this] { OnChooseController(); });
+  connect(fOpenController, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
+    SetSystem_to_Controller(*fSub);
+    OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
+    SetController_to_System(*fSub);
+  });
+  fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
+  fControllerDefault = new QCheckBox(controller);
+  fControllerDefault->setObjectName(QStringLiteral("NControllerCheckB"));
+  SetCaption(fControllerDefault, {"Automatic", toCapital});
+  cg->addWidget(fControllerDefault, 3, 3);
+  right->addWidget(controller);
+
+  auto* design = new QGroupBox(aPage);
+  SetCaption(design, {"PVArray", toCapital});
+  auto* dg = new QGridLayout(design);
+  fNModSerie = AddEditRow(dg, 0, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), 6);
+  fSerieDefault = new QCheckBox(design);
+  fSerieDefault->setObjectName(QStringLiteral("NModSerieCheckB"));
+  SetCaption(fSerieDefault, {"Automatic", toCapital});
+  dg->addWidget(fSerieDefault, 0, 3);
+  fNStrings = AddEditRow(dg, 1, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 6);
+  fStringsDefault = new QCheckBox(design);
+  fStringsDefault->setObjectName(QStringLiteral("NModParallCheckB"));
+  SetCaption(fStringsDefault, {"Automatic", toCapital});
+  dg->addWidget(fStringsDefault, 1, 3);
+  fArrayFigures = new QLabel(design);
+  fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
+  dg->addWidget(fArrayFigures, 2, 0, 1, 4);
+  right->addWidget(design);
+
+  fArrayWarning = new QLabel(aPage);
+  fArrayWarning->setObjectName(QStringLiteral("SubArrayWarningLabel"));
+  fArrayWarning->setWordWrap(true);
+  left->addWidget(fArrayWarning);
+  left->addStretch(1);
+  right->addStretch(1);
+}
+
+void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
+  auto* v = new QVBoxLayout(aPage);
+  auto* box = new QGroupBox(aPage);
+  SetCaption(box, {"BackUpGenerator", toCapital});
+  auto* g = new QGridLayout(box);
+  fUsesGenset = new QCheckBox(box);
+  fUsesGenset->setObjectName(QStringLiteral("UsesGensetCheckB"));
+  SetCaption(fUsesGenset, "UiStandaloneUsesGenset");
+  g->addWidget(fUsesGenset, 0, 0, 1, 3);
+  fGenset = new QLabel(box);
+  fGenset->setObjectName(QStringLiteral("GensetLabel"));
+  g->addWidget(fGenset, 1, 0, 1, 2);
+  fChooseGenset = new QPushButton(box);
+  fChooseGenset->setObjectName(QStringLiteral("GensetChooseBtn"));
+  SetCaption(fChooseGenset, {"Select", toCapital});
+  g->addWidget(fChooseGenset, 1, 2);
+  fOpenGenset = new QPushButton(box);
+  fOpenGenset->setObjectName(QStringLiteral("GensetBtn"));
+  SetCaption(fOpenGenset, {"Open", toCapital});
+  g->addWidget(fOpenGenset, 1, 3);
+  connect(fChooseGenset, &QPushButton::clicked, this, [this] { OnChooseGenset(); });
+  connect(fOpenGenset, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || !fSys.Generatrice) return;
+    OnOpen(fSys.Generatrice.get(), fSys.NomFGenset, fSys);
+  });
+  fGensetPower = AddEditRow(g, 2, "UiStandaloneGensetPower", uikW, QStringLiteral("GensetPowerEdit"), 6);
+  fBackUpFigures = new QLabel(box);
+  fBackUpFigures->setObjectName(QStringLiteral("BackUpFiguresLabel"));
+  g->addWidget(fBackUpFigures, 3, 0, 1, 4);
+  v->addWidget(box);
+  v->addStretch(1);
+}
+
+void TSystemeBattForm::OnExecute() {
+  TTransferController& t = TransferController();
+  fSys.SystemType = stBattery;
+  fSys.SetBit(kSysBitBattery, true);
+  // The dashboard's variant names its stand-alone components without always holding them: read what is
+  // missing, so that the sizing starts from the chosen battery and not from the defaults of none.
+  const std::string folder = fVariant.Projet ? fVariant.Projet->CheminS : std::string();
+  (void)ReadArrayComponents(fArray, folder);
+  (void)ReadStandAloneComponents(fVariant, &fArray, stBattery, folder);
+  if (fVariant.Projet) {
+    fTRefVoc = fVariant.Projet->DesignTempMin;
+    fTRefMin = fVariant.Projet->TempOperMin;
+    fTRefMax = fVariant.Projet->TempOperMax;
+  }
+  if (fSub->PVModule) fSub->PVModule->SetParentObj(fSub);
+  fPreSizing = std::make_unique<TDimensIsole>();
+  if (fVariant.UserNeeds) fNeedsCheck = SetupStandalonePresizing(fVariant, *fPreSizing);
+  fNeedsWarning->setVisible(fNeedsCheck.HasErrorOrWarning());
+  fNeedsWarning->setText(QString::fromStdString(fNeedsCheck.EMessage));
+
+  // The controller: a named controller that is not universal is the user's choice; none named, or a universal
+  // one, the universal controller in its mode.
+  const bool named = !TrimSpaces(fSub->NomFController).empty();
+  if (fSub->UsesMPPTConverter())
+    fMode = 1;
+  else if (fSub->UsesDCDCConverter())
+    fMode = 2;
+  else
+    fMode = named ? 3 : 0;
+  fSub->SetCalcul2Bit(sa_bits::kUniversalController, !named || (fSub->Controller && fSub->Controller->IsUniversal()));
+
+  const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
+  t.AddRecReal(kSaLOLId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fLOL);
+  t.AddRecReal(kSaAutonomyId, {.NCar = 5, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
+  t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage);
+  t.AddRecSmallInt(kSaNBattSerieId, 6, 1, 1000, fSys.NBattSerie, fNBattSerie);
+  t.AddRecSmallInt(kSaNBattParallId, 6, 1, 5000, fSys.NBattParall, fNBattParall);
+  t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
+               Named<QLineEdit>(QStringLiteral("InitialSOWCyclesEdit")));
+  t.AddRecReal(kSaSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWStaticBeg,
+               Named<QLineEdit>(QStringLiteral("InitialSOWStaticEdit")));
+  for (const char* key : {"Fixed_tempered_local", "MonthlySpecValues", "ExternalAmbientTemp", "AverageTAmbAndFixed"})
+    fTempMode->addItem(UiText(key, toCapital));
+  t.AddRecSmallInt(kSaTempModeId, fSys.TypeTempBatt, fTempMode);
+  t.AddRecReal(kSaTempRefId, {.NCar = 4, .NDec = 0, .Min = -20, .Max = 60}, fSys.TempBattRef, fTempRef);
+  t.AddRecString(kSaNameId, 20, fSub->Comment, fName);
+  t.AddRecReal(kSaPlannedPowerId, {.NCar = 7, .NDec = 1, .Options = clip}, fSub->PNomSizing, fPlanned);
+  t.AddRecReal(kSaAreaId, {.NCar = 7, .NDec = 0, .Options = clip}, fSub->AreaSizing, fArea);
+  t.AddRecBit(kSaPlannedRadioId, sa_bits::kPlannedPower, fSub->Calcul, fPlannedRadio);
+  t.AddRecBit(kSaAreaRadioId, sa_bits::kPlannedArea, fSub->Calcul, fAreaRadio);
+  SetCaption(fPlannedRadio, "UiStandalonePlannedPower");
+  SetCaption(fAreaRadio, "UiStandaloneArea");
+  AddRecRadioButton<int>(t, kSaModeDirectId, 3, fMode, fModeRadio[0]);
+  AddRecRadioButton<int>(t, kSaModeMPPTId, 1, fMode, fModeRadio[1]);
+  AddRecRadioButton<int>(t, kSaModeDCDCId, 2, fMode, fModeRadio[2]);
+  t.AddRecBit(kSaUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
+  t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController);
+  t.AddRecInt(kSaNModSerieId, 1, 200, fSub->NModSerie, fNModSerie);
+  t.AddRecInt(kSaNStringsId, 1, 5000, fSub->NStringCh, fNStrings);
+  t.AddRecBit(kSaUsesGensetId, kSysBitBackUp, fSys.Calcul, fUsesGenset);
+  t.AddRecReal(kSaGensetPowerId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 0, .Options = clip}, fSys.PEffBackUp,
+               fGensetPower);
+
+  Adjust(kStandaloneAtOpening);
+  t.OnVariableChanged = [this] { Refresh(); };
+  fPages->blockSignals(true);
+  fPages->setCurrentIndex(fSys.GetModifBit(15) || TrimSpaces(fSys.NomFBattery).empty() ? spStorage : spSubArray);
+  fPages->blockSignals(false);
+  t.ClearActualSender();
+  Refresh();
+  fArrayPrepared = std::make_unique<TMainArray>();
+  fArrayPrepared->CopyInst(fArray);
+  fSysPrepared = std::make_unique<TSysteme>();
+  fSysPrepared->CopyInst(fSys);
+}
+
+void TSystemeBattForm::ShowSubArrayCaption() {
+  // The page of the sub-array is named after it.
+  if (fSub != nullptr && !fSub->Comment.empty()) fPages->setTabText(spSubArray, QString::fromStdString(fSub->Comment));
+}
+
+void TSystemeBattForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  ShowSubArrayCaption();
+  setWindowTitle(UiText("UiStandaloneTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
+                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+}
+
+void TSystemeBattForm::Adjust(uint32_t aOption) { StandaloneAdjust(fVariant, *fPreSizing, aOption, fDefaults); }
+
+int TSystemeBattForm::ModeOfController() const {
+  const TSAController* c = fSub->Controller.get();
+  if (c == nullptr || TrimSpaces(fSub->NomFController).empty()) return 0;
+  if (!c->Converter || !c->HasConverter()) return 3;
+  return c->Converter->ModeOper == cvDCDC ? 2 : 1;
+}
+
+void TSystemeBattForm::ApplyUniversalMode() {
+  // The universal controller of the mode chosen, one controller, the sub-array's converter flags from the mode.
+  if (fMode == 3 && fSys.Batterie && IsLithium(static_cast<const TBattery&>(*fSys.Batterie).BattTechnol)) fMode = 1;
+  fSub->Controller = NewUniversalController(fMode);
+  fSub->Controller->SetParentObj(fSub);
+  fSub->NomFController = fSub->Controller->NomF;
+  fSub->NInverter = 1;
+  fSub->SetCalcul2Bit(sa_bits::kMPPTConverter, fMode == 1);
+  fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, fMode == 2);
+  fSub->SetCalcul2Bit(sa_bits::kAdjustableController, true);
+  SetSystem_to_Controller(*fSub);
+  SetParamConverter(*fSub);
+  fArray.SetSimulParEdited();
+  Adjust(kStandaloneOnController);
+}
+
+void TSystemeBattForm::Refresh() {
+  TTransferController& t = TransferController();
+  ShowPresizing();
+  switch (fPages->currentIndex()) {
+    case spStorage: ShowStoragePage(); break;
+    case spSubArray: ShowSubArrayPage(); break;
+    case spBackUp: ShowBackUpPage(); break;
+    default: break;
+  }
+  ShowSystemSummary();
+  t.SetDefault(t.GetTransferControl(kSaNBattSerieId), fBattSerieDefault, fDefaults.NBattSerie);
+  t.SetDefault(t.GetTransferControl(kSaNBattParallId), fBattParallDefault, fDefaults.NBattParall);
+  t.SetDefault(t.GetTransferControl(kSaNControllerId), fControllerDefault, fDefaults.NControllers);
+  t.SetDefault(t.GetTransferControl(kSaNModSerieId), fSerieDefault, fDefaults.NModSerie);
+  t.SetDefault(t.GetTransferControl(kSaNStringsId), fStringsDefault, fDefaults.NStringCh);
+  t.StoreVariables();
+}
+
+void TSystemeBattForm::ShowPresizing() {
+  QWidget* s = TransferController().ActualSender();
+  const bool lol = s == fLOL || s == fAutonomy;
+  if (lol) Adjust(kStandaloneOnLOL);
+  else if (s == fVoltage) Adjust(kStandaloneOnVoltage);
+  else if (s == fNBattSerie || s == fBattSerieDefault) Adjust(kStandaloneOnBattSerie);
+  if (fArray.NSubArrays() == 1 && lol) {
+    fSub->PNomSizing = fSys.PreSizingPNomPV / 1000;
+    if (fSub->PVModule && fSub->PVModule->PNom > 0)
+      fSub->AreaSizing = fSub->PVModule->ModuleAreaEff() * std::floor(fSys.PreSizingPNomPV / fSub->PVModule->PNom + 0.99);
+  }
+  const double pv = fSys.PreSizingPNomPV;
+  fPresizing->setText(
+      Line(UiText("UiStandaloneDailyNeeds"),
+           QString::fromStdString(ReStrSignif(fPreSizing->PMoyUtile * 24 / 1000, 0, 3, 3)) + QStringLiteral(" kWh/day")) +
+      QLatin1Char('\n') +
+      Line(UiText("UiStandaloneSuggestedCapacity"), QString::number(fSys.PreSizingCapacity, 'f', 0) + QStringLiteral(" Ah")) +
+      QLatin1Char('\n') +
+      Line(UiText("UiStandaloneSuggestedPower"),
+           QString::number(pv, 'f', pv < 20 ? 2 : pv < 200 ? 1 : 0) + QStringLiteral(" Wp (") + UiText("UiStandaloneNominal") +
+               QLatin1Char(')')));
+}
+
+void TSystemeBattForm::ShowSystemSummary() {
+  QStringList lines;
+  const TUserNeeds* needs = fVariant.UserNeeds.get();
+  const double p = needs != nullptr ? needs->NeedsYear() / 31536 : 0.0;  // MJ a year to kW
+  const double e = p * 24;
+  if (needs != nullptr) lines << Line(UiText("UiStandaloneUserNeeds"), QString::fromStdString(needs->ShortTitleStr()));
+  lines << Line(UiText("UiStandaloneAverPower"), PowerText(p))
+        << Line(UiText("UiStandaloneDailyEnergy"), QString::number(e, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+  const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  lines << Line(UiText("UiStandaloneBatteryPack"), QStringLiteral("%1 %2, %3 V")
+                                                     .arg(fSys.NBattParall)
+                                                     .arg(UiText("UiStandaloneInParallel"))
+                                                     .arg(fSys.VNomBatt(), 0, 'f', 0));
+  if (batt != nullptr) {
+    lines << Line(UiText("UiStandaloneCapacity"),
+                  QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) +
+                      QStringLiteral(" Ah"));
+    const double stored = fSys.ENomBatt(1);
+    lines << Line(UiText("UiStandaloneStoredEnergy"), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+    // Days of autonomy: nothing to divide by without needs.
+    lines << Line(UiText("UiStandaloneAutonomyDays"),
+                  e > 0.001 ? QString::number(stored / e, 'f', 1) + QLatin1Char(' ') + UiText("UiStandaloneDays")
+                            : UiText("UiStandaloneNA"));
+  }
+  const double pnom = fSub->PNomPV(0, 0);
+  lines << Line(UiText("UiStandalonePVPower"), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
+  if (p > 1e-9) lines << Line(UiText("UiStandalonePVOverLoad"), QString::number(pnom / p, 'f', 1));
+  const bool universal = fSub->UsesUniversalController();
+  const int mode = universal ? fMode : ModeOfController();
+  if (fSub->Controller) {
+    const char* keys[4] = {"", "MPPTconverter", "DCDCConverter", "DirectCoupling"};
+    QString c = mode > 0 ? UiText(keys[mode], toCapital) : QString();
+    if (universal) c = UiText("UniversalController", toCapital) + QStringLiteral(", ") + c;
+    lines << Line(UiText("Controller", toCapital), c);
+  }
+  fSummary->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TSystemeBattForm::ShowStoragePage() {
+  auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());
+  const bool has = batt != nullptr && !TrimSpaces(fSys.NomFBattery).empty();
+  fBattery->setText(has ? QString::fromStdString(fSys.NomFBattery) : UiText("UiStandaloneChooseBattery"));
+  fOpenBattery->setEnabled(has);
+  for (QWidget* w : {static_cast<QWidget*>(fNBattSerie), static_cast<QWidget*>(fNBattParall),
+                     static_cast<QWidget*>(fBattSerieDefault), static_cast<QWidget*>(fBattParallDefault)})
+    w->setEnabled(has);
+  if (has) {
+    QWidget* s = TransferController().ActualSender();
+    if (batt->IsUniversal()) {
+      // The universal pack follows the counts typed.
+      if (s == fNBattSerie) fSys.BattVoltage_Syst = batt->VNomCell * batt->NCellSerie * fSys.NBattSerie;
+      if (s == fNBattParall) fSys.BattCapacity_Syst = batt->CapNomC10 * batt->NCellParall * fSys.NBattParall;
+    }
+    const int n = fSys.NBatteries();
+    const double stored = fSys.ENomBatt(1);
+    const double lifeKWh = n * batt->LifeTotalEnergy(0.8);
+    fStorageFigures->setText(
+        Line(UiText("UiStandaloneNBatteries"), QString::number(n)) + QLatin1Char('\n') +
+        Line(UiText("UiStandalonePackVoltage"), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
+        QLatin1Char('\n') +
+        Line(UiText("UiStandaloneGlobalCapacity"),
+             QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) + QStringLiteral(" Ah")) +
+        QLatin1Char('\n') +
+        Line(UiText("UiStandaloneStoredEnergy"), QString::fromStdString(ReStrSignif(stored, 0, 3, 3)) + QStringLiteral(" kWh")) +
+        QLatin1Char('\n') +
+        Line(UiText("UiStandaloneWeight"),
+             QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
+        QLatin1Char('\n') +
+        Line(UiText("UiStandaloneCyclesAt80"), QString::number(batt->NbCycles(0.8), 'f', 0)) + QLatin1Char('\n') +
+        Line(UiText("UiStandaloneLifeEnergy"), lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
+                                                               : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
+  } else {
+    fStorageFigures->clear();
+  }
+  fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
+  SetRowVisible(fTempRef, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
+  const tErrorRec check = fVariant.VerifSystem({eoDialog}, ecNone);
+  QString text = QString::fromStdString(check.EMessage);
+  if (!check.EContext.empty()) text = QString::fromStdString(check.EContext) + QLatin1Char('\n') + text;
+  fStorageWarning->setText(text);
+  fStorageWarning->setToolTip(text);
+  fStorageWarning->setVisible(!text.isEmpty());
+  fStorageWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;")
+                                     .arg(SystemCheckColor(check)));
+}
+
+void TSystemeBattForm::ShowSubArrayPage() {
+  QWidget* s = TransferController().ActualSender();
+  if (s == fPlanned) fSub->SetCalculBit(sa_bits::kPlannedPower, true), fSub->SetCalculBit(sa_bits::kPlannedArea, false);
+  if (s == fArea) fSub->SetCalculBit(sa_bits::kPlannedArea, true), fSub->SetCalculBit(sa_bits::kPlannedPower, false);
+  if (s == fName || s == nullptr) ShowSubArrayCaption();
+  fNoSizingRadio->setChecked(!fSub->UsesPlannedPower() && !fSub->UsesPlannedArea());
+  fResize->setEnabled(fSub->UsesPlannedPower() || fSub->UsesPlannedArea());
+  // Module
+  const bool hasModule = fSub->PVModule != nullptr && !fSub->NomFPann.empty();
+  const bool valid = ValidModule(*fSub);
+  fModule->setText(hasModule ? QString::fromStdString(fSub->NomFPann) +
+                                   (valid ? QString() : QLatin1Char('\n') + UiText("InvalidPVModule", toCapital) +
+                                                            QLatin1Char(' ') + UiText("PleaseCheckItsParameters"))
+                             : UiText("UiStandaloneChooseModule"));
+  fOpenModule->setEnabled(hasModule);
+  // Controller: the universal one in its mode, or one chosen.
+  const bool universal = fSub->UsesUniversalController();
+  const bool lithium = fSys.Batterie && IsLithium(static_cast<const TBattery&>(*fSys.Batterie).BattTechnol);
+  if (universal && fMode != 0 &&
+      (s == fUniversal || s == fModeRadio[0] || s == fModeRadio[1] || s == fModeRadio[2]))
+    ApplyUniversalMode();
+  else if (universal && (s == fNModSerie || s == fNStrings) && fSub->Controller)
+    SetSystem_to_Controller(*fSub);
+  fModeBox->setEnabled(universal);
+  fModeRadio[0]->setEnabled(universal && !lithium);
+  fChooseController->setEnabled(!universal);
+  SetRowVisible(fNController, !universal);
+  fControllerDefault->setVisible(!universal);
+  const bool hasController = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
+  fOpenController->setEnabled(hasController);
+  QString ctrl = hasController ? QString::fromStdString(fSub->NomFController) : UiText("UiStandaloneChooseController");
+  if (hasController && !universal) {
+    const int mode = ModeOfController();
+    const char* keys[4] = {"", "MPPTPowerConverter", "DCFixedVoltageConv", "DirectCouplingPVBatt"};
+    if (mode > 0) ctrl += QLatin1Char('\n') + UiText(keys[mode], toCapital);
+    const TSAController& c = *fSub->Controller;
+    if (c.Converter && c.HasConverter())
+      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"), PowerText(c.Converter->PNomConv * fSub->NInverter));
+  }
+  fController->setText(ctrl);
+  // Array
+  if (valid) {
+    TPVModule& m = *fSub->PVModule;
+    m.MiseAJourPMax(1000, 25, fSub->ProjectDesign());
+    const int bi = std::max(fSub->BiPolarFactor, 1);
+    const QString tMax = QString::number(fTRefMax, 'f', 0), tMin = QString::number(fTRefMin, 'f', 0),
+                  tVoc = QString::number(fTRefVoc, 'f', 0);
+    const double pArray = fArray.PNomPV(0, 0) * 1000;
+    fArrayFigures->setText(
+        Line(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
+        Line(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")) +
+        QLatin1Char('\n') +
+        QStringLiteral("Vmpp (%1 °C): %2 V   Vmpp (%3 °C): %4 V   Voc (%5 °C): %6 V\n")
+            .arg(tMax, QString::number(m.VMppTMax * fSub->NModSerie / bi, 'f', 0), tMin,
+                 QString::number(m.VmppTMin * fSub->NModSerie / bi, 'f', 0), tVoc,
+                 QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()) * fSub->NModSerie / bi, 'f', 0)) +
+        QStringLiteral("Impp (%1 °C): %2 A   Isc (%1 °C): %3 A\n")
+            .arg(tMax, QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
+                 QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
+        Line(UiText("UiStandaloneArrayNomPower"),
+             pArray < 5000 ? QString::number(pArray, 'f', 0) + QStringLiteral(" Wp")
+                           : QString::number(pArray / 1000, 'f', pArray < 50000 ? 2 : 1) + QStringLiteral(" kWp")));
+  } else {
+    fArrayFigures->clear();
+  }
+  // Warnings: the system's check first (a battery to choose on the Storage page), then the array against the
+  // battery.
+  tErrorRec check = fVariant.VerifSystem({eoDialog}, ecNone);
+  if (check.EMessage.empty() && fSub->Controller) {
+    const tErrOptions opts = tErrOptions::FromBits(65538);
+    check = VerifSubArrayBattery(StandAloneCheckInputsOf(*fSub, opts), opts, ecNone);
+  }
+  QString text = QString::fromStdString(check.EMessage);
+  if (!check.EContext.empty()) text += QLatin1Char('\n') + QString::fromStdString(check.EContext);
+  fArrayWarning->setText(text);
+  fArrayWarning->setToolTip(text);
+  fArrayWarning->setVisible(!text.isEmpty());
+  fArrayWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;").arg(SystemCheckColor(check)));
+}
+
+void TSystemeBattForm::ShowBackUpPage() {
+  const bool uses = fSys.GetBit(kSysBitBackUp);
+  if (!uses && fSys.Generatrice) {
+    // Unticked: the system runs without its generator.
+    fSys.NomFGenset.clear();
+    fSys.Generatrice.reset();
+  }
+  fChooseGenset->setEnabled(uses);
+  const auto* gen = dynamic_cast<const TGenerator*>(fSys.Generatrice.get());
+  fGenset->setText(gen != nullptr ? QString::fromStdString(fSys.NomFGenset) : UiText("UiStandaloneChooseGenset"));
+  fOpenGenset->setEnabled(gen != nullptr && !fSys.NomFGenset.empty());
+  const double pNom = gen != nullptr ? gen->PNomGen : 0.0;
+  if (pNom > 0) fSys.PEffBackUp = std::clamp(fSys.PEffBackUp, 0.0, pNom);
+  // No upper limit while the generator's power is unknown.
+  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kSaGensetPowerId)))
+    c->SetValMax(pNom);
+  SetRowVisible(fGensetPower, uses && gen != nullptr);
+  const double v = fSys.VNomBatt();
+  // The charging currents divide by the pack's voltage: none below 0.1 V.
+  const double iFull = v > 0.1 ? pNom * 1000 / v : 0.0, iEff = v > 0.1 ? fSys.PEffBackUp * 1000 / v : 0.0;
+  fBackUpFigures->setText(uses && gen != nullptr
+                              ? Line(UiText("UiStandaloneGensetNominal"), QString::number(pNom, 'f', 1) + QStringLiteral(" kW")) +
+                                    QLatin1Char('\n') +
+                                    Line(UiText("UiStandalonePackVoltage"), QString::number(v, 'f', 0) + QStringLiteral(" V")) +
+                                    QLatin1Char('\n') +
+                                    Line(UiText("UiStandaloneChargingFull"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
+                                    QLatin1Char('\n') +
+                                    Line(UiText("UiStandaloneChargingEff"), QString::number(iEff, 'f', 1) + QStringLiteral(" A"))
+                              : QString());
+}
+
+void TSystemeBattForm::OnChooseBattery() {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvBattery) : nullptr;
+  auto* battery = dynamic_cast<TBattery*>(chosen.get());
+  if (battery == nullptr) return;
+  chosen.release();
+  fSys.Batterie.reset(battery);
+  battery->SetParentObj(&fSys);
+  fSys.NomFBattery = battery->NomF;
+  fSys.RAZModifBit(9);
+  fSys.SetSimulParEdited();
+  if (battery->IsUniversal()) fSys.SetSystem_To_UniversalBattery(2);
+  Adjust(kStandaloneOnBattery);
+  TransferController().SetActualSender(fBattery);
+  Refresh();
+}
+
+void TSystemeBattForm::OnChooseModule() {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvModule) : nullptr;
+  auto* module = dynamic_cast<TPVModule*>(chosen.get());
+  if (module == nullptr) return;
+  chosen.release();
+  fSub->PVModule.reset(module);
+  module->SetParentObj(fSub);
+  fSub->NomFPann = module->NomF;
+  fSys.RAZModifBit(10);
+  fArray.SetSimulParEdited();
+  module->MiseAJourPMax(1000, 25, fSub->ProjectDesign());
+  Adjust(kStandaloneOnModule);
+  TransferController().SetActualSender(fModule);
+  Refresh();
+}
+
+void TSystemeBattForm::OnChooseController() {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvRegulator) : nullptr;
+  auto* c = dynamic_cast<TSAController*>(chosen.get());
+  if (c == nullptr) return;
+  chosen.release();
+  fSub->Controller.reset(c);
+  c->SetParentObj(fSub);
+  fSub->NomFController = c->NomF;
+  fSub->SetCalcul2Bit(sa_bits::kUniversalController, false);
+  // The sub-array's converter flags follow the controller chosen.
+  fMode = ModeOfController();
+  fSub->SetCalcul2Bit(sa_bits::kMPPTConverter, fMode == 1);
+  fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, fMode == 2);
+  fSub->SetCalcul2Bit(sa_bits::kAdjustableController, c->IsUniversal());
+  fArray.SetSimulParEdited();
+  fSys.RAZModifBit(11);
+  Adjust(kStandaloneOnController);
+  SetSystem_to_Controller(*fSub);
+  TransferController().SetActualSender(fController);
+  Refresh();
+}
+
+void TSystemeBattForm::OnChooseGenset() {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvGenerator) : nullptr;
+  auto* g = dynamic_cast<TGenerator*>(chosen.get());
+  if (g == nullptr) return;
+  chosen.release();
+  fSys.Generatrice.reset(g);
+  g->SetParentObj(&fSys);
+  fSys.NomFGenset = g->NomF;
+  if (fSys.PEffBackUp < 0.1 || fSys.PEffBackUp > g->PNomGen) fSys.PEffBackUp = g->PNomGen;
+  fSys.SetSimulParEdited();
+  fSys.RAZModifBit(12);
+  TransferController().SetActualSender(fGenset);
+  Refresh();
+}
+
+void TSystemeBattForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner) {
+  if (aComponent == nullptr || !OpenComponent) return;
+  const int r = OpenComponent(*aComponent);
+  // Saved under its own name or another: the variant names the file now written.
+  if (r == 13 || r == 14) {
+    bFileName = aComponent->NomF;
+    aOwner.SetSimulParEdited();
+    if (aComponent == fSys.Batterie.get()) {
+      if (static_cast<TBattery*>(aComponent)->IsUniversal()) fSys.SetSystem_To_UniversalBattery(2);
+      Adjust(kStandaloneOnBattery);
+    }
+  }
+  if (auto* m = dynamic_cast<TPVModule*>(aComponent)) m->MiseAJourPMax(1000, 25, fSub->ProjectDesign());
+  TransferController().ClearActualSender();
+  Refresh();
+}
+
+void TSystemeBattForm::OnMonthlyTemperatures() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The monthly dialog edits the system in place; this dialog's Cancel gives it back with the rest.
+  TSystemeBattTempForm::Execute(this, fSys);
+}
+
+void TSystemeBattForm::RevertModel() {
+  fArray.CopyInst(*fArrayAtOpen);
+  fSys.CopyInst(*fSysAtOpen);
+  fSub = nullptr;
+}
+
+int TSystemeBattForm::CanClose() {
+  fSys.PreSizingLOL = fPreSizing->RequiredLOL;
+  fSys.PreSizingNJours = fPreSizing->NJourStock;
+  fSys.PreSizingUBattery = fPreSizing->UBatterie;
+  fSys.PreSizingCapacity = fPreSizing->CBatteries;
+  // Against the array and the system as opening prepared them: opening alone (the components read, the
+  // pre-sizing's suggestions) edits nothing of the user's.
+  if (fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0) fVariant.SetSimulParEdited();
+  return mrOk;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,181 @@
+#pragma once
+// A stand-alone system: a PV array charging a battery pack through controllers, a back-up generator beside. The
+// dialog pre-sizes the system from the user's needs (accepted loss-of-load probability, autonomy, battery voltage:
+// a suggested capacity and PV power), and defines the battery pack (battery, counts, state of wear, temperature),
+// the selected sub-array (planned power or area, module, controller or universal controller and its mode, counts)
+// and the back-up generator. The counts keep defaults computed by the shared stand-alone sizing
+// (tools/presizing/standalone_sizing.h), ticked in their default boxes.
+//
+// The variant's array and system are edited in place; opening makes the system a stand-alone one and reads the
+// components it names that are not loaded yet.
+//   OK      keeps them, with the pre-sizing conditions; the variant is flagged as edited only when the array or the
+//           system differ from what they were at opening.
+//   Cancel  (Escape, the close box) gives back the array and the system whole as they were at opening, changes
+//           made in the component dialogs opened from here included (files saved there stay saved).
+//   Help    the dialog's topic (kStandaloneHelpTopic); the pre-sizing's help buttons their own topics.
+#include <functional>
+#include <memory>
+
+#include "tools/presizing/standalone_sizing.h"
+#include "ui/framework/form_anc.h"
+#include "util/core/error_rec.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tarvik {
+class TDimensIsole;
+class TMainArray;
+class TObjPV;
+class TSubArray;
+class TSysteme;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+inline constexpr int kStandaloneHelpTopic = 680, kStandaloneKeyHelpTopic = 24, kStandaloneVoltageHelpTopic = 614,
+                     kStandaloneLOLHelpTopic = 613, kStandaloneAutonomyHelpTopic = 616,
+                     kStandaloneControlHelpTopic = 444;
+
+inline constexpr int kSaLOLId = 501, kSaAutonomyId = 502, kSaVoltageId = 503, kSaNBattSerieId = 108,
+                     kSaNBattParallId = 109, kSaSOWCyclesId = 111, kSaSOWStaticId = 112, kSaTempModeId = 121,
+                     kSaTempRefId = 122, kSaNameId = 201, kSaPlannedPowerId = 205, kSaAreaId = 206,
+                     kSaPlannedRadioId = 207, kSaAreaRadioId = 208, kSaModeDirectId = 221, kSaModeMPPTId = 222,
+                     kSaModeDCDCId = 223, kSaUniversalId = 224, kSaNControllerId = 225, kSaNModSerieId = 226,
+                     kSaNStringsId = 227, kSaUsesGensetId = 301, kSaGensetPowerId = 302;
+
+// The pages, in their order.
+enum tStandalonePage : int { spStorage = 0, spSubArray = 1, spBackUp = 2, spSchema = 3 };
+
+class TSystemeBattForm : public TFormAnc {
+ public:
+  TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant);
+  ~TSystemeBattForm() override;
+  // Runs the dialog modally on the variant (which must hold a system and an array with a sub-array); its modal
+  // result.
+  static int Execute(QWidget* aParent, TVCalcul& bVariant);
+  using TFormAnc::Execute;
+
+  // A component of a kind chosen in the database (null: none chosen); the database's choice window by default.
+  std::function<std::unique_ptr<TObjPV>(int aKind)> ChooseComponent;
+  // The component dialogs, their modal result (13, 14: saved); unset: the component's own dialog.
+  std::function<int(TObjPV& aComponent)> OpenComponent;
+
+  TSubArray& SubArray() { return *fSub; }
+  const TStandaloneDefaults& Defaults() const { return fDefaults; }
+  TDimensIsole& PreSizing() { return *fPreSizing; }
+  QTabWidget* Pages() const { return fPages; }
+  QLabel* PresizingLabel() const { return fPresizing; }
+  QLabel* SummaryLabel() const { return fSummary; }
+  QLabel* StorageLabel() const { return fStorageFigures; }
+  QLabel* StorageWarning() const { return fStorageWarning; }
+  QLabel* ArrayLabel() const { return fArrayFigures; }
+  QLabel* ArrayWarning() const { return fArrayWarning; }
+  QLabel* BackUpLabel() const { return fBackUpFigures; }
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  void RevertModel() override;
+  int CanClose() override;
+
+ private:
+  void BuildStoragePage(QWidget* aPage);
+  void BuildSubArrayPage(QWidget* aPage);
+  void BuildBackUpPage(QWidget* aPage);
+  // The refresh cycle: the pre-sizing, the summary, the page shown, then every binding shown.
+  void Refresh();
+  void ShowPresizing();
+  void ShowSystemSummary();
+  void ShowStoragePage();
+  void ShowSubArrayPage();
+  void ShowBackUpPage();
+  void ShowSubArrayCaption();
+  void Adjust(uint32_t aOption);
+  // The controller's operating mode from the sub-array's flags (universal) or from the controller's converter.
+  int ModeOfController() const;
+  void ApplyUniversalMode();
+  void OnChooseBattery();
+  void OnChooseModule();
+  void OnChooseController();
+  void OnChooseGenset();
+  void OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner);
+  void OnMonthlyTemperatures();
+
+  TVCalcul& fVariant;
+  TSysteme& fSys;
+  TMainArray& fArray;
+  TSubArray* fSub = nullptr;
+  std::unique_ptr<TMainArray> fArrayAtOpen;
+  std::unique_ptr<TSysteme> fSysAtOpen;
+  // What OK compares with: the array and the system once opening has prepared them.
+  std::unique_ptr<TMainArray> fArrayPrepared;
+  std::unique_ptr<TSysteme> fSysPrepared;
+  std::unique_ptr<TDimensIsole> fPreSizing;
+  tErrorRec fNeedsCheck;
+  TStandaloneDefaults fDefaults;
+  // The mode chosen for the universal controller: 1 MPPT, 2 DC-DC, 3 direct coupling (0: none).
+  int fMode = 0;
+  double fTRefVoc = -10, fTRefMin = 20, fTRefMax = 60;
+
+  QLineEdit* fLOL = nullptr;
+  QLineEdit* fAutonomy = nullptr;
+  QLineEdit* fVoltage = nullptr;
+  QLabel* fPresizing = nullptr;
+  QLabel* fNeedsWarning = nullptr;
+  QLabel* fSummary = nullptr;
+  QTabWidget* fPages = nullptr;
+  // Storage
+  QLabel* fBattery = nullptr;
+  QPushButton* fOpenBattery = nullptr;
+  QLineEdit* fNBattSerie = nullptr;
+  QLineEdit* fNBattParall = nullptr;
+  QCheckBox* fBattSerieDefault = nullptr;
+  QCheckBox* fBattParallDefault = nullptr;
+  QComboBox* fTempMode = nullptr;
+  QLineEdit* fTempRef = nullptr;
+  QPushButton* fMonthlyTemp = nullptr;
+  QLabel* fStorageFigures = nullptr;
+  QLabel* fStorageWarning = nullptr;
+  // Sub-array
+  QLineEdit* fName = nullptr;
+  QLineEdit* fPlanned = nullptr;
+  QLineEdit* fArea = nullptr;
+  QRadioButton* fPlannedRadio = nullptr;
+  QRadioButton* fAreaRadio = nullptr;
+  QRadioButton* fNoSizingRadio = nullptr;
+  QPushButton* fResize = nullptr;
+  QLabel* fModule = nullptr;
+  QPushButton* fOpenModule = nullptr;
+  QCheckBox* fUniversal = nullptr;
+  QGroupBox* fModeBox = nullptr;
+  QRadioButton* fModeRadio[3] = {};
+  QLabel* fController = nullptr;
+  QPushButton* fChooseController = nullptr;
+  QPushButton* fOpenController = nullptr;
+  QLineEdit* fNController = nullptr;
+  QCheckBox* fControllerDefault = nullptr;
+  QLineEdit* fNModSerie = nullptr;
+  QLineEdit* fNStrings = nullptr;
+  QCheckBox* fSerieDefault = nullptr;
+  QCheckBox* fStringsDefault = nullptr;
+  QLabel* fArrayFigures = nullptr;
+  QLabel* fArrayWarning = nullptr;
+  // Back-up
+  QCheckBox* fUsesGenset = nullptr;
+  QLabel* fGenset = nullptr;
+  QPushButton* fChooseGenset = nullptr;
+  QPushButton* fOpenGenset = nullptr;
+  QLineEdit* fGensetPower = nullptr;
+  QLabel* fBackUpFigures = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,80 @@
+// The counts of the stand-alone and pumping sizings against hand figures. Stand-alone: batteries in series the
+// nearest whole number of the pack voltage over the battery's (48 V of 12 V batteries: 4; 50 V: 4, 4.17
+// rounded; 6 V: 1, never fewer; 30 V: 2, 2.5 to the even count), strings of batteries for a capacity
+// (1 .. 5000), and the battery voltage the pre-sizing starts from (the load's default proposed again for a new
+// battery, or when 12 V would serve a load that asks for more than 24 V). Pumping: below.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tools/presizing/dimens_isole.h"
+#include "tools/presizing/pumping_sizing.h"
+#include "tools/presizing/standalone_sizing.h"
+
+namespace tarvik {
+namespace {
+
+TEST(StandaloneSizing, BatteriesInSeriesAndInParallel) {
+  const struct {
+    double Pack, Battery;
+    int Series;
+  } series[] = {{48, 12, 4}, {50, 12, 4}, {6, 12, 1}, {30, 12, 2}, {42, 12, 4}, {48, 2, 24},
+                // A battery without a voltage, or a voltage that is no number, gives one battery, never a division.
+                {48, 0, 1}, {std::numeric_limits<double>::quiet_NaN(), 12, 1}};
+  for (const auto& c : series)
+    EXPECT_EQ(BatteriesInSeries(c.Pack, c.Battery), c.Series) << c.Pack << " V of " << c.Battery << " V";
+  const struct {
+    double Capacity, String;
+    int Parallel;
+  } parallel[] = {{437, 100, 4}, {450, 100, 4}, {460, 100, 5}, {10, 100, 1}, {1e9, 100, 5000}, {437, 0, 1}};
+  for (const auto& c : parallel)
+    EXPECT_EQ(BatteriesInParallel(c.Capacity, c.String), c.Parallel) << c.Capacity << " Ah of " << c.String << " Ah";
+}
+
+TEST(StandaloneSizing, PresizingVoltageFollowsTheLoad) {
+  // The defaults of the loads: below 80 W 12 V, below 300 W 24 V, below 1200 W 48 V, below 10 kW 96 V, else 240 V.
+  const struct {
+    double LoadW, Default;
+  } loads[] = {{79, 12}, {80, 24}, {299, 24}, {300, 48}, {1200, 96}, {10000, 240}};
+  for (const auto& l : loads) {
+    const double d = TDimensIsole::UBatterieDefautOf(l.LoadW);
+    EXPECT_EQ(d, l.Default) << l.LoadW << " W";
+    // A new battery takes the default; the user's 24 V stays otherwise.
+    EXPECT_EQ(PresizingVoltage(true, 24, d), d);
+    EXPECT_EQ(PresizingVoltage(false, 24, d), 24);
+    // A 12 V pack is kept for a load that asks up to 24 V, replaced above.
+    EXPECT_EQ(PresizingVoltage(false, 12, d), d > 24.01 ? d : 12) << l.LoadW << " W";
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The counts of the pumping sizing against hand figures: pumps in parallel the whole number that fall short, plus
+// one (25 m³/h of 10 m³/h pumps: 3; 20 m³/h: 3 as well; a pump that gives nothing at the head: 1), modules in series
+// for the pumps' voltage (2 pumps of 48 V, modules of 30 V: 1.25 x 96 / 30 = 4), strings for the current, and
+// the strings for a power with a module of no power ending at once instead of searching for ever.
+TEST(PumpingSizing, CountsOfPumpsModulesAndStrings) {
+  const struct {
+    double Flow, OnePump;
+    int Parallel;
+  } pumps[] = {{25, 10, 3}, {20, 10, 3}, {9, 10, 1}, {25, 0.005, 1}, {25, 0, 1}};
+  for (const auto& c : pumps) EXPECT_EQ(PumpsInParallel(c.Flow, c.OnePump), c.Parallel) << c.Flow << " m3/h";
+  EXPECT_EQ(PumpModulesInSeries(96, 30), 4);
+  // 1.25 x 100 / 30 = 4.17: 4, the ratio 1.04 not above 1.2.
+  EXPECT_EQ(PumpModulesInSeries(100, 30), 4);
+  EXPECT_EQ(PumpModulesInSeries(96, 0), 1);
+  // 1.3 x 20 A / 8 A = 3.25: 3, then 1.08 stays.
+  EXPECT_EQ(PumpStrings(20, 8, 1.3), 3);
+  EXPECT_EQ(PumpStrings(20, 0, 1.3), 1);
+  // 1000 W of pumps, 4 modules of 250 W: 1.2 kW needs 2 strings (1 string gives 1 kW, not above 1.2 kW).
+  EXPECT_EQ(StringsForPower(1000, 4, 250), 2);
+  EXPECT_EQ(StringsForPower(1000, 4, 0), 1);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,300 @@
+// The stand-alone system dialog on a copy of the demo stand-alone project, driven as a user does: the dashboard's
+// System button opens it on the variant with its battery read, the battery voltage proposed for the load (79 W:
+// 12 V, 300 W: 48 V), the counts sized by the shared sizing, Cancel after many edits (a component dialog closed
+// by OK among them) giving the variant back byte for byte, OK flagging the variant edited only on a change; the
+// monthly battery temperatures keep the system's other flags.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "tools/presizing/dimens_isole.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/system/battery_temp_form.h"
+#include "ui/system/standalone_system_form.h"
+#include "util/files/dos_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::string SaSaved(TVCalcul& aVariant, const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
+  {
+    TDOSStr out(path, dosCreate);
+    aVariant.Write(out);
+    out.Close();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class StandaloneFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("standalone"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("standalone_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_NE(Variant->GetMainArray(), nullptr);
+    ASSERT_EQ(Variant->Systeme->SystemType, stBattery);
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  TSystemeBattForm& Shown() {
+    Form = std::make_unique<TSystemeBattForm>(Window->ProjectForm(), *Variant);
+    tarvik_testing::ShowFilledAndActive(*Form);
+    return *Form;
+  }
+  template <class T = QLineEdit>
+  T* Get(const char* aName) {
+    return Form->findChild<T*>(QLatin1String(aName));
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TSystemeBattForm> Form;
+  TVCalcul* Variant = nullptr;
+};
+
+TEST_F(StandaloneFormTest, TheDashboardOpensItOnTheVariantWithItsBatteryRead) {
+  auto* button = Window->ProjectForm()->findChild<QPushButton*>(QStringLiteral("systemButton"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  bool seen = false;
+  int series = 0;
+  QString warning;
+  QTimer::singleShot(0, Window.get(), [&] {
+    auto* dlg = dynamic_cast<TSystemeBattForm*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) return;
+    seen = true;
+    series = Variant->Systeme->NBattSerie;
+    warning = dlg->ArrayWarning()->text() + dlg->StorageWarning()->text();
+    tarvik_testing::Press(*dlg, QStringLiteral("CancelBtn"));
+  });
+  tarvik_testing::Press(button);
+  ASSERT_TRUE(seen);
+  // The demo's 24 cells of 2 V, read from the battery file: the sizing and the checks see the battery.
+  EXPECT_EQ(series, 24);
+  EXPECT_FALSE(warning.contains(QStringLiteral("Choose a battery")));
+}
+
+TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) {
+  TSystemeBattForm& f = Shown();
+  EXPECT_EQ(f.HelpScreen(), kStandaloneHelpTopic);
+  EXPECT_EQ(f.Pages()->currentIndex(), spSubArray);
+  TSysteme& sys = *Variant->Systeme;
+  const auto* batt = dynamic_cast<const TBattery*>(sys.Batterie.get());
+  ASSERT_NE(batt, nullptr);
+  // The demo's battery is a 2 V cell (its file draws 24 of them as one block): the system counts cells.
+  EXPECT_DOUBLE_EQ(sys.VNomBatt(), 48.0);
+  // Typing 24 V: 12 cells in series, the capacity suggested over a cell's capacity for the strings, each ticked
+  // once set; the pre-sizing now works at the pack's voltage.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("BatteryVoltageEdit"), QStringLiteral("24")));
+  EXPECT_EQ(f.Defaults().NBattSerie, 12);
+  EXPECT_EQ(sys.NBattSerie, 12);
+  EXPECT_DOUBLE_EQ(f.PreSizing().UBatterie, 24);
+  const double cap = batt->CapacityEffGlob(1, kBattNaN, kBattNaN);
+  ASSERT_GT(cap, 0);
+  EXPECT_GT(sys.PreSizingCapacity, 0);
+  EXPECT_EQ(f.Defaults().NBattParall, std::max(1, static_cast<int>(std::nearbyint(sys.PreSizingCapacity / cap))));
+  f.Pages()->setCurrentIndex(spStorage);
+  EXPECT_TRUE(Get<QCheckBox>("NBattSerieCheckB")->isChecked());
+  // A count typed away from its default unticks its box; the box puts the default back.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattSerieEdit"), QStringLiteral("18")));
+  EXPECT_EQ(sys.NBattSerie, 18);
+  EXPECT_FALSE(Get<QCheckBox>("NBattSerieCheckB")->isChecked());
+  EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("36 V"))) << f.StorageLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("NBattSerieCheckB")));
+  EXPECT_EQ(sys.NBattSerie, 12);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, TheBatteryVoltageProposedFollowsTheLoad) {
+  // A constant load and no battery yet: the pre-sizing proposes the load's voltage.
+  const struct {
+    double LoadW, Voltage;
+  } cases[] = {{79, 12}, {310, 48}};
+  for (const auto& c : cases) {
+    Variant->UserNeeds->LoadType = ltConstant;
+    Variant->UserNeeds->ChargeCte = c.LoadW / 1000;  // kW
+    Variant->Systeme->NomFBattery.clear();
+    Variant->Systeme->Batterie.reset();
+    TSystemeBattForm& f = Shown();
+    EXPECT_NEAR(f.PreSizing().PMoyUtile, c.LoadW, 0.5);
+    EXPECT_EQ(Get("BatteryVoltageEdit")->text(), QString::number(c.Voltage)) << c.LoadW << " W";
+    // No battery: the Storage page is where the user starts.
+    EXPECT_EQ(f.Pages()->currentIndex(), spStorage);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+}
+
+TEST_F(StandaloneFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("standalone_cancel"));
+  const std::string before = SaSaved(*Variant, folder);
+  TSystemeBattForm& f = Shown();
+  // A component dialog that edits the battery and closes by OK: the battery is the variant's own object.
+  int opened = 0;
+  f.OpenComponent = [&opened](TObjPV& aComponent) {
+    if (auto* b = dynamic_cast<TBattery*>(&aComponent)) b->NCellSerie = 6;
+    ++opened;
+    return static_cast<int>(mrOk);
+  };
+  f.ChooseComponent = [](int) -> std::unique_ptr<TObjPV> { return nullptr; };
+  f.Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattSerieEdit"), QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattParallEdit"), QStringLiteral("3")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("TempModeComboB"), 1));
+  EXPECT_TRUE(Get<QPushButton>("MonthlyTempBtn")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatterieOpenBtn")));
+  EXPECT_EQ(opened, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("EnterLOLEdit"), QStringLiteral("2")));
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("SubArrayNameEdit"), QStringLiteral("Roof")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
+  EXPECT_TRUE(f.SubArray().UsesUniversalController());
+  EXPECT_TRUE(f.SubArray().UsesMPPTConverter());
+  EXPECT_EQ(f.SubArray().NomFController, "Universal_Controller_LA_MPPT.RLT");
+  f.Pages()->setCurrentIndex(spBackUp);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("GensetPowerEdit"), QStringLiteral("1.5")));
+  EXPECT_DOUBLE_EQ(Variant->Systeme->PEffBackUp, 1.5);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("UsesGensetCheckB")));
+  EXPECT_FALSE(Variant->Systeme->Generatrice);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(SaSaved(*Variant, folder), before);
+}
+
+TEST_F(StandaloneFormTest, OKFlagsTheVariantEditedOnlyOnAChange) {
+  // As after a save and a run.
+  for (TObjPV* o : {static_cast<TObjPV*>(Variant), static_cast<TObjPV*>(Variant->GetMainArray()),
+                    static_cast<TObjPV*>(Variant->Systeme.get()), static_cast<TObjPV*>(Variant->UserNeeds.get())}) {
+    o->SetObjectSaved();
+    o->SetSimulationSuccessful();
+  }
+  const std::string saved = Variant->NeedsSavingStr();
+  Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Form->result(), mrOk);
+  EXPECT_EQ(Variant->NeedsSavingStr(), saved);
+  EXPECT_FALSE(Variant->Systeme->NeedsSaving());
+  EXPECT_FALSE(Variant->GetMainArray()->NeedsSaving());
+  Shown();
+  Form->Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattParallEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_TRUE(Variant->NeedsSaving());
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+}
+
+TEST_F(StandaloneFormTest, TheCommandLineProposesTheDialogsCounts) {
+  const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ")).toStdString();
+  const std::string vc0 = QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.VC0")).toStdString();
+  const auto content = [](const std::string& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  const std::string before = content(vc0);
+  const std::string cmd = "'" TARVIK_CLI_EXE "' sizing '" + prj + "' 2>/dev/null";
+  FILE* out = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  ::pclose(out);
+  EXPECT_EQ(content(vc0), before);
+  // subarray;series;strings;inverters (controllers);pnom;area;batt_series;batt_parallel;pumps...
+  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << text;
+  const QStringList f = lines[1].split(QLatin1Char(';'));
+  ASSERT_GE(f.size(), 8);
+  TSystemeBattForm& dlg = Shown();
+  const TStandaloneDefaults& d = dlg.Defaults();
+  EXPECT_EQ(f[1].toInt(), d.NModSerie);
+  EXPECT_EQ(f[2].toInt(), d.NStringCh);
+  EXPECT_EQ(f[3].toInt(), d.NControllers);
+  EXPECT_EQ(f[6].toInt(), d.NBattSerie);
+  EXPECT_EQ(f[7].toInt(), d.NBattParall);
+  // The demo's own pack and array are what the sizing proposes for it: 24 cells of 2 V, 2 modules in series.
+  EXPECT_EQ(d.NBattSerie, 24);
+  EXPECT_EQ(d.NModSerie, 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  QLineEdit* parall = Get("NBattParallEdit");
+  tarvik_testing::RetypeEdit(parall, QStringLiteral("x"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), parall);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
+  TSysteme& sys = *Variant->Systeme;
+  sys.SetModifBit(8);
+  sys.RAZModifBit(0);
+  {
+    TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
+    tarvik_testing::ShowFilledAndActive(dlg);
+    // Out of range: refused, the dialog stays open.
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month1Edit")), QStringLiteral("51")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("OKBtn")));
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month1Edit")), QStringLiteral("-30")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month7Edit")), QStringLiteral("50")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("OKBtn")));
+    EXPECT_EQ(dlg.result(), mrOk);
+  }
+  EXPECT_EQ(sys.TempBattMois[1], -30);
+  EXPECT_EQ(sys.TempBattMois[7], 50);
+  EXPECT_TRUE(sys.GetModified());
+  EXPECT_TRUE(sys.GetModifBit(8));
+  // Cancel gives the months back.
+  {
+    TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
+    tarvik_testing::ShowFilledAndActive(dlg);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("Month2Edit")), QStringLiteral("5")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("CancelBtn")));
+  }
+  EXPECT_EQ(sys.TempBattMois[2], 20);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
