@@ -14,7 +14,10 @@
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
+#include "project/array/main_array.h"
+#include "project/variant/vcalcul.h"
 #include "ui/losses/array_behaviour_form.h"
+#include "ui/losses/array_sizing_form.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -29,6 +32,14 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("array_behaviour_mismatch"), [](TScreenshotEnv& env, const QString& file) {
                       TArrayCharactForm dlg(&env.Main, 1);
                       dlg.Pages->setCurrentIndex(1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The demo variant's array against its inverter.
+  bTable.push_back({QStringLiteral("array_sizing"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+                      if (array == nullptr) return false;
+                      TArraySizingForm dlg(&env.Main, *array);
                       return ScreenshotGrab(dlg, file);
                     }});
   // One module of the list with one shaded cell and its three bypass diodes, the forced current shown.
