@@ -1019,6 +1019,7 @@ void TSystemegridForm::StoreVariables() {
   fSub->IsNewSubarray = !(fSub->IsValidModule() && fSub->Inverter) && !fSub->IsDefNomFModIN && !fSub->IsDefNomFInvIN;
   TransferController().ClearActualSender();
   fInRefresh = false;
+  RefreshArraySizing(Array());
 }
 
 void TSystemegridForm::StoreModuleGroup() {
