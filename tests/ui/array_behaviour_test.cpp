@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +23,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
 #include "ui/losses/array_behaviour_form.h"
+#include "ui/losses/array_behaviour_rules.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui_test_app.h"
@@ -52,6 +55,15 @@ class ArrayBehaviourTool : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fTool.get()));
     QTRY_VERIFY(fTool->FormReady());
     ASSERT_NE(fTool->Module(), nullptr) << "no PV module in the list";
+    // The tool opens on its shaded-cells page; the mismatch tests click their tab.
+    ASSERT_EQ(fTool->Pages->currentIndex(), 0);
+    if (OpensOnMismatch()) ClickTab(1);
+  }
+  virtual bool OpensOnMismatch() const { return true; }
+  void ClickTab(int aIndex) {
+    QTabBar* tabs = fTool->Pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(aIndex).center());
+    ASSERT_EQ(fTool->Pages->currentIndex(), aIndex);
   }
   // The unit's short-circuit current at the tool's conditions, from the module itself.
   double ModuleIsc() const {
@@ -151,6 +163,102 @@ TEST_F(ArrayBehaviourTool, GraphShowsOneConfigurationAndRecalculateDrawsAnother)
   Press(fTool->GraphBtn);
   // The spread the user set is kept.
   EXPECT_NEAR(fTool->Mismatch().ISCRMS, rms, 1e-9);
+}
+
+// ---- The shaded-cells page ----
+
+TEST(ShadingPageRules, DefaultDiodesAndCountsFollowTheModuleAndTheString) {
+  for (const auto& [cells, diodes] : std::vector<std::pair<int, int>>{{36, 2}, {60, 3}, {72, 3}, {73, 4}, {144, 4}})
+    EXPECT_EQ(ShdDefaultDiodes(cells), diodes) << cells;
+  TPVModule mod;
+  mod.NCelS = 60;
+  mod.NCelP = 1;
+  mod.NDiode = 3;
+  TShadedCellStudy s;
+  s.StudyKind = tShdCellStudy::scOneModule;
+  s.NDiodeReq = 3;
+  s.NCellShaded = 50;
+  TShdPageFigures f = ShdFollowStudy(s, mod, TShdSender::ssOther);
+  // One diode for 20 cells: no more than 20 shaded cells in the sub-module.
+  EXPECT_EQ(f.CellsPerDiode, 20);
+  EXPECT_EQ(s.NCellShaded, 20);
+  EXPECT_EQ(s.NSubModTot, 3);
+  // A string of 4 modules with 9 shaded sub-modules, shortened to 2 modules: at most 6 remain shaded.
+  s.StudyKind = tShdCellStudy::scStringArray;
+  s.NModSerie = 4;
+  s.NSubMod1Shaded = 9;
+  s.NCellShaded = 2;
+  f = ShdFollowStudy(s, mod, TShdSender::ssStringCounts);
+  EXPECT_EQ(s.NSubMod1Shaded, 9);
+  s.NModSerie = 2;
+  f = ShdFollowStudy(s, mod, TShdSender::ssStringCounts);
+  EXPECT_EQ(s.NSubModTot, 6);
+  EXPECT_EQ(s.NSubMod1Shaded, 6);
+  EXPECT_DOUBLE_EQ(f.SubModShadedPc, 100);
+  // 2 cells in each of 6 sub-modules of 120 cells: 12 cells, 10 % of the area.
+  EXPECT_EQ(f.ShadedCells, 12);
+  EXPECT_DOUBLE_EQ(f.ShadedCellsPc, 10);
+}
+
+class ShadingPage : public ArrayBehaviourTool {
+ protected:
+  bool OpensOnMismatch() const override { return false; }
+};
+
+TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePageChanges) {
+  ASSERT_TRUE(fTool->Module()->IsValidModel());
+  EXPECT_FALSE(fTool->HistoBtn->isVisible());
+  EXPECT_FALSE(fTool->IVCurveBtn->isEnabled());
+  Press(fTool->ShdNbDiodeCheckB);
+  EXPECT_EQ(fTool->ShadingStudy().NDiodeReq, ShdDefaultDiodes(fTool->Module()->NCelS));
+  Press(fTool->GraphBtn);
+  TSidePlotForm* side = fTool->SidePlot();
+  ASSERT_NE(side, nullptr);
+  EXPECT_FALSE(side->isModal());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(side));
+  QTRY_VERIFY(fTool->ShadingPlot().Paints > 0);
+  EXPECT_EQ(side->windowTitle().toStdString(), T("IVCharactWithPartialShadings"));
+  // The dialog stays in use: two shaded cells repaint the plot with them.
+  const int paints = fTool->ShadingPlot().Paints;
+  Type(fTool->ShdOneModNShdCellsEdit, QStringLiteral("2"));
+  EXPECT_EQ(fTool->ShadingStudy().NCellShaded, 2);
+  QTRY_VERIFY(fTool->ShadingPlot().Paints > paints);
+  EXPECT_NE(fTool->ShadingPlot().Content.TitleLines.front().find("2"), std::string::npos);
+  // The dialog's I/V button switches the side window's curves to P/V.
+  ASSERT_TRUE(fTool->IVCurveBtn->isEnabled());
+  Press(fTool->IVCurveBtn);
+  EXPECT_TRUE(fTool->ShadingStudy().PVMode);
+  EXPECT_FALSE(side->IVPlot);
+  // The string study: a shorter string lowers its shaded sub-modules.
+  Press(fTool->ShdArrayRadioB);
+  EXPECT_TRUE(fTool->ShdNSerieEdit->isVisible());
+  Type(fTool->ShdNSerieEdit, QStringLiteral("3"));
+  const int tot = fTool->ShadingStudy().NSubModTot;
+  EXPECT_EQ(tot, 3 * std::max(fTool->Module()->NDiode, 1));
+  Type(fTool->ShdNSubModEdit, QString::number(tot));
+  EXPECT_EQ(fTool->ShadingStudy().NSubMod1Shaded, tot);
+  Type(fTool->ShdNSerieEdit, QStringLiteral("1"));
+  EXPECT_EQ(fTool->ShadingStudy().NSubMod1Shaded, fTool->ShadingStudy().NSubModTot);
+  EXPECT_LT(fTool->ShadingStudy().NSubModTot, tot);
+  // Another page: the side window goes.
+  ClickTab(1);
+  EXPECT_EQ(fTool->SidePlot(), nullptr);
+  EXPECT_TRUE(fTool->HistoBtn->isVisible());
+}
+
+TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
+  Press(fTool->GraphBtn);
+  TSidePlotForm* side = fTool->SidePlot();
+  ASSERT_NE(side, nullptr);
+  Press(side->CloseBtn);
+  // The next change frees it; "Show graph" opens a new one.
+  Type(fTool->ShdIrradianceEdit, QStringLiteral("800"));
+  EXPECT_EQ(fTool->SidePlot(), nullptr);
+  EXPECT_FALSE(fTool->IVCurveBtn->isEnabled());
+  Press(fTool->GraphBtn);
+  ASSERT_NE(fTool->SidePlot(), nullptr);
+  EXPECT_TRUE(fTool->SidePlot()->isVisible());
+  EXPECT_DOUBLE_EQ(fTool->ShadingStudy().GlobInc, 800);
 }
 
 TEST(ArrayBehaviourOpener, TheToolsWindowButtonOpensTheTool) {

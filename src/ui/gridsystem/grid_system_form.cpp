@@ -34,6 +34,7 @@
 #include "project/array_checks/grid_system_sizing_changes.h"
 #include "project/array_checks/optimizer_sizing.h"
 #include "project/array_checks/sub_array_sizing.h"
+#include "ui/losses/array_sizing_form.h"
 #include "project/array_settings/converter_efficiency.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/circuit/circuit_builder.h"
@@ -441,12 +442,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
                                              [this] { OnStringsConfig(); });
   fBifacialBtn =
       ButtonRow()->AddButton(QStringLiteral("BifacialBtn"), {"GsBifacialSystem", toCapital}, [this] { OnBifacial(); });
-  fShowSizingBtn = ButtonRow()->AddButton(QStringLiteral("SizingBtn"), {"GsShowSizing", toCapital}, [] {});
-  // Their windows are not part of this version yet: the buttons say so.
-  for (QPushButton* b : {fShowSizingBtn}) {
-    b->setEnabled(false);
-    b->setToolTip(UiText("GsWindowLater"));
-  }
+  fShowSizingBtn = ButtonRow()->AddButton(QStringLiteral("SizingBtn"), {"GsShowSizing", toCapital},
+                                          [this] { ShowArraySizing(this, Array()); });
 
   connect(fModManuf, &QComboBox::activated, this, [this](int i) {
     if (fModules) fModules->ChooseManufacturer(i);
@@ -501,6 +498,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
 }
 
 TSystemegridForm::~TSystemegridForm() {
+  CloseArraySizing();
   // The circuit window works on this dialog's builder: it falls back to another opener, or goes.
   TSystemCircuitForm::ReleaseCircuit(this);
 }
@@ -1015,6 +1013,7 @@ void TSystemegridForm::OnOpenModule() {
   const bool concentrating = fSub->PVModule->IsConcentrating();
   int result = mrCancel;
   {
+    CloseArraySizing();
     TPVModuleForm dlg(this);
     result = dlg.Execute(*fSub->PVModule, 1);
   }
@@ -1040,6 +1039,7 @@ void TSystemegridForm::OnOpenInverter() {
   if (fSub == nullptr || !fSub->Inverter || TransferController().RestoreVariables() != 0) return;
   int result = mrCancel;
   {
+    CloseArraySizing();
     TGridInverterForm dlg(this);
     result = dlg.Execute(*fSub->Inverter, 1);
   }
@@ -1057,6 +1057,7 @@ void TSystemegridForm::OnOpenInverter() {
 void TSystemegridForm::OnOpenOptimizer() {
   if (fSub == nullptr || !fSub->Optimizer || !fSub->PVModule || TransferController().RestoreVariables() != 0) return;
   {
+    CloseArraySizing();
     TDCConverterForm dlg(this);
     dlg.Execute(1, *fSub->Optimizer, fSub->PVModule.get(), fSub);
   }
@@ -1222,6 +1223,7 @@ void TSystemegridForm::StoreVariables() {
   fSub->IsNewSubarray = !(fSub->IsValidModule() && fSub->Inverter) && !fSub->IsDefNomFModIN && !fSub->IsDefNomFInvIN;
   TransferController().ClearActualSender();
   fInRefresh = false;
+  RefreshArraySizing(Array());
 }
 
 void TSystemegridForm::StoreModuleGroup() {

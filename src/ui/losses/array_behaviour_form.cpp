@@ -1,6 +1,7 @@
 #include "ui/losses/array_behaviour_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QButtonGroup>
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +25,7 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_load.h"
+#include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
@@ -31,6 +35,7 @@
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/losses/side_plot_form.h"
 #include "ui/shell/tools_form.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -42,6 +47,11 @@ namespace {
 constexpr int kAbIrradId = 201, kAbTempId = 202, kAbCellsId = 203, kAbModulesId = 204, kAbSortedId = 205,
               kAbNSerieId = 206, kAbNParallId = 207, kAbDistribId = 210, kAbIscRmsId = 211, kAbIscPcId = 212,
               kAbVocRmsId = 213, kAbVocPcId = 214;
+// The shaded-cells page: the study kind's radio buttons take 300 + kind, the cells shown 304 + kind.
+constexpr int kShdStudyId = 300, kShdCellsKindId = 304, kShdDrawFirstId = 308, kShdForcedId = 311,
+              kShdNSerieId = 312, kShdNParallId = 313, kShdNDiodeId = 314, kShdNCellShadedId = 315,
+              kShdNSubModId = 316, kShdNCellRevId = 318, kShdNCellShaded2Id = 319, kShdNSubModShadedId = 320,
+              kShdIrradId = 321, kShdTempId = 323, kShdRatioId = 326;
 // The module shown first when none was chosen before.
 constexpr int kAbDefaultModule = 3;
 // Curve points of the study.
@@ -82,19 +92,34 @@ TArrayCharactForm::TArrayCharactForm(QWidget* aParent, int aOption, const TMainA
   auto* layout = new QVBoxLayout(this);
   Pages = new QTabWidget(this);
   Pages->setObjectName(QStringLiteral("PageControl"));
-  auto* page = new QWidget(Pages);
-  page->setObjectName(QStringLiteral("MismatchTab"));
-  Pages->addTab(page, QString());
-  SetTabCaption(Pages, 0, "Mismatch");
-  BuildMismatchPage(page);
+  fShadingPage = new QWidget(Pages);
+  fShadingPage->setObjectName(QStringLiteral("ShadingTab"));
+  Pages->addTab(fShadingPage, QString());
+  SetTabCaption(Pages, 0, "ArrayWithShadedCells");
+  fShdModule = std::make_unique<TPVModuleShd>();
+  if (fModule) fShdModule->CopyInstShd(*fModule, msArrCharact);
+  fShadingPlot = std::make_unique<TCaractOmbrePlot>(fShdModule.get());
+  BuildShadingPage(fShadingPage);
+  fMismatchPage = new QWidget(Pages);
+  fMismatchPage->setObjectName(QStringLiteral("MismatchTab"));
+  Pages->addTab(fMismatchPage, QString());
+  SetTabCaption(Pages, 1, "Mismatch");
+  BuildMismatchPage(fMismatchPage);
+  if (fOption == 2) Pages->setTabVisible(0, false);
+  Pages->setCurrentWidget(fOption == 2 ? fMismatchPage : fShadingPage);
+  connect(Pages, &QTabWidget::currentChanged, this, [this](int) { OnPageChanged(); });
   layout->addWidget(Pages, 1);
   TButtonRow* row = AddButtonRow(layout, brClose | brHelp);
   GraphBtn = row->AddButton(QStringLiteral("GraphBtn"), "ShowGraph", [this] { OnClickGraph(); });
   HistoBtn = row->AddButton(QStringLiteral("HistoBtn"), "ShowHistogram", [this] { OnClickHisto(); });
+  IVCurveBtn = row->AddButton(QStringLiteral("IVCurveBtn"), "IVCurve", [this] { OnClickIVCurve(); });
   TransferController().OnVariableChanged = [this] { OnVariableChanged(); };
 }
 
-TArrayCharactForm::~TArrayCharactForm() = default;
+TArrayCharactForm::~TArrayCharactForm() {
+  // The side window goes before the plot it shows.
+  fSidePlot.reset();
+}
 
 void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
@@ -207,12 +232,13 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
 }
 
 void TArrayCharactForm::FillModuleBox() {
-  const QSignalBlocker block(MISPVModuleCBox);
-  MISPVModuleCBox->clear();
   TListeObjetsPV* list = AbModuleList();
-  if (list == nullptr) return;
-  for (const TVoltOptEntry& e : VoltOptModuleEntries(*list))
-    MISPVModuleCBox->addItem(QString::fromStdString(e.Text), e.No);
+  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox}) {
+    const QSignalBlocker block(box);
+    box->clear();
+    if (list == nullptr) continue;
+    for (const TVoltOptEntry& e : VoltOptModuleEntries(*list)) box->addItem(QString::fromStdString(e.Text), e.No);
+  }
 }
 
 bool TArrayCharactForm::LoadModule(int aNo) {
@@ -227,6 +253,7 @@ bool TArrayCharactForm::LoadModule(int aNo) {
   fModule.reset(m);
   if (!fModule->IsValidModel()) fModule->SetFullModele();
   fModuleNo = aNo;
+  fShdModule->CopyInstShd(*fModule, msArrCharact);
   fMismatch->SetPVModule(fModule.get());
   if (fMismatch->CellsGr) {
     fMismatch->NSerieM = std::max<int32_t>(fModule->NCelS, 1);
@@ -237,14 +264,14 @@ bool TArrayCharactForm::LoadModule(int aNo) {
 
 void TArrayCharactForm::ChooseModule(int aRow) {
   if (aRow < 0 || aRow >= MISPVModuleCBox->count()) return;
-  MISPVModuleCBox->setCurrentIndex(aRow);
   const int no = MISPVModuleCBox->itemData(aRow).toInt();
   if (LoadModule(no)) {
     if (InitVar) InitVar->LastPVModule = no;
-  } else {
-    // The box shows the module the study still holds.
-    const QSignalBlocker block(MISPVModuleCBox);
-    MISPVModuleCBox->setCurrentIndex(MISPVModuleCBox->findData(fModuleNo));
+  }
+  // Both pages' boxes show the module the tool holds.
+  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox}) {
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(box->findData(fModuleNo));
   }
   MisUpdateSpread(*fMismatch, TMisSender::msConditions);
   Refresh();
@@ -263,6 +290,7 @@ void TArrayCharactForm::OnExecute() {
     if (row < 0 && MISPVModuleCBox->count() > 0) row = 0;
     if (row >= 0) {
       MISPVModuleCBox->setCurrentIndex(row);
+      ShdPVModuleCBox->setCurrentIndex(row);
       (void)LoadModule(MISPVModuleCBox->itemData(row).toInt());
     }
   }
@@ -281,6 +309,7 @@ void TArrayCharactForm::OnExecute() {
   c.AddRecReal(kAbIscPcId, 5, 1, 0, 100, 100, m.ISCPourCent, MIS_IscPCEdit, tcoForceMinMaxNoMsg);
   c.AddRecReal(kAbVocRmsId, 5, 1, 0, 20, 1, m.VocRMS, MIS_VOCRMSEdit, tcoForceMinMaxNoMsg);
   c.AddRecReal(kAbVocPcId, 5, 1, 0, 100, 100, m.VocPourCent, MIS_VOCPCEdit, tcoForceMinMaxNoMsg);
+  if (fOption != 2) BindShadingPage();
   MisUpdateSpread(m, TMisSender::msNone);
   Refresh();
 }
@@ -304,10 +333,14 @@ void TArrayCharactForm::OnVariableChanged() {
     s = TMisSender::msVocPc;
   }
   MisUpdateSpread(m, s);
+  if (c.HasVariableChanged(kShdNSerieId) || c.HasVariableChanged(kShdNParallId) ||
+      c.HasVariableChanged(kShdNDiodeId))
+    RefreshShading(TShdSender::ssStringCounts);
   Refresh();
 }
 
 void TArrayCharactForm::Refresh() {
+  RefreshShading(TShdSender::ssOther);
   TMismatch& m = *fMismatch;
   const bool valid = fModule != nullptr && fModule->IsValidModel();
   MISModuleWarningLabel->setVisible(!valid);
@@ -322,7 +355,20 @@ void TArrayCharactForm::Refresh() {
                          QLatin1Char(' ') + QString::fromStdString(TUnits::UName(uiV)));
   // A cell's voltage spread is not studied: its controls are for modules only, as is the sorting.
   SetControlsVisible({SortedCheckB, MIS_VocVLabel, MIS_VOCRMSEdit, MIS_VOCPCEdit}, !m.CellsGr);
+  ShdWarningPanel->setVisible(!valid);
+  HistoBtn->setVisible(!OnShadingPage());
+  IVCurveBtn->setVisible(OnShadingPage());
+  IVCurveBtn->setEnabled(fSidePlot != nullptr && fSidePlot->isVisible());
+  IVCurveBtn->setText(UiText(ShadingStudy().PVMode ? "PVCurve" : "IVCurve"));
   TransferController().StoreVariables();
+  // A side window the user closed goes; an open one draws the values just shown.
+  if (fSidePlot && fSidePlot->IsClosed) {
+    fSidePlot.release()->deleteLater();
+  } else if (fSidePlot && fSidePlot->isVisible()) {
+    fSidePlot->StoreVariables();
+    if (!ShadingStudy().SidePlotTitle.empty())
+      fSidePlot->setWindowTitle(QString::fromStdString(ShadingStudy().SidePlotTitle));
+  }
 }
 
 int TArrayCharactForm::ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption,
@@ -369,6 +415,10 @@ int TArrayCharactForm::ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption,
 
 void TArrayCharactForm::OnClickGraph() {
   if (TransferController().RestoreVariables() != 0 || fModule == nullptr || !fModule->IsValidModel()) return;
+  if (OnShadingPage()) {
+    OnShadingGraph();
+    return;
+  }
   TMismatch& m = *fMismatch;
   m.SetPVModule(fModule.get());
   const double iscRms = m.ISCRMS, vocRms = m.VocRMS;
@@ -404,6 +454,265 @@ void TArrayCharactForm::OnClickHisto() {
              plot.Content = MismatchHistoContent(m, fStats);
            },
            UiText("MoreStatistics"));
+  Refresh();
+}
+
+// ---- The shaded-cells page ----
+
+void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
+  auto* v = new QVBoxLayout(aPage);
+  auto* info = new QLabel(aPage);
+  info->setWordWrap(true);
+  SetCaption(info, "ArrayWithShadedCellsInfo");
+  v->addWidget(info);
+  auto* moduleRow = new QHBoxLayout;
+  auto* moduleCaption = new QLabel(aPage);
+  SetCaption(moduleCaption, TTextKey("BasicPVModule", toCapital));
+  moduleRow->addWidget(moduleCaption);
+  ShdPVModuleCBox = new QComboBox(aPage);
+  ShdPVModuleCBox->setObjectName(QStringLiteral("ShdPVModuleCBox"));
+  ShdPVModuleCBox->setMinimumContentsLength(40);
+  connect(ShdPVModuleCBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
+  moduleRow->addWidget(ShdPVModuleCBox, 1);
+  v->addLayout(moduleRow);
+  ShdWarningPanel = new QLabel(aPage);
+  ShdWarningPanel->setObjectName(QStringLiteral("ShdWarningPanel"));
+  ShdWarningPanel->setStyleSheet(QStringLiteral("background: #DEE8F8; color: #c00000"));
+  ShdWarningPanel->hide();
+  v->addWidget(ShdWarningPanel);
+
+  auto* top = new QHBoxLayout;
+  auto* cond = new QGroupBox(aPage);
+  SetCaption(cond, TTextKey("ExternalConditions", toCapital));
+  auto* cg = new QGridLayout(cond);
+  ShdIrradianceEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("ShdIrradianceEdit"), 6);
+  ShdTemperEdit = AddEditRow(cg, 1, TTextKey("ModuleTemp", toCapital), uiDegC, QStringLiteral("ShdTemperEdit"), 6);
+  ShdRatioEdit = AddEditRow(cg, 2, TTextKey("ShadingRatio", toCapital), {}, QStringLiteral("ShdRatioEdit"), 6);
+  cg->addWidget(new QLabel(QStringLiteral("%"), cond), 2, 2);
+  auto* ratioInfo = new QLabel(cond);
+  ratioInfo->setWordWrap(true);
+  SetCaption(ratioInfo, "ShadingRatioInfo");
+  cg->addWidget(ratioInfo, 3, 0, 1, 3);
+  top->addWidget(cond);
+
+  auto* kind = new QGroupBox(aPage);
+  SetCaption(kind, TTextKey("KindOfStudy", toCapital));
+  auto* kl = new QVBoxLayout(kind);
+  fStudyButtons = new QButtonGroup(kind);
+  const auto studyRadio = [&](QRadioButton*& bButton, const char* aName, const char* aKey) {
+    bButton = new QRadioButton(kind);
+    bButton->setObjectName(QString::fromLatin1(aName));
+    SetCaption(bButton, TTextKey(aKey, toCapital));
+    fStudyButtons->addButton(bButton);
+    kl->addWidget(bButton);
+  };
+  studyRadio(ShdCellReverseRadioB, "ShdCellReverseRadioB", "CellReverseCharactShort");
+  studyRadio(ShdOneModuleRadioB, "ShdOneModuleRadioB", "OneShadedModule");
+  studyRadio(ShdArrayRadioB, "ShdArrayRadioB", "ArrayOfModules");
+  studyRadio(ShdNbCellsEffectRadioB, "ShdNbCellsEffectRadioB", "NbShadedCellEffect");
+  top->addWidget(kind);
+  v->addLayout(top);
+
+  // One group of counts per study; only the study's own shows, in the place of the others.
+  fStudyStack = new QStackedWidget(aPage);
+  fStudyStack->setObjectName(QStringLiteral("ShdStudyStack"));
+  v->addWidget(fStudyStack);
+  ShdCelRevConfigGroupB = new QGroupBox(aPage);
+  ShdCelRevConfigGroupB->setObjectName(QStringLiteral("ShdCelRevConfigGroupB"));
+  SetCaption(ShdCelRevConfigGroupB, TTextKey("Configuration", toCapital));
+  auto* rg = new QGridLayout(ShdCelRevConfigGroupB);
+  ShdNbCellsRevEdit = AddEditRow(rg, 0, TTextKey("NbShadedCells", toCapital), {}, QStringLiteral("ShdNbCellsRevEdit"), 4);
+  fStudyStack->addWidget(ShdCelRevConfigGroupB);
+
+  ShdModuleConfigGroupB = new QGroupBox(aPage);
+  ShdModuleConfigGroupB->setObjectName(QStringLiteral("ShdModuleConfigGroupB"));
+  SetCaption(ShdModuleConfigGroupB, TTextKey("Configuration", toCapital));
+  auto* mg = new QGridLayout(ShdModuleConfigGroupB);
+  ShdNbDiodeEdit = AddEditRow(mg, 0, TTextKey("Diodes_Mod", toCapital), {}, QStringLiteral("ShdNbDiodeEdit"), 4);
+  ShdNbDiodeCheckB = new QCheckBox(ShdModuleConfigGroupB);
+  ShdNbDiodeCheckB->setObjectName(QStringLiteral("ShdNbDiodeCheckB"));
+  SetCaption(ShdNbDiodeCheckB, TTextKey("Default", toCapital));
+  mg->addWidget(ShdNbDiodeCheckB, 0, 2);
+  ShdCellsByDiodeLabel = new QLabel(ShdModuleConfigGroupB);
+  ShdCellsByDiodeLabel->setObjectName(QStringLiteral("ShdCellsByDiodeLabel"));
+  mg->addWidget(ShdCellsByDiodeLabel, 0, 3);
+  ShdOneModNShdCellsEdit =
+      AddEditRow(mg, 1, TTextKey("NbOfShadedCells", toCapital), {}, QStringLiteral("ShdOneModNShdCellsEdit"), 4);
+  ShdForcedCurrentCheckB = new QCheckBox(ShdModuleConfigGroupB);
+  ShdForcedCurrentCheckB->setObjectName(QStringLiteral("ShdForcedCurrentCheckB"));
+  SetCaption(ShdForcedCurrentCheckB, TTextKey("ShowForcedCurrent", toCapital));
+  mg->addWidget(ShdForcedCurrentCheckB, 2, 0, 1, 4);
+  fStudyStack->addWidget(ShdModuleConfigGroupB);
+
+  ShdDistribGroupB = new QGroupBox(aPage);
+  ShdDistribGroupB->setObjectName(QStringLiteral("ShdDistribGroupB"));
+  SetCaption(ShdDistribGroupB, TTextKey("ArrayShadedCellConfiguration", toCapital));
+  auto* dg = new QGridLayout(ShdDistribGroupB);
+  ShdNSerieEdit = AddEditRow(dg, 0, TTextKey("NbModulesInSeries", toCapital), {}, QStringLiteral("ShdNSerieEdit"), 4);
+  ShdNParallEdit = AddEditRow(dg, 1, TTextKey("NbModulesInParall", toCapital), {}, QStringLiteral("ShdNParallEdit"), 4);
+  ShdNShdCellSubModEdit =
+      AddEditRow(dg, 2, TTextKey("NbShadedCells", toCapital), {}, QStringLiteral("ShdNShdCellSubModEdit"), 4);
+  ShdNSubModEdit = AddEditRow(dg, 3, TTextKey("NumberOfShadedSubmodules", toCapital), {},
+                              QStringLiteral("ShdNSubModEdit"), 4);
+  ShdNSubModLabel = new QLabel(ShdDistribGroupB);
+  ShdNSubModLabel->setObjectName(QStringLiteral("ShdNSubModLabel"));
+  dg->addWidget(ShdNSubModLabel, 3, 2);
+  ShdDrawFirstCheckB = new QCheckBox(ShdDistribGroupB);
+  ShdDrawFirstCheckB->setObjectName(QStringLiteral("ShdDrawFirstCheckB"));
+  SetCaption(ShdDrawFirstCheckB, TTextKey("DrawShadedFirst", toCapital));
+  dg->addWidget(ShdDrawFirstCheckB, 4, 0, 1, 3);
+  ShdNCellsInfoLabel = new QLabel(ShdDistribGroupB);
+  ShdNCellsInfoLabel->setObjectName(QStringLiteral("ShdNCellsInfoLabel"));
+  dg->addWidget(ShdNCellsInfoLabel, 5, 0, 1, 3);
+  fStudyStack->addWidget(ShdDistribGroupB);
+
+  ShdNbCellsEffectGroupB = new QGroupBox(aPage);
+  ShdNbCellsEffectGroupB->setObjectName(QStringLiteral("ShdNbCellsEffectGroupB"));
+  SetCaption(ShdNbCellsEffectGroupB, TTextKey("EffectNbShadedCells", toCapital));
+  auto* eg = new QGridLayout(ShdNbCellsEffectGroupB);
+  fCellsKindButtons = new QButtonGroup(ShdNbCellsEffectGroupB);
+  const auto kindRadio = [&](QRadioButton*& bButton, const char* aName, const char* aKey, int aCol) {
+    bButton = new QRadioButton(ShdNbCellsEffectGroupB);
+    bButton->setObjectName(QString::fromLatin1(aName));
+    SetCaption(bButton, TTextKey(aKey, toCapital));
+    fCellsKindButtons->addButton(bButton);
+    eg->addWidget(bButton, 0, aCol);
+  };
+  kindRadio(ShdShowOneCellRadioB, "ShdShowOneCellRadioB", "OneCell", 0);
+  kindRadio(ShdShowSubModRadioB, "ShdShowSubModRadioB", "OneSubModule", 1);
+  kindRadio(ShdShowModuleRadioB, "ShdShowModuleRadioB", "OneModule", 2);
+  ShdNbShdSubModEdit = AddEditRow(eg, 1, TTextKey("NumberOfShadedSubmodules", toCapital), {},
+                                  QStringLiteral("ShdNbShdSubModEdit"), 4);
+  fStudyStack->addWidget(ShdNbCellsEffectGroupB);
+  v->addStretch(1);
+}
+
+void TArrayCharactForm::BindShadingPage() {
+  TTransferController& c = TransferController();
+  TShadedCellStudy& s = ShadingStudy();
+  TMismatch& m = *fMismatch;
+  // The page's conditions are the tool's own (shared with the mismatch page, as one module is).
+  c.AddRecInt(kShdStudyId + 0, 0, fStudyKind, ShdCellReverseRadioB);
+  c.AddRecInt(kShdStudyId + 1, 1, fStudyKind, ShdOneModuleRadioB);
+  c.AddRecInt(kShdStudyId + 2, 2, fStudyKind, ShdArrayRadioB);
+  c.AddRecInt(kShdStudyId + 3, 3, fStudyKind, ShdNbCellsEffectRadioB);
+  c.AddRecInt(kShdCellsKindId + 1, 1, s.NbCellsKind, ShdShowOneCellRadioB);
+  c.AddRecInt(kShdCellsKindId + 2, 2, s.NbCellsKind, ShdShowSubModRadioB);
+  c.AddRecInt(kShdCellsKindId + 3, 3, s.NbCellsKind, ShdShowModuleRadioB);
+  c.AddRecBoolean(kShdDrawFirstId, s.DrawShdFirst, ShdDrawFirstCheckB);
+  c.AddRecBoolean(kShdForcedId, s.ShowForcedCurrent, ShdForcedCurrentCheckB);
+  c.AddRecInt(kShdNSerieId, 1, 30, s.NModSerie, ShdNSerieEdit, tcoForceMinMaxNoMsg);
+  c.AddRecInt(kShdNParallId, 1, 10, s.NModParall, ShdNParallEdit, tcoForceMinMaxNoMsg);
+  c.AddRecInt(kShdNDiodeId, 0, 10, s.NDiodeReq, ShdNbDiodeEdit, tcoForceMinMaxNoMsg);
+  // The shaded cells of the one-module and of the string study are one count, each edit in its own group: only
+  // the edit of the study shown gives its value back (the other still shows the count as it was).
+  const auto shadedCells = [this, &c](int aID, QLineEdit* aEdit, int aStudy) {
+    c.AddRecReal(
+        aID, TEditFormat{4, 0, 1, 100, 1, tcoForceMinMaxNoMsg},
+        [this] { return static_cast<double>(ShadingStudy().NCellShaded); },
+        [this, aStudy](double aValue) {
+          if (fStudyKind == aStudy) ShadingStudy().NCellShaded = static_cast<int32_t>(std::lround(aValue));
+        },
+        aEdit);
+  };
+  shadedCells(kShdNCellShadedId, ShdOneModNShdCellsEdit, 1);
+  shadedCells(kShdNCellShaded2Id, ShdNShdCellSubModEdit, 2);
+  c.AddRecInt(kShdNSubModId, 1, 100, s.NSubMod1Shaded, ShdNSubModEdit, tcoForceMinMaxNoMsg);
+  c.AddRecInt(kShdNCellRevId, 1, 8, s.NCellRev, ShdNbCellsRevEdit, tcoForceMinMaxNoMsg);
+  c.AddRecInt(kShdNSubModShadedId, 0, 4, s.NSubModShaded, ShdNbShdSubModEdit, tcoForceMinMaxNoMsg);
+  c.AddRecReal(kShdIrradId, 5, 0, 100, 1200, 1, m.GlobInc, ShdIrradianceEdit);
+  c.AddRecReal(kShdTempId, 5, 0, 0, 80, 1, m.TempPann, ShdTemperEdit);
+  c.AddRecReal(kShdRatioId, 5, 0, 1, 90, 100, s.TauxOmbrage, ShdRatioEdit, tcoForceMinMaxNoMsg);
+}
+
+bool TArrayCharactForm::OnShadingPage() const { return Pages->currentWidget() == fShadingPage; }
+
+void TArrayCharactForm::RefreshShading(TShdSender aSender) {
+  TShadedCellStudy& s = ShadingStudy();
+  s.StudyKind = static_cast<tShdCellStudy>(fStudyKind);
+  s.GlobInc = fMismatch->GlobInc;
+  s.TempPann = fMismatch->TempPann;
+  const bool valid = fModule != nullptr && fModule->IsValidModel();
+  if (valid) {
+    fShdFigures = ShdFollowStudy(s, *fModule, aSender);
+    TTransferController& c = TransferController();
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kShdNDiodeId))) {
+      e->SetValMax(fShdFigures.NDiodeMax);
+      c.SetDefault(e, ShdNbDiodeCheckB, ShdDefaultDiodes(fModule->NCelS));
+    }
+    for (const int id : {kShdNCellShadedId, kShdNCellShaded2Id})
+      if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id)))
+        e->SetValMax(fShdFigures.NCellShadedMax);
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kShdNSubModId)))
+      e->SetValMax(std::max(fShdFigures.NSubModMax, 1));
+    ShdCellsByDiodeLabel->setText(
+        fShdFigures.CellsPerDiode > 0
+            ? QString::fromStdString(T("OneDiodeForXXCells", {IntStr(fShdFigures.CellsPerDiode)}))
+            : QString());
+    ShdNSubModLabel->setText(UiText("SubmodulesShaded") + QStringLiteral(" (") +
+                             QString::fromStdString(ReStr(fShdFigures.SubModShadedPc, 0, 1)) +
+                             QStringLiteral(" %)"));
+    ShdNCellsInfoLabel->setText(QString::number(fShdFigures.ShadedCells) + QLatin1Char(' ') + UiText("CellsShaded") +
+                                QStringLiteral(", ") +
+                                QString::fromStdString(T("XXOfArea", {ReStr(fShdFigures.ShadedCellsPc, 0, 1) + " %"})));
+  }
+  fStudyStack->setCurrentIndex(std::clamp(fStudyKind, 0, fStudyStack->count() - 1));
+  SetControlsVisible({ShdNbShdSubModEdit}, s.NbCellsKind == 3);
+}
+
+void TArrayCharactForm::OnShadingGraph() {
+  SetHelpScreen(kArrayShadingHelpTopic);
+  fShdModule->CopyInstShd(*fModule, msArrCharact);
+  fShadingPlot->Paints = 0;
+  if (fSidePlot && fSidePlot->IsClosed) fSidePlot.release()->deleteLater();
+  if (!fSidePlot) {
+    const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int left = std::min(x() + width(), screen.width() - width() - 2);
+    const int top = std::min(y() + 100, screen.height() - height() - 28);
+    fSidePlot = std::make_unique<TSidePlotForm>(this, fShadingPlot.get(), left, top, 720, 540);
+    fSidePlot->PlotIVModeBtn->show();
+    fSidePlot->IVPlot = !ShadingStudy().PVMode;
+    fSidePlot->IVModeChanged = [this](bool aIV) {
+      ShadingStudy().PVMode = !aIV;
+      Refresh();
+    };
+    // The forced current's point follows the mouse up and down.
+    TPlotView* view = fSidePlot->View();
+    view->MousePressed = [this](int aX, int aY) {
+      fDraggingForced = ShadingPlot().GrabForcedPoint(aX, aY);
+    };
+    view->MouseMoved = [this](int, int aY) {
+      if (fDraggingForced && ShadingPlot().DragForcedPoint(aY)) fSidePlot->StoreVariables();
+    };
+    view->MouseReleased = [this](int, int) { fDraggingForced = false; };
+  }
+  fSidePlot->setWindowTitle(QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
+  fSidePlot->ExecuteMDI();
+  // The user goes on in the dialog while the plot follows: the keys stay here.
+  activateWindow();
+  SetHelpScreen(kArrayBehaviourHelpTopic);
+  Refresh();
+}
+
+void TArrayCharactForm::OnClickIVCurve() {
+  TShadedCellStudy& s = ShadingStudy();
+  s.PVMode = !s.PVMode;
+  if (fSidePlot) {
+    fSidePlot->IVPlot = !s.PVMode;
+    fSidePlot->PlotIVModeBtn->setText(UiText(fSidePlot->IVPlot ? "PVCurve" : "IVCurve"));
+  }
+  Refresh();
+}
+
+void TArrayCharactForm::CloseSidePlot() {
+  if (!fSidePlot) return;
+  fSidePlot->hide();
+  fSidePlot.release()->deleteLater();
+}
+
+void TArrayCharactForm::OnPageChanged() {
+  // The side window shows the study of the page left.
+  CloseSidePlot();
   Refresh();
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "plot/array/mismatch_draws.h"
+#include "plot/array/shaded_cell_plot.h"
 #include "ui/framework/form_anc.h"
 #include "ui/losses/array_behaviour_rules.h"
 
@@ -23,21 +24,25 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
+class QStackedWidget;
 class QTabWidget;
 
 namespace tarvik {
 class TMainArray;
 class TMismatch;
 class TPVModule;
+class TPVModuleShd;
 class TCurveSetPlot;
 }  // namespace tarvik
 
 namespace tarvik::ui {
 
 class TPlotForm;
+class TSidePlotForm;
 
 inline constexpr int kArrayBehaviourHelpTopic = 401;
 inline constexpr int kArrayMismatchHelpTopic = 403;
+inline constexpr int kArrayShadingHelpTopic = 404;
 
 // The tools window's opener of the tool (all pages, the module list).
 void RegisterArrayBehaviourTool();
@@ -63,6 +68,15 @@ class TArrayCharactForm : public TFormAnc {
   // Chooses module row aRow of the module box, as the user does.
   void ChooseModule(int aRow);
 
+  // The shaded-cells page: its study (bound to the page's controls) and the side window that shows it (null
+  // until "Show graph", and again once the user closed it or changed page).
+  TShadedCellStudy& ShadingStudy() { return fShadingPlot->Study; }
+  TCaractOmbrePlot& ShadingPlot() { return *fShadingPlot; }
+  TSidePlotForm* SidePlot() const { return fSidePlot.get(); }
+  const TShdPageFigures& ShadingFigures() const { return fShdFigures; }
+  // I-V or P-V curves, as the dialog's button switches them.
+  void OnClickIVCurve();
+
   // How the plot window runs (modal by default); a test acts in it and closes it.
   std::function<int(TPlotForm& aForm)> RunPlotWindow;
 
@@ -75,7 +89,22 @@ class TArrayCharactForm : public TFormAnc {
   QRadioButton *CellsRadioB = nullptr, *ModulesRadioB = nullptr, *NormalRadioB = nullptr, *SquareRadioB = nullptr;
   QCheckBox* SortedCheckB = nullptr;
   QGroupBox* MISMismatchGroupB = nullptr;
-  QPushButton *GraphBtn = nullptr, *HistoBtn = nullptr;
+  QPushButton *GraphBtn = nullptr, *HistoBtn = nullptr, *IVCurveBtn = nullptr;
+
+  // The shaded-cells page.
+  QComboBox* ShdPVModuleCBox = nullptr;
+  QLabel *ShdWarningPanel = nullptr, *ShdCellsByDiodeLabel = nullptr, *ShdNSubModLabel = nullptr,
+         *ShdNCellsInfoLabel = nullptr;
+  QRadioButton *ShdCellReverseRadioB = nullptr, *ShdOneModuleRadioB = nullptr, *ShdArrayRadioB = nullptr,
+               *ShdNbCellsEffectRadioB = nullptr, *ShdShowOneCellRadioB = nullptr, *ShdShowSubModRadioB = nullptr,
+               *ShdShowModuleRadioB = nullptr;
+  QCheckBox *ShdDrawFirstCheckB = nullptr, *ShdForcedCurrentCheckB = nullptr, *ShdNbDiodeCheckB = nullptr;
+  QLineEdit *ShdIrradianceEdit = nullptr, *ShdTemperEdit = nullptr, *ShdRatioEdit = nullptr,
+            *ShdNbCellsRevEdit = nullptr, *ShdNbDiodeEdit = nullptr, *ShdOneModNShdCellsEdit = nullptr,
+            *ShdNSerieEdit = nullptr, *ShdNParallEdit = nullptr, *ShdNShdCellSubModEdit = nullptr,
+            *ShdNSubModEdit = nullptr, *ShdNbShdSubModEdit = nullptr;
+  QGroupBox *ShdCelRevConfigGroupB = nullptr, *ShdModuleConfigGroupB = nullptr, *ShdDistribGroupB = nullptr,
+            *ShdNbCellsEffectGroupB = nullptr;
 
  protected:
   void OnExecute() override;
@@ -83,6 +112,14 @@ class TArrayCharactForm : public TFormAnc {
 
  private:
   void BuildMismatchPage(QWidget* aPage);
+  void BuildShadingPage(QWidget* aPage);
+  void BindShadingPage();
+  // The shaded-cells page follows its study: counts, limits, labels and the groups of the study shown.
+  void RefreshShading(TShdSender aSender);
+  void OnShadingGraph();
+  void OnPageChanged();
+  void CloseSidePlot();
+  bool OnShadingPage() const;
   void FillModuleBox();
   bool LoadModule(int aNo);
   void OnVariableChanged();
@@ -92,6 +129,15 @@ class TArrayCharactForm : public TFormAnc {
                const QString& aRecalcCaption);
 
   int fOption = 1;
+  int fStudyKind = 1;
+  std::unique_ptr<TPVModuleShd> fShdModule;
+  std::unique_ptr<TCaractOmbrePlot> fShadingPlot;
+  std::unique_ptr<TSidePlotForm> fSidePlot;
+  TShdPageFigures fShdFigures;
+  bool fDraggingForced = false;
+  QWidget *fMismatchPage = nullptr, *fShadingPage = nullptr;
+  QButtonGroup *fStudyButtons = nullptr, *fCellsKindButtons = nullptr;
+  QStackedWidget* fStudyStack = nullptr;
   std::unique_ptr<TMismatch> fMismatch;
   std::unique_ptr<TPVModule> fModule;
   TMisKeptCounts fKept;

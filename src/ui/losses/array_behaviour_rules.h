@@ -7,6 +7,8 @@
 namespace tarvik {
 class TMainArray;
 class TMismatch;
+class TPVModule;
+struct TShadedCellStudy;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -31,5 +33,30 @@ void MisUpdateSpread(TMismatch& bStudy, TMisSender aSender);
 // The study of an array: the module of its selected sub-array and its mean string (modules in series, strings);
 // false when the array has no sub-array with a module.
 bool MisTakeArray(TMismatch& bStudy, const TMainArray& aArray);
+
+// ---- The shaded-cells page ----
+
+// The bypass diodes a module usually has: 2 up to 36 cells in series, 3 up to 72, 4 above.
+int32_t ShdDefaultDiodes(int32_t aNCelS);
+
+// What the user touched last, as far as the shaded-cells counts care.
+enum class TShdSender : uint8_t { ssNone, ssArrayStudy, ssStringCounts, ssOther };
+
+// The upper limits of the page's counts, and its labels' figures, after ShdFollowStudy.
+struct TShdPageFigures {
+  int32_t NDiodeMax = 10;       // diodes per module
+  int32_t NCellShadedMax = 100;  // shaded cells of the shaded sub-module
+  int32_t NSubModMax = 100;      // shaded sub-modules of a string
+  int32_t CellsPerDiode = 0;     // 0 without diodes
+  int32_t ShadedCells = 0;       // in the whole array
+  double ShadedCellsPc = 0;      // of the array's cells, %
+  double SubModShadedPc = 0;     // of the first string's sub-modules, %
+};
+
+// The study's counts made consistent with the module and the study kind, as the page shows them: a one-module
+// study has one module; the string study uses the module's own diodes; the sub-modules of a string follow the
+// diodes and the modules in series (a new string length lowers the shaded counts to it); no more diodes than
+// cells, no more shaded cells than a sub-module has.
+TShdPageFigures ShdFollowStudy(TShadedCellStudy& bStudy, const TPVModule& aModule, TShdSender aSender);
 
 }  // namespace tarvik::ui

@@ -1,15 +1,23 @@
 // The array tools' windows in the screenshot table (`tarvik --screenshot NAME FILE`): the array behaviour tool
-// opened from the tools window on the module list, and its side window on a plot of the mismatch study.
+// opened from the tools window on the module list (its shaded-cells page, and its mismatch page), and its side
+// window on a plot of the mismatch study and on the shaded-cells study.
 #include <memory>
 
 #include <QPushButton>
 #include <QString>
 
+#include <algorithm>
+
+#include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
+#include "plot/array/shaded_cell_plot.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
+#include "project/array/main_array.h"
+#include "project/variant/vcalcul.h"
 #include "ui/losses/array_behaviour_form.h"
+#include "ui/losses/array_sizing_form.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -20,6 +28,32 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("array_behaviour"), [](TScreenshotEnv& env, const QString& file) {
                       TArrayCharactForm dlg(&env.Main, 1);
                       return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("array_behaviour_mismatch"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm dlg(&env.Main, 1);
+                      dlg.Pages->setCurrentIndex(1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The demo variant's array against its inverter.
+  bTable.push_back({QStringLiteral("array_sizing"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+                      if (array == nullptr) return false;
+                      TArraySizingForm dlg(&env.Main, *array);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // One module of the list with one shaded cell and its three bypass diodes, the forced current shown.
+  bTable.push_back({QStringLiteral("side_plot_shading"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm tool(&env.Main, 1);
+                      tool.show();
+                      if (tool.Module() == nullptr) return false;
+                      TPVModuleShd shd;
+                      shd.CopyInstShd(*tool.Module(), msArrCharact);
+                      TCaractOmbrePlot plot(&shd);
+                      plot.Study.NDiodeReq = std::max<int32_t>(tool.Module()->NDiode, 1);
+                      TSidePlotForm side(&env.Main, &plot, 0, 0, 720, 540);
+                      side.PlotIVModeBtn->show();
+                      return ScreenshotGrab(side, file);
                     }});
   // One configuration of 10 modules in series and 4 strings with a 3 % current spread, beside the main window.
   bTable.push_back({QStringLiteral("side_plot"), [](TScreenshotEnv& env, const QString& file) {

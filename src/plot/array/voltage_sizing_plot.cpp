@@ -1,0 +1,163 @@
+// The voltage sizing of a sub-array against its inverter (see voltage_sizing_plot.h).
+#include "plot/array/voltage_sizing_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "util/core/texts.h"
+#include "util/math/profile.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+// Colours ($BBGGRR).
+constexpr uint32_t kVsGreen = 0x008000, kVsViolet = 0xFF0080, kVsFuchsia = 0xFF00FF, kVsPurple = 0x800080,
+                   kVsDarkGreen = 0x004000;
+constexpr double kVsGStc = 1000;
+constexpr int32_t kVsPoints = 60;
+
+bool VsDefined(double aValue) { return std::isfinite(aValue) && aValue > -1e9 && aValue < 1e9; }
+
+TContentChannel& VsLine(TCurveSetContent& c, int aNumber, TContentLine aLine, uint32_t aColor,
+                        std::vector<TContentPoint> aPts) {
+  TContentChannel& ch = c.Channels.emplace_back();
+  ch.Number = aNumber;
+  ch.Line = aLine;
+  ch.Color = aColor;
+  ch.Points = std::move(aPts);
+  return ch;
+}
+
+void VsText(TCurveSetContent& c, std::string aText, double aX, double aY, double aDx, double aDy, int aPos,
+            uint32_t aColor) {
+  TContentText& t = c.Texts.emplace_back();
+  t.Text = std::move(aText);
+  t.At = {aX, aY};
+  t.OffsetXmm = aDx;
+  t.OffsetYmm = aDy;
+  t.PosHor = aPos;
+  t.Color = aColor;
+}
+
+// A vertical line across the current axis with its name near the top.
+void VsVertical(TCurveSetContent& c, double aV, TContentLine aLine, uint32_t aColor, const std::string& aText) {
+  VsLine(c, 10, aLine, aColor, {{aV, c.AxisY.ValMin}, {aV, c.AxisY.ValMax}});
+  VsText(c, aText, aV, c.AxisY.ValMax, -0.8, -4, 2, aColor);
+}
+
+}  // namespace
+
+TInverterDCLimits SubArrayDCLimits(const TSubArray& aSub) {
+  TInverterDCLimits l;
+  const TConverter* conv = aSub.Inverter ? aSub.Inverter->Converter.get() : nullptr;
+  if (conv == nullptr) return l;
+  const double iMax = VsDefined(conv->IMaxDC) ? conv->IMaxDC : 0, pMax = VsDefined(conv->PMaxDC) ? conv->PMaxDC : 0;
+  if (aSub.UsesMultiMPPT()) {
+    const double perInput = 1.0 / std::max<int32_t>(aSub.Inverter->NbMPPT, 1);
+    l.IMaxDC = aSub.NInvMPPT * iMax * perInput;
+    l.PMaxDC = aSub.NInvMPPT * pMax * perInput;
+  } else {
+    l.IMaxDC = aSub.NInverter * iMax;
+    l.PMaxDC = aSub.NInverter * pMax;
+  }
+  return l;
+}
+
+TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
+  TCurveSetContent c;
+  TPVModule* mod = aSub.PVModule.get();
+  const TConverter* conv = aSub.Inverter ? aSub.Inverter->Converter.get() : nullptr;
+  if (mod == nullptr || !mod->IsValidModel() || conv == nullptr) return c;
+  const int32_t bipolar = std::max<int32_t>(aSub.BiPolarFactor, 1);
+  const int32_t ns = std::max<int32_t>(aSub.NModSerie / bipolar, 1), np = std::max<int32_t>(aSub.NStringCh, 1);
+  const TInverterDCLimits lim = SubArrayDCLimits(aSub);
+  const double vocTMin = mod->Voc_TMin(aT.DesignTempMin);
+  const double vMppMin = VsDefined(conv->VMppMin) ? conv->VMppMin : 0;
+  const double vMppMax = VsDefined(conv->VMPPMax) ? conv->VMPPMax : 0;
+  const double vAbsMax = VsDefined(conv->VAbsMax) ? conv->VAbsMax : 0;
+  c.TitleLines.push_back(T("ArrayVoltageSizing"));
+  c.AxisX.Title = T("Voltage", toCapital) + " " + TUnits::UName(uiV, true);
+  c.AxisX.ValMin = 0.7 * vMppMin;
+  c.AxisX.ValMax = 1.03 * std::max(vAbsMax, vocTMin * ns);
+  c.AxisY.Title = T("Current", toCapital) + " " + TUnits::UName(uiA, true);
+  c.AxisY.ValMin = 0;
+  c.AxisY.ValMax = 1.15 * std::max(lim.IMaxDC, mod->ISC * np);
+  if (!(c.AxisX.ValMax > c.AxisX.ValMin)) c.AxisX.ValMax = c.AxisX.ValMin + 1;
+  if (!(c.AxisY.ValMax > 0)) c.AxisY.ValMax = 1;
+  // The array at the lowest and the highest operating temperature (optimizers change the curve: not drawn).
+  if (!aSub.UsesOptimizer()) {
+    const double temps[2] = {aT.TempOperMin, aT.TempOperMax};
+    for (int j = 0; j < 2; ++j) {
+      TProfile p(1, kVsPoints);
+      (void)mod->IVProfile(kVsGStc, temps[j], 1, p, false, false, 0, 0, "VoltageSizingContent");
+      (void)p.MultTableC(ns, np, 0);
+      std::vector<TContentPoint> pts;
+      for (int32_t k = 1; k <= p.NPtsEff; ++k) pts.push_back({p.P(k).X, p.P(k).Y});
+      VsLine(c, j + 1, TContentLine::clDouble, kVsGreen, std::move(pts));
+      // The module's own maximum, read without writing its summary fields (the sub-array's module is stored).
+      const TPVModule::TMppPoint mpp = mod->MppPoint(kVsGStc, temps[j], 1, 1e-5);
+      c.Marks.push_back({{mpp.V * ns, mpp.I * np}, 1, 1, 0.8, kVsGreen});
+      const double iAt = (j == 0 ? 0.6 : 0.3) * p.Interpole(0);
+      const double vAt = p.InterpoleInv(iAt, 1e-4);
+      VsText(c, T("T_Short") + "=" + ReStr(temps[j], 0, 0) + TUnits::UName(uiDegC), vAt, iAt, j == 0 ? 1 : -1, 0,
+             j == 0 ? 0 : 2, kVsGreen);
+    }
+  }
+  // The inverter's maximum DC power: V x I = P from the top of the current axis.
+  if (lim.PMaxDC > 0.1) {
+    const double v0 = 1000 * lim.PMaxDC / c.AxisY.ValMax;
+    if (v0 < c.AxisX.ValMax) {
+      std::vector<TContentPoint> pts;
+      for (int k = 0; k <= 20; ++k) {
+        const double v = v0 + (c.AxisX.ValMax - v0) * k / 20;
+        pts.push_back({v, 1000 * lim.PMaxDC / v});
+      }
+      VsLine(c, 3, TContentLine::clDotLineS, kVsViolet, std::move(pts));
+      VsText(c, T("Inv_PMaxDC"), v0, c.AxisY.ValMax, 3, -4.5, 0, kVsViolet);
+    }
+  }
+  if (lim.IMaxDC > 0.1 && lim.IMaxDC <= c.AxisY.ValMax) {
+    VsLine(c, 4, TContentLine::clSingle, kVsViolet, {{c.AxisX.ValMin, lim.IMaxDC}, {c.AxisX.ValMax, lim.IMaxDC}});
+    VsText(c, T("Inv_IMaxDC"), (vMppMin + vMppMax) / 2, lim.IMaxDC, 2, 0.8, 0, kVsViolet);
+  }
+  VsVertical(c, vMppMin, TContentLine::clDouble, kVsViolet, "Vmpp " + T("Minimum_Short"));
+  VsVertical(c, vMppMax, TContentLine::clDouble, kVsViolet, "Vmpp " + T("Maximum_Short"));
+  const double vsMax = mod->VSMax();
+  if (c.AxisX.ValMax > vAbsMax && vAbsMax > 0) {
+    // Beside the module's maximum voltage (or the axis' end) rather than over it.
+    const double halfStep = 0.5 * (c.AxisX.ValMax - c.AxisX.ValMin) / 10;
+    double v = vAbsMax;
+    if (std::fabs(v - c.AxisX.ValMax) < 1 || std::fabs(v - vsMax) < 1) v -= halfStep;
+    VsVertical(c, v, TContentLine::clSingle, kVsFuchsia, "Vabs " + T("Maximum_Short"));
+  }
+  if (VsDefined(conv->VmppNom) && conv->VmppNom > c.AxisX.ValMin)
+    VsVertical(c, conv->VmppNom, TContentLine::clDottedN, kVsPurple, "Vmpp" + T("Nom_short"));
+  if (VsDefined(conv->Vmpp_PMax) && conv->Vmpp_PMax > vMppMin + 1)
+    VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedN, kVsViolet, T("VmppForPmax"));
+  if (!aSub.UsesOptimizer()) {
+    c.Marks.push_back({{vocTMin * ns, 0}, 1, 1, 1.0, kVsFuchsia});
+    VsText(c, "Voc(" + ReStr(aT.DesignTempMin, 0, 0) + TUnits::UName(uiDegC) + ")", vocTMin * ns, 0, 0, 1.5, 1,
+           kVsFuchsia);
+  }
+  if (vsMax > 0 && vsMax >= c.AxisX.ValMin && vsMax <= c.AxisX.ValMax) {
+    VsLine(c, 11, TContentLine::clDouble, kVsDarkGreen, {{vsMax, c.AxisY.ValMin}, {vsMax, c.AxisY.ValMax}});
+    VsText(c, T("PVModuleVMax"), vsMax, 0, -1, 1, 2, kVsDarkGreen);
+  }
+  return c;
+}
+
+void TArrayVoltageSizingPlot::Paint() {
+  TSubArray* sub = Array != nullptr ? Array->SubArrayEff() : nullptr;
+  Content = sub != nullptr ? VoltageSizingContent(*sub, Temps) : TCurveSetContent{};
+  TCurveSetPlot::Paint();
+}
+
+}  // namespace tarvik

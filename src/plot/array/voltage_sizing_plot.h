@@ -1,0 +1,40 @@
+#pragma once
+// The voltage sizing of a sub-array against its inverter: the array's I-V curves at 1000 W/m² and the project's
+// lowest and highest operating temperatures inside the inverter's window (MPP voltage range, absolute maximum
+// and nominal MPP voltages, maximum DC current and DC power), with the array's open-circuit voltage at the lowest
+// design temperature and the module's maximum system voltage. The user reads from it whether the string length
+// and the number of strings fit the inverter.
+#include "components/content/report_content.h"
+#include "plot/content/curve_set_plot.h"
+
+namespace tarvik {
+
+class TMainArray;
+class TSubArray;
+
+// The project's temperatures the sizing is drawn at, °C.
+struct TSizingTemps {
+  double DesignTempMin = -10, TempOperMin = 20, TempOper = 50, TempOperMax = 60;
+};
+
+// What the window's inverter can take: the DC current (A) and power (kW) limits of the inverters (or MPPT inputs)
+// that the sub-array's strings feed.
+struct TInverterDCLimits {
+  double IMaxDC = 0, PMaxDC = 0;
+};
+TInverterDCLimits SubArrayDCLimits(const TSubArray& aSub);
+
+// Nothing without a valid module and an inverter. The curves of sub-arrays with power optimizers are not drawn
+// (their limits are).
+TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aTemps);
+
+class TArrayVoltageSizingPlot : public TCurveSetPlot {
+ public:
+  TArrayVoltageSizingPlot() : TCurveSetPlot({}, tPlotMode::pmImage) {}
+  // The sub-array the array shows, taken at each paint (the array may have been given back whole since).
+  void Paint() override;
+  TMainArray* Array = nullptr;  // not owned
+  TSizingTemps Temps;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,91 @@
+// The voltage sizing of a sub-array of demo modules (72 cells) on the demo 5 kW inverter (MPP 160 to 800 V,
+// 1000 V absolute, 13 A and 5.5 kW DC): the string's curves and its cold open-circuit voltage where the module's
+// own model puts them, a bipolar array at half the voltage, the inverter's DC power hyperbola, and the absolute
+// maximum drawn beside the module's maximum voltage when both coincide.
+#include "plot/array/voltage_sizing_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/sub_array.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+class VoltageSizingPlot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+    Sub.PVModule = std::make_unique<TPVModule>();
+    TDOSStr m(demo + "PVModules/Tarvik_TarvikDemo400M.pan", dosRead);
+    ASSERT_TRUE(Sub.PVModule->Read(m).HasNoFatalError());
+    if (!Sub.PVModule->IsValidModel()) Sub.PVModule->SetFullModele();
+    Sub.Inverter = std::make_unique<TGridInverter>();
+    TDOSStr i(demo + "Inverters/Generic_Grid_5kW.OND", dosRead);
+    ASSERT_TRUE(Sub.Inverter->Read(i).HasNoFatalError());
+    ASSERT_NE(Sub.Inverter->Converter, nullptr);
+    Sub.NModSerie = 16;
+    Sub.NStringCh = 1;
+    Sub.NInverter = 1;
+  }
+  static const TContentMark* MarkOfColour(const TCurveSetContent& c, uint32_t aColour) {
+    for (const TContentMark& m : c.Marks)
+      if (m.Color == aColour) return &m;
+    return nullptr;
+  }
+  TSubArray Sub;
+  TSizingTemps Temps;
+};
+
+TEST_F(VoltageSizingPlot, CurvesAndColdVocStandWhereTheModuleSaysAndABipolarArrayAtHalf) {
+  TPVModule& mod = *Sub.PVModule;
+  const double vocCold = mod.CaractV(1000, Temps.DesignTempMin, 0, 1, 1e-5);
+  const double vocCool = mod.CaractV(1000, Temps.TempOperMin, 0, 1, 1e-5);
+  for (const int bipolar : {1, 2}) {
+    Sub.BiPolarFactor = bipolar;
+    const int ns = 16 / bipolar;
+    const TCurveSetContent c = VoltageSizingContent(Sub, Temps);
+    const TContentMark* voc = MarkOfColour(c, 0xFF00FF);
+    ASSERT_NE(voc, nullptr);
+    EXPECT_NEAR(voc->At.X, vocCold * ns, 0.01 * vocCold * ns) << bipolar;
+    const TContentChannel* cool = c.Channel(1);
+    ASSERT_NE(cool, nullptr);
+    ASSERT_FALSE(cool->Points.empty());
+    EXPECT_NEAR(cool->Points.back().X, vocCool * ns, 0.01 * vocCool * ns);
+    // The cool curve's MPP dot carries about the module's Pmpp times the string.
+    const double pmpp = mod.MppPoint(1000, Temps.TempOperMin, 1, 1e-5).P;
+    EXPECT_NEAR(c.Marks.front().At.X * c.Marks.front().At.Y, pmpp * ns, 0.01 * pmpp * ns);
+  }
+}
+
+TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaximum) {
+  TCurveSetContent c = VoltageSizingContent(Sub, Temps);
+  const TContentChannel* hyper = c.Channel(3);
+  ASSERT_NE(hyper, nullptr);
+  for (const TContentPoint& p : hyper->Points) EXPECT_NEAR(p.X * p.Y, 5500, 1e-6);
+  EXPECT_NEAR(hyper->Points.front().Y, c.AxisY.ValMax, 1e-9);
+  // An inverter that takes 50 kW DC: its hyperbola lies beyond the voltage axis at the top current.
+  Sub.Inverter->Converter->PMaxDC = 50;
+  c = VoltageSizingContent(Sub, Temps);
+  EXPECT_EQ(c.Channel(3), nullptr);
+  // The inverter's absolute maximum equal to the module's maximum system voltage: moved aside by half a step.
+  Sub.Inverter->Converter->VAbsMax = Sub.PVModule->VSMax();
+  c = VoltageSizingContent(Sub, Temps);
+  double fuchsiaX = 0, darkGreenX = 0;
+  for (const TContentChannel& ch : c.Channels) {
+    if (ch.Color == 0xFF00FF && !ch.Points.empty()) fuchsiaX = ch.Points.front().X;
+    if (ch.Color == 0x004000 && !ch.Points.empty()) darkGreenX = ch.Points.front().X;
+  }
+  EXPECT_DOUBLE_EQ(darkGreenX, Sub.PVModule->VSMax());
+  EXPECT_NEAR(darkGreenX - fuchsiaX, 0.5 * (c.AxisX.ValMax - c.AxisX.ValMin) / 10, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,92 @@
+// The array sizing window as the grid system dialog's user meets it: opened beside the dialog on the demo
+// variant, its figures from the sub-array, refreshed by a change of the dialog, one window however often the
+// button is pressed, gone with the dialog.
+#include <memory>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/variant/vcalcul.h"
+#include "ui/gridsystem/grid_system_form.h"
+#include "ui/losses/array_sizing_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+class ArraySizingWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("arrsizing_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("arrsizing_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    Dlg = std::make_unique<TSystemegridForm>(Window.get(), *Variant);
+    Dlg->TransferController().SetChangeInterval(50);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+    Window.reset();
+  }
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TSystemegridForm> Dlg;
+};
+
+TEST_F(ArraySizingWindowTest, ShowSizingOpensOneWindowThatFollowsTheDialogAndGoesWithIt) {
+  TSubArray& s = *Variant->GetMainArray()->SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  tarvik_testing::Press(*Dlg, QStringLiteral("SizingBtn"));
+  TArraySizingForm* w = ArraySizingWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->isModal());
+  // The ratio of the modules' STC power to the inverters' AC power, as the sub-array gives them.
+  const double ratio = s.PNomPV(0, 0) / s.PNomInvAC();
+  EXPECT_EQ(w->PNomRatioULabel->text().toDouble(), std::round(ratio * 100) / 100);
+  // The demo inverter takes no overload when cool: its hot maximum is not shown.
+  EXPECT_EQ(w->Figures().HasOverload, s.Inverter->Converter->HasPnomOverload());
+  EXPECT_EQ(w->PMaxRatioVLabel->isVisible(), w->Figures().HasOverload);
+  // Twice the strings: twice the array's power, without a new window.
+  const int strings = s.NStringCh;
+  const double pNom = w->PNomArraySTCVLabel->text().toDouble();
+  ASSERT_GT(pNom, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->findChild<QLineEdit*>(QStringLiteral("NModParallEdit")),
+                                               QString::number(2 * strings)));
+  QTRY_COMPARE(s.NStringCh, 2 * strings);
+  QTRY_COMPARE(w->PNomArraySTCVLabel->text().toDouble(), 2 * pNom);
+  EXPECT_EQ(w->PNomRatioULabel->text().toDouble(), std::round(s.PNomPV(0, 0) / s.PNomInvAC() * 100) / 100);
+  tarvik_testing::Press(*Dlg, QStringLiteral("SizingBtn"));
+  EXPECT_EQ(ArraySizingWindow(), w);
+  // The plot draws the sub-array's two curves.
+  w->ArrayImage->Render(500, 400);
+  EXPECT_NE(w->VoltagePlot().Content.Channel(1), nullptr);
+  EXPECT_NE(w->VoltagePlot().Content.Channel(2), nullptr);
+  Dlg->reject();
+  Dlg.reset();
+  EXPECT_EQ(ArraySizingWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
