@@ -27,6 +27,7 @@
 #include "base/objects/commercial.h"
 #include "plot/engine/plot_base.h"
 #include "plot/qt/qpainter_canvas.h"
+#include "plot/results/result_graphs.h"
 #include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "project/array/main_array.h"
@@ -490,8 +491,13 @@ void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, 
     plot = std::make_unique<TVarNormaliseePlot>(aList, norm, aPosition, true);
   } else {
     if (aPlot.PlotDefault == tPlotDefault::pdTArrayvsGlobEff && !fCostlyGate.Due(Now())) return;
-    plot = MakeSimulPlotPicture(aPlot, {.MeteoWithoutYear = fSession.MeteoWithoutYear()});
-    if (plot) plot->Tit1 = aPlot.Comment;
+    std::unique_ptr<TPlotCourbe> curve = MakeSimulPlotPicture(aPlot, {.MeteoWithoutYear = fSession.MeteoWithoutYear()});
+    if (!curve) return;
+    curve->Tit1 = aPlot.Comment;
+    // The inverters' clipping piles hours into the last bins: the axes are fitted to the others.
+    if (aPlot.PlotDefault == tPlotDefault::pdDistrESyst)
+      if (auto* histo = dynamic_cast<THistoPlot*>(curve.get())) ApplyAxisFit(DistrESystAxisFit(histo->Histo), *histo);
+    plot = std::move(curve);
   }
   if (!plot) return;
   fPictures[static_cast<size_t>(aImage)] = RenderPlot(*plot, w, h);
