@@ -30,6 +30,10 @@
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"
+#include "ui/results/result_plot_form.h"
+#include "ui/results/result_plot_rules.h"
+#include "ui/framework/plot_form.h"
+#include "simulation/output/simul_plot_store.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
@@ -158,6 +162,36 @@ TEST(LossDiagramRules, FitsAndZoomsFollowTheScrollBox) {
   EXPECT_EQ(ToggleLossMonthly(5), 14);
   EXPECT_EQ(NextLossMonth(12), 14);
   EXPECT_EQ(PrevLossMonth(1), 1);
+}
+
+TEST(ResultPlotRules, TheReportListLeavesOutWhatIsPrintedApartAndRemovesTheExactTitle) {
+  TSimulPlotSet set;
+  auto add = [&set](const char* aTitle, tPlotDefault aDefault, bool aOnReport) {
+    auto p = std::make_unique<TSimulPlot>();
+    p->Comment = aTitle;
+    p->PlotDefault = aDefault;
+    p->ShowOnReport = aOnReport;
+    set.Plots.push_back(std::move(p));
+  };
+  add("Performance ratio PR", pdPR, true);
+  add("Array power", tPlotDefault::pdNone, true);
+  add("Array power (west)", tPlotDefault::pdNone, true);
+  add("Daily energy", pdESystDay, false);
+  EXPECT_EQ(ReportGraphList(set), (std::vector<std::string>{"Array power", "Array power (west)"}));
+  // Printed apart: refused without a change; no such plot: refused.
+  EXPECT_FALSE(AddToReport(set, 1));
+  EXPECT_FALSE(AddToReport(set, 0));
+  EXPECT_FALSE(AddToReport(set, 5));
+  EXPECT_TRUE(AddToReport(set, 4));
+  EXPECT_TRUE(set.SimulPlot(4)->ShowOnReport);
+  // The west plot's title holds the other's: removing it takes its own flag only.
+  EXPECT_TRUE(RemoveFromReport(set, "Array power (west)"));
+  EXPECT_TRUE(set.SimulPlot(2)->ShowOnReport);
+  EXPECT_FALSE(set.SimulPlot(3)->ShowOnReport);
+  EXPECT_FALSE(RemoveFromReport(set, "Array"));
+  EXPECT_EQ(ClampPlotNo(7, 0), 0);
+  EXPECT_EQ(ClampPlotNo(0, 3), 1);
+  EXPECT_EQ(ClampPlotNo(9, 3), 3);
 }
 
 // The demo tree copied, opened in the home window.
@@ -345,6 +379,46 @@ TEST_F(ResultFormTest, TheCommandLinesLossDiagramPictureIsTheWindowsOwn) {
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));
   ASSERT_TRUE(b.open(QIODevice::ReadOnly));
   EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// The predefined graphs: a graph chosen is shown in the plot window, Add puts a graph into the report (the variant's
+// plot definitions then carry it, and the session is changed), a graph printed apart is not added.
+TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  Session().SetModified(false);
+  TResultPlotForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const TSimulPlotSet& plots = *Session().SimulPlots();
+  ASSERT_EQ(dlg.GraphList()->count(), plots.Count() + 1);
+  EXPECT_EQ(dlg.GraphList()->item(0)->text(), UiText("SystemLossDiagram", toCapital));
+  int distr = -1, pr = -1;
+  for (int n = 1; n <= plots.Count(); ++n) {
+    if (plots.SimulPlot(n)->PlotDefault == tPlotDefault::pdDistrEArray) distr = n;
+    if (plots.SimulPlot(n)->PlotDefault == pdPR) pr = n;
+  }
+  ASSERT_GT(distr, 0);
+  ASSERT_GT(pr, 0);
+  const int before = dlg.ReportList()->count();
+  dlg.GraphList()->setCurrentRow(pr);
+  tarvik_testing::Press(dlg, QStringLiteral("AddGraphBtn"));
+  EXPECT_EQ(dlg.ReportList()->count(), before);
+  EXPECT_FALSE(Session().Modified());
+  dlg.GraphList()->setCurrentRow(distr);
+  tarvik_testing::Press(dlg, QStringLiteral("AddGraphBtn"));
+  ASSERT_EQ(dlg.ReportList()->count(), before + 1);
+  EXPECT_TRUE(Session().Modified());
+  TSimulPlotSet stored;
+  ASSERT_TRUE(ReadSimulPlotsBlock(Session().Variant()->SimulPlots, stored, Session().Variant()).HasNoFatalError());
+  ASSERT_EQ(stored.Count(), plots.Count());
+  EXPECT_TRUE(stored.SimulPlot(distr)->ShowOnReport);
+  // Graph shows the chosen plot in the plot window.
+  bool shown = false;
+  dlg.OnPlotWindow = [&](TPlotForm& aWindow) {
+    shown = aWindow.Plot != nullptr;
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.OnClickClose(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_TRUE(shown);
 }
 
 // The dashboard's run opens the window at its end, and so does its Results button afterwards.

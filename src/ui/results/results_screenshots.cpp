@@ -1,6 +1,6 @@
 // This folder's windows in the screenshot table, each after a run of the demo variant: the results window with
 // its default graphs, with the normalised productions and losses, and with the performance ratio beside the
-// system's output; the loss diagram window.
+// system's output; the loss diagram window; the predefined graphs dialog.
 #include <array>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"
+#include "ui/results/result_plot_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -44,6 +45,11 @@ void AddResultsScreenshots(TScreenshotTable& bTable) {
                         QApplication::processEvents(QEventLoop::AllEvents, 20);
                         QThread::msleep(20);
                       }
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("predefined_graphs"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!RunDemo(env)) return false;
+                      TResultPlotForm dlg(&env.Main, env.Main.Session());
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("normalised"), ResultsWith({tPlotDefault::pdYR, tPlotDefault::pdNormProd, tPlotDefault::pdNormLoss, tPlotDefault::pdPR}, true)});
