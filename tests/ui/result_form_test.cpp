@@ -1,6 +1,7 @@
 // The results window and the loss diagram window, on a copy of the demo tree: the figures' texts and pacing rules
 // without a window, then the window run by the user (the demo's run, its abort, the graph choices, Close) and the
 // loss diagram's zooms, months, values and saved picture.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -31,6 +33,10 @@
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/results/result_tab_form.h"
+#include "ui/results/result_tab_rules.h"
+#include "ui/framework/tabl_form.h"
+#include "plot/results/result_tables.h"
 #include "ui/results/result_plot_rules.h"
 #include "ui/framework/plot_form.h"
 #include "simulation/output/simul_plot_store.h"
@@ -419,6 +425,43 @@ TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
   };
   tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
   EXPECT_TRUE(shown);
+}
+
+// The result tables: the grid's predefined tables and the month-by-hour table of E_Grid; its maxima, chosen by
+// the user, never pass the demo inverter's 5 kW (an hour gives at most 5 kWh) and reach its clipping.
+TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  EXPECT_EQ(PredefinedTablesOf(stGrid).front(), mtG_Balances);
+  const std::vector<tMonthTableIdent> pumping = PredefinedTablesOf(stPumping);
+  EXPECT_NE(std::find(pumping.begin(), pumping.end(), mtP_PumpingLoss), pumping.end());
+  const std::vector<tMonthTableIdent> grid = PredefinedTablesOf(stGrid);
+  EXPECT_EQ(std::find(grid.begin(), grid.end(), mtP_PumpingLoss), grid.end());
+  EXPECT_EQ(HourTableVariable("NoSuchVar", stGrid, *Session().Variant()->VarList), viE_Grid);
+  EXPECT_EQ(HourTableVariable("GlobHor", stGrid, *Session().Variant()->VarList), viGlobHor);
+
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_EQ(dlg.TableList()->count(), static_cast<int>(grid.size()) + 1);
+  EXPECT_GT(dlg.VariableList()->count(), 3);  // the balances' variables
+  dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
+  EXPECT_FALSE(dlg.VariableList()->isVisible());
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyMaxRadioB")));
+  ASSERT_NE(dlg.HourTable(), nullptr);
+  EXPECT_EQ(dlg.HourTable()->TypeHorTab, kHorTabMaxima);
+  TTableau* shown = nullptr;
+  dlg.OnTableWindow = [&](TTablForm& aWindow) {
+    shown = aWindow.Tableau;
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
+  EXPECT_EQ(shown, dlg.HourTable());
+  const TResultMensHorTab& t = *dlg.HourTable();
+  ASSERT_EQ(t.UnitTab, uikW);  // extremes are powers
+  double most = 0;
+  for (int h = 1; h <= 24; ++h)
+    for (int m = 1; m <= t.NMonths; ++m) most = std::max(most, t.CellValue(h, m));
+  EXPECT_LE(most, 5.0 + 1e-6);
+  EXPECT_GT(most, 4.5);
 }
 
 // The dashboard's run opens the window at its end, and so does its Results button afterwards.

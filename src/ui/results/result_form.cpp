@@ -44,6 +44,7 @@
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/results/result_tab_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
@@ -211,6 +212,11 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   connect(fResizeTimer, &QTimer::timeout, this, [this] { DrawGraphics(); });
 
   TButtonRow* row = AddButtonRow(layout, brHelp);
+  row->AddButton(QStringLiteral("ResultsTabBtn"), {"Tables", toCapital}, [this] {
+    if (!fSession.HasResults()) return;
+    TResultTabForm dlg(this, fSession);
+    dlg.Execute();
+  });
   row->AddButton(QStringLiteral("ResultGraphBtn"), {"PredefGraphs", toCapital}, [this] {
     if (!fSession.HasResults()) return;
     TResultPlotForm dlg(this, fSession);

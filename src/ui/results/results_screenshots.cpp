@@ -1,6 +1,7 @@
 // This folder's windows in the screenshot table, each after a run of the demo variant: the results window with
 // its default graphs, with the normalised productions and losses, and with the performance ratio beside the
-// system's output; the loss diagram window; the predefined graphs dialog.
+// system's output; the loss diagram window; the predefined graphs and the
+// result tables dialogs.
 #include <array>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/results/result_tab_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -50,6 +52,11 @@ void AddResultsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("predefined_graphs"), [](TScreenshotEnv& env, const QString& file) {
                       if (!RunDemo(env)) return false;
                       TResultPlotForm dlg(&env.Main, env.Main.Session());
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("result_tables"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!RunDemo(env)) return false;
+                      TResultTabForm dlg(&env.Main, env.Main.Session());
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("normalised"), ResultsWith({tPlotDefault::pdYR, tPlotDefault::pdNormProd, tPlotDefault::pdNormLoss, tPlotDefault::pdPR}, true)});
