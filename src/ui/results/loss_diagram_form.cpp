@@ -87,7 +87,7 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
                            [this] { ChangeMonth(PrevLossMonth(fMonth)); });
   NextMonthAction = action(QStringLiteral("NextMonthAction"), {"NextMonth", toCapital},
                            [this] { ChangeMonth(NextLossMonth(fMonth)); });
-  QAction* help = action(QStringLiteral("HelpMenu"), {"Help", toCapital}, [this] { WHelp(); });
+  QAction* help = action(QStringLiteral("HelpMenu"), {"UiHelp", toCapital}, [this] { WHelp(); });
   menu->addAction(close);
   menu->addAction(PrintAction);
   QMenu* exportMenu = menu->addMenu(QString());
