@@ -43,7 +43,7 @@
 #include "ui/site/horizon_form.h"
 #include <QGroupBox>
 #include "ui/project/project_form.h"
-#include "ui/project/results_form.h"
+#include "ui/framework/plot_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/object_choice_form.h"
@@ -126,22 +126,18 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
   const double pr = std::stod(Window->Session().YearlyValue("PR"));
   EXPECT_GT(pr, 0.75);
   EXPECT_LT(pr, 0.90);
-  TResultsForm results(Window.get(), Window->Session());
-  // The summary shows the very figure the command line prints for the same project.
+  // The session keeps the very figure the command line prints for the same project.
   const std::string cliEGrid = CliYearlyValue("E_Grid");
   ASSERT_FALSE(cliEGrid.empty());
-  const auto found = results.YearlyTable()->findItems(QString::fromStdString(cliEGrid), Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1) << cliEGrid;
-  EXPECT_EQ(results.YearlyTable()->item(found[0]->row(), 0)->text(), QStringLiteral("E_Grid"));
-  EXPECT_EQ(results.YearlyTable()->item(found[0]->row(), 2)->text(), QStringLiteral("kWh"));
-  EXPECT_EQ(results.YearlyTable()->rowCount(), 9);
-  EXPECT_GT(results.LossTable()->rowCount(), 5);
-  // The loss diagram, the normalised productions and the performance ratio, each a page with a drawing on it.
-  ASSERT_EQ(results.PlotViews().size(), 3u);
-  EXPECT_EQ(results.Pages()->tabText(1), QStringLiteral("Loss diagram"));
-  EXPECT_EQ(results.Pages()->tabText(3), QStringLiteral("Performance ratio"));
-  for (const TPlotView* view : results.PlotViews()) {
-    const double ink = InkShare(view->Render(400, 300));
+  EXPECT_EQ(Window->Session().YearlyValue("E_Grid"), cliEGrid);
+  EXPECT_EQ(Window->Session().Yearly().size(), 9u);
+  EXPECT_GT(Window->Session().LossTree().size(), 5u);
+  // The loss diagram, the normalised productions and the performance ratio, each with a drawing.
+  ASSERT_EQ(Window->Session().ResultPlots().size(), 3u);
+  TPlotView view(nullptr);
+  for (const TResultPlot& p : Window->Session().ResultPlots()) {
+    view.SetPlot(p.Plot.get());
+    const double ink = InkShare(view.Render(400, 300));
     EXPECT_GT(ink, 0.02);
     EXPECT_LT(ink, 0.9);
   }
@@ -155,7 +151,9 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
       QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
   };
   EXPECT_EQ(Form().RunVariant(), trAborted);
-  EXPECT_FALSE(Window->Session().HasResults());
+  // The aborted run leaves the results of the first one as they were.
+  ASSERT_TRUE(Window->Session().HasResults());
+  EXPECT_EQ(Window->Session().YearlyValue("E_Grid"), cliEGrid);
   Answer = QMessageBox::No;
   EXPECT_TRUE(Window->CloseProject());
 }
@@ -175,8 +173,7 @@ TEST_F(DashboardTest, TheLossTableShowsTheCommandLinesTreeAndTheRearSideOnTheMod
   ASSERT_EQ(fs::path(Window->Session().VariantFiles()[1]).extension(), ".VC2");
   QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
   ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
-  TResultsForm results(Window.get(), Window->Session());
-  const QTableWidget& table = *results.LossTable();
+  const std::vector<std::vector<std::string>>& table = Window->Session().LossTree();
   const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + prj + "' --variant 2 --losses 2>/dev/null";
   FILE* out = ::popen(cmd.c_str(), "r");
   ASSERT_NE(out, nullptr);
@@ -193,12 +190,12 @@ TEST_F(DashboardTest, TheLossTableShowsTheCommandLinesTreeAndTheRearSideOnTheMod
   for (qsizetype i = title + 1; i < lines.size() && !lines[i].isEmpty(); ++i, ++row) {
     const QStringList f = lines[i].split(QLatin1Char(';'));
     ASSERT_EQ(f.size(), 6) << lines[i].toStdString();
-    ASSERT_LT(row, table.rowCount());
-    EXPECT_EQ(table.item(row, 1)->text(), f[1]) << f[4].toStdString();
-    EXPECT_EQ(table.item(row, 3)->text(), f[3]) << f[4].toStdString();
+    ASSERT_LT(row, static_cast<int>(table.size()));
+    EXPECT_EQ(QString::fromStdString(table[static_cast<size_t>(row)][1]), f[1]) << f[4].toStdString();
+    EXPECT_EQ(QString::fromStdString(table[static_cast<size_t>(row)][3]), f[3]) << f[4].toStdString();
     shown.emplace(f[4].toStdString(), std::make_pair(f[1].toDouble(), f[3].toDouble()));
   }
-  EXPECT_EQ(row, table.rowCount());
+  EXPECT_EQ(row, static_cast<int>(table.size()));
   ASSERT_TRUE(shown.contains("BkVFLss"));
   const double level = (shown["GlobGnd"].first - shown["ReflLss"].first) / (2.0 / 5.0);
   EXPECT_NEAR(shown["BkVFLss"].second, shown["BkVFLss"].first * 100 / level, 0.01);

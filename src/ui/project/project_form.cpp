@@ -41,7 +41,7 @@
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
-#include "ui/project/results_form.h"
+#include "ui/results/result_form.h"
 #include "ui/report/report_options_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/meteo/meteo_file_form.h"
@@ -597,9 +597,11 @@ int TProjectForm::RunVariant() {
 
 void TProjectForm::OnResults() {
   if (!fSession.HasResults()) return;
-  auto* results = new TResultsForm(this, fSession);
-  results->setAttribute(Qt::WA_DeleteOnClose);
-  results->show();
+  TResultForm results(this, fSession, false);
+  if (SaveChanges) results.SaveVariant = SaveChanges;
+  if (OnResultsWindow) OnResultsWindow(results);
+  results.Execute();
+  Refresh();
 }
 
 }  // namespace tarvik::ui

@@ -24,6 +24,7 @@ namespace tarvik::ui {
 
 class TThreadProgressForm;
 class TPerspectiveForm;
+class TResultForm;
 
 class TProjectForm : public QWidget {
  public:
@@ -50,6 +51,8 @@ class TProjectForm : public QWidget {
   std::function<void(TThreadProgressForm&)> OnRunProgress;
   // Called with the progress window of a run before its work starts (tests hold the work's reports there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
+  // Told of the results window before it runs (the tests drive it from there).
+  std::function<void(TResultForm&)> OnResultsWindow;
   // Told of the 3D editor before it runs (the tests drive it from there).
   std::function<void(TPerspectiveForm&)> OnNearShadingsEditor;
   // Whether a run opens the results window (the tests read the results from the session).

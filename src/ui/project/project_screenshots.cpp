@@ -1,31 +1,18 @@
-// The project folder's windows in the screenshot table: the dashboard, the orientation dialog on each main field
-// type and the results window on its pages, all over the demo project.
+// The project folder's windows in the screenshot table: the dashboard and the orientation dialog on each main field
+// type, all over the demo project; the results windows' rows come from ui/results.
 #include <functional>
-
-#include <QTabWidget>
 
 #include "project/orientation/coll_plane.h"
 #include "plot/solar/sheds_drawing.h"
 #include "project/variant/vcalcul.h"
 #include "ui/project/orientation_form.h"
 #include "ui/site/optimise_param_form.h"
-#include "ui/project/results_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
 namespace {
-
-// The results window on one of its pages, after a run of the demo variant.
-TScreenshotDraw ResultsPage(int aPage) {
-  return [aPage](TScreenshotEnv& env, const QString& file) {
-    if (!env.OpenDemo() || !env.Main.Session().Simulate({}).HasNoFatalError()) return false;
-    TResultsForm dlg(&env.Main, env.Main.Session());
-    dlg.Pages()->setCurrentIndex(aPage);
-    return ScreenshotGrab(dlg, file);
-  };
-}
 
 // The orientation dialog on the demo variant's plane, first turned into another field type (the demo is not saved).
 TScreenshotDraw OrientationOf(std::function<void(TPlanCapteurs&)> aShape,
@@ -85,10 +72,7 @@ void AddProjectScreenshots(TScreenshotTable& bTable) {
                       dlg.Albedo = 0.2;
                       return ScreenshotGrab(dlg, file);
                     }});
-  bTable.push_back({QStringLiteral("results"), ResultsPage(0)});
-  bTable.push_back({QStringLiteral("loss_diagram"), ResultsPage(1)});
-  bTable.push_back({QStringLiteral("normalised"), ResultsPage(2)});
-  bTable.push_back({QStringLiteral("performance_ratio"), ResultsPage(3)});
+  AddResultsScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

@@ -26,6 +26,8 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "meteo/meteo.h"
 #include "plot/simulation/normalised_plot.h"
@@ -126,13 +128,21 @@ void AddVariantComponents(TVCalcul& aVariant, std::vector<TNamedComponent>& bLis
 // The run's progress handler: forwards the fraction of the hours done and answers the caller's wish to stop.
 class TSessionProgress {
  public:
-  explicit TSessionProgress(const std::function<bool(double)>& aProgress) : fProgress(aProgress) {}
-  TProgressState Update(double, double aFraction2, const std::string&, const std::string&) {
+  TSessionProgress(const std::function<bool(double)>& aProgress, const TSessionLive& aLive, TVarSimulList* aList,
+                   TSimulPlotSet* aPlots)
+      : fProgress(aProgress), fLive(aLive), fList(aList), fPlots(aPlots), fHourLoop(T("ExecutesSimulationByHour")) {}
+  TProgressState Update(double, double aFraction2, const std::string& aMessage, const std::string&) {
+    // Only the hour loop has values worth showing; the steps before it are the run's preparations.
+    if (fLive && fList != nullptr && aMessage == fHourLoop) fLive(*fList, *fPlots);
     return !fProgress || fProgress(aFraction2) ? prsContinue : prsAbort;
   }
 
  private:
   const std::function<bool(double)>& fProgress;
+  const TSessionLive& fLive;
+  TVarSimulList* fList;
+  TSimulPlotSet* fPlots;
+  std::string fHourLoop;
 };
 
 // The same text as the command line prints: fixed decimals, no "-0.00".
@@ -199,6 +209,8 @@ std::string TProjectSession::ProjectTitle() const { return fProject ? fProject->
 
 void TProjectSession::ClearResults() {
   fPlots.clear();
+  fSimulPlots.reset();
+  fRun.reset();
   fYearly.clear();
   fLosses.clear();
 }
@@ -515,26 +527,41 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
 
 // ---- Run ----
 
-tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress) {
+tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress, const TSessionLive& aLive) {
   if (!fVariant) return SessionError("no variant is open");
-  ClearResults();
-  TVariantRunSource source;
-  tErrorRec rec = PrepareVariantRun(*fVariant, source);
-  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) return rec.HasNoFatalError() ? SessionError("the variant cannot be simulated") : rec;
-  TVariantRun run(source.Objects);
+  // The run replaces the variant's variables: the former ones are kept aside, so that a run aborted or failed
+  // leaves the results of the last good run as they were (their pictures read them).
+  std::unique_ptr<TVarSimulList> previous = std::move(fVariant->VarList);
+  const bool hadResults = HasResults();
+  auto keepPrevious = [&](tErrorRec aRec) {
+    fVariant->VarList = std::move(previous);
+    if (hadResults) fVariant->SetSimulationSuccessful();
+    return aRec;
+  };
+  auto source = std::make_unique<TVariantRunSource>();
+  tErrorRec rec = PrepareVariantRun(*fVariant, *source);
+  if (!rec.HasNoFatalError() || source->Objects.VarList == nullptr)
+    return keepPrevious(rec.HasNoFatalError() ? SessionError("the variant cannot be simulated") : rec);
+  // The variant's own plots and the predefined plots of its kind, filled by the run for the results window.
+  auto plots = std::make_unique<TSimulPlotSet>();
+  (void)ReadSimulPlotsBlock(fVariant->SimulPlots, *plots, fVariant.get());
+  source->Objects.Plots = plots.get();
+  source->Objects.PlotsParent = fVariant.get();
+  TVariantRun run(source->Objects);
   TSimulation sim(run);
-  TSessionProgress progress(aProgress);
+  TSessionProgress progress(aProgress, aLive, source->Objects.VarList, plots.get());
   sim.SetDoubleProgressHandler(TDoubleProgressEvent(&progress, &TSessionProgress::Update));
   rec = sim.ExecSimulation();
-  if (rec.ErrCode == efSIM_SimulAborted) return rec;
+  if (rec.ErrCode == efSIM_SimulAborted) return keepPrevious(rec);
   const TErrorList& errors = run.ErrorList();
   if (!errors.HasNoFatalError() || sim.HoursSimulated() == 0) {
     for (int i = 1; i <= errors.Count(); ++i)
-      if (errors.GetError(i).HasFatalError()) return errors.GetError(i);
-    return rec.HasErrorOrWarning() ? rec : SessionError("no hour was simulated");
+      if (errors.GetError(i).HasFatalError()) return keepPrevious(errors.GetError(i));
+    return keepPrevious(rec.HasErrorOrWarning() ? rec : SessionError("no hour was simulated"));
   }
-  TVarSimulList& L = *source.Objects.VarList;
-  const tSystemType kind = source.Objects.SystemKind;
+  ClearResults();
+  TVarSimulList& L = *source->Objects.VarList;
+  const tSystemType kind = source->Objects.SystemKind;
   std::vector<TVarIdent> vars = {viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP, viEArray};
   if (kind == stBattery) {
     vars.insert(vars.end(), {viE_Load, viE_User, viE_Miss});
@@ -548,7 +575,7 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
       if (v == viPR) {
         // Without the run's own variable: the energy injected over what the nominal power gives at the plane's
         // irradiation.
-        const double pNom = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
+        const double pNom = source->Objects.Array != nullptr ? source->Objects.Array->PNomPV(0, 0) : 0.0;
         const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
         const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
         if (pNom > 0 && inc > 0)
@@ -568,19 +595,24 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
   // The normalised productions and the performance ratio, as the main results page shows them.
   TNormalisedInputs norm;
   norm.SystemKind = kind;
-  norm.PNomkWp = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
-  norm.SelfConsumption = source.Objects.SelfConsumption;
-  norm.GridStorage = source.Objects.GridStorage != nullptr;
+  norm.PNomkWp = source->Objects.Array != nullptr ? source->Objects.Array->PNomPV(0, 0) : 0.0;
+  norm.SelfConsumption = source->Objects.SelfConsumption;
+  norm.GridStorage = source->Objects.GridStorage != nullptr;
   norm.CorrectedPR = L.Contains(viPRTAux);
-  norm.LoadedDCGrid = kind == stDCGrid && source.Objects.UserNeeds != nullptr;
-  const TMeteo* met = source.Objects.Meteo;
+  norm.LoadedDCGrid = kind == stDCGrid && source->Objects.UserNeeds != nullptr;
+  const TMeteo* met = source->Objects.Meteo;
   norm.MeteoWithoutYear = met != nullptr && (met->isRefYear() || met->isSynthetic());
-  norm.DateDebS = source.Objects.DateDebS;
-  norm.DateFinS = source.Objects.DateFinS;
+  norm.DateDebS = source->Objects.DateDebS;
+  norm.DateFinS = source->Objects.DateFinS;
   fPlots.push_back({"UiNormalisedProductions", std::make_unique<TVarNormaliseePlot>(L, norm, 2, true)});
   fPlots.push_back({"UiPerformanceRatio", std::make_unique<TVarNormaliseePlot>(L, norm, 4, true)});
+  fMeteoWithoutYear = norm.MeteoWithoutYear;
+  fRun = std::move(source);
+  fSimulPlots = std::move(plots);
   return {};
 }
+
+const TRunObjects* TProjectSession::RunObjects() const { return fRun ? &fRun->Objects : nullptr; }
 
 std::string TProjectSession::YearlyValue(const std::string& aName) const {
   for (const TYearlyValue& y : fYearly)

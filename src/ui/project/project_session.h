@@ -12,6 +12,10 @@
 
 namespace tarvik {
 class TPlot;
+class TSimulPlotSet;
+class TVarSimulList;
+struct TRunObjects;
+struct TVariantRunSource;
 class TProjet;
 class TVCalcul;
 }  // namespace tarvik
@@ -30,6 +34,10 @@ struct TResultPlot {
   std::string TitleKey;  // the text key of its caption
   std::unique_ptr<TPlot> Plot;
 };
+
+// Called on the run's thread at each report of the hour loop with the variables and plots being filled; the run
+// waits while it works (the results window draws the values so far from there).
+using TSessionLive = std::function<void(TVarSimulList&, TSimulPlotSet&)>;
 
 // One input area of the variant and the state of its check (severity: tErrorSeverity).
 struct TAreaStatus {
@@ -117,8 +125,9 @@ class TProjectSession {
 
   // ---- Run ----
   // Simulates the current variant. aProgress (fraction 0..1) answers false to abort; the record then holds
-  // efSIM_SimulAborted. Runs on the caller's thread: the window calls it from its worker.
-  tErrorRec Simulate(const std::function<bool(double)>& aProgress);
+  // efSIM_SimulAborted. Runs on the caller's thread: the window calls it from its worker. A run aborted or failed
+  // keeps the results of the last good run (variables, yearly values, pictures).
+  tErrorRec Simulate(const std::function<bool(double)>& aProgress, const TSessionLive& aLive = {});
   bool HasResults() const { return !fYearly.empty(); }
   const std::vector<TYearlyValue>& Yearly() const { return fYearly; }
   // The loss tree, one line a stage or a loss: name, value, unit, share.
@@ -126,6 +135,12 @@ class TProjectSession {
   std::string YearlyValue(const std::string& aName) const;
   // The run's pictures; they read the variant's results, so they go whenever the variant does.
   const std::vector<TResultPlot>& ResultPlots() const { return fPlots; }
+  // What the last good run read and filled: its objects (site, array, system, meteo...) and its simulation plots;
+  // null without results.
+  const TRunObjects* RunObjects() const;
+  TSimulPlotSet* SimulPlots() const { return fSimulPlots.get(); }
+  // The run's meteo data are a reference or synthetic year (its dates are written without the year).
+  bool MeteoWithoutYear() const { return fMeteoWithoutYear; }
 
  private:
   std::string VariantFolder() const;
@@ -155,6 +170,9 @@ class TProjectSession {
   std::vector<TYearlyValue> fYearly;
   std::vector<std::vector<std::string>> fLosses;
   std::vector<TResultPlot> fPlots;
+  std::unique_ptr<TVariantRunSource> fRun;
+  std::unique_ptr<TSimulPlotSet> fSimulPlots;
+  bool fMeteoWithoutYear = true;
 };
 
 }  // namespace tarvik::ui

@@ -47,6 +47,7 @@ std::function<void(QWidget&)>& ScreenshotShownHook();
 void AddShellScreenshots(TScreenshotTable& bTable);
 void AddFrameworkScreenshots(TScreenshotTable& bTable);
 void AddProjectScreenshots(TScreenshotTable& bTable);
+void AddResultsScreenshots(TScreenshotTable& bTable);  // called by AddProjectScreenshots
 void AddReportScreenshots(TScreenshotTable& bTable);
 void AddSiteScreenshots(TScreenshotTable& bTable);
 void AddHorizonScreenshots(TScreenshotTable& bTable);  // called by AddSiteScreenshots

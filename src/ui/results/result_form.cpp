@@ -1,0 +1,609 @@
+#include "ui/results/result_form.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "base/objects/commercial.h"
+#include "plot/engine/plot_base.h"
+#include "plot/qt/qpainter_canvas.h"
+#include "plot/results/result_graphs.h"
+#include "plot/simulation/normalised_plot.h"
+#include "plot/simulation/simul_plot_paint.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/economics/eco_evaluation.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/variant_run.h"
+#include "simvars/var_simul_list.h"
+#include "site/geo_site.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/project/project_session.h"
+#include "ui/results/loss_diagram_form.h"
+#include "ui/results/result_plot_form.h"
+#include "ui/results/result_tab_form.h"
+#include "util/core/error_codes.h"
+#include "util/core/texts.h"
+#include "util/core/version_number.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int kResizeRedrawMs = 250;
+
+QString RQ(const std::string& s) { return QString::fromStdString(s); }
+
+// A value label of a figure row.
+QLabel* ValueLabel(QWidget* aParent) {
+  auto* l = new QLabel(aParent);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->setMinimumWidth(70);
+  return l;
+}
+
+// A graph image: the picture drawn at the label's size.
+QLabel* GraphImage(QWidget* aParent, const QString& aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(aName);
+  l->setMinimumSize(200, 150);
+  l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  l->setAlignment(Qt::AlignCenter);
+  l->setFrameShape(QFrame::StyledPanel);
+  return l;
+}
+
+QImage RenderPlot(TPlot& aPlot, int aWidth, int aHeight) {
+  QImage image(std::max(aWidth, 1), std::max(aHeight, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  TQPainterCanvas canvas(painter, image.width(), image.height());
+  aPlot.RenderPicture(canvas, 96);
+  return image;
+}
+
+bool Drawable(const TSimulPlot& p) {
+  return p.NValAcc > 0 || (p.IsHistogram() && p.Histo && p.Histo->NCan > 0 && !p.Histo->Accum.empty());
+}
+
+}  // namespace
+
+TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimulate)
+    : TFormAnc(aParent, QStringLiteral("ResultForm")), fSession(bSession), fForceSimulation(aSimulate) {
+  setObjectName(QStringLiteral("ResultForm"));
+  SetHelpScreen(kResultFormHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  layout->addLayout(top);
+
+  // What was simulated, and the chosen sub-array.
+  auto* inputs = new QGroupBox(this);
+  inputs->setObjectName(QStringLiteral("SimulInputsGroupB"));
+  SetCaption(inputs, "UiResSimulationParams");
+  auto* ig = new QGridLayout(inputs);
+  fProject = AddRow(ig, 0, {"Project_", toCapital}, new QLabel(inputs), {}, QStringLiteral("ProjectV"));
+  fSite = AddRow(ig, 1, {"Site", toCapital}, new QLabel(inputs), {}, QStringLiteral("SiteV"));
+  fSystem = AddRow(ig, 2, "UiResSystemTypeShort", new QLabel(inputs), {}, QStringLiteral("SystemV"));
+  fDates = AddRow(ig, 3, {"Simulation", toCapital}, new QLabel(inputs), TRowUnit::Later(), QStringLiteral("SimulDates"));
+  auto* sub = new QGroupBox(inputs);
+  sub->setObjectName(QStringLiteral("SubArrayPanel"));
+  auto* sg = new QGridLayout(sub);
+  fSubArrayName = new QLabel(sub);
+  fSubArrayName->setObjectName(QStringLiteral("SubArrayLabel"));
+  sg->addWidget(fSubArrayName, 0, 0, 1, 3);
+  fSubArrayChoice = new QWidget(sub);
+  fSubArrayChoice->setObjectName(QStringLiteral("SubArrayChoicePanel"));
+  auto* choice = new QHBoxLayout(fSubArrayChoice);
+  choice->setContentsMargins(0, 0, 0, 0);
+  auto* noLabel = new QLabel(fSubArrayChoice);
+  SetCaption(noLabel, "SubFieldNo");
+  choice->addWidget(noLabel);
+  fSubArrayEdit = NewEdit(QStringLiteral("SubArrayEdit"), 3, fSubArrayChoice);
+  noLabel->setBuddy(fSubArrayEdit);
+  choice->addWidget(fSubArrayEdit);
+  fSubArrayOf = new QLabel(fSubArrayChoice);
+  fSubArrayOf->setObjectName(QStringLiteral("SubArrayOfLabel"));
+  choice->addWidget(fSubArrayOf);
+  choice->addStretch(1);
+  sg->addWidget(fSubArrayChoice, 0, 3, 1, 3);
+  fModule = AddRow(sg, 1, "UiResPVModules", new QLabel(sub), {}, QStringLiteral("PVModuleV"));
+  fPNom = AddRow(sg, 2, {"NominalPower", toCapital}, new QLabel(sub), uikWp, QStringLiteral("Par2L"));
+  fVmpp = AddRow(sg, 3, "UiResMPPVoltage", new QLabel(sub), uiV, QStringLiteral("Par3L"));
+  fImpp = AddRow(sg, 4, "UiResMPPCurrent", new QLabel(sub), uiA, QStringLiteral("Par4L"));
+  fPar1R = AddRow(sg, 1, "", new QLabel(sub), {}, QStringLiteral("Par1R"), 3);
+  fPar2R = AddRow(sg, 2, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par2R"), 3);
+  fPar3R = AddRow(sg, 3, "", new QLabel(sub), {}, QStringLiteral("Par3R"), 3);
+  // Their captions change with the system kind: labels of their own in the column before.
+  for (int r = 1; r <= 3; ++r) {
+    auto* caption = new QLabel(sub);
+    caption->setObjectName(QStringLiteral("Par%1RLabel").arg(r));
+    sg->addWidget(caption, r, 3);
+  }
+  ig->addWidget(sub, 4, 0, 1, 3);
+  top->addWidget(inputs, 1);
+
+  // The main yearly figures: one group for every kind but pumping, one for pumping.
+  fMainGroup = new QGroupBox(this);
+  fMainGroup->setObjectName(QStringLiteral("MainResultsMainGroupB"));
+  SetCaption(fMainGroup, {"MainResults", toCapital});
+  auto* mg = new QGridLayout(fMainGroup);
+  fProd = AddRow(mg, 0, {"SystemProduction", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Prod"));
+  fSpecProd = AddRow(mg, 1, {"SpecificProd", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecProd"));
+  fPR = AddRow(mg, 2, "UiResPR", ValueLabel(fMainGroup), {}, QStringLiteral("PR"));
+  fBifacialPR = AddRow(mg, 3, "UiResBifacialPR", ValueLabel(fMainGroup), {}, QStringLiteral("BifacialPR"));
+  fYield = AddRow(mg, 4, "UiResNormalizedProd", ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("AnnualYield"));
+  fArrayLoss = AddRow(mg, 5, {"ArrayLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("ArrayLoss"));
+  fSystemLoss = AddRow(mg, 6, {"SystemLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("SystemLoss"));
+  fInvestment = AddRow(mg, 7, {"Investment", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Investment"));
+  fSpecInvest = AddRow(mg, 8, "UiResSpecInvestment", ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecInvest"));
+  fEnergyCost = AddRow(mg, 9, {"EnergyCost", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("EnergyCost"));
+  top->addWidget(fMainGroup);
+  fPumpGroup = new QGroupBox(this);
+  fPumpGroup->setObjectName(QStringLiteral("MainResultsPmpGroupB"));
+  SetCaption(fPumpGroup, {"MainResults", toCapital});
+  auto* pg = new QGridLayout(fPumpGroup);
+  fWaterPumped = AddRow(pg, 0, "UiResWaterPumped", ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterPumped"));
+  fWaterNeeds = AddRow(pg, 1, "UiResWaterNeeds", ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterNeeds"));
+  fMissingWater = AddRow(pg, 2, "UiResMissingWater", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("MissingWater"));
+  fEnergyPump = AddRow(pg, 3, "UiResEnergyAtPump", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("EnergyPump"));
+  fUnusedEnergy = AddRow(pg, 4, "UiResUnusedEnergy", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("UnusedEnergy"));
+  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Text("% of EArrMpp"), QStringLiteral("UnusedFrac"));
+  fSpecEnergy = AddRow(pg, 6, "UiResSpecificEnergy", ValueLabel(fPumpGroup), uikWh_m3, QStringLiteral("SpecEnergy"));
+  fSystemEffic = AddRow(pg, 7, "UiResSystemEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("SystemEffic"));
+  fPumpEffic = AddRow(pg, 8, "UiResPumpEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("PumpEffic"));
+  top->addWidget(fPumpGroup);
+
+  // Four graphs, two above two, each with its choice above it.
+  fGraphsPanel = new QWidget(this);
+  fGraphsPanel->setObjectName(QStringLiteral("GraphsPanel"));
+  auto* gl = new QVBoxLayout(fGraphsPanel);
+  gl->setContentsMargins(0, 0, 0, 0);
+  fVertical = new QSplitter(Qt::Vertical, fGraphsPanel);
+  fVertical->setObjectName(QStringLiteral("Splitter1"));
+  fTop = new QSplitter(Qt::Horizontal, fVertical);
+  fTop->setObjectName(QStringLiteral("TopGraphsPanel"));
+  fBottom = new QSplitter(Qt::Horizontal, fVertical);
+  fBottom->setObjectName(QStringLiteral("BottomGraphsPanel"));
+  for (int i = 0; i < 4; ++i) {
+    auto* cell = new QWidget(i < 2 ? fTop : fBottom);
+    auto* cl = new QVBoxLayout(cell);
+    cl->setContentsMargins(0, 0, 0, 0);
+    fCombos[static_cast<size_t>(i)] = new QComboBox(cell);
+    fCombos[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Image%1ComboBox").arg(i + 1));
+    cl->addWidget(fCombos[static_cast<size_t>(i)]);
+    fImages[static_cast<size_t>(i)] = GraphImage(cell, QStringLiteral("Image%1").arg(i + 1));
+    cl->addWidget(fImages[static_cast<size_t>(i)], 1);
+  }
+  gl->addWidget(fVertical);
+  layout->addWidget(fGraphsPanel, 1);
+  for (QSplitter* s : {fTop, fBottom, fVertical})
+    connect(s, &QSplitter::splitterMoved, this, [this] {
+      if (fForceSimulation) return;  // the live redraws of the run take the resize's place
+      fResizeTimer->start(kResizeRedrawMs);
+    });
+  fResizeTimer = new QTimer(this);
+  fResizeTimer->setSingleShot(true);
+  connect(fResizeTimer, &QTimer::timeout, this, [this] { DrawGraphics(); });
+
+  TButtonRow* row = AddButtonRow(layout, brHelp);
+  row->AddButton(QStringLiteral("ResultsTabBtn"), {"Tables", toCapital}, [this] {
+    if (!fSession.HasResults()) return;
+    TResultTabForm dlg(this, fSession);
+    dlg.Execute();
+  });
+  row->AddButton(QStringLiteral("ResultGraphBtn"), {"PredefGraphs", toCapital}, [this] {
+    if (!fSession.HasResults()) return;
+    TResultPlotForm dlg(this, fSession);
+    dlg.Execute();
+  });
+  row->AddButton(QStringLiteral("LossDiagramBtn"), "UiResLossDiagram", [this] { OnLossDiagram(); });
+  fOverviewBtn = row->AddButton(QStringLiteral("SystemOverviewBtn"), "UiResSystemOverview", [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    TSummaryForm::ShowSummary(this);
+  });
+  row->AddButton(QStringLiteral("RecenterBtn"), "UiResRecenter", [this] { Recenter(); });
+  fLoadBtn = row->AddButton(QStringLiteral("LoadBtn"), {"Load", toCapital}, [this] { OnLoad(); });
+  fSaveBtn = row->AddButton(QStringLiteral("SaveBtn"), "UiResSave", [this] { OnSave(); });
+  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  resize(1180, 700);
+}
+
+TResultForm::~TResultForm() = default;
+
+int64_t TResultForm::Now() const {
+  if (Clock) return Clock();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+tSystemType TResultForm::Kind() const {
+  const TVCalcul* v = fSession.Variant();
+  return v != nullptr ? v->GetSystemType() : stNone;
+}
+
+void TResultForm::OnExecute() {
+  TVCalcul* v = fSession.Variant();
+  if (v == nullptr) return;
+  fProject->setText(RQ(v->GetProjectComment()));
+  const TGeoSite* site = v->GetSiteEff();
+  fSite->setText(site != nullptr ? RQ(site->SiteName) : QString());
+  const TSysteme* sys = v->Systeme.get();
+  fSystem->setText(sys != nullptr ? RQ(sys->SystemTypeLStr(2)) : QString());
+  fOverviewBtn->setVisible(Kind() == stGrid || Kind() == stDCGrid);
+  fNoSubArray = 1;
+  const TMainArray* array = v->GetMainArray();
+  const int n = array != nullptr ? array->NSubArrays() : 0;
+  fSubArrayChoice->setVisible(n >= 2);
+  if (n >= 2) {
+    TransferController().AddRecInt(kResSubArrayId, 1, n, fNoSubArray, fSubArrayEdit);
+    fSubArrayOf->setText(QStringLiteral("/ %1").arg(n));
+  }
+  // The choices start at the kind's defaults; the preferences, read before, may have set them.
+  for (int i = 0; i < 4; ++i)
+    fAdaptors[static_cast<size_t>(i)] = AddRecAdaptor<tPlotDefault>(TransferController(), kResGraph1Id + i,
+                                                                     fPlotDef[static_cast<size_t>(i)],
+                                                                     fCombos[static_cast<size_t>(i)]);
+  FillGraphCombos();
+  TransferController().OnVariableChanged = [this] {
+    UpdateSubArray();
+    DrawGraphics();
+  };
+  UpdateSubArray();
+  ShowFigures();
+}
+
+void TResultForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  const TVCalcul* v = fSession.Variant();
+  QString caption = UiText("Results", toCapital) + QStringLiteral(", ") + UiText("Variant") + QLatin1Char(' ');
+  if (v != nullptr) {
+    const std::vector<std::string>& files = fSession.VariantFiles();
+    const int cur = fSession.CurrentVariant();
+    if (cur >= 0 && cur < static_cast<int>(files.size())) {
+      const std::string& f = files[static_cast<size_t>(cur)];
+      const size_t dot = f.find_last_of('.');
+      caption += RQ(dot == std::string::npos ? std::string() : f.substr(dot + 1));
+    }
+    caption += QStringLiteral("  \"") + RQ(v->Comment) + QLatin1Char('"');
+  }
+  setWindowTitle(caption);
+  ShowFigures();
+}
+
+void TResultForm::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  if (fForceSimulation && !fRunStarted) {
+    fRunStarted = true;
+    QTimer::singleShot(0, this, [this] { RunSimulation(); });
+  } else if (!fForceSimulation) {
+    fResizeTimer->start(kResizeRedrawMs);
+  }
+}
+
+void TResultForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  if (!fForceSimulation && fResizeTimer != nullptr && isVisible()) fResizeTimer->start(kResizeRedrawMs);
+}
+
+void TResultForm::reject() {
+  // Closing the results changes nothing: Escape and the close box close as Close does.
+  accept();
+}
+
+void TResultForm::RunSimulation() {
+  TThreadProgressForm progress(this, UiText("UiSimulation"));
+  if (OnRunStart) OnRunStart(progress);
+  fLiveGate.Start(Now());
+  fCostlyGate.SimulationStarted();
+  tErrorRec outcome;
+  const int result = progress.Run(
+      [this, &outcome](TProgressSink& aSink) {
+        outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); },
+                                    [this](TVarSimulList& aList, TSimulPlotSet& aPlots) {
+                                      if (!fLiveGate.Due(Now())) return;
+                                      // The run waits while the window draws what it has accumulated so far.
+                                      QMetaObject::invokeMethod(
+                                          this,
+                                          [this, &aList, &aPlots] {
+                                            ++fLiveRedraws;
+                                            DrawGraphics(&aList, &aPlots);
+                                            ShowFigures();
+                                          },
+                                          Qt::BlockingQueuedConnection);
+                                    });
+        return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
+      },
+      true, false);
+  fForceSimulation = false;
+  if (result != trDone || !fSession.HasResults()) {
+    if (result == trFailed) Tell(RQ(outcome.EMessage), mtWarning);
+    done(kResultRunAborted);
+    return;
+  }
+  fSession.SetModified();
+  FillGraphCombos();
+  DrawGraphics();
+  ShowFigures();
+  TransferController().StoreVariables();
+}
+
+void TResultForm::FillGraphCombos() {
+  TSimulPlotSet* plots = fSession.SimulPlots();
+  for (int i = 0; i < 4; ++i) {
+    TComboBoxAdaptor<tPlotDefault>* a = fAdaptors[static_cast<size_t>(i)];
+    if (a == nullptr) continue;
+    a->Clear();
+    if (plots != nullptr)
+      for (const TGraphOffer& o : OfferedGraphs(*plots, Kind())) a->AddEntry(RQ(o.Comment), o.Default);
+  }
+  TransferController().StoreVariables();
+}
+
+void TResultForm::ShowFigures() {
+  TVCalcul* v = fSession.Variant();
+  if (v == nullptr || v->Systeme.get() == nullptr || v->GetMainArray() == nullptr || !v->VarList) return;
+  const tSystemType kind = Kind();
+  fMainGroup->setVisible(kind != stPumping);
+  fPumpGroup->setVisible(kind == stPumping);
+  const auto [dates, note] = SimulDatesText(v->DateDebS, v->DateFinS);
+  fDates->setText(RQ(dates));
+  RowUnit(fDates)->setText(RQ(note));
+  const int days = SimulDays(v->DateDebS, v->DateFinS);
+  if (kind != stPumping) {
+    const TFigureText prod = ProductionText(v->GetUsefulEnergy(uikWh, false), days);
+    fProd->setText(RQ(prod.Value));
+    RowUnit(fProd)->setText(RQ(prod.Unit));
+    fSpecProd->setText(RQ(ReStr(v->GetSpecificProd(), 0, 0)));
+    RowUnit(fSpecProd)->setText(RQ(SpecificProdUnit(days)));
+    fPR->setText(RQ(ReStr(v->TotalOf(viPR, vaMonth, uiNone), 0, 3)));
+    const bool bifacial = v->GetMainArray()->UsesBiFacial();
+    SetRowVisible(fBifacialPR, bifacial);
+    if (bifacial) fBifacialPR->setText(RQ(ReStr(v->GetBifacialPR(), 0, 3)));
+    fYield->setText(RQ(ReStr(v->TotalOf(viYf, vaMonth, uiNone), 0, 2)));
+    fArrayLoss->setText(RQ(ReStr(v->TotalOf(viLc, vaMonth, uiNone), 0, 2)));
+    fSystemLoss->setText(RQ(ReStr(v->TotalOf(viLs, vaMonth, uiNone), 0, 2)));
+    const bool eco = v->isEcoEvalValid();
+    for (QLabel* l : {fInvestment, fSpecInvest, fEnergyCost}) SetRowVisible(l, eco);
+    if (eco && v->isEcoEvalDefined() && !v->EcoEvaluation.IsEmpty()) {
+      TEcoEvaluation e;
+      if (!e.FromBlock(v->EcoEvaluation, v->GetVersion()).HasFatalError()) {
+        fInvestment->setText(RQ(ReStr(e.TotalInstallCost(), 0, 0)));
+        RowUnit(fInvestment)->setText(RQ(e.Currency));
+        fSpecInvest->setText(RQ(SpecificInvestmentText(e.TotalInstallCost(), v->GetMainArray()->PNomPV(0, 0))));
+        RowUnit(fSpecInvest)->setText(RQ(e.Currency + "/" + T("Wp")));
+        fEnergyCost->setText(RQ(ReStrSignif(e.Lcoe(), 0, 3, 2)));
+        RowUnit(fEnergyCost)->setText(RQ(e.Currency + "/kWh"));
+      }
+    }
+  } else {
+    fWaterPumped->setText(RQ(ReStr(v->GetWPumped(uim3_year), 0, 0)));
+    fWaterNeeds->setText(RQ(ReStr(v->GetWNeeds(uim3_year), 0, 0)));
+    fMissingWater->setText(RQ(ReStr(v->GetMissingWater(), 0, 1)));
+    fEnergyPump->setText(RQ(ReStr(v->GetEnergyPump(uikWh), 0, 0)));
+    fUnusedEnergy->setText(RQ(ReStr(v->GetUnusedEnergy(uikWh), 0, 0)));
+    fUnusedFrac->setText(RQ(ReStr(v->GetUnusedFrac(), 0, 1)));
+    fSpecEnergy->setText(RQ(ReStr(v->GetPumpSpecEnergy(), 0, 2)));
+    fSystemEffic->setText(RQ(ReStr(v->GetSystemEffic(), 0, 1)));
+    fPumpEffic->setText(RQ(ReStr(v->GetPumpEffic(), 0, 1)));
+  }
+  fLoadBtn->setEnabled(fSession.VariantFiles().size() > 1);
+}
+
+void TResultForm::UpdateSubArray() {
+  TVCalcul* v = fSession.Variant();
+  TMainArray* array = v != nullptr ? v->GetMainArray() : nullptr;
+  if (array == nullptr || array->NSubArrays() < 1) return;
+  const int n = std::clamp(fNoSubArray, 1, array->NSubArrays());
+  TSubArray* s = array->SubArray(n);
+  if (s == nullptr) return;
+  fSubArrayName->setText(RQ(s->Comment));
+  fPNom->setText(RQ(ReStrSignif(s->PNomPV(0, 0), 0, 3, 2)));
+  if (TPVModule* m = s->PVModule.get()) {
+    fModule->setText(m->Commercial ? RQ(m->Commercial->Model) : QString());
+    // The module's maximum power point at standard conditions.
+    (void)m->PMaxPV(1000, 25, 1, 1e-5);
+    fVmpp->setText(RQ(ReStr(m->VMax, 0, 1)));
+    fImpp->setText(RQ(ReStrSignif(m->IMax, 0, 3, 1)));
+  }
+  auto caption = [this](QLabel* l) { return findChild<QLabel*>(l->objectName() + QStringLiteral("Label")); };
+  for (QLabel* l : {fPar1R, fPar2R, fPar3R}) {
+    l->clear();
+    caption(l)->clear();
+  }
+  RowUnit(fPar2R)->clear();
+  const TSysteme* sys = v->Systeme.get();
+  switch (Kind()) {
+    case stGrid:
+      caption(fPar1R)->setText(UiText("Inverter", toCapital));
+      if (s->Inverter) {
+        fPar1R->setText(s->Inverter->Commercial ? RQ(s->Inverter->Commercial->Model) : QString());
+        if (s->Inverter->Converter) {
+          caption(fPar2R)->setText(UiText("UiResInvUnitPower"));
+          fPar2R->setText(RQ(ReStrSignif(s->Inverter->Converter->PNomConv, 6, 3, 1)));
+          RowUnit(fPar2R)->setText(QLatin1Char(' ') + RQ(TUnits::UName(uikW)));
+        }
+      }
+      caption(fPar3R)->setText(UiText(s->UsesMultiMPPT() ? "UiResNbOfMPPTInputs" : "UiResNbOfInv"));
+      fPar3R->setText(QString::number(s->UsesMultiMPPT() ? s->NInvMPPT : s->NInverter));
+      break;
+    case stBattery:
+      if (sys != nullptr) {
+        caption(fPar2R)->setText(UiText("BatteryVoltage", toCapital));
+        fPar2R->setText(RQ(ReStr(sys->VNomBatt(), 0, 0)));
+        RowUnit(fPar2R)->setText(QLatin1Char(' ') + RQ(TUnits::UName(uiV)));
+        caption(fPar3R)->setText(UiText("UiResTotalCapacity"));
+        fPar3R->setText(RQ(ReStr(sys->CNomBatt(), 0, 0)) + QLatin1Char(' ') + RQ(TUnits::UName(uiAh)));
+      }
+      break;
+    default: break;
+  }
+}
+
+void TResultForm::DrawGraphics(TVarSimulList* aList, TSimulPlotSet* aPlots) {
+  fResizeTimer->stop();
+  TSimulPlotSet* plots = aPlots != nullptr ? aPlots : fSession.SimulPlots();
+  TVCalcul* v = fSession.Variant();
+  TVarSimulList* list = aList != nullptr ? aList : (v != nullptr ? v->VarList.get() : nullptr);
+  if (plots == nullptr || list == nullptr) return;
+  for (int n = 1; n <= plots->Count(); ++n) {
+    const TSimulPlot& p = *plots->SimulPlot(n);
+    if (!Drawable(p)) continue;
+    for (int i = 0; i < 4; ++i)
+      if (p.PlotDefault == fPlotDef[static_cast<size_t>(i)]) DrawGraph(i, p, n, *list);
+  }
+  update();
+}
+
+void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, TVarSimulList& aList) {
+  QLabel* image = fImages[static_cast<size_t>(aImage)];
+  const int w = image->width() - 4, h = image->height() - 4;
+  std::unique_ptr<TPlot> plot;
+  if (aPlot.PlotType == tPlotType::ptVarNorm) {
+    // The first four plots of a variant are its normalised productions, losses and performance ratio.
+    if (aPosition > 4) return;
+    TVCalcul* v = fSession.Variant();
+    TNormalisedInputs norm;
+    norm.SystemKind = Kind();
+    norm.PNomkWp = v->GetMainArray() != nullptr ? v->GetMainArray()->PNomPV(0, 0) : 0.0;
+    if (const TRunObjects* o = fSession.RunObjects()) {
+      norm.SelfConsumption = o->SelfConsumption;
+      norm.GridStorage = o->GridStorage != nullptr;
+      norm.LoadedDCGrid = Kind() == stDCGrid && o->UserNeeds != nullptr;
+    }
+    norm.CorrectedPR = aList.Contains(viPRTAux);
+    norm.MeteoWithoutYear = fSession.MeteoWithoutYear();
+    norm.DateDebS = v->DateDebS;
+    norm.DateFinS = v->DateFinS;
+    plot = std::make_unique<TVarNormaliseePlot>(aList, norm, aPosition, true);
+  } else {
+    if (aPlot.PlotDefault == tPlotDefault::pdTArrayvsGlobEff && !fCostlyGate.Due(Now())) return;
+    std::unique_ptr<TPlotCourbe> curve = MakeSimulPlotPicture(aPlot, {.MeteoWithoutYear = fSession.MeteoWithoutYear()});
+    if (!curve) return;
+    curve->Tit1 = aPlot.Comment;
+    // The inverters' clipping piles hours into the last bins: the axes are fitted to the others.
+    if (aPlot.PlotDefault == tPlotDefault::pdDistrESyst)
+      if (auto* histo = dynamic_cast<THistoPlot*>(curve.get())) ApplyAxisFit(DistrESystAxisFit(histo->Histo), *histo);
+    plot = std::move(curve);
+  }
+  if (!plot) return;
+  fPictures[static_cast<size_t>(aImage)] = RenderPlot(*plot, w, h);
+  ++fDraws[static_cast<size_t>(aImage)];
+  image->setPixmap(QPixmap::fromImage(fPictures[static_cast<size_t>(aImage)]));
+}
+
+void TResultForm::ShowGraphs(const std::array<tPlotDefault, 4>& aChoice) {
+  fPlotDef = aChoice;
+  TransferController().StoreVariables();
+  DrawGraphics();
+}
+
+void TResultForm::Recenter() {
+  const TGraphSizes s = RecenterSizes(fGraphsPanel->width(), fGraphsPanel->height());
+  fVertical->setSizes({s.PanelHeight, s.PanelHeight});
+  fTop->setSizes({s.ImageWidth, s.ImageWidth});
+  fBottom->setSizes({s.ImageWidth, s.ImageWidth});
+  fResizeTimer->start(kResizeRedrawMs);
+}
+
+void TResultForm::OnLossDiagram() {
+  TVCalcul* v = fSession.Variant();
+  if (v == nullptr || !fSession.HasResults()) return;
+  if (v->GetVersion().IsOlderThanOrEqualTo(3, 3, 9)) {
+    UiMessages().Tell(this, UiText("UiResLossDiagramTooOld"), UiText("Warning", toCapital), mtWarning);
+    return;
+  }
+  TLossDiagramForm dlg(this, fSession);
+  dlg.Execute();
+}
+
+void TResultForm::OnLoad() {
+  if (CanClose() == mrNone) return;
+  const std::vector<std::string>& files = fSession.VariantFiles();
+  const int current = fSession.CurrentVariant();
+  int chosen = -1;
+  if (ChooseVariant) {
+    chosen = ChooseVariant(files, current);
+  } else {
+    QStringList names;
+    for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
+    bool ok = false;
+    const QString name = QInputDialog::getItem(this, UiText("Project_", toCapital),
+                                               UiText("UiResChooseVariant"), names, std::max(current, 0), false, &ok);
+    if (ok) chosen = static_cast<int>(names.indexOf(name));
+  }
+  if (chosen < 0 || chosen >= static_cast<int>(files.size()) || chosen == current) return;
+  if (const tErrorRec r = fSession.SelectVariant(chosen); !r.HasNoFatalError()) {
+    Tell(RQ(r.EMessage), mtWarning);
+    return;
+  }
+  // The session keeps the results of the variant it ran only: a variant loaded has none to show.
+  if (!fSession.HasResults()) {
+    done(kResultLoadedWithout);
+    return;
+  }
+  SetTextLanguage();
+  FillGraphCombos();
+  DrawGraphics();
+  ShowFigures();
+}
+
+void TResultForm::OnSave() {
+  const bool saved = SaveVariant ? SaveVariant() : fSession.Save().HasNoFatalError();
+  if (saved) fSession.SetModified(false);
+}
+
+int TResultForm::CanClose() {
+  TVCalcul* v = fSession.Variant();
+  if (v != nullptr && fSession.Modified() && fSession.HasResults() &&
+      UiMessages().Ask(this, UiText("UiResSaveVariantAsk").arg(RQ(v->Comment)), UiText("Results", toCapital))) {
+    OnSave();
+    if (fSession.Modified()) return mrNone;  // not saved: the window stays open, the message said why
+  }
+  return kResultClosed;
+}
+
+void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
+  const TGraphPrefs prefs = GraphPrefsOf(Kind());
+  for (int i = 0; i < 4; ++i) {
+    fPlotDef[static_cast<size_t>(i)] = prefs.Defaults[static_cast<size_t>(i)];
+    if (prefs.Prefix.empty()) continue;
+    const int stored = aPrefs.Integer(PrefsName(), RQ(prefs.Prefix) + QStringLiteral("PlotDef%1").arg(i + 1), -1);
+    if (AcceptedGraphValue(stored)) fPlotDef[static_cast<size_t>(i)] = static_cast<tPlotDefault>(stored);
+  }
+}
+
+void TResultForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
+  const TGraphPrefs prefs = GraphPrefsOf(Kind());
+  if (prefs.Prefix.empty()) return;
+  for (int i = 0; i < 4; ++i)
+    bPrefs.SetInteger(PrefsName(), RQ(prefs.Prefix) + QStringLiteral("PlotDef%1").arg(i + 1),
+                      static_cast<int>(fPlotDef[static_cast<size_t>(i)]));
+}
+
+}  // namespace tarvik::ui

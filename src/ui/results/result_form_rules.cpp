@@ -1,0 +1,107 @@
+#include "ui/results/result_form_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// Year 90 is the year of generic meteo data (a typical year of no calendar).
+constexpr int kGenericYear = 90;
+constexpr int kYearlyPeriodDays = 360;
+
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+TFigureText ProductionText(double aEnergykWh, int aDays) {
+  TFigureText t;
+  if (aEnergykWh < 20000) {
+    t.Value = ReStr(aEnergykWh, 0, 0);
+    t.Unit = TUnits::UName(uikWh);
+  } else {
+    t.Value = Trimmed(ReStrSignif(aEnergykWh / 1000, 8, 3, 1));
+    t.Unit = TUnits::UName(uiMWh);
+  }
+  if (aDays > kYearlyPeriodDays) t.Unit += "/" + T("UnitIdent_Year");
+  return t;
+}
+
+std::string SpecificProdUnit(int aDays) {
+  return aDays > kYearlyPeriodDays ? T("UiResKWhKWpYear") : T("UnitIdent_kWh_kWp");
+}
+
+std::string SpecificInvestmentText(double aInstallCost, double aPNomkWp) {
+  if (!(aPNomkWp > 0)) return {};
+  return ReStrSignif(aInstallCost / (aPNomkWp * 1000), 0, 3, 2);
+}
+
+std::pair<std::string, std::string> SimulDatesText(const TDate& aBeg, const TDate& aEnd) {
+  const bool generic = aBeg.Year == kGenericYear && aEnd.Year == kGenericYear;
+  const char* format = generic ? "dd/mm" : "dd/mm/yy";
+  const std::string text = T("Date1ToDate2", {DateStr(aBeg, format, false, '/', ':'), DateStr(aEnd, format, false, '/', ':')});
+  return {text, generic ? "(" + T("GenericMeteoData") + ")" : std::string()};
+}
+
+int SimulDays(const TDate& aBeg, const TDate& aEnd) { return TDateDayDiff(aEnd, aBeg); }
+
+bool IsOfferedGraph(tPlotDefault aValue, tSystemType aKind) {
+  // The same list the run installs as the kind's predefined plots.
+  const std::vector<tPlotDefault> offered = DefaultPlotsOf(aKind);
+  return aValue != tPlotDefault::pdNone && aValue != tPlotDefault::pdLossDiagr &&
+         std::find(offered.begin(), offered.end(), aValue) != offered.end();
+}
+
+std::vector<TGraphOffer> OfferedGraphs(const TSimulPlotSet& aPlots, tSystemType aKind) {
+  std::vector<TGraphOffer> v;
+  for (int n = 1; n <= aPlots.Count(); ++n) {
+    const TSimulPlot& p = *aPlots.SimulPlot(n);
+    if (IsOfferedGraph(p.PlotDefault, aKind)) v.push_back({p.Comment, p.PlotDefault});
+  }
+  return v;
+}
+
+TGraphPrefs GraphPrefsOf(tSystemType aKind) {
+  using enum tPlotDefault;
+  switch (aKind) {
+    case stGrid: return {"Grid", {pdI_O, pdPR, pdDistrESyst, pdTArrayvsGlobEff}};
+    case stDCGrid: return {"DCG", {pdI_O, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
+    case stBattery: return {"Batt", {pdI_O, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
+    case stPumping: return {"Pump", {pdI_OFlowD, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
+    default: return {"", {pdI_O, pdPR, pdDistrESyst, pdTArrayvsGlobEff}};
+  }
+}
+
+bool AcceptedGraphValue(int aValue) { return aValue >= 0 && aValue <= static_cast<int>(tPlotDefault::pdLast); }
+
+bool TLiveRedrawGate::Due(int64_t aNowMs) {
+  if (fDelay >= 0 && aNowMs - fLast <= fDelay) return false;
+  fDelay = kNextDelayMs;
+  fLast = aNowMs;
+  return true;
+}
+
+bool TCostlyGraphGate::Due(int64_t aNowMs) {
+  if (fLast != 0 && fDelay >= 0 && aNowMs - fLast <= fDelay) return false;
+  // A clock that reads 0 would look like "never drawn": the drawing is recorded one millisecond later.
+  fLast = std::max<int64_t>(aNowMs, 1);
+  return true;
+}
+
+TGraphSizes RecenterSizes(int aWidth, int aHeight) {
+  // Rounded to the nearest, halves to even.
+  auto half = [](int x) { return static_cast<int>(std::nearbyint((x - 6) / 2.0)); };
+  return {half(aHeight), half(aWidth)};
+}
+
+}  // namespace tarvik::ui

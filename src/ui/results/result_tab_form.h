@@ -1,0 +1,68 @@
+#pragma once
+// The result tables of the last run: the predefined monthly tables of the system kind and the month-by-hour table
+// of one variable (sums, averages, maxima or minima of each hour of the day in each month, the null hours at both
+// ends hidden on request). The chosen table is shown in the program's table window, from which it is printed,
+// copied or saved. The month-by-hour table's variable is the one chosen last (kept in the preferences) when the
+// results hold it, else the system's main energy.
+//   Close   (Escape, the close box) closes; the table options are views, nothing to give back.
+//   Help    opens the dialog's topic (kResultTabHelpTopic).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "simvars/month_table.h"
+#include "ui/framework/form_anc.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+
+namespace tarvik {
+class TResultMensHorTab;
+}
+
+namespace tarvik::ui {
+
+class TProjectSession;
+class TTablForm;
+
+inline constexpr int kResultTabHelpTopic = 56;
+inline constexpr int kResTabHourSumsId = 121;  // .. 124: sums, averages, maxima, minima
+inline constexpr int kResTabHideNullId = 127;
+
+class TResultTabForm : public TFormAnc {
+ public:
+  TResultTabForm(QWidget* aParent, TProjectSession& bSession);
+  ~TResultTabForm() override;
+
+  // Told of the table window before it shows a table (tests close it from there).
+  std::function<void(TTablForm&)> OnTableWindow;
+  QListWidget* TableList() const { return fTables; }
+  QListWidget* VariableList() const { return fParams; }
+  TResultMensHorTab* HourTable() const { return fHourTable.get(); }
+  // The Table action on the list's choice.
+  void ShowTable();
+
+ protected:
+  void OnExecute() override;
+  void RevertModel() override {}  // table options are views of the results
+  void reject() override { accept(); }
+
+ private:
+  tMonthTableIdent Chosen() const;
+  void OnTableChosen();
+
+  TProjectSession& fSession;
+  std::vector<tMonthTableIdent> fIds;
+  std::unique_ptr<TResultMensHorTab> fHourTable;
+  int fTypeHorTab = 1;
+  bool fHideNull = false;
+  QListWidget* fTables = nullptr;
+  QListWidget* fParams = nullptr;
+  QGroupBox* fHourGroup = nullptr;
+  QLabel* fHourVariable = nullptr;
+  QCheckBox* fHideNullBox = nullptr;
+};
+
+}  // namespace tarvik::ui

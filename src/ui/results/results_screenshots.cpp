@@ -1,0 +1,66 @@
+// This folder's windows in the screenshot table, each after a run of the demo variant: the results window with
+// its default graphs, with the normalised productions and losses, and with the performance ratio beside the
+// system's output; the loss diagram window; the predefined graphs and the
+// result tables dialogs.
+#include <array>
+
+#include <QApplication>
+#include <QString>
+#include <QThread>
+
+#include "ui/project/project_session.h"
+#include "ui/results/loss_diagram_form.h"
+#include "ui/results/result_form.h"
+#include "ui/results/result_plot_form.h"
+#include "ui/results/result_tab_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+bool RunDemo(TScreenshotEnv& env) { return env.OpenDemo() && env.Main.Session().Simulate({}).HasNoFatalError(); }
+
+TScreenshotDraw ResultsWith(std::array<tPlotDefault, 4> aGraphs, bool aChosen) {
+  return [aGraphs, aChosen](TScreenshotEnv& env, const QString& file) {
+    if (!RunDemo(env)) return false;
+    TResultForm dlg(&env.Main, env.Main.Session(), false);
+    dlg.show();
+    QApplication::processEvents();
+    if (aChosen) dlg.ShowGraphs(aGraphs);
+    else dlg.ShowGraphs({dlg.PlotDef(0), dlg.PlotDef(1), dlg.PlotDef(2), dlg.PlotDef(3)});
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
+}  // namespace
+
+void AddResultsScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("results"), ResultsWith({}, false)});
+  bTable.push_back({QStringLiteral("loss_diagram"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!RunDemo(env)) return false;
+                      TLossDiagramForm dlg(&env.Main, env.Main.Session());
+                      dlg.show();
+                      // The render waits for the window's last change; the picture is taken once it is drawn.
+                      for (int i = 0; i < 50 && (dlg.Renders() == 0 || dlg.RenderWaiting()); ++i) {
+                        QApplication::processEvents(QEventLoop::AllEvents, 20);
+                        QThread::msleep(20);
+                      }
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("predefined_graphs"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!RunDemo(env)) return false;
+                      TResultPlotForm dlg(&env.Main, env.Main.Session());
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("result_tables"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!RunDemo(env)) return false;
+                      TResultTabForm dlg(&env.Main, env.Main.Session());
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("normalised"), ResultsWith({tPlotDefault::pdYR, tPlotDefault::pdNormProd, tPlotDefault::pdNormLoss, tPlotDefault::pdPR}, true)});
+  bTable.push_back({QStringLiteral("performance_ratio"), ResultsWith({tPlotDefault::pdPR, tPlotDefault::pdI_O, tPlotDefault::pdDistrESyst, tPlotDefault::pdESystDay}, true)});
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,493 @@
+// The results window and the loss diagram window, on a copy of the demo tree: the figures' texts and pacing rules
+// without a window, then the window run by the user (the demo's run, its abort, the graph choices, Close) and the
+// loss diagram's zooms, months, values and saved picture.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QtTest/QtTest>
+#include <gtest/gtest.h>
+
+#include "plot/qt/plot_picture_file.h"
+#include "plot/results/result_pictures.h"
+#include "plot/simulation/loss_diagram_plot.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/output/simul_plot.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/results/loss_diagram_form.h"
+#include "ui/results/result_form.h"
+#include "ui/results/result_plot_form.h"
+#include "ui/results/result_tab_form.h"
+#include "ui/results/result_tab_rules.h"
+#include "ui/framework/tabl_form.h"
+#include "plot/results/result_tables.h"
+#include "ui/results/result_plot_rules.h"
+#include "ui/framework/plot_form.h"
+#include "simulation/output/simul_plot_store.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr tPlotDefault pdPR = tPlotDefault::pdPR, pdI_OFlowD = tPlotDefault::pdI_OFlowD,
+                       pdDistrESyst = tPlotDefault::pdDistrESyst, pdDistrEArray = tPlotDefault::pdDistrEArray,
+                       pdESystDay = tPlotDefault::pdESystDay, pdLossDiagr = tPlotDefault::pdLossDiagr;
+
+TDate Day(int aYear, int aMonth, int aDay) {
+  TDate d;
+  d.Year = static_cast<uint8_t>(aYear);
+  d.Month = static_cast<uint8_t>(aMonth);
+  d.Day = static_cast<uint8_t>(aDay);
+  return d;
+}
+
+TEST(ResultFormRules, ProductionChangesToMWhAt20000kWhAndSaysPerYearBeyond360Days) {
+  struct Case {
+    double E;
+    int Days;
+    const char* Value;
+    std::string Unit;
+  };
+  const Case cases[] = {
+      {19999.4, 364, "19999", TUnits::UName(uikWh) + "/" + T("UnitIdent_Year")},
+      {20000, 364, "20.0", TUnits::UName(uiMWh) + "/" + T("UnitIdent_Year")},
+      {123456, 364, "123", TUnits::UName(uiMWh) + "/" + T("UnitIdent_Year")},
+      {9354.2, 360, "9354", TUnits::UName(uikWh)},
+      {9354.2, 361, "9354", TUnits::UName(uikWh) + "/" + T("UnitIdent_Year")},
+  };
+  for (const Case& c : cases) {
+    const TFigureText t = ProductionText(c.E, c.Days);
+    EXPECT_EQ(t.Value, c.Value) << c.E;
+    EXPECT_EQ(t.Unit, c.Unit) << c.E << " over " << c.Days;
+  }
+  EXPECT_EQ(SpecificProdUnit(360), T("UnitIdent_kWh_kWp"));
+  EXPECT_EQ(SpecificProdUnit(361), T("UiResKWhKWpYear"));
+  // 6000 currency units over 6 kWp: 1 per Wp; no nominal power, no division.
+  EXPECT_EQ(SpecificInvestmentText(6000, 6), "1.00");
+  EXPECT_EQ(SpecificInvestmentText(6000, 0), "");
+}
+
+TEST(ResultFormRules, GenericYearDatesGoWithoutTheYearAndSayWhy) {
+  const auto [generic, note] = SimulDatesText(Day(90, 1, 1), Day(90, 12, 31));
+  EXPECT_EQ(generic, T("Date1ToDate2", {"01/01", "31/12"}));
+  EXPECT_EQ(note, "(" + T("GenericMeteoData") + ")");
+  const auto [dated, none] = SimulDatesText(Day(90, 1, 1), Day(91, 1, 31));
+  EXPECT_EQ(dated, T("Date1ToDate2", {"01/01/90", "31/01/91"}));
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(SimulDays(Day(90, 1, 1), Day(90, 12, 31)), 364);
+}
+
+TEST(ResultFormRules, LiveRedrawsWait500msThen200msAndTheScatterGraph3s) {
+  TLiveRedrawGate live;
+  live.Start(1000);
+  EXPECT_FALSE(live.Due(1400));
+  EXPECT_FALSE(live.Due(1500));
+  EXPECT_TRUE(live.Due(1501));
+  EXPECT_FALSE(live.Due(1650));
+  EXPECT_TRUE(live.Due(1702));
+  TCostlyGraphGate costly;
+  // Before a run in the window, every drawing.
+  EXPECT_TRUE(costly.Due(100));
+  EXPECT_TRUE(costly.Due(2100));
+  costly.SimulationStarted();
+  EXPECT_TRUE(costly.Due(5000));
+  EXPECT_FALSE(costly.Due(7000));  // 2 s later: drawn once
+  EXPECT_TRUE(costly.Due(8001));
+}
+
+TEST(ResultFormRules, GraphPrefsKeepOnlyKnownGraphsAndRecenterRoundsHalvesToEven) {
+  EXPECT_TRUE(AcceptedGraphValue(0));
+  EXPECT_TRUE(AcceptedGraphValue(21));
+  EXPECT_FALSE(AcceptedGraphValue(22));
+  EXPECT_FALSE(AcceptedGraphValue(-1));
+  EXPECT_EQ(GraphPrefsOf(stPumping).Prefix, "Pump");
+  EXPECT_EQ(GraphPrefsOf(stPumping).Defaults[0], pdI_OFlowD);
+  EXPECT_EQ(GraphPrefsOf(stGrid).Defaults[2], pdDistrESyst);
+  EXPECT_EQ(GraphPrefsOf(stDCGrid).Defaults[2], pdDistrEArray);
+  // (601 - 6) / 2 = 297.5 -> 298, (1001 - 6) / 2 = 497.5 -> 498.
+  const TGraphSizes s = RecenterSizes(1001, 601);
+  EXPECT_EQ(s.PanelHeight, 298);
+  EXPECT_EQ(s.ImageWidth, 498);
+  EXPECT_FALSE(IsOfferedGraph(pdESystDay, stPumping));
+  EXPECT_TRUE(IsOfferedGraph(pdI_OFlowD, stPumping));
+  EXPECT_FALSE(IsOfferedGraph(pdLossDiagr, stGrid));
+}
+
+TEST(LossDiagramRules, FitsAndZoomsFollowTheScrollBox) {
+  TLossDiagramView v;
+  v.DoFitHeight(1000, 1225);
+  EXPECT_EQ(v.BmpH, 1200);
+  EXPECT_EQ(v.BmpW, 1000);
+  EXPECT_DOUBLE_EQ(v.Scaling, 1.0);
+  v.DoFitHeight(1000, 2525);
+  EXPECT_EQ(v.BmpH, 2500);
+  EXPECT_DOUBLE_EQ(v.Scaling, 2500.0 / 1200);
+  v.ApplyResize(tLossDiagResize::FitHeight, 3000, 2525);
+  EXPECT_EQ(v.ImgH, 2500);
+  EXPECT_EQ(v.ImgW, 2083);
+  EXPECT_EQ(v.ImgLeft, 459);  // centred: (3000 - 2083) / 2 rounded
+  // At the cap, a zoom does nothing; near it, it is clamped.
+  v.BmpW = 9873;
+  EXPECT_EQ(v.DoZoomIn(1000, 700), tLossDiagResize::None);
+  EXPECT_EQ(v.BmpW, 9873);
+  v.BmpW = 9000;
+  v.BmpH = 13000;
+  v.DoZoomIn(1000, 700);
+  EXPECT_EQ(v.BmpW, 9922);
+  EXPECT_EQ(v.BmpH, 14032);
+  // Below the fitted width a zoom out does nothing; one that leaves less than 1000 pixels high scales by 1.
+  v.BmpW = 500;
+  EXPECT_EQ(v.DoZoomOut(1000, 700), tLossDiagResize::None);
+  v.BmpW = 1000;
+  v.BmpH = 1100;
+  v.Scaling = 2;
+  v.DoZoomOut(1000, 700);
+  EXPECT_EQ(v.BmpH, 917);
+  EXPECT_DOUBLE_EQ(v.Scaling, 1.0);
+  // Months: January after the year, the year after December, January stays.
+  EXPECT_EQ(ToggleLossMonthly(14), 1);
+  EXPECT_EQ(ToggleLossMonthly(5), 14);
+  EXPECT_EQ(NextLossMonth(12), 14);
+  EXPECT_EQ(PrevLossMonth(1), 1);
+}
+
+TEST(ResultPlotRules, TheReportListLeavesOutWhatIsPrintedApartAndRemovesTheExactTitle) {
+  TSimulPlotSet set;
+  auto add = [&set](const char* aTitle, tPlotDefault aDefault, bool aOnReport) {
+    auto p = std::make_unique<TSimulPlot>();
+    p->Comment = aTitle;
+    p->PlotDefault = aDefault;
+    p->ShowOnReport = aOnReport;
+    set.Plots.push_back(std::move(p));
+  };
+  add("Performance ratio PR", pdPR, true);
+  add("Array power", tPlotDefault::pdNone, true);
+  add("Array power (west)", tPlotDefault::pdNone, true);
+  add("Daily energy", pdESystDay, false);
+  EXPECT_EQ(ReportGraphList(set), (std::vector<std::string>{"Array power", "Array power (west)"}));
+  // Printed apart: refused without a change; no such plot: refused.
+  EXPECT_FALSE(AddToReport(set, 1));
+  EXPECT_FALSE(AddToReport(set, 0));
+  EXPECT_FALSE(AddToReport(set, 5));
+  EXPECT_TRUE(AddToReport(set, 4));
+  EXPECT_TRUE(set.SimulPlot(4)->ShowOnReport);
+  // The west plot's title holds the other's: removing it takes its own flag only.
+  EXPECT_TRUE(RemoveFromReport(set, "Array power (west)"));
+  EXPECT_TRUE(set.SimulPlot(2)->ShowOnReport);
+  EXPECT_FALSE(set.SimulPlot(3)->ShowOnReport);
+  EXPECT_FALSE(RemoveFromReport(set, "Array"));
+  EXPECT_EQ(ClampPlotNo(7, 0), 0);
+  EXPECT_EQ(ClampPlotNo(0, 3), 1);
+  EXPECT_EQ(ClampPlotNo(9, 3), 3);
+}
+
+// The demo tree copied, opened in the home window.
+class ResultFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("results_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("results_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
+    ASSERT_TRUE(Window->OpenProject(QString::fromStdString(Prj)));
+  }
+  TProjectSession& Session() { return Window->Session(); }
+  // The command line's yearly E_Grid (kWh) of the same project.
+  double CliEGrid() const {
+    const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + Prj + "' 2>/dev/null";
+    FILE* out = ::popen(cmd.c_str(), "r");
+    if (out == nullptr) return -1;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+    ::pclose(out);
+    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+      const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QStringLiteral("E_Grid")));
+      if (col >= 0) return lines[i + 1].split(QLatin1Char(';'))[col].toDouble();
+    }
+    return -1;
+  }
+  QLabel* Label(TResultForm& aDlg, const QString& aName) { return aDlg.findChild<QLabel*>(aName); }
+
+  QString Projects;
+  std::string Prj;
+  std::unique_ptr<TMainWindow> Window;
+};
+
+// The run asked of the window: it runs on the worker under the progress window, draws while the hours run (the
+// clock says 150 ms pass at each reading), then shows the command line's yearly energy, the graphs of the
+// variant's predefined plots for the grid, and closes with 1.
+TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGraphs) {
+  const double cli = CliEGrid();
+  ASSERT_GT(cli, 0);
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // not saved on Close
+  TResultForm dlg(Window.get(), Session(), true);
+  auto ticks = std::make_shared<std::atomic<int64_t>>(0);
+  dlg.Clock = [ticks] { return ticks->fetch_add(150) + 150; };
+  QTimer closer;
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    // Closed once the run is over and the window shows its results.
+    if (Session().HasResults() && QApplication::activeModalWidget() == &dlg) {
+      closer.stop();
+      tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
+    }
+  });
+  closer.start();
+  EXPECT_EQ(dlg.Execute(), kResultClosed);
+  ASSERT_TRUE(Session().HasResults());
+  // The figure: the command line's E_Grid in whole kWh (the demo's 6 kWp make less than 20000 kWh).
+  EXPECT_EQ(Label(dlg, QStringLiteral("Prod"))->text().toStdString(), std::to_string(static_cast<long>(std::lround(cli))));
+  EXPECT_EQ(Label(dlg, QStringLiteral("ProdULabel"))->text().toStdString(), TUnits::UName(uikWh) + "/" + T("UnitIdent_Year"));
+  // Drawn live while the hours ran, and each image drawn with its graph.
+  EXPECT_GT(dlg.LiveRedraws(), 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GT(dlg.Draws(i), 0) << i;
+    EXPECT_FALSE(dlg.Picture(i).isNull()) << i;
+  }
+  // A grid variant offers, in the plots' order, the graphs 2 to 9, 11 and 15 to 19.
+  ASSERT_NE(Session().SimulPlots(), nullptr);
+  std::vector<int> offered;
+  for (const TGraphOffer& o : OfferedGraphs(*Session().SimulPlots(), stGrid)) offered.push_back(static_cast<int>(o.Default));
+  EXPECT_EQ(offered, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(dlg.GraphCombo(0)->count(), static_cast<int>(offered.size()));
+}
+
+// An abort of the run closes the window with 8 and leaves the results of the run before as they were.
+TEST_F(ResultFormTest, AnAbortedRunClosesWith8AndKeepsThePreviousResults) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  const std::string eGrid = Session().YearlyValue("E_Grid");
+  ASSERT_FALSE(eGrid.empty());
+  const TVarSimulList* list = Session().Variant()->VarList.get();
+  TResultForm dlg(Window.get(), Session(), true);
+  dlg.OnRunStart = [&](TThreadProgressForm& aProgress) {
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.OnRefresh = [](TThreadProgressForm& p) {
+      if (p.Sink().Updates() > 0 && p.AbortButton()->isEnabled()) QTest::mouseClick(p.AbortButton(), Qt::LeftButton);
+    };
+  };
+  EXPECT_EQ(dlg.Execute(), kResultRunAborted);
+  ASSERT_TRUE(Session().HasResults());
+  EXPECT_EQ(Session().YearlyValue("E_Grid"), eGrid);
+  EXPECT_EQ(Session().Variant()->VarList.get(), list);
+  EXPECT_TRUE(Session().Variant()->HasValidResults());
+}
+
+// The user chooses the performance ratio for the first image and changes nothing else: the image is drawn again
+// with it, Escape closes with 1 like Close, and the choices go into the preferences of the grid.
+TEST_F(ResultFormTest, AGraphChosenIsDrawnAndEscapeClosesAsClose) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  TResultForm dlg(Window.get(), Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTRY_VERIFY(dlg.Draws(0) > 0);
+  const int before = dlg.Draws(0);
+  QComboBox* combo = dlg.GraphCombo(0);
+  const int pr = combo->findText(QString::fromStdString(Session().SimulPlots()->SimulPlot(4)->Comment));
+  ASSERT_GE(pr, 0);
+  tarvik_testing::Choose(combo, pr);
+  EXPECT_EQ(dlg.PlotDef(0), pdPR);
+  EXPECT_GT(dlg.Draws(0), before);
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_EQ(dlg.result(), kResultClosed);
+}
+
+// The loss diagram window: opened fitted in height, a burst of zooms renders once, the months step to the year
+// after December, its values are the command line's tree, and the picture saved takes the first free name.
+TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsPicture) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TLossDiagramForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NE(dlg.Diagram(), nullptr);
+  EXPECT_TRUE(dlg.FitHeightAction->isChecked());
+  const int sh = dlg.ScrollBox()->height();
+  EXPECT_EQ(dlg.View().BmpH, sh - 25);
+  QTRY_COMPARE(dlg.Renders(), 1);
+  EXPECT_EQ(dlg.View().ImgH, sh - 25);
+  EXPECT_TRUE(QString::fromStdString(dlg.Diagram()->Tit1).endsWith(QStringLiteral("  -  ") + UiText("Year_fem")));
+  for (int i = 0; i < 5; ++i) dlg.ZoomInAction->trigger();
+  EXPECT_FALSE(dlg.FitHeightAction->isChecked());
+  EXPECT_EQ(dlg.Renders(), 1);
+  QTRY_COMPARE(dlg.Renders(), 2);
+  QTest::qWait(300);
+  EXPECT_EQ(dlg.Renders(), 2);
+  EXPECT_EQ(dlg.Rendered().width(), dlg.View().BmpW);
+  // The periods.
+  dlg.MonthlyValuesAction->trigger();
+  EXPECT_EQ(dlg.Month(), 1);
+  EXPECT_FALSE(dlg.PrevMonthAction->isEnabled());
+  for (int m = 2; m <= 12; ++m) dlg.NextMonthAction->trigger();
+  EXPECT_EQ(dlg.Month(), 12);
+  dlg.NextMonthAction->trigger();
+  EXPECT_EQ(dlg.Month(), 14);
+  EXPECT_FALSE(dlg.NextMonthAction->isEnabled());
+  EXPECT_EQ(dlg.MonthlyValuesAction->text(), UiText("MonthlyValues", toCapital));
+  // The values, one line per row of the session's tree (which is the command line's, see the dashboard's test).
+  const QStringList lines = dlg.ValuesText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), static_cast<qsizetype>(Session().LossTree().size()) + 1);
+  EXPECT_EQ(lines[1].split(QLatin1Char('\t'))[1].toStdString(), Session().LossTree()[0][1]);
+  // Saved under the name proposed.
+  QString proposed;
+  dlg.ChooseImageFile = [&](const QString& aProposed) {
+    proposed = aProposed;
+    return QDir(Projects).filePath(QStringLiteral("diagram.png"));
+  };
+  dlg.SaveImageAction->trigger();
+  EXPECT_TRUE(proposed.endsWith(QStringLiteral("LossDiagram00.png")) || proposed.endsWith(QStringLiteral("LossDiagram01.png")))
+      << proposed.toStdString();
+  EXPECT_GT(QFileInfo(QDir(Projects).filePath(QStringLiteral("diagram.png"))).size(), 1000);
+}
+
+// The picture of a kind made from the window's session and the command line's `plot result` of the same project
+// are the same file: one dispatch draws both.
+TEST_F(ResultFormTest, TheCommandLinesLossDiagramPictureIsTheWindowsOwn) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TResultPictureContext ctx;
+  ctx.List = Session().Variant()->VarList.get();
+  ctx.Variant = Session().Variant();
+  ctx.Objects = Session().RunObjects();
+  ctx.Plots = Session().SimulPlots();
+  ctx.Kind = Session().RunObjects()->SystemKind;
+  ctx.MeteoWithoutYear = Session().MeteoWithoutYear();
+  std::string why;
+  TResultPicture pic = MakeResultPicture(ctx, "loss_diagram", why);
+  ASSERT_TRUE(pic.Plot) << why;
+  const std::string mine = QDir(Projects).filePath(QStringLiteral("mine.png")).toStdString();
+  const std::string cli = QDir(Projects).filePath(QStringLiteral("cli.png")).toStdString();
+  ASSERT_FALSE(SavePlotPicture(*pic.Plot, mine, pic.Width, pic.Height, 96).HasFatalError());
+  const std::string cmd = "'" TARVIK_CLI_EXE "' plot result '" + Prj + "' --kind loss_diagram --out '" + cli + "' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  QFile a(QString::fromStdString(mine)), b(QString::fromStdString(cli));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// The predefined graphs: a graph chosen is shown in the plot window, Add puts a graph into the report (the variant's
+// plot definitions then carry it, and the session is changed), a graph printed apart is not added.
+TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  Session().SetModified(false);
+  TResultPlotForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const TSimulPlotSet& plots = *Session().SimulPlots();
+  ASSERT_EQ(dlg.GraphList()->count(), plots.Count() + 1);
+  EXPECT_EQ(dlg.GraphList()->item(0)->text(), UiText("SystemLossDiagram", toCapital));
+  int distr = -1, pr = -1;
+  for (int n = 1; n <= plots.Count(); ++n) {
+    if (plots.SimulPlot(n)->PlotDefault == tPlotDefault::pdDistrEArray) distr = n;
+    if (plots.SimulPlot(n)->PlotDefault == pdPR) pr = n;
+  }
+  ASSERT_GT(distr, 0);
+  ASSERT_GT(pr, 0);
+  const int before = dlg.ReportList()->count();
+  dlg.GraphList()->setCurrentRow(pr);
+  tarvik_testing::Press(dlg, QStringLiteral("AddGraphBtn"));
+  EXPECT_EQ(dlg.ReportList()->count(), before);
+  EXPECT_FALSE(Session().Modified());
+  dlg.GraphList()->setCurrentRow(distr);
+  tarvik_testing::Press(dlg, QStringLiteral("AddGraphBtn"));
+  ASSERT_EQ(dlg.ReportList()->count(), before + 1);
+  EXPECT_TRUE(Session().Modified());
+  TSimulPlotSet stored;
+  ASSERT_TRUE(ReadSimulPlotsBlock(Session().Variant()->SimulPlots, stored, Session().Variant()).HasNoFatalError());
+  ASSERT_EQ(stored.Count(), plots.Count());
+  EXPECT_TRUE(stored.SimulPlot(distr)->ShowOnReport);
+  // Graph shows the chosen plot in the plot window.
+  bool shown = false;
+  dlg.OnPlotWindow = [&](TPlotForm& aWindow) {
+    shown = aWindow.Plot != nullptr;
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.OnClickClose(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_TRUE(shown);
+}
+
+// The result tables: the grid's predefined tables and the month-by-hour table of E_Grid; its maxima, chosen by
+// the user, never pass the demo inverter's 5 kW (an hour gives at most 5 kWh) and reach its clipping.
+TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  EXPECT_EQ(PredefinedTablesOf(stGrid).front(), mtG_Balances);
+  const std::vector<tMonthTableIdent> pumping = PredefinedTablesOf(stPumping);
+  EXPECT_NE(std::find(pumping.begin(), pumping.end(), mtP_PumpingLoss), pumping.end());
+  const std::vector<tMonthTableIdent> grid = PredefinedTablesOf(stGrid);
+  EXPECT_EQ(std::find(grid.begin(), grid.end(), mtP_PumpingLoss), grid.end());
+  EXPECT_EQ(HourTableVariable("NoSuchVar", stGrid, *Session().Variant()->VarList), viE_Grid);
+  EXPECT_EQ(HourTableVariable("GlobHor", stGrid, *Session().Variant()->VarList), viGlobHor);
+
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_EQ(dlg.TableList()->count(), static_cast<int>(grid.size()) + 1);
+  EXPECT_GT(dlg.VariableList()->count(), 3);  // the balances' variables
+  dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
+  EXPECT_FALSE(dlg.VariableList()->isVisible());
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyMaxRadioB")));
+  ASSERT_NE(dlg.HourTable(), nullptr);
+  EXPECT_EQ(dlg.HourTable()->TypeHorTab, kHorTabMaxima);
+  TTableau* shown = nullptr;
+  dlg.OnTableWindow = [&](TTablForm& aWindow) {
+    shown = aWindow.Tableau;
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
+  EXPECT_EQ(shown, dlg.HourTable());
+  const TResultMensHorTab& t = *dlg.HourTable();
+  ASSERT_EQ(t.UnitTab, uikW);  // extremes are powers
+  double most = 0;
+  for (int h = 1; h <= 24; ++h)
+    for (int m = 1; m <= t.NMonths; ++m) most = std::max(most, t.CellValue(h, m));
+  EXPECT_LE(most, 5.0 + 1e-6);
+  EXPECT_GT(most, 4.5);
+}
+
+// The dashboard's run opens the window at its end, and so does its Results button afterwards.
+TEST_F(ResultFormTest, TheDashboardsRunAndResultsButtonOpenTheWindow) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  int opened = 0;
+  Window->ProjectForm()->OnResultsWindow = [&](TResultForm& aDlg) {
+    ++opened;
+    QTimer::singleShot(0, &aDlg, [&aDlg] {
+      QTRY_VERIFY(aDlg.FormReady());
+      tarvik_testing::Press(aDlg, QStringLiteral("CloseBtn"));
+    });
+  };
+  Window->ProjectForm()->ShowResultsAfterRun = true;
+  QTest::mouseClick(Window->ProjectForm()->RunButton(), Qt::LeftButton);
+  ASSERT_TRUE(Session().HasResults());
+  EXPECT_EQ(opened, 1);
+  QPushButton* results = nullptr;
+  for (QPushButton* b : Window->ProjectForm()->findChildren<QPushButton*>())
+    if (b->text() == UiText("UiResults")) results = b;
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(results->isEnabled());
+  QTest::mouseClick(results, Qt::LeftButton);
+  EXPECT_EQ(opened, 2);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
