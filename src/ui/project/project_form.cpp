@@ -40,6 +40,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/results_form.h"
+#include "ui/simulation/simulation_form.h"
 #include "ui/report/report_options_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/meteo/meteo_file_form.h"
@@ -217,7 +218,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fGridStorageBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(true); });
   connect(fSystemAddBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(false); });
   connect(fNearShadingsBtn, &QPushButton::clicked, this, [this] { OnNearShadings(); });
-  connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
+  connect(fRun, &QPushButton::clicked, this, [this] { OpenSimulation(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
   TSummaryForm::SetDashboard({this, [this] { return fSession.Variant(); }, [this] { return fSession.Project(); },
@@ -579,6 +580,19 @@ int TProjectForm::RunVariant() {
   Refresh();
   if (result == trDone && ShowResultsAfterRun) OnResults();
   return result;
+}
+
+void TProjectForm::OpenSimulation() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  TSimulationForm form(this, *variant);
+  form.RunVariant = [this] { return RunVariant() == trDone; };
+  // The results shown are those of the session's last run.
+  if (fSession.HasResults()) form.ShowResults = [this] { OnResults(); };
+  if (OnSimulationDialog) OnSimulationDialog(form);
+  form.Execute();
+  if (form.VariantEdited()) fSession.SetModified();
+  Refresh();
 }
 
 void TProjectForm::OnResults() {

@@ -24,6 +24,7 @@ namespace tarvik::ui {
 
 class TThreadProgressForm;
 class TPerspectiveForm;
+class TSimulationForm;
 
 class TProjectForm : public QWidget {
  public:
@@ -36,6 +37,8 @@ class TProjectForm : public QWidget {
   void SetTextLanguage();
   // Runs the variant under the progress window; its result (trDone, trAborted, trFailed).
   int RunVariant();
+  // The simulation dialog on the variant, from which the run starts (the Simulation button).
+  void OpenSimulation();
   // When the variant has unsaved changes, asks whether to save: false when the user cancels or the save fails
   // (the message says why), so that the caller keeps the project open.
   bool ConfirmDiscardChanges();
@@ -50,6 +53,8 @@ class TProjectForm : public QWidget {
   std::function<void(TThreadProgressForm&)> OnRunProgress;
   // Called with the progress window of a run before its work starts (tests hold the work's reports there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
+  // Told of the simulation dialog before it runs (the tests drive it from there).
+  std::function<void(TSimulationForm&)> OnSimulationDialog;
   // Told of the 3D editor before it runs (the tests drive it from there).
   std::function<void(TPerspectiveForm&)> OnNearShadingsEditor;
   // Whether a run opens the results window (the tests read the results from the session).
