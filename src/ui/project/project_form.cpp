@@ -41,6 +41,8 @@
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/results_form.h"
 #include "ui/simulation/simulation_form.h"
+#include "ui/simulation/variant_manage_form.h"
+#include "project/project/variant_files.h"
 #include "ui/report/report_options_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/meteo/meteo_file_form.h"
@@ -98,6 +100,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fDelete = captioned(new QPushButton(this), "UiDeleteVariant");
   variantRow->addWidget(fCopy);
   variantRow->addWidget(fDelete);
+  fManage = captioned(new QPushButton(this), "UiVmButton");
+  fManage->setObjectName(QStringLiteral("ManageVariantsBtn"));
+  variantRow->addWidget(fManage);
   layout->addLayout(variantRow);
 
   auto* inputs = captioned(new QGroupBox(this), "UiInputParameters");
@@ -202,6 +207,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fVariants, &QComboBox::activated, this, [this](int i) { OnVariantChosen(i); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopy(); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(fManage, &QPushButton::clicked, this, [this] { OnManageVariants(); });
   connect(fSite, &QComboBox::activated, this, [this](int i) { OnSiteChosen(i); });
   connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
@@ -303,6 +309,7 @@ void TProjectForm::Refresh() {
   // A template's folder is the program's read-only data: no variant is added or removed there.
   fCopy->setEnabled(open && !fSession.IsTemplate());
   fDelete->setEnabled(open && !fSession.IsTemplate() && fSession.VariantFiles().size() > 1);
+  fManage->setEnabled(open && !fSession.IsTemplate());
   fResults->setEnabled(fSession.HasResults());
   for (QLabel* l : fLights) delete l;
   fLights.clear();
@@ -371,6 +378,18 @@ void TProjectForm::OnCopy() {
 void TProjectForm::OnDelete() {
   if (Ask && Ask(UiText("UiDeleteVariantQuestion")) != QMessageBox::Yes) return;
   if (const tErrorRec r = fSession.DeleteVariant(RecycleDir); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnManageVariants() {
+  // The variants are read again from the disk afterwards: the one being edited is saved first.
+  if (!ConfirmDiscardChanges()) return;
+  const std::string project = fSession.ProjectPath();
+  TVariantManageForm form(this, project, kVariantCalc, RecycleDir, fSession.ReadOnlyFolder());
+  if (OnManageDialog) OnManageDialog(form);
+  if (form.Execute() == mrOk) {
+    if (const tErrorRec r = fSession.Open(project); !r.HasNoFatalError()) Report(r);
+  }
   Refresh();
 }
 

@@ -25,6 +25,7 @@ namespace tarvik::ui {
 class TThreadProgressForm;
 class TPerspectiveForm;
 class TSimulationForm;
+class TVariantManageForm;
 
 class TProjectForm : public QWidget {
  public:
@@ -53,6 +54,8 @@ class TProjectForm : public QWidget {
   std::function<void(TThreadProgressForm&)> OnRunProgress;
   // Called with the progress window of a run before its work starts (tests hold the work's reports there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
+  // Told of the variants' management before it runs (the tests drive it from there).
+  std::function<void(TVariantManageForm&)> OnManageDialog;
   // Told of the simulation dialog before it runs (the tests drive it from there).
   std::function<void(TSimulationForm&)> OnSimulationDialog;
   // Told of the 3D editor before it runs (the tests drive it from there).
@@ -67,6 +70,7 @@ class TProjectForm : public QWidget {
   QPushButton* RunButton() const { return fRun; }
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* DeleteButton() const { return fDelete; }
+  QPushButton* ManageButton() const { return fManage; }
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
@@ -88,6 +92,7 @@ class TProjectForm : public QWidget {
   void OnVariantChosen(int aIndex);
   void OnCopy();
   void OnDelete();
+  void OnManageVariants();
   void OnPlane();
   void OnHorizon();
   void OnDetailedLosses();
@@ -117,6 +122,7 @@ class TProjectForm : public QWidget {
   QComboBox* fVariants = nullptr;
   QPushButton* fCopy = nullptr;
   QPushButton* fDelete = nullptr;
+  QPushButton* fManage = nullptr;
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fModuleLayoutBtn = nullptr;

@@ -26,7 +26,7 @@
 namespace tarvik::ui {
 
 namespace {
-QString Q(const std::string& aText) { return QString::fromStdString(aText); }
+QString SimQ(const std::string& aText) { return QString::fromStdString(aText); }
 }  // namespace
 
 TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
@@ -189,23 +189,23 @@ void TSimulationForm::OnExecute() {
 void TSimulationForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("UiSimulation") + QStringLiteral(", ") + UiText("UiSimVariant") + QStringLiteral("  \"") +
-                 Q(fVariant.Comment) + QStringLiteral("\""));
+                 SimQ(fVariant.Comment) + QStringLiteral("\""));
   if (fProject != nullptr) ShowSummary();
   if (fHourlyBtn != nullptr) EnableTools();
 }
 
 void TSimulationForm::ShowSummary() {
   const TSimulationSummary s = SimulationSummary(fVariant);
-  fProject->setText(Q(s.Project));
-  fProject->setToolTip(Q(s.Project));
-  fSite->setText(Q(s.Site));
-  fSystem->setText(Q(s.System));
-  fHorizon->setText(Q(s.Horizon));
+  fProject->setText(SimQ(s.Project));
+  fProject->setToolTip(SimQ(s.Project));
+  fSite->setText(SimQ(s.Site));
+  fSystem->setText(SimQ(s.System));
+  fHorizon->setText(SimQ(s.Horizon));
   for (int i = 0; i < 4; ++i) {
     for (auto [line, src] : {std::pair{&fLeft[i], &s.Left[i]}, std::pair{&fRight[i], &s.Right[i]}}) {
-      line->Caption->setText(Q(src->Caption));
-      line->Value->setText(Q(src->Value));
-      line->Unit->setText(Q(src->Unit));
+      line->Caption->setText(SimQ(src->Caption));
+      line->Value->setText(SimQ(src->Value));
+      line->Unit->setText(SimQ(src->Unit));
     }
   }
   fGenericYear->setVisible(s.GenericYear);
@@ -233,7 +233,7 @@ void TSimulationForm::EnableTools() {
 void TSimulationForm::Refresh() {
   // Dates typed outside the meteo data (an end before the beginning) are brought back, and the user told.
   if (LimitSimulationDates(fVariant))
-    UiMessages().Tell(this, Q(SimulationDatesMessage(fVariant)), UiText("Error", toCapital), mtWarning);
+    UiMessages().Tell(this, SimQ(SimulationDatesMessage(fVariant)), UiText("Error", toCapital), mtWarning);
   ShowSummary();
   EnableTools();
   TransferController().StoreVariables();

@@ -1,5 +1,6 @@
 // This folder's windows in the screenshot table: the simulation dialog on the demo variant, as the dashboard's
-// Simulation button opens it, and the hourly values dialog on the same variant with its headings open.
+// Simulation button opens it, the hourly values dialog on the same variant with its headings open, and the
+// variants' management of the demo project.
 #include <QString>
 
 #include "project/variant/vcalcul.h"
@@ -11,6 +12,8 @@
 #include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/simulation_rules.h"
+#include "ui/simulation/variant_manage_form.h"
+#include "project/project/variant_files.h"
 
 namespace tarvik::ui {
 
@@ -27,6 +30,14 @@ void AddSimulationScreenshots(TScreenshotTable& bTable) {
                       THourlyValuesForm dlg(env.Main.ProjectForm(), variant);
                       dlg.show();
                       dlg.Selector().ExpandAll();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("variant_management"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo()) return false;
+                      // Shown as for a project of the user's (the demo's own folder is read-only data).
+                      TVariantManageForm dlg(env.Main.ProjectForm(), env.Main.Session().ProjectPath(), kVariantCalc,
+                                             std::string(), std::string());
+                      dlg.SelectRow(1);
                       return ScreenshotGrab(dlg, file);
                     }});
 }
