@@ -29,6 +29,10 @@
 #include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/result_var_rules.h"
 #include "ui/framework/result_var_selector.h"
+#include "ui/framework/var_ident_combo.h"
+#include "ui/framework/button_row.h"
+#include <QComboBox>
+#include <QVBoxLayout>
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -356,6 +360,62 @@ TEST(ResultVarRules, OffersEachHeadingOnceAndHidesTheInnerVariables) {
   never.AddVariable(viFlags);
   never.AddVariable(viTMeas);
   EXPECT_TRUE(OfferedResultVars(never, true).empty());
+}
+
+// A variable chosen among headed entries, as a special graph's axis is: a heading chosen gives the variable under
+// it, and an entry removed leaves the others on their variables.
+class TVarComboDialog : public TFormAnc {
+ public:
+  TVarComboDialog(const TVarSimulList& aList, TVarIdent& bVar)
+      : TFormAnc(nullptr, QStringLiteral("VarComboDialog")), fList(aList), fVar(bVar) {
+    auto* layout = new QVBoxLayout(this);
+    Combo = new QComboBox(this);
+    layout->addWidget(Combo);
+    AddButtonRow(layout, brOKCancel);
+  }
+  void OnExecute() override {
+    Adaptor = AddRecAdaptor<TVarIdent>(TransferController(), 1, [this] { return fVar; },
+                                       [this](TVarIdent v) { fVar = v; }, Combo, tcoNoNilObject);
+    AddVarIdentEntries(*Adaptor, OfferedResultVars(fList, false));
+  }
+  QComboBox* Combo = nullptr;
+  TComboBoxAdaptor<TVarIdent>* Adaptor = nullptr;
+
+ private:
+  const TVarSimulList& fList;
+  TVarIdent& fVar;
+};
+
+TEST(VarIdentCombo, AHeadingStandsForItsFirstVariableAndRemovalsKeepTheMap) {
+  tarvik_testing::EnsureUiApp();
+  TVarSimulList list;
+  for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viE_Grid}) list.AddVariable(v);
+  TVarIdent var = viE_Grid;
+  TVarComboDialog dlg(list, var);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // Heading, three meteo variables, heading, the grid's energy.
+  ASSERT_EQ(dlg.Combo->count(), 6);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 5);  // the model's variable shown
+  // The user steps up with the keys over the second heading to the first variable.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.Combo, 1));
+  Press(dlg, QStringLiteral("OKBtn"));
+  EXPECT_EQ(var, viGlobHor);
+  // A heading selected otherwise reads as the variable under it, the selection moving there.
+  dlg.Combo->setCurrentIndex(0);
+  EXPECT_EQ(dlg.Adaptor->GetControlValue(), viGlobHor);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 1);
+  // The middle of the three removed: the ones after it keep their variables at their new places.
+  dlg.Adaptor->RemoveEntry(viDiffHor);
+  ASSERT_EQ(dlg.Combo->count(), 5);
+  dlg.Adaptor->SetControlValue(viT_Amb);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 2);
+  dlg.Adaptor->SetControlValue(viE_Grid);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 4);
+  // The second heading chosen reads as the grid's energy; a variable not listed shows no choice.
+  dlg.Combo->setCurrentIndex(3);
+  EXPECT_EQ(dlg.Adaptor->GetControlValue(), viE_Grid);
+  dlg.Adaptor->SetControlValue(viDiffHor);
+  EXPECT_EQ(dlg.Combo->currentIndex(), -1);
 }
 
 }  // namespace
