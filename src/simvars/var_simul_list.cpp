@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bitset>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -577,6 +578,19 @@ void TVarSimulList::InitVarHour(tSystemType lSystemType) {
     SetDefaultValHour(lSystemType);
   else
     SetValHorSet();
+}
+
+TVarIdentSet TVarSimulList::DefaultHourlyVars(tSystemType aSystemType) {
+  TVarIdentSet r(std::begin(kHourCommon), std::end(kHourCommon));
+  auto add = [&r](const auto& aTable) { r.insert(r.end(), std::begin(aTable), std::end(aTable)); };
+  switch (aSystemType) {
+    case stGrid: add(kHourGrid); break;
+    case stDCGrid: add(kHourDCGrid); break;
+    case stBattery: add(kHourBattery); break;
+    case stPumping: add(kHourPumping); break;
+    default: break;
+  }
+  return r;
 }
 
 void TVarSimulList::SetDefaultValHour(tSystemType aSystemType) {

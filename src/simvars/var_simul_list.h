@@ -144,6 +144,8 @@ class TVarSimulList {
   // ---- Hourly variables ----
   void InitVarHour(tSystemType lSystemType);
   void SetDefaultValHour(tSystemType aSystemType);
+  // The variables SetDefaultValHour keeps per hour: those of every system kind, then those of aSystemType.
+  static TVarIdentSet DefaultHourlyVars(tSystemType aSystemType);
   void SetValHorDependencies();
   void GetValHorSet();
   void SetValHorSet();

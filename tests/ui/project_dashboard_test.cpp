@@ -44,6 +44,8 @@
 #include <QGroupBox>
 #include "ui/project/project_form.h"
 #include "ui/framework/plot_form.h"
+#include "ui/simulation/simulation_form.h"
+#include "base/environment/init_var.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/object_choice_form.h"
@@ -100,8 +102,27 @@ class DashboardTest : public ::testing::Test {
       return static_cast<int>(Answer);
     };
     Form().ShowResultsAfterRun = false;
+    // The Simulation button opens the simulation dialog, whose own Simulation button the user then presses; a
+    // variant run before is run again without the question.
+    Form().OnSimulationDialog = [](TSimulationForm& aForm) { PressSimulationWhenReady(aForm); };
+    if (InitVar) {
+      DontWarn = InitVar->SimStartDontWarn;
+      InitVar->SimStartDontWarn = true;
+    }
+  }
+  void TearDown() override {
+    if (InitVar) InitVar->SimStartDontWarn = DontWarn;
+  }
+  static void PressSimulationWhenReady(TSimulationForm& aForm) {
+    QTimer::singleShot(10, &aForm, [&aForm] {
+      if (!aForm.isVisible() || !aForm.FormReady())
+        PressSimulationWhenReady(aForm);
+      else
+        QTest::mouseClick(aForm.SimulationButton(), Qt::LeftButton);
+    });
   }
   TProjectForm& Form() { return *Window->ProjectForm(); }
+  bool DontWarn = false;
 
   std::unique_ptr<TMainWindow> Window;
   QStringList Told, Asked;

@@ -42,6 +42,9 @@
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/results/result_form.h"
+#include "ui/simulation/simulation_form.h"
+#include "ui/simulation/variant_manage_form.h"
+#include "project/project/variant_files.h"
 #include "ui/report/report_options_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/meteo/meteo_file_form.h"
@@ -99,6 +102,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fDelete = captioned(new QPushButton(this), "UiDeleteVariant");
   variantRow->addWidget(fCopy);
   variantRow->addWidget(fDelete);
+  fManage = captioned(new QPushButton(this), "UiVmButton");
+  fManage->setObjectName(QStringLiteral("ManageVariantsBtn"));
+  variantRow->addWidget(fManage);
   layout->addLayout(variantRow);
 
   auto* inputs = captioned(new QGroupBox(this), "UiInputParameters");
@@ -203,6 +209,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fVariants, &QComboBox::activated, this, [this](int i) { OnVariantChosen(i); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopy(); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(fManage, &QPushButton::clicked, this, [this] { OnManageVariants(); });
   connect(fSite, &QComboBox::activated, this, [this](int i) { OnSiteChosen(i); });
   connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
@@ -219,7 +226,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fGridStorageBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(true); });
   connect(fSystemAddBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(false); });
   connect(fNearShadingsBtn, &QPushButton::clicked, this, [this] { OnNearShadings(); });
-  connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
+  connect(fRun, &QPushButton::clicked, this, [this] { OpenSimulation(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
   TSummaryForm::SetDashboard({this, [this] { return fSession.Variant(); }, [this] { return fSession.Project(); },
@@ -306,6 +313,7 @@ void TProjectForm::Refresh() {
   // A template's folder is the program's read-only data: no variant is added or removed there.
   fCopy->setEnabled(open && !fSession.IsTemplate());
   fDelete->setEnabled(open && !fSession.IsTemplate() && fSession.VariantFiles().size() > 1);
+  fManage->setEnabled(open && !fSession.IsTemplate());
   fResults->setEnabled(fSession.HasResults());
   for (QLabel* l : fLights) delete l;
   fLights.clear();
@@ -374,6 +382,18 @@ void TProjectForm::OnCopy() {
 void TProjectForm::OnDelete() {
   if (Ask && Ask(UiText("UiDeleteVariantQuestion")) != QMessageBox::Yes) return;
   if (const tErrorRec r = fSession.DeleteVariant(RecycleDir); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnManageVariants() {
+  // The variants are read again from the disk afterwards: the one being edited is saved first.
+  if (!ConfirmDiscardChanges()) return;
+  const std::string project = fSession.ProjectPath();
+  TVariantManageForm form(this, project, kVariantCalc, RecycleDir, fSession.ReadOnlyFolder());
+  if (OnManageDialog) OnManageDialog(form);
+  if (form.Execute() == mrOk) {
+    if (const tErrorRec r = fSession.Open(project); !r.HasNoFatalError()) Report(r);
+  }
   Refresh();
 }
 
@@ -593,6 +613,19 @@ int TProjectForm::RunVariant() {
   Refresh();
   if (result == trDone && ShowResultsAfterRun) OnResults();
   return result;
+}
+
+void TProjectForm::OpenSimulation() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  TSimulationForm form(this, *variant);
+  form.RunVariant = [this] { return RunVariant() == trDone; };
+  // The results shown are those of the session's last run.
+  if (fSession.HasResults()) form.ShowResults = [this] { OnResults(); };
+  if (OnSimulationDialog) OnSimulationDialog(form);
+  form.Execute();
+  if (form.VariantEdited()) fSession.SetModified();
+  Refresh();
 }
 
 void TProjectForm::OnResults() {

@@ -25,6 +25,8 @@ namespace tarvik::ui {
 class TThreadProgressForm;
 class TPerspectiveForm;
 class TResultForm;
+class TSimulationForm;
+class TVariantManageForm;
 
 class TProjectForm : public QWidget {
  public:
@@ -37,6 +39,8 @@ class TProjectForm : public QWidget {
   void SetTextLanguage();
   // Runs the variant under the progress window; its result (trDone, trAborted, trFailed).
   int RunVariant();
+  // The simulation dialog on the variant, from which the run starts (the Simulation button).
+  void OpenSimulation();
   // When the variant has unsaved changes, asks whether to save: false when the user cancels or the save fails
   // (the message says why), so that the caller keeps the project open.
   bool ConfirmDiscardChanges();
@@ -53,6 +57,10 @@ class TProjectForm : public QWidget {
   std::function<void(TThreadProgressForm&)> OnRunStart;
   // Told of the results window before it runs (the tests drive it from there).
   std::function<void(TResultForm&)> OnResultsWindow;
+  // Told of the variants' management before it runs (the tests drive it from there).
+  std::function<void(TVariantManageForm&)> OnManageDialog;
+  // Told of the simulation dialog before it runs (the tests drive it from there).
+  std::function<void(TSimulationForm&)> OnSimulationDialog;
   // Told of the 3D editor before it runs (the tests drive it from there).
   std::function<void(TPerspectiveForm&)> OnNearShadingsEditor;
   // Whether a run opens the results window (the tests read the results from the session).
@@ -65,6 +73,7 @@ class TProjectForm : public QWidget {
   QPushButton* RunButton() const { return fRun; }
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* DeleteButton() const { return fDelete; }
+  QPushButton* ManageButton() const { return fManage; }
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
@@ -86,6 +95,7 @@ class TProjectForm : public QWidget {
   void OnVariantChosen(int aIndex);
   void OnCopy();
   void OnDelete();
+  void OnManageVariants();
   void OnPlane();
   void OnHorizon();
   void OnDetailedLosses();
@@ -115,6 +125,7 @@ class TProjectForm : public QWidget {
   QComboBox* fVariants = nullptr;
   QPushButton* fCopy = nullptr;
   QPushButton* fDelete = nullptr;
+  QPushButton* fManage = nullptr;
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fModuleLayoutBtn = nullptr;

@@ -73,6 +73,7 @@ void AddShadingEditorScreenshots(TScreenshotTable& bTable);
 void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSystemScreenshots(TScreenshotTable& bTable);
+void AddSimulationScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

@@ -50,6 +50,7 @@ const TScreenshotTable& Screenshots() {
     AddArrayToolsScreenshots(t);
     AddOhmicScreenshots(t);
     AddSystemScreenshots(t);
+    AddSimulationScreenshots(t);
     return t;
   }();
   return table;

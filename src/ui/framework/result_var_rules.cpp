@@ -1,0 +1,116 @@
+#include "ui/framework/result_var_rules.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/environment/init_var.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_string.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The heading a variable stands under: the last group variable at or before it in the definitions' order.
+TVarIdent HeadingOf(TVarIdent aIdent) {
+  TVarIdent heading = viNone;
+  for (int i = kFirstVarIdent; i <= kLastVarIdent; ++i) {
+    const auto v = static_cast<TVarIdent>(i);
+    if (VarStoreFromDefinition(v) == vsGroup) heading = v;
+    if (v == aIdent) break;
+  }
+  return heading;
+}
+
+// A heading's label, without the stars and blanks its definition opens with.
+std::string HeadingLabel(TVarIdent aHeading) {
+  std::string s = VarLibelle(aHeading);
+  s.erase(0, s.find_first_not_of('*') == std::string::npos ? s.size() : s.find_first_not_of('*'));
+  s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
+  return s;
+}
+
+constexpr const char* kTemplateTag = "ResultVars";
+
+}  // namespace
+
+bool ResultVarOffered(TVarIdent aIdent, bool aShowAll) {
+  switch (aIdent) {
+    case viNone:
+    case viFlags:
+    case viTMeas:
+    case viPRTAux:
+    case viPRTemp:
+    case viLast:
+      return false;
+    case viDifIHor:
+    case viCircHor:
+    case viHBndVrt:
+    case viAlbVrt:
+    case viCircNor:
+      return aShowAll;
+    default:
+      return true;
+  }
+}
+
+std::vector<TResultVarGroup> OfferedResultVars(const TVarSimulList& aList, bool aShowAll) {
+  std::vector<TResultVarGroup> groups;
+  for (TVarSimul* v : aList) {
+    if (v == nullptr || !ResultVarOffered(v->VarIdent, aShowAll)) continue;
+    const TVarIdent heading = HeadingOf(v->VarIdent);
+    auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return e.Heading.Ident == heading; });
+    if (g == groups.end()) {
+      groups.push_back({{heading, HeadingLabel(heading)}, {}});
+      g = groups.end() - 1;
+    }
+    g->Vars.push_back({v->VarIdent, VarLibelle(v->VarIdent)});
+  }
+  return groups;
+}
+
+std::string ResultVarTemplateFolder() {
+  const std::string data = InitVar ? InitVar->DataPath : std::string();
+  return (std::filesystem::path(data) / "Models").string();
+}
+
+tErrorRec WriteResultVarTemplate(const std::string& aPath, const TVarIdentSet& aVars) {
+  std::vector<std::string> names;
+  for (TVarIdent v : aVars) names.push_back(VarIdentToStr(v));
+  tErrorRec r;
+  TDOSStr file(aPath, dosCreate);
+  if (file.IOError == 0) {
+    TTagList list(nullptr, 2);
+    list.AddNew<TTagStringListCSV>(kTemplateTag, &names, 2);
+    list.WriteTagList(file, kTagListNoEndTag);
+    file.Close();
+  }
+  if (file.IOError != 0) r.SetError(efIOF_ErrorWritingFile, {}, aPath);
+  return r;
+}
+
+tErrorRec ReadResultVarTemplate(const std::string& aPath, std::vector<std::string>& bNames) {
+  tErrorRec r;
+  bNames.clear();
+  TDOSStr file(aPath, dosRead, false, 1000000);
+  if (file.IOError != 0) {
+    r.SetError(efIOF_ErrorReadingFile, {}, aPath);
+    return r;
+  }
+  TTagList list(nullptr, 2);
+  list.AddNew<TTagStringListCSV>(kTemplateTag, &bNames, 2);
+  const tErrorRec read = list.ReadTagList(file);
+  if (read.HasErrorOrWarning()) {
+    r.SetError(read.ErrCode, {}, aPath);
+    bNames.clear();
+    return r;
+  }
+  // A file of another kind reads without complaint but holds no choice: taking it would untick everything.
+  if (bNames.empty() && file.Text().find(kTemplateTag) == std::string::npos) r.SetError(efIOF_ErrorReadingFile, {}, aPath);
+  return r;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,42 @@
+#pragma once
+// What the result-variable selector offers and how a choice is kept in a template file, without a window: the
+// variables of a list grouped under their headings, and the ".rvt" file that holds a choice as the variables'
+// names (without their "vi") in one ";"-separated tag "ResultVars".
+#include <string>
+#include <vector>
+
+#include "simvars/var_ident.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+class TVarSimulList;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+struct TResultVarEntry {
+  TVarIdent Ident = viNone;
+  std::string Label;
+};
+// A heading with the offered variables under it, in the list's order.
+struct TResultVarGroup {
+  TResultVarEntry Heading;
+  std::vector<TResultVarEntry> Vars;
+};
+
+// The list's variables that may be chosen, under their headings (a heading once, in the order its first variable
+// comes): never the flags, the duration and the temperature-corrected ratio's helpers; the five diffuse
+// components of the transposition only with aShowAll (the preference of all the variables).
+std::vector<TResultVarGroup> OfferedResultVars(const TVarSimulList& aList, bool aShowAll);
+// Whether a variable is offered at all (aShowAll as above).
+bool ResultVarOffered(TVarIdent aIdent, bool aShowAll);
+
+// The template's default name and its folder (the user data's "Models").
+inline constexpr const char* kResultVarTemplateName = "ResultVarTemplate.rvt";
+std::string ResultVarTemplateFolder();
+// Writes the variables' names to aPath (replaced whole on success).
+tErrorRec WriteResultVarTemplate(const std::string& aPath, const TVarIdentSet& aVars);
+// Reads the names a template holds; an error (the file named) when it cannot be read.
+tErrorRec ReadResultVarTemplate(const std::string& aPath, std::vector<std::string>& bNames);
+
+}  // namespace tarvik::ui

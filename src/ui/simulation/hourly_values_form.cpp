@@ -1,0 +1,96 @@
+#include "ui/simulation/hourly_values_form.h"
+
+#include <functional>
+#include <string_view>
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+THourlyValuesForm::THourlyValuesForm(QWidget* aParent, TVCalcul& bVariant)
+    : TFormAnc(aParent, QStringLiteral("SimulVarHourlyForm")), fVariant(bVariant) {
+  setObjectName(QStringLiteral("THourlyValuesForm"));
+  SetHelpScreen(kHourlyValuesHelpTopic);
+  SetCaption(this, "UiResultVarSelection");
+  auto* layout = new QVBoxLayout(this);
+  for (const char* key : {"UiResultVarInfo1", "UiResultVarInfo2"}) {
+    auto* info = new QLabel(this);
+    info->setObjectName(QLatin1String(key == std::string_view("UiResultVarInfo1") ? "InfoLabel" : "InfoLabel2"));
+    info->setWordWrap(true);
+    SetCaption(info, key);
+    layout->addWidget(info);
+  }
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("ActionToolBar1"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  layout->addWidget(bar);
+
+  auto* panes = new QHBoxLayout;
+  fTree = new QTreeWidget(this);
+  fTree->setObjectName(QStringLiteral("ResultVarTreeView"));
+  fTree->setMinimumWidth(420);
+  panes->addWidget(fTree, 3);
+  auto* right = new QVBoxLayout;
+  fCount = new QLabel(this);
+  fCount->setObjectName(QStringLiteral("ResultVarCountLabel"));
+  right->addWidget(fCount);
+  fList = new QListWidget(this);
+  fList->setObjectName(QStringLiteral("ResultVarListView"));
+  right->addWidget(fList, 1);
+  panes->addLayout(right, 2);
+  layout->addLayout(panes, 1);
+  fSelector = new TResultVarSelector(fTree, fList, fCount);
+
+  auto add = [this, bar](const char* aName, const char* aKey, std::function<void()> aRun) {
+    auto* a = new QAction(this);
+    a->setObjectName(QLatin1String(aName));
+    SetCaption(a, aKey);
+    connect(a, &QAction::triggered, this, std::move(aRun));
+    bar->addAction(a);
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setObjectName(QLatin1String(aName) + QStringLiteral("Btn"));
+  };
+  add("SelectAllAction", "UiResultVarSelectAll", [this] { fSelector->SelectAll(); });
+  add("UnselectAllAction", "UiResultVarUnselectAll", [this] { fSelector->UnselectAll(); });
+  add("ExpandAllAction", "UiResultVarExpandAll", [this] { fSelector->ExpandAll(); });
+  add("CollapseAllAction", "UiResultVarCollapseAll", [this] { fSelector->CollapseAll(); });
+  add("ResetDefaultAction", "UiResultVarResetDefault",
+      [this] { fSelector->SetSelection(TVarSimulList::DefaultHourlyVars(fVariant.GetSystemType())); });
+  add("LoadFromTemplateAction", "UiResultVarLoadTemplate", [this] { fSelector->LoadFromTemplate(this); });
+  add("SaveAsTemplateAction", "UiResultVarSaveTemplate", [this] { fSelector->SaveAsTemplate(this); });
+  AddButtonRow(layout, brOKCancel | brHelp);
+  resize(800, 600);
+}
+
+QAction* THourlyValuesForm::Action(const char* aName) const { return findChild<QAction*>(QLatin1String(aName)); }
+
+void THourlyValuesForm::OnExecute() {
+  // The tree and the ticks are the variant's at opening; nothing reaches the variant before OK.
+  if (fVariant.VarList) fSelector->InitializeTree(*fVariant.VarList);
+  fSelector->SetSelection(fVariant.GetHourlyVars());
+  fSelector->SetTextLanguage();
+}
+
+void THourlyValuesForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  if (fSelector != nullptr) fSelector->SetTextLanguage();
+}
+
+int THourlyValuesForm::CanClose() {
+  fVariant.SetHourlyVars(fSelector->GetVarIdents());
+  return mrOk;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,303 @@
+#include "ui/simulation/simulation_form.h"
+
+#include <tuple>
+#include <utility>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "meteo/meteo.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/simulation/hourly_values_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+QString SimQ(const std::string& aText) { return QString::fromStdString(aText); }
+}  // namespace
+
+TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
+    : TFormAnc(aParent, QStringLiteral("SimulationForm")), fVariant(bVariant) {
+  setObjectName(QStringLiteral("TSimulationForm"));
+  SetHelpScreen(bVariant.ObjPVType == pvVCalculMes ? kSimulationMesHelpTopic : kSimulationHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+
+  // ---- What will be simulated ----
+  auto* input = new QGroupBox(this);
+  input->setObjectName(QStringLiteral("ProjectGroupB"));
+  SetCaption(input, "UiSimInputGroup");
+  auto* grid = new QGridLayout(input);
+  fComment = AddEditRow(grid, 0, "UiSimVariant", {}, QStringLiteral("CommentEdit"), 40);
+  grid->addWidget(fComment, 0, 1, 1, 6);
+  fProject = AddRow(grid, 1, "UiSimProject", new QLabel(input), {}, QStringLiteral("ProjectVLabel"));
+  fSite = AddRow(grid, 2, "UiSimSite", new QLabel(input), {}, QStringLiteral("SiteVLabel"));
+  fSystem = AddRow(grid, 3, "UiSimSystem", new QLabel(input), {}, QStringLiteral("SystemVLabel"));
+  fHorizon = AddRow(grid, 4, "UiSimHorizon", new QLabel(input), {}, QStringLiteral("HorizonVLabel"));
+  for (int i = 0; i < 4; ++i) {
+    for (auto [line, col, side] : {std::tuple{&fLeft[i], 0, "L"}, std::tuple{&fRight[i], 4, "R"}}) {
+      const QString n = QStringLiteral("Par%1%2").arg(i + 1).arg(QLatin1String(side));
+      line->Caption = new QLabel(input);
+      line->Caption->setObjectName(n + QStringLiteral("Label"));
+      line->Value = new QLabel(input);
+      line->Value->setObjectName(n + QStringLiteral("VLabel"));
+      line->Unit = new QLabel(input);
+      line->Unit->setObjectName(n + QStringLiteral("ULabel"));
+      grid->addWidget(line->Caption, 5 + i, col);
+      grid->addWidget(line->Value, 5 + i, col + 1, Qt::AlignRight);
+      grid->addWidget(line->Unit, 5 + i, col + 2);
+    }
+  }
+  grid->setColumnMinimumWidth(3, 24);
+  layout->addWidget(input);
+
+  // ---- Definitions made before a run ----
+  auto* tools = new QGroupBox(this);
+  tools->setObjectName(QStringLiteral("PreliminaryGroupB"));
+  SetCaption(tools, "UiSimAdvancedTools");
+  auto* toolGrid = new QGridLayout(tools);
+  auto* info = new QLabel(tools);
+  info->setObjectName(QStringLiteral("SimulprelimInfoLabel"));
+  info->setWordWrap(true);
+  SetCaption(info, "UiSimToolsInfo");
+  toolGrid->addWidget(info, 0, 0, 1, 3);
+  auto* helpTools = new QPushButton(tools);
+  helpTools->setObjectName(QStringLiteral("HelpPrelimBtn"));
+  SetCaption(helpTools, {"UiHelp", toCapital});
+  connect(helpTools, &QPushButton::clicked, this, [this] { WHelp(kSimulationToolsHelpTopic); });
+  toolGrid->addWidget(helpTools, 0, 3);
+  fHourlyBtn = ToolButton("SimulValHorBtn", "UiSimHourlyStorage");
+  fSpecialGraphsBtn = ToolButton("SimulPlotBtn", "UiSimSpecialGraphs");
+  fOutputFileBtn = ToolButton("SimulFichBtn", "UiSimOutputFile");
+  fComparisonsBtn = ToolButton("ComparisonsBtn", "UiSimComparisons");
+  fBatchBtn = ToolButton("BatchSimulBtn", "UiSimBatch");
+  fOptimizationBtn = ToolButton("OptimizToolBtn", "UiSimOptimization");
+  fAgeingBtn = ToolButton("AgingToolBtn", "UiSimAgeing");
+  int n = 0;
+  for (QPushButton* b : {fHourlyBtn, fSpecialGraphsBtn, fOutputFileBtn, fComparisonsBtn, fBatchBtn, fOptimizationBtn,
+                         fAgeingBtn}) {
+    toolGrid->addWidget(b, 1 + n / 4, n % 4);
+    ++n;
+  }
+  connect(fHourlyBtn, &QPushButton::clicked, this, [this] { OnHourlyValues(); });
+  connect(fSpecialGraphsBtn, &QPushButton::clicked, this, [this] { OnTool(OpenSpecialGraphs); });
+  connect(fOutputFileBtn, &QPushButton::clicked, this, [this] { OnTool(OpenOutputFile); });
+  connect(fComparisonsBtn, &QPushButton::clicked, this, [this] { OnTool(OpenComparisons); });
+  layout->addWidget(tools);
+
+  // ---- Output file ----
+  fOutputGroup = new QGroupBox(this);
+  fOutputGroup->setObjectName(QStringLiteral("OutputFileGroupB"));
+  SetCaption(fOutputGroup, "UiSimOutputFileGroup");
+  auto* outLayout = new QHBoxLayout(fOutputGroup);
+  fOutputCheck = new QCheckBox(fOutputGroup);
+  fOutputCheck->setObjectName(QStringLiteral("OutputCheckB"));
+  SetCaption(fOutputCheck, "UiSimEnableOutputFile");
+  outLayout->addWidget(fOutputCheck);
+  layout->addWidget(fOutputGroup);
+
+  // ---- Simulation dates ----
+  auto* dates = new QGroupBox(this);
+  dates->setObjectName(QStringLiteral("SimulationGroupBox"));
+  SetCaption(dates, "UiSimDatesGroup");
+  auto* dateGrid = new QGridLayout(dates);
+  auto* datesInfo = new QLabel(dates);
+  datesInfo->setObjectName(QStringLiteral("SimulDatesInfo"));
+  datesInfo->setWordWrap(true);
+  SetCaption(datesInfo, "UiSimDatesInfo");
+  dateGrid->addWidget(datesInfo, 0, 0, 1, 4);
+  fGenericYear = new QLabel(dates);
+  fGenericYear->setObjectName(QStringLiteral("Year1990InfoLabel"));
+  fGenericYear->setWordWrap(true);
+  SetCaption(fGenericYear, "UiSimGenericYear");
+  dateGrid->addWidget(fGenericYear, 1, 0, 1, 4);
+  auto datePicker = [&](const char* aName) {
+    auto* d = new QDateEdit(dates);
+    d->setObjectName(QLatin1String(aName));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+  };
+  fBegin = AddRow(dateGrid, 2, "UiSimFrom", datePicker("DebSimulDateTimeP"), {}, QStringLiteral("DebSimulDateTimeP"));
+  fBeginDefault = new QCheckBox(dates);
+  fBeginDefault->setObjectName(QStringLiteral("BegCheckB"));
+  SetCaption(fBeginDefault, "UiSimMeteoBeginning");
+  dateGrid->addWidget(fBeginDefault, 2, 3);
+  fEnd = AddRow(dateGrid, 3, "UiSimTo", datePicker("FinSimulDateTimeP"), {}, QStringLiteral("FinSimulDateTimeP"));
+  fEndDefault = new QCheckBox(dates);
+  fEndDefault->setObjectName(QStringLiteral("EndCheckB"));
+  SetCaption(fEndDefault, "UiSimMeteoEnd");
+  dateGrid->addWidget(fEndDefault, 3, 3);
+  layout->addWidget(dates);
+  layout->addStretch(1);
+
+  // ---- Buttons ----
+  AddButtonRow(layout, brHelp);
+  fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "UiSimSystemOverview", [this] {
+    if (!ReadBack()) return;
+    // The overview keeps to the dashboard (its companion), beside which it shows.
+    TSummaryForm::ShowSummary(parentWidget());
+  });
+  fResultsBtn = ButtonRow()->AddButton(QStringLiteral("ResultsBtn"), "UiSimResults", [this] { OnResults(); });
+  fSimulationBtn = ButtonRow()->AddButton(QStringLiteral("SimulationBtn"), "UiSimulation", [this] { OnSimulation(); });
+  fCloseBtn = ButtonRow()->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  fSimulationBtn->setDefault(true);
+  fSimulationBtn->setAutoDefault(true);
+  TransferController().OnVariableChanged = [this] { Refresh(); };
+}
+
+QPushButton* TSimulationForm::ToolButton(const char* aName, const char* aKey) {
+  auto* b = new QPushButton(this);
+  b->setObjectName(QLatin1String(aName));
+  SetCaption(b, aKey);
+  return b;
+}
+
+void TSimulationForm::OnExecute() {
+  PrepareVariantForSimulation(fVariant);
+  // Taken after the preparation: results dropped there are the dialog's doing, no edit of the user's.
+  fOpening = SimulationOpening(fVariant);
+  TransferController().AddRecString(kSimCommentId, 80, fVariant.Comment, fComment);
+  const TMeteo* meteo = fVariant.GetMeteoEff();
+  const TDate first = meteo != nullptr ? meteo->DateDebF : kDefaultDate;
+  const TDate last = meteo != nullptr ? meteo->DateFinF : kLatestDate;
+  auto* beg = TransferController().AddRecDate(
+      kSimDateDebId, [this] { return fVariant.DateDebSPrev; }, [this](TDate d) { fVariant.DateDebSPrev = d; }, fBegin,
+      first, last);
+  TransferController().SetDefault(beg, fBeginDefault, first);
+  auto* fin = TransferController().AddRecDate(
+      kSimDateFinId, [this] { return fVariant.DateFinSPrev; }, [this](TDate d) { fVariant.DateFinSPrev = d; }, fEnd,
+      first, last);
+  TransferController().SetDefault(fin, fEndDefault, last);
+  TransferController().AddRecBit(kSimOutputFileId, kVCBitSimulFich, fVariant.Calcul, fOutputCheck);
+  ShowSummary();
+  EnableTools();
+}
+
+void TSimulationForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("UiSimulation") + QStringLiteral(", ") + UiText("UiSimVariant") + QStringLiteral("  \"") +
+                 SimQ(fVariant.Comment) + QStringLiteral("\""));
+  if (fProject != nullptr) ShowSummary();
+  if (fHourlyBtn != nullptr) EnableTools();
+}
+
+void TSimulationForm::ShowSummary() {
+  const TSimulationSummary s = SimulationSummary(fVariant);
+  fProject->setText(SimQ(s.Project));
+  fProject->setToolTip(SimQ(s.Project));
+  fSite->setText(SimQ(s.Site));
+  fSystem->setText(SimQ(s.System));
+  fHorizon->setText(SimQ(s.Horizon));
+  for (int i = 0; i < 4; ++i) {
+    for (auto [line, src] : {std::pair{&fLeft[i], &s.Left[i]}, std::pair{&fRight[i], &s.Right[i]}}) {
+      line->Caption->setText(SimQ(src->Caption));
+      line->Value->setText(SimQ(src->Value));
+      line->Unit->setText(SimQ(src->Unit));
+    }
+  }
+  fGenericYear->setVisible(s.GenericYear);
+}
+
+void TSimulationForm::EnableTools() {
+  const TSimulationToolRules r = SimulationToolRules(fVariant);
+  // A tool's button says why it is off: the variant does not allow it, or the program has not its dialog yet.
+  auto set = [](QPushButton* aButton, bool aAllowed, bool aBuilt, const char* aWhyNot) {
+    aButton->setEnabled(aAllowed && aBuilt);
+    aButton->setToolTip(!aAllowed ? UiText(aWhyNot) : !aBuilt ? UiText("UiSimToolNotAvailable") : QString());
+  };
+  set(fHourlyBtn, true, true, "");
+  set(fSpecialGraphsBtn, true, static_cast<bool>(OpenSpecialGraphs), "");
+  set(fOutputFileBtn, true, static_cast<bool>(OpenOutputFile), "");
+  set(fComparisonsBtn, r.Comparisons, static_cast<bool>(OpenComparisons), "UiSimOnlyMeasuredVariant");
+  set(fBatchBtn, r.Batch, false, "UiSimOnlyOrdinaryVariant");
+  set(fOptimizationBtn, r.Optimization, false, "UiSimNoOptimizableParameter");
+  set(fAgeingBtn, r.Ageing, false, "UiSimNoAgeingForBattery");
+  fOutputGroup->setEnabled(r.OutputFile);
+  fOverviewBtn->setVisible(r.SystemOverview);
+  fResultsBtn->setEnabled(r.Results && static_cast<bool>(ShowResults));
+}
+
+void TSimulationForm::Refresh() {
+  // Dates typed outside the meteo data (an end before the beginning) are brought back, and the user told.
+  if (LimitSimulationDates(fVariant))
+    UiMessages().Tell(this, SimQ(SimulationDatesMessage(fVariant)), UiText("Error", toCapital), mtWarning);
+  ShowSummary();
+  EnableTools();
+  TransferController().StoreVariables();
+}
+
+bool TSimulationForm::ReadBack() {
+  const int id = TransferController().RestoreVariables();
+  if (id != 0) {
+    FocusTransferControl(id);
+    return false;
+  }
+  return true;
+}
+
+void TSimulationForm::FlagEdit() {
+  if (fEditFlagged) return;
+  fEditFlagged = true;
+  fEdited = SimulationVariantEdited(fOpening, fVariant);
+  if (fEdited) fVariant.SetObjectEdited();
+}
+
+int TSimulationForm::CanClose() {
+  FlagEdit();
+  return mrOk;
+}
+
+void TSimulationForm::OnSimulation() {
+  if (!ReadBack()) return;
+  FlagEdit();
+  // Measured plane-of-array irradiance is transposed back by Hay's model for this run only: the user's choice
+  // comes back afterwards whatever the run did.
+  const int32_t prefs = InitVar ? InitVar->Calcul : 0;
+  const TMeteo* meteo = fVariant.GetMeteoEff();
+  if (InitVar && meteo != nullptr && meteo->isPOAMeasured()) InitVar->SetHay();
+  if (AskBeforeRun(fVariant)) {
+    fRunStarted = true;
+    if (RunVariant) RunVariant();
+  }
+  if (InitVar) InitVar->Calcul = prefs;
+  done(mrOk);
+}
+
+void TSimulationForm::OnResults() {
+  if (!ReadBack()) return;
+  FlagEdit();
+  done(mrSimulationResults);
+  if (ShowResults) ShowResults();
+}
+
+void TSimulationForm::OnHourlyValues() {
+  if (!ReadBack()) return;
+  if (OpenHourlyValues) {
+    OpenHourlyValues(fVariant);
+  } else {
+    THourlyValuesForm form(this, fVariant);
+    form.Execute();
+  }
+  Refresh();
+}
+
+void TSimulationForm::OnTool(const std::function<void(QWidget*, TVCalcul&)>& aOpener) {
+  if (!aOpener || !ReadBack()) return;
+  aOpener(this, fVariant);
+  Refresh();
+}
+
+}  // namespace tarvik::ui

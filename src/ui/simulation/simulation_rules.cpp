@@ -1,0 +1,173 @@
+#include "ui/simulation/simulation_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "util/core/texts.h"
+#include "util/core/version_number.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+std::string Folded(std::string_view aText) {
+  const auto first = aText.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = aText.find_last_not_of(" \t\r\n");
+  std::string s(aText.substr(first, last - first + 1));
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool SameDay(const TDate& a, const TDate& b) { return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day; }
+
+// 3 significant digits with at most aMaxDecimals decimals.
+std::string Signif3(double x, int aMaxDecimals) {
+  return ReStr(x, 0, static_cast<uint8_t>(std::max(SignifDecimals(x, 3, aMaxDecimals), 0)));
+}
+
+std::string ModelOf(const TCommercial* aCommercial) { return aCommercial != nullptr ? aCommercial->Model : std::string(); }
+
+}  // namespace
+
+TSimulationOpening SimulationOpening(const TVCalcul& aVariant) {
+  return {aVariant.Comment, aVariant.Calcul, aVariant.DateDebSPrev, aVariant.DateFinSPrev};
+}
+
+bool SimulationVariantEdited(const TSimulationOpening& aOpening, const TVCalcul& aVariant) {
+  // The output file's switch, the optimised run and the optimisation scans change without being an edit.
+  constexpr uint32_t kIgnored = (1u << kVCBitSimulFich) | (1u << kVCBitOptimizedSimul) | (1u << kVCBitOptimScans);
+  if (Folded(aOpening.Comment) != Folded(aVariant.Comment)) return true;
+  if (!SameDay(aOpening.DateDeb, aVariant.DateDebSPrev) || !SameDay(aOpening.DateFin, aVariant.DateFinSPrev)) return true;
+  return ((aOpening.Calcul ^ aVariant.Calcul) & ~kIgnored) != 0;
+}
+
+void PrepareVariantForSimulation(TVCalcul& bVariant) {
+  bVariant.SetOptimizedSimul(true);
+  const bool oldVersion = bVariant.GetVersion().IsOlderThan(4, 3, 3);
+  if (oldVersion || !bVariant.HasValidResults()) {
+    bVariant.RAZSimul();
+    // Only an old variant's list is rebuilt: without results the list still holds the hourly variables the user
+    // chose, and opening the dialog again must not drop that choice.
+    if (oldVersion && bVariant.VarList) bVariant.VarList->Clear();
+  }
+  if (bVariant.VarList && bVariant.VarList->Count() == 0) bVariant.CreateDefaultVariables();
+  bVariant.SetContextVariables();
+  if (bVariant.VarList && bVariant.VarList->NVarHour() == 0) bVariant.VarList->SetDefaultValHour(bVariant.GetSystemType());
+  LimitSimulationDates(bVariant);
+}
+
+TSimulationToolRules SimulationToolRules(const TVCalcul& aVariant) {
+  TSimulationToolRules r;
+  const bool measured = aVariant.ObjPVType == pvVCalculMes;
+  const tSystemType kind = aVariant.GetSystemType();
+  r.Comparisons = measured;
+  r.Batch = !measured;
+  if (!measured)
+    for (tParIdent p : {piTilt, piAzimuth, piPitch, piGCR, piHeight, piTrackPlaneTilt})
+      if (aVariant.IsPertinent(p)) {
+        r.Optimization = true;
+        break;
+      }
+  r.Ageing = !measured && kind != stBattery;
+  r.OutputFile = !aVariant.SimulFich.IsEmpty();
+  r.SystemOverview = kind == stGrid || kind == stDCGrid;
+  r.Results = aVariant.HasValidResults();
+  return r;
+}
+
+TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
+  TSimulationSummary s;
+  if (aVariant.Projet) s.Project = aVariant.Projet->Comment;
+  if (const TGeoSite* site = aVariant.GetSiteEff()) s.Site = site->SiteName;
+  if (aVariant.Systeme) s.System = aVariant.Systeme->SystemTypeLStr(2);
+  if (aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined())
+    s.Horizon = T("UiSimAverageHeight") + " " + ReStr(aVariant.Horizon->Horizon.HauteurMoy() / kRadPerDeg, 0, 1) + "\u00b0";
+  else
+    s.Horizon = T("UiSimFreeHorizon");
+  if (const TMeteo* meteo = aVariant.GetMeteoEff()) s.GenericYear = meteo->DateDebF.Year == 90 && meteo->DateFinF.Year == 90;
+
+  s.Left.resize(4);
+  s.Right.resize(4);
+  const TMainArray* array = aVariant.GetMainArray();
+  const TSubArray* sub = array != nullptr ? const_cast<TMainArray*>(array)->SubArrayEff() : nullptr;
+  if (sub != nullptr) {
+    s.Left[1] = {T("UiSimNominalPower"), Signif3(sub->PNomPV(0, 0), 2), TUnits::UName(uikWp)};
+    s.Left[2] = {T("UiSimMppVoltage"), ReStr(sub->UNom(), 4, 0), TUnits::UName(uiV)};
+    s.Left[3] = {T("UiSimMppCurrent"), Signif3(sub->INom(), 1), TUnits::UName(uiA)};
+  }
+  switch (aVariant.GetSystemType()) {
+    case stGrid:
+      if (sub != nullptr && array != nullptr) {
+        const TPVModule* module = sub->PVModule.get();
+        s.Left[0] = {T("UiSimPVModule"), module != nullptr ? ModelOf(module->Commercial.get()) : std::string(), {}};
+        s.Left[1] = {T("UiSimUnitPower"), module != nullptr ? ReStr(module->PNom, 0, 0) : std::string(), "Wp"};
+        s.Left[2] = {T("UiSimNbModules"), std::to_string(array->NModuleTot(0)), {}};
+        s.Left[3] = {T("UiSimArrayPower"), Signif3(array->PNomPV(0, 0), 2), TUnits::UName(uikWp)};
+        const TGridInverter* inverter = sub->Inverter.get();
+        s.Right[0] = {T("UiSimInverter"), inverter != nullptr ? ModelOf(inverter->Commercial.get()) : std::string(), {}};
+        s.Right[1] = {T("UiSimUnitPower"), inverter != nullptr && inverter->Converter ? Signif3(inverter->Converter->PNomConv, 1) : std::string(),
+                      TUnits::UName(uikW)};
+        const double n = array->NInverterTot();
+        const bool fraction = sub->IsMultiMPPT() && n - std::floor(n) > 0.1;
+        s.Right[2] = {T("UiSimNbInverters"), ReStr(n, 0, fraction ? 1 : 0), {}};
+        s.Right[3] = {T("UiSimPNomAC"), Signif3(array->PNomInvAC(), 2), TUnits::UName(uikWac)};
+      }
+      break;
+    case stBattery:
+      if (aVariant.Systeme) {
+        const auto* battery = dynamic_cast<const TBattery*>(aVariant.Systeme->Batterie.get());
+        s.Left[0] = {T("UiSimBattery"), battery != nullptr ? ModelOf(battery->Commercial.get()) : std::string(), {}};
+        s.Left[1] = {T("UiSimBatteryVoltage"), ReStr(aVariant.Systeme->VNomBatt(), 0, 0), TUnits::UName(uiV)};
+        s.Left[2] = {T("UiSimTotalCapacity"), ReStr(aVariant.Systeme->CNomBatt(), 0, 0), TUnits::UName(uiAh)};
+      }
+      break;
+    case stDCGrid:
+      // The DC grid shows the array's power alone: its converters are no single model.
+      s.Left[0] = s.Left[1] = s.Left[2] = {};
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+bool LimitSimulationDates(TVCalcul& bVariant) {
+  const TMeteo* meteo = bVariant.GetMeteoEff();
+  if (meteo == nullptr) return false;
+  return meteo->SetLimDates(bVariant.DateDebSPrev, bVariant.DateFinSPrev) != 0;
+}
+
+std::string SimulationDatesMessage(const TVCalcul& aVariant) {
+  const TMeteo* meteo = aVariant.GetMeteoEff();
+  if (meteo == nullptr) return {};
+  return T("UiSimMeteoDatesFromTo", {DateStr(meteo->DateDebF, "dd/mm/yy"), DateStr(meteo->DateFinF, "dd/mm/yy")}) +
+         "\n" + T("UiSimPerformOutsideDates");
+}
+
+bool AskBeforeRun(TVCalcul& bVariant) {
+  constexpr int kYes = 6;
+  if (bVariant.ShdTableFromOldVersion() && bVariant.ComputeShdTableMessage() == kYes) return true;
+  if (!bVariant.HasValidResults()) return true;
+  return bVariant.VariantComputedMessage() == kYes;
+}
+
+}  // namespace tarvik::ui

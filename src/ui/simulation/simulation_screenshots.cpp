@@ -1,0 +1,45 @@
+// This folder's windows in the screenshot table: the simulation dialog on the demo variant, as the dashboard's
+// Simulation button opens it, the hourly values dialog on the same variant with its headings open, and the
+// variants' management of the demo project.
+#include <QString>
+
+#include "project/variant/vcalcul.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+#include "ui/simulation/hourly_values_form.h"
+#include "ui/simulation/simulation_form.h"
+#include "ui/simulation/simulation_rules.h"
+#include "ui/simulation/variant_manage_form.h"
+#include "project/project/variant_files.h"
+
+namespace tarvik::ui {
+
+void AddSimulationScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("simulation"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TSimulationForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("hourly_values"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Main.Session().Variant();
+                      PrepareVariantForSimulation(variant);
+                      THourlyValuesForm dlg(env.Main.ProjectForm(), variant);
+                      dlg.show();
+                      dlg.Selector().ExpandAll();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("variant_management"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo()) return false;
+                      // Shown as for a project of the user's (the demo's own folder is read-only data).
+                      TVariantManageForm dlg(env.Main.ProjectForm(), env.Main.Session().ProjectPath(), kVariantCalc,
+                                             std::string(), std::string());
+                      dlg.SelectRow(1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,141 @@
+// The variants' management applied to the files of a project: the extensions go back to the rows in their order
+// with each file's content, deletions go to the recycle bin, copies and edited comments are written, renumbering
+// closes the gaps; and a failure at any step of the change leaves every file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "project/project/variant_manage.h"
+#include "project/project_fakes.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::string VmText(const fs::path& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+std::string VmVariant(const std::string& aComment, const std::string& aBody) {
+  return "PVObject_=pvVCalcul\r\n  Comment=" + aComment + "\r\n  Version=7.0.0\r\n  Body=" + aBody +
+         "\r\nEnd of PVObject pvVCalcul\r\n";
+}
+// Every file of a folder (hidden ones too) and its text.
+std::map<std::string, std::string> VmFiles(const fs::path& aDir) {
+  std::map<std::string, std::string> m;
+  if (!fs::exists(aDir)) return m;
+  for (const auto& e : fs::directory_iterator(aDir))
+    if (e.is_regular_file()) m[e.path().filename().string()] = VmText(e.path());
+  return m;
+}
+
+class VariantManage : public ::testing::Test {
+ protected:
+  void SetUp() override { VariantManageFailAfter() = -1; }
+  void TearDown() override { VariantManageFailAfter() = -1; }
+  std::string File(const char* aExt) const { return (Dir.path() / "Demo.").string() + aExt; }
+  TVariantRow Loaded(const char* aExt, const std::string& aBody) {
+    std::ofstream(File(aExt), std::ios::binary) << VmVariant(aBody + " comment", aBody);
+    return {File(aExt), {}, aBody + " comment"};
+  }
+  std::string Body(const char* aExt) const {
+    const std::string t = VmText(File(aExt));
+    const size_t at = t.find("Body=");
+    return at == std::string::npos ? "(none)" : t.substr(at + 5, t.find('\r', at) - at - 5);
+  }
+  std::string Recycle() const { return (Bin.path() / "bin").string(); }
+  TempFolder Dir, Bin;
+};
+
+TEST_F(VariantManage, TheRowsOrderGivesTheExtensionsOut) {
+  TVariantManagement plan{{Loaded("VC2", "c"), Loaded("VC0", "a"), Loaded("VC1", "b")}};
+  ASSERT_TRUE(ApplyVariantManagement(plan, "VC0", Recycle()).HasNoErrorOrWarning());
+  EXPECT_EQ(Body("VC0"), "c");
+  EXPECT_EQ(Body("VC1"), "a");
+  EXPECT_EQ(Body("VC2"), "b");
+  EXPECT_EQ(VmFiles(Dir.path()).size(), 3u);  // nothing left beside them
+}
+
+TEST_F(VariantManage, DeletionsGoToTheBinAndRenumberingClosesTheGaps) {
+  for (bool renumber : {false, true}) {
+    fs::remove_all(Dir.path());
+    fs::create_directories(Dir.path());
+    fs::remove_all(Recycle());
+    TVariantManagement plan{{Loaded("VC0", "a"), Loaded("VC2", "b"), Loaded("VC5", "c")}, renumber};
+    plan.Rows[1].Deleted = true;
+    std::vector<std::string> recycled;
+    ASSERT_TRUE(ApplyVariantManagement(plan, "VC0", Recycle(), &recycled).HasNoErrorOrWarning());
+    ASSERT_EQ(recycled.size(), 1u);
+    EXPECT_EQ(fs::path(recycled[0]).filename(), "Demo.VC2");
+    EXPECT_NE(VmText(recycled[0]).find("Body=b"), std::string::npos);
+    EXPECT_EQ(Body("VC0"), "a");
+    if (renumber) {
+      EXPECT_EQ(Body("VC1"), "c");
+      EXPECT_FALSE(fs::exists(File("VC5")));
+    } else {
+      EXPECT_EQ(Body("VC5"), "c");
+      EXPECT_FALSE(fs::exists(File("VC1")));
+    }
+    EXPECT_FALSE(fs::exists(File("VC2")));
+  }
+}
+
+TEST_F(VariantManage, ACopyTakesTheNameAfterTheLastRowAndItsOwnComment) {
+  EXPECT_EQ(fs::path(StepVariantName(File("VC3"))).extension(), ".VC4");
+  EXPECT_EQ(fs::path(StepVariantName(File("VC9"))).extension(), ".VCA");
+  EXPECT_EQ(fs::path(StepVariantName(File("VCZ"))).extension(), ".VD0");
+  TVariantManagement plan{{Loaded("VC4", "d"), Loaded("VC9", "n")}};
+  plan.Rows.push_back({StepVariantName(File("VC9")), File("VC4"), "d comment (1)"});
+  plan.Rows[1].Comment = "renamed";
+  plan.Rows[1].CommentEdited = true;
+  ASSERT_TRUE(ApplyVariantManagement(plan, "VC0", Recycle()).HasNoErrorOrWarning());
+  EXPECT_EQ(ReadVariantComment(File("VCA")), "d comment (1)");
+  EXPECT_EQ(Body("VCA"), "d");
+  EXPECT_EQ(ReadVariantComment(File("VC9")), "renamed");
+  EXPECT_EQ(ReadVariantComment(File("VC4")), "d comment");
+  // The comment is replaced whole, the line ends kept.
+  EXPECT_EQ(VmText(File("VC9")), VmVariant("renamed", "n"));
+}
+
+TEST_F(VariantManage, AFailureAtAnyStepPutsEveryFileBack) {
+  TVariantManagement plan{{Loaded("VC2", "c"), Loaded("VC0", "a"), Loaded("VC1", "b"), Loaded("VC3", "d")}, true};
+  plan.Rows[2].Deleted = true;
+  plan.Rows.push_back({File("VC4"), File("VC0"), "a copy"});
+  const auto before = VmFiles(Dir.path());
+  int failures = 0;
+  for (int n = 0;; ++n) {
+    VariantManageFailAfter() = n;
+    const tErrorRec r = ApplyVariantManagement(plan, "VC0", Recycle());
+    if (r.HasNoErrorOrWarning()) break;
+    ++failures;
+    EXPECT_EQ(VmFiles(Dir.path()), before) << "failed after " << n << " steps";
+    EXPECT_TRUE(VmFiles(Recycle()).empty()) << n;
+    ASSERT_LT(n, 50);
+  }
+  EXPECT_GE(failures, 10);  // the writes, the set-asides, the moves into place and into the bin
+  EXPECT_EQ(Body("VC0"), "c");
+  EXPECT_EQ(Body("VC1"), "a");
+  EXPECT_EQ(Body("VC2"), "d");
+  EXPECT_EQ(Body("VC3"), "a");
+  EXPECT_EQ(ReadVariantComment(File("VC3")), "a copy");
+}
+
+TEST_F(VariantManage, ANameTakenByAnUnlistedFileIsRefusedBeforeAnythingChanges) {
+  TVariantManagement plan{{Loaded("VC3", "a")}, true};
+  std::ofstream(File("VC0")) << "not in the list";
+  const auto before = VmFiles(Dir.path());
+  EXPECT_TRUE(ApplyVariantManagement(plan, "VC0", Recycle()).HasErrorOrWarning());
+  EXPECT_EQ(VmFiles(Dir.path()), before);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,422 @@
+// The simulation dialog and the hourly values dialog over a copy of the demo tree, as a user acts on them: the
+// dashboard's Simulation button opens the dialog, whose Simulation button runs the variant (the yearly energy into
+// the grid is the command line's); a variant that has results asks before it runs again; entries that are no edit
+// (letter case of the comment, the output file's switch) leave the variant unflagged; tools without their dialog
+// say why they are off. The hourly values chosen survive the dialog's next opening, Cancel changes nothing, and
+// the variable selector keeps the order the user gives, through templates too.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/qt_ui_bridge.h"
+#include "ui/framework/result_var_rules.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/framework/var_ident_combo.h"
+#include "ui/framework/button_row.h"
+#include <QComboBox>
+#include <QVBoxLayout>
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/simulation/hourly_values_form.h"
+#include "ui/simulation/simulation_form.h"
+#include "ui/simulation/simulation_rules.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Press;
+using tarvik_testing::Type;
+
+// The model's own questions (simulate again, old shading tables), answered in turn and recorded.
+class TSimBoxes : public TQtUiBridge {
+ public:
+  int MessageDlgDontAsk(const std::string& aText, TMsgDlgType, TMsgDlgButtons, int, bool&, const std::string&,
+                        const std::string&) override {
+    Texts.push_back(aText);
+    return Answer;
+  }
+  int MessageBox(const std::string& aText, const std::string&, uint16_t) override {
+    Texts.push_back(aText);
+    return Answer;
+  }
+  int Answer = 7;  // No
+  std::vector<std::string> Texts;
+};
+
+// Runs aStep once the modal dialog is on screen and filled.
+void WhenReady(TFormAnc& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady())
+      WhenReady(aForm, aStep);
+    else
+      aStep();
+  });
+}
+
+TVarSimul* Var(TVCalcul& aVariant, TVarIdent aIdent) { return aVariant.VarList->VarSimulByIdent(aIdent); }
+
+class SimulationFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("simulation_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("simulation_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->ShowResultsAfterRun = false;
+    Previous = &UiBridge();
+    SetUiBridge(&Boxes);
+  }
+  void TearDown() override { SetUiBridge(Previous); }
+  void Open(const char* aProject) {
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(aProject))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+  }
+  // The dialog from the dashboard's button; aInside acts on it once it shows and must close it.
+  void FromDashboard(std::function<void(TSimulationForm&)> aInside) {
+    bool opened = false;
+    Window->ProjectForm()->OnSimulationDialog = [&](TSimulationForm& aForm) {
+      opened = true;
+      WhenReady(aForm, [&aForm, aInside] { aInside(aForm); });
+    };
+    QTest::mouseClick(Window->ProjectForm()->RunButton(), Qt::LeftButton);
+    Window->ProjectForm()->OnSimulationDialog = {};
+    EXPECT_TRUE(opened);
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  TSimBoxes Boxes;
+  TUiBridge* Previous = nullptr;
+};
+
+// The yearly energy into the grid the command line prints for a project (its header line, then its values).
+std::string CliEGrid(const QString& aProject) {
+  QProcess cli;
+  cli.start(QStringLiteral(TARVIK_CLI_EXE), {QStringLiteral("simulate"), aProject});
+  if (!cli.waitForFinished(120000)) return {};
+  const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+  for (int i = 0; i + 1 < lines.size(); ++i) {
+    const int col = lines[i].split(QLatin1Char(';')).indexOf(QStringLiteral("E_Grid"));
+    if (col >= 0) return lines[i + 1].split(QLatin1Char(';')).value(col).trimmed().toStdString();
+  }
+  return {};
+}
+
+TEST_F(SimulationFormTest, TheDashboardRunsThroughTheDialogAndAsksBeforeARunAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  // The summary names what will run, the tools without their dialog are off and say why.
+  FromDashboard([](TSimulationForm& f) {
+    EXPECT_FALSE(f.SummaryValue(true, 0)->text().isEmpty());  // the PV module's model
+    EXPECT_EQ(f.SummaryCaption(true, 2)->text(), QStringLiteral("Number of modules"));
+    EXPECT_TRUE(f.HourlyValuesButton()->isEnabled());
+    for (QPushButton* b : {f.BatchButton(), f.OptimizationButton(), f.AgeingButton(), f.SpecialGraphsButton()}) {
+      EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+      EXPECT_EQ(b->toolTip(), QStringLiteral("This tool is not available in this version yet."));
+    }
+    EXPECT_FALSE(f.ComparisonsButton()->isEnabled());
+    EXPECT_EQ(f.ComparisonsButton()->toolTip(), QStringLiteral("Only for a variant of measured data."));
+    EXPECT_TRUE(f.SystemOverviewButton()->isVisible());  // a grid system
+    Press(f.SimulationButton());
+  });
+  ASSERT_TRUE(Window->Session().HasResults());
+  const std::string cli = CliEGrid(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")));
+  ASSERT_FALSE(cli.empty());
+  EXPECT_EQ(Window->Session().YearlyValue("E_Grid"), cli);
+
+  // With results, the run asks first; No closes the dialog and runs nothing.
+  ASSERT_TRUE(Variant->HasValidResults());
+  Boxes.Texts.clear();
+  Boxes.Answer = 7;
+  bool ran = false;
+  bool started = true;
+  FromDashboard([&](TSimulationForm& f) {
+    EXPECT_TRUE(f.ResultsButton()->isEnabled());
+    f.RunVariant = [&ran] { return ran = true; };
+    Press(f.SimulationButton());
+    started = f.RunStarted();
+  });
+  EXPECT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(started);
+  // Yes runs it.
+  Boxes.Answer = 6;
+  FromDashboard([&](TSimulationForm& f) {
+    f.RunVariant = [&ran] { return ran = true; };
+    Press(f.SimulationButton());
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(SimulationFormTest, OnlyRealChangesFlagTheVariant) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  const std::string comment = Variant->Comment;
+  struct TCase {
+    const char* What;
+    std::function<void(TSimulationForm&)> Act;
+    bool Edited;
+  };
+  const TCase cases[] = {
+      {"letter case and blanks of the comment",
+       [&](TSimulationForm& f) { Type(f.CommentEdit(), QString::fromStdString("  " + comment + " ").toUpper()); }, false},
+      {"nothing", [](TSimulationForm&) {}, false},
+      {"another comment", [](TSimulationForm& f) { Type(f.CommentEdit(), QStringLiteral("Another run")); }, true},
+  };
+  for (const TCase& c : cases) {
+    Variant->Comment = comment;
+    Variant->F_NeedsSaving = false;
+    Window->Session().SetModified(false);
+    TSimulationForm f(Window->ProjectForm(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    c.Act(f);
+    Press(f, QStringLiteral("CloseBtn"));
+    EXPECT_EQ(f.VariantEdited(), c.Edited) << c.What;
+    EXPECT_EQ(Variant->NeedsSaving(), c.Edited) << c.What;
+  }
+  EXPECT_EQ(Variant->Comment, "Another run");  // Close keeps what was typed
+  // Escape gives the comment back.
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  Type(f.CommentEdit(), QStringLiteral("Typed, then escaped"));
+  QTest::keyClick(&f, Qt::Key_Escape);
+  EXPECT_EQ(Variant->Comment, "Another run");
+}
+
+TEST_F(SimulationFormTest, AnEndBeforeTheBeginningIsBroughtBackAndTheUserTold) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  tarvik_testing::TMessageHook hook;
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  f.TransferController().SetChangeInterval(50);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  EXPECT_TRUE(f.EndDefault()->isChecked());  // the demo runs the whole meteo year
+  // The end typed before the beginning: the picker's own limits keep it within the meteo year; the period's
+  // order is the dialog's to mend.
+  const TDate begin = Variant->DateDebSPrev;
+  Variant->DateFinSPrev = TDate{begin.Year, 1, 1, 0, 0, 0};
+  Variant->DateDebSPrev = TDate{begin.Year, 6, 1, 0, 0, 0};
+  f.TransferController().StoreVariables();
+  f.EndDate()->setFocus();
+  QTest::keyClick(f.EndDate(), Qt::Key_Up);
+  QTest::keyClick(f.EndDate(), Qt::Key_Tab);
+  QTRY_VERIFY(hook.Count() >= 1);
+  EXPECT_TRUE(hook.LastText().startsWith(QStringLiteral("The meteo data run from "))) << hook.Texts();
+  EXPECT_FALSE(Variant->DateFinSPrev.Month < Variant->DateDebSPrev.Month &&
+               Variant->DateFinSPrev.Year == Variant->DateDebSPrev.Year);
+  f.reject();
+}
+
+TEST_F(SimulationFormTest, StandAloneOffersNoAgeingNorOverview) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_StandAlone.PRJ"));
+  const TSimulationToolRules r = SimulationToolRules(*Variant);
+  EXPECT_FALSE(r.Ageing);
+  EXPECT_FALSE(r.SystemOverview);
+  EXPECT_TRUE(r.Batch);
+  EXPECT_FALSE(r.Comparisons);
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  EXPECT_FALSE(f.SystemOverviewButton()->isVisible());
+  EXPECT_EQ(f.AgeingButton()->toolTip(), QStringLiteral("Not for stand-alone systems with batteries, nor for measured data."));
+  EXPECT_EQ(f.SummaryCaption(true, 0)->text(), QStringLiteral("Battery"));
+  f.reject();
+}
+
+// ---- Hourly values ----
+
+TEST_F(SimulationFormTest, HourlyChoiceIsKeptOnOkOnlyAndSurvivesTheNextOpening) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_StandAlone.PRJ"));
+  PrepareVariantForSimulation(*Variant);
+  const TVarIdentSet before = Variant->GetHourlyVars();
+  ASSERT_FALSE(before.empty());
+  {
+    // Cancel after Select All and after Reset Default leaves every accumulation.
+    THourlyValuesForm h(Window->ProjectForm(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(h));
+    h.Action("SelectAllAction")->trigger();
+    EXPECT_GT(h.Selector().GetNVar(), static_cast<int>(before.size()));
+    h.Action("ResetDefaultAction")->trigger();
+    Press(h, QStringLiteral("CancelBtn"));
+    EXPECT_EQ(Variant->GetHourlyVars(), before);
+  }
+  {
+    // Reset Default on a stand-alone system: the common defaults and the battery's, and nothing else.
+    THourlyValuesForm h(Window->ProjectForm(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(h));
+    h.Action("UnselectAllAction")->trigger();
+    EXPECT_EQ(h.Selector().GetNVar(), 0);
+    h.Action("ResetDefaultAction")->trigger();
+    TVarIdentSet expected;
+    for (TVarIdent v : TVarSimulList::DefaultHourlyVars(stBattery))
+      if (Variant->VarList->Contains(v) && ResultVarOffered(v, false)) expected.push_back(v);
+    EXPECT_EQ(h.Selector().GetVarIdents(), expected);
+    EXPECT_TRUE(std::find(expected.begin(), expected.end(), viSOC_End) != expected.end());
+    h.reject();
+  }
+  {
+    // Unselect All then OK: every variable kept per month, the variant edited.
+    Variant->F_NeedsSaving = false;
+    THourlyValuesForm h(Window->ProjectForm(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(h));
+    h.Action("UnselectAllAction")->trigger();
+    Press(h, QStringLiteral("OKBtn"));
+    EXPECT_EQ(Variant->VarList->NVarHour(), 0);
+    EXPECT_TRUE(Variant->NeedsSaving());
+  }
+  // One variable chosen, then the simulation dialog opened again on the variant without results: the choice stays
+  // (it used to be rebuilt from the defaults at every opening).
+  ASSERT_FALSE(Variant->HasValidResults());
+  Variant->SetHourlyVars({viE_User});
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  f.reject();
+  EXPECT_EQ(Var(*Variant, viE_User)->VarAcc, vaHour);
+  EXPECT_EQ(Var(*Variant, viSOC_End)->VarAcc, vaMonth);
+}
+
+TEST_F(SimulationFormTest, TheSelectorKeepsTheUsersOrderAndItsTemplates) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  PrepareVariantForSimulation(*Variant);
+  THourlyValuesForm h(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(h));
+  TResultVarSelector& s = h.Selector();
+  // The order given, not the tree's.
+  s.SetSelection({viE_Grid, viGlobHor, viEArray});
+  EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor, viEArray}));
+  // A drop moves the item; a drop past the last puts it last; on itself nothing.
+  s.MoveChosen(0, 2);
+  EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viGlobHor, viEArray, viE_Grid}));
+  s.MoveChosen(0, 99);
+  EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viEArray, viE_Grid, viGlobHor}));
+  s.MoveChosen(1, 1);
+  EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viEArray, viE_Grid, viGlobHor}));
+  // A right click on a listed variable takes it out, its box in the tree unticked.
+  QListWidget* list = h.Chosen();
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viEArray, viGlobHor}));
+
+  // A heading's box ticks its variables, appended in the tree's order.
+  s.UnselectAll();
+  QTreeWidgetItem* heading = h.Tree()->topLevelItem(0);
+  heading->setCheckState(0, Qt::Checked);
+  ASSERT_EQ(s.GetNVar(), heading->childCount());
+  for (int i = 0; i < heading->childCount(); ++i)
+    EXPECT_EQ(static_cast<int>(s.GetVarIdents()[static_cast<size_t>(i)]), heading->child(i)->data(0, Qt::UserRole).toInt());
+
+  // A template saved and loaded again ticks the same variables, in the tree's order.
+  const std::string file = (std::filesystem::path(Projects.toStdString()) / "Chosen.rvt").string();
+  s.ChooseFile = [&file](bool, const QString&) { return QString::fromStdString(file); };
+  s.SetSelection({viE_Grid, viGlobHor});
+  ASSERT_TRUE(s.SaveAsTemplate(&h));
+  s.UnselectAll();
+  ASSERT_TRUE(s.LoadFromTemplate(&h));
+  EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viGlobHor, viE_Grid}));
+  // A file that is no template is reported and changes nothing.
+  std::ofstream(file) << "not a template\n";
+  tarvik_testing::TMessageHook hook;
+  EXPECT_FALSE(s.LoadFromTemplate(&h));
+  EXPECT_EQ(hook.Count(), 1);
+  EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viGlobHor, viE_Grid}));
+  h.reject();
+}
+
+TEST(ResultVarRules, OffersEachHeadingOnceAndHidesTheInnerVariables) {
+  tarvik_testing::EnsureUiApp();
+  TVarSimulList list;
+  for (TVarIdent v : {viFlags, viGlobHor, viDiffHor, viDifIHor, viPRTemp, viE_Grid}) list.AddVariable(v);
+  const auto groups = OfferedResultVars(list, false);
+  std::vector<TVarIdent> offered;
+  for (const auto& g : groups)
+    for (const auto& v : g.Vars) offered.push_back(v.Ident);
+  EXPECT_EQ(offered, (std::vector<TVarIdent>{viGlobHor, viDiffHor, viE_Grid}));
+  ASSERT_EQ(groups.size(), 2u);  // the meteo heading once for two variables, then the grid's
+  EXPECT_FALSE(groups[0].Heading.Label.starts_with("*"));
+  EXPECT_FALSE(groups[0].Heading.Label.starts_with(" "));
+  // The isotropic diffuse only with every variable shown.
+  bool inner = false;
+  for (const auto& g : OfferedResultVars(list, true))
+    for (const auto& v : g.Vars) inner = inner || v.Ident == viDifIHor;
+  EXPECT_TRUE(inner);
+  TVarSimulList never;
+  never.AddVariable(viFlags);
+  never.AddVariable(viTMeas);
+  EXPECT_TRUE(OfferedResultVars(never, true).empty());
+}
+
+// A variable chosen among headed entries, as a special graph's axis is: a heading chosen gives the variable under
+// it, and an entry removed leaves the others on their variables.
+class TVarComboDialog : public TFormAnc {
+ public:
+  TVarComboDialog(const TVarSimulList& aList, TVarIdent& bVar)
+      : TFormAnc(nullptr, QStringLiteral("VarComboDialog")), fList(aList), fVar(bVar) {
+    auto* layout = new QVBoxLayout(this);
+    Combo = new QComboBox(this);
+    layout->addWidget(Combo);
+    AddButtonRow(layout, brOKCancel);
+  }
+  void OnExecute() override {
+    Adaptor = AddRecAdaptor<TVarIdent>(TransferController(), 1, [this] { return fVar; },
+                                       [this](TVarIdent v) { fVar = v; }, Combo, tcoNoNilObject);
+    AddVarIdentEntries(*Adaptor, OfferedResultVars(fList, false));
+  }
+  QComboBox* Combo = nullptr;
+  TComboBoxAdaptor<TVarIdent>* Adaptor = nullptr;
+
+ private:
+  const TVarSimulList& fList;
+  TVarIdent& fVar;
+};
+
+TEST(VarIdentCombo, AHeadingStandsForItsFirstVariableAndRemovalsKeepTheMap) {
+  tarvik_testing::EnsureUiApp();
+  TVarSimulList list;
+  for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viE_Grid}) list.AddVariable(v);
+  TVarIdent var = viE_Grid;
+  TVarComboDialog dlg(list, var);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // Heading, three meteo variables, heading, the grid's energy.
+  ASSERT_EQ(dlg.Combo->count(), 6);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 5);  // the model's variable shown
+  // The user steps up with the keys over the second heading to the first variable.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.Combo, 1));
+  Press(dlg, QStringLiteral("OKBtn"));
+  EXPECT_EQ(var, viGlobHor);
+  // A heading selected otherwise reads as the variable under it, the selection moving there.
+  dlg.Combo->setCurrentIndex(0);
+  EXPECT_EQ(dlg.Adaptor->GetControlValue(), viGlobHor);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 1);
+  // The middle of the three removed: the ones after it keep their variables at their new places.
+  dlg.Adaptor->RemoveEntry(viDiffHor);
+  ASSERT_EQ(dlg.Combo->count(), 5);
+  dlg.Adaptor->SetControlValue(viT_Amb);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 2);
+  dlg.Adaptor->SetControlValue(viE_Grid);
+  EXPECT_EQ(dlg.Combo->currentIndex(), 4);
+  // The second heading chosen reads as the grid's energy; a variable not listed shows no choice.
+  dlg.Combo->setCurrentIndex(3);
+  EXPECT_EQ(dlg.Adaptor->GetControlValue(), viE_Grid);
+  dlg.Adaptor->SetControlValue(viDiffHor);
+  EXPECT_EQ(dlg.Combo->currentIndex(), -1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
