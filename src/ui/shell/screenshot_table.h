@@ -71,6 +71,7 @@ void AddLossesScreenshots(TScreenshotTable& bTable);
 void AddShadingEditorScreenshots(TScreenshotTable& bTable);
 void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
+void AddEconomicsScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

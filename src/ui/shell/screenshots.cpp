@@ -49,6 +49,7 @@ const TScreenshotTable& Screenshots() {
     AddShadingEditorScreenshots(t);
     AddArrayToolsScreenshots(t);
     AddOhmicScreenshots(t);
+    AddEconomicsScreenshots(t);
     return t;
   }();
   return table;

@@ -1,0 +1,34 @@
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the economic evaluation of the
+// demo variant on each of its pages.
+#include <QString>
+#include <QTabWidget>
+
+#include "project/variant/vcalcul.h"
+#include "ui/economics/eco_evaluation_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+void AddEconomicsScreenshots(TScreenshotTable& bTable) {
+  const struct {
+    const char* Name;
+    tEcoPage Page;
+  } pages[] = {{"economic_costs", tEcoPage::Costs},
+               {"economic_financial", tEcoPage::Financial},
+               {"economic_sale", tEcoPage::Sale},
+               {"economic_results", tEcoPage::Results}};
+  for (const auto& p : pages) {
+    const tEcoPage page = p.Page;
+    bTable.push_back({QLatin1String(p.Name), [page](TScreenshotEnv& env, const QString& file) {
+                        if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                        TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                        if (!dlg.ReadError().IsEmpty()) return false;
+                        dlg.Pages()->setCurrentIndex(static_cast<int>(page));
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
+}
+
+}  // namespace tarvik::ui
