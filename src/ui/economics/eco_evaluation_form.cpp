@@ -37,6 +37,7 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "ui/economics/currencies_form.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
@@ -256,8 +257,12 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   fRates->setObjectName(QStringLiteral("RatesButton"));
   SetCaption(fRates, {"Rates", toCapital});
   fRates->setToolTip(UiText("ShowDefineExchRates"));
-  // The rates are edited in the currencies dialog, which is not part of this version yet.
-  fRates->setEnabled(false);
+  // The evaluation's amounts stay in their currency whatever rates the list gets: only the offer of the box follows.
+  connect(fRates, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || TCurrenciesForm::Run(this) != mrOk) return;
+    FillCurrencies();
+    Refresh();
+  });
   cl->addWidget(fRates);
   row->addWidget(currencyBox);
   fValuesFrame = new QGroupBox(page);
@@ -594,6 +599,7 @@ void TEcoEvaluationForm::BuildLoanRows() {
                        static_cast<QWidget*>(r.Duration), static_cast<QWidget*>(r.Rate),
                        static_cast<QWidget*>(r.Currency), static_cast<QWidget*>(r.Delete)}) {
       // The row's delete button may be the one being clicked: it goes once its click is over.
+      w->setObjectName(QString());  // the new row takes the name
       w->hide();
       w->deleteLater();
     }

@@ -1,13 +1,18 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the economic evaluation of the
-// demo variant on each of its pages.
+// demo variant on each of its pages; the currencies and their rates, on a copy of the program's list.
 #include <QString>
 #include <QTabWidget>
 
 #include "project/variant/vcalcul.h"
+#include "base/environment/env_manager.h"
+#include "project/economics/currencies.h"
+#include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
 
 namespace tarvik::ui {
 
@@ -29,6 +34,13 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                         return ScreenshotGrab(dlg, file);
                       }});
   }
+  bTable.push_back({QStringLiteral("currencies"), [](TScreenshotEnv& env, const QString& file) {
+                      const std::string other = AddChemin(ResolveSystemFolders().DataPath, "Other");
+                      static TCurrencies list;
+                      if (list.Count() == 0) (void)TCurrencies::Init(list, other, RuntimeEnv().DataROPath);
+                      TCurrenciesForm dlg(&env.Main, list, other);
+                      return ScreenshotGrab(dlg, file);
+                    }});
 }
 
 }  // namespace tarvik::ui
