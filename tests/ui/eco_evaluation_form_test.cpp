@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
 #include "project/variant/vcalcul.h"
+#include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/eco_evaluation_session.h"
 #include "ui/project/project_form.h"
@@ -456,6 +459,79 @@ TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {
   EXPECT_EQ(Hook.Messages().back().Text, UiText("CostTemplateFileError"));
   EXPECT_EQ(e.InvestmentCostList.size(), n);
   EXPECT_DOUBLE_EQ(e.TotalInstallCost(), total);
+}
+
+// Runs aAct on the next modal window of type T once it shows (a cost item dialog the user fills in).
+template <class T>
+void OnNextModal(std::function<void(T&)> aAct) {
+  QTimer::singleShot(0, [aAct] {
+    T* dlg = nullptr;
+    for (int i = 0; i < 200 && dlg == nullptr; ++i) {
+      dlg = dynamic_cast<T*>(QApplication::activeModalWidget());
+      if (dlg == nullptr || !dlg->FormReady()) {
+        dlg = nullptr;
+        QTest::qWait(10);
+      }
+    }
+    ASSERT_NE(dlg, nullptr) << "no dialog";
+    aAct(*dlg);
+  });
+}
+
+TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  QTreeWidget* inv = Dlg->InvestmentTree();
+  // Two top items that look alike: the sub-cost goes under the one selected, not the first that compares equal.
+  e.InvestmentCostList.push_back(std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "Fence"));
+  e.InvestmentCostList.push_back(std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "Fence"));
+  TInvestmentCost* second = e.InvestmentCostList.back().get();
+  GoTo(tEcoPage::Financial);  // the costs page shown again shows them
+  GoTo(tEcoPage::Costs);
+  const auto fences = inv->findItems(QStringLiteral("Fence"), Qt::MatchExactly, 0);
+  ASSERT_EQ(fences.size(), 2);
+  inv->setCurrentItem(fences.last());
+  OnNextModal<TEcoInvestmentCostForm>([](TEcoInvestmentCostForm& d) {
+    EXPECT_TRUE(d.ParentBox()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.NameBox()->lineEdit(), QStringLiteral("Gate")));
+    // A credit has no depreciation to choose.
+    tarvik_testing::Press(d, QStringLiteral("DeprecTypeFrame1"));
+    EXPECT_EQ(d.Working().DepreciationType, deLinear);
+    tarvik_testing::Press(d, QStringLiteral("TypeRadioGroup2"));
+    EXPECT_EQ(d.Working().DepreciationType, deNone);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  tarvik_testing::Press(Dlg->CostButton(true, "addCost"));
+  ASSERT_EQ(second->Subcosts.size(), 1u);
+  EXPECT_EQ(second->Subcosts[0]->Name, "Gate");
+  EXPECT_EQ(second->Subcosts[0]->CostCredit, incCredit);
+  EXPECT_TRUE(e.InvestmentCostList[e.InvestmentCostList.size() - 2]->Subcosts.empty());
+  // An item without a name is refused; Cancel then adds nothing.
+  const size_t n = e.OperatingCostList.size();
+  OnNextModal<TEcoInvestmentCostForm>([this](TEcoInvestmentCostForm& d) {
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Hook.Messages().back().Text, UiText("CostNameNotEmpty"));
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  inv->clearSelection();
+  tarvik_testing::Press(Dlg->CostButton(true, "addCost"));
+  // Edit takes one row: off with several; with one, its name typed over.
+  QTreeWidget* ope = Dlg->OperatingTree();
+  ope->selectAll();
+  EXPECT_FALSE(Dlg->CostButton(false, "updateCost")->isEnabled());
+  ope->clearSelection();
+  ope->setCurrentItem(ope->topLevelItem(1));
+  ASSERT_TRUE(Dlg->CostButton(false, "updateCost")->isEnabled());
+  OnNextModal<TEcoOperatingCostForm>([](TEcoOperatingCostForm& d) {
+    EXPECT_FALSE(d.ParentBox()->isVisible());  // an edited item stays where it is
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.NameBox()->lineEdit(), QStringLiteral("Roof insurance")));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  tarvik_testing::Press(Dlg->CostButton(false, "updateCost"));
+  EXPECT_EQ(e.OperatingCostList.size(), n);
+  EXPECT_EQ(e.OperatingCostList[1]->Name, "Roof insurance");
+  EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 50.0);
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

@@ -38,6 +38,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/economics/currencies_form.h"
+#include "ui/economics/eco_cost_item_form.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
@@ -865,6 +866,8 @@ void TEcoEvaluationForm::AddCostToolbar(QLayout* aLayout, bool aInvestment) {
   } buttons[] = {
       {"selectAll", "SelectAll", [this, aInvestment] { TreeOf(aInvestment)->selectAll(); }},
       {"unselectAll", "UnselectAll", [this, aInvestment] { TreeOf(aInvestment)->clearSelection(); }},
+      {"addCost", "AddCost", [this, aInvestment] { OnAddCost(aInvestment); }},
+      {"updateCost", "UpdateCost", [this, aInvestment] { OnEditCost(aInvestment); }},
       {"upCost", "UpCost", [this, aInvestment] { OnMoveCosts(aInvestment, true); }},
       {"downCost", "DownCost", [this, aInvestment] { OnMoveCosts(aInvestment, false); }},
       {"removeCost", "RemoveCost", [this, aInvestment] { OnRemoveCosts(aInvestment); }},
@@ -877,7 +880,7 @@ void TEcoEvaluationForm::AddCostToolbar(QLayout* aLayout, bool aInvestment) {
     button->setObjectName(QLatin1String(b.Name) + (aInvestment ? QStringLiteral("Inv") : QStringLiteral("Ope")));
     SetCaption(button, {b.Key, toCapital});
     connect(button, &QPushButton::clicked, this, b.Run);
-    bar->addWidget(button, at / 4, at % 4);
+    bar->addWidget(button, at / 5, at % 5);
     ++at;
     fCostButtons.push_back(button);
   }
@@ -896,6 +899,7 @@ void TEcoEvaluationForm::UpdateCostActions() {
     for (const char* n : {"unselectAll", "upCost", "downCost", "removeCost"})
       if (QPushButton* b = CostButton(investment, n)) b->setEnabled(selected);
     if (QPushButton* b = CostButton(investment, "selectAll")) b->setEnabled(rows);
+    if (QPushButton* b = CostButton(investment, "updateCost")) b->setEnabled(t->selectedItems().size() == 1);
   }
 }
 
@@ -904,6 +908,44 @@ TCostItemSet TEcoEvaluationForm::SelectedItems(bool aInvestment) const {
   for (const QTreeWidgetItem* row : TreeOf(aInvestment)->selectedItems())
     items.insert(reinterpret_cast<const void*>(row->data(kInvName, kEcoItemRole).value<quintptr>()));
   return items;
+}
+
+void TEcoEvaluationForm::OnAddCost(bool aInvestment) {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The parent proposed: the one row selected, when it is a top-level row.
+  const QList<QTreeWidgetItem*> sel = TreeOf(aInvestment)->selectedItems();
+  const void* proposed = sel.size() == 1 && sel.first()->parent() == nullptr
+                             ? reinterpret_cast<const void*>(sel.first()->data(kInvName, kEcoItemRole).value<quintptr>())
+                             : nullptr;
+  TEcoEvaluation& e = fSession.Eco();
+  int result = mrCancel;
+  if (aInvestment) {
+    TEcoInvestmentCostForm dlg(this, e, nullptr, static_cast<const TInvestmentCost*>(proposed));
+    result = dlg.Execute();
+  } else {
+    TEcoOperatingCostForm dlg(this, e, nullptr, static_cast<const TOperatingCost*>(proposed));
+    result = dlg.Execute();
+  }
+  if (result == mrOk) Refresh();
+}
+
+void TEcoEvaluationForm::OnEditCost(bool aInvestment) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const QList<QTreeWidgetItem*> sel = TreeOf(aInvestment)->selectedItems();
+  if (sel.size() != 1) {
+    UiMessages().Tell(this, UiText("SelectOnlyOneCost"), UiText("Warning", toCapital), mtWarning);
+    return;
+  }
+  void* item = reinterpret_cast<void*>(sel.first()->data(kInvName, kEcoItemRole).value<quintptr>());
+  int result = mrCancel;
+  if (aInvestment) {
+    TEcoInvestmentCostForm dlg(this, fSession.Eco(), static_cast<TInvestmentCost*>(item));
+    result = dlg.Execute();
+  } else {
+    TEcoOperatingCostForm dlg(this, fSession.Eco(), static_cast<TOperatingCost*>(item));
+    result = dlg.Execute();
+  }
+  if (result == mrOk) Refresh();
 }
 
 void TEcoEvaluationForm::OnRemoveCosts(bool aInvestment) {

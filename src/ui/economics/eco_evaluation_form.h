@@ -145,6 +145,8 @@ class TEcoEvaluationForm : public TFormAnc {
   void UpdateCostActions();
   QTreeWidget* TreeOf(bool aInvestment) const { return aInvestment ? fInvTree : fOpeTree; }
   TCostItemSet SelectedItems(bool aInvestment) const;
+  void OnAddCost(bool aInvestment);
+  void OnEditCost(bool aInvestment);
   void OnRemoveCosts(bool aInvestment);
   void OnMoveCosts(bool aInvestment, bool aUp);
   void OnRestoreCosts(bool aInvestment);

@@ -1,5 +1,5 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the economic evaluation of the
-// demo variant on each of its pages; the currencies and their rates, on a copy of the program's list.
+// demo variant on each of its pages, a new cost item's dialog; the currencies and their rates, on a copy of the program's list.
 #include <QString>
 #include <QTabWidget>
 
@@ -7,6 +7,7 @@
 #include "base/environment/env_manager.h"
 #include "project/economics/currencies.h"
 #include "ui/economics/currencies_form.h"
+#include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -34,6 +35,14 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                         return ScreenshotGrab(dlg, file);
                       }});
   }
+  // The dialog of a new investment cost, over the demo's evaluation.
+  bTable.push_back({QStringLiteral("economic_cost_item"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm eco(&env.Main, *env.Main.Session().Variant());
+                      if (!eco.ReadError().IsEmpty()) return false;
+                      TEcoInvestmentCostForm dlg(&env.Main, eco.Session().Eco(), nullptr);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("currencies"), [](TScreenshotEnv& env, const QString& file) {
                       const std::string other = AddChemin(ResolveSystemFolders().DataPath, "Other");
                       static TCurrencies list;
