@@ -210,6 +210,13 @@ class TEcoEvaluation {
   // blocks) times aChangeFactor; rates and quantities are left.
   void ChangeCurrency(const std::string& aCurrencyCode, double aChangeFactor);
   uint32_t IsEqual(const TEcoEvaluation* aRef) const;
+  // A cost template (".inv" for the investment list, ".ope" for the operating one): the list with its items and
+  // sub-items as tagged text ("InvestmentCosts=n InvestmentCost", each item numbered with its tags and "EndTags",
+  // "End of List InvestmentCosts", then "EndTags"; an empty list writes "EndTags" alone).
+  std::string CostTemplateText(bool aInvestment) const;
+  // Replaces the list by a template's items. A text that holds another list, or an item that does not read,
+  // changes nothing and is the error.
+  tErrorRec ReadCostTemplate(const std::string& aText, bool aInvestment);
 
   // ---- yearly income (hour by hour) ----
   void CalculateIncome(int aNYears);

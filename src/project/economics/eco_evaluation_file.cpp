@@ -555,4 +555,105 @@ uint32_t TEcoEvaluation::IsEqual(const TEcoEvaluation* r) const {
   return b;
 }
 
+// ---- cost templates ----
+
+namespace {
+
+// A template's list: "Tag=n Word", each item "Word=i" with its tags four deeper and its "EndTags" at its own depth,
+// "End of List Tag"; sub-items the same at the depth of their parent's tags.
+template <class T>
+void EcoWriteTemplateList(std::vector<std::string>& out, int indent, const char* tag, const char* word,
+                          const std::vector<std::unique_ptr<T>>& list,
+                          const std::function<std::vector<TEcoTag>(T&)>& tagsOf) {
+  if (list.empty()) return;
+  EcoLine(out, indent, tag, std::to_string(list.size()) + " " + word);
+  int i = 0;
+  for (const auto& it : list) {
+    EcoLine(out, indent + 2, word, std::to_string(++i));
+    EcoWriteTags(out, indent + 6, tagsOf(*it));
+    EcoWriteTemplateList<T>(out, indent + 6, "Subcosts", word, it->Subcosts, tagsOf);
+    out.push_back(std::string(static_cast<size_t>(indent + 2), ' ') + "EndTags");
+  }
+  EcoLine(out, indent, std::string("End of List ") + tag, "");
+}
+
+// The template's lines in the form the block's reader takes: a header, the lists named "Tag, list of", no
+// "EndTags" lines (the depths close the items).
+std::vector<std::string> EcoTemplateAsBlock(const std::string& aText) {
+  std::vector<std::string> lines{"CostTemplate"};
+  size_t start = 0;
+  while (start <= aText.size()) {
+    size_t end = aText.find('\n', start);
+    if (end == std::string::npos) end = aText.size();
+    std::string l = aText.substr(start, end - start);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    start = end + 1;
+    const std::string t = TrimSpaces(l);
+    if (t.empty() || t == "EndTags") continue;
+    const size_t eq = l.find('=');
+    if (eq != std::string::npos) {
+      const std::string name = TrimSpaces(l.substr(0, eq));
+      if (name == "InvestmentCosts" || name == "OperatingCosts" || name == "Subcosts")
+        l = l.substr(0, eq) + ", list of" + l.substr(eq);
+    }
+    // Every line one deeper than the header, whatever the file's own indentation.
+    lines.push_back(" " + l);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string TEcoEvaluation::CostTemplateText(bool aInvestment) const {
+  std::vector<std::string> out;
+  if (aInvestment)
+    EcoWriteTemplateList<TInvestmentCost>(out, 2, "InvestmentCosts", "InvestmentCost", InvestmentCostList,
+                                          [](TInvestmentCost& c) { return EcoInvestmentTags(c); });
+  else
+    EcoWriteTemplateList<TOperatingCost>(out, 2, "OperatingCosts", "OperatingCost", OperatingCostList,
+                                         [](TOperatingCost& c) { return EcoOperatingTags(c); });
+  out.push_back("EndTags");
+  std::string text;
+  for (const std::string& l : out) text += l + "\n";
+  return text;
+}
+
+tErrorRec TEcoEvaluation::ReadCostTemplate(const std::string& aText, bool aInvestment) {
+  const std::vector<std::string> lines = EcoTemplateAsBlock(aText);
+  TEcoNode root;
+  root.Indent = 0;
+  EcoParse(lines, root);
+  const char* listTag = aInvestment ? "InvestmentCosts" : "OperatingCosts";
+  const char* word = aInvestment ? "InvestmentCost" : "OperatingCost";
+  const TEcoNode* list = nullptr;
+  for (const TEcoNode& n : root.Children)
+    if (EcoIsList(n, listTag)) list = &n;
+  tErrorRec rec;
+  std::vector<std::unique_ptr<TInvestmentCost>> inv;
+  std::vector<std::unique_ptr<TOperatingCost>> ope;
+  if (list != nullptr) {
+    EcoForItems(*list, word, [&](const TEcoNode& item) {
+      if (aInvestment) {
+        auto c = std::make_unique<TInvestmentCost>(this, invNone, deNone, false, "");
+        rec.KeepFirstError(EcoReadInvestment(item, *c, false));
+        inv.push_back(std::move(c));
+      } else {
+        auto c = std::make_unique<TOperatingCost>(this, opeNone, "");
+        rec.KeepFirstError(EcoReadOperating(item, *c));
+        ope.push_back(std::move(c));
+      }
+    });
+  } else if (!root.Children.empty()) {
+    // Lines, but not the list of this kind: another kind's template, or no template at all.
+    rec.SetError(efIOE_TagNotFound, {}, listTag, word);
+    rec.EContext = std::string("cost template: no list \"") + listTag + "\"";
+  }
+  if (!rec.HasNoErrorOrWarning()) return rec;
+  if (aInvestment)
+    InvestmentCostList = std::move(inv);
+  else
+    OperatingCostList = std::move(ope);
+  return rec;
+}
+
 }  // namespace tarvik

@@ -18,6 +18,7 @@
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "project/economics/currencies.h"
+#include "ui/economics/currencies_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
@@ -78,8 +79,11 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   fCurrencyBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   fRates = new QPushButton(fCurrencyGroup);
   fRates->setObjectName(QStringLiteral("RatesButton"));
-  // The currencies dialog comes with the economics dialogs.
-  fRates->setEnabled(false);
+  connect(fRates, &QPushButton::clicked, this, [this] {
+    if (TCurrenciesForm::Run(this) != mrOk) return;
+    FillCurrencyBox();
+    TransferController().StoreVariables();
+  });
   cg->addWidget(fCurrencyBox);
   cg->addWidget(fRates);
   top->addWidget(fCurrencyGroup);

@@ -29,6 +29,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/economics/eco_evaluation_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/dc_grid_form.h"
@@ -183,6 +184,14 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fSystemAddBtn = captioned(new QPushButton(inputs), "UiAdditionalSettings");
   fSystemAddBtn->setObjectName(QStringLiteral("additionalSettings"));
   inputRow->addWidget(fSystemAddBtn, 4, 1);
+  // The variant's economic evaluation; its light is the evaluation's check among the others.
+  fEcoBtn = captioned(new QPushButton(inputs), "UiEconomicEval");
+  fEcoBtn->setObjectName(QStringLiteral("economicsButton"));
+  inputRow->addWidget(fEcoBtn, 4, 2);
+  connect(fEcoBtn, &QPushButton::clicked, this, [this] {
+    if (fSession.Variant() != nullptr && TEcoEvaluationForm::Run(this, *fSession.Variant())) fSession.SetModified();
+    Refresh();
+  });
   layout->addWidget(inputs);
 
   auto* status = captioned(new QGroupBox(this), "UiVariantStatus");
@@ -306,6 +315,7 @@ void TProjectForm::Refresh() {
     const bool grid = open && v != nullptr && v->Systeme != nullptr && v->Systeme->SystemType == stGrid;
     fGridStorageBtn->setEnabled(grid);
     fSystemAddBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr);
+    fEcoBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr && v->GetMainArray() != nullptr);
   }
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})

@@ -85,6 +85,7 @@ class TProjectForm : public QWidget {
   QPushButton* SystemButton() const { return fSystemBtn; }
   QPushButton* GridStorageButton() const { return fGridStorageBtn; }
   QPushButton* SystemAddButton() const { return fSystemAddBtn; }
+  QPushButton* EconomicsButton() const { return fEcoBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -137,6 +138,7 @@ class TProjectForm : public QWidget {
   QPushButton* fSystemBtn = nullptr;
   QPushButton* fGridStorageBtn = nullptr;
   QPushButton* fSystemAddBtn = nullptr;
+  QPushButton* fEcoBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

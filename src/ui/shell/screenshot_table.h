@@ -74,6 +74,7 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSystemScreenshots(TScreenshotTable& bTable);
 void AddSimulationScreenshots(TScreenshotTable& bTable);
+void AddEconomicsScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

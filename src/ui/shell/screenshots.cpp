@@ -51,6 +51,7 @@ const TScreenshotTable& Screenshots() {
     AddOhmicScreenshots(t);
     AddSystemScreenshots(t);
     AddSimulationScreenshots(t);
+    AddEconomicsScreenshots(t);
     return t;
   }();
   return table;

@@ -122,8 +122,6 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
   fCurrency->setObjectName(QStringLiteral("CurrencyBox"));
   fRates = new QPushButton(fCurrencyGroup);
   fRates->setObjectName(QStringLiteral("RatesButton"));
-  // The currencies and rates dialog is not built yet.
-  fRates->setEnabled(false);
   cg->addWidget(fCurrency, 1);
   cg->addWidget(fRates);
   right->addWidget(fCurrencyGroup);

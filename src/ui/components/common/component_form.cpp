@@ -18,6 +18,7 @@
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv.h"
 #include "project/economics/currencies.h"
+#include "ui/economics/currencies_form.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/framework/button_row.h"
@@ -295,6 +296,17 @@ void TComponentForm::OnChangeCurrency() {
   StoreVariables();
 }
 
-void TComponentForm::OnClickRates() {}
+void TComponentForm::OnClickRates() {
+  if (TCurrenciesForm::Run(this) != mrOk) return;
+  // The list may have another currency or rate now: the box offers it, the shown currency kept when it is still
+  // there.
+  std::string code;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    code = ProgramCurrencies().CurrencyCode(ProgramCurrencies().CurrentCurrencyNb);
+  }
+  SetCurrencyList(code);
+  StoreVariables();
+}
 
 }  // namespace tarvik::ui

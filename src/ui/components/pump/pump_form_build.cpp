@@ -466,8 +466,6 @@ void TPumpForm::BuildCommercial(QWidget* aTab) {
   auto* cl = new QHBoxLayout(cur);
   fCurrency = PumpBuildCombo(cur, "CurrencyBox");
   button(cur, fRates, "RatesButton");
-  // The currencies and rates dialog is not built yet.
-  fRates->setEnabled(false);
   cl->addWidget(fCurrency, 1);
   cl->addWidget(fRates);
   right->addWidget(cur);

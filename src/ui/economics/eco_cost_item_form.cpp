@@ -1,0 +1,265 @@
+#include "ui/economics/eco_cost_item_form.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString ItemQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+bool IsComponentIdent(tInvestmentCostIdent aIdent) {
+  return aIdent == invPVModule || aIdent == invInverter || aIdent == invBattery || aIdent == invControllerStAlone ||
+         aIdent == invControllerPumping || aIdent == invGenerator || aIdent == invPump;
+}
+
+// A frame of radio buttons, one per value, with their captions.
+template <class E>
+QWidget* ItemRadios(TFormAnc& aForm, QWidget* aParent, const char* aName,
+                    std::initializer_list<std::pair<E, const char*>> aButtons) {
+  auto* frame = new QWidget(aParent);
+  frame->setObjectName(QLatin1String(aName));
+  auto* l = new QHBoxLayout(frame);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(frame);
+  group->setObjectName(QLatin1String(aName) + QStringLiteral("Group"));
+  for (const auto& [value, key] : aButtons) {
+    auto* b = new QRadioButton(frame);
+    b->setObjectName(QLatin1String(aName) + QString::number(static_cast<int>(value)));
+    aForm.SetCaption(b, {key, toCapital});
+    group->addButton(b, static_cast<int>(value));
+    l->addWidget(b);
+  }
+  l->addStretch(1);
+  return frame;
+}
+
+QButtonGroup* GroupOf(QWidget* aFrame) {
+  return aFrame->findChild<QButtonGroup*>(aFrame->objectName() + QStringLiteral("Group"));
+}
+
+// The names of the usual items of the list, to choose from or to type over.
+void FillNames(QComboBox* aBox, const std::vector<std::string>& aNames) {
+  for (const std::string& n : aNames)
+    if (!n.empty() && aBox->findText(ItemQ(n)) < 0) aBox->addItem(ItemQ(n));
+}
+
+}  // namespace
+
+TInvestmentCost* AddInvestmentCost(TEcoEvaluation& bEco, std::unique_ptr<TInvestmentCost> aItem,
+                                   TInvestmentCost* aParent) {
+  TInvestmentCost* added = aItem.get();
+  const auto top = std::find_if(bEco.InvestmentCostList.begin(), bEco.InvestmentCostList.end(),
+                                [aParent](const auto& i) { return i.get() == aParent; });
+  if (aParent != nullptr && top != bEco.InvestmentCostList.end())
+    aParent->Subcosts.push_back(std::move(aItem));
+  else
+    bEco.InvestmentCostList.push_back(std::move(aItem));
+  return added;
+}
+
+TOperatingCost* AddOperatingCost(TEcoEvaluation& bEco, std::unique_ptr<TOperatingCost> aItem, TOperatingCost* aParent) {
+  TOperatingCost* added = aItem.get();
+  const auto top = std::find_if(bEco.OperatingCostList.begin(), bEco.OperatingCostList.end(),
+                                [aParent](const auto& i) { return i.get() == aParent; });
+  if (aParent != nullptr && top != bEco.OperatingCostList.end())
+    aParent->Subcosts.push_back(std::move(aItem));
+  else
+    bEco.OperatingCostList.push_back(std::move(aItem));
+  return added;
+}
+
+// ---- Investment item ----
+
+TEcoInvestmentCostForm::TEcoInvestmentCostForm(QWidget* aParent, TEcoEvaluation& bEco, TInvestmentCost* aEdited,
+                                               const TInvestmentCost* aProposedParent)
+    : TFormAnc(aParent, QStringLiteral("EcoInvestmentCostForm")), fEco(bEco), fEdited(aEdited) {
+  SetCaption(this, {"Edit", toCapital});
+  fItem = std::make_unique<TInvestmentCost>(&bEco, invCustom, deNone, false, "");
+  fItem->Quantity = 1.0;
+  fItem->DepreciationDuration = bEco.ProjectLife;
+  if (aEdited != nullptr) fItem->CopyInst(aEdited);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  fName = AddRow(grid, 0, {"Name", toCapital}, new QComboBox(this), {}, QStringLiteral("NameCBox"));
+  fName->setEditable(true);
+  fName->setToolTip(UiText("TypeOrSelectExisting"));
+  fName->setMinimumWidth(260);
+  for (const tInvestmentCostIdent id : bEco.InvestmentCostIdents()) {
+    if (IsComponentIdent(id)) continue;
+    FillNames(fName, {bEco.InvestmentCostName(id, "")});
+    for (const tInvestmentCostIdent sub : bEco.InvestmentSubcostIdents(id)) FillNames(fName, {bEco.InvestmentCostName(sub, "")});
+  }
+  fParentBox = AddRow(grid, 1, {"SubcostOf", toCapital}, new QComboBox(this), {}, QStringLiteral("ParentCBox"));
+  fParentBox->setToolTip(UiText("SelectParentCost"));
+  fParentBox->addItem(QString(), QVariant::fromValue<quintptr>(0));
+  for (const auto& item : bEco.InvestmentCostList) {
+    if (item->IsComponent) continue;
+    fParentBox->addItem(ItemQ(bEco.InvestmentCostName(item->CostIdent, item->Name)),
+                        QVariant::fromValue(reinterpret_cast<quintptr>(item.get())));
+    if (item.get() == aProposedParent) fParentBox->setCurrentIndex(fParentBox->count() - 1);
+  }
+  SetRowVisible(fParentBox, aEdited == nullptr);
+  fCreditFrame = AddRow(grid, 2, {"Type", toCapital},
+                        ItemRadios<tCostCredit>(*this, this, "TypeRadioGroup", {{incCost, "Debit"}, {incCredit, "Credit"}}),
+                        {}, QStringLiteral("TypeRadioGroup"));
+  fFormatFrame = AddRow(grid, 3, {"Format", toCapital},
+                        ItemRadios<tCostValueType>(*this, this, "FormatRadioGroup",
+                                                   {{valAmount, "Amount"}, {valPercentage, "Percentage"}}),
+                        {}, QStringLiteral("FormatRadioGroup"));
+  layout->addLayout(grid);
+  fDeprec = new QGroupBox(this);
+  fDeprec->setObjectName(QStringLiteral("DepreciationGroupB"));
+  SetCaption(fDeprec, {"Depreciation", toCapital});
+  auto* dg = new QGridLayout(fDeprec);
+  fDeprecFrame = ItemRadios<tDepreciationTypeIdent>(*this, fDeprec, "DeprecTypeFrame",
+                                                    {{deNone, "None"}, {deLinear, "DeprecLinear"},
+                                                     {deReducing, "DeprecDeclining"}});
+  dg->addWidget(fDeprecFrame, 0, 0, 1, 3);
+  AddEditRow(dg, 1, {"ResidualValue", toCapital}, TRowUnit::Later(), QStringLiteral("ResidualValueEdit"), 14);
+  AddEditRow(dg, 2, {"DeprecPeriod", toCapital}, "Years", QStringLiteral("DeprecDurationEdit"), 5);
+  AddEditRow(dg, 3, {"DeprecCoeff", toCapital}, {}, QStringLiteral("RedDeprecCoeffEdit"), 5);
+  layout->addWidget(fDeprec);
+  layout->addStretch(1);
+  AddButtonRow(layout, brOKCancel);
+}
+
+TEcoInvestmentCostForm::~TEcoInvestmentCostForm() = default;
+
+void TEcoInvestmentCostForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TInvestmentCost& i = *fItem;
+  c.AddRecString(kEcoItemNameId, 50, i.Name, fName);
+  AddRecRadioEnumT<tCostCredit>(c, kEcoItemCreditId, [&i] { return i.CostCredit; },
+                                [&i](tCostCredit v) { i.CostCredit = v; }, fCreditFrame, GroupOf(fCreditFrame));
+  AddRecRadioEnumT<tCostValueType>(c, kEcoItemFormatId, [&i] { return i.ValueType; },
+                                   [&i](tCostValueType v) { i.ValueType = v; }, fFormatFrame, GroupOf(fFormatFrame));
+  c.AddRecReal(kEcoItemResidualId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, i.ResidualValue,
+               Named<QLineEdit>("ResidualValueEdit"));
+  AddRecRadioEnumT<tDepreciationTypeIdent>(c, kEcoItemDeprecTypeId, [&i] { return i.DepreciationType; },
+                                           [&i](tDepreciationTypeIdent v) { i.DepreciationType = v; }, fDeprecFrame,
+                                           GroupOf(fDeprecFrame));
+  AddRecIntVar(c, kEcoItemDeprecDurationId, 1, kEcoMaxYears, i.DepreciationDuration, Named<QLineEdit>("DeprecDurationEdit"));
+  c.AddRecReal(kEcoItemDeprecCoeffId, {.NCar = 5, .NDec = 2, .Min = 1.0, .Max = 10.0, .Options = tcoElimRounded},
+               i.RedDeprecCoeff, Named<QLineEdit>("RedDeprecCoeffEdit"));
+  c.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TEcoInvestmentCostForm::Refresh() {
+  TInvestmentCost& i = *fItem;
+  // A credit (a subsidy, a sale) is no asset.
+  if (i.CostCredit == incCredit) i.DepreciationType = deNone;
+  // An item is not depreciated beyond the project.
+  i.DepreciationDuration = std::min(i.DepreciationDuration, fEco.ProjectLife);
+  const bool debit = i.CostCredit != incCredit;
+  const bool depreciated = debit && i.DepreciationType != deNone;
+  fDeprecFrame->setEnabled(debit);
+  for (const char* n : {"ResidualValueEdit", "DeprecDurationEdit", "RedDeprecCoeffEdit"}) {
+    auto* e = Named<QLineEdit>(n);
+    e->setEnabled(depreciated);
+    if (QLabel* l = RowCaption(e)) l->setEnabled(depreciated);
+  }
+  SetRowVisible(Named<QLineEdit>("RedDeprecCoeffEdit"), i.DepreciationType == deReducing);
+  if (QLabel* u = RowUnit(Named<QLineEdit>("ResidualValueEdit"))) u->setText(ItemQ(fEco.Currency));
+  TransferController().StoreVariables();
+  // A usual item's name shows in the current language.
+  const QSignalBlocker block(fName);
+  fName->setEditText(ItemQ(fEco.InvestmentCostName(i.CostIdent, i.Name)));
+}
+
+int TEcoInvestmentCostForm::CanClose() {
+  if (fItem->Name.find_first_not_of(' ') == std::string::npos) {
+    UiMessages().Tell(this, UiText("CostNameNotEmpty"), UiText("Warning", toCapital), mtWarning);
+    return mrNone;
+  }
+  return mrOk;
+}
+
+void TEcoInvestmentCostForm::OnAccepted() {
+  Refresh();
+  if (fEdited != nullptr) {
+    fEdited->CopyInst(fItem.get());
+    return;
+  }
+  auto added = std::make_unique<TInvestmentCost>(&fEco, invCustom, deNone, false, "");
+  added->CopyInst(fItem.get());
+  auto* parent = reinterpret_cast<TInvestmentCost*>(fParentBox->currentData().value<quintptr>());
+  fAdded = AddInvestmentCost(fEco, std::move(added), parent);
+}
+
+// ---- Operating item ----
+
+TEcoOperatingCostForm::TEcoOperatingCostForm(QWidget* aParent, TEcoEvaluation& bEco, TOperatingCost* aEdited,
+                                             const TOperatingCost* aProposedParent)
+    : TFormAnc(aParent, QStringLiteral("EcoOperatingCostForm")), fEco(bEco), fEdited(aEdited) {
+  SetCaption(this, {"Edit", toCapital});
+  fItem = std::make_unique<TOperatingCost>(&bEco, opeCustom, "");
+  if (aEdited != nullptr) fItem->CopyInst(aEdited);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  fName = AddRow(grid, 0, {"Name", toCapital}, new QComboBox(this), {}, QStringLiteral("NameCBox"));
+  fName->setEditable(true);
+  fName->setToolTip(UiText("TypeOrSelectExisting"));
+  fName->setMinimumWidth(240);
+  for (const tOperatingCostIdent id : bEco.OperatingCostIdents()) {
+    FillNames(fName, {bEco.OperatingCostName(id, "")});
+    for (const tOperatingCostIdent sub : bEco.OperatingSubcostIdents(id)) FillNames(fName, {bEco.OperatingCostName(sub, "")});
+  }
+  fParentBox = AddRow(grid, 1, {"SubcostOf", toCapital}, new QComboBox(this), {}, QStringLiteral("ParentCBox"));
+  fParentBox->setToolTip(UiText("SelectParentCost"));
+  fParentBox->addItem(QString(), QVariant::fromValue<quintptr>(0));
+  for (const auto& item : bEco.OperatingCostList) {
+    fParentBox->addItem(ItemQ(bEco.OperatingCostName(item->CostIdent, item->Name)),
+                        QVariant::fromValue(reinterpret_cast<quintptr>(item.get())));
+    if (item.get() == aProposedParent) fParentBox->setCurrentIndex(fParentBox->count() - 1);
+  }
+  SetRowVisible(fParentBox, aEdited == nullptr);
+  fCreditFrame = AddRow(grid, 2, {"Type", toCapital},
+                        ItemRadios<tCostCredit>(*this, this, "TypeRadioGroup", {{incCost, "Debit"}, {incCredit, "Credit"}}),
+                        {}, QStringLiteral("TypeRadioGroup"));
+  layout->addLayout(grid);
+  layout->addStretch(1);
+  AddButtonRow(layout, brOKCancel);
+}
+
+TEcoOperatingCostForm::~TEcoOperatingCostForm() = default;
+
+void TEcoOperatingCostForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TOperatingCost& i = *fItem;
+  c.AddRecString(kEcoItemNameId - 1, 50, i.Name, fName);
+  AddRecRadioEnumT<tCostCredit>(c, kEcoItemCreditId - 1, [&i] { return i.CostCredit; },
+                                [&i](tCostCredit v) { i.CostCredit = v; }, fCreditFrame, GroupOf(fCreditFrame));
+  c.StoreVariables();
+  const QSignalBlocker block(fName);
+  fName->setEditText(ItemQ(fEco.OperatingCostName(i.CostIdent, i.Name)));
+}
+
+void TEcoOperatingCostForm::OnAccepted() {
+  if (fEdited != nullptr) {
+    fEdited->CopyInst(fItem.get());
+    return;
+  }
+  auto added = std::make_unique<TOperatingCost>(&fEco, opeCustom, "");
+  added->CopyInst(fItem.get());
+  auto* parent = reinterpret_cast<TOperatingCost*>(fParentBox->currentData().value<quintptr>());
+  fAdded = AddOperatingCost(fEco, std::move(added), parent);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,1312 @@
+#include "ui/economics/eco_evaluation_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QFile>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include "base/environment/env_manager.h"
+#include "project/array/main_array.h"
+#include "project/economics/currencies.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/economics/currencies_form.h"
+#include "ui/economics/eco_cost_item_form.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
+#include "util/core/error_codes.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
+#include "util/text/enum_info.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// Columns of the cost trees.
+enum : int { kInvName = 0, kInvQuantity, kInvUnitPrice, kInvSign, kInvTotal, kInvUnit, kInvColumns };
+enum : int { kOpeName = 0, kOpeSign, kOpeTotal, kOpeUnit, kOpeColumns };
+// The item a row shows: the model's item, kept on the row.
+constexpr int kEcoItemRole = Qt::UserRole + 1;
+
+QString Q(const std::string& aText) { return QString::fromStdString(aText); }
+
+QString Money(double aValue) { return Q(ReStrN(aValue, 2)); }
+
+// The platform colour value (red in the low byte) as a style sheet colour.
+QString EcoColour(uint32_t aColour) {
+  return QStringLiteral("#%1%2%3")
+      .arg(aColour & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((aColour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((aColour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+QLabel* ValueLabel(QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aName));
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->setMinimumWidth(80);
+  return l;
+}
+
+// Which cells of the cost trees the user may type into: rows without sub-items; in the investment tree neither the
+// quantity of a component (the variant gives it) or of a component's installation, nor the total of a percentage
+// item, nor the quantity and unit price while the figures are shown per Wp or per m².
+bool InvCellEditable(const TInvestmentCost& aItem, int aColumn, bool aPerUnit) {
+  if (!aItem.Subcosts.empty()) return false;
+  if (aColumn == kInvTotal) return aItem.ValueType == valAmount || aItem.ValueType == valPercentage;
+  if (aColumn != kInvQuantity && aColumn != kInvUnitPrice) return false;
+  if (aPerUnit) return false;
+  if (aColumn == kInvQuantity && (aItem.IsComponent || aItem.CostIdent == invPVModuleInstall ||
+                                  aItem.CostIdent == invInverterInstall || aItem.CostIdent == invBatteryInstall))
+    return false;
+  return aItem.ValueType == valAmount || aItem.ValueType == valPercentage;
+}
+
+// An editor only in the cells the rules allow.
+class TCostDelegate : public QStyledItemDelegate {
+ public:
+  TCostDelegate(QObject* aParent, std::function<bool(const QModelIndex&)> aEditable)
+      : QStyledItemDelegate(aParent), fEditable(std::move(aEditable)) {}
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
+                        const QModelIndex& aIndex) const override {
+    if (!fEditable(aIndex)) return nullptr;
+    return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+  }
+
+ private:
+  std::function<bool(const QModelIndex&)> fEditable;
+};
+
+QTreeWidget* NewCostTree(QWidget* aParent, const char* aName, int aColumns) {
+  auto* t = new QTreeWidget(aParent);
+  t->setObjectName(QLatin1String(aName));
+  t->setColumnCount(aColumns);
+  t->setRootIsDecorated(true);
+  t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                     QAbstractItemView::EditKeyPressed);
+  t->header()->setStretchLastSection(true);
+  t->header()->setMinimumSectionSize(20);
+  return t;
+}
+
+}  // namespace
+
+TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
+    : TFormAnc(aParent, QStringLiteral("EcoEvaluationForm")) {
+  SetHelpScreen(kEcoHelpTopic);
+  SetCaption(this, {"EconomicEvaluation", toCapital});
+  fReadError = fSession.Open(bVariant);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  // The system.
+  auto* sys = new QGroupBox(this);
+  sys->setObjectName(QStringLiteral("SystemGroupB"));
+  SetCaption(sys, {"SystemSummary", toCapital});
+  auto* sysGrid = new QGridLayout(sys);
+  fProjectV = new QLabel(sys);
+  fProjectV->setObjectName(QStringLiteral("ProjectVLabel"));
+  fPNomV = new QLabel(sys);
+  fPNomV->setObjectName(QStringLiteral("PNomArrayVLabel"));
+  fSystemV = new QLabel(sys);
+  fSystemV->setObjectName(QStringLiteral("SystemVLabel"));
+  sysGrid->addWidget(fProjectV, 0, 0, 1, 3);
+  sysGrid->addWidget(fPNomV, 1, 0, 1, 3);
+  sysGrid->addWidget(fSystemV, 2, 0, 1, 3);
+  fUsedEnergyCaption = new QLabel(sys);
+  fUsedEnergyV = ValueLabel(sys, "UsedEnergyVLabel");
+  fUsedEnergyU = new QLabel(sys);
+  fExcessCaption = new QLabel(sys);
+  fExcessV = ValueLabel(sys, "ExcessEnergyVLabel");
+  fExcessU = new QLabel(sys);
+  sysGrid->addWidget(fUsedEnergyCaption, 3, 0);
+  sysGrid->addWidget(fUsedEnergyV, 3, 1);
+  sysGrid->addWidget(fUsedEnergyU, 3, 2);
+  sysGrid->addWidget(fExcessCaption, 4, 0);
+  sysGrid->addWidget(fExcessV, 4, 1);
+  sysGrid->addWidget(fExcessU, 4, 2);
+  top->addWidget(sys, 2);
+  // The financial summary, or the water cost of a pumping system, in the same place.
+  fFinSummary = new QGroupBox(this);
+  fFinSummary->setObjectName(QStringLiteral("FinancialSummaryGroupB"));
+  SetCaption(fFinSummary, {"FinancialSummary", toCapital});
+  auto* fin = new QGridLayout(fFinSummary);
+  const auto finRow = [&](int aRow, const char* aKey, const char* aName, QLabel*& bValue, QLabel*& bUnit) {
+    bValue = AddRow(fin, aRow, {aKey, toCapital}, ValueLabel(fFinSummary, aName), TRowUnit::Later(),
+                    QLatin1String(aName));
+    bUnit = RowUnit(bValue);
+  };
+  finRow(0, "TotalYearlyCost", "EnYearlyCostVLabel", fYearlyCostV, fYearlyCostU);
+  finRow(1, "Lcoe", "EnergyCostVLabel", fLcoeV, fLcoeU);
+  fLcoeCaption = RowCaption(fLcoeV);
+  finRow(2, "TotalInstallCost", "InstallCostVLabel", fInstallV, fInstallU);
+  finRow(3, "PaybackPeriod", "PaybackSummaryVLabel", fPaybackV, fPaybackU);
+  top->addWidget(fFinSummary, 2);
+  fWaterSummary = new QGroupBox(this);
+  fWaterSummary->setObjectName(QStringLiteral("WaterCostGroupB"));
+  SetCaption(fWaterSummary, {"WaterCost", toCapital});
+  auto* water = new QGridLayout(fWaterSummary);
+  fWaterUsedV = AddRow(water, 0, {"WaterPumped", toCapital}, ValueLabel(fWaterSummary, "WaterUsedVLabel"),
+                       TRowUnit::Later(), QStringLiteral("WaterUsedVLabel"));
+  fWaterCostV = AddRow(water, 1, {"TotalYearlyCost", toCapital}, ValueLabel(fWaterSummary, "WaterTotCostVLabel"),
+                       TRowUnit::Later(), QStringLiteral("WaterTotCostVLabel"));
+  fWaterM3V = AddRow(water, 2, {"WaterCost", toCapital}, ValueLabel(fWaterSummary, "Waterm3CostVLabel"),
+                     TRowUnit::Later(), QStringLiteral("Waterm3CostVLabel"));
+  top->addWidget(fWaterSummary, 2);
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setAlignment(Qt::AlignCenter);
+  fWarning->setMinimumWidth(260);
+  fWarning->setMargin(6);
+  top->addWidget(fWarning, 2);
+  layout->addLayout(top);
+
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  fPages->addTab(BuildCostsPage(), QString());
+  fPages->addTab(BuildFinancialPage(), QString());
+  fPages->addTab(BuildSalePage(), QString());
+  fPages->addTab(BuildResultsPage(), QString());
+  SetTabCaption(fPages, 0, {"InvestmentAndCharges", toCapital});
+  SetTabCaption(fPages, 1, {"FinancialParameters", toCapital});
+  SetTabCaption(fPages, 2, {IsOpenPumping() ? "WaterSale" : "ElectricitySale", toCapital});
+  SetTabCaption(fPages, 3, {"FinancialResults", toCapital});
+  layout->addWidget(fPages, 1);
+  WatchPageControl(fPages);
+
+  AddButtonRow(layout, brOKCancel | brHelp);
+  QPushButton* overview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    Refresh();
+    TSummaryForm::ShowSummary(this);
+  });
+  ButtonRow()->OkButton()->setToolTip(UiText("Save_Infin"));
+  const tSystemType kind = fSession.IsOpen() ? fSession.Variant().GetSystemType() : stNone;
+  overview->setVisible(kind == stGrid || kind == stDCGrid);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
+  resize(1160, 700);
+}
+
+TEcoEvaluationForm::~TEcoEvaluationForm() = default;
+
+bool TEcoEvaluationForm::IsOpenPumping() const {
+  return fSession.IsOpen() && fSession.Variant().GetSystemType() == stPumping;
+}
+
+bool TEcoEvaluationForm::Run(QWidget* aParent, TVCalcul& bVariant) {
+  TEcoEvaluationForm dlg(aParent, bVariant);
+  if (!dlg.ReadError().IsEmpty()) {
+    UiMessages().Tell(aParent, Q(dlg.ReadError().EMessage), UiText("Error", toCapital), mtError);
+    return false;
+  }
+  dlg.Execute();
+  return dlg.WroteChange();
+}
+
+// ---- Pages ----
+
+QWidget* TEcoEvaluationForm::BuildCostsPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("CostsTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* row = new QHBoxLayout;
+  auto* currencyBox = new QGroupBox(page);
+  SetCaption(currencyBox, {"Currency", toCapital});
+  auto* cl = new QHBoxLayout(currencyBox);
+  fCurrency = new QComboBox(currencyBox);
+  fCurrency->setObjectName(QStringLiteral("CurrencyComboB"));
+  fCurrency->setMinimumWidth(180);
+  cl->addWidget(fCurrency);
+  fRates = new QPushButton(currencyBox);
+  fRates->setObjectName(QStringLiteral("RatesButton"));
+  SetCaption(fRates, {"Rates", toCapital});
+  fRates->setToolTip(UiText("ShowDefineExchRates"));
+  // The evaluation's amounts stay in their currency whatever rates the list gets: only the offer of the box follows.
+  connect(fRates, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || TCurrenciesForm::Run(this) != mrOk) return;
+    FillCurrencies();
+    Refresh();
+  });
+  cl->addWidget(fRates);
+  row->addWidget(currencyBox);
+  fValuesFrame = new QGroupBox(page);
+  fValuesFrame->setObjectName(QStringLiteral("ValuesRadioGr"));
+  SetCaption(fValuesFrame, {"Values", toCapital});
+  auto* vl = new QHBoxLayout(fValuesFrame);
+  fValues = new QButtonGroup(fValuesFrame);
+  for (const auto& [kind, key, name] : {std::tuple{pkGlobal, "Global", "valuesGlobal"},
+                                        std::tuple{pkByWp, "ByWp", "valuesByWp"},
+                                        std::tuple{pkBySqm, "BySqm", "valuesBySqm"}}) {
+    auto* b = new QRadioButton(fValuesFrame);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    fValues->addButton(b, static_cast<int>(kind));
+    vl->addWidget(b);
+  }
+  row->addWidget(fValuesFrame);
+  row->addStretch(1);
+  v->addLayout(row);
+  connect(fCurrency, &QComboBox::activated, this, [this](int i) { OnCurrencyChosen(i); });
+
+  auto* trees = new QHBoxLayout;
+  auto* inv = new QGroupBox(page);
+  inv->setObjectName(QStringLiteral("InstallCostsGroupB"));
+  SetCaption(inv, {"InstallCosts", toCapital});
+  auto* il = new QVBoxLayout(inv);
+  fInvTree = NewCostTree(inv, "InvestmentCostsTree", kInvColumns);
+  fInvTree->setItemDelegate(new TCostDelegate(fInvTree, [this](const QModelIndex& aIndex) {
+    const auto* item = reinterpret_cast<const TInvestmentCost*>(aIndex.siblingAtColumn(0).data(kEcoItemRole).value<quintptr>());
+    return item != nullptr && InvCellEditable(*item, aIndex.column(), fDisplay.PerUnit);
+  }));
+  for (const auto& [col, width] : {std::pair{kInvName, 220}, std::pair{kInvQuantity, 80}, std::pair{kInvUnitPrice, 100},
+                                   std::pair{kInvSign, 25}, std::pair{kInvTotal, 110}})
+    fInvTree->setColumnWidth(col, width);
+  AddCostToolbar(il, true);
+  il->addWidget(fInvTree, 1);
+  auto* totals = new QGridLayout;
+  fTotalInstallV = AddRow(totals, 0, {"TotalInstallCost", toCapital}, ValueLabel(inv, "TotalInstallCostPLabel"),
+                          TRowUnit::Later(), QStringLiteral("TotalInstallCostPLabel"));
+  fDepreciableV = AddRow(totals, 1, {"DepreciablePart", toCapital}, ValueLabel(inv, "DepreciablePartPLabel"),
+                         TRowUnit::Later(), QStringLiteral("DepreciablePartPLabel"));
+  il->addLayout(totals);
+  trees->addWidget(inv, 55);
+  auto* ope = new QGroupBox(page);
+  ope->setObjectName(QStringLiteral("OperatingCostsGroupB"));
+  SetCaption(ope, {"OpeCosts", toCapital});
+  auto* ol = new QVBoxLayout(ope);
+  fOpeTree = NewCostTree(ope, "OperatingCostsTree", kOpeColumns);
+  fOpeTree->setItemDelegate(new TCostDelegate(fOpeTree, [](const QModelIndex& aIndex) {
+    const auto* item = reinterpret_cast<const TOperatingCost*>(aIndex.siblingAtColumn(0).data(kEcoItemRole).value<quintptr>());
+    return item != nullptr && item->Subcosts.empty() && aIndex.column() == kOpeTotal;
+  }));
+  for (const auto& [col, width] : {std::pair{kOpeName, 190}, std::pair{kOpeSign, 27}, std::pair{kOpeTotal, 110}})
+    fOpeTree->setColumnWidth(col, width);
+  AddCostToolbar(ol, false);
+  ol->addWidget(fOpeTree, 1);
+  auto* opeTotals = new QGridLayout;
+  fYearlyOpeV = AddRow(opeTotals, 0, {"YearlyCost", toCapital}, ValueLabel(ope, "YearlyCostVLabel"), TRowUnit::Later(),
+                       QStringLiteral("YearlyCostVLabel"));
+  ol->addLayout(opeTotals);
+  trees->addWidget(ope, 45);
+  v->addLayout(trees, 1);
+  connect(fInvTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int c) { OnCostEdited(i, c); });
+  connect(fOpeTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int c) { OnCostEdited(i, c); });
+  for (QTreeWidget* t : {fInvTree, fOpeTree}) {
+    connect(t, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateCostActions(); });
+    // Delete removes the selected rows, as the tool bar's button does.
+    auto* del = new QShortcut(QKeySequence::Delete, t, nullptr, nullptr, Qt::WidgetShortcut);
+    const bool investment = t == fInvTree;
+    connect(del, &QShortcut::activated, this, [this, investment] { OnRemoveCosts(investment); });
+  }
+  return page;
+}
+
+QWidget* TEcoEvaluationForm::BuildFinancialPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("FinancialTab"));
+  auto* h = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  const TRowUnit perYear = TRowUnit::Text(QStringLiteral("%/") + UiText("Year"));
+  auto* period = new QGroupBox(page);
+  SetCaption(period, {"SimulationPeriod", toCapital});
+  auto* pg = new QGridLayout(period);
+  AddEditRow(pg, 0, {"ProjectLifeTime", toCapital}, "Years", QStringLiteral("ProjectLifeEdit"), 5);
+  AddEditRow(pg, 1, {"StartYear", toCapital}, {}, QStringLiteral("YearDebEdit"), 5);
+  left->addWidget(period);
+  fVariationsBox = new QGroupBox(page);
+  fVariationsBox->setObjectName(QStringLiteral("ProjectedVariationsGroupB"));
+  SetCaption(fVariationsBox, {"ProjectedVariations", toCapital});
+  auto* vg = new QGridLayout(fVariationsBox);
+  AddEditRow(vg, 0, {"Inflation", toCapital}, perYear, QStringLiteral("InflationRateEdit"), 6);
+  AddEditRow(vg, 1, {"DiscountRate", toCapital}, perYear, QStringLiteral("DiscountRateEdit"), 6);
+  auto* prodFrame = new QWidget(fVariationsBox);
+  prodFrame->setObjectName(QStringLiteral("ProdVariationFrame"));
+  auto* pl = new QGridLayout(prodFrame);
+  pl->setContentsMargins(0, 0, 0, 0);
+  auto* prodGroup = new QButtonGroup(prodFrame);
+  fProdLinear = new QRadioButton(prodFrame);
+  fProdLinear->setObjectName(QStringLiteral("ProdVariationLinearRadio"));
+  SetCaption(fProdLinear, {"ProdVariation", toCapital});
+  fProdAging = new QRadioButton(prodFrame);
+  fProdAging->setObjectName(QStringLiteral("ProdVariationAgingRadio"));
+  SetCaption(fProdAging, {"AgeToolResults", toCapital});
+  prodGroup->addButton(fProdLinear, static_cast<int>(redLinear));
+  prodGroup->addButton(fProdAging, static_cast<int>(redAging));
+  pl->addWidget(fProdLinear, 0, 0);
+  pl->addWidget(NewEdit(QStringLiteral("ProdVariationEdit"), 6, prodFrame), 0, 1);
+  pl->addWidget(new QLabel(perYear.Text(), prodFrame), 0, 2);
+  pl->addWidget(fProdAging, 1, 0, 1, 3);
+  vg->addWidget(prodFrame, 2, 0, 1, 3);
+  left->addWidget(fVariationsBox);
+  auto* expenses = new QGroupBox(page);
+  SetCaption(expenses, {"IncomeDependentExpenses", toCapital});
+  auto* eg = new QGridLayout(expenses);
+  AddEditRow(eg, 0, {"Dividends", toCapital}, perYear, QStringLiteral("DividendRateEdit"), 6);
+  AddEditRow(eg, 1, {"IncomeTax", toCapital}, perYear, QStringLiteral("IncomeTaxEdit"), 6);
+  AddEditRow(eg, 2, {"OtherIncomeTax", toCapital}, perYear, QStringLiteral("IncomeTax2Edit"), 6);
+  left->addWidget(expenses);
+  auto* deprec = new QGroupBox(page);
+  SetCaption(deprec, {"Depreciation", toCapital});
+  auto* dl = new QVBoxLayout(deprec);
+  fDeprecTree = new QTreeWidget(deprec);
+  fDeprecTree->setObjectName(QStringLiteral("DepreciableAssetsTree"));
+  fDeprecTree->setColumnCount(4);
+  fDeprecTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fDeprecTree->setColumnWidth(0, 220);
+  dl->addWidget(fDeprecTree, 1);
+  fTotalDeprecV = ValueLabel(deprec, "TotalDepreciableVLabel");
+  dl->addWidget(fTotalDeprecV);
+  left->addWidget(deprec, 1);
+  h->addLayout(left, 1);
+
+  auto* financing = new QGroupBox(page);
+  financing->setObjectName(QStringLiteral("FinancingGroupB"));
+  SetCaption(financing, {"Financing", toCapital});
+  auto* fg = new QVBoxLayout(financing);
+  auto* fgGrid = new QGridLayout;
+  fInvestmentV = AddRow(fgGrid, 0, {"Investment", toCapital}, ValueLabel(financing, "TotalInvestmentVLabel"),
+                        TRowUnit::Later(), QStringLiteral("TotalInvestmentVLabel"));
+  AddEditRow(fgGrid, 1, {"OwnFunds", toCapital}, TRowUnit::Later(), QStringLiteral("OwnFundsEdit"), 14);
+  AddEditRow(fgGrid, 2, {"Subsidies", toCapital}, TRowUnit::Later(), QStringLiteral("SubsidiesEdit"), 14);
+  fg->addLayout(fgGrid);
+  auto* loansHead = new QHBoxLayout;
+  auto* loansCaption = new QLabel(financing);
+  SetCaption(loansCaption, {"Loans", toCapital});
+  loansHead->addWidget(loansCaption);
+  fAddLoan = new QPushButton(financing);
+  fAddLoan->setObjectName(QStringLiteral("AddLoanBtn"));
+  SetCaption(fAddLoan, {"UiEcoAddLoan"});
+  loansHead->addWidget(fAddLoan);
+  loansHead->addStretch(1);
+  fg->addLayout(loansHead);
+  auto* loans = new QWidget(financing);
+  loans->setObjectName(QStringLiteral("LoansPanel"));
+  fLoanGrid = new QGridLayout(loans);
+  fLoanGrid->setContentsMargins(0, 0, 0, 0);
+  fLoanGrid->setColumnStretch(8, 1);
+  fg->addWidget(loans);
+  auto* balance = new QHBoxLayout;
+  fBalanceCaption = new QLabel(financing);
+  fBalanceCaption->setObjectName(QStringLiteral("FinancingBalanceLabel"));
+  fBalanceV = ValueLabel(financing, "FinancingBalanceVLabel");
+  balance->addWidget(fBalanceCaption);
+  balance->addWidget(fBalanceV);
+  balance->addStretch(1);
+  fg->addLayout(balance);
+  fg->addStretch(1);
+  h->addWidget(financing, 1);
+  connect(fAddLoan, &QPushButton::clicked, this, [this] { OnAddLoan(); });
+  return page;
+}
+
+QWidget* TEcoEvaluationForm::BuildSalePage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("SaleTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* print = new QCheckBox(page);
+  print->setObjectName(QStringLiteral("PrintReportCheckB"));
+  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  v->addWidget(print);
+  auto* kindBox = new QGroupBox(page);
+  kindBox->setObjectName(QStringLiteral("PricingMethodGroupB"));
+  SetCaption(kindBox, {"PricingMethod", toCapital});
+  auto* kl = new QHBoxLayout(kindBox);
+  fSaleKind = new QButtonGroup(kindBox);
+  fSaleNone = new QRadioButton(kindBox);
+  fSaleNone->setObjectName(QStringLiteral("SellingTariffNoneRadioB"));
+  SetCaption(fSaleNone, {"NoSale", toCapital});
+  fSaleFixed = new QRadioButton(kindBox);
+  fSaleFixed->setObjectName(QStringLiteral("SellingTariffFixedRadioB"));
+  SetCaption(fSaleFixed, {"FixedTariff", toCapital});
+  fSaleKind->addButton(fSaleNone, static_cast<int>(taNone));
+  fSaleKind->addButton(fSaleFixed, static_cast<int>(taFixed));
+  kl->addWidget(fSaleNone);
+  kl->addWidget(fSaleFixed);
+  kl->addStretch(1);
+  v->addWidget(kindBox);
+  fSaleFixedBox = new QGroupBox(page);
+  fSaleFixedBox->setObjectName(QStringLiteral("FeedInGroupB"));
+  SetCaption(fSaleFixedBox, {IsOpenPumping() ? "WaterSellingPrice" : "FeedInTariff", toCapital});
+  auto* fg = new QGridLayout(fSaleFixedBox);
+  AddEditRow(fg, 0, {IsOpenPumping() ? "FixedSellingPrice" : "FixedFeedInTariff", toCapital}, TRowUnit::Later(),
+             QStringLiteral("FeedSummerEdit"), 10);
+  v->addWidget(fSaleFixedBox);
+  auto* other = new QGroupBox(page);
+  SetCaption(other, {"OtherGeneralParams", toCapital});
+  auto* og = new QGridLayout(other);
+  AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
+  AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
+             QStringLiteral("SaleTariffEvolEdit"), 6);
+  AddEditRow(og, 2, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
+  AddEditRow(og, 3, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+             QStringLiteral("SaleDropEdit"), 6);
+  v->addWidget(other);
+  v->addStretch(1);
+  auto* help = new QPushButton(page);
+  help->setObjectName(QStringLiteral("TariffHelpBtn"));
+  SetCaption(help, {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
+  v->addWidget(help, 0, Qt::AlignRight);
+  return page;
+}
+
+QWidget* TEcoEvaluationForm::BuildResultsPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("ResultsTab"));
+  auto* h = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  auto* print = new QCheckBox(page);
+  print->setObjectName(QStringLiteral("PrintReport2CheckB"));
+  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  left->addWidget(print);
+  const auto group = [&](const char* aName, const TTextKey& aKey,
+                         std::initializer_list<std::pair<const char*, const char*>> aRows) {
+    auto* g = new QGroupBox(page);
+    g->setObjectName(QLatin1String(aName));
+    SetCaption(g, aKey);
+    auto* grid = new QGridLayout(g);
+    int r = 0;
+    for (const auto& [key, name] : aRows)
+      AddRow(grid, r++, {key, toCapital}, ValueLabel(g, name), TRowUnit::Later(), QLatin1String(name));
+    left->addWidget(g);
+  };
+  group("InstallCostResultsGroupB", {"InstallCosts", toCapital},
+        {{"TotalInstallCost", "InstallCost2VLabel"}, {"DepreciablePart", "DepreciablePart2VLabel"}});
+  group("FinancingResultsGroupB", {"Financing", toCapital},
+        {{"OwnFunds", "OwnFunds2VLabel"},
+         {"Subsidies", "Subsidies2VLabel"},
+         {"Loans", "Loan2VLabel"},
+         {"TotalFinancing", "TotalFinancingVLabel"}});
+  group("ExpensesResultsGroupB", {"Expenses", toCapital},
+        {{"LoanAnnuities", "LoanAnnuitiesVLabel"},
+         {"OpeCosts", "OpexVLabel"},
+         {"TotalYearlyCost", "TotalExpensesVLabel"},
+         {IsOpenPumping() ? "WaterCost" : "Lcoe", "LcoeVLabel"}});
+  group("SummaryGroupB", {"ReturnOnInvest", toCapital},
+        {{"PaybackPeriod", "PaybackPeriodVLabel"},
+         {"ReturnOnInvest", "RoiVLabel"},
+         {"InternalRateOfReturn", "IRRVLabel"},
+         {"NetPresentValue", "NpvVLabel"}});
+  left->addStretch(1);
+  h->addLayout(left);
+  auto* detail = new QGroupBox(page);
+  detail->setObjectName(QStringLiteral("ChartGroupB"));
+  SetCaption(detail, {"DetailedEcoResults", toCapital});
+  auto* dl = new QVBoxLayout(detail);
+  fCashFlow = new QTableWidget(detail);
+  fCashFlow->setObjectName(QStringLiteral("CashFlowTable"));
+  fCashFlow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fCashFlow->verticalHeader()->setVisible(false);
+  dl->addWidget(fCashFlow, 1);
+  auto* help = new QPushButton(detail);
+  help->setObjectName(QStringLiteral("ResultsHelpBtn"));
+  SetCaption(help, {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoResultsHelpTopic); });
+  dl->addWidget(help, 0, Qt::AlignRight);
+  h->addWidget(detail, 1);
+  return page;
+}
+
+QLabel* TEcoEvaluationForm::ResultLabel(const char* aName) const {
+  return findChild<QLabel*>(QLatin1String(aName));
+}
+
+// ---- Bindings ----
+
+void TEcoEvaluationForm::OnExecute() {
+  if (!fSession.IsOpen()) return;
+  TTransferController& c = TransferController();
+  TEcoEvaluation& e = fSession.Eco();
+  AddRecRadioEnumT<tPriceKind>(c, kEcoPriceKindId, [&e] { return e.PriceKind; },
+                               [&e](tPriceKind k) { e.PriceKind = k; }, fValuesFrame, fValues);
+  BindFinancial();
+  BindSale();
+  BindResults();
+  FillCurrencies();
+  c.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TEcoEvaluationForm::BindFinancial() {
+  TTransferController& c = TransferController();
+  TEcoEvaluation& e = fSession.Eco();
+  AddRecIntVar(c, kEcoProjectLifeId, 1, kEcoMaxYears, e.ProjectLife, Named<QLineEdit>("ProjectLifeEdit"));
+  AddRecIntVar(c, kEcoStartYearId, 2000, 2100, e.StartYear, Named<QLineEdit>("YearDebEdit"));
+  c.AddRecReal(kEcoInflationId, {.NCar = 5, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, e.InflationRate,
+               Named<QLineEdit>("InflationRateEdit"));
+  c.AddRecReal(kEcoDiscountRateId, {.NCar = 5, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, e.DiscountRate,
+               Named<QLineEdit>("DiscountRateEdit"));
+  c.AddRecReal(kEcoOwnFundsId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, e.OwnFunds,
+               Named<QLineEdit>("OwnFundsEdit"));
+  c.AddRecReal(kEcoSubsidiesId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, e.Subsidies,
+               Named<QLineEdit>("SubsidiesEdit"));
+  c.AddRecReal(kEcoDividendRateId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100, .Mult = 100}, e.DividendRate,
+               Named<QLineEdit>("DividendRateEdit"));
+  c.AddRecReal(kEcoIncomeTaxId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100, .Mult = 100}, e.ProfitTaxRate,
+               Named<QLineEdit>("IncomeTaxEdit"));
+  c.AddRecReal(kEcoIncomeTax2Id, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100, .Mult = 100}, e.ProfitTax2Rate,
+               Named<QLineEdit>("IncomeTax2Edit"));
+  c.AddRecReal(kEcoProdVariationId, {.NCar = 6, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100}, e.ProdReduction,
+               Named<QLineEdit>("ProdVariationEdit"));
+  AddRecRadioEnumT<tProdRecutionType>(c, kEcoProdLinearId, [&e] { return e.ProdReductionType; },
+                                      [&e](tProdRecutionType t) { e.ProdReductionType = t; },
+                                      Named<QWidget>("ProdVariationFrame"), fProdLinear->group());
+  BuildLoanRows();
+}
+
+void TEcoEvaluationForm::BuildLoanRows() {
+  TTransferController& c = TransferController();
+  for (size_t i = 0; i < fLoanRows.size(); ++i)
+    for (int k = 0; k < 4; ++k) c.RemoveTransferControl(kEcoLoanFirstId + 4 * static_cast<int>(i) + k);
+  for (TLoanRow& r : fLoanRows)
+    for (QWidget* w : {static_cast<QWidget*>(r.Type), static_cast<QWidget*>(r.Amount),
+                       static_cast<QWidget*>(r.Duration), static_cast<QWidget*>(r.Rate),
+                       static_cast<QWidget*>(r.Currency), static_cast<QWidget*>(r.Delete)}) {
+      // The row's delete button may be the one being clicked: it goes once its click is over.
+      w->setObjectName(QString());  // the new row takes the name
+      w->hide();
+      w->deleteLater();
+    }
+  fLoanRows.clear();
+  QWidget* panel = fLoanGrid->parentWidget();
+  TEcoEvaluation& e = fSession.Eco();
+  for (size_t i = 0; i < e.LoanList.size() && i < kEcoMaxLoans; ++i) {
+    TLoan& loan = *e.LoanList[i];
+    const int id = kEcoLoanFirstId + 4 * static_cast<int>(i);
+    const QString n = QString::number(id);
+    TLoanRow r;
+    r.Type = new QComboBox(panel);
+    r.Type->setObjectName(QStringLiteral("LoanTypeCBox") + n);
+    for (const auto& [t, key] : {std::pair{ltFixedAnnuity, "FixedAnnuityLoan"},
+                                 std::pair{ltFixedAmortization, "FixedAmortizationLoan"},
+                                 std::pair{ltInFine, "InFineLoan"}})
+      r.Type->addItem(UiText(key, toCapital), static_cast<int>(t));
+    r.Amount = NewEdit(QStringLiteral("LoanAmountEdit") + n, 14, panel);
+    r.Currency = new QLabel(panel);
+    r.Duration = NewEdit(QStringLiteral("LoanDurationEdit") + n, 4, panel);
+    auto* years = new QLabel(UiText("Years"), panel);
+    r.Rate = NewEdit(QStringLiteral("LoanRateEdit") + n, 6, panel);
+    auto* pc = new QLabel(QStringLiteral("%"), panel);
+    r.Delete = new QPushButton(QStringLiteral("\u2715"), panel);
+    r.Delete->setObjectName(QStringLiteral("DeleteLoanBtn%1").arg(i));
+    r.Delete->setToolTip(UiText("UiEcoDeleteLoan"));
+    r.Delete->setMaximumWidth(32);
+    const int row = static_cast<int>(i);
+    fLoanGrid->addWidget(r.Type, row, 0);
+    fLoanGrid->addWidget(r.Amount, row, 1);
+    fLoanGrid->addWidget(r.Currency, row, 2);
+    fLoanGrid->addWidget(r.Duration, row, 3);
+    fLoanGrid->addWidget(years, row, 4);
+    fLoanGrid->addWidget(r.Rate, row, 5);
+    fLoanGrid->addWidget(pc, row, 6);
+    fLoanGrid->addWidget(r.Delete, row, 7);
+    // Shown now, not at the layout's next turn: a row added is there to be typed into at once.
+    for (QWidget* w : {static_cast<QWidget*>(r.Type), static_cast<QWidget*>(r.Amount), static_cast<QWidget*>(r.Currency),
+                       static_cast<QWidget*>(r.Duration), static_cast<QWidget*>(years), static_cast<QWidget*>(r.Rate),
+                       static_cast<QWidget*>(pc), static_cast<QWidget*>(r.Delete)})
+      w->setVisible(true);
+    // The unit labels go with the row (they hold nothing else).
+    connect(r.Delete, &QObject::destroyed, years, &QObject::deleteLater);
+    connect(r.Delete, &QObject::destroyed, pc, &QObject::deleteLater);
+    connect(r.Delete, &QPushButton::clicked, this, [this, row] { OnDeleteLoan(row); });
+    c.AddRecEnum(id, [&loan] { return static_cast<int>(loan.LoanType); },
+                 [&loan](int v) { loan.LoanType = static_cast<tLoanTypeIdent>(v); }, r.Type);
+    c.AddRecReal(id + 1, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, loan.Amount, r.Amount);
+    AddRecIntVar(c, id + 2, 1, kEcoMaxYears, loan.Duration, r.Duration);
+    c.AddRecReal(id + 3, {.NCar = 5, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, loan.Rate, r.Rate);
+    fLoanRows.push_back(r);
+  }
+  c.StoreValues();
+}
+
+void TEcoEvaluationForm::OnAddLoan() {
+  TEcoEvaluation& e = fSession.Eco();
+  if (TransferController().RestoreVariables() != 0 || e.LoanList.size() >= kEcoMaxLoans) return;
+  e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 0.0, e.ProjectLife, 0.0));
+  BuildLoanRows();
+  Refresh();
+}
+
+void TEcoEvaluationForm::OnDeleteLoan(int aRow) {
+  TEcoEvaluation& e = fSession.Eco();
+  if (aRow < 0 || aRow >= static_cast<int>(e.LoanList.size())) return;
+  // The rows are bound to the loans: they go first, then the loan.
+  const std::unique_ptr<TLoan> gone = std::move(e.LoanList[static_cast<size_t>(aRow)]);
+  e.LoanList.erase(e.LoanList.begin() + aRow);
+  BuildLoanRows();
+  Refresh();
+}
+
+QPushButton* TEcoEvaluationForm::DeleteLoanButton(int aRow) const {
+  return aRow >= 0 && aRow < static_cast<int>(fLoanRows.size()) ? fLoanRows[static_cast<size_t>(aRow)].Delete
+                                                                 : nullptr;
+}
+
+void TEcoEvaluationForm::BindSale() {
+  TTransferController& c = TransferController();
+  TEcoEvaluation& e = fSession.Eco();
+  c.AddRecBoolean(kEcoSalePrintId, e.PrintFinancial, Named<QCheckBox>("PrintReportCheckB"));
+  AddRecRadioEnumT<tTariffType>(c, kEcoSaleNoneId, [&e] { return e.SellingPriceType; },
+                                [&e](tTariffType t) { e.SellingPriceType = t; }, fSaleNone->parentWidget(), fSaleKind);
+  c.AddRecReal(kEcoSaleFixedPriceId, {.NCar = 10, .NDec = 5, .Options = tcoMoney}, e.SummerPeakSaleTariff,
+               Named<QLineEdit>("FeedSummerEdit"));
+  c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Options = tcoMoney}, e.ConnectionTax,
+               Named<QLineEdit>("ConnectionTaxEdit"));
+  c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.SaleTariffEvol,
+               Named<QLineEdit>("SaleTariffEvolEdit"));
+  AddRecIntVar(c, kEcoWarrantyId, 1, kEcoMaxYears, e.Warranty_Duration, Named<QLineEdit>("WarrantyDurationEdit"));
+  c.AddRecReal(kEcoSaleDropId, {.NCar = 6, .NDec = 1, .Min = -100, .Max = 100, .Mult = 100}, e.SaleDrop_AfterWarr,
+               Named<QLineEdit>("SaleDropEdit"));
+}
+
+void TEcoEvaluationForm::BindResults() {
+  TTransferController& c = TransferController();
+  TEcoEvaluation& e = fSession.Eco();
+  c.AddRecBoolean(kEcoResultsPrintId, e.PrintFinancial, Named<QCheckBox>("PrintReport2CheckB"));
+  c.AddRecReal(kEcoResultsOwnFundsId, 22, 2, 0, 0, 1, e.OwnFunds, Named<QLabel>("OwnFunds2VLabel"), tcoMoney);
+  c.AddRecReal(kEcoResultsSubsidiesId, 22, 2, 0, 0, 1, e.Subsidies, Named<QLabel>("Subsidies2VLabel"), tcoMoney);
+}
+
+// ---- Currency ----
+
+void TEcoEvaluationForm::FillCurrencies() {
+  std::lock_guard lock(ProgramCurrenciesLock());
+  TCurrencies& cur = ProgramCurrencies();
+  // The first dialog that shows a price reads the currencies (the user's list, else the default one).
+  if (cur.Count() == 0)
+    (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
+  const QSignalBlocker blocker(fCurrency);
+  fCurrency->clear();
+  TEcoEvaluation& e = fSession.Eco();
+  for (int i = 1; i <= cur.Count(); ++i)
+    fCurrency->addItem(Q(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
+  const int nb = cur.IdCurrencyNb(e.Currency);
+  if (nb > 0) {
+    cur.SetCurrentCurrency(e.Currency);
+    fCurrency->setCurrentIndex(nb - 1);
+  } else {
+    // A currency the list does not know stays the evaluation's own, shown as it is.
+    fCurrency->addItem(Q(e.Currency), 0);
+    fCurrency->setCurrentIndex(fCurrency->count() - 1);
+  }
+}
+
+void TEcoEvaluationForm::OnCurrencyChosen(int aIndex) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const int nb = fCurrency->itemData(aIndex).toInt();
+  TEcoEvaluation& e = fSession.Eco();
+  double factor = 1.0;
+  std::string code;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    const int from = cur.IdCurrencyNb(e.Currency);
+    if (nb <= 0 || nb == from) return;
+    if (!cur.Valid(nb) || (from > 0 && !cur.Valid(from))) {
+      // No rate to convert by: the amounts stay as they are, in their currency.
+      ComboBoxSetItemIndexNoEvent(fCurrency, from > 0 ? from - 1 : fCurrency->count() - 1);
+      Tell(UiText("UiEcoNoRate"), mtWarning);
+      return;
+    }
+    code = cur.CurrencyCode(nb);
+    double amount = 1.0;
+    if (from > 0 && cur.Convert(amount, e.Currency, code)) factor = amount;
+    cur.SetCurrentCurrency(code);
+  }
+  e.ChangeCurrency(code, factor);
+  Refresh();
+}
+
+// ---- Cost trees ----
+
+void TEcoEvaluationForm::FillTrees() {
+  fFilling = true;
+  TEcoEvaluation& e = fSession.Eco();
+  const double m = fDisplay.Mult;
+  const QString unit = Q(fDisplay.Unit);
+  fInvTree->clear();
+  const auto invRow = [&](QTreeWidgetItem* aRow, TInvestmentCost& aItem, bool aChild) {
+    QString name = Q(e.InvestmentCostName(aItem.CostIdent, aItem.Name));
+    if (aItem.ValueType == valPercentage) name += QStringLiteral(" (%)");
+    aRow->setText(kInvName, (aChild ? QStringLiteral("   ") : QString()) + name);
+    aRow->setData(kInvName, kEcoItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(&aItem)));
+    if (aItem.Subcosts.empty() && !fDisplay.PerUnit) {
+      if (aItem.ValueType == valAmount) {
+        aRow->setText(kInvQuantity, Q(ReStr(aItem.Quantity, 0, 2)));
+        aRow->setText(kInvUnitPrice, Money(aItem.UnitPrice * m));
+      } else if (aItem.ValueType == valPercentage) {
+        aRow->setText(kInvQuantity, Q(ReStr(aItem.PercentageRate, 0, 2)));
+        aRow->setText(kInvUnitPrice, Money(aItem.PercentageBase * m));
+      }
+    }
+    aRow->setText(kInvSign, aItem.CostCredit == incCredit ? QStringLiteral("-") : QString());
+    aRow->setText(kInvTotal, Money(aItem.Total(false) * m));
+    aRow->setText(kInvUnit, unit);
+    for (int col : {kInvQuantity, kInvUnitPrice, kInvTotal}) aRow->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = aRow->font(kInvName);
+    f.setBold(!aChild);
+    aRow->setFont(kInvName, f);
+    aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
+  };
+  for (auto& item : e.InvestmentCostList) {
+    auto* top = new QTreeWidgetItem(fInvTree);
+    invRow(top, *item, false);
+    for (auto& sub : item->Subcosts) invRow(new QTreeWidgetItem(top), *sub, true);
+  }
+  fInvTree->expandAll();
+  fOpeTree->clear();
+  const auto opeRow = [&](QTreeWidgetItem* aRow, TOperatingCost& aItem, bool aChild) {
+    aRow->setText(kOpeName, Q(e.OperatingCostName(aItem.CostIdent, aItem.Name)));
+    aRow->setData(kOpeName, kEcoItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(&aItem)));
+    aRow->setText(kOpeSign, aItem.CostCredit == incCredit ? QStringLiteral("-") : QString());
+    aRow->setText(kOpeTotal, Money(aItem.Total() * m));
+    aRow->setTextAlignment(kOpeTotal, Qt::AlignRight | Qt::AlignVCenter);
+    aRow->setText(kOpeUnit, unit + QLatin1Char('/') + UiText("Year"));
+    QFont f = aRow->font(kOpeName);
+    f.setBold(!aChild);
+    aRow->setFont(kOpeName, f);
+    aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
+  };
+  for (auto& item : e.OperatingCostList) {
+    auto* top = new QTreeWidgetItem(fOpeTree);
+    opeRow(top, *item, false);
+    for (auto& sub : item->Subcosts) opeRow(new QTreeWidgetItem(top), *sub, true);
+  }
+  fOpeTree->expandAll();
+  fFilling = false;
+}
+
+void TEcoEvaluationForm::OnCostEdited(QTreeWidgetItem* aItem, int aColumn) {
+  if (fFilling || aItem == nullptr) return;
+  const std::optional<double> typed = ParseCostCell(aItem->text(aColumn).toStdString());
+  const double m = fDisplay.Mult > 0.0 ? fDisplay.Mult : 1.0;
+  const quintptr p = aItem->data(0, kEcoItemRole).value<quintptr>();
+  if (!typed) {
+    Tell(UiText("UiEcoCostNotANumber").arg(aItem->text(aColumn)), mtWarning);
+  } else if (aItem->treeWidget() == fInvTree) {
+    auto* item = reinterpret_cast<TInvestmentCost*>(p);
+    const double v = *typed;
+    if (item != nullptr && InvCellEditable(*item, aColumn, fDisplay.PerUnit)) {
+      const bool amount = item->ValueType == valAmount;
+      if (aColumn == kInvQuantity) {
+        (amount ? item->Quantity : item->PercentageRate) = v;
+      } else if (aColumn == kInvUnitPrice) {
+        if (amount) {
+          item->UnitPrice = v / m;
+          if (item->Quantity == 0.0 && v > 0.0) item->Quantity = 1.0;
+        } else {
+          item->PercentageBase = v / m;
+        }
+      } else if (aColumn == kInvTotal) {
+        if (amount) {
+          if (item->Quantity > 0.0) {
+            item->UnitPrice = v / item->Quantity / m;
+          } else {
+            item->Quantity = 1.0;
+            item->UnitPrice = v / m;
+          }
+        } else {
+          item->PercentageBase = item->PercentageRate > 0.0 ? v / item->PercentageRate * 100.0 / m : 0.0;
+        }
+      }
+    }
+  } else if (auto* item = reinterpret_cast<TOperatingCost*>(p); item != nullptr && item->Subcosts.empty()) {
+    item->Price = *typed / m;
+  }
+  // The trees are filled again once the edit is over (not inside the tree's own change).
+  QTimer::singleShot(0, this, [this] { Refresh(); });
+}
+
+// ---- Cost actions ----
+
+void TEcoEvaluationForm::AddCostToolbar(QLayout* aLayout, bool aInvestment) {
+  auto* bar = new QGridLayout;
+  int at = 0;
+  const struct {
+    const char* Name;
+    const char* Key;
+    std::function<void()> Run;
+  } buttons[] = {
+      {"selectAll", "SelectAll", [this, aInvestment] { TreeOf(aInvestment)->selectAll(); }},
+      {"unselectAll", "UnselectAll", [this, aInvestment] { TreeOf(aInvestment)->clearSelection(); }},
+      {"addCost", "AddCost", [this, aInvestment] { OnAddCost(aInvestment); }},
+      {"updateCost", "UpdateCost", [this, aInvestment] { OnEditCost(aInvestment); }},
+      {"upCost", "UpCost", [this, aInvestment] { OnMoveCosts(aInvestment, true); }},
+      {"downCost", "DownCost", [this, aInvestment] { OnMoveCosts(aInvestment, false); }},
+      {"removeCost", "RemoveCost", [this, aInvestment] { OnRemoveCosts(aInvestment); }},
+      {"restoreCosts", "RestoreCosts", [this, aInvestment] { OnRestoreCosts(aInvestment); }},
+      {"loadTemplate", "LoadCostTemplate", [this, aInvestment] { OnLoadTemplate(aInvestment); }},
+      {"saveTemplate", "SaveCostTemplate", [this, aInvestment] { OnSaveTemplate(aInvestment); }},
+  };
+  for (const auto& b : buttons) {
+    auto* button = new QPushButton(aLayout->parentWidget());
+    button->setObjectName(QLatin1String(b.Name) + (aInvestment ? QStringLiteral("Inv") : QStringLiteral("Ope")));
+    SetCaption(button, {b.Key, toCapital});
+    connect(button, &QPushButton::clicked, this, b.Run);
+    bar->addWidget(button, at / 5, at % 5);
+    ++at;
+    fCostButtons.push_back(button);
+  }
+  if (auto* box = qobject_cast<QBoxLayout*>(aLayout)) box->addLayout(bar);
+}
+
+QPushButton* TEcoEvaluationForm::CostButton(bool aInvestment, const char* aName) const {
+  return findChild<QPushButton*>(QLatin1String(aName) + (aInvestment ? QStringLiteral("Inv") : QStringLiteral("Ope")));
+}
+
+void TEcoEvaluationForm::UpdateCostActions() {
+  for (const bool investment : {true, false}) {
+    const QTreeWidget* t = TreeOf(investment);
+    const bool rows = t->topLevelItemCount() > 0;
+    const bool selected = !t->selectedItems().isEmpty();
+    for (const char* n : {"unselectAll", "upCost", "downCost", "removeCost"})
+      if (QPushButton* b = CostButton(investment, n)) b->setEnabled(selected);
+    if (QPushButton* b = CostButton(investment, "selectAll")) b->setEnabled(rows);
+    if (QPushButton* b = CostButton(investment, "updateCost")) b->setEnabled(t->selectedItems().size() == 1);
+  }
+}
+
+TCostItemSet TEcoEvaluationForm::SelectedItems(bool aInvestment) const {
+  TCostItemSet items;
+  for (const QTreeWidgetItem* row : TreeOf(aInvestment)->selectedItems())
+    items.insert(reinterpret_cast<const void*>(row->data(kInvName, kEcoItemRole).value<quintptr>()));
+  return items;
+}
+
+void TEcoEvaluationForm::OnAddCost(bool aInvestment) {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The parent proposed: the one row selected, when it is a top-level row.
+  const QList<QTreeWidgetItem*> sel = TreeOf(aInvestment)->selectedItems();
+  const void* proposed = sel.size() == 1 && sel.first()->parent() == nullptr
+                             ? reinterpret_cast<const void*>(sel.first()->data(kInvName, kEcoItemRole).value<quintptr>())
+                             : nullptr;
+  TEcoEvaluation& e = fSession.Eco();
+  int result = mrCancel;
+  if (aInvestment) {
+    TEcoInvestmentCostForm dlg(this, e, nullptr, static_cast<const TInvestmentCost*>(proposed));
+    result = dlg.Execute();
+  } else {
+    TEcoOperatingCostForm dlg(this, e, nullptr, static_cast<const TOperatingCost*>(proposed));
+    result = dlg.Execute();
+  }
+  if (result == mrOk) Refresh();
+}
+
+void TEcoEvaluationForm::OnEditCost(bool aInvestment) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const QList<QTreeWidgetItem*> sel = TreeOf(aInvestment)->selectedItems();
+  if (sel.size() != 1) {
+    UiMessages().Tell(this, UiText("SelectOnlyOneCost"), UiText("Warning", toCapital), mtWarning);
+    return;
+  }
+  void* item = reinterpret_cast<void*>(sel.first()->data(kInvName, kEcoItemRole).value<quintptr>());
+  int result = mrCancel;
+  if (aInvestment) {
+    TEcoInvestmentCostForm dlg(this, fSession.Eco(), static_cast<TInvestmentCost*>(item));
+    result = dlg.Execute();
+  } else {
+    TEcoOperatingCostForm dlg(this, fSession.Eco(), static_cast<TOperatingCost*>(item));
+    result = dlg.Execute();
+  }
+  if (result == mrOk) Refresh();
+}
+
+void TEcoEvaluationForm::OnRemoveCosts(bool aInvestment) {
+  const TCostItemSet items = SelectedItems(aInvestment);
+  if (items.empty() || !UiMessages().Ask(this, UiText("CostDeleteConfirm"), UiText("Delete", toCapital))) return;
+  RemoveCostItems(fSession.Eco(), aInvestment, items);
+  Refresh();
+}
+
+void TEcoEvaluationForm::OnMoveCosts(bool aInvestment, bool aUp) {
+  const TCostItemSet items = SelectedItems(aInvestment);
+  if (items.empty()) return;
+  MoveCostItems(fSession.Eco(), aInvestment, items, aUp);
+  Refresh();
+  // The moved rows stay selected, so that a second press moves them on.
+  QTreeWidget* t = TreeOf(aInvestment);
+  for (QTreeWidgetItemIterator it(t); *it != nullptr; ++it)
+    (*it)->setSelected(items.contains(reinterpret_cast<const void*>((*it)->data(kInvName, kEcoItemRole).value<quintptr>())));
+}
+
+void TEcoEvaluationForm::OnRestoreCosts(bool aInvestment) {
+  if (!UiMessages().Ask(this, UiText("CostRestoreConfirm"), UiText("Delete", toCapital))) return;
+  if (aInvestment)
+    fSession.Eco().InitInvestmentCostList();
+  else
+    fSession.Eco().InitOperatingCostList();
+  Refresh();
+}
+
+namespace {
+
+QString EcoModelsFolder() { return Q(AddChemin(ResolveSystemFolders().DataPath, "Models")); }
+
+QString ChooseTemplateByDialog(QWidget* aOwner, bool aSave, bool aInvestment) {
+  const QString mask = aInvestment ? QStringLiteral("*.inv") : QStringLiteral("*.ope");
+  const QString types = UiText(aInvestment ? "UiEcoInvTemplates" : "UiEcoOpeTemplates") + QStringLiteral(" (") + mask +
+                        QLatin1Char(')');
+  if (aSave) {
+    TCustomSaveDialogVista dlg(aOwner);
+    dlg.Title = UiText(aInvestment ? "SaveInvTemplate" : "SaveOpeTemplate");
+    dlg.DefaultFolder = EcoModelsFolder();
+    dlg.FileName = aInvestment ? QStringLiteral("InvestmentTemplate.inv") : QStringLiteral("OpeCostsTemplate.ope");
+    dlg.FileTypes = types;
+    dlg.DefaultExtension = mask.mid(2);
+    return dlg.Execute() ? dlg.FileName : QString();
+  }
+  TCustomOpenDialogVista dlg(aOwner);
+  dlg.Title = UiText(aInvestment ? "LoadInvTemplate" : "LoadOpeTemplate");
+  dlg.DefaultFolder = EcoModelsFolder();
+  dlg.FileTypes = types;
+  return dlg.Execute() ? dlg.FileName : QString();
+}
+
+}  // namespace
+
+void TEcoEvaluationForm::OnSaveTemplate(bool aInvestment) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const QString file = ChooseTemplateFile ? ChooseTemplateFile(true, aInvestment)
+                                          : ChooseTemplateByDialog(this, true, aInvestment);
+  if (file.isEmpty()) return;
+  // Written whole or not at all: a failed save leaves the file as it was.
+  QSaveFile out(file);
+  const QByteArray text = QByteArray::fromStdString(fSession.Eco().CostTemplateText(aInvestment));
+  if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    UiMessages().Tell(this, UiText("UiEcoTemplateNotWritten").arg(file), UiText("Error", toCapital), mtError);
+}
+
+void TEcoEvaluationForm::OnLoadTemplate(bool aInvestment) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const QString file = ChooseTemplateFile ? ChooseTemplateFile(false, aInvestment)
+                                          : ChooseTemplateByDialog(this, false, aInvestment);
+  if (file.isEmpty()) return;
+  if (fSession.EcoChanged() && !UiMessages().Ask(this, UiText("CostLoadConfirm"), UiText("Load", toCapital))) return;
+  QFile in(file);
+  // A template is a few hundred lines; a file far larger is no template.
+  constexpr qint64 kMaxTemplateBytes = 4 * 1024 * 1024;
+  tErrorRec rec;
+  if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxTemplateBytes) {
+    rec.SetError(efIOE_TagNotFound, {}, "", "");
+  } else {
+    TEcoEvaluation& e = fSession.Eco();
+    rec = e.ReadCostTemplate(in.readAll().toStdString(), aInvestment);
+    if (rec.HasNoErrorOrWarning()) {
+      // The template's items brought in line with this variant (its components and provisions).
+      if (aInvestment)
+        e.UpdateInvestmentCostList();
+      else
+        e.UpdateOperatingCostList();
+    }
+  }
+  if (!rec.HasNoErrorOrWarning()) {
+    UiMessages().Tell(this, UiText("CostTemplateFileError"), UiText("Error", toCapital), mtError);
+    return;
+  }
+  Refresh();
+}
+
+// ---- Refresh ----
+
+tEcoPage TEcoEvaluationForm::ActivePage() const { return static_cast<tEcoPage>(fPages->currentIndex()); }
+
+tTariffSender TEcoEvaluationForm::SenderOfTariff() const {
+  const QWidget* s = const_cast<TEcoEvaluationForm*>(this)->TransferController().ActualSender();
+  if (s == nullptr) return tTariffSender::None;
+  if (s == fSaleFixed || s == fSaleNone || s == fSaleNone->parentWidget()) return tTariffSender::SaleFixed;
+  return tTariffSender::None;
+}
+
+void TEcoEvaluationForm::Refresh() {
+  if (!fSession.IsOpen()) return;
+  const tErrorRec& check = fSession.Recompute(SenderOfTariff());
+  fDisplay = fSession.CostDisplay();
+  switch (ActivePage()) {
+    case tEcoPage::Costs: UpdateCostsPage(); break;
+    case tEcoPage::Financial: UpdateFinancialPage(); break;
+    case tEcoPage::Sale:
+      fSaleFixedBox->setVisible(fSession.Eco().SellingPriceType != taNone);
+      for (const char* n : {"FeedSummerEdit", "ConnectionTaxEdit"})
+        if (QLabel* u = RowUnit(Named<QLineEdit>(n))) u->setText(Q(fSession.Eco().Currency + "/" + TUnits::UName(uikWh)));
+      if (QLabel* u = RowUnit(Named<QLineEdit>("ConnectionTaxEdit")))
+        u->setText(Q(fSession.Eco().Currency) + QLatin1Char('/') + UiText("Year"));
+      break;
+    case tEcoPage::Results: UpdateResultsPage(); break;
+  }
+  if (check.ErrCode != 0 && !check.EMessage.empty()) {
+    const uint32_t colour = GetErrorColor(check.ErrCode, 13434880);
+    fWarning->setText(Q(check.EMessage));
+    fWarning->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: %1; background: %2; }")
+                                .arg(EcoColour(colour), EcoColour(16312542)));
+    fWarning->setVisible(true);
+  } else {
+    fWarning->clear();
+    fWarning->setVisible(false);
+  }
+  UpdateSummary();
+  TransferController().StoreVariables();
+  ButtonRow()->OkButton()->setEnabled(fSession.Changed());
+}
+
+void TEcoEvaluationForm::UpdateSummary() {
+  TVCalcul& v = fSession.Variant();
+  TEcoEvaluation& e = fSession.Eco();
+  const tSystemType kind = v.GetSystemType();
+  const bool pumping = kind == stPumping;
+  fFinSummary->setVisible(!pumping);
+  fWaterSummary->setVisible(pumping);
+  fProjectV->setText(UiText("Project_", toCapital) + QStringLiteral(": ") +
+                     (v.Projet ? Q(v.Projet->Comment) : QString()));
+  fPNomV->setText(UiText("PVArray") + QStringLiteral(", ") + UiText("PNom") + QStringLiteral(" = ") +
+                  (v.GetMainArray() != nullptr ? Q(v.GetMainArray()->PNomPVStr()) : QString()));
+  fSystemV->setText(v.Systeme ? Q(v.Systeme->SystemTypeLStr(0)) : QString());
+  const QString perYear = QLatin1Char('/') + UiText("Year");
+  if (!pumping) {
+    const TEnergySummary en = fSession.Energies();
+    const QString eu = Q(TUnits::UName(en.MWh ? uiMWh : uikWh)) + perYear;
+    const bool standAlone = kind == stDCGrid || kind == stBattery;
+    const bool selfCons = standAlone || fSession.HasLoadAndExcess();
+    fUsedEnergyCaption->setText(selfCons ? UiText("Selfconsumption", toCapital) : UiText("ProducedEnergy", toCapital));
+    fExcessCaption->setText(standAlone ? UiText("ExcessEnergy", toCapital)
+                                       : UiText("SoldEnergy", toCapital) + QLatin1Char(' ') + UiText("ToGrid"));
+    fUsedEnergyV->setText(Q(en.Used));
+    fUsedEnergyU->setText(eu);
+    fExcessV->setText(Q(en.Excess));
+    fExcessU->setText(eu);
+    SetControlsVisible({fExcessCaption, fExcessV, fExcessU}, selfCons);
+    fLcoeCaption->setText(standAlone ? UiText("UsedEnergyCost", toCapital) : UiText("Lcoe", toCapital));
+    fYearlyCostV->setText(Money(e.YearlyAvgTotalCosts() * fDisplay.Mult));
+    fYearlyCostU->setText(Q(fDisplay.Unit) + perYear);
+    fLcoeV->setText(Q(ReStr(e.Lcoe(), 0, 4)));
+    fLcoeU->setText(Q(e.Currency + "/" + TUnits::UName(uikWh)));
+  } else {
+    fWaterUsedV->setText(Q(ReStr(e.VolumePumped(uim3), 0, 2)));
+    RowUnit(fWaterUsedV)->setText(Q(TUnits::UName(uim3)) + perYear);
+    fWaterCostV->setText(Money(e.YearlyAvgTotalCosts() * fDisplay.Mult));
+    RowUnit(fWaterCostV)->setText(Q(fDisplay.Unit) + perYear);
+    fWaterM3V->setText(Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)));
+    RowUnit(fWaterM3V)->setText(Q(e.Currency + "/" + TUnits::UName(uim3)));
+  }
+  SetControlsVisible({fUsedEnergyCaption, fUsedEnergyV, fUsedEnergyU}, !pumping);
+  if (pumping) SetControlsVisible({fExcessCaption, fExcessV, fExcessU}, false);
+  fInstallV->setText(Money(e.TotalInstallCost() * fDisplay.Mult));
+  fInstallU->setText(Q(fDisplay.Unit));
+  const double payback = e.PaybackPeriod();
+  if (payback != -1.0) {
+    fPaybackV->setText(Q(ReStr(payback, 0, 1)));
+    fPaybackV->setStyleSheet(QStringLiteral("color: %1;").arg(EcoColour(16384)));
+    fPaybackU->setText(UiText("Years"));
+    fPaybackU->setVisible(true);
+  } else {
+    fPaybackV->setText(UiText("Unprofitable", toCapital));
+    fPaybackV->setStyleSheet(QStringLiteral("color: %1;").arg(EcoColour(255)));
+    fPaybackU->setVisible(false);
+  }
+}
+
+void TEcoEvaluationForm::UpdateCostsPage() {
+  TEcoEvaluation& e = fSession.Eco();
+  const QString unit = Q(fDisplay.Unit);
+  fTotalInstallV->setText(Money(e.TotalInstallCost() * fDisplay.Mult));
+  RowUnit(fTotalInstallV)->setText(unit);
+  fDepreciableV->setText(Money(e.TotalDepreciable() * fDisplay.Mult));
+  RowUnit(fDepreciableV)->setText(unit);
+  fYearlyOpeV->setText(Money(e.YearlyOperatingCost(1) * fDisplay.Mult));
+  RowUnit(fYearlyOpeV)->setText(unit + QLatin1Char('/') + UiText("Year"));
+  FillTrees();
+  UpdateCostActions();
+}
+
+void TEcoEvaluationForm::UpdateFinancialPage() {
+  TEcoEvaluation& e = fSession.Eco();
+  const bool pumping = fSession.Variant().GetSystemType() == stPumping;
+  Named<QWidget>("ProdVariationFrame")->setVisible(!pumping);
+  Named<QLineEdit>("ProdVariationEdit")->setEnabled(e.ProdReductionType == redLinear);
+  fDeprecTree->clear();
+  const double m = fDisplay.Mult;
+  const QString unit = Q(fDisplay.Unit);
+  const auto deprecRow = [&](QTreeWidgetItem* aRow, const TInvestmentCost& aItem, bool aChild) {
+    aRow->setText(0, (aChild ? QStringLiteral("   ") : QString()) + Q(e.InvestmentCostName(aItem.CostIdent, aItem.Name)));
+    QFont f = aRow->font(0);
+    f.setBold(!aChild);
+    aRow->setFont(0, f);
+    if (!aItem.Subcosts.empty()) return;
+    aRow->setText(1, aItem.DepreciationType == deLinear ? UiText("Linear", toCapital) : UiText("UiEcoReducingBalance"));
+    aRow->setText(2, QString::number(aItem.DepreciationDuration) + QLatin1Char(' ') + UiText("Years"));
+    aRow->setText(3, Money(aItem.Total(true) * m) + QLatin1Char(' ') + unit);
+  };
+  const auto qualifies = [](const TInvestmentCost& aItem) {
+    return aItem.DepreciationType != deNone && aItem.Total(true) > 0.0;
+  };
+  for (const auto& item : e.InvestmentCostList) {
+    QTreeWidgetItem* top = nullptr;
+    if (qualifies(*item)) deprecRow(top = new QTreeWidgetItem(fDeprecTree), *item, false);
+    for (const auto& sub : item->Subcosts) {
+      if (!qualifies(*sub)) continue;
+      if (top == nullptr) {
+        top = new QTreeWidgetItem(fDeprecTree);
+        top->setText(0, Q(e.InvestmentCostName(item->CostIdent, item->Name)));
+      }
+      deprecRow(new QTreeWidgetItem(top), *sub, true);
+    }
+  }
+  fDeprecTree->expandAll();
+  fTotalDeprecV->setText(Money(e.TotalDepreciable() * m) + QLatin1Char(' ') + unit);
+  const QString cur = Q(e.Currency);
+  fInvestmentV->setText(Money(e.TotalInstallCost()));
+  RowUnit(fInvestmentV)->setText(cur);
+  RowUnit(Named<QLineEdit>("OwnFundsEdit"))->setText(cur);
+  RowUnit(Named<QLineEdit>("SubsidiesEdit"))->setText(cur);
+  for (TLoanRow& r : fLoanRows) r.Currency->setText(cur);
+  fAddLoan->setEnabled(e.LoanList.size() < kEcoMaxLoans);
+  const double install = e.TotalInstallCost();
+  const double financing = e.TotalFinancing();
+  const double balance = std::fabs(install - financing);
+  if (std::round(financing) < std::round(install)) {
+    fBalanceCaption->setText(UiText("MissingFunds", toCapital));
+  } else if (financing > install) {
+    fBalanceCaption->setText(UiText("ExcessFunds", toCapital));
+  } else {
+    fBalanceCaption->clear();
+  }
+  const bool shown = !fBalanceCaption->text().isEmpty();
+  fBalanceV->setText(shown ? Money(balance) + QLatin1Char(' ') + cur : QString());
+  fBalanceCaption->setStyleSheet(QStringLiteral("color: %1;").arg(EcoColour(255)));
+  SetControlsVisible({fBalanceCaption, fBalanceV}, shown);
+}
+
+void TEcoEvaluationForm::UpdateResultsPage() {
+  TEcoEvaluation& e = fSession.Eco();
+  const QString cur = Q(e.Currency);
+  const QString perYear = cur + QLatin1Char('/') + UiText("Year");
+  const auto show = [&](const char* aName, const QString& aValue, const QString& aUnit) {
+    auto* l = Named<QLabel>(aName);
+    l->setText(aValue);
+    if (QLabel* u = RowUnit(l)) u->setText(aUnit);
+  };
+  show("InstallCost2VLabel", Money(e.TotalInstallCost()), cur);
+  show("DepreciablePart2VLabel", Money(e.TotalDepreciable()), cur);
+  if (QLabel* u = RowUnit(Named<QLabel>("OwnFunds2VLabel"))) u->setText(cur);
+  if (QLabel* u = RowUnit(Named<QLabel>("Subsidies2VLabel"))) u->setText(cur);
+  show("Loan2VLabel", Money(e.TotalLoan()), cur);
+  show("TotalFinancingVLabel", Money(e.TotalFinancing()), cur);
+  show("LoanAnnuitiesVLabel", Money(e.LoanAnnuityAmount(1)), perYear);
+  show("OpexVLabel", Money(e.YearlyAvgOperatingCosts()), perYear);
+  show("TotalExpensesVLabel", Money(e.YearlyAvgTotalCosts()), perYear);
+  if (fSession.Variant().GetSystemType() == stPumping)
+    show("LcoeVLabel", Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)), cur + QLatin1Char('/') + Q(TUnits::UName(uim3)));
+  else
+    show("LcoeVLabel", Q(ReStr(e.Lcoe(), 0, 4)), cur + QLatin1Char('/') + Q(TUnits::UName(uikWh)));
+  const double payback = e.PaybackPeriod();
+  show("PaybackPeriodVLabel", payback != -1.0 ? Q(ReStr(payback, 0, 1)) : UiText("Unprofitable", toCapital),
+       payback != -1.0 ? UiText("Years") : QString());
+  show("RoiVLabel", Q(ReStr(e.ROI(), 0, 1)), QStringLiteral("%"));
+  show("IRRVLabel", Q(ReStr(e.IRR(), 0, 2)), QStringLiteral("%"));
+  show("NpvVLabel", Money(e.NPV()), cur);
+  // The yearly cash flows, undiscounted (year 0: the own funds invested).
+  const std::vector<TEcoYearRow> rows = e.CashFlowTable();
+  fCashFlow->setColumnCount(7);
+  fCashFlow->setHorizontalHeaderLabels({UiText("Year", toCapital), Q(TUnits::UName(uikWh)), UiText("UiEcoIncome"),
+                                        UiText("Expenses", toCapital), UiText("LoanAnnuities", toCapital),
+                                        UiText("YearlyCashFlow", toCapital), UiText("CumulativeCashFlow", toCapital)});
+  fCashFlow->setRowCount(static_cast<int>(rows.size()));
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const TEcoYearRow& r = rows[static_cast<size_t>(i)];
+    const QString cells[] = {QString::number(r.Year == 0 ? e.StartYear - 1 : e.StartYear + r.Year - 1),
+                             Q(ReStr(r.Energy, 0, 0)),
+                             Money(r.Income),
+                             Money(r.Costs),
+                             Money(r.Loan),
+                             Money(r.CashFlow),
+                             Money(r.Cumulative)};
+    for (int c = 0; c < 7; ++c) {
+      auto* cell = new QTableWidgetItem(cells[c]);
+      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c == 6) cell->setForeground(QColor(r.Cumulative >= 0 ? 0x006400 : 0xC00000));
+      fCashFlow->setItem(i, c, cell);
+    }
+  }
+  fCashFlow->resizeColumnsToContents();
+}
+
+// ---- Closing ----
+
+int TEcoEvaluationForm::CanClose() {
+  tErrorRec check = fSession.Eco().VerifyEvaluation();
+  const tErrorSeverity s = check.GetSeverity();
+  if (s == esWarning && fSession.EcoChanged()) {
+    UiMessages().Tell(this, Q(check.EMessage), UiText("Warning", toCapital), mtInformation);
+  } else if (s >= esFatal) {
+    if (!UiMessages().Ask(this, Q(check.EMessage) + QStringLiteral("\n\n") + UiText("ForceCloseEcoConfirm"),
+                          UiText("Error", toCapital)))
+      return mrNone;
+  }
+  return mrOk;
+}
+
+void TEcoEvaluationForm::OnAccepted() { fWrote = fSession.Commit(); }
+
+void TEcoEvaluationForm::reject() {
+  // An edit still open in a tree is taken first.
+  for (QTreeWidget* t : {fInvTree, fOpeTree})
+    if (QWidget* f = QApplication::focusWidget(); t != nullptr && f != nullptr && f != t && t->isAncestorOf(f))
+      t->setFocus();  // the editor's focus lost commits it
+  if (FormReady() && TransferController().RestoreVariables() == 0 && fSession.Changed() &&
+      !UiMessages().Ask(this, UiText("CancelEcoConfirm"), UiText("Warning", toCapital)))
+    return;  // the user keeps the dialog and every edit
+  TFormAnc::reject();
+}
+
+void TEcoEvaluationForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F1) SetHelpScreen(kEcoHelpTopic);
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+void TEcoEvaluationForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  fInvTree->setHeaderLabels({UiText("Description", toCapital), UiText("Quantity", toCapital),
+                             UiText("UnitPrice", toCapital), QString(), UiText("Total", toCapital), QString()});
+  fOpeTree->setHeaderLabels({UiText("Description", toCapital), QString(), UiText("YearlyCost", toCapital), QString()});
+  fDeprecTree->setHeaderLabels({UiText("Asset", toCapital), UiText("Type", toCapital),
+                                UiText("DeprecPeriod", toCapital), UiText("Depreciable", toCapital)});
+  if (FormReady()) Refresh();
+}
+
+}  // namespace tarvik::ui

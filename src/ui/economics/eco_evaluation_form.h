@@ -1,0 +1,239 @@
+#pragma once
+// The economic evaluation of a variant: its installation and operating costs (two trees edited in place), the
+// financing (own funds, subsidies, up to three loans), the project period and rates, the electricity sale tariff,
+// and the financial results (LCOE, NPV, IRR, ROI, payback and the yearly cash flows). Above the pages, the system's
+// summary, the financial summary (the water cost for a pumping system) and the evaluation's check in its
+// severity's colour. Every edit runs the evaluation again (tariff options, income, check) and shows the page.
+//
+// The dialog edits working copies of the variant's evaluation and carbon balance (eco_evaluation_session.h).
+//   OK      is on only once something changed. It writes both objects back into the variant and sets its flags
+//           (an evaluation whose check is an error is not flagged valid); a serious finding asks first, and No
+//           keeps the dialog open; a warning is told once.
+//   Cancel  (Escape, the close box) after a change asks whether to drop the changes; No keeps the dialog open with
+//           every edit, Yes closes it with the variant as it was (a variant without an evaluation keeps none).
+//   Help    opens the topic of the dialog (F1), each page's help button its own.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/economics/eco_evaluation_session.h"
+#include "ui/framework/form_anc.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace tarvik {
+class TVCalcul;
+class TInvestmentCost;
+class TOperatingCost;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// Help topics of the dialog and of its pages.
+inline constexpr int kEcoHelpTopic = 58;
+inline constexpr int kEcoCostsHelpTopic = 59;
+inline constexpr int kEcoTariffHelpTopic = 60;
+inline constexpr int kEcoResultsHelpTopic = 95;
+inline constexpr int kEcoFinancialHelpTopic = 96;
+
+// Ids of the dialog's bindings.
+inline constexpr int kEcoPriceKindId = 123;
+inline constexpr int kEcoProjectLifeId = 200;
+inline constexpr int kEcoStartYearId = 201;
+inline constexpr int kEcoInflationId = 202;
+inline constexpr int kEcoDiscountRateId = 203;
+inline constexpr int kEcoOwnFundsId = 204;
+inline constexpr int kEcoSubsidiesId = 205;
+inline constexpr int kEcoDividendRateId = 206;
+inline constexpr int kEcoIncomeTaxId = 207;
+inline constexpr int kEcoIncomeTax2Id = 208;
+inline constexpr int kEcoProdVariationId = 209;
+inline constexpr int kEcoProdLinearId = 210;
+inline constexpr int kEcoProdAgingId = 211;
+inline constexpr int kEcoLoanFirstId = 220;  // four a loan: type, amount, duration, rate
+inline constexpr int kEcoSalePrintId = 300;
+inline constexpr int kEcoSaleNoneId = 301;
+inline constexpr int kEcoSaleFixedId = 302;
+inline constexpr int kEcoSaleFixedPriceId = 307;
+inline constexpr int kEcoSaleWinterPriceId = 308;
+inline constexpr int kEcoConnectionTaxId = 313;
+inline constexpr int kEcoSaleEvolId = 314;
+inline constexpr int kEcoWarrantyId = 315;
+inline constexpr int kEcoSaleDropId = 316;
+inline constexpr int kEcoResultsPrintId = 400;
+inline constexpr int kEcoResultsOwnFundsId = 402;
+inline constexpr int kEcoResultsSubsidiesId = 403;
+
+inline constexpr int kEcoMaxLoans = 3;
+
+// The pages, in their order.
+enum class tEcoPage { Costs, Financial, Sale, Results };
+
+class TEcoEvaluationForm : public TFormAnc {
+ public:
+  // The variant's evaluation is read at once; ReadError tells when it could not be (the dialog then shows nothing
+  // to edit and Run answers mrCancel without showing it).
+  TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant);
+  ~TEcoEvaluationForm() override;
+  // Runs the dialog on the variant; true when OK wrote a change into it (the project then needs saving).
+  static bool Run(QWidget* aParent, TVCalcul& bVariant);
+  // Cancel, Escape and the close box: after a change, the question whether to drop it.
+  void reject() override;
+
+  const tErrorRec& ReadError() const { return fReadError; }
+  bool WroteChange() const { return fWrote; }
+  TEcoEvaluationSession& Session() { return fSession; }
+  QTabWidget* Pages() const { return fPages; }
+  QTreeWidget* InvestmentTree() const { return fInvTree; }
+  QTreeWidget* OperatingTree() const { return fOpeTree; }
+  QComboBox* CurrencyCombo() const { return fCurrency; }
+  QLabel* WarningLabel() const { return fWarning; }
+  QLabel* PaybackSummary() const { return fPaybackV; }
+  QLabel* LcoeSummary() const { return fLcoeV; }
+  QLabel* InstallCostSummary() const { return fInstallV; }
+  QLabel* UsedEnergyLabel() const { return fUsedEnergyV; }
+  QLabel* FinancingBalance() const { return fBalanceV; }
+  QPushButton* AddLoanButton() const { return fAddLoan; }
+  QPushButton* DeleteLoanButton(int aRow) const;
+  QLabel* ResultLabel(const char* aName) const;
+  QTableWidget* CashFlowTable() const { return fCashFlow; }
+  // The page the refresh shows.
+  tEcoPage ActivePage() const;
+  // A cost tree's tool button by its name ("removeCost", "upCost", ...), investment or operating.
+  QPushButton* CostButton(bool aInvestment, const char* aName) const;
+  // The template file a save or a load goes to (empty: none chosen); the file dialogs unless set (tests).
+  std::function<QString(bool aSave, bool aInvestment)> ChooseTemplateFile;
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+  // The working copies are dropped with the dialog: the variant was never written, nothing to give back.
+  void RevertModel() override {}
+  int CanClose() override;
+  void OnAccepted() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+ private:
+  QWidget* BuildCostsPage();
+  QWidget* BuildFinancialPage();
+  QWidget* BuildSalePage();
+  QWidget* BuildResultsPage();
+  void BindFinancial();
+  void BindSale();
+  void BindResults();
+  void BuildLoanRows();
+  void OnAddLoan();
+  void OnDeleteLoan(int aRow);
+  void FillCurrencies();
+  void OnCurrencyChosen(int aIndex);
+  void FillTrees();
+  void AddCostToolbar(QLayout* aLayout, bool aInvestment);
+  void UpdateCostActions();
+  QTreeWidget* TreeOf(bool aInvestment) const { return aInvestment ? fInvTree : fOpeTree; }
+  TCostItemSet SelectedItems(bool aInvestment) const;
+  void OnAddCost(bool aInvestment);
+  void OnEditCost(bool aInvestment);
+  void OnRemoveCosts(bool aInvestment);
+  void OnMoveCosts(bool aInvestment, bool aUp);
+  void OnRestoreCosts(bool aInvestment);
+  void OnSaveTemplate(bool aInvestment);
+  void OnLoadTemplate(bool aInvestment);
+  void OnCostEdited(QTreeWidgetItem* aItem, int aColumn);
+  void Refresh();
+  void UpdateSummary();
+  void UpdateCostsPage();
+  void UpdateFinancialPage();
+  void UpdateResultsPage();
+  tTariffSender SenderOfTariff() const;
+  bool IsOpenPumping() const;
+
+  TEcoEvaluationSession fSession;
+  tErrorRec fReadError;
+  bool fWrote = false;
+  bool fFilling = false;  // the trees are being filled: their changes are no user's
+  TCostDisplay fDisplay;
+
+  QLabel* fProjectV = nullptr;
+  QLabel* fPNomV = nullptr;
+  QLabel* fSystemV = nullptr;
+  QLabel* fUsedEnergyCaption = nullptr;
+  QLabel* fUsedEnergyV = nullptr;
+  QLabel* fUsedEnergyU = nullptr;
+  QLabel* fExcessCaption = nullptr;
+  QLabel* fExcessV = nullptr;
+  QLabel* fExcessU = nullptr;
+  QGroupBox* fFinSummary = nullptr;
+  QGroupBox* fWaterSummary = nullptr;
+  QLabel* fYearlyCostV = nullptr;
+  QLabel* fYearlyCostU = nullptr;
+  QLabel* fLcoeCaption = nullptr;
+  QLabel* fLcoeV = nullptr;
+  QLabel* fLcoeU = nullptr;
+  QLabel* fInstallV = nullptr;
+  QLabel* fInstallU = nullptr;
+  QLabel* fPaybackV = nullptr;
+  QLabel* fPaybackU = nullptr;
+  QLabel* fWaterUsedV = nullptr;
+  QLabel* fWaterCostV = nullptr;
+  QLabel* fWaterM3V = nullptr;
+  QLabel* fWarning = nullptr;
+  QTabWidget* fPages = nullptr;
+
+  // Costs page.
+  QComboBox* fCurrency = nullptr;
+  QPushButton* fRates = nullptr;
+  QWidget* fValuesFrame = nullptr;
+  QButtonGroup* fValues = nullptr;
+  QTreeWidget* fInvTree = nullptr;
+  QTreeWidget* fOpeTree = nullptr;
+  QLabel* fTotalInstallV = nullptr;
+  QLabel* fDepreciableV = nullptr;
+  QLabel* fYearlyOpeV = nullptr;
+  std::vector<QPushButton*> fCostButtons;  // both tool bars' buttons
+
+  // Financial page.
+  QGroupBox* fVariationsBox = nullptr;
+  QRadioButton* fProdLinear = nullptr;
+  QRadioButton* fProdAging = nullptr;
+  QLabel* fInvestmentV = nullptr;
+  QGridLayout* fLoanGrid = nullptr;
+  struct TLoanRow {
+    QComboBox* Type = nullptr;
+    QLineEdit* Amount = nullptr;
+    QLineEdit* Duration = nullptr;
+    QLineEdit* Rate = nullptr;
+    QLabel* Currency = nullptr;
+    QPushButton* Delete = nullptr;
+  };
+  std::vector<TLoanRow> fLoanRows;
+  QPushButton* fAddLoan = nullptr;
+  QLabel* fBalanceCaption = nullptr;
+  QLabel* fBalanceV = nullptr;
+  QTreeWidget* fDeprecTree = nullptr;
+  QLabel* fTotalDeprecV = nullptr;
+
+  // Sale page.
+  QButtonGroup* fSaleKind = nullptr;
+  QRadioButton* fSaleNone = nullptr;
+  QRadioButton* fSaleFixed = nullptr;
+  QGroupBox* fSaleFixedBox = nullptr;
+
+  // Results page.
+  QTableWidget* fCashFlow = nullptr;
+};
+
+}  // namespace tarvik::ui

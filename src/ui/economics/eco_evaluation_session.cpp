@@ -1,0 +1,255 @@
+#include "ui/economics/eco_evaluation_session.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/array/main_array.h"
+#include "project/needs/user_needs.h"
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul_list.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+void ApplyTariffOptionRules(TEcoEvaluation& bEco, tTariffSender aSender) {
+  switch (aSender) {
+    case tTariffSender::SaleCsv:
+      if (bEco.SellingPriceCsv) bEco.SellingPriceHourlyPeak = bEco.SellingPriceSeasonal = false;
+      break;
+    case tTariffSender::SaleHourlyOrSeasonal:
+      if (bEco.SellingPriceHourlyPeak || bEco.SellingPriceSeasonal) bEco.SellingPriceCsv = false;
+      break;
+    case tTariffSender::SaleFixed:
+      bEco.SellingPriceHourlyPeak = bEco.SellingPriceSeasonal = bEco.SellingPriceCsv = false;
+      break;
+    case tTariffSender::SaleVariable:
+      bEco.SellingPriceHourlyPeak = true;
+      break;
+    case tTariffSender::ConsCsv:
+      if (bEco.ConsumptionPriceCsv) bEco.ConsumptionPriceHourlyPeak = bEco.ConsumptionPriceSeasonal = false;
+      break;
+    case tTariffSender::ConsHourlyOrSeasonal:
+      if (bEco.ConsumptionPriceHourlyPeak || bEco.ConsumptionPriceSeasonal) bEco.ConsumptionPriceCsv = false;
+      break;
+    case tTariffSender::ConsFixed:
+      bEco.ConsumptionPriceHourlyPeak = bEco.ConsumptionPriceSeasonal = bEco.ConsumptionPriceCsv = false;
+      break;
+    case tTariffSender::ConsVariable:
+      bEco.ConsumptionPriceHourlyPeak = true;
+      break;
+    case tTariffSender::None:
+      break;
+  }
+  if (bEco.SellingPriceType == taVariable && !bEco.SellingPriceHourlyPeak && !bEco.SellingPriceSeasonal &&
+      !bEco.SellingPriceCsv)
+    bEco.SellingPriceType = taFixed;
+  if (bEco.ConsumptionPriceType == taVariable && !bEco.ConsumptionPriceHourlyPeak &&
+      !bEco.ConsumptionPriceSeasonal && !bEco.ConsumptionPriceCsv)
+    bEco.ConsumptionPriceType = taFixed;
+}
+
+std::optional<double> ParseCostCell(std::string_view aText) {
+  const bool hasPoint = aText.find('.') != std::string_view::npos;
+  const bool commaDecimal = !hasPoint && ThreadGlobalVars().ThousandCar != ',';
+  std::string s;
+  for (const char c : aText) {
+    if (c == ' ' || c == '\'' || c == '\t') continue;  // thousands groups
+    if (c == ',') {
+      if (commaDecimal) s += '.';
+      continue;
+    }
+    s += c;
+  }
+  if (s.empty()) return 0.0;
+  // Only a number: a sign, digits, one point, an exponent; strtod must take the whole text.
+  for (const char c : s)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+  return std::fabs(v);
+}
+
+TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, double aPNomW, double aAreaM2) {
+  TCostDisplay d;
+  d.Unit = aCurrency;
+  if (aKind == pkByWp && aPNomW > 0.0) {
+    d.Mult = 1.0 / aPNomW;
+    d.Unit += "/" + TUnits::UName(uiWp);
+    d.PerUnit = true;
+  } else if (aKind == pkBySqm && aAreaM2 > 0.0) {
+    d.Mult = 1.0 / aAreaM2;
+    d.Unit += "/" + TUnits::UName(uim2);
+    d.PerUnit = true;
+  }
+  return d;
+}
+
+std::string SignificantText(double aValue, int aSignif, int aMaxDec) {
+  const double a = std::fabs(aValue);
+  const int before = a >= 1.0 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
+  int dec = aSignif - before;
+  if (dec < 0) dec = 0;
+  if (dec > aMaxDec) dec = aMaxDec;
+  return FixedPointText(aValue, dec);
+}
+
+TEnergySummary EnergySummaryOf(double aUsedkWh, double aExcesskWh) {
+  TEnergySummary s;
+  s.MWh = aUsedkWh >= 10000.0;
+  const double div = s.MWh ? 1000.0 : 1.0;
+  s.Used = SignificantText(aUsedkWh / div, 3, 1);
+  s.Excess = SignificantText(aExcesskWh / div, 3, 1);
+  return s;
+}
+
+namespace {
+
+template <class T>
+int RemoveFrom(std::vector<std::unique_ptr<T>>& bList, const TCostItemSet& aItems) {
+  int n = 0;
+  for (auto it = bList.begin(); it != bList.end();) {
+    if (aItems.contains(it->get())) {
+      n += 1;
+      it = bList.erase(it);
+    } else {
+      n += RemoveFrom((*it)->Subcosts, aItems);
+      ++it;
+    }
+  }
+  return n;
+}
+
+template <class T>
+void MoveIn(std::vector<std::unique_ptr<T>>& bList, const TCostItemSet& aItems, bool aUp) {
+  const auto sel = [&](size_t i) { return aItems.contains(bList[i].get()); };
+  if (aUp) {
+    for (size_t i = 1; i < bList.size(); ++i)
+      if (sel(i) && !sel(i - 1)) std::swap(bList[i], bList[i - 1]);
+  } else {
+    for (size_t i = bList.size(); i-- > 1;)
+      if (sel(i - 1) && !sel(i)) std::swap(bList[i], bList[i - 1]);
+  }
+  for (auto& item : bList) MoveIn(item->Subcosts, aItems, aUp);
+}
+
+}  // namespace
+
+int RemoveCostItems(TEcoEvaluation& bEco, bool aInvestment, const TCostItemSet& aItems) {
+  return aInvestment ? RemoveFrom(bEco.InvestmentCostList, aItems) : RemoveFrom(bEco.OperatingCostList, aItems);
+}
+
+void MoveCostItems(TEcoEvaluation& bEco, bool aInvestment, const TCostItemSet& aItems, bool aUp) {
+  if (aInvestment)
+    MoveIn(bEco.InvestmentCostList, aItems, aUp);
+  else
+    MoveIn(bEco.OperatingCostList, aItems, aUp);
+}
+
+TEcoEvaluationSession::TEcoEvaluationSession() = default;
+TEcoEvaluationSession::~TEcoEvaluationSession() = default;
+
+tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
+  fVariant = nullptr;
+  auto source = std::make_unique<TEcoVariantSource>(&bVariant);
+  auto eco = std::make_unique<TEcoEvaluation>(source.get());
+  if (!bVariant.EcoEvaluation.IsEmpty()) {
+    const tErrorRec rec = eco->FromBlock(bVariant.EcoEvaluation, bVariant.GetVersion());
+    if (rec.HasFatalError()) return rec;
+  }
+  (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);
+  auto carbon = std::make_unique<TCarbonBalance>(&bVariant);
+  if (!bVariant.CarbonBalance.IsEmpty()) {
+    const tErrorRec rec = carbon->FromBlock(bVariant.CarbonBalance);
+    if (rec.HasFatalError()) return rec;
+  }
+  // The cost lists as the dialog shows them: the defaults of the system when none is defined, brought in line with
+  // the variant when the evaluation is no longer valid. Neither counts as a change of the user's.
+  if (eco->InvestmentCostList.empty() || !bVariant.isEcoEvalDefined())
+    eco->InitInvestmentCostList();
+  else if (!bVariant.isEcoEvalValid())
+    eco->UpdateInvestmentCostList();
+  if (eco->OperatingCostList.empty() || !bVariant.isEcoEvalDefined())
+    eco->InitOperatingCostList();
+  else if (!bVariant.isEcoEvalValid())
+    eco->UpdateOperatingCostList();
+  fEcoIn = std::make_unique<TEcoEvaluation>(source.get());
+  fEcoIn->CopyInst(eco.get());
+  fCarbonIn = std::make_unique<TCarbonBalance>(&bVariant);
+  fCarbonIn->CopyInst(*carbon);
+  fSource = std::move(source);
+  fEco = std::move(eco);
+  fCarbon = std::move(carbon);
+  fVariant = &bVariant;
+  Recompute();
+  return {};
+}
+
+bool TEcoEvaluationSession::EcoChanged() const { return fEco && fEcoIn && fEco->IsEqual(fEcoIn.get()) != 0; }
+
+bool TEcoEvaluationSession::CarbonChanged() const { return fCarbon && fCarbonIn && !fCarbon->IsEqual(*fCarbonIn); }
+
+const tErrorRec& TEcoEvaluationSession::Recompute(tTariffSender aSender) {
+  ApplyTariffOptionRules(*fEco, aSender);
+  fEco->CalculateIncome(fEco->ProjectLife);
+  fCheck = fEco->VerifyEvaluation();
+  return fCheck;
+}
+
+TCostDisplay TEcoEvaluationSession::CostDisplay() const {
+  const TMainArray* a = fVariant != nullptr ? fVariant->GetMainArray() : nullptr;
+  const double pNomW = a != nullptr ? a->PNomPV(0, 0) * 1000.0 : 0.0;
+  const double area = a != nullptr ? a->ModulesArea(0) : 0.0;
+  return CostDisplayOf(fEco->PriceKind, fEco->Currency, pNomW, area);
+}
+
+bool TEcoEvaluationSession::HasLoadAndExcess() const {
+  return fVariant != nullptr && fVariant->UserNeeds != nullptr && fVariant->UserNeeds->LoadType != ltUnlimited &&
+         fEco->ExcessEnergy(uikWh) != 0.0;
+}
+
+TEnergySummary TEcoEvaluationSession::Energies() const {
+  double used = 0.0;
+  if (HasLoadAndExcess() && fVariant->VarList) {
+    TVarSimulList& L = *fVariant->VarList;
+    used = (L.ValueN(viE_User, 14, vaYear, uikWh, 1.0) - L.ValueN(viEFrGrid, 14, vaYear, uikWh, 1.0));
+  } else if (fVariant != nullptr) {
+    used = fVariant->GetUsefulEnergy(uikWh, false);
+  }
+  return EnergySummaryOf(used, fEco->ExcessEnergy(uikWh));
+}
+
+bool TEcoEvaluationSession::Commit() {
+  if (fVariant == nullptr) return false;
+  bool written = false;
+  if (EcoChanged()) {
+    const std::string& first = fVariant->EcoEvaluation.IsEmpty() ? std::string() : fVariant->EcoEvaluation.Lines[0];
+    const size_t indent = first.find_first_not_of(' ');
+    fVariant->EcoEvaluation =
+        fEco->ToBlock(first.empty() || indent == std::string::npos ? 2 : static_cast<int>(indent),
+                      fVariant->GetSystemType() == stPumping);
+    fVariant->SetEcoEvalDefined(true);
+    const tErrorSeverity s = fEco->VerifyEvaluation().GetSeverity();
+    fVariant->SetEcoEvalValid(s == esNone || s == esInfo || s == esWellDef || s == esWarning);
+    fEcoIn->CopyInst(fEco.get());
+    written = true;
+  }
+  if (CarbonChanged()) {
+    const std::string& first = fVariant->CarbonBalance.IsEmpty() ? std::string() : fVariant->CarbonBalance.Lines[0];
+    const size_t indent = first.find_first_not_of(' ');
+    fVariant->CarbonBalance = fCarbon->ToBlock(first.empty() || indent == std::string::npos ? 2 : static_cast<int>(indent));
+    fVariant->SetBit(kVCBitCarbonBalance, true);
+    fCarbonIn->CopyInst(*fCarbon);
+    written = true;
+  }
+  return written;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,55 @@
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the economic evaluation of the
+// demo variant on each of its pages, a new cost item's dialog; the currencies and their rates, on a copy of the program's list.
+#include <QString>
+#include <QTabWidget>
+
+#include "project/variant/vcalcul.h"
+#include "base/environment/env_manager.h"
+#include "project/economics/currencies.h"
+#include "ui/economics/currencies_form.h"
+#include "ui/economics/eco_cost_item_form.h"
+#include "ui/economics/eco_evaluation_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::ui {
+
+void AddEconomicsScreenshots(TScreenshotTable& bTable) {
+  const struct {
+    const char* Name;
+    tEcoPage Page;
+  } pages[] = {{"economic_costs", tEcoPage::Costs},
+               {"economic_financial", tEcoPage::Financial},
+               {"economic_sale", tEcoPage::Sale},
+               {"economic_results", tEcoPage::Results}};
+  for (const auto& p : pages) {
+    const tEcoPage page = p.Page;
+    bTable.push_back({QLatin1String(p.Name), [page](TScreenshotEnv& env, const QString& file) {
+                        if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                        TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                        if (!dlg.ReadError().IsEmpty()) return false;
+                        dlg.Pages()->setCurrentIndex(static_cast<int>(page));
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
+  // The dialog of a new investment cost, over the demo's evaluation.
+  bTable.push_back({QStringLiteral("economic_cost_item"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm eco(&env.Main, *env.Main.Session().Variant());
+                      if (!eco.ReadError().IsEmpty()) return false;
+                      TEcoInvestmentCostForm dlg(&env.Main, eco.Session().Eco(), nullptr);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("currencies"), [](TScreenshotEnv& env, const QString& file) {
+                      const std::string other = AddChemin(ResolveSystemFolders().DataPath, "Other");
+                      static TCurrencies list;
+                      if (list.Count() == 0) (void)TCurrencies::Init(list, other, RuntimeEnv().DataROPath);
+                      TCurrenciesForm dlg(&env.Main, list, other);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,556 @@
+// The economic evaluation dialog over a copy of the demo project, as a user types, chooses and presses in it: the
+// rules it keeps without a window (a typed cost, the tariff options, the summary's energies, the per-Wp display),
+// then the dialog on the demo variant after its run: a tariff typed and kept by OK (flags set, block written),
+// Cancel that asks and gives the variant back as it was (a variant without an evaluation keeps none), costs typed
+// into the trees, loans added and removed, the figures of the command line, and the dashboard's button.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_variant_source.h"
+#include "project/variant/vcalcul.h"
+#include "ui/economics/eco_cost_item_form.h"
+#include "ui/economics/eco_evaluation_form.h"
+#include "ui/economics/eco_evaluation_session.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/global_vars.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EcoEvaluationRules, ATypedCostIsANumberOrRefused) {
+  ThreadGlobalVars().ThousandCar = '\0';
+  struct Case {
+    const char* Text;
+    bool Valid;
+    double Value;
+  } const cases[] = {
+      {"1,500.25", true, 1500.25},  // "," groups thousands beside a decimal point
+      {"1 500", true, 1500.0},
+      {"12,5", true, 12.5},         // a decimal comma without a point
+      {"1e3", true, 1000.0},        // an exponent is a number, not the digits "13"
+      {"-250", true, 250.0},        // a credit is told by the item, not the sign
+      {"", true, 0.0},
+      {"$", false, 0.0},            // a currency sign alone is no amount
+      {"12abc", false, 0.0},
+      {"1.2.3", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> v = ParseCostCell(c.Text);
+    ASSERT_EQ(v.has_value(), c.Valid) << c.Text;
+    if (c.Valid) {
+      EXPECT_DOUBLE_EQ(*v, c.Value) << c.Text;
+    }
+  }
+}
+
+TEST(EcoEvaluationRules, TariffOptionsFollowTheControlTouched) {
+  struct Case {
+    tTariffSender Sender;
+    tTariffType TypeBefore;
+    bool Peak, Seasonal, Csv;  // before
+    tTariffType TypeAfter;
+    bool PeakAfter, SeasonalAfter, CsvAfter;
+  } const cases[] = {
+      {tTariffSender::SaleCsv, taVariable, true, true, true, taVariable, false, false, true},
+      {tTariffSender::SaleHourlyOrSeasonal, taVariable, false, true, true, taVariable, false, true, false},
+      {tTariffSender::SaleFixed, taFixed, true, true, true, taFixed, false, false, false},
+      {tTariffSender::SaleVariable, taVariable, false, false, false, taVariable, true, false, false},
+      // A variable tariff left without any option is a fixed one, whoever started the refresh.
+      {tTariffSender::None, taVariable, false, false, false, taFixed, false, false, false},
+  };
+  for (const Case& c : cases) {
+    TEcoEvaluation e;
+    e.SellingPriceType = c.TypeBefore;
+    e.SellingPriceHourlyPeak = c.Peak;
+    e.SellingPriceSeasonal = c.Seasonal;
+    e.SellingPriceCsv = c.Csv;
+    ApplyTariffOptionRules(e, c.Sender);
+    const int i = static_cast<int>(&c - cases);
+    EXPECT_EQ(e.SellingPriceType, c.TypeAfter) << i;
+    EXPECT_EQ(e.SellingPriceHourlyPeak, c.PeakAfter) << i;
+    EXPECT_EQ(e.SellingPriceSeasonal, c.SeasonalAfter) << i;
+    EXPECT_EQ(e.SellingPriceCsv, c.CsvAfter) << i;
+  }
+  // The consumption tariff by the same rules, on its own fields.
+  TEcoEvaluation e;
+  e.ConsumptionPriceType = taVariable;
+  e.ConsumptionPriceCsv = true;
+  e.ConsumptionPriceHourlyPeak = true;
+  e.SellingPriceHourlyPeak = true;
+  ApplyTariffOptionRules(e, tTariffSender::ConsCsv);
+  EXPECT_FALSE(e.ConsumptionPriceHourlyPeak);
+  EXPECT_TRUE(e.SellingPriceHourlyPeak);
+}
+
+TEST(EcoEvaluationRules, SummaryEnergiesAndCostDisplay) {
+  // 10 000 kWh is shown in MWh with one decimal; 9 999 kWh stays in kWh without decimals (3 significant digits).
+  EXPECT_EQ(EnergySummaryOf(10000.0, 2500.0).Used, "10.0");
+  EXPECT_TRUE(EnergySummaryOf(10000.0, 2500.0).MWh);
+  EXPECT_EQ(EnergySummaryOf(10000.0, 2500.0).Excess, "2.5");
+  EXPECT_EQ(EnergySummaryOf(9999.0, 0.0).Used, "9999");
+  EXPECT_FALSE(EnergySummaryOf(9999.0, 0.0).MWh);
+  EXPECT_EQ(EnergySummaryOf(523.4, 0.0).Used, "523");
+  // Per Wp of a 6 kWp array; an array without power shows the whole amounts rather than dividing by zero.
+  const TCostDisplay wp = CostDisplayOf(pkByWp, "USD", 6000.0, 30.0);
+  EXPECT_DOUBLE_EQ(wp.Mult, 1.0 / 6000.0);
+  EXPECT_EQ(wp.Unit, "USD/Wp");
+  EXPECT_DOUBLE_EQ(CostDisplayOf(pkBySqm, "USD", 6000.0, 30.0).Mult, 1.0 / 30.0);
+  const TCostDisplay none = CostDisplayOf(pkByWp, "USD", 0.0, 0.0);
+  EXPECT_DOUBLE_EQ(none.Mult, 1.0);
+  EXPECT_FALSE(none.PerUnit);
+  EXPECT_EQ(none.Unit, "USD");
+}
+
+TEST(EcoEvaluationRules, CostItemsMovedAndRemovedWhereTheyAre) {
+  TEcoEvaluation e;
+  // Two top items of the same value, the first with two sub-items: the one named is the one touched.
+  for (int i = 0; i < 3; ++i) e.InvestmentCostList.push_back(std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "same"));
+  TInvestmentCost* a = e.InvestmentCostList[0].get();
+  TInvestmentCost* b = e.InvestmentCostList[1].get();
+  TInvestmentCost* c = e.InvestmentCostList[2].get();
+  a->Subcosts.push_back(std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "x"));
+  a->Subcosts.push_back(std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "y"));
+  TInvestmentCost* y = a->Subcosts[1].get();
+  const auto order = [&] {
+    std::string s;
+    for (const auto& i : e.InvestmentCostList) s += i.get() == a ? 'a' : i.get() == b ? 'b' : 'c';
+    return s;
+  };
+  // A block moves whole; the first of a level does not go up; a sub-item moves among its siblings only.
+  MoveCostItems(e, true, {b, c}, true);
+  EXPECT_EQ(order(), "bca");
+  MoveCostItems(e, true, {b}, true);
+  EXPECT_EQ(order(), "bca");
+  MoveCostItems(e, true, {b, c}, false);
+  EXPECT_EQ(order(), "abc");
+  MoveCostItems(e, true, {y}, true);
+  EXPECT_EQ(a->Subcosts[0].get(), y);
+  // The second of two equal items goes, not the first; a parent goes with its sub-items.
+  EXPECT_EQ(RemoveCostItems(e, true, {c}), 1);
+  EXPECT_EQ(order(), "ab");
+  EXPECT_EQ(RemoveCostItems(e, true, {a}), 1);
+  EXPECT_EQ(order(), "b");
+  EXPECT_EQ(RemoveCostItems(e, false, {b}), 0);  // not of the operating list
+}
+
+// The number a label begins with, its thousands separators dropped (the thread's are none here).
+double LabelNumber(const QLabel* aLabel) {
+  QString t = aLabel->text().section(QLatin1Char(' '), 0, 0);
+  t.remove(QLatin1Char(',')).remove(QLatin1Char('\''));
+  return t.toDouble();
+}
+
+// The value `tarvik-cli economics` prints for aItem on the project aPrj.
+double CliEconomicsValue(const std::string& aPrj, const std::string& aItem) {
+  const std::string cmd = "'" TARVIK_CLI_EXE "' economics '" + aPrj + "' 2>/dev/null";
+  FILE* out = ::popen(cmd.c_str(), "r");
+  if (out == nullptr) return NAN;
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  ::pclose(out);
+  for (const QString& line : QString::fromStdString(text).split(QLatin1Char('\n'))) {
+    const QStringList f = line.split(QLatin1Char(';'));
+    if (f.size() >= 2 && f[0] == QString::fromStdString(aItem)) return f[1].toDouble();
+  }
+  return NAN;
+}
+
+class EcoEvaluationFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    ThreadGlobalVars().ThousandCar = '\0';
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("eco_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("eco_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_FALSE(Variant->EcoEvaluation.IsEmpty());
+    BlockAtOpen = Variant->EcoEvaluation.Lines;
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) {
+      Hook.AnswerNext(true);
+      Dlg->reject();
+    }
+    Dlg.reset();
+  }
+  // The run the income and the results read.
+  void Simulate() {
+    ASSERT_TRUE(Window->Session().Simulate([](double) { return true; }).HasNoFatalError());
+    BlockAtOpen = Variant->EcoEvaluation.Lines;
+  }
+  void Open(tEcoPage aPage = tEcoPage::Costs) {
+    Dlg = std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant);
+    ASSERT_TRUE(Dlg->ReadError().IsEmpty()) << Dlg->ReadError().EMessage;
+    Dlg->TransferController().SetChangeInterval(50);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    GoTo(aPage);
+  }
+  void GoTo(tEcoPage aPage) {
+    Dlg->Pages()->setCurrentIndex(static_cast<int>(aPage));
+    QApplication::processEvents();
+  }
+  // The variant's stored evaluation, read back.
+  std::unique_ptr<TEcoEvaluation> Stored() {
+    auto e = std::make_unique<TEcoEvaluation>(&Source);
+    EXPECT_FALSE(e->FromBlock(Variant->EcoEvaluation, Variant->GetVersion()).HasFatalError());
+    return e;
+  }
+  // Types into a cell of a cost tree as the user does: the cell chosen, F2, the text, Enter.
+  void TypeInCell(QTreeWidget* aTree, QTreeWidgetItem* aRow, int aColumn, const QString& aText) {
+    aTree->setFocus();
+    aTree->setCurrentItem(aRow, aColumn);
+    QTest::keyClick(aTree, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor in the cell";
+    tarvik_testing::RetypeEdit(editor, aText);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  QTreeWidgetItem* InvRow(const QString& aName) {
+    const auto found = Dlg->InvestmentTree()->findItems(aName, Qt::MatchContains | Qt::MatchRecursive, 0);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  QAbstractButton* OkButton() const { return Dlg->ButtonRow()->OkButton(); }
+  QAbstractButton* CancelButton() const { return Dlg->ButtonRow()->CancelButton(); }
+
+  tarvik_testing::TMessageHook Hook;
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::vector<std::string> BlockAtOpen;
+  std::unique_ptr<TEcoEvaluationForm> Dlg;
+  TEcoVariantSource Source{nullptr};
+};
+
+TEST_F(EcoEvaluationFormTest, ATariffTypedIsKeptByOkWithTheFlags) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  Variant->SetEcoEvalValid(false);
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Sale));
+  EXPECT_FALSE(OkButton()->isEnabled());  // nothing changed yet
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId), QStringLiteral("0.15")));
+  EXPECT_DOUBLE_EQ(Dlg->Session().Eco().SummerPeakSaleTariff, 0.15);
+  EXPECT_TRUE(OkButton()->isEnabled());
+  EXPECT_EQ(Variant->EcoEvaluation.Lines, BlockAtOpen);  // the variant is written only by OK
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_TRUE(Dlg->WroteChange());
+  EXPECT_DOUBLE_EQ(Stored()->SummerPeakSaleTariff, 0.15);
+  EXPECT_TRUE(Variant->GetBit(kVCBitEcoEval));
+  EXPECT_TRUE(Variant->GetBit(kVCBitEcoEvalValid));
+}
+
+TEST_F(EcoEvaluationFormTest, CancelAsksAndGivesTheVariantBack) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  const std::unique_ptr<TEcoEvaluation> before = Stored();
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoOwnFundsId), QStringLiteral("3000")));
+  EXPECT_DOUBLE_EQ(Dlg->Session().Eco().OwnFunds, 3000.0);
+  // No: the dialog stays with the edit.
+  Hook.AnswerNext(false);
+  QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+  ASSERT_TRUE(Dlg->isVisible());
+  EXPECT_DOUBLE_EQ(Dlg->Session().Eco().OwnFunds, 3000.0);
+  ASSERT_EQ(Hook.Messages().size(), 1u);
+  // Yes: closed, the variant as it was.
+  Hook.AnswerNext(true);
+  tarvik_testing::Press(CancelButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Hook.Messages().size(), 2u);
+  EXPECT_FALSE(Dlg->WroteChange());
+  EXPECT_EQ(Variant->EcoEvaluation.Lines, BlockAtOpen);
+  EXPECT_EQ(Stored()->IsEqual(before.get()), 0u);
+}
+
+TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {
+  ASSERT_EQ(Window->Session().VariantFiles().size(), 3u);
+  ASSERT_TRUE(Window->Session().SelectVariant(1).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  ASSERT_TRUE(Variant->EcoEvaluation.IsEmpty());
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // The default cost lists of the system are shown, and are no change of the user's.
+  EXPECT_GT(Dlg->InvestmentTree()->topLevelItemCount(), 0);
+  EXPECT_FALSE(OkButton()->isEnabled());
+  tarvik_testing::Press(CancelButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(Hook.Messages().empty());  // nothing to drop, nothing asked
+  EXPECT_TRUE(Variant->EcoEvaluation.IsEmpty());
+  EXPECT_TRUE(Variant->CarbonBalance.IsEmpty());
+}
+
+TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTreeWidget* inv = Dlg->InvestmentTree();
+  QTreeWidgetItem* wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NE(wiring, nullptr);
+  auto* item = reinterpret_cast<TInvestmentCost*>(wiring->data(0, Qt::UserRole + 1).value<quintptr>());
+  ASSERT_NE(item, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, wiring, 2, QStringLiteral("1,500.25")));
+  EXPECT_DOUBLE_EQ(item->UnitPrice, 1500.25);
+  // Demo: 15 x 180 + 900 + 15 x 45 + wiring + 1500.
+  EXPECT_NEAR(LabelNumber(Dlg->InstallCostSummary()), 2700 + 900 + 675 + 1500.25 + 1500, 0.005);
+  // A currency sign is no amount: told, and the price stays.
+  wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, wiring, 2, QStringLiteral("$")));
+  EXPECT_DOUBLE_EQ(item->UnitPrice, 1500.25);
+  ASSERT_FALSE(Hook.Messages().empty());
+  // The total of a row: the unit price follows the quantity (1).
+  wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, wiring, 4, QStringLiteral("1e3")));
+  EXPECT_DOUBLE_EQ(item->UnitPrice, 1000.0);
+  // The quantity of a component is the variant's: no editor opens on it.
+  QTreeWidgetItem* module = InvRow(QStringLiteral("Tarvik Demo 400M"));
+  ASSERT_NE(module, nullptr);
+  inv->setFocus();
+  inv->setCurrentItem(module, 1);
+  QTest::keyClick(inv, Qt::Key_F2);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  // An operating cost: maintenance 100 typed to 250.
+  QTreeWidget* ope = Dlg->OperatingTree();
+  const auto found = ope->findItems(QStringLiteral("Maintenance"), Qt::MatchContains | Qt::MatchRecursive, 0);
+  ASSERT_FALSE(found.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, found.first(), 2, QStringLiteral("250")));
+  EXPECT_DOUBLE_EQ(Dlg->Session().Eco().OperatingCostList[0]->Price, 250.0);
+  EXPECT_TRUE(OkButton()->isEnabled());
+}
+
+TEST_F(EcoEvaluationFormTest, PerWpDisplay) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto* byWp = Dlg->findChild<QRadioButton*>(QStringLiteral("valuesByWp"));
+  ASSERT_NE(byWp, nullptr);
+  tarvik_testing::Press(byWp);
+  EXPECT_EQ(Dlg->Session().Eco().PriceKind, pkByWp);
+  // 6175 USD over the 15 x 400 Wp of the demo.
+  EXPECT_NEAR(LabelNumber(Dlg->InstallCostSummary()), 6175.0 / 6000.0, 0.005);
+  // The quantities and unit prices are not shown per Wp.
+  QTreeWidgetItem* wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NE(wiring, nullptr);
+  EXPECT_TRUE(wiring->text(2).isEmpty());
+}
+
+TEST_F(EcoEvaluationFormTest, LoansAddedAndRemoved) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  ASSERT_EQ(e.LoanList.size(), 1u);  // the demo's 4175 at 4 %
+  tarvik_testing::Press(Dlg->AddLoanButton());
+  tarvik_testing::Press(Dlg->AddLoanButton());
+  ASSERT_EQ(e.LoanList.size(), 3u);
+  EXPECT_FALSE(Dlg->AddLoanButton()->isEnabled());
+  EXPECT_EQ(e.LoanList[2]->Duration, e.ProjectLife);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 4 + 1), QStringLiteral("500")));
+  EXPECT_DOUBLE_EQ(e.LoanList[1]->Amount, 500.0);
+  // The first row's own delete button: the two others move up and stay bound to their loans.
+  tarvik_testing::Press(Dlg->DeleteLoanButton(0));
+  QApplication::processEvents();
+  ASSERT_EQ(e.LoanList.size(), 2u);
+  EXPECT_DOUBLE_EQ(e.LoanList[0]->Amount, 500.0);
+  EXPECT_TRUE(Dlg->AddLoanButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 1), QStringLiteral("600")));
+  EXPECT_DOUBLE_EQ(e.LoanList[0]->Amount, 600.0);
+  // 6175 of investment against 2000 own funds and 600 of loans: 3575 missing.
+  EXPECT_TRUE(Dlg->FinancingBalance()->isVisible());
+  EXPECT_NEAR(LabelNumber(Dlg->FinancingBalance()), 6175.0 - 2000.0 - 600.0, 0.005);
+}
+
+TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));
+  const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
+  const double lcoe = CliEconomicsValue(prj, "lcoe");
+  const double npv = CliEconomicsValue(prj, "npv");
+  ASSERT_FALSE(std::isnan(lcoe));
+  ASSERT_FALSE(std::isnan(npv));
+  EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("LcoeVLabel")), lcoe, 0.00005);
+  EXPECT_NEAR(LabelNumber(Dlg->LcoeSummary()), lcoe, 0.00005);
+  EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("NpvVLabel")), npv, 0.005);
+  // Year 0 and the 25 years of the demo's project.
+  EXPECT_EQ(Dlg->CashFlowTable()->rowCount(), 26);
+  EXPECT_FALSE(Dlg->WarningLabel()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
+}
+
+TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  QTreeWidget* inv = Dlg->InvestmentTree();
+  const size_t n = e.InvestmentCostList.size();
+  const double total = e.TotalInstallCost();
+  // Nothing selected: nothing to move or remove, on either bar.
+  EXPECT_FALSE(Dlg->CostButton(true, "removeCost")->isEnabled());
+  EXPECT_FALSE(Dlg->CostButton(false, "upCost")->isEnabled());
+  // The wiring row moved up: before the inverter's item; the operating bar stays off.
+  QTreeWidgetItem* wiring = InvRow(QStringLiteral("Wiring"));
+  ASSERT_NE(wiring, nullptr);
+  inv->setCurrentItem(wiring);
+  EXPECT_TRUE(Dlg->CostButton(true, "upCost")->isEnabled());
+  EXPECT_FALSE(Dlg->CostButton(false, "upCost")->isEnabled());
+  tarvik_testing::Press(Dlg->CostButton(true, "upCost"));
+  EXPECT_EQ(e.InvestmentCostList[1]->CostIdent, invWiring);
+  // The template of the list as it is now, saved.
+  const QString file = QDir(Projects).filePath(QStringLiteral("costs.inv"));
+  Dlg->ChooseTemplateFile = [file](bool, bool) { return file; };
+  tarvik_testing::Press(Dlg->CostButton(true, "saveTemplate"));
+  {
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    // The list as the tree shows it, the wiring second.
+    EXPECT_TRUE(text.contains(QStringLiteral("    InvestmentCost=2\n        CostIdent=invWiring\n"))) << text.toStdString();
+  }
+  // Removed after a Yes: the total drops by the wiring's 400.
+  wiring = InvRow(QStringLiteral("Wiring"));
+  inv->clearSelection();
+  inv->setCurrentItem(wiring);
+  Hook.AnswerNext(true);
+  tarvik_testing::Press(Dlg->CostButton(true, "removeCost"));
+  EXPECT_EQ(e.InvestmentCostList.size(), n - 1);
+  EXPECT_DOUBLE_EQ(e.TotalInstallCost(), total - 400.0);
+  // The template loaded over the changed list (asked, Yes): the wiring is back.
+  size_t asked = Hook.Messages().size();
+  Hook.AnswerNext(true);
+  tarvik_testing::Press(Dlg->CostButton(true, "loadTemplate"));
+  EXPECT_EQ(Hook.Messages().size(), asked + 1);
+  EXPECT_EQ(e.InvestmentCostList.size(), n);
+  EXPECT_TRUE(std::any_of(e.InvestmentCostList.begin(), e.InvestmentCostList.end(),
+                          [](const auto& i) { return i->CostIdent == invWiring; }));
+  EXPECT_DOUBLE_EQ(e.TotalInstallCost(), total);
+  // A file that is no template: told, the list kept.
+  QFile bad(QDir(Projects).filePath(QStringLiteral("bad.inv")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a template\n");
+  bad.close();
+  Dlg->ChooseTemplateFile = [&bad](bool, bool) { return bad.fileName(); };
+  Hook.Default = true;  // the question, when the list differs from its opening
+  tarvik_testing::Press(Dlg->CostButton(true, "loadTemplate"));
+  ASSERT_FALSE(Hook.Messages().empty());
+  EXPECT_EQ(Hook.Messages().back().Text, UiText("CostTemplateFileError"));
+  EXPECT_EQ(e.InvestmentCostList.size(), n);
+  EXPECT_DOUBLE_EQ(e.TotalInstallCost(), total);
+}
+
+// Runs aAct on the next modal window of type T once it shows (a cost item dialog the user fills in).
+template <class T>
+void OnNextModal(std::function<void(T&)> aAct) {
+  QTimer::singleShot(0, [aAct] {
+    T* dlg = nullptr;
+    for (int i = 0; i < 200 && dlg == nullptr; ++i) {
+      dlg = dynamic_cast<T*>(QApplication::activeModalWidget());
+      if (dlg == nullptr || !dlg->FormReady()) {
+        dlg = nullptr;
+        QTest::qWait(10);
+      }
+    }
+    ASSERT_NE(dlg, nullptr) << "no dialog";
+    aAct(*dlg);
+  });
+}
+
+TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  QTreeWidget* inv = Dlg->InvestmentTree();
+  // Two top items that look alike: the sub-cost goes under the one selected, not the first that compares equal.
+  e.InvestmentCostList.push_back(std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "Fence"));
+  e.InvestmentCostList.push_back(std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "Fence"));
+  TInvestmentCost* second = e.InvestmentCostList.back().get();
+  GoTo(tEcoPage::Financial);  // the costs page shown again shows them
+  GoTo(tEcoPage::Costs);
+  const auto fences = inv->findItems(QStringLiteral("Fence"), Qt::MatchExactly, 0);
+  ASSERT_EQ(fences.size(), 2);
+  inv->setCurrentItem(fences.last());
+  OnNextModal<TEcoInvestmentCostForm>([](TEcoInvestmentCostForm& d) {
+    EXPECT_TRUE(d.ParentBox()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.NameBox()->lineEdit(), QStringLiteral("Gate")));
+    // A credit has no depreciation to choose.
+    tarvik_testing::Press(d, QStringLiteral("DeprecTypeFrame1"));
+    EXPECT_EQ(d.Working().DepreciationType, deLinear);
+    tarvik_testing::Press(d, QStringLiteral("TypeRadioGroup2"));
+    EXPECT_EQ(d.Working().DepreciationType, deNone);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  tarvik_testing::Press(Dlg->CostButton(true, "addCost"));
+  ASSERT_EQ(second->Subcosts.size(), 1u);
+  EXPECT_EQ(second->Subcosts[0]->Name, "Gate");
+  EXPECT_EQ(second->Subcosts[0]->CostCredit, incCredit);
+  EXPECT_TRUE(e.InvestmentCostList[e.InvestmentCostList.size() - 2]->Subcosts.empty());
+  // An item without a name is refused; Cancel then adds nothing.
+  const size_t n = e.OperatingCostList.size();
+  OnNextModal<TEcoInvestmentCostForm>([this](TEcoInvestmentCostForm& d) {
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Hook.Messages().back().Text, UiText("CostNameNotEmpty"));
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  inv->clearSelection();
+  tarvik_testing::Press(Dlg->CostButton(true, "addCost"));
+  // Edit takes one row: off with several; with one, its name typed over.
+  QTreeWidget* ope = Dlg->OperatingTree();
+  ope->selectAll();
+  EXPECT_FALSE(Dlg->CostButton(false, "updateCost")->isEnabled());
+  ope->clearSelection();
+  ope->setCurrentItem(ope->topLevelItem(1));
+  ASSERT_TRUE(Dlg->CostButton(false, "updateCost")->isEnabled());
+  OnNextModal<TEcoOperatingCostForm>([](TEcoOperatingCostForm& d) {
+    EXPECT_FALSE(d.ParentBox()->isVisible());  // an edited item stays where it is
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.NameBox()->lineEdit(), QStringLiteral("Roof insurance")));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  tarvik_testing::Press(Dlg->CostButton(false, "updateCost"));
+  EXPECT_EQ(e.OperatingCostList.size(), n);
+  EXPECT_EQ(e.OperatingCostList[1]->Name, "Roof insurance");
+  EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 50.0);
+}
+
+TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QPushButton* button = Window->ProjectForm()->EconomicsButton();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TEcoEvaluationForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TEcoEvaluationForm*>(QApplication::activeModalWidget());
+    seen = dlg != nullptr && dlg->HelpScreen() == kEcoHelpTopic;
+    if (dlg != nullptr) dlg->reject();
+  });
+  tarvik_testing::Press(button);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(Window->Session().Modified());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
