@@ -1183,6 +1183,9 @@ int TSceneEditSession::TablesToTrackers(const TShdTrackerField& aTemplate, bool 
         p.RotationOZ(true, f->SgnLatProjet() * f->DAzimut);
         table->DOrigine = TPoint3D{f->DOrigine.X + p.X, f->DOrigine.Y + p.Y, f->DOrigine.Z + p.Z};
         table->NTablesInArray = 1;
+        table->NElements = 1;
+        // The tracker reads the table's corners: they must stand where the table does.
+        table->ConstruitObjet3D();
       }
       std::unique_ptr<TShdObject> copy = CopyShdObject(aTemplate);
       auto* tracker = dynamic_cast<TShdTrackerField*>(copy.get());

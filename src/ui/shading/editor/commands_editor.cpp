@@ -97,21 +97,8 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   // the objects.
   for (const char* name : {"MoveObjectAction", "RotateObjectAction"})
     if (QAction* a = fForm.Action(name))
+      // The state rules offer both only with a selection (or a zone being edited).
       QObject::connect(a, &QAction::triggered, this, [this, a, rotate = name[0] == 'R'] {
-        if (a->isChecked() && fSession->Nodes.NSelectedObjects() == 0 && fPanels->EditedZone() == nullptr) {
-          if (!rotate) {
-            // Nothing to move: the user is told, and the selection tool comes back.
-            UiMessages().Tell(&fForm, UiText("YouMustSelectObject"), UiText("EmptySelection", toCapital), mtWarning);
-            a->setChecked(false);
-            fForm.SetSelectedTool(tSelectedTool::stSelect);
-            fForm.UpdateUI();
-            return;
-          }
-          // The rotation without a selection turns the whole scene's objects.
-          std::vector<TShdObject*> all;
-          for (int i = 1; i <= fSession->Scene.ObjectsList.Count(); ++i) all.push_back(fSession->Scene.ObjectsList.ShdObject(i));
-          fSession->Select(all);
-        }
         if (rotate) {
           fForm.RotateGizmo()->TiltRotationType = TTiltRotationType::trtSetTilt;
           fForm.RotateGizmo()->AzimuthRotationType = TAzimuthRotationType::artOwnOrigin;
@@ -190,13 +177,31 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     if (QAction* a = fForm.Action("EditZonesAction"))
       QObject::connect(a, &QAction::toggled, this, [this](bool aOn) {
         fZoneToolHost->Visible = aOn;
+        TCategoryPanel* panel = fForm.ToolPanel(QStringLiteral("FieldZoneCP"));
         if (aOn) {
+          // Zones are drawn on the ground: seen from above, the selection tool in force, no object selected.
+          fForm.SetSelectedTool(tSelectedTool::stSelect);
+          const std::string before = fSession->Nodes.GetSelectionString();
+          fSession->Select({});
+          fSession->SelectionMade(before);
+          if (QAction* top = fForm.Action("TopViewAction")) top->trigger();
+          if (!fSession->Scene.Zones.empty() || !fSession->Scene.ZonesMasks.empty()) fForm.ZoomOnScene();
+          if (panel != nullptr) {
+            QTabWidget* tabs = fForm.RightPanel();
+            for (int i = 0; i < tabs->count(); ++i)
+              if (tabs->widget(i)->isAncestorOf(panel)) tabs->setCurrentIndex(i);
+            panel->SetCollapsed(false);
+          }
           fZoneTool->SetupZones(0);
           fZoneTool->SetEditedZone(fPanels->EditedZone());
+          fKnownSelection = fSession->Nodes.GetSelectionString();
+          fTrees->UpdateTreesSelections();
         } else {
           fZoneTool->Clear();
+          if (panel != nullptr) panel->SetCollapsed(true);
         }
         fForm.View().update();
+        fForm.UpdateUI();
       });
     const struct {
       const char* Action;
