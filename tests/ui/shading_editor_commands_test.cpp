@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -22,6 +24,16 @@
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/move_gizmo.h"
+#include "shading/tools/rotate_gizmo.h"
+#include "shading/tools/object_draw_tool.h"
+#include "shading/tools/fields_zone_tool.h"
+#include "shading/building/building_object.h"
+#include "shading/fields/dome_field.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/ground/ground_object.h"
+#include "shading/scene/shd_composed_object.h"
+#include "ui/framework/ui_text.h"
+#include <cmath>
 #include "shading/view/scene_nodes.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/panels_editor.h"
@@ -376,6 +388,261 @@ TEST_F(EditorOnDemoSheds, ImportOfAColladaFileIsOneGroupAndOneUndo) {
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
   EXPECT_TRUE(Working().Groups.empty());
   EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
+}
+
+
+// A pixel of the editor's view for a point of the scene.
+QPoint ViewPixel(TPerspectiveForm& aForm, TVector3f aAt) {
+  const TViewCamera& c = aForm.View().View().Camera;
+  const TVector3f s = c.WorldToScreen(aAt);
+  return QPoint(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(c.Height - s.y)));
+}
+
+void ClickAt(TPerspectiveForm& aForm, TVector3f aAt, Qt::MouseButton aButton = Qt::LeftButton) {
+  const QPoint p = ViewPixel(aForm, aAt);
+  QMouseEvent move(QEvent::MouseMove, QPointF(p), aForm.View().mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&aForm.View(), &move);
+  QTest::mouseClick(&aForm.View(), aButton, {}, p);
+}
+
+// The rotate handles turn the selected row by 5 degrees for Shift and an arrow, one undo step; undo and redo also
+// bring back the tool as it was: still taken up after the turn is undone, put down once its taking up is.
+TEST_F(EditorOnDemoSheds, RotateHandlesTurnTheRowAndUndoBringsTheToolBack) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  QAction* rotate = Form->Action("RotateObjectAction");
+  rotate->trigger();
+  ASSERT_TRUE(rotate->isChecked());
+  ASSERT_TRUE(Commands->RotateGizmo()->Visible);
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double az0 = row->DAzimut;
+  const int steps = Form->History().StepCount();
+  int key = kVKRight;
+  bool handled = false;
+  Commands->RotateGizmo()->OnKeyDown(key, ssShift, handled);
+  Commands->RotateGizmo()->OnKeyUp(key, ssShift, handled);
+  EXPECT_NEAR(std::abs(row->DAzimut - az0), 5 * M_PI / 180, 1e-6);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DAzimut, az0, 1e-9);
+  EXPECT_TRUE(rotate->isChecked());
+  EXPECT_TRUE(Commands->RotateGizmo()->Visible);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_FALSE(rotate->isChecked());
+  EXPECT_FALSE(Commands->RotateGizmo()->Visible);
+  Form->Action("RedoAction")->trigger();
+  Form->Action("RedoAction")->trigger();
+  EXPECT_TRUE(rotate->isChecked());
+  EXPECT_NEAR(std::abs(row->DAzimut - az0), 5 * M_PI / 180, 1e-6);
+}
+
+// The create commands: a kind without a property dialog is not offered; the dialog's Cancel adds nothing and
+// leaves no step; its OK adds the object (a dome with its pair) under the next creation number, selected, in one
+// undo step.
+TEST_F(EditorOnDemoSheds, CreateCommandsGoThroughTheKindsDialog) {
+  struct TUnregister {
+    ~TUnregister() {
+      for (tObjPVType k : {pvShdArrayTable, pvShdArrayDome}) TPerspectiveForm::RegisterPropertyDialog(k, {});
+    }
+  } unregister;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayTable, {});
+  Form->UpdateUI();
+  EXPECT_FALSE(Form->Action("CreateTableFieldAction")->isEnabled());
+  int answer = mrCancel, opened = 0;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayTable, [&](QWidget*, TShdObject& o) {
+    ++opened;
+    o.Comment = "Plate";
+    return answer;
+  });
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, [](QWidget*, TShdObject&) { return int(mrOk); });
+  Form->UpdateUI();
+  ASSERT_TRUE(Form->Action("CreateTableFieldAction")->isEnabled());
+  const int steps = Form->History().StepCount();
+  const int last = Working().ObjectsList.GetLastCreated();
+  Form->Action("CreateTableFieldAction")->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_EQ(Form->History().StepCount(), steps);
+  answer = mrOk;
+  Form->Action("CreateTableFieldAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  TShdObject* plate = Working().ObjectsList.ShdObject(2);
+  EXPECT_EQ(plate->Comment, "Plate");
+  EXPECT_EQ(plate->NoObjCreated, last + 1);
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  EXPECT_EQ(ViewSelection().front(), plate);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("CreateDomeFieldAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 4);
+  auto* main = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(3));
+  auto* back = dynamic_cast<TShdDomeField*>(Working().ObjectsList.ShdObject(4));
+  ASSERT_TRUE(main != nullptr && back != nullptr);
+  EXPECT_TRUE(main->IsMainField());
+  EXPECT_EQ(main->GetPairField(), back);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
+// A house drawn in the view (corner, opposite corner, height): one undo step, and the next house's drawing starts
+// under the following creation number; a right click gives up a drawing under way without a step.
+TEST_F(EditorOnDemoSheds, AHouseDrawnInTheViewIsOneUndoStep) {
+  const int last = Working().ObjectsList.GetLastCreated();
+  Form->Action("DrawHouseAction")->trigger();
+  EXPECT_EQ(Form->SelectedTool(), tSelectedTool::stDrawShadingObject);
+  EXPECT_TRUE(Form->Action("DrawHouseAction")->isChecked());
+  TGLObjectDrawTool* tool = Commands->DrawTool();
+  ASSERT_NE(tool->GetObject(), nullptr);
+  EXPECT_EQ(tool->GetObject()->NoObjCreated, last + 1);
+  const int steps = Form->History().StepCount();
+  ClickAt(*Form, {4, 3, 0});
+  ClickAt(*Form, {10, 8, 0});
+  ClickAt(*Form, {10, 8, 4});
+  ASSERT_EQ(Working().ObjectsList.Count(), 2) << tool->DrawStep();
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  ASSERT_NE(tool->GetObject(), nullptr);
+  EXPECT_EQ(tool->GetObject()->NoObjCreated, last + 2);
+  // The next one given up half-way leaves the scene as it was.
+  ClickAt(*Form, {14, 3, 0});
+  ClickAt(*Form, {18, 8, 0}, Qt::RightButton);
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  // Saving the scene gives up the drawing: the selection tool is back.
+  Form->Action("RedoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  Commands->SaveObject = [](TObjPV&, const QString&) { return int(mrCancel); };
+  Form->Action("ExportSceneAction")->trigger();
+  EXPECT_EQ(Form->SelectedTool(), tSelectedTool::stSelect);
+  EXPECT_EQ(tool->GetObject(), nullptr);
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+}
+
+// A rectangle zone drawn from the zone panel's tool bar in the top view: its corners where the clicks were, the
+// panel's zone, one undo step that takes it away (and the zone's editing with it); redo gives both back.
+TEST_F(EditorOnDemoSheds, ARectangleZoneDrawnIsOneUndoStep) {
+  const size_t zones = Working().Zones.size();
+  const int steps = Form->History().StepCount();
+  Form->Action("ZoneDrawRectAction")->trigger();
+  // Zone editing frames the view on the scene from above: the camera's move ends on the event loop.
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(Form->CameraMoving());
+  ASSERT_TRUE(Form->Action("EditZonesAction")->isChecked());
+  ASSERT_EQ(Working().Zones.size(), zones + 1);
+  TShdZone* z = Working().Zones.back().get();
+  EXPECT_EQ(z->ZoneType, 1);
+  EXPECT_EQ(Commands->Panels().EditedZone(), z);
+  ASSERT_TRUE(Commands->ZoneTool()->Drawing());
+  ClickAt(*Form, {2, 1, 0});
+  ClickAt(*Form, {6, 4, 0});
+  EXPECT_FALSE(Commands->ZoneTool()->Drawing());
+  ASSERT_EQ(z->Poly.size(), 4u);
+  EXPECT_NEAR(z->Poly[0].x, 2, 0.3);
+  EXPECT_NEAR(z->Poly[0].y, 1, 0.3);
+  EXPECT_NEAR(z->Poly[2].x, 6, 0.3);
+  EXPECT_NEAR(z->Poly[2].y, 4, 0.3);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  const int num = z->Num;
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().Zones.size(), zones);
+  EXPECT_EQ(Commands->Panels().EditedZone(), nullptr);
+  Form->Action("RedoAction")->trigger();
+  ASSERT_EQ(Working().Zones.size(), zones + 1);
+  ASSERT_NE(Commands->Panels().EditedZone(), nullptr);
+  EXPECT_EQ(Commands->Panels().EditedZone()->Num, num);
+}
+
+// A building read from the library joins the scene in one undo step; the selection saved as a model is a
+// collection of copies, titled for one object.
+TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {
+  Commands->ChooseObject = [](tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
+    EXPECT_EQ(aKind, pvShdBuilding);
+    auto b = std::make_unique<TShdBuildingObject>();
+    b->Comment = "Barn";
+    bRead = std::move(b);
+    return int(mrOk);
+  };
+  Form->Action("ReadBuildingAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  TShdObject* barn = Working().ObjectsList.ShdObject(2);
+  EXPECT_EQ(barn->Comment, "Barn");
+  EXPECT_EQ(barn->NoObjCreated, Working().ObjectsList.ShdObject(1)->NoObjCreated + 1);
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  QString title;
+  std::string saved;
+  int count = 0;
+  Commands->SaveObject = [&](TObjPV& aObj, const QString& aTitle) {
+    title = aTitle;
+    saved = aObj.NomF;
+    if (auto* c = dynamic_cast<TShdComposedObject*>(&aObj)) {
+      count = c->ObjectsList.Count();
+      EXPECT_NE(c->ObjectsList.ShdObject(1), barn);
+      EXPECT_EQ(c->ObjectsList.ShdObject(1)->Comment, "Barn");
+    }
+    return int(mrOk);
+  };
+  Form->Action("ExportObjectsAction")->trigger();
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(title, UiText("SaveSelectedAsModel", toCapital));
+  EXPECT_TRUE(QString::fromStdString(saved).endsWith(QStringLiteral(".SHO"))) << saved;
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
+// Ground points of a CSV file: one ground object named after the file, its source the CSV one, one undo step.
+TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("terrain.csv");
+  test::WriteTextFile(path, "X;Y;Z\n0;0;0\n50;0;1\n50;50;2\n0;50;1\n25;25;3\n");
+  Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("ImportCSVGroundAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 2) << hook.Texts();
+  auto* ground = dynamic_cast<TShdGroundObject*>(Working().ObjectsList.ShdObject(2));
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->Comment, "terrain.csv");
+  EXPECT_EQ(ground->Source, tObjectSource::osGroundCSV);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
+// The demo's row of four sheds made trackers through the conversion dialog: four one-table trackers a pitch (5 m)
+// apart in place of the row, in one undo step.
+TEST_F(EditorOnDemoSheds, FixedTablesMadeTrackers) {
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::TrackerConversionDialog() = {}; }
+  } unregister;
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->UpdateUI();
+  EXPECT_FALSE(Form->Action("TransformToTrackerAction")->isEnabled());
+  int opened = 0;
+  TPerspectiveForm::TrackerConversionDialog() = [&opened](QWidget*, TShdTrackerField& t, bool& bClosest) {
+    ++opened;
+    EXPECT_EQ(t.NTablesInArray, 1);
+    bClosest = false;
+    return int(mrOk);
+  };
+  Form->UpdateUI();
+  ASSERT_TRUE(Form->Action("TransformToTrackerAction")->isEnabled());
+  const int steps = Form->History().StepCount();
+  Form->Action("TransformToTrackerAction")->trigger();
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(Working().ObjectsList.Count(), 4);
+  std::vector<TPoint3D> at;
+  for (int i = 1; i <= 4; ++i) {
+    auto* t = dynamic_cast<TShdTrackerField*>(Working().ObjectsList.ShdObject(i));
+    ASSERT_NE(t, nullptr) << i;
+    EXPECT_EQ(t->NTablesInArray, 1);
+    at.push_back(t->DOrigine);
+  }
+  for (int i = 1; i < 4; ++i) EXPECT_NEAR(std::hypot(at[i].X - at[i - 1].X, at[i].Y - at[i - 1].Y), 5.0, 1e-6);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_NE(dynamic_cast<TShdShedField*>(Working().ObjectsList.ShdObject(1)), nullptr);
+  EXPECT_EQ(dynamic_cast<TShdTrackerField*>(Working().ObjectsList.ShdObject(1)), nullptr);
 }
 
 }  // namespace

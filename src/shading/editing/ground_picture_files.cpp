@@ -39,4 +39,24 @@ bool CopyGroundPicture(const fs::path& aFrom, const fs::path& aTo, std::string& 
   return true;
 }
 
+tObjectSource GroundPointsSource(std::string_view aPath) {
+  std::string_view p = aPath;
+  // Blanks: ASCII spaces and tabs, and the non-breaking space in UTF-8 (C2 A0).
+  const auto trimmed = [&p] {
+    for (bool more = true; more;) {
+      more = false;
+      if (!p.empty() && (p.back() == ' ' || p.back() == '\t')) p.remove_suffix(1), more = true;
+      else if (p.size() >= 2 && p.substr(p.size() - 2) == "\xC2\xA0") p.remove_suffix(2), more = true;
+    }
+  };
+  trimmed();
+  const size_t dot = p.rfind('.');
+  if (dot == std::string_view::npos) return tObjectSource::osGroundTxt;
+  std::string_view ext = p.substr(dot + 1);
+  while (!ext.empty() && (ext.front() == ' ' || ext.front() == '\t')) ext.remove_prefix(1);
+  while (ext.size() >= 2 && ext.substr(0, 2) == "\xC2\xA0") ext.remove_prefix(2);
+  const bool csv = ext.size() == 3 && (ext[0] | 0x20) == 'c' && (ext[1] | 0x20) == 's' && (ext[2] | 0x20) == 'v';
+  return csv ? tObjectSource::osGroundCSV : tObjectSource::osGroundTxt;
+}
+
 }  // namespace tarvik

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "shading/objects/shd_enums.h"
 
 namespace tarvik {
 
@@ -34,5 +37,11 @@ bool CopyGroundPicture(const std::filesystem::path& aFrom, const std::filesystem
 inline bool GroundPictureNeedsConfirmation(long long aWidth, long long aHeight) {
   return aWidth * aHeight > 10000000LL;
 }
+
+// Ground points: a file's kind by its extension, "CSV" whatever its case and the blanks around it (ordinary or
+// non-breaking; a name typed or pasted may carry them); anything else is read as a text file.
+tObjectSource GroundPointsSource(std::string_view aPath);
+// Point files above 300,000 lines are only read after the user's Yes.
+inline bool GroundPointsNeedConfirmation(long long aLines) { return aLines > 300000LL; }
 
 }  // namespace tarvik

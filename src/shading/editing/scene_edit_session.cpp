@@ -12,10 +12,16 @@
 #include "shading/fields/dome_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/elementary/extruded_polygon.h"
+#include "shading/fields/poly_field.h"
+#include "shading/fields/rect_field.h"
 #include "shading/ground/ground_image.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_composed_object.h"
+#include "util/files/path_utils.h"
 #include "shading/view/scene_nodes.h"
 #include "base/environment/params.h"
 #include "util/core/texts.h"
@@ -106,6 +112,7 @@ TShadingHistoryStep& TSceneEditSession::StoreToHistory() {
   s.SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s.SaveSelection();
   s.SaveZonesAndGroups();
+  if (StoreTools) StoreTools(s);
   return s;
 }
 
@@ -116,6 +123,7 @@ void TSceneEditSession::CommandDone() {
   s->SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s->SaveSelection();
   s->SaveZonesAndGroups();
+  if (StoreTools) StoreTools(*s);
 }
 
 bool TSceneEditSession::Undo() {
@@ -170,6 +178,7 @@ void TSceneEditSession::RestoreFromHistory() {
     const TGLShdObject* n = Nodes.GetObjFromNoObjCreated(no);
     if (n != nullptr && !n->Selected()) Nodes.SelectObject(const_cast<TGLShdObject*>(n), ssShift);
   }
+  if (RestoreTools) RestoreTools(*s);
   fRestoring = false;
   Changed();
 }
@@ -271,6 +280,142 @@ TShdObject* TSceneEditSession::AddNewObject(std::unique_ptr<TShdObject> aObj) {
   CommandDone();
   Changed();
   return &added;
+}
+
+std::unique_ptr<TShdComposedObject> TSceneEditSession::SelectionAsCollection() const {
+  auto c = std::make_unique<TShdComposedObject>(&Scene);
+  for (TShdObject* o : SelectedObjects()) {
+    TShdObject* copy = c->ObjectsList.AddCopy(o);
+    if (copy != nullptr) copy->SetParentObj(c.get());
+  }
+  return c;
+}
+
+const char* TSceneEditSession::CollectionTitleKey(int aCount) {
+  return aCount == 1 ? "SaveSelectedAsModel" : "SaveCollectionAsModel";
+}
+
+std::string TSceneEditSession::ProposedFileName(const std::string& aProjectFile, const std::string& aExt) {
+  const std::string base = aProjectFile.empty() ? std::string("ShadingObjects") : NomFichSansExt(aProjectFile);
+  return base + "." + aExt;
+}
+
+// ---- Creation ----
+
+std::unique_ptr<TShdObject> TSceneEditSession::NewObjectFor(std::string_view aCreateAction) const {
+  TShdScene* scene = &Scene;
+  if (aCreateAction == "CreateElemObjectAction") return std::make_unique<TShdElemObject>(scene);
+  if (aCreateAction == "CreateTableFieldAction") return std::make_unique<TShdTableField>(scene);
+  if (aCreateAction == "CreatePolyFieldAction") return std::make_unique<TShdPolyField>(scene);
+  if (aCreateAction == "CreateRectFieldAction") return std::make_unique<TShdRectField>(scene);
+  if (aCreateAction == "CreateShedFieldAction") return std::make_unique<TShdShedField>(scene);
+  if (aCreateAction == "CreateSunShieldsFieldAction") {
+    auto f = std::make_unique<TShdShedField>(scene);
+    f->InitSunShields();
+    return f;
+  }
+  // The dome's pair is made when the dialog confirmed the main field (CreateObject).
+  if (aCreateAction == "CreateDomeFieldAction") return std::make_unique<TShdDomeField>(scene);
+  if (aCreateAction == "CreateTrackerFieldAction") {
+    auto t = std::make_unique<TShdTrackerField>(scene);
+    t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    t->PlanSuiv->SetDefaultValues();
+    t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    t->RAZModifBit(kTrkModifCreated);
+    double azimuth = 0;
+    const TPlanCapteurs* variant = Scene.EnIncid_PlanCapteurs();
+    if (variant != nullptr && variant->FieldType >= ftTrackHorizNSAxis && variant->FieldType <= ftTrackFrameEW) {
+      // The variant's own tracking kind, its axis turned into the row's azimuth.
+      t->PlanSuiv->CopyInst(*variant);
+      t->PlanSuiv->AzimAxe = t->PlanSuiv->AzimShdObject = 0;
+      azimuth = variant->AzimAxe + variant->AzimShdObject;
+    } else {
+      for (int i = 1; i <= Scene.ObjectsList.Count(); ++i)
+        if (const auto* first = dynamic_cast<const TShdTrackerField*>(Scene.ObjectsList.ShdObject(i));
+            first != nullptr && first->PlanSuiv) {
+          t->PlanSuiv->CopyInst(*first->PlanSuiv);
+          azimuth = first->DAzimut;
+          break;
+        }
+    }
+    t->PlanSuiv->SetParentObj(t.get());
+    t->SetDefaultValues();
+    t->DAzimut = azimuth;
+    return t;
+  }
+  if (aCreateAction == "CreateBuildingObjectAction") return std::make_unique<TShdBuildingObject>(scene);
+  if (aCreateAction == "CreateGroundObjectAction" || aCreateAction == "CreateBiFacialGroundAction") {
+    std::unique_ptr<TShdGroundObject> g = aCreateAction == "CreateGroundObjectAction"
+                                              ? std::make_unique<TShdGroundObject>(scene)
+                                              : std::make_unique<TShdBifacialGround>(scene);
+    g->Generate(100, 100, 10, 10);
+    g->SetModified(false);
+    return g;
+  }
+  return nullptr;
+}
+
+TShdObject* TSceneEditSession::CreateObject(std::unique_ptr<TShdObject> aObj,
+                                            const std::function<int(TShdObject&)>& aDialog) {
+  if (!aObj || !aDialog || aDialog(*aObj) != 1) return nullptr;
+  // A dome is two fields: the back faces take the main field as the dialog left it (SetMainField below).
+  std::unique_ptr<TShdDomeField> pair;
+  if (dynamic_cast<TShdDomeField*>(aObj.get()) != nullptr) pair = std::make_unique<TShdDomeField>(&Scene);
+  TShadingHistoryStep& s = StoreToHistory();
+  aObj->SetObjectEdited();
+  aObj->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  TShdObject& added = Scene.AddObject(std::move(aObj));
+  Nodes.AddShadingObject(&added);
+  s.ObjectAdded(&added);
+  if (pair) {
+    pair->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+    auto& second = static_cast<TShdDomeField&>(Scene.AddObject(std::move(pair)));
+    static_cast<TShdDomeField&>(added).SetMainField(second);
+    Nodes.AddShadingObject(&second);
+    s.ObjectAdded(&second);
+  }
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
+  Select({&added});
+  CommandDone();
+  Changed();
+  return &added;
+}
+
+std::unique_ptr<TShdObject> TSceneEditSession::NewDrawnObject(std::string_view aDrawAction) const {
+  std::unique_ptr<TShdObject> o;
+  if (aDrawAction == "DrawExtrudedPolygonAction") {
+    o = std::make_unique<TShdExtrudedPolygon>(&Scene);
+  } else if (aDrawAction == "DrawTableFieldAction") {
+    o = std::make_unique<TShdTableField>(&Scene);
+  } else {
+    static const std::pair<std::string_view, tObjetElemType> shapes[] = {
+        {"DrawTriangleAction", oeTriangle}, {"DrawParallelepipedeAction", oeParallelepipede},
+        {"DrawHouseAction", oeHouse},       {"DrawTreeAction", oeTree},
+        {"DrawCableAction", oeCable}};
+    for (const auto& [name, kind] : shapes)
+      if (name == aDrawAction) {
+        auto e = std::make_unique<TShdElemObject>(&Scene);
+        e->SetKind(kind);
+        o = std::move(e);
+      }
+  }
+  if (!o) return nullptr;
+  o->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  o->RAZNewObj();
+  return o;
+}
+
+void TSceneEditSession::DrawnObjectAdded(TShdObject* aObj) {
+  if (aObj == nullptr) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  s.ObjectAdded(aObj);
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
+  CommandDone();
+  Changed();
 }
 
 // ---- Property dialogs ----
@@ -499,10 +644,14 @@ void TSceneEditSession::BeginSelectionMove() {
   for (TShdObject* o : SelectedObjects()) s.StoreObjectParams(o);
 }
 
-void TSceneEditSession::EndSelectionMove() {
+void TSceneEditSession::EndSelectionMove(bool aTurned) {
   TShadingHistoryStep* s = History.CurrentStep();
   if (s == nullptr) return;
-  for (TShdObject* o : SelectedObjects()) s->ObjectParamsModified(o);
+  for (TShdObject* o : SelectedObjects()) {
+    if (auto* t = dynamic_cast<TShdTrackerField*>(o); aTurned && t != nullptr)
+      t->BackTracking_TransferTo_PlanSuiv(Scene.EnIncid_PlanCapteurs(), false);
+    s->ObjectParamsModified(o);
+  }
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
   CommandDone();
@@ -984,6 +1133,87 @@ TShdObject* TSceneEditSession::ObjectsToGround() {
   CommandDone();
   Changed();
   return &added;
+}
+
+std::unique_ptr<TShdTrackerField> TSceneEditSession::TrackerTemplate() const {
+  auto t = std::make_unique<TShdTrackerField>(&Scene);
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->PlanSuiv->SetDefaultValues();
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->NTablesInArray = 1;
+  for (int i = 1; i <= Scene.ObjectsList.Count(); ++i)
+    if (const auto* first = dynamic_cast<const TShdTrackerField*>(Scene.ObjectsList.ShdObject(i));
+        first != nullptr && first->PlanSuiv) {
+      t->PlanSuiv->CopyInst(*first->PlanSuiv);
+      t->PlanSuiv->SetParentObj(t.get());
+      break;
+    }
+  return t;
+}
+
+int TSceneEditSession::TablesToTrackers(const TShdTrackerField& aTemplate, bool aClosestAxis) {
+  std::vector<TShdTableField*> fields;
+  for (TShdObject* o : SelectedObjects())
+    if (auto* f = dynamic_cast<TShdTableField*>(o);
+        f != nullptr && (f->ObjPVType == pvShdArrayTable || f->ObjPVType == pvShdArrayRect ||
+                         f->ObjPVType == pvShdArrayShed || f->ObjPVType == pvShdArrayDome))
+      fields.push_back(f);
+  if (fields.empty()) return 0;
+  TShadingHistoryStep& s = StoreToHistory();
+  Nodes.ClearFacesSelection();
+  Nodes.ClearObjectHighlighting();
+  int made = 0;
+  std::vector<TShdObject*> added, gone;
+  for (TShdTableField* f : fields) {
+    // A second field of a dome pair is made with its main field.
+    if (auto* d = dynamic_cast<TShdDomeField*>(f); d != nullptr && !d->IsMainField() && d->GetPairField() != nullptr)
+      continue;
+    const int n = std::max<int>(1, f->NTablesInArray);
+    int fromField = 0;
+    for (int c = 0; c < n; ++c) {
+      // The table on its own, where it stands in the array: the tracker takes its place, size and orientation.
+      std::unique_ptr<TShdObject> one = CopyShdObject(*f);
+      auto* table = dynamic_cast<TShdTableField*>(one.get());
+      if (table == nullptr) continue;
+      if (auto* shed = dynamic_cast<TShdShedField*>(f); shed != nullptr && n > 1) {
+        double dx = 0, dy = 0, dz = 0;
+        shed->PositionneShed(c, dx, dy, dz);
+        TPoint3D p{dx, dy, dz};
+        p.RotationOZ(true, f->SgnLatProjet() * f->DAzimut);
+        table->DOrigine = TPoint3D{f->DOrigine.X + p.X, f->DOrigine.Y + p.Y, f->DOrigine.Z + p.Z};
+        table->NTablesInArray = 1;
+        table->NElements = 1;
+        // The tracker reads the table's corners: they must stand where the table does.
+        table->ConstruitObjet3D();
+      }
+      std::unique_ptr<TShdObject> copy = CopyShdObject(aTemplate);
+      auto* tracker = dynamic_cast<TShdTrackerField*>(copy.get());
+      if (tracker == nullptr || !tracker->BuildFromFixedPlane(*table, c + 1, aClosestAxis)) continue;
+      tracker->SetParentObj(&Scene);
+      tracker->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+      tracker->ConstruitObjet3D();
+      TShdObject& a = Scene.AddObject(std::move(copy));
+      Nodes.AddShadingObject(&a);
+      s.ObjectAdded(&a);
+      added.push_back(&a);
+      ++fromField;
+    }
+    made += fromField;
+    if (fromField == 0) continue;
+    if (auto* d = dynamic_cast<TShdDomeField*>(f); d != nullptr && d->GetPairField() != nullptr)
+      gone.push_back(d->GetPairField());
+    gone.push_back(f);
+  }
+  for (TShdObject* o : gone) DeleteShdObject(o);
+  Select(added);
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+  return made;
 }
 
 void TSceneEditSession::Ungroup() {

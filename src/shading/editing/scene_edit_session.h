@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/points.h"
@@ -22,6 +23,8 @@
 namespace tarvik {
 
 class TGLShdScene;
+class TShdComposedObject;
+class TShdTrackerField;
 class TShdGroundImage;
 class TShdObjectGroup;
 class TShdScene;
@@ -62,6 +65,10 @@ struct TSceneEditSession {
   // frame changed (the view and its compass follow). Both may be unset.
   std::function<void()> ContentChanged;
   std::function<void()> FrameShown;
+  // The window's tool state (the tool in force, the checked tools, the edited zone and ground image) written into a
+  // step with the rest of the editor's state, and brought back from it after an undo or a redo. Both may be unset.
+  std::function<void(TShadingHistoryStep&)> StoreTools;
+  std::function<void(const TShadingHistoryStep&)> RestoreTools;
 
   // ---- Undo history ----
   // The starting step: the state at opening, which undo comes back to.
@@ -91,8 +98,30 @@ struct TSceneEditSession {
   // number, dome pairs paired again between the copies. Answers how many were added.
   int AddObjectsFrom(const TShdObjectList& aObjects);
 
+  // The selected objects copied, in selection order, into a collection of the scene to save as a model.
+  std::unique_ptr<TShdComposedObject> SelectionAsCollection() const;
+  // The save dialog's title for a collection of aCount objects.
+  static const char* CollectionTitleKey(int aCount);
+  // The name a file of the editor is first proposed under: the project's file name without folder and extension
+  // ("ShadingObjects" without a project) and the extension aExt.
+  static std::string ProposedFileName(const std::string& aProjectFile, const std::string& aExt);
+
   // A new object added to the scene and made the selection, in one undo step; answers it in the scene.
   TShdObject* AddNewObject(std::unique_ptr<TShdObject> aObj);
+
+  // ---- Creation ----
+  // The object a create command of the editor makes, before its dialog ("CreateTableFieldAction"...; null for a
+  // name that is not one): its defaults set (a tracker takes the variant's tracking plane, or the scene's first
+  // tracker's; a ground a flat 100 m x 100 m mesh), a dome field made main field of a new pair.
+  std::unique_ptr<TShdObject> NewObjectFor(std::string_view aCreateAction) const;
+  // The new object given to its property dialog (aDialog answers 1 for OK): only an OK adds it (a dome with its
+  // pair), made the selection, in one undo step; anything else drops it and leaves no step. Null when dropped.
+  TShdObject* CreateObject(std::unique_ptr<TShdObject> aObj, const std::function<int(TShdObject&)>& aDialog);
+  // The object a drawing starts with, for a draw action ("DrawHouseAction"...; null for another name): the next
+  // creation number of the scene, not flagged new.
+  std::unique_ptr<TShdObject> NewDrawnObject(std::string_view aDrawAction) const;
+  // A drawing of the draw tool ended: the object it placed in the scene recorded as added, in one undo step.
+  void DrawnObjectAdded(TShdObject* aObj);
 
   // ---- Property dialogs ----
   // Runs the object's dialog (aDialog answers the dialog's result: 1 OK, 2 Cancel, 0 closed without a choice).
@@ -127,7 +156,8 @@ struct TSceneEditSession {
   // A drag of a gizmo (or a run of its arrow keys): the step opens with the selection's placement before, and takes
   // its placement after when it ends.
   void BeginSelectionMove();
-  void EndSelectionMove();
+  // aTurned: a rotation; the trackers turned then give their backtracking settings to their tracking plane.
+  void EndSelectionMove(bool aTurned = false);
 
   // ---- Groups ----
   std::string NewGroupName() const;
@@ -194,6 +224,13 @@ struct TSceneEditSession {
   TShdObject* ObjectsToGround();
   // Arrays of several tables made their single tables (trackers, domes, tables); arrays of one table stay.
   void Ungroup();
+  // The template of a conversion of fixed tables into trackers: a one-table tracker of the scene with its defaults,
+  // taking the tracking plane of the scene's first tracker when there is one.
+  std::unique_ptr<TShdTrackerField> TrackerTemplate() const;
+  // Each table of every selected fixed table field (tables, rectangles, sheds, domes) made a tracker copied from
+  // aTemplate and built on it, in one step; a field goes only when at least one of its tables became a tracker.
+  // Answers how many trackers were made.
+  int TablesToTrackers(const TShdTrackerField& aTemplate, bool aClosestAxis);
   // The fit's array in place of its tables, in one step (nothing for a refused fit); answers the array.
   TShdObject* ReplaceBySingleArray(TSingleArrayFit aFit);
 

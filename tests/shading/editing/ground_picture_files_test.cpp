@@ -58,5 +58,19 @@ TEST(GroundPictureFiles, TenMillionPixelsTakenWithoutQuestion) {
   EXPECT_TRUE(GroundPictureNeedsConfirmation(4000, 2501));
 }
 
+// The ground points' kind by the file's extension: case and blanks around it (a non-breaking one too) do not count.
+TEST(GroundPictureFiles, PointFilesKindByExtension) {
+  const struct {
+    const char* Path;
+    tObjectSource Source;
+  } cases[] = {{"/d/terrain.csv", tObjectSource::osGroundCSV},       {"/d/terrain.Csv", tObjectSource::osGroundCSV},
+               {"/d/terrain.CSV ", tObjectSource::osGroundCSV},      {"/d/terrain.csv\xC2\xA0", tObjectSource::osGroundCSV},
+               {"/d/terrain.txt", tObjectSource::osGroundTxt},       {"/d/terrain.xyz", tObjectSource::osGroundTxt},
+               {"/d/csv", tObjectSource::osGroundTxt},               {"/d/terrain.csv.txt", tObjectSource::osGroundTxt}};
+  for (const auto& c : cases) EXPECT_EQ(GroundPointsSource(c.Path), c.Source) << c.Path;
+  EXPECT_FALSE(GroundPointsNeedConfirmation(300000));
+  EXPECT_TRUE(GroundPointsNeedConfirmation(300001));
+}
+
 }  // namespace
 }  // namespace tarvik

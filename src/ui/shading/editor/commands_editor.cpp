@@ -1,8 +1,12 @@
 #include "ui/shading/editor/commands_editor.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QSignalBlocker>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMenu>
@@ -13,8 +17,13 @@
 #include "shading/editing/single_array_fit.h"
 #include "shading/editing/ground_picture_files.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/ground/ground_image.h"
 #include "shading/ground/ground_object.h"
+#include "shading/building/building_object.h"
+#include "shading/import/ground_points.h"
+#include "base/environment/init_var.h"
+#include "project/project/project.h"
 #include "shading/import/helios_import.h"
 #include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
@@ -28,6 +37,11 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "shading/scene/shd_composed_object.h"
 #include "shading/tools/move_gizmo.h"
+#include "shading/tools/object_draw_tool.h"
+#include "shading/tools/dispatched_tools.h"
+#include "shading/tools/fields_zone_tool.h"
+#include "shading/tools/rotate_gizmo.h"
+#include "ui/shading/editor/perspective_options.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shell/save_object_form.h"
@@ -38,6 +52,14 @@ namespace tarvik::ui {
 
 namespace {
 constexpr const char* kCommandsName = "EditorCommands";
+// The open project's file name (empty without one): saved scenes and collections are proposed under it.
+std::string ProjectFileName() {
+  const std::shared_ptr<TProjet> p = CurrentProject();
+  return p ? p->NomF : std::string();
+}
+// The shapes of the draw menu.
+constexpr const char* kDrawShapes[] = {"DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
+                                       "DrawTreeAction",     "DrawExtrudedPolygonAction", "DrawTableFieldAction"};
 }  // namespace
 
 TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
@@ -62,12 +84,138 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   };
   fSession->Open();
   fPanels = std::make_unique<TToolPanelValues>(fForm, *this);
-  fMoveGizmo = fForm.AddTool(std::make_unique<TGL3DMoveGizmo>(&fForm.View().ToolViewer(), &fForm.View().Tooltip()), 0);
-  fMoveGizmo->Visible = false;
-  AddListener(fMoveGizmo->OnMoveStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
-  AddListener(fMoveGizmo->OnMoveEnd, TListener::Make(this, this, [this](void*) { fSession->EndSelectionMove(); }));
-  if (QAction* move = fForm.Action("MoveObjectAction"))
-    QObject::connect(move, &QAction::toggled, this, [this](bool) { UpdateGizmo(); });
+  // The window's handles: a drag (or a run of arrow keys) is one undo step.
+  if (TGL3DMoveGizmo* g = fForm.MoveGizmo()) {
+    AddListener(g->OnMoveStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
+    AddListener(g->OnMoveEnd, TListener::Make(this, this, [this](void*) { fSession->EndSelectionMove(); }));
+  }
+  if (TGL3DRotateGizmo* g = fForm.RotateGizmo()) {
+    AddListener(g->OnRotationStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
+    AddListener(g->OnRotationEnd, TListener::Make(this, this, [this](void*) { fSession->EndSelectionMove(true); }));
+  }
+  // Taking up or putting down the move or rotate tool is a step of its own, so that undo brings the tool back with
+  // the objects.
+  for (const char* name : {"MoveObjectAction", "RotateObjectAction"})
+    if (QAction* a = fForm.Action(name))
+      // The state rules offer both only with a selection (or a zone being edited).
+      QObject::connect(a, &QAction::triggered, this, [this, a, rotate = name[0] == 'R'] {
+        if (rotate) {
+          fForm.RotateGizmo()->TiltRotationType = TTiltRotationType::trtSetTilt;
+          fForm.RotateGizmo()->AzimuthRotationType = TAzimuthRotationType::artOwnOrigin;
+        }
+        if (a->isChecked())
+          if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("MoveRotateCP"))) p->SetCollapsed(false);
+        fSession->StoreToHistory();
+        fKnownSelection = fSession->Nodes.GetSelectionString();
+        fTrees->UpdateTreesSelections();
+        if (fPanels) fPanels->StoreVariables();
+        UpdateGizmo();
+      });
+  // Drawing: the shape chosen starts a drawing; each drawing ended is one undo step and the next one starts.
+  fDrawTool = fForm.AddTool(std::make_unique<TGLObjectDrawTool>(&fForm.View().ToolViewer(), &fForm.View().Tooltip()));
+  fDrawTool->Visible = false;
+  fDrawTool->OnEndDrawEvent = [this] {
+    fSession->DrawnObjectAdded(fDrawTool->GetObject());
+    StartDraw(fDrawShape);
+  };
+  fDrawTool->OnCancelDrawEvent = [this] {
+    // The object under way was never a step: it only leaves the scene.
+    if (TShdObject* o = fDrawTool->GetObject();
+        o != nullptr && fSession->Scene.ObjectsList.ShdObjectByCreated(o->NoObjCreated) == o)
+      fSession->Scene.DeleteObject(o);
+    StartDraw(fDrawShape);
+  };
+  for (const char* shape : kDrawShapes) Connect(shape, [this, shape] { StartDraw(shape); });
+  Connect("DrawObjectsAction", [this] {
+    QMenu menu(&fForm);
+    for (const char* shape : kDrawShapes)
+      if (QAction* a = fForm.Action(shape); a != nullptr && a->isVisible()) menu.addAction(a);
+    menu.exec(QCursor::pos());
+    fForm.UpdateUI();
+  });
+  std::function<void(tSelectedTool)> toolBefore = fForm.OnSelectedToolChanged;
+  fForm.OnSelectedToolChanged = [this, toolBefore](tSelectedTool aFrom) {
+    if (aFrom == tSelectedTool::stDrawShadingObject && fForm.SelectedTool() != tSelectedTool::stDrawShadingObject)
+      StopDraw();
+    if (toolBefore) toolBefore(aFrom);
+  };
+  // The zones drawn and edited in the view while zone editing is on; each change of the tool is one undo step.
+  {
+    auto zones = std::make_unique<TFieldsZoneTool>(&fSession->Scene, &fForm.View().ToolViewer().Camera(),
+                                                   &fForm.View().Nodes());
+    fZoneTool = zones.get();
+    fZoneToolHost = fForm.AddTool(std::make_unique<TDispatchedTool<TFieldsZoneTool>>(
+        &fForm.View().ToolViewer(), &fForm.View().Tooltip(), std::move(zones)));
+    fZoneToolHost->Visible = false;
+    const auto changed = [this](TFieldsZoneTool&) {
+      fSession->Scene.SetModified(true);
+      fSession->StoreToHistory();
+      AfterCommand();
+    };
+    for (auto* ev : {&fZoneTool->OnZoneAdded, &fZoneTool->OnVertexAdded, &fZoneTool->OnVertexMoved,
+                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated, &fZoneTool->OnTableAdded,
+                     &fZoneTool->OnTableDeleted, &fZoneTool->OnRowMoved})
+      ev->push_back(changed);
+    fZoneTool->OnZoneSelected.push_back([this](TFieldsZoneTool& t) {
+      fSession->Select({});
+      fSyncingZone = true;
+      fPanels->SetEditedZone(t.EditedZone());
+      fSyncingZone = false;
+      fSession->StoreToHistory();
+      AfterCommand();
+    });
+    fZoneTool->OnZoneDeleted.push_back([this](TFieldsZoneTool&) {
+      // A drawing given up before its third corner: the zone is gone, and so is its editing.
+      fPanels->SetEditedZone(nullptr);
+      AfterCommand();
+    });
+    fPanels->OnEditedZoneSet = [this](TShdZone* aZone) {
+      if (fSyncingZone || !fZoneToolHost->Visible) return;
+      fZoneTool->SetupZones(0);
+      fZoneTool->SetEditedZone(aZone);
+    };
+    if (QAction* a = fForm.Action("EditZonesAction"))
+      QObject::connect(a, &QAction::toggled, this, [this](bool aOn) {
+        fZoneToolHost->Visible = aOn;
+        TCategoryPanel* panel = fForm.ToolPanel(QStringLiteral("FieldZoneCP"));
+        if (aOn) {
+          // Zones are drawn on the ground: seen from above, the selection tool in force, no object selected.
+          fForm.SetSelectedTool(tSelectedTool::stSelect);
+          const std::string before = fSession->Nodes.GetSelectionString();
+          fSession->Select({});
+          fSession->SelectionMade(before);
+          if (QAction* top = fForm.Action("TopViewAction")) top->trigger();
+          if (!fSession->Scene.Zones.empty() || !fSession->Scene.ZonesMasks.empty()) fForm.ZoomOnScene();
+          if (panel != nullptr) {
+            QTabWidget* tabs = fForm.RightPanel();
+            for (int i = 0; i < tabs->count(); ++i)
+              if (tabs->widget(i)->isAncestorOf(panel)) tabs->setCurrentIndex(i);
+            panel->SetCollapsed(false);
+          }
+          fZoneTool->SetupZones(0);
+          fZoneTool->SetEditedZone(fPanels->EditedZone());
+          fKnownSelection = fSession->Nodes.GetSelectionString();
+          fTrees->UpdateTreesSelections();
+        } else {
+          fZoneTool->Clear();
+          if (panel != nullptr) panel->SetCollapsed(true);
+        }
+        fForm.View().update();
+        fForm.UpdateUI();
+      });
+    const struct {
+      const char* Action;
+      bool Mask;
+      uint8_t Type;
+    } draws[] = {{"ZoneDrawPolyAction", false, 0},    {"ZoneDrawRectAction", false, 1},
+                 {"ZoneDrawLassoAction", false, 2},   {"ZoneDrawPolyMaskAction", true, 0},
+                 {"ZoneDrawRectMaskAction", true, 1}, {"ZoneDrawLassoMaskAction", true, 2}};
+    for (const auto& d : draws) Connect(d.Action, [this, d] { DrawNewZone(d.Mask, d.Type); });
+  }
+  fSession->StoreTools = [this](TShadingHistoryStep& bStep) { StoreTools(bStep); };
+  fSession->RestoreTools = [this](const TShadingHistoryStep& aStep) { RestoreTools(aStep); };
+  // The opening's step knows the tools as they stand too: undo comes back to them.
+  fSession->CommandDone();
   fKnownSelection = fSession->Nodes.GetSelectionString();
 
   for (QTreeView* t : {aForm.ObjectsTree(), aForm.GroupsTree()}) {
@@ -93,9 +241,8 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     if (!f.isEmpty()) ImportExchangeFile(f, clean);
   });
   Connect("ReadSceneAction", [this] {
-    int no = 0;
     std::unique_ptr<TObjPV> read;
-    const int r = ChoixObjetPV(&fForm, pvShading, 25, no, read);
+    const int r = Choose(pvShading, read);
     auto* scene = dynamic_cast<TShdScene*>(read.get());
     if ((r != mrOk && r != 11) || scene == nullptr) return;
     if (fSession->Scene.ObjectsList.Count() > 0 &&
@@ -104,22 +251,41 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     fSession->ReplaceScene(*scene);
   });
   Connect("ReadObjectsAction", [this] {
-    int no = 0;
     std::unique_ptr<TObjPV> read;
-    const int r = ChoixObjetPV(&fForm, pvShdObjects, 25, no, read);
+    const int r = Choose(pvShdObjects, read);
     auto* objects = dynamic_cast<TShdComposedObject*>(read.get());
     if ((r != mrOk && r != 11) || objects == nullptr) return;
     fSession->AddObjectsFrom(objects->ObjectsList);
   });
+  Connect("ReadBuildingAction", [this] {
+    std::unique_ptr<TObjPV> read;
+    const int r = Choose(pvShdBuilding, read);
+    if ((r != mrOk && r != 11) || dynamic_cast<TShdBuildingObject*>(read.get()) == nullptr) return;
+    std::unique_ptr<TShdObject> building(static_cast<TShdBuildingObject*>(read.release()));
+    building->SetParentObj(&fSession->Scene);
+    fSession->AddNewObject(std::move(building));
+  });
   Connect("ExportSceneAction", [this] {
+    // A drawing under way is given up first: the scene saved holds no half-drawn object.
+    if (fForm.SelectedTool() == tSelectedTool::stDrawShadingObject) fForm.SetSelectedTool(tSelectedTool::stSelect);
     TShdScene& scene = fSession->Scene;
     // Saving leaves the scene's modified state as it was: the edits still go back to the variant at OK.
     const auto modif = scene.GetModifVal();
-    fForm.Action("CopyAction")->setEnabled(false);
-    fForm.Action("PasteAction")->setEnabled(false);
-    SaveObjPVDialog(scene, &fForm, 147, UiText("SaveTheShadingScene", toCapital), {});
+    if (scene.NomF.empty() && !ProjectFileName().empty())
+      scene.NomF = TSceneEditSession::ProposedFileName(ProjectFileName(), "SHD");
+    SaveWithoutClipboard(scene, UiText("SaveTheShadingScene", toCapital));
     scene.SetModifVal(modif);
     fForm.UpdateUI();
+  });
+  Connect("ExportObjectsAction", [this] {
+    std::unique_ptr<TShdComposedObject> c = fSession->SelectionAsCollection();
+    c->NomF = TSceneEditSession::ProposedFileName(ProjectFileName(), "SHO");
+    SaveWithoutClipboard(*c, UiText(TSceneEditSession::CollectionTitleKey(c->ObjectsList.Count()), toCapital));
+  });
+  Connect("ImportCSVGroundAction", [this] {
+    const QString f = OpenFile(UiText("ImportCSVGround", toCapital),
+                               QStringLiteral("CSV file (*.csv);;TXT file (*.txt)"));
+    if (!f.isEmpty()) ImportGroundPoints(f);
   });
   Connect("ImportGroundImageAction", [this] {
     const QString f = OpenFile(UiText("ImportGroundImage", toCapital),
@@ -136,6 +302,15 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   Connect("DeleteObjectAction", [this] { fSession->DeleteSelected(); });
   Connect("UngroupObjectAction", [this] { fSession->Ungroup(); });
   Connect("TransformTableFieldsToShedFieldsAction", [this] { fSession->TablesToArrays(); });
+  Connect("TransformToTrackerAction", [this] {
+    const TPerspectiveForm::TTrackerConversionDialog& dlg = TPerspectiveForm::TrackerConversionDialog();
+    if (!dlg || fSession->SelectedObjects().empty()) return;
+    std::unique_ptr<TShdTrackerField> templ = fSession->TrackerTemplate();
+    bool closest = false;
+    if (dlg(&fForm, *templ, closest) == mrCancel) return;
+    templ->RAZModifBit(kTrkModifCreated);
+    fSession->TablesToTrackers(*templ, closest);
+  });
   Connect("TransformTableFieldsToSingleShedFieldAction", [this] { SingleArray(); });
   Connect("NewGroupAction", [this] { NewGroup(); });
   Connect("TransformFacesToPVFieldsAction", [this] { fSession->FacesToPVFields(); });
@@ -177,6 +352,9 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     fForm.UpdateUI();
   });
   Connect("NewSceneAction", [this] { NewScene(); });
+  for (const TEditorActionDef& d : EditorActionDefs())
+    if (d.Category == "Create")
+      Connect(std::string(d.Name).c_str(), [this, name = std::string(d.Name)] { CreateObject(name); });
   Connect("BuildingReferentialAction", [this] { fSession->ShowBuildingFrame(true); });
   Connect("GeoReferentialAction", [this] { fSession->ShowGeographicFrame(true); });
 }
@@ -195,15 +373,118 @@ void TEditorCommands::Connect(const char* aAction, std::function<void()> aRun) {
   QObject::connect(a, &QAction::triggered, this, [run = std::move(aRun)] { run(); });
 }
 
+TGL3DMoveGizmo* TEditorCommands::MoveGizmo() const { return fForm.MoveGizmo(); }
+TGL3DRotateGizmo* TEditorCommands::RotateGizmo() const { return fForm.RotateGizmo(); }
+
 void TEditorCommands::UpdateGizmo() {
-  if (fMoveGizmo == nullptr) return;
-  const QAction* move = fForm.Action("MoveObjectAction");
-  fMoveGizmo->Visible = move != nullptr && move->isChecked() && fSession->Nodes.NSelectedObjects() > 0;
-  if (fMoveGizmo->Visible) fMoveGizmo->Update(&fSession->Nodes.SelectedObjects());
+  // The window's state rules show the handles; they follow the selection from there.
+  fForm.UpdateUI();
   fForm.View().update();
 }
 
+namespace {
+constexpr const char* kSelectedToolKey = "SelectedTool";
+constexpr const char* kEditedZoneKey = "EditedZoneNum";
+constexpr const char* kEditedGroundImageKey = "EditedGroundImage";
+const std::string kActCheckedPrefix = "ActChecked_";
+}  // namespace
+
+void TEditorCommands::StoreTools(TShadingHistoryStep& bStep) {
+  if (fPanels) {
+    if (const TShdZone* z = fPanels->EditedZone()) bStep.SaveInteger(kEditedZoneKey, z->Num);
+    if (const TShdGroundImage* g = fPanels->EditedGroundImage()) bStep.SaveInteger(kEditedGroundImageKey, g->NoObjCreated);
+  }
+  bStep.SaveInteger(kSelectedToolKey, int(fForm.SelectedTool()));
+  for (const TEditorActionDef& d : EditorActionDefs())
+    if (const QAction* a = fForm.Action(d.Name); a != nullptr && a->isCheckable())
+      bStep.SaveBoolean(kActCheckedPrefix + std::string(d.Name), a->isChecked());
+}
+
+TShdZone* TEditorCommands::DrawNewZone(bool aMask, uint8_t aType) {
+  if (QAction* a = fForm.Action("EditZonesAction"); a != nullptr && !a->isChecked()) a->trigger();
+  fZoneTool->CancelDraw();
+  TShdZone& z = aMask ? fSession->Scene.AddZoneMask(0) : fSession->Scene.AddZone(0);
+  z.ZoneType = aType;
+  // A rectangle starts from one corner at the origin, which the first click replaces.
+  if (aType == 1) z.Poly.assign(1, TVector3f{});
+  fZoneTool->SetupZones(z.Num);
+  fZoneTool->SetEditedZone(&z);
+  fSyncingZone = true;
+  fPanels->SetEditedZone(&z);
+  fSyncingZone = false;
+  fZoneTool->StartDraw();
+  fForm.View().update();
+  fForm.UpdateUI();
+  return &z;
+}
+
+void TEditorCommands::StartDraw(const std::string& aShape) {
+  std::unique_ptr<TShdObject> o = fSession->NewDrawnObject(aShape);
+  if (!o) return;
+  fDrawShape = aShape;
+  for (const char* shape : kDrawShapes)
+    if (QAction* a = fForm.Action(shape)) {
+      const QSignalBlocker quiet(a);
+      a->setChecked(aShape == shape);
+    }
+  fDrawTool->Init(&fSession->Scene, std::move(o), nullptr);
+  fDrawTool->Visible = true;
+  if (fForm.SelectedTool() != tSelectedTool::stDrawShadingObject)
+    fForm.SetSelectedTool(tSelectedTool::stDrawShadingObject);
+  fForm.View().update();
+}
+
+void TEditorCommands::StopDraw() {
+  // The object under way goes with the drawing, unrecorded.
+  fDrawTool->Cancel();
+  fDrawTool->Visible = false;
+  fDrawShape.clear();
+  for (const char* shape : kDrawShapes)
+    if (QAction* a = fForm.Action(shape)) {
+      const QSignalBlocker quiet(a);
+      a->setChecked(false);
+    }
+  fForm.View().update();
+}
+
+void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
+  // A drawing under way is no part of any step: it goes, and starts again below when the step was drawing.
+  if (fDrawTool->GetObject() != nullptr) fDrawTool->Cancel();
+  if (auto t = aStep.GetInteger(kSelectedToolKey)) fForm.SetSelectedTool(static_cast<tSelectedTool>(*t));
+  for (const TEditorActionDef& d : EditorActionDefs()) {
+    QAction* a = fForm.Action(d.Name);
+    const auto on = aStep.GetBoolean(kActCheckedPrefix + std::string(d.Name));
+    if (a == nullptr || !a->isCheckable() || !on || a->isChecked() == *on) continue;
+    // The state comes back as it was; the action's own command must not run again (it would store a step).
+    const QSignalBlocker quiet(a);
+    a->setChecked(*on);
+  }
+  std::string shape;
+  for (const char* d : kDrawShapes)
+    if (const QAction* a = fForm.Action(d); a != nullptr && a->isChecked()) shape = d;
+  if (fForm.SelectedTool() == tSelectedTool::stDrawShadingObject && !shape.empty())
+    StartDraw(shape);
+  else if (fForm.SelectedTool() != tSelectedTool::stDrawShadingObject && fDrawTool->Visible)
+    StopDraw();
+  if (!fPanels) return;
+  if (auto no = aStep.GetInteger(kEditedZoneKey)) {
+    for (const auto& z : fSession->Scene.Zones)
+      if (z->Num == *no) fPanels->SetEditedZone(z.get());
+  } else {
+    fPanels->SetEditedZone(nullptr);
+  }
+  if (auto no = aStep.GetInteger(kEditedGroundImageKey))
+    fPanels->SetEditedGroundImage(
+        dynamic_cast<const TShdGroundImage*>(fSession->Scene.ObjectsList.ShdObjectByCreated(*no)));
+}
+
 void TEditorCommands::AfterCommand() {
+  // The zones may have been made anew (an undo, a fill): the tool's nodes follow them, its edited zone kept.
+  if (fZoneToolHost != nullptr && fZoneToolHost->Visible && !fZoneTool->Drawing() && !fZoneTool->DraggingPoint() &&
+      !fZoneTool->Rotating() && !fZoneTool->DraggingRow()) {
+    fZoneTool->SetupZones(0);
+    fZoneTool->SetEditedZone(fPanels->EditedZone());
+  }
   UpdateGizmo();
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
@@ -235,6 +516,59 @@ std::optional<QString> TEditorCommands::TextFromUser(const char* aCaptionKey, co
 QString TEditorCommands::OpenFile(const QString& aCaption, const QString& aFilter) {
   if (AskOpenFile) return AskOpenFile(aCaption, aFilter);
   return QFileDialog::getOpenFileName(&fForm, aCaption, {}, aFilter);
+}
+
+int TEditorCommands::Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
+  if (ChooseObject) return ChooseObject(aKind, bRead);
+  int no = 0;
+  return ChoixObjetPV(&fForm, aKind, 25, no, bRead);
+}
+
+int TEditorCommands::Save(TObjPV& aObj, const QString& aTitle) {
+  if (SaveObject) return SaveObject(aObj, aTitle);
+  return SaveObjPVDialog(aObj, &fForm, 147, aTitle, {});
+}
+
+void TEditorCommands::SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle) {
+  fForm.Action("CopyAction")->setEnabled(false);
+  fForm.Action("PasteAction")->setEnabled(false);
+  Save(aObj, aTitle);
+  fForm.UpdateUI();
+}
+
+TShdObject* TEditorCommands::ImportGroundPoints(const QString& aFile) {
+  const QFileInfo info(aFile);
+  if (InitVar) InitVar->ShadingsImportGroundCSVPath = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/')).toStdString();
+  long long lines = 0;
+  if (QFile in(aFile); in.open(QIODevice::ReadOnly))
+    while (!in.atEnd()) {
+      in.readLine();
+      ++lines;
+    }
+  if (GroundPointsNeedConfirmation(lines) &&
+      !UiMessages().Ask(&fForm, UiText("H3DSizeWarning"), UiText("H3DSizeWarningTitle", toCapital)))
+    return nullptr;
+  TGroundPointsReport report;
+  TImportError error;
+  std::unique_ptr<TShdGroundObject> ground = RunGroundPointsImport(&fForm, aFile.toStdString(), report, error);
+  if (!ground) {
+    if (!report.Aborted)
+      UiMessages().Tell(&fForm,
+                        UiText(report.MessageKey.empty() ? "FileImportFailed" : report.MessageKey.c_str(), toCapital) +
+                            (error.Text().empty() ? QString() : QStringLiteral("\n") + QString::fromStdString(error.Text())),
+                        UiText("ImportCSVGround", toCapital), mtWarning);
+    return nullptr;
+  }
+  ground->Source = GroundPointsSource(aFile.toStdString());
+  ground->Comment = info.fileName().toStdString();
+  ground->SetParentObj(&fSession->Scene);
+  TShdObject* added = fSession->AddNewObject(std::move(ground));
+  if (report.IgnoredLines > 0)
+    UiMessages().Tell(&fForm, UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(": ") +
+                                  QString::number(report.IgnoredLines),
+                      UiText("ImportCSVGround", toCapital), mtInformation);
+  fForm.ZoomOnScene();
+  return added;
 }
 
 bool TEditorCommands::Import3DFile(const QString& aFile) {
@@ -373,6 +707,14 @@ void TEditorCommands::SingleArray() {
     if (!UiMessages().Ask(&fForm, text, UiText("Warning", toCapital))) return;
   }
   fSession->ReplaceBySingleArray(std::move(fit));
+}
+
+TShdObject* TEditorCommands::CreateObject(const std::string& aAction) {
+  std::unique_ptr<TShdObject> o = fSession->NewObjectFor(aAction);
+  const TPerspectiveForm::TPropertyDialog* dlg =
+      o ? TPerspectiveForm::PropertyDialogFor(CreatedObjectKind(aAction)) : nullptr;
+  if (dlg == nullptr) return nullptr;
+  return fSession->CreateObject(std::move(o), [this, dlg](TShdObject& x) { return (*dlg)(&fForm, x); });
 }
 
 bool TEditorCommands::EditObject() {

@@ -12,11 +12,20 @@
 #include <optional>
 #include <string>
 
+#include "base/objects/obj_pv_types.h"
+
 class QMenu;
 class QTreeView;
 
 namespace tarvik {
 class TGL3DMoveGizmo;
+class TGL3DRotateGizmo;
+class TGLObjectDrawTool;
+class TFieldsZoneTool;
+class TGLMouseKeyboardHandlingTool;
+class TShdZone;
+class TShadingHistoryStep;
+class TObjPV;
 class TShdObject;
 struct TSceneEditSession;
 }
@@ -38,14 +47,26 @@ class TEditorCommands : public QObject {
   TSceneEditSession& Session() { return *fSession; }
   int ClipboardCount() const;
   TTreesSync& Trees() { return *fTrees; }
+  TGLObjectDrawTool* DrawTool() const { return fDrawTool; }
+  TFieldsZoneTool* ZoneTool() const { return fZoneTool; }
   TToolPanelValues& Panels() { return *fPanels; }
   // The move handles, shown on the selection while the move action is checked; one undo step per drag.
-  TGL3DMoveGizmo* MoveGizmo() const { return fMoveGizmo; }
+  TGL3DMoveGizmo* MoveGizmo() const;
+  TGL3DRotateGizmo* RotateGizmo() const;
   // The text the user types for a name (caption, prompt, proposed text); nothing when cancelled. Unset: an input
   // box. Tests answer here.
   std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
   // The file the user opens (caption, filter); empty when cancelled. Unset: the file dialog. Tests answer here.
   std::function<QString(const QString&, const QString&)> AskOpenFile;
+
+  // The object the user chooses of a kind (the choice dialog's result, 1 or 11 accepted). Unset: the object choice
+  // dialog. Tests answer here.
+  std::function<int(tObjPVType, std::unique_ptr<TObjPV>&)> ChooseObject;
+  // The save dialog on an object with its title (its result). Unset: the program's save dialog. Tests look here.
+  std::function<int(TObjPV&, const QString&)> SaveObject;
+  // Ground points of a ".csv" or ".txt" file read on a worker and added as one ground object named after the file, in
+  // one undo step. Null when refused, given up or unreadable (the user is told why).
+  TShdObject* ImportGroundPoints(const QString& aFile);
 
   // A 3D model file (".dae", ".pvc", ".3ds") read on a worker, then added on this thread in one group named after
   // the file and one undo step. False when nothing was added.
@@ -66,11 +87,18 @@ class TEditorCommands : public QObject {
   void AfterSelectionInView();
   // The property dialog of the first selected object, its confirmed change one undo step; false without a dialog.
   bool EditObject();
+  // A create command: the new object of the action given to its kind's property dialog, added on OK in one undo
+  // step; null when the dialog was not confirmed or the kind has none.
+  TShdObject* CreateObject(const std::string& aAction);
 
  private:
   void Connect(const char* aAction, std::function<void()> aRun);
   std::optional<QString> TextFromUser(const char* aCaptionKey, const char* aPromptKey, const QString& aValue);
   QString OpenFile(const QString& aCaption, const QString& aFilter);
+  int Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead);
+  int Save(TObjPV& aObj, const QString& aTitle);
+  // Copy and Paste stay off while a save dialog is open: a paste there would reach the scene behind it.
+  void SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle);
   void Paste();
   void NewScene();
   void NewGroup();
@@ -80,8 +108,20 @@ class TEditorCommands : public QObject {
   std::unique_ptr<TSceneEditSession> fSession;
   std::unique_ptr<TTreesSync> fTrees;
   std::unique_ptr<TToolPanelValues> fPanels;
-  TGL3DMoveGizmo* fMoveGizmo = nullptr;
   void UpdateGizmo();
+  // A drawing of the shape of a draw action started (the draw tool in force), and the drawing given up.
+  void StartDraw(const std::string& aShape);
+  void StopDraw();
+  TGLObjectDrawTool* fDrawTool = nullptr;
+  // A new zone (or exclusion area) of the kind (0 polygon, 1 rectangle, 2 free hand) made the edited one and drawn.
+  TShdZone* DrawNewZone(bool aMask, uint8_t aType);
+  TFieldsZoneTool* fZoneTool = nullptr;
+  TGLMouseKeyboardHandlingTool* fZoneToolHost = nullptr;
+  bool fSyncingZone = false;
+  std::string fDrawShape;
+  // The tools' state into an undo step, and back from one.
+  void StoreTools(TShadingHistoryStep& bStep);
+  void RestoreTools(const TShadingHistoryStep& aStep);
   // The selection the history knows of: a change from it is the user's.
   std::string fKnownSelection;
 };

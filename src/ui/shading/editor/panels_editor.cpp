@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QToolBar>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,6 +220,26 @@ void TToolPanelValues::BuildFieldZone() {
     f->addRow(UiText(aKey, toCapital) + QStringLiteral(" [") + QString::fromUtf8(aUnit) + QStringLiteral("]"), e);
     tc.AddRecReal(aId, {.NCar = 6, .NDec = aDec, .Min = aMin, .Max = aMax}, aVar, e);
   };
+  // The new zones and exclusion areas, each drawn as a rectangle, by free hand or as a polygon.
+  const struct {
+    const char* Box;
+    const char* Bar;
+    const char* Caption;
+    const char* Actions[3];
+  } draws[] = {{"NewZoneGroupBox", "ZoneDrawActionToolBar", "ZoneNew",
+                {"ZoneDrawRectAction", "ZoneDrawLassoAction", "ZoneDrawPolyAction"}},
+               {"ZoneMaskGroupBox", "ZoneMaskDrawActionToolBar", "ZoneMaskNew",
+                {"ZoneDrawRectMaskAction", "ZoneDrawLassoMaskAction", "ZoneDrawPolyMaskAction"}}};
+  for (const auto& d : draws) {
+    auto* box = new QGroupBox(UiText(d.Caption, toCapital), p->Content());
+    box->setObjectName(QString::fromLatin1(d.Box));
+    auto* bar = new QToolBar(box);
+    bar->setObjectName(QString::fromLatin1(d.Bar));
+    for (const char* a : d.Actions)
+      if (QAction* act = fForm.Action(a)) bar->addAction(act);
+    (new QHBoxLayout(box))->addWidget(bar);
+    f->addRow(box);
+  }
   QLineEdit* title = NewEdit(p->Content(), "ZoneTitleEdit");
   f->addRow(UiText("Name", toCapital), title);
   tc.AddRecString(kZoneTitleId, 50, fZoneTitle, title);
@@ -255,13 +277,16 @@ void TToolPanelValues::BuildFieldZone() {
 
 TShdZone* TToolPanelValues::EditedZone() const {
   if (fEditedZoneNum == 0) return nullptr;
-  for (const auto& z : fCommands.Session().Scene.Zones)
-    if (z->Num == fEditedZoneNum) return z.get();
+  for (const auto* list : {&fCommands.Session().Scene.Zones, &fCommands.Session().Scene.ZonesMasks})
+    for (const auto& z : *list)
+      if (z->Num == fEditedZoneNum && z->IsMask == fEditedZoneIsMask) return z.get();
   return nullptr;
 }
 
 void TToolPanelValues::SetEditedZone(const TShdZone* aZone) {
   fEditedZoneNum = aZone != nullptr ? aZone->Num : 0;
+  fEditedZoneIsMask = aZone != nullptr && aZone->IsMask;
+  if (OnEditedZoneSet) OnEditedZoneSet(EditedZone());
   ZoneToPanel();
   StoreVariables();
 }

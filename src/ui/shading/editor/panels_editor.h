@@ -5,6 +5,7 @@
 // values again after every change of the window's state.
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -50,6 +51,8 @@ class TToolPanelValues {
   // values shown. Null: the panel's values belong to no zone and change none.
   void SetEditedZone(const TShdZone* aZone);
   TShdZone* EditedZone() const;
+  // Told when the edited zone (or exclusion area) changes; null when none.
+  std::function<void(TShdZone*)> OnEditedZoneSet;
   // The edited zone's values from the panel (a value typed and not yet confirmed counts), then its fill: one undo
   // step. False without an edited zone or for a value refused.
   bool FillEditedZone();
@@ -95,6 +98,7 @@ class TToolPanelValues {
   QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
   int fEditedZoneNum = 0;
+  bool fEditedZoneIsMask = false;
   double fZoneAzimuth = 0, fZonePitch = 0, fZoneSpacing = 0, fZoneMargin = 0;
   std::string fZoneTitle;
   bool fZoneAutoTilt = false, fZoneAutoLength = false, fZoneTrackers = false;

@@ -1030,6 +1030,13 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     const TShdObject* first = sel.empty() ? nullptr : sel.front()->ParentObject();
     edit->setEnabled(first != nullptr && PropertyDialogFor(first->ObjPVType) != nullptr);
   }
+  if (QAction* a = Action("TransformToTrackerAction"); a != nullptr && a->isEnabled() && !TrackerConversionDialog())
+    a->setEnabled(false);
+  // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet.
+  for (const TEditorActionDef& d : EditorActionDefs())
+    if (d.Category == "Create")
+      if (QAction* a = Action(d.Name); a != nullptr && a->isEnabled())
+        a->setEnabled(PropertyDialogFor(CreatedObjectKind(d.Name)) != nullptr);
   if (ui.Cursor != kCursorUnchanged) fView->setCursor(ScreenCursor(ui.Cursor));
   if (fRectLayer != nullptr) {
     fRectLayer->Visible = ui.Shown.RectangleLayer;
@@ -1170,8 +1177,10 @@ void TPerspectiveForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
 
 void TPerspectiveForm::SetSelectedTool(tSelectedTool aTool) {
   fTemporaryTool = tSelectedTool::stNoSelectedTool;
+  const tSelectedTool from = fSelectedTool;
   fSelectedTool = aTool;
   fView->Tooltip().Clear();
+  if (from != aTool && OnSelectedToolChanged) OnSelectedToolChanged(from);
   UpdateUI();
 }
 
@@ -1196,6 +1205,11 @@ void TPerspectiveForm::RestoreFromHistory() {
 
 void TPerspectiveForm::RegisterPropertyDialog(tObjPVType aKind, TPropertyDialog aDialog) {
   PropertyDialogs()[aKind] = std::move(aDialog);
+}
+
+TPerspectiveForm::TTrackerConversionDialog& TPerspectiveForm::TrackerConversionDialog() {
+  static TTrackerConversionDialog dialog;
+  return dialog;
 }
 
 const TPerspectiveForm::TPropertyDialog* TPerspectiveForm::PropertyDialogFor(tObjPVType aKind) {

@@ -60,6 +60,7 @@ class TPrint;
 class TPlanCapteurs;
 class TShdObject;
 class TShdScene;
+class TShdTrackerField;
 class TVCalcul;
 struct TShadingFactorResult;
 }  // namespace tarvik
@@ -157,6 +158,8 @@ class TPerspectiveForm : public TFormAnc {
 
   // ---- Tools and camera ----
   void SetSelectedTool(tSelectedTool aTool);
+  // Told when the tool in force changes (the tool it replaces).
+  std::function<void(tSelectedTool aFrom)> OnSelectedToolChanged;
   void SetTemporaryTool(tSelectedTool aTool);
   // The camera's moves take this long (0: at once; the tests' setting).
   static int& CameraTransitionMs();
@@ -227,6 +230,11 @@ class TPerspectiveForm : public TFormAnc {
   using TPropertyDialog = std::function<int(QWidget* aParent, TShdObject& bObject)>;
   static void RegisterPropertyDialog(tObjPVType aKind, TPropertyDialog aDialog);
   static const TPropertyDialog* PropertyDialogFor(tObjPVType aKind);
+  // The dialog of the conversion of fixed tables into trackers, on the template tracker (its kind and tracking
+  // plane) and whether each tracker takes the axis closest to its table's (its result: 1 OK, 2 Cancel). Unset,
+  // the conversion stays disabled.
+  using TTrackerConversionDialog = std::function<int(QWidget* aParent, TShdTrackerField& bTemplate, bool& bClosestAxis)>;
+  static TTrackerConversionDialog& TrackerConversionDialog();
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 

@@ -1,6 +1,7 @@
 #include "ui/shading/editor/perspective_options.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tarvik::ui {
 
@@ -121,6 +122,12 @@ std::vector<TEditorActionDef> MakeActionDefs() {
       {"ZoneSelectAllTablesAction", "Zones", "PspZoneSelectAllTables", ""},
       {"ZoneAddTableAction", "Zones", "PspZoneAddTable", "", 6, false, true},
       {"ZoneSlideRowAction", "Zones", "PspZoneSlideRow", "", 6, false, true},
+      {"ZoneDrawRectAction", "Zones", "PspZoneDrawRect", ""},
+      {"ZoneDrawLassoAction", "Zones", "PspZoneDrawLasso", ""},
+      {"ZoneDrawPolyAction", "Zones", "PspZoneDrawPoly", ""},
+      {"ZoneDrawRectMaskAction", "Zones", "PspZoneDrawRectMask", ""},
+      {"ZoneDrawLassoMaskAction", "Zones", "PspZoneDrawLassoMask", ""},
+      {"ZoneDrawPolyMaskAction", "Zones", "PspZoneDrawPolyMask", ""},
       {"EditGroundImageAction", "Tools", "PspEditGroundImage", "", 5, false, true},
       {"GroundImageApplyAction", "GroundImage", "PspGroundImageApply", "", 0, true, true},
       {"GroundImageHelpAction", "GroundImage", "PspGroundImageHelp", ""},
@@ -208,7 +215,9 @@ TOptionsLayout ApplyPerspectiveOptions(TPerspectiveOptions aOptions, bool aBuild
       {poRotateObject, {"RotateObjectAction"}},
       {poRotateScene, {"RotateSceneAction"}},
       {poDeleteObject, {"DeleteObjectAction"}},
-      {poZoneEdition, {"EditZonesAction", "ZoneSelectAllTablesAction", "ZoneAddTableAction", "ZoneSlideRowAction"}},
+      {poZoneEdition, {"EditZonesAction", "ZoneSelectAllTablesAction", "ZoneAddTableAction", "ZoneSlideRowAction",
+                       "ZoneDrawRectAction", "ZoneDrawLassoAction", "ZoneDrawPolyAction", "ZoneDrawRectMaskAction",
+                       "ZoneDrawLassoMaskAction", "ZoneDrawPolyMaskAction"}},
       {poEditGroundImage, {"GroundImageHelpAction"}},
       {poDrawObject, {"DrawObjectsAction", "DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
                       "DrawTreeAction"}},
@@ -269,6 +278,18 @@ TOptionsLayout ApplyPerspectiveOptions(TPerspectiveOptions aOptions, bool aBuild
   p.FixedBorder = !aOptions.Has(poAllowResize);
   p.OkCancelPanel = aOptions.Has(poShowOkCancelButtons);
   return r;
+}
+
+tObjPVType CreatedObjectKind(std::string_view aAction) {
+  static const std::map<std::string_view, tObjPVType> kinds = {
+      {"CreateElemObjectAction", pvShdElemObject},       {"CreateTableFieldAction", pvShdArrayTable},
+      {"CreatePolyFieldAction", pvShdArrayPoly},         {"CreateRectFieldAction", pvShdArrayRect},
+      {"CreateShedFieldAction", pvShdArrayShed},         {"CreateSunShieldsFieldAction", pvShdArraySunShield},
+      {"CreateDomeFieldAction", pvShdArrayDome},         {"CreateTrackerFieldAction", pvShdArrayTracking},
+      {"CreateBuildingObjectAction", pvShdBuilding},     {"CreateGroundObjectAction", pvShdGround},
+      {"CreateBiFacialGroundAction", pvShdBifacialGround}};
+  const auto it = kinds.find(aAction);
+  return it != kinds.end() ? it->second : pvNone;
 }
 
 }  // namespace tarvik::ui

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/objects/obj_pv_types.h"
+
 namespace tarvik::ui {
 
 // The features an opening may offer (bit n of the mask for ordinal n).
@@ -92,6 +94,8 @@ struct TEditorActionDef {
   bool DesignVisible = true;  // visible before the options are applied
 };
 const std::vector<TEditorActionDef>& EditorActionDefs();
+// The kind of object a create action makes (its property dialog is that kind's); pvNone for another action.
+tObjPVType CreatedObjectKind(std::string_view aAction);
 const TEditorActionDef* FindEditorAction(std::string_view aName);
 
 struct TActionState {
