@@ -16,6 +16,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
