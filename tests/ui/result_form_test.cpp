@@ -33,6 +33,8 @@
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/simulation/simulation_form.h"
+#include "base/environment/init_var.h"
 #include "ui/results/result_tab_form.h"
 #include "ui/results/result_tab_rules.h"
 #include "ui/framework/tabl_form.h"
@@ -477,7 +479,17 @@ TEST_F(ResultFormTest, TheDashboardsRunAndResultsButtonOpenTheWindow) {
     });
   };
   Window->ProjectForm()->ShowResultsAfterRun = true;
+  // The dashboard's Simulation button opens the simulation dialog; the user runs the variant from there.
+  const bool dontWarn = InitVar != nullptr && InitVar->SimStartDontWarn;
+  if (InitVar) InitVar->SimStartDontWarn = true;
+  Window->ProjectForm()->OnSimulationDialog = [](TSimulationForm& aForm) {
+    QTimer::singleShot(0, &aForm, [&aForm] {
+      QTRY_VERIFY(aForm.FormReady());
+      QTest::mouseClick(aForm.SimulationButton(), Qt::LeftButton);
+    });
+  };
   QTest::mouseClick(Window->ProjectForm()->RunButton(), Qt::LeftButton);
+  if (InitVar) InitVar->SimStartDontWarn = dontWarn;
   ASSERT_TRUE(Session().HasResults());
   EXPECT_EQ(opened, 1);
   QPushButton* results = nullptr;
