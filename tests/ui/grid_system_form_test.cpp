@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
