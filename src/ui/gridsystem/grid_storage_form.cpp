@@ -1022,7 +1022,6 @@ void TGridStorageForm::OnBatteryTechno(int aRow) {
   if (list == nullptr || aRow < 0) return;
   const auto techno = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
   list->BattTechnoSelected = techno;
-  if (InitVar) InitVar->LastBatTechno = techno;
   list->OnChangeMainTechno();
   fBatteries->Mirror();
   // No battery of the technology left chosen: the system has none.
@@ -1046,7 +1045,6 @@ void TGridStorageForm::TakeListBattery() {
     Refresh();
     return;
   }
-  if (InitVar) InitVar->LastBatt = list->NoObjet;
   std::unique_ptr<TObjPV> obj;
   (void)fBatteries->LoadCurrent(obj);
   TakeBattery(std::move(obj));
