@@ -409,8 +409,13 @@ TEST_F(GridSystemFormTest, OptimizersSwitchedOffAreOfferedAgainWhenSwitchedOn) {
   for (int r = 0; r < combo->count() && row < 0; ++r)
     if (combo->itemData(r).toInt() > 0) row = r;
   if (row < 0) GTEST_SKIP() << "no optimizer in the workspace's list";
+  EXPECT_EQ(Dlg->findChild<QPushButton*>(QStringLiteral("DCConverterOpenBtn"))->property("status").toInt(),
+            static_cast<int>(tStatusPicture::GreenOff));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, row));
   QTRY_VERIFY(s.Optimizer != nullptr);
+  // The optimizer's own check on its button.
+  EXPECT_NE(Dlg->findChild<QPushButton*>(QStringLiteral("DCConverterOpenBtn"))->property("status").toInt(),
+            static_cast<int>(tStatusPicture::GreenOff));
   const std::string model = s.Optimizer->Commercial->Model;
   // Off: the optimizer goes, the inverter's inputs count again.
   tarvik_testing::Press(use);
@@ -516,6 +521,21 @@ TEST_F(GridSystemFormTest, HuaweiOptimizersGradeTheInvertersByTheVendorsRules) {
   // A Tigo optimizer: no rules speak, no colour.
   s.OptimizerType = opTigo;
   EXPECT_EQ(InverterFitness(s, "Huawei", "SUN2000-5KTL-L1"), kFitWhite);
+}
+
+TEST(GridSystemRules, StatusPicturesFollowTheCheck) {
+  const struct {
+    TErrorCode code;
+    bool infoIsWarning;
+    tStatusPicture picture;
+  } cases[] = {{ecNone, true, tStatusPicture::GreenOn},
+               {efOPT_PNomPV_GT_PNomConv, true, tStatusPicture::Red},
+               {ewPAN_Area_NotDefined, false, tStatusPicture::Orange}};
+  for (const auto& c : cases) {
+    tErrorRec r;
+    if (c.code != ecNone) r.SetError(c.code);
+    EXPECT_EQ(StatusPictureOf(r, c.infoIsWarning), c.picture) << static_cast<int>(c.code);
+  }
 }
 
 TEST(GridSystemRules, RangeLabels) {

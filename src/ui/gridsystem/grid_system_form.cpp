@@ -12,9 +12,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -36,6 +39,7 @@
 #include "project/array_checks/sub_array_sizing.h"
 #include "project/array_settings/converter_efficiency.h"
 #include "project/array_yield/irradiance_histogram.h"
+#include "project/bifacial/bifacial.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -118,6 +122,23 @@ class TKeepPlaneOrientation {
   TPlanCapteurs* fPlane;
   double fTilt = 0, fAzim = 0;
 };
+
+// A status picture: a coloured dot on the button (the property "status" names it for the tests).
+void ShowStatus(QPushButton* aButton, tStatusPicture aPicture, const QString& aHint = {}) {
+  static const QColor colours[] = {QColor(160, 208, 160), QColor(0, 192, 0), QColor(255, 128, 0), QColor(255, 0, 0)};
+  QPixmap dot(12, 12);
+  dot.fill(Qt::transparent);
+  {
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[static_cast<int>(aPicture)]);
+    p.drawEllipse(1, 1, 10, 10);
+  }
+  aButton->setIcon(QIcon(dot));
+  aButton->setProperty("status", static_cast<int>(aPicture));
+  aButton->setToolTip(aHint);
+}
 
 QLabel* ValueLabel(QWidget* aParent, const char* aName) {
   auto* l = new QLabel(aParent);
@@ -1204,6 +1225,20 @@ void TSystemegridForm::StoreVariables() {
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
   fOptimizerOpen->setVisible(fSub->UsesOptimizer());
   fOptimizerOpen->setEnabled(fSub->Optimizer != nullptr && fSub->PVModule != nullptr && !fSub->NomFOptimizer.empty());
+  // The optimizer's and the bifacial model's checks on their buttons.
+  if (fSub->Optimizer) {
+    const tErrorRec r = fSub->Optimizer->VerifOptimizer({}, ecNone);
+    ShowStatus(fOptimizerOpen, StatusPictureOf(r, true), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+  } else {
+    ShowStatus(fOptimizerOpen, tStatusPicture::GreenOff);
+  }
+  const auto* bifi = dynamic_cast<const TBiFacial*>(Array().BiFacial.get());
+  if (bifi != nullptr && bifi->BifacialModelKind() != bmNotUsed) {
+    const tErrorRec r = bifi->VerifBiFacial({}, ecNone);
+    ShowStatus(fBifacialBtn, StatusPictureOf(r, false), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+  } else {
+    ShowStatus(fBifacialBtn, tStatusPicture::GreenOff);
+  }
   fPowerSharingBtn->setVisible(fSub->Inverter != nullptr &&
                                (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
                                 fSub->AllowsMixedOrDailySharing(true)));

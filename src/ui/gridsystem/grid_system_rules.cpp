@@ -128,6 +128,13 @@ tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<
   return RunWithBitCleared(bArray.Calcul2, ma_bits::kOldHuawei, aCheck);
 }
 
+tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning) {
+  const tErrorSeverity sev = aCheck.GetSeverity();
+  if (sev == esFatal || sev == esBlocking) return tStatusPicture::Red;
+  if (sev == esWarning || (aInfoIsWarning && sev == esInfo)) return tStatusPicture::Orange;
+  return tStatusPicture::GreenOn;
+}
+
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen) {
   return (aNow.IsEqual(aAtOpen, 0xFFFFFFFFu, true) & ~(1u << 25)) != 0;
 }

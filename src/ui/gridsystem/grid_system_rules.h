@@ -56,6 +56,12 @@ tErrorRec RunWithBitCleared(uint32_t& bWord, int aBit, const std::function<tErro
 // The sub-array check of an array of the old Huawei definition runs with the array's old-definition flag cleared.
 tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<tErrorRec()>& aCheck);
 
+// The picture of a button that tells the state of what it opens: not in use, fine, a warning, an error. By the
+// severity of the check: fatal and blocking red, warnings orange (information too when aInfoIsWarning), green
+// otherwise.
+enum class tStatusPicture { GreenOff = 0, GreenOn, Orange, Red };
+tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning);
+
 // The array differs from the one at opening in anything but the circuit drawn from it.
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen);
 
