@@ -25,7 +25,9 @@
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
 #include "project/variant/vcalcul.h"
+#include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/project/project_form.h"
@@ -197,9 +199,14 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), 3));
   EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpBeamFracOnGround);
   EXPECT_TRUE(view->Sketch()->DrawBeam);
-  // The group's title shows its first graph.
+  // The groups' titles show their first graphs: the sizing tools' is the monthly global on the ground.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), 0));
   EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpBeamClearDay);
+  const int sizing = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpSizing));
+  ASSERT_GE(sizing, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), sizing));
+  EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpGlobGndMonthly);
+  EXPECT_NE(dynamic_cast<TBiFacialMonthPlot*>(view->GraphPane()->Plot()), nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

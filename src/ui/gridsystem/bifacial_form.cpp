@@ -316,6 +316,13 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   auto* layout = new QVBoxLayout;
   columns->addLayout(layout);
   fGroundViews[aTrackers ? 1 : 0] = new TBifacialGroundView(aPage, fBifacial, aTrackers);
+  fGroundViews[aTrackers ? 1 : 0]->Meteo = [this]() -> TMeteo* {
+    const auto* v = dynamic_cast<const TVCalcul*>(fArray.VCalculParent());
+    return v != nullptr ? v->GetMeteoPrj() : nullptr;
+  };
+  fGroundViews[aTrackers ? 1 : 0]->ChangedSinceOpening = [this] {
+    return fAtOpen == nullptr || fBifacial.IsEqual(*fAtOpen, 0xFFFFFFFFu, false) != 0;
+  };
   columns->addWidget(fGroundViews[aTrackers ? 1 : 0], 1);
   auto* group = new QGroupBox(aPage);
   SetCaption(group, aTrackers ? "TrackersAndGroundParams" : "ShedsAndGroundParams");

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/environment/params.h"
+#include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "plot/bifacial/bifacial_values_plot.h"
 #include "project/bifacial/bifacial.h"
@@ -53,7 +54,17 @@ constexpr TGvLine kGvLines[] = {{TBiFacialPlotKind::bpNone, "BasicBehaviors"},
                                 {TBiFacialPlotKind::bpBeamViewFactor, "BeamGroundAndReflected"},
                                 {TBiFacialPlotKind::bpDiffuseAccept, "DiffuseAcceptance"},
                                 {TBiFacialPlotKind::bpViewFactor, "ViewFactor"},
-                                {TBiFacialPlotKind::bpReflectedDiff, "ReflDiffuseOnRearSide"}};
+                                {TBiFacialPlotKind::bpReflectedDiff, "ReflDiffuseOnRearSide"},
+                                {TBiFacialPlotKind::bpSizing, "SizingTools"},
+                                {TBiFacialPlotKind::bpGlobGndMonthly, "GlobalOnGroundMonthly"},
+                                {TBiFacialPlotKind::bpGlobGndFactorMonthly, "GlobalFracOnGround"},
+                                {TBiFacialPlotKind::bpGlobBakMonthly, "GlobalIrradOnRearSide"},
+                                {TBiFacialPlotKind::bpGlobBakFactorMonthly, "GlobalFracOnRearSide"}};
+
+bool IsMonthGraph(TBiFacialPlotKind k) {
+  return k == TBiFacialPlotKind::bpGlobGndMonthly || k == TBiFacialPlotKind::bpGlobGndFactorMonthly ||
+         k == TBiFacialPlotKind::bpGlobBakMonthly || k == TBiFacialPlotKind::bpGlobBakFactorMonthly;
+}
 
 bool IsDayGraph(TBiFacialPlotKind k) {
   return k == TBiFacialPlotKind::bpBeamClearDay || k == TBiFacialPlotKind::bpGlobClearDay;
@@ -94,7 +105,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fGraph = new QComboBox(this);
   fGraph->setObjectName(p + QStringLiteral("PlotKindComboB"));
   for (const TGvLine& l : kGvLines) {
-    const QString text = l.Kind == TBiFacialPlotKind::bpNone ? QStringLiteral("*** ") + UiText(l.Key) : UiText(l.Key);
+    const bool title = l.Kind == TBiFacialPlotKind::bpNone || l.Kind == TBiFacialPlotKind::bpSizing;
+    const QString text = title ? QStringLiteral("*** ") + UiText(l.Key) : UiText(l.Key);
     fGraph->addItem(text, static_cast<int>(l.Kind));
   }
   top->addWidget(fGraph, 1);
@@ -120,6 +132,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fDayPlot = std::make_unique<TBifacialDayPlotNew>(fBiFacial);
   fDayPlot->SetSmallPlot(true);
   fValPlot = std::make_unique<TBiFacialValPlot>(fBiFacial);
+  fMonthPlot = std::make_unique<TBiFacialMonthPlot>(fBiFacial);
   fGraphPane = new TComponentPlotPane(this, &fDayPlot->Plot());
   fGraphPane->setObjectName(p + QStringLiteral("DailyResultsImage"));
   fGraphPane->setMinimumSize(260, 200);
@@ -172,6 +185,7 @@ void TBifacialGroundView::OnGraph(int aRow) {
   auto kind = static_cast<TBiFacialPlotKind>(fGraph->itemData(aRow).toInt());
   // The group's title stands for its first graph.
   if (kind == TBiFacialPlotKind::bpNone) kind = TBiFacialPlotKind::bpBeamClearDay;
+  if (kind == TBiFacialPlotKind::bpSizing) kind = TBiFacialPlotKind::bpGlobGndMonthly;
   fPlotKind = kind;
   Refresh();
 }
@@ -243,6 +257,12 @@ void TBifacialGroundView::Refresh() {
     fDayPlot->ComputeDay();
     fDayPlot->SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
     if (fGraphPane->Plot() != &fDayPlot->Plot()) fGraphPane->SetPlot(&fDayPlot->Plot());
+  } else if (IsMonthGraph(fPlotKind)) {
+    // The model's year on the meteo's hours, computed again when the object changed since the dialog opened (the
+    // model itself also when its parameters moved since its last year).
+    fBiFacial.CalculYearHourly(Meteo ? Meteo() : nullptr, Site(), ChangedSinceOpening && ChangedSinceOpening());
+    fMonthPlot->PlotKind = fPlotKind;
+    if (fGraphPane->Plot() != fMonthPlot.get()) fGraphPane->SetPlot(fMonthPlot.get());
   } else {
     TBiFacialValPlot& v = *fValPlot;
     v.PlotKind = fPlotKind;

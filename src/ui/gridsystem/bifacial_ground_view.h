@@ -4,6 +4,7 @@
 // day's irradiances, or the model's factors across one pitch or against the sun's profile angle), and the clear-sky
 // values at the day and time chosen (the 21st of a month, in 10-minute steps between sunrise and sunset). The view
 // computes nothing of the model: it sets the time and the angles, asks the model and its plots, and shows them.
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -16,7 +17,9 @@ class QScrollBar;
 
 namespace tarvik {
 class TBiFacial;
+class TBiFacialMonthPlot;
 class TBiFacialShedsPlot;
+class TMeteo;
 class TBiFacialValPlot;
 class TGeoSite;
 }  // namespace tarvik
@@ -42,6 +45,10 @@ class TBifacialGroundView : public QWidget {
 
   // Everything again from the model (the dialog calls it after each change while its page shows).
   void Refresh();
+  // The hourly meteo the monthly graphs compute the model's year on (none: the graphs stay empty).
+  std::function<TMeteo*()> Meteo;
+  // Whether the bifacial object changed since the dialog opened (the year is then computed again).
+  std::function<bool()> ChangedSinceOpening;
 
   TBiFacialPlotKind PlotKind() const { return fPlotKind; }
   double SunProfile() const { return fSunProfile; }
@@ -51,6 +58,7 @@ class TBifacialGroundView : public QWidget {
   QComboBox* MonthCombo() const { return fMonth; }
   QScrollBar* HourScroll() const { return fHour; }
   TBiFacialShedsPlot* Sketch() const { return fSketch.get(); }
+  TComponentPlotPane* GraphPane() const { return fGraphPane; }
 
  protected:
   // Shown (its page entered): drawn from the model as it is.
@@ -73,6 +81,7 @@ class TBifacialGroundView : public QWidget {
   std::unique_ptr<TBiFacialShedsPlot> fSketch;
   std::unique_ptr<TBifacialDayPlotNew> fDayPlot;
   std::unique_ptr<TBiFacialValPlot> fValPlot;
+  std::unique_ptr<TBiFacialMonthPlot> fMonthPlot;
   TComponentPlotPane* fSketchPane = nullptr;
   TComponentPlotPane* fGraphPane = nullptr;
   QComboBox* fGraph = nullptr;
