@@ -51,6 +51,7 @@
 #include "ui/project/orientation_rules.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -536,6 +537,24 @@ TEST(GridSystemRules, StatusPicturesFollowTheCheck) {
     if (c.code != ecNone) r.SetError(c.code);
     EXPECT_EQ(StatusPictureOf(r, c.infoIsWarning), c.picture) << static_cast<int>(c.code);
   }
+}
+
+TEST(GridSystemRules, TheInverterKindShownIsTheLastThatApplies) {
+  TGridInverter inv;
+  EXPECT_TRUE(InverterKindText(inv, false).Text.empty());
+  inv.SetBit(kInvBitStringInv, true);
+  inv.NbInputs = 4;
+  EXPECT_NE(InverterKindText(inv, false).Text.find('4'), std::string::npos);
+  inv.SetMultiMPPT(true);
+  inv.NbMPPT = 3;
+  EXPECT_NE(InverterKindText(inv, false).Text.find("3 MPPT"), std::string::npos);
+  inv.MasterSlave = msSlave;
+  EXPECT_TRUE(InverterKindText(inv, false).Red);
+  EXPECT_NE(InverterKindText(inv, false).Text.find(T("NotAllowedAsMaster")), std::string::npos);
+  // A SolarEdge sub-array always says so.
+  const TInverterKindText se = InverterKindText(inv, true);
+  EXPECT_EQ(se.Text, T("SolarEdgeArchitecture", toCapital));
+  EXPECT_FALSE(se.Red);
 }
 
 TEST(GridSystemRules, RangeLabels) {

@@ -346,6 +346,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fPowerSharingBtn->setObjectName(QStringLiteral("PowerSharingBtn"));
   SetCaption(fPowerSharingBtn, {"GsPowerSharing", toCapital});
   invGrid->addWidget(fPowerSharingBtn, 7, 2);
+  fInvKind = ValueLabel(invGroup, "StringInv_MSLabel");
+  invGrid->addWidget(fInvKind, 8, 0, 1, 3);
   fMultiMPPT = new QCheckBox(invGroup);
   fMultiMPPT->setObjectName(QStringLiteral("UseMultiMPPTCheckB"));
   SetCaption(fMultiMPPT, {"GsUseMultiMPPT", toCapital});
@@ -1283,6 +1285,10 @@ void TSystemegridForm::StoreInverterGroup() {
   const bool inputs = fSub->UsesMultiMPPT() || fSub->IsHuawei();
   fNInverterLabel->setText(UiText(inputs ? "GsNbOfMPPTInputs" : "GsNbOfInverters", toCapital));
   fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
+  const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
+  fInvKind->setText(QString::fromStdString(kind.Text));
+  fInvKind->setStyleSheet(ColourStyle(kind.Red ? 0xFF0000 : 0x800000));
+  fInvKind->setVisible(!kind.Text.empty());
   if (!has) {
     fInvInfo->clear();
     fInvVoltages->clear();
