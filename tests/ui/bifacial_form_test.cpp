@@ -2,6 +2,8 @@
 // monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
 #include <algorithm>
 #include <fstream>
+#include <cmath>
+#include <numbers>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -22,7 +25,11 @@
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
 #include "project/variant/vcalcul.h"
+#include "plot/bifacial/bifacial_month_plot.h"
+#include "plot/bifacial/bifacial_sheds_plot.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/gridsystem/bifacial_form.h"
+#include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/files/dos_str.h"
@@ -154,6 +161,53 @@ TEST_F(BifacialFormTest, ChoosingShedsOpensTheirPageAndCancelGivesTheGeometryBac
   if (after != nullptr) {
     EXPECT_DOUBLE_EQ(after->OrientParams().Pitch, pitch);
   }
+}
+
+// The sheds' page shows what reaches the ground between them. With the sun overhead each row of 2 m tilted 30°
+// shades 2 cos 30° = 1.73 m of a 5 m pitch: 65.4 % of the ground gets the beam.
+TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
+  ASSERT_NE(vc2, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  Array = Variant->GetMainArray();
+  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  Bifi().fBifacialModelKind = bmNotUsed;
+  Bifi().CreateModels();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  ASSERT_EQ(f.Pages()->currentIndex(), TBifacialForm::pgSheds);
+  for (const auto& [edit, value] : {std::pair{"ShedTiltEdit", "30"}, std::pair{"ShedWidthEdit", "2"},
+                                    std::pair{"ShedPitchEdit", "5"}})
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QLatin1String(edit)), QLatin1String(value)));
+  const TGroundInstant overhead = GroundInstantValues(Bifi(), std::numbers::pi / 2, 800, 100);
+  EXPECT_NEAR(overhead.BeamFrac, 1 - 2 * std::cos(std::numbers::pi / 6) / 5, 0.01);
+  // The global share lies between the beam's and the diffuse's, weighted by their irradiances.
+  EXPECT_NEAR(overhead.GlobFrac, (800 * overhead.BeamFrac + 100 * overhead.DiffFrac) / 900, 1e-9);
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->isVisible());
+  // Noon of June 21st at the demo site: the sun high in the south, the front of the rows.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
+  view->HourScroll()->setValue(72);
+  EXPECT_EQ(view->Minutes(), 12 * 60);
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("HourVLabel"))->text(), QStringLiteral("12:00"));
+  EXPECT_GT(view->SunProfile(), 60 * std::numbers::pi / 180);
+  EXPECT_GT(view->Instant().Beam, 500);
+  // The beam-fraction graph.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), 3));
+  EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpBeamFracOnGround);
+  EXPECT_TRUE(view->Sketch()->DrawBeam);
+  // The groups' titles show their first graphs: the sizing tools' is the monthly global on the ground.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), 0));
+  EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpBeamClearDay);
+  const int sizing = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpSizing));
+  ASSERT_GE(sizing, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), sizing));
+  EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpGlobGndMonthly);
+  EXPECT_NE(dynamic_cast<TBiFacialMonthPlot*>(view->GraphPane()->Plot()), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(BifacialFormTest, EraseClosesThroughTheClosingChecks) {

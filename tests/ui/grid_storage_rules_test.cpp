@@ -73,5 +73,12 @@ TEST(GridStorageRules, PagesOfEachStrategy) {
   EXPECT_FALSE(GridStoragePagesFor(gsPeakShaving).Availability);
 }
 
+TEST(GridStorageRules, LifetimeEnergyOfThePack) {
+  // 40 batteries of 1500 kWh each over their life: 60 000 kWh, shown in MWh; 20 of them 30 000 kWh, in kWh.
+  EXPECT_EQ(PackLifeText(40, 1500).Text, "60.0 MWh");
+  EXPECT_EQ(PackLifeText(20, 1500).Text, "30000 kWh");
+  EXPECT_EQ(PackLifeText(1, 50000).Text, "50000 kWh");
+}
+
 }  // namespace
 }  // namespace tarvik::ui

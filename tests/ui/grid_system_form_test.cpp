@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -50,6 +51,7 @@
 #include "ui/project/orientation_rules.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -408,8 +410,13 @@ TEST_F(GridSystemFormTest, OptimizersSwitchedOffAreOfferedAgainWhenSwitchedOn) {
   for (int r = 0; r < combo->count() && row < 0; ++r)
     if (combo->itemData(r).toInt() > 0) row = r;
   if (row < 0) GTEST_SKIP() << "no optimizer in the workspace's list";
+  EXPECT_EQ(Dlg->findChild<QPushButton*>(QStringLiteral("DCConverterOpenBtn"))->property("status").toInt(),
+            static_cast<int>(tStatusPicture::GreenOff));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, row));
   QTRY_VERIFY(s.Optimizer != nullptr);
+  // The optimizer's own check on its button.
+  EXPECT_NE(Dlg->findChild<QPushButton*>(QStringLiteral("DCConverterOpenBtn"))->property("status").toInt(),
+            static_cast<int>(tStatusPicture::GreenOff));
   const std::string model = s.Optimizer->Commercial->Model;
   // Off: the optimizer goes, the inverter's inputs count again.
   tarvik_testing::Press(use);
@@ -515,6 +522,39 @@ TEST_F(GridSystemFormTest, HuaweiOptimizersGradeTheInvertersByTheVendorsRules) {
   // A Tigo optimizer: no rules speak, no colour.
   s.OptimizerType = opTigo;
   EXPECT_EQ(InverterFitness(s, "Huawei", "SUN2000-5KTL-L1"), kFitWhite);
+}
+
+TEST(GridSystemRules, StatusPicturesFollowTheCheck) {
+  const struct {
+    TErrorCode code;
+    bool infoIsWarning;
+    tStatusPicture picture;
+  } cases[] = {{ecNone, true, tStatusPicture::GreenOn},
+               {efOPT_PNomPV_GT_PNomConv, true, tStatusPicture::Red},
+               {ewPAN_Area_NotDefined, false, tStatusPicture::Orange}};
+  for (const auto& c : cases) {
+    tErrorRec r;
+    if (c.code != ecNone) r.SetError(c.code);
+    EXPECT_EQ(StatusPictureOf(r, c.infoIsWarning), c.picture) << static_cast<int>(c.code);
+  }
+}
+
+TEST(GridSystemRules, TheInverterKindShownIsTheLastThatApplies) {
+  TGridInverter inv;
+  EXPECT_TRUE(InverterKindText(inv, false).Text.empty());
+  inv.SetBit(kInvBitStringInv, true);
+  inv.NbInputs = 4;
+  EXPECT_NE(InverterKindText(inv, false).Text.find('4'), std::string::npos);
+  inv.SetMultiMPPT(true);
+  inv.NbMPPT = 3;
+  EXPECT_NE(InverterKindText(inv, false).Text.find("3 MPPT"), std::string::npos);
+  inv.MasterSlave = msSlave;
+  EXPECT_TRUE(InverterKindText(inv, false).Red);
+  EXPECT_NE(InverterKindText(inv, false).Text.find(T("NotAllowedAsMaster")), std::string::npos);
+  // A SolarEdge sub-array always says so.
+  const TInverterKindText se = InverterKindText(inv, true);
+  EXPECT_EQ(se.Text, T("SolarEdgeArchitecture", toCapital));
+  EXPECT_FALSE(se.Red);
 }
 
 TEST(GridSystemRules, RangeLabels) {

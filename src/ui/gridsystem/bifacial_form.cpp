@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "project/bifacial/bifacial_model.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
+#include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/ui_messages.h"
@@ -310,7 +312,18 @@ void TBifacialForm::OnErase() {
 bool TBifacialForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }
 
 void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
-  auto* layout = new QVBoxLayout(aPage);
+  auto* columns = new QHBoxLayout(aPage);
+  auto* layout = new QVBoxLayout;
+  columns->addLayout(layout);
+  fGroundViews[aTrackers ? 1 : 0] = new TBifacialGroundView(aPage, fBifacial, aTrackers);
+  fGroundViews[aTrackers ? 1 : 0]->Meteo = [this]() -> TMeteo* {
+    const auto* v = dynamic_cast<const TVCalcul*>(fArray.VCalculParent());
+    return v != nullptr ? v->GetMeteoPrj() : nullptr;
+  };
+  fGroundViews[aTrackers ? 1 : 0]->ChangedSinceOpening = [this] {
+    return fAtOpen == nullptr || fBifacial.IsEqual(*fAtOpen, 0xFFFFFFFFu, false) != 0;
+  };
+  columns->addWidget(fGroundViews[aTrackers ? 1 : 0], 1);
   auto* group = new QGroupBox(aPage);
   SetCaption(group, aTrackers ? "TrackersAndGroundParams" : "ShedsAndGroundParams");
   auto* grid = new QGridLayout(group);
@@ -372,6 +385,8 @@ void TBifacialForm::OnEnterPage() {
     SetHelpScreen(kBifiModelHelpTopic);
   }
   fBifacial.SimulInitialize(page == pgGeneral, true, false);
+  if (page == pgSheds && fGroundViews[0] != nullptr) fGroundViews[0]->Refresh();
+  if (page == pgTrackers && fGroundViews[1] != nullptr) fGroundViews[1]->Refresh();
 }
 
 void TBifacialForm::OnLeaveModelPage() {
@@ -432,6 +447,20 @@ void TBifacialForm::Refresh() {
                                                             : QString()));
   for (const char* name : {"ShedGroundAlbedoEdit", "ShedGroundAlbedoCheckB", "TrkGroundAlbedoEdit", "TrkGroundAlbedoCheckB"})
     if (QWidget* w = findChild<QWidget*>(QLatin1String(name))) w->setEnabled(!monthly);
+  // The sheds' ground geometry follows their tilt, pitch, width and height (not their azimuth).
+  if (sender != nullptr && fTabs->currentIndex() == pgSheds) {
+    const QString n = sender->objectName();
+    auto* sheds = dynamic_cast<TBiFacialShedModel*>(fBifacial.BiFacialShedModel.get());
+    if (sheds != nullptr && (n == QLatin1String("ShedTiltEdit") || n == QLatin1String("ShedPitchEdit") ||
+                             n == QLatin1String("ShedWidthEdit") || n == QLatin1String("ShedHeightEdit"))) {
+      sheds->CalculGroundPoints(false);
+      fBifacial.CalculDiffOnGroundFraction();
+      fBifacial.RearDiffuseFact = sheds->CalculRearDiffuseFactor(imFresnelSmooth, -1);
+    }
+  }
+  // The model page shown draws its ground view again from the model as it now is.
+  if (fTabs->currentIndex() == pgSheds && fGroundViews[0] != nullptr) fGroundViews[0]->Refresh();
+  if (fTabs->currentIndex() == pgTrackers && fGroundViews[1] != nullptr) fGroundViews[1]->Refresh();
   TransferController().StoreVariables();
 }
 

@@ -31,6 +31,8 @@ class TMainArray;
 
 namespace tarvik::ui {
 
+class TBifacialGroundView;
+
 inline constexpr int kBifacialHelpTopic = 695;
 
 inline constexpr int kBifiModelId = 101;
@@ -68,6 +70,8 @@ class TBifacialForm : public TFormAnc {
   enum tPage { pgGeneral = 0, pgSheds, pgTrackers };
   QTabWidget* Pages() const { return fTabs; }
   bool PageShown(tPage aPage) const;
+  // The ground view of a model page (sheds or trackers).
+  TBifacialGroundView* GroundView(tPage aPage) const { return aPage == pgTrackers ? fGroundViews[1] : fGroundViews[0]; }
   // Whether OK found the object changed.
   bool Changed() const { return fChanged; }
 
@@ -108,6 +112,7 @@ class TBifacialForm : public TFormAnc {
   QTabWidget* fTabs = nullptr;
   QWidget* fPages[3] = {};
   int fLastPage = 0;
+  TBifacialGroundView* fGroundViews[2] = {};
   tBifacialModelKind fLastModelUsed = bmNotUsed;
 };
 

@@ -857,11 +857,19 @@ void TGridStorageForm::RefreshPack() {
     t.SetDefault(t.GetTransferControl(kGsNBattSerieId), fNSerieDefault, fStorage->BatteryDefaults(8, 0).I);
     t.SetDefault(t.GetTransferControl(kGsNBattParallId), fNParallDefault, fStorage->BatteryDefaults(9, 0).I);
     const double e = fSys.ENomBatt(2);
-    fPackInfo->setText(UiText("NumberOfBatteries", toCapital) + QStringLiteral(": %1\n").arg(fSys.NBatteries()) +
-                       UiText("BatteryPackVoltage", toCapital) + QStringLiteral(": %1 V\n").arg(GsNum(fSys.VNomBatt(), 0)) +
-                       UiText("GlobalCapacity", toCapital) + QStringLiteral(" (C10): %1 Ah\n").arg(GsNum(fSys.CNomBatt(), 0)) +
-                       UiText("StoredEnergy", toCapital) +
-                       QStringLiteral(": %1 kWh").arg(QString::fromStdString(ReStrSignif(e, 0, 3, 1))));
+    const int n = fSys.NBattSerie * fSys.NBattParall;
+    const double dod = fSys.DODEff(2);
+    const TPackLife life = PackLifeText(n, batt->LifeTotalEnergy(0.5));
+    const double weight = batt->Commercial ? n * batt->Commercial->Weight : 0.0;
+    fPackInfo->setText(
+        UiText("NumberOfBatteries", toCapital) + QStringLiteral(": %1\n").arg(fSys.NBatteries()) +
+        UiText("NumberOfElements", toCapital) + QStringLiteral(": %1\n").arg(n * batt->NCellSerie * batt->NCellParall) +
+        UiText("BatteryPackVoltage", toCapital) + QStringLiteral(": %1 V\n").arg(GsNum(fSys.VNomBatt(), 0)) +
+        UiText("GlobalCapacity", toCapital) + QStringLiteral(" (C10): %1 Ah\n").arg(GsNum(fSys.CNomBatt(), 0)) +
+        UiText("StoredEnergy", toCapital) + QStringLiteral(" (%1% DOD): %2 kWh\n").arg(GsNum(100 * dod, 0)).arg(QString::fromStdString(ReStrSignif(e, 0, 3, 1))) +
+        UiText("TotalWeight", toCapital) + QStringLiteral(": %1 kg\n").arg(GsNum(weight, 0)) +
+        QStringLiteral("%1 (50% DOD): %2\n").arg(UiText("NbCycles", toCapital)).arg(GsNum(batt->NbCycles(0.5), 0)) +
+        UiText("TotalStoredEnLife", toCapital) + QStringLiteral(": ") + QString::fromStdString(life.Text));
   } else {
     fPackInfo->clear();
   }
@@ -1022,7 +1030,6 @@ void TGridStorageForm::OnBatteryTechno(int aRow) {
   if (list == nullptr || aRow < 0) return;
   const auto techno = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
   list->BattTechnoSelected = techno;
-  if (InitVar) InitVar->LastBatTechno = techno;
   list->OnChangeMainTechno();
   fBatteries->Mirror();
   // No battery of the technology left chosen: the system has none.
@@ -1046,7 +1053,6 @@ void TGridStorageForm::TakeListBattery() {
     Refresh();
     return;
   }
-  if (InitVar) InitVar->LastBatt = list->NoObjet;
   std::unique_ptr<TObjPV> obj;
   (void)fBatteries->LoadCurrent(obj);
   TakeBattery(std::move(obj));

@@ -1,5 +1,7 @@
 #include "ui/gridsystem/grid_storage_rules.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,18 @@ int UnavMaxDurationForPeriods(int aHours, int aNbPeriods, int aMinDuration) {
 TUnavHoursShown UnavHoursShown(int aHours) {
   if (aHours > 96) return {aHours / 24.0, 1, true};
   return {static_cast<double>(aHours), 0, false};
+}
+
+TPackLife PackLifeText(int aBatteries, double aLifeKWh) {
+  TPackLife l;
+  l.KWh = aBatteries * aLifeKWh;
+  char buf[64];
+  if (l.KWh > 50000)
+    std::snprintf(buf, sizeof buf, "%.1f MWh", l.KWh / 1000);
+  else
+    std::snprintf(buf, sizeof buf, "%.0f kWh", l.KWh);
+  l.Text = buf;
+  return l;
 }
 
 }  // namespace tarvik::ui

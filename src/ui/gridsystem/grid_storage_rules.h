@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // What the grid storage dialog computes, without a window: the storage powers a page puts back to their
 // defaults, the grid limit's range, when OK may be pressed, which pages show for a strategy, and the grid
 // outages' figures (target hours, number of periods, the longest duration for a typed count).
@@ -49,5 +50,13 @@ struct TUnavHoursShown {
   bool Days = false;
 };
 TUnavHoursShown UnavHoursShown(int aHours);
+
+// The energy a pack of aBatteries stores over its life (aLifeKWh each): above 50000 kWh in MWh with 1 decimal,
+// else in kWh without decimals.
+struct TPackLife {
+  double KWh = 0;
+  std::string Text;
+};
+TPackLife PackLifeText(int aBatteries, double aLifeKWh);
 
 }  // namespace tarvik::ui

@@ -12,9 +12,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -37,6 +40,7 @@
 #include "ui/losses/array_sizing_form.h"
 #include "project/array_settings/converter_efficiency.h"
 #include "project/array_yield/irradiance_histogram.h"
+#include "project/bifacial/bifacial.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -119,6 +123,23 @@ class TKeepPlaneOrientation {
   TPlanCapteurs* fPlane;
   double fTilt = 0, fAzim = 0;
 };
+
+// A status picture: a coloured dot on the button (the property "status" names it for the tests).
+void ShowStatus(QPushButton* aButton, tStatusPicture aPicture, const QString& aHint = {}) {
+  static const QColor colours[] = {QColor(160, 208, 160), QColor(0, 192, 0), QColor(255, 128, 0), QColor(255, 0, 0)};
+  QPixmap dot(12, 12);
+  dot.fill(Qt::transparent);
+  {
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[static_cast<int>(aPicture)]);
+    p.drawEllipse(1, 1, 10, 10);
+  }
+  aButton->setIcon(QIcon(dot));
+  aButton->setProperty("status", static_cast<int>(aPicture));
+  aButton->setToolTip(aHint);
+}
 
 QLabel* ValueLabel(QWidget* aParent, const char* aName) {
   auto* l = new QLabel(aParent);
@@ -326,6 +347,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fPowerSharingBtn->setObjectName(QStringLiteral("PowerSharingBtn"));
   SetCaption(fPowerSharingBtn, {"GsPowerSharing", toCapital});
   invGrid->addWidget(fPowerSharingBtn, 7, 2);
+  fInvKind = ValueLabel(invGroup, "StringInv_MSLabel");
+  invGrid->addWidget(fInvKind, 8, 0, 1, 3);
   fMultiMPPT = new QCheckBox(invGroup);
   fMultiMPPT->setObjectName(QStringLiteral("UseMultiMPPTCheckB"));
   SetCaption(fMultiMPPT, {"GsUseMultiMPPT", toCapital});
@@ -770,7 +793,6 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   obj.release();
   fSub->PVModule.reset(m);
   m->SetParentObj(fSub);
-  if (InitVar) InitVar->LastPVModule = aNo;
   fSub->NomFPann = m->NomF.empty() ? chosen : m->NomF;
   fSub->DateFPann = m->DateF;
   // A module without an area cannot be sized; the user hears it, the module is kept.
@@ -836,7 +858,6 @@ bool TSystemegridForm::TakeInverter(int aNo, bool aUser) {
   obj.release();
   fSub->Inverter.reset(inv);
   inv->SetParentObj(fSub);
-  if (InitVar) InitVar->LastGridInverter = aNo;
   fSub->NomFInverter = inv->NomF.empty() ? chosen : inv->NomF;
   fSub->DateFInverter = inv->DateF;
   fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT() && !inv->HasSolarEdgeArchitecture());
@@ -900,7 +921,6 @@ bool TSystemegridForm::TakeOptimizer(int aNo, bool aUser) {
   auto* opt = dynamic_cast<TOptimizer*>(obj.get());
   if (opt == nullptr) return false;
   obj.release();
-  if (InitVar) InitVar->LastOptimizer = aNo;
   const auto modelOf = [](const TOptimizer* o) { return o && o->Commercial ? o->Commercial->Model : std::string(); };
   const bool changed = !fSub->Optimizer || !SameStrOpt(modelOf(fSub->Optimizer.get()), modelOf(opt), soIgnoreCase | soNoSpaces);
   fSub->Optimizer.reset(opt);
@@ -1208,6 +1228,20 @@ void TSystemegridForm::StoreVariables() {
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
   fOptimizerOpen->setVisible(fSub->UsesOptimizer());
   fOptimizerOpen->setEnabled(fSub->Optimizer != nullptr && fSub->PVModule != nullptr && !fSub->NomFOptimizer.empty());
+  // The optimizer's and the bifacial model's checks on their buttons.
+  if (fSub->Optimizer) {
+    const tErrorRec r = fSub->Optimizer->VerifOptimizer({}, ecNone);
+    ShowStatus(fOptimizerOpen, StatusPictureOf(r, true), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+  } else {
+    ShowStatus(fOptimizerOpen, tStatusPicture::GreenOff);
+  }
+  const auto* bifi = dynamic_cast<const TBiFacial*>(Array().BiFacial.get());
+  if (bifi != nullptr && bifi->BifacialModelKind() != bmNotUsed) {
+    const tErrorRec r = bifi->VerifBiFacial({}, ecNone);
+    ShowStatus(fBifacialBtn, StatusPictureOf(r, false), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+  } else {
+    ShowStatus(fBifacialBtn, tStatusPicture::GreenOff);
+  }
   fPowerSharingBtn->setVisible(fSub->Inverter != nullptr &&
                                (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
                                 fSub->AllowsMixedOrDailySharing(true)));
@@ -1253,6 +1287,10 @@ void TSystemegridForm::StoreInverterGroup() {
   const bool inputs = fSub->UsesMultiMPPT() || fSub->IsHuawei();
   fNInverterLabel->setText(UiText(inputs ? "GsNbOfMPPTInputs" : "GsNbOfInverters", toCapital));
   fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
+  const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
+  fInvKind->setText(QString::fromStdString(kind.Text));
+  fInvKind->setStyleSheet(ColourStyle(kind.Red ? 0xFF0000 : 0x800000));
+  fInvKind->setVisible(!kind.Text.empty());
   if (!has) {
     fInvInfo->clear();
     fInvVoltages->clear();

@@ -213,7 +213,7 @@ class TSystemegridForm : public TFormAnc {
   QCheckBox *fF50 = nullptr, *fF60 = nullptr, *fMultiMPPT = nullptr;
   QComboBox *fInvManuf = nullptr, *fInvAvail = nullptr, *fInverterCombo = nullptr;
   QPushButton* fInverterOpen = nullptr;
-  QLabel *fInvInfo = nullptr, *fInvVoltages = nullptr, *fInvPower = nullptr;
+  QLabel *fInvInfo = nullptr, *fInvVoltages = nullptr, *fInvPower = nullptr, *fInvKind = nullptr;
   QLineEdit* fNInverter = nullptr;
   QCheckBox* fNInverterDef = nullptr;
   QLabel* fNInverterLabel = nullptr;

@@ -128,6 +128,34 @@ tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<
   return RunWithBitCleared(bArray.Calcul2, ma_bits::kOldHuawei, aCheck);
 }
 
+TInverterKindText InverterKindText(const TGridInverter& aInv, bool aSolarEdge) {
+  TInverterKindText t;
+  if (aInv.IsStringInverter())
+    t.Text = T("StringInverterWithXX", {std::to_string(aInv.NbInputs) + " " + T("Inputs")}, toCapital);
+  if (aInv.IsMultiMPPT()) t.Text = T("InverterWithXX", {std::to_string(aInv.NbMPPT) + " " + T("MPPT")}, toCapital);
+  if (aInv.IsUnbalanced()) t.Text = T("InverterWithXX", {"2 " + T("UnbalancedMPPT")}, toCapital);
+  if (aInv.MasterSlave == msMasterSlave) t.Text = T("Master_SlaveInverter", toCapital);
+  if (aInv.MasterSlave == msMaster) t.Text = T("MasterInverter", toCapital);
+  if (aInv.MasterSlave == msSlave) {
+    std::string slave = T("SlaveInverter", toCapital);
+    while (!slave.empty() && (slave.back() == '.' || slave.back() == ' ')) slave.pop_back();
+    t.Text = slave + ": " + T("NotAllowedAsMaster");
+    t.Red = true;
+  }
+  if (aSolarEdge) {
+    t.Text = T("SolarEdgeArchitecture", toCapital);
+    t.Red = false;
+  }
+  return t;
+}
+
+tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning) {
+  const tErrorSeverity sev = aCheck.GetSeverity();
+  if (sev == esFatal || sev == esBlocking) return tStatusPicture::Red;
+  if (sev == esWarning || (aInfoIsWarning && sev == esInfo)) return tStatusPicture::Orange;
+  return tStatusPicture::GreenOn;
+}
+
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen) {
   return (aNow.IsEqual(aAtOpen, 0xFFFFFFFFu, true) & ~(1u << 25)) != 0;
 }

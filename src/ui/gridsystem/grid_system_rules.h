@@ -56,6 +56,21 @@ tErrorRec RunWithBitCleared(uint32_t& bWord, int aBit, const std::function<tErro
 // The sub-array check of an array of the old Huawei definition runs with the array's old-definition flag cleared.
 tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<tErrorRec()>& aCheck);
 
+// What kind of inverter the sub-array has, under the inverter's list: of these, the last that applies — a string
+// inverter with its protected inputs, a multi-MPPT one with its inputs, one with two unbalanced inputs, a
+// master-slave, master or slave-only one (red: it cannot lead), the SolarEdge architecture. Empty: none applies.
+struct TInverterKindText {
+  std::string Text;
+  bool Red = false;
+};
+TInverterKindText InverterKindText(const TGridInverter& aInverter, bool aSolarEdge);
+
+// The picture of a button that tells the state of what it opens: not in use, fine, a warning, an error. By the
+// severity of the check: fatal and blocking red, warnings orange (information too when aInfoIsWarning), green
+// otherwise.
+enum class tStatusPicture { GreenOff = 0, GreenOn, Orange, Red };
+tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning);
+
 // The array differs from the one at opening in anything but the circuit drawn from it.
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen);
 

@@ -130,6 +130,21 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                       TBifacialForm f(env.Main.ProjectForm(), a);
                       return ScreenshotGrab(f, file);
                     }});
+  // The sheds' page with its ground view: the rows' cross-section, the clear day on the ground, the values at noon.
+  bTable.push_back({QStringLiteral("bifacial_sheds"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo()) return false;
+                      TVCalcul* v = env.Main.Session().Variant();
+                      if (v == nullptr || v->GetMainArray() == nullptr) return false;
+                      TMainArray& a = *v->GetMainArray();
+                      if (!a.BiFacial) a.BiFacial = std::make_unique<TBiFacial>(&a);
+                      auto& b = static_cast<TBiFacial&>(*a.BiFacial);
+                      b.CreateModels();
+                      b.fBifacialModelKind = bmSheds2D;
+                      TBifacialForm f(env.Main.ProjectForm(), a);
+                      f.show();
+                      f.Pages()->setCurrentIndex(TBifacialForm::pgSheds);
+                      return ScreenshotGrab(f, file);
+                    }});
   // The demo variant as a DC grid of 48 V for 5 kWp planned.
   bTable.push_back({QStringLiteral("dc_grid_system"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
