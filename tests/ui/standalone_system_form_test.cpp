@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -253,6 +254,36 @@ TEST_F(StandaloneFormTest, TheCommandLineProposesTheDialogsCounts) {
   EXPECT_EQ(d.NBattSerie, 24);
   EXPECT_EQ(d.NModSerie, 2);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTechnology) {
+  TSystemeBattForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
+  TSubArray& sa = f.SubArray();
+  EXPECT_EQ(sa.NomFController, "Universal_Controller_LA_MPPT.RLT");
+  EXPECT_EQ(sa.NInverter, 1);
+  EXPECT_TRUE(sa.UsesMPPTConverter());
+  EXPECT_FALSE(sa.UsesDCDCConverter());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("DCDCOperRadioB")));
+  EXPECT_EQ(sa.NomFController, "Universal_Controller_LA_DCDC.RLT");
+  EXPECT_FALSE(sa.UsesMPPTConverter());
+  EXPECT_TRUE(sa.UsesDCDCConverter());
+  // Lead-acid: all three modes; a lithium battery is never coupled directly.
+  EXPECT_TRUE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
+  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
+    auto b = std::make_unique<TBattery>();
+    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
+    return b;
+  };
+  f.Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
+  EXPECT_TRUE(QString::fromStdString(Variant->Systeme->NomFBattery).endsWith(QStringLiteral("Tarvik_DemoLFP51_2V100Ah.BTR")));
+  f.Pages()->setCurrentIndex(spSubArray);
+  EXPECT_FALSE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
+  EXPECT_TRUE(Get<QRadioButton>("MPPTOperRadioB")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
