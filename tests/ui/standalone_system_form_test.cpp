@@ -279,11 +279,31 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   f.Pages()->setCurrentIndex(spStorage);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
   EXPECT_TRUE(QString::fromStdString(Variant->Systeme->NomFBattery).endsWith(QStringLiteral("Tarvik_DemoLFP51_2V100Ah.BTR")));
+  tarvik_testing::TMessageHook hook;
   f.Pages()->setCurrentIndex(spSubArray);
+  // The universal controller charges any battery: nothing to say on leaving the battery.
+  EXPECT_TRUE(hook.Messages().empty());
   EXPECT_FALSE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
   EXPECT_TRUE(Get<QRadioButton>("MPPTOperRadioB")->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+}
+
+TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSaysSo) {
+  TSystemeBattForm& f = Shown();
+  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
+    auto b = std::make_unique<TBattery>();
+    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
+    return b;
+  };
+  f.Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
+  tarvik_testing::TMessageHook hook;
+  f.Pages()->setCurrentIndex(spSubArray);
+  // The demo's lead-acid charge controller and a lithium battery: told once, and the page changes all the same.
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(f.Pages()->currentIndex(), spSubArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
