@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/battery_temp_form.h"
@@ -139,7 +142,17 @@ TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) 
   EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("36 V"))) << f.StorageLabel()->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("NBattSerieCheckB")));
   EXPECT_EQ(sys.NBattSerie, 12);
+  // The system overview beside the dialog; a note typed there outlives the dialog's Cancel.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SystemOverviewBtn")));
+  ASSERT_NE(TSummaryForm::Instance(), nullptr);
+  ASSERT_TRUE(TSummaryForm::Instance()->isVisible());
+  TSummaryForm::ShowVariantNotes(Form.get());
+  QTest::keyClicks(TSummaryForm::Instance()->VariantNotesEdit(), QStringLiteral("Battery quote asked"));
+  const std::vector<std::string> notesTyped = Variant->UserTextNotebook;
+  ASSERT_FALSE(notesTyped.empty());
+  Form->activateWindow();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->UserTextNotebook, notesTyped);
 }
 
 TEST_F(StandaloneFormTest, TheBatteryVoltageProposedFollowsTheLoad) {
