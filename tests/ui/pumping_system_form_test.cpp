@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "components/pumping/pump.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "components/pumping/pump_controller.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
@@ -140,6 +142,32 @@ TEST_F(PumpingFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ResizeBtn")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(PmpSaved(*Variant, folder), before);
+}
+
+TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QComboBox* modes = f.ControlModeCombo();
+  // The demo's pump has a DC motor and works alone: no cascading, no AC inverter.
+  EXPECT_EQ(modes->findData(static_cast<int>(rpCascade)), -1);
+  EXPECT_EQ(modes->findData(static_cast<int>(rpMPPT_ACInv)), -1);
+  const int fixed = modes->findData(static_cast<int>(rpDC_DCConv));
+  ASSERT_GE(fixed, 0);
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, fixed));
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  // The system accepts a fixed-voltage converter for the demo's pump without a word.
+  EXPECT_TRUE(hook.Messages().empty());
+  ASSERT_EQ(f.AppliedMode(), rpDC_DCConv);
+  EXPECT_TRUE(sa.UsesDCDCConverter());
+  EXPECT_FALSE(sa.UsesMPPTConverter());
+  EXPECT_TRUE(sa.UsesUniversalController());
+  const auto* c = dynamic_cast<const TPmpController*>(sa.Controller.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->TypeRegulPmp, rpDC_DCConv);
+  EXPECT_FALSE(sa.NomFController.empty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->GetMainArray()->SubArrayEff()->NomFController, "Tarvik_DemoMPPT1200W.RLP");
 }
 
 TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsCounts) {

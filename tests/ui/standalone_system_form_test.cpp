@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +33,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/battery_temp_form.h"
@@ -138,7 +142,17 @@ TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) 
   EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("36 V"))) << f.StorageLabel()->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("NBattSerieCheckB")));
   EXPECT_EQ(sys.NBattSerie, 12);
+  // The system overview beside the dialog; a note typed there outlives the dialog's Cancel.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SystemOverviewBtn")));
+  ASSERT_NE(TSummaryForm::Instance(), nullptr);
+  ASSERT_TRUE(TSummaryForm::Instance()->isVisible());
+  TSummaryForm::ShowVariantNotes(Form.get());
+  QTest::keyClicks(TSummaryForm::Instance()->VariantNotesEdit(), QStringLiteral("Battery quote asked"));
+  const std::vector<std::string> notesTyped = Variant->UserTextNotebook;
+  ASSERT_FALSE(notesTyped.empty());
+  Form->activateWindow();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->UserTextNotebook, notesTyped);
 }
 
 TEST_F(StandaloneFormTest, TheBatteryVoltageProposedFollowsTheLoad) {
@@ -252,6 +266,56 @@ TEST_F(StandaloneFormTest, TheCommandLineProposesTheDialogsCounts) {
   // The demo's own pack and array are what the sizing proposes for it: 24 cells of 2 V, 2 modules in series.
   EXPECT_EQ(d.NBattSerie, 24);
   EXPECT_EQ(d.NModSerie, 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTechnology) {
+  TSystemeBattForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
+  TSubArray& sa = f.SubArray();
+  EXPECT_EQ(sa.NomFController, "Universal_Controller_LA_MPPT.RLT");
+  EXPECT_EQ(sa.NInverter, 1);
+  EXPECT_TRUE(sa.UsesMPPTConverter());
+  EXPECT_FALSE(sa.UsesDCDCConverter());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("DCDCOperRadioB")));
+  EXPECT_EQ(sa.NomFController, "Universal_Controller_LA_DCDC.RLT");
+  EXPECT_FALSE(sa.UsesMPPTConverter());
+  EXPECT_TRUE(sa.UsesDCDCConverter());
+  // Lead-acid: all three modes; a lithium battery is never coupled directly.
+  EXPECT_TRUE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
+  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
+    auto b = std::make_unique<TBattery>();
+    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
+    return b;
+  };
+  f.Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
+  EXPECT_TRUE(QString::fromStdString(Variant->Systeme->NomFBattery).endsWith(QStringLiteral("Tarvik_DemoLFP51_2V100Ah.BTR")));
+  tarvik_testing::TMessageHook hook;
+  f.Pages()->setCurrentIndex(spSubArray);
+  // The universal controller charges any battery: nothing to say on leaving the battery.
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_FALSE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
+  EXPECT_TRUE(Get<QRadioButton>("MPPTOperRadioB")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+}
+
+TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSaysSo) {
+  TSystemeBattForm& f = Shown();
+  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
+    auto b = std::make_unique<TBattery>();
+    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
+    return b;
+  };
+  f.Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
+  tarvik_testing::TMessageHook hook;
+  f.Pages()->setCurrentIndex(spSubArray);
+  // The demo's lead-acid charge controller and a lithium battery: told once, and the page changes all the same.
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(f.Pages()->currentIndex(), spSubArray);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -52,6 +52,42 @@ int StringsForPower(double aPower, int aSeries, double aPmpp) {
   return np;
 }
 
+std::vector<tTypeRegulPmp> OfferedControlModes(bool aACMotor, int aPumpsParall) {
+  if (aACMotor) return {rpMPPT_ACInv, rpDC_ACInv};
+  std::vector<tTypeRegulPmp> modes = {rpNone, rpDirectCpl, rpBooster};
+  if (aPumpsParall > 1) modes.push_back(rpCascade);
+  for (tTypeRegulPmp m : {rpReconfig, rpMPPT_DCConv, rpDC_DCConv}) modes.push_back(m);
+  return modes;
+}
+
+int ControlModeHelpTopic(tTypeRegulPmp aMode) {
+  switch (aMode) {
+    case rpDirectCpl: return 561;
+    case rpBooster: return 562;
+    case rpCascade:
+    case rpDC_Cascade: return 563;
+    case rpReconfig: return 564;
+    case rpMPPT_DCConv:
+    case rpDC_DCConv:
+    case rpMPPT_ACInv:
+    case rpDC_ACInv: return 565;
+    case rpBatteryBuff:
+    case rpMPPT_Batt: return 566;
+    default: return 553;
+  }
+}
+
+TBatteryBufferDefaults BatteryPackAdjust(double aPumpVoltage, int aPumpsSerie, double aPumpCurrent, int aPumpsParall,
+                                         double aBatteryVoltage, double aCapNomC10) {
+  TBatteryBufferDefaults d;
+  // A battery of no voltage or no capacity divides nothing: one battery.
+  if (aBatteryVoltage > 1e-9 && std::isfinite(aPumpVoltage))
+    d.NBattSerie = std::max(1, NearestPumpCount(aPumpVoltage * aPumpsSerie / aBatteryVoltage));
+  if (aCapNomC10 > 1e-9 && std::isfinite(aPumpCurrent))
+    d.NBattParall = std::max(1, NearestPumpCount(5 * aPumpCurrent * aPumpsParall / aCapNomC10));
+  return d;
+}
+
 std::string SetupPumpingPresizing(TVCalcul& bVariant, TDimensPump& bModel) {
   TSysteme* sys = bVariant.Systeme.get();
   if (sys == nullptr) return {};

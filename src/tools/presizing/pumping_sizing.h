@@ -5,6 +5,9 @@
 // the controller's control mode. Shared by the pumping system dialog and `tarvik-cli sizing`.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -40,6 +43,21 @@ int PumpStrings(double aCurrent, double aIMppOper, double aK);
 // The fewest strings of aSeries modules of aPmpp (W) giving more than 1.2 x aPower (W); at most 5000, and 1 for
 // a module of no power (the search would never end).
 int StringsForPower(double aPower, int aSeries, double aPmpp);
+
+// The control modes a pump offers, in their order: the DC modes (to be defined, direct coupling, booster,
+// cascading with more than one pump in parallel, reconfiguration, MPPT and fixed-voltage DC-DC converters) for a
+// DC motor, the AC inverters for an AC motor; the battery modes never (their page is not offered).
+std::vector<tTypeRegulPmp> OfferedControlModes(bool aACMotor, int aPumpsParall);
+// The help topic of a control mode.
+int ControlModeHelpTopic(tTypeRegulPmp aMode);
+// The battery buffer's proposals: batteries in series for the pumps' voltage over a battery's (aBatteryVoltage:
+// its cell voltage x cells in series), strings for 5 x the pumps' current over the battery's C10 capacity; at
+// least 1 each, and 1 for a battery of no voltage or no capacity.
+struct TBatteryBufferDefaults {
+  int NBattSerie = 1, NBattParall = 1;
+};
+TBatteryBufferDefaults BatteryPackAdjust(double aPumpVoltage, int aPumpsSerie, double aPumpCurrent, int aPumpsParall,
+                                         double aBatteryVoltage, double aCapNomC10);
 
 // Sets the pumping pre-sizing model up on the variant and runs the system's pre-sizing; its remark (empty when
 // none). The variant must have a system and user needs with a water use.

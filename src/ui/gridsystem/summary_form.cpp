@@ -51,6 +51,8 @@
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_form.h"
 #include "ui/site/horizon_form.h"
+#include "ui/system/pumping_system_form.h"
+#include "ui/system/standalone_system_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/log.h"
 
@@ -155,6 +157,9 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
     // The dialogs of a grid system's storage and settings have their "System overview" too.
     if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr ||
         dynamic_cast<const TSystemegridDCForm*>(w) != nullptr)
+      return true;
+    // So do the stand-alone and pumping system dialogs.
+    if (dynamic_cast<const TSystemeBattForm*>(w) != nullptr || dynamic_cast<const TSystemPumpingForm*>(w) != nullptr)
       return true;
     if (w->isWindow()) break;
   }

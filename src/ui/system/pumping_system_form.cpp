@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,11 +14,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "components/converters/converter.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/project.h"
@@ -30,6 +33,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/system/system_form_texts.h"
@@ -53,6 +57,21 @@ QString PumpPowerText(double aW) {
 QString SuggestedText(double aW, const char* aUnit) {
   if (aW < 1500) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + QLatin1String(aUnit);
   return QString::number(aW / 1000, 'f', aW < 100000 ? 1 : 0) + QStringLiteral(" k") + QLatin1String(aUnit);
+}
+
+// The label of a control mode.
+const char* ControlModeKey(tTypeRegulPmp aMode) {
+  switch (aMode) {
+    case rpDirectCpl: return "DirectCoupling";
+    case rpBooster: return "DirectWithBooster";
+    case rpCascade: return "DirectPumpsCascading";
+    case rpReconfig: return "ArrayReconfiguration";
+    case rpMPPT_DCConv: return "MPPT_DCconverter";
+    case rpDC_DCConv: return "FixedVDC_DCconverter";
+    case rpMPPT_ACInv: return "MPPT_ACinverter";
+    case rpDC_ACInv: return "FixedVDC_ACInverter";
+    default: return "ToBeDefined";
+  }
 }
 
 }  // namespace
@@ -202,19 +221,30 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   ctrlBox->setStyleSheet(QStringLiteral("QGroupBox#ControllerBox { background-color: #ECFFF0; }"));
   SetCaption(ctrlBox, {"UiPumpingController", toCapital});
   auto* cg = new QGridLayout(ctrlBox);
+  fMode = AddRow(cg, 0, "UiPumpingControlMode", new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
+  fMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fMode->setMinimumContentsLength(26);
+  // The user's choice only: the program's own selection of the item fires nothing.
+  connect(fMode, &QComboBox::activated, this, [this](int aIndex) { OnChangeControlMode(fMode->itemData(aIndex).toInt()); });
+  auto* modeHelp = new QPushButton(QStringLiteral("?"), ctrlBox);
+  modeHelp->setObjectName(QStringLiteral("ControlModeHelpBtn"));
+  modeHelp->setMaximumWidth(28);
+  connect(modeHelp, &QPushButton::clicked, this,
+          [this] { WHelp(ControlModeHelpTopic(static_cast<tTypeRegulPmp>(fModeApplied))); });
+  cg->addWidget(modeHelp, 0, 3);
   fController = new QLabel(ctrlBox);
   fController->setObjectName(QStringLiteral("ControllerLabel"));
   fController->setWordWrap(true);
-  cg->addWidget(fController, 0, 0);
+  cg->addWidget(fController, 1, 0, 1, 2);
   fOpenController = new QPushButton(ctrlBox);
   fOpenController->setObjectName(QStringLiteral("ControllerBtn"));
   SetCaption(fOpenController, {"Open", toCapital});
-  cg->addWidget(fOpenController, 0, 1);
+  cg->addWidget(fOpenController, 1, 2);
   auto* controlHelp = new QPushButton(QStringLiteral("?"), ctrlBox);
   controlHelp->setObjectName(QStringLiteral("ControlHelpBtn"));
   controlHelp->setMaximumWidth(28);
   connect(controlHelp, &QPushButton::clicked, this, [this] { WHelp(kPumpingControlHelpTopic); });
-  cg->addWidget(controlHelp, 0, 2);
+  cg->addWidget(controlHelp, 1, 3);
   connect(fOpenController, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
     OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
@@ -279,6 +309,7 @@ void TSystemPumpingForm::OnExecute() {
     c->SetParentObj(fSub);
     fSub->Controller = std::move(c);
   }
+  if (const auto* c = dynamic_cast<const TPmpController*>(fSub->Controller.get())) fModeApplied = c->TypeRegulPmp;
   fPreSizing = std::make_unique<TDimensPump>();
   fSizingRemark = SetupPumpingPresizing(fVariant, *fPreSizing);
   t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
@@ -395,6 +426,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   const bool valid = hasModule && fSub->PVModule->IsValidModel();
   fModule->setText(hasModule ? QString::fromStdString(fSub->NomFPann) : UiText("UiStandaloneChooseModule"));
   fOpenModule->setEnabled(hasModule);
+  FillControlModes();
   const bool hasController = fSub->Controller != nullptr;
   fController->setText(hasController && !TrimSpaces(fSub->NomFController).empty()
                            ? QString::fromStdString(fSub->NomFController)
@@ -419,6 +451,62 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   fArrayWarning->setText(text);
   fArrayWarning->setVisible(!text.isEmpty());
   fArrayWarning->setStyleSheet(QStringLiteral("background-color: #F8E8DE; padding: 4px; color: %1;").arg(SystemCheckColor(check)));
+}
+
+void TSystemPumpingForm::FillControlModes() {
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  const bool ac = pump != nullptr && pump->MotorType >= mtACMono;
+  fMode->clear();
+  for (tTypeRegulPmp m : OfferedControlModes(ac, fSys.NPumpsEParall))
+    fMode->addItem(UiText(ControlModeKey(m), toCapital), static_cast<int>(m));
+  fMode->setCurrentIndex(fMode->findData(fModeApplied));
+}
+
+void TSystemPumpingForm::OnChangeControlMode(int aMode) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const auto mode = static_cast<tTypeRegulPmp>(aMode);
+  if (mode != fModeApplied) {
+    const tErrorRec check = fSys.VerifPmpControlChoice(mode, tErrOptions::FromBits(2), ecNone);
+    if (check.ErrCode != ecNone) {
+      const bool fatal = check.GetSeverity() == esFatal;
+      UiMessages().Tell(this, QString::fromStdString(check.EMessage),
+                        fatal ? UiText("Error", toCapital) : UiText("Warning", toCapital), mtWarning);
+      // A fatal answer keeps the mode the sub-array works with.
+      if (fatal) {
+        fMode->setCurrentIndex(fMode->findData(fModeApplied));
+        return;
+      }
+    }
+  }
+  const bool mppt = mode == rpMPPT_DCConv || mode == rpMPPT_Batt || mode == rpMPPT_ACInv || mode == rpMPPT_Batt_ACInv;
+  const bool fixed = mode == rpDC_DCConv || mode == rpDC_Cascade || mode == rpDC_ACInv || mode == rpDC_Batt_ACInv;
+  for (int b : {sa_bits::kMPPTConverter, sa_bits::kDCDCConverter, sa_bits::kAdjustableController,
+                sa_bits::kUniversalController, 13, 14, 15})
+    fSub->SetCalcul2Bit(b, false);
+  fSys.SetBit(kSysBitBattery, false);
+  if (mppt) {
+    fSub->SetCalcul2Bit(sa_bits::kMPPTConverter, true);
+    fSub->SetCalcul2Bit(14, true);
+    fSub->SetCalcul2Bit(15, true);
+  }
+  if (fixed) {
+    fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, true);
+    fSub->SetCalcul2Bit(13, true);
+  }
+  // The universal controller of the mode, whose parameters follow the system.
+  auto c = std::make_unique<TPmpController>();
+  c->SetParentObj(fSub);
+  if (mppt || fixed) c->Converter = std::make_unique<TConverter>(c.get());
+  c->SetConverterFromType(mode);
+  c->TypeRegulPmp = mode;
+  c->NomF = GetUniversalNameFromTypeRegulPmp(mode);
+  fSub->Controller = std::move(c);
+  fSub->NomFController = fSub->Controller->NomF;
+  fSub->SetCalcul2Bit(sa_bits::kUniversalController, !fSub->NomFController.empty());
+  fSub->SetSimulParEdited();
+  fModeApplied = mode;
+  TransferController().SetActualSender(fMode);
+  Refresh();
 }
 
 void TSystemPumpingForm::OnChoosePump() {

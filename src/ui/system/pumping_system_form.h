@@ -21,6 +21,7 @@
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,6 +64,9 @@ class TSystemPumpingForm : public TFormAnc {
   QLabel* PumpLabel() const { return fPumpFigures; }
   QLabel* PumpWarning() const { return fPumpWarning; }
   QLabel* ArrayWarning() const { return fArrayWarning; }
+  QComboBox* ControlModeCombo() const { return fMode; }
+  // The mode applied to the sub-array's controller.
+  int AppliedMode() const { return fModeApplied; }
   // The pre-sizing's last remark (a requirement that cannot be met), not shown.
   const std::string& SizingRemark() const { return fSizingRemark; }
 
@@ -78,6 +82,11 @@ class TSystemPumpingForm : public TFormAnc {
   void ShowPumpPage();
   void ShowSubArrayPage();
   void Adjust(uint32_t aOption);
+  // The list of the modes the pump offers, the applied one selected.
+  void FillControlModes();
+  // Applies the mode chosen: checked against the system (a fatal answer refuses it), the sub-array's converter
+  // flags, and the universal controller of the mode in the sub-array.
+  void OnChangeControlMode(int aMode);
   void OnChoosePump();
   void OnChooseModule();
   void OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner);
@@ -111,6 +120,8 @@ class TSystemPumpingForm : public TFormAnc {
   QLineEdit* fNStrings = nullptr;
   QCheckBox* fModSerieDefault = nullptr;
   QCheckBox* fStringsDefault = nullptr;
+  QComboBox* fMode = nullptr;
+  int fModeApplied = 0;
   QLabel* fController = nullptr;
   QPushButton* fOpenController = nullptr;
   QLabel* fArrayFigures = nullptr;

@@ -38,6 +38,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/system/battery_temp_form.h"
@@ -172,7 +173,9 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   sk->addWidget(sketch);
   sk->addStretch(1);
   layout->addWidget(fPages, 1);
-  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
+    if (fPageShown == spStorage && aPage != spStorage) OnLeaveStoragePage();
+    fPageShown = aPage;
     // The page shown decides what the refresh recomputes; a page change reads nothing back.
     TransferController().SetActualSender(fPages);
     Refresh();
@@ -533,6 +536,7 @@ void TSystemeBattForm::OnExecute() {
   t.OnVariableChanged = [this] { Refresh(); };
   fPages->blockSignals(true);
   fPages->setCurrentIndex(fSys.GetModifBit(15) || TrimSpaces(fSys.NomFBattery).empty() ? spStorage : spSubArray);
+  fPageShown = fPages->currentIndex();
   fPages->blockSignals(false);
   t.ClearActualSender();
   Refresh();
@@ -905,6 +909,19 @@ void TSystemeBattForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV
   if (auto* m = dynamic_cast<TPVModule*>(aComponent)) m->MiseAJourPMax(1000, 25, fSub->ProjectDesign());
   TransferController().ClearActualSender();
   Refresh();
+}
+
+void TSystemeBattForm::OnLeaveStoragePage() {
+  // A battery the first sub-array's controller cannot charge: said once, when the user leaves the battery for
+  // the array, where the controller is chosen.
+  TSubArray* first = fArray.NSubArrays() > 0 ? fArray.SubArray(1) : nullptr;
+  if (first == nullptr || !fSys.Batterie || !first->Controller) return;
+  const tErrorRec check = VerifSubArrayBattery(StandAloneCheckInputsOf(*first, {}), {}, ecNone);
+  if (check.ErrCode != efSAB_CtrlDoesNotControlBatt) return;
+  UiMessages().Tell(this,
+                    QString::fromStdString(check.EMessage) + QLatin1Char('\n') +
+                        QString::fromStdString(T("UiStandaloneChooseAnotherIn", {fPages->tabText(spSubArray).toStdString()})),
+                    UiText("Error", toCapital), mtWarning);
 }
 
 void TSystemeBattForm::OnMonthlyTemperatures() {

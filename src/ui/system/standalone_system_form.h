@@ -109,6 +109,7 @@ class TSystemeBattForm : public TFormAnc {
   void OnChooseGenset();
   void OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner);
   void OnMonthlyTemperatures();
+  void OnLeaveStoragePage();
 
   TVCalcul& fVariant;
   TSysteme& fSys;
@@ -124,6 +125,7 @@ class TSystemeBattForm : public TFormAnc {
   TStandaloneDefaults fDefaults;
   // The mode chosen for the universal controller: 1 MPPT, 2 DC-DC, 3 direct coupling (0: none).
   int fMode = 0;
+  int fPageShown = spStorage;
   double fTRefVoc = -10, fTRefMin = 20, fTRefMax = 60;
 
   QLineEdit* fLOL = nullptr;

@@ -76,5 +76,21 @@ TEST(PumpingSizing, CountsOfPumpsModulesAndStrings) {
   EXPECT_EQ(StringsForPower(1000, 4, 0), 1);
 }
 
+TEST(PumpingSizing, ControlModesAndBatteryBuffer) {
+  // A DC pump alone: no cascading; two in parallel: cascading after the booster; an AC pump: the inverters only.
+  EXPECT_EQ(OfferedControlModes(false, 1),
+            (std::vector<tTypeRegulPmp>{rpNone, rpDirectCpl, rpBooster, rpReconfig, rpMPPT_DCConv, rpDC_DCConv}));
+  EXPECT_EQ(OfferedControlModes(false, 2)[3], rpCascade);
+  EXPECT_EQ(OfferedControlModes(true, 3), (std::vector<tTypeRegulPmp>{rpMPPT_ACInv, rpDC_ACInv}));
+  // Two 48 V pumps in series on 2 V cells x 6 (12 V batteries): 8 in series; 5 x 10 A x 2 over 100 Ah: 1.
+  const TBatteryBufferDefaults d = BatteryPackAdjust(48, 2, 10, 2, 12, 100);
+  EXPECT_EQ(d.NBattSerie, 8);
+  EXPECT_EQ(d.NBattParall, 1);
+  // A battery of no voltage or capacity: one each, never a division by zero.
+  const TBatteryBufferDefaults z = BatteryPackAdjust(48, 2, 10, 2, 0, 0);
+  EXPECT_EQ(z.NBattSerie, 1);
+  EXPECT_EQ(z.NBattParall, 1);
+}
+
 }  // namespace
 }  // namespace tarvik
