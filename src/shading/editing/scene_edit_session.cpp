@@ -625,17 +625,41 @@ void TSceneEditSession::SetSelectionTilt(double aTilt) {
 }
 
 void TSceneEditSession::TurnSelection(double aAngle, bool aAboutSceneOrigin) {
+  if (aAboutSceneOrigin) {
+    TurnSelectionAbout(aAngle, TPoint3D{0, 0, 0});
+    return;
+  }
   const std::vector<TShdObject*> sel = SelectedObjects();
   if (sel.empty()) return;
   TShadingHistoryStep& s = StoreToHistory();
   for (TShdObject* o : sel) {
     s.StoreObjectParams(o);
-    if (aAboutSceneOrigin) session::TurnPoint(o->DOrigine, Scene.SgnLatProjet() * aAngle);
     o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
+    if (auto* t = dynamic_cast<TShdTrackerField*>(o)) t->BackTracking_TransferTo_PlanSuiv(Scene.EnIncid_PlanCapteurs(), false);
     o->StructureChanged();
     s.ObjectParamsModified(o);
   }
   Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  CommandDone();
+}
+
+void TSceneEditSession::TurnSelectionAbout(double aAngle, const TPoint3D& aCentre) {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : sel) {
+    s.StoreObjectParams(o);
+    TPoint3D p{o->DOrigine.X - aCentre.X, o->DOrigine.Y - aCentre.Y, o->DOrigine.Z};
+    session::TurnPoint(p, Scene.SgnLatProjet() * aAngle);
+    o->DOrigine = TPoint3D{p.X + aCentre.X, p.Y + aCentre.Y, p.Z};
+    o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
+    if (auto* t = dynamic_cast<TShdTrackerField*>(o)) t->BackTracking_TransferTo_PlanSuiv(Scene.EnIncid_PlanCapteurs(), false);
+    o->StructureChanged();
+    s.ObjectParamsModified(o);
+  }
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
   CommandDone();
 }
 

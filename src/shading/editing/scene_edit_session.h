@@ -152,6 +152,8 @@ struct TSceneEditSession {
   void SetSelectionTilt(double aTilt);
   // Turns the selection by aAngle (radians): each about its own origin, or all about the scene origin.
   void TurnSelection(double aAngle, bool aAboutSceneOrigin);
+  // All turned by aAngle about the vertical through aCentre (the first selected object's origin, say).
+  void TurnSelectionAbout(double aAngle, const TPoint3D& aCentre);
 
   // A drag of a gizmo (or a run of its arrow keys): the step opens with the selection's placement before, and takes
   // its placement after when it ends.

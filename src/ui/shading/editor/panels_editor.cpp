@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QToolBar>
 #include <QGroupBox>
 #include <QFormLayout>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 #include "project/orientation/coll_plane.h"
@@ -19,6 +21,7 @@
 #include "shading/editing/tool_panel_rules.h"
 #include "shading/ground/ground_image.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/tools/rotate_gizmo.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "util/math/math_angles.h"
@@ -116,10 +119,33 @@ void TToolPanelValues::BuildMoveRotate() {
                    const double old = fAzimuth;
                    fAzimuth = aNew;
                    if (fStoring || std::abs(aNew - old) < 1e-12) return;
-                   s.TurnSelection(aNew - old, false);
+                   const std::vector<TShdObject*> sel = s.SelectedObjects();
+                   if (sel.empty()) return;
+                   // About their own origins the value typed is the first object's azimuth; about a centre it is
+                   // a turn from where they stand, and the edit shows 0 again.
+                   if (AzimuthType() == 0)
+                     s.TurnSelection(aNew - old, false);
+                   else if (AzimuthType() == 1)
+                     s.TurnSelection(aNew, true);
+                   else
+                     s.TurnSelectionAbout(aNew, sel.front()->DOrigine);
                    fCommands.AfterCommand();
                  },
                  az);
+  auto* type = new QComboBox(p->Content());
+  type->setObjectName(QStringLiteral("OrientationAzimuthTypeCB"));
+  int value = 0;
+  for (const char* k : {"AzimuthOwnOrigin", "AzimuthSceneOrigin", "AzimuthFirstObjectOrigin"})
+    type->addItem(UiText(k, toCapital), value++);
+  f->addRow(UiText("AzimuthRotationCentre", toCapital), type);
+  tc.AddRecEnum(
+      kRotateAzimuthTypeId, [this] { return AzimuthType(); },
+      [this](int aType) {
+        if (TGL3DRotateGizmo* g = fForm.RotateGizmo())
+          g->AzimuthRotationType = static_cast<TAzimuthRotationType>(std::clamp(aType, 0, 2));
+        if (!fStoring) StoreVariables();
+      },
+      type);
 }
 
 void TToolPanelValues::BuildAutoAltitude() {
@@ -503,6 +529,11 @@ void TToolPanelValues::ApplyObserver() {
   StoreVariables();
 }
 
+int TToolPanelValues::AzimuthType() const {
+  const TGL3DRotateGizmo* g = fForm.RotateGizmo();
+  return g != nullptr ? int(g->AzimuthRotationType) : 0;
+}
+
 void TToolPanelValues::StoreVariables() {
   fStoring = true;
   TSceneEditSession& s = fCommands.Session();
@@ -512,7 +543,7 @@ void TToolPanelValues::StoreVariables() {
     fY = sel.front()->DOrigine.Y;
     fZ = sel.front()->DOrigine.Z;
     fTilt = sel.front()->DInclin;
-    fAzimuth = NormAngle(sel.front()->DAzimut, 1);
+    fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
   }
   const TObserverValues o = ObserverFromCamera(fForm.View().View().Camera.Position, fForm.View().View().Camera.Target);
   fObservDist = o.Distance;

@@ -29,7 +29,8 @@ class TEditorCommands;
 
 // The bindings' identifiers.
 inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRotateTiltId = 10104,
-                     kRotateAzimuthId = 10105, kObservDistId = 10111, kObservHeightId = 10112,
+                     kRotateAzimuthId = 10105, kRotateAzimuthTypeId = 10108, kObservDistId = 10111,
+                     kObservHeightId = 10112,
                      kObservAzId = 10113, kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160,
                      kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
                      kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021,
@@ -98,6 +99,8 @@ class TToolPanelValues {
   QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
   int fEditedZoneNum = 0;
+  // The rotate handles' centre (their AzimuthRotationType): own origins, scene origin, first object's origin.
+  int AzimuthType() const;
   bool fEditedZoneIsMask = false;
   double fZoneAzimuth = 0, fZonePitch = 0, fZoneSpacing = 0, fZoneMargin = 0;
   std::string fZoneTitle;
