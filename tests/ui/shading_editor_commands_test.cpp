@@ -1,6 +1,7 @@
 // The editor's commands as the user reaches them: the trees in step with the view's selection both ways, undo and
 // redo of a move of the demo's row, copy and paste twice through the actions.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +253,20 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   EXPECT_GT(Working().ObjectsList.Count() - 1, wide);
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count() - 1, wide);
+  // The alignment's sides are named for tables, then for trackers once the box is ticked (the user is told what a
+  // zone of trackers is); the place chosen stays and goes into the zone.
+  auto* align = Form->findChild<QComboBox*>(QStringLiteral("ZoneAlignModulesCBox"));
+  ASSERT_NE(align, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(align, 0));
+  EXPECT_EQ(align->itemText(0), UiText("UiFromLeft", toCapital));
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("ZoneTrackersCheckB")));
+  EXPECT_EQ(hook.Count(), 1);
+  EXPECT_EQ(align->itemText(0), UiText("UiFromBottom", toCapital));
+  EXPECT_EQ(align->itemText(2), UiText("UiFromTop", toCapital));
+  EXPECT_EQ(align->currentIndex(), 0);
+  EXPECT_EQ(Working().Zones.front()->AlignModules, 1);
+  EXPECT_TRUE(Working().Zones.front()->IsTracking);
 }
 
 // The ground coverage of the demo's rows: 30.4 x 2.03 m at 25 degrees, widened by 1 m on each side, 5 m apart (the

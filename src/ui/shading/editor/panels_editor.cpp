@@ -21,6 +21,7 @@
 #include "shading/editing/tool_panel_rules.h"
 #include "shading/ground/ground_image.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/objects/shd_field.h"
 #include "shading/tools/rotate_gizmo.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
@@ -279,9 +280,30 @@ void TToolPanelValues::BuildFieldZone() {
     f->addRow(b);
     tc.AddRecBoolean(aId, aVar, b);
   };
+  // The tables' alignment in their rows: items of the values 1, 2, 3; the sides named as the user sees them (the
+  // hemisphere turns the rows round; trackers' rows run across the zone).
+  fZoneAlignCombo = new QComboBox(p->Content());
+  fZoneAlignCombo->setObjectName(QStringLiteral("ZoneAlignModulesCBox"));
+  for (int v = 1; v <= 3; ++v) fZoneAlignCombo->addItem(QString(), v);
+  f->addRow(UiText("ZoneAlignModules", toCapital), fZoneAlignCombo);
+  tc.AddRecEnum(kZoneAlignId, [this] { return fZoneAlign; }, [this](int v) { fZoneAlign = v; }, fZoneAlignCombo);
   box(kZoneAutoTiltId, "ZoneAutoTiltCB", "ZoneAutoTilt", fZoneAutoTilt);
   box(kZoneAutoLengthId, "ZoneAutoLengthCB", "ZoneAutoLength", fZoneAutoLength);
   box(kZoneTrackersId, "ZoneTrackersCheckB", "ZoneTrackers", fZoneTrackers);
+  ZoneAlignTexts();
+  if (auto* trackers = p->Content()->findChild<QCheckBox*>(QStringLiteral("ZoneTrackersCheckB")))
+    QObject::connect(trackers, &QCheckBox::clicked, trackers, [this](bool aOn) {
+      if (aOn) UiMessages().Tell(&fForm, UiText("ZoneTrackersInfoMessage"), UiText("ZoneTrackersInfoTitle", toCapital),
+                                 mtInformation);
+      fZoneTrackers = aOn;
+      ZoneAlignTexts();
+      fForm.UpdateUI();
+    });
+  // The sample table whose properties the next fill's tables copy, edited by the table fields' dialog.
+  auto* sample = new QPushButton(UiText("ZoneSampleTable", toCapital), p->Content());
+  sample->setObjectName(QStringLiteral("ZoneFieldPropBtn"));
+  f->addRow(sample);
+  QObject::connect(sample, &QPushButton::clicked, sample, [this] { EditZoneSampleTable(); });
   auto* fill = new QPushButton(UiText("FillZone", toCapital), p->Content());
   fill->setObjectName(QStringLiteral("FillZoneBtn"));
   f->addRow(fill);
@@ -299,6 +321,26 @@ void TToolPanelValues::BuildFieldZone() {
       const auto& zones = fCommands.Session().Scene.Zones;
       if (!zones.empty()) SetEditedZone(zones.front().get());
     });
+}
+
+void TToolPanelValues::ZoneAlignTexts() {
+  if (fZoneAlignCombo == nullptr) return;
+  const bool south = fCommands.Session().Scene.SgnLatProjet() < 0;
+  const char* first = fZoneTrackers ? (south ? "UiFromTop" : "UiFromBottom") : (south ? "UiFromRight" : "UiFromLeft");
+  const char* last = fZoneTrackers ? (south ? "UiFromBottom" : "UiFromTop") : (south ? "UiFromLeft" : "UiFromRight");
+  fZoneAlignCombo->setItemText(0, UiText(first, toCapital));
+  fZoneAlignCombo->setItemText(1, UiText("ZoneCentered", toCapital));
+  fZoneAlignCombo->setItemText(2, UiText(last, toCapital));
+}
+
+bool TToolPanelValues::EditZoneSampleTable() {
+  TShdZone* z = EditedZone();
+  const TPerspectiveForm::TPropertyDialog* dlg = TPerspectiveForm::PropertyDialogFor(pvShdArrayTable);
+  if (z == nullptr || z->IsMask || dlg == nullptr) return false;
+  if (!z->SampleField) z->SampleField = std::make_unique<TShdTableField>(&fCommands.Session().Scene);
+  z->SampleField->SetParentObj(&fCommands.Session().Scene);
+  if ((*dlg)(&fForm, *z->SampleField) == mrOk) fCommands.Session().Scene.SetModified(true);
+  return true;
 }
 
 TShdZone* TToolPanelValues::EditedZone() const {
@@ -328,6 +370,8 @@ void TToolPanelValues::ZoneToPanel() {
   fZoneAutoTilt = z->AutoTilt;
   fZoneAutoLength = z->AutoLength;
   fZoneTrackers = z->IsTracking;
+  fZoneAlign = z->AlignModules;
+  ZoneAlignTexts();
 }
 
 void TToolPanelValues::PanelToZone() {
@@ -341,6 +385,7 @@ void TToolPanelValues::PanelToZone() {
   z->AutoTilt = fZoneAutoTilt;
   z->AutoLength = fZoneAutoLength;
   z->IsTracking = fZoneTrackers;
+  z->AlignModules = uint8_t(std::clamp(fZoneAlign, 1, 3));
 }
 
 bool TToolPanelValues::FillEditedZone() {
