@@ -138,7 +138,9 @@ void TToolPanelValues::BuildMoveRotate() {
   int value = 0;
   for (const char* k : {"AzimuthOwnOrigin", "AzimuthSceneOrigin", "AzimuthFirstObjectOrigin"})
     type->addItem(UiText(k, toCapital), value++);
-  f->addRow(UiText("AzimuthRotationCentre", toCapital), type);
+  auto* centreLabel = new QLabel(p->Content());
+  fForm.SetCaption(centreLabel, {"AzimuthRotationCentre", toCapital});
+  f->addRow(centreLabel, type);
   tc.AddRecEnum(
       kRotateAzimuthTypeId, [this] { return AzimuthType(); },
       [this](int aType) {
@@ -258,10 +260,13 @@ void TToolPanelValues::BuildFieldZone() {
                {"ZoneMaskGroupBox", "ZoneMaskDrawActionToolBar", "ZoneMaskNew",
                 {"ZoneDrawRectMaskAction", "ZoneDrawLassoMaskAction", "ZoneDrawPolyMaskAction"}}};
   for (const auto& d : draws) {
-    auto* box = new QGroupBox(UiText(d.Caption, toCapital), p->Content());
+    auto* box = new QGroupBox(p->Content());
     box->setObjectName(QString::fromLatin1(d.Box));
+    fForm.SetCaption(box, {d.Caption, toCapital});
     auto* bar = new QToolBar(box);
     bar->setObjectName(QString::fromLatin1(d.Bar));
+    // The panel is as wide as the right panel lets it be: the bar offers what does not fit in its menu.
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     for (const char* a : d.Actions)
       if (QAction* act = fForm.Action(a)) bar->addAction(act);
     (new QHBoxLayout(box))->addWidget(bar);
@@ -284,8 +289,12 @@ void TToolPanelValues::BuildFieldZone() {
   // hemisphere turns the rows round; trackers' rows run across the zone).
   fZoneAlignCombo = new QComboBox(p->Content());
   fZoneAlignCombo->setObjectName(QStringLiteral("ZoneAlignModulesCBox"));
+  fZoneAlignCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fZoneAlignCombo->setMinimumContentsLength(8);
   for (int v = 1; v <= 3; ++v) fZoneAlignCombo->addItem(QString(), v);
-  f->addRow(UiText("ZoneAlignModules", toCapital), fZoneAlignCombo);
+  auto* alignLabel = new QLabel(p->Content());
+  fForm.SetCaption(alignLabel, {"ZoneAlignModules", toCapital});
+  f->addRow(alignLabel, fZoneAlignCombo);
   tc.AddRecEnum(kZoneAlignId, [this] { return fZoneAlign; }, [this](int v) { fZoneAlign = v; }, fZoneAlignCombo);
   box(kZoneAutoTiltId, "ZoneAutoTiltCB", "ZoneAutoTilt", fZoneAutoTilt);
   box(kZoneAutoLengthId, "ZoneAutoLengthCB", "ZoneAutoLength", fZoneAutoLength);
@@ -300,8 +309,9 @@ void TToolPanelValues::BuildFieldZone() {
       fForm.UpdateUI();
     });
   // The sample table whose properties the next fill's tables copy, edited by the table fields' dialog.
-  auto* sample = new QPushButton(UiText("ZoneSampleTable", toCapital), p->Content());
+  auto* sample = new QPushButton(p->Content());
   sample->setObjectName(QStringLiteral("ZoneFieldPropBtn"));
+  fForm.SetCaption(sample, {"ZoneSampleTable", toCapital});
   f->addRow(sample);
   QObject::connect(sample, &QPushButton::clicked, sample, [this] { EditZoneSampleTable(); });
   auto* fill = new QPushButton(UiText("FillZone", toCapital), p->Content());
