@@ -855,6 +855,31 @@ tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
   return err;
 }
 
+void TSceneEditSession::ZoneTableAdded(TShdObject* aTable) {
+  if (aTable == nullptr) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  if (Nodes.GetObjFromParent(aTable) == nullptr) Nodes.AddShadingObject(aTable);
+  s.ObjectAdded(aTable);
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::BeginZoneRowMove(const TShdZone& aZone) {
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : TablesOfZone(aZone)) s.StoreObjectParams(o);
+}
+
+void TSceneEditSession::EndZoneRowMove(const TShdZone& aZone) {
+  TShadingHistoryStep* s = History.CurrentStep();
+  if (s == nullptr) return;
+  for (TShdObject* o : TablesOfZone(aZone)) s->ObjectParamsModified(o);
+  Scene.SetModified(true);
+  Scene.InvalidateShades();
+  CommandDone();
+  Changed();
+}
+
 void TSceneEditSession::RenameZone(TShdZone& bZone, const std::string& aName) {
   StoreToHistory();
   bZone.Comment = aName;

@@ -184,6 +184,11 @@ struct TSceneEditSession {
   // The zone emptied and filled again; the error of the fill (the zone then stays as the fill left it).
   tErrorRec FillZone(TShdZone* aZone);
   void RenameZone(TShdZone& bZone, const std::string& aName);
+  // A table the zone tool added to the zone, in one undo step.
+  void ZoneTableAdded(TShdObject* aTable);
+  // A slide of one of the zone's rows: the step opens with its tables' placement before, takes it after at the end.
+  void BeginZoneRowMove(const TShdZone& aZone);
+  void EndZoneRowMove(const TShdZone& aZone);
 
   // ---- Renaming ----
   void RenameObject(TShdObject* aObj, const std::string& aName);

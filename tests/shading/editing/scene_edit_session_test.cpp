@@ -281,6 +281,33 @@ TEST_F(EditFixture, ZoneCommands) {
   EXPECT_TRUE(Scene.Zones.front()->Indices.empty());
 }
 
+// What the zone tool does by hand: a row of tables slid 1.5 m (one undo step takes every table back), a table added
+// (one undo step takes it away).
+TEST_F(EditFixture, ZoneRowSlidAndTableAddedAreOneStepEach) {
+  TShdZone& zone = SessionTwoRowZone(Scene);
+  Start();
+  ASSERT_TRUE(Session->FillZone(&zone).IsEmpty());
+  TShdZone& z = *Scene.Zones.front();
+  std::vector<double> x0;
+  for (const auto& o : Scene.ObjectsList.Items()) x0.push_back(o->DOrigine.X);
+  const int steps = Session->History.StepCount();
+  Session->BeginZoneRowMove(z);
+  for (const auto& o : Scene.ObjectsList.Items()) o->DOrigine.X += 1.5;
+  Session->EndZoneRowMove(z);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_TRUE(Session->Undo());
+  for (size_t i = 0; i < x0.size(); ++i) EXPECT_NEAR(Scene.ObjectsList.Items()[i]->DOrigine.X, x0[i], 1e-5);
+  auto table = std::make_unique<TShdTableField>(&Scene);
+  table->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  TShdObject& added = Scene.AddObject(std::move(table));
+  z.AddObject(added.NoObjCreated);
+  Session->ZoneTableAdded(&added);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 5);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 4);
+  EXPECT_EQ(Scene.Zones.front()->Objects().size(), 4u);
+}
+
 TEST_F(EditFixture, RenamingInOneUndoStep) {
   AddBox(1, 0, "Table 1");
   AddBox(2, 1, "small table");

@@ -154,9 +154,36 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       AfterCommand();
     };
     for (auto* ev : {&fZoneTool->OnZoneAdded, &fZoneTool->OnVertexAdded, &fZoneTool->OnVertexMoved,
-                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated, &fZoneTool->OnTableAdded,
-                     &fZoneTool->OnTableDeleted, &fZoneTool->OnRowMoved})
+                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated, &fZoneTool->OnTableDeleted})
       ev->push_back(changed);
+    // The table added is the scene's newest object: undo takes it away again.
+    fZoneTool->OnTableAdded.push_back([this](TFieldsZoneTool&) {
+      fSession->ZoneTableAdded(
+          fSession->Scene.ObjectsList.ShdObjectByCreated(fSession->Scene.ObjectsList.GetLastCreated()));
+    });
+    fZoneTool->OnRowMoveStart.push_back([this](TFieldsZoneTool& t) {
+      if (t.EditedZone() != nullptr) fSession->BeginZoneRowMove(*t.EditedZone());
+    });
+    fZoneTool->OnRowMoved.push_back([this](TFieldsZoneTool& t) {
+      if (t.EditedZone() != nullptr) fSession->EndZoneRowMove(*t.EditedZone());
+    });
+    Connect("ZoneSelectAllTablesAction", [this] {
+      TShdZone* z = fPanels->EditedZone();
+      if (z == nullptr) return;
+      const std::string before = fSession->Nodes.GetSelectionString();
+      std::vector<TShdObject*> members;
+      for (TShdObject* o : z->Objects()) members.push_back(o);
+      fSession->Select(members);
+      fSession->SelectionMade(before);
+      AfterSelectionInView();
+    });
+    for (const auto& [name, sub] : {std::pair{"ZoneAddTableAction", TFieldZoneTool::fztAddTable},
+                                    std::pair{"ZoneSlideRowAction", TFieldZoneTool::fztSlideRow}})
+      if (QAction* a = fForm.Action(name))
+        QObject::connect(a, &QAction::toggled, this, [this, sub](bool aOn) {
+          fZoneTool->SetSubTool(aOn ? sub : TFieldZoneTool::fztNone);
+          fForm.View().update();
+        });
     fZoneTool->OnZoneSelected.push_back([this](TFieldsZoneTool& t) {
       fSession->Select({});
       fSyncingZone = true;
