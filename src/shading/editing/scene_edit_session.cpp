@@ -20,6 +20,7 @@
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
+#include "project/orientation/coll_plane.h"
 #include "shading/scene/shd_composed_object.h"
 #include "util/files/path_utils.h"
 #include "shading/view/scene_nodes.h"
@@ -617,6 +618,15 @@ void TSceneEditSession::SetSelectionTilt(double aTilt) {
   for (TShdObject* o : sel) {
     s.StoreObjectParams(o);
     o->DInclin = aTilt;
+    // A single-axis row along N-S tilts its axis: the tracking plane follows, a horizontal axis becoming a tilted
+    // one (and back at 0).
+    if (auto* t = dynamic_cast<TShdTrackerField*>(o); t != nullptr && t->PlanSuiv) {
+      TPlanCapteurs& p = *t->PlanSuiv;
+      if (p.FieldType == ftTrackHorizNSAxis || p.FieldType == ftTrackTiltedAxis || p.FieldType == ftTrackFrameNS) {
+        p.InclAxe = aTilt;
+        TPlanCapteurs::CheckHorizNSAxisFieldType(p.FieldType, p.InclAxe);
+      }
+    }
     o->StructureChanged();
     s.ObjectParamsModified(o);
   }

@@ -11,6 +11,9 @@
 #include "../../common/temp_folder.h"
 #include "../import/import_fixtures.h"
 #include "shading/editing/scene_edit_session.h"
+#include "shading/fields/tracker_field.h"
+#include "project/orientation/coll_plane.h"
+#include <cmath>
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/ground/ground_image.h"
@@ -306,6 +309,22 @@ TEST_F(EditFixture, ZoneRowSlidAndTableAddedAreOneStepEach) {
   ASSERT_TRUE(Session->Undo());
   EXPECT_EQ(Scene.ObjectsList.Count(), 4);
   EXPECT_EQ(Scene.Zones.front()->Objects().size(), 4u);
+}
+
+// A N-S tracker tilted by typing: its axis tilts with it, the horizontal axis kind becoming the tilted one; back at
+// 0 it is horizontal again.
+TEST_F(EditFixture, TrackerTiltedTiltsItsAxis) {
+  auto t = std::make_unique<TShdTrackerField>(&Scene);
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->NoObjCreated = 1;
+  TShdTrackerField* tracker = static_cast<TShdTrackerField*>(&Scene.AddObject(std::move(t)));
+  Start();
+  Session->Select({tracker});
+  Session->SetSelectionTilt(10 * M_PI / 180);
+  EXPECT_NEAR(tracker->PlanSuiv->InclAxe, 10 * M_PI / 180, 1e-12);
+  EXPECT_EQ(tracker->PlanSuiv->FieldType, ftTrackTiltedAxis);
+  Session->SetSelectionTilt(0);
+  EXPECT_EQ(tracker->PlanSuiv->FieldType, ftTrackHorizNSAxis);
 }
 
 TEST_F(EditFixture, RenamingInOneUndoStep) {
