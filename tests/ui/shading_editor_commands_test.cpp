@@ -1,7 +1,10 @@
 // The editor's commands as the user reaches them: the trees in step with the view's selection both ways, undo and
 // redo of a move of the demo's row, copy and paste twice through the actions.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QApplication>
@@ -250,6 +253,20 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   EXPECT_GT(Working().ObjectsList.Count() - 1, wide);
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count() - 1, wide);
+  // The alignment's sides are named for tables, then for trackers once the box is ticked (the user is told what a
+  // zone of trackers is); the place chosen stays and goes into the zone.
+  auto* align = Form->findChild<QComboBox*>(QStringLiteral("ZoneAlignModulesCBox"));
+  ASSERT_NE(align, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(align, 0));
+  EXPECT_EQ(align->itemText(0), UiText("UiFromLeft", toCapital));
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("ZoneTrackersCheckB")));
+  EXPECT_EQ(hook.Count(), 1);
+  EXPECT_EQ(align->itemText(0), UiText("UiFromBottom", toCapital));
+  EXPECT_EQ(align->itemText(2), UiText("UiFromTop", toCapital));
+  EXPECT_EQ(align->currentIndex(), 0);
+  EXPECT_EQ(Working().Zones.front()->AlignModules, 1);
+  EXPECT_TRUE(Working().Zones.front()->IsTracking);
 }
 
 // The ground coverage of the demo's rows: 30.4 x 2.03 m at 25 degrees, widened by 1 m on each side, 5 m apart (the
@@ -454,7 +471,11 @@ TEST_F(EditorOnDemoSheds, CreateCommandsGoThroughTheKindsDialog) {
     o.Comment = "Plate";
     return answer;
   });
-  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, [](QWidget*, TShdObject&) { return int(mrOk); });
+  TShdObject* domeEdited = nullptr;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayDome, [&domeEdited](QWidget*, TShdObject& o) {
+    domeEdited = &o;
+    return int(mrOk);
+  });
   Form->UpdateUI();
   ASSERT_TRUE(Form->Action("CreateTableFieldAction")->isEnabled());
   const int steps = Form->History().StepCount();
@@ -479,10 +500,39 @@ TEST_F(EditorOnDemoSheds, CreateCommandsGoThroughTheKindsDialog) {
   ASSERT_TRUE(main != nullptr && back != nullptr);
   EXPECT_TRUE(main->IsMainField());
   EXPECT_EQ(main->GetPairField(), back);
+  // The back faces' properties are the main field's.
+  Commands->Session().Select({back});
+  Form->UpdateUI();
+  ASSERT_TRUE(Form->Action("EditObjectAction")->isEnabled());
+  Form->Action("EditObjectAction")->trigger();
+  EXPECT_EQ(domeEdited, main);
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count(), 2);
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
+// The azimuth typed for the selected row: about its own origin the value is the row's azimuth (10 twice: 10
+// degrees); about the scene origin it is a turn (10 twice: 20 degrees, the origin turned with it).
+TEST_F(EditorOnDemoSheds, AzimuthTypedAboutTheChosenCentre) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("RotateObjectAction")->trigger();
+  Form->RightPanel()->setCurrentIndex(1);
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X, y0 = row->DOrigine.Y;
+  QLineEdit* az = Commands->Panels().Edit(kRotateAzimuthId);
+  auto* centre = Form->findChild<QComboBox*>(QStringLiteral("OrientationAzimuthTypeCB"));
+  ASSERT_NE(centre, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(centre, 1));
+  EXPECT_EQ(Commands->RotateGizmo()->AzimuthRotationType, TAzimuthRotationType::artSceneOrigin);
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(az, QStringLiteral("10")));
+  const double a = 20 * M_PI / 180;
+  EXPECT_NEAR(row->DAzimut, a, 1e-6);
+  EXPECT_NEAR(row->DOrigine.X, x0 * std::cos(a) + y0 * std::sin(a), 1e-4);
+  EXPECT_NEAR(row->DOrigine.Y, y0 * std::cos(a) - x0 * std::sin(a), 1e-4);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(centre, 0));
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(az, QStringLiteral("10")));
+  EXPECT_NEAR(row->DAzimut, 10 * M_PI / 180, 1e-6);
 }
 
 // A house drawn in the view (corner, opposite corner, height): one undo step, and the next house's drawing starts

@@ -20,6 +20,7 @@
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
+#include "project/orientation/coll_plane.h"
 #include "shading/scene/shd_composed_object.h"
 #include "util/files/path_utils.h"
 #include "shading/view/scene_nodes.h"
@@ -617,6 +618,15 @@ void TSceneEditSession::SetSelectionTilt(double aTilt) {
   for (TShdObject* o : sel) {
     s.StoreObjectParams(o);
     o->DInclin = aTilt;
+    // A single-axis row along N-S tilts its axis: the tracking plane follows, a horizontal axis becoming a tilted
+    // one (and back at 0).
+    if (auto* t = dynamic_cast<TShdTrackerField*>(o); t != nullptr && t->PlanSuiv) {
+      TPlanCapteurs& p = *t->PlanSuiv;
+      if (p.FieldType == ftTrackHorizNSAxis || p.FieldType == ftTrackTiltedAxis || p.FieldType == ftTrackFrameNS) {
+        p.InclAxe = aTilt;
+        TPlanCapteurs::CheckHorizNSAxisFieldType(p.FieldType, p.InclAxe);
+      }
+    }
     o->StructureChanged();
     s.ObjectParamsModified(o);
   }
@@ -625,17 +635,41 @@ void TSceneEditSession::SetSelectionTilt(double aTilt) {
 }
 
 void TSceneEditSession::TurnSelection(double aAngle, bool aAboutSceneOrigin) {
+  if (aAboutSceneOrigin) {
+    TurnSelectionAbout(aAngle, TPoint3D{0, 0, 0});
+    return;
+  }
   const std::vector<TShdObject*> sel = SelectedObjects();
   if (sel.empty()) return;
   TShadingHistoryStep& s = StoreToHistory();
   for (TShdObject* o : sel) {
     s.StoreObjectParams(o);
-    if (aAboutSceneOrigin) session::TurnPoint(o->DOrigine, Scene.SgnLatProjet() * aAngle);
     o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
+    if (auto* t = dynamic_cast<TShdTrackerField*>(o)) t->BackTracking_TransferTo_PlanSuiv(Scene.EnIncid_PlanCapteurs(), false);
     o->StructureChanged();
     s.ObjectParamsModified(o);
   }
   Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  CommandDone();
+}
+
+void TSceneEditSession::TurnSelectionAbout(double aAngle, const TPoint3D& aCentre) {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : sel) {
+    s.StoreObjectParams(o);
+    TPoint3D p{o->DOrigine.X - aCentre.X, o->DOrigine.Y - aCentre.Y, o->DOrigine.Z};
+    session::TurnPoint(p, Scene.SgnLatProjet() * aAngle);
+    o->DOrigine = TPoint3D{p.X + aCentre.X, p.Y + aCentre.Y, p.Z};
+    o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
+    if (auto* t = dynamic_cast<TShdTrackerField*>(o)) t->BackTracking_TransferTo_PlanSuiv(Scene.EnIncid_PlanCapteurs(), false);
+    o->StructureChanged();
+    s.ObjectParamsModified(o);
+  }
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
   CommandDone();
 }
 
@@ -829,6 +863,31 @@ tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
   CommandDone();
   Changed();
   return err;
+}
+
+void TSceneEditSession::ZoneTableAdded(TShdObject* aTable) {
+  if (aTable == nullptr) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  if (Nodes.GetObjFromParent(aTable) == nullptr) Nodes.AddShadingObject(aTable);
+  s.ObjectAdded(aTable);
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::BeginZoneRowMove(const TShdZone& aZone) {
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : TablesOfZone(aZone)) s.StoreObjectParams(o);
+}
+
+void TSceneEditSession::EndZoneRowMove(const TShdZone& aZone) {
+  TShadingHistoryStep* s = History.CurrentStep();
+  if (s == nullptr) return;
+  for (TShdObject* o : TablesOfZone(aZone)) s->ObjectParamsModified(o);
+  Scene.SetModified(true);
+  Scene.InvalidateShades();
+  CommandDone();
+  Changed();
 }
 
 void TSceneEditSession::RenameZone(TShdZone& bZone, const std::string& aName) {

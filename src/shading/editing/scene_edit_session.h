@@ -152,6 +152,8 @@ struct TSceneEditSession {
   void SetSelectionTilt(double aTilt);
   // Turns the selection by aAngle (radians): each about its own origin, or all about the scene origin.
   void TurnSelection(double aAngle, bool aAboutSceneOrigin);
+  // All turned by aAngle about the vertical through aCentre (the first selected object's origin, say).
+  void TurnSelectionAbout(double aAngle, const TPoint3D& aCentre);
 
   // A drag of a gizmo (or a run of its arrow keys): the step opens with the selection's placement before, and takes
   // its placement after when it ends.
@@ -182,6 +184,11 @@ struct TSceneEditSession {
   // The zone emptied and filled again; the error of the fill (the zone then stays as the fill left it).
   tErrorRec FillZone(TShdZone* aZone);
   void RenameZone(TShdZone& bZone, const std::string& aName);
+  // A table the zone tool added to the zone, in one undo step.
+  void ZoneTableAdded(TShdObject* aTable);
+  // A slide of one of the zone's rows: the step opens with its tables' placement before, takes it after at the end.
+  void BeginZoneRowMove(const TShdZone& aZone);
+  void EndZoneRowMove(const TShdZone& aZone);
 
   // ---- Renaming ----
   void RenameObject(TShdObject* aObj, const std::string& aName);

@@ -11,6 +11,9 @@
 #include "../../common/temp_folder.h"
 #include "../import/import_fixtures.h"
 #include "shading/editing/scene_edit_session.h"
+#include "shading/fields/tracker_field.h"
+#include "project/orientation/coll_plane.h"
+#include <cmath>
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/ground/ground_image.h"
@@ -279,6 +282,49 @@ TEST_F(EditFixture, ZoneCommands) {
   EXPECT_EQ(Scene.ObjectsList.Count(), 0);
   ASSERT_EQ(Scene.Zones.size(), 1u);
   EXPECT_TRUE(Scene.Zones.front()->Indices.empty());
+}
+
+// What the zone tool does by hand: a row of tables slid 1.5 m (one undo step takes every table back), a table added
+// (one undo step takes it away).
+TEST_F(EditFixture, ZoneRowSlidAndTableAddedAreOneStepEach) {
+  TShdZone& zone = SessionTwoRowZone(Scene);
+  Start();
+  ASSERT_TRUE(Session->FillZone(&zone).IsEmpty());
+  TShdZone& z = *Scene.Zones.front();
+  std::vector<double> x0;
+  for (const auto& o : Scene.ObjectsList.Items()) x0.push_back(o->DOrigine.X);
+  const int steps = Session->History.StepCount();
+  Session->BeginZoneRowMove(z);
+  for (const auto& o : Scene.ObjectsList.Items()) o->DOrigine.X += 1.5;
+  Session->EndZoneRowMove(z);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_TRUE(Session->Undo());
+  for (size_t i = 0; i < x0.size(); ++i) EXPECT_NEAR(Scene.ObjectsList.Items()[i]->DOrigine.X, x0[i], 1e-5);
+  auto table = std::make_unique<TShdTableField>(&Scene);
+  table->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  TShdObject& added = Scene.AddObject(std::move(table));
+  z.AddObject(added.NoObjCreated);
+  Session->ZoneTableAdded(&added);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 5);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 4);
+  EXPECT_EQ(Scene.Zones.front()->Objects().size(), 4u);
+}
+
+// A N-S tracker tilted by typing: its axis tilts with it, the horizontal axis kind becoming the tilted one; back at
+// 0 it is horizontal again.
+TEST_F(EditFixture, TrackerTiltedTiltsItsAxis) {
+  auto t = std::make_unique<TShdTrackerField>(&Scene);
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->NoObjCreated = 1;
+  TShdTrackerField* tracker = static_cast<TShdTrackerField*>(&Scene.AddObject(std::move(t)));
+  Start();
+  Session->Select({tracker});
+  Session->SetSelectionTilt(10 * M_PI / 180);
+  EXPECT_NEAR(tracker->PlanSuiv->InclAxe, 10 * M_PI / 180, 1e-12);
+  EXPECT_EQ(tracker->PlanSuiv->FieldType, ftTrackTiltedAxis);
+  Session->SetSelectionTilt(0);
+  EXPECT_EQ(tracker->PlanSuiv->FieldType, ftTrackHorizNSAxis);
 }
 
 TEST_F(EditFixture, RenamingInOneUndoStep) {

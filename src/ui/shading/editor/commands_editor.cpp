@@ -17,6 +17,7 @@
 #include "shading/editing/single_array_fit.h"
 #include "shading/editing/ground_picture_files.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/dome_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/ground/ground_image.h"
 #include "shading/ground/ground_object.h"
@@ -153,9 +154,36 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       AfterCommand();
     };
     for (auto* ev : {&fZoneTool->OnZoneAdded, &fZoneTool->OnVertexAdded, &fZoneTool->OnVertexMoved,
-                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated, &fZoneTool->OnTableAdded,
-                     &fZoneTool->OnTableDeleted, &fZoneTool->OnRowMoved})
+                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated, &fZoneTool->OnTableDeleted})
       ev->push_back(changed);
+    // The table added is the scene's newest object: undo takes it away again.
+    fZoneTool->OnTableAdded.push_back([this](TFieldsZoneTool&) {
+      fSession->ZoneTableAdded(
+          fSession->Scene.ObjectsList.ShdObjectByCreated(fSession->Scene.ObjectsList.GetLastCreated()));
+    });
+    fZoneTool->OnRowMoveStart.push_back([this](TFieldsZoneTool& t) {
+      if (t.EditedZone() != nullptr) fSession->BeginZoneRowMove(*t.EditedZone());
+    });
+    fZoneTool->OnRowMoved.push_back([this](TFieldsZoneTool& t) {
+      if (t.EditedZone() != nullptr) fSession->EndZoneRowMove(*t.EditedZone());
+    });
+    Connect("ZoneSelectAllTablesAction", [this] {
+      TShdZone* z = fPanels->EditedZone();
+      if (z == nullptr) return;
+      const std::string before = fSession->Nodes.GetSelectionString();
+      std::vector<TShdObject*> members;
+      for (TShdObject* o : z->Objects()) members.push_back(o);
+      fSession->Select(members);
+      fSession->SelectionMade(before);
+      AfterSelectionInView();
+    });
+    for (const auto& [name, sub] : {std::pair{"ZoneAddTableAction", TFieldZoneTool::fztAddTable},
+                                    std::pair{"ZoneSlideRowAction", TFieldZoneTool::fztSlideRow}})
+      if (QAction* a = fForm.Action(name))
+        QObject::connect(a, &QAction::toggled, this, [this, sub](bool aOn) {
+          fZoneTool->SetSubTool(aOn ? sub : TFieldZoneTool::fztNone);
+          fForm.View().update();
+        });
     fZoneTool->OnZoneSelected.push_back([this](TFieldsZoneTool& t) {
       fSession->Select({});
       fSyncingZone = true;
@@ -385,13 +413,20 @@ void TEditorCommands::UpdateGizmo() {
 namespace {
 constexpr const char* kSelectedToolKey = "SelectedTool";
 constexpr const char* kEditedZoneKey = "EditedZoneNum";
+constexpr const char* kZoneSubToolKey = "ZoneSubTool";
+// Zones and exclusion areas are numbered apart.
+constexpr const char* kEditedZoneMaskKey = "EditedZoneIsMask";
 constexpr const char* kEditedGroundImageKey = "EditedGroundImage";
 const std::string kActCheckedPrefix = "ActChecked_";
 }  // namespace
 
 void TEditorCommands::StoreTools(TShadingHistoryStep& bStep) {
   if (fPanels) {
-    if (const TShdZone* z = fPanels->EditedZone()) bStep.SaveInteger(kEditedZoneKey, z->Num);
+    if (const TShdZone* z = fPanels->EditedZone()) {
+      bStep.SaveInteger(kEditedZoneKey, z->Num);
+      bStep.SaveBoolean(kEditedZoneMaskKey, z->IsMask);
+      if (fZoneTool != nullptr) bStep.SaveInteger(kZoneSubToolKey, int(fZoneTool->SubTool()));
+    }
     if (const TShdGroundImage* g = fPanels->EditedGroundImage()) bStep.SaveInteger(kEditedGroundImageKey, g->NoObjCreated);
   }
   bStep.SaveInteger(kSelectedToolKey, int(fForm.SelectedTool()));
@@ -468,8 +503,11 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
     StopDraw();
   if (!fPanels) return;
   if (auto no = aStep.GetInteger(kEditedZoneKey)) {
-    for (const auto& z : fSession->Scene.Zones)
+    const bool mask = aStep.GetBoolean(kEditedZoneMaskKey).value_or(false);
+    for (const auto& z : mask ? fSession->Scene.ZonesMasks : fSession->Scene.Zones)
       if (z->Num == *no) fPanels->SetEditedZone(z.get());
+    if (auto sub = aStep.GetInteger(kZoneSubToolKey); sub && fZoneToolHost->Visible)
+      fZoneTool->SetSubTool(static_cast<TFieldZoneTool>(*sub));
   } else {
     fPanels->SetEditedZone(nullptr);
   }
@@ -720,9 +758,22 @@ TShdObject* TEditorCommands::CreateObject(const std::string& aAction) {
 bool TEditorCommands::EditObject() {
   const std::vector<TShdObject*> sel = fSession->SelectedObjects();
   if (sel.empty()) return false;
-  const TPerspectiveForm::TPropertyDialog* dlg = TPerspectiveForm::PropertyDialogFor(sel.front()->ObjPVType);
+  TShdObject* obj = sel.front();
+  // A ground image is placed by its panel, not by a dialog.
+  if (auto* image = dynamic_cast<TShdGroundImage*>(obj)) {
+    fSession->Select({image});
+    if (QAction* a = fForm.Action("EditGroundImageAction"); a != nullptr && a->isCheckable() && !a->isChecked())
+      a->setChecked(true);
+    fPanels->SetEditedGroundImage(image);
+    AfterSelectionInView();
+    return true;
+  }
+  // The back faces of a dome follow its main field: the main field's dialog edits the pair.
+  if (auto* d = dynamic_cast<TShdDomeField*>(obj); d != nullptr && !d->IsMainField() && d->GetPairField() != nullptr)
+    obj = d->GetPairField();
+  const TPerspectiveForm::TPropertyDialog* dlg = TPerspectiveForm::PropertyDialogFor(obj->ObjPVType);
   if (dlg == nullptr) return false;
-  fSession->EditObjectProperties(sel.front(), [this, dlg](TShdObject& o) { return (*dlg)(&fForm, o); });
+  fSession->EditObjectProperties(obj, [this, dlg](TShdObject& o) { return (*dlg)(&fForm, o); });
   fForm.View().Nodes().Rebuild();
   fForm.UpdateUI();
   return true;

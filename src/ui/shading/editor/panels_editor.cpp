@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QToolBar>
 #include <QGroupBox>
 #include <QFormLayout>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 #include "project/orientation/coll_plane.h"
@@ -19,6 +21,8 @@
 #include "shading/editing/tool_panel_rules.h"
 #include "shading/ground/ground_image.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/objects/shd_field.h"
+#include "shading/tools/rotate_gizmo.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "util/math/math_angles.h"
@@ -116,10 +120,35 @@ void TToolPanelValues::BuildMoveRotate() {
                    const double old = fAzimuth;
                    fAzimuth = aNew;
                    if (fStoring || std::abs(aNew - old) < 1e-12) return;
-                   s.TurnSelection(aNew - old, false);
+                   const std::vector<TShdObject*> sel = s.SelectedObjects();
+                   if (sel.empty()) return;
+                   // About their own origins the value typed is the first object's azimuth; about a centre it is
+                   // a turn from where they stand, and the edit shows 0 again.
+                   if (AzimuthType() == 0)
+                     s.TurnSelection(aNew - old, false);
+                   else if (AzimuthType() == 1)
+                     s.TurnSelection(aNew, true);
+                   else
+                     s.TurnSelectionAbout(aNew, sel.front()->DOrigine);
                    fCommands.AfterCommand();
                  },
                  az);
+  auto* type = new QComboBox(p->Content());
+  type->setObjectName(QStringLiteral("OrientationAzimuthTypeCB"));
+  int value = 0;
+  for (const char* k : {"AzimuthOwnOrigin", "AzimuthSceneOrigin", "AzimuthFirstObjectOrigin"})
+    type->addItem(UiText(k, toCapital), value++);
+  auto* centreLabel = new QLabel(p->Content());
+  fForm.SetCaption(centreLabel, {"AzimuthRotationCentre", toCapital});
+  f->addRow(centreLabel, type);
+  tc.AddRecEnum(
+      kRotateAzimuthTypeId, [this] { return AzimuthType(); },
+      [this](int aType) {
+        if (TGL3DRotateGizmo* g = fForm.RotateGizmo())
+          g->AzimuthRotationType = static_cast<TAzimuthRotationType>(std::clamp(aType, 0, 2));
+        if (!fStoring) StoreVariables();
+      },
+      type);
 }
 
 void TToolPanelValues::BuildAutoAltitude() {
@@ -231,10 +260,13 @@ void TToolPanelValues::BuildFieldZone() {
                {"ZoneMaskGroupBox", "ZoneMaskDrawActionToolBar", "ZoneMaskNew",
                 {"ZoneDrawRectMaskAction", "ZoneDrawLassoMaskAction", "ZoneDrawPolyMaskAction"}}};
   for (const auto& d : draws) {
-    auto* box = new QGroupBox(UiText(d.Caption, toCapital), p->Content());
+    auto* box = new QGroupBox(p->Content());
     box->setObjectName(QString::fromLatin1(d.Box));
+    fForm.SetCaption(box, {d.Caption, toCapital});
     auto* bar = new QToolBar(box);
     bar->setObjectName(QString::fromLatin1(d.Bar));
+    // The panel is as wide as the right panel lets it be: the bar offers what does not fit in its menu.
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     for (const char* a : d.Actions)
       if (QAction* act = fForm.Action(a)) bar->addAction(act);
     (new QHBoxLayout(box))->addWidget(bar);
@@ -253,9 +285,35 @@ void TToolPanelValues::BuildFieldZone() {
     f->addRow(b);
     tc.AddRecBoolean(aId, aVar, b);
   };
+  // The tables' alignment in their rows: items of the values 1, 2, 3; the sides named as the user sees them (the
+  // hemisphere turns the rows round; trackers' rows run across the zone).
+  fZoneAlignCombo = new QComboBox(p->Content());
+  fZoneAlignCombo->setObjectName(QStringLiteral("ZoneAlignModulesCBox"));
+  fZoneAlignCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fZoneAlignCombo->setMinimumContentsLength(8);
+  for (int v = 1; v <= 3; ++v) fZoneAlignCombo->addItem(QString(), v);
+  auto* alignLabel = new QLabel(p->Content());
+  fForm.SetCaption(alignLabel, {"ZoneAlignModules", toCapital});
+  f->addRow(alignLabel, fZoneAlignCombo);
+  tc.AddRecEnum(kZoneAlignId, [this] { return fZoneAlign; }, [this](int v) { fZoneAlign = v; }, fZoneAlignCombo);
   box(kZoneAutoTiltId, "ZoneAutoTiltCB", "ZoneAutoTilt", fZoneAutoTilt);
   box(kZoneAutoLengthId, "ZoneAutoLengthCB", "ZoneAutoLength", fZoneAutoLength);
   box(kZoneTrackersId, "ZoneTrackersCheckB", "ZoneTrackers", fZoneTrackers);
+  ZoneAlignTexts();
+  if (auto* trackers = p->Content()->findChild<QCheckBox*>(QStringLiteral("ZoneTrackersCheckB")))
+    QObject::connect(trackers, &QCheckBox::clicked, trackers, [this](bool aOn) {
+      if (aOn) UiMessages().Tell(&fForm, UiText("ZoneTrackersInfoMessage"), UiText("ZoneTrackersInfoTitle", toCapital),
+                                 mtInformation);
+      fZoneTrackers = aOn;
+      ZoneAlignTexts();
+      fForm.UpdateUI();
+    });
+  // The sample table whose properties the next fill's tables copy, edited by the table fields' dialog.
+  auto* sample = new QPushButton(p->Content());
+  sample->setObjectName(QStringLiteral("ZoneFieldPropBtn"));
+  fForm.SetCaption(sample, {"ZoneSampleTable", toCapital});
+  f->addRow(sample);
+  QObject::connect(sample, &QPushButton::clicked, sample, [this] { EditZoneSampleTable(); });
   auto* fill = new QPushButton(UiText("FillZone", toCapital), p->Content());
   fill->setObjectName(QStringLiteral("FillZoneBtn"));
   f->addRow(fill);
@@ -273,6 +331,26 @@ void TToolPanelValues::BuildFieldZone() {
       const auto& zones = fCommands.Session().Scene.Zones;
       if (!zones.empty()) SetEditedZone(zones.front().get());
     });
+}
+
+void TToolPanelValues::ZoneAlignTexts() {
+  if (fZoneAlignCombo == nullptr) return;
+  const bool south = fCommands.Session().Scene.SgnLatProjet() < 0;
+  const char* first = fZoneTrackers ? (south ? "UiFromTop" : "UiFromBottom") : (south ? "UiFromRight" : "UiFromLeft");
+  const char* last = fZoneTrackers ? (south ? "UiFromBottom" : "UiFromTop") : (south ? "UiFromLeft" : "UiFromRight");
+  fZoneAlignCombo->setItemText(0, UiText(first, toCapital));
+  fZoneAlignCombo->setItemText(1, UiText("ZoneCentered", toCapital));
+  fZoneAlignCombo->setItemText(2, UiText(last, toCapital));
+}
+
+bool TToolPanelValues::EditZoneSampleTable() {
+  TShdZone* z = EditedZone();
+  const TPerspectiveForm::TPropertyDialog* dlg = TPerspectiveForm::PropertyDialogFor(pvShdArrayTable);
+  if (z == nullptr || z->IsMask || dlg == nullptr) return false;
+  if (!z->SampleField) z->SampleField = std::make_unique<TShdTableField>(&fCommands.Session().Scene);
+  z->SampleField->SetParentObj(&fCommands.Session().Scene);
+  if ((*dlg)(&fForm, *z->SampleField) == mrOk) fCommands.Session().Scene.SetModified(true);
+  return true;
 }
 
 TShdZone* TToolPanelValues::EditedZone() const {
@@ -302,6 +380,8 @@ void TToolPanelValues::ZoneToPanel() {
   fZoneAutoTilt = z->AutoTilt;
   fZoneAutoLength = z->AutoLength;
   fZoneTrackers = z->IsTracking;
+  fZoneAlign = z->AlignModules;
+  ZoneAlignTexts();
 }
 
 void TToolPanelValues::PanelToZone() {
@@ -315,6 +395,7 @@ void TToolPanelValues::PanelToZone() {
   z->AutoTilt = fZoneAutoTilt;
   z->AutoLength = fZoneAutoLength;
   z->IsTracking = fZoneTrackers;
+  z->AlignModules = uint8_t(std::clamp(fZoneAlign, 1, 3));
 }
 
 bool TToolPanelValues::FillEditedZone() {
@@ -503,6 +584,11 @@ void TToolPanelValues::ApplyObserver() {
   StoreVariables();
 }
 
+int TToolPanelValues::AzimuthType() const {
+  const TGL3DRotateGizmo* g = fForm.RotateGizmo();
+  return g != nullptr ? int(g->AzimuthRotationType) : 0;
+}
+
 void TToolPanelValues::StoreVariables() {
   fStoring = true;
   TSceneEditSession& s = fCommands.Session();
@@ -512,7 +598,7 @@ void TToolPanelValues::StoreVariables() {
     fY = sel.front()->DOrigine.Y;
     fZ = sel.front()->DOrigine.Z;
     fTilt = sel.front()->DInclin;
-    fAzimuth = NormAngle(sel.front()->DAzimut, 1);
+    fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
   }
   const TObserverValues o = ObserverFromCamera(fForm.View().View().Camera.Position, fForm.View().View().Camera.Target);
   fObservDist = o.Distance;

@@ -9,6 +9,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -29,10 +30,12 @@ class TEditorCommands;
 
 // The bindings' identifiers.
 inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRotateTiltId = 10104,
-                     kRotateAzimuthId = 10105, kObservDistId = 10111, kObservHeightId = 10112,
+                     kRotateAzimuthId = 10105, kRotateAzimuthTypeId = 10108, kObservDistId = 10111,
+                     kObservHeightId = 10112,
                      kObservAzId = 10113, kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160,
                      kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
                      kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021,
+                     kZoneAlignId = 10017,
                      kImageBaseWidthId = 10140, kImageDistanceId = 10141, kImageX1XId = 10142, kImageX1YId = 10143,
                      kImageX2XId = 10144, kImageX2YId = 10145, kGCROffsetId = 10150,
                      kSceneRotAzimuthId = 10106;
@@ -56,6 +59,8 @@ class TToolPanelValues {
   // The edited zone's values from the panel (a value typed and not yet confirmed counts), then its fill: one undo
   // step. False without an edited zone or for a value refused.
   bool FillEditedZone();
+  // The edited zone's sample table given to the table fields' property dialog; false without a zone or a dialog.
+  bool EditZoneSampleTable();
 
   // The ground image the ground-image panel edits (by creation number); null: the panel edits none.
   void SetEditedGroundImage(const TShdGroundImage* aImage);
@@ -98,10 +103,16 @@ class TToolPanelValues {
   QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
   int fEditedZoneNum = 0;
+  // The rotate handles' centre (their AzimuthRotationType): own origins, scene origin, first object's origin.
+  int AzimuthType() const;
   bool fEditedZoneIsMask = false;
   double fZoneAzimuth = 0, fZonePitch = 0, fZoneSpacing = 0, fZoneMargin = 0;
   std::string fZoneTitle;
   bool fZoneAutoTilt = false, fZoneAutoLength = false, fZoneTrackers = false;
+  int fZoneAlign = 2;
+  QComboBox* fZoneAlignCombo = nullptr;
+  // The alignment's side names for the zone's kind (tables or trackers) and the site's hemisphere.
+  void ZoneAlignTexts();
 };
 
 }  // namespace tarvik::ui

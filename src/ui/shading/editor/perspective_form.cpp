@@ -1028,7 +1028,8 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   if (QAction* edit = Action("EditObjectAction"); edit->isEnabled()) {
     const auto& sel = fView->Nodes().SelectedObjects();
     const TShdObject* first = sel.empty() ? nullptr : sel.front()->ParentObject();
-    edit->setEnabled(first != nullptr && PropertyDialogFor(first->ObjPVType) != nullptr);
+    edit->setEnabled(first != nullptr && (PropertyDialogFor(first->ObjPVType) != nullptr ||
+                                          (first->ObjPVType == pvShdGroundImage && TEditorCommands::Of(*this))));
   }
   if (QAction* a = Action("TransformToTrackerAction"); a != nullptr && a->isEnabled() && !TrackerConversionDialog())
     a->setEnabled(false);
