@@ -95,7 +95,7 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
   // bindings is in the array, given back whole by Cancel.
   fOhmicPage = new TOhmicPage(*this, fArray, fPages);
   SetOhmicPage(fOhmicPage);
-  resize(940, 600);
+  resize(1000, 640);
   KeepWholeCopy(fArray);
   fSystemCopy = &KeepWholeCopy(fSystem);
   fCircuitBuilder = std::make_unique<TCircuitBuilder>(&fArray);

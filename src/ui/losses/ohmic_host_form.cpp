@@ -21,6 +21,7 @@ TOhmicHostForm::TOhmicHostForm(QWidget* aParent, TMainArray& bArray)
   TButtonRow* buttons = AddButtonRow(layout, brOKCancel | brHelp);
   fCopyToAll = buttons->AddButton(QStringLiteral("SubsystemsBtn"), "ApplyToAllSubarrays",
                                   [this] { fPage->CopyToOtherSubArrays(); });
+  resize(980, 700);  // the LV line beside the MV or HV line
 }
 
 TOhmicHostForm::~TOhmicHostForm() = default;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
@@ -122,9 +123,16 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fLV.Group->setObjectName(QStringLiteral("ACLVLineGroupB"));
   fMV.Group->setObjectName(QStringLiteral("ACMVLineGroupB"));
   fHV.Group->setObjectName(QStringLiteral("ACHVLineGroupB"));
-  aForm.SetCaption(fMV.Group, "MediumVoltageLine");
-  aForm.SetCaption(fHV.Group, "HVLineFromHVTransfo");
-  for (TACLineControls* l : {&fLV, &fMV, &fHV}) lines->addWidget(l->Group, 1);
+  // The MV line and the HV line share a place: the one shown is the one chosen (the HV line when its transformer
+  // is just added).
+  fLineTabs = new QTabWidget(fACGroup);
+  fLineTabs->setObjectName(QStringLiteral("ACMVHVLineTabs"));
+  fLineTabs->addTab(fMV.Group, QString());
+  fLineTabs->addTab(fHV.Group, QString());
+  aForm.SetTabCaption(fLineTabs, 0, "MediumVoltageLine");
+  aForm.SetTabCaption(fLineTabs, 1, "HVLineFromHVTransfo");
+  lines->addWidget(fLV.Group, 1);
+  lines->addWidget(fLineTabs, 1);
   ac->addLayout(lines);
   fACWarning = new QLabel(fACGroup);
   fACWarning->setObjectName(QStringLiteral("OhmWarningLabel"));
@@ -380,8 +388,11 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
                      static_cast<QWidget*>(fACByInv), static_cast<QWidget*>(fACWhole)})
     w->setEnabled(on);
   fUsesHV->setEnabled(mv);
-  fMV.Group->setVisible(mv);
-  fHV.Group->setVisible(hv);
+  fLineTabs->setVisible(mv);
+  fLineTabs->setTabVisible(0, mv);
+  fLineTabs->setTabVisible(1, hv);
+  if (hv && aSender == fUsesHV) fLineTabs->setCurrentIndex(1);
+  if (!hv) fLineTabs->setCurrentIndex(0);
   fTrfGroup->setVisible(mv);
   if (!on) {
     fLV.Current->clear();
@@ -400,7 +411,8 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
   QString warning;
   const std::pair<const TACLineControls*, const char*> named[] = {{&fLV, nullptr}, {&fMV, "MVcircuit"}, {&fHV, "HVcircuit"}};
   for (const auto& [line, circuit] : named) {
-    if (!line->Group->isVisibleTo(fACGroup) || line->Section->toolTip().isEmpty()) continue;
+    const bool used = line == &fLV || (line == &fMV ? mv : hv);
+    if (!used || line->Section->toolTip().isEmpty()) continue;
     warning = (circuit != nullptr ? UiText(circuit) + QStringLiteral("\n") : QString()) + line->Section->toolTip();
     break;
   }

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace tarvik {
 class TMainArray;
@@ -166,6 +167,7 @@ class TOhmicPage : public QWidget {
   QCheckBox* fUsesMV = nullptr;
   QCheckBox* fUsesHV = nullptr;
   TACLineControls fLV, fMV, fHV;
+  QTabWidget* fLineTabs = nullptr;
   QLabel* fACWarning = nullptr;
   QGroupBox* fTrfGroup = nullptr;
   TTransformerGroup* fTransformer = nullptr;
