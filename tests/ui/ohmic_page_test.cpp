@@ -361,5 +361,34 @@ TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   EXPECT_EQ(fArray->IsEqual(*before), 0u);
 }
 
+TEST_F(OhmicPageTest, SeveralTransformersShareThePowerAndGenericDefaultsComeBack) {
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTrfFromDataSheets, false);
+  fArray->MVNbTransfos = 1;
+  const auto before = Copy();
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TTransformerGroup& t = *dlg.Page()->Transformer();
+  const double pRef1 = t.PRefPerTransformer(), pNom1 = t.PNomInvPerTransformer();
+  ASSERT_GT(pRef1, 1);
+  // Three identical transformers: each carries a third.
+  Type(t.TransformersEdit(), QStringLiteral("3"));
+  EXPECT_EQ(fArray->MVNbTransfos, 3);
+  EXPECT_NEAR(t.PRefPerTransformer(), pRef1 / 3, 1e-9 * pRef1);
+  EXPECT_NEAR(t.PNomInvPerTransformer(), pNom1 / 3, 1e-9 * pNom1);
+  // A generic iron loss typed unticks its default; the box brings the default back.
+  Type(t.IronFracEdit(), QStringLiteral("0.3"));
+  EXPECT_FALSE(fArray->CalculBit(ma_bits::kTrfIronLossDefault));
+  EXPECT_FALSE(t.IronDefaultBox()->isChecked());
+  Press(t.IronDefaultBox());
+  EXPECT_TRUE(fArray->CalculBit(ma_bits::kTrfIronLossDefault));
+  EXPECT_NEAR(Shown(t.IronFracEdit()), 100 * DefaultTrfIronLossFrac(), 0.006);
+  Press(t.NightDisconnectBox());
+  EXPECT_NE(fArray->UsesTrfNightDisconnect(), before->UsesTrfNightDisconnect());
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

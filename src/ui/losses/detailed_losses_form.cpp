@@ -821,8 +821,8 @@ void TDetailedLossesForm::OnStore() {
   for (QLineEdit* e : fSoilMonth) e->setEnabled(monthly);
   fSoilCopy->setEnabled(monthly);
 
-  // Auxiliaries: none used, none booked.
-  if (!fSystem.UsesAuxiliaries())
+  // Auxiliaries: none used, none booked (on their page: an opening elsewhere changes nothing).
+  if (!fSystem.UsesAuxiliaries() && ActivePage() == lpAuxiliaries)
     fSystem.AuxPower_Const = fSystem.AuxPower_CThresh = fSystem.AuxPower_Pout = fSystem.AuxPower_PThresh =
         fSystem.AuxPower_Night = 0;
   for (QLineEdit* e : fAux) e->setEnabled(fSystem.UsesAuxiliaries());
