@@ -289,20 +289,26 @@ TEST_F(OhmicPageTest, LinesPerInverterAreGatheredOnlyWhenConfirmed) {
   EXPECT_DOUBLE_EQ(s2->ACWireLength, 45);
   EXPECT_DOUBLE_EQ(fSub->ACWireLength, 20);
   Type(p.ACLengthEdit(), QStringLiteral("40"));
+  // "Apply to all" from the second: the first sub-array's inverters take its line by the same length (Yes).
+  hook.AnswerNext(true);
+  Press(dlg.CopyToAllButton());
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_DOUBLE_EQ(fSub->ACWireLength, 40);
+  fSub->ACWireLength = 20;
   // Gathered: the mean length, the section of the total current.
   hook.AnswerNext(true);
   Press(p.ACWholeSystemRadio());
-  ASSERT_EQ(hook.Messages().size(), 1u);
+  ASSERT_EQ(hook.Messages().size(), 2u);
   EXPECT_FALSE(fArray->IsResACByInverter());
   EXPECT_DOUBLE_EQ(fArray->ACWireLength, 30);
   EXPECT_NEAR(Shown(p.ACLengthEdit()), 30, 1e-9);
   const double total = 2 * fSub->NInverterTot() * one.I;
   EXPECT_EQ(fArray->ACWireNoSect, std::max(WireNoSectionMin(total, fArray->ACWireMetal), 2));
   EXPECT_GT(fArray->ACWireNoSect, fSub->ACWireNoSect);
-  // Dispatching again, answered No: the line stays the whole system's.
+
   hook.AnswerNext(false);
   Press(p.ACByInverterRadio());
-  EXPECT_EQ(hook.Messages().size(), 2u);
+  EXPECT_EQ(hook.Messages().size(), 3u);
   EXPECT_FALSE(fArray->IsResACByInverter());
   EXPECT_TRUE(p.ACWholeSystemRadio()->isChecked());
   Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
