@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,15 +24,21 @@
 
 #include <gtest/gtest.h>
 
+#include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "simvars/var_simul_list.h"
 #include "project/array/sub_array.h"
 #include "project/losses/ageing.h"
 #include "project/losses/spectral_correction.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
+#include "util/core/error_list.h"
+#include "util/text/dates.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/losses/ohmic_page.h"
@@ -294,12 +301,28 @@ TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   EXPECT_EQ(sys.UnavDuration[3], 58);
   EXPECT_TRUE(Dlg->UnavMessageLabel()->text().isEmpty()) << Dlg->UnavMessageLabel()->text().toStdString();
   EXPECT_TRUE(sys.UsesUnavailability());
+  // A new total draws the periods again within the meteo file's year (the demo's), in order, marked as drawn
+  // (year 90): the seed fixes them.
+  TDate first, last;
+  ASSERT_TRUE(Variant->MeteoPeriod(first, last));
+  const TDate from{90, first.Month, first.Day, first.Hour, 0, 0};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(sys.UnavBegDateTime[i].Year, 90) << i;
+    EXPECT_GE(TDateHourDiff(sys.UnavBegDateTime[i], from), 0) << i;
+    if (i > 1) {
+      EXPECT_GE(CompareTDate(sys.UnavBegDateTime[i], sys.UnavBegDateTime[i - 1], 4), 0) << i;
+    }
+  }
+  const TDate old1{90, 1, 10, 8, 0, 0}, old2{90, 4, 10, 8, 0, 0};
+  EXPECT_FALSE(sys.UnavBegDateTime[1] == old1 && sys.UnavBegDateTime[2] == old2);
   // The pickers show the system's own starts; reading another field back leaves them.
+  const TDate second = sys.UnavBegDateTime[2], third = sys.UnavBegDateTime[3];
   auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id + 1);
-  EXPECT_EQ(picker->dateTime().date().month(), 4);
+  EXPECT_EQ(picker->dateTime().date().month(), second.Month);
+  EXPECT_EQ(picker->dateTime().date().day(), second.Day);
   Type(kLossUnavDur1Id, QStringLiteral("60"));
-  EXPECT_EQ(sys.UnavBegDateTime[2].Month, 4);
-  EXPECT_EQ(sys.UnavBegDateTime[3].Month, 8);
+  EXPECT_TRUE(sys.UnavBegDateTime[2] == second);
+  EXPECT_TRUE(sys.UnavBegDateTime[3] == third);
   Type(kLossUnavDaysId, QStringLiteral("10"));
   EXPECT_NEAR(sys.UnavFraction * 100, 2.74, 0.005);
   // Two periods starting at the same hour overlap: said on the page.
@@ -353,11 +376,20 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
 }
 
 TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficients) {
+  // A meteo file with the relative humidity: the precipitable water is derived from it, the correction is usable.
+  TMeteo* meteo = Variant->GetMeteoPrj();
+  ASSERT_NE(meteo, nullptr);
+  ASSERT_NE(meteo->VarMeteo, nullptr);
+  if (!meteo->VarMeteo->Contains(viRelHum)) meteo->VarMeteo->AddVariable(viRelHum);
+  ASSERT_TRUE(meteo->VarMeteo->Contains(viRelHum));
+  tarvik_testing::TMessageHook hook;
   ASSERT_NO_FATAL_FAILURE(Open());
   Dlg->ShowPage(lpSpectral);
   auto* use = Box(kLossSpectralId);
   if (!use->isChecked()) tarvik_testing::Press(use);
   EXPECT_TRUE(Array->UsesFSSpectralCorr());
+  EXPECT_TRUE(Dlg->SpectralMeteoLabel()->text().endsWith(UiText("SpcCrrItWillBeUsedForPrecWat")))
+      << Dlg->SpectralMeteoLabel()->text().toStdString();
   if (Box(kLossSpectralTechId)->isChecked()) tarvik_testing::Press(Box(kLossSpectralTechId));
   EXPECT_FALSE(Array->GetUseDefaultCoeffs());
   auto* sets = Dlg->Control<QComboBox>(kLossSpectralSetId);
@@ -372,6 +404,7 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficie
   Type(kLossSpectralC0Id, QStringLiteral("0.85"));
   EXPECT_DOUBLE_EQ(sc->GetCoefficient(0), 0.85);
   EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(scCustom));
+  EXPECT_TRUE(hook.Messages().empty());
 }
 
 TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {
@@ -425,6 +458,141 @@ TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTh
   });
   tarvik_testing::Press(button);
   EXPECT_TRUE(seen);
+}
+
+TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesOpen) {
+  TSubArray& s1 = *Array->SubArray(1);
+  ASSERT_NE(s1.PVModule, nullptr);
+  ASSERT_TRUE(s1.PVModule->Technol == mtSiMono || s1.PVModule->Technol == mtSiPoly) << "a crystalline demo module";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpModule);
+  ASSERT_TRUE(Edit(kLossLIDId)->isVisible());
+  // The LID: typing the default (2 %) ticks its box again, anything else unticks it.
+  Type(kLossLIDId, QStringLiteral("2.2"));
+  EXPECT_FALSE(s1.Calcul2Bit(sa_bits::kLIDDefault));
+  EXPECT_FALSE(Box(kLossLIDDefId)->isChecked());
+  Type(kLossLIDId, QStringLiteral("2.0"));
+  EXPECT_TRUE(s1.Calcul2Bit(sa_bits::kLIDDefault));
+  EXPECT_TRUE(Box(kLossLIDDefId)->isChecked());
+  // The quality: a typed over-performance is said; its default box is a way back, a click never unticks it.
+  Type(kLossQualityId, QStringLiteral("-1.5"));
+  EXPECT_FALSE(s1.CalculBit(sa_bits::kDefaultPQuality));
+  EXPECT_TRUE(Dlg->QualityNegLabel()->isVisible());
+  tarvik_testing::Press(Box(kLossQualityDefId));
+  EXPECT_TRUE(s1.CalculBit(sa_bits::kDefaultPQuality));
+  EXPECT_DOUBLE_EQ(s1.PQualityModP, s1.GetPQualityModP());
+  tarvik_testing::Press(Box(kLossQualityDefId));
+  EXPECT_TRUE(Box(kLossQualityDefId)->isChecked());
+  EXPECT_DOUBLE_EQ(s1.PQualityModP, s1.GetPQualityModP());
+  // The two detailed studies: the modules' mismatch of this array, the strings' of the variant.
+  std::vector<QString> opened;
+  Dlg->RunTool = [&](TFormAnc& aTool) {
+    opened.push_back(aTool.objectName());
+    return int(mrCancel);
+  };
+  tarvik_testing::Press(Dlg->Page(lpModule)->findChild<QPushButton*>(QStringLiteral("ModulesMismatchButton")));
+  tarvik_testing::Press(Dlg->Page(lpModule)->findChild<QPushButton*>(QStringLiteral("StringMismatchBtn")));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0], opened[1]);
+}
+
+TEST_F(DetailedLossesFormTest, ApplyToAllGivesThePageOfOneSubArrayToTheOthers) {
+  auto second = std::make_unique<TSubArray>(Array);
+  second->CopyInst(*Array->SubArray(1));
+  TSubArray* s2 = second.get();
+  Array->AddSubArray(std::move(second));
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // "the same for all sub-arrays?": No, each change stays on its sub-array
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpModule);
+  ASSERT_TRUE(Dlg->CopyToAllButton()->isVisible());
+  Type(kLossMismMPPId, QStringLiteral("3.5"));
+  Type(kLossQualityId, QStringLiteral("1.2"));
+  EXPECT_NE(s2->PMismMPP, 3.5);
+  const size_t asked = hook.Messages().size();
+  tarvik_testing::Press(Dlg->CopyToAllButton());
+  EXPECT_EQ(hook.Messages().size(), asked);  // no question
+  EXPECT_DOUBLE_EQ(s2->PMismMPP, 3.5);
+  EXPECT_DOUBLE_EQ(s2->PQualityModP, 1.2);
+  EXPECT_FALSE(s2->CalculBit(sa_bits::kDefaultPMismMPP));
+  // Whole-system pages have nothing to give.
+  Dlg->ShowPage(lpSoiling);
+  EXPECT_FALSE(Dlg->CopyToAllButton()->isVisible());
+}
+
+TEST_F(DetailedLossesFormTest, SoilingYearlyDefaultMonthlyMeanAndWinterCopy) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpSoiling);
+  Type(kLossSoilYearId, QStringLiteral("1.5"));
+  EXPECT_FALSE(Box(kLossSoilYearDefId)->isChecked());
+  tarvik_testing::Press(Box(kLossSoilYearDefId));
+  EXPECT_DOUBLE_EQ(Array->SoilingLoss, 0.03);
+  EXPECT_EQ(Edit(kLossSoilYearId)->text(), QStringLiteral("3.0"));
+  // Monthly values: the yearly one is their mean, no longer typed nor a default.
+  if (!Box(kLossSoilMonthlyId)->isChecked()) tarvik_testing::Press(Box(kLossSoilMonthlyId));
+  for (int m = 0; m < 12; ++m) Type(kLossSoilJanId + m, m < 6 ? QStringLiteral("1") : QStringLiteral("3"));
+  EXPECT_NEAR(Array->SoilingLoss, 0.02, 1e-12);
+  EXPECT_FALSE(Edit(kLossSoilYearId)->isEnabled());
+  EXPECT_FALSE(Box(kLossSoilYearDefId)->isVisible());
+  EXPECT_FALSE(Array->CalculBit(ma_bits::kYearlySoiling));
+  // Greensboro is north of the equator: January is copied to every month.
+  ASSERT_EQ(Variant->SgnLat(), 1);
+  auto* copy = Dlg->Page(lpSoiling)->findChild<QPushButton*>(QStringLiteral("SetSoilingButton"));
+  EXPECT_EQ(copy->text(), UiText("SetAllAsJanuary"));
+  Type(kLossSoilJanId, QStringLiteral("4"));
+  tarvik_testing::Press(copy);
+  for (size_t m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(Array->SoilingLossM[m], 0.04) << m;
+  EXPECT_NEAR(Array->SoilingLoss, 0.04, 1e-12);
+}
+
+TEST_F(DetailedLossesFormTest, AuxiliariesInThePlantsUnitAndErasedWhenNotUsed) {
+  TSysteme& sys = *Variant->Systeme;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpAuxiliaries);
+  // The continuous and night consumptions in W for a plant up to 50 kW of inverters, else in kW.
+  const bool inW = Array->PNomInvAC() <= 50;
+  EXPECT_EQ(Dlg->RowUnit(Edit(kLossAuxConstId))->text(), inW ? QStringLiteral("W") : QStringLiteral("kW"));
+  if (!Box(kLossAuxUsedId)->isChecked()) tarvik_testing::Press(Box(kLossAuxUsedId));
+  Type(kLossAuxConstId, QStringLiteral("150"));
+  EXPECT_DOUBLE_EQ(sys.AuxPower_Const, inW ? 150 : 150000);
+  Type(kLossAuxNightId, QStringLiteral("20"));
+  Type(kLossAuxPoutId, QStringLiteral("2"));
+  tarvik_testing::Press(Box(kLossAuxUsedId));
+  EXPECT_FALSE(sys.UsesAuxiliaries());
+  EXPECT_DOUBLE_EQ(sys.AuxPower_Const, 0);
+  EXPECT_DOUBLE_EQ(sys.AuxPower_Night, 0);
+  EXPECT_DOUBLE_EQ(sys.AuxPower_Pout, 0);
+  EXPECT_FALSE(Edit(kLossAuxConstId)->isEnabled());
+}
+
+TEST_F(DetailedLossesFormTest, SpectralCorrectionSaysWhatTheMeteoAndModulesGive) {
+  TMeteo* meteo = Variant->GetMeteoPrj();
+  ASSERT_NE(meteo, nullptr);
+  ASSERT_FALSE(meteo->VarMeteo->Contains(viPrecWat));
+  const bool humidity = meteo->VarMeteo->Contains(viRelHum);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpSpectral);
+  // One module type in the demo: its model is named, the correction may be switched on.
+  EXPECT_TRUE(Dlg->SpectralModulesLabel()->text().startsWith(UiText("PVmoduleModel")))
+      << Dlg->SpectralModulesLabel()->text().toStdString();
+  ASSERT_TRUE(Box(kLossSpectralId)->isEnabled());
+  tarvik_testing::TMessageHook hook;
+  if (Box(kLossSpectralId)->isChecked()) tarvik_testing::Press(Box(kLossSpectralId));
+  tarvik_testing::Press(Box(kLossSpectralId));
+  EXPECT_TRUE(Array->UsesFSSpectralCorr());
+  if (humidity) {
+    EXPECT_TRUE(Dlg->SpectralMeteoLabel()->text().endsWith(UiText("SpcCrrItWillBeUsedForPrecWat")));
+    EXPECT_TRUE(hook.Messages().empty());
+    EXPECT_TRUE(Box(kLossSpectralTechId)->isEnabled());
+  } else {
+    // Neither precipitable water nor humidity: the user is told, the correction is on all the same, the model's
+    // settings stay greyed and the page says why.
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].Text, UiText("SpcCrrNoPrecWatNorRelHum"));
+    EXPECT_EQ(Dlg->SpectralMeteoLabel()->text(), UiText("SpcCrrNoPrecWatNorRelHum"));
+    EXPECT_FALSE(Box(kLossSpectralTechId)->isEnabled());
+    EXPECT_FALSE(Dlg->Control<QComboBox>(kLossSpectralSetId)->isEnabled());
+  }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // fraction gives the resistance, the detailed computation's resistance is taken, the AC line's fraction and length
 // follow each other and its voltage drop agrees with its loss, the transformer's data sheet gives the generic
 // fractions and its sizing warning names the transformer's power; Cancel gives the array back as it was.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_operation/ac_circuit.h"
 #include "project/array_settings/ohmic_editor.h"
 #include "project/losses/wiring_resistance.h"
 #include "project/variant/vcalcul.h"
@@ -207,6 +210,189 @@ TEST_F(OhmicPageTest, DatasheetGivesFractionsAndTheWarningNamesTheTransformer) {
   fArray->SetCalculBit(ma_bits::kResACDefined, before->IsResACDefined());
   fArray->SetCalculBit(ma_bits::kMVTransfoDefined, before->IsMVTransfoDefined());
   fArray->MVNbTransfos = before->MVNbTransfos;
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+}
+
+// A second sub-array like the first, each with its inverters' own LV line of the given length.
+// Ten times the demo's first sub-array (strings and inverters): a plant whose lines carry currents worth sizing.
+void TenTimes(TSubArray& bSub) {
+  bSub.NStringCh *= 10;
+  bSub.NInverter *= 10;
+}
+
+TSubArray* AddLikeFirst(TMainArray& bArray, double aLength1, double aLength2) {
+  TenTimes(*bArray.SubArray(1));
+  auto second = std::make_unique<TSubArray>(&bArray);
+  second->CopyInst(*bArray.SubArray(1));
+  TSubArray* s2 = second.get();
+  bArray.AddSubArray(std::move(second));
+  bArray.SelectSubArray(1);
+  bArray.SetCalculBit(ma_bits::kResACDefined, true);
+  bArray.SetCalculBit(ma_bits::kResACByInverter, true);
+  bArray.SetCalculBit(ma_bits::kMVTransfoDefined, false);
+  bArray.SubArray(1)->ACWireLength = aLength1;
+  s2->ACWireLength = aLength2;
+  return s2;
+}
+
+TEST_F(OhmicPageTest, SectionsAreFittedToTheCurrentOfEachLine) {
+  TenTimes(*fSub);
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kResACByInverter, false);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->MVNbTransfos = 1;
+  fArray->ACWireNoSect = 1;
+  const int32_t lvMin = ACLineStep(*fArray, fSub, tACLine::LV).SMin;
+  ASSERT_GE(lvMin, 4) << "the demo's LV current should need at least 6 mm2";
+  const int32_t mvMin = ACLineStep(*fArray, fSub, tACLine::MV).SMin;
+  ASSERT_GE(mvMin, 2);
+  struct TCase {
+    tACLine Line;
+    int32_t Stored, Fitted, Warning;
+  } cases[] = {
+      // Three steps under the smallest, read from a file: the LV line keeps one step under, and says so...
+      {tACLine::LV, lvMin - 3, lvMin - 1, 483},
+      {tACLine::LV, lvMin - 1, lvMin - 1, 483},
+      {tACLine::LV, 0, lvMin, 0},
+      {tACLine::LV, lvMin + 8, lvMin + 8, 0},  // an LV line may be as thick as one likes
+      // ... the MV line takes the smallest itself; more than five steps above it is oversized.
+      {tACLine::MV, 0, mvMin, 0},
+      {tACLine::MV, mvMin + 5, mvMin + 5, 0},
+      {tACLine::MV, mvMin + 6, mvMin + 6, 484},
+  };
+  for (const TCase& c : cases) {
+    int32_t& sect = c.Line == tACLine::LV ? fArray->ACWireNoSect : fArray->MVWireNoSect;
+    sect = c.Stored;
+    const TACLineFigures f = ACLineStep(*fArray, fSub, c.Line);
+    EXPECT_EQ(sect, c.Fitted) << int(c.Line) << " " << c.Stored;
+    EXPECT_EQ(f.Warning, c.Warning) << int(c.Line) << " " << c.Stored;
+  }
+}
+
+TEST_F(OhmicPageTest, LinesPerInverterAreGatheredOnlyWhenConfirmed) {
+  TSubArray* s2 = AddLikeFirst(*fArray, 20, 40);
+  // One inverter's current, then that of all the inverters for the whole system of two like sub-arrays.
+  const TACLineFigures one = ACLineStep(*fArray, fSub, tACLine::LV);
+  ASSERT_GT(one.I, 1);
+  const auto before = Copy();
+  tarvik_testing::TMessageHook hook;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  ASSERT_TRUE(p.ACByInverterRadio()->isVisible());
+  EXPECT_TRUE(p.ACByInverterRadio()->isChecked());
+  EXPECT_NEAR(Shown(p.ACLengthEdit()), 20, 1e-9);
+  dlg.ShowSubArray(2);
+  EXPECT_NEAR(Shown(p.ACLengthEdit()), 40, 1e-9);
+  // A length typed goes to the sub-array shown, not to the other one.
+  Type(p.ACLengthEdit(), QStringLiteral("45"));
+  EXPECT_DOUBLE_EQ(s2->ACWireLength, 45);
+  EXPECT_DOUBLE_EQ(fSub->ACWireLength, 20);
+  Type(p.ACLengthEdit(), QStringLiteral("40"));
+  // "Apply to all" from the second: the first sub-array's inverters take its line by the same length (Yes).
+  hook.AnswerNext(true);
+  Press(dlg.CopyToAllButton());
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_DOUBLE_EQ(fSub->ACWireLength, 40);
+  fSub->ACWireLength = 20;
+  // Gathered: the mean length, the section of the total current.
+  hook.AnswerNext(true);
+  Press(p.ACWholeSystemRadio());
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  EXPECT_FALSE(fArray->IsResACByInverter());
+  EXPECT_DOUBLE_EQ(fArray->ACWireLength, 30);
+  EXPECT_NEAR(Shown(p.ACLengthEdit()), 30, 1e-9);
+  const double total = 2 * fSub->NInverterTot() * one.I;
+  EXPECT_EQ(fArray->ACWireNoSect, std::max(WireNoSectionMin(total, fArray->ACWireMetal), 2));
+  EXPECT_GT(fArray->ACWireNoSect, fSub->ACWireNoSect);
+
+  hook.AnswerNext(false);
+  Press(p.ACByInverterRadio());
+  EXPECT_EQ(hook.Messages().size(), 3u);
+  EXPECT_FALSE(fArray->IsResACByInverter());
+  EXPECT_TRUE(p.ACWholeSystemRadio()->isChecked());
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+  EXPECT_DOUBLE_EQ(s2->ACWireLength, 40);
+}
+
+TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kResACByInverter, false);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, false);
+  fArray->SetCalculBit(ma_bits::kHVTransfoDefined, false);
+  fArray->ACWireLength = 30;
+  fArray->MVNbTransfos = 1;
+  const auto before = Copy();
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  EXPECT_FALSE(p.MVLine().Group->isVisible());
+  EXPECT_FALSE(p.UsesHVTransformerBox()->isEnabled());  // an HV transformer comes after an MV one
+  Press(p.UsesMVTransformerBox());
+  ASSERT_TRUE(p.MVLine().Group->isVisible());
+  EXPECT_FALSE(p.HVLine().Group->isVisible());
+  // A low MV voltage for a current worth the line; then a loss fraction typed gives its length.
+  Type(p.MVLine().Voltage, QStringLiteral("1"));
+  EXPECT_DOUBLE_EQ(fArray->VAC_Trf_MV, 1000);
+  Type(p.MVLine().LossFrac, QStringLiteral("0.5"));
+  EXPECT_GT(fArray->MVWireLength, 1);
+  EXPECT_NEAR(Shown(p.MVLine().Length), fArray->MVWireLength, 0.5);
+  // Three-phase at a power factor of 1: dV / V = sqrt(3) R I / V = 3 R I² / (sqrt(3) V I), the loss fraction.
+  const auto dropPct = [](const QLabel* aLabel) {
+    return aLabel->text().section(QLatin1Char('('), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+  };
+  const TACLineFigures mv = ACLineStep(*fArray, fSub, tACLine::MV);
+  ASSERT_EQ(mv.Phase, coTri);
+  EXPECT_NEAR(dropPct(p.MVLine().Drop), 100 * mv.LossFrac, 0.011) << p.MVLine().Drop->text().toStdString();
+  EXPECT_NEAR(100 * mv.LossFrac, 0.5, 0.02);
+  // The HV line: its group shows with its transformer, its voltage is the grid's.
+  Press(p.UsesHVTransformerBox());
+  ASSERT_TRUE(p.HVLine().Group->isVisible());
+  Type(p.HVLine().Voltage, QStringLiteral("20"));
+  EXPECT_DOUBLE_EQ(fArray->VAC_Trf_HV, 20000);
+  Type(p.HVLine().Length, QStringLiteral("5000"));
+  EXPECT_DOUBLE_EQ(fArray->HVWireLength, 5000);
+  const TACLineFigures hv = ACLineStep(*fArray, fSub, tACLine::HV);
+  ASSERT_GT(hv.I, 0.1);
+  // Current at 20 kV three-phase: P / (sqrt(3) V).
+  EXPECT_NEAR(hv.I, hv.P * 1000 / (std::sqrt(3.0) * 20000), 1e-6 * hv.I);
+  EXPECT_NEAR(hv.Drop * 100 / 20000, 100 * hv.LossFrac, 1e-6);
+  EXPECT_NEAR(Shown(p.HVLine().LossFrac), 100 * hv.LossFrac, 0.006);
+  // Without the MV transformer there is no HV one either.
+  Press(p.UsesMVTransformerBox());
+  EXPECT_FALSE(fArray->IsHVTransfoDefined());
+  EXPECT_FALSE(p.HVLine().Group->isVisible());
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+}
+
+TEST_F(OhmicPageTest, SeveralTransformersShareThePowerAndGenericDefaultsComeBack) {
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTrfFromDataSheets, false);
+  fArray->MVNbTransfos = 1;
+  const auto before = Copy();
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TTransformerGroup& t = *dlg.Page()->Transformer();
+  const double pRef1 = t.PRefPerTransformer(), pNom1 = t.PNomInvPerTransformer();
+  ASSERT_GT(pRef1, 1);
+  // Three identical transformers: each carries a third.
+  Type(t.TransformersEdit(), QStringLiteral("3"));
+  EXPECT_EQ(fArray->MVNbTransfos, 3);
+  EXPECT_NEAR(t.PRefPerTransformer(), pRef1 / 3, 1e-9 * pRef1);
+  EXPECT_NEAR(t.PNomInvPerTransformer(), pNom1 / 3, 1e-9 * pNom1);
+  // A generic iron loss typed unticks its default; the box brings the default back.
+  Type(t.IronFracEdit(), QStringLiteral("0.3"));
+  EXPECT_FALSE(fArray->CalculBit(ma_bits::kTrfIronLossDefault));
+  EXPECT_FALSE(t.IronDefaultBox()->isChecked());
+  Press(t.IronDefaultBox());
+  EXPECT_TRUE(fArray->CalculBit(ma_bits::kTrfIronLossDefault));
+  EXPECT_NEAR(Shown(t.IronFracEdit()), 100 * DefaultTrfIronLossFrac(), 0.006);
+  Press(t.NightDisconnectBox());
+  EXPECT_NE(fArray->UsesTrfNightDisconnect(), before->UsesTrfNightDisconnect());
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
   EXPECT_EQ(fArray->IsEqual(*before), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include "base/environment/params.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_settings/array_ac_values.h"
 #include "project/losses/wiring_resistance.h"
 #include "project/vendor/array_parts.h"
 #include "util/text/number_format.h"
@@ -22,6 +23,182 @@ double ResGlobalOf(TSubArray& aSub) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+namespace {
+
+int32_t SubArrayNo(const TMainArray& aArray, const TSubArray* aSub) {
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i)
+    if (aArray.SubArray(i) == aSub) return i;
+  return 0;
+}
+
+// The sub-array whose own MV transformer the line belongs to (0: the whole system's transformers).
+int32_t OwnMVTransformer(const TMainArray& aArray, const TSubArray* aSub, int32_t aNo) {
+  return !aArray.IsMVTransfoDefined() && aSub != nullptr && aSub->IsMVTransfoDefined() ? aNo : 0;
+}
+
+}  // namespace
+
+TACLineFigures ACLineStep(TMainArray& bArray, TSubArray* bSub, tACLine aLine) {
+  TACLineFigures f;
+  TArrayAC ac = ArrayACValues(bArray);
+  if (!ac.IsGrid) return f;
+  const int32_t no = SubArrayNo(bArray, bSub);
+  switch (aLine) {
+    case tACLine::LV: {
+      const bool perInv = bArray.IsResACByInverter() && no > 0;
+      TSubArrayAC* s = perInv ? &ac.SubArrays[static_cast<size_t>(no - 1)] : nullptr;
+      int32_t& sect = perInv ? bSub->ACWireNoSect : bArray.ACWireNoSect;
+      f.SMin = std::max<int32_t>(perInv ? ACWireNoSectMin_Ref(ac, *s) : ac.ACWireNoSectMin_Ref(), 2);
+      if (sect < 1) sect = f.SMin;
+      else if (sect < std::max<int32_t>(1, f.SMin - 2)) sect = f.SMin - 1;
+      if (sect < f.SMin) f.Warning = 483;
+      double r = 0, cosPhi = 1;
+      if (perInv) {
+        s->ACWireNoSect = sect;
+        f.LossFrac = ACWireLossFrac_Ref(ac, *s);
+        r = ACOneWireRes(ac, *s);
+        f.P = s->PAC_Ref_Inv;
+        f.I = s->IAC_Ref_Inv;
+        f.V = s->VAC_Inv;
+        f.Phase = s->MonoTriCh;
+        cosPhi = s->CosPhi[0];
+      } else {
+        ac.ACWireNoSect = sect;
+        f.LossFrac = ac.ACWireLossFrac_Ref();
+        r = ac.ACOneWireRes();
+        f.P = ac.PAC_Ref;
+        f.I = ac.IAC_Ref;
+        f.V = ac.VAC_Inv;
+        f.Phase = ac.MonoTriCh;
+        cosPhi = ac.CosPhi(0);
+      }
+      f.Drop = LineVoltageDrop(f.Phase, r, 0, f.I, cosPhi);
+      return f;
+    }
+    case tACLine::MV: {
+      const int32_t n = ac.MVNbTransfosEff();
+      f.SMin = MVWireNoSectMin_Ref(ac);
+      if (f.SMin <= 0 || n <= 0) return {};
+      const int32_t own = OwnMVTransformer(bArray, bSub, no);
+      int32_t& sect = bArray.MVWireNoSect;
+      if (sect < std::max<int32_t>(1, f.SMin - 2)) sect = f.SMin;
+      f.Warning = sect < f.SMin ? 483 : sect > f.SMin + 5 ? 484 : 0;
+      ac.MVWireNoSect = sect;
+      f.LossFrac = ac.MVWireLossFrac_Ref(own);
+      const double r = ac.MVOneWireRes(0, own);
+      double cosPhi = ac.CosPhi(0);
+      if (own > 0) {
+        const TSubArrayAC& s = ac.SubArrays[static_cast<size_t>(own - 1)];
+        f.I = s.IAC_Ref_MV;
+        f.P = s.PAC_Ref;
+        cosPhi = s.CosPhi[0];
+      } else {
+        f.I = ac.IAC_Ref_MV / n;
+        f.P = ac.PAC_Ref_MV / n;
+      }
+      f.V = ac.VAC_Trf_MV;
+      f.Phase = ac.MonoTriCh;
+      f.Drop = LineVoltageDrop(f.Phase, r, 0, f.I, cosPhi);
+      return f;
+    }
+    case tACLine::HV: {
+      if (!bArray.IsHVTransfoDefined()) return f;
+      int32_t& sect = bArray.HVWireNoSect;
+      if (ac.IAC_Ref_HV < 0.1) {
+        f.SMin = 1;  // no current to size the line by (no grid voltage yet): the section stays as it is
+      } else {
+        f.SMin = HVWireNoSectMin_Ref(ac);
+        if (sect < std::max<int32_t>(1, f.SMin - 2)) sect = f.SMin;
+        f.Warning = sect < f.SMin ? 483 : sect > f.SMin + 5 ? 484 : 0;
+      }
+      ac.HVWireNoSect = sect;
+      f.LossFrac = ac.HVWireLossFrac_Ref();
+      f.P = ac.PAC_Ref_HV;
+      f.I = ac.IAC_Ref_HV;
+      f.V = ac.VAC_Trf_HV;
+      f.Phase = ac.MonoTriCh;
+      // The HV line is sized at its apparent current: no power-factor term.
+      f.Drop = LineVoltageDrop(f.Phase, ac.HVOneWireRes(ac.HVWireLength), 0, f.I, 1.0);
+      return f;
+    }
+  }
+  return f;
+}
+
+int32_t ACLineSMin(const TMainArray& aArray, const TSubArray* aSub, tACLine aLine) {
+  const TArrayAC ac = ArrayACValues(aArray);
+  if (!ac.IsGrid) return 0;
+  const int32_t no = SubArrayNo(aArray, aSub);
+  switch (aLine) {
+    case tACLine::LV:
+      return std::max<int32_t>(aArray.IsResACByInverter() && no > 0
+                                   ? ACWireNoSectMin_Ref(ac, ac.SubArrays[static_cast<size_t>(no - 1)])
+                                   : ac.ACWireNoSectMin_Ref(),
+                               2);
+    case tACLine::MV: return ac.MVNbTransfosEff() > 0 ? MVWireNoSectMin_Ref(ac) : 0;
+    case tACLine::HV:
+      return !aArray.IsHVTransfoDefined() ? 0 : ac.IAC_Ref_HV < 0.1 ? 1 : HVWireNoSectMin_Ref(ac);
+  }
+  return 0;
+}
+
+double SetACLineLossFrac(TMainArray& bArray, TSubArray* bSub, tACLine aLine, double aFrac) {
+  TArrayAC ac = ArrayACValues(bArray);
+  if (!ac.IsGrid) return 0;
+  const int32_t no = SubArrayNo(bArray, bSub);
+  switch (aLine) {
+    case tACLine::LV:
+      if (bArray.IsResACByInverter() && no > 0) {
+        TSubArrayAC& s = ac.SubArrays[static_cast<size_t>(no - 1)];
+        return bSub->ACWireLength = ACWireLengthFromLossFrac(ac, s, aFrac);
+      }
+      return bArray.ACWireLength = ac.ACWireLengthFromLossFrac(aFrac);
+    case tACLine::MV: {
+      const int32_t own = OwnMVTransformer(bArray, bSub, no);
+      const double l = ac.MVWireLengthFromLossFrac(aFrac, own);
+      (own > 0 ? bSub->MVWireLength : bArray.MVWireLength) = l;
+      return l;
+    }
+    case tACLine::HV: return bArray.HVWireLength = ac.HVWireLengthFromLossFrac(aFrac);
+  }
+  return 0;
+}
+
+void GatherACLines(TMainArray& bArray) {
+  bArray.SetResACByInverter(false);
+  const int32_t n = bArray.NSubArrays();
+  double sum = 0;
+  for (int32_t i = 1; i <= n; ++i) sum += bArray.SubArray(i)->ACWireLength;
+  if (n > 0) bArray.ACWireLength = sum / n;
+  bArray.ACWireNoSect = ArrayACValues(bArray).ACWireNoSectMin_Ref();
+}
+
+void DispatchACLines(TMainArray& bArray) {
+  bArray.SetResACByInverter(true);
+  const TArrayAC ac = ArrayACValues(bArray);
+  for (int32_t i = 1; i <= bArray.NSubArrays(); ++i) {
+    TSubArray& s = *bArray.SubArray(i);
+    s.ACWireLength = bArray.ACWireLength;
+    s.ACWireNoSect = ACWireNoSectMin_Ref(ac, ac.SubArrays[static_cast<size_t>(i - 1)]);
+  }
+}
+
+void CopyACLineToSubArray(TMainArray& bArray, const TSubArray& aFrom, TSubArray& bTo, bool aByLossFrac) {
+  const int32_t from = SubArrayNo(bArray, &aFrom), to = SubArrayNo(bArray, &bTo);
+  if (from <= 0 || to <= 0 || from == to) return;
+  bTo.ACWireNoSect = aFrom.ACWireNoSect;
+  if (!aByLossFrac) {
+    bTo.ACWireLength = aFrom.ACWireLength;
+    return;
+  }
+  TArrayAC ac = ArrayACValues(bArray);
+  TSubArrayAC& s = ac.SubArrays[static_cast<size_t>(from - 1)];
+  TSubArrayAC& t = ac.SubArrays[static_cast<size_t>(to - 1)];
+  t.ACWireNoSect = bTo.ACWireNoSect;
+  bTo.ACWireLength = ACWireLengthFromLossFrac(ac, t, ACWireLossFrac_Ref(ac, s));
+}
 
 // ---------------------------------------------------------------------------------------------------------
 TOhmicDCState OhmicDCStep(TSubArray& bSub, tOhmicDCSender aSender) {

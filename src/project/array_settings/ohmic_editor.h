@@ -41,7 +41,42 @@ bool TakeDetailedWiring(TSubArray& bSub);
 // a copy of the detailed wiring; each target keeps its own way of giving the loss (resistance or fraction).
 void CopyOhmicToOthers(TMainArray& bArray, const TSubArray& aFrom);
 
-// ---- AC lines: LineVoltageDrop (ac_circuit.h) ----
+// ---- AC lines ----
+
+enum class tACLine : uint8_t { LV, MV, HV };
+
+// One AC line at the reference power as the page shows it: the power, voltage and current it carries (one
+// inverter's for a line per inverter, one transformer's for the MV line of several), the smallest admissible
+// section, its loss fraction and its voltage drop. Warning: 483 for a section under the smallest admissible one,
+// 484 for an MV or HV section more than five steps above it, else 0.
+struct TACLineFigures {
+  tConvertOut Phase = coNone;
+  double P = 0, V = 0, I = 0, LossFrac = 0, Drop = 0;
+  int32_t SMin = 0;
+  int32_t Warning = 0;
+};
+
+// The line's section fitted to its current, then its figures. No section yet takes the smallest admissible one; a
+// far too small one (from a file) is raised: on the LV line to one step under the smallest, which the warning
+// then shows, on the MV and HV lines to the smallest itself. bSub: the sub-array shown, whose inverters' own LV
+// line is meant when the array's LV line is given per inverter, and whose own MV transformer's line when it has
+// one. No figures for a line that does not exist (MV without transformer, HV without HV transformer).
+TACLineFigures ACLineStep(TMainArray& bArray, TSubArray* bSub, tACLine aLine);
+// The smallest admissible section of the line, the array left as it is (0 for a line that does not exist).
+int32_t ACLineSMin(const TMainArray& aArray, const TSubArray* aSub, tACLine aLine);
+
+// The length that gives the line the loss fraction aFrac at the reference power, written into the line's owner
+// (the array, or bSub for its own lines) and returned.
+double SetACLineLossFrac(TMainArray& bArray, TSubArray* bSub, tACLine aLine, double aFrac);
+
+// The LV line gathered from the inverters' own lines into one for the whole system (their mean length, the
+// smallest section for the total current), or dispatched to every inverter (the whole system's length, each
+// sub-array's smallest section for one inverter's current).
+void GatherACLines(TMainArray& bArray);
+void DispatchACLines(TMainArray& bArray);
+// The LV line of aFrom's inverters given to bTo's: the same section, and the same length or (aByLossFrac) the
+// length with which bTo's inverters lose the same fraction as aFrom's.
+void CopyACLineToSubArray(TMainArray& bArray, const TSubArray& aFrom, TSubArray& bTo, bool aByLossFrac);
 
 // ---- Transformers ----
 

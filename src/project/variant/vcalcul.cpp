@@ -338,8 +338,13 @@ bool TVCalcul::HasNightLosses() const {
 
 void TVCalcul::SpctCrrPossible(TErrorList* aErrorList) const {
   if (aErrorList == nullptr) return;
-  const std::shared_ptr<TProjet> prj = CurrentProject();
-  const TVarSimulList* meteo = prj && prj->MeteoPrj ? prj->MeteoPrj->VarMeteo.get() : nullptr;
+  // The variant's own project's meteo file: the desktop keeps no "current project" beside the open one.
+  const TMeteo* m = GetMeteoPrj();
+  if (m == nullptr) {
+    const std::shared_ptr<TProjet> prj = CurrentProject();
+    m = prj ? prj->MeteoPrj.get() : nullptr;
+  }
+  const TVarSimulList* meteo = m != nullptr ? m->VarMeteo.get() : nullptr;
   tErrorRec r;
   if (meteo != nullptr && meteo->Contains(viPrecWat))
     r.SetError(eiSPC_PrecWatAvailable);
@@ -441,6 +446,14 @@ tSystemType TVCalcul::ProjectSystemType() const { return Projet ? Projet->GetSys
 bool TVCalcul::SimulPeriod(TDate& first, TDate& last) const {
   first = DateDebS;
   last = DateFinS;
+  return true;
+}
+
+bool TVCalcul::MeteoPeriod(TDate& first, TDate& last) const {
+  const TMeteo* m = GetMeteoPrj() != nullptr ? GetMeteoPrj() : MeteoSimul.get();
+  if (m == nullptr || m->DateDebF == kDefaultDate || TDateHourDiff(m->DateFinF, m->DateDebF) <= 0) return false;
+  first = m->DateDebF;
+  last = m->DateFinF;
   return true;
 }
 

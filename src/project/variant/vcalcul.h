@@ -430,6 +430,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   double UsefulEnergy_kWh() const override { return GetUsefulEnergy(uikWh, false); }
   double YearlyGlobHor_kWhm2() const override { return TotalOf(viGlobHor, vaYear, uikWh_m2); }
   bool SimulPeriod(TDate& first, TDate& last) const override;
+  // The period of the project's meteo file, else of the meteo data loaded for a simulation; false when neither has
+  // one (the unavailability's random periods are drawn within it).
+  bool MeteoPeriod(TDate& first, TDate& last) const override;
   // TCollPlaneOwner
   const TGeoSite* ProjectSite() const override;
   // What the system reads of the array.

@@ -22,20 +22,28 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
 #include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/circuit/circuit_builder.h"
 #include "project/losses/ageing.h"
 #include "project/losses/spectral_correction.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/error_list.h"
+#include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/losses/array_behaviour_form.h"
 #include "ui/shell/save_object_form.h"
 
 namespace tarvik::ui {
@@ -87,12 +95,16 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
   // bindings is in the array, given back whole by Cancel.
   fOhmicPage = new TOhmicPage(*this, fArray, fPages);
   SetOhmicPage(fOhmicPage);
-  resize(940, 600);
+  resize(1000, 640);
   KeepWholeCopy(fArray);
   fSystemCopy = &KeepWholeCopy(fSystem);
+  fCircuitBuilder = std::make_unique<TCircuitBuilder>(&fArray);
 }
 
-TDetailedLossesForm::~TDetailedLossesForm() = default;
+TDetailedLossesForm::~TDetailedLossesForm() {
+  // The single-line diagram works on this dialog's builder: it falls back to another opener, or goes.
+  TSystemCircuitForm::ReleaseCircuit(this);
+}
 
 TSubArray* TDetailedLossesForm::Sub() const { return fArray.SubArrayEff(); }
 
@@ -115,6 +127,11 @@ void TDetailedLossesForm::BuildFrame() {
   subLabel->setBuddy(fSubArrays);
   subRow->addWidget(subLabel);
   subRow->addWidget(fSubArrays, 1);
+  fCopyToAll = new QPushButton(fSubPanel);
+  fCopyToAll->setObjectName(QStringLiteral("SubsystemsBtn"));
+  SetCaption(fCopyToAll, "ApplyToAllSubarrays");
+  connect(fCopyToAll, &QPushButton::clicked, this, [this] { OnCopyToAll(); });
+  subRow->addWidget(fCopyToAll);
   layout->addWidget(fSubPanel);
   fBanner = new QLabel(this);
   fBanner->setObjectName(QStringLiteral("SystemLossLabel"));
@@ -150,6 +167,7 @@ void TDetailedLossesForm::BuildFrame() {
   AddButtonRow(layout, brOKCancel | brHelp);
   fOverview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview",
                                      [this] { TSummaryForm::ShowSummary(parentWidget()); });  // the dashboard's companion
+  fCircuit = ButtonRow()->AddButton(QStringLiteral("RSSystemCircuitBtn"), "SingleLineDiagram", [this] { OnCircuit(); });
   connect(fSubArrays, &QComboBox::activated, this, [this](int i) { OnChangeSubArray(i); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     const int p = ActivePage();
@@ -233,23 +251,53 @@ QWidget* TDetailedLossesForm::BuildModule() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("MismatchTab"));
   auto* g = new QGridLayout(page);
-  auto box = [&](int aRow, const char* aName) {
+  auto box = [&](int aRow, const char* aName, const char* aKey = "DefaultBox", int aCol = 3) {
     auto* b = new QCheckBox(page);
     b->setObjectName(QString::fromLatin1(aName));
-    SetCaption(b, "DefaultBox");
-    g->addWidget(b, aRow, 3);
+    SetCaption(b, aKey);
+    g->addWidget(b, aRow, aCol);
+    return b;
+  };
+  auto tool = [&](int aRow, const char* aName, const char* aKey) {
+    auto* b = new QPushButton(page);
+    b->setObjectName(QString::fromLatin1(aName));
+    SetCaption(b, aKey);
+    g->addWidget(b, aRow, 4);
     return b;
   };
   fQuality = AddEditRow(g, 0, "ModuleQualityLoss", TRowUnit::Text(QStringLiteral("%")), "ModQualityEdit", 6);
   fQualityDef = box(0, "ModQualityCheckB");
+  fQualityNeg = new QLabel(page);
+  fQualityNeg->setObjectName(QStringLiteral("ModQualityNegLabel"));
+  SetCaption(fQualityNeg, "NegValuesOverPerf");
+  g->addWidget(fQualityNeg, 0, 4);
   fLID = AddEditRow(g, 1, "LIDLossFactor", TRowUnit::Text(QStringLiteral("%")), "LIDFactorEdit", 6);
   fLIDDef = box(1, "LIDFactorCheckB");
+  fLIDModule = box(1, "LIDFactorModuleCheckB", "TakeValueFromModule", 4);
   fMismMPP = AddEditRow(g, 2, "ModuleMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "MismMPPEdit", 6);
   fMismMPPDef = box(2, "MismMPPCheckB");
+  QPushButton* modules = tool(2, "ModulesMismatchButton", "DetailedComputation");
   fStringMism = AddEditRow(g, 3, "StringMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "StringMismEdit", 6);
   fStringMismDef = box(3, "StringMismCheckB");
-  g->setRowStretch(4, 1);
-  g->setColumnStretch(4, 1);
+  QPushButton* strings = tool(3, "StringMismatchBtn", "DetailedStudy");
+  fOptimizerInfo = new QLabel(page);
+  fOptimizerInfo->setObjectName(QStringLiteral("OptimizerInfoLabel"));
+  fOptimizerInfo->setWordWrap(true);
+  g->addWidget(fOptimizerInfo, 4, 0, 1, 5);
+  g->setRowStretch(5, 1);
+  g->setColumnStretch(5, 1);
+  // The detailed studies: the modules' mismatch of this array, the strings' voltage mismatch of the variant.
+  connect(modules, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    TArrayCharactForm tool(this, 2, &fArray);
+    RunTool ? RunTool(tool) : tool.TFormAnc::Execute();
+  });
+  connect(strings, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    TMismatchStringForm tool(this, fVariant);
+    RunTool ? RunTool(tool) : tool.TFormAnc::Execute();
+    TransferController().StoreVariables();
+  });
   return page;
 }
 
@@ -258,6 +306,10 @@ QWidget* TDetailedLossesForm::BuildSoiling() {
   page->setObjectName(QStringLiteral("SoilingTab"));
   auto* g = new QGridLayout(page);
   fSoilYear = AddEditRow(g, 0, "YearlySoilingLoss", TRowUnit::Text(QStringLiteral("%")), "YearSoilingEdit", 6);
+  fSoilYearDef = new QCheckBox(page);
+  fSoilYearDef->setObjectName(QStringLiteral("YearSoilingCheckB"));
+  SetCaption(fSoilYearDef, "DefaultBox");
+  g->addWidget(fSoilYearDef, 0, 3);
   fSoilMonthly = new QCheckBox(page);
   fSoilMonthly->setObjectName(QStringLiteral("MonthSoilingCheckB"));
   SetCaption(fSoilMonthly, "MonthlySoilingValues");
@@ -270,8 +322,20 @@ QWidget* TDetailedLossesForm::BuildSoiling() {
                                (m / 6) * 3);
   }
   g->addLayout(mg, 2, 0, 1, 4);
-  g->setRowStretch(3, 1);
-  g->setColumnStretch(3, 1);
+  // Every month as the first month of winter, the one of the site's hemisphere.
+  fSoilCopy = new QPushButton(page);
+  fSoilCopy->setObjectName(QStringLiteral("SetSoilingButton"));
+  connect(fSoilCopy, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    const size_t from = fVariant.SgnLat() == 1 ? 1 : 7;
+    for (size_t m = 1; m <= 12; ++m) fArray.SoilingLossM[m] = fArray.SoilingLossM[from];
+    TransferController().SetActualSender(nullptr);
+    OnStore();
+    TransferController().StoreVariables();
+  });
+  g->addWidget(fSoilCopy, 3, 0, 1, 3);
+  g->setRowStretch(4, 1);
+  g->setColumnStretch(4, 1);
   return page;
 }
 
@@ -303,13 +367,26 @@ QWidget* TDetailedLossesForm::BuildAuxiliaries() {
   fAuxUsed->setObjectName(QStringLiteral("AuxUsedCheckB"));
   SetCaption(fAuxUsed, "AuxiliariesUsed");
   g->addWidget(fAuxUsed, 0, 0, 1, 3);
-  fAux[0] = AddEditRow(g, 1, "AuxContinuous", TRowUnit::Text(QStringLiteral("kW")), "AuxContinuousEdit", 7);
+  fAux[0] = AddEditRow(g, 1, "AuxContinuous", TRowUnit::Later(), "AuxContinuousEdit", 7);
   fAux[1] = AddEditRow(g, 2, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxCThresholdEdit", 7);
   fAux[2] = AddEditRow(g, 3, "AuxProportional", TRowUnit::Text(QStringLiteral("W/kW")), "AuxPropPoperEdit", 7);
   fAux[3] = AddEditRow(g, 4, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxPThresholdEdit", 7);
-  fAux[4] = AddEditRow(g, 5, "AuxNight", TRowUnit::Text(QStringLiteral("kW")), "AuxNightEdit", 7);
+  fAux[4] = AddEditRow(g, 5, "AuxNight", TRowUnit::Later(), "AuxNightEdit", 7);
+  // The inverters' own auxiliaries as the defaults of the continuous loss and of its threshold.
+  fAuxConstDef = new QCheckBox(page);
+  fAuxConstDef->setObjectName(QStringLiteral("AuxContinuousCheckB"));
+  SetCaption(fAuxConstDef, "DefaultBox");
+  g->addWidget(fAuxConstDef, 1, 3);
+  fAuxCThreshDef = new QCheckBox(page);
+  fAuxCThreshDef->setObjectName(QStringLiteral("AuxCThresholdCheckB"));
+  SetCaption(fAuxCThreshDef, "DefaultBox");
+  g->addWidget(fAuxCThreshDef, 2, 3);
+  fAuxInvDefault = new QLabel(page);
+  fAuxInvDefault->setObjectName(QStringLiteral("AuxInvDefaultLabel"));
+  SetCaption(fAuxInvDefault, "DefaultFromInvDef");
+  g->addWidget(fAuxInvDefault, 0, 3, 1, 2);
   g->setRowStretch(6, 1);
-  g->setColumnStretch(3, 1);
+  g->setColumnStretch(4, 1);
   return page;
 }
 
@@ -417,8 +494,16 @@ QWidget* TDetailedLossesForm::BuildLightSoaking() {
   page->setObjectName(QStringLiteral("LightSoakingTab"));
   auto* g = new QGridLayout(page);
   fLightSoak = AddEditRow(g, 0, "LightSoakingGain", TRowUnit::Text(QStringLiteral("%")), "LightSoakingFactorEdit", 6);
+  fLightSoakDef = new QCheckBox(page);
+  fLightSoakDef->setObjectName(QStringLiteral("LightSoakingFactorCheckB"));
+  SetCaption(fLightSoakDef, "DefaultBox");
+  g->addWidget(fLightSoakDef, 0, 3);
+  fLightSoakModule = new QCheckBox(page);
+  fLightSoakModule->setObjectName(QStringLiteral("LightSoakingFromModCheckB"));
+  SetCaption(fLightSoakModule, "TakeValueFromModule");
+  g->addWidget(fLightSoakModule, 0, 4);
   g->setRowStretch(1, 1);
-  g->setColumnStretch(3, 1);
+  g->setColumnStretch(5, 1);
   return page;
 }
 
@@ -436,6 +521,10 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   v->addWidget(fSpectralTech);
   auto* g = new QGridLayout;
   fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
+  fSpectralDefSet = new QCheckBox(page);
+  fSpectralDefSet->setObjectName(QStringLiteral("SpctCrrCoeffSetDefaultCheckB"));
+  SetCaption(fSpectralDefSet, "DefaultBox");
+  g->addWidget(fSpectralDefSet, 0, 3);
   FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCustom,
                                     [](TSpectCorrCoeffSet c) { return TSpectralCorrection::GetCoeffSetStr(c); });
   for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i) {
@@ -443,8 +532,17 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
     g->addWidget(new QLabel(QStringLiteral("C%1:").arg(i), page), 1 + i, 0);
     g->addWidget(fSpectralCoeff[static_cast<size_t>(i)], 1 + i, 1);
   }
-  g->setColumnStretch(3, 1);
+  g->setColumnStretch(4, 1);
   v->addLayout(g);
+  // What the correction needs: precipitable water (or the humidity it is derived from) and one module type.
+  fSpectralMeteo = new QLabel(page);
+  fSpectralMeteo->setObjectName(QStringLiteral("SpctCrrMeteoInfoLabel"));
+  fSpectralMeteo->setWordWrap(true);
+  fSpectralModules = new QLabel(page);
+  fSpectralModules->setObjectName(QStringLiteral("SpctCrrModulesInfoLabel"));
+  fSpectralModules->setWordWrap(true);
+  v->addWidget(fSpectralMeteo);
+  v->addWidget(fSpectralModules);
   v->addStretch(1);
   return page;
 }
@@ -464,6 +562,9 @@ void TDetailedLossesForm::BindSubArrayBit(int aID, QCheckBox* aBox, bool aCalcul
 }
 
 void TDetailedLossesForm::OnExecute() {
+  // The copies Cancel gives back, before the pages' bindings and steps touch the array (the AC lines' sections
+  // are fitted to their currents): the variant comes back as the caller gave it.
+  TakeWholeCopies();
   TTransferController& c = TransferController();
   // Thermal: the whole array.
   const double ucMin = 10, ucMax = 40;
@@ -494,8 +595,11 @@ void TDetailedLossesForm::OnExecute() {
   BindSubArrayBit(kLossMismMPPDefId, fMismMPPDef, false, sa_bits::kDefaultPMismMPP);
   BindSubArrayBit(kLossStringMismDefId, fStringMismDef, false, sa_bits::kDefaultPMismString);
   BindSubArrayBit(kLossLIDDefId, fLIDDef, true, sa_bits::kLIDDefault);
+  BindSubArrayBit(kLossLIDModuleId, fLIDModule, true, sa_bits::kLIDFromModule);
   auto [lsG, lsS] = sub(&TSubArray::LightSoaking);
   c.AddRecReal(kLossLightSoakId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 20}, lsG, lsS, fLightSoak);
+  BindSubArrayBit(kLossLightSoakDefId, fLightSoakDef, true, sa_bits::kLightSoakDefault);
+  BindSubArrayBit(kLossLightSoakModuleId, fLightSoakModule, true, sa_bits::kLightSoakFromModule);
 
   // Soiling: the whole array, shown in %.
   c.AddRecReal(kLossSoilYearId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100}, fArray.SoilingLoss,
@@ -504,19 +608,34 @@ void TDetailedLossesForm::OnExecute() {
     c.AddRecReal(kLossSoilJanId + m, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100},
                  fArray.SoilingLossM[static_cast<size_t>(m) + 1], fSoilMonth[m]);
   c.AddRecBit(kLossSoilMonthlyId, static_cast<uint8_t>(ma_bits::kMonthlySoiling), fArray.Calcul, fSoilMonthly);
+  c.AddRecBit(kLossSoilYearDefId, static_cast<uint8_t>(ma_bits::kYearlySoiling), fArray.Calcul, fSoilYearDef);
+  SetCaption(fSoilCopy, fVariant.SgnLat() == 1 ? "SetAllAsJanuary" : "SetAllAsJuly");
 
   // IAM: the selected sub-array uses its module's law.
   BindSubArrayBit(kLossIAMFromModuleId, fIAMFromModule, true, sa_bits::kIAMModule);
 
   // Auxiliaries: the system's. A consumption is never negative (it would book a gain).
   c.AddRecBit(kLossAuxUsedId, static_cast<uint8_t>(kSysBitAuxiliaries), fSystem.Calcul, fAuxUsed);
-  c.AddRecReal(kLossAuxConstId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e6, .Mult = 0.001}, fSystem.AuxPower_Const,
-               fAux[0]);
-  c.AddRecReal(kLossAuxCThreshId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_CThresh, fAux[1]);
+  // The consumptions in the unit the size of the plant asks: W for a small one, kW with fewer decimals for a
+  // large one.
+  const double pInv = fArray.PNomInvAC();
+  const bool inW = pInv <= 50;
+  const TEditFormat auxPower{.NCar = 7, .NDec = inW ? 0 : pInv >= 1000 ? 1 : 2, .Min = 0, .Max = 1e9,
+                             .Mult = inW ? 1 : 0.001};
+  TTransferControl* auxConst = c.AddRecReal(kLossAuxConstId, auxPower, fSystem.AuxPower_Const, fAux[0]);
+  TTransferControl* auxCThresh =
+      c.AddRecReal(kLossAuxCThreshId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_CThresh, fAux[1]);
   c.AddRecReal(kLossAuxPoutId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_Pout, fAux[2]);
   c.AddRecReal(kLossAuxPThreshId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_PThresh, fAux[3]);
-  c.AddRecReal(kLossAuxNightId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e6, .Mult = 0.001}, fSystem.AuxPower_Night,
-               fAux[4]);
+  c.AddRecReal(kLossAuxNightId, auxPower, fSystem.AuxPower_Night, fAux[4]);
+  for (QLineEdit* e : {fAux[0], fAux[4]})
+    if (QLabel* u = RowUnit(e)) u->setText(inW ? QStringLiteral("W") : QStringLiteral("kW"));
+  const double invAux = fArray.InvAux_Losses(), invThresh = fArray.InvAux_LossThreshold() / 1000;
+  c.SetDefault(auxConst, fAuxConstDef, invAux);
+  c.SetDefault(auxCThresh, fAuxCThreshDef, invThresh);
+  fAuxConstDef->setVisible(invAux > 0.5);
+  fAuxCThreshDef->setVisible(invThresh > 0.5);
+  fAuxInvDefault->setVisible(invAux > 0.5 || invThresh > 0.5);
 
   // Ageing: the array's flags and the model's values (the model is looked up at each use: Cancel replaces it).
   c.AddRecBit(kLossAgeingUsedId, static_cast<uint8_t>(ma_bits::kDegradation), fArray.Calcul2, fAgeingUsed);
@@ -551,9 +670,33 @@ void TDetailedLossesForm::OnExecute() {
   }
 
   // Spectral correction: the whole array.
+  // Switched on without precipitable water nor humidity: said, and switched on all the same (the page keeps saying
+  // it; the simulation then does without).
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kLossSpectralId, fSpectral, [this] { return fArray.UsesFSSpectralCorr(); },
-      [this](bool aOn) { fArray.SetFSSpectralCorr(aOn); }));
+      [this](bool aOn) {
+        if (aOn && !fArray.UsesFSSpectralCorr()) {
+          TErrorList l;
+          fVariant.SpctCrrPossible(&l);
+          if (l.Contains_Code(ewSPC_PrecWatNotAvailable))
+            Tell(QString::fromStdString(l.GetErrorCode(ewSPC_PrecWatNotAvailable).EMessage), mtWarning);
+        }
+        fArray.SetFSSpectralCorr(aOn);
+      }));
+  // The set of the first sub-array's module technology, ticked while it is the one chosen.
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kLossSpectralDefSetId, fSpectralDefSet,
+      [this] {
+        const TSubArray* s1 = fArray.SubArray(1);
+        return Spectral() != nullptr && s1 != nullptr &&
+               Spectral()->GetCoeffSetInt() ==
+                   int(TSpectralCorrection::GetDefaultCoeffSet(s1->PVModule.get()));
+      },
+      [this](bool aOn) {
+        const TSubArray* s1 = fArray.SubArray(1);
+        if (aOn && s1 != nullptr && Spectral() != nullptr)
+          Spectral()->SetCoeffSet(TSpectralCorrection::GetDefaultCoeffSet(s1->PVModule.get()));
+      }));
 
   // The coefficient set of the correction (any coefficient typed makes it a custom set).
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
@@ -633,6 +776,8 @@ void TDetailedLossesForm::RefreshPanels() {
   const tLossPage p = ActivePage();
   const bool several = fArray.NSubArrays() > 1 && fToolAgeing == nullptr;
   fSubPanel->setVisible(several && IsSubArrayPage(p));
+  fCopyToAll->setVisible(p == lpOhmic || p == lpModule || p == lpLightSoaking || p == lpIAM);
+  fCircuit->setVisible(fToolAgeing == nullptr && fSystem.SystemType == stGrid && p == lpOhmic);
   fBanner->setVisible(several && !IsSubArrayPage(p));
   if (fToolAgeing != nullptr) {
     fBanner->setVisible(true);
@@ -648,6 +793,7 @@ void TDetailedLossesForm::OnStore() {
   const QWidget* sender = TransferController().ActualSender();
   fOhmicPage->OnVariableChanged();
   fOhmicPage->Refresh();
+  if (ActivePage() == lpOhmic) UpdateSystemCircuit();
   // Thermal.
   for (int i = 0; i < 4; ++i)
     if (sender == fMount[i]) ChooseMounting(fArray, kPageMountBits[i], fArray.CalculBit(kPageMountBits[i]));
@@ -657,37 +803,30 @@ void TDetailedLossesForm::OnStore() {
   for (QWidget* w : {static_cast<QWidget*>(fUc), static_cast<QWidget*>(fUv)}) w->setEnabled(!measured);
   for (QCheckBox* b : fMount) b->setEnabled(!measured);
 
-  // Module quality: a ticked default box brings the default back; a typed value is the user's.
-  if (TSubArray* s = Sub()) {
-    if (sender == fQualityDef && s->CalculBit(sa_bits::kDefaultPQuality)) s->PQualityModP = s->GetPQualityModP();
-    if (sender == fMismMPPDef && s->CalculBit(sa_bits::kDefaultPMismMPP)) s->PMismMPP = s->MPPMismatchDefault();
-    if (sender == fStringMismDef && s->CalculBit(sa_bits::kDefaultPMismString))
-      s->PMismString = s->StringMismatchDefault();
-    if (sender == fLIDDef && s->Calcul2Bit(sa_bits::kLIDDefault)) s->SetLidLossEff();
-    if (sender == fQuality) s->SetCalculBit(sa_bits::kDefaultPQuality, false);
-    if (sender == fMismMPP) s->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
-    if (sender == fStringMism) s->SetCalculBit(sa_bits::kDefaultPMismString, false);
-    if (sender == fLID) s->SetCalcul2Bit(sa_bits::kLIDDefault, false);
-    fIAMTool->setEnabled(!s->Calcul2Bit(sa_bits::kIAMModule));
-    // A value of one sub-array may hold for all: asked once per change.
-    const std::pair<const QWidget*, tSubArrayLossValue> shared[] = {
-        {fQuality, slQuality},           {fQualityDef, slQuality},           {fMismMPP, slMismatchMPP},
-        {fMismMPPDef, slMismatchMPP},    {fStringMism, slStringMismatch},    {fStringMismDef, slStringMismatch},
-        {fLID, slLID},                   {fLIDDef, slLID},                   {fLightSoak, slLightSoaking}};
-    if (fArray.NSubArrays() > 1 && sender != nullptr)
-      for (const auto& [control, value] : shared)
-        if (sender == control) {
-          if (Ask(UiText("DoYouWantExtend"))) ExtendToOtherSubArrays(fArray, value);
-          break;
-        }
+  ModuleStep(sender);
+
+  // Soiling: monthly values (the yearly one their mean) or the yearly one, the default or typed.
+  if (sender == fSoilYearDef && fArray.CalculBit(ma_bits::kYearlySoiling))
+    fArray.SoilingLoss = GlobalParams().GetVal(pi_SoilingLoss, 3) / 100;
+  if (sender == fSoilYear) fArray.SetCalculBit(ma_bits::kYearlySoiling, false);
+  const bool monthly = fArray.UsesMonthlySoiling();
+  if (monthly) {
+    double sum = 0;
+    for (size_t m = 1; m <= 12; ++m) sum += fArray.SoilingLossM[m];
+    fArray.SoilingLoss = sum / 12;
+    fArray.SetCalculBit(ma_bits::kYearlySoiling, false);
   }
+  fSoilYear->setEnabled(!monthly);
+  fSoilYearDef->setVisible(!monthly);
+  for (QLineEdit* e : fSoilMonth) e->setEnabled(monthly);
+  fSoilCopy->setEnabled(monthly);
 
-  // Soiling: monthly values or the yearly one.
-  fSoilYear->setEnabled(!fArray.UsesMonthlySoiling());
-  for (QLineEdit* e : fSoilMonth) e->setEnabled(fArray.UsesMonthlySoiling());
-
-  // Auxiliaries.
+  // Auxiliaries: none used, none booked (on their page: an opening elsewhere changes nothing).
+  if (!fSystem.UsesAuxiliaries() && ActivePage() == lpAuxiliaries)
+    fSystem.AuxPower_Const = fSystem.AuxPower_CThresh = fSystem.AuxPower_Pout = fSystem.AuxPower_PThresh =
+        fSystem.AuxPower_Night = 0;
   for (QLineEdit* e : fAux) e->setEnabled(fSystem.UsesAuxiliaries());
+  for (QCheckBox* b : {fAuxConstDef, fAuxCThreshDef}) b->setEnabled(fSystem.UsesAuxiliaries());
 
   // Ageing.
   const bool ageing = fArray.UsesDegradation() || fToolAgeing != nullptr;
@@ -718,12 +857,155 @@ void TDetailedLossesForm::OnStore() {
   fUnavDate[0]->parentWidget()->setEnabled(fSystem.UnavFraction > 5e-4);
   // Spectral correction: the set is chosen when it does not follow the modules' technology; the coefficients
   // are typed for a custom set only.
-  const bool spectral = fArray.UsesFSSpectralCorr() && Spectral() != nullptr;
+  TErrorList spc;
+  fVariant.SpctCrrPossible(&spc);
+  const auto spcText = [&spc](TErrorCode aCode) {
+    for (const tErrorRec& r : spc)
+      if (r.ErrCode == aCode) return QString::fromStdString(r.EMessage);
+    return QString();
+  };
+  // Several module types: the correction cannot serve, it is switched off.
+  const bool severalTypes = spc.Contains_Code(ewSPC_SeveralModuleTypes);
+  if (severalTypes) fArray.SetFSSpectralCorr(false);
+  const bool usable = spc.HasNoWarning() && fArray.UsesFSSpectralCorr();
+  fSpectral->setEnabled(!severalTypes);
+  if (spc.Contains_Code(ewSPC_PrecWatNotAvailable)) {
+    fSpectralMeteo->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    fSpectralMeteo->setText(spcText(ewSPC_PrecWatNotAvailable));
+  } else {
+    fSpectralMeteo->setStyleSheet(QStringLiteral("color: maroon;"));
+    fSpectralMeteo->setText(spc.Contains_Code(eiSPC_PrecWatAvailable) ? spcText(eiSPC_PrecWatAvailable)
+                            : spc.Contains_Code(eiSPC_RelHumAvailable)
+                                ? spcText(eiSPC_RelHumAvailable) + QStringLiteral(". ") +
+                                      UiText("SpcCrrItWillBeUsedForPrecWat")
+                                : QString());
+  }
+  const TSubArray* first = fArray.SubArray(1);
+  fSpectralModules->setText(
+      severalTypes ? spcText(ewSPC_SeveralModuleTypes)
+                   : UiText("PVmoduleModel") + QStringLiteral(": ") +
+                         QString::fromStdString(first != nullptr && first->PVModule && first->PVModule->Commercial
+                                                    ? first->PVModule->Commercial->Model
+                                                    : std::string()));
+  const bool spectral = usable && Spectral() != nullptr;
+  fSpectralDefSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
   fSpectralTech->setEnabled(spectral);
   fSpectralSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
   for (QLineEdit* e : fSpectralCoeff)
     e->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
   RefreshPanels();
+}
+
+// The module page and the light soaking page, on the sub-array shown: a ticked default box brings the default back
+// (the quality's box is a way back to the default: a click never unticks it); a typed value is the user's, unless
+// it is the default itself; a value of one sub-array may hold for all, asked once per change.
+void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
+  TSubArray* s = Sub();
+  if (s == nullptr) return;
+  using namespace sa_bits;
+  const double lidDefault = GlobalParams().GetVal(pi_LIDLoss, 2);
+  const double soakDefault = GlobalParams().GetVal(pi_LightSoaking, 2);
+  if (aSender == fQualityDef) {
+    s->SetCalculBit(kDefaultPQuality, true);
+    s->PQualityModP = s->GetPQualityModP();
+  }
+  if (aSender == fQuality) s->SetCalculBit(kDefaultPQuality, false);
+  if (aSender == fMismMPPDef && s->CalculBit(kDefaultPMismMPP)) s->PMismMPP = s->MPPMismatchDefault();
+  if (aSender == fMismMPP) s->SetCalculBit(kDefaultPMismMPP, false);
+  if (aSender == fStringMismDef && s->CalculBit(kDefaultPMismString)) s->PMismString = s->StringMismatchDefault();
+  if (aSender == fStringMism) s->SetCalculBit(kDefaultPMismString, false);
+  // LID: crystalline modules only.
+  const TPVModule* m = s->PVModule.get();
+  const bool crystalline = m != nullptr && (m->Technol == mtSiMono || m->Technol == mtSiPoly ||
+                                            m->Technol == mtSiEFG || m->Technol == mtHIT);
+  if (crystalline) {
+    if (aSender == fLID) {
+      s->SetCalcul2Bit(kLIDDefault, std::fabs(s->LIDLoss - lidDefault) < 0.1);
+      s->SetCalcul2Bit(kLIDFromModule, false);
+    }
+    if (aSender == fLIDDef && s->Calcul2Bit(kLIDDefault)) {
+      s->SetCalcul2Bit(kLIDFromModule, false);
+      s->LIDLoss = lidDefault;
+    }
+    if (aSender == fLIDModule && s->Calcul2Bit(kLIDFromModule)) s->SetCalcul2Bit(kLIDDefault, false);
+    if (s->Calcul2Bit(kLIDDefault) || s->Calcul2Bit(kLIDFromModule)) s->SetLidLossEff();
+  } else {
+    s->SetCalcul2Bit(kLIDDefault, false);
+    s->SetCalcul2Bit(kLIDFromModule, false);
+    s->LIDLoss = 0;
+  }
+  // Light soaking: CIS modules only (the page shows for them).
+  if (aSender == fLightSoak) {
+    s->SetCalcul2Bit(kLightSoakDefault, std::fabs(s->LightSoaking - soakDefault) < 0.1);
+    s->SetCalcul2Bit(kLightSoakFromModule, false);
+  }
+  if (aSender == fLightSoakDef && s->Calcul2Bit(kLightSoakDefault)) {
+    s->SetCalcul2Bit(kLightSoakFromModule, false);
+    s->LightSoaking = soakDefault;
+  }
+  if (aSender == fLightSoakModule && s->Calcul2Bit(kLightSoakFromModule)) s->SetCalcul2Bit(kLightSoakDefault, false);
+  if (s->Calcul2Bit(kLightSoakDefault) || s->Calcul2Bit(kLightSoakFromModule)) s->SetLightSoakingEff();
+  for (QWidget* w : {static_cast<QWidget*>(fLID), static_cast<QWidget*>(fLIDDef)}) SetRowVisible(w, crystalline);
+  fLIDDef->setVisible(crystalline);
+  fLIDModule->setVisible(crystalline && s->IsLidLossModDefined());
+  fLightSoakModule->setVisible(s->IsLightSoakingModDefined());
+  fQualityNeg->setVisible(s->PQualityModP < 0);
+  // Module-level optimizers: the modules of one input mismatch little, those of no other.
+  const bool optimizers = s->UsesOptimizer() && s->OptimizerType != opAmptStr;
+  fOptimizerInfo->setVisible(optimizers);
+  if (optimizers)
+    fOptimizerInfo->setText(UiText("ModuleLevelOptimizers") + QStringLiteral(":\n") +
+                            (s->OptIN_NModSerie == 1 ? UiText("NoMismatchLoss")
+                                                     : UiText("XXMod_SlightMismatch").replace(
+                                                           QStringLiteral("{1}"), QString::number(s->OptIN_NModSerie))));
+  fIAMTool->setEnabled(!s->Calcul2Bit(kIAMModule));
+  const std::pair<const QWidget*, tSubArrayLossValue> shared[] = {
+      {fQuality, slQuality},         {fQualityDef, slQuality},         {fMismMPP, slMismatchMPP},
+      {fMismMPPDef, slMismatchMPP},  {fStringMism, slStringMismatch},  {fStringMismDef, slStringMismatch},
+      {fLID, slLID},                 {fLIDDef, slLID},                 {fLIDModule, slLID},
+      {fLightSoak, slLightSoaking},  {fLightSoakDef, slLightSoaking},  {fLightSoakModule, slLightSoaking}};
+  if (fArray.NSubArrays() > 1 && aSender != nullptr)
+    for (const auto& [control, value] : shared)
+      if (aSender == control) {
+        if (Ask(UiText("DoYouWantExtend"))) ExtendToOtherSubArrays(fArray, value);
+        break;
+      }
+}
+
+// "Apply this to all sub-arrays": the values of the page shown given to every other sub-array, without question.
+void TDetailedLossesForm::OnCopyToAll() {
+  if (TransferController().RestoreVariables() != 0 || Sub() == nullptr) return;
+  switch (ActivePage()) {
+    case lpOhmic: fOhmicPage->CopyToOtherSubArrays(); break;
+    case lpModule:
+      for (tSubArrayLossValue v : {slLID, slMismatchMPP, slQuality}) ExtendToOtherSubArrays(fArray, v);
+      break;
+    case lpLightSoaking: ExtendToOtherSubArrays(fArray, slLightSoaking); break;
+    case lpIAM: fArray.IAMCopyToAll(*Sub()); break;
+    default: return;
+  }
+  TransferController().SetActualSender(nullptr);
+  OnStore();
+  TransferController().StoreVariables();
+}
+
+void TDetailedLossesForm::OnCircuit() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TSystemCircuitForm::ShowCircuit(this, *fCircuitBuilder);
+  TransferController().StoreVariables();
+}
+
+// The single-line diagram follows the page: told when it shows, else its button says why it cannot open.
+void TDetailedLossesForm::UpdateSystemCircuit() {
+  TErrorList errors;
+  fCircuitBuilder->UpdateCircuit(errors);
+  if (TSystemCircuitForm* w = TSystemCircuitForm::Instance(); w != nullptr && w->isVisible()) {
+    TSystemCircuitForm::CircuitChanged(errors);
+    return;
+  }
+  const bool fatal = errors.HasFatalError();
+  fCircuit->setEnabled(!fatal);
+  fCircuit->setToolTip(fatal ? QString::fromStdString(errors.GetHigherError(esBlocking).EMessage) : QString());
 }
 
 TSpectralCorrection* TDetailedLossesForm::Spectral() const {

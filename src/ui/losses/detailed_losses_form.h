@@ -30,6 +30,7 @@ class QTabWidget;
 class QWidget;
 
 namespace tarvik {
+class TCircuitBuilder;
 class TVCalcul;
 class TMainArray;
 class TSubArray;
@@ -50,17 +51,18 @@ inline constexpr int kLossUcId = 101, kLossUvId = 102, kLossNOCTId = 103, kLossM
                      kLossNOCTOpenId = 107, kLossNOCTLoadedId = 108, kLossTempMeasuredId = 109;
 inline constexpr int kLossMismMPPId = 301, kLossQualityId = 303, kLossStringMismId = 304, kLossQualityDefId = 306,
                      kLossMismMPPDefId = 307, kLossStringMismDefId = 308, kLossLIDId = 311, kLossLIDDefId = 312,
-                     kLossLightSoakId = 314;
+                     kLossLIDModuleId = 313, kLossLightSoakId = 314, kLossLightSoakDefId = 315,
+                     kLossLightSoakModuleId = 316;
 inline constexpr int kLossAgeingUsedId = 341, kLossAgeingYearId = 342, kLossAgeingDegradId = 351,
                      kLossAgeingKeepMCId = 357, kLossWarrYear2Id = 362, kLossWarranty1Id = 365;
-inline constexpr int kLossSoilYearId = 400, kLossSoilJanId = 401, kLossSoilMonthlyId = 413;
+inline constexpr int kLossSoilYearId = 400, kLossSoilJanId = 401, kLossSoilMonthlyId = 413, kLossSoilYearDefId = 414;
 inline constexpr int kLossIAMFromModuleId = 501;
 inline constexpr int kLossAuxUsedId = 551, kLossAuxConstId = 552, kLossAuxCThreshId = 553, kLossAuxPoutId = 554,
                      kLossAuxPThreshId = 555, kLossAuxNightId = 556;
 inline constexpr int kLossUnavFracId = 601, kLossUnavDaysId = 602, kLossUnavNbId = 603, kLossUnavDate1Id = 611,
                      kLossUnavDur1Id = 621;
 inline constexpr int kLossSpectralId = 701, kLossSpectralTechId = 702, kLossSpectralSetId = 703,
-                     kLossSpectralC0Id = 704;
+                     kLossSpectralC0Id = 704, kLossSpectralDefSetId = 710;
 // Help topics: the dialog's, and each page's in the order of tLossPage.
 inline constexpr int kDetailedLossesHelpTopic = 25;
 inline constexpr std::array<int, lpCount> kLossPageHelpTopics{639, 641, 6450, 677, 646, 440, 678, 675, 676, 6791};
@@ -83,8 +85,15 @@ class TDetailedLossesForm : public TFormAnc {
   QComboBox* SubArrayCombo() const { return fSubArrays; }
   QLabel* Banner() const { return fBanner; }
   QPushButton* OverviewButton() const { return fOverview; }
+  // "Apply this to all sub-arrays" (over the pages of one sub-array) and the single-line diagram (ohmic page).
+  QPushButton* CopyToAllButton() const { return fCopyToAll; }
+  QPushButton* CircuitButton() const { return fCircuit; }
+  QLabel* QualityNegLabel() const { return fQualityNeg; }
+  QLabel* OptimizerInfoLabel() const { return fOptimizerInfo; }
   QLabel* WarrantySlopeLabel() const { return fWarrSlope; }
   QLabel* UnavMessageLabel() const { return fUnavMsg; }
+  QLabel* SpectralMeteoLabel() const { return fSpectralMeteo; }
+  QLabel* SpectralModulesLabel() const { return fSpectralModules; }
   // The ageing model the page edits (the tool's, or the array's).
   TAgeing* Ageing() const { return &Ag(); }
 
@@ -95,6 +104,9 @@ class TDetailedLossesForm : public TFormAnc {
   std::function<uint32_t()> UnavSeed = [] { return 0u; };
   // Handed the ageing model's save dialog, shown without its own loop (tests answer it).
   std::function<void(TSaveObjPVForm&)> WhileSavingModel;
+  // Runs a tool the module page opens (the module mismatch study, the string mismatch study) and gives its modal
+  // result; default: the tool's own modal loop. Tests act in the tool and close it.
+  std::function<int(TFormAnc&)> RunTool;
 
  protected:
   void OnExecute() override;
@@ -125,6 +137,10 @@ class TDetailedLossesForm : public TFormAnc {
   void OnOpenIAMTool();
   void OnRandomUnav();
   void OnSaveAgeingModel();
+  void OnCopyToAll();
+  void OnCircuit();
+  void UpdateSystemCircuit();
+  void ModuleStep(const QWidget* aSender);
   void RefreshPanels();
 
   TVCalcul& fVariant;
@@ -145,6 +161,9 @@ class TDetailedLossesForm : public TFormAnc {
   QComboBox* fSubArrays = nullptr;
   QLabel* fBanner = nullptr;
   QPushButton* fOverview = nullptr;
+  QPushButton* fCopyToAll = nullptr;
+  QPushButton* fCircuit = nullptr;
+  std::unique_ptr<TCircuitBuilder> fCircuitBuilder;
   // Thermal
   QLineEdit *fUc = nullptr, *fUv = nullptr, *fNOCTEdit = nullptr;
   std::array<QCheckBox*, 4> fMount{};
@@ -152,17 +171,23 @@ class TDetailedLossesForm : public TFormAnc {
   QRadioButton *fNOCTOpen = nullptr, *fNOCTLoaded = nullptr;
   // Module quality
   QLineEdit *fMismMPP = nullptr, *fQuality = nullptr, *fStringMism = nullptr, *fLID = nullptr;
-  QCheckBox *fMismMPPDef = nullptr, *fQualityDef = nullptr, *fStringMismDef = nullptr, *fLIDDef = nullptr;
+  QCheckBox *fMismMPPDef = nullptr, *fQualityDef = nullptr, *fStringMismDef = nullptr, *fLIDDef = nullptr,
+            *fLIDModule = nullptr;
+  QLabel *fQualityNeg = nullptr, *fOptimizerInfo = nullptr;
   // Soiling
   QLineEdit* fSoilYear = nullptr;
   std::array<QLineEdit*, 12> fSoilMonth{};
   QCheckBox* fSoilMonthly = nullptr;
+  QCheckBox* fSoilYearDef = nullptr;
+  QPushButton* fSoilCopy = nullptr;
   // IAM
   QCheckBox* fIAMFromModule = nullptr;
   QPushButton* fIAMTool = nullptr;
   // Auxiliaries
   QCheckBox* fAuxUsed = nullptr;
   std::array<QLineEdit*, 5> fAux{};
+  QCheckBox *fAuxConstDef = nullptr, *fAuxCThreshDef = nullptr;
+  QLabel* fAuxInvDefault = nullptr;
   // Ageing
   QCheckBox *fAgeingUsed = nullptr, *fKeepMC = nullptr;
   QLineEdit *fAgeingYear = nullptr, *fDegrad = nullptr;
@@ -177,10 +202,13 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* fUnavMsg = nullptr;
   // Light soaking, spectral
   QLineEdit* fLightSoak = nullptr;
+  QCheckBox *fLightSoakDef = nullptr, *fLightSoakModule = nullptr;
   QCheckBox* fSpectral = nullptr;
   QCheckBox* fSpectralTech = nullptr;
   QComboBox* fSpectralSet = nullptr;
   std::array<QLineEdit*, 6> fSpectralCoeff{};
+  QCheckBox* fSpectralDefSet = nullptr;
+  QLabel *fSpectralMeteo = nullptr, *fSpectralModules = nullptr;
 };
 
 }  // namespace tarvik::ui

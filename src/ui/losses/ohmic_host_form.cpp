@@ -21,6 +21,7 @@ TOhmicHostForm::TOhmicHostForm(QWidget* aParent, TMainArray& bArray)
   TButtonRow* buttons = AddButtonRow(layout, brOKCancel | brHelp);
   fCopyToAll = buttons->AddButton(QStringLiteral("SubsystemsBtn"), "ApplyToAllSubarrays",
                                   [this] { fPage->CopyToOtherSubArrays(); });
+  resize(980, 700);  // the LV line beside the MV or HV line
 }
 
 TOhmicHostForm::~TOhmicHostForm() = default;
@@ -28,6 +29,15 @@ TOhmicHostForm::~TOhmicHostForm() = default;
 void TOhmicHostForm::OnExecute() {
   fCopyToAll->setVisible(fArray.NSubArrays() > 1);
   if (fArray.SubArray(1) == nullptr) return;
+  // Kept before the page's bindings fit the lines' sections to their currents: Cancel gives the array back as
+  // the caller gave it.
+  fPage->Snapshot();
+  fSubArraysAtOpen.clear();
+  for (int32_t i = 1; i <= fArray.NSubArrays(); ++i) {
+    auto copy = std::make_unique<TSubArray>();
+    copy->CopyInst(*fArray.SubArray(i));
+    fSubArraysAtOpen.push_back(std::move(copy));
+  }
   fPage->Bind([this] { return fArray.SubArray(fShown); });
   TransferController().OnVariableChanged = [this] {
     fPage->OnVariableChanged();
@@ -44,15 +54,7 @@ void TOhmicHostForm::ShowSubArray(int32_t aNo) {
   fPage->Refresh();
 }
 
-void TOhmicHostForm::SnapshotModel() {
-  fPage->Snapshot();
-  fSubArraysAtOpen.clear();
-  for (int32_t i = 1; i <= fArray.NSubArrays(); ++i) {
-    auto copy = std::make_unique<TSubArray>();
-    copy->CopyInst(*fArray.SubArray(i));
-    fSubArraysAtOpen.push_back(std::move(copy));
-  }
-}
+void TOhmicHostForm::SnapshotModel() {}  // taken in OnExecute, before the page's bindings touch the array
 
 void TOhmicHostForm::RevertModel() {
   TFormAnc::RevertModel();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
@@ -28,6 +29,7 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/losses/transformer_group.h"
 
@@ -85,43 +87,59 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fDiode = aForm.AddEditRow(dc, 3, "VoltageDropAcrossDiode", uiV, "VDiodeEdit", 8);
   main->addWidget(fDCGroup);
 
-  // ---- AC line ----
+  // ---- AC lines: from the inverters, the MV line, the HV line ----
   fACGroup = new QGroupBox(this);
   fACGroup->setObjectName(QStringLiteral("ACLossesGroupB"));
+  fACGroup->setStyleSheet(QStringLiteral("QGroupBox#ACLossesGroupB { background: rgb(226, 226, 226); }"));
   aForm.SetCaption(fACGroup, "ACLossesAfterInv");
-  auto* ac = new QGridLayout(fACGroup);
+  auto* ac = new QVBoxLayout(fACGroup);
+  auto* top = new QHBoxLayout;
   fACPresent = new QCheckBox(fACGroup);
   fACPresent->setObjectName(QStringLiteral("ACCircuitPresentCheckB"));
   aForm.SetCaption(fACPresent, "UsesACCircuitOhmic");
-  ac->addWidget(fACPresent, 0, 0, 1, 2);
+  top->addWidget(fACPresent);
+  fACByInv = new QRadioButton(fACGroup);
+  fACByInv->setObjectName(QStringLiteral("ACByInverterRadioB"));
+  aForm.SetCaption(fACByInv, "PerInverter");
+  fACWhole = new QRadioButton(fACGroup);
+  fACWhole->setObjectName(QStringLiteral("ACWholeSystemRadioB"));
+  aForm.SetCaption(fACWhole, "WholeSystem");
+  top->addWidget(fACByInv);
+  top->addWidget(fACWhole);
+  top->addStretch(1);
   fUsesMV = new QCheckBox(fACGroup);
   fUsesMV->setObjectName(QStringLiteral("ACUsesMVTransfoCheckB"));
   aForm.SetCaption(fUsesMV, "UseMVTransformer");
-  ac->addWidget(fUsesMV, 0, 2, 1, 2);
-  fACLength = aForm.AddEditRow(ac, 1, "LengthInverterToInj", uim, "ACLengthEdit", 8);
-  fACLossFrac = aForm.AddEditRow(ac, 2, "LossFractionAtSTC", TRowUnit::Text(QStringLiteral("%")), "ACLossFractionEdit", 8);
-  fACSection = aForm.AddRow(ac, 1, "WireSection_Short", new QComboBox(fACGroup), {}, "ACWireSectionComboB", 3);
-  auto* metal = new QWidget(fACGroup);
-  auto* ml = new QHBoxLayout(metal);
-  ml->setContentsMargins(0, 0, 0, 0);
-  fACCopper = new QRadioButton(metal);
-  fACCopper->setObjectName(QStringLiteral("ACCopperRadioB"));
-  aForm.SetCaption(fACCopper, {"Copper", toCapital});
-  fACAlu = new QRadioButton(metal);
-  fACAlu->setObjectName(QStringLiteral("ACAluRadioB"));
-  aForm.SetCaption(fACAlu, {"Aluminium_Short", toCapital});
-  ml->addWidget(fACCopper);
-  ml->addWidget(fACAlu);
-  ac->addWidget(metal, 2, 4);
-  fACCurrent = new QLabel(fACGroup);
-  fACCurrent->setObjectName(QStringLiteral("ACVoltageCurrentLabel"));
-  ac->addWidget(fACCurrent, 3, 0, 1, 5);
-  fACDrop = new QLabel(fACGroup);
-  fACDrop->setObjectName(QStringLiteral("ACVoltageDropVLabel"));
-  auto* dropCaption = new QLabel(fACGroup);
-  aForm.SetCaption(dropCaption, "VoltageDropAtSTC");
-  ac->addWidget(dropCaption, 4, 0);
-  ac->addWidget(fACDrop, 4, 1, 1, 4);
+  fUsesHV = new QCheckBox(fACGroup);
+  fUsesHV->setObjectName(QStringLiteral("ACUsesHVTransfoCheckB"));
+  aForm.SetCaption(fUsesHV, "UseHVTransfo");
+  top->addWidget(fUsesMV);
+  top->addWidget(fUsesHV);
+  ac->addLayout(top);
+  auto* lines = new QHBoxLayout;
+  fLV = BuildLine(fACGroup, "AC", false);
+  fMV = BuildLine(fACGroup, "ACMV", true);
+  fHV = BuildLine(fACGroup, "ACHV", true);
+  fLV.Group->setObjectName(QStringLiteral("ACLVLineGroupB"));
+  fMV.Group->setObjectName(QStringLiteral("ACMVLineGroupB"));
+  fHV.Group->setObjectName(QStringLiteral("ACHVLineGroupB"));
+  // The MV line and the HV line share a place: the one shown is the one chosen (the HV line when its transformer
+  // is just added).
+  fLineTabs = new QTabWidget(fACGroup);
+  fLineTabs->setObjectName(QStringLiteral("ACMVHVLineTabs"));
+  fLineTabs->addTab(fMV.Group, QString());
+  fLineTabs->addTab(fHV.Group, QString());
+  aForm.SetTabCaption(fLineTabs, 0, "MediumVoltageLine");
+  aForm.SetTabCaption(fLineTabs, 1, "HVLineFromHVTransfo");
+  lines->addWidget(fLV.Group, 1);
+  lines->addWidget(fLineTabs, 1);
+  ac->addLayout(lines);
+  fACWarning = new QLabel(fACGroup);
+  fACWarning->setObjectName(QStringLiteral("OhmWarningLabel"));
+  fACWarning->setWordWrap(true);
+  fACWarning->setStyleSheet(QStringLiteral("QLabel { background: rgb(222, 232, 248); color: rgb(192, 96, 0); padding: 3px; }"));
+  fACWarning->hide();
+  ac->addWidget(fACWarning);
   main->addWidget(fACGroup);
 
   // ---- External transformer ----
@@ -186,67 +204,220 @@ void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
 
   AddRecBitCheckBox(c, kOhmicACPresentId, fArray.Calcul, ma_bits::kResACDefined, fACPresent);
   AddRecBitCheckBox(c, kOhmicUsesMVTrfId, fArray.Calcul, ma_bits::kMVTransfoDefined, fUsesMV);
-  FillSections();
-  c.AddRecInt(kOhmicACSectionId, fArray.ACWireNoSect, fACSection, tcoUseItemPointer);
-  c.AddRecReal(kOhmicACLengthId, {.NCar = 6, .NDec = 1, .Options = tcoElimRounded}, fArray.ACWireLength, fACLength);
-  c.AddRecReal(kOhmicACLossFracId, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, fACLossFracDlg,
-               fACLossFrac);
+  AddRecBitCheckBox(c, kOhmicUsesHVTrfId, fArray.Calcul, ma_bits::kHVTransfoDefined, fUsesHV);
+  // The LV line per inverter or for the whole system: one bit shown by two buttons.
+  const TGetter<long long> byInv = [this] { return fArray.IsResACByInverter() ? 1LL : 0LL; };
+  const TSetter<long long> setByInv = [this](long long v) { fArray.SetResACByInverter(v == 1); };
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kOhmicACByInverterId, fACByInv, 1, byInv, setByInv));
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kOhmicACWholeSystemId, fACWhole, 0, byInv, setByInv));
+  c.AddRecReal(kOhmicMVVoltageId, {.NCar = 6, .NDec = 1, .Mult = 0.001}, fArray.VAC_Trf_MV, fMV.Voltage);
+  c.AddRecReal(kOhmicHVVoltageId, {.NCar = 6, .NDec = 0, .Mult = 0.001, .Options = tcoNAValue}, fArray.VAC_Trf_HV,
+               fHV.Voltage);
+  BindLine(fLV, kOhmicACSectionId, &TMainArray::ACWireMetal);
+  BindLine(fMV, kOhmicMVSectionId, &TMainArray::MVWireMetal);
+  BindLine(fHV, kOhmicHVSectionId, &TMainArray::HVWireMetal);
   fTransformer->Bind();
-  // The metal is a choice of two buttons: written at once, the line's figures follow.
-  for (QRadioButton* r : {fACCopper, fACAlu})
-    connect(r, &QRadioButton::clicked, this, [this, r] {
-      fArray.ACWireMetal = r == fACAlu ? wmAluminium : wmCopper;
-      fForm.TransferController().SetActualSender(r);
-      Refresh();
-    });
   ACStep(nullptr);
+  FillAllSections();
 }
 
-void TOhmicPage::FillSections() {
-  TArrayAC ac = ArrayACValues(fArray);
-  ac.InitValuesAC_Ref(0);
-  const int32_t smin = std::max<int32_t>(WireNoSectionMin(ac.IAC_Ref, fArray.ACWireMetal), 1);
-  const QSignalBlocker block(fACSection);
-  fACSection->clear();
+TACLineControls TOhmicPage::BuildLine(QWidget* aParent, const char* aName, bool aWithVoltage) {
+  TACLineControls l;
+  const QString name = QString::fromLatin1(aName);
+  l.Group = new QGroupBox(aParent);
+  auto* g = new QGridLayout(l.Group);
+  int row = 0;
+  if (aWithVoltage)
+    l.Voltage = fForm.AddEditRow(g, row++, name == QLatin1String("ACMV") ? "MVLineVoltage" : "HVlineEQGridVoltage",
+                                 uikV, name + QStringLiteral("LineVoltageEdit"), 7);
+  const char* lengthKey = name == QLatin1String("AC")     ? "LengthInverterToInj"
+                          : name == QLatin1String("ACMV") ? "LengthMVTransfoToInjection"
+                                                          : "LengthHVTransfoToInjection";
+  l.Length = fForm.AddEditRow(g, row++, lengthKey, uim,
+                              name == QLatin1String("AC")     ? QStringLiteral("ACLengthEdit")
+                              : name == QLatin1String("ACMV") ? QStringLiteral("ACTrfToInjectionEdit")
+                                                              : QStringLiteral("ACHVTrfToInjectionEdit"),
+                              7);
+  l.LossFrac = fForm.AddEditRow(g, row++, "LossFractionAtSTC", TRowUnit::Text(QStringLiteral("%")),
+                                name == QLatin1String("AC") ? QStringLiteral("ACLossFractionEdit")
+                                                            : name + QStringLiteral("LineLossFractionEdit"),
+                                7);
+  l.Section = fForm.AddRow(g, row++, "WireSection_Short", new QComboBox(l.Group), {},
+                           name + QStringLiteral("WireSectionComboB"));
+  auto* metal = new QWidget(l.Group);
+  auto* ml = new QHBoxLayout(metal);
+  ml->setContentsMargins(0, 0, 0, 0);
+  l.Copper = new QRadioButton(metal);
+  l.Copper->setObjectName(name + QStringLiteral("CopperRadioB"));
+  fForm.SetCaption(l.Copper, {"Copper", toCapital});
+  l.Alu = new QRadioButton(metal);
+  l.Alu->setObjectName(name + QStringLiteral("AluRadioB"));
+  fForm.SetCaption(l.Alu, {"Aluminium_Short", toCapital});
+  ml->addWidget(l.Copper);
+  ml->addWidget(l.Alu);
+  ml->addStretch(1);
+  g->addWidget(metal, row++, 1, 1, 2);
+  l.Current = new QLabel(l.Group);
+  l.Current->setObjectName(name + QStringLiteral("VoltageCurrentLabel"));
+  l.Current->setWordWrap(true);
+  g->addWidget(l.Current, row++, 0, 1, 3);
+  auto* dropCaption = new QLabel(l.Group);
+  fForm.SetCaption(dropCaption, "VoltageDropAtSTC");
+  l.Drop = new QLabel(l.Group);
+  l.Drop->setObjectName(name + QStringLiteral("VoltageDropVLabel"));
+  g->addWidget(dropCaption, row, 0);
+  g->addWidget(l.Drop, row, 1, 1, 2);
+  g->setRowStretch(row + 1, 1);
+  return l;
+}
+
+void TOhmicPage::BindLine(TACLineControls& bLine, int aFirstId, TWireMaterial TMainArray::*aMetal) {
+  TTransferController& c = fForm.TransferController();
+  c.AddRecInt(aFirstId, bLine.NoSectDlg, bLine.Section, tcoUseItemPointer);
+  c.AddRecReal(aFirstId + 1, {.NCar = 6, .NDec = &bLine == &fLV ? 1 : 0, .Options = tcoElimRounded}, bLine.LengthDlg,
+               bLine.Length);
+  c.AddRecReal(aFirstId + 2, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, bLine.LossFracDlg,
+               bLine.LossFrac);
+  const TGetter<long long> metal = [this, aMetal] { return fArray.*aMetal == wmAluminium ? 1LL : 0LL; };
+  const TSetter<long long> setMetal = [this, aMetal](long long v) { fArray.*aMetal = v == 1 ? wmAluminium : wmCopper; };
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(aFirstId + 3, bLine.Copper, 0, metal, setMetal));
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(aFirstId + 4, bLine.Alu, 1, metal, setMetal));
+}
+
+// Kind 0: the LV line, 1: the MV line, 2: the HV line. The sections from two under the smallest admissible one,
+// those too small on a light red.
+void TOhmicPage::FillSections(TACLineControls& bLine, int aKind) {
+  const int32_t smin = std::max<int32_t>(ACLineSMin(fArray, Sub(), static_cast<tACLine>(aKind)), 1);
+  const QSignalBlocker block(bLine.Section);
+  bLine.Section->clear();
   for (int32_t n = std::max<int32_t>(smin - 2, 1); n <= 33; ++n) {
-    fACSection->addItem(Num(WireSection(n), n <= 2 ? 1 : 0) + QStringLiteral(" mm²"), n);
-    if (n < smin) fACSection->setItemData(fACSection->count() - 1, QColor(255, 176, 176), Qt::BackgroundRole);
+    bLine.Section->addItem(Num(WireSection(n), n <= 2 ? 1 : 0) + QStringLiteral(" mm²"), n);
+    if (n < smin) bLine.Section->setItemData(bLine.Section->count() - 1, QColor(255, 176, 176), Qt::BackgroundRole);
   }
   // A section outside the list (none yet, the line off) stays what it is: an empty item stands for it.
-  if (fACSection->findData(fArray.ACWireNoSect) < 0) fACSection->insertItem(0, QString(), fArray.ACWireNoSect);
+  if (bLine.Section->findData(bLine.NoSectDlg) < 0) bLine.Section->insertItem(0, QString(), bLine.NoSectDlg);
+}
+
+// Every list is filled, that of a line not used too: each shows its bound section (an empty item stands for one
+// outside the list).
+void TOhmicPage::FillAllSections() {
+  FillSections(fLV, 0);
+  FillSections(fMV, 1);
+  FillSections(fHV, 2);
+}
+
+bool TOhmicPage::SenderOf(const TACLineControls& aLine, const QWidget* aSender) const {
+  return aSender != nullptr &&
+         (aSender == aLine.Voltage || aSender == aLine.Length || aSender == aLine.LossFrac ||
+          aSender == aLine.Section || aSender == aLine.Copper || aSender == aLine.Alu);
+}
+
+// What the user typed in a line's edits goes to the line's owner: the array, or the sub-array shown for a line of
+// its own (its inverters' LV line, its own transformer's MV line).
+void TOhmicPage::ACWireFromDialog(const QWidget* aSender) {
+  TSubArray* sub = Sub();
+  if (!fArray.IsResACDefined()) return;
+  if (aSender == fLV.Length || aSender == fLV.Section) {
+    const bool perInv = fArray.IsResACByInverter() && sub != nullptr;
+    (perInv ? sub->ACWireNoSect : fArray.ACWireNoSect) = fLV.NoSectDlg;
+    (perInv ? sub->ACWireLength : fArray.ACWireLength) = fLV.LengthDlg;
+  }
+  if (aSender == fMV.Length || aSender == fMV.Section) {
+    fArray.MVWireNoSect = fMV.NoSectDlg;
+    const bool own = !fArray.IsMVTransfoDefined() && sub != nullptr && sub->IsMVTransfoDefined();
+    (own ? sub->MVWireLength : fArray.MVWireLength) = fMV.LengthDlg;
+  }
+  if (aSender == fHV.Length || aSender == fHV.Section) {
+    fArray.HVWireNoSect = fHV.NoSectDlg;
+    fArray.HVWireLength = fHV.LengthDlg;
+  }
+  if (aSender == fLV.LossFrac) SetACLineLossFrac(fArray, sub, tACLine::LV, fLV.LossFracDlg);
+  if (aSender == fMV.LossFrac) SetACLineLossFrac(fArray, sub, tACLine::MV, fMV.LossFracDlg);
+  if (aSender == fHV.LossFrac) SetACLineLossFrac(fArray, sub, tACLine::HV, fHV.LossFracDlg);
+}
+
+void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSender) {
+  const tACLine kind = static_cast<tACLine>(aKind);
+  TSubArray* sub = Sub();
+  const TACLineFigures f = ACLineStep(fArray, sub, kind);
+  // The dialog shows the owner's values, the fraction as the line now gives it (unless it is the one typed).
+  switch (kind) {
+    case tACLine::LV: {
+      const bool perInv = fArray.IsResACByInverter() && sub != nullptr;
+      bLine.NoSectDlg = perInv ? sub->ACWireNoSect : fArray.ACWireNoSect;
+      bLine.LengthDlg = perInv ? sub->ACWireLength : fArray.ACWireLength;
+      break;
+    }
+    case tACLine::MV: {
+      const bool own = !fArray.IsMVTransfoDefined() && sub != nullptr && sub->IsMVTransfoDefined();
+      bLine.NoSectDlg = fArray.MVWireNoSect;
+      bLine.LengthDlg = own ? sub->MVWireLength : fArray.MVWireLength;
+      break;
+    }
+    case tACLine::HV:
+      bLine.NoSectDlg = fArray.HVWireNoSect;
+      bLine.LengthDlg = fArray.HVWireLength;
+      break;
+  }
+  if (aSender != bLine.LossFrac) bLine.LossFracDlg = f.LossFrac;
+  bLine.Section->setToolTip(f.Warning == 483 ? UiText("WireSectionUndersized")
+                            : f.Warning == 484 ? UiText("WireSectionOversized")
+                                               : QString());
+  const char* phase = f.Phase == coMono ? "Mono" : f.Phase == coBi ? "Bi" : "Tri";
+  const bool kv = kind != tACLine::LV;
+  const QString volts = kv ? Num(f.V / 1000, kind == tACLine::MV ? 1 : 0) + QStringLiteral(" kV")
+                           : Num(f.V, 0) + QStringLiteral(" V");
+  bLine.Current->setText(QStringLiteral("STC: Pac = %1 kW,  Vac = %2 %3,  I = %4 A")
+                             .arg(Num(f.P, 1), volts, UiText(phase), Num(f.I, 1)));
+  bLine.Drop->setText(QStringLiteral("%1 V   (%2 %)")
+                          .arg(Num(f.Drop, kind == tACLine::HV ? 0 : 1),
+                               Num(f.Drop * 100 / std::max(f.V, 1.0), 2)));
 }
 
 void TOhmicPage::ACStep(const QWidget* aSender) {
   const bool on = fArray.IsResACDefined();
-  for (QWidget* w : {static_cast<QWidget*>(fACLength), static_cast<QWidget*>(fACLossFrac),
-                     static_cast<QWidget*>(fACSection), static_cast<QWidget*>(fACCopper),
-                     static_cast<QWidget*>(fACAlu), static_cast<QWidget*>(fUsesMV)})
+  TSubArray* sub = Sub();
+  // Per inverter or for the whole system: a choice only with several sub-arrays or inverters.
+  fACByInv->setVisible(fArray.NSubArrays() > 1 || (sub != nullptr && sub->NInverterTot() > 1.5));
+  fACWhole->setVisible(fACByInv->isVisible());
+  // An HV transformer comes after an MV one.
+  if (!fArray.IsMVTransfoDefined()) fArray.SetHVTransfoDefined(false);
+  const bool mv = on && fArray.IsMVTransfoDefined();
+  const bool hv = mv && fArray.IsHVTransfoDefined();
+  for (QWidget* w : {static_cast<QWidget*>(fLV.Group), static_cast<QWidget*>(fUsesMV),
+                     static_cast<QWidget*>(fACByInv), static_cast<QWidget*>(fACWhole)})
     w->setEnabled(on);
+  fUsesHV->setEnabled(mv);
+  fLineTabs->setVisible(mv);
+  fLineTabs->setTabVisible(0, mv);
+  fLineTabs->setTabVisible(1, hv);
+  if (hv && aSender == fUsesHV) fLineTabs->setCurrentIndex(1);
+  if (!hv) fLineTabs->setCurrentIndex(0);
+  fTrfGroup->setVisible(mv);
   if (!on) {
-    fACCurrent->clear();
-    fACDrop->clear();
-    fTrfGroup->setVisible(false);
+    fLV.Current->clear();
+    fLV.Drop->clear();
+    fACWarning->hide();
     return;
   }
-  TArrayAC ac = ArrayACValues(fArray);
-  ac.InitValuesAC_Ref(0);
-  const int32_t smin = std::max<int32_t>(ac.ACWireNoSectMin_Ref(), 2);
-  if (fArray.ACWireNoSect < 1) fArray.ACWireNoSect = smin;
-  if (fArray.ACWireNoSect < std::max<int32_t>(1, smin - 2)) fArray.ACWireNoSect = smin - 1;
-  ac.ACWireNoSect = fArray.ACWireNoSect;
-  fACSection->setToolTip(fArray.ACWireNoSect < smin ? UiText("UndersizedSection") : QString());
-  if (aSender == fACLossFrac) {
-    fArray.ACWireLength = ac.ACWireLengthFromLossFrac(fACLossFracDlg);
-    ac.ACWireLength = fArray.ACWireLength;
-  } else {
-    fACLossFracDlg = ac.ACWireLossFrac_Ref();
+  LineStep(fLV, 0, aSender);
+  if (QLabel* c = fForm.RowCaption(fLV.Length))
+    c->setText(UiText(mv ? "LengthInverterToTransfo" : "LengthInverterToInj"));
+  fLV.Group->setTitle(UiText(mv ? "ACWireInvToTransfo" : "ACCircuitInverterToInj") + QStringLiteral("  (") +
+                      UiText(fArray.IsResACByInverter() ? "PerInverter" : "WholeSystem") + QStringLiteral(")"));
+  if (mv) LineStep(fMV, 1, aSender);
+  if (hv) LineStep(fHV, 2, aSender);
+  // The first section warning, with the line it is about.
+  QString warning;
+  const std::pair<const TACLineControls*, const char*> named[] = {{&fLV, nullptr}, {&fMV, "MVcircuit"}, {&fHV, "HVcircuit"}};
+  for (const auto& [line, circuit] : named) {
+    const bool used = line == &fLV || (line == &fMV ? mv : hv);
+    if (!used || line->Section->toolTip().isEmpty()) continue;
+    warning = (circuit != nullptr ? UiText(circuit) + QStringLiteral("\n") : QString()) + line->Section->toolTip();
+    break;
   }
-  const double drop = LineVoltageDrop(ac.MonoTriCh, ac.ACOneWireRes(), 0, ac.IAC_Ref, ac.CosPhi(0));
-  const char* phase = ac.MonoTriCh == coMono ? "Mono" : ac.MonoTriCh == coBi ? "Bi" : "Tri";
-  fACCurrent->setText(QStringLiteral("STC: Pac = %1 kW,  Vac = %2 V %3,  I = %4 A")
-                          .arg(Num(ac.PAC_Ref, 1), Num(ac.VAC_Inv, 0), UiText(phase), Num(ac.IAC_Ref, 1)));
-  fACDrop->setText(QStringLiteral("%1 V   (%2 %)").arg(Num(drop, 1), Num(drop * 100 / std::max(ac.VAC_Inv, 1.0), 2)));
-  fTrfGroup->setVisible(fArray.IsMVTransfoDefined());
+  fACWarning->setText(warning);
+  fACWarning->setVisible(!warning.isEmpty());
 }
 
 void TOhmicPage::OnVariableChanged() {
@@ -261,9 +432,23 @@ void TOhmicPage::OnVariableChanged() {
   // A switch between resistance and fraction shows the other one converted.
   if (s == fByRes || s == fByFrac) sub->RSCablageUpdate();
   OhmicDCStep(*sub, dc);
+  ACWireFromDialog(s);
+  // The LV line gathered into one for the whole system, or dispatched to the inverters, when the user confirms;
+  // else the choice goes back.
+  if (s == fACWhole && sub->ACWireLength > 1e-9) {
+    if (fForm.Ask(UiText("GatherACLossesFromInv") + QStringLiteral("\n\n") + UiText("DoYouReallyWantToDoThat")))
+      GatherACLines(fArray);
+    else
+      fArray.SetResACByInverter(true);
+  }
+  if (s == fACByInv && fArray.ACWireLength > 1e-9) {
+    if (fForm.Ask(UiText("DispatchACLossesToInv") + QStringLiteral("\n\n") + UiText("DoYouReallyWantToDoThat")))
+      DispatchACLines(fArray);
+    else
+      fArray.SetResACByInverter(false);
+  }
   fTransformer->OnVariableChanged(s);
   ACStep(s);
-  if (s == fACCopper || s == fACAlu || s == fACPresent) FillSections();
 }
 
 void TOhmicPage::Refresh() {
@@ -275,14 +460,9 @@ void TOhmicPage::Refresh() {
   fFrac->setEnabled(st.FractionEnabled);
   fDefault->setEnabled(st.DefaultEnabled);
   fUsesCalc->setEnabled(st.UsesCalcEnabled);
-  if (s == fACCopper || s == fACAlu) FillSections();
   ACStep(s);
+  FillAllSections();
   fTransformer->Refresh();
-  {
-    const QSignalBlocker b1(fACCopper), b2(fACAlu);
-    fACCopper->setChecked(fArray.ACWireMetal != wmAluminium);
-    fACAlu->setChecked(fArray.ACWireMetal == wmAluminium);
-  }
   fForm.TransferController().StoreVariables();
 }
 
@@ -301,24 +481,42 @@ void TOhmicPage::OnClickDetailedWiring() {
 }
 
 void TOhmicPage::Snapshot() {
-  fKept = {.Metal = static_cast<int>(fArray.ACWireMetal), .IronFrac = fArray.MVTrfIronLossFrac,
-           .ResFrac = fArray.MVTrfResLossFrac, .NomPower = fArray.MVTrfDSNomPower, .Iron = fArray.MVTrfDSIronLoss,
-           .Copper = fArray.MVTrfDSCopperLoss};
+  fKept = {.ACSect = fArray.ACWireNoSect, .MVSect = fArray.MVWireNoSect, .HVSect = fArray.HVWireNoSect,
+           .ACLength = fArray.ACWireLength, .MVLength = fArray.MVWireLength, .HVLength = fArray.HVWireLength,
+           .IronFrac = fArray.MVTrfIronLossFrac, .ResFrac = fArray.MVTrfResLossFrac,
+           .NomPower = fArray.MVTrfDSNomPower, .Iron = fArray.MVTrfDSIronLoss, .Copper = fArray.MVTrfDSCopperLoss,
+           .Calcul = fArray.Calcul};
 }
 
 void TOhmicPage::Revert() {
-  fArray.ACWireMetal = static_cast<TWireMaterial>(fKept.Metal);
+  fArray.ACWireNoSect = fKept.ACSect;
+  fArray.MVWireNoSect = fKept.MVSect;
+  fArray.HVWireNoSect = fKept.HVSect;
+  fArray.ACWireLength = fKept.ACLength;
+  fArray.MVWireLength = fKept.MVLength;
+  fArray.HVWireLength = fKept.HVLength;
   fArray.MVTrfIronLossFrac = fKept.IronFrac;
   fArray.MVTrfResLossFrac = fKept.ResFrac;
   fArray.MVTrfDSNomPower = fKept.NomPower;
   fArray.MVTrfDSIronLoss = fKept.Iron;
   fArray.MVTrfDSCopperLoss = fKept.Copper;
+  fArray.Calcul = fKept.Calcul;
 }
 
 void TOhmicPage::CopyToOtherSubArrays() {
   TSubArray* sub = Sub();
   if (sub == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
   CopyOhmicToOthers(fArray, *sub);
+  // Lines per inverter: each other sub-array's taken by the same length, by the same loss fraction, or not at all.
+  if (fArray.IsResACDefined() && fArray.IsResACByInverter())
+    for (int32_t i = 1; i <= fArray.NSubArrays(); ++i) {
+      TSubArray* t = fArray.SubArray(i);
+      if (t == nullptr || t == sub) continue;
+      const QString name = t->Comment.empty() ? UiText("SubArray") + QStringLiteral(" %1").arg(i)
+                                              : QString::fromStdString(t->Comment);
+      const tUiAnswer a = UiMessages().AskOrCancel(&fForm, UiText("ACLossesCopyVia").replace(QStringLiteral("{1}"), name));
+      if (a != tUiAnswer::Cancel) CopyACLineToSubArray(fArray, *sub, *t, a == tUiAnswer::No);
+    }
   Refresh();
 }
 

@@ -6,9 +6,12 @@
 // host dialog whose bindings it registers (Bind, from the host's OnExecute); the host runs Refresh after every
 // read-back. Cancel is the host's: every value the page changes is a bound one, or (the detailed wiring, the copy
 // to the other sub-arrays) one the host keeps whole.
+#include <cstdint>
 #include <functional>
 
 #include <QWidget>
+
+#include "project/array/main_array.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace tarvik {
 class TMainArray;
@@ -28,6 +32,24 @@ namespace tarvik::ui {
 
 class TFormAnc;
 class TTransformerGroup;
+
+// The controls of one AC line (LV, MV or HV): its voltage (none on the LV line, whose voltage is the inverters'),
+// length, loss fraction, section, metal, and what it carries with its voltage drop.
+struct TACLineControls {
+  QGroupBox* Group = nullptr;
+  QLineEdit* Voltage = nullptr;
+  QLineEdit* Length = nullptr;
+  QLineEdit* LossFrac = nullptr;
+  QComboBox* Section = nullptr;
+  QRadioButton* Copper = nullptr;
+  QRadioButton* Alu = nullptr;
+  QLabel* Current = nullptr;
+  QLabel* Drop = nullptr;
+  // What the dialog shows and edits: the owner's section and length, the loss fraction at the reference power.
+  int32_t NoSectDlg = 0;
+  double LengthDlg = 0;
+  double LossFracDlg = 0;
+};
 
 inline constexpr int kOhmicFractionId = 201;
 inline constexpr int kOhmicResistanceId = 202;
@@ -42,7 +64,22 @@ inline constexpr int kOhmicACLengthId = 213;
 inline constexpr int kOhmicACLossFracId = 214;
 inline constexpr int kOhmicACCopperId = 215;
 inline constexpr int kOhmicACAluId = 216;
+inline constexpr int kOhmicACByInverterId = 217;
+inline constexpr int kOhmicACWholeSystemId = 218;
+inline constexpr int kOhmicMVVoltageId = 221;
+inline constexpr int kOhmicMVSectionId = 223;
+inline constexpr int kOhmicMVLengthId = 224;
+inline constexpr int kOhmicMVLossFracId = 225;
+inline constexpr int kOhmicMVCopperId = 226;
+inline constexpr int kOhmicMVAluId = 227;
 inline constexpr int kOhmicUsesMVTrfId = 231;
+inline constexpr int kOhmicUsesHVTrfId = 232;
+inline constexpr int kOhmicHVVoltageId = 261;
+inline constexpr int kOhmicHVSectionId = 263;
+inline constexpr int kOhmicHVLengthId = 264;
+inline constexpr int kOhmicHVLossFracId = 265;
+inline constexpr int kOhmicHVCopperId = 266;
+inline constexpr int kOhmicHVAluId = 267;
 inline constexpr int kOhmicHelpTopic = 641;
 inline constexpr int kOhmicACHelpTopic = 647;
 
@@ -63,8 +100,8 @@ class TOhmicPage : public QWidget {
   // Opens the detailed wiring computation on the sub-array's wiring: true on OK (default: the modal dialog).
   std::function<bool(TSubArray&, TWiringResistance&)> OpenDetailedWiring;
   void OnClickDetailedWiring();
-  // The array's values the page writes outside its bindings (the metal, the transformer's), kept at opening and
-  // given back on Cancel after the bindings' values.
+  // The array's values the page writes outside its bindings, kept at opening and given back on Cancel after the
+  // bindings' values.
   void Snapshot();
   void Revert();
 
@@ -78,26 +115,42 @@ class TOhmicPage : public QWidget {
   QPushButton* DetailedButton() const { return fDetailed; }
   QLineEdit* DiodeEdit() const { return fDiode; }
   QCheckBox* ACPresentBox() const { return fACPresent; }
-  QLineEdit* ACLengthEdit() const { return fACLength; }
-  QLineEdit* ACLossFracEdit() const { return fACLossFrac; }
-  QComboBox* ACSectionCombo() const { return fACSection; }
-  QLabel* ACVoltageDropLabel() const { return fACDrop; }
+  QLineEdit* ACLengthEdit() const { return fLV.Length; }
+  QLineEdit* ACLossFracEdit() const { return fLV.LossFrac; }
+  QComboBox* ACSectionCombo() const { return fLV.Section; }
+  QLabel* ACVoltageDropLabel() const { return fLV.Drop; }
   QCheckBox* UsesMVTransformerBox() const { return fUsesMV; }
+  QCheckBox* UsesHVTransformerBox() const { return fUsesHV; }
+  QRadioButton* ACByInverterRadio() const { return fACByInv; }
+  QRadioButton* ACWholeSystemRadio() const { return fACWhole; }
+  const TACLineControls& LVLine() const { return fLV; }
+  const TACLineControls& MVLine() const { return fMV; }
+  const TACLineControls& HVLine() const { return fHV; }
+  // The warning of the AC lines (an undersized or oversized section), empty when none.
+  QLabel* ACWarningLabel() const { return fACWarning; }
 
  private:
-  void FillSections();
+  TACLineControls BuildLine(QWidget* aParent, const char* aName, bool aWithVoltage);
+  void BindLine(TACLineControls& bLine, int aFirstId, TWireMaterial TMainArray::*aMetal);
+  void FillSections(TACLineControls& bLine, int aKind);
+  void FillAllSections();
   void ACStep(const QWidget* aSender);
+  void LineStep(TACLineControls& bLine, int aKind, const QWidget* aSender);
+  void ACWireFromDialog(const QWidget* aSender);
+  bool SenderOf(const TACLineControls& aLine, const QWidget* aSender) const;
+  // The array's values the page writes outside its bindings (the lines' sections and lengths, gathered or
+  // dispatched, the transformer's), for a host without a whole copy of the array.
   struct TKept {
-    int Metal = 0;
+    int32_t ACSect = 0, MVSect = 0, HVSect = 0;
+    double ACLength = 0, MVLength = 0, HVLength = 0;
     double IronFrac = 0, ResFrac = 0, NomPower = 0, Iron = 0, Copper = 0;
+    decltype(TMainArray::Calcul) Calcul{};
   };
   TFormAnc& fForm;
   TMainArray& fArray;
   TSubArray* Sub() const { return fSubOf ? fSubOf() : nullptr; }
   std::function<TSubArray*()> fSubOf;
   TKept fKept;
-  double fACLossFracDlg = 0;
-  int fACNoSectDlg = 0;
   QGroupBox* fDCGroup = nullptr;
   QRadioButton* fByRes = nullptr;
   QRadioButton* fByFrac = nullptr;
@@ -109,14 +162,13 @@ class TOhmicPage : public QWidget {
   QLineEdit* fDiode = nullptr;
   QGroupBox* fACGroup = nullptr;
   QCheckBox* fACPresent = nullptr;
-  QLineEdit* fACLength = nullptr;
-  QLineEdit* fACLossFrac = nullptr;
-  QComboBox* fACSection = nullptr;
-  QRadioButton* fACCopper = nullptr;
-  QRadioButton* fACAlu = nullptr;
-  QLabel* fACCurrent = nullptr;
-  QLabel* fACDrop = nullptr;
+  QRadioButton* fACByInv = nullptr;
+  QRadioButton* fACWhole = nullptr;
   QCheckBox* fUsesMV = nullptr;
+  QCheckBox* fUsesHV = nullptr;
+  TACLineControls fLV, fMV, fHV;
+  QTabWidget* fLineTabs = nullptr;
+  QLabel* fACWarning = nullptr;
   QGroupBox* fTrfGroup = nullptr;
   TTransformerGroup* fTransformer = nullptr;
 };

@@ -1,5 +1,6 @@
 // The ohmic losses page in the screenshot table (`tarvik --screenshot NAME FILE`), on the demo variant's array:
-// the DC wiring alone, with the AC line, and with an external transformer given by its data sheet.
+// the DC wiring alone, with the AC line, with an external transformer given by its data sheet, and with the MV and HV
+// lines.
 #include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/losses/ohmic_host_form.h"
@@ -49,6 +50,21 @@ void AddOhmicScreenshots(TScreenshotTable& bTable) {
                       a->MVTrfDSNomPower = 100;
                       a->MVTrfDSIronLoss = 0.2;
                       a->MVTrfDSCopperLoss = 1.5;
+                      TOhmicHostForm dlg(&env.Main, *a);
+                      return ScreenshotGrab(dlg, file);
+                    }});  // The MV line and the HV line after their transformers, the grid at 63 kV.
+  bTable.push_back({QStringLiteral("detailed_losses_mv_hv"), [](TScreenshotEnv& env, const QString& file) {
+                      TMainArray* a = ShotArray(env);
+                      if (a == nullptr) return false;
+                      a->SetCalculBit(ma_bits::kResACDefined, true);
+                      a->SetCalculBit(ma_bits::kResACByInverter, false);
+                      a->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+                      a->SetCalculBit(ma_bits::kHVTransfoDefined, true);
+                      a->MVNbTransfos = 1;
+                      a->ACWireLength = 40;
+                      a->MVWireLength = 800;
+                      a->VAC_Trf_HV = 63000;
+                      a->HVWireLength = 5000;
                       TOhmicHostForm dlg(&env.Main, *a);
                       return ScreenshotGrab(dlg, file);
                     }});

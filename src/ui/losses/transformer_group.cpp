@@ -1,6 +1,8 @@
 // The external MV transformer group of the ohmic losses page.
 #include "ui/losses/transformer_group.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,6 +42,16 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fUsesDS->setObjectName(QStringLiteral("ACUsesTrfDatasheetsCheckB"));
   aForm.SetCaption(fUsesDS, "UsesDatasheetsData");
   top->addWidget(fUsesDS);
+  auto* nbCaption = new QLabel(this);
+  aForm.SetCaption(nbCaption, "NumberOfMVTransfos");
+  fNbTrf = aForm.NewEdit(QStringLiteral("ACNbMVTransfosEdit"), 5, this);
+  nbCaption->setBuddy(fNbTrf);
+  top->addWidget(nbCaption);
+  top->addWidget(fNbTrf);
+  fNight = new QCheckBox(this);
+  fNight->setObjectName(QStringLiteral("ACNightDisconnectCheckB"));
+  aForm.SetCaption(fNight, "NightDisconnect");
+  top->addWidget(fNight);
   fRefPower = new QLabel(this);
   fRefPower->setObjectName(QStringLiteral("ACRefPac_RefVLabel"));
   top->addStretch(1);
@@ -53,6 +65,15 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fIronFrac = aForm.AddEditRow(g, 0, "IronLoss_Constant", TRowUnit::Text(QStringLiteral("%")), "ACIronLossPCEdit", 10);
   fIronkW = aForm.AddEditRow(g, 1, {}, uikW, "ACIronLossKVAEdit", 10);
   fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Text(QStringLiteral("%")), "ACTransfoResLossEdit", 10);
+  // The generic fractions' defaults: ticked, the hidden parameters' values; a value typed unticks its box.
+  fIronDef = new QCheckBox(fGenericGroup);
+  fIronDef->setObjectName(QStringLiteral("ACTrfIronLossCheckB"));
+  aForm.SetCaption(fIronDef, "DefaultBox");
+  g->addWidget(fIronDef, 0, 3);
+  fResDef = new QCheckBox(fGenericGroup);
+  fResDef->setObjectName(QStringLiteral("ACTrfResLossCheckB"));
+  aForm.SetCaption(fResDef, "DefaultBox");
+  g->addWidget(fResDef, 2, 3);
   row->addWidget(fGenericGroup);
 
   fSheetGroup = new QGroupBox(this);
@@ -123,6 +144,10 @@ void TTransformerGroup::Bind() {
   c.AddRecReal(kTrfIronLosskWId, {.NCar = 6, .NDec = 2, .Options = na}, fGeneric.IronkW, fIronkW);
   c.AddRecReal(kTrfResLossPCId, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = na}, fGeneric.ResFrac, fResFrac);
   AddRecBitCheckBox(c, kTrfUsesDatasheetId, fArray.Calcul, ma_bits::kMVTrfFromDataSheets, fUsesDS);
+  c.AddRecInt(kTrfNbMVId, 1, 1000, fArray.MVNbTransfos, fNbTrf);
+  AddRecBitCheckBox(c, kTrfNightDisconnectId, fArray.Calcul, ma_bits::kTrfNightDisconnect, fNight);
+  AddRecBitCheckBox(c, kTrfIronDefaultId, fArray.Calcul, ma_bits::kTrfIronLossDefault, fIronDef);
+  AddRecBitCheckBox(c, kTrfResDefaultId, fArray.Calcul, ma_bits::kTrfResLossDefault, fResDef);
   c.AddRecReal(kTrfDSNomPowerId, {.NCar = 6, .NDec = 0, .Options = na}, fSheet.NomPower, fNomPower);
   c.AddRecReal(kTrfDSIronLossId, {.NCar = 6, .NDec = 2, .Options = na}, fSheet.IronLoss, fIron);
   c.AddRecReal(kTrfDSCopperLossId, {.NCar = 6, .NDec = 2, .Options = na}, fSheet.CopperLoss, fCopper);
@@ -133,6 +158,20 @@ void TTransformerGroup::Bind() {
 
 void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
   const double pRef = PRefPerTransformer();
+  const double ironDefault = DefaultTrfIronLossFrac(), resDefault = DefaultTrfResLossFrac();
+  if (aSender == fIronDef) {
+    if (fArray.CalculBit(ma_bits::kTrfIronLossDefault)) {
+      fGeneric.IronFrac = ironDefault;
+      if (pRef > 0) fGeneric.IronkW = ironDefault * pRef;
+    }
+  } else if (aSender == fResDef) {
+    if (fArray.CalculBit(ma_bits::kTrfResLossDefault)) fGeneric.ResFrac = resDefault;
+  } else {
+    if (!TrfDefined(fGeneric.IronFrac) || std::fabs(fGeneric.IronFrac - ironDefault) > 1e-4)
+      fArray.SetCalculBit(ma_bits::kTrfIronLossDefault, false);
+    if (!TrfDefined(fGeneric.ResFrac) || std::fabs(fGeneric.ResFrac - resDefault) > 5e-4)
+      fArray.SetCalculBit(ma_bits::kTrfResLossDefault, false);
+  }
   if (aSender == fIronFrac && TrfDefined(fGeneric.IronFrac) && pRef > 0) fGeneric.IronkW = fGeneric.IronFrac * pRef;
   if (aSender == fIronkW && TrfDefined(fGeneric.IronkW) && pRef > 0) fGeneric.IronFrac = fGeneric.IronkW / pRef;
   tTrfSender s = tTrfSender::None;
@@ -154,6 +193,8 @@ void TTransformerGroup::Refresh() {
     e->setToolTip(ds ? UiText("ValuesFixedFromDatasheets") : QString());
   }
   fSheetGroup->setEnabled(ds);
+  fIronDef->setVisible(!ds);
+  fResDef->setVisible(!ds);
   fRefPower->setText(UiText("ReferencePac_STC") + QStringLiteral(" ") +
                      QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
   double gridLim = GridLimit(fArray);

@@ -25,9 +25,13 @@ namespace tarvik::ui {
 
 class TFormAnc;
 
+inline constexpr int kTrfNbMVId = 241;
+inline constexpr int kTrfNightDisconnectId = 243;
 inline constexpr int kTrfIronLossPCId = 245;
 inline constexpr int kTrfIronLosskWId = 246;
 inline constexpr int kTrfResLossPCId = 247;
+inline constexpr int kTrfIronDefaultId = 248;
+inline constexpr int kTrfResDefaultId = 249;
 inline constexpr int kTrfUsesDatasheetId = 251;
 inline constexpr int kTrfDSNomPowerId = 254;
 inline constexpr int kTrfDSIronLossId = 255;
@@ -54,6 +58,10 @@ class TTransformerGroup : public QWidget {
   const TTrfDatasheet& Sheet() const { return fSheet; }
 
   QCheckBox* UsesDatasheetBox() const { return fUsesDS; }
+  QLineEdit* TransformersEdit() const { return fNbTrf; }
+  QCheckBox* NightDisconnectBox() const { return fNight; }
+  QCheckBox* IronDefaultBox() const { return fIronDef; }
+  QCheckBox* ResDefaultBox() const { return fResDef; }
   QLineEdit* NomPowerEdit() const { return fNomPower; }
   QLineEdit* IronLossEdit() const { return fIron; }
   QLineEdit* CopperLossEdit() const { return fCopper; }
@@ -73,6 +81,8 @@ class TTransformerGroup : public QWidget {
   TTrfGeneric fGeneric;
   TTrfCheck fCheck;
   QCheckBox* fUsesDS = nullptr;
+  QCheckBox *fNight = nullptr, *fIronDef = nullptr, *fResDef = nullptr;
+  QLineEdit* fNbTrf = nullptr;
   QLineEdit* fNomPower = nullptr;
   QLineEdit* fIron = nullptr;
   QLineEdit* fCopper = nullptr;

@@ -714,6 +714,19 @@ TEST(VariantQueries, InverterLossesAndSpectralCorrectionPossible) {
     EXPECT_EQ(list[0].ErrCode, c.expected);
     EXPECT_EQ(list[1].ErrCode, ewSPC_SeveralModuleTypes);
   }
+  // The desktop sets no current project: the variant's own project's meteo file counts, and its period is the one
+  // the unavailability's random periods are drawn in.
+  {
+    prj->MeteoPrj->VarMeteo->CreateAndAddVarSimul(viRelHum, vaHour, vsMeas, smSingle);
+    TErrorList list;
+    v.SpctCrrPossible(&list);
+    ASSERT_GE(list.Count(), 1);
+    EXPECT_EQ(list[0].ErrCode, eiSPC_RelHumAvailable);
+    TDate first, last;
+    ASSERT_TRUE(v.MeteoPeriod(first, last));
+    EXPECT_EQ(first, (TDate{90, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(last, (TDate{90, 1, 1, 23, 0, 0}));
+  }
   v.SpctCrrPossible(nullptr);
 }
 
