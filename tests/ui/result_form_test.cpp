@@ -1,6 +1,21 @@
 // The results window and the loss diagram window, on a copy of the demo tree: the figures' texts and pacing rules
 // without a window, then the window run by the user (the demo's run, its abort, the graph choices, Close) and the
 // loss diagram's zooms, months, values and saved picture.
+#include "ui/results/result_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QtTest/QtTest>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -9,37 +24,24 @@
 #include <memory>
 #include <string>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QTimer>
-#include <QtTest/QtTest>
-#include <gtest/gtest.h>
-
 #include "plot/qt/plot_picture_file.h"
 #include "plot/results/result_pictures.h"
+#include "plot/results/result_tables.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
-#include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/results/result_plot_rules.h"
 #include "ui/results/result_tab_form.h"
 #include "ui/results/result_tab_rules.h"
-#include "ui/framework/tabl_form.h"
-#include "plot/results/result_tables.h"
-#include "ui/results/result_plot_rules.h"
-#include "ui/framework/plot_form.h"
-#include "simulation/output/simul_plot_store.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
@@ -259,8 +261,10 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
   EXPECT_EQ(dlg.Execute(), kResultClosed);
   ASSERT_TRUE(Session().HasResults());
   // The figure: the command line's E_Grid in whole kWh (the demo's 6 kWp make less than 20000 kWh).
-  EXPECT_EQ(Label(dlg, QStringLiteral("Prod"))->text().toStdString(), std::to_string(static_cast<long>(std::lround(cli))));
-  EXPECT_EQ(Label(dlg, QStringLiteral("ProdULabel"))->text().toStdString(), TUnits::UName(uikWh) + "/" + T("UnitIdent_Year"));
+  EXPECT_EQ(Label(dlg, QStringLiteral("Prod"))->text().toStdString(),
+            std::to_string(static_cast<long>(std::lround(cli))));
+  EXPECT_EQ(Label(dlg, QStringLiteral("ProdULabel"))->text().toStdString(),
+            TUnits::UName(uikWh) + "/" + T("UnitIdent_Year"));
   // Drawn live while the hours ran, and each image drawn with its graph.
   EXPECT_GT(dlg.LiveRedraws(), 0);
   for (int i = 0; i < 4; ++i) {
@@ -270,7 +274,8 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
   // A grid variant offers, in the plots' order, the graphs 2 to 9, 11 and 15 to 19.
   ASSERT_NE(Session().SimulPlots(), nullptr);
   std::vector<int> offered;
-  for (const TGraphOffer& o : OfferedGraphs(*Session().SimulPlots(), stGrid)) offered.push_back(static_cast<int>(o.Default));
+  for (const TGraphOffer& o : OfferedGraphs(*Session().SimulPlots(), stGrid))
+    offered.push_back(static_cast<int>(o.Default));
   EXPECT_EQ(offered, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}));
   EXPECT_EQ(dlg.GraphCombo(0)->count(), static_cast<int>(offered.size()));
 }
@@ -357,7 +362,8 @@ TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsP
     return QDir(Projects).filePath(QStringLiteral("diagram.png"));
   };
   dlg.SaveImageAction->trigger();
-  EXPECT_TRUE(proposed.endsWith(QStringLiteral("LossDiagram00.png")) || proposed.endsWith(QStringLiteral("LossDiagram01.png")))
+  EXPECT_TRUE(proposed.endsWith(QStringLiteral("LossDiagram00.png")) ||
+              proposed.endsWith(QStringLiteral("LossDiagram01.png")))
       << proposed.toStdString();
   EXPECT_GT(QFileInfo(QDir(Projects).filePath(QStringLiteral("diagram.png"))).size(), 1000);
 }
@@ -379,7 +385,8 @@ TEST_F(ResultFormTest, TheCommandLinesLossDiagramPictureIsTheWindowsOwn) {
   const std::string mine = QDir(Projects).filePath(QStringLiteral("mine.png")).toStdString();
   const std::string cli = QDir(Projects).filePath(QStringLiteral("cli.png")).toStdString();
   ASSERT_FALSE(SavePlotPicture(*pic.Plot, mine, pic.Width, pic.Height, 96).HasFatalError());
-  const std::string cmd = "'" TARVIK_CLI_EXE "' plot result '" + Prj + "' --kind loss_diagram --out '" + cli + "' 2>/dev/null";
+  const std::string cmd =
+      "'" TARVIK_CLI_EXE "' plot result '" + Prj + "' --kind loss_diagram --out '" + cli + "' 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   QFile a(QString::fromStdString(mine)), b(QString::fromStdString(cli));
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));

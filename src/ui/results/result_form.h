@@ -11,14 +11,13 @@
 //   A run aborted, or one that left no results, closes the window at once: Execute answers 8, and the results of
 //   the last good run are still the session's. A variant loaded without results closes it too: 16.
 //   Help    opens the window's topic (kResultFormHelpTopic).
+#include <QImage>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QImage>
 
 #include "simulation/output/simul_plot.h"
 #include "ui/framework/control_adaptor.h"

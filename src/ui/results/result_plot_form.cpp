@@ -1,12 +1,11 @@
 #include "ui/results/result_plot_form.h"
 
-#include <memory>
-
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "plot/engine/curve_plot.h"
 #include "plot/simulation/normalised_plot.h"
@@ -16,6 +15,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
