@@ -35,8 +35,10 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_prefs.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_form.h"
 #include "ui/results/result_plot_rules.h"
@@ -469,6 +471,75 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
     for (int m = 1; m <= t.NMonths; ++m) most = std::max(most, t.CellValue(h, m));
   EXPECT_LE(most, 5.0 + 1e-6);
   EXPECT_GT(most, 4.5);
+}
+
+// The Report button previews the variant's report, built from the window's run.
+TEST_F(ResultFormTest, TheReportButtonPreviewsTheVariantsReport) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  TResultForm dlg(Window.get(), Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  int pages = 0;
+  TVCalcul* shown = nullptr;
+  dlg.OnReportPreview = [&](TReportPreviewForm& aPreview) {
+    QTimer::singleShot(0, &aPreview, [&] {
+      QTRY_VERIFY_WITH_TIMEOUT(aPreview.PageCount() > 0, 30000);
+      pages = aPreview.PageCount();
+      shown = aPreview.Variant();
+      aPreview.close();
+    });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("ReportBtn"));
+  EXPECT_GT(pages, 2);  // cover, parameters, results at least
+  EXPECT_EQ(shown, Session().Variant());
+}
+
+// The graph choices come from the preferences of the system kind (a value past the last graph is passed over) and
+// go back into them at Close.
+TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  const QString keep = UIPrefsPath();
+  const QString path = QDir(Projects).filePath(QStringLiteral("UIPrefs.ini"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[ResultForm]\nGridPlotDef1=22\nGridPlotDef2=9\nPumpPlotDef3=5\n");
+  }
+  SetUIPrefsPath(path);
+  {
+    TResultForm dlg(Window.get(), Session(), false);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_EQ(dlg.PlotDef(0), tPlotDefault::pdI_O);  // 22 passed over: the grid's default
+    EXPECT_EQ(dlg.PlotDef(1), tPlotDefault::pdI_O);
+    EXPECT_EQ(dlg.PlotDef(2), pdDistrESyst);  // the pumping key is not the grid's
+    dlg.ShowGraphs({pdPR, pdPR, pdESystDay, pdDistrESyst});
+    tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
+  }
+  TUIPrefs prefs;
+  ASSERT_TRUE(prefs.Load(path));
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef1"), -1), 5);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef3"), -1), 11);
+  SetUIPrefsPath(keep);
+}
+
+// Load: another variant of the project, which has no results in this session, closes the window with 16; the
+// session (which the dashboard shows) holds the variant chosen.
+TEST_F(ResultFormTest, LoadingAVariantWithoutResultsClosesWith16) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  ASSERT_GT(Session().VariantFiles().size(), 1u);
+  TResultForm dlg(Window.get(), Session(), false);
+  dlg.ChooseVariant = [](const std::vector<std::string>&, int aCurrent) { return aCurrent == 0 ? 1 : 0; };
+  QTimer::singleShot(0, &dlg, [&dlg] {
+    QTRY_VERIFY(dlg.FormReady());
+    tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
+  });
+  EXPECT_EQ(dlg.Execute(), kResultLoadedWithout);
+  EXPECT_EQ(Session().CurrentVariant(), 1);
+  EXPECT_FALSE(Session().HasResults());
+  ASSERT_NE(Session().Variant(), nullptr);
 }
 
 // The dashboard's run opens the window at its end, and so does its Results button afterwards.

@@ -32,8 +32,12 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/economics/eco_evaluation.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "report/variant/variant_print.h"
+#include "report/variant/variant_report_inputs.h"
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
@@ -41,12 +45,15 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_session.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_form.h"
 #include "ui/results/result_tab_form.h"
 #include "util/core/error_codes.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
+#include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -234,6 +241,7 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
     TResultPlotForm dlg(this, fSession);
     dlg.Execute();
   });
+  row->AddButton(QStringLiteral("ReportBtn"), "UiResReport", [this] { OnReport(); });
   row->AddButton(QStringLiteral("LossDiagramBtn"), "UiResLossDiagram", [this] { OnLossDiagram(); });
   fOverviewBtn = row->AddButton(QStringLiteral("SystemOverviewBtn"), "UiResSystemOverview", [this] {
     if (TransferController().RestoreVariables() != 0) return;
@@ -552,6 +560,33 @@ void TResultForm::OnLossDiagram() {
   }
   TLossDiagramForm dlg(this, fSession);
   dlg.Execute();
+}
+
+void TResultForm::OnReport() {
+  TVCalcul* v = fSession.Variant();
+  const TRunObjects* run = fSession.RunObjects();
+  if (v == nullptr || run == nullptr || !v->VarList || !fSession.HasResults()) return;
+  WriteLogMsg("Preview report", "TResultForm", "OnClickReport", ltNorm);
+  const std::string projectName = NomFichSansChemin(fSession.ProjectPath());
+  const TVariantPrintInputs in = VariantPrintInputsOf(*v, *run, *v->VarList, fSession.Project(), projectName);
+  TVariantPrint report(in);
+  const std::vector<std::string>& files = fSession.VariantFiles();
+  const int cur = fSession.CurrentVariant();
+  const std::string variantName = cur >= 0 && cur < static_cast<int>(files.size())
+                                      ? NomFichSansChemin(files[static_cast<size_t>(cur)])
+                                      : v->Comment;
+  TPrint print(variantName, variantName);
+  print.ProjectName = projectName;
+  print.VariantName = v->Comment.empty() ? variantName : v->Comment;
+  InitVariantPrint(print, report, in, fSession.Project() != nullptr ? &fSession.Project()->PrintSettings : nullptr);
+  TReportPreviewForm preview(this);
+  if (OnReportPreview) OnReportPreview(preview);
+  try {
+    preview.Execute(this, print, v);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TResultForm", "OnClickReport", ltErr);
+    throw;
+  }
 }
 
 void TResultForm::OnLoad() {
