@@ -267,6 +267,11 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
             std::to_string(static_cast<long>(std::lround(cli))));
   EXPECT_EQ(Label(dlg, QStringLiteral("ProdULabel"))->text().toStdString(),
             TUnits::UName(uikWh) + "/" + T("UnitIdent_Year"));
+  // The energy cost: the demo's 6175 USD over 25 years of some 9350 kWh is 0.026 USD/kWh before discounting and
+  // running costs; never 0.
+  const double lcoe = Label(dlg, QStringLiteral("EnergyCost"))->text().toDouble();
+  EXPECT_GT(lcoe, 0.026);
+  EXPECT_LT(lcoe, 0.5);
   // Drawn live while the hours ran, and each image drawn with its graph.
   EXPECT_GT(dlg.LiveRedraws(), 0);
   for (int i = 0; i < 4; ++i) {

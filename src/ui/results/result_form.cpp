@@ -32,6 +32,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_variant_source.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -410,7 +411,9 @@ void TResultForm::ShowFigures() {
     const bool eco = v->isEcoEvalValid();
     for (QLabel* l : {fInvestment, fSpecInvest, fEnergyCost}) SetRowVisible(l, eco);
     if (eco && v->isEcoEvalDefined() && !v->EcoEvaluation.IsEmpty()) {
-      TEcoEvaluation e;
+      // The evaluation reads the variant's results through its source (without it the energy cost is 0).
+      TEcoVariantSource source(v);
+      TEcoEvaluation e(&source);
       if (!e.FromBlock(v->EcoEvaluation, v->GetVersion()).HasFatalError()) {
         fInvestment->setText(RQ(ReStr(e.TotalInstallCost(), 0, 0)));
         RowUnit(fInvestment)->setText(RQ(e.Currency));
