@@ -1,6 +1,21 @@
 // The results window and the loss diagram window, on a copy of the demo tree: the figures' texts and pacing rules
 // without a window, then the window run by the user (the demo's run, its abort, the graph choices, Close) and the
 // loss diagram's zooms, months, values and saved picture.
+#include "ui/results/result_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QtTest/QtTest>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -9,39 +24,28 @@
 #include <memory>
 #include <string>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QTimer>
-#include <QtTest/QtTest>
-#include <gtest/gtest.h>
-
 #include "plot/qt/plot_picture_file.h"
 #include "plot/results/result_pictures.h"
+#include "plot/results/result_tables.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_prefs.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/results/loss_diagram_form.h"
-#include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "base/environment/init_var.h"
+#include "ui/results/result_plot_rules.h"
 #include "ui/results/result_tab_form.h"
 #include "ui/results/result_tab_rules.h"
-#include "ui/framework/tabl_form.h"
-#include "plot/results/result_tables.h"
-#include "ui/results/result_plot_rules.h"
-#include "ui/framework/plot_form.h"
-#include "simulation/output/simul_plot_store.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
@@ -261,8 +265,15 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
   EXPECT_EQ(dlg.Execute(), kResultClosed);
   ASSERT_TRUE(Session().HasResults());
   // The figure: the command line's E_Grid in whole kWh (the demo's 6 kWp make less than 20000 kWh).
-  EXPECT_EQ(Label(dlg, QStringLiteral("Prod"))->text().toStdString(), std::to_string(static_cast<long>(std::lround(cli))));
-  EXPECT_EQ(Label(dlg, QStringLiteral("ProdULabel"))->text().toStdString(), TUnits::UName(uikWh) + "/" + T("UnitIdent_Year"));
+  EXPECT_EQ(Label(dlg, QStringLiteral("Prod"))->text().toStdString(),
+            std::to_string(static_cast<long>(std::lround(cli))));
+  EXPECT_EQ(Label(dlg, QStringLiteral("ProdULabel"))->text().toStdString(),
+            TUnits::UName(uikWh) + "/" + T("UnitIdent_Year"));
+  // The energy cost: the demo's 6175 USD over 25 years of some 9350 kWh is 0.026 USD/kWh before discounting and
+  // running costs; never 0.
+  const double lcoe = Label(dlg, QStringLiteral("EnergyCost"))->text().toDouble();
+  EXPECT_GT(lcoe, 0.026);
+  EXPECT_LT(lcoe, 0.5);
   // Drawn live while the hours ran, and each image drawn with its graph.
   EXPECT_GT(dlg.LiveRedraws(), 0);
   for (int i = 0; i < 4; ++i) {
@@ -272,7 +283,8 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
   // A grid variant offers, in the plots' order, the graphs 2 to 9, 11 and 15 to 19.
   ASSERT_NE(Session().SimulPlots(), nullptr);
   std::vector<int> offered;
-  for (const TGraphOffer& o : OfferedGraphs(*Session().SimulPlots(), stGrid)) offered.push_back(static_cast<int>(o.Default));
+  for (const TGraphOffer& o : OfferedGraphs(*Session().SimulPlots(), stGrid))
+    offered.push_back(static_cast<int>(o.Default));
   EXPECT_EQ(offered, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}));
   EXPECT_EQ(dlg.GraphCombo(0)->count(), static_cast<int>(offered.size()));
 }
@@ -359,7 +371,8 @@ TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsP
     return QDir(Projects).filePath(QStringLiteral("diagram.png"));
   };
   dlg.SaveImageAction->trigger();
-  EXPECT_TRUE(proposed.endsWith(QStringLiteral("LossDiagram00.png")) || proposed.endsWith(QStringLiteral("LossDiagram01.png")))
+  EXPECT_TRUE(proposed.endsWith(QStringLiteral("LossDiagram00.png")) ||
+              proposed.endsWith(QStringLiteral("LossDiagram01.png")))
       << proposed.toStdString();
   EXPECT_GT(QFileInfo(QDir(Projects).filePath(QStringLiteral("diagram.png"))).size(), 1000);
 }
@@ -381,7 +394,8 @@ TEST_F(ResultFormTest, TheCommandLinesLossDiagramPictureIsTheWindowsOwn) {
   const std::string mine = QDir(Projects).filePath(QStringLiteral("mine.png")).toStdString();
   const std::string cli = QDir(Projects).filePath(QStringLiteral("cli.png")).toStdString();
   ASSERT_FALSE(SavePlotPicture(*pic.Plot, mine, pic.Width, pic.Height, 96).HasFatalError());
-  const std::string cmd = "'" TARVIK_CLI_EXE "' plot result '" + Prj + "' --kind loss_diagram --out '" + cli + "' 2>/dev/null";
+  const std::string cmd =
+      "'" TARVIK_CLI_EXE "' plot result '" + Prj + "' --kind loss_diagram --out '" + cli + "' 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   QFile a(QString::fromStdString(mine)), b(QString::fromStdString(cli));
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));
@@ -464,6 +478,75 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
     for (int m = 1; m <= t.NMonths; ++m) most = std::max(most, t.CellValue(h, m));
   EXPECT_LE(most, 5.0 + 1e-6);
   EXPECT_GT(most, 4.5);
+}
+
+// The Report button previews the variant's report, built from the window's run.
+TEST_F(ResultFormTest, TheReportButtonPreviewsTheVariantsReport) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  TResultForm dlg(Window.get(), Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  int pages = 0;
+  TVCalcul* shown = nullptr;
+  dlg.OnReportPreview = [&](TReportPreviewForm& aPreview) {
+    QTimer::singleShot(0, &aPreview, [&] {
+      QTRY_VERIFY_WITH_TIMEOUT(aPreview.PageCount() > 0, 30000);
+      pages = aPreview.PageCount();
+      shown = aPreview.Variant();
+      aPreview.close();
+    });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("ReportBtn"));
+  EXPECT_GT(pages, 2);  // cover, parameters, results at least
+  EXPECT_EQ(shown, Session().Variant());
+}
+
+// The graph choices come from the preferences of the system kind (a value past the last graph is passed over) and
+// go back into them at Close.
+TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  const QString keep = UIPrefsPath();
+  const QString path = QDir(Projects).filePath(QStringLiteral("UIPrefs.ini"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[ResultForm]\nGridPlotDef1=22\nGridPlotDef2=9\nPumpPlotDef3=5\n");
+  }
+  SetUIPrefsPath(path);
+  {
+    TResultForm dlg(Window.get(), Session(), false);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_EQ(dlg.PlotDef(0), tPlotDefault::pdI_O);  // 22 passed over: the grid's default
+    EXPECT_EQ(dlg.PlotDef(1), tPlotDefault::pdI_O);
+    EXPECT_EQ(dlg.PlotDef(2), pdDistrESyst);  // the pumping key is not the grid's
+    dlg.ShowGraphs({pdPR, pdPR, pdESystDay, pdDistrESyst});
+    tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
+  }
+  TUIPrefs prefs;
+  ASSERT_TRUE(prefs.Load(path));
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef1"), -1), 5);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef3"), -1), 11);
+  SetUIPrefsPath(keep);
+}
+
+// Load: another variant of the project, which has no results in this session, closes the window with 16; the
+// session (which the dashboard shows) holds the variant chosen.
+TEST_F(ResultFormTest, LoadingAVariantWithoutResultsClosesWith16) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  ASSERT_GT(Session().VariantFiles().size(), 1u);
+  TResultForm dlg(Window.get(), Session(), false);
+  dlg.ChooseVariant = [](const std::vector<std::string>&, int aCurrent) { return aCurrent == 0 ? 1 : 0; };
+  QTimer::singleShot(0, &dlg, [&dlg] {
+    QTRY_VERIFY(dlg.FormReady());
+    tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
+  });
+  EXPECT_EQ(dlg.Execute(), kResultLoadedWithout);
+  EXPECT_EQ(Session().CurrentVariant(), 1);
+  EXPECT_FALSE(Session().HasResults());
+  ASSERT_NE(Session().Variant(), nullptr);
 }
 
 // The dashboard's run opens the window at its end, and so does its Results button afterwards.

@@ -48,9 +48,12 @@ std::string OneLineText(std::string s) {
 
 TVarIdent MainEnergyOf(tSystemType aKind) {
   switch (aKind) {
-    case stBattery: return viE_User;
-    case stPumping: return viEArray;
-    default: return viE_Grid;
+    case stBattery:
+      return viE_User;
+    case stPumping:
+      return viEArray;
+    default:
+      return viE_Grid;
   }
 }
 
@@ -158,8 +161,8 @@ bool LoadResultEconomics(TResultPictureContext& ctx, std::string& bError) {
 }
 
 std::vector<std::string> ResultPictureKinds(const TResultPictureContext& ctx) {
-  std::vector<std::string> k = {"loss_diagram",  "results_table",      "month_hour_table",
-                                "normalised_productions", "loss_factors", "performance_ratio", "histogram"};
+  std::vector<std::string> k = {"loss_diagram", "results_table",     "month_hour_table", "normalised_productions",
+                                "loss_factors", "performance_ratio", "histogram"};
   if (ctx.Objects->Array != nullptr) k.emplace_back("iv");
   if (ctx.Eco) {
     for (const char* e : {"financial_table", "cash_flow", "cumulative_cash_flow", "income_pie", "cost_table"})

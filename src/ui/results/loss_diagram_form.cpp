@@ -260,8 +260,10 @@ void TLossDiagramForm::resizeEvent(QResizeEvent* aEvent) {
   TFormAnc::resizeEvent(aEvent);
   if (!fDiagram || fTimer == nullptr) return;
   // A fitted view follows the window; a zoomed one keeps its size.
-  if (FitWidthAction->isChecked()) Queue(fView.DoFitWidth(SW(), SH()));
-  else if (FitHeightAction->isChecked()) Queue(fView.DoFitHeight(SW(), SH()));
+  if (FitWidthAction->isChecked())
+    Queue(fView.DoFitWidth(SW(), SH()));
+  else if (FitHeightAction->isChecked())
+    Queue(fView.DoFitHeight(SW(), SH()));
 }
 
 bool TLossDiagramForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
@@ -281,8 +283,12 @@ bool TLossDiagramForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
           QScrollBar* h = fScroll->horizontalScrollBar();
           QScrollBar* v = fScroll->verticalScrollBar();
           // The picture follows the pointer.
-          if (fView.ImgW > 0) h->setValue(h->value() - static_cast<int>(std::lround((p.x() - fDragPoint.x()) * double(h->maximum()) * fView.Scaling / fView.ImgW)));
-          if (fView.ImgH > 0) v->setValue(v->value() - static_cast<int>(std::lround((p.y() - fDragPoint.y()) * double(v->maximum()) * fView.Scaling / fView.ImgH)));
+          if (fView.ImgW > 0)
+            h->setValue(h->value() - static_cast<int>(std::lround((p.x() - fDragPoint.x()) * double(h->maximum()) *
+                                                                  fView.Scaling / fView.ImgW)));
+          if (fView.ImgH > 0)
+            v->setValue(v->value() - static_cast<int>(std::lround((p.y() - fDragPoint.y()) * double(v->maximum()) *
+                                                                  fView.Scaling / fView.ImgH)));
           fDragPoint = p;
           return true;
         }
@@ -294,7 +300,8 @@ bool TLossDiagramForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
           return true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return TFormAnc::eventFilter(aWatched, aEvent);
@@ -305,7 +312,7 @@ QString TLossDiagramForm::ValuesText() const {
   QString text = QStringLiteral("stage or loss\tvalue\tunit\tshare %\tvariable\tkind\n");
   for (const TLossListingRow& r : LossTreeListing(fDiagram->Tree))
     text += LQ(std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label + "\t" + r.Value + "\t" + r.Unit + "\t" +
-              r.Share + "\t" + r.Variable + "\t" + r.Kind + "\n");
+               r.Share + "\t" + r.Variable + "\t" + r.Kind + "\n");
   return text;
 }
 
@@ -329,7 +336,8 @@ void TLossDiagramForm::OnSaveImage() {
   }
   if (file.isEmpty()) return;
   const int dpi = InitVar ? InitVar->PixPerInchSaveFile : 300;
-  const tErrorRec e = SavePlotPicture(*fDiagram, file.toStdString(), std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), dpi);
+  const tErrorRec e =
+      SavePlotPicture(*fDiagram, file.toStdString(), std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), dpi);
   if (e.HasFatalError()) Tell(LQ(e.EMessage), mtError);
   // The bitmap render is the one on screen again.
   Render();

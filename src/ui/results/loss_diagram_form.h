@@ -7,11 +7,10 @@
 // picture takes its new display size at once.
 //   Close   (Escape, the close box) closes; the window edits nothing.
 //   Help    opens the window's topic (kLossDiagramHelpTopic).
-#include <functional>
-#include <memory>
-
 #include <QImage>
 #include <QPoint>
+#include <functional>
+#include <memory>
 
 #include "plot/results/result_pictures.h"
 #include "ui/framework/form_anc.h"

@@ -70,7 +70,8 @@ void TLossDiagramView::ApplyResize(tLossDiagResize aEvent, int aSW, int aSH) {
       ImgW = Limit(Round(ImgW / kZoomStep), Round((aSH - kMargin) / kAspect), kMaxWidth);
       ImgH = Limit(Round(ImgH / kZoomStep), aSH - kMargin, kMaxHeight);
       break;
-    case tLossDiagResize::None: break;
+    case tLossDiagResize::None:
+      break;
   }
 }
 

@@ -1,9 +1,5 @@
 #include "ui/results/result_form.h"
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,11 +16,14 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 
+#include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
-#include "base/objects/commercial.h"
 #include "plot/engine/plot_base.h"
 #include "plot/qt/qpainter_canvas.h"
 #include "plot/results/result_graphs.h"
@@ -33,8 +32,13 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_variant_source.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "report/variant/variant_print.h"
+#include "report/variant/variant_report_inputs.h"
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
@@ -42,12 +46,15 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_session.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_form.h"
 #include "ui/results/result_tab_form.h"
 #include "util/core/error_codes.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
+#include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -110,7 +117,8 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fProject = AddRow(ig, 0, {"Project_", toCapital}, new QLabel(inputs), {}, QStringLiteral("ProjectV"));
   fSite = AddRow(ig, 1, {"Site", toCapital}, new QLabel(inputs), {}, QStringLiteral("SiteV"));
   fSystem = AddRow(ig, 2, "UiResSystemTypeShort", new QLabel(inputs), {}, QStringLiteral("SystemV"));
-  fDates = AddRow(ig, 3, {"Simulation", toCapital}, new QLabel(inputs), TRowUnit::Later(), QStringLiteral("SimulDates"));
+  fDates =
+      AddRow(ig, 3, {"Simulation", toCapital}, new QLabel(inputs), TRowUnit::Later(), QStringLiteral("SimulDates"));
   auto* sub = new QGroupBox(inputs);
   sub->setObjectName(QStringLiteral("SubArrayPanel"));
   auto* sg = new QGridLayout(sub);
@@ -153,16 +161,24 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fMainGroup->setObjectName(QStringLiteral("MainResultsMainGroupB"));
   SetCaption(fMainGroup, {"MainResults", toCapital});
   auto* mg = new QGridLayout(fMainGroup);
-  fProd = AddRow(mg, 0, {"SystemProduction", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Prod"));
-  fSpecProd = AddRow(mg, 1, {"SpecificProd", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecProd"));
+  fProd =
+      AddRow(mg, 0, {"SystemProduction", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Prod"));
+  fSpecProd =
+      AddRow(mg, 1, {"SpecificProd", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecProd"));
   fPR = AddRow(mg, 2, "UiResPR", ValueLabel(fMainGroup), {}, QStringLiteral("PR"));
   fBifacialPR = AddRow(mg, 3, "UiResBifacialPR", ValueLabel(fMainGroup), {}, QStringLiteral("BifacialPR"));
-  fYield = AddRow(mg, 4, "UiResNormalizedProd", ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("AnnualYield"));
-  fArrayLoss = AddRow(mg, 5, {"ArrayLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("ArrayLoss"));
-  fSystemLoss = AddRow(mg, 6, {"SystemLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("SystemLoss"));
-  fInvestment = AddRow(mg, 7, {"Investment", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Investment"));
-  fSpecInvest = AddRow(mg, 8, "UiResSpecInvestment", ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecInvest"));
-  fEnergyCost = AddRow(mg, 9, {"EnergyCost", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("EnergyCost"));
+  fYield =
+      AddRow(mg, 4, "UiResNormalizedProd", ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("AnnualYield"));
+  fArrayLoss =
+      AddRow(mg, 5, {"ArrayLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("ArrayLoss"));
+  fSystemLoss = AddRow(mg, 6, {"SystemLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay",
+                       QStringLiteral("SystemLoss"));
+  fInvestment =
+      AddRow(mg, 7, {"Investment", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Investment"));
+  fSpecInvest =
+      AddRow(mg, 8, "UiResSpecInvestment", ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecInvest"));
+  fEnergyCost =
+      AddRow(mg, 9, {"EnergyCost", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("EnergyCost"));
   top->addWidget(fMainGroup);
   fPumpGroup = new QGroupBox(this);
   fPumpGroup->setObjectName(QStringLiteral("MainResultsPmpGroupB"));
@@ -170,13 +186,17 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   auto* pg = new QGridLayout(fPumpGroup);
   fWaterPumped = AddRow(pg, 0, "UiResWaterPumped", ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterPumped"));
   fWaterNeeds = AddRow(pg, 1, "UiResWaterNeeds", ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterNeeds"));
-  fMissingWater = AddRow(pg, 2, "UiResMissingWater", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("MissingWater"));
+  fMissingWater =
+      AddRow(pg, 2, "UiResMissingWater", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("MissingWater"));
   fEnergyPump = AddRow(pg, 3, "UiResEnergyAtPump", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("EnergyPump"));
   fUnusedEnergy = AddRow(pg, 4, "UiResUnusedEnergy", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("UnusedEnergy"));
-  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Text("% of EArrMpp"), QStringLiteral("UnusedFrac"));
+  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Text("% of EArrMpp"),
+                       QStringLiteral("UnusedFrac"));
   fSpecEnergy = AddRow(pg, 6, "UiResSpecificEnergy", ValueLabel(fPumpGroup), uikWh_m3, QStringLiteral("SpecEnergy"));
-  fSystemEffic = AddRow(pg, 7, "UiResSystemEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("SystemEffic"));
-  fPumpEffic = AddRow(pg, 8, "UiResPumpEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("PumpEffic"));
+  fSystemEffic = AddRow(pg, 7, "UiResSystemEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"),
+                        QStringLiteral("SystemEffic"));
+  fPumpEffic =
+      AddRow(pg, 8, "UiResPumpEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("PumpEffic"));
   top->addWidget(fPumpGroup);
 
   // Four graphs, two above two, each with its choice above it.
@@ -222,6 +242,7 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
     TResultPlotForm dlg(this, fSession);
     dlg.Execute();
   });
+  row->AddButton(QStringLiteral("ReportBtn"), "UiResReport", [this] { OnReport(); });
   row->AddButton(QStringLiteral("LossDiagramBtn"), "UiResLossDiagram", [this] { OnLossDiagram(); });
   fOverviewBtn = row->AddButton(QStringLiteral("SystemOverviewBtn"), "UiResSystemOverview", [this] {
     if (TransferController().RestoreVariables() != 0) return;
@@ -266,9 +287,8 @@ void TResultForm::OnExecute() {
   }
   // The choices start at the kind's defaults; the preferences, read before, may have set them.
   for (int i = 0; i < 4; ++i)
-    fAdaptors[static_cast<size_t>(i)] = AddRecAdaptor<tPlotDefault>(TransferController(), kResGraph1Id + i,
-                                                                     fPlotDef[static_cast<size_t>(i)],
-                                                                     fCombos[static_cast<size_t>(i)]);
+    fAdaptors[static_cast<size_t>(i)] = AddRecAdaptor<tPlotDefault>(
+        TransferController(), kResGraph1Id + i, fPlotDef[static_cast<size_t>(i)], fCombos[static_cast<size_t>(i)]);
   FillGraphCombos();
   TransferController().OnVariableChanged = [this] {
     UpdateSubArray();
@@ -391,7 +411,9 @@ void TResultForm::ShowFigures() {
     const bool eco = v->isEcoEvalValid();
     for (QLabel* l : {fInvestment, fSpecInvest, fEnergyCost}) SetRowVisible(l, eco);
     if (eco && v->isEcoEvalDefined() && !v->EcoEvaluation.IsEmpty()) {
-      TEcoEvaluation e;
+      // The evaluation reads the variant's results through its source (without it the energy cost is 0).
+      TEcoVariantSource source(v);
+      TEcoEvaluation e(&source);
       if (!e.FromBlock(v->EcoEvaluation, v->GetVersion()).HasFatalError()) {
         fInvestment->setText(RQ(ReStr(e.TotalInstallCost(), 0, 0)));
         RowUnit(fInvestment)->setText(RQ(e.Currency));
@@ -461,7 +483,8 @@ void TResultForm::UpdateSubArray() {
         fPar3R->setText(RQ(ReStr(sys->CNomBatt(), 0, 0)) + QLatin1Char(' ') + RQ(TUnits::UName(uiAh)));
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -542,6 +565,33 @@ void TResultForm::OnLossDiagram() {
   dlg.Execute();
 }
 
+void TResultForm::OnReport() {
+  TVCalcul* v = fSession.Variant();
+  const TRunObjects* run = fSession.RunObjects();
+  if (v == nullptr || run == nullptr || !v->VarList || !fSession.HasResults()) return;
+  WriteLogMsg("Preview report", "TResultForm", "OnClickReport", ltNorm);
+  const std::string projectName = NomFichSansChemin(fSession.ProjectPath());
+  const TVariantPrintInputs in = VariantPrintInputsOf(*v, *run, *v->VarList, fSession.Project(), projectName);
+  TVariantPrint report(in);
+  const std::vector<std::string>& files = fSession.VariantFiles();
+  const int cur = fSession.CurrentVariant();
+  const std::string variantName = cur >= 0 && cur < static_cast<int>(files.size())
+                                      ? NomFichSansChemin(files[static_cast<size_t>(cur)])
+                                      : v->Comment;
+  TPrint print(variantName, variantName);
+  print.ProjectName = projectName;
+  print.VariantName = v->Comment.empty() ? variantName : v->Comment;
+  InitVariantPrint(print, report, in, fSession.Project() != nullptr ? &fSession.Project()->PrintSettings : nullptr);
+  TReportPreviewForm preview(this);
+  if (OnReportPreview) OnReportPreview(preview);
+  try {
+    preview.Execute(this, print, v);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TResultForm", "OnClickReport", ltErr);
+    throw;
+  }
+}
+
 void TResultForm::OnLoad() {
   if (CanClose() == mrNone) return;
   const std::vector<std::string>& files = fSession.VariantFiles();
@@ -553,8 +603,8 @@ void TResultForm::OnLoad() {
     QStringList names;
     for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
     bool ok = false;
-    const QString name = QInputDialog::getItem(this, UiText("Project_", toCapital),
-                                               UiText("UiResChooseVariant"), names, std::max(current, 0), false, &ok);
+    const QString name = QInputDialog::getItem(this, UiText("Project_", toCapital), UiText("UiResChooseVariant"), names,
+                                               std::max(current, 0), false, &ok);
     if (ok) chosen = static_cast<int>(names.indexOf(name));
   }
   if (chosen < 0 || chosen >= static_cast<int>(files.size()) || chosen == current) return;

@@ -11,14 +11,13 @@
 //   A run aborted, or one that left no results, closes the window at once: Execute answers 8, and the results of
 //   the last good run are still the session's. A variant loaded without results closes it too: 16.
 //   Help    opens the window's topic (kResultFormHelpTopic).
+#include <QImage>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QImage>
 
 #include "simulation/output/simul_plot.h"
 #include "ui/framework/control_adaptor.h"
@@ -34,6 +33,7 @@ class QSplitter;
 class QTimer;
 
 namespace tarvik {
+class TReportPreviewForm;
 class TSimulPlotSet;
 class TVarSimulList;
 }  // namespace tarvik
@@ -62,6 +62,8 @@ class TResultForm : public TFormAnc {
   // The project's other variant to load, among the files of aFiles (aCurrent being shown); -1 keeps it. Unset:
   // a list to choose from.
   std::function<int(const std::vector<std::string>& aFiles, int aCurrent)> ChooseVariant;
+  // Told of the report preview before it shows the variant's report (tests close it from there).
+  std::function<void(TReportPreviewForm&)> OnReportPreview;
   // Saves the variant as the dashboard does (true when saved); unset: the session's own save.
   std::function<bool()> SaveVariant;
 
@@ -100,6 +102,7 @@ class TResultForm : public TFormAnc {
   void OnLoad();
   void OnSave();
   void OnLossDiagram();
+  void OnReport();
   int64_t Now() const;
   tSystemType Kind() const;
 

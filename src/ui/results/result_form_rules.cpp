@@ -49,7 +49,8 @@ std::string SpecificInvestmentText(double aInstallCost, double aPNomkWp) {
 std::pair<std::string, std::string> SimulDatesText(const TDate& aBeg, const TDate& aEnd) {
   const bool generic = aBeg.Year == kGenericYear && aEnd.Year == kGenericYear;
   const char* format = generic ? "dd/mm" : "dd/mm/yy";
-  const std::string text = T("Date1ToDate2", {DateStr(aBeg, format, false, '/', ':'), DateStr(aEnd, format, false, '/', ':')});
+  const std::string text =
+      T("Date1ToDate2", {DateStr(aBeg, format, false, '/', ':'), DateStr(aEnd, format, false, '/', ':')});
   return {text, generic ? "(" + T("GenericMeteoData") + ")" : std::string()};
 }
 
@@ -74,11 +75,16 @@ std::vector<TGraphOffer> OfferedGraphs(const TSimulPlotSet& aPlots, tSystemType 
 TGraphPrefs GraphPrefsOf(tSystemType aKind) {
   using enum tPlotDefault;
   switch (aKind) {
-    case stGrid: return {"Grid", {pdI_O, pdPR, pdDistrESyst, pdTArrayvsGlobEff}};
-    case stDCGrid: return {"DCG", {pdI_O, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
-    case stBattery: return {"Batt", {pdI_O, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
-    case stPumping: return {"Pump", {pdI_OFlowD, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
-    default: return {"", {pdI_O, pdPR, pdDistrESyst, pdTArrayvsGlobEff}};
+    case stGrid:
+      return {"Grid", {pdI_O, pdPR, pdDistrESyst, pdTArrayvsGlobEff}};
+    case stDCGrid:
+      return {"DCG", {pdI_O, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
+    case stBattery:
+      return {"Batt", {pdI_O, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
+    case stPumping:
+      return {"Pump", {pdI_OFlowD, pdPR, pdDistrEArray, pdTArrayvsGlobEff}};
+    default:
+      return {"", {pdI_O, pdPR, pdDistrESyst, pdTArrayvsGlobEff}};
   }
 }
 

@@ -1,12 +1,11 @@
 #include "ui/results/result_plot_form.h"
 
-#include <memory>
-
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "plot/engine/curve_plot.h"
 #include "plot/simulation/normalised_plot.h"

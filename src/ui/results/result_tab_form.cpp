@@ -116,7 +116,8 @@ void TResultTabForm::OnExecute() {
   hourItem->setData(Qt::UserRole, kHourTableRow);
   const char* names[] = {"HourlySumsRadioB", "HourlyAverRadioB", "HourlyMaxRadioB", "HourlyMinRadioB"};
   for (int i = 0; i < 4; ++i)
-    TransferController().AddRecInt(kResTabHourSumsId + i, i + 1, fTypeHorTab, Named<QRadioButton>(QString::fromLatin1(names[i])));
+    TransferController().AddRecInt(kResTabHourSumsId + i, i + 1, fTypeHorTab,
+                                   Named<QRadioButton>(QString::fromLatin1(names[i])));
   TransferController().AddRecBoolean(kResTabHideNullId, fHideNull, fHideNullBox);
   TransferController().OnVariableChanged = [this] {
     if (!fHourTable) return;
@@ -128,7 +129,9 @@ void TResultTabForm::OnExecute() {
     if (hide) fHourTable->SetUnits_NDec(kHorTabColumns);
   };
   fHourVariable->setText(TQ(VarIdentToStr(hourVar)) + QStringLiteral(" - ") +
-                         TQ(v->VarList->Contains(hourVar) ? v->VarList->VarSimulByIdent(hourVar)->Libelle(o->SystemKind, false, false) : std::string()));
+                         TQ(v->VarList->Contains(hourVar)
+                                ? v->VarList->VarSimulByIdent(hourVar)->Libelle(o->SystemKind, false, false)
+                                : std::string()));
   fTables->setCurrentRow(0);
   OnTableChosen();
 }

@@ -17,10 +17,14 @@ TVarIdent HourTableVariable(const std::string& aStored, tSystemType aKind, const
   const TVarIdent stored = aStored.empty() ? viNone : StrToVarIdent(aStored);
   if (stored != viNone && aList.Contains(stored)) return stored;
   switch (aKind) {
-    case stDCGrid: return viEArray;
-    case stBattery: return viE_User;
-    case stPumping: return viE_PmpOp;
-    default: return viE_Grid;
+    case stDCGrid:
+      return viEArray;
+    case stBattery:
+      return viE_User;
+    case stPumping:
+      return viE_PmpOp;
+    default:
+      return viE_Grid;
   }
 }
 

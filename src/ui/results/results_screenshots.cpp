@@ -2,11 +2,10 @@
 // its default graphs, with the normalised productions and losses, and with the performance ratio beside the
 // system's output; the loss diagram window; the predefined graphs and the
 // result tables dialogs.
-#include <array>
-
 #include <QApplication>
 #include <QString>
 #include <QThread>
+#include <array>
 
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
@@ -28,8 +27,10 @@ TScreenshotDraw ResultsWith(std::array<tPlotDefault, 4> aGraphs, bool aChosen) {
     TResultForm dlg(&env.Main, env.Main.Session(), false);
     dlg.show();
     QApplication::processEvents();
-    if (aChosen) dlg.ShowGraphs(aGraphs);
-    else dlg.ShowGraphs({dlg.PlotDef(0), dlg.PlotDef(1), dlg.PlotDef(2), dlg.PlotDef(3)});
+    if (aChosen)
+      dlg.ShowGraphs(aGraphs);
+    else
+      dlg.ShowGraphs({dlg.PlotDef(0), dlg.PlotDef(1), dlg.PlotDef(2), dlg.PlotDef(3)});
     return ScreenshotGrab(dlg, file);
   };
 }
@@ -59,8 +60,13 @@ void AddResultsScreenshots(TScreenshotTable& bTable) {
                       TResultTabForm dlg(&env.Main, env.Main.Session());
                       return ScreenshotGrab(dlg, file);
                     }});
-  bTable.push_back({QStringLiteral("normalised"), ResultsWith({tPlotDefault::pdYR, tPlotDefault::pdNormProd, tPlotDefault::pdNormLoss, tPlotDefault::pdPR}, true)});
-  bTable.push_back({QStringLiteral("performance_ratio"), ResultsWith({tPlotDefault::pdPR, tPlotDefault::pdI_O, tPlotDefault::pdDistrESyst, tPlotDefault::pdESystDay}, true)});
+  bTable.push_back({QStringLiteral("normalised"), ResultsWith({tPlotDefault::pdYR, tPlotDefault::pdNormProd,
+                                                               tPlotDefault::pdNormLoss, tPlotDefault::pdPR},
+                                                              true)});
+  bTable.push_back(
+      {QStringLiteral("performance_ratio"),
+       ResultsWith({tPlotDefault::pdPR, tPlotDefault::pdI_O, tPlotDefault::pdDistrESyst, tPlotDefault::pdESystDay},
+                   true)});
 }
 
 }  // namespace tarvik::ui

@@ -1,11 +1,11 @@
 // The output power distribution graph fitted to the bins below an outsized one: the Y axis ends at 1.1 times the
 // largest bin below the tallest, the X axis at 1.1 times the upper end of the last filled bin.
+#include "plot/results/result_graphs.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "plot/results/result_graphs.h"
 
 namespace tarvik {
 namespace {
