@@ -35,6 +35,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/report/report_output.h"
+#include "ui/simulation/result_export_form.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -129,6 +130,11 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   commands->addWidget(fSaveAs);
   commands->addWidget(print);
   commands->addWidget(copy);
+  fExport = PreviewButton(QString(), this);
+  fExport->setObjectName(QStringLiteral("PreviewExportBtn"));
+  fExport->setVisible(false);
+  connect(fExport, &QToolButton::clicked, this, [this] { OnExport(); });
+  commands->addWidget(fExport);
   commands->addStretch();
   bar->addStretch();
   connect(print, &QToolButton::clicked, this, [this] {
@@ -178,6 +184,7 @@ void TReportPreviewForm::SetTextLanguage() {
   fPrint->setText(QString::fromStdString(T("PrintReport")));
   fCopy->setText(QString::fromStdString(T("CopyToClipboard")));
   fSaveAs->setText(QString::fromStdString(T("UiReportSavePdf")));
+  fExport->setText(QString::fromStdString(T("UiRexExport")));
   fTwoPages->setText(QString::fromStdString(T("UiReportPreviewTwoPages")));
 }
 
@@ -216,7 +223,7 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
 }
 
 int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
-  fVariant = aVariant;
+  SetVariant(aVariant, aPrint.Settings.EnergyUnit);
   QTemporaryDir folder;
   if (!folder.isValid()) throw std::runtime_error("no temporary folder for the preview: " + folder.errorString().toStdString());
   std::string name = aPrint.FileName().empty() ? std::string("Report") : aPrint.FileName();
@@ -313,6 +320,18 @@ void TReportPreviewForm::OnSaveAs() {
   if (InitVar) InitVar->PDFSavePath = savedFolder.toStdString();
   if (ui::UiMessages().Ask(this, QString::fromStdString(T("UiReportSavedTo", {saved.toStdString()})), caption))
     QDesktopServices::openUrl(QUrl::fromLocalFile(savedFolder));
+}
+
+void TReportPreviewForm::SetVariant(TVCalcul* aVariant, int aEnergyUnit) {
+  fVariant = aVariant;
+  fEnergyUnit = aEnergyUnit;
+  fExport->setVisible(fVariant != nullptr);
+}
+
+void TReportPreviewForm::OnExport() {
+  if (fVariant == nullptr) return;
+  ui::TResultExportForm form(this, *fVariant, fEnergyUnit == uiMWh ? uiMWh : uikWh);
+  form.Execute();
 }
 
 int TReportPreviewForm::PageCount() const { return fDocument.PageCount; }

@@ -73,6 +73,11 @@ class TReportPreviewForm : public QWidget {
   // off. Unset: the program's save dialog.
   std::function<QString(const QString& aProposed)> ChooseSaveFile;
   QToolButton* SaveAsButton() const { return fSaveAs; }
+  // The result export of the variant reported on (shown only for a variant's report).
+  QToolButton* ExportButton() const { return fExport; }
+  void OnExport();
+  // The variant a PDF opened alone reports on (Execute sets it with the report's energy unit).
+  void SetVariant(TVCalcul* aVariant, int aEnergyUnit = 0);
 
  protected:
   // F9 shows the texts in English and back, as in every dialog.
@@ -98,6 +103,8 @@ class TReportPreviewForm : public QWidget {
   QToolButton* fPrint = nullptr;
   QToolButton* fCopy = nullptr;
   QToolButton* fSaveAs = nullptr;
+  QToolButton* fExport = nullptr;
+  int fEnergyUnit = 0;  // the report's (a tUnitIdent; 0: kWh)
   QCheckBox* fTwoPages = nullptr;
   std::vector<QToolButton*> fPageButtons;
 };

@@ -1,6 +1,7 @@
 // This folder's windows in the screenshot table: the simulation dialog on the demo variant, as the dashboard's
 // Simulation button opens it, the hourly values dialog on the same variant with its headings open, and the
-// variants' management of the demo project, and the choice of a variant to compare with.
+// variants' management of the demo project, the choice of a variant to compare with, and the export of the
+// yearly results.
 #include <QString>
 
 #include "project/variant/vcalcul.h"
@@ -14,6 +15,7 @@
 #include "ui/simulation/simulation_rules.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/simulation/variant_selection_form.h"
+#include "ui/simulation/result_export_form.h"
 #include <filesystem>
 #include "project/project/variant_files.h"
 
@@ -48,6 +50,11 @@ void AddSimulationScreenshots(TScreenshotTable& bTable) {
                       TVariantSelectionForm dlg(env.Main.ProjectForm(),
                                                 {std::filesystem::path(project).parent_path().string()}, stGrid,
                                                 project, true);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("result_export"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TResultExportForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant(), uikWh);
                       return ScreenshotGrab(dlg, file);
                     }});
 }
