@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "meteo/meteo.h"
 #include "simvars/var_simul.h"
@@ -136,6 +137,76 @@ void CutDataMes(const TMeteo& aPrimary, const TDate& aFrom, const TDate& aTo, TM
       t->Accum_SetWordMode();
     }
   }
+}
+
+namespace {
+
+bool Accepted(uint32_t aAccepted, int aState) { return (aAccepted & (1u << aState)) != 0; }
+
+// The variables of a file other than the time of measure and the flags (a link creates those where one lacks).
+std::vector<TVarIdent> MeasuredVars(const TMeteo& aFile) {
+  std::vector<TVarIdent> v;
+  if (aFile.VarMeteo)
+    for (TVarSimul* x : *aFile.VarMeteo)
+      if (x->VarIdent != viTMeas && x->VarIdent != viFlags) v.push_back(x->VarIdent);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::string DateText(const TDate& aDate) { return DateStr(aDate, "dd/mm/yy hh:nn", false, '/', 'h'); }
+
+// The distance and altitude warnings, then the target's.
+TDataMesIssue SitesAndTarget(const TMeteo& aPrimary, const TMeteo* aSecondary, const TDataMesTarget& aTarget,
+                             uint32_t aAccepted, const char* aReplaceKey, const char* aExistsKey, const char* aDistKey,
+                             const char* aAltKey) {
+  if (aSecondary != nullptr) {
+    const double km = aPrimary.SiteMet.Distance(aSecondary->SiteMet.Latitude, aSecondary->SiteMet.Longitude);
+    if (std::isfinite(km) && km > 10 && !Accepted(aAccepted, 9)) return {9, true, aDistKey, std::to_string(std::lround(km))};
+    const double dz = std::abs(aPrimary.SiteMet.Altitude - aSecondary->SiteMet.Altitude);
+    if (dz > 100 && !Accepted(aAccepted, 10)) return {10, true, aAltKey, std::to_string(std::lround(dz))};
+  }
+  if (aTarget.ReplacesPrimary && !Accepted(aAccepted, 11)) return {11, true, aReplaceKey, aTarget.Path};
+  if (aTarget.Exists && !aTarget.ReplacesPrimary && !Accepted(aAccepted, 12)) return {12, true, aExistsKey, aTarget.Path};
+  return {};
+}
+
+}  // namespace
+
+TDataMesIssue CheckLink(const TMeteo& aPrimary, const TMeteo& aSecondary, const TDate& aLinkDate,
+                        const TDataMesTarget& aTarget, uint32_t aAccepted) {
+  if (aPrimary.NomF == aSecondary.NomF) return {1, false, "CutPrimAndSecIdentical", {}};
+  if (MeasuredVars(aPrimary) != MeasuredVars(aSecondary)) return {2, false, "CutIncompatibleFiles", {}};
+  if (CompareTDate(aPrimary.DateDebF, aSecondary.DateFinF, 4) >= 0) return {3, false, {}, {}};
+  if (CompareTDate(aLinkDate, aSecondary.DateDebF, 4) < 0) return {4, false, "CutLinkDateBefore", {}};
+  if (CompareTDate(aLinkDate, aSecondary.DateFinF, 4) > 0) return {5, false, "CutLinkDateAfter", {}};
+  const int gap = TDateHourDiff(aLinkDate, aPrimary.DateFinF);
+  if (gap >= 2 && !Accepted(aAccepted, 6)) return {6, true, "CutLinkDateAfterMissHour", std::to_string(gap - 1)};
+  const TDate end = LinkEndDate(aPrimary, aSecondary);
+  if (CompareTDate(end, aSecondary.DateFinF, 4) < 0 && !Accepted(aAccepted, 7))
+    return {7, true, "CutDamFileTruncated", DateText(end)};
+  return SitesAndTarget(aPrimary, &aSecondary, aTarget, aAccepted, "CutReplacePrimFile", "CutTargetFileExists",
+                        "CutDistBetweenSites", "CutAltDiffBetweenSites");
+}
+
+TDataMesIssue CheckMerge(const TMeteo& aPrimary, const TMeteo& aSecondary, const TVarIdentSet& aVars,
+                         const TDataMesTarget& aTarget, uint32_t aAccepted) {
+  if (aPrimary.NomF == aSecondary.NomF) return {1, false, "DAMFusIdenticalFiles", {}};
+  if (CompareTDate(aPrimary.DateDebF, aSecondary.DateDebF, 3) != 0) return {2, false, "DAMFusSecondaryAfterPrimary", {}};
+  if (CompareTDate(aPrimary.DateFinF, aSecondary.DateFinF, 3) != 0) return {3, false, "DAMFusSecondaryEndsBefore", {}};
+  if (aVars.empty()) return {4, false, "DAMFusPleaseSelectParams", {}};
+  return SitesAndTarget(aPrimary, &aSecondary, aTarget, aAccepted, "DAMFusReplaceFile", "DAMFusFileExists",
+                        "DAMFusDistBetweenSites", "DAMFusAltBetweenSites");
+}
+
+TDataMesIssue CheckCut(const TMeteo& aPrimary, const TDate& aFrom, const TDate& aTo, const TDataMesTarget& aTarget,
+                       uint32_t aAccepted) {
+  auto outside = [&](const TDate& d) {
+    return CompareTDate(d, aPrimary.DateDebF, 4) < 0 || CompareTDate(d, aPrimary.DateFinF, 4) > 0;
+  };
+  if (outside(aFrom)) return {1, false, "DAMFusBeginCutOutOfLimits", {}};
+  if (outside(aTo)) return {2, false, "DAMFusEndCutOutOfLimits", {}};
+  if (CompareTDate(aFrom, aTo, 4) > 0) return {3, false, "DAMFusEndCutBeforeBeg", {}};
+  return SitesAndTarget(aPrimary, nullptr, aTarget, aAccepted, "DAMFusReplaceFile", "DAMFusFileExists", "", "");
 }
 
 tErrorRec WriteDataMesTarget(TMeteo& aTarget, const std::string& aFolder) { return aTarget.WriteObj(aTarget.NomF, aFolder); }

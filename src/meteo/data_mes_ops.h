@@ -27,6 +27,28 @@ void MergeDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, const TVarId
 // aTo's day to 23:00), hours outside the cut 0. A cut that does not cover whole days gets a time of measure (1 on
 // the hours cut, 0 elsewhere) when the file has none.
 void CutDataMes(const TMeteo& aPrimary, const TDate& aFrom, const TDate& aTo, TMeteo& bTarget);
+// What a check found: State 0 lets the operation go; an error refuses; a warning asks (Yes accepts it: its bit
+// in the accepted set, and the check runs again without it). Key names the message, Arg its argument.
+struct TDataMesIssue {
+  int State = 0;
+  bool Warning = false;
+  std::string Key;
+  std::string Arg;
+};
+// The target of an operation: its full path, and whether it would replace the primary file or another file.
+struct TDataMesTarget {
+  std::string Path;
+  bool ReplacesPrimary = false;
+  bool Exists = false;
+};
+// The checks, each giving the first issue whose bit (1 << State) aAccepted does not hold.
+TDataMesIssue CheckLink(const TMeteo& aPrimary, const TMeteo& aSecondary, const TDate& aLinkDate,
+                        const TDataMesTarget& aTarget, uint32_t aAccepted);
+TDataMesIssue CheckMerge(const TMeteo& aPrimary, const TMeteo& aSecondary, const TVarIdentSet& aVars,
+                         const TDataMesTarget& aTarget, uint32_t aAccepted);
+TDataMesIssue CheckCut(const TMeteo& aPrimary, const TDate& aFrom, const TDate& aTo, const TDataMesTarget& aTarget,
+                       uint32_t aAccepted);
+
 // Writes the target under its file name into aFolder (the user's measured-data folder when empty); the write's
 // error when it failed.
 tErrorRec WriteDataMesTarget(TMeteo& aTarget, const std::string& aFolder = {});
