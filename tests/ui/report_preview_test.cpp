@@ -31,6 +31,7 @@
 #include <QToolButton>
 
 #include "base/environment/init_var.h"
+#include "common/test_paths.h"
 #include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/texts.h"
