@@ -72,6 +72,7 @@ void AddShadingEditorScreenshots(TScreenshotTable& bTable);
 void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSimulationScreenshots(TScreenshotTable& bTable);
+void AddMeasuredScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

@@ -50,6 +50,7 @@ const TScreenshotTable& Screenshots() {
     AddArrayToolsScreenshots(t);
     AddOhmicScreenshots(t);
     AddSimulationScreenshots(t);
+    AddMeasuredScreenshots(t);
     return t;
   }();
   return table;
