@@ -30,6 +30,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "base/environment/init_var.h"
+#include "common/test_paths.h"
 #include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/texts.h"
@@ -90,6 +92,57 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
   f.ZoomIn();
   EXPECT_EQ(f.PageWidth(), ZoomInWidth(w));
   EXPECT_EQ(f.RenderPage(1).width(), ZoomInWidth(w));
+}
+
+// Save PDF through its button: the shown file written whole under the name chosen (".pdf" added), the folder
+// remembered for the next save and offered; the shown file itself is refused and stays as it was; calling the
+// chooser off writes nothing.
+TEST(ReportPreview, SavePdfWritesTheShownFileUnderTheChosenName) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_preview_save"));
+  const QString path = WriteThreePages(folder);
+  QFile shown(path);
+  ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+  const QByteArray bytes = shown.readAll();
+  shown.close();
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(path));
+  ASSERT_TRUE(f.SaveAsButton()->isEnabled());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // no folder opened
+  QString proposed;
+  QString answer = folder + QStringLiteral("/saved/../copy");
+  QDir(folder).mkpath(QStringLiteral("saved"));
+  f.ChooseSaveFile = [&](const QString& aProposed) {
+    proposed = aProposed;
+    return answer;
+  };
+  // A file of that name is there already: replaced whole.
+  QFile old(folder + QStringLiteral("/copy.pdf"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write(QByteArray(100000, 'x'));
+  old.close();
+  QTest::mouseClick(f.SaveAsButton(), Qt::LeftButton);
+  EXPECT_TRUE(proposed.endsWith(QStringLiteral("three.pdf")));
+  QFile copy(folder + QStringLiteral("/copy.pdf"));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), bytes);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Kind, ui::tUiMessageKind::Ask);
+  ASSERT_TRUE(InitVar);
+  EXPECT_EQ(QDir(QString::fromStdString(InitVar->PDFSavePath)).canonicalPath(), QDir(folder).canonicalPath());
+  // Onto the shown file: refused and told, the file as it was.
+  answer = path;
+  QTest::mouseClick(f.SaveAsButton(), Qt::LeftButton);
+  ASSERT_EQ(hook.Count(), 2);
+  EXPECT_EQ(hook.Messages()[1].Kind, ui::tUiMessageKind::Tell);
+  ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+  EXPECT_EQ(shown.readAll(), bytes);
+  shown.close();
+  // Called off: nothing.
+  answer.clear();
+  QTest::mouseClick(f.SaveAsButton(), Qt::LeftButton);
+  EXPECT_EQ(hook.Count(), 2);
 }
 
 // The written file goes to a printer (here a PDF printer): the pages of the range in the order of the copies,

@@ -27,6 +27,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/qt_ui_bridge.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/result_var_rules.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/var_ident_combo.h"
@@ -37,6 +38,11 @@
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/hourly_values_form.h"
+#include "ui/simulation/result_export_form.h"
+#include "report/variant/result_export.h"
+#include "base/environment/init_var.h"
+#include "util/text/units.h"
+#include <QRadioButton>
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/simulation_rules.h"
 #include "ui_test_app.h"
@@ -360,6 +366,70 @@ TEST(ResultVarRules, OffersEachHeadingOnceAndHidesTheInnerVariables) {
   never.AddVariable(viFlags);
   never.AddVariable(viTMeas);
   EXPECT_TRUE(OfferedResultVars(never, true).empty());
+}
+
+// The yearly results copied for a spreadsheet after the demo's run: in MWh with five significant digits the
+// energy into the grid is the run's kWh over 1000; the program's display unit stays kWh; a count of digits out of
+// its range keeps the dialog open and copies nothing; Close copies nothing and keeps no choice.
+TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  ASSERT_EQ(Window->ProjectForm()->RunVariant(), trDone);
+  const double eGridKWh = std::stod(Window->Session().YearlyValue("E_Grid"));
+  ASSERT_GT(eGridKWh, 1000);
+  ASSERT_TRUE(InitVar && GlobalUnits);
+  const tUnitIdent displayBefore = GlobalUnits->EnergyUnit;
+  InitVar->ExportSelVar = "E_Grid;NoSuchVariable;GlobHor;";  // names after the first that is none are not read
+  InitVar->ExportSelParams.clear();
+  tarvik_testing::TMessageHook hook;
+  QStringList copied;
+  {
+    TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
+    f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    EXPECT_EQ(f.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid}));
+    ASSERT_GE(f.Params()->count(), 1);
+    EXPECT_EQ(f.Params()->selectedItems().size(), 1);  // the comment, always
+    Type(f.SignifEdit(), QStringLiteral("9"));
+    Press(f, QStringLiteral("CopyButton"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(copied.isEmpty());
+    Type(f.SignifEdit(), QStringLiteral("5"));
+    Press(f.MWhRadio());
+    Press(f, QStringLiteral("CopyButton"));
+    EXPECT_FALSE(f.isVisible());
+  }
+  ASSERT_EQ(copied.size(), 1);
+  const QStringList lines = copied[0].split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 4);
+  const QStringList names = lines[0].split(QLatin1Char(';')), units = lines[1].split(QLatin1Char(';')),
+                    values = lines[3].split(QLatin1Char(';'));
+  const int col = names.indexOf(QStringLiteral("E_Grid"));
+  ASSERT_GE(col, 0);
+  EXPECT_EQ(names[col - 1], QStringLiteral("Results"));
+  EXPECT_EQ(units[col], QStringLiteral("MWh"));
+  EXPECT_NEAR(values[col].toDouble(), eGridKWh / 1000, 0.0051);  // five digits of a value near 9 MWh: 3 decimals
+  EXPECT_EQ(values[col - 2].toStdString(), Variant->Comment);
+  EXPECT_EQ(GlobalUnits->EnergyUnit, displayBefore);
+  EXPECT_EQ(InitVar->ExportSelVar, "E_Grid;");
+  // Close: nothing copied, the choice of the last copy kept.
+  {
+    TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
+    f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    f.Selector().SetSelection({viGlobHor});
+    Press(f, QStringLiteral("CancelBtn"));
+  }
+  EXPECT_EQ(copied.size(), 1);
+  EXPECT_EQ(InitVar->ExportSelVar, "E_Grid;");
+}
+
+TEST(ResultExport, DigitsAndTheEmptyChoice) {
+  // Six significant digits: a factor keeps up to five decimals, any other value at most three.
+  EXPECT_EQ(ExportValueText(0.812345, 6, true), "0.81235");
+  EXPECT_EQ(ExportValueText(1.234567, 6, false), "1.235");
+  EXPECT_EQ(ExportValueText(19999.4, 5, false), "19999");
+  TVCalcul variant;
+  EXPECT_EQ(YearlyResultsLines(variant, {}, ';'), "Results;\r\n;\r\n;\r\n;");
 }
 
 // A variable chosen among headed entries, as a special graph's axis is: a heading chosen gives the variable under

@@ -1,6 +1,12 @@
 #include "ui/report/report_preview_form.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -23,9 +29,13 @@
 
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "base/environment/init_var.h"
+#include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/report/report_output.h"
+#include "ui/simulation/result_export_form.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -91,7 +101,10 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* closeButton = PreviewButton(QString(), this);
   closeButton->setObjectName(QStringLiteral("PreviewCloseBtn"));
   fClose = closeButton;
-  bar->addWidget(closeButton);
+  // Two rows, as the report's own commands and the page turning are apart: Close and what is done with the file
+  // above, the pages and the zoom below.
+  auto* commands = new QHBoxLayout;
+  commands->addWidget(closeButton);
   connect(closeButton, &QToolButton::clicked, this, [this] { close(); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
@@ -106,14 +119,24 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
     fPageButtons.push_back(b);
     bar->addWidget(b);
   }
-  bar->addStretch();
   // The file itself goes to the printer or the clipboard, as shown.
   QToolButton* print = PreviewButton(QString(), this);
   QToolButton* copy = PreviewButton(QString(), this);
   fPrint = print;
   fCopy = copy;
-  bar->addWidget(print);
-  bar->addWidget(copy);
+  fSaveAs = PreviewButton(QString(), this);
+  fSaveAs->setObjectName(QStringLiteral("PreviewSaveAsBtn"));
+  connect(fSaveAs, &QToolButton::clicked, this, [this] { OnSaveAs(); });
+  commands->addWidget(fSaveAs);
+  commands->addWidget(print);
+  commands->addWidget(copy);
+  fExport = PreviewButton(QString(), this);
+  fExport->setObjectName(QStringLiteral("PreviewExportBtn"));
+  fExport->setVisible(false);
+  connect(fExport, &QToolButton::clicked, this, [this] { OnExport(); });
+  commands->addWidget(fExport);
+  commands->addStretch();
+  bar->addStretch();
   connect(print, &QToolButton::clicked, this, [this] {
     QString why;
     if (!fPath.isEmpty() && !OpenReportPrintDialog(this, fPath, &why) && !why.isEmpty())
@@ -125,6 +148,7 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   for (QWidget* w : {static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(two),
                      static_cast<QWidget*>(fPageText)})
     bar->addWidget(w);
+  top->addLayout(commands);
   top->addLayout(bar);
   auto* body = new QHBoxLayout;
   fBookmarks = new QListWidget(this);
@@ -159,6 +183,8 @@ void TReportPreviewForm::SetTextLanguage() {
   fClose->setText(QString::fromStdString(T("Close", toCapital)));
   fPrint->setText(QString::fromStdString(T("PrintReport")));
   fCopy->setText(QString::fromStdString(T("CopyToClipboard")));
+  fSaveAs->setText(QString::fromStdString(T("UiReportSavePdf")));
+  fExport->setText(QString::fromStdString(T("UiRexExport")));
   fTwoPages->setText(QString::fromStdString(T("UiReportPreviewTwoPages")));
 }
 
@@ -197,7 +223,7 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
 }
 
 int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
-  fVariant = aVariant;
+  SetVariant(aVariant, aPrint.Settings.EnergyUnit);
   QTemporaryDir folder;
   if (!folder.isValid()) throw std::runtime_error("no temporary folder for the preview: " + folder.errorString().toStdString());
   std::string name = aPrint.FileName().empty() ? std::string("Report") : aPrint.FileName();
@@ -242,6 +268,72 @@ void TReportPreviewForm::ShowOnScreen() {
   ui::WatchWindowOnScreen(*this);
 }
 
+bool TReportPreviewForm::SavePdfAs(const QString& aTarget, QString* bWhy, QString* bSaved) {
+  auto fail = [bWhy](const QString& aWhy) {
+    if (bWhy != nullptr) *bWhy = aWhy;
+    return false;
+  };
+  if (fPath.isEmpty()) return fail(QStringLiteral("no document is shown"));
+  QString target = aTarget;
+  if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) target += QStringLiteral(".pdf");
+  const QFileInfo to(target), from(fPath);
+  // Saving the shown file onto itself would empty it before it is read.
+  if (to.exists() && to.canonicalFilePath() == from.canonicalFilePath())
+    return fail(QStringLiteral("%1 is the file shown").arg(target));
+  QFile in(fPath);
+  if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+  const QByteArray bytes = in.readAll();
+  // Written beside the target and renamed over it: a save that fails leaves a file of that name as it was.
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    return fail(out.errorString());
+  if (bSaved != nullptr) *bSaved = target;
+  return true;
+}
+
+void TReportPreviewForm::OnSaveAs() {
+  if (fPath.isEmpty()) return;
+  const QString folder = InitVar && !InitVar->PDFSavePath.empty() ? QString::fromStdString(InitVar->PDFSavePath)
+                                                                  : QDir::homePath();
+  const QString proposed = QDir(folder).filePath(QFileInfo(fPath).fileName());
+  QString chosen;
+  if (ChooseSaveFile) {
+    chosen = ChooseSaveFile(proposed);
+  } else {
+    ui::TCustomSaveDialogVista d(this);
+    d.Title = QString::fromStdString(T("UiReportSavePdf"));
+    d.DefaultFolder = folder;
+    d.FileName = QFileInfo(fPath).fileName();
+    d.FileTypes = QString::fromStdString(T("UiReportPdfFiles")) + QStringLiteral(" (*.pdf)");
+    d.DefaultExtension = QStringLiteral("pdf");
+    if (d.Execute()) chosen = d.FileName;
+  }
+  if (chosen.isEmpty()) return;
+  QString why, saved;
+  const QString caption = QString::fromStdString(T("UiReportSavePdf"));
+  if (!SavePdfAs(chosen, &why, &saved)) {
+    ui::UiMessages().Tell(this, QString::fromStdString(T("UiReportSaveFailed", {chosen.toStdString()})) +
+                                    QStringLiteral("\n") + why, caption, mtWarning);
+    return;
+  }
+  const QString savedFolder = QFileInfo(saved).absolutePath();
+  if (InitVar) InitVar->PDFSavePath = savedFolder.toStdString();
+  if (ui::UiMessages().Ask(this, QString::fromStdString(T("UiReportSavedTo", {saved.toStdString()})), caption))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(savedFolder));
+}
+
+void TReportPreviewForm::SetVariant(TVCalcul* aVariant, int aEnergyUnit) {
+  fVariant = aVariant;
+  fEnergyUnit = aEnergyUnit;
+  fExport->setVisible(fVariant != nullptr);
+}
+
+void TReportPreviewForm::OnExport() {
+  if (fVariant == nullptr) return;
+  ui::TResultExportForm form(this, *fVariant, fEnergyUnit == uiMWh ? uiMWh : uikWh);
+  form.Execute();
+}
+
 int TReportPreviewForm::PageCount() const { return fDocument.PageCount; }
 
 void TReportPreviewForm::FirstPage() { fNav->FirstPage(), Refresh(); }
@@ -277,6 +369,7 @@ void TReportPreviewForm::Refresh() {
   const QImage right = RenderPage(n.RightPage());
   fRight->setPixmap(right.isNull() ? QPixmap() : QPixmap::fromImage(right));
   fRight->setVisible(!right.isNull());
+  fSaveAs->setEnabled(fDocument.PageCount > 0);
   fPrevious->setEnabled(n.PreviousEnabled());
   fNext->setEnabled(n.NextEnabled());
   for (size_t i = 0; i < fPageButtons.size(); ++i) {

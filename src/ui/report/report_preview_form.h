@@ -1,11 +1,13 @@
 #pragma once
 // The report preview: the pages of a written PDF report rendered by the toolkit's PDF library (what is shown is
 // the file itself, never the report drawn again), the bookmarks beside them, page buttons, first / previous /
-// next / last, two pages side by side and zoom, the file printed and copied to the clipboard (report_output.h). What to show is decided by TPreviewNavigator; this window only
+// next / last, two pages side by side and zoom, the file saved under another name, printed and copied to the
+// clipboard (report_output.h). What to show is decided by TPreviewNavigator; this window only
 // renders the pages it names.
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,21 @@ class TReportPreviewForm : public QWidget {
   // A page (from 1) rendered at the shown width; a null image outside the document.
   QImage RenderPage(int aPage) const;
 
+  // Saves the shown file under another name (".pdf" added to a name without it), replaced whole or not at all;
+  // the shown file itself is refused. False, with bWhy, when it could not be written. bSaved: the name written.
+  bool SavePdfAs(const QString& aTarget, QString* bWhy = nullptr, QString* bSaved = nullptr);
+  // The Save PDF button: asks for the name (ChooseSaveFile), saves, tells the outcome and offers the folder.
+  void OnSaveAs();
+  // The name chosen to save under (aProposed: the folder of the last save and the report's name); empty calls it
+  // off. Unset: the program's save dialog.
+  std::function<QString(const QString& aProposed)> ChooseSaveFile;
+  QToolButton* SaveAsButton() const { return fSaveAs; }
+  // The result export of the variant reported on (shown only for a variant's report).
+  QToolButton* ExportButton() const { return fExport; }
+  void OnExport();
+  // The variant a PDF opened alone reports on (Execute sets it with the report's energy unit).
+  void SetVariant(TVCalcul* aVariant, int aEnergyUnit = 0);
+
  protected:
   // F9 shows the texts in English and back, as in every dialog.
   void keyPressEvent(QKeyEvent* aEvent) override;
@@ -85,6 +102,9 @@ class TReportPreviewForm : public QWidget {
   QToolButton* fClose = nullptr;
   QToolButton* fPrint = nullptr;
   QToolButton* fCopy = nullptr;
+  QToolButton* fSaveAs = nullptr;
+  QToolButton* fExport = nullptr;
+  int fEnergyUnit = 0;  // the report's (a tUnitIdent; 0: kWh)
   QCheckBox* fTwoPages = nullptr;
   std::vector<QToolButton*> fPageButtons;
 };

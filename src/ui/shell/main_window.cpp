@@ -1,3 +1,4 @@
+#include "ui/measured/measured_files_form.h"
 #include "ui/shell/main_window.h"
 
 #include <filesystem>
@@ -174,6 +175,10 @@ void TMainWindow::BuildMenus() {
   entry(tools, "UiMeteoConversion", [this] {
     OpenMeteoConversion(this);
     fForm->Refresh();
+  });
+  entry(tools, "UiMfMenu", [this] {
+    TMeasuredFilesForm dlg(this, ObjPVTypeDir(pvDataMeas));
+    dlg.Execute();
   });
   for (const char* key : {"UiBatchSimulation", "UiCurrencies"}) later(tools, key);
   entry(tools, "UiHiddenParameters", [this] {

@@ -75,6 +75,7 @@ void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSystemScreenshots(TScreenshotTable& bTable);
 void AddSimulationScreenshots(TScreenshotTable& bTable);
 void AddEconomicsScreenshots(TScreenshotTable& bTable);
+void AddMeasuredScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

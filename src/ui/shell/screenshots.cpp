@@ -52,6 +52,7 @@ const TScreenshotTable& Screenshots() {
     AddSystemScreenshots(t);
     AddSimulationScreenshots(t);
     AddEconomicsScreenshots(t);
+    AddMeasuredScreenshots(t);
     return t;
   }();
   return table;

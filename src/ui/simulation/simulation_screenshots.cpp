@@ -1,6 +1,7 @@
 // This folder's windows in the screenshot table: the simulation dialog on the demo variant, as the dashboard's
 // Simulation button opens it, the hourly values dialog on the same variant with its headings open, and the
-// variants' management of the demo project.
+// variants' management of the demo project, the choice of a variant to compare with, and the export of the
+// yearly results.
 #include <QString>
 
 #include "project/variant/vcalcul.h"
@@ -13,6 +14,9 @@
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/simulation_rules.h"
 #include "ui/simulation/variant_manage_form.h"
+#include "ui/simulation/variant_selection_form.h"
+#include "ui/simulation/result_export_form.h"
+#include <filesystem>
 #include "project/project/variant_files.h"
 
 namespace tarvik::ui {
@@ -38,6 +42,19 @@ void AddSimulationScreenshots(TScreenshotTable& bTable) {
                       TVariantManageForm dlg(env.Main.ProjectForm(), env.Main.Session().ProjectPath(), kVariantCalc,
                                              std::string(), std::string());
                       dlg.SelectRow(1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("variant_selection"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo()) return false;
+                      const std::string project = env.Main.Session().ProjectPath();
+                      TVariantSelectionForm dlg(env.Main.ProjectForm(),
+                                                {std::filesystem::path(project).parent_path().string()}, stGrid,
+                                                project, true);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("result_export"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TResultExportForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant(), uikWh);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

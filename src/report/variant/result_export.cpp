@@ -1,0 +1,117 @@
+#include "report/variant/result_export.h"
+
+#include <algorithm>
+
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
+
+namespace tarvik {
+
+namespace {
+
+const TUnits& DisplayUnits() {
+  static const TUnits kDefaultUnits;
+  return GlobalUnits ? *GlobalUnits : kDefaultUnits;
+}
+
+std::vector<std::string> Fields(const std::string& aField) {
+  std::vector<std::string> out;
+  int cursor = 0;
+  while (cursor < static_cast<int>(aField.size())) {
+    std::string f = ExtractField(aField, cursor, ';');
+    if (f.empty()) break;
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<tParIdent> ExportableParams(const TVCalcul& aVariant) {
+  std::vector<tParIdent> out;
+  TParSimulList list;
+  list.FillList();
+  for (const auto& [id, p] : list.GetEnumerator()) {
+    if (p == nullptr || p->ExportEnabled == 0 || p->CheckBLabel.empty()) continue;
+    if (aVariant.IsPertinent(id)) out.push_back(id);
+  }
+  return out;
+}
+
+std::string ExportValueText(double aValue, int aNSignif, bool aFactor) {
+  const int maxDecimals = aFactor ? std::max(aNSignif - 1, 0) : 3;
+  return ReStr(aValue, 0, static_cast<uint8_t>(std::max(SignifDecimals(aValue, aNSignif, maxDecimals), 0)));
+}
+
+std::string YearlyResultsLines(const TVCalcul& aVariant, const TResultExportChoice& aChoice, char aSeparator) {
+  const std::string s(1, aSeparator);
+  // The export's own units: the display units with its energy unit, the program's left alone.
+  TUnits units = DisplayUnits();
+  units.EnergyUnit = aChoice.EnergyUnit;
+  std::string l1, l2, l3, l4;
+  for (tParIdent id : aChoice.Params) {
+    TParSimul p(id);
+    p.SetDefinitions();
+    if (p.ParType == TParType::ptGroup) continue;  // a heading of the list, no value
+    aVariant.GetParSimul(&p);
+    l1 += p.TitreCol1 + s;
+    l2 += p.TitreCol2 + s;
+    l3 += p.TitreCol3 + s;
+    l4 += p.ValueGlobStr() + s;
+  }
+  l1 += "Results" + s;
+  l2 += s;
+  l3 += s;
+  l4 += s;
+  TVarSimulList* list = aVariant.VarList.get();
+  for (TVarIdent id : aChoice.Vars) {
+    TVarSimul* v = list != nullptr ? list->VarSimulByIdent(id) : nullptr;
+    l1 += VarIdentToStr(id) + s;
+    if (v == nullptr) {
+      l2 += s;
+      l4 += s;
+      continue;
+    }
+    const tUnitIdent unit = units.UnitByVType(v->VarType, vaYear, utGlob, ucCurrent, usUnits);
+    l2 += TUnits::UName(unit) + s;
+    l4 += ExportValueText(v->ValueN(14, vaYear, unit, 1.0), aChoice.NSignif, v->VarType == tUnitVarType::vtFactor) + s;
+  }
+  return l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n" + l4;
+}
+
+std::string VarNamesField(const TVarIdentSet& aVars) {
+  std::string f;
+  for (TVarIdent v : aVars) f += VarIdentToStr(v) + ";";
+  return f;
+}
+
+TVarIdentSet VarNamesFromField(const std::string& aField) {
+  TVarIdentSet out;
+  for (const std::string& name : Fields(aField)) {
+    const TVarIdent v = StrToVarIdent(name);
+    if (v == viNone) break;
+    out.push_back(v);
+  }
+  return out;
+}
+
+std::string ParNamesField(const std::vector<tParIdent>& aParams) {
+  std::string f;
+  for (tParIdent p : aParams) f += ParIdentToStr(p) + ";";
+  return f;
+}
+
+std::vector<tParIdent> ParNamesFromField(const std::string& aField) {
+  std::vector<tParIdent> out;
+  for (const std::string& name : Fields(aField)) {
+    const tParIdent p = StrToParIdent(name);
+    if (p == piNone) break;
+    out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace tarvik

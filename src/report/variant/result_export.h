@@ -1,0 +1,40 @@
+#pragma once
+// The yearly results of a variant as lines to paste into a spreadsheet: chosen parameters of the variant (their
+// three title lines and their value) and chosen result variables (their name, unit and yearly value), separated by
+// the program's list separator, so that the lines of several variants can be collected under one header. The
+// energy unit is the export's own: the program's display units are left as they are.
+#include <string>
+#include <vector>
+
+#include "simvars/par_simul.h"
+#include "simvars/var_ident.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+class TVCalcul;
+
+struct TResultExportChoice {
+  std::vector<tParIdent> Params;
+  TVarIdentSet Vars;
+  int NSignif = 4;                  // significant digits of the yearly values (4 to 7)
+  tUnitIdent EnergyUnit = uikWh;    // uikWh or uiMWh
+};
+
+// The parameters the export offers for the variant: those marked for export that matter for it and have a label,
+// in identifier order.
+std::vector<tParIdent> ExportableParams(const TVCalcul& aVariant);
+// The four lines (CR LF between them, none at the end): titles 1 / "Results" / names, titles 2 / units, titles 3,
+// values; aSeparator after every field.
+std::string YearlyResultsLines(const TVCalcul& aVariant, const TResultExportChoice& aChoice, char aSeparator);
+// A yearly value with aNSignif significant digits and at most 3 decimals (aNSignif - 1 for a factor).
+std::string ExportValueText(double aValue, int aNSignif, bool aFactor);
+
+// The names of a choice as the preferences keep them ("GlobHor;E_Grid;"), and read back: the names up to the
+// first that is no variable (parameter).
+std::string VarNamesField(const TVarIdentSet& aVars);
+TVarIdentSet VarNamesFromField(const std::string& aField);
+std::string ParNamesField(const std::vector<tParIdent>& aParams);
+std::vector<tParIdent> ParNamesFromField(const std::string& aField);
+
+}  // namespace tarvik

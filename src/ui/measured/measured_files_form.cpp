@@ -1,0 +1,233 @@
+#include "ui/measured/measured_files_form.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "meteo/data_mes.h"
+#include "meteo/data_mes_ops.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString MfQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+TDate DateOfPicker(const QDateTimeEdit* aPicker) {
+  const QDateTime d = aPicker->dateTime();
+  return TDate{static_cast<uint8_t>(d.date().year() % 100), static_cast<uint8_t>(d.date().month()),
+               static_cast<uint8_t>(d.date().day()), static_cast<uint8_t>(d.time().hour()), 0, 0};
+}
+
+void SetPicker(QDateTimeEdit* aPicker, const TDate& aDate) {
+  const QSignalBlocker block(aPicker);
+  aPicker->setDateTime(QDateTime(QDate(FullYear(aDate.Year), aDate.Month, aDate.Day), QTime(aDate.Hour, 0)));
+}
+
+TDate HourAfter(TDate aDate) {
+  TDateAddHours(aDate, 1);
+  return aDate;
+}
+
+}  // namespace
+
+TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
+    : TFormAnc(aParent, QStringLiteral("DatamesFusionForm")), fFolder(std::move(aFolder)) {
+  setObjectName(QStringLiteral("TMeasuredFilesForm"));
+  SetHelpScreen(kMeasuredFilesHelpTopic);
+  SetCaption(this, "UiMfTitle");
+  std::error_code ec;
+  for (fs::directory_iterator it(fFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path p = it->path();
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (it->is_regular_file(ec) && ext == ".DAM") fFiles.push_back(p.string());
+  }
+  std::sort(fFiles.begin(), fFiles.end());
+
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(fPages, 1);
+  const char* titles[] = {"UiMfLink", "UiMfMerge", "UiMfCut"};
+  for (int page = pgLink; page <= pgCut; ++page) {
+    auto* w = new QWidget(fPages);
+    auto* form = new QFormLayout(w);
+    TPageControls& c = fControls[page];
+    auto combo = [&](const char* aName) {
+      auto* b = new QComboBox(w);
+      b->setObjectName(QLatin1String(aName));
+      for (const std::string& f : fFiles) b->addItem(MfQ(fs::path(f).filename().string()));
+      return b;
+    };
+    auto Caption = [&](const char* aKey) {
+      auto* l = new QLabel(w);
+      SetCaption(l, aKey);
+      return l;
+    };
+    auto picker = [&](const char* aName) {
+      auto* d = new QDateTimeEdit(w);
+      d->setObjectName(QLatin1String(aName));
+      d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:00"));
+      return d;
+    };
+    c.Primary = combo(page == pgCut ? "CutSourceComboB" : page == pgLink ? "LinkingFirstComboB" : "MergePrimComboB");
+    form->addRow(Caption(page == pgCut ? "UiMfSource" : "UiMfPrimary"), c.Primary);
+    if (page != pgCut) {
+      c.Secondary = combo(page == pgLink ? "LinkingSecondComboB" : "MergeSecondComboB");
+      form->addRow(Caption("UiMfSecondary"), c.Secondary);
+      c.Secondary->setCurrentIndex(fFiles.size() > 1 ? 1 : 0);
+    }
+    if (page == pgLink) {
+      c.From = picker("LinkingDatePicker");
+      form->addRow(Caption("UiMfLinkFrom"), c.From);
+    } else if (page == pgMerge) {
+      c.Variables = new QListWidget(w);
+      c.Variables->setObjectName(QStringLiteral("MergeVariablesListB"));
+      c.Variables->setSelectionMode(QAbstractItemView::MultiSelection);
+      form->addRow(Caption("UiMfVariables"), c.Variables);
+    } else {
+      c.From = picker("CutDateDebPicker");
+      c.To = picker("CutDateFinPicker");
+      form->addRow(Caption("UiMfCutFrom"), c.From);
+      form->addRow(Caption("UiMfCutTo"), c.To);
+    }
+    c.Description = new QLineEdit(w);
+    c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));
+    c.Description->setMaxLength(60);
+    form->addRow(Caption("UiMfDescription"), c.Description);
+    c.FileName = new QLineEdit(w);
+    c.FileName->setObjectName(QStringLiteral("TargetEdit%1").arg(page));
+    form->addRow(Caption("UiMfTargetFile"), c.FileName);
+    fPages->addTab(w, QString());
+    SetTabCaption(fPages, page, titles[page]);
+    const auto p = static_cast<tPage>(page);
+    connect(c.Primary, &QComboBox::currentIndexChanged, this, [this, p] { OnPrimaryChanged(p); });
+    if (c.Secondary != nullptr)
+      connect(c.Secondary, &QComboBox::currentIndexChanged, this, [this, p] { OnSecondaryChanged(p); });
+    OnPrimaryChanged(p);
+    if (c.Secondary != nullptr) OnSecondaryChanged(p);
+  }
+  AddButtonRow(layout, brClose | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("WorkOutBtn"), "UiMfWorkOut", [this] { WorkOut(); });
+  resize(700, 500);
+}
+
+TMeasuredFilesForm::~TMeasuredFilesForm() = default;
+
+TDataMes* TMeasuredFilesForm::Loaded(const QComboBox* aCombo) {
+  const int i = aCombo != nullptr ? aCombo->currentIndex() : -1;
+  if (i < 0 || i >= static_cast<int>(fFiles.size())) return nullptr;
+  const std::string& path = fFiles[static_cast<size_t>(i)];
+  auto& slot = fLoaded[path];
+  if (!slot) {
+    auto d = std::make_unique<TDataMes>();
+    if (d->ReadObjet(path) != 0) return nullptr;
+    slot = std::move(d);
+  }
+  return slot.get();
+}
+
+void TMeasuredFilesForm::OnPrimaryChanged(tPage aPage) {
+  TPageControls& c = fControls[aPage];
+  const TDataMes* p = Loaded(c.Primary);
+  if (p == nullptr) return;
+  if (aPage == pgLink) SetPicker(c.From, HourAfter(p->DateFinF));
+  if (aPage == pgCut) {
+    SetPicker(c.From, p->DateDebF);
+    SetPicker(c.To, p->DateFinF);
+  }
+  const char* prefix = aPage == pgLink ? "Linked" : aPage == pgMerge ? "Merged" : "Cut";
+  // A measured-data file's description is its source label (its comment is made of the site, source and kind).
+  c.Description->setText(MfQ(std::string(prefix) + " " + p->SourceM).left(60));
+  c.FileName->setText(MfQ(std::string(prefix) + "_" + fs::path(p->NomF).filename().string()));
+}
+
+void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
+  TPageControls& c = fControls[aPage];
+  if (c.Variables == nullptr) return;
+  c.Variables->clear();
+  const TDataMes* s = Loaded(c.Secondary);
+  if (s == nullptr || !s->VarMeteo) return;
+  for (TVarSimul* v : *s->VarMeteo) {
+    if (v->VarIdent == viFlags || v->VarIdent == viTMeas) continue;
+    auto* item = new QListWidgetItem(MfQ(VarIdentToStr(v->VarIdent) + "  " + VarLibelle(v->VarIdent)), c.Variables);
+    item->setData(Qt::UserRole, static_cast<int>(v->VarIdent));
+  }
+}
+
+bool TMeasuredFilesForm::WorkOut() {
+  const auto page = static_cast<tPage>(fPages->currentIndex());
+  TPageControls& c = fControls[page];
+  TDataMes* prim = Loaded(c.Primary);
+  TDataMes* sec = page == pgCut ? nullptr : Loaded(c.Secondary);
+  if (prim == nullptr || (page != pgCut && sec == nullptr)) {
+    UiMessages().Tell(this, UiText("UiMfNoFile"), UiText("Error", toCapital), mtError);
+    return false;
+  }
+  std::string name = c.FileName->text().trimmed().toStdString();
+  // The new file is named only, in the measured-data folder: a name with a folder would write elsewhere.
+  if (name.empty() || name != fs::path(name).filename().string()) {
+    UiMessages().Tell(this, UiText("UiMfBadName"), UiText("Error", toCapital), mtError);
+    return false;
+  }
+  if (fs::path(name).extension().empty()) name += ".DAM";
+  const fs::path target = fs::path(fFolder) / name;
+  std::error_code ec;
+  const TDataMesTarget t{target.string(),
+                         fs::equivalent(target, fs::path(fFolder) / fs::path(prim->NomF).filename(), ec),
+                         fs::exists(target, ec)};
+  TVarIdentSet vars;
+  if (page == pgMerge)
+    for (QListWidgetItem* item : c.Variables->selectedItems()) vars.push_back(static_cast<TVarIdent>(item->data(Qt::UserRole).toInt()));
+  // The check, again after each warning the user accepts.
+  uint32_t accepted = 0;
+  for (;;) {
+    const TDataMesIssue i = page == pgLink    ? CheckLink(*prim, *sec, DateOfPicker(c.From), t, accepted)
+                            : page == pgMerge ? CheckMerge(*prim, *sec, vars, t, accepted)
+                                              : CheckCut(*prim, DateOfPicker(c.From), DateOfPicker(c.To), t, accepted);
+    if (i.State == 0) break;
+    const QString text = MfQ(T(i.Key, {i.Arg}));
+    if (!i.Warning) {
+      if (!i.Key.empty()) UiMessages().Tell(this, text, UiText("Error", toCapital), mtError);
+      return false;
+    }
+    if (!UiMessages().Ask(this, text + QStringLiteral("\n\n") + UiText("UiMfContinue"), UiText("Warning", toCapital))) return false;
+    accepted |= 1u << i.State;
+  }
+  TDataMes out;
+  if (page == pgLink) LinkDataMes(*prim, *sec, DateOfPicker(c.From), out);
+  else if (page == pgMerge) MergeDataMes(*prim, *sec, vars, out);
+  else CutDataMes(*prim, DateOfPicker(c.From), DateOfPicker(c.To), out);
+  out.NomF = name;
+  out.SourceM = c.Description->text().toStdString();
+  if (const tErrorRec r = WriteDataMesTarget(out, fFolder); r.HasErrorOrWarning()) {
+    UiMessages().Tell(this, MfQ(T("UiMfNotWritten", {target.string()})) + QStringLiteral("\n") + MfQ(r.EMessage),
+                      UiText("Error", toCapital), mtError);
+    return false;
+  }
+  fWritten = target.string();
+  fLoaded.erase(fWritten);  // read again when chosen
+  UiMessages().Tell(this, MfQ(T("UiMfCreated", {name})), UiText("Information", toCapital), mtInformation);
+  return true;
+}
+
+}  // namespace tarvik::ui

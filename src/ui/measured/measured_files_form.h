@@ -1,0 +1,65 @@
+#pragma once
+// New measured-data files made of others, one page per operation: linking a file with one that follows it in
+// time (from a link date on), merging chosen variables of a second file over the same days into a copy of the
+// first, cutting a file to a range of dates. "Work out" checks the operation (an error refuses and says why; each
+// warning asks, Yes goes on to the next), builds the new file and writes it into the measured-data folder, then
+// says which file was made, or why it could not be written. The dialog stays open for further operations; Close
+// leaves it. Nothing but the new file is ever written; an existing file is replaced only after its question.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/framework/form_anc.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+
+namespace tarvik {
+class TDataMes;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+inline constexpr int kMeasuredFilesHelpTopic = 76;
+
+class TMeasuredFilesForm : public TFormAnc {
+ public:
+  // aFolder: the measured-data folder, where the files are listed and the new ones written.
+  TMeasuredFilesForm(QWidget* aParent, std::string aFolder);
+  ~TMeasuredFilesForm() override;
+
+  enum tPage { pgLink, pgMerge, pgCut };
+  struct TPageControls {
+    QComboBox* Primary = nullptr;
+    QComboBox* Secondary = nullptr;  // link and merge
+    QDateTimeEdit* From = nullptr;   // link date, first date of the cut
+    QDateTimeEdit* To = nullptr;     // last date of the cut
+    QListWidget* Variables = nullptr;  // merge
+    QLineEdit* Description = nullptr;
+    QLineEdit* FileName = nullptr;
+  };
+  QTabWidget* Pages() const { return fPages; }
+  const TPageControls& Page(tPage aPage) const { return fControls[aPage]; }
+  // Runs the operation of the page shown; true when a file was written.
+  bool WorkOut();
+  // The file written last (full path; empty before).
+  const std::string& Written() const { return fWritten; }
+
+ private:
+  TDataMes* Loaded(const QComboBox* aCombo);
+  void OnPrimaryChanged(tPage aPage);
+  void OnSecondaryChanged(tPage aPage);
+
+  std::string fFolder;
+  std::vector<std::string> fFiles;
+  std::map<std::string, std::unique_ptr<TDataMes>> fLoaded;
+  QTabWidget* fPages = nullptr;
+  TPageControls fControls[3];
+  std::string fWritten;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,68 @@
+#pragma once
+// The yearly results of the variant copied to the clipboard for a spreadsheet: the parameters of the variant and
+// the result variables chosen (in the order the user gives them), with their units and values, in kWh or MWh with
+// 4 to 7 significant digits. The choices are the user's preferences, kept from one use to the next.
+//   Copy    reads the entries back (a wrong one keeps the dialog open on it), copies the text, keeps the choices
+//           in the preferences, tells the user and closes.
+//   Close   (Escape, the close box) copies nothing and keeps no choice.
+// The program's display units are never changed: the unit chosen here is the export's own.
+// The monthly tables and the loss diagram come with a later version: their choices are shown disabled.
+#include <functional>
+
+#include <QString>
+
+#include "report/variant/result_export.h"
+#include "ui/framework/form_anc.h"
+
+class QListWidget;
+class QRadioButton;
+class QTreeWidget;
+class QLineEdit;
+
+namespace tarvik {
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TResultVarSelector;
+
+inline constexpr int kResultExportHelpTopic = 57;
+inline constexpr int kRexSignifId = 113;
+inline constexpr int kRexKWhId = 111;
+inline constexpr int kRexMWhId = 112;
+
+class TResultExportForm : public TFormAnc {
+ public:
+  // aEnergyUnit: the report's energy unit, the export's at opening.
+  TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit);
+
+  // Where the text goes (the clipboard unless set).
+  std::function<void(const QString&)> ToClipboard;
+  TResultVarSelector& Selector() const { return *fSelector; }
+  QListWidget* Params() const { return fParams; }
+  QLineEdit* SignifEdit() const { return fSignif; }
+  QRadioButton* MWhRadio() const { return fMWh; }
+  // The text Copy would copy now (the entries as they were read back last).
+  QString ExportText() const;
+
+ protected:
+  void OnExecute() override;
+  int CanClose() override;
+
+ private:
+  TResultExportChoice Choice() const;
+
+  TVCalcul& fVariant;
+  int fNSignif = 4;
+  int fEnergy = 0;  // 0 kWh, 1 MWh
+  std::vector<tParIdent> fOffered;
+  QTreeWidget* fTree = nullptr;
+  QListWidget* fChosen = nullptr;
+  QListWidget* fParams = nullptr;
+  QLineEdit* fSignif = nullptr;
+  QRadioButton *fKWh = nullptr, *fMWh = nullptr;
+  TResultVarSelector* fSelector = nullptr;
+};
+
+}  // namespace tarvik::ui
