@@ -261,6 +261,25 @@ TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
   EXPECT_DOUBLE_EQ(fTool->ShadingStudy().GlobInc, 800);
 }
 
+TEST_F(ShadingPage, TheBypassDiodeStudyShowsTheStringLossInTheSideWindow) {
+  Press(fTool->ShdLoss_SubModRadioB);
+  ASSERT_TRUE(fTool->ShdDiffuseFracEdit->isVisible());
+  Type(fTool->ShdDiffuseFracEdit, QStringLiteral("25"));
+  Press(fTool->GraphBtn);
+  TSidePlotForm* side = fTool->SidePlot();
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->Plot(), &fTool->SubModLossPlot());
+  QTRY_VERIFY(fTool->SubModLossPlot().Paints > 0);
+  // Drawn at the page's conditions: a quarter of the light on the shaded cells.
+  EXPECT_DOUBLE_EQ(fTool->SubModLossPlot().Study.DiffFraction, 25);
+  EXPECT_FALSE(side->PlotIVModeBtn->isVisible());
+  // Back to one module: the same window shows the module's curves.
+  Press(fTool->ShdOneModuleRadioB);
+  Press(fTool->GraphBtn);
+  EXPECT_EQ(fTool->SidePlot(), side);
+  EXPECT_EQ(side->Plot(), &fTool->ShadingPlot());
+}
+
 TEST(ArrayBehaviourOpener, TheToolsWindowButtonOpensTheTool) {
   tarvik_testing::EnsureUiApp();
   RegisterArrayBehaviourTool();

@@ -11,6 +11,7 @@
 #include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/array/shaded_cell_plot.h"
+#include "plot/array/submod_loss_plot.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
@@ -33,6 +34,18 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
                       TArrayCharactForm dlg(&env.Main, 1);
                       dlg.Pages->setCurrentIndex(1);
                       return ScreenshotGrab(dlg, file);
+                    }});
+  // The bypass diodes' study of the list's module, its sub-modules taken along its length.
+  bTable.push_back({QStringLiteral("side_plot_submod_loss"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm tool(&env.Main, 1);
+                      tool.show();
+                      if (tool.Module() == nullptr) return false;
+                      TPVModuleShd shd;
+                      shd.CopyInstShd(*tool.Module(), msArrCharact);
+                      shd.SubModLayout = slInLength;
+                      TShdFactorSubModPlot plot(&shd);
+                      TSidePlotForm side(&env.Main, &plot, 0, 0, 720, 540);
+                      return ScreenshotGrab(side, file);
                     }});
   // The demo variant's array against its inverter.
   bTable.push_back({QStringLiteral("array_sizing"), [](TScreenshotEnv& env, const QString& file) {
