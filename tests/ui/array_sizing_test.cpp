@@ -17,6 +17,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
+#include "util/math/histogram.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/project/project_form.h"
@@ -83,6 +84,24 @@ TEST_F(ArraySizingWindowTest, ShowSizingOpensOneWindowThatFollowsTheDialogAndGoe
   w->ArrayImage->Render(500, 400);
   EXPECT_NE(w->VoltagePlot().Content.Channel(1), nullptr);
   EXPECT_NE(w->VoltagePlot().Content.Channel(2), nullptr);
+  // The histogram in energy: the inverter's limited energy only above its nominal DC power.
+  w->HistoImage->Render(500, 300);
+  const TContentChannel* limited = w->Histogram().Content.Channel(2);
+  ASSERT_NE(limited, nullptr);
+  for (const TContentPoint& p : limited->Points) EXPECT_GT(p.X, s.PNomInvDC());
+  // In hours: the year's hours of the orientation's histogram, bin by bin.
+  tarvik_testing::Press(w->HoursRadioB);
+  EXPECT_EQ(w->Histogram().Mode, 1);
+  w->HistoImage->Render(500, 300);
+  const TContentChannel* hours = w->Histogram().Content.Channel(1);
+  ASSERT_NE(hours, nullptr);
+  const THistogramme& h = *Variant->GetMainArray()->GlobPHisto[static_cast<size_t>(std::max<int>(s.NoOrientation, 1))];
+  double shown = 0, kept = 0;
+  for (const TContentPoint& p : hours->Points) shown += p.Y;
+  for (int i = 0; i < h.NCan; ++i) kept += h.Accum[static_cast<size_t>(i)];
+  EXPECT_NEAR(shown, kept, 1e-6);
+  EXPECT_GT(shown, 3000);
+  EXPECT_EQ(hours->Points.front().X, h.XInf);
   Dlg->reject();
   Dlg.reset();
   EXPECT_EQ(ArraySizingWindow(), nullptr);
