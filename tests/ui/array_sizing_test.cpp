@@ -2,6 +2,7 @@
 // variant, its figures from the sub-array, refreshed by a change of the dialog, one window however often the
 // button is pressed, gone with the dialog.
 #include <memory>
+#include <numbers>
 
 #include <QDir>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "project/variant/vcalcul.h"
 #include "util/math/histogram.h"
 #include "ui/gridsystem/grid_system_form.h"
+#include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
@@ -105,6 +107,36 @@ TEST_F(ArraySizingWindowTest, ShowSizingOpensOneWindowThatFollowsTheDialogAndGoe
   Dlg->reject();
   Dlg.reset();
   EXPECT_EQ(ArraySizingWindow(), nullptr);
+}
+
+TEST_F(ArraySizingWindowTest, LossEffectsWindowRedrawsAtTheTypedConditions) {
+  const TSubArray& s = *Variant->GetMainArray()->SubArray(1);
+  TArrayLossesPlotForm form(Dlg.get(), s);
+  form.TransferController().SetChangeInterval(50);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  form.PVArrayImage->Render(600, 400);
+  const double pRef800 = form.Plot().Values.PRef;
+  ASSERT_GT(pRef800, 0);
+  EXPECT_TRUE(form.NomCondCheckB->isChecked());
+  EXPECT_FALSE(form.NomCondCheckB->isEnabled());
+  // Half the irradiance: the ideal array at 25 °C gives about half the power (a little less at low light).
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(form.IrradEdit, QStringLiteral("400")));
+  EXPECT_DOUBLE_EQ(form.Plot().Conditions.GlobInc, 400);
+  form.PVArrayImage->Render(600, 400);
+  EXPECT_NEAR(form.Plot().Values.PRef / pRef800, 0.5, 0.03);
+  // The temperature effect left out: no step of it is drawn.
+  const auto hasStep = [&](int aStep) {
+    for (const TArrayPlotStep& st : form.Plot().Values.Steps)
+      if (st.Step == aStep) return true;
+    return false;
+  };
+  EXPECT_TRUE(hasStep(5));
+  tarvik_testing::Press(form.TempCheckB);
+  form.PVArrayImage->Render(600, 400);
+  EXPECT_FALSE(hasStep(5));
+  // 30 degrees typed: the angle is kept in radians.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(form.IncidAngleEdit, QStringLiteral("30")));
+  EXPECT_NEAR(form.Plot().Conditions.AngIncid, 30 * std::numbers::pi / 180, 1e-9);
 }
 
 }  // namespace

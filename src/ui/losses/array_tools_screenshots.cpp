@@ -16,8 +16,10 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/losses/array_behaviour_form.h"
+#include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/main_window.h"
@@ -46,6 +48,14 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
                       TShdFactorSubModPlot plot(&shd);
                       TSidePlotForm side(&env.Main, &plot, 0, 0, 720, 540);
                       return ScreenshotGrab(side, file);
+                    }});
+  // The demo variant's first sub-array, loss effect by loss effect.
+  bTable.push_back({QStringLiteral("array_losses_plot"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+                      if (array == nullptr || array->SubArray(1) == nullptr) return false;
+                      TArrayLossesPlotForm dlg(&env.Main, *array->SubArray(1));
+                      return ScreenshotGrab(dlg, file);
                     }});
   // The demo variant's array against its inverter.
   bTable.push_back({QStringLiteral("array_sizing"), [](TScreenshotEnv& env, const QString& file) {
