@@ -19,6 +19,7 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "util/math/histogram.h"
+#include "ui/framework/plot_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
