@@ -30,6 +30,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
 #include "ui/array/voltage_optimise_session.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
@@ -142,6 +143,11 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   MISPVModuleNameLabel = new QLabel(aPage);
   MISPVModuleNameLabel->setObjectName(QStringLiteral("MISPVModuleNameLabel"));
   moduleRow->addWidget(MISPVModuleNameLabel, 1);
+  MISPVModuleOpenBtn = new QPushButton(aPage);
+  MISPVModuleOpenBtn->setObjectName(QStringLiteral("MISPVModuleOpenBtn"));
+  SetCaption(MISPVModuleOpenBtn, TTextKey("Open", toCapital));
+  connect(MISPVModuleOpenBtn, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
+  moduleRow->addWidget(MISPVModuleOpenBtn);
   v->addLayout(moduleRow);
   MISModuleWarningLabel = new QLabel(aPage);
   MISModuleWarningLabel->setObjectName(QStringLiteral("MISModuleWarningLabel"));
@@ -476,6 +482,11 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   ShdPVModuleCBox->setMinimumContentsLength(40);
   connect(ShdPVModuleCBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
   moduleRow->addWidget(ShdPVModuleCBox, 1);
+  ShdOpenModuleButton = new QPushButton(aPage);
+  ShdOpenModuleButton->setObjectName(QStringLiteral("ShdOpenModuleButton"));
+  SetCaption(ShdOpenModuleButton, TTextKey("Open", toCapital));
+  connect(ShdOpenModuleButton, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
+  moduleRow->addWidget(ShdOpenModuleButton);
   v->addLayout(moduleRow);
   ShdWarningPanel = new QLabel(aPage);
   ShdWarningPanel->setObjectName(QStringLiteral("ShdWarningPanel"));
@@ -487,7 +498,8 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* cond = new QGroupBox(aPage);
   SetCaption(cond, TTextKey("ExternalConditions", toCapital));
   auto* cg = new QGridLayout(cond);
-  ShdIrradianceEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("ShdIrradianceEdit"), 6);
+  ShdIrradianceEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("ShdIrradianceEdit"), 7);
+  ShdIrradianceEdit->setMinimumWidth(ShdIrradianceEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
   ShdTemperEdit = AddEditRow(cg, 1, TTextKey("ModuleTemp", toCapital), uiDegC, QStringLiteral("ShdTemperEdit"), 6);
   ShdRatioEdit = AddEditRow(cg, 2, TTextKey("ShadingRatio", toCapital), {}, QStringLiteral("ShdRatioEdit"), 6);
   cg->addWidget(new QLabel(QStringLiteral("%"), cond), 2, 2);
@@ -731,6 +743,23 @@ void TArrayCharactForm::OnClickIVCurve() {
     fSidePlot->IVPlot = !s.PVMode;
     fSidePlot->PlotIVModeBtn->setText(UiText(fSidePlot->IVPlot ? "PVCurve" : "IVCurve"));
   }
+  Refresh();
+}
+
+void TArrayCharactForm::OnClickOpenModule() {
+  if (!fModule) return;
+  {
+    TPVModuleForm dlg(this);
+    (void)dlg.Execute(*fModule, 0);
+  }
+  if (!fModule->IsValidModel()) fModule->SetFullModele();
+  fShdModule->CopyInstShd(*fModule, msArrCharact);
+  fMismatch->SetPVModule(fModule.get());
+  if (fMismatch->CellsGr) {
+    fMismatch->NSerieM = std::max<int32_t>(fModule->NCelS, 1);
+    fMismatch->NParallM = std::max<int32_t>(fModule->NCelP, 1);
+  }
+  MisUpdateSpread(*fMismatch, TMisSender::msConditions);
   Refresh();
 }
 

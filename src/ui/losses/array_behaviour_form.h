@@ -79,6 +79,8 @@ class TArrayCharactForm : public TFormAnc {
   const TShdPageFigures& ShadingFigures() const { return fShdFigures; }
   // I-V or P-V curves, as the dialog's button switches them.
   void OnClickIVCurve();
+  // The PV module dialog on the tool's module: the tool keeps the module as the dialog leaves it.
+  void OnClickOpenModule();
 
   // How the plot window runs (modal by default); a test acts in it and closes it.
   std::function<int(TPlotForm& aForm)> RunPlotWindow;
@@ -92,7 +94,8 @@ class TArrayCharactForm : public TFormAnc {
   QRadioButton *CellsRadioB = nullptr, *ModulesRadioB = nullptr, *NormalRadioB = nullptr, *SquareRadioB = nullptr;
   QCheckBox* SortedCheckB = nullptr;
   QGroupBox* MISMismatchGroupB = nullptr;
-  QPushButton *GraphBtn = nullptr, *HistoBtn = nullptr, *IVCurveBtn = nullptr;
+  QPushButton *GraphBtn = nullptr, *HistoBtn = nullptr, *IVCurveBtn = nullptr, *MISPVModuleOpenBtn = nullptr,
+              *ShdOpenModuleButton = nullptr;
 
   // The shaded-cells page.
   QComboBox* ShdPVModuleCBox = nullptr;
