@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "util/math/histogram.h"
 #include "ui/framework/plot_form.h"
 #include "ui/gridsystem/grid_system_form.h"
+#include "ui/losses/array_behaviour_form.h"
 #include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/project/project_form.h"
@@ -138,6 +141,25 @@ TEST_F(ArraySizingWindowTest, LossEffectsWindowRedrawsAtTheTypedConditions) {
   // 30 degrees typed: the angle is kept in radians.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(form.IncidAngleEdit, QStringLiteral("30")));
   EXPECT_NEAR(form.Plot().Conditions.AngIncid, 30 * std::numbers::pi / 180, 1e-9);
+}
+
+TEST_F(ArraySizingWindowTest, TheArrayBehaviourToolOnAnArrayShowsOnlyItsMismatch) {
+  const TMainArray& array = *Variant->GetMainArray();
+  const TSubArray& s = *array.SubArray(1);
+  TArrayCharactForm tool(Dlg.get(), 2, &array);
+  tool.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+  QTRY_VERIFY(tool.FormReady());
+  EXPECT_EQ(tool.Option(), 2);
+  EXPECT_FALSE(tool.Pages->isTabVisible(0));
+  EXPECT_EQ(tool.Pages->currentWidget()->objectName(), QStringLiteral("MismatchTab"));
+  // The array's module, named and not chosen, in its strings of the sub-array's length.
+  EXPECT_FALSE(tool.MISPVModuleCBox->isVisible());
+  EXPECT_TRUE(tool.MISPVModuleNameLabel->isVisible());
+  ASSERT_NE(tool.Module(), nullptr);
+  EXPECT_EQ(tool.Module()->NCelS, s.PVModule->NCelS);
+  EXPECT_EQ(tool.Mismatch().NSerieM, s.NModSerie);
+  EXPECT_TRUE(tool.HistoBtn->isVisible());
 }
 
 }  // namespace
