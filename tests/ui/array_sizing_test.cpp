@@ -19,6 +19,7 @@
 #include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/losses/mismatch.h"
 #include "project/variant/vcalcul.h"
 #include "util/math/histogram.h"
 #include "ui/framework/plot_form.h"
