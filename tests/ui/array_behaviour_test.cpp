@@ -20,6 +20,7 @@
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
 #include "ui/losses/array_behaviour_form.h"
@@ -259,6 +260,42 @@ TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
   ASSERT_NE(fTool->SidePlot(), nullptr);
   EXPECT_TRUE(fTool->SidePlot()->isVisible());
   EXPECT_DOUBLE_EQ(fTool->ShadingStudy().GlobInc, 800);
+}
+
+TEST_F(ShadingPage, TheBypassDiodeStudyShowsTheStringLossInTheSideWindow) {
+  Press(fTool->ShdLoss_SubModRadioB);
+  ASSERT_TRUE(fTool->ShdDiffuseFracEdit->isVisible());
+  Type(fTool->ShdDiffuseFracEdit, QStringLiteral("25"));
+  Press(fTool->GraphBtn);
+  TSidePlotForm* side = fTool->SidePlot();
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->Plot(), &fTool->SubModLossPlot());
+  QTRY_VERIFY(fTool->SubModLossPlot().Paints > 0);
+  // Drawn at the page's conditions: a quarter of the light on the shaded cells.
+  EXPECT_DOUBLE_EQ(fTool->SubModLossPlot().Study.DiffFraction, 25);
+  EXPECT_FALSE(side->PlotIVModeBtn->isVisible());
+  // Back to one module: the same window shows the module's curves.
+  Press(fTool->ShdOneModuleRadioB);
+  Press(fTool->GraphBtn);
+  EXPECT_EQ(fTool->SidePlot(), side);
+  EXPECT_EQ(side->Plot(), &fTool->ShadingPlot());
+}
+
+TEST_F(ShadingPage, OpenShowsTheToolsModuleInTheModuleDialog) {
+  const double pNom = fTool->Module()->PNom;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* m = dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(m->FormReady());
+    shown = true;
+    m->reject();
+  });
+  Press(fTool->ShdOpenModuleButton);
+  EXPECT_TRUE(shown);
+  // Cancelled: the tool's module is as it was, and the tool still draws with it.
+  EXPECT_EQ(fTool->Module()->PNom, pNom);
+  EXPECT_TRUE(fTool->GraphBtn->isEnabled());
 }
 
 TEST(ArrayBehaviourOpener, TheToolsWindowButtonOpensTheTool) {

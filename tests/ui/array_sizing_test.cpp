@@ -2,12 +2,15 @@
 // variant, its figures from the sub-array, refreshed by a change of the dialog, one window however often the
 // button is pressed, gone with the dialog.
 #include <memory>
+#include <numbers>
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,8 +19,13 @@
 #include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/losses/mismatch.h"
 #include "project/variant/vcalcul.h"
+#include "util/math/histogram.h"
+#include "ui/framework/plot_form.h"
 #include "ui/gridsystem/grid_system_form.h"
+#include "ui/losses/array_behaviour_form.h"
+#include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
@@ -83,9 +91,76 @@ TEST_F(ArraySizingWindowTest, ShowSizingOpensOneWindowThatFollowsTheDialogAndGoe
   w->ArrayImage->Render(500, 400);
   EXPECT_NE(w->VoltagePlot().Content.Channel(1), nullptr);
   EXPECT_NE(w->VoltagePlot().Content.Channel(2), nullptr);
+  // The histogram in energy: the inverter's limited energy only above its nominal DC power.
+  w->HistoImage->Render(500, 300);
+  const TContentChannel* limited = w->Histogram().Content.Channel(2);
+  ASSERT_NE(limited, nullptr);
+  for (const TContentPoint& p : limited->Points) EXPECT_GT(p.X, s.PNomInvDC());
+  // In hours: the year's hours of the orientation's histogram, bin by bin.
+  tarvik_testing::Press(w->HoursRadioB);
+  EXPECT_EQ(w->Histogram().Mode, 1);
+  w->HistoImage->Render(500, 300);
+  const TContentChannel* hours = w->Histogram().Content.Channel(1);
+  ASSERT_NE(hours, nullptr);
+  const THistogramme& h = *Variant->GetMainArray()->GlobPHisto[static_cast<size_t>(std::max<int>(s.NoOrientation, 1))];
+  double shown = 0, kept = 0;
+  for (const TContentPoint& p : hours->Points) shown += p.Y;
+  for (int i = 0; i < h.NCan; ++i) kept += h.Accum[static_cast<size_t>(i)];
+  EXPECT_NEAR(shown, kept, 1e-6);
+  EXPECT_GT(shown, 3000);
+  EXPECT_EQ(hours->Points.front().X, h.XInf);
   Dlg->reject();
   Dlg.reset();
   EXPECT_EQ(ArraySizingWindow(), nullptr);
+}
+
+TEST_F(ArraySizingWindowTest, LossEffectsWindowRedrawsAtTheTypedConditions) {
+  const TSubArray& s = *Variant->GetMainArray()->SubArray(1);
+  TArrayLossesPlotForm form(Dlg.get(), s);
+  form.TransferController().SetChangeInterval(50);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  form.PVArrayImage->Render(600, 400);
+  const double pRef800 = form.Plot().Values.PRef;
+  ASSERT_GT(pRef800, 0);
+  EXPECT_TRUE(form.NomCondCheckB->isChecked());
+  EXPECT_FALSE(form.NomCondCheckB->isEnabled());
+  // Half the irradiance: the ideal array at 25 °C gives about half the power (a little less at low light).
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(form.IrradEdit, QStringLiteral("400")));
+  EXPECT_DOUBLE_EQ(form.Plot().Conditions.GlobInc, 400);
+  form.PVArrayImage->Render(600, 400);
+  EXPECT_NEAR(form.Plot().Values.PRef / pRef800, 0.5, 0.03);
+  // The temperature effect left out: no step of it is drawn.
+  const auto hasStep = [&](int aStep) {
+    for (const TArrayPlotStep& st : form.Plot().Values.Steps)
+      if (st.Step == aStep) return true;
+    return false;
+  };
+  EXPECT_TRUE(hasStep(5));
+  tarvik_testing::Press(form.TempCheckB);
+  form.PVArrayImage->Render(600, 400);
+  EXPECT_FALSE(hasStep(5));
+  // 30 degrees typed: the angle is kept in radians.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(form.IncidAngleEdit, QStringLiteral("30")));
+  EXPECT_NEAR(form.Plot().Conditions.AngIncid, 30 * std::numbers::pi / 180, 1e-9);
+}
+
+TEST_F(ArraySizingWindowTest, TheArrayBehaviourToolOnAnArrayShowsOnlyItsMismatch) {
+  const TMainArray& array = *Variant->GetMainArray();
+  const TSubArray& s = *array.SubArray(1);
+  TArrayCharactForm tool(Dlg.get(), 2, &array);
+  tool.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+  QTRY_VERIFY(tool.FormReady());
+  EXPECT_EQ(tool.Option(), 2);
+  EXPECT_FALSE(tool.Pages->isTabVisible(0));
+  EXPECT_EQ(tool.Pages->currentWidget()->objectName(), QStringLiteral("MismatchTab"));
+  // The array's module, named and not chosen, in its strings of the sub-array's length.
+  EXPECT_FALSE(tool.MISPVModuleCBox->isVisible());
+  EXPECT_TRUE(tool.MISPVModuleNameLabel->isVisible());
+  ASSERT_NE(tool.Module(), nullptr);
+  EXPECT_EQ(tool.Module()->NCelS, s.PVModule->NCelS);
+  EXPECT_EQ(tool.Mismatch().NSerieM, s.NModSerie);
+  EXPECT_TRUE(tool.HistoBtn->isVisible());
 }
 
 }  // namespace

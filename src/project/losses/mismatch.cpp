@@ -283,7 +283,6 @@ void TMismatch::AddModuleTo(int32_t aNoSerie, int32_t aNoParall, const std::vect
     }
   }
   const double cI = aCorrISC[idx], cV = aCorrVoc[idx];
-  bAffPann.Clear();
   // The string's currents fall along the grid: each module voltage is found from the segment of the one before.
   const bool falls = ModuleCurveFalls();
   int32_t seg = 0;
@@ -292,9 +291,16 @@ void TMismatch::AddModuleTo(int32_t aNoSerie, int32_t aNoParall, const std::vect
     const double v =
         cI > 1e-9 ? ModuleVoltageNear(i / cI, falls, seg) : CaractI_VPann.X.empty() ? 0.0 : CaractI_VPann.X.front();
     bSerie.X[static_cast<size_t>(k)] += v * cV;
+  }
+  // The curve shown while a string is added: the whole string with the strings before it. Each module's call
+  // replaced the one before, so only the string's last module needs it (the draws of a large array spent a third
+  // of their time on the others).
+  if (aNoSerie < NSerieM) return;
+  bAffPann.Clear();
+  for (int32_t k = 0; k < bSerie.Size(); ++k) {
     const double x = bSerie.X[static_cast<size_t>(k)];
     bAffPann.X.push_back(x);
-    bAffPann.Y.push_back(i + (aNoParall > 1 ? CurveCurrent(aChamp, x) : 0.0));
+    bAffPann.Y.push_back(bSerie.Y[static_cast<size_t>(k)] + (aNoParall > 1 ? CurveCurrent(aChamp, x) : 0.0));
   }
 }
 

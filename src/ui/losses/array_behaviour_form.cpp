@@ -30,7 +30,9 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
 #include "ui/array/voltage_optimise_session.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
@@ -51,7 +53,7 @@ constexpr int kAbIrradId = 201, kAbTempId = 202, kAbCellsId = 203, kAbModulesId 
 constexpr int kShdStudyId = 300, kShdCellsKindId = 304, kShdDrawFirstId = 308, kShdForcedId = 311,
               kShdNSerieId = 312, kShdNParallId = 313, kShdNDiodeId = 314, kShdNCellShadedId = 315,
               kShdNSubModId = 316, kShdNCellRevId = 318, kShdNCellShaded2Id = 319, kShdNSubModShadedId = 320,
-              kShdIrradId = 321, kShdTempId = 323, kShdRatioId = 326;
+              kShdIrradId = 321, kShdDiffFracId = 322, kShdTempId = 323, kShdRatioId = 326;
 // The module shown first when none was chosen before.
 constexpr int kAbDefaultModule = 3;
 // Curve points of the study.
@@ -99,6 +101,7 @@ TArrayCharactForm::TArrayCharactForm(QWidget* aParent, int aOption, const TMainA
   fShdModule = std::make_unique<TPVModuleShd>();
   if (fModule) fShdModule->CopyInstShd(*fModule, msArrCharact);
   fShadingPlot = std::make_unique<TCaractOmbrePlot>(fShdModule.get());
+  fSubModPlot = std::make_unique<TShdFactorSubModPlot>(fShdModule.get());
   BuildShadingPage(fShadingPage);
   fMismatchPage = new QWidget(Pages);
   fMismatchPage->setObjectName(QStringLiteral("MismatchTab"));
@@ -140,6 +143,11 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   MISPVModuleNameLabel = new QLabel(aPage);
   MISPVModuleNameLabel->setObjectName(QStringLiteral("MISPVModuleNameLabel"));
   moduleRow->addWidget(MISPVModuleNameLabel, 1);
+  MISPVModuleOpenBtn = new QPushButton(aPage);
+  MISPVModuleOpenBtn->setObjectName(QStringLiteral("MISPVModuleOpenBtn"));
+  SetCaption(MISPVModuleOpenBtn, TTextKey("Open", toCapital));
+  connect(MISPVModuleOpenBtn, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
+  moduleRow->addWidget(MISPVModuleOpenBtn);
   v->addLayout(moduleRow);
   MISModuleWarningLabel = new QLabel(aPage);
   MISModuleWarningLabel->setObjectName(QStringLiteral("MISModuleWarningLabel"));
@@ -366,8 +374,8 @@ void TArrayCharactForm::Refresh() {
     fSidePlot.release()->deleteLater();
   } else if (fSidePlot && fSidePlot->isVisible()) {
     fSidePlot->StoreVariables();
-    if (!ShadingStudy().SidePlotTitle.empty())
-      fSidePlot->setWindowTitle(QString::fromStdString(ShadingStudy().SidePlotTitle));
+    if (fSidePlot->Plot() == fShadingPlot.get())
+      fSidePlot->setWindowTitle(QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
   }
 }
 
@@ -474,6 +482,11 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   ShdPVModuleCBox->setMinimumContentsLength(40);
   connect(ShdPVModuleCBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
   moduleRow->addWidget(ShdPVModuleCBox, 1);
+  ShdOpenModuleButton = new QPushButton(aPage);
+  ShdOpenModuleButton->setObjectName(QStringLiteral("ShdOpenModuleButton"));
+  SetCaption(ShdOpenModuleButton, TTextKey("Open", toCapital));
+  connect(ShdOpenModuleButton, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
+  moduleRow->addWidget(ShdOpenModuleButton);
   v->addLayout(moduleRow);
   ShdWarningPanel = new QLabel(aPage);
   ShdWarningPanel->setObjectName(QStringLiteral("ShdWarningPanel"));
@@ -485,7 +498,8 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* cond = new QGroupBox(aPage);
   SetCaption(cond, TTextKey("ExternalConditions", toCapital));
   auto* cg = new QGridLayout(cond);
-  ShdIrradianceEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("ShdIrradianceEdit"), 6);
+  ShdIrradianceEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("ShdIrradianceEdit"), 7);
+  ShdIrradianceEdit->setMinimumWidth(ShdIrradianceEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
   ShdTemperEdit = AddEditRow(cg, 1, TTextKey("ModuleTemp", toCapital), uiDegC, QStringLiteral("ShdTemperEdit"), 6);
   ShdRatioEdit = AddEditRow(cg, 2, TTextKey("ShadingRatio", toCapital), {}, QStringLiteral("ShdRatioEdit"), 6);
   cg->addWidget(new QLabel(QStringLiteral("%"), cond), 2, 2);
@@ -510,6 +524,7 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   studyRadio(ShdOneModuleRadioB, "ShdOneModuleRadioB", "OneShadedModule");
   studyRadio(ShdArrayRadioB, "ShdArrayRadioB", "ArrayOfModules");
   studyRadio(ShdNbCellsEffectRadioB, "ShdNbCellsEffectRadioB", "NbShadedCellEffect");
+  studyRadio(ShdLoss_SubModRadioB, "ShdLoss_SubModRadioB", "ByPassDiodeEffectStudy");
   top->addWidget(kind);
   v->addLayout(top);
 
@@ -584,6 +599,23 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   ShdNbShdSubModEdit = AddEditRow(eg, 1, TTextKey("NumberOfShadedSubmodules", toCapital), {},
                                   QStringLiteral("ShdNbShdSubModEdit"), 4);
   fStudyStack->addWidget(ShdNbCellsEffectGroupB);
+
+  ShdLoss_SubModGroupB = new QGroupBox(aPage);
+  ShdLoss_SubModGroupB->setObjectName(QStringLiteral("ShdLoss_SubModGroupB"));
+  SetCaption(ShdLoss_SubModGroupB, TTextKey("ByPassDiodeEffectStudy", toCapital));
+  auto* lg = new QGridLayout(ShdLoss_SubModGroupB);
+  ShdDiffuseFracEdit = AddEditRow(lg, 0, TTextKey("DiffuseFraction", toCapital), {}, QStringLiteral("ShdDiffuseFracEdit"), 4);
+  lg->addWidget(new QLabel(QStringLiteral("%"), ShdLoss_SubModGroupB), 0, 2);
+  auto* why = new QLabel(ShdLoss_SubModGroupB);
+  why->setWordWrap(true);
+  SetCaption(why, "GraphShdLoss_NSubmod");
+  lg->addWidget(why, 1, 0, 1, 3);
+  ShdLoss_SubModHelpBtn = new QPushButton(ShdLoss_SubModGroupB);
+  ShdLoss_SubModHelpBtn->setObjectName(QStringLiteral("ShdLoss_SubModHelpBtn"));
+  SetCaption(ShdLoss_SubModHelpBtn, "BasisForUnderstandingWhy");
+  connect(ShdLoss_SubModHelpBtn, &QPushButton::clicked, this, [this] { (void)OpenHelpTopic(kByPassDiodeHelpTopic, this); });
+  lg->addWidget(ShdLoss_SubModHelpBtn, 2, 0, 1, 3, Qt::AlignLeft);
+  fStudyStack->addWidget(ShdLoss_SubModGroupB);
   v->addStretch(1);
 }
 
@@ -596,6 +628,8 @@ void TArrayCharactForm::BindShadingPage() {
   c.AddRecInt(kShdStudyId + 1, 1, fStudyKind, ShdOneModuleRadioB);
   c.AddRecInt(kShdStudyId + 2, 2, fStudyKind, ShdArrayRadioB);
   c.AddRecInt(kShdStudyId + 3, 3, fStudyKind, ShdNbCellsEffectRadioB);
+  c.AddRecInt(kShdStudyId + 4, 4, fStudyKind, ShdLoss_SubModRadioB);
+  c.AddRecReal(kShdDiffFracId, 5, 0, 5, 80, 1, fDiffFraction, ShdDiffuseFracEdit, tcoForceMinMaxNoMsg);
   c.AddRecInt(kShdCellsKindId + 1, 1, s.NbCellsKind, ShdShowOneCellRadioB);
   c.AddRecInt(kShdCellsKindId + 2, 2, s.NbCellsKind, ShdShowSubModRadioB);
   c.AddRecInt(kShdCellsKindId + 3, 3, s.NbCellsKind, ShdShowModuleRadioB);
@@ -632,6 +666,9 @@ void TArrayCharactForm::RefreshShading(TShdSender aSender) {
   s.StudyKind = static_cast<tShdCellStudy>(fStudyKind);
   s.GlobInc = fMismatch->GlobInc;
   s.TempPann = fMismatch->TempPann;
+  fSubModPlot->Study.GlobInc = s.GlobInc;
+  fSubModPlot->Study.TempPann = s.TempPann;
+  fSubModPlot->Study.DiffFraction = fDiffFraction;
   const bool valid = fModule != nullptr && fModule->IsValidModel();
   if (valid) {
     fShdFigures = ShdFollowStudy(s, *fModule, aSender);
@@ -664,12 +701,15 @@ void TArrayCharactForm::OnShadingGraph() {
   SetHelpScreen(kArrayShadingHelpTopic);
   fShdModule->CopyInstShd(*fModule, msArrCharact);
   fShadingPlot->Paints = 0;
+  const bool subMod = fStudyKind == static_cast<int>(tShdCellStudy::scSubModLoss);
+  TCurveSetPlot* plot = subMod ? static_cast<TCurveSetPlot*>(fSubModPlot.get()) : fShadingPlot.get();
   if (fSidePlot && fSidePlot->IsClosed) fSidePlot.release()->deleteLater();
+  if (fSidePlot && fSidePlot->Plot() != plot) fSidePlot->SetPlot(plot);
   if (!fSidePlot) {
     const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     const int left = std::min(x() + width(), screen.width() - width() - 2);
     const int top = std::min(y() + 100, screen.height() - height() - 28);
-    fSidePlot = std::make_unique<TSidePlotForm>(this, fShadingPlot.get(), left, top, 720, 540);
+    fSidePlot = std::make_unique<TSidePlotForm>(this, plot, left, top, 720, 540);
     fSidePlot->PlotIVModeBtn->show();
     fSidePlot->IVPlot = !ShadingStudy().PVMode;
     fSidePlot->IVModeChanged = [this](bool aIV) {
@@ -686,7 +726,9 @@ void TArrayCharactForm::OnShadingGraph() {
     };
     view->MouseReleased = [this](int, int) { fDraggingForced = false; };
   }
-  fSidePlot->setWindowTitle(QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
+  fSidePlot->PlotIVModeBtn->setVisible(!subMod);
+  fSidePlot->setWindowTitle(subMod ? QStringLiteral("Shaded string loss as f(Nb. submodules shaded)")
+                                   : QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
   fSidePlot->ExecuteMDI();
   // The user goes on in the dialog while the plot follows: the keys stay here.
   activateWindow();
@@ -701,6 +743,23 @@ void TArrayCharactForm::OnClickIVCurve() {
     fSidePlot->IVPlot = !s.PVMode;
     fSidePlot->PlotIVModeBtn->setText(UiText(fSidePlot->IVPlot ? "PVCurve" : "IVCurve"));
   }
+  Refresh();
+}
+
+void TArrayCharactForm::OnClickOpenModule() {
+  if (!fModule) return;
+  {
+    TPVModuleForm dlg(this);
+    (void)dlg.Execute(*fModule, 0);
+  }
+  if (!fModule->IsValidModel()) fModule->SetFullModele();
+  fShdModule->CopyInstShd(*fModule, msArrCharact);
+  fMismatch->SetPVModule(fModule.get());
+  if (fMismatch->CellsGr) {
+    fMismatch->NSerieM = std::max<int32_t>(fModule->NCelS, 1);
+    fMismatch->NParallM = std::max<int32_t>(fModule->NCelP, 1);
+  }
+  MisUpdateSpread(*fMismatch, TMisSender::msConditions);
   Refresh();
 }
 

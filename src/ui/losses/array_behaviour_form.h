@@ -13,6 +13,7 @@
 
 #include "plot/array/mismatch_draws.h"
 #include "plot/array/shaded_cell_plot.h"
+#include "plot/array/submod_loss_plot.h"
 #include "ui/framework/form_anc.h"
 #include "ui/losses/array_behaviour_rules.h"
 
@@ -43,6 +44,7 @@ class TSidePlotForm;
 inline constexpr int kArrayBehaviourHelpTopic = 401;
 inline constexpr int kArrayMismatchHelpTopic = 403;
 inline constexpr int kArrayShadingHelpTopic = 404;
+inline constexpr int kByPassDiodeHelpTopic = 536;
 
 // The tools window's opener of the tool (all pages, the module list).
 void RegisterArrayBehaviourTool();
@@ -72,10 +74,13 @@ class TArrayCharactForm : public TFormAnc {
   // until "Show graph", and again once the user closed it or changed page).
   TShadedCellStudy& ShadingStudy() { return fShadingPlot->Study; }
   TCaractOmbrePlot& ShadingPlot() { return *fShadingPlot; }
+  TShdFactorSubModPlot& SubModLossPlot() { return *fSubModPlot; }
   TSidePlotForm* SidePlot() const { return fSidePlot.get(); }
   const TShdPageFigures& ShadingFigures() const { return fShdFigures; }
   // I-V or P-V curves, as the dialog's button switches them.
   void OnClickIVCurve();
+  // The PV module dialog on the tool's module: the tool keeps the module as the dialog leaves it.
+  void OnClickOpenModule();
 
   // How the plot window runs (modal by default); a test acts in it and closes it.
   std::function<int(TPlotForm& aForm)> RunPlotWindow;
@@ -89,22 +94,24 @@ class TArrayCharactForm : public TFormAnc {
   QRadioButton *CellsRadioB = nullptr, *ModulesRadioB = nullptr, *NormalRadioB = nullptr, *SquareRadioB = nullptr;
   QCheckBox* SortedCheckB = nullptr;
   QGroupBox* MISMismatchGroupB = nullptr;
-  QPushButton *GraphBtn = nullptr, *HistoBtn = nullptr, *IVCurveBtn = nullptr;
+  QPushButton *GraphBtn = nullptr, *HistoBtn = nullptr, *IVCurveBtn = nullptr, *MISPVModuleOpenBtn = nullptr,
+              *ShdOpenModuleButton = nullptr;
 
   // The shaded-cells page.
   QComboBox* ShdPVModuleCBox = nullptr;
   QLabel *ShdWarningPanel = nullptr, *ShdCellsByDiodeLabel = nullptr, *ShdNSubModLabel = nullptr,
          *ShdNCellsInfoLabel = nullptr;
   QRadioButton *ShdCellReverseRadioB = nullptr, *ShdOneModuleRadioB = nullptr, *ShdArrayRadioB = nullptr,
-               *ShdNbCellsEffectRadioB = nullptr, *ShdShowOneCellRadioB = nullptr, *ShdShowSubModRadioB = nullptr,
+               *ShdNbCellsEffectRadioB = nullptr, *ShdLoss_SubModRadioB = nullptr, *ShdShowOneCellRadioB = nullptr, *ShdShowSubModRadioB = nullptr,
                *ShdShowModuleRadioB = nullptr;
   QCheckBox *ShdDrawFirstCheckB = nullptr, *ShdForcedCurrentCheckB = nullptr, *ShdNbDiodeCheckB = nullptr;
   QLineEdit *ShdIrradianceEdit = nullptr, *ShdTemperEdit = nullptr, *ShdRatioEdit = nullptr,
             *ShdNbCellsRevEdit = nullptr, *ShdNbDiodeEdit = nullptr, *ShdOneModNShdCellsEdit = nullptr,
             *ShdNSerieEdit = nullptr, *ShdNParallEdit = nullptr, *ShdNShdCellSubModEdit = nullptr,
-            *ShdNSubModEdit = nullptr, *ShdNbShdSubModEdit = nullptr;
+            *ShdNSubModEdit = nullptr, *ShdNbShdSubModEdit = nullptr, *ShdDiffuseFracEdit = nullptr;
+  QPushButton* ShdLoss_SubModHelpBtn = nullptr;
   QGroupBox *ShdCelRevConfigGroupB = nullptr, *ShdModuleConfigGroupB = nullptr, *ShdDistribGroupB = nullptr,
-            *ShdNbCellsEffectGroupB = nullptr;
+            *ShdNbCellsEffectGroupB = nullptr, *ShdLoss_SubModGroupB = nullptr;
 
  protected:
   void OnExecute() override;
@@ -132,6 +139,8 @@ class TArrayCharactForm : public TFormAnc {
   int fStudyKind = 1;
   std::unique_ptr<TPVModuleShd> fShdModule;
   std::unique_ptr<TCaractOmbrePlot> fShadingPlot;
+  std::unique_ptr<TShdFactorSubModPlot> fSubModPlot;
+  double fDiffFraction = 15;
   std::unique_ptr<TSidePlotForm> fSidePlot;
   TShdPageFigures fShdFigures;
   bool fDraggingForced = false;

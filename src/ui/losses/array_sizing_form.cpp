@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QButtonGroup>
 #include <QPointer>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
@@ -19,6 +21,8 @@
 namespace tarvik::ui {
 
 namespace {
+
+constexpr int kArraySizingModeId = 101;
 
 QPointer<TArraySizingForm>& SizingSlot() {
   static QPointer<TArraySizingForm> slot;
@@ -48,10 +52,16 @@ TArraySizingForm::TArraySizingForm(QWidget* aParent, TMainArray& aArray)
   SetHelpScreen(kArraySizingHelpTopic);
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
+  auto* plots = new QVBoxLayout;
   ArrayImage = new TPlotView(this, &fPlot);
   ArrayImage->setObjectName(QStringLiteral("ArrayImage"));
-  ArrayImage->setMinimumSize(420, 340);
-  top->addWidget(ArrayImage, 1);
+  ArrayImage->setMinimumSize(420, 250);
+  plots->addWidget(ArrayImage, 1);
+  HistoImage = new TPlotView(this, &fHisto);
+  HistoImage->setObjectName(QStringLiteral("HistoImage"));
+  HistoImage->setMinimumSize(420, 250);
+  plots->addWidget(HistoImage, 1);
+  top->addLayout(plots, 1);
   SizingCharactGroupB = new QGroupBox(this);
   SizingCharactGroupB->setObjectName(QStringLiteral("SizingCharactGroupB"));
   auto* g = new QGridLayout(SizingCharactGroupB);
@@ -96,14 +106,36 @@ TArraySizingForm::TArraySizingForm(QWidget* aParent, TMainArray& aArray)
   g->setRowStretch(row + 1, 1);
   SizingCharactGroupB->setMinimumWidth(330);
   g->setColumnStretch(0, 1);
-  top->addWidget(SizingCharactGroupB);
+  auto* right = new QVBoxLayout;
+  right->addWidget(SizingCharactGroupB, 1);
+  ModeRadioGroupB = new QGroupBox(this);
+  ModeRadioGroupB->setObjectName(QStringLiteral("ModeRadioGroupB"));
+  auto* ml = new QVBoxLayout(ModeRadioGroupB);
+  fModeButtons = new QButtonGroup(ModeRadioGroupB);
+  const auto modeRadio = [&](QRadioButton*& bButton, const char* aName, int aMode) {
+    bButton = new QRadioButton(ModeRadioGroupB);
+    bButton->setObjectName(QString::fromLatin1(aName));
+    fModeButtons->addButton(bButton, aMode);
+    ml->addWidget(bButton);
+  };
+  modeRadio(HoursRadioB, "HoursRadioB", 1);
+  modeRadio(IrradRadioB, "IrradRadioB", 2);
+  modeRadio(EnergyRadioB, "EnergyRadioB", 3);
+  right->addWidget(ModeRadioGroupB);
+  top->addLayout(right);
   root->addLayout(top, 1);
   AddButtonRow(root, brClose | brHelp);
+  // The histogram's mode is the window's one binding: a click shows it at once.
+  TransferController().AddRecInt(kArraySizingModeId, fHisto.Mode, ModeRadioGroupB, fModeButtons);
+  TransferController().OnVariableChanged = [this] { StoreVariables(); };
   SetTextLanguage();
   StoreVariables();
 }
 
-TArraySizingForm::~TArraySizingForm() { ArrayImage->SetPlot(nullptr); }
+TArraySizingForm::~TArraySizingForm() {
+  ArrayImage->SetPlot(nullptr);
+  HistoImage->SetPlot(nullptr);
+}
 
 void TArraySizingForm::SetArray(TMainArray& aArray) {
   fArray = &aArray;
@@ -138,7 +170,9 @@ void TArraySizingForm::StoreVariables() {
   }
   fPlot.Array = fArray;
   fPlot.Temps = temps;
+  fHisto.Array = fArray;
   ArrayImage->Invalidate();
+  HistoImage->Invalidate();
   TransferController().StoreVariables();
 }
 
@@ -146,6 +180,10 @@ void TArraySizingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("Array_InvSizingCond"));
   SizingCharactGroupB->setTitle(UiText("PowerSizingChar", toCapital));
+  ModeRadioGroupB->setTitle(UiText("Histogram", toCapital));
+  HoursRadioB->setText(UiText("IrradAsHours", toCapital));
+  IrradRadioB->setText(UiText("IrradAskWh_m2", toCapital));
+  EnergyRadioB->setText(UiText("ACEnergyAskWh", toCapital));
   if (FormReady()) StoreVariables();
 }
 

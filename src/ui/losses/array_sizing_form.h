@@ -5,12 +5,15 @@
 // dialog refreshes it after each change, and closes it when it closes.
 #include <memory>
 
+#include "plot/array/sizing_histo_plot.h"
 #include "plot/array/voltage_sizing_plot.h"
 #include "ui/framework/form_anc.h"
 #include "ui/losses/array_sizing_rules.h"
 
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
+class QRadioButton;
 
 namespace tarvik {
 class TMainArray;
@@ -32,8 +35,11 @@ class TArraySizingForm : public TFormAnc {
   void StoreVariables();
   const TArraySizingFigures& Figures() const { return fFigures; }
   TArrayVoltageSizingPlot& VoltagePlot() { return fPlot; }
+  TArraySizingHisto& Histogram() { return fHisto; }
 
-  TPlotView* ArrayImage = nullptr;
+  TPlotView *ArrayImage = nullptr, *HistoImage = nullptr;
+  QGroupBox* ModeRadioGroupB = nullptr;
+  QRadioButton *HoursRadioB = nullptr, *IrradRadioB = nullptr, *EnergyRadioB = nullptr;
   QGroupBox* SizingCharactGroupB = nullptr;
   QLabel *PNomArraySTCVLabel = nullptr, *PMaxArrayCCLabel = nullptr, *PMaxArrayCCVLabel = nullptr,
          *PNomACInverterVLabel = nullptr, *PMaxACInverterLabel = nullptr, *PMaxACInverterVLabel = nullptr,
@@ -47,6 +53,8 @@ class TArraySizingForm : public TFormAnc {
  private:
   TMainArray* fArray;
   TArrayVoltageSizingPlot fPlot;
+  TArraySizingHisto fHisto;
+  QButtonGroup* fModeButtons = nullptr;
   TArraySizingFigures fFigures;
 };
 

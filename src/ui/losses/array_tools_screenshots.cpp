@@ -11,12 +11,15 @@
 #include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/array/shaded_cell_plot.h"
+#include "plot/array/submod_loss_plot.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/losses/array_behaviour_form.h"
+#include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/main_window.h"
@@ -32,6 +35,26 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("array_behaviour_mismatch"), [](TScreenshotEnv& env, const QString& file) {
                       TArrayCharactForm dlg(&env.Main, 1);
                       dlg.Pages->setCurrentIndex(1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The bypass diodes' study of the list's module, its sub-modules taken along its length.
+  bTable.push_back({QStringLiteral("side_plot_submod_loss"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm tool(&env.Main, 1);
+                      tool.show();
+                      if (tool.Module() == nullptr) return false;
+                      TPVModuleShd shd;
+                      shd.CopyInstShd(*tool.Module(), msArrCharact);
+                      shd.SubModLayout = slInLength;
+                      TShdFactorSubModPlot plot(&shd);
+                      TSidePlotForm side(&env.Main, &plot, 0, 0, 720, 540);
+                      return ScreenshotGrab(side, file);
+                    }});
+  // The demo variant's first sub-array, loss effect by loss effect.
+  bTable.push_back({QStringLiteral("array_losses_plot"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+                      if (array == nullptr || array->SubArray(1) == nullptr) return false;
+                      TArrayLossesPlotForm dlg(&env.Main, *array->SubArray(1));
                       return ScreenshotGrab(dlg, file);
                     }});
   // The demo variant's array against its inverter.

@@ -1,0 +1,159 @@
+// The loss of a shaded string against its number of shaded sub-modules (see submod_loss_plot.h).
+#include "plot/array/submod_loss_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "components/iv_shading/pv_module_shd.h"
+#include "util/core/texts.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr uint32_t kSmColours[4] = {0xA00000, 0xFF0080, 0x00FF00, 0x0080FF};  // $BBGGRR
+constexpr const char* kSmTitles[4] = {"MPPT on One string", "MPPT on Two strings", "MPPT on three strings",
+                                      "MPPT on ten strings"};
+// The shading level of a half-shaded sub-module: two of its four corners.
+constexpr int32_t kSmHalfShaded = 2;
+
+double SmMpp(TProfile& aP) {
+  double v = 0, i = 0;
+  return aP.NPtsEff >= 2 ? aP.MaximumProduit(1e-4, v, i, 3, 0.995, 0.98) : 0.0;
+}
+
+// The ten strings' curve is noisy (the input's maximum jumps between the strings' knees): straight pieces through
+// the means of three points at four anchors.
+void SmSmooth(std::vector<TContentPoint>& bPts, int32_t aN) {
+  if (aN < 8 || static_cast<int32_t>(bPts.size()) != aN + 1) return;
+  const int32_t a[4] = {static_cast<int32_t>(std::lround(0.3 * aN)), static_cast<int32_t>(std::lround(0.5 * aN)),
+                        static_cast<int32_t>(std::lround(0.75 * aN)), aN - 2};
+  double y[4];
+  for (int k = 0; k < 4; ++k) y[k] = (bPts[a[k] - 2].Y + bPts[a[k] - 1].Y + bPts[a[k]].Y) / 3;
+  for (int32_t p = a[0] - 2; p <= aN; ++p) {
+    const int seg = p + 1 <= a[1] ? 0 : p + 1 <= a[2] ? 1 : 2;
+    const double x = p + 1;
+    bPts[static_cast<size_t>(p)].Y = y[seg] + (y[seg + 1] - y[seg]) * (x - a[seg]) / (a[seg + 1] - a[seg]);
+  }
+}
+
+}  // namespace
+
+TSubModLossCurves SubModLossCurves(TPVModuleShd& m, const TSubModLossStudy& aS) {
+  TSubModLossCurves out;
+  const tSubModLayout lay = m.SubModLayout;
+  if (!m.IsThinFilm() && lay != slNotDef && lay != slInLength) {
+    out.Refused = true;
+    return out;
+  }
+  if (!m.IsValidModel()) return out;
+  const int32_t nDiode = std::max<int32_t>(m.NDiode, 1);
+  const int32_t n = std::max<int32_t>(aS.NModules, 1) * nDiode;
+  out.NSubModules = n;
+  m.CreatesProfiles(msModLayout);
+  const int32_t keepNCelP = m.NCelP;
+  (void)m.SetShdSubModules_IVProfile(aS.GlobInc, aS.GlobInc * aS.DiffFraction / 100, aS.TempPann, 1, m.NDiode);
+  m.NCelP = keepNCelP;
+  TProfile lit(1, 0), shd(1, 0);
+  lit.CopyInst(m.ShdSubModuleProfile(0));
+  shd.CopyInst(m.ShdSubModuleProfile(kSmHalfShaded));
+  if (lit.NPtsEff < 3 || shd.NPtsEff < 3) return out;
+  // Sub-modules alike in series: the voltages times their count.
+  TProfile litString(1, 0);
+  litString.CopyInst(&lit);
+  (void)litString.MultTableC(n, 1, 0);
+  const double ps = SmMpp(litString);
+  if (!(ps > 0)) return out;
+  TProfile shdPart(1, 0), litPart(1, 0), str(1, 0), input(1, 0), others(1, 0);
+  for (size_t c = 0; c < kSubModLossStrings.size(); ++c) {
+    const int32_t strings = kSubModLossStrings[c];
+    std::vector<TContentPoint>& pts = out.Loss[c];
+    pts.push_back({0, 0});
+    for (int32_t j = 1; j <= n; ++j) {
+      shdPart.CopyInst(&shd);
+      (void)shdPart.MultTableC(j, 1, 0);
+      str.CopyInst(&shdPart);
+      if (j < n) {
+        litPart.CopyInst(&lit);
+        (void)litPart.MultTableC(n - j, 1, 0);
+        (void)m.AddSerie(&litPart, &str, 1, 0, 0);
+      }
+      // The input: the shaded string and the others unshaded, at one voltage.
+      input.CopyInst(&str);
+      if (strings > 1) {
+        others.CopyInst(&litString);
+        (void)m.AddParall(&others, &input, 2, strings - 1, n, 0, 0);
+      }
+      const double pShaded = SmMpp(input);
+      const double pd = pShaded - ps * (strings - 1);
+      pts.push_back({static_cast<double>(j), 100 * (ps - pd) / ps});
+    }
+    if (strings == 10) SmSmooth(pts, n);
+  }
+  return out;
+}
+
+TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModules) {
+  TCurveSetContent c;
+  c.TitleLines.push_back("Loss on the shaded string as f (Nb of shaded submodules)");
+  c.AxisX = {T("NumberOfShadedSubmodules", toCapital), 0, 3.0 * aNModules, 6, 2, true};
+  c.AxisY = {"Loss factor [% of shaded string]", 0, 100, 10, 2, true};
+  if (aC.Refused) {
+    c.TitleLines.push_back("This tool is only pertinent for a PV crystalline module");
+    c.TitleLines.push_back("for which the sub-modules are disposed in length");
+    return c;
+  }
+  const int32_t n = aC.NSubModules;
+  if (n <= 0 || aC.Loss[0].empty()) return c;
+  const double lf = aC.Loss[0].back().Y;
+  // Between the two linear models.
+  TContentChannel& band = c.Channels.emplace_back();
+  band.Number = 6;
+  band.Line = TContentLine::clSingle;
+  band.Color = 0xE2E2E2;
+  band.Points = {{0, 0}, {static_cast<double>(n), lf / 6}, {static_cast<double>(n), lf}, {0, 0}};
+  for (size_t k = 0; k < aC.Loss.size(); ++k) {
+    TContentChannel& ch = c.Channels.emplace_back();
+    ch.Number = static_cast<int>(k) + 1;
+    ch.Title = kSmTitles[k];
+    ch.Line = TContentLine::clDouble;
+    ch.Color = kSmColours[k];
+    ch.Points = aC.Loss[k];
+  }
+  const auto ref = [&](std::vector<TContentPoint> aPts, uint32_t aColour, const char* aTitle) {
+    TContentChannel& ch = c.Channels.emplace_back();
+    ch.Number = 5;
+    ch.Title = aTitle;
+    ch.Line = TContentLine::clDotLineM;
+    ch.Color = aColour;
+    ch.Points = std::move(aPts);
+  };
+  ref({{0, 0}, {static_cast<double>(n), lf}}, 0x000000, "Linear, submod. fully shaded");
+  ref({{0, 0}, {static_cast<double>(n), lf / 6}}, 0x000080, "Linear, lower cell shaded");
+  ref({{n / 3.0, 0}, {n / 3.0, 100}}, 0x000000, "1/3 of submodules shaded");
+  TContentText bottom;
+  bottom.Text = "Bottom submodules";
+  bottom.At = {n / 6.0, 92};
+  bottom.OffsetYmm = 2;
+  bottom.PosHor = 1;
+  c.Texts.push_back(bottom);
+  TContentText na;
+  na.Text = "Fraction of bottom cell shaded: model not applicable";
+  na.At = {0.55 * n, 0};
+  na.OffsetYmm = 4;
+  na.PosHor = 0;
+  c.Texts.push_back(na);
+  return c;
+}
+
+void TShdFactorSubModPlot::Paint() {
+  if (Module == nullptr) return;
+  Curves = SubModLossCurves(*Module, Study);
+  Content = SubModLossContent(Curves, Study.NModules);
+  ++Paints;
+  TCurveSetPlot::Paint();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,116 @@
+#include "ui/losses/array_losses_plot_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "plot/content/array_loss_plot.h"
+#include "project/array/sub_array.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr int kAlIrradId = 101, kAlAngleId = 102, kAlBeamId = 103, kAlTambId = 104, kAlWindId = 105,
+              kAlTracerId = 111;
+}  // namespace
+
+TPVArrayPlot::TPVArrayPlot(const TSubArray& aSubArray)
+    : TCurveSetPlot({}, tPlotMode::pmImage), SubArray(aSubArray), Conditions(DefaultArrayPlotConditions(aSubArray)) {}
+
+void TPVArrayPlot::Paint() {
+  Values = {};
+  Content = ArrayCharacteristicsPlot(SubArray, Conditions, Values) ? ArrayLossPlotContent(Values) : TCurveSetContent{};
+  TCurveSetPlot::Paint();
+}
+
+int TArrayLossesPlotForm::Execute(QWidget* aParent, const TSubArray& aSubArray) {
+  TArrayLossesPlotForm form(aParent, aSubArray);
+  return form.TFormAnc::Execute();
+}
+
+TArrayLossesPlotForm::TArrayLossesPlotForm(QWidget* aParent, const TSubArray& aSubArray)
+    : TFormAnc(aParent, QStringLiteral("ArrayLossesPlotForm")), fPlot(aSubArray) {
+  setObjectName(QStringLiteral("ArrayLossesPlotForm"));
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  PVArrayImage = new TPlotView(this, &fPlot);
+  PVArrayImage->setObjectName(QStringLiteral("PVArrayImage"));
+  PVArrayImage->setMinimumSize(520, 400);
+  top->addWidget(PVArrayImage, 1);
+  auto* right = new QVBoxLayout;
+  auto* cond = new QGroupBox(this);
+  cond->setObjectName(QStringLiteral("ExternalCondGroupB"));
+  SetCaption(cond, TTextKey("ExternalConditions", toCapital));
+  auto* cg = new QGridLayout(cond);
+  IrradEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("IrradEdit"), 6);
+  IncidAngleEdit = AddEditRow(cg, 1, TTextKey("IncidenceAngle", toCapital), uiDeg, QStringLiteral("IncidAngleEdit"), 6);
+  BeamGlobalEdit = AddEditRow(cg, 2, TTextKey("BeamGlobal", toCapital), uiPCent, QStringLiteral("BeamGlobalEdit"), 6);
+  TambEdit = AddEditRow(cg, 3, TTextKey("AmbientTemper", toCapital), uiDegC, QStringLiteral("TambEdit"), 6);
+  WindVelEdit = AddEditRow(cg, 4, TTextKey("WindVelocity", toCapital), uim_s, QStringLiteral("WindVelEdit"), 6);
+  right->addWidget(cond);
+  auto* effects = new QGroupBox(this);
+  effects->setObjectName(QStringLiteral("LossEffectGroupB"));
+  SetCaption(effects, TTextKey("LossEffect", toCapital));
+  auto* el = new QVBoxLayout(effects);
+  const auto box = [&](QCheckBox*& bBox, const char* aName, const char* aKey) {
+    bBox = new QCheckBox(effects);
+    bBox->setObjectName(QString::fromLatin1(aName));
+    SetCaption(bBox, TTextKey(aKey, toCapital));
+    el->addWidget(bBox);
+  };
+  box(NomCondCheckB, "NomCondCheckB", "NominalConditions");
+  box(QualityCheckB, "QualityCheckB", "ModQual");
+  box(MismatchCheckB, "MismatchCheckB", "ArrayMismatch");
+  box(IncidAngleCheckB, "IncidAngleCheckB", "IncidenceAngleEffect");
+  box(TempCheckB, "TempCheckB", "TemperatureEffect");
+  box(OhmicCheckB, "OhmicCheckB", "WiringOhmicLoss");
+  box(DiodeCheckB, "DiodeCheckB", "SerieDiodeLoss");
+  // The nominal conditions are always the first curve.
+  NomCondCheckB->setEnabled(false);
+  right->addWidget(effects);
+  right->addStretch(1);
+  top->addLayout(right);
+  root->addLayout(top, 1);
+  AddButtonRow(root, brClose);
+  TransferController().OnVariableChanged = [this] { StoreVariables(); };
+}
+
+TArrayLossesPlotForm::~TArrayLossesPlotForm() { PVArrayImage->SetPlot(nullptr); }
+
+void TArrayLossesPlotForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TArrayPlotConditions& k = fPlot.Conditions;
+  c.AddRecReal(kAlIrradId, 6, 0, 0, 1200, 1, k.GlobInc, IrradEdit);
+  c.AddRecAngle(kAlAngleId, 6, 0, 0, 80, [&k] { return k.AngIncid; }, [&k](double aValue) { k.AngIncid = aValue; },
+                IncidAngleEdit);
+  c.AddRecReal(kAlBeamId, 6, 0, 0, 100, 100, k.Dir_Global, BeamGlobalEdit);
+  c.AddRecReal(kAlTambId, 6, 0, -20, 50, 1, k.Tamb, TambEdit);
+  c.AddRecReal(kAlWindId, 6, 0, 0, 10, 1, k.WindSpeed, WindVelEdit);
+  QCheckBox* boxes[7] = {NomCondCheckB, QualityCheckB, MismatchCheckB, IncidAngleCheckB,
+                         TempCheckB,    OhmicCheckB,   DiodeCheckB};
+  for (int i = 0; i < 7; ++i) c.AddRecBoolean(kAlTracerId + i, k.Tracer[static_cast<size_t>(i + 1)], boxes[i]);
+  StoreVariables();
+}
+
+void TArrayLossesPlotForm::StoreVariables() {
+  fPlot.Conditions.Tracer[1] = true;
+  TransferController().StoreVariables();
+  PVArrayImage->Invalidate();
+}
+
+void TArrayLossesPlotForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("PVArrayBehaviourLoss"));
+  NomCondCheckB->setText(UiText("NominalConditions", toCapital) + QStringLiteral(" (25°C)"));
+}
+
+}  // namespace tarvik::ui

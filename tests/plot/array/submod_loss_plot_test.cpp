@@ -1,0 +1,77 @@
+// The loss of a shaded string of 20 demo modules (3 bypass diodes each) against its shaded sub-modules: none
+// costs nothing, one bypassed sub-module of 60 costs about a sixtieth, the whole string shaded costs what one
+// half-shaded sub-module loses against a lit one, more strings on the input share the loss differently, and a
+// module whose sub-modules lie across its width is refused.
+#include "plot/array/submod_loss_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "components/iv_shading/pv_module_shd.h"
+#include "util/files/dos_str.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+namespace {
+
+class SubModLossPlot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TPVModule mod;
+    TDOSStr f(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", dosRead);
+    mod.Read(f);
+    if (!mod.IsValidModel()) mod.SetFullModele();
+    ASSERT_EQ(mod.NDiode, 3);
+    Shd.CopyInstShd(mod, msArrCharact);
+  }
+  TPVModuleShd Shd;
+  TSubModLossStudy Study;
+};
+
+TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
+  Shd.SubModLayout = slInLength;
+  const TSubModLossCurves c = SubModLossCurves(Shd, Study);
+  ASSERT_FALSE(c.Refused);
+  ASSERT_EQ(c.NSubModules, 60);
+  for (const auto& curve : c.Loss) ASSERT_EQ(curve.size(), 61u);
+  const auto& one = c.Loss[0];
+  EXPECT_DOUBLE_EQ(one[0].Y, 0);
+  // One sub-module bypassed of 60: a sixtieth of the power, and a little more for the diode's drop.
+  EXPECT_GT(one[1].Y, 100.0 / 60 * 0.9);
+  EXPECT_LT(one[1].Y, 100.0 / 60 * 1.6);
+  // Every sub-module alike shaded: the string loses what one shaded sub-module loses against a lit one.
+  TProfile lit(1, 0), shd(1, 0);
+  lit.CopyInst(Shd.ShdSubModuleProfile(0));
+  shd.CopyInst(Shd.ShdSubModuleProfile(2));
+  double v = 0, i = 0;
+  const double pLit = lit.MaximumProduit(1e-4, v, i, 3, 0.995, 0.98);
+  const double pShd = shd.MaximumProduit(1e-4, v, i, 3, 0.995, 0.98);
+  EXPECT_NEAR(one.back().Y, 100 * (1 - pShd / pLit), 0.5);
+  // The losses never exceed the fully shaded linear model by much, and stay positive.
+  for (const auto& curve : c.Loss)
+    for (const TContentPoint& p : curve) {
+      EXPECT_GE(p.Y, -0.5) << p.X;
+      EXPECT_LE(p.Y, 100.5) << p.X;
+    }
+  // With two strings on the input, a third of the first string shaded loses more than the single string (the
+  // input's voltage follows the unshaded string).
+  EXPECT_GT(c.Loss[1][20].Y, c.Loss[0][20].Y);
+  const TCurveSetContent content = SubModLossContent(c, Study.NModules);
+  EXPECT_EQ(content.AxisX.ValMax, 60);
+  ASSERT_NE(content.Channel(1), nullptr);
+  EXPECT_EQ(content.Channel(1)->Title, "MPPT on One string");
+}
+
+TEST_F(SubModLossPlot, SubModulesAcrossTheWidthAreRefused) {
+  Shd.SubModLayout = slInWidth;
+  const TSubModLossCurves c = SubModLossCurves(Shd, Study);
+  EXPECT_TRUE(c.Refused);
+  const TCurveSetContent content = SubModLossContent(c, Study.NModules);
+  EXPECT_EQ(content.Channels.size(), 0u);
+  ASSERT_GE(content.TitleLines.size(), 2u);
+  EXPECT_EQ(content.TitleLines[1], "This tool is only pertinent for a PV crystalline module");
+}
+
+}  // namespace
+}  // namespace tarvik
