@@ -581,6 +581,34 @@ TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   EXPECT_DOUBLE_EQ((*provision)->Price, 90.0);
 }
 
+TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) {
+  struct Case {
+    const char* Project;
+    bool Water;     // the water cost in place of the financial summary
+    bool Overview;  // the system overview button
+  } const cases[] = {{"Greensboro_StandAlone.PRJ", false, false}, {"Greensboro_Pumping.PRJ", true, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(c.Project)))) << c.Project;
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr) << c.Project;
+    ASSERT_NO_FATAL_FAILURE(Open()) << c.Project;
+    EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("WaterCostGroupB"))->isVisible(), c.Water) << c.Project;
+    EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("FinancialSummaryGroupB"))->isVisible(), !c.Water) << c.Project;
+    EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("SystemOverviewBtn"))->isVisible(), c.Overview) << c.Project;
+    EXPECT_EQ(Dlg->UsedEnergyLabel()->isVisible(), !c.Water) << c.Project;
+    // The default cost lists of the system, no change of the user's: Cancel asks nothing, writes nothing.
+    EXPECT_GT(Dlg->InvestmentTree()->topLevelItemCount(), 0) << c.Project;
+    for (int page = 0; page < Dlg->Pages()->count(); ++page) GoTo(static_cast<tEcoPage>(page));
+    EXPECT_FALSE(OkButton()->isEnabled()) << c.Project;
+    const std::vector<std::string> before = Variant->EcoEvaluation.Lines;
+    tarvik_testing::Press(CancelButton());
+    ASSERT_FALSE(Dlg->isVisible()) << c.Project;
+    EXPECT_EQ(Variant->EcoEvaluation.Lines, before) << c.Project;
+    Dlg.reset();
+  }
+  EXPECT_TRUE(Hook.Messages().empty());
+}
+
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
