@@ -33,6 +33,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
+#include "ui/economics/eco_provision_form.h"
 #include "ui/economics/eco_evaluation_session.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
@@ -160,6 +161,19 @@ TEST(EcoEvaluationRules, CostItemsMovedAndRemovedWhereTheyAre) {
   EXPECT_EQ(RemoveCostItems(e, true, {a}), 1);
   EXPECT_EQ(order(), "b");
   EXPECT_EQ(RemoveCostItems(e, false, {b}), 0);  // not of the operating list
+}
+
+TEST(EcoEvaluationRules, AComputedAmountGoesToOneItem) {
+  TEcoEvaluation e;
+  // A provision under the maintenance, another at the top: the first in the list's order takes it, alone.
+  auto maintenance = std::make_unique<TOperatingCost>(&e, opeMaintenance, "Maintenance");
+  maintenance->Subcosts.push_back(std::make_unique<TOperatingCost>(&e, opeInverterReplacement, "under"));
+  e.OperatingCostList.push_back(std::move(maintenance));
+  e.OperatingCostList.push_back(std::make_unique<TOperatingCost>(&e, opeInverterReplacement, "top"));
+  ASSERT_TRUE(WriteOperatingAmount(e, opeInverterReplacement, 90.0));
+  EXPECT_DOUBLE_EQ(e.OperatingCostList[0]->Subcosts[0]->Price, 90.0);
+  EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 0.0);
+  EXPECT_FALSE(WriteOperatingAmount(e, opeFuel, 10.0));
 }
 
 // The number a label begins with, its thousands separators dropped (the thread's are none here).
@@ -532,6 +546,67 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
   EXPECT_EQ(e.OperatingCostList.size(), n);
   EXPECT_EQ(e.OperatingCostList[1]->Name, "Roof insurance");
   EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 50.0);
+}
+
+TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  // The row of the provision has its button.
+  ASSERT_NE(Dlg->findChild<QPushButton*>(QStringLiteral("computeCost%1").arg(static_cast<int>(opeInverterReplacement))),
+            nullptr);
+  const auto provision = std::find_if(e.OperatingCostList.begin(), e.OperatingCostList.end(),
+                                      [](const auto& i) { return i->CostIdent == opeInverterReplacement; });
+  ASSERT_NE(provision, e.OperatingCostList.end());
+  // The demo's inverter of 900 over a lifetime typed to 10 years: 90 a year.
+  {
+    TEcoReplacementProvisionForm d(Dlg.get(), e, opeInverterReplacement);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(d));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoProvisionLifeId), QStringLiteral("10")));
+    EXPECT_EQ(d.ProvisionLabel()->text(), QStringLiteral("90"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    ASSERT_FALSE(d.isVisible());
+  }
+  EXPECT_DOUBLE_EQ(e.InvertersLifeTime, 10.0);
+  EXPECT_DOUBLE_EQ((*provision)->Price, 90.0);
+  // Escape gives the lifetime back and writes nothing.
+  {
+    TEcoReplacementProvisionForm d(Dlg.get(), e, opeInverterReplacement);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(d));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoProvisionLifeId), QStringLiteral("5")));
+    EXPECT_EQ(d.ProvisionLabel()->text(), QStringLiteral("180"));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    ASSERT_FALSE(d.isVisible());
+  }
+  EXPECT_DOUBLE_EQ(e.InvertersLifeTime, 10.0);
+  EXPECT_DOUBLE_EQ((*provision)->Price, 90.0);
+}
+
+TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) {
+  struct Case {
+    const char* Project;
+    bool Water;     // the water cost in place of the financial summary
+    bool Overview;  // the system overview button
+  } const cases[] = {{"Greensboro_StandAlone.PRJ", false, false}, {"Greensboro_Pumping.PRJ", true, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(c.Project)))) << c.Project;
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr) << c.Project;
+    ASSERT_NO_FATAL_FAILURE(Open()) << c.Project;
+    EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("WaterCostGroupB"))->isVisible(), c.Water) << c.Project;
+    EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("FinancialSummaryGroupB"))->isVisible(), !c.Water) << c.Project;
+    EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("SystemOverviewBtn"))->isVisible(), c.Overview) << c.Project;
+    EXPECT_EQ(Dlg->UsedEnergyLabel()->isVisible(), !c.Water) << c.Project;
+    // The default cost lists of the system, no change of the user's: Cancel asks nothing, writes nothing.
+    EXPECT_GT(Dlg->InvestmentTree()->topLevelItemCount(), 0) << c.Project;
+    for (int page = 0; page < Dlg->Pages()->count(); ++page) GoTo(static_cast<tEcoPage>(page));
+    EXPECT_FALSE(OkButton()->isEnabled()) << c.Project;
+    const std::vector<std::string> before = Variant->EcoEvaluation.Lines;
+    tarvik_testing::Press(CancelButton());
+    ASSERT_FALSE(Dlg->isVisible()) << c.Project;
+    EXPECT_EQ(Variant->EcoEvaluation.Lines, before) << c.Project;
+    Dlg.reset();
+  }
+  EXPECT_TRUE(Hook.Messages().empty());
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

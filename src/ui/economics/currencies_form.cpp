@@ -203,7 +203,7 @@ void TCurrenciesForm::OnDelete(int aNb) {
     Tell(UiText("RefCurrencyError"), mtWarning);
     return;
   }
-  if (!UiMessages().Ask(this, UiText("DelCurrencyXXConfirm").arg(CurQ(fList.CurrencyCode(aNb)), CurQ(fList.CurrencyName(aNb))),
+  if (!UiMessages().Ask(this, CurQ(T("DelCurrencyXXConfirm", {fList.CurrencyCode(aNb), fList.CurrencyName(aNb)})),
                         UiText("Delete", toCapital)))
     return;
   fList.DeleteCurrency(aNb);

@@ -39,6 +39,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
+#include "ui/economics/eco_provision_form.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
@@ -804,10 +805,25 @@ void TEcoEvaluationForm::FillTrees() {
     aRow->setFont(kOpeName, f);
     aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
   };
+  // The provisions and the fuel are computed in their dialogs, opened by a button in the row.
+  const auto computedButton = [this](QTreeWidgetItem* aRow, tOperatingCostIdent aIdent) {
+    if (ReplacedComponent(aIdent) == invNone && aIdent != opeFuel) return;
+    auto* b = new QPushButton(QStringLiteral("\u2026"));
+    b->setObjectName(QStringLiteral("computeCost%1").arg(static_cast<int>(aIdent)));
+    b->setToolTip(UiText(aIdent == opeFuel ? "FuelForBackUpGen" : "UiEcoCalculateProvision"));
+    b->setMaximumWidth(26);
+    connect(b, &QPushButton::clicked, this, [this, aIdent] { OnComputedCost(aIdent); });
+    fOpeTree->setItemWidget(aRow, kOpeSign, b);
+  };
   for (auto& item : e.OperatingCostList) {
     auto* top = new QTreeWidgetItem(fOpeTree);
     opeRow(top, *item, false);
-    for (auto& sub : item->Subcosts) opeRow(new QTreeWidgetItem(top), *sub, true);
+    computedButton(top, item->CostIdent);
+    for (auto& sub : item->Subcosts) {
+      auto* row = new QTreeWidgetItem(top);
+      opeRow(row, *sub, true);
+      computedButton(row, sub->CostIdent);
+    }
   }
   fOpeTree->expandAll();
   fFilling = false;
@@ -946,6 +962,28 @@ void TEcoEvaluationForm::OnEditCost(bool aInvestment) {
     result = dlg.Execute();
   }
   if (result == mrOk) Refresh();
+}
+
+void TEcoEvaluationForm::OnComputedCost(tOperatingCostIdent aIdent) {
+  if (TransferController().RestoreVariables() != 0) return;
+  TEcoEvaluation& e = fSession.Eco();
+  int result = mrCancel;
+  if (aIdent == opeFuel) {
+    TEcoFuelCostForm dlg(this, e);
+    result = dlg.Execute();
+  } else {
+    if (e.InvestmentCostAmount(ReplacedComponent(aIdent)) == 0.0) {
+      const char* key = aIdent == opeBatteryReplacement ? "DefineBatteryPrice"
+                        : aIdent == opePumpReplacement  ? "DefinePumpPrice"
+                                                        : "DefineInverterPrice";
+      UiMessages().Tell(this, UiText(key), UiText("Warning", toCapital), mtWarning);
+      return;
+    }
+    TEcoReplacementProvisionForm dlg(this, e, aIdent);
+    result = dlg.Execute();
+  }
+  // The refresh fills the tree again, this row's button included: once the button's click is over.
+  if (result == mrOk) QTimer::singleShot(0, this, [this] { Refresh(); });
 }
 
 void TEcoEvaluationForm::OnRemoveCosts(bool aInvestment) {

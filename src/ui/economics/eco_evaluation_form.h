@@ -146,6 +146,7 @@ class TEcoEvaluationForm : public TFormAnc {
   QTreeWidget* TreeOf(bool aInvestment) const { return aInvestment ? fInvTree : fOpeTree; }
   TCostItemSet SelectedItems(bool aInvestment) const;
   void OnAddCost(bool aInvestment);
+  void OnComputedCost(tOperatingCostIdent aIdent);
   void OnEditCost(bool aInvestment);
   void OnRemoveCosts(bool aInvestment);
   void OnMoveCosts(bool aInvestment, bool aUp);

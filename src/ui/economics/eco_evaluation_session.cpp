@@ -153,6 +153,25 @@ void MoveCostItems(TEcoEvaluation& bEco, bool aInvestment, const TCostItemSet& a
     MoveIn(bEco.OperatingCostList, aItems, aUp);
 }
 
+namespace {
+
+TOperatingCost* FirstOperating(std::vector<std::unique_ptr<TOperatingCost>>& bList, tOperatingCostIdent aIdent) {
+  for (auto& item : bList) {
+    if (item->CostIdent == aIdent) return item.get();
+    if (TOperatingCost* sub = FirstOperating(item->Subcosts, aIdent)) return sub;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool WriteOperatingAmount(TEcoEvaluation& bEco, tOperatingCostIdent aIdent, double aAmount) {
+  TOperatingCost* item = FirstOperating(bEco.OperatingCostList, aIdent);
+  if (item == nullptr) return false;
+  item->Price = aAmount;
+  return true;
+}
+
 TEcoEvaluationSession::TEcoEvaluationSession() = default;
 TEcoEvaluationSession::~TEcoEvaluationSession() = default;
 

@@ -79,6 +79,11 @@ int RemoveCostItems(TEcoEvaluation& bEco, bool aInvestment, const TCostItemSet& 
 // block of them moves as a whole, and one at the edge of its level stays with those beside it.
 void MoveCostItems(TEcoEvaluation& bEco, bool aInvestment, const TCostItemSet& aItems, bool aUp);
 
+// Writes a computed yearly amount (a replacement provision, the fuel cost) into the one operating item of that
+// identifier met first in the list's order (a top-level item or a sub-item), so that the amount is counted once;
+// false when the list has none.
+bool WriteOperatingAmount(TEcoEvaluation& bEco, tOperatingCostIdent aIdent, double aAmount);
+
 class TEcoEvaluationSession {
  public:
   TEcoEvaluationSession();
