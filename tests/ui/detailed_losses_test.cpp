@@ -40,6 +40,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/losses/ohmic_page.h"
 #include "ui/losses/detailed_losses_rules.h"
@@ -494,6 +495,21 @@ TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesO
   tarvik_testing::Press(Dlg->Page(lpModule)->findChild<QPushButton*>(QStringLiteral("StringMismatchBtn")));
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(opened[0], opened[1]);
+  // The losses graph: the sub-array's characteristics with the quality loss just typed, the dialog still open.
+  Type(kLossQualityId, QStringLiteral("3.0"));
+  double plotted = 0;
+  const TSubArray* drawn = nullptr;
+  Dlg->RunTool = [&](TFormAnc& aTool) {
+    if (auto* graph = dynamic_cast<TArrayLossesPlotForm*>(&aTool)) {
+      drawn = &graph->Plot().SubArray;
+      plotted = drawn->PQualityModP;
+    }
+    return int(mrCancel);
+  };
+  tarvik_testing::Press(Dlg->ButtonRow()->findChild<QPushButton*>(QStringLiteral("LossGraphBtn")));
+  EXPECT_EQ(drawn, &s1);
+  EXPECT_DOUBLE_EQ(plotted, 3.0);
+  EXPECT_TRUE(Dlg->isVisible());
 }
 
 TEST_F(DetailedLossesFormTest, ApplyToAllGivesThePageOfOneSubArrayToTheOthers) {

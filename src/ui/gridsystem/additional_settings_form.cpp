@@ -71,10 +71,9 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
       fP50(AddSetP50Of(bVariant)),
       fPowerFactor(bVariant.Systeme.get()) {
   // What Cancel gives back is kept before opening sets its defaults.
-  fSysAtOpen = std::make_unique<TSysteme>();
-  fSysAtOpen->CopyInst(fSys);
-  fP50AtOpen = std::make_unique<TP50_P90>();
-  fP50AtOpen->CopyInst(&fP50);
+  fSysCopy = &KeepWholeCopy(fSys);
+  fP50Copy = &KeepWholeCopy(fP50);
+  TakeWholeCopies();
   fVariantCalculAtOpen = fVariant.Calcul;
   SetCaption(this, "EnergyManagement");
   auto* layout = new QVBoxLayout(this);
@@ -553,12 +552,14 @@ void TSystemeAddForm::OnExecute() {
 }
 
 void TSystemeAddForm::RevertModel() {
-  // The bindings first (they remembered the values opening set), then the copies from before opening over them.
+  // The bindings first; the framework then gives the system and the P50-P90 values back over them, whole.
   TFormAnc::RevertModel();
-  if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
-  if (fP50AtOpen) fP50.CopyInst(fP50AtOpen.get());
   // The energy the estimations are expressed in is the variant's own bit: given back with the rest.
   fVariant.Calcul = fVariantCalculAtOpen;
+}
+
+void TSystemeAddForm::ModelGivenBack() {
+  // P50-P90 values made by this opening go again.
   if (!fHadP50) fVariant.P50_P90.reset();
 }
 
@@ -675,12 +676,12 @@ void TSystemeAddForm::OnOverview() {
 }
 
 int TSystemeAddForm::CanClose() {
-  fP50Changed = fP50AtOpen && fP50.IsEqual(*fP50AtOpen, kAddSetP50Compared) != 0;
+  fP50Changed = fP50Copy->AtOpen() != nullptr && fP50.IsEqual(*fP50Copy->AtOpen(), kAddSetP50Compared) != 0;
   if (fP50Changed) {
     fP50.SetObjectEdited();
     fVariant.SetBit(kVCBitP50P90, true);
   }
-  const uint32_t diff = fSysAtOpen ? fSys.IsEqual(*fSysAtOpen, 0xFFFFFFFFu, true) : 0;
+  const uint32_t diff = fSysCopy->AtOpen() != nullptr ? fSys.IsEqual(*fSysCopy->AtOpen(), 0xFFFFFFFFu, true) : 0;
   fSystemChanged = (diff & (kAddSetDiffPowerFactor | kAddSetDiffInvTemp | kAddSetDiffGridLimit)) != 0;
   if (fSystemChanged) fSys.SetSimulParEdited();
   return mrOk;

@@ -97,6 +97,7 @@ class TSystemeAddForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void RevertModel() override;
+  void ModelGivenBack() override;
   int CanClose() override;
 
  private:
@@ -125,8 +126,8 @@ class TSystemeAddForm : public TFormAnc {
   bool fHadP50 = false;  // a definition made for the dialog goes again on Cancel
   TP50_P90& fP50;
   TPowerFactor fPowerFactor;
-  std::unique_ptr<TSysteme> fSysAtOpen;
-  std::unique_ptr<TP50_P90> fP50AtOpen;
+  const TWholeCopy<TSysteme>* fSysCopy = nullptr;
+  const TWholeCopy<TP50_P90>* fP50Copy = nullptr;
   uint32_t fVariantCalculAtOpen = 0;
   bool fInvAmbient = true;
   bool fSystemChanged = false, fP50Changed = false;

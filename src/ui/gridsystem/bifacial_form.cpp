@@ -46,8 +46,8 @@ TBiFacial& BifiOf(TMainArray& bArray) { return static_cast<TBiFacial&>(*bArray.B
 TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
     : TFormAnc(aParent, QStringLiteral("BifacialForm")), fArray(bArray), fBifacial(BifiOf(bArray)) {
   // What Cancel gives back is kept before opening brings the model's figures up to date.
-  fAtOpen = std::make_unique<TBiFacial>();
-  fAtOpen->CopyInst(fBifacial);
+  fBifiCopy = &KeepWholeCopy(fBifacial);
+  TakeWholeCopies();
   SetHelpScreen(kBifacialHelpTopic);
   SetCaption(this, "BifacialSystemDefinition");
   auto* outer = new QVBoxLayout(this);
@@ -272,11 +272,6 @@ void TBifacialForm::OnExecute() {
   Refresh();
 }
 
-void TBifacialForm::RevertModel() {
-  TFormAnc::RevertModel();
-  if (fAtOpen) fBifacial.CopyInst(*fAtOpen);
-}
-
 void TBifacialForm::SetModelKind(tBifacialModelKind aKind) {
   if (aKind == fBifacial.BifacialModelKind()) return;
   if (aKind != bmNotUsed) {
@@ -321,7 +316,7 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
     return v != nullptr ? v->GetMeteoPrj() : nullptr;
   };
   fGroundViews[aTrackers ? 1 : 0]->ChangedSinceOpening = [this] {
-    return fAtOpen == nullptr || fBifacial.IsEqual(*fAtOpen, 0xFFFFFFFFu, false) != 0;
+    return fBifiCopy->AtOpen() == nullptr || fBifacial.IsEqual(*fBifiCopy->AtOpen(), 0xFFFFFFFFu, false) != 0;
   };
   columns->addWidget(fGroundViews[aTrackers ? 1 : 0], 1);
   auto* group = new QGroupBox(aPage);
@@ -412,7 +407,7 @@ int TBifacialForm::CanClose() {
   // Only the model of the kind chosen stays.
   if (fBifacial.BifacialModelKind() != bmSheds2D) fBifacial.BiFacialShedModel.reset();
   if (fBifacial.BifacialModelKind() != bmTrackers2D) fBifacial.BiFacialTrackerModel.reset();
-  fChanged = fAtOpen && (fBifacial.IsEqual(*fAtOpen, 0xFFFFFFFFu, true) & 0x3FFFFu) != 0;
+  fChanged = fBifiCopy->AtOpen() != nullptr && (fBifacial.IsEqual(*fBifiCopy->AtOpen(), 0xFFFFFFFFu, true) & 0x3FFFFu) != 0;
   if (fChanged) fArray.SetSimulParEdited();
   return mrOk;
 }

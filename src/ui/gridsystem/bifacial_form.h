@@ -77,7 +77,6 @@ class TBifacialForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void RevertModel() override;
   int CanClose() override;
 
  private:
@@ -92,7 +91,7 @@ class TBifacialForm : public TFormAnc {
 
   TMainArray& fArray;
   TBiFacial& fBifacial;
-  std::unique_ptr<TBiFacial> fAtOpen;
+  const TWholeCopy<TBiFacial>* fBifiCopy = nullptr;
   bool fChanged = false;
   QRadioButton* fNotUsed = nullptr;
   QRadioButton* fSheds = nullptr;

@@ -169,10 +169,9 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
 
   // Cancel gives back all the dialog changes, from before opening makes the system a DC grid: the array with its
   // module, and the system with the DC grid's figures.
-  fArrayAtOpen = std::make_unique<TMainArray>();
-  fArrayAtOpen->CopyInst(fArray);
-  fSysAtOpen = std::make_unique<TSysteme>();
-  fSysAtOpen->CopyInst(fSys);
+  KeepWholeCopy(fArray);
+  KeepWholeCopy(fSys);
+  TakeWholeCopies();
 
   ChooseModule = [this]() -> std::unique_ptr<TObjPV> {
     int no = 0;
@@ -320,11 +319,8 @@ void TSystemegridDCForm::OnOpenModule() {
   Refresh();
 }
 
-void TSystemegridDCForm::RevertModel() {
-  // Every binding is a field of the array or the system: nothing else to give back (and the array given back may
-  // hold new sub-arrays, which the bindings no longer reach).
-  fArray.CopyInst(*fArrayAtOpen);
-  fSys.CopyInst(*fSysAtOpen);
+void TSystemegridDCForm::ModelGivenBack() {
+  // The array given back holds new sub-arrays: the one the dialog showed is gone.
   fSub = nullptr;
 }
 

@@ -62,7 +62,7 @@ class TSystemegridDCForm : public TFormAnc {
   void OnExecute() override;
   // The title names the variant.
   void SetTextLanguage() override;
-  void RevertModel() override;
+  void ModelGivenBack() override;
   int CanClose() override;
 
  private:
@@ -76,8 +76,6 @@ class TSystemegridDCForm : public TFormAnc {
   TSysteme& fSys;
   TMainArray& fArray;
   TSubArray* fSub = nullptr;
-  std::unique_ptr<TMainArray> fArrayAtOpen;
-  std::unique_ptr<TSysteme> fSysAtOpen;
   double fTRefVoc = -10, fTRefOper = 50;
   int fNSerieDefault = 0, fNStringsDefault = 0;
 

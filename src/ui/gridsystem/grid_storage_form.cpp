@@ -100,8 +100,14 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
       fVariant(bVariant),
       fSys(*bVariant.Systeme),
       fHadStorage(bVariant.GridStorage != nullptr) {
-  // What Cancel gives back is kept before the dialog makes or sets anything.
-  TakeOpeningCopies();
+  // What Cancel gives back is kept before the dialog makes or sets anything: the whole objects the dialog edits,
+  // not the whole variant (the notes typed beside it in the summary window belong to the variant and stay).
+  fSysCopy = &KeepWholeCopy(fSys);
+  fNeeds = bVariant.UserNeeds.get();
+  fNeedsCopy = &KeepWholeCopy(fNeeds);
+  fStorage = bVariant.GridStorage.get();
+  fStorageCopy = &KeepWholeCopy(fStorage);
+  TakeWholeCopies();
   fStorage = GsStorageOf(bVariant);
   if (!fStorage->GridUnavail) fStorage->GridUnavail = std::make_unique<TUnavailability>(fStorage);
   SetHelpScreen(kGridStorageHelpTopic);
@@ -630,29 +636,8 @@ void TGridStorageForm::OnExecute() {
   Refresh();
 }
 
-void TGridStorageForm::TakeOpeningCopies() {
-  fSysAtOpen = std::make_unique<TSysteme>();
-  fSysAtOpen->CopyInst(fSys);
-  fStorageAtOpen.reset();
-  if (fHadStorage) {
-    fStorageAtOpen = std::make_unique<TGridStorage>();
-    fStorageAtOpen->CopyInst(*fVariant.GridStorage);
-  }
-  fNeedsAtOpen.reset();
-  if (fVariant.UserNeeds) {
-    fNeedsAtOpen = std::make_unique<TUserNeeds>();
-    fNeedsAtOpen->CopyInst(*fVariant.UserNeeds);
-  }
-}
-
-void TGridStorageForm::RevertModel() {
-  // The whole objects the dialog edits, not the whole variant: the notes typed beside it in the summary window
-  // belong to the variant and stay.
-  // The bindings first (they remembered the values opening set), then the copies from before opening over them.
-  TFormAnc::RevertModel();
-  if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
-  if (fNeedsAtOpen && fVariant.UserNeeds) fVariant.UserNeeds->CopyInst(*fNeedsAtOpen);
-  if (fStorageAtOpen) fStorage->CopyInst(*fStorageAtOpen);
+void TGridStorageForm::ModelGivenBack() {
+  // A storage made by this opening goes again.
   if (!fHadStorage) {
     fVariant.GridStorage.reset();
     fStorage = nullptr;
@@ -1186,16 +1171,18 @@ int TGridStorageForm::CanClose() {
     if (!Ask(QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing")))
       return mrNone;
   }
-  if (fSys.usesUniversalBattery() && fSysAtOpen) {
-    fSysAtOpen->NBattSerie = fSys.NBattSerie;
-    fSysAtOpen->NBattParall = fSys.NBattParall;
+  const TGridStorage* storageAtOpen = fHadStorage ? fStorageCopy->AtOpen() : nullptr;
+  if (TSysteme* sysAtOpen = fSysCopy->Kept(); fSys.usesUniversalBattery() && sysAtOpen != nullptr) {
+    sysAtOpen->NBattSerie = fSys.NBattSerie;
+    sysAtOpen->NBattParall = fSys.NBattParall;
   }
-  if (fNeedsAtOpen && fVariant.UserNeeds && fNeedsAtOpen->IsValidUserneeds() && s.Strategy == gsNoStorage)
-    fVariant.UserNeeds->CopyInst(*fNeedsAtOpen);
-  if (s.Strategy == gsNoStorage && (!fStorageAtOpen || fStorageAtOpen->Strategy == gsNoStorage)) {
+  const TUserNeeds* needsAtOpen = fNeedsCopy->AtOpen();
+  if (needsAtOpen != nullptr && fVariant.UserNeeds && needsAtOpen->IsValidUserneeds() && s.Strategy == gsNoStorage)
+    fVariant.UserNeeds->CopyInst(*needsAtOpen);
+  if (s.Strategy == gsNoStorage && (storageAtOpen == nullptr || storageAtOpen->Strategy == gsNoStorage)) {
     // No storage chosen over none: the variant as it was, without a storage object.
-    if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
-    if (fStorageAtOpen) fStorage->CopyInst(*fStorageAtOpen);
+    if (fSysCopy->AtOpen() != nullptr) fSys.CopyInst(*fSysCopy->AtOpen());
+    if (storageAtOpen != nullptr) fStorage->CopyInst(*storageAtOpen);
     if (!fHadStorage) {
       fVariant.GridStorage.reset();
       fStorage = nullptr;
@@ -1203,8 +1190,8 @@ int TGridStorageForm::CanClose() {
     fSysChanged = fStorageChanged = false;
     return mrOk;
   }
-  fSysChanged = fSysAtOpen && fSys.IsEqual(*fSysAtOpen, 0xFFFFFFFFu, true) != 0;
-  fStorageChanged = !fStorageAtOpen || s.IsEqual(*fStorageAtOpen, 0xFFFFFFFFu, true) != 0;
+  fSysChanged = fSysCopy->AtOpen() != nullptr && fSys.IsEqual(*fSysCopy->AtOpen(), 0xFFFFFFFFu, true) != 0;
+  fStorageChanged = storageAtOpen == nullptr || s.IsEqual(*storageAtOpen, 0xFFFFFFFFu, true) != 0;
   if (fSysChanged || fStorageChanged) {
     const bool storage = s.Strategy != gsNoStorage;
     fSys.SetBit(kSysBitGridStorage, storage);

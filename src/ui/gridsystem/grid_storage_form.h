@@ -114,12 +114,11 @@ class TGridStorageForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void RevertModel() override;
+  void ModelGivenBack() override;
   int CanClose() override;
 
  private:
   // The system, storage and needs as they are before the dialog touches them (opening sets defaults).
-  void TakeOpeningCopies();
   void BuildStrategyPage(QWidget* aPage, int aBase);
   void BindStrategyPage(int aBase);
   void BuildPackPage(QWidget* aPage);
@@ -156,9 +155,10 @@ class TGridStorageForm : public TFormAnc {
   TSysteme& fSys;
   TGridStorage* fStorage = nullptr;
   bool fHadStorage = false;
-  std::unique_ptr<TSysteme> fSysAtOpen;
-  std::unique_ptr<TGridStorage> fStorageAtOpen;
-  std::unique_ptr<TUserNeeds> fNeedsAtOpen;
+  TUserNeeds* fNeeds = nullptr;  // the variant's needs at opening (none: no copy)
+  const TWholeCopy<TSysteme>* fSysCopy = nullptr;
+  const TWholeCopy<TUserNeeds>* fNeedsCopy = nullptr;
+  const TWholeCopy<TGridStorage>* fStorageCopy = nullptr;
   double fPNomPV = 0;
   tLoadType fLoadTypeIn = ltUnlimited;
   tUnavDefMode fDefModeAff = udRandom;

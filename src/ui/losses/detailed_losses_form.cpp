@@ -1,5 +1,7 @@
 #include "ui/losses/detailed_losses_form.h"
 
+#include "ui/losses/array_losses_plot_form.h"
+
 #include "ui/losses/ohmic_page.h"
 
 #include <algorithm>
@@ -168,6 +170,12 @@ void TDetailedLossesForm::BuildFrame() {
   fOverview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview",
                                      [this] { TSummaryForm::ShowSummary(parentWidget()); });  // the dashboard's companion
   fCircuit = ButtonRow()->AddButton(QStringLiteral("RSSystemCircuitBtn"), "SingleLineDiagram", [this] { OnCircuit(); });
+  // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
+  ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {
+    if (TransferController().RestoreVariables() != 0 || Sub() == nullptr) return;
+    TArrayLossesPlotForm graph(this, *Sub());
+    RunTool ? RunTool(graph) : graph.TFormAnc::Execute();
+  });
   connect(fSubArrays, &QComboBox::activated, this, [this](int i) { OnChangeSubArray(i); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     const int p = ActivePage();
