@@ -267,10 +267,9 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
 
   // Cancel gives back the array and the system whole, as they were before opening made the system a pumping one
   // and read its components.
-  fArrayAtOpen = std::make_unique<TMainArray>();
-  fArrayAtOpen->CopyInst(fArray);
-  fSysAtOpen = std::make_unique<TSysteme>();
-  fSysAtOpen->CopyInst(fSys);
+  KeepWholeCopy(fArray);
+  KeepWholeCopy(fSys);
+  TakeWholeCopies();
 
   ChooseComponent = [this](int aKind) -> std::unique_ptr<TObjPV> {
     int no = 0;
@@ -551,9 +550,8 @@ void TSystemPumpingForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObj
   Refresh();
 }
 
-void TSystemPumpingForm::RevertModel() {
-  fArray.CopyInst(*fArrayAtOpen);
-  fSys.CopyInst(*fSysAtOpen);
+void TSystemPumpingForm::ModelGivenBack() {
+  // The array given back holds new sub-arrays: the one the dialog showed is gone.
   fSub = nullptr;
 }
 

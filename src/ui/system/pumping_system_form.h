@@ -73,7 +73,9 @@ class TSystemPumpingForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void RevertModel() override;
+  // Every binding is a field of the array or the system, which come back whole: nothing else to give back.
+  void RevertModel() override {}
+  void ModelGivenBack() override;
   int CanClose() override;
 
  private:
@@ -95,8 +97,8 @@ class TSystemPumpingForm : public TFormAnc {
   TSysteme& fSys;
   TMainArray& fArray;
   TSubArray* fSub = nullptr;
-  std::unique_ptr<TMainArray> fArrayAtOpen, fArrayPrepared;
-  std::unique_ptr<TSysteme> fSysAtOpen, fSysPrepared;
+  std::unique_ptr<TMainArray> fArrayPrepared;
+  std::unique_ptr<TSysteme> fSysPrepared;
   std::unique_ptr<TDimensPump> fPreSizing;
   TPumpingDefaults fDefaults;
   std::string fSizingRemark;

@@ -192,10 +192,9 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
 
   // Cancel gives back the array and the system whole, as they were before opening made the system a stand-alone
   // one and read its components: the component dialogs opened from here edit the objects of the variant.
-  fArrayAtOpen = std::make_unique<TMainArray>();
-  fArrayAtOpen->CopyInst(fArray);
-  fSysAtOpen = std::make_unique<TSysteme>();
-  fSysAtOpen->CopyInst(fSys);
+  KeepWholeCopy(fArray);
+  KeepWholeCopy(fSys);
+  TakeWholeCopies();
 
   ChooseComponent = [this](int aKind) -> std::unique_ptr<TObjPV> {
     int no = 0;
@@ -930,9 +929,8 @@ void TSystemeBattForm::OnMonthlyTemperatures() {
   TSystemeBattTempForm::Execute(this, fSys);
 }
 
-void TSystemeBattForm::RevertModel() {
-  fArray.CopyInst(*fArrayAtOpen);
-  fSys.CopyInst(*fSysAtOpen);
+void TSystemeBattForm::ModelGivenBack() {
+  // The array given back holds new sub-arrays: the one the dialog showed is gone.
   fSub = nullptr;
 }
 

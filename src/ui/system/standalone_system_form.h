@@ -84,7 +84,9 @@ class TSystemeBattForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void RevertModel() override;
+  // Every binding is a field of the array or the system, which come back whole: nothing else to give back.
+  void RevertModel() override {}
+  void ModelGivenBack() override;
   int CanClose() override;
 
  private:
@@ -115,8 +117,6 @@ class TSystemeBattForm : public TFormAnc {
   TSysteme& fSys;
   TMainArray& fArray;
   TSubArray* fSub = nullptr;
-  std::unique_ptr<TMainArray> fArrayAtOpen;
-  std::unique_ptr<TSysteme> fSysAtOpen;
   // What OK compares with: the array and the system once opening has prepared them.
   std::unique_ptr<TMainArray> fArrayPrepared;
   std::unique_ptr<TSysteme> fSysPrepared;
