@@ -15,6 +15,10 @@ TOhmicHostForm::TOhmicHostForm(QWidget* aParent, TMainArray& bArray)
     : TFormAnc(aParent, QStringLiteral("OhmicLossesForm")), fArray(bArray) {
   SetHelpScreen(kOhmicHelpTopic);
   SetCaption(this, "OhmicLosses");
+  // The detailed wiring and "apply to all" change the sub-arrays outside the bindings: each goes back whole, in
+  // place (the bindings point into them).
+  for (int32_t i = 1; i <= fArray.NSubArrays(); ++i)
+    if (TSubArray* s = fArray.SubArray(i)) KeepWholeCopy(*s);
   auto* layout = new QVBoxLayout(this);
   fPage = new TOhmicPage(*this, bArray, this);
   layout->addWidget(fPage);
@@ -32,12 +36,7 @@ void TOhmicHostForm::OnExecute() {
   // Kept before the page's bindings fit the lines' sections to their currents: Cancel gives the array back as
   // the caller gave it.
   fPage->Snapshot();
-  fSubArraysAtOpen.clear();
-  for (int32_t i = 1; i <= fArray.NSubArrays(); ++i) {
-    auto copy = std::make_unique<TSubArray>();
-    copy->CopyInst(*fArray.SubArray(i));
-    fSubArraysAtOpen.push_back(std::move(copy));
-  }
+  TakeWholeCopies();
   fPage->Bind([this] { return fArray.SubArray(fShown); });
   TransferController().OnVariableChanged = [this] {
     fPage->OnVariableChanged();
@@ -54,15 +53,10 @@ void TOhmicHostForm::ShowSubArray(int32_t aNo) {
   fPage->Refresh();
 }
 
-void TOhmicHostForm::SnapshotModel() {}  // taken in OnExecute, before the page's bindings touch the array
-
 void TOhmicHostForm::RevertModel() {
+  // The bindings and the page's own values first; the framework then gives the sub-arrays back over them.
   TFormAnc::RevertModel();
   fPage->Revert();
-  // The detailed wiring and "apply to all" change the sub-arrays outside the bindings: each goes back whole, in
-  // place (the bindings point into them).
-  for (int32_t i = 1; i <= fArray.NSubArrays() && i <= static_cast<int32_t>(fSubArraysAtOpen.size()); ++i)
-    fArray.SubArray(i)->CopyInst(*fSubArraysAtOpen[static_cast<size_t>(i - 1)]);
 }
 
 }  // namespace tarvik::ui

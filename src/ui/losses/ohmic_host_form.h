@@ -31,7 +31,6 @@ class TOhmicHostForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
 
  private:
@@ -39,7 +38,6 @@ class TOhmicHostForm : public TFormAnc {
   TOhmicPage* fPage = nullptr;
   QPushButton* fCopyToAll = nullptr;
   int32_t fShown = 1;
-  std::vector<std::unique_ptr<TSubArray>> fSubArraysAtOpen;
 };
 
 }  // namespace tarvik::ui

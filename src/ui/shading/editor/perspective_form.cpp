@@ -204,6 +204,8 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
     : TFormAnc(aParent, QStringLiteral("Shd_") + (aName.isEmpty() ? QStringLiteral("PerspectiveForm") : aName)) {
   setObjectName(aName.isEmpty() ? QStringLiteral("PerspectiveForm") : aName);
   SetHelpScreen(kPerspectiveHelpTopic);
+  // The variant's plane the scene's fields take their orientation from: Cancel gives it back whole.
+  KeepWholeCopy(fPlanCapteurs);
   SetCaption(this, "ShadingSceneConstr");
   setSizeGripEnabled(true);
   fView = new TView3DWidget(this);
@@ -741,11 +743,8 @@ void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOpti
   fShdScene = std::make_unique<TShdScene>(bScene.SgnLatProjet());
   fShdScene->SetParentObj(bScene.GetParentObj());
   fShdScene->CopyInst(bScene);
-  if (TPlanCapteurs* plane = bScene.EnIncid_PlanCapteurs()) {
-    fPlanCapteurs = plane;
-    fPlanCapteursIN = std::make_unique<TPlanCapteurs>();
-    fPlanCapteursIN->CopyInst(*plane);
-  }
+  fPlanCapteurs = bScene.EnIncid_PlanCapteurs();
+  TakeWholeCopies();
   fShdScene->ResetModifVal();
   if (TVCalcul* v = Variant()) {
     const TObjPV* own = dynamic_cast<const TObjPV*>(v->Scene());
@@ -1272,7 +1271,6 @@ void TPerspectiveForm::reject() {
     }
     if (answer != 7) return;  // stays open with its state
   }
-  if (fPlanCapteurs != nullptr && fPlanCapteursIN) fPlanCapteurs->CopyInst(*fPlanCapteursIN);
   fAutoSaveTimer->stop();
   fAnimTimer->stop();
   TFormAnc::reject();

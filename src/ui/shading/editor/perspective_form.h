@@ -308,7 +308,6 @@ class TPerspectiveForm : public TFormAnc {
   TShdScene* fEditedShdScene = nullptr;
   std::unique_ptr<TShdScene> fShdScene;
   TShdObject* fObjetOmbrage = nullptr;
-  std::unique_ptr<TPlanCapteurs> fPlanCapteursIN;
   TPlanCapteurs* fPlanCapteurs = nullptr;
   const TObjPV* fCurrentSceneBefore = nullptr;
   bool fSetCurrentScene = false;

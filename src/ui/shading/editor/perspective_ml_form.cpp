@@ -109,8 +109,9 @@ void TPerspectiveMLForm::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
 }
 
 void TPerspectiveMLForm::reject() {
-  // The view edits nothing: it closes without a question and gives nothing back.
-  TFormAnc::reject();
+  // The view edits nothing: it closes without a question and gives nothing back (the layout dialog beside it may
+  // have changed the plane since the view opened).
+  done(mrCancel);
 }
 
 // ---- The layout editor's view ----
