@@ -265,6 +265,13 @@ TEST_F(DialogFrameworkTest, AnOKThatSavesAndACloseOfTheDialogsOwn) {
   ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->Button(brClose)));
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(dlg.isVisible());  // the dialog's own closing decides
+  // A Cancel of the dialog's own: the model is not given back by the row, the dialog ends as it says.
+  int cancelled = 0;
+  dlg.ButtonRow()->SetOnCancel([&cancelled] { ++cancelled; });
+  ASSERT_NO_FATAL_FAILURE(Type(dlg.PowerEdit, QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->CancelButton()));
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(dlg.isVisible());
 }
 
 TEST_F(DialogFrameworkTest, TheControlOfAnIdAndARowShownOrHiddenWhole) {

@@ -22,7 +22,11 @@ TButtonRow::TButtonRow(TFormAnc& aForm, tButtonRowFlags aFlags)
     fOK->setDefault(true);
     connect(fOK, &QPushButton::clicked, this, [this] { fForm.accept(); });
   }
-  if (fCancel != nullptr) connect(fCancel, &QPushButton::clicked, this, [this] { fForm.reject(); });
+  if (fCancel != nullptr)
+    connect(fCancel, &QPushButton::clicked, this, [this] {
+      if (fOnCancel) fOnCancel();
+      else fForm.reject();
+    });
   if (fClose != nullptr)
     connect(fClose, &QPushButton::clicked, this, [this] {
       if (fOnClose) fOnClose();

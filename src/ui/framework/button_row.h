@@ -54,6 +54,9 @@ class TButtonRow : public QWidget {
   // Close runs the dialog's own closing (one that reads the entries back and keeps them) in place of
   // OnClickClose.
   void SetOnClose(std::function<void()> aOnClose) { fOnClose = std::move(aOnClose); }
+  // Cancel runs the dialog's own ending in place of its Cancel path (a save dialog whose Cancel goes back to the
+  // dialog that opened it with another result than its close box).
+  void SetOnCancel(std::function<void()> aOnCancel) { fOnCancel = std::move(aOnCancel); }
   // Every button's text in the current language (the dialog's texting calls it).
   void SetTexts();
 
@@ -75,6 +78,7 @@ class TButtonRow : public QWidget {
   std::vector<TOwn> fOwn;
   TTextKey fOKKey{"UiOK"};
   std::function<void()> fOnClose;
+  std::function<void()> fOnCancel;
 };
 
 }  // namespace tarvik::ui

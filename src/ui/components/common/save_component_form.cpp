@@ -15,6 +15,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "project/economics/price_list.h"
 #include "ui/components/common/save_component_rules.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
 #include "util/core/runtime_env.h"
@@ -63,19 +64,12 @@ TSaveComponentForm::TSaveComponentForm(QWidget* aParent) : TFormAnc(aParent, QSt
   modeLayout->addWidget(fOldVersionLabel);
   layout->addWidget(fSaveMode);
   layout->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  fCancel = new QPushButton(this);
-  fSaveAs = new QPushButton(this);
-  fSave = new QPushButton(this);
-  buttons->addStretch(1);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fSaveAs);
-  buttons->addWidget(fSave);
-  layout->addLayout(buttons);
-  connect(fSave, &QPushButton::clicked, this, [this] { OnClickSave(); });
-  connect(fSaveAs, &QPushButton::clicked, this, [this] { OnClickSaveAs(); });
-  // Cancel and Escape go back to the component dialog, the close box ends as a window closed (2).
-  connect(fCancel, &QPushButton::clicked, this, [this] { done(mrAbort); });
+  TButtonRow* row = AddButtonRow(layout, brCancel);
+  fSaveAs = row->AddButton(QStringLiteral("SaveAsBtn"), {"Save_Reg_As", toCapital}, [this] { OnClickSaveAs(); });
+  fSave = row->AddButton(QStringLiteral("SaveBtn"), {"Save_Infin", toCapital}, [this] { OnClickSave(); });
+  fCancel = row->CancelButton();
+  // Cancel and Escape go back to the component dialog (3), the close box ends as a window closed (2).
+  row->SetOnCancel([this] { done(mrAbort); });
   resize(632, 407);
 }
 
@@ -83,12 +77,9 @@ void TSaveComponentForm::SetTextLanguage() {
   setWindowTitle(UiText("ComponentSave", toCapital));
   fFileLabel->setText(UiText("File", toCapital));
   fSaveMode->setTitle(UiText("SaveMode", toCapital));
-  fSave->setText(UiText("Save_Infin", toCapital));
-  fSaveAs->setText(UiText("Save_Reg_As", toCapital));
   fModified->setText(UiText("HasBeenModified"));
   fOldVersion->setText(UiText("CompatibleOldVersionsFile", toCapital));
   fOldVersionLabel->setText(UiText("CompatibleOldVersionsRange"));
-  fCancel->setText(UiText("Cancel", toCapital));
   TFormAnc::SetTextLanguage();
 }
 
