@@ -132,12 +132,12 @@ const tUnitIdent kSiteFormUnits[7] = {uiNone, uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d,
 
 TGeoSiteForm::TGeoSiteForm(QWidget* aParent)
     : TFormAnc(aParent, QStringLiteral("GeoSiteForm")),
-      fSiteIN(std::make_unique<TGeoSite>()),
       fSiteMN(std::make_unique<TGeoSite>()),
       fCountryModel(std::make_unique<TListControl>()),
       fRegionModel(std::make_unique<TListControl>()) {
   setObjectName(QStringLiteral("GeoSiteForm"));
   SetHelpScreen(kSiteHelpTopic);
+  fSiteCopy = &KeepWholeCopy(fSite);
   auto* layout = new QVBoxLayout(this);
   fTabs = new QTabWidget(this);
   fTabs->setObjectName(QStringLiteral("GeogrPageControl"));
@@ -499,6 +499,8 @@ void TGeoSiteForm::SetServiceDialog(tSiteImportSource aSource, TServiceDialog aD
     SiteFormServiceDialogs().erase(aSource);
 }
 
+const TGeoSite& TGeoSiteForm::SiteAtOpen() const { return *fSiteCopy->AtOpen(); }
+
 int TGeoSiteForm::Execute(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions) {
   Prepare(aSite, aNoObjetPV, aOptions);
   return TFormAnc::Execute();
@@ -506,6 +508,8 @@ int TGeoSiteForm::Execute(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOpt
 
 void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions) {
   fSite = &aSite;
+  // What Cancel gives back: the caller's site before the dialog touches it (a new site is cleared after).
+  TakeWholeCopies();
   fNoObjetPV = aNoObjetPV;
   fOptions = aOptions;
   fSavingAllowed = HasSiteFormOption(aOptions, sfoNewSite) ||
@@ -518,7 +522,6 @@ void TGeoSiteForm::SnapshotModel() {
   // Taken once, as the caller's site stood before the dialog touched it (a new site is cleared after).
   if (fSnapshotTaken || fSite == nullptr) return;
   fSnapshotTaken = true;
-  fSiteIN->CopyInst(*fSite);
   fSiteMN->CopyInst(*fSite);
   fCountryIN = fSite->Country;
 }
@@ -813,7 +816,7 @@ void TGeoSiteForm::SyncCoordinates(QWidget* aSender) {
 }
 
 void TGeoSiteForm::UpdateModifState() {
-  UpdateSiteModifState(*fSite, *fSiteIN, HasSiteFormOption(fOptions, sfoReadOnly));
+  UpdateSiteModifState(*fSite, SiteAtOpen(), HasSiteFormOption(fOptions, sfoReadOnly));
 }
 
 void TGeoSiteForm::UpdateButtons() {
@@ -995,7 +998,9 @@ int TGeoSiteForm::Tell(const QString& aText, const QString& aTitle, int aFlags) 
 // Handlers of the geographic tab
 
 void TGeoSiteForm::OnNewSite() {
-  for (TGeoSite* s : {fSite, fSiteIN.get(), fSiteMN.get()}) {
+  // A new site is what Cancel leaves too.
+  for (TGeoSite* s : {fSite, fSiteCopy->Kept(), fSiteMN.get()}) {
+    if (s == nullptr) continue;
     s->InitInst();
     s->Latitude = s->Longitude = 0;
     s->Altitude = 0;
@@ -1424,7 +1429,7 @@ void TGeoSiteForm::closeEvent(QCloseEvent* aEvent) {
 }
 
 void TGeoSiteForm::RevertModel() {
-  fSite->CopyInst(*fSiteIN);
+  // The site comes back whole (the framework's copy); the meteo files staged for it go.
   DropStagedMeteo();
 }
 
@@ -1498,7 +1503,7 @@ int TGeoSiteForm::CanClose() {
       }
     }
     DropStagedMeteo();
-  } else if ((s.isEqual(*fSiteIN) & (TGeoSite::kDiffGlobal | TGeoSite::kDiffDiffuse | TGeoSite::kDiffTemp |
+  } else if ((s.isEqual(SiteAtOpen()) & (TGeoSite::kDiffGlobal | TGeoSite::kDiffDiffuse | TGeoSite::kDiffTemp |
                                       TGeoSite::kDiffWind | TGeoSite::kDiffLinke | TGeoSite::kDiffRelHum)) != 0) {
     if (Tell(UiText("SiteModifAskRegenSynth", toCapital), UiText("Info", toCapital), 36) == 6) {
       TGenerSynthe gen;

@@ -90,7 +90,7 @@ class TGeoSiteForm : public TFormAnc {
 
   // ---- State, for the windows that open the dialog and for tests ----
   TGeoSite& Site() const { return *fSite; }
-  const TGeoSite& SiteAtOpen() const { return *fSiteIN; }
+  const TGeoSite& SiteAtOpen() const;
   tSiteFormOptions Options() const { return fOptions; }
   const TSiteRowsInUse& RowsInUse() const { return fDefParam; }
   // The hourly year an import produced (its staged file), empty when none.
@@ -174,7 +174,7 @@ class TGeoSiteForm : public TFormAnc {
   bool SaveSiteFile();
 
   TGeoSite* fSite = nullptr;
-  std::unique_ptr<TGeoSite> fSiteIN;  // as at opening; given back by Cancel
+  const TWholeCopy<TGeoSite>* fSiteCopy = nullptr;  // as at opening; given back by Cancel
   std::unique_ptr<TGeoSite> fSiteMN;  // reference of an imported site's values
   std::string fCountryIN;
   int fNoObjetPV = 0;
