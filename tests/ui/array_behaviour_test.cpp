@@ -1,9 +1,12 @@
 // The array behaviour tool's mismatch page and the array tools' side window, as a user works them: the spread
 // typed as a value or as a share, cells and modules, the plot window's new draws only on request, the tools
-// window's button; the side window's place, its I/V - P/V switch, its track bar, resize and close.
+// window's button; the side window's place, its I/V - P/V switch, its track bar, resize and close; the two
+// arrays in parallel followed through the day by the track bar.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +30,9 @@
 #include "ui/losses/array_behaviour_rules.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/tools_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -58,7 +64,7 @@ class ArrayBehaviourTool : public ::testing::Test {
     ASSERT_NE(fTool->Module(), nullptr) << "no PV module in the list";
     // The tool opens on its shaded-cells page; the mismatch tests click their tab.
     ASSERT_EQ(fTool->Pages->currentIndex(), 0);
-    if (OpensOnMismatch()) ClickTab(1);
+    if (OpensOnMismatch()) ClickTab(2);
   }
   virtual bool OpensOnMismatch() const { return true; }
   void ClickTab(int aIndex) {
@@ -242,7 +248,7 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   EXPECT_EQ(fTool->ShadingStudy().NSubMod1Shaded, fTool->ShadingStudy().NSubModTot);
   EXPECT_LT(fTool->ShadingStudy().NSubModTot, tot);
   // Another page: the side window goes.
-  ClickTab(1);
+  ClickTab(2);
   EXPECT_EQ(fTool->SidePlot(), nullptr);
   EXPECT_TRUE(fTool->HistoBtn->isVisible());
 }
@@ -378,6 +384,75 @@ TEST(SidePlot, SwitchTrackBarResizeAndClose) {
   Press(side.CloseBtn);
   EXPECT_TRUE(side.IsClosed);
   EXPECT_FALSE(side.isVisible());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+class HeteroPage : public ArrayBehaviourTool {
+ protected:
+  bool OpensOnMismatch() const override { return false; }
+};
+
+TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar) {
+  ClickTab(1);
+  ASSERT_GT(fTool->HETSiteCBox->count(), 0) << "no site in the list";
+  EXPECT_FALSE(fTool->HistoBtn->isVisible());
+  tarvik_testing::Choose(fTool->HETSiteCBox, 0);
+  ASSERT_NE(fTool->Site(), nullptr);
+  // Ten modules beside eight, both facing south at 30°.
+  Type(fTool->HETNModSerie1Edit, QStringLiteral("10"));
+  Type(fTool->HETNModSerie2Edit, QStringLiteral("8"));
+  Type(fTool->HETTilt2Edit, QStringLiteral("30"));
+  const THeteroStudy& s = fTool->HeteroPlot().Study;
+  EXPECT_EQ(s.Arrays[0].NSerie, 10);
+  EXPECT_EQ(s.Arrays[1].NSerie, 8);
+  // Out of its range the entry is refused, the value kept.
+  {
+    tarvik_testing::TMessageHook hook;
+    Type(fTool->HETNModSerie2Edit, QStringLiteral("80"));
+  }
+  EXPECT_EQ(s.Arrays[1].NSerie, 8);
+  Type(fTool->HETNModSerie2Edit, QStringLiteral("8"));
+  fTool->HETDatePicker->setDate(QDate(2026, 6, 21));
+  Press(fTool->GraphBtn);
+  TSidePlotForm* side = fTool->SidePlot();
+  ASSERT_NE(side, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(side));
+  QTRY_VERIFY(fTool->HeteroPlot().Paints > 0);
+  EXPECT_EQ(side->windowTitle(), UiText("IVCharactPVArrayParallel", toCapital));
+  ASSERT_TRUE(side->SidePlotTrackBar->isVisible());
+  EXPECT_EQ(side->SidePlotTrackBar->value(), 48);
+  EXPECT_TRUE(side->SidePlot1Label->text().endsWith(QStringLiteral("12:00")));
+  const THeteroResult& noon = fTool->HeteroPlot().Last;
+  ASSERT_TRUE(noon.Ok);
+  // The eight modules set the voltage: the ten give less than their own, so there is a real loss, and the
+  // resultant's title says it.
+  EXPECT_GT(noon.LossPc, 1);
+  const TContentChannel* res = fTool->HeteroPlot().Content.Channel(3);
+  ASSERT_NE(res, nullptr);
+  EXPECT_NE(res->Title.find(ReStr(noon.LossPc, 0, 1) + " %"), std::string::npos) << res->Title;
+  const double pNoon = noon.PBest;
+  // Three hours earlier by the track bar: less light, less power; the hour label follows.
+  const int paints = fTool->HeteroPlot().Paints;
+  side->SidePlotTrackBar->setFocus();
+  for (int k = 0; k < 12; ++k) QTest::keyClick(side->SidePlotTrackBar, Qt::Key_Left);
+  QTRY_VERIFY(fTool->HeteroPlot().Paints > paints);
+  EXPECT_EQ(fTool->HeteroPlot().Study.Date.Hour, 9);
+  EXPECT_TRUE(side->SidePlot1Label->text().endsWith(QStringLiteral("09:00")));
+  EXPECT_LT(fTool->HeteroPlot().Last.PBest, 0.95 * pNoon);
+  // Before sunrise the track bar cannot go.
+  QTest::keyClick(side->SidePlotTrackBar, Qt::Key_Home);
+  EXPECT_GT(side->SidePlotTrackBar->value() / 4.0, 4.0);
+  // P/V curves through the dialog's button, then another page closes the side window.
+  Press(fTool->IVCurveBtn);
+  EXPECT_TRUE(fTool->HeteroPlot().Study.PVMode);
+  QTRY_VERIFY(fTool->HeteroPlot().Content.AxisY.Title.find(T("Power", toCapital)) != std::string::npos);
+  ClickTab(0);
+  EXPECT_EQ(fTool->SidePlot(), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSlider>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -36,8 +39,13 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/losses/side_plot_form.h"
+#include "ui/meteo/meteo_compare_form.h"
+#include "site/geo_site.h"
+#include "util/core/texts.h"
+#include "site/sun_position.h"
 #include "ui/shell/tools_form.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -65,6 +73,26 @@ TListeObjetsPV* AbModuleList() {
   if (list != nullptr && list->NObjets == 0) list->SetListeTriee(1, 0);
   return list;
 }
+
+// Element aNo of the module list, its model completed; null when it cannot be read.
+std::unique_ptr<TPVModule> AbLoadModule(int aNo) {
+  TListeObjetsPV* list = AbModuleList();
+  if (list == nullptr || aNo <= 0 || aNo > list->NObjets) return nullptr;
+  std::unique_ptr<TObjPV> obj;
+  list->NoObjet = aNo;
+  const tErrorRec r = LoadObjPV(*list, obj);
+  auto* m = dynamic_cast<TPVModule*>(obj.get());
+  if (m == nullptr || !r.HasNoFatalError()) return nullptr;
+  obj.release();
+  std::unique_ptr<TPVModule> mod(m);
+  if (!mod->IsValidModel()) mod->SetFullModele();
+  return mod;
+}
+
+// The heterogeneous page's bindings.
+constexpr int kHetNSerie1Id = 401, kHetNParall1Id = 402, kHetNSerie2Id = 403, kHetNParall2Id = 404,
+              kHetTilt1Id = 411, kHetAzim1Id = 412, kHetTilt2Id = 413, kHetAzim2Id = 414, kHetAlbedo1Id = 421,
+              kHetAlbedo2Id = 422, kHetFracCCId = 423, kHetFracDiffId = 424;
 
 }  // namespace
 
@@ -103,12 +131,26 @@ TArrayCharactForm::TArrayCharactForm(QWidget* aParent, int aOption, const TMainA
   fShadingPlot = std::make_unique<TCaractOmbrePlot>(fShdModule.get());
   fSubModPlot = std::make_unique<TShdFactorSubModPlot>(fShdModule.get());
   BuildShadingPage(fShadingPage);
+  fHeteroPage = new QWidget(Pages);
+  fHeteroPage->setObjectName(QStringLiteral("HeteroTab"));
+  Pages->addTab(fHeteroPage, QString());
+  SetTabCaption(Pages, 1, "HeterogeneousArrays");
+  fHetModule1 = std::make_unique<TPVModuleShd>();
+  fHetModule2 = std::make_unique<TPVModuleShd>();
+  fHeteroPlot = std::make_unique<TCaractHeteroPlot>();
+  fHeteroPlot->Study.Arrays[0].Module = fHetModule1.get();
+  fHeteroPlot->Study.Arrays[1].Module = fHetModule2.get();
+  fHeteroPlot->Study.Arrays[0].Tilt = fHeteroPlot->Study.Arrays[1].Tilt = 30 * kDegToRad;
+  BuildHeteroPage(fHeteroPage);
   fMismatchPage = new QWidget(Pages);
   fMismatchPage->setObjectName(QStringLiteral("MismatchTab"));
   Pages->addTab(fMismatchPage, QString());
-  SetTabCaption(Pages, 1, "Mismatch");
+  SetTabCaption(Pages, 2, "Mismatch");
   BuildMismatchPage(fMismatchPage);
-  if (fOption == 2) Pages->setTabVisible(0, false);
+  if (fOption == 2) {
+    Pages->setTabVisible(0, false);
+    Pages->setTabVisible(1, false);
+  }
   Pages->setCurrentWidget(fOption == 2 ? fMismatchPage : fShadingPage);
   connect(Pages, &QTabWidget::currentChanged, this, [this](int) { OnPageChanged(); });
   layout->addWidget(Pages, 1);
@@ -241,7 +283,7 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
 
 void TArrayCharactForm::FillModuleBox() {
   TListeObjetsPV* list = AbModuleList();
-  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox}) {
+  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox, HETPVModule1CBox, HETPVModule2CBox}) {
     const QSignalBlocker block(box);
     box->clear();
     if (list == nullptr) continue;
@@ -262,6 +304,7 @@ bool TArrayCharactForm::LoadModule(int aNo) {
   if (!fModule->IsValidModel()) fModule->SetFullModele();
   fModuleNo = aNo;
   fShdModule->CopyInstShd(*fModule, msArrCharact);
+  fHetModule1->CopyInstShd(*fModule, msArrCharact);
   fMismatch->SetPVModule(fModule.get());
   if (fMismatch->CellsGr) {
     fMismatch->NSerieM = std::max<int32_t>(fModule->NCelS, 1);
@@ -276,8 +319,8 @@ void TArrayCharactForm::ChooseModule(int aRow) {
   if (LoadModule(no)) {
     if (InitVar) InitVar->LastPVModule = no;
   }
-  // Both pages' boxes show the module the tool holds.
-  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox}) {
+  // Every page's box shows the module the tool holds.
+  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox, HETPVModule1CBox}) {
     const QSignalBlocker block(box);
     box->setCurrentIndex(box->findData(fModuleNo));
   }
@@ -299,8 +342,14 @@ void TArrayCharactForm::OnExecute() {
     if (row >= 0) {
       MISPVModuleCBox->setCurrentIndex(row);
       ShdPVModuleCBox->setCurrentIndex(row);
+      HETPVModule1CBox->setCurrentIndex(row);
       (void)LoadModule(MISPVModuleCBox->itemData(row).toInt());
+      // The second array starts with the same module.
+      ChooseModule2(row);
     }
+    FillSiteListCombo(HETSiteCBox);
+    if (HETSiteCBox->currentIndex() < 0 && HETSiteCBox->count() > 0) HETSiteCBox->setCurrentIndex(0);
+    if (HETSiteCBox->currentIndex() >= 0) fSite = LoadSiteOfList(HETSiteCBox->currentData().toInt());
   }
   fCells = m.CellsGr;
   TTransferController& c = TransferController();
@@ -317,7 +366,10 @@ void TArrayCharactForm::OnExecute() {
   c.AddRecReal(kAbIscPcId, 5, 1, 0, 100, 100, m.ISCPourCent, MIS_IscPCEdit, tcoForceMinMaxNoMsg);
   c.AddRecReal(kAbVocRmsId, 5, 1, 0, 20, 1, m.VocRMS, MIS_VOCRMSEdit, tcoForceMinMaxNoMsg);
   c.AddRecReal(kAbVocPcId, 5, 1, 0, 100, 100, m.VocPourCent, MIS_VOCPCEdit, tcoForceMinMaxNoMsg);
-  if (fOption != 2) BindShadingPage();
+  if (fOption != 2) {
+    BindShadingPage();
+    BindHeteroPage();
+  }
   MisUpdateSpread(m, TMisSender::msNone);
   Refresh();
 }
@@ -364,8 +416,9 @@ void TArrayCharactForm::Refresh() {
   // A cell's voltage spread is not studied: its controls are for modules only, as is the sorting.
   SetControlsVisible({SortedCheckB, MIS_VocVLabel, MIS_VOCRMSEdit, MIS_VOCPCEdit}, !m.CellsGr);
   ShdWarningPanel->setVisible(!valid);
-  HistoBtn->setVisible(!OnShadingPage());
-  IVCurveBtn->setVisible(OnShadingPage());
+  RefreshHetero();
+  HistoBtn->setVisible(!OnShadingPage() && !OnHeteroPage());
+  IVCurveBtn->setVisible(OnShadingPage() || OnHeteroPage());
   IVCurveBtn->setEnabled(fSidePlot != nullptr && fSidePlot->isVisible());
   IVCurveBtn->setText(UiText(ShadingStudy().PVMode ? "PVCurve" : "IVCurve"));
   TransferController().StoreVariables();
@@ -376,6 +429,9 @@ void TArrayCharactForm::Refresh() {
     fSidePlot->StoreVariables();
     if (fSidePlot->Plot() == fShadingPlot.get())
       fSidePlot->setWindowTitle(QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
+    if (fSidePlot->Plot() == fHeteroPlot.get())
+      fSidePlot->SidePlot1Label->setText(UiText("TimeOfDay", toCapital) + QLatin1Char(' ') +
+                                         HETDatePicker->dateTime().toString(QStringLiteral("hh:mm")));
   }
 }
 
@@ -425,6 +481,10 @@ void TArrayCharactForm::OnClickGraph() {
   if (TransferController().RestoreVariables() != 0 || fModule == nullptr || !fModule->IsValidModel()) return;
   if (OnShadingPage()) {
     OnShadingGraph();
+    return;
+  }
+  if (OnHeteroPage()) {
+    OnHeteroGraph();
     return;
   }
   TMismatch& m = *fMismatch;
@@ -739,6 +799,7 @@ void TArrayCharactForm::OnShadingGraph() {
 void TArrayCharactForm::OnClickIVCurve() {
   TShadedCellStudy& s = ShadingStudy();
   s.PVMode = !s.PVMode;
+  fHeteroPlot->Study.PVMode = s.PVMode;
   if (fSidePlot) {
     fSidePlot->IVPlot = !s.PVMode;
     fSidePlot->PlotIVModeBtn->setText(UiText(fSidePlot->IVPlot ? "PVCurve" : "IVCurve"));
@@ -763,6 +824,195 @@ void TArrayCharactForm::OnClickOpenModule() {
   Refresh();
 }
 
+// ---- The heterogeneous arrays page ----
+
+void TArrayCharactForm::BuildHeteroPage(QWidget* aPage) {
+  auto* v = new QVBoxLayout(aPage);
+  auto* info = new QLabel(aPage);
+  info->setWordWrap(true);
+  SetCaption(info, "HeterogeneousToolInfo");
+  v->addWidget(info);
+  auto* arrays = new QHBoxLayout;
+  struct TArrayControls {
+    QComboBox** Box;
+    QPushButton** Open;
+    QLabel** Warning;
+    QLineEdit **NSerie, **NParall, **Tilt, **Azim, **Albedo;
+  };
+  const TArrayControls ctl[2] = {
+      {&HETPVModule1CBox, &HETPVModuleOpen1Btn, &HETModuleWarning1Label, &HETNModSerie1Edit, &HETNModParall1Edit,
+       &HETTilt1Edit, &HETAzimut1Edit, &HETAlbedo1Edit},
+      {&HETPVModule2CBox, &HETPVModuleOpen2Btn, &HETModuleWarning2Label, &HETNModSerie2Edit, &HETNModParall2Edit,
+       &HETTilt2Edit, &HETAzimut2Edit, &HETAlbedo2Edit}};
+  for (int k = 0; k < 2; ++k) {
+    const QString n = QString::number(k + 1);
+    auto* g = new QGroupBox(aPage);
+    g->setTitle(UiText("Array", toCapital) + QLatin1Char(' ') + n);
+    auto* gl = new QGridLayout(g);
+    QComboBox* box = *ctl[k].Box = new QComboBox(g);
+    box->setObjectName(QStringLiteral("HETPVModule%1CBox").arg(n));
+    box->setMinimumContentsLength(24);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    gl->addWidget(box, 0, 0, 1, 2);
+    QPushButton* open = *ctl[k].Open = new QPushButton(g);
+    open->setObjectName(QStringLiteral("HETPVModuleOpen%1Btn").arg(n));
+    SetCaption(open, TTextKey("Open", toCapital));
+    gl->addWidget(open, 0, 2);
+    QLabel* warn = *ctl[k].Warning = new QLabel(g);
+    warn->setObjectName(QStringLiteral("HETModuleWarning%1Label").arg(n));
+    warn->setStyleSheet(QStringLiteral("color: #c00000"));
+    warn->setWordWrap(true);
+    warn->hide();
+    gl->addWidget(warn, 1, 0, 1, 3);
+    *ctl[k].NSerie = AddEditRow(gl, 2, TTextKey("NbModulesInSeries", toCapital), {}, QStringLiteral("HETNModSerie%1Edit").arg(n), 5);
+    *ctl[k].NParall = AddEditRow(gl, 3, TTextKey("inParallel", toCapital), {}, QStringLiteral("HETNModParall%1Edit").arg(n), 5);
+    *ctl[k].Tilt = AddEditRow(gl, 4, TTextKey("PlaneTilt", toCapital), uiDeg, QStringLiteral("HETTilt%1Edit").arg(n), 5);
+    *ctl[k].Azim = AddEditRow(gl, 5, TTextKey("Azimuth", toCapital), uiDeg, QStringLiteral("HETAzimut%1Edit").arg(n), 5);
+    *ctl[k].Albedo = AddEditRow(gl, 6, TTextKey("Albedo", toCapital), {}, QStringLiteral("HETAlbedo%1Edit").arg(n), 5);
+    arrays->addWidget(g);
+  }
+  connect(HETPVModule1CBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
+  connect(HETPVModule2CBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule2(aRow); });
+  connect(HETPVModuleOpen1Btn, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
+  connect(HETPVModuleOpen2Btn, &QPushButton::clicked, this, [this] {
+    if (!fModule2) return;
+    {
+      TPVModuleForm dlg(this);
+      (void)dlg.Execute(*fModule2, 0);
+    }
+    if (!fModule2->IsValidModel()) fModule2->SetFullModele();
+    fHetModule2->CopyInstShd(*fModule2, msArrCharact);
+    Refresh();
+  });
+  v->addLayout(arrays);
+
+  auto* sky = new QGroupBox(aPage);
+  SetCaption(sky, TTextKey("ExternalConditions", toCapital));
+  auto* sl = new QGridLayout(sky);
+  HETSiteCBox = AddRow(sl, 0, TTextKey("Site", toCapital), new QComboBox(sky), {}, QStringLiteral("HETSiteCBox"));
+  HETSiteCBox->setMinimumContentsLength(24);
+  connect(HETSiteCBox, &QComboBox::activated, this, [this](int aRow) { ChooseSite(aRow); });
+  HETDatePicker = AddRow(sl, 1, TTextKey("Date", toCapital), new QDateEdit(sky), {}, QStringLiteral("HETDatePicker"));
+  HETDatePicker->setCalendarPopup(true);
+  HETDatePicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  // Today at noon.
+  HETDatePicker->setDateTime(QDateTime(QDate::currentDate(), QTime(12, 0)));
+  connect(HETDatePicker, &QDateEdit::dateChanged, this, [this](const QDate&) { Refresh(); });
+  HETFracClearSkyEdit = AddEditRow(sl, 2, TTextKey("FractionClearSkyModelIrradiation", toCapital), {},
+                                   QStringLiteral("HETFracClearSkyEdit"), 5);
+  sl->addWidget(new QLabel(QStringLiteral("%"), sky), 2, 2);
+  HETDiffuseGlobalEdit = AddEditRow(sl, 3, TTextKey("DiffuseGlobalRatio", toCapital), {},
+                                    QStringLiteral("HETDiffuseGlobalEdit"), 5);
+  sl->addWidget(new QLabel(QStringLiteral("%"), sky), 3, 2);
+  v->addWidget(sky);
+  v->addStretch(1);
+}
+
+void TArrayCharactForm::BindHeteroPage() {
+  TTransferController& c = TransferController();
+  THeteroStudy& s = fHeteroPlot->Study;
+  THeteroArray &a1 = s.Arrays[0], &a2 = s.Arrays[1];
+  c.AddRecInt(kHetNSerie1Id, 1, 50, a1.NSerie, HETNModSerie1Edit);
+  c.AddRecInt(kHetNParall1Id, 1, 20, a1.NParall, HETNModParall1Edit);
+  c.AddRecInt(kHetNSerie2Id, 1, 50, a2.NSerie, HETNModSerie2Edit);
+  c.AddRecInt(kHetNParall2Id, 1, 20, a2.NParall, HETNModParall2Edit);
+  const auto angle = [&](int aId, double& bVar, double aMin, double aMax, QLineEdit* aEdit) {
+    c.AddRecAngle(aId, 5, 0, aMin, aMax, [&bVar] { return bVar; }, [&bVar](double aV) { bVar = aV; }, aEdit);
+  };
+  angle(kHetTilt1Id, a1.Tilt, 1, 90, HETTilt1Edit);
+  angle(kHetAzim1Id, a1.Azim, -180, 180, HETAzimut1Edit);
+  angle(kHetTilt2Id, a2.Tilt, 1, 90, HETTilt2Edit);
+  angle(kHetAzim2Id, a2.Azim, -180, 180, HETAzimut2Edit);
+  c.AddRecReal(kHetAlbedo1Id, 5, 2, 0, 1, 1, fAlbedo[0], HETAlbedo1Edit);
+  c.AddRecReal(kHetAlbedo2Id, 5, 2, 0, 1, 1, fAlbedo[1], HETAlbedo2Edit);
+  c.AddRecReal(kHetFracCCId, 5, 0, 10, 100, 100, s.FracGlobCC, HETFracClearSkyEdit);
+  c.AddRecReal(kHetFracDiffId, 5, 0, 10, 100, 100, s.FracDiffus, HETDiffuseGlobalEdit);
+}
+
+bool TArrayCharactForm::OnHeteroPage() const { return Pages->currentWidget() == fHeteroPage; }
+
+void TArrayCharactForm::ChooseModule2(int aRow) {
+  if (aRow < 0 || aRow >= HETPVModule2CBox->count()) return;
+  if (auto m = AbLoadModule(HETPVModule2CBox->itemData(aRow).toInt())) {
+    fModule2 = std::move(m);
+    fHetModule2->CopyInstShd(*fModule2, msArrCharact);
+  }
+  const QSignalBlocker block(HETPVModule2CBox);
+  HETPVModule2CBox->setCurrentIndex(aRow);
+  if (FormReady()) Refresh();
+}
+
+void TArrayCharactForm::ChooseSite(int aRow) {
+  if (aRow < 0 || aRow >= HETSiteCBox->count()) return;
+  const QSignalBlocker block(HETSiteCBox);
+  HETSiteCBox->setCurrentIndex(aRow);
+  fSite = LoadSiteOfList(HETSiteCBox->itemData(aRow).toInt());
+  Refresh();
+}
+
+void TArrayCharactForm::OnChangeTrackbar(int aPosition) {
+  if (fTrackBarInit || !OnHeteroPage()) return;
+  const QSignalBlocker block(HETDatePicker);
+  HETDatePicker->setTime(QTime(0, 0).addSecs(aPosition * 15 * 60));
+  Refresh();
+}
+
+void TArrayCharactForm::RefreshHetero() {
+  THeteroStudy& s = fHeteroPlot->Study;
+  const bool v1 = fModule && fModule->IsValidModel(), v2 = fModule2 && fModule2->IsValidModel();
+  HETModuleWarning1Label->setVisible(!v1);
+  HETModuleWarning2Label->setVisible(!v2);
+  if (OnHeteroPage()) GraphBtn->setEnabled(v1 && v2);
+  s.Site = fSite.get();
+  const QDateTime d = HETDatePicker->dateTime();
+  s.Date = TDate{static_cast<uint8_t>(d.date().year() % 100), static_cast<uint8_t>(d.date().month()),
+                 static_cast<uint8_t>(d.date().day()), static_cast<uint8_t>(d.time().hour()),
+                 static_cast<uint8_t>(d.time().minute()), 0};
+  s.NPts = kAbCurvePoints;
+  s.PVMode = ShadingStudy().PVMode;
+}
+
+void TArrayCharactForm::OnHeteroGraph() {
+  SetHelpScreen(kArrayHeteroHelpTopic);
+  if (fSite == nullptr) {
+    UiMessages().Tell(this, UiText("PleaseDefineTheSite"), UiText("Info"));
+    SetHelpScreen(kArrayBehaviourHelpTopic);
+    return;
+  }
+  RefreshHetero();
+  fHeteroPlot->Paints = 0;
+  if (fSidePlot && fSidePlot->IsClosed) fSidePlot.release()->deleteLater();
+  if (fSidePlot && fSidePlot->Plot() != fHeteroPlot.get()) CloseSidePlot();
+  if (!fSidePlot) {
+    const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int left = std::min(x() + width(), screen.width() - width() - 10);
+    const int top = std::min(y() + 100, screen.height() - height() - 28);
+    fSidePlot = std::make_unique<TSidePlotForm>(this, fHeteroPlot.get(), left, top, 720, 540);
+    fSidePlot->PlotIVModeBtn->show();
+    fSidePlot->IVPlot = !ShadingStudy().PVMode;
+    fSidePlot->IVModeChanged = [this](bool aIV) {
+      ShadingStudy().PVMode = !aIV;
+      Refresh();
+    };
+    // The hour of the day in quarter hours, between sunrise and sunset.
+    fTrackBarInit = true;
+    const THeteroDayRange day = HeteroDayRange(*fSite, fHeteroPlot->Study.Date);
+    QSlider* bar = fSidePlot->SidePlotTrackBar;
+    bar->setRange(day.Min, day.Max);
+    bar->setValue(std::clamp(48, day.Min, day.Max));
+    bar->show();
+    fSidePlot->SidePlot1Label->show();
+    fTrackBarInit = false;
+    fSidePlot->TrackBarChanged = [this](int aPosition) { OnChangeTrackbar(aPosition); };
+    OnChangeTrackbar(bar->value());
+  }
+  fSidePlot->setWindowTitle(UiText("IVCharactPVArrayParallel", toCapital));
+  fSidePlot->ExecuteMDI();
+  activateWindow();
+  SetHelpScreen(kArrayBehaviourHelpTopic);
+  Refresh();
+}
+
 void TArrayCharactForm::CloseSidePlot() {
   if (!fSidePlot) return;
   fSidePlot->hide();
@@ -777,7 +1027,8 @@ void TArrayCharactForm::OnPageChanged() {
 
 void TArrayCharactForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  MISModuleWarningLabel->setText(UiText("InvalidPVModule") + QStringLiteral(" : ") + UiText("PleaseCheckItsParameters"));
+  const QString invalid = UiText("InvalidPVModule") + QStringLiteral(" : ") + UiText("PleaseCheckItsParameters");
+  for (QLabel* l : {MISModuleWarningLabel, HETModuleWarning1Label, HETModuleWarning2Label}) l->setText(invalid);
   if (FormReady()) Refresh();
 }
 

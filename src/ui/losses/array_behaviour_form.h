@@ -6,11 +6,13 @@
 //
 // Opened from the tools window on the module list (all modules), or for the mismatch of a given array (its
 // module named, no choice of module).
+#include <array>
 #include <functional>
 #include <memory>
 
 #include <QString>
 
+#include "plot/array/hetero_array_plot.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/array/shaded_cell_plot.h"
 #include "plot/array/submod_loss_plot.h"
@@ -19,6 +21,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +37,7 @@ class TMismatch;
 class TPVModule;
 class TPVModuleShd;
 class TCurveSetPlot;
+class TGeoSite;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -44,6 +48,7 @@ class TSidePlotForm;
 inline constexpr int kArrayBehaviourHelpTopic = 401;
 inline constexpr int kArrayMismatchHelpTopic = 403;
 inline constexpr int kArrayShadingHelpTopic = 404;
+inline constexpr int kArrayHeteroHelpTopic = 405;
 inline constexpr int kByPassDiodeHelpTopic = 536;
 
 // The tools window's opener of the tool (all pages, the module list).
@@ -110,6 +115,24 @@ class TArrayCharactForm : public TFormAnc {
             *ShdNSerieEdit = nullptr, *ShdNParallEdit = nullptr, *ShdNShdCellSubModEdit = nullptr,
             *ShdNSubModEdit = nullptr, *ShdNbShdSubModEdit = nullptr, *ShdDiffuseFracEdit = nullptr;
   QPushButton* ShdLoss_SubModHelpBtn = nullptr;
+  // The heterogeneous arrays page: two arrays in parallel through a clear-sky day; its plot reads the tool's
+  // values at each paint, the side window's track bar moves the hour.
+  TCaractHeteroPlot& HeteroPlot() { return *fHeteroPlot; }
+  const TGeoSite* Site() const { return fSite.get(); }
+  // Chooses row aRow of the second array's module box, or of the site box, as the user does.
+  void ChooseModule2(int aRow);
+  void ChooseSite(int aRow);
+  // The side window's track bar at quarter hour aPosition of the day.
+  void OnChangeTrackbar(int aPosition);
+  QComboBox *HETPVModule1CBox = nullptr, *HETPVModule2CBox = nullptr, *HETSiteCBox = nullptr;
+  QLabel *HETModuleWarning1Label = nullptr, *HETModuleWarning2Label = nullptr;
+  QLineEdit *HETNModSerie1Edit = nullptr, *HETNModParall1Edit = nullptr, *HETNModSerie2Edit = nullptr,
+            *HETNModParall2Edit = nullptr, *HETTilt1Edit = nullptr, *HETAzimut1Edit = nullptr,
+            *HETTilt2Edit = nullptr, *HETAzimut2Edit = nullptr, *HETAlbedo1Edit = nullptr,
+            *HETAlbedo2Edit = nullptr, *HETFracClearSkyEdit = nullptr, *HETDiffuseGlobalEdit = nullptr;
+  QDateEdit* HETDatePicker = nullptr;
+  QPushButton *HETPVModuleOpen1Btn = nullptr, *HETPVModuleOpen2Btn = nullptr;
+
   QGroupBox *ShdCelRevConfigGroupB = nullptr, *ShdModuleConfigGroupB = nullptr, *ShdDistribGroupB = nullptr,
             *ShdNbCellsEffectGroupB = nullptr, *ShdLoss_SubModGroupB = nullptr;
 
@@ -121,6 +144,11 @@ class TArrayCharactForm : public TFormAnc {
   void BuildMismatchPage(QWidget* aPage);
   void BuildShadingPage(QWidget* aPage);
   void BindShadingPage();
+  void BuildHeteroPage(QWidget* aPage);
+  void BindHeteroPage();
+  void OnHeteroGraph();
+  bool OnHeteroPage() const;
+  void RefreshHetero();
   // The shaded-cells page follows its study: counts, limits, labels and the groups of the study shown.
   void RefreshShading(TShdSender aSender);
   void OnShadingGraph();
@@ -144,7 +172,13 @@ class TArrayCharactForm : public TFormAnc {
   std::unique_ptr<TSidePlotForm> fSidePlot;
   TShdPageFigures fShdFigures;
   bool fDraggingForced = false;
-  QWidget *fMismatchPage = nullptr, *fShadingPage = nullptr;
+  QWidget *fMismatchPage = nullptr, *fShadingPage = nullptr, *fHeteroPage = nullptr;
+  std::unique_ptr<TPVModule> fModule2;
+  std::unique_ptr<TPVModuleShd> fHetModule1, fHetModule2;
+  std::unique_ptr<TGeoSite> fSite;
+  std::unique_ptr<TCaractHeteroPlot> fHeteroPlot;
+  std::array<double, 2> fAlbedo{0.2, 0.2};
+  bool fTrackBarInit = false;
   QButtonGroup *fStudyButtons = nullptr, *fCellsKindButtons = nullptr;
   QStackedWidget* fStudyStack = nullptr;
   std::unique_ptr<TMismatch> fMismatch;

@@ -1,15 +1,19 @@
 // The array tools' windows in the screenshot table (`tarvik --screenshot NAME FILE`): the array behaviour tool
-// opened from the tools window on the module list (its shaded-cells page, and its mismatch page), and its side
-// window on a plot of the mismatch study and on the shaded-cells study.
+// opened from the tools window on the module list (its shaded-cells, heterogeneous arrays and mismatch pages),
+// and its side window on a plot of the mismatch study, the shaded-cells study and two arrays in parallel.
 #include <memory>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QString>
 
 #include <algorithm>
 
 #include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
+#include "plot/array/hetero_array_plot.h"
 #include "plot/array/shaded_cell_plot.h"
 #include "plot/array/submod_loss_plot.h"
 #include "plot/array/mismatch_draws.h"
@@ -21,6 +25,7 @@
 #include "ui/losses/array_behaviour_form.h"
 #include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -34,8 +39,37 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
                     }});
   bTable.push_back({QStringLiteral("array_behaviour_mismatch"), [](TScreenshotEnv& env, const QString& file) {
                       TArrayCharactForm dlg(&env.Main, 1);
+                      dlg.Pages->setCurrentIndex(2);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("array_behaviour_hetero"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm dlg(&env.Main, 1);
                       dlg.Pages->setCurrentIndex(1);
                       return ScreenshotGrab(dlg, file);
+                    }});
+  // Ten modules beside eight of the list's module on the list's first site, at noon on midsummer's day.
+  bTable.push_back({QStringLiteral("side_plot_hetero"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm tool(&env.Main, 1);
+                      tool.show();
+                      if (tool.Module() == nullptr || tool.HETSiteCBox->count() == 0) return false;
+                      tool.ChooseSite(0);
+                      if (tool.Site() == nullptr) return false;
+                      TPVModuleShd m1, m2;
+                      m1.CopyInstShd(*tool.Module(), msArrCharact);
+                      m2.CopyInstShd(*tool.Module(), msArrCharact);
+                      TCaractHeteroPlot plot;
+                      plot.Study.Arrays = {THeteroArray{&m1, 10, 1, 0.52, 0}, THeteroArray{&m2, 8, 1, 0.52, 0}};
+                      plot.Study.Site = tool.Site();
+                      plot.Study.Date = TDate{26, 6, 21, 12, 0, 0};
+                      TSidePlotForm side(&env.Main, &plot, 0, 0, 720, 540);
+                      side.setWindowTitle(UiText("IVCharactPVArrayParallel", toCapital));
+                      side.PlotIVModeBtn->show();
+                      side.SidePlotTrackBar->setRange(0, 96);
+                      side.SidePlotTrackBar->setValue(48);
+                      side.SidePlotTrackBar->show();
+                      side.SidePlot1Label->show();
+                      side.SidePlot1Label->setText(UiText("TimeOfDay", toCapital) + QStringLiteral(" 12:00"));
+                      return ScreenshotGrab(side, file);
                     }});
   // The bypass diodes' study of the list's module, its sub-modules taken along its length.
   bTable.push_back({QStringLiteral("side_plot_submod_loss"), [](TScreenshotEnv& env, const QString& file) {
