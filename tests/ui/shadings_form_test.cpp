@@ -114,21 +114,25 @@ TEST_F(ShadingsFormTest, OkKeepsTheChosenUseInTheVariantFile) {
   EXPECT_EQ(read->SimulShadings, kLin | kSlow);
 }
 
-// Cancel gives back the word, the fraction and the description typed; OK without a change flags nothing.
+// Cancel gives back the word, the fraction and the description typed; OK without a change flags nothing. The
+// module layout shows the slow mode, fast refused, also from a word that lacks the slow bit.
 TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
-  Scene->SimulShadings = kLin;
+  Scene->SimulShadings = kLin | kLayout;
   const std::string comment = Scene->Comment;
   OpenFromDashboard([](TShadingsForm& d) {
+    EXPECT_TRUE(Radio(d, "ModLayoutRadioB")->isChecked());
+    EXPECT_TRUE(Radio(d, "CalculSlowRadioB")->isChecked());
+    EXPECT_FALSE(Radio(d, "CalculFastRadioB")->isEnabled());
     tarvik_testing::Press(Radio(d, "ModulesRadioB"));
     tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit")), QStringLiteral("50"));
     tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("CommentEdit")), QStringLiteral("changed"));
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
-  EXPECT_EQ(Scene->SimulShadings, kLin);
+  EXPECT_EQ(Scene->SimulShadings, kLin | kLayout);
   EXPECT_DOUBLE_EQ(Scene->FracOmbreMod, 1.0);
   EXPECT_EQ(Scene->Comment, comment);
   OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
-  EXPECT_EQ(Scene->SimulShadings, kLin);
+  EXPECT_EQ(Scene->SimulShadings, kLin | kLayout);
   EXPECT_FALSE(Window->Session().Modified());
 }
 

@@ -56,6 +56,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   SetCaption(sceneBox, "ShdNearShadingsScene");
   auto* sceneGrid = new QGridLayout(sceneBox);
   fComment = AddEditRow(sceneGrid, 0, {"Comment_Descr", toCapital}, {}, QStringLiteral("CommentEdit"));
+  fComment->setMinimumWidth(fComment->fontMetrics().averageCharWidth() * 50);
   fSummary = new QLabel(sceneBox);
   fSummary->setObjectName(QStringLiteral("SceneSummaryLabel"));
   sceneGrid->addWidget(fSummary, 1, 0, 1, 3);
@@ -72,7 +73,9 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   auto* later = new QGroupBox(this);
   later->setObjectName(QStringLiteral("LinearGroupBox"));
   SetCaption(later, {"ShadingFactorTable", toCapital});
-  auto* laterRow = new QHBoxLayout(later);
+  auto* laterBox = new QVBoxLayout(later);
+  auto* laterRow = new QHBoxLayout;
+  laterBox->addLayout(laterRow);
   for (const auto& [name, key] : {std::pair{"ImportBtn", "Import"}, std::pair{"ExportButton", "Export"},
                                   std::pair{"TableFOButton", "Table"}, std::pair{"GraphLinButton", "Graph"},
                                   std::pair{"IsoShadingBtn", "ShdIsoShadings"}, std::pair{"PrintBtn", "Print"}}) {
@@ -84,8 +87,9 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   }
   auto* laterNote = new QLabel(later);
   laterNote->setObjectName(QStringLiteral("NotYetLabel"));
+  laterNote->setWordWrap(true);
   SetCaption(laterNote, "ShdTablesNotYetHere");
-  laterRow->addWidget(laterNote, 1);
+  laterBox->addWidget(laterNote);
   sceneGrid->addLayout(sceneButtons, 2, 0, 1, 3);
   layout->addWidget(later);
 
@@ -108,7 +112,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   SetCaption(modeBox, "ShdCalcMode");
   auto* modeLayout = new QVBoxLayout(modeBox);
   fSpeedFrame = new QWidget(modeBox);
-  new QHBoxLayout(fSpeedFrame);
+  new QVBoxLayout(fSpeedFrame);
   fSpeedFrame->layout()->setContentsMargins(0, 0, 0, 0);
   fSpeed = new QButtonGroup(this);
   fFastRadio = AddRadio(fSpeedFrame, fSpeed, 0, "CalculFastRadioB");
@@ -166,7 +170,9 @@ void TShadingsForm::OnExecute() {
       },
       fUseFrame, fUse);
   c.AddRecRadioGroup(
-      kShdSlowId, [this] { return HasBit(fScene.SimulShadings, foCalculSimul) ? 1 : 0; },
+      // The module layout runs in the simulation whatever an older word says.
+      kShdSlowId,
+      [this] { return HasBit(fScene.SimulShadings, foCalculSimul) || HasBit(fScene.SimulShadings, foModLayout) ? 1 : 0; },
       [this](int aSlow) {
         fScene.SimulShadings = ShadingsWord(ShdUseOf(fScene.SimulShadings), fScene.HasThinObjects(), aSlow != 0);
       },
