@@ -36,6 +36,7 @@
 #include "shading/view/svg_image.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/framework/ui_prefs.h"
@@ -54,11 +55,11 @@ std::string SceneText(TShdScene& aScene) {
   return out->TakeText();
 }
 
-// Runs aStep once the modal editor is on screen and filled.
-void WhenReady(TPerspectiveForm& aForm, std::function<void()> aStep) {
+// Runs aStep once the modal window (the editor, the near shadings dialog) is on screen and filled.
+void WhenWindowReady(TFormAnc& aForm, std::function<void()> aStep) {
   QTimer::singleShot(10, &aForm, [&aForm, aStep] {
     if (!aForm.isVisible() || !aForm.FormReady())
-      WhenReady(aForm, aStep);
+      WhenWindowReady(aForm, aStep);
     else
       aStep();
   });
@@ -82,17 +83,25 @@ class ShadingEditorTest : public TMLDemoFixture {
     TPerspectiveForm::CameraTransitionMs() = 0;
     Window->Session().SetModified(false);
   }
-  // The editor opened by the dashboard's button; aInside runs once it shows, and must close it.
-  int OpenFromDashboard(std::function<void(TPerspectiveForm&)> aInside) {
+  // The editor opened from the dashboard through the near shadings dialog's button; aInside runs once it shows,
+  // and must close it; the dialog then closes by aDialogButton.
+  int OpenFromDashboard(std::function<void(TPerspectiveForm&)> aInside, const char* aDialogButton = "OKBtn") {
     int result = -1;
     Window->ProjectForm()->OnNearShadingsEditor = [&](TPerspectiveForm& aEditor) {
-      WhenReady(aEditor, [&aEditor, aInside] { aInside(aEditor); });
+      WhenWindowReady(aEditor, [&aEditor, aInside] { aInside(aEditor); });
+    };
+    Window->ProjectForm()->OnNearShadingsDialog = [aDialogButton](TShadingsForm& aDialog) {
+      WhenWindowReady(aDialog, [&aDialog, aDialogButton] {
+        QTest::mouseClick(aDialog.findChild<QPushButton*>(QStringLiteral("PerspectiveButton")), Qt::LeftButton);
+        QTest::mouseClick(aDialog.findChild<QPushButton*>(QString::fromLatin1(aDialogButton)), Qt::LeftButton);
+      });
     };
     QPushButton* b = Window->ProjectForm()->NearShadingsButton();
     EXPECT_TRUE(b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton);
     result = 0;
     Window->ProjectForm()->OnNearShadingsEditor = {};
+    Window->ProjectForm()->OnNearShadingsDialog = {};
     return result;
   }
   TShdScene* Scene = nullptr;
@@ -130,9 +139,12 @@ TEST_F(ShadingEditorTest, NoDrawingContextNoEditor) {
   };
   tarvik_testing::TMessageHook hook;
   bool opened = false;
-  Window->ProjectForm()->OnNearShadingsEditor = [&opened](TPerspectiveForm&) { opened = true; };
-  QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
-  Window->ProjectForm()->OnNearShadingsEditor = {};
+  OpenFromDashboard(
+      [&opened](TPerspectiveForm& e) {
+        opened = true;
+        e.reject();
+      },
+      "CancelBtn");
   TPerspectiveForm::DrawingCheck() = {};
   EXPECT_FALSE(opened);
   ASSERT_EQ(hook.Count(), 1);
@@ -176,6 +188,26 @@ TEST_F(ShadingEditorTest, CancelOnAChangedCopyAsks) {
   QFile f(QString::fromStdString(file));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file;
   EXPECT_TRUE(f.readAll().contains("ReportView")) << file;
+}
+
+// Edits kept by the editor's OK are undone by the near shadings dialog's Cancel: the scene and the collector plane
+// as at opening, nothing flagged.
+TEST_F(ShadingEditorTest, TheDialogsCancelUndoesTheEditorsEdits) {
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  const double tilt = plane->InclPlR;
+  const std::string before = SceneText(*Scene);
+  OpenFromDashboard(
+      [&](TPerspectiveForm& e) {
+        e.Action("SaveViewForReportAction")->trigger();
+        plane->InclPlR = tilt + 0.1;  // a tool dialog of the editor changed the variant's plane
+        QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+      },
+      "CancelBtn");
+  EXPECT_EQ(SceneText(*Scene), before);
+  EXPECT_FALSE(Scene->HasCustomReportView());
+  EXPECT_DOUBLE_EQ(plane->InclPlR, tilt);
+  EXPECT_FALSE(Window->Session().Modified());
 }
 
 // Save and close writes the copy back without a question.
@@ -655,7 +687,7 @@ TEST_F(ShadingEditorTest, APropertyDialogOnOneObject) {
   bool checked = false;
   {
   TPlateDialog dlg(Window.get());
-  WhenReady(dlg, [&] {
+  WhenWindowReady(dlg, [&] {
     EXPECT_TRUE(obj->IsBeingEdited());
     EXPECT_EQ(dlg.WorkingScene(), nullptr);
     EXPECT_EQ(dlg.EditedObject(), obj);

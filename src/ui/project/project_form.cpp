@@ -2,6 +2,7 @@
 
 #include "shading/scene/shd_scene.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/dialogs/shadings_form.h"
 
 #include <algorithm>
 
@@ -580,25 +581,15 @@ void TProjectForm::OnModuleLayout() {
 void TProjectForm::OnNearShadings() {
   TVCalcul* variant = fSession.Variant();
   if (variant == nullptr) return;
-  // A variant without a scene gets an empty one for the editor, kept only when the user confirms it.
+  // A variant without a scene gets an empty one for the dialog, kept only when the user confirms it.
   const bool had = variant->Scene() != nullptr;
-  auto* scene = dynamic_cast<TShdScene*>(had ? variant->Scene() : variant->CreateShdScene());
-  if (scene == nullptr) return;
-  // Without a drawing context the editor would open blank: the user is told why, and no window opens.
-  if (std::string why; !TPerspectiveForm::CanDraw(why)) {
-    WriteLogMsg("3D editor not opened: " + why, "TProjectForm", "OnNearShadings", ltErr);
-    UiMessages().Tell(this, UiText("ShdNearShadingsSceneError") + QStringLiteral("\n\n") + UiText("ShdPleaseUpdateDriver"),
-                      UiText("Error", toCapital), mtError);
-    if (!had) variant->ShdScene.reset();
-    return;
-  }
-  int result = mrCancel;
-  {
-    TPerspectiveForm editor(this, QStringLiteral("GlobalShadingScene"));
-    if (OnNearShadingsEditor) OnNearShadingsEditor(editor);
-    result = editor.Execute(*scene, PerspectiveOptionsAll);
-  }
-  if (result == mrOk) fSession.SetModified();
+  if (!had && dynamic_cast<TShdScene*>(variant->CreateShdScene()) == nullptr) return;
+  bool changed = false;
+  const int result = TShadingsForm::Execute(this, *variant, &changed, [this](TShadingsForm& aDialog) {
+    aDialog.OnEditor = OnNearShadingsEditor;
+    if (OnNearShadingsDialog) OnNearShadingsDialog(aDialog);
+  });
+  if (result == mrOk && changed) fSession.SetModified();
   if (result != mrOk && !had) variant->ShdScene.reset();
   Refresh();
 }

@@ -24,6 +24,7 @@ namespace tarvik::ui {
 
 class TThreadProgressForm;
 class TPerspectiveForm;
+class TShadingsForm;
 class TResultForm;
 class TSimulationForm;
 class TVariantManageForm;
@@ -61,7 +62,9 @@ class TProjectForm : public QWidget {
   std::function<void(TVariantManageForm&)> OnManageDialog;
   // Told of the simulation dialog before it runs (the tests drive it from there).
   std::function<void(TSimulationForm&)> OnSimulationDialog;
-  // Told of the 3D editor before it runs (the tests drive it from there).
+  // Told of the near shadings dialog before it runs (the tests drive it from there).
+  std::function<void(TShadingsForm&)> OnNearShadingsDialog;
+  // Told of the 3D editor that dialog opens, before it runs (the tests drive it from there).
   std::function<void(TPerspectiveForm&)> OnNearShadingsEditor;
   // Whether a run opens the results window (the tests read the results from the session).
   bool ShowResultsAfterRun = true;

@@ -70,6 +70,7 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable);
 void AddView3DScreenshots(TScreenshotTable& bTable);
 void AddLossesScreenshots(TScreenshotTable& bTable);
 void AddShadingEditorScreenshots(TScreenshotTable& bTable);
+void AddShadingDialogsScreenshots(TScreenshotTable& bTable);
 void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSystemScreenshots(TScreenshotTable& bTable);

@@ -47,6 +47,7 @@ const TScreenshotTable& Screenshots() {
     AddView3DScreenshots(t);
     AddLossesScreenshots(t);
     AddShadingEditorScreenshots(t);
+    AddShadingDialogsScreenshots(t);
     AddArrayToolsScreenshots(t);
     AddOhmicScreenshots(t);
     AddSystemScreenshots(t);

@@ -1,0 +1,25 @@
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include "shading/scene/shd_scene.h"
+#include "project/variant/vcalcul.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/shading/dialogs/shadings_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
+  // The demo's variant with the demo's sheds as its scene (the demo is not saved).
+  bTable.push_back({QStringLiteral("near_shadings"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!PutDemoShedsLayout(v)) return false;
+                      auto* scene = dynamic_cast<TShdScene*>(v.Scene());
+                      if (scene == nullptr) return false;
+                      TShadingsForm dlg(&env.Main, v, *scene);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
+
+}  // namespace tarvik::ui
