@@ -111,8 +111,20 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_grid"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_grid_admin")));
   main.show();
-  const std::string siteFile = (std::filesystem::path(ObjPVTypeDir(pvSite)) / "Greensboro_USA.SIT").string();
-  ASSERT_TRUE(std::filesystem::exists(siteFile)) << siteFile;
+  // The demo's site among the workspace's sites while the test runs (other tests list that folder too).
+  const std::filesystem::path siteFile = std::filesystem::path(ObjPVTypeDir(pvSite)) / "Greensboro_USA.SIT";
+  std::filesystem::create_directories(siteFile.parent_path());
+  const bool ownSite = !std::filesystem::exists(siteFile);
+  if (ownSite)
+    std::filesystem::copy_file(std::filesystem::path(projects.toStdString()).parent_path() / "Sites" / "Greensboro_USA.SIT",
+                               siteFile);
+  struct TRemove {
+    std::filesystem::path File;
+    ~TRemove() {
+      std::error_code ec;
+      if (!File.empty()) std::filesystem::remove(File, ec);
+    }
+  } const removeSite{ownSite ? siteFile : std::filesystem::path()};
 
   QAction* entry = nullptr;
   for (QAction* a : main.findChildren<QAction*>())
@@ -157,7 +169,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   EXPECT_FALSE(resultsBeforeSystem);
   EXPECT_TRUE(siteGreen);
   EXPECT_TRUE(systemGreen);
-  const auto cli = CliSizes("--site '" + siteFile +
+  const auto cli = CliSizes("--site '" + siteFile.string() +
                             "' --tilt 30 --azimuth 10 --pnom 5 --technology mono --mounting ground --ventilation free");
   ASSERT_FALSE(cli.empty());
   EXPECT_EQ(area, cli.at("area"));
