@@ -35,7 +35,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QIcon LightIcon(tPresizeLight aLight) {
   QPixmap p(14, 14);
   p.fill(aLight == plRed ? QColor(220, 30, 30) : aLight == plGreen ? QColor(20, 190, 40) : QColor(170, 200, 170));
-  return QIcon(p);
+  // A step not open yet still shows its light as it is.
+  QIcon icon(p);
+  icon.addPixmap(p, QIcon::Disabled);
+  return icon;
 }
 
 }  // namespace
@@ -186,7 +189,7 @@ void TDimensSituationForm::OnExecute() {
   }
   fSiteInName = fModel.Site.SiteName;
   if (fModel.Comment.empty())
-    fModel.Comment = fModel.ObjName() + "  " + UiText("AtXX").replace(QStringLiteral("{1}"), Q(fModel.Site.SiteName)).toStdString();
+    fModel.Comment = UiText("GridSystemPresizing", toCapital).toStdString() + "  " + UiText("AtXX").replace(QStringLiteral("{1}"), Q(fModel.Site.SiteName)).toStdString();
 }
 
 void TDimensSituationForm::OnChangeSite() {

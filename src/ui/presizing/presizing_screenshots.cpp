@@ -1,6 +1,10 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the grid pre-sizing's hub on a
-// new model, its site page on the workspace's first site, and its system page with the figures of that site.
+// new model, its site page, and its system page with the figures of the demo's site.
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+
+#include "site/geo_site.h"
 
 #include "tools/presizing/dimens_grid.h"
 #include "ui/presizing/presizing_form.h"
@@ -23,12 +27,10 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                     }});
   bTable.push_back({QStringLiteral("presizing_grid_system"), [](TScreenshotEnv& env, const QString& file) {
                       TDimensGrid model;
-                      {
-                        // The site as its page takes it: the first of the workspace.
-                        TDimensSituationForm site(&env.Main, model);
-                        site.show();
-                        site.close();
-                      }
+                      // The demo's site, beside its projects.
+                      const QString site = QFileInfo(env.DemoProject).dir().filePath(
+                          QStringLiteral("../Sites/Greensboro_USA.SIT"));
+                      if (ReadGeoSiteFile(site.toStdString(), model.Site).HasFatalError()) return false;
                       model.Meteo.OrientParams().Tilt = model.Meteo.OrientParams().InstTilt = 0.5236;
                       TDimensSystemForm dlg(&env.Main, model);
                       dlg.show();
