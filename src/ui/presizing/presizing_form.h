@@ -67,7 +67,7 @@ class TDimensForm : public TFormAnc {
   // Everything shown again from the model (after each step).
   void ShowState();
 
-  // The pages, overridable by tests that answer them (the default runs them modally).
+  // The site and system steps: each runs its page modally, then shows the state again.
   void OnClickLocation();
   void OnClickSystem();
 
