@@ -828,6 +828,7 @@ void TSystemeBattForm::OnChooseBattery() {
   chosen.release();
   fSys.Batterie.reset(battery);
   battery->SetParentObj(&fSys);
+  RelinkControllersToBattery();
   fSys.NomFBattery = battery->NomF;
   fSys.RAZModifBit(9);
   fSys.SetSimulParEdited();
@@ -930,8 +931,19 @@ void TSystemeBattForm::OnMonthlyTemperatures() {
 }
 
 void TSystemeBattForm::ModelGivenBack() {
-  // The array given back holds new sub-arrays: the one the dialog showed is gone.
+  // The array given back holds new sub-arrays: the one the dialog showed is gone; the system given back holds
+  // its own battery, which the controllers tied to a battery now point at.
   fSub = nullptr;
+  RelinkControllersToBattery();
+}
+
+void TSystemeBattForm::RelinkControllersToBattery() {
+  // A controller tied to the pack keeps a pointer to the system's battery: a battery replaced (chosen here, or
+  // given back by Cancel) would leave it pointing at the one freed.
+  auto* battery = dynamic_cast<TBattery*>(fSys.Batterie.get());
+  for (int i = 1; i <= fArray.NSubArrays(); ++i)
+    if (TSAController* c = fSys.Controller(i); c != nullptr && (c->BatterieReg != nullptr || c->HasAssocBattery()))
+      c->BatterieReg = battery;
 }
 
 int TSystemeBattForm::CanClose() {

@@ -87,6 +87,7 @@ class TSystemeBattForm : public TFormAnc {
   // Every binding is a field of the array or the system, which come back whole: nothing else to give back.
   void RevertModel() override {}
   void ModelGivenBack() override;
+  void RelinkControllersToBattery();
   int CanClose() override;
 
  private:

@@ -303,7 +303,8 @@ TEST_F(EditFixture, ZoneRowSlidAndTableAddedAreOneStepEach) {
   auto table = std::make_unique<TShdTableField>(&Scene);
   table->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
   TShdObject& added = Scene.AddObject(std::move(table));
-  z.AddObject(added.NoObjCreated);
+  // The undo gave the scene back whole: its zone is a new object.
+  Scene.Zones.front()->AddObject(added.NoObjCreated);
   Session->ZoneTableAdded(&added);
   EXPECT_EQ(Scene.ObjectsList.Count(), 5);
   ASSERT_TRUE(Session->Undo());
