@@ -54,7 +54,6 @@ const TScreenshotTable& Screenshots() {
     AddSimulationScreenshots(t);
     AddEconomicsScreenshots(t);
     AddMeasuredScreenshots(t);
-    AddPresizingScreenshots(t);
     return t;
   }();
   return table;
