@@ -875,6 +875,16 @@ void TSceneEditSession::ZoneTableAdded(TShdObject* aTable) {
   Changed();
 }
 
+void TSceneEditSession::DeleteZoneTable(TShdObject& aTable) {
+  TShadingHistoryStep& s = StoreToHistory();
+  s.ObjectDeleted(&aTable);
+  aTable.RemoveFromGroups();
+  Scene.DeleteObject(&aTable);
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
 void TSceneEditSession::BeginZoneRowMove(const TShdZone& aZone) {
   TShadingHistoryStep& s = StoreToHistory();
   for (TShdObject* o : TablesOfZone(aZone)) s.StoreObjectParams(o);

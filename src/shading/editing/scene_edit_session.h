@@ -186,6 +186,8 @@ struct TSceneEditSession {
   void RenameZone(TShdZone& bZone, const std::string& aName);
   // A table the zone tool added to the zone, in one undo step.
   void ZoneTableAdded(TShdObject* aTable);
+  // A table of a zone deleted by the zone tool, as one undo step recorded before the table goes.
+  void DeleteZoneTable(TShdObject& aTable);
   // A slide of one of the zone's rows: the step opens with its tables' placement before, takes it after at the end.
   void BeginZoneRowMove(const TShdZone& aZone);
   void EndZoneRowMove(const TShdZone& aZone);

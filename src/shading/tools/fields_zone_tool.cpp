@@ -440,9 +440,13 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
   if (fSubTool == TFieldZoneTool::fztAddTable && m.Button == TToolMouseButton::mbRight) {
     // The table leaves its zone and its row (the list's deletion takes it out of its groups) and the scene.
     if (TShdObject* table = ZoneTableAt(m)) {
-      fScene->ObjectDeleted(table);
-      fScene->ObjectsList.DeleteObject(table);
       ClearPreview();
+      if (DeleteTable) {
+        DeleteTable(*table);
+      } else {
+        fScene->ObjectDeleted(table);
+        fScene->ObjectsList.DeleteObject(table);
+      }
       Notify(OnTableDeleted, *this);
       bHandled = true;
     }

@@ -83,6 +83,10 @@ class TFieldsZoneTool {
   using TListener = std::function<void(TFieldsZoneTool&)>;
   std::vector<TListener> OnVertexAdded, OnVertexDeleted, OnVertexMoved, OnZoneSelected, OnZoneAdded, OnZoneDeleted,
       OnZoneRotated, OnTableAdded, OnTableDeleted, OnRowMoveStart, OnRowMoved;
+  // Deletes a table of the edited zone at a right click of the table sub-tool, in place of the tool's own deletion:
+  // an editor with an undo history deletes it there so that the deletion is recorded while the table still exists.
+  // Unset, the tool takes the table out of the scene itself.
+  std::function<void(TShdObject&)> DeleteTable;
   // The table a left click would add in the table sub-tool (null when the pointer is on no free place).
   const TShdTableField* NewTable() const { return fNewTable.get(); }
   static constexpr int kHandleSize = 12;

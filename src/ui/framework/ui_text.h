@@ -21,11 +21,16 @@ struct TTextKey {
   TTextKey() = default;
   TTextKey(const char* aKey, tTextOptions aOptions = 0) : Key(aKey != nullptr ? aKey : ""), Options(aOptions) {}
   TTextKey(std::string aKey, tTextOptions aOptions = 0) : Key(std::move(aKey)), Options(aOptions) {}
+  // A key followed by a sign that is the same in every language ("   (Vmax)"): the caption is the key's text and
+  // the sign, looked up again at every texting like any other.
+  TTextKey(const char* aKey, tTextOptions aOptions, QString aSuffix)
+      : Key(aKey != nullptr ? aKey : ""), Options(aOptions), Suffix(std::move(aSuffix)) {}
   std::string Key;
   tTextOptions Options = 0;
+  QString Suffix;
   bool Empty() const { return Key.empty(); }
   // The text in the current language (empty for no key).
-  QString Text() const { return Empty() ? QString() : UiText(Key, Options); }
+  QString Text() const { return Empty() ? QString() : UiText(Key, Options) + Suffix; }
 };
 
 }  // namespace tarvik::ui

@@ -285,8 +285,8 @@ TEST_F(EditFixture, ZoneCommands) {
 }
 
 // What the zone tool does by hand: a row of tables slid 1.5 m (one undo step takes every table back), a table added
-// (one undo step takes it away).
-TEST_F(EditFixture, ZoneRowSlidAndTableAddedAreOneStepEach) {
+// (one undo step takes it away), a table deleted (one undo step puts it back in its zone).
+TEST_F(EditFixture, ZoneRowSlidAndTableAddedOrDeletedAreOneStepEach) {
   TShdZone& zone = SessionTwoRowZone(Scene);
   Start();
   ASSERT_TRUE(Session->FillZone(&zone).IsEmpty());
@@ -309,6 +309,15 @@ TEST_F(EditFixture, ZoneRowSlidAndTableAddedAreOneStepEach) {
   EXPECT_EQ(Scene.ObjectsList.Count(), 5);
   ASSERT_TRUE(Session->Undo());
   EXPECT_EQ(Scene.ObjectsList.Count(), 4);
+  EXPECT_EQ(Scene.Zones.front()->Objects().size(), 4u);
+  const int32_t gone = Scene.ObjectsList.Items()[1]->NoObjCreated;
+  Session->DeleteZoneTable(*Scene.ObjectsList.Items()[1]);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  EXPECT_EQ(Scene.Zones.front()->Objects().size(), 3u);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 4);
+  ASSERT_NE(Scene.ObjectsList.ShdObjectByCreated(gone), nullptr);
+  EXPECT_EQ(Scene.ObjectsList.Items()[1]->NoObjCreated, gone);
   EXPECT_EQ(Scene.Zones.front()->Objects().size(), 4u);
 }
 

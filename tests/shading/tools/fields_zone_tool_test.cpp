@@ -303,6 +303,14 @@ TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
   // Nothing under the pointer: nothing deleted.
   EXPECT_FALSE(Down({-15, 15, 0}, B::mbRight));
   EXPECT_EQ(Scene.Objects().size(), 1u);
+  // An editor that deletes the table itself (to record it for undo) is handed the table under the pointer, and the
+  // tool leaves the deletion to it.
+  std::vector<TShdObject*> handed;
+  Tool.DeleteTable = [&](TShdObject& aTable) { handed.push_back(&aTable); };
+  EXPECT_TRUE(Down(VerticesBarycenter(tables[1]->VerticesAbsolute()), B::mbRight));
+  EXPECT_EQ(handed, std::vector<TShdObject*>{tables[1]});
+  EXPECT_EQ(Scene.Objects().size(), 1u);
+  EXPECT_EQ(deleted, 2);
 }
 
 TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {

@@ -32,11 +32,11 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   auto* left = new QVBoxLayout;
   auto* in = CtlMake<QGroupBox>(page, "MPPTInputGroupB");
   auto* ig = new QGridLayout(in);
-  CtlRow(in, ig, 0, QStringLiteral("VMPPMin"));
+  AddEditRow(ig, 0, {"MinimumMPPVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VMPPMinEdit"), kCtlEditDigits);
   ig->addWidget(CtlMake<QCheckBox>(in, "VMPPMinCheckB"), 0, 3);
-  CtlRow(in, ig, 1, QStringLiteral("VMPPMax"));
-  CtlRow(in, ig, 2, QStringLiteral("VAbsMax"));
-  CtlRow(in, ig, 3, QStringLiteral("PSeuil"));
+  AddEditRow(ig, 1, {"MaximumMPPVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VMPPMaxEdit"), kCtlEditDigits);
+  AddEditRow(ig, 2, {"MaximumArrayVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VAbsMaxEdit"), kCtlEditDigits);
+  AddEditRow(ig, 3, {"PowerThreshold", toCapital}, TRowUnit(uiW), QStringLiteral("PSeuilEdit"), kCtlEditDigits);
   auto* opt = CtlMake<QPushButton>(in, "VOptimisBtn");
   ig->addWidget(opt, 4, 0, 1, 2);
   ig->addWidget(ComponentHelpButton(in, *this, 689, "VOptimisHelpBtn"), 4, 2);
@@ -46,8 +46,8 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   og->addWidget(CtlMake<QLabel>(out, "VOutLabel"), 0, 0);
   og->addWidget(CtlMake<QLabel>(out, "VOutVLabel"), 0, 1);
   og->addWidget(CtlMake<QLabel>(out, "VOutULabel"), 0, 2);
-  CtlRow(out, og, 1, QStringLiteral("PNom"));
-  CtlRow(out, og, 2, QStringLiteral("PMax"));
+  AddEditRow(og, 1, {"NominalOutputPower", toCapital}, TRowUnit::Later(), QStringLiteral("PNomEdit"), kCtlEditDigits);
+  AddEditRow(og, 2, {"MaximumOutputPower", toCapital}, TRowUnit::Later(), QStringLiteral("PMaxEdit"), kCtlEditDigits);
   og->addWidget(CtlMake<QLabel>(out, "NomCurrentLabel"), 3, 0);
   og->addWidget(CtlMake<QLabel>(out, "NomCurrentVLabel"), 3, 1);
   og->addWidget(CtlMake<QLabel>(out, "NomCurrentULabel"), 3, 2);
@@ -142,14 +142,14 @@ void TSAControllerForm::StoreVarMPPT() {
   W<QLabel>("DescriptionMPPTVLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
   auto* vmin = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kCtlVMppMinId));
   if (cv.ModeOper == cvMPPT) {
-    W<QLabel>("VMPPMinLabel")->setText(UiText("MinimumMPPVoltage", toCapital));
+    W<QLabel>("VMPPMinEditLabel")->setText(UiText("MinimumMPPVoltage", toCapital));
     if (vmin != nullptr) vmin->SetParams(6, 0, 1, 2000, 1);
   } else if (cv.ModeOper == cvDCDC) {
-    W<QLabel>("VMPPMinLabel")->setText(UiText("DCInputVoltage", toCapital));
+    W<QLabel>("VMPPMinEditLabel")->setText(UiText("DCInputVoltage", toCapital));
     if (vmin != nullptr) vmin->SetParams(6, 1, 1, 2000, 1);
   }
   const bool mppt = cv.ModeOper == cvMPPT, fixed = cv.ModeOper == cvDCDC;
-  for (const char* n : {"VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel"}) W<QWidget>(n)->setVisible(mppt);
+  for (const char* n : {"VMPPMaxEditLabel", "VMPPMaxEdit", "VMPPMaxEditULabel"}) W<QWidget>(n)->setVisible(mppt);
   W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr);
   W<QWidget>("VOptimisBtn")->setVisible(fixed);
   W<QWidget>("VOptimisHelpBtn")->setVisible(fixed);
@@ -165,17 +165,17 @@ void TSAControllerForm::StoreVarMPPT() {
   const TCtlPowerDisplay pd = CtlPowerDisplay(cv.PNomConv);
   for (int id : {kCtlPNomId, kCtlPMaxId})
     if (auto* b = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(id))) b->SetParams(6, pd.NDec, 0, 0, pd.Mult);
-  W<QLabel>("PNomULabel")->setText(ComponentUnit(pd.Unit));
-  W<QLabel>("PMaxULabel")->setText(ComponentUnit(pd.Unit));
+  W<QLabel>("PNomEditULabel")->setText(ComponentUnit(pd.Unit));
+  W<QLabel>("PMaxEditULabel")->setText(ComponentUnit(pd.Unit));
   W<QLineEdit>("VMPPMinEdit")->setEnabled(!univ || fixed);
   const bool editable = !(univ && VCalcul != nullptr);
   for (const char* n : {"VMPPMaxEdit", "VAbsMaxEdit", "PSeuilEdit", "PNomEdit", "PMaxEdit"}) W<QWidget>(n)->setEnabled(editable);
   const QString hint = UiText("TheConvOutputVoltage") + QLatin1Char('\n') + UiText("VoltageWhenCharging");
   for (const char* n : {"VOutLabel", "VOutVLabel", "VOutULabel"}) W<QWidget>(n)->setToolTip(hint);
   const char* col = univ ? "blue" : "black";
-  for (const char* n : {"VMPPMinLabel", "VMPPMinEdit", "VMPPMinULabel", "VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel",
-                        "VAbsMaxLabel", "VAbsMaxEdit", "VAbsMaxULabel", "PSeuilLabel", "PSeuilEdit", "PSeuilULabel",
-                        "PNomLabel", "PNomEdit", "PNomULabel", "PMaxLabel", "PMaxEdit", "PMaxULabel", "VOutLabel",
+  for (const char* n : {"VMPPMinEditLabel", "VMPPMinEdit", "VMPPMinEditULabel", "VMPPMaxEditLabel", "VMPPMaxEdit", "VMPPMaxEditULabel",
+                        "VAbsMaxEditLabel", "VAbsMaxEdit", "VAbsMaxEditULabel", "PSeuilEditLabel", "PSeuilEdit", "PSeuilEditULabel",
+                        "PNomEditLabel", "PNomEdit", "PNomEditULabel", "PMaxEditLabel", "PMaxEdit", "PMaxEditULabel", "VOutLabel",
                         "VOutVLabel", "VOutULabel", "NomCurrentLabel", "NomCurrentVLabel"})
     CtlSetColor({W<QWidget>(n)}, col);
   auto* label = W<QLabel>("MPPTErrorLabel");
@@ -207,8 +207,8 @@ QWidget* TSAControllerForm::BuildEfficiencyPage() {
   auto* ag = new QGridLayout(autoG);
   ag->addWidget(CtlMake<QCheckBox>(autoG, "EffBuildProfileCheckB"), 0, 0, 1, 3);
   ag->addWidget(ComponentHelpButton(autoG, *this, 426, "EffAutoProfileHelpBtn"), 0, 3);
-  CtlRow(autoG, ag, 1, QStringLiteral("EffMaxEffic"));
-  CtlRow(autoG, ag, 2, QStringLiteral("EffEuroEffic"));
+  AddEditRow(ag, 1, {"MaxEfficiency", toCapital}, TRowUnit(uiPCent), QStringLiteral("EffMaxEfficEdit"), kCtlEditDigits);
+  AddEditRow(ag, 2, {"EUROEfficiency", toCapital}, TRowUnit(uiPCent), QStringLiteral("EffEuroEfficEdit"), kCtlEditDigits);
   row->addWidget(autoG);
   auto* volt = CtlMake<QGroupBox>(page, "EffInVoltagesGroupB");
   auto* vg = new QGridLayout(volt);
@@ -294,8 +294,8 @@ void TSAControllerForm::StoreVarEfficiency() {
   const bool autoP = c.UsesProfilAuto();
   W<QLineEdit>("EffMaxEfficEdit")->setEnabled(autoP);
   W<QLineEdit>("EffEuroEfficEdit")->setEnabled(autoP);
-  CtlSetColor({W<QWidget>("EffMaxEfficLabel"), W<QWidget>("EffMaxEfficEdit"), W<QWidget>("EffMaxEfficULabel"),
-               W<QWidget>("EffEuroEfficLabel"), W<QWidget>("EffEuroEfficEdit"), W<QWidget>("EffEuroEfficULabel")},
+  CtlSetColor({W<QWidget>("EffMaxEfficEditLabel"), W<QWidget>("EffMaxEfficEdit"), W<QWidget>("EffMaxEfficEditULabel"),
+               W<QWidget>("EffEuroEfficEditLabel"), W<QWidget>("EffEuroEfficEdit"), W<QWidget>("EffEuroEfficEditULabel")},
               univ ? "blue" : "black");
   const bool byAuto = SenderIs("EffBuildProfileCheckB") || SenderIs("EffMaxEfficEdit") || SenderIs("EffEuroEfficEdit");
   CtlSelectEditedProfile(c);
@@ -321,16 +321,10 @@ void TSAControllerForm::TextsMPPT() {
   set("DescriptionMPPTLabel", UiText("Description", toCapital));
   set("MPPTInputGroupB", UiText("InputSideDCPVfield"));
   const QString v = ComponentUnit(uiV);
-  CtlRowTexts(p, "VMPPMin", UiText("MinimumMPPVoltage", toCapital), v);
-  CtlRowTexts(p, "VMPPMax", UiText("MaximumMPPVoltage", toCapital), v);
-  CtlRowTexts(p, "VAbsMax", UiText("MaximumArrayVoltage", toCapital), v);
-  CtlRowTexts(p, "PSeuil", UiText("PowerThreshold", toCapital), ComponentUnit(uiW));
   set("VOptimisBtn", UiText("InputVoltageOptimiz"));
   set("OutputSideGroupB", UiText("OutputBatteryAndLoad"));
   set("VOutLabel", UiText("NominalOutputVoltage"));
   set("VOutULabel", v);
-  CtlRowTexts(p, "PNom", UiText("NominalOutputPower", toCapital), ComponentUnit(uikW));
-  CtlRowTexts(p, "PMax", UiText("MaximumOutputPower", toCapital), ComponentUnit(uikW));
   set("NomCurrentLabel", UiText("NominalOutputCurrent", toCapital));
   set("NomCurrentULabel", ComponentUnit(uiA));
   set("EffGroupB", UiText("Efficiency", toCapital));
@@ -361,8 +355,6 @@ void TSAControllerForm::TextsEfficiency() {
   set("EffUndef3VoltagesLabel", UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
   set("EffAutoprofileGroupB", UiText("AutomaticProfile", toCapital));
   set("EffBuildProfileCheckB", UiText("BuildProfile"));
-  CtlRowTexts(p, "EffMaxEffic", UiText("MaxEfficiency", toCapital), ComponentUnit(uiPCent));
-  CtlRowTexts(p, "EffEuroEffic", UiText("EUROEfficiency", toCapital), ComponentUnit(uiPCent));
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
 }
 

@@ -88,12 +88,12 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   tg->addWidget(CtlMake<QLabel>(temp, "CorrTempTypeLabel"), 0, 0);
   tg->addWidget(CtlMake<QComboBox>(temp, "CorrtempCBox"), 0, 1, 1, 2);
   tg->addWidget(CtlMake<QLabel>(temp, "TempDefautLabel"), 0, 3);
-  CtlRow(temp, tg, 1, QStringLiteral("Coefftemp"));
+  AddEditRow(tg, 1, {"CorrectionCoefficient", toCapital}, TRowUnit::Later(), QStringLiteral("CoefftempEdit"), kCtlEditDigits);
   tg->addWidget(CtlMake<QCheckBox>(temp, "CoeffTempCheckB"), 1, 3);
-  CtlRow(temp, tg, 2, QStringLiteral("TempBRef"));
+  AddEditRow(tg, 2, {"ReferenceTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("TempBRefEdit"), kCtlEditDigits);
   tg->addWidget(CtlMake<QCheckBox>(temp, "TempBRefCheckB"), 2, 3);
-  CtlRow(temp, tg, 3, QStringLiteral("OperTempMin"));
-  CtlRow(temp, tg, 4, QStringLiteral("OperTempMax"));
+  AddEditRow(tg, 3, {"MinOperatingTemper", toCapital}, TRowUnit(uiDegC), QStringLiteral("OperTempMinEdit"), kCtlEditDigits);
+  AddEditRow(tg, 4, {"MaxOperatingTemper", toCapital}, TRowUnit(uiDegC), QStringLiteral("OperTempMaxEdit"), kCtlEditDigits);
   left->addWidget(temp);
   left->addStretch(1);
   cols->addLayout(left, 1);
@@ -102,25 +102,26 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   auto* el = CtlMake<QGroupBox>(page, "ElectricalGroupB");
   auto* elg = new QGridLayout(el);
   const char* currents[3] = {"IMax_Charging", "IMax_Disch", "IMax_BackUp"};
+  const char* currentKeys[3] = {"MaxChargingCurrent", "MaxDischCurrent", "MaxBackUpCurrent"};
   for (int i = 0; i < 3; ++i) {
-    CtlRow(el, elg, i, QLatin1String(currents[i]));
+    AddEditRow(elg, i, {currentKeys[i], toCapital}, uiA, QLatin1String(currents[i]) + QStringLiteral("Edit"), kCtlEditDigits);
     elg->addWidget(CtlMake<QLabel>(el, (std::string(currents[i]) + "ILabel").c_str()), i, 3);
     if (i < 2) elg->addWidget(CtlMake<QCheckBox>(el, (std::string(currents[i]) + "CheckB").c_str()), i, 4);
   }
-  CtlRow(el, elg, 3, QStringLiteral("ConvPower"));
-  CtlRow(el, elg, 4, QStringLiteral("SelfCurrCh"));
-  CtlRow(el, elg, 5, QStringLiteral("SelfCurrNight"));
+  AddEditRow(elg, 3, {"ConverterNomPower", toCapital}, TRowUnit(uiW), QStringLiteral("ConvPowerEdit"), kCtlEditDigits);
+  AddEditRow(elg, 4, {"Selfconsumption", toCapital}, TRowUnit(uimA), QStringLiteral("SelfCurrChEdit"), kCtlEditDigits);
+  AddEditRow(elg, 5, {"NightConsumption", toCapital}, TRowUnit(uimA), QStringLiteral("SelfCurrNightEdit"), kCtlEditDigits);
   right->addWidget(el);
   auto* batt = CtlMake<QGroupBox>(page, "BatteryGroupBox");
   auto* bg = new QGridLayout(batt);
   bg->addWidget(CtlMake<QLabel>(batt, "BatteryTechnolLabel"), 0, 0);
   bg->addWidget(CtlMake<QComboBox>(batt, "BatteryTechnolCBox"), 0, 1, 1, 2);
   bg->addWidget(CtlMake<QLabel>(batt, "BatteryTechnolVLabel"), 0, 3);
-  CtlRow(batt, bg, 1, QStringLiteral("VNom1"));
+  AddEditRow(bg, 1, {"BatteryPackVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VNom1Edit"), kCtlEditDigits);
   bg->addWidget(CtlMake<QRadioButton>(batt, "VNom1Button"), 1, 3);
   bg->addWidget(CtlMake<QCheckBox>(batt, "VNomSwichableCheck"), 2, 0, 1, 2);
   bg->addWidget(ComponentHelpButton(batt, *this, 445, "SwitchPositionhelpBtn"), 2, 3);
-  CtlRow(batt, bg, 3, QStringLiteral("VNom2"));
+  AddEditRow(bg, 3, {}, TRowUnit(uiV), QStringLiteral("VNom2Edit"), kCtlEditDigits);
   bg->addWidget(CtlMake<QRadioButton>(batt, "VNom2Button"), 3, 3);
   bg->addWidget(CtlMake<QLabel>(batt, "SwichPositionLabel"), 4, 0, 1, 2);
   bg->addWidget(CtlMake<QLabel>(batt, "DefaultInfoLabel"), 5, 0, 1, 4);
@@ -222,14 +223,14 @@ void TSAControllerForm::StoreVarGeneral() {
   if (!lead) c.SetBit(kRegBitUsesSOC, true);
   const char* col = univ ? kCtlGenBlue : kCtlGenBlack;
   const bool corr = c.CorrTempMode != ctNoCorrTemp;
-  for (const char* n : {"TempDefautLabel", "CoefftempLabel", "CoefftempEdit", "CoefftempULabel", "CoeffTempCheckB",
-                        "TempBRefLabel", "TempBRefEdit", "TempBRefULabel", "TempBRefCheckB"})
+  for (const char* n : {"TempDefautLabel", "CoefftempEditLabel", "CoefftempEdit", "CoefftempEditULabel", "CoeffTempCheckB",
+                        "TempBRefEditLabel", "TempBRefEdit", "TempBRefEditULabel", "TempBRefCheckB"})
     W<QWidget>(n)->setVisible(corr);
-  CtlSetColor({W<QWidget>("CoefftempLabel"), W<QWidget>("CoefftempEdit"), W<QWidget>("TempBRefLabel"),
+  CtlSetColor({W<QWidget>("CoefftempEditLabel"), W<QWidget>("CoefftempEdit"), W<QWidget>("TempBRefEditLabel"),
                W<QWidget>("TempBRefEdit")},
               col);
-  for (const char* n : {"OperTempMinLabel", "OperTempMinEdit", "OperTempMinULabel", "OperTempMaxLabel",
-                        "OperTempMaxEdit", "OperTempMaxULabel"})
+  for (const char* n : {"OperTempMinEditLabel", "OperTempMinEdit", "OperTempMinEditULabel", "OperTempMaxEditLabel",
+                        "OperTempMaxEdit", "OperTempMaxEditULabel"})
     W<QWidget>(n)->setVisible(!corr);
   CtlApplyTechnology(c);
   const bool p = c.GetParentObj() != nullptr;
@@ -245,8 +246,8 @@ void TSAControllerForm::StoreVarGeneral() {
   if (!univ && conv)
     if (TTransferControl* b = t.GetTransferControl(kCtlIMaxChargeId))
       b->SetDefault(W<QCheckBox>("IMax_ChargingCheckB"), c.IMaxConvRef());
-  for (const char* n : {"IMax_ChargingLabel", "IMax_ChargingEdit", "IMax_ChargingULabel"}) W<QWidget>(n)->setToolTip(hint);
-  CtlSetColor({W<QWidget>("IMax_ChargingLabel"), chEdit, W<QWidget>("IMax_ChargingULabel")}, col);
+  for (const char* n : {"IMax_ChargingEditLabel", "IMax_ChargingEdit", "IMax_ChargingEditULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_ChargingEditLabel"), chEdit, W<QWidget>("IMax_ChargingEditULabel")}, col);
   // Maximum discharging current.
   auto* disEdit = W<QLineEdit>("IMax_DischEdit");
   const bool disBlue = univ || !c.HasLoadControl();
@@ -259,32 +260,31 @@ void TSAControllerForm::StoreVarGeneral() {
   hint = p ? UiText("ToBeDefinedForYourSystem", toCapital) + QLatin1Char('\n') + UiText("MaxForeseenLoadCurrent")
            : (univ ? UiText("WillBeDefinedAccordingSystemMaxCurr", toCapital) : UiText("WillBeDefinedAccordingSystem", toCapital));
   if (!disBlue) hint.clear();
-  for (const char* n : {"IMax_DischLabel", "IMax_DischEdit", "IMax_DischULabel"}) W<QWidget>(n)->setToolTip(hint);
-  CtlSetColor({W<QWidget>("IMax_DischLabel"), disEdit, W<QWidget>("IMax_DischULabel"), W<QWidget>("IMax_DischCheckB")},
+  for (const char* n : {"IMax_DischEditLabel", "IMax_DischEdit", "IMax_DischEditULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_DischEditLabel"), disEdit, W<QWidget>("IMax_DischEditULabel"), W<QWidget>("IMax_DischCheckB")},
               disBlue ? kCtlGenBlue : kCtlGenBlack);
   // Maximum back-up current.
   const bool bkBlue = univ || !c.HasBackUpControl();
   auto* bkEdit = W<QLineEdit>("IMax_BackUpEdit");
   bkEdit->setReadOnly(bkBlue);
   const bool bkShown = c.HasBackUpControl() || c.UsesBackUp();
-  for (const char* n : {"IMax_BackUpLabel", "IMax_BackUpEdit", "IMax_BackUpULabel"}) W<QWidget>(n)->setVisible(bkShown);
+  for (const char* n : {"IMax_BackUpEditLabel", "IMax_BackUpEdit", "IMax_BackUpEditULabel"}) W<QWidget>(n)->setVisible(bkShown);
   W<QLabel>("IMax_BackUpILabel")->setVisible(bkShown && bkBlue);
   hint = !bkBlue ? QString()
          : p     ? UiText("ToBeDefinedForYourSystem", toCapital) + QLatin1Char('\n') + UiText("SpecifiedOperatingCurrent")
                  : UiText("WillBeDefinedAccordingSystem", toCapital);
-  for (const char* n : {"IMax_BackUpLabel", "IMax_BackUpEdit", "IMax_BackUpULabel"}) W<QWidget>(n)->setToolTip(hint);
-  CtlSetColor({W<QWidget>("IMax_BackUpLabel"), bkEdit, W<QWidget>("IMax_BackUpULabel")}, bkBlue ? kCtlGenBlue : kCtlGenBlack);
+  for (const char* n : {"IMax_BackUpEditLabel", "IMax_BackUpEdit", "IMax_BackUpEditULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_BackUpEditLabel"), bkEdit, W<QWidget>("IMax_BackUpEditULabel")}, bkBlue ? kCtlGenBlue : kCtlGenBlack);
   // Converter power.
   W<QLineEdit>("ConvPowerEdit")->setEnabled(!univ);
-  for (const char* n : {"ConvPowerLabel", "ConvPowerEdit", "ConvPowerULabel"}) W<QWidget>(n)->setVisible(conv);
-  CtlSetColor({W<QWidget>("ConvPowerLabel"), W<QWidget>("ConvPowerEdit"), W<QWidget>("ConvPowerULabel")}, col);
+  for (const char* n : {"ConvPowerEditLabel", "ConvPowerEdit", "ConvPowerEditULabel"}) W<QWidget>(n)->setVisible(conv);
+  CtlSetColor({W<QWidget>("ConvPowerEditLabel"), W<QWidget>("ConvPowerEdit"), W<QWidget>("ConvPowerEditULabel")}, col);
   // Battery pack voltages.
   W<QCheckBox>("VNomSwichableCheck")->setVisible(!univ);
   W<QWidget>("SwitchPositionhelpBtn")->setVisible(!univ);
-  for (const char* n : {"SwichPositionLabel", "VNom2Label", "VNom2Edit", "VNom2ULabel", "VNom1Button", "VNom2Button"})
+  for (const char* n : {"SwichPositionLabel", "VNom2Edit", "VNom2EditULabel", "VNom1Button", "VNom2Button"})
     W<QWidget>(n)->setVisible(c.VNomSwich && !univ);
-  W<QLabel>("VNom2Label")->setVisible(c.VNomSwich && !univ);
-  CtlSetColor({W<QWidget>("VNom1Label"), W<QWidget>("VNom1Edit"), W<QWidget>("VNom1ULabel"),
+  CtlSetColor({W<QWidget>("VNom1EditLabel"), W<QWidget>("VNom1Edit"), W<QWidget>("VNom1EditULabel"),
                W<QWidget>("BatteryTechnolLabel"), W<QWidget>("BatteryTechnolCBox")},
               col);
   W<QLabel>("DefaultInfoLabel")->setVisible(univ);
@@ -359,23 +359,14 @@ void TSAControllerForm::TextsGeneral() {
   set("BackUpControlCheckB", UiText("BackupGenControl", toCapital));
   set("BackUpUsedCheckB", UiText("BackupEffectivelyUsed", toCapital));
   set("ElectricalGroupB", UiText("ElectricalCharact", toCapital));
-  const QString a = ComponentUnit(uiA), ma = ComponentUnit(uimA), degC = ComponentUnit(uiDegC), vv = ComponentUnit(uiV);
-  CtlRowTexts(p, "IMax_Charging", UiText("MaxChargingCurrent", toCapital), a);
+  const QString degC = ComponentUnit(uiDegC), vv = ComponentUnit(uiV);
   set("IMax_ChargingILabel", UiText("AccToSTC"));
-  CtlRowTexts(p, "IMax_Disch", UiText("MaxDischCurrent", toCapital), a);
   set("IMax_DischILabel", UiText("AccToLoad"));
-  CtlRowTexts(p, "IMax_BackUp", UiText("MaxBackUpCurrent", toCapital), a);
   set("IMax_BackUpILabel", UiText("Genset", toCapital));
-  CtlRowTexts(p, "ConvPower", UiText("ConverterNomPower", toCapital), ComponentUnit(uiW));
-  CtlRowTexts(p, "SelfCurrCh", UiText("Selfconsumption", toCapital), ma);
-  CtlRowTexts(p, "SelfCurrNight", UiText("NightConsumption", toCapital), ma);
   set("BatteryTempGroupB", UiText("BatteryTempCompens", toCapital));
   set("CorrTempTypeLabel", UiText("Type", toCapital));
   set("TempDefautLabel", UiText("Default", toCapital));
-  CtlRowTexts(p, "Coefftemp", UiText("CorrectionCoefficient", toCapital), ComponentUnit(uimV) + QLatin1Char('/') + degC);
-  CtlRowTexts(p, "TempBRef", UiText("ReferenceTemperature", toCapital), degC);
-  CtlRowTexts(p, "OperTempMin", UiText("MinOperatingTemper", toCapital), degC);
-  CtlRowTexts(p, "OperTempMax", UiText("MaxOperatingTemper", toCapital), degC);
+  RowUnit(W<QLineEdit>("CoefftempEdit"))->setText(ComponentUnit(uimV) + QLatin1Char('/') + degC);
   set("BatteryControlGroupB", UiText("BatteryControl", toCapital));
   set("ControlsLACBox", UiText("ManagesLABatteries"));
   set("ControlsLICBox", UiText("ManagesLIBatteries"));
@@ -385,8 +376,6 @@ void TSAControllerForm::TextsGeneral() {
   set("BatteryTechnolLabel", UiText("Technol_Short", toCapital));
   set("BatteryTechnolVLabel", UiText("BatteryTechnol", toCapital));
   set("SwichPositionLabel", UiText("SwitchPos"));
-  CtlRowTexts(p, "VNom1", UiText("BatteryPackVoltage", toCapital), vv);
-  CtlRowTexts(p, "VNom2", QString(), vv);
   set("VNom1Button", QString());
   set("VNom2Button", QString());
   set("VNomSwichableCheck", UiText("Switchable2ndVoltage"));

@@ -39,10 +39,10 @@ QWidget* TSAControllerForm::BuildSecondPage() {
   v->addWidget(special, 1);
   auto* sizes = CtlMake<QGroupBox>(page, "SizesGroup");
   auto* g = new QGridLayout(sizes);
-  CtlRow(sizes, g, 0, QStringLiteral("Width"));
-  CtlRow(sizes, g, 1, QStringLiteral("Depth"));
-  CtlRow(sizes, g, 2, QStringLiteral("Height"));
-  CtlRow(sizes, g, 3, QStringLiteral("Weight"));
+  AddEditRow(g, 0, {"Width", toCapital}, TRowUnit(uimm), QStringLiteral("WidthEdit"), kCtlEditDigits);
+  AddEditRow(g, 1, {"Depth", toCapital}, TRowUnit(uimm), QStringLiteral("DepthEdit"), kCtlEditDigits);
+  AddEditRow(g, 2, {"Height", toCapital}, TRowUnit(uimm), QStringLiteral("HeightEdit"), kCtlEditDigits);
+  AddEditRow(g, 3, {"Weight", toCapital}, TRowUnit(uikg), QStringLiteral("WeightEdit"), kCtlEditDigits);
   v->addWidget(sizes);
   return page;
 }
@@ -94,11 +94,6 @@ void TSAControllerForm::TextsSecond() {
   W<QLabel>("OtherDescriptionLabel")->setText(UiText("Description", toCapital));
   W<QGroupBox>("OtherSpecialGroupB")->setTitle(UiText("SpecialFeatures"));
   W<QGroupBox>("SizesGroup")->setTitle(UiText("Sizes", toCapital));
-  const QString mm = ComponentUnit(uimm);
-  CtlRowTexts(p, "Width", UiText("Width", toCapital), mm);
-  CtlRowTexts(p, "Depth", UiText("Depth", toCapital), mm);
-  CtlRowTexts(p, "Height", UiText("Height", toCapital), mm);
-  CtlRowTexts(p, "Weight", UiText("Weight", toCapital), ComponentUnit(uikg));
 }
 
 void TSAControllerForm::TextsCommercial() {

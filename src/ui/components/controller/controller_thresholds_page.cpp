@@ -22,6 +22,11 @@ constexpr int kCtlIRefChargeId = 155, kCtlIRefDischId = 156, kCtlIRefBackUpId = 
 constexpr int kCtlHRefChargeId = 158, kCtlHRefDischId = 159, kCtlHRefBackUpId = 160;
 // The six thresholds in their fixed order: the rows' names and the groups they stand in.
 constexpr const char* kCtlThreshNames[6] = {"ChDecl", "ChEncl", "DechDecl", "DechEncl", "BkUpEncl", "BkUpDecl"};
+// Their captions: whether the threshold switches its function off or on, and which voltage of the battery it is.
+constexpr const char* kCtlThreshKeys[6] = {"TriggeringOFF", "TriggeringON", "TriggeringOFF",
+                                           "TriggeringON",  "TriggeringON", "TriggeringOFF"};
+constexpr const char* kCtlThreshSigns[6] = {"   (Vmax)", "   (Vmin)",    "   (Vmin)",
+                                            "   (Vrecov.)", "   (Vmin)", "   (Stop ch.)"};
 // Durations (h) of the conversions' reference currents as the page binds them.
 constexpr double kCtlChargingTimeDef = 30, kCtlDischargTimeDef = 20;
 }  // namespace
@@ -64,7 +69,8 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
     for (int k = 0; k < 2; ++k) {
       const std::string n = kCtlThreshNames[g * 2 + k];
       const int row = 1 + k;
-      CtlRow(inner, grid, row, QStringLiteral("V") + QString::fromStdString(n));
+      AddEditRow(grid, row, {kCtlThreshKeys[g * 2 + k], 0, QLatin1String(kCtlThreshSigns[g * 2 + k])}, uiV,
+                 QStringLiteral("V") + QString::fromStdString(n) + QStringLiteral("Edit"), kCtlEditDigits);
       grid->addWidget(CtlMake<QCheckBox>(inner, ("V" + n + "CheckB").c_str()), row, 3);
       grid->addWidget(CtlMake<QLabel>(inner, ("SOC" + n + "Label").c_str()), row, 4);
       grid->addWidget(CtlEdit(inner, ("SOC" + n + "Edit").c_str()), row, 5);
@@ -76,17 +82,17 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
   v->addLayout(groups);
   auto* cond = CtlMake<QGroupBox>(page, "ConditionsSOCGroupB");
   auto* cg = new QGridLayout(cond);
-  CtlRow(cond, cg, 0, QStringLiteral("BatteryTemp"));
+  AddEditRow(cg, 0, "BatteryTemperature", TRowUnit(uiDegC), QStringLiteral("BatteryTempEdit"), kCtlEditDigits);
   cg->addWidget(CtlMake<QCheckBox>(cond, "BatteryTempCheckB"), 0, 3);
-  CtlRow(cond, cg, 1, QStringLiteral("ChargingCurrent"));
-  CtlRow(cond, cg, 2, QStringLiteral("DischCurrent"));
-  CtlRow(cond, cg, 3, QStringLiteral("BkUpCurrent"));
+  AddEditRow(cg, 1, "ChargingCurrent", TRowUnit(uiA), QStringLiteral("ChargingCurrentEdit"), kCtlEditDigits);
+  AddEditRow(cg, 2, "DischargingCurrent", TRowUnit(uiA), QStringLiteral("DischCurrentEdit"), kCtlEditDigits);
+  AddEditRow(cg, 3, "BackUpCurrent", TRowUnit(uiA), QStringLiteral("BkUpCurrentEdit"), kCtlEditDigits);
   cg->setColumnStretch(4, 1);
   auto* hours = CtlMake<QGroupBox>(page, "ConditionsSOC_HoursGroupB");
   auto* hg = new QGridLayout(hours);
-  CtlRow(hours, hg, 0, QStringLiteral("ChargingDuration"));
-  CtlRow(hours, hg, 1, QStringLiteral("DischDuration"));
-  CtlRow(hours, hg, 2, QStringLiteral("BackUpDuration"));
+  AddEditRow(hg, 0, "ChargingCurrent", TRowUnit("Hours"), QStringLiteral("ChargingDurationEdit"), kCtlEditDigits);
+  AddEditRow(hg, 1, "DischargingCurrent", TRowUnit("Hours"), QStringLiteral("DischDurationEdit"), kCtlEditDigits);
+  AddEditRow(hg, 2, "BackUpCurrent", TRowUnit("Hours"), QStringLiteral("BackUpDurationEdit"), kCtlEditDigits);
   hours->hide();
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(cond);
@@ -198,9 +204,9 @@ void TSAControllerForm::StoreVarThresholds() {
     W<QLineEdit>(("SOC" + n + "Edit").c_str())->setEnabled(socSide);
   }
   const bool dis = c.GetParentObj() != nullptr || c.HasLoadControl();
-  for (const char* n : {"DischargingGroupB", "DischCurrentLabel", "DischCurrentEdit", "DischCurrentULabel"}) W<QWidget>(n)->setVisible(dis);
+  for (const char* n : {"DischargingGroupB", "DischCurrentEditLabel", "DischCurrentEdit", "DischCurrentEditULabel"}) W<QWidget>(n)->setVisible(dis);
   const bool bk = c.HasBackUpControl() || c.UsesBackUp();
-  for (const char* n : {"BackUpGroupB", "BkUpCurrentLabel", "BkUpCurrentEdit", "BkUpCurrentULabel"}) W<QWidget>(n)->setVisible(bk);
+  for (const char* n : {"BackUpGroupB", "BkUpCurrentEditLabel", "BkUpCurrentEdit", "BkUpCurrentEditULabel"}) W<QWidget>(n)->setVisible(bk);
   if (noStudy) {
     for (int k = 0; k < 6; ++k) c.VEffAt(static_cast<TThreshIndex>(k)) = -9999;
   } else {
@@ -245,28 +251,14 @@ void TSAControllerForm::TextsThresholds() {
   set("DisChargingThreshGroupB", UiText("DischargingThresholds"));
   set("BackUpGroupB", UiText("BackUpGenCommand"));
   set("BkUpThreshGroupB", UiText("RechargingThresholds"));
-  const QString off = UiText("TriggeringOFF"), on = UiText("TriggeringON"), v = ComponentUnit(uiV);
-  CtlRowTexts(p, "VChDecl", off + QStringLiteral("   (Vmax)"), v);
-  CtlRowTexts(p, "VChEncl", on + QStringLiteral("   (Vmin)"), v);
-  CtlRowTexts(p, "VDechDecl", off + QStringLiteral("   (Vmin)"), v);
-  CtlRowTexts(p, "VDechEncl", on + QStringLiteral("   (Vrecov.)"), v);
-  CtlRowTexts(p, "VBkUpEncl", on + QStringLiteral("   (Vmin)"), v);
-  CtlRowTexts(p, "VBkUpDecl", off + QStringLiteral("   (Stop ch.)"), v);
   for (const char* n : kCtlThreshNames) set(("SOC" + std::string(n) + "Label").c_str(), QStringLiteral("SOC"));
   set("Values_GroupB", UiText("Values", toCapital));
   set("ByCellRadioB", UiText("PerElement", toCapital));
   set("BatteryPackRadioB", UiText("BatteryPack", toCapital));
   set("ConditionsSOCGroupB", UiText("ConditionsForSOC_Volt"));
-  CtlRowTexts(p, "BatteryTemp", UiText("BatteryTemperature"), ComponentUnit(uiDegC));
-  CtlRowTexts(p, "ChargingCurrent", UiText("ChargingCurrent"), ComponentUnit(uiA));
-  CtlRowTexts(p, "DischCurrent", UiText("DischargingCurrent"), ComponentUnit(uiA));
-  CtlRowTexts(p, "BkUpCurrent", UiText("BackUpCurrent"), ComponentUnit(uiA));
   set("ThreshErrorLabel", QString());
   set("RegulThresholdsBtn", UiText("ThresholdsDetailedStudy"));
   set("ConditionsSOC_HoursGroupB", UiText("ConditionsForSOC_Rate"));
-  CtlRowTexts(p, "ChargingDuration", UiText("ChargingCurrent"), UiText("Hours"));
-  CtlRowTexts(p, "DischDuration", UiText("DischargingCurrent"), UiText("Hours"));
-  CtlRowTexts(p, "BackUpDuration", UiText("BackUpCurrent"), UiText("Hours"));
 }
 
 }  // namespace tarvik::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The small builders of the controller dialogs' pages: controls made with the object names the dialogs look them up
-// by, rows of label, edit and unit label in a grid, and the texts of those rows.
+// by. Rows of caption, edit and unit come from the framework's row builder.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,20 +35,8 @@ inline QLineEdit* CtlEdit(QWidget* aParent, const char* aName) {
   return e;
 }
 
-// One row: "<Name>Label", "<Name>Edit" and "<Name>ULabel" at row aRow of aGrid from column aCol; the edit.
-inline QLineEdit* CtlRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const QString& aName, int aCol = 0) {
-  auto* l = new QLabel(aParent);
-  l->setObjectName(aName + QStringLiteral("Label"));
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(aName + QStringLiteral("Edit"));
-  e->setMaximumWidth(90);
-  auto* u = new QLabel(aParent);
-  u->setObjectName(aName + QStringLiteral("ULabel"));
-  aGrid->addWidget(l, aRow, aCol);
-  aGrid->addWidget(e, aRow, aCol + 1);
-  aGrid->addWidget(u, aRow, aCol + 2);
-  return e;
-}
+// How many digits the edits of the pages' rows (the framework's row builder) show.
+constexpr int kCtlEditDigits = 12;
 
 // A status panel (pale blue, hidden while empty) holding one wrapped label; the panel.
 inline QWidget* CtlStatusPanel(QWidget* aParent, const char* aPanel, const char* aLabel) {
@@ -67,13 +55,6 @@ inline void CtlSetText(const QObject* aRoot, const char* aName, const QString& a
   if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
   else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
   else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
-}
-
-// The texts of a row made by CtlRow, looked up in aRoot: the label's key (with options) and the unit.
-inline void CtlRowTexts(QWidget* aRoot, const char* aName, const QString& aLabel, const QString& aUnit) {
-  const QString n = QLatin1String(aName);
-  if (auto* l = aRoot->findChild<QLabel*>(n + QStringLiteral("Label"))) l->setText(aLabel);
-  if (auto* u = aRoot->findChild<QLabel*>(n + QStringLiteral("ULabel"))) u->setText(aUnit);
 }
 
 // A text colour for a set of controls (blue: values a universal controller takes from the system).

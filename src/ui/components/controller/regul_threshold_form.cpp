@@ -26,6 +26,7 @@ constexpr int kThrByCellId = 101, kThrByPackId = 102, kThrShowVRefId = 108, kThr
 
 constexpr const char* kRtfThreshNames[6] = {"ChargeDisconnect", "ChargeReconnect", "DischDisconnect",
                                             "DischReconnect", "BkUpConnect", "BkUpDisconnect"};
+constexpr const char* kRtfThreshKeys[6] = {"Disconnect", "Reconnect", "Disconnect", "Reconnect", "BackUpON", "Disconnect"};
 constexpr int kRtfVoltId = 111, kRtfSOCId = 121, kRtfTempId = 103, kRtfCoeffId = 104, kRtfCurrentId = 105;
 
 // The thresholds on the battery's curves, drawn from the dialog's copy at every paint.
@@ -55,9 +56,9 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   left->addWidget(show);
   auto* cond = CtlMake<QGroupBox>(this, "ConditionsGroupB");
   auto* cg = new QGridLayout(cond);
-  CtlRow(cond, cg, 0, QStringLiteral("BatteryTemp"));
+  AddEditRow(cg, 0, {"BatteryTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("BatteryTempEdit"), kCtlEditDigits);
   cg->addWidget(CtlMake<QCheckBox>(cond, "BatteryTempCheckB"), 0, 3);
-  CtlRow(cond, cg, 1, QStringLiteral("ControlTempCoeff"));
+  AddEditRow(cg, 1, "ControllerTempCoeff", TRowUnit::Later(), QStringLiteral("ControlTempCoeffEdit"), kCtlEditDigits);
   cg->addWidget(CtlMake<QCheckBox>(cond, "ControlTempCoeffCheckB"), 1, 3);
   left->addWidget(cond);
   const char* groups[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
@@ -67,12 +68,13 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   for (int g = 0; g < 3; ++g) {
     auto* box = CtlMake<QGroupBox>(this, groups[g]);
     auto* bg = new QGridLayout(box);
-    CtlRow(box, bg, 0, QLatin1String(currents[g]));
+    AddEditRow(bg, 0, currents[g], uiA, QLatin1String(currents[g]) + QStringLiteral("Edit"), kCtlEditDigits);
     bg->addWidget(CtlMake<QCheckBox>(box, defaults[g]), 0, 3);
     bg->addWidget(CtlMake<QLabel>(box, hours[g]), 0, 4);
     for (int k = 0; k < 2; ++k) {
       const std::string n = kRtfThreshNames[g * 2 + k];
-      CtlRow(box, bg, 1 + k, QString::fromStdString(n));
+      AddEditRow(bg, 1 + k, kRtfThreshKeys[g * 2 + k], uiV, QString::fromStdString(n) + QStringLiteral("Edit"),
+                 kCtlEditDigits);
       bg->addWidget(CtlMake<QCheckBox>(box, (n + "CheckB").c_str()), 1 + k, 3);
       box->findChild<QCheckBox*>(QString::fromStdString(n + "CheckB"))->hide();
       bg->addWidget(CtlEdit(box, (n + "SOCEdit").c_str()), 1 + k, 4);
@@ -287,27 +289,16 @@ void TRegulThresholdForm::SetTextLanguage() {
   set("PerElementRadioB", UiText("PerElement", toCapital));
   set("BatteryPackRadioB", UiText("BatteryPack", toCapital));
   set("ConditionsGroupB", UiText("TemperatureConditions"));
-  CtlRowTexts(this, "BatteryTemp", UiText("BatteryTemperature", toCapital), ComponentUnit(uiDegC));
   set("BatteryTempCheckB", UiText("Reference_Abbrev", toCapital));
-  CtlRowTexts(this, "ControlTempCoeff", UiText("ControllerTempCoeff"),
-              ComponentUnit(uimV) + QLatin1Char('/') + ComponentUnit(uiDegC));
+  RowUnit(CtlFind<QLineEdit>(this, "ControlTempCoeffEdit"))
+      ->setText(ComponentUnit(uimV) + QLatin1Char('/') + ComponentUnit(uiDegC));
   set("ControlTempCoeffCheckB", UiText("Effective_Abbrev", toCapital));
   set("VThreshDefGroupB", UiText("VoltageThreshDisplay"));
   set("VThreshRefRadioB", UiText("AtReferenceBattTemp"));
   set("VThreshEffRadioB", UiText("CorrForBatteryTemp"));
-  CtlRowTexts(this, "ChargingCurrent", UiText("ChargingCurrent"), ComponentUnit(uiA));
   set("ChargingCurrentCheckB", UiText("STC", toCapital));
-  CtlRowTexts(this, "DischargingCurrent", UiText("DischargingCurrent"), ComponentUnit(uiA));
   set("LoadDefaultCheckB", UiText("UsersNeeds_Short2"));
-  CtlRowTexts(this, "BackUpCurrent", UiText("BackUpCurrent"), ComponentUnit(uiA));
   set("GensetDefaultCheckB", UiText("Genset", toCapital));
-  const QString v = ComponentUnit(uiV);
-  CtlRowTexts(this, "ChargeDisconnect", UiText("Disconnect"), v);
-  CtlRowTexts(this, "DischDisconnect", UiText("Disconnect"), v);
-  CtlRowTexts(this, "BkUpDisconnect", UiText("Disconnect"), v);
-  CtlRowTexts(this, "ChargeReconnect", UiText("Reconnect"), v);
-  CtlRowTexts(this, "DischReconnect", UiText("Reconnect"), v);
-  CtlRowTexts(this, "BkUpConnect", UiText("BackUpON"), v);
 }
 
 }  // namespace tarvik::ui

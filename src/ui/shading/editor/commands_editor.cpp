@@ -154,8 +154,11 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       AfterCommand();
     };
     for (auto* ev : {&fZoneTool->OnZoneAdded, &fZoneTool->OnVertexAdded, &fZoneTool->OnVertexMoved,
-                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated, &fZoneTool->OnTableDeleted})
+                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated})
       ev->push_back(changed);
+    // A table deleted by hand: the session records it before it goes, so that undo brings it back.
+    fZoneTool->DeleteTable = [this](TShdObject& aTable) { fSession->DeleteZoneTable(aTable); };
+    fZoneTool->OnTableDeleted.push_back([this](TFieldsZoneTool&) { AfterCommand(); });
     // The table added is the scene's newest object: undo takes it away again.
     fZoneTool->OnTableAdded.push_back([this](TFieldsZoneTool&) {
       fSession->ZoneTableAdded(
