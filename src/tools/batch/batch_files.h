@@ -42,10 +42,10 @@ class TBatchFilesManager {
   uint32_t GetStatusFile(const std::string& aFile) const;
   uint32_t GetStatusFileNew(const std::string& aFileName) const;
   static uint32_t FileAvailableForRead(const std::string& aPath);
-
- private:
   // aName, or the first name whose last character before the extension is free among "0".."9", "A".."Z".
   std::string FreeName(const std::string& aName) const;
+
+ private:
   // Reads the used parameters of the chosen file into the settings; false for a file without title line.
   bool ReadChosenFile();
 
