@@ -76,6 +76,10 @@ class TBatchSimul : public TTaggedObject {
   // The parameter file's separator ('\0' stored: the locale's list separator).
   char GetSeparator() const;
   void SetSeparator(char aCSVCar);
+  // The separator as kept, '\0' standing for the locale's list separator looked up at each writing (what the batch
+  // dialog's "according to the system" choice keeps).
+  char StoredSeparator() const { return fCSVCar; }
+  void SetStoredSeparator(char aCSVCar) { fCSVCar = aCSVCar; }
 
   uint8_t GetSaveMode() const { return fSaveMode; }
   void SetSaveMode(uint8_t aSaveMode) { fSaveMode = aSaveMode; }

@@ -75,6 +75,7 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSystemScreenshots(TScreenshotTable& bTable);
 void AddSimulationScreenshots(TScreenshotTable& bTable);
+void AddToolsScreenshots(TScreenshotTable& bTable);
 void AddEconomicsScreenshots(TScreenshotTable& bTable);
 void AddMeasuredScreenshots(TScreenshotTable& bTable);
 

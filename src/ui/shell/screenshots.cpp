@@ -52,6 +52,7 @@ const TScreenshotTable& Screenshots() {
     AddOhmicScreenshots(t);
     AddSystemScreenshots(t);
     AddSimulationScreenshots(t);
+    AddToolsScreenshots(t);
     AddEconomicsScreenshots(t);
     AddMeasuredScreenshots(t);
     return t;

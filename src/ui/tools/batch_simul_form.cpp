@@ -1,0 +1,572 @@
+#include "ui/tools/batch_simul_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/environment/workspace.h"
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
+#include "simvars/var_simul_list.h"
+#include "tools/batch/batch_files.h"
+#include "tools/batch/batch_param_file.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/tools/batch_simul_rules.h"
+#include "util/files/path_utils.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int kBatchActivateId = 101, kBatchParFileKindId = 102, kBatchNewParNameId = 1004, kBatchSeparId = 108;
+constexpr int kBatchOverwriteId = 1002, kBatchOutputNameId = 109, kBatchPdfId = 114, kBatchSaveModeId = 115;
+constexpr int kBatchEnergyId = 301, kBatchEnergyDefId = 302, kBatchIrradId = 303, kBatchIrradDefId = 304;
+// The labels that stand beside the limit-angle boxes: they follow their boxes' state.
+constexpr const char* kPitchHintLabels[4] = {"Tilt_FixLimAngleLabel", "LimAngle_FixTiltLabel", "ShdTilt_FixLimAngleLabel",
+                                             "ShdLimAngle_FixTiltLabel"};
+// The status bits of a probed parameter file name that make it unusable (TBatchFilesManager::GetStatusFileNew).
+constexpr uint32_t kProbeUnusable = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 6) | (1u << 9);
+
+QString Q(const std::string& aText) { return QString::fromStdString(aText); }
+
+std::string TrimUpper(std::string aText) {
+  const auto first = aText.find_first_not_of(' ');
+  const auto last = aText.find_last_not_of(' ');
+  aText = first == std::string::npos ? std::string() : aText.substr(first, last - first + 1);
+  std::transform(aText.begin(), aText.end(), aText.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return aText;
+}
+
+// What the variant's system offers the batch: its field type, its scene and its array.
+TBatchVariantKind VariantKind(TVCalcul& aVariant) {
+  TBatchVariantKind k;
+  k.FieldType = aVariant.GetFieldType();
+  if (const auto* scene = dynamic_cast<const TShdScene*>(aVariant.Scene())) {
+    const TShadingsMode m = scene->SimulShadings;
+    k.HasShadingParams = scene->ObjectsList.NFields() > 0 &&
+                         (m & (ShadingsModeBit(foLinear) | ShadingsModeBit(foModules))) != 0;
+    if (scene->ObjectsList.Count() > 0) {
+      const tObjPVType first = scene->ObjectsList.Items().front()->ObjPVType;
+      k.ShedsArray = first == pvShdArrayShed || first == pvShdArrayDome;
+      k.TrackingArray = first == pvShdArrayTracking;
+    }
+  }
+  k.Bifacial = aVariant.MainArray() != nullptr && aVariant.MainArray()->UsesBiFacial();
+  k.DegradationPertinent = aVariant.IsPertinent(piNoYearSimul);
+  return k;
+}
+
+}  // namespace
+
+TBatchSimulForm::TBatchSimulForm(QWidget* aParent, TVCalcul& bVariant, std::string aFolder)
+    : TFormAnc(aParent, QStringLiteral("BatchDefinitionsForm")),
+      fVariant(bVariant),
+      fFolder(aFolder.empty() ? UserBatchDir() : std::move(aFolder)) {
+  setObjectName(QStringLiteral("TBatchSimulForm"));
+  SetHelpScreen(kBatchSimulHelpTopic);
+  SetCaption(this, "BatchFormTitle");
+  // The working copy: the variant's settings, the used parameters' flags rebuilt from them.
+  (void)fBatch.ReadBlock(fVariant.BatchSimul);
+  fFiles = std::make_unique<TBatchFilesManager>(&fBatch, fFolder);
+  fFiles->SetProject(fVariant.Projet ? fVariant.Projet->NomF : std::string());
+
+  auto* layout = new QVBoxLayout(this);
+  fGeneral = new QTabWidget(this);
+  fGeneral->setObjectName(QStringLiteral("GeneralPageControl"));
+  fGeneral->addTab(BuildFilesPage(), QString());
+  fGeneral->addTab(BuildParamsPage(), QString());
+  fGeneral->addTab(BuildResultsPage(), QString());
+  SetTabCaption(fGeneral, 0, "BatchCSVFiles");
+  SetTabCaption(fGeneral, 1, "BatchSimPars");
+  SetTabCaption(fGeneral, 2, "ResultsVariablesSpec");
+  layout->addWidget(fGeneral, 1);
+  auto* bottom = new QHBoxLayout;
+  fActivate = new QCheckBox(this);
+  fActivate->setObjectName(QStringLiteral("BatchActivateCheckB"));
+  SetCaption(fActivate, "BatchActivate");
+  bottom->addWidget(fActivate);
+  bottom->addStretch(1);
+  layout->addLayout(bottom);
+  AddButtonRow(layout, brOKCancel | brHelp);
+  // Every page change shows the page's state again, with no control as its cause.
+  for (QTabWidget* tabs : {fGeneral, fParamPages})
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+      TransferController().ClearActualSender();
+      Refresh();
+    });
+  resize(900, 600);
+}
+
+TBatchSimulForm::~TBatchSimulForm() = default;
+
+QWidget* TBatchSimulForm::BuildFilesPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("BatchFilesTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* info = new QLabel(page);
+  info->setObjectName(QStringLiteral("BatchInfoLabel"));
+  info->setWordWrap(true);
+  info->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
+  SetCaption(info, "BatchDescription");
+  v->addWidget(info);
+  auto* params = new QGroupBox(page);
+  params->setObjectName(QStringLiteral("InputParamsFileGroupB"));
+  SetCaption(params, "BatchParAndVar");
+  auto* g = new QGridLayout(params);
+  fFolderLabel = new QLabel(params);
+  fFolderLabel->setObjectName(QStringLiteral("FilesStoredVLabel"));
+  fFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  AddRow(g, 0, "BatchFilesStoredIn", fFolderLabel, {}, QStringLiteral("FilesStoredVLabel"));
+  fSepar = new QComboBox(params);
+  for (int k = 1; k <= 4; ++k) fSepar->addItem(QString(), k);
+  AddRow(g, 1, {"Separator", toCapital}, fSepar, {}, QStringLiteral("SeparComboB"));
+  auto* kind = new QButtonGroup(params);
+  fNewParams = new QRadioButton(params);
+  fNewParams->setObjectName(QStringLiteral("NewParamsFileRadioB"));
+  SetCaption(fNewParams, "BatchNewFile");
+  fExistParams = new QRadioButton(params);
+  fExistParams->setObjectName(QStringLiteral("ExistParamsFileRadioB"));
+  SetCaption(fExistParams, "BatchExistingFile");
+  kind->addButton(fNewParams, 0);
+  kind->addButton(fExistParams, 1);
+  kind->setObjectName(QStringLiteral("ParamsFileKindGroup"));
+  g->addWidget(fNewParams, 2, 0);
+  fNewParamName = new QLabel(params);
+  fNewParamName->setObjectName(QStringLiteral("NewParamFileLabel"));
+  g->addWidget(fNewParamName, 2, 1, 1, 2);
+  g->addWidget(fExistParams, 3, 0);
+  fExisting = new QComboBox(params);
+  fExisting->setObjectName(QStringLiteral("BatchParamsExistingComboB"));
+  g->addWidget(fExisting, 3, 1, 1, 2);
+  auto* copyLabel = new QLabel(params);
+  copyLabel->setObjectName(QStringLiteral("CopyParamsLabel"));
+  SetCaption(copyLabel, "BatchCopyParFrom");
+  g->addWidget(copyLabel, 4, 0);
+  fCopyFrom = new QComboBox(params);
+  fCopyFrom->setObjectName(QStringLiteral("BatchParamsCopyComboB"));
+  g->addWidget(fCopyFrom, 4, 1);
+  auto* copy = new QPushButton(params);
+  copy->setObjectName(QStringLiteral("ParamsCopyBtn"));
+  SetCaption(copy, "BatchCopyBtn");
+  g->addWidget(copy, 4, 2);
+  fCopyBtn = copy;
+  auto* save = new QGroupBox(params);
+  save->setObjectName(QStringLiteral("ParamsSaveGroupB"));
+  auto* sl = new QHBoxLayout(save);
+  fOverwrite = new QRadioButton(save);
+  fOverwrite->setObjectName(QStringLiteral("ParamFileOverwriteRadioB"));
+  SetCaption(fOverwrite, "Replace");
+  fSaveAsNew = new QRadioButton(save);
+  fSaveAsNew->setObjectName(QStringLiteral("ParamFileSaveAsNewRadioB"));
+  SetCaption(fSaveAsNew, "SaveAsNew");
+  sl->addWidget(fOverwrite);
+  sl->addWidget(fSaveAsNew);
+  g->addWidget(save, 5, 0, 1, 3);
+  fSaveGroup = save;
+  fOutputName = new QLabel(params);
+  AddRow(g, 6, "ParameterFiles", fOutputName, {}, QStringLiteral("ParametersFileNameVLabel"));
+  g->setColumnStretch(1, 1);
+  v->addWidget(params);
+  auto* results = new QGroupBox(page);
+  results->setObjectName(QStringLiteral("ResultsFileGroupB"));
+  SetCaption(results, "BatchResultsOutFile");
+  auto* rl = new QHBoxLayout(results);
+  fResults = new QComboBox(results);
+  fResults->setObjectName(QStringLiteral("BatchResultExistingComboB"));
+  // The results always go to a new file, whose name the dialog only shows.
+  fResults->setEnabled(false);
+  rl->addWidget(fResults, 1);
+  v->addWidget(results);
+  v->addStretch(1);
+  connect(fExisting, &QComboBox::activated, this, [this] {
+    fFiles->SetExistingParFile(fExisting->currentText().toStdString());
+    TransferController().SetActualSender(fExisting);
+    Refresh();
+  });
+  connect(copy, &QPushButton::clicked, this, [this] { OnCopyParams(); });
+  connect(fCopyFrom, &QComboBox::activated, this, [this] { fCopyBtn->setEnabled(true); });
+  return page;
+}
+
+QWidget* TBatchSimulForm::BuildParamsPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("ParamsTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* info = new QLabel(page);
+  info->setObjectName(QStringLiteral("ParamSpecInfoLabel"));
+  info->setWordWrap(true);
+  SetCaption(info, "BatchSimParsInfo");
+  v->addWidget(info);
+  fParamPages = new QTabWidget(page);
+  fParamPages->setObjectName(QStringLiteral("ParamsPageControl"));
+  const char* pageNames[5] = {"MeteoParamTab", "PlaneParamsTab", "ShadingsTab", "SystemParamsTab", "LossesTab"};
+  const TTextKey pageKeys[5] = {{"BatchMeteoAndSaveMode"}, {"PlaneOrientation", toCapital}, {"3DShadingsParameter"},
+                                {"SystemParameter", toCapital}, {"Losses", toCapital}};
+  std::vector<QVBoxLayout*> pageLayouts;
+  for (int p = 0; p < 5; ++p) {
+    auto* w = new QWidget;
+    w->setObjectName(QLatin1String(pageNames[p]));
+    auto* grid = new QGridLayout(w);
+    auto* col0 = new QVBoxLayout, *col1 = new QVBoxLayout;
+    grid->addLayout(col0, 0, 0);
+    grid->addLayout(col1, 0, 1);
+    fParamPages->addTab(w, QString());
+    SetTabCaption(fParamPages, p, pageKeys[p]);
+    pageLayouts.push_back(col0);
+    pageLayouts.push_back(col1);
+  }
+  // The groups, each in the first or second column of its page.
+  std::vector<QWidget*> groupBoxes;
+  std::map<int, QVBoxLayout*> groupLayouts;
+  const auto groups = BatchGroups();
+  std::vector<int> perPage(5, 0);
+  for (size_t k = 0; k < groups.size(); ++k) {
+    const TBatchGroup& gr = groups[k];
+    const int p = static_cast<int>(gr.Page);
+    QVBoxLayout* col = pageLayouts[static_cast<size_t>(2 * p + (perPage[static_cast<size_t>(p)]++ % 2))];
+    if (gr.Name[0] == '\0') {
+      groupLayouts[static_cast<int>(k)] = col;
+      continue;
+    }
+    auto* box = new QGroupBox(col->parentWidget());
+    box->setObjectName(QLatin1String(gr.Name));
+    SetCaption(box, {gr.TitleKey, gr.Capital ? toCapital : tTextOptions(0)});
+    auto* bl = new QVBoxLayout(box);
+    col->addWidget(box);
+    groupLayouts[static_cast<int>(k)] = bl;
+  }
+  for (const TBatchParamBox& b : BatchParamBoxes()) {
+    QVBoxLayout* gl = groupLayouts[b.Group];
+    auto* box = new QCheckBox;
+    box->setObjectName(QLatin1String(b.Name));
+    SetCaption(box, {b.Key, b.Capital ? toCapital : tTextOptions(0)});
+    const std::string name = b.Name;
+    const bool pitchHint = name == "Tilt_FixLimAngleCheckB" || name == "LimAngle_FixTiltCheckB" ||
+                           name == "ShdTilt_FixLimAngleCheckB" || name == "ShdLimAngle_FixTiltCheckB";
+    if (pitchHint) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(box);
+      auto* hint = new QLabel;
+      hint->setObjectName(QString::fromStdString(name.substr(0, name.size() - 6) + "Label"));
+      SetCaption(hint, "BatchParAdjustPitch");
+      row->addWidget(hint);
+      row->addStretch(1);
+      gl->addLayout(row);
+    } else {
+      gl->addWidget(box);
+    }
+  }
+  // The save mode, on the first page beside the hourly files.
+  QVBoxLayout* save = groupLayouts[1];
+  auto* modes = new QButtonGroup(page);
+  modes->setObjectName(QStringLiteral("SaveModeButtons"));
+  const std::pair<const char*, const char*> modeRows[3] = {
+      {"NeverSaveRadioB", "NeverSaveVCi"}, {"SpecSaveRadioB", "SpecifySaveVCi"}, {"AlwaysSaveradioB", "AlwaysSaveVCi"}};
+  for (int m = 0; m < 3; ++m) {
+    auto* r = new QRadioButton;
+    r->setObjectName(QLatin1String(modeRows[m].first));
+    SetCaption(r, modeRows[m].second);
+    modes->addButton(r, m + 1);
+    save->insertWidget(m, r);
+  }
+  auto* pdf = new QCheckBox;
+  pdf->setObjectName(QStringLiteral("CreatePDFReportCheckB"));
+  SetCaption(pdf, "BatchParCreatePDF");
+  save->addWidget(pdf);
+  auto* acInfo = new QLabel;
+  acInfo->setObjectName(QStringLiteral("ACWireInfoLabel"));
+  SetCaption(acInfo, "BatchParACWiringInfo");
+  groupLayouts[10]->addWidget(acInfo);
+  for (QVBoxLayout* l : pageLayouts) l->addStretch(1);
+  v->addWidget(fParamPages, 1);
+  return page;
+}
+
+QWidget* TBatchSimulForm::BuildResultsPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("ResultsTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* info = new QLabel(page);
+  info->setObjectName(QStringLiteral("ResultsInfolabel"));
+  SetCaption(info, "PleaseChooseVariables");
+  v->addWidget(info);
+  auto* tools = new QHBoxLayout;
+  const std::pair<const char*, const char*> actions[4] = {{"SelectAllBtn", "UiSelectAll"},
+                                                          {"UnselectAllBtn", "UiUnselectAll"},
+                                                          {"ExpandAllBtn", "ResultVarExpandAll"},
+                                                          {"CollapseAllBtn", "ResultVarCollapseAll"}};
+  std::vector<QToolButton*> buttons;
+  for (const auto& [name, key] : actions) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    tools->addWidget(b);
+    buttons.push_back(b);
+  }
+  tools->addStretch(1);
+  v->addLayout(tools);
+  auto* lists = new QHBoxLayout;
+  fTree = new QTreeWidget(page);
+  fTree->setObjectName(QStringLiteral("ParamsTreeView"));
+  lists->addWidget(fTree, 3);
+  auto* right = new QVBoxLayout;
+  auto* order = new QLabel(page);
+  order->setObjectName(QStringLiteral("VariablesStoredInfoLabel"));
+  order->setWordWrap(true);
+  SetCaption(order, "YouCanMoveVariable");
+  right->addWidget(order);
+  fChosen = new QListWidget(page);
+  fChosen->setObjectName(QStringLiteral("ResultVarListView"));
+  right->addWidget(fChosen, 1);
+  auto* units = new QGroupBox(page);
+  units->setObjectName(QStringLiteral("UnitsGroupB"));
+  SetCaption(units, "Units");
+  auto* ug = new QGridLayout(units);
+  fEnergy = new QComboBox(units);
+  for (tUnitIdent u : {uikWh, uiMWh, uiGWh}) fEnergy->addItem(Q(TUnits::UName(u)), static_cast<int>(u));
+  AddRow(ug, 0, {"Energy", toCapital}, fEnergy, {}, QStringLiteral("EnergyComboB"));
+  auto* energyDef = new QCheckBox(units);
+  energyDef->setObjectName(QStringLiteral("EnergyUnitsDefaultCheckB"));
+  SetCaption(energyDef, {"Default", toCapital});
+  ug->addWidget(energyDef, 0, 2);
+  fIrrad = new QComboBox(units);
+  for (tUnitIdent u : {uikWh_m2, uiMJ_m2}) fIrrad->addItem(Q(TUnits::UName(u)), static_cast<int>(u));
+  AddRow(ug, 1, {"Irradiation", toCapital}, fIrrad, {}, QStringLiteral("IrradComboB"));
+  auto* irradDef = new QCheckBox(units);
+  irradDef->setObjectName(QStringLiteral("IrradUnitsDefaultCheckB"));
+  SetCaption(irradDef, {"Default", toCapital});
+  ug->addWidget(irradDef, 1, 2);
+  right->addWidget(units);
+  lists->addLayout(right, 2);
+  v->addLayout(lists, 1);
+  fSelector = new TResultVarSelector(fTree, fChosen);
+  connect(buttons[0], &QToolButton::clicked, this, [this] { fSelector->SelectAll(); });
+  connect(buttons[1], &QToolButton::clicked, this, [this] { fSelector->UnselectAll(); });
+  connect(buttons[2], &QToolButton::clicked, this, [this] { fSelector->ExpandAll(); });
+  connect(buttons[3], &QToolButton::clicked, this, [this] { fSelector->CollapseAll(); });
+  return page;
+}
+
+void TBatchSimulForm::OnExecute() {
+  TTransferController& c = TransferController();
+  c.AddRecBoolean(kBatchActivateId, fBatch.BatchActivated, fActivate);
+  c.AddRecRadioGroup(
+      kBatchParFileKindId, [this] { return fFiles->GetUseExistingFile() ? 1 : 0; },
+      [this](int v) { fFiles->SetUseExistingFile(v == 1); }, fNewParams->parentWidget(),
+      fNewParams->group());
+  c.AddRecLabel(kBatchNewParNameId, [this] { return fFiles->GetNewParamFileName(); }, fNewParamName);
+  c.AddRecEnum(
+      kBatchSeparId, [this] { return fNoSepar; }, [this](int v) { fNoSepar = v; }, fSepar);
+  auto* overwrite = new QButtonGroup(fOverwrite->parentWidget());
+  overwrite->addButton(fOverwrite, 1);
+  overwrite->addButton(fSaveAsNew, 0);
+  c.AddRecRadioGroup(
+      kBatchOverwriteId, [this] { return fFiles->GetOverwriteParFile() ? 1 : 0; },
+      [this](int v) { fFiles->SetOverwriteParFile(v == 1); }, fOverwrite->parentWidget(), overwrite);
+  c.AddRecLabel(kBatchOutputNameId, [this] { return fFiles->GetOutputParFile(); }, fOutputName);
+  // One binding per parameter box; a parameter the variant's system has no use for shows no box.
+  for (const TBatchParamBox& b : BatchParamBoxes()) {
+    auto* box = Named<QCheckBox>(QLatin1String(b.Name));
+    const tParIdent p = b.Par;
+    c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+        b.ID, box, [this, p] { return fBatch.IsUsedForBatch(p); }, [this, p](bool v) { fBatch.UsedForBatch(p, v); }));
+    const bool pertinent = fVariant.IsPertinent(p);
+    box->setVisible(pertinent);
+    box->setEnabled(pertinent);
+  }
+  c.AddRecBoolean(kBatchPdfId, fBatch.SavePdfReport, Named<QCheckBox>(QStringLiteral("CreatePDFReportCheckB")));
+  auto* modes = Named<QRadioButton>(QStringLiteral("NeverSaveRadioB"))->group();
+  c.AddRecRadioGroup(
+      kBatchSaveModeId, [this] { return static_cast<int>(fBatch.GetSaveMode()); },
+      [this](int v) { fBatch.SetSaveMode(static_cast<uint8_t>(v)); }, modes->button(1)->parentWidget(), modes);
+  // A parameter that does not apply to this variant is never carried into the batch.
+  for (const TBatchParamBox& b : BatchParamBoxes())
+    if (!fVariant.IsPertinent(b.Par)) fBatch.UsedForBatch(b.Par, false);
+  // Opening the dialog proposes batch mode, whatever was kept.
+  fBatch.BatchActivated = true;
+  FillParamFileCombos();
+  // The working name of the parameter file: the variant's own, moved on past files that cannot take the runs.
+  const std::string base = NomFichSansExt(fVariant.NomF);
+  if (TrimUpper(fBatch.ParamsFileName).find(TrimUpper(base)) == std::string::npos)
+    fBatch.ParamsFileName = base + "_BatchParams0.CSV";
+  for (int probe = 0; probe < 36; ++probe) {
+    const uint32_t status = fFiles->GetStatusFileNew(fBatch.ParamsFileName);
+    if ((status & 1u) != 0 || (status & kProbeUnusable) == 0) break;
+    fBatch.ParamsFileName = fFiles->FreeName(fBatch.ParamsFileName);
+  }
+  if (fVariant.VarList) fSelector->InitializeTree(*fVariant.VarList);
+  fSelector->SetSelection(fBatch.GetResultVars());
+  if (fBatch.GetEnergyUnits() == uiNone) fBatch.SetEnergyUnits(fVariant.SuggestedEnergyUnits());
+  if (fBatch.GetIrradUnits() == uiNone) fBatch.SetIrradUnits(uikWh_m2);
+  c.AddRecEnum(
+      kBatchEnergyId, [this] { return static_cast<int>(fBatch.GetEnergyUnits()); },
+      [this](int v) { fBatch.SetEnergyUnits(static_cast<tUnitIdent>(v)); }, fEnergy);
+  // The default boxes put the suggested unit back when ticked; unticked they change nothing.
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kBatchEnergyDefId, Named<QCheckBox>(QStringLiteral("EnergyUnitsDefaultCheckB")),
+      [this] { return fBatch.GetEnergyUnits() == fVariant.SuggestedEnergyUnits(); },
+      [this](bool) { fBatch.SetEnergyUnits(fVariant.SuggestedEnergyUnits()); }));
+  c.AddRecEnum(
+      kBatchIrradId, [this] { return static_cast<int>(fBatch.GetIrradUnits()); },
+      [this](int v) { fBatch.SetIrradUnits(static_cast<tUnitIdent>(v)); }, fIrrad);
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kBatchIrradDefId, Named<QCheckBox>(QStringLiteral("IrradUnitsDefaultCheckB")),
+      [this] { return fBatch.GetIrradUnits() == uikWh_m2; }, [this](bool) { fBatch.SetIrradUnits(uikWh_m2); }));
+  fFolderLabel->setText(Q(fFolder));
+  fFolderLabel->setToolTip(Q(fFolder));
+  fNoSepar = BatchSeparatorChoice(fBatch.StoredSeparator());
+  ApplyLayout();
+  c.OnVariableChanged = [this] { Refresh(); };
+  fGeneral->setCurrentIndex(0);
+  fParamPages->setCurrentIndex(0);
+  Refresh();
+}
+
+void TBatchSimulForm::FillParamFileCombos() {
+  fExisting->clear();
+  for (const std::string& f : fFiles->ProjParamFiles()) fExisting->addItem(Q(f));
+  fCopyFrom->clear();
+  for (const std::string& f : fFiles->AllParamFiles()) fCopyFrom->addItem(Q(f));
+  if (fCopyFrom->count() > 0) fCopyFrom->setCurrentIndex(0);
+}
+
+void TBatchSimulForm::ApplyLayout() {
+  const TBatchLayout l = BatchLayout(VariantKind(fVariant));
+  const auto show = [this](const char* aName, bool aOn) {
+    if (auto* w = Named<QWidget>(QLatin1String(aName))) w->setVisible(aOn);
+  };
+  show("UnavailabilityGroupB", l.Unavailability);
+  const bool ac = fVariant.IsPertinent(piACWireLength) || fVariant.IsPertinent(piACWiringLoss) ||
+                  fVariant.IsPertinent(piTransfoLoss);
+  show("ACWiringLossGroupB", ac);
+  show("DegradationGroupB", l.Degradation);
+  show("FixedPlaneGroupB", l.FixedPlane);
+  show("ShedsGroupB", l.Sheds);
+  show("UnlimTrackGroupB", l.UnlimTrack);
+  show("ShedsArrayGroupB", l.ShedsArray);
+  show("TrackingArraysGroupB", l.TrackingArrays);
+  fParamPages->setTabVisible(1, l.PlanePage);
+  fParamPages->setTabVisible(2, l.ShadingsPage);
+}
+
+void TBatchSimulForm::ApplyEnabling() {
+  if (fGeneral->currentIndex() != 1) return;
+  QWidget* sender = TransferController().ActualSender();
+  const std::string from = sender != nullptr ? sender->objectName().toStdString() : std::string();
+  for (const auto& [name, on] : BatchEnabling(from, [this](tParIdent p) { return fBatch.IsUsedForBatch(p); }))
+    if (auto* w = Named<QWidget>(Q(name))) w->setEnabled(on);
+  // The hints beside the 3D limit-angle boxes show with their boxes.
+  for (const char* label : {kPitchHintLabels[2], kPitchHintLabels[3]}) {
+    const std::string box = std::string(label).substr(0, std::string(label).size() - 5) + "CheckB";
+    if (auto* l = Named<QWidget>(QLatin1String(label)))
+      l->setVisible(Named<QWidget>(Q(box))->isVisibleTo(this));
+  }
+}
+
+void TBatchSimulForm::Refresh() {
+  fExistParams->setEnabled(fFiles->ParFilesExist());
+  const bool existing = fFiles->GetUseExistingFile();
+  fNewParamName->setVisible(!existing);
+  fExisting->setVisible(existing);
+  for (QWidget* w : {static_cast<QWidget*>(fCopyFrom), fCopyBtn, Named<QWidget>(QStringLiteral("CopyParamsLabel"))})
+    w->setEnabled(!existing);
+  fSaveGroup->setVisible(existing);
+  if (existing) fExisting->setCurrentText(Q(fFiles->GetExistingParFile()));
+  fResults->clear();
+  fResults->addItem(Q(fFiles->GetNewResultFileName()) + QStringLiteral("  (") + UiText("BatchNewFile") +
+                    QStringLiteral(")"));
+  ApplyEnabling();
+  TransferController().StoreVariables();
+}
+
+void TBatchSimulForm::OnCopyParams() {
+  if (fCopyFrom->currentIndex() < 0) return;
+  const std::string path = (std::filesystem::path(fFolder) / fCopyFrom->currentText().toStdString()).string();
+  const tErrorRec r = fBatch.ReadParametersFromFile(path);
+  if (r.HasFatalError()) {
+    Tell(Q(r.EMessage), mtWarning);
+  } else if (r.ErrCode == ewBTM_EmptyParameterFile) {
+    tErrorRec empty;
+    empty.SetError(ewBTM_EmptyParameterFile, {}, fCopyFrom->currentText().toStdString());
+    Tell(Q(empty.EMessage), mtWarning);
+    fFiles->SetUseExistingFile(false);
+  } else {
+    fCopyBtn->setEnabled(false);
+  }
+  TransferController().SetActualSender(fCopyBtn);
+  Refresh();
+}
+
+int TBatchSimulForm::CanClose() {
+  const TVarIdentSet vars = fSelector->GetVarIdents();
+  if (vars.empty()) {
+    Tell(UiText("PleaseDefineVariables") + QStringLiteral(" ! "), mtWarning);
+    fGeneral->setCurrentIndex(2);
+    return mrNone;
+  }
+  fBatch.SetResultVars(vars);
+  if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
+    // The runs' hourly files follow the variant's output file definition, which the simulation dialog makes.
+    Tell(UiText("YouHaveToDefineHourlyFile") + QStringLiteral(" ! "), mtWarning);
+    return mrNone;
+  }
+  fBatch.SetStoredSeparator(BatchSeparatorChar(fNoSepar));
+  return mrOk;
+}
+
+void TBatchSimulForm::OnAccepted() {
+  if (!fBatch.BatchActivated || !fBatch.IsDefined()) return;
+  fBatch.ParamsFileName = fFiles->GetOutputParFile();
+  const std::string project = fVariant.Projet ? fVariant.Projet->NomF : std::string();
+  const std::string variantName = ExtensionFich(fVariant.NomF);
+  const uint32_t written =
+      WriteBatchParametersFile(fBatch, fVariant, fFolder, project, variantName, fVariant.Comment);
+  if ((written & 0xFEu) != 0) {
+    Tell(UiText("BatchMessErrorParFile").replace(QStringLiteral("{1}"), Q(fBatch.ParamsFileName)), mtError);
+    fBatch.BatchActivated = false;
+  } else {
+    QString text = UiText("YouShouldNowOpenXX").replace(QStringLiteral("{1}"), QLatin1Char('"') + Q(fBatch.ParamsFileName) + QLatin1Char('"'));
+    text += QStringLiteral("\n\n(") + UiText("InTheDirectory") + QStringLiteral("\n  \"") + Q(fFolder) +
+            QStringLiteral("\")\n\n");
+    QString sheet = UiText("InASpreadsheet");
+    if (!sheet.endsWith(QLatin1Char('.'))) sheet += QStringLiteral(". ");
+    text += sheet + QStringLiteral("\n\n") + UiText("ThenSaveKeepingName") + QStringLiteral(" ! ");
+    Tell(text, mtInformation);
+  }
+  fBatch.WriteBlock(fVariant.BatchSimul, 2);
+  fVariant.SetBit(kVCBitBatchDefined, !fVariant.BatchSimul.IsEmpty());
+}
+
+void TBatchSimulForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  const int sep = fSepar->currentIndex();
+  fSepar->setItemText(0, UiText("WindowsSettings", toCapital));
+  fSepar->setItemText(1, QStringLiteral("; ") + UiText("SemiCol", toCapital));
+  fSepar->setItemText(2, QStringLiteral(", ") + UiText("Comma", toCapital));
+  fSepar->setItemText(3, UiText("TAB", toCapital));
+  fSepar->setCurrentIndex(sep);
+  fSelector->SetTextLanguage();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,214 @@
+// The batch simulation dialog on a copy of the demo tree, as a user prepares a batch: the parameters the runs vary
+// are ticked on the pages the variant's system offers, the result variables chosen, and OK writes the parameter
+// file (one run of the variant's present values) into the batch folder and keeps the settings in the variant;
+// without a result variable OK stays on the results page; Cancel leaves the variant's settings as they were. The
+// rules of the pages and of the exclusive parameters are checked without a window.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "common/temp_folder.h"
+#include "project/batch/batch_simul.h"
+#include "project/batch/batch_table.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/simulation/simulation_rules.h"
+#include "ui/tools/batch_simul_form.h"
+#include "ui/tools/batch_simul_rules.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Press;
+
+class BatchSimulFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("batch_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("batch_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    // The simulation dialog that opens the batch has made the variant's variables.
+    PrepareVariantForSimulation(*Variant);
+  }
+  template <class T>
+  static T* Find(QWidget& aDlg, const char* aName) {
+    T* w = aDlg.findChild<T*>(QLatin1String(aName));
+    EXPECT_NE(w, nullptr) << aName;
+    return w;
+  }
+  static void ToPage(TBatchSimulForm& aDlg, int aGeneral, int aParams = -1) {
+    Find<QTabWidget>(aDlg, "GeneralPageControl")->setCurrentIndex(aGeneral);
+    if (aParams >= 0) Find<QTabWidget>(aDlg, "ParamsPageControl")->setCurrentIndex(aParams);
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  test::TTempFolder Folder;
+};
+
+TEST_F(BatchSimulFormTest, OkWritesTheParameterFileOfTheTickedParametersAndKeepsTheSettings) {
+  tarvik_testing::TMessageHook hook;
+  std::string written;
+  {
+    TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // Batch mode is proposed at every opening.
+    EXPECT_TRUE(Find<QCheckBox>(dlg, "BatchActivateCheckB")->isChecked());
+    // The demo's fixed plane: its tilt and azimuth are offered, the sheds' and trackers' parameters are not.
+    ToPage(dlg, 1, 1);
+    QCheckBox* tilt = Find<QCheckBox>(dlg, "FixedTiltCheckB");
+    ASSERT_TRUE(tilt->isVisible());
+    EXPECT_FALSE(Find<QWidget>(dlg, "ShedsGroupB")->isVisible());
+    EXPECT_FALSE(Find<QWidget>(dlg, "UnlimTrackGroupB")->isVisible());
+    Press(tilt);
+    EXPECT_TRUE(dlg.Batch().IsUsedForBatch(piFixedTilt));
+    ToPage(dlg, 1, 4);
+    Press(Find<QCheckBox>(dlg, "SoilingLossCheckB"));
+    ToPage(dlg, 2);
+    Press(dlg, QStringLiteral("SelectAllBtn"));
+    ASSERT_GT(dlg.Selector().GetNVar(), 0);
+    Press(dlg, QStringLiteral("OKBtn"));
+    EXPECT_FALSE(dlg.isVisible());
+    written = dlg.Batch().ParamsFileName;
+  }
+  // The user is told which file to complete, and where.
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_NE(hook.Messages().back().Text.toStdString().find(written), std::string::npos);
+  TBatchParametersTable file;
+  ASSERT_TRUE(file.LoadFromFile(Folder.File(written), nullptr, true).IsEmpty());
+  ASSERT_EQ(file.SIMLines().size(), 1u);
+  const int run = file.SIMLines()[0];
+  EXPECT_NEAR(std::stod(file.GetUserPar(piFixedTilt, run)), Variant->GetTilt() * 180 / M_PI, 0.05);
+  EXPECT_TRUE(file.ContainsUserPar(piSoilingLoss));
+  TBatchSimul kept;
+  ASSERT_FALSE(kept.ReadBlock(Variant->BatchSimul).HasFatalError());
+  // Each run names itself by its comment, always the last column.
+  EXPECT_EQ(kept.GetUsedParams(), (std::vector<tParIdent>{piFixedTilt, piSoilingLoss, piComment}));
+  EXPECT_EQ(kept.ParamsFileName, written);
+  EXPECT_FALSE(kept.GetResultVars().empty());
+  EXPECT_TRUE(Variant->isBatchDefined());
+}
+
+TEST_F(BatchSimulFormTest, NoResultVariableKeepsTheDialogOpenAndCancelChangesNothing) {
+  const TOpaqueBlock before = Variant->BatchSimul;
+  tarvik_testing::TMessageHook hook;
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ToPage(dlg, 1, 1);
+  Press(Find<QCheckBox>(dlg, "FixedTiltCheckB"));
+  ToPage(dlg, 2);
+  Press(dlg, QStringLiteral("UnselectAllBtn"));
+  ToPage(dlg, 0);
+  Press(dlg, QStringLiteral("OKBtn"));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(Find<QTabWidget>(dlg, "GeneralPageControl")->currentIndex(), 2);
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_EQ(hook.Messages().back().Text, UiText("PleaseDefineVariables") + QStringLiteral(" ! "));
+  Press(dlg, QStringLiteral("CancelBtn"));
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(Variant->BatchSimul == before);
+  EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+// The pages and groups of the parameters follow the variant's plane and scene.
+TEST(BatchSimulRules, PagesAndGroupsFollowTheSystem) {
+  struct TCase {
+    TBatchVariantKind Kind;
+    bool Plane, Fixed, Sheds, Track, Shadings, ShedsArray, TrackingArrays;
+  };
+  const TCase cases[] = {
+      {{.FieldType = ftFixedPlane}, true, true, false, false, false, false, false},
+      {{.FieldType = ftSeasonalTilt}, true, true, false, false, false, false, false},
+      {{.FieldType = ftSheds}, true, false, true, false, false, false, false},
+      {{.FieldType = ftUnlimTracking}, true, false, false, true, false, false, false},
+      {{.FieldType = ftHorizontal}, false, false, false, false, false, false, false},
+      // A scene of sheds shades the runs only when its fields are used by the simulation.
+      {{.FieldType = ftFixedPlane, .ShedsArray = true}, true, true, false, false, false, false, false},
+      {{.FieldType = ftFixedPlane, .HasShadingParams = true, .ShedsArray = true}, true, true, false, false, true, true,
+       false},
+      {{.FieldType = ftTrackHorizNSAxis, .HasShadingParams = true, .TrackingArray = true}, false, false, false, false, true,
+       false, true},
+      // A bifacial variant whose scene is of neither kind is offered the sheds' parameters.
+      {{.FieldType = ftFixedPlane, .HasShadingParams = true, .Bifacial = true}, true, true, false, false, true, true,
+       false},
+  };
+  for (const TCase& c : cases) {
+    const TBatchLayout l = BatchLayout(c.Kind);
+    const std::string at = std::to_string(&c - cases);
+    EXPECT_EQ(l.PlanePage, c.Plane) << at;
+    EXPECT_EQ(l.FixedPlane, c.Fixed) << at;
+    EXPECT_EQ(l.Sheds, c.Sheds) << at;
+    EXPECT_EQ(l.UnlimTrack, c.Track) << at;
+    EXPECT_EQ(l.ShadingsPage, c.Shadings) << at;
+    EXPECT_EQ(l.ShedsArray, c.ShedsArray) << at;
+    EXPECT_EQ(l.TrackingArrays, c.TrackingArrays) << at;
+  }
+}
+
+// Ticking the tilt kept with the limit angle disables the tilt and the pitch; unticked, they are enabled again.
+// The settings themselves clear the flags the ticked one excludes.
+TEST(BatchSimulRules, ExclusiveParametersDisableEachOther) {
+  TBatchSimul batch;
+  const auto used = [&batch](tParIdent p) { return batch.IsUsedForBatch(p); };
+  const auto state = [](const std::vector<std::pair<std::string, bool>>& aRules, const std::string& aBox) {
+    int last = -1;
+    for (const auto& [name, on] : aRules)
+      if (name == aBox) last = on ? 1 : 0;
+    return last;
+  };
+  batch.UsedForBatch(piShedTilt, true);
+  batch.UsedForBatch(piShedTilt_AngLim, true);
+  EXPECT_FALSE(batch.IsUsedForBatch(piShedTilt));
+  auto r = BatchEnabling("Tilt_FixLimAngleCheckB", used);
+  EXPECT_EQ(state(r, "ShedsTiltCheckB"), 0);
+  EXPECT_EQ(state(r, "ShedsPitchCheckB"), 0);
+  batch.UsedForBatch(piShedTilt_AngLim, false);
+  r = BatchEnabling("Tilt_FixLimAngleCheckB", used);
+  EXPECT_EQ(state(r, "ShedsTiltCheckB"), 1);
+  EXPECT_EQ(state(r, "ShedsPitchCheckB"), 1);
+  // The tilt alone: the limit angle kept with it stays possible, the tilt kept with the limit angle does not.
+  batch.UsedForBatch(piShedTilt, true);
+  r = BatchEnabling("", used);
+  EXPECT_EQ(state(r, "Tilt_FixLimAngleCheckB"), 0);
+  EXPECT_EQ(state(r, "LimAngle_FixTiltCheckB"), 1);
+  // A click on another box leaves a box the rules disabled for its own cause as it is.
+  batch.UsedForBatch(piShedTilt, false);
+  batch.UsedForBatch(piShed3DTilt_AngLim, true);
+  r = BatchEnabling("SoilingLossCheckB", used);
+  EXPECT_EQ(state(r, "FixedTiltCheckB"), -1);
+  r = BatchEnabling("", used);
+  EXPECT_EQ(state(r, "FixedTiltCheckB"), 0);
+  EXPECT_EQ(state(r, "Sheds3DPitchCheckB"), 0);
+}
+
+TEST(BatchSimulRules, EveryParameterBoxHasItsOwnIdAndAGroup) {
+  std::vector<int> ids;
+  for (const TBatchParamBox& b : BatchParamBoxes()) {
+    ids.push_back(b.ID);
+    EXPECT_GE(b.Group, 0);
+    EXPECT_LT(b.Group, static_cast<int>(BatchGroups().size()));
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(BatchSeparatorChoice(BatchSeparatorChar(c)), c);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
