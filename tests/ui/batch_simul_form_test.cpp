@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QTabWidget>
 
@@ -125,6 +128,71 @@ TEST_F(BatchSimulFormTest, NoResultVariableKeepsTheDialogOpenAndCancelChangesNot
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(Variant->BatchSimul == before);
   EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+// An existing parameter file of the project gives the parameters its columns name, and OK keeps its runs; a file
+// without title line is refused with a word and the dialog goes back to a new file.
+TEST_F(BatchSimulFormTest, AnExistingFileOfTheProjectGivesItsColumnsAndKeepsItsRuns) {
+  const std::string empty = "Greensboro_Demo_BatchParams_0.CSV", runs = "Greensboro_Demo_BatchParams_1.CSV";
+  {
+    std::ofstream(Folder.File(runs), std::ios::binary) << "Ident;Plane\r\n;tilt\r\n;[deg]\r\n\r\n"
+                                                          "SIM_1;10\r\nSIM_2;40\r\n";
+    std::ofstream(Folder.File(empty), std::ios::binary) << "nothing here\r\n";
+  }
+  tarvik_testing::TMessageHook hook;
+  {
+    TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    QRadioButton* existing = Find<QRadioButton>(dlg, "ExistParamsFileRadioB");
+    ASSERT_TRUE(existing->isEnabled());
+    Press(existing);  // the project's last file
+    EXPECT_TRUE(existing->isChecked());
+    EXPECT_TRUE(dlg.Batch().IsUsedForBatch(piFixedTilt));
+    ToPage(dlg, 1, 1);
+    EXPECT_TRUE(Find<QCheckBox>(dlg, "FixedTiltCheckB")->isChecked());
+    ToPage(dlg, 2);
+    Press(dlg, QStringLiteral("SelectAllBtn"));
+    Press(dlg, QStringLiteral("OKBtn"));
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.Batch().ParamsFileName, runs);
+  }
+  TBatchParametersTable file;
+  ASSERT_TRUE(file.LoadFromFile(Folder.File(runs), nullptr, true).IsEmpty());
+  ASSERT_EQ(file.SIMLines().size(), 2u);
+  EXPECT_EQ(file.GetUserPar(piFixedTilt, file.SIMLines()[1]), "40");
+  const size_t told = hook.Messages().size();
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  Press(Find<QRadioButton>(dlg, "ExistParamsFileRadioB"));
+  tarvik_testing::Choose(Find<QComboBox>(dlg, "BatchParamsExistingComboB"), QString::fromStdString(empty));
+  EXPECT_EQ(hook.Messages().size(), told + 1);
+  EXPECT_TRUE(Find<QRadioButton>(dlg, "NewParamsFileRadioB")->isChecked());
+  Press(dlg, QStringLiteral("CancelBtn"));
+}
+
+// "Copy from result file" takes the result columns of a batch's results file, in their order; a missing file is said
+// and changes nothing.
+TEST_F(BatchSimulFormTest, TheResultVariablesOfAResultsFileAreTakenInTheirOrder) {
+  const std::string results = Folder.File("Farm_BatchResults_0.CSV");
+  {
+    std::ofstream(results, std::ios::binary) << "Ident;Plane;E_Grid;GlobHor\r\n;tilt;kWh;kWh/m2\r\n;[deg];;\r\n"
+                                                "SIM_1;20;100;1500\r\n";
+  }
+  tarvik_testing::TMessageHook hook;
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+  QString chosen = QString::fromStdString(results);
+  dlg.ChooseResultFile = [&chosen](const QString&) { return chosen; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ToPage(dlg, 2);
+  Press(dlg, QStringLiteral("CopyResultVarBtn"));
+  EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  EXPECT_EQ(dlg.Batch().GetResultVars(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  chosen = QString::fromStdString(Folder.File("None_BatchResults_0.CSV"));
+  Press(dlg, QStringLiteral("CopyResultVarBtn"));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_FALSE(hook.Messages()[0].Text.isEmpty());
+  EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  Press(dlg, QStringLiteral("CancelBtn"));
 }
 
 // The pages and groups of the parameters follow the variant's plane and scene.

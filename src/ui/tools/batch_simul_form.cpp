@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "base/environment/workspace.h"
@@ -27,7 +29,9 @@
 #include "simvars/var_simul_list.h"
 #include "tools/batch/batch_files.h"
 #include "tools/batch/batch_param_file.h"
+#include "project/batch/batch_table.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/file_dialogs.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_messages.h"
@@ -138,6 +142,16 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   fFolderLabel->setObjectName(QStringLiteral("FilesStoredVLabel"));
   fFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   AddRow(g, 0, "BatchFilesStoredIn", fFolderLabel, {}, QStringLiteral("FilesStoredVLabel"));
+  auto* explore = new QPushButton(params);
+  explore->setObjectName(QStringLiteral("OpenInExpPngBitBtn"));
+  SetCaption(explore, "WksOpenDirInExplorer");
+  g->addWidget(explore, 0, 2);
+  connect(explore, &QPushButton::clicked, this, [this] {
+    std::error_code ec;
+    std::filesystem::create_directories(fFolder, ec);
+    if (OpenFolder) OpenFolder(Q(fFolder));
+    else QDesktopServices::openUrl(QUrl::fromLocalFile(Q(fFolder)));
+  });
   fSepar = new QComboBox(params);
   for (int k = 1; k <= 4; ++k) fSepar->addItem(QString(), k);
   AddRow(g, 1, {"Separator", toCapital}, fSepar, {}, QStringLiteral("SeparComboB"));
@@ -201,6 +215,11 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   v->addStretch(1);
   connect(fExisting, &QComboBox::activated, this, [this] {
     fFiles->SetExistingParFile(fExisting->currentText().toStdString());
+    if (!fFiles->GetUseExistingFile()) {
+      tErrorRec r;
+      r.SetError(ewBTM_EmptyParameterFile, {}, fExisting->currentText().toStdString());
+      Tell(Q(r.EMessage), mtWarning);
+    }
     TransferController().SetActualSender(fExisting);
     Refresh();
   });
@@ -312,10 +331,11 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
   SetCaption(info, "PleaseChooseVariables");
   v->addWidget(info);
   auto* tools = new QHBoxLayout;
-  const std::pair<const char*, const char*> actions[4] = {{"SelectAllBtn", "UiSelectAll"},
-                                                          {"UnselectAllBtn", "UiUnselectAll"},
-                                                          {"ExpandAllBtn", "ResultVarExpandAll"},
-                                                          {"CollapseAllBtn", "ResultVarCollapseAll"}};
+  const std::pair<const char*, const char*> actions[7] = {
+      {"SelectAllBtn", "UiSelectAll"},          {"UnselectAllBtn", "UiUnselectAll"},
+      {"ExpandAllBtn", "ResultVarExpandAll"},   {"CollapseAllBtn", "ResultVarCollapseAll"},
+      {"SaveTemplateBtn", "ResultVarSaveTemplate"}, {"LoadTemplateBtn", "ResultVarLoadTemplate"},
+      {"CopyResultVarBtn", "BatchCopyVarFrom"}};
   std::vector<QToolButton*> buttons;
   for (const auto& [name, key] : actions) {
     auto* b = new QToolButton(page);
@@ -365,6 +385,9 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
   connect(buttons[1], &QToolButton::clicked, this, [this] { fSelector->UnselectAll(); });
   connect(buttons[2], &QToolButton::clicked, this, [this] { fSelector->ExpandAll(); });
   connect(buttons[3], &QToolButton::clicked, this, [this] { fSelector->CollapseAll(); });
+  connect(buttons[4], &QToolButton::clicked, this, [this] { fSelector->SaveAsTemplate(this); });
+  connect(buttons[5], &QToolButton::clicked, this, [this] { fSelector->LoadFromTemplate(this); });
+  connect(buttons[6], &QToolButton::clicked, this, [this] { OnCopyResultVars(); });
   return page;
 }
 
@@ -373,7 +396,16 @@ void TBatchSimulForm::OnExecute() {
   c.AddRecBoolean(kBatchActivateId, fBatch.BatchActivated, fActivate);
   c.AddRecRadioGroup(
       kBatchParFileKindId, [this] { return fFiles->GetUseExistingFile() ? 1 : 0; },
-      [this](int v) { fFiles->SetUseExistingFile(v == 1); }, fNewParams->parentWidget(),
+      [this](int v) {
+        fFiles->SetUseExistingFile(v == 1);
+        // A file of the project without title line cannot give the columns: back to a new file, and the user told.
+        if (v == 1 && fFiles->ParFilesExist() && !fFiles->GetUseExistingFile()) {
+          tErrorRec r;
+          r.SetError(ewBTM_EmptyParameterFile, {}, fFiles->GetExistingParFile());
+          Tell(Q(r.EMessage), mtWarning);
+        }
+      },
+      fNewParams->parentWidget(),
       fNewParams->group());
   c.AddRecLabel(kBatchNewParNameId, [this] { return fFiles->GetNewParamFileName(); }, fNewParamName);
   c.AddRecEnum(
@@ -516,6 +548,35 @@ void TBatchSimulForm::OnCopyParams() {
   }
   TransferController().SetActualSender(fCopyBtn);
   Refresh();
+}
+
+void TBatchSimulForm::OnCopyResultVars() {
+  QString chosen;
+  if (ChooseResultFile) {
+    chosen = ChooseResultFile(Q(fFolder));
+  } else {
+    TCustomOpenDialogVista d(this);
+    d.Title = UiText("BatchResultsOutFile");
+    d.DefaultFolder = Q(fFolder);
+    d.FileTypes = QStringLiteral("File filter (*BatchResults*.csv *BatchResults*.CSV)");
+    if (d.Execute()) chosen = d.FileName;
+  }
+  if (chosen.isEmpty()) return;
+  const std::string path = chosen.toStdString();
+  const uint32_t access = TBatchFilesManager::FileAvailableForRead(path);
+  if (access != 0) {
+    // A file another program holds locked is passed over without a word; any other failure is said.
+    if ((access & 2u) == 0) {
+      tErrorRec r;
+      r.SetError(access == 1u ? ebIOF_FileNotExists : efIOF_ErrorReadingFile, {}, path);
+      Tell(Q(r.EMessage), mtWarning);
+    }
+    return;
+  }
+  TBatchParametersTable table;
+  (void)table.LoadFromFile(path, nullptr, true);
+  fSelector->SetSelection(table.ResultVars());
+  fBatch.SetResultVars(fSelector->GetVarIdents());
 }
 
 int TBatchSimulForm::CanClose() {

@@ -8,11 +8,14 @@
 // replaces) into the batch folder, tells the user to complete it in a spreadsheet, and stores the settings in the
 // variant; OK otherwise leaves the variant's settings as they were. No result variable chosen keeps the dialog open
 // on its results page. Cancel, Escape and the close box drop the copy; a file written by OK stays.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "project/batch/batch_simul.h"
 #include "ui/framework/form_anc.h"
+
+class QString;
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +46,10 @@ class TBatchSimulForm : public TFormAnc {
   TBatchSimul& Batch() { return fBatch; }
   TResultVarSelector& Selector() const { return *fSelector; }
   const std::string& Folder() const { return fFolder; }
+  // The results file whose variables "Copy from result file" takes (empty: called off); unset, the open dialog.
+  std::function<QString(const QString& aFolder)> ChooseResultFile;
+  // Shows the batch folder in the file manager (unset: the desktop's).
+  std::function<void(const QString& aFolder)> OpenFolder;
 
  protected:
   void OnExecute() override;
@@ -60,6 +67,7 @@ class TBatchSimulForm : public TFormAnc {
   void ApplyEnabling();
   void FillParamFileCombos();
   void OnCopyParams();
+  void OnCopyResultVars();
 
   TVCalcul& fVariant;
   std::string fFolder;
