@@ -48,6 +48,7 @@
 #include "ui/components/common/contact_form.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/shell/app_startup.h"
+#include "ui/tools/batch_simul_form.h"
 #include "ui/site/transposition_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
@@ -180,7 +181,15 @@ void TMainWindow::BuildMenus() {
     TMeasuredFilesForm dlg(this, ObjPVTypeDir(pvDataMeas));
     dlg.Execute();
   });
-  for (const char* key : {"UiBatchSimulation", "UiCurrencies"}) later(tools, key);
+  // The batch of the open variant: its parameter file is written for the user to complete.
+  fBatch = entry(tools, "UiBatchSimulation", [this] {
+    if (TVCalcul* v = fSession.Variant()) {
+      TBatchSimulForm dlg(this, *v);
+      dlg.Execute();
+      fForm->Refresh();
+    }
+  });
+  later(tools, "UiCurrencies");
   entry(tools, "UiHiddenParameters", [this] {
     TParamEditForm dlg(this, 0);
     dlg.Execute();
@@ -255,6 +264,7 @@ void TMainWindow::UpdateActions() {
   fSave->setEnabled(open);
   fSaveAs->setEnabled(open);
   fClose->setEnabled(open);
+  fBatch->setEnabled(open && fSession.Variant() != nullptr);
   fExport->setEnabled(open);
   setWindowTitle(open ? QStringLiteral("Tarvik - ") + QString::fromStdString(fSession.ProjectPath()) : QStringLiteral("Tarvik"));
   fForm->Refresh();

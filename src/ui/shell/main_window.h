@@ -137,6 +137,7 @@ class TMainWindow : public QMainWindow {
   QAction* fSave = nullptr;
   QAction* fSaveAs = nullptr;
   QAction* fClose = nullptr;
+  QAction* fBatch = nullptr;
   QAction* fExport = nullptr;
   QAction* fImport = nullptr;
   TCaptionList fMenuTexts;
