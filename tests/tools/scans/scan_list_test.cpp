@@ -1,0 +1,62 @@
+// The scans a variant keeps in its file: two scans with their parameter sets and results files written as the
+// stored list and read back the same; a block of another shape (an unknown parameter, a scan without title) read
+// as far as it goes.
+#include <gtest/gtest.h>
+
+#include "tools/scans/scan_list.h"
+
+namespace tarvik {
+namespace {
+
+TEST(ScanList, TwoScansGoAndComeBack) {
+  std::vector<TOptimizationScan> scans(2);
+  scans[0].Title = "Tilt and azimuth";
+  scans[0].ResultFilename = "Tilt_and_azimuth_Results_0001.CSV";
+  scans[0].ParameterSet.Definition(piTilt) = {10, 40.5, 7, true};
+  scans[0].ParameterSet.Definition(piAzimuth) = {-30, 30, 5, true};
+  scans[1].Title = "Pitch";
+  scans[1].ParameterSet.Definition(piPitch) = {4, 9, 6, true};
+  scans[1].ParameterSet.SpacingGCR = true;
+  scans[1].ParameterSet.AzimuthTurnScene = false;
+  const TOpaqueBlock block = WriteScanList(scans, 2);
+  ASSERT_GE(block.Lines.size(), 3u);
+  EXPECT_EQ(block.Lines.front(), "  OptimizationScans=Start");
+  EXPECT_EQ(block.Lines.back(), "  EndTags");
+  const std::vector<TOptimizationScan> back = ReadScanList(block);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].Title, "Tilt and azimuth");
+  EXPECT_EQ(back[0].ResultFilename, "Tilt_and_azimuth_Results_0001.CSV");
+  const TParSpec* tilt = back[0].ParameterSet.FindDefinition(piTilt);
+  ASSERT_NE(tilt, nullptr);
+  EXPECT_DOUBLE_EQ(tilt->Min, 10);
+  EXPECT_DOUBLE_EQ(tilt->Max, 40.5);
+  EXPECT_EQ(tilt->NSteps, 7);
+  EXPECT_TRUE(tilt->Active);
+  EXPECT_EQ(back[0].ParameterSet.GetTotNSteps(), 35u);
+  EXPECT_EQ(back[1].Title, "Pitch");
+  EXPECT_TRUE(back[1].ParameterSet.SpacingGCR);
+  EXPECT_FALSE(back[1].ParameterSet.AzimuthTurnScene);
+  // Written again, the same lines: a variant loads and saves its scans unchanged.
+  EXPECT_EQ(WriteScanList(back, 2).Lines, block.Lines);
+  EXPECT_TRUE(WriteScanList({}, 2).IsEmpty());
+}
+
+TEST(ScanList, AnEntryOfAnotherShapeIsPassedOver) {
+  TOpaqueBlock b;
+  b.Lines = {"OptimizationScans=Start", "  ParameterSet=TParameterSet", "    ParameterDefinitions=Start",
+             "    tParIdent=piNoSuchThing", "    TParSpec", "      Min=5", "    EndTags", "    EndTags",
+             "    tParIdent=piHeight", "    TParSpec", "      Active=True", "      Max=3.5", "      NSteps=abc",
+             "    EndTags", "    EndTags", "  EndTags", "EndTags", "EndTags"};
+  const std::vector<TOptimizationScan> scans = ReadScanList(b);
+  ASSERT_EQ(scans.size(), 1u);
+  EXPECT_EQ(scans[0].Title, "New Scan");  // a scan stored without title takes the default one
+  ASSERT_EQ(scans[0].ParameterSet.Definitions().size(), 1u);
+  const TParSpec* h = scans[0].ParameterSet.FindDefinition(piHeight);
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(h->Active);
+  EXPECT_DOUBLE_EQ(h->Max, 3.5);
+  EXPECT_TRUE(ReadScanList(TOpaqueBlock{}).empty());
+}
+
+}  // namespace
+}  // namespace tarvik
