@@ -52,7 +52,7 @@ constexpr const char* kPitchHintLabels[4] = {"Tilt_FixLimAngleLabel", "LimAngle_
 // The status bits of a probed parameter file name that make it unusable (TBatchFilesManager::GetStatusFileNew).
 constexpr uint32_t kProbeUnusable = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 6) | (1u << 9);
 
-QString Q(const std::string& aText) { return QString::fromStdString(aText); }
+QString BatchQ(const std::string& aText) { return QString::fromStdString(aText); }
 
 std::string TrimUpper(std::string aText) {
   const auto first = aText.find_first_not_of(' ');
@@ -149,8 +149,8 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   connect(explore, &QPushButton::clicked, this, [this] {
     std::error_code ec;
     std::filesystem::create_directories(fFolder, ec);
-    if (OpenFolder) OpenFolder(Q(fFolder));
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(Q(fFolder)));
+    if (OpenFolder) OpenFolder(BatchQ(fFolder));
+    else QDesktopServices::openUrl(QUrl::fromLocalFile(BatchQ(fFolder)));
   });
   fSepar = new QComboBox(params);
   for (int k = 1; k <= 4; ++k) fSepar->addItem(QString(), k);
@@ -218,7 +218,7 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
     if (!fFiles->GetUseExistingFile()) {
       tErrorRec r;
       r.SetError(ewBTM_EmptyParameterFile, {}, fExisting->currentText().toStdString());
-      Tell(Q(r.EMessage), mtWarning);
+      Tell(BatchQ(r.EMessage), mtWarning);
     }
     TransferController().SetActualSender(fExisting);
     Refresh();
@@ -364,14 +364,14 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
   SetCaption(units, "Units");
   auto* ug = new QGridLayout(units);
   fEnergy = new QComboBox(units);
-  for (tUnitIdent u : {uikWh, uiMWh, uiGWh}) fEnergy->addItem(Q(TUnits::UName(u)), static_cast<int>(u));
+  for (tUnitIdent u : {uikWh, uiMWh, uiGWh}) fEnergy->addItem(BatchQ(TUnits::UName(u)), static_cast<int>(u));
   AddRow(ug, 0, {"Energy", toCapital}, fEnergy, {}, QStringLiteral("EnergyComboB"));
   auto* energyDef = new QCheckBox(units);
   energyDef->setObjectName(QStringLiteral("EnergyUnitsDefaultCheckB"));
   SetCaption(energyDef, {"Default", toCapital});
   ug->addWidget(energyDef, 0, 2);
   fIrrad = new QComboBox(units);
-  for (tUnitIdent u : {uikWh_m2, uiMJ_m2}) fIrrad->addItem(Q(TUnits::UName(u)), static_cast<int>(u));
+  for (tUnitIdent u : {uikWh_m2, uiMJ_m2}) fIrrad->addItem(BatchQ(TUnits::UName(u)), static_cast<int>(u));
   AddRow(ug, 1, {"Irradiation", toCapital}, fIrrad, {}, QStringLiteral("IrradComboB"));
   auto* irradDef = new QCheckBox(units);
   irradDef->setObjectName(QStringLiteral("IrradUnitsDefaultCheckB"));
@@ -402,7 +402,7 @@ void TBatchSimulForm::OnExecute() {
         if (v == 1 && fFiles->ParFilesExist() && !fFiles->GetUseExistingFile()) {
           tErrorRec r;
           r.SetError(ewBTM_EmptyParameterFile, {}, fFiles->GetExistingParFile());
-          Tell(Q(r.EMessage), mtWarning);
+          Tell(BatchQ(r.EMessage), mtWarning);
         }
       },
       fNewParams->parentWidget(),
@@ -465,8 +465,8 @@ void TBatchSimulForm::OnExecute() {
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kBatchIrradDefId, Named<QCheckBox>(QStringLiteral("IrradUnitsDefaultCheckB")),
       [this] { return fBatch.GetIrradUnits() == uikWh_m2; }, [this](bool) { fBatch.SetIrradUnits(uikWh_m2); }));
-  fFolderLabel->setText(Q(fFolder));
-  fFolderLabel->setToolTip(Q(fFolder));
+  fFolderLabel->setText(BatchQ(fFolder));
+  fFolderLabel->setToolTip(BatchQ(fFolder));
   fNoSepar = BatchSeparatorChoice(fBatch.StoredSeparator());
   ApplyLayout();
   c.OnVariableChanged = [this] { Refresh(); };
@@ -477,9 +477,9 @@ void TBatchSimulForm::OnExecute() {
 
 void TBatchSimulForm::FillParamFileCombos() {
   fExisting->clear();
-  for (const std::string& f : fFiles->ProjParamFiles()) fExisting->addItem(Q(f));
+  for (const std::string& f : fFiles->ProjParamFiles()) fExisting->addItem(BatchQ(f));
   fCopyFrom->clear();
-  for (const std::string& f : fFiles->AllParamFiles()) fCopyFrom->addItem(Q(f));
+  for (const std::string& f : fFiles->AllParamFiles()) fCopyFrom->addItem(BatchQ(f));
   if (fCopyFrom->count() > 0) fCopyFrom->setCurrentIndex(0);
 }
 
@@ -507,12 +507,12 @@ void TBatchSimulForm::ApplyEnabling() {
   QWidget* sender = TransferController().ActualSender();
   const std::string from = sender != nullptr ? sender->objectName().toStdString() : std::string();
   for (const auto& [name, on] : BatchEnabling(from, [this](tParIdent p) { return fBatch.IsUsedForBatch(p); }))
-    if (auto* w = Named<QWidget>(Q(name))) w->setEnabled(on);
+    if (auto* w = Named<QWidget>(BatchQ(name))) w->setEnabled(on);
   // The hints beside the 3D limit-angle boxes show with their boxes.
   for (const char* label : {kPitchHintLabels[2], kPitchHintLabels[3]}) {
     const std::string box = std::string(label).substr(0, std::string(label).size() - 5) + "CheckB";
     if (auto* l = Named<QWidget>(QLatin1String(label)))
-      l->setVisible(Named<QWidget>(Q(box))->isVisibleTo(this));
+      l->setVisible(Named<QWidget>(BatchQ(box))->isVisibleTo(this));
   }
 }
 
@@ -524,9 +524,9 @@ void TBatchSimulForm::Refresh() {
   for (QWidget* w : {static_cast<QWidget*>(fCopyFrom), fCopyBtn, Named<QWidget>(QStringLiteral("CopyParamsLabel"))})
     w->setEnabled(!existing);
   fSaveGroup->setVisible(existing);
-  if (existing) fExisting->setCurrentText(Q(fFiles->GetExistingParFile()));
+  if (existing) fExisting->setCurrentText(BatchQ(fFiles->GetExistingParFile()));
   fResults->clear();
-  fResults->addItem(Q(fFiles->GetNewResultFileName()) + QStringLiteral("  (") + UiText("BatchNewFile") +
+  fResults->addItem(BatchQ(fFiles->GetNewResultFileName()) + QStringLiteral("  (") + UiText("BatchNewFile") +
                     QStringLiteral(")"));
   ApplyEnabling();
   TransferController().StoreVariables();
@@ -537,11 +537,11 @@ void TBatchSimulForm::OnCopyParams() {
   const std::string path = (std::filesystem::path(fFolder) / fCopyFrom->currentText().toStdString()).string();
   const tErrorRec r = fBatch.ReadParametersFromFile(path);
   if (r.HasFatalError()) {
-    Tell(Q(r.EMessage), mtWarning);
+    Tell(BatchQ(r.EMessage), mtWarning);
   } else if (r.ErrCode == ewBTM_EmptyParameterFile) {
     tErrorRec empty;
     empty.SetError(ewBTM_EmptyParameterFile, {}, fCopyFrom->currentText().toStdString());
-    Tell(Q(empty.EMessage), mtWarning);
+    Tell(BatchQ(empty.EMessage), mtWarning);
     fFiles->SetUseExistingFile(false);
   } else {
     fCopyBtn->setEnabled(false);
@@ -553,11 +553,11 @@ void TBatchSimulForm::OnCopyParams() {
 void TBatchSimulForm::OnCopyResultVars() {
   QString chosen;
   if (ChooseResultFile) {
-    chosen = ChooseResultFile(Q(fFolder));
+    chosen = ChooseResultFile(BatchQ(fFolder));
   } else {
     TCustomOpenDialogVista d(this);
     d.Title = UiText("BatchResultsOutFile");
-    d.DefaultFolder = Q(fFolder);
+    d.DefaultFolder = BatchQ(fFolder);
     d.FileTypes = QStringLiteral("File filter (*BatchResults*.csv *BatchResults*.CSV)");
     if (d.Execute()) chosen = d.FileName;
   }
@@ -569,7 +569,7 @@ void TBatchSimulForm::OnCopyResultVars() {
     if ((access & 2u) == 0) {
       tErrorRec r;
       r.SetError(access == 1u ? ebIOF_FileNotExists : efIOF_ErrorReadingFile, {}, path);
-      Tell(Q(r.EMessage), mtWarning);
+      Tell(BatchQ(r.EMessage), mtWarning);
     }
     return;
   }
@@ -604,11 +604,11 @@ void TBatchSimulForm::OnAccepted() {
   const uint32_t written =
       WriteBatchParametersFile(fBatch, fVariant, fFolder, project, variantName, fVariant.Comment);
   if ((written & 0xFEu) != 0) {
-    Tell(UiText("BatchMessErrorParFile").replace(QStringLiteral("{1}"), Q(fBatch.ParamsFileName)), mtError);
+    Tell(UiText("BatchMessErrorParFile").replace(QStringLiteral("{1}"), BatchQ(fBatch.ParamsFileName)), mtError);
     fBatch.BatchActivated = false;
   } else {
-    QString text = UiText("YouShouldNowOpenXX").replace(QStringLiteral("{1}"), QLatin1Char('"') + Q(fBatch.ParamsFileName) + QLatin1Char('"'));
-    text += QStringLiteral("\n\n(") + UiText("InTheDirectory") + QStringLiteral("\n  \"") + Q(fFolder) +
+    QString text = UiText("YouShouldNowOpenXX").replace(QStringLiteral("{1}"), QLatin1Char('"') + BatchQ(fBatch.ParamsFileName) + QLatin1Char('"'));
+    text += QStringLiteral("\n\n(") + UiText("InTheDirectory") + QStringLiteral("\n  \"") + BatchQ(fFolder) +
             QStringLiteral("\")\n\n");
     QString sheet = UiText("InASpreadsheet");
     if (!sheet.endsWith(QLatin1Char('.'))) sheet += QStringLiteral(". ");

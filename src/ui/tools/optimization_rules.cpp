@@ -1,0 +1,46 @@
+#include "ui/tools/optimization_rules.h"
+
+#include "util/core/texts.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+bool CanScanTogether(tParIdent aA, tParIdent aB) {
+  if (aA == aB && aA != piNone) return false;
+  const auto spacing = [](tParIdent p) { return p == piPitch || p == piGCR; };
+  return !(spacing(aA) && spacing(aB));
+}
+
+std::array<std::vector<tParIdent>, 3> ScanRowChoices(const std::vector<tParIdent>& aCandidates,
+                                                    const std::array<tParIdent, 3>& aSelected) {
+  std::array<std::vector<tParIdent>, 3> rows;
+  for (size_t k = 0; k < 3; ++k)
+    for (tParIdent c : aCandidates)
+      if (CanScanTogether(c, aSelected[(k + 1) % 3]) && CanScanTogether(c, aSelected[(k + 2) % 3]))
+        rows[k].push_back(c);
+  return rows;
+}
+
+std::string ScanDurationText(uint64_t aMs) {
+  if (aMs < 1000) return std::to_string(aMs) + " " + TUnits::UName(uiMSec);
+  if (aMs <= 59999) return std::to_string(aMs / 1000) + " " + TUnits::UName(uiSec);
+  if (aMs <= 3599999) return std::to_string(aMs / 60000) + " " + TUnits::UName(uiMin);
+  if (aMs <= 86399999) return std::to_string(aMs / 3600000) + " " + T("Hours");
+  if (aMs <= 863999999) return std::to_string(aMs / 86400000) + " " + T("Days");
+  return "> 10 " + T("Days");
+}
+
+std::string ScanResultsFileName(const std::string& aVariantFile, const std::string& aTitle) {
+  std::string name = aVariantFile + "_" + aTitle;
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
+  if (const size_t blank = name.find(' '); blank != std::string::npos) name[blank] = '_';
+  return name + "_Results_0000.csv";
+}
+
+std::vector<TVarSpec> ScanResultVars() {
+  return {{viGlobInc, uikWh_m2}, {viGlobEff, uikWh_m2}, {viShdLoss, uikWh}, {viShdElec, uikWh},
+          {viEArray, uikWh},     {viE_Grid, uikWh},     {viE_User, uikWh},  {viLCOE, uiNone},
+          {viPaybackPeriod, uiNone}};
+}
+
+}  // namespace tarvik::ui
