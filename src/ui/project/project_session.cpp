@@ -218,6 +218,7 @@ void TProjectSession::ClearResults() {
 void TProjectSession::Close() {
   ClearResults();
   fVariant.reset();
+  HourlyPlots = {};
   fProject.reset();
   fProjectPath.clear();
   fVariantFiles.clear();
@@ -398,6 +399,7 @@ tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   if (!v || !rec.HasNoFatalError()) return rec.HasNoFatalError() ? SessionError("cannot read " + aPath) : rec;
   ClearResults();
   fVariant = std::move(v);
+  HourlyPlots = {};
   fModified = false;
   return {};
 }

@@ -1,4 +1,5 @@
 #include "ui/measured/measured_files_form.h"
+#include "ui/simulation/measured_tools_form.h"
 #include "ui/shell/main_window.h"
 
 #include <filesystem>
@@ -179,6 +180,11 @@ void TMainWindow::BuildMenus() {
   entry(tools, "UiMfMenu", [this] {
     TMeasuredFilesForm dlg(this, ObjPVTypeDir(pvDataMeas));
     dlg.Execute();
+  });
+  entry(tools, "UiDamMenu", [this] {
+    TMeasuredToolsForm dlg(this);
+    dlg.Execute();
+    fForm->Refresh();
   });
   for (const char* key : {"UiBatchSimulation", "UiCurrencies"}) later(tools, key);
   entry(tools, "UiHiddenParameters", [this] {
