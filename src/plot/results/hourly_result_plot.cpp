@@ -23,7 +23,7 @@ TResultPlotHor::TResultPlotHor(TVarSimulList& aList, THourlyPlotChoice& bChoice,
                                const TDate& aDateFinS, const TGeoSite* aSite, const TOrientParams* aPlane,
                                const std::string& aVariantComment, tPlotMode aPlotMode)
     : TVarSimulPlot(aPlotMode, 5), fChoice(bChoice) {
-  Tit1 = T("UiRhpVariant") + ": " + aVariantComment;
+  Tit1 = T("UiSimVariant") + ": " + aVariantComment;
   TypeValP = TypeValPA = fChoice.TypeValH;
   if (fChoice.NJoursPlotH >= 28 && fChoice.NJoursPlotH <= 31) fChoice.NJoursPlotH = PlotMonthDays(fChoice.DateDebH);
   NDaysPlot = std::clamp(fChoice.NJoursPlotH, 1, 366);

@@ -48,7 +48,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   auto* layout = new QVBoxLayout(this);
   auto* heading = new QGridLayout;
   fProject = AddRow(heading, 0, "UiRhpProject", new QLabel(this), {}, QStringLiteral("ProjectVLabel"));
-  fVariant = AddRow(heading, 1, "UiRhpVariant", new QLabel(this), {}, QStringLiteral("VersionVLabel"));
+  fVariant = AddRow(heading, 1, "UiSimVariant", new QLabel(this), {}, QStringLiteral("VersionVLabel"));
   layout->addLayout(heading);
   auto* columns = new QHBoxLayout;
   layout->addLayout(columns, 1);
@@ -60,7 +60,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   auto* hg = new QHBoxLayout(fHorGroup);
   auto* rows = new QGridLayout;
   auto* lh = new QLabel(fHorGroup);
-  SetCaption(lh, "UiRhpLeft");
+  SetCaption(lh, "Left");
   auto* rh = new QLabel(fHorGroup);
   SetCaption(rh, "UiRhpRight");
   rows->addWidget(lh, 0, 0);
@@ -105,7 +105,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   SetCaption(fMensGroup, "UiRhpMonthlyVariables");
   auto* mg = new QGridLayout(fMensGroup);
   auto* lm = new QLabel(fMensGroup);
-  SetCaption(lm, "UiRhpLeft");
+  SetCaption(lm, "Left");
   auto* rm = new QLabel(fMensGroup);
   SetCaption(rm, "UiRhpRight");
   mg->addWidget(lm, 0, 0);
@@ -154,14 +154,14 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
     for (const auto& [name, key] : aItems) {
       auto* b = new QRadioButton(frame);
       b->setObjectName(QString::fromLatin1(name));
-      SetCaption(b, key);
+      SetCaption(b, {key, toCapital});
       bGroup->addButton(b, id++);
       fl->addWidget(b);
     }
     return frame;
   };
   fTypeFrame = radios(time, fTypeGroup, "TypeDataRadioG",
-                      {{"HourlyRadioB", "UiRhpHourly"}, {"DailyRadioB", "UiRhpDaily"}, {"MonthlyRadioB", "UiRhpMonthly"}});
+                      {{"HourlyRadioB", "HourlyValues"}, {"DailyRadioB", "DailyValues"}, {"MonthlyRadioB", "MonthlyValues"}});
   tl->addWidget(fTypeFrame);
   auto* line = new QFrame(time);
   line->setFrameShape(QFrame::HLine);
