@@ -35,6 +35,8 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -558,6 +560,43 @@ TEST_F(ResultFormTest, TheCustomTableTakesItsVariablesFromTheTreeAndShowsThem) {
   EXPECT_EQ(def.Title(), "My table");
   InitVar->ResultTabVal = savedVal;
   InitVar->ResultTabTitle = savedTitle;
+}
+
+// The month-by-hour table's variable is changed among the variables whose hourly values the run kept (here
+// GlobHor given hourly values of its own); the choice goes to the preferences and the table follows it.
+TEST_F(ResultFormTest, TheMonthByHourVariableIsChangedAmongTheHourlyOnes) {
+  ASSERT_NE(InitVar, nullptr);
+  const std::string saved = InitVar->HourMthTabVal;
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TVCalcul& v = *Session().Variant();
+  TVarSimul* globHor = v.VarList->VarSimulByIdent(viGlobHor);
+  ASSERT_NE(globHor, nullptr);
+  globHor->StandardInit(v.DateDebS, v.DateFinS);
+  for (int h = 1; h <= globHor->NValHor; ++h) globHor->SetValHorSingle(h, 1.8);  // 500 W/m2
+  globHor->AccumAllData();
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
+  tarvik_testing::Press(dlg, QStringLiteral("ChangeVarHourBtn"));
+  ASSERT_TRUE(dlg.VariableTree()->isVisible());
+  QTreeWidgetItem* item = nullptr;
+  bool notHourly = false;
+  for (QTreeWidgetItemIterator it(dlg.VariableTree()); *it != nullptr; ++it) {
+    const int id = (*it)->data(0, Qt::UserRole).toInt();
+    if (id == static_cast<int>(viGlobHor)) item = *it;
+    const TVarSimul* s = v.VarList->VarSimulByIdent(static_cast<TVarIdent>(id));
+    if ((*it)->childCount() == 0 && s != nullptr && s->VarStore != vsGroup && s->VarAcc != vaHour) notHourly = true;
+  }
+  EXPECT_FALSE(notHourly);
+  ASSERT_NE(item, nullptr);
+  for (QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) p->setExpanded(true);
+  dlg.VariableTree()->scrollToItem(item);
+  QTest::mouseClick(dlg.VariableTree()->viewport(), Qt::LeftButton, {}, dlg.VariableTree()->visualItemRect(item).center());
+  ASSERT_NE(dlg.HourTable(), nullptr);
+  EXPECT_EQ(dlg.HourTable()->Varident, viGlobHor);
+  EXPECT_EQ(InitVar->HourMthTabVal, "GlobHor");
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("VariableLabel"))->text().startsWith(QStringLiteral("GlobHor - ")));
+  InitVar->HourMthTabVal = saved;
 }
 
 // The Report button previews the variant's report, built from the window's run.
