@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -105,6 +107,9 @@ TEST(HourlyPlotRules, AMonthlyVariableOfANewKindGoesRightAndTheFirstDayStaysInTh
   EXPECT_EQ(StepStartDay(d28, false, 3, debS, finS).Day, 27);
 }
 
+const TVarIdentSet kHourly{viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP,
+                          viEArray,  viTArray,  viInvLoss, viEOutInv, viE_Grid};
+
 // The demo tree copied, opened and simulated.
 class HourlyPlotsTest : public ::testing::Test {
  protected:
@@ -115,18 +120,11 @@ class HourlyPlotsTest : public ::testing::Test {
     Window->ProjectForm()->Tell = [](const QString&) {};
     const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
     ASSERT_TRUE(Window->OpenProject(QString::fromStdString(prj)));
+    // A first run gives the variant its variables; the user then keeps the hourly values of a dozen of them (as
+    // the hourly values dialog does), more than the dialog's ten rows, and runs again.
     ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
-    // The demo's run keeps few hourly values; eleven more variables get hourly values of their own (1 each
-    // hour), more than the dialog's ten rows.
-    TVCalcul& v = *Session().Variant();
-    for (TVarIdent id : {viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP, viEArray, viTArray,
-                         viInvLoss, viEOutInv, viE_Avail}) {
-      TVarSimul* var = v.VarList->VarSimulByIdent(id);
-      if (var == nullptr || var->VarAcc == vaHour) continue;
-      var->StandardInit(v.DateDebS, v.DateFinS);
-      for (int h = 1; h <= var->NValHor; ++h) var->SetValHorSingle(h, 1.0);
-      var->AccumAllData();
-    }
+    Session().Variant()->SetHourlyVars(kHourly);
+    ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
     if (InitVar) fSavedHor = InitVar->PlotHorGrid, fSavedMens = InitVar->PlotMensGrid;
   }
   void TearDown() override {
@@ -156,6 +154,28 @@ class HourlyPlotsTest : public ::testing::Test {
  private:
   std::string fSavedHor, fSavedMens;
 };
+
+// The run keeps the hourly values the user chose: each chosen variable has a year of hours, the horizontal
+// irradiance is zero at night and above 800 W/m2 at some summer noon, and the energy injected sums to the yearly
+// figure.
+TEST_F(HourlyPlotsTest, TheRunKeepsTheHourlyValuesTheUserChose) {
+  TVarSimulList& list = *Session().Variant()->VarList;
+  for (TVarIdent id : kHourly) {
+    const TVarSimul* v = list.VarSimulByIdent(id);
+    ASSERT_NE(v, nullptr) << VarIdentToStr(id);
+    EXPECT_EQ(v->VarAcc, vaHour) << VarIdentToStr(id);
+  }
+  TVarSimul& g = *list.VarSimulByIdent(viGlobHor);
+  ASSERT_GE(g.NValHor, 8760);
+  double noon = 0;
+  for (int day = 150; day < 200; ++day) noon = std::max(noon, g.ValueN(day * 24 + 13, vaHour, uiW_m2, 1.0));
+  EXPECT_GT(noon, 800);
+  EXPECT_NEAR(g.ValueN(180 * 24 + 3, vaHour, uiW_m2, 1.0), 0, 1e-6);  // 3 at night
+  TVarSimul& e = *list.VarSimulByIdent(viE_Grid);
+  double sum = 0;
+  for (int h = 1; h <= e.NValHor; ++h) sum += e.ValueN(h, vaHour, uiNone, 1.0);
+  EXPECT_NEAR(sum, e.ValueN(14, vaMonth, uiNone, 1.0), 1e-6 * std::fabs(sum) + 1e-9);
+}
 
 // Hourly values: a variable has one axis, the first five checked are plotted, a right axis alone goes left; the
 // graph shows them in the plot window, and Close keeps the choice with the variant.
