@@ -129,8 +129,10 @@ void TResultPlotHor::CalculValeurs(int aNoCurve) {
     return;
   }
   std::string legend = !CurveTitle[k].empty() ? CurveTitle[k] : v->Libelle(stNone, false, false);
-  // The clear-sky references keep their own legend, without a figure.
-  if (aNoCurve <= fNVar && v->VarType != tUnitVarType::vtAngle)
+  // A clear-sky reference gives its mean daily irradiation, with two decimals.
+  if (aNoCurve > fNVar)
+    legend += "  " + ReStr(Total[k], 0, 2) + " " + TUnits::UName(UnitT[k]);
+  else if (v->VarType != tUnitVarType::vtAngle)
     legend += std::string(",  ") + (g >= 2 ? "Aver.= " : "") + ReStrSignif(Total[k], 0, 4, 4) + " " +
               TUnits::UName(UnitT[k]);
   TitC[k] = legend;

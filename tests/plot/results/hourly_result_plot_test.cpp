@@ -126,6 +126,20 @@ TEST_F(HourlyResultPlotTest, ClearSkyCurvesFollowTheIrradianceShownAndTheVariant
   EXPECT_TRUE(plot->ClearSkyOffered());
   ASSERT_EQ(plot->NCurves, 2);  // the variable and its clear-sky reference
   EXPECT_GT(plot->DrawnValues[2], 0);
+  // Its legend gives the day's clear-sky irradiation: the same day in MJ/m2 reads 3.6 times the kWh/m2.
+  const auto dailyTotal = [](const std::string& aLegend) {
+    const size_t unit = aLegend.rfind(' ');
+    const size_t number = aLegend.rfind(' ', unit - 1);
+    return std::stod(aLegend.substr(number + 1, unit - number - 1));
+  };
+  const double kWh = dailyTotal(plot->Legend[2]);
+  EXPECT_GT(kWh, 5.0);  // a clear midsummer day on the horizontal
+  EXPECT_LT(kWh, 12.0);
+  Choice.UnitsHR = uiMJ_m2_h;
+  const auto inMJ = Painted(List);
+  EXPECT_NEAR(dailyTotal(inMJ->Legend[2]), 3.6 * kWh, 0.02);
+  EXPECT_NE(inMJ->Legend[2].find(TUnits::UName(TUnits::UnitDay(uiMJ_m2_h))), std::string::npos);
+  Choice.UnitsHR = uiW_m2;
   plot->OnClickClearSky();
   EXPECT_EQ(plot->NCurves, 1);
   EXPECT_EQ(plot->DrawnValues[2], 0);
