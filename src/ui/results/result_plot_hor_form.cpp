@@ -91,6 +91,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   fScroll = new QScrollBar(Qt::Vertical, fHorGroup);
   fScroll->setObjectName(QStringLiteral("ChoixVarScrollB"));
   connect(fScroll, &QScrollBar::valueChanged, this, [this](int aValue) {
+    if (!HasRun()) return;
     KeepHourlyRows();
     fNoVarFirst = aValue;
     ShowHourlyRows();
@@ -276,7 +277,7 @@ void TResultPlotHorForm::OnExecute() {
   const bool pumping = kind == stPumping;
   SetRowVisible(fHead, pumping);
   SetRowVisible(fFlow, pumping);
-  TransferController().OnVariableChanged = [this] { VariableChanged(); };
+  TransferController().OnVariableChanged = [this] { VariableChanged(); };  // registered only over a run
   fUnitsAcc = vaNone;
   ChangeTypeData(false);
 }
@@ -441,12 +442,14 @@ bool TResultPlotHorForm::StoreSelection() {
 }
 
 int TResultPlotHorForm::CanClose() {
-  StoreSelection();
+  if (HasRun()) StoreSelection();
   return mrOk;
 }
 
+bool TResultPlotHorForm::HasRun() const { return fSession.Variant() != nullptr && fSession.Variant()->VarList; }
+
 void TResultPlotHorForm::SetDefault(bool aMonthly) {
-  if (TransferController().RestoreVariables() != 0) return;
+  if (!HasRun() || TransferController().RestoreVariables() != 0) return;
   StoreSelection();
   const THourlyPlotChoice& c = Choice();
   if (std::string* pref = InitVar ? PlotSelectionPref(*InitVar, fSession.Variant()->GetSystemType(), aMonthly) : nullptr)
@@ -455,7 +458,7 @@ void TResultPlotHorForm::SetDefault(bool aMonthly) {
 }
 
 void TResultPlotHorForm::StepStartDay(bool aUp) {
-  if (TransferController().RestoreVariables() != 0) return;
+  if (!HasRun() || TransferController().RestoreVariables() != 0) return;
   TVCalcul& v = *fSession.Variant();
   THourlyPlotChoice& c = Choice();
   c.DateDebH = tarvik::StepStartDay(c.DateDebH, aUp, c.NJoursPlotH, v.DateDebS, v.DateFinS);
@@ -463,7 +466,7 @@ void TResultPlotHorForm::StepStartDay(bool aUp) {
 }
 
 void TResultPlotHorForm::ShowGraph() {
-  if (TransferController().RestoreVariables() != 0) return;
+  if (!HasRun() || TransferController().RestoreVariables() != 0) return;
   StoreSelection();
   TVCalcul& v = *fSession.Variant();
   THourlyPlotChoice& c = Choice();

@@ -60,6 +60,8 @@ class TResultPlotHorForm : public TFormAnc {
 
  private:
   THourlyPlotChoice& Choice() const;
+  // The dialog works over the session's run; without one its buttons do nothing.
+  bool HasRun() const;
   void ChangeTypeData(bool aByUser);
   void FillUnitCombos();
   void ShowHourlyRows();      // the rows from the variables' axis flags
