@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -32,6 +35,8 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -457,7 +462,7 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
 
   TResultTabForm dlg(Window.get(), Session());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_EQ(dlg.TableList()->count(), static_cast<int>(grid.size()) + 1);
+  ASSERT_EQ(dlg.TableList()->count(), static_cast<int>(grid.size()) + 2);  // then the custom and hourly tables
   EXPECT_GT(dlg.VariableList()->count(), 3);  // the balances' variables
   dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
   EXPECT_FALSE(dlg.VariableList()->isVisible());
@@ -478,6 +483,120 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
     for (int m = 1; m <= t.NMonths; ++m) most = std::max(most, t.CellValue(h, m));
   EXPECT_LE(most, 5.0 + 1e-6);
   EXPECT_GT(most, 4.5);
+}
+
+TEST(ResultTabRules, TheCustomColumnsStopAtAnEmptyFieldAndTakeAVariableOnce) {
+  const struct {
+    const char* Text;
+    std::vector<TVarIdent> Vars;
+  } cases[] = {
+      {"E_Grid;;GlobHor;", {viE_Grid}},
+      {"NoSuchVar;GlobHor;E_Grid;", {viGlobHor, viE_Grid}},
+      {"", {}},
+      {"GlobHor;GlobInc;GlobEff;EArray;E_Grid;TArray;T_Amb;DiffHor;E_Avail;EArrMPP;E_User;", {viGlobHor, viGlobInc,
+       viGlobEff, viEArray, viE_Grid, viTArray, viT_Amb, viDiffHor, viE_Avail, viEArrMPP}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadCustomColumns(c.Text), c.Vars) << c.Text;
+  EXPECT_EQ(CustomColumnsText({viGlobHor, viE_Grid}), "GlobHor;E_Grid;");
+  std::vector<TVarIdent> vars{viE_Grid, viGlobHor};
+  EXPECT_TRUE(InsertCustomVariable(vars, viTArray, 1));  // before the second
+  EXPECT_TRUE(InsertCustomVariable(vars, viEArray, -1));
+  EXPECT_FALSE(InsertCustomVariable(vars, viGlobHor, 0));
+  EXPECT_EQ(vars, (std::vector<TVarIdent>{viE_Grid, viTArray, viGlobHor, viEArray}));
+  std::vector<TVarIdent> full = cases[3].Vars;
+  EXPECT_FALSE(InsertCustomVariable(full, viE_User, -1));
+  EXPECT_EQ(full.size(), 10u);
+}
+
+// The custom table: its stored variables read back, one added from the tree before the selected one (the
+// preferences take it at once), its title typed, the table shown with those columns; Remove without a choice
+// says how.
+TEST_F(ResultFormTest, TheCustomTableTakesItsVariablesFromTheTreeAndShowsThem) {
+  ASSERT_NE(InitVar, nullptr);
+  const std::string savedVal = InitVar->ResultTabVal, savedTitle = InitVar->ResultTabTitle;
+  InitVar->ResultTabVal = "E_Grid;;GlobHor;";
+  InitVar->ResultTabTitle = "";
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  int custom = -1;
+  for (int i = 0; i < dlg.TableList()->count(); ++i)
+    if (dlg.TableList()->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(mtGDPB_Custom)) custom = i;
+  ASSERT_EQ(custom, dlg.TableList()->count() - 2);
+  dlg.TableList()->setCurrentRow(custom);
+  ASSERT_EQ(dlg.VariableList()->count(), 1);
+  tarvik_testing::Press(dlg, QStringLiteral("DeleteParamBtn"));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiResTabRemoveInfo"));
+  dlg.VariableList()->setCurrentRow(0);
+  tarvik_testing::Press(dlg, QStringLiteral("AddParamBtn"));
+  ASSERT_TRUE(dlg.VariableTree()->isVisible());
+  EXPECT_FALSE(dlg.TableList()->isVisible());
+  QTreeWidgetItem* globHor = nullptr;
+  for (QTreeWidgetItemIterator it(dlg.VariableTree()); *it != nullptr; ++it)
+    if ((*it)->data(0, Qt::UserRole).toInt() == static_cast<int>(viGlobHor)) globHor = *it;
+  ASSERT_NE(globHor, nullptr);
+  for (QTreeWidgetItem* p = globHor->parent(); p != nullptr; p = p->parent()) p->setExpanded(true);
+  dlg.VariableTree()->scrollToItem(globHor);
+  QTest::mouseClick(dlg.VariableTree()->viewport(), Qt::LeftButton, {},
+                    dlg.VariableTree()->visualItemRect(globHor).center());
+  EXPECT_EQ(dlg.CustomVariables(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));
+  EXPECT_EQ(InitVar->ResultTabVal, "GlobHor;E_Grid;");
+  tarvik_testing::Press(dlg, QStringLiteral("AddParamBtn"));  // the tree closes
+  EXPECT_TRUE(dlg.TableList()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("TitreTabEdit")), "My table"));
+  EXPECT_EQ(dlg.TableList()->item(custom)->text(), QStringLiteral("My table"));
+  bool monthly = false;
+  dlg.OnTableWindow = [&](TTablForm& aWindow) {
+    monthly = dynamic_cast<TResultTab*>(aWindow.Tableau) != nullptr;
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
+  EXPECT_TRUE(monthly);
+  const TMonthTable& def = SharedMonthTable(mtGDPB_Custom);
+  EXPECT_EQ(def.Column(1), viGlobHor);
+  EXPECT_EQ(def.Column(2), viE_Grid);
+  EXPECT_EQ(def.Title(), "My table");
+  InitVar->ResultTabVal = savedVal;
+  InitVar->ResultTabTitle = savedTitle;
+}
+
+// The month-by-hour table's variable is changed among the variables whose hourly values the run kept (here
+// GlobHor given hourly values of its own); the choice goes to the preferences and the table follows it.
+TEST_F(ResultFormTest, TheMonthByHourVariableIsChangedAmongTheHourlyOnes) {
+  ASSERT_NE(InitVar, nullptr);
+  const std::string saved = InitVar->HourMthTabVal;
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TVCalcul& v = *Session().Variant();
+  TVarSimul* globHor = v.VarList->VarSimulByIdent(viGlobHor);
+  ASSERT_NE(globHor, nullptr);
+  globHor->StandardInit(v.DateDebS, v.DateFinS);
+  for (int h = 1; h <= globHor->NValHor; ++h) globHor->SetValHorSingle(h, 1.8);  // 500 W/m2
+  globHor->AccumAllData();
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
+  tarvik_testing::Press(dlg, QStringLiteral("ChangeVarHourBtn"));
+  ASSERT_TRUE(dlg.VariableTree()->isVisible());
+  QTreeWidgetItem* item = nullptr;
+  bool notHourly = false;
+  for (QTreeWidgetItemIterator it(dlg.VariableTree()); *it != nullptr; ++it) {
+    const int id = (*it)->data(0, Qt::UserRole).toInt();
+    if (id == static_cast<int>(viGlobHor)) item = *it;
+    const TVarSimul* s = v.VarList->VarSimulByIdent(static_cast<TVarIdent>(id));
+    if ((*it)->childCount() == 0 && s != nullptr && s->VarStore != vsGroup && s->VarAcc != vaHour) notHourly = true;
+  }
+  EXPECT_FALSE(notHourly);
+  ASSERT_NE(item, nullptr);
+  for (QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) p->setExpanded(true);
+  dlg.VariableTree()->scrollToItem(item);
+  QTest::mouseClick(dlg.VariableTree()->viewport(), Qt::LeftButton, {}, dlg.VariableTree()->visualItemRect(item).center());
+  ASSERT_NE(dlg.HourTable(), nullptr);
+  EXPECT_EQ(dlg.HourTable()->Varident, viGlobHor);
+  EXPECT_EQ(InitVar->HourMthTabVal, "GlobHor");
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("VariableLabel"))->text().startsWith(QStringLiteral("GlobHor - ")));
+  InitVar->HourMthTabVal = saved;
 }
 
 // The Report button previews the variant's report, built from the window's run.

@@ -218,6 +218,7 @@ void TProjectSession::ClearResults() {
 void TProjectSession::Close() {
   ClearResults();
   fVariant.reset();
+  HourlyPlots = {};
   fProject.reset();
   fProjectPath.clear();
   fVariantFiles.clear();
@@ -398,6 +399,7 @@ tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   if (!v || !rec.HasNoFatalError()) return rec.HasNoFatalError() ? SessionError("cannot read " + aPath) : rec;
   ClearResults();
   fVariant = std::move(v);
+  HourlyPlots = {};
   fModified = false;
   return {};
 }
@@ -542,6 +544,12 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
   tErrorRec rec = PrepareVariantRun(*fVariant, *source);
   if (!rec.HasNoFatalError() || source->Objects.VarList == nullptr)
     return keepPrevious(rec.HasNoFatalError() ? SessionError("the variant cannot be simulated") : rec);
+  // The run makes its variables afresh: the hourly values the user chose for the variant (its former list) are
+  // the ones it keeps.
+  if (previous) {
+    const TVarIdentSet hourly = previous->GetHourlyVars();
+    if (!hourly.empty()) (void)source->Objects.VarList->SetHourlyVars(hourly);
+  }
   // The variant's own plots and the predefined plots of its kind, filled by the run for the results window.
   auto plots = std::make_unique<TSimulPlotSet>();
   (void)ReadSimulPlotsBlock(fVariant->SimulPlots, *plots, fVariant.get());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/results/hourly_plot_choice.h"
 #include "project/project/project_save_as.h"
 #include "util/core/error_rec.h"
 
@@ -141,6 +142,8 @@ class TProjectSession {
   TSimulPlotSet* SimulPlots() const { return fSimulPlots.get(); }
   // The run's meteo data are a reference or synthetic year (its dates are written without the year).
   bool MeteoWithoutYear() const { return fMeteoWithoutYear; }
+  // What the hourly result plots show of the loaded variant: kept while it stays loaded, never in its file.
+  THourlyPlotChoice HourlyPlots;
 
  private:
   std::string VariantFolder() const;

@@ -49,6 +49,7 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/results/result_plot_hor_form.h"
 #include "ui/results/result_tab_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/log.h"
@@ -240,6 +241,11 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   row->AddButton(QStringLiteral("ResultGraphBtn"), {"PredefGraphs", toCapital}, [this] {
     if (!fSession.HasResults()) return;
     TResultPlotForm dlg(this, fSession);
+    dlg.Execute();
+  });
+  row->AddButton(QStringLiteral("HourlyGraphBtn"), "UiRhpHourlyGraphs", [this] {
+    if (!fSession.HasResults()) return;
+    TResultPlotHorForm dlg(this, fSession);
     dlg.Execute();
   });
   row->AddButton(QStringLiteral("ReportBtn"), "UiResReport", [this] { OnReport(); });

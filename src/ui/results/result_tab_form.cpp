@@ -4,8 +4,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
@@ -14,6 +17,7 @@
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul.h"
+#include "simvars/var_list_texts.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/project/project_session.h"
@@ -27,6 +31,23 @@ namespace {
 QString TQ(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kHourTableRow = -2;  // the list's data of the month-by-hour table
+
+QString VarItemText(TVarSimul& aVar) { return TQ(aVar.Acronym + " - " + aVar.Libelle(stNone, false, false)); }
+
+void AddTreeNodes(QTreeWidgetItem* aParent, QTreeWidget* aTree, const std::vector<TVarTreeNode>& aNodes,
+                  const TVarSimulList& aList, bool aHourlyOnly) {
+  for (const TVarTreeNode& n : aNodes) {
+    const TVarSimul* v = aList.VarSimulByIdent(n.Data);
+    const bool group = !n.Children.empty() || (v != nullptr && v->VarStore == vsGroup);
+    if (!group && aHourlyOnly && (v == nullptr || v->VarAcc != vaHour)) continue;
+    auto* item = aParent != nullptr ? new QTreeWidgetItem(aParent) : new QTreeWidgetItem(aTree);
+    item->setText(0, TQ(n.Text));
+    item->setData(0, Qt::UserRole, static_cast<int>(n.Data));
+    AddTreeNodes(item, aTree, n.Children, aList, aHourlyOnly);
+    // A group left without a variable is no use.
+    if (group && item->childCount() == 0) delete item;
+  }
+}
 
 TResultTabInputs TabInputs(const TProjectSession& aSession) {
   TResultTabInputs in;
@@ -50,21 +71,78 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   auto* columns = new QHBoxLayout;
   layout->addLayout(columns, 1);
   auto* left = new QVBoxLayout;
-  auto* choose = new QLabel(this);
-  SetCaption(choose, "UiResTablesChoose");
-  left->addWidget(choose);
+  fChoose = new QLabel(this);
+  fChoose->setObjectName(QStringLiteral("ChooseLabel"));
+  fChoose->setText(UiText("UiResTablesChoose"));
+  left->addWidget(fChoose);
   fTables = new QListWidget(this);
   fTables->setObjectName(QStringLiteral("TablesListB"));
-  choose->setBuddy(fTables);
+  fChoose->setBuddy(fTables);
   connect(fTables, &QListWidget::currentRowChanged, this, [this] { OnTableChosen(); });
   connect(fTables, &QListWidget::itemDoubleClicked, this, [this] { ShowTable(); });
   left->addWidget(fTables, 1);
+  // The variables to add, in the tables' place while it is open.
+  fTree = new QTreeWidget(this);
+  fTree->setObjectName(QStringLiteral("ParamTreeV"));
+  fTree->setHeaderHidden(true);
+  fTree->hide();
+  connect(fTree, &QTreeWidget::itemClicked, this, [this] { OnTreeClicked(); });
+  left->addWidget(fTree, 1);
   columns->addLayout(left, 1);
   auto* right = new QVBoxLayout;
+  auto* titleRow = new QHBoxLayout;
+  auto* titleLabel = new QLabel(this);
+  titleLabel->setObjectName(QStringLiteral("TitreTabLabel"));
+  SetCaption(titleLabel, "UiResTabCustomTitle");
+  fTitle = NewEdit(QStringLiteral("TitreTabEdit"), 30);
+  titleLabel->setBuddy(fTitle);
+  titleRow->addWidget(titleLabel);
+  titleRow->addWidget(fTitle, 1);
+  right->addLayout(titleRow);
+  fParamLabel = new QLabel(this);
+  fParamLabel->setObjectName(QStringLiteral("ParamLabel"));
+  right->addWidget(fParamLabel);
   fParams = new QListWidget(this);
   fParams->setObjectName(QStringLiteral("ParamListB"));
-  fParams->setSelectionMode(QAbstractItemView::NoSelection);
+  fParams->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The custom table's variables are reordered by dragging them.
+  fParams->setDragDropMode(QAbstractItemView::InternalMove);
+  fParams->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fParams->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+    fCustom.clear();
+    for (int i = 0; i < fParams->count(); ++i)
+      fCustom.push_back(static_cast<TVarIdent>(fParams->item(i)->data(Qt::UserRole).toInt()));
+  });
+  // A right click removes the variable under the mouse, and the preferences take the list at once.
+  connect(fParams, &QListWidget::customContextMenuRequested, this, [this](const QPoint& aAt) {
+    if (Chosen() != mtGDPB_Custom) return;
+    if (QListWidgetItem* item = fParams->itemAt(aAt)) OnRemoveVariable(fParams->row(item));
+    StoreCustomizedTable();
+  });
   right->addWidget(fParams, 1);
+  fParamGroup = new QGroupBox(this);
+  fParamGroup->setObjectName(QStringLiteral("ParamGroupB"));
+  SetCaption(fParamGroup, "UiResTabCustomVars");
+  auto* pg = new QHBoxLayout(fParamGroup);
+  fAddBtn = new QPushButton(fParamGroup);
+  fAddBtn->setObjectName(QStringLiteral("AddParamBtn"));
+  fAddBtn->setText(UiText("UiResTabAddVar"));
+  connect(fAddBtn, &QPushButton::clicked, this, [this] { OnAddVariable(); });
+  pg->addWidget(fAddBtn);
+  auto* del = new QPushButton(fParamGroup);
+  del->setObjectName(QStringLiteral("DeleteParamBtn"));
+  SetCaption(del, "UiResTabRemoveVar");
+  del->setToolTip(UiText("UiResTabRightClick"));
+  connect(del, &QPushButton::clicked, this, [this] {
+    if (fParams->currentRow() < 0) {
+      UiMessages().Tell(this, UiText("UiResTabRemoveInfo"), UiText("Info", toCapital), mtInformation);
+      return;
+    }
+    OnRemoveVariable(fParams->currentRow());
+  });
+  pg->addWidget(del);
+  pg->addStretch(1);
+  right->addWidget(fParamGroup);
   fHourGroup = new QGroupBox(this);
   fHourGroup->setObjectName(QStringLiteral("MonthHourGroupB"));
   SetCaption(fHourGroup, "UiResTablesHourly");
@@ -72,6 +150,11 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   fHourVariable = new QLabel(fHourGroup);
   fHourVariable->setObjectName(QStringLiteral("VariableLabel"));
   hg->addWidget(fHourVariable);
+  auto* change = new QPushButton(fHourGroup);
+  change->setObjectName(QStringLiteral("ChangeVarHourBtn"));
+  SetCaption(change, "UiResTabChangeVar");
+  connect(change, &QPushButton::clicked, this, [this] { OnAddVariable(); });
+  hg->addWidget(change, 0, Qt::AlignLeft);
   const char* kinds[] = {"UiResTablesSums", "UiResTablesAverages", "UiResTablesMaxima", "UiResTablesMinima"};
   const char* names[] = {"HourlySumsRadioB", "HourlyAverRadioB", "HourlyMaxRadioB", "HourlyMinRadioB"};
   for (int i = 0; i < 4; ++i) {
@@ -105,6 +188,14 @@ void TResultTabForm::OnExecute() {
     auto* item = new QListWidgetItem(TQ(SharedMonthTable(id).Title()), fTables);
     item->setData(Qt::UserRole, static_cast<int>(id));
   }
+  std::string& title = CustomTitle();
+  if (title.empty()) title = SharedMonthTable(mtGDPB_Custom).Title();
+  TransferController().AddRecString(kResTabTitleId, 50, title, fTitle);
+  fCustom = ReadCustomColumns(InitVar ? InitVar->ResultTabVal : std::string());
+  auto* custom = new QListWidgetItem(
+      title.empty() ? UiText("UiResTabDefineTitle") : UiText("UiResTabCustom") + QStringLiteral(":  ") + TQ(title),
+      fTables);
+  custom->setData(Qt::UserRole, static_cast<int>(mtGDPB_Custom));
   const TVarIdent hourVar =
       HourTableVariable(InitVar ? InitVar->HourMthTabVal : std::string(), o->SystemKind, *v->VarList);
   fHourTable = std::make_unique<TResultMensHorTab>(tmForm, hourVar, *v->VarList, TabInputs(fSession));
@@ -120,6 +211,11 @@ void TResultTabForm::OnExecute() {
                                    Named<QRadioButton>(QString::fromLatin1(names[i])));
   TransferController().AddRecBoolean(kResTabHideNullId, fHideNull, fHideNullBox);
   TransferController().OnVariableChanged = [this] {
+    // The custom entry reads the title itself once the user edited it.
+    if (TransferController().ActualSender() == fTitle)
+      for (int i = 0; i < fTables->count(); ++i)
+        if (fTables->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(mtGDPB_Custom))
+          fTables->item(i)->setText(TQ(CustomTitle()));
     if (!fHourTable) return;
     const bool kind = fHourTable->TypeHorTab != fTypeHorTab;
     const bool hide = fHourTable->SupprNull != fHideNull;
@@ -128,12 +224,32 @@ void TResultTabForm::OnExecute() {
     if (kind) fHourTable->SetUnits_NDec(kHorTabAutoUnit | kHorTabDecimals);
     if (hide) fHourTable->SetUnits_NDec(kHorTabColumns);
   };
-  fHourVariable->setText(TQ(VarIdentToStr(hourVar)) + QStringLiteral(" - ") +
-                         TQ(v->VarList->Contains(hourVar)
-                                ? v->VarList->VarSimulByIdent(hourVar)->Libelle(o->SystemKind, false, false)
-                                : std::string()));
+  SetHourVariable(hourVar);
   fTables->setCurrentRow(0);
   OnTableChosen();
+}
+
+std::string& TResultTabForm::CustomTitle() { return InitVar ? InitVar->ResultTabTitle : fTitleWithoutPrefs; }
+
+void TResultTabForm::SetHourVariable(TVarIdent aVar) {
+  TVCalcul* v = fSession.Variant();
+  const TRunObjects* o = fSession.RunObjects();
+  if (v == nullptr || o == nullptr || !v->VarList) return;
+  if (fHourTable && fHourTable->Varident != aVar) {
+    // Another variable: its own table, with the options the user chose.
+    fHourTable = std::make_unique<TResultMensHorTab>(tmForm, aVar, *v->VarList, TabInputs(fSession));
+    fHourTable->TypeHorTab = fTypeHorTab;
+    fHourTable->SupprNull = fHideNull;
+    fHourTable->Accumule();
+    fHourTable->SetUnits_NDec(kHorTabAutoUnit | kHorTabDecimals | kHorTabColumns);
+    for (int i = 0; i < fTables->count(); ++i)
+      if (fTables->item(i)->data(Qt::UserRole).toInt() == kHourTableRow)
+        fTables->item(i)->setText(TQ(VarIdentToStr(aVar) + " " + T("UiResTablesHourAverages")));
+  }
+  fHourVariable->setText(TQ(VarIdentToStr(aVar)) + QStringLiteral(" - ") +
+                         TQ(v->VarList->Contains(aVar)
+                                ? v->VarList->VarSimulByIdent(aVar)->Libelle(o->SystemKind, false, false)
+                                : std::string()));
 }
 
 tMonthTableIdent TResultTabForm::Chosen() const {
@@ -146,11 +262,14 @@ tMonthTableIdent TResultTabForm::Chosen() const {
 void TResultTabForm::OnTableChosen() {
   const tMonthTableIdent t = Chosen();
   const bool hourly = t == mtHourlyAver;
-  fParams->setVisible(!hourly);
-  fHourGroup->setVisible(hourly);
   fParams->clear();
+  Refresh();
   TVCalcul* v = fSession.Variant();
   if (hourly || t == mtbNone || v == nullptr || !v->VarList) return;
+  if (t == mtGDPB_Custom) {
+    FillCustomList();
+    return;
+  }
   const TMonthTable& table = SharedMonthTable(t);
   const tSystemType kind = v->GetSystemType();
   for (int c = 1; c <= kMonthTableColumns; ++c) {
@@ -159,6 +278,101 @@ void TResultTabForm::OnTableChosen() {
     TVarSimul* s = v->VarList->VarSimulByIdent(var);
     fParams->addItem(TQ(VarIdentToStr(var) + " - " + s->Libelle(kind, false, false)));
   }
+  Refresh();
+}
+
+void TResultTabForm::Refresh() {
+  const tMonthTableIdent t = Chosen();
+  const bool custom = t == mtGDPB_Custom, hourly = t == mtHourlyAver, tree = fTree->isVisible();
+  fParams->setEnabled(custom);
+  SetControlsVisible({Named<QLabel>(QStringLiteral("TitreTabLabel")), fTitle}, custom && !tree);
+  fParamGroup->setVisible(custom);
+  fTables->setVisible(!tree);
+  fParams->setVisible(!hourly);
+  fParamLabel->setVisible(!hourly);
+  fHourGroup->setVisible(hourly);
+  fParamLabel->setText(fParams->count() > 0
+                           ? TQ(T("UiResTabNVars", {std::to_string(fParams->count())}))
+                           : TQ(T("UiResTabChooseVars", {std::to_string(kCustomTableMax)})));
+}
+
+void TResultTabForm::FillCustomList() {
+  TVCalcul* v = fSession.Variant();
+  fParams->clear();
+  if (v == nullptr || !v->VarList) return;
+  for (TVarIdent var : fCustom) {
+    TVarSimul* s = v->VarList->VarSimulByIdent(var);
+    auto* item = new QListWidgetItem(s != nullptr ? VarItemText(*s) : TQ(VarIdentToStr(var)), fParams);
+    item->setData(Qt::UserRole, static_cast<int>(var));
+  }
+  Refresh();
+}
+
+void TResultTabForm::FillTree(bool aHourlyOnly) {
+  fTree->clear();
+  TVCalcul* v = fSession.Variant();
+  if (v == nullptr || !v->VarList) return;
+  TVarTreeModel model;
+  v->VarList->FillTreeView(&model, false);
+  AddTreeNodes(nullptr, fTree, model.Nodes, *v->VarList, aHourlyOnly);
+}
+
+void TResultTabForm::ShowTree(bool aShow) {
+  fTree->setVisible(aShow);
+  fChoose->setText(UiText(aShow ? "UiResTabChooseVar" : "UiResTablesChoose"));
+  fAddBtn->setText(UiText(aShow ? "UiClose" : "UiResTabAddVar"));
+  Refresh();
+}
+
+void TResultTabForm::OnAddVariable() {
+  if (fTree->isVisible()) {
+    ShowTree(false);
+    return;
+  }
+  const bool hourly = Chosen() == mtHourlyAver;
+  if (!hourly && static_cast<int>(fCustom.size()) >= kCustomTableMax) {
+    UiMessages().Tell(this, TQ(T("UiResTabMaxVars", {std::to_string(kCustomTableMax)})), UiText("Warning", toCapital),
+                      mtWarning);
+    return;
+  }
+  FillTree(hourly);
+  ShowTree(true);
+}
+
+void TResultTabForm::OnTreeClicked() {
+  TVCalcul* v = fSession.Variant();
+  const QTreeWidgetItem* item = fTree->currentItem();
+  if (v == nullptr || !v->VarList || item == nullptr) return;
+  const int data = item->data(0, Qt::UserRole).toInt();
+  if (data < 1 || data >= static_cast<int>(viLast)) return;
+  const auto var = static_cast<TVarIdent>(data);
+  const TVarSimul* s = v->VarList->VarSimulByIdent(var);
+  if (s == nullptr || s->VarStore == vsGroup) return;  // a group heading: the tree stays open
+  if (Chosen() == mtHourlyAver) {
+    if (InitVar) InitVar->HourMthTabVal = VarIdentToStr(var);
+    SetHourVariable(var);
+    return;
+  }
+  if (Chosen() != mtGDPB_Custom) return;
+  if (!InsertCustomVariable(fCustom, var, fParams->currentRow())) return;
+  FillCustomList();
+  StoreCustomizedTable();
+  if (static_cast<int>(fCustom.size()) >= kCustomTableMax) ShowTree(false);
+}
+
+void TResultTabForm::OnRemoveVariable(int aRow) {
+  if (aRow < 0 || aRow >= static_cast<int>(fCustom.size())) return;
+  fCustom.erase(fCustom.begin() + aRow);
+  FillCustomList();
+}
+
+void TResultTabForm::StoreCustomizedTable() {
+  if (InitVar) InitVar->ResultTabVal = CustomColumnsText(fCustom);
+  TMonthTable& table = SharedMonthTable(mtGDPB_Custom);
+  table.VarMonth.fill(viNone);
+  for (size_t i = 0; i < fCustom.size(); ++i) table.SetColumn(static_cast<int>(i) + 1, fCustom[i]);
+  table.NColEff = static_cast<int32_t>(fCustom.size());
+  table.TitleCustom = CustomTitle();
 }
 
 void TResultTabForm::ShowTable() {
@@ -172,6 +386,10 @@ void TResultTabForm::ShowTable() {
     fHourTable->SetTabMode(tmForm, 0, 0);
     window.Tableau = fHourTable.get();
   } else {
+    if (t == mtGDPB_Custom) {
+      if (TransferController().RestoreVariables() != 0) return;
+      StoreCustomizedTable();
+    }
     monthly = std::make_unique<TResultTab>(tmForm, SharedMonthTable(t), *v->VarList, TabInputs(fSession), true, true);
     window.Tableau = monthly.get();
   }

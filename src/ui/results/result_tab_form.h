@@ -1,9 +1,14 @@
 #pragma once
-// The result tables of the last run: the predefined monthly tables of the system kind and the month-by-hour table
-// of one variable (sums, averages, maxima or minima of each hour of the day in each month, the null hours at both
-// ends hidden on request). The chosen table is shown in the program's table window, from which it is printed,
-// copied or saved. The month-by-hour table's variable is the one chosen last (kept in the preferences) when the
-// results hold it, else the system's main energy.
+// The result tables of the last run: the predefined monthly tables of the system kind, the user's custom table
+// (a title and up to ten variables, kept in the preferences) and the month-by-hour table of one variable (sums,
+// averages, maxima or minima of each hour of the day in each month, the null hours at both ends hidden on
+// request). The chosen table is shown in the program's table window, from which it is printed, copied or saved.
+// The month-by-hour table's variable is the one chosen last (kept in the preferences) when the results hold it,
+// else the system's main energy; "Change variable" offers the variables whose hourly values the run kept.
+// The custom table's variables: "Add a variable" shows the variables' tree in place of the tables (a click adds
+// one before the selected variable, or at the end), Remove or a right click removes one, a drag reorders them.
+// The preferences take the list when a variable is added from the tree or removed by a right click, and when the
+// table is shown.
 //   Close   (Escape, the close box) closes; the table options are views, nothing to give back.
 //   Help    opens the dialog's topic (kResultTabHelpTopic).
 #include <functional>
@@ -11,12 +16,16 @@
 #include <vector>
 
 #include "simvars/month_table.h"
+#include "simvars/var_ident.h"
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 
 namespace tarvik {
 class TResultMensHorTab;
@@ -30,6 +39,7 @@ class TTablForm;
 inline constexpr int kResultTabHelpTopic = 56;
 inline constexpr int kResTabHourSumsId = 121;  // .. 124: sums, averages, maxima, minima
 inline constexpr int kResTabHideNullId = 127;
+inline constexpr int kResTabTitleId = 101;
 
 class TResultTabForm : public TFormAnc {
  public:
@@ -41,6 +51,8 @@ class TResultTabForm : public TFormAnc {
   QListWidget* TableList() const { return fTables; }
   QListWidget* VariableList() const { return fParams; }
   TResultMensHorTab* HourTable() const { return fHourTable.get(); }
+  QTreeWidget* VariableTree() const { return fTree; }
+  const std::vector<TVarIdent>& CustomVariables() const { return fCustom; }
   // The Table action on the list's choice.
   void ShowTable();
 
@@ -52,6 +64,16 @@ class TResultTabForm : public TFormAnc {
  private:
   tMonthTableIdent Chosen() const;
   void OnTableChosen();
+  void Refresh();
+  void FillTree(bool aHourlyOnly);
+  void ShowTree(bool aShow);
+  void OnAddVariable();
+  void OnTreeClicked();
+  void OnRemoveVariable(int aRow);
+  void FillCustomList();
+  void StoreCustomizedTable();
+  void SetHourVariable(TVarIdent aVar);
+  std::string& CustomTitle();
 
   TProjectSession& fSession;
   std::vector<tMonthTableIdent> fIds;
@@ -63,6 +85,13 @@ class TResultTabForm : public TFormAnc {
   QGroupBox* fHourGroup = nullptr;
   QLabel* fHourVariable = nullptr;
   QCheckBox* fHideNullBox = nullptr;
+  std::vector<TVarIdent> fCustom;
+  std::string fTitleWithoutPrefs;  // the custom title when the program runs without preferences
+  QTreeWidget* fTree = nullptr;
+  QLineEdit* fTitle = nullptr;
+  QLabel *fChoose = nullptr, *fParamLabel = nullptr;
+  QGroupBox* fParamGroup = nullptr;
+  QPushButton* fAddBtn = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -1,5 +1,7 @@
 #include "ui/results/result_tab_rules.h"
 
+#include <string_view>
+
 #include "simvars/var_simul_list.h"
 
 namespace tarvik::ui {
@@ -26,6 +28,35 @@ TVarIdent HourTableVariable(const std::string& aStored, tSystemType aKind, const
     default:
       return viE_Grid;
   }
+}
+
+std::vector<TVarIdent> ReadCustomColumns(const std::string& aText) {
+  std::vector<TVarIdent> out;
+  std::string_view rest = aText;
+  while (!rest.empty() && static_cast<int>(out.size()) < kCustomTableMax) {
+    const size_t end = rest.find(';');
+    const std::string_view field = rest.substr(0, end);
+    if (field.empty()) break;
+    if (const TVarIdent v = StrToVarIdent(field); v != viNone) out.push_back(v);
+    if (end == std::string_view::npos) break;
+    rest = rest.substr(end + 1);
+  }
+  return out;
+}
+
+std::string CustomColumnsText(const std::vector<TVarIdent>& aVars) {
+  std::string out;
+  for (TVarIdent v : aVars) out += VarIdentToStr(v) + ";";
+  return out;
+}
+
+bool InsertCustomVariable(std::vector<TVarIdent>& bVars, TVarIdent aVar, int aSelected) {
+  if (aVar == viNone || static_cast<int>(bVars.size()) >= kCustomTableMax) return false;
+  for (TVarIdent v : bVars)
+    if (v == aVar) return false;
+  if (aSelected < 0 || aSelected >= static_cast<int>(bVars.size())) bVars.push_back(aVar);
+  else bVars.insert(bVars.begin() + aSelected, aVar);
+  return true;
 }
 
 }  // namespace tarvik::ui

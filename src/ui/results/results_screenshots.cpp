@@ -1,19 +1,27 @@
 // This folder's windows in the screenshot table, each after a run of the demo variant: the results window with
 // its default graphs, with the normalised productions and losses, and with the performance ratio beside the
 // system's output; the loss diagram window; the predefined graphs and the
-// result tables dialogs.
+// result tables dialogs; the hourly result plots dialog and its plot (the
+// energy injected into the grid over three June days, in steps).
 #include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 #include <array>
 
+#include "plot/results/hourly_result_plot.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/plot_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/results/result_plot_hor_form.h"
 #include "ui/results/result_tab_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 
@@ -59,6 +67,34 @@ void AddResultsScreenshots(TScreenshotTable& bTable) {
                       if (!RunDemo(env)) return false;
                       TResultTabForm dlg(&env.Main, env.Main.Session());
                       return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("hourly_plots"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!RunDemo(env)) return false;
+                      TResultPlotHorForm dlg(&env.Main, env.Main.Session());
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("hourly_plot"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!RunDemo(env)) return false;
+                      TProjectSession& session = env.Main.Session();
+                      THourlyPlotChoice& c = session.HourlyPlots;
+                      c.ValHorAffG = {viE_Grid};
+                      c.CurveMode = 2;
+                      TResultPlotHorForm dlg(&env.Main, session);
+                      dlg.show();
+                      QApplication::processEvents();
+                      TDate june = session.Variant()->DateDebS;
+                      TDateAddDays(june, 170);
+                      c.DateDebH = june;
+                      if (auto* days = dlg.findChild<QLineEdit*>(QStringLiteral("NbDaysEdit"))) days->setText("3");
+                      bool grabbed = false;
+                      dlg.OnPlotWindow = [&](TPlotForm& aWindow, TResultPlotHor&) {
+                        QTimer::singleShot(0, &aWindow, [&] {
+                          grabbed = ScreenshotGrab(aWindow, file);
+                          aWindow.OnClickClose();
+                        });
+                      };
+                      dlg.ShowGraph();
+                      return grabbed;
                     }});
   bTable.push_back({QStringLiteral("normalised"), ResultsWith({tPlotDefault::pdYR, tPlotDefault::pdNormProd,
                                                                tPlotDefault::pdNormLoss, tPlotDefault::pdPR},

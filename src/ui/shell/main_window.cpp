@@ -1,4 +1,5 @@
 #include "ui/measured/measured_files_form.h"
+#include "ui/simulation/measured_tools_form.h"
 #include "ui/shell/main_window.h"
 
 #include <filesystem>
@@ -180,6 +181,11 @@ void TMainWindow::BuildMenus() {
   entry(tools, "UiMfMenu", [this] {
     TMeasuredFilesForm dlg(this, ObjPVTypeDir(pvDataMeas));
     dlg.Execute();
+  });
+  entry(tools, "UiDamMenu", [this] {
+    TMeasuredToolsForm dlg(this);
+    dlg.Execute();
+    fForm->Refresh();
   });
   // The batch of the open variant: its parameter file is written for the user to complete.
   fBatch = entry(tools, "UiBatchSimulation", [this] {

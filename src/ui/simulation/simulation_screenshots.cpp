@@ -1,7 +1,7 @@
 // This folder's windows in the screenshot table: the simulation dialog on the demo variant, as the dashboard's
 // Simulation button opens it, the hourly values dialog on the same variant with its headings open, and the
 // variants' management of the demo project, the choice of a variant to compare with, and the export of the
-// yearly results.
+// yearly results; the measured-data tools window.
 #include <QString>
 
 #include "project/variant/vcalcul.h"
@@ -11,6 +11,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "ui/simulation/hourly_values_form.h"
+#include "ui/simulation/measured_tools_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/simulation_rules.h"
 #include "ui/simulation/variant_manage_form.h"
@@ -22,6 +23,10 @@
 namespace tarvik::ui {
 
 void AddSimulationScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("measured_tools"), [](TScreenshotEnv& env, const QString& file) {
+                      TMeasuredToolsForm dlg(&env.Main);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("simulation"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
                       TSimulationForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());

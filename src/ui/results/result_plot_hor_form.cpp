@@ -1,0 +1,525 @@
+#include "ui/results/result_plot_hor_form.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "base/environment/init_var.h"
+#include "plot/results/hourly_result_plot.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/vcalcul.h"
+#include "project/project/project.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/plot_form.h"
+#include "ui/project/project_session.h"
+#include "ui/results/result_plot_hor_rules.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString RhpQ(const std::string& s) { return QString::fromStdString(s); }
+
+std::string RhpLabel(TVarSimul& aVar) { return aVar.Libelle(stNone, false, false); }
+
+}  // namespace
+
+TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSession)
+    : TFormAnc(aParent, QStringLiteral("ResultPlotHorForm")), fSession(bSession) {
+  setObjectName(QStringLiteral("ResultPlotHorForm"));
+  SetHelpScreen(kResultPlotHorHelpTopic);
+  SetCaption(this, "UiRhpTitle");
+  auto* layout = new QVBoxLayout(this);
+  auto* heading = new QGridLayout;
+  fProject = AddRow(heading, 0, "UiRhpProject", new QLabel(this), {}, QStringLiteral("ProjectVLabel"));
+  fVariant = AddRow(heading, 1, "UiSimVariant", new QLabel(this), {}, QStringLiteral("VersionVLabel"));
+  layout->addLayout(heading);
+  auto* columns = new QHBoxLayout;
+  layout->addLayout(columns, 1);
+
+  // The hourly and daily selection: ten rows over the hourly variables, a left and a right box each.
+  fHorGroup = new QGroupBox(this);
+  fHorGroup->setObjectName(QStringLiteral("ChoixVarGroupB"));
+  SetCaption(fHorGroup, "UiRhpVariables");
+  auto* hg = new QHBoxLayout(fHorGroup);
+  auto* rows = new QGridLayout;
+  auto* lh = new QLabel(fHorGroup);
+  SetCaption(lh, "Left");
+  auto* rh = new QLabel(fHorGroup);
+  SetCaption(rh, "UiRhpRight");
+  rows->addWidget(lh, 0, 0);
+  rows->addWidget(rh, 0, 1);
+  for (int j = 0; j < kRhpRows; ++j) {
+    fHorLeft[j] = new QCheckBox(fHorGroup);
+    fHorLeft[j]->setObjectName(QStringLiteral("VarGauche%1CheckB").arg(j + 1));
+    fHorRight[j] = new QCheckBox(fHorGroup);
+    fHorRight[j]->setObjectName(QStringLiteral("VarDroite%1CheckB").arg(j + 1));
+    rows->addWidget(fHorLeft[j], j + 1, 0);
+    rows->addWidget(fHorRight[j], j + 1, 1);
+  }
+  rows->setColumnStretch(1, 1);
+  auto* hl = new QVBoxLayout;
+  hl->addLayout(rows);
+  hl->addStretch(1);
+  auto* info = new QLabel(fHorGroup);
+  info->setObjectName(QStringLiteral("InfoLabel"));
+  info->setWordWrap(true);
+  SetCaption(info, "UiRhpInfo");
+  hl->addWidget(info);
+  auto* defHor = new QPushButton(fHorGroup);
+  defHor->setObjectName(QStringLiteral("SetDefaultHorBtn"));
+  SetCaption(defHor, "UiRhpSetDefault");
+  connect(defHor, &QPushButton::clicked, this, [this] { SetDefault(false); });
+  hl->addWidget(defHor, 0, Qt::AlignLeft);
+  hg->addLayout(hl, 1);
+  fScroll = new QScrollBar(Qt::Vertical, fHorGroup);
+  fScroll->setObjectName(QStringLiteral("ChoixVarScrollB"));
+  connect(fScroll, &QScrollBar::valueChanged, this, [this](int aValue) {
+    if (!HasRun()) return;
+    KeepHourlyRows();
+    fNoVarFirst = aValue;
+    ShowHourlyRows();
+    TransferController().StoreVariables();
+  });
+  hg->addWidget(fScroll);
+  columns->addWidget(fHorGroup, 3);
+
+  // The monthly selection: five rows, each its variable chosen in its list.
+  fMensGroup = new QGroupBox(this);
+  fMensGroup->setObjectName(QStringLiteral("ChoixVarMensGroupB"));
+  SetCaption(fMensGroup, "UiRhpMonthlyVariables");
+  auto* mg = new QGridLayout(fMensGroup);
+  auto* lm = new QLabel(fMensGroup);
+  SetCaption(lm, "Left");
+  auto* rm = new QLabel(fMensGroup);
+  SetCaption(rm, "UiRhpRight");
+  mg->addWidget(lm, 0, 0);
+  mg->addWidget(rm, 0, 1);
+  for (int n = 0; n < kRhpMensRows; ++n) {
+    fMensLeft[n] = new QCheckBox(fMensGroup);
+    fMensLeft[n]->setObjectName(QStringLiteral("VarGMens%1CheckB").arg(n + 1));
+    fMensRight[n] = new QCheckBox(fMensGroup);
+    fMensRight[n]->setObjectName(QStringLiteral("VarDMens%1CheckB").arg(n + 1));
+    fMensCombo[n] = new QComboBox(fMensGroup);
+    fMensCombo[n]->setObjectName(QStringLiteral("VarMens%1ComboB").arg(n + 1));
+    fMensCombo[n]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fMensCombo[n]->setMinimumContentsLength(24);
+    mg->addWidget(fMensLeft[n], n + 1, 0);
+    mg->addWidget(fMensRight[n], n + 1, 1);
+    mg->addWidget(fMensCombo[n], n + 1, 2);
+  }
+  mg->setColumnStretch(2, 1);
+  auto* info2 = new QLabel(fMensGroup);
+  info2->setObjectName(QStringLiteral("Info2Label"));
+  info2->setWordWrap(true);
+  SetCaption(info2, "UiRhpInfo2");
+  mg->addWidget(info2, kRhpMensRows + 1, 0, 1, 3);
+  auto* defMens = new QPushButton(fMensGroup);
+  defMens->setObjectName(QStringLiteral("SetDefaultMensBtn"));
+  SetCaption(defMens, "UiRhpSetDefault");
+  connect(defMens, &QPushButton::clicked, this, [this] { SetDefault(true); });
+  mg->addWidget(defMens, kRhpMensRows + 2, 0, 1, 3, Qt::AlignLeft);
+  mg->setRowStretch(kRhpMensRows + 3, 1);
+  columns->addWidget(fMensGroup, 3);
+
+  // The time scale and the units.
+  auto* right = new QVBoxLayout;
+  auto* time = new QGroupBox(this);
+  time->setObjectName(QStringLiteral("TimeGroupB"));
+  SetCaption(time, "UiRhpTime");
+  auto* tl = new QVBoxLayout(time);
+  auto radios = [this](QWidget* aParent, QButtonGroup*& bGroup, const char* aFrame,
+                       std::initializer_list<std::pair<const char*, const char*>> aItems) {
+    auto* frame = new QWidget(aParent);
+    frame->setObjectName(QString::fromLatin1(aFrame));
+    auto* fl = new QVBoxLayout(frame);
+    fl->setContentsMargins(0, 0, 0, 0);
+    bGroup = new QButtonGroup(frame);
+    int id = 1;
+    for (const auto& [name, key] : aItems) {
+      auto* b = new QRadioButton(frame);
+      b->setObjectName(QString::fromLatin1(name));
+      SetCaption(b, {key, toCapital});
+      bGroup->addButton(b, id++);
+      fl->addWidget(b);
+    }
+    return frame;
+  };
+  fTypeFrame = radios(time, fTypeGroup, "TypeDataRadioG",
+                      {{"HourlyRadioB", "HourlyValues"}, {"DailyRadioB", "DailyValues"}, {"MonthlyRadioB", "MonthlyValues"}});
+  tl->addWidget(fTypeFrame);
+  auto* line = new QFrame(time);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  tl->addWidget(line);
+  fCurveFrame = radios(time, fCurveGroup, "CurveModeRadioG", {{"CurveRadioB", "UiRhpCurve"}, {"StepsRadioB", "UiRhpSteps"}});
+  tl->addWidget(fCurveFrame);
+  auto* days = new QGridLayout;
+  fNbDays = AddEditRow(days, 0, "UiRhpNbDays", {}, QStringLiteral("NbDaysEdit"));
+  fStartDay = AddRow(days, 1, "UiRhpStartDay", new QLabel(time), {}, QStringLiteral("StartDayPicker"));
+  auto* arrows = new QHBoxLayout;
+  fDayDown = new QToolButton(time);
+  fDayDown->setObjectName(QStringLiteral("StartDayDownBtn"));
+  fDayDown->setArrowType(Qt::LeftArrow);
+  fDayUp = new QToolButton(time);
+  fDayUp->setObjectName(QStringLiteral("StartDayUpBtn"));
+  fDayUp->setArrowType(Qt::RightArrow);
+  connect(fDayDown, &QToolButton::clicked, this, [this] { StepStartDay(false); });
+  connect(fDayUp, &QToolButton::clicked, this, [this] { StepStartDay(true); });
+  arrows->addWidget(fDayDown);
+  arrows->addWidget(fDayUp);
+  days->addLayout(arrows, 1, 3);
+  tl->addLayout(days);
+  right->addWidget(time);
+  auto* units = new QGroupBox(this);
+  units->setObjectName(QStringLiteral("UnitsGroupB"));
+  SetCaption(units, "UiRhpUnits");
+  auto* ul = new QGridLayout(units);
+  fIrrad = AddRow(ul, 0, "UiRhpIrrad", new QComboBox(units), {}, QStringLiteral("IrradUnitsComboB"));
+  fEnergy = AddRow(ul, 1, "UiRhpEnergy", new QComboBox(units), {}, QStringLiteral("EnergyUnitsComboB"));
+  fHead = AddRow(ul, 2, "UiRhpHead", new QComboBox(units), {}, QStringLiteral("HeadUnitsComboB"));
+  fFlow = AddRow(ul, 3, "UiRhpFlowR", new QComboBox(units), {}, QStringLiteral("FlowRUnitsComboB"));
+  right->addWidget(units);
+  right->addStretch(1);
+  columns->addLayout(right, 2);
+
+  TButtonRow* row = AddButtonRow(layout, brHelp);
+  row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
+  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  // The choice lives in the variant; Escape gives back the one of the opening.
+  KeepWholeCopy(fSession.HourlyPlots);
+  resize(820, 560);
+}
+
+THourlyPlotChoice& TResultPlotHorForm::Choice() const { return fSession.HourlyPlots; }
+
+void TResultPlotHorForm::OnExecute() {
+  TVCalcul* v = fSession.Variant();
+  if (v == nullptr || v->VarList == nullptr) return;
+  // The opening changes the choice (the time step, the first day): the copy is taken before.
+  TakeWholeCopies();
+  TVarSimulList& list = *v->VarList;
+  THourlyPlotChoice& c = Choice();
+  fProject->setText(RhpQ(fSession.Project() != nullptr ? fSession.Project()->Comment : std::string()));
+  fVariant->setText(RhpQ(v->Comment));
+  const tSystemType kind = v->GetSystemType();
+  if (c.ValHorAffG[0] == viNone)
+    if (const std::string* pref = InitVar ? PlotSelectionPref(*InitVar, kind, false) : nullptr)
+      ReadPlotSelection(*pref, c.ValHorAffG, c.ValHorAffD);
+  for (TVarSimul* var : list) var->LeftAxisSelected = var->RightAxisSelected = false;
+  for (int s = 0; s < 5; ++s) {
+    if (TVarSimul* var = list.VarSimulByIdent(c.ValHorAffG[s])) var->LeftAxisSelected = true;
+    if (TVarSimul* var = list.VarSimulByIdent(c.ValHorAffD[s])) var->RightAxisSelected = true;
+  }
+  fNoVarFirst = 1;
+  fNVarHor = static_cast<int>(HourlyPlotVariables(list).size());
+  ShowHourlyRows();
+  for (int j = 0; j < kRhpRows; ++j) {
+    TransferController().AddRecBoolean(kRhpHorLeftId + j, fLeft[j], fHorLeft[j]);
+    TransferController().AddRecBoolean(kRhpHorRightId + j, fRight[j], fHorRight[j]);
+    fHorLeft[j]->setVisible(j < fNVarHor);
+    fHorRight[j]->setVisible(j < fNVarHor);
+  }
+  {
+    const QSignalBlocker quiet(fScroll);
+    fScroll->setRange(1, std::max(2, fNVarHor - kRhpRows + 1));
+    fScroll->setPageStep(kRhpRows);
+    fScroll->setValue(1);
+  }
+  fScroll->setVisible(fNVarHor > kRhpRows);
+  if (c.ValMensAffG[0] == viNone) {
+    c.ValMensAffG.fill(viNone);
+    c.ValMensAffD.fill(viNone);
+    if (const std::string* pref = InitVar ? PlotSelectionPref(*InitVar, kind, true) : nullptr)
+      ReadPlotSelection(*pref, c.ValMensAffG, c.ValMensAffD);
+  }
+  FillMonthlyRows();
+  for (int n = 0; n < kRhpMensRows; ++n) {
+    TransferController().AddRecBoolean(kRhpMensLeftId + n, fMLeft[n], fMensLeft[n]);
+    TransferController().AddRecBoolean(kRhpMensRightId + n, fMRight[n], fMensRight[n]);
+    TransferController().AddRecEnum(kRhpMensVarId + n, [this, n] { return fMVar[n]; },
+                                    [this, n](int aVar) { fMVar[n] = aVar; }, fMensCombo[n]);
+  }
+  c.DateDebH = v->DateDebS;
+  TransferController().AddRecRadioGroup(kRhpTypeDataId, [this] { return static_cast<int>(Choice().TypeValH); },
+                                        [this](int aType) { Choice().TypeValH = static_cast<tVarAcc>(aType); },
+                                        fTypeFrame, fTypeGroup);
+  TransferController().AddRecRadioGroup(kRhpCurveModeId, [this] { return Choice().CurveMode; },
+                                        [this](int aMode) { Choice().CurveMode = aMode; }, fCurveFrame,
+                                        fCurveGroup);
+  TransferController().AddRecInt(kRhpNbDaysId, 1, 365, c.NJoursPlotH, fNbDays);
+  TransferController().AddRecLabel(kRhpStartDayId, [this] { return DateStr(Choice().DateDebH, "dd/mm/yy"); },
+                                   fStartDay);
+  auto unit = [this](int aId, tUnitIdent THourlyPlotChoice::* aField, QComboBox* aCombo) {
+    TransferController().AddRecEnum(aId, [this, aField] { return static_cast<int>(Choice().*aField); },
+                                    [this, aField](int u) { Choice().*aField = static_cast<tUnitIdent>(u); }, aCombo);
+  };
+  unit(kRhpIrradUnitId, &THourlyPlotChoice::UnitsHR, fIrrad);
+  unit(kRhpEnergyUnitId, &THourlyPlotChoice::UnitsHE, fEnergy);
+  unit(kRhpHeadUnitId, &THourlyPlotChoice::UnitsHH, fHead);
+  unit(kRhpFlowUnitId, &THourlyPlotChoice::UnitsHF, fFlow);
+  const bool pumping = kind == stPumping;
+  SetRowVisible(fHead, pumping);
+  SetRowVisible(fFlow, pumping);
+  TransferController().OnVariableChanged = [this] { VariableChanged(); };  // registered only over a run
+  fUnitsAcc = vaNone;
+  ChangeTypeData(false);
+}
+
+void TResultPlotHorForm::ShowHourlyRows() {
+  const std::vector<TVarSimul*> vars = HourlyPlotVariables(*fSession.Variant()->VarList);
+  for (int j = 0; j < kRhpRows; ++j) {
+    const int i = fNoVarFirst + j - 1;
+    TVarSimul* v = i >= 0 && i < static_cast<int>(vars.size()) ? vars[static_cast<size_t>(i)] : nullptr;
+    fHorRight[j]->setText(v != nullptr ? RhpQ(RhpLabel(*v)) : QString());
+    fLeft[j] = v != nullptr && v->LeftAxisSelected;
+    fRight[j] = v != nullptr && v->RightAxisSelected;
+  }
+  fNoVarFLast = fNoVarFirst;
+}
+
+void TResultPlotHorForm::KeepHourlyRows() {
+  const std::vector<TVarSimul*> vars = HourlyPlotVariables(*fSession.Variant()->VarList);
+  for (int j = 0; j < kRhpRows; ++j) {
+    const int i = fNoVarFLast + j - 1;
+    if (i < 0 || i >= static_cast<int>(vars.size())) continue;
+    vars[static_cast<size_t>(i)]->LeftAxisSelected = fLeft[j];
+    vars[static_cast<size_t>(i)]->RightAxisSelected = fRight[j];
+  }
+}
+
+void TResultPlotHorForm::FillMonthlyRows() {
+  TVarSimulList& list = *fSession.Variant()->VarList;
+  const THourlyPlotChoice& c = Choice();
+  for (int n = 0; n < kRhpMensRows; ++n) {
+    fMLeft[n] = fMRight[n] = fMAuto[n] = false;
+    fMVar[n] = 0;
+    // Every variable of the list may be chosen; an empty first item stands for none.
+    const QSignalBlocker quiet(fMensCombo[n]);
+    fMensCombo[n]->clear();
+    fMensCombo[n]->addItem(QString(), 0);
+    for (TVarSimul* v : list)
+      if (v != nullptr && v->VarStore != vsGroup) fMensCombo[n]->addItem(RhpQ(RhpLabel(*v)), static_cast<int>(v->VarIdent));
+  }
+  int row = 0;
+  for (int s = 0; s < 5 && row < kRhpMensRows; ++s) {
+    for (int axis = 0; axis < 2 && row < kRhpMensRows; ++axis) {
+      const TVarIdent id = axis == 0 ? c.ValMensAffG[s] : c.ValMensAffD[s];
+      if (id == viNone) continue;
+      // A variable the list lacks keeps its row, empty.
+      fMVar[row] = list.Contains(id) ? static_cast<int>(id) : 0;
+      (axis == 0 ? fMLeft : fMRight)[row] = true;
+      ++row;
+    }
+  }
+}
+
+void TResultPlotHorForm::ChangeTypeData(bool aByUser) {
+  THourlyPlotChoice& c = Choice();
+  const bool noHourly = fSession.Variant()->VarList->NVarHour() == 0;
+  if (!aByUser) c.TypeValH = noHourly ? vaMonth : vaHour;
+  if (noHourly && c.TypeValH != vaMonth) {
+    if (aByUser)
+      UiMessages().Tell(this, UiText("UiRhpNeedHourly"), UiText("Warning", toCapital), mtWarning);
+    c.TypeValH = vaMonth;
+  }
+  c.NJoursPlotH = c.TypeValH == vaHour ? 1 : 30;
+  Refresh();
+}
+
+void TResultPlotHorForm::FillUnitCombos() {
+  const THourlyPlotChoice& c = Choice();
+  if (fUnitsAcc == c.TypeValH) return;
+  fUnitsAcc = c.TypeValH;
+  auto fill = [](QComboBox* aCombo, tUnitVarType aKind, tVarAcc aStep, tUnitIdent& bUnit) {
+    TUnitChooser ch;
+    bUnit = TUnits::SetCombo(&ch, nullptr, aKind, aStep, bUnit, 0, true);
+    const QSignalBlocker quiet(aCombo);
+    aCombo->clear();
+    for (size_t i = 0; i < ch.Items.size() && i < ch.ItemUnits.size(); ++i)
+      aCombo->addItem(QString::fromStdString(ch.Items[i]), static_cast<int>(ch.ItemUnits[i]));
+  };
+  THourlyPlotChoice& m = Choice();
+  fill(fIrrad, tUnitVarType::vtIrrad, m.TypeValH, m.UnitsHR);
+  fill(fEnergy, tUnitVarType::vtEnergy, m.TypeValH, m.UnitsHE);
+  fill(fHead, tUnitVarType::vtHead, vaNone, m.UnitsHH);
+  fill(fFlow, tUnitVarType::vtFlowR, m.TypeValH, m.UnitsHF);
+}
+
+void TResultPlotHorForm::Refresh() {
+  const THourlyPlotChoice& c = Choice();
+  const bool monthly = c.TypeValH == vaMonth;
+  fHorGroup->setVisible(!monthly);
+  fMensGroup->setVisible(monthly);
+  SetRowVisible(fNbDays, !monthly);
+  SetRowVisible(fStartDay, !monthly);
+  SetControlsVisible({fDayDown, fDayUp}, !monthly);
+  SetCaption(fCurveGroup->button(1), c.TypeValH == vaHour ? "UiRhpCurve" : "UiRhpBars");
+  FillUnitCombos();
+  TransferController().StoreVariables();
+}
+
+void TResultPlotHorForm::VariableChanged() {
+  QWidget* sender = TransferController().ActualSender();
+  for (int j = 0; j < kRhpRows; ++j) {
+    // A variable has one axis at most.
+    if (sender == fHorLeft[j] && fLeft[j]) fRight[j] = false;
+    if (sender == fHorRight[j] && fRight[j]) fLeft[j] = false;
+  }
+  KeepHourlyRows();
+  TVarSimulList& list = *fSession.Variant()->VarList;
+  for (int n = 0; n < kRhpMensRows; ++n) {
+    // Unchecking the only box of a row removes its variable.
+    if (sender == fMensLeft[n]) {
+      if (fMLeft[n]) fMRight[n] = false;
+      else fMVar[n] = 0;
+      fMAuto[n] = false;
+    }
+    if (sender == fMensRight[n]) {
+      if (fMRight[n]) fMLeft[n] = false;
+      else fMVar[n] = 0;
+      fMAuto[n] = false;
+    }
+    // The list is stepped through with the keys, each step a choice: an axis the program gave follows the
+    // variable finally chosen, one the user gave by its box stays.
+    if (sender == fMensCombo[n] && fMAuto[n]) fMLeft[n] = fMRight[n] = false;
+    if (sender == fMensCombo[n] && fMVar[n] != 0) {
+      std::array<TMonthlyPlotRow, kRhpMensRows> rows{};
+      for (int i = 0; i < kRhpMensRows; ++i) {
+        const TVarSimul* v = fMVar[i] != 0 ? list.VarSimulByIdent(static_cast<TVarIdent>(fMVar[i])) : nullptr;
+        rows[i] = {v != nullptr ? v->VarTypeChar() : '\0', fMLeft[i], fMRight[i]};
+      }
+      const int axis = AutoAxisOfMonthlyRow(rows, n);
+      if (axis == 1) fMLeft[n] = true;
+      if (axis == 2) fMRight[n] = true;
+      if (axis != 0) fMAuto[n] = true;
+    }
+  }
+  if (sender == fTypeFrame || (sender != nullptr && fTypeGroup->buttons().contains(qobject_cast<QAbstractButton*>(sender))))
+    ChangeTypeData(true);
+  else
+    Refresh();
+}
+
+bool TResultPlotHorForm::StoreSelection() {
+  THourlyPlotChoice& c = Choice();
+  TVarSimulList& list = *fSession.Variant()->VarList;
+  if (c.TypeValH != vaMonth) {
+    KeepHourlyRows();
+    StoreHourlySelection(list, c.ValHorAffG, c.ValHorAffD);
+    return true;
+  }
+  c.ValMensAffG.fill(viNone);
+  c.ValMensAffD.fill(viNone);
+  size_t nLeft = 0, nRight = 0;
+  for (int n = 0; n < kRhpMensRows; ++n) {
+    // A box on without a variable goes off.
+    if (fMVar[n] == 0) {
+      fMLeft[n] = fMRight[n] = false;
+      continue;
+    }
+    if (fMLeft[n]) c.ValMensAffG[nLeft++] = static_cast<TVarIdent>(fMVar[n]);
+    else if (fMRight[n]) c.ValMensAffD[nRight++] = static_cast<TVarIdent>(fMVar[n]);
+  }
+  RightAloneGoesLeft(c.ValMensAffG, c.ValMensAffD);
+  return true;
+}
+
+int TResultPlotHorForm::CanClose() {
+  if (HasRun()) StoreSelection();
+  return mrOk;
+}
+
+bool TResultPlotHorForm::HasRun() const { return fSession.Variant() != nullptr && fSession.Variant()->VarList; }
+
+void TResultPlotHorForm::SetDefault(bool aMonthly) {
+  if (!HasRun() || TransferController().RestoreVariables() != 0) return;
+  StoreSelection();
+  const THourlyPlotChoice& c = Choice();
+  if (std::string* pref = InitVar ? PlotSelectionPref(*InitVar, fSession.Variant()->GetSystemType(), aMonthly) : nullptr)
+    *pref = aMonthly ? PlotSelectionText(c.ValMensAffG, c.ValMensAffD) : PlotSelectionText(c.ValHorAffG, c.ValHorAffD);
+  TransferController().StoreVariables();
+}
+
+void TResultPlotHorForm::StepStartDay(bool aUp) {
+  if (!HasRun() || TransferController().RestoreVariables() != 0) return;
+  TVCalcul& v = *fSession.Variant();
+  THourlyPlotChoice& c = Choice();
+  c.DateDebH = tarvik::StepStartDay(c.DateDebH, aUp, c.NJoursPlotH, v.DateDebS, v.DateFinS);
+  TransferController().StoreVariables();
+}
+
+void TResultPlotHorForm::ShowGraph() {
+  if (!HasRun() || TransferController().RestoreVariables() != 0) return;
+  StoreSelection();
+  TVCalcul& v = *fSession.Variant();
+  THourlyPlotChoice& c = Choice();
+  const bool monthly = c.TypeValH == vaMonth;
+  if ((monthly ? c.ValMensAffG[0] : c.ValHorAffG[0]) == viNone) {
+    UiMessages().Tell(this, UiText("PleaseChooseVarGraph"), UiText("Warning", toCapital), mtWarning);
+    Refresh();
+    return;
+  }
+  TOrientParams plane;
+  const TPlanCapteurs* pc = v.GetPlanCapteurs();
+  if (pc != nullptr) pc->ToOrientParams(1, plane);
+  TResultPlotHor plot(*v.VarList, c, v.DateDebS, v.DateFinS, v.SiteSimul.get(), pc != nullptr ? &plane : nullptr,
+                      v.Comment, tPlotMode::pmForm);
+  TPlotForm& window = SharedPlotForm();
+  window.Plot = &plot;
+  const auto repaint = [&window] {
+    if (window.View() != nullptr) window.View()->Invalidate();
+  };
+  const bool hourly = c.TypeValH == vaHour;
+  window.PrevDayMenu->setVisible(hourly);
+  window.NextDayMenu->setVisible(hourly);
+  window.PrevMonthMenu->setVisible(!monthly);
+  window.NextMonthMenu->setVisible(!monthly);
+  window.ClearSkyMenu->setVisible(plot.ClearSkyOffered());
+  window.PrevDayMenuEvent = [&plot, repaint](QObject*) { plot.OnClickPreviousDay(), repaint(); };
+  window.NextDayMenuEvent = [&plot, repaint](QObject*) { plot.OnClickNextDay(), repaint(); };
+  window.PrevMonthMenuEvent = [&plot, repaint](QObject*) { plot.OnClickPreviousMonth(), repaint(); };
+  window.NextMonthMenuEvent = [&plot, repaint](QObject*) { plot.OnClickNextMonth(), repaint(); };
+  window.ClearSkyMenuEvent = [&plot, repaint](QObject*) { plot.OnClickClearSky(), repaint(); };
+  if (hourly) {
+    // The day scroll bar: the first day plotted, counted from the first simulated day.
+    QScrollBar* bar = window.PlotScrollBarVer;
+    {
+      const QSignalBlocker quiet(bar);
+      bar->setRange(0, std::max(0, TDateDayDiff(v.DateFinS, v.DateDebS) - c.NJoursPlotH + 1));
+      bar->setSingleStep(std::max(1, c.NJoursPlotH));
+      bar->setPageStep(30);
+      bar->setValue(TDateDayDiff(c.DateDebH, v.DateDebS));
+    }
+    bar->setVisible(true);
+    window.ChangeScrollBarEvent = [&plot, &v, bar, repaint](QObject*) {
+      TDate d = v.DateDebS;
+      d.Hour = d.Minute = d.Second = 0;
+      TDateAddDays(d, bar->value());
+      plot.DateBegP = d;
+      repaint();
+    };
+  }
+  if (OnPlotWindow) OnPlotWindow(window, plot);
+  window.Execute(this);
+  window.Plot = nullptr;
+  Refresh();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,86 @@
+#include "ui/simulation/measured_tools_form.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/objects/obj_pv.h"
+#include "ui/measured/measured_files_form.h"
+#include "ui/meteo/meteo_conversion_form.h"
+#include "ui/meteo/meteo_file_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QPushButton* ToolButton(QWidget* aParent, const char* aName) {
+  auto* b = new QPushButton(aParent);
+  b->setObjectName(QString::fromLatin1(aName));
+  b->setMinimumSize(190, 68);
+  return b;
+}
+
+}  // namespace
+
+TMeasuredToolsForm::TMeasuredToolsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("DamMainForm")) {
+  setObjectName(QStringLiteral("DamMainForm"));
+  SetHelpScreen(kMeasuredToolsHelpTopic);
+  SetCaption(this, {"DataMeas", toCapital});
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QLabel(this);
+  title->setObjectName(QStringLiteral("DamLabel"));
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  SetCaption(title, {"DataMeas", toCapital});
+  layout->addWidget(title);
+  auto* grid = new QGridLayout;
+  auto label = [this, grid](const char* aName, const char* aKey, int aRow) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(aName));
+    l->setWordWrap(true);
+    SetCaption(l, aKey);
+    grid->addWidget(l, aRow, 0, 1, 2);
+  };
+  label("DamImportLabel", "UiDamImportInfo", 0);
+  QPushButton* import = ToolButton(this, "DamFileImportBtn");
+  SetCaption(import, "UiDamImport");
+  connect(import, &QPushButton::clicked, this, [this] {
+    if (OpenImport) return OpenImport(this);
+    TMeteoConversionForm dlg(this, 2);
+    dlg.Execute();
+  });
+  grid->addWidget(import, 1, 0);
+  QPushButton* transform = ToolButton(this, "DamFileTransformBtn");
+  SetCaption(transform, "UiDamTransform");
+  connect(transform, &QPushButton::clicked, this, [this] {
+    if (OpenTransform) return OpenTransform(this);
+    TMeasuredFilesForm dlg(this, ObjPVTypeDir(pvDataMeas));
+    dlg.Execute();
+  });
+  grid->addWidget(transform, 1, 1);
+  label("DamViewDataLabel", "UiDamTablesInfo", 2);
+  QPushButton* tables = ToolButton(this, "DamTablesAndGraphBtn");
+  SetCaption(tables, {"DataTableGraph", toCapital});
+  connect(tables, &QPushButton::clicked, this, [this] {
+    if (OpenTablesGraphs) return OpenTablesGraphs(this);
+    (void)TMeteoTablesGraphsForm::Run(this, 3, 0);
+  });
+  grid->addWidget(tables, 3, 0);
+  label("DamAnalysisLabel", "UiDamAnalysisInfo", 4);
+  // The analysis needs the measured-data variants in the dashboard, which it does not offer yet.
+  fAnalysis = ToolButton(this, "DamAnalysisBtn");
+  SetCaption(fAnalysis, "UiDamAnalysis");
+  fAnalysis->setEnabled(false);
+  fAnalysis->setToolTip(UiText("UiDamAnalysisLater"));
+  grid->addWidget(fAnalysis, 5, 0);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+  TButtonRow* row = AddButtonRow(layout, brHelp);
+  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  setMinimumSize(500, 500);
+}
+
+}  // namespace tarvik::ui

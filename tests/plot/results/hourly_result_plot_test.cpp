@@ -1,0 +1,162 @@
+// The hourly result plot over a small list of hand-made variables (2023): the legends' figures against hand
+// values (an energy's mean daily total, a temperature's mean of its non-zero hours, a monthly plot's yearly
+// value), the axes and channels of left and right variables, the month-long plot of 28 to 31 days, and when the
+// clear-sky references are offered and drawn.
+#include "plot/results/hourly_result_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "plot/engine/recording_canvas.h"
+#include "simvars/var_simul_list.h"
+#include "site/geo_site.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+namespace {
+
+class HourlyResultPlotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fSaved = PlotSettings();
+    PlotSettings().ScreenPixDim = 0.2646;
+    // Every hour gives 2 kWh (7.2 MJ stored); the array is at 10 degrees from 7 to 18 h and 0 otherwise; the
+    // horizontal irradiance is 100 W/m2 at every hour (0.36 MJ/m2).
+    Add(viE_Grid, vmAccum, [](int) { return 7.2; });
+    Add(viTArray, vmAver, [](int h) { const int hour = (h - 1) % 24; return hour >= 7 && hour <= 18 ? 10.0 : 0.0; });
+    Add(viGlobHor, vmAccum, [](int) { return 0.36; });
+    Add(viGlobInc, vmAccum, [](int) { return 0.36; });
+    Choice.DateDebH = kBegin;
+  }
+  void TearDown() override { PlotSettings() = fSaved; }
+  template <class F>
+  void Add(TVarIdent aVar, tVarMode aMode, F aValue, TVarSimulList* aList = nullptr) {
+    auto v = std::make_unique<TVarSimul>(nullptr, nullptr, aVar);
+    v->StandardInit(kBegin, kEnd);
+    v->VarMode = aMode;
+    for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, aValue(h));
+    v->AccumAllData();
+    (aList != nullptr ? *aList : List).Add(std::move(v));
+  }
+  std::unique_ptr<TResultPlotHor> Painted(TVarSimulList& aList) {
+    auto p = std::make_unique<TResultPlotHor>(aList, Choice, kBegin, kEnd, &Site, nullptr, "test", tPlotMode::pmForm);
+    p->SetCanvas(&Canvas, tPlotMode::pmForm);
+    p->Paint();
+    return p;
+  }
+
+  static constexpr TDate kBegin{23, 1, 1, 0, 0, 0}, kEnd{23, 12, 31, 23, 0, 0};
+  TVarSimulList List;
+  THourlyPlotChoice Choice;
+  TGeoSite Site;
+  TRecordingCanvas Canvas{1000, 600};
+
+ private:
+  TPlotSettings fSaved;
+};
+
+TEST_F(HourlyResultPlotTest, LegendsGiveTheDailyTotalTheMeanOfNonZeroHoursAndTheYearlyValue) {
+  const std::string perDay = TUnits::UName(TUnits::UnitDay(uikWh));
+  const std::string degC = TUnits::UName(TUnits::UnitDay(uiDegC));
+  const struct {
+    const char* Name;
+    tVarAcc Step;
+    int Days;
+    TVarIdent Var;
+    std::string Figure;
+  } cases[] = {
+      // 24 h x 2 kWh a day, whatever the number of days: no "Aver.= " for an accumulated variable.
+      {"energy over three days", vaHour, 3, viE_Grid, ",  48.00 " + perDay},
+      {"energy by days", vaDay, 10, viE_Grid, ",  48.00 " + perDay},
+      // Twelve hours at 10 degrees: the night's zeros do not count.
+      {"temperature over a day", vaHour, 1, viTArray, ",  Aver.= 10.00 " + degC},
+      // 8760 h x 2 kWh.
+      {"energy by months", vaMonth, 1, viE_Grid, ",  " + ReStrSignif(17520, 0, 4, 4) + " " +
+                                                     TUnits::UName(TUnits::UnitGlob(uikWh))},
+  };
+  for (const auto& c : cases) {
+    Choice.TypeValH = c.Step;
+    Choice.NJoursPlotH = c.Days;
+    Choice.ValHorAffG = {c.Var};
+    Choice.ValMensAffG = {c.Var};
+    const auto plot = Painted(List);
+    ASSERT_EQ(plot->NVarCurves(), 1) << c.Name;
+    const std::string& legend = plot->Legend[1];
+    EXPECT_NE(legend.find(c.Figure), std::string::npos) << c.Name << ": " << legend;
+    if (c.Step != vaMonth) {
+      EXPECT_EQ(legend.find("Aver.= ") != std::string::npos, c.Var == viTArray) << c.Name;
+    }
+  }
+}
+
+TEST_F(HourlyResultPlotTest, RightVariablesComeAfterTheLeftOnesAndAMissingOneTakesNoChannel) {
+  Choice.TypeValH = vaDay;
+  Choice.NJoursPlotH = 5;
+  Choice.ValHorAffG = {viE_Grid, viE_Avail, viGlobHor};  // the list has no E_Avail
+  Choice.ValHorAffD = {viTArray};
+  const auto plot = Painted(List);
+  ASSERT_EQ(plot->NVarCurves(), 3);
+  EXPECT_EQ(plot->VarSimulP[3]->VarIdent, viTArray);
+  EXPECT_EQ(plot->CurveAxis[3], 2);
+  EXPECT_EQ(plot->CurveAxis[2], 1);
+  EXPECT_EQ(plot->CurveType[1], tCurveType::ctHisto);  // daily values as bars
+  EXPECT_EQ(plot->DrawnValues[1], 5);
+  // The temperature axis keeps its own range; the energy axis starts at zero.
+  EXPECT_EQ(plot->AxeY->ValMin, 0);
+}
+
+TEST_F(HourlyResultPlotTest, ThirtyDaysFromFebruaryCoverExactlyTheMonth) {
+  Choice.TypeValH = vaDay;
+  Choice.NJoursPlotH = 30;
+  Choice.DateDebH = TDate{23, 2, 1, 0, 0, 0};
+  Choice.ValHorAffG = {viE_Grid};
+  const auto plot = Painted(List);
+  EXPECT_EQ(Choice.NJoursPlotH, 28);
+  EXPECT_EQ(plot->DrawnValues[1], 28);
+}
+
+TEST_F(HourlyResultPlotTest, ClearSkyCurvesFollowTheIrradianceShownAndTheVariantsList) {
+  Choice.TypeValH = vaHour;
+  Choice.NJoursPlotH = 1;
+  Choice.DateDebH = TDate{23, 6, 21, 0, 0, 0};
+  Choice.ValHorAffG = {viGlobHor};
+  auto plot = Painted(List);
+  EXPECT_TRUE(plot->ClearSkyOffered());
+  ASSERT_EQ(plot->NCurves, 2);  // the variable and its clear-sky reference
+  EXPECT_GT(plot->DrawnValues[2], 0);
+  // Its legend gives the day's clear-sky irradiation: the same day in MJ/m2 reads 3.6 times the kWh/m2.
+  const auto dailyTotal = [](const std::string& aLegend) {
+    const size_t unit = aLegend.rfind(' ');
+    const size_t number = aLegend.rfind(' ', unit - 1);
+    return std::stod(aLegend.substr(number + 1, unit - number - 1));
+  };
+  const double kWh = dailyTotal(plot->Legend[2]);
+  EXPECT_GT(kWh, 5.0);  // a clear midsummer day on the horizontal
+  EXPECT_LT(kWh, 12.0);
+  Choice.UnitsHR = uiMJ_m2_h;
+  const auto inMJ = Painted(List);
+  EXPECT_NEAR(dailyTotal(inMJ->Legend[2]), 3.6 * kWh, 0.02);
+  EXPECT_NE(inMJ->Legend[2].find(TUnits::UName(TUnits::UnitDay(uiMJ_m2_h))), std::string::npos);
+  Choice.UnitsHR = uiW_m2;
+  plot->OnClickClearSky();
+  EXPECT_EQ(plot->NCurves, 1);
+  EXPECT_EQ(plot->DrawnValues[2], 0);
+  // Daily values: offered, never drawn.
+  Choice.TypeValH = vaDay;
+  plot = Painted(List);
+  EXPECT_TRUE(plot->ClearSkyOffered());
+  EXPECT_EQ(plot->NCurves, 1);
+  // A list without the horizontal or effective irradiance offers none, even for the plane's irradiance.
+  TVarSimulList noGlobHor;
+  Add(viGlobInc, vmAccum, [](int) { return 0.36; }, &noGlobHor);
+  Choice.TypeValH = vaHour;
+  Choice.ValHorAffG = {viGlobInc};
+  plot = Painted(noGlobHor);
+  EXPECT_FALSE(plot->ClearSkyOffered());
+  EXPECT_EQ(plot->NCurves, 1);
+}
+
+}  // namespace
+}  // namespace tarvik
