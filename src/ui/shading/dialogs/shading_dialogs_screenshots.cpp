@@ -3,6 +3,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/dialogs/shadings_form.h"
+#include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -19,6 +20,18 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                       if (scene == nullptr) return false;
                       TShadingsForm dlg(&env.Main, v, *scene);
                       return ScreenshotGrab(dlg, file);
+                    }});
+  // The same scene's linear table, computed before the window opens.
+  bTable.push_back({QStringLiteral("shading_factor_table"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!PutDemoShedsLayout(v)) return false;
+                      auto* scene = dynamic_cast<TShdScene*>(v.Scene());
+                      if (scene == nullptr || !scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) return false;
+                      TShdFactorTableForm form(&env.Main);
+                      form.Open(*scene, foLinear);
+                      form.PrepareShow();
+                      return ScreenshotGrab(form, file);
                     }});
 }
 
