@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 
@@ -27,6 +29,8 @@
 #include "shading/tables/shd_factor_table.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
+#include "ui/shading/dialogs/iso_shading_form.h"
+#include "plot/shading/shading_factor_plot.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 #include "shading/scene/shd_scene.h"
@@ -368,6 +372,64 @@ TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {
   }
   EXPECT_GT(checked, 0);
   EXPECT_TRUE(Window->Session().Modified());
+}
+
+// The iso-shading diagram of the computed tables: its 10 % curve crosses the south between the heights where the
+// hand figures put a loss of 19 % (10 degrees) and none (20 degrees); the axes menu toggles back to its first
+// caption; the curves' parameters take a level of 0 and refuse 120 %; and looking at an orientation leaves the
+// plane's current tilt and azimuth as they were.
+TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Scene->SimulShadings = kLin;
+  ASSERT_TRUE(Scene->CalculTablesOmbrageMultiThread(kShdTableKinds));
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  const double inclBefore = plane->InclPlR, azBefore = plane->AzPlR;
+  bool shown = false;
+  OpenFromDashboard([&](TShadingsForm& d) {
+    EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("GraphLinButton"))->isEnabled());
+    d.OnIsoWindow = [&](TIsoShadingPlotForm& w) {
+      w.OnShown = [&](TIsoShadingPlotForm& g) {
+        QTimer::singleShot(0, &g, [&] {
+          shown = true;
+          EXPECT_FALSE(g.findChild<QComboBox*>(QStringLiteral("NoOrientComboB"))->isVisible());
+          g.ShowOrientation(1);
+          (void)g.View()->Render(640, 480);  // the picture the window shows, with its curves
+          double southH = -1, best = 1e9;
+          for (const auto& [az, h] : g.Diagram().Curves[2])
+            if (std::abs(az) < best) best = std::abs(az), southH = h;
+          EXPECT_LT(best, 5.0);
+          EXPECT_GT(southH, 10.0);
+          EXPECT_LT(southH, 20.0);
+          const QString first = g.PolarCoordIOMenu->text();
+          g.OnClickPolarMenu();
+          EXPECT_NE(g.PolarCoordIOMenu->text(), first);
+          g.OnClickPolarMenu();
+          EXPECT_EQ(g.PolarCoordIOMenu->text(), first);
+          g.OnParams = [](TIsoShadingParamForm& p) {
+            WhenDialogReady(p, [&p] {
+              tarvik_testing::Type(p.findChild<QLineEdit*>(QStringLiteral("Curve3Edit")), QStringLiteral("120"));
+              tarvik_testing::Press(p, QStringLiteral("CloseBtn"));
+              EXPECT_TRUE(p.isVisible());
+              tarvik_testing::Type(p.findChild<QLineEdit*>(QStringLiteral("Curve3Edit")), QStringLiteral("0"));
+              tarvik_testing::Press(p, QStringLiteral("CloseBtn"));
+              EXPECT_FALSE(p.isVisible());
+            });
+          };
+          g.OnClickCurveParam();
+          EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[2], 0.0);
+          EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[1], 5.0);
+          g.OnClosePlot();
+        });
+      };
+    };
+    tarvik_testing::Press(d, QStringLiteral("GraphLinButton"));
+    EXPECT_DOUBLE_EQ(plane->InclPlR, inclBefore);
+    EXPECT_DOUBLE_EQ(plane->AzPlR, azBefore);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/shading/dialogs/iso_shading_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "util/core/error_messages.h"
@@ -153,11 +154,11 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   SetCaption(fTableBtn, {"Table", toCapital});
   connect(fTableBtn, &QPushButton::clicked, this, [this] { OnClickTable(); });
   tablesRow->addWidget(fTableBtn);
-  auto* graph = new QPushButton(tables);
-  graph->setObjectName(QStringLiteral("GraphLinButton"));
-  SetCaption(graph, {"Graph", toCapital});
-  graph->setEnabled(false);  // the iso-shading diagram comes later
-  tablesRow->addWidget(graph);
+  fGraphBtn = new QPushButton(tables);
+  fGraphBtn->setObjectName(QStringLiteral("GraphLinButton"));
+  SetCaption(fGraphBtn, {"Graph", toCapital});
+  connect(fGraphBtn, &QPushButton::clicked, this, [this] { OnClickGraph(); });
+  tablesRow->addWidget(fGraphBtn);
   left->addWidget(tables);
 
   auto* useBox = new QGroupBox(this);
@@ -411,6 +412,8 @@ void TShadingsForm::Refresh() {
 
   // The tables can be computed once the scene has no fatal fault, or when the check asks for them.
   fTableBtn->setEnabled(HasBit(w, foLinear) && (fScene.GetModifBit(8) || !fScene.GetFatalError()));
+  // The diagram draws the linear tables: only once they exist and fit the plane.
+  fGraphBtn->setEnabled(fTableBtn->isEnabled() && fScene.CheckTablesOmbrage(ShadingsModeBit(foLinear), false));
   fSummary->setText(UiText("ShdSceneSummary")
                         .replace(QStringLiteral("{1}"), QString::number(fScene.ObjectsList.Count()))
                         .replace(QStringLiteral("{2}"), QString::number(fScene.NFields())));
@@ -470,6 +473,15 @@ void TShadingsForm::OnClickTable() {
     fScene.RAZTablesOmbrage(false);
     UiMessages().Tell(this, UiText("ShdErrorInScene").replace(QStringLiteral("{1}"), QString::fromStdString(r.EMessage)),
                       UiText("Error", toCapital), mtWarning);
+  }
+  Refresh();
+}
+
+void TShadingsForm::OnClickGraph() {
+  {
+    TIsoShadingPlotForm graph(this, fScene, fVariant.Comment);
+    if (OnIsoWindow) OnIsoWindow(graph);
+    graph.Execute(this, foLinear);
   }
   Refresh();
 }

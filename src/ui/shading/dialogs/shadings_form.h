@@ -17,7 +17,8 @@
 // layout mode is refused on thin-film modules and on a module layout that is not ready. The Table button checks
 // the distances between the fields, then opens the shading factor table window; OK offers to compute the
 // tables when the chosen use needs them.
-// The graph, the import and export of the scene and its print are shown disabled for now.
+// Graph shows the iso-shading diagram of the tables. The import and export of the scene and its print are shown
+// disabled for now.
 #include <functional>
 
 #include "ui/framework/form_anc.h"
@@ -41,6 +42,7 @@ namespace tarvik::ui {
 
 class TPerspectiveForm;
 class TShdFactorTableForm;
+class TIsoShadingPlotForm;
 
 inline constexpr int kShadingsHelpTopic = 26;
 
@@ -71,6 +73,8 @@ class TShadingsForm : public TFormAnc {
   std::function<void(TPerspectiveForm&)> OnEditor;
   // Called with the factor table window before it opens (tests drive it from there).
   std::function<void(TShdFactorTableForm&)> OnTableWindow;
+  // Called with the iso-shading window before it opens.
+  std::function<void(TIsoShadingPlotForm&)> OnIsoWindow;
 
  protected:
   void OnExecute() override;
@@ -80,6 +84,7 @@ class TShadingsForm : public TFormAnc {
  private:
   void OnClickPerspective();
   void OnClickTable();
+  void OnClickGraph();
   void OnClickUpdateOrientation();
   // The use chosen by a click: the module layout only when its modules and its layout allow it, else linear.
   tShdUse AllowedUse(tShdUse aUse);
@@ -119,6 +124,7 @@ class TShadingsForm : public TFormAnc {
   QRadioButton* fWithBT = nullptr;
   QRadioButton* fWithoutBT = nullptr;
   QPushButton* fTableBtn = nullptr;
+  QPushButton* fGraphBtn = nullptr;
   QPushButton* fOverviewBtn = nullptr;
   QLabel *fPVSurf = nullptr, *fPVTilt = nullptr, *fPVAzim = nullptr;
   QLabel *fShdSurf = nullptr, *fShdTilt = nullptr, *fShdAzim = nullptr, *fSeeOverview = nullptr;
