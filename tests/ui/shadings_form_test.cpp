@@ -374,6 +374,33 @@ TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {
   EXPECT_TRUE(Window->Session().Modified());
 }
 
+// A plane tilted otherwise than the scene's sheds: the status box says so and offers the update of the plane;
+// the update takes the scene's 25 degrees into the plane, the offer goes, and Cancel gives the plane back.
+TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Scene->SimulShadings = kLin;
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  constexpr double kDeg = 3.14159265358979 / 180.0;
+  plane->InclPlR = plane->InclPlMulti[1] = 35 * kDeg;
+  // As after the orientation dialog: the scene matches its fields to the plane again.
+  Scene->RAZActiveSurfCalc();
+  Scene->FindOrientInFields(true);
+  OpenFromDashboard([&](TShadingsForm& d) {
+    auto* update = d.findChild<QPushButton*>(QStringLiteral("UpdateEnIncidBtn"));
+    EXPECT_TRUE(update->isVisible()) << d.Check().EMessage;
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("PVTiltLabel"))->text(), QStringLiteral("35.0°"));
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("ShadingTiltLabel"))->text(), QStringLiteral("25.0°"));
+    tarvik_testing::Press(update);
+    EXPECT_NEAR(plane->InclPlMulti[1], 25 * kDeg, 1e-6);
+    EXPECT_FALSE(update->isVisible());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("PVTiltLabel"))->text(), QStringLiteral("25.0°"));
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_NEAR(plane->InclPlMulti[1], 35 * kDeg, 1e-9);
+}
+
 // The iso-shading diagram of the computed tables: its 10 % curve crosses the south between the heights where the
 // hand figures put a loss of 19 % (10 degrees) and none (20 degrees); the axes menu toggles back to its first
 // caption; the curves' parameters take a level of 0 and refuse 120 %; and looking at an orientation leaves the
