@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "project/orientation/coll_plane.h"
 #include "report/document/print.h"
@@ -87,6 +88,12 @@ class ShadingEditorTest : public TMLDemoFixture {
   // and must close it; the dialog then closes by aDialogButton.
   int OpenFromDashboard(std::function<void(TPerspectiveForm&)> aInside, const char* aDialogButton = "OKBtn") {
     int result = -1;
+    // The dialog's OK offers to compute the missing tables: No, unless the test answers itself.
+    std::optional<tarvik_testing::TMessageHook> noTables;
+    if (!UiMessages().Answer) {
+      noTables.emplace();
+      noTables->Default = false;
+    }
     Window->ProjectForm()->OnNearShadingsEditor = [&](TPerspectiveForm& aEditor) {
       WhenWindowReady(aEditor, [&aEditor, aInside] { aInside(aEditor); });
     };

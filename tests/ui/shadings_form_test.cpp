@@ -10,9 +10,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+
+#include "components/pv_module/pv_module.h"
+#include "plot/shading/shading_factor_views.h"
+#include "util/core/error_messages.h"
 #include "module_layout_test_fixture.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/tables/shd_factor_table.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/shading/dialogs/shd_factor_table_form.h"
+#include "ui/shading/dialogs/iso_shading_form.h"
+#include "plot/shading/shading_factor_plot.h"
+#include "ui_test_app.h"
 #include "user_actions.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
@@ -48,6 +67,43 @@ TEST(ShadingsRules, EachUseMakesItsSimulationWord) {
   }
   EXPECT_EQ(kLin | kMod | kThin, 14);
   EXPECT_EQ(kLin | kLayout | kSlow, 50);
+}
+
+// The compatibility box's columns: whole m², one decimal of a degree, two orientations joined, three or more
+// counted, trackers by their kind; a scene without field is undefined throughout.
+TEST(ShadingsRules, CompatibilityColumnsAsTheUserReadsThem) {
+  tarvik_testing::EnsureUiApp();  // the texts
+  constexpr double kDeg = 3.14159265358979 / 180.0;
+  const auto area = [](int aOrient) { return aOrient == 0 ? 41.7 : aOrient == 1 ? 25.2 : 16.5; };
+  TPlanCapteurs plane;
+  plane.FieldType = ftFixedPlane;
+  plane.NOrient = 1;
+  plane.InclPlMulti[1] = 30 * kDeg;
+  plane.AzimPlMulti[1] = -15 * kDeg;
+  TShdCompatColumn c = PlaneColumn(plane, area);
+  EXPECT_EQ(c.Area, "42 m²");
+  EXPECT_EQ(c.Tilt, "30.0°");
+  EXPECT_EQ(c.Azim, "-15.0°");
+  plane.FieldType = ftMultiOrient;
+  plane.NOrient = 2;
+  plane.InclPlMulti[2] = 20 * kDeg;
+  plane.AzimPlMulti[2] = 90 * kDeg;
+  c = PlaneColumn(plane, area);
+  EXPECT_EQ(c.Area, "25 / 17 m²");
+  EXPECT_EQ(c.Tilt, "30.0° / 20.0°");
+  EXPECT_EQ(c.Azim, "-15.0° / 90.0°");
+  plane.NOrient = 3;
+  c = PlaneColumn(plane, area);
+  EXPECT_EQ(c.Tilt, "In 3 orientations");
+  plane.FieldType = ftTrackHorizNSAxis;
+  c = PlaneColumn(plane, area);
+  EXPECT_EQ(c.Tilt, "Tracking");
+  EXPECT_EQ(c.Azim, "Horizontal axis");
+  TShdScene empty;
+  c = SceneColumn(empty);
+  EXPECT_EQ(c.Area, "Undefined");
+  EXPECT_EQ(c.Tilt, "Undefined");
+  EXPECT_EQ(c.Azim, "Undefined");
 }
 
 // Runs aStep once the modal dialog is on screen and filled.
@@ -92,6 +148,8 @@ class ShadingsFormTest : public TMLDemoFixture {
 // The dialog shows the scene's word; the user's linear, slow choice and a new description are kept by OK, flagged
 // as a change and written into the variant file, read back as chosen.
 TEST_F(ShadingsFormTest, OkKeepsTheChosenUseInTheVariantFile) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // OK's offer to compute the tables
   Scene->SimulShadings = kLin | kMod;
   OpenFromDashboard([](TShadingsForm& d) {
     EXPECT_TRUE(Radio(d, "ModulesRadioB")->isChecked());
@@ -117,6 +175,8 @@ TEST_F(ShadingsFormTest, OkKeepsTheChosenUseInTheVariantFile) {
 // Cancel gives back the word, the fraction and the description typed; OK without a change flags nothing. The
 // module layout shows the slow mode, fast refused, also from a word that lacks the slow bit.
 TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
   Scene->SimulShadings = kLin | kLayout;
   const std::string comment = Scene->Comment;
   OpenFromDashboard([](TShadingsForm& d) {
@@ -139,6 +199,7 @@ TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
 // A fraction above 100 % keeps the dialog open on it; corrected, OK keeps it (shown in %, held from 0 to 1).
 TEST_F(ShadingsFormTest, AWrongFractionKeepsTheDialogOpen) {
   tarvik_testing::TMessageHook hook;
+  hook.Default = false;
   Scene->SimulShadings = kLin | kMod;
   OpenFromDashboard([](TShadingsForm& d) {
     tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit")), QStringLiteral("120"));
@@ -149,6 +210,253 @@ TEST_F(ShadingsFormTest, AWrongFractionKeepsTheDialogOpen) {
     EXPECT_FALSE(d.isVisible());
   });
   EXPECT_NEAR(Scene->FracOmbreMod, 0.8, 1e-9);
+}
+
+// A variant whose scene holds nothing cannot use shadings: a click on linear falls back to none by itself, the
+// check's finding shows in the status box, the scene's column is undefined. OK keeps no empty scene, and the
+// dashboard's light of the near shadings stays grey (nothing defined), not the green of a defined area.
+TEST_F(ShadingsFormTest, AnEmptySceneFallsBackToNoShadings) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Variant->ShdScene.reset();
+  OpenFromDashboard([](TShadingsForm& d) {
+    tarvik_testing::Press(Radio(d, "LinearRadioB"));
+    EXPECT_TRUE(Radio(d, "NoShadingRadioB")->isChecked());
+    EXPECT_EQ(d.Check().ErrCode, eiSHD_NoShadingsDefined);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("WarningLabel"))->text().toStdString(), d.Check().EMessage);
+    EXPECT_FALSE(d.Check().EMessage.empty());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("ShadingSurfLabel"))->text(), QStringLiteral("Undefined"));
+    EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("TableFOButton"))->isEnabled());
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_EQ(Variant->Scene(), nullptr);
+  const QString caption = QStringLiteral("\u25CF ") + QString::fromStdString(T("UiAreaShdScene"));
+  const QLabel* light = nullptr;
+  for (const QLabel* l : Window->ProjectForm()->findChildren<QLabel*>())
+    if (l->text() == caption) light = l;
+  ASSERT_NE(light, nullptr);
+  EXPECT_TRUE(light->styleSheet().contains(QStringLiteral("#a0a0a0"))) << light->styleSheet().toStdString();
+}
+
+// The detailed mode is refused on the click: on thin-film modules with their own message, on a module layout
+// that is not ready with the layout's finding; the use stays linear both times.
+TEST_F(ShadingsFormTest, TheModuleLayoutModeIsRefusedOnAClick) {
+  Scene->SimulShadings = kLin;
+
+  TSubArray* sub = Variant->MainArray()->SubArray(1);
+  ASSERT_NE(sub, nullptr);
+  ASSERT_NE(sub->PVModule, nullptr);
+  const auto technol = sub->PVModule->Technol;
+  sub->PVModule->Technol = mtCdTe;
+  {
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    OpenFromDashboard([&hook](TShadingsForm& d) {
+      tarvik_testing::Press(Radio(d, "ModLayoutRadioB"));
+      EXPECT_TRUE(Radio(d, "LinearRadioB")->isChecked());
+      EXPECT_EQ(hook.Count(), 1);
+      EXPECT_EQ(hook.LastText().toStdString(), GetErrorMessage(efMLA_NotWithThinFilm));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+    EXPECT_EQ(Scene->SimulShadings & kLayout, 0);
+  }
+  sub->PVModule->Technol = technol;
+  // A layout that places no module is not ready.
+  Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant);
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  OpenFromDashboard([&hook](TShadingsForm& d) {
+    tarvik_testing::Press(Radio(d, "ModLayoutRadioB"));
+    EXPECT_TRUE(Radio(d, "LinearRadioB")->isChecked());
+    EXPECT_EQ(hook.Count(), 1);
+    EXPECT_TRUE(hook.LastText().startsWith(UiText("ShdModLayoutNotReady"))) << hook.LastText().toStdString();
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+}
+
+// The check's flags of the scene outlive the refresh: the tables that must be computed (bit 8) are still asked
+// for after the user's clicks, and OK offers to compute them; No closes with the tables still missing.
+TEST_F(ShadingsFormTest, OkOffersTheMissingTablesAndTheCheckFlagsStay) {
+  Scene->SimulShadings = kLin;
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  OpenFromDashboard([this](TShadingsForm& d) {
+    tarvik_testing::Press(Radio(d, "CalculSlowRadioB"));
+    tarvik_testing::Press(Radio(d, "CalculFastRadioB"));
+    EXPECT_EQ(d.Check().ErrCode, ewSHD_TableNotComputed);
+    EXPECT_TRUE(Scene->GetModifBit(8));
+    EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("AdviceLabel"))->isVisible());
+    EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("TableFOButton"))->isEnabled());
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    EXPECT_FALSE(d.isVisible());
+  });
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("ForUseInSimulationTable")));
+  EXPECT_EQ(Scene->TableOmbrLin[1], nullptr);
+  EXPECT_TRUE(Scene->GetModifBit(8));
+}
+
+// The table window computes the missing tables under the progress window; an abort of a recomputation leaves no
+// table (not the former ones) and no print; Recompute makes them again, equal to a computation of the model alone
+// (the command line's); opened again over tables that fit, nothing is computed; OK keeps them.
+TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Scene->SimulShadings = kLin;
+  bool computed = false, aborted = false, recomputed = false, reopened = false;
+  const auto abortIt = [](TThreadProgressForm& p) {
+    p.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    p.Sink().HoldReportsUntilAbort();
+    p.OnRefresh = [](TThreadProgressForm& aProgress) { aProgress.Abort(); };
+  };
+  OpenFromDashboard([&](TShadingsForm& d) {
+    d.OnTableWindow = [&](TShdFactorTableForm& w) {
+      w.OnShown = [&](TShdFactorTableForm& aShown) {
+        QTimer::singleShot(0, &aShown, [&] {
+          computed = aShown.Computations() == 1 && aShown.LastComputationDone() && Scene->TableOmbrLin[1] != nullptr;
+          aShown.OnProgress = abortIt;
+          aShown.OnClickRecompute();
+          aborted = !aShown.LastComputationDone();
+          EXPECT_EQ(Scene->TableOmbrLin[1], nullptr);
+          EXPECT_FALSE(aShown.PrintMenu->isEnabled());
+          aShown.OnProgress = {};
+          aShown.OnClickRecompute();
+          recomputed = aShown.LastComputationDone();
+          EXPECT_TRUE(aShown.PrintMenu->isEnabled());
+          EXPECT_NE(aShown.Shown()->Table(), nullptr);
+          aShown.OnCloseTab();
+        });
+      };
+    };
+    tarvik_testing::Press(d, QStringLiteral("TableFOButton"));
+    d.OnTableWindow = [&](TShdFactorTableForm& w) {
+      w.OnShown = [&](TShdFactorTableForm& aShown) {
+        QTimer::singleShot(0, &aShown, [&] {
+          reopened = aShown.Computations() == 0;
+          aShown.OnCloseTab();
+        });
+      };
+    };
+    tarvik_testing::Press(d, QStringLiteral("TableFOButton"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_TRUE(computed);
+  EXPECT_TRUE(aborted);
+  EXPECT_TRUE(recomputed);
+  EXPECT_TRUE(reopened);
+  ASSERT_NE(Scene->TableOmbrLin[1], nullptr);
+  // The same tables from the model alone, on a copy of the scene in the same variant.
+  TShdScene alone(Scene->SgnLatProjet());
+  alone.CopyInst(*Scene);
+  alone.RAZTablesOmbrage(true);
+  ASSERT_TRUE(alone.CalculTablesOmbrageMultiThread(kShdTableKinds));
+  const TShdFactorTable& a = *Scene->TableOmbrLin[1];
+  ASSERT_NE(alone.TableOmbrLin[1], nullptr);
+  const TShdFactorTable& b = *alone.TableOmbrLin[1];
+  ASSERT_EQ(a.NBinAz, b.NBinAz);
+  ASSERT_EQ(a.NBinH, b.NBinH);
+  for (int h = 1; h <= a.NBinH; ++h)
+    for (int az = 1; az <= a.NBinAz; ++az) EXPECT_DOUBLE_EQ(a.Element(az, h), b.Element(az, h)) << az << "," << h;
+  // By hand: the demo's 4 rows 2.03 m wide at 25 degrees, 5 m apart, under a sun facing them at height h. Each row
+  // behind the first loses 1 - p sin h / (w sin(h + tilt)) of its width; the first row loses nothing.
+  int south = 1;
+  for (int az = 1; az <= a.NBinAz; ++az)
+    if (std::abs(a.GetSunAzimuth(az)) < std::abs(a.GetSunAzimuth(south))) south = az;
+  ASSERT_LT(std::abs(a.GetSunAzimuth(south)), 1e-6);
+  int checked = 0;
+  for (int h = 1; h <= a.NBinH; ++h) {
+    const double sunH = a.GetSunHeight(h), tilt = 25 * 3.14159265358979 / 180.0;
+    const double lossPerRow = std::max(0.0, 1.0 - 5.0 * std::sin(sunH) / (2.03 * std::sin(sunH + tilt)));
+    EXPECT_NEAR(a.Element(south, h), 0.75 * lossPerRow, 0.01) << "sun height " << sunH;
+    if (lossPerRow > 0.05) ++checked;
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_TRUE(Window->Session().Modified());
+}
+
+// A plane tilted otherwise than the scene's sheds: the status box says so and offers the update of the plane;
+// the update takes the scene's 25 degrees into the plane, the offer goes, and Cancel gives the plane back.
+TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Scene->SimulShadings = kLin;
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  constexpr double kDeg = 3.14159265358979 / 180.0;
+  plane->InclPlR = plane->InclPlMulti[1] = 35 * kDeg;
+  // As after the orientation dialog: the scene matches its fields to the plane again.
+  Scene->RAZActiveSurfCalc();
+  Scene->FindOrientInFields(true);
+  OpenFromDashboard([&](TShadingsForm& d) {
+    auto* update = d.findChild<QPushButton*>(QStringLiteral("UpdateEnIncidBtn"));
+    EXPECT_TRUE(update->isVisible()) << d.Check().EMessage;
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("PVTiltLabel"))->text(), QStringLiteral("35.0°"));
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("ShadingTiltLabel"))->text(), QStringLiteral("25.0°"));
+    tarvik_testing::Press(update);
+    EXPECT_NEAR(plane->InclPlMulti[1], 25 * kDeg, 1e-6);
+    EXPECT_FALSE(update->isVisible());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("PVTiltLabel"))->text(), QStringLiteral("25.0°"));
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_NEAR(plane->InclPlMulti[1], 35 * kDeg, 1e-9);
+}
+
+// The iso-shading diagram of the computed tables: its 10 % curve crosses the south between the heights where the
+// hand figures put a loss of 19 % (10 degrees) and none (20 degrees); the axes menu toggles back to its first
+// caption; the curves' parameters take a level of 0 and refuse 120 %; and looking at an orientation leaves the
+// plane's current tilt and azimuth as they were.
+TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Scene->SimulShadings = kLin;
+  ASSERT_TRUE(Scene->CalculTablesOmbrageMultiThread(kShdTableKinds));
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  const double inclBefore = plane->InclPlR, azBefore = plane->AzPlR;
+  bool shown = false;
+  OpenFromDashboard([&](TShadingsForm& d) {
+    EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("GraphLinButton"))->isEnabled());
+    d.OnIsoWindow = [&](TIsoShadingPlotForm& w) {
+      w.OnShown = [&](TIsoShadingPlotForm& g) {
+        QTimer::singleShot(0, &g, [&] {
+          shown = true;
+          EXPECT_FALSE(g.findChild<QComboBox*>(QStringLiteral("NoOrientComboB"))->isVisible());
+          g.ShowOrientation(1);
+          (void)g.View()->Render(640, 480);  // the picture the window shows, with its curves
+          double southH = -1, best = 1e9;
+          for (const auto& [az, h] : g.Diagram().Curves[2])
+            if (std::abs(az) < best) best = std::abs(az), southH = h;
+          EXPECT_LT(best, 5.0);
+          EXPECT_GT(southH, 10.0);
+          EXPECT_LT(southH, 20.0);
+          const QString first = g.PolarCoordIOMenu->text();
+          g.OnClickPolarMenu();
+          EXPECT_NE(g.PolarCoordIOMenu->text(), first);
+          g.OnClickPolarMenu();
+          EXPECT_EQ(g.PolarCoordIOMenu->text(), first);
+          g.OnParams = [](TIsoShadingParamForm& p) {
+            WhenDialogReady(p, [&p] {
+              tarvik_testing::Type(p.findChild<QLineEdit*>(QStringLiteral("Curve3Edit")), QStringLiteral("120"));
+              tarvik_testing::Press(p, QStringLiteral("CloseBtn"));
+              EXPECT_TRUE(p.isVisible());
+              tarvik_testing::Type(p.findChild<QLineEdit*>(QStringLiteral("Curve3Edit")), QStringLiteral("0"));
+              tarvik_testing::Press(p, QStringLiteral("CloseBtn"));
+              EXPECT_FALSE(p.isVisible());
+            });
+          };
+          g.OnClickCurveParam();
+          EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[2], 0.0);
+          EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[1], 5.0);
+          g.OnClosePlot();
+        });
+      };
+    };
+    tarvik_testing::Press(d, QStringLiteral("GraphLinButton"));
+    EXPECT_DOUBLE_EQ(plane->InclPlR, inclBefore);
+    EXPECT_DOUBLE_EQ(plane->AzPlR, azBefore);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

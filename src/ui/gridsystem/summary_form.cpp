@@ -50,6 +50,7 @@
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_form.h"
+#include "ui/shading/dialogs/shadings_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/system/pumping_system_form.h"
 #include "ui/system/standalone_system_form.h"
@@ -161,6 +162,8 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
     // So do the stand-alone and pumping system dialogs.
     if (dynamic_cast<const TSystemeBattForm*>(w) != nullptr || dynamic_cast<const TSystemPumpingForm*>(w) != nullptr)
       return true;
+    // And the near shadings dialog.
+    if (dynamic_cast<const TShadingsForm*>(w) != nullptr) return true;
     if (w->isWindow()) break;
   }
   // The dashboard sits in the home window: the home window stands for it.

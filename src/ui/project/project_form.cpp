@@ -333,7 +333,11 @@ void TProjectForm::Refresh() {
     // The area's caption from the texts: the key is "UiArea" and the area's name.
     const std::string captionKey = "UiArea" + a.Area;
     auto* light = new QLabel(QStringLiteral("\u25CF ") + QString::fromStdString(T(captionKey)), this);
-    light->setStyleSheet(LightStyle(a.Severity));
+    // A variant without near shadings has nothing defined there, whatever the check's note says: grey, not the
+    // green of a defined area.
+    const TVariantScene* scene = fSession.Variant() != nullptr ? fSession.Variant()->Scene() : nullptr;
+    const bool noShadings = a.Area == "ShdScene" && (scene == nullptr || scene->NObjects() == 0);
+    light->setStyleSheet(LightStyle(noShadings ? esNone : a.Severity));
     light->setToolTip(QString::fromStdString(a.Message));
     fLightGrid->addWidget(light, row / 4, row % 4);
     fLights.push_back(light);

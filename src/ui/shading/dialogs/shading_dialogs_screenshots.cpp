@@ -3,6 +3,8 @@
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/dialogs/shadings_form.h"
+#include "ui/shading/dialogs/shd_factor_table_form.h"
+#include "ui/shading/dialogs/iso_shading_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -19,6 +21,29 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                       if (scene == nullptr) return false;
                       TShadingsForm dlg(&env.Main, v, *scene);
                       return ScreenshotGrab(dlg, file);
+                    }});
+  // The same scene's linear table, computed before the window opens.
+  bTable.push_back({QStringLiteral("shading_factor_table"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!PutDemoShedsLayout(v)) return false;
+                      auto* scene = dynamic_cast<TShdScene*>(v.Scene());
+                      if (scene == nullptr || !scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) return false;
+                      TShdFactorTableForm form(&env.Main);
+                      form.Open(*scene, foLinear);
+                      form.PrepareShow();
+                      return ScreenshotGrab(form, file);
+                    }});
+  // The iso-shading diagram of that table.
+  bTable.push_back({QStringLiteral("iso_shading"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!PutDemoShedsLayout(v)) return false;
+                      auto* scene = dynamic_cast<TShdScene*>(v.Scene());
+                      if (scene == nullptr || !scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) return false;
+                      TIsoShadingPlotForm form(&env.Main, *scene, v.Comment);
+                      form.PrepareShow();
+                      return ScreenshotGrab(form, file);
                     }});
 }
 

@@ -1,24 +1,39 @@
 #include "ui/shading/dialogs/shadings_form.h"
 
+#include <array>
+
 #include <QButtonGroup>
+#include <QColor>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
+#include "base/environment/params.h"
+#include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shading/dialogs/shadings_rules.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/shading/dialogs/iso_shading_form.h"
+#include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "util/core/error_messages.h"
 #include "util/core/log.h"
 
 namespace tarvik::ui {
@@ -35,6 +50,18 @@ QRadioButton* AddRadio(QWidget* aFrame, QButtonGroup* aGroup, int aId, const cha
   return b;
 }
 
+QLabel* AddLabel(QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QString::fromLatin1(aName));
+  return l;
+}
+
+void SetTextColour(QWidget* aLabel, const QColor& aColour) {
+  QPalette p = aLabel->palette();
+  p.setColor(QPalette::WindowText, aColour);
+  aLabel->setPalette(p);
+}
+
 }  // namespace
 
 TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bScene)
@@ -44,7 +71,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
       fPlane(bScene.EnIncid_PlanCapteurs()),
       // The editor may rewrite the scene whole, so Cancel gives it back whole.
       fSceneCopy(KeepWholeCopy(bScene)) {
-  // The editor also moves the collector plane (the scene's orientations taken into it).
+  // The editor, the update of the orientations and the backtracking choice also move the collector plane.
   KeepWholeCopy(fPlane);
   SetHelpScreen(kShadingsHelpTopic);
   SetCaption(this, "NearShadingsDefinition");
@@ -57,8 +84,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   auto* sceneGrid = new QGridLayout(sceneBox);
   fComment = AddEditRow(sceneGrid, 0, {"Comment_Descr", toCapital}, {}, QStringLiteral("CommentEdit"));
   fComment->setMinimumWidth(fComment->fontMetrics().averageCharWidth() * 50);
-  fSummary = new QLabel(sceneBox);
-  fSummary->setObjectName(QStringLiteral("SceneSummaryLabel"));
+  fSummary = AddLabel(sceneBox, "SceneSummaryLabel");
   sceneGrid->addWidget(fSummary, 1, 0, 1, 3);
   auto* sceneButtons = new QHBoxLayout;
   fPerspectiveBtn = new QPushButton(sceneBox);
@@ -67,33 +93,74 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   SetCaption(fPerspectiveBtn, "Construction_Perspective");
   connect(fPerspectiveBtn, &QPushButton::clicked, this, [this] { OnClickPerspective(); });
   sceneButtons->addWidget(fPerspectiveBtn, 2);
-  layout->addWidget(sceneBox);
-
-  // The pieces that come with the factor tables and the scene's files: shown, not yet active.
-  auto* later = new QGroupBox(this);
-  later->setObjectName(QStringLiteral("LinearGroupBox"));
-  SetCaption(later, {"ShadingFactorTable", toCapital});
-  auto* laterBox = new QVBoxLayout(later);
-  auto* laterRow = new QHBoxLayout;
-  laterBox->addLayout(laterRow);
-  for (const auto& [name, key] : {std::pair{"ImportBtn", "Import"}, std::pair{"ExportButton", "Export"},
-                                  std::pair{"TableFOButton", "Table"}, std::pair{"GraphLinButton", "Graph"},
-                                  std::pair{"IsoShadingBtn", "ShdIsoShadings"}, std::pair{"PrintBtn", "Print"}}) {
-    auto* b = new QPushButton(later);
+  // The scene's files and its print come later: shown, not yet active.
+  for (const auto& [name, key] : {std::pair{"ImportBtn", "Import"}, std::pair{"ExportButton", "Export"}}) {
+    auto* b = new QPushButton(sceneBox);
     b->setObjectName(QString::fromLatin1(name));
     SetCaption(b, {key, toCapital});
     b->setEnabled(false);
-    laterRow->addWidget(b);
+    sceneButtons->addWidget(b, 1);
   }
-  auto* laterNote = new QLabel(later);
-  laterNote->setObjectName(QStringLiteral("NotYetLabel"));
-  laterNote->setWordWrap(true);
-  SetCaption(laterNote, "ShdTablesNotYetHere");
-  laterBox->addWidget(laterNote);
   sceneGrid->addLayout(sceneButtons, 2, 0, 1, 3);
-  layout->addWidget(later);
+  layout->addWidget(sceneBox);
 
   auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  layout->addLayout(columns);
+
+  // The plane and the scene side by side; the check compares them and says what does not match.
+  auto* compat = new QGroupBox(this);
+  compat->setObjectName(QStringLiteral("FieldsGroupBox"));
+  SetCaption(compat, "CompatibilityOrientSyst");
+  auto* cg = new QGridLayout(compat);
+  auto* pvHead = AddLabel(compat, "OrientSystLabel");
+  SetCaption(pvHead, "Orient_System");
+  SetTextColour(pvHead, QColor(128, 0, 0));
+  auto* shdHead = AddLabel(compat, "ShadingsPartLabel");
+  SetCaption(shdHead, {"3DScene", toCapital});
+  cg->addWidget(pvHead, 0, 1);
+  cg->addWidget(shdHead, 0, 2);
+  int row = 1;
+  for (const auto& [name, key] : {std::pair{"ActiveAreaLabel", "ActiveArea"}, std::pair{"FieldsTiltLabel", "FieldsTilt"},
+                                  std::pair{"FieldsAzimutLabel", "FieldsAzimut"}}) {
+    SetCaption(AddLabel(compat, name), key);
+    cg->addWidget(compat->findChild<QLabel*>(QString::fromLatin1(name)), row++, 0);
+  }
+  fPVSurf = AddLabel(compat, "PVSurfLabel");
+  fPVTilt = AddLabel(compat, "PVTiltLabel");
+  fPVAzim = AddLabel(compat, "PVAzimutLabel");
+  fShdSurf = AddLabel(compat, "ShadingSurfLabel");
+  fShdTilt = AddLabel(compat, "ShadingTiltLabel");
+  fShdAzim = AddLabel(compat, "ShadingAzimLabel");
+  fSeeOverview = AddLabel(compat, "SeeOverviewLabel");
+  cg->addWidget(fPVSurf, 1, 1);
+  cg->addWidget(fPVTilt, 2, 1);
+  cg->addWidget(fPVAzim, 3, 1);
+  cg->addWidget(fShdSurf, 1, 2);
+  cg->addWidget(fShdTilt, 2, 2);
+  cg->addWidget(fShdAzim, 3, 2);
+  cg->addWidget(fSeeOverview, 4, 1, 1, 2);
+  left->addWidget(compat);
+
+  auto* tables = new QGroupBox(this);
+  tables->setObjectName(QStringLiteral("LinearGroupBox"));
+  SetCaption(tables, {"ShadingFactorTable", toCapital});
+  auto* tablesRow = new QHBoxLayout(tables);
+  fTableBtn = new QPushButton(tables);
+  fTableBtn->setObjectName(QStringLiteral("TableFOButton"));
+  SetCaption(fTableBtn, {"Table", toCapital});
+  connect(fTableBtn, &QPushButton::clicked, this, [this] { OnClickTable(); });
+  tablesRow->addWidget(fTableBtn);
+  fGraphBtn = new QPushButton(tables);
+  fGraphBtn->setObjectName(QStringLiteral("GraphLinButton"));
+  SetCaption(fGraphBtn, {"Graph", toCapital});
+  connect(fGraphBtn, &QPushButton::clicked, this, [this] { OnClickGraph(); });
+  tablesRow->addWidget(fGraphBtn);
+  left->addWidget(tables);
+
   auto* useBox = new QGroupBox(this);
   useBox->setObjectName(QStringLiteral("UseInSimulationGroupB"));
   SetCaption(useBox, "UseInSimulation");
@@ -105,7 +172,42 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   SetCaption(AddRadio(useBox, fUse, static_cast<int>(tShdUse::Modules), "ModulesRadioB"),
              {"AccordingToModStrings", toCapital});
   fModLayoutRadio = AddRadio(useBox, fUse, static_cast<int>(tShdUse::ModLayout), "ModLayoutRadioB");
-  columns->addWidget(useBox, 1);
+  left->addWidget(useBox);
+
+  // What the check found, and the remedies it offers.
+  auto* status = new QGroupBox(this);
+  status->setObjectName(QStringLiteral("StatusGroupBox"));
+  status->setAutoFillBackground(true);
+  QPalette statusColours = status->palette();
+  statusColours.setColor(QPalette::Window, QColor(222, 232, 248));
+  status->setPalette(statusColours);
+  auto* sl = new QVBoxLayout(status);
+  fWarning = AddLabel(status, "WarningLabel");
+  fWarning->setWordWrap(true);
+  fAdvice = AddLabel(status, "AdviceLabel");
+  fAdvice->setWordWrap(true);
+  QFont bold = fAdvice->font();
+  bold.setBold(true);
+  fAdvice->setFont(bold);
+  sl->addWidget(fWarning);
+  sl->addWidget(fAdvice);
+  fUpdateBtn = new QPushButton(status);
+  fUpdateBtn->setObjectName(QStringLiteral("UpdateEnIncidBtn"));
+  SetCaption(fUpdateBtn, "UpdateOrientParams");
+  connect(fUpdateBtn, &QPushButton::clicked, this, [this] { OnClickUpdateOrientation(); });
+  sl->addWidget(fUpdateBtn);
+  fWithBT = new QRadioButton(status);
+  fWithBT->setObjectName(QStringLiteral("WithBTRadioB"));
+  SetCaption(fWithBT, "WithBacktracking");
+  fWithoutBT = new QRadioButton(status);
+  fWithoutBT->setObjectName(QStringLiteral("WithoutBTRadioB"));
+  SetCaption(fWithoutBT, "WithoutBacktracking");
+  for (QRadioButton* b : {fWithBT, fWithoutBT}) {
+    SetTextColour(b, QColor(128, 0, 128));
+    sl->addWidget(b);
+  }
+  sl->addStretch(1);
+  right->addWidget(status, 1);
 
   auto* modeBox = new QGroupBox(this);
   modeBox->setObjectName(QStringLiteral("CalcModeParamsGroupB"));
@@ -126,10 +228,17 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
                          QStringLiteral("ThinObjectFracEdit"));
   modeLayout->addLayout(fracGrid);
   modeLayout->addStretch(1);
-  columns->addWidget(modeBox, 1);
-  layout->addLayout(columns);
+  right->addWidget(modeBox);
 
   AddButtonRow(layout, brOKCancel | brHelp);
+  fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
+    // A wrong entry stays in front of the user; the overview reads the variant as it is now.
+    if (TransferController().RestoreVariables() != 0) return;
+    Refresh();
+    TSummaryForm::ShowShdSummary(this);
+  });
+  auto* print = ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [] {});
+  print->setEnabled(false);  // the scene's print comes later
 }
 
 TShadingsForm::~TShadingsForm() = default;
@@ -165,8 +274,9 @@ void TShadingsForm::OnExecute() {
   c.AddRecRadioGroup(
       kShdUseId, [this] { return static_cast<int>(ShdUseOf(fScene.SimulShadings)); },
       [this](int aUse) {
-        fScene.SimulShadings = ShadingsWord(static_cast<tShdUse>(aUse), fScene.HasThinObjects(),
-                                            HasBit(fScene.SimulShadings, foCalculSimul));
+        tShdUse use = static_cast<tShdUse>(aUse);
+        if (use == tShdUse::ModLayout && ShdUseOf(fScene.SimulShadings) != tShdUse::ModLayout) use = AllowedUse(use);
+        fScene.SimulShadings = ShadingsWord(use, fScene.HasThinObjects(), HasBit(fScene.SimulShadings, foCalculSimul));
       },
       fUseFrame, fUse);
   c.AddRecRadioGroup(
@@ -177,24 +287,141 @@ void TShadingsForm::OnExecute() {
         fScene.SimulShadings = ShadingsWord(ShdUseOf(fScene.SimulShadings), fScene.HasThinObjects(), aSlow != 0);
       },
       fSpeedFrame, fSpeed);
-  c.OnVariableChanged = [this] { Refresh(); };
+  // The backtracking buttons act only when clicked: neither is chosen as the dialog opens.
+  fAllBackTracking = 0;
+  c.AddRecByte(kShdWithoutBTId, 1, fAllBackTracking, fWithoutBT);
+  c.AddRecByte(kShdWithBTId, 2, fAllBackTracking, fWithBT);
+  c.OnVariableChanged = [this] {
+    if (QWidget* s = TransferController().ActualSender(); s == fWithBT || s == fWithoutBT) ApplyBacktracking();
+    Refresh();
+  };
+  fScene.ShowUpdateEnIncidBtn = false;
   Refresh();
 }
 
-// What shows follows the use: the fractions with module strings (the thin objects' with thin objects in the
-// scene), the calculation mode with any use, fast refused for the module layout, which runs in the simulation.
+tShdUse TShadingsForm::AllowedUse(tShdUse aUse) {
+  if (aUse != tShdUse::ModLayout) return aUse;
+  // The detailed mode needs crystalline modules and a module layout that can be simulated: it is refused here,
+  // on the click, rather than at the run.
+  if (const TMainArray* array = fVariant.GetMainArray(); array != nullptr && array->UsesThinFilm()) {
+    UiMessages().Tell(this, QString::fromStdString(GetErrorMessage(efMLA_NotWithThinFilm)),
+                      UiText("ModuleLayout", toCapital), mtError);
+    return tShdUse::Linear;
+  }
+  // The layout's check judges the scene in that mode.
+  const TShadingsMode word = fScene.SimulShadings;
+  fScene.SimulShadings = ShadingsWord(tShdUse::ModLayout, false, true);
+  TVCalculCheckSource source(fVariant);
+  TVariantChecks checks(source);
+  const tErrorRec layout = checks.VerifModuleLayout({}, ecNone);
+  fScene.SimulShadings = word;
+  if (layout.HasFatalError()) {
+    // The layout's own finding tells the user what to mend there.
+    UiMessages().Tell(this, UiText("ShdModLayoutNotReady") + QStringLiteral("\n\n") + QString::fromStdString(layout.EMessage),
+                      UiText("Error", toCapital), mtWarning);
+    return tShdUse::Linear;
+  }
+  return aUse;
+}
+
+void TShadingsForm::ApplyBacktracking() {
+  if (fPlane == nullptr || fAllBackTracking == 0) return;
+  const bool with = fAllBackTracking == 2;
+  if (with) {
+    fPlane->Calcul |= kPCBacktracking;
+    fScene.SetBackTrackingParams(*fPlane);
+  } else {
+    fPlane->Calcul &= ~kPCBacktracking;
+  }
+  for (TShdField* f : fScene.ObjectsList.Fields()) {
+    auto* trk = dynamic_cast<TShdTrackerField*>(f);
+    if (trk == nullptr || trk->MutableTrackingPlane() == nullptr) continue;
+    TPlanCapteurs& own = *trk->MutableTrackingPlane();
+    if (with) {
+      own.Calcul |= kPCBacktracking;
+      own.Pitch = fPlane->Pitch;
+      own.LargCapt = fPlane->LargCapt;
+      own.LargBas = fPlane->LargBas;
+      own.LargHaut = fPlane->LargHaut;
+      own.BTNoTrackers[1] = fPlane->BTNoTrackers[1];
+      own.BTNoTrackers[2] = fPlane->BTNoTrackers[2];
+    } else {
+      own.Calcul &= ~kPCBacktracking;
+    }
+    const uint32_t bit = 1u << kTrkBacktrackingBit;
+    trk->Calcul = (own.Calcul & kPCBacktracking) != 0 ? (trk->Calcul | bit) : (trk->Calcul & ~bit);
+  }
+  fScene.Transfer_To_EnIncidente(*fPlane);
+  // The trackers turn otherwise: the tables no longer hold.
+  fScene.RAZTablesOmbrage(true);
+  fScene.RAZModifBit(10);
+  fPlaneEdited = true;
+}
+
+void TShadingsForm::ShowCompatibility() {
+  const TMainArray* array = fVariant.GetMainArray();
+  const auto modulesArea = [array](int aOrient) { return array != nullptr ? array->ModulesArea(aOrient) : 0.0; };
+  const auto put = [](QLabel* aArea, QLabel* aTilt, QLabel* aAzim, const TShdCompatColumn& aColumn) {
+    aArea->setText(QString::fromStdString(aColumn.Area));
+    aTilt->setText(QString::fromStdString(aColumn.Tilt));
+    aAzim->setText(QString::fromStdString(aColumn.Azim));
+  };
+  if (fPlane != nullptr) put(fPVSurf, fPVTilt, fPVAzim, PlaneColumn(*fPlane, modulesArea));
+  put(fShdSurf, fShdTilt, fShdAzim, SceneColumn(fScene));
+  const bool overview = fPlane != nullptr && fPlane->NOrient > 2 && fScene.NOrient_Shd > 2;
+  fSeeOverview->setText(UiText("ShdCfOverview"));
+  fSeeOverview->setVisible(overview);
+  fPVAzim->setVisible(!overview);
+  fShdAzim->setVisible(!overview);
+}
+
+// The one refresh: the check of the variant's shadings, the fallbacks it calls for, then every control.
 void TShadingsForm::Refresh() {
+  if (fInRefresh) return;
+  fInRefresh = true;
+  const tErrOptions options{eoDialog, eoDistFields};
+  fCheck = fVariant.VerifShadings(options, ecNone);
+  if (FallsBackToNoShadings(fCheck.ErrCode) && (fScene.SimulShadings != 0 || fScene.ShadingsMode != 0)) {
+    // Nothing here can be used in the simulation: no shadings, and the check's finding for that.
+    fScene.ShadingsMode = 0;
+    fScene.SimulShadings = 0;
+    fCheck = fVariant.VerifShadings(options, ecNone);
+  }
   const TShadingsMode w = fScene.SimulShadings;
   const bool modules = HasBit(w, foModules);
   SetRowVisible(fModulesFrac, modules);
   SetRowVisible(fThinFrac, modules && fScene.HasThinObjects());
   fSpeedFrame->setVisible(HasBit(w, foLinear));
   fFastRadio->setEnabled(!HasBit(w, foModLayout));
-  const tSystemType kind = fVariant.SystemType();
-  fModLayoutRadio->setVisible(kind == stGrid);
+  fModLayoutRadio->setVisible(fVariant.SystemType() == stGrid);
+  if (fScene.NOrient_Shd == 0) fScene.FindOrientInFields(false);
+  ShowCompatibility();
+
+  const QColor colour = ComponentSeverityColor(fCheck);
+  fWarning->setText(QString::fromStdString(fCheck.EMessage));
+  fWarning->setToolTip(fWarning->text());
+  SetTextColour(fWarning, colour);
+  const std::string advice = !fCheck.EAdvice.empty() ? fCheck.EAdvice : fCheck.EContext;
+  fAdvice->setText(QString::fromStdString(advice));
+  fAdvice->setToolTip(fAdvice->text());
+  SetTextColour(fAdvice, colour);
+  fAdvice->setVisible(!advice.empty());
+  fUpdateBtn->setVisible(fScene.ShowUpdateEnIncidBtn);
+  fWithBT->setVisible(fScene.ShowBTCorrRadioB);
+  fWithoutBT->setVisible(fScene.ShowBTCorrRadioB);
+
+  // The tables can be computed once the scene has no fatal fault, or when the check asks for them.
+  fTableBtn->setEnabled(HasBit(w, foLinear) && (fScene.GetModifBit(8) || !fScene.GetFatalError()));
+  // The diagram draws the linear tables: only once they exist and fit the plane.
+  fGraphBtn->setEnabled(fTableBtn->isEnabled() && fScene.CheckTablesOmbrage(ShadingsModeBit(foLinear), false));
   fSummary->setText(UiText("ShdSceneSummary")
                         .replace(QStringLiteral("{1}"), QString::number(fScene.ObjectsList.Count()))
                         .replace(QStringLiteral("{2}"), QString::number(fScene.NFields())));
+  // The check's flags of the scene (tables to be computed among them) stay as the check left them: the
+  // simulation and the dashboard read them after this dialog.
+  if (TSummaryForm::IsVisible() && InitVar != nullptr && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
+  TransferController().StoreVariables();
+  fInRefresh = false;
 }
 
 void TShadingsForm::OnClickPerspective() {
@@ -206,25 +433,115 @@ void TShadingsForm::OnClickPerspective() {
     return;
   }
   int result = mrCancel;
+  const TShadingsMode before = fScene.SimulShadings;
   {
     TPerspectiveForm editor(this, QStringLiteral("GlobalShadingScene"));
     if (OnEditor) OnEditor(editor);
     result = editor.Execute(fScene, PerspectiveOptionsAll);
   }
   if (result == mrOk) fEditorKept = true;
+  if (result == mrOk && fScene.ObjectsList.Count() > 0) {
+    fScene.CollectModif();
+    if (fScene.IsTracking() > 0) fScene.FindOrientInFields(true);
+    fScene.RAZNewObj();
+    // The use follows what the scene now allows: module strings once every field has them.
+    TShadingsMode use = 0;
+    if (fScene.VerifModulesDefined())
+      use = ShadingsWord(tShdUse::Modules, fScene.HasThinObjects(), HasBit(before, foCalculSimul));
+    else if (HasBit(fScene.ShadingsMode, foLinear))
+      use = ShadingsWord(tShdUse::Linear, false, HasBit(before, foCalculSimul));
+    if (HasBit(before, foModLayout) && AllowedUse(tShdUse::ModLayout) == tShdUse::ModLayout)
+      use = ShadingsWord(tShdUse::ModLayout, false, true);
+    fScene.SimulShadings = use;
+    if (fScene.NOrientTables == 0) fScene.FindOrientInFields(false);
+  }
   // The editor's edits may touch the bound fields (the description) and the scene's content.
-  TransferController().StoreVariables();
   Refresh();
 }
 
-void TShadingsForm::OnAccepted() {
+void TShadingsForm::OnClickTable() {
+  double distMin = 0.0;
+  const tErrorRec r = fScene.VerifFieldsDistances(tErrOptions{eoDistFields},
+                                                  GlobalParams().GetVal(pi_ShdTablesMinSpacing, 0.02), distMin);
+  if (!r.HasFatalError()) {
+    TShdFactorTableForm table(this);
+    if (OnTableWindow) OnTableWindow(table);
+    table.Execute(this, fScene, foLinear);
+    if (table.Computations() > 0) fTablesComputed = true;
+  } else {
+    // Objects that penetrate the fields give no table that can be trusted.
+    fScene.RAZTablesOmbrage(false);
+    UiMessages().Tell(this, UiText("ShdErrorInScene").replace(QStringLiteral("{1}"), QString::fromStdString(r.EMessage)),
+                      UiText("Error", toCapital), mtWarning);
+  }
+  Refresh();
+}
+
+void TShadingsForm::OnClickGraph() {
+  {
+    TIsoShadingPlotForm graph(this, fScene, fVariant.Comment);
+    if (OnIsoWindow) OnIsoWindow(graph);
+    graph.Execute(this, foLinear);
+  }
+  Refresh();
+}
+
+void TShadingsForm::OnClickUpdateOrientation() {
+  const tErrorRec r = fScene.VerifFieldsOrientation({}, ecNone);
+  if (r.ErrCode == efSHO_TiltOutOfRange || r.ErrCode == efSHO_AzimOutOfRange) {
+    UiMessages().Tell(this, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtWarning);
+  } else if (fPlane != nullptr) {
+    fScene.Transfer_To_EnIncidente(*fPlane);
+    fScene.RAZActiveSurfCalc();
+    fPlaneEdited = true;
+  }
+  fScene.ShowUpdateEnIncidBtn = false;
+  Refresh();
+}
+
+int TShadingsForm::CanClose() {
   const TShdScene* atOpen = fSceneCopy.AtOpen();
-  fChanged = fEditorKept;
+  fChanged = fEditorKept || fTablesComputed || fPlaneEdited;
   if (atOpen != nullptr) {
     fChanged = fChanged || atOpen->SimulShadings != fScene.SimulShadings || atOpen->Comment != fScene.Comment ||
                atOpen->FracOmbreMod != fScene.FracOmbreMod || atOpen->FracOmbreThin != fScene.FracOmbreThin;
     fScene.UpdateAfterEdit(*atOpen);
   }
+  tErrorRec r = fVariant.VerifShadings(tErrOptions{eoDistFields}, ecNone);
+  if (r.ErrCode == ewSHD_TableNotComputed &&
+      UiMessages().Ask(this, UiText("ForUseInSimulationTable") + QStringLiteral("\n") + UiText("DoYouWantToComputeItNow"),
+                       UiText("Warning", toCapital))) {
+    OnClickTable();
+    fChanged = fChanged || fTablesComputed;
+    r = fVariant.VerifShadings({}, ecNone);
+  }
+  // Trackers whose axes share one tilt are a tilted-axis system at that tilt, whatever the plane said.
+  if (fPlane != nullptr && fScene.IsTiltedAxisAverage() &&
+      (fPlane->FieldType == ftTrackHorizNSAxis || fPlane->FieldType == ftTrackTiltedAxis)) {
+    const TFieldType beforeType = fPlane->FieldType;
+    const std::array<double, 6> before{fPlane->InclAxe, fPlane->AzimAxe, fPlane->AzimMin, fPlane->AzimMax,
+                                       fPlane->CentralGap, 0.0};
+    fPlane->FieldType = ftTrackTiltedAxis;
+    fPlane->InclAxe = fScene.GetAverageTilt();
+    fPlane->AzimAxe = fScene.GetAverageAzim();
+    const TShdFieldArray& trackers = fScene.ObjectsList.Trackers();
+    if (const auto* first = trackers.empty() ? nullptr : dynamic_cast<const TShdTrackerField*>(trackers.front());
+        first != nullptr && first->TrackingPlane() != nullptr) {
+      fPlane->AzimMin = first->TrackingPlane()->AzimMin;
+      fPlane->AzimMax = first->TrackingPlane()->AzimMax;
+      fPlane->CentralGap = first->TrackingPlane()->CentralGap;
+    }
+    const std::array<double, 6> after{fPlane->InclAxe, fPlane->AzimAxe, fPlane->AzimMin, fPlane->AzimMax,
+                                      fPlane->CentralGap, 0.0};
+    fChanged = fChanged || beforeType != fPlane->FieldType || before != after;
+  }
+  if (r.ErrCode == efMLC_Scene3DNotDefined) {
+    // A use that needs a scene the variant does not have: nothing of this dialog is kept.
+    fScene.NoShadingsAfterEdit();
+    reject();
+    return mrNone;
+  }
+  return mrOk;
 }
 
 }  // namespace tarvik::ui

@@ -11,12 +11,20 @@
 //           the dialog open on it.
 //   Cancel  (Escape, the close box) gives back the scene and its collector plane whole as they were at opening:
 //           3D edits accepted in the editor are undone too.
-// The factor tables, the graph, the import and export of the scene, its print and the backtracking choice are
-// shown disabled for now.
+// Every change runs the variant's shading check: its finding shows in the status box, with the remedy it offers
+// (taking the scene's orientations into the plane, or choosing the backtracking of the trackers); a scene that
+// cannot be used (none, no field, trackers without shading) falls back to no shadings by itself. The module
+// layout mode is refused on thin-film modules and on a module layout that is not ready. The Table button checks
+// the distances between the fields, then opens the shading factor table window; OK offers to compute the
+// tables when the chosen use needs them.
+// Graph shows the iso-shading diagram of the tables. The import and export of the scene and its print are shown
+// disabled for now.
 #include <functional>
 
 #include "ui/framework/form_anc.h"
 #include "ui/framework/whole_copy.h"
+#include "ui/shading/dialogs/shadings_rules.h"
+#include "util/core/error_rec.h"
 
 class QButtonGroup;
 class QLabel;
@@ -33,6 +41,8 @@ class TPlanCapteurs;
 namespace tarvik::ui {
 
 class TPerspectiveForm;
+class TShdFactorTableForm;
+class TIsoShadingPlotForm;
 
 inline constexpr int kShadingsHelpTopic = 26;
 
@@ -41,6 +51,8 @@ inline constexpr int kShdModulesFracId = 103;
 inline constexpr int kShdThinFracId = 104;
 inline constexpr int kShdUseId = 110;
 inline constexpr int kShdSlowId = 111;
+inline constexpr int kShdWithoutBTId = 101;
+inline constexpr int kShdWithBTId = 102;
 
 class TShadingsForm : public TFormAnc {
  public:
@@ -55,17 +67,32 @@ class TShadingsForm : public TFormAnc {
                      const std::function<void(TShadingsForm&)>& aPrepare = {});
 
   bool Changed() const { return fChanged; }
+  // The shading check's finding as the status box shows it (tests read it).
+  const tErrorRec& Check() const { return fCheck; }
   // Called with the editor before it opens (tests drive it from there).
   std::function<void(TPerspectiveForm&)> OnEditor;
+  // Called with the factor table window before it opens (tests drive it from there).
+  std::function<void(TShdFactorTableForm&)> OnTableWindow;
+  // Called with the iso-shading window before it opens.
+  std::function<void(TIsoShadingPlotForm&)> OnIsoWindow;
 
  protected:
   void OnExecute() override;
-  void OnAccepted() override;
+  int CanClose() override;
   void SetTextLanguage() override;
 
  private:
   void OnClickPerspective();
+  void OnClickTable();
+  void OnClickGraph();
+  void OnClickUpdateOrientation();
+  // The use chosen by a click: the module layout only when its modules and its layout allow it, else linear.
+  tShdUse AllowedUse(tShdUse aUse);
+  // Runs the shading check and shows its finding and what follows from it.
   void Refresh();
+  // The backtracking choice just clicked, into the plane and every tracker's own plane.
+  void ApplyBacktracking();
+  void ShowCompatibility();
 
   TVCalcul& fVariant;
   TShdScene& fScene;
@@ -73,6 +100,12 @@ class TShadingsForm : public TFormAnc {
   const TWholeCopy<TShdScene>& fSceneCopy;
   bool fEditorKept = false;
   bool fChanged = false;
+  bool fTablesComputed = false;
+  bool fPlaneEdited = false;
+  bool fInRefresh = false;
+  // The backtracking radio buttons: 0 none clicked since the dialog opened, 1 without, 2 with.
+  uint8_t fAllBackTracking = 0;
+  tErrorRec fCheck;
 
   QLineEdit* fComment = nullptr;
   QLabel* fSummary = nullptr;
@@ -85,6 +118,16 @@ class TShadingsForm : public TFormAnc {
   QRadioButton* fFastRadio = nullptr;
   QLineEdit* fModulesFrac = nullptr;
   QLineEdit* fThinFrac = nullptr;
+  QLabel* fWarning = nullptr;
+  QLabel* fAdvice = nullptr;
+  QPushButton* fUpdateBtn = nullptr;
+  QRadioButton* fWithBT = nullptr;
+  QRadioButton* fWithoutBT = nullptr;
+  QPushButton* fTableBtn = nullptr;
+  QPushButton* fGraphBtn = nullptr;
+  QPushButton* fOverviewBtn = nullptr;
+  QLabel *fPVSurf = nullptr, *fPVTilt = nullptr, *fPVAzim = nullptr;
+  QLabel *fShdSurf = nullptr, *fShdTilt = nullptr, *fShdAzim = nullptr, *fSeeOverview = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -30,3 +30,78 @@ tShdUse ShdUseOf(TShadingsMode aWord) {
 }
 
 }  // namespace tarvik::ui
+
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_scene.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+bool FallsBackToNoShadings(TErrorCode aCode) {
+  switch (aCode) {
+    case ebSHD_NoShadingsDefined: case eiSHD_NoShadingsDefined: case efSHD_BkTracking_NoShadings:
+    case ewSHD_Tracking_NoShadings: case efSHD_SceneNotDefined:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+std::string AreaText(double aArea) { return ReStr(aArea, 0, 0) + " " + UName_m2(); }
+std::string AngleText(double aAngleRad) { return DegStr(aAngleRad, 0, 1) + UName_Deg(); }
+std::string Joined(const std::string& a, const std::string& b) { return a + " / " + b; }
+
+}  // namespace
+
+std::string TrackingKindText(TFieldType aKind) {
+  switch (aKind) {
+    case ftTrackHorizNSAxis: case ftTrackHorizAxis: return T("HorizAxis");
+    case ftTrackTiltedAxis: return T("TiltedAxis");
+    case ftTrackVertAxis: return T("VertAxis");
+    case ftTrackSunShield: return T("SunShield");
+    case ftTrackTwoAxis: return T("TwoAxis");
+    case ftTrackFrameNS: return T("FrameNS");
+    case ftTrackFrameEW: return T("FrameEW");
+    default: return {};
+  }
+}
+
+TShdCompatColumn PlaneColumn(const TPlanCapteurs& aPlane, const std::function<double(int)>& aModulesArea) {
+  if (aPlane.IsTracking()) return {AreaText(aModulesArea(0)), T("Tracking"), TrackingKindText(aPlane.FieldType)};
+  if (aPlane.NOrient <= 1)
+    return {AreaText(aModulesArea(0)), AngleText(aPlane.InclPlMulti[1]), AngleText(aPlane.AzimPlMulti[1])};
+  if (aPlane.NOrient == 2)
+    return {Joined(ReStr(aModulesArea(1), 0, 0), ReStr(aModulesArea(2), 0, 0)) + " " + UName_m2(),
+            Joined(AngleText(aPlane.InclPlMulti[1]), AngleText(aPlane.InclPlMulti[2])),
+            Joined(AngleText(aPlane.AzimPlMulti[1]), AngleText(aPlane.AzimPlMulti[2]))};
+  std::string tilt = T("ShdInXOrientations");
+  if (const size_t at = tilt.find("{1}"); at != std::string::npos) tilt.replace(at, 3, std::to_string(aPlane.NOrient));
+  return {AreaText(aModulesArea(0)), tilt, T("ShdCfOverview")};
+}
+
+TShdCompatColumn SceneColumn(TShdScene& aScene) {
+  if (aScene.NFields() == 0) {
+    const std::string u = T("Undefined", toCapital);
+    return {u, u, u};
+  }
+  const auto& items = aScene.ObjectsList.Items();
+  if (const auto* trk = dynamic_cast<const TShdTrackerField*>(items.front().get()); trk != nullptr)
+    return {AreaText(aScene.SurfActive(0, false)), T("Tracking"), TrackingKindText(trk->FieldType())};
+  const int n = aScene.NOrient_Shd;
+  if (n <= 1)
+    return {AreaText(aScene.SurfActive(0, false)), AngleText(aScene.OrientTilt(1)), AngleText(aScene.OrientAzim(1))};
+  if (n == 2)
+    return {Joined(ReStr(aScene.SurfActive(1, false), 0, 0), ReStr(aScene.SurfActive(2, false), 0, 0)) + " " + UName_m2(),
+            Joined(AngleText(aScene.OrientTilt(1)), AngleText(aScene.OrientTilt(2))),
+            Joined(AngleText(aScene.OrientAzim(1)), AngleText(aScene.OrientAzim(2)))};
+  std::string tilt = T("ShdInXOrientations");
+  if (const size_t at = tilt.find("{1}"); at != std::string::npos) tilt.replace(at, 3, std::to_string(n));
+  return {AreaText(aScene.SurfActive(0, false)), tilt, T("ShdCfOverview")};
+}
+
+}  // namespace tarvik::ui

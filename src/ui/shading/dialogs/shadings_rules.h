@@ -19,3 +19,35 @@ TShadingsMode ShadingsWord(tShdUse aUse, bool aThinObjects, bool aSlow);
 tShdUse ShdUseOf(TShadingsMode aWord);
 
 }  // namespace tarvik::ui
+
+#include <functional>
+#include <string>
+
+#include "util/tags/enum_codes.h"
+#include "util/core/error_codes.h"
+
+namespace tarvik {
+class TPlanCapteurs;
+class TShdScene;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// The findings of the shading check after which the scene cannot be used at all (no scene, no field, trackers or
+// backtracking without shading): the dialog then falls back to no shadings.
+bool FallsBackToNoShadings(TErrorCode aCode);
+
+// One column of the compatibility box: the active area, the tilt and the azimuth as the dialog writes them (areas
+// in whole m², angles with one decimal; two orientations joined by " / "; three or more: the count and a pointer to
+// the overview; trackers: their kind).
+struct TShdCompatColumn {
+  std::string Area, Tilt, Azim;
+};
+// The kind of a tracking plane in words (empty for a kind that does not track).
+std::string TrackingKindText(TFieldType aKind);
+// The variant's plane, with the modules' area of each of its orientations (0: all).
+TShdCompatColumn PlaneColumn(const TPlanCapteurs& aPlane, const std::function<double(int)>& aModulesArea);
+// The scene: "Undefined" without a field; its trackers' kind; its orientations.
+TShdCompatColumn SceneColumn(TShdScene& aScene);
+
+}  // namespace tarvik::ui
