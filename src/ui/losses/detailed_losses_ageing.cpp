@@ -39,7 +39,7 @@ QLabel* AgValue(QWidget* aParent, const char* aObjectName) {
   l->setMinimumWidth(50);
   return l;
 }
-QLabel* AgCaption(TFormAnc& aForm, QWidget* aParent, const char* aKey) {
+QLabel* AgCaption(TFormAnc& aForm, QWidget* aParent, const TTextKey& aKey) {
   auto* l = new QLabel(aParent);
   aForm.SetCaption(l, aKey);
   return l;
@@ -121,14 +121,14 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   SetCaption(mc, "MonteCarloCalculation");
   fAgeingMCGroup = mc;
   auto* mg = new QGridLayout(mc);
-  const auto valueRow = [&](int aRow, const char* aKey, const char* aName) {
+  const auto valueRow = [&](int aRow, const TTextKey& aKey, const char* aName) {
     mg->addWidget(AgCaption(*this, mc, aKey), aRow, 0);
     QLabel* l = AgValue(mc, aName);
     mg->addWidget(l, aRow, 1);
     return l;
   };
-  fNSerieLabel = valueRow(0, "ModulesInSeries", "AgeingNModSerieVLabel");
-  fNStringsLabel = valueRow(1, "StringsinParallel", "AgeingNStringsVLabel");
+  fNSerieLabel = valueRow(0, TTextKey("ModulesInSeries", toCapital), "AgeingNModSerieVLabel");
+  fNStringsLabel = valueRow(1, TTextKey("StringsinParallel", toCapital), "AgeingNStringsVLabel");
   fMCTrials = valueRow(2, "Trials", "AgeingNbTrialsVLabel");
   fAddStat = new QPushButton(mc);
   fAddStat->setObjectName(QStringLiteral("AgeingAddStatBtn"));
@@ -147,7 +147,7 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
     col->addWidget(fMCAt[i], 0, Qt::AlignHCenter);
     at->addLayout(col);
   }
-  mg->addWidget(AgCaption(*this, mc, "Years"), 6, 0);
+  mg->addWidget(AgCaption(*this, mc, TTextKey("Years", toCapital)), 6, 0);
   mg->addLayout(at, 6, 1, 1, 3);
   fKeepMC = new QCheckBox(mc);
   fKeepMC->setObjectName(QStringLiteral("AgeingMCKeepCheckB"));
@@ -173,10 +173,10 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   auto* kind = new QHBoxLayout;
   fPlotEffic = new QRadioButton(page);
   fPlotEffic->setObjectName(QStringLiteral("AgeingEfficRadioB"));
-  SetCaption(fPlotEffic, "Efficiencies");
+  SetCaption(fPlotEffic, TTextKey("Efficiencies", toCapital));
   fPlotLosses = new QRadioButton(page);
   fPlotLosses->setObjectName(QStringLiteral("AgeingLossesRadioB"));
-  SetCaption(fPlotLosses, "Losses");
+  SetCaption(fPlotLosses, TTextKey("Losses", toCapital));
   kind->addWidget(fPlotEffic);
   kind->addWidget(fPlotLosses);
   kind->addStretch(1);

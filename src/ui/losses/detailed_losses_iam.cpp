@@ -52,17 +52,16 @@ constexpr TIAMModeItem kIAMModeItems[] = {{"ASHRAEModel", imAshrae},
 // The clipboard takes a profile of at most this many characters.
 constexpr int kIAMClipMax = 2000;
 
-QLabel* IAMLabel(TFormAnc& aForm, QWidget* aParent, const char* aObjectName, const char* aKey) {
+QLabel* IAMLabel(TFormAnc& aForm, QWidget* aParent, const char* aObjectName, const TTextKey& aKey) {
   auto* l = new QLabel(aParent);
   l->setObjectName(QString::fromLatin1(aObjectName));
   aForm.SetCaption(l, aKey);
   return l;
 }
 
-QCheckBox* IAMDefaultBox(TFormAnc& aForm, QWidget* aParent, const char* aObjectName) {
+QCheckBox* IAMDefaultBox(QWidget* aParent, const char* aObjectName) {
   auto* b = new QCheckBox(aParent);
   b->setObjectName(QString::fromLatin1(aObjectName));
-  aForm.SetCaption(b, "DefaultBox");
   return b;
 }
 }  // namespace
@@ -91,28 +90,29 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   fIAMB0Label->setObjectName(QStringLiteral("IAMb0Label"));
   fIAMB0 = NewEdit(QStringLiteral("IAMB0Edit"), 6, page);
   fIAMB0Label->setBuddy(fIAMB0);
-  fIAMB0Def = IAMDefaultBox(*this, page, "IAMB0CheckB");
+  fIAMB0Def = IAMDefaultBox(page, "IAMB0CheckB");
   fIAMNGlassLabel = IAMLabel(*this, page, "IAMnGlassLabel", "GlassRefrIndexN");
   fIAMNGlass = NewEdit(QStringLiteral("IAMnGlassEdit"), 6, page);
   fIAMNGlassLabel->setBuddy(fIAMNGlass);
-  fIAMNGlassDef = IAMDefaultBox(*this, page, "IAMnGlassCheckB");
+  fIAMNGlassDef = IAMDefaultBox(page, "IAMnGlassCheckB");
   fIAMNARLabel = IAMLabel(*this, page, "IAMnARCoatingLabel", "ARCoatingRefrIndexN");
   fIAMNAR = NewEdit(QStringLiteral("IAMnARCoatingEdit"), 6, page);
   fIAMNARLabel->setBuddy(fIAMNAR);
-  fIAMNARDef = IAMDefaultBox(*this, page, "IAMnARCoatingCheckB");
+  fIAMNARDef = IAMDefaultBox(page, "IAMnARCoatingCheckB");
   const QWidget* rows[3][3] = {{fIAMB0Label, fIAMB0, fIAMB0Def},
                                {fIAMNGlassLabel, fIAMNGlass, fIAMNGlassDef},
                                {fIAMNARLabel, fIAMNAR, fIAMNARDef}};
+  // The default boxes stand under one "Default" heading.
+  fIAMDefaultLabel = IAMLabel(*this, page, "IAMDefaultLabel", TTextKey("Default", toCapital));
+  g->addWidget(fIAMDefaultLabel, 0, 2);
   for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 3; ++k) g->addWidget(const_cast<QWidget*>(rows[r][k]), r, k);
-  fIAMDefaultLabel = IAMLabel(*this, page, "IAMDefaultLabel", "Default");
-  g->addWidget(fIAMDefaultLabel, 3, 2);
+    for (int k = 0; k < 3; ++k) g->addWidget(const_cast<QWidget*>(rows[r][k]), r + 1, k);
   g->setColumnStretch(3, 1);
   left->addLayout(g);
 
   auto* points = new QGroupBox(page);
   points->setObjectName(QStringLiteral("IAMPointsGroupB"));
-  SetCaption(points, "Points");
+  SetCaption(points, TTextKey("Points", toCapital));
   fIAMPoints = points;
   auto* pg = new QGridLayout(points);
   pg->addWidget(IAMLabel(*this, points, "IAMIncidLabel", "IncidAngle"), 0, 1);
@@ -121,8 +121,8 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   fIAMRows = std::make_unique<TIAMPointRows>(BuildIAMPointRows(points, grid, kLossIAMRows));
   fIAMRows->Insert->setObjectName(QStringLiteral("IAMInsertButton"));
   fIAMRows->Delete->setObjectName(QStringLiteral("IAMDeleteButton"));
-  SetCaption(fIAMRows->Insert, "Insert");
-  SetCaption(fIAMRows->Delete, "Delete_Short");
+  SetCaption(fIAMRows->Insert, TTextKey("Insert", toCapital));
+  SetCaption(fIAMRows->Delete, TTextKey("Delete_Short", toCapital));
   fIAMRows->Insert->setToolTip(UiText("AddAPoint") + QStringLiteral(": ") + UiText("RightClickOnPlot"));
   fIAMRows->Delete->setToolTip(UiText("SuppressAPoint") + QStringLiteral(": ") + UiText("RightClickOnPoint"));
   for (int r = 0; r < kLossIAMRows; ++r) {
@@ -133,7 +133,7 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   left->addWidget(points);
 
   auto* buttons = new QHBoxLayout;
-  const auto button = [&](const char* aName, const char* aKey, auto aSlot) {
+  const auto button = [&](const char* aName, const TTextKey& aKey, auto aSlot) {
     auto* b = new QPushButton(page);
     b->setObjectName(QString::fromLatin1(aName));
     SetCaption(b, aKey);
@@ -141,8 +141,8 @@ QWidget* TDetailedLossesForm::BuildIAM() {
     buttons->addWidget(b);
     return b;
   };
-  button("IAMCopyBtn", "Copy", [this] { OnIAMCopy(); })->setToolTip(UiText("CopyToClipboard_Excel"));
-  button("IAMPasteBtn", "Paste", [this] { OnIAMPaste(); })
+  button("IAMCopyBtn", TTextKey("Copy", toCapital), [this] { OnIAMCopy(); })->setToolTip(UiText("CopyToClipboard_Excel"));
+  button("IAMPasteBtn", TTextKey("Paste", toCapital), [this] { OnIAMPaste(); })
       ->setToolTip(UiText("PasteAsaTable_2Col") + QStringLiteral(" (") + UiText("AngleAndIAMFactor") +
                    QStringLiteral(") ") + UiText("FrommsEXCEL"));
   fIAMTool = button("IAMToolBtn", "DetailedStudy", [this] { OnOpenIAMTool(); });
