@@ -624,6 +624,44 @@ TEST_F(DetailedLossesFormTest, AgeingModelDispersionsStatisticsWarrantyAndPlot) 
   EXPECT_NEAR(basic->Points[10].Y, 10 * a.ModuleDegradFactor, 1e-6);  // the loss after 10 years
 }
 
+// An ageing model read from a file: a choice given up changes nothing; a model chosen gives its parameters and
+// warranty while the array keeps its own strings, and the year's module degradation follows it (linear, 0.7 %/year
+// at 9.5 years: 6.65 %).
+TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
+  Array->NoYearSimul = 10;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpAgeing);
+  if (!Box(kLossAgeingUsedId)->isChecked()) tarvik_testing::Press(Box(kLossAgeingUsedId));
+  TAgeing& a = *Dlg->Ageing();
+  const int32_t strings = a.NSerieM;
+  TAgeing file;
+  file.ModuleDegradFactor = 0.7;
+  file.ProgressMode = 1;
+  file.ModuleWarranty = {0, 97, 90, 85, 82};
+  file.NSerieM = strings + 7;
+  int answer = 2;
+  Dlg->ChooseAgeingModel = [&](std::unique_ptr<TObjPV>& bModel) {
+    auto m = std::make_unique<TAgeing>();
+    m->CopyInst(file);
+    bModel = std::move(m);
+    return answer;
+  };
+  QPushButton* read = Dlg->Page(lpAgeing)->findChild<QPushButton*>(QStringLiteral("AgeingReadModelBtn"));
+  ASSERT_NE(read, nullptr);
+  const double degrad = a.ModuleDegradFactor;
+  tarvik_testing::Press(read);
+  EXPECT_DOUBLE_EQ(a.ModuleDegradFactor, degrad);
+  EXPECT_FALSE(a.ReadFromModel);
+  answer = 1;
+  tarvik_testing::Press(read);
+  EXPECT_DOUBLE_EQ(a.ModuleDegradFactor, 0.7);
+  EXPECT_TRUE(a.ReadFromModel);
+  EXPECT_DOUBLE_EQ(a.ModuleWarranty[4], 82);
+  EXPECT_EQ(a.NSerieM, strings);
+  EXPECT_EQ(Edit(kLossAgeingDegradId)->text(), QStringLiteral("0.70"));
+  EXPECT_NEAR(Array->DegradLossFactor, 6.65, 1e-6);
+}
+
 TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficients) {
   // A meteo file with the relative humidity: the precipitable water is derived from it, the correction is usable.
   TMeteo* meteo = Variant->GetMeteoPrj();

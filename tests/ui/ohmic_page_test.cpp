@@ -316,6 +316,38 @@ TEST_F(OhmicPageTest, LinesPerInverterAreGatheredOnlyWhenConfirmed) {
   EXPECT_DOUBLE_EQ(s2->ACWireLength, 40);
 }
 
+// Two sub-arrays with the system's MV transformer: "this sub-array" gives each its own (the count follows, two),
+// the box then shows the sub-array's own; "whole system" gathers them again, with the mean of their MV lines.
+TEST_F(OhmicPageTest, TheMVTransformerGoesToEachSubArrayAndBack) {
+  TSubArray* s2 = AddLikeFirst(*fArray, 20, 40);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->MVWireLength = 200;
+  tarvik_testing::TMessageHook hook;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  ASSERT_TRUE(p.TrfWholeSystemRadio()->isVisible());
+  EXPECT_TRUE(p.TrfWholeSystemRadio()->isChecked());
+  Press(p.TrfThisSubArrayRadio());
+  EXPECT_FALSE(fArray->IsMVTransfoDefined());
+  EXPECT_TRUE(fSub->IsMVTransfoDefined());
+  EXPECT_TRUE(s2->IsMVTransfoDefined());
+  EXPECT_EQ(fArray->MVNbTransfos, 2);
+  EXPECT_DOUBLE_EQ(s2->MVWireLength, 200);
+  EXPECT_TRUE(p.UsesMVTransformerBox()->isChecked());
+  // The second sub-array's own line, typed.
+  dlg.ShowSubArray(2);
+  Type(p.MVLine().Length, QStringLiteral("100"));
+  EXPECT_DOUBLE_EQ(s2->MVWireLength, 100);
+  EXPECT_DOUBLE_EQ(fSub->MVWireLength, 200);
+  Press(p.TrfWholeSystemRadio());
+  EXPECT_TRUE(fArray->IsMVTransfoDefined());
+  EXPECT_FALSE(fSub->IsMVTransfoDefined() || s2->IsMVTransfoDefined());
+  EXPECT_DOUBLE_EQ(fArray->MVWireLength, 150);
+  EXPECT_EQ(fArray->MVNbTransfos, 1);
+  EXPECT_TRUE(p.UsesMVTransformerBox()->isChecked());
+}
+
 TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   fArray->SetCalculBit(ma_bits::kResACDefined, true);
   fArray->SetCalculBit(ma_bits::kResACByInverter, false);

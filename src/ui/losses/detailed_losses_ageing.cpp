@@ -23,6 +23,8 @@
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
+#include "project/vendor/array_parts.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
@@ -154,11 +156,16 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   SetCaption(fKeepMC, "KeepsMismatchValues");
   mg->addWidget(fKeepMC, 7, 0, 1, 4);
   v->addWidget(mc);
+  auto* read = new QPushButton(page);
+  read->setObjectName(QStringLiteral("AgeingReadModelBtn"));
+  SetCaption(read, "ReadModel");
+  connect(read, &QPushButton::clicked, this, [this] { OnReadAgeingModel(); });
   auto* save = new QPushButton(page);
   save->setObjectName(QStringLiteral("AgeingSaveModelBtn"));
   SetCaption(save, "SaveAsModel");
   connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
   auto* saveRow = new QHBoxLayout;
+  saveRow->addWidget(read);
   saveRow->addWidget(save);
   saveRow->addStretch(1);
   v->addLayout(saveRow);
@@ -356,6 +363,32 @@ void TDetailedLossesForm::AgeingStep(const QWidget* aSender) {
 void TDetailedLossesForm::OnAgeingAddStat() {
   if (TransferController().RestoreVariables() != 0) return;
   TransferController().SetActualSender(fAddStat);
+  OnStore();
+  TransferController().StoreVariables();
+}
+
+// A model file read into the page's model: its parameters and, when it kept them, its Monte-Carlo statistics;
+// the array's own module and strings stay. A choice given up, or a file of another kind, changes nothing.
+void TDetailedLossesForm::OnReadAgeingModel() {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::unique_ptr<TObjPV> chosen;
+  int r = 2;
+  if (ChooseAgeingModel) {
+    r = ChooseAgeingModel(chosen);
+  } else {
+    int no = 0;
+    r = ChoixObjetPV(this, pvAgeing, 1, no, chosen, UiText("ReadModel"));
+  }
+  const auto* model = dynamic_cast<const TAgeing*>(chosen.get());
+  if (r == 1 && model != nullptr) {
+    TAgeing& a = Ag();
+    a.CopyInst(*model);
+    a.ReadFromModel = true;
+    if (fToolAgeing == nullptr) a.SetParentObj(&fArray);
+    UpdateFromMainArray(a, &fArray);
+    if (!a.AgeingLossAver || a.AgeingLossAver->NPtsEff < 1) a.CreateAlldata(3);
+  }
+  TransferController().SetActualSender(nullptr);
   OnStore();
   TransferController().StoreVariables();
 }

@@ -31,6 +31,7 @@ class QWidget;
 
 namespace tarvik {
 class TCircuitBuilder;
+class TObjPV;
 class TCurveSetPlot;
 class TIAM;
 class TIAMPlotView;
@@ -119,6 +120,9 @@ class TDetailedLossesForm : public TFormAnc {
   void SetOhmicPage(QWidget* aPage);
   // The seed of the unavailability's random periods (0: from the clock); tests give a fixed one.
   std::function<uint32_t()> UnavSeed = [] { return 0u; };
+  // Chooses an ageing model file to read (its modal result, 1 with the model read); default: the object choice
+  // window of the ageing models. Tests give their own.
+  std::function<int(std::unique_ptr<TObjPV>& bModel)> ChooseAgeingModel;
   // Handed the ageing model's save dialog, shown without its own loop (tests answer it).
   std::function<void(TSaveObjPVForm&)> WhileSavingModel;
   // Runs a tool the module page opens (the module mismatch study, the string mismatch study) and gives its modal
@@ -168,6 +172,7 @@ class TDetailedLossesForm : public TFormAnc {
   void AgeingStep(const QWidget* aSender);
   void OnAgeingAddStat();
   void OnWarrantyInterp(int aIndex);
+  void OnReadAgeingModel();
   void OnRandomUnav();
   void OnSaveAgeingModel();
   void OnCopyToAll();
