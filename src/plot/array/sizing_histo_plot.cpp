@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -127,7 +129,17 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
         t.Color = aColour;
         c.Texts.push_back(std::move(t));
       };
-      if (pNomDC > 0) arrow(pNomDC, 0.6, kShViolet, T("Inverter") + " " + T("PnomDC"));
+      if (pNomDC > 0) {
+        arrow(pNomDC, 0.6, kShViolet, T("Inverter") + " " + T("PnomDC"));
+        // An inverter that may exceed its nominal power when cool gives that power at 25 °C.
+        const TConverter* conv = s->Inverter ? s->Inverter->Converter.get() : nullptr;
+        if (conv != nullptr && conv->HasPnomOverload()) {
+          TContentText t = c.Texts.back();
+          t.Text = "(" + T("AtXX", {"25 " + TUnits::UName(uiDegC)}) + ")";
+          t.OffsetYmm -= 3.5;
+          c.Texts.push_back(std::move(t));
+        }
+      }
       if (pNomPV > 0) arrow(pNomPV, 0.4, kShGreen, T("Array1") + " " + T("PnomSTC"));
       // What the user planned in the system dialog: a power, or an area the modules must fit in.
       const auto reference = [&](double aX, TContentLine aLine, uint32_t aColour, const std::string& aText) {

@@ -7,12 +7,17 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "util/files/dos_str.h"
+#include "util/core/texts.h"
 #include "util/math/histogram.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -92,6 +97,19 @@ TEST(SizingHisto, PlannedPowerAndAreaStandWhereTheyFallAndOnlyWhenAsked) {
   s.PNomSizing = 50;
   c = SizingHistoContent(array, tSizingHistoMode::shEnergy);
   EXPECT_EQ(lineAt(c, kDarkBlue), -1.0);
+  // An inverter that may exceed its nominal power when cool says at which temperature its DC power holds.
+  s.Inverter = std::make_unique<TGridInverter>();
+  TDOSStr inv(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND", dosRead);
+  ASSERT_TRUE(s.Inverter->Read(inv).HasNoFatalError());
+  s.NInverter = 1;
+  const auto saysAt25 = [&] {
+    for (const TContentText& t : SizingHistoContent(array, tSizingHistoMode::shEnergy).Texts)
+      if (t.Text == "(" + T("AtXX", {"25 " + TUnits::UName(uiDegC)}) + ")") return true;
+    return false;
+  };
+  EXPECT_FALSE(saysAt25());
+  s.Inverter->SetBit(kConvBitPnomOverload, true);
+  EXPECT_TRUE(saysAt25());
 }
 
 }  // namespace
