@@ -348,6 +348,31 @@ TEST_F(OhmicPageTest, TheMVTransformerGoesToEachSubArrayAndBack) {
   EXPECT_TRUE(p.UsesMVTransformerBox()->isChecked());
 }
 
+// Each sub-array's own MV transformer has its own data sheet: typed on the second, it stays the second's; the first
+// shows its own again when chosen; the reference power is the sub-array's alone (half the whole system's here).
+TEST_F(OhmicPageTest, EachSubArraysOwnTransformerHasItsOwnDatasheet) {
+  TSubArray* s2 = AddLikeFirst(*fArray, 20, 40);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTrfFromDataSheets, true);
+  fArray->MVTrfDSNomPower = 60;
+  tarvik_testing::TMessageHook hook;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  const double wholeRef = p.Transformer()->PRefPerTransformer();
+  Press(p.TrfThisSubArrayRadio());
+  ASSERT_EQ(p.Transformer()->OwnTransformerOf(), fSub);
+  EXPECT_NEAR(p.Transformer()->PRefPerTransformer(), wholeRef / 2, 0.01 * wholeRef);
+  EXPECT_NEAR(Shown(p.Transformer()->NomPowerEdit()), 60, 1e-9);
+  dlg.ShowSubArray(2);
+  ASSERT_EQ(p.Transformer()->OwnTransformerOf(), s2);
+  Type(p.Transformer()->NomPowerEdit(), QStringLiteral("40"));
+  EXPECT_DOUBLE_EQ(s2->MVTrfDSNomPower, 40);
+  EXPECT_DOUBLE_EQ(fSub->MVTrfDSNomPower, 60);
+  dlg.ShowSubArray(1);
+  EXPECT_NEAR(Shown(p.Transformer()->NomPowerEdit()), 60, 1e-9);
+}
+
 TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   fArray->SetCalculBit(ma_bits::kResACDefined, true);
   fArray->SetCalculBit(ma_bits::kResACByInverter, false);

@@ -244,6 +244,7 @@ void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
   BindLine(fLV, kOhmicACSectionId, &TMainArray::ACWireMetal);
   BindLine(fMV, kOhmicMVSectionId, &TMainArray::MVWireMetal);
   BindLine(fHV, kOhmicHVSectionId, &TMainArray::HVWireMetal);
+  fTransformer->SubOf = [this] { return Sub(); };
   fTransformer->Bind();
   ACStep(nullptr);
   FillAllSections();

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 
 namespace tarvik {
+class TSubArray;
 class TMainArray;
 }
 
@@ -51,6 +52,11 @@ class TTransformerGroup : public QWidget {
   // What the group shows for the array as it now is (enabled edits, the check's warning).
   void Refresh();
 
+  // The sub-array shown (the ohmic page's); the group edits its own MV transformer when it has one.
+  std::function<TSubArray*()> SubOf;
+  // The sub-array whose own transformer the group shows (null: the whole system's).
+  TSubArray* OwnTransformerOf() const;
+
   // The reference AC power and the inverters' nominal AC power of one transformer (kW).
   double PRefPerTransformer() const;
   double PNomInvPerTransformer() const;
@@ -75,6 +81,9 @@ class TTransformerGroup : public QWidget {
  private:
   void LoadFromArray();
   void StoreToArray();
+  bool DefaultBit(int aBit) const;
+  void SetDefaultBit(int aBit, bool aOn);
+  const TSubArray* fLoadedOwner = nullptr;
   TFormAnc& fForm;
   TMainArray& fArray;
   TTrfDatasheet fSheet;
