@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "meteo/meteo.h"
+#include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "simvars/var_simul_list.h"
 #include "project/array/sub_array.h"
@@ -368,6 +369,8 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
 
   // The IAM page's button opens the IAM tool on the selected sub-array's law.
   ASSERT_NO_FATAL_FAILURE(Open());
+  // The array's model made by the dialog is of the array's own kind, the one the run reads its year's values from.
+  EXPECT_NE(dynamic_cast<const TAgeingModel*>(Array->Ageing.get()), nullptr);
   Dlg->ShowPage(lpIAM);
   if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
   auto* toolButton = Dlg->Page(lpIAM)->findChild<QPushButton*>(QStringLiteral("IAMToolBtn"));
