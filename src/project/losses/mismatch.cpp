@@ -134,13 +134,15 @@ tErrorRec TMismatch::InitPVModuleCurves() {
   const double vLeft = CellsGr ? -1.0 : -3.0;
   const double iUp = CellsGr ? 1e9 : 1.5 * m.ISC;
   const int32_t n = NPas * kModuleCurveFactor;
-  // In a cell study the curve is that of one cell: the module's voltages divided by its cells in series.
+  // In a cell study the curve is that of one cell: the module's voltages divided by its cells in series, its
+  // currents by its strings of cells in parallel (half-cut modules have two).
+  const double cellStrings = CellsGr ? std::max<int32_t>(m.NCelP, 1) : 1;
   for (int32_t k = 0; k < n; ++k) {
     const double v = vLeft + (voc - vLeft) * k / (n - 1);
     double i = k == n - 1 ? 0.0 : m.CaractI(g, t, v, 1, 1e-6);
     i = std::min(i, iUp);
     CaractI_VPann.X.push_back(CellsGr ? v / nCells : v);
-    CaractI_VPann.Y.push_back(std::max(i, 0.0));
+    CaractI_VPann.Y.push_back(std::max(i, 0.0) / cellStrings);
   }
   m.PMaxPV(g, t, 1, 1e-5);
   IMaxMod = m.IMax;

@@ -168,6 +168,24 @@ TEST(MismatchDraws, IdenticalModulesLoseNothingInAnyArray) {
     const double unit = mod.MppPoint(k.G, k.T, 1, 1e-5).P / (k.Cells ? mod.NCelS * std::max(mod.NCelP, 1) : 1);
     EXPECT_NEAR(m.PMaxNom, unit * k.NSerie * k.NParall, 0.005 * unit * k.NSerie * k.NParall) << k.NSerie;
   }
+  // A half-cut module (two strings of cells in parallel): one cell carries half the module's current, so 54 cells
+  // in series make the module's power over two.
+  TPVModule halfCut;
+  TDOSStr f(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo410MH.pan", dosRead);
+  ASSERT_TRUE(halfCut.Read(f).HasNoFatalError());
+  if (!halfCut.IsValidModel()) halfCut.SetFullModele();
+  ASSERT_EQ(halfCut.NCelP, 2);
+  TMismatch cells(nullptr, 50);
+  cells.SetPVModule(&halfCut);
+  cells.CellsGr = true;
+  cells.NSerieM = halfCut.NCelS;
+  cells.NParallM = 1;
+  cells.GlobInc = 1000;
+  cells.TempPann = 25;
+  cells.GlobalPResult(false);
+  const double pModule = halfCut.MppPoint(1000, 25, 1, 1e-5).P;
+  EXPECT_NEAR(cells.PMaxNom, pModule / 2, 0.01 * pModule);
+  EXPECT_NEAR(MismatchLosses(cells).PLossPc, 0, 1e-9);
 }
 
 }  // namespace
