@@ -371,6 +371,19 @@ TEST_F(OhmicPageTest, EachSubArraysOwnTransformerHasItsOwnDatasheet) {
   EXPECT_DOUBLE_EQ(fSub->MVTrfDSNomPower, 60);
   dlg.ShowSubArray(1);
   EXPECT_NEAR(Shown(p.Transformer()->NomPowerEdit()), 60, 1e-9);
+  // The first one's transformer given to the other (Yes): its data sheet, and the fractions it gives for the
+  // other's own inverters: iron 0.1 kW over their nominal AC power, copper 0.6 kW times it over 60² kVA².
+  Type(p.Transformer()->IronLossEdit(), QStringLiteral("0.1"));
+  Type(p.Transformer()->CopperLossEdit(), QStringLiteral("0.6"));
+  ASSERT_TRUE(p.Transformer()->CopyToSubArraysButton()->isVisible());
+  hook.AnswerNext(true);
+  Press(p.Transformer()->CopyToSubArraysButton());
+  EXPECT_DOUBLE_EQ(s2->MVTrfDSNomPower, 60);
+  EXPECT_DOUBLE_EQ(s2->MVTrfDSCopperLoss, 0.6);
+  const double pNom = s2->PNomInvAC();
+  ASSERT_GT(pNom, 1);
+  EXPECT_NEAR(s2->MVTrfIronLossFrac, 0.1 / pNom, 1e-12);
+  EXPECT_NEAR(s2->MVTrfResLossFrac, 0.6 * pNom / 3600, 1e-12);
 }
 
 TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {

@@ -222,6 +222,28 @@ void MVTransfosAlike(TMainArray& bArray, const TSubArray& aShown, bool aWholeSys
   if (!bArray.IsMVTransfoDefined() && !own) bArray.SetHVTransfoDefined(false);
 }
 
+void CopyMVTransfoToSubArrays(TMainArray& bArray, const TSubArray& aFrom) {
+  for (int32_t i = 1; i <= bArray.NSubArrays(); ++i) {
+    TSubArray& t = *bArray.SubArray(i);
+    if (&t == &aFrom) continue;
+    t.SetCalculBit(sa_bits::kMVTransfoDefined, aFrom.IsMVTransfoDefined());
+    t.MVTrfIronLossFrac = aFrom.MVTrfIronLossFrac;
+    t.MVTrfResLossFrac = aFrom.MVTrfResLossFrac;
+    t.MVTrfDSNomPower = aFrom.MVTrfDSNomPower;
+    t.MVTrfDSIronLoss = aFrom.MVTrfDSIronLoss;
+    t.MVTrfDSCopperLoss = aFrom.MVTrfDSCopperLoss;
+    t.SetTrfIronLossDefault(aFrom.IsTrfIronLossdefault());
+    t.SetTrfResLossDefault(aFrom.IsTrfResLossDefault());
+    const double pNom = t.PNomInvAC();
+    // A value left undefined on the data sheet leaves its fraction as copied.
+    if (bArray.IsMVTrfFromDataSheets() && t.MVTrfDSNomPower > 1 && pNom > 1e-9) {
+      if (TrfDefined(t.MVTrfDSIronLoss)) t.MVTrfIronLossFrac = t.MVTrfDSIronLoss / pNom;
+      if (TrfDefined(t.MVTrfDSCopperLoss))
+        t.MVTrfResLossFrac = t.MVTrfDSCopperLoss * pNom / (t.MVTrfDSNomPower * t.MVTrfDSNomPower);
+    }
+  }
+}
+
 void CopyACLineToSubArray(TMainArray& bArray, const TSubArray& aFrom, TSubArray& bTo, bool aByLossFrac) {
   const int32_t from = SubArrayNo(bArray, &aFrom), to = SubArrayNo(bArray, &bTo);
   if (from <= 0 || to <= 0 || from == to) return;

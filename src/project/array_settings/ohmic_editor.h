@@ -88,6 +88,10 @@ void MVTransfoToWholeSystem(TMainArray& bArray, const TSubArray& aShown);
 // Every sub-array has its own MV transformer or none, as the one shown; the number of transformers follows (at
 // least one for the whole system, one per sub-array; unchanged without any); no HV transformer without an MV one.
 void MVTransfosAlike(TMainArray& bArray, const TSubArray& aShown, bool aWholeSystem);
+// aFrom's own MV transformer given to every other sub-array: its fractions, data sheet and default boxes; with the
+// data sheets in use, each one's fractions are those of the data sheet for its own inverters (iron loss over their
+// nominal AC power, copper loss times it over the nominal power squared).
+void CopyMVTransfoToSubArrays(TMainArray& bArray, const TSubArray& aFrom);
 
 // ---- Transformers ----
 

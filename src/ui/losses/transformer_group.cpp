@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
@@ -58,6 +59,17 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fNight->setObjectName(QStringLiteral("ACNightDisconnectCheckB"));
   aForm.SetCaption(fNight, "NightDisconnect");
   top->addWidget(fNight);
+  fCopyAll = new QPushButton(this);
+  fCopyAll->setObjectName(QStringLiteral("ACTrfCopyAllSubArraysBtn"));
+  aForm.SetCaption(fCopyAll, "AllSubArrays_Short");
+  connect(fCopyAll, &QPushButton::clicked, this, [this] {
+    TSubArray* own = OwnTransformerOf();
+    if (own == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
+    if (fForm.Ask(UiText("CopyTransfoParamsToSubArrays") + QStringLiteral("\n\n") + UiText("DoYouReallyWantToDoThat")))
+      CopyMVTransfoToSubArrays(fArray, *own);
+    fForm.TransferController().StoreVariables();
+  });
+  top->addWidget(fCopyAll);
   fRefPower = new QLabel(this);
   fRefPower->setObjectName(QStringLiteral("ACRefPac_RefVLabel"));
   top->addStretch(1);
@@ -241,6 +253,7 @@ void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
 
 void TTransformerGroup::Refresh() {
   if (OwnTransformerOf() != fLoadedOwner) LoadFromArray();
+  fCopyAll->setVisible(OwnTransformerOf() != nullptr && fArray.NSubArrays() > 1);
   const bool ds = fArray.IsMVTrfFromDataSheets();
   if (ds) fGeneric = TrfGenericFromDatasheet(fSheet, PRefPerTransformer());
   for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac}) {

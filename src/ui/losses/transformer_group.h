@@ -16,6 +16,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace tarvik {
 class TSubArray;
@@ -64,6 +65,8 @@ class TTransformerGroup : public QWidget {
   const TTrfDatasheet& Sheet() const { return fSheet; }
 
   QCheckBox* UsesDatasheetBox() const { return fUsesDS; }
+  // Gives the shown sub-array's own transformer to the others, after a question.
+  QPushButton* CopyToSubArraysButton() const { return fCopyAll; }
   QLineEdit* TransformersEdit() const { return fNbTrf; }
   QCheckBox* NightDisconnectBox() const { return fNight; }
   QCheckBox* IronDefaultBox() const { return fIronDef; }
@@ -91,6 +94,7 @@ class TTransformerGroup : public QWidget {
   TTrfCheck fCheck;
   QCheckBox* fUsesDS = nullptr;
   QCheckBox *fNight = nullptr, *fIronDef = nullptr, *fResDef = nullptr;
+  QPushButton* fCopyAll = nullptr;
   QLineEdit* fNbTrf = nullptr;
   QLineEdit* fNomPower = nullptr;
   QLineEdit* fIron = nullptr;
