@@ -304,6 +304,26 @@ TEST_F(ShadingPage, OpenShowsTheToolsModuleInTheModuleDialog) {
   EXPECT_TRUE(fTool->GraphBtn->isEnabled());
 }
 
+// The cells' reverse characteristic parameters start at the module's own value with their default box ticked; a
+// typed one is the user's (the box unticks), one beyond 10 mA/V² is refused, and the box brings the
+// module's value back.
+TEST_F(ShadingPage, TheCellsReverseParametersDefaultToTheModulesAndTakeATypedOne) {
+  Press(fTool->ShdCellReverseRadioB);
+  ASSERT_TRUE(fTool->ShdCellARevMeanEdit->isVisible());
+  const double aRev = fTool->Module()->ARev;
+  EXPECT_DOUBLE_EQ(fTool->ARevMoy, aRev);
+  EXPECT_DOUBLE_EQ(fTool->ARevGood, aRev);
+  EXPECT_TRUE(fTool->ShdCellARevMeanCheckB->isChecked());
+  Type(fTool->ShdCellARevMeanEdit, QStringLiteral("5.5"));
+  EXPECT_DOUBLE_EQ(fTool->ARevMoy, 5.5);
+  EXPECT_FALSE(fTool->ShdCellARevMeanCheckB->isChecked());
+  Type(fTool->ShdCellARevBestEdit, QStringLiteral("12"));
+  EXPECT_DOUBLE_EQ(fTool->ARevGood, aRev);
+  Type(fTool->ShdCellARevBestEdit, QString::number(aRev, 'f', 1));
+  Press(fTool->ShdCellARevMeanCheckB);
+  EXPECT_DOUBLE_EQ(fTool->ARevMoy, aRev);
+}
+
 TEST(ArrayBehaviourOpener, TheToolsWindowButtonOpensTheTool) {
   tarvik_testing::EnsureUiApp();
   RegisterArrayBehaviourTool();

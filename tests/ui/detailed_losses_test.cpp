@@ -19,12 +19,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "meteo/meteo.h"
+#include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "simvars/var_simul_list.h"
 #include "project/array/sub_array.h"
@@ -33,6 +36,9 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "components/pv_module/iam.h"
+#include "plot/content/curve_set_plot.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "components/content/report_content.h"
 #include "components/pv_module/pv_module.h"
 #include "util/core/error_list.h"
 #include "util/text/dates.h"
@@ -117,6 +123,19 @@ TEST(DetailedLossesRules, UnavailabilityDaysAndWarrantySlope) {
   EXPECT_NEAR(WarrantySlope(g), -0.72, 1e-12);  // (80 - 98) / 25
   g.ModuleYearWarr[4] = 0;
   EXPECT_EQ(WarrantySlope(g), 0);
+}
+
+// The modules' yearly dispersion by default: the whole default without optimizers; with them only the modules in
+// series on one optimizer input mismatch (none for one, a quarter for two, a half for three, three quarters for
+// four, the whole from five on).
+TEST(DetailedLossesRules, AgeingDispersionDefaultFollowsTheModulesPerOptimizerInput) {
+  struct TCase {
+    bool Optimizers;
+    double NPerInput, Expected;
+  };
+  for (const TCase& k : {TCase{false, 0, 0.4}, TCase{true, 1, 0}, TCase{true, 2, 0.1}, TCase{true, 2.4, 0.1},
+                         TCase{true, 3, 0.2}, TCase{true, 4, 0.3}, TCase{true, 6, 0.4}})
+    EXPECT_NEAR(AgeingDispersionDefault(0.4, k.Optimizers, k.NPerInput), k.Expected, 1e-12) << k.NPerInput;
 }
 
 TEST(DetailedLossesRules, OkBooksOnlyARealChange) {
@@ -350,6 +369,8 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
 
   // The IAM page's button opens the IAM tool on the selected sub-array's law.
   ASSERT_NO_FATAL_FAILURE(Open());
+  // The array's model made by the dialog is of the array's own kind, the one the run reads its year's values from.
+  EXPECT_NE(dynamic_cast<const TAgeingModel*>(Array->Ageing.get()), nullptr);
   Dlg->ShowPage(lpIAM);
   if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
   auto* toolButton = Dlg->Page(lpIAM)->findChild<QPushButton*>(QStringLiteral("IAMToolBtn"));
@@ -374,6 +395,274 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
   EXPECT_TRUE(Dlg->Pages()->isTabEnabled(lpOhmic));
   EXPECT_EQ(Dlg->Page(lpOhmic), ohmic);
   EXPECT_EQ(Dlg->Pages()->widget(lpOhmic), ohmic);
+}
+
+// The IAM page as a user goes through its models: the ASHRAE law with a typed b0 (1 - b0 (1 / cos 60° - 1) = 0.9
+// at 60° for b0 = 0.1), a Fresnel law, a model whose points the user's profile then starts from, the user's points typed
+// (a factor above 1 brought back to 1) and dragged on the plot, another model replacing them, and the module's own
+// law greying the model's controls.
+TEST_F(DetailedLossesFormTest, IAMPageModelsTypedValuesAndTheUsersProfile) {
+  // The module carries its own law: a profile of its own, 0.5 at 60°.
+  TPVModule& module = *Array->SubArray(1)->PVModule;
+  module.IAM.reset(new TIAM(&module));
+  module.IAM->IAMMode = imUserProfile;
+  module.IAM->InitProfil();
+  module.IAM->IAMProfile->P(4).Y = 0.5;
+  module.IAM->IAMProfile->Compile(0);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpIAM);
+  if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
+  TIAM& iam = *Array->SubArray(1)->IAM;
+  QComboBox* models = Dlg->IAMModeCombo();
+  ASSERT_TRUE(models->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(models, 0));
+  EXPECT_EQ(iam.IAMMode, imAshrae);
+  EXPECT_TRUE(Edit(kLossIAMB0Id)->isVisible());
+  EXPECT_FALSE(Edit(kLossIAMNGlassId)->isVisible());
+  EXPECT_FALSE(Edit(kLossIAMInc1Id)->isVisible());
+  EXPECT_TRUE(Dlg->Page(lpIAM)->findChild<QLabel*>(QStringLiteral("IAMInfoLabel"))->isVisible());
+  Type(kLossIAMB0Id, QStringLiteral("0.1"));
+  EXPECT_NEAR(iam.FacteurIAM(60 * kIAMDegToRad), 0.9, 1e-4);
+
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(models, 2));
+  EXPECT_EQ(iam.IAMMode, imFresnelAR);
+  EXPECT_TRUE(Edit(kLossIAMNGlassId)->isVisible());
+  EXPECT_TRUE(Edit(kLossIAMNARId)->isVisible());
+  EXPECT_FALSE(Edit(kLossIAMB0Id)->isVisible());
+  EXPECT_FALSE(Edit(kLossIAMInc1Id)->isEnabled());  // a model's points are shown, not edited
+  // A coating of lower index reflects less at 70°.
+  const double at70 = iam.FacteurIAM(70 * kIAMDegToRad);
+  Type(kLossIAMNARId, QStringLiteral("1.2"));
+  EXPECT_NE(iam.FacteurIAM(70 * kIAMDegToRad), at70);
+
+  // The user's profile starts from the points of the model shown before it (the list's last, Sandia's).
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(models, 3));
+  EXPECT_EQ(iam.IAMMode, imSandia);
+  EXPECT_TRUE(Dlg->Page(lpIAM)->findChild<QLabel*>(QStringLiteral("IAMInfoLabel"))->isVisible());
+  const double model60 = iam.IAMProfile->Interpole(60, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(models, 4));
+  EXPECT_EQ(iam.IAMMode, imUserProfile);
+  EXPECT_NEAR(iam.IAMProfile->Interpole(60, 1), model60, 1e-9);
+  ASSERT_TRUE(Edit(kLossIAMVal1Id + 3)->isEnabled());
+  EXPECT_EQ(Edit(kLossIAMInc1Id + 3)->text().toDouble(), iam.IAMProfile->P(4).X);
+  Type(kLossIAMVal1Id + 3, QStringLiteral("0.8"));
+  EXPECT_DOUBLE_EQ(iam.IAMProfile->P(4).Y, 0.8);
+  Type(kLossIAMVal1Id, QStringLiteral("1.5"));
+  EXPECT_DOUBLE_EQ(iam.IAMProfile->P(1).Y, 1.0);
+  EXPECT_EQ(Edit(kLossIAMVal1Id)->text(), QStringLiteral("1.000"));
+
+  // A point dragged on the plot: the model and its row follow.
+  TPVModelImage* image = Dlg->IAMImage();
+  image->Redraw();
+  TIAMPlotView& plot = *Dlg->IAMPlot();
+  ASSERT_NE(plot.AxeX, nullptr);
+  const TProfilePoint p5 = iam.IAMProfile->P(5);
+  const QPoint from(plot.AxeX->ValPixS(p5.X, false), plot.AxeY->ValPixS(p5.Y, false));
+  const QPoint to(from.x(), plot.AxeY->ValPixS(0.5, false));
+  QTest::mousePress(image, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(image->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(image, &move);
+  QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+  const double perPixel = std::abs(plot.AxeY->ValSujP(to.y()) - plot.AxeY->ValSujP(to.y() + 1));
+  EXPECT_NEAR(iam.IAMProfile->P(5).Y, 0.5, 2 * perPixel);
+  EXPECT_NEAR(iam.IAMProfile->P(5).X, p5.X, 0.5);
+  EXPECT_NEAR(Edit(kLossIAMVal1Id + 4)->text().toDouble(), iam.IAMProfile->P(5).Y, 1e-3);
+
+  // Another model replaces the user's points by its own.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(models, 1));
+  EXPECT_EQ(iam.IAMMode, imFresnelSmooth);
+  EXPECT_GT(iam.IAMProfile->Interpole(60, 1), 0.9);
+
+  // The module's own law: shown, and the model's controls greyed.
+  tarvik_testing::Press(Box(kLossIAMFromModuleId));
+  EXPECT_EQ(iam.IAMMode, imUserProfile);
+  EXPECT_NEAR(iam.IAMProfile->Interpole(60, 1), 0.5, 1e-9);
+  EXPECT_FALSE(models->isEnabled());
+  EXPECT_FALSE(Edit(kLossIAMVal1Id)->isEnabled());
+  EXPECT_FALSE(Dlg->IAMButton("IAMInsertButton")->isVisible());
+}
+
+// The user's points by the clipboard and the plot's delete command: a text that is no two-column table is refused
+// with a message, a table of six points becomes the profile, the copy writes it back as a table; a point deleted
+// by a click (the explanation once per opening) until three are left, when the delete command goes; leaving the
+// page after the change gives the law to the other sub-array when the user says Yes, and Cancel takes it all back.
+TEST_F(DetailedLossesFormTest, IAMProfileByTheClipboardAndThePlotAndGivenToTheOtherSubArray) {
+  auto second = std::make_unique<TSubArray>(Array);
+  second->CopyInst(*Array->SubArray(1));
+  Array->AddSubArray(std::move(second));
+  const tIAMMode mode2 = Array->SubArray(2)->IAM ? Array->SubArray(2)->IAM->IAMMode : imDefault;
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  QString clipboard;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ReadClipboard = [&clipboard] { return clipboard; };
+  Dlg->WriteClipboard = [&clipboard](const QString& aText) { clipboard = aText; };
+  Dlg->ShowPage(lpIAM);
+  if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->IAMModeCombo(), 4));
+  TIAM& iam = *Array->SubArray(1)->IAM;
+  const int before = iam.IAMProfile->NPtsEff;
+  size_t told = hook.Messages().size();
+  clipboard = QStringLiteral("angle factor\nhello");
+  tarvik_testing::Press(Dlg->IAMButton("IAMPasteBtn"));
+  ASSERT_EQ(hook.Messages().size(), told + 1);
+  EXPECT_TRUE(hook.Messages().back().Text.startsWith(UiText("ClipboardContentsNotValid")));
+  EXPECT_EQ(iam.IAMProfile->NPtsEff, before);
+  clipboard = QStringLiteral("Angle\tIAM\n0\t1\n30\t0.99\n50\t0.97\n60\t0.94\n70\t0.85\n80\t0.6\n");
+  tarvik_testing::Press(Dlg->IAMButton("IAMPasteBtn"));
+  ASSERT_EQ(iam.IAMProfile->NPtsEff, 6);
+  EXPECT_DOUBLE_EQ(iam.IAMProfile->P(6).X, 80);
+  EXPECT_DOUBLE_EQ(iam.IAMProfile->P(5).Y, 0.85);
+  EXPECT_EQ(Edit(kLossIAMInc1Id + 5)->text().toDouble(), 80);
+  clipboard.clear();
+  tarvik_testing::Press(Dlg->IAMButton("IAMCopyBtn"));
+  EXPECT_TRUE(clipboard.contains(QStringLiteral("Angle")));
+  EXPECT_TRUE(clipboard.contains(QStringLiteral("70.0")));
+  EXPECT_TRUE(clipboard.contains(QStringLiteral("0.850")));
+
+  TPVModelImage* image = Dlg->IAMImage();
+  const auto deletePoint = [&](int aPoint) {
+    tarvik_testing::Press(Dlg->IAMButton("IAMDeleteButton"));
+    image->Redraw();
+    const TIAMPlotView& plot = *Dlg->IAMPlot();
+    const TProfilePoint p = iam.IAMProfile->P(aPoint);
+    const QPoint at(plot.AxeX->ValPixS(p.X, false), plot.AxeY->ValPixS(p.Y, false));
+    QTest::mouseClick(image, Qt::LeftButton, {}, at);
+  };
+  told = hook.Messages().size();
+  deletePoint(3);
+  EXPECT_EQ(iam.IAMProfile->NPtsEff, 5);
+  EXPECT_DOUBLE_EQ(iam.IAMProfile->P(3).X, 60);
+  EXPECT_EQ(hook.Messages().size(), told + 1);  // the explanation
+  deletePoint(3);
+  deletePoint(3);
+  EXPECT_EQ(iam.IAMProfile->NPtsEff, 3);
+  EXPECT_EQ(hook.Messages().size(), told + 1);  // once per opening
+  EXPECT_FALSE(Dlg->IAMButton("IAMDeleteButton")->isVisible());
+  EXPECT_TRUE(Dlg->IAMButton("IAMInsertButton")->isVisible());
+
+  told = hook.Messages().size();
+  Dlg->ShowPage(lpSoiling);
+  ASSERT_EQ(hook.Messages().size(), told + 1);
+  EXPECT_EQ(hook.Messages().back().Text, UiText("DoYouWantExtend"));
+  const TIAM& iam2 = *Array->SubArray(2)->IAM;
+  EXPECT_EQ(iam2.IAMMode, imUserProfile);
+  ASSERT_EQ(iam2.IAMProfile->NPtsEff, 3);
+  EXPECT_DOUBLE_EQ(iam2.IAMProfile->P(3).X, 80);
+  // Back and away again without a change: no question.
+  Dlg->ShowPage(lpIAM);
+  Dlg->ShowPage(lpSoiling);
+  EXPECT_EQ(hook.Messages().size(), told + 1);
+
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+  ASSERT_NE(Array->SubArray(2)->IAM, nullptr);
+  EXPECT_EQ(Array->SubArray(2)->IAM->IAMMode, mode2);
+}
+
+// The ageing page as a user goes through it: with the degradation off every group is greyed and nothing is drawn;
+// on, the model's curves and the Monte-Carlo mismatch are made and plotted. A global factor of 4 % typed for year
+// 10 sets the mean degradation that gives 4 % in the middle of the year (4 / 9.5 = 0.421 %/year, linear model); a
+// larger spread between modules raises the year's mismatch; more trials until 100 and the button goes; kept
+// statistics grey the dispersions; the warranty's point 3 put on the line between its neighbours (20 years between
+// (10, 91) and (25, 80): 91 - 11 x 10 / 15 = 83.67 %), a typed one off it unticks its box; the plot of the losses.
+TEST_F(DetailedLossesFormTest, AgeingModelDispersionsStatisticsWarrantyAndPlot) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpAgeing);
+  if (Box(kLossAgeingUsedId)->isChecked()) tarvik_testing::Press(Box(kLossAgeingUsedId));
+  EXPECT_FALSE(Edit(kLossAgeingIscRMSId)->isEnabled());
+  EXPECT_FALSE(Edit(kLossAgeingFactorId)->isEnabled());
+  EXPECT_FALSE(Dlg->AgeingAddStatButton()->isEnabled());
+  tarvik_testing::Press(Box(kLossAgeingUsedId));
+  TAgeing& a = *Dlg->Ageing();
+  ASSERT_NE(a.AgeingLossAver, nullptr);
+  EXPECT_GT(a.AgeingLossAver->NPtsEff, 0);
+  EXPECT_GT(a.NCurvesRandom, 0);
+  ASSERT_NE(Dlg->AgeingPlot(), nullptr);
+  EXPECT_NE(Dlg->AgeingPlot()->Content.Channel(1), nullptr);
+  EXPECT_NE(Dlg->AgeingPlot()->Content.Channel(2), nullptr);
+  a.ProgressMode = 1;
+  Type(kLossAgeingYearId, QStringLiteral("10"));
+  Type(kLossAgeingFactorId, QStringLiteral("4"));
+  EXPECT_NEAR(a.ModuleDegradFactor, 4 / 9.5, 0.002);
+  EXPECT_NEAR(Array->DegradLossFactor, 4, 0.01);
+  EXPECT_EQ(Edit(kLossAgeingDegradId)->text(), QStringLiteral("0.42"));
+
+  Type(kLossAgeingIscRMSId, QStringLiteral("0.2"));
+  const double mismatchLow = Array->DegradMismFactor;
+  Type(kLossAgeingIscRMSId, QStringLiteral("1.5"));
+  EXPECT_DOUBLE_EQ(a.GetModulesRMSYearISC(), 1.5);
+  EXPECT_GT(Array->DegradMismFactor, mismatchLow);
+  EXPECT_NEAR(Array->DegradMismFactor, a.GetDegradLossMismatch(10), 1e-9);
+
+  QPushButton* more = Dlg->AgeingAddStatButton();
+  for (int k = 0; k < 200 && more->isVisible(); ++k) tarvik_testing::Press(more);
+  EXPECT_EQ(a.NCurvesRandom, TAgeing::kMaxCurves);
+  EXPECT_FALSE(more->isVisible());
+  tarvik_testing::Press(Box(kLossAgeingKeepMCId));
+  EXPECT_TRUE(a.KeepMCValues);
+  EXPECT_FALSE(Edit(kLossAgeingIscRMSId)->isEnabled());
+
+  Type(kLossWarrYear2Id, QStringLiteral("10"));
+  Type(kLossWarrYear2Id + 1, QStringLiteral("20"));
+  Type(kLossWarrYear2Id + 2, QStringLiteral("25"));
+  Type(kLossWarranty1Id + 1, QStringLiteral("91"));
+  Type(kLossWarranty1Id + 3, QStringLiteral("80"));
+  auto* onLine = Dlg->Page(lpAgeing)->findChild<QCheckBox*>(QStringLiteral("ModWarranty3CheckB"));
+  ASSERT_NE(onLine, nullptr);
+  Type(kLossWarranty1Id + 2, QStringLiteral("85"));
+  EXPECT_FALSE(onLine->isChecked());
+  tarvik_testing::Press(onLine);
+  EXPECT_NEAR(a.ModuleWarranty[3], 91 - 11.0 * 10 / 15, 1e-9);
+  EXPECT_EQ(Edit(kLossWarranty1Id + 2)->text(), QStringLiteral("83.7"));
+  EXPECT_TRUE(onLine->isChecked());
+  Type(kLossWarranty1Id + 2, QStringLiteral("85"));
+  EXPECT_FALSE(onLine->isChecked());
+
+  tarvik_testing::Press(Dlg->Control<QRadioButton>(kLossAgeingLossesId));
+  EXPECT_EQ(a.PlotKind, 2);
+  const TContentChannel* basic = Dlg->AgeingPlot()->Content.Channel(1);
+  ASSERT_NE(basic, nullptr);
+  ASSERT_GT(basic->Points.size(), 10u);
+  EXPECT_NEAR(basic->Points[10].Y, 10 * a.ModuleDegradFactor, 1e-6);  // the loss after 10 years
+}
+
+// An ageing model read from a file: a choice given up changes nothing; a model chosen gives its parameters and
+// warranty while the array keeps its own strings, and the year's module degradation follows it (linear, 0.7 %/year
+// at 9.5 years: 6.65 %).
+TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
+  Array->NoYearSimul = 10;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpAgeing);
+  if (!Box(kLossAgeingUsedId)->isChecked()) tarvik_testing::Press(Box(kLossAgeingUsedId));
+  TAgeing& a = *Dlg->Ageing();
+  const int32_t strings = a.NSerieM;
+  TAgeing file;
+  file.ModuleDegradFactor = 0.7;
+  file.ProgressMode = 1;
+  file.ModuleWarranty = {0, 97, 90, 85, 82};
+  file.NSerieM = strings + 7;
+  int answer = 2;
+  Dlg->ChooseAgeingModel = [&](std::unique_ptr<TObjPV>& bModel) {
+    auto m = std::make_unique<TAgeing>();
+    m->CopyInst(file);
+    bModel = std::move(m);
+    return answer;
+  };
+  QPushButton* read = Dlg->Page(lpAgeing)->findChild<QPushButton*>(QStringLiteral("AgeingReadModelBtn"));
+  ASSERT_NE(read, nullptr);
+  const double degrad = a.ModuleDegradFactor;
+  tarvik_testing::Press(read);
+  EXPECT_DOUBLE_EQ(a.ModuleDegradFactor, degrad);
+  EXPECT_FALSE(a.ReadFromModel);
+  answer = 1;
+  tarvik_testing::Press(read);
+  EXPECT_DOUBLE_EQ(a.ModuleDegradFactor, 0.7);
+  EXPECT_TRUE(a.ReadFromModel);
+  EXPECT_DOUBLE_EQ(a.ModuleWarranty[4], 82);
+  EXPECT_EQ(a.NSerieM, strings);
+  EXPECT_EQ(Edit(kLossAgeingDegradId)->text(), QStringLiteral("0.70"));
+  EXPECT_NEAR(Array->DegradLossFactor, 6.65, 1e-6);
 }
 
 TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficients) {

@@ -316,6 +316,76 @@ TEST_F(OhmicPageTest, LinesPerInverterAreGatheredOnlyWhenConfirmed) {
   EXPECT_DOUBLE_EQ(s2->ACWireLength, 40);
 }
 
+// Two sub-arrays with the system's MV transformer: "this sub-array" gives each its own (the count follows, two),
+// the box then shows the sub-array's own; "whole system" gathers them again, with the mean of their MV lines.
+TEST_F(OhmicPageTest, TheMVTransformerGoesToEachSubArrayAndBack) {
+  TSubArray* s2 = AddLikeFirst(*fArray, 20, 40);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->MVWireLength = 200;
+  tarvik_testing::TMessageHook hook;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  ASSERT_TRUE(p.TrfWholeSystemRadio()->isVisible());
+  EXPECT_TRUE(p.TrfWholeSystemRadio()->isChecked());
+  Press(p.TrfThisSubArrayRadio());
+  EXPECT_FALSE(fArray->IsMVTransfoDefined());
+  EXPECT_TRUE(fSub->IsMVTransfoDefined());
+  EXPECT_TRUE(s2->IsMVTransfoDefined());
+  EXPECT_EQ(fArray->MVNbTransfos, 2);
+  EXPECT_DOUBLE_EQ(s2->MVWireLength, 200);
+  EXPECT_TRUE(p.UsesMVTransformerBox()->isChecked());
+  // The second sub-array's own line, typed.
+  dlg.ShowSubArray(2);
+  Type(p.MVLine().Length, QStringLiteral("100"));
+  EXPECT_DOUBLE_EQ(s2->MVWireLength, 100);
+  EXPECT_DOUBLE_EQ(fSub->MVWireLength, 200);
+  Press(p.TrfWholeSystemRadio());
+  EXPECT_TRUE(fArray->IsMVTransfoDefined());
+  EXPECT_FALSE(fSub->IsMVTransfoDefined() || s2->IsMVTransfoDefined());
+  EXPECT_DOUBLE_EQ(fArray->MVWireLength, 150);
+  EXPECT_EQ(fArray->MVNbTransfos, 1);
+  EXPECT_TRUE(p.UsesMVTransformerBox()->isChecked());
+}
+
+// Each sub-array's own MV transformer has its own data sheet: typed on the second, it stays the second's; the first
+// shows its own again when chosen; the reference power is the sub-array's alone (half the whole system's here).
+TEST_F(OhmicPageTest, EachSubArraysOwnTransformerHasItsOwnDatasheet) {
+  TSubArray* s2 = AddLikeFirst(*fArray, 20, 40);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTrfFromDataSheets, true);
+  fArray->MVTrfDSNomPower = 60;
+  tarvik_testing::TMessageHook hook;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  const double wholeRef = p.Transformer()->PRefPerTransformer();
+  Press(p.TrfThisSubArrayRadio());
+  ASSERT_EQ(p.Transformer()->OwnTransformerOf(), fSub);
+  EXPECT_NEAR(p.Transformer()->PRefPerTransformer(), wholeRef / 2, 0.01 * wholeRef);
+  EXPECT_NEAR(Shown(p.Transformer()->NomPowerEdit()), 60, 1e-9);
+  dlg.ShowSubArray(2);
+  ASSERT_EQ(p.Transformer()->OwnTransformerOf(), s2);
+  Type(p.Transformer()->NomPowerEdit(), QStringLiteral("40"));
+  EXPECT_DOUBLE_EQ(s2->MVTrfDSNomPower, 40);
+  EXPECT_DOUBLE_EQ(fSub->MVTrfDSNomPower, 60);
+  dlg.ShowSubArray(1);
+  EXPECT_NEAR(Shown(p.Transformer()->NomPowerEdit()), 60, 1e-9);
+  // The first one's transformer given to the other (Yes): its data sheet, and the fractions it gives for the
+  // other's own inverters: iron 0.1 kW over their nominal AC power, copper 0.6 kW times it over 60² kVA².
+  Type(p.Transformer()->IronLossEdit(), QStringLiteral("0.1"));
+  Type(p.Transformer()->CopperLossEdit(), QStringLiteral("0.6"));
+  ASSERT_TRUE(p.Transformer()->CopyToSubArraysButton()->isVisible());
+  hook.AnswerNext(true);
+  Press(p.Transformer()->CopyToSubArraysButton());
+  EXPECT_DOUBLE_EQ(s2->MVTrfDSNomPower, 60);
+  EXPECT_DOUBLE_EQ(s2->MVTrfDSCopperLoss, 0.6);
+  const double pNom = s2->PNomInvAC();
+  ASSERT_GT(pNom, 1);
+  EXPECT_NEAR(s2->MVTrfIronLossFrac, 0.1 / pNom, 1e-12);
+  EXPECT_NEAR(s2->MVTrfResLossFrac, 0.6 * pNom / 3600, 1e-12);
+}
+
 TEST_F(OhmicPageTest, MVAndHVLinesLoseWhatTheirVoltageDropSays) {
   fArray->SetCalculBit(ma_bits::kResACDefined, true);
   fArray->SetCalculBit(ma_bits::kResACByInverter, false);

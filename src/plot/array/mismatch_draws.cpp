@@ -50,12 +50,15 @@ TContentChannel MdUnitCurve(const TMismatch& aStudy, int aNumber, double aCurFac
 
 TMismatchLoss MismatchLosses(const TMismatch& s) {
   // The nominal values are those of NSerieM x NParallM identical units at the study's conditions (for cells
-  // too, whose unit is one cell), and both currents are read at the same voltage.
+  // too, whose unit is one cell), and both currents are read at the same voltage. The identical units are the
+  // study's own sum of them, on the draws' grids, when it has one: no spread then loses nothing.
   TMismatchLoss l;
-  l.PNom = s.VMaxMod * s.NSerieM * s.IMaxMod * s.NParallM;
+  const bool summed = s.CaractNom.Size() > 0;
+  l.PNom = summed ? s.PMaxNom : s.VMaxMod * s.NSerieM * s.IMaxMod * s.NParallM;
   l.PRes = s.PMaxRes;
   l.V90 = s.VMaxMod * s.Vref_mppRatio * s.NSerieM;
-  l.INom90 = TMismatch::CurveCurrent(s.CaractI_VPann, s.VMaxMod * s.Vref_mppRatio) * s.NParallM;
+  l.INom90 = summed ? TMismatch::CurveCurrent(s.CaractNom, l.V90)
+                    : TMismatch::CurveCurrent(s.CaractI_VPann, s.VMaxMod * s.Vref_mppRatio) * s.NParallM;
   l.IRes90 = TMismatch::CurveCurrent(s.CaractChamp, l.V90);
   l.PLossPc = (l.PNom - l.PRes) * 100.0 / std::max(l.PNom, 0.1);
   l.ILossPc = (l.INom90 - l.IRes90) * 100.0 / std::max(l.INom90, 0.1);
@@ -112,7 +115,9 @@ TCurveSetContent MismatchResultContent(const TMismatch& s) {
   c.Channels.push_back(std::move(low));
 
   const TMismatchLoss l = MismatchLosses(s);
-  const double vNom = s.VMaxMod * s.NSerieM, iNom = s.IMaxMod * s.NParallM, pNom = l.PNom;
+  const bool summed = s.CaractNom.Size() > 0;
+  const double vNom = summed ? s.VMaxNom : s.VMaxMod * s.NSerieM, iNom = summed ? s.IMaxNom : s.IMaxMod * s.NParallM;
+  const double pNom = l.PNom;
   c.Marks.push_back({{vNom, iNom}, 1, 1, 1.0, kMdGreen});
   c.Marks.push_back({{s.VMaxRes, s.IMaxRes}, 1, 1, 1.0, kMdBlack});
   c.Marks.push_back({{l.V90, l.IRes90}, 4, 1, 1.5, kMdBlack});

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -17,7 +19,7 @@
 namespace tarvik {
 
 namespace {
-constexpr uint32_t kShGreen = 0x008000, kShViolet = 0xFF0080;
+constexpr uint32_t kShGreen = 0x008000, kShViolet = 0xFF0080, kShDarkBlue = 0xA00000, kShOrange = 0x0080FF;
 }  // namespace
 
 TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) {
@@ -127,8 +129,42 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
         t.Color = aColour;
         c.Texts.push_back(std::move(t));
       };
-      if (pNomDC > 0) arrow(pNomDC, 0.6, kShViolet, T("Inverter") + " " + T("PnomDC"));
+      if (pNomDC > 0) {
+        arrow(pNomDC, 0.6, kShViolet, T("Inverter") + " " + T("PnomDC"));
+        // An inverter that may exceed its nominal power when cool gives that power at 25 °C.
+        const TConverter* conv = s->Inverter ? s->Inverter->Converter.get() : nullptr;
+        if (conv != nullptr && conv->HasPnomOverload()) {
+          TContentText t = c.Texts.back();
+          t.Text = "(" + T("AtXX", {"25 " + TUnits::UName(uiDegC)}) + ")";
+          t.OffsetYmm -= 3.5;
+          c.Texts.push_back(std::move(t));
+        }
+      }
       if (pNomPV > 0) arrow(pNomPV, 0.4, kShGreen, T("Array1") + " " + T("PnomSTC"));
+      // What the user planned in the system dialog: a power, or an area the modules must fit in.
+      const auto reference = [&](double aX, TContentLine aLine, uint32_t aColour, const std::string& aText) {
+        if (!(aX > c.AxisX.ValMin && aX <= c.AxisX.ValMax)) return;
+        TContentChannel& r = c.Channels.emplace_back();
+        r.Number = 4;
+        r.Line = aLine;
+        r.Color = aColour;
+        r.Points = {{aX, 0}, {aX, c.AxisY.ValMax}};
+        TContentText t;
+        t.Text = aText;
+        t.At = {aX, c.AxisY.ValMax};
+        t.OffsetXmm = 1;
+        t.OffsetYmm = -4;
+        t.PosHor = 0;
+        t.Color = aColour;
+        c.Texts.push_back(std::move(t));
+      };
+      if (s->CalculBit(sa_bits::kPlannedPower))
+        reference(s->PNomSizing, TContentLine::clDottedN, kShDarkBlue, T("PnomRequiredSTC"));
+      const TPVModule& m = *s->PVModule;
+      if (s->CalculBit(sa_bits::kPlannedArea) && m.IsValidModel() && m.ModuleAreaEff() > 0.1 && s->AreaSizing > 1) {
+        const double modules = std::floor(s->AreaSizing / m.ModuleAreaEff());
+        reference(modules * m.PNom / 1000, TContentLine::clDouble, kShOrange, T("MaxSpecifiedArea"));
+      }
     }
   }
   return c;

@@ -6,6 +6,7 @@
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -53,6 +54,20 @@ void VsVertical(TCurveSetContent& c, double aV, TContentLine aLine, uint32_t aCo
   VsText(c, aText, aV, c.AxisY.ValMax, -0.8, -4, 2, aColor);
 }
 
+// An optimizer's output profile, scaled to the optimizers in series and the strings in parallel.
+std::vector<TContentPoint> VsScaled(const TProfile& aOut, double aVolt, double aCur) {
+  std::vector<TContentPoint> pts;
+  for (int32_t k = 1; k <= aOut.NPtsEff; ++k) pts.push_back({aOut.P(k).X * aVolt, aOut.P(k).Y * aCur});
+  return pts;
+}
+
+// The module's curve at 1000 W/m² and a temperature, with its reverse segment, as the modules of one optimizer
+// input give it.
+void VsOptimizerInput(const TPVModule& aModule, const TSubArray& aSub, double aTemp, TProfile& bIn) {
+  (void)aModule.IVProfile(kVsGStc, aTemp, 1, bIn, true, false, 0, 0, "VoltageSizingContent");
+  (void)bIn.MultTableC(std::max<int32_t>(aSub.OptIN_NModSerie, 1), std::max<int32_t>(aSub.OptIN_NModParall, 1), 0);
+}
+
 }  // namespace
 
 TInverterDCLimits SubArrayDCLimits(const TSubArray& aSub) {
@@ -83,17 +98,76 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   const double vMppMin = VsDefined(conv->VMppMin) ? conv->VMppMin : 0;
   const double vMppMax = VsDefined(conv->VMPPMax) ? conv->VMPPMax : 0;
   const double vAbsMax = VsDefined(conv->VAbsMax) ? conv->VAbsMax : 0;
+  const double vmppNom = VsDefined(conv->VmppNom) ? conv->VmppNom : 0;
+  // The sub-array's optimizers, when it uses them and has their converter.
+  TOptimizer* opt = aSub.UsesOptimizer() && aSub.Optimizer && aSub.Optimizer->Converter ? aSub.Optimizer.get() : nullptr;
+  const tOptimizerType kind = opt != nullptr ? aSub.OptimizerType : opNone;
+  const bool solarEdge = kind == opSolarEdge;
+  int32_t no = std::max<int32_t>(aSub.NOptSerie / bipolar, 1);
+  if (kind == opAmptStr) no *= 2;
+  if (kind == opMaxim) no = std::max<int32_t>(no / std::max<int32_t>(mod->NDiode, 1), 1);
+  const double optIMax = opt != nullptr && VsDefined(opt->Converter->IMaxAC) ? opt->Converter->IMaxAC : 0;
+  const double optVOutMax = opt != nullptr && VsDefined(opt->Converter->VOutMax) ? opt->Converter->VOutMax : 0;
+  // The module's power at the operating temperature (its summary value when computed).
+  const double pModOper = mod->PMppOper > 0 ? mod->PMppOper : mod->MppPoint(kVsGStc, aT.TempOper, 1, 1e-5).P;
   c.TitleLines.push_back(T("ArrayVoltageSizing"));
   c.AxisX.Title = T("Voltage", toCapital) + " " + TUnits::UName(uiV, true);
   c.AxisX.ValMin = 0.7 * vMppMin;
   c.AxisX.ValMax = 1.03 * std::max(vAbsMax, vocTMin * ns);
+  if (solarEdge) {
+    c.AxisX.ValMin = 0.5 * vmppNom;
+    c.AxisX.ValMax = 1.3 * vmppNom;
+  } else if (kind == opAmptStr) {
+    c.AxisX.ValMax = 1.05 * std::max(optVOutMax * aSub.NOptSerie, vAbsMax);
+  }
   c.AxisY.Title = T("Current", toCapital) + " " + TUnits::UName(uiA, true);
   c.AxisY.ValMin = 0;
   c.AxisY.ValMax = 1.15 * std::max(lim.IMaxDC, mod->ISC * np);
+  if (solarEdge || kind == opAmptStr) c.AxisY.ValMax = 1.2 * optIMax * np;
+  else if (kind == opTigo || kind == opHuawei || kind == opSungrow)
+    c.AxisY.ValMax = 1.05 * std::max(lim.IMaxDC, optIMax * np);
   if (!(c.AxisX.ValMax > c.AxisX.ValMin)) c.AxisX.ValMax = c.AxisX.ValMin + 1;
   if (!(c.AxisY.ValMax > 0)) c.AxisY.ValMax = 1;
-  // The array at the lowest and the highest operating temperature (optimizers change the curve: not drawn).
-  if (!aSub.UsesOptimizer()) {
+  if (solarEdge) {
+    // The optimizers hold the string at the inverter's fixed voltage: their output, buck-only or buck-boost.
+    TProfile out(1, kVsPoints);
+    if (opt->IsBuckOnly()) {
+      TProfile in(1, kVsPoints);
+      VsOptimizerInput(*mod, aSub, 20, in);
+      (void)opt->SetBuckOnly_IVProfile(&in, &out);
+    } else {
+      (void)opt->SetSolarEdge_IVProfile(pModOper, optIMax, out);
+    }
+    std::vector<TContentPoint> pts = VsScaled(out, no, np);
+    if (pts.size() >= 3) VsText(c, T("OptimizersStringOutput"), c.AxisX.ValMin, pts[2].Y, 2, 1, 0, kVsGreen);
+    VsLine(c, 1, TContentLine::clDouble, kVsGreen, std::move(pts));
+  } else if (kind == opAmpt || kind == opAmptStr) {
+    const double pIn = pModOper * opt->NModINSerie * opt->NModINParall;
+    const double iRev = np * mod->ISC + 10;
+    TProfile out(1, kVsPoints);
+    if (kind == opAmpt) (void)opt->SetAMPT_IVProfile(pIn, iRev, out);
+    else (void)opt->SetAMPTStr_IVProfile(opt->NModINSerie, pIn, aT.TempOper, 1.0, out);
+    std::vector<TContentPoint> pts = VsScaled(out, no, np);
+    if (pts.size() >= 5)
+      VsText(c, T(kind == opAmpt ? "OptimizerArray" : "StringOptimizer"), c.AxisX.ValMin, pts[4].Y, 1.5, 3, 0,
+             kVsGreen);
+    VsLine(c, 1, TContentLine::clDouble, kVsGreen, std::move(pts));
+  } else if (opt != nullptr) {
+    // Buck-only optimizers (Tigo, Maxim, Huawei, Sungrow) at the lowest and the highest operating temperature.
+    const double temps[2] = {aT.TempOperMin, aT.TempOperMax};
+    for (int j = 0; j < 2; ++j) {
+      TProfile in(1, kVsPoints);
+      VsOptimizerInput(*mod, aSub, temps[j], in);
+      TProfile out(1, kVsPoints);
+      (void)opt->SetBuckOnly_IVProfile(&in, &out, 1.0);
+      std::vector<TContentPoint> pts = VsScaled(out, no, np);
+      VsLine(c, j + 1, TContentLine::clDouble, kVsGreen, std::move(pts));
+      const TPVModule::TMppPoint mpp = mod->MppPoint(kVsGStc, temps[j], 1, 1e-5);
+      c.Marks.push_back({{mpp.V * ns, mpp.I * np}, 1, 1, 0.8, kVsGreen});
+    }
+  }
+  // The array at the lowest and the highest operating temperature.
+  if (opt == nullptr) {
     const double temps[2] = {aT.TempOperMin, aT.TempOperMax};
     for (int j = 0; j < 2; ++j) {
       TProfile p(1, kVsPoints);
@@ -126,7 +200,15 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   }
   if (lim.IMaxDC > 0.1 && lim.IMaxDC <= c.AxisY.ValMax) {
     VsLine(c, 4, TContentLine::clSingle, kVsViolet, {{c.AxisX.ValMin, lim.IMaxDC}, {c.AxisX.ValMax, lim.IMaxDC}});
-    VsText(c, T("Inv_IMaxDC"), (vMppMin + vMppMax) / 2, lim.IMaxDC, 2, 0.8, 0, kVsViolet);
+    if (solarEdge) VsText(c, T("Inv_IMaxDC"), c.AxisX.ValMin, lim.IMaxDC, 3, -4, 0, kVsViolet);
+    else VsText(c, T("Inv_IMaxDC"), (vMppMin + vMppMax) / 2, lim.IMaxDC, 2, 0.8, 0, kVsViolet);
+  }
+  if (solarEdge) {
+    // The string runs at the inverter's fixed voltage: no MPP window.
+    VsLine(c, 12, TContentLine::clDouble, kVsPurple, {{vmppNom, c.AxisY.ValMin}, {vmppNom, c.AxisY.ValMax}});
+    const char* words[3] = {"Fixed", "Operating", "Voltage"};
+    for (int k = 0; k < 3; ++k) VsText(c, T(words[k]), vmppNom, 0, 1, 10 + 4.0 * (2 - k), 0, kVsPurple);
+    return c;
   }
   VsVertical(c, vMppMin, TContentLine::clDouble, kVsViolet, "Vmpp " + T("Minimum_Short"));
   VsVertical(c, vMppMax, TContentLine::clDouble, kVsViolet, "Vmpp " + T("Maximum_Short"));
@@ -142,7 +224,10 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
     VsVertical(c, conv->VmppNom, TContentLine::clDottedN, kVsPurple, "Vmpp" + T("Nom_short"));
   if (VsDefined(conv->Vmpp_PMax) && conv->Vmpp_PMax > vMppMin + 1)
     VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedN, kVsViolet, T("VmppForPmax"));
-  if (!aSub.UsesOptimizer()) {
+  // The cold open-circuit voltage, unless the optimizers limit the string's voltage themselves.
+  const bool ownVoltage = (kind == opTigo && optVOutMax > 1) || kind == opAmpt || kind == opAmptStr ||
+                          kind == opHuawei || kind == opSungrow;
+  if (!ownVoltage) {
     c.Marks.push_back({{vocTMin * ns, 0}, 1, 1, 1.0, kVsFuchsia});
     VsText(c, "Voc(" + ReStr(aT.DesignTempMin, 0, 0) + TUnits::UName(uiDegC) + ")", vocTMin * ns, 0, 0, 1.5, 1,
            kVsFuchsia);

@@ -24,8 +24,9 @@ struct TInverterDCLimits {
 };
 TInverterDCLimits SubArrayDCLimits(const TSubArray& aSub);
 
-// Nothing without a valid module and an inverter. The curves of sub-arrays with power optimizers are not drawn
-// (their limits are).
+// Nothing without a valid module and an inverter. With power optimizers the curves are their output: a SolarEdge
+// string at the inverter's fixed voltage, the Ampt kinds' output at the modules' operating power, the buck-only
+// kinds at the lowest and highest operating temperatures.
 TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aTemps);
 
 class TArrayVoltageSizingPlot : public TCurveSetPlot {

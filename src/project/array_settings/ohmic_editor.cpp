@@ -185,6 +185,65 @@ void DispatchACLines(TMainArray& bArray) {
   }
 }
 
+void MVTransfoToSubArrays(TMainArray& bArray) {
+  if (bArray.IsMVTransfoDefined())
+    for (int32_t i = 1; i <= bArray.NSubArrays(); ++i) {
+      TSubArray& s = *bArray.SubArray(i);
+      s.SetCalculBit(sa_bits::kMVTransfoDefined, true);
+      if (s.MVWireLength < 1) s.MVWireLength = bArray.MVWireLength;
+      if (s.MVTrfDSNomPower <= 1) {
+        s.MVTrfDSNomPower = bArray.MVTrfDSNomPower;
+        s.MVTrfDSIronLoss = bArray.MVTrfDSIronLoss;
+        s.MVTrfDSCopperLoss = bArray.MVTrfDSCopperLoss;
+      }
+    }
+  bArray.SetCalculBit(ma_bits::kMVTransfoDefined, false);
+}
+
+void MVTransfoToWholeSystem(TMainArray& bArray, const TSubArray& aShown) {
+  if (!aShown.IsMVTransfoDefined()) return;
+  bArray.MVNbTransfos = 0;
+  bArray.SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  const int32_t n = bArray.NSubArrays();
+  if (aShown.MVWireLength > 1 && n > 0) {
+    double sum = 0;
+    for (int32_t i = 1; i <= n; ++i) sum += bArray.SubArray(i)->MVWireLength;
+    bArray.MVWireLength = sum / n;
+  }
+  for (int32_t i = 1; i <= n; ++i) bArray.SubArray(i)->SetCalculBit(sa_bits::kMVTransfoDefined, false);
+}
+
+void MVTransfosAlike(TMainArray& bArray, const TSubArray& aShown, bool aWholeSystem) {
+  const bool own = aShown.IsMVTransfoDefined();
+  for (int32_t i = 1; i <= bArray.NSubArrays(); ++i) bArray.SubArray(i)->SetCalculBit(sa_bits::kMVTransfoDefined, own);
+  // Without any the count stays as it is: the page's count of transformers keeps a value it can show.
+  if (bArray.HasMVTransfoGlob() > 0)
+    bArray.MVNbTransfos = aWholeSystem ? std::max<int32_t>(bArray.MVNbTransfos, 1) : bArray.NSubArrays();
+  if (!bArray.IsMVTransfoDefined() && !own) bArray.SetHVTransfoDefined(false);
+}
+
+void CopyMVTransfoToSubArrays(TMainArray& bArray, const TSubArray& aFrom) {
+  for (int32_t i = 1; i <= bArray.NSubArrays(); ++i) {
+    TSubArray& t = *bArray.SubArray(i);
+    if (&t == &aFrom) continue;
+    t.SetCalculBit(sa_bits::kMVTransfoDefined, aFrom.IsMVTransfoDefined());
+    t.MVTrfIronLossFrac = aFrom.MVTrfIronLossFrac;
+    t.MVTrfResLossFrac = aFrom.MVTrfResLossFrac;
+    t.MVTrfDSNomPower = aFrom.MVTrfDSNomPower;
+    t.MVTrfDSIronLoss = aFrom.MVTrfDSIronLoss;
+    t.MVTrfDSCopperLoss = aFrom.MVTrfDSCopperLoss;
+    t.SetTrfIronLossDefault(aFrom.IsTrfIronLossdefault());
+    t.SetTrfResLossDefault(aFrom.IsTrfResLossDefault());
+    const double pNom = t.PNomInvAC();
+    // A value left undefined on the data sheet leaves its fraction as copied.
+    if (bArray.IsMVTrfFromDataSheets() && t.MVTrfDSNomPower > 1 && pNom > 1e-9) {
+      if (TrfDefined(t.MVTrfDSIronLoss)) t.MVTrfIronLossFrac = t.MVTrfDSIronLoss / pNom;
+      if (TrfDefined(t.MVTrfDSCopperLoss))
+        t.MVTrfResLossFrac = t.MVTrfDSCopperLoss * pNom / (t.MVTrfDSNomPower * t.MVTrfDSNomPower);
+    }
+  }
+}
+
 void CopyACLineToSubArray(TMainArray& bArray, const TSubArray& aFrom, TSubArray& bTo, bool aByLossFrac) {
   const int32_t from = SubArrayNo(bArray, &aFrom), to = SubArrayNo(bArray, &bTo);
   if (from <= 0 || to <= 0 || from == to) return;

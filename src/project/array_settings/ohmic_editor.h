@@ -78,6 +78,21 @@ void DispatchACLines(TMainArray& bArray);
 // length with which bTo's inverters lose the same fraction as aFrom's.
 void CopyACLineToSubArray(TMainArray& bArray, const TSubArray& aFrom, TSubArray& bTo, bool aByLossFrac);
 
+// The MV transformer of the whole system or one per sub-array. To the sub-arrays: each gets its own, with the
+// system's line length when it has none (below 1 m) and the system's data sheet when its own gives no power (1 kVA
+// or less); the system keeps none.
+void MVTransfoToSubArrays(TMainArray& bArray);
+// To the whole system, from the sub-array shown when it has its own: one transformer for the system, its line the
+// mean of the sub-arrays' when the one shown had a line; no sub-array keeps its own.
+void MVTransfoToWholeSystem(TMainArray& bArray, const TSubArray& aShown);
+// Every sub-array has its own MV transformer or none, as the one shown; the number of transformers follows (at
+// least one for the whole system, one per sub-array; unchanged without any); no HV transformer without an MV one.
+void MVTransfosAlike(TMainArray& bArray, const TSubArray& aShown, bool aWholeSystem);
+// aFrom's own MV transformer given to every other sub-array: its fractions, data sheet and default boxes; with the
+// data sheets in use, each one's fractions are those of the data sheet for its own inverters (iron loss over their
+// nominal AC power, copper loss times it over the nominal power squared).
+void CopyMVTransfoToSubArrays(TMainArray& bArray, const TSubArray& aFrom);
+
 // ---- Transformers ----
 
 inline constexpr double kTrfUndefined = -9999;

@@ -245,9 +245,9 @@ double TAgeing::ModuleWarrLinear(int32_t aNoPt) const {
   return ModuleWarranty[1];
 }
 
-void TAgeing::SetModuleDegradFactorFromFinalvalue(double aDegradFactor, int32_t aYear) {
+void TAgeing::SetModuleDegradFactorFromFinalvalue(double aDegradFactor, double aYear) {
   if (!AgeingLossPure) return;
-  if (ModuleDegradFactor < 0.01 && aYear != 0) ModuleDegradFactor = aDegradFactor / aYear;
+  if (ModuleDegradFactor < 0.01 && aYear > 0) ModuleDegradFactor = aDegradFactor / aYear;
   for (int iter = 0; iter < 100; ++iter) {
     const double v = CurveAt(AgeingLossPure.get(), aYear);
     const double b = v < 0.001 ? 0.01 : aDegradFactor / v;

@@ -39,7 +39,7 @@ class TAgeing : public TMismatch {
   // aOption bit 0 basic degradation, bit 1 mismatch evolution anew, bit 2 mismatch curves added to the existing.
   tErrorRec CreateAlldata(int32_t aOption);
   double ModuleWarrLinear(int32_t aNoPt) const;
-  void SetModuleDegradFactorFromFinalvalue(double aDegradFactor, int32_t aYear);
+  void SetModuleDegradFactorFromFinalvalue(double aDegradFactor, double aYear);
   void SetModulesRMSYearISC(double aNewValue);
   void SetModulesRMSYearVoc(double aNewValue);
   double GetModulesRMSYearISC() const { return ModulesRMSYearISC; }

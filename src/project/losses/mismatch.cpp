@@ -105,6 +105,7 @@ void TMismatch::CopyInst(const TObjPV& aSource) {
   CaractAffPann = s->CaractAffPann;
   CaractSerie = s->CaractSerie;
   CaractChamp = s->CaractChamp;
+  CaractNom = s->CaractNom;
   CorrISC = s->CorrISC;
   CorrVoc = s->CorrVoc;
   CorrISCMin = s->CorrISCMin;
@@ -133,13 +134,15 @@ tErrorRec TMismatch::InitPVModuleCurves() {
   const double vLeft = CellsGr ? -1.0 : -3.0;
   const double iUp = CellsGr ? 1e9 : 1.5 * m.ISC;
   const int32_t n = NPas * kModuleCurveFactor;
-  // In a cell study the curve is that of one cell: the module's voltages divided by its cells in series.
+  // In a cell study the curve is that of one cell: the module's voltages divided by its cells in series, its
+  // currents by its strings of cells in parallel (half-cut modules have two).
+  const double cellStrings = CellsGr ? std::max<int32_t>(m.NCelP, 1) : 1;
   for (int32_t k = 0; k < n; ++k) {
     const double v = vLeft + (voc - vLeft) * k / (n - 1);
     double i = k == n - 1 ? 0.0 : m.CaractI(g, t, v, 1, 1e-6);
     i = std::min(i, iUp);
     CaractI_VPann.X.push_back(CellsGr ? v / nCells : v);
-    CaractI_VPann.Y.push_back(std::max(i, 0.0));
+    CaractI_VPann.Y.push_back(std::max(i, 0.0) / cellStrings);
   }
   m.PMaxPV(g, t, 1, 1e-5);
   IMaxMod = m.IMax;
@@ -151,18 +154,28 @@ tErrorRec TMismatch::InitPVModuleCurves() {
     VMaxMod = m.VMax / nCells;
     ISCEff /= std::max<int32_t>(m.NCelP, 1);
     VocEff = voc / nCells;
-    IMaxNom = IMaxMod;
-    VMaxNom = VMaxMod;
-    PMaxNom = IMaxNom * VMaxNom;
-    IRefNom = CurveCurrent(CaractI_VPann, VMaxMod * Vref_mppRatio);
     VocRMS = 0;
-  } else {
-    IMaxNom = IMaxMod * NParallM;
-    VMaxNom = VMaxMod * NSerieM;
-    PMaxNom = VMaxNom * IMaxNom;
-    IRefNom = NParallM * m.CaractI(g, t, VMaxMod * Vref_mppRatio, 1, 1e-6);
   }
+  SetNominalCurve();
   return rec;
+}
+
+// The identical units summed as a draw sums its units, on the same current and voltage grids: with no spread the
+// draw's curve is this one and the mismatch is 0. Against the exact maximum power point instead, the summed
+// curve's own resolution (50 points) read as a mismatch loss of about a quarter of a percent.
+void TMismatch::SetNominalCurve() {
+  CaractNom.Clear();
+  PMaxNom = VMaxNom = IMaxNom = IRefNom = 0;
+  if (NSerieM < 1 || NParallM < 1 || CaractI_VPann.Size() == 0) return;
+  // Identical units add the same voltage in a string and the same current in parallel.
+  const std::vector<double> one(1, 1.0);
+  TIVCurve serie, shown;
+  AddModuleTo(1, 1, one, one, 1.0, 1.0, serie, shown, CaractNom);
+  for (double& x : serie.X) x *= NSerieM;
+  AddModSerieTo(1, serie, CaractNom);
+  for (double& y : CaractNom.Y) y *= NParallM;
+  CurveMaxPower(CaractNom, PMaxNom, VMaxNom, IMaxNom);
+  IRefNom = CurveCurrent(CaractNom, VMaxNom * Vref_mppRatio);
 }
 
 void TMismatch::SetRandomDistribution() {

@@ -62,6 +62,8 @@ class TMismatch : public TObjPV {
   TPVModule* PVModuleObj() const { return PVModule.get(); }
 
   tErrorRec InitPVModuleCurves();
+  // CaractNom and the nominal MPP (PMaxNom, VMaxNom, IMaxNom, IRefNom) from the unit curve.
+  void SetNominalCurve();
   void SetRandomDistribution();
   void AddModule(int32_t aNoSerie, int32_t aNoParall);
   void AddModSerie(int32_t aNoParall);
@@ -105,6 +107,8 @@ class TMismatch : public TObjPV {
   // The module's maximum power point at the study's conditions.
   double IMaxMod = 0, VMaxMod = 0;
   TIVCurve CaractI_VPann, CaractAffPann, CaractSerie, CaractChamp;
+  // The array of identical units, summed on the grids of the draws (empty until the unit curve is made).
+  TIVCurve CaractNom;
   std::vector<double> CorrISC, CorrVoc;
   double CorrISCMin = 0, CorrISCMax = 0;
   double PasH = 0.5;

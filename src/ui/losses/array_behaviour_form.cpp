@@ -1,6 +1,7 @@
 #include "ui/losses/array_behaviour_form.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <memory>
 
@@ -61,7 +62,8 @@ constexpr int kAbIrradId = 201, kAbTempId = 202, kAbCellsId = 203, kAbModulesId 
 constexpr int kShdStudyId = 300, kShdCellsKindId = 304, kShdDrawFirstId = 308, kShdForcedId = 311,
               kShdNSerieId = 312, kShdNParallId = 313, kShdNDiodeId = 314, kShdNCellShadedId = 315,
               kShdNSubModId = 316, kShdNCellRevId = 318, kShdNCellShaded2Id = 319, kShdNSubModShadedId = 320,
-              kShdIrradId = 321, kShdDiffFracId = 322, kShdTempId = 323, kShdRatioId = 326;
+              kShdIrradId = 321, kShdDiffFracId = 322, kShdTempId = 323, kShdARevMeanId = 324, kShdARevBestId = 325,
+              kShdRatioId = 326;
 // The module shown first when none was chosen before.
 constexpr int kAbDefaultModule = 3;
 // Curve points of the study.
@@ -352,6 +354,7 @@ void TArrayCharactForm::OnExecute() {
     if (HETSiteCBox->currentIndex() >= 0) fSite = LoadSiteOfList(HETSiteCBox->currentData().toInt());
   }
   fCells = m.CellsGr;
+  if (fModule) ARevMoy = ARevGood = fModule->ARev;
   TTransferController& c = TransferController();
   c.AddRecReal(kAbIrradId, 5, 0, 100, 1200, 1, m.GlobInc, MIS_IrradEdit);
   c.AddRecReal(kAbTempId, 5, 0, 0, 80, 1, m.TempPann, MIS_CellTempEdit);
@@ -597,6 +600,23 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   SetCaption(ShdCelRevConfigGroupB, TTextKey("Configuration", toCapital));
   auto* rg = new QGridLayout(ShdCelRevConfigGroupB);
   ShdNbCellsRevEdit = AddEditRow(rg, 0, TTextKey("NbShadedCells", toCapital), {}, QStringLiteral("ShdNbCellsRevEdit"), 4);
+  auto* rev = new QGroupBox(ShdCelRevConfigGroupB);
+  rev->setObjectName(QStringLiteral("ShdCellRevParamGroupB"));
+  SetCaption(rev, "CellParamReverseCharact");
+  auto* revg = new QGridLayout(rev);
+  ShdCellARevMeanEdit = AddEditRow(revg, 0, "ARevMeanValue", TRowUnit::Text(QStringLiteral("mA/V²")),
+                                   QStringLiteral("ShdCellARevMeanEdit"), 6);
+  ShdCellARevBestEdit = AddEditRow(revg, 1, "ARevBestCell", TRowUnit::Text(QStringLiteral("mA/V²")),
+                                   QStringLiteral("ShdCellARevBestEdit"), 6);
+  ShdCellARevMeanCheckB = new QCheckBox(rev);
+  ShdCellARevMeanCheckB->setObjectName(QStringLiteral("ShdCellARevMeanCheckB"));
+  SetCaption(ShdCellARevMeanCheckB, TTextKey("Default", toCapital));
+  revg->addWidget(ShdCellARevMeanCheckB, 0, 3);
+  ShdCellARevBestCheckB = new QCheckBox(rev);
+  ShdCellARevBestCheckB->setObjectName(QStringLiteral("ShdCellARevBestCheckB"));
+  SetCaption(ShdCellARevBestCheckB, TTextKey("Default", toCapital));
+  revg->addWidget(ShdCellARevBestCheckB, 1, 3);
+  rg->addWidget(rev, 1, 0, 1, 4);
   fStudyStack->addWidget(ShdCelRevConfigGroupB);
 
   ShdModuleConfigGroupB = new QGroupBox(aPage);
@@ -713,6 +733,8 @@ void TArrayCharactForm::BindShadingPage() {
   shadedCells(kShdNCellShaded2Id, ShdNShdCellSubModEdit, 2);
   c.AddRecInt(kShdNSubModId, 1, 100, s.NSubMod1Shaded, ShdNSubModEdit, tcoForceMinMaxNoMsg);
   c.AddRecInt(kShdNCellRevId, 1, 8, s.NCellRev, ShdNbCellsRevEdit, tcoForceMinMaxNoMsg);
+  c.AddRecReal(kShdARevMeanId, 5, 1, 0, 10, 1, ARevMoy, ShdCellARevMeanEdit);
+  c.AddRecReal(kShdARevBestId, 5, 1, 0, 10, 1, ARevGood, ShdCellARevBestEdit);
   c.AddRecInt(kShdNSubModShadedId, 0, 4, s.NSubModShaded, ShdNbShdSubModEdit, tcoForceMinMaxNoMsg);
   c.AddRecReal(kShdIrradId, 5, 0, 100, 1200, 1, m.GlobInc, ShdIrradianceEdit);
   c.AddRecReal(kShdTempId, 5, 0, 0, 80, 1, m.TempPann, ShdTemperEdit);
@@ -737,6 +759,9 @@ void TArrayCharactForm::RefreshShading(TShdSender aSender) {
       e->SetValMax(fShdFigures.NDiodeMax);
       c.SetDefault(e, ShdNbDiodeCheckB, ShdDefaultDiodes(fModule->NCelS));
     }
+    // The cells' reverse parameter defaults to the module's own.
+    for (const auto& [id, box] : {std::pair{kShdARevMeanId, ShdCellARevMeanCheckB}, std::pair{kShdARevBestId, ShdCellARevBestCheckB}})
+      if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id))) c.SetDefault(e, box, fModule->ARev);
     for (const int id : {kShdNCellShadedId, kShdNCellShaded2Id})
       if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id)))
         e->SetValMax(fShdFigures.NCellShadedMax);

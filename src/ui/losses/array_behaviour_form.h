@@ -110,6 +110,10 @@ class TArrayCharactForm : public TFormAnc {
                *ShdNbCellsEffectRadioB = nullptr, *ShdLoss_SubModRadioB = nullptr, *ShdShowOneCellRadioB = nullptr, *ShdShowSubModRadioB = nullptr,
                *ShdShowModuleRadioB = nullptr;
   QCheckBox *ShdDrawFirstCheckB = nullptr, *ShdForcedCurrentCheckB = nullptr, *ShdNbDiodeCheckB = nullptr;
+  // The reverse characteristic's parameter of an average cell and of the best one (mA/V², the module's by default).
+  QLineEdit *ShdCellARevMeanEdit = nullptr, *ShdCellARevBestEdit = nullptr;
+  QCheckBox *ShdCellARevMeanCheckB = nullptr, *ShdCellARevBestCheckB = nullptr;
+  double ARevMoy = 0, ARevGood = 0;
   QLineEdit *ShdIrradianceEdit = nullptr, *ShdTemperEdit = nullptr, *ShdRatioEdit = nullptr,
             *ShdNbCellsRevEdit = nullptr, *ShdNbDiodeEdit = nullptr, *ShdOneModNShdCellsEdit = nullptr,
             *ShdNSerieEdit = nullptr, *ShdNParallEdit = nullptr, *ShdNShdCellSubModEdit = nullptr,

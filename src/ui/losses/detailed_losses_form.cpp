@@ -36,6 +36,7 @@
 #include "project/losses/spectral_correction.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
 #include "util/core/error_list.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
@@ -178,7 +179,10 @@ void TDetailedLossesForm::BuildFrame() {
   });
   connect(fSubArrays, &QComboBox::activated, this, [this](int i) { OnChangeSubArray(i); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
-    const int p = ActivePage();
+    const tLossPage p = ActivePage();
+    if (fShownPage == lpIAM && p != lpIAM) IAMPageLeft();
+    if (p == lpIAM && fShownPage != lpIAM) IAMPageEntered();
+    fShownPage = p;
     SetHelpScreen(p >= 0 && p < lpCount ? kLossPageHelpTopics[p] : kDetailedLossesHelpTopic);
     RefreshPanels();
   });
@@ -347,26 +351,6 @@ QWidget* TDetailedLossesForm::BuildSoiling() {
   return page;
 }
 
-QWidget* TDetailedLossesForm::BuildIAM() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("IAMTab"));
-  auto* v = new QVBoxLayout(page);
-  fIAMFromModule = new QCheckBox(page);
-  fIAMFromModule->setObjectName(QStringLiteral("IAMFromModuleCheckB"));
-  SetCaption(fIAMFromModule, "UseIAMOfModule");
-  v->addWidget(fIAMFromModule);
-  fIAMTool = new QPushButton(page);
-  fIAMTool->setObjectName(QStringLiteral("IAMToolBtn"));
-  SetCaption(fIAMTool, "EditIAMProfile");
-  connect(fIAMTool, &QPushButton::clicked, this, [this] { OnOpenIAMTool(); });
-  auto* row = new QHBoxLayout;
-  row->addWidget(fIAMTool);
-  row->addStretch(1);
-  v->addLayout(row);
-  v->addStretch(1);
-  return page;
-}
-
 QWidget* TDetailedLossesForm::BuildAuxiliaries() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("AuxiliariesTab"));
@@ -395,61 +379,6 @@ QWidget* TDetailedLossesForm::BuildAuxiliaries() {
   g->addWidget(fAuxInvDefault, 0, 3, 1, 2);
   g->setRowStretch(6, 1);
   g->setColumnStretch(4, 1);
-  return page;
-}
-
-QWidget* TDetailedLossesForm::BuildAgeing() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("AgeingTab"));
-  auto* v = new QVBoxLayout(page);
-  fAgeingUsed = new QCheckBox(page);
-  fAgeingUsed->setObjectName(QStringLiteral("AgeingUsesCheckB"));
-  SetCaption(fAgeingUsed, "UsesDegradInSimul");
-  v->addWidget(fAgeingUsed);
-  auto* g = new QGridLayout;
-  fAgeingYear = AddEditRow(g, 0, "SimulationForYearNo", {}, "AgeingNbYearEdit", 4);
-  fDegrad = AddEditRow(g, 1, "AverDegradFactor", TRowUnit::Text(QStringLiteral("%/year")), "AgeingDegradAverEdit", 6);
-  v->addLayout(g);
-  auto* warr = new QGroupBox(page);
-  warr->setObjectName(QStringLiteral("AgeingModuleWarrantyGroupB"));
-  SetCaption(warr, "ModuleWarranty");
-  auto* wg = new QGridLayout(warr);
-  auto* yearCaption = new QLabel(warr);
-  SetCaption(yearCaption, "WarrantyYear");
-  auto* warrCaption = new QLabel(warr);
-  SetCaption(warrCaption, "WarrantyPNom");
-  wg->addWidget(yearCaption, 0, 0);
-  wg->addWidget(warrCaption, 1, 0);
-  auto* firstYear = new QLabel(QStringLiteral("0"), warr);
-  wg->addWidget(firstYear, 0, 1);
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) {
-      fWarrYear[i - 1] = NewEdit(QStringLiteral("ModYear%1Edit").arg(i + 1), 4, warr);
-      wg->addWidget(fWarrYear[i - 1], 0, 1 + i);
-    }
-    fWarranty[i] = NewEdit(QStringLiteral("ModWarranty%1Edit").arg(i + 1), 5, warr);
-    wg->addWidget(fWarranty[i], 1, 1 + i);
-  }
-  auto* slopeCaption = new QLabel(warr);
-  SetCaption(slopeCaption, "WarrantyAverage");
-  fWarrSlope = new QLabel(warr);
-  fWarrSlope->setObjectName(QStringLiteral("ModWarrAverVLabel"));
-  wg->addWidget(slopeCaption, 2, 0);
-  wg->addWidget(fWarrSlope, 2, 1, 1, 4);
-  v->addWidget(warr);
-  fKeepMC = new QCheckBox(page);
-  fKeepMC->setObjectName(QStringLiteral("AgeingMCKeepCheckB"));
-  SetCaption(fKeepMC, "KeepsMismatchValues");
-  v->addWidget(fKeepMC);
-  auto* save = new QPushButton(page);
-  save->setObjectName(QStringLiteral("AgeingSaveModelBtn"));
-  SetCaption(save, "SaveAsModel");
-  connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
-  auto* saveRow = new QHBoxLayout;
-  saveRow->addWidget(save);
-  saveRow->addStretch(1);
-  v->addLayout(saveRow);
-  v->addStretch(1);
   return page;
 }
 
@@ -619,8 +548,8 @@ void TDetailedLossesForm::OnExecute() {
   c.AddRecBit(kLossSoilYearDefId, static_cast<uint8_t>(ma_bits::kYearlySoiling), fArray.Calcul, fSoilYearDef);
   SetCaption(fSoilCopy, fVariant.SgnLat() == 1 ? "SetAllAsJanuary" : "SetAllAsJuly");
 
-  // IAM: the selected sub-array uses its module's law.
-  BindSubArrayBit(kLossIAMFromModuleId, fIAMFromModule, true, sa_bits::kIAMModule);
+  // IAM: the selected sub-array's law.
+  BindIAM();
 
   // Auxiliaries: the system's. A consumption is never negative (it would book a gain).
   c.AddRecBit(kLossAuxUsedId, static_cast<uint8_t>(kSysBitAuxiliaries), fSystem.Calcul, fAuxUsed);
@@ -645,23 +574,8 @@ void TDetailedLossesForm::OnExecute() {
   fAuxCThreshDef->setVisible(invThresh > 0.5);
   fAuxInvDefault->setVisible(invAux > 0.5 || invThresh > 0.5);
 
-  // Ageing: the array's flags and the model's values (the model is looked up at each use: Cancel replaces it).
-  c.AddRecBit(kLossAgeingUsedId, static_cast<uint8_t>(ma_bits::kDegradation), fArray.Calcul2, fAgeingUsed);
-  c.AddRecInt(kLossAgeingYearId, 1, 40, fArray.NoYearSimul, fAgeingYear);
-  c.AddRecReal(kLossAgeingDegradId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 3},
-               [this] { return Ag().ModuleDegradFactor; }, [this](double aV) { Ag().ModuleDegradFactor = aV; }, fDegrad);
-  for (int i = 0; i < 3; ++i)
-    c.AddRecReal(kLossWarrYear2Id + i, {.NCar = 3, .NDec = 0, .Min = 1, .Max = 40},
-                 [this, i] { return double(Ag().ModuleYearWarr[static_cast<size_t>(i) + 2]); },
-                 [this, i](double aV) { Ag().ModuleYearWarr[static_cast<size_t>(i) + 2] = int32_t(std::lround(aV)); },
-                 fWarrYear[i]);
-  for (int i = 0; i < 4; ++i)
-    c.AddRecReal(kLossWarranty1Id + i, {.NCar = 5, .NDec = 1, .Min = 50, .Max = 100},
-                 [this, i] { return Ag().ModuleWarranty[static_cast<size_t>(i) + 1]; },
-                 [this, i](double aV) { Ag().ModuleWarranty[static_cast<size_t>(i) + 1] = aV; }, fWarranty[i]);
-  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-      kLossAgeingKeepMCId, fKeepMC, [this] { return Ag().KeepMCValues; },
-      [this](bool aOn) { Ag().KeepMCValues = aOn; }));
+  // Ageing: the array's use of the model, the model and its plot.
+  BindAgeing();
 
   // Unavailability: the system's; the starts are bound to the system's own dates (no copy that could go stale
   // when the periods are drawn again).
@@ -739,6 +653,7 @@ void TDetailedLossesForm::OnExecute() {
   fOverview->setVisible(fToolAgeing == nullptr && (kind == stGrid || kind == stDCGrid));
   fAgeingUsed->setVisible(fToolAgeing == nullptr);
   fKeepMC->setVisible(fToolAgeing == nullptr);
+  fAgeingReport->setVisible(fToolAgeing == nullptr);
   if (fToolAgeing != nullptr) ShowPage(lpAgeing);  // else the page the opener chose, the thermal one by default
   SetHelpScreen(kLossPageHelpTopics[ActivePage()]);
   OnStore();
@@ -755,13 +670,40 @@ void TDetailedLossesForm::SnapshotModel() {
       if (s->CalculBit(sa_bits::kDefaultPQuality)) s->PQualityModP = s->GetPQualityModP();
     }
   fArray.SetUFactors_Defaults(false);
+  // Every sub-array has its law to edit (a file without one reads the default law).
+  for (int i = 1; i <= fArray.NSubArrays(); ++i)
+    if (TSubArray* s = fArray.SubArray(i)) {
+      if (!s->IAM) s->IAM = std::make_unique<TIAM>(s);
+      // The law as the page will show it: the module's own when asked for, the profile of the model.
+      if (s->UsesIAMModule()) {
+        s->IAM->CopyInst(*s->PVModule->IAM);
+        s->IAM->SetParentObj(s);
+      }
+      if (!s->IAM->IAMProfile || s->IAM->IAMMode != imUserProfile) s->IAM->InitProfil();
+      else s->IAM->CheckProfil();
+    }
   // A meteo file without a measured array temperature cannot feed the simulation with one.
   if (!HasMeasuredArrayTemp(fVariant)) fArray.SetCalculBit(ma_bits::kTempArrayMeasured, false);
+  // The ageing model follows the array (its module, its average string) and the simulated year's factors follow
+  // the model, before what OK compares with is taken: an opening alone books nothing.
+  if (fSystem.SystemType != stBattery && (fToolAgeing != nullptr || fArray.Ageing != nullptr)) {
+    UpdateFromMainArray(Ag(), &fArray);
+    AgeingStep(nullptr);
+  }
   fArrayAtOpen = std::make_unique<TMainArray>();
   fArrayAtOpen->CopyInst(fArray);
   // An ageing model made here goes again with a Cancel.
   if (fToolAgeing == nullptr && fArray.Ageing == nullptr && fSystem.SystemType != stBattery)
-    fArray.Ageing = std::make_unique<TAgeing>(&fArray);
+  {
+    // The array's own kind of model (what the run reads its year's degradation from), as a file would give it.
+    std::unique_ptr<TObjPV> made;
+    if (CreateObjPVOfType(pvAgeing, made).HasNoFatalError() && dynamic_cast<TAgeing*>(made.get()) != nullptr)
+      fArray.Ageing = std::move(made);
+    else
+      fArray.Ageing = std::make_unique<TAgeing>();
+    fArray.Ageing->SetParentObj(&fArray);
+    UpdateFromMainArray(Ag(), &fArray);
+  }
   OnStore();
 }
 
@@ -837,8 +779,7 @@ void TDetailedLossesForm::OnStore() {
   for (QCheckBox* b : {fAuxConstDef, fAuxCThreshDef}) b->setEnabled(fSystem.UsesAuxiliaries());
 
   // Ageing.
-  const bool ageing = fArray.UsesDegradation() || fToolAgeing != nullptr;
-  for (QWidget* w : {static_cast<QWidget*>(fAgeingYear), static_cast<QWidget*>(fDegrad)}) w->setEnabled(ageing);
+  AgeingStep(sender);
   fWarrSlope->setText(QString::number(WarrantySlope(Ag()), 'f', 2) + QStringLiteral(" %/") + UiText("Year"));
 
   // Unavailability: the fraction and the days follow each other; a new total draws the periods again.
@@ -966,7 +907,7 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
                             (s->OptIN_NModSerie == 1 ? UiText("NoMismatchLoss")
                                                      : UiText("XXMod_SlightMismatch").replace(
                                                            QStringLiteral("{1}"), QString::number(s->OptIN_NModSerie))));
-  fIAMTool->setEnabled(!s->Calcul2Bit(kIAMModule));
+  IAMStep();
   const std::pair<const QWidget*, tSubArrayLossValue> shared[] = {
       {fQuality, slQuality},         {fQualityDef, slQuality},         {fMismMPP, slMismatchMPP},
       {fMismMPPDef, slMismatchMPP},  {fStringMism, slStringMismatch},  {fStringMismDef, slStringMismatch},
@@ -1025,6 +966,7 @@ TSpectralCorrection* TDetailedLossesForm::Spectral() const {
 
 void TDetailedLossesForm::OnChangeSubArray(int aIndex) {
   fArray.SelectSubArray(aIndex + 1);
+  if (ActivePage() == lpIAM) IAMPageEntered();  // the law shown is the other sub-array's now
   if (TSubArray* s = Sub()) s->GetMismatch_Simul(15);
   TransferController().SetActualSender(fSubArrays);
   OnStore();
@@ -1061,6 +1003,7 @@ void TDetailedLossesForm::OnSaveAgeingModel() {
 
 int TDetailedLossesForm::CanClose() {
   if (fArrayAtOpen == nullptr || fSystemCopy->AtOpen() == nullptr) return mrOk;
+  if (ActivePage() == lpIAM) IAMPageLeft();
   fOkChanged = CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), fToolAgeing != nullptr);
   return mrOk;
 }

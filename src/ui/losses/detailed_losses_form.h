@@ -31,6 +31,10 @@ class QWidget;
 
 namespace tarvik {
 class TCircuitBuilder;
+class TObjPV;
+class TCurveSetPlot;
+class TIAM;
+class TIAMPlotView;
 class TVCalcul;
 class TMainArray;
 class TSubArray;
@@ -44,6 +48,8 @@ namespace tarvik::ui {
 class TOhmicPage;
 
 class TSaveObjPVForm;
+class TPVModelImage;
+struct TIAMPointRows;
 
 // Binding ids, grouped by page.
 inline constexpr int kLossUcId = 101, kLossUvId = 102, kLossNOCTId = 103, kLossMountFreeId = 104,
@@ -53,10 +59,14 @@ inline constexpr int kLossMismMPPId = 301, kLossQualityId = 303, kLossStringMism
                      kLossMismMPPDefId = 307, kLossStringMismDefId = 308, kLossLIDId = 311, kLossLIDDefId = 312,
                      kLossLIDModuleId = 313, kLossLightSoakId = 314, kLossLightSoakDefId = 315,
                      kLossLightSoakModuleId = 316;
-inline constexpr int kLossAgeingUsedId = 341, kLossAgeingYearId = 342, kLossAgeingDegradId = 351,
-                     kLossAgeingKeepMCId = 357, kLossWarrYear2Id = 362, kLossWarranty1Id = 365;
+inline constexpr int kLossAgeingUsedId = 341, kLossAgeingYearId = 342, kLossAgeingFactorId = 343,
+                     kLossAgeingMismId = 344, kLossAgeingToolYearId = 345, kLossAgeingDegradId = 351,
+                     kLossAgeingIscRMSId = 352, kLossAgeingVocRMSId = 353, kLossAgeingReportId = 354,
+                     kLossAgeingEfficId = 355, kLossAgeingLossesId = 356, kLossAgeingKeepMCId = 357,
+                     kLossWarrCurveId = 360, kLossWarrStepsId = 361, kLossWarrYear2Id = 362, kLossWarranty1Id = 365;
 inline constexpr int kLossSoilYearId = 400, kLossSoilJanId = 401, kLossSoilMonthlyId = 413, kLossSoilYearDefId = 414;
-inline constexpr int kLossIAMFromModuleId = 501;
+inline constexpr int kLossIAMFromModuleId = 500, kLossIAMModeId = 501, kLossIAMB0Id = 502, kLossIAMNGlassId = 503,
+                     kLossIAMNARId = 504, kLossIAMInc1Id = 511, kLossIAMVal1Id = 521, kLossIAMRows = 6;
 inline constexpr int kLossAuxUsedId = 551, kLossAuxConstId = 552, kLossAuxCThreshId = 553, kLossAuxPoutId = 554,
                      kLossAuxPThreshId = 555, kLossAuxNightId = 556;
 inline constexpr int kLossUnavFracId = 601, kLossUnavDaysId = 602, kLossUnavNbId = 603, kLossUnavDate1Id = 611,
@@ -94,6 +104,14 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* UnavMessageLabel() const { return fUnavMsg; }
   QLabel* SpectralMeteoLabel() const { return fSpectralMeteo; }
   QLabel* SpectralModulesLabel() const { return fSpectralModules; }
+  // The IAM page: the model list, the profile's point rows, its plot and its insert / delete / copy / paste buttons.
+  QComboBox* IAMModeCombo() const { return fIAMMode; }
+  TPVModelImage* IAMImage() const { return fIAMImage; }
+  TIAMPlotView* IAMPlot() const { return fIAMPlot.get(); }
+  // The ageing page's plot and its more-trials button.
+  TCurveSetPlot* AgeingPlot() const { return fAgeingPlot.get(); }
+  QPushButton* AgeingAddStatButton() const { return fAddStat; }
+  QPushButton* IAMButton(const char* aObjectName) const;
   // The ageing model the page edits (the tool's, or the array's).
   TAgeing* Ageing() const { return &Ag(); }
 
@@ -102,11 +120,17 @@ class TDetailedLossesForm : public TFormAnc {
   void SetOhmicPage(QWidget* aPage);
   // The seed of the unavailability's random periods (0: from the clock); tests give a fixed one.
   std::function<uint32_t()> UnavSeed = [] { return 0u; };
+  // Chooses an ageing model file to read (its modal result, 1 with the model read); default: the object choice
+  // window of the ageing models. Tests give their own.
+  std::function<int(std::unique_ptr<TObjPV>& bModel)> ChooseAgeingModel;
   // Handed the ageing model's save dialog, shown without its own loop (tests answer it).
   std::function<void(TSaveObjPVForm&)> WhileSavingModel;
   // Runs a tool the module page opens (the module mismatch study, the string mismatch study) and gives its modal
   // result; default: the tool's own modal loop. Tests act in the tool and close it.
   std::function<int(TFormAnc&)> RunTool;
+  // The clipboard the IAM page copies its profile to and pastes one from (tests give their own).
+  std::function<QString()> ReadClipboard;
+  std::function<void(const QString&)> WriteClipboard;
 
  protected:
   void OnExecute() override;
@@ -116,6 +140,7 @@ class TDetailedLossesForm : public TFormAnc {
   void RevertModel() override {}
   int CanClose() override;
   void SetTextLanguage() override;
+  void ModelGivenBack() override;
 
  private:
   TSubArray* Sub() const;
@@ -135,6 +160,19 @@ class TDetailedLossesForm : public TFormAnc {
   void OnStore();
   void OnChangeSubArray(int aIndex);
   void OnOpenIAMTool();
+  TIAM* SubIAM() const;
+  void BindIAM();
+  void IAMStep();
+  void IAMPageEntered();
+  void IAMPageLeft();
+  void OnIAMPointMode(bool aInsert);
+  void OnIAMCopy();
+  void OnIAMPaste();
+  void BindAgeing();
+  void AgeingStep(const QWidget* aSender);
+  void OnAgeingAddStat();
+  void OnWarrantyInterp(int aIndex);
+  void OnReadAgeingModel();
   void OnRandomUnav();
   void OnSaveAgeingModel();
   void OnCopyToAll();
@@ -183,6 +221,26 @@ class TDetailedLossesForm : public TFormAnc {
   // IAM
   QCheckBox* fIAMFromModule = nullptr;
   QPushButton* fIAMTool = nullptr;
+  QComboBox* fIAMMode = nullptr;
+  QLineEdit *fIAMB0 = nullptr, *fIAMNGlass = nullptr, *fIAMNAR = nullptr;
+  QCheckBox *fIAMB0Def = nullptr, *fIAMNGlassDef = nullptr, *fIAMNARDef = nullptr;
+  QLabel *fIAMB0Label = nullptr, *fIAMNGlassLabel = nullptr, *fIAMNARLabel = nullptr, *fIAMDefaultLabel = nullptr,
+         *fIAMInfo = nullptr;
+  QWidget* fIAMPoints = nullptr;
+  std::unique_ptr<TIAMPointRows> fIAMRows;
+  int fIAMFirstRow = 1;
+  TPVModelImage* fIAMImage = nullptr;
+  std::unique_ptr<TIAMPlotView> fIAMPlot;
+  const TIAM* fIAMPlotOf = nullptr;  // the law the plot was made for (another sub-array's needs another plot)
+  bool fIAMPlotOwnerTakes = false;
+  bool fIAMInsertMode = false, fIAMDeleteMode = false;
+  // The insert and delete explanations show once per opening.
+  bool fInsertMess = true, fDeleteMess = true;
+  // The law and its module box as the page showed them on entry: leaving after a change may give it to all.
+  std::unique_ptr<TIAM> fIAMAtEntry;
+  bool fIAMFromModuleAtEntry = false;
+  const TSubArray* fIAMEntrySub = nullptr;
+  tLossPage fShownPage = lpThermal;
   // Auxiliaries
   QCheckBox* fAuxUsed = nullptr;
   std::array<QLineEdit*, 5> fAux{};
@@ -194,6 +252,23 @@ class TDetailedLossesForm : public TFormAnc {
   std::array<QLineEdit*, 3> fWarrYear{};
   std::array<QLineEdit*, 4> fWarranty{};
   QLabel* fWarrSlope = nullptr;
+  QLineEdit *fAgeingFactor = nullptr, *fAgeingMism = nullptr, *fIscRMS = nullptr, *fVocRMS = nullptr,
+            *fToolYear = nullptr;
+  QCheckBox *fIscRMSDef = nullptr, *fVocRMSDef = nullptr, *fAgeingReport = nullptr, *fWarrCurve = nullptr,
+            *fWarrSteps = nullptr;
+  std::array<QCheckBox*, 2> fWarrInterp{};
+  QRadioButton *fPlotEffic = nullptr, *fPlotLosses = nullptr;
+  QPushButton* fAddStat = nullptr;
+  QLabel *fNSerieLabel = nullptr, *fNStringsLabel = nullptr, *fMCTrials = nullptr, *fMCYear = nullptr,
+         *fMCAver = nullptr, *fMCRMS = nullptr;
+  std::array<QLabel*, 5> fMCAt{};
+  std::array<QLabel*, 3> fToolLoss{};
+  QWidget *fAgeingUseGroup = nullptr, *fAgeingToolGroup = nullptr, *fAgeingSimulPanel = nullptr,
+          *fAgeingParamsGroup = nullptr, *fAgeingMCGroup = nullptr, *fAgeingWarrGroup = nullptr;
+  TPVModelImage* fAgeingImage = nullptr;
+  std::unique_ptr<TCurveSetPlot> fAgeingPlot;
+  // The year the page shows when opened from the ageing tool.
+  int fAgingToolNoYear = 10;
   // Unavailability
   QLineEdit *fUnavFrac = nullptr, *fUnavDays = nullptr, *fUnavNb = nullptr;
   std::array<QWidget*, 5> fUnavDate{};

@@ -94,6 +94,12 @@ double WarrantySlope(const TAgeing& aAgeing) {
   return (aAgeing.ModuleWarranty[1] - aAgeing.ModuleWarranty[4]) / (y1 - y4);
 }
 
+double AgeingDispersionDefault(double aDefault, bool aOptimizers, double aNModSerieAver) {
+  if (!aOptimizers) return aDefault;
+  const long n = std::lround(aNModSerieAver);
+  return n <= 1 ? 0.0 : n >= 5 ? aDefault : aDefault * static_cast<double>(n - 1) / 4;
+}
+
 bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme& aSystem,
                   const TSysteme& aSystemAtOpen, bool aKeepAgeing) {
   if (!bArray.UsesDegradation() && !aKeepAgeing) bArray.Ageing.reset();

@@ -61,6 +61,10 @@ void UnavShareDurations(TSysteme& bSystem);
 // The module warranty's average change, in % of nominal power per year, from its first to its last point
 // (0 when the last point is not later than the first).
 double WarrantySlope(const TAgeing& aAgeing);
+// The default yearly dispersion of the modules' ageing (aDefault, %/year). With optimizers each module (or the few
+// of one optimizer input) works at its own maximum power point, so only the modules in series on one input
+// mismatch: none for one module, a quarter of the default for two, a half for three, three quarters for four.
+double AgeingDispersionDefault(double aDefault, bool aOptimizers, double aNModSerieAver);
 
 // OK's booking, after every control was read back: the quality values of current and voltage follow the power's;
 // the ageing model goes when degradation is not used (unless aKeepAgeing: the loss graph opens over the dialog, or

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/project/project_session.h"
@@ -16,6 +17,8 @@ namespace {
 TScreenshotDraw LossesPage(tLossPage aPage) {
   return [aPage](TScreenshotEnv& env, const QString& file) {
     if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    // The ageing page with the degradation used, so that its model and plot show.
+    if (aPage == lpAgeing) env.Main.Session().Variant()->GetMainArray()->SetDegradation(true);
     TDetailedLossesForm dlg(&env.Main, *env.Main.Session().Variant());
     dlg.ShowPage(aPage);
     return ScreenshotGrab(dlg, file);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -113,7 +114,19 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fUsesHV = new QCheckBox(fACGroup);
   fUsesHV->setObjectName(QStringLiteral("ACUsesHVTransfoCheckB"));
   aForm.SetCaption(fUsesHV, "UseHVTransfo");
+  fTrfThisSub = new QRadioButton(fACGroup);
+  fTrfThisSub->setObjectName(QStringLiteral("ACTrfThisSubArrayRadioB"));
+  aForm.SetCaption(fTrfThisSub, "ThisSubArray");
+  fTrfWhole = new QRadioButton(fACGroup);
+  fTrfWhole->setObjectName(QStringLiteral("ACTrfWholeSystemRadioB"));
+  aForm.SetCaption(fTrfWhole, "WholeSystem");
+  // Its own pair: the LV line's two buttons are another choice.
+  auto* trfChoice = new QButtonGroup(fACGroup);
+  trfChoice->addButton(fTrfThisSub);
+  trfChoice->addButton(fTrfWhole);
   top->addWidget(fUsesMV);
+  top->addWidget(fTrfThisSub);
+  top->addWidget(fTrfWhole);
   top->addWidget(fUsesHV);
   ac->addLayout(top);
   auto* lines = new QHBoxLayout;
@@ -203,7 +216,22 @@ void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
   bit(kOhmicUsesCalcId, fUsesCalc, sa_bits::kUsesWiringLExpCalc);
 
   AddRecBitCheckBox(c, kOhmicACPresentId, fArray.Calcul, ma_bits::kResACDefined, fACPresent);
-  AddRecBitCheckBox(c, kOhmicUsesMVTrfId, fArray.Calcul, ma_bits::kMVTransfoDefined, fUsesMV);
+  // The MV transformer: the whole system's, or each sub-array's own (as the first one has it at opening).
+  const TSubArray* s1 = fArray.SubArray(1);
+  fTrfWholeSyst = !(s1 != nullptr && s1->IsMVTransfoDefined() && !fArray.IsMVTransfoDefined());
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kOhmicUsesMVTrfId, fUsesMV,
+      [this] {
+        return fTrfWholeSyst ? fArray.IsMVTransfoDefined() : Sub() != nullptr && Sub()->IsMVTransfoDefined();
+      },
+      [this](bool aOn) {
+        if (fTrfWholeSyst) fArray.SetCalculBit(ma_bits::kMVTransfoDefined, aOn);
+        else if (TSubArray* s = Sub()) s->SetCalculBit(sa_bits::kMVTransfoDefined, aOn);
+      }));
+  const TGetter<long long> whole = [this] { return fTrfWholeSyst ? 1LL : 0LL; };
+  const TSetter<long long> setWhole = [this](long long v) { fTrfWholeSyst = v == 1; };
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kOhmicTrfThisSubId, fTrfThisSub, 0, whole, setWhole));
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kOhmicTrfWholeId, fTrfWhole, 1, whole, setWhole));
   AddRecBitCheckBox(c, kOhmicUsesHVTrfId, fArray.Calcul, ma_bits::kHVTransfoDefined, fUsesHV);
   // The LV line per inverter or for the whole system: one bit shown by two buttons.
   const TGetter<long long> byInv = [this] { return fArray.IsResACByInverter() ? 1LL : 0LL; };
@@ -216,6 +244,7 @@ void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
   BindLine(fLV, kOhmicACSectionId, &TMainArray::ACWireMetal);
   BindLine(fMV, kOhmicMVSectionId, &TMainArray::MVWireMetal);
   BindLine(fHV, kOhmicHVSectionId, &TMainArray::HVWireMetal);
+  fTransformer->SubOf = [this] { return Sub(); };
   fTransformer->Bind();
   ACStep(nullptr);
   FillAllSections();
@@ -380,9 +409,13 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
   // Per inverter or for the whole system: a choice only with several sub-arrays or inverters.
   fACByInv->setVisible(fArray.NSubArrays() > 1 || (sub != nullptr && sub->NInverterTot() > 1.5));
   fACWhole->setVisible(fACByInv->isVisible());
-  // An HV transformer comes after an MV one.
-  if (!fArray.IsMVTransfoDefined()) fArray.SetHVTransfoDefined(false);
-  const bool mv = on && fArray.IsMVTransfoDefined();
+  // An HV transformer comes after an MV one (the system's or the sub-arrays' own).
+  const bool anyMV = fArray.HasMVTransfoGlob() > 0;
+  if (!anyMV) fArray.SetHVTransfoDefined(false);
+  const bool mv = on && anyMV;
+  fTrfThisSub->setVisible(fArray.NSubArrays() > 1 && anyMV);
+  fTrfWhole->setVisible(fTrfThisSub->isVisible());
+  for (QWidget* w : {static_cast<QWidget*>(fTrfThisSub), static_cast<QWidget*>(fTrfWhole)}) w->setEnabled(on);
   const bool hv = mv && fArray.IsHVTransfoDefined();
   for (QWidget* w : {static_cast<QWidget*>(fLV.Group), static_cast<QWidget*>(fUsesMV),
                      static_cast<QWidget*>(fACByInv), static_cast<QWidget*>(fACWhole)})
@@ -447,6 +480,10 @@ void TOhmicPage::OnVariableChanged() {
     else
       fArray.SetResACByInverter(false);
   }
+  // The MV transformer moved between the whole system and the sub-arrays; then one per sub-array for all or none.
+  if (s == fTrfThisSub) MVTransfoToSubArrays(fArray);
+  if (s == fTrfWhole) MVTransfoToWholeSystem(fArray, *sub);
+  MVTransfosAlike(fArray, *sub, fTrfWholeSyst);
   fTransformer->OnVariableChanged(s);
   ACStep(s);
 }

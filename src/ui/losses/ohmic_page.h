@@ -74,6 +74,7 @@ inline constexpr int kOhmicMVCopperId = 226;
 inline constexpr int kOhmicMVAluId = 227;
 inline constexpr int kOhmicUsesMVTrfId = 231;
 inline constexpr int kOhmicUsesHVTrfId = 232;
+inline constexpr int kOhmicTrfThisSubId = 233, kOhmicTrfWholeId = 234;
 inline constexpr int kOhmicHVVoltageId = 261;
 inline constexpr int kOhmicHVSectionId = 263;
 inline constexpr int kOhmicHVLengthId = 264;
@@ -123,6 +124,9 @@ class TOhmicPage : public QWidget {
   QCheckBox* UsesHVTransformerBox() const { return fUsesHV; }
   QRadioButton* ACByInverterRadio() const { return fACByInv; }
   QRadioButton* ACWholeSystemRadio() const { return fACWhole; }
+  // The MV transformer of the sub-array shown (each has its own) or of the whole system.
+  QRadioButton* TrfThisSubArrayRadio() const { return fTrfThisSub; }
+  QRadioButton* TrfWholeSystemRadio() const { return fTrfWhole; }
   const TACLineControls& LVLine() const { return fLV; }
   const TACLineControls& MVLine() const { return fMV; }
   const TACLineControls& HVLine() const { return fHV; }
@@ -166,6 +170,9 @@ class TOhmicPage : public QWidget {
   QRadioButton* fACWhole = nullptr;
   QCheckBox* fUsesMV = nullptr;
   QCheckBox* fUsesHV = nullptr;
+  QRadioButton *fTrfThisSub = nullptr, *fTrfWhole = nullptr;
+  // The MV transformer shown is the whole system's (else the sub-array's own).
+  bool fTrfWholeSyst = true;
   TACLineControls fLV, fMV, fHV;
   QTabWidget* fLineTabs = nullptr;
   QLabel* fACWarning = nullptr;

@@ -1,7 +1,10 @@
 // The external MV transformer group of the ohmic losses page.
 #include "ui/losses/transformer_group.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <tuple>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,13 +12,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/system/system.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 
@@ -52,6 +59,17 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fNight->setObjectName(QStringLiteral("ACNightDisconnectCheckB"));
   aForm.SetCaption(fNight, "NightDisconnect");
   top->addWidget(fNight);
+  fCopyAll = new QPushButton(this);
+  fCopyAll->setObjectName(QStringLiteral("ACTrfCopyAllSubArraysBtn"));
+  aForm.SetCaption(fCopyAll, "AllSubArrays_Short");
+  connect(fCopyAll, &QPushButton::clicked, this, [this] {
+    TSubArray* own = OwnTransformerOf();
+    if (own == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
+    if (fForm.Ask(UiText("CopyTransfoParamsToSubArrays") + QStringLiteral("\n\n") + UiText("DoYouReallyWantToDoThat")))
+      CopyMVTransfoToSubArrays(fArray, *own);
+    fForm.TransferController().StoreVariables();
+  });
+  top->addWidget(fCopyAll);
   fRefPower = new QLabel(this);
   fRefPower->setObjectName(QStringLiteral("ACRefPac_RefVLabel"));
   top->addStretch(1);
@@ -98,41 +116,84 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   main->addWidget(fWarning);
 }
 
+TSubArray* TTransformerGroup::OwnTransformerOf() const {
+  TSubArray* s = SubOf ? SubOf() : nullptr;
+  return s != nullptr && !fArray.IsMVTransfoDefined() && s->IsMVTransfoDefined() ? s : nullptr;
+}
+
+namespace {
+// The index of a sub-array among the array's (0 based; -1 when not found).
+int SubIndex(const TMainArray& aArray, const TSubArray* aSub) {
+  for (int i = 1; i <= aArray.NSubArrays(); ++i)
+    if (aArray.SubArray(i) == aSub) return i - 1;
+  return -1;
+}
+}  // namespace
+
 double TTransformerGroup::PRefPerTransformer() const {
   TArrayAC ac = ArrayACValues(fArray);
   ac.InitValuesAC_Ref(0);
+  // A sub-array's own transformer carries that sub-array's power alone.
+  if (const TSubArray* own = OwnTransformerOf()) {
+    const int k = SubIndex(fArray, own);
+    return k >= 0 && k < static_cast<int>(ac.SubArrays.size()) ? ac.SubArrays[static_cast<size_t>(k)].PAC_Ref : 0.0;
+  }
   return ac.PAC_Ref / Transformers(fArray);
 }
 
 double TTransformerGroup::PNomInvPerTransformer() const {
-  return ArrayACValues(fArray).PNomInvAC() / Transformers(fArray);
+  const TArrayAC ac = ArrayACValues(fArray);
+  if (const TSubArray* own = OwnTransformerOf()) {
+    const int k = SubIndex(fArray, own);
+    return k >= 0 && k < static_cast<int>(ac.SubArrays.size()) ? ac.SubArrays[static_cast<size_t>(k)].PNomInvAC : 0.0;
+  }
+  return ac.PNomInvAC() / Transformers(fArray);
+}
+
+bool TTransformerGroup::DefaultBit(int aBit) const {
+  const TSubArray* own = OwnTransformerOf();
+  return own != nullptr ? own->CalculBit(aBit) : fArray.CalculBit(aBit);
+}
+
+void TTransformerGroup::SetDefaultBit(int aBit, bool aOn) {
+  if (TSubArray* own = OwnTransformerOf()) own->SetCalculBit(aBit, aOn);
+  else fArray.SetCalculBit(aBit, aOn);
 }
 
 void TTransformerGroup::LoadFromArray() {
-  fSheet = {.NomPower = fArray.MVTrfDSNomPower, .IronLoss = fArray.MVTrfDSIronLoss,
-            .CopperLoss = fArray.MVTrfDSCopperLoss};
+  TSubArray* own = OwnTransformerOf();
+  fLoadedOwner = own;
+  fSheet = own != nullptr ? TTrfDatasheet{.NomPower = own->MVTrfDSNomPower, .IronLoss = own->MVTrfDSIronLoss,
+                                          .CopperLoss = own->MVTrfDSCopperLoss}
+                          : TTrfDatasheet{.NomPower = fArray.MVTrfDSNomPower, .IronLoss = fArray.MVTrfDSIronLoss,
+                                          .CopperLoss = fArray.MVTrfDSCopperLoss};
   if (TrfDefined(fSheet.IronLoss) && TrfDefined(fSheet.CopperLoss))
     fSheet.GlobalLoss = fSheet.IronLoss + fSheet.CopperLoss;
   CoupleTrfDatasheet(fSheet, tTrfSender::None);
   // The generic fractions relative to the reference power (the array holds them relative to the inverters').
   const double pRef = PRefPerTransformer(), pNom = PNomInvPerTransformer();
   fGeneric = {};
+  const double iron = own != nullptr ? own->MVTrfIronLossFrac : fArray.MVTrfIronLossFrac;
+  const double res = own != nullptr ? own->MVTrfResLossFrac : fArray.MVTrfResLossFrac;
   if (pRef > 1e-9 && pNom > 1e-9) {
-    fGeneric.IronFrac = fArray.MVTrfIronLossFrac * pNom / pRef;
+    fGeneric.IronFrac = iron * pNom / pRef;
     fGeneric.IronkW = fGeneric.IronFrac * pRef;
-    fGeneric.ResFrac = fArray.MVTrfResLossFrac * pRef / pNom;
+    fGeneric.ResFrac = res * pRef / pNom;
   }
 }
 
 void TTransformerGroup::StoreToArray() {
-  fArray.MVTrfDSNomPower = fSheet.NomPower;
-  fArray.MVTrfDSIronLoss = fSheet.IronLoss;
-  fArray.MVTrfDSCopperLoss = fSheet.CopperLoss;
+  TSubArray* own = OwnTransformerOf();
+  (own != nullptr ? own->MVTrfDSNomPower : fArray.MVTrfDSNomPower) = fSheet.NomPower;
+  (own != nullptr ? own->MVTrfDSIronLoss : fArray.MVTrfDSIronLoss) = fSheet.IronLoss;
+  (own != nullptr ? own->MVTrfDSCopperLoss : fArray.MVTrfDSCopperLoss) = fSheet.CopperLoss;
   const double pRef = PRefPerTransformer(), pNom = PNomInvPerTransformer();
   // The iron loss, constant, scales with the ratio of the powers; the resistive one, quadratic, with its inverse.
   if (!fArray.IsMVTrfFromDataSheets() && pRef > 1e-9 && pNom > 1e-9) {
-    if (TrfDefined(fGeneric.IronFrac)) fArray.MVTrfIronLossFrac = fGeneric.IronFrac * pRef / pNom;
-    if (TrfDefined(fGeneric.ResFrac)) fArray.MVTrfResLossFrac = fGeneric.ResFrac * pNom / pRef;
+    if (TrfDefined(fGeneric.IronFrac))
+      (own != nullptr ? own->MVTrfIronLossFrac : fArray.MVTrfIronLossFrac) = fGeneric.IronFrac * pRef / pNom;
+    if (TrfDefined(fGeneric.ResFrac))
+      (own != nullptr ? own->MVTrfResLossFrac : fArray.MVTrfResLossFrac) = fGeneric.ResFrac * pNom / pRef;
   }
 }
 
@@ -146,8 +207,11 @@ void TTransformerGroup::Bind() {
   AddRecBitCheckBox(c, kTrfUsesDatasheetId, fArray.Calcul, ma_bits::kMVTrfFromDataSheets, fUsesDS);
   c.AddRecInt(kTrfNbMVId, 1, 1000, fArray.MVNbTransfos, fNbTrf);
   AddRecBitCheckBox(c, kTrfNightDisconnectId, fArray.Calcul, ma_bits::kTrfNightDisconnect, fNight);
-  AddRecBitCheckBox(c, kTrfIronDefaultId, fArray.Calcul, ma_bits::kTrfIronLossDefault, fIronDef);
-  AddRecBitCheckBox(c, kTrfResDefaultId, fArray.Calcul, ma_bits::kTrfResLossDefault, fResDef);
+  // The default boxes of the transformer shown: the system's or the sub-array's own.
+  for (const auto& [id, box, bit] : {std::tuple{kTrfIronDefaultId, fIronDef, ma_bits::kTrfIronLossDefault},
+                                     std::tuple{kTrfResDefaultId, fResDef, ma_bits::kTrfResLossDefault}})
+    c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+        id, box, [this, b = bit] { return DefaultBit(b); }, [this, b = bit](bool aOn) { SetDefaultBit(b, aOn); }));
   c.AddRecReal(kTrfDSNomPowerId, {.NCar = 6, .NDec = 0, .Options = na}, fSheet.NomPower, fNomPower);
   c.AddRecReal(kTrfDSIronLossId, {.NCar = 6, .NDec = 2, .Options = na}, fSheet.IronLoss, fIron);
   c.AddRecReal(kTrfDSCopperLossId, {.NCar = 6, .NDec = 2, .Options = na}, fSheet.CopperLoss, fCopper);
@@ -157,20 +221,22 @@ void TTransformerGroup::Bind() {
 }
 
 void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
+  // Another transformer shown (another sub-array's own, or the system's): its values first.
+  if (OwnTransformerOf() != fLoadedOwner) LoadFromArray();
   const double pRef = PRefPerTransformer();
   const double ironDefault = DefaultTrfIronLossFrac(), resDefault = DefaultTrfResLossFrac();
   if (aSender == fIronDef) {
-    if (fArray.CalculBit(ma_bits::kTrfIronLossDefault)) {
+    if (DefaultBit(ma_bits::kTrfIronLossDefault)) {
       fGeneric.IronFrac = ironDefault;
       if (pRef > 0) fGeneric.IronkW = ironDefault * pRef;
     }
   } else if (aSender == fResDef) {
-    if (fArray.CalculBit(ma_bits::kTrfResLossDefault)) fGeneric.ResFrac = resDefault;
+    if (DefaultBit(ma_bits::kTrfResLossDefault)) fGeneric.ResFrac = resDefault;
   } else {
     if (!TrfDefined(fGeneric.IronFrac) || std::fabs(fGeneric.IronFrac - ironDefault) > 1e-4)
-      fArray.SetCalculBit(ma_bits::kTrfIronLossDefault, false);
+      SetDefaultBit(ma_bits::kTrfIronLossDefault, false);
     if (!TrfDefined(fGeneric.ResFrac) || std::fabs(fGeneric.ResFrac - resDefault) > 5e-4)
-      fArray.SetCalculBit(ma_bits::kTrfResLossDefault, false);
+      SetDefaultBit(ma_bits::kTrfResLossDefault, false);
   }
   if (aSender == fIronFrac && TrfDefined(fGeneric.IronFrac) && pRef > 0) fGeneric.IronkW = fGeneric.IronFrac * pRef;
   if (aSender == fIronkW && TrfDefined(fGeneric.IronkW) && pRef > 0) fGeneric.IronFrac = fGeneric.IronkW / pRef;
@@ -186,6 +252,8 @@ void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
 }
 
 void TTransformerGroup::Refresh() {
+  if (OwnTransformerOf() != fLoadedOwner) LoadFromArray();
+  fCopyAll->setVisible(OwnTransformerOf() != nullptr && fArray.NSubArrays() > 1);
   const bool ds = fArray.IsMVTrfFromDataSheets();
   if (ds) fGeneric = TrfGenericFromDatasheet(fSheet, PRefPerTransformer());
   for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac}) {
@@ -198,7 +266,13 @@ void TTransformerGroup::Refresh() {
   fRefPower->setText(UiText("ReferencePac_STC") + QStringLiteral(" ") +
                      QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
   double gridLim = GridLimit(fArray);
-  if (gridLim > 0) gridLim /= Transformers(fArray);
+  // Each transformer takes its share of the grid limit: an equal one, or a sub-array's own by its inverters' power.
+  if (gridLim > 0) {
+    const double total = ArrayACValues(fArray).PNomInvAC();
+    gridLim = OwnTransformerOf() == nullptr ? gridLim / Transformers(fArray)
+              : total > 1e-9               ? gridLim * PNomInvPerTransformer() / total
+                                           : gridLim;
+  }
   fCheck = ds ? CheckTrfDatasheet(fSheet, PNomInvPerTransformer(), gridLim) : TTrfCheck{};
   fWarning->setText(TransformerCheckText(fCheck));
   fWarning->setVisible(!fCheck.Ok());

@@ -16,8 +16,10 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace tarvik {
+class TSubArray;
 class TMainArray;
 }
 
@@ -51,6 +53,11 @@ class TTransformerGroup : public QWidget {
   // What the group shows for the array as it now is (enabled edits, the check's warning).
   void Refresh();
 
+  // The sub-array shown (the ohmic page's); the group edits its own MV transformer when it has one.
+  std::function<TSubArray*()> SubOf;
+  // The sub-array whose own transformer the group shows (null: the whole system's).
+  TSubArray* OwnTransformerOf() const;
+
   // The reference AC power and the inverters' nominal AC power of one transformer (kW).
   double PRefPerTransformer() const;
   double PNomInvPerTransformer() const;
@@ -58,6 +65,8 @@ class TTransformerGroup : public QWidget {
   const TTrfDatasheet& Sheet() const { return fSheet; }
 
   QCheckBox* UsesDatasheetBox() const { return fUsesDS; }
+  // Gives the shown sub-array's own transformer to the others, after a question.
+  QPushButton* CopyToSubArraysButton() const { return fCopyAll; }
   QLineEdit* TransformersEdit() const { return fNbTrf; }
   QCheckBox* NightDisconnectBox() const { return fNight; }
   QCheckBox* IronDefaultBox() const { return fIronDef; }
@@ -75,6 +84,9 @@ class TTransformerGroup : public QWidget {
  private:
   void LoadFromArray();
   void StoreToArray();
+  bool DefaultBit(int aBit) const;
+  void SetDefaultBit(int aBit, bool aOn);
+  const TSubArray* fLoadedOwner = nullptr;
   TFormAnc& fForm;
   TMainArray& fArray;
   TTrfDatasheet fSheet;
@@ -82,6 +94,7 @@ class TTransformerGroup : public QWidget {
   TTrfCheck fCheck;
   QCheckBox* fUsesDS = nullptr;
   QCheckBox *fNight = nullptr, *fIronDef = nullptr, *fResDef = nullptr;
+  QPushButton* fCopyAll = nullptr;
   QLineEdit* fNbTrf = nullptr;
   QLineEdit* fNomPower = nullptr;
   QLineEdit* fIron = nullptr;

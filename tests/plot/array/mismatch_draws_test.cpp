@@ -136,5 +136,57 @@ TEST(MismatchDraws, EnvelopesAreTwoRmsForNormalAndTheHalfWidthForSquare) {
   }
 }
 
+
+// Identical modules lose nothing, whatever the array and the conditions: the resultant curve is then the curve of
+// identical units, so both the power loss at the MPP and the current loss at 90 % of its voltage are 0 (a hand
+// figure: no spread, no mismatch), while the nominal power stays that of the units, within the curve's resolution.
+TEST(MismatchDraws, IdenticalModulesLoseNothingInAnyArray) {
+  struct TCase {
+    int32_t NSerie, NParall;
+    double G, T;
+    bool Cells;
+  };
+  const TCase cases[] = {{6, 3, 1000, 25, false}, {10, 4, 800, 50, false}, {1, 1, 1000, 25, false},
+                         {20, 1, 400, 40, false}, {36, 2, 1000, 25, true}};
+  for (const TCase& k : cases) {
+    TMismatch m(nullptr, 50);
+    m.SetPVModule(&DemoModule());
+    m.NSerieM = k.NSerie;
+    m.NParallM = k.NParall;
+    m.GlobInc = k.G;
+    m.TempPann = k.T;
+    m.CellsGr = k.Cells;
+    for (const uint8_t kind : {uint8_t{1}, uint8_t{2}}) {
+      m.DistribType = kind;
+      m.GlobalPResult(false);
+      const TMismatchLoss l = MismatchLosses(m);
+      EXPECT_NEAR(l.PLossPc, 0, 1e-9) << k.NSerie << "x" << k.NParall << " " << int(kind);
+      EXPECT_NEAR(l.ILossPc, 0, 1e-9) << k.NSerie << "x" << k.NParall << " " << int(kind);
+    }
+    TPVModule mod;
+    mod.CopyInst(DemoModule());
+    const double unit = mod.MppPoint(k.G, k.T, 1, 1e-5).P / (k.Cells ? mod.NCelS * std::max(mod.NCelP, 1) : 1);
+    EXPECT_NEAR(m.PMaxNom, unit * k.NSerie * k.NParall, 0.005 * unit * k.NSerie * k.NParall) << k.NSerie;
+  }
+  // A half-cut module (two strings of cells in parallel): one cell carries half the module's current, so 54 cells
+  // in series make the module's power over two.
+  TPVModule halfCut;
+  TDOSStr f(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo410MH.pan", dosRead);
+  ASSERT_TRUE(halfCut.Read(f).HasNoFatalError());
+  if (!halfCut.IsValidModel()) halfCut.SetFullModele();
+  ASSERT_EQ(halfCut.NCelP, 2);
+  TMismatch cells(nullptr, 50);
+  cells.SetPVModule(&halfCut);
+  cells.CellsGr = true;
+  cells.NSerieM = halfCut.NCelS;
+  cells.NParallM = 1;
+  cells.GlobInc = 1000;
+  cells.TempPann = 25;
+  cells.GlobalPResult(false);
+  const double pModule = halfCut.MppPoint(1000, 25, 1, 1e-5).P;
+  EXPECT_NEAR(cells.PMaxNom, pModule / 2, 0.01 * pModule);
+  EXPECT_NEAR(MismatchLosses(cells).PLossPc, 0, 1e-9);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -7,10 +7,17 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "util/files/dos_str.h"
+#include "util/core/texts.h"
 #include "util/math/histogram.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -50,6 +57,59 @@ TEST(SizingHisto, TwoBinsOfPowerDrawNothingInEnergy) {
   EXPECT_TRUE(c.Channel(1)->Points.empty());
   EXPECT_TRUE(std::isfinite(c.AxisY.ValMax));
   EXPECT_TRUE(std::isfinite(c.AxisX.ValMax));
+}
+
+
+// The power and the area the user planned show as lines where they fall: 20 demo modules of 400 W make 8 kW; a
+// planned 5 kW stands at 5 kW, and an area of 7.5 modules holds 7 of them, 2.8 kW.
+TEST(SizingHisto, PlannedPowerAndAreaStandWhereTheyFallAndOnlyWhenAsked) {
+  TMainArray array;
+  array.EnsureFirstSubArray();
+  TSubArray& s = *array.SubArray(1);
+  s.PVModule = std::make_unique<TPVModule>();
+  TDOSStr f(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", dosRead);
+  ASSERT_TRUE(s.PVModule->Read(f).HasNoFatalError());
+  if (!s.PVModule->IsValidModel()) s.PVModule->SetFullModele();
+  s.NModSerie = 10;
+  s.NStringCh = 2;
+  // Five bins: too few for the array to fill its powers, so the hand ones stay.
+  THistogramme& h = SetHisto(array, {50, 40, 30, 20, 10});
+  h.AccumPDC = {1, 2, 3, 4, 5};
+  h.AccumPAC = {1, 2, 3, 4, 5};
+  const auto lineAt = [](const TCurveSetContent& c, uint32_t aColour) {
+    for (const TContentChannel& ch : c.Channels)
+      if (ch.Number == 4 && ch.Color == aColour) return ch.Points.front().X;
+    return -1.0;
+  };
+  constexpr uint32_t kDarkBlue = 0xA00000, kOrange = 0x0080FF;
+  s.PNomSizing = 5;
+  s.AreaSizing = 7.5 * s.PVModule->ModuleAreaEff();
+  TCurveSetContent c = SizingHistoContent(array, tSizingHistoMode::shEnergy);
+  EXPECT_EQ(lineAt(c, kDarkBlue), -1.0);
+  EXPECT_EQ(lineAt(c, kOrange), -1.0);
+  s.SetCalculBit(sa_bits::kPlannedPower, true);
+  s.SetCalculBit(sa_bits::kPlannedArea, true);
+  c = SizingHistoContent(array, tSizingHistoMode::shEnergy);
+  EXPECT_NEAR(lineAt(c, kDarkBlue), 5, 1e-9);
+  EXPECT_NEAR(lineAt(c, kOrange), 7 * s.PVModule->PNom / 1000, 1e-9);
+  EXPECT_NEAR(lineAt(c, kOrange), 2.8, 0.01);
+  // A planned power beyond the axis is not drawn.
+  s.PNomSizing = 50;
+  c = SizingHistoContent(array, tSizingHistoMode::shEnergy);
+  EXPECT_EQ(lineAt(c, kDarkBlue), -1.0);
+  // An inverter that may exceed its nominal power when cool says at which temperature its DC power holds.
+  s.Inverter = std::make_unique<TGridInverter>();
+  TDOSStr inv(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND", dosRead);
+  ASSERT_TRUE(s.Inverter->Read(inv).HasNoFatalError());
+  s.NInverter = 1;
+  const auto saysAt25 = [&] {
+    for (const TContentText& t : SizingHistoContent(array, tSizingHistoMode::shEnergy).Texts)
+      if (t.Text == "(" + T("AtXX", {"25 " + TUnits::UName(uiDegC)}) + ")") return true;
+    return false;
+  };
+  EXPECT_FALSE(saysAt25());
+  s.Inverter->SetBit(kConvBitPnomOverload, true);
+  EXPECT_TRUE(saysAt25());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/sub_array.h"
 #include "util/files/dos_str.h"
@@ -85,6 +86,51 @@ TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaxi
   }
   EXPECT_DOUBLE_EQ(darkGreenX, Sub.PVModule->VSMax());
   EXPECT_NEAR(darkGreenX - fuchsiaX, 0.5 * (c.AxisX.ValMax - c.AxisX.ValMin) / 10, 1e-9);
+}
+
+
+// Buck-only optimizers, one per module, 16 in series: at the modules' maximum power point the optimizers pass the
+// power on (16 x the module's Pmpp at that temperature), below it they hold at most that power; the current axis
+// takes the larger of the inverter's 13 A and the optimizers' 15 A, plus 5 %. A SolarEdge string runs at the
+// inverter's fixed voltage: the voltage axis spans half to 1.3 times it, the line stands there, and no MPP window
+// is drawn.
+TEST_F(VoltageSizingPlot, OptimizersDrawTheirOutputAndTheirOwnWindow) {
+  Sub.SetCalculBit(sa_bits::kOptimizer, true);
+  Sub.OptimizerType = opTigo;
+  Sub.Optimizer = std::make_unique<TOptimizer>();
+  TOptimizer& o = *Sub.Optimizer;
+  ASSERT_NE(o.Converter, nullptr);
+  o.OptimizType = opTigo;
+  o.SetCalculBit(kOptBitBuckOnly, true);
+  o.Converter->IMaxAC = 15;
+  o.Converter->VOutMax = 0;
+  Sub.NOptSerie = 16;
+  Sub.OptIN_NModSerie = 1;
+  TCurveSetContent c = VoltageSizingContent(Sub, Temps);
+  EXPECT_NEAR(c.AxisY.ValMax, 1.05 * 15, 1e-9);
+  const double temps[2] = {Temps.TempOperMin, Temps.TempOperMax};
+  for (int j = 1; j <= 2; ++j) {
+    const TContentChannel* ch = c.Channel(j);
+    ASSERT_NE(ch, nullptr) << j;
+    ASSERT_GT(ch->Points.size(), 4u);
+    const double pmpp = 16 * Sub.PVModule->MppPoint(1000, temps[j - 1], 1, 1e-5).P;
+    double pMax = 0;
+    for (const TContentPoint& p : ch->Points) pMax = std::max(pMax, p.X * p.Y);
+    EXPECT_NEAR(pMax, pmpp, 0.01 * pmpp) << j;
+  }
+
+  Sub.OptimizerType = opSolarEdge;
+  o.OptimizType = opSolarEdge;
+  const double vNom = Sub.Inverter->Converter->VmppNom;
+  ASSERT_GT(vNom, 0);
+  c = VoltageSizingContent(Sub, Temps);
+  EXPECT_DOUBLE_EQ(c.AxisX.ValMin, 0.5 * vNom);
+  EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 1.3 * vNom);
+  EXPECT_NEAR(c.AxisY.ValMax, 1.2 * 15, 1e-9);
+  ASSERT_NE(c.Channel(12), nullptr);
+  EXPECT_DOUBLE_EQ(c.Channel(12)->Points.front().X, vNom);
+  EXPECT_EQ(c.Channel(10), nullptr);  // no MPP window
+  for (const TContentMark& m : c.Marks) EXPECT_NE(m.Color, 0xFF00FFu);  // nor cold open-circuit voltage
 }
 
 }  // namespace

@@ -162,6 +162,47 @@ TEST(OhmicTransformer, DatasheetGivesTheGenericFractions) {
   EXPECT_FALSE(TrfDefined(lossless.Effic));
 }
 
+// The MV transformer moved to the sub-arrays and back: each takes the system's line length and data sheet where it
+// has none of its own; back to the system, the line is the mean of theirs (300 and 50 m: 175 m) and none keeps its
+// own; then all sub-arrays follow the one shown, and the count of transformers is one per sub-array or at least one.
+TEST(OhmicTransformer, MVTransformerOfTheSystemOrOfEachSubArray) {
+  TMainArray a;
+  a.EnsureFirstSubArray();
+  a.AddSubArray(std::make_unique<TSubArray>(&a));
+  TSubArray& s1 = *a.SubArray(1);
+  TSubArray& s2 = *a.SubArray(2);
+  a.SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  a.MVWireLength = 300;
+  a.MVTrfDSNomPower = 1000;
+  a.MVTrfDSIronLoss = 1.2;
+  a.MVTrfDSCopperLoss = 10;
+  s1.MVWireLength = 0;
+  s2.MVWireLength = 50;
+  s2.MVTrfDSNomPower = 500;
+  MVTransfoToSubArrays(a);
+  EXPECT_FALSE(a.IsMVTransfoDefined());
+  EXPECT_TRUE(s1.IsMVTransfoDefined() && s2.IsMVTransfoDefined());
+  EXPECT_DOUBLE_EQ(s1.MVWireLength, 300);
+  EXPECT_DOUBLE_EQ(s2.MVWireLength, 50);
+  EXPECT_DOUBLE_EQ(s1.MVTrfDSNomPower, 1000);
+  EXPECT_DOUBLE_EQ(s1.MVTrfDSCopperLoss, 10);
+  EXPECT_DOUBLE_EQ(s2.MVTrfDSNomPower, 500);
+  MVTransfosAlike(a, s1, false);
+  EXPECT_EQ(a.MVNbTransfos, 2);
+
+  MVTransfoToWholeSystem(a, s1);
+  EXPECT_TRUE(a.IsMVTransfoDefined());
+  EXPECT_FALSE(s1.IsMVTransfoDefined() || s2.IsMVTransfoDefined());
+  EXPECT_DOUBLE_EQ(a.MVWireLength, 175);
+  MVTransfosAlike(a, s1, true);
+  EXPECT_EQ(a.MVNbTransfos, 1);
+  // No MV transformer anywhere: no HV transformer after it.
+  a.SetCalculBit(ma_bits::kMVTransfoDefined, false);
+  a.SetHVTransfoDefined(true);
+  MVTransfosAlike(a, s1, true);
+  EXPECT_FALSE(a.IsHVTransfoDefined());
+}
+
 TEST(OhmicTransformer, SizingAgainstInvertersAndGridLimit) {
   const auto sheet = [](double kva) { return TTrfDatasheet{.NomPower = kva, .IronLoss = 1, .CopperLoss = 9, .GlobalLoss = 10}; };
   const struct {

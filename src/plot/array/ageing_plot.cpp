@@ -1,0 +1,71 @@
+// The ageing plot (see ageing_plot.h).
+#include "plot/array/ageing_plot.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/losses/ageing.h"
+#include "project/losses/ageing_plot_data.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+// Colours ($BBGGRR).
+constexpr uint32_t kAgBlue = 0xFF0000, kAgRed = 0x0000FF, kAgGreen = 0x008000, kAgBlack = 0x000000;
+
+TContentChannel AgCurve(int aNumber, std::string aTitle, uint32_t aColour, TContentLine aLine) {
+  TContentChannel c;
+  c.Number = aNumber;
+  c.Title = std::move(aTitle);
+  c.Color = aColour;
+  c.Line = aLine;
+  return c;
+}
+}  // namespace
+
+TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
+  const TAgeingPlotData d = AgeingPlotValues(aAgeing, aNoYear);
+  const bool remaining = aAgeing.PlotKind != 2;
+  TCurveSetContent c;
+  c.TitleLines.push_back(T("PVModuleAgeingParam"));
+  c.AxisX = {T("Years", toCapital), 0, static_cast<double>(aAgeing.NoYearMax), 5, 5, true};
+  c.AxisY = {(remaining ? T("Efficiencies", toCapital) : T("Losses", toCapital)) + " [%]", d.YMin, d.YMax, 0, 0, false};
+  TContentChannel basic = AgCurve(1, T("BasicDegradation"), kAgBlue, TContentLine::clDouble);
+  for (size_t k = 0; k < d.Years.size() && k < d.Basic.size(); ++k) basic.Points.push_back({d.Years[k], d.Basic[k]});
+  c.Channels.push_back(std::move(basic));
+  if (!d.WithMismatch.empty()) {
+    TContentChannel mism = AgCurve(2, T("WithAnnualIncreasingMismatch"), kAgRed, TContentLine::clDouble);
+    for (size_t k = 0; k < d.Years.size() && k < d.WithMismatch.size(); ++k)
+      mism.Points.push_back({d.Years[k], d.WithMismatch[k]});
+    c.Channels.push_back(std::move(mism));
+  }
+  if (!d.WarrantyLinear.empty() || !d.WarrantySteps.empty()) {
+    TContentChannel w = AgCurve(3, T("ModuleWarranty"), kAgGreen, TContentLine::clSingle);
+    for (const auto& [x, y] : d.WarrantyLinear) w.Points.push_back({x, y});
+    w.PointStyle = d.WarrantyLinear.empty() ? 0 : 1;
+    if (!w.Points.empty()) c.Channels.push_back(w);
+    if (!d.WarrantySteps.empty()) {
+      TContentChannel steps = AgCurve(4, d.WarrantyLinear.empty() ? T("ModuleWarranty") : std::string(), kAgGreen,
+                                      TContentLine::clDottedN);
+      for (const auto& [x, y] : d.WarrantySteps) steps.Points.push_back({x, y});
+      c.Channels.push_back(std::move(steps));
+    }
+  }
+  if (d.HasYear) {
+    c.Marks.push_back({{d.YearX, d.YearY}, 1, 1, 1.2, kAgBlack});
+    TContentText t;
+    t.Text = T("Year_fem", toCapital) + " " + std::to_string(aNoYear) + ": " + ReStr(d.YearLoss, 0, 1) + " %";
+    t.At = {d.YearX, d.YearY};
+    t.OffsetXmm = d.TextsLeft ? -2 : 2;
+    t.OffsetYmm = remaining ? -4 : 3;
+    t.PosHor = d.TextsLeft ? 2 : 0;
+    t.Color = kAgBlack;
+    c.Texts.push_back(std::move(t));
+  }
+  return c;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,403 @@
+// The ageing page of the detailed losses dialog: the array's ageing model (the modules' mean degradation and the
+// mismatch growing between modules that degrade each at its own rate, drawn by Monte-Carlo), the degradation the
+// simulation of one year of operation uses, the module warranty, and the plot of all of them over the years.
+// From the ageing tool the page edits the tool's own model, alone.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "plot/array/ageing_plot.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/array/main_array.h"
+#include "project/losses/ageing.h"
+#include "project/system/system.h"
+#include "project/vendor/array_parts.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/form_rows.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "ui/losses/detailed_losses_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+QLabel* AgValue(QWidget* aParent, const char* aObjectName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QString::fromLatin1(aObjectName));
+  l->setMinimumWidth(50);
+  return l;
+}
+QLabel* AgCaption(TFormAnc& aForm, QWidget* aParent, const TTextKey& aKey) {
+  auto* l = new QLabel(aParent);
+  aForm.SetCaption(l, aKey);
+  return l;
+}
+QString AgPercent(double aValue) { return QString::number(aValue, 'f', 2) + QStringLiteral(" %"); }
+// The Monte-Carlo mismatch is read in the middle of these years of operation.
+constexpr std::array<int, 5> kAgMCYears{5, 10, 15, 20, 25};
+// The array's Calcul2 bit that puts the ageing plot on the report.
+constexpr uint8_t kAgeingPlotOnReport = 21;
+}  // namespace
+
+QWidget* TDetailedLossesForm::BuildAgeing() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("AgeingTab"));
+  auto* h = new QHBoxLayout(page);
+  auto* v = new QVBoxLayout;
+  h->addLayout(v);
+
+  // What the simulation of one year uses.
+  auto* use = new QGroupBox(page);
+  use->setObjectName(QStringLiteral("AgeingUseInSimulGroupB"));
+  SetCaption(use, "ParametersInSimul");
+  fAgeingUseGroup = use;
+  auto* ug = new QGridLayout(use);
+  fAgeingUsed = new QCheckBox(use);
+  fAgeingUsed->setObjectName(QStringLiteral("AgeingUsesCheckB"));
+  SetCaption(fAgeingUsed, "UsesDegradInSimul");
+  ug->addWidget(fAgeingUsed, 0, 0, 1, 3);
+  fAgeingSimulPanel = new QWidget(use);
+  auto* sg = new QGridLayout(fAgeingSimulPanel);
+  sg->setContentsMargins(0, 0, 0, 0);
+  fAgeingYear = AddEditRow(sg, 0, "SimulationForYearNo", {}, "AgeingNbYearEdit", 4);
+  fAgeingFactor = AddEditRow(sg, 1, "GlobalDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingFactorEdit", 6);
+  fAgeingMism = AddEditRow(sg, 2, "MismatchDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingMismatchEdit", 6);
+  fAgeingReport = new QCheckBox(fAgeingSimulPanel);
+  fAgeingReport->setObjectName(QStringLiteral("AgeingShowReportCheckB"));
+  SetCaption(fAgeingReport, "ShowPlotOnReport");
+  sg->addWidget(fAgeingReport, 3, 0, 1, 3);
+  ug->addWidget(fAgeingSimulPanel, 1, 0, 1, 3);
+  v->addWidget(use);
+  // From the ageing tool: the year shown and its losses.
+  auto* tool = new QGroupBox(page);
+  tool->setObjectName(QStringLiteral("AgeingValuesInSimulGroupB"));
+  SetCaption(tool, "DegradValuesInSimul");
+  fAgeingToolGroup = tool;
+  auto* tg = new QGridLayout(tool);
+  fToolYear = AddEditRow(tg, 0, "SimulationForYearNo", {}, "AgingToolNoYearEdit", 4);
+  const char* toolKeys[3] = {"ModulesDegradation", "MismatchDegradation", "GlobalDegradation"};
+  const char* toolNames[3] = {"AgingToolModulesVLabel", "AgingToolMismatchVLabel", "AgingToolTotalDegrVLabel"};
+  for (int i = 0; i < 3; ++i) {
+    tg->addWidget(AgCaption(*this, tool, toolKeys[i]), 1 + i, 0);
+    fToolLoss[static_cast<size_t>(i)] = AgValue(tool, toolNames[i]);
+    tg->addWidget(fToolLoss[static_cast<size_t>(i)], 1 + i, 1);
+  }
+  v->addWidget(tool);
+
+  // The modules' ageing.
+  auto* params = new QGroupBox(page);
+  params->setObjectName(QStringLiteral("AgeingParamsGroupB"));
+  SetCaption(params, "PVModuleAgeingParam");
+  fAgeingParamsGroup = params;
+  auto* pg = new QGridLayout(params);
+  fDegrad = AddEditRow(pg, 0, "AverDegradFactor", TRowUnit::Text(QStringLiteral("%/year")), "AgeingDegradAverEdit", 6);
+  fIscRMS = AddEditRow(pg, 1, "ImpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingISCRMSEdit", 6);
+  fVocRMS = AddEditRow(pg, 2, "VmpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingVocRMSEdit", 6);
+  fIscRMSDef = new QCheckBox(params);
+  fIscRMSDef->setObjectName(QStringLiteral("AgeingISCRMSCheckB"));
+  SetCaption(fIscRMSDef, "DefaultBox");
+  pg->addWidget(fIscRMSDef, 1, 3);
+  fVocRMSDef = new QCheckBox(params);
+  fVocRMSDef->setObjectName(QStringLiteral("AgeingVocRMSCheckB"));
+  SetCaption(fVocRMSDef, "DefaultBox");
+  pg->addWidget(fVocRMSDef, 2, 3);
+  v->addWidget(params);
+
+  // The Monte-Carlo statistics of the mismatch.
+  auto* mc = new QGroupBox(page);
+  mc->setObjectName(QStringLiteral("AgeingMCStoregroupB"));
+  SetCaption(mc, "MonteCarloCalculation");
+  fAgeingMCGroup = mc;
+  auto* mg = new QGridLayout(mc);
+  const auto valueRow = [&](int aRow, const TTextKey& aKey, const char* aName) {
+    mg->addWidget(AgCaption(*this, mc, aKey), aRow, 0);
+    QLabel* l = AgValue(mc, aName);
+    mg->addWidget(l, aRow, 1);
+    return l;
+  };
+  fNSerieLabel = valueRow(0, TTextKey("ModulesInSeries", toCapital), "AgeingNModSerieVLabel");
+  fNStringsLabel = valueRow(1, TTextKey("StringsinParallel", toCapital), "AgeingNStringsVLabel");
+  fMCTrials = valueRow(2, "Trials", "AgeingNbTrialsVLabel");
+  fAddStat = new QPushButton(mc);
+  fAddStat->setObjectName(QStringLiteral("AgeingAddStatBtn"));
+  SetCaption(fAddStat, "AddStatistics");
+  connect(fAddStat, &QPushButton::clicked, this, [this] { OnAgeingAddStat(); });
+  mg->addWidget(fAddStat, 2, 2);
+  fMCYear = valueRow(3, "RandomEvaluation", "AgeingRandomEvalVLabel");
+  fMCAver = valueRow(4, "AverMismatchLoss", "AgeingMismAverVLabel");
+  fMCRMS = valueRow(5, "MismatchLossRMS", "AgeingMismRMSVLabel");
+  auto* at = new QHBoxLayout;
+  for (size_t i = 0; i < fMCAt.size(); ++i) {
+    auto* col = new QVBoxLayout;
+    col->addWidget(new QLabel(QString::number(kAgMCYears[i]), mc), 0, Qt::AlignHCenter);
+    fMCAt[i] = AgValue(mc, "AgeingMCValueLabel");
+    fMCAt[i]->setObjectName(QStringLiteral("AgeingMC%1VLabel").arg(i + 1));
+    col->addWidget(fMCAt[i], 0, Qt::AlignHCenter);
+    at->addLayout(col);
+  }
+  mg->addWidget(AgCaption(*this, mc, TTextKey("Years", toCapital)), 6, 0);
+  mg->addLayout(at, 6, 1, 1, 3);
+  fKeepMC = new QCheckBox(mc);
+  fKeepMC->setObjectName(QStringLiteral("AgeingMCKeepCheckB"));
+  SetCaption(fKeepMC, "KeepsMismatchValues");
+  mg->addWidget(fKeepMC, 7, 0, 1, 4);
+  v->addWidget(mc);
+  auto* read = new QPushButton(page);
+  read->setObjectName(QStringLiteral("AgeingReadModelBtn"));
+  SetCaption(read, "ReadModel");
+  connect(read, &QPushButton::clicked, this, [this] { OnReadAgeingModel(); });
+  auto* save = new QPushButton(page);
+  save->setObjectName(QStringLiteral("AgeingSaveModelBtn"));
+  SetCaption(save, "SaveAsModel");
+  connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addWidget(read);
+  saveRow->addWidget(save);
+  saveRow->addStretch(1);
+  v->addLayout(saveRow);
+  v->addStretch(1);
+
+  // The plot, its kind, and the module warranty beside it.
+  auto* right = new QVBoxLayout;
+  h->addLayout(right, 1);
+  fAgeingImage = new TPVModelImage(page);
+  fAgeingImage->setObjectName(QStringLiteral("AgeingImage"));
+  right->addWidget(fAgeingImage, 1);
+  auto* kind = new QHBoxLayout;
+  fPlotEffic = new QRadioButton(page);
+  fPlotEffic->setObjectName(QStringLiteral("AgeingEfficRadioB"));
+  SetCaption(fPlotEffic, TTextKey("Efficiencies", toCapital));
+  fPlotLosses = new QRadioButton(page);
+  fPlotLosses->setObjectName(QStringLiteral("AgeingLossesRadioB"));
+  SetCaption(fPlotLosses, TTextKey("Losses", toCapital));
+  kind->addWidget(fPlotEffic);
+  kind->addWidget(fPlotLosses);
+  kind->addStretch(1);
+  right->addLayout(kind);
+  auto* warr = new QGroupBox(page);
+  warr->setObjectName(QStringLiteral("AgeingModuleWarrantyGroupB"));
+  SetCaption(warr, "ModuleWarranty");
+  fAgeingWarrGroup = warr;
+  auto* wg = new QGridLayout(warr);
+  auto* yearCaption = new QLabel(warr);
+  SetCaption(yearCaption, "WarrantyYear");
+  auto* warrCaption = new QLabel(warr);
+  SetCaption(warrCaption, "WarrantyPNom");
+  wg->addWidget(yearCaption, 0, 0);
+  wg->addWidget(warrCaption, 1, 0);
+  auto* firstYear = new QLabel(QStringLiteral("0"), warr);
+  wg->addWidget(firstYear, 0, 1);
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      fWarrYear[i - 1] = NewEdit(QStringLiteral("ModYear%1Edit").arg(i + 1), 4, warr);
+      wg->addWidget(fWarrYear[i - 1], 0, 1 + i);
+    }
+    fWarranty[i] = NewEdit(QStringLiteral("ModWarranty%1Edit").arg(i + 1), 5, warr);
+    wg->addWidget(fWarranty[i], 1, 1 + i);
+  }
+  // Points 2 and 3 may sit on the line between their neighbours.
+  wg->addWidget(AgCaption(*this, warr, "LinearInterpol"), 2, 0);
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new QCheckBox(warr);
+    b->setObjectName(QStringLiteral("ModWarranty%1CheckB").arg(i + 2));
+    connect(b, &QCheckBox::clicked, this, [this, i] { OnWarrantyInterp(i); });
+    fWarrInterp[static_cast<size_t>(i)] = b;
+    wg->addWidget(b, 2, 2 + i);
+  }
+  auto* slopeCaption = new QLabel(warr);
+  SetCaption(slopeCaption, "WarrantyAverage");
+  fWarrSlope = new QLabel(warr);
+  fWarrSlope->setObjectName(QStringLiteral("ModWarrAverVLabel"));
+  wg->addWidget(slopeCaption, 3, 0);
+  wg->addWidget(fWarrSlope, 3, 1, 1, 4);
+  auto* draw = new QHBoxLayout;
+  draw->addWidget(AgCaption(*this, warr, "Draw"));
+  fWarrCurve = new QCheckBox(warr);
+  fWarrCurve->setObjectName(QStringLiteral("AgeingDrawCurveCheckB"));
+  SetCaption(fWarrCurve, "Curve");
+  fWarrSteps = new QCheckBox(warr);
+  fWarrSteps->setObjectName(QStringLiteral("AgeingDrawStepsCheckB"));
+  SetCaption(fWarrSteps, "Steps");
+  draw->addWidget(fWarrCurve);
+  draw->addWidget(fWarrSteps);
+  draw->addStretch(1);
+  wg->addLayout(draw, 4, 0, 1, 5);
+  right->addWidget(warr);
+  return page;
+}
+
+void TDetailedLossesForm::BindAgeing() {
+  TTransferController& c = TransferController();
+  const TTransferControlOptions force = tcoForceMinMaxNoMsg;
+  // The array's flags and the model's values (the model is looked up at each use: Cancel replaces it).
+  c.AddRecBit(kLossAgeingUsedId, static_cast<uint8_t>(ma_bits::kDegradation), fArray.Calcul2, fAgeingUsed);
+  c.AddRecInt(kLossAgeingYearId, 1, 40, fArray.NoYearSimul, fAgeingYear);
+  c.AddRecInt(kLossAgeingToolYearId, 1, 40, fAgingToolNoYear, fToolYear);
+  c.AddRecReal(kLossAgeingFactorId, {.NCar = 5, .NDec = 2, .Min = 0.01, .Max = 40, .Options = force},
+               fArray.DegradLossFactor, fAgeingFactor);
+  c.AddRecReal(kLossAgeingMismId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 40, .Options = force},
+               fArray.DegradMismFactor, fAgeingMism);
+  c.AddRecBit(kLossAgeingReportId, kAgeingPlotOnReport, fArray.Calcul2, fAgeingReport);
+  auto* degrad = c.AddRecReal(kLossAgeingDegradId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 3, .Options = force},
+                              [this] { return Ag().ModuleDegradFactor; },
+                              [this](double aV) { Ag().ModuleDegradFactor = aV; }, fDegrad);
+  (void)degrad;
+  // The dispersions redraw the Monte-Carlo statistics when set, unless the user keeps them.
+  auto* isc = c.AddRecReal(kLossAgeingIscRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = force},
+                           [this] { return Ag().GetModulesRMSYearISC(); },
+                           [this](double aV) { Ag().SetModulesRMSYearISC(aV); }, fIscRMS);
+  auto* voc = c.AddRecReal(kLossAgeingVocRMSId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 2, .Options = force},
+                           [this] { return Ag().GetModulesRMSYearVoc(); },
+                           [this](double aV) { Ag().SetModulesRMSYearVoc(aV); }, fVocRMS);
+  const bool optimizers = fArray.UsesOptimizer();
+  const double nPerInput = optimizers ? fArray.OptIN_NModSerieAver() : 0;
+  c.SetDefault(isc, fIscRMSDef,
+               AgeingDispersionDefault(GlobalParams().GetVal(pi_ModuleDegradISC_RMS, 0.4), optimizers, nPerInput));
+  c.SetDefault(voc, fVocRMSDef,
+               AgeingDispersionDefault(GlobalParams().GetVal(pi_ModuleDegradVoc_RMS, 0.4), optimizers, nPerInput));
+  if (optimizers)
+    for (QWidget* w : {static_cast<QWidget*>(fIscRMS), static_cast<QWidget*>(fVocRMS),
+                       static_cast<QWidget*>(fIscRMSDef), static_cast<QWidget*>(fVocRMSDef)})
+      w->setToolTip(UiText("AgeingOptimizersHint"));
+  for (int k = 0; k < 2; ++k)
+    c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        k == 0 ? kLossAgeingEfficId : kLossAgeingLossesId, k == 0 ? fPlotEffic : fPlotLosses, k + 1,
+        [this] { return static_cast<long long>(Ag().PlotKind); },
+        [this](long long aKind) { Ag().PlotKind = static_cast<int32_t>(aKind); }));
+  for (int k = 0; k < 2; ++k)
+    c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+        k == 0 ? kLossWarrCurveId : kLossWarrStepsId, k == 0 ? fWarrCurve : fWarrSteps,
+        [this, k] { return (Ag().CurveWarranty & (1 << k)) != 0; },
+        [this, k](bool aOn) { Ag().CurveWarranty = aOn ? Ag().CurveWarranty | (1 << k) : Ag().CurveWarranty & ~(1 << k); }));
+  for (int i = 0; i < 3; ++i)
+    c.AddRecReal(kLossWarrYear2Id + i, {.NCar = 3, .NDec = 0, .Min = 1, .Max = 40, .Options = force},
+                 [this, i] { return double(Ag().ModuleYearWarr[static_cast<size_t>(i) + 2]); },
+                 [this, i](double aV) { Ag().ModuleYearWarr[static_cast<size_t>(i) + 2] = int32_t(std::lround(aV)); },
+                 fWarrYear[i]);
+  for (int i = 0; i < 4; ++i)
+    c.AddRecReal(kLossWarranty1Id + i, {.NCar = 5, .NDec = 1, .Min = 50, .Max = 100, .Options = force},
+                 [this, i] { return Ag().ModuleWarranty[static_cast<size_t>(i) + 1]; },
+                 [this, i](double aV) { Ag().ModuleWarranty[static_cast<size_t>(i) + 1] = aV; }, fWarranty[i]);
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kLossAgeingKeepMCId, fKeepMC, [this] { return Ag().KeepMCValues; },
+      [this](bool aOn) { Ag().KeepMCValues = aOn; }));
+  fAgeingUseGroup->setVisible(fToolAgeing == nullptr);
+  fAgeingToolGroup->setVisible(fToolAgeing != nullptr);
+}
+
+// What follows a change on the ageing page (and its opening): the model's curves made when missing or when its
+// mean degradation changed, more Monte-Carlo draws on request, the simulated year's factors, and the plot.
+void TDetailedLossesForm::AgeingStep(const QWidget* aSender) {
+  if (fSystem.SystemType == stBattery || fAgeingImage == nullptr) return;
+  TAgeing& a = Ag();
+  const bool used = fArray.UsesDegradation() || fToolAgeing != nullptr;
+  for (QWidget* g : {fAgeingParamsGroup, fAgeingMCGroup, fAgeingWarrGroup, fAgeingToolGroup})
+    for (QWidget* w : g->findChildren<QWidget*>()) w->setEnabled(used);
+  for (QWidget* w : {fAgeingSimulPanel, static_cast<QWidget*>(fPlotEffic), static_cast<QWidget*>(fPlotLosses),
+                     static_cast<QWidget*>(fAgeingImage)})
+    w->setEnabled(used);
+  if (!used) return;
+  if (!a.AgeingLossAver || a.AgeingLossAver->NPtsEff < 1) a.CreateAlldata(3);
+  if (aSender == fDegrad || aSender == nullptr) a.CreateAlldata(1);
+  if (!a.KeepMCValues && aSender == fAddStat) a.CreateAlldata(4);
+  const int year = fToolAgeing != nullptr ? fAgingToolNoYear : fArray.NoYearSimul;
+  if (fToolAgeing != nullptr) {
+    const double losses[3] = {a.GetDegradLossModule(year), a.GetDegradLossMismatch(year), a.GetDegradLossTotal(year)};
+    for (size_t i = 0; i < 3; ++i) fToolLoss[i]->setText(QString::number(losses[i], 'f', 1) + QStringLiteral(" %"));
+  } else {
+    // A typed global factor sets the mean degradation that gives it in the middle of the simulated year.
+    if (aSender == fAgeingFactor) a.SetModuleDegradFactorFromFinalvalue(fArray.DegradLossFactor, year - 0.5);
+    else fArray.DegradLossFactor = a.GetDegradLossModule(year);
+    fArray.DegradMismFactor = a.GetDegradLossMismatch(year);
+  }
+  fNSerieLabel->setText(QString::number(a.NSerieM));
+  fNStringsLabel->setText(QString::number(a.NParallM));
+  const bool dispersions = !a.KeepMCValues || fToolAgeing != nullptr;
+  for (QWidget* w : {static_cast<QWidget*>(fIscRMS), static_cast<QWidget*>(fVocRMS),
+                     static_cast<QWidget*>(fIscRMSDef), static_cast<QWidget*>(fVocRMSDef)})
+    w->setEnabled(dispersions);
+  fMCTrials->setText(QString::number(a.NCurvesRandom));
+  fMCYear->setText(QString::number(fArray.NoYearSimul) + QStringLiteral(" ") + UiText("Years"));
+  const bool mc = a.AgeingLossAver && a.AgeingLossAver->NPtsEff > 0;
+  fMCAver->setText(AgPercent(mc ? a.GetDegradLossMismatch(fArray.NoYearSimul) : 0.0));
+  fMCRMS->setText(AgPercent(mc && a.AgeingLossSigma && a.AgeingLossSigma->NPtsEff > 0
+                                ? a.AgeingLossSigma->Interpole(fArray.NoYearSimul - 0.5, 1)
+                                : 0.0));
+  fAddStat->setVisible(a.NCurvesRandom < TAgeing::kMaxCurves);
+  for (size_t i = 0; i < fMCAt.size(); ++i)
+    fMCAt[i]->setText(mc ? AgPercent(a.GetDegradLossMismatch(kAgMCYears[i])) : UiText("N_A"));
+  // Points 2 and 3 of the warranty: put on the line by their box, or their box ticked when they lie on it.
+  for (int i = 0; i < 2; ++i) {
+    const int point = i + 2;
+    const size_t p = static_cast<size_t>(point);
+    QCheckBox* box = fWarrInterp[static_cast<size_t>(i)];
+    if (aSender == box && box->isChecked()) a.ModuleWarranty[p] = a.ModuleWarrLinear(point);
+    const bool onLine = std::fabs(a.ModuleWarranty[p] - a.ModuleWarrLinear(point)) < 0.01;
+    const bool was = box->blockSignals(true);
+    box->setChecked(onLine);
+    box->blockSignals(was);
+  }
+  // The plot follows the model the page shows (Cancel may have replaced it).
+  if (!fAgeingPlot) {
+    fAgeingPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+    fAgeingImage->SetPlot(fAgeingPlot.get());
+  }
+  fAgeingPlot->Content = AgeingPlotContent(a, year);
+  fAgeingImage->Redraw();
+}
+
+void TDetailedLossesForm::OnAgeingAddStat() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TransferController().SetActualSender(fAddStat);
+  OnStore();
+  TransferController().StoreVariables();
+}
+
+// A model file read into the page's model: its parameters and, when it kept them, its Monte-Carlo statistics;
+// the array's own module and strings stay. A choice given up, or a file of another kind, changes nothing.
+void TDetailedLossesForm::OnReadAgeingModel() {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::unique_ptr<TObjPV> chosen;
+  int r = 2;
+  if (ChooseAgeingModel) {
+    r = ChooseAgeingModel(chosen);
+  } else {
+    int no = 0;
+    r = ChoixObjetPV(this, pvAgeing, 1, no, chosen, UiText("ReadModel"));
+  }
+  const auto* model = dynamic_cast<const TAgeing*>(chosen.get());
+  if (r == 1 && model != nullptr) {
+    TAgeing& a = Ag();
+    a.CopyInst(*model);
+    a.ReadFromModel = true;
+    if (fToolAgeing == nullptr) a.SetParentObj(&fArray);
+    UpdateFromMainArray(a, &fArray);
+    if (!a.AgeingLossAver || a.AgeingLossAver->NPtsEff < 1) a.CreateAlldata(3);
+  }
+  TransferController().SetActualSender(nullptr);
+  OnStore();
+  TransferController().StoreVariables();
+}
+
+void TDetailedLossesForm::OnWarrantyInterp(int aIndex) {
+  if (TransferController().RestoreVariables() != 0) return;
+  TransferController().SetActualSender(fWarrInterp[static_cast<size_t>(aIndex)]);
+  OnStore();
+  TransferController().StoreVariables();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,56 @@
+// The ageing plot on a linear model of 0.4 %/year, figures by hand: 96 % of the performance left after 10 years
+// (4 % lost), the simulated year marked in its middle (year 10 at 9.5 years: 3.8 %), the warranty's points joined
+// or drawn as steps, and the loss kind showing the loss itself.
+#include "plot/array/ageing_plot.h"
+
+#include <gtest/gtest.h>
+
+#include "project/losses/ageing.h"
+
+namespace tarvik {
+namespace {
+
+double At(const TContentChannel& aChannel, double aX) {
+  for (const TContentPoint& p : aChannel.Points)
+    if (p.X == aX) return p.Y;
+  return -1;
+}
+
+TEST(AgeingPlot, LinearDegradationTheYearAndTheWarranty) {
+  TAgeing a;
+  a.ModuleDegradFactor = 0.4;
+  a.ProgressMode = 1;
+  a.CreateAlldata(1);
+  TCurveSetContent c = AgeingPlotContent(a, 10);
+  ASSERT_NE(c.Channel(1), nullptr);
+  EXPECT_NEAR(At(*c.Channel(1), 10), 96, 1e-9);
+  EXPECT_NEAR(At(*c.Channel(1), 0), 100, 1e-9);
+  EXPECT_EQ(c.Channel(2), nullptr);  // no Monte-Carlo curve yet
+  ASSERT_EQ(c.Marks.size(), 1u);
+  EXPECT_DOUBLE_EQ(c.Marks[0].At.X, 9.5);
+  EXPECT_NEAR(c.Marks[0].At.Y, 100 - 3.8, 1e-9);
+  ASSERT_FALSE(c.Texts.empty());
+  EXPECT_NE(c.Texts[0].Text.find("3.8 %"), std::string::npos) << c.Texts[0].Text;
+  // The new model's warranty: (0, 98), (10, 91), (20, 84), (25, 80), joined.
+  ASSERT_NE(c.Channel(3), nullptr);
+  ASSERT_EQ(c.Channel(3)->Points.size(), 4u);
+  EXPECT_DOUBLE_EQ(c.Channel(3)->Points[3].X, 25);
+  EXPECT_DOUBLE_EQ(c.Channel(3)->Points[3].Y, 80);
+  EXPECT_EQ(c.Channel(4), nullptr);
+  // As steps only: each level held until the next point.
+  a.CurveWarranty = 2;
+  c = AgeingPlotContent(a, 10);
+  EXPECT_EQ(c.Channel(3), nullptr);
+  ASSERT_NE(c.Channel(4), nullptr);
+  EXPECT_DOUBLE_EQ(c.Channel(4)->Points[1].X, 10);
+  EXPECT_DOUBLE_EQ(c.Channel(4)->Points[1].Y, 91);
+  // The losses: 4 % at 10 years, no warranty drawn; no year, no mark.
+  a.PlotKind = 2;
+  c = AgeingPlotContent(a, 0);
+  EXPECT_NEAR(At(*c.Channel(1), 10), 4, 1e-9);
+  EXPECT_EQ(c.Channel(4), nullptr);
+  EXPECT_TRUE(c.Marks.empty());
+}
+
+}  // namespace
+}  // namespace tarvik
