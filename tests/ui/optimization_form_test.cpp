@@ -100,10 +100,17 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   EXPECT_TRUE(variant->OptimizationScans.IsEmpty());
   // The results file is the user's: it stays.
   EXPECT_TRUE(std::filesystem::exists(resultsFile));
-  hook.AnswerNext(false);
+  // Closing after a change offers to save the variant; Cancel keeps the dialog open, No closes it unsaved.
+  int saved = 0;
+  dlg.SaveVariant = [&saved] { ++saved; };
+  hook.CancelNext();
+  Press(dlg, QStringLiteral("OKBtn"));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(hook.Messages().back().Kind, tUiMessageKind::AskOrCancel);
+  hook.AnswerNext(true);
   Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(hook.Messages().back().Kind, tUiMessageKind::AskOrCancel);
+  EXPECT_EQ(saved, 1);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/simulation/hourly_values_form.h"
+#include "ui/tools/batch_simul_form.h"
+#include "ui/tools/optimization_form.h"
 
 namespace tarvik::ui {
 
@@ -95,6 +97,19 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   connect(fSpecialGraphsBtn, &QPushButton::clicked, this, [this] { OnTool(OpenSpecialGraphs); });
   connect(fOutputFileBtn, &QPushButton::clicked, this, [this] { OnTool(OpenOutputFile); });
   connect(fComparisonsBtn, &QPushButton::clicked, this, [this] { OnTool(OpenComparisons); });
+  // The batch and the optimisation scans of the variant: their dialogs keep what they make in the variant.
+  connect(fBatchBtn, &QPushButton::clicked, this, [this] {
+    OnTool([](QWidget* aParent, TVCalcul& aVariant) {
+      TBatchSimulForm dlg(aParent, aVariant);
+      dlg.Execute();
+    });
+  });
+  connect(fOptimizationBtn, &QPushButton::clicked, this, [this] {
+    OnTool([](QWidget* aParent, TVCalcul& aVariant) {
+      TOptimizationToolForm dlg(aParent, aVariant);
+      dlg.Execute();
+    });
+  });
   layout->addWidget(tools);
 
   // ---- Output file ----
@@ -222,8 +237,8 @@ void TSimulationForm::EnableTools() {
   set(fSpecialGraphsBtn, true, static_cast<bool>(OpenSpecialGraphs), "");
   set(fOutputFileBtn, true, static_cast<bool>(OpenOutputFile), "");
   set(fComparisonsBtn, r.Comparisons, static_cast<bool>(OpenComparisons), "UiSimOnlyMeasuredVariant");
-  set(fBatchBtn, r.Batch, false, "UiSimOnlyOrdinaryVariant");
-  set(fOptimizationBtn, r.Optimization, false, "UiSimNoOptimizableParameter");
+  set(fBatchBtn, r.Batch, true, "UiSimOnlyOrdinaryVariant");
+  set(fOptimizationBtn, r.Optimization, true, "UiSimNoOptimizableParameter");
   set(fAgeingBtn, r.Ageing, false, "UiSimNoAgeingForBattery");
   fOutputGroup->setEnabled(r.OutputFile);
   fOverviewBtn->setVisible(r.SystemOverview);

@@ -368,7 +368,8 @@ void TOptimizationToolForm::OnDeleteScan() {
 }
 
 int TOptimizationToolForm::CanClose() {
-  if (!fModified) return mrOk;
+  // Without a way to save here, the edited variant is saved with the project as any other change.
+  if (!fModified || !SaveVariant) return mrOk;
   QString text = UiText("Opt_MsgScansChanged") + QLatin1Char('\n') +
                  OptQ(T("DoYouWantToSaveTheVariantXX", {fVariant.Comment}));
   switch (UiMessages().AskOrCancel(this, text, UiText("Warning", toCapital))) {

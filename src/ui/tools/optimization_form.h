@@ -36,7 +36,7 @@ class TOptimizationToolForm : public TFormAnc {
   // The variant's scans as the dialog holds them.
   const std::vector<TOptimizationScan>& Scans() const { return fScans; }
   const TParameterSet& EditedSet() const { return fEditSet; }
-  // Saves the variant when the user asks it at closing (unset: nothing saved).
+  // Saves the variant when the user asks it at closing (unset: nothing is asked).
   std::function<void()> SaveVariant;
   // Worker threads of a run (0: the machine's).
   int Threads = 0;
