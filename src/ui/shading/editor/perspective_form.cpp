@@ -774,6 +774,13 @@ void TPerspectiveForm::PrepareObject(TShdObject& bObject, TPerspectiveOptions aO
   fOptions = aOptions.Without(poRightPanelShowGroups);
 }
 
+void TPerspectiveForm::ReleaseEditedObject() {
+  if (fObjetOmbrage == nullptr) return;
+  fObjetOmbrage->EndEdition();
+  fObjetOmbrage = nullptr;
+  fView->SetScene(nullptr);
+}
+
 int TPerspectiveForm::Execute(TShdScene& bScene, TPerspectiveOptions aOptions) {
   PrepareScene(bScene, aOptions);
   return TFormAnc::Execute();
