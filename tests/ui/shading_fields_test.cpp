@@ -231,6 +231,55 @@ TEST_F(ShedsDialogFromEditor, RatioAtNoPitchAndRealTiltOnASlope) {
   EXPECT_NEAR(Rows().BaseSlope, 0.8 * kShedsDeg, 1e-9);
 }
 
+// The create commands open the dialog on the new field, on its basic page. Sun shields: the base line cannot be
+// sloped, no ground cover ratio shows. A dome: its ridge gap shows, the ratio counts both faces (2 m faces 8 m
+// apart: 2 x 2 / 8 = 50 %), and OK makes the back faces the main field's copy under its name + " back faces".
+TEST_F(ShedsDialogFromEditor, SunShieldsAndDomesShowTheirOwnRows) {
+  int opened = 0;
+  TShedFieldForm::OnOpen() = [&opened](TShedFieldForm& d) {
+    WhenShedsReady(d, [&opened, &d] {
+      ++opened;
+      EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
+      EXPECT_TRUE(d.IsSunShield());
+      EXPECT_FALSE(ShedsChild<QLineEdit>(d, "BaselineEdit")->isEnabled());
+      EXPECT_FALSE(ShedsChild<QLabel>(d, "GCRVLabel")->isVisible());
+      EXPECT_FALSE(ShedsChild<QLineEdit>(d, "TopSpacingEdit")->isVisible());
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  Form->Action("CreateSunShieldsFieldAction")->trigger();
+  TShedFieldForm::OnOpen() = [&opened](TShedFieldForm& d) {
+    WhenShedsReady(d, [&opened, &d] {
+      ++opened;
+      EXPECT_TRUE(d.IsDome());
+      ASSERT_TRUE(ShedsChild<QLineEdit>(d, "TopSpacingEdit")->isVisible());
+      tarvik_testing::Type(ShedsChild<QLineEdit>(d, "CommentEdit"), QStringLiteral("Domes"));
+      tarvik_testing::Type(ShedsChild<QLineEdit>(d, "TopSpacingEdit"), QStringLiteral("0.5"));
+      tarvik_testing::Type(ShedsChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("8"));
+      d.RightPanel()->setCurrentIndex(1);
+      tarvik_testing::Type(ShedsChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("2"));
+      d.RightPanel()->setCurrentIndex(0);
+      EXPECT_EQ(ShedsChild<QLabel>(d, "GCRVLabel")->text(), QStringLiteral("50.0 %"));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  Form->Action("CreateDomeFieldAction")->trigger();
+  EXPECT_EQ(opened, 2);
+  TShdScene& w = *Form->WorkingScene();
+  ASSERT_EQ(w.ObjectsList.Count(), 4);
+  EXPECT_EQ(w.ObjectsList.ShdObject(2)->ObjPVType, pvShdArraySunShield);
+  EXPECT_FALSE(w.ObjectsList.ShdObject(2)->IsNewObj());
+  auto* main = dynamic_cast<TShdDomeField*>(w.ObjectsList.ShdObject(3));
+  auto* back = dynamic_cast<TShdDomeField*>(w.ObjectsList.ShdObject(4));
+  ASSERT_TRUE(main != nullptr && back != nullptr);
+  EXPECT_EQ(main->Comment, "Domes");
+  EXPECT_DOUBLE_EQ(main->TopSpacing, 0.5);
+  EXPECT_EQ(back->Comment, "Domes " + UiText("DomeFieldBackFaces").toStdString());
+  EXPECT_DOUBLE_EQ(back->TopSpacing, 0.5);
+  EXPECT_DOUBLE_EQ(back->PitchNS, 8.0);
+  EXPECT_DOUBLE_EQ(back->LargShed, 2.0);
+}
+
 // ---- The whole road, from the dashboard to the variant's file ----
 
 class ShedsDialogFromDashboard : public TMLDemoFixture {

@@ -31,6 +31,8 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("sheds_field"), [](TScreenshotEnv& env, const QString& file) {
                       TShdShedField* f = DemoShedsField<TShdShedField>(env);
                       if (f == nullptr) return false;
+                      // The rows as a saved project holds them: a kept field, not one just created.
+                      f->RAZNewObj();
                       TShedFieldForm dlg(&env.Main, *f);
                       return ScreenshotGrab(dlg, file);
                     }});
