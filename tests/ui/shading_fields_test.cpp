@@ -4,6 +4,7 @@
 // out by hand; Cancel leaves the scene's text as it was.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,7 @@ TEST_F(ShedsDialogFromEditor, RowsAndPitchKeptByOkInOneUndoStep) {
   Rows().RAZNewObj();
   EditRows([this](TShedFieldForm& d) {
     EXPECT_EQ(d.RightPanel()->currentIndex(), 1);
+    EXPECT_EQ(d.HelpScreen(), kFieldHelpTopic);
     d.RightPanel()->setCurrentIndex(0);
     tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
     tarvik_testing::Type(ShedsChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("6.5"));
@@ -209,6 +211,9 @@ TEST_F(ShedsDialogFromEditor, CancelAsksAndNoLeavesTheSceneTextUnchanged) {
 // with the nominal captions; below it neither.
 TEST_F(ShedsDialogFromEditor, RatioAtNoPitchAndRealTiltOnASlope) {
   EditRows([](TShedFieldForm& d) {
+    // A scene outside a variant has no modules to define the rows by.
+    EXPECT_FALSE(ShedsChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    EXPECT_EQ(ShedsChild<QLabel>(d, "RefModuleVLabel")->text(), UiText("NoPVModuleDefined"));
     d.RightPanel()->setCurrentIndex(0);
     tarvik_testing::Type(ShedsChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("0"));
     EXPECT_EQ(ShedsChild<QLabel>(d, "GCRVLabel")->text(), QStringLiteral("-"));
@@ -341,6 +346,10 @@ TEST_F(ShedsDialogFromDashboard, RowsAndPitchReachTheVariantFileAndCancelLeavesT
        false);
   EXPECT_EQ(ShedsSceneText(*Scene), before);
   Road([](TShedFieldForm& d) {
+         // The variant's one module size: named, no list to choose from; the rows may be defined by it.
+         EXPECT_TRUE(ShedsChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+         EXPECT_FALSE(ShedsChild<QComboBox>(d, "RefModuleCBox")->isVisibleTo(&d));
+         EXPECT_NE(ShedsChild<QLabel>(d, "RefModuleVLabel")->text(), UiText("NoPVModuleDefined"));
          d.RightPanel()->setCurrentIndex(0);
          tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("7"));
          tarvik_testing::Type(ShedsChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("5.5"));

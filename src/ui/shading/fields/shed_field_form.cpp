@@ -251,7 +251,16 @@ QWidget* TShedFieldForm::BuildSizesPage() {
   fBySize = new QRadioButton(defBox);
   fBySize->setObjectName(QStringLiteral("SensitiveAreaRadioB"));
   SetCaption(fBySize, "BySensitiveSize");
-  dv->addWidget(fByModules);
+  auto* byModulesRow = new QHBoxLayout;
+  byModulesRow->addWidget(fByModules);
+  byModulesRow->addStretch();
+  // The sizes' definition explained in the field dialogs' help topic.
+  auto* help = new QToolButton(defBox);
+  help->setObjectName(QStringLiteral("FieldDefHelpBtn"));
+  help->setText(QStringLiteral("?"));
+  connect(help, &QToolButton::clicked, this, [this] { WHelp(kFieldHelpTopic); });
+  byModulesRow->addWidget(help);
+  dv->addLayout(byModulesRow);
   dv->addWidget(fBySize);
   v->addWidget(defBox);
 
@@ -284,6 +293,7 @@ QWidget* TShedFieldForm::BuildSizesPage() {
                           QStringLiteral("SensitiveAreaVLabel"));
   fSensitiveTotalArea = AddRow(sg, 3, {"ShedArea", toCapital}, new QLabel(sensBox), {},
                                QStringLiteral("SensitiveTotalAreaVLabel"));
+  fReqArea = AddRow(sg, 4, {"RequiredArea", toCapital}, new QLabel(sensBox), {}, QStringLiteral("ReqAreaVLabel"));
   v->addWidget(sensBox);
 
   auto* frameBox = new QGroupBox(page);
@@ -352,6 +362,7 @@ void TShedFieldForm::OnExecute() {
   if (auto* scene = dynamic_cast<TShdScene*>(fFieldIn.GetParentObj()); scene != nullptr && scene->VCalcul() != nullptr) {
     const QString req = Q(ReStr(scene->VCalcul()->GetModulesArea(), 0, 2)) + QStringLiteral(" ") + Unit(uim2);
     fRequiredArea->setText(req);
+    fReqArea->setText(req);
   }
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   fBaseline->setEnabled(!IsSunShield());
@@ -472,7 +483,6 @@ void TShedFieldForm::RebuildView() {
 
 void TShedFieldForm::Refresh() {
   TShdShedField& f = *fField;
-  const bool dome = IsDome();
   const QString deg = Unit(uiDeg);
   // Sizes first: the areas and counts below read them.
   if (fRefModule->isVisible() && fRefModule->currentIndex() >= 0 && fRefModule->currentIndex() < int(fModSizeList.size()))
@@ -524,7 +534,6 @@ void TShedFieldForm::Refresh() {
   fZ->setText(coord(f.DOrigine.Z));
   fTiltV->setText(Q(DegStr(f.DInclin, 0, 1)) + deg);
   fAzimV->setText(Q(DegStr(f.DAzimut, 0, 1)) + deg);
-  (void)dome;
 
   RebuildView();
   UpdateUI();

@@ -150,6 +150,7 @@ class TShedFieldForm : public TPerspectiveForm {
   QLineEdit* fLength = nullptr;
   QLabel* fSensitiveArea = nullptr;
   QLabel* fSensitiveTotalArea = nullptr;
+  QLabel* fReqArea = nullptr;
   QLineEdit* fFrame[4] = {};
   QComboBox* fOrigin = nullptr;
 };
