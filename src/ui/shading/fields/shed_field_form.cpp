@@ -369,6 +369,9 @@ void TShedFieldForm::OnExecute() {
   RowCaption(fBaseline)->setEnabled(!IsSunShield());
   SetRowVisible(fTopSpacing, IsDome());
   TPerspectiveForm::OnExecute();
+  // The pages now belong to the right panel, where their captions follow them.
+  SetTabCaption(RightPanel(), RightPanel()->indexOf(fBasicPage), "BasicParameters");
+  SetTabCaption(RightPanel(), RightPanel()->indexOf(fSizesPage), {"ShedsSizes", toCapital});
   if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
