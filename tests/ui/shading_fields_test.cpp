@@ -367,5 +367,26 @@ TEST_F(ShedsDialogFromDashboard, RowsAndPitchReachTheVariantFileAndCancelLeavesT
   EXPECT_NEAR(rows->PitchNS, 5.5, 1e-6);
 }
 
+// Rows defined by their sensitive size count the demo's modules that fit: 2.008 m along a row with 2 cm gaps and
+// 3 cm of tolerance, (20.26 + 0.03 + 0.02) / 2.028 = 10.01 -> 10 modules, (20.20 + 0.05) / 2.028 = 9.99 -> 9.
+TEST_F(ShedsDialogFromDashboard, ModulesThatFitTheTypedLength) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Road([](TShedFieldForm& d) {
+         d.RightPanel()->setCurrentWidget(ShedsChild<QWidget>(d, "SizesScroll"));
+         tarvik_testing::Press(ShedsChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+         ASSERT_FALSE(d.Working().IsDefByModules());
+         auto* length = ShedsChild<QLineEdit>(d, "SensitiveLengthEdit");
+         tarvik_testing::Type(length, QStringLiteral("20.26"));
+         EXPECT_EQ(ShedsChild<QLineEdit>(d, "NHModulesEdit")->text(), QStringLiteral("10"));
+         tarvik_testing::Type(length, QStringLiteral("20.2"));
+         EXPECT_EQ(ShedsChild<QLineEdit>(d, "NHModulesEdit")->text(), QStringLiteral("9"));
+         EXPECT_FALSE(ShedsChild<QLineEdit>(d, "NHModulesEdit")->isEnabled());
+         tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+       },
+       false);
+  EXPECT_FALSE(Window->Session().Modified());
+}
+
 }  // namespace
 }  // namespace tarvik::ui
