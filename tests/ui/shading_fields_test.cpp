@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,11 @@ TEST_F(ShedsDialogFromEditor, RowsAndPitchKeptByOkInOneUndoStep) {
     d.RightPanel()->setCurrentIndex(0);
     tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
     tarvik_testing::Type(ShedsChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("6.5"));
+    EXPECT_EQ(d.Working().NTablesInArray, 6);
+    // The rows' arrows apply at once.
+    tarvik_testing::Press(ShedsChild<QToolButton>(d, "NShedsUpDownUp"));
+    EXPECT_EQ(d.Working().NTablesInArray, 7);
+    tarvik_testing::Press(ShedsChild<QToolButton>(d, "NShedsUpDownDown"));
     EXPECT_EQ(d.Working().NTablesInArray, 6);
     EXPECT_EQ(Rows().NTablesInArray, 4);
     // 2.03 m wide rows 6.5 m apart cover 31.2 % of the ground.

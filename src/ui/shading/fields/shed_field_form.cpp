@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
@@ -71,6 +72,22 @@ std::unique_ptr<TShdShedField> NewFieldLike(const TShdShedField& aField) {
 
 QString ModelName(const std::string& aSize) { return Q(TrimSpaces(NthField(aSize, 1, ';'))); }
 
+// The up and down arrows beside the edit of row aRow (named aName + "Up", aName + "Down").
+std::pair<QToolButton*, QToolButton*> AddUpDown(QGridLayout* aGrid, int aRow, const QString& aName, int aCol = 3) {
+  auto* box = new QHBoxLayout;
+  box->setSpacing(0);
+  auto* up = new QToolButton;
+  up->setObjectName(aName + QStringLiteral("Up"));
+  up->setArrowType(Qt::UpArrow);
+  auto* down = new QToolButton;
+  down->setObjectName(aName + QStringLiteral("Down"));
+  down->setArrowType(Qt::DownArrow);
+  box->addWidget(up);
+  box->addWidget(down);
+  aGrid->addLayout(box, aRow, aCol);
+  return {up, down};
+}
+
 }  // namespace
 
 std::function<void(TShedFieldForm&)>& TShedFieldForm::OnOpen() {
@@ -99,6 +116,10 @@ TShedFieldForm::TShedFieldForm(QWidget* aParent, TShdShedField& bField)
   SetTabCaption(fTabs, 0, "BasicParameters");
   SetTabCaption(fTabs, 1, {"ShedsSizes", toCapital});
   fTabs->hide();
+  // The right panel is narrow: long captions take two lines rather than push the edits out of sight.
+  for (QWidget* page : {fBasicPage, fSizesPage})
+    for (QLabel* l : page->findChildren<QLabel*>())
+      if (l->buddy() != nullptr) l->setWordWrap(true);
   SetCaption(this, "CollectorFieldInSheds");
   PrepareObject(*fField, kFieldDialogOptions);
 }
@@ -146,9 +167,11 @@ QWidget* TShedFieldForm::BuildBasicPage() {
   SetCaption(arrayBox, "ArrayParameters");
   auto* ag = new QGridLayout(arrayBox);
   int r = 0;
+  fNRowsUpDown = AddUpDown(ag, r, QStringLiteral("NShedsUpDown"), 2);
   fNRows = AddEditRow(ag, r++, "NbOfSheds", {}, QStringLiteral("NShedsEdit"));
   fPitchNS = AddEditRow(ag, r++, {"PitchNS", toCapital}, uim, QStringLiteral("PitchNSEdit"));
   fPitchEW = AddEditRow(ag, r++, {"ShdShedsMisalign", toCapital}, uim, QStringLiteral("PitchEWEdit"));
+  fPitchSlopeUpDown = AddUpDown(ag, r, QStringLiteral("PitchSlopeUpDown"));
   fPitchSlope = AddEditRow(ag, r++, "ShedToShedSlope", uiDeg, QStringLiteral("PitchSlopeEdit"));
   fTopSpacing = AddEditRow(ag, r++, "ShdDomeTopSpacing", uim, QStringLiteral("TopSpacingEdit"));
   fLimAngle = AddRow(ag, r++, "LimitAngle", new QLabel(arrayBox), {}, QStringLiteral("LimAngleVLabel"));
@@ -175,8 +198,11 @@ QWidget* TShedFieldForm::BuildBasicPage() {
   auto* og = new QGridLayout(orientBox);
   // The tilt's and the azimuth's captions follow the base line (nominal on a slope): written at each refresh.
   fTilt = AddEditRow(og, 0, {"Tilt", toCapital}, uiDeg, QStringLiteral("TiltEdit"));
+  fTiltUpDown = AddUpDown(og, 0, QStringLiteral("TiltUpDown"));
   fAzimut = AddEditRow(og, 1, {"Azimuth", toCapital}, uiDeg, QStringLiteral("AzimutEdit"));
+  fAzimutUpDown = AddUpDown(og, 1, QStringLiteral("AzimutUpDown"));
   fBaseline = AddEditRow(og, 2, {"BaselineSlope", toCapital}, uiDeg, QStringLiteral("BaselineEdit"));
+  fBaselineUpDown = AddUpDown(og, 2, QStringLiteral("BaselineUpDown"));
   fRealTiltAzim = AddRow(og, 3, {"RealTilt_Azimuth", toCapital}, new QLabel(orientBox), {},
                          QStringLiteral("RealTiltAzimVLabel"));
   v->addWidget(orientBox);
@@ -272,12 +298,14 @@ QWidget* TShedFieldForm::BuildSizesPage() {
   fRefModule = AddRow(mg, r, "ReferencePVModule", new QComboBox(modBox), {}, QStringLiteral("RefModuleCBox"));
   fRefModuleV = new QLabel(modBox);
   fRefModuleV->setObjectName(QStringLiteral("RefModuleVLabel"));
-  mg->addWidget(fRefModuleV, r++, 2);
+  mg->addWidget(fRefModuleV, r++, 1);
   fModWidth = AddRow(mg, r++, {"BmModuleWidth", toCapital}, new QLabel(modBox), {}, QStringLiteral("ModuleWidthVLabel"));
   fModLength = AddRow(mg, r++, {"ModuleLength", toCapital}, new QLabel(modBox), {}, QStringLiteral("ModuleLengthVLabel"));
   fModOrient = AddRow(mg, r++, {"Orientation", toCapital}, new QComboBox(modBox), {}, QStringLiteral("ModuleOrientComboB"));
   // The counts' captions end with the axis they run along: written by SetTextLanguage.
+  fNModLengthUpDown = AddUpDown(mg, r, QStringLiteral("NHModulesUpDown"), 2);
   fNModLength = AddEditRow(mg, r++, "NbModulesInLength", {}, QStringLiteral("NHModulesEdit"));
+  fNModHeightUpDown = AddUpDown(mg, r, QStringLiteral("NVModulesUpDown"), 2);
   fNModHeight = AddEditRow(mg, r++, "NbModulesInHeight", {}, QStringLiteral("NVModulesEdit"));
   fModSpacingX = AddEditRow(mg, r++, "BmModulesHSpacing", uim, QStringLiteral("ModHSpacingEdit"));
   fModSpacingY = AddEditRow(mg, r++, "BmModulesVSpacing", uim, QStringLiteral("ModVSpacingEdit"));
@@ -366,6 +394,8 @@ void TShedFieldForm::OnExecute() {
   }
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   fBaseline->setEnabled(!IsSunShield());
+  fBaselineUpDown.first->setEnabled(!IsSunShield());
+  fBaselineUpDown.second->setEnabled(!IsSunShield());
   RowCaption(fBaseline)->setEnabled(!IsSunShield());
   SetRowVisible(fTopSpacing, IsDome());
   TPerspectiveForm::OnExecute();
@@ -388,19 +418,23 @@ void TShedFieldForm::BindBasicPage() {
   const double tiltMin = plane != nullptr && plane->FieldType == ftSeasonalTilt ? -20.0 : 0.0;
   c.AddRecString(kShedCommentId, 51, f.Comment, fComment);
   c.AddRecBit(kShedShadowCastingId, kShadowCastingBit, f.Calcul, fShadowCasting);
-  c.AddRecSmallInt(kShedNRowsId, 4, 1, 1000, f.NTablesInArray, fNRows);
+  // The number of rows is seen at once in the view; the angles' arrows only step the text, read when left.
+  c.AttachUpDown(c.AddRecSmallInt(kShedNRowsId, 4, 1, 1000, f.NTablesInArray, fNRows), fNRowsUpDown.first,
+                 fNRowsUpDown.second, 1.0, true);
   c.AddRecReal(kShedPitchNSId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 1000.0}, f.PitchNS, fPitchNS);
   c.AddRecReal(kShedPitchEWId, {.NCar = 6, .NDec = 2}, f.PitchEW, fPitchEW);
-  const auto angle = [&c](int aId, double aMin, double aMax, double& aVar, QLineEdit* aEdit) {
-    c.AddRecAngle(aId, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax}, [&aVar] { return aVar; },
-                  [&aVar](double x) { aVar = x; }, aEdit);
+  const auto angle = [&c](int aId, double aMin, double aMax, double& aVar, QLineEdit* aEdit,
+                          std::pair<QToolButton*, QToolButton*> aUpDown) {
+    c.AttachUpDown(c.AddRecAngle(aId, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax}, [&aVar] { return aVar; },
+                                 [&aVar](double x) { aVar = x; }, aEdit),
+                   aUpDown.first, aUpDown.second, 1.0);
   };
-  angle(kShedPitchSlopeId, -90.0, 120.0, f.PitchSlope, fPitchSlope);
+  angle(kShedPitchSlopeId, -90.0, 120.0, f.PitchSlope, fPitchSlope, fPitchSlopeUpDown);
   if (auto* d = dynamic_cast<TShdDomeField*>(&f))
     c.AddRecReal(kShedTopSpacingId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0}, d->TopSpacing, fTopSpacing);
-  angle(kShedTiltId, tiltMin, 90.0, f.DInclin, fTilt);
-  angle(kShedAzimutId, -180.0, 180.0, f.DAzimut, fAzimut);
-  angle(kShedBaselineId, -90.0, 90.0, f.BaseSlope, fBaseline);
+  angle(kShedTiltId, tiltMin, 90.0, f.DInclin, fTilt, fTiltUpDown);
+  angle(kShedAzimutId, -180.0, 180.0, f.DAzimut, fAzimut, fAzimutUpDown);
+  angle(kShedBaselineId, -90.0, 90.0, f.BaseSlope, fBaseline, fBaselineUpDown);
 }
 
 void TShedFieldForm::BindSizesPage() {
@@ -410,8 +444,10 @@ void TShedFieldForm::BindSizesPage() {
   c.AddRecBit(kShedBySizeId, kShdDefByModulesBit, f.Calcul, fBySize, tcoInvert);
   c.AddRecEnum(kShedModOrientId, [&f] { return int(f.ModuleOrient); },
                [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
-  c.AddRecSmallInt(kShedNModLengthId, 4, 1, 2000, f.NModInLength, fNModLength, tcoForceMinMaxNoMsg);
-  c.AddRecSmallInt(kShedNModHeightId, 4, 1, 2000, f.NModInHeight, fNModHeight, tcoForceMinMaxNoMsg);
+  c.AttachUpDown(c.AddRecSmallInt(kShedNModLengthId, 4, 1, 2000, f.NModInLength, fNModLength, tcoForceMinMaxNoMsg),
+                 fNModLengthUpDown.first, fNModLengthUpDown.second, 1.0, true);
+  c.AttachUpDown(c.AddRecSmallInt(kShedNModHeightId, 4, 1, 2000, f.NModInHeight, fNModHeight, tcoForceMinMaxNoMsg),
+                 fNModHeightUpDown.first, fNModHeightUpDown.second, 1.0, true);
   c.AddRecReal(kShedModSpacingXId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0}, f.ModSpacingX, fModSpacingX);
   c.AddRecReal(kShedModSpacingYId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0}, f.ModSpacingY, fModSpacingY);
   const TEditFormat size{.NCar = 6, .NDec = 2, .Min = 0.1, .Max = 10000.0, .Options = tcoForceMinMaxNoMsg};
@@ -503,7 +539,10 @@ void TShedFieldForm::Refresh() {
   SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY)},
                      hasSize);
-  SetControlsEnabled({RowCaption(fNModLength), fNModLength, RowCaption(fNModHeight), fNModHeight}, byModules);
+  SetControlsEnabled({RowCaption(fNModLength), fNModLength, RowCaption(fNModHeight), fNModHeight,
+                      fNModLengthUpDown.first, fNModLengthUpDown.second, fNModHeightUpDown.first,
+                      fNModHeightUpDown.second},
+                     byModules);
   SetControlsEnabled({RowCaption(fLength), fLength, RowCaption(fHeight), fHeight}, !byModules);
 
   fLimAngle->setText(Q(DegStr(f.AngProfilLim(), 0, 1)) + QStringLiteral(" ") + deg);

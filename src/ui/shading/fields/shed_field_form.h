@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/shading/editor/perspective_form.h"
@@ -132,6 +133,9 @@ class TShedFieldForm : public TPerspectiveForm {
   QLabel* fZ = nullptr;
   QLabel* fTiltV = nullptr;
   QLabel* fAzimV = nullptr;
+  using TUpDown = std::pair<QToolButton*, QToolButton*>;
+  TUpDown fNRowsUpDown, fPitchSlopeUpDown, fTiltUpDown, fAzimutUpDown, fBaselineUpDown;
+  TUpDown fNModLengthUpDown, fNModHeightUpDown;
   QToolButton* fColorF = nullptr;
   QToolButton* fColorL = nullptr;
   // Sizes page
