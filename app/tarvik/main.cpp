@@ -29,6 +29,7 @@
 #include "ui/shell/screenshots.h"
 #include "ui/shell/window_states.h"
 #include "ui/shading/editor/perspective_ml_form.h"
+#include "ui/shading/fields/shed_field_form.h"
 #include "ui/view3d/scene_picture.h"
 
 namespace {
@@ -66,6 +67,8 @@ int main(int argc, char* argv[]) {
   tarvik::SetShdOffScreenRenderer(&tarvik::ui::ScenePictureRenderer());
   // The module layout editor opens its 3D view through the shading editor.
   tarvik::ui::RegisterShadingEditorViews();
+  // The 3D editor opens the PV fields' own dialogs from its create and properties commands.
+  tarvik::ui::RegisterFieldDialogs();
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;

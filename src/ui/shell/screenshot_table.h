@@ -71,6 +71,7 @@ void AddView3DScreenshots(TScreenshotTable& bTable);
 void AddLossesScreenshots(TScreenshotTable& bTable);
 void AddShadingEditorScreenshots(TScreenshotTable& bTable);
 void AddShadingDialogsScreenshots(TScreenshotTable& bTable);
+void AddFieldsScreenshots(TScreenshotTable& bTable);
 void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSystemScreenshots(TScreenshotTable& bTable);

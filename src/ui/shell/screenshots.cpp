@@ -48,6 +48,7 @@ const TScreenshotTable& Screenshots() {
     AddLossesScreenshots(t);
     AddShadingEditorScreenshots(t);
     AddShadingDialogsScreenshots(t);
+    AddFieldsScreenshots(t);
     AddArrayToolsScreenshots(t);
     AddOhmicScreenshots(t);
     AddSystemScreenshots(t);

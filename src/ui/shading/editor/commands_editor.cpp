@@ -778,6 +778,8 @@ bool TEditorCommands::EditObject() {
   if (dlg == nullptr) return false;
   fSession->EditObjectProperties(obj, [this, dlg](TShdObject& o) { return (*dlg)(&fForm, o); });
   fForm.View().Nodes().Rebuild();
+  // The trees point at the view's nodes, made anew just now.
+  fTrees->UpdateTrees();
   fForm.UpdateUI();
   return true;
 }

@@ -774,6 +774,13 @@ void TPerspectiveForm::PrepareObject(TShdObject& bObject, TPerspectiveOptions aO
   fOptions = aOptions.Without(poRightPanelShowGroups);
 }
 
+void TPerspectiveForm::ReleaseEditedObject() {
+  if (fObjetOmbrage == nullptr) return;
+  fObjetOmbrage->EndEdition();
+  fObjetOmbrage = nullptr;
+  fView->SetScene(nullptr);
+}
+
 int TPerspectiveForm::Execute(TShdScene& bScene, TPerspectiveOptions aOptions) {
   PrepareScene(bScene, aOptions);
   return TFormAnc::Execute();
@@ -886,6 +893,12 @@ void TPerspectiveForm::TakeCustomTabs() {
     fRightPanel->insertTab(at++, page, title);
   }
   custom->hide();
+  // The editor's pages now stand after the dialog's: their captions follow them (the dialog texts its own).
+  if (at > 0) {
+    int i = at;
+    for (const char* key : {"ToolsSceneObjects", "ToolsPanel", "ToolsCatReferential"})
+      SetTabCaption(fRightPanel, i++, {key, toCapital});
+  }
   fRightPanel->setCurrentIndex(0);
 }
 

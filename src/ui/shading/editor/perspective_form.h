@@ -266,6 +266,9 @@ class TPerspectiveForm : public TFormAnc {
   // An action a descendant does not offer, whatever the options say.
   void HideAction(std::string_view aName);
   TVCalcul* Variant() const;
+  // A dialog that owns the object it runs on lets go of it before freeing it: its edition ends, and neither the
+  // view nor this destructor reach it again.
+  void ReleaseEditedObject();
   bool fRestrictSelectionToPVFaces = false;
   bool fForceInstantCameraTransition = false;
 

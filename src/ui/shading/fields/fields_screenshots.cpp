@@ -1,0 +1,41 @@
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include "project/variant/vcalcul.h"
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/project/project_session.h"
+#include "ui/shading/fields/shed_field_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The first field of kind T of the demo variant's sheds scene (the demo is not saved).
+template <class T>
+T* DemoShedsField(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  TVCalcul& v = *env.Main.Session().Variant();
+  if (!PutDemoShedsLayout(v)) return nullptr;
+  auto* scene = dynamic_cast<TShdScene*>(v.Scene());
+  if (scene == nullptr) return nullptr;
+  for (const auto& o : scene->Objects())
+    if (auto* f = dynamic_cast<T*>(o.get())) return f;
+  return nullptr;
+}
+
+}  // namespace
+
+void AddFieldsScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("sheds_field"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdShedField* f = DemoShedsField<TShdShedField>(env);
+                      if (f == nullptr) return false;
+                      // The rows as a saved project holds them: a kept field, not one just created.
+                      f->RAZNewObj();
+                      TShedFieldForm dlg(&env.Main, *f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
+
+}  // namespace tarvik::ui
