@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,10 @@
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/eco_evaluation_session.h"
+#include "ui/economics/sale_tariff_rules.h"
+#include "plot/economics/fin_results.h"
+#include "plot/editing/hour_def_plot.h"
+#include "ui/framework/plot_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -174,6 +179,53 @@ TEST(EcoEvaluationRules, AComputedAmountGoesToOneItem) {
   EXPECT_DOUBLE_EQ(e.OperatingCostList[0]->Subcosts[0]->Price, 90.0);
   EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 0.0);
   EXPECT_FALSE(WriteOperatingAmount(e, opeFuel, 10.0));
+}
+
+TEST(EcoEvaluationRules, PeakAndOffPeakPeriodsOfTheDay) {
+  // The hours of a day from a text of 24 letters: P peak, O off-peak.
+  const auto day = [](const char* aHours) {
+    std::array<uint8_t, 24> t{};
+    for (size_t h = 0; h < 24; ++h) t[h] = aHours[h] == 'P' ? kPeakHour : kOffPeakHour;
+    return t;
+  };
+  struct Case {
+    const char* Hours;
+    std::vector<TTariffPeriod> Periods;  // type, number, start, end
+  } const cases[] = {
+      // Off-peak from 22 h to 5 h is one period over midnight, 22:00 to 06:00.
+      {"OOOOOOPPPPPPPPPPPPPPPPOO", {{kPeakHour, 1, 6, 22}, {kOffPeakHour, 1, 22, 6}}},
+      // A run from midnight: the last run of the day ends where it starts.
+      {"PPPPPPOOOOOOOOOOOOOOOOOO", {{kPeakHour, 1, 0, 6}, {kOffPeakHour, 1, 6, 0}}},
+      // A day of one type is one period from 00:00 to 00:00.
+      {"PPPPPPPPPPPPPPPPPPPPPPPP", {{kPeakHour, 1, 0, 0}}},
+      {"OOOOOOOOOOOOOOOOOOOOOOOO", {{kOffPeakHour, 1, 0, 0}}},
+      // Five peak periods are counted (the fifth has no label on the page).
+      {"POPOPOPOPOOOOOOOOOOOOOOO",
+       {{kPeakHour, 1, 0, 1}, {kOffPeakHour, 1, 1, 2}, {kPeakHour, 2, 2, 3}, {kOffPeakHour, 2, 3, 4},
+        {kPeakHour, 3, 4, 5}, {kOffPeakHour, 3, 5, 6}, {kPeakHour, 4, 6, 7}, {kOffPeakHour, 4, 7, 8},
+        {kPeakHour, 5, 8, 9}, {kOffPeakHour, 5, 9, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TTariffPeriod> got = TariffPeriods(day(c.Hours));
+    ASSERT_EQ(got.size(), c.Periods.size()) << c.Hours;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].Type, c.Periods[i].Type) << c.Hours << " #" << i;
+      EXPECT_EQ(got[i].Number, c.Periods[i].Number) << c.Hours << " #" << i;
+      EXPECT_EQ(got[i].Start, c.Periods[i].Start) << c.Hours << " #" << i;
+      EXPECT_EQ(got[i].End, c.Periods[i].End) << c.Hours << " #" << i;
+    }
+  }
+  EXPECT_EQ(PeriodStartText(6), "06:00 -");
+  EXPECT_EQ(PeriodEndText(22), "22:00");
+  // The dial shows every hour that is not off-peak as peak; written back, each hour is one or the other.
+  std::array<uint8_t, 24> t = day("OOOOOOPPPPPPPPPPPPPPPPOO");
+  t[3] = 0;
+  EXPECT_EQ(PeakBitsOf(t), 0x3FFFC8u);
+  SetHourTypes(0x3FFFC0u, t);
+  EXPECT_EQ(t, day("OOOOOOPPPPPPPPPPPPPPPPOO"));
+  EXPECT_EQ(DaysInMonth(2), 28);
+  EXPECT_EQ(DaysInMonth(4), 30);
+  EXPECT_EQ(DaysInMonth(12), 31);
 }
 
 // The number a label begins with, its thousands separators dropped (the thread's are none here).
@@ -607,6 +659,168 @@ TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) 
     Dlg.reset();
   }
   EXPECT_TRUE(Hook.Messages().empty());
+}
+
+TEST_F(EcoEvaluationFormTest, AVariableTariffByTheHoursOfTheDialAndTheSeasons) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Sale));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const auto radio = [&](const char* aName) { return Dlg->findChild<QRadioButton*>(QLatin1String(aName)); };
+  const auto box = [&](const char* aName) { return Dlg->findChild<QCheckBox*>(QLatin1String(aName)); };
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
+  // A fixed price typed, then the variable tariff: it starts with the peak hours, and the summer peak price is the
+  // fixed one (one field).
+  tarvik_testing::Press(radio("SellingTariffFixedRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId), QStringLiteral("0.15")));
+  tarvik_testing::Press(radio("SellingTariffVariableRadioB"));
+  QApplication::processEvents();
+  EXPECT_EQ(e.SellingPriceType, taVariable);
+  EXPECT_TRUE(e.SellingPriceHourlyPeak);
+  EXPECT_FALSE(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId)->isVisible());
+  EXPECT_DOUBLE_EQ(Dlg->Control<QLineEdit>(kEcoSaleSummerPeakId)->text().toDouble(), 0.15);
+  EXPECT_FALSE(Dlg->Control<QLineEdit>(kEcoSaleWinterPeakId)->isVisible());  // no seasons yet
+
+  // The dial: a left-button drag over the whole day makes every hour peak; taken when the pointer leaves.
+  TTariffHourDial* dial = Dlg->SellingDial();
+  ASSERT_TRUE(dial->isVisible());
+  const auto leave = [&] {
+    QEvent gone(QEvent::Leave);
+    QApplication::sendEvent(dial, &gone);
+  };
+  QTest::mousePress(dial, Qt::LeftButton, {}, dial->CellPoint(1, 0));
+  for (int h = 1; h < 24; ++h) QTest::mouseMove(dial, dial->CellPoint(1, h));
+  QTest::mouseRelease(dial, Qt::LeftButton, {}, dial->CellPoint(1, 23));
+  leave();
+  for (int h = 0; h < 24; ++h) EXPECT_EQ(e.SellingHourType[static_cast<size_t>(h)], kPeakHour) << h;
+  EXPECT_EQ(label("SellingPeakHour1StartLabel")->text(), QStringLiteral("00:00 -"));
+  EXPECT_FALSE(label("SellingOffPeakHour1StartLabel")->isVisible());
+  // A right-button drag from 22 h over midnight to 5 h: painted at once, the labels follow when the pointer leaves.
+  QTest::mousePress(dial, Qt::RightButton, {}, dial->CellPoint(1, 22));
+  EXPECT_EQ(e.SellingHourType[22], kOffPeakHour);  // a press is taken at once
+  for (int h : {23, 0, 1, 2, 3, 4, 5}) QTest::mouseMove(dial, dial->CellPoint(1, h));
+  QTest::mouseRelease(dial, Qt::RightButton, {}, dial->CellPoint(1, 5));
+  EXPECT_EQ(e.SellingHourType[5], kPeakHour);
+  EXPECT_EQ(label("SellingOffPeakHour1EndLabel")->text(), QStringLiteral("23:00"));
+  leave();
+  for (int h = 0; h < 24; ++h)
+    EXPECT_EQ(e.SellingHourType[static_cast<size_t>(h)], h >= 6 && h < 22 ? kPeakHour : kOffPeakHour) << h;
+  EXPECT_EQ(label("SellingOffPeakHour1StartLabel")->text(), QStringLiteral("22:00 -"));
+  EXPECT_EQ(label("SellingOffPeakHour1EndLabel")->text(), QStringLiteral("06:00"));
+  EXPECT_EQ(label("SellingPeakHour1StartLabel")->text(), QStringLiteral("06:00 -"));
+  EXPECT_EQ(label("SellingPeakHour1EndLabel")->text(), QStringLiteral("22:00"));
+  // Hour 7 pressed with the right button is off-peak, with the left one peak again.
+  QTest::mouseClick(dial, Qt::RightButton, {}, dial->CellPoint(1, 7));
+  EXPECT_EQ(e.SellingHourType[7], kOffPeakHour);
+  EXPECT_EQ(label("SellingPeakHour2StartLabel")->text(), QStringLiteral("08:00 -"));
+  QTest::mouseClick(dial, Qt::LeftButton, {}, dial->CellPoint(1, 7));
+  EXPECT_EQ(e.SellingHourType[7], kPeakHour);
+  EXPECT_FALSE(label("SellingPeakHour2StartLabel")->isVisible());
+
+  // The seasons: the months and the winter prices; February offers 28 days for the time change.
+  tarvik_testing::Press(box("SellingSeasonalCheckB"));
+  EXPECT_TRUE(e.SellingPriceSeasonal);
+  ASSERT_TRUE(Dlg->findChild<QWidget*>(QStringLiteral("SellingMonthsGroupB"))->isVisible());
+  tarvik_testing::Press(radio("SellingWinterMonth3RadioB"));
+  EXPECT_EQ(e.SellingMonthType[3], 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoSaleWinterOffPeakId), QStringLiteral("0.04")));
+  EXPECT_DOUBLE_EQ(e.WinterOffPeakSaleTariff, 0.04);
+  EXPECT_TRUE(e.PrintFinancial);  // a sale price typed goes into the report
+  tarvik_testing::Press(box("SellingUseDstCheckB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->findChild<QComboBox*>(QStringLiteral("SellingWinterMonthCombo")), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(e.WinterTimeStartMonth, 2);
+  EXPECT_EQ(Dlg->findChild<QComboBox*>(QStringLiteral("SellingWinterDayCombo"))->count(), 28);
+  EXPECT_LE(e.WinterTimeStartDay, 28);
+
+  // OK keeps it all in the variant.
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  const std::unique_ptr<TEcoEvaluation> stored = Stored();
+  EXPECT_EQ(stored->SellingPriceType, taVariable);
+  EXPECT_TRUE(stored->SellingPriceHourlyPeak && stored->SellingPriceSeasonal);
+  EXPECT_EQ(stored->SellingHourType[7], kPeakHour);
+  EXPECT_EQ(stored->SellingHourType[23], kOffPeakHour);
+  EXPECT_EQ(stored->SellingMonthType[3], 2);
+  EXPECT_DOUBLE_EQ(stored->SummerPeakSaleTariff, 0.15);
+  EXPECT_DOUBLE_EQ(stored->WinterOffPeakSaleTariff, 0.04);
+  EXPECT_EQ(stored->WinterTimeStartMonth, 2);
+}
+
+TEST_F(EcoEvaluationFormTest, TheTariffOptionsExcludeEachOtherAsTheyAreTicked) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Sale));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  auto* variable = Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffVariableRadioB"));
+  auto* hourly = Dlg->findChild<QCheckBox*>(QStringLiteral("SellingHourlyCheckB"));
+  auto* seasonal = Dlg->findChild<QCheckBox*>(QStringLiteral("SellingSeasonalCheckB"));
+  auto* csv = Dlg->findChild<QCheckBox*>(QStringLiteral("SellingCsvCheckB"));
+  // A grid system always sells: no "no sale" to choose.
+  EXPECT_FALSE(Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffNoneRadioB"))->isVisible());
+  tarvik_testing::Press(variable);
+  ASSERT_TRUE(hourly->isChecked());
+  tarvik_testing::Press(seasonal);
+  // The imported series excludes the hours and the seasons; either of them ticked again excludes the series.
+  tarvik_testing::Press(csv);
+  EXPECT_TRUE(e.SellingPriceCsv);
+  EXPECT_FALSE(e.SellingPriceHourlyPeak || e.SellingPriceSeasonal);
+  EXPECT_FALSE(hourly->isChecked() || seasonal->isChecked());
+  EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("FeedInGroupB"))->isVisible());
+  tarvik_testing::Press(seasonal);
+  EXPECT_TRUE(e.SellingPriceSeasonal);
+  EXPECT_FALSE(e.SellingPriceCsv || csv->isChecked());
+  // The last option cleared makes the tariff a fixed one, its options disabled.
+  tarvik_testing::Press(seasonal);
+  EXPECT_EQ(e.SellingPriceType, taFixed);
+  EXPECT_TRUE(Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffFixedRadioB"))->isChecked());
+  EXPECT_FALSE(hourly->isEnabled());
+  EXPECT_TRUE(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId)->isVisible());
+}
+
+TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  ASSERT_TRUE(Dlg->CashFlowTable()->isVisible());
+  // The yearly and the cumulative cash flows, drawn: the cumulative one is the running sum of the yearly one, and
+  // it ends at the table's last cumulated figure.
+  const auto flows = [&](const char* aButton) {
+    tarvik_testing::Press(*Dlg, QLatin1String(aButton));
+    QApplication::processEvents();
+    std::vector<double> v;
+    auto* plot = dynamic_cast<TFinCashFlowPlot*>(Dlg->ResultPlot());
+    EXPECT_NE(plot, nullptr) << aButton;
+    if (plot == nullptr) return v;
+    EXPECT_TRUE(Dlg->ResultPlotView()->isVisible());
+    EXPECT_FALSE(Dlg->CashFlowTable()->isVisible());
+    plot->CalculValues();
+    for (int i = 0; i < plot->NPlotVal[1]; ++i) v.push_back(plot->YPl[1][static_cast<size_t>(i)] / plot->Factor);
+    return v;
+  };
+  const std::vector<double> yearly = flows("YearlyCashFlowGraphBtn");
+  EXPECT_EQ(Dlg->ResultView(), 2);
+  const std::vector<double> cumul = flows("CumulCashFlowGraphBtn");
+  EXPECT_EQ(Dlg->ResultView(), 3);
+  ASSERT_EQ(yearly.size(), static_cast<size_t>(e.ProjectLife + 1));
+  ASSERT_EQ(cumul.size(), yearly.size());
+  double sum = 0.0;
+  for (size_t i = 0; i < yearly.size(); ++i) {
+    sum += yearly[i];
+    EXPECT_NEAR(cumul[i], sum, 1e-3 * std::max(1.0, std::fabs(sum))) << i;
+  }
+  // The use of income, over the project life then for one year chosen in its list.
+  tarvik_testing::Press(*Dlg, QStringLiteral("IncomeAllocationButton"));
+  auto* chart = dynamic_cast<TFinIncomeChart*>(Dlg->ResultPlot());
+  ASSERT_NE(chart, nullptr);
+  auto* years = Dlg->findChild<QComboBox*>(QStringLiteral("ExpensesYearComboB"));
+  ASSERT_TRUE(years->isVisible());
+  ASSERT_EQ(years->count(), e.ProjectLife + 1);
+  EXPECT_EQ(years->itemText(3), QString::number(e.StartYear + 2));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(years, 3));
+  QApplication::processEvents();
+  EXPECT_EQ(e.ExpensesChartYear, 3);
+  EXPECT_NE(dynamic_cast<TFinIncomeChart*>(Dlg->ResultPlot()), nullptr);
+  tarvik_testing::Press(*Dlg, QStringLiteral("DetailedResultsBtn"));
+  EXPECT_TRUE(Dlg->CashFlowTable()->isVisible());
+  EXPECT_FALSE(Dlg->ResultPlotView()->isVisible());
+  EXPECT_FALSE(years->isVisible());
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

@@ -18,6 +18,7 @@
 
 #include "ui/economics/eco_evaluation_session.h"
 #include "ui/framework/form_anc.h"
+#include "ui/userneeds/hour_dial_view.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -35,8 +36,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
+namespace tarvik::ui {
+class TPlotView;
+}
+
 namespace tarvik {
 class TVCalcul;
+class THourDefPlot;
+class TPlot;
 class TInvestmentCost;
 class TOperatingCost;
 }  // namespace tarvik
@@ -70,15 +77,47 @@ inline constexpr int kEcoSaleNoneId = 301;
 inline constexpr int kEcoSaleFixedId = 302;
 inline constexpr int kEcoSaleFixedPriceId = 307;
 inline constexpr int kEcoSaleWinterPriceId = 308;
+inline constexpr int kEcoSaleHourlyId = 304;
+inline constexpr int kEcoSaleSeasonalId = 305;
+inline constexpr int kEcoSaleCsvId = 306;
+inline constexpr int kEcoSaleSummerOffPeakId = 309;
+inline constexpr int kEcoSaleSummerPeakId = 310;
+inline constexpr int kEcoSaleWinterOffPeakId = 311;
+inline constexpr int kEcoSaleWinterPeakId = 312;
 inline constexpr int kEcoConnectionTaxId = 313;
 inline constexpr int kEcoSaleEvolId = 314;
 inline constexpr int kEcoWarrantyId = 315;
 inline constexpr int kEcoSaleDropId = 316;
+inline constexpr int kEcoSaleUseDstId = 317;
+inline constexpr int kEcoSaleWinterMonthId = 318;  // then the winter day, the summer month, the summer day
+inline constexpr int kEcoSoldWaterRatioId = 322;
+inline constexpr int kEcoSaleSummerMonthId = 331;  // month m: 330 + m
+inline constexpr int kEcoSaleWinterMonthFirstId = 351;  // month m: 350 + m
 inline constexpr int kEcoResultsPrintId = 400;
+inline constexpr int kEcoExpensesYearId = 401;
 inline constexpr int kEcoResultsOwnFundsId = 402;
 inline constexpr int kEcoResultsSubsidiesId = 403;
 
 inline constexpr int kEcoMaxLoans = 3;
+
+// The colours of the peak (orange) and off-peak (green) hours, as platform colour values (red in the low byte).
+inline constexpr uint32_t kEcoPeakColour = 33023;
+inline constexpr uint32_t kEcoOffPeakColour = 32768;
+
+// The dial of a tariff's peak hours: a press paints the hour under it (left button peak, right button off-peak)
+// and is taken by the dialog at once; a drag paints on, and the dialog takes it when the pointer leaves the dial.
+class TTariffHourDial : public THourDialView {
+ public:
+  TTariffHourDial(QWidget* aParent, THourDefPlot& aDial, std::function<void()> aCommit)
+      : THourDialView(aParent, aDial), fCommit(std::move(aCommit)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* aEvent) override;
+  void leaveEvent(QEvent* aEvent) override;
+
+ private:
+  std::function<void()> fCommit;
+};
 
 // The pages, in their order.
 enum class tEcoPage { Costs, Financial, Sale, Results };
@@ -110,7 +149,14 @@ class TEcoEvaluationForm : public TFormAnc {
   QPushButton* AddLoanButton() const { return fAddLoan; }
   QPushButton* DeleteLoanButton(int aRow) const;
   QLabel* ResultLabel(const char* aName) const;
+  TTariffHourDial* SellingDial() const { return fSellingDialView; }
   QTableWidget* CashFlowTable() const { return fCashFlow; }
+  // The results view shown: 1 the yearly table, 2 the yearly cash flow, 3 the cumulative one, 4 the use of
+  // income; the plot of views 2 to 4 in its view.
+  int ResultView() const { return fResultView; }
+  void ShowResultView(int aView);
+  TPlotView* ResultPlotView() const { return fResultPlotView; }
+  TPlot* ResultPlot() const { return fResultPlot.get(); }
   // The page the refresh shows.
   tEcoPage ActivePage() const;
   // A cost tree's tool button by its name ("removeCost", "upCost", ...), investment or operating.
@@ -159,6 +205,11 @@ class TEcoEvaluationForm : public TFormAnc {
   void UpdateCostsPage();
   void UpdateFinancialPage();
   void UpdateResultsPage();
+  void UpdateSalePage();
+  void FillTimeChangeDays();
+  void FillExpensesYears();
+  // The dial's peak hours taken into the evaluation, the controls read back and the dialog refreshed.
+  void CommitSaleDial();
   tTariffSender SenderOfTariff() const;
   bool IsOpenPumping() const;
 
@@ -231,10 +282,29 @@ class TEcoEvaluationForm : public TFormAnc {
   QButtonGroup* fSaleKind = nullptr;
   QRadioButton* fSaleNone = nullptr;
   QRadioButton* fSaleFixed = nullptr;
+  QRadioButton* fSaleVariable = nullptr;
+  QCheckBox* fSaleHourly = nullptr;
+  QCheckBox* fSaleSeasonal = nullptr;
+  QCheckBox* fSaleCsv = nullptr;
+  QLineEdit* fSoldWaterRatio = nullptr;
   QGroupBox* fSaleFixedBox = nullptr;
+  QLabel* fSaleSummerHead = nullptr;
+  QLabel* fSaleWinterHead = nullptr;
+  QGroupBox* fSaleDstBox = nullptr;
+  QGroupBox* fSaleMonthsBox = nullptr;
+  QGroupBox* fSaleHoursBox = nullptr;
+  std::unique_ptr<THourDefPlot> fSellingDial;
+  TTariffHourDial* fSellingDialView = nullptr;
+  bool fSaleToGrid = false;  // a grid system: its pricing group, no "no sale"
 
   // Results page.
   QTableWidget* fCashFlow = nullptr;
+  QButtonGroup* fResultViews = nullptr;
+  int fResultView = 1;
+  TPlotView* fResultPlotView = nullptr;
+  std::unique_ptr<TPlot> fResultPlot;
+  QLabel* fExpensesYearLabel = nullptr;
+  QComboBox* fExpensesYear = nullptr;
 };
 
 }  // namespace tarvik::ui

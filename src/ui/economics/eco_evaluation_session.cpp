@@ -245,6 +245,17 @@ TEnergySummary TEcoEvaluationSession::Energies() const {
   return EnergySummaryOf(used, fEco->ExcessEnergy(uikWh));
 }
 
+TFinInputs TEcoEvaluationSession::FinInputs() const {
+  TFinInputs in;
+  if (fVariant == nullptr) return in;
+  in.SystemKind = fVariant->GetSystemType();
+  if (fSource) {
+    in.UsesSelfConsumption = fSource->UsesSelfConsumption();
+    in.SelfConsumptionDefined = fSource->SelfConsumptionDefined();
+  }
+  return in;
+}
+
 bool TEcoEvaluationSession::Commit() {
   if (fVariant == nullptr) return false;
   bool written = false;

@@ -16,6 +16,7 @@
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
+#include "plot/economics/fin_results.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -117,6 +118,8 @@ class TEcoEvaluationSession {
   TEnergySummary Energies() const;
   // Whether the variant has a load and the evaluation an excess energy (the first row is then "self-consumption").
   bool HasLoadAndExcess() const;
+  // What the results' plots read of the variant beside the evaluation.
+  TFinInputs FinInputs() const;
 
   // OK: writes the changed objects back into the variant's blocks. A changed evaluation sets the variant's
   // "defined" flag and its "valid" flag when its check is no error. Returns whether anything was written.

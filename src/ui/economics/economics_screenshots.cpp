@@ -35,6 +35,28 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                         return ScreenshotGrab(dlg, file);
                       }});
   }
+  // A variable sale tariff by season and by hour (off-peak from 22 h to 6 h, winter from November to March), and
+  // the cumulative cash flow of the results.
+  bTable.push_back({QStringLiteral("economic_sale_variable"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      TEcoEvaluation& e = dlg.Session().Eco();
+                      e.SellingPriceType = taVariable;
+                      e.SellingPriceHourlyPeak = e.SellingPriceSeasonal = true;
+                      for (int h = 0; h < 24; ++h) e.SellingHourType[static_cast<size_t>(h)] = h >= 6 && h < 22 ? 1 : 2;
+                      for (int m = 1; m <= 12; ++m) e.SellingMonthType[static_cast<size_t>(m)] = m >= 4 && m <= 10 ? 1 : 2;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Sale));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("economic_cash_flow"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Results));
+                      dlg.ShowResultView(3);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   // The dialog of a new investment cost, over the demo's evaluation.
   bTable.push_back({QStringLiteral("economic_cost_item"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
