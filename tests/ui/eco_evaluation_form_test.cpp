@@ -4,6 +4,7 @@
 // Cancel that asks and gives the variant back as it was (a variant without an evaluation keeps none), costs typed
 // into the trees, loans added and removed, the figures of the command line, and the dashboard's button.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,7 @@
 
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
+#include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
@@ -772,6 +774,61 @@ TEST_F(EcoEvaluationFormTest, TheTariffOptionsExcludeEachOtherAsTheyAreTicked) {
   EXPECT_TRUE(Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffFixedRadioB"))->isChecked());
   EXPECT_FALSE(hourly->isEnabled());
   EXPECT_TRUE(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId)->isVisible());
+}
+
+TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffOnItsOwnPage) {
+  // The page is there only for a variant that consumes its own energy, its load defined.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Dlg->Pages()->isTabVisible(static_cast<int>(tEcoPage::Economy)));
+  Dlg->reject();
+  Dlg.reset();
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->SetBit(kVCBitSelfConsumption, true);
+  Variant->UserNeeds->LoadType = ltConstant;
+  ASSERT_TRUE(Variant->UsesSelfConsumption());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Economy));
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(static_cast<int>(tEcoPage::Economy)));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const std::array<uint8_t, 24> saleHours = e.SellingHourType;
+  // No "no sale" here; a fixed price, its yearly evolution, then a variable tariff by the hours of its own dial.
+  EXPECT_EQ(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffNoneRadioB")), nullptr);
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffFixedRadioB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoConsFixedPriceId), QStringLiteral("0.21")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoConsEvolId), QStringLiteral("2")));
+  EXPECT_DOUBLE_EQ(e.SummerPeakConsumptionTariff, 0.21);
+  EXPECT_DOUBLE_EQ(e.ConsTariffEvol, 0.02);
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffVariableRadioB")));
+  EXPECT_TRUE(e.ConsumptionPriceHourlyPeak);
+  EXPECT_DOUBLE_EQ(Dlg->Control<QLineEdit>(kEcoConsSummerPeakId)->text().toDouble(), 0.21);
+  TTariffHourDial* dial = Dlg->ConsumptionDial();
+  ASSERT_TRUE(dial->isVisible());
+  QTest::mouseClick(dial, Qt::LeftButton, {}, dial->CellPoint(1, 19));
+  QTest::mouseClick(dial, Qt::RightButton, {}, dial->CellPoint(1, 20));
+  EXPECT_EQ(e.ConsumptionHourType[19], kPeakHour);
+  EXPECT_EQ(e.ConsumptionHourType[20], kOffPeakHour);
+  EXPECT_EQ(e.SellingHourType, saleHours);  // the sale's hours are the sale page's
+  // The time changes are one pair of dates for both tariffs.
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionUseDstCheckB")));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(Dlg->findChild<QComboBox*>(QStringLiteral("ConsumptionWinterMonthCombo")), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(e.WinterTimeStartMonth, 2);
+  // The imported series: no prices and no evolution to type.
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionCsvCheckB")));
+  EXPECT_TRUE(e.ConsumptionPriceCsv);
+  EXPECT_FALSE(e.ConsumptionPriceHourlyPeak);
+  EXPECT_FALSE(Dlg->Control<QLineEdit>(kEcoConsEvolId)->isVisible());
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionHourlyCheckB")));
+  EXPECT_FALSE(e.ConsumptionPriceCsv);
+  GoTo(tEcoPage::Sale);
+  EXPECT_EQ(Dlg->findChild<QComboBox*>(QStringLiteral("SellingWinterMonthCombo"))->currentData().toInt(), 2);
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  const std::unique_ptr<TEcoEvaluation> stored = Stored();
+  EXPECT_EQ(stored->ConsumptionPriceType, taVariable);
+  EXPECT_EQ(stored->ConsumptionHourType[20], kOffPeakHour);
+  EXPECT_DOUBLE_EQ(stored->ConsTariffEvol, 0.02);
+  EXPECT_EQ(stored->SellingHourType, saleHours);
 }
 
 TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {

@@ -71,8 +71,6 @@ constexpr int kEcoItemRole = Qt::UserRole + 1;
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
-constexpr const char* kEcoMonthKeys[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                           "July",    "August",   "September", "October", "November", "December"};
 
 QString Money(double aValue) { return Q(ReStrN(aValue, 2)); }
 
@@ -135,16 +133,6 @@ QTreeWidget* NewCostTree(QWidget* aParent, const char* aName, int aColumns) {
 }
 
 }  // namespace
-
-void TTariffHourDial::mousePressEvent(QMouseEvent* aEvent) {
-  THourDialView::mousePressEvent(aEvent);
-  if (fCommit && (aEvent->button() == Qt::LeftButton || aEvent->button() == Qt::RightButton)) fCommit();
-}
-
-void TTariffHourDial::leaveEvent(QEvent* aEvent) {
-  THourDialView::leaveEvent(aEvent);
-  if (fCommit) fCommit();
-}
 
 TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("EcoEvaluationForm")) {
@@ -222,11 +210,17 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->addTab(BuildCostsPage(), QString());
   fPages->addTab(BuildFinancialPage(), QString());
   fPages->addTab(BuildSalePage(), QString());
+  fPages->addTab(BuildConsumptionPage(), QString());
   fPages->addTab(BuildResultsPage(), QString());
   SetTabCaption(fPages, 0, {"InvestmentAndCharges", toCapital});
   SetTabCaption(fPages, 1, {"FinancialParameters", toCapital});
   SetTabCaption(fPages, 2, {IsOpenPumping() ? "WaterSale" : "ElectricitySale", toCapital});
-  SetTabCaption(fPages, 3, {"FinancialResults", toCapital});
+  SetTabCaption(fPages, 3, {"SelfConsSaving", toCapital});
+  SetTabCaption(fPages, 4, {"FinancialResults", toCapital});
+  // The price of the energy no longer bought: only for a variant that consumes its own energy.
+  fPages->setTabVisible(static_cast<int>(tEcoPage::Economy),
+                        fSession.IsOpen() && fSession.Variant().UsesSelfConsumption() &&
+                            fSession.Variant().SelfConsumptionDefined());
   layout->addWidget(fPages, 1);
   WatchPageControl(fPages);
 
@@ -455,220 +449,6 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   return page;
 }
 
-QWidget* TEcoEvaluationForm::BuildSalePage() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("SaleTab"));
-  const bool pumping = IsOpenPumping();
-  auto* h = new QHBoxLayout(page);
-  auto* v = new QVBoxLayout;
-  h->addLayout(v, 1);
-  auto* print = new QCheckBox(page);
-  print->setObjectName(QStringLiteral("PrintReportCheckB"));
-  SetCaption(print, {"ShowAnalysisInReport", toCapital});
-  v->addWidget(print);
-
-  // The pricing method: no sale (not offered to a grid system, which always sells), fixed or variable, and the
-  // options of a variable tariff.
-  auto* kindBox = new QGroupBox(page);
-  kindBox->setObjectName(QStringLiteral("PricingMethodGroupB"));
-  const tSystemType kind = fSession.IsOpen() ? fSession.Variant().GetSystemType() : stNone;
-  fSaleToGrid = kind == stGrid || kind == stDCGrid;
-  SetCaption(kindBox, {!fSaleToGrid && kind == stBattery ? "PricingMethodMicroGrid" : "PricingMethod", toCapital});
-  auto* kl = new QGridLayout(kindBox);
-  auto* kindFrame = new QWidget(kindBox);
-  kindFrame->setObjectName(QStringLiteral("SellingTariffKindFrame"));
-  auto* kf = new QVBoxLayout(kindFrame);
-  kf->setContentsMargins(0, 0, 0, 0);
-  fSaleKind = new QButtonGroup(kindFrame);
-  const auto radio = [&](QRadioButton*& bButton, const char* aName, const char* aKey, tTariffType aType) {
-    bButton = new QRadioButton(kindFrame);
-    bButton->setObjectName(QLatin1String(aName));
-    SetCaption(bButton, {aKey, toCapital});
-    fSaleKind->addButton(bButton, static_cast<int>(aType));
-    kf->addWidget(bButton);
-  };
-  radio(fSaleNone, "SellingTariffNoneRadioB", "NoSale", taNone);
-  radio(fSaleFixed, "SellingTariffFixedRadioB", "FixedTariff", taFixed);
-  radio(fSaleVariable, "SellingTariffVariableRadioB", "VariableTariff", taVariable);
-  fSaleNone->setVisible(!fSaleToGrid);
-  kl->addWidget(kindFrame, 0, 0, 3, 1);
-  const auto option = [&](QCheckBox*& bBox, const char* aName, const char* aKey, int aRow) {
-    bBox = new QCheckBox(kindBox);
-    bBox->setObjectName(QLatin1String(aName));
-    SetCaption(bBox, {aKey, toCapital});
-    kl->addWidget(bBox, aRow, 1);
-  };
-  option(fSaleHourly, "SellingHourlyCheckB", "HourlyTariff", 0);
-  option(fSaleSeasonal, "SellingSeasonalCheckB", "SeasonalTariff", 1);
-  option(fSaleCsv, "SellingCsvCheckB", "CSVTariff", 2);
-  fSaleCsv->setVisible(fSaleToGrid);
-  kl->setColumnStretch(2, 1);
-  if (pumping) {
-    fSoldWaterRatio = AddEditRow(kl, 3, {"SoldWaterRatio", toCapital}, TRowUnit::Text(QStringLiteral("%")),
-                                 QStringLiteral("SoldWaterRatioEdit"), 6);
-  }
-  v->addWidget(kindBox);
-
-  // The prices: a fixed one (with a winter one for a seasonal tariff), or peak and off-peak ones by season.
-  fSaleFixedBox = new QGroupBox(page);
-  fSaleFixedBox->setObjectName(QStringLiteral("FeedInGroupB"));
-  SetCaption(fSaleFixedBox, {pumping ? "WaterSellingPrice" : "FeedInTariff", toCapital});
-  auto* fg = new QGridLayout(fSaleFixedBox);
-  AddEditRow(fg, 0, {pumping ? "FixedSellingPrice" : "FixedFeedInTariff", toCapital}, TRowUnit::Later(),
-             QStringLiteral("FeedSummerEdit"), 10);
-  AddEditRow(fg, 1, {pumping ? "FixedSellingWinterPrice" : "FixedFeedInWinterTariff", toCapital}, TRowUnit::Later(),
-             QStringLiteral("FeedWinterEdit"), 10);
-  fSaleSummerHead = new QLabel(fSaleFixedBox);
-  fSaleSummerHead->setObjectName(QStringLiteral("SellingSummerHeadLabel"));
-  fSaleWinterHead = new QLabel(fSaleFixedBox);
-  fSaleWinterHead->setObjectName(QStringLiteral("SellingWinterHeadLabel"));
-  fg->addWidget(fSaleSummerHead, 2, 2);
-  fg->addWidget(fSaleWinterHead, 2, 4);
-  const auto legend = [&](const char* aName, uint32_t aColour) {
-    auto* l = new QLabel(fSaleFixedBox);
-    l->setObjectName(QLatin1String(aName));
-    l->setFixedSize(14, 14);
-    l->setStyleSheet(QStringLiteral("background: %1; border: 1px solid gray;").arg(EcoColour(aColour)));
-    return l;
-  };
-  const auto priceRow = [&](int aRow, const char* aKey, const char* aLegend, uint32_t aColour, const char* aSummer,
-                            const char* aWinter) {
-    auto* caption = new QLabel(fSaleFixedBox);
-    caption->setObjectName(QLatin1String(aKey) + QStringLiteral("Label"));
-    SetCaption(caption, {aKey, toCapital});
-    fg->addWidget(caption, aRow, 0);
-    fg->addWidget(legend(aLegend, aColour), aRow, 1);
-    for (const auto& [name, col] : {std::pair{aSummer, 2}, std::pair{aWinter, 4}}) {
-      QLineEdit* e = NewEdit(QLatin1String(name), 10, fSaleFixedBox);
-      fg->addWidget(e, aRow, col);
-      auto* u = new QLabel(fSaleFixedBox);
-      u->setObjectName(QLatin1String(name) + QStringLiteral("Unit"));
-      fg->addWidget(u, aRow, col + 1);
-    }
-  };
-  priceRow(3, "PeakTariff", "PeakLegendPanel", kEcoPeakColour, "FeedSummerPeakEdit", "FeedWinterPeakEdit");
-  priceRow(4, "OffPeakTariff", "OffPeakLegendPanel", kEcoOffPeakColour, "FeedSummerOffPeakEdit",
-           "FeedWinterOffPeakEdit");
-  fg->setColumnStretch(6, 1);
-  v->addWidget(fSaleFixedBox);
-
-  // The summer and winter time changes the hours follow.
-  fSaleDstBox = new QGroupBox(page);
-  fSaleDstBox->setObjectName(QStringLiteral("SellingDstGroupB"));
-  SetCaption(fSaleDstBox, {"UiEcoDst", toCapital});
-  auto* dg = new QGridLayout(fSaleDstBox);
-  auto* useDst = new QCheckBox(fSaleDstBox);
-  useDst->setObjectName(QStringLiteral("SellingUseDstCheckB"));
-  SetCaption(useDst, {"UseDst", toCapital});
-  dg->addWidget(useDst, 0, 0, 1, 3);
-  const auto dateRow = [&](int aRow, const char* aKey, const char* aMonth, const char* aDay) {
-    auto* caption = new QLabel(fSaleDstBox);
-    SetCaption(caption, {aKey, toCapital});
-    dg->addWidget(caption, aRow, 0);
-    auto* month = new QComboBox(fSaleDstBox);
-    month->setObjectName(QLatin1String(aMonth));
-    for (int m = 1; m <= 12; ++m) month->addItem(UiText(kEcoMonthKeys[m - 1], toCapital), m);
-    dg->addWidget(month, aRow, 1);
-    auto* day = new QComboBox(fSaleDstBox);
-    day->setObjectName(QLatin1String(aDay));
-    dg->addWidget(day, aRow, 2);
-  };
-  dateRow(1, "WinterTimeStart", "SellingWinterMonthCombo", "SellingWinterDayCombo");
-  dateRow(2, "SummerTimeStart", "SellingSummerMonthCombo", "SellingSummerDayCombo");
-  dg->setColumnStretch(3, 1);
-
-  auto* other = new QGroupBox(page);
-  other->setObjectName(QStringLiteral("OtherParamsGroupB"));
-  SetCaption(other, {"OtherGeneralParams", toCapital});
-  auto* og = new QGridLayout(other);
-  AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
-  AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
-             QStringLiteral("SaleTariffEvolEdit"), 6);
-  AddEditRow(og, 2, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
-  AddEditRow(og, 3, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
-             QStringLiteral("SaleDropEdit"), 6);
-  other->setVisible(fSaleToGrid);
-  v->addWidget(other);
-  v->addStretch(1);
-  auto* help = new QPushButton(page);
-  help->setObjectName(QStringLiteral("TariffHelpBtn"));
-  SetCaption(help, {"Help", toCapital});
-  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
-  v->addWidget(help, 0, Qt::AlignLeft);
-
-  auto* right = new QVBoxLayout;
-  h->addLayout(right, 1);
-  // The summer and winter months of a seasonal tariff.
-  fSaleMonthsBox = new QGroupBox(page);
-  fSaleMonthsBox->setObjectName(QStringLiteral("SellingMonthsGroupB"));
-  SetCaption(fSaleMonthsBox, {"MonthsDefinition", toCapital});
-  auto* mg = new QGridLayout(fSaleMonthsBox);
-  auto* summer = new QLabel(fSaleMonthsBox);
-  SetCaption(summer, {"Summer", toCapital});
-  auto* winter = new QLabel(fSaleMonthsBox);
-  SetCaption(winter, {"Winter", toCapital});
-  mg->addWidget(summer, 1, 0);
-  mg->addWidget(winter, 2, 0);
-  for (int m = 1; m <= 12; ++m) {
-    auto* head = new QLabel(UiText(kEcoMonthKeys[m - 1], toCapital).left(1), fSaleMonthsBox);
-    head->setAlignment(Qt::AlignCenter);
-    mg->addWidget(head, 0, m);
-    // Each month's pair is a choice of its own.
-    auto* frame = new QWidget(fSaleMonthsBox);
-    frame->setObjectName(QStringLiteral("SellingMonthFrame%1").arg(m));
-    auto* fl = new QVBoxLayout(frame);
-    fl->setContentsMargins(0, 0, 0, 0);
-    auto* s = new QRadioButton(frame);
-    s->setObjectName(QStringLiteral("SellingSummerMonth%1RadioB").arg(m));
-    s->setToolTip(UiText(kEcoMonthKeys[m - 1], toCapital) + QStringLiteral(": ") + UiText("Summer"));
-    auto* w = new QRadioButton(frame);
-    w->setObjectName(QStringLiteral("SellingWinterMonth%1RadioB").arg(m));
-    w->setToolTip(UiText(kEcoMonthKeys[m - 1], toCapital) + QStringLiteral(": ") + UiText("Winter"));
-    fl->addWidget(s);
-    fl->addWidget(w);
-    mg->addWidget(frame, 1, m, 2, 1);
-  }
-  right->addWidget(fSaleMonthsBox);
-
-  // The peak hours on the dial, and the periods they make.
-  fSaleHoursBox = new QGroupBox(page);
-  fSaleHoursBox->setObjectName(QStringLiteral("SellingHoursGroupB"));
-  SetCaption(fSaleHoursBox, {"HoursDefinition", toCapital});
-  auto* hg = new QGridLayout(fSaleHoursBox);
-  fSellingDial = std::make_unique<THourDefPlot>(tPlotMode::pmBitMap, false);
-  fSellingDial->NValPerHour = 1;
-  fSellingDial->RadiusBase = 1.0;
-  fSellingDial->RadiusInc = 0.5;
-  fSellingDial->ColorSel = kEcoPeakColour;
-  fSellingDial->ColorUnsel = kEcoOffPeakColour;
-  fSellingDialView = new TTariffHourDial(fSaleHoursBox, *fSellingDial, [this] { CommitSaleDial(); });
-  fSellingDialView->setObjectName(QStringLiteral("SellingHourDefImage"));
-  fSellingDialView->setMinimumSize(190, 190);
-  fSellingDialView->setToolTip(UiText("PeakDefHelp") + QLatin1Char('\n') + UiText("OffPeakDefHelp"));
-  hg->addWidget(fSellingDialView, 0, 0, 6, 1);
-  auto* peakHead = new QLabel(fSaleHoursBox);
-  SetCaption(peakHead, {"PeakTariff", toCapital});
-  auto* offHead = new QLabel(fSaleHoursBox);
-  SetCaption(offHead, {"OffPeakTariff", toCapital});
-  hg->addWidget(legend("PeakHoursLegendPanel", kEcoPeakColour), 0, 1);
-  hg->addWidget(peakHead, 0, 2, 1, 2);
-  hg->addWidget(legend("OffPeakHoursLegendPanel", kEcoOffPeakColour), 0, 4);
-  hg->addWidget(offHead, 0, 5, 1, 2);
-  for (int k = 1; k <= kLabelledPeriods; ++k)
-    for (const auto& [kindName, col] : {std::pair{"SellingPeakHour", 2}, std::pair{"SellingOffPeakHour", 5}})
-      for (const auto& [end, dc] : {std::pair{"Start", 0}, std::pair{"End", 1}}) {
-        auto* l = new QLabel(fSaleHoursBox);
-        l->setObjectName(QStringLiteral("%1%2%3Label").arg(QLatin1String(kindName)).arg(k).arg(QLatin1String(end)));
-        hg->addWidget(l, k, col + dc);
-      }
-  hg->setRowStretch(5, 1);
-  hg->setColumnStretch(7, 1);
-  right->addWidget(fSaleHoursBox);
-  right->addWidget(fSaleDstBox);
-  right->addStretch(1);
-  return page;
-}
-
 QWidget* TEcoEvaluationForm::BuildResultsPage() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("ResultsTab"));
@@ -782,6 +562,7 @@ void TEcoEvaluationForm::OnExecute() {
                                [&e](tPriceKind k) { e.PriceKind = k; }, fValuesFrame, fValues);
   BindFinancial();
   BindSale();
+  BindConsumption();
   BindResults();
   FillCurrencies();
   c.OnVariableChanged = [this] { Refresh(); };
@@ -901,49 +682,6 @@ void TEcoEvaluationForm::OnDeleteLoan(int aRow) {
 QPushButton* TEcoEvaluationForm::DeleteLoanButton(int aRow) const {
   return aRow >= 0 && aRow < static_cast<int>(fLoanRows.size()) ? fLoanRows[static_cast<size_t>(aRow)].Delete
                                                                  : nullptr;
-}
-
-void TEcoEvaluationForm::BindSale() {
-  TTransferController& c = TransferController();
-  TEcoEvaluation& e = fSession.Eco();
-  c.AddRecBoolean(kEcoSalePrintId, e.PrintFinancial, Named<QCheckBox>("PrintReportCheckB"));
-  AddRecRadioEnumT<tTariffType>(c, kEcoSaleNoneId, [&e] { return e.SellingPriceType; },
-                                [&e](tTariffType t) { e.SellingPriceType = t; }, fSaleNone->parentWidget(), fSaleKind);
-  c.AddRecBoolean(kEcoSaleHourlyId, e.SellingPriceHourlyPeak, fSaleHourly);
-  c.AddRecBoolean(kEcoSaleSeasonalId, e.SellingPriceSeasonal, fSaleSeasonal);
-  c.AddRecBoolean(kEcoSaleCsvId, e.SellingPriceCsv, fSaleCsv);
-  // The fixed price and the summer peak one are one field, and so are the fixed winter and winter peak ones: the
-  // price typed before the tariff was split is kept. Only the edit shown is read back.
-  const TEditFormat price{.NCar = 10, .NDec = 5, .Options = tcoMoney};
-  c.AddRecReal(kEcoSaleFixedPriceId, price, e.SummerPeakSaleTariff, Named<QLineEdit>("FeedSummerEdit"));
-  c.AddRecReal(kEcoSaleWinterPriceId, price, e.WinterPeakSaleTariff, Named<QLineEdit>("FeedWinterEdit"));
-  c.AddRecReal(kEcoSaleSummerOffPeakId, price, e.SummerOffPeakSaleTariff, Named<QLineEdit>("FeedSummerOffPeakEdit"));
-  c.AddRecReal(kEcoSaleSummerPeakId, price, e.SummerPeakSaleTariff, Named<QLineEdit>("FeedSummerPeakEdit"));
-  c.AddRecReal(kEcoSaleWinterOffPeakId, price, e.WinterOffPeakSaleTariff, Named<QLineEdit>("FeedWinterOffPeakEdit"));
-  c.AddRecReal(kEcoSaleWinterPeakId, price, e.WinterPeakSaleTariff, Named<QLineEdit>("FeedWinterPeakEdit"));
-  c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Options = tcoMoney}, e.ConnectionTax,
-               Named<QLineEdit>("ConnectionTaxEdit"));
-  c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.SaleTariffEvol,
-               Named<QLineEdit>("SaleTariffEvolEdit"));
-  AddRecIntVar(c, kEcoWarrantyId, 1, kEcoMaxYears, e.Warranty_Duration, Named<QLineEdit>("WarrantyDurationEdit"));
-  c.AddRecReal(kEcoSaleDropId, {.NCar = 6, .NDec = 1, .Min = -100, .Max = 100, .Mult = 100}, e.SaleDrop_AfterWarr,
-               Named<QLineEdit>("SaleDropEdit"));
-  FillTimeChangeDays();  // every list holds its items before the first check of the controls
-  c.AddRecBoolean(kEcoSaleUseDstId, e.UseDaylightSavingTime, Named<QCheckBox>("SellingUseDstCheckB"));
-  AddRecComboVar(c, kEcoSaleWinterMonthId, e.WinterTimeStartMonth, Named<QComboBox>("SellingWinterMonthCombo"));
-  AddRecComboVar(c, kEcoSaleWinterMonthId + 1, e.WinterTimeStartDay, Named<QComboBox>("SellingWinterDayCombo"));
-  AddRecComboVar(c, kEcoSaleWinterMonthId + 2, e.SummerTimeStartMonth, Named<QComboBox>("SellingSummerMonthCombo"));
-  AddRecComboVar(c, kEcoSaleWinterMonthId + 3, e.SummerTimeStartDay, Named<QComboBox>("SellingSummerDayCombo"));
-  if (fSoldWaterRatio != nullptr)
-    c.AddRecReal(kEcoSoldWaterRatioId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 100, .Mult = 100}, e.SoldWaterRatio,
-                 fSoldWaterRatio);
-  for (int m = 1; m <= 12; ++m) {
-    uint8_t& type = e.SellingMonthType[static_cast<size_t>(m)];
-    AddRecRadioButton<uint8_t>(c, kEcoSaleSummerMonthId + m - 1, uint8_t{1}, type,
-                               Named<QRadioButton>(QStringLiteral("SellingSummerMonth%1RadioB").arg(m)));
-    AddRecRadioButton<uint8_t>(c, kEcoSaleWinterMonthFirstId + m - 1, uint8_t{2}, type,
-                               Named<QRadioButton>(QStringLiteral("SellingWinterMonth%1RadioB").arg(m)));
-  }
 }
 
 void TEcoEvaluationForm::BindResults() {
@@ -1338,17 +1076,6 @@ void TEcoEvaluationForm::OnLoadTemplate(bool aInvestment) {
 
 tEcoPage TEcoEvaluationForm::ActivePage() const { return static_cast<tEcoPage>(fPages->currentIndex()); }
 
-tTariffSender TEcoEvaluationForm::SenderOfTariff() const {
-  const QWidget* s = const_cast<TEcoEvaluationForm*>(this)->TransferController().ActualSender();
-  if (s == nullptr) return tTariffSender::None;
-  if (s == fSaleVariable || (s == fSaleNone->parentWidget() && fSaleVariable->isChecked()))
-    return tTariffSender::SaleVariable;
-  if (s == fSaleFixed || s == fSaleNone || s == fSaleNone->parentWidget()) return tTariffSender::SaleFixed;
-  if (s == fSaleCsv) return tTariffSender::SaleCsv;
-  if (s == fSaleHourly || s == fSaleSeasonal) return tTariffSender::SaleHourlyOrSeasonal;
-  return tTariffSender::None;
-}
-
 void TEcoEvaluationForm::Refresh() {
   if (!fSession.IsOpen()) return;
   const tErrorRec& check = fSession.Recompute(SenderOfTariff());
@@ -1360,6 +1087,7 @@ void TEcoEvaluationForm::Refresh() {
     case tEcoPage::Costs: UpdateCostsPage(); break;
     case tEcoPage::Financial: UpdateFinancialPage(); break;
     case tEcoPage::Sale: UpdateSalePage(); break;
+    case tEcoPage::Economy: UpdateConsumptionPage(); break;
     case tEcoPage::Results: UpdateResultsPage(); break;
   }
   if (check.ErrCode != 0 && !check.EMessage.empty()) {
@@ -1431,100 +1159,6 @@ void TEcoEvaluationForm::UpdateSummary() {
     fPaybackV->setStyleSheet(QStringLiteral("color: %1;").arg(EcoColour(255)));
     fPaybackU->setVisible(false);
   }
-}
-
-void TEcoEvaluationForm::CommitSaleDial() {
-  if (!fSession.IsOpen() || ActivePage() != tEcoPage::Sale || !fSession.Eco().SellingPriceHourlyPeak) return;
-  SetHourTypes(fSellingDial->HoursDef[1], fSession.Eco().SellingHourType);
-  // The dial started this refresh, not the control touched before it.
-  TransferController().SetActualSender(fSellingDialView);
-  if (TransferController().RestoreVariables() != 0) return;
-  Refresh();
-}
-
-void TEcoEvaluationForm::FillTimeChangeDays() {
-  TEcoEvaluation& e = fSession.Eco();
-  // The days of the time-change months; a day the month has not is its last one.
-  for (const auto& [monthField, dayField, dayName] :
-       {std::tuple{&e.WinterTimeStartMonth, &e.WinterTimeStartDay, "SellingWinterDayCombo"},
-        std::tuple{&e.SummerTimeStartMonth, &e.SummerTimeStartDay, "SellingSummerDayCombo"}}) {
-    const int n = DaysInMonth(*monthField);
-    *dayField = std::clamp(*dayField, 1, n);
-    auto* days = Named<QComboBox>(dayName);
-    if (days->count() == n) continue;
-    const QSignalBlocker quiet(days);
-    days->clear();
-    for (int d = 1; d <= n; ++d) days->addItem(QString::number(d), d);
-  }
-}
-
-void TEcoEvaluationForm::UpdateSalePage() {
-  TEcoEvaluation& e = fSession.Eco();
-  const bool variable = e.SellingPriceType == taVariable;
-  if (!variable) e.SellingPriceHourlyPeak = e.SellingPriceSeasonal = e.SellingPriceCsv = false;
-  const bool H = e.SellingPriceHourlyPeak, S = e.SellingPriceSeasonal, C = e.SellingPriceCsv;
-  const bool pumping = IsOpenPumping();
-  for (QCheckBox* b : {fSaleHourly, fSaleSeasonal, fSaleCsv}) b->setEnabled(variable);
-  fSaleFixedBox->setVisible(e.SellingPriceType != taNone && !C);
-  if (fSoldWaterRatio != nullptr) fSoldWaterRatio->setEnabled(e.SellingPriceType != taNone);
-  fSaleMonthsBox->setVisible(S && !C);
-  QLineEdit* fixed = Named<QLineEdit>("FeedSummerEdit");
-  if (QLabel* l = RowCaption(fixed))
-    SetCaption(l, {S ? (pumping ? "FixedSellingSummerPrice" : "FixedFeedInSummerTariff")
-                     : (pumping ? "FixedSellingPrice" : "FixedFeedInTariff"),
-                   toCapital});
-  if (H) {
-    fSellingDial->HoursDef[1] = PeakBitsOf(e.SellingHourType);
-    for (int k = 1; k <= kLabelledPeriods; ++k)
-      for (const char* kindName : {"SellingPeakHour", "SellingOffPeakHour"})
-        for (const char* end : {"Start", "End"})
-          Named<QLabel>(QStringLiteral("%1%2%3Label").arg(QLatin1String(kindName)).arg(k).arg(QLatin1String(end)))
-              ->hide();
-    for (const TTariffPeriod& p : TariffPeriods(e.SellingHourType)) {
-      if (p.Number > kLabelledPeriods) continue;
-      const QString base = QStringLiteral("%1%2")
-                               .arg(QLatin1String(p.Type == kPeakHour ? "SellingPeakHour" : "SellingOffPeakHour"))
-                               .arg(p.Number);
-      auto* start = Named<QLabel>(base + QStringLiteral("StartLabel"));
-      auto* endL = Named<QLabel>(base + QStringLiteral("EndLabel"));
-      start->setText(Q(PeriodStartText(p.Start)));
-      endL->setText(Q(PeriodEndText(p.End)));
-      start->show();
-      endL->show();
-    }
-    fSellingDialView->Redraw();
-  }
-  FillTimeChangeDays();
-  fSaleDstBox->setVisible(H || C);
-  for (const char* n : {"SellingWinterMonthCombo", "SellingWinterDayCombo", "SellingSummerMonthCombo",
-                        "SellingSummerDayCombo"})
-    Named<QComboBox>(n)->setEnabled(e.UseDaylightSavingTime);
-  SetControlsVisible({RowCaption(fixed), fixed, RowUnit(fixed)}, !H && !C);
-  QLineEdit* winter = Named<QLineEdit>("FeedWinterEdit");
-  SetControlsVisible({RowCaption(winter), winter, RowUnit(winter)}, S && !H && !C);
-  fSaleHoursBox->setVisible(H);
-  for (const char* n : {"FeedSummerPeakEdit", "FeedSummerOffPeakEdit"})
-    SetControlsVisible({Named<QLineEdit>(n), Named<QLabel>(QLatin1String(n) + QStringLiteral("Unit"))}, H);
-  SetControlsVisible({Named<QLabel>("PeakTariffLabel"), Named<QLabel>("OffPeakTariffLabel"),
-                      Named<QLabel>("PeakLegendPanel"), Named<QLabel>("OffPeakLegendPanel")},
-                     H);
-  for (const char* n : {"FeedWinterPeakEdit", "FeedWinterOffPeakEdit"})
-    SetControlsVisible({Named<QLineEdit>(n), Named<QLabel>(QLatin1String(n) + QStringLiteral("Unit"))}, H && S);
-  SetControlsVisible({fSaleSummerHead, fSaleWinterHead}, H && S);
-  fSaleSummerHead->setText(UiText("Summer", toCapital));
-  fSaleWinterHead->setText(UiText("Winter", toCapital));
-  const QString unit = Q(e.Currency + "/" + TUnits::UName(pumping ? uim3 : uikWh));
-  for (const char* n : {"FeedSummerEdit", "FeedWinterEdit"})
-    if (QLabel* u = RowUnit(Named<QLineEdit>(n))) u->setText(unit);
-  for (const char* n : {"FeedSummerPeakEdit", "FeedSummerOffPeakEdit", "FeedWinterPeakEdit", "FeedWinterOffPeakEdit"})
-    Named<QLabel>(QLatin1String(n) + QStringLiteral("Unit"))->setText(unit);
-  if (QLabel* u = RowUnit(Named<QLineEdit>("ConnectionTaxEdit")))
-    u->setText(Q(e.Currency) + QLatin1Char('/') + UiText("Year"));
-  // A sale price typed puts the financial analysis into the printed report.
-  const QWidget* s = TransferController().ActualSender();
-  for (const int id : {kEcoSaleFixedPriceId, kEcoSaleWinterPriceId, kEcoSaleSummerOffPeakId, kEcoSaleSummerPeakId,
-                       kEcoSaleWinterOffPeakId, kEcoSaleWinterPeakId})
-    if (s != nullptr && s == Control<QWidget>(id)) e.PrintFinancial = true;
 }
 
 void TEcoEvaluationForm::UpdateCostsPage() {

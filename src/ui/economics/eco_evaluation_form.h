@@ -12,6 +12,7 @@
 //   Cancel  (Escape, the close box) after a change asks whether to drop the changes; No keeps the dialog open with
 //           every edit, Yes closes it with the variant as it was (a variant without an evaluation keeps none).
 //   Help    opens the topic of the dialog (F1), each page's help button its own.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvik::ui {
@@ -94,6 +96,10 @@ inline constexpr int kEcoSoldWaterRatioId = 322;
 inline constexpr int kEcoSaleSummerMonthId = 331;  // month m: 330 + m
 inline constexpr int kEcoSaleWinterMonthFirstId = 351;  // month m: 350 + m
 inline constexpr int kEcoResultsPrintId = 400;
+inline constexpr int kEcoConsPrintId = 700;  // the consumption tariff's bindings follow the sale's from 700
+inline constexpr int kEcoConsFixedPriceId = 707;
+inline constexpr int kEcoConsSummerPeakId = 710;
+inline constexpr int kEcoConsEvolId = 714;
 inline constexpr int kEcoExpensesYearId = 401;
 inline constexpr int kEcoResultsOwnFundsId = 402;
 inline constexpr int kEcoResultsSubsidiesId = 403;
@@ -120,7 +126,7 @@ class TTariffHourDial : public THourDialView {
 };
 
 // The pages, in their order.
-enum class tEcoPage { Costs, Financial, Sale, Results };
+enum class tEcoPage { Costs, Financial, Sale, Economy, Results };
 
 class TEcoEvaluationForm : public TFormAnc {
  public:
@@ -149,7 +155,8 @@ class TEcoEvaluationForm : public TFormAnc {
   QPushButton* AddLoanButton() const { return fAddLoan; }
   QPushButton* DeleteLoanButton(int aRow) const;
   QLabel* ResultLabel(const char* aName) const;
-  TTariffHourDial* SellingDial() const { return fSellingDialView; }
+  TTariffHourDial* SellingDial() const { return fSaleTariff.DialView; }
+  TTariffHourDial* ConsumptionDial() const { return fConsTariff.DialView; }
   QTableWidget* CashFlowTable() const { return fCashFlow; }
   // The results view shown: 1 the yearly table, 2 the yearly cash flow, 3 the cumulative one, 4 the use of
   // income; the plot of views 2 to 4 in its view.
@@ -177,9 +184,11 @@ class TEcoEvaluationForm : public TFormAnc {
   QWidget* BuildCostsPage();
   QWidget* BuildFinancialPage();
   QWidget* BuildSalePage();
+  QWidget* BuildConsumptionPage();
   QWidget* BuildResultsPage();
   void BindFinancial();
   void BindSale();
+  void BindConsumption();
   void BindResults();
   void BuildLoanRows();
   void OnAddLoan();
@@ -206,10 +215,9 @@ class TEcoEvaluationForm : public TFormAnc {
   void UpdateFinancialPage();
   void UpdateResultsPage();
   void UpdateSalePage();
+  void UpdateConsumptionPage();
   void FillTimeChangeDays();
   void FillExpensesYears();
-  // The dial's peak hours taken into the evaluation, the controls read back and the dialog refreshed.
-  void CommitSaleDial();
   tTariffSender SenderOfTariff() const;
   bool IsOpenPumping() const;
 
@@ -278,23 +286,57 @@ class TEcoEvaluationForm : public TFormAnc {
   QTreeWidget* fDeprecTree = nullptr;
   QLabel* fTotalDeprecV = nullptr;
 
-  // Sale page.
-  QButtonGroup* fSaleKind = nullptr;
-  QRadioButton* fSaleNone = nullptr;
-  QRadioButton* fSaleFixed = nullptr;
-  QRadioButton* fSaleVariable = nullptr;
-  QCheckBox* fSaleHourly = nullptr;
-  QCheckBox* fSaleSeasonal = nullptr;
-  QCheckBox* fSaleCsv = nullptr;
+  // Sale and consumption pages: the controls of one tariff.
+  struct TTariffControls {
+    TTariffControls();
+    ~TTariffControls();
+    bool Consumption = false;
+    QString Prefix;      // of the object names: "Selling", "Consumption"
+    QString EditPrefix;  // of the price edits' names: "Feed", "Consumption"
+    int IdBase = 0;      // the page's bindings from here
+    QGroupBox* KindBox = nullptr;
+    QButtonGroup* Kind = nullptr;
+    QRadioButton* None = nullptr;  // the sale's only
+    QRadioButton* Fixed = nullptr;
+    QRadioButton* Variable = nullptr;
+    QCheckBox* Hourly = nullptr;
+    QCheckBox* Seasonal = nullptr;
+    QCheckBox* Csv = nullptr;
+    QGroupBox* PriceBox = nullptr;
+    QGridLayout* PriceGrid = nullptr;
+    QLineEdit* FixedEdit = nullptr;
+    QLineEdit* WinterEdit = nullptr;
+    std::array<QLineEdit*, 4> SplitEdits{};  // summer peak, summer off-peak, winter peak, winter off-peak
+    std::array<QLabel*, 4> SplitUnits{};
+    QLabel* SummerHead = nullptr;
+    QLabel* WinterHead = nullptr;
+    QLabel* PeakLabel = nullptr;
+    QLabel* OffPeakLabel = nullptr;
+    QLabel* PeakLegend = nullptr;
+    QLabel* OffPeakLegend = nullptr;
+    QGroupBox* MonthsBox = nullptr;
+    std::array<QRadioButton*, 12> SummerMonths{};
+    std::array<QRadioButton*, 12> WinterMonths{};
+    QGroupBox* HoursBox = nullptr;
+    std::unique_ptr<THourDefPlot> Dial;
+    TTariffHourDial* DialView = nullptr;
+    std::array<QLabel*, 16> PeriodLabels{};  // peak then off-peak; per period its start and end
+    QGroupBox* DstBox = nullptr;
+    QCheckBox* UseDst = nullptr;
+    QComboBox* WinterMonth = nullptr;
+    QComboBox* WinterDay = nullptr;
+    QComboBox* SummerMonth = nullptr;
+    QComboBox* SummerDay = nullptr;
+  };
+  void BuildTariffGroups(TTariffControls& t, QWidget* aPage, QVBoxLayout* aLeft, QVBoxLayout* aRight);
+  void BindTariff(TTariffControls& t);
+  void UpdateTariffPage(TTariffControls& t);
+  // The dial's peak hours taken into the evaluation, the controls read back and the dialog refreshed.
+  void CommitDial(TTariffControls& t);
+  tTariffSender TariffSenderOf(const QWidget* aSender, const TTariffControls& t) const;
+  TTariffControls fSaleTariff;
+  TTariffControls fConsTariff;
   QLineEdit* fSoldWaterRatio = nullptr;
-  QGroupBox* fSaleFixedBox = nullptr;
-  QLabel* fSaleSummerHead = nullptr;
-  QLabel* fSaleWinterHead = nullptr;
-  QGroupBox* fSaleDstBox = nullptr;
-  QGroupBox* fSaleMonthsBox = nullptr;
-  QGroupBox* fSaleHoursBox = nullptr;
-  std::unique_ptr<THourDefPlot> fSellingDial;
-  TTariffHourDial* fSellingDialView = nullptr;
   bool fSaleToGrid = false;  // a grid system: its pricing group, no "no sale"
 
   // Results page.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTabWidget>
 
+#include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "base/environment/env_manager.h"
 #include "project/economics/currencies.h"
@@ -47,6 +48,21 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       for (int h = 0; h < 24; ++h) e.SellingHourType[static_cast<size_t>(h)] = h >= 6 && h < 22 ? 1 : 2;
                       for (int m = 1; m <= 12; ++m) e.SellingMonthType[static_cast<size_t>(m)] = m >= 4 && m <= 10 ? 1 : 2;
                       dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Sale));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The price of the energy self-consumed, on the demo variant given a constant load consumed on site.
+  bTable.push_back({QStringLiteral("economic_self_consumption"), [](TScreenshotEnv& env, const QString& file) {
+                      TVCalcul* v = env.OpenDemo() ? env.Main.Session().Variant() : nullptr;
+                      if (v == nullptr || !v->UserNeeds) return false;
+                      v->SetBit(kVCBitSelfConsumption, true);
+                      v->UserNeeds->LoadType = ltConstant;
+                      TEcoEvaluationForm dlg(&env.Main, *v);
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      TEcoEvaluation& e = dlg.Session().Eco();
+                      e.ConsumptionPriceType = taVariable;
+                      e.ConsumptionPriceHourlyPeak = true;
+                      for (int h = 0; h < 24; ++h) e.ConsumptionHourType[static_cast<size_t>(h)] = h >= 7 && h < 20 ? 1 : 2;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Economy));
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("economic_cash_flow"), [](TScreenshotEnv& env, const QString& file) {

@@ -4,6 +4,18 @@
 
 namespace tarvik::ui {
 
+TTariffFields TariffFieldsOf(TEcoEvaluation& bEco, bool aConsumption) {
+  if (aConsumption)
+    return {&bEco.ConsumptionPriceType,          &bEco.ConsumptionPriceHourlyPeak,   &bEco.ConsumptionPriceSeasonal,
+            &bEco.ConsumptionPriceCsv,           &bEco.ConsumptionHourType,          &bEco.ConsumptionMonthType,
+            &bEco.SummerPeakConsumptionTariff,   &bEco.SummerOffPeakConsumptionTariff, &bEco.WinterPeakConsumptionTariff,
+            &bEco.WinterOffPeakConsumptionTariff};
+  return {&bEco.SellingPriceType,        &bEco.SellingPriceHourlyPeak,  &bEco.SellingPriceSeasonal,
+          &bEco.SellingPriceCsv,         &bEco.SellingHourType,         &bEco.SellingMonthType,
+          &bEco.SummerPeakSaleTariff,    &bEco.SummerOffPeakSaleTariff, &bEco.WinterPeakSaleTariff,
+          &bEco.WinterOffPeakSaleTariff};
+}
+
 std::vector<TTariffPeriod> TariffPeriods(const std::array<uint8_t, 24>& aHourTypes) {
   std::vector<TTariffPeriod> periods;
   const auto& t = aHourTypes;

@@ -1,12 +1,33 @@
 #pragma once
-// What the tariff pages decide without a window: the peak and off-peak periods of the day as their labels show
+// What the tariff pages decide without a window: which fields a page edits, the peak and off-peak periods of the day as their labels show
 // them, the dial's hour set from and into the evaluation's hour types, and the days a time-change month offers.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "project/economics/eco_evaluation.h"
+
 namespace tarvik::ui {
+
+// The text keys of the months 1..12.
+inline constexpr const char* kMonthKeys[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                               "July",    "August",   "September", "October", "November", "December"};
+
+// The fields of one of the evaluation's two tariffs: the sale's, or the self-consumed energy's.
+struct TTariffFields {
+  tTariffType* Type = nullptr;
+  bool* Hourly = nullptr;
+  bool* Seasonal = nullptr;
+  bool* Csv = nullptr;
+  std::array<uint8_t, 24>* HourType = nullptr;
+  std::array<uint8_t, 13>* MonthType = nullptr;  // 1..12: 1 summer, 2 winter
+  double* SummerPeak = nullptr;  // also the fixed price
+  double* SummerOffPeak = nullptr;
+  double* WinterPeak = nullptr;  // also the fixed winter price
+  double* WinterOffPeak = nullptr;
+};
+TTariffFields TariffFieldsOf(TEcoEvaluation& bEco, bool aConsumption);
 
 // Hour types of the tariffs: 1 peak, 2 off-peak.
 inline constexpr uint8_t kPeakHour = 1;
