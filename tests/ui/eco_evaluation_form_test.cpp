@@ -38,7 +38,9 @@
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/eco_evaluation_session.h"
+#include "ui/economics/carbon_rules.h"
 #include "ui/economics/sale_tariff_rules.h"
+#include "project/economics/carbon_balance.h"
 #include "plot/economics/fin_results.h"
 #include "plot/editing/hour_def_plot.h"
 #include "ui/framework/plot_form.h"
@@ -228,6 +230,19 @@ TEST(EcoEvaluationRules, PeakAndOffPeakPeriodsOfTheDay) {
   EXPECT_EQ(DaysInMonth(2), 28);
   EXPECT_EQ(DaysInMonth(4), 30);
   EXPECT_EQ(DaysInMonth(12), 31);
+}
+
+TEST(EcoEvaluationRules, CarbonProductionAndTheSharesSum) {
+  EXPECT_EQ(CarbonProductionTextOf(9999.0).Text, "9999");
+  EXPECT_FALSE(CarbonProductionTextOf(9999.0).MWh);
+  EXPECT_EQ(CarbonProductionTextOf(10000.0).Text, "10.0");
+  EXPECT_TRUE(CarbonProductionTextOf(10000.0).MWh);
+  // Black within 1 % of the whole, orange within 2 %, red beyond, on both sides.
+  struct Case {
+    double Sum;
+    uint32_t Colour;
+  } const cases[] = {{1.0, 0}, {1.005, 0}, {0.995, 0}, {1.015, 33023}, {0.985, 33023}, {0.97, 255}, {1.03, 255}};
+  for (const Case& c : cases) EXPECT_EQ(FractionSumColour(c.Sum), c.Colour) << c.Sum;
 }
 
 // The number a label begins with, its thousands separators dropped (the thread's are none here).
@@ -829,6 +844,74 @@ TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffOnItsOwnPage) {
   EXPECT_EQ(stored->ConsumptionHourType[20], kOffPeakHour);
   EXPECT_DOUBLE_EQ(stored->ConsTariffEvol, 0.02);
   EXPECT_EQ(stored->SellingHourType, saleHours);
+}
+
+TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(static_cast<int>(tEcoPage::Carbon)));
+  TCarbonBalance& b = Dlg->Session().Carbon();
+  const double kWh = b.GetSystemProduction(uikWh);
+  ASSERT_GT(kWh, 0.0);
+  const auto radio = [&](const char* aName) { return Dlg->findChild<QRadioButton*>(QLatin1String(aName)); };
+  const auto edit = [&](const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); };
+  // A grid factor and the system's emissions typed: the balance is the production over the lifetime times the
+  // factor, less the emissions (no degradation).
+  tarvik_testing::Press(radio("ManualGridRadioB"));
+  tarvik_testing::Press(radio("ManualSystRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SystemLifetimeEdit"), QStringLiteral("30")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("YearlyDegradEdit"), QStringLiteral("0")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("LceGridEdit"), QStringLiteral("500")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("LceSystEdit"), QStringLiteral("10")));
+  EXPECT_EQ(b.LCE_Grid_Selection, lcegridManual);
+  EXPECT_DOUBLE_EQ(b.Custom_LCE_System, 10e6);
+  const double tonnes = (kWh * 30.0 * 500.0 - 10e6) * 1e-6;
+  EXPECT_NEAR(LabelNumber(Dlg->findChild<QLabel*>(QStringLiteral("BalanceVLabel0"))), tonnes, 0.0005);
+  EXPECT_NEAR(LabelNumber(Dlg->findChild<QLabel*>(QStringLiteral("BalanceVLabel1"))), tonnes / 30.0, 0.0005);
+  EXPECT_FALSE(Dlg->CarbonPages()->isTabVisible(1));
+  // The energy mix: its page appears; the named sets copied to the user's own and coal's emissions raised.
+  tarvik_testing::Press(radio("EnergyMixRadioB"));
+  EXPECT_FALSE(edit("LceGridEdit")->isVisible());
+  ASSERT_TRUE(Dlg->CarbonPages()->isTabVisible(1));
+  Dlg->CarbonPages()->setCurrentIndex(1);
+  QApplication::processEvents();
+  // A named set of emissions chosen (shown read-only), then copied into the user's own to be typed into; the
+  // shares are the user's (the program names none).
+  auto* sets = Dlg->findChild<QComboBox*>(QStringLiteral("ComboBox_LCE_definitions"));
+  ASSERT_GT(sets->count(), 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(sets, 0));
+  QApplication::processEvents();
+  EXPECT_FALSE(b.CheckIfCustomLceDefinitions());
+  EXPECT_FALSE(edit("CoalLceEdit")->isVisible());
+  tarvik_testing::Press(*Dlg, QStringLiteral("SpeedBtnCustomizeDefinitions"));
+  EXPECT_TRUE(b.CheckIfCustomLceDefinitions());
+  ASSERT_TRUE(edit("CoalLceEdit")->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QPushButton*>(QStringLiteral("SpeedBtnCustomizeDefinitions"))->isVisible());
+  ASSERT_TRUE(b.CheckIfCustomFractions());
+  ASSERT_TRUE(edit("CoalFracEdit")->isVisible());
+  const auto& names = TEnergyMixSet::Names();
+  const size_t coal = static_cast<size_t>(std::find(names.begin(), names.end(), std::string_view("Coal")) - names.begin());
+  const double before = b.GetLCE_Grid();
+  const double coalShare = b.Custom_Fractions.Values[coal];
+  const double coalLce = b.Custom_LCE_Definitions.Values[coal];
+  const double sumBefore = b.Custom_Fractions.Sum();
+  // Coal's share to 100 %: the factor gains coal's emissions times the share added, and the sum shows it.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalFracEdit"), QStringLiteral("100")));
+  EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce, 1e-6);
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("FractionSumLabel"))
+                  ->text()
+                  .contains(QString::number(std::round((sumBefore - coalShare + 1.0) * 100.0))));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalLceEdit"), QString::number(coalLce + 1000.0)));
+  EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce + 1000.0, 1e-6);
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  TCarbonBalance stored;
+  ASSERT_FALSE(stored.FromBlock(Variant->CarbonBalance).HasFatalError());
+  EXPECT_EQ(stored.LCE_Grid_Selection, lcegridEnergy_Mix);
+  EXPECT_EQ(stored.LCE_System_Selection, lcesysManual);
+  EXPECT_TRUE(stored.CheckIfCustomLceDefinitions());
+  EXPECT_NEAR(stored.Custom_LCE_Definitions.Values[coal], coalLce + 1000.0, 0.5);
+  EXPECT_NEAR(stored.Custom_Fractions.Values[coal], 1.0, 1e-9);
 }
 
 TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {

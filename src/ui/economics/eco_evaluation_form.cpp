@@ -212,11 +212,13 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->addTab(BuildSalePage(), QString());
   fPages->addTab(BuildConsumptionPage(), QString());
   fPages->addTab(BuildResultsPage(), QString());
+  fPages->addTab(BuildCarbonPage(), QString());
   SetTabCaption(fPages, 0, {"InvestmentAndCharges", toCapital});
   SetTabCaption(fPages, 1, {"FinancialParameters", toCapital});
   SetTabCaption(fPages, 2, {IsOpenPumping() ? "WaterSale" : "ElectricitySale", toCapital});
   SetTabCaption(fPages, 3, {"SelfConsSaving", toCapital});
   SetTabCaption(fPages, 4, {"FinancialResults", toCapital});
+  SetTabCaption(fPages, 5, {"CarbonBalance", toCapital});
   // The price of the energy no longer bought: only for a variant that consumes its own energy.
   fPages->setTabVisible(static_cast<int>(tEcoPage::Economy),
                         fSession.IsOpen() && fSession.Variant().UsesSelfConsumption() &&
@@ -233,6 +235,8 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   ButtonRow()->OkButton()->setToolTip(UiText("Save_Infin"));
   const tSystemType kind = fSession.IsOpen() ? fSession.Variant().GetSystemType() : stNone;
   overview->setVisible(kind == stGrid || kind == stDCGrid);
+  // The carbon balance is that of the energy a grid system injects.
+  fPages->setTabVisible(static_cast<int>(tEcoPage::Carbon), kind == stGrid || kind == stDCGrid);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
   resize(1160, 700);
 }
@@ -564,6 +568,7 @@ void TEcoEvaluationForm::OnExecute() {
   BindSale();
   BindConsumption();
   BindResults();
+  BindCarbon();
   FillCurrencies();
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
@@ -1089,6 +1094,7 @@ void TEcoEvaluationForm::Refresh() {
     case tEcoPage::Sale: UpdateSalePage(); break;
     case tEcoPage::Economy: UpdateConsumptionPage(); break;
     case tEcoPage::Results: UpdateResultsPage(); break;
+    case tEcoPage::Carbon: UpdateCarbonPage(); break;
   }
   if (check.ErrCode != 0 && !check.EMessage.empty()) {
     const uint32_t colour = GetErrorColor(check.ErrCode, 13434880);

@@ -46,6 +46,7 @@ namespace tarvik {
 class TVCalcul;
 class THourDefPlot;
 class TPlot;
+class TCarbonBalancePlot;
 class TInvestmentCost;
 class TOperatingCost;
 }  // namespace tarvik
@@ -96,6 +97,9 @@ inline constexpr int kEcoSoldWaterRatioId = 322;
 inline constexpr int kEcoSaleSummerMonthId = 331;  // month m: 330 + m
 inline constexpr int kEcoSaleWinterMonthFirstId = 351;  // month m: 350 + m
 inline constexpr int kEcoResultsPrintId = 400;
+inline constexpr int kEcoCarbonPrintId = 500;  // then the carbon balance's figures, the mix from 505
+inline constexpr int kEcoCarbonGridSelId = 541;
+inline constexpr int kEcoCarbonSystSelId = 542;
 inline constexpr int kEcoConsPrintId = 700;  // the consumption tariff's bindings follow the sale's from 700
 inline constexpr int kEcoConsFixedPriceId = 707;
 inline constexpr int kEcoConsSummerPeakId = 710;
@@ -126,7 +130,7 @@ class TTariffHourDial : public THourDialView {
 };
 
 // The pages, in their order.
-enum class tEcoPage { Costs, Financial, Sale, Economy, Results };
+enum class tEcoPage { Costs, Financial, Sale, Economy, Results, Carbon };
 
 class TEcoEvaluationForm : public TFormAnc {
  public:
@@ -158,6 +162,7 @@ class TEcoEvaluationForm : public TFormAnc {
   TTariffHourDial* SellingDial() const { return fSaleTariff.DialView; }
   TTariffHourDial* ConsumptionDial() const { return fConsTariff.DialView; }
   QTableWidget* CashFlowTable() const { return fCashFlow; }
+  QTabWidget* CarbonPages() const { return fCarbonPages; }
   // The results view shown: 1 the yearly table, 2 the yearly cash flow, 3 the cumulative one, 4 the use of
   // income; the plot of views 2 to 4 in its view.
   int ResultView() const { return fResultView; }
@@ -185,6 +190,11 @@ class TEcoEvaluationForm : public TFormAnc {
   QWidget* BuildFinancialPage();
   QWidget* BuildSalePage();
   QWidget* BuildConsumptionPage();
+  QWidget* BuildCarbonPage();
+  void BindCarbon();
+  void UpdateCarbonPage();
+  // A named set of the energy mix copied into the user's own, which then is the one in use.
+  void CopyCarbonSetToCustom(bool aFractions);
   QWidget* BuildResultsPage();
   void BindFinancial();
   void BindSale();
@@ -347,6 +357,29 @@ class TEcoEvaluationForm : public TFormAnc {
   std::unique_ptr<TPlot> fResultPlot;
   QLabel* fExpensesYearLabel = nullptr;
   QComboBox* fExpensesYear = nullptr;
+
+  // Carbon balance page.
+  QTabWidget* fCarbonPages = nullptr;
+  QLabel* fCarbonProductionV = nullptr;
+  QButtonGroup* fCarbonGrid = nullptr;
+  QButtonGroup* fCarbonSystem = nullptr;
+  QComboBox* fCarbonCountry = nullptr;
+  QLabel* fCarbonGridV = nullptr;
+  QLabel* fCarbonSystemV = nullptr;
+  std::array<QLabel*, 4> fCarbonBalanceV{};
+  QLabel* fCarbonPanel = nullptr;
+  TPlotView* fCarbonPlotView = nullptr;
+  std::unique_ptr<TCarbonBalancePlot> fCarbonPlot;
+  QComboBox* fCarbonLceSets = nullptr;
+  QComboBox* fCarbonFracSets = nullptr;
+  QPushButton* fCarbonCopyLce = nullptr;
+  QPushButton* fCarbonCopyFrac = nullptr;
+  std::array<QLabel*, 11> fCarbonLceValues{};
+  std::array<QLineEdit*, 11> fCarbonLceEdits{};
+  std::array<QLabel*, 11> fCarbonFracValues{};
+  std::array<QLineEdit*, 11> fCarbonFracEdits{};
+  QLabel* fCarbonFracSum = nullptr;
+  QLabel* fCarbonMixGridV = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -33,7 +33,7 @@ namespace tarvik::ui {
 
 namespace {
 
-QString FromStd(const std::string& aText) { return QString::fromStdString(aText); }
+QString TariffQ(const std::string& aText) { return QString::fromStdString(aText); }
 
 // A small square of a platform colour value (red in the low byte), the legend of a dial's colour.
 QLabel* LegendPanel(QWidget* aParent, const QString& aName, uint32_t aColour) {
@@ -465,8 +465,8 @@ void TEcoEvaluationForm::UpdateTariffPage(TTariffControls& t) {
     for (const TTariffPeriod& period : TariffPeriods(*f.HourType)) {
       if (period.Number > kLabelledPeriods) continue;  // painted on the dial, not labelled
       const size_t at = static_cast<size_t>((period.Type == kPeakHour ? 0 : 8) + (period.Number - 1) * 2);
-      t.PeriodLabels[at]->setText(FromStd(PeriodStartText(period.Start)));
-      t.PeriodLabels[at + 1]->setText(FromStd(PeriodEndText(period.End)));
+      t.PeriodLabels[at]->setText(TariffQ(PeriodStartText(period.Start)));
+      t.PeriodLabels[at + 1]->setText(TariffQ(PeriodEndText(period.End)));
       t.PeriodLabels[at]->show();
       t.PeriodLabels[at + 1]->show();
     }
@@ -483,7 +483,7 @@ void TEcoEvaluationForm::UpdateTariffPage(TTariffControls& t) {
   SetControlsVisible({t.SplitEdits[2], t.SplitUnits[2], t.SplitEdits[3], t.SplitUnits[3], t.SummerHead,
                       t.WinterHead},
                      H && S);
-  const QString unit = FromStd(e.Currency + "/" + TUnits::UName(pumping ? uim3 : uikWh));
+  const QString unit = TariffQ(e.Currency + "/" + TUnits::UName(pumping ? uim3 : uikWh));
   for (QLineEdit* edit : {t.FixedEdit, t.WinterEdit})
     if (QLabel* u = RowUnit(edit)) u->setText(unit);
   for (QLabel* u : t.SplitUnits) u->setText(unit);
@@ -499,7 +499,7 @@ void TEcoEvaluationForm::UpdateSalePage() {
   TEcoEvaluation& e = fSession.Eco();
   if (fSoldWaterRatio != nullptr) fSoldWaterRatio->setEnabled(e.SellingPriceType != taNone);
   if (QLabel* u = RowUnit(Named<QLineEdit>("ConnectionTaxEdit")))
-    u->setText(FromStd(e.Currency) + QLatin1Char('/') + UiText("Year"));
+    u->setText(TariffQ(e.Currency) + QLatin1Char('/') + UiText("Year"));
 }
 
 void TEcoEvaluationForm::UpdateConsumptionPage() { UpdateTariffPage(fConsTariff); }

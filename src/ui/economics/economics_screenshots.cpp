@@ -25,7 +25,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
   } pages[] = {{"economic_costs", tEcoPage::Costs},
                {"economic_financial", tEcoPage::Financial},
                {"economic_sale", tEcoPage::Sale},
-               {"economic_results", tEcoPage::Results}};
+               {"economic_results", tEcoPage::Results},
+               {"economic_carbon", tEcoPage::Carbon}};
   for (const auto& p : pages) {
     const tEcoPage page = p.Page;
     bTable.push_back({QLatin1String(p.Name), [page](TScreenshotEnv& env, const QString& file) {
