@@ -817,9 +817,11 @@ TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffOnItsOwnPage) {
   EXPECT_DOUBLE_EQ(Dlg->Control<QLineEdit>(kEcoConsSummerPeakId)->text().toDouble(), 0.21);
   TTariffHourDial* dial = Dlg->ConsumptionDial();
   ASSERT_TRUE(dial->isVisible());
-  QTest::mouseClick(dial, Qt::LeftButton, {}, dial->CellPoint(1, 19));
+  // Hour 3 painted the other way than the sale has it: the consumption's hour changes, the sale's stays.
+  const uint8_t wanted = saleHours[3] == kOffPeakHour ? kPeakHour : kOffPeakHour;
+  QTest::mouseClick(dial, wanted == kPeakHour ? Qt::LeftButton : Qt::RightButton, {}, dial->CellPoint(1, 3));
   QTest::mouseClick(dial, Qt::RightButton, {}, dial->CellPoint(1, 20));
-  EXPECT_EQ(e.ConsumptionHourType[19], kPeakHour);
+  EXPECT_EQ(e.ConsumptionHourType[3], wanted);
   EXPECT_EQ(e.ConsumptionHourType[20], kOffPeakHour);
   EXPECT_EQ(e.SellingHourType, saleHours);  // the sale's hours are the sale page's
   // The time changes are one pair of dates for both tariffs.
@@ -841,6 +843,7 @@ TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffOnItsOwnPage) {
   ASSERT_FALSE(Dlg->isVisible());
   const std::unique_ptr<TEcoEvaluation> stored = Stored();
   EXPECT_EQ(stored->ConsumptionPriceType, taVariable);
+  EXPECT_EQ(stored->ConsumptionHourType[3], wanted);
   EXPECT_EQ(stored->ConsumptionHourType[20], kOffPeakHour);
   EXPECT_DOUBLE_EQ(stored->ConsTariffEvol, 0.02);
   EXPECT_EQ(stored->SellingHourType, saleHours);
