@@ -917,6 +917,75 @@ TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
   EXPECT_NEAR(stored.Custom_Fractions.Values[coal], 1.0, 1e-9);
 }
 
+TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
+  TCarbonBalance& b = Dlg->Session().Carbon();
+  const auto edit = [&](const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); };
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
+  const auto combo = [&](const char* aName) { return Dlg->findChild<QComboBox*>(QLatin1String(aName)); };
+  EXPECT_FALSE(Dlg->CarbonPages()->isTabVisible(2));
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("DetailedSystRadioB")));
+  ASSERT_TRUE(Dlg->CarbonPages()->isTabVisible(2));
+  Dlg->CarbonPages()->setCurrentIndex(2);
+  QApplication::processEvents();
+  // 15 modules of 300 kg CO2 each, typed per module.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 0));
+  QApplication::processEvents();
+  auto* estimate = Dlg->findChild<QCheckBox*>(QStringLiteral("ModulesEstimateCheckBox"));
+  if (estimate->isChecked()) tarvik_testing::Press(estimate);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesQtyEdit"), QStringLiteral("15")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesLceEdit"), QStringLiteral("300")));
+  EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  // Per kWp: the quantity is the array's power (the demo's 6.0 kWp of 15 modules), the emissions per kWp, the
+  // subtotal the same; back per module, the count again.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(b.Items[liModules].Unit, uikWp);
+  EXPECT_NEAR(edit("ModulesQtyEdit")->text().toDouble(), 6.0, 0.5);
+  EXPECT_NEAR(edit("ModulesLceEdit")->text().toDouble(), 300.0 * 15 / 6.0, 0.01);
+  EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 0));
+  QApplication::processEvents();
+  EXPECT_EQ(edit("ModulesQtyEdit")->text(), QStringLiteral("15"));
+  EXPECT_DOUBLE_EQ(b.Items[liModules].Qty, 15.0);
+  // The first transport: 2 t over 100 km at 50 g CO2 per t and km is 10 kg; in miles 62 mi at 50 / 0.6214 per mile.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("TransportLoadEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("Transport1QtyEdit"), QStringLiteral("100")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("Transport1UnitsComboBox"), 0));  // in km
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("Transport1QtyEdit"), QStringLiteral("100")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("Transport1LceEdit"), QStringLiteral("50")));
+  EXPECT_NEAR(LabelNumber(label("Transport1SubtotalLabel")), 10.0, 0.5);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("Transport1UnitsComboBox"), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(edit("Transport1QtyEdit")->text(), QStringLiteral("62"));
+  EXPECT_NEAR(edit("Transport1LceEdit")->text().toDouble(), 50.0 / 0.6213727366498067, 0.5);
+  EXPECT_NEAR(LabelNumber(label("Transport1SubtotalLabel")), 10.0, 0.5);
+  // No load: the transports carry nothing.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("TransportLoadEdit"), QStringLiteral("0")));
+  EXPECT_FALSE(edit("Transport1LceEdit")->isEnabled());
+  EXPECT_NEAR(LabelNumber(label("Transport1SubtotalLabel")), 0.0, 1e-9);
+  // An estimate: 100 supports of 2 kWh of grey energy each at 500 g CO2/kWh are 100 kg.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("SupportsUnitsComboBox"), 0));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SupportsQtyEdit"), QStringLiteral("100")));
+  auto* supportsEstimate = Dlg->findChild<QCheckBox*>(QStringLiteral("SupportsEstimateCheckBox"));
+  if (!supportsEstimate->isChecked()) tarvik_testing::Press(supportsEstimate);
+  EXPECT_FALSE(edit("SupportsLceEdit")->isVisible());
+  auto* useCountry = Dlg->findChild<QCheckBox*>(QStringLiteral("SupportsUseCountryCheckBox"));
+  if (useCountry->isChecked()) tarvik_testing::Press(useCountry);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SupportsConvFactEdit"), QStringLiteral("500")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SupportsGreyEnEdit"), QStringLiteral("2")));
+  EXPECT_NEAR(LabelNumber(label("SupportsSubtotalLabel")), 100.0, 0.5);
+  // The factor of a country instead: that country's grid factor.
+  tarvik_testing::Press(useCountry);
+  EXPECT_FALSE(edit("SupportsConvFactEdit")->isVisible());
+  auto* country = combo("SupportsCountryComboBox");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(country, QStringLiteral("France")));
+  QApplication::processEvents();
+  EXPECT_EQ(b.Items[liSupports].ConvFactCountry, "France");
+  EXPECT_NEAR(LabelNumber(label("SupportsConvFactVLabel")), 56.0, 0.5);  // the table's figure for France
+  EXPECT_NEAR(LabelNumber(label("SupportsSubtotalLabel")), 100 * 2 * 56 * 0.001, 0.5);
+}
+
 TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
   ASSERT_NO_FATAL_FAILURE(Simulate());
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));

@@ -209,6 +209,8 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   mg->setRowStretch(5 + TEnergyMixSet::kCount, 1);
   fCarbonPages->addTab(mix, QString());
   SetTabCaption(fCarbonPages, 1, {"GridEnergyMix", toCapital});
+  fCarbonPages->addTab(BuildCarbonDetailPage(fCarbonPages), QString());
+  SetTabCaption(fCarbonPages, 2, {"DetailedSysLce", toCapital});
 
   connect(fCarbonCopyLce, &QPushButton::clicked, this, [this] { CopyCarbonSetToCustom(false); });
   connect(fCarbonCopyFrac, &QPushButton::clicked, this, [this] { CopyCarbonSetToCustom(true); });
@@ -270,6 +272,7 @@ void TEcoEvaluationForm::BindCarbon() {
       },
       [&b](int v) { b.LCE_System_Selection = static_cast<tLCE_System_Selection>(v); },
       Named<QWidget>("LceSystGroupBFrame"), fCarbonSystem);
+  BindCarbonDetail();
 }
 
 void TEcoEvaluationForm::CopyCarbonSetToCustom(bool aFractions) {
@@ -299,6 +302,8 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
     fCarbonCountry->setCurrentIndex(at >= 0 ? at : fCarbonCountry->count() - 1);
   }
   fCarbonPages->setTabVisible(1, grid == lcegridEnergy_Mix);
+  fCarbonPages->setTabVisible(2, b.LCE_System_Selection == lcesysDetailed);
+  UpdateCarbonDetailPage();
   const QLineEdit* systEdit = Named<QLineEdit>("LceSystEdit");
   SetControlsVisible({RowCaption(systEdit), const_cast<QLineEdit*>(systEdit), RowUnit(systEdit)},
                      b.LCE_System_Selection == lcesysManual || b.LCE_System_Selection == lcesysNone);

@@ -195,6 +195,9 @@ class TEcoEvaluationForm : public TFormAnc {
   void UpdateCarbonPage();
   // A named set of the energy mix copied into the user's own, which then is the one in use.
   void CopyCarbonSetToCustom(bool aFractions);
+  QWidget* BuildCarbonDetailPage(QWidget* aParent);
+  void BindCarbonDetail();
+  void UpdateCarbonDetailPage();
   QWidget* BuildResultsPage();
   void BindFinancial();
   void BindSale();
@@ -380,6 +383,25 @@ class TEcoEvaluationForm : public TFormAnc {
   std::array<QLineEdit*, 11> fCarbonFracEdits{};
   QLabel* fCarbonFracSum = nullptr;
   QLabel* fCarbonMixGridV = nullptr;
+  // The detailed emissions: one row an item (by its identifier), and a conversion factor row for four of them.
+  struct TLceRow {
+    QLabel* Caption = nullptr;
+    QLineEdit* Quantity = nullptr;
+    QComboBox* Unit = nullptr;
+    QCheckBox* Estimate = nullptr;
+    QLineEdit* GreyEnergy = nullptr;
+    QLineEdit* Lce = nullptr;
+    QLabel* PerUnit = nullptr;
+    QLabel* Subtotal = nullptr;
+    QLabel* ConvCaption = nullptr;
+    QComboBox* Country = nullptr;
+    QLineEdit* Factor = nullptr;
+    QCheckBox* UseCountry = nullptr;
+    QLabel* FactorInUse = nullptr;
+  };
+  std::array<TLceRow, 11> fLceRows{};
+  QLineEdit* fLceLoad = nullptr;
+  QLabel* fLceSum = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTabWidget>
 
+#include "project/economics/carbon_balance.h"
+
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "base/environment/env_manager.h"
@@ -64,6 +66,16 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       e.ConsumptionPriceHourlyPeak = true;
                       for (int h = 0; h < 24; ++h) e.ConsumptionHourType[static_cast<size_t>(h)] = h >= 7 && h < 20 ? 1 : 2;
                       dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Economy));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The system's emissions item by item.
+  bTable.push_back({QStringLiteral("economic_carbon_detail"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      dlg.Session().Carbon().LCE_System_Selection = lcesysDetailed;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Carbon));
+                      dlg.CarbonPages()->setCurrentIndex(2);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("economic_cash_flow"), [](TScreenshotEnv& env, const QString& file) {
