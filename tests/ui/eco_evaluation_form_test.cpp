@@ -480,6 +480,10 @@ TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
   EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("LcoeVLabel")), lcoe, 0.00005);
   EXPECT_NEAR(LabelNumber(Dlg->LcoeSummary()), lcoe, 0.00005);
   EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("NpvVLabel")), npv, 0.005);
+  // Dark green for a gain, red for none.
+  EXPECT_TRUE(Dlg->ResultLabel("NpvVLabel")->styleSheet().contains(npv > 0 ? QStringLiteral("#004000")
+                                                                            : QStringLiteral("#ff0000")))
+      << Dlg->ResultLabel("NpvVLabel")->styleSheet().toStdString();
   // Year 0 and the 25 years of the demo's project.
   EXPECT_EQ(Dlg->CashFlowTable()->rowCount(), 26);
   EXPECT_FALSE(Dlg->WarningLabel()->isVisible()) << Dlg->WarningLabel()->text().toStdString();

@@ -1278,6 +1278,17 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   show("RoiVLabel", Q(ReStr(e.ROI(), 0, 1)), QStringLiteral("%"));
   show("IRRVLabel", Q(ReStr(e.IRR(), 0, 2)), QStringLiteral("%"));
   show("NpvVLabel", Money(e.NPV()), cur);
+  // A gain in dark green; nothing gained (zero included) or a loss in red. So is the payback.
+  const auto colour = [&](const char* aName, bool aFavourable) {
+    const QString style = QStringLiteral("color: %1;").arg(EcoColour(aFavourable ? 16384 : 255));
+    auto* l = Named<QLabel>(aName);
+    l->setStyleSheet(style);
+    if (QLabel* u = RowUnit(l)) u->setStyleSheet(style);
+  };
+  colour("NpvVLabel", e.NPV() > 0.0);
+  colour("IRRVLabel", e.IRR() > 0.0);
+  colour("RoiVLabel", e.ROI() > 0.0);
+  colour("PaybackPeriodVLabel", payback != -1.0);
   // The yearly cash flows, undiscounted (year 0: the own funds invested).
   const std::vector<TEcoYearRow> rows = e.CashFlowTable();
   fCashFlow->setColumnCount(7);
