@@ -245,6 +245,37 @@ TEST(EcoEvaluationRules, CarbonProductionAndTheSharesSum) {
   for (const Case& c : cases) EXPECT_EQ(FractionSumColour(c.Sum), c.Colour) << c.Sum;
 }
 
+TEST(EcoEvaluationRules, TheFinancingPie) {
+  TEcoEvaluation e;
+  e.OwnFunds = 2000.0;
+  e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 1000.0, 10, 0.03));
+  e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 500.0, 10, 0.03));
+  auto cost = std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "works");
+  cost->Quantity = 1.0;
+  cost->UnitPrice = 4000.0;
+  e.InvestmentCostList.push_back(std::move(cost));
+  ASSERT_DOUBLE_EQ(e.TotalInstallCost(), 4000.0);
+  // Own funds, two numbered loans and the 500 missing; no subsidies, no slice for them.
+  std::vector<TFinIncomeSlice> s = FinancingSlices(e);
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_DOUBLE_EQ(s[0].Value, 2000.0);
+  EXPECT_EQ(s[0].Color, 8388608u);
+  EXPECT_DOUBLE_EQ(s[1].Value, 1000.0);
+  EXPECT_NE(s[1].Label.find(" 1"), std::string::npos);
+  EXPECT_NE(s[1].Color, s[2].Color);
+  EXPECT_DOUBLE_EQ(s[3].Value, 500.0);
+  EXPECT_EQ(s[3].Color, 255u);
+  // Less than half a currency unit missing is not missing; any excess is one.
+  e.OwnFunds = 2499.6;
+  EXPECT_EQ(FinancingSlices(e).size(), 3u);
+  e.OwnFunds = 2500.0;
+  EXPECT_EQ(FinancingSlices(e).size(), 3u);
+  e.OwnFunds = 2500.4;
+  s = FinancingSlices(e);
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_NEAR(s[3].Value, 0.4, 1e-9);
+}
+
 // The number a label begins with, its thousands separators dropped (the thread's are none here).
 double LabelNumber(const QLabel* aLabel) {
   QString t = aLabel->text().section(QLatin1Char(' '), 0, 0);
@@ -467,6 +498,7 @@ TEST_F(EcoEvaluationFormTest, LoansAddedAndRemoved) {
   // 6175 of investment against 2000 own funds and 600 of loans: 3575 missing.
   EXPECT_TRUE(Dlg->FinancingBalance()->isVisible());
   EXPECT_NEAR(LabelNumber(Dlg->FinancingBalance()), 6175.0 - 2000.0 - 600.0, 0.005);
+  EXPECT_TRUE(Dlg->FinancingView()->isVisible());
 }
 
 TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {

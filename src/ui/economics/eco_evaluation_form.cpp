@@ -447,6 +447,10 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   balance->addWidget(fBalanceV);
   balance->addStretch(1);
   fg->addLayout(balance);
+  fFinancingView = new TPlotView(financing);
+  fFinancingView->setObjectName(QStringLiteral("FinancingChart"));
+  fFinancingView->setMinimumSize(300, 180);
+  fg->addWidget(fFinancingView, 1);
   fg->addStretch(1);
   h->addWidget(financing, 1);
   connect(fAddLoan, &QPushButton::clicked, this, [this] { OnAddLoan(); });
@@ -1236,6 +1240,15 @@ void TEcoEvaluationForm::UpdateFinancialPage() {
   fBalanceV->setText(shown ? Money(balance) + QLatin1Char(' ') + cur : QString());
   fBalanceCaption->setStyleSheet(QStringLiteral("color: %1;").arg(EcoColour(255)));
   SetControlsVisible({fBalanceCaption, fBalanceV}, shown);
+  // The financing's pie, drawn anew from the figures; nothing to draw without any financing.
+  if (!fFinancingChart) {
+    fFinancingChart = std::make_unique<TFinIncomeChart>(e);
+    TEcoEvaluation* eco = &e;
+    fFinancingChart->SliceSource = [eco] { return FinancingSlices(*eco); };
+    fFinancingView->SetPlot(fFinancingChart.get());
+  }
+  fFinancingView->setVisible(financing > 0.0);
+  fFinancingView->Invalidate();
 }
 
 void TEcoEvaluationForm::FillExpensesYears() {

@@ -47,6 +47,7 @@ class TVCalcul;
 class THourDefPlot;
 class TPlot;
 class TCarbonBalancePlot;
+class TFinIncomeChart;
 class TInvestmentCost;
 class TOperatingCost;
 }  // namespace tarvik
@@ -162,6 +163,7 @@ class TEcoEvaluationForm : public TFormAnc {
   TTariffHourDial* SellingDial() const { return fSaleTariff.DialView; }
   TTariffHourDial* ConsumptionDial() const { return fConsTariff.DialView; }
   QTableWidget* CashFlowTable() const { return fCashFlow; }
+  TPlotView* FinancingView() const { return fFinancingView; }
   QTabWidget* CarbonPages() const { return fCarbonPages; }
   // The results view shown: 1 the yearly table, 2 the yearly cash flow, 3 the cumulative one, 4 the use of
   // income; the plot of views 2 to 4 in its view.
@@ -297,6 +299,8 @@ class TEcoEvaluationForm : public TFormAnc {
   QLabel* fBalanceCaption = nullptr;
   QLabel* fBalanceV = nullptr;
   QTreeWidget* fDeprecTree = nullptr;
+  TPlotView* fFinancingView = nullptr;
+  std::unique_ptr<TFinIncomeChart> fFinancingChart;
   QLabel* fTotalDeprecV = nullptr;
 
   // Sale and consumption pages: the controls of one tariff.

@@ -68,6 +68,11 @@ struct TEnergySummary {
 };
 TEnergySummary EnergySummaryOf(double aUsedkWh, double aExcesskWh);
 
+// The pie of the financing: the own funds (navy), the subsidies (green), each loan ("Loan", numbered when there
+// are several; three colours in turn), and the funds missing or in excess (red). Slices of nothing are left out;
+// less than half a currency unit missing is not shown missing, any excess is shown (as the balance's figure is).
+std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco);
+
 // A figure with about aSignif significant digits and at most aMaxDec decimals.
 std::string SignificantText(double aValue, int aSignif, int aMaxDec);
 
