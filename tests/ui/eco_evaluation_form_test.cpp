@@ -4,6 +4,7 @@
 // Cancel that asks and gives the variant back as it was (a variant without an evaluation keeps none), costs typed
 // into the trees, loans added and removed, the figures of the command line, and the dashboard's button.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,11 +32,18 @@
 
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
+#include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/eco_evaluation_session.h"
+#include "ui/economics/carbon_rules.h"
+#include "ui/economics/sale_tariff_rules.h"
+#include "project/economics/carbon_balance.h"
+#include "plot/economics/fin_results.h"
+#include "plot/editing/hour_def_plot.h"
+#include "ui/framework/plot_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -174,6 +183,97 @@ TEST(EcoEvaluationRules, AComputedAmountGoesToOneItem) {
   EXPECT_DOUBLE_EQ(e.OperatingCostList[0]->Subcosts[0]->Price, 90.0);
   EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 0.0);
   EXPECT_FALSE(WriteOperatingAmount(e, opeFuel, 10.0));
+}
+
+TEST(EcoEvaluationRules, PeakAndOffPeakPeriodsOfTheDay) {
+  // The hours of a day from a text of 24 letters: P peak, O off-peak.
+  const auto day = [](const char* aHours) {
+    std::array<uint8_t, 24> t{};
+    for (size_t h = 0; h < 24; ++h) t[h] = aHours[h] == 'P' ? kPeakHour : kOffPeakHour;
+    return t;
+  };
+  struct Case {
+    const char* Hours;
+    std::vector<TTariffPeriod> Periods;  // type, number, start, end
+  } const cases[] = {
+      // Off-peak from 22 h to 5 h is one period over midnight, 22:00 to 06:00.
+      {"OOOOOOPPPPPPPPPPPPPPPPOO", {{kPeakHour, 1, 6, 22}, {kOffPeakHour, 1, 22, 6}}},
+      // A run from midnight: the last run of the day ends where it starts.
+      {"PPPPPPOOOOOOOOOOOOOOOOOO", {{kPeakHour, 1, 0, 6}, {kOffPeakHour, 1, 6, 0}}},
+      // A day of one type is one period from 00:00 to 00:00.
+      {"PPPPPPPPPPPPPPPPPPPPPPPP", {{kPeakHour, 1, 0, 0}}},
+      {"OOOOOOOOOOOOOOOOOOOOOOOO", {{kOffPeakHour, 1, 0, 0}}},
+      // Five peak periods are counted (the fifth has no label on the page).
+      {"POPOPOPOPOOOOOOOOOOOOOOO",
+       {{kPeakHour, 1, 0, 1}, {kOffPeakHour, 1, 1, 2}, {kPeakHour, 2, 2, 3}, {kOffPeakHour, 2, 3, 4},
+        {kPeakHour, 3, 4, 5}, {kOffPeakHour, 3, 5, 6}, {kPeakHour, 4, 6, 7}, {kOffPeakHour, 4, 7, 8},
+        {kPeakHour, 5, 8, 9}, {kOffPeakHour, 5, 9, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TTariffPeriod> got = TariffPeriods(day(c.Hours));
+    ASSERT_EQ(got.size(), c.Periods.size()) << c.Hours;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].Type, c.Periods[i].Type) << c.Hours << " #" << i;
+      EXPECT_EQ(got[i].Number, c.Periods[i].Number) << c.Hours << " #" << i;
+      EXPECT_EQ(got[i].Start, c.Periods[i].Start) << c.Hours << " #" << i;
+      EXPECT_EQ(got[i].End, c.Periods[i].End) << c.Hours << " #" << i;
+    }
+  }
+  EXPECT_EQ(PeriodStartText(6), "06:00 -");
+  EXPECT_EQ(PeriodEndText(22), "22:00");
+  // The dial shows every hour that is not off-peak as peak; written back, each hour is one or the other.
+  std::array<uint8_t, 24> t = day("OOOOOOPPPPPPPPPPPPPPPPOO");
+  t[3] = 0;
+  EXPECT_EQ(PeakBitsOf(t), 0x3FFFC8u);
+  SetHourTypes(0x3FFFC0u, t);
+  EXPECT_EQ(t, day("OOOOOOPPPPPPPPPPPPPPPPOO"));
+  EXPECT_EQ(DaysInMonth(2), 28);
+  EXPECT_EQ(DaysInMonth(4), 30);
+  EXPECT_EQ(DaysInMonth(12), 31);
+}
+
+TEST(EcoEvaluationRules, CarbonProductionAndTheSharesSum) {
+  EXPECT_EQ(CarbonProductionTextOf(9999.0).Text, "9999");
+  EXPECT_FALSE(CarbonProductionTextOf(9999.0).MWh);
+  EXPECT_EQ(CarbonProductionTextOf(10000.0).Text, "10.0");
+  EXPECT_TRUE(CarbonProductionTextOf(10000.0).MWh);
+  // Black within 1 % of the whole, orange within 2 %, red beyond, on both sides.
+  struct Case {
+    double Sum;
+    uint32_t Colour;
+  } const cases[] = {{1.0, 0}, {1.005, 0}, {0.995, 0}, {1.015, 33023}, {0.985, 33023}, {0.97, 255}, {1.03, 255}};
+  for (const Case& c : cases) EXPECT_EQ(FractionSumColour(c.Sum), c.Colour) << c.Sum;
+}
+
+TEST(EcoEvaluationRules, TheFinancingPie) {
+  TEcoEvaluation e;
+  e.OwnFunds = 2000.0;
+  e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 1000.0, 10, 0.03));
+  e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 500.0, 10, 0.03));
+  auto cost = std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "works");
+  cost->Quantity = 1.0;
+  cost->UnitPrice = 4000.0;
+  e.InvestmentCostList.push_back(std::move(cost));
+  ASSERT_DOUBLE_EQ(e.TotalInstallCost(), 4000.0);
+  // Own funds, two numbered loans and the 500 missing; no subsidies, no slice for them.
+  std::vector<TFinIncomeSlice> s = FinancingSlices(e);
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_DOUBLE_EQ(s[0].Value, 2000.0);
+  EXPECT_EQ(s[0].Color, 8388608u);
+  EXPECT_DOUBLE_EQ(s[1].Value, 1000.0);
+  EXPECT_NE(s[1].Label.find(" 1"), std::string::npos);
+  EXPECT_NE(s[1].Color, s[2].Color);
+  EXPECT_DOUBLE_EQ(s[3].Value, 500.0);
+  EXPECT_EQ(s[3].Color, 255u);
+  // Less than half a currency unit missing is not missing; any excess is one.
+  e.OwnFunds = 2499.6;
+  EXPECT_EQ(FinancingSlices(e).size(), 3u);
+  e.OwnFunds = 2500.0;
+  EXPECT_EQ(FinancingSlices(e).size(), 3u);
+  e.OwnFunds = 2500.4;
+  s = FinancingSlices(e);
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_NEAR(s[3].Value, 0.4, 1e-9);
 }
 
 // The number a label begins with, its thousands separators dropped (the thread's are none here).
@@ -398,6 +498,7 @@ TEST_F(EcoEvaluationFormTest, LoansAddedAndRemoved) {
   // 6175 of investment against 2000 own funds and 600 of loans: 3575 missing.
   EXPECT_TRUE(Dlg->FinancingBalance()->isVisible());
   EXPECT_NEAR(LabelNumber(Dlg->FinancingBalance()), 6175.0 - 2000.0 - 600.0, 0.005);
+  EXPECT_TRUE(Dlg->FinancingView()->isVisible());
 }
 
 TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
@@ -411,6 +512,10 @@ TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
   EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("LcoeVLabel")), lcoe, 0.00005);
   EXPECT_NEAR(LabelNumber(Dlg->LcoeSummary()), lcoe, 0.00005);
   EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("NpvVLabel")), npv, 0.005);
+  // Dark green for a gain, red for none.
+  EXPECT_TRUE(Dlg->ResultLabel("NpvVLabel")->styleSheet().contains(npv > 0 ? QStringLiteral("#004000")
+                                                                            : QStringLiteral("#ff0000")))
+      << Dlg->ResultLabel("NpvVLabel")->styleSheet().toStdString();
   // Year 0 and the 25 years of the demo's project.
   EXPECT_EQ(Dlg->CashFlowTable()->rowCount(), 26);
   EXPECT_FALSE(Dlg->WarningLabel()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
@@ -607,6 +712,363 @@ TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) 
     Dlg.reset();
   }
   EXPECT_TRUE(Hook.Messages().empty());
+}
+
+TEST_F(EcoEvaluationFormTest, AVariableTariffByTheHoursOfTheDialAndTheSeasons) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Sale));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const auto radio = [&](const char* aName) { return Dlg->findChild<QRadioButton*>(QLatin1String(aName)); };
+  const auto box = [&](const char* aName) { return Dlg->findChild<QCheckBox*>(QLatin1String(aName)); };
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
+  // A fixed price typed, then the variable tariff: it starts with the peak hours, and the summer peak price is the
+  // fixed one (one field).
+  tarvik_testing::Press(radio("SellingTariffFixedRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId), QStringLiteral("0.15")));
+  tarvik_testing::Press(radio("SellingTariffVariableRadioB"));
+  QApplication::processEvents();
+  EXPECT_EQ(e.SellingPriceType, taVariable);
+  EXPECT_TRUE(e.SellingPriceHourlyPeak);
+  EXPECT_FALSE(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId)->isVisible());
+  EXPECT_DOUBLE_EQ(Dlg->Control<QLineEdit>(kEcoSaleSummerPeakId)->text().toDouble(), 0.15);
+  EXPECT_FALSE(Dlg->Control<QLineEdit>(kEcoSaleWinterPeakId)->isVisible());  // no seasons yet
+
+  // The dial: a left-button drag over the whole day makes every hour peak; taken when the pointer leaves.
+  TTariffHourDial* dial = Dlg->SellingDial();
+  ASSERT_TRUE(dial->isVisible());
+  const auto leave = [&] {
+    QEvent gone(QEvent::Leave);
+    QApplication::sendEvent(dial, &gone);
+  };
+  QTest::mousePress(dial, Qt::LeftButton, {}, dial->CellPoint(1, 0));
+  for (int h = 1; h < 24; ++h) QTest::mouseMove(dial, dial->CellPoint(1, h));
+  QTest::mouseRelease(dial, Qt::LeftButton, {}, dial->CellPoint(1, 23));
+  leave();
+  for (int h = 0; h < 24; ++h) EXPECT_EQ(e.SellingHourType[static_cast<size_t>(h)], kPeakHour) << h;
+  EXPECT_EQ(label("SellingPeakHour1StartLabel")->text(), QStringLiteral("00:00 -"));
+  EXPECT_FALSE(label("SellingOffPeakHour1StartLabel")->isVisible());
+  // A right-button drag from 22 h over midnight to 5 h: painted at once, the labels follow when the pointer leaves.
+  QTest::mousePress(dial, Qt::RightButton, {}, dial->CellPoint(1, 22));
+  EXPECT_EQ(e.SellingHourType[22], kOffPeakHour);  // a press is taken at once
+  for (int h : {23, 0, 1, 2, 3, 4, 5}) QTest::mouseMove(dial, dial->CellPoint(1, h));
+  QTest::mouseRelease(dial, Qt::RightButton, {}, dial->CellPoint(1, 5));
+  EXPECT_EQ(e.SellingHourType[5], kPeakHour);
+  EXPECT_EQ(label("SellingOffPeakHour1EndLabel")->text(), QStringLiteral("23:00"));
+  leave();
+  for (int h = 0; h < 24; ++h)
+    EXPECT_EQ(e.SellingHourType[static_cast<size_t>(h)], h >= 6 && h < 22 ? kPeakHour : kOffPeakHour) << h;
+  EXPECT_EQ(label("SellingOffPeakHour1StartLabel")->text(), QStringLiteral("22:00 -"));
+  EXPECT_EQ(label("SellingOffPeakHour1EndLabel")->text(), QStringLiteral("06:00"));
+  EXPECT_EQ(label("SellingPeakHour1StartLabel")->text(), QStringLiteral("06:00 -"));
+  EXPECT_EQ(label("SellingPeakHour1EndLabel")->text(), QStringLiteral("22:00"));
+  // Hour 7 pressed with the right button is off-peak, with the left one peak again.
+  QTest::mouseClick(dial, Qt::RightButton, {}, dial->CellPoint(1, 7));
+  EXPECT_EQ(e.SellingHourType[7], kOffPeakHour);
+  EXPECT_EQ(label("SellingPeakHour2StartLabel")->text(), QStringLiteral("08:00 -"));
+  QTest::mouseClick(dial, Qt::LeftButton, {}, dial->CellPoint(1, 7));
+  EXPECT_EQ(e.SellingHourType[7], kPeakHour);
+  EXPECT_FALSE(label("SellingPeakHour2StartLabel")->isVisible());
+
+  // The seasons: the months and the winter prices; February offers 28 days for the time change.
+  tarvik_testing::Press(box("SellingSeasonalCheckB"));
+  EXPECT_TRUE(e.SellingPriceSeasonal);
+  ASSERT_TRUE(Dlg->findChild<QWidget*>(QStringLiteral("SellingMonthsGroupB"))->isVisible());
+  tarvik_testing::Press(radio("SellingWinterMonth3RadioB"));
+  EXPECT_EQ(e.SellingMonthType[3], 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoSaleWinterOffPeakId), QStringLiteral("0.04")));
+  EXPECT_DOUBLE_EQ(e.WinterOffPeakSaleTariff, 0.04);
+  EXPECT_TRUE(e.PrintFinancial);  // a sale price typed goes into the report
+  tarvik_testing::Press(box("SellingUseDstCheckB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->findChild<QComboBox*>(QStringLiteral("SellingWinterMonthCombo")), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(e.WinterTimeStartMonth, 2);
+  EXPECT_EQ(Dlg->findChild<QComboBox*>(QStringLiteral("SellingWinterDayCombo"))->count(), 28);
+  EXPECT_LE(e.WinterTimeStartDay, 28);
+
+  // OK keeps it all in the variant.
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  const std::unique_ptr<TEcoEvaluation> stored = Stored();
+  EXPECT_EQ(stored->SellingPriceType, taVariable);
+  EXPECT_TRUE(stored->SellingPriceHourlyPeak && stored->SellingPriceSeasonal);
+  EXPECT_EQ(stored->SellingHourType[7], kPeakHour);
+  EXPECT_EQ(stored->SellingHourType[23], kOffPeakHour);
+  EXPECT_EQ(stored->SellingMonthType[3], 2);
+  EXPECT_DOUBLE_EQ(stored->SummerPeakSaleTariff, 0.15);
+  EXPECT_DOUBLE_EQ(stored->WinterOffPeakSaleTariff, 0.04);
+  EXPECT_EQ(stored->WinterTimeStartMonth, 2);
+}
+
+TEST_F(EcoEvaluationFormTest, TheTariffOptionsExcludeEachOtherAsTheyAreTicked) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Sale));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  auto* variable = Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffVariableRadioB"));
+  auto* hourly = Dlg->findChild<QCheckBox*>(QStringLiteral("SellingHourlyCheckB"));
+  auto* seasonal = Dlg->findChild<QCheckBox*>(QStringLiteral("SellingSeasonalCheckB"));
+  auto* csv = Dlg->findChild<QCheckBox*>(QStringLiteral("SellingCsvCheckB"));
+  // A grid system always sells: no "no sale" to choose.
+  EXPECT_FALSE(Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffNoneRadioB"))->isVisible());
+  tarvik_testing::Press(variable);
+  ASSERT_TRUE(hourly->isChecked());
+  tarvik_testing::Press(seasonal);
+  // The imported series excludes the hours and the seasons; either of them ticked again excludes the series.
+  tarvik_testing::Press(csv);
+  EXPECT_TRUE(e.SellingPriceCsv);
+  EXPECT_FALSE(e.SellingPriceHourlyPeak || e.SellingPriceSeasonal);
+  EXPECT_FALSE(hourly->isChecked() || seasonal->isChecked());
+  EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("FeedInGroupB"))->isVisible());
+  tarvik_testing::Press(seasonal);
+  EXPECT_TRUE(e.SellingPriceSeasonal);
+  EXPECT_FALSE(e.SellingPriceCsv || csv->isChecked());
+  // The last option cleared makes the tariff a fixed one, its options disabled.
+  tarvik_testing::Press(seasonal);
+  EXPECT_EQ(e.SellingPriceType, taFixed);
+  EXPECT_TRUE(Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffFixedRadioB"))->isChecked());
+  EXPECT_FALSE(hourly->isEnabled());
+  EXPECT_TRUE(Dlg->Control<QLineEdit>(kEcoSaleFixedPriceId)->isVisible());
+}
+
+TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffOnItsOwnPage) {
+  // The page is there only for a variant that consumes its own energy, its load defined.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Dlg->Pages()->isTabVisible(static_cast<int>(tEcoPage::Economy)));
+  Dlg->reject();
+  Dlg.reset();
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->SetBit(kVCBitSelfConsumption, true);
+  Variant->UserNeeds->LoadType = ltConstant;
+  ASSERT_TRUE(Variant->UsesSelfConsumption());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Economy));
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(static_cast<int>(tEcoPage::Economy)));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const std::array<uint8_t, 24> saleHours = e.SellingHourType;
+  // No "no sale" here; a fixed price, its yearly evolution, then a variable tariff by the hours of its own dial.
+  EXPECT_EQ(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffNoneRadioB")), nullptr);
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffFixedRadioB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoConsFixedPriceId), QStringLiteral("0.21")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoConsEvolId), QStringLiteral("2")));
+  EXPECT_DOUBLE_EQ(e.SummerPeakConsumptionTariff, 0.21);
+  EXPECT_DOUBLE_EQ(e.ConsTariffEvol, 0.02);
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffVariableRadioB")));
+  EXPECT_TRUE(e.ConsumptionPriceHourlyPeak);
+  EXPECT_DOUBLE_EQ(Dlg->Control<QLineEdit>(kEcoConsSummerPeakId)->text().toDouble(), 0.21);
+  TTariffHourDial* dial = Dlg->ConsumptionDial();
+  ASSERT_TRUE(dial->isVisible());
+  // Hour 3 painted the other way than the sale has it: the consumption's hour changes, the sale's stays.
+  const uint8_t wanted = saleHours[3] == kOffPeakHour ? kPeakHour : kOffPeakHour;
+  QTest::mouseClick(dial, wanted == kPeakHour ? Qt::LeftButton : Qt::RightButton, {}, dial->CellPoint(1, 3));
+  QTest::mouseClick(dial, Qt::RightButton, {}, dial->CellPoint(1, 20));
+  EXPECT_EQ(e.ConsumptionHourType[3], wanted);
+  EXPECT_EQ(e.ConsumptionHourType[20], kOffPeakHour);
+  EXPECT_EQ(e.SellingHourType, saleHours);  // the sale's hours are the sale page's
+  // The time changes are one pair of dates for both tariffs.
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionUseDstCheckB")));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(Dlg->findChild<QComboBox*>(QStringLiteral("ConsumptionWinterMonthCombo")), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(e.WinterTimeStartMonth, 2);
+  // The imported series: no prices and no evolution to type.
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionCsvCheckB")));
+  EXPECT_TRUE(e.ConsumptionPriceCsv);
+  EXPECT_FALSE(e.ConsumptionPriceHourlyPeak);
+  EXPECT_FALSE(Dlg->Control<QLineEdit>(kEcoConsEvolId)->isVisible());
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionHourlyCheckB")));
+  EXPECT_FALSE(e.ConsumptionPriceCsv);
+  GoTo(tEcoPage::Sale);
+  EXPECT_EQ(Dlg->findChild<QComboBox*>(QStringLiteral("SellingWinterMonthCombo"))->currentData().toInt(), 2);
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  const std::unique_ptr<TEcoEvaluation> stored = Stored();
+  EXPECT_EQ(stored->ConsumptionPriceType, taVariable);
+  EXPECT_EQ(stored->ConsumptionHourType[3], wanted);
+  EXPECT_EQ(stored->ConsumptionHourType[20], kOffPeakHour);
+  EXPECT_DOUBLE_EQ(stored->ConsTariffEvol, 0.02);
+  EXPECT_EQ(stored->SellingHourType, saleHours);
+}
+
+TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(static_cast<int>(tEcoPage::Carbon)));
+  TCarbonBalance& b = Dlg->Session().Carbon();
+  const double kWh = b.GetSystemProduction(uikWh);
+  ASSERT_GT(kWh, 0.0);
+  const auto radio = [&](const char* aName) { return Dlg->findChild<QRadioButton*>(QLatin1String(aName)); };
+  const auto edit = [&](const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); };
+  // A grid factor and the system's emissions typed: the balance is the production over the lifetime times the
+  // factor, less the emissions (no degradation).
+  tarvik_testing::Press(radio("ManualGridRadioB"));
+  tarvik_testing::Press(radio("ManualSystRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SystemLifetimeEdit"), QStringLiteral("30")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("YearlyDegradEdit"), QStringLiteral("0")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("LceGridEdit"), QStringLiteral("500")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("LceSystEdit"), QStringLiteral("10")));
+  EXPECT_EQ(b.LCE_Grid_Selection, lcegridManual);
+  EXPECT_DOUBLE_EQ(b.Custom_LCE_System, 10e6);
+  const double tonnes = (kWh * 30.0 * 500.0 - 10e6) * 1e-6;
+  EXPECT_NEAR(LabelNumber(Dlg->findChild<QLabel*>(QStringLiteral("BalanceVLabel0"))), tonnes, 0.0005);
+  EXPECT_NEAR(LabelNumber(Dlg->findChild<QLabel*>(QStringLiteral("BalanceVLabel1"))), tonnes / 30.0, 0.0005);
+  EXPECT_FALSE(Dlg->CarbonPages()->isTabVisible(1));
+  // The energy mix: its page appears; the named sets copied to the user's own and coal's emissions raised.
+  tarvik_testing::Press(radio("EnergyMixRadioB"));
+  EXPECT_FALSE(edit("LceGridEdit")->isVisible());
+  ASSERT_TRUE(Dlg->CarbonPages()->isTabVisible(1));
+  Dlg->CarbonPages()->setCurrentIndex(1);
+  QApplication::processEvents();
+  // A named set of emissions chosen (shown read-only), then copied into the user's own to be typed into; the
+  // shares are the user's (the program names none).
+  auto* sets = Dlg->findChild<QComboBox*>(QStringLiteral("ComboBox_LCE_definitions"));
+  ASSERT_GT(sets->count(), 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(sets, 0));
+  QApplication::processEvents();
+  EXPECT_FALSE(b.CheckIfCustomLceDefinitions());
+  EXPECT_FALSE(edit("CoalLceEdit")->isVisible());
+  tarvik_testing::Press(*Dlg, QStringLiteral("SpeedBtnCustomizeDefinitions"));
+  EXPECT_TRUE(b.CheckIfCustomLceDefinitions());
+  ASSERT_TRUE(edit("CoalLceEdit")->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QPushButton*>(QStringLiteral("SpeedBtnCustomizeDefinitions"))->isVisible());
+  ASSERT_TRUE(b.CheckIfCustomFractions());
+  ASSERT_TRUE(edit("CoalFracEdit")->isVisible());
+  const auto& names = TEnergyMixSet::Names();
+  const size_t coal = static_cast<size_t>(std::find(names.begin(), names.end(), std::string_view("Coal")) - names.begin());
+  const double before = b.GetLCE_Grid();
+  const double coalShare = b.Custom_Fractions.Values[coal];
+  const double coalLce = b.Custom_LCE_Definitions.Values[coal];
+  const double sumBefore = b.Custom_Fractions.Sum();
+  // Coal's share to 100 %: the factor gains coal's emissions times the share added, and the sum shows it.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalFracEdit"), QStringLiteral("100")));
+  EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce, 1e-6);
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("FractionSumLabel"))
+                  ->text()
+                  .contains(QString::number(std::round((sumBefore - coalShare + 1.0) * 100.0))));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalLceEdit"), QString::number(coalLce + 1000.0)));
+  EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce + 1000.0, 1e-6);
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  TCarbonBalance stored;
+  ASSERT_FALSE(stored.FromBlock(Variant->CarbonBalance).HasFatalError());
+  EXPECT_EQ(stored.LCE_Grid_Selection, lcegridEnergy_Mix);
+  EXPECT_EQ(stored.LCE_System_Selection, lcesysManual);
+  EXPECT_TRUE(stored.CheckIfCustomLceDefinitions());
+  EXPECT_NEAR(stored.Custom_LCE_Definitions.Values[coal], coalLce + 1000.0, 0.5);
+  EXPECT_NEAR(stored.Custom_Fractions.Values[coal], 1.0, 1e-9);
+}
+
+TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
+  TCarbonBalance& b = Dlg->Session().Carbon();
+  const auto edit = [&](const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); };
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
+  const auto combo = [&](const char* aName) { return Dlg->findChild<QComboBox*>(QLatin1String(aName)); };
+  EXPECT_FALSE(Dlg->CarbonPages()->isTabVisible(2));
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("DetailedSystRadioB")));
+  ASSERT_TRUE(Dlg->CarbonPages()->isTabVisible(2));
+  Dlg->CarbonPages()->setCurrentIndex(2);
+  QApplication::processEvents();
+  // 15 modules of 300 kg CO2 each, typed per module.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 0));
+  QApplication::processEvents();
+  auto* estimate = Dlg->findChild<QCheckBox*>(QStringLiteral("ModulesEstimateCheckBox"));
+  if (estimate->isChecked()) tarvik_testing::Press(estimate);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesQtyEdit"), QStringLiteral("15")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesLceEdit"), QStringLiteral("300")));
+  EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  // Per kWp: the quantity is the array's power (the demo's 6.0 kWp of 15 modules), the emissions per kWp, the
+  // subtotal the same; back per module, the count again.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(b.Items[liModules].Unit, uikWp);
+  EXPECT_NEAR(edit("ModulesQtyEdit")->text().toDouble(), 6.0, 0.5);
+  EXPECT_NEAR(edit("ModulesLceEdit")->text().toDouble(), 300.0 * 15 / 6.0, 0.01);
+  EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 0));
+  QApplication::processEvents();
+  EXPECT_EQ(edit("ModulesQtyEdit")->text(), QStringLiteral("15"));
+  EXPECT_DOUBLE_EQ(b.Items[liModules].Qty, 15.0);
+  // The first transport: 2 t over 100 km at 50 g CO2 per t and km is 10 kg; in miles 62 mi at 50 / 0.6214 per mile.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("TransportLoadEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("Transport1QtyEdit"), QStringLiteral("100")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("Transport1UnitsComboBox"), 0));  // in km
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("Transport1QtyEdit"), QStringLiteral("100")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("Transport1LceEdit"), QStringLiteral("50")));
+  EXPECT_NEAR(LabelNumber(label("Transport1SubtotalLabel")), 10.0, 0.5);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("Transport1UnitsComboBox"), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(edit("Transport1QtyEdit")->text(), QStringLiteral("62"));
+  EXPECT_NEAR(edit("Transport1LceEdit")->text().toDouble(), 50.0 / 0.6213727366498067, 0.5);
+  EXPECT_NEAR(LabelNumber(label("Transport1SubtotalLabel")), 10.0, 0.5);
+  // No load: the transports carry nothing.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("TransportLoadEdit"), QStringLiteral("0")));
+  EXPECT_FALSE(edit("Transport1LceEdit")->isEnabled());
+  EXPECT_NEAR(LabelNumber(label("Transport1SubtotalLabel")), 0.0, 1e-9);
+  // An estimate: 100 supports of 2 kWh of grey energy each at 500 g CO2/kWh are 100 kg.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("SupportsUnitsComboBox"), 0));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SupportsQtyEdit"), QStringLiteral("100")));
+  auto* supportsEstimate = Dlg->findChild<QCheckBox*>(QStringLiteral("SupportsEstimateCheckBox"));
+  if (!supportsEstimate->isChecked()) tarvik_testing::Press(supportsEstimate);
+  EXPECT_FALSE(edit("SupportsLceEdit")->isVisible());
+  auto* useCountry = Dlg->findChild<QCheckBox*>(QStringLiteral("SupportsUseCountryCheckBox"));
+  if (useCountry->isChecked()) tarvik_testing::Press(useCountry);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SupportsConvFactEdit"), QStringLiteral("500")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("SupportsGreyEnEdit"), QStringLiteral("2")));
+  EXPECT_NEAR(LabelNumber(label("SupportsSubtotalLabel")), 100.0, 0.5);
+  // The factor of a country instead: that country's grid factor.
+  tarvik_testing::Press(useCountry);
+  EXPECT_FALSE(edit("SupportsConvFactEdit")->isVisible());
+  auto* country = combo("SupportsCountryComboBox");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(country, QStringLiteral("France")));
+  QApplication::processEvents();
+  EXPECT_EQ(b.Items[liSupports].ConvFactCountry, "France");
+  EXPECT_NEAR(LabelNumber(label("SupportsConvFactVLabel")), 56.0, 0.5);  // the table's figure for France
+  EXPECT_NEAR(LabelNumber(label("SupportsSubtotalLabel")), 100 * 2 * 56 * 0.001, 0.5);
+}
+
+TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  ASSERT_TRUE(Dlg->CashFlowTable()->isVisible());
+  // The yearly and the cumulative cash flows, drawn: the cumulative one is the running sum of the yearly one, and
+  // it ends at the table's last cumulated figure.
+  const auto flows = [&](const char* aButton) {
+    tarvik_testing::Press(*Dlg, QLatin1String(aButton));
+    QApplication::processEvents();
+    std::vector<double> v;
+    auto* plot = dynamic_cast<TFinCashFlowPlot*>(Dlg->ResultPlot());
+    EXPECT_NE(plot, nullptr) << aButton;
+    if (plot == nullptr) return v;
+    EXPECT_TRUE(Dlg->ResultPlotView()->isVisible());
+    EXPECT_FALSE(Dlg->CashFlowTable()->isVisible());
+    plot->CalculValues();
+    for (int i = 0; i < plot->NPlotVal[1]; ++i) v.push_back(plot->YPl[1][static_cast<size_t>(i)] / plot->Factor);
+    return v;
+  };
+  const std::vector<double> yearly = flows("YearlyCashFlowGraphBtn");
+  EXPECT_EQ(Dlg->ResultView(), 2);
+  const std::vector<double> cumul = flows("CumulCashFlowGraphBtn");
+  EXPECT_EQ(Dlg->ResultView(), 3);
+  ASSERT_EQ(yearly.size(), static_cast<size_t>(e.ProjectLife + 1));
+  ASSERT_EQ(cumul.size(), yearly.size());
+  double sum = 0.0;
+  for (size_t i = 0; i < yearly.size(); ++i) {
+    sum += yearly[i];
+    EXPECT_NEAR(cumul[i], sum, 1e-3 * std::max(1.0, std::fabs(sum))) << i;
+  }
+  // The use of income, over the project life then for one year chosen in its list.
+  tarvik_testing::Press(*Dlg, QStringLiteral("IncomeAllocationButton"));
+  auto* chart = dynamic_cast<TFinIncomeChart*>(Dlg->ResultPlot());
+  ASSERT_NE(chart, nullptr);
+  auto* years = Dlg->findChild<QComboBox*>(QStringLiteral("ExpensesYearComboB"));
+  ASSERT_TRUE(years->isVisible());
+  ASSERT_EQ(years->count(), e.ProjectLife + 1);
+  EXPECT_EQ(years->itemText(3), QString::number(e.StartYear + 2));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(years, 3));
+  QApplication::processEvents();
+  EXPECT_EQ(e.ExpensesChartYear, 3);
+  EXPECT_NE(dynamic_cast<TFinIncomeChart*>(Dlg->ResultPlot()), nullptr);
+  tarvik_testing::Press(*Dlg, QStringLiteral("DetailedResultsBtn"));
+  EXPECT_TRUE(Dlg->CashFlowTable()->isVisible());
+  EXPECT_FALSE(Dlg->ResultPlotView()->isVisible());
+  EXPECT_FALSE(years->isVisible());
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

@@ -267,7 +267,7 @@ TFinIncomeChart::TFinIncomeChart(const TEcoEvaluation& aEval, tPlotMode aPlotMod
 void TFinIncomeChart::Paint() {
   TPlot::Paint();
   if (!Canvas) return;
-  Slices = FinIncomeSlices(fEval, fEval.ExpensesChartYear);
+  Slices = SliceSource ? SliceSource() : FinIncomeSlices(fEval, fEval.ExpensesChartYear);
   double sum = 0;
   for (const TFinIncomeSlice& s : Slices) sum += std::max(0.0, s.Value);
   TCanvasSaver saver(Canvas);
@@ -276,11 +276,13 @@ void TFinIncomeChart::Paint() {
   const int cx = w / 4 + w / 20, cy = h / 2;
   Canvas->Font.Size = FontSizeP(11);
   Canvas->Font.Bold = true;
-  const std::string title = T("UseOfIncome", toCapital) + " (" +
-                            (fEval.ExpensesChartYear == 0 ? T("Project", toCapital)
-                                                          : T("Year_fem", toCapital) + " " +
-                                                                std::to_string(fEval.ExpensesChartYear)) +
-                            ")";
+  const std::string title = SliceSource ? SourceTitle
+                                        : T("UseOfIncome", toCapital) + " (" +
+                                              (fEval.ExpensesChartYear == 0
+                                                   ? T("Project", toCapital)
+                                                   : T("Year_fem", toCapital) + " " +
+                                                         std::to_string(fEval.ExpensesChartYear)) +
+                                              ")";
   Canvas->TextOut(w / 20, h / 40, title, 0);
   Canvas->Font.Bold = false;
   Canvas->Font.Size = FontSizeP(9);

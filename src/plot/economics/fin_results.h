@@ -3,6 +3,7 @@
 // totals row), the yearly or cumulative cash-flow bars, the pie of the use of income, the investment and
 // operating cost table, and the carbon balance plot. They read the evaluation (its income computed) and change
 // nothing; each paint computes everything again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ class TFinIncomeChart : public TPlot {
   explicit TFinIncomeChart(const TEcoEvaluation& aEval, tPlotMode aPlotMode = tPlotMode::pmBitMap);
   void Paint() override;
   std::vector<TFinIncomeSlice> Slices;  // as last painted
+  // Another pie of the evaluation's amounts drawn the same way (the financing): its slices, and its title (none
+  // when empty). Unset, the use of income.
+  std::function<std::vector<TFinIncomeSlice>()> SliceSource;
+  std::string SourceTitle;
 
  private:
   const TEcoEvaluation& fEval;

@@ -117,7 +117,8 @@ int THourDefPlot::NoHour(double aX, double aY) const {
   if (aX == 0 && aY == 0) alpha = 0;
   else alpha = std::atan2(aY, aX);
   if (alpha < 0) alpha += 2 * kHourDefPi;
-  int h = static_cast<int>(std::trunc((4.71238899 - alpha) / 0.2617993879166667));
+  // Floor, not truncation: past 3/2 pi the quotient is negative, and truncating it would give the next hour.
+  int h = static_cast<int>(std::floor((4.71238899 - alpha) / 0.2617993879166667));
   if (h < 0) h += 24;
   if (h >= 24) h -= 24;
   return h;

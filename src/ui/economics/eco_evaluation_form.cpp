@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,12 +38,16 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "plot/editing/hour_def_plot.h"
+#include "plot/economics/fin_results.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
+#include "ui/economics/sale_tariff_rules.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -65,6 +70,7 @@ enum : int { kOpeName = 0, kOpeSign, kOpeTotal, kOpeUnit, kOpeColumns };
 constexpr int kEcoItemRole = Qt::UserRole + 1;
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
+
 
 QString Money(double aValue) { return Q(ReStrN(aValue, 2)); }
 
@@ -204,11 +210,19 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->addTab(BuildCostsPage(), QString());
   fPages->addTab(BuildFinancialPage(), QString());
   fPages->addTab(BuildSalePage(), QString());
+  fPages->addTab(BuildConsumptionPage(), QString());
   fPages->addTab(BuildResultsPage(), QString());
+  fPages->addTab(BuildCarbonPage(), QString());
   SetTabCaption(fPages, 0, {"InvestmentAndCharges", toCapital});
   SetTabCaption(fPages, 1, {"FinancialParameters", toCapital});
   SetTabCaption(fPages, 2, {IsOpenPumping() ? "WaterSale" : "ElectricitySale", toCapital});
-  SetTabCaption(fPages, 3, {"FinancialResults", toCapital});
+  SetTabCaption(fPages, 3, {"SelfConsSaving", toCapital});
+  SetTabCaption(fPages, 4, {"FinancialResults", toCapital});
+  SetTabCaption(fPages, 5, {"CarbonBalance", toCapital});
+  // The price of the energy no longer bought: only for a variant that consumes its own energy.
+  fPages->setTabVisible(static_cast<int>(tEcoPage::Economy),
+                        fSession.IsOpen() && fSession.Variant().UsesSelfConsumption() &&
+                            fSession.Variant().SelfConsumptionDefined());
   layout->addWidget(fPages, 1);
   WatchPageControl(fPages);
 
@@ -221,6 +235,8 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   ButtonRow()->OkButton()->setToolTip(UiText("Save_Infin"));
   const tSystemType kind = fSession.IsOpen() ? fSession.Variant().GetSystemType() : stNone;
   overview->setVisible(kind == stGrid || kind == stDCGrid);
+  // The carbon balance is that of the energy a grid system injects.
+  fPages->setTabVisible(static_cast<int>(tEcoPage::Carbon), kind == stGrid || kind == stDCGrid);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
   resize(1160, 700);
 }
@@ -431,60 +447,13 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   balance->addWidget(fBalanceV);
   balance->addStretch(1);
   fg->addLayout(balance);
+  fFinancingView = new TPlotView(financing);
+  fFinancingView->setObjectName(QStringLiteral("FinancingChart"));
+  fFinancingView->setMinimumSize(300, 180);
+  fg->addWidget(fFinancingView, 1);
   fg->addStretch(1);
   h->addWidget(financing, 1);
   connect(fAddLoan, &QPushButton::clicked, this, [this] { OnAddLoan(); });
-  return page;
-}
-
-QWidget* TEcoEvaluationForm::BuildSalePage() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("SaleTab"));
-  auto* v = new QVBoxLayout(page);
-  auto* print = new QCheckBox(page);
-  print->setObjectName(QStringLiteral("PrintReportCheckB"));
-  SetCaption(print, {"ShowAnalysisInReport", toCapital});
-  v->addWidget(print);
-  auto* kindBox = new QGroupBox(page);
-  kindBox->setObjectName(QStringLiteral("PricingMethodGroupB"));
-  SetCaption(kindBox, {"PricingMethod", toCapital});
-  auto* kl = new QHBoxLayout(kindBox);
-  fSaleKind = new QButtonGroup(kindBox);
-  fSaleNone = new QRadioButton(kindBox);
-  fSaleNone->setObjectName(QStringLiteral("SellingTariffNoneRadioB"));
-  SetCaption(fSaleNone, {"NoSale", toCapital});
-  fSaleFixed = new QRadioButton(kindBox);
-  fSaleFixed->setObjectName(QStringLiteral("SellingTariffFixedRadioB"));
-  SetCaption(fSaleFixed, {"FixedTariff", toCapital});
-  fSaleKind->addButton(fSaleNone, static_cast<int>(taNone));
-  fSaleKind->addButton(fSaleFixed, static_cast<int>(taFixed));
-  kl->addWidget(fSaleNone);
-  kl->addWidget(fSaleFixed);
-  kl->addStretch(1);
-  v->addWidget(kindBox);
-  fSaleFixedBox = new QGroupBox(page);
-  fSaleFixedBox->setObjectName(QStringLiteral("FeedInGroupB"));
-  SetCaption(fSaleFixedBox, {IsOpenPumping() ? "WaterSellingPrice" : "FeedInTariff", toCapital});
-  auto* fg = new QGridLayout(fSaleFixedBox);
-  AddEditRow(fg, 0, {IsOpenPumping() ? "FixedSellingPrice" : "FixedFeedInTariff", toCapital}, TRowUnit::Later(),
-             QStringLiteral("FeedSummerEdit"), 10);
-  v->addWidget(fSaleFixedBox);
-  auto* other = new QGroupBox(page);
-  SetCaption(other, {"OtherGeneralParams", toCapital});
-  auto* og = new QGridLayout(other);
-  AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
-  AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
-             QStringLiteral("SaleTariffEvolEdit"), 6);
-  AddEditRow(og, 2, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
-  AddEditRow(og, 3, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
-             QStringLiteral("SaleDropEdit"), 6);
-  v->addWidget(other);
-  v->addStretch(1);
-  auto* help = new QPushButton(page);
-  help->setObjectName(QStringLiteral("TariffHelpBtn"));
-  SetCaption(help, {"Help", toCapital});
-  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
-  v->addWidget(help, 0, Qt::AlignRight);
   return page;
 }
 
@@ -531,11 +500,45 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   detail->setObjectName(QStringLiteral("ChartGroupB"));
   SetCaption(detail, {"DetailedEcoResults", toCapital});
   auto* dl = new QVBoxLayout(detail);
+  // The four views of the results: the yearly table, the yearly and the cumulative cash flows, the use of income.
+  auto* views = new QHBoxLayout;
+  fResultViews = new QButtonGroup(detail);
+  for (const auto& [view, name, key] : {std::tuple{1, "DetailedResultsBtn", "UiEcoDetailedResults"},
+                                        std::tuple{2, "YearlyCashFlowGraphBtn", "YearlyCashFlow"},
+                                        std::tuple{3, "CumulCashFlowGraphBtn", "CumulativeCashFlow"},
+                                        std::tuple{4, "IncomeAllocationButton", "UiEcoIncomeAllocation"}}) {
+    auto* b = new QPushButton(detail);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    b->setCheckable(true);
+    b->setChecked(view == 1);
+    fResultViews->addButton(b, view);
+    views->addWidget(b);
+  }
+  views->addStretch(1);
+  connect(fResultViews, &QButtonGroup::idClicked, this, [this](int aView) { ShowResultView(aView); });
+  dl->addLayout(views);
   fCashFlow = new QTableWidget(detail);
   fCashFlow->setObjectName(QStringLiteral("CashFlowTable"));
   fCashFlow->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fCashFlow->verticalHeader()->setVisible(false);
   dl->addWidget(fCashFlow, 1);
+  fResultPlotView = new TPlotView(detail);
+  fResultPlotView->setObjectName(QStringLiteral("PlotImage"));
+  fResultPlotView->setMinimumSize(360, 260);
+  fResultPlotView->hide();
+  dl->addWidget(fResultPlotView, 1);
+  auto* yearRow = new QHBoxLayout;
+  fExpensesYearLabel = new QLabel(detail);
+  fExpensesYearLabel->setObjectName(QStringLiteral("ExpensesYearLabel"));
+  SetCaption(fExpensesYearLabel, {"Year", toCapital});
+  fExpensesYear = new QComboBox(detail);
+  fExpensesYear->setObjectName(QStringLiteral("ExpensesYearComboB"));
+  fExpensesYearLabel->setBuddy(fExpensesYear);
+  yearRow->addWidget(fExpensesYearLabel);
+  yearRow->addWidget(fExpensesYear);
+  yearRow->addStretch(1);
+  dl->addLayout(yearRow);
   auto* help = new QPushButton(detail);
   help->setObjectName(QStringLiteral("ResultsHelpBtn"));
   SetCaption(help, {"Help", toCapital});
@@ -543,6 +546,14 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   dl->addWidget(help, 0, Qt::AlignRight);
   h->addWidget(detail, 1);
   return page;
+}
+
+void TEcoEvaluationForm::ShowResultView(int aView) {
+  if (aView < 1 || aView > 4) return;
+  fResultView = aView;
+  if (QAbstractButton* b = fResultViews->button(aView)) b->setChecked(true);
+  if (!FormReady() || TransferController().RestoreVariables() != 0) return;
+  Refresh();
 }
 
 QLabel* TEcoEvaluationForm::ResultLabel(const char* aName) const {
@@ -559,7 +570,9 @@ void TEcoEvaluationForm::OnExecute() {
                                [&e](tPriceKind k) { e.PriceKind = k; }, fValuesFrame, fValues);
   BindFinancial();
   BindSale();
+  BindConsumption();
   BindResults();
+  BindCarbon();
   FillCurrencies();
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
@@ -680,27 +693,14 @@ QPushButton* TEcoEvaluationForm::DeleteLoanButton(int aRow) const {
                                                                  : nullptr;
 }
 
-void TEcoEvaluationForm::BindSale() {
-  TTransferController& c = TransferController();
-  TEcoEvaluation& e = fSession.Eco();
-  c.AddRecBoolean(kEcoSalePrintId, e.PrintFinancial, Named<QCheckBox>("PrintReportCheckB"));
-  AddRecRadioEnumT<tTariffType>(c, kEcoSaleNoneId, [&e] { return e.SellingPriceType; },
-                                [&e](tTariffType t) { e.SellingPriceType = t; }, fSaleNone->parentWidget(), fSaleKind);
-  c.AddRecReal(kEcoSaleFixedPriceId, {.NCar = 10, .NDec = 5, .Options = tcoMoney}, e.SummerPeakSaleTariff,
-               Named<QLineEdit>("FeedSummerEdit"));
-  c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Options = tcoMoney}, e.ConnectionTax,
-               Named<QLineEdit>("ConnectionTaxEdit"));
-  c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.SaleTariffEvol,
-               Named<QLineEdit>("SaleTariffEvolEdit"));
-  AddRecIntVar(c, kEcoWarrantyId, 1, kEcoMaxYears, e.Warranty_Duration, Named<QLineEdit>("WarrantyDurationEdit"));
-  c.AddRecReal(kEcoSaleDropId, {.NCar = 6, .NDec = 1, .Min = -100, .Max = 100, .Mult = 100}, e.SaleDrop_AfterWarr,
-               Named<QLineEdit>("SaleDropEdit"));
-}
-
 void TEcoEvaluationForm::BindResults() {
   TTransferController& c = TransferController();
   TEcoEvaluation& e = fSession.Eco();
   c.AddRecBoolean(kEcoResultsPrintId, e.PrintFinancial, Named<QCheckBox>("PrintReport2CheckB"));
+  // The use of income is shown over the whole project when the dialog opens.
+  e.ExpensesChartYear = 0;
+  FillExpensesYears();
+  AddRecComboVar(c, kEcoExpensesYearId, e.ExpensesChartYear, fExpensesYear);
   c.AddRecReal(kEcoResultsOwnFundsId, 22, 2, 0, 0, 1, e.OwnFunds, Named<QLabel>("OwnFunds2VLabel"), tcoMoney);
   c.AddRecReal(kEcoResultsSubsidiesId, 22, 2, 0, 0, 1, e.Subsidies, Named<QLabel>("Subsidies2VLabel"), tcoMoney);
 }
@@ -1085,28 +1085,20 @@ void TEcoEvaluationForm::OnLoadTemplate(bool aInvestment) {
 
 tEcoPage TEcoEvaluationForm::ActivePage() const { return static_cast<tEcoPage>(fPages->currentIndex()); }
 
-tTariffSender TEcoEvaluationForm::SenderOfTariff() const {
-  const QWidget* s = const_cast<TEcoEvaluationForm*>(this)->TransferController().ActualSender();
-  if (s == nullptr) return tTariffSender::None;
-  if (s == fSaleFixed || s == fSaleNone || s == fSaleNone->parentWidget()) return tTariffSender::SaleFixed;
-  return tTariffSender::None;
-}
-
 void TEcoEvaluationForm::Refresh() {
   if (!fSession.IsOpen()) return;
   const tErrorRec& check = fSession.Recompute(SenderOfTariff());
   fDisplay = fSession.CostDisplay();
+  // The lists whose items follow the evaluation hold them on every page: a hidden one is checked by OK too.
+  FillExpensesYears();
+  FillTimeChangeDays();
   switch (ActivePage()) {
     case tEcoPage::Costs: UpdateCostsPage(); break;
     case tEcoPage::Financial: UpdateFinancialPage(); break;
-    case tEcoPage::Sale:
-      fSaleFixedBox->setVisible(fSession.Eco().SellingPriceType != taNone);
-      for (const char* n : {"FeedSummerEdit", "ConnectionTaxEdit"})
-        if (QLabel* u = RowUnit(Named<QLineEdit>(n))) u->setText(Q(fSession.Eco().Currency + "/" + TUnits::UName(uikWh)));
-      if (QLabel* u = RowUnit(Named<QLineEdit>("ConnectionTaxEdit")))
-        u->setText(Q(fSession.Eco().Currency) + QLatin1Char('/') + UiText("Year"));
-      break;
+    case tEcoPage::Sale: UpdateSalePage(); break;
+    case tEcoPage::Economy: UpdateConsumptionPage(); break;
     case tEcoPage::Results: UpdateResultsPage(); break;
+    case tEcoPage::Carbon: UpdateCarbonPage(); break;
   }
   if (check.ErrCode != 0 && !check.EMessage.empty()) {
     const uint32_t colour = GetErrorColor(check.ErrCode, 13434880);
@@ -1248,6 +1240,27 @@ void TEcoEvaluationForm::UpdateFinancialPage() {
   fBalanceV->setText(shown ? Money(balance) + QLatin1Char(' ') + cur : QString());
   fBalanceCaption->setStyleSheet(QStringLiteral("color: %1;").arg(EcoColour(255)));
   SetControlsVisible({fBalanceCaption, fBalanceV}, shown);
+  // The financing's pie, drawn anew from the figures; nothing to draw without any financing.
+  if (!fFinancingChart) {
+    fFinancingChart = std::make_unique<TFinIncomeChart>(e);
+    TEcoEvaluation* eco = &e;
+    fFinancingChart->SliceSource = [eco] { return FinancingSlices(*eco); };
+    fFinancingView->SetPlot(fFinancingChart.get());
+  }
+  fFinancingView->setVisible(financing > 0.0);
+  fFinancingView->Invalidate();
+}
+
+void TEcoEvaluationForm::FillExpensesYears() {
+  TEcoEvaluation& e = fSession.Eco();
+  // A year the project no longer has gives the average back.
+  if (e.ExpensesChartYear < 0 || e.ExpensesChartYear > e.ProjectLife) e.ExpensesChartYear = 0;
+  const QString last = QString::number(e.StartYear + e.ProjectLife - 1);
+  if (fExpensesYear->count() == e.ProjectLife + 1 && fExpensesYear->itemText(e.ProjectLife) == last) return;
+  const QSignalBlocker quiet(fExpensesYear);
+  fExpensesYear->clear();
+  fExpensesYear->addItem(UiText("AvgOnProjectLife", toCapital), 0);
+  for (int n = 1; n <= e.ProjectLife; ++n) fExpensesYear->addItem(QString::number(e.StartYear + n - 1), n);
 }
 
 void TEcoEvaluationForm::UpdateResultsPage() {
@@ -1278,6 +1291,17 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   show("RoiVLabel", Q(ReStr(e.ROI(), 0, 1)), QStringLiteral("%"));
   show("IRRVLabel", Q(ReStr(e.IRR(), 0, 2)), QStringLiteral("%"));
   show("NpvVLabel", Money(e.NPV()), cur);
+  // A gain in dark green; nothing gained (zero included) or a loss in red. So is the payback.
+  const auto colour = [&](const char* aName, bool aFavourable) {
+    const QString style = QStringLiteral("color: %1;").arg(EcoColour(aFavourable ? 16384 : 255));
+    auto* l = Named<QLabel>(aName);
+    l->setStyleSheet(style);
+    if (QLabel* u = RowUnit(l)) u->setStyleSheet(style);
+  };
+  colour("NpvVLabel", e.NPV() > 0.0);
+  colour("IRRVLabel", e.IRR() > 0.0);
+  colour("RoiVLabel", e.ROI() > 0.0);
+  colour("PaybackPeriodVLabel", payback != -1.0);
   // The yearly cash flows, undiscounted (year 0: the own funds invested).
   const std::vector<TEcoYearRow> rows = e.CashFlowTable();
   fCashFlow->setColumnCount(7);
@@ -1302,6 +1326,20 @@ void TEcoEvaluationForm::UpdateResultsPage() {
     }
   }
   fCashFlow->resizeColumnsToContents();
+
+  // The chosen view; the plots are made anew, as the evaluation they read changed.
+  fCashFlow->setVisible(fResultView == 1);
+  fResultPlotView->setVisible(fResultView != 1);
+  SetControlsVisible({fExpensesYearLabel, fExpensesYear}, fResultView == 4);
+  fResultPlotView->SetPlot(nullptr);
+  fResultPlot.reset();
+  if (fResultView == 2 || fResultView == 3) {
+    fResultPlot = std::make_unique<TFinCashFlowPlot>(e, fSession.FinInputs(), fResultView, true);
+  } else if (fResultView == 4) {
+    fResultPlot = std::make_unique<TFinIncomeChart>(e);
+  }
+  fResultPlotView->SetPlot(fResultPlot.get());
+  fResultPlotView->Invalidate();
 }
 
 // ---- Closing ----

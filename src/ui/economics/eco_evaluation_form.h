@@ -12,12 +12,14 @@
 //   Cancel  (Escape, the close box) after a change asks whether to drop the changes; No keeps the dialog open with
 //           every edit, Yes closes it with the variant as it was (a variant without an evaluation keeps none).
 //   Help    opens the topic of the dialog (F1), each page's help button its own.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "ui/economics/eco_evaluation_session.h"
 #include "ui/framework/form_anc.h"
+#include "ui/userneeds/hour_dial_view.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -33,10 +35,19 @@ class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
+
+namespace tarvik::ui {
+class TPlotView;
+}
 
 namespace tarvik {
 class TVCalcul;
+class THourDefPlot;
+class TPlot;
+class TCarbonBalancePlot;
+class TFinIncomeChart;
 class TInvestmentCost;
 class TOperatingCost;
 }  // namespace tarvik
@@ -70,18 +81,57 @@ inline constexpr int kEcoSaleNoneId = 301;
 inline constexpr int kEcoSaleFixedId = 302;
 inline constexpr int kEcoSaleFixedPriceId = 307;
 inline constexpr int kEcoSaleWinterPriceId = 308;
+inline constexpr int kEcoSaleHourlyId = 304;
+inline constexpr int kEcoSaleSeasonalId = 305;
+inline constexpr int kEcoSaleCsvId = 306;
+inline constexpr int kEcoSaleSummerOffPeakId = 309;
+inline constexpr int kEcoSaleSummerPeakId = 310;
+inline constexpr int kEcoSaleWinterOffPeakId = 311;
+inline constexpr int kEcoSaleWinterPeakId = 312;
 inline constexpr int kEcoConnectionTaxId = 313;
 inline constexpr int kEcoSaleEvolId = 314;
 inline constexpr int kEcoWarrantyId = 315;
 inline constexpr int kEcoSaleDropId = 316;
+inline constexpr int kEcoSaleUseDstId = 317;
+inline constexpr int kEcoSaleWinterMonthId = 318;  // then the winter day, the summer month, the summer day
+inline constexpr int kEcoSoldWaterRatioId = 322;
+inline constexpr int kEcoSaleSummerMonthId = 331;  // month m: 330 + m
+inline constexpr int kEcoSaleWinterMonthFirstId = 351;  // month m: 350 + m
 inline constexpr int kEcoResultsPrintId = 400;
+inline constexpr int kEcoCarbonPrintId = 500;  // then the carbon balance's figures, the mix from 505
+inline constexpr int kEcoCarbonGridSelId = 541;
+inline constexpr int kEcoCarbonSystSelId = 542;
+inline constexpr int kEcoConsPrintId = 700;  // the consumption tariff's bindings follow the sale's from 700
+inline constexpr int kEcoConsFixedPriceId = 707;
+inline constexpr int kEcoConsSummerPeakId = 710;
+inline constexpr int kEcoConsEvolId = 714;
+inline constexpr int kEcoExpensesYearId = 401;
 inline constexpr int kEcoResultsOwnFundsId = 402;
 inline constexpr int kEcoResultsSubsidiesId = 403;
 
 inline constexpr int kEcoMaxLoans = 3;
 
+// The colours of the peak (orange) and off-peak (green) hours, as platform colour values (red in the low byte).
+inline constexpr uint32_t kEcoPeakColour = 33023;
+inline constexpr uint32_t kEcoOffPeakColour = 32768;
+
+// The dial of a tariff's peak hours: a press paints the hour under it (left button peak, right button off-peak)
+// and is taken by the dialog at once; a drag paints on, and the dialog takes it when the pointer leaves the dial.
+class TTariffHourDial : public THourDialView {
+ public:
+  TTariffHourDial(QWidget* aParent, THourDefPlot& aDial, std::function<void()> aCommit)
+      : THourDialView(aParent, aDial), fCommit(std::move(aCommit)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* aEvent) override;
+  void leaveEvent(QEvent* aEvent) override;
+
+ private:
+  std::function<void()> fCommit;
+};
+
 // The pages, in their order.
-enum class tEcoPage { Costs, Financial, Sale, Results };
+enum class tEcoPage { Costs, Financial, Sale, Economy, Results, Carbon };
 
 class TEcoEvaluationForm : public TFormAnc {
  public:
@@ -110,7 +160,17 @@ class TEcoEvaluationForm : public TFormAnc {
   QPushButton* AddLoanButton() const { return fAddLoan; }
   QPushButton* DeleteLoanButton(int aRow) const;
   QLabel* ResultLabel(const char* aName) const;
+  TTariffHourDial* SellingDial() const { return fSaleTariff.DialView; }
+  TTariffHourDial* ConsumptionDial() const { return fConsTariff.DialView; }
   QTableWidget* CashFlowTable() const { return fCashFlow; }
+  TPlotView* FinancingView() const { return fFinancingView; }
+  QTabWidget* CarbonPages() const { return fCarbonPages; }
+  // The results view shown: 1 the yearly table, 2 the yearly cash flow, 3 the cumulative one, 4 the use of
+  // income; the plot of views 2 to 4 in its view.
+  int ResultView() const { return fResultView; }
+  void ShowResultView(int aView);
+  TPlotView* ResultPlotView() const { return fResultPlotView; }
+  TPlot* ResultPlot() const { return fResultPlot.get(); }
   // The page the refresh shows.
   tEcoPage ActivePage() const;
   // A cost tree's tool button by its name ("removeCost", "upCost", ...), investment or operating.
@@ -131,9 +191,19 @@ class TEcoEvaluationForm : public TFormAnc {
   QWidget* BuildCostsPage();
   QWidget* BuildFinancialPage();
   QWidget* BuildSalePage();
+  QWidget* BuildConsumptionPage();
+  QWidget* BuildCarbonPage();
+  void BindCarbon();
+  void UpdateCarbonPage();
+  // A named set of the energy mix copied into the user's own, which then is the one in use.
+  void CopyCarbonSetToCustom(bool aFractions);
+  QWidget* BuildCarbonDetailPage(QWidget* aParent);
+  void BindCarbonDetail();
+  void UpdateCarbonDetailPage();
   QWidget* BuildResultsPage();
   void BindFinancial();
   void BindSale();
+  void BindConsumption();
   void BindResults();
   void BuildLoanRows();
   void OnAddLoan();
@@ -159,6 +229,10 @@ class TEcoEvaluationForm : public TFormAnc {
   void UpdateCostsPage();
   void UpdateFinancialPage();
   void UpdateResultsPage();
+  void UpdateSalePage();
+  void UpdateConsumptionPage();
+  void FillTimeChangeDays();
+  void FillExpensesYears();
   tTariffSender SenderOfTariff() const;
   bool IsOpenPumping() const;
 
@@ -225,16 +299,113 @@ class TEcoEvaluationForm : public TFormAnc {
   QLabel* fBalanceCaption = nullptr;
   QLabel* fBalanceV = nullptr;
   QTreeWidget* fDeprecTree = nullptr;
+  TPlotView* fFinancingView = nullptr;
+  std::unique_ptr<TFinIncomeChart> fFinancingChart;
   QLabel* fTotalDeprecV = nullptr;
 
-  // Sale page.
-  QButtonGroup* fSaleKind = nullptr;
-  QRadioButton* fSaleNone = nullptr;
-  QRadioButton* fSaleFixed = nullptr;
-  QGroupBox* fSaleFixedBox = nullptr;
+  // Sale and consumption pages: the controls of one tariff.
+  struct TTariffControls {
+    TTariffControls();
+    ~TTariffControls();
+    bool Consumption = false;
+    QString Prefix;      // of the object names: "Selling", "Consumption"
+    QString EditPrefix;  // of the price edits' names: "Feed", "Consumption"
+    int IdBase = 0;      // the page's bindings from here
+    QGroupBox* KindBox = nullptr;
+    QButtonGroup* Kind = nullptr;
+    QRadioButton* None = nullptr;  // the sale's only
+    QRadioButton* Fixed = nullptr;
+    QRadioButton* Variable = nullptr;
+    QCheckBox* Hourly = nullptr;
+    QCheckBox* Seasonal = nullptr;
+    QCheckBox* Csv = nullptr;
+    QGroupBox* PriceBox = nullptr;
+    QGridLayout* PriceGrid = nullptr;
+    QLineEdit* FixedEdit = nullptr;
+    QLineEdit* WinterEdit = nullptr;
+    std::array<QLineEdit*, 4> SplitEdits{};  // summer peak, summer off-peak, winter peak, winter off-peak
+    std::array<QLabel*, 4> SplitUnits{};
+    QLabel* SummerHead = nullptr;
+    QLabel* WinterHead = nullptr;
+    QLabel* PeakLabel = nullptr;
+    QLabel* OffPeakLabel = nullptr;
+    QLabel* PeakLegend = nullptr;
+    QLabel* OffPeakLegend = nullptr;
+    QGroupBox* MonthsBox = nullptr;
+    std::array<QRadioButton*, 12> SummerMonths{};
+    std::array<QRadioButton*, 12> WinterMonths{};
+    QGroupBox* HoursBox = nullptr;
+    std::unique_ptr<THourDefPlot> Dial;
+    TTariffHourDial* DialView = nullptr;
+    std::array<QLabel*, 16> PeriodLabels{};  // peak then off-peak; per period its start and end
+    QGroupBox* DstBox = nullptr;
+    QCheckBox* UseDst = nullptr;
+    QComboBox* WinterMonth = nullptr;
+    QComboBox* WinterDay = nullptr;
+    QComboBox* SummerMonth = nullptr;
+    QComboBox* SummerDay = nullptr;
+  };
+  void BuildTariffGroups(TTariffControls& t, QWidget* aPage, QVBoxLayout* aLeft, QVBoxLayout* aRight);
+  void BindTariff(TTariffControls& t);
+  void UpdateTariffPage(TTariffControls& t);
+  // The dial's peak hours taken into the evaluation, the controls read back and the dialog refreshed.
+  void CommitDial(TTariffControls& t);
+  tTariffSender TariffSenderOf(const QWidget* aSender, const TTariffControls& t) const;
+  TTariffControls fSaleTariff;
+  TTariffControls fConsTariff;
+  QLineEdit* fSoldWaterRatio = nullptr;
+  bool fSaleToGrid = false;  // a grid system: its pricing group, no "no sale"
 
   // Results page.
   QTableWidget* fCashFlow = nullptr;
+  QButtonGroup* fResultViews = nullptr;
+  int fResultView = 1;
+  TPlotView* fResultPlotView = nullptr;
+  std::unique_ptr<TPlot> fResultPlot;
+  QLabel* fExpensesYearLabel = nullptr;
+  QComboBox* fExpensesYear = nullptr;
+
+  // Carbon balance page.
+  QTabWidget* fCarbonPages = nullptr;
+  QLabel* fCarbonProductionV = nullptr;
+  QButtonGroup* fCarbonGrid = nullptr;
+  QButtonGroup* fCarbonSystem = nullptr;
+  QComboBox* fCarbonCountry = nullptr;
+  QLabel* fCarbonGridV = nullptr;
+  QLabel* fCarbonSystemV = nullptr;
+  std::array<QLabel*, 4> fCarbonBalanceV{};
+  QLabel* fCarbonPanel = nullptr;
+  TPlotView* fCarbonPlotView = nullptr;
+  std::unique_ptr<TCarbonBalancePlot> fCarbonPlot;
+  QComboBox* fCarbonLceSets = nullptr;
+  QComboBox* fCarbonFracSets = nullptr;
+  QPushButton* fCarbonCopyLce = nullptr;
+  QPushButton* fCarbonCopyFrac = nullptr;
+  std::array<QLabel*, 11> fCarbonLceValues{};
+  std::array<QLineEdit*, 11> fCarbonLceEdits{};
+  std::array<QLabel*, 11> fCarbonFracValues{};
+  std::array<QLineEdit*, 11> fCarbonFracEdits{};
+  QLabel* fCarbonFracSum = nullptr;
+  QLabel* fCarbonMixGridV = nullptr;
+  // The detailed emissions: one row an item (by its identifier), and a conversion factor row for four of them.
+  struct TLceRow {
+    QLabel* Caption = nullptr;
+    QLineEdit* Quantity = nullptr;
+    QComboBox* Unit = nullptr;
+    QCheckBox* Estimate = nullptr;
+    QLineEdit* GreyEnergy = nullptr;
+    QLineEdit* Lce = nullptr;
+    QLabel* PerUnit = nullptr;
+    QLabel* Subtotal = nullptr;
+    QLabel* ConvCaption = nullptr;
+    QComboBox* Country = nullptr;
+    QLineEdit* Factor = nullptr;
+    QCheckBox* UseCountry = nullptr;
+    QLabel* FactorInUse = nullptr;
+  };
+  std::array<TLceRow, 11> fLceRows{};
+  QLineEdit* fLceLoad = nullptr;
+  QLabel* fLceSum = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -12,6 +12,7 @@
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -75,6 +76,25 @@ std::optional<double> ParseCostCell(std::string_view aText) {
   const double v = std::strtod(s.c_str(), &end);
   if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
   return std::fabs(v);
+}
+
+std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco) {
+  std::vector<TFinIncomeSlice> slices;
+  if (aEco.OwnFunds > 0.0) slices.push_back({aEco.OwnFunds, T("OwnFunds", toCapital), 8388608});
+  if (aEco.Subsidies > 0.0) slices.push_back({aEco.Subsidies, T("Subsidies", toCapital), 32768});
+  static constexpr TPlotColor kLoanColours[] = {16711808, 8421504, 36095};
+  const size_t loans = aEco.LoanList.size();
+  for (size_t i = 0; i < loans; ++i)
+    slices.push_back({aEco.LoanList[i]->Amount,
+                      T("Loan", toCapital) + (loans > 1 ? " " + std::to_string(i + 1) : std::string()),
+                      kLoanColours[i % 3]});
+  const double install = aEco.TotalInstallCost();
+  const double financing = aEco.TotalFinancing();
+  if (std::round(financing) < std::round(install))
+    slices.push_back({install - financing, T("MissingFunds", toCapital), 255});
+  else if (financing > install)
+    slices.push_back({financing - install, T("ExcessFunds", toCapital), 255});
+  return slices;
 }
 
 TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, double aPNomW, double aAreaM2) {
@@ -243,6 +263,17 @@ TEnergySummary TEcoEvaluationSession::Energies() const {
     used = fVariant->GetUsefulEnergy(uikWh, false);
   }
   return EnergySummaryOf(used, fEco->ExcessEnergy(uikWh));
+}
+
+TFinInputs TEcoEvaluationSession::FinInputs() const {
+  TFinInputs in;
+  if (fVariant == nullptr) return in;
+  in.SystemKind = fVariant->GetSystemType();
+  if (fSource) {
+    in.UsesSelfConsumption = fSource->UsesSelfConsumption();
+    in.SelfConsumptionDefined = fSource->SelfConsumptionDefined();
+  }
+  return in;
 }
 
 bool TEcoEvaluationSession::Commit() {

@@ -16,6 +16,7 @@
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
+#include "plot/economics/fin_results.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -67,6 +68,11 @@ struct TEnergySummary {
 };
 TEnergySummary EnergySummaryOf(double aUsedkWh, double aExcesskWh);
 
+// The pie of the financing: the own funds (navy), the subsidies (green), each loan ("Loan", numbered when there
+// are several; three colours in turn), and the funds missing or in excess (red). Slices of nothing are left out;
+// less than half a currency unit missing is not shown missing, any excess is shown (as the balance's figure is).
+std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco);
+
 // A figure with about aSignif significant digits and at most aMaxDec decimals.
 std::string SignificantText(double aValue, int aSignif, int aMaxDec);
 
@@ -117,6 +123,8 @@ class TEcoEvaluationSession {
   TEnergySummary Energies() const;
   // Whether the variant has a load and the evaluation an excess energy (the first row is then "self-consumption").
   bool HasLoadAndExcess() const;
+  // What the results' plots read of the variant beside the evaluation.
+  TFinInputs FinInputs() const;
 
   // OK: writes the changed objects back into the variant's blocks. A changed evaluation sets the variant's
   // "defined" flag and its "valid" flag when its check is no error. Returns whether anything was written.

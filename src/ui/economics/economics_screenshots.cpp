@@ -3,6 +3,9 @@
 #include <QString>
 #include <QTabWidget>
 
+#include "project/economics/carbon_balance.h"
+
+#include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "base/environment/env_manager.h"
 #include "project/economics/currencies.h"
@@ -24,7 +27,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
   } pages[] = {{"economic_costs", tEcoPage::Costs},
                {"economic_financial", tEcoPage::Financial},
                {"economic_sale", tEcoPage::Sale},
-               {"economic_results", tEcoPage::Results}};
+               {"economic_results", tEcoPage::Results},
+               {"economic_carbon", tEcoPage::Carbon}};
   for (const auto& p : pages) {
     const tEcoPage page = p.Page;
     bTable.push_back({QLatin1String(p.Name), [page](TScreenshotEnv& env, const QString& file) {
@@ -35,6 +39,53 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                         return ScreenshotGrab(dlg, file);
                       }});
   }
+  // A variable sale tariff by season and by hour (off-peak from 22 h to 6 h, winter from November to March), and
+  // the cumulative cash flow of the results.
+  bTable.push_back({QStringLiteral("economic_sale_variable"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      TEcoEvaluation& e = dlg.Session().Eco();
+                      e.SellingPriceType = taVariable;
+                      e.SellingPriceHourlyPeak = e.SellingPriceSeasonal = true;
+                      for (int h = 0; h < 24; ++h) e.SellingHourType[static_cast<size_t>(h)] = h >= 6 && h < 22 ? 1 : 2;
+                      for (int m = 1; m <= 12; ++m) e.SellingMonthType[static_cast<size_t>(m)] = m >= 4 && m <= 10 ? 1 : 2;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Sale));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The price of the energy self-consumed, on the demo variant given a constant load consumed on site.
+  bTable.push_back({QStringLiteral("economic_self_consumption"), [](TScreenshotEnv& env, const QString& file) {
+                      TVCalcul* v = env.OpenDemo() ? env.Main.Session().Variant() : nullptr;
+                      if (v == nullptr || !v->UserNeeds) return false;
+                      v->SetBit(kVCBitSelfConsumption, true);
+                      v->UserNeeds->LoadType = ltConstant;
+                      TEcoEvaluationForm dlg(&env.Main, *v);
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      TEcoEvaluation& e = dlg.Session().Eco();
+                      e.ConsumptionPriceType = taVariable;
+                      e.ConsumptionPriceHourlyPeak = true;
+                      for (int h = 0; h < 24; ++h) e.ConsumptionHourType[static_cast<size_t>(h)] = h >= 7 && h < 20 ? 1 : 2;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Economy));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The system's emissions item by item.
+  bTable.push_back({QStringLiteral("economic_carbon_detail"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      dlg.Session().Carbon().LCE_System_Selection = lcesysDetailed;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Carbon));
+                      dlg.CarbonPages()->setCurrentIndex(2);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("economic_cash_flow"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Results));
+                      dlg.ShowResultView(3);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   // The dialog of a new investment cost, over the demo's evaluation.
   bTable.push_back({QStringLiteral("economic_cost_item"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;

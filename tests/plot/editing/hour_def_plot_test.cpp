@@ -52,6 +52,11 @@ TEST_F(HourDefPlotTest, HoursAndRingsOfDataPoints) {
       {0.0, -1.5, 0, 0},  // outside the outer circle
       // Half past one: 1.5 h clockwise from the bottom, towards the left.
       {-1.1 * std::sin(1.5 * M_PI / 12), -1.1 * std::cos(1.5 * M_PI / 12), 1, 1},
+      // The last quarter of the day, between the right and the bottom (angles past 3/2 pi from the right): half
+      // past 18, 22 and 23 h are in their own hours, not the next one.
+      {1.1 * std::cos(1.5 * M_PI - 18.5 * M_PI / 12), 1.1 * std::sin(1.5 * M_PI - 18.5 * M_PI / 12), 18, 1},
+      {1.1 * std::cos(1.5 * M_PI - 22.5 * M_PI / 12), 1.1 * std::sin(1.5 * M_PI - 22.5 * M_PI / 12), 22, 1},
+      {1.1 * std::cos(1.5 * M_PI - 23.5 * M_PI / 12), 1.1 * std::sin(1.5 * M_PI - 23.5 * M_PI / 12), 23, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plot.NoHour(c.x, c.y), c.hour) << c.x << "," << c.y;

@@ -1,0 +1,249 @@
+// The detailed life-cycle emissions of the system, item by item: the modules and their two transports, the
+// supports, concrete, inverters and wiring, the maintenance, the dismantling and the rest. An item's emissions per
+// unit are typed, or estimated from its grey energy times a conversion factor (typed, or a country's grid factor).
+// The figures are shown in the unit chosen for the item: the bindings convert between it and the stored unit, so
+// that a unit chosen never changes an item's subtotal.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "project/economics/carbon_balance.h"
+#include "ui/economics/eco_evaluation_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString LceQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+struct TLceRowDef {
+  tLceItem Item;
+  const char* Key;
+  const char* Name;
+  int Id;  // quantity; grey energy + 1, LCE + 2, estimate + 3 (the transports: distance and LCE ids below)
+  std::initializer_list<tUnitIdent> Units;
+};
+
+const TLceRowDef kLceRows[] = {
+    {liModules, "Modules", "Modules", 600, {uiModules, uikWp, uim2}},
+    {liTransport1, "Transport", "Transport1", 611, {uikm, uimi, uiNM}},
+    {liTransport2, "Transport", "Transport2", 612, {uikm, uimi, uiNM}},
+    {liSupports, "SupportsTrackers", "Supports", 620, {uiUnits, uikg}},
+    {liConcrete, "Concrete", "Concrete", 630, {uim3, uitons}},
+    {liInverters, "Inverters", "Inverters", 640, {uiUnits, uikWac}},
+    {liCabling, "Wiring", "Cabling", 650, {uikg, uim}},
+    {liMaintenance, "Maintenance", "Maintenance", 660, {uiYear}},
+    {liDismantling, "Dismantling", "Dismantling", 670, {uiModules, uikWp, uim2}},
+    {liOther, "Other", "Other", 681, {}},
+};
+
+bool HasConversion(tLceItem aItem) {
+  return aItem == liModules || aItem == liSupports || aItem == liInverters || aItem == liCabling;
+}
+
+}  // namespace
+
+QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
+  auto* page = new QWidget(aParent);
+  page->setObjectName(QStringLiteral("TabLCEPVDetailed"));
+  auto* v = new QVBoxLayout(page);
+  auto* items = new QGroupBox(page);
+  items->setObjectName(QStringLiteral("LceItemsGroupB"));
+  auto* g = new QGridLayout(items);
+  const char* const heads[] = {"Item", "Quantity", "Unit", "Estimate", "GreyEnergy", "LCE", "LCE", "Total"};
+  for (int c = 0; c < 8; ++c) {
+    auto* h = new QLabel(UiText(heads[c], toCapital), items);
+    h->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    g->addWidget(h, 0, c);
+  }
+  int row = 1;
+  for (const TLceRowDef& d : kLceRows) {
+    TLceRow& r = fLceRows[d.Item];
+    const QString n = QLatin1String(d.Name);
+    QString caption = UiText(d.Key, toCapital);
+    if (d.Item == liTransport1) caption += QStringLiteral(" 1");
+    if (d.Item == liTransport2) caption += QStringLiteral(" 2");
+    r.Caption = new QLabel(caption, items);
+    g->addWidget(r.Caption, row, 0);
+    if (d.Item != liOther) {
+      r.Quantity = NewEdit(n + QStringLiteral("QtyEdit"), 8, items);
+      g->addWidget(r.Quantity, row, 1);
+      r.Unit = new QComboBox(items);
+      r.Unit->setObjectName(n + QStringLiteral("UnitsComboBox"));
+      for (const tUnitIdent u : d.Units) r.Unit->addItem(LceQ(TUnits::UName(u)), static_cast<int>(u));
+      g->addWidget(r.Unit, row, 2);
+    }
+    if (HasConversion(d.Item)) {
+      r.Estimate = new QCheckBox(items);
+      r.Estimate->setObjectName(n + QStringLiteral("EstimateCheckBox"));
+      g->addWidget(r.Estimate, row, 3, Qt::AlignCenter);
+      r.GreyEnergy = NewEdit(n + QStringLiteral("GreyEnEdit"), 8, items);
+      g->addWidget(r.GreyEnergy, row, 4);
+    }
+    r.Lce = NewEdit(n + QStringLiteral("LceEdit"), 8, items);
+    g->addWidget(r.Lce, row, 5);
+    r.PerUnit = new QLabel(items);
+    r.PerUnit->setObjectName(n + QStringLiteral("LcePerUnitLabel"));
+    g->addWidget(r.PerUnit, row, 6);
+    r.Subtotal = new QLabel(items);
+    r.Subtotal->setObjectName(n + QStringLiteral("SubtotalLabel"));
+    r.Subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(r.Subtotal, row, 7);
+    ++row;
+    if (d.Item == liTransport2) {
+      fLceLoad = AddEditRow(g, row++, {"TransportLoad", toCapital}, TRowUnit::Text(QStringLiteral("t")),
+                            QStringLiteral("TransportLoadEdit"), 4);
+    }
+  }
+  fLceSum = AddRow(g, row, {"Sum", toCapital}, new QLabel(items), TRowUnit::Text(QStringLiteral("t CO2")),
+                   QStringLiteral("Label_LCE_System"));
+  g->setColumnStretch(8, 1);
+  v->addWidget(items);
+
+  auto* conv = new QGroupBox(page);
+  conv->setObjectName(QStringLiteral("ConvFactGroupB"));
+  SetCaption(conv, {"GreyEnergyConvFact", toCapital});
+  auto* cg = new QGridLayout(conv);
+  const char* const convHeads[] = {"Item", "CountryOfOrigin", "UnitIdent_Factor", "UseCountry", "UnitIdent_Factor"};
+  for (int c = 0; c < 5; ++c) cg->addWidget(new QLabel(UiText(convHeads[c], toCapital), conv), 0, c);
+  int crow = 1;
+  for (const auto& [item, key, name] : {std::tuple{liModules, "PVCells", "Cell"}, std::tuple{liSupports, "Supports", "Supports"},
+                                        std::tuple{liInverters, "Inverters", "Inverters"},
+                                        std::tuple{liCabling, "Wiring", "Cabling"}}) {
+    TLceRow& r = fLceRows[item];
+    const QString n = QLatin1String(name);
+    r.ConvCaption = new QLabel(UiText(key, toCapital), conv);
+    cg->addWidget(r.ConvCaption, crow, 0);
+    r.Country = new QComboBox(conv);
+    r.Country->setObjectName(n + QStringLiteral("CountryComboBox"));
+    for (const auto& [country, factor] : TCarbonBalance::Definitions().GridEmission) r.Country->addItem(LceQ(country));
+    cg->addWidget(r.Country, crow, 1);
+    r.Factor = NewEdit(n + QStringLiteral("ConvFactEdit"), 5, conv);
+    cg->addWidget(r.Factor, crow, 2);
+    r.UseCountry = new QCheckBox(conv);
+    r.UseCountry->setObjectName(n + QStringLiteral("UseCountryCheckBox"));
+    cg->addWidget(r.UseCountry, crow, 3, Qt::AlignCenter);
+    r.FactorInUse = new QLabel(conv);
+    r.FactorInUse->setObjectName(n + QStringLiteral("ConvFactVLabel"));
+    cg->addWidget(r.FactorInUse, crow, 4);
+    ++crow;
+  }
+  cg->setColumnStretch(5, 1);
+  v->addWidget(conv);
+  v->addStretch(1);
+  return page;
+}
+
+void TEcoEvaluationForm::BindCarbonDetail() {
+  TTransferController& c = TransferController();
+  TCarbonBalance& b = fSession.Carbon();
+  TCarbonBalance* bp = &b;
+  for (const TLceRowDef& d : kLceRows) {
+    const tLceItem item = d.Item;
+    TLceRow& r = fLceRows[item];
+    TLceItemFields& f = b.Items[item];
+    // Shown in the chosen unit: a quantity times the unit's multiplier, an amount per unit divided by it.
+    const auto mult = [bp, item] {
+      const double m = bp->GetLceSystMultip(item);
+      return m > 1e-9 ? m : 1.0;
+    };
+    const bool transport = item == liTransport1 || item == liTransport2;
+    const int qtyId = d.Id;
+    const int lceId = transport ? d.Id + 2 : item == liOther ? d.Id : d.Id + (item == liConcrete || item == liMaintenance || item == liDismantling ? 1 : 2);
+    if (r.Quantity != nullptr)
+      c.AddRecReal(qtyId, {.NCar = item == liSupports ? 15 : 8, .NDec = 0},
+                   [&f, mult] { return f.Qty * mult(); }, [&f, mult](double aV) { f.Qty = aV / mult(); }, r.Quantity);
+    if (item == liOther) {
+      c.AddRecReal(lceId, {.NCar = 8, .NDec = 0, .Mult = 0.001}, b.F_Other_LCE, r.Lce);
+    } else if (transport) {
+      c.AddRecReal(lceId, {.NCar = 8, .NDec = 0}, [&f, mult] { return f.LCE / mult(); },
+                   [&f, mult](double aV) { f.LCE = aV * mult(); }, r.Lce);
+    } else {
+      c.AddRecReal(lceId, {.NCar = 8, .NDec = 2}, [&f, mult] { return f.LCE * 0.001 / mult(); },
+                   [&f, mult](double aV) { f.LCE = aV * 1000.0 * mult(); }, r.Lce);
+    }
+    if (HasConversion(item)) {
+      c.AddRecReal(d.Id + 1, {.NCar = 8, .NDec = 2}, [&f, mult] { return f.GreyEnergy / mult(); },
+                   [&f, mult](double aV) { f.GreyEnergy = aV * mult(); }, r.GreyEnergy);
+      c.AddRecBoolean(d.Id + 3, f.EstimateLce, r.Estimate);
+      c.AddRecBoolean(d.Id + 4, f.EstimateConvFactor, r.UseCountry);
+      c.AddRecReal(d.Id + 5, {.NCar = 5, .NDec = 0}, f.ConvFactor, r.Factor);
+      c.AddRecString(d.Id + 6, 0, f.ConvFactCountry, r.Country);
+    }
+  }
+  c.AddRecReal(610, {.NCar = 4, .NDec = 0}, b.F_Transport_Load, fLceLoad);
+  // The units last: a read-back takes the figures in the unit they were shown in before it takes a new unit.
+  int id = 690;
+  for (const TLceRowDef& d : kLceRows) {
+    TLceRow& r = fLceRows[d.Item];
+    if (r.Unit == nullptr) continue;
+    const tLceItem item = d.Item;
+    const std::vector<tUnitIdent> units(d.Units);
+    // A stored unit that is none of the item's shows as the first of them (its figures stand as stored).
+    c.AddRecEnum(
+        id++,
+        [bp, item, units] {
+          const tUnitIdent u = bp->GetLceSystUnit(item);
+          return static_cast<int>(std::find(units.begin(), units.end(), u) != units.end() ? u : units.front());
+        },
+        [bp, item](int aUnit) { bp->SetLceSystUnit(item, static_cast<tUnitIdent>(aUnit)); }, r.Unit);
+  }
+}
+
+void TEcoEvaluationForm::UpdateCarbonDetailPage() {
+  TCarbonBalance& b = fSession.Carbon();
+  const QString kg = LceQ(TUnits::UName(uikg)) + QStringLiteral(" CO2");
+  for (const TLceRowDef& d : kLceRows) {
+    const tLceItem item = d.Item;
+    TLceRow& r = fLceRows[item];
+    const TLceItemFields& f = b.Items[item];
+    QString unitName;
+    if (r.Unit != nullptr) {
+      // The stored unit, or the first one offered when it is none of them (its figures then stand as stored).
+      const QSignalBlocker quiet(r.Unit);
+      const int at = r.Unit->findData(static_cast<int>(f.Unit));
+      r.Unit->setCurrentIndex(at >= 0 ? at : 0);
+      unitName = r.Unit->currentText();
+    }
+    const bool transport = item == liTransport1 || item == liTransport2;
+    const bool on = item == liOther || (transport ? f.Qty > 1e-9 && b.F_Transport_Load > 1e-9 : f.Qty > 1e-9);
+    for (QWidget* w : {static_cast<QWidget*>(r.Caption), static_cast<QWidget*>(r.Unit), static_cast<QWidget*>(r.Estimate),
+                       static_cast<QWidget*>(r.GreyEnergy), static_cast<QWidget*>(r.Lce), static_cast<QWidget*>(r.PerUnit),
+                       static_cast<QWidget*>(r.Subtotal)})
+      if (w != nullptr) w->setEnabled(on);
+    const bool estimate = HasConversion(item) && f.EstimateLce;
+    if (r.GreyEnergy != nullptr) r.GreyEnergy->setEnabled(on && estimate);
+    r.Lce->setVisible(!estimate);
+    r.PerUnit->setText(
+        transport ? QStringLiteral("g CO2/t/") + unitName
+                  : LceQ(ReStr(b.GetLceSystValue(item) * 0.001, 0, 3)) + QLatin1Char(' ') + kg +
+                        (unitName.isEmpty() ? QString() : QLatin1Char('/') + unitName));
+    r.Subtotal->setText(LceQ(ReStr(b.GetLceSystSubtotal(item) * 0.001, 0, 0)) + QLatin1Char(' ') + kg);
+    if (HasConversion(item)) {
+      const bool convOn = on && estimate;
+      for (QWidget* w : {static_cast<QWidget*>(r.ConvCaption), static_cast<QWidget*>(r.UseCountry),
+                         static_cast<QWidget*>(r.Factor), static_cast<QWidget*>(r.FactorInUse)})
+        w->setEnabled(convOn);
+      r.Country->setEnabled(convOn && f.EstimateConvFactor);
+      r.Factor->setVisible(!f.EstimateConvFactor);
+      r.FactorInUse->setText(LceQ(ReStr(b.GetLceSystConvFact(item), 0, 0)) + QStringLiteral(" g CO2/") +
+                             LceQ(TUnits::UName(uikWh)));
+    }
+  }
+  fLceSum->setText(LceQ(ReStr(b.GetLCE_System() * 1e-6, 0, 2)));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,507 @@
+// The two tariff pages of the economic evaluation dialog: the sale of the energy (or of the water) and the price of
+// the energy self-consumed. Both define a fixed or a variable tariff the same way (peak hours on a dial, summer and
+// winter months, the time changes the hours follow); the sale page adds "no sale" for the systems that may sell
+// nothing, the sold share of the water and the sale's general parameters, the consumption page the tariff's yearly
+// evolution.
+#include <algorithm>
+#include <tuple>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "plot/editing/hour_def_plot.h"
+#include "project/variant/vcalcul.h"
+#include "ui/economics/eco_evaluation_form.h"
+#include "ui/economics/sale_tariff_rules.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString TariffQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+// A small square of a platform colour value (red in the low byte), the legend of a dial's colour.
+QLabel* LegendPanel(QWidget* aParent, const QString& aName, uint32_t aColour) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(aName);
+  l->setFixedSize(14, 14);
+  l->setStyleSheet(QStringLiteral("background: #%1%2%3; border: 1px solid gray;")
+                       .arg(aColour & 0xFF, 2, 16, QLatin1Char('0'))
+                       .arg((aColour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                       .arg((aColour >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+  return l;
+}
+
+}  // namespace
+
+void TTariffHourDial::mousePressEvent(QMouseEvent* aEvent) {
+  THourDialView::mousePressEvent(aEvent);
+  if (fCommit && (aEvent->button() == Qt::LeftButton || aEvent->button() == Qt::RightButton)) fCommit();
+}
+
+void TTariffHourDial::leaveEvent(QEvent* aEvent) {
+  THourDialView::leaveEvent(aEvent);
+  if (fCommit) fCommit();
+}
+
+TEcoEvaluationForm::TTariffControls::TTariffControls() = default;
+TEcoEvaluationForm::TTariffControls::~TTariffControls() = default;
+
+// ---- Building ----
+
+void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, QVBoxLayout* aLeft,
+                                           QVBoxLayout* aRight) {
+  const QString& p = t.Prefix;
+  const bool pumping = IsOpenPumping();
+  // The pricing method: fixed or variable, and the options of a variable tariff.
+  t.KindBox = new QGroupBox(aPage);
+  t.KindBox->setObjectName(p + QStringLiteral("PricingGroupB"));
+  auto* kl = new QGridLayout(t.KindBox);
+  auto* kindFrame = new QWidget(t.KindBox);
+  kindFrame->setObjectName(p + QStringLiteral("TariffKindFrame"));
+  auto* kf = new QVBoxLayout(kindFrame);
+  kf->setContentsMargins(0, 0, 0, 0);
+  t.Kind = new QButtonGroup(kindFrame);
+  const auto radio = [&](QRadioButton*& bButton, const QString& aName, const char* aKey, tTariffType aType) {
+    bButton = new QRadioButton(kindFrame);
+    bButton->setObjectName(aName);
+    SetCaption(bButton, {aKey, toCapital});
+    t.Kind->addButton(bButton, static_cast<int>(aType));
+    kf->addWidget(bButton);
+  };
+  if (!t.Consumption) radio(t.None, p + QStringLiteral("TariffNoneRadioB"), "NoSale", taNone);
+  radio(t.Fixed, p + QStringLiteral("TariffFixedRadioB"), "FixedTariff", taFixed);
+  radio(t.Variable, p + QStringLiteral("TariffVariableRadioB"), "VariableTariff", taVariable);
+  kl->addWidget(kindFrame, 0, 0, 3, 1);
+  const auto option = [&](QCheckBox*& bBox, const QString& aName, const char* aKey, int aRow) {
+    bBox = new QCheckBox(t.KindBox);
+    bBox->setObjectName(aName);
+    SetCaption(bBox, {aKey, toCapital});
+    kl->addWidget(bBox, aRow, 1);
+  };
+  option(t.Hourly, p + QStringLiteral("HourlyCheckB"), "HourlyTariff", 0);
+  option(t.Seasonal, p + QStringLiteral("SeasonalCheckB"), "SeasonalTariff", 1);
+  option(t.Csv, p + QStringLiteral("CsvCheckB"), "CSVTariff", 2);
+  kl->setColumnStretch(2, 1);
+  aLeft->addWidget(t.KindBox);
+
+  // The prices: a fixed one (with a winter one for a seasonal tariff), or peak and off-peak ones by season.
+  t.PriceBox = new QGroupBox(aPage);
+  t.PriceBox->setObjectName(t.Consumption ? QStringLiteral("ConsumptionTariffGroupB") : QStringLiteral("FeedInGroupB"));
+  SetCaption(t.PriceBox, {t.Consumption ? "ConsumptionTariff" : pumping ? "WaterSellingPrice" : "FeedInTariff", toCapital});
+  auto* fg = new QGridLayout(t.PriceBox);
+  t.PriceGrid = fg;
+  const QString& e = t.EditPrefix;
+  t.FixedEdit = AddEditRow(fg, 0, {"FixedFeedInTariff", toCapital}, TRowUnit::Later(), e + QStringLiteral("SummerEdit"), 10);
+  t.WinterEdit = AddEditRow(fg, 1,
+                            {t.Consumption ? "FixedConsumptionWinterTariff"
+                             : pumping     ? "FixedSellingWinterPrice"
+                                           : "FixedFeedInWinterTariff",
+                             toCapital},
+                            TRowUnit::Later(), e + QStringLiteral("WinterEdit"), 10);
+  t.SummerHead = new QLabel(t.PriceBox);
+  t.SummerHead->setObjectName(p + QStringLiteral("SummerHeadLabel"));
+  SetCaption(t.SummerHead, {"Summer", toCapital});
+  t.WinterHead = new QLabel(t.PriceBox);
+  t.WinterHead->setObjectName(p + QStringLiteral("WinterHeadLabel"));
+  SetCaption(t.WinterHead, {"Winter", toCapital});
+  fg->addWidget(t.SummerHead, 2, 2);
+  fg->addWidget(t.WinterHead, 2, 4);
+  const auto priceRow = [&](int aRow, bool aPeak) {
+    QLabel*& caption = aPeak ? t.PeakLabel : t.OffPeakLabel;
+    caption = new QLabel(t.PriceBox);
+    caption->setObjectName(p + (aPeak ? QStringLiteral("PeakTariffLabel") : QStringLiteral("OffPeakTariffLabel")));
+    SetCaption(caption, {t.Consumption ? (aPeak ? "ConsPeak" : "ConsOffPeak") : (aPeak ? "PeakTariff" : "OffPeakTariff"),
+                         toCapital});
+    fg->addWidget(caption, aRow, 0);
+    QLabel*& legend = aPeak ? t.PeakLegend : t.OffPeakLegend;
+    legend = LegendPanel(t.PriceBox, p + (aPeak ? QStringLiteral("PeakLegendPanel") : QStringLiteral("OffPeakLegendPanel")),
+                         aPeak ? kEcoPeakColour : kEcoOffPeakColour);
+    fg->addWidget(legend, aRow, 1);
+    for (const bool summer : {true, false}) {
+      const QString name = e + (summer ? QStringLiteral("Summer") : QStringLiteral("Winter")) +
+                           (aPeak ? QStringLiteral("PeakEdit") : QStringLiteral("OffPeakEdit"));
+      QLineEdit* edit = NewEdit(name, 10, t.PriceBox);
+      const int col = summer ? 2 : 4;
+      fg->addWidget(edit, aRow, col);
+      auto* u = new QLabel(t.PriceBox);
+      u->setObjectName(name + QStringLiteral("Unit"));
+      fg->addWidget(u, aRow, col + 1);
+      const int k = (summer ? 0 : 2) + (aPeak ? 0 : 1);
+      t.SplitEdits[static_cast<size_t>(k)] = edit;
+      t.SplitUnits[static_cast<size_t>(k)] = u;
+    }
+  };
+  priceRow(3, true);
+  priceRow(4, false);
+  fg->setColumnStretch(6, 1);
+  aLeft->addWidget(t.PriceBox);
+
+  // The summer and winter months of a seasonal tariff: each month's pair is a choice of its own.
+  t.MonthsBox = new QGroupBox(aPage);
+  t.MonthsBox->setObjectName(p + QStringLiteral("MonthsGroupB"));
+  SetCaption(t.MonthsBox, {"MonthsDefinition", toCapital});
+  auto* mg = new QGridLayout(t.MonthsBox);
+  auto* summer = new QLabel(t.MonthsBox);
+  SetCaption(summer, {"Summer", toCapital});
+  auto* winter = new QLabel(t.MonthsBox);
+  SetCaption(winter, {"Winter", toCapital});
+  mg->addWidget(summer, 1, 0);
+  mg->addWidget(winter, 2, 0);
+  for (int m = 1; m <= 12; ++m) {
+    auto* head = new QLabel(UiText(kMonthKeys[m - 1], toCapital).left(1), t.MonthsBox);
+    head->setAlignment(Qt::AlignCenter);
+    mg->addWidget(head, 0, m);
+    auto* frame = new QWidget(t.MonthsBox);
+    frame->setObjectName(p + QStringLiteral("MonthFrame%1").arg(m));
+    auto* fl = new QVBoxLayout(frame);
+    fl->setContentsMargins(0, 0, 0, 0);
+    for (const bool isSummer : {true, false}) {
+      auto* b = new QRadioButton(frame);
+      b->setObjectName(p + (isSummer ? QStringLiteral("SummerMonth%1RadioB") : QStringLiteral("WinterMonth%1RadioB")).arg(m));
+      b->setToolTip(UiText(kMonthKeys[m - 1], toCapital) + QStringLiteral(": ") +
+                    UiText(isSummer ? "Summer" : "Winter"));
+      fl->addWidget(b);
+      (isSummer ? t.SummerMonths : t.WinterMonths)[static_cast<size_t>(m - 1)] = b;
+    }
+    mg->addWidget(frame, 1, m, 2, 1);
+  }
+  aRight->addWidget(t.MonthsBox);
+
+  // The peak hours on the dial, and the periods they make.
+  t.HoursBox = new QGroupBox(aPage);
+  t.HoursBox->setObjectName(p + QStringLiteral("HoursGroupB"));
+  SetCaption(t.HoursBox, {"HoursDefinition", toCapital});
+  auto* hg = new QGridLayout(t.HoursBox);
+  t.Dial = std::make_unique<THourDefPlot>(tPlotMode::pmBitMap, false);
+  t.Dial->NValPerHour = 1;
+  t.Dial->RadiusBase = 1.0;
+  t.Dial->RadiusInc = 0.5;
+  t.Dial->ColorSel = kEcoPeakColour;
+  t.Dial->ColorUnsel = kEcoOffPeakColour;
+  TTariffControls* tp = &t;
+  t.DialView = new TTariffHourDial(t.HoursBox, *t.Dial, [this, tp] { CommitDial(*tp); });
+  t.DialView->setObjectName(p + QStringLiteral("HourDefImage"));
+  t.DialView->setMinimumSize(190, 190);
+  t.DialView->setToolTip(UiText("PeakDefHelp") + QLatin1Char('\n') + UiText("OffPeakDefHelp"));
+  hg->addWidget(t.DialView, 0, 0, 6, 1);
+  auto* peakHead = new QLabel(t.HoursBox);
+  SetCaption(peakHead, {"PeakTariff", toCapital});
+  auto* offHead = new QLabel(t.HoursBox);
+  SetCaption(offHead, {"OffPeakTariff", toCapital});
+  hg->addWidget(LegendPanel(t.HoursBox, p + QStringLiteral("PeakHoursLegendPanel"), kEcoPeakColour), 0, 1);
+  hg->addWidget(peakHead, 0, 2, 1, 2);
+  hg->addWidget(LegendPanel(t.HoursBox, p + QStringLiteral("OffPeakHoursLegendPanel"), kEcoOffPeakColour), 0, 4);
+  hg->addWidget(offHead, 0, 5, 1, 2);
+  for (int kind = 0; kind < 2; ++kind)
+    for (int k = 1; k <= kLabelledPeriods; ++k)
+      for (int end = 0; end < 2; ++end) {
+        auto* l = new QLabel(t.HoursBox);
+        l->setObjectName(QStringLiteral("%1%2%3%4Label")
+                             .arg(p, kind == 0 ? QStringLiteral("PeakHour") : QStringLiteral("OffPeakHour"))
+                             .arg(k)
+                             .arg(end == 0 ? QStringLiteral("Start") : QStringLiteral("End")));
+        hg->addWidget(l, k, (kind == 0 ? 2 : 5) + end);
+        t.PeriodLabels[static_cast<size_t>(kind * 8 + (k - 1) * 2 + end)] = l;
+      }
+  hg->setRowStretch(5, 1);
+  hg->setColumnStretch(7, 1);
+  aRight->addWidget(t.HoursBox);
+
+  // The summer and winter time changes the hours follow (one pair of dates for both tariffs).
+  t.DstBox = new QGroupBox(aPage);
+  t.DstBox->setObjectName(p + QStringLiteral("DstGroupB"));
+  SetCaption(t.DstBox, {"UiEcoDst", toCapital});
+  auto* dg = new QGridLayout(t.DstBox);
+  t.UseDst = new QCheckBox(t.DstBox);
+  t.UseDst->setObjectName(p + QStringLiteral("UseDstCheckB"));
+  SetCaption(t.UseDst, {"UseDst", toCapital});
+  dg->addWidget(t.UseDst, 0, 0, 1, 3);
+  const auto dateRow = [&](int aRow, const char* aKey, QComboBox*& bMonth, QComboBox*& bDay, const QString& aName) {
+    auto* caption = new QLabel(t.DstBox);
+    SetCaption(caption, {aKey, toCapital});
+    dg->addWidget(caption, aRow, 0);
+    bMonth = new QComboBox(t.DstBox);
+    bMonth->setObjectName(p + aName + QStringLiteral("MonthCombo"));
+    for (int m = 1; m <= 12; ++m) bMonth->addItem(UiText(kMonthKeys[m - 1], toCapital), m);
+    caption->setBuddy(bMonth);
+    dg->addWidget(bMonth, aRow, 1);
+    bDay = new QComboBox(t.DstBox);
+    bDay->setObjectName(p + aName + QStringLiteral("DayCombo"));
+    dg->addWidget(bDay, aRow, 2);
+  };
+  dateRow(1, "WinterTimeStart", t.WinterMonth, t.WinterDay, QStringLiteral("Winter"));
+  dateRow(2, "SummerTimeStart", t.SummerMonth, t.SummerDay, QStringLiteral("Summer"));
+  dg->setColumnStretch(3, 1);
+  aRight->addWidget(t.DstBox);
+}
+
+QWidget* TEcoEvaluationForm::BuildSalePage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("SaleTab"));
+  const tSystemType kind = fSession.IsOpen() ? fSession.Variant().GetSystemType() : stNone;
+  fSaleToGrid = kind == stGrid || kind == stDCGrid;
+  TTariffControls& t = fSaleTariff;
+  t.Consumption = false;
+  t.Prefix = QStringLiteral("Selling");
+  t.EditPrefix = QStringLiteral("Feed");
+  t.IdBase = kEcoSalePrintId;
+  auto* h = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  h->addLayout(left, 1);
+  h->addLayout(right, 1);
+  auto* print = new QCheckBox(page);
+  print->setObjectName(QStringLiteral("PrintReportCheckB"));
+  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  left->addWidget(print);
+  BuildTariffGroups(t, page, left, right);
+  // A grid system always sells, and only a grid system imports its tariff.
+  SetCaption(t.KindBox, {!fSaleToGrid && kind == stBattery ? "PricingMethodMicroGrid" : "PricingMethod", toCapital});
+  t.None->setVisible(!fSaleToGrid);
+  t.Csv->setVisible(fSaleToGrid);
+  if (IsOpenPumping()) {
+    fSoldWaterRatio = AddEditRow(static_cast<QGridLayout*>(t.KindBox->layout()), 3, {"SoldWaterRatio", toCapital},
+                                 TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoldWaterRatioEdit"), 6);
+  }
+  auto* other = new QGroupBox(page);
+  other->setObjectName(QStringLiteral("OtherParamsGroupB"));
+  SetCaption(other, {"OtherGeneralParams", toCapital});
+  auto* og = new QGridLayout(other);
+  AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
+  AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
+             QStringLiteral("SaleTariffEvolEdit"), 6);
+  AddEditRow(og, 2, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
+  AddEditRow(og, 3, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+             QStringLiteral("SaleDropEdit"), 6);
+  other->setVisible(fSaleToGrid);
+  left->addWidget(other);
+  left->addStretch(1);
+  right->addStretch(1);
+  auto* help = new QPushButton(page);
+  help->setObjectName(QStringLiteral("TariffHelpBtn"));
+  SetCaption(help, {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
+  left->addWidget(help, 0, Qt::AlignLeft);
+  return page;
+}
+
+QWidget* TEcoEvaluationForm::BuildConsumptionPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("EconomyTab"));
+  TTariffControls& t = fConsTariff;
+  t.Consumption = true;
+  t.Prefix = QStringLiteral("Consumption");
+  t.EditPrefix = QStringLiteral("Consumption");
+  t.IdBase = kEcoConsPrintId;
+  auto* h = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  h->addLayout(left, 1);
+  h->addLayout(right, 1);
+  auto* print = new QCheckBox(page);
+  print->setObjectName(QStringLiteral("PrintReport3CheckB"));
+  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  left->addWidget(print);
+  BuildTariffGroups(t, page, left, right);
+  SetCaption(t.KindBox, {"PricingMethod", toCapital});
+  // The tariff's yearly evolution, at the bottom of its prices.
+  AddEditRow(t.PriceGrid, 5, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
+             QStringLiteral("ConsTariffEvolEdit"), 6);
+  left->addStretch(1);
+  right->addStretch(1);
+  auto* help = new QPushButton(page);
+  help->setObjectName(QStringLiteral("ConsumptionTariffHelpBtn"));
+  SetCaption(help, {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
+  left->addWidget(help, 0, Qt::AlignLeft);
+  return page;
+}
+
+// ---- Bindings ----
+
+void TEcoEvaluationForm::BindTariff(TTariffControls& t) {
+  TTransferController& c = TransferController();
+  TEcoEvaluation& e = fSession.Eco();
+  const TTariffFields f = TariffFieldsOf(e, t.Consumption);
+  const int b = t.IdBase;
+  AddRecRadioEnumT<tTariffType>(c, b + 1, [f] { return *f.Type; }, [f](tTariffType v) { *f.Type = v; },
+                                t.Fixed->parentWidget(), t.Kind);
+  c.AddRecBoolean(b + 4, *f.Hourly, t.Hourly);
+  c.AddRecBoolean(b + 5, *f.Seasonal, t.Seasonal);
+  c.AddRecBoolean(b + 6, *f.Csv, t.Csv);
+  // The fixed price and the summer peak one are one field, and so are the fixed winter and winter peak ones: the
+  // price typed before the tariff was split is kept. Only the edit shown is read back.
+  const TEditFormat price{.NCar = 10, .NDec = 5, .Options = tcoMoney};
+  c.AddRecReal(b + 7, price, *f.SummerPeak, t.FixedEdit);
+  c.AddRecReal(b + 8, price, *f.WinterPeak, t.WinterEdit);
+  c.AddRecReal(b + 9, price, *f.SummerOffPeak, t.SplitEdits[1]);
+  c.AddRecReal(b + 10, price, *f.SummerPeak, t.SplitEdits[0]);
+  c.AddRecReal(b + 11, price, *f.WinterOffPeak, t.SplitEdits[3]);
+  c.AddRecReal(b + 12, price, *f.WinterPeak, t.SplitEdits[2]);
+  FillTimeChangeDays();  // every list holds its items before the first check of the controls
+  c.AddRecBoolean(b + 17, e.UseDaylightSavingTime, t.UseDst);
+  AddRecComboVar(c, b + 18, e.WinterTimeStartMonth, t.WinterMonth);
+  AddRecComboVar(c, b + 19, e.WinterTimeStartDay, t.WinterDay);
+  AddRecComboVar(c, b + 20, e.SummerTimeStartMonth, t.SummerMonth);
+  AddRecComboVar(c, b + 21, e.SummerTimeStartDay, t.SummerDay);
+  for (int m = 1; m <= 12; ++m) {
+    uint8_t& type = (*f.MonthType)[static_cast<size_t>(m)];
+    AddRecRadioButton<uint8_t>(c, b + 30 + m, uint8_t{1}, type, t.SummerMonths[static_cast<size_t>(m - 1)]);
+    AddRecRadioButton<uint8_t>(c, b + 50 + m, uint8_t{2}, type, t.WinterMonths[static_cast<size_t>(m - 1)]);
+  }
+}
+
+void TEcoEvaluationForm::BindSale() {
+  TTransferController& c = TransferController();
+  TEcoEvaluation& e = fSession.Eco();
+  c.AddRecBoolean(kEcoSalePrintId, e.PrintFinancial, Named<QCheckBox>("PrintReportCheckB"));
+  BindTariff(fSaleTariff);
+  c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Options = tcoMoney}, e.ConnectionTax,
+               Named<QLineEdit>("ConnectionTaxEdit"));
+  c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.SaleTariffEvol,
+               Named<QLineEdit>("SaleTariffEvolEdit"));
+  AddRecIntVar(c, kEcoWarrantyId, 1, kEcoMaxYears, e.Warranty_Duration, Named<QLineEdit>("WarrantyDurationEdit"));
+  c.AddRecReal(kEcoSaleDropId, {.NCar = 6, .NDec = 1, .Min = -100, .Max = 100, .Mult = 100}, e.SaleDrop_AfterWarr,
+               Named<QLineEdit>("SaleDropEdit"));
+  if (fSoldWaterRatio != nullptr)
+    c.AddRecReal(kEcoSoldWaterRatioId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 100, .Mult = 100}, e.SoldWaterRatio,
+                 fSoldWaterRatio);
+}
+
+void TEcoEvaluationForm::BindConsumption() {
+  TTransferController& c = TransferController();
+  TEcoEvaluation& e = fSession.Eco();
+  c.AddRecBoolean(kEcoConsPrintId, e.PrintFinancial, Named<QCheckBox>("PrintReport3CheckB"));
+  BindTariff(fConsTariff);
+  c.AddRecReal(kEcoConsEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.ConsTariffEvol,
+               Named<QLineEdit>("ConsTariffEvolEdit"));
+}
+
+// ---- Refresh ----
+
+tTariffSender TEcoEvaluationForm::TariffSenderOf(const QWidget* aSender, const TTariffControls& t) const {
+  const bool cons = t.Consumption;
+  const QWidget* frame = t.Fixed->parentWidget();
+  if (aSender == t.Variable || (aSender == frame && t.Variable->isChecked()))
+    return cons ? tTariffSender::ConsVariable : tTariffSender::SaleVariable;
+  if (aSender == t.Fixed || aSender == frame || (t.None != nullptr && aSender == t.None))
+    return cons ? tTariffSender::ConsFixed : tTariffSender::SaleFixed;
+  if (aSender == t.Csv) return cons ? tTariffSender::ConsCsv : tTariffSender::SaleCsv;
+  if (aSender == t.Hourly || aSender == t.Seasonal)
+    return cons ? tTariffSender::ConsHourlyOrSeasonal : tTariffSender::SaleHourlyOrSeasonal;
+  return tTariffSender::None;
+}
+
+tTariffSender TEcoEvaluationForm::SenderOfTariff() const {
+  const QWidget* s = const_cast<TEcoEvaluationForm*>(this)->TransferController().ActualSender();
+  if (s == nullptr) return tTariffSender::None;
+  const tTariffSender sale = TariffSenderOf(s, fSaleTariff);
+  return sale != tTariffSender::None ? sale : TariffSenderOf(s, fConsTariff);
+}
+
+void TEcoEvaluationForm::CommitDial(TTariffControls& t) {
+  if (!fSession.IsOpen()) return;
+  const TTariffFields f = TariffFieldsOf(fSession.Eco(), t.Consumption);
+  if (ActivePage() != (t.Consumption ? tEcoPage::Economy : tEcoPage::Sale) || !*f.Hourly) return;
+  SetHourTypes(t.Dial->HoursDef[1], *f.HourType);
+  // The dial started this refresh, not the control touched before it.
+  TransferController().SetActualSender(t.DialView);
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+}
+
+void TEcoEvaluationForm::FillTimeChangeDays() {
+  TEcoEvaluation& e = fSession.Eco();
+  // The days of the time-change months; a day the month has not is its last one. Both pages show the same dates.
+  for (TTariffControls* t : {&fSaleTariff, &fConsTariff}) {
+    if (t->WinterDay == nullptr) continue;
+    for (const auto& [month, day, list] : {std::tuple{&e.WinterTimeStartMonth, &e.WinterTimeStartDay, t->WinterDay},
+                                           std::tuple{&e.SummerTimeStartMonth, &e.SummerTimeStartDay, t->SummerDay}}) {
+      const int n = DaysInMonth(*month);
+      *day = std::clamp(*day, 1, n);
+      if (list->count() == n) continue;
+      const QSignalBlocker quiet(list);
+      list->clear();
+      for (int d = 1; d <= n; ++d) list->addItem(QString::number(d), d);
+    }
+  }
+}
+
+void TEcoEvaluationForm::UpdateTariffPage(TTariffControls& t) {
+  TEcoEvaluation& e = fSession.Eco();
+  const TTariffFields f = TariffFieldsOf(e, t.Consumption);
+  const bool variable = *f.Type == taVariable;
+  if (!variable) *f.Hourly = *f.Seasonal = *f.Csv = false;
+  const bool H = *f.Hourly, S = *f.Seasonal, C = *f.Csv;
+  const bool pumping = IsOpenPumping();
+  for (QCheckBox* b : {t.Hourly, t.Seasonal, t.Csv}) b->setEnabled(variable);
+  t.PriceBox->setVisible(*f.Type != taNone && !C);
+  t.MonthsBox->setVisible(S && !C);
+  if (QLabel* l = RowCaption(t.FixedEdit)) {
+    const char* key = t.Consumption ? (S ? "FixedConsumptionSummerTariff" : "FixedConsumptionTariff")
+                      : pumping     ? (S ? "FixedSellingSummerPrice" : "FixedSellingPrice")
+                                    : (S ? "FixedFeedInSummerTariff" : "FixedFeedInTariff");
+    SetCaption(l, {key, toCapital});
+  }
+  if (H) {
+    t.Dial->HoursDef[1] = PeakBitsOf(*f.HourType);
+    for (QLabel* l : t.PeriodLabels) l->hide();
+    for (const TTariffPeriod& period : TariffPeriods(*f.HourType)) {
+      if (period.Number > kLabelledPeriods) continue;  // painted on the dial, not labelled
+      const size_t at = static_cast<size_t>((period.Type == kPeakHour ? 0 : 8) + (period.Number - 1) * 2);
+      t.PeriodLabels[at]->setText(TariffQ(PeriodStartText(period.Start)));
+      t.PeriodLabels[at + 1]->setText(TariffQ(PeriodEndText(period.End)));
+      t.PeriodLabels[at]->show();
+      t.PeriodLabels[at + 1]->show();
+    }
+    t.DialView->Redraw();
+  }
+  t.DstBox->setVisible(H || C);
+  for (QComboBox* l : {t.WinterMonth, t.WinterDay, t.SummerMonth, t.SummerDay}) l->setEnabled(e.UseDaylightSavingTime);
+  SetControlsVisible({RowCaption(t.FixedEdit), t.FixedEdit, RowUnit(t.FixedEdit)}, !H && !C);
+  SetControlsVisible({RowCaption(t.WinterEdit), t.WinterEdit, RowUnit(t.WinterEdit)}, S && !H && !C);
+  t.HoursBox->setVisible(H);
+  SetControlsVisible({t.SplitEdits[0], t.SplitUnits[0], t.SplitEdits[1], t.SplitUnits[1], t.PeakLabel,
+                      t.OffPeakLabel, t.PeakLegend, t.OffPeakLegend},
+                     H);
+  SetControlsVisible({t.SplitEdits[2], t.SplitUnits[2], t.SplitEdits[3], t.SplitUnits[3], t.SummerHead,
+                      t.WinterHead},
+                     H && S);
+  const QString unit = TariffQ(e.Currency + "/" + TUnits::UName(pumping ? uim3 : uikWh));
+  for (QLineEdit* edit : {t.FixedEdit, t.WinterEdit})
+    if (QLabel* u = RowUnit(edit)) u->setText(unit);
+  for (QLabel* u : t.SplitUnits) u->setText(unit);
+  // A price typed puts the financial analysis into the printed report.
+  const QWidget* s = TransferController().ActualSender();
+  if (s != nullptr && (s == t.FixedEdit || s == t.WinterEdit ||
+                       std::find(t.SplitEdits.begin(), t.SplitEdits.end(), s) != t.SplitEdits.end()))
+    e.PrintFinancial = true;
+}
+
+void TEcoEvaluationForm::UpdateSalePage() {
+  UpdateTariffPage(fSaleTariff);
+  TEcoEvaluation& e = fSession.Eco();
+  if (fSoldWaterRatio != nullptr) fSoldWaterRatio->setEnabled(e.SellingPriceType != taNone);
+  if (QLabel* u = RowUnit(Named<QLineEdit>("ConnectionTaxEdit")))
+    u->setText(TariffQ(e.Currency) + QLatin1Char('/') + UiText("Year"));
+}
+
+void TEcoEvaluationForm::UpdateConsumptionPage() { UpdateTariffPage(fConsTariff); }
+
+}  // namespace tarvik::ui
