@@ -63,6 +63,7 @@ inline constexpr int kGsNInverterId = 124;
 inline constexpr int kGsF50HzId = 125;
 inline constexpr int kGsF60HzId = 126;
 inline constexpr int kGsMultiMPPTId = 127;
+inline constexpr int kGsNSlaveId = 131;
 inline constexpr int kGsNOptSerieId = 143;
 inline constexpr int kGsNOptParallId = 144;
 inline constexpr int kGsNModSerieId = 151;
@@ -115,6 +116,9 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* ModuleOpenButton() const { return fModuleOpen; }
   QPushButton* PowerSharingButton() const { return fPowerSharingBtn; }
   QPushButton* BifacialButton() const { return fBifacialBtn; }
+  QLabel* PowerSharingLabel() const { return fPowerSharingLabel; }
+  QLineEdit* SlaveEdit() const { return fNSlave; }
+  TGridComponentChoice* OptimizerChoice() const { return fOptimizers.get(); }
   int RefreshCount() const { return fRefreshCount; }
 
  protected:
@@ -161,6 +165,9 @@ class TSystemegridForm : public TFormAnc {
   void RefreshOptimizerColours();
   void StoreModuleGroup();
   void StoreInverterGroup();
+  // The power-sharing button (shown when the sub-array allows a sharing, its picture the array's sharing state)
+  // and the state's text.
+  void StorePowerSharing();
   void StoreSizingGroup();
   void StoreDesignGroup();
   void StoreSummary();
@@ -208,6 +215,7 @@ class TSystemegridForm : public TFormAnc {
   QComboBox *fModFilter = nullptr, *fModManuf = nullptr, *fModAvail = nullptr, *fModuleCombo = nullptr;
   QPushButton* fModuleOpen = nullptr;
   QLabel *fModVmpp = nullptr, *fModVoc = nullptr, *fModWarning = nullptr;
+  QLabel *fConcentrating = nullptr, *fACModule = nullptr, *fBifacialModule = nullptr;
   QCheckBox* fUseOptimizer = nullptr;
   QComboBox *fOptManuf = nullptr, *fOptimizerCombo = nullptr;
   QCheckBox *fF50 = nullptr, *fF60 = nullptr, *fMultiMPPT = nullptr;
@@ -215,6 +223,8 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* fInverterOpen = nullptr;
   QLabel *fInvInfo = nullptr, *fInvVoltages = nullptr, *fInvPower = nullptr, *fInvKind = nullptr;
   QLineEdit* fNInverter = nullptr;
+  QLineEdit* fNSlave = nullptr;
+  QLabel *fNSlaveLabel = nullptr, *fPowerSharingLabel = nullptr;
   QCheckBox* fNInverterDef = nullptr;
   QLabel* fNInverterLabel = nullptr;
   QGroupBox* fSizingGroup = nullptr;
