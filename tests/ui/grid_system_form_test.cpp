@@ -30,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "util/text/string_utils.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -201,6 +204,12 @@ TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnoth
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
   QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
+  // The preferences keep it as the last module chosen, by its number in the program's list.
+  ASSERT_NE(InitVar, nullptr);
+  TListeObjetsPV* global = DatabaseListOfType(pvModule);
+  ASSERT_NE(global, nullptr);
+  EXPECT_TRUE(SameStrOpt(global->GetNomFByFileNo(InitVar->LastPVModule), "Generic_Mono_400", soIgnoreCase))
+      << global->GetNomFByFileNo(InitVar->LastPVModule);
   hook.AnswerNext(true);
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(Dlg->isVisible());

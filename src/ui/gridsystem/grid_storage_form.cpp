@@ -1126,6 +1126,7 @@ void TGridStorageForm::OnBatteryTechno(int aRow) {
   if (list == nullptr || aRow < 0) return;
   const auto techno = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
   list->BattTechnoSelected = techno;
+  if (InitVar) InitVar->LastBatTechno = techno;
   list->OnChangeMainTechno();
   fBatteries->Mirror();
   // No battery of the technology left chosen: the system has none.
@@ -1149,6 +1150,7 @@ void TGridStorageForm::TakeListBattery() {
     Refresh();
     return;
   }
+  if (InitVar) InitVar->LastBatt = list->NoObjet;
   std::unique_ptr<TObjPV> obj;
   (void)fBatteries->LoadCurrent(obj);
   TakeBattery(std::move(obj));

@@ -831,6 +831,7 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   obj.release();
   fSub->PVModule.reset(m);
   m->SetParentObj(fSub);
+  if (InitVar) InitVar->LastPVModule = aNo;
   fSub->NomFPann = m->NomF.empty() ? chosen : m->NomF;
   fSub->DateFPann = m->DateF;
   // A module without an area cannot be sized; the user hears it, the module is kept.
@@ -896,6 +897,7 @@ bool TSystemegridForm::TakeInverter(int aNo, bool aUser) {
   obj.release();
   fSub->Inverter.reset(inv);
   inv->SetParentObj(fSub);
+  if (InitVar) InitVar->LastGridInverter = aNo;
   fSub->NomFInverter = inv->NomF.empty() ? chosen : inv->NomF;
   fSub->DateFInverter = inv->DateF;
   fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT() && !inv->HasSolarEdgeArchitecture());
@@ -959,6 +961,7 @@ bool TSystemegridForm::TakeOptimizer(int aNo, bool aUser) {
   auto* opt = dynamic_cast<TOptimizer*>(obj.get());
   if (opt == nullptr) return false;
   obj.release();
+  if (InitVar) InitVar->LastOptimizer = aNo;
   const auto modelOf = [](const TOptimizer* o) { return o && o->Commercial ? o->Commercial->Model : std::string(); };
   const bool changed = !fSub->Optimizer || !SameStrOpt(modelOf(fSub->Optimizer.get()), modelOf(opt), soIgnoreCase | soNoSpaces);
   fSub->Optimizer.reset(opt);
