@@ -29,6 +29,7 @@
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/bifacial_ground_rules.h"
 #include "ui/gridsystem/bifacial_ground_view.h"
@@ -285,6 +286,14 @@ TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParamet
   for (int k = 1; k < scan.NPtsEff; ++k) EXPECT_GT(scan.Pts[k].Y, scan.Pts[k - 1].Y) << k;
   // The model keeps its own pitch.
   EXPECT_NEAR(Bifi().GetBifiModel()->OrientParams().Pitch, 5, 1e-9);
+  // The same scan in the program's plot window, which is given back afterwards.
+  int shownPoints = -1;
+  view->WhileBigGraph = [&](TPlotForm& aForm) {
+    if (const auto* shown = dynamic_cast<const TBiFacialParamPlot*>(aForm.Plot)) shownPoints = shown->ParamYearValues.NPtsEff;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->BigGraphButton()));
+  EXPECT_EQ(shownPoints, scan.NPtsEff);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -33,6 +33,8 @@
 #include "site/sun_position.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/gridsystem/bifacial_ground_rules.h"
 #include "ui/framework/ui_text.h"
@@ -211,6 +213,9 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fParamUnitMax = new QLabel(fParamGroup);
   pg->addWidget(fParamUnitMax);
   pg->addStretch(1);
+  fBigGraphBtn = new QPushButton(UiText("Graph", toCapital), fParamGroup);
+  fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
+  pg->addWidget(fBigGraphBtn);
   fParamGroup->setVisible(false);
   layout->addWidget(fParamGroup);
   auto* inst = new QGroupBox(this);
@@ -245,6 +250,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   connect(fParamMin, &QLineEdit::editingFinished, this, [this] { OnParamRange(); });
   connect(fParamMax, &QLineEdit::editingFinished, this, [this] { OnParamRange(); });
   connect(fAnimBtn, &QPushButton::clicked, this, [this] { OnAnimation(); });
+  connect(fBigGraphBtn, &QPushButton::clicked, this, [this] { OnBigGraph(); });
   fAnimTimer = new QTimer(this);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimationStep(); });
   // The sun and the ground point dragged on the sketch.
@@ -456,6 +462,40 @@ void TBifacialGroundView::OnParamRange() {
     fParamPlot->ParamValUp[i] = upC;
   }
   Refresh();
+}
+
+void TBifacialGroundView::OnBigGraph() {
+  if (!IsParamGraph(fPlotKind)) return;
+  TBiFacialParamPlot big(fBiFacial, tPlotMode::pmForm);
+  big.SmallPlot = false;
+  big.PlotKind = fPlotKind;
+  big.NoParamDlg = fParamPlot->NoParamDlg;
+  big.ParamValLow = fParamPlot->ParamValLow;
+  big.ParamValUp = fParamPlot->ParamValUp;
+  big.ParamValMin = fParamPlot->ParamValMin;
+  big.ParamValMax = fParamPlot->ParamValMax;
+  big.ParamsNVal = fParamPlot->ParamsNVal;
+  big.ParamYearValues.CopyInst(&fParamPlot->ParamYearValues);
+  big.ParamYearValues2.CopyInst(&fParamPlot->ParamYearValues2);
+  TPlotForm& form = SharedPlotForm();
+  TPrint& doc = form.InitPrint("Bifacial-" + TBiFacialParamPlot::ParamName(big.NoParamDlg));
+  TPlotPrint print(big);
+  doc.AddPrintObject(&print, {});
+  // The shared window is lent for this run and given back as it was.
+  TPlot* former = form.Plot;
+  const bool wasVisible = form.isVisible();
+  form.Plot = &big;
+  if (WhileBigGraph) {
+    form.PrepareShow();
+    form.show();
+    WhileBigGraph(form);
+  } else {
+    form.Execute(window());
+  }
+  if (form.View() != nullptr && form.View()->Plot() == &big) form.View()->SetPlot(former);
+  form.Plot = former;
+  form.ClearPrint();
+  if (!wasVisible) form.hide();
 }
 
 bool TBifacialGroundView::Animating() const { return fAnim != tAnim::None; }

@@ -32,6 +32,7 @@ class TGeoSite;
 namespace tarvik::ui {
 
 class TComponentPlotPane;
+class TPlotForm;
 
 // The clear-sky values of one instant, from the model (fractions 0..1, irradiances W/m2, angles rad).
 struct TGroundInstant {
@@ -65,6 +66,10 @@ class TBifacialGroundView : public QWidget {
   QScrollBar* GroundPointScroll() const { return fXPos; }
   QPushButton* AnimationButton() const { return fAnimBtn; }
   QComboBox* ParameterCombo() const { return fParam; }
+  QPushButton* BigGraphButton() const { return fBigGraphBtn; }
+  // Called while the program's plot window shows the parametric scan (tests look at it and let it go); without
+  // it the window runs modal.
+  std::function<void(TPlotForm&)> WhileBigGraph;
   QGroupBox* ParameterGroup() const { return fParamGroup; }
   TBiFacialParamPlot* ParamPlot() const { return fParamPlot.get(); }
   QWidget* SketchWidget() const;
@@ -90,6 +95,8 @@ class TBifacialGroundView : public QWidget {
   void OnParameter(int aRow);
   void OnParamRange();
   void OnAnimation();
+  // The parametric scan in the program's plot window, at its size (printed and copied from there).
+  void OnBigGraph();
   void AnimationStep();
   void EndAnimation();
   // The plane the sun's profile angle is taken on: the sheds' azimuth, or across the trackers' axes.
@@ -135,6 +142,7 @@ class TBifacialGroundView : public QWidget {
   QScrollBar* fXPos = nullptr;
   QLabel* fXPosV = nullptr;
   QPushButton* fAnimBtn = nullptr;
+  QPushButton* fBigGraphBtn = nullptr;
   QGroupBox* fParamGroup = nullptr;
   QComboBox* fParam = nullptr;
   QLineEdit *fParamMin = nullptr, *fParamMax = nullptr;
