@@ -190,6 +190,9 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
   for (const auto& [edit, value] : {std::pair{"ShedTiltEdit", "30"}, std::pair{"ShedWidthEdit", "2"},
                                     std::pair{"ShedPitchEdit", "5"}})
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QLatin1String(edit)), QLatin1String(value)));
+  // The rows' limit angle: 2 m at 30 degrees on a 5 m pitch shade the next row below
+  // atan(2 sin 30 / (5 - 2 cos 30)) = atan(1 / 3.268) = 17.0 degrees.
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("ShedLimAngleVLabel"))->text(), QStringLiteral("17.0 °"));
   const TGroundInstant overhead = GroundInstantValues(Bifi(), std::numbers::pi / 2, 800, 100);
   EXPECT_NEAR(overhead.BeamFrac, 1 - 2 * std::cos(std::numbers::pi / 6) / 5, 0.01);
   // The global share lies between the beam's and the diffuse's, weighted by their irradiances.
@@ -216,6 +219,8 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), sizing));
   EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpGlobGndMonthly);
   EXPECT_NE(dynamic_cast<TBiFacialMonthPlot*>(view->GraphPane()->Plot()), nullptr);
+  // A year's months know no time of day.
+  EXPECT_FALSE(view->HourScroll()->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

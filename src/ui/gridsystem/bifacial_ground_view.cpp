@@ -232,6 +232,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), 2);
   fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), 2);
   fGlobFracV = GvValue(inst, grid, 2, "GlobalFracOnGround", p + QStringLiteral("GlobFracVLabel"), 2);
+  // Below the sheds' limit angle the rows shade each other; no such angle is computed for trackers.
+  if (!aTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"));
   layout->addWidget(inst);
 
   {
@@ -336,6 +338,15 @@ void TBifacialGroundView::Refresh() {
   fBeamFracV->setText(GvPercent(fInstant.BeamFrac));
   fDiffFracV->setText(GvPercent(fInstant.DiffFrac));
   fGlobFracV->setText(GvPercent(fInstant.GlobFrac));
+  if (const TBiFacialShedModel* m = fBiFacial.GetBifiModel(); m != nullptr && fLimAngleV != nullptr) {
+    const TOrientParams& o = m->OrientParams();
+    fLimAngleV->setText(QString::number(o.AngPrfLimSheds(o.Pitch, true) / kGvDeg, 'f', 1) + QStringLiteral(" °"));
+  }
+  // The time of day matters to the graphs of the clear day and of the sun's paths only.
+  const bool timeShown = fPlotKind >= TBiFacialPlotKind::bpBeamClearDay &&
+                         fPlotKind <= (fTrackers ? TBiFacialPlotKind::bpIsSkyVisibleTest : TBiFacialPlotKind::bpBeamViewFactor);
+  fHour->setVisible(timeShown);
+  fHourV->setVisible(timeShown);
   // The sketch draws the paths of the graph chosen.
   TBiFacialShedsPlot& s = *fSketch;
   s.DrawBeam = fPlotKind == TBiFacialPlotKind::bpBeamClearDay || fPlotKind == TBiFacialPlotKind::bpGlobClearDay ||

@@ -147,6 +147,7 @@ class TBifacialGroundView : public QWidget {
   QComboBox* fParam = nullptr;
   QLineEdit *fParamMin = nullptr, *fParamMax = nullptr;
   QLabel *fParamUnitMin = nullptr, *fParamUnitMax = nullptr;
+  QLabel* fLimAngleV = nullptr;
   QLabel *fDate = nullptr, *fHourV = nullptr, *fProfileV = nullptr, *fBeamV = nullptr, *fBeamFracV = nullptr,
          *fDiffFracV = nullptr, *fGlobFracV = nullptr;
 };
