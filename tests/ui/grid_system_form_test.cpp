@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextBrowser>
@@ -552,6 +553,58 @@ TEST_F(GridSystemFormTest, SungrowOptimizersGradeTheInvertersByTheRulesFile) {
   EXPECT_EQ(InverterFitness(s, "Sungrow", "SG3.0RS"), kFitGreen);
   EXPECT_EQ(InverterFitness(s, "Sungrow", "SG999XX"), kFitOrange);
   EXPECT_EQ(InverterFitness(s, "Generic", "Grid 5 kW 1 MPPT"), kFitWhite);
+}
+
+// The line under the optimizer list: what is missing for the pairing, then the optimizer's kind.
+TEST_F(GridSystemFormTest, TheOptimizerLineSaysWhatThePairingLacksAndTheOptimizersKind) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  ASSERT_FALSE(s.IsSolarEdgeInv());
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.NomFOptimizer.clear();
+  s.Optimizer.reset();
+  EXPECT_EQ(OptimizerInfoText(s).Text, T("PleaseChooseOptimizer"));
+  EXPECT_EQ(OptimizerInfoText(s).Rgb, 0xFF0000u);
+  s.NomFOptimizer = "Chosen.OND";
+  s.Optimizer = std::make_unique<TOptimizer>(&s);
+  // A SolarEdge optimizer on another maker's inverter.
+  s.Optimizer->OptimizType = s.OptimizerType = opSolarEdge;
+  EXPECT_EQ(OptimizerInfoText(s).Text, T("SEOptNeedsSEInverter"));
+  // A Tigo optimizer clipping its output at 60 V, one per module.
+  s.Optimizer->OptimizType = s.OptimizerType = opTigo;
+  s.Optimizer->Converter->VOutMax = 60;
+  EXPECT_TRUE(OptimizerInfoText(s).Text.empty());
+  s.Optimizer->SetCalculBit(kOptBitVoltageClipping, true);
+  const TOptimizerInfo clip = OptimizerInfoText(s);
+  EXPECT_EQ(clip.Text, T("OptimizerVoutClipping") + " = 60.0 V");
+  EXPECT_EQ(clip.Rgb, 0x800000u);
+  s.Optimizer->OptimizType = s.OptimizerType = opSungrow;
+  EXPECT_EQ(OptimizerInfoText(s).Text, T("SungrowOptimizer"));
+  EXPECT_EQ(OptimizerInfoText(s).Rgb, 0x8000FFu);
+}
+
+// An inverter with two unbalanced inputs: the user picks the input the sub-array takes, and its AC power share
+// follows the input; the multi-MPPT box is not offered (the inputs are always used apart).
+TEST_F(GridSystemFormTest, AnUnbalancedInverterAsksWhichInputTheSubArrayTakes) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  s.Inverter->SetMultiMPPT(true);
+  s.Inverter->SetUnbalanced(true);
+  s.Inverter->NbMPPT = 2;
+  s.SetMainInput(true);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Dlg->MainInputRadio()->isVisible());
+  EXPECT_TRUE(Dlg->MainInputRadio()->isChecked());
+  EXPECT_FALSE(Dlg->findChild<QCheckBox*>(QStringLiteral("UseMultiMPPTCheckB"))->isVisible());
+  ASSERT_TRUE(Dlg->SecondInputRadio()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->SecondInputRadio()));
+  QTRY_VERIFY(!s.UsesMainInput());
+  TSubArray expected(&Array());
+  expected.CopyInstTyped(s);
+  expected.SetPNomAC_InMPPT_Default();
+  EXPECT_DOUBLE_EQ(s.PNomAC_InMPPT, expected.PNomAC_InMPPT);
 }
 
 TEST(GridSystemRules, ThePowerSharingPictureFollowsTheArraysSharingState) {

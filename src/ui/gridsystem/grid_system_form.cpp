@@ -303,6 +303,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fOptimizerOpen->setObjectName(QStringLiteral("DCConverterOpenBtn"));
   SetCaption(fOptimizerOpen, {"GsOpen", toCapital});
   modGrid->addWidget(fOptimizerOpen, 7, 2);
+  fOptimizerInfo = ValueLabel(modGroup, "DCConverterInfoLabel");
+  modGrid->addWidget(fOptimizerInfo, 9, 0, 1, 3);
   // What kind of module it is, when it is not a plain one.
   auto* kinds = new QHBoxLayout;
   fConcentrating = ValueLabel(modGroup, "ConcentratingLabel");
@@ -376,6 +378,27 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fMultiMPPT->setObjectName(QStringLiteral("UseMultiMPPTCheckB"));
   SetCaption(fMultiMPPT, {"GsUseMultiMPPT", toCapital});
   invGrid->addWidget(fMultiMPPT, 7, 0, 1, 2);
+  // Unbalanced inputs take the multi-MPPT row, which they never show with.
+  fInputFrame = new QWidget(invGroup);
+  fInputFrame->setObjectName(QStringLiteral("UnbalancedInputFrame"));
+  auto* inputLay = new QHBoxLayout(fInputFrame);
+  inputLay->setContentsMargins(0, 0, 0, 0);
+  fInputChoice = new QButtonGroup(fInputFrame);
+  fMainInput = new QRadioButton(fInputFrame);
+  fMainInput->setObjectName(QStringLiteral("MainInputRadioB"));
+  SetCaption(fMainInput, {"MainInput", toCapital});
+  fSecondInput = new QRadioButton(fInputFrame);
+  fSecondInput->setObjectName(QStringLiteral("SecondInputRadioB"));
+  SetCaption(fSecondInput, {"GsSecondaryInput", toCapital});
+  fSecondaryUnused = ValueLabel(fInputFrame, "SecondaryUnusedLabel");
+  fSecondaryUnused->setText(UiText("SecondaryInputNotUsed"));
+  fInputChoice->addButton(fMainInput, 1);
+  fInputChoice->addButton(fSecondInput, 0);
+  for (QWidget* w : {static_cast<QWidget*>(fMainInput), static_cast<QWidget*>(fSecondInput),
+                     static_cast<QWidget*>(fSecondaryUnused)})
+    inputLay->addWidget(w);
+  inputLay->addStretch(1);
+  invGrid->addWidget(fInputFrame, 7, 0, 1, 2);
   compRow->addWidget(invGroup, 1);
 
   // ---- Design of the array: counts, their ranges and proposals; voltages, currents, power ratio ----
@@ -694,6 +717,9 @@ void TSystemegridForm::OnExecute() {
       kGsNInverterId, countFormat, [sub] { return sub().GetNInverterDlg(); },
       [sub](double v) { sub().SetNInverterDlg(v); }, fNInverter);
   c.SetDefault(fNInverterCtrl, fNInverterDef, 1);
+  c.AddRecRadioGroup(
+      kGsUnbalancedInputId, [sub] { return sub().UsesMainInput() ? 1 : 0; },
+      [sub](int v) { sub().SetMainInput(v == 1); }, fInputFrame, fInputChoice);
   c.AddRecReal(kGsNSlaveId, {.NCar = 7, .NDec = 0, .Min = 0, .Max = 10, .Options = tcoForceMinMaxNoMsg},
                [sub] { return static_cast<double>(sub().NInvSlave); },
                [sub](double v) { sub().NInvSlave = static_cast<int32_t>(std::nearbyint(v)); }, fNSlave);
@@ -1269,6 +1295,11 @@ void TSystemegridForm::StoreVariables() {
   fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
   fOptimizerOpen->setVisible(fSub->UsesOptimizer());
+  // The optimizer's line goes with its list, which an invalid module hides.
+  const TOptimizerInfo optInfo = OptimizerInfoText(*fSub);
+  fOptimizerInfo->setVisible(fSub->UsesOptimizer() && fSub->IsValidModule());
+  fOptimizerInfo->setText(QString::fromStdString(optInfo.Text));
+  fOptimizerInfo->setStyleSheet(ColourStyle(optInfo.Rgb));
   fOptimizerOpen->setEnabled(fSub->Optimizer != nullptr && fSub->PVModule != nullptr && !fSub->NomFOptimizer.empty());
   // The optimizer's and the bifacial model's checks on their buttons.
   if (fSub->Optimizer) {
@@ -1349,11 +1380,20 @@ void TSystemegridForm::StoreInverterGroup() {
   fNSlave->setVisible(slaves.Shown);
   fPowerSharingLabel->setVisible(!slaves.Shown);
   if (!has) {
+    fInputFrame->hide();
     fInvInfo->clear();
     fInvVoltages->clear();
     fInvPower->clear();
     return;
   }
+  // Which of two unbalanced inputs the sub-array takes; its share of the AC power follows the input.
+  const bool unbalanced = inv->IsMultiMPPT() && inv->IsUnbalanced();
+  fInputFrame->setVisible(unbalanced);
+  fMainInput->setVisible(unbalanced);
+  fSecondInput->setVisible(unbalanced && !fSub->IsSecondaryNotUsed());
+  fSecondaryUnused->setVisible(unbalanced && fSub->IsSecondaryNotUsed());
+  const QWidget* sender = TransferController().ActualSender();
+  if (unbalanced && (sender == fInputFrame || sender == fMainInput || sender == fSecondInput)) fSub->SetPNomAC_InMPPT_Default();
   const TConverter& cv = *inv->Converter;
   fInvInfo->setText(UiText("GsOutputVoltage", toCapital) + QStringLiteral(" ") + Num(cv.VOutConv, 0) +
                     QStringLiteral(" V"));

@@ -63,6 +63,7 @@ inline constexpr int kGsNInverterId = 124;
 inline constexpr int kGsF50HzId = 125;
 inline constexpr int kGsF60HzId = 126;
 inline constexpr int kGsMultiMPPTId = 127;
+inline constexpr int kGsUnbalancedInputId = 128;
 inline constexpr int kGsNSlaveId = 131;
 inline constexpr int kGsNOptSerieId = 143;
 inline constexpr int kGsNOptParallId = 144;
@@ -117,6 +118,9 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* PowerSharingButton() const { return fPowerSharingBtn; }
   QPushButton* BifacialButton() const { return fBifacialBtn; }
   QLabel* PowerSharingLabel() const { return fPowerSharingLabel; }
+  QLabel* OptimizerInfoLabel() const { return fOptimizerInfo; }
+  QRadioButton* MainInputRadio() const { return fMainInput; }
+  QRadioButton* SecondInputRadio() const { return fSecondInput; }
   QLineEdit* SlaveEdit() const { return fNSlave; }
   TGridComponentChoice* OptimizerChoice() const { return fOptimizers.get(); }
   int RefreshCount() const { return fRefreshCount; }
@@ -244,6 +248,12 @@ class TSystemegridForm : public TFormAnc {
   QLabel *fWarning = nullptr, *fWarning2 = nullptr;
   QPushButton* fStringsConfigBtn = nullptr;
   QPushButton *fOptimizerOpen = nullptr, *fPowerSharingBtn = nullptr;
+  QLabel* fOptimizerInfo = nullptr;
+  // Inverters with two unbalanced inputs: which input the sub-array takes.
+  QWidget* fInputFrame = nullptr;
+  QButtonGroup* fInputChoice = nullptr;
+  QRadioButton *fMainInput = nullptr, *fSecondInput = nullptr;
+  QLabel* fSecondaryUnused = nullptr;
   QPushButton *fOverviewBtn = nullptr, *fCircuitBtn = nullptr, *fBifacialBtn = nullptr, *fShowSizingBtn = nullptr;
 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 
 #include "base/objects/commercial.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -219,6 +221,35 @@ TSlaveCount SlaveCount(const TGridInverter* aInv, int32_t aNInverter, int32_t aN
   const bool ms = aInv->MasterSlave == msMasterSlave || aInv->MasterSlave == msMaster || aInv->MasterSlave == msSlave;
   if (aInv->IsMultiMPPT() || !ms) return {false, 0};
   return {true, std::clamp(aNInvSlave, 0, std::max(aNInverter - 1, 0))};
+}
+
+TOptimizerInfo OptimizerInfoText(const TSubArray& s) {
+  TOptimizerInfo i;
+  if (!s.NomFOptimizer.empty()) {
+    if (s.IsSolarEdgeInv() && !s.IsSolarEdge()) i.Text = T("SEInvNeedsSEOptimizer");
+    else if (s.IsSolarEdge() && !s.IsSolarEdgeInv()) i.Text = T("SEOptNeedsSEInverter");
+  } else {
+    i.Text = T("PleaseChooseOptimizer");
+  }
+  const TOptimizer* o = s.Optimizer.get();
+  if (o == nullptr) return i;
+  constexpr uint32_t kPurple = 0x8000FF;
+  switch (o->OptimizType) {
+    case opTigo:
+    case opMaxim:
+      if (o->UsesVoltageClipping() && o->Converter) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", o->NOptPerModule() * o->Converter->VOutMax);
+        i = {T("OptimizerVoutClipping") + " = " + buf + " V", 0x800000};
+      }
+      break;
+    case opAmpt: i = {T("AMPTmoduleOptimizer"), kPurple}; break;
+    case opAmptStr: i = {T("AMPTDualOptimizer"), kPurple}; break;
+    case opHuawei: i = {T("HuaweiOptimizer"), kPurple}; break;
+    case opSungrow: i = {T("SungrowOptimizer"), kPurple}; break;
+    default: break;
+  }
+  return i;
 }
 
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen) {

@@ -95,6 +95,16 @@ struct TSlaveCount {
 };
 TSlaveCount SlaveCount(const TGridInverter* aInverter, int32_t aNInverter, int32_t aNInvSlave);
 
+// What the optimizer line says under the optimizer list (colour 0xRRGGBB): a SolarEdge inverter without a
+// SolarEdge optimizer or the reverse, no optimizer chosen yet (red); then, with an optimizer, its kind: a Tigo or
+// Maxim optimizer that clips its output voltage, at the string's clipping voltage (maroon); AMPT, AMPT dual,
+// Huawei and Sungrow optimizers by name (purple). The last that applies is shown.
+struct TOptimizerInfo {
+  std::string Text;
+  uint32_t Rgb = 0xFF0000;
+};
+TOptimizerInfo OptimizerInfoText(const TSubArray& aSubArray);
+
 // The array differs from the one at opening in anything but the circuit drawn from it.
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen);
 
