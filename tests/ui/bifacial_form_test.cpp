@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -28,11 +29,19 @@
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui/gridsystem/bifacial_form.h"
+#include "ui/gridsystem/bifacial_ground_rules.h"
 #include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/files/dos_str.h"
+#include "plot/bifacial/bifacial_param_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "site/orient_params.h"
+#include "site/sun_position.h"
+#include "site/geo_site.h"
+#include "util/text/dates.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -181,6 +190,9 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
   for (const auto& [edit, value] : {std::pair{"ShedTiltEdit", "30"}, std::pair{"ShedWidthEdit", "2"},
                                     std::pair{"ShedPitchEdit", "5"}})
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QLatin1String(edit)), QLatin1String(value)));
+  // The rows' limit angle: 2 m at 30 degrees on a 5 m pitch shade the next row below
+  // atan(2 sin 30 / (5 - 2 cos 30)) = atan(1 / 3.268) = 17.0 degrees.
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("ShedLimAngleVLabel"))->text(), QStringLiteral("17.0 °"));
   const TGroundInstant overhead = GroundInstantValues(Bifi(), std::numbers::pi / 2, 800, 100);
   EXPECT_NEAR(overhead.BeamFrac, 1 - 2 * std::cos(std::numbers::pi / 6) / 5, 0.01);
   // The global share lies between the beam's and the diffuse's, weighted by their irradiances.
@@ -207,6 +219,86 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), sizing));
   EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpGlobGndMonthly);
   EXPECT_NE(dynamic_cast<TBiFacialMonthPlot*>(view->GraphPane()->Plot()), nullptr);
+  // A year's months know no time of day.
+  EXPECT_FALSE(view->HourScroll()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The sheds' page animates the sun over the clear day and the ground point over a pitch, moves the ground point
+// with its scroll bar, and scans a parameter of the rows over the model's years: a wider pitch lets more light
+// reach the ground.
+TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParameter) {
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
+  ASSERT_NE(vc2, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  Array = Variant->GetMainArray();
+  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  Bifi().fBifacialModelKind = bmNotUsed;
+  Bifi().CreateModels();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
+  view->SetAnimationInterval(0);
+  const auto graph = [&](TBiFacialPlotKind aKind) {
+    const int row = view->GraphCombo()->findData(static_cast<int>(aKind));
+    ASSERT_GE(row, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+    ASSERT_EQ(view->PlotKind(), aKind);
+  };
+  // The sun's day ends at noon with noon's profile angle on the rows' azimuth.
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpGlobClearDay));
+  view->HourScroll()->setValue(50);
+  ASSERT_TRUE(view->AnimationButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
+  EXPECT_TRUE(view->Animating());
+  QTRY_VERIFY(!view->Animating());
+  EXPECT_EQ(view->Minutes(), 12 * 60);
+  const TGeoSite* site = Bifi().SiteVC();
+  ASSERT_NE(site, nullptr);
+  const TSunGeom noon(*site, MakeTDate(1990, 6, 21, 12, 0, 0), site->HLeg);
+  EXPECT_NEAR(view->SunProfile(),
+              ProfileAngle(noon.HSolR, noon.AzSolR, Bifi().GetBifiModel()->OrientParams().InstAzim), 1e-9);
+  // The beam's fraction has no animation; the monthly graphs no button at all.
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpBeamFracOnGround));
+  EXPECT_TRUE(view->AnimationButton()->isVisible());
+  EXPECT_FALSE(view->AnimationButton()->isEnabled());
+  EXPECT_FALSE(view->GroundPointScroll()->isVisible());
+  // The ground point half-way along the sketch; the diffuse animation walks a pitch and puts it back.
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpDiffuseAccept));
+  ASSERT_TRUE(view->GroundPointScroll()->isVisible());
+  view->GroundPointScroll()->setValue(100);
+  const double middle = 0.5 * (view->Sketch()->AxeX->ValUp - view->Sketch()->AxeX->ValLow);
+  EXPECT_NEAR(view->Sketch()->GetXPosGroundPoint(), middle, 1e-9);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
+  QTRY_VERIFY(!view->Animating());
+  EXPECT_NEAR(view->Sketch()->GetXPosGroundPoint(), middle, 1e-9);
+  // The parametric studies' title shows the yearly ground irradiance against the parameter chosen: the pitch.
+  const int studies = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpParameter));
+  ASSERT_GE(studies, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), studies));
+  EXPECT_EQ(view->PlotKind(), TBiFacialPlotKind::bpGlobGndParam);
+  EXPECT_TRUE(view->ParameterGroup()->isVisible());
+  EXPECT_FALSE(view->AnimationButton()->isVisible());
+  EXPECT_EQ(view->GraphPane()->Plot(), view->ParamPlot());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->ParameterCombo(), 2));
+  const TProfile& scan = view->ParamPlot()->ParamYearValues;
+  ASSERT_GE(scan.NPtsEff, 3);
+  EXPECT_NEAR(scan.Pts[0].X, 5, 1e-9);  // pitch from 5 m
+  for (int k = 1; k < scan.NPtsEff; ++k) EXPECT_GT(scan.Pts[k].Y, scan.Pts[k - 1].Y) << k;
+  // The model keeps its own pitch.
+  EXPECT_NEAR(Bifi().GetBifiModel()->OrientParams().Pitch, 5, 1e-9);
+  // The same scan in the program's plot window, which is given back afterwards.
+  int shownPoints = -1;
+  view->WhileBigGraph = [&](TPlotForm& aForm) {
+    if (const auto* shown = dynamic_cast<const TBiFacialParamPlot*>(aForm.Plot)) shownPoints = shown->ParamYearValues.NPtsEff;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->BigGraphButton()));
+  EXPECT_EQ(shownPoints, scan.NPtsEff);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
@@ -222,6 +314,57 @@ TEST_F(BifacialFormTest, EraseClosesThroughTheClosingChecks) {
   EXPECT_FALSE(Array->HasBiFacial());
   // The closing compared the object with its state at opening.
   EXPECT_TRUE(f.Changed());
+}
+
+// The ground views' rules without a window: the hour at which the sun stands at a profile angle over trackers on
+// north-south axes at Greensboro (36.1 N) on June 21st, checked against the sun's own position at that hour, and
+// the ground point's place from its scroll bar.
+constexpr double kBgDeg = std::numbers::pi / 180;
+
+void SetGreensboro(TGeoSite& s) {
+  s.Latitude = 36.07 * kBgDeg;
+  s.Longitude = -79.79 * kBgDeg;
+  s.TimeZone = -5;
+  s.Altitude = 270;
+  s.HLeg = false;
+}
+
+double ProfileAt(const TGeoSite& aSite, double aHour, double aPlaneAzim) {
+  const int sec = static_cast<int>(std::lround(aHour * 3600));
+  const TSunGeom sun(aSite, MakeTDate(1990, 6, 21, sec / 3600, (sec / 60) % 60, sec % 60), aSite.HLeg);
+  return ProfileAngle(sun.HSolR, sun.AzSolR, aPlaneAzim);
+}
+
+TEST(BifacialGroundRules, TheSunsProfileAngleGivesItsHourOfTheDay) {
+  TGeoSite site;
+  SetGreensboro(site);
+  // Trackers turning about north-south axes: the profile angle is taken across them, on a plane facing east. The
+  // sun rises in the east (small angles), stands overhead of the axes' plane near noon (90 degrees), sets in the
+  // west (towards 180).
+  const double east = -std::numbers::pi / 2;
+  const double morning = HourOfProfileAngle(site, 6, true, 60 * kBgDeg, east);
+  const double afternoon = HourOfProfileAngle(site, 6, false, 120 * kBgDeg, east);
+  EXPECT_NEAR(ProfileAt(site, morning, east), 60 * kBgDeg, 0.05 * kBgDeg);
+  EXPECT_NEAR(ProfileAt(site, afternoon, east), 120 * kBgDeg, 0.05 * kBgDeg);
+  const double noon = HourOfProfileAngle(site, 6, true, 90 * kBgDeg, east);
+  EXPECT_LT(morning, noon);
+  EXPECT_GT(afternoon, noon);
+  // Symmetric angles about 90 degrees lie symmetrically about the sun's noon (within the sun's motion of a day).
+  EXPECT_NEAR(noon - morning, afternoon - noon, 0.1);
+  // An angle the sun never takes between the samples of the day: sunrise asked in the morning, sunset else.
+  const TSunGeom day(site, MakeTDate(1990, 6, 21, 12, 0, 0), site.HLeg);
+  EXPECT_NEAR(HourOfProfileAngle(site, 6, true, 179.95 * kBgDeg, east), day.HSunrise, 1e-9);
+  EXPECT_NEAR(HourOfProfileAngle(site, 6, false, 179.95 * kBgDeg, east), day.HSunset, 1e-9);
+}
+
+TEST(BifacialGroundRules, TheGroundPointFollowsItsScrollBar) {
+  // Half-way along a 0..10 m sketch; back to the same position; an axis of no length puts nothing anywhere.
+  EXPECT_DOUBLE_EQ(GroundPointOfScroll(100, 200, 0, 10), 5);
+  EXPECT_DOUBLE_EQ(GroundPointOfScroll(50, 200, -2, 6), 2);
+  EXPECT_EQ(ScrollOfGroundPoint(5, 200, 0, 10), 100);
+  EXPECT_EQ(ScrollOfGroundPoint(2.6, 200, 0, 10), 52);
+  EXPECT_EQ(ScrollOfGroundPoint(3, 200, 4, 4), 0);
+  EXPECT_DOUBLE_EQ(GroundPointOfScroll(10, 0, 0, 10), 0);
 }
 
 }  // namespace

@@ -101,6 +101,19 @@ TEST_F(ComponentChoiceTest, TheInverterListShowsItsColumnsWhole) {
   }
 }
 
+// The preferences' last numbers count in the program's lists: a list of its own opens on every manufacturer
+// whatever they say.
+TEST_F(ComponentChoiceTest, AListOfItsOwnOpensOnEveryManufacturerWhateverTheLastNumbers) {
+  const int32_t kept = InitVar->LastPVModule;
+  InitVar->LastPVModule = 3;
+  auto list = MakeList(pvModule);
+  TChoixObjetPVForm form(nullptr, *list, kChoiceMode);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.ComponentsLBox()->model()->rowCount(), 5);
+  InitVar->LastPVModule = kept;
+}
+
 TEST_F(ComponentChoiceTest, ManufacturerSearchAndPick) {
   auto list = MakeList(pvModule);
   TChoixObjetPVForm form(nullptr, *list, kChoiceMode);

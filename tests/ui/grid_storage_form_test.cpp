@@ -32,6 +32,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/ui_text.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
@@ -233,7 +234,7 @@ TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
 }
 
 TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {
-  // Valid user needs: a constant load of 500 W.
+  // Valid user needs: a constant load of 500 kW.
   ASSERT_NE(Variant->UserNeeds, nullptr);
   Variant->UserNeeds->LoadType = ltConstant;
   Variant->UserNeeds->ChargeCte = 500;
@@ -315,6 +316,46 @@ TEST_F(GridStorageFormTest, TheBatteryIsChosenInThePagesListAndThePackFollowsIts
   EXPECT_NE(Variant->Systeme->NBattSerie, 3);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
+// The pack page tells what the pack is and what it stands for beside the demo's 6 kWp array (15 modules of
+// 400 Wp) and a constant load of 0.5 kW: the load empties it in E / 0.5 kW hours.
+TEST_F(GridStorageFormTest, ThePackPageTellsWhatThePackStandsForInTheSystem) {
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.5;  // kW
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());  // 51.2 V, 100 Ah, lithium
+  auto* batt = dynamic_cast<TBattery*>(Variant->Systeme->Batterie.get());
+  ASSERT_NE(batt, nullptr);
+  batt->Category = bcRack;
+  Variant->Systeme->NBattSerie = 3;
+  Variant->Systeme->NBattParall = 2;
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_TRUE(f.CategoryLabel()->isVisible());
+  EXPECT_TRUE(f.CategoryLabel()->text().contains(UiText("Rack"), Qt::CaseInsensitive)) << f.CategoryLabel()->text().toStdString();
+  ASSERT_TRUE(f.SystemInfoGroup()->isVisible());
+  EXPECT_FALSE(f.PeakShavingInfoGroup()->isVisible());
+  const auto value = [&](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_EQ(value("PVArrayPNomVLabel"), QStringLiteral("6.00"));
+  // 3 x 51.2 V x 2 x 100 Ah = 30.72 kWh at full depth; the system's depth of discharge takes its share.
+  const double e = Variant->Systeme->ENomBatt(2);
+  ASSERT_GT(e, 0.5 * 30.72);
+  ASSERT_LE(e, 30.72 + 1e-9);
+  EXPECT_EQ(value("DischAverageLoadVLabel"), QString::number(e / 0.5, 'f', 1));
+  EXPECT_EQ(value("DischMaximumLoadVLabel"), QString::number(e / 0.5, 'f', 1));
+  EXPECT_EQ(value("ChargingTimeVLabel"), QString::number(e / 6.0, 'f', 1));
+  EXPECT_EQ(value("AverUserNeedsVLabel"), QStringLiteral("12.0"));  // 0.5 kW x 24 h
+  // Peak shaving has its own figures; a plain lead-acid battery says nothing of its kind.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_FALSE(f.SystemInfoGroup()->isVisible());
+  EXPECT_TRUE(f.PeakShavingInfoGroup()->isVisible());
+  batt->BattTechnol = btLead_Acid;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_FALSE(f.CategoryLabel()->isVisible());
 }
 
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {

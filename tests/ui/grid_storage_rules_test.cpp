@@ -80,5 +80,52 @@ TEST(GridStorageRules, LifetimeEnergyOfThePack) {
   EXPECT_EQ(PackLifeText(1, 50000).Text, "50000 kWh");
 }
 
+TEST(GridStorageRules, WhatThePackStandsForInTheSystem) {
+  const std::string na = "N/A";
+  // 10 kWh stored beside a 6 kWp array that gives 30 kWh on a clear day, loads of 2.5 kW at most and 0.5 kW on
+  // average: the loads last 10 / 0.5 = 20.0 h and 10 / 2.5 = 4.0 h, the array fills the pack in 10 / 6 = 1.7 h;
+  // the daily needs are 0.5 x 24 = 12 kWh.
+  const TStorageSystemInfo i = StorageSystemInfo(10, 6, 30, true, 2.5, 0.5, na);
+  EXPECT_EQ(i.PNomPV.Value, "6.00");
+  EXPECT_EQ(i.PNomPV.Unit, "kWp");
+  EXPECT_EQ(i.ClearDayProd.Value, "30.0");
+  EXPECT_EQ(i.ClearDayProd.Unit, "kWh");
+  EXPECT_EQ(i.MaxLoad.Value, "2.50");
+  EXPECT_EQ(i.MaxLoad.Unit, "kW");
+  EXPECT_EQ(i.AverDailyNeeds.Value, "12.0");
+  EXPECT_EQ(i.DischAverLoad, "20.0");
+  EXPECT_EQ(i.DischMaxLoad, "4.0");
+  EXPECT_EQ(i.ChargingTime, "1.7");
+  // Without valid user needs the loads are not known.
+  const TStorageSystemInfo none = StorageSystemInfo(10, 6, 30, false, 0, 0, na);
+  EXPECT_EQ(none.MaxLoad.Value, na);
+  EXPECT_EQ(none.AverDailyNeeds.Value, na);
+  EXPECT_EQ(none.DischAverLoad, na);
+  EXPECT_EQ(none.DischMaxLoad, na);
+  // A large plant reads in MWp and MWh; a needs record of no load gives no endless time.
+  const TStorageSystemInfo big = StorageSystemInfo(1000, 2500, 12000, true, 0, 0, na);
+  EXPECT_EQ(big.PNomPV.Value, "2.50");
+  EXPECT_EQ(big.PNomPV.Unit, "MWp");
+  EXPECT_EQ(big.ClearDayProd.Unit, "MWh");
+  EXPECT_EQ(big.DischAverLoad, na);
+}
+
+TEST(GridStorageRules, PeakShavingChargesWithWhatTheArrayGivesAboveTheLimit) {
+  const std::string na = "N/A";
+  // A 100 kWp array peaks at 90 kW AC under a 50 kW limit: 40 kW to charge 80 kWh, 2.0 h; a 20 kW discharging
+  // converter empties it in 4.0 h.
+  const TPeakShavingInfo i = PeakShavingInfo(80, 100, 500, 90, 50, 20, na);
+  EXPECT_EQ(i.ChargePower.Value, "40.0");
+  EXPECT_EQ(i.ChargePower.Unit, "kW");
+  EXPECT_EQ(i.ChargeTime, "2.0");
+  EXPECT_EQ(i.DischPower.Value, "20.0");
+  EXPECT_EQ(i.DischTime, "4.0");
+  // No converter given (or one of 1 kW or less): not known. A limit above the peak leaves nothing to charge with.
+  EXPECT_EQ(PeakShavingInfo(80, 100, 500, 90, 50, std::numeric_limits<double>::quiet_NaN(), na).DischTime, na);
+  EXPECT_EQ(PeakShavingInfo(80, 100, 500, 90, 50, 1, na).DischPower.Value, na);
+  EXPECT_EQ(PeakShavingInfo(80, 100, 500, 90, 95, 20, na).ChargeTime, na);
+  EXPECT_EQ(PeakShavingInfo(80, 100, 500, 90, 90, 20, na).ChargeTime, na);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

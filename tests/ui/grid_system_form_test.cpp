@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextBrowser>
@@ -29,6 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "util/text/string_utils.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -39,6 +44,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/help_window.h"
+#include "ui/framework/ui_text.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
@@ -199,6 +205,12 @@ TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnoth
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
   QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
+  // The preferences keep it as the last module chosen, by its number in the program's list.
+  ASSERT_NE(InitVar, nullptr);
+  TListeObjetsPV* global = DatabaseListOfType(pvModule);
+  ASSERT_NE(global, nullptr);
+  EXPECT_TRUE(SameStrOpt(global->GetNomFByFileNo(InitVar->LastPVModule), "Generic_Mono_400", soIgnoreCase))
+      << global->GetNomFByFileNo(InitVar->LastPVModule);
   hook.AnswerNext(true);
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(Dlg->isVisible());
@@ -524,6 +536,173 @@ TEST_F(GridSystemFormTest, HuaweiOptimizersGradeTheInvertersByTheVendorsRules) {
   EXPECT_EQ(InverterFitness(s, "Huawei", "SUN2000-5KTL-L1"), kFitWhite);
 }
 
+// Sungrow optimizers grade the inverters by the rules file of the data folder: a pair it lists green, a Sungrow
+// inverter it does not list orange, another maker's inverter no statement.
+TEST_F(GridSystemFormTest, SungrowOptimizersGradeTheInvertersByTheRulesFile) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TSubArray& s = *a.SubArray(1);
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.Optimizer = std::make_unique<TOptimizer>();
+  s.Optimizer->OptimizType = opSungrow;
+  s.Optimizer->Commercial->Manufacturer = "Sungrow";
+  s.Optimizer->Commercial->Model = "SP600S";
+  s.OptimizerType = opSungrow;
+  ASSERT_TRUE(GradesInverters(s));
+  // "SG3.0RS;SP600S;..." is a line of Sungrow_Rules.csv.
+  EXPECT_EQ(InverterFitness(s, "Sungrow", "SG3.0RS"), kFitGreen);
+  EXPECT_EQ(InverterFitness(s, "Sungrow", "SG999XX"), kFitOrange);
+  EXPECT_EQ(InverterFitness(s, "Generic", "Grid 5 kW 1 MPPT"), kFitWhite);
+}
+
+// The line under the optimizer list: what is missing for the pairing, then the optimizer's kind.
+TEST_F(GridSystemFormTest, TheOptimizerLineSaysWhatThePairingLacksAndTheOptimizersKind) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  ASSERT_FALSE(s.IsSolarEdgeInv());
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.NomFOptimizer.clear();
+  s.Optimizer.reset();
+  EXPECT_EQ(OptimizerInfoText(s).Text, T("PleaseChooseOptimizer"));
+  EXPECT_EQ(OptimizerInfoText(s).Rgb, 0xFF0000u);
+  s.NomFOptimizer = "Chosen.OND";
+  s.Optimizer = std::make_unique<TOptimizer>(&s);
+  // A SolarEdge optimizer on another maker's inverter.
+  s.Optimizer->OptimizType = s.OptimizerType = opSolarEdge;
+  EXPECT_EQ(OptimizerInfoText(s).Text, T("SEOptNeedsSEInverter"));
+  // A Tigo optimizer clipping its output at 60 V, one per module.
+  s.Optimizer->OptimizType = s.OptimizerType = opTigo;
+  s.Optimizer->Converter->VOutMax = 60;
+  EXPECT_TRUE(OptimizerInfoText(s).Text.empty());
+  s.Optimizer->SetCalculBit(kOptBitVoltageClipping, true);
+  const TOptimizerInfo clip = OptimizerInfoText(s);
+  EXPECT_EQ(clip.Text, T("OptimizerVoutClipping") + " = 60.0 V");
+  EXPECT_EQ(clip.Rgb, 0x800000u);
+  s.Optimizer->OptimizType = s.OptimizerType = opSungrow;
+  EXPECT_EQ(OptimizerInfoText(s).Text, T("SungrowOptimizer"));
+  EXPECT_EQ(OptimizerInfoText(s).Rgb, 0x8000FFu);
+}
+
+// An inverter with two unbalanced inputs: the user picks the input the sub-array takes, and its AC power share
+// follows the input; the multi-MPPT box is not offered (the inputs are always used apart).
+TEST_F(GridSystemFormTest, AnUnbalancedInverterAsksWhichInputTheSubArrayTakes) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  s.Inverter->SetMultiMPPT(true);
+  s.Inverter->SetUnbalanced(true);
+  s.Inverter->NbMPPT = 2;
+  s.SetMainInput(true);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Dlg->MainInputRadio()->isVisible());
+  EXPECT_TRUE(Dlg->MainInputRadio()->isChecked());
+  EXPECT_FALSE(Dlg->findChild<QCheckBox*>(QStringLiteral("UseMultiMPPTCheckB"))->isVisible());
+  ASSERT_TRUE(Dlg->SecondInputRadio()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->SecondInputRadio()));
+  QTRY_VERIFY(!s.UsesMainInput());
+  TSubArray expected(&Array());
+  expected.CopyInstTyped(s);
+  expected.SetPNomAC_InMPPT_Default();
+  EXPECT_DOUBLE_EQ(s.PNomAC_InMPPT, expected.PNomAC_InMPPT);
+}
+
+TEST(GridSystemRules, ThePowerSharingPictureFollowsTheArraysSharingState) {
+  const struct {
+    int state;
+    tStatusPicture picture;
+  } cases[] = {{-1, tStatusPicture::Red},     {0, tStatusPicture::GreenOff}, {1, tStatusPicture::GreenOff},
+               {2, tStatusPicture::GreenOff}, {3, tStatusPicture::GreenOff}, {4, tStatusPicture::GreenOn},
+               {5, tStatusPicture::Orange},   {6, tStatusPicture::GreenOn}};
+  for (const auto& c : cases) EXPECT_EQ(PowerSharingPicture(c.state), c.picture) << c.state;
+}
+
+TEST(GridSystemRules, SlavesStayWithinTheGroupOfTheSubArraysInverters) {
+  const struct {
+    tMasterSlave kind;
+    bool multiMPPT;
+    int32_t inverters, slaves;
+    bool shown;
+    int32_t kept;
+  } cases[] = {{msMasterSlave, false, 5, 7, true, 4},  // five inverters: at most four slaves
+               {msMaster, false, 3, 2, true, 2},
+               {msSlave, false, 1, 3, true, 0},
+               {msMasterSlave, true, 5, 2, false, 0},  // a multi-MPPT inverter has no slaves
+               {msNo_M_S, false, 5, 2, false, 0}};
+  for (const auto& c : cases) {
+    TGridInverter inv;
+    inv.MasterSlave = c.kind;
+    inv.SetMultiMPPT(c.multiMPPT);
+    const TSlaveCount n = SlaveCount(&inv, c.inverters, c.slaves);
+    EXPECT_EQ(n.Shown, c.shown) << static_cast<int>(c.kind) << " " << c.inverters;
+    EXPECT_EQ(n.NInvSlave, c.kept) << static_cast<int>(c.kind) << " " << c.inverters;
+  }
+  // Without an inverter the count is left as it is.
+  EXPECT_EQ(SlaveCount(nullptr, 5, 3).NInvSlave, 3);
+  EXPECT_FALSE(SlaveCount(nullptr, 5, 3).Shown);
+}
+
+// The inverter's and the module's kinds show beside them: a master-slave inverter asks for its slaves in place of
+// the sharing state, limited to the group its inverters make; a bifacial module says so.
+TEST_F(GridSystemFormTest, MasterSlaveInvertersAskForTheirSlavesAndModuleKindsShow) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  ASSERT_NE(s.PVModule, nullptr);
+  s.Inverter->SetMultiMPPT(false);
+  s.Inverter->MasterSlave = msMasterSlave;
+  s.SetMultiMPPT(false);
+  s.PVModule->SetCalculBit(kPVMBiFacial, true);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("BifacialModuleLabel"))->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ConcentratingLabel"))->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ACModuleLabel"))->isVisible());
+  ASSERT_TRUE(Dlg->SlaveEdit()->isVisible());
+  EXPECT_FALSE(Dlg->PowerSharingLabel()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("5")));
+  QTRY_COMPARE(s.NInverter, 5);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->SlaveEdit(), QStringLiteral("7")));
+  QTRY_COMPARE(s.NInvSlave, 4);
+  EXPECT_EQ(Dlg->SlaveEdit()->text().trimmed(), QStringLiteral("4"));
+  // An inverter of no master-slave kind: no slaves, the sharing state's row again.
+  s.Inverter->MasterSlave = msNo_M_S;
+  Dlg->StoreVariables();
+  EXPECT_EQ(s.NInvSlave, 0);
+  EXPECT_FALSE(Dlg->SlaveEdit()->isVisible());
+  EXPECT_TRUE(Dlg->PowerSharingLabel()->isVisible());
+}
+
+// A SolarEdge optimizer is offered again only while the list keeps to SolarEdge's: switched off there, the list is
+// opened to every maker and nothing is offered when they are switched on again.
+TEST_F(GridSystemFormTest, AnOptimizerOfTheSolarEdgeListIsNotOfferedAgainOnAnOpenList) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  auto* use = Dlg->findChild<QCheckBox*>(QStringLiteral("UseOptimizerCheckB"));
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(s.UsesOptimizer());
+  QComboBox* combo = Dlg->OptimizerCombo();
+  // The shared list may stand on an optimizer already: another one is chosen.
+  int row = -1;
+  for (int r = 0; r < combo->count() && row < 0; ++r)
+    if (combo->itemData(r).toInt() > 0 && r != combo->currentIndex()) row = r;
+  if (row < 0) GTEST_SKIP() << "no optimizer in the workspace's list";
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, row));
+  QTRY_VERIFY(s.Optimizer != nullptr);
+  // The list as a SolarEdge inverter leaves it: SolarEdge optimizers only.
+  TListeComposants* list = Dlg->OptimizerChoice()->List();
+  ASSERT_NE(list, nullptr);
+  list->OptimizTypeL = opSolarEdge;
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(!s.UsesOptimizer());
+  EXPECT_EQ(list->OptimizTypeL, opNone);
+  EXPECT_EQ(list->NoObjet, 0);
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(s.UsesOptimizer());
+  EXPECT_EQ(s.Optimizer, nullptr);
+  EXPECT_TRUE(s.NomFOptimizer.empty());
+}
+
 TEST(GridSystemRules, StatusPicturesFollowTheCheck) {
   const struct {
     TErrorCode code;
@@ -597,6 +776,10 @@ TEST_F(GridSystemFormTest, AfterTheVendorStringsDialogTheDialogEditsTheArraysOwn
   list->NStringMax = 4;
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   ASSERT_TRUE(Dlg->StringsConfigButton()->isVisible());
+  // The strings button tells what the vendor check finds: nothing here.
+  const QString hint = Dlg->StringsConfigButton()->toolTip();
+  EXPECT_TRUE(hint.startsWith(UiText("SolarEdgeHint") + QStringLiteral("\n\n"))) << hint.toStdString();
+  EXPECT_EQ(Dlg->StringsConfigButton()->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOn));
   bool shown = false;
   QTimer::singleShot(0, [&] {
     QTRY_VERIFY(dynamic_cast<TSEInverterDefForm*>(QApplication::activeModalWidget()) != nullptr);

@@ -279,7 +279,11 @@ void TListeComposants::FillManufacturersCombo(bool KeepSelection) {
     Manufacturer = noted;
     if (Manufacturer.empty()) {
       int last = 1;
-      if (InitVar) {
+      // The preferences' last numbers are numbers in the program's list of the kind: a list of its own (a
+      // chooser's, a test's) has other elements under them, and opens on no manufacturer of theirs.
+      if (InitVar && DatabaseListOfType(ObjPVTypeL) != this) {
+        last = 0;
+      } else if (InitVar) {
         switch (ObjPVTypeL) {
           case pvModule: last = InitVar->LastPVModule; break;
           case pvGInverter: last = InitVar->LastGridInverter; break;

@@ -489,6 +489,11 @@ tErrorRec PrepareArrayDegradation(TMainArray& aArray) {
   return rec;
 }
 
+TSGInverterList* SungrowRules(TMainArray& bArray) {
+  auto* part = dynamic_cast<TSGListPart*>(bArray.SGInverterList.get());
+  return part != nullptr ? &part->List() : nullptr;
+}
+
 void RegisterArrayParts() {
   RegisterVendorListElements();
   RegisterObjPVClass(pvAgeing, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TArrayAgeing>(); });

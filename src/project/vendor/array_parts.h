@@ -16,6 +16,7 @@ class TMainArray;
 class TSubArray;
 class TAgeing;
 class TWiringResistance;
+class TSGInverterList;
 
 // The array's sub-arrays as the vendor lists see them.
 class TMainArrayVendorView : public TVendorArray {
@@ -55,6 +56,9 @@ tErrorRec PrepareArrayDegradation(TMainArray& aArray);
 
 // The detailed wiring of a sub-array (the object its wiring part holds); null without one.
 TWiringResistance* SubArrayWiring(TSubArray& aSubArray);
+
+// The array's Sungrow rules (which inverter takes which optimizer); null when the array holds none.
+TSGInverterList* SungrowRules(TMainArray& bArray);
 
 // Registers the ageing class of the array, the part factories of the losses and vendor lists, and the element classes of the stored lists.
 void RegisterArrayParts();

@@ -9,13 +9,19 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/environment/params.h"
 #include "plot/bifacial/bifacial_month_plot.h"
+#include "plot/bifacial/bifacial_param_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "plot/bifacial/bifacial_values_plot.h"
 #include "project/bifacial/bifacial.h"
@@ -25,7 +31,12 @@
 #include "site/orient_calc.h"
 #include "site/orient_params.h"
 #include "site/sun_position.h"
+#include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "ui/framework/plot_form.h"
+#include "ui/gridsystem/bifacial_ground_rules.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -59,7 +70,26 @@ constexpr TGvLine kGvLines[] = {{TBiFacialPlotKind::bpNone, "BasicBehaviors"},
                                 {TBiFacialPlotKind::bpGlobGndMonthly, "GlobalOnGroundMonthly"},
                                 {TBiFacialPlotKind::bpGlobGndFactorMonthly, "GlobalFracOnGround"},
                                 {TBiFacialPlotKind::bpGlobBakMonthly, "GlobalIrradOnRearSide"},
-                                {TBiFacialPlotKind::bpGlobBakFactorMonthly, "GlobalFracOnRearSide"}};
+                                {TBiFacialPlotKind::bpGlobBakFactorMonthly, "GlobalFracOnRearSide"},
+                                {TBiFacialPlotKind::bpParameter, "ParametricStudies"},
+                                {TBiFacialPlotKind::bpGlobGndParam, "GlobalOnGround"},
+                                {TBiFacialPlotKind::bpGlobGndFactorParam, "GlobalFracOnGround"},
+                                {TBiFacialPlotKind::bpGlobBakParam, "GlobalIrradOnRearSide"},
+                                {TBiFacialPlotKind::bpGlobBakFactorParam, "GlobalFracOnRearSide"}};
+
+bool IsParamGraph(TBiFacialPlotKind k) {
+  return k == TBiFacialPlotKind::bpGlobGndParam || k == TBiFacialPlotKind::bpGlobGndFactorParam ||
+         k == TBiFacialPlotKind::bpGlobBakParam || k == TBiFacialPlotKind::bpGlobBakFactorParam;
+}
+
+// The graphs over one pitch of ground, whose ground point the user moves.
+bool IsGroundPointGraph(TBiFacialPlotKind k) {
+  return k == TBiFacialPlotKind::bpBeamViewFactor || k == TBiFacialPlotKind::bpDiffuseAccept ||
+         k == TBiFacialPlotKind::bpViewFactor || k == TBiFacialPlotKind::bpReflectedDiff ||
+         k == TBiFacialPlotKind::bpIsSkyVisibleTest;
+}
+
+constexpr int kGvGroundScrollMax = 200;
 
 bool IsMonthGraph(TBiFacialPlotKind k) {
   return k == TBiFacialPlotKind::bpGlobGndMonthly || k == TBiFacialPlotKind::bpGlobGndFactorMonthly ||
@@ -105,7 +135,10 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fGraph = new QComboBox(this);
   fGraph->setObjectName(p + QStringLiteral("PlotKindComboB"));
   for (const TGvLine& l : kGvLines) {
-    const bool title = l.Kind == TBiFacialPlotKind::bpNone || l.Kind == TBiFacialPlotKind::bpSizing;
+    // The parametric studies are the sheds' only.
+    if (aTrackers && (l.Kind == TBiFacialPlotKind::bpParameter || IsParamGraph(l.Kind))) continue;
+    const bool title = l.Kind == TBiFacialPlotKind::bpNone || l.Kind == TBiFacialPlotKind::bpSizing ||
+                       l.Kind == TBiFacialPlotKind::bpParameter;
     const QString text = title ? QStringLiteral("*** ") + UiText(l.Key) : UiText(l.Key);
     fGraph->addItem(text, static_cast<int>(l.Kind));
   }
@@ -123,6 +156,9 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fHour->setSingleStep(1);
   fHour->setPageStep(6);
   layout->addWidget(fHour);
+  fAnimBtn = new QPushButton(UiText("Animation", toCapital), this);
+  fAnimBtn->setObjectName(p + QStringLiteral("AnimationBtn"));
+  top->addWidget(fAnimBtn);
   auto* images = new QHBoxLayout;
   fSketch = std::make_unique<TBiFacialShedsPlot>(fBiFacial);
   fSketchPane = new TComponentPlotPane(this, fSketch.get());
@@ -133,11 +169,55 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fDayPlot->SetSmallPlot(true);
   fValPlot = std::make_unique<TBiFacialValPlot>(fBiFacial);
   fMonthPlot = std::make_unique<TBiFacialMonthPlot>(fBiFacial);
+  fParamPlot = std::make_unique<TBiFacialParamPlot>(fBiFacial);
+  fParamPlot->NoParamDlg = 1;
   fGraphPane = new TComponentPlotPane(this, &fDayPlot->Plot());
   fGraphPane->setObjectName(p + QStringLiteral("DailyResultsImage"));
   fGraphPane->setMinimumSize(260, 200);
   images->addWidget(fGraphPane, 1);
   layout->addLayout(images, 1);
+  // The ground point across the sketch.
+  auto* ground = new QHBoxLayout;
+  auto* groundCaption = new QLabel(UiText("GroundPointPosition", toCapital), this);
+  groundCaption->setObjectName(p + QStringLiteral("XPosGroundLabel"));
+  ground->addWidget(groundCaption);
+  fXPos = new QScrollBar(Qt::Horizontal, this);
+  fXPos->setObjectName(aTrackers ? QStringLiteral("TrkXPosGroundScrollB") : QStringLiteral("XPosShedScrollB"));
+  fXPos->setRange(0, kGvGroundScrollMax);
+  ground->addWidget(fXPos, 1);
+  fXPosV = new QLabel(this);
+  fXPosV->setObjectName(p + QStringLiteral("XPosGroundVLabel"));
+  ground->addWidget(fXPosV);
+  layout->addLayout(ground);
+  // Parametric studies: the parameter scanned and its range.
+  fParamGroup = new QGroupBox(this);
+  fParamGroup->setObjectName(p + QStringLiteral("ParamGroupB"));
+  fParamGroup->setTitle(UiText("ParametricStudies", toCapital));
+  auto* pg = new QHBoxLayout(fParamGroup);
+  fParam = new QComboBox(fParamGroup);
+  fParam->setObjectName(p + QStringLiteral("ParameterComboB"));
+  for (int n = 1; n <= 5; ++n) fParam->addItem(QString::fromStdString(TBiFacialParamPlot::ParamName(n)), n);
+  pg->addWidget(fParam);
+  pg->addWidget(new QLabel(UiText("From"), fParamGroup));
+  fParamMin = new QLineEdit(fParamGroup);
+  fParamMin->setObjectName(p + QStringLiteral("ParamMinEdit"));
+  fParamMin->setMaximumWidth(70);
+  pg->addWidget(fParamMin);
+  fParamUnitMin = new QLabel(fParamGroup);
+  pg->addWidget(fParamUnitMin);
+  pg->addWidget(new QLabel(UiText("To"), fParamGroup));
+  fParamMax = new QLineEdit(fParamGroup);
+  fParamMax->setObjectName(p + QStringLiteral("ParamMaxEdit"));
+  fParamMax->setMaximumWidth(70);
+  pg->addWidget(fParamMax);
+  fParamUnitMax = new QLabel(fParamGroup);
+  pg->addWidget(fParamUnitMax);
+  pg->addStretch(1);
+  fBigGraphBtn = new QPushButton(UiText("Graph", toCapital), fParamGroup);
+  fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
+  pg->addWidget(fBigGraphBtn);
+  fParamGroup->setVisible(false);
+  layout->addWidget(fParamGroup);
   auto* inst = new QGroupBox(this);
   inst->setObjectName(p + QStringLiteral("InstantGroupB"));
   inst->setTitle(UiText("IrradianceOnGround", toCapital));
@@ -152,6 +232,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), 2);
   fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), 2);
   fGlobFracV = GvValue(inst, grid, 2, "GlobalFracOnGround", p + QStringLiteral("GlobFracVLabel"), 2);
+  // Below the sheds' limit angle the rows shade each other; no such angle is computed for trackers.
+  if (!aTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"));
   layout->addWidget(inst);
 
   {
@@ -165,6 +247,19 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   connect(fGraph, &QComboBox::activated, this, [this](int aRow) { OnGraph(aRow); });
   connect(fMonth, &QComboBox::activated, this, [this](int aRow) { OnMonth(aRow); });
   connect(fHour, &QScrollBar::valueChanged, this, [this](int aPosition) { OnHour(aPosition); });
+  connect(fXPos, &QScrollBar::valueChanged, this, [this](int aPosition) { OnGroundScroll(aPosition); });
+  connect(fParam, &QComboBox::activated, this, [this](int aRow) { OnParameter(aRow); });
+  connect(fParamMin, &QLineEdit::editingFinished, this, [this] { OnParamRange(); });
+  connect(fParamMax, &QLineEdit::editingFinished, this, [this] { OnParamRange(); });
+  connect(fAnimBtn, &QPushButton::clicked, this, [this] { OnAnimation(); });
+  connect(fBigGraphBtn, &QPushButton::clicked, this, [this] { OnBigGraph(); });
+  fAnimTimer = new QTimer(this);
+  connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimationStep(); });
+  // The sun and the ground point dragged on the sketch.
+  TPlotView* view = fSketchPane->View();
+  view->MousePressed = [this](int aX, int aY) { SetMouseSketch(aX, aY, 0); };
+  view->MouseMoved = [this](int aX, int aY) { SetMouseSketch(aX, aY, 1); };
+  view->MouseReleased = [this](int aX, int aY) { SetMouseSketch(aX, aY, 2); };
   SetMinutesOfDay(fMinutes);
 }
 
@@ -186,6 +281,8 @@ void TBifacialGroundView::OnGraph(int aRow) {
   // The group's title stands for its first graph.
   if (kind == TBiFacialPlotKind::bpNone) kind = TBiFacialPlotKind::bpBeamClearDay;
   if (kind == TBiFacialPlotKind::bpSizing) kind = TBiFacialPlotKind::bpGlobGndMonthly;
+  if (kind == TBiFacialPlotKind::bpParameter) kind = TBiFacialPlotKind::bpGlobGndParam;
+  if (Animating()) EndAnimation();
   fPlotKind = kind;
   Refresh();
 }
@@ -209,8 +306,7 @@ void TBifacialGroundView::SetMinutesOfDay(int aMinutes) {
   const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
   if (site == nullptr || m == nullptr) return;
   TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0), site->HLeg);
-  const TOrientParams& o = m->OrientParams();
-  const double azim = fTrackers ? o.AxisAzim - std::numbers::pi / 2 : o.InstAzim;
+  const double azim = PlaneAzim();
   const double hour = fMinutes / 60.0;
   if (fTrackers && hour < sun.HSunrise) fSunProfile = 0;
   else if (fTrackers && hour >= sun.HSunset) fSunProfile = std::numbers::pi;
@@ -242,6 +338,15 @@ void TBifacialGroundView::Refresh() {
   fBeamFracV->setText(GvPercent(fInstant.BeamFrac));
   fDiffFracV->setText(GvPercent(fInstant.DiffFrac));
   fGlobFracV->setText(GvPercent(fInstant.GlobFrac));
+  if (const TBiFacialShedModel* m = fBiFacial.GetBifiModel(); m != nullptr && fLimAngleV != nullptr) {
+    const TOrientParams& o = m->OrientParams();
+    fLimAngleV->setText(QString::number(o.AngPrfLimSheds(o.Pitch, true) / kGvDeg, 'f', 1) + QStringLiteral(" °"));
+  }
+  // The time of day matters to the graphs of the clear day and of the sun's paths only.
+  const bool timeShown = fPlotKind >= TBiFacialPlotKind::bpBeamClearDay &&
+                         fPlotKind <= (fTrackers ? TBiFacialPlotKind::bpIsSkyVisibleTest : TBiFacialPlotKind::bpBeamViewFactor);
+  fHour->setVisible(timeShown);
+  fHourV->setVisible(timeShown);
   // The sketch draws the paths of the graph chosen.
   TBiFacialShedsPlot& s = *fSketch;
   s.DrawBeam = fPlotKind == TBiFacialPlotKind::bpBeamClearDay || fPlotKind == TBiFacialPlotKind::bpGlobClearDay ||
@@ -257,6 +362,24 @@ void TBifacialGroundView::Refresh() {
     fDayPlot->ComputeDay();
     fDayPlot->SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
     if (fGraphPane->Plot() != &fDayPlot->Plot()) fGraphPane->SetPlot(&fDayPlot->Plot());
+  } else if (IsParamGraph(fPlotKind)) {
+    // The model's year for each value of the parameter's range (the model's geometry comes back afterwards).
+    const QSignalBlocker block(fParam);
+    fParam->setCurrentIndex(std::clamp(fParamPlot->NoParamDlg, 1, 5) - 1);
+    const int n = std::clamp(fParamPlot->NoParamDlg, 1, 5);
+    TParamScan scan{fPlotKind, n, fParamPlot->ParamValLow[static_cast<size_t>(n)],
+                    fParamPlot->ParamValUp[static_cast<size_t>(n)]};
+    if (const TBiFacialShedModel* m = fBiFacial.GetBifiModel()) {
+      const TOrientParams& o = m->OrientParams();
+      scan.Tilt = o.InstTilt, scan.Azim = o.InstAzim, scan.Pitch = o.Pitch, scan.Width = o.CollectorWidth;
+      scan.Height = m->HeightGr;
+    }
+    fParamPlot->PlotKind = fPlotKind;
+    if (!(scan == fParamScan)) {
+      fParamPlot->ParametricCurve(Meteo ? Meteo() : nullptr, Site(), fPlotKind, n, fBiFacial);
+      fParamScan = scan;
+    }
+    if (fGraphPane->Plot() != fParamPlot.get()) fGraphPane->SetPlot(fParamPlot.get());
   } else if (IsMonthGraph(fPlotKind)) {
     // The model's year on the meteo's hours, computed again when the object changed since the dialog opened (the
     // model itself also when its parameters moved since its last year).
@@ -275,6 +398,239 @@ void TBifacialGroundView::Refresh() {
     if (fGraphPane->Plot() != fValPlot.get()) fGraphPane->SetPlot(fValPlot.get());
   }
   fGraphPane->Invalidate();
+  // The ground point for the graphs over a pitch; the animations for the day's and the pitch's graphs.
+  const bool ground = IsGroundPointGraph(fPlotKind);
+  for (QWidget* w : {static_cast<QWidget*>(fXPos), static_cast<QWidget*>(fXPosV),
+                     static_cast<QWidget*>(findChild<QLabel*>(objectName().left(fTrackers ? 3 : 0) + QStringLiteral("XPosGroundLabel")))})
+    if (w != nullptr) w->setVisible(ground);
+  ShowGroundPoint();
+  fAnimBtn->setVisible(fPlotKind >= TBiFacialPlotKind::bpBeamClearDay && fPlotKind <= TBiFacialPlotKind::bpIsSkyVisibleTest);
+  fAnimBtn->setEnabled(fPlotKind == TBiFacialPlotKind::bpBeamClearDay || fPlotKind == TBiFacialPlotKind::bpGlobClearDay ||
+                       fPlotKind == TBiFacialPlotKind::bpBeamViewFactor || fPlotKind == TBiFacialPlotKind::bpDiffuseAccept ||
+                       fPlotKind == TBiFacialPlotKind::bpViewFactor);
+  const bool param = IsParamGraph(fPlotKind);
+  fParamGroup->setVisible(param);
+  if (param) {
+    const int n = std::clamp(fParamPlot->NoParamDlg, 1, 5);
+    fParamMin->setText(QString::number(fParamPlot->ParamValLow[static_cast<size_t>(n)], 'f', 1));
+    fParamMax->setText(QString::number(fParamPlot->ParamValUp[static_cast<size_t>(n)], 'f', 1));
+    const QString unit = QString::fromStdString(TBiFacialParamPlot::ParamUnit(n));
+    fParamUnitMin->setText(unit);
+    fParamUnitMax->setText(unit);
+  }
+}
+
+QWidget* TBifacialGroundView::SketchWidget() const { return fSketchPane->View(); }
+
+double TBifacialGroundView::PlaneAzim() const {
+  const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
+  if (m == nullptr) return 0;
+  const TOrientParams& o = m->OrientParams();
+  return fTrackers ? o.AxisAzim - std::numbers::pi / 2 : o.InstAzim;
+}
+
+void TBifacialGroundView::SketchRange(double& bLow, double& bUp) const {
+  bLow = bUp = 0;
+  if (fSketch->AxeX != nullptr) {
+    bLow = fSketch->AxeX->ValLow;
+    bUp = fSketch->AxeX->ValUp;
+  }
+}
+
+void TBifacialGroundView::ShowGroundPoint() {
+  double lo = 0, up = 0;
+  SketchRange(lo, up);
+  const double x = fSketch->GetXPosGroundPoint();
+  fXPosV->setText(QString::number(x, 'f', 2) + QStringLiteral(" m"));
+  const QSignalBlocker block(fXPos);
+  fXPos->setValue(ScrollOfGroundPoint(x, kGvGroundScrollMax, lo, up));
+}
+
+void TBifacialGroundView::OnGroundScroll(int aPosition) {
+  double lo = 0, up = 0;
+  SketchRange(lo, up);
+  fSketch->SetXPosGroundPoint(GroundPointOfScroll(aPosition, fXPos->maximum(), lo, up));
+  Refresh();
+}
+
+void TBifacialGroundView::OnParameter(int aRow) {
+  fParamPlot->NoParamDlg = std::clamp(aRow + 1, 1, 5);
+  Refresh();
+}
+
+// The scanned range typed: within the parameter's bounds, the low end below the high one; a text that is no
+// number leaves the range as it was.
+void TBifacialGroundView::OnParamRange() {
+  const int n = std::clamp(fParamPlot->NoParamDlg, 1, 5);
+  const auto i = static_cast<size_t>(n);
+  bool okLow = false, okUp = false;
+  const double low = QLocale().toDouble(fParamMin->text().trimmed(), &okLow);
+  const double up = QLocale().toDouble(fParamMax->text().trimmed(), &okUp);
+  const double lowC = okLow ? std::clamp(low, fParamPlot->ParamValMin[i], fParamPlot->ParamValMax[i]) : fParamPlot->ParamValLow[i];
+  const double upC = okUp ? std::clamp(up, fParamPlot->ParamValMin[i], fParamPlot->ParamValMax[i]) : fParamPlot->ParamValUp[i];
+  if (upC > lowC) {
+    fParamPlot->ParamValLow[i] = lowC;
+    fParamPlot->ParamValUp[i] = upC;
+  }
+  Refresh();
+}
+
+void TBifacialGroundView::OnBigGraph() {
+  if (!IsParamGraph(fPlotKind)) return;
+  TBiFacialParamPlot big(fBiFacial, tPlotMode::pmForm);
+  big.SmallPlot = false;
+  big.PlotKind = fPlotKind;
+  big.NoParamDlg = fParamPlot->NoParamDlg;
+  big.ParamValLow = fParamPlot->ParamValLow;
+  big.ParamValUp = fParamPlot->ParamValUp;
+  big.ParamValMin = fParamPlot->ParamValMin;
+  big.ParamValMax = fParamPlot->ParamValMax;
+  big.ParamsNVal = fParamPlot->ParamsNVal;
+  big.ParamYearValues.CopyInst(&fParamPlot->ParamYearValues);
+  big.ParamYearValues2.CopyInst(&fParamPlot->ParamYearValues2);
+  TPlotForm& form = SharedPlotForm();
+  TPrint& doc = form.InitPrint("Bifacial-" + TBiFacialParamPlot::ParamName(big.NoParamDlg));
+  TPlotPrint print(big);
+  doc.AddPrintObject(&print, {});
+  // The shared window is lent for this run and given back as it was.
+  TPlot* former = form.Plot;
+  const bool wasVisible = form.isVisible();
+  form.Plot = &big;
+  if (WhileBigGraph) {
+    form.PrepareShow();
+    form.show();
+    WhileBigGraph(form);
+  } else {
+    form.Execute(window());
+  }
+  if (form.View() != nullptr && form.View()->Plot() == &big) form.View()->SetPlot(former);
+  form.Plot = former;
+  form.ClearPrint();
+  if (!wasVisible) form.hide();
+}
+
+bool TBifacialGroundView::Animating() const { return fAnim != tAnim::None; }
+
+// The sun over the clear day (every 15 minutes from the sunrise hour to the hour after sunset), or the ground
+// point over one pitch in 20 steps. A second click stops it.
+void TBifacialGroundView::OnAnimation() {
+  if (Animating()) {
+    EndAnimation();
+    return;
+  }
+  const TGeoSite* site = Site();
+  const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
+  if (site == nullptr || m == nullptr) return;
+  fAnimSavedKind = fPlotKind;
+  fAnimSavedX = fSketch->GetXPosGroundPoint();
+  fAnimStep = 0;
+  int interval = 100;
+  if (fPlotKind == TBiFacialPlotKind::bpBeamClearDay || fPlotKind == TBiFacialPlotKind::bpGlobClearDay ||
+      fPlotKind == TBiFacialPlotKind::bpBeamViewFactor) {
+    const TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, 12, 0, 0), site->HLeg);
+    fAnim = tAnim::Beam;
+    fAnimStep = 60 * static_cast<int>(std::trunc(sun.HSunrise));
+    fAnimEnd = 60 * (static_cast<int>(std::trunc(sun.HSunset)) + 1);
+    fNoonProfile = fSunProfile;
+  } else if (fPlotKind == TBiFacialPlotKind::bpDiffuseAccept) {
+    fAnim = tAnim::Diffuse;
+    interval = 150;
+  } else if (fPlotKind == TBiFacialPlotKind::bpViewFactor) {
+    fAnim = tAnim::Reflected;
+    interval = 150;
+  } else {
+    return;
+  }
+  fAnimBtn->setText(UiText("Stop", toCapital));
+  fAnimTimer->start(fAnimInterval >= 0 ? fAnimInterval : interval);
+}
+
+void TBifacialGroundView::AnimationStep() {
+  const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
+  const TGeoSite* site = Site();
+  if (m == nullptr || site == nullptr) {
+    EndAnimation();
+    return;
+  }
+  if (fAnim == tAnim::Beam) {
+    // Steps with the sun at 1 degree or lower are passed over.
+    for (;;) {
+      fAnimStep += 15;
+      if (fAnimStep >= fAnimEnd) {
+        EndAnimation();
+        return;
+      }
+      const TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, fAnimStep / 60, fAnimStep % 60, 0), site->HLeg);
+      if (sun.HSolR > kGvDeg) break;
+    }
+    SetMinutesOfDay(fAnimStep);
+    if (fAnimStep == 12 * 60) fNoonProfile = fSunProfile;
+    Refresh();
+    return;
+  }
+  // The ground point across one pitch.
+  const double pitch = m->OrientParams().Pitch;
+  ++fAnimStep;
+  if (fAnimStep > 20) {
+    EndAnimation();
+    return;
+  }
+  fSketch->SetXPosGroundPoint(pitch / 20 * (fAnimStep - 1));
+  Refresh();
+}
+
+// Back as before: the ground point where it was; after the sun's day, noon with its profile angle.
+void TBifacialGroundView::EndAnimation() {
+  const tAnim was = fAnim;
+  fAnim = tAnim::None;
+  fAnimTimer->stop();
+  fAnimBtn->setText(UiText("Animation", toCapital));
+  if (was == tAnim::Beam) {
+    SetMinutesOfDay(12 * 60);
+  } else if (was != tAnim::None) {
+    fSketch->SetXPosGroundPoint(fAnimSavedX);
+  }
+  Refresh();
+}
+
+// aPhase 0 press, 1 move, 2 release: the sketch drags the sun or the ground point it was pressed near. Over
+// trackers the sun dragged sets the time at which it stands there (the morning below 90 degrees).
+void TBifacialGroundView::SetMouseSketch(int aX, int aY, int aPhase) {
+  TBiFacialShedsPlot& s = *fSketch;
+  if (aPhase == 0) {
+    if (Animating()) EndAnimation();
+    s.MouseDown(aX, aY);
+    return;
+  }
+  const bool sun = s.ButtonDown, point = s.MovingGroundPoint;
+  if (aPhase == 1) {
+    if (!sun && !point) return;
+    s.MouseMove(aX, aY);
+    if (sun && fTrackers && Site() != nullptr) {
+      fSunProfile = s.SunProfile;
+      const double hour = HourOfProfileAngle(*Site(), fMonth1, fSunProfile < std::numbers::pi / 2, fSunProfile, PlaneAzim());
+      fMinutes = std::clamp(static_cast<int>(std::lround(hour * 60)), 0, 24 * 60 - 1);
+      fHourV->setText(GvHour(fMinutes));
+      const QSignalBlocker block(fHour);
+      fHour->setValue(fMinutes / 10);
+    }
+    if (point) ShowGroundPoint();
+    fSketchPane->Invalidate();
+    return;
+  }
+  s.MouseUp();
+  if (!sun && !point) return;
+  if (sun && fTrackers) {
+    // The dragged angle stays: the time it gives is kept to the minute, the angle as dragged.
+    const double dragged = s.SunProfile;
+    Refresh();
+    fSunProfile = dragged;
+    s.SunProfile = dragged;
+    fProfileV->setText(QString::number(fSunProfile / kGvDeg, 'f', 1) + QStringLiteral("°"));
+    fSketchPane->Invalidate();
+    return;
+  }
+  Refresh();
 }
 
 }  // namespace tarvik::ui

@@ -12,12 +12,17 @@
 #include "plot/bifacial/bifacial_day_plot.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QScrollBar;
+class QTimer;
 
 namespace tarvik {
 class TBiFacial;
 class TBiFacialMonthPlot;
+class TBiFacialParamPlot;
 class TBiFacialShedsPlot;
 class TMeteo;
 class TBiFacialValPlot;
@@ -27,6 +32,7 @@ class TGeoSite;
 namespace tarvik::ui {
 
 class TComponentPlotPane;
+class TPlotForm;
 
 // The clear-sky values of one instant, from the model (fractions 0..1, irradiances W/m2, angles rad).
 struct TGroundInstant {
@@ -57,6 +63,21 @@ class TBifacialGroundView : public QWidget {
   QComboBox* GraphCombo() const { return fGraph; }
   QComboBox* MonthCombo() const { return fMonth; }
   QScrollBar* HourScroll() const { return fHour; }
+  QScrollBar* GroundPointScroll() const { return fXPos; }
+  QPushButton* AnimationButton() const { return fAnimBtn; }
+  QComboBox* ParameterCombo() const { return fParam; }
+  QPushButton* BigGraphButton() const { return fBigGraphBtn; }
+  // Called while the program's plot window shows the parametric scan (tests look at it and let it go); without
+  // it the window runs modal.
+  std::function<void(TPlotForm&)> WhileBigGraph;
+  QGroupBox* ParameterGroup() const { return fParamGroup; }
+  TBiFacialParamPlot* ParamPlot() const { return fParamPlot.get(); }
+  QWidget* SketchWidget() const;
+  // An animation runs (its steps come with the timer).
+  bool Animating() const;
+  // The time between two steps of an animation (ms): 100 for the sun's day, 150 for the ground point's pitch.
+  // Tests set 0 to run through.
+  void SetAnimationInterval(int aMs) { fAnimInterval = aMs; }
   TBiFacialShedsPlot* Sketch() const { return fSketch.get(); }
   TComponentPlotPane* GraphPane() const { return fGraphPane; }
 
@@ -70,6 +91,20 @@ class TBifacialGroundView : public QWidget {
   void OnHour(int aPosition);
   void SetMinutesOfDay(int aMinutes);
   const TGeoSite* Site() const;
+  void OnGroundScroll(int aPosition);
+  void OnParameter(int aRow);
+  void OnParamRange();
+  void OnAnimation();
+  // The parametric scan in the program's plot window, at its size (printed and copied from there).
+  void OnBigGraph();
+  void AnimationStep();
+  void EndAnimation();
+  // The plane the sun's profile angle is taken on: the sheds' azimuth, or across the trackers' axes.
+  double PlaneAzim() const;
+  // The sketch's x axis (m).
+  void SketchRange(double& bLow, double& bUp) const;
+  void ShowGroundPoint();
+  void SetMouseSketch(int aX, int aY, int aPhase);
 
   TBiFacial& fBiFacial;
   bool fTrackers;
@@ -82,11 +117,37 @@ class TBifacialGroundView : public QWidget {
   std::unique_ptr<TBifacialDayPlotNew> fDayPlot;
   std::unique_ptr<TBiFacialValPlot> fValPlot;
   std::unique_ptr<TBiFacialMonthPlot> fMonthPlot;
+  std::unique_ptr<TBiFacialParamPlot> fParamPlot;
+  // The animation under way: the sun over the clear day, the ground point over one pitch (diffuse or reflected).
+  enum class tAnim { None, Beam, Diffuse, Reflected };
+  tAnim fAnim = tAnim::None;
+  int fAnimStep = 0, fAnimEnd = 0, fAnimInterval = -1;
+  double fAnimSavedX = 0, fNoonProfile = 0;
+  TBiFacialPlotKind fAnimSavedKind = TBiFacialPlotKind::bpNone;
+  QTimer* fAnimTimer = nullptr;
+  // The scan last computed (kind, parameter, range, the rows' geometry): each point of it is a year of the model,
+  // so it is computed again only when one of them changes.
+  struct TParamScan {
+    TBiFacialPlotKind Kind = TBiFacialPlotKind::bpNone;
+    int Param = 0;
+    double Low = 0, Up = 0;
+    double Tilt = 0, Azim = 0, Pitch = 0, Width = 0, Height = 0;
+    bool operator==(const TParamScan&) const = default;
+  } fParamScan;
   TComponentPlotPane* fSketchPane = nullptr;
   TComponentPlotPane* fGraphPane = nullptr;
   QComboBox* fGraph = nullptr;
   QComboBox* fMonth = nullptr;
   QScrollBar* fHour = nullptr;
+  QScrollBar* fXPos = nullptr;
+  QLabel* fXPosV = nullptr;
+  QPushButton* fAnimBtn = nullptr;
+  QPushButton* fBigGraphBtn = nullptr;
+  QGroupBox* fParamGroup = nullptr;
+  QComboBox* fParam = nullptr;
+  QLineEdit *fParamMin = nullptr, *fParamMax = nullptr;
+  QLabel *fParamUnitMin = nullptr, *fParamUnitMax = nullptr;
+  QLabel* fLimAngleV = nullptr;
   QLabel *fDate = nullptr, *fHourV = nullptr, *fProfileV = nullptr, *fBeamV = nullptr, *fBeamFracV = nullptr,
          *fDiffFracV = nullptr, *fGlobFracV = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
 #include "project/array/main_array.h"
+#include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -400,7 +401,63 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   fPackInfo = new QLabel(aPage);
   fPackInfo->setObjectName(QStringLiteral("PackInfoLabel"));
   fPackInfo->setWordWrap(true);
-  layout->addWidget(fPackInfo);
+  fCategory = new QLabel(group);
+  fCategory->setObjectName(QStringLiteral("BattMainCategoryLabel"));
+  grid->addWidget(fCategory, 7, 0, 1, 5);
+  // The pack's figures beside what it stands for in the system.
+  auto* infoRow = new QHBoxLayout;
+  infoRow->addWidget(fPackInfo, 1);
+  const auto infoGroup = [&](const char* aName, const char* aKey) {
+    auto* g = new QGroupBox(aPage);
+    g->setObjectName(QLatin1String(aName));
+    SetCaption(g, {aKey, toCapital});
+    auto* gl = new QGridLayout(g);
+    gl->setVerticalSpacing(2);
+    infoRow->addWidget(g, 1);
+    return gl;
+  };
+  const auto row = [this](QGridLayout* aGrid, int aRow, const char* aKey, const char* aName, bool aHours) {
+    auto* caption = new QLabel(aGrid->parentWidget());
+    SetCaption(caption, {aKey, toCapital});
+    TInfoRow r;
+    r.Value = new QLabel(aGrid->parentWidget());
+    r.Value->setObjectName(QLatin1String(aName));
+    r.Value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    r.Unit = new QLabel(aGrid->parentWidget());
+    if (aHours) SetCaption(r.Unit, "Hours");
+    aGrid->addWidget(caption, aRow, 0);
+    aGrid->addWidget(r.Value, aRow, 1);
+    aGrid->addWidget(r.Unit, aRow, 2);
+    return r;
+  };
+  const auto title = [](QGridLayout* aGrid, int aRow) {
+    auto* t = new QLabel(aGrid->parentWidget());
+    t->setText(UiText("ThisBatteryPackRepresents", toCapital) + QStringLiteral(" :"));
+    aGrid->addWidget(t, aRow, 0, 1, 3);
+  };
+  QGridLayout* si = infoGroup("SystemInfoGroupB", "SystemInformation");
+  fSystemInfo = qobject_cast<QGroupBox*>(si->parentWidget());
+  fInfoPNom = row(si, 0, "PVarrayPnom", "PVArrayPNomVLabel", false);
+  fInfoProd = row(si, 1, "PVArrayDailyProd", "PVArrayprodVLabel", false);
+  fInfoMaxLoad = row(si, 2, "MaximumUsersPower", "MaxLoadVLabel", false);
+  fInfoNeeds = row(si, 3, "AverageDailyUserNeeds", "AverUserNeedsVLabel", false);
+  title(si, 4);
+  fInfoCharge = row(si, 5, "ChargingTimeFullSun", "ChargingTimeVLabel", true);
+  fInfoDischAver = row(si, 6, "DischargingAverLoad", "DischAverageLoadVLabel", true);
+  fInfoDischMax = row(si, 7, "DischargingMaxLoad", "DischMaximumLoadVLabel", true);
+  QGridLayout* ps = infoGroup("SP_PSSystemInfoGroupB", "PeakShavingSystemInfo");
+  fPeakInfo = qobject_cast<QGroupBox*>(ps->parentWidget());
+  fPeakPNom = row(ps, 0, "PVarrayPnom", "SP_PVArrayPNomVLabel", false);
+  fPeakProd = row(ps, 1, "PVArrayDailyProd", "SP_PVArrayProdVLabel", false);
+  title(ps, 2);
+  fPeakChargePower = row(ps, 3, "ChargingPowerByMaxIrradiance", "SP_MaxChrgPowerVLabel", false);
+  fPeakChargeTime = row(ps, 4, "ChargingTimeFullSun", "SP_ChrgTimeFullSunVLabel", true);
+  fPeakDischPower = row(ps, 5, "SpecifiedDischargingConverter", "SP_DischConvPowerVLabel", false);
+  fPeakDischTime = row(ps, 6, "DischargingTimeWithThisPower", "SP_DischTimeConvVLabel", true);
+  fCategory->hide();
+  fSystemInfo->hide();
+  fPeakInfo->hide();
+  layout->addLayout(infoRow);
   layout->addStretch(1);
 }
 
@@ -843,6 +900,11 @@ void TGridStorageForm::RefreshPack() {
     t.SetDefault(t.GetTransferControl(kGsNBattParallId), fNParallDefault, fStorage->BatteryDefaults(9, 0).I);
     const double e = fSys.ENomBatt(2);
     const int n = fSys.NBattSerie * fSys.NBattParall;
+    // A battery that is not just a battery (a cell, a module, a rack...) says what it is.
+    const std::string category = batt->MainCategoryStr(0);
+    fCategory->setVisible(!batt->IsUniversal() && !SameStrOpt(category, T("Battery"), 7));
+    fCategory->setText(UiText("TheSelectedbatteryIs", toCapital) + QLatin1Char(' ') + QString::fromStdString(category));
+    RefreshSystemInfo(e);
     const double dod = fSys.DODEff(2);
     const TPackLife life = PackLifeText(n, batt->LifeTotalEnergy(0.5));
     const double weight = batt->Commercial ? n * batt->Commercial->Weight : 0.0;
@@ -857,8 +919,57 @@ void TGridStorageForm::RefreshPack() {
         UiText("TotalStoredEnLife", toCapital) + QStringLiteral(": ") + QString::fromStdString(life.Text));
   } else {
     fPackInfo->clear();
+    fCategory->hide();
+    fSystemInfo->hide();
+    fPeakInfo->hide();
   }
   SetRowVisible(fFixedTemp, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
+}
+
+void TGridStorageForm::RefreshSystemInfo(double aStoredKWh) {
+  const tGridStorageStrategy strategy = fStorage->Strategy;
+  const bool general = strategy == gsSelfConsumption || strategy == gsWeakGrid;
+  const bool peak = strategy == gsPeakShaving;
+  fSystemInfo->setVisible(general);
+  fPeakInfo->setVisible(peak);
+  if (!general && !peak) return;
+  TMainArray* array = fVariant.GetMainArray();
+  if (!fClearDayDone && array != nullptr) {
+    // The clear day turns the variant's plane to each orientation and puts it back.
+    fClearDayKWh = ProdAC_ClearDay(*array, csSummer);
+    TDate when{};
+    double globP = 0;
+    fPMaxACClearSky = PMaxAC_ClearSky(*array, globP, when);
+    fClearDayDone = true;
+  }
+  const std::string na = UiText("N_A", toCapital).toStdString();
+  const auto show = [](const TInfoRow& aRow, const TStorageShown& aValue) {
+    aRow.Value->setText(QString::fromStdString(aValue.Value));
+    aRow.Unit->setText(QString::fromStdString(aValue.Unit));
+  };
+  const auto hours = [](const TInfoRow& aRow, const std::string& aValue) { aRow.Value->setText(QString::fromStdString(aValue)); };
+  if (general) {
+    const TUserNeeds* needs = fVariant.UserNeeds.get();
+    const bool valid = needs != nullptr && needs->IsValidUserneeds();
+    const TStorageSystemInfo i = StorageSystemInfo(aStoredKWh, fPNomPV, fClearDayKWh, valid, valid ? needs->PLoadMax() : 0,
+                                                   valid ? needs->PLoadAver() : 0, na);
+    show(fInfoPNom, i.PNomPV);
+    show(fInfoProd, i.ClearDayProd);
+    show(fInfoMaxLoad, i.MaxLoad);
+    show(fInfoNeeds, i.AverDailyNeeds);
+    hours(fInfoCharge, i.ChargingTime);
+    hours(fInfoDischAver, i.DischAverLoad);
+    hours(fInfoDischMax, i.DischMaxLoad);
+  } else {
+    const TPeakShavingInfo i =
+        PeakShavingInfo(aStoredKWh, fPNomPV, fClearDayKWh, fPMaxACClearSky, fSys.PLimGrid, fStorage->PMaxDisch, na);
+    show(fPeakPNom, i.PNomPV);
+    show(fPeakProd, i.ClearDayProd);
+    show(fPeakChargePower, i.ChargePower);
+    hours(fPeakChargeTime, i.ChargeTime);
+    show(fPeakDischPower, i.DischPower);
+    hours(fPeakDischTime, i.DischTime);
+  }
 }
 
 void TGridStorageForm::RefreshAvailability() {
@@ -1015,6 +1126,7 @@ void TGridStorageForm::OnBatteryTechno(int aRow) {
   if (list == nullptr || aRow < 0) return;
   const auto techno = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
   list->BattTechnoSelected = techno;
+  if (InitVar) InitVar->LastBatTechno = techno;
   list->OnChangeMainTechno();
   fBatteries->Mirror();
   // No battery of the technology left chosen: the system has none.
@@ -1038,6 +1150,7 @@ void TGridStorageForm::TakeListBattery() {
     Refresh();
     return;
   }
+  if (InitVar) InitVar->LastBatt = list->NoObjet;
   std::unique_ptr<TObjPV> obj;
   (void)fBatteries->LoadCurrent(obj);
   TakeBattery(std::move(obj));

@@ -98,6 +98,9 @@ class TGridStorageForm : public TFormAnc {
   QPushButton* BrowseButton() const { return fBrowse; }
   QLabel* FileNameLabel() const { return fFileName; }
   QLabel* PackLabel() const { return fPackInfo; }
+  QLabel* CategoryLabel() const { return fCategory; }
+  QGroupBox* SystemInfoGroup() const { return fSystemInfo; }
+  QGroupBox* PeakShavingInfoGroup() const { return fPeakInfo; }
   QComboBox* BatteryCombo() const { return fBattCombo; }
   QComboBox* BatteryManufCombo() const { return fBattManuf; }
   QComboBox* BatteryTechnoCombo() const { return fBattTechno; }
@@ -208,6 +211,19 @@ class TGridStorageForm : public TFormAnc {
   QComboBox* fTempMode = nullptr;
   QLineEdit* fFixedTemp = nullptr;
   QLabel* fPackInfo = nullptr;
+  QLabel* fCategory = nullptr;
+  // What the pack stands for in the system: self-consumption and weak grid, and peak shaving. Each row a value
+  // and its unit.
+  QGroupBox *fSystemInfo = nullptr, *fPeakInfo = nullptr;
+  struct TInfoRow {
+    QLabel *Value = nullptr, *Unit = nullptr;
+  };
+  TInfoRow fInfoPNom, fInfoProd, fInfoMaxLoad, fInfoNeeds, fInfoCharge, fInfoDischAver, fInfoDischMax;
+  TInfoRow fPeakPNom, fPeakProd, fPeakChargePower, fPeakChargeTime, fPeakDischPower, fPeakDischTime;
+  // The array's clear day and clear-sky peak, computed once (the dialog does not change the array).
+  bool fClearDayDone = false;
+  double fClearDayKWh = 0, fPMaxACClearSky = 0;
+  void RefreshSystemInfo(double aStoredKWh);
   // Availability page.
   QRadioButton* fModeButtons[4] = {};
   QGroupBox* fRandomGroup = nullptr;

@@ -5,11 +5,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/tags/units_display.h"
+#include "util/text/number_format.h"
+
 namespace tarvik::ui {
 
 namespace {
 // Halves go to the even integer (the rounding of the whole program).
 int StorageRoundEven(double aValue) { return static_cast<int>(std::nearbyint(aValue)); }
+
+// The system's sizes: 2 decimals below 20, 1 below 200, none below 2000, then the next larger unit.
+tUnitsAff StorageSizeUnits(double aValue, tUnitIdent aUnit) {
+  tUnitsAff u;
+  UnitsAffByThresholds(u, aValue, aUnit, 20, 200, 2000, 20000, 200000, 2000000);
+  return u;
+}
+
+TStorageShown StorageShown(double aValue, const tUnitsAff& aUnits) {
+  return {UnitsAffFormat(aValue, aUnits, false), aUnits.UName};
+}
+
+// Hours a stored energy lasts at a power (1 decimal); none at no power.
+std::string StorageHours(double aEnergy, double aPower, const std::string& aNA) {
+  if (!std::isfinite(aPower) || aPower <= 1e-9 || !std::isfinite(aEnergy)) return aNA;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", aEnergy / aPower);
+  return buf;
+}
+
+// The unit of a power in the format of the array's power ("kWp" gives "kW").
+std::string StoragePowerUnit(const tUnitsAff& aPNomUnits) {
+  std::string u = aPNomUnits.UName;
+  if (!u.empty() && (u.back() == 'p' || u.back() == 'P')) u.pop_back();
+  return u;
+}
 }  // namespace
 
 double StoragePowerOrDefault(double aValue, double aDefault, double aFloor) {
@@ -71,6 +100,49 @@ TPackLife PackLifeText(int aBatteries, double aLifeKWh) {
     std::snprintf(buf, sizeof buf, "%.0f kWh", l.KWh);
   l.Text = buf;
   return l;
+}
+
+TStorageSystemInfo StorageSystemInfo(double aStoredKWh, double aPNomPVkWp, double aClearDayKWh, bool aNeedsValid,
+                                     double aPLoadMax, double aPLoadAver, const std::string& aNA) {
+  TStorageSystemInfo i;
+  const tUnitsAff pUnits = StorageSizeUnits(aPNomPVkWp, uikWp);
+  const tUnitsAff dUnits = StorageSizeUnits(aClearDayKWh, uikWh);
+  i.PNomPV = StorageShown(aPNomPVkWp, pUnits);
+  i.ClearDayProd = StorageShown(aClearDayKWh, dUnits);
+  if (aNeedsValid) {
+    i.MaxLoad = {UnitsAffFormat(aPLoadMax, pUnits, false), StoragePowerUnit(pUnits)};
+    i.AverDailyNeeds = StorageShown(aPLoadAver * 24, dUnits);
+    i.DischAverLoad = StorageHours(aStoredKWh, aPLoadAver, aNA);
+    i.DischMaxLoad = StorageHours(aStoredKWh, aPLoadMax, aNA);
+  } else {
+    i.MaxLoad = {aNA, {}};
+    i.AverDailyNeeds = {aNA, {}};
+    i.DischAverLoad = i.DischMaxLoad = aNA;
+  }
+  i.ChargingTime = StorageHours(aStoredKWh, aPNomPVkWp, aNA);
+  return i;
+}
+
+TPeakShavingInfo PeakShavingInfo(double aStoredKWh, double aPNomPVkWp, double aClearDayKWh, double aPMaxACClearSky,
+                                 double aPLimGrid, double aPMaxDisch, const std::string& aNA) {
+  TPeakShavingInfo i;
+  const tUnitsAff pUnits = StorageSizeUnits(aPNomPVkWp, uikWp);
+  i.PNomPV = StorageShown(aPNomPVkWp, pUnits);
+  i.ClearDayProd = StorageShown(aClearDayKWh, StorageSizeUnits(aClearDayKWh, uikWh));
+  const double charge = aPMaxACClearSky - aPLimGrid;
+  tUnitsAff cUnits = pUnits;
+  cUnits.UName = pUnits.UName == TUnits::UName(uikWp) ? std::string("kW") : std::string("MW");
+  i.ChargePower = StorageShown(charge, cUnits);
+  // Nothing above the limit: the pack never charges from the peak.
+  i.ChargeTime = StorageHours(aStoredKWh, charge, aNA);
+  if (std::isfinite(aPMaxDisch) && aPMaxDisch > 1) {
+    i.DischPower = StorageShown(aPMaxDisch, cUnits);
+    i.DischTime = StorageHours(aStoredKWh, aPMaxDisch, aNA);
+  } else {
+    i.DischPower = {aNA, {}};
+    i.DischTime = aNA;
+  }
+  return i;
 }
 
 }  // namespace tarvik::ui

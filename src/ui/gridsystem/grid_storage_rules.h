@@ -59,4 +59,27 @@ struct TPackLife {
 };
 TPackLife PackLifeText(int aBatteries, double aLifeKWh);
 
+// What the pack stands for in the system, on the pack page. Values as shown (a value that cannot be given
+// "N/A"), each with its unit; the array's power and its clear day's production take the unit their size calls
+// for (kWp or MWp, kWh or MWh), the loads and the storage's powers the unit of the array's power. Energies kWh,
+// powers kW; times in hours with 1 decimal.
+struct TStorageShown {
+  std::string Value, Unit;
+};
+struct TStorageSystemInfo {
+  TStorageShown PNomPV, ClearDayProd, MaxLoad, AverDailyNeeds;
+  std::string DischAverLoad, DischMaxLoad, ChargingTime;  // hours
+};
+// Self-consumption and weak grid: aNeedsValid false (no valid user needs) gives N/A for the four load values.
+TStorageSystemInfo StorageSystemInfo(double aStoredKWh, double aPNomPVkWp, double aClearDayKWh, bool aNeedsValid,
+                                     double aPLoadMax, double aPLoadAver, const std::string& aNA);
+struct TPeakShavingInfo {
+  TStorageShown PNomPV, ClearDayProd, ChargePower, DischPower;
+  std::string ChargeTime, DischTime;  // hours
+};
+// Peak shaving: the pack charges with what the array gives above the grid limit at its clear-sky peak; it
+// discharges through the specified converter when one above 1 kW is given.
+TPeakShavingInfo PeakShavingInfo(double aStoredKWh, double aPNomPVkWp, double aClearDayKWh, double aPMaxACClearSky,
+                                 double aPLimGrid, double aPMaxDisch, const std::string& aNA);
+
 }  // namespace tarvik::ui

@@ -34,6 +34,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
+#include "project/array_report/power_sharing_state.h"
 #include "project/array_checks/grid_system_sizing_changes.h"
 #include "project/array_checks/optimizer_sizing.h"
 #include "project/array_checks/sub_array_sizing.h"
@@ -302,6 +303,19 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fOptimizerOpen->setObjectName(QStringLiteral("DCConverterOpenBtn"));
   SetCaption(fOptimizerOpen, {"GsOpen", toCapital});
   modGrid->addWidget(fOptimizerOpen, 7, 2);
+  fOptimizerInfo = ValueLabel(modGroup, "DCConverterInfoLabel");
+  modGrid->addWidget(fOptimizerInfo, 9, 0, 1, 3);
+  // What kind of module it is, when it is not a plain one.
+  auto* kinds = new QHBoxLayout;
+  fConcentrating = ValueLabel(modGroup, "ConcentratingLabel");
+  fACModule = ValueLabel(modGroup, "ACModuleLabel");
+  fBifacialModule = ValueLabel(modGroup, "BifacialModuleLabel");
+  for (QLabel* l : {fConcentrating, fACModule, fBifacialModule}) {
+    l->setStyleSheet(ColourStyle(0x800000));
+    kinds->addWidget(l);
+  }
+  kinds->addStretch(1);
+  modGrid->addLayout(kinds, 8, 0, 1, 3);
   compRow->addWidget(modGroup, 1);
 
   auto* invGroup = new QGroupBox(this);
@@ -349,10 +363,42 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   invGrid->addWidget(fPowerSharingBtn, 7, 2);
   fInvKind = ValueLabel(invGroup, "StringInv_MSLabel");
   invGrid->addWidget(fInvKind, 8, 0, 1, 3);
+  // The slaves of master-slave inverters take the row of the power-sharing state, which they never show with.
+  fNSlaveLabel = new QLabel(invGroup);
+  fNSlaveLabel->setObjectName(QStringLiteral("NSlaveLabel"));
+  SetCaption(fNSlaveLabel, {"GsNbOfSlaves", toCapital});
+  fNSlave = NewEdit(QStringLiteral("NSlaveEdit"), 7, invGroup);
+  fNSlaveLabel->setBuddy(fNSlave);
+  invGrid->addWidget(fNSlaveLabel, 9, 0);
+  invGrid->addWidget(fNSlave, 9, 1);
+  fPowerSharingLabel = ValueLabel(invGroup, "PowerSharingLabel");
+  fPowerSharingLabel->setWordWrap(true);
+  invGrid->addWidget(fPowerSharingLabel, 9, 0, 1, 3);
   fMultiMPPT = new QCheckBox(invGroup);
   fMultiMPPT->setObjectName(QStringLiteral("UseMultiMPPTCheckB"));
   SetCaption(fMultiMPPT, {"GsUseMultiMPPT", toCapital});
   invGrid->addWidget(fMultiMPPT, 7, 0, 1, 2);
+  // Unbalanced inputs take the multi-MPPT row, which they never show with.
+  fInputFrame = new QWidget(invGroup);
+  fInputFrame->setObjectName(QStringLiteral("UnbalancedInputFrame"));
+  auto* inputLay = new QHBoxLayout(fInputFrame);
+  inputLay->setContentsMargins(0, 0, 0, 0);
+  fInputChoice = new QButtonGroup(fInputFrame);
+  fMainInput = new QRadioButton(fInputFrame);
+  fMainInput->setObjectName(QStringLiteral("MainInputRadioB"));
+  SetCaption(fMainInput, {"MainInput", toCapital});
+  fSecondInput = new QRadioButton(fInputFrame);
+  fSecondInput->setObjectName(QStringLiteral("SecondInputRadioB"));
+  SetCaption(fSecondInput, {"GsSecondaryInput", toCapital});
+  fSecondaryUnused = ValueLabel(fInputFrame, "SecondaryUnusedLabel");
+  fSecondaryUnused->setText(UiText("SecondaryInputNotUsed"));
+  fInputChoice->addButton(fMainInput, 1);
+  fInputChoice->addButton(fSecondInput, 0);
+  for (QWidget* w : {static_cast<QWidget*>(fMainInput), static_cast<QWidget*>(fSecondInput),
+                     static_cast<QWidget*>(fSecondaryUnused)})
+    inputLay->addWidget(w);
+  inputLay->addStretch(1);
+  invGrid->addWidget(fInputFrame, 7, 0, 1, 2);
   compRow->addWidget(invGroup, 1);
 
   // ---- Design of the array: counts, their ranges and proposals; voltages, currents, power ratio ----
@@ -636,6 +682,18 @@ void TSystemegridForm::OnExecute() {
           sub().OptimizerType = opNone;
           sub().NomFOptimizer.clear();
           sub().Optimizer.reset();
+          if (fOptimizers && fOptimizers->List() != nullptr) {
+            TListeComposants& l = *fOptimizers->List();
+            // A SolarEdge optimizer goes with its maker's inverter only: once the list is open to every maker
+            // again it is no longer the one to offer.
+            if (l.OptimizTypeL == opSolarEdge) {
+              fLastOptimizerManuf.clear();
+              fLastOptimizerModel.clear();
+            }
+            l.OptimizTypeL = opNone;
+            l.NoObjet = 0;
+          }
+          fHWFillStrings = true;
           sub().SetMultiMPPT(true);
         }
       }));
@@ -659,6 +717,12 @@ void TSystemegridForm::OnExecute() {
       kGsNInverterId, countFormat, [sub] { return sub().GetNInverterDlg(); },
       [sub](double v) { sub().SetNInverterDlg(v); }, fNInverter);
   c.SetDefault(fNInverterCtrl, fNInverterDef, 1);
+  c.AddRecRadioGroup(
+      kGsUnbalancedInputId, [sub] { return sub().UsesMainInput() ? 1 : 0; },
+      [sub](int v) { sub().SetMainInput(v == 1); }, fInputFrame, fInputChoice);
+  c.AddRecReal(kGsNSlaveId, {.NCar = 7, .NDec = 0, .Min = 0, .Max = 10, .Options = tcoForceMinMaxNoMsg},
+               [sub] { return static_cast<double>(sub().NInvSlave); },
+               [sub](double v) { sub().NInvSlave = static_cast<int32_t>(std::nearbyint(v)); }, fNSlave);
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kGsF50HzId, fF50, [this] { return (fFreqChoice & 1) != 0; },
       [this](bool v) { fFreqChoice = v ? (fFreqChoice | 1) : (fFreqChoice & ~1); }));
@@ -793,6 +857,7 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   obj.release();
   fSub->PVModule.reset(m);
   m->SetParentObj(fSub);
+  if (InitVar) InitVar->LastPVModule = aNo;
   fSub->NomFPann = m->NomF.empty() ? chosen : m->NomF;
   fSub->DateFPann = m->DateF;
   // A module without an area cannot be sized; the user hears it, the module is kept.
@@ -858,6 +923,7 @@ bool TSystemegridForm::TakeInverter(int aNo, bool aUser) {
   obj.release();
   fSub->Inverter.reset(inv);
   inv->SetParentObj(fSub);
+  if (InitVar) InitVar->LastGridInverter = aNo;
   fSub->NomFInverter = inv->NomF.empty() ? chosen : inv->NomF;
   fSub->DateFInverter = inv->DateF;
   fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT() && !inv->HasSolarEdgeArchitecture());
@@ -921,6 +987,7 @@ bool TSystemegridForm::TakeOptimizer(int aNo, bool aUser) {
   auto* opt = dynamic_cast<TOptimizer*>(obj.get());
   if (opt == nullptr) return false;
   obj.release();
+  if (InitVar) InitVar->LastOptimizer = aNo;
   const auto modelOf = [](const TOptimizer* o) { return o && o->Commercial ? o->Commercial->Model : std::string(); };
   const bool changed = !fSub->Optimizer || !SameStrOpt(modelOf(fSub->Optimizer.get()), modelOf(opt), soIgnoreCase | soNoSpaces);
   fSub->Optimizer.reset(opt);
@@ -1222,11 +1289,17 @@ void TSystemegridForm::StoreVariables() {
   StoreWarning();
   UpdateNode(fSub->NoSubArray());
   const bool several = Array().NSubArrays() > 1;
-  fStringsConfigBtn->setVisible(fSub->IsSolarEdge() || fSub->IsHuawei());
+  const bool vendorStrings = fSub->IsSolarEdge() || fSub->IsHuawei();
+  fStringsConfigBtn->setVisible(vendorStrings);
   fBifacialBtn->setVisible(fSub->PVModule != nullptr && fSub->PVModule->isBiFacial());
   fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
   fOptimizerOpen->setVisible(fSub->UsesOptimizer());
+  // The optimizer's line goes with its list, which an invalid module hides.
+  const TOptimizerInfo optInfo = OptimizerInfoText(*fSub);
+  fOptimizerInfo->setVisible(fSub->UsesOptimizer() && fSub->IsValidModule());
+  fOptimizerInfo->setText(QString::fromStdString(optInfo.Text));
+  fOptimizerInfo->setStyleSheet(ColourStyle(optInfo.Rgb));
   fOptimizerOpen->setEnabled(fSub->Optimizer != nullptr && fSub->PVModule != nullptr && !fSub->NomFOptimizer.empty());
   // The optimizer's and the bifacial model's checks on their buttons.
   if (fSub->Optimizer) {
@@ -1242,9 +1315,10 @@ void TSystemegridForm::StoreVariables() {
   } else {
     ShowStatus(fBifacialBtn, tStatusPicture::GreenOff);
   }
-  fPowerSharingBtn->setVisible(fSub->Inverter != nullptr &&
-                               (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
-                                fSub->AllowsMixedOrDailySharing(true)));
+  if (vendorStrings) {
+    const TStatusHint config = StringsConfigStatus(Array(), fSub->NoSubArray());
+    ShowStatus(fStringsConfigBtn, config.Picture, QString::fromStdString(config.Hint));
+  }
   fDeleteAct->setEnabled(several);
   fMoveUpAct->setEnabled(several);
   fMoveDownAct->setEnabled(several);
@@ -1269,6 +1343,13 @@ void TSystemegridForm::StoreModuleGroup() {
   if (!valid) fSub->SetCalculBit(sa_bits::kOptimizer, false);
   fOptManuf->setVisible(fSub->UsesOptimizer());
   fOptimizerCombo->setVisible(fSub->UsesOptimizer());
+  const TPVModule* m = fSub->PVModule.get();
+  fConcentrating->setText(UiText("GsConcentratingModule", toCapital));
+  fACModule->setText(UiText("GsACModule"));
+  fBifacialModule->setText(UiText("BifacialModule", toCapital));
+  fConcentrating->setVisible(m != nullptr && m->IsConcentrating());
+  fACModule->setVisible(m != nullptr && m->IsACModule());
+  fBifacialModule->setVisible(m != nullptr && m->isBiFacial());
   if (!valid) {
     fModVmpp->clear();
     fModVoc->clear();
@@ -1291,12 +1372,28 @@ void TSystemegridForm::StoreInverterGroup() {
   fInvKind->setText(QString::fromStdString(kind.Text));
   fInvKind->setStyleSheet(ColourStyle(kind.Red ? 0xFF0000 : 0x800000));
   fInvKind->setVisible(!kind.Text.empty());
+  StorePowerSharing();
+  // Master-slave groups within the inverters there are; the slave count and the sharing state share a row.
+  const TSlaveCount slaves = SlaveCount(has ? inv : nullptr, fSub->NInverter, fSub->NInvSlave);
+  fSub->NInvSlave = slaves.NInvSlave;
+  fNSlaveLabel->setVisible(slaves.Shown);
+  fNSlave->setVisible(slaves.Shown);
+  fPowerSharingLabel->setVisible(!slaves.Shown);
   if (!has) {
+    fInputFrame->hide();
     fInvInfo->clear();
     fInvVoltages->clear();
     fInvPower->clear();
     return;
   }
+  // Which of two unbalanced inputs the sub-array takes; its share of the AC power follows the input.
+  const bool unbalanced = inv->IsMultiMPPT() && inv->IsUnbalanced();
+  fInputFrame->setVisible(unbalanced);
+  fMainInput->setVisible(unbalanced);
+  fSecondInput->setVisible(unbalanced && !fSub->IsSecondaryNotUsed());
+  fSecondaryUnused->setVisible(unbalanced && fSub->IsSecondaryNotUsed());
+  const QWidget* sender = TransferController().ActualSender();
+  if (unbalanced && (sender == fInputFrame || sender == fMainInput || sender == fSecondInput)) fSub->SetPNomAC_InMPPT_Default();
   const TConverter& cv = *inv->Converter;
   fInvInfo->setText(UiText("GsOutputVoltage", toCapital) + QStringLiteral(" ") + Num(cv.VOutConv, 0) +
                     QStringLiteral(" V"));
@@ -1312,8 +1409,18 @@ void TSystemegridForm::StoreInverterGroup() {
   TransferController().SetDefault(fNInverterCtrl, fNInverterDef, fDefaults.NInverter);
   if (!inv->IsMultiMPPT()) fSub->SetCalculBit(sa_bits::kMultiMPPT, false);
   else if (inv->IsUnbalanced()) fSub->SetCalculBit(sa_bits::kMultiMPPT, true);
-  // Master-slave groups within the inverters there are.
-  fSub->NInvSlave = inv->IsMultiMPPT() ? 0 : std::clamp(fSub->NInvSlave, 0, std::max(fSub->NInverter - 1, 0));
+}
+
+void TSystemegridForm::StorePowerSharing() {
+  const bool byOrientation = fSub->AllowsMixedOrDailySharing(true);
+  fPowerSharingBtn->setVisible(fSub->Inverter != nullptr &&
+                               (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
+                                fSub->AllowsOrientPNomSharing() || byOrientation));
+  fPowerSharingBtn->setText(UiText(byOrientation ? "GsOrientDistrib" : "GsPowerSharing", toCapital));
+  const TSharingState state = PNomSharingState(Array(), fSub->NoSubArray());
+  fPowerSharingLabel->setText(state.I != 0 ? QString::fromStdString(state.S) : QString());
+  ShowStatus(fPowerSharingBtn, PowerSharingPicture(state.I),
+             UiText(byOrientation ? "GsOrientDistribHint" : "GsAdjNomPowerSharing", toCapital));
 }
 
 void TSystemegridForm::StoreSizingGroup() {

@@ -63,6 +63,8 @@ inline constexpr int kGsNInverterId = 124;
 inline constexpr int kGsF50HzId = 125;
 inline constexpr int kGsF60HzId = 126;
 inline constexpr int kGsMultiMPPTId = 127;
+inline constexpr int kGsUnbalancedInputId = 128;
+inline constexpr int kGsNSlaveId = 131;
 inline constexpr int kGsNOptSerieId = 143;
 inline constexpr int kGsNOptParallId = 144;
 inline constexpr int kGsNModSerieId = 151;
@@ -115,6 +117,12 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* ModuleOpenButton() const { return fModuleOpen; }
   QPushButton* PowerSharingButton() const { return fPowerSharingBtn; }
   QPushButton* BifacialButton() const { return fBifacialBtn; }
+  QLabel* PowerSharingLabel() const { return fPowerSharingLabel; }
+  QLabel* OptimizerInfoLabel() const { return fOptimizerInfo; }
+  QRadioButton* MainInputRadio() const { return fMainInput; }
+  QRadioButton* SecondInputRadio() const { return fSecondInput; }
+  QLineEdit* SlaveEdit() const { return fNSlave; }
+  TGridComponentChoice* OptimizerChoice() const { return fOptimizers.get(); }
   int RefreshCount() const { return fRefreshCount; }
 
  protected:
@@ -161,6 +169,9 @@ class TSystemegridForm : public TFormAnc {
   void RefreshOptimizerColours();
   void StoreModuleGroup();
   void StoreInverterGroup();
+  // The power-sharing button (shown when the sub-array allows a sharing, its picture the array's sharing state)
+  // and the state's text.
+  void StorePowerSharing();
   void StoreSizingGroup();
   void StoreDesignGroup();
   void StoreSummary();
@@ -208,6 +219,7 @@ class TSystemegridForm : public TFormAnc {
   QComboBox *fModFilter = nullptr, *fModManuf = nullptr, *fModAvail = nullptr, *fModuleCombo = nullptr;
   QPushButton* fModuleOpen = nullptr;
   QLabel *fModVmpp = nullptr, *fModVoc = nullptr, *fModWarning = nullptr;
+  QLabel *fConcentrating = nullptr, *fACModule = nullptr, *fBifacialModule = nullptr;
   QCheckBox* fUseOptimizer = nullptr;
   QComboBox *fOptManuf = nullptr, *fOptimizerCombo = nullptr;
   QCheckBox *fF50 = nullptr, *fF60 = nullptr, *fMultiMPPT = nullptr;
@@ -215,6 +227,8 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* fInverterOpen = nullptr;
   QLabel *fInvInfo = nullptr, *fInvVoltages = nullptr, *fInvPower = nullptr, *fInvKind = nullptr;
   QLineEdit* fNInverter = nullptr;
+  QLineEdit* fNSlave = nullptr;
+  QLabel *fNSlaveLabel = nullptr, *fPowerSharingLabel = nullptr;
   QCheckBox* fNInverterDef = nullptr;
   QLabel* fNInverterLabel = nullptr;
   QGroupBox* fSizingGroup = nullptr;
@@ -234,6 +248,12 @@ class TSystemegridForm : public TFormAnc {
   QLabel *fWarning = nullptr, *fWarning2 = nullptr;
   QPushButton* fStringsConfigBtn = nullptr;
   QPushButton *fOptimizerOpen = nullptr, *fPowerSharingBtn = nullptr;
+  QLabel* fOptimizerInfo = nullptr;
+  // Inverters with two unbalanced inputs: which input the sub-array takes.
+  QWidget* fInputFrame = nullptr;
+  QButtonGroup* fInputChoice = nullptr;
+  QRadioButton *fMainInput = nullptr, *fSecondInput = nullptr;
+  QLabel* fSecondaryUnused = nullptr;
   QPushButton *fOverviewBtn = nullptr, *fCircuitBtn = nullptr, *fBifacialBtn = nullptr, *fShowSizingBtn = nullptr;
 };
 

@@ -1,18 +1,24 @@
 #include "ui/gridsystem/grid_system_rules.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 
 #include "base/objects/commercial.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
+#include "project/vendor/array_parts.h"
 #include "project/vendor/huawei.h"
 #include "project/vendor/solar_edge.h"
+#include "project/vendor/sungrow_rules.h"
+#include "project/array_report/power_sharing_state.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -74,7 +80,8 @@ TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& s) {
 }
 
 bool GradesInverters(const TSubArray& s) {
-  return s.UsesOptimizer() && s.Optimizer && (s.OptimizerType == opHuawei || s.OptimizerType == opSolarEdge);
+  return s.UsesOptimizer() && s.Optimizer &&
+         (s.OptimizerType == opHuawei || s.OptimizerType == opSolarEdge || s.OptimizerType == opSungrow);
 }
 
 uint32_t InverterFitness(const TSubArray& s, const std::string& aManufacturer, const std::string& aModel) {
@@ -87,6 +94,14 @@ uint32_t InverterFitness(const TSubArray& s, const std::string& aManufacturer, c
     THWInverterList* hw = a->HWInverterList ? const_cast<TArrayPart&>(*a->HWInverterList).HWList() : nullptr;
     if (hw == nullptr) return kFitWhite;
     return hw->isAllowed(aModel, opt) == 2 ? kFitGreen : kFitOrange;
+  }
+  if (s.OptimizerType == opSungrow) {
+    TSGInverterList* sg = SungrowRules(const_cast<TMainArray&>(*a));
+    if (sg == nullptr) return kFitWhite;
+    const TRulesComponent inverter{aModel, aManufacturer, 0};
+    const TRulesComponent optimizer{opt, s.Optimizer->Commercial ? s.Optimizer->Commercial->Manufacturer : std::string(), 0};
+    const int32_t allowed = sg->isAllowed(&inverter, &optimizer);
+    return allowed == 2 ? kFitGreen : allowed == 1 ? kFitOrange : kFitWhite;
   }
   TSEInverterList* se = a->SEInverterList ? const_cast<TArrayPart&>(*a->SEInverterList).SEList() : nullptr;
   if (se == nullptr || !ContainsNoCase(aManufacturer, "SolarEdge")) return kFitWhite;
@@ -154,6 +169,87 @@ tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning) {
   if (sev == esFatal || sev == esBlocking) return tStatusPicture::Red;
   if (sev == esWarning || (aInfoIsWarning && sev == esInfo)) return tStatusPicture::Orange;
   return tStatusPicture::GreenOn;
+}
+
+tStatusPicture PowerSharingPicture(int aState) {
+  switch (aState) {
+    case 4:
+    case 6:
+      return tStatusPicture::GreenOn;
+    case 5:
+      return tStatusPicture::Orange;
+    case -1:
+      return tStatusPicture::Red;
+    default:
+      return tStatusPicture::GreenOff;
+  }
+}
+
+TStatusHint StringsConfigStatus(TMainArray& a, int32_t aNoSubArray) {
+  TStatusHint h;
+  const std::string base = T("SolarEdgeHint");
+  if (a.IsOldSolarEdge() || a.IsOldHuawei()) {
+    h.Hint = base + "\n\n" + T("OldCalculationVersion");
+    return h;
+  }
+  std::string first = base;
+  tErrorRec rec;
+  bool shared = true;
+  if (a.IsDefInvSolarEdge()) {
+    if (TSEInverterList* se = a.SEInverterList ? a.SEInverterList->SEList() : nullptr) {
+      rec = se->VerifSEInverters(tErrOptions{});
+      shared = se->IsSubArrayShared(aNoSubArray);
+    }
+  }
+  if (a.IsDefInvHuawei()) {
+    if (THWInverterList* hw = a.HWInverterList ? a.HWInverterList->HWList() : nullptr) {
+      rec = hw->VerifHWInverters(0);
+      shared = true;
+    }
+  }
+  // What the vendor check found says more than the general hint.
+  const bool clean = rec.HasNoErrorOrWarning();
+  if (!clean && !rec.EMessage.empty()) first = rec.EMessage;
+  const std::string second = !clean ? T("OpenToolCorrect") : shared ? T("ConfigurationSeemsCorrect") : T("NoStringShared");
+  h.Hint = first + "\n\n" + second;
+  h.Picture = StatusPictureOf(rec, true);
+  return h;
+}
+
+TSlaveCount SlaveCount(const TGridInverter* aInv, int32_t aNInverter, int32_t aNInvSlave) {
+  if (aInv == nullptr) return {false, aNInvSlave};
+  const bool ms = aInv->MasterSlave == msMasterSlave || aInv->MasterSlave == msMaster || aInv->MasterSlave == msSlave;
+  if (aInv->IsMultiMPPT() || !ms) return {false, 0};
+  return {true, std::clamp(aNInvSlave, 0, std::max(aNInverter - 1, 0))};
+}
+
+TOptimizerInfo OptimizerInfoText(const TSubArray& s) {
+  TOptimizerInfo i;
+  if (!s.NomFOptimizer.empty()) {
+    if (s.IsSolarEdgeInv() && !s.IsSolarEdge()) i.Text = T("SEInvNeedsSEOptimizer");
+    else if (s.IsSolarEdge() && !s.IsSolarEdgeInv()) i.Text = T("SEOptNeedsSEInverter");
+  } else {
+    i.Text = T("PleaseChooseOptimizer");
+  }
+  const TOptimizer* o = s.Optimizer.get();
+  if (o == nullptr) return i;
+  constexpr uint32_t kPurple = 0x8000FF;
+  switch (o->OptimizType) {
+    case opTigo:
+    case opMaxim:
+      if (o->UsesVoltageClipping() && o->Converter) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", o->NOptPerModule() * o->Converter->VOutMax);
+        i = {T("OptimizerVoutClipping") + " = " + buf + " V", 0x800000};
+      }
+      break;
+    case opAmpt: i = {T("AMPTmoduleOptimizer"), kPurple}; break;
+    case opAmptStr: i = {T("AMPTDualOptimizer"), kPurple}; break;
+    case opHuawei: i = {T("HuaweiOptimizer"), kPurple}; break;
+    case opSungrow: i = {T("SungrowOptimizer"), kPurple}; break;
+    default: break;
+  }
+  return i;
 }
 
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen) {

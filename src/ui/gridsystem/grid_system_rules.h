@@ -39,11 +39,13 @@ struct TSubArrayNodeTexts {
 };
 TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& aSubArray);
 
-// Whether the inverter list is graded for the sub-array: only the vendor pairing rules of its optimizer speak.
+// Whether the inverter list is graded for the sub-array: only the vendor pairing rules of its optimizer speak
+// (SolarEdge, Huawei, Sungrow).
 bool GradesInverters(const TSubArray& aSubArray);
 // The fitness colour (0x00BBGGRR) of a candidate inverter by its manufacturer and model, as the list's keys give
 // them (no inverter is read): SolarEdge inverters allowed with the optimizer green, else red; Huawei pairs in
-// the rules green, else orange; white for the rest and without rules.
+// the rules green, else orange; Sungrow inverters listed with the optimizer green, not listed orange, other makers
+// white; white for the rest and without rules.
 uint32_t InverterFitness(const TSubArray& aSubArray, const std::string& aManufacturer, const std::string& aModel);
 // The fitness colour of a candidate optimizer, tried on a copy of the sub-array at its largest input layout: by
 // the severity of its own check (or of aRead, a reading that failed); a SolarEdge optimizer off a SolarEdge
@@ -70,6 +72,38 @@ TInverterKindText InverterKindText(const TGridInverter& aInverter, bool aSolarEd
 // otherwise.
 enum class tStatusPicture { GreenOff = 0, GreenOn, Orange, Red };
 tStatusPicture StatusPictureOf(const tErrorRec& aCheck, bool aInfoIsWarning);
+
+// The picture of the power-sharing button from the array's sharing state (see PNomSharingState): not pertinent
+// or not used grey, used everywhere or between orientations green, used by only some sub-arrays orange, sharing
+// configurations in error red.
+tStatusPicture PowerSharingPicture(int aState);
+
+// The strings-configuration button of a SolarEdge or Huawei sub-array: its hint (what the vendor check found,
+// then what to do about it) and its picture. An array of an older definition only says so.
+struct TStatusHint {
+  tStatusPicture Picture = tStatusPicture::GreenOff;
+  std::string Hint;
+};
+TStatusHint StringsConfigStatus(TMainArray& bArray, int32_t aNoSubArray);
+
+// Master-slave inverters: the slaves asked for within the group the sub-array's inverters make (0 to one less
+// than their count), and whether the slave count is shown. Other inverters have no slaves; without an inverter
+// the count is kept as it is.
+struct TSlaveCount {
+  bool Shown = false;
+  int32_t NInvSlave = 0;
+};
+TSlaveCount SlaveCount(const TGridInverter* aInverter, int32_t aNInverter, int32_t aNInvSlave);
+
+// What the optimizer line says under the optimizer list (colour 0xRRGGBB): a SolarEdge inverter without a
+// SolarEdge optimizer or the reverse, no optimizer chosen yet (red); then, with an optimizer, its kind: a Tigo or
+// Maxim optimizer that clips its output voltage, at the string's clipping voltage (maroon); AMPT, AMPT dual,
+// Huawei and Sungrow optimizers by name (purple). The last that applies is shown.
+struct TOptimizerInfo {
+  std::string Text;
+  uint32_t Rgb = 0xFF0000;
+};
+TOptimizerInfo OptimizerInfoText(const TSubArray& aSubArray);
 
 // The array differs from the one at opening in anything but the circuit drawn from it.
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/variant/vcalcul.h"
@@ -111,14 +113,29 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                       f.adjustSize();
                       return ScreenshotGrab(f, file);
                     }});
-  // The storage of the demo variant set to self-consumption: its battery pack page.
+  // The storage of the demo variant set to self-consumption: its battery pack page, on a pack of the demo's
+  // lithium battery, with what it stands for in the system.
   bTable.push_back({QStringLiteral("grid_storage"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
                       TVCalcul* v = env.Main.Session().Variant();
                       if (v == nullptr || !v->Systeme) return false;
                       v->GridStorage = std::make_unique<TGridStorage>(v);
                       v->GridStorage->Strategy = gsSelfConsumption;
+                      const std::string battery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+                      std::unique_ptr<TObjPV> b;
+                      const QString batteries =
+                          QFileInfo(QString::fromStdString(env.Main.Session().ProjectPath())).dir().filePath(QStringLiteral("../Batteries/"));
+                      if (ReadObjetPV(pvBattery, batteries.toStdString() + battery, b).HasNoFatalError() && b) {
+                        b->SetParentObj(v->Systeme.get());
+                        v->Systeme->Batterie = std::move(b);
+                        v->Systeme->NomFBattery = battery;
+                        v->Systeme->NBattSerie = 3;
+                        v->Systeme->NBattParall = 2;
+                      }
                       TGridStorageForm f(env.Main.ProjectForm(), *v);
+                      f.show();
+                      for (int i = 0; i < 20 && !f.FormReady(); ++i) QApplication::processEvents();
+                      f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
                       return ScreenshotGrab(f, file);
                     }});
   bTable.push_back({QStringLiteral("bifacial_system"), [](TScreenshotEnv& env, const QString& file) {
