@@ -39,6 +39,7 @@
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/standalone_system_form.h"
 #include "util/files/dos_str.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -57,18 +58,10 @@ std::string SaSaved(TVCalcul& aVariant, const QString& aFolder) {
   return all.str();
 }
 
-class StandaloneFormTest : public ::testing::Test {
+class StandaloneFormTest : public tarvik_testing::SystemDialogTest {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("standalone"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("standalone_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
-    Window->show();
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("standalone"), QStringLiteral("Greensboro_StandAlone.PRJ")));
     ASSERT_NE(Variant->GetMainArray(), nullptr);
     ASSERT_EQ(Variant->Systeme->SystemType, stBattery);
   }
@@ -86,10 +79,7 @@ class StandaloneFormTest : public ::testing::Test {
     return Form->findChild<T*>(QLatin1String(aName));
   }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
   std::unique_ptr<TSystemeBattForm> Form;
-  TVCalcul* Variant = nullptr;
 };
 
 TEST_F(StandaloneFormTest, TheDashboardOpensItOnTheVariantWithItsBatteryRead) {
