@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/component_lists.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -33,6 +34,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
@@ -77,6 +79,16 @@ class StandaloneFormTest : public tarvik_testing::SystemDialogTest {
   template <class T = QLineEdit>
   T* Get(const char* aName) {
     return Form->findChild<T*>(QLatin1String(aName));
+  }
+  // The lithium batteries of the shared list, the LFP pack of the database chosen.
+  void ChooseLithiumBattery() {
+    QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+    ASSERT_NE(techno, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baLithium))));
+    QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+    const int lfp = batteries->findText(QStringLiteral("LFP"), Qt::MatchContains);
+    ASSERT_GE(lfp, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, lfp));
   }
 
   std::unique_ptr<TSystemeBattForm> Form;
@@ -175,7 +187,6 @@ TEST_F(StandaloneFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
     ++opened;
     return static_cast<int>(mrOk);
   };
-  f.ChooseComponent = [](int) -> std::unique_ptr<TObjPV> { return nullptr; };
   f.Pages()->setCurrentIndex(spStorage);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattSerieEdit"), QStringLiteral("7")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattParallEdit"), QStringLiteral("3")));
@@ -274,14 +285,9 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   EXPECT_TRUE(sa.UsesDCDCConverter());
   // Lead-acid: all three modes; a lithium battery is never coupled directly.
   EXPECT_TRUE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
-  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
-    auto b = std::make_unique<TBattery>();
-    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
-    return b;
-  };
   f.Pages()->setCurrentIndex(spStorage);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
-  EXPECT_TRUE(QString::fromStdString(Variant->Systeme->NomFBattery).endsWith(QStringLiteral("Tarvik_DemoLFP51_2V100Ah.BTR")));
+  ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
+  EXPECT_NE(Variant->Systeme->NomFBattery.find("LFP"), std::string::npos) << Variant->Systeme->NomFBattery;
   tarvik_testing::TMessageHook hook;
   f.Pages()->setCurrentIndex(spSubArray);
   // The universal controller charges any battery: nothing to say on leaving the battery.
@@ -294,19 +300,44 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
 
 TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSaysSo) {
   TSystemeBattForm& f = Shown();
-  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
-    auto b = std::make_unique<TBattery>();
-    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
-    return b;
-  };
   f.Pages()->setCurrentIndex(spStorage);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
+  ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
   tarvik_testing::TMessageHook hook;
   f.Pages()->setCurrentIndex(spSubArray);
   // The demo's lead-acid charge controller and a lithium battery: told once, and the page changes all the same.
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(f.Pages()->currentIndex(), spSubArray);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, TheSharedListsGiveTheControllersOfTheBatteryAndTheirCount) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("standalone_lists"));
+  const std::string before = SaSaved(*Variant, folder);
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
+  tarvik_testing::TMessageHook hook;
+  f.Pages()->setCurrentIndex(spSubArray);
+  auto* controllers = dynamic_cast<TListeRegulators*>(f.ControllerChoice()->List());
+  ASSERT_NE(controllers, nullptr);
+  // The controllers listed are those that charge a lithium battery.
+  EXPECT_EQ(controllers->BattTechnoSelected, baLithium);
+  // A maker of the database: its first controller for lithium, counted for the array.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Generic")));
+  TSubArray& sa = f.SubArray();
+  EXPECT_FALSE(sa.UsesUniversalController());
+  EXPECT_NE(sa.NomFController.find("Generic_"), std::string::npos) << sa.NomFController;
+  EXPECT_TRUE(Get("NControllerEdit")->isVisible());
+  EXPECT_EQ(sa.NInverter, f.Defaults().NControllers);
+  // The universal controller instead, in the chosen controller's mode (MPPT): one, the list out of use.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  EXPECT_TRUE(sa.UsesUniversalController());
+  EXPECT_EQ(sa.NomFController, "Universal_Controller_LA_MPPT.RLT");
+  EXPECT_EQ(sa.NInverter, 1);
+  EXPECT_FALSE(Get("NControllerEdit")->isVisible());
+  EXPECT_FALSE(Get<QComboBox>("ControllerComboB")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(SaSaved(*Variant, folder), before);
 }
 
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {

@@ -767,7 +767,7 @@ void TSystemPumpingForm::SetPumpColours() {
   const double barPerUnit = Units().MultH() > 0 ? Units().MultH() : 0.0981;
   fPumps->SetFitness([this, barPerUnit](int aNo) { return PumpRowColour(fPumps->RowText(aNo), barPerUnit, fSys); });
   fPumpRow.Product->setToolTip(UiText("Pink", toCapital).leftJustified(9) + QLatin1Char(' ') +
-                               UiText("PumpHeadNotSufficient ") + QStringLiteral("\r\n") +
+                               UiText("PumpHeadNotSufficient") + QStringLiteral("\r\n") +
                                UiText("Green", toCapital).leftJustified(9) + QLatin1Char(' ') +
                                UiText("PumpHeadSufficient") + QStringLiteral("\r\n") +
                                UiText("Orange", toCapital).leftJustified(9) + QLatin1Char(' ') +
