@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -338,6 +339,27 @@ TEST_F(StandaloneFormTest, TheSharedListsGiveTheControllersOfTheBatteryAndTheirC
   EXPECT_FALSE(Get<QComboBox>("ControllerComboB")->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(SaSaved(*Variant, folder), before);
+}
+
+TEST_F(StandaloneFormTest, AUniversalBatteryIsTheVoltageAndCapacityTyped) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  // The demo's lead-acid battery is a product: no pack to type.
+  EXPECT_FALSE(Get<QGroupBox>("UniversalBatteryBox")->isVisible());
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("BatManufComboB"), QStringLiteral("Universal")));
+  QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+  const int nicd = batteries->findText(QStringLiteral("NiCd"), Qt::MatchContains);
+  ASSERT_GE(nicd, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, nicd));
+  EXPECT_TRUE(Get<QGroupBox>("UniversalBatteryBox")->isVisible());
+  // NiCd cells of 1.2 V: 48 V is 40 of them in series.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattVoltageEdit"), QStringLiteral("48")));
+  TSysteme& sys = *Variant->Systeme;
+  EXPECT_NEAR(sys.VNomBatt(), 48, 0.61);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {

@@ -253,7 +253,19 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   fStorageFigures->setObjectName(QStringLiteral("StorageFiguresLabel"));
   bg->addWidget(fStorageFigures, 2, 5, 5, 1);
   bg->setColumnStretch(5, 1);
+  fBattCategory = new QLabel(battery);
+  fBattCategory->setObjectName(QStringLiteral("BattCategoryLabel"));
+  bg->addWidget(fBattCategory, 6, 0, 1, 5);
   v->addWidget(battery);
+
+  // A universal battery is defined by the pack's voltage and capacity.
+  fUnivBox = new QGroupBox(aPage);
+  fUnivBox->setObjectName(QStringLiteral("UniversalBatteryBox"));
+  SetCaption(fUnivBox, {"UniversalBatteryPack", toCapital});
+  auto* ug = new QGridLayout(fUnivBox);
+  fUnivVoltage = AddEditRow(ug, 0, {"NominalPackVoltage", toCapital}, uiV, QStringLiteral("UnivBattVoltageEdit"), 6);
+  fUnivCapacity = AddEditRow(ug, 1, {"NominalPackCapacity", toCapital}, uiAh, QStringLiteral("UnivBattCapacityEdit"), 6);
+  v->addWidget(fUnivBox);
 
   auto* temp = new QGroupBox(aPage);
   SetCaption(temp, {"UiStandaloneBatteryTemp", toCapital});
@@ -266,6 +278,10 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   SetCaption(fMonthlyTemp, {"MonthlyValues", toCapital});
   tg->addWidget(fMonthlyTemp, 0, 3);
   connect(fMonthlyTemp, &QPushButton::clicked, this, [this] { OnMonthlyTemperatures(); });
+  fTempInfo = new QLabel(temp);
+  fTempInfo->setObjectName(QStringLiteral("BattTempInfoLabel"));
+  fTempInfo->setWordWrap(true);
+  tg->addWidget(fTempInfo, 2, 0, 1, 4);
   v->addWidget(temp);
 
   fStorageWarning = AddWarningLabel(v, aPage, "StorageWarningLabel");
@@ -464,6 +480,8 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage);
   t.AddRecSmallInt(kSaNBattSerieId, 6, 1, 1000, fSys.NBattSerie, fNBattSerie);
   t.AddRecSmallInt(kSaNBattParallId, 6, 1, 5000, fSys.NBattParall, fNBattParall);
+  t.AddRecReal(kSaUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
+  t.AddRecReal(kSaUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
   t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
                Named<QLineEdit>(QStringLiteral("InitialSOWCyclesEdit")));
   t.AddRecReal(kSaSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWStaticBeg,
@@ -628,8 +646,11 @@ void TSystemeBattForm::ShowStoragePage() {
   for (QWidget* w : {static_cast<QWidget*>(fNBattSerie), static_cast<QWidget*>(fNBattParall),
                      static_cast<QWidget*>(fBattSerieDefault), static_cast<QWidget*>(fBattParallDefault)})
     w->setEnabled(has);
+  fUnivBox->setVisible(has && fSys.usesUniversalBattery());
   if (has) {
     QWidget* s = TransferController().ActualSender();
+    // The universal battery follows the pack's voltage and capacity typed.
+    if (batt->IsUniversal() && (s == nullptr || s == fUnivVoltage || s == fUnivCapacity)) fSys.SetSystem_To_UniversalBattery(2);
     if (batt->IsUniversal()) {
       // The universal pack follows the counts typed.
       if (s == fNBattSerie) fSys.BattVoltage_Syst = batt->VNomCell * batt->NCellSerie * fSys.NBattSerie;
@@ -638,8 +659,10 @@ void TSystemeBattForm::ShowStoragePage() {
     const int n = fSys.NBatteries();
     const double stored = fSys.ENomBatt(1);
     const double lifeKWh = n * batt->LifeTotalEnergy(0.8);
+    const int elements = n * batt->NCellSerieTot() * batt->NCellParallTot();
     fStorageFigures->setText(
         Line(UiText("UiStandaloneNBatteries"), QString::number(n)) + QLatin1Char('\n') +
+        Line(UiText("NumberOfElements", toCapital), QString::number(elements)) + QLatin1Char('\n') +
         Line(UiText("UiStandalonePackVoltage"), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
         QLatin1Char('\n') +
         Line(UiText("UiStandaloneGlobalCapacity"),
@@ -653,8 +676,22 @@ void TSystemeBattForm::ShowStoragePage() {
         Line(UiText("UiStandaloneCyclesAt80"), QString::number(batt->NbCycles(0.8), 'f', 0)) + QLatin1Char('\n') +
         Line(UiText("UiStandaloneLifeEnergy"), lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
                                                                : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
+    // The kind of storage, when it is not a plain battery.
+    const QString category = QString::fromStdString(batt->MainCategoryStr(0));
+    fBattCategory->setText(UiText("TheSelectedbatteryIs") + QLatin1Char(' ') + category);
+    fBattCategory->setVisible(!batt->IsUniversal() && category.compare(UiText("Battery"), Qt::CaseInsensitive) != 0);
+    // A battery the check finds unfit: its Open button says why.
+    const tErrorRec battCheck = batt->VerifBattery({eoDialog}, ecNone);
+    const bool fatal = battCheck.HasFatalError();
+    fBatteryRow.Open->setStyleSheet(fatal ? QStringLiteral("color: #CD0000;") : QString());
+    fBatteryRow.Open->setToolTip(fatal ? QString::fromStdString(battCheck.EMessage) : QString());
+    QString info = UiText("TheBatteryTempAgeing");
+    if (IsLeadAcid(batt->BattTechnol)) info += QLatin1Char(' ') + UiText("IncreaseOf10degInfo");
+    fTempInfo->setText(info);
   } else {
     fStorageFigures->clear();
+    fBattCategory->hide();
+    fTempInfo->clear();
   }
   fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
   SetRowVisible(fTempRef, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);

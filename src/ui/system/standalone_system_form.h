@@ -51,7 +51,7 @@ inline constexpr int kStandaloneHelpTopic = 680, kStandaloneKeyHelpTopic = 24, k
                      kStandaloneControlHelpTopic = 444;
 
 inline constexpr int kSaLOLId = 501, kSaAutonomyId = 502, kSaVoltageId = 503, kSaNBattSerieId = 108,
-                     kSaNBattParallId = 109, kSaSOWCyclesId = 111, kSaSOWStaticId = 112, kSaTempModeId = 121,
+                     kSaNBattParallId = 109, kSaSOWCyclesId = 111, kSaUnivVoltageId = 113, kSaUnivCapacityId = 114, kSaSOWStaticId = 112, kSaTempModeId = 121,
                      kSaTempRefId = 122, kSaNameId = 201, kSaPlannedPowerId = 205, kSaAreaId = 206,
                      kSaPlannedRadioId = 207, kSaAreaRadioId = 208, kSaModeDirectId = 221, kSaModeMPPTId = 222,
                      kSaModeDCDCId = 223, kSaUniversalId = 224, kSaNControllerId = 225, kSaNModSerieId = 226,
@@ -158,6 +158,11 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLineEdit* fTempRef = nullptr;
   QPushButton* fMonthlyTemp = nullptr;
   QLabel* fStorageFigures = nullptr;
+  QLabel* fBattCategory = nullptr;
+  QLabel* fTempInfo = nullptr;
+  QGroupBox* fUnivBox = nullptr;
+  QLineEdit* fUnivVoltage = nullptr;
+  QLineEdit* fUnivCapacity = nullptr;
   QLabel* fStorageWarning = nullptr;
   // Sub-array
   QLineEdit* fName = nullptr;
