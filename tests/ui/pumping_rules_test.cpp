@@ -97,5 +97,34 @@ TEST(PumpingRules, ControlModesByThePumpAndTheCounts) {
   EXPECT_EQ(ControlModeColour(rpDC_DCConv, dcdcPump.get(), 1, 1, 4), kPmpGreen);
 }
 
+TEST(PumpingRules, TheControllersRangesOfModulesInSeriesAndStrings) {
+  // 4..8 in series: green within, orange below, red above.
+  const struct {
+    int Min, Max, N;
+    bool Only;
+    int ShownMin;
+    uint32_t Colour;
+  } series[] = {{4, 8, 6, false, 4, kPmpGreen},  {4, 8, 3, false, 4, kPmpRangeOrange}, {4, 8, 9, false, 4, kPmpRangeRed},
+                // 10..8 cannot be met: the only possibility is 8.
+                {10, 8, 8, true, 8, kPmpGreen}, {10, 8, 9, true, 8, kPmpRangeRed},     {10, 8, 7, true, 8, kPmpRangeOrange}};
+  for (const auto& c : series) {
+    const TCountRange r = SeriesRange(c.Min, c.Max, c.N);
+    EXPECT_TRUE(r.Shown);
+    EXPECT_EQ(r.Only, c.Only) << c.Min << ".." << c.Max;
+    EXPECT_EQ(r.Min, c.ShownMin) << c.Min << ".." << c.Max;
+    EXPECT_EQ(r.Colour, c.Colour) << c.Min << ".." << c.Max << " with " << c.N;
+  }
+  // Strings 2..5 beside a series range of 4..8: shown from 0.7 x 4 = 2.8 -> 3 to 1.3 x 8 = 10.4 -> 10 in series,
+  // and only while the array is sized.
+  EXPECT_TRUE(StringsRange(2, 5, true, 3, 4, 8).Shown);
+  EXPECT_FALSE(StringsRange(2, 5, true, 2, 4, 8).Shown);
+  EXPECT_TRUE(StringsRange(2, 5, true, 10, 4, 8).Shown);
+  EXPECT_FALSE(StringsRange(2, 5, true, 11, 4, 8).Shown);
+  EXPECT_FALSE(StringsRange(2, 5, false, 6, 4, 8).Shown);
+  EXPECT_TRUE(StringsRange(3, 3, true, 6, 4, 8).Only);
+  // A range that cannot be met is not shown.
+  EXPECT_FALSE(StringsRange(5, 2, true, 6, 4, 8).Shown);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

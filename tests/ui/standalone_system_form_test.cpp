@@ -358,6 +358,9 @@ TEST_F(StandaloneFormTest, AUniversalBatteryIsTheVoltageAndCapacityTyped) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattVoltageEdit"), QStringLiteral("48")));
   TSysteme& sys = *Variant->Systeme;
   EXPECT_NEAR(sys.VNomBatt(), 48, 0.61);
+  // The battery's own cells are laid out for it.
+  const auto& nicdBattery = static_cast<const TBattery&>(*sys.Batterie);
+  EXPECT_NEAR(nicdBattery.VNomBattery() * sys.NBattSerie, 48, 0.61);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }

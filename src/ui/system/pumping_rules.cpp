@@ -1,6 +1,8 @@
 #include "ui/system/pumping_rules.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "components/pumping/pump.h"
@@ -87,6 +89,27 @@ uint32_t ControlModeColour(tTypeRegulPmp aMode, const TPump* aPump, int aNPumps,
     case rpMPPT_Batt_ACInv: return kPmpGreen;
     default: return kPmpPink;
   }
+}
+
+TCountRange SeriesRange(int aMin, int aMax, int aNSerie) {
+  TCountRange r;
+  r.Shown = true;
+  r.Min = std::min(aMin, aMax);
+  r.Max = aMax;
+  r.Only = r.Min == r.Max;
+  r.Colour = aNSerie > r.Max ? kPmpRangeRed : aNSerie < r.Min ? kPmpRangeOrange : kPmpGreen;
+  return r;
+}
+
+TCountRange StringsRange(int aMin, int aMax, bool aSized, int aNSerie, int aSeriesMin, int aSeriesMax) {
+  TCountRange r;
+  r.Min = aMin;
+  r.Max = aMax;
+  r.Only = aMin == aMax;
+  // Halves to the even count, as the program rounds.
+  const double low = std::nearbyint(aSeriesMin * 0.7), high = std::nearbyint(aSeriesMax * 1.3);
+  r.Shown = aSized && aMin <= aMax && aNSerie >= low && aNSerie <= high;
+  return r;
 }
 
 }  // namespace tarvik::ui

@@ -35,4 +35,23 @@ uint32_t ModuleRowColour(const std::string& aRow, double aPumpVoltage);
 // series.
 uint32_t ControlModeColour(tTypeRegulPmp aMode, const TPump* aPump, int aNPumps, int aNParall, int aNModSerie);
 
+// The range of a count the controller allows, as the requirement labels show it.
+struct TCountRange {
+  bool Shown = false;
+  // One possibility only (Min == Max), else "between Min and Max".
+  bool Only = false;
+  int Min = 0, Max = 0;
+  uint32_t Colour = kPmpGreen;  // the modules in series only
+};
+inline constexpr uint32_t kPmpRangeOrange = 0x0080FF;  // RGB(255, 128, 0): too few
+inline constexpr uint32_t kPmpRangeRed = 0x0000FF;     // too many
+
+// Modules in series between aMin and aMax: a range that cannot be met (min above max) is its maximum only; green
+// for aNSerie within, red above the maximum, orange below the minimum.
+TCountRange SeriesRange(int aMin, int aMax, int aNSerie);
+// Strings between aMin and aMax, shown only while the array is sized (on a power or an area) and the modules in
+// series lie between 0.7 times the series' minimum and 1.3 times its maximum; a range that cannot be met is not
+// shown.
+TCountRange StringsRange(int aMin, int aMax, bool aSized, int aNSerie, int aSeriesMin, int aSeriesMax);
+
 }  // namespace tarvik::ui

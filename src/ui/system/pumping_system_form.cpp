@@ -20,11 +20,13 @@
 #include <QVBoxLayout>
 
 #include "components/converters/converter.h"
+#include "base/objects/commercial.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_checks/sub_array_sizing.h"
 #include "project/array_settings/controller_settings.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -285,6 +287,13 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fModSerieDefault = AddDefaultBox(mg, 6, 3, "NModSerieCheckB");
   fNStrings = AddEditRow(mg, 7, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 5);
   fStringsDefault = AddDefaultBox(mg, 7, 3, "NModParallCheckB");
+  // What the controller allows, beside the counts.
+  fSerieRange = new QLabel(moduleBox);
+  fSerieRange->setObjectName(QStringLiteral("NModSerieRangeLabel"));
+  mg->addWidget(fSerieRange, 6, 4);
+  fStringsRange = new QLabel(moduleBox);
+  fStringsRange->setObjectName(QStringLiteral("NModParallRangeLabel"));
+  mg->addWidget(fStringsRange, 7, 4);
   fArrayFigures = new QLabel(moduleBox);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
   mg->addWidget(fArrayFigures, 8, 0, 1, 4);
@@ -322,6 +331,12 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
     OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
   });
   right->addWidget(ctrlBox);
+  auto* infoBox = NewTintedBox(arrayPage, "SystemInfoBox", "#DEE8F8", {"SystemInformation", toCapital});
+  auto* ib = new QVBoxLayout(infoBox);
+  fSystemInfo = new QLabel(infoBox);
+  fSystemInfo->setObjectName(QStringLiteral("SystemInfoLabel"));
+  ib->addWidget(fSystemInfo);
+  right->insertWidget(0, infoBox);
   fArrayWarning = AddWarningLabel(right, arrayPage, "ArrayWarningLabel");
   right->addStretch(1);
   left->addStretch(1);
@@ -626,6 +641,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
     fArrayFigures->clear();
   }
   fIVMatchArray->setVisible(IVMatchOffered());
+  ShowArrayRequirements(valid, onPower || onArea);
   // The first check of weight (fatal or blocking) of the array and controller, the whole system, the hydraulic
   // circuit; else the first warning of the first two.
   const tErrorRec checks[3] = {fVariant.VerifSystem(tErrOptions::FromBits(24578), ecNone),
@@ -643,6 +659,51 @@ void TSystemPumpingForm::ShowSubArrayPage() {
         break;
       }
   ShowCheck(fArrayWarning, QString::fromStdString(shown.EMessage), shown, "#F8E8DE");
+}
+
+void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
+  const TUnits& un = Units();
+  // The pumps the array feeds.
+  if (const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get())) {
+    const int n = fSys.NPumpsWParall;
+    fSystemInfo->setText(
+        PmpLine(UiText("ChosenPump", toCapital), QString::fromStdString(pump->Commercial ? pump->Commercial->Model : pump->NomF)) +
+        QLatin1Char('\n') + PmpLine(UiText("Technology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("UiPumpingMaxPower"), QString::number(pump->PMax_Abs * n, 'f', 0) + QStringLiteral(" W")) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("Head", toCapital), QString::number(pump->Head_Min / un.MultH(), 'f', un.NDecH(2)) +
+                                               QStringLiteral(" - ") + InUnit(pump->Head_Max, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("Flowrate", toCapital), QString::number(n * pump->FlowR_HMin / un.MultF(), 'f', un.NDecF(2)) +
+                                                   QStringLiteral(" - ") +
+                                                   InUnit(n * pump->FlowR_HMax, un.MultF(), un.NDecF(2), un.UNameF(false))));
+  } else {
+    fSystemInfo->clear();
+  }
+  // The ranges a chosen controller allows (a universal one follows the array, unless the pump converts itself).
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  const bool pumpConverts = pump != nullptr && (pump->IntegrPCU == cvMPPT || pump->IntegrPCU == cvDCDC);
+  const bool named = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
+  const bool shown = aValidModule && named && (!fSub->UsesUniversalController() || pumpConverts);
+  fSerieRange->setVisible(shown);
+  fStringsRange->setVisible(false);
+  if (!shown) return;
+  const TSizingInputs in = SizingInputsOf(*fSub);
+  const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
+  const auto rangeText = [](const TCountRange& r) {
+    return r.Only ? UiText("OnlyPossibility") + QLatin1Char(' ') + QString::number(r.Max)
+                  : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
+  };
+  fSerieRange->setText(rangeText(series));
+  fSerieRange->setStyleSheet(QStringLiteral("color: #%1%2%3;")
+                                 .arg(series.Colour & 0xFF, 2, 16, QLatin1Char('0'))
+                                 .arg((series.Colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                                 .arg((series.Colour >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+  const TCountRange strings =
+      StringsRange(NModParallMin(in), NModParallMax(*fSub), aSized, fSub->NModSerie, series.Min, series.Max);
+  fStringsRange->setVisible(strings.Shown);
+  if (strings.Shown) fStringsRange->setText(rangeText(strings));
 }
 
 void TSystemPumpingForm::FillControlModes() {

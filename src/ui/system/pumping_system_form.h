@@ -115,6 +115,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
   void ShowHydroTool();
   // The I/V matching plot is offered only where the two curves meet.
   bool IVMatchOffered() const;
+  // The pumps the array feeds, and the ranges of modules in series and strings the controller allows.
+  void ShowArrayRequirements(bool aValidModule, bool aSized);
   void OnIVMatchPlot();
 
   TVCalcul& fVariant;
@@ -156,6 +158,9 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QPushButton* fResize = nullptr;
   TComponentRow fModuleRow;
   QLabel* fModuleWarning = nullptr;
+  QLabel* fSerieRange = nullptr;
+  QLabel* fStringsRange = nullptr;
+  QLabel* fSystemInfo = nullptr;
   QLineEdit* fNModSerie = nullptr;
   QLineEdit* fNStrings = nullptr;
   QCheckBox* fModSerieDefault = nullptr;
