@@ -32,9 +32,14 @@
 #include "components/pumping/pump_controller.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/project/project.h"
+#include "simulation/engine/variant_source.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/pumping_system_form.h"
+#include "plot/results/array_iv_plot.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
@@ -180,6 +185,8 @@ TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   // and the page says so rather than show 0 W.
   f.Pages()->setCurrentIndex(ppPump);
   EXPECT_EQ(operPower(), -1.0) << f.PumpLabel()->text().toStdString();
+  // Nor do its curves meet the array's in a plot.
+  EXPECT_FALSE(Get<QPushButton>("IVMatchPlotBtn")->isVisible());
   // With an MPPT converter of its own the pump draws the array's maximum power: 2 modules of 400 Wp at -0.36 %/K,
   // 25 K above the reference: 2 x 400 x (1 - 0.0036 x 25) = 728 W; the one-diode model's own drop with the
   // temperature comes within 2 % of the data sheet's straight line.
@@ -251,6 +258,39 @@ TEST_F(PumpingFormTest, OKGivesTheWaterNeedsTheProjectsUnits) {
   ASSERT_NE(Variant->UserNeeds, nullptr);
   ASSERT_NE(Variant->UserNeeds->WaterUse, nullptr);
   EXPECT_EQ(Variant->UserNeeds->WaterUse->UnitHead, chosen);
+}
+
+TEST_F(PumpingFormTest, TheIVMatchingPlotShowsTheArrayAndThePumpsInTheSharedPlotWindow) {
+  // The demo's pump given its starting voltages (its current-voltage curves are then known) and coupled directly
+  // to the array, where the two curves meet.
+  const std::string folder = Variant->Projet->CheminS;
+  (void)ReadArrayComponents(*Variant->GetMainArray(), folder);
+  (void)ReadStandAloneComponents(*Variant, Variant->GetMainArray(), stPumping, folder);
+  auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
+  auto* controller = dynamic_cast<TPmpController*>(Variant->GetMainArray()->SubArrayEff()->Controller.get());
+  ASSERT_NE(pump, nullptr);
+  ASSERT_NE(controller, nullptr);
+  pump->UThr_HMin = pump->UThr_HMed = pump->UThr_HMax = 20;
+  pump->SetBit(kPmpBitUThresh, true);
+  ASSERT_TRUE(pump->IsI_UDefined(false));
+  controller->TypeRegulPmp = rpDirectCpl;
+  TSystemPumpingForm& f = Shown();
+  ASSERT_EQ(f.AppliedMode(), rpDirectCpl);
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QString caption;
+  bool pumpsDrawn = false;
+  f.RunPlotWindow = [&](TPlotForm& aWindow) {
+    caption = aWindow.windowTitle();
+    const auto* plot = dynamic_cast<const TPV_Pump_IV_Plot*>(aWindow.Plot);
+    pumpsDrawn = plot != nullptr && plot->Pumps == Variant->Systeme.get();
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("PumpIVMatchingBtn")));
+  EXPECT_TRUE(pumpsDrawn);
+  EXPECT_EQ(caption, UiText("MatchingIV_Array_Pump", toCapital));
+  // The window keeps no plot once closed.
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsCounts) {
