@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "components/converters/converter.h"
 #include "components/pv_module/pv_module.h"
@@ -821,6 +822,9 @@ void TSystemeBattForm::ShowBackUpPage() {
 }
 
 void TSystemeBattForm::SetupLists() {
+  // The controllers' and the generators' lists are made by their first user.
+  (void)CreateDatabaseListOfType(nullptr, pvRegulator, true, false);
+  (void)CreateDatabaseListOfType(nullptr, pvGenerator, true, false);
   fBatteries = std::make_unique<TGridComponentChoice>(pvBattery, fBatteryRow.Manuf, fBatteryRow.Product);
   fModules = std::make_unique<TGridComponentChoice>(pvModule, fModuleRow.Manuf, fModuleRow.Product, fModuleRow.Avail);
   fControllers = std::make_unique<TGridComponentChoice>(pvRegulator, fControllerRow.Manuf, fControllerRow.Product);
