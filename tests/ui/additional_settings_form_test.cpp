@@ -31,6 +31,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/files/dos_str.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -49,18 +50,10 @@ std::string Saved(TVCalcul& aVariant, const QString& aFolder) {
   return all.str();
 }
 
-class AdditionalSettingsTest : public ::testing::Test {
+class AdditionalSettingsTest : public tarvik_testing::SystemDialogTest {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("additional_settings"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("additional_settings_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
-    Window->show();
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("additional_settings"), QStringLiteral("Greensboro_Demo.PRJ")));
     ASSERT_EQ(Variant->Systeme->SystemType, stGrid);
   }
   void TearDown() override {
@@ -75,10 +68,7 @@ class AdditionalSettingsTest : public ::testing::Test {
   }
   QLineEdit* Edit(const char* aName) { return Form->findChild<QLineEdit*>(QLatin1String(aName)); }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
   std::unique_ptr<TSystemeAddForm> Form;
-  TVCalcul* Variant = nullptr;
 };
 
 TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {

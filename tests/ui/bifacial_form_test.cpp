@@ -42,23 +42,16 @@
 #include "site/sun_position.h"
 #include "site/geo_site.h"
 #include "util/text/dates.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
-class BifacialFormTest : public ::testing::Test {
+class BifacialFormTest : public tarvik_testing::SystemDialogTest {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("bifacial"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
-    Window->show();
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("bifacial"), QStringLiteral("Greensboro_Demo.PRJ")));
     Array = Variant->GetMainArray();
     ASSERT_NE(Array, nullptr);
     if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
@@ -74,10 +67,7 @@ class BifacialFormTest : public ::testing::Test {
   }
   TBiFacial& Bifi() { return static_cast<TBiFacial&>(*Array->BiFacial); }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
   std::unique_ptr<TBifacialForm> Form;
-  TVCalcul* Variant = nullptr;
   TMainArray* Array = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/files/dos_str.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -40,18 +41,10 @@ std::string DcSaved(TVCalcul& aVariant, const QString& aFolder) {
   return all.str();
 }
 
-class DcGridFormTest : public ::testing::Test {
+class DcGridFormTest : public tarvik_testing::SystemDialogTest {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("dc_grid"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("dc_grid_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
-    Window->show();
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("dc_grid"), QStringLiteral("Greensboro_Demo.PRJ")));
     ASSERT_NE(Variant->GetMainArray(), nullptr);
     Sub = Variant->GetMainArray()->SubArrayEff();
     ASSERT_NE(Sub, nullptr);
@@ -67,10 +60,7 @@ class DcGridFormTest : public ::testing::Test {
   }
   QLineEdit* Edit(const char* aName) { return Form->findChild<QLineEdit*>(QLatin1String(aName)); }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
   std::unique_ptr<TSystemegridDCForm> Form;
-  TVCalcul* Variant = nullptr;
   TSubArray* Sub = nullptr;
 };
 

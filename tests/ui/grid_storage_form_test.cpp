@@ -39,6 +39,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/files/dos_str.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -58,19 +59,12 @@ std::string Serialised(TVCalcul& aVariant, const QString& aFolder) {
   return all.str();
 }
 
-class GridStorageFormTest : public ::testing::Test {
+class GridStorageFormTest : public tarvik_testing::SystemDialogTest {
  protected:
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     if (InitVar) InitVar->AlwaysNotesAndSum = InitVar->AutoRefreshSummary = false;
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("grid_storage"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
-    Window->show();
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("grid_storage"), QStringLiteral("Greensboro_Demo.PRJ")));
     ASSERT_NE(Variant->Systeme, nullptr);
   }
   void TearDown() override {
@@ -93,10 +87,7 @@ class GridStorageFormTest : public ::testing::Test {
   }
   QLineEdit* Edit(const char* aName) { return Form->findChild<QLineEdit*>(QLatin1String(aName)); }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
   std::unique_ptr<TGridStorageForm> Form;
-  TVCalcul* Variant = nullptr;
 };
 
 TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {

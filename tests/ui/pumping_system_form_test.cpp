@@ -15,21 +15,33 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QColor>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "components/pumping/pump.h"
+#include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
+#include "util/text/units.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "components/pumping/pump_controller.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/project/project.h"
+#include "simulation/engine/variant_source.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/pumping_system_form.h"
+#include "plot/results/array_iv_plot.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/files/dos_str.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -48,18 +60,10 @@ std::string PmpSaved(TVCalcul& aVariant, const QString& aFolder) {
   return all.str();
 }
 
-class PumpingFormTest : public ::testing::Test {
+class PumpingFormTest : public tarvik_testing::SystemDialogTest {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("pumping_system"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("pumping_system_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
-    Window->show();
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("pumping_system"), QStringLiteral("Greensboro_Pumping.PRJ")));
     ASSERT_EQ(Variant->Systeme->SystemType, stPumping);
   }
   void TearDown() override {
@@ -76,10 +80,7 @@ class PumpingFormTest : public ::testing::Test {
     return Form->findChild<T*>(QLatin1String(aName));
   }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
   std::unique_ptr<TSystemPumpingForm> Form;
-  TVCalcul* Variant = nullptr;
 };
 
 TEST_F(PumpingFormTest, TheDashboardOpensItWithThePresizingSuggestions) {
@@ -139,6 +140,8 @@ TEST_F(PumpingFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("AcceptedMissingEdit"), QStringLiteral("10")));
   f.Pages()->setCurrentIndex(ppSubArray);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("5")));
+  // Resize sizes the array on the planned power.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ResizeBtn")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(PmpSaved(*Variant, folder), before);
@@ -168,6 +171,126 @@ TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController
   EXPECT_FALSE(sa.NomFController.empty());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->GetMainArray()->SubArrayEff()->NomFController, "Tarvik_DemoMPPT1200W.RLP");
+}
+
+TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
+  TSystemPumpingForm& f = Shown();
+  auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
+  ASSERT_NE(pump, nullptr);
+  const auto operPower = [&f]() {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^[^:]*: ([0-9.]+) (k?W)")).match(f.PumpLabel()->text());
+    return m.hasMatch() ? m.captured(1).toDouble() * (m.captured(2) == QStringLiteral("kW") ? 1000 : 1) : -1.0;
+  };
+  // The demo's pump has neither current-voltage curves nor a converter of its own: the array alone fixes no point,
+  // and the page says so rather than show 0 W.
+  f.Pages()->setCurrentIndex(ppPump);
+  EXPECT_EQ(operPower(), -1.0) << f.PumpLabel()->text().toStdString();
+  // Nor do its curves meet the array's in a plot.
+  EXPECT_FALSE(Get<QPushButton>("IVMatchPlotBtn")->isVisible());
+  // With an MPPT converter of its own the pump draws the array's maximum power: 2 modules of 400 Wp at -0.36 %/K,
+  // 25 K above the reference: 2 x 400 x (1 - 0.0036 x 25) = 728 W; the one-diode model's own drop with the
+  // temperature comes within 2 % of the data sheet's straight line.
+  pump->IntegrPCU = cvMPPT;
+  f.Pages()->setCurrentIndex(ppSubArray);
+  f.Pages()->setCurrentIndex(ppPump);
+  EXPECT_NEAR(operPower(), 728, 15) << f.PumpLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, TheHydraulicToolTurnsFlowAndHeadIntoPowerAndBack) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  // Display units: m³/h, m of water, kW. 10 m³/h lifted 20 m: 1000 kg/m³ x 9.81 x 10 / 3600 m³/s x 20 m = 545 W.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("PowerUnitsComboB"), QStringLiteral("kW")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("HydroE_FlowREdit"), QStringLiteral("10")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("HydroE_HeadEdit"), QStringLiteral("20")));
+  EXPECT_NEAR(Get("HydroE_PowerEdit")->text().toDouble(), 0.545, 0.002);
+  // 1 kW at 20 m: 1000 / (9810 x 20) m³/s = 18.35 m³/h.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("HydroE_PowerEdit"), QStringLiteral("1")));
+  EXPECT_NEAR(Get("HydroE_FlowREdit")->text().toDouble(), 18.35, 0.06);
+  // No head: no flow from a power (the flow typed before stays).
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("HydroE_HeadEdit"), QStringLiteral("0")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("HydroE_PowerEdit"), QStringLiteral("2")));
+  EXPECT_NEAR(Get("HydroE_FlowREdit")->text().toDouble(), 18.35, 0.06);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, AnACPumpChosenInTheSharedListRunsOnTheACInverterMode) {
+  const std::string before = PmpSaved(*Variant, Projects);
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  TSysteme& sys = *Variant->Systeme;
+  // The pump list is the program's: the demo's own pump under its maker, the database's under theirs, each row
+  // coloured by its heads.
+  QComboBox* pumps = f.PumpCombo();
+  ASSERT_EQ(pumps->currentIndex(), 0);
+  EXPECT_EQ(pumps->toolTip().count(QStringLiteral("\r\n")), 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("PumpManufComboB"), QStringLiteral("Generic")));
+  ASSERT_GE(pumps->count(), 2);
+  for (int r = 0; r < pumps->count(); ++r)
+    EXPECT_TRUE(pumps->itemData(r, Qt::BackgroundRole).value<QColor>().isValid()) << pumps->itemText(r).toStdString();
+  const int ac = pumps->findText(QStringLiteral("Deep well helical AC"), Qt::MatchContains);
+  ASSERT_GE(ac, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(pumps, ac));
+  EXPECT_NE(sys.NomFPump.find("Generic_WellHelical_1500"), std::string::npos) << sys.NomFPump;
+  const auto* pump = dynamic_cast<const TPump*>(sys.Pump.get());
+  ASSERT_NE(pump, nullptr);
+  EXPECT_GE(pump->MotorType, mtACMono);
+  // A DC mode cannot drive it: the AC inverter's MPPT mode is applied, and only AC modes are offered.
+  EXPECT_EQ(f.AppliedMode(), rpMPPT_ACInv);
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_GE(f.ControlModeCombo()->findData(static_cast<int>(rpMPPT_ACInv)), 0);
+  EXPECT_EQ(f.ControlModeCombo()->findData(static_cast<int>(rpDirectCpl)), -1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+}
+
+TEST_F(PumpingFormTest, OKGivesTheWaterNeedsTheProjectsUnits) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  QComboBox* heads = Get<QComboBox>("HeadUnitsComboB");
+  ASSERT_NE(heads, nullptr);
+  const int other = heads->currentIndex() == 0 ? 1 : 0;
+  ASSERT_LT(other, heads->count());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(heads, other));
+  const tUnitIdent chosen = GlobalUnits->HeadUnit;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  ASSERT_NE(Variant->UserNeeds->WaterUse, nullptr);
+  EXPECT_EQ(Variant->UserNeeds->WaterUse->UnitHead, chosen);
+}
+
+TEST_F(PumpingFormTest, TheIVMatchingPlotShowsTheArrayAndThePumpsInTheSharedPlotWindow) {
+  // The demo's pump given its starting voltages (its current-voltage curves are then known) and coupled directly
+  // to the array, where the two curves meet.
+  const std::string folder = Variant->Projet->CheminS;
+  (void)ReadArrayComponents(*Variant->GetMainArray(), folder);
+  (void)ReadStandAloneComponents(*Variant, Variant->GetMainArray(), stPumping, folder);
+  auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
+  auto* controller = dynamic_cast<TPmpController*>(Variant->GetMainArray()->SubArrayEff()->Controller.get());
+  ASSERT_NE(pump, nullptr);
+  ASSERT_NE(controller, nullptr);
+  pump->UThr_HMin = pump->UThr_HMed = pump->UThr_HMax = 20;
+  pump->SetBit(kPmpBitUThresh, true);
+  ASSERT_TRUE(pump->IsI_UDefined(false));
+  controller->TypeRegulPmp = rpDirectCpl;
+  TSystemPumpingForm& f = Shown();
+  ASSERT_EQ(f.AppliedMode(), rpDirectCpl);
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QString caption;
+  bool pumpsDrawn = false;
+  f.RunPlotWindow = [&](TPlotForm& aWindow) {
+    caption = aWindow.windowTitle();
+    const auto* plot = dynamic_cast<const TPV_Pump_IV_Plot*>(aWindow.Plot);
+    pumpsDrawn = plot != nullptr && plot->Pumps == Variant->Systeme.get();
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("PumpIVMatchingBtn")));
+  EXPECT_TRUE(pumpsDrawn);
+  EXPECT_EQ(caption, UiText("MatchingIV_Array_Pump", toCapital));
+  // The window keeps no plot once closed.
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsCounts) {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/component_lists.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -33,12 +35,14 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/standalone_system_form.h"
 #include "util/files/dos_str.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -57,18 +61,10 @@ std::string SaSaved(TVCalcul& aVariant, const QString& aFolder) {
   return all.str();
 }
 
-class StandaloneFormTest : public ::testing::Test {
+class StandaloneFormTest : public tarvik_testing::SystemDialogTest {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("standalone"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("standalone_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
-    Window->show();
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("standalone"), QStringLiteral("Greensboro_StandAlone.PRJ")));
     ASSERT_NE(Variant->GetMainArray(), nullptr);
     ASSERT_EQ(Variant->Systeme->SystemType, stBattery);
   }
@@ -85,11 +81,18 @@ class StandaloneFormTest : public ::testing::Test {
   T* Get(const char* aName) {
     return Form->findChild<T*>(QLatin1String(aName));
   }
+  // The lithium batteries of the shared list, the LFP pack of the database chosen.
+  void ChooseLithiumBattery() {
+    QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+    ASSERT_NE(techno, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baLithium))));
+    QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+    const int lfp = batteries->findText(QStringLiteral("LFP"), Qt::MatchContains);
+    ASSERT_GE(lfp, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, lfp));
+  }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
   std::unique_ptr<TSystemeBattForm> Form;
-  TVCalcul* Variant = nullptr;
 };
 
 TEST_F(StandaloneFormTest, TheDashboardOpensItOnTheVariantWithItsBatteryRead) {
@@ -185,7 +188,6 @@ TEST_F(StandaloneFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
     ++opened;
     return static_cast<int>(mrOk);
   };
-  f.ChooseComponent = [](int) -> std::unique_ptr<TObjPV> { return nullptr; };
   f.Pages()->setCurrentIndex(spStorage);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattSerieEdit"), QStringLiteral("7")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattParallEdit"), QStringLiteral("3")));
@@ -284,14 +286,9 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   EXPECT_TRUE(sa.UsesDCDCConverter());
   // Lead-acid: all three modes; a lithium battery is never coupled directly.
   EXPECT_TRUE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
-  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
-    auto b = std::make_unique<TBattery>();
-    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
-    return b;
-  };
   f.Pages()->setCurrentIndex(spStorage);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
-  EXPECT_TRUE(QString::fromStdString(Variant->Systeme->NomFBattery).endsWith(QStringLiteral("Tarvik_DemoLFP51_2V100Ah.BTR")));
+  ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
+  EXPECT_NE(Variant->Systeme->NomFBattery.find("LFP"), std::string::npos) << Variant->Systeme->NomFBattery;
   tarvik_testing::TMessageHook hook;
   f.Pages()->setCurrentIndex(spSubArray);
   // The universal controller charges any battery: nothing to say on leaving the battery.
@@ -304,19 +301,68 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
 
 TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSaysSo) {
   TSystemeBattForm& f = Shown();
-  f.ChooseComponent = [this](int) -> std::unique_ptr<TObjPV> {
-    auto b = std::make_unique<TBattery>();
-    EXPECT_EQ(b->ReadObjet(QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString()), 0);
-    return b;
-  };
   f.Pages()->setCurrentIndex(spStorage);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("BatteryChooseBtn")));
+  ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
   tarvik_testing::TMessageHook hook;
   f.Pages()->setCurrentIndex(spSubArray);
   // The demo's lead-acid charge controller and a lithium battery: told once, and the page changes all the same.
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(f.Pages()->currentIndex(), spSubArray);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, TheSharedListsGiveTheControllersOfTheBatteryAndTheirCount) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("standalone_lists"));
+  const std::string before = SaSaved(*Variant, folder);
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
+  tarvik_testing::TMessageHook hook;
+  f.Pages()->setCurrentIndex(spSubArray);
+  auto* controllers = dynamic_cast<TListeRegulators*>(f.ControllerChoice()->List());
+  ASSERT_NE(controllers, nullptr);
+  // The controllers listed are those that charge a lithium battery.
+  EXPECT_EQ(controllers->BattTechnoSelected, baLithium);
+  // A maker of the database: its first controller for lithium, counted for the array.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Generic")));
+  TSubArray& sa = f.SubArray();
+  EXPECT_FALSE(sa.UsesUniversalController());
+  EXPECT_NE(sa.NomFController.find("Generic_"), std::string::npos) << sa.NomFController;
+  EXPECT_TRUE(Get("NControllerEdit")->isVisible());
+  EXPECT_EQ(sa.NInverter, f.Defaults().NControllers);
+  // The universal controller instead, in the chosen controller's mode (MPPT): one, the list out of use.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  EXPECT_TRUE(sa.UsesUniversalController());
+  EXPECT_EQ(sa.NomFController, "Universal_Controller_LA_MPPT.RLT");
+  EXPECT_EQ(sa.NInverter, 1);
+  EXPECT_FALSE(Get("NControllerEdit")->isVisible());
+  EXPECT_FALSE(Get<QComboBox>("ControllerComboB")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(SaSaved(*Variant, folder), before);
+}
+
+TEST_F(StandaloneFormTest, AUniversalBatteryIsTheVoltageAndCapacityTyped) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  // The demo's lead-acid battery is a product: no pack to type.
+  EXPECT_FALSE(Get<QGroupBox>("UniversalBatteryBox")->isVisible());
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("BatManufComboB"), QStringLiteral("Universal")));
+  QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+  const int nicd = batteries->findText(QStringLiteral("NiCd"), Qt::MatchContains);
+  ASSERT_GE(nicd, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, nicd));
+  EXPECT_TRUE(Get<QGroupBox>("UniversalBatteryBox")->isVisible());
+  // NiCd cells of 1.2 V: 48 V is 40 of them in series.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattVoltageEdit"), QStringLiteral("48")));
+  TSysteme& sys = *Variant->Systeme;
+  EXPECT_NEAR(sys.VNomBatt(), 48, 0.61);
+  // The battery's own cells are laid out for it.
+  const auto& nicdBattery = static_cast<const TBattery&>(*sys.Batterie);
+  EXPECT_NEAR(nicdBattery.VNomBattery() * sys.NBattSerie, 48, 0.61);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {

@@ -73,6 +73,27 @@ class TPumpIVLinks : public TObjPV, public TSystemVariantLinks {
 
 }  // namespace
 
+tPumpingStatusOper PumpsRunPointOnArray(const TMainArray& aArray, const TSysteme& aPumps, double aGIncid,
+                                        double aTArray, double& bFlowR, double& bP, double& bU, double& bI) {
+  bFlowR = bP = bU = bI = 0.0;
+  const int no = std::max(1, aArray.NoSubArrayEff());
+  const TSubArray* sub = no <= aArray.NSubArrays() ? aArray.SubArray(no) : nullptr;
+  const TPVModule* m = sub != nullptr ? sub->ModulePV() : nullptr;
+  if (m == nullptr || !aPumps.Pump) return soUndef;
+  const double ns = std::max(1, sub->NModSerie), np = std::max(1, sub->NStringChEff > 0 ? sub->NStringChEff : sub->NStringCh);
+  const TPumpIVArrayModel model(*m, ns, np);
+  TPumpIVLinks links(model, VariantLinksOf(&aPumps));
+  TSysteme sys(&links);
+  sys.CopyInst(aPumps);
+  sys.SetParentObj(&links);
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t mathErr = gv.MathErrMessage;
+  gv.MathErrMessage &= ~(1u << 3);
+  const tPumpingStatusOper status = sys.PumpRunPoint_Htot(aGIncid, aTArray, 1.0, 0, bFlowR, bP, bU, bI);
+  gv.MathErrMessage = mathErr;
+  return status;
+}
+
 TPV_Pump_IV_Plot::TPV_Pump_IV_Plot(const TMainArray& aArray, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), fArray(aArray) {
   double kTh = aArray.KTh, kThV = aArray.KThVent;

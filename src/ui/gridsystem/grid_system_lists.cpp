@@ -135,6 +135,12 @@ int TGridComponentChoice::ObjectAt(int aRow) const {
 
 int TGridComponentChoice::RowOf(int aNoObjet) const { return aNoObjet > 0 ? fProductCombo->findData(aNoObjet) : -1; }
 
+std::string TGridComponentChoice::RowText(int aNoObjet) const {
+  for (const TListItem& i : fColBox.Items)
+    if (i.Object == aNoObjet) return i.Text;
+  return {};
+}
+
 tErrorRec TGridComponentChoice::LoadCurrent(std::unique_ptr<TObjPV>& bObject) {
   if (fList == nullptr) return {};
   const tErrorRec r = LoadObjPV(*fList, bObject);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "base/databases/database_list.h"
@@ -67,6 +68,9 @@ class TGridComponentChoice {
   int ObjectAt(int aRow) const;
   // The row of an element number in the Qt combo (-1 none).
   int RowOf(int aNoObjet) const;
+  // The list's own row of an element (its ";" fields, as the list built it; empty when not listed): what a
+  // fitness reads the list's figures from.
+  std::string RowText(int aNoObjet) const;
 
  private:
   tObjPVType fKind;

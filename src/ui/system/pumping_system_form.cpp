@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QStringList>
+#include <QSignalBlocker>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,35 +14,45 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QButtonGroup>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "components/converters/converter.h"
+#include "base/objects/commercial.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_checks/sub_array_sizing.h"
 #include "project/array_settings/controller_settings.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "plot/results/array_iv_plot.h"
 #include "simulation/engine/variant_source.h"
 #include "tools/presizing/dimens_pump.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
-#include "ui/framework/button_row.h"
-#include "ui/framework/object_choice_form.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/gridsystem/summary_form.h"
-#include "ui/system/system_form_texts.h"
+#include "ui/gridsystem/grid_system_lists.h"
+#include "ui/system/pumping_rules.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
+#include "util/tags/enum_labels.h"
+#include "base/environment/init_var.h"
+#include "base/databases/component_lists.h"
 
 namespace tarvik::ui {
 
@@ -57,6 +70,17 @@ QString PumpPowerText(double aW) {
 QString SuggestedText(double aW, const char* aUnit) {
   if (aW < 1500) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + QLatin1String(aUnit);
   return QString::number(aW / 1000, 'f', aW < 100000 ? 1 : 0) + QStringLiteral(" k") + QLatin1String(aUnit);
+}
+
+const TUnits& Units() {
+  static const TUnits kDefault;
+  return GlobalUnits ? *GlobalUnits : kDefault;
+}
+
+// A value held in the model's unit (bar, m³/h, W) shown in the display unit of its kind.
+QString InUnit(double aValue, double aMult, int aNDec, const std::string& aUnit) {
+  return QString::number(aMult > 0 ? aValue / aMult : aValue, 'f', std::max(aNDec, 0)) + QLatin1Char(' ') +
+         QString::fromStdString(aUnit);
 }
 
 // The label of a control mode.
@@ -77,7 +101,7 @@ const char* ControlModeKey(tTypeRegulPmp aMode) {
 }  // namespace
 
 TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
-    : TFormAnc(aParent, QStringLiteral("SystemPumpingForm")),
+    : TSystemDialogBase(aParent, QStringLiteral("SystemPumpingForm")),
       fVariant(bVariant),
       fSys(*bVariant.Systeme),
       fArray(*bVariant.GetMainArray()),
@@ -86,24 +110,33 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   SetCaption(this, "UiPumpingTitle");
   auto* layout = new QVBoxLayout(this);
 
-  auto* presizing = new QGroupBox(this);
-  presizing->setObjectName(QStringLiteral("PresizingPanel"));
-  presizing->setStyleSheet(QStringLiteral("QGroupBox#PresizingPanel { background-color: #FFF0F0; }"));
-  SetCaption(presizing, {"UiPumpingPresizing", toCapital});
+  // The upper pages: the suggestions shown; the water needs and the summary pages stay hidden.
+  fInfoPages = new QTabWidget(this);
+  fInfoPages->setObjectName(QStringLiteral("InfoPageControl"));
+  auto* waterPage = new QWidget(fInfoPages);
+  waterPage->setObjectName(QStringLiteral("WaterNeedsTab"));
+  auto* presizing = NewTintedBox(fInfoPages, "PresizingPanel", "#FFF0F0", {"UiPumpingPresizing", toCapital});
+  auto* summaryPage = new QWidget(fInfoPages);
+  summaryPage->setObjectName(QStringLiteral("SystemSummaryTab"));
+  fInfoPages->addTab(waterPage, QString());
+  fInfoPages->addTab(presizing, QString());
+  fInfoPages->addTab(summaryPage, QString());
+  SetTabCaption(fInfoPages, ipWaterNeeds, {"HydraulicCircuitWaterNeeds", toCapital});
+  SetTabCaption(fInfoPages, ipPresizing, {"PreSizingSuggestions", toCapital});
+  SetTabCaption(fInfoPages, ipSummary, {"SystemSummary", toCapital});
+  fInfoPages->setTabVisible(ipWaterNeeds, false);
+  fInfoPages->setTabVisible(ipSummary, false);
+  fInfoPages->setCurrentIndex(ipPresizing);
   auto* pg = new QGridLayout(presizing);
   fMissing = AddEditRow(pg, 0, "UiPumpingAcceptedMissing", TRowUnit::Text(QStringLiteral("%")),
                         QStringLiteral("AcceptedMissingEdit"), 4);
   fAutonomy = AddEditRow(pg, 1, "UiStandaloneAutonomy", "UiStandaloneDays", QStringLiteral("ReqAutonomyEdit"), 4);
-  auto* sizingHelp = new QPushButton(QStringLiteral("?"), presizing);
-  sizingHelp->setObjectName(QStringLiteral("HelpSizingBtn"));
-  sizingHelp->setMaximumWidth(28);
-  connect(sizingHelp, &QPushButton::clicked, this, [this] { WHelp(kPumpingSizingHelpTopic); });
-  pg->addWidget(sizingHelp, 0, 3);
+  AddHelpButton(pg, 0, 3, "HelpSizingBtn", kPumpingSizingHelpTopic);
   fPresizing = new QLabel(presizing);
   fPresizing->setObjectName(QStringLiteral("PresizingLabel"));
   pg->addWidget(fPresizing, 0, 4, 3, 1);
   pg->setColumnStretch(4, 1);
-  layout->addWidget(presizing);
+  layout->addWidget(fInfoPages);
 
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("SystemPageControl"));
@@ -121,48 +154,71 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
 
   // The pump page.
   auto* pv = new QVBoxLayout(pumpPage);
-  auto* pumpBox = new QGroupBox(pumpPage);
-  SetCaption(pumpBox, {"UiPumpingPump", toCapital});
+  auto* pumpBox = NewTintedBox(pumpPage, "PumpBox", "#DEE8F8", {"UiPumpingPump", toCapital});
   auto* bg = new QGridLayout(pumpBox);
-  fPump = new QLabel(pumpBox);
-  fPump->setObjectName(QStringLiteral("PumpLabel"));
-  bg->addWidget(fPump, 0, 0, 1, 2);
-  auto* choosePump = new QPushButton(pumpBox);
-  choosePump->setObjectName(QStringLiteral("PumpChooseBtn"));
-  SetCaption(choosePump, {"Select", toCapital});
-  bg->addWidget(choosePump, 0, 2);
-  fOpenPump = new QPushButton(pumpBox);
-  fOpenPump->setObjectName(QStringLiteral("PumpOpenBtn"));
-  SetCaption(fOpenPump, {"Open", toCapital});
-  bg->addWidget(fOpenPump, 0, 3);
-  connect(choosePump, &QPushButton::clicked, this, [this] { OnChoosePump(); });
-  connect(fOpenPump, &QPushButton::clicked, this, [this] {
+  fPumpRow = AddComponentRow(bg, 0, "PumpManufComboB", "PumpComboB", "PumpOpenBtn");
+  connect(fPumpRow.Product, &QComboBox::activated, this, [this](int aRow) { OnPumpRow(aRow); });
+  connect(fPumpRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fPumps) return;
+    fPumps->ChooseManufacturer(aRow);
+    SetPumpColours();
+    if (fPumps->List() != nullptr && fPumps->List()->NoObjet > 0) OnPumpRow(fPumps->RowOf(fPumps->List()->NoObjet));
+    else Refresh();
+  });
+  connect(fPumpRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSys.Pump) return;
     OnOpen(fSys.Pump.get(), fSys.NomFPump, fSys);
   });
   fNSerie = AddEditRow(bg, 1, "UiPumpingPumpsSerie", {}, QStringLiteral("NPumpSerieEdit"), 3);
-  fSerieDefault = new QCheckBox(pumpBox);
-  fSerieDefault->setObjectName(QStringLiteral("NPumpSerieCheckB"));
-  SetCaption(fSerieDefault, {"Automatic", toCapital});
-  bg->addWidget(fSerieDefault, 1, 3);
+  fSerieDefault = AddDefaultBox(bg, 1, 3, "NPumpSerieCheckB");
   fNParall = AddEditRow(bg, 2, "UiPumpingPumpsParall", {}, QStringLiteral("NPumpParallEdit"), 3);
-  fParallDefault = new QCheckBox(pumpBox);
-  fParallDefault->setObjectName(QStringLiteral("NPumpParallCheckB"));
-  SetCaption(fParallDefault, {"Automatic", toCapital});
-  bg->addWidget(fParallDefault, 2, 3);
-  auto* pumpsHelp = new QPushButton(QStringLiteral("?"), pumpBox);
-  pumpsHelp->setObjectName(QStringLiteral("PumpsHelpBtn"));
-  pumpsHelp->setMaximumWidth(28);
-  connect(pumpsHelp, &QPushButton::clicked, this, [this] { WHelp(kPumpingPumpsHelpTopic); });
-  bg->addWidget(pumpsHelp, 2, 4);
+  fParallDefault = AddDefaultBox(bg, 2, 3, "NPumpParallCheckB");
+  AddHelpButton(bg, 2, 4, "PumpsHelpBtn", kPumpingPumpsHelpTopic);
   fPumpFigures = new QLabel(pumpBox);
   fPumpFigures->setObjectName(QStringLiteral("PumpFiguresLabel"));
   bg->addWidget(fPumpFigures, 3, 0, 1, 5);
+  fIVMatch = new QPushButton(pumpBox);
+  fIVMatch->setObjectName(QStringLiteral("IVMatchPlotBtn"));
+  SetCaption(fIVMatch, {"IV_MatchingTool", toCapital});
+  connect(fIVMatch, &QPushButton::clicked, this, [this] { OnIVMatchPlot(); });
+  bg->addWidget(fIVMatch, 4, 3);
   pv->addWidget(pumpBox);
-  fPumpWarning = new QLabel(pumpPage);
-  fPumpWarning->setObjectName(QStringLiteral("PumpWarningLabel"));
-  fPumpWarning->setWordWrap(true);
-  pv->addWidget(fPumpWarning);
+
+  auto* unitsRow = new QHBoxLayout;
+  auto* unitsBox = new QGroupBox(pumpPage);
+  unitsBox->setObjectName(QStringLiteral("UnitsBox"));
+  SetCaption(unitsBox, {"UnitsForProject", toCapital});
+  auto* ug = new QGridLayout(unitsBox);
+  const struct {
+    const char* Key;
+    const char* Name;
+  } unitRows[4] = {{"Flowrate", "FlowrUnitsComboB"}, {"Head", "HeadUnitsComboB"}, {"Power", "PowerUnitsComboB"},
+                   {"Energy", "EnergyUnitsComboB"}};
+  for (int i = 0; i < 4; ++i)
+    AddRow(ug, i, {unitRows[i].Key, toCapital}, new QComboBox(unitsBox), {}, QLatin1String(unitRows[i].Name));
+  unitsRow->addWidget(unitsBox);
+  auto* toolBox = new QGroupBox(pumpPage);
+  toolBox->setObjectName(QStringLiteral("HydroToolBox"));
+  SetCaption(toolBox, {"HydroEnergyCalcTool", toCapital});
+  auto* tg = new QGridLayout(toolBox);
+  auto* toolHint = new QLabel(toolBox);
+  SetCaption(toolHint, "YouCanTypeHereAnyValues");
+  tg->addWidget(toolHint, 0, 0, 1, 3);
+  const char* toolKeys[3] = {"Flowrate", "Head", "HydraulicPower"};
+  const char* toolNames[3] = {"HydroE_FlowREdit", "HydroE_HeadEdit", "HydroE_PowerEdit"};
+  QLineEdit* toolEdits[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    toolEdits[i] = AddRow(tg, i + 1, {toolKeys[i], toCapital}, NewEdit(QLatin1String(toolNames[i]), 6), {},
+                          QLatin1String(toolNames[i]));
+    fToolUnits[i] = new QLabel(toolBox);
+    tg->addWidget(fToolUnits[i], i + 1, 2);
+  }
+  fToolFlow = toolEdits[0];
+  fToolHead = toolEdits[1];
+  fToolPower = toolEdits[2];
+  unitsRow->addWidget(toolBox);
+  pv->addLayout(unitsRow);
+  fPumpWarning = AddWarningLabel(pv, pumpPage, "PumpWarningLabel");
   pv->addStretch(1);
 
   // The sub-array page.
@@ -171,61 +227,90 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   auto* right = new QVBoxLayout;
   av->addLayout(left, 1);
   av->addLayout(right, 1);
-  auto* moduleBox = new QGroupBox(arrayPage);
-  SetCaption(moduleBox, {"PVModule", toCapital});
+  auto* moduleBox = NewTintedBox(arrayPage, "ModuleBox", "#DEE8F8", {"PVModule", toCapital});
   auto* mg = new QGridLayout(moduleBox);
+  fPlannedRadio = new QRadioButton(moduleBox);
+  fPlannedRadio->setObjectName(QStringLiteral("PlannedPowerRadioB"));
+  fAreaRadio = new QRadioButton(moduleBox);
+  fAreaRadio->setObjectName(QStringLiteral("AvailableAreaRadioB"));
+  fNoSizingRadio = new QRadioButton(moduleBox);
+  fNoSizingRadio->setObjectName(QStringLiteral("NoSizingRadioB"));
+  SetCaption(fNoSizingRadio, {"NoSizing", toCapital});
   fPlanned = AddEditRow(mg, 0, {"EnterPlannedPower", toCapital}, uikWp, QStringLiteral("PlannedPowerEdit"), 7);
-  fModule = new QLabel(moduleBox);
-  fModule->setObjectName(QStringLiteral("ModuleLabel"));
-  fModule->setWordWrap(true);
-  mg->addWidget(fModule, 1, 0, 1, 2);
-  auto* chooseModule = new QPushButton(moduleBox);
-  chooseModule->setObjectName(QStringLiteral("ModuleChooseBtn"));
-  SetCaption(chooseModule, {"Select", toCapital});
-  mg->addWidget(chooseModule, 1, 2);
-  fOpenModule = new QPushButton(moduleBox);
-  fOpenModule->setObjectName(QStringLiteral("ModuleOpenBtn"));
-  SetCaption(fOpenModule, {"Open", toCapital});
-  mg->addWidget(fOpenModule, 1, 3);
-  connect(chooseModule, &QPushButton::clicked, this, [this] { OnChooseModule(); });
-  connect(fOpenModule, &QPushButton::clicked, this, [this] {
+  fArea = AddEditRow(mg, 1, "UiStandaloneAvailableArea", uim2, QStringLiteral("AvailableAreaEdit"), 7);
+  mg->addWidget(fPlannedRadio, 0, 3);
+  mg->addWidget(fAreaRadio, 1, 3);
+  mg->addWidget(fNoSizingRadio, 2, 0);
+  // The three buttons are one choice; the bindings hold two of them, "no sizing" clears both bits.
+  auto* sizingGroup = new QButtonGroup(moduleBox);
+  sizingGroup->addButton(fPlannedRadio);
+  sizingGroup->addButton(fAreaRadio);
+  sizingGroup->addButton(fNoSizingRadio);
+  connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    TransferController().SetActualSender(fNoSizingRadio);
+    Refresh();
+  });
+  fResize = new QPushButton(moduleBox);
+  fResize->setObjectName(QStringLiteral("ResizeBtn"));
+  SetCaption(fResize, "UiStandaloneResize");
+  mg->addWidget(fResize, 2, 1);
+  connect(fResize, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    Adjust(kPumpingOnResize);
+    TransferController().SetActualSender(fResize);
+    Refresh();
+  });
+  fModuleRow = AddComponentRow(mg, 3, "ModManufComboB", "ModuleComboB", "ModuleOpenBtn", "ModuleAvailComboB");
+  connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
+  connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fModules) return;
+    fModules->ChooseManufacturer(aRow);
+    SetModuleColours();
+    Refresh();
+  });
+  connect(fModuleRow.Avail, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fModules) return;
+    fModules->ChooseAvailability(aRow);
+    SetModuleColours();
+    Refresh();
+  });
+  connect(fModuleRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->PVModule) return;
     OnOpen(fSub->PVModule.get(), fSub->NomFPann, *fSub);
   });
-  fNModSerie = AddEditRow(mg, 2, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), 5);
-  fModSerieDefault = new QCheckBox(moduleBox);
-  fModSerieDefault->setObjectName(QStringLiteral("NModSerieCheckB"));
-  SetCaption(fModSerieDefault, {"Automatic", toCapital});
-  mg->addWidget(fModSerieDefault, 2, 3);
-  fNStrings = AddEditRow(mg, 3, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 5);
-  fStringsDefault = new QCheckBox(moduleBox);
-  fStringsDefault->setObjectName(QStringLiteral("NModParallCheckB"));
-  SetCaption(fStringsDefault, {"Automatic", toCapital});
-  mg->addWidget(fStringsDefault, 3, 3);
-  auto* resizeBtn = new QPushButton(moduleBox);
-  resizeBtn->setObjectName(QStringLiteral("ResizeBtn"));
-  SetCaption(resizeBtn, "UiStandaloneResize");
-  mg->addWidget(resizeBtn, 4, 1);
-  connect(resizeBtn, &QPushButton::clicked, this, [this, resizeBtn] {
-    if (TransferController().RestoreVariables() != 0) return;
-    Adjust(kPumpingOnResize);
-    TransferController().SetActualSender(resizeBtn);
-    Refresh();
-  });
+  fModuleWarning = new QLabel(moduleBox);
+  fModuleWarning->setObjectName(QStringLiteral("ModuleWarningLabel"));
+  fModuleWarning->setStyleSheet(QStringLiteral("color: #CD0000;"));
+  mg->addWidget(fModuleWarning, 5, 0, 1, 4);
+  fNModSerie = AddEditRow(mg, 6, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), 5);
+  fModSerieDefault = AddDefaultBox(mg, 6, 3, "NModSerieCheckB");
+  fNStrings = AddEditRow(mg, 7, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 5);
+  fStringsDefault = AddDefaultBox(mg, 7, 3, "NModParallCheckB");
+  // What the controller allows, beside the counts.
+  fSerieRange = new QLabel(moduleBox);
+  fSerieRange->setObjectName(QStringLiteral("NModSerieRangeLabel"));
+  mg->addWidget(fSerieRange, 6, 4);
+  fStringsRange = new QLabel(moduleBox);
+  fStringsRange->setObjectName(QStringLiteral("NModParallRangeLabel"));
+  mg->addWidget(fStringsRange, 7, 4);
   fArrayFigures = new QLabel(moduleBox);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
-  mg->addWidget(fArrayFigures, 5, 0, 1, 4);
+  mg->addWidget(fArrayFigures, 8, 0, 1, 4);
+  fIVMatchArray = new QPushButton(moduleBox);
+  fIVMatchArray->setObjectName(QStringLiteral("PumpIVMatchingBtn"));
+  SetCaption(fIVMatchArray, {"IV_MatchingTool", toCapital});
+  connect(fIVMatchArray, &QPushButton::clicked, this, [this] { OnIVMatchPlot(); });
+  mg->addWidget(fIVMatchArray, 9, 3);
   left->addWidget(moduleBox);
-  auto* ctrlBox = new QGroupBox(arrayPage);
-  ctrlBox->setObjectName(QStringLiteral("ControllerBox"));
-  ctrlBox->setStyleSheet(QStringLiteral("QGroupBox#ControllerBox { background-color: #ECFFF0; }"));
-  SetCaption(ctrlBox, {"UiPumpingController", toCapital});
+  auto* ctrlBox = NewTintedBox(arrayPage, "ControllerBox", "#ECFFF0", {"UiPumpingController", toCapital});
   auto* cg = new QGridLayout(ctrlBox);
   fMode = AddRow(cg, 0, "UiPumpingControlMode", new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
   fMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fMode->setMinimumContentsLength(26);
   // The user's choice only: the program's own selection of the item fires nothing.
   connect(fMode, &QComboBox::activated, this, [this](int aIndex) { OnChangeControlMode(fMode->itemData(aIndex).toInt()); });
+  // The mode's own topic: the one applied when the button is pressed.
   auto* modeHelp = new QPushButton(QStringLiteral("?"), ctrlBox);
   modeHelp->setObjectName(QStringLiteral("ControlModeHelpBtn"));
   modeHelp->setMaximumWidth(28);
@@ -240,30 +325,24 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fOpenController->setObjectName(QStringLiteral("ControllerBtn"));
   SetCaption(fOpenController, {"Open", toCapital});
   cg->addWidget(fOpenController, 1, 2);
-  auto* controlHelp = new QPushButton(QStringLiteral("?"), ctrlBox);
-  controlHelp->setObjectName(QStringLiteral("ControlHelpBtn"));
-  controlHelp->setMaximumWidth(28);
-  connect(controlHelp, &QPushButton::clicked, this, [this] { WHelp(kPumpingControlHelpTopic); });
-  cg->addWidget(controlHelp, 1, 3);
+  AddHelpButton(cg, 1, 3, "ControlHelpBtn", kPumpingControlHelpTopic);
   connect(fOpenController, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
     OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
   });
   right->addWidget(ctrlBox);
-  fArrayWarning = new QLabel(arrayPage);
-  fArrayWarning->setObjectName(QStringLiteral("ArrayWarningLabel"));
-  fArrayWarning->setWordWrap(true);
-  right->addWidget(fArrayWarning);
+  auto* infoBox = NewTintedBox(arrayPage, "SystemInfoBox", "#DEE8F8", {"SystemInformation", toCapital});
+  auto* ib = new QVBoxLayout(infoBox);
+  fSystemInfo = new QLabel(infoBox);
+  fSystemInfo->setObjectName(QStringLiteral("SystemInfoLabel"));
+  ib->addWidget(fSystemInfo);
+  right->insertWidget(0, infoBox);
+  fArrayWarning = AddWarningLabel(right, arrayPage, "ArrayWarningLabel");
   right->addStretch(1);
   left->addStretch(1);
 
-  AddButtonRow(layout, brOKCancel | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] {
-    if (TransferController().RestoreVariables() != 0) return;
-    Refresh();
-    TSummaryForm::ShowSummary(this);
-  });
-  resize(1000, 640);
+  AddSystemButtons(layout);
+  resize(1100, 720);
 
   // Cancel gives back the array and the system whole, as they were before opening made the system a pumping one
   // and read its components.
@@ -271,13 +350,6 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   KeepWholeCopy(fSys);
   TakeWholeCopies();
 
-  ChooseComponent = [this](int aKind) -> std::unique_ptr<TObjPV> {
-    int no = 0;
-    std::unique_ptr<TObjPV> chosen;
-    const int r = ChoixObjetPV(this, static_cast<tObjPVType>(aKind), kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn,
-                               no, chosen);
-    return r == mrOk ? std::move(chosen) : nullptr;
-  };
   OpenComponent = [this](TObjPV& aComponent) -> int {
     if (auto* p = dynamic_cast<TPump*>(&aComponent)) return TPumpForm::Run(this, *p, 1);
     if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
@@ -311,11 +383,53 @@ void TSystemPumpingForm::OnExecute() {
   if (const auto* c = dynamic_cast<const TPmpController*>(fSub->Controller.get())) fModeApplied = c->TypeRegulPmp;
   fPreSizing = std::make_unique<TDimensPump>();
   fSizingRemark = SetupPumpingPresizing(fVariant, *fPreSizing);
+  // The shared lists, on the system's pump and the sub-array's module, coloured for this system.
+  fPumps = std::make_unique<TGridComponentChoice>(pvPump, fPumpRow.Manuf, fPumpRow.Product);
+  fModules = std::make_unique<TGridComponentChoice>(pvModule, fModuleRow.Manuf, fModuleRow.Product, fModuleRow.Avail);
+  fPumps->SetupOn(fSys.Pump.get());
+  fModules->SetupOn(fSub->PVModule.get());
+  SetPumpColours();
+  SetModuleColours();
+
   t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
   t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
   t.AddRecSmallInt(kPmpNSerieId, 3, 1, 200, fSys.NPumpsESerie, fNSerie);
   t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall);
+  // The display units of the project: the water needs' own at opening, given back to them by OK.
+  if (GlobalUnits) {
+    TUnits& u = *GlobalUnits;
+    if (const TWaterUse* w = fVariant.UserNeeds ? fVariant.UserNeeds->WaterUse.get() : nullptr) {
+      u.VolPmpUnit = w->UnitVolPmp;
+      u.FlowRUnit = w->UnitFlowR;
+      u.HeadUnit = w->UnitHead;
+    }
+    const struct {
+      int Id;
+      tUnitIdent* Var;
+      const char* Name;
+      tUnitVarType Kind;
+      tVarAcc Acc;
+    } units[4] = {{kPmpFlowUnitId, &u.FlowRUnit, "FlowrUnitsComboB", tUnitVarType::vtFlowR, vaHour},
+                  {kPmpHeadUnitId, &u.HeadUnit, "HeadUnitsComboB", tUnitVarType::vtHead, vaMonth},
+                  {kPmpPowerUnitId, &u.PowerUnit, "PowerUnitsComboB", tUnitVarType::vtPower, vaNone},
+                  {kPmpEnergyUnitId, &u.EnergyUnit, "EnergyUnitsComboB", tUnitVarType::vtEnergy, vaMonth}};
+    for (const auto& r : units) {
+      TComboBoxAdaptor<tUnitIdent>* a = AddRecAdaptor<tUnitIdent>(t, r.Id, *r.Var, Named<QComboBox>(QLatin1String(r.Name)));
+      a->Clear();
+      for (tUnitIdent unit : TUnits::GetComboUnits(r.Kind, r.Acc, 0)) a->AddEntry(ComponentUnit(unit), unit);
+    }
+  }
+  // The tool opens on the pumps' largest flow on the system's head curve, the head there and their power.
+  fFlowRTool = fSys.PumpsFMax(-1);
+  fHeadTool = fSys.HeadTot(fFlowRTool, 0, false);
+  fPHydroTool = TSysteme::PowerHydro(fHeadTool, fFlowRTool);
+  t.AddRecReal(kPmpToolFlowId, {.NCar = 6, .NDec = 1}, fFlowRTool, fToolFlow);
+  t.AddRecReal(kPmpToolHeadId, {.NCar = 6, .NDec = 1}, fHeadTool, fToolHead);
+  t.AddRecReal(kPmpToolPowerId, {.NCar = 6, .NDec = 1}, fPHydroTool, fToolPower);
   t.AddRecReal(kPmpPlannedPowerId, {.NCar = 7, .NDec = 1, .Options = tcoForceMinMaxNoMsg}, fSub->PNomSizing, fPlanned);
+  t.AddRecReal(kPmpAreaId, {.NCar = 7, .NDec = 0, .Options = tcoForceMinMaxNoMsg}, fSub->AreaSizing, fArea);
+  t.AddRecBit(kPmpPlannedRadioId, sa_bits::kPlannedPower, fSub->Calcul, fPlannedRadio);
+  t.AddRecBit(kPmpAreaRadioId, sa_bits::kPlannedArea, fSub->Calcul, fAreaRadio);
   t.AddRecInt(kPmpNModSerieId, 1, 1000, fSub->NModSerie, fNModSerie);
   t.AddRecInt(kPmpNStringsId, 1, 2000, fSub->NStringCh, fNStrings);
   // The first adjustment sets the counts only after a run whose results the user has not saved yet; else the
@@ -385,52 +499,133 @@ void TSystemPumpingForm::ShowPumpPage() {
   fSys.NPumpsWParall = static_cast<int16_t>(fSys.NPumpsESerie * fSys.NPumpsEParall);
   auto* pump = dynamic_cast<TPump*>(fSys.Pump.get());
   const bool valid = pump != nullptr && pump->isModelValid();
-  fPump->setText(pump != nullptr && !fSys.NomFPump.empty() ? QString::fromStdString(fSys.NomFPump)
-                                                           : UiText("UiPumpingChoosePump"));
-  fOpenPump->setEnabled(pump != nullptr);
+  fPumpRow.Open->setEnabled(pump != nullptr);
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
                      static_cast<QWidget*>(fSerieDefault), static_cast<QWidget*>(fParallDefault)})
     w->setEnabled(valid);
+  const TUnits& un = Units();
   if (valid) {
+    // The pack's operating point fed by the sub-array's own curve at 1000 W/m² and 50 °C: the variant's system
+    // alone has no array to meet; a pump whose point the array alone does not fix has none to show.
     double flow = 0, p = 0, u = 0, i = 0;
-    (void)fSys.PumpRunPoint_Htot(1000, 50, 1, 0, flow, p, u, i);
+    (void)PumpsRunPointOnArray(fArray, fSys, 1000, 50, flow, p, u, i);
+    const bool point = p > 1e-9;
+    const QString na = UiText("UiStandaloneNA");
+    const double pNom[3] = {pump->PNom_HMin, pump->PNom_HNom, pump->PNom_HMax};
+    const double heads[3] = {pump->Head_Min, pump->Head_Nom, pump->Head_Max};
+    const double flows[3] = {pump->FlowR_HMin, pump->FlowR_HNom, pump->FlowR_HMax};
+    QStringList headRow, flowRow, powerRow, efficRow;
+    for (int k = 0; k < 3; ++k) {
+      headRow << QString::number(heads[k] / un.MultH(), 'f', un.NDecH(1));
+      flowRow << QString::number(flows[k] / un.MultF(), 'f', un.NDecF(1));
+      powerRow << QString::number(pNom[k], 'f', 0);
+      efficRow << QString::number(pump->Effic_FromP_H(pNom[k], heads[k]) * 100, 'f', 1);
+    }
+    const QString sep = QStringLiteral(" / ");
     fPumpFigures->setText(
-        PmpLine(UiText("UiPumpingOperPower"), PumpPowerText(p)) + QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingOperVoltage"), QString::number(u, 'f', 0) + QStringLiteral(" V")) + QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingOperCurrent"), QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A")) +
+        PmpLine(UiText("UiPumpingOperPower"), point ? PumpPowerText(p) : na) + QStringLiteral("   ") +
+        PmpLine(UiText("UiPumpingOperVoltage"), point ? QString::number(u, 'f', 0) + QStringLiteral(" V") : na) +
+        QStringLiteral("   ") +
+        PmpLine(UiText("UiPumpingOperCurrent"), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na) +
         QLatin1Char('\n') +
-        PmpLine(UiText("UiPumpingFlowAtPMax"), QString::number(fSys.PumpsFMax(-1), 'f', 1) + QStringLiteral(" m³/h")) +
+        PmpLine(UiText("UiPumpingFlowAtPMax"), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("PumpTechnology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
+        QStringLiteral("   ") + PmpLine(UiText("Motor", toCapital), QString::fromStdString(MotorTypeText(pump->MotorType))) +
         QLatin1Char('\n') +
         PmpLine(UiText("UiPumpingMaxPower"), QString::number(pump->PMax_Abs * fSys.NPumpsWParall, 'f', 0) + QStringLiteral(" W")) +
         QStringLiteral("   ") +
         PmpLine(UiText("UiPumpingVoltage"), QString::number(pump->UElecNom(), 'f', 0) + QStringLiteral(" V")) +
         QStringLiteral("   ") +
         PmpLine(UiText("UiPumpingMaxCurrent"), QString::number(pump->IElecNom() * fSys.NPumpsEParall, 'f', 1) +
-                                                   QStringLiteral(" A")));
+                                                   QStringLiteral(" A")) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("HeadMinNomMax", toCapital), headRow.join(sep) + QLatin1Char(' ') + QString::fromStdString(un.UNameH(false))) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("CorrespFlowrate", toCapital), flowRow.join(sep) + QLatin1Char(' ') + QString::fromStdString(un.UNameF(false))) +
+        QLatin1Char('\n') + PmpLine(UiText("CorrespPower", toCapital), powerRow.join(sep) + QStringLiteral(" W")) +
+        QLatin1Char('\n') + PmpLine(UiText("Efficiency", toCapital), efficRow.join(sep) + QStringLiteral(" %")));
   } else {
     fPumpFigures->setText(PmpLine(UiText("UiPumpingOperPower"), UiText("UiStandaloneNA")));
   }
+  fIVMatch->setVisible(IVMatchOffered());
+  ShowHydroTool();
   // The pump's own group first; when it says nothing of weight, the whole pumping check.
   const tErrOptions pumpGroup = tErrOptions::FromBits(4098);
-  tErrorRec check = fVariant.VerifSystem({eoDialog}, ecNone);
-  if (check.GetSeverity() < esWellDef) check = fVariant.VerifSystem(pumpGroup, ecNone);
-  const QString text = QString::fromStdString(check.EMessage);
-  fPumpWarning->setText(text);
-  fPumpWarning->setVisible(!text.isEmpty());
-  fPumpWarning->setStyleSheet(QStringLiteral("background-color: #F8E8DE; padding: 4px; color: %1;").arg(SystemCheckColor(check)));
+  tErrorRec check = fVariant.VerifSystem(pumpGroup, ecNone);
+  if (check.GetSeverity() < esWellDef) check = fVariant.VerifSystem({eoDialog}, ecNone);
+  ShowCheck(fPumpWarning, QString::fromStdString(check.EMessage), check, "#F8E8DE");
+}
+
+bool TSystemPumpingForm::IVMatchOffered() const {
+  // The curves meet only for a pump with current-voltage curves in a direct mode, fed by a valid module.
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  const bool direct = fModeApplied == rpDirectCpl || fModeApplied == rpBooster || fModeApplied == rpCascade ||
+                      fModeApplied == rpReconfig;
+  return pump != nullptr && !TrimSpaces(fSys.NomFPump).empty() && pump->isModelValid() && pump->IsI_UDefined(false) &&
+         direct && fSub->PVModule != nullptr && !TrimSpaces(fSub->NomFPann).empty() && fSub->PVModule->IsValidModel();
+}
+
+void TSystemPumpingForm::ShowHydroTool() {
+  const TUnits& un = Units();
+  QWidget* s = TransferController().ActualSender();
+  if (s == fToolFlow || s == fToolHead) fPHydroTool = TSysteme::PowerHydro(fHeadTool, fFlowRTool);
+  // A flow from a power needs a head to lift it to: none at no head.
+  if (s == fToolPower && fHeadTool > 1e-9) fFlowRTool = TSysteme::FlowR_fromH_Phydro(fPHydroTool, fHeadTool);
+  TTransferController& t = TransferController();
+  const struct {
+    int Id;
+    double Mult;
+    int NDec;
+    std::string Unit;
+  } rows[3] = {{kPmpToolFlowId, un.MultF(), un.NDecF(1), un.UNameF(false)},
+               {kPmpToolHeadId, un.MultH(), un.NDecH(2), un.UNameH(false)},
+               {kPmpToolPowerId, un.MultPW(), un.NDecP(3), un.UName(un.PowerUnit, false)}};
+  for (int k = 0; k < 3; ++k) {
+    if (auto* c = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(rows[k].Id)))
+      c->SetParams(6, static_cast<uint8_t>(std::clamp(rows[k].NDec, 0, 6)), 0, 0, rows[k].Mult > 0 ? 1 / rows[k].Mult : 1);
+    fToolUnits[k]->setText(QString::fromStdString(rows[k].Unit));
+  }
 }
 
 void TSystemPumpingForm::ShowSubArrayPage() {
-  const bool hasModule = fSub->PVModule != nullptr && !fSub->NomFPann.empty();
+  QWidget* s = TransferController().ActualSender();
+  // The sizing help: the control left decides the sizing, "no sizing" clears both.
+  if (s == fNoSizingRadio) {
+    fSub->SetCalculBit(sa_bits::kPlannedPower, false);
+    fSub->SetCalculBit(sa_bits::kPlannedArea, false);
+  } else if (s == fPlannedRadio || s == fPlanned) {
+    fSub->SetCalculBit(sa_bits::kPlannedPower, true);
+    fSub->SetCalculBit(sa_bits::kPlannedArea, false);
+  } else if (s == fAreaRadio || s == fArea) {
+    fSub->SetCalculBit(sa_bits::kPlannedPower, false);
+    fSub->SetCalculBit(sa_bits::kPlannedArea, true);
+  }
+  const bool onPower = fSub->UsesPlannedPower(), onArea = !onPower && fSub->UsesPlannedArea();
+  if (onPower) fSub->SetCalculBit(sa_bits::kPlannedArea, false);
+  {
+    const QSignalBlocker block(fNoSizingRadio);
+    fNoSizingRadio->setChecked(!onPower && !onArea);
+  }
+  fPlanned->setStyleSheet(onPower ? QStringLiteral("color: blue;") : QStringLiteral("color: grey;"));
+  fArea->setStyleSheet(onArea ? QStringLiteral("color: #0000A0;") : QStringLiteral("color: grey;"));
+  fResize->setVisible(onPower || onArea);
+  if (s == fModuleRow.Product) fSub->SetPresizing();
+  // A planned power far from the suggestion (outside 0.4 to 2.5 times) takes the suggestion.
+  const double x = fSys.PreSizingPPNomPV / 1000;
+  if (0.4 * x > fSub->PNomSizing || fSub->PNomSizing > 2.5 * x) fSub->PNomSizing = x;
+
+  const bool hasModule = fSub->PVModule != nullptr && !TrimSpaces(fSub->NomFPann).empty();
   const bool valid = hasModule && fSub->PVModule->IsValidModel();
-  fModule->setText(hasModule ? QString::fromStdString(fSub->NomFPann) : UiText("UiStandaloneChooseModule"));
-  fOpenModule->setEnabled(hasModule);
+  fModuleRow.Open->setEnabled(valid);
+  fModuleWarning->setVisible(hasModule && !valid);
+  fModuleWarning->setText(UiText("InvalidPVModule", toCapital) + QLatin1Char('\n') + UiText("PleaseCheckItsParameters"));
   FillControlModes();
   const bool hasController = fSub->Controller != nullptr;
   fController->setText(hasController && !TrimSpaces(fSub->NomFController).empty()
                            ? QString::fromStdString(fSub->NomFController)
                            : UiText("UiPumpingNewController"));
-  fOpenController->setEnabled(hasController);
+  fOpenController->setEnabled(hasController && !fSub->Controller->IsNewObj());
   if (valid) {
     TPVModule& m = *fSub->PVModule;
     m.MiseAJourPMax(1000, 25, fSub->ProjectDesign());
@@ -445,11 +640,70 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   } else {
     fArrayFigures->clear();
   }
-  const tErrorRec check = fVariant.VerifSystem({eoDialog}, ecNone);
-  const QString text = QString::fromStdString(check.EMessage);
-  fArrayWarning->setText(text);
-  fArrayWarning->setVisible(!text.isEmpty());
-  fArrayWarning->setStyleSheet(QStringLiteral("background-color: #F8E8DE; padding: 4px; color: %1;").arg(SystemCheckColor(check)));
+  fIVMatchArray->setVisible(IVMatchOffered());
+  ShowArrayRequirements(valid, onPower || onArea);
+  // The first check of weight (fatal or blocking) of the array and controller, the whole system, the hydraulic
+  // circuit; else the first warning of the first two.
+  const tErrorRec checks[3] = {fVariant.VerifSystem(tErrOptions::FromBits(24578), ecNone),
+                               fVariant.VerifSystem(tErrOptions::FromBits(2), ecNone), fSys.VerifHydroCircuit({}, ecNone)};
+  tErrorRec shown;
+  for (const tErrorRec& c : checks)
+    if (c.GetSeverity() == esFatal || c.GetSeverity() == esBlocking) {
+      shown = c;
+      break;
+    }
+  if (shown.EMessage.empty())
+    for (int k = 0; k < 2; ++k)
+      if (checks[k].GetSeverity() == esWarning) {
+        shown = checks[k];
+        break;
+      }
+  ShowCheck(fArrayWarning, QString::fromStdString(shown.EMessage), shown, "#F8E8DE");
+}
+
+void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
+  const TUnits& un = Units();
+  // The pumps the array feeds.
+  if (const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get())) {
+    const int n = fSys.NPumpsWParall;
+    fSystemInfo->setText(
+        PmpLine(UiText("ChosenPump", toCapital), QString::fromStdString(pump->Commercial ? pump->Commercial->Model : pump->NomF)) +
+        QLatin1Char('\n') + PmpLine(UiText("Technology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("UiPumpingMaxPower"), QString::number(pump->PMax_Abs * n, 'f', 0) + QStringLiteral(" W")) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("Head", toCapital), QString::number(pump->Head_Min / un.MultH(), 'f', un.NDecH(2)) +
+                                               QStringLiteral(" - ") + InUnit(pump->Head_Max, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("Flowrate", toCapital), QString::number(n * pump->FlowR_HMin / un.MultF(), 'f', un.NDecF(2)) +
+                                                   QStringLiteral(" - ") +
+                                                   InUnit(n * pump->FlowR_HMax, un.MultF(), un.NDecF(2), un.UNameF(false))));
+  } else {
+    fSystemInfo->clear();
+  }
+  // The ranges a chosen controller allows (a universal one follows the array, unless the pump converts itself).
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  const bool pumpConverts = pump != nullptr && (pump->IntegrPCU == cvMPPT || pump->IntegrPCU == cvDCDC);
+  const bool named = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
+  const bool shown = aValidModule && named && (!fSub->UsesUniversalController() || pumpConverts);
+  fSerieRange->setVisible(shown);
+  fStringsRange->setVisible(false);
+  if (!shown) return;
+  const TSizingInputs in = SizingInputsOf(*fSub);
+  const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
+  const auto rangeText = [](const TCountRange& r) {
+    return r.Only ? UiText("OnlyPossibility") + QLatin1Char(' ') + QString::number(r.Max)
+                  : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
+  };
+  fSerieRange->setText(rangeText(series));
+  fSerieRange->setStyleSheet(QStringLiteral("color: #%1%2%3;")
+                                 .arg(series.Colour & 0xFF, 2, 16, QLatin1Char('0'))
+                                 .arg((series.Colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                                 .arg((series.Colour >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+  const TCountRange strings =
+      StringsRange(NModParallMin(in), NModParallMax(*fSub), aSized, fSub->NModSerie, series.Min, series.Max);
+  fStringsRange->setVisible(strings.Shown);
+  if (strings.Shown) fStringsRange->setText(rangeText(strings));
 }
 
 void TSystemPumpingForm::FillControlModes() {
@@ -459,6 +713,17 @@ void TSystemPumpingForm::FillControlModes() {
   for (tTypeRegulPmp m : OfferedControlModes(ac, fSys.NPumpsEParall))
     fMode->addItem(UiText(ControlModeKey(m), toCapital), static_cast<int>(m));
   fMode->setCurrentIndex(fMode->findData(fModeApplied));
+  ColourModes();
+}
+
+void TSystemPumpingForm::ColourModes() {
+  // Each mode on the colour of how it fits the pump and the counts.
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  for (int r = 0; r < fMode->count(); ++r) {
+    const uint32_t c = ControlModeColour(static_cast<tTypeRegulPmp>(fMode->itemData(r).toInt()), pump,
+                                         fSys.NPumpsESerie * fSys.NPumpsEParall, fSys.NPumpsEParall, fSub->NModSerie);
+    fMode->setItemData(r, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), Qt::BackgroundRole);
+  }
 }
 
 void TSystemPumpingForm::OnChangeControlMode(int aMode) {
@@ -508,44 +773,108 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode) {
   Refresh();
 }
 
-void TSystemPumpingForm::OnChoosePump() {
-  if (TransferController().RestoreVariables() != 0) return;
-  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvPump) : nullptr;
-  auto* pump = dynamic_cast<TPump*>(chosen.get());
+void TSystemPumpingForm::OnPumpRow(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fPumps) return;
+  const int no = fPumps->ChooseProduct(aRow);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> obj;
+  (void)fPumps->LoadCurrent(obj);
+  auto* pump = dynamic_cast<TPump*>(obj.get());
   if (pump == nullptr) return;
-  chosen.release();
+  obj.release();
   fSys.Pump.reset(pump);
   pump->SetParentObj(&fSys);
-  fSys.NomFPump = pump->NomF;
+  if (InitVar) InitVar->LastPump = no;
+  fSys.NomFPump = pump->NomF.empty() ? fPumps->List()->GetNomFByFileNo(no) : pump->NomF;
   fSys.RAZModifBit(9);
   fSys.SetSimulParEdited();
+  SetModuleColours();
   Adjust(kPumpingOnPump);
-  TransferController().SetActualSender(fPump);
+  TransferController().SetActualSender(fPumpRow.Product);
+  // An AC pump runs on an inverter: a DC mode becomes the AC one, applied as if chosen.
+  if (pump->MotorType >= mtACMono && fModeApplied <= rpMPPT_Batt) {
+    OnChangeControlMode(rpMPPT_ACInv);
+    return;
+  }
   Refresh();
 }
 
-void TSystemPumpingForm::OnChooseModule() {
-  if (TransferController().RestoreVariables() != 0) return;
-  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvModule) : nullptr;
-  auto* module = dynamic_cast<TPVModule*>(chosen.get());
+void TSystemPumpingForm::OnModuleRow(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fModules) return;
+  const int no = fModules->ChooseProduct(aRow);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> obj;
+  (void)fModules->LoadCurrent(obj);
+  auto* module = dynamic_cast<TPVModule*>(obj.get());
   if (module == nullptr) return;
-  chosen.release();
+  obj.release();
   fSub->PVModule.reset(module);
   module->SetParentObj(fSub);
-  fSub->NomFPann = module->NomF;
-  fArray.SetSimulParEdited();
-  if (module->IsValidModel()) Adjust(kPumpingOnPumpCounts);
-  TransferController().SetActualSender(fModule);
+  fSub->NomFPann = module->NomF.empty() ? fModules->List()->GetNomFByFileNo(no) : module->NomF;
+  fSub->DateFPann = module->DateF;
+  fSys.RAZModifBit(10);
+  if (module->IsValidModel()) {
+    fArray.SetSimulParEdited();
+    module->MiseAJourPMax(1000, 50, fSub->ProjectDesign());
+    Adjust(kPumpingOnPumpCounts);
+  }
+  TransferController().SetActualSender(fModuleRow.Product);
+  Refresh();
+}
+
+void TSystemPumpingForm::SetPumpColours() {
+  if (!fPumps || fPumps->List() == nullptr) return;
+  // The list's heads are in the display head unit; the system's in bar.
+  const double barPerUnit = Units().MultH() > 0 ? Units().MultH() : 0.0981;
+  fPumps->SetFitness([this, barPerUnit](int aNo) { return PumpRowColour(fPumps->RowText(aNo), barPerUnit, fSys); });
+  fPumpRow.Product->setToolTip(UiText("Pink", toCapital).leftJustified(9) + QLatin1Char(' ') +
+                               UiText("PumpHeadNotSufficient") + QStringLiteral("\r\n") +
+                               UiText("Green", toCapital).leftJustified(9) + QLatin1Char(' ') +
+                               UiText("PumpHeadSufficient") + QStringLiteral("\r\n") +
+                               UiText("Orange", toCapital).leftJustified(9) + QLatin1Char(' ') +
+                               UiText("PumpHeadOversized"));
+}
+
+void TSystemPumpingForm::SetModuleColours() {
+  if (!fModules || fModules->List() == nullptr) return;
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  const double u = pump != nullptr ? pump->UElecNom() : 0.0;
+  // No pump voltage to compare with: the list stays as the list shows it.
+  if (u <= 5) {
+    fModules->SetFitness({});
+    return;
+  }
+  fModules->SetFitness([this, u](int aNo) { return ModuleRowColour(fModules->RowText(aNo), u); });
+}
+
+void TSystemPumpingForm::OnIVMatchPlot() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TPV_Pump_IV_Plot plot(fArray, tPlotMode::pmForm);
+  plot.Pumps = &fSys;
+  TPlotForm& window = SharedPlotForm();
+  const QSize size = window.size();
+  window.resize(640, 480);
+  window.Plot = &plot;
+  window.setWindowTitle(UiText("MatchingIV_Array_Pump", toCapital));
+  // The window forgets the plot whatever happens in it: the plot dies with this call.
+  struct TLoan {
+    TPlotForm& Window;
+    QSize Size;
+    ~TLoan() {
+      Window.Plot = nullptr;
+      Window.resize(Size);
+    }
+  } loan{window, size};
+  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
+  TransferController().ClearActualSender();
   Refresh();
 }
 
 void TSystemPumpingForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner) {
-  if (aComponent == nullptr || !OpenComponent) return;
-  const int r = OpenComponent(*aComponent);
-  if (r == 13 || r == 14) {
-    bFileName = aComponent->NomF;
-    aOwner.SetSimulParEdited();
-  }
+  if (aComponent == nullptr) return;
+  const int r = OpenInItsDialog(*aComponent, bFileName, aOwner);
+  if ((r == 13 || r == 14) && fPumps && aComponent == fSys.Pump.get()) fPumps->SetupOn(fSys.Pump.get());
+  if ((r == 13 || r == 14) && fModules && aComponent == fSub->PVModule.get()) fModules->SetupOn(fSub->PVModule.get());
   TransferController().ClearActualSender();
   Refresh();
 }
@@ -556,6 +885,12 @@ void TSystemPumpingForm::ModelGivenBack() {
 }
 
 int TSystemPumpingForm::CanClose() {
+  // The units chosen for the project are the water needs' own from now on.
+  if (TWaterUse* w = fVariant.UserNeeds ? fVariant.UserNeeds->WaterUse.get() : nullptr; w != nullptr && GlobalUnits) {
+    w->UnitVolPmp = GlobalUnits->VolPmpUnit;
+    w->UnitFlowR = GlobalUnits->FlowRUnit;
+    w->UnitHead = GlobalUnits->HeadUnit;
+  }
   fSys.PreSizingPMissing = fPreSizing->RequiredLOL;
   fSys.PreSizingPNJours = fPreSizing->NJourStock;
   if (fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0) fArray.SetSimulParEdited();

@@ -13,18 +13,27 @@
 //   Cancel  (Escape, the close box) gives back the array and the system whole as they were at opening, changes
 //           made in the component dialogs opened from here included (files saved there stay saved).
 //   Help    the dialog's topic (kPumpingHelpTopic); the pumps' and the sizing's help buttons their own topics.
+//
+// The pump and the module are chosen in the program's shared lists (their makers, availability and last choice
+// carry over to the next dialog), coloured by how they fit: the pumps by their head range against the system's
+// heads, the modules by their voltage against the pump's. The control modes are coloured by how they fit the
+// pump. The "Units for this project" box sets the display units, which OK gives the water needs; the hydraulic
+// energy tool turns a flow and a head into a hydraulic power and a power back into a flow. The I/V matching
+// button draws the array's and the pumps' curves with their operating points in the shared plot window.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "tools/presizing/pumping_sizing.h"
-#include "ui/framework/form_anc.h"
+#include "ui/system/system_form_base.h"
+#include "util/text/units.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
@@ -41,21 +50,23 @@ namespace tarvik::ui {
 inline constexpr int kPumpingHelpTopic = 550, kPumpingSizingHelpTopic = 554, kPumpingPumpsHelpTopic = 567,
                      kPumpingControlHelpTopic = 583;
 inline constexpr int kPmpMissingId = 101, kPmpAutonomyId = 102, kPmpNSerieId = 108, kPmpNParallId = 109,
-                     kPmpPlannedPowerId = 201, kPmpNModSerieId = 216, kPmpNStringsId = 217;
+                     kPmpFlowUnitId = 112, kPmpHeadUnitId = 113, kPmpPowerUnitId = 114, kPmpEnergyUnitId = 115,
+                     kPmpToolFlowId = 116, kPmpToolHeadId = 117, kPmpToolPowerId = 118, kPmpPlannedPowerId = 201,
+                     kPmpAreaId = 202, kPmpPlannedRadioId = 203, kPmpAreaRadioId = 204, kPmpNModSerieId = 216,
+                     kPmpNStringsId = 217;
 
 enum tPumpingPage : int { ppPump = 0, ppSubArray = 1 };
+// The upper pages: the water needs and the summary pages are kept hidden, the suggestions shown.
+enum tPumpingInfoPage : int { ipWaterNeeds = 0, ipPresizing = 1, ipSummary = 2 };
 
-class TSystemPumpingForm : public TFormAnc {
+class TGridComponentChoice;
+
+class TSystemPumpingForm : public TSystemDialogBase {
  public:
   TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant);
   ~TSystemPumpingForm() override;
   static int Execute(QWidget* aParent, TVCalcul& bVariant);
   using TFormAnc::Execute;
-
-  // A component of a kind chosen in the database (null: none chosen); the database's choice window by default.
-  std::function<std::unique_ptr<TObjPV>(int aKind)> ChooseComponent;
-  // The component dialogs, their modal result (13, 14: saved); unset: the component's own dialog.
-  std::function<int(TObjPV& aComponent)> OpenComponent;
 
   const TPumpingDefaults& Defaults() const { return fDefaults; }
   TDimensPump& PreSizing() { return *fPreSizing; }
@@ -65,6 +76,11 @@ class TSystemPumpingForm : public TFormAnc {
   QLabel* PumpWarning() const { return fPumpWarning; }
   QLabel* ArrayWarning() const { return fArrayWarning; }
   QComboBox* ControlModeCombo() const { return fMode; }
+  QComboBox* PumpCombo() const { return fPumpRow.Product; }
+  QComboBox* ModuleCombo() const { return fModuleRow.Product; }
+  QTabWidget* InfoPages() const { return fInfoPages; }
+  TGridComponentChoice* PumpChoice() const { return fPumps.get(); }
+  TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
   // The mode applied to the sub-array's controller.
   int AppliedMode() const { return fModeApplied; }
   // The pre-sizing's last remark (a requirement that cannot be met), not shown.
@@ -77,9 +93,9 @@ class TSystemPumpingForm : public TFormAnc {
   void RevertModel() override {}
   void ModelGivenBack() override;
   int CanClose() override;
+  void Refresh() override;
 
  private:
-  void Refresh();
   void ShowPresizing();
   void ShowPumpPage();
   void ShowSubArrayPage();
@@ -89,9 +105,19 @@ class TSystemPumpingForm : public TFormAnc {
   // Applies the mode chosen: checked against the system (a fatal answer refuses it), the sub-array's converter
   // flags, and the universal controller of the mode in the sub-array.
   void OnChangeControlMode(int aMode);
-  void OnChoosePump();
-  void OnChooseModule();
+  void ColourModes();
+  void OnPumpRow(int aRow);
+  void OnModuleRow(int aRow);
   void OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner);
+  void SetPumpColours();
+  void SetModuleColours();
+  // The tool's edits in the display units, their values recomputed from the one just typed.
+  void ShowHydroTool();
+  // The I/V matching plot is offered only where the two curves meet.
+  bool IVMatchOffered() const;
+  // The pumps the array feeds, and the ranges of modules in series and strings the controller allows.
+  void ShowArrayRequirements(bool aValidModule, bool aSized);
+  void OnIVMatchPlot();
 
   TVCalcul& fVariant;
   TSysteme& fSys;
@@ -102,13 +128,22 @@ class TSystemPumpingForm : public TFormAnc {
   std::unique_ptr<TDimensPump> fPreSizing;
   TPumpingDefaults fDefaults;
   std::string fSizingRemark;
+  std::unique_ptr<TGridComponentChoice> fPumps, fModules;
+  // The hydraulic energy tool: m³/h, bar, W.
+  double fFlowRTool = 0, fHeadTool = 0, fPHydroTool = 0;
 
   QLineEdit* fMissing = nullptr;
   QLineEdit* fAutonomy = nullptr;
   QLabel* fPresizing = nullptr;
   QTabWidget* fPages = nullptr;
-  QLabel* fPump = nullptr;
-  QPushButton* fOpenPump = nullptr;
+  QTabWidget* fInfoPages = nullptr;
+  TComponentRow fPumpRow;
+  QLineEdit* fToolFlow = nullptr;
+  QLineEdit* fToolHead = nullptr;
+  QLineEdit* fToolPower = nullptr;
+  QLabel* fToolUnits[3] = {};
+  QPushButton* fIVMatch = nullptr;
+  QPushButton* fIVMatchArray = nullptr;
   QLineEdit* fNSerie = nullptr;
   QLineEdit* fNParall = nullptr;
   QCheckBox* fSerieDefault = nullptr;
@@ -116,8 +151,16 @@ class TSystemPumpingForm : public TFormAnc {
   QLabel* fPumpFigures = nullptr;
   QLabel* fPumpWarning = nullptr;
   QLineEdit* fPlanned = nullptr;
-  QLabel* fModule = nullptr;
-  QPushButton* fOpenModule = nullptr;
+  QLineEdit* fArea = nullptr;
+  QRadioButton* fPlannedRadio = nullptr;
+  QRadioButton* fAreaRadio = nullptr;
+  QRadioButton* fNoSizingRadio = nullptr;
+  QPushButton* fResize = nullptr;
+  TComponentRow fModuleRow;
+  QLabel* fModuleWarning = nullptr;
+  QLabel* fSerieRange = nullptr;
+  QLabel* fStringsRange = nullptr;
+  QLabel* fSystemInfo = nullptr;
   QLineEdit* fNModSerie = nullptr;
   QLineEdit* fNStrings = nullptr;
   QCheckBox* fModSerieDefault = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,9 +14,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
 #include "components/converters/converter.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
@@ -36,11 +41,10 @@
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/generator_form.h"
 #include "ui/framework/button_row.h"
-#include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/grid_system_lists.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
@@ -95,7 +99,7 @@ QString Line(const QString& aCaption, const QString& aValue) { return aCaption +
 }  // namespace
 
 TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
-    : TFormAnc(aParent, QStringLiteral("SystemeBattForm")),
+    : TSystemDialogBase(aParent, QStringLiteral("SystemeBattForm")),
       fVariant(bVariant),
       fSys(*bVariant.Systeme),
       fArray(*bVariant.GetMainArray()),
@@ -106,28 +110,14 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   auto* top = new QHBoxLayout;
   layout->addLayout(top);
 
-  auto* presizing = new QGroupBox(this);
-  presizing->setObjectName(QStringLiteral("PresizingPanel"));
-  presizing->setStyleSheet(QStringLiteral("QGroupBox#PresizingPanel { background-color: #FFF0F0; }"));
-  SetCaption(presizing, {"UiStandalonePresizing", toCapital});
+  auto* presizing = NewTintedBox(this, "PresizingPanel", "#FFF0F0", {"UiStandalonePresizing", toCapital});
   auto* pg = new QGridLayout(presizing);
   fLOL = AddEditRow(pg, 0, "UiStandaloneAcceptedLOL", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("EnterLOLEdit"), 5);
   fAutonomy = AddEditRow(pg, 1, "UiStandaloneAutonomy", "UiStandaloneDays", QStringLiteral("ReqAutonomyEdit"), 5);
   fVoltage = AddEditRow(pg, 2, "UiStandaloneBatteryVoltage", uiV, QStringLiteral("BatteryVoltageEdit"), 5);
-  const struct {
-    int Row, Topic;
-    const char* Name;
-  } helps[3] = {{0, kStandaloneLOLHelpTopic, "HelpLOLBtn"},
-                {1, kStandaloneAutonomyHelpTopic, "AutonomyHelpBtn"},
-                {2, kStandaloneVoltageHelpTopic, "BatteryVoltageHelpBtn"}};
-  for (const auto& h : helps) {
-    auto* b = new QPushButton(QStringLiteral("?"), presizing);
-    b->setObjectName(QLatin1String(h.Name));
-    b->setMaximumWidth(28);
-    const int topic = h.Topic;
-    connect(b, &QPushButton::clicked, this, [this, topic] { WHelp(topic); });
-    pg->addWidget(b, h.Row, 3);
-  }
+  AddHelpButton(pg, 0, 3, "HelpLOLBtn", kStandaloneLOLHelpTopic);
+  AddHelpButton(pg, 1, 3, "AutonomyHelpBtn", kStandaloneAutonomyHelpTopic);
+  AddHelpButton(pg, 2, 3, "BatteryVoltageHelpBtn", kStandaloneVoltageHelpTopic);
   fPresizing = new QLabel(presizing);
   fPresizing->setObjectName(QStringLiteral("PresizingLabel"));
   pg->addWidget(fPresizing, 3, 0, 1, 4);
@@ -138,10 +128,7 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   pg->addWidget(fNeedsWarning, 4, 0, 1, 4);
   top->addWidget(presizing, 1);
 
-  auto* summary = new QGroupBox(this);
-  summary->setObjectName(QStringLiteral("SystemSummaryPanel"));
-  summary->setStyleSheet(QStringLiteral("QGroupBox#SystemSummaryPanel { background-color: #DEE8F8; }"));
-  SetCaption(summary, {"UiStandaloneSummary", toCapital});
+  auto* summary = NewTintedBox(this, "SystemSummaryPanel", "#DEE8F8", {"UiStandaloneSummary", toCapital});
   auto* sl = new QVBoxLayout(summary);
   fSummary = new QLabel(summary);
   fSummary->setObjectName(QStringLiteral("SystemSummaryLabel"));
@@ -175,19 +162,15 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   layout->addWidget(fPages, 1);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
     if (fPageShown == spStorage && aPage != spStorage) OnLeaveStoragePage();
+    // The controllers listed are those that charge the battery chosen.
+    if (aPage == spSubArray) FilterControllersByBattery();
     fPageShown = aPage;
     // The page shown decides what the refresh recomputes; a page change reads nothing back.
     TransferController().SetActualSender(fPages);
     Refresh();
   });
 
-  AddButtonRow(layout, brOKCancel | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] {
-    if (TransferController().RestoreVariables() != 0) return;
-    Refresh();
-    TSummaryForm::ShowSummary(this);
-  });
-
+  AddSystemButtons(layout);
   resize(1180, 720);
 
   // Cancel gives back the array and the system whole, as they were before opening made the system a stand-alone
@@ -196,13 +179,6 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   KeepWholeCopy(fSys);
   TakeWholeCopies();
 
-  ChooseComponent = [this](int aKind) -> std::unique_ptr<TObjPV> {
-    int no = 0;
-    std::unique_ptr<TObjPV> chosen;
-    const int r = ChoixObjetPV(this, static_cast<tObjPVType>(aKind), kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn,
-                               no, chosen);
-    return r == mrOk ? std::move(chosen) : nullptr;
-  };
   OpenComponent = [this](TObjPV& aComponent) -> int {
     if (auto* b = dynamic_cast<TBattery*>(&aComponent)) return TBatteryForm::Run(this, *b, 1);
     if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
@@ -229,42 +205,68 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   auto* battery = new QGroupBox(aPage);
   SetCaption(battery, {"UiStandaloneBatteryPack", toCapital});
   auto* bg = new QGridLayout(battery);
-  fBattery = new QLabel(battery);
-  fBattery->setObjectName(QStringLiteral("BatteryLabel"));
-  fBattery->setWordWrap(true);
-  bg->addWidget(fBattery, 0, 0, 1, 3);
-  auto* choose = new QPushButton(battery);
-  choose->setObjectName(QStringLiteral("BatteryChooseBtn"));
-  SetCaption(choose, {"Select", toCapital});
-  bg->addWidget(choose, 0, 3);
-  fOpenBattery = new QPushButton(battery);
-  fOpenBattery->setObjectName(QStringLiteral("BatterieOpenBtn"));
-  SetCaption(fOpenBattery, {"Open", toCapital});
-  bg->addWidget(fOpenBattery, 0, 4);
-  connect(choose, &QPushButton::clicked, this, [this] { OnChooseBattery(); });
-  connect(fOpenBattery, &QPushButton::clicked, this, [this] {
+  fBattTechno = new QComboBox(battery);
+  fBattTechno->setObjectName(QStringLiteral("BattTechnoComboB"));
+  bg->addWidget(fBattTechno, 0, 0);
+  auto* sortBox = new QHBoxLayout;
+  auto* sortBy = new QLabel(battery);
+  SetCaption(sortBy, {"SortBatteriesBy", toCapital});
+  sortBox->addWidget(sortBy);
+  fBattSort = new QButtonGroup(battery);
+  const char* sortKeys[3] = {"Voltage", "Capacity", "Manufacturer"};
+  const char* sortNames[3] = {"BattVoltageRadioB", "BattCapacityRadioB", "BattManufRadioB"};
+  for (int k = 0; k < 3; ++k) {
+    auto* r = new QRadioButton(battery);
+    r->setObjectName(QLatin1String(sortNames[k]));
+    SetCaption(r, {sortKeys[k], toCapital});
+    fBattSort->addButton(r, k + 1);
+    sortBox->addWidget(r);
+  }
+  sortBox->addStretch(1);
+  bg->addLayout(sortBox, 0, 1, 1, 4);
+  fBatteryRow = AddComponentRow(bg, 1, "BatManufComboB", "BatterieComboB", "BatterieOpenBtn");
+  connect(fBattTechno, &QComboBox::activated, this, [this](int aRow) { OnBatteryTechno(aRow); });
+  connect(fBatteryRow.Product, &QComboBox::activated, this, [this](int aRow) { OnBatteryRow(aRow); });
+  connect(fBatteryRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fBatteries) return;
+    fBatteries->ChooseManufacturer(aRow);
+    OnBatteryRow(fBatteries->List() != nullptr ? fBatteries->RowOf(fBatteries->List()->NoObjet) : -1);
+  });
+  connect(fBattSort, &QButtonGroup::idClicked, this, [this](int aKey) {
+    if (!fBatteries || fBatteries->List() == nullptr) return;
+    fBatteries->List()->TriOption = aKey;
+    fBatteries->List()->SetTriOption(0, 0);
+    fBatteries->SetupOn(fSys.Batterie.get());
+  });
+  connect(fBatteryRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSys.Batterie) return;
     OnOpen(fSys.Batterie.get(), fSys.NomFBattery, fSys);
   });
-  fNBattSerie = AddEditRow(bg, 1, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 6);
-  fBattSerieDefault = new QCheckBox(battery);
-  fBattSerieDefault->setObjectName(QStringLiteral("NBattSerieCheckB"));
-  SetCaption(fBattSerieDefault, {"Automatic", toCapital});
-  bg->addWidget(fBattSerieDefault, 1, 3);
-  fNBattParall = AddEditRow(bg, 2, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 6);
-  fBattParallDefault = new QCheckBox(battery);
-  fBattParallDefault->setObjectName(QStringLiteral("NBattParallCheckB"));
-  SetCaption(fBattParallDefault, {"Automatic", toCapital});
-  bg->addWidget(fBattParallDefault, 2, 3);
-  AddEditRow(bg, 3, {"InitialSOW_NbCycles", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+  fNBattSerie = AddEditRow(bg, 2, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 6);
+  fBattSerieDefault = AddDefaultBox(bg, 2, 3, "NBattSerieCheckB");
+  fNBattParall = AddEditRow(bg, 3, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 6);
+  fBattParallDefault = AddDefaultBox(bg, 3, 3, "NBattParallCheckB");
+  AddEditRow(bg, 4, {"InitialSOW_NbCycles", toCapital}, TRowUnit::Text(QStringLiteral("%")),
              QStringLiteral("InitialSOWCyclesEdit"), 6);
-  AddEditRow(bg, 4, {"InitialSOW_Static", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+  AddEditRow(bg, 5, {"InitialSOW_Static", toCapital}, TRowUnit::Text(QStringLiteral("%")),
              QStringLiteral("InitialSOWStaticEdit"), 6);
   fStorageFigures = new QLabel(battery);
   fStorageFigures->setObjectName(QStringLiteral("StorageFiguresLabel"));
-  bg->addWidget(fStorageFigures, 1, 5, 5, 1);
+  bg->addWidget(fStorageFigures, 2, 5, 5, 1);
   bg->setColumnStretch(5, 1);
+  fBattCategory = new QLabel(battery);
+  fBattCategory->setObjectName(QStringLiteral("BattCategoryLabel"));
+  bg->addWidget(fBattCategory, 6, 0, 1, 5);
   v->addWidget(battery);
+
+  // A universal battery is defined by the pack's voltage and capacity.
+  fUnivBox = new QGroupBox(aPage);
+  fUnivBox->setObjectName(QStringLiteral("UniversalBatteryBox"));
+  SetCaption(fUnivBox, {"UniversalBatteryPack", toCapital});
+  auto* ug = new QGridLayout(fUnivBox);
+  fUnivVoltage = AddEditRow(ug, 0, {"NominalPackVoltage", toCapital}, uiV, QStringLiteral("UnivBattVoltageEdit"), 6);
+  fUnivCapacity = AddEditRow(ug, 1, {"NominalPackCapacity", toCapital}, uiAh, QStringLiteral("UnivBattCapacityEdit"), 6);
+  v->addWidget(fUnivBox);
 
   auto* temp = new QGroupBox(aPage);
   SetCaption(temp, {"UiStandaloneBatteryTemp", toCapital});
@@ -277,12 +279,13 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   SetCaption(fMonthlyTemp, {"MonthlyValues", toCapital});
   tg->addWidget(fMonthlyTemp, 0, 3);
   connect(fMonthlyTemp, &QPushButton::clicked, this, [this] { OnMonthlyTemperatures(); });
+  fTempInfo = new QLabel(temp);
+  fTempInfo->setObjectName(QStringLiteral("BattTempInfoLabel"));
+  fTempInfo->setWordWrap(true);
+  tg->addWidget(fTempInfo, 2, 0, 1, 4);
   v->addWidget(temp);
 
-  fStorageWarning = new QLabel(aPage);
-  fStorageWarning->setObjectName(QStringLiteral("StorageWarningLabel"));
-  fStorageWarning->setWordWrap(true);
-  v->addWidget(fStorageWarning);
+  fStorageWarning = AddWarningLabel(v, aPage, "StorageWarningLabel");
   v->addStretch(1);
 }
 
@@ -337,40 +340,36 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   auto* module = new QGroupBox(aPage);
   SetCaption(module, {"PVModule", toCapital});
   auto* mg = new QGridLayout(module);
+  fModuleRow = AddComponentRow(mg, 0, "ModManufComboB", "ModuleComboB", "ModuleOpenBtn", "ModuleAvailComboB");
   fModule = new QLabel(module);
   fModule->setObjectName(QStringLiteral("ModuleLabel"));
   fModule->setWordWrap(true);
-  mg->addWidget(fModule, 0, 0);
-  auto* chooseModule = new QPushButton(module);
-  chooseModule->setObjectName(QStringLiteral("ModuleChooseBtn"));
-  SetCaption(chooseModule, {"Select", toCapital});
-  mg->addWidget(chooseModule, 0, 1);
-  fOpenModule = new QPushButton(module);
-  fOpenModule->setObjectName(QStringLiteral("ModuleOpenBtn"));
-  SetCaption(fOpenModule, {"Open", toCapital});
-  mg->addWidget(fOpenModule, 0, 2);
-  mg->setColumnStretch(0, 1);
-  connect(chooseModule, &QPushButton::clicked, this, [this] { OnChooseModule(); });
-  connect(fOpenModule, &QPushButton::clicked, this, [this] {
+  mg->addWidget(fModule, 1, 1, 1, 3);
+  mg->setColumnStretch(1, 1);
+  connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
+  connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fModules) return;
+    fModules->ChooseManufacturer(aRow);
+    Refresh();
+  });
+  connect(fModuleRow.Avail, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fModules) return;
+    fModules->ChooseAvailability(aRow);
+    Refresh();
+  });
+  connect(fModuleRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->PVModule) return;
     OnOpen(fSub->PVModule.get(), fSub->NomFPann, *fSub);
   });
   left->addWidget(module);
 
-  auto* controller = new QGroupBox(aPage);
-  controller->setObjectName(QStringLiteral("ControllerBox"));
-  controller->setStyleSheet(QStringLiteral("QGroupBox#ControllerBox { background-color: #ECFFF0; }"));
-  SetCaption(controller, {"Controller", toCapital});
+  auto* controller = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"Controller", toCapital});
   auto* cg = new QGridLayout(controller);
   fUniversal = new QCheckBox(controller);
   fUniversal->setObjectName(QStringLiteral("DefaultRegCheckB"));
   SetCaption(fUniversal, {"UniversalController", toCapital});
   cg->addWidget(fUniversal, 0, 0, 1, 2);
-  auto* controlHelp = new QPushButton(QStringLiteral("?"), controller);
-  controlHelp->setObjectName(QStringLiteral("ControlHelpBtn"));
-  controlHelp->setMaximumWidth(28);
-  connect(controlHelp, &QPushButton::clicked, this, [this] { WHelp(kStandaloneControlHelpTopic); });
-  cg->addWidget(controlHelp, 0, 3);
+  AddHelpButton(cg, 0, 3, "ControlHelpBtn", kStandaloneControlHelpTopic);
   fModeBox = new QGroupBox(controller);
   SetCaption(fModeBox, {"UiStandaloneOperatingMode", toCapital});
   auto* mb = new QVBoxLayout(fModeBox);
@@ -383,54 +382,36 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
     mb->addWidget(fModeRadio[i]);
   }
   cg->addWidget(fModeBox, 1, 0, 1, 4);
+  fControllerRow = AddComponentRow(cg, 2, "ControllerManufComboB", "ControllerComboB", "ControllerBtn");
   fController = new QLabel(controller);
   fController->setObjectName(QStringLiteral("ControllerLabel"));
   fController->setWordWrap(true);
-  cg->addWidget(fController, 2, 0, 1, 2);
-  fChooseController = new QPushButton(controller);
-  fChooseController->setObjectName(QStringLiteral("ControllerChooseBtn"));
-  SetCaption(fChooseController, {"Select", toCapital});
-  cg->addWidget(fChooseController, 2, 2);
-  fOpenController = new QPushButton(controller);
-  fOpenController->setObjectName(QStringLiteral("ControllerBtn"));
-  SetCaption(fOpenController, {"Open", toCapital});
-  cg->addWidget(fOpenController, 2, 3);
-  connect(fChooseController, &QPushButton::clicked, this, [this] { OnChooseController(); });
-  connect(fOpenController, &QPushButton::clicked, this, [this] {
+  cg->addWidget(fController, 4, 0, 1, 4);
+  connect(fControllerRow.Manuf, &QComboBox::activated, this, [this](int aRow) { OnControllerManufacturer(aRow); });
+  connect(fControllerRow.Product, &QComboBox::activated, this, [this](int aRow) { OnControllerRow(aRow); });
+  connect(fControllerRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
     SetSystem_to_Controller(*fSub);
     OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
     SetController_to_System(*fSub);
   });
   fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
-  fControllerDefault = new QCheckBox(controller);
-  fControllerDefault->setObjectName(QStringLiteral("NControllerCheckB"));
-  SetCaption(fControllerDefault, {"Automatic", toCapital});
-  cg->addWidget(fControllerDefault, 3, 3);
+  fControllerDefault = AddDefaultBox(cg, 3, 3, "NControllerCheckB");
   right->addWidget(controller);
 
   auto* design = new QGroupBox(aPage);
   SetCaption(design, {"PVArray", toCapital});
   auto* dg = new QGridLayout(design);
   fNModSerie = AddEditRow(dg, 0, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), 6);
-  fSerieDefault = new QCheckBox(design);
-  fSerieDefault->setObjectName(QStringLiteral("NModSerieCheckB"));
-  SetCaption(fSerieDefault, {"Automatic", toCapital});
-  dg->addWidget(fSerieDefault, 0, 3);
+  fSerieDefault = AddDefaultBox(dg, 0, 3, "NModSerieCheckB");
   fNStrings = AddEditRow(dg, 1, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 6);
-  fStringsDefault = new QCheckBox(design);
-  fStringsDefault->setObjectName(QStringLiteral("NModParallCheckB"));
-  SetCaption(fStringsDefault, {"Automatic", toCapital});
-  dg->addWidget(fStringsDefault, 1, 3);
+  fStringsDefault = AddDefaultBox(dg, 1, 3, "NModParallCheckB");
   fArrayFigures = new QLabel(design);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
   dg->addWidget(fArrayFigures, 2, 0, 1, 4);
   right->addWidget(design);
 
-  fArrayWarning = new QLabel(aPage);
-  fArrayWarning->setObjectName(QStringLiteral("SubArrayWarningLabel"));
-  fArrayWarning->setWordWrap(true);
-  left->addWidget(fArrayWarning);
+  fArrayWarning = AddWarningLabel(left, aPage, "SubArrayWarningLabel");
   left->addStretch(1);
   right->addStretch(1);
 }
@@ -444,19 +425,14 @@ void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
   fUsesGenset->setObjectName(QStringLiteral("UsesGensetCheckB"));
   SetCaption(fUsesGenset, "UiStandaloneUsesGenset");
   g->addWidget(fUsesGenset, 0, 0, 1, 3);
-  fGenset = new QLabel(box);
-  fGenset->setObjectName(QStringLiteral("GensetLabel"));
-  g->addWidget(fGenset, 1, 0, 1, 2);
-  fChooseGenset = new QPushButton(box);
-  fChooseGenset->setObjectName(QStringLiteral("GensetChooseBtn"));
-  SetCaption(fChooseGenset, {"Select", toCapital});
-  g->addWidget(fChooseGenset, 1, 2);
-  fOpenGenset = new QPushButton(box);
-  fOpenGenset->setObjectName(QStringLiteral("GensetBtn"));
-  SetCaption(fOpenGenset, {"Open", toCapital});
-  g->addWidget(fOpenGenset, 1, 3);
-  connect(fChooseGenset, &QPushButton::clicked, this, [this] { OnChooseGenset(); });
-  connect(fOpenGenset, &QPushButton::clicked, this, [this] {
+  fGensetRow = AddComponentRow(g, 1, "GensetManufComboB", "GensetComboB", "GensetBtn");
+  connect(fGensetRow.Product, &QComboBox::activated, this, [this](int aRow) { OnGensetRow(aRow); });
+  connect(fGensetRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fGensets) return;
+    fGensets->ChooseManufacturer(aRow);
+    Refresh();
+  });
+  connect(fGensetRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSys.Generatrice) return;
     OnOpen(fSys.Generatrice.get(), fSys.NomFGenset, fSys);
   });
@@ -505,6 +481,8 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage);
   t.AddRecSmallInt(kSaNBattSerieId, 6, 1, 1000, fSys.NBattSerie, fNBattSerie);
   t.AddRecSmallInt(kSaNBattParallId, 6, 1, 5000, fSys.NBattParall, fNBattParall);
+  t.AddRecReal(kSaUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
+  t.AddRecReal(kSaUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
   t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
                Named<QLineEdit>(QStringLiteral("InitialSOWCyclesEdit")));
   t.AddRecReal(kSaSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWStaticBeg,
@@ -531,6 +509,7 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecReal(kSaGensetPowerId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 0, .Options = clip}, fSys.PEffBackUp,
                fGensetPower);
 
+  SetupLists();
   Adjust(kStandaloneAtOpening);
   t.OnVariableChanged = [this] { Refresh(); };
   fPages->blockSignals(true);
@@ -664,13 +643,15 @@ void TSystemeBattForm::ShowSystemSummary() {
 void TSystemeBattForm::ShowStoragePage() {
   auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());
   const bool has = batt != nullptr && !TrimSpaces(fSys.NomFBattery).empty();
-  fBattery->setText(has ? QString::fromStdString(fSys.NomFBattery) : UiText("UiStandaloneChooseBattery"));
-  fOpenBattery->setEnabled(has);
+  fBatteryRow.Open->setEnabled(has);
   for (QWidget* w : {static_cast<QWidget*>(fNBattSerie), static_cast<QWidget*>(fNBattParall),
                      static_cast<QWidget*>(fBattSerieDefault), static_cast<QWidget*>(fBattParallDefault)})
     w->setEnabled(has);
+  fUnivBox->setVisible(has && fSys.usesUniversalBattery());
   if (has) {
     QWidget* s = TransferController().ActualSender();
+    // The universal battery follows the pack's voltage and capacity typed.
+    if (batt->IsUniversal() && (s == nullptr || s == fUnivVoltage || s == fUnivCapacity)) fSys.SetSystem_To_UniversalBattery(2);
     if (batt->IsUniversal()) {
       // The universal pack follows the counts typed.
       if (s == fNBattSerie) fSys.BattVoltage_Syst = batt->VNomCell * batt->NCellSerie * fSys.NBattSerie;
@@ -679,8 +660,10 @@ void TSystemeBattForm::ShowStoragePage() {
     const int n = fSys.NBatteries();
     const double stored = fSys.ENomBatt(1);
     const double lifeKWh = n * batt->LifeTotalEnergy(0.8);
+    const int elements = n * batt->NCellSerieTot() * batt->NCellParallTot();
     fStorageFigures->setText(
         Line(UiText("UiStandaloneNBatteries"), QString::number(n)) + QLatin1Char('\n') +
+        Line(UiText("NumberOfElements", toCapital), QString::number(elements)) + QLatin1Char('\n') +
         Line(UiText("UiStandalonePackVoltage"), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
         QLatin1Char('\n') +
         Line(UiText("UiStandaloneGlobalCapacity"),
@@ -694,8 +677,22 @@ void TSystemeBattForm::ShowStoragePage() {
         Line(UiText("UiStandaloneCyclesAt80"), QString::number(batt->NbCycles(0.8), 'f', 0)) + QLatin1Char('\n') +
         Line(UiText("UiStandaloneLifeEnergy"), lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
                                                                : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
+    // The kind of storage, when it is not a plain battery.
+    const QString category = QString::fromStdString(batt->MainCategoryStr(0));
+    fBattCategory->setText(UiText("TheSelectedbatteryIs") + QLatin1Char(' ') + category);
+    fBattCategory->setVisible(!batt->IsUniversal() && category.compare(UiText("Battery"), Qt::CaseInsensitive) != 0);
+    // A battery the check finds unfit: its Open button says why.
+    const tErrorRec battCheck = batt->VerifBattery({eoDialog}, ecNone);
+    const bool fatal = battCheck.HasFatalError();
+    fBatteryRow.Open->setStyleSheet(fatal ? QStringLiteral("color: #CD0000;") : QString());
+    fBatteryRow.Open->setToolTip(fatal ? QString::fromStdString(battCheck.EMessage) : QString());
+    QString info = UiText("TheBatteryTempAgeing");
+    if (IsLeadAcid(batt->BattTechnol)) info += QLatin1Char(' ') + UiText("IncreaseOf10degInfo");
+    fTempInfo->setText(info);
   } else {
     fStorageFigures->clear();
+    fBattCategory->hide();
+    fTempInfo->clear();
   }
   fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
   SetRowVisible(fTempRef, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
@@ -723,7 +720,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
                                    (valid ? QString() : QLatin1Char('\n') + UiText("InvalidPVModule", toCapital) +
                                                             QLatin1Char(' ') + UiText("PleaseCheckItsParameters"))
                              : UiText("UiStandaloneChooseModule"));
-  fOpenModule->setEnabled(hasModule);
+  fModuleRow.Open->setEnabled(hasModule);
   // Controller: the universal one in its mode, or one chosen.
   const bool universal = fSub->UsesUniversalController();
   const bool lithium = fSys.Batterie && IsLithium(static_cast<const TBattery&>(*fSys.Batterie).BattTechnol);
@@ -734,11 +731,11 @@ void TSystemeBattForm::ShowSubArrayPage() {
     SetSystem_to_Controller(*fSub);
   fModeBox->setEnabled(universal);
   fModeRadio[0]->setEnabled(universal && !lithium);
-  fChooseController->setEnabled(!universal);
+  fControllerRow.Product->setEnabled(!universal);
   SetRowVisible(fNController, !universal);
   fControllerDefault->setVisible(!universal);
   const bool hasController = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
-  fOpenController->setEnabled(hasController);
+  fControllerRow.Open->setEnabled(hasController);
   QString ctrl = hasController ? QString::fromStdString(fSub->NomFController) : UiText("UiStandaloneChooseController");
   if (hasController && !universal) {
     const int mode = ModeOfController();
@@ -795,11 +792,15 @@ void TSystemeBattForm::ShowBackUpPage() {
     // Unticked: the system runs without its generator.
     fSys.NomFGenset.clear();
     fSys.Generatrice.reset();
+    if (fGensets && fGensets->List() != nullptr) {
+      fGensets->List()->NoObjet = 0;
+      fGensets->Mirror();
+    }
   }
-  fChooseGenset->setEnabled(uses);
+  fGensetRow.Product->setEnabled(uses);
+  fGensetRow.Manuf->setEnabled(uses);
   const auto* gen = dynamic_cast<const TGenerator*>(fSys.Generatrice.get());
-  fGenset->setText(gen != nullptr ? QString::fromStdString(fSys.NomFGenset) : UiText("UiStandaloneChooseGenset"));
-  fOpenGenset->setEnabled(gen != nullptr && !fSys.NomFGenset.empty());
+  fGensetRow.Open->setEnabled(gen != nullptr && !fSys.NomFGenset.empty());
   const double pNom = gen != nullptr ? gen->PNomGen : 0.0;
   if (pNom > 0) fSys.PEffBackUp = std::clamp(fSys.PEffBackUp, 0.0, pNom);
   // No upper limit while the generator's power is unknown.
@@ -820,50 +821,170 @@ void TSystemeBattForm::ShowBackUpPage() {
                               : QString());
 }
 
-void TSystemeBattForm::OnChooseBattery() {
-  if (TransferController().RestoreVariables() != 0) return;
-  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvBattery) : nullptr;
+void TSystemeBattForm::SetupLists() {
+  // The controllers' and the generators' lists are made by their first user.
+  (void)CreateDatabaseListOfType(nullptr, pvRegulator, true, false);
+  (void)CreateDatabaseListOfType(nullptr, pvGenerator, true, false);
+  fBatteries = std::make_unique<TGridComponentChoice>(pvBattery, fBatteryRow.Manuf, fBatteryRow.Product);
+  fModules = std::make_unique<TGridComponentChoice>(pvModule, fModuleRow.Manuf, fModuleRow.Product, fModuleRow.Avail);
+  fControllers = std::make_unique<TGridComponentChoice>(pvRegulator, fControllerRow.Manuf, fControllerRow.Product);
+  fGensets = std::make_unique<TGridComponentChoice>(pvGenerator, fGensetRow.Manuf, fGensetRow.Product);
+  // The batteries of the system's technology, sorted by voltage; the system's own battery always listed.
+  const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
+    TBattMainTechno techno = baAllTechno;
+    if (battery != nullptr) techno = IsLithium(battery->BattTechnol) ? baLithium : IsLeadAcid(battery->BattTechnol) ? baLeadAcid : baAllTechno;
+    list->BattTechnoSelected = techno;
+    list->OnChangeMainTechno();
+    if (TrimSpaces(fSys.NomFBattery).empty()) list->NoObjet = 0;
+    list->ForceAvailModel = fSys.NomFBattery;
+    list->TriOption = 1;
+    list->YearMode = ymAll;
+    list->NewObjIN = true;
+    list->SetUpMode = 4;
+  }
+  for (int t : {static_cast<int>(baAllTechno), static_cast<int>(baLithium), static_cast<int>(baLeadAcid)}) {
+    const char* keys[4] = {"", "AllTechno", "Lithium", "LeadAcid"};
+    fBattTechno->addItem(UiText(keys[t], toCapital), t);
+  }
+  fBatteries->SetupOn(fSys.Batterie.get());
+  if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
+    const QSignalBlocker block(fBattTechno);
+    fBattTechno->setCurrentIndex(fBattTechno->findData(static_cast<int>(list->BattTechnoSelected)));
+    if (QAbstractButton* b = fBattSort->button(std::clamp(list->TriOption, 1, 3))) b->setChecked(true);
+  }
+  if (fSub->PVModule && TrimSpaces(fSub->NomFPann).empty() && fModules->List() != nullptr) fModules->List()->NoObjet = 0;
+  fModules->SetupOn(fSub->PVModule.get());
+  // The universal controller is no database element: the list shows the chosen ones.
+  if (auto* list = dynamic_cast<TListeRegulators*>(fControllers->List()))
+    if (TrimSpaces(fSub->NomFController).empty() || fSub->UsesUniversalController()) list->NoObjet = 0;
+  FilterControllersByBattery();
+  fControllers->SetupOn(fSub->UsesUniversalController() ? nullptr : fSub->Controller.get());
+  if (TrimSpaces(fSys.NomFGenset).empty() && fGensets->List() != nullptr) fGensets->List()->NoObjet = 0;
+  fGensets->SetupOn(fSys.Generatrice.get());
+}
+
+void TSystemeBattForm::FilterControllersByBattery() {
+  auto* list = fControllers ? dynamic_cast<TListeRegulators*>(fControllers->List()) : nullptr;
+  const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  if (list == nullptr) return;
+  const TBattMainTechno techno = battery == nullptr                 ? baAllTechno
+                                 : IsLithium(battery->BattTechnol)  ? baLithium
+                                 : IsLeadAcid(battery->BattTechnol) ? baLeadAcid
+                                                                    : baAllTechno;
+  if (list->BattTechnoSelected == techno) return;
+  list->BattTechnoSelected = techno;
+  list->YearMode = ymAll;
+  list->OnChangeBattTechnoControl();
+  fControllers->Mirror();
+}
+
+void TSystemeBattForm::OnBatteryTechno(int aRow) {
+  auto* list = fBatteries ? dynamic_cast<TListeBatteries*>(fBatteries->List()) : nullptr;
+  if (list == nullptr || aRow < 0 || TransferController().RestoreVariables() != 0) return;
+  list->BattTechnoSelected = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
+  if (InitVar) InitVar->LastBatTechno = list->BattTechnoSelected;
+  list->OnChangeMainTechno();
+  fBatteries->Mirror();
+  // No battery of that technology chosen: the system names none.
+  if (list->NoObjet <= 0) {
+    fSys.NomFBattery.clear();
+    TransferController().SetActualSender(fBattTechno);
+    Refresh();
+    return;
+  }
+  OnBatteryRow(fBatteries->RowOf(list->NoObjet));
+}
+
+void TSystemeBattForm::OnBatteryRow(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fBatteries) return;
+  const int no = fBatteries->ChooseProduct(aRow);
+  if (no <= 0) {
+    Refresh();
+    return;
+  }
+  // The battery already in the system is not read again: its settings stay.
+  if (fSys.Batterie && SameStrOpt(fBatteries->List()->GetNomFByFileNo(no), fSys.NomFBattery, soIgnoreCase)) {
+    Refresh();
+    return;
+  }
+  std::unique_ptr<TObjPV> chosen;
+  (void)fBatteries->LoadCurrent(chosen);
   auto* battery = dynamic_cast<TBattery*>(chosen.get());
   if (battery == nullptr) return;
   chosen.release();
   fSys.Batterie.reset(battery);
   battery->SetParentObj(&fSys);
   RelinkControllersToBattery();
-  fSys.NomFBattery = battery->NomF;
+  if (InitVar) InitVar->LastBatt = no;
+  fSys.NomFBattery = battery->NomF.empty() ? fBatteries->List()->GetNomFByFileNo(no) : battery->NomF;
   fSys.RAZModifBit(9);
   fSys.SetSimulParEdited();
   if (battery->IsUniversal()) fSys.SetSystem_To_UniversalBattery(2);
   Adjust(kStandaloneOnBattery);
-  TransferController().SetActualSender(fBattery);
+  TransferController().SetActualSender(fBatteryRow.Product);
   Refresh();
 }
 
-void TSystemeBattForm::OnChooseModule() {
-  if (TransferController().RestoreVariables() != 0) return;
-  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvModule) : nullptr;
+void TSystemeBattForm::OnModuleRow(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fModules) return;
+  const int no = fModules->ChooseProduct(aRow);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> chosen;
+  const tErrorRec read = fModules->LoadCurrent(chosen);
   auto* module = dynamic_cast<TPVModule*>(chosen.get());
-  if (module == nullptr) return;
+  // A module that cannot be read: said, and the sub-array keeps its own.
+  if (module == nullptr || read.HasFatalError()) {
+    UiMessages().Tell(this,
+                      UiText("NotValidPVModule") + QStringLiteral(" :\n\n") + QString::fromStdString(read.EMessage) +
+                          QStringLiteral("\n\n") + UiText("PleasChooseAnotherOne_Masc", toCapital),
+                      UiText("Error", toCapital), mtWarning);
+    fModules->SetupOn(fSub->PVModule.get());
+    return;
+  }
   chosen.release();
   fSub->PVModule.reset(module);
   module->SetParentObj(fSub);
-  fSub->NomFPann = module->NomF;
+  if (InitVar) InitVar->LastPVModule = no;
+  fSub->NomFPann = module->NomF.empty() ? fModules->List()->GetNomFByFileNo(no) : module->NomF;
   fSys.RAZModifBit(10);
   fArray.SetSimulParEdited();
   module->MiseAJourPMax(1000, 25, fSub->ProjectDesign());
   Adjust(kStandaloneOnModule);
-  TransferController().SetActualSender(fModule);
+  TransferController().SetActualSender(fModuleRow.Product);
   Refresh();
 }
 
-void TSystemeBattForm::OnChooseController() {
-  if (TransferController().RestoreVariables() != 0) return;
-  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvRegulator) : nullptr;
+void TSystemeBattForm::OnControllerManufacturer(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fControllers) return;
+  fControllers->ChooseManufacturer(aRow);
+  // The "_Generic" entry stands for the universal controller, in its mode; a maker for its controllers (a
+  // database's own maker called "Generic" is one of them).
+  const QString maker = fControllerRow.Manuf->itemText(aRow);
+  const bool generic = maker.startsWith(QLatin1Char('_')) && CompareTextAllLg(maker.mid(1).toStdString(), "Generic", 71);
+  fSub->SetCalcul2Bit(sa_bits::kUniversalController, generic);
+  if (!generic && fControllers->List() != nullptr && fControllers->List()->NoObjet > 0) {
+    OnControllerRow(fControllers->RowOf(fControllers->List()->NoObjet));
+    return;
+  }
+  if (generic && fMode == 0) fMode = 1;
+  TransferController().SetActualSender(fUniversal);
+  Refresh();
+}
+
+void TSystemeBattForm::OnControllerRow(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fControllers) return;
+  const int no = fControllers->ChooseProduct(aRow);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> chosen;
+  (void)fControllers->LoadCurrent(chosen);
   auto* c = dynamic_cast<TSAController*>(chosen.get());
   if (c == nullptr) return;
   chosen.release();
   fSub->Controller.reset(c);
   c->SetParentObj(fSub);
-  fSub->NomFController = c->NomF;
+  if (InitVar) InitVar->LastRegul = no;
+  fSub->NomFController = c->NomF.empty() ? fControllers->List()->GetNomFByFileNo(no) : c->NomF;
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, false);
   // The sub-array's converter flags follow the controller chosen.
   fMode = ModeOfController();
@@ -874,36 +995,44 @@ void TSystemeBattForm::OnChooseController() {
   fSys.RAZModifBit(11);
   Adjust(kStandaloneOnController);
   SetSystem_to_Controller(*fSub);
-  TransferController().SetActualSender(fController);
+  TransferController().SetActualSender(fControllerRow.Product);
   Refresh();
 }
 
-void TSystemeBattForm::OnChooseGenset() {
-  if (TransferController().RestoreVariables() != 0) return;
-  std::unique_ptr<TObjPV> chosen = ChooseComponent ? ChooseComponent(pvGenerator) : nullptr;
+void TSystemeBattForm::OnGensetRow(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fGensets) return;
+  const int no = fGensets->ChooseProduct(aRow);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> chosen;
+  (void)fGensets->LoadCurrent(chosen);
   auto* g = dynamic_cast<TGenerator*>(chosen.get());
   if (g == nullptr) return;
   chosen.release();
   fSys.Generatrice.reset(g);
   g->SetParentObj(&fSys);
-  fSys.NomFGenset = g->NomF;
+  fSys.NomFGenset = g->NomF.empty() ? fGensets->List()->GetNomFByFileNo(no) : g->NomF;
   if (fSys.PEffBackUp < 0.1 || fSys.PEffBackUp > g->PNomGen) fSys.PEffBackUp = g->PNomGen;
   fSys.SetSimulParEdited();
   fSys.RAZModifBit(12);
-  TransferController().SetActualSender(fGenset);
+  TransferController().SetActualSender(fGensetRow.Product);
   Refresh();
 }
 
 void TSystemeBattForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner) {
-  if (aComponent == nullptr || !OpenComponent) return;
-  const int r = OpenComponent(*aComponent);
-  // Saved under its own name or another: the variant names the file now written.
+  if (aComponent == nullptr) return;
+  const int r = OpenInItsDialog(*aComponent, bFileName, aOwner);
+  // Saved under its own name or another: the list is set up again on it.
   if (r == 13 || r == 14) {
-    bFileName = aComponent->NomF;
-    aOwner.SetSimulParEdited();
     if (aComponent == fSys.Batterie.get()) {
       if (static_cast<TBattery*>(aComponent)->IsUniversal()) fSys.SetSystem_To_UniversalBattery(2);
       Adjust(kStandaloneOnBattery);
+      if (fBatteries) fBatteries->SetupOn(aComponent);
+    } else if (aComponent == fSub->PVModule.get() && fModules) {
+      fModules->SetupOn(aComponent);
+    } else if (aComponent == fSub->Controller.get() && fControllers) {
+      fControllers->SetupOn(aComponent);
+    } else if (aComponent == fSys.Generatrice.get() && fGensets) {
+      fGensets->SetupOn(aComponent);
     }
   }
   if (auto* m = dynamic_cast<TPVModule*>(aComponent)) m->MiseAJourPMax(1000, 25, fSub->ProjectDesign());

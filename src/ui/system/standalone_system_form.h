@@ -13,11 +13,16 @@
 //   Cancel  (Escape, the close box) gives back the array and the system whole as they were at opening, changes
 //           made in the component dialogs opened from here included (files saved there stay saved).
 //   Help    the dialog's topic (kStandaloneHelpTopic); the pre-sizing's help buttons their own topics.
+//
+// The battery, the module, the controller and the generator are chosen in the program's shared lists (their
+// makers, filters and last choice carry over to the next dialog): the batteries filtered by technology and sorted
+// by voltage, capacity or maker, the controllers by the battery's technology; the "Generic" maker of the
+// controllers is the universal controller.
 #include <functional>
 #include <memory>
 
 #include "tools/presizing/standalone_sizing.h"
-#include "ui/framework/form_anc.h"
+#include "ui/system/system_form_base.h"
 #include "util/core/error_rec.h"
 
 class QButtonGroup;
@@ -46,7 +51,7 @@ inline constexpr int kStandaloneHelpTopic = 680, kStandaloneKeyHelpTopic = 24, k
                      kStandaloneControlHelpTopic = 444;
 
 inline constexpr int kSaLOLId = 501, kSaAutonomyId = 502, kSaVoltageId = 503, kSaNBattSerieId = 108,
-                     kSaNBattParallId = 109, kSaSOWCyclesId = 111, kSaSOWStaticId = 112, kSaTempModeId = 121,
+                     kSaNBattParallId = 109, kSaSOWCyclesId = 111, kSaUnivVoltageId = 113, kSaUnivCapacityId = 114, kSaSOWStaticId = 112, kSaTempModeId = 121,
                      kSaTempRefId = 122, kSaNameId = 201, kSaPlannedPowerId = 205, kSaAreaId = 206,
                      kSaPlannedRadioId = 207, kSaAreaRadioId = 208, kSaModeDirectId = 221, kSaModeMPPTId = 222,
                      kSaModeDCDCId = 223, kSaUniversalId = 224, kSaNControllerId = 225, kSaNModSerieId = 226,
@@ -55,7 +60,9 @@ inline constexpr int kSaLOLId = 501, kSaAutonomyId = 502, kSaVoltageId = 503, kS
 // The pages, in their order.
 enum tStandalonePage : int { spStorage = 0, spSubArray = 1, spBackUp = 2, spSchema = 3 };
 
-class TSystemeBattForm : public TFormAnc {
+class TGridComponentChoice;
+
+class TSystemeBattForm : public TSystemDialogBase {
  public:
   TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant);
   ~TSystemeBattForm() override;
@@ -63,11 +70,6 @@ class TSystemeBattForm : public TFormAnc {
   // result.
   static int Execute(QWidget* aParent, TVCalcul& bVariant);
   using TFormAnc::Execute;
-
-  // A component of a kind chosen in the database (null: none chosen); the database's choice window by default.
-  std::function<std::unique_ptr<TObjPV>(int aKind)> ChooseComponent;
-  // The component dialogs, their modal result (13, 14: saved); unset: the component's own dialog.
-  std::function<int(TObjPV& aComponent)> OpenComponent;
 
   TSubArray& SubArray() { return *fSub; }
   const TStandaloneDefaults& Defaults() const { return fDefaults; }
@@ -80,6 +82,8 @@ class TSystemeBattForm : public TFormAnc {
   QLabel* ArrayLabel() const { return fArrayFigures; }
   QLabel* ArrayWarning() const { return fArrayWarning; }
   QLabel* BackUpLabel() const { return fBackUpFigures; }
+  TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
+  TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
 
  protected:
   void OnExecute() override;
@@ -89,13 +93,13 @@ class TSystemeBattForm : public TFormAnc {
   void ModelGivenBack() override;
   void RelinkControllersToBattery();
   int CanClose() override;
+  void Refresh() override;
 
  private:
   void BuildStoragePage(QWidget* aPage);
   void BuildSubArrayPage(QWidget* aPage);
   void BuildBackUpPage(QWidget* aPage);
   // The refresh cycle: the pre-sizing, the summary, the page shown, then every binding shown.
-  void Refresh();
   void ShowPresizing();
   void ShowSystemSummary();
   void ShowStoragePage();
@@ -106,10 +110,15 @@ class TSystemeBattForm : public TFormAnc {
   // The controller's operating mode from the sub-array's flags (universal) or from the controller's converter.
   int ModeOfController() const;
   void ApplyUniversalMode();
-  void OnChooseBattery();
-  void OnChooseModule();
-  void OnChooseController();
-  void OnChooseGenset();
+  void SetupLists();
+  void OnBatteryTechno(int aRow);
+  void OnBatteryRow(int aRow);
+  void OnModuleRow(int aRow);
+  void OnControllerManufacturer(int aRow);
+  void OnControllerRow(int aRow);
+  void OnGensetRow(int aRow);
+  // The controllers listed for the battery's technology.
+  void FilterControllersByBattery();
   void OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner);
   void OnMonthlyTemperatures();
   void OnLeaveStoragePage();
@@ -122,6 +131,7 @@ class TSystemeBattForm : public TFormAnc {
   std::unique_ptr<TMainArray> fArrayPrepared;
   std::unique_ptr<TSysteme> fSysPrepared;
   std::unique_ptr<TDimensIsole> fPreSizing;
+  std::unique_ptr<TGridComponentChoice> fBatteries, fModules, fControllers, fGensets;
   tErrorRec fNeedsCheck;
   TStandaloneDefaults fDefaults;
   // The mode chosen for the universal controller: 1 MPPT, 2 DC-DC, 3 direct coupling (0: none).
@@ -137,8 +147,9 @@ class TSystemeBattForm : public TFormAnc {
   QLabel* fSummary = nullptr;
   QTabWidget* fPages = nullptr;
   // Storage
-  QLabel* fBattery = nullptr;
-  QPushButton* fOpenBattery = nullptr;
+  QComboBox* fBattTechno = nullptr;
+  TComponentRow fBatteryRow;
+  QButtonGroup* fBattSort = nullptr;
   QLineEdit* fNBattSerie = nullptr;
   QLineEdit* fNBattParall = nullptr;
   QCheckBox* fBattSerieDefault = nullptr;
@@ -147,6 +158,11 @@ class TSystemeBattForm : public TFormAnc {
   QLineEdit* fTempRef = nullptr;
   QPushButton* fMonthlyTemp = nullptr;
   QLabel* fStorageFigures = nullptr;
+  QLabel* fBattCategory = nullptr;
+  QLabel* fTempInfo = nullptr;
+  QGroupBox* fUnivBox = nullptr;
+  QLineEdit* fUnivVoltage = nullptr;
+  QLineEdit* fUnivCapacity = nullptr;
   QLabel* fStorageWarning = nullptr;
   // Sub-array
   QLineEdit* fName = nullptr;
@@ -156,14 +172,13 @@ class TSystemeBattForm : public TFormAnc {
   QRadioButton* fAreaRadio = nullptr;
   QRadioButton* fNoSizingRadio = nullptr;
   QPushButton* fResize = nullptr;
+  TComponentRow fModuleRow;
   QLabel* fModule = nullptr;
-  QPushButton* fOpenModule = nullptr;
   QCheckBox* fUniversal = nullptr;
   QGroupBox* fModeBox = nullptr;
   QRadioButton* fModeRadio[3] = {};
+  TComponentRow fControllerRow;
   QLabel* fController = nullptr;
-  QPushButton* fChooseController = nullptr;
-  QPushButton* fOpenController = nullptr;
   QLineEdit* fNController = nullptr;
   QCheckBox* fControllerDefault = nullptr;
   QLineEdit* fNModSerie = nullptr;
@@ -174,9 +189,7 @@ class TSystemeBattForm : public TFormAnc {
   QLabel* fArrayWarning = nullptr;
   // Back-up
   QCheckBox* fUsesGenset = nullptr;
-  QLabel* fGenset = nullptr;
-  QPushButton* fChooseGenset = nullptr;
-  QPushButton* fOpenGenset = nullptr;
+  TComponentRow fGensetRow;
   QLineEdit* fGensetPower = nullptr;
   QLabel* fBackUpFigures = nullptr;
 };

@@ -1,0 +1,109 @@
+#include "ui/system/system_form_base.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "base/objects/obj_pv.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/system/system_form_texts.h"
+
+namespace tarvik::ui {
+
+TSystemDialogBase::TSystemDialogBase(QWidget* aParent, const QString& aName) : TFormAnc(aParent, aName) {}
+
+QPushButton* TSystemDialogBase::AddHelpButton(QGridLayout* aGrid, int aRow, int aCol, const char* aName, int aTopic) {
+  auto* b = new QPushButton(QStringLiteral("?"), aGrid->parentWidget());
+  b->setObjectName(QLatin1String(aName));
+  b->setMaximumWidth(28);
+  connect(b, &QPushButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+  aGrid->addWidget(b, aRow, aCol);
+  return b;
+}
+
+QCheckBox* TSystemDialogBase::AddDefaultBox(QGridLayout* aGrid, int aRow, int aCol, const char* aName) {
+  auto* box = new QCheckBox(aGrid->parentWidget());
+  box->setObjectName(QLatin1String(aName));
+  SetCaption(box, {"Automatic", toCapital});
+  aGrid->addWidget(box, aRow, aCol);
+  return box;
+}
+
+QGroupBox* TSystemDialogBase::NewTintedBox(QWidget* aParent, const char* aName, const char* aColour,
+                                           const TTextKey& aCaption) {
+  auto* box = new QGroupBox(aParent);
+  box->setObjectName(QLatin1String(aName));
+  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background-color: %2; }").arg(QLatin1String(aName), QLatin1String(aColour)));
+  SetCaption(box, aCaption);
+  return box;
+}
+
+QLabel* TSystemDialogBase::AddWarningLabel(QBoxLayout* aLayout, QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aName));
+  l->setWordWrap(true);
+  aLayout->addWidget(l);
+  return l;
+}
+
+void TSystemDialogBase::ShowCheck(QLabel* aLabel, const QString& aText, const tErrorRec& aCheck, const char* aBackground) {
+  aLabel->setText(aText);
+  aLabel->setToolTip(aText);
+  aLabel->setVisible(!aText.isEmpty());
+  aLabel->setStyleSheet(QStringLiteral("background-color: %1; padding: 4px; color: %2;")
+                            .arg(QLatin1String(aBackground), SystemCheckColor(aCheck)));
+}
+
+TComponentRow TSystemDialogBase::AddComponentRow(QGridLayout* aGrid, int aRow, const char* aManufName,
+                                                 const char* aProductName, const char* aOpenName, const char* aAvailName) {
+  QWidget* parent = aGrid->parentWidget();
+  TComponentRow r;
+  r.Manuf = new QComboBox(parent);
+  r.Manuf->setObjectName(QLatin1String(aManufName));
+  r.Manuf->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  r.Manuf->setMinimumContentsLength(10);
+  aGrid->addWidget(r.Manuf, aRow, 0);
+  r.Product = new QComboBox(parent);
+  r.Product->setObjectName(QLatin1String(aProductName));
+  r.Product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  r.Product->setMinimumContentsLength(24);
+  aGrid->addWidget(r.Product, aRow, 1, 1, 2);
+  r.Open = new QPushButton(parent);
+  r.Open->setObjectName(QLatin1String(aOpenName));
+  SetCaption(r.Open, {"Open", toCapital});
+  aGrid->addWidget(r.Open, aRow, 3);
+  if (aAvailName != nullptr) {
+    r.Avail = new QComboBox(parent);
+    r.Avail->setObjectName(QLatin1String(aAvailName));
+    aGrid->addWidget(r.Avail, aRow + 1, 0);
+  }
+  return r;
+}
+
+void TSystemDialogBase::AddSystemButtons(QBoxLayout* aLayout) {
+  AddButtonRow(aLayout, brOKCancel | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    Refresh();
+    TSummaryForm::ShowSummary(this);
+  });
+}
+
+int TSystemDialogBase::OpenInItsDialog(TObjPV& aComponent, std::string& bFileName, TObjPV& aOwner) {
+  if (!OpenComponent) return mrCancel;
+  const int r = OpenComponent(aComponent);
+  // Saved under its own name or another: the variant names the file now written.
+  if (r == 13 || r == 14) {
+    bFileName = aComponent.NomF;
+    aOwner.SetSimulParEdited();
+  }
+  return r;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,72 @@
+#pragma once
+// The set-up the system dialogs' tests share: a copy of the demo tree of their own, the main window on an
+// administration folder of their own, a demo project opened on the dashboard with its current variant, and the
+// dashboard's own boxes answered (nothing told, "No" to its questions), so that only the dialog under test asks;
+// the shared component lists are made again afterwards.
+#include <memory>
+
+#include <QDir>
+#include <QMessageBox>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "project/variant/vcalcul.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
+
+namespace tarvik_testing {
+
+class SystemDialogTest : public ::testing::Test {
+ protected:
+  ~SystemDialogTest() override {
+    Window.reset();
+    // The dialogs leave the shared component lists filtered and sorted, and the preferences on the last choices,
+    // as the user left them for the next dialog: the next test starts from a program just started.
+    if (tarvik::InitVar && fKept) {
+      tarvik::InitVar->LastBatTechno = fKept->LastBatTechno;
+      tarvik::InitVar->LastBatt = fKept->LastBatt;
+      tarvik::InitVar->LastPVModule = fKept->LastPVModule;
+      tarvik::InitVar->LastRegul = fKept->LastRegul;
+      tarvik::InitVar->LastPump = fKept->LastPump;
+    }
+    tarvik::CreateDatabaseLists();
+  }
+
+  // Opens aProject of a demo copy named aCopy; the test stops (fatal) when the project or its variant is missing.
+  void OpenDemo(const QString& aCopy, const QString& aProject) {
+    EnsureUiApp();
+    if (tarvik::InitVar) {
+      fKept = std::make_unique<TKeptChoices>();
+      fKept->LastBatTechno = tarvik::InitVar->LastBatTechno;
+      fKept->LastBatt = tarvik::InitVar->LastBatt;
+      fKept->LastPVModule = tarvik::InitVar->LastPVModule;
+      fKept->LastRegul = tarvik::InitVar->LastRegul;
+      fKept->LastPump = tarvik::InitVar->LastPump;
+    }
+    Projects = CopyDemoTree(aCopy);
+    Window = std::make_unique<tarvik::ui::TMainWindow>(UiTestFolder(aCopy + QStringLiteral("_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(aProject)));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+  }
+
+  QString Projects;
+  std::unique_ptr<tarvik::ui::TMainWindow> Window;
+  tarvik::TVCalcul* Variant = nullptr;
+
+ private:
+  struct TKeptChoices {
+    tarvik::TBattMainTechno LastBatTechno = tarvik::baAllTechno;
+    int32_t LastBatt = 0, LastPVModule = 0, LastRegul = 0, LastPump = 0;
+  };
+  std::unique_ptr<TKeptChoices> fKept;
+};
+
+}  // namespace tarvik_testing
