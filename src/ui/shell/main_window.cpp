@@ -41,6 +41,7 @@
 #include "ui/meteo/meteo_mens_form.h"
 #include "ui/losses/array_behaviour_form.h"
 #include "ui/meteo/tmy_form.h"
+#include "ui/presizing/presizing_form.h"
 #include "base/environment/init_var.h"
 #include "base/objects/user_contact.h"
 #include "ui/project/project_form.h"
@@ -154,9 +155,10 @@ void TMainWindow::BuildMenus() {
   file->addSeparator();
   entry(file, "UiExit", [this] { close(); })->setShortcut(QKeySequence::Quit);
   FillRecentMenu();
-  // The pre-sizing of the three system kinds comes with a later version.
+  // The quick pre-sizing of a grid system; the stand-alone and pumping kinds come with a later version.
   QMenu* prelim = menu(nullptr, "UiPreliminaryEstimate");
-  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) later(prelim, key);
+  entry(prelim, "UiPrelimGrid", [this] { TDimensForm::Execute(this); });
+  for (const char* key : {"UiPrelimStandalone", "UiPrelimPumping"}) later(prelim, key);
   QMenu* tools = menu(nullptr, "UiTools");
   fDatabases = menu(tools, "UiDatabases");
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,

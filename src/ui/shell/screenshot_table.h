@@ -77,6 +77,7 @@ void AddSystemScreenshots(TScreenshotTable& bTable);
 void AddSimulationScreenshots(TScreenshotTable& bTable);
 void AddEconomicsScreenshots(TScreenshotTable& bTable);
 void AddMeasuredScreenshots(TScreenshotTable& bTable);
+void AddPresizingScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

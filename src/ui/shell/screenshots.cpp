@@ -54,6 +54,7 @@ const TScreenshotTable& Screenshots() {
     AddSimulationScreenshots(t);
     AddEconomicsScreenshots(t);
     AddMeasuredScreenshots(t);
+    AddPresizingScreenshots(t);
     return t;
   }();
   return table;
