@@ -92,13 +92,20 @@ std::map<std::string, std::string> CliSizes(const std::string& aArgs) {
   return sizes;
 }
 
-// Runs aAct once the modal window of type T is on screen and filled.
+// Runs aAct once the modal window of type T is on screen, filled and active, as a user finds it before typing: keys
+// sent to a window that is not active reach no focused edit, so Tab leaves nothing and the edit is never read back
+// (the next refresh of the window then writes the model's old value over the typed text). The offscreen platform
+// activates a new modal window when it gets round to it, which may be after it is filled.
 template <class T>
 void WhenModal(std::function<void(T&)> aAct) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, aAct] {
     auto* f = dynamic_cast<T*>(QApplication::activeModalWidget());
     if (f == nullptr || !f->FormReady()) return;
+    if (!f->isActiveWindow()) {
+      f->activateWindow();
+      return;
+    }
     poll->stop();
     poll->deleteLater();
     aAct(*f);
