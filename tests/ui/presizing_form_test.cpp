@@ -2,9 +2,7 @@
 // the site page takes a site of the workspace, the system page shows the figures, the lights follow the steps;
 // the figures are those of `tarvik-cli presize grid` for the same site, plane and power. The steps' rules without
 // a window: which step is open and lit for which modification word, the project name following the site.
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -16,7 +14,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +24,7 @@
 #include "ui/presizing/presizing_rules.h"
 #include "ui/shell/main_window.h"
 #include "util/text/number_format.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -73,65 +71,13 @@ TEST(PresizingRules, TheProjectNameFollowsTheSite) {
   EXPECT_EQ(PresizeRenameSite("Name", "", "Paris"), "Name");
 }
 
-// The command line's size lines (name -> value text).
-std::map<std::string, std::string> CliSizes(const std::string& aArgs) {
-  const std::string cmd = "'" TARVIK_CLI_EXE "' presize grid " + aArgs + " 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  std::string text;
-  if (out == nullptr) return {};
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
-  std::map<std::string, std::string> sizes;
-  const size_t start = text.find("size;value;unit\n");
-  if (start == std::string::npos) return {};
-  for (const QString& line : QString::fromStdString(text.substr(start)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-    const QStringList f = line.split(QLatin1Char(';'));
-    if (f.size() == 3) sizes[f[0].toStdString()] = f[1].toStdString();
-  }
-  return sizes;
-}
-
-// Runs aAct once the modal window of type T is on screen, filled and active, as a user finds it before typing: keys
-// sent to a window that is not active reach no focused edit, so Tab leaves nothing and the edit is never read back
-// (the next refresh of the window then writes the model's old value over the typed text). The offscreen platform
-// activates a new modal window when it gets round to it, which may be after it is filled.
-template <class T>
-void WhenModal(std::function<void(T&)> aAct) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, aAct] {
-    auto* f = dynamic_cast<T*>(QApplication::activeModalWidget());
-    if (f == nullptr || !f->FormReady()) return;
-    if (!f->isActiveWindow()) {
-      f->activateWindow();
-      return;
-    }
-    poll->stop();
-    poll->deleteLater();
-    aAct(*f);
-  });
-  poll->start(10);
-}
-
 TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_grid"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_grid_admin")));
   main.show();
-  // The demo's site among the workspace's sites while the test runs (other tests list that folder too).
-  const std::filesystem::path siteFile = std::filesystem::path(ObjPVTypeDir(pvSite)) / "Greensboro_USA.SIT";
-  std::filesystem::create_directories(siteFile.parent_path());
-  const bool ownSite = !std::filesystem::exists(siteFile);
-  if (ownSite)
-    std::filesystem::copy_file(std::filesystem::path(projects.toStdString()).parent_path() / "Sites" / "Greensboro_USA.SIT",
-                               siteFile);
-  struct TRemove {
-    std::filesystem::path File;
-    ~TRemove() {
-      std::error_code ec;
-      if (!File.empty()) std::filesystem::remove(File, ec);
-    }
-  } const removeSite{ownSite ? siteFile : std::filesystem::path()};
+  const tarvik_testing::TDemoSiteInWorkspace demoSite(projects);
+  const std::filesystem::path& siteFile = demoSite.File();
 
   QAction* entry = nullptr;
   for (QAction* a : main.findChildren<QAction*>())
@@ -141,17 +87,17 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
 
   std::string area, pnom, energy, yield, figures;
   bool systemBeforeSite = true, resultsBeforeSystem = true, siteGreen = false, systemGreen = false;
-  WhenModal<TDimensForm>([&](TDimensForm& hub) {
+  tarvik_testing::WhenModal<TDimensForm>([&](TDimensForm& hub) {
     systemBeforeSite = hub.StepButton(psSystem)->isEnabled();
     EXPECT_EQ(hub.StepLight(psSite), plRed);
-    WhenModal<TDimensSituationForm>([&](TDimensSituationForm& site) {
+    tarvik_testing::WhenModal<TDimensSituationForm>([&](TDimensSituationForm& site) {
       tarvik_testing::Choose(site.SiteCombo(), QStringLiteral("Greensboro_USA"));
       tarvik_testing::Press(site, QStringLiteral("OKBtn"));
     });
     tarvik_testing::Press(hub.StepButton(psSite));
     siteGreen = hub.StepLight(psSite) == plGreen;
     resultsBeforeSystem = hub.StepLight(psResults) != plRed;
-    WhenModal<TDimensSystemForm>([&](TDimensSystemForm& sys) {
+    tarvik_testing::WhenModal<TDimensSystemForm>([&](TDimensSystemForm& sys) {
       tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("TiltEdit")), QStringLiteral("30"));
       tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("AzimuthEdit")), QStringLiteral("10"));
       tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("PNomEdit")), QStringLiteral("5"));
@@ -163,7 +109,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     });
     tarvik_testing::Press(hub.StepButton(psSystem));
     systemGreen = hub.StepLight(psSystem) == plGreen;
-    TDimensGrid& m = hub.Model();
+    TDimensGrid& m = *hub.Grid();
     area = FixedPointText(m.SurfActive, 1);
     pnom = FixedPointText(m.ArrayPNom, 3);
     energy = FixedPointText(m.AnnualYield, 3);
@@ -176,7 +122,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   EXPECT_FALSE(resultsBeforeSystem);
   EXPECT_TRUE(siteGreen);
   EXPECT_TRUE(systemGreen);
-  const auto cli = CliSizes("--site '" + siteFile.string() +
+  const auto cli = tarvik_testing::PresizeCliSizes("grid", "--site '" + siteFile.string() +
                             "' --tilt 30 --azimuth 10 --pnom 5 --technology mono --mounting ground --ventilation free");
   ASSERT_FALSE(cli.empty());
   EXPECT_EQ(area, cli.at("area"));

@@ -17,9 +17,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
+#include "tools/presizing/dimens_isole.h"
+#include "tools/presizing/dimens_pump.h"
+#include "ui/presizing/presizing_pages.h"
+#include "ui/userneeds/domestic_use_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/ui_text.h"
@@ -41,14 +46,30 @@ QIcon LightIcon(tPresizeLight aLight) {
   return icon;
 }
 
+tSystemType PresizeKind() {
+  const tSystemType k = InitVar ? InitVar->LastSystemType : stGrid;
+  return k == stBattery || k == stPumping ? k : stGrid;
+}
+
+const char* PresizeCaptionKey(tSystemType aKind) {
+  return aKind == stBattery ? "StandAloneSystemPresizing" : aKind == stPumping ? "PumpingSystemPresizing"
+                                                                                : "GridSystemPresizing";
+}
+
+std::unique_ptr<TObjPV> NewPresizeModel(tSystemType aKind) {
+  if (aKind == stBattery) return std::make_unique<TDimensIsole>();
+  if (aKind == stPumping) return std::make_unique<TDimensPump>();
+  return std::make_unique<TDimensGrid>();
+}
+
 }  // namespace
 
 // ---- the hub ----
 
 TDimensForm::TDimensForm(QWidget* aParent)
-    : TFormAnc(aParent, QStringLiteral("DimensForm")), fModel(std::make_unique<TDimensGrid>()) {
+    : TFormAnc(aParent, QStringLiteral("DimensForm")), fModel(NewPresizeModel(PresizeKind())) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"GridSystemPresizing", toCapital});
+  SetCaption(this, {PresizeCaptionKey(PresizeKind()), toCapital});
   fSteps.assign(5, nullptr);
   fLights.assign(5, plUnlit);
   auto* grid = new QGridLayout;
@@ -59,10 +80,13 @@ TDimensForm::TDimensForm(QWidget* aParent)
     bool Bold;
   } steps[] = {{psSite, "LocationBtn", "UiPsSiteAndMeteo", false},
                {psHorizon, "HorizonBtn", "UiPsHorizon", false},
+               {psNeeds, "UsersNeedBtn", "UiPsUsersNeed", false},
                {psSystem, "SystemBtn", "UiPsSystem", true},
                {psResults, "ResultsBtn", "UiPsResults", true}};
   int row = 0;
   for (const auto& s : steps) {
+    // Only the stand-alone kind asks the user's needs (the pumping kind's are on its system page).
+    if (s.Step == psNeeds && !IsStandalone()) continue;
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(s.Name));
     b->setMinimumSize(170, 40);
@@ -77,8 +101,11 @@ TDimensForm::TDimensForm(QWidget* aParent)
   }
   connect(fSteps[psSite], &QPushButton::clicked, this, [this] { OnClickLocation(); });
   connect(fSteps[psSystem], &QPushButton::clicked, this, [this] { OnClickSystem(); });
-  // The horizon line and the result pages of the pre-sizing come with a later version: their steps stay off.
-  for (tPresizeStep s : {psHorizon, psResults}) fSteps[static_cast<size_t>(s)]->setToolTip(UiText("UiPsLater"));
+  if (fSteps[psNeeds] != nullptr) connect(fSteps[psNeeds], &QPushButton::clicked, this, [this] { OnClickUsersNeed(); });
+  connect(fSteps[psResults], &QPushButton::clicked, this, [this] { OnClickResults(); });
+  // The horizon line of the pre-sizing, and the grid kind's result page, come with a later version.
+  fSteps[psHorizon]->setToolTip(UiText("UiPsLater"));
+  if (Grid() != nullptr) fSteps[psResults]->setToolTip(UiText("UiPsLater"));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addStretch(1);
@@ -93,6 +120,12 @@ int TDimensForm::Execute(QWidget* aParent) {
   return dlg.TFormAnc::Execute();
 }
 
+TDimensGrid* TDimensForm::Grid() const { return dynamic_cast<TDimensGrid*>(fModel.get()); }
+TDimensIsole* TDimensForm::Isole() const { return dynamic_cast<TDimensIsole*>(fModel.get()); }
+TDimensPump* TDimensForm::Pump() const { return dynamic_cast<TDimensPump*>(fModel.get()); }
+bool TDimensForm::IsStandalone() const { return Isole() != nullptr && Pump() == nullptr; }
+TGeoSite& TDimensForm::Site() const { return Grid() != nullptr ? Grid()->Site : Isole()->Site; }
+
 QPushButton* TDimensForm::StepButton(tPresizeStep aStep) const { return fSteps[static_cast<size_t>(aStep)]; }
 
 tPresizeLight TDimensForm::StepLight(tPresizeStep aStep) const { return fLights[static_cast<size_t>(aStep)]; }
@@ -105,22 +138,37 @@ void TDimensForm::SetTextLanguage() {
 }
 
 void TDimensForm::ShowState() {
-  QString title = UiText("GridSystemPresizing", toCapital);
+  QString title = UiText(PresizeCaptionKey(PresizeKind()), toCapital);
   if (!fModel->Comment.empty()) title += QStringLiteral("  \"") + Q(fModel->Comment) + QLatin1Char('"');
   setWindowTitle(title);
-  for (tPresizeStep s : {psSite, psHorizon, psSystem, psResults}) {
+  const bool horizon = Grid() != nullptr ? Grid()->Horizon != nullptr : Isole()->Horizon != nullptr;
+  for (tPresizeStep s : {psSite, psHorizon, psNeeds, psSystem, psResults}) {
     QPushButton* b = fSteps[static_cast<size_t>(s)];
     if (b == nullptr) continue;
-    const TPresizeStepState st = PresizeStepState(fModel->GetModifVal(), s, fModel->Horizon != nullptr);
+    const TPresizeStepState st = PresizeStepState(fModel->GetModifVal(), s, horizon);
     // Steps not built yet stay off whatever the model says.
-    b->setEnabled(st.Enabled && s != psHorizon && s != psResults);
+    b->setEnabled(st.Enabled && s != psHorizon && !(s == psResults && Grid() != nullptr));
     b->setIcon(LightIcon(st.Light));
     fLights[static_cast<size_t>(s)] = st.Light;
   }
 }
 
 void TDimensForm::OnClickLocation() {
-  TDimensSituationForm::Execute(this, *fModel);
+  TDimensSituationForm::Execute(this, *fModel, Site());
+  ShowState();
+}
+
+void TDimensForm::OnClickUsersNeed() {
+  TDimensIsole* m = Isole();
+  if (m == nullptr || !IsStandalone()) return;
+  TDomesticUseForm needs(this);
+  needs.ExecutePreSizing(*m);
+  if (needs.Changed()) m->SetModifBit(0);
+  if (m->GetModifBit(0)) m->RAZModifBit(kPresizeNeedsBit);
+  // Appliances used on five days a week or fewer: the battery bridges the days of a week without use.
+  const THouseHoldUses* uses = m->HouseHoldUses();
+  const THouseAppliances* appls = uses != nullptr ? uses->HouseAppls[1].get() : nullptr;
+  if (appls != nullptr && appls->NWorkingDays <= 5) m->NJourStock = appls->NWorkingDays;
   ShowState();
 }
 
@@ -129,14 +177,25 @@ void TDimensForm::OnClickSystem() {
     Tell(UiText("UiPsDefineSiteFirst"), mtWarning);
     return;
   }
-  TDimensSystemForm::Execute(this, *fModel);
+  if (TDimensGrid* g = Grid())
+    TDimensSystemForm::Execute(this, *g);
+  else
+    TDimensArrayForm::Execute(this, *Isole());
+  ShowState();
+}
+
+void TDimensForm::OnClickResults() {
+  if (TDimensPump* p = Pump())
+    TDimensPumpResultForm::Execute(this, *p);
+  else if (TDimensIsole* m = Isole())
+    TDimensIsoleResultForm::Execute(this, *m);
   ShowState();
 }
 
 // ---- the site page ----
 
-TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TDimensGrid& bModel)
-    : TFormAnc(aParent, QStringLiteral("DimensSituationForm")), fModel(bModel) {
+TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite)
+    : TFormAnc(aParent, QStringLiteral("DimensSituationForm")), fModel(bModel), fSite(bSite) {
   SetHelpScreen(kPresizingHelpTopic);
   SetCaption(this, {"UiPsProjectLocation", toCapital});
   auto* project = new QGroupBox(this);
@@ -157,8 +216,8 @@ TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TDimensGrid& bModel
   connect(fSites, &QComboBox::activated, this, [this] { OnChangeSite(); });
 }
 
-int TDimensSituationForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
-  TDimensSituationForm dlg(aParent, bModel);
+int TDimensSituationForm::Execute(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite) {
+  TDimensSituationForm dlg(aParent, bModel, bSite);
   return dlg.TFormAnc::Execute();
 }
 
@@ -179,7 +238,7 @@ void TDimensSituationForm::OnExecute() {
   // The model's own site when it has one, else the first of the list.
   int at = -1;
   for (size_t i = 0; i < fFiles.size(); ++i)
-    if (!fModel.Site.NomF.empty() && std::filesystem::path(fFiles[i]).filename().string() == fModel.Site.NomF)
+    if (!fSite.NomF.empty() && std::filesystem::path(fFiles[i]).filename().string() == fSite.NomF)
       at = static_cast<int>(i);
   if (at < 0 && !fFiles.empty() && fModel.GetModifBit(kPresizeSiteBit)) {
     fSites->setCurrentIndex(0);
@@ -187,9 +246,9 @@ void TDimensSituationForm::OnExecute() {
   } else if (at >= 0) {
     fSites->setCurrentIndex(at);
   }
-  fSiteInName = fModel.Site.SiteName;
+  fSiteInName = fSite.SiteName;
   if (fModel.Comment.empty())
-    fModel.Comment = UiText("GridSystemPresizing", toCapital).toStdString() + "  " + UiText("AtXX").replace(QStringLiteral("{1}"), Q(fModel.Site.SiteName)).toStdString();
+    fModel.Comment = UiText(PresizeCaptionKey(PresizeKind()), toCapital).toStdString() + "  " + UiText("AtXX").replace(QStringLiteral("{1}"), Q(fSite.SiteName)).toStdString();
 }
 
 void TDimensSituationForm::OnChangeSite() {
@@ -201,18 +260,18 @@ void TDimensSituationForm::OnChangeSite() {
     Tell(Q(r.EMessage), mtError);
     return;
   }
-  fModel.Site.CopyInst(site);
-  fModel.Site.NomF = std::filesystem::path(fFiles[static_cast<size_t>(i)]).filename().string();
+  fSite.CopyInst(site);
+  fSite.NomF = std::filesystem::path(fFiles[static_cast<size_t>(i)]).filename().string();
   fModel.SetModifBit(0);
   TransferController().RestoreVariables();
-  fModel.Comment = PresizeRenameSite(fModel.Comment, fSiteInName, fModel.Site.SiteName);
-  fSiteInName = fModel.Site.SiteName;
+  fModel.Comment = PresizeRenameSite(fModel.Comment, fSiteInName, fSite.SiteName);
+  fSiteInName = fSite.SiteName;
   TransferController().StoreVariables();
 }
 
 int TDimensSituationForm::CanClose() {
   std::string month;
-  if (!PresizeSiteUsable(fModel.Site, &month)) {
+  if (!PresizeSiteUsable(fSite, &month)) {
     Tell(UiText("UiPsMeteoNotSufficient").replace(QStringLiteral("{1}"), Q(month)), mtError);
     return mrNone;
   }

@@ -1,9 +1,11 @@
 #pragma once
-// The quick pre-sizing of a grid-connected system, as a wizard of three windows over one model (TDimensGrid):
-//   TDimensForm           the hub: one button a step (site and meteo, horizon, system, results), each with a light
-//                         read from the model's modification word (red: still to do, green: done); it owns the
-//                         model and gives it to each step's page. Close ends the pre-sizing (nothing is stored by
-//                         this window: storing is the results' business).
+// The quick pre-sizing of a system, as a wizard of windows over one model: a grid model (TDimensGrid), a
+// stand-alone one (TDimensIsole) or a pumping one (TDimensPump), by the system kind the home window's entry left in
+// the preferences (LastSystemType):
+//   TDimensForm           the hub: one button a step (site and meteo, horizon, user's needs for the stand-alone
+//                         kind, system, results), each with a light read from the model's modification word (red:
+//                         still to do, green: done); it owns the model and gives it to each step's page. Close ends
+//                         the pre-sizing (nothing is stored by this window: storing is the results' business).
 //   TDimensSituationForm  the site page: the project name and the geographic site whose monthly values the model
 //                         works on, chosen among the workspace's sites. OK refuses a site without the twelve
 //                         monthly global irradiations and stays open; else the site step is done. The page works on
@@ -28,6 +30,10 @@ class QRadioButton;
 
 namespace tarvik {
 class TDimensGrid;
+class TDimensIsole;
+class TDimensPump;
+class TGeoSite;
+class TObjPV;
 }
 
 namespace tarvik::ui {
@@ -54,37 +60,49 @@ inline constexpr int kPsPNomId = 122;
 
 class TDimensForm : public TFormAnc {
  public:
+  // A new model of the kind of the preferences' LastSystemType (grid, stand-alone or pumping; another kind is
+  // taken as grid).
   explicit TDimensForm(QWidget* aParent);
   ~TDimensForm() override;
-  // Runs the window modally over a new grid model.
+  // Runs the window modally over a new model.
   static int Execute(QWidget* aParent);
   using TFormAnc::Execute;
 
-  TDimensGrid& Model() { return *fModel; }
+  TObjPV& Model() { return *fModel; }
+  // The model as its kind (null for another kind).
+  TDimensGrid* Grid() const;
+  TDimensIsole* Isole() const;  // the stand-alone model, and the pumping one (which derives from it)
+  TDimensPump* Pump() const;
+  TGeoSite& Site() const;
   QPushButton* StepButton(tPresizeStep aStep) const;
   // The light a step's button shows.
   tPresizeLight StepLight(tPresizeStep aStep) const;
   // Everything shown again from the model (after each step).
   void ShowState();
 
-  // The site and system steps: each runs its page modally, then shows the state again.
+  // The steps: each runs its page modally, then shows the state again.
   void OnClickLocation();
+  void OnClickUsersNeed();
   void OnClickSystem();
+  void OnClickResults();
 
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
 
  private:
-  std::unique_ptr<TDimensGrid> fModel;
-  std::vector<QPushButton*> fSteps;  // by tPresizeStep (psNeeds: none for the grid kind)
+  bool IsStandalone() const;  // the stand-alone kind only (not pumping)
+
+  std::unique_ptr<TObjPV> fModel;
+  std::vector<QPushButton*> fSteps;  // by tPresizeStep (psNeeds: the stand-alone kind's only)
   std::vector<tPresizeLight> fLights;
 };
 
 class TDimensSituationForm : public TFormAnc {
  public:
-  TDimensSituationForm(QWidget* aParent, TDimensGrid& bModel);
-  static int Execute(QWidget* aParent, TDimensGrid& bModel);
+  // The page works on the model and its site (the model's own).
+  TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite);
+  static int Execute(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite);
   using TFormAnc::Execute;
 
   QComboBox* SiteCombo() const { return fSites; }
@@ -100,7 +118,8 @@ class TDimensSituationForm : public TFormAnc {
   void FillSites();
   void OnChangeSite();
 
-  TDimensGrid& fModel;
+  TObjPV& fModel;
+  TGeoSite& fSite;
   QComboBox* fSites = nullptr;
   QLineEdit* fName = nullptr;
   std::vector<std::string> fFiles;  // the sites' files, by the combo's rows

@@ -2,6 +2,7 @@
 #include "ui/shell/main_window.h"
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <QCloseEvent>
@@ -155,10 +156,14 @@ void TMainWindow::BuildMenus() {
   file->addSeparator();
   entry(file, "UiExit", [this] { close(); })->setShortcut(QKeySequence::Quit);
   FillRecentMenu();
-  // The quick pre-sizing of a grid system; the stand-alone and pumping kinds come with a later version.
+  // The quick pre-sizing: the wizard takes its kind from the preferences, as its later steps do.
   QMenu* prelim = menu(nullptr, "UiPreliminaryEstimate");
-  entry(prelim, "UiPrelimGrid", [this] { TDimensForm::Execute(this); });
-  for (const char* key : {"UiPrelimStandalone", "UiPrelimPumping"}) later(prelim, key);
+  for (const auto& [key, kind] : {std::pair{"UiPrelimGrid", stGrid}, std::pair{"UiPrelimStandalone", stBattery},
+                                  std::pair{"UiPrelimPumping", stPumping}})
+    entry(prelim, key, [this, kind] {
+      if (InitVar) InitVar->LastSystemType = kind;
+      TDimensForm::Execute(this);
+    });
   QMenu* tools = menu(nullptr, "UiTools");
   fDatabases = menu(tools, "UiDatabases");
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
