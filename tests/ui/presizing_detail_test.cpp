@@ -73,7 +73,10 @@ class PresizingDetailTest : public ::testing::Test {
 TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
   ASSERT_NO_FATAL_FAILURE(Show());
   EXPECT_EQ(Edit("BatteryCapacityEdit")->text(), QStringLiteral("440"));
-  EXPECT_TRUE(Dlg->Named<QCheckBox>(QStringLiteral("BatteryCapacityCheckB"))->isChecked());
+  // Every value is its opening one: each box ticked.
+  for (const char* box : {"RequiredePLOLCheckB", "BatteryCapacityCheckB", "MinimumSOCCheckB", "ArrayEfficCheckB",
+                          "BatteryVoltageCheckB"})
+    EXPECT_TRUE(Dlg->Named<QCheckBox>(QLatin1String(box))->isChecked()) << box;
   EXPECT_EQ(Model.NPNomPV_Accum, 30);
   const QString thirty = UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QStringLiteral("30"));
   EXPECT_EQ(Dlg->Value("CalculateStateLabel")->text(), thirty);
@@ -91,6 +94,7 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
   EXPECT_FALSE(Dlg->Named<QCheckBox>(QStringLiteral("BatteryCapacityCheckB"))->isChecked());
   // Typed without leaving the edit, then OK: the minimum state of charge and the efficiency are the model's.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MinimumSOCEdit"), QStringLiteral("30")));
+  EXPECT_FALSE(Dlg->Named<QCheckBox>(QStringLiteral("MinimumSOCCheckB"))->isChecked());
   tarvik_testing::RetypeEdit(Edit("ArrayEfficEdit"), QStringLiteral("70"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
   EXPECT_EQ(Dlg->result(), static_cast<int>(mrOk));

@@ -142,6 +142,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel)
   auto* pg = new QGridLayout;
   AddEditRow(pg, 0, {"UiPsTilt", toCapital}, TRowUnit::Text(QStringLiteral("°")), "TiltEdit");
   AddEditRow(pg, 1, {"UiPsAzimuth", toCapital}, TRowUnit::Text(QStringLiteral("°")), "AzimEdit");
+  for (const char* e : {"TiltEdit", "AzimEdit"}) Named<QLineEdit>(QLatin1String(e))->setFixedWidth(70);
   pv->addLayout(pg);
   pv->addWidget(PsRadioGroup(*this, "UiPsFiguresOver",
                            {{"OptimisAnnualRadioB", "UiPsWholeYear"}, {"OptimisSummerRadioB", "UiPsSummerMonths"},
@@ -290,7 +291,7 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   fTable = new QTableWidget(this);
   fTable->setObjectName(QStringLiteral("ResultsTable"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fTable->setMinimumSize(560, 300);
+  fTable->setMinimumSize(640, 440);
 }
 
 void TPresizeResultForm::Build(QWidget* aParameters) {
@@ -305,6 +306,9 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   AddButtonRow(layout, brOKCancel | brHelp);
+  // The edits hold a few digits: wide enough for them, not more.
+  for (QLineEdit* e : aParameters->findChildren<QLineEdit*>()) e->setFixedWidth(70);
+  setMinimumSize(layout->minimumSize());
 }
 
 QLabel* TPresizeResultForm::AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit) {
@@ -469,7 +473,7 @@ void TDimensPumpResultForm::Refresh() {
   Value("CostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
   Value("WatCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.WaterCost, 2) : QString());
   std::vector<double> missing = PsScaled(fModel.TLossLoad, 100);
-  FillTable({UiText("UiPsColIncident"), UiText("UiPsColPVAvailable"), UiText("UiPsColPumped"), UiText("UiPsColMissingWater"),
+  FillTable({UiText("UiPsColIncident"), UiText("UiPsColPVAvailableDay"), UiText("UiPsColPumped"), UiText("UiPsColMissingWater"),
              UiText("UiPsColMissingShare")},
             {PsPerDay(fModel.EnIncidM, 1 / 3.6), PsPerDay(fModel.EOutChamp, 1 / 3.6), PsPerDay(fModel.WPumped, 1),
              PsPerDay(fModel.WLossLoad, 1), missing},

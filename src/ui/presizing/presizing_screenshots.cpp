@@ -13,6 +13,7 @@
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "ui/presizing/presizing_pages.h"
+#include "ui/presizing/sa_presizing_form.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -48,6 +49,19 @@ bool DemoPump(const TScreenshotEnv& env, TDimensPump& bModel) {
   return true;
 }
 
+// The demo's household on the demo's site, on a plane tilted 45°.
+bool DemoHousehold(const TScreenshotEnv& env, TDimensIsole& bModel) {
+  if (!ReadDemoSite(env, bModel.Site)) return false;
+  TUserNeeds needs;
+  const QString lod = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("../Needs/Demo_Household.LOD"));
+  if (needs.ReadObjet(lod.toStdString()) != 0 || needs.HouseHoldUses == nullptr) return false;
+  needs.LoadUtilDomJour();
+  bModel.HouseHoldUses()->CopyInst(needs.HouseHoldUses.get());
+  bModel.Meteo.OrientParams().Tilt = bModel.Meteo.OrientParams().InstTilt = 0.7854;
+  bModel.RandomSeed = 1;
+  return true;
+}
+
 }  // namespace
 
 void AddPresizingScreenshots(TScreenshotTable& bTable) {
@@ -75,17 +89,17 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("presizing_result"), [](TScreenshotEnv& env, const QString& file) {
-                      // The demo's household on the demo's site.
                       TDimensIsole model;
-                      if (!ReadDemoSite(env, model.Site)) return false;
-                      TUserNeeds needs;
-                      const QString lod = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("../Needs/Demo_Household.LOD"));
-                      if (needs.ReadObjet(lod.toStdString()) != 0 || needs.HouseHoldUses == nullptr) return false;
-                      needs.LoadUtilDomJour();
-                      model.HouseHoldUses()->CopyInst(needs.HouseHoldUses.get());
-                      model.Meteo.OrientParams().Tilt = model.Meteo.OrientParams().InstTilt = 0.7854;
-                      model.RandomSeed = 1;
+                      if (!DemoHousehold(env, model)) return false;
                       TDimensIsoleResultForm dlg(&env.Main, model);
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("presizing_detail"), [](TScreenshotEnv& env, const QString& file) {
+                      TDimensIsole model;
+                      if (!DemoHousehold(env, model)) return false;
+                      model.CalculPNomPVGlob(31, 0.1);
+                      TSAPresizingForm dlg(&env.Main, model);
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});

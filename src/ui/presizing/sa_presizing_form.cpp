@@ -120,9 +120,9 @@ void TSAPresizingForm::OnExecute() {
   c.SetDefault(c.AddRecReal(kSaCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
                box("BatteryCapacityCheckB"), fModel.CBatteries);
   c.SetDefault(c.AddRecReal(kSaSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
-               box("MinimumSOCCheckB"), fAtOpening->SOCMin * 100);
+               box("MinimumSOCCheckB"), fAtOpening->SOCMin);
   c.SetDefault(c.AddRecReal(kSaEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
-               box("ArrayEfficCheckB"), fAtOpening->EfficChamp * 100);
+               box("ArrayEfficCheckB"), fAtOpening->EfficChamp);
   c.SetDefault(c.AddRecReal(kSaVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
                box("BatteryVoltageCheckB"), fAtOpening->UBatterie);
   QApplication::setOverrideCursor(Qt::WaitCursor);
