@@ -41,10 +41,10 @@ QString PagesUnitName(tUnitIdent aUnit) { return PagesText(TUnits::UName(aUnit))
 
 // Radio buttons of one choice in a group, each named, captioned and kept by its binding id.
 QGroupBox* PsRadioGroup(TFormAnc& aParent, const char* aGroupKey, std::initializer_list<std::pair<const char*, const char*>> aButtons,
-                      int aFirstID, std::vector<QRadioButton*>& bRadios) {
+                      int aFirstID, std::vector<QRadioButton*>& bRadios, bool aInARow = false) {
   auto* box = new QGroupBox(&aParent);
   aParent.SetCaption(box, {aGroupKey, toCapital});
-  auto* v = new QVBoxLayout(box);
+  QBoxLayout* v = aInARow ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
   int id = aFirstID;
   for (const auto& [name, key] : aButtons) {
     auto* r = new QRadioButton(box);
@@ -97,8 +97,8 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel)
     SetCaption(pumping, {"UiPsWaterNeeds", toCapital});
     auto* v = new QVBoxLayout(pumping);
     auto* modul = PsRadioGroup(*this, "UiPsNeedsGiven",
-                             {{"YearRadioB", "UiPsYearlyAverage"}, {"SeasonRadioB", "UiPsBySeason"}, {"MonthRadioB", "UiPsByMonth"}},
-                             kPaFlowYearRadioId, fRadios);
+                             {{"YearRadioB", "UiPsYearlyAverage"}, {"SeasonRadioB", "UiPsBySeason"}, {"MonthRadioB", "MonthlyValues"}},
+                             kPaFlowYearRadioId, fRadios, true);
     modul->setObjectName(QStringLiteral("WaterNeedsGroupB"));
     v->addWidget(modul);
     fYearGroup = new QGroupBox(pumping);
@@ -132,6 +132,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel)
     kinds->addWidget(PsRadioGroup(*this, "UiPsPumpLayout", {{"SurfaceRadioB", "UiPsSurfacePump"}, {"WellRadioB", "UiPsDeepWell"}},
                                 kPaSurfaceId, fRadios), 1, 0);
     v->addLayout(kinds);
+    v->addStretch(1);
     columns->addWidget(pumping);
   }
   // Right: the plane.
