@@ -130,7 +130,8 @@ constexpr std::array<TCommandUsage, 33> kUsages{{
      "the quick pre-sizing of a system from the site's monthly values; grid: --pnom KWP|--area M2|\n"
      "--energy MWH [--technology mono|poly|thin] [--mounting roof|facade|ground] [--ventilation\n"
      "free|ventilated|none]; standalone: --needs FILE.LOD --autonomy DAYS --plol PCT [--voltage V]\n"
-     "[--seed N] [--years N]; pumping: --water M3_PER_DAY --head M [--tank M3] [--seed N]. Prints the monthly\n"
+     "[--seed N] [--years N]; pumping: --water M3_PER_DAY --head M [--tank M3] [--converter\n"
+     "direct|booster|cascade|mppt] [--seed N]. Prints the monthly\n"
      "table (months, then the year), an empty line, then the sizes and the gross costs;\n"
      "--report FILE.pdf: also its PDF report (summary, monthly plots and table)"},
     {"batch-merge", "batch-merge --out FILE RESULTS...",

@@ -294,7 +294,7 @@ int RunPresizeStandalone(const std::vector<std::string_view>& args) {
 int RunPresizePumping(const std::vector<std::string_view>& args) {
   TPresizeArgs a;
   if (const int rc = PresizeParse(args, {"--site", "--tilt", "--azimuth", "--water", "--head", "--tank", "--seed",
-                                         "--report"},
+                                         "--converter", "--report"},
                                   a);
       rc != 0)
     return rc;
@@ -315,6 +315,15 @@ int RunPresizePumping(const std::vector<std::string_view>& args) {
   m.WaterUse->FlowAn = *water;
   m.WaterUse->HeadModul = umYearly;
   m.WaterUse->HeadAn = *head * kPresizeBarPerMetre;
+  // The power converter between array and pump, as the wizard's system page offers it (its efficiency enters the
+  // search); without the option the general converter's efficiency.
+  if (const auto it = a.Values.find("--converter"); it != a.Values.end()) {
+    const auto c = PresizeChoice(it->second, {"direct", "booster", "cascade", "mppt"});
+    if (!c) return FailCommand(kCmd, "--converter takes direct, booster, cascade or mppt");
+    static constexpr tTypeRegulPmp kConverters[] = {rpDirectCpl, rpBooster, rpCascade, rpMPPT_DCConv};
+    m.RegulType = kConverters[*c - 1];
+    m.SetDefaultValues();
+  }
   m.TankVolume = tank ? *tank : m.TankVolumeAuto();
   if (seed) m.RandomSeed = static_cast<uint64_t>(*seed);
   m.CalculMeteo();

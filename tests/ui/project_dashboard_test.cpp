@@ -896,11 +896,11 @@ TEST_F(DashboardTest, TheToolsOfLaterVersionsAreThereDisabled) {
   for (QAction* menu : Window->menuBar()->actions())
     if (menu->menu() != nullptr)
       for (QAction* a : menu->menu()->actions()) enabled[a->text()] = a->isEnabled();
-  for (const char* later : {"Grid connected", "Standalone", "Pumping", "Batch simulation"}) {
+  for (const char* later : {"Batch simulation"}) {
     ASSERT_TRUE(enabled.contains(QString::fromLatin1(later))) << later;
     EXPECT_FALSE(enabled[QString::fromLatin1(later)]) << later;
   }
-  for (const char* now : {"Preferences", "Workspace", "Open project...", "Choose a project...", "Databases",
+  for (const char* now : {"Grid connected", "Standalone", "Pumping", "Preferences", "Workspace", "Open project...", "Choose a project...", "Databases",
                           "Import meteo data", "Conversion of ASCII meteo files"}) {
     ASSERT_TRUE(enabled.contains(QString::fromLatin1(now))) << now;
     EXPECT_TRUE(enabled[QString::fromLatin1(now)]) << now;

@@ -3,6 +3,7 @@
 #include "ui/shell/main_window.h"
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <QCloseEvent>
@@ -42,6 +43,7 @@
 #include "ui/meteo/meteo_mens_form.h"
 #include "ui/losses/array_behaviour_form.h"
 #include "ui/meteo/tmy_form.h"
+#include "ui/presizing/presizing_form.h"
 #include "base/environment/init_var.h"
 #include "base/objects/user_contact.h"
 #include "ui/project/project_form.h"
@@ -156,9 +158,14 @@ void TMainWindow::BuildMenus() {
   file->addSeparator();
   entry(file, "UiExit", [this] { close(); })->setShortcut(QKeySequence::Quit);
   FillRecentMenu();
-  // The pre-sizing of the three system kinds comes with a later version.
+  // The quick pre-sizing: the wizard takes its kind from the preferences, as its later steps do.
   QMenu* prelim = menu(nullptr, "UiPreliminaryEstimate");
-  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) later(prelim, key);
+  for (const auto& [key, kind] : {std::pair{"UiPrelimGrid", stGrid}, std::pair{"UiPrelimStandalone", stBattery},
+                                  std::pair{"UiPrelimPumping", stPumping}})
+    entry(prelim, key, [this, kind] {
+      if (InitVar) InitVar->LastSystemType = kind;
+      TDimensForm::Execute(this);
+    });
   QMenu* tools = menu(nullptr, "UiTools");
   fDatabases = menu(tools, "UiDatabases");
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,

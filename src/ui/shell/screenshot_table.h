@@ -79,6 +79,7 @@ void AddSimulationScreenshots(TScreenshotTable& bTable);
 void AddToolsScreenshots(TScreenshotTable& bTable);
 void AddEconomicsScreenshots(TScreenshotTable& bTable);
 void AddMeasuredScreenshots(TScreenshotTable& bTable);
+void AddPresizingScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

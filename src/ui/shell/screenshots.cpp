@@ -56,6 +56,7 @@ const TScreenshotTable& Screenshots() {
     AddToolsScreenshots(t);
     AddEconomicsScreenshots(t);
     AddMeasuredScreenshots(t);
+    AddPresizingScreenshots(t);
     return t;
   }();
   return table;

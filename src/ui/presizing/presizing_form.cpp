@@ -1,0 +1,385 @@
+#include "ui/presizing/presizing_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "site/geo_site.h"
+#include "tools/presizing/dimens_grid.h"
+#include "tools/presizing/dimens_isole.h"
+#include "tools/presizing/dimens_pump.h"
+#include "ui/presizing/presizing_pages.h"
+#include "ui/userneeds/domestic_use_form.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/form_rows.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The light of a step as the button's glyph.
+QIcon LightIcon(tPresizeLight aLight) {
+  QPixmap p(14, 14);
+  p.fill(aLight == plRed ? QColor(220, 30, 30) : aLight == plGreen ? QColor(20, 190, 40) : QColor(170, 200, 170));
+  // A step not open yet still shows its light as it is.
+  QIcon icon(p);
+  icon.addPixmap(p, QIcon::Disabled);
+  return icon;
+}
+
+tSystemType PresizeKind() {
+  const tSystemType k = InitVar ? InitVar->LastSystemType : stGrid;
+  return k == stBattery || k == stPumping ? k : stGrid;
+}
+
+const char* PresizeCaptionKey(tSystemType aKind) {
+  return aKind == stBattery ? "StandAloneSystemPresizing" : aKind == stPumping ? "PumpingSystemPresizing"
+                                                                                : "GridSystemPresizing";
+}
+
+std::unique_ptr<TObjPV> NewPresizeModel(tSystemType aKind) {
+  if (aKind == stBattery) return std::make_unique<TDimensIsole>();
+  if (aKind == stPumping) return std::make_unique<TDimensPump>();
+  return std::make_unique<TDimensGrid>();
+}
+
+}  // namespace
+
+// ---- the hub ----
+
+TDimensForm::TDimensForm(QWidget* aParent)
+    : TFormAnc(aParent, QStringLiteral("DimensForm")), fModel(NewPresizeModel(PresizeKind())) {
+  SetHelpScreen(kPresizingHelpTopic);
+  SetCaption(this, {PresizeCaptionKey(PresizeKind()), toCapital});
+  fSteps.assign(5, nullptr);
+  fLights.assign(5, plUnlit);
+  auto* grid = new QGridLayout;
+  const struct {
+    tPresizeStep Step;
+    const char* Name;
+    const char* Key;
+    bool Bold;
+  } steps[] = {{psSite, "LocationBtn", "UiPsSiteAndMeteo", false},
+               {psHorizon, "HorizonBtn", "UiPsHorizon", false},
+               {psNeeds, "UsersNeedBtn", "UiPsUsersNeed", false},
+               {psSystem, "SystemBtn", "UiPsSystem", true},
+               {psResults, "ResultsBtn", "UiPsResults", true}};
+  int row = 0;
+  for (const auto& s : steps) {
+    // Only the stand-alone kind asks the user's needs (the pumping kind's are on its system page).
+    if (s.Step == psNeeds && !IsStandalone()) continue;
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(s.Name));
+    b->setMinimumSize(170, 40);
+    if (s.Bold) {
+      QFont f = b->font();
+      f.setBold(true);
+      b->setFont(f);
+    }
+    SetCaption(b, {s.Key, toCapital});
+    grid->addWidget(b, row++, 0);
+    fSteps[static_cast<size_t>(s.Step)] = b;
+  }
+  connect(fSteps[psSite], &QPushButton::clicked, this, [this] { OnClickLocation(); });
+  connect(fSteps[psSystem], &QPushButton::clicked, this, [this] { OnClickSystem(); });
+  if (fSteps[psNeeds] != nullptr) connect(fSteps[psNeeds], &QPushButton::clicked, this, [this] { OnClickUsersNeed(); });
+  connect(fSteps[psResults], &QPushButton::clicked, this, [this] { OnClickResults(); });
+  // The horizon line of the pre-sizing, and the grid kind's result page, come with a later version.
+  fSteps[psHorizon]->setToolTip(UiText("UiPsLater"));
+  if (Grid() != nullptr) fSteps[psResults]->setToolTip(UiText("UiPsLater"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+  AddButtonRow(layout, brClose | brHelp);
+  ShowState();
+}
+
+TDimensForm::~TDimensForm() = default;
+
+int TDimensForm::Execute(QWidget* aParent) {
+  TDimensForm dlg(aParent);
+  return dlg.TFormAnc::Execute();
+}
+
+TDimensGrid* TDimensForm::Grid() const { return dynamic_cast<TDimensGrid*>(fModel.get()); }
+TDimensIsole* TDimensForm::Isole() const { return dynamic_cast<TDimensIsole*>(fModel.get()); }
+TDimensPump* TDimensForm::Pump() const { return dynamic_cast<TDimensPump*>(fModel.get()); }
+bool TDimensForm::IsStandalone() const { return Isole() != nullptr && Pump() == nullptr; }
+TGeoSite& TDimensForm::Site() const { return Grid() != nullptr ? Grid()->Site : Isole()->Site; }
+
+QPushButton* TDimensForm::StepButton(tPresizeStep aStep) const { return fSteps[static_cast<size_t>(aStep)]; }
+
+tPresizeLight TDimensForm::StepLight(tPresizeStep aStep) const { return fLights[static_cast<size_t>(aStep)]; }
+
+void TDimensForm::OnExecute() {}
+
+void TDimensForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  ShowState();
+}
+
+void TDimensForm::ShowState() {
+  QString title = UiText(PresizeCaptionKey(PresizeKind()), toCapital);
+  if (!fModel->Comment.empty()) title += QStringLiteral("  \"") + Q(fModel->Comment) + QLatin1Char('"');
+  setWindowTitle(title);
+  const bool horizon = Grid() != nullptr ? Grid()->Horizon != nullptr : Isole()->Horizon != nullptr;
+  for (tPresizeStep s : {psSite, psHorizon, psNeeds, psSystem, psResults}) {
+    QPushButton* b = fSteps[static_cast<size_t>(s)];
+    if (b == nullptr) continue;
+    const TPresizeStepState st = PresizeStepState(fModel->GetModifVal(), s, horizon);
+    // Steps not built yet stay off whatever the model says.
+    b->setEnabled(st.Enabled && s != psHorizon && !(s == psResults && Grid() != nullptr));
+    b->setIcon(LightIcon(st.Light));
+    fLights[static_cast<size_t>(s)] = st.Light;
+  }
+}
+
+void TDimensForm::OnClickLocation() {
+  TDimensSituationForm::Execute(this, *fModel, Site());
+  ShowState();
+}
+
+void TDimensForm::OnClickUsersNeed() {
+  TDimensIsole* m = Isole();
+  if (m == nullptr || !IsStandalone()) return;
+  TDomesticUseForm needs(this);
+  needs.ExecutePreSizing(*m);
+  if (needs.Changed()) m->SetModifBit(0);
+  if (m->GetModifBit(0)) m->RAZModifBit(kPresizeNeedsBit);
+  // Appliances used on five days a week or fewer: the battery bridges the days of a week without use.
+  const THouseHoldUses* uses = m->HouseHoldUses();
+  const THouseAppliances* appls = uses != nullptr ? uses->HouseAppls[1].get() : nullptr;
+  if (appls != nullptr && appls->NWorkingDays <= 5) m->NJourStock = appls->NWorkingDays;
+  ShowState();
+}
+
+void TDimensForm::OnClickSystem() {
+  if (fModel->GetModifBit(kPresizeSiteBit)) {
+    Tell(UiText("UiPsDefineSiteFirst"), mtWarning);
+    return;
+  }
+  if (TDimensGrid* g = Grid())
+    TDimensSystemForm::Execute(this, *g);
+  else
+    TDimensArrayForm::Execute(this, *Isole());
+  ShowState();
+}
+
+void TDimensForm::OnClickResults() {
+  if (TDimensPump* p = Pump())
+    TDimensPumpResultForm::Execute(this, *p);
+  else if (TDimensIsole* m = Isole())
+    TDimensIsoleResultForm::Execute(this, *m);
+  ShowState();
+}
+
+// ---- the site page ----
+
+TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite)
+    : TFormAnc(aParent, QStringLiteral("DimensSituationForm")), fModel(bModel), fSite(bSite) {
+  SetHelpScreen(kPresizingHelpTopic);
+  SetCaption(this, {"UiPsProjectLocation", toCapital});
+  auto* project = new QGroupBox(this);
+  SetCaption(project, {"UiPsProject", toCapital});
+  auto* pGrid = new QGridLayout(project);
+  fName = AddEditRow(pGrid, 0, {"ProjectName", toCapital}, {}, "CommentEdit");
+  fName->setMinimumWidth(360);
+  auto* location = new QGroupBox(this);
+  SetCaption(location, {"Location", toCapital});
+  auto* lGrid = new QGridLayout(location);
+  fSites = AddRow(lGrid, 0, {"UiPsSite", toCapital}, new QComboBox(this), {}, "SiteComboB");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(project);
+  layout->addWidget(location);
+  AddButtonRow(layout, brOKCancel | brHelp);
+  setMinimumWidth(600);
+  FillSites();
+  connect(fSites, &QComboBox::activated, this, [this] { OnChangeSite(); });
+}
+
+int TDimensSituationForm::Execute(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite) {
+  TDimensSituationForm dlg(aParent, bModel, bSite);
+  return dlg.TFormAnc::Execute();
+}
+
+void TDimensSituationForm::FillSites() {
+  std::error_code ec;
+  const std::filesystem::path folder = ObjPVTypeDir(pvSite);
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    std::string ext = e.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (e.is_regular_file(ec) && ext == ".SIT") fFiles.push_back(e.path().string());
+  }
+  std::sort(fFiles.begin(), fFiles.end());
+  for (const std::string& f : fFiles) fSites->addItem(Q(std::filesystem::path(f).stem().string()));
+}
+
+void TDimensSituationForm::OnExecute() {
+  TransferController().AddRecString(kPsCommentId, 60, fModel.Comment, fName);
+  // The model's own site when it has one, else the first of the list.
+  int at = -1;
+  for (size_t i = 0; i < fFiles.size(); ++i)
+    if (!fSite.NomF.empty() && std::filesystem::path(fFiles[i]).filename().string() == fSite.NomF)
+      at = static_cast<int>(i);
+  if (at < 0 && !fFiles.empty() && fModel.GetModifBit(kPresizeSiteBit)) {
+    fSites->setCurrentIndex(0);
+    OnChangeSite();
+  } else if (at >= 0) {
+    fSites->setCurrentIndex(at);
+  }
+  fSiteInName = fSite.SiteName;
+  if (fModel.Comment.empty())
+    fModel.Comment = UiText(PresizeCaptionKey(PresizeKind()), toCapital).toStdString() + "  " + UiText("AtXX").replace(QStringLiteral("{1}"), Q(fSite.SiteName)).toStdString();
+}
+
+void TDimensSituationForm::OnChangeSite() {
+  const int i = fSites->currentIndex();
+  if (i < 0 || i >= static_cast<int>(fFiles.size())) return;
+  TGeoSite site;
+  const tErrorRec r = ReadGeoSiteFile(fFiles[static_cast<size_t>(i)], site);
+  if (r.HasFatalError()) {
+    Tell(Q(r.EMessage), mtError);
+    return;
+  }
+  fSite.CopyInst(site);
+  fSite.NomF = std::filesystem::path(fFiles[static_cast<size_t>(i)]).filename().string();
+  fModel.SetModifBit(0);
+  TransferController().RestoreVariables();
+  fModel.Comment = PresizeRenameSite(fModel.Comment, fSiteInName, fSite.SiteName);
+  fSiteInName = fSite.SiteName;
+  TransferController().StoreVariables();
+}
+
+int TDimensSituationForm::CanClose() {
+  std::string month;
+  if (!PresizeSiteUsable(fSite, &month)) {
+    Tell(UiText("UiPsMeteoNotSufficient").replace(QStringLiteral("{1}"), Q(month)), mtError);
+    return mrNone;
+  }
+  if (ModifValues()) fModel.SetModifBit(0);
+  fModel.RAZModifBit(kPresizeSiteBit);
+  return mrOk;
+}
+
+// ---- the system page ----
+
+TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
+    : TFormAnc(aParent, QStringLiteral("DimensSystemForm")), fModel(bModel) {
+  SetHelpScreen(kPresizingHelpTopic);
+  SetCaption(this, {"UiPsSystemSpec", toCapital});
+  auto* plane = new QGroupBox(this);
+  SetCaption(plane, {"UiPsPlaneAndSize", toCapital});
+  auto* pGrid = new QGridLayout(plane);
+  fTilt = AddEditRow(pGrid, 0, {"UiPsTilt", toCapital}, TRowUnit::Text(QStringLiteral("°")), "TiltEdit");
+  fAzimuth = AddEditRow(pGrid, 1, {"UiPsAzimuth", toCapital}, TRowUnit::Text(QStringLiteral("°")), "AzimuthEdit");
+  fPNom = AddEditRow(pGrid, 2, {"UiPsPNom", toCapital}, TRowUnit::Text(QStringLiteral("kWp")), "PNomEdit");
+  const struct {
+    const char* Group;
+    const char* GroupKey;
+    const char* Names[3];
+    const char* Keys[3];
+  } groups[] = {
+      {"ModuleTypeGroupB", "ModuleType", {"ModuleStandardRadioB", "ModuleCustomRadioB", "ModuleUndefRadioB"},
+       {"UiPsModStandard", "UiPsModTranslucent", "UiPsNotDefined"}},
+      {"TechnologyGroupB", "Technology", {"TechnolMonoRadioB", "TechnolPolyRadioB", "TechnolThinFilmRadioB"},
+       {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}},
+      {"MountingGroupB", "UiPsMounting", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},
+       {"UiPsFlatRoof", "UiPsFacade", "UiPsGround"}},
+      {"VentilationGroupB", "UiPsVentilation", {"VentilFreeCRadioB", "VentilRoofRadioB", "NoVentilRadioB"},
+       {"UiPsVentFree", "UiPsVentilated", "UiPsNoVentilation"}},
+  };
+  auto* choices = new QGridLayout;
+  int g = 0;
+  for (const auto& gr : groups) {
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QLatin1String(gr.Group));
+    SetCaption(box, {gr.GroupKey, toCapital});
+    auto* v = new QVBoxLayout(box);
+    for (int k = 0; k < 3; ++k) {
+      auto* r = new QRadioButton(box);
+      r->setObjectName(QLatin1String(gr.Names[k]));
+      SetCaption(r, {gr.Keys[k], toCapital});
+      v->addWidget(r);
+      fRadios.push_back(r);
+    }
+    choices->addWidget(box, g / 2, g % 2);
+    ++g;
+  }
+  fFigures = new QLabel(this);
+  fFigures->setObjectName(QStringLiteral("FiguresLabel"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(plane);
+  layout->addLayout(choices);
+  layout->addWidget(fFigures);
+  AddButtonRow(layout, brOKCancel | brHelp);
+  // The figures are written into the model at every change: Cancel gives it back whole.
+  KeepWholeCopy(fModel);
+}
+
+int TDimensSystemForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
+  TDimensSystemForm dlg(aParent, bModel);
+  return dlg.TFormAnc::Execute();
+}
+
+QRadioButton* TDimensSystemForm::Radio(int aID) const {
+  const int i = aID - kPsModuleStandardId;
+  return i >= 0 && i < static_cast<int>(fRadios.size()) ? fRadios[static_cast<size_t>(i)] : nullptr;
+}
+
+void TDimensSystemForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TOrientParams& o = fModel.Meteo.OrientParams();
+  c.AddRecAngle(kPsTiltId, {.NCar = 5, .NDec = 1, .Min = 0.0, .Max = 90.0}, [&o] { return o.Tilt; },
+                [&o](double v) { o.Tilt = o.InstTilt = v; }, fTilt);
+  c.AddRecAngle(kPsAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&o] { return o.Azim; },
+                [&o](double v) { o.Azim = o.InstAzim = v; }, fAzimuth);
+  // The nominal power is the size given here (the other two follow from it).
+  if (fModel.ArrayPNom <= 0) fModel.ArrayPNom = 1;
+  fModel.TypeSpec = 2;
+  c.AddRecReal(kPsPNomId, {.NCar = 8, .NDec = 3, .Min = 0.1, .Max = 1e6}, fModel.ArrayPNom, fPNom);
+  uint8_t* fields[] = {&fModel.TypeModule, &fModel.Technology, &fModel.Mounting, &fModel.Ventilation};
+  for (int i = 0; i < 12; ++i)
+    c.AddRecByte(kPsModuleStandardId + i, static_cast<uint8_t>(i % 3 + 1), *fields[i / 3], fRadios[static_cast<size_t>(i)]);
+  c.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TDimensSystemForm::Refresh() {
+  if (!PresizeSiteUsable(fModel.Site)) {
+    fFigures->clear();
+    return;
+  }
+  PresizeGridCompute(fModel);
+  fFigures->setText(UiText("UiPsGridFigures")
+                        .replace(QStringLiteral("{1}"), Q(FixedPointText(fModel.SurfActive, 1)))
+                        .replace(QStringLiteral("{2}"), Q(FixedPointText(fModel.ArrayPNom, 3)))
+                        .replace(QStringLiteral("{3}"), Q(FixedPointText(fModel.AnnualYield, 3)))
+                        .replace(QStringLiteral("{4}"), Q(FixedPointText(fModel.SpecificYield(), 0))));
+}
+
+void TDimensSystemForm::OnAccepted() {
+  Refresh();
+  if (ModifValues()) fModel.SetModifBit(0);
+  fModel.RAZModifBit(kPresizeSystemBit);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,153 @@
+#pragma once
+// The quick pre-sizing of a system, as a wizard of windows over one model: a grid model (TDimensGrid), a
+// stand-alone one (TDimensIsole) or a pumping one (TDimensPump), by the system kind the home window's entry left in
+// the preferences (LastSystemType):
+//   TDimensForm           the hub: one button a step (site and meteo, horizon, user's needs for the stand-alone
+//                         kind, system, results), each with a light read from the model's modification word (red:
+//                         still to do, green: done); it owns the model and gives it to each step's page. Close ends
+//                         the pre-sizing (nothing is stored by this window: storing is the results' business).
+//   TDimensSituationForm  the site page: the project name and the geographic site whose monthly values the model
+//                         works on, chosen among the workspace's sites. OK refuses a site without the twelve
+//                         monthly global irradiations and stays open; else the site step is done. The page works on
+//                         the model itself: Cancel keeps the site already taken (the step stays to do).
+//   TDimensSystemForm     the system page: the plane and the size given, the module type, the cell technology, the
+//                         mounting and the ventilation, with the figures of the pre-sizing computed again at every
+//                         change. OK marks the system step done; Cancel, Escape and the close box give every value
+//                         back as it was at opening.
+// The figures are those of `tarvik-cli presize grid` for the same site, plane and choices (presizing_rules.h).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/framework/form_anc.h"
+#include "ui/presizing/presizing_rules.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarvik {
+class TDimensGrid;
+class TDimensIsole;
+class TDimensPump;
+class TGeoSite;
+class TObjPV;
+}
+
+namespace tarvik::ui {
+
+inline constexpr int kPresizingHelpTopic = 1;
+
+// Ids of the pages' bindings.
+inline constexpr int kPsCommentId = 101;
+inline constexpr int kPsModuleStandardId = 101;
+inline constexpr int kPsModuleCustomId = 102;
+inline constexpr int kPsModuleUndefId = 103;
+inline constexpr int kPsTechnolMonoId = 104;
+inline constexpr int kPsTechnolPolyId = 105;
+inline constexpr int kPsTechnolThinId = 106;
+inline constexpr int kPsMountingRoofId = 107;
+inline constexpr int kPsMountingFacadeId = 108;
+inline constexpr int kPsMountingGroundId = 109;
+inline constexpr int kPsVentilFreeId = 110;
+inline constexpr int kPsVentilRoofId = 111;
+inline constexpr int kPsVentilNoneId = 112;
+inline constexpr int kPsTiltId = 120;
+inline constexpr int kPsAzimuthId = 121;
+inline constexpr int kPsPNomId = 122;
+
+class TDimensForm : public TFormAnc {
+ public:
+  // A new model of the kind of the preferences' LastSystemType (grid, stand-alone or pumping; another kind is
+  // taken as grid).
+  explicit TDimensForm(QWidget* aParent);
+  ~TDimensForm() override;
+  // Runs the window modally over a new model.
+  static int Execute(QWidget* aParent);
+  using TFormAnc::Execute;
+
+  TObjPV& Model() { return *fModel; }
+  // The model as its kind (null for another kind).
+  TDimensGrid* Grid() const;
+  TDimensIsole* Isole() const;  // the stand-alone model, and the pumping one (which derives from it)
+  TDimensPump* Pump() const;
+  TGeoSite& Site() const;
+  QPushButton* StepButton(tPresizeStep aStep) const;
+  // The light a step's button shows.
+  tPresizeLight StepLight(tPresizeStep aStep) const;
+  // Everything shown again from the model (after each step).
+  void ShowState();
+
+  // The steps: each runs its page modally, then shows the state again.
+  void OnClickLocation();
+  void OnClickUsersNeed();
+  void OnClickSystem();
+  void OnClickResults();
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+
+ private:
+  bool IsStandalone() const;  // the stand-alone kind only (not pumping)
+
+  std::unique_ptr<TObjPV> fModel;
+  std::vector<QPushButton*> fSteps;  // by tPresizeStep (psNeeds: the stand-alone kind's only)
+  std::vector<tPresizeLight> fLights;
+};
+
+class TDimensSituationForm : public TFormAnc {
+ public:
+  // The page works on the model and its site (the model's own).
+  TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite);
+  static int Execute(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite);
+  using TFormAnc::Execute;
+
+  QComboBox* SiteCombo() const { return fSites; }
+  QLineEdit* NameEdit() const { return fName; }
+
+ protected:
+  void OnExecute() override;
+  int CanClose() override;
+  // The site taken stays with the model on Cancel, as the project name that followed it: the step stays to do.
+  void RevertModel() override {}
+
+ private:
+  void FillSites();
+  void OnChangeSite();
+
+  TObjPV& fModel;
+  TGeoSite& fSite;
+  QComboBox* fSites = nullptr;
+  QLineEdit* fName = nullptr;
+  std::vector<std::string> fFiles;  // the sites' files, by the combo's rows
+  std::string fSiteInName;          // the site name the project name holds now
+};
+
+class TDimensSystemForm : public TFormAnc {
+ public:
+  TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel);
+  static int Execute(QWidget* aParent, TDimensGrid& bModel);
+  using TFormAnc::Execute;
+
+  QLabel* Figures() const { return fFigures; }
+  QRadioButton* Radio(int aID) const;
+
+ protected:
+  void OnExecute() override;
+  void OnAccepted() override;
+
+ private:
+  void Refresh();
+
+  TDimensGrid& fModel;
+  std::vector<QRadioButton*> fRadios;  // ids 101 to 112
+  QLineEdit* fTilt = nullptr;
+  QLineEdit* fAzimuth = nullptr;
+  QLineEdit* fPNom = nullptr;
+  QLabel* fFigures = nullptr;
+};
+
+}  // namespace tarvik::ui

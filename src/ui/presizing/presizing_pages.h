@@ -1,0 +1,130 @@
+#pragma once
+// The stand-alone and pumping pages of the pre-sizing wizard (presizing_form.h is its hub):
+//   TDimensArrayForm        the system step: the collector plane (tilt, azimuth) with the plane's irradiation for a
+//                           season; for the pumping kind also the water needs (yearly, by season or by month), the
+//                           head, the pipes, the pump technology, the power converter and the pump layout. It works
+//                           on the model itself; OK (Next) refuses a pumping system that lacks an input, saying
+//                           which, and marks the system step done.
+//   TDimensIsoleResultForm  the stand-alone results: autonomy, battery voltage, required loss of load and the loan
+//                           edited, the array power, the battery and the costs computed again at each change, the
+//                           monthly table of the year.
+//   TDimensPumpResultForm   the pumping results: tank, autonomy, required missing water and the loan edited, the
+//                           array and pump powers and the costs, the monthly table.
+// The figures are those of `tarvik-cli presize standalone|pumping` for the same inputs and random seed
+// (presizing_rules.h holds the shared steps).
+#include <vector>
+
+#include "ui/framework/form_anc.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace tarvik {
+class TDimensIsole;
+class TDimensPump;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// Ids of the array page's bindings.
+inline constexpr int kPaTiltId = 101;
+inline constexpr int kPaAzimId = 102;
+inline constexpr int kPaSeasonYearId = 131;  // 131..133: whole year, summer, winter
+inline constexpr int kPaFlowYearRadioId = 141;  // 141..143: yearly, seasonal, monthly water needs
+inline constexpr int kPaFlowYearId = 145;
+inline constexpr int kPaFlowSeasonId = 146;  // 146..149: summer, autumn, winter, spring
+inline constexpr int kPaHeadId = 151;
+inline constexpr int kPaPipeLengthId = 152;
+inline constexpr int kPaPipeDiamId = 153;
+inline constexpr int kPaPumpDCPosId = 161;  // 161..163: DC, AC positive displacement, centrifugal
+inline constexpr int kPaDirectId = 164;     // 164..167: direct, booster, cascade, MPPT converter
+inline constexpr int kPaSurfaceId = 168;    // 168, 169: surface, deep well
+
+class TDimensArrayForm : public TFormAnc {
+ public:
+  TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel);
+  static int Execute(QWidget* aParent, TDimensIsole& bModel);
+  using TFormAnc::Execute;
+
+  QRadioButton* Radio(int aID) const;
+  QLabel* Figures() const { return fFigures; }
+  QPushButton* MonthButton() const { return fMonthBtn; }
+
+ protected:
+  void OnExecute() override;
+  int CanClose() override;
+  void OnAccepted() override;
+  // The page works on the model itself: what was read back stays on Cancel, the step stays to do.
+  void RevertModel() override {}
+
+ private:
+  void Refresh();
+  void OnClickMonthlyNeeds();
+
+  TDimensIsole& fModel;
+  TDimensPump* fPump = nullptr;  // the model as a pumping model, or null
+  int fSeason = 2;               // of the figures: 0 year, 1 summer, 2 winter
+  // The pumping model's kinds as the radio buttons hold them.
+  int fFlowModul = 0, fRegul = 0, fLayout = 0;
+  std::vector<QRadioButton*> fRadios;  // by id - 101 (null where the id has none)
+  QLabel* fFigures = nullptr;
+  QGroupBox* fYearGroup = nullptr;
+  QGroupBox* fSeasonGroup = nullptr;
+  QPushButton* fMonthBtn = nullptr;
+  QLineEdit* fHead = nullptr;
+};
+
+// The part the two result pages share: the loan, the figures' labels and the monthly table.
+class TPresizeResultForm : public TFormAnc {
+ public:
+  QLabel* Value(const char* aName) const;
+  QTableWidget* Table() const { return fTable; }
+
+ protected:
+  TPresizeResultForm(QWidget* aParent, const QString& aPrefsName);
+  // One result line of the results group: its caption key, its value label's name, its unit.
+  QLabel* AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit);
+  // The table of aRows rows (month names then the year) and these columns.
+  void FillTable(const std::vector<QString>& aColumns, const std::vector<std::vector<double>>& aValues,
+                 const std::vector<int>& aDecimals);
+  void Build(QWidget* aParameters);
+
+  QGroupBox* fResults = nullptr;
+  QLabel* fSituation = nullptr;
+  QTableWidget* fTable = nullptr;
+  int fResultRows = 0;
+};
+
+class TDimensIsoleResultForm : public TPresizeResultForm {
+ public:
+  TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& bModel);
+  static int Execute(QWidget* aParent, TDimensIsole& bModel);
+  using TFormAnc::Execute;
+
+ protected:
+  void OnExecute() override;
+
+ private:
+  void Refresh();
+  TDimensIsole& fModel;
+};
+
+class TDimensPumpResultForm : public TPresizeResultForm {
+ public:
+  TDimensPumpResultForm(QWidget* aParent, TDimensPump& bModel);
+  static int Execute(QWidget* aParent, TDimensPump& bModel);
+  using TFormAnc::Execute;
+
+ protected:
+  void OnExecute() override;
+
+ private:
+  void Refresh();
+  TDimensPump& fModel;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,160 @@
+#include "ui/presizing/presizing_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "site/geo_site.h"
+#include "tools/presizing/dimens_grid.h"
+#include "tools/presizing/dimens_isole.h"
+#include "tools/presizing/dimens_pump.h"
+#include "tools/presizing/presizing_economics.h"
+
+namespace tarvik::ui {
+
+namespace {
+bool Bit(uint32_t aModif, int aBit) { return ((aModif >> aBit) & 1u) != 0; }
+tPresizeLight RedOrGreen(bool aRed) { return aRed ? plRed : plGreen; }
+}  // namespace
+
+TPresizeStepState PresizeStepState(uint32_t aModif, tPresizeStep aStep, bool aHorizonDefined) {
+  const bool site = Bit(aModif, kPresizeSiteBit);
+  const bool system = Bit(aModif, kPresizeSystemBit);
+  const bool needs = Bit(aModif, kPresizeNeedsBit);
+  switch (aStep) {
+    case psSite:
+      return {true, RedOrGreen(site)};
+    case psHorizon:
+      return {!site, !site && aHorizonDefined ? plGreen : plUnlit};
+    case psNeeds:
+      return {!site, RedOrGreen(needs)};
+    case psSystem:
+      return {!site && !needs, RedOrGreen(system)};
+    case psResults: {
+      const bool on = !site && !system;
+      return {on, RedOrGreen(!on)};
+    }
+  }
+  return {};
+}
+
+bool PresizeSiteUsable(const TGeoSite& aSite, std::string* bWhy) {
+  for (int m = 1; m <= 12; ++m)
+    if (!(aSite.GetGlobalM(m) > 0)) {
+      if (bWhy != nullptr) *bWhy = std::to_string(m);
+      return false;
+    }
+  return true;
+}
+
+std::string PresizeRenameSite(const std::string& aName, const std::string& aOldSite, const std::string& aNewSite) {
+  if (aOldSite.empty()) return aName;
+  const auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+  std::string name = aName, old = aOldSite;
+  std::transform(name.begin(), name.end(), name.begin(), lower);
+  std::transform(old.begin(), old.end(), old.begin(), lower);
+  const size_t at = name.find(old);
+  if (at == std::string::npos) return aName;
+  std::string out = aName;
+  out.replace(at, aOldSite.size(), aNewSite);
+  return out;
+}
+
+void PresizeGridCompute(TDimensGrid& bModel) {
+  bModel.Meteo.SetSite(bModel.Site);
+  bModel.Meteo.TypeCalcul[3] = true;  // onto the plane
+  bModel.Meteo.TypeCalcul[6] = true;  // incidence angle
+  bModel.Meteo.CalculAnnee(20);
+  bModel.CalculSysteme();
+  DeriveGridPrices(bModel);
+}
+
+void PresizeStandaloneOpen(TDimensIsole& bModel) {
+  // Monthly meteo, a new random year, the needs and the battery: the command's steps before its search.
+  bModel.CalculPNomPVGlob(1 | 2 | 4 | 8, 0.1);
+}
+
+double PresizeStandaloneRefresh(TDimensIsole& bModel, bool aResize) {
+  if (aResize) bModel.CalculBatterie();
+  bModel.CalculSyst = false;
+  bModel.fPNomPV = bModel.CalculPNomPVReq(0.1);
+  return bModel.fPNomPV;
+}
+
+void PresizePumpOpen(TDimensPump& bModel) {
+  bModel.TankVolume = bModel.TankVolumeAuto();
+  bModel.CalculMeteo();
+  bModel.CalculEIncJour();
+}
+
+double PresizePumpRefresh(TDimensPump& bModel, bool aFromAutonomy, bool aFromTank) {
+  if (aFromAutonomy) bModel.TankVolume = bModel.TankVolumeAuto();
+  if (aFromTank) bModel.NJourStock = bModel.NJourAutonomie(0);
+  bModel.CalculSyst = false;
+  // A requirement that cannot be met is relaxed by the model to what can be reached; the figures say it.
+  std::string ignored;
+  bModel.fPNomPV = bModel.CalculPNomPVReq(0.1, ignored);
+  return bModel.fPNomPV;
+}
+
+TPresizePlaneFigures PresizePlaneFigures(TDimensIsole& bModel, int aSeason) {
+  bModel.CalculMeteo();
+  double plane = 0, hor = 0;
+  for (int m = 1; m <= 12; ++m) {
+    const bool summer = m >= 4 && m <= 9;
+    if ((aSeason == 1 && !summer) || (aSeason == 2 && summer)) continue;
+    plane += bModel.Meteo.Global(5, m - 1);
+    hor += bModel.Meteo.Global(1, m - 1);
+  }
+  return {plane / 3.6, hor > 0 ? plane / hor : 0.0};
+}
+
+double PresizeCapacityStep(double aCapacity) {
+  if (aCapacity < 20) return 1;
+  if (aCapacity < 100) return 5;
+  if (aCapacity < 500) return 20;
+  if (aCapacity < 2000) return 50;
+  return 100;
+}
+
+double PresizeSteppedCapacity(double aCapacity) {
+  const double step = PresizeCapacityStep(aCapacity);
+  return std::round(aCapacity / step) * step;
+}
+
+TPresizePowerShown PresizePowerShown(double aRef) {
+  if (aRef > 2e6) return {2, 1e-6, aRef >= 1e7 ? 1 : 2};
+  if (aRef > 2000) return {1, 1e-3, aRef >= 1e5 ? 0 : aRef >= 1e4 ? 1 : 2};
+  return {0, 1, 0};
+}
+
+const char* PresizePumpMissing(const TDimensPump& aModel) {
+  const TWaterUse& w = *aModel.WaterUse;
+  double flow = 0;
+  switch (w.FlowModul) {
+    case umSeasonal:
+      for (double v : w.FlowSais) flow += v;
+      break;
+    case umMonthly:
+      for (double v : w.FlowMois) flow += v;
+      break;
+    default: flow = w.FlowAn; break;
+  }
+  if (flow < 0.01) return "PreDefineWaterQuantity";
+  if (w.HeadAn < 0.1) return "PreDefineHead";
+  if (aModel.LongPipe > 1 && aModel.DiamPipe < 0.001) return "PreDefinePipeInnerDiam";
+  if (aModel.TypePump == 0) return "PreDefinePumpTechnology";
+  if (aModel.RegulType == rpNone) return "PreDefinePowerConverter";
+  return "";
+}
+
+void PresizeSeasonsToMonths(TWaterUse& bWater) {
+  // Months from 1; the first month of each season 1..4 (summer, autumn, winter, spring).
+  static constexpr int kNorth[4] = {6, 9, 12, 3};
+  static constexpr int kSouth[4] = {12, 3, 6, 9};
+  const int* first = bWater.SgnLat < 0 ? kSouth : kNorth;
+  for (int s = 0; s < 4; ++s)
+    for (int k = 0; k < 3; ++k) bWater.FlowMois[static_cast<size_t>((first[s] - 1 + k) % 12)] = bWater.FlowSais[static_cast<size_t>(s)];
+}
+
+}  // namespace tarvik::ui

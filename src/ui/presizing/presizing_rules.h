@@ -1,0 +1,91 @@
+#pragma once
+// What the pre-sizing windows decide without a window: which step is open and what its light says, read from the
+// model's modification word; and the grid computation the command line runs, so that the window and
+// `tarvik-cli presize grid` give the same figures for the same inputs.
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+class TDimensGrid;
+class TDimensIsole;
+class TDimensPump;
+class TGeoSite;
+class TWaterUse;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// Bits of the pre-sizing model's modification word that say a step is still to be done.
+inline constexpr int kPresizeSiteBit = 8;
+inline constexpr int kPresizeSystemBit = 9;
+inline constexpr int kPresizeNeedsBit = 10;
+
+enum tPresizeStep { psSite, psHorizon, psNeeds, psSystem, psResults };
+enum tPresizeLight { plUnlit, plGreen, plRed };
+
+struct TPresizeStepState {
+  bool Enabled = false;
+  tPresizeLight Light = plUnlit;
+};
+
+// The state of a step's button for the modification word aModif; aHorizonDefined: the model has a horizon line.
+TPresizeStepState PresizeStepState(uint32_t aModif, tPresizeStep aStep, bool aHorizonDefined = false);
+
+// Whether the site's monthly global irradiations are all given (the pre-sizing works on them); month named in
+// bWhy when not.
+bool PresizeSiteUsable(const TGeoSite& aSite, std::string* bWhy = nullptr);
+
+// The project name after a change of site: the first occurrence of aOldSite (whatever its case) replaced by
+// aNewSite; a name without it stays as it is.
+std::string PresizeRenameSite(const std::string& aName, const std::string& aOldSite, const std::string& aNewSite);
+
+// The grid pre-sizing from the model's site, plane, choices and given size (TypeSpec): the monthly irradiation on
+// the plane, the two sizes not given, the monthly output and the prices.
+void PresizeGridCompute(TDimensGrid& bModel);
+
+// The stand-alone results as `tarvik-cli presize standalone` computes them: at opening the plane's monthly
+// irradiation, one random year of daily values, the daily needs and the battery; at each refresh the power that
+// meets the required loss of load (W, also kept in fPNomPV). aResize: the autonomy or the voltage changed, the
+// battery is sized again first.
+void PresizeStandaloneOpen(TDimensIsole& bModel);
+double PresizeStandaloneRefresh(TDimensIsole& bModel, bool aResize);
+
+// The pumping results as `tarvik-cli presize pumping` computes them: at opening the tank for the autonomy, the
+// plane's irradiation and one random year; at each refresh the power for the required missing water (W, also in
+// fPNomPV). aFromAutonomy: the autonomy changed, the tank follows it; aFromTank: the tank changed, the autonomy
+// follows it.
+void PresizePumpOpen(TDimensPump& bModel);
+double PresizePumpRefresh(TDimensPump& bModel, bool aFromAutonomy, bool aFromTank);
+
+// The plane's irradiation over a season (0 the year, 1 summer April to September, 2 winter October to March),
+// after the plane's monthly irradiation is computed again: its sum in kWh/m² and its ratio to the horizontal's.
+struct TPresizePlaneFigures {
+  double GlobPlane = 0;  // kWh/m²
+  double Transposition = 0;
+};
+TPresizePlaneFigures PresizePlaneFigures(TDimensIsole& bModel, int aSeason);
+
+// The detailed stand-alone sizing: the step of the battery capacity (Ah) the capacity is edited by (1 below 20,
+// 5 below 100, 20 below 500, 50 below 2000, 100 from there), and the capacity brought to the nearest multiple of
+// its step.
+double PresizeCapacityStep(double aCapacity);
+double PresizeSteppedCapacity(double aCapacity);
+
+// How an array power (W) is shown: the unit (0 Wp, 1 kWp, 2 MWp), the factor from W and the decimals, chosen by
+// the power aRef (above 2000 W kWp with 2 decimals, 1 from 10 kW, none from 100 kW; above 2 MW MWp with 2 decimals,
+// 1 from 10 MW).
+struct TPresizePowerShown {
+  int Unit = 0;
+  double Factor = 1;
+  int Decimals = 0;
+};
+TPresizePowerShown PresizePowerShown(double aRef);
+
+// The first input a pumping system's definition still lacks, as the key of its message; empty when complete.
+const char* PresizePumpMissing(const TDimensPump& aModel);
+
+// Seasonal water needs spread to the months: each season's flow goes to its first month (for the site's
+// hemisphere: north June, September, December, March; south December, March, June, September) and the two after.
+void PresizeSeasonsToMonths(TWaterUse& bWater);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,178 @@
+#include "ui/presizing/sa_presizing_form.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "tools/presizing/dimens_isole.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/form_rows.h"
+#include "ui/framework/ui_text.h"
+#include "ui/presizing/presizing_form.h"
+#include "ui/presizing/presizing_rules.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString SaFixed(double v, int aDecimals) { return QString::fromStdString(FixedPointText(v, aDecimals)); }
+
+// The synthetic years each search adds to the statistics.
+constexpr int kSaYearsPerRun = 30;
+
+}  // namespace
+
+TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
+    : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel), fAtOpening(std::make_unique<TDimensIsole>()) {
+  SetHelpScreen(kPresizingHelpTopic);
+  SetCaption(this, {"UiPsDetailedSizing", toCapital});
+  fAtOpening->CopyInst(bModel);
+  auto* params = new QGroupBox(this);
+  params->setObjectName(QStringLiteral("SizingParamsGroupB"));
+  SetCaption(params, {"UiPsSizingParameters", toCapital});
+  auto* g = new QGridLayout(params);
+  auto* head = new QLabel(params);
+  head->setObjectName(QStringLiteral("FromProjectLabel"));
+  SetCaption(head, {"UiPsAtOpening", toCapital});
+  g->addWidget(head, 0, 3);
+  const struct {
+    const char* Key;
+    const char* Edit;
+    const char* Box;
+    TRowUnit Unit;
+  } rows[] = {{"RequiredLOL", "RequiredePLOLEdit", "RequiredePLOLCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"UiPsBatteryCapacity", "BatteryCapacityEdit", "BatteryCapacityCheckB", TRowUnit::Text(QStringLiteral("Ah (C10)"))},
+              {"UiPsMinimumSOC", "MinimumSOCEdit", "MinimumSOCCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"UiPsArrayEfficiency", "ArrayEfficEdit", "ArrayEfficCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"UiPsBatteryVoltage", "BatteryVoltageEdit", "BatteryVoltageCheckB", TRowUnit(uiV)}};
+  int row = 1;
+  for (const auto& r : rows) {
+    AddEditRow(g, row, {r.Key, toCapital}, r.Unit, r.Edit);
+    auto* box = new QCheckBox(params);
+    box->setObjectName(QLatin1String(r.Box));
+    g->addWidget(box, row, 3);
+    ++row;
+  }
+  auto* results = new QGroupBox(this);
+  results->setObjectName(QStringLiteral("SizingResultsGroupB"));
+  SetCaption(results, {"UiPsSizingResults", toCapital});
+  auto* rg = new QGridLayout(results);
+  const struct {
+    const char* Key;
+    const char* Name;
+  } labels[] = {{"UiPsSolarFraction", "SolarFractionVLabel"}, {"UiPsStoredEnergy", "StoredEnergyVLabel"},
+                {"UiPsStoredDays", "StoredDaysVLabel"},       {"UiPsPowerAverage", "PowerAverageVLabel"},
+                {"UiPsPowerRMS", "PVPowerRMSVLabel"},         {"UiPsPowerP99", "PowerP99VLabel"},
+                {"UiPsPowerWorst", "PowerWorstVLabel"}};
+  row = 0;
+  for (const auto& l : labels) {
+    auto* v = AddRow(rg, row++, {l.Key, toCapital}, new QLabel(results), {}, l.Name);
+    QFont f = v->font();
+    f.setBold(true);
+    v->setFont(f);
+  }
+  auto* state = new QLabel(this);
+  state->setObjectName(QStringLiteral("CalculateStateLabel"));
+  fCalculate = new QPushButton(this);
+  fCalculate->setObjectName(QStringLiteral("CalculateBtn"));
+  SetCaption(fCalculate, {"UiPsAddStatistics", toCapital});
+  connect(fCalculate, &QPushButton::clicked, this, [this] { OnClickCalculate(); });
+  auto* calc = new QHBoxLayout;
+  calc->addWidget(fCalculate);
+  calc->addWidget(state, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(params);
+  layout->addWidget(results);
+  layout->addLayout(calc);
+  AddButtonRow(layout, brOKCancel | brHelp);
+}
+
+TSAPresizingForm::~TSAPresizingForm() = default;
+
+int TSAPresizingForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
+  TSAPresizingForm dlg(aParent, bModel);
+  return dlg.TFormAnc::Execute();
+}
+
+QLabel* TSAPresizingForm::Value(const char* aName) const { return findChild<QLabel*>(QLatin1String(aName)); }
+
+void TSAPresizingForm::OnExecute() {
+  TTransferController& c = TransferController();
+  const auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
+  const auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
+  // Values out of their range are brought to the nearest limit: the search needs no message to go on.
+  c.SetDefault(c.AddRecReal(kSaPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg),
+               box("RequiredePLOLCheckB"), fAtOpening->RequiredLOL);
+  // The capacity is edited by steps of its size: the model's becomes the step's multiple nearest to it.
+  fModel.CBatteries = PresizeSteppedCapacity(fAtOpening->CBatteries);
+  c.SetDefault(c.AddRecReal(kSaCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
+               box("BatteryCapacityCheckB"), fModel.CBatteries);
+  c.SetDefault(c.AddRecReal(kSaSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
+               box("MinimumSOCCheckB"), fAtOpening->SOCMin);
+  c.SetDefault(c.AddRecReal(kSaEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
+               box("ArrayEfficCheckB"), fAtOpening->EfficChamp);
+  c.SetDefault(c.AddRecReal(kSaVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
+               box("BatteryVoltageCheckB"), fAtOpening->UBatterie);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  fModel.CalculPNomPVYears(kSaYearsPerRun);
+  QApplication::restoreOverrideCursor();
+  c.OnVariableChanged = [this] {
+    // The sizing parameters changed: the statistics start again from their own years.
+    if (ControlIDChanged(kSaPlolId) || ControlIDChanged(kSaCapacityId) || ControlIDChanged(kSaVoltageId)) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      fModel.CalculPNomPVYears(kSaYearsPerRun);
+      QApplication::restoreOverrideCursor();
+    }
+    Refresh();
+  };
+  Refresh();
+}
+
+void TSAPresizingForm::Refresh() {
+  Value("SolarFractionVLabel")->setText(SaFixed(100 - fModel.RequiredLOL, 0) + QStringLiteral(" %"));
+  const double e = fModel.CBatteries * 0.001 * fModel.UBatterie;
+  Value("StoredEnergyVLabel")->setText(SaFixed(e, e < 1 ? 2 : e < 10 ? 1 : 0) + QStringLiteral("  ") +
+                                        QString::fromStdString(TUnits::UName(uikWh)));
+  fModel.NJourStock = fModel.NJourAutonomie(0);
+  Value("StoredDaysVLabel")->setText(SaFixed(fModel.NJourStock, 1) + QLatin1Char(' ') + UiText("Days"));
+  const TPresizePowerShown shown = PresizePowerShown(fModel.PNomPV_Aver);
+  const QString unit = QString::fromStdString(TUnits::UName(shown.Unit == 2 ? uiMWp : shown.Unit == 1 ? uikWp : uiWp));
+  const auto power = [&](double w) { return SaFixed(w * shown.Factor, shown.Decimals) + QLatin1Char(' ') + unit; };
+  Value("PowerAverageVLabel")->setText(power(fModel.PNomPV_Aver));
+  Value("PowerP99VLabel")->setText(power(fModel.PNomPV_P99));
+  Value("PowerWorstVLabel")->setText(power(fModel.PNomPV_Worst));
+  // An empty statistic shows a spread of 0 %, not a division by nothing.
+  fModel.PNomPV_Aver = std::max(fModel.PNomPV_Aver, 1.0);
+  Value("PVPowerRMSVLabel")->setText(power(fModel.PNomPV_RMS) + QStringLiteral("  (") +
+                                      SaFixed(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1) + QStringLiteral(" %)"));
+  Value("CalculateStateLabel")->setText(UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QString::number(fModel.NPNomPV_Accum)));
+}
+
+void TSAPresizingForm::OnClickCalculate() {
+  if (TransferController().RestoreVariables() != 0) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  fModel.CalculPNomPVYears(kSaYearsPerRun);
+  QApplication::restoreOverrideCursor();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TSAPresizingForm::RevertModel() {
+  // The searches changed more than the bindings hold (the statistics, the autonomy): the model of the opening
+  // comes back whole.
+  fModel.CopyInst(*fAtOpening);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,138 @@
+// The grid pre-sizing as a user runs it: the home window's "Preliminary estimate / Grid connected" opens the hub,
+// the site page takes a site of the workspace, the system page shows the figures, the lights follow the steps;
+// the figures are those of `tarvik-cli presize grid` for the same site, plane and power. The steps' rules without
+// a window: which step is open and lit for which modification word, the project name following the site.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include "base/objects/obj_pv_types.h"
+#include "tools/presizing/dimens_grid.h"
+#include "ui/framework/ui_text.h"
+#include "ui/presizing/presizing_form.h"
+#include "ui/presizing/presizing_rules.h"
+#include "ui/shell/main_window.h"
+#include "util/text/number_format.h"
+#include "presizing_test_support.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+TEST(PresizingRules, StepsFollowTheModificationWord) {
+  struct {
+    uint32_t Modif;
+    tPresizeStep Step;
+    bool Enabled;
+    tPresizeLight Light;
+  } const cases[] = {
+      // A new grid model (site and system to do): only the site is open, and red.
+      {768, psSite, true, plRed},
+      {768, psHorizon, false, plUnlit},
+      {768, psSystem, false, plRed},
+      {768, psResults, false, plRed},
+      // Site done: horizon and system open; the results wait for the system.
+      {512, psSite, true, plGreen},
+      {512, psHorizon, true, plUnlit},
+      {512, psSystem, true, plRed},
+      {512, psResults, false, plRed},
+      // Everything done (bit 0, changed, says nothing of the steps).
+      {1, psSystem, true, plGreen},
+      {1, psResults, true, plGreen},
+      // Stand-alone with the site done but not the needs: the system waits for them.
+      {1536, psNeeds, true, plRed},
+      {1536, psSystem, false, plRed},
+      {1024, psResults, true, plGreen},
+  };
+  for (const auto& c : cases) {
+    const TPresizeStepState s = PresizeStepState(c.Modif, c.Step);
+    EXPECT_EQ(s.Enabled, c.Enabled) << c.Modif << " step " << c.Step;
+    EXPECT_EQ(s.Light, c.Light) << c.Modif << " step " << c.Step;
+  }
+  EXPECT_EQ(PresizeStepState(0, psHorizon, true).Light, plGreen);
+  EXPECT_EQ(PresizeStepState(256, psHorizon, true).Light, plUnlit);
+}
+
+TEST(PresizingRules, TheProjectNameFollowsTheSite) {
+  EXPECT_EQ(PresizeRenameSite("Roof at GENEVA, east", "Geneva", "Paris"), "Roof at Paris, east");
+  EXPECT_EQ(PresizeRenameSite("Geneva Geneva", "geneva", "Bern"), "Bern Geneva");
+  EXPECT_EQ(PresizeRenameSite("My own name", "Geneva", "Paris"), "My own name");
+  EXPECT_EQ(PresizeRenameSite("Name", "", "Paris"), "Name");
+}
+
+TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
+  tarvik_testing::EnsureUiApp();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_grid"));
+  TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_grid_admin")));
+  main.show();
+  const tarvik_testing::TDemoSiteInWorkspace demoSite(projects);
+  const std::filesystem::path& siteFile = demoSite.File();
+
+  QAction* entry = nullptr;
+  for (QAction* a : main.findChildren<QAction*>())
+    if (a->text() == UiText("UiPrelimGrid")) entry = a;
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isEnabled());
+
+  std::string area, pnom, energy, yield, figures;
+  bool systemBeforeSite = true, resultsBeforeSystem = true, siteGreen = false, systemGreen = false;
+  tarvik_testing::WhenModal<TDimensForm>([&](TDimensForm& hub) {
+    systemBeforeSite = hub.StepButton(psSystem)->isEnabled();
+    EXPECT_EQ(hub.StepLight(psSite), plRed);
+    tarvik_testing::WhenModal<TDimensSituationForm>([&](TDimensSituationForm& site) {
+      tarvik_testing::Choose(site.SiteCombo(), QStringLiteral("Greensboro_USA"));
+      tarvik_testing::Press(site, QStringLiteral("OKBtn"));
+    });
+    tarvik_testing::Press(hub.StepButton(psSite));
+    siteGreen = hub.StepLight(psSite) == plGreen;
+    resultsBeforeSystem = hub.StepLight(psResults) != plRed;
+    tarvik_testing::WhenModal<TDimensSystemForm>([&](TDimensSystemForm& sys) {
+      tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("TiltEdit")), QStringLiteral("30"));
+      tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("AzimuthEdit")), QStringLiteral("10"));
+      tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("PNomEdit")), QStringLiteral("5"));
+      tarvik_testing::Press(sys.Radio(kPsTechnolMonoId));
+      tarvik_testing::Press(sys.Radio(kPsMountingGroundId));
+      tarvik_testing::Press(sys.Radio(kPsVentilFreeId));
+      figures = sys.Figures()->text().toStdString();
+      tarvik_testing::Press(sys, QStringLiteral("OKBtn"));
+    });
+    tarvik_testing::Press(hub.StepButton(psSystem));
+    systemGreen = hub.StepLight(psSystem) == plGreen;
+    TDimensGrid& m = *hub.Grid();
+    area = FixedPointText(m.SurfActive, 1);
+    pnom = FixedPointText(m.ArrayPNom, 3);
+    energy = FixedPointText(m.AnnualYield, 3);
+    yield = FixedPointText(m.SpecificYield(), 0);
+    tarvik_testing::Press(hub, QStringLiteral("CloseBtn"));
+  });
+  entry->trigger();
+
+  EXPECT_FALSE(systemBeforeSite);
+  EXPECT_FALSE(resultsBeforeSystem);
+  EXPECT_TRUE(siteGreen);
+  EXPECT_TRUE(systemGreen);
+  const auto cli = tarvik_testing::PresizeCliSizes("grid", "--site '" + siteFile.string() +
+                            "' --tilt 30 --azimuth 10 --pnom 5 --technology mono --mounting ground --ventilation free");
+  ASSERT_FALSE(cli.empty());
+  EXPECT_EQ(area, cli.at("area"));
+  EXPECT_EQ(pnom, cli.at("pnom"));
+  EXPECT_EQ(energy, cli.at("energy"));
+  EXPECT_EQ(yield, cli.at("specific_yield"));
+  // The page showed the same figures.
+  EXPECT_NE(figures.find(cli.at("energy")), std::string::npos) << figures;
+  EXPECT_NE(figures.find(cli.at("area")), std::string::npos) << figures;
+}
+
+}  // namespace
+}  // namespace tarvik::ui
