@@ -679,7 +679,7 @@ void TSystemeBattForm::ShowStoragePage() {
                                                                : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
     // The kind of storage, when it is not a plain battery.
     const QString category = QString::fromStdString(batt->MainCategoryStr(0));
-    fBattCategory->setText(UiText("TheSelectedbatteryIs") + QLatin1Char(' ') + category);
+    fBattCategory->setText(UiText("TheSelectedbatteryIs", toCapital) + QLatin1Char(' ') + category);
     fBattCategory->setVisible(!batt->IsUniversal() && category.compare(UiText("Battery"), Qt::CaseInsensitive) != 0);
     // A battery the check finds unfit: its Open button says why.
     const tErrorRec battCheck = batt->VerifBattery({eoDialog}, ecNone);
