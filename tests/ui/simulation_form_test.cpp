@@ -137,7 +137,9 @@ TEST_F(SimulationFormTest, TheDashboardRunsThroughTheDialogAndAsksBeforeARunAgai
     EXPECT_FALSE(f.SummaryValue(true, 0)->text().isEmpty());  // the PV module's model
     EXPECT_EQ(f.SummaryCaption(true, 2)->text(), QStringLiteral("Number of modules"));
     EXPECT_TRUE(f.HourlyValuesButton()->isEnabled());
-    for (QPushButton* b : {f.BatchButton(), f.OptimizationButton(), f.AgeingButton(), f.SpecialGraphsButton()}) {
+    EXPECT_TRUE(f.BatchButton()->isEnabled());
+    EXPECT_TRUE(f.OptimizationButton()->isEnabled());
+    for (QPushButton* b : {f.AgeingButton(), f.SpecialGraphsButton()}) {
       EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
       EXPECT_EQ(b->toolTip(), QStringLiteral("This tool is not available in this version yet."));
     }
