@@ -207,20 +207,46 @@ void TOptiViewerPlot::DrawCells() {
     Canvas->Polyline(ridge);
   }
   Canvas->ClearClip();
-  // The colour bar between the frame and the value scale, index 0 at the bottom.
-  const int bx0 = XPix(MargeX + CadreX, true) + 2, bw = std::max(static_cast<int>(std::lround(3 / DimPixX)), 4);
+  // The cells cover the frame's own lines: drawn again around them.
+  const int l = XPix(MargeX, true), r = XPix(MargeX + CadreX, true), t = YPix(MargeY + CadreY, true),
+            b = YPix(MargeY, true);
+  Canvas->Pen = TCanvasPen{};
+  Canvas->Line({l, t}, {r, t});
+  Canvas->Line({r, t}, {r, b});
+  Canvas->Line({r, b}, {l, b});
+  Canvas->Line({l, b}, {l, t});
+  DrawLegendBar();
+}
+
+void TOptiViewerPlot::DrawLegendBar() {
+  // The bar stands between the frame and the value scale: the scale the frame drew at its edge is moved out by the
+  // bar's room when the page has it (else the bar covers the scale's ticks, never the cells).
+  constexpr double kBarMm = 3, kGapMm = 1;
+  const double right = MargeX + CadreX, shift = kBarMm + 2 * kGapMm;
+  const TPlotAxe::TDrawnExtent& drawn = AxeZ->Drawn[2];
   const int top = YPix(MargeY + CadreY, true), bottom = YPix(MargeY, true);
+  if (drawn.Drawn && right + drawn.Far() + shift <= PageX) {
+    Canvas->Brush = TCanvasBrush{PlotSettings().PlotBackColor};
+    // Only the scale's own band: the X axis's last label may reach below it.
+    Canvas->FillRect(XPix(right) + 1, YPix(MargeY + CadreY + drawn.AfterUp + 0.5),
+                     XPix(right + drawn.Far() + 1) + 1, YPix(MargeY - drawn.BeforeLow - 0.5) + 1);
+    const double pos = AxeZ->ObjPos[2];
+    AxeZ->ObjPos[2] = pos + shift;
+    AxeZ->Draw(tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsRight, true);
+    AxeZ->ObjPos[2] = pos;
+  }
+  const int x0 = XPix(right + kGapMm), x1 = XPix(right + kGapMm + kBarMm);
   const double step = static_cast<double>(bottom - top) / kOptiColourCount;
   for (int i = 0; i < kOptiColourCount; ++i) {
-    Canvas->Brush.Color = OptiColour(i);
-    Canvas->FillRect(bx0, static_cast<int>(std::lround(bottom - (i + 1) * step)), bx0 + bw,
+    Canvas->Brush = TCanvasBrush{OptiColour(i)};
+    Canvas->FillRect(x0, static_cast<int>(std::lround(bottom - (i + 1) * step)), x1,
                      static_cast<int>(std::lround(bottom - i * step)));
   }
   Canvas->Pen = TCanvasPen{};
-  Canvas->Line({bx0, top}, {bx0 + bw, top});
-  Canvas->Line({bx0 + bw, top}, {bx0 + bw, bottom});
-  Canvas->Line({bx0 + bw, bottom}, {bx0, bottom});
-  Canvas->Line({bx0, bottom}, {bx0, top});
+  Canvas->Line({x0, top}, {x1, top});
+  Canvas->Line({x1, top}, {x1, bottom});
+  Canvas->Line({x1, bottom}, {x0, bottom});
+  Canvas->Line({x0, bottom}, {x0, top});
 }
 
 void TOptiViewerPlot::DrawMaximum(double aX, double aY, double aValue, bool aGrid) {

@@ -81,6 +81,7 @@ class TOptiViewerPlot : public TCurveSetPlot {
   void BuildCurve(double aFactor);
   void BuildGrid(double aFactor);
   void DrawCells();
+  void DrawLegendBar();
   void DrawMaximum(double aX, double aY, double aValue, bool aGrid);
   const TIndexer1D& Current() const {
     return PlotType == TOptiPlotType::pt2D ? static_cast<const TIndexer1D&>(Indexer2D) : Indexer1D;

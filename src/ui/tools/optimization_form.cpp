@@ -487,7 +487,8 @@ void TOptimizationToolForm::UpdateNonDisplayedParameters() {
   }
   fFilling = false;
   // A full-range scale means something only when a slice of the scan is shown.
-  fFullRange->setVisible(fNDPanel[0]->isVisibleTo(this));
+  fNDPanel[0]->parentWidget()->setVisible(fNDPar[0] != piNone);
+  fFullRange->setVisible(fNDPar[0] != piNone);
 }
 
 void TOptimizationToolForm::RefreshPlot() {
@@ -505,7 +506,7 @@ void TOptimizationToolForm::RefreshPlot() {
   ix.ClearConstraints();
   for (int k = 0; k < 2; ++k) {
     const std::vector<double>* r = RangeOf(fNDPar[k]);
-    if (r == nullptr || !fNDPanel[k]->isVisibleTo(this)) continue;
+    if (r == nullptr) continue;
     const auto [lo, hi] = PinnedWindow(*r, fNDTrack[k]->value());
     ix.AddConstraint(fNDPar[k], lo, hi);
   }
