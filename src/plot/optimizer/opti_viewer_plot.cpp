@@ -16,7 +16,6 @@
 namespace tarvik {
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kStartBest = -1.79e308;
 
 // The scale as RRGGBB, index 0 the coldest.

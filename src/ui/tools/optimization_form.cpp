@@ -294,6 +294,7 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
       RefreshPlot();
     });
   }
+  nd->hide();  // until a scan leaves a parameter off the axes
   v->addWidget(nd);
   auto* varLabel = new QLabel(panel);
   varLabel->setObjectName(QStringLiteral("VariableLabel"));
