@@ -2,23 +2,35 @@
 // in two steps, run on the workers; the scan is kept in the variant with its results file, a steeper plane at
 // Greensboro (36 deg N) giving more energy into the grid; the scan deleted again, and closing asks about saving.
 // The rules of the rows, the duration texts and the results file's name are checked without a window.
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "common/temp_folder.h"
+#include "plot/optimizer/opti_viewer_plot.h"
 #include "project/variant/vcalcul.h"
 #include "tools/scans/scan_list.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
+#include "ui/framework/plot_form.h"
 #include "ui/tools/optimization_form.h"
+#include "ui/tools/optimization_rename_form.h"
 #include "ui/tools/optimization_rules.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
@@ -95,6 +107,7 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Press(dlg, QStringLiteral("RunBitBtn"));
   EXPECT_EQ(hook.Messages().back().Text, UiText("Opt_MsgNameAlreadyExists"));
   dlg.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+  hook.AnswerNext(true);
   Press(dlg, QStringLiteral("DeleteScanBitBtn"));
   EXPECT_TRUE(dlg.Scans().empty());
   EXPECT_TRUE(variant->OptimizationScans.IsEmpty());
@@ -111,6 +124,210 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(saved, 1);
+}
+
+// A scan made by hand: the parameters' ranges, every step's grid injection from aEGrid, its results file written
+// into aFolder.
+TOptimizationScan HandScan(const std::string& aTitle, const std::vector<std::pair<tParIdent, TParSpec>>& aPars,
+                           const std::function<double(const TOptiScanStep&)>& aEGrid, const std::string& aFolder) {
+  TOptimizationScan scan(aTitle);
+  for (const auto& [p, spec] : aPars) scan.ParameterSet.Definition(p) = spec;
+  EXPECT_TRUE(scan.ParameterSet.GetParameterList(scan.Results).HasNoFatalError());
+  for (TOptiScanStep& s : scan.Results) {
+    s.SetResult(viE_Grid, aEGrid(s));
+    s.SetResult(viGlobInc, 1500);
+  }
+  scan.HasResults = true;
+  EXPECT_TRUE(scan.SaveResults(aFolder).HasNoFatalError());
+  return scan;
+}
+
+// The demo variant with two scans of its own: three tilts alone, and tilt x azimuth x height.
+struct OptimizationViewer : ::testing::Test {
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_viewer"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("optimization_viewer_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    const double tilt[] = {10, 20, 30};
+    std::vector<TOptimizationScan> scans;
+    scans.push_back(HandScan("Tilts", {{piTilt, {10, 30, 3, true}}},
+                             [&](const TOptiScanStep& s) {
+                               const double e[] = {1000, 1200, 1100};
+                               for (int k = 0; k < 3; ++k)
+                                 if (std::fabs(s.Parameter(piTilt) - tilt[k]) < 1e-6) return e[k];
+                               return 0.0;
+                             },
+                             Folder.Dir()));
+    // At a height of 1 m the best is the steepest tilt facing west, at 2 m the flattest facing east.
+    scans.push_back(HandScan("Three", {{piTilt, {10, 30, 3, true}}, {piAzimuth, {-20, 20, 2, true}},
+                                       {piHeight, {1, 2, 2, true}}},
+                             [](const TOptiScanStep& s) {
+                               const double t = s.Parameter(piTilt), a = s.Parameter(piAzimuth);
+                               return s.Parameter(piHeight) < 1.5 ? 10 * t + a : 10 * (40 - t) - a + 5;
+                             },
+                             Folder.Dir()));
+    Variant->OptimizationScans = WriteScanList(scans, 2);
+    Dlg = std::make_unique<TOptimizationToolForm>(Window->ProjectForm(), *Variant, Folder.Dir());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  template <class T>
+  T* Find(const char* aName) const {
+    return Dlg->findChild<T*>(QLatin1String(aName));
+  }
+  // What the user sees drawn: the plot painted at the view's size.
+  const TOptiViewerPlot& Painted() const {
+    auto* view = Find<TPlotView>("PlotImage");
+    (void)view->Render(view->width(), view->height());
+    return *Dlg->ViewerPlot();
+  }
+  bool Shown(const char* aName) const { return Find<QWidget>(aName)->isVisibleTo(Dlg.get()); }
+
+  test::TTempFolder Folder;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  tarvik_testing::TMessageHook Hook;
+  std::unique_ptr<TOptimizationToolForm> Dlg;
+};
+
+TEST_F(OptimizationViewer, ACurveOfThreeTiltsThenAGridSlicedByTheUser) {
+  // Opened on the first scan whose results read: three tilts, a curve only.
+  EXPECT_EQ(Find<QTabWidget>("PageControl1")->currentIndex(), 1);
+  EXPECT_EQ(Find<QComboBox>("SelectScan")->currentText(), QStringLiteral("Tilts"));
+  EXPECT_FALSE(Shown("Plot2DRadioButton"));
+  EXPECT_FALSE(Shown("YAxisComboBox"));
+  EXPECT_FALSE(Shown("NDPar1Panel"));
+  EXPECT_EQ(Find<QLabel>("Min1DisplayLabel")->text(), QStringLiteral("10"));
+  EXPECT_EQ(Find<QLabel>("Steps1DisplayLabel")->text(), QStringLiteral("3"));
+  EXPECT_FALSE(Shown("Par2DisplayLabel"));
+  EXPECT_EQ(Find<QComboBox>("VariableComboBox")->currentText(), QStringLiteral("E_Grid"));
+  EXPECT_EQ(Find<QLabel>("ParameterSetLabel")->text(),
+            QString::fromStdString("Tilts (E_Grid " + TUnits::UName(uikWh, true) + ")"));
+  const TOptiCurve& curve = Painted().LastCurve;
+  EXPECT_EQ(curve.X, (std::vector<double>{10, 20, 30}));
+  EXPECT_EQ(curve.V, (std::vector<double>{1000, 1200, 1100}));
+  EXPECT_DOUBLE_EQ(curve.Max.X, 20);
+  EXPECT_DOUBLE_EQ(curve.Max.Value, 1200);
+  // Another variable of the scan.
+  Choose(Find<QComboBox>("VariableComboBox"), QStringLiteral("GlobInc"));
+  EXPECT_EQ(Painted().LastCurve.V, (std::vector<double>{1500, 1500, 1500}));
+
+  // Three parameters: a grid of tilt by azimuth, the height pinned at its first value.
+  Choose(Find<QComboBox>("SelectScan"), QStringLiteral("Three"));
+  EXPECT_TRUE(Find<QRadioButton>("Plot2DRadioButton")->isChecked());
+  EXPECT_EQ(Find<QComboBox>("XAxisComboBox")->currentText(), QStringLiteral("Tilt"));
+  EXPECT_EQ(Find<QComboBox>("YAxisComboBox")->currentText(), QStringLiteral("Azimuth"));
+  ASSERT_TRUE(Shown("NDPar1Panel"));
+  EXPECT_FALSE(Shown("NDPar2Panel"));
+  EXPECT_EQ(Find<QLabel>("NDPar1Label")->text(), QStringLiteral("Height"));
+  TOptiMaximum best = Painted().LastGrid.Max;
+  EXPECT_DOUBLE_EQ(best.X, 30);
+  EXPECT_DOUBLE_EQ(best.Y, 20);
+  EXPECT_DOUBLE_EQ(best.Value, 320);
+  EXPECT_EQ(Painted().LastGrid.Cells.size(), 6u);  // 3 x 2: the 2 m steps left out
+  // The user moves the height to 2 m: the other slice, its best elsewhere.
+  QTest::keyClick(Find<QSlider>("NDPar1TrackBar"), Qt::Key_Right);
+  best = Painted().LastGrid.Max;
+  EXPECT_DOUBLE_EQ(best.X, 10);
+  EXPECT_DOUBLE_EQ(best.Y, -20);
+  EXPECT_DOUBLE_EQ(best.Value, 325);
+  // Colours from all steps (80 to 325), or from the slice only (85 to 325).
+  EXPECT_DOUBLE_EQ(Painted().LastGrid.VMin, 80);
+  Press(Find<QCheckBox>("FullRangeCheckBox"));
+  EXPECT_FALSE(Dlg->ViewerPlot()->FullRangeScale);
+  EXPECT_DOUBLE_EQ(Painted().LastGrid.VMin, 85);
+  // A curve along the tilt: both other parameters pinned, at their first values.
+  Press(Find<QRadioButton>("Plot1DRadioButton"));
+  EXPECT_FALSE(Shown("YAxisComboBox"));
+  EXPECT_TRUE(Shown("NDPar1Panel"));
+  EXPECT_TRUE(Shown("NDPar2Panel"));
+  EXPECT_EQ(Painted().LastCurve.V, (std::vector<double>{80, 180, 280}));
+  Press(Find<QCheckBox>("MarkMaxCheckBox"));
+  EXPECT_FALSE(Dlg->ViewerPlot()->MarkMaximum);
+}
+
+TEST_F(OptimizationViewer, RenameRefusesEmptyAndTakenTitlesDeleteAsksNewScanProposesAName) {
+  // Rename: an empty title and one another scan has (in other case) are refused, then a free one is kept.
+  bool renamed = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* r = dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(r->FormReady());
+    auto* edit = r->findChild<QLineEdit*>(QStringLiteral("OptimizationScanNameEdit"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Tilts"));
+    Type(edit, QString());
+    Press(*r, QStringLiteral("OKBtn"));
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(Hook.Messages().back().Text, UiText("Opt_MsgChooseScanName"));
+    Type(edit, QStringLiteral("three"));
+    Press(*r, QStringLiteral("OKBtn"));
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(Hook.Messages().back().Text, UiText("Opt_MsgNameAlreadyExists"));
+    Type(edit, QStringLiteral("Tilt sweep"));
+    Press(*r, QStringLiteral("OKBtn"));
+    renamed = !r->isVisible();
+  });
+  Press(*Dlg, QStringLiteral("RenameScanBitBtn"));
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(Dlg->Scans()[0].Title, "Tilt sweep");
+  EXPECT_EQ(Find<QComboBox>("SelectScan")->itemText(0), QStringLiteral("Tilt sweep"));
+  // Kept in the variant, or it would be lost with the next save.
+  EXPECT_EQ(ReadScanList(Variant->OptimizationScans)[0].Title, "Tilt sweep");
+  // Typed, then cancelled: the old title back.
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* r = dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(r->FormReady());
+    Type(r->findChild<QLineEdit*>(QStringLiteral("OptimizationScanNameEdit")), QStringLiteral("Other"));
+    Press(*r, QStringLiteral("CancelBtn"));
+  });
+  Press(*Dlg, QStringLiteral("RenameScanBitBtn"));
+  EXPECT_EQ(Dlg->Scans()[0].Title, "Tilt sweep");
+
+  // A new scan from the shown one: its parameters, and the next free name.
+  Press(*Dlg, QStringLiteral("CopyFromScanBitBtn"));
+  EXPECT_EQ(Find<QTabWidget>("PageControl1")->currentIndex(), 0);
+  EXPECT_EQ(Find<QLineEdit>("ScanNameEdit")->text(), QStringLiteral("Tilt sweep_1"));
+  EXPECT_EQ(Find<QComboBox>("Par1ComboB")->currentText(), QStringLiteral("Tilt"));
+  EXPECT_EQ(Find<QLineEdit>("Par1MaxEdit")->text(), QStringLiteral("30"));
+  EXPECT_EQ(Dlg->EditedSet().GetTotNSteps(), 3u);
+
+  // Delete asks; No keeps the scan. Deleting the last one goes back to the first page with nothing to act on,
+  // and the results files stay.
+  Find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  const std::string file = Folder.File(Dlg->Scans()[0].ResultFilename);
+  Hook.AnswerNext(false);
+  Press(*Dlg, QStringLiteral("DeleteScanBitBtn"));
+  ASSERT_EQ(Dlg->Scans().size(), 2u);
+  Hook.AnswerNext(true);
+  Press(*Dlg, QStringLiteral("DeleteScanBitBtn"));
+  ASSERT_EQ(Dlg->Scans().size(), 1u);
+  EXPECT_EQ(Find<QComboBox>("SelectScan")->currentText(), QStringLiteral("Three"));
+  EXPECT_NE(Dlg->ViewerPlot(), nullptr);
+  Hook.AnswerNext(true);
+  Press(*Dlg, QStringLiteral("DeleteScanBitBtn"));
+  EXPECT_TRUE(Dlg->Scans().empty());
+  EXPECT_EQ(Find<QTabWidget>("PageControl1")->currentIndex(), 0);
+  EXPECT_EQ(Dlg->ViewerPlot(), nullptr);
+  for (const char* b : {"DeleteScanBitBtn", "RenameScanBitBtn", "CopyFromScanBitBtn", "VariableComboBox"})
+    EXPECT_FALSE(Find<QWidget>(b)->isEnabled()) << b;
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// A scan whose results file is gone: listed, and picking it says which file could not be read.
+TEST_F(OptimizationViewer, AScanWithoutItsFileSaysSo) {
+  const std::string file = Folder.File(Dlg->Scans()[1].ResultFilename);
+  Dlg.reset();
+  std::filesystem::remove(file);
+  Dlg = std::make_unique<TOptimizationToolForm>(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  Choose(Find<QComboBox>("SelectScan"), QStringLiteral("Three"));
+  EXPECT_TRUE(Shown("MessageLabel2"));
+  EXPECT_FALSE(Shown("PlotImage"));
+  EXPECT_TRUE(Find<QLabel>("MessageLabel2")->text().startsWith(UiText("CantOpenFile", toCapital)));
 }
 
 }  // namespace

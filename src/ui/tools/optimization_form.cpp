@@ -3,24 +3,32 @@
 #include <algorithm>
 #include <thread>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "base/environment/workspace.h"
+#include "plot/optimizer/opti_viewer_plot.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/var_ident.h"
 #include "tools/scans/scan_list.h"
 #include "tools/scans/scan_runs.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/tools/optimization_rename_form.h"
 #include "ui/tools/optimization_rules.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -68,6 +76,8 @@ TOptimizationToolForm::TOptimizationToolForm(QWidget* aParent, TVCalcul& bVarian
   AddButtonRow(layout, brOKCancel | brHelp);
   resize(970, 640);
 }
+
+TOptimizationToolForm::~TOptimizationToolForm() { ReleasePlot(); }
 
 QWidget* TOptimizationToolForm::BuildNewScanPage() {
   auto* page = new QWidget;
@@ -145,19 +155,403 @@ QWidget* TOptimizationToolForm::BuildViewPage() {
   auto* box = new QGroupBox(page);
   box->setObjectName(QStringLiteral("OptiScanGroupBox"));
   SetCaption(box, "Opt_ScanSelection");
-  auto* h = new QHBoxLayout(box);
+  auto* bv = new QVBoxLayout(box);
+  auto* h = new QHBoxLayout;
   fSelectScan = new QComboBox(box);
   fSelectScan->setObjectName(QStringLiteral("SelectScan"));
   h->addWidget(fSelectScan, 1);
-  fDelete = new QPushButton(box);
-  fDelete->setObjectName(QStringLiteral("DeleteScanBitBtn"));
-  SetCaption(fDelete, "Opt_DeleteScan");
-  h->addWidget(fDelete);
+  const auto button = [&](QPushButton*& bButton, const char* aName, TTextKey aCaption) {
+    bButton = new QPushButton(box);
+    bButton->setObjectName(QLatin1String(aName));
+    SetCaption(bButton, aCaption);
+    h->addWidget(bButton);
+  };
+  button(fDelete, "DeleteScanBitBtn", "Opt_DeleteScan");
+  button(fRename, "RenameScanBitBtn", "Opt_Rename");
+  button(fCopyFrom, "CopyFromScanBitBtn", "Opt_NewScanFromScan");
+  bv->addLayout(h);
+  // The shown scan's parameters: name, range, unit and steps.
+  auto* rows = new QGridLayout;
+  const std::pair<const char*, TTextKey> heads[5] = {{"ParDisplayLabel", {"Parameter", toCapital}},
+                                                     {"MinDisplayLabel", {"Minimum_Short", toCapital}},
+                                                     {"MaxDisplayLabel", {"Maximum_Short", toCapital}},
+                                                     {"UnitDisplayLabel", {}},
+                                                     {"StepsDisplayLabel", {"Steps", toCapital}}};
+  for (int c = 0; c < 5; ++c) {
+    auto* l = new QLabel(box);
+    l->setObjectName(QLatin1String(heads[c].first));
+    if (c != 3) SetCaption(l, heads[c].second);
+    rows->addWidget(l, 0, c);
+  }
+  const char* cells[5] = {"Par%1DisplayLabel", "Min%1DisplayLabel", "Max%1DisplayLabel", "Unit%1DisplayLabel",
+                          "Steps%1DisplayLabel"};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c) {
+      fParCell[r][c] = new QLabel(box);
+      fParCell[r][c]->setObjectName(QString::fromLatin1(cells[c]).arg(r + 1));
+      rows->addWidget(fParCell[r][c], r + 1, c);
+    }
+  rows->setColumnStretch(5, 1);
+  bv->addLayout(rows);
   v->addWidget(box);
-  v->addStretch(1);
-  connect(fSelectScan, &QComboBox::activated, this, [this] { ShowScans(); });
+  auto* body = new QHBoxLayout;
+  body->addWidget(BuildPlotControls(page));
+  fView = new TPlotView(page);
+  fView->setObjectName(QStringLiteral("PlotImage"));
+  fView->setMinimumSize(360, 240);
+  fNoPlot = new QLabel(page);
+  fNoPlot->setObjectName(QStringLiteral("MessageLabel2"));
+  fNoPlot->setStyleSheet(QLatin1String(kMsgRed));
+  fNoPlot->setAlignment(Qt::AlignCenter);
+  fNoPlot->setWordWrap(true);
+  fNoPlot->hide();
+  auto* right = new QVBoxLayout;
+  fPlotTitle = new QLabel(page);
+  fPlotTitle->setObjectName(QStringLiteral("ParameterSetLabel"));
+  QFont bold = fPlotTitle->font();
+  bold.setBold(true);
+  bold.setUnderline(true);
+  fPlotTitle->setFont(bold);
+  right->addWidget(fPlotTitle);
+  right->addWidget(fView, 1);
+  right->addWidget(fNoPlot, 1);
+  body->addLayout(right, 1);
+  v->addLayout(body, 1);
+  connect(fSelectScan, &QComboBox::activated, this, [this](int aIndex) { SetCurrentScan(aIndex); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDeleteScan(); });
+  connect(fRename, &QPushButton::clicked, this, [this] { OnRenameScan(); });
+  connect(fCopyFrom, &QPushButton::clicked, this, [this] { OnCopyFromScan(); });
   return page;
+}
+
+QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
+  auto* panel = new QWidget(aPage);
+  auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins(0, 0, 0, 0);
+  auto* type = new QGroupBox(panel);
+  type->setObjectName(QStringLiteral("PlotTypeGroupBox"));
+  SetCaption(type, "Opt_PlotType");
+  auto* th = new QHBoxLayout(type);
+  fPlot1D = new QRadioButton(type);
+  fPlot1D->setObjectName(QStringLiteral("Plot1DRadioButton"));
+  SetCaption(fPlot1D, "Opt_Plot1D");
+  fPlot2D = new QRadioButton(type);
+  fPlot2D->setObjectName(QStringLiteral("Plot2DRadioButton"));
+  SetCaption(fPlot2D, "Opt_Plot2D");
+  fPlot1D->setChecked(true);
+  th->addWidget(fPlot1D);
+  th->addWidget(fPlot2D);
+  v->addWidget(type);
+  auto* axes = new QGroupBox(panel);
+  axes->setObjectName(QStringLiteral("AxesGroupBox"));
+  SetCaption(axes, "Opt_Axes");
+  auto* ag = new QGridLayout(axes);
+  auto* xl = new QLabel(axes);
+  xl->setObjectName(QStringLiteral("XAxisLabel"));
+  SetCaption(xl, "Opt_XAxis");
+  fXAxis = new QComboBox(axes);
+  fXAxis->setObjectName(QStringLiteral("XAxisComboBox"));
+  xl->setBuddy(fXAxis);
+  fYAxisLabel = new QLabel(axes);
+  fYAxisLabel->setObjectName(QStringLiteral("YAxisLabel"));
+  SetCaption(fYAxisLabel, "Opt_YAxis");
+  fYAxis = new QComboBox(axes);
+  fYAxis->setObjectName(QStringLiteral("YAxisComboBox"));
+  fYAxisLabel->setBuddy(fYAxis);
+  ag->addWidget(xl, 0, 0);
+  ag->addWidget(fXAxis, 0, 1);
+  ag->addWidget(fYAxisLabel, 1, 0);
+  ag->addWidget(fYAxis, 1, 1);
+  v->addWidget(axes);
+  auto* nd = new QGroupBox(panel);
+  nd->setObjectName(QStringLiteral("NonDispParGroupBox"));
+  SetCaption(nd, "Opt_NonDisplayedPar");
+  auto* nv = new QVBoxLayout(nd);
+  for (int k = 0; k < 2; ++k) {
+    fNDPanel[k] = new QWidget(nd);
+    fNDPanel[k]->setObjectName(QStringLiteral("NDPar%1Panel").arg(k + 1));
+    auto* g = new QGridLayout(fNDPanel[k]);
+    g->setContentsMargins(0, 0, 0, 0);
+    fNDLabel[k] = new QLabel(fNDPanel[k]);
+    fNDLabel[k]->setObjectName(QStringLiteral("NDPar%1Label").arg(k + 1));
+    fNDValue[k] = new QLabel(fNDPanel[k]);
+    fNDValue[k]->setObjectName(QStringLiteral("NDPar%1ValueLabel").arg(k + 1));
+    fNDTrack[k] = new QSlider(Qt::Horizontal, fNDPanel[k]);
+    fNDTrack[k]->setObjectName(QStringLiteral("NDPar%1TrackBar").arg(k + 1));
+    fNDTrack[k]->setPageStep(1);
+    fNDLabel[k]->setBuddy(fNDTrack[k]);
+    g->addWidget(fNDLabel[k], 0, 0);
+    g->addWidget(fNDValue[k], 0, 1, Qt::AlignRight);
+    g->addWidget(fNDTrack[k], 1, 0, 1, 2);
+    nv->addWidget(fNDPanel[k]);
+    fNDPanel[k]->hide();
+    connect(fNDTrack[k], &QSlider::valueChanged, this, [this, k](int aPos) {
+      if (fFilling) return;
+      const std::vector<double>* r = RangeOf(fNDPar[k]);
+      if (r != nullptr && aPos >= 0 && aPos < static_cast<int>(r->size()))
+        fNDValue[k]->setText(OptQ(ScanFigure((*r)[static_cast<size_t>(aPos)]) + " " +
+                                  TUnits::UName(ParIdentUnit(fNDPar[k]))));
+      RefreshPlot();
+    });
+  }
+  nd->hide();  // until a scan leaves a parameter off the axes
+  v->addWidget(nd);
+  auto* varLabel = new QLabel(panel);
+  varLabel->setObjectName(QStringLiteral("VariableLabel"));
+  SetCaption(varLabel, "Opt_Variable");
+  fVariable = new QComboBox(panel);
+  fVariable->setObjectName(QStringLiteral("VariableComboBox"));
+  varLabel->setBuddy(fVariable);
+  v->addWidget(varLabel);
+  v->addWidget(fVariable);
+  auto* options = new QGroupBox(panel);
+  options->setObjectName(QStringLiteral("AdditionalSetGroupBox"));
+  auto* ov = new QVBoxLayout(options);
+  fMarkMax = new QCheckBox(options);
+  fMarkMax->setObjectName(QStringLiteral("MarkMaxCheckBox"));
+  SetCaption(fMarkMax, "Opt_MarkMaximum");
+  fFullRange = new QCheckBox(options);
+  fFullRange->setObjectName(QStringLiteral("FullRangeCheckBox"));
+  SetCaption(fFullRange, "Opt_FullRangeScale");
+  fMarkMax->setChecked(true);
+  fFullRange->setChecked(true);
+  ov->addWidget(fMarkMax);
+  ov->addWidget(fFullRange);
+  v->addWidget(options);
+  v->addStretch(1);
+  const auto typeChanged = [this] {
+    if (fFilling) return;
+    UpdateAxisControls();
+    UpdateNonDisplayedParameters();
+    RefreshPlot();
+  };
+  connect(fPlot1D, &QRadioButton::toggled, this, typeChanged);
+  const auto axisChanged = [this] {
+    if (fFilling) return;
+    UpdateNonDisplayedParameters();
+    RefreshPlot();
+  };
+  connect(fXAxis, &QComboBox::activated, this, axisChanged);
+  connect(fYAxis, &QComboBox::activated, this, axisChanged);
+  connect(fVariable, &QComboBox::activated, this, [this] {
+    if (fFilling || fCurrent < 0) return;
+    const auto id = static_cast<TVarIdent>(fVariable->currentData().toInt());
+    for (const TVarSpec& s : fScans[static_cast<size_t>(fCurrent)].ResultVarIDs)
+      if (s.VarID == id) fSelectedVar = s;
+    RefreshPlot();
+    UpdatePlotTitle();
+  });
+  connect(fMarkMax, &QCheckBox::toggled, this, [this](bool aOn) {
+    if (fPlot) fPlot->MarkMaximum = aOn;
+    RefreshPlot();
+  });
+  connect(fFullRange, &QCheckBox::toggled, this, [this](bool aOn) {
+    if (fPlot) fPlot->FullRangeScale = aOn;
+    RefreshPlot();
+  });
+  return panel;
+}
+
+void TOptimizationToolForm::ReleasePlot() {
+  if (fView != nullptr) fView->SetPlot(nullptr);
+  fPlot.reset();
+}
+
+const std::vector<double>* TOptimizationToolForm::RangeOf(tParIdent aPar) const {
+  for (const auto& [p, values] : fRanges)
+    if (p == aPar) return &values;
+  return nullptr;
+}
+
+tParIdent TOptimizationToolForm::AxisParameter(const QComboBox* aAxis) const {
+  return aAxis->currentIndex() >= 0 ? static_cast<tParIdent>(aAxis->currentData().toInt()) : piNone;
+}
+
+void TOptimizationToolForm::SetCurrentScan(int aIndex) {
+  fCurrent = aIndex >= 0 && aIndex < static_cast<int>(fScans.size()) ? aIndex : -1;
+  fNoPlot->setText(UiText("Opt_NoScanToShow"));
+  if (fCurrent >= 0) {
+    TOptimizationScan& scan = fScans[static_cast<size_t>(fCurrent)];
+    if (!scan.HasResults) {
+      ReleasePlot();
+      if (scan.LoadResults(fFolder).HasFatalError())
+        fNoPlot->setText(UiText("CantOpenFile", toCapital) + QLatin1Char(' ') + OptQ(scan.ResultFilename));
+    }
+  }
+  ShowScans();
+  ShowScan();
+  ShowScanParameters();
+}
+
+void TOptimizationToolForm::ShowScan() {
+  ReleasePlot();
+  fRanges.clear();
+  fSelectedVar = {};
+  const TOptimizationScan* scan = fCurrent >= 0 ? &fScans[static_cast<size_t>(fCurrent)] : nullptr;
+  if (scan != nullptr)
+    for (const auto& [p, spec] : scan->ParameterSet.Definitions())
+      if (spec.Active) fRanges.emplace_back(p, TParameterSet::GetSequence(spec));
+  if (scan == nullptr || fRanges.empty() || !scan->HasResults || scan->Results.empty()) {
+    fView->hide();
+    fNoPlot->show();
+    fPlotTitle->clear();
+    return;
+  }
+  fPlot = std::make_unique<TOptiViewerPlot>(scan->Results, tPlotMode::pmImage);
+  fPlot->MarkMaximum = fMarkMax->isChecked();
+  fPlot->FullRangeScale = fFullRange->isChecked();
+  fFilling = true;
+  // The variables the steps hold, the grid's injection first when there.
+  fVariable->clear();
+  for (const TVarSpec& s : scan->ResultVarIDs) {
+    if (!scan->ResultsContain(s.VarID)) continue;
+    fVariable->addItem(OptQ(VarIdentToStr(s.VarID)), static_cast<int>(s.VarID));
+    if (s.VarID == viE_Grid) fSelectedVar = s;
+  }
+  if (fSelectedVar.VarID != viNone) {
+    fVariable->setCurrentIndex(fVariable->findData(static_cast<int>(viE_Grid)));
+  } else if (fVariable->count() > 0) {
+    for (const TVarSpec& s : scan->ResultVarIDs)
+      if (static_cast<int>(s.VarID) == fVariable->itemData(0).toInt()) fSelectedVar = s;
+  }
+  for (QComboBox* axis : {fXAxis, fYAxis}) {
+    axis->clear();
+    for (const auto& [p, values] : fRanges) axis->addItem(OptQ(ParIdentToStr(p)), static_cast<int>(p));
+  }
+  fXAxis->setCurrentIndex(0);
+  fYAxis->setCurrentIndex(fRanges.size() >= 2 ? 1 : 0);
+  fPlot2D->setVisible(fRanges.size() >= 2);
+  (fRanges.size() >= 2 ? fPlot2D : fPlot1D)->setChecked(true);
+  fFilling = false;
+  fView->SetPlot(fPlot.get());
+  UpdatePlotTitle();
+  UpdateAxisControls();
+  UpdateNonDisplayedParameters();
+  fView->show();
+  fNoPlot->hide();
+  RefreshPlot();
+}
+
+void TOptimizationToolForm::ShowScanParameters() {
+  const TOptimizationScan* scan = fCurrent >= 0 ? &fScans[static_cast<size_t>(fCurrent)] : nullptr;
+  std::vector<std::pair<tParIdent, TParSpec>> active;
+  if (scan != nullptr)
+    for (const auto& [p, spec] : scan->ParameterSet.Definitions())
+      if (spec.Active) active.emplace_back(p, spec);
+  for (int r = 0; r < 3; ++r) {
+    const bool on = r < static_cast<int>(active.size());
+    for (QLabel* l : fParCell[r]) l->setVisible(on);
+    if (!on) continue;
+    const auto& [p, spec] = active[static_cast<size_t>(r)];
+    fParCell[r][0]->setText(OptQ(ParIdentToStr(p)));
+    fParCell[r][1]->setText(OptQ(ScanFigure(spec.Min)));
+    fParCell[r][2]->setText(OptQ(ScanFigure(spec.Max)));
+    fParCell[r][3]->setText(OptQ(TUnits::UName(ParIdentUnit(p))));
+    fParCell[r][4]->setText(QString::number(spec.NSteps));
+  }
+  const bool withSet = !active.empty();
+  fCopyFrom->setEnabled(withSet);
+  fVariable->setEnabled(withSet);
+}
+
+void TOptimizationToolForm::UpdatePlotTitle() {
+  if (fCurrent < 0 || fSelectedVar.VarID == viNone || !fPlot) {
+    fPlotTitle->clear();
+    return;
+  }
+  // The unit is the one the plot chose at its last paint; a first paint comes before the title is read.
+  fPlotTitle->setText(OptQ(fScans[static_cast<size_t>(fCurrent)].Title + " (" + VarIdentToStr(fSelectedVar.VarID) +
+                           " " + TUnits::UName(fPlot->PlotUnits, true) + ")"));
+}
+
+void TOptimizationToolForm::UpdateAxisControls() {
+  const bool twoD = fPlot2D->isChecked() && fPlot2D->isVisibleTo(this);
+  fYAxis->setVisible(twoD);
+  fYAxisLabel->setVisible(twoD);
+}
+
+void TOptimizationToolForm::UpdateNonDisplayedParameters() {
+  std::vector<tParIdent> keys;
+  for (const auto& [p, values] : fRanges) keys.push_back(p);
+  const tParIdent y = fYAxis->isVisibleTo(this) ? AxisParameter(fYAxis) : piNone;
+  const std::vector<tParIdent> rest = NonDisplayedParameters(keys, AxisParameter(fXAxis), y, piNone);
+  fFilling = true;
+  for (int k = 0; k < 2; ++k) {
+    fNDPar[k] = k < static_cast<int>(rest.size()) ? rest[static_cast<size_t>(k)] : piNone;
+    const std::vector<double>* r = RangeOf(fNDPar[k]);
+    fNDPanel[k]->setVisible(r != nullptr);
+    if (r == nullptr) continue;
+    fNDLabel[k]->setText(OptQ(ParIdentToStr(fNDPar[k])));
+    fNDTrack[k]->setRange(0, std::max(static_cast<int>(r->size()) - 1, 0));
+    fNDTrack[k]->setValue(0);
+    fNDValue[k]->setText(OptQ(ScanFigure(r->front()) + " " + TUnits::UName(ParIdentUnit(fNDPar[k]))));
+  }
+  fFilling = false;
+  // A full-range scale means something only when a slice of the scan is shown.
+  fNDPanel[0]->parentWidget()->setVisible(fNDPar[0] != piNone);
+  fFullRange->setVisible(fNDPar[0] != piNone);
+}
+
+void TOptimizationToolForm::RefreshPlot() {
+  if (!fPlot || fFilling) return;
+  const bool twoD = fPlot2D->isChecked() && fPlot2D->isVisibleTo(this);
+  fPlot->PlotType = twoD ? TOptiPlotType::pt2D : TOptiPlotType::pt1D;
+  TIndexer1D& ix = twoD ? static_cast<TIndexer1D&>(fPlot->Indexer2D) : fPlot->Indexer1D;
+  const tParIdent x = AxisParameter(fXAxis);
+  ix.SetXRange(x, RangeOf(x));
+  if (twoD) {
+    const tParIdent y = AxisParameter(fYAxis);
+    fPlot->Indexer2D.SetYRange(y, RangeOf(y));
+  }
+  fPlot->SetVariable(fSelectedVar);
+  ix.ClearConstraints();
+  for (int k = 0; k < 2; ++k) {
+    const std::vector<double>* r = RangeOf(fNDPar[k]);
+    if (r == nullptr) continue;
+    const auto [lo, hi] = PinnedWindow(*r, fNDTrack[k]->value());
+    ix.AddConstraint(fNDPar[k], lo, hi);
+  }
+  // The display unit comes from all steps: known before the paint, for the title.
+  fPlot->PlotUnits = ix.GetBestUnit();
+  UpdatePlotTitle();
+  fView->Invalidate();
+}
+
+void TOptimizationToolForm::OnRenameScan() {
+  if (fCurrent < 0) return;
+  TOptimizationToolRenameForm dlg(this, fScans[static_cast<size_t>(fCurrent)], fScans);
+  if (dlg.Execute() == mrCancel) return;
+  // The title lives in the variant's list of scans: without writing it back the new title would be lost.
+  KeepScans();
+  ShowScans();
+  UpdatePlotTitle();
+}
+
+void TOptimizationToolForm::OnCopyFromScan() {
+  if (fCurrent >= 0) {
+    const TOptimizationScan& scan = fScans[static_cast<size_t>(fCurrent)];
+    fEditSet = scan.ParameterSet;
+    std::string name = scan.Title;
+    while (fSelectScan->findText(OptQ(name), Qt::MatchFixedString) >= 0) name = NextScanName(name);
+    // The rows take the scan's parameters, in its set's order.
+    std::vector<tParIdent> active;
+    for (const auto& [p, spec] : fEditSet.Definitions())
+      if (spec.Active) active.push_back(p);
+    fFilling = true;
+    for (int r = 0; r < 3; ++r) {
+      fPar[r]->clear();
+      fPar[r]->addItem(UiText("NoParameter", toCapital), static_cast<int>(piNone));
+      if (r < static_cast<int>(active.size())) {
+        fPar[r]->addItem(OptQ(ParIdentToStr(active[static_cast<size_t>(r)])),
+                         static_cast<int>(active[static_cast<size_t>(r)]));
+        fPar[r]->setCurrentIndex(1);
+      }
+    }
+    fFilling = false;
+    fName->setText(OptQ(name));
+    fPages->setCurrentIndex(0);
+  }
+  OnChangeParSelection();
 }
 
 void TOptimizationToolForm::OnExecute() {
@@ -170,15 +564,14 @@ void TOptimizationToolForm::OnExecute() {
   for (QComboBox* c : fPar) c->addItem(UiText("NoParameter", toCapital), static_cast<int>(piNone));
   fFilling = false;
   OnChangeParSelection();
-  ShowScans();
   // The first scan whose results can be read is shown.
-  for (size_t k = 0; k < fScans.size(); ++k)
-    if (!fScans[k].HasResults && fScans[k].LoadResults(fFolder).HasNoFatalError()) {
-      fSelectScan->setCurrentIndex(static_cast<int>(k));
+  for (size_t k = 0; k < fScans.size() && fCurrent < 0; ++k)
+    if (fScans[k].HasResults || fScans[k].LoadResults(fFolder).HasNoFatalError()) {
+      fCurrent = static_cast<int>(k);
       fPages->setCurrentIndex(1);
-      ShowScans();
-      break;
     }
+  ShowScans();
+  SetCurrentScan(fCurrent);
 }
 
 tParIdent TOptimizationToolForm::RowParameter(int aRow) const {
@@ -274,13 +667,13 @@ void TOptimizationToolForm::UpdateMessages() {
 }
 
 void TOptimizationToolForm::ShowScans() {
-  const int at = fSelectScan->currentIndex();
   fSelectScan->clear();
   for (const TOptimizationScan& s : fScans) fSelectScan->addItem(OptQ(s.Title));
-  fSelectScan->setCurrentIndex(std::min(std::max(at, 0), fSelectScan->count() - 1));
-  const int cur = fSelectScan->currentIndex();
-  fDelete->setEnabled(cur >= 0);
-  fResultFile->setText(cur >= 0 ? OptQ(fScans[static_cast<size_t>(cur)].ResultFilename) : QString());
+  if (fCurrent >= static_cast<int>(fScans.size())) fCurrent = static_cast<int>(fScans.size()) - 1;
+  fSelectScan->setCurrentIndex(fCurrent);
+  fDelete->setEnabled(fCurrent >= 0);
+  fRename->setEnabled(fCurrent >= 0);
+  fResultFile->setText(fCurrent >= 0 ? OptQ(fScans[static_cast<size_t>(fCurrent)].ResultFilename) : QString());
 }
 
 void TOptimizationToolForm::KeepScans() {
@@ -350,21 +743,25 @@ void TOptimizationToolForm::OnRun() {
   scan.Results = std::move(steps);
   scan.HasResults = true;
   (void)scan.SaveResults(fFolder);
+  // The plot reads the shown scan's steps in place: let it go before the list may move them.
+  ReleasePlot();
   fScans.push_back(std::move(scan));
   KeepScans();
-  ShowScans();
-  fSelectScan->setCurrentIndex(fSelectScan->count() - 1);
-  ShowScans();
+  fCurrent = static_cast<int>(fScans.size()) - 1;
+  SetCurrentScan(fCurrent);
   fPages->setCurrentIndex(1);
 }
 
 void TOptimizationToolForm::OnDeleteScan() {
-  const int cur = fSelectScan->currentIndex();
-  if (cur < 0) return;
+  if (fCurrent < 0 || fSelectScan->currentIndex() < 0) return;
+  if (!UiMessages().Ask(this, UiText("Opt_MsgWantToDeleteScan"), UiText("Opt_MsgDeleteScan"))) return;
   // The results file stays where it is: it is the user's.
-  fScans.erase(fScans.begin() + cur);
+  ReleasePlot();
+  fScans.erase(fScans.begin() + fCurrent);
   KeepScans();
-  ShowScans();
+  if (fCurrent >= static_cast<int>(fScans.size())) fCurrent = static_cast<int>(fScans.size()) - 1;
+  if (fScans.empty()) fPages->setCurrentIndex(0);
+  SetCurrentScan(fCurrent);
 }
 
 int TOptimizationToolForm::CanClose() {

@@ -1,6 +1,11 @@
 #include "ui/tools/optimization_rules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -42,5 +47,33 @@ std::vector<TVarSpec> ScanResultVars() {
           {viEArray, uikWh},     {viE_Grid, uikWh},     {viE_User, uikWh},  {viLCOE, uiNone},
           {viPaybackPeriod, uiNone}};
 }
+
+std::string ScanTitleProblem(const std::string& aTitle, const std::vector<TOptimizationScan>& aScans,
+                             const TOptimizationScan* aSelf) {
+  if (aTitle.find_first_not_of(" \t") == std::string::npos) return "Opt_MsgChooseScanName";
+  const std::string upper = UpperCaseStr(aTitle);
+  for (const TOptimizationScan& s : aScans)
+    if (&s != aSelf && UpperCaseStr(s.Title) == upper) return "Opt_MsgNameAlreadyExists";
+  return {};
+}
+
+std::vector<tParIdent> NonDisplayedParameters(const std::vector<tParIdent>& aKeys, tParIdent aX, tParIdent aY,
+                                              tParIdent aZ) {
+  std::vector<tParIdent> r;
+  for (tParIdent p : aKeys)
+    if (p != aX && p != aY && p != aZ) r.push_back(p);
+  return r;
+}
+
+std::pair<double, double> PinnedWindow(const std::vector<double>& aValues, int aPos) {
+  if (aValues.empty()) return {0, 0};
+  const double v = aValues[static_cast<size_t>(std::clamp(aPos, 0, static_cast<int>(aValues.size()) - 1))];
+  const double h = aValues.size() >= 2
+                       ? (aValues.back() - aValues.front()) / static_cast<double>(aValues.size() - 1) / 2
+                       : 1e-9;
+  return {v - std::fabs(h), v + std::fabs(h)};
+}
+
+std::string ScanFigure(double aValue) { return ReStrCompact(aValue, 1); }
 
 }  // namespace tarvik::ui

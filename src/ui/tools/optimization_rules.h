@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tools/scans/optimization_scan.h"
 #include "tools/scans/scan_parameters.h"
 
 namespace tarvik::ui {
@@ -23,5 +25,18 @@ std::string ScanDurationText(uint64_t aMilliseconds);
 std::string ScanResultsFileName(const std::string& aVariantFile, const std::string& aTitle);
 // The yearly results every scan keeps, in their order and units.
 std::vector<TVarSpec> ScanResultVars();
+
+// Why a scan may not take aTitle: the text key of an empty (or blank) title, or of one that another scan of
+// aScans than aSelf has, compared without regard to case; empty when it may.
+std::string ScanTitleProblem(const std::string& aTitle, const std::vector<TOptimizationScan>& aScans,
+                             const TOptimizationScan* aSelf);
+// The scanned parameters of aKeys (in their order) that no shown axis holds (piNone: an axis not shown).
+std::vector<tParIdent> NonDisplayedParameters(const std::vector<tParIdent>& aKeys, tParIdent aX, tParIdent aY,
+                                              tParIdent aZ);
+// The window that pins a parameter to the value at aPos of its values: half a mean step on each side, so that the
+// steps of that value only pass; 1e-9 for a single value.
+std::pair<double, double> PinnedWindow(const std::vector<double>& aValues, int aPos);
+// A figure of a scan's range as the page shows it: at most one decimal, no trailing zero.
+std::string ScanFigure(double aValue);
 
 }  // namespace tarvik::ui

@@ -1,16 +1,22 @@
 // This folder's windows in the screenshot table: the batch simulation dialog on the demo variant, on its page of
-// parameter files and on its page of parameters, and the optimisation tool with a scan of the tilt defined.
+// parameter files and on its page of parameters, the optimisation tool with a scan of the tilt defined, and its
+// second page on a scan of tilt and azimuth simulated for the picture.
 #include <QString>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "base/environment/workspace.h"
+#include "project/variant/vcalcul.h"
+#include "tools/scans/scan_list.h"
+#include "tools/scans/scan_runs.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "ui/tools/batch_simul_form.h"
 #include "ui/tools/optimization_form.h"
+#include "ui/tools/optimization_rules.h"
 
 namespace tarvik::ui {
 
@@ -32,6 +38,26 @@ void AddToolsScreenshots(TScreenshotTable& bTable) {
                         row->setCurrentIndex(1);
                         emit row->activated(1);
                       }
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("optimization_viewer"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Main.Session().Variant();
+                      QTemporaryDir folder;
+                      if (!folder.isValid()) return false;
+                      // A real scan, small enough to simulate for the picture: 4 tilts by 3 azimuths.
+                      TOptimizationScan scan("Tilt and azimuth");
+                      scan.ParameterSet.Definition(piTilt) = {10, 40, 4, true};
+                      scan.ParameterSet.Definition(piAzimuth) = {-30, 30, 3, true};
+                      if (scan.ParameterSet.GetParameterList(scan.Results).HasFatalError()) return false;
+                      TScanRunOptions o;
+                      o.Threads = 3;
+                      if (RunScanSteps(variant, scan.Results, ScanResultVars(), o).Result.HasFatalError()) return false;
+                      scan.HasResults = true;
+                      if (scan.SaveResults(folder.path().toStdString()).HasFatalError()) return false;
+                      variant.OptimizationScans = WriteScanList({scan}, 2);
+                      TOptimizationToolForm dlg(env.Main.ProjectForm(), variant, folder.path().toStdString());
+                      dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
 }
