@@ -85,7 +85,7 @@ TBacktrackingForm::TBacktrackingForm(QWidget* aParent, TShdScene& bScene)
   sl->addWidget(fModeLabel);
   auto* help = new QPushButton(special);
   help->setObjectName(QStringLiteral("BTHelpBtn"));
-  SetCaption(help, {"Help", toCapital});
+  SetCaption(help, {"UiHelp", toCapital});
   connect(help, &QPushButton::clicked, this, [this] { WHelp(kBacktrackingHelpTopic); });
   sl->addWidget(help, 0, Qt::AlignLeft);
   top->addWidget(special, 1);
