@@ -1,7 +1,9 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/dialogs/iso_shading_form.h"
@@ -44,6 +46,14 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                       TIsoShadingPlotForm form(&env.Main, *scene, v.Comment);
                       form.PrepareShow();
                       return ScreenshotGrab(form, file);
+                    }});
+  // The backtracking of a plant of three tracker fields, the reference chosen by the scene.
+  bTable.push_back({QStringLiteral("backtracking"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoTrackersScene(*env.Main.Session().Variant());
+                      if (scene == nullptr) return false;
+                      TBacktrackingForm dlg(&env.Main, *scene);
+                      return ScreenshotGrab(dlg, file);
                     }});
 }
 

@@ -30,6 +30,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/iso_shading_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -206,6 +207,11 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
     SetTextColour(b, QColor(128, 0, 128));
     sl->addWidget(b);
   }
+  fBTManageBtn = new QPushButton(status);
+  fBTManageBtn->setObjectName(QStringLiteral("BacktrackingBtn"));
+  SetCaption(fBTManageBtn, {"BacktrackingManagementBtn", toCapital});
+  connect(fBTManageBtn, &QPushButton::clicked, this, [this] { OnClickBacktracking(); });
+  sl->addWidget(fBTManageBtn, 0, Qt::AlignLeft);
   sl->addStretch(1);
   right->addWidget(status, 1);
 
@@ -409,6 +415,8 @@ void TShadingsForm::Refresh() {
   fUpdateBtn->setVisible(fScene.ShowUpdateEnIncidBtn);
   fWithBT->setVisible(fScene.ShowBTCorrRadioB);
   fWithoutBT->setVisible(fScene.ShowBTCorrRadioB);
+  // The backtracking settings concern the trackers only.
+  fBTManageBtn->setVisible(fPlane != nullptr && fScene.ObjectsList.IsTracking() > 0);
 
   // The tables can be computed once the scene has no fatal fault, or when the check asks for them.
   fTableBtn->setEnabled(HasBit(w, foLinear) && (fScene.GetModifBit(8) || !fScene.GetFatalError()));
@@ -483,6 +491,13 @@ void TShadingsForm::OnClickGraph() {
     if (OnIsoWindow) OnIsoWindow(graph);
     graph.Execute(this, foLinear);
   }
+  Refresh();
+}
+
+void TShadingsForm::OnClickBacktracking() {
+  TBacktrackingForm dlg(this, fScene);
+  if (OnBacktrackingWindow) OnBacktrackingWindow(dlg);
+  if (dlg.Execute() == mrOk && dlg.Changed()) fPlaneEdited = true;
   Refresh();
 }
 

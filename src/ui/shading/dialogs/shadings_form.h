@@ -43,6 +43,7 @@ namespace tarvik::ui {
 class TPerspectiveForm;
 class TShdFactorTableForm;
 class TIsoShadingPlotForm;
+class TBacktrackingForm;
 
 inline constexpr int kShadingsHelpTopic = 26;
 
@@ -75,6 +76,8 @@ class TShadingsForm : public TFormAnc {
   std::function<void(TShdFactorTableForm&)> OnTableWindow;
   // Called with the iso-shading window before it opens.
   std::function<void(TIsoShadingPlotForm&)> OnIsoWindow;
+  // Called with the backtracking dialog before it opens.
+  std::function<void(TBacktrackingForm&)> OnBacktrackingWindow;
 
  protected:
   void OnExecute() override;
@@ -86,6 +89,7 @@ class TShadingsForm : public TFormAnc {
   void OnClickTable();
   void OnClickGraph();
   void OnClickUpdateOrientation();
+  void OnClickBacktracking();
   // The use chosen by a click: the module layout only when its modules and its layout allow it, else linear.
   tShdUse AllowedUse(tShdUse aUse);
   // Runs the shading check and shows its finding and what follows from it.
@@ -123,6 +127,7 @@ class TShadingsForm : public TFormAnc {
   QPushButton* fUpdateBtn = nullptr;
   QRadioButton* fWithBT = nullptr;
   QRadioButton* fWithoutBT = nullptr;
+  QPushButton* fBTManageBtn = nullptr;
   QPushButton* fTableBtn = nullptr;
   QPushButton* fGraphBtn = nullptr;
   QPushButton* fOverviewBtn = nullptr;

@@ -1,0 +1,106 @@
+#pragma once
+// The backtracking of the scene's trackers: whether they backtrack, and the reference geometry of the backtracking
+// law (pitch, collector width, the two inactive bands), chosen by the scene (automatic), from a pair of trackers
+// picked in the table, or typed. The table lists every tracker field with its smallest pitch, its GCR at that pitch
+// and the neighbour concerned; the reference row is green, its neighbour orange, fields whose GCR exceeds the
+// reference's in purple (they can be shaded).
+//
+// The dialog edits the variant's collector plane in place. OK checks the settings: a set of fewer than two trackers
+// or a tracker wider than its pitch cannot give a backtracking law, so OK is refused on them (with backtracking on);
+// the warnings are shown and accepted. An accepted change copies the settings into every tracker's own plane and
+// drops the shading factor tables, which no longer hold. Cancel, Escape and the close box give the plane back.
+//
+// The rows keep the fields' creation numbers, never pointers: a field the scene lost meanwhile is simply not found.
+#include <vector>
+
+#include "shading/scene/backtracking_rows.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/whole_copy.h"
+#include "util/core/error_rec.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tarvik {
+class TShdScene;
+class TPlanCapteurs;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+inline constexpr int kBacktrackingHelpTopic = 512;
+inline constexpr int kBacktrackingGCRHelpTopic = 605;
+
+inline constexpr int kBTCheckId = 101;
+inline constexpr int kBTPitchId = 102;
+inline constexpr int kBTWidthId = 103;
+inline constexpr int kBTLeftBandId = 104;
+inline constexpr int kBTRightBandId = 105;
+inline constexpr int kBTGCRId = 106;
+inline constexpr int kBTAutoId = 107;
+
+// The table's columns.
+enum tBTColumn : int { btcSel = 0, btcNo, btcName, btcPitch, btcGCR, btcNeighbour, btcAltitude, btcCount };
+
+class TBacktrackingForm : public TFormAnc {
+ public:
+  TBacktrackingForm(QWidget* aParent, TShdScene& bScene);
+  ~TBacktrackingForm() override;
+
+  using TFormAnc::Execute;
+  // Modal over the scene: mrOk or mrCancel; bChanged tells whether OK kept a change.
+  static int Execute(QWidget* aParent, TShdScene& bScene, bool* bChanged = nullptr);
+
+  bool Changed() const { return fChanged; }
+  const tErrorRec& Check() const { return fCheck; }
+  const std::vector<TBacktrackingRow>& Rows() const { return fRows; }
+  // The table's text as Export puts it on the clipboard (the visible rows, in displayed order).
+  QString ExportText() const;
+  // The rows computed again from the scene (after the scene changed under the dialog).
+  void FillTrackerFieldsTree();
+
+ protected:
+  void OnExecute() override;
+  int CanClose() override;
+  void SetTextLanguage() override;
+
+ private:
+  // The mode, the reference values, the colours and the check, then the bound values shown.
+  void Refresh();
+  const TBacktrackingRow* ReferenceRow();
+  void OnItemClicked(QTreeWidgetItem* aItem, int aColumn);
+  void UpdateVisibility();
+  void UpdateColours();
+  void OnExport();
+  QString CellText(const TBacktrackingRow& aRow, int aColumn) const;
+  QString FilterText() const;
+
+  TShdScene& fScene;
+  TPlanCapteurs* fPlane = nullptr;
+  const TWholeCopy<TPlanCapteurs>* fPlaneCopy = nullptr;
+  std::vector<TBacktrackingRow> fRows;
+  bool fAutoBT = false;
+  bool fIsPitchDiff = false;
+  int fNHighGCR = 0;
+  bool fChanged = false;
+  bool fInRefresh = false;
+  tErrorRec fCheck;
+
+  QCheckBox* fBTCheck = nullptr;
+  QCheckBox* fAutoCheck = nullptr;
+  QLabel* fModeLabel = nullptr;
+  QWidget* fParamsBox = nullptr;
+  QWidget* fFilterBox = nullptr;
+  QLineEdit *fPitch = nullptr, *fWidth = nullptr, *fLeftBand = nullptr, *fRightBand = nullptr;
+  QLabel *fLeftBandLabel = nullptr, *fRightBandLabel = nullptr;
+  QLabel* fGCR = nullptr;
+  QLabel* fWarning = nullptr;
+  QLineEdit* fFilter = nullptr;
+  QTreeWidget* fTree = nullptr;
+  QWidget* fExportBtn = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,208 @@
+// The backtracking dialog, reached from the dashboard through the near shadings dialog, on a copy of the demo whose
+// variant holds a plant of three fields of 10 N-S trackers: the table of pitches and GCRs, the reference chosen in
+// it, the checks, and what OK and Cancel leave in the plane, the trackers and the variant file.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "module_layout_test_fixture.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/demo_trackers_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/project/project_form.h"
+#include "ui/shading/dialogs/backtracking_form.h"
+#include "ui/shading/dialogs/shadings_form.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+void WhenReady(TFormAnc& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady())
+      WhenReady(aForm, aStep);
+    else {
+      // Active, as the window the user works in: leaving an edit reads it back.
+      aForm.activateWindow();
+      if (aForm.windowHandle() != nullptr) aForm.windowHandle()->requestActivate();
+      QTRY_VERIFY(aForm.isActiveWindow() && aForm.isAncestorOf(QApplication::focusWidget()));
+      aStep();
+    }
+  });
+}
+
+class BacktrackingFormTest : public TMLDemoFixture {
+ protected:
+  BacktrackingFormTest() : TMLDemoFixture(QStringLiteral("backtracking")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    Scene = PutDemoTrackersScene(*Variant);
+    ASSERT_NE(Scene, nullptr);
+    Plane = Variant->GetPlanCapteurs();
+    Window->Session().SetModified(false);
+  }
+  // Dashboard, near shadings, its backtracking button; aAct runs in the backtracking dialog and closes it, then the
+  // near shadings dialog closes by aShadingsButton.
+  void OpenBacktracking(std::function<void(TBacktrackingForm&)> aAct, const char* aShadingsButton = "OKBtn") {
+    bool shown = false;
+    Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& s) {
+      s.OnBacktrackingWindow = [&](TBacktrackingForm& b) {
+        WhenReady(b, [&] {
+          shown = true;
+          aAct(b);
+        });
+      };
+      WhenReady(s, [&s, aShadingsButton] {
+        tarvik_testing::Press(s, QStringLiteral("BacktrackingBtn"));
+        tarvik_testing::Press(s, QString::fromLatin1(aShadingsButton));
+      });
+    };
+    QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
+    Window->ProjectForm()->OnNearShadingsDialog = {};
+    EXPECT_TRUE(shown);
+  }
+  static QTreeWidgetItem* RowOf(TBacktrackingForm& d, const QString& aName) {
+    auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("TrackerFieldsTree"));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(btcName) == aName) return tree->topLevelItem(i);
+    return nullptr;
+  }
+  // A click in the selection column of a row, as the user makes it.
+  static void ClickSel(TBacktrackingForm& d, QTreeWidgetItem* aItem) {
+    auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("TrackerFieldsTree"));
+    const QRect r = tree->visualItemRect(aItem);
+    const int x = tree->header()->sectionPosition(btcSel) + tree->header()->sectionSize(btcSel) - 4;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+  }
+  int TrackerNo(int i) { return Scene->ObjectsList.Trackers()[size_t(i)]->NoObjCreated; }
+  TShdScene* Scene = nullptr;
+  TPlanCapteurs* Plane = nullptr;
+};
+
+// The table as the user reads it (hand figures of the plant), sorted by GCR; unticking Automatic and typing a pitch
+// of 6 m gives manual mode; OK at both levels puts the values into every tracker's own plane and the variant file.
+TEST_F(BacktrackingFormTest, ManualPitchKeptByOkInTrackersAndVariantFile) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // no tables computed at the near shadings' OK
+  OpenBacktracking([this](TBacktrackingForm& d) {
+    auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("TrackerFieldsTree"));
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem* east = RowOf(d, QStringLiteral("Trackers East"));
+    ASSERT_NE(east, nullptr);
+    EXPECT_EQ(east->text(btcPitch), QStringLiteral("5.50"));
+    EXPECT_EQ(east->text(btcGCR), QStringLiteral("36.4 %"));
+    EXPECT_EQ(east->text(btcNeighbour), QString::number(TrackerNo(1)));
+    EXPECT_EQ(RowOf(d, QStringLiteral("Trackers West"))->text(btcNeighbour), QStringLiteral("Array (10 trackers)"));
+    EXPECT_EQ(tree->topLevelItem(2), east) << "GCR descending";
+    auto* autoBox = d.findChild<QCheckBox*>(QStringLiteral("AutoBTCheckB"));
+    EXPECT_TRUE(autoBox->isChecked());
+    EXPECT_EQ(d.Check().ErrCode, ewSHB_ArrayPitchDiffer) << d.Check().EMessage;
+    auto* pitch = d.findChild<QLineEdit*>(QStringLiteral("TrackersPitchVEdit"));
+    EXPECT_TRUE(pitch->isReadOnly()) << "automatic values are the scene's";
+    tarvik_testing::Press(autoBox);
+    EXPECT_FALSE(pitch->isReadOnly());
+    tarvik_testing::Type(pitch, QStringLiteral("6"));
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("TrackersGCRVLabel"))->text(), QStringLiteral("33.3 %"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_DOUBLE_EQ(Plane->Pitch, 6.0);
+  EXPECT_EQ(Plane->BTNoTrackers[1], 0);
+  for (TShdField* f : Scene->ObjectsList.Trackers()) {
+    const TPlanCapteurs& own = *static_cast<TShdTrackerField*>(f)->TrackingPlane();
+    EXPECT_DOUBLE_EQ(own.Pitch, 6.0);
+    EXPECT_EQ(own.BTNoTrackers[1], 0);
+    EXPECT_TRUE(own.Calcul & kPCBacktracking);
+  }
+  EXPECT_TRUE(Window->Session().Modified());
+  ASSERT_TRUE(Window->Session().Save().IsEmpty());
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  const TPlanCapteurs* read = Window->Session().Variant()->GetPlanCapteurs();
+  ASSERT_NE(read, nullptr);
+  EXPECT_NEAR(read->Pitch, 6.0, 1e-9);
+  EXPECT_EQ(read->BTNoTrackers[1], 0);
+}
+
+// Pitch 5 m with a 4 m tracker and two 0.5 m bands overlaps: OK is refused with the error shown, and Cancel gives
+// the plane back as it was; the trackers never saw the values.
+TEST_F(BacktrackingFormTest, OverlapRefusesOkAndCancelGivesThePlaneBack) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  const double pitch = Plane->Pitch, width = Plane->LargCapt;
+  bool stillOpen = false;
+  OpenBacktracking(
+      [&](TBacktrackingForm& d) {
+        tarvik_testing::Press(d.findChild<QCheckBox*>(QStringLiteral("AutoBTCheckB")));
+        tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("TrackersPitchVEdit")), QStringLiteral("5"));
+        tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("TrackersWidthVEdit")), QStringLiteral("4"));
+        tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("TrackersLeftBandVEdit")), QStringLiteral("0.5"));
+        tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("TrackersRightBandVEdit")), QStringLiteral("0.5"));
+        EXPECT_EQ(d.Check().ErrCode, efSHB_TrackersOverlap);
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("WarningLabel"))->text().toStdString(), d.Check().EMessage);
+        tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+        stillOpen = d.isVisible();
+        EXPECT_EQ(hook.LastText().toStdString(), d.Check().EMessage);
+        tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+      },
+      "CancelBtn");
+  EXPECT_TRUE(stillOpen) << "OK refused on the overlap";
+  EXPECT_DOUBLE_EQ(Plane->Pitch, pitch);
+  EXPECT_DOUBLE_EQ(Plane->LargCapt, width);
+  EXPECT_EQ(Plane->BTNoTrackers[1], -1);
+  for (TShdField* f : Scene->ObjectsList.Trackers())
+    EXPECT_DOUBLE_EQ(static_cast<TShdTrackerField*>(f)->TrackingPlane()->LargCapt, 2.0);
+  EXPECT_FALSE(Window->Session().Modified());
+}
+
+// Choosing East (5.5 m to Middle) as the reference leaves West and Middle (40 % > 36.4 %) unprotected: 20 trackers
+// warned. Clicking it again gives manual mode. A filter of 3 letters keeps East alone, and the export holds only it.
+TEST_F(BacktrackingFormTest, ReferenceRowHighGCRWarningFilterAndExport) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  OpenBacktracking(
+      [&](TBacktrackingForm& d) {
+        QTreeWidgetItem* east = RowOf(d, QStringLiteral("Trackers East"));
+        ClickSel(d, east);
+        EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(2));
+        EXPECT_EQ(Plane->BTNoTrackers[2], TrackerNo(1));
+        EXPECT_NEAR(Plane->Pitch, 5.5, 1e-4);
+        EXPECT_EQ(east->checkState(btcSel), Qt::Checked);
+        EXPECT_EQ(d.Check().ErrCode, ewSHB_TrackersHighGCR);
+        EXPECT_NE(d.Check().EMessage.find("20 trackers"), std::string::npos) << d.Check().EMessage;
+        EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("BTModeLabel"))->text().contains(QStringLiteral("Selected")));
+        EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("AutoBTCheckB"))->isChecked());
+
+        auto* filter = d.findChild<QLineEdit*>(QStringLiteral("TrackerFieldNameEdit"));
+        tarvik_testing::Type(filter, QStringLiteral("ea"));
+        EXPECT_EQ(d.ExportText().count(QStringLiteral("\r\n")), 4) << "2 letters filter nothing";
+        tarvik_testing::Type(filter, QStringLiteral("EAS"));
+        const QStringList lines = d.ExportText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Yes"))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("Trackers East")));
+        tarvik_testing::Press(d, QStringLiteral("ExportBtn"));
+        EXPECT_TRUE(hook.LastText().contains(QStringLiteral("clipboard"))) << hook.Texts();
+
+        ClickSel(d, east);
+        EXPECT_EQ(Plane->BTNoTrackers[1], 0) << "the reference clicked again: manual";
+        tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+      },
+      "CancelBtn");
+  EXPECT_EQ(Plane->BTNoTrackers[1], -1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
