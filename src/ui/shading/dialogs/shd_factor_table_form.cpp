@@ -27,7 +27,7 @@ namespace tarvik::ui {
 
 namespace {
 
-QString DegText(double aRad) { return QString::fromStdString(DegStr(aRad, 0, 0) + UName_Deg()); }
+QString TableDegText(double aRad) { return QString::fromStdString(DegStr(aRad, 0, 0) + UName_Deg()); }
 
 }  // namespace
 
@@ -139,16 +139,16 @@ void TShdFactorTableForm::OnExecute() {
   fFieldOrient->clear();
   if (plane != nullptr &&
       (plane->FieldType == ftFixedPlane || plane->FieldType == ftSheds || plane->FieldType == ftSunShields))
-    fFieldOrient->setText(UiText("Tilt", toCapital) + QStringLiteral(" = ") + DegText(plane->InclPlR) +
+    fFieldOrient->setText(UiText("Tilt", toCapital) + QStringLiteral(" = ") + TableDegText(plane->InclPlR) +
                           QStringLiteral(", ") + UiText("Azimuth", toCapital) + QStringLiteral(" = ") +
-                          DegText(plane->AzPlR));
+                          TableDegText(plane->AzPlR));
   fOrientCombo->clear();
   const int n = plane != nullptr ? plane->NOrient : 1;
   for (int i = 1; plane != nullptr && i <= n && i <= 8; ++i)
     fOrientCombo->addItem(UiText("Orient_Short") + QStringLiteral(" #%1, ").arg(i) + UiText("Tilt", toCapital) +
-                              QStringLiteral(" = ") + DegText(plane->InclPlMulti[size_t(i)]) + QStringLiteral(", ") +
+                              QStringLiteral(" = ") + TableDegText(plane->InclPlMulti[size_t(i)]) + QStringLiteral(", ") +
                               UiText("Azimuth", toCapital) + QStringLiteral(" = ") +
-                              DegText(plane->AzimPlMulti[size_t(i)]),
+                              TableDegText(plane->AzimPlMulti[size_t(i)]),
                           i);
   fOrientCombo->setVisible(n > 1);
   fOrientCombo->setCurrentIndex(std::max(0, fOrientCombo->findData(fOrient)));
