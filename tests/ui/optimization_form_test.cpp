@@ -131,7 +131,7 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
 TOptimizationScan HandScan(const std::string& aTitle, const std::vector<std::pair<tParIdent, TParSpec>>& aPars,
                            const std::function<double(const TOptiScanStep&)>& aEGrid, const std::string& aFolder) {
   TOptimizationScan scan(aTitle);
-  for (const auto& [p, spec] : aPars) scan.ParameterSet.Definition(p) = spec;
+  for (const auto& [p, range] : aPars) scan.ParameterSet.Definition(p) = range;
   EXPECT_TRUE(scan.ParameterSet.GetParameterList(scan.Results).HasNoFatalError());
   for (TOptiScanStep& s : scan.Results) {
     s.SetResult(viE_Grid, aEGrid(s));

@@ -34,7 +34,7 @@ std::vector<TOptimizationScan> ReadScanList(const TOpaqueBlock& aBlock) {
   if (aBlock.Lines.empty()) return scans;
   const int list = Depth(aBlock.Lines.front());
   std::unique_ptr<TOptimizationScan> scan;
-  TParSpec* spec = nullptr;
+  TParSpec* range = nullptr;
   for (size_t i = 1; i < aBlock.Lines.size(); ++i) {
     const std::string& line = aBlock.Lines[i];
     const int d = Depth(line);
@@ -44,7 +44,7 @@ std::vector<TOptimizationScan> ReadScanList(const TOpaqueBlock& aBlock) {
       // A scan's end line stands at the list's depth, as does the list's own.
       if (scan) scans.push_back(std::move(*scan));
       scan.reset();
-      spec = nullptr;
+      range = nullptr;
       continue;
     }
     if (!scan) scan = std::make_unique<TOptimizationScan>();
@@ -60,21 +60,21 @@ std::vector<TOptimizationScan> ReadScanList(const TOpaqueBlock& aBlock) {
       const tParIdent p = StrToParIdent(TrimSpaces(id));
       // An entry replaces an earlier one of its parameter; one of a parameter no scan varies is passed over.
       const auto& scannable = ScannableParIdents();
-      spec = std::find(scannable.begin(), scannable.end(), p) != scannable.end() ? &scan->ParameterSet.Definition(p)
+      range = std::find(scannable.begin(), scannable.end(), p) != scannable.end() ? &scan->ParameterSet.Definition(p)
                                                                                   : nullptr;
-      if (spec != nullptr) *spec = TParSpec{};
+      if (range != nullptr) *range = TParSpec{};
     } else if (SameTextAscii(name, "AzimuthTurnScene")) {
       scan->ParameterSet.AzimuthTurnScene = IsTrue(value);
     } else if (SameTextAscii(name, "SpacingGCR")) {
       scan->ParameterSet.SpacingGCR = IsTrue(value);
-    } else if (spec != nullptr && SameTextAscii(name, "Active")) {
-      spec->Active = IsTrue(value);
-    } else if (spec != nullptr && SameTextAscii(name, "Min")) {
-      spec->Min = ValR(value);
-    } else if (spec != nullptr && SameTextAscii(name, "Max")) {
-      spec->Max = ValR(value);
-    } else if (spec != nullptr && SameTextAscii(name, "NSteps")) {
-      spec->NSteps = ValLongInt(value);
+    } else if (range != nullptr && SameTextAscii(name, "Active")) {
+      range->Active = IsTrue(value);
+    } else if (range != nullptr && SameTextAscii(name, "Min")) {
+      range->Min = ValR(value);
+    } else if (range != nullptr && SameTextAscii(name, "Max")) {
+      range->Max = ValR(value);
+    } else if (range != nullptr && SameTextAscii(name, "NSteps")) {
+      range->NSteps = ValLongInt(value);
     }
   }
   if (scan) scans.push_back(std::move(*scan));
@@ -91,13 +91,13 @@ TOpaqueBlock WriteScanList(const std::vector<TOptimizationScan>& aScans, int aIn
     if (!s.Title.empty()) TTagString("Title", &s.Title, ind).WriteTag(*out);
     out->WriteLn(Spaces(ind) + "ParameterSet=TParameterSet");
     out->WriteLn(Spaces(ind + 2) + "ParameterDefinitions=Start");
-    for (auto [par, spec] : s.ParameterSet.Definitions()) {
+    for (auto [par, range] : s.ParameterSet.Definitions()) {
       out->WriteLn(Spaces(ind + 2) + "tParIdent=pi" + ParIdentToStr(par));
       out->WriteLn(Spaces(ind + 2) + "TParSpec");
-      TTagBool("Active", &spec.Active, ind + 4).WriteTag(*out);
-      TTagReal("Min", &spec.Min, ind + 4, kTagOptWriteZero, 20).WriteTag(*out);
-      TTagReal("Max", &spec.Max, ind + 4, kTagOptWriteZero, 20).WriteTag(*out);
-      TTagInteger("NSteps", &spec.NSteps, ind + 4).WriteTag(*out);
+      TTagBool("Active", &range.Active, ind + 4).WriteTag(*out);
+      TTagReal("Min", &range.Min, ind + 4, kTagOptWriteZero, 20).WriteTag(*out);
+      TTagReal("Max", &range.Max, ind + 4, kTagOptWriteZero, 20).WriteTag(*out);
+      TTagInteger("NSteps", &range.NSteps, ind + 4).WriteTag(*out);
       out->WriteLn(Spaces(ind + 2) + "EndTags");
       out->WriteLn(Spaces(ind + 2) + "EndTags");
     }

@@ -389,8 +389,8 @@ void TOptimizationToolForm::ShowScan() {
   fSelectedVar = {};
   const TOptimizationScan* scan = fCurrent >= 0 ? &fScans[static_cast<size_t>(fCurrent)] : nullptr;
   if (scan != nullptr)
-    for (const auto& [p, spec] : scan->ParameterSet.Definitions())
-      if (spec.Active) fRanges.emplace_back(p, TParameterSet::GetSequence(spec));
+    for (const auto& [p, range] : scan->ParameterSet.Definitions())
+      if (range.Active) fRanges.emplace_back(p, TParameterSet::GetSequence(range));
   if (scan == nullptr || fRanges.empty() || !scan->HasResults || scan->Results.empty()) {
     fView->hide();
     fNoPlot->show();
@@ -436,18 +436,18 @@ void TOptimizationToolForm::ShowScanParameters() {
   const TOptimizationScan* scan = fCurrent >= 0 ? &fScans[static_cast<size_t>(fCurrent)] : nullptr;
   std::vector<std::pair<tParIdent, TParSpec>> active;
   if (scan != nullptr)
-    for (const auto& [p, spec] : scan->ParameterSet.Definitions())
-      if (spec.Active) active.emplace_back(p, spec);
+    for (const auto& [p, range] : scan->ParameterSet.Definitions())
+      if (range.Active) active.emplace_back(p, range);
   for (int r = 0; r < 3; ++r) {
     const bool on = r < static_cast<int>(active.size());
     for (QLabel* l : fParCell[r]) l->setVisible(on);
     if (!on) continue;
-    const auto& [p, spec] = active[static_cast<size_t>(r)];
+    const auto& [p, range] = active[static_cast<size_t>(r)];
     fParCell[r][0]->setText(OptQ(ParIdentToStr(p)));
-    fParCell[r][1]->setText(OptQ(ScanFigure(spec.Min)));
-    fParCell[r][2]->setText(OptQ(ScanFigure(spec.Max)));
+    fParCell[r][1]->setText(OptQ(ScanFigure(range.Min)));
+    fParCell[r][2]->setText(OptQ(ScanFigure(range.Max)));
     fParCell[r][3]->setText(OptQ(TUnits::UName(ParIdentUnit(p))));
-    fParCell[r][4]->setText(QString::number(spec.NSteps));
+    fParCell[r][4]->setText(QString::number(range.NSteps));
   }
   const bool withSet = !active.empty();
   fCopyFrom->setEnabled(withSet);
@@ -535,8 +535,8 @@ void TOptimizationToolForm::OnCopyFromScan() {
     while (fSelectScan->findText(OptQ(name), Qt::MatchFixedString) >= 0) name = NextScanName(name);
     // The rows take the scan's parameters, in its set's order.
     std::vector<tParIdent> active;
-    for (const auto& [p, spec] : fEditSet.Definitions())
-      if (spec.Active) active.push_back(p);
+    for (const auto& [p, range] : fEditSet.Definitions())
+      if (range.Active) active.push_back(p);
     fFilling = true;
     for (int r = 0; r < 3; ++r) {
       fPar[r]->clear();
@@ -580,7 +580,7 @@ tParIdent TOptimizationToolForm::RowParameter(int aRow) const {
 
 void TOptimizationToolForm::FillParameterCombos() {
   std::vector<tParIdent> candidates;
-  for (const auto& [p, spec] : fEditSet.Definitions()) candidates.push_back(p);
+  for (const auto& [p, range] : fEditSet.Definitions()) candidates.push_back(p);
   const std::array<tParIdent, 3> selected = {RowParameter(0), RowParameter(1), RowParameter(2)};
   const auto rows = ScanRowChoices(candidates, selected);
   fFilling = true;
@@ -605,7 +605,7 @@ void TOptimizationToolForm::ShowParSpecs() {
 }
 
 void TOptimizationToolForm::ReadParSpecs() {
-  for (const auto& [p, spec] : fEditSet.Definitions()) fEditSet.Definition(p).Active = false;
+  for (const auto& [p, range] : fEditSet.Definitions()) fEditSet.Definition(p).Active = false;
   for (int r = 0; r < 3; ++r) {
     const tParIdent p = RowParameter(r);
     if (p == piNone) continue;
