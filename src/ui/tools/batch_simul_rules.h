@@ -12,7 +12,7 @@
 
 namespace tarvik::ui {
 
-// The pages of "Parameters specification", in their order.
+// The pages of the varied parameters, in their order.
 enum class tBatchPage : int { Meteo, Plane, Shadings, System, Losses };
 
 struct TBatchGroup {
