@@ -18,18 +18,13 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/dialogs/shading_texts.h"
 #include "ui/site/sun_path_form.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
-
-namespace {
-
-QString DegText(double aRad) { return QString::fromStdString(DegStr(aRad, 0, 0) + UName_Deg()); }
-
-}  // namespace
 
 TIsoShadingPlotForm::TIsoShadingPlotForm(QWidget* aParent, TShdScene& bScene, const std::string& aTitle)
     : TPlotForm(aParent), fScene(bScene) {
@@ -90,15 +85,15 @@ void TIsoShadingPlotForm::OnExecute() {
   QString type = plane != nullptr ? QString::fromStdString(FieldTypeText(plane->FieldType)) : QString();
   if (plane != nullptr &&
       (plane->FieldType == ftFixedPlane || plane->FieldType == ftSheds || plane->FieldType == ftSunShields))
-    type += QStringLiteral(", ") + UiText("Tilt", toCapital) + QStringLiteral(" = ") + DegText(plane->InclPlMulti[1]) +
-            QStringLiteral(", ") + UiText("Azimuth", toCapital) + QStringLiteral(" = ") + DegText(plane->AzimPlMulti[1]);
+    type += QStringLiteral(", ") + UiText("Tilt", toCapital) + QStringLiteral(" = ") + ShdDegText(plane->InclPlMulti[1]) +
+            QStringLiteral(", ") + UiText("Azimuth", toCapital) + QStringLiteral(" = ") + ShdDegText(plane->AzimPlMulti[1]);
   fFieldType->setText(type);
   fOrientCombo->clear();
   const int n = plane != nullptr ? std::min<int>(plane->NOrient, 8) : 1;
   for (int i = 1; plane != nullptr && i <= n; ++i)
     fOrientCombo->addItem(UiText("Orient_Short", toCapital) + QStringLiteral(" #%1, ").arg(i) + UiText("Tilt_Short") +
-                              QStringLiteral(" = ") + DegText(plane->InclPlMulti[size_t(i)]) + QStringLiteral(", ") +
-                              UiText("Azimuth_Short") + QStringLiteral(" = ") + DegText(plane->AzimPlMulti[size_t(i)]),
+                              QStringLiteral(" = ") + ShdDegText(plane->InclPlMulti[size_t(i)]) + QStringLiteral(", ") +
+                              UiText("Azimuth_Short") + QStringLiteral(" = ") + ShdDegText(plane->AzimPlMulti[size_t(i)]),
                           i);
   fOrientCombo->setVisible(n > 1);
   fShowBox->setVisible((fScene.ShadingsMode & ShadingsModeBit(foModules)) != 0);

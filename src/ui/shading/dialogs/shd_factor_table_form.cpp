@@ -19,17 +19,12 @@
 #include "shading/tables/shd_factor_table.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/dialogs/shading_texts.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
-
-namespace {
-
-QString TableDegText(double aRad) { return QString::fromStdString(DegStr(aRad, 0, 0) + UName_Deg()); }
-
-}  // namespace
 
 TShdFactorTableForm::TShdFactorTableForm(QWidget* aParent) : TTablForm(aParent, QStringLiteral("ShdFactorTableForm")) {
   setObjectName(QStringLiteral("ShdFactorTableForm"));
@@ -139,16 +134,16 @@ void TShdFactorTableForm::OnExecute() {
   fFieldOrient->clear();
   if (plane != nullptr &&
       (plane->FieldType == ftFixedPlane || plane->FieldType == ftSheds || plane->FieldType == ftSunShields))
-    fFieldOrient->setText(UiText("Tilt", toCapital) + QStringLiteral(" = ") + TableDegText(plane->InclPlR) +
+    fFieldOrient->setText(UiText("Tilt", toCapital) + QStringLiteral(" = ") + ShdDegText(plane->InclPlR) +
                           QStringLiteral(", ") + UiText("Azimuth", toCapital) + QStringLiteral(" = ") +
-                          TableDegText(plane->AzPlR));
+                          ShdDegText(plane->AzPlR));
   fOrientCombo->clear();
   const int n = plane != nullptr ? plane->NOrient : 1;
   for (int i = 1; plane != nullptr && i <= n && i <= 8; ++i)
     fOrientCombo->addItem(UiText("Orient_Short") + QStringLiteral(" #%1, ").arg(i) + UiText("Tilt", toCapital) +
-                              QStringLiteral(" = ") + TableDegText(plane->InclPlMulti[size_t(i)]) + QStringLiteral(", ") +
+                              QStringLiteral(" = ") + ShdDegText(plane->InclPlMulti[size_t(i)]) + QStringLiteral(", ") +
                               UiText("Azimuth", toCapital) + QStringLiteral(" = ") +
-                              TableDegText(plane->AzimPlMulti[size_t(i)]),
+                              ShdDegText(plane->AzimPlMulti[size_t(i)]),
                           i);
   fOrientCombo->setVisible(n > 1);
   fOrientCombo->setCurrentIndex(std::max(0, fOrientCombo->findData(fOrient)));
