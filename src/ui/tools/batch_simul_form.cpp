@@ -24,6 +24,7 @@
 #include "base/environment/workspace.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "simvars/var_simul_list.h"
@@ -38,6 +39,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/tools/batch_simul_rules.h"
 #include "util/files/path_utils.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -54,22 +56,16 @@ constexpr uint32_t kProbeUnusable = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 6
 
 QString BatchQ(const std::string& aText) { return QString::fromStdString(aText); }
 
-std::string TrimUpper(std::string aText) {
-  const auto first = aText.find_first_not_of(' ');
-  const auto last = aText.find_last_not_of(' ');
-  aText = first == std::string::npos ? std::string() : aText.substr(first, last - first + 1);
-  std::transform(aText.begin(), aText.end(), aText.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return aText;
-}
+std::string TrimUpper(std::string_view aText) { return UpperCaseStr(TrimSpaces(aText)); }
 
 // What the variant's system offers the batch: its field type, its scene and its array.
 TBatchVariantKind VariantKind(TVCalcul& aVariant) {
   TBatchVariantKind k;
   k.FieldType = aVariant.GetFieldType();
+  if (const TVariantScene* shading = aVariant.Scene())
+    k.HasShadingParams = shading->NFields() > 0 && (shading->SimulUses(TSceneShading::Linear) ||
+                                                    shading->SimulUses(TSceneShading::Modules));
   if (const auto* scene = dynamic_cast<const TShdScene*>(aVariant.Scene())) {
-    const TShadingsMode m = scene->SimulShadings;
-    k.HasShadingParams = scene->ObjectsList.NFields() > 0 &&
-                         (m & (ShadingsModeBit(foLinear) | ShadingsModeBit(foModules))) != 0;
     if (scene->ObjectsList.Count() > 0) {
       const tObjPVType first = scene->ObjectsList.Items().front()->ObjPVType;
       k.ShedsArray = first == pvShdArrayShed || first == pvShdArrayDome;
