@@ -22,11 +22,11 @@ namespace tarvik::ui {
 
 void AddToolsScreenshots(TScreenshotTable& bTable) {
   for (const auto& [name, page] : {std::pair{"batch", 0}, std::pair{"batch_parameters", 1}})
-    bTable.push_back({QString::fromLatin1(name), [page](TScreenshotEnv& env, const QString& file) {
+    bTable.push_back({QString::fromLatin1(name), [pg = page](TScreenshotEnv& env, const QString& file) {
                         if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
                         TBatchSimulForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());
                         dlg.show();
-                        dlg.findChild<QTabWidget*>(QStringLiteral("GeneralPageControl"))->setCurrentIndex(page);
+                        dlg.findChild<QTabWidget*>(QStringLiteral("GeneralPageControl"))->setCurrentIndex(pg);
                         return ScreenshotGrab(dlg, file);
                       }});
   bTable.push_back({QStringLiteral("optimization"), [](TScreenshotEnv& env, const QString& file) {
