@@ -43,13 +43,13 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                     }});
   // The report options on their contents page and on the cover page.
   for (const auto& [name, page] : {std::pair{"report_options", 1}, std::pair{"report_options_cover", 2}}) {
-    bTable.push_back({QString::fromLatin1(name), [page](TScreenshotEnv& env, const QString& file) {
+    bTable.push_back({QString::fromLatin1(name), [index = page](TScreenshotEnv& env, const QString& file) {
                         if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
                         TProjet& project = *env.Main.Session().Project();
                         TReportOptionsForm dlg(&env.Main,
                                                {&project.PrintSettings, env.Main.Session().Variant(), &project.Client, nullptr},
                                                {&project, "Demo", "Demo"});
-                        dlg.Pages()->setCurrentIndex(page);
+                        dlg.Pages()->setCurrentIndex(index);
                         return ScreenshotGrab(dlg, file);
                       }});
   }

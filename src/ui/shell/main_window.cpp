@@ -162,8 +162,8 @@ void TMainWindow::BuildMenus() {
   QMenu* prelim = menu(nullptr, "UiPreliminaryEstimate");
   for (const auto& [key, kind] : {std::pair{"UiPrelimGrid", stGrid}, std::pair{"UiPrelimStandalone", stBattery},
                                   std::pair{"UiPrelimPumping", stPumping}})
-    entry(prelim, key, [this, kind] {
-      if (InitVar) InitVar->LastSystemType = kind;
+    entry(prelim, key, [this, system = kind] {
+      if (InitVar) InitVar->LastSystemType = system;
       TDimensForm::Execute(this);
     });
   QMenu* tools = menu(nullptr, "UiTools");

@@ -183,8 +183,8 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     for (const auto& [name, sub] : {std::pair{"ZoneAddTableAction", TFieldZoneTool::fztAddTable},
                                     std::pair{"ZoneSlideRowAction", TFieldZoneTool::fztSlideRow}})
       if (QAction* a = fForm.Action(name))
-        QObject::connect(a, &QAction::toggled, this, [this, sub](bool aOn) {
-          fZoneTool->SetSubTool(aOn ? sub : TFieldZoneTool::fztNone);
+        QObject::connect(a, &QAction::toggled, this, [this, tool = sub](bool aOn) {
+          fZoneTool->SetSubTool(aOn ? tool : TFieldZoneTool::fztNone);
           fForm.View().update();
         });
     fZoneTool->OnZoneSelected.push_back([this](TFieldsZoneTool& t) {
