@@ -83,6 +83,9 @@ void MergeDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, const TVarId
     if (v == nullptr) v = bTarget.VarMeteo->CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
     if (v == nullptr) continue;
     v->SetSingleMode();
+    // A variable a damaged primary file names without hourly values gets them for the target's period.
+    if (!v->IsValHorSingleAssigned()) (void)v->InitSimulData(smSingle, vaHour);
+    if (!v->IsValHorSingleAssigned()) continue;
     const int offset = TDateHourDiff(sec->DateDebut, v->DateDebut);
     for (int h = 1; h <= v->NValHor; ++h) {
       const int k = h - offset;
