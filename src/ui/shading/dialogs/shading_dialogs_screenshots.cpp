@@ -1,4 +1,5 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include "shading/scene/demo_roofs_scene.h"
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "project/variant/vcalcul.h"
@@ -7,6 +8,7 @@
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/dialogs/iso_shading_form.h"
+#include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -53,6 +55,16 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                       TShdScene* scene = PutDemoTrackersScene(*env.Main.Session().Variant());
                       if (scene == nullptr) return false;
                       TBacktrackingForm dlg(&env.Main, *scene);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The orientations of a house's two roof sides and a carport, the system match open.
+  bTable.push_back({QStringLiteral("orientations_management"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoRoofsScene(*env.Main.Session().Variant());
+                      if (scene == nullptr) return false;
+                      TOrientationsDefForm dlg(&env.Main, *scene);
+                      dlg.ShowWindow();
+                      dlg.SelectOrientations({1});
                       return ScreenshotGrab(dlg, file);
                     }});
 }
