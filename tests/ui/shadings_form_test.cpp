@@ -38,6 +38,8 @@
 #include "ui/project/project_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/dialogs/shadings_rules.h"
+#include "report/document/print.h"
+#include "shading/scene/demo_roofs_scene.h"
 
 namespace tarvik::ui {
 namespace {
@@ -457,6 +459,59 @@ TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
   EXPECT_TRUE(shown);
+}
+
+// Import asks before it replaces a scene that holds objects: No keeps the sheds, Yes reads the roofs in, and Cancel of the dialog gives the sheds back. Export proposes the project's name with the scene's
+// extension and leaves the variant's scene as it was; Print lays out the scene's report.
+TEST_F(ShadingsFormTest, ImportExportAndPrintOfTheScene) {
+  tarvik_testing::TMessageHook hook;
+  const int sheds = Scene->ObjectsList.Count();
+  ASSERT_GT(sheds, 0);
+  Scene->NomF.clear();
+  OpenFromDashboard([&](TShadingsForm& d) {
+    int chosen = 0;
+    d.ChooseScene = [&](std::unique_ptr<TObjPV>& bRead) {
+      ++chosen;
+      auto roofs = std::make_unique<TShdScene>();
+      BuildDemoRoofsScene(*roofs);
+      bRead = std::move(roofs);
+      return 11;
+    };
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("ImportBtn"));
+    EXPECT_EQ(chosen, 1);
+    ASSERT_EQ(hook.Count(), 1);
+    EXPECT_EQ(Scene->ObjectsList.Count(), sheds) << "No keeps the present scene";
+    hook.AnswerNext(true);
+    tarvik_testing::Press(d, QStringLiteral("ImportBtn"));
+    EXPECT_EQ(Scene->ObjectsList.Count(), 4);
+    EXPECT_EQ(Scene->GetParentObj(), Variant);
+    // Its orientations found at once, and the dialog's check run on it: the roofs' three planes are not the
+    // demo's plane.
+    EXPECT_GE(Scene->NOrient_Shd, 3);
+    EXPECT_TRUE(d.Check().NotEmpty());
+
+    std::string proposed;
+    d.SaveScene = [&](TShdScene& bScene) {
+      proposed = bScene.NomF;
+      return 13;
+    };
+    tarvik_testing::Press(d, QStringLiteral("ExportButton"));
+    EXPECT_TRUE(QString::fromStdString(proposed).endsWith(QStringLiteral("Greensboro_Demo.SHD"))) << proposed;
+
+    int pages = 0;
+    std::string file;
+    d.RunPreview = [&](TPrint& bPrint) {
+      file = bPrint.FileName();
+      EXPECT_TRUE(bPrint.Generate().IsEmpty());
+      pages = bPrint.PageCount();
+    };
+    tarvik_testing::Press(d, QStringLiteral("PrintBtn"));
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(QString::fromStdString(file).endsWith(QStringLiteral("-ShadingScene"))) << file;
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_EQ(Scene->ObjectsList.Count(), sheds) << "Cancel gives the sheds back";
 }
 
 }  // namespace

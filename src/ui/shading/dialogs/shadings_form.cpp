@@ -34,6 +34,15 @@
 #include "ui/shading/dialogs/iso_shading_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shell/save_object_form.h"
+#include "ui/report/report_preview_form.h"
+#include "ui/view3d/scene_picture.h"
+#include "ui/framework/object_choice_form.h"
+#include "report/document/print.h"
+#include "report/objects/scene_print.h"
+#include "shading/editing/scene_edit_session.h"
+#include "project/project/project.h"
+#include "base/objects/obj_pv_types.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 
@@ -94,12 +103,14 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
   SetCaption(fPerspectiveBtn, "Construction_Perspective");
   connect(fPerspectiveBtn, &QPushButton::clicked, this, [this] { OnClickPerspective(); });
   sceneButtons->addWidget(fPerspectiveBtn, 2);
-  // The scene's files and its print come later: shown, not yet active.
-  for (const auto& [name, key] : {std::pair{"ImportBtn", "Import"}, std::pair{"ExportButton", "Export"}}) {
+  // The scene's own files.
+  const std::pair<const char*, const char*> files[] = {{"ImportBtn", "Import"}, {"ExportButton", "Export"}};
+  for (const auto& [name, key] : files) {
     auto* b = new QPushButton(sceneBox);
     b->setObjectName(QString::fromLatin1(name));
     SetCaption(b, {key, toCapital});
-    b->setEnabled(false);
+    const bool import = name == files[0].first;
+    connect(b, &QPushButton::clicked, this, [this, import] { import ? OnClickRead() : OnClickSave(); });
     sceneButtons->addWidget(b, 1);
   }
   sceneGrid->addLayout(sceneButtons, 2, 0, 1, 3);
@@ -243,8 +254,19 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
     Refresh();
     TSummaryForm::ShowShdSummary(this);
   });
-  auto* print = ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [] {});
-  print->setEnabled(false);  // the scene's print comes later
+  ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
+  ChooseScene = [this](std::unique_ptr<TObjPV>& bRead) {
+    int no = 0;
+    return ChoixObjetPV(this, pvShading, 25, no, bRead);
+  };
+  SaveScene = [this](TShdScene& bScene) {
+    return SaveObjPVDialog(bScene, this, 147, UiText("SaveTheShadingScene", toCapital),
+                           QString::fromStdString(ObjPVTypeDir(pvShading)));
+  };
+  RunPreview = [this](TPrint& bPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, bPrint, &fVariant);
+  };
 }
 
 TShadingsForm::~TShadingsForm() = default;
@@ -483,6 +505,52 @@ void TShadingsForm::OnClickTable() {
                       UiText("Error", toCapital), mtWarning);
   }
   Refresh();
+}
+
+void TShadingsForm::OnClickRead() {
+  std::unique_ptr<TObjPV> read;
+  const int r = ChooseScene ? ChooseScene(read) : mrCancel;
+  auto* scene = dynamic_cast<TShdScene*>(read.get());
+  if ((r != mrOk && r != 11) || scene == nullptr) return;
+  if (fScene.ObjectsList.Count() > 0 &&
+      !UiMessages().Ask(this, UiText("ReadingWillOverwriteShading"), UiText("Warning", toCapital)))
+    return;
+  fScene.CopyInst(*scene);
+  fScene.SetParentObj(&fVariant);
+  // The tables of the former scene do not hold for the one read.
+  fScene.RAZOmbrages(true);
+  fScene.FindOrientInFields(false);
+  if (fScene.NFields() > 0)
+    fScene.SimulShadings = ShadingsWord(tShdUse::Linear, false, HasBit(fScene.SimulShadings, foCalculSimul));
+  Refresh();
+}
+
+void TShadingsForm::OnClickSave() {
+  // A wrong entry stays in front of the user; the file takes the description as typed.
+  if (TransferController().RestoreVariables() != 0) return;
+  const bool needed = fScene.NeedsSaving();
+  if (fScene.NomF.empty()) {
+    const std::string project = fVariant.Projet ? fVariant.Projet->NomF : CurrentProjectFileName();
+    if (!project.empty()) fScene.NomF = TSceneEditSession::ProposedFileName(project, "SHD");
+  }
+  if (SaveScene) SaveScene(fScene);
+  // The file is the user's copy: the variant's scene still waits for OK as before.
+  if (needed) fScene.SetObjectEdited();
+  Refresh();
+}
+
+void TShadingsForm::OnClickPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // Drawn off screen: this dialog has no 3D view of its own.
+  const std::unique_ptr<IPrintable> printable = MakeScenePrint(fScene, &ScenePictureRenderer());
+  TPrint print(fVariant.NomF + "-ShadingScene", "");
+  print.AddPrintObject(printable.get(), printable->GetPrintOptions());
+  try {
+    if (RunPreview) RunPreview(print);
+  } catch (const std::exception& ex) {
+    WriteLogMsg(std::string("PrintPreviewForm: ") + ex.what(), "TShadingsForm", "OnClickPrint", ltErr);
+    UiMessages().Tell(this, QString::fromStdString(ex.what()), UiText("Error", toCapital), mtWarning);
+  }
 }
 
 void TShadingsForm::OnClickGraph() {

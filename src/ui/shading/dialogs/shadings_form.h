@@ -17,9 +17,10 @@
 // layout mode is refused on thin-film modules and on a module layout that is not ready. The Table button checks
 // the distances between the fields, then opens the shading factor table window; OK offers to compute the
 // tables when the chosen use needs them.
-// Graph shows the iso-shading diagram of the tables. The import and export of the scene and its print are shown
-// disabled for now.
+// Graph shows the iso-shading diagram of the tables. Import reads a stored scene in place of the variant's (Cancel
+// gives the former one back), Export saves the scene to a file of its own, Print previews the scene's report.
 #include <functional>
+#include <memory>
 
 #include "ui/framework/form_anc.h"
 #include "ui/framework/whole_copy.h"
@@ -33,6 +34,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace tarvik {
+class TObjPV;
+class TPrint;
 class TVCalcul;
 class TShdScene;
 class TPlanCapteurs;
@@ -78,6 +81,18 @@ class TShadingsForm : public TFormAnc {
   std::function<void(TIsoShadingPlotForm&)> OnIsoWindow;
   // Called with the backtracking dialog before it opens.
   std::function<void(TBacktrackingForm&)> OnBacktrackingWindow;
+  // The scene files' choice and save, and the report preview (unset: the program's own windows).
+  std::function<int(std::unique_ptr<TObjPV>& bRead)> ChooseScene;
+  std::function<int(TShdScene& bScene)> SaveScene;
+  std::function<void(TPrint& bPrint)> RunPreview;
+
+  // ---- The scene's files and its print ----
+  // A stored scene read in place of the variant's (asked first over a scene that holds objects); Cancel of the
+  // dialog gives the former scene back.
+  void OnClickRead();
+  // The scene saved to a file of its own, proposed under the project's name; the variant's scene is unchanged.
+  void OnClickSave();
+  void OnClickPrint();
 
  protected:
   void OnExecute() override;
