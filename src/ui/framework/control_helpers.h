@@ -2,6 +2,8 @@
 // Setters that change what a control shows without firing its change or click signals (a value written by the
 // program never starts a read-back), and the test of whether a control is showing: visible with all its parents
 // up to its window, on the current page of every tab or stacked widget on the way.
+#include <cstdint>
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -28,6 +30,11 @@ class QToolButton;
 class QWidget;
 
 namespace tarvik::ui {
+
+// A colour of the model ($BBGGRR, red in the low byte) as the widgets take it.
+inline QColor QColorOfBgr(uint32_t aBgr) {
+  return QColor(static_cast<int>(aBgr & 0xFF), static_cast<int>((aBgr >> 8) & 0xFF), static_cast<int>((aBgr >> 16) & 0xFF));
+}
 
 // The caret and the selection stay where they were, as far as the new text allows.
 void EditSetTextNoEvent(QLineEdit* aEdit, const QString& aText);

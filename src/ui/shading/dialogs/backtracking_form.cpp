@@ -1,4 +1,5 @@
 #include "ui/shading/dialogs/backtracking_form.h"
+#include "ui/shading/dialogs/tracker_list.h"
 
 #include <cmath>
 
@@ -134,38 +135,8 @@ TBacktrackingForm::TBacktrackingForm(QWidget* aParent, TShdScene& bScene)
   cl->addStretch(1);
   top->addWidget(colours);
 
-  auto* infoPanel = new QWidget(this);
-  infoPanel->setObjectName(QStringLiteral("InfoPanel"));
-  infoPanel->setAutoFillBackground(true);
-  QPalette ip = infoPanel->palette();
-  ip.setColor(QPalette::Window, QColor(222, 232, 248));
-  infoPanel->setPalette(ip);
-  auto* il = new QVBoxLayout(infoPanel);
-  fWarning = new QLabel(infoPanel);
-  fWarning->setObjectName(QStringLiteral("WarningLabel"));
-  fWarning->setWordWrap(true);
-  il->addWidget(fWarning);
-  layout->addWidget(infoPanel);
-
-  auto* filter = new QGroupBox(this);
-  filter->setObjectName(QStringLiteral("FilterGroupB"));
-  SetCaption(filter, {"Filter", toCapital});
-  fFilterBox = filter;
-  auto* fl = new QHBoxLayout(filter);
-  auto* nameLabel = new QLabel(filter);
-  SetCaption(nameLabel, {"Name", toCapital});
-  fl->addWidget(nameLabel);
-  fFilter = new QLineEdit(filter);
-  fFilter->setObjectName(QStringLiteral("TrackerFieldNameEdit"));
-  nameLabel->setBuddy(fFilter);
-  fl->addWidget(fFilter, 1);
-  auto* clear = new QPushButton(filter);
-  clear->setObjectName(QStringLiteral("ClearFilterBtn"));
-  SetCaption(clear, {"Clear", toCapital});
-  connect(clear, &QPushButton::clicked, fFilter, &QLineEdit::clear);
-  connect(fFilter, &QLineEdit::textChanged, this, [this] { UpdateVisibility(); });
-  fl->addWidget(clear);
-  layout->addWidget(filter);
+  fWarning = AddTrackerInfoPanel(this, layout, QStringLiteral("WarningLabel"));
+  fFilter = AddTrackerNameFilter(*this, layout, fFilterBox, [this] { UpdateVisibility(); });
 
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("TrackerFieldsTree"));
@@ -277,10 +248,7 @@ QString TBacktrackingForm::CellText(const TBacktrackingRow& aRow, int aColumn) c
   }
 }
 
-QString TBacktrackingForm::FilterText() const {
-  const QString t = fFilter->text().toLower();
-  return t.size() > 2 ? t : QString();
-}
+QString TBacktrackingForm::FilterText() const { return TrackerNameFilter(fFilter); }
 
 void TBacktrackingForm::UpdateVisibility() {
   const QString f = FilterText();
@@ -383,35 +351,13 @@ void TBacktrackingForm::OnItemClicked(QTreeWidgetItem* aItem, int aColumn) {
 
 QString TBacktrackingForm::ExportText() const {
   if (fPlane == nullptr) return {};
-  const QChar sep = QLatin1Char(GetSeparCar());
-  const QString eol = QStringLiteral("\r\n");
-  QStringList header;
-  for (int col = 0; col < btcCount; ++col) header << fTree->headerItem()->text(col);
-  QString out = header.join(sep) + eol;
-  for (int i = 0; i < fTree->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = fTree->topLevelItem(i);
-    if (item->isHidden()) continue;
-    const TBacktrackingRow& r = fRows[size_t(item->data(0, Qt::UserRole + 1).toInt())];
-    QStringList cells{UiText(r.NoObjCreated == fPlane->BTNoTrackers[1] ? "Yes" : "No", toCapital)};
-    for (int col = btcNo; col < btcCount; ++col) cells << item->text(col);
-    out += cells.join(sep) + eol;
-  }
-  return out;
+  return TrackerTableText(fTree, [this](int aRow) {
+    const TBacktrackingRow& r = fRows[size_t(fTree->topLevelItem(aRow)->data(0, Qt::UserRole + 1).toInt())];
+    return UiText(r.NoObjCreated == fPlane->BTNoTrackers[1] ? "Yes" : "No", toCapital);
+  });
 }
 
-void TBacktrackingForm::OnExport() {
-  const QString text = ExportText();
-  if (text.isEmpty()) return;
-  QApplication::clipboard()->setText(text);
-  // A clipboard that refused the text is said, not reported as copied.
-  if (QApplication::clipboard()->text() != text) {
-    UiMessages().Tell(this, UiText("Error", toCapital), UiText("Information", toCapital), mtError);
-    return;
-  }
-  UiMessages().Tell(this, UiText("ShadingObjectsCopied", toCapital) + QLatin1Char('\n') +
-                             UiText("YouCanPasteThemInEXCEL", toCapital),
-                    UiText("Information", toCapital), mtInformation);
-}
+void TBacktrackingForm::OnExport() { CopyTrackerTable(this, ExportText()); }
 
 int TBacktrackingForm::CanClose() {
   if (fPlane == nullptr) return mrOk;

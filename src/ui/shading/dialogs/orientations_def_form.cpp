@@ -49,9 +49,6 @@ namespace {
 enum tNodeKind : int { nkOrientation = 0, nkField = 1, nkSubArray = 2 };
 constexpr int kKindRole = Qt::UserRole + 1, kNoRole = Qt::UserRole + 2, kKeyRole = Qt::UserRole + 3;
 
-QColor Bgr(uint32_t c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
-}
 
 QIcon StatusIcon(tOrientMatch aMatch) {
   static const auto make = [](const QColor& c) {
@@ -64,7 +61,7 @@ QIcon StatusIcon(tOrientMatch aMatch) {
     g.drawEllipse(1, 1, 10, 10);
     return QIcon(p);
   };
-  static const QIcon red = make(Bgr(kOrientRed)), orange = make(Bgr(kOrientOrange)), green = make(Bgr(kOrientGreen));
+  static const QIcon red = make(QColorOfBgr(kOrientRed)), orange = make(QColorOfBgr(kOrientOrange)), green = make(QColorOfBgr(kOrientGreen));
   const std::string icon = OrientMatchIcon(aMatch);
   return icon == "StatusGreenOn" ? green : icon == "StatusOrangeOn" ? orange : red;
 }
@@ -671,11 +668,11 @@ void TOrientationsDefForm::Refresh() {
   // The system match, then the global line when the scene's own check said nothing.
   fMatch = SystemMatch(fScene, fScene.MainArray(), TOrientAreaLimits::FromParams());
   fMatchEdit->clear();
-  for (const TOrientMatchLine& l : fMatch.Lines) RichEditAddText(fMatchEdit, Q(l.Text), true, Bgr(l.Color), false, 0, 8);
+  for (const TOrientMatchLine& l : fMatch.Lines) RichEditAddText(fMatchEdit, Q(l.Text), true, QColorOfBgr(l.Color), false, 0, 8);
   if (fStatus->text().isEmpty()) {
     const TOrientMatchLine g = fMatch.Global();
     fStatus->setText(Q(g.Text));
-    pal.setColor(QPalette::WindowText, Bgr(g.Color));
+    pal.setColor(QPalette::WindowText, QColorOfBgr(g.Color));
   }
   fStatus->setPalette(pal);
   for (int i = 0; i < fShadingsTree->topLevelItemCount(); ++i) {

@@ -9,6 +9,7 @@
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/dialogs/iso_shading_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
+#include "ui/shading/dialogs/partial_system_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -65,6 +66,18 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                       TOrientationsDefForm dlg(&env.Main, *scene);
                       dlg.ShowWindow();
                       dlg.SelectOrientations({1});
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The partial system of the tracker plant: the middle field's first tracker picked, its shading neighbours
+  // coloured.
+  bTable.push_back({QStringLiteral("partial_system"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoTrackersScene(*env.Main.Session().Variant());
+                      if (scene == nullptr) return false;
+                      if (const TShdField* middle = scene->ObjectsList.FieldByName("Trackers Middle"))
+                        scene->PartialOmbrageNoRefField = middle->NoObjCreated;
+                      TPartialSystemForm dlg(&env.Main, *scene);
+                      dlg.ShowWindow();
                       return ScreenshotGrab(dlg, file);
                     }});
 }
