@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "shading/objects/shd_field.h"
 #include "shading/scene/demo_roofs_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/dialogs/orientations_rules.h"
 #include "ui_test_app.h"
@@ -203,6 +206,32 @@ TEST_F(OrientationsFormTest, SystemMatchAndTheVariantsPlaneUpdated) {
   EXPECT_TRUE(Form->Match().AllMatched);
   EXPECT_FALSE(Form->Action("UpdateVariantOrientAction")->isEnabled());
   EXPECT_EQ(Form->SystemTree()->topLevelItemCount(), 3) << "the plane's three orientations";
+}
+
+// "Add fields ..." offers, in the scene's object table, only the fields in no orientation; the one chosen joins the
+// orientation selected.
+TEST_F(OrientationsFormTest, AddFieldsChoosesAmongTheFieldsInNoOrientation) {
+  Show();
+  const int west = Field("Roof West")->GetNoOrient();
+  Form->SelectOrientations({west});
+  Form->Action("ClearOrientationAction")->trigger();
+  ASSERT_EQ(Field("Roof West")->GetNoOrient(), 0);
+  Form->SelectOrientations({west});
+  std::vector<std::string> offered;
+  Form->OnChooseFields = [&offered](TShdObjectSelectionForm& aTable) {
+    QTimer::singleShot(0, &aTable, [&offered, &aTable] {
+      EXPECT_TRUE(QTest::qWaitFor([&aTable] { return aTable.FormReady(); }, 5000));
+      for (const TObjSelRow& r : aTable.ShownRows()) offered.push_back(r.Obj->Comment);
+      QTreeView* t = aTable.Tree();
+      QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center());
+      tarvik_testing::Press(aTable, QStringLiteral("OKBtn"));
+    });
+  };
+  const int before = Changes;
+  Form->Action("OrientAddFromCustomSelectionAction")->trigger();
+  EXPECT_EQ(offered, std::vector<std::string>{"Roof West"});
+  EXPECT_EQ(Field("Roof West")->GetNoOrient(), west);
+  EXPECT_EQ(Changes, before + 1);
 }
 
 }  // namespace

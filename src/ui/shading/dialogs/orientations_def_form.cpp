@@ -1,4 +1,5 @@
 #include "ui/shading/dialogs/orientations_def_form.h"
+#include "ui/shading/dialogs/object_selection_form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,6 +291,21 @@ TOrientationsDefForm::TOrientationsDefForm(QWidget* aParent, TShdScene& bScene)
     UpdateActionsState();
   });
   resize(1120, 660);
+  // The fields are chosen in the scene's object table, the others left out of it.
+  ChooseFields = [this](const std::vector<TShdField*>& aCandidates) {
+    TShdObjectSelectionForm dlg(this, fScene, true);
+    dlg.DisplayColumns = dcId | dcOrient;
+    dlg.EnableChildSelection = true;
+    dlg.EnableDomePairSelection = false;
+    for (const auto& o : fScene.Objects())
+      if (std::find(aCandidates.begin(), aCandidates.end(), o.get()) == aCandidates.end()) dlg.ExcludedObjects.push_back(o.get());
+    if (OnChooseFields) OnChooseFields(dlg);
+    std::vector<TShdField*> chosen;
+    if (dlg.Execute() != mrOk) return chosen;
+    for (TShdObject* o : dlg.SelectedObjects)
+      if (auto* f = dynamic_cast<TShdField*>(o)) chosen.push_back(f);
+    return chosen;
+  };
 }
 
 TOrientationsDefForm::~TOrientationsDefForm() { fPlotView->SetPlot(nullptr); }
@@ -758,10 +774,10 @@ void TOrientationsDefForm::AddFieldsFromSelection() {
     target = sel.empty() ? 0 : sel.front();
   }
   if (target <= 0) return;
-  // Only the fields in no fixed orientation are offered.
+  // Only the fields in no orientation are offered.
   std::vector<TShdField*> candidates;
   for (TShdField* f : fScene.ObjectsList.Fields())
-    if (f != nullptr && f->GetNoOrientRaw() <= 0) candidates.push_back(f);
+    if (f != nullptr && f->GetNoOrient() <= 0) candidates.push_back(f);
   const std::vector<TShdField*> chosen = ChooseFields(candidates);
   if (chosen.empty()) return;
   Changing();

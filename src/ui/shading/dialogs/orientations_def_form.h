@@ -8,6 +8,7 @@
 // A free window of the 3D editor, without OK or Cancel: every action changes the editor's scene at once. Each
 // change is announced first (BeforeChange: the editor records an undo step, so that the editor's undo takes it
 // back), then reported (SceneChanged: the editor redraws). Closing only hides the window; the editor keeps it.
+// "Add fields ..." chooses among the fields in no orientation in the scene's object table.
 // While it shows, the editor's pairs of dome halves are not selectable.
 #include <functional>
 #include <memory>
@@ -63,9 +64,10 @@ class TOrientationsDefForm : public TFormAnc {
   std::function<void(bool aEnabled)> EnableDomePairSelection;
   std::function<void()> BeforeChange;
   std::function<void()> SceneChanged;
-  // Opens the object choice for "Add fields ...": the fields the user chose among aCandidates (none: cancelled).
-  // Unset, the command is disabled.
+  // The object choice of "Add fields ...": the fields the user chose among aCandidates (none: cancelled). By
+  // default the scene's object table, read-only, showing only the candidates; tests see it before it runs.
   std::function<std::vector<TShdField*>(const std::vector<TShdField*>& aCandidates)> ChooseFields;
+  std::function<void(class TShdObjectSelectionForm&)> OnChooseFields;
 
   // ---- The actions (as the menus and buttons run them) ----
   void IdentifyOrientations();

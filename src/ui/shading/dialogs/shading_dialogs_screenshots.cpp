@@ -8,6 +8,7 @@
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
 #include "ui/shading/dialogs/iso_shading_form.h"
+#include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/dialogs/partial_system_form.h"
 #include "ui/project/project_session.h"
@@ -78,6 +79,17 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                         scene->PartialOmbrageNoRefField = middle->NoObjCreated;
                       TPartialSystemForm dlg(&env.Main, *scene);
                       dlg.ShowWindow();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The objects of the roofs and carport scene, every column set, two rows selected.
+  bTable.push_back({QStringLiteral("object_selection"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoRoofsScene(*env.Main.Session().Variant());
+                      if (scene == nullptr) return false;
+                      TShdObjectSelectionForm dlg(&env.Main, *scene, false);
+                      dlg.SelectedObjects = {scene->Objects()[0].get(), scene->Objects()[1].get()};
+                      dlg.SelectInEditor = [](const std::vector<TShdObject*>&) {};
+                      dlg.ExecuteMDI();
                       return ScreenshotGrab(dlg, file);
                     }});
 }

@@ -1,0 +1,638 @@
+#include "ui/shading/dialogs/object_selection_form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSortFilterProxyModel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "shading/building/building_object.h"
+#include "shading/fields/dome_field.h"
+#include "shading/fields/rect_field.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/filter_tree.h"
+#include "ui/framework/popup_form.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
+#include "util/text/separated_fields.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr int kSortRole = Qt::UserRole + 1;
+constexpr quintptr kTop = 0;
+QString SelQ(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+// The scene's objects as rows: each top-level row an object, its rectangles or parts below it. Nothing but the
+// object references is kept; the cells are read from the objects.
+class TObjSelModel final : public QAbstractItemModel {
+ public:
+  struct TTop {
+    TObjSelRow Row;
+    std::vector<TObjSelRow> Children;
+  };
+
+  void Fill(const TShdScene& aScene, const tObjPVTypeSet& aKinds, const std::vector<const TShdObject*>& aExcluded) {
+    beginResetModel();
+    fTops.clear();
+    for (const TObjSelRow& r : SelectionRows(aScene, aKinds, aExcluded)) {
+      TTop t{r, {}};
+      if (const auto* rect = dynamic_cast<const TShdRectField*>(r.Obj))
+        for (int n = 1; n <= rect->NTablesInArray; ++n) t.Children.push_back({r.Obj, n});
+      if (const auto* b = dynamic_cast<const TShdBuildingObject*>(r.Obj))
+        for (int n = 1; n <= b->ListeObjetsElem->Count(); ++n)
+          t.Children.push_back({b->ListeObjetsElem->ShdObject(n), 0, r.Obj, n});
+      fTops.push_back(std::move(t));
+    }
+    endResetModel();
+  }
+  void Clear() {
+    beginResetModel();
+    fTops.clear();
+    endResetModel();
+  }
+  const std::vector<TTop>& Tops() const { return fTops; }
+  const TObjSelRow* RowOf(const QModelIndex& i) const {
+    if (!i.isValid()) return nullptr;
+    if (i.internalId() == kTop) return i.row() < int(fTops.size()) ? &fTops[size_t(i.row())].Row : nullptr;
+    const size_t p = size_t(i.internalId() - 1);
+    if (p >= fTops.size() || i.row() >= int(fTops[p].Children.size())) return nullptr;
+    return &fTops[p].Children[size_t(i.row())];
+  }
+  void Refresh() {
+    if (!fTops.empty()) emit dataChanged(index(0, 0), index(int(fTops.size()) - 1, kSelectionColumnCount - 1));
+  }
+
+  QModelIndex index(int aRow, int aColumn, const QModelIndex& aParent = {}) const override {
+    if (aColumn < 0 || aColumn >= kSelectionColumnCount || aRow < 0) return {};
+    if (!aParent.isValid()) return aRow < int(fTops.size()) ? createIndex(aRow, aColumn, kTop) : QModelIndex();
+    if (aParent.internalId() != kTop || aParent.row() >= int(fTops.size())) return {};
+    if (aRow >= int(fTops[size_t(aParent.row())].Children.size())) return {};
+    return createIndex(aRow, aColumn, quintptr(aParent.row() + 1));
+  }
+  QModelIndex parent(const QModelIndex& aChild) const override {
+    if (!aChild.isValid() || aChild.internalId() == kTop) return {};
+    return createIndex(int(aChild.internalId() - 1), 0, kTop);
+  }
+  int rowCount(const QModelIndex& aParent = {}) const override {
+    if (!aParent.isValid()) return int(fTops.size());
+    if (aParent.internalId() != kTop || aParent.column() != 0) return 0;
+    return aParent.row() < int(fTops.size()) ? int(fTops[size_t(aParent.row())].Children.size()) : 0;
+  }
+  int columnCount(const QModelIndex& = {}) const override { return kSelectionColumnCount; }
+  QVariant data(const QModelIndex& aIndex, int aRole) const override {
+    const TObjSelRow* r = RowOf(aIndex);
+    if (r == nullptr) return {};
+    const auto col = static_cast<TSelectionColumn>(aIndex.column() + 1);
+    switch (aRole) {
+      case Qt::DisplayRole: return SelQ(CellText(*r, col));
+      case Qt::CheckStateRole:
+        if (col == scThinObject || col == scPartition || col == scShadowCasting) {
+          if (!ColumnApplies(*r, col)) return {};
+          const int c = CellCheck(*r, col);
+          return c == 1 ? Qt::Checked : c == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+        }
+        return {};
+      case Qt::DecorationRole:
+        if (col == scColor && ColumnApplies(*r, col)) return QColorOfBgr(r->Obj->ColorSurf);
+        return {};
+      case kSortRole:
+        if (SortsAsText(col)) return SelQ(CellText(*r, col));
+        return CellSortValue(*r, col);
+      default: return {};
+    }
+  }
+  QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole) const override {
+    if (aOrientation != Qt::Horizontal) return {};
+    const auto col = static_cast<TSelectionColumn>(aSection + 1);
+    if (aRole == Qt::DisplayRole) return SelQ(SelectionColumnTitle(col));
+    if (aRole == Qt::ToolTipRole) return SelQ(SelectionColumnHint(col));
+    return {};
+  }
+  // Texts follow the language: every header and cell told to draw again.
+  void Retext() {
+    emit headerDataChanged(Qt::Horizontal, 0, kSelectionColumnCount - 1);
+    Refresh();
+  }
+
+ private:
+  std::vector<TTop> fTops;
+};
+
+// The column filters (the framework's), the search (object rows; a child shows with its parent) and the sort by value: numbers as numbers, rows where a
+// column does not apply after the others, texts in the locale's order.
+class TObjSelProxy final : public TColumnFilterProxy {
+ public:
+  void SetSearch(const QString& aText) {
+    fSearch = aText.toLower().toStdString();
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int aRow, const QModelIndex& aParent) const override {
+    if (!TColumnFilterProxy::filterAcceptsRow(aRow, aParent)) return false;
+    if (aParent.isValid()) return true;
+    const auto* m = static_cast<const TObjSelModel*>(sourceModel());
+    const TObjSelRow* r = m->RowOf(m->index(aRow, 0));
+    return r != nullptr && MatchesSearch(*r->Obj, fSearch);
+  }
+  bool lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const override {
+    const QVariant a = aLeft.data(kSortRole), b = aRight.data(kSortRole);
+    if (a.typeId() == QMetaType::QString) return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    const double x = a.toDouble(), y = b.toDouble();
+    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+    return x < y - 1e-9;
+  }
+
+ private:
+  std::string fSearch;
+};
+
+TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bScene, bool aReadonly)
+    : TFormAnc(aParent, QStringLiteral("Shd_ObjectSelectionForm")), fScene(bScene), fReadonly(aReadonly) {
+  setObjectName(QStringLiteral("ShdObjectSelectionForm"));
+  SetHelpScreen(kObjectSelectionHelpTopic);
+  SetCaption(this, {"AdvancedSelectionModification", toCapital});
+  auto* layout = new QVBoxLayout(this);
+
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("ObjectsToolBar"));
+  const auto add = [bar](QAction* a) { bar->addAction(a); };
+  add(NewAction("SelectAllAction", "SelectAll", QKeySequence::SelectAll, [this] {
+    fTree->expandAll();
+    fTree->selectAll();
+  }));
+  add(NewAction("UnselectAllAction", "UnselectAll", {}, [this] { fTree->clearSelection(); }));
+  add(NewAction("ExpandAllAction", "ResultVarExpandAll", QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)),
+                [this] { fTree->expandAll(); }));
+  add(NewAction("CollapseAllAction", "ResultVarCollapseAll",
+                QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), [this] { fTree->collapseAll(); }));
+  bar->addSeparator();
+  add(NewAction("CopyAction", "Copy", QKeySequence::Copy, [this] {
+    const QString t = TableText(true);
+    if (!t.isEmpty()) QApplication::clipboard()->setText(t);
+  }));
+  add(NewAction("ModifySelectedAction", "GroupObjectModify", QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
+    if (!fReadonly && ModifyInEditor) ModifyInEditor();
+  }));
+  add(NewAction("DeleteSelectedAction", "GroupRemoveSelObjects", QKeySequence::Delete, [this] {
+    if (fReadonly || SelectedObjects.empty()) return;
+    if (!UiMessages().Ask(this, UiText("DoYouReallyWantToDelete") + QStringLiteral("?"), UiText("Delete", toCapital)))
+      return;
+    if (DeleteInEditor) DeleteInEditor();
+    FillObjectsTree();
+  }));
+  add(NewAction("UndoAction", "Undo", QKeySequence::Undo, [this] {
+    if (UndoInEditor) UndoInEditor();
+  }));
+  add(NewAction("RedoAction", "Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] {
+    if (RedoInEditor) RedoInEditor();
+  }));
+  bar->addSeparator();
+  add(NewAction("EditColumnsAction", "EditColumns", {}, [this] { EditColumns(); }));
+  add(NewAction("ClearFiltersAction", "ClearFilters", {}, [this] { fProxy->ClearFilteredColumns(); }));
+  add(NewAction("DefaultColumnsAction", "DefaultColumns", {}, [this] {
+    SetDefaultColumnsVisibility();
+    SetDefaultColumnsWidth();
+    if (DisplayColumns & dcUser) fUserDefinedColumns = false;
+  }));
+  layout->addWidget(bar);
+
+  auto* searchRow = new QHBoxLayout;
+  auto* searchLabel = new QLabel(this);
+  searchLabel->setObjectName(QStringLiteral("SearchLabel"));
+  SetCaption(searchLabel, {"Search", toCapital});
+  searchRow->addWidget(searchLabel);
+  fSearch = new QLineEdit(this);
+  fSearch->setObjectName(QStringLiteral("SearchEdit"));
+  fSearch->setClearButtonEnabled(true);
+  searchLabel->setBuddy(fSearch);
+  searchRow->addWidget(fSearch, 1);
+  layout->addLayout(searchRow);
+
+  fModel = std::make_unique<TObjSelModel>();
+  fProxy = std::make_unique<TObjSelProxy>();
+  fProxy->setSourceModel(fModel.get());
+  fProxy->setSortRole(kSortRole);
+  fTree = new QTreeView(this);
+  fTree->setObjectName(QStringLiteral("ObjectsTree"));
+  fTree->setModel(fProxy.get());
+  auto* header = new TFilterHeader(fProxy.get(), fTree);
+  fTree->setHeader(header);
+  header->SetFilter(true);
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  // The check and colour cells have no text: their filters offer the states and the colours.
+  header->OnFilterPopupAddItem = [this](const QModelIndex& aSource, int aColumn, TFilterItem& bItem) {
+    const TObjSelRow* r = fModel->RowOf(aSource);
+    if (r == nullptr) return;
+    const auto col = static_cast<TSelectionColumn>(aColumn + 1);
+    if (col == scThinObject || col == scPartition || col == scShadowCasting) {
+      if (!ColumnApplies(*r, col)) {
+        bItem.Visible = false;
+        return;
+      }
+      const int c = CellCheck(*r, col);
+      bItem.Key = c == 1 ? QStringLiteral("True") : c == 2 ? QStringLiteral("Indeterminate") : QStringLiteral("False");
+      bItem.Text = c == 2 ? QStringLiteral("-") : UiText(c == 1 ? "Yes" : "No", toCapital);
+    } else if (col == scColor && ColumnApplies(*r, col)) {
+      bItem.Key = QColorOfBgr(r->Obj->ColorSurf).name();
+      bItem.Text = bItem.Key;
+      QPixmap swatch(16, 16);
+      swatch.fill(QColorOfBgr(r->Obj->ColorSurf));
+      bItem.Image = QIcon(swatch);
+    }
+  };
+  fTree->setUniformRowHeights(true);
+  fTree->setSortingEnabled(true);
+  fTree->sortByColumn(ViewColumn(scId), Qt::AscendingOrder);
+  fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fTree->header()->setSectionsMovable(true);
+  fTree->header()->setSortIndicator(ViewColumn(scId), Qt::AscendingOrder);
+  fTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  fTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  fTree->setMinimumSize(700, 300);
+  layout->addWidget(fTree, 1);
+  connect(fTree->header(), &QHeaderView::customContextMenuRequested, this, [this] { EditColumns(); });
+  connect(fTree->header(), &QHeaderView::sectionResized, this, [this] {
+    if (!fSyncing && FormReady() && (DisplayColumns & dcUser)) fUserDefinedColumns = true;
+  });
+  connect(fTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnTreeSelectionChanged(); });
+  connect(fTree, &QTreeView::doubleClicked, this, [this] {
+    if (!fReadonly && ModifyInEditor) ModifyInEditor();
+  });
+  connect(fTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& aAt) {
+    const QModelIndex at = fTree->indexAt(aAt);
+    if (!at.isValid() || !fTree->selectionModel()->isSelected(at)) {
+      fTree->clearSelection();
+      if (at.isValid()) fTree->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      UpdateActionsState();
+    }
+    QMenu menu(this);
+    for (const char* a : {"SelectAllAction", "UnselectAllAction", "ExpandAllAction", "CollapseAllAction"})
+      menu.addAction(Action(a));
+    menu.addSeparator();
+    for (const char* a : {"ModifySelectedAction", "CopyAction", "DeleteSelectedAction"})
+      if (Action(a)->isVisible()) menu.addAction(Action(a));
+    menu.exec(fTree->viewport()->mapToGlobal(aAt));
+  });
+  connect(fSearch, &QLineEdit::textChanged, this, [this](const QString& aText) { fProxy->SetSearch(aText); });
+
+  auto* bottom = new QHBoxLayout;
+  fSelected = new QLabel(this);
+  fSelected->setObjectName(QStringLiteral("SelectedLabel"));
+  bottom->addWidget(fSelected, 1);
+  layout->addLayout(bottom);
+  AddButtonRow(layout, brOKCancel | brClose | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("ExportBtn"), {"Export", toCapital}, [this] {
+    const QString t = TableText(false);
+    if (!t.isEmpty()) QApplication::clipboard()->setText(t);
+  });
+  resize(900, 520);
+}
+
+TShdObjectSelectionForm::~TShdObjectSelectionForm() {
+  // The view lets go of the models before they go.
+  fTree->setModel(nullptr);
+}
+
+QAction* TShdObjectSelectionForm::NewAction(const char* aName, const char* aKey, const QKeySequence& aKeys,
+                                            std::function<void()> aRun) {
+  auto* a = new QAction(this);
+  a->setObjectName(QString::fromLatin1(aName));
+  SetCaption(a, {aKey, toCapital});
+  if (!aKeys.isEmpty()) {
+    a->setShortcut(aKeys);
+    a->setShortcutContext(Qt::WindowShortcut);
+  }
+  addAction(a);
+  connect(a, &QAction::triggered, this, [run = std::move(aRun)] { run(); });
+  fActions.push_back(a);
+  return a;
+}
+
+QAction* TShdObjectSelectionForm::Action(const char* aName) const {
+  for (QAction* a : fActions)
+    if (a->objectName() == QLatin1String(aName)) return a;
+  return nullptr;
+}
+
+void TShdObjectSelectionForm::OnExecute() {
+  const bool modal = IsModal();
+  if (auto* close = ButtonRow()->findChild<QPushButton*>(QStringLiteral("CloseBtn"))) close->setVisible(!modal);
+  for (const char* n : {"OKBtn", "CancelBtn"})
+    if (auto* b = ButtonRow()->findChild<QPushButton*>(QString::fromLatin1(n))) b->setVisible(modal);
+  Action("SelectAllAction")->setEnabled(AllowMultiSelect);
+  Action("UnselectAllAction")->setEnabled(AllowMultiSelect);
+  for (const char* n : {"ModifySelectedAction", "DeleteSelectedAction"}) Action(n)->setVisible(!fReadonly);
+  for (const char* n : {"UndoAction", "RedoAction"}) Action(n)->setVisible(!fReadonly && !modal);
+  fTree->setSelectionMode(AllowMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  // The layout saved with the full column set is read by LoadUIPrefsItems; the others take the defaults.
+  if (!(DisplayColumns & dcUser)) {
+    SetDefaultColumnsVisibility();
+    SetDefaultColumnsWidth();
+  }
+  FillObjectsTree();
+  UpdateActionsState();
+}
+
+void TShdObjectSelectionForm::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  // Over the editor, the table takes the editor's selection at once (the editor answers through OnObjectSelected).
+  if (!IsModal() && SelectInEditor && !SelectedObjects.empty()) SelectFromList(SelectedObjects);
+  const QModelIndexList sel = fTree->selectionModel()->selectedRows();
+  if (!sel.isEmpty()) fTree->scrollTo(sel.front(), QAbstractItemView::PositionAtCenter);
+}
+
+void TShdObjectSelectionForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  fModel->Retext();
+  for (QAction* a : fActions) a->setToolTip(a->text());
+  UpdateLabel();
+}
+
+void TShdObjectSelectionForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
+  if (!(DisplayColumns & dcUser)) return;
+  SetDefaultColumnsVisibility();
+  SetDefaultColumnsWidth();
+  const QString s = PrefsName();
+  fUserDefinedColumns = aPrefs.Integer(s, QStringLiteral("UserDefinedColumns"), 0) != 0;
+  if (!fUserDefinedColumns) return;
+  fSyncing = true;
+  for (int c = 1; c <= kSelectionColumnCount; ++c) {
+    const auto col = static_cast<TSelectionColumn>(c);
+    const QString name = QStringLiteral("Column_") + SelQ(SelectionColumnName(col));
+    if (col != scId && col != scType && col != scName)
+      SetColumnShown(col, aPrefs.Integer(s, name + QStringLiteral("_Visible"), ColumnShown(col) ? 1 : 0) != 0);
+    fTree->setColumnWidth(ViewColumn(col), aPrefs.Integer(s, name + QStringLiteral("_Width"), fTree->columnWidth(ViewColumn(col))));
+  }
+  fSyncing = false;
+}
+
+void TShdObjectSelectionForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
+  if (!(DisplayColumns & dcUser)) return;
+  const QString s = PrefsName();
+  bPrefs.SetInteger(s, QStringLiteral("UserDefinedColumns"), fUserDefinedColumns ? 1 : 0);
+  if (!fUserDefinedColumns) return;
+  for (int c = 1; c <= kSelectionColumnCount; ++c) {
+    const auto col = static_cast<TSelectionColumn>(c);
+    const QString name = QStringLiteral("Column_") + SelQ(SelectionColumnName(col));
+    if (col != scId && col != scType && col != scName)
+      bPrefs.SetInteger(s, name + QStringLiteral("_Visible"), ColumnShown(col) ? 1 : 0);
+    bPrefs.SetInteger(s, name + QStringLiteral("_Width"), fTree->columnWidth(ViewColumn(col)));
+  }
+}
+
+bool TShdObjectSelectionForm::ColumnShown(TSelectionColumn aCol) const { return !fTree->isColumnHidden(ViewColumn(aCol)); }
+
+void TShdObjectSelectionForm::SetColumnShown(TSelectionColumn aCol, bool aShown) {
+  fTree->setColumnHidden(ViewColumn(aCol), !aShown);
+}
+
+void TShdObjectSelectionForm::SetDefaultColumnsVisibility() {
+  const auto vis = DefaultColumnsVisibility(fScene, DisplayColumns);
+  for (int c = 1; c <= kSelectionColumnCount; ++c) SetColumnShown(static_cast<TSelectionColumn>(c), vis[size_t(c)]);
+}
+
+void TShdObjectSelectionForm::SetDefaultColumnsWidth() {
+  fSyncing = true;
+  for (int c = 1; c <= kSelectionColumnCount; ++c)
+    fTree->setColumnWidth(c - 1, SelectionColumnWidth(static_cast<TSelectionColumn>(c)));
+  fSyncing = false;
+}
+
+void TShdObjectSelectionForm::EditColumns() {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("ColumnsMenu"));
+  std::vector<QAction*> items;
+  for (int c = 1; c <= kSelectionColumnCount; ++c) {
+    const auto col = static_cast<TSelectionColumn>(c);
+    QAction* a = menu.addAction(SelQ(col == scShadowCasting ? SelectionColumnHint(col) : SelectionColumnTitle(col)));
+    a->setCheckable(true);
+    a->setChecked(ColumnShown(col));
+    a->setEnabled(col != scId && col != scType && col != scName);
+    items.push_back(a);
+  }
+  // Each tick shows or hides its column at once; the menu stays the chooser until it closes.
+  for (size_t i = 0; i < items.size(); ++i)
+    connect(items[i], &QAction::toggled, this, [this, col = static_cast<TSelectionColumn>(i + 1)](bool aOn) {
+      if ((DisplayColumns & dcUser) && ColumnShown(col) != aOn) fUserDefinedColumns = true;
+      SetColumnShown(col, aOn);
+    });
+  if (OnColumnsMenu) {
+    OnColumnsMenu(menu);
+    return;
+  }
+  menu.exec(QCursor::pos());
+}
+
+void TShdObjectSelectionForm::Clear() {
+  fModel->Clear();
+  SelectedObjects.clear();
+  ExcludedObjects.clear();
+  UpdateLabel();
+}
+
+void TShdObjectSelectionForm::FillObjectsTree() {
+  fSyncing = true;
+  fModel->Fill(fScene, FilterTypes, ExcludedObjects);
+  fSyncing = false;
+  for (const auto& t : fModel->Tops())
+    if (auto* f = dynamic_cast<TShdField*>(t.Row.Obj)) (void)f->CheckDefByModules(7, 0, 0.03);
+  fModel->Refresh();
+  UpdateLabel();
+}
+
+std::vector<TObjSelRow> TShdObjectSelectionForm::ShownRows() const {
+  std::vector<TObjSelRow> rows;
+  for (int i = 0; i < fProxy->rowCount(); ++i)
+    if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(fProxy->index(i, 0)))) rows.push_back(*r);
+  return rows;
+}
+
+void TShdObjectSelectionForm::SortByColumn(TSelectionColumn aCol) {
+  const int c = ViewColumn(aCol);
+  const bool again = fTree->header()->sortIndicatorSection() == c && fTree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+  fTree->sortByColumn(c, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
+  // A list separator equal to the decimal character would split the numbers: ";" is taken then.
+  QChar sep = QLatin1Char(GetSeparCar());
+  if (sep == QLatin1Char('.') || sep == QLatin1Char(',')) sep = QLatin1Char(';');
+  const QString eol = QStringLiteral("\r\n");
+  std::vector<TSelectionColumn> cols;
+  for (int c = 1; c <= kSelectionColumnCount; ++c)
+    if (aCopyMode || ColumnShown(static_cast<TSelectionColumn>(c))) cols.push_back(static_cast<TSelectionColumn>(c));
+  QStringList header;
+  for (TSelectionColumn c : cols) header << SelQ(c == scShadowCasting ? SelectionColumnHint(c) : SelectionColumnTitle(c));
+  QString out = header.join(sep) + eol;
+  const auto line = [&](const TObjSelRow& r) {
+    QStringList cells;
+    for (TSelectionColumn c : cols) {
+      if (!ColumnApplies(r, c)) {
+        cells << QString();
+        continue;
+      }
+      switch (c) {
+        case scId:
+          cells << (r.Rect > 0 ? QString::number(r.Obj->NoObjCreated) + QLatin1Char('_') + QString::number(r.Rect)
+                    : r.Building != nullptr
+                        ? QString::number(r.Building->NoObjCreated) + QLatin1Char('_') + QString::number(r.Part)
+                        : QString::number(r.Obj->NoObjCreated));
+          break;
+        case scName: cells << SelQ(CellText(r, c)).replace(sep, QLatin1Char(' ')); break;
+        case scThinObject: case scPartition: case scShadowCasting: {
+          const int k = CellCheck(r, c);
+          cells << (k == 2 ? QString() : UiText(k == 1 ? "Yes" : "No", toCapital));
+          break;
+        }
+        case scColor: cells << QStringLiteral("%1").arg(r.Obj->ColorSurf, 8, 16, QLatin1Char('0')).toUpper(); break;
+        default: cells << SelQ(CellText(r, c));
+      }
+    }
+    out += cells.join(sep) + eol;
+  };
+  // Export: the rows as shown (in their order, the expanded children too); Copy: the selected rows.
+  const QItemSelectionModel* selModel = fTree->selectionModel();
+  for (int i = 0; i < fProxy->rowCount(); ++i) {
+    const QModelIndex top = fProxy->index(i, 0);
+    const auto take = [&](const QModelIndex& aIndex) {
+      if (aCopyMode && !selModel->isSelected(aIndex)) return;
+      if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(aIndex))) line(*r);
+    };
+    take(top);
+    if (aCopyMode || fTree->isExpanded(top))
+      for (int k = 0; k < fProxy->rowCount(top); ++k) take(fProxy->index(k, 0, top));
+  }
+  return out;
+}
+
+int TShdObjectSelectionForm::SelectedCount() const {
+  int n = static_cast<int>(SelectedObjects.size());
+  if (EnableDomePairSelection)
+    for (const TShdObject* o : SelectedObjects)
+      if (IsSecondaryDome(*o)) --n;
+  return n;
+}
+
+void TShdObjectSelectionForm::UpdateLabel() {
+  const int n = SelectedCount();
+  if (n <= 0) {
+    fSelected->setText(UiText("EmptySelection"));
+  } else if (n == 1) {
+    const auto it = std::find_if(SelectedObjects.begin(), SelectedObjects.end(),
+                                 [this](const TShdObject* o) { return !EnableDomePairSelection || !IsSecondaryDome(*o); });
+    fSelected->setText(it != SelectedObjects.end() ? SelQ((*it)->Comment) : QString());
+  } else {
+    fSelected->setText(UiText("XXObjectsSelected").replace(QStringLiteral("{1}"), QString::number(n)));
+  }
+}
+
+void TShdObjectSelectionForm::UpdateActionsState() {
+  Action("CopyAction")->setEnabled(!SelectedObjects.empty());
+  if (fReadonly) return;
+  const int n = SelectedCount();
+  Action("ModifySelectedAction")->setEnabled(n == 1 && static_cast<bool>(ModifyInEditor));
+  Action("DeleteSelectedAction")->setEnabled(n > 0);
+  if (IsModal()) return;
+  Action("UndoAction")->setEnabled(CanUndo && CanUndo());
+  Action("RedoAction")->setEnabled(CanRedo && CanRedo());
+}
+
+void TShdObjectSelectionForm::OnTreeSelectionChanged() {
+  if (fSyncing) return;
+  QItemSelectionModel* sm = fTree->selectionModel();
+  // Families and dome pairs go together: the rows are set directly, without a further round of this handler.
+  fSyncing = true;
+  for (const QModelIndex& i : sm->selectedRows()) {
+    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(i));
+    if (r == nullptr) continue;
+    if (EnableChildSelection) {
+      const QModelIndex family = i.parent().isValid() ? i.parent() : i;
+      sm->select(family, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      for (int k = 0; k < fProxy->rowCount(family); ++k)
+        sm->select(fProxy->index(k, 0, family), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    if (EnableDomePairSelection && !i.parent().isValid())
+      if (const auto* d = dynamic_cast<const TShdDomeField*>(r->Obj))
+        if (const TShdDomeField* pair = d->GetPairField())
+          for (int k = 0; k < fProxy->rowCount(); ++k) {
+            const QModelIndex j = fProxy->index(k, 0);
+            if (const TObjSelRow* pr = fModel->RowOf(fProxy->mapToSource(j)); pr != nullptr && pr->Obj == pair)
+              sm->select(j, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+          }
+  }
+  fSyncing = false;
+  SelectedObjects.clear();
+  for (const QModelIndex& i : sm->selectedRows()) {
+    const QModelIndex top = i.parent().isValid() ? i.parent() : i;
+    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(top));
+    if (r != nullptr && std::find(SelectedObjects.begin(), SelectedObjects.end(), r->Obj) == SelectedObjects.end())
+      SelectedObjects.push_back(r->Obj);
+  }
+  // In list order, as the editor's selection is.
+  std::vector<TShdObject*> ordered;
+  for (const auto& o : fScene.Objects())
+    if (std::find(SelectedObjects.begin(), SelectedObjects.end(), o.get()) != SelectedObjects.end()) ordered.push_back(o.get());
+  SelectedObjects = ordered;
+  if (UpdateParentSelection && SelectInEditor) SelectInEditor(SelectedObjects);
+  UpdateLabel();
+  UpdateActionsState();
+}
+
+void TShdObjectSelectionForm::SelectFromList(const std::vector<TShdObject*>& aObjects) {
+  QItemSelectionModel* sm = fTree->selectionModel();
+  fSyncing = true;
+  sm->clearSelection();
+  for (int k = 0; k < fProxy->rowCount(); ++k) {
+    const QModelIndex j = fProxy->index(k, 0);
+    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(j));
+    if (r == nullptr || std::find(aObjects.begin(), aObjects.end(), r->Obj) == aObjects.end()) continue;
+    if (!AllowMultiSelect && sm->hasSelection()) break;
+    sm->select(j, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  fSyncing = false;
+  SelectedObjects = aObjects;
+  const QModelIndexList sel = sm->selectedRows();
+  if (!sel.isEmpty()) fTree->scrollTo(sel.front(), QAbstractItemView::PositionAtCenter);
+  UpdateLabel();
+  UpdateActionsState();
+}
+
+void TShdObjectSelectionForm::OnObjectSelected(const std::vector<TShdObject*>& aEditorSelection) {
+  if (!isVisible()) return;
+  // A scene whose listed objects changed is listed again first.
+  std::vector<const TShdObject*> listed;
+  for (const TObjSelRow& r : SelectionRows(fScene, FilterTypes, ExcludedObjects)) listed.push_back(r.Obj);
+  std::vector<const TShdObject*> shown;
+  for (const auto& t : fModel->Tops()) shown.push_back(t.Row.Obj);
+  if (listed != shown) FillObjectsTree();
+  SelectFromList(aEditorSelection);
+}
+
+}  // namespace tarvik::ui

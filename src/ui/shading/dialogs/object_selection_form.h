@@ -1,0 +1,113 @@
+#pragma once
+// The objects of a near-shading scene as a table: a row per object (a rectangular field's rectangles and a
+// building's parts below it) with up to 47 property columns. The user searches (number, type or name), sorts by any
+// column by value, chooses the columns shown (their layout kept with the full column set), selects objects and
+// copies or exports the rows for a spreadsheet.
+//
+// Opened modally by the windows that ask for objects (their choice is SelectedObjects after OK; Cancel gives
+// nothing back), or as a free window of the 3D editor whose selection it follows both ways (SelectInEditor, and
+// the editor calls OnObjectSelected). The table is a model over the scene, not a copy of it: cells are read from
+// the objects when drawn, so that thousands of objects fill it at once.
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/framework/form_anc.h"
+#include "ui/shading/dialogs/object_selection_rules.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QTreeView;
+
+namespace tarvik {
+class TShdObject;
+class TShdScene;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TObjSelModel;
+class TObjSelProxy;
+
+inline constexpr int kObjectSelectionHelpTopic = 513;
+
+class TShdObjectSelectionForm : public TFormAnc {
+ public:
+  TShdObjectSelectionForm(QWidget* aParent, TShdScene& bScene, bool aReadonly);
+  ~TShdObjectSelectionForm() override;
+
+  // ---- Set before the run ----
+  TDisplayColumns DisplayColumns = dcUser;
+  std::vector<TShdObject*> SelectedObjects;  // the result (and a preset choice of the opener)
+  std::vector<const TShdObject*> ExcludedObjects;
+  tObjPVTypeSet FilterTypes = DefaultSelectionKinds();
+  bool AllowMultiSelect = true;
+  bool EnableDomePairSelection = true;
+  bool EnableChildSelection = false;
+  bool UpdateParentSelection = true;
+
+  // The editor's side: its selection set from the table's; its property dialog, deletion, undo and redo.
+  std::function<void(const std::vector<TShdObject*>&)> SelectInEditor;
+  std::function<void()> ModifyInEditor, DeleteInEditor, UndoInEditor, RedoInEditor;
+  std::function<bool()> CanUndo, CanRedo;
+  // Tests: sees the columns chooser instead of its popping up.
+  std::function<void(class QMenu&)> OnColumnsMenu;
+
+  // The editor's selection changed (the objects selected there, in list order): the table follows it, refilled
+  // first when the scene's objects changed.
+  void OnObjectSelected(const std::vector<TShdObject*>& aEditorSelection);
+  // Empties the table and the lists (the editor closes its scene).
+  void Clear();
+  // The table filled again from the scene.
+  void FillObjectsTree();
+
+  QTreeView* Tree() const { return fTree; }
+  QLineEdit* SearchEdit() const { return fSearch; }
+  QLabel* SelectedLabel() const { return fSelected; }
+  QAction* Action(const char* aName) const;
+  // The header's column of a table column, and whether it shows.
+  int ViewColumn(TSelectionColumn aCol) const { return static_cast<int>(aCol) - 1; }
+  bool ColumnShown(TSelectionColumn aCol) const;
+  void SetColumnShown(TSelectionColumn aCol, bool aShown);
+  // Sorts by a column as a click on its header does (a second click on the same column reverses).
+  void SortByColumn(TSelectionColumn aCol);
+  // The rows shown in their order (top level), and the visible rows' text as Export writes it; Copy writes the
+  // selected rows with every column.
+  std::vector<TObjSelRow> ShownRows() const;
+  QString TableText(bool aCopyMode) const;
+  bool UserDefinedColumns() const { return fUserDefinedColumns; }
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
+  void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
+  void showEvent(QShowEvent* aEvent) override;
+
+ private:
+  void SetDefaultColumnsVisibility();
+  void SetDefaultColumnsWidth();
+  void UpdateActionsState();
+  void UpdateLabel();
+  void OnTreeSelectionChanged();
+  void SelectFromList(const std::vector<TShdObject*>& aObjects);
+  void EditColumns();
+  QAction* NewAction(const char* aName, const char* aKey, const QKeySequence& aKeys, std::function<void()> aRun);
+  int SelectedCount() const;
+
+  TShdScene& fScene;
+  bool fReadonly = false;
+  bool fUserDefinedColumns = false;
+  bool fSyncing = false;
+  std::unique_ptr<TObjSelModel> fModel;
+  std::unique_ptr<TObjSelProxy> fProxy;
+  QTreeView* fTree = nullptr;
+  QLineEdit* fSearch = nullptr;
+  QLabel* fSelected = nullptr;
+  std::vector<QAction*> fActions;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,77 @@
+#pragma once
+// The object table of a near-shading scene, without a window: its 47 columns (identity, position, orientation,
+// sizes, rows and pitches, PV modules, frames, tracker limits and axis, partition, shadows, colour), which column
+// applies to which row, what each cell shows and the key it sorts by, the columns shown by default for a column
+// set, the search, and the selection label. A row is an object of the scene, a rectangle of a rectangular field
+// or a part of a building.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv_types.h"
+
+namespace tarvik {
+class TShdObject;
+class TShdScene;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+enum TSelectionColumn : int {
+  scNone = 0,
+  scId, scType, scName, scX, scY, scZ, scAzimuth, scTilt, scBaseSlope, scPlaneAzimuth, scPlaneTilt, scSizeType,
+  scLength, scWidth, scHeight, scDiameter, scThinObject, scNbOfSheds, scPitchNS, scPitchEW, scPVModule,
+  scModuleOrient, scNbModulesX, scNbModulesY, scModulesXSpacing, scModulesYSpacing, scFrameLeft, scFrameRight,
+  scFrameTop, scFrameBottom, scFrameOrigin, scFrameCentralGap, scAxisTiltMin, scAxisTiltMax, scAxisPhiMin,
+  scAxisPhiMax, scAxisAzimuthMin, scAxisAzimuthMax, scAxisType, scAxisOrigin, scAxisX, scAxisY, scPartition,
+  scNbRectsX, scNbRectsY, scShadowCasting, scColor,
+};
+inline constexpr int kSelectionColumnCount = 47;
+
+// The column groups a caller asks for.
+enum TDisplayColumn : uint8_t { dcId = 1, dcPos = 2, dcOrient = 4, dcUser = 8 };
+using TDisplayColumns = uint8_t;
+
+// One row of the table.
+struct TObjSelRow {
+  TShdObject* Obj = nullptr;        // the object (a building part for a part row)
+  int Rect = 0;                     // a rectangle row: its rectangle, from 1; else 0
+  TShdObject* Building = nullptr;   // a part row: its building
+  int Part = 0;                     // a part row: its number, from 1
+};
+
+// The kinds listed by default (no bare objects, collections or ground pictures).
+tObjPVTypeSet DefaultSelectionKinds();
+
+// The column's name without its prefix ("Azimuth", "NbModulesX"): the key of its saved layout.
+std::string SelectionColumnName(TSelectionColumn aCol);
+// Its header in the current language ("#" everywhere; the shadow column has none, its hint the text).
+std::string SelectionColumnTitle(TSelectionColumn aCol);
+std::string SelectionColumnHint(TSelectionColumn aCol);
+int SelectionColumnWidth(TSelectionColumn aCol);
+
+bool ColumnApplies(const TObjSelRow& aRow, TSelectionColumn aCol);
+// The cell's text ("N/A" where the column does not apply; the check columns are empty, their state in CellCheck).
+std::string CellText(const TObjSelRow& aRow, TSelectionColumn aCol);
+// The check columns (thin object, partition, shadow): 0 none, 1 checked, 2 partly (some of a building's parts).
+int CellCheck(const TObjSelRow& aRow, TSelectionColumn aCol);
+// The value a numeric column sorts by (NaN where it does not apply); texts sort by CellText.
+double CellSortValue(const TObjSelRow& aRow, TSelectionColumn aCol);
+bool SortsAsText(TSelectionColumn aCol);
+
+// The columns shown for a column set and what the scene holds (index by TSelectionColumn; [0] unused).
+std::array<bool, kSelectionColumnCount + 1> DefaultColumnsVisibility(const TShdScene& aScene, TDisplayColumns aSet);
+
+// The search: the creation number, the type name or the name contains the text (in lower case; empty matches).
+bool MatchesSearch(const TShdObject& aObj, const std::string& aLowerText);
+
+// The rows of the objects listed (not excluded, of a listed kind), in list order, each object followed by its
+// rectangles or its building's parts.
+std::vector<TObjSelRow> SelectionRows(const TShdScene& aScene, const tObjPVTypeSet& aKinds,
+                                      const std::vector<const TShdObject*>& aExcluded);
+
+// A secondary half of a dome pair (counted once with its main half).
+bool IsSecondaryDome(const TShdObject& aObj);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,221 @@
+// The scene's object table over the roofs and carport scene (four tables of known sizes and planes) and a
+// rectangular field of three rectangles: the rows and their cells, the columns of each column set, the search, the
+// sort by value, the selection (label, result, the editor's side both ways), the columns chooser and its saved
+// layout, and the texts of Export and Copy.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "module_layout_test_fixture.h"
+#include "shading/fields/rect_field.h"
+#include "shading/scene/demo_roofs_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/filter_tree.h"
+#include "ui/framework/popup_form.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui/shading/dialogs/object_selection_form.h"
+#include "ui/shading/dialogs/object_selection_rules.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+TEST(ObjectSelectionRules, CellsOfATableAndOfARectangularField) {
+  tarvik_testing::EnsureUiApp();  // the texts
+  TShdScene scene;
+  BuildDemoRoofsScene(scene);
+  TShdObject* carport = scene.Objects()[3].get();
+  const TObjSelRow row{carport};
+  EXPECT_EQ(CellText(row, scName), "Carport");
+  EXPECT_EQ(CellText(row, scLength), "10.00");
+  EXPECT_EQ(CellText(row, scWidth), "5.00");
+  EXPECT_EQ(CellText(row, scTilt), "10.0");
+  EXPECT_EQ(CellText(row, scY), "-15.00");
+  EXPECT_EQ(CellText(row, scHeight), T("N_A")) << "a table has no height";
+  EXPECT_EQ(CellText(row, scFrameLeft), "0.00");
+
+  auto rect = std::make_unique<TShdRectField>(&scene);
+  rect->SetRectangles(3);
+  rect->LongA = {4, 5, 6};
+  rect->LargA = {2, 2, 2};
+  rect->XOrig = {0, 5, 11};
+  rect->YOrig = {0, 0, 1};
+  rect->Comment = "Rects";
+  rect->ConstruitObjet3D();
+  TShdObject* r = rect.get();
+  scene.AddObject(std::move(rect));
+  const TObjSelRow field{r}, second{r, 2};
+  EXPECT_EQ(CellText(field, scNbOfSheds), "3");
+  EXPECT_EQ(CellText(field, scLength), T("N_A")) << "the field's rectangles have their own lengths";
+  EXPECT_EQ(CellText(second, scId), std::to_string(r->NoObjCreated) + ".2");
+  EXPECT_EQ(CellText(second, scPitchEW), "5.00") << "rectangle 2's origin along x";
+  EXPECT_TRUE(ColumnApplies(second, scLength));
+
+  // The column sets: identity and orientation without positions; the full set shows the frames of tables.
+  const auto orient = DefaultColumnsVisibility(scene, dcId | dcOrient);
+  EXPECT_TRUE(orient[scName] && orient[scTilt] && orient[scBaseSlope]);
+  EXPECT_FALSE(orient[scX] || orient[scFrameLeft]);
+  const auto user = DefaultColumnsVisibility(scene, dcUser);
+  EXPECT_TRUE(user[scX] && user[scFrameLeft] && user[scNbOfSheds] && user[scColor]);
+  EXPECT_FALSE(user[scDiameter] || user[scAxisType]) << "no elementary object, no tracker";
+  // The search: the number as text (12 finds 112 and 120 too), the name, the type.
+  EXPECT_TRUE(MatchesSearch(*carport, "carp"));
+  EXPECT_FALSE(MatchesSearch(*carport, "roof"));
+  EXPECT_EQ(SelectionColumnName(scNbModulesX), "NbModulesX");
+  EXPECT_EQ(SelectionColumnTitle(scId), "#");
+}
+
+class ObjectSelectionFormTest : public TMLDemoFixture {
+ protected:
+  ObjectSelectionFormTest() : TMLDemoFixture(QStringLiteral("object_selection")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    Scene = PutDemoRoofsScene(*Variant);
+    ASSERT_NE(Scene, nullptr);
+  }
+  std::unique_ptr<TShdObjectSelectionForm> Open(bool aReadonly, TDisplayColumns aColumns) {
+    auto f = std::make_unique<TShdObjectSelectionForm>(Window.get(), *Scene, aReadonly);
+    f->DisplayColumns = aColumns;
+    f->SelectInEditor = [this](const std::vector<TShdObject*>& aObjects) { Editor = aObjects; };
+    f->ExecuteMDI();
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return f->FormReady(); }, 5000));
+    return f;
+  }
+  static std::vector<std::string> Names(const TShdObjectSelectionForm& aForm) {
+    std::vector<std::string> n;
+    for (const TObjSelRow& r : aForm.ShownRows()) n.push_back(r.Obj->Comment);
+    return n;
+  }
+  static void ClickRow(TShdObjectSelectionForm& aForm, int aRow, Qt::KeyboardModifiers aKeys = {}) {
+    QTreeView* t = aForm.Tree();
+    const QRect r = t->visualRect(t->model()->index(aRow, 2));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, aKeys, r.center());
+  }
+  TShdScene* Scene = nullptr;
+  std::vector<TShdObject*> Editor;
+};
+
+TEST_F(ObjectSelectionFormTest, SearchSortAndSelectionBothWays) {
+  auto f = Open(false, dcUser);
+  EXPECT_EQ(f->SelectedLabel()->text(), UiText("EmptySelection"));
+  EXPECT_EQ(Names(*f), (std::vector<std::string>{"Roof East 1", "Roof East 2", "Roof West", "Carport"}));
+  // By tilt: 10, 20, 20, 20.5; the second click reverses.
+  f->SortByColumn(scTilt);
+  EXPECT_EQ(Names(*f).front(), "Carport");
+  EXPECT_EQ(Names(*f).back(), "Roof East 2");
+  f->SortByColumn(scTilt);
+  EXPECT_EQ(Names(*f).front(), "Roof East 2");
+  f->SortByColumn(scId);
+  tarvik_testing::Type(f->SearchEdit(), QStringLiteral("roof"));
+  EXPECT_EQ(Names(*f).size(), 3u);
+  f->SearchEdit()->clear();
+
+  ClickRow(*f, 0);
+  ClickRow(*f, 2, Qt::ControlModifier);
+  ASSERT_EQ(f->SelectedObjects.size(), 2u);
+  EXPECT_EQ(f->SelectedObjects[1]->Comment, "Roof West");
+  EXPECT_EQ(Editor, f->SelectedObjects) << "the editor's selection follows";
+  EXPECT_TRUE(f->SelectedLabel()->text().startsWith(QStringLiteral("2"))) << f->SelectedLabel()->text().toStdString();
+  // The editor's selection comes back: the table follows, the label names the one object.
+  f->OnObjectSelected({Scene->Objects()[3].get()});
+  ASSERT_EQ(f->Tree()->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(f->SelectedLabel()->text(), QStringLiteral("Carport"));
+  // An object added to the scene is listed at the next notice.
+  auto extra = std::make_unique<TShdTableField>(Scene);
+  extra->Comment = "Shed roof";
+  extra->LongShed = 3;
+  extra->LargShed = 2;
+  extra->ConstruitObjet3D();
+  Scene->AddObject(std::move(extra));
+  f->OnObjectSelected({});
+  EXPECT_EQ(Names(*f).size(), 5u);
+  f->close();
+}
+
+TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
+  auto f = Open(true, dcId | dcOrient);
+  EXPECT_FALSE(f->ColumnShown(scX));
+  EXPECT_TRUE(f->ColumnShown(scTilt));
+  // Export: the visible columns and rows; the numbers as shown.
+  const QStringList lines = f->TableText(false).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 5);
+  const QChar sep = lines[0].at(1);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("#"))) << lines[0].toStdString();
+  EXPECT_EQ(lines[4].split(sep).value(2), QStringLiteral("Carport"));
+  EXPECT_TRUE(lines[4].split(sep).contains(QStringLiteral("10.0"))) << lines[4].toStdString();
+  // Copy: the selected rows with every column.
+  ClickRow(*f, 3);
+  const QStringList copied = f->TableText(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(copied.size(), 2);
+  EXPECT_EQ(copied[1].split(sep).size(), kSelectionColumnCount);
+  f->close();
+
+  // The chooser: #, Type and Name stay; another column shown is the user's layout, kept with the full set only.
+  SetUIPrefsPath(QDir(tarvik_testing::UiTestFolder(QStringLiteral("object_selection_prefs"))).filePath(QStringLiteral("UIPrefs.ini")));
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
+  auto u = Open(false, dcUser);
+  EXPECT_TRUE(u->ColumnShown(scX));
+  u->OnColumnsMenu = [](QMenu& aMenu) {
+    const QList<QAction*> items = aMenu.actions();
+    EXPECT_FALSE(items[scName - 1]->isEnabled());
+    items[scX - 1]->setChecked(false);
+  };
+  u->Action("EditColumnsAction")->trigger();
+  EXPECT_FALSE(u->ColumnShown(scX));
+  EXPECT_TRUE(u->UserDefinedColumns());
+  u->close();
+  auto again = Open(false, dcUser);
+  EXPECT_FALSE(again->ColumnShown(scX)) << "the layout read back";
+  again->Action("DefaultColumnsAction")->trigger();
+  EXPECT_TRUE(again->ColumnShown(scX));
+  EXPECT_FALSE(again->UserDefinedColumns());
+  again->close();
+}
+
+// A column's filter keeps the rows of the values left ticked (here the tilt of 20 degrees unticked), and Clear
+// filters shows every row again; the shadow column offers its states, not an empty text.
+TEST_F(ObjectSelectionFormTest, ColumnFiltersHideAndClearFiltersShows) {
+  auto f = Open(false, dcUser);
+  auto* header = dynamic_cast<TFilterHeader*>(f->Tree()->header());
+  ASSERT_NE(header, nullptr);
+  const int tilt = f->ViewColumn(scTilt);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(tilt).center());
+  ASSERT_NE(header->Popup(), nullptr);
+  QTRY_VERIFY(header->Popup()->isVisible());
+  QListWidget* list = header->Popup()->List();
+  ASSERT_EQ(list->count(), 3);  // 10.0, 20.0, 20.5
+  const auto found = list->findItems(QStringLiteral("20.0"), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  const QRect r = list->visualItemRect(found[0]);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.height() / 2, r.center().y()));
+  QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(Names(*f), (std::vector<std::string>{"Roof East 2", "Carport"}));
+  f->Action("ClearFiltersAction")->trigger();
+  EXPECT_EQ(Names(*f).size(), 4u);
+
+  const int shadow = f->ViewColumn(scShadowCasting);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(shadow).center());
+  QTRY_VERIFY(header->Popup()->isVisible());
+  ASSERT_EQ(header->Popup()->List()->count(), 1) << "every table casts shadows";
+  EXPECT_FALSE(header->Popup()->List()->item(0)->text().isEmpty());
+  header->Popup()->close();
+  f->close();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
