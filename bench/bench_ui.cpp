@@ -18,6 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include "ui/framework/filter_tree.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/framework/popup_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/main_window.h"
@@ -146,6 +149,34 @@ void BM_ColumnFilterChoice(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ColumnFilterChoice)->Args({2000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+
+// The object table of a scene of N tables: filled (argument 0), or sorted by tilt and back by number (1). The table
+// is a model over the scene: nothing is copied per cell, the cells are read when drawn.
+void BM_ObjectSelectionTable(benchmark::State& state) {
+  BenchUiApp();
+  tarvik::TShdScene scene;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto t = std::make_unique<tarvik::TShdTableField>(&scene);
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DInclin = 0.01 * static_cast<double>(i % 40);
+    t->DOrigine = tarvik::TPoint3D(6.0 * static_cast<double>(i % 100), 5.0 * static_cast<double>(i / 100), 0);
+    t->ConstruitObjet3D();
+    scene.AddObject(std::move(t));
+  }
+  tarvik::ui::TShdObjectSelectionForm form(nullptr, scene, true);
+  form.FillObjectsTree();
+  for (auto _ : state) {
+    if (state.range(1) == 0) {
+      form.FillObjectsTree();
+    } else {
+      form.SortByColumn(tarvik::ui::scTilt);
+      form.SortByColumn(tarvik::ui::scId);
+    }
+    benchmark::DoNotOptimize(form.ShownRows().size());
+  }
+}
+BENCHMARK(BM_ObjectSelectionTable)->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
 
 // One step of a horizon point dragged in the horizon editor, as the user does it: the pointer moved over the
 // diagram (the point follows it within its neighbours, the list of rows shows it again), then the diagram drawn
