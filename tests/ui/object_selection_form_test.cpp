@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "module_layout_test_fixture.h"
@@ -76,6 +77,63 @@ TEST(ObjectSelectionRules, CellsOfATableAndOfARectangularField) {
   EXPECT_FALSE(MatchesSearch(*carport, "roof"));
   EXPECT_EQ(SelectionColumnName(scNbModulesX), "NbModulesX");
   EXPECT_EQ(SelectionColumnTitle(scId), "#");
+}
+
+// The rules of the cells: numbers read with a comma or a unit and nothing else, ranges, angles wrapped, the
+// rectangle rows on their own rectangle, the trackers' kind following their tilt.
+TEST(ObjectSelectionRules, CellValuesAndTheirRules) {
+  tarvik_testing::EnsureUiApp();
+  EXPECT_DOUBLE_EQ(CellNumber("12,5 m"), 12.5);
+  EXPECT_DOUBLE_EQ(CellNumber("190°"), 190);
+  EXPECT_DOUBLE_EQ(CellNumber("-3"), -3);
+  for (const char* bad : {"abc", "1e3", "", "1.2.3", "m"}) EXPECT_TRUE(std::isnan(CellNumber(bad))) << bad;
+
+  TShdScene scene;
+  BuildDemoRoofsScene(scene);
+  TShdObject* carport = scene.Objects()[3].get();
+  auto* table = dynamic_cast<TShdTableField*>(carport);
+  const TObjSelRow row{carport};
+  const auto text = [](const char* aText) {
+    TCellValue v;
+    v.Text = aText;
+    return v;
+  };
+  struct Case {
+    TSelectionColumn col;
+    const char* text;
+    bool changes;
+  };
+  const Case cases[] = {{scLength, "12,5", true},  {scLength, "abc", false}, {scLength, "0", false},
+                        {scLength, "-3", false},   {scFrameLeft, "100", true}, {scFrameLeft, "100.5", false},
+                        {scAzimuth, "190", true},  {scName, "", true},        {scX, "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SelectionColumnName(c.col)) + " " + c.text);
+    EXPECT_EQ(ApplyCellValue(scene, row, c.col, text(c.text)), c.changes);
+  }
+  EXPECT_DOUBLE_EQ(table->LongShed, 12.5);
+  EXPECT_DOUBLE_EQ(table->Cadre[0], 100);
+  EXPECT_NEAR(table->DAzimut / 0.01745329, -170, 1e-9);
+  EXPECT_EQ(carport->Comment, "") << "an empty name clears it";
+  EXPECT_FALSE(ColumnEditable(row, scId));
+  EXPECT_FALSE(ColumnEditable(row, scPlaneTilt));
+
+  // A rectangular field: its object row takes no length, its rectangle 2 row changes rectangle 2 only; the count
+  // of rectangles of a partition lies in 1 .. 100.
+  auto owned = std::make_unique<TShdRectField>(&scene);
+  owned->SetRectangles(3);
+  TShdRectField* rect = owned.get();
+  scene.AddObject(std::move(owned));
+  const std::vector<double> before = rect->LongA;
+  EXPECT_FALSE(ApplyCellValue(scene, {rect}, scLength, text("7")));
+  EXPECT_TRUE(ApplyCellValue(scene, {rect, 2}, scLength, text("7")));
+  EXPECT_DOUBLE_EQ(rect->GetSensitiveLength(2), 7);
+  EXPECT_DOUBLE_EQ(rect->GetSensitiveLength(1), before[0]);
+  TCellValue on;
+  on.Kind = TCellValue::cvBool;
+  on.Bool = true;
+  ASSERT_TRUE(ApplyCellValue(scene, {rect}, scPartition, on));
+  for (const auto& [t, ok] : {std::pair{"1", false}, std::pair{"100", true}, std::pair{"0", false}, std::pair{"101", false}})
+    EXPECT_EQ(ApplyCellValue(scene, {rect}, scNbRectsX, text(t)), ok) << t;
 }
 
 class ObjectSelectionFormTest : public TMLDemoFixture {
@@ -215,6 +273,48 @@ TEST_F(ObjectSelectionFormTest, ColumnFiltersHideAndClearFiltersShows) {
   EXPECT_FALSE(header->Popup()->List()->item(0)->text().isEmpty());
   header->Popup()->close();
   f->close();
+}
+
+// A value typed in a cell goes to the three selected rows as one undo step; a value no row takes leaves no step
+// and is said; a read-only table offers no editor.
+TEST_F(ObjectSelectionFormTest, OneEditOfSeveralRowsIsOneStep) {
+  auto f = Open(false, dcUser);
+  int begun = 0, changedSteps = 0, emptySteps = 0;
+  f->BeginEdit = [&begun] { ++begun; };
+  f->EndEdit = [&](bool aChanged) { ++(aChanged ? changedSteps : emptySteps); };
+  ClickRow(*f, 0);
+  ClickRow(*f, 1, Qt::ControlModifier);
+  ClickRow(*f, 2, Qt::ControlModifier);
+  QTreeView* t = f->Tree();
+  const QModelIndex cell = t->model()->index(0, f->ViewColumn(scTilt));
+  t->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+  ASSERT_EQ(f->SelectedObjects.size(), 3u);
+  f->activateWindow();
+  QTRY_VERIFY(f->isActiveWindow());
+  t->setFocus();
+  QTest::keyClick(t, Qt::Key_F2);  // the edit key
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(t->isAncestorOf(editor));
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("25"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_VERIFY(begun == 1);
+  EXPECT_TRUE(f->isVisible()) << "Enter ends the edit, not the window";
+  EXPECT_EQ(changedSteps, 1);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(Scene->Objects()[size_t(i)]->DInclin / 0.01745329, 25, 1e-9) << i;
+  EXPECT_NEAR(Scene->Objects()[3]->DInclin * 180 / M_PI, 10, 1e-9) << "the unselected carport keeps its tilt";
+
+  TCellValue bad;
+  bad.Text = "abc";
+  EXPECT_FALSE(f->ApplyToSelection(scTilt, bad));
+  EXPECT_EQ(emptySteps, 1);
+  EXPECT_EQ(f->SelectedLabel()->text(), UiText("ShdObjSelValueRefused"));
+  f->close();
+
+  auto ro = Open(true, dcUser);
+  EXPECT_FALSE(ro->Tree()->model()->flags(ro->Tree()->model()->index(0, ro->ViewColumn(scTilt))) & Qt::ItemIsEditable);
+  ro->close();
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,6 +20,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QToolBar>
@@ -125,6 +129,25 @@ class TObjSelModel final : public QAbstractItemModel {
       default: return {};
     }
   }
+  Qt::ItemFlags flags(const QModelIndex& aIndex) const override {
+    Qt::ItemFlags f = QAbstractItemModel::flags(aIndex);
+    const TObjSelRow* r = RowOf(aIndex);
+    const auto col = static_cast<TSelectionColumn>(aIndex.column() + 1);
+    // The check and colour cells change by a click, the others in their editor.
+    if (r != nullptr && Editable && col != scThinObject && col != scPartition && col != scShadowCasting &&
+        col != scColor && ColumnEditable(*r, col))
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole) override {
+    if (aRole != Qt::EditRole || !OnEdit) return false;
+    TCellValue v;
+    v.Text = aValue.toString().toStdString();
+    return OnEdit(static_cast<TSelectionColumn>(aIndex.column() + 1), v);
+  }
+  bool Editable = false;
+  // An edit of one cell, applied by the window to every selected row.
+  std::function<bool(TSelectionColumn, const TCellValue&)> OnEdit;
   QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole) const override {
     if (aOrientation != Qt::Horizontal) return {};
     const auto col = static_cast<TSelectionColumn>(aSection + 1);
@@ -169,6 +192,41 @@ class TObjSelProxy final : public TColumnFilterProxy {
 
  private:
   std::string fSearch;
+};
+
+// A list cell (size type, module, orientation, origins, axis type) is chosen in a combo box, any other typed.
+class TObjSelDelegate final : public QStyledItemDelegate {
+ public:
+  TObjSelDelegate(QObject* aParent, TObjSelModel& aModel, TObjSelProxy& aProxy)
+      : QStyledItemDelegate(aParent), fModel(aModel), fProxy(aProxy) {}
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    const TObjSelRow* r = fModel.RowOf(fProxy.mapToSource(aIndex));
+    if (r == nullptr) return nullptr;
+    const std::vector<std::string> choices = CellChoices(*r, static_cast<TSelectionColumn>(aIndex.column() + 1));
+    if (choices.empty()) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+    auto* combo = new QComboBox(aParent);
+    combo->setObjectName(QStringLiteral("CellCombo"));
+    for (const std::string& c : choices) combo->addItem(SelQ(c));
+    return combo;
+  }
+  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
+      combo->setCurrentIndex(std::max(0, combo->findText(aIndex.data().toString())));
+      return;
+    }
+    QStyledItemDelegate::setEditorData(aEditor, aIndex);
+  }
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
+      aModel->setData(aIndex, combo->currentText(), Qt::EditRole);
+      return;
+    }
+    QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+  }
+
+ private:
+  TObjSelModel& fModel;
+  TObjSelProxy& fProxy;
 };
 
 TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bScene, bool aReadonly)
@@ -270,7 +328,33 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   fTree->setSortingEnabled(true);
   fTree->sortByColumn(ViewColumn(scId), Qt::AscendingOrder);
   fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-  fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fModel->Editable = !fReadonly;
+  fModel->OnEdit = [this](TSelectionColumn aCol, const TCellValue& aValue) { return ApplyToSelection(aCol, aValue); };
+  fTree->setItemDelegate(new TObjSelDelegate(fTree, *fModel, *fProxy));
+  fTree->setEditTriggers(fReadonly ? QAbstractItemView::NoEditTriggers
+                                   : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  // The check cells toggle and the colour cell opens the colour choice, for every selected row at once.
+  connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& aIndex) {
+    if (fReadonly) return;
+    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(aIndex));
+    const auto col = static_cast<TSelectionColumn>(aIndex.column() + 1);
+    if (r == nullptr || !ColumnEditable(*r, col)) return;
+    TCellValue v;
+    if (col == scThinObject || col == scPartition || col == scShadowCasting) {
+      v.Kind = TCellValue::cvBool;
+      v.Bool = CellCheck(*r, col) != 1;
+    } else if (col == scColor) {
+      const QColor now = QColorOfBgr(r->Obj->ColorSurf);
+      const QColor chosen = ChooseColour ? ChooseColour(now) : QColorDialog::getColor(now, this);
+      if (!chosen.isValid()) return;
+      v.Kind = TCellValue::cvInt;
+      v.Int = static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
+              static_cast<uint32_t>(chosen.blue()) << 16;
+    } else {
+      return;
+    }
+    ApplyToSelection(col, v);
+  });
   fTree->header()->setSectionsMovable(true);
   fTree->header()->setSortIndicator(ViewColumn(scId), Qt::AscendingOrder);
   fTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -366,6 +450,15 @@ void TShdObjectSelectionForm::showEvent(QShowEvent* aEvent) {
   if (!IsModal() && SelectInEditor && !SelectedObjects.empty()) SelectFromList(SelectedObjects);
   const QModelIndexList sel = fTree->selectionModel()->selectedRows();
   if (!sel.isEmpty()) fTree->scrollTo(sel.front(), QAbstractItemView::PositionAtCenter);
+}
+
+void TShdObjectSelectionForm::keyPressEvent(QKeyEvent* aEvent) {
+  // Enter in a cell ends the cell's edit: it must not press the window's default button as well.
+  if ((aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) && fTree->isAncestorOf(QApplication::focusWidget())) {
+    aEvent->accept();
+    return;
+  }
+  TFormAnc::keyPressEvent(aEvent);
 }
 
 void TShdObjectSelectionForm::SetTextLanguage() {
@@ -532,6 +625,21 @@ QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
   return out;
 }
 
+bool TShdObjectSelectionForm::ApplyToSelection(TSelectionColumn aCol, const TCellValue& aValue) {
+  if (fReadonly) return false;
+  // One edit of every selected row is one undo step of the editor, none when nothing took the value.
+  if (BeginEdit) BeginEdit();
+  bool changed = false;
+  for (const QModelIndex& i : fTree->selectionModel()->selectedRows())
+    if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(i))) changed = ApplyCellValue(fScene, *r, aCol, aValue) || changed;
+  if (EndEdit) EndEdit(changed);
+  fModel->Refresh();
+  // A value no row took is said, not dropped in silence.
+  fRefused = !changed;
+  UpdateLabel();
+  return changed;
+}
+
 int TShdObjectSelectionForm::SelectedCount() const {
   int n = static_cast<int>(SelectedObjects.size());
   if (EnableDomePairSelection)
@@ -541,6 +649,11 @@ int TShdObjectSelectionForm::SelectedCount() const {
 }
 
 void TShdObjectSelectionForm::UpdateLabel() {
+  if (fRefused) {
+    fRefused = false;
+    fSelected->setText(UiText("ShdObjSelValueRefused"));
+    return;
+  }
   const int n = SelectedCount();
   if (n <= 0) {
     fSelected->setText(UiText("EmptySelection"));

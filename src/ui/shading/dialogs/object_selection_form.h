@@ -2,7 +2,8 @@
 // The objects of a near-shading scene as a table: a row per object (a rectangular field's rectangles and a
 // building's parts below it) with up to 47 property columns. The user searches (number, type or name), sorts by any
 // column by value, chooses the columns shown (their layout kept with the full column set), selects objects and
-// copies or exports the rows for a spreadsheet.
+// copies or exports the rows for a spreadsheet. Unless read-only, a cell's value goes to every selected row at once
+// (each row takes it by its column's rule or leaves it), one undo step of the editor; a value no row takes is said.
 //
 // Opened modally by the windows that ask for objects (their choice is SelectedObjects after OK; Cancel gives
 // nothing back), or as a free window of the 3D editor whose selection it follows both ways (SelectInEditor, and
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <QColor>
 
 #include "ui/framework/form_anc.h"
 #include "ui/shading/dialogs/object_selection_rules.h"
@@ -53,6 +56,13 @@ class TShdObjectSelectionForm : public TFormAnc {
   std::function<void(const std::vector<TShdObject*>&)> SelectInEditor;
   std::function<void()> ModifyInEditor, DeleteInEditor, UndoInEditor, RedoInEditor;
   std::function<bool()> CanUndo, CanRedo;
+  // An edit of the table is one step of the editor's undo: begun, then ended (changed or not).
+  std::function<void()> BeginEdit;
+  std::function<void(bool aChanged)> EndEdit;
+  // The colour choice (unset: the colour dialog); an invalid colour is a cancel.
+  std::function<QColor(const QColor&)> ChooseColour;
+  // The value of a cell applied to every selected row (as the cell's editor or a click does); whether a row took it.
+  bool ApplyToSelection(TSelectionColumn aCol, const TCellValue& aValue);
   // Tests: sees the columns chooser instead of its popping up.
   std::function<void(class QMenu&)> OnColumnsMenu;
 
@@ -86,6 +96,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
   void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
   void showEvent(QShowEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void SetDefaultColumnsVisibility();
@@ -102,6 +113,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   bool fReadonly = false;
   bool fUserDefinedColumns = false;
   bool fSyncing = false;
+  bool fRefused = false;
   std::unique_ptr<TObjSelModel> fModel;
   std::unique_ptr<TObjSelProxy> fProxy;
   QTreeView* fTree = nullptr;

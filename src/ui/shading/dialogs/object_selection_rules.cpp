@@ -404,3 +404,439 @@ std::vector<TObjSelRow> SelectionRows(const TShdScene& aScene, const tObjPVTypeS
 }
 
 }  // namespace tarvik::ui
+
+// ---- Editing a cell ----
+
+namespace tarvik::ui {
+
+namespace {
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// The key among aKeys whose text, in any language, is aText (case ignored); -1 for none.
+int KeyOfText(const std::string& aText, std::initializer_list<const char*> aKeys) {
+  const std::string u = Upper(aText);
+  int i = 0;
+  for (const char* k : aKeys) {
+    for (int lg = lgEnglish; lg <= lgJapanese; ++lg) {
+      const std::string t = T(k, 0, true, static_cast<tLanguage>(lg));
+      if (!t.empty() && Upper(t) == u) return i;
+    }
+    ++i;
+  }
+  return -1;
+}
+
+// An angle typed in degrees, wrapped into [-180, 180].
+double Wrap180(double aDeg) {
+  double d = std::fmod(aDeg + 180.0, 360.0);
+  if (d < 0) d += 360.0;
+  return d - 180.0;
+}
+
+bool SetIfDiffers(double& bField, double aValue) {
+  if (bField == aValue) return false;  // exact: a stored NaN always differs
+  bField = aValue;
+  return true;
+}
+
+}  // namespace
+
+double CellNumber(const std::string& aText) {
+  std::string t = aText;
+  // A unit or a sign after the number (letters, spaces, degrees, percent, squares) is the cell's, not the value's.
+  while (!t.empty()) {
+    const unsigned char c = static_cast<unsigned char>(t.back());
+    if (std::isdigit(c) || c == '.' || c == ',') break;
+    t.pop_back();
+  }
+  size_t b = 0;
+  while (b < t.size() && t[b] == ' ') ++b;
+  t = t.substr(b);
+  if (t.empty()) return kNaN;
+  size_t i = 0;
+  if (t[0] == '-' || t[0] == '+') ++i;
+  bool digits = false, point = false;
+  for (; i < t.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (std::isdigit(c)) {
+      digits = true;
+    } else if ((c == '.' || c == ',') && !point) {
+      point = true;
+      t[i] = '.';
+    } else {
+      return kNaN;
+    }
+  }
+  return digits ? std::strtod(t.c_str(), nullptr) : kNaN;
+}
+
+bool ColumnEditable(const TObjSelRow& aRow, TSelectionColumn aCol) {
+  if (aRow.Obj == nullptr || IsSecondaryDome(*aRow.Obj)) return false;
+  const TShdObject& o = *aRow.Obj;
+  const bool rectNode = aRow.Rect > 0;
+  const TShdElemObject* e = Elem(o);
+  const TShdField* f = Field(o);
+  switch (aCol) {
+    case scName: case scX: case scY: case scZ: case scShadowCasting: return !rectNode;
+    case scAzimuth: return !rectNode && !FreeAzimuth(o);
+    case scTilt: return !rectNode && !FreeTilt(o);
+    case scBaseSlope: return !rectNode && IsSlopedTableKind(o.ObjPVType);
+    case scSizeType: return !rectNode && f != nullptr && IsPVFieldKind(o.ObjPVType) && !f->PVModSizeStr.empty();
+    case scLength:
+    case scWidth: {
+      const bool elem = e && (aCol == scLength ? e->HasLength() : e->HasWidth());
+      const bool field = f != nullptr && !f->IsDefByModules() && ((Table(o) != nullptr && Rect(o) == nullptr) || rectNode);
+      return elem || field;
+    }
+    case scHeight: return !rectNode && ((e && e->HasHeight()) || dynamic_cast<const TShdExtrudedPolygon*>(&o));
+    case scDiameter: return !rectNode && e && e->HasDiameter();
+    case scThinObject: return !rectNode && ColumnApplies(aRow, aCol);
+    case scNbOfSheds: return IsRowFieldKind(o.ObjPVType);
+    case scPitchNS: case scPitchEW: return IsRowFieldKind(o.ObjPVType) || rectNode;
+    case scPVModule: case scModuleOrient: case scModulesXSpacing: case scModulesYSpacing:
+      return !rectNode && DefByModules(o);
+    case scNbModulesX: case scNbModulesY: return DefByModules(o) && (Rect(o) == nullptr || rectNode);
+    case scFrameLeft: case scFrameRight: case scFrameTop: case scFrameBottom: case scFrameOrigin:
+      return !rectNode && Table(o) != nullptr;
+    case scAxisTiltMin: case scAxisTiltMax: return !rectNode && AxisTiltLimits(o);
+    case scAxisPhiMin: case scAxisPhiMax: return !rectNode && AxisPhiLimits(o);
+    case scAxisAzimuthMin: case scAxisAzimuthMax: return !rectNode && AxisAzimuthLimits(o);
+    case scAxisType: case scAxisOrigin: case scAxisX: case scAxisY: return !rectNode && ColumnApplies(aRow, aCol);
+    case scPartition: return !rectNode && IsPVFieldKind(o.ObjPVType);
+    case scNbRectsX: case scNbRectsY: return !rectNode && Partitioned(o);
+    case scColor: return !rectNode && !IsUncolouredKind(o.ObjPVType);
+    default: return false;  // #, Type, the planes, the central gap
+  }
+}
+
+std::vector<std::string> CellChoices(const TObjSelRow& aRow, TSelectionColumn aCol) {
+  std::vector<std::string> out;
+  if (!ColumnEditable(aRow, aCol)) return out;
+  switch (aCol) {
+    case scSizeType: return {T("BmByModules", toCapital), T("BySensitiveSize", toCapital)};
+    case scModuleOrient: return {T("Landscape", toCapital), T("Portrait", toCapital)};
+    case scFrameOrigin: case scAxisOrigin:
+      for (const char* k : kOriginKeys) out.push_back(T(k, toCapital));
+      return out;
+    case scAxisType:
+      return {T("IndividualAxis", toCapital), T("ShdTrackCommonAxis") + ", " + T("WithinThisObject"),
+              T("ShdTrackCommonAxis") + ", " + T("WithinTheScene")};
+    case scPVModule: {
+      std::vector<std::string> sizes;
+      if (const auto* scene = dynamic_cast<const TShdScene*>(aRow.Obj->GetParentObj()); scene && scene->ModSizeList(sizes))
+        for (const std::string& m : sizes) out.push_back(m.substr(0, m.find(';')));
+      return out;
+    }
+    default: return out;
+  }
+}
+
+bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionColumn aCol, const TCellValue& aValue) {
+  if (aRow.Obj == nullptr || !ColumnEditable(aRow, aCol)) return false;
+  TShdObject& o = *aRow.Obj;
+  // Only the scene's own objects and a building's parts are edited.
+  const bool inScene = std::any_of(aScene.Objects().begin(), aScene.Objects().end(),
+                                   [&o](const auto& p) { return p.get() == &o; });
+  if (!inScene && aRow.Building == nullptr) return false;
+  const double x = aValue.Kind == TCellValue::cvText ? CellNumber(aValue.Text) : kNaN;
+  const bool number = !std::isnan(x);
+  const int n = aRow.Rect;
+  auto* f = dynamic_cast<TShdField*>(&o);
+  auto* table = dynamic_cast<TShdTableField*>(&o);
+  auto* rect = dynamic_cast<TShdRectField*>(&o);
+  auto* elem = dynamic_cast<TShdElemObject*>(&o);
+  auto* tracker = dynamic_cast<TShdTrackerField*>(&o);
+  auto* shed = dynamic_cast<TShdShedField*>(&o);
+  TPlanCapteurs* plane = tracker != nullptr ? tracker->PlanSuiv.get() : nullptr;
+  // The module counts of every table, kept across a change of module, orientation or spacing.
+  const int tables = rect != nullptr ? std::max<int>(1, rect->NTablesInArray) : 1;
+  std::vector<int> lenCounts, heightCounts;
+  if (f != nullptr && (aCol == scSizeType || (aCol >= scPVModule && aCol <= scModulesYSpacing)))
+    for (int i = 1; i <= tables; ++i) {
+      lenCounts.push_back(f->GetNModInLength(i, 0.03));
+      heightCounts.push_back(f->GetNModInHeight(i, 0.03));
+    }
+  bool layout = false, changed = false;
+  const auto angle = [&](double& bField, double aMin, double aMax) {
+    if (!number) return;
+    const double d = Wrap180(x);
+    if (d < aMin || d > aMax) return;
+    changed = SetIfDiffers(bField, d * kDegree);
+  };
+  switch (aCol) {
+    case scName:
+      if (aValue.Kind == TCellValue::cvText && o.Comment != aValue.Text) {
+        o.Comment = aValue.Text;
+        changed = true;
+      }
+      break;
+    case scX: if (number) changed = SetIfDiffers(o.DOrigine.X, x); break;
+    case scY: if (number) changed = SetIfDiffers(o.DOrigine.Y, x); break;
+    case scZ: if (number) changed = SetIfDiffers(o.DOrigine.Z, x); break;
+    case scAzimuth: {
+      double lo = -180, hi = 180;
+      if (plane != nullptr) plane->GetTrackAzimAxisBounds(lo, hi, 1.0);
+      angle(o.DAzimut, lo, hi);
+      break;
+    }
+    case scTilt: {
+      double lo = -180, hi = 180;
+      if (plane != nullptr) plane->GetTrackTiltAxisBounds(lo, hi, 1.0);
+      angle(o.DInclin, lo, hi);
+      if (changed && plane != nullptr) {
+        if (plane->FieldType == ftTrackVertAxis) {
+          plane->InclMin = o.DInclin;
+        } else {
+          plane->InclAxe = o.DInclin;
+          // A tilted N-S axis is a tilted-axis tracker; brought back to level, a horizontal one again.
+          if (plane->FieldType == ftTrackHorizNSAxis || plane->FieldType == ftTrackTiltedAxis)
+            plane->FieldType = o.DInclin > 0.001745329 ? ftTrackTiltedAxis : ftTrackHorizNSAxis;
+        }
+      }
+      break;
+    }
+    case scBaseSlope: if (table != nullptr) angle(table->BaseSlope, -90, 90); break;
+    case scSizeType: {
+      const int k = KeyOfText(aValue.Text, {"BmByModules", "BySensitiveSize"});
+      if (k < 0 || f == nullptr || (k == 0) == f->IsDefByModules()) break;
+      f->SetDefByModules(k == 0);
+      layout = k == 0;
+      changed = true;
+      break;
+    }
+    case scLength:
+    case scWidth: {
+      if (!number || x <= 0) break;
+      const bool len = aCol == scLength;
+      if (elem != nullptr) {
+        if ((len ? elem->GetLength() : elem->GetWidth()) != x) {
+          len ? elem->SetLength(x) : elem->SetWidth(x);
+          changed = true;
+        }
+      } else if (f != nullptr && (len ? f->GetSensitiveLength(n) : f->GetSensitiveHeight(n)) != x) {
+        (void)(len ? f->SetSensitiveLength(x, n, 0.03) : f->SetSensitiveHeight(x, n, 0.03));
+        changed = true;
+      }
+      break;
+    }
+    case scHeight:
+      if (!number) break;
+      if (elem != nullptr) {
+        if (elem->GetHeight() != x) {
+          elem->SetHeight(x);
+          changed = true;
+        }
+      } else if (auto* poly = dynamic_cast<TShdExtrudedPolygon*>(&o)) {
+        changed = SetIfDiffers(poly->Height, x);
+      }
+      break;
+    case scDiameter:
+      if (number && elem != nullptr && elem->GetDiameter() != x) {
+        elem->SetDiameter(x);
+        changed = true;
+      }
+      break;
+    case scThinObject:
+      if (aValue.Kind != TCellValue::cvBool) break;
+      if (elem != nullptr) {
+        if (elem->GetThinObject() != aValue.Bool) {
+          elem->SetThinObject(aValue.Bool);
+          changed = true;
+        }
+      } else if (auto* b = dynamic_cast<TShdBuildingObject*>(&o)) {
+        const bool all = b->GetThinObjects() >= b->NThinObjects();
+        if ((all && !aValue.Bool) || (!all && aValue.Bool)) {
+          b->SetThinObjects(aValue.Bool);
+          changed = true;
+        }
+      }
+      break;
+    case scNbOfSheds:
+      if (number && x >= 1 && f != nullptr && f->NTablesInArray != static_cast<int16_t>(std::trunc(x))) {
+        f->NTablesInArray = static_cast<int16_t>(std::min(std::trunc(x), 32767.0));
+        changed = true;
+      }
+      break;
+    case scPitchNS:
+    case scPitchEW:
+      if (!number) break;
+      if (n > 0 && rect != nullptr) {
+        std::vector<double>& v = aCol == scPitchNS ? rect->YOrig : rect->XOrig;
+        if (size_t(n) <= v.size()) changed = SetIfDiffers(v[size_t(n - 1)], x);
+      } else if (shed != nullptr) {
+        changed = SetIfDiffers(aCol == scPitchNS ? shed->PitchNS : shed->PitchEW, x);
+      }
+      break;
+    case scPVModule: {
+      std::vector<std::string> sizes;
+      const auto* scene = dynamic_cast<const TShdScene*>(o.GetParentObj());
+      if (f == nullptr || scene == nullptr || !scene->ModSizeList(sizes)) break;
+      for (const std::string& m : sizes)
+        if (m.substr(0, m.find(';')) == aValue.Text) {
+          if (f->PVModSizeStr != m) {
+            f->PVModSizeStr = m;
+            changed = true;
+          }
+          layout = true;
+          break;
+        }
+      break;
+    }
+    case scModuleOrient: {
+      const int k = KeyOfText(aValue.Text, {"Landscape", "Portrait"});
+      const tModuleOrient mo = k == 0 ? moLandScape : moPortrait;
+      if (k < 0 || f == nullptr || f->ModuleOrient == mo) break;
+      f->ModuleOrient = mo;
+      layout = changed = true;
+      break;
+    }
+    case scNbModulesX:
+    case scNbModulesY:
+      if (number && x >= 1) {
+        std::vector<int>& v = aCol == scNbModulesX ? lenCounts : heightCounts;
+        if (v.empty()) break;
+        int& e = v[size_t(std::max(n - 1, 0))];
+        if (e != static_cast<int>(std::trunc(x))) {
+          e = static_cast<int>(std::trunc(x));
+          changed = true;
+        }
+        layout = true;
+      }
+      break;
+    case scModulesXSpacing:
+    case scModulesYSpacing:
+      if (number && x >= 0 && f != nullptr) {
+        const bool swapped = SwappedSpacing(o);
+        double& s = (aCol == scModulesXSpacing) != swapped ? f->ModSpacingX : f->ModSpacingY;
+        changed = SetIfDiffers(s, x);
+        layout = true;
+      }
+      break;
+    case scFrameLeft: case scFrameRight: case scFrameTop: case scFrameBottom:
+      if (number && x >= 0 && x <= 100 && table != nullptr) {
+        const size_t i = aCol == scFrameLeft ? 0 : aCol == scFrameRight ? 2 : aCol == scFrameTop ? 3 : 1;
+        changed = SetIfDiffers(table->Cadre[i], x);
+      }
+      break;
+    case scFrameOrigin:
+    case scAxisOrigin: {
+      const int k = KeyOfText(aValue.Text, {kOriginKeys[0], kOriginKeys[1], kOriginKeys[2], kOriginKeys[3],
+                                            kOriginKeys[4], kOriginKeys[5], kOriginKeys[6]});
+      if (k < 0 || (aCol == scFrameOrigin ? table == nullptr : tracker == nullptr)) break;
+      uint8_t& t = aCol == scFrameOrigin ? table->TypeOrigine : tracker->AxisOrig;
+      if (t != k + 1) {
+        t = static_cast<uint8_t>(k + 1);
+        changed = true;
+      }
+      break;
+    }
+    case scAxisTiltMin: case scAxisTiltMax: {
+      if (plane == nullptr) break;
+      double lo = 0, hi = 0;
+      plane->GetTrackLimAngleBounds(aCol == scAxisTiltMin ? 1 : 2, lo, hi, 1.0);
+      angle(aCol == scAxisTiltMin ? plane->InclMin : plane->InclMax, lo, hi);
+      break;
+    }
+    case scAxisPhiMin: case scAxisPhiMax: case scAxisAzimuthMin: case scAxisAzimuthMax: {
+      if (plane == nullptr) break;
+      const bool min = aCol == scAxisPhiMin || aCol == scAxisAzimuthMin;
+      const bool framed = aCol <= scAxisPhiMax ? (plane->FieldType == ftTrackFrameNS || plane->FieldType == ftTrackFrameEW)
+                                               : plane->FieldType == ftTrackTwoAxis;
+      double lo = 0, hi = 0;
+      plane->GetTrackLimAngleBounds((min ? 1 : 2) + (framed ? 2 : 0), lo, hi, 1.0);
+      angle(min ? plane->AzimMin : plane->AzimMax, lo, hi);
+      break;
+    }
+    case scAxisType: {
+      if (tracker == nullptr) break;
+      std::string u = Upper(aValue.Text);
+      int kind = KeyOfText(aValue.Text, {"IndividualAxis"}) == 0 ? 0 : -1;
+      for (int lg = lgEnglish; kind < 0 && lg <= lgJapanese; ++lg) {
+        const auto L = static_cast<tLanguage>(lg);
+        const std::string common = Upper(T("ShdTrackCommonAxis", 0, true, L)) + ", ";
+        if (u == common + Upper(T("WithinThisObject", 0, true, L))) kind = 1;
+        else if (u == common + Upper(T("WithinTheScene", 0, true, L))) kind = 2;
+      }
+      if (kind < 0) break;
+      const bool inObj = tracker->IsAxisInObject(), inScene = tracker->IsAxisInScene();
+      if (kind == 0 && (inObj || inScene)) {
+        tracker->SetAxisInObject(false);
+        tracker->SetAxisInScene(false);
+        tracker->AxisOrig = tracker->TypeOrigine;
+        changed = true;
+      } else if (kind == 1 && !(inObj && !inScene)) {
+        tracker->SetAxisInObject(true);
+        tracker->SetAxisInScene(false);
+        tracker->AxisOrig = tracker->TypeOrigine;
+        changed = true;
+      } else if (kind == 2 && !(inScene && !inObj)) {
+        tracker->SetAxisInObject(false);
+        tracker->SetAxisInScene(true);
+        tracker->AxisPosX = tracker->AxisPosY = 0;
+        changed = true;
+      }
+      break;
+    }
+    case scAxisX: if (number && tracker != nullptr) changed = SetIfDiffers(tracker->AxisPosX, x); break;
+    case scAxisY: if (number && tracker != nullptr) changed = SetIfDiffers(tracker->AxisPosY, x); break;
+    case scPartition:
+      if (aValue.Kind == TCellValue::cvBool && f != nullptr && (f->DefModules == foModules) != aValue.Bool) {
+        if (aValue.Bool) {
+          f->DefModules = foModules;
+          f->SetNTablesInPartitionX(1);
+          f->SetNTablesInPartitionY(1);
+        } else {
+          f->DefModules = foLinear;
+        }
+        changed = true;
+      }
+      break;
+    case scNbRectsX:
+    case scNbRectsY:
+      if (number && x >= 1 && x <= 100 && f != nullptr) {
+        const double before = aCol == scNbRectsX ? f->GetNTablesInPartitionX() : f->GetNTablesInPartitionY();
+        aCol == scNbRectsX ? f->SetNTablesInPartitionX(x) : f->SetNTablesInPartitionY(x);
+        changed = before != (aCol == scNbRectsX ? f->GetNTablesInPartitionX() : f->GetNTablesInPartitionY());
+      }
+      break;
+    case scShadowCasting:
+      if (aValue.Kind == TCellValue::cvBool && o.IsCastingShadows() != aValue.Bool) {
+        o.SetShadowCasting(aValue.Bool);
+        changed = true;
+      }
+      break;
+    case scColor:
+      if (aValue.Kind == TCellValue::cvInt && o.ColorSurf != aValue.Int) {
+        o.ColorSurf = aValue.Int;
+        changed = true;
+      }
+      break;
+    default: break;
+  }
+  if (layout && f != nullptr) {
+    f->SetModOrientFixed(true);
+    if (f->IsDefByModules())
+      for (int i = 1; i <= tables && size_t(i) <= lenCounts.size(); ++i) {
+        f->NModInLength = static_cast<int16_t>(lenCounts[size_t(i - 1)]);
+        f->NModInHeight = static_cast<int16_t>(heightCounts[size_t(i - 1)]);
+        f->AdjustToModules(i);
+      }
+  }
+  if (!changed) return false;
+  o.ConstruitObjet3D();
+  o.StructureChanged();
+  // A dome's secondary half follows its main half (its name too).
+  if (auto* dome = dynamic_cast<TShdDomeField*>(&o))
+    if (TShdDomeField* pair = dome->GetPairField(); pair != nullptr && pair != dome) {
+      pair->SetSecondaryField(*dome);
+      pair->ConstruitObjet3D();
+      pair->StructureChanged();
+    }
+  return true;
+}
+
+}  // namespace tarvik::ui

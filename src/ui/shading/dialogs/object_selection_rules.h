@@ -74,4 +74,23 @@ std::vector<TObjSelRow> SelectionRows(const TShdScene& aScene, const tObjPVTypeS
 // A secondary half of a dome pair (counted once with its main half).
 bool IsSecondaryDome(const TShdObject& aObj);
 
+// ---- Editing a cell ----
+// A typed value, a box toggled, or a colour.
+struct TCellValue {
+  enum tKind : uint8_t { cvText, cvBool, cvInt } Kind = cvText;
+  std::string Text;
+  bool Bool = false;
+  uint32_t Int = 0;
+};
+// The number of a typed text: a decimal number (comma or point), a unit or sign after it allowed ("12,5 m",
+// "190°"); NaN for anything else ("abc", "1e3", an empty text).
+double CellNumber(const std::string& aText);
+// Whether the cell may be edited (never #, Type, the planes and the central gap; never a secondary dome half).
+bool ColumnEditable(const TObjSelRow& aRow, TSelectionColumn aCol);
+// The texts a list cell offers (size type, module, orientation, origins, axis type); empty for a typed cell.
+std::vector<std::string> CellChoices(const TObjSelRow& aRow, TSelectionColumn aCol);
+// The value applied to the row's object by the column's rule; true when the object changed (it is then built
+// again, and a dome's secondary half takes the main half's change). A value the rule refuses changes nothing.
+bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionColumn aCol, const TCellValue& aValue);
+
 }  // namespace tarvik::ui
