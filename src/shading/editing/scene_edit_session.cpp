@@ -9,6 +9,7 @@
 #include "shading/faceted/face_to_field.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
+#include "shading/objects/shd_field.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
@@ -1447,6 +1448,57 @@ TOrientAssignment TSceneEditSession::AddExchangeFileObjects(TShdScene& bRead, bo
   }
   Changed();
   return r;
+}
+
+}  // namespace tarvik
+
+// ---- Orientations from the selection ----
+
+namespace tarvik {
+namespace {
+std::vector<TShdField*> FieldsAmong(const std::vector<TShdObject*>& aObjects) {
+  std::vector<TShdField*> fields;
+  for (TShdObject* o : aObjects)
+    if (auto* f = dynamic_cast<TShdField*>(o)) fields.push_back(f);
+  return fields;
+}
+}  // namespace
+
+int TSceneEditSession::CreateOrientationFor(const std::vector<TShdObject*>& aObjects) {
+  const std::vector<TShdField*> fields = FieldsAmong(aObjects);
+  // An orientation that no field takes would only be dropped again by the recomputation.
+  if (fields.empty()) return 0;
+  const int n = Scene.AddOrientation();
+  if (n < 1) return 0;
+  for (TShdField* f : fields) f->SetNoOrient(n);
+  Scene.StoreCustomOrientations();
+  Scene.RecomputeOrientations(false);
+  Scene.SetSimulParEdited();
+  Scene.SetModified(true);
+  Changed();
+  return n;
+}
+
+bool TSceneEditSession::AddToOrientation(const std::vector<TShdObject*>& aObjects, int aNum) {
+  if (aNum < 1 || aNum > Scene.NOrient_Shd) return false;
+  const std::vector<TShdField*> fields = FieldsAmong(aObjects);
+  if (fields.empty()) return false;
+  for (TShdField* f : fields) f->SetNoOrient(aNum);
+  Scene.StoreCustomOrientations();
+  Scene.RecomputeOrientations(false);
+  Scene.SetSimulParEdited();
+  Scene.SetModified(true);
+  Changed();
+  return true;
+}
+
+std::vector<TShdObject*> TSceneEditSession::MembersOf(const std::vector<const TShdObjectGroup*>& aGroups) {
+  std::vector<TShdObject*> members;
+  for (const TShdObjectGroup* g : aGroups)
+    if (g != nullptr)
+      for (TShdObject* o : g->Objects())
+        if (std::find(members.begin(), members.end(), o) == members.end()) members.push_back(o);
+  return members;
 }
 
 }  // namespace tarvik
