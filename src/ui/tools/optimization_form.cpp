@@ -1,4 +1,7 @@
 #include "ui/tools/optimization_form.h"
+#include "ui/tools/edit_spin_track.h"
+#include <QToolButton>
+#include <QHBoxLayout>
 
 #include <algorithm>
 #include <thread>
@@ -274,25 +277,34 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
     g->setContentsMargins(0, 0, 0, 0);
     fNDLabel[k] = new QLabel(fNDPanel[k]);
     fNDLabel[k]->setObjectName(QStringLiteral("NDPar%1Label").arg(k + 1));
+    fNDEdit[k] = new QLineEdit(fNDPanel[k]);
+    fNDEdit[k]->setObjectName(QStringLiteral("NDPar%1Edit").arg(k + 1));
+    fNDEdit[k]->setMaximumWidth(fNDEdit[k]->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    fNDUp[k] = new QToolButton(fNDPanel[k]);
+    fNDUp[k]->setObjectName(QStringLiteral("NDPar%1Up").arg(k + 1));
+    fNDUp[k]->setArrowType(Qt::UpArrow);
+    fNDDown[k] = new QToolButton(fNDPanel[k]);
+    fNDDown[k]->setObjectName(QStringLiteral("NDPar%1Down").arg(k + 1));
+    fNDDown[k]->setArrowType(Qt::DownArrow);
     fNDValue[k] = new QLabel(fNDPanel[k]);
-    fNDValue[k]->setObjectName(QStringLiteral("NDPar%1ValueLabel").arg(k + 1));
+    fNDValue[k]->setObjectName(QStringLiteral("NDPar%1UnitLabel").arg(k + 1));
     fNDTrack[k] = new QSlider(Qt::Horizontal, fNDPanel[k]);
     fNDTrack[k]->setObjectName(QStringLiteral("NDPar%1TrackBar").arg(k + 1));
     fNDTrack[k]->setPageStep(1);
-    fNDLabel[k]->setBuddy(fNDTrack[k]);
+    fNDLabel[k]->setBuddy(fNDEdit[k]);
+    auto* pick = new QHBoxLayout;
+    pick->addWidget(fNDEdit[k]);
+    pick->addWidget(fNDUp[k]);
+    pick->addWidget(fNDDown[k]);
+    pick->addWidget(fNDValue[k]);
+    pick->addStretch(1);
     g->addWidget(fNDLabel[k], 0, 0);
-    g->addWidget(fNDValue[k], 0, 1, Qt::AlignRight);
+    g->addLayout(pick, 0, 1);
     g->addWidget(fNDTrack[k], 1, 0, 1, 2);
     nv->addWidget(fNDPanel[k]);
     fNDPanel[k]->hide();
-    connect(fNDTrack[k], &QSlider::valueChanged, this, [this, k](int aPos) {
-      if (fFilling) return;
-      const std::vector<double>* r = RangeOf(fNDPar[k]);
-      if (r != nullptr && aPos >= 0 && aPos < static_cast<int>(r->size()))
-        fNDValue[k]->setText(OptQ(ScanFigure((*r)[static_cast<size_t>(aPos)]) + " " +
-                                  TUnits::UName(ParIdentUnit(fNDPar[k]))));
-      RefreshPlot();
-    });
+    fNDPicker[k] = std::make_unique<TEditSpinTrack>(*fNDEdit[k], *fNDUp[k], *fNDDown[k], *fNDTrack[k]);
+    fNDPicker[k]->OnSpinTrack = [this] { RefreshPlot(); };
   }
   nd->hide();  // until a scan leaves a parameter off the axes
   v->addWidget(nd);
@@ -482,9 +494,9 @@ void TOptimizationToolForm::UpdateNonDisplayedParameters() {
     fNDPanel[k]->setVisible(r != nullptr);
     if (r == nullptr) continue;
     fNDLabel[k]->setText(OptQ(ParIdentToStr(fNDPar[k])));
-    fNDTrack[k]->setRange(0, std::max(static_cast<int>(r->size()) - 1, 0));
-    fNDTrack[k]->setValue(0);
-    fNDValue[k]->setText(OptQ(ScanFigure(r->front()) + " " + TUnits::UName(ParIdentUnit(fNDPar[k]))));
+    fNDValue[k]->setText(OptQ(TUnits::UName(ParIdentUnit(fNDPar[k]))));
+    // The pinned value starts in the middle of the scan's values.
+    fNDPicker[k]->SetValues(r);
   }
   fFilling = false;
   // A full-range scale means something only when a slice of the scan is shown.

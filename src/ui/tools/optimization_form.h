@@ -25,6 +25,7 @@ class QSlider;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class TOptiViewerPlot;
@@ -34,6 +35,7 @@ class TVCalcul;
 namespace tarvik::ui {
 
 class TPlotView;
+class TEditSpinTrack;
 
 inline constexpr int kOptimizationHelpTopic = 730;
 
@@ -114,6 +116,9 @@ class TOptimizationToolForm : public TFormAnc {
   QWidget* fNDPanel[2] = {};
   QLabel *fNDLabel[2] = {}, *fNDValue[2] = {};
   QSlider* fNDTrack[2] = {};
+  QLineEdit* fNDEdit[2] = {};
+  QToolButton *fNDUp[2] = {}, *fNDDown[2] = {};
+  std::unique_ptr<TEditSpinTrack> fNDPicker[2];
   tParIdent fNDPar[2] = {piNone, piNone};
   QCheckBox *fMarkMax = nullptr, *fFullRange = nullptr;
   TPlotView* fView = nullptr;
