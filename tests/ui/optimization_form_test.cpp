@@ -24,6 +24,7 @@
 
 #include "common/temp_folder.h"
 #include "plot/optimizer/opti_viewer_plot.h"
+#include "plot/optimizer/parameter_sketch.h"
 #include "project/variant/vcalcul.h"
 #include "tools/scans/scan_list.h"
 #include "ui/project/project_form.h"
@@ -105,6 +106,14 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1MaxEdit")), QStringLiteral("30"));
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1StepEdit")), QStringLiteral("2"));
   EXPECT_EQ(dlg.EditedSet().GetTotNSteps(), 2u);
+  // The row's picture shows the tilt; the rows without a parameter have none.
+  auto* image1 = dlg.findChild<TPlotView*>(QStringLiteral("Image1"));
+  ASSERT_NE(image1, nullptr);
+  EXPECT_TRUE(image1->isVisible());
+  EXPECT_FALSE(dlg.findChild<TPlotView*>(QStringLiteral("Image2"))->isVisible());
+  auto* sketch = dynamic_cast<const TParameterSketch*>(image1->Plot());
+  ASSERT_NE(sketch, nullptr);
+  EXPECT_EQ(sketch->Kind(), TSketchKind::skTilt);
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("ScanNameEdit")), QStringLiteral("Tilt scan"));
   Press(dlg, QStringLiteral("RunBitBtn"));
   ASSERT_FALSE(hook.Messages().empty());

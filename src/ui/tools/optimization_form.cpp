@@ -1,5 +1,7 @@
 #include "ui/tools/optimization_form.h"
 #include "ui/tools/edit_spin_track.h"
+#include "plot/optimizer/parameter_sketch.h"
+#include "site/geo_site.h"
 #include <QToolButton>
 #include <QHBoxLayout>
 
@@ -128,10 +130,24 @@ QWidget* TOptimizationToolForm::BuildNewScanPage() {
       connect(e, &QLineEdit::editingFinished, this, [this] {
         ReadParSpecs();
         UpdateTimeEstimate();
+        UpdateSketches();
       });
   }
   grid->setColumnStretch(5, 1);
   v->addLayout(grid);
+  // What each scanned parameter means and the range it covers, one picture a row.
+  auto* sketches = new QHBoxLayout;
+  for (int r = 0; r < 3; ++r) {
+    fSketch[r] = std::make_unique<TParameterSketch>(tPlotMode::pmBitMap, 5, 5, 5, 5);
+    fSketchView[r] = new TPlotView(page, fSketch[r].get());
+    fSketchView[r]->setObjectName(QStringLiteral("Image%1").arg(r + 1));
+    fSketchView[r]->setMinimumSize(200, 150);
+    fSketchView[r]->setMaximumSize(300, 200);
+    fSketchView[r]->hide();
+    sketches->addWidget(fSketchView[r], 1);
+  }
+  sketches->addStretch(1);
+  v->addLayout(sketches);
   auto* run = new QHBoxLayout;
   fRun = new QPushButton(page);
   fRun->setObjectName(QStringLiteral("RunBitBtn"));
@@ -644,7 +660,37 @@ void TOptimizationToolForm::OnChangeParSelection() {
   fRun->setEnabled(any);
   ReadParSpecs();
   UpdateTimeEstimate();
+  UpdateSketches();
   UpdateMessages();
+}
+
+void TOptimizationToolForm::UpdateSketches() {
+  const bool tracking = fVariant.HasTracking();
+  const TGeoSite* site = fVariant.GetSiteEff();
+  const double tilt = fVariant.GetTilt(), pitch = fVariant.GetPitch(0, 0).R;
+  // A variant without rows has no collector width: the pictures draw tables of 1 m, their shape being all they show.
+  const double width = fVariant.GetWidth(false).R > 0 ? fVariant.GetWidth(false).R : 1.0;
+  for (int r = 0; r < 3; ++r) {
+    const tParIdent p = RowParameter(r);
+    TParameterSketch& s = *fSketch[r];
+    s.SketchType = tracking ? TSketchType::sktTracker : TSketchType::sktFixedTilt;
+    s.SgnLat = site != nullptr ? site->SgnLat() : 1;
+    const TParSpec* spec = p != piNone ? fEditSet.FindDefinition(p) : nullptr;
+    fSketchView[r]->setVisible(fPar[r]->currentIndex() > 0);
+    if (spec == nullptr) {
+      s.Show(TSketchKind::skNone, {}, 0);
+    } else {
+      switch (p) {
+        case piTilt: s.Show(TSketchKind::skTilt, *spec, tilt); break;
+        case piAzimuth: s.Show(TSketchKind::skAzimuth, *spec, fVariant.GetAzimuth() / 0.01745329); break;
+        case piPitch: s.Show(TSketchKind::skPitch, *spec, pitch, pitch, tilt, width); break;
+        case piGCR: s.Show(TSketchKind::skGCR, *spec, pitch, pitch, tilt, width); break;
+        case piHeight: s.Show(TSketchKind::skHeight, *spec, fVariant.GetHeightBiFi(), pitch, tilt, width); break;
+        default: s.Show(TSketchKind::skNone, {}, 0); break;
+      }
+    }
+    fSketchView[r]->Invalidate();
+  }
 }
 
 void TOptimizationToolForm::UpdateTimeEstimate() {

@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace tarvik {
 class TOptiViewerPlot;
+class TParameterSketch;
 class TVCalcul;
 }  // namespace tarvik
 
@@ -119,6 +120,10 @@ class TOptimizationToolForm : public TFormAnc {
   QLineEdit* fNDEdit[2] = {};
   QToolButton *fNDUp[2] = {}, *fNDDown[2] = {};
   std::unique_ptr<TEditSpinTrack> fNDPicker[2];
+  // The pictures of the rows' parameters, and their views.
+  std::unique_ptr<TParameterSketch> fSketch[3];
+  TPlotView* fSketchView[3] = {};
+  void UpdateSketches();
   tParIdent fNDPar[2] = {piNone, piNone};
   QCheckBox *fMarkMax = nullptr, *fFullRange = nullptr;
   TPlotView* fView = nullptr;
