@@ -808,6 +808,19 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   EXPECT_FALSE(Commands->Session().AddToOrientation({rows}, Working().NOrient_Shd + 1));
   EXPECT_EQ(rows->GetNoOrient(), 1);
 
+  // The group menu gives the fields of the group a new orientation of their own.
+  Commands->Session().CreateGroup("Rows", {rows});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 1);
+  menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  QAction* fromGroup = MenuItem(*menu, "CreateOrientFromGroups");
+  ASSERT_NE(fromGroup, nullptr);
+  const int orientations = Working().NOrient_Shd;
+  fromGroup->trigger();
+  EXPECT_EQ(rows->GetNoOrient(), orientations + 1);
+  Commands->Session().AddToOrientation({rows}, 1);
+
   // Eight orientations: no ninth.
   Working().NOrient_Shd = kMaxSceneOrientations;
   menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));

@@ -100,9 +100,12 @@ TEST(ShedsDrawingForm, DragOfThePitchHandleKeptByCloseDroppedByEscape) {
   EXPECT_NEAR(orient.Pitch, 6.0, 2 * pixel);
   EXPECT_GT(pixel, 0);
 
-  // Drag mode off: a press on the handle moves nothing. Then Escape after a typed width: the record as it came.
+  // A drag, then drag mode off: a press on the handle moves nothing. Then Escape after a typed width: the record
+  // as it came, the dragged pitch too.
   const TOrientParams before = orient;
   WhenShown([](TDessinShedForm& d) {
+    DragPitchTo(d, d.Orient().Pitch + 1.0);
+    EXPECT_GT(d.Orient().Pitch, 6.5);
     tarvik_testing::Press(d.DragButton());
     ASSERT_FALSE(d.Drawing().DragMode);
     const double pitch = d.Orient().Pitch;
