@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/objects/obj_pv_types.h"
 
 namespace tarvik {
 class TObjPV;
 class TShdBuildingObject;
+class TShdObject;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -36,7 +38,7 @@ class TBuildingEditorCommands : public QObject {
   // Copy and Paste stay off while a save dialog is open, as in the scene editor.
   int SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle);
   // The parts drawn again, the objects added selected, the window's state after a change of the parts.
-  void PartsChanged(const std::vector<class TShdObject*>& aSelect);
+  void PartsChanged(const std::vector<TShdObject*>& aSelect);
   void NewBuilding();
   void ReadBuilding();
   void ReadObjects();
