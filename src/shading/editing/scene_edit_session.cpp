@@ -427,9 +427,43 @@ int TSceneEditSession::EditObjectProperties(TShdObject* aObj, const std::functio
   const std::unique_ptr<TShdObject> before = CopyShdObject(*aObj);
   TShadingHistoryStep& s = StoreToHistory();
   s.StoreObjectStructure(aObj);
+  // The dialog of a dome's main field rebuilds its back faces too: the step holds both, so that undo gives both back.
+  TShdObject* pair = nullptr;
+  if (auto* d = dynamic_cast<TShdDomeField*>(aObj); d != nullptr && d->IsMainField() && d->GetPairField() != d)
+    pair = d->GetPairField();
+  const std::unique_ptr<TShdObject> pairBefore = pair != nullptr ? CopyShdObject(*pair) : nullptr;
+  if (pair != nullptr) s.StoreObjectStructure(pair);
   const int result = aDialog(*aObj);
-  if (result == 1 && before && before->IsEqual(*aObj) != 0) {
+  bool changed = result == 1 && before && before->IsEqual(*aObj) != 0;
+  const bool pairChanged = result == 1 && pair != nullptr && pairBefore && pairBefore->IsEqual(*pair) != 0;
+  // A tracking definition the user gave to every tracker: each takes the edited one's plane, data and tilt.
+  if (auto* t = dynamic_cast<TShdTrackerField*>(aObj); t != nullptr && t->GetModifBit(kTrkModifGiveToAll)) {
+    if (result == 1)
+      for (TShdField* f : Scene.ObjectsList.Trackers()) {
+        auto* o = dynamic_cast<TShdTrackerField*>(f);
+        // The edited tracker is as its dialog left it.
+        if (o == nullptr || o == t) continue;
+        s.StoreObjectStructure(o);
+        if (t->PlanSuiv) {
+          if (!o->PlanSuiv) o->PlanSuiv = std::make_unique<TPlanCapteurs>();
+          o->PlanSuiv->CopyInst(*t->PlanSuiv);
+        }
+        o->CopyTrackingData(*t);
+        if (t->UsesBacktracking()) {
+          o->RAZModifBit(kTrkModifCreated);
+          o->BackTracking_TransferFrom_PlanSuiv();
+        }
+        o->DInclin = t->DInclin;
+        o->DAzimut = t->DAzimut;
+        o->StructureChanged();
+        s.ObjectStructureModified(o);
+        changed = true;
+      }
+    t->RAZModifBit(kTrkModifGiveToAll);
+  }
+  if (changed || pairChanged) {
     s.ObjectStructureModified(aObj);
+    if (pairChanged) s.ObjectStructureModified(pair);
     aObj->StructureChanged();
     Scene.SetSimulParEdited();
     Scene.InvalidateShades();
