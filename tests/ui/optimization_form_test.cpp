@@ -18,11 +18,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "common/temp_folder.h"
 #include "plot/optimizer/opti_viewer_plot.h"
+#include "plot/optimizer/parameter_sketch.h"
 #include "project/variant/vcalcul.h"
 #include "tools/scans/scan_list.h"
 #include "ui/project/project_form.h"
@@ -67,6 +69,22 @@ TEST(OptimizationRules, RowsDurationsAndResultsFile) {
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "My scan.b"), "Proj_VC0_My_scan.b_Results_0000.csv");
 }
 
+// The pinned value typed: the nearest of the scan's values, the first on a tie; shown with at most 6 decimals.
+TEST(OptimizationRules, NearestValueAndItsText) {
+  const std::vector<double> v{10, 20, 30, 40};
+  struct Case {
+    double X;
+    int Index;
+  } const cases[] = {{24, 1}, {25, 1}, {26, 2}, {-5, 0}, {99, 3}, {std::nan(""), 0}, {-9999, 0}};
+  for (const Case& c : cases) EXPECT_EQ(NearestIndex(c.X, v), c.Index) << c.X;
+  EXPECT_EQ(NearestIndex(3, {}), 0);
+  EXPECT_EQ(SpinTrackText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(SpinTrackText(30), "30");
+  EXPECT_EQ(SpinTrackText(1.25e-7), "0");
+  EXPECT_DOUBLE_EQ(SpinTrackRead("abc"), -9999.0);
+  EXPECT_DOUBLE_EQ(SpinTrackRead("26"), 26.0);
+}
+
 TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   tarvik_testing::EnsureUiApp();
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_demo"));
@@ -88,6 +106,14 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1MaxEdit")), QStringLiteral("30"));
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1StepEdit")), QStringLiteral("2"));
   EXPECT_EQ(dlg.EditedSet().GetTotNSteps(), 2u);
+  // The row's picture shows the tilt; the rows without a parameter have none.
+  auto* image1 = dlg.findChild<TPlotView*>(QStringLiteral("Image1"));
+  ASSERT_NE(image1, nullptr);
+  EXPECT_TRUE(image1->isVisible());
+  EXPECT_FALSE(dlg.findChild<TPlotView*>(QStringLiteral("Image2"))->isVisible());
+  auto* sketch = dynamic_cast<const TParameterSketch*>(image1->Plot());
+  ASSERT_NE(sketch, nullptr);
+  EXPECT_EQ(sketch->Kind(), TSketchKind::skTilt);
   Type(dlg.findChild<QLineEdit*>(QStringLiteral("ScanNameEdit")), QStringLiteral("Tilt scan"));
   Press(dlg, QStringLiteral("RunBitBtn"));
   ASSERT_FALSE(hook.Messages().empty());
@@ -215,7 +241,7 @@ TEST_F(OptimizationViewer, ACurveOfThreeTiltsThenAGridSlicedByTheUser) {
   Choose(Find<QComboBox>("VariableComboBox"), QStringLiteral("GlobInc"));
   EXPECT_EQ(Painted().LastCurve.V, (std::vector<double>{1500, 1500, 1500}));
 
-  // Three parameters: a grid of tilt by azimuth, the height pinned at its first value.
+  // Three parameters: a grid of tilt by azimuth, the height pinned at the middle of its values (2 m of 1 and 2).
   Choose(Find<QComboBox>("SelectScan"), QStringLiteral("Three"));
   EXPECT_TRUE(Find<QRadioButton>("Plot2DRadioButton")->isChecked());
   EXPECT_EQ(Find<QComboBox>("XAxisComboBox")->currentText(), QStringLiteral("Tilt"));
@@ -223,28 +249,40 @@ TEST_F(OptimizationViewer, ACurveOfThreeTiltsThenAGridSlicedByTheUser) {
   ASSERT_TRUE(Shown("NDPar1Panel"));
   EXPECT_FALSE(Shown("NDPar2Panel"));
   EXPECT_EQ(Find<QLabel>("NDPar1Label")->text(), QStringLiteral("Height"));
+  EXPECT_EQ(Find<QLineEdit>("NDPar1Edit")->text(), QStringLiteral("2"));
   TOptiMaximum best = Painted().LastGrid.Max;
+  EXPECT_DOUBLE_EQ(best.X, 10);
+  EXPECT_DOUBLE_EQ(best.Y, -20);
+  EXPECT_DOUBLE_EQ(best.Value, 325);
+  EXPECT_EQ(Painted().LastGrid.Cells.size(), 6u);  // 3 x 2: the 1 m steps left out
+  // The user types 1.4 m and leaves the edit: the nearest value, 1 m, and the other slice with its best elsewhere.
+  Type(Find<QLineEdit>("NDPar1Edit"), QStringLiteral("1.4"));
+  EXPECT_EQ(Find<QLineEdit>("NDPar1Edit")->text(), QStringLiteral("1"));
+  best = Painted().LastGrid.Max;
   EXPECT_DOUBLE_EQ(best.X, 30);
   EXPECT_DOUBLE_EQ(best.Y, 20);
   EXPECT_DOUBLE_EQ(best.Value, 320);
-  EXPECT_EQ(Painted().LastGrid.Cells.size(), 6u);  // 3 x 2: the 2 m steps left out
-  // The user moves the height to 2 m: the other slice, its best elsewhere.
+  // Down at the first value stays there; up goes back to 2 m, as the slider's key does.
+  Press(Find<QToolButton>("NDPar1Down"));
+  EXPECT_EQ(Find<QSlider>("NDPar1TrackBar")->value(), 0);
+  Press(Find<QToolButton>("NDPar1Up"));
+  EXPECT_EQ(Find<QLineEdit>("NDPar1Edit")->text(), QStringLiteral("2"));
+  QTest::keyClick(Find<QSlider>("NDPar1TrackBar"), Qt::Key_Left);
   QTest::keyClick(Find<QSlider>("NDPar1TrackBar"), Qt::Key_Right);
   best = Painted().LastGrid.Max;
   EXPECT_DOUBLE_EQ(best.X, 10);
-  EXPECT_DOUBLE_EQ(best.Y, -20);
   EXPECT_DOUBLE_EQ(best.Value, 325);
   // Colours from all steps (80 to 325), or from the slice only (85 to 325).
   EXPECT_DOUBLE_EQ(Painted().LastGrid.VMin, 80);
   Press(Find<QCheckBox>("FullRangeCheckBox"));
   EXPECT_FALSE(Dlg->ViewerPlot()->FullRangeScale);
   EXPECT_DOUBLE_EQ(Painted().LastGrid.VMin, 85);
-  // A curve along the tilt: both other parameters pinned, at their first values.
+  // A curve along the tilt: both other parameters pinned, at their middle values (azimuth 20, height 2 m).
   Press(Find<QRadioButton>("Plot1DRadioButton"));
   EXPECT_FALSE(Shown("YAxisComboBox"));
   EXPECT_TRUE(Shown("NDPar1Panel"));
   EXPECT_TRUE(Shown("NDPar2Panel"));
-  EXPECT_EQ(Painted().LastCurve.V, (std::vector<double>{80, 180, 280}));
+  EXPECT_EQ(Painted().LastCurve.V, (std::vector<double>{285, 185, 85}));
   Press(Find<QCheckBox>("MarkMaxCheckBox"));
   EXPECT_FALSE(Dlg->ViewerPlot()->MarkMaximum);
 }

@@ -43,6 +43,11 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/shading/editor/trees_models.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
+#include "ui/shading/dialogs/backtracking_form.h"
+#include "shading/scene/demo_trackers_scene.h"
+#include "shading/objects/shd_field.h"
+#include <QTimer>
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -693,6 +698,165 @@ TEST_F(EditorOnDemoSheds, FixedTablesMadeTrackers) {
   ASSERT_EQ(Working().ObjectsList.Count(), 1);
   EXPECT_NE(dynamic_cast<TShdShedField*>(Working().ObjectsList.ShdObject(1)), nullptr);
   EXPECT_EQ(dynamic_cast<TShdTrackerField*>(Working().ObjectsList.ShdObject(1)), nullptr);
+}
+
+// A kept tool dialog as the editor sees it, counting what the editor tells it.
+struct TStubToolWindow : TEditorToolWindow {
+  explicit TStubToolWindow(QWidget* aParent, int* bCleared) : Widget(aParent), Cleared(bCleared) {
+    Widget.setWindowFlag(Qt::Tool);
+  }
+  QWidget& Window() override { return Widget; }
+  void Refresh() override { ++Refreshed; }
+  void Clear() override { ++*Cleared; }
+  QWidget Widget;
+  int* Cleared;
+  int Refreshed = 0;
+};
+
+struct EditorToolDialogs : EditorOnDemoSheds {
+  int Made = 0, Cleared = 0;
+  void Register(tEditorToolDialog aKind) {
+    RegisterEditorToolDialog(aKind, [this](TPerspectiveForm& f) {
+      ++Made;
+      return std::make_unique<TStubToolWindow>(&f, &Cleared);
+    });
+  }
+  void TearDown() override {
+    // The window frees its dialogs before the makers that count into this fixture go.
+    Form.reset();
+    for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
+  }
+  TStubToolWindow* Orientations() {
+    return static_cast<TStubToolWindow*>(Commands->ToolDialogs().Find(tEditorToolDialog::Orientations));
+  }
+};
+
+// One of each kept dialog a window: made at the first opening, shown again as it was, hidden when another opens,
+// let go of and freed before a new scene comes in. Unregistered, its action stays disabled.
+TEST_F(EditorToolDialogs, KeptOneOfEachHiddenByAnotherAndFreedByANewScene) {
+  QAction* orient = Form->Action("EditOrientationsAction");
+  Form->UpdateUI();
+  EXPECT_FALSE(orient->isEnabled());
+  Register(tEditorToolDialog::Orientations);
+  Register(tEditorToolDialog::PartialSystem);
+  Form->UpdateUI();
+  ASSERT_TRUE(orient->isEnabled());
+  orient->trigger();
+  ASSERT_NE(Orientations(), nullptr);
+  EXPECT_TRUE(Commands->ToolDialogs().Shown(tEditorToolDialog::Orientations));
+  TEditorToolWindow* partial = Commands->ToolDialogs().Open(tEditorToolDialog::PartialSystem);
+  ASSERT_NE(partial, nullptr);
+  EXPECT_FALSE(Commands->ToolDialogs().Shown(tEditorToolDialog::Orientations));
+  orient->trigger();
+  EXPECT_EQ(Made, 2);
+  EXPECT_TRUE(Commands->ToolDialogs().Shown(tEditorToolDialog::Orientations));
+  EXPECT_FALSE(Commands->ToolDialogs().Shown(tEditorToolDialog::PartialSystem));
+  // A change of the scene's content refreshes the orientations shown.
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  const int refreshed = Orientations()->Refreshed;
+  Form->Action("CopyAction")->trigger();
+  Form->Action("PasteAction")->trigger();
+  EXPECT_GT(Orientations()->Refreshed, refreshed);
+
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);  // the new scene refused: the dialogs stay
+  Form->Action("NewSceneAction")->trigger();
+  EXPECT_NE(Orientations(), nullptr);
+  hook.AnswerNext(true);
+  Form->Action("NewSceneAction")->trigger();
+  EXPECT_EQ(Cleared, 2);
+  EXPECT_EQ(Orientations(), nullptr);
+  EXPECT_EQ(Commands->ToolDialogs().Find(tEditorToolDialog::PartialSystem), nullptr);
+}
+
+// While the orientations dialog shows, the object menu makes a new orientation of the selected fields or puts them
+// into one of the scene's; the scene never holds more than eight, and a number it does not hold changes nothing.
+TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, ObjectRow(0, 0));
+  auto* rows = dynamic_cast<TShdField*>(Working().ObjectsList.ShdObject(1));
+  ASSERT_NE(rows, nullptr);
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(MenuItem(*menu, "CreateOrientFromObjects"), nullptr);  // only beside the orientations dialog
+
+  Register(tEditorToolDialog::Orientations);
+  Form->UpdateUI();
+  Form->Action("EditOrientationsAction")->trigger();
+  menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  QAction* create = MenuItem(*menu, "CreateOrientFromObjects");
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(create->isEnabled());
+  const int refreshed = Orientations()->Refreshed;
+  const int before = Working().NOrient_Shd;
+  create->trigger();
+  ASSERT_EQ(Working().NOrient_Shd, before + 1);
+  EXPECT_EQ(rows->GetNoOrient(), before + 1);
+  EXPECT_GT(Orientations()->Refreshed, refreshed);
+  EXPECT_TRUE(Form->Modified());
+
+  // The sub-menu lists the scene's orientations; orientation 1 takes the field back.
+  menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  QAction* addItem = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->menu() != nullptr && a->menu()->objectName() == QLatin1String("AddObjectToOrient")) addItem = a;
+  ASSERT_NE(addItem, nullptr);
+  ASSERT_EQ(int(addItem->menu()->actions().size()), Working().NOrient_Shd);
+  EXPECT_EQ(addItem->menu()->actions().front()->text(), UiText("Orientation", toCapital) + QStringLiteral(" #1"));
+  addItem->menu()->actions().front()->trigger();
+  EXPECT_EQ(rows->GetNoOrient(), 1);
+  EXPECT_FALSE(Commands->Session().AddToOrientation({rows}, Working().NOrient_Shd + 1));
+  EXPECT_EQ(rows->GetNoOrient(), 1);
+
+  // The group menu gives the fields of the group a new orientation of their own.
+  Commands->Session().CreateGroup("Rows", {rows});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 1);
+  menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  QAction* fromGroup = MenuItem(*menu, "CreateOrientFromGroups");
+  ASSERT_NE(fromGroup, nullptr);
+  const int orientations = Working().NOrient_Shd;
+  fromGroup->trigger();
+  EXPECT_EQ(rows->GetNoOrient(), orientations + 1);
+  Commands->Session().AddToOrientation({rows}, 1);
+
+  // Eight orientations: no ninth.
+  Working().NOrient_Shd = kMaxSceneOrientations;
+  menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  EXPECT_FALSE(MenuItem(*menu, "CreateOrientFromObjects")->isEnabled());
+  EXPECT_EQ(Commands->Session().CreateOrientationFor({rows}), 0);
+  EXPECT_EQ(Working().NOrient_Shd, kMaxSceneOrientations);
+  EXPECT_EQ(rows->GetNoOrient(), 1);
+}
+
+// The backtracking tool on a plant of trackers opens the backtracking dialog over the working copy.
+TEST(EditorToolDialogsOnTrackers, BacktrackingToolOpensItsDialog) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  BuildDemoTrackersScene(scene);
+  TPerspectiveForm::CameraTransitionMs() = 0;
+  TPerspectiveForm form(nullptr, QStringLiteral("GlobalShadingScene"));
+  form.PrepareScene(scene, PerspectiveOptionsAll);
+  form.resize(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  form.UpdateUI();
+  QAction* bt = form.Action("EditBacktrackingManagementAction");
+  ASSERT_TRUE(bt->isVisible());
+  ASSERT_TRUE(bt->isEnabled());
+  int opened = 0;
+  auto* poll = new QTimer(&form);
+  QObject::connect(poll, &QTimer::timeout, [poll, &opened] {
+    if (auto* d = dynamic_cast<TBacktrackingForm*>(QApplication::activeModalWidget()); d != nullptr && d->FormReady()) {
+      ++opened;
+      poll->stop();
+      d->reject();
+    }
+  });
+  poll->start(10);
+  bt->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(form.Modified());
 }
 
 }  // namespace

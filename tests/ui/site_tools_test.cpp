@@ -318,5 +318,35 @@ TEST_F(SiteToolsTest, SolarParametersClashOfPlaneKindsTakesTheLastChoiceBack) {
   EXPECT_EQ(dlg.Session().Tool().OrientParams().FieldType(), ftFixedPlane);
 }
 
+// Graph types 7 and 8 make the tool's plane sheds (sun shields) and open the sheds drawing on it; what the drawing
+// gives back is the tool's, and the plane's sheds button opens it again.
+TEST_F(SiteToolsTest, SolarParametersShedsGraphTypesOpenTheShedsDrawing) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  dlg.ShowPlot = [](TPlot&, const QString&) {};
+  std::vector<TFieldType> opened;
+  dlg.ShowShedsDrawing = [&opened](TOrientParams& bOrient, const TGeoSite&) {
+    opened.push_back(bOrient.FieldType());
+    bOrient.Pitch = 7.5;
+    return int(mrClose);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_EQ(dlg.GraphTypeCombo()->count(), 8);
+  for (const auto& [index, kind] : {std::pair{6, ftSheds}, std::pair{7, ftSunShields}}) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), index));
+    ASSERT_TRUE(dlg.GraphButton()->isEnabled());
+    tarvik_testing::Press(dlg.GraphButton());
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), kind);
+    EXPECT_EQ(dlg.Session().Tool().OrientParams().FieldType(), kind);
+    EXPECT_DOUBLE_EQ(dlg.Session().Tool().OrientParams().Pitch, 7.5);
+  }
+  EXPECT_FALSE(dlg.ShedButton()->isVisible());
+  ASSERT_TRUE(dlg.SunShieldButton()->isVisible());
+  tarvik_testing::Press(dlg.SunShieldButton());
+  EXPECT_EQ(opened.size(), 3u);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -9,6 +9,7 @@
 #include "shading/faceted/face_to_field.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
+#include "shading/objects/shd_field.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
@@ -426,9 +427,43 @@ int TSceneEditSession::EditObjectProperties(TShdObject* aObj, const std::functio
   const std::unique_ptr<TShdObject> before = CopyShdObject(*aObj);
   TShadingHistoryStep& s = StoreToHistory();
   s.StoreObjectStructure(aObj);
+  // The dialog of a dome's main field rebuilds its back faces too: the step holds both, so that undo gives both back.
+  TShdObject* pair = nullptr;
+  if (auto* d = dynamic_cast<TShdDomeField*>(aObj); d != nullptr && d->IsMainField() && d->GetPairField() != d)
+    pair = d->GetPairField();
+  const std::unique_ptr<TShdObject> pairBefore = pair != nullptr ? CopyShdObject(*pair) : nullptr;
+  if (pair != nullptr) s.StoreObjectStructure(pair);
   const int result = aDialog(*aObj);
-  if (result == 1 && before && before->IsEqual(*aObj) != 0) {
+  bool changed = result == 1 && before && before->IsEqual(*aObj) != 0;
+  const bool pairChanged = result == 1 && pair != nullptr && pairBefore && pairBefore->IsEqual(*pair) != 0;
+  // A tracking definition the user gave to every tracker: each takes the edited one's plane, data and tilt.
+  if (auto* t = dynamic_cast<TShdTrackerField*>(aObj); t != nullptr && t->GetModifBit(kTrkModifGiveToAll)) {
+    if (result == 1)
+      for (TShdField* f : Scene.ObjectsList.Trackers()) {
+        auto* o = dynamic_cast<TShdTrackerField*>(f);
+        // The edited tracker is as its dialog left it.
+        if (o == nullptr || o == t) continue;
+        s.StoreObjectStructure(o);
+        if (t->PlanSuiv) {
+          if (!o->PlanSuiv) o->PlanSuiv = std::make_unique<TPlanCapteurs>();
+          o->PlanSuiv->CopyInst(*t->PlanSuiv);
+        }
+        o->CopyTrackingData(*t);
+        if (t->UsesBacktracking()) {
+          o->RAZModifBit(kTrkModifCreated);
+          o->BackTracking_TransferFrom_PlanSuiv();
+        }
+        o->DInclin = t->DInclin;
+        o->DAzimut = t->DAzimut;
+        o->StructureChanged();
+        s.ObjectStructureModified(o);
+        changed = true;
+      }
+    t->RAZModifBit(kTrkModifGiveToAll);
+  }
+  if (changed || pairChanged) {
     s.ObjectStructureModified(aObj);
+    if (pairChanged) s.ObjectStructureModified(pair);
     aObj->StructureChanged();
     Scene.SetSimulParEdited();
     Scene.InvalidateShades();
@@ -1447,6 +1482,57 @@ TOrientAssignment TSceneEditSession::AddExchangeFileObjects(TShdScene& bRead, bo
   }
   Changed();
   return r;
+}
+
+}  // namespace tarvik
+
+// ---- Orientations from the selection ----
+
+namespace tarvik {
+namespace {
+std::vector<TShdField*> FieldsAmong(const std::vector<TShdObject*>& aObjects) {
+  std::vector<TShdField*> fields;
+  for (TShdObject* o : aObjects)
+    if (auto* f = dynamic_cast<TShdField*>(o)) fields.push_back(f);
+  return fields;
+}
+}  // namespace
+
+int TSceneEditSession::CreateOrientationFor(const std::vector<TShdObject*>& aObjects) {
+  const std::vector<TShdField*> fields = FieldsAmong(aObjects);
+  // An orientation that no field takes would only be dropped again by the recomputation.
+  if (fields.empty()) return 0;
+  const int n = Scene.AddOrientation();
+  if (n < 1) return 0;
+  for (TShdField* f : fields) f->SetNoOrient(n);
+  Scene.StoreCustomOrientations();
+  Scene.RecomputeOrientations(false);
+  Scene.SetSimulParEdited();
+  Scene.SetModified(true);
+  Changed();
+  return n;
+}
+
+bool TSceneEditSession::AddToOrientation(const std::vector<TShdObject*>& aObjects, int aNum) {
+  if (aNum < 1 || aNum > Scene.NOrient_Shd) return false;
+  const std::vector<TShdField*> fields = FieldsAmong(aObjects);
+  if (fields.empty()) return false;
+  for (TShdField* f : fields) f->SetNoOrient(aNum);
+  Scene.StoreCustomOrientations();
+  Scene.RecomputeOrientations(false);
+  Scene.SetSimulParEdited();
+  Scene.SetModified(true);
+  Changed();
+  return true;
+}
+
+std::vector<TShdObject*> TSceneEditSession::MembersOf(const std::vector<const TShdObjectGroup*>& aGroups) {
+  std::vector<TShdObject*> members;
+  for (const TShdObjectGroup* g : aGroups)
+    if (g != nullptr)
+      for (TShdObject* o : g->Objects())
+        if (std::find(members.begin(), members.end(), o) == members.end()) members.push_back(o);
+  return members;
 }
 
 }  // namespace tarvik

@@ -30,6 +30,9 @@ class TShdObjectGroup;
 class TShdScene;
 class TShdZone;
 
+// The orientations a scene holds at most.
+inline constexpr int kMaxSceneOrientations = 8;
+
 // Where a paste puts the copies.
 struct TPastePlacement {
   // The point under the mouse on the paste plane (placement at the mouse found it).
@@ -242,6 +245,17 @@ struct TSceneEditSession {
   int TablesToTrackers(const TShdTrackerField& aTemplate, bool aClosestAxis);
   // The fit's array in place of its tables, in one step (nothing for a refused fit); answers the array.
   TShdObject* ReplaceBySingleArray(TSingleArrayFit aFit);
+
+  // ---- Orientations from the selection ----
+  // A new orientation of the scene (eight at most) given to the PV fields among aObjects, then the scene's
+  // orientations computed again; its number, 0 when the scene has eight already or no PV field is among them.
+  // The orientations are the scene's own, which the history does not hold: these leave no undo step.
+  int CreateOrientationFor(const std::vector<TShdObject*>& aObjects);
+  // The PV fields among aObjects put into the orientation aNum; false (nothing changed) for a number the scene does
+  // not hold or without a PV field among them.
+  bool AddToOrientation(const std::vector<TShdObject*>& aObjects, int aNum);
+  // The members of the groups (zones, the partial-shadings group), each once, in the groups' order.
+  static std::vector<TShdObject*> MembersOf(const std::vector<const TShdObjectGroup*>& aGroups);
 
   // ---- Imports, finished here on the caller's (main) thread ----
   // The objects of a 3D model file added to the scene in one group named after the file (name with extension), in

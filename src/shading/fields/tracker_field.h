@@ -32,6 +32,8 @@ inline constexpr int kTrkUsesFrameBit = 13;
 inline constexpr int kTrkFromArrayBit = 25;
 // Modification bit of a tracker created here (not read from an untagged file).
 inline constexpr int kTrkModifCreated = 8;
+// Set by the tracker dialog when its tracking definition is to be given to every tracker of the scene.
+inline constexpr int kTrkModifGiveToAll = 7;
 
 class TShdTrackerField : public TShdShedField {
  public:

@@ -1,4 +1,5 @@
 #include "ui/site/solar_parameters_form.h"
+#include "ui/tools/sheds_drawing_form.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -40,9 +41,10 @@ enum : int {
   kSpfCDStepId = 509, kSpfAngUnitId = 95, kSpfEnerUnitId = 96,
 };
 enum : int { kSpfGraphPage = 0, kSpfTablePage = 1, kSpfTrackPage = 2, kSpfTrackHPage = 3, kSpfClearDayPage = 4 };
-constexpr const char* kSpfGraphTypes[6] = {"InstantaneousParametersOneDayMonth", "InstantaneousParametersOneGivenDay",
+constexpr const char* kSpfGraphTypes[8] = {"InstantaneousParametersOneDayMonth", "InstantaneousParametersOneGivenDay",
                                            "DailyParametersYearlyEvolution",     "SunPathHeightAzimuthDiagram",
-                                           "ClearDayModelTiltedPlane",           "ClearDayModelFunctionOfLatitude"};
+                                           "ClearDayModelTiltedPlane",           "ClearDayModelFunctionOfLatitude",
+                                           "ShadingOptimizationOfSheds",         "ShadingOptimizationOfSunShields"};
 
 QLineEdit* SpfEdit(QWidget* aParent, const char* aName) {
   auto* e = new QLineEdit(aParent);
@@ -106,6 +108,14 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   pg->addWidget(fAzim, 1, 1);
   pg->addWidget(fB0Label, 2, 0);
   pg->addWidget(fB0, 2, 1);
+  fShedBtn = new QPushButton(fPlaneGroup);
+  fShedBtn->setObjectName(QStringLiteral("ShedBtn"));
+  SetCaption(fShedBtn, {"Sheds", toCapital});
+  fSunShieldBtn = new QPushButton(fPlaneGroup);
+  fSunShieldBtn->setObjectName(QStringLiteral("SunShieldBtn"));
+  SetCaption(fSunShieldBtn, {"SunShields", toCapital});
+  pg->addWidget(fShedBtn, 3, 0, 1, 2);
+  pg->addWidget(fSunShieldBtn, 4, 0, 1, 2);
   top->addWidget(fPlaneGroup);
   fAngUnits = new QGroupBox(this);
   fAngUnits->setObjectName(QStringLiteral("AngUnitsRGroup"));
@@ -300,6 +310,8 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   connect(fTableParams, &QListWidget::itemClicked, this, [this] { OnTableParams(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
   connect(fGraph, &QPushButton::clicked, this, [this] { OnGraph(); });
+  connect(fShedBtn, &QPushButton::clicked, this, [this] { OnSheds(); });
+  connect(fSunShieldBtn, &QPushButton::clicked, this, [this] { OnSheds(); });
   connect(fTable, &QPushButton::clicked, this, [this] { OnTableOut(); });
   connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
   const auto step = [this](tVarAcc aStep) {
@@ -383,7 +395,7 @@ void TSolarParametersForm::SetTextLanguage() {
   {
     const QSignalBlocker block(fGraphType);
     fGraphType->clear();
-    for (int i = 0; i < 6; ++i) fGraphType->addItem(UiText(kSpfGraphTypes[i], toCapital), i + 1);
+    for (int i = 0; i < 8; ++i) fGraphType->addItem(UiText(kSpfGraphTypes[i], toCapital), i + 1);
     fGraphType->setCurrentIndex(std::max(type, 0));
   }
 }
@@ -606,6 +618,8 @@ void TSolarParametersForm::Refresh() {
   const TFieldType k = t.OrientParams().FieldType();
   fPages->setTabVisible(kSpfTrackPage, k == ftTrackTiltedAxis || k == ftTrackHorizAxis);
   fPages->setTabVisible(kSpfTrackHPage, k == ftTrackHorizAxis);
+  fShedBtn->setVisible(k == ftSheds);
+  fSunShieldBtn->setVisible(k == ftSunShields);
   fTZoneLabel->setText(QString::fromStdString(HoursToHMStr(fSession.AverageLegalMinusSolar())) + QStringLiteral(")"));
   // The normal to the axis, where a horizontal-axis tracker faces at noon.
   fNormalAzimLabel->setText(UiText("NormalAzimuth", toCapital) + QStringLiteral(" = ") +
@@ -668,6 +682,11 @@ void TSolarParametersForm::OnGraph() {
       ShowPlot(plot, QStringLiteral("SolarParams-Table"));
       break;
     }
+    case 7:
+    case 8:
+      t.OrientParams().SetFieldType(t.PlotTypePS == 7 ? ftSheds : ftSunShields);
+      OnSheds();
+      break;
     default: break;
   }
 }
@@ -683,6 +702,16 @@ void TSolarParametersForm::OnTableOut() {
     TParamSolairesTab table(tTablMode::tmForm, 640, 480, t);
     ShowTable(table, QStringLiteral("SolarParams-Table"));
   }
+}
+
+void TSolarParametersForm::OnSheds() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TOrientParams& o = fSession.Tool().OrientParams();
+  if (ShowShedsDrawing)
+    ShowShedsDrawing(o, fSession.Site());
+  else
+    TDessinShedForm::Run(this, o, &fSession.Site());
+  Refresh();
 }
 
 }  // namespace tarvik::ui

@@ -65,6 +65,11 @@ class TSolarParametersForm : public TFormAnc {
   // The shared plot and table windows.
   std::function<void(TPlot& aPlot, const QString& aReportName)> ShowPlot;
   std::function<void(TTableau& aTable, const QString& aReportName)> ShowTable;
+  // The sheds drawing window on the tool's orientation (its result; the edited record comes back in bOrient).
+  // Unset: the sheds drawing dialog.
+  std::function<int(TOrientParams& bOrient, const TGeoSite& aSite)> ShowShedsDrawing;
+  QPushButton* ShedButton() const { return fShedBtn; }
+  QPushButton* SunShieldButton() const { return fSunShieldBtn; }
 
   void Refresh();
 
@@ -170,6 +175,10 @@ class TSolarParametersForm : public TFormAnc {
   QLabel* fTotalLabel = nullptr;
   QLabel* fTotal = nullptr;
   QPushButton* fGraph = nullptr;
+  QPushButton* fShedBtn = nullptr;
+  QPushButton* fSunShieldBtn = nullptr;
+  // The sheds drawing on the tool's orientation, its record taken back.
+  void OnSheds();
   QPushButton* fTable = nullptr;
   QPushButton* fClose = nullptr;
 };

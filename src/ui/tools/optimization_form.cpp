@@ -1,4 +1,9 @@
 #include "ui/tools/optimization_form.h"
+#include "ui/tools/edit_spin_track.h"
+#include "plot/optimizer/parameter_sketch.h"
+#include "site/geo_site.h"
+#include <QToolButton>
+#include <QHBoxLayout>
 
 #include <algorithm>
 #include <thread>
@@ -125,10 +130,24 @@ QWidget* TOptimizationToolForm::BuildNewScanPage() {
       connect(e, &QLineEdit::editingFinished, this, [this] {
         ReadParSpecs();
         UpdateTimeEstimate();
+        UpdateSketches();
       });
   }
   grid->setColumnStretch(5, 1);
   v->addLayout(grid);
+  // What each scanned parameter means and the range it covers, one picture a row.
+  auto* sketches = new QHBoxLayout;
+  for (int r = 0; r < 3; ++r) {
+    fSketch[r] = std::make_unique<TParameterSketch>(tPlotMode::pmBitMap, 5, 5, 5, 5);
+    fSketchView[r] = new TPlotView(page, fSketch[r].get());
+    fSketchView[r]->setObjectName(QStringLiteral("Image%1").arg(r + 1));
+    fSketchView[r]->setMinimumSize(200, 150);
+    fSketchView[r]->setMaximumSize(300, 200);
+    fSketchView[r]->hide();
+    sketches->addWidget(fSketchView[r], 1);
+  }
+  sketches->addStretch(1);
+  v->addLayout(sketches);
   auto* run = new QHBoxLayout;
   fRun = new QPushButton(page);
   fRun->setObjectName(QStringLiteral("RunBitBtn"));
@@ -274,25 +293,34 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
     g->setContentsMargins(0, 0, 0, 0);
     fNDLabel[k] = new QLabel(fNDPanel[k]);
     fNDLabel[k]->setObjectName(QStringLiteral("NDPar%1Label").arg(k + 1));
+    fNDEdit[k] = new QLineEdit(fNDPanel[k]);
+    fNDEdit[k]->setObjectName(QStringLiteral("NDPar%1Edit").arg(k + 1));
+    fNDEdit[k]->setMaximumWidth(fNDEdit[k]->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    fNDUp[k] = new QToolButton(fNDPanel[k]);
+    fNDUp[k]->setObjectName(QStringLiteral("NDPar%1Up").arg(k + 1));
+    fNDUp[k]->setArrowType(Qt::UpArrow);
+    fNDDown[k] = new QToolButton(fNDPanel[k]);
+    fNDDown[k]->setObjectName(QStringLiteral("NDPar%1Down").arg(k + 1));
+    fNDDown[k]->setArrowType(Qt::DownArrow);
     fNDValue[k] = new QLabel(fNDPanel[k]);
-    fNDValue[k]->setObjectName(QStringLiteral("NDPar%1ValueLabel").arg(k + 1));
+    fNDValue[k]->setObjectName(QStringLiteral("NDPar%1UnitLabel").arg(k + 1));
     fNDTrack[k] = new QSlider(Qt::Horizontal, fNDPanel[k]);
     fNDTrack[k]->setObjectName(QStringLiteral("NDPar%1TrackBar").arg(k + 1));
     fNDTrack[k]->setPageStep(1);
-    fNDLabel[k]->setBuddy(fNDTrack[k]);
+    fNDLabel[k]->setBuddy(fNDEdit[k]);
+    auto* pick = new QHBoxLayout;
+    pick->addWidget(fNDEdit[k]);
+    pick->addWidget(fNDUp[k]);
+    pick->addWidget(fNDDown[k]);
+    pick->addWidget(fNDValue[k]);
+    pick->addStretch(1);
     g->addWidget(fNDLabel[k], 0, 0);
-    g->addWidget(fNDValue[k], 0, 1, Qt::AlignRight);
+    g->addLayout(pick, 0, 1);
     g->addWidget(fNDTrack[k], 1, 0, 1, 2);
     nv->addWidget(fNDPanel[k]);
     fNDPanel[k]->hide();
-    connect(fNDTrack[k], &QSlider::valueChanged, this, [this, k](int aPos) {
-      if (fFilling) return;
-      const std::vector<double>* r = RangeOf(fNDPar[k]);
-      if (r != nullptr && aPos >= 0 && aPos < static_cast<int>(r->size()))
-        fNDValue[k]->setText(OptQ(ScanFigure((*r)[static_cast<size_t>(aPos)]) + " " +
-                                  TUnits::UName(ParIdentUnit(fNDPar[k]))));
-      RefreshPlot();
-    });
+    fNDPicker[k] = std::make_unique<TEditSpinTrack>(*fNDEdit[k], *fNDUp[k], *fNDDown[k], *fNDTrack[k]);
+    fNDPicker[k]->OnSpinTrack = [this] { RefreshPlot(); };
   }
   nd->hide();  // until a scan leaves a parameter off the axes
   v->addWidget(nd);
@@ -482,9 +510,9 @@ void TOptimizationToolForm::UpdateNonDisplayedParameters() {
     fNDPanel[k]->setVisible(r != nullptr);
     if (r == nullptr) continue;
     fNDLabel[k]->setText(OptQ(ParIdentToStr(fNDPar[k])));
-    fNDTrack[k]->setRange(0, std::max(static_cast<int>(r->size()) - 1, 0));
-    fNDTrack[k]->setValue(0);
-    fNDValue[k]->setText(OptQ(ScanFigure(r->front()) + " " + TUnits::UName(ParIdentUnit(fNDPar[k]))));
+    fNDValue[k]->setText(OptQ(TUnits::UName(ParIdentUnit(fNDPar[k]))));
+    // The pinned value starts in the middle of the scan's values.
+    fNDPicker[k]->SetValues(r);
   }
   fFilling = false;
   // A full-range scale means something only when a slice of the scan is shown.
@@ -632,7 +660,37 @@ void TOptimizationToolForm::OnChangeParSelection() {
   fRun->setEnabled(any);
   ReadParSpecs();
   UpdateTimeEstimate();
+  UpdateSketches();
   UpdateMessages();
+}
+
+void TOptimizationToolForm::UpdateSketches() {
+  const bool tracking = fVariant.HasTracking();
+  const TGeoSite* site = fVariant.GetSiteEff();
+  const double tilt = fVariant.GetTilt(), pitch = fVariant.GetPitch(0, 0).R;
+  // A variant without rows has no collector width: the pictures draw tables of 1 m, their shape being all they show.
+  const double width = fVariant.GetWidth(false).R > 0 ? fVariant.GetWidth(false).R : 1.0;
+  for (int r = 0; r < 3; ++r) {
+    const tParIdent p = RowParameter(r);
+    TParameterSketch& s = *fSketch[r];
+    s.SketchType = tracking ? TSketchType::sktTracker : TSketchType::sktFixedTilt;
+    s.SgnLat = site != nullptr ? site->SgnLat() : 1;
+    const TParSpec* spec = p != piNone ? fEditSet.FindDefinition(p) : nullptr;
+    fSketchView[r]->setVisible(fPar[r]->currentIndex() > 0);
+    if (spec == nullptr) {
+      s.Show(TSketchKind::skNone, {}, 0);
+    } else {
+      switch (p) {
+        case piTilt: s.Show(TSketchKind::skTilt, *spec, tilt); break;
+        case piAzimuth: s.Show(TSketchKind::skAzimuth, *spec, fVariant.GetAzimuth() / 0.01745329); break;
+        case piPitch: s.Show(TSketchKind::skPitch, *spec, pitch, pitch, tilt, width); break;
+        case piGCR: s.Show(TSketchKind::skGCR, *spec, pitch, pitch, tilt, width); break;
+        case piHeight: s.Show(TSketchKind::skHeight, *spec, fVariant.GetHeightBiFi(), pitch, tilt, width); break;
+        default: s.Show(TSketchKind::skNone, {}, 0); break;
+      }
+    }
+    fSketchView[r]->Invalidate();
+  }
 }
 
 void TOptimizationToolForm::UpdateTimeEstimate() {

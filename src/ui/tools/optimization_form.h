@@ -25,15 +25,18 @@ class QSlider;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class TOptiViewerPlot;
+class TParameterSketch;
 class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
 
 class TPlotView;
+class TEditSpinTrack;
 
 inline constexpr int kOptimizationHelpTopic = 730;
 
@@ -114,6 +117,13 @@ class TOptimizationToolForm : public TFormAnc {
   QWidget* fNDPanel[2] = {};
   QLabel *fNDLabel[2] = {}, *fNDValue[2] = {};
   QSlider* fNDTrack[2] = {};
+  QLineEdit* fNDEdit[2] = {};
+  QToolButton *fNDUp[2] = {}, *fNDDown[2] = {};
+  std::unique_ptr<TEditSpinTrack> fNDPicker[2];
+  // The pictures of the rows' parameters, and their views.
+  std::unique_ptr<TParameterSketch> fSketch[3];
+  TPlotView* fSketchView[3] = {};
+  void UpdateSketches();
   tParIdent fNDPar[2] = {piNone, piNone};
   QCheckBox *fMarkMax = nullptr, *fFullRange = nullptr;
   TPlotView* fView = nullptr;

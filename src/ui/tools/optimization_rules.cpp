@@ -5,6 +5,7 @@
 
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/number_parse.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
 
@@ -75,5 +76,17 @@ std::pair<double, double> PinnedWindow(const std::vector<double>& aValues, int a
 }
 
 std::string ScanFigure(double aValue) { return ReStrCompact(aValue, 1); }
+
+int NearestIndex(double aX, const std::vector<double>& aValues) {
+  if (std::isnan(aX) || aValues.empty()) return 0;
+  int best = 0;
+  for (int i = 1; i < static_cast<int>(aValues.size()); ++i)
+    if (std::fabs(aX - aValues[size_t(i)]) < std::fabs(aX - aValues[size_t(best)])) best = i;
+  return best;
+}
+
+std::string SpinTrackText(double aValue) { return ReStrCompact(aValue, 6); }
+
+double SpinTrackRead(const std::string& aText) { return ValRFormat(aText) ? ValR(aText) : -9999.0; }
 
 }  // namespace tarvik::ui

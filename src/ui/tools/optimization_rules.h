@@ -38,5 +38,12 @@ std::vector<tParIdent> NonDisplayedParameters(const std::vector<tParIdent>& aKey
 std::pair<double, double> PinnedWindow(const std::vector<double>& aValues, int aPos);
 // A figure of a scan's range as the page shows it: at most one decimal, no trailing zero.
 std::string ScanFigure(double aValue);
+// The index of the value nearest to aX (the first on a tie: a later one must be strictly nearer); 0 for NaN or an
+// empty list.
+int NearestIndex(double aX, const std::vector<double>& aValues);
+// A picked value as its edit shows it: at most 6 decimals, trailing zeros and decimal point dropped.
+std::string SpinTrackText(double aValue);
+// A typed value: the number, or the program's undefined value -9999 for a text that is none.
+double SpinTrackRead(const std::string& aText);
 
 }  // namespace tarvik::ui

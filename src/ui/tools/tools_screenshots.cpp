@@ -17,10 +17,26 @@
 #include "ui/tools/batch_simul_form.h"
 #include "ui/tools/optimization_form.h"
 #include "ui/tools/optimization_rules.h"
+#include "ui/tools/sheds_drawing_form.h"
+#include "site/orient_params.h"
 
 namespace tarvik::ui {
 
 void AddToolsScreenshots(TScreenshotTable& bTable) {
+  // The sheds drawing on rows 5 m apart, 2 m wide, tilted 25 degrees, and on sun shields alike.
+  for (const auto& [name, kind] : {std::pair{"sheds_drawing", ftSheds}, std::pair{"sun_shields_drawing", ftSunShields}})
+    bTable.push_back({QString::fromLatin1(name), [k = kind](TScreenshotEnv& env, const QString& file) {
+                        TOrientParams o;
+                        o.SetFieldType(k);
+                        o.Pitch = 5;
+                        o.CollectorWidth = 2;
+                        o.TopBandWidth = 0.2;
+                        o.BottomBandWidth = 0.1;
+                        o.InstTilt = 25 * 0.017453292519943295;
+                        TDessinShedForm dlg(&env.Main, o, nullptr);
+                        dlg.show();
+                        return ScreenshotGrab(dlg, file);
+                      }});
   for (const auto& [name, page] : {std::pair{"batch", 0}, std::pair{"batch_parameters", 1}})
     bTable.push_back({QString::fromLatin1(name), [pg = page](TScreenshotEnv& env, const QString& file) {
                         if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;

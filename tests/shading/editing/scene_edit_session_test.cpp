@@ -11,6 +11,8 @@
 #include "../../common/temp_folder.h"
 #include "../import/import_fixtures.h"
 #include "shading/editing/scene_edit_session.h"
+#include "shading/fields/dome_field.h"
+#include "shading/scene/demo_trackers_scene.h"
 #include "shading/fields/tracker_field.h"
 #include "project/orientation/coll_plane.h"
 #include <cmath>
@@ -635,6 +637,56 @@ TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
   EXPECT_EQ(Session->History.StepCount(), steps + 1);
   ASSERT_TRUE(Session->Undo());
   EXPECT_DOUBLE_EQ(Obj(1)->DInclin, 0.0);
+}
+
+// A tracker dialog that gives its definition to every tracker: the others take its tilt in the same undo step, and
+// the request is not left on the tracker. Without it only the edited tracker changes.
+TEST_F(EditFixture, TrackerDefinitionGivenToEveryTrackerInOneStep) {
+  BuildDemoTrackersScene(Scene);
+  Start();
+  std::vector<TShdTrackerField*> trackers;
+  for (TShdField* f : Scene.ObjectsList.Trackers()) trackers.push_back(dynamic_cast<TShdTrackerField*>(f));
+  ASSERT_GE(trackers.size(), 3u);
+  const double tilt0 = trackers[1]->DInclin;
+  const auto tiltTo = [](double aTilt, bool aAll) {
+    return [aTilt, aAll](TShdObject& o) {
+      o.DInclin = aTilt;
+      if (aAll) o.SetModifBit(kTrkModifGiveToAll);
+      return 1;
+    };
+  };
+  Session->EditObjectProperties(trackers[0], tiltTo(0.2, false));
+  EXPECT_DOUBLE_EQ(trackers[0]->DInclin, 0.2);
+  EXPECT_DOUBLE_EQ(trackers[1]->DInclin, tilt0);
+  const int steps = Session->History.StepCount();
+  Session->EditObjectProperties(trackers[0], tiltTo(0.1, true));
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  for (TShdTrackerField* t : trackers) EXPECT_DOUBLE_EQ(t->DInclin, 0.1);
+  EXPECT_FALSE(trackers[0]->GetModifBit(kTrkModifGiveToAll));
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_DOUBLE_EQ(trackers[0]->DInclin, 0.2);
+  EXPECT_DOUBLE_EQ(trackers[2]->DInclin, tilt0);
+}
+
+// The dialog of a dome's main field rebuilds its back faces: undo gives both back.
+TEST_F(EditFixture, DomeEditUndoneWithItsBackFaces) {
+  auto main = std::make_unique<TShdDomeField>(&Scene);
+  auto back = std::make_unique<TShdDomeField>(&Scene);
+  main->NoObjCreated = 1;
+  back->NoObjCreated = 2;
+  TShdDomeField& m = static_cast<TShdDomeField&>(Scene.AddObject(std::move(main)));
+  TShdDomeField& b = static_cast<TShdDomeField&>(Scene.AddObject(std::move(back)));
+  m.SetMainField(b);
+  ASSERT_EQ(m.GetPairField(), &b);
+  Start();
+  const double before = b.DInclin;
+  Session->EditObjectProperties(&m, [&b, before](TShdObject&) {
+    b.DInclin = before + 0.3;  // only the back faces changed, as a rebuild from the main field may leave it
+    return 1;
+  });
+  EXPECT_DOUBLE_EQ(b.DInclin, before + 0.3);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_DOUBLE_EQ(Scene.ObjectsList.ShdObjectByCreated(2)->DInclin, before);
 }
 
 TEST_F(EditFixture, ObjectsReadAddedAsNewCopiesInOneStepSceneReadRestartsTheHistory) {

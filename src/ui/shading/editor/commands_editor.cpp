@@ -47,6 +47,8 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shell/save_object_form.h"
 #include "ui/shading/editor/trees_models.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
+#include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/view3d/import_3d_thread.h"
 
 namespace tarvik::ui {
@@ -61,6 +63,21 @@ std::string ProjectFileName() {
 // The shapes of the draw menu.
 constexpr const char* kDrawShapes[] = {"DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
                                        "DrawTreeAction",     "DrawExtrudedPolygonAction", "DrawTableFieldAction"};
+// The members of the group, zone and partial-shadings nodes selected in the tree, else of the group clicked.
+std::vector<TShdObject*> SelectedGroupsMembers(QTreeView& aTree, const TShdObjectGroup* aClicked) {
+  std::vector<const TShdObjectGroup*> groups;
+  if (auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model()))
+    for (const QModelIndex& i : aTree.selectionModel()->selectedRows())
+      if (const TSceneTreeModel::TNode* n = model->NodeOf(i);
+          n != nullptr && (n->Type == TNodeType::tntGroup || n->Type == TNodeType::tntFieldZone ||
+                           n->Type == TNodeType::tntPartialShadingsGroup))
+        // The node keeps the zone as a zone: it is made a group from there, never straight from the void pointer.
+        groups.push_back(n->Type == TNodeType::tntFieldZone
+                             ? static_cast<const TShdObjectGroup*>(static_cast<const TShdZone*>(n->Item))
+                             : static_cast<const TShdObjectGroup*>(n->Item));
+  if (groups.empty()) groups.push_back(aClicked);
+  return TSceneEditSession::MembersOf(groups);
+}
 }  // namespace
 
 TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
@@ -76,23 +93,32 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     if (fPanels) fPanels->StoreVariables();
     fForm.View().update();
     fForm.UpdateUI();
+    if (fToolDialogs) fToolDialogs->ObjectSelected();
   };
   // The view's own selection (clicks, rubber bands) shows in the trees and is a step as any selection.
   std::function<void()> before = fForm.OnObjectSelected;
   fForm.OnObjectSelected = [this, before] {
     AfterSelectionInView();
+    if (fToolDialogs) fToolDialogs->ObjectSelected();
     if (before) before();
   };
   fSession->Open();
   fPanels = std::make_unique<TToolPanelValues>(fForm, *this);
+  fToolDialogs = std::make_unique<TEditorToolDialogs>(fForm);
   // The window's handles: a drag (or a run of arrow keys) is one undo step.
   if (TGL3DMoveGizmo* g = fForm.MoveGizmo()) {
     AddListener(g->OnMoveStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
-    AddListener(g->OnMoveEnd, TListener::Make(this, this, [this](void*) { fSession->EndSelectionMove(); }));
+    AddListener(g->OnMoveEnd, TListener::Make(this, this, [this](void*) {
+                  fSession->EndSelectionMove();
+                  fToolDialogs->ObjectMoved();
+                }));
   }
   if (TGL3DRotateGizmo* g = fForm.RotateGizmo()) {
     AddListener(g->OnRotationStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
-    AddListener(g->OnRotationEnd, TListener::Make(this, this, [this](void*) { fSession->EndSelectionMove(true); }));
+    AddListener(g->OnRotationEnd, TListener::Make(this, this, [this](void*) {
+                  fSession->EndSelectionMove(true);
+                  fToolDialogs->ObjectMoved();
+                }));
   }
   // Taking up or putting down the move or rotate tool is a step of its own, so that undo brings the tool back with
   // the objects.
@@ -255,6 +281,7 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       if (std::unique_ptr<QMenu> m = NodeMenu(*t, t->indexAt(aAt))) m->exec(t->viewport()->mapToGlobal(aAt));
     });
   }
+  ConnectToolDialogs();
   Connect("Import3DFileAction", [this] {
     const QString f = OpenFile(UiText("Import3DFile", toCapital),
                                UiText("FileType3DScene", toCapital) + QStringLiteral(" (*.dae *.3ds *.pvc)"));
@@ -279,6 +306,8 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     if (fSession->Scene.ObjectsList.Count() > 0 &&
         !UiMessages().Ask(&fForm, UiText("ReadingWillOverwriteShading"), UiText("Warning", toCapital)))
       return;
+    // The kept dialogs point at the scene's objects, which the scene read replaces.
+    fToolDialogs->FreeAll();
     fSession->ReplaceScene(*scene);
   });
   Connect("ReadObjectsAction", [this] {
@@ -530,6 +559,7 @@ void TEditorCommands::AfterCommand() {
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
   if (fPanels) fPanels->StoreVariables();
+  if (fToolDialogs) fToolDialogs->UpdateOrientations();
   if (fSession->History.CanUndo()) fForm.SetModified();
   fForm.View().update();
   fForm.UpdateUI();
@@ -646,6 +676,7 @@ bool TEditorCommands::ImportExchangeFile(const QString& aFile, bool aClean) {
     return false;
   }
   if (result != trDone || read.ObjectsList.Count() == 0) return false;
+  if (aClean) fToolDialogs->FreeAll();
   const TOrientAssignment r = fSession->AddExchangeFileObjects(read, aClean);
   if (r.Unassigned > 0)
     UiMessages().Tell(&fForm, UiText("ShdImportOrientationsOverflow").replace(QStringLiteral("{1}"),
@@ -718,6 +749,7 @@ void TEditorCommands::Paste() {
 
 void TEditorCommands::NewScene() {
   if (!UiMessages().Ask(&fForm, UiText("ShdClearSceneWarning"), UiText("Warning", toCapital))) return;
+  fToolDialogs->FreeAll();
   fSession->NewScene();
 }
 
@@ -823,6 +855,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
         if (UiMessages().Ask(&fForm, UiText("GroupConfirmDelete"), UiText("GroupConfirmDeleteTitle", toCapital)))
           fSession->DeleteGroups({g});
       });
+    AddOrientationItems(*menu, [this, &aTree, g] { return SelectedGroupsMembers(aTree, g); }, true);
     return menu;
   }
   if (node->Type == TNodeType::tntFieldZone) {
@@ -879,6 +912,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
                         UiMessages().Ask(&fForm, UiText("ZoneKeepTables"), UiText("ZoneDelete", toCapital));
       fSession->DeleteZone(zz, keep);
     });
+    AddOrientationItems(*menu, [this, &aTree, zone] { return SelectedGroupsMembers(aTree, zone()); }, true);
     return menu;
   }
   // An object: the selected nodes of this tree are what the renaming commands change.
@@ -907,7 +941,72 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
   });
   shadows->setCheckable(true);
   shadows->setChecked(obj->IsCastingShadows());
+  AddOrientationItems(*menu, [this] { return fSession->SelectedObjects(); }, false);
   return menu;
+}
+
+void TEditorCommands::ConnectToolDialogs() {
+  for (const auto& [action, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
+                                     std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem}})
+    Connect(action, [this, kind = kind] {
+      fToolDialogs->Open(kind);
+      fForm.UpdateUI();
+    });
+  Connect("EditBacktrackingManagementAction", [this] {
+    if (EditorToolDialogAvailable(tEditorToolDialog::Backtracking)) {
+      fToolDialogs->Open(tEditorToolDialog::Backtracking);
+      return;
+    }
+    // Until a dialog kept beside the editor is registered, the backtracking settings are edited modally on the
+    // working copy's collector plane, which Cancel of the editor gives back as it was.
+    fToolDialogs->CloseOthers(-1);
+    bool changed = false;
+    TBacktrackingForm::Execute(&fForm, fSession->Scene, &changed);
+    if (changed) {
+      fForm.SetModified();
+      AfterCommand();
+    }
+  });
+  Connect("EditOrientToolAction", [this] {
+    const TEditorModalTool& tool = OrientationToolDialog();
+    if (!tool) return;
+    if (tool(fForm) == mrOk) {
+      fForm.SetModified();
+      AfterCommand();
+    }
+  });
+}
+
+void TEditorCommands::AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields,
+                                          bool aGroups) {
+  if (!fToolDialogs->Shown(tEditorToolDialog::Orientations)) return;
+  const std::vector<TShdObject*> now = aFields();
+  const bool fields = std::any_of(now.begin(), now.end(), [](TShdObject* o) { return dynamic_cast<TShdField*>(o); });
+  const int n = fSession->Scene.NOrient_Shd;
+  bMenu.addSeparator();
+  QAction* create = bMenu.addAction(UiText(aGroups ? "ShdCreateOrientFromGroups" : "ShdCreateOrientFromObjects",
+                                           toCapital));
+  create->setObjectName(aGroups ? QStringLiteral("CreateOrientFromGroups") : QStringLiteral("CreateOrientFromObjects"));
+  create->setEnabled(fields && n < kMaxSceneOrientations);
+  QObject::connect(create, &QAction::triggered, &bMenu, [this, aFields] {
+    fSession->CreateOrientationFor(aFields());
+    fToolDialogs->UpdateOrientations();
+    fForm.UpdateUI();
+  });
+  QMenu* add = bMenu.addMenu(UiText("ShdAddToOrientation", toCapital));
+  add->setObjectName(aGroups ? QStringLiteral("AddGroupToOrient") : QStringLiteral("AddObjectToOrient"));
+  add->setEnabled(fields && n >= 1);
+  for (int i = 1; i <= n; ++i) {
+    QAction* a = add->addAction(UiText("Orientation", toCapital) + QStringLiteral(" #") + QString::number(i));
+    a->setObjectName(QStringLiteral("Orientation%1").arg(i));
+    a->setData(i);
+    QObject::connect(a, &QAction::triggered, &bMenu, [this, aFields, a] {
+      // The number is the item's, checked again: the scene may have lost orientations since the menu was made.
+      fSession->AddToOrientation(aFields(), a->data().toInt());
+      fToolDialogs->UpdateOrientations();
+      fForm.UpdateUI();
+    });
+  }
 }
 
 void InstallEditorCommands(TPerspectiveForm& aForm) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "base/objects/obj_pv_types.h"
@@ -35,6 +36,7 @@ namespace tarvik::ui {
 class TPerspectiveForm;
 class TTreesSync;
 class TToolPanelValues;
+class TEditorToolDialogs;
 
 class TEditorCommands : public QObject {
  public:
@@ -50,6 +52,8 @@ class TEditorCommands : public QObject {
   TGLObjectDrawTool* DrawTool() const { return fDrawTool; }
   TFieldsZoneTool* ZoneTool() const { return fZoneTool; }
   TToolPanelValues& Panels() { return *fPanels; }
+  // The tool dialogs kept beside the editor (orientations, backtracking, partial systems, object selection).
+  TEditorToolDialogs& ToolDialogs() { return *fToolDialogs; }
   // The move handles, shown on the selection while the move action is checked; one undo step per drag.
   TGL3DMoveGizmo* MoveGizmo() const;
   TGL3DRotateGizmo* RotateGizmo() const;
@@ -108,6 +112,12 @@ class TEditorCommands : public QObject {
   std::unique_ptr<TSceneEditSession> fSession;
   std::unique_ptr<TTreesSync> fTrees;
   std::unique_ptr<TToolPanelValues> fPanels;
+  // Freed before the session: a dialog lets go of the scene while the scene still stands.
+  std::unique_ptr<TEditorToolDialogs> fToolDialogs;
+  void ConnectToolDialogs();
+  // The orientation items of a tree's menu (shown while the orientations dialog is): a new orientation of the
+  // fields aFields answers, and the fields put into one of the scene's.
+  void AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields, bool aGroups);
   void UpdateGizmo();
   // A drawing of the shape of a draw action started (the draw tool in force), and the drawing given up.
   void StartDraw(const std::string& aShape);

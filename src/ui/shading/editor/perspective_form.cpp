@@ -1,4 +1,7 @@
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
+#include "ui/shading/editor/building_commands_editor.h"
+#include "shading/building/building_object.h"
 
 #include "ui/shading/editor/commands_editor.h"
 
@@ -879,6 +882,7 @@ void TPerspectiveForm::OnExecute() {
   StandardView("Perspective");
   ZoomOnScene();
   InstallEditorCommands(*this);
+  InstallBuildingCommands(*this);
   UpdateUI();
 }
 
@@ -904,7 +908,14 @@ void TPerspectiveForm::TakeCustomTabs() {
 
 void TPerspectiveForm::ApplyOptions() {
   const bool buildingRef = fShdScene && fShdScene->DisplayedCoordReference == refBuilding;
-  fLayout = ApplyPerspectiveOptions(fOptions, false, fShdScene != nullptr, buildingRef);
+  // A building edited alone is the building editor: its menu offers the building's file commands, not the scene's.
+  const bool buildingMenu = dynamic_cast<const TShdBuildingObject*>(fObjetOmbrage) != nullptr;
+  fLayout = ApplyPerspectiveOptions(fOptions, buildingMenu, fShdScene != nullptr && fObjetOmbrage == nullptr,
+                                    buildingRef);
+  if (buildingMenu)
+    for (const char* n : {"ReadSceneAction", "ExportSceneAction", "Import3DFileAction", "ImportHelios3DAction",
+                          "ImportCSVGroundAction", "ImportGroundImageAction"})
+      if (auto it = fLayout.Actions.find(n); it != fLayout.Actions.end()) it->second.Visible = false;
   // The options decide what shows; the toggles keep their own state.
   for (auto& [name, st] : fLayout.Actions)
     if (const QAction* a = Action(name)) st.Checked = a->isChecked();
@@ -1021,6 +1032,8 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
   if (fShdScene) {
     s.NTrackers = fShdScene->NTrackerTables();
     s.HasTrackingField = fShdScene->IsTracking() != 0;
+    s.PartialSystemAllowed = fShdScene->IsPartialSystemAllowed();
+    s.BacktrackingAllowed = fShdScene->IsBacktrackingAllowed(1);
     s.AnimationComputed = fShdScene->DayShadingFactors.Results.empty() == false;
   }
   s.VideoBoxVisible = fVideoBox != nullptr && !fVideoBox->isHidden();
@@ -1044,6 +1057,13 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
                                           (first->ObjPVType == pvShdGroundImage && TEditorCommands::Of(*this))));
   }
   if (QAction* a = Action("TransformToTrackerAction"); a != nullptr && a->isEnabled() && !TrackerConversionDialog())
+    a->setEnabled(false);
+  // A tool whose dialog is not registered cannot open (the backtracking has its modal dialog meanwhile).
+  for (const auto& [name, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
+                                   std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem}})
+    if (QAction* a = Action(name); a != nullptr && a->isEnabled() && !EditorToolDialogAvailable(kind))
+      a->setEnabled(false);
+  if (QAction* a = Action("EditOrientToolAction"); a != nullptr && a->isEnabled() && !OrientationToolDialog())
     a->setEnabled(false);
   // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet.
   for (const TEditorActionDef& d : EditorActionDefs())

@@ -1,0 +1,122 @@
+#include "ui/shading/editor/building_commands_editor.h"
+
+#include <QAction>
+
+#include <vector>
+
+#include "project/project/project.h"
+#include "shading/building/building_object.h"
+#include "shading/editing/building_edit.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/scene/shd_composed_object.h"
+#include "shading/view/scene_nodes.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shell/save_object_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr const char* kBuildingCommandsName = "BuildingEditorCommands";
+std::string EditedProjectFile() {
+  const std::shared_ptr<TProjet> p = CurrentProject();
+  return p ? p->NomF : std::string();
+}
+}  // namespace
+
+TBuildingEditorCommands::TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBuildingObject& bBuilding)
+    : QObject(&aForm), fForm(aForm), fBuilding(bBuilding) {
+  setObjectName(kBuildingCommandsName);
+  Connect("NewSceneAction", [this] { NewBuilding(); });
+  Connect("ReadBuildingAction", [this] { ReadBuilding(); });
+  Connect("ReadObjectsAction", [this] { ReadObjects(); });
+  Connect("ExportBuildingAction", [this] { SaveBuilding(); });
+  Connect("ExportObjectsAction", [this] { SaveSelectedParts(); });
+}
+
+TBuildingEditorCommands* TBuildingEditorCommands::Of(const TPerspectiveForm& aForm) {
+  return aForm.findChild<TBuildingEditorCommands*>(kBuildingCommandsName, Qt::FindDirectChildrenOnly);
+}
+
+void TBuildingEditorCommands::Connect(const char* aAction, std::function<void()> aRun) {
+  QAction* a = fForm.Action(aAction);
+  if (a == nullptr) return;
+  QObject::connect(a, &QAction::triggered, this, [run = std::move(aRun)] { run(); });
+}
+
+int TBuildingEditorCommands::Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
+  if (ChooseObject) return ChooseObject(aKind, bRead);
+  int no = 0;
+  return ChoixObjetPV(&fForm, aKind, 25, no, bRead);
+}
+
+int TBuildingEditorCommands::SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle) {
+  fForm.Action("CopyAction")->setEnabled(false);
+  fForm.Action("PasteAction")->setEnabled(false);
+  const int r = SaveObject ? SaveObject(aObj, aTitle) : SaveObjPVDialog(aObj, &fForm, 147, aTitle, {});
+  fForm.UpdateUI();
+  return r;
+}
+
+void TBuildingEditorCommands::PartsChanged(const std::vector<TShdObject*>& aSelect) {
+  TGLShdScene& nodes = fForm.View().Nodes();
+  nodes.Build(&fBuilding);
+  for (TShdObject* o : aSelect)
+    if (!nodes.IsObjectSelected(o)) nodes.SelectObject(o, ssShift);
+  fForm.SetModified();
+  fForm.UpdateUI();
+  fForm.UpdateGrids();
+  fForm.UpdateTrees(true);
+  fForm.View().update();
+}
+
+void TBuildingEditorCommands::NewBuilding() {
+  if (!UiMessages().Ask(&fForm, UiText("ShdClearSceneWarning"), UiText("Warning", toCapital))) return;
+  ClearBuildingParts(fBuilding);
+  PartsChanged({});
+  fForm.ZoomOnScene();
+}
+
+void TBuildingEditorCommands::ReadBuilding() {
+  std::unique_ptr<TObjPV> read;
+  const int r = Choose(pvShdBuilding, read);
+  auto* building = dynamic_cast<TShdBuildingObject*>(read.get());
+  if ((r != mrOk && r != 11) || building == nullptr) return;
+  PartsChanged(AddBuildingParts(fBuilding, *building));
+  fForm.ZoomOnScene();
+}
+
+void TBuildingEditorCommands::ReadObjects() {
+  std::unique_ptr<TObjPV> read;
+  const int r = Choose(pvShdObjects, read);
+  auto* objects = dynamic_cast<TShdComposedObject*>(read.get());
+  if ((r != mrOk && r != 11) || objects == nullptr) return;
+  PartsChanged(AddElementaryCopies(fBuilding, objects->ObjectsList));
+  fForm.ZoomOnScene();
+}
+
+void TBuildingEditorCommands::SaveBuilding() {
+  fBuilding.NomF = ProposedBuildingFileName(fBuilding, EditedProjectFile());
+  // Only a save that went through makes the building its file's image: a cancelled one leaves it unsaved.
+  if (SaveWithoutClipboard(fBuilding, {}) == mrOk) BuildingSaved(fBuilding);
+}
+
+void TBuildingEditorCommands::SaveSelectedParts() {
+  // A collection of its own, no scene behind it: the parts keep their building's frame.
+  TShdComposedObject c(nullptr);
+  for (const TGLShdObject* n : fForm.View().Nodes().SelectedObjects())
+    if (TShdObject* copy = c.ObjectsList.AddCopy(n->ParentObject())) copy->SetParentObj(&c);
+  c.NomF = TSceneEditSession::ProposedFileName(EditedProjectFile(), "SHO");
+  SaveWithoutClipboard(c, UiText(TSceneEditSession::CollectionTitleKey(c.ObjectsList.Count()), toCapital));
+}
+
+void InstallBuildingCommands(TPerspectiveForm& aForm) {
+  auto* building = dynamic_cast<TShdBuildingObject*>(aForm.EditedObject());
+  if (building == nullptr || TBuildingEditorCommands::Of(aForm) != nullptr) return;
+  new TBuildingEditorCommands(aForm, *building);
+}
+
+}  // namespace tarvik::ui

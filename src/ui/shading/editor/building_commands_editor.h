@@ -1,0 +1,55 @@
+#pragma once
+// The editor's file commands while it edits a building (its parts are the objects shown): a new scene empties the
+// building, a building read brings its parts in, a collection read brings its elementary objects only, the building
+// and the selected parts saved. Installed once on a window editing a building; it lives as the window's child.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/objects/obj_pv_types.h"
+
+namespace tarvik {
+class TObjPV;
+class TShdBuildingObject;
+class TShdObject;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TPerspectiveForm;
+
+class TBuildingEditorCommands : public QObject {
+ public:
+  TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBuildingObject& bBuilding);
+
+  static TBuildingEditorCommands* Of(const TPerspectiveForm& aForm);
+
+  // The object the user chooses of a kind (1 or 11 accepted). Unset: the object choice dialog. Tests answer here.
+  std::function<int(tObjPVType, std::unique_ptr<TObjPV>&)> ChooseObject;
+  // The save dialog on an object with its title (its result). Unset: the program's save dialog. Tests look here.
+  std::function<int(TObjPV&, const QString&)> SaveObject;
+
+ private:
+  void Connect(const char* aAction, std::function<void()> aRun);
+  int Choose(tObjPVType aKind, std::unique_ptr<TObjPV>& bRead);
+  // Copy and Paste stay off while a save dialog is open, as in the scene editor.
+  int SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle);
+  // The parts drawn again, the objects added selected, the window's state after a change of the parts.
+  void PartsChanged(const std::vector<TShdObject*>& aSelect);
+  void NewBuilding();
+  void ReadBuilding();
+  void ReadObjects();
+  void SaveBuilding();
+  void SaveSelectedParts();
+
+  TPerspectiveForm& fForm;
+  TShdBuildingObject& fBuilding;
+};
+
+// Installs the commands on a window editing a building (nothing for another object or a scene, or a second time).
+void InstallBuildingCommands(TPerspectiveForm& aForm);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,74 @@
+#pragma once
+// The tool dialogs the editor opens from its Tools menu on the scene it edits.
+//
+// Four of them stay beside the editor while the user works in it (the orientations, the backtracking, the partial
+// systems and the object selection): each is made at its first opening, one of each a window, hidden when another of
+// them opens, shown again as it was at its next opening, and freed before another scene comes into the editor (a new
+// or a read scene) and with the window. They follow the editor's events: an object moved or turned by the handles,
+// the selection changed, the fields or orientations changed. The orientation analysis runs modally and is freed when
+// it returns.
+//
+// The dialogs live in their own folders and register here; a tool without one keeps its action disabled.
+#include <array>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace tarvik::ui {
+
+class TPerspectiveForm;
+
+enum class tEditorToolDialog : int { Orientations = 0, Backtracking, PartialSystem, ObjectSelection };
+inline constexpr int kEditorToolDialogCount = 4;
+
+// A tool dialog kept by the editor, as the editor sees it.
+class TEditorToolWindow {
+ public:
+  virtual ~TEditorToolWindow() = default;
+  virtual QWidget& Window() = 0;
+  // The selection was moved or turned by the handles.
+  virtual void ObjectMoved() {}
+  // The selection of objects changed.
+  virtual void ObjectSelected() {}
+  // The scene's fields or orientations changed (told while the dialog shows).
+  virtual void Refresh() {}
+  // The editor lets go of the dialog: it drops what it holds of the scene before it is freed.
+  virtual void Clear() {}
+};
+
+using TEditorToolMaker = std::function<std::unique_ptr<TEditorToolWindow>(TPerspectiveForm&)>;
+// The orientation analysis over the editor (its result).
+using TEditorModalTool = std::function<int(TPerspectiveForm&)>;
+
+void RegisterEditorToolDialog(tEditorToolDialog aKind, TEditorToolMaker aMaker);
+bool EditorToolDialogAvailable(tEditorToolDialog aKind);
+TEditorModalTool& OrientationToolDialog();
+
+// The kept tool dialogs of one editor window.
+class TEditorToolDialogs {
+ public:
+  explicit TEditorToolDialogs(TPerspectiveForm& aForm) : fForm(aForm) {}
+  ~TEditorToolDialogs();
+  TEditorToolDialogs(const TEditorToolDialogs&) = delete;
+  TEditorToolDialogs& operator=(const TEditorToolDialogs&) = delete;
+
+  // The dialog made (at its first opening) and shown, the others hidden; null without a registered dialog.
+  TEditorToolWindow* Open(tEditorToolDialog aKind);
+  TEditorToolWindow* Find(tEditorToolDialog aKind) const { return fWindows[size_t(aKind)].get(); }
+  bool Shown(tEditorToolDialog aKind) const;
+  // Every kept dialog hidden but aKeep (none kept with -1).
+  void CloseOthers(int aKeep);
+  // Every kept dialog hidden, let go of and freed.
+  void FreeAll();
+  // The orientations dialog shows the scene's orientations again, when it is shown.
+  void UpdateOrientations();
+  void ObjectMoved();
+  void ObjectSelected();
+
+ private:
+  TPerspectiveForm& fForm;
+  std::array<std::unique_ptr<TEditorToolWindow>, kEditorToolDialogCount> fWindows;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,136 @@
+// The editor run on a building alone (the building editor): its File menu offers the building's commands, a
+// collection read brings in only its elementary objects, a building read brings in its parts, a new scene empties
+// the building, and only a save that went through marks the building as its file's image.
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "base/objects/obj_pv.h"
+#include "shading/building/building_object.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/shd_composed_object.h"
+#include "ui/framework/form_anc.h"
+#include "ui/shading/editor/building_commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/perspective_options.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::unique_ptr<TShdElemObject> Box(const char* aName) {
+  auto b = std::make_unique<TShdElemObject>();
+  b->SetKind(oeParallelepipede);
+  b->SetLength(4);
+  b->SetWidth(3);
+  b->SetHeight(2);
+  b->Comment = aName;
+  return b;
+}
+
+struct BuildingEditor : ::testing::Test {
+  TShdBuildingObject Building;
+  std::unique_ptr<TPerspectiveForm> Form;
+  TBuildingEditorCommands* Commands = nullptr;
+
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Building.AddElem(Box("Walls"));
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("BuildingObject"));
+    Form->PrepareObject(Building, PerspectiveOptionsAll);
+    Form->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+    Commands = TBuildingEditorCommands::Of(*Form);
+    ASSERT_NE(Commands, nullptr);
+  }
+  void TearDown() override {
+    Form->reject();
+    Form.reset();
+  }
+  std::set<int> CreationNumbers() const {
+    std::set<int> n;
+    for (const auto& o : Building.ListeObjetsElem->Items()) n.insert(o->NoObjCreated);
+    return n;
+  }
+};
+
+TEST_F(BuildingEditor, MenuIsTheBuildingsAndReadsTakeItsKindsOnly) {
+  EXPECT_TRUE(Form->Action("ExportBuildingAction")->isVisible());
+  EXPECT_FALSE(Form->Action("ReadSceneAction")->isVisible());
+  EXPECT_FALSE(Form->Action("ExportSceneAction")->isVisible());
+
+  // A collection of a box and a tables field: the building takes the box only, as a copy with a number of its own.
+  auto collection = std::make_unique<TShdComposedObject>();
+  collection->ObjectsList.Add(Box("Chimney"));
+  collection->ObjectsList.Add(std::make_unique<TShdTableField>());
+  const TShdObject* original = collection->ObjectsList.ShdObject(1);
+  Commands->ChooseObject = [&](tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
+    EXPECT_EQ(aKind, pvShdObjects);
+    bRead = std::move(collection);
+    return int(mrOk);
+  };
+  Form->Action("ReadObjectsAction")->trigger();
+  ASSERT_EQ(Building.NSousObjets(), 2);
+  EXPECT_EQ(Building.ObjetElem(2)->Comment, "Chimney");
+  EXPECT_NE(Building.ObjetElem(2), original);
+  EXPECT_EQ(Building.ObjetElem(2)->GetParentObj(), &Building);
+  EXPECT_EQ(CreationNumbers().size(), 2u);
+  EXPECT_EQ(Form->View().Nodes().SelectedObjects().size(), 1u);
+  EXPECT_TRUE(Form->Modified());
+
+  // A building read gives its parts, numbered after the edited building's.
+  Commands->ChooseObject = [](tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
+    EXPECT_EQ(aKind, pvShdBuilding);
+    auto b = std::make_unique<TShdBuildingObject>();
+    b->AddElem(Box("Shed"));
+    b->AddElem(Box("Porch"));
+    bRead = std::move(b);
+    return int(mrOk);
+  };
+  Form->Action("ReadBuildingAction")->trigger();
+  ASSERT_EQ(Building.NSousObjets(), 4);
+  EXPECT_EQ(Building.ObjetElem(4)->Comment, "Porch");
+  EXPECT_EQ(CreationNumbers().size(), 4u);
+  // A choice given up changes nothing.
+  Commands->ChooseObject = [](tObjPVType, std::unique_ptr<TObjPV>& bRead) {
+    bRead = std::make_unique<TShdBuildingObject>();
+    return int(mrCancel);
+  };
+  Form->Action("ReadBuildingAction")->trigger();
+  EXPECT_EQ(Building.NSousObjets(), 4);
+
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  Form->Action("NewSceneAction")->trigger();
+  EXPECT_EQ(Building.NSousObjets(), 4);
+  hook.AnswerNext(true);
+  Form->Action("NewSceneAction")->trigger();
+  EXPECT_EQ(Building.NSousObjets(), 0);
+  EXPECT_TRUE(Form->View().Nodes().Children().empty());
+}
+
+TEST_F(BuildingEditor, OnlyASaveThatWentThroughMarksTheBuildingSaved) {
+  Building.SetModifVal(0);
+  std::string proposed;
+  int answer = mrCancel;
+  Commands->SaveObject = [&](TObjPV& aObj, const QString&) {
+    EXPECT_EQ(&aObj, &Building);
+    proposed = aObj.NomF;
+    return answer;
+  };
+  Form->Action("ExportBuildingAction")->trigger();
+  EXPECT_TRUE(proposed.ends_with(".BLD")) << proposed;
+  EXPECT_FALSE(Building.GetModifBit(kModifFileImage));
+  answer = mrOk;
+  Form->Action("ExportBuildingAction")->trigger();
+  EXPECT_TRUE(Building.GetModifBit(kModifFileImage));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
