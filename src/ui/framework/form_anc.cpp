@@ -441,6 +441,10 @@ bool SwitchTextsToEnglishAndBack() {
 void TFormAnc::SwitchLanguageTemporarily() {
   if (!SwitchTextsToEnglishAndBack()) return;
   SetTextLanguage();
+  // The dialog's own windows (a tool window it keeps, shown or closed) take the new texts with it: they would
+  // otherwise come back in the language they were left in.
+  for (TFormAnc* child : findChildren<TFormAnc*>())
+    if (child->isWindow()) child->SetTextLanguage();
   fController.ClearActualSender();
   fController.StoreVariables();
 }

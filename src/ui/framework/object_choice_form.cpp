@@ -334,18 +334,25 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
   layout->addWidget(fDirNameLabel);
 
   auto* buttons = new QHBoxLayout;
+  // Registered captions: F9 texts them again.
+  const auto button = [this](const char* aKey, tTextOptions aOptions) {
+    auto* b = new QPushButton(this);
+    SetCaption(b, {aKey, aOptions});
+    return b;
+  };
+  // Its text follows the favourites mode (set where the mode changes).
   fFavoritesBtn = new QPushButton(ChoiceFormText("SetFavorites", 0), this);
   fFavoritesBtn->setToolTip(ChoiceFormText("DatabaseFavoritesHint", 0));
-  fExportBtn = new QPushButton(ChoiceFormText("Export"), this);
+  fExportBtn = button("Export", toCapital);
   fExportBtn->setToolTip(ChoiceFormText("DatabaseExportHint", 0));
-  fDeselectClientBtn = new QPushButton(ChoiceFormText("DeselectClient"), this);
+  fDeselectClientBtn = button("DeselectClient", toCapital);
   fDeselectClientBtn->setObjectName(QStringLiteral("DeselectClientBtn"));
-  fNewBtn = new QPushButton(ChoiceFormText("New"), this);
-  fDeleteBtn = new QPushButton(ChoiceFormText("Delete"), this);
-  fOpenBtn = new QPushButton(ChoiceFormText("Open"), this);
-  fCancelBtn = new QPushButton(ChoiceFormText("Cancel"), this);
-  fOKBtn = new QPushButton(ChoiceFormText("OK"), this);
-  fCloseBtn = new QPushButton(ChoiceFormText("Close"), this);
+  fNewBtn = button("New", toCapital);
+  fDeleteBtn = button("Delete", toCapital);
+  fOpenBtn = button("Open", toCapital);
+  fCancelBtn = button("Cancel", toCapital);
+  fOKBtn = button("OK", toCapital);
+  fCloseBtn = button("Close", toCapital);
   fOKBtn->setDefault(true);
   buttons->addWidget(fFavoritesBtn);
   buttons->addWidget(fExportBtn);

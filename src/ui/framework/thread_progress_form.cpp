@@ -1,9 +1,11 @@
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/form_anc.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -158,6 +160,15 @@ void TThreadProgressForm::Abort() {
   fSink.RequestAbort();
   fAbortButton->setEnabled(false);
   fText->setText(QString::fromStdString(T("UiAborting")));
+}
+
+void TThreadProgressForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F9 && aEvent->modifiers() == Qt::NoModifier) {
+    if (SwitchTextsToEnglishAndBack()) fAbortButton->setText(QString::fromStdString(T("UiAbort")));
+    aEvent->accept();
+    return;
+  }
+  QDialog::keyPressEvent(aEvent);
 }
 
 void TThreadProgressForm::reject() {

@@ -88,6 +88,10 @@ class TThreadProgressForm : public QDialog {
   QLabel* TextLabel2() const { return fText2; }
   void reject() override;
 
+ protected:
+  // F9 shows the window's texts in English and back, as in every dialog.
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
  private:
   void Refresh();
 

@@ -30,7 +30,9 @@ TSaveObjPVForm::TSaveObjPVForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fTitle);
   layout->addWidget(fComment);
   layout->addWidget(fFiles, 1);
-  layout->addWidget(new QLabel(UiText("UiFileName"), this));
+  auto* fileLabel = new QLabel(this);
+  SetCaption(fileLabel, "UiFileName");
+  layout->addWidget(fileLabel);
   layout->addWidget(fName);
   TButtonRow* buttons = AddButtonRow(layout, brCancel);
   fSave = buttons->AddButton(QStringLiteral("SaveBtn"), "UiSave", [this] { Choose(mrSavedOwnName); });

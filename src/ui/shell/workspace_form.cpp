@@ -35,7 +35,8 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   auto* buttons = new QHBoxLayout;
   fSwitch = new QPushButton(UiText("UiSwitchWorkspace"), this);
   fCreate = new QPushButton(UiText("UiCreateWorkspace"), this);
-  fClose = new QPushButton(UiText("UiClose"), this);
+  fClose = new QPushButton(this);
+  SetCaption(fClose, "UiClose");
   buttons->addWidget(fSwitch);
   buttons->addWidget(fCreate);
   buttons->addStretch(1);
