@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "components/pumping/pump.h"
+#include "components/storage/battery.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "util/text/units.h"
@@ -171,6 +172,98 @@ TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController
   EXPECT_FALSE(sa.NomFController.empty());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->GetMainArray()->SubArrayEff()->NomFController, "Tarvik_DemoMPPT1200W.RLP");
+}
+
+TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
+  const std::string before = PmpSaved(*Variant, Projects);
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  QComboBox* controllers = f.ControllerCombo();
+  QCheckBox* universal = Get<QCheckBox>("UniversalContrCheckB");
+  const auto rows = [controllers] {
+    QStringList r;
+    for (int i = 0; i < controllers->count(); ++i) r << controllers->itemText(i);
+    return r.join(QStringLiteral(" | "));
+  };
+  // The demo's own MPPT converter, chosen: the MPPT converters of the database beside it, no other mode's; a
+  // converter chosen may be counted.
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  EXPECT_FALSE(universal->isChecked());
+  EXPECT_TRUE(controllers->isEnabled());
+  EXPECT_TRUE(controllers->currentText().contains(QStringLiteral("Demo MPPT"))) << rows().toStdString();
+  EXPECT_FALSE(rows().contains(QStringLiteral("Direct coupling"))) << rows().toStdString();
+  EXPECT_FALSE(rows().contains(QStringLiteral("Inverter"))) << rows().toStdString();
+  EXPECT_TRUE(Get<QPushButton>("ControllerBtn")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Generic")));
+  EXPECT_FALSE(rows().contains(QStringLiteral("Direct coupling"))) << rows().toStdString();
+  EXPECT_NE(sa.NomFController.find("Generic_MPPT_DCConv_1kW"), std::string::npos) << sa.NomFController;
+  const auto* chosen = dynamic_cast<const TPmpController*>(sa.Controller.get());
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->TypeRegulPmp, rpMPPT_DCConv);
+  ASSERT_TRUE(Get("NControllerEdit")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("2")));
+  EXPECT_EQ(sa.NInverter, 2);
+  // A fixed-voltage converter chosen by hand: its universal controller, one, the list out of use.
+  QComboBox* modes = f.ControlModeCombo();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  EXPECT_TRUE(universal->isChecked());
+  EXPECT_TRUE(sa.UsesUniversalController());
+  EXPECT_EQ(sa.NomFController, "Universal_PmpController_DC_DCConv.RLP");
+  EXPECT_EQ(sa.NInverter, 1);
+  EXPECT_FALSE(Get("NControllerEdit")->isVisible());
+  EXPECT_FALSE(controllers->isEnabled());
+  EXPECT_TRUE(Get<QLabel>("UnivControllerInfoLabel")->isVisible());
+  // The universal controller has no file of its own to edit.
+  EXPECT_FALSE(Get<QPushButton>("ControllerBtn")->isEnabled());
+  // An AC pump runs on the AC inverter's mode; unticked, the list holds the AC inverters only: the one chosen
+  // may be counted.
+  f.Pages()->setCurrentIndex(ppPump);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("PumpManufComboB"), QStringLiteral("Generic")));
+  const int ac = f.PumpCombo()->findText(QStringLiteral("Deep well helical AC"), Qt::MatchContains);
+  ASSERT_GE(ac, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.PumpCombo(), ac));
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_ACInv);
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_EQ(sa.NomFController, "Universal_PmpController_MPPT_ACInv.RLP");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(universal));
+  EXPECT_FALSE(sa.UsesUniversalController());
+  ASSERT_TRUE(controllers->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Pumping")));
+  EXPECT_EQ(controllers->count(), 1) << rows().toStdString();
+  EXPECT_NE(sa.NomFController.find("SamplePumping_ACInv_5_5"), std::string::npos) << sa.NomFController;
+  EXPECT_FALSE(Get<QLabel>("UnivControllerInfoLabel")->isVisible());
+  ASSERT_TRUE(Get("NControllerEdit")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("3")));
+  EXPECT_EQ(sa.NInverter, 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+}
+
+TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAMode) {
+  // A 12 V block (6 cells of 2 V) of 50 Ah at C10 beside the demo's 48 V pump, which draws 919.6 W at its nominal
+  // head (19.16 A): 48 / 12 = 4 in series; 5 x 19.16 A / 50 Ah = 1.9, 2 strings; with two pumps in parallel
+  // 3.8, 4 strings.
+  auto battery = std::make_unique<TBattery>();
+  battery->VNomCell = 2;
+  battery->NCellSerie = 6;
+  battery->CapNomC10 = 50;
+  Variant->Systeme->Batterie = std::move(battery);
+  TSystemPumpingForm& f = Shown();
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattSerie, 4);
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 2);
+  f.Pages()->setCurrentIndex(ppPump);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NPumpParallEdit"), QStringLiteral("2")));
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QComboBox* modes = f.ControlModeCombo();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattSerie, 4);
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 4);
+  // The counts themselves stay the user's.
+  EXPECT_EQ(Variant->Systeme->NBattParall, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {

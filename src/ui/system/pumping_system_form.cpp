@@ -53,6 +53,8 @@
 #include "util/tags/enum_labels.h"
 #include "base/environment/init_var.h"
 #include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "components/storage/battery.h"
 
 namespace tarvik::ui {
 
@@ -317,19 +319,38 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   connect(modeHelp, &QPushButton::clicked, this,
           [this] { WHelp(ControlModeHelpTopic(static_cast<tTypeRegulPmp>(fModeApplied))); });
   cg->addWidget(modeHelp, 0, 3);
+  fUniversal = new QCheckBox(ctrlBox);
+  fUniversal->setObjectName(QStringLiteral("UniversalContrCheckB"));
+  SetCaption(fUniversal, {"UniversalController", toCapital});
+  cg->addWidget(fUniversal, 1, 0, 1, 2);
+  AddHelpButton(cg, 1, 3, "ControlHelpBtn", kPumpingControlHelpTopic);
+  fControllerRow = AddComponentRow(cg, 2, "ControllerManufComboB", "ControllerComboB", "ControllerBtn");
+  connect(fControllerRow.Product, &QComboBox::activated, this, [this](int aRow) { OnChangeController(aRow, true); });
+  connect(fControllerRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fControllers) return;
+    fControllers->ChooseManufacturer(aRow);
+    OnChangeController(-1, false);
+    TransferController().SetActualSender(fControllerRow.Manuf);
+    Refresh();
+  });
+  connect(fControllerRow.Open, &QPushButton::clicked, this, [this] {
+    auto* c = dynamic_cast<TPmpController*>(fSub->Controller.get());
+    if (TransferController().RestoreVariables() != 0 || c == nullptr) return;
+    // The dialog shows the controller as the system drives it.
+    SetSystem_to_PmpController(*fSub, *c);
+    OnOpen(c, fSub->NomFController, *fSub);
+  });
   fController = new QLabel(ctrlBox);
   fController->setObjectName(QStringLiteral("ControllerLabel"));
   fController->setWordWrap(true);
-  cg->addWidget(fController, 1, 0, 1, 2);
-  fOpenController = new QPushButton(ctrlBox);
-  fOpenController->setObjectName(QStringLiteral("ControllerBtn"));
-  SetCaption(fOpenController, {"Open", toCapital});
-  cg->addWidget(fOpenController, 1, 2);
-  AddHelpButton(cg, 1, 3, "ControlHelpBtn", kPumpingControlHelpTopic);
-  connect(fOpenController, &QPushButton::clicked, this, [this] {
-    if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
-    OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
-  });
+  cg->addWidget(fController, 3, 0, 1, 4);
+  fNController = AddEditRow(cg, 4, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 4);
+  fUnivInfo = new QLabel(ctrlBox);
+  fUnivInfo->setObjectName(QStringLiteral("UnivControllerInfoLabel"));
+  fUnivInfo->setWordWrap(true);
+  fUnivInfo->setStyleSheet(QStringLiteral("color: #0000A0;"));
+  SetCaption(fUnivInfo, "UiPumpingUnivControllerInfo");
+  cg->addWidget(fUnivInfo, 5, 0, 1, 4);
   right->addWidget(ctrlBox);
   auto* infoBox = NewTintedBox(arrayPage, "SystemInfoBox", "#DEE8F8", {"SystemInformation", toCapital});
   auto* ib = new QVBoxLayout(infoBox);
@@ -390,6 +411,9 @@ void TSystemPumpingForm::OnExecute() {
   fModules->SetupOn(fSub->PVModule.get());
   SetPumpColours();
   SetModuleColours();
+  // The pump controllers' list is made by its first user; it lists the controllers of the mode applied.
+  (void)CreateDatabaseListOfType(nullptr, pvRegulPumping, true, false);
+  fControllers = std::make_unique<TGridComponentChoice>(pvRegulPumping, fControllerRow.Manuf, fControllerRow.Product);
 
   t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
   t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
@@ -432,6 +456,10 @@ void TSystemPumpingForm::OnExecute() {
   t.AddRecBit(kPmpAreaRadioId, sa_bits::kPlannedArea, fSub->Calcul, fAreaRadio);
   t.AddRecInt(kPmpNModSerieId, 1, 1000, fSub->NModSerie, fNModSerie);
   t.AddRecInt(kPmpNStringsId, 1, 2000, fSub->NStringCh, fNStrings);
+  t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
+  t.AddRecInt(kPmpNControllerId, 1, 200, fSub->NInverter, fNController);
+  // The mode the sub-array's controller works in, its controller selected in the list of the mode.
+  OnChangeControlMode(fModeApplied, false);
   // The first adjustment sets the counts only after a run whose results the user has not saved yet; else the
   // proposals only.
   Adjust(fSys.NeedsSaving() && fSys.HasValidResults() ? kPumpingAll : paPreSizing);
@@ -621,11 +649,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   fModuleWarning->setVisible(hasModule && !valid);
   fModuleWarning->setText(UiText("InvalidPVModule", toCapital) + QLatin1Char('\n') + UiText("PleaseCheckItsParameters"));
   FillControlModes();
-  const bool hasController = fSub->Controller != nullptr;
-  fController->setText(hasController && !TrimSpaces(fSub->NomFController).empty()
-                           ? QString::fromStdString(fSub->NomFController)
-                           : UiText("UiPumpingNewController"));
-  fOpenController->setEnabled(hasController && !fSub->Controller->IsNewObj());
+  ShowController();
   if (valid) {
     TPVModule& m = *fSub->PVModule;
     m.MiseAJourPMax(1000, 25, fSub->ProjectDesign());
@@ -726,8 +750,8 @@ void TSystemPumpingForm::ColourModes() {
   }
 }
 
-void TSystemPumpingForm::OnChangeControlMode(int aMode) {
-  if (TransferController().RestoreVariables() != 0) return;
+void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
+  if (aByUser && TransferController().RestoreVariables() != 0) return;
   const auto mode = static_cast<tTypeRegulPmp>(aMode);
   if (mode != fModeApplied) {
     const tErrorRec check = fSys.VerifPmpControlChoice(mode, tErrOptions::FromBits(2), ecNone);
@@ -757,7 +781,38 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode) {
     fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, true);
     fSub->SetCalcul2Bit(13, true);
   }
-  // The universal controller of the mode, whose parameters follow the system.
+  if (mode == rpBatteryBuff || mode == rpMPPT_Batt) fSys.SetBit(kSysBitBattery, true);
+  fModeApplied = mode;
+  // The controllers of the mode in the list. Chosen by the user, or for a controller never saved, the mode's
+  // universal controller; at opening the sub-array's own controller, selected in the list.
+  auto* controller = dynamic_cast<TPmpController*>(fSub->Controller.get());
+  const bool universal = aByUser || controller == nullptr || controller->IsNewObj() ||
+                         fSub->NomFController == GetUniversalNameFromTypeRegulPmp(mode);
+  if (fControllers && fControllers->List() != nullptr && mode != rpNone) {
+    TListeComposants& list = *fControllers->List();
+    if (universal) list.NoObjet = 0;
+    fControllers->SetupOn(universal ? nullptr : controller);
+    // The set-up sorts the list for every mode: the mode's filter is put back for what the user lists next.
+    list.SetListeTriee(1, static_cast<int>(mode));
+    list.FillProductsCombo();
+    fControllers->Mirror();
+  } else {
+    // No mode yet: no controller to offer.
+    const QSignalBlocker block(fControllerRow.Product);
+    fControllerRow.Product->clear();
+  }
+  if (universal) SetUniversalPmpController();
+  AdjustBatteryBuffer();
+  if (!aByUser) return;
+  TransferController().SetActualSender(fMode);
+  Refresh();
+}
+
+void TSystemPumpingForm::SetUniversalPmpController() {
+  const auto mode = static_cast<tTypeRegulPmp>(fModeApplied);
+  const bool mppt = fSub->UsesMPPTConverter(), fixed = fSub->UsesDCDCConverter();
+  // The universal controller is no product of the database: made for the mode, its parameters set from the
+  // system at each run.
   auto c = std::make_unique<TPmpController>();
   c->SetParentObj(fSub);
   if (mppt || fixed) c->Converter = std::make_unique<TConverter>(c.get());
@@ -766,11 +821,65 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode) {
   c->NomF = GetUniversalNameFromTypeRegulPmp(mode);
   fSub->Controller = std::move(c);
   fSub->NomFController = fSub->Controller->NomF;
+  fSub->RAZModifBit(11);
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, !fSub->NomFController.empty());
   fSub->SetSimulParEdited();
-  fModeApplied = mode;
-  TransferController().SetActualSender(fMode);
+}
+
+void TSystemPumpingForm::OnChangeController(int aRow, bool aByUser) {
+  if (aByUser && TransferController().RestoreVariables() != 0) return;
+  if (!fControllers || fControllers->List() == nullptr) return;
+  // No row given: the list's current controller, else its first.
+  int no = aRow >= 0 ? fControllers->ChooseProduct(aRow) : fControllers->List()->NoObjet;
+  if (no <= 0 && fControllerRow.Product->count() > 0) no = fControllers->ChooseProduct(0);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> obj;
+  (void)fControllers->LoadCurrent(obj);
+  auto* c = dynamic_cast<TPmpController*>(obj.get());
+  if (c == nullptr) return;
+  obj.release();
+  fSub->Controller.reset(c);
+  c->SetParentObj(fSub);
+  if (InitVar) InitVar->LastRegulPmp = no;
+  fSub->NomFController = c->NomF.empty() ? fControllers->List()->GetNomFByFileNo(no) : c->NomF;
+  fSub->SetSimulParEdited();
+  if (!aByUser) return;
+  TransferController().SetActualSender(fControllerRow.Product);
   Refresh();
+}
+
+void TSystemPumpingForm::ShowController() {
+  const bool universal = fSub->UsesUniversalController();
+  // Ticked: the universal controller of the mode; unticked, the list's controllers are offered.
+  if (TransferController().ActualSender() == fUniversal && universal) SetUniversalPmpController();
+  fControllerRow.Product->setEnabled(!universal);
+  fControllerRow.Manuf->setEnabled(!universal);
+  const bool hasController = fSub->Controller != nullptr;
+  fControllerRow.Open->setEnabled(hasController && !fSub->Controller->IsNewObj());
+  fUnivInfo->setVisible(universal);
+  fController->setText(hasController && !TrimSpaces(fSub->NomFController).empty()
+                           ? QString::fromStdString(fSub->NomFController)
+                           : UiText("UiPumpingNewController"));
+  // Several controllers only for the converters and inverters chosen in the database; one a pump when the system
+  // says so.
+  const bool several = !universal && (fModeApplied == rpMPPT_DCConv || fModeApplied == rpDC_DCConv ||
+                                      fModeApplied == rpMPPT_ACInv || fModeApplied == rpDC_ACInv);
+  SetRowVisible(fNController, several);
+  if (several) {
+    fNController->setEnabled(!fSys.UsesOneControllerPerPump());
+    if (fSys.UsesOneControllerPerPump()) fSub->NInverter = fSys.NPumpsEParall;
+  } else {
+    fSub->NInverter = 1;
+    fSys.SetBit(kSysBitOneCtrlPerPump, false);
+  }
+}
+
+void TSystemPumpingForm::AdjustBatteryBuffer() {
+  const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  if (battery == nullptr || pump == nullptr) return;
+  fBatteryDefaults = BatteryPackAdjust(pump->UElecNom(), fSys.NPumpsESerie, pump->IElecNom(), fSys.NPumpsEParall,
+                                       battery->VNomCell * battery->NCellSerie, battery->CapNomC10);
 }
 
 void TSystemPumpingForm::OnPumpRow(int aRow) {

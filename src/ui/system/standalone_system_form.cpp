@@ -862,6 +862,8 @@ void TSystemeBattForm::SetupLists() {
   fControllers->SetupOn(fSub->UsesUniversalController() ? nullptr : fSub->Controller.get());
   if (TrimSpaces(fSys.NomFGenset).empty() && fGensets->List() != nullptr) fGensets->List()->NoObjet = 0;
   fGensets->SetupOn(fSys.Generatrice.get());
+  // The generators are listed by their files, without makers: no maker to choose.
+  fGensetRow.Manuf->hide();
 }
 
 void TSystemeBattForm::FilterControllersByBattery() {
