@@ -2,6 +2,7 @@
 // button opens it with the pre-sizing's suggestions, the pumps in parallel follow the needs' flow and the array
 // follows the pumps, Cancel after many edits gives the variant back byte for byte, and the command
 // line proposes the dialog's counts without touching the file.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -263,6 +264,38 @@ TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAM
   EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 4);
   // The counts themselves stay the user's.
   EXPECT_EQ(Variant->Systeme->NBattParall, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTemperatures) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  ASSERT_NE(sa.NomFPann.find("400"), std::string::npos) << sa.NomFPann;
+  const QString text = Get<QLabel>("ArrayFiguresLabel")->text();
+  const auto value = [&text](const QString& aLabel) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QRegularExpression::escape(aLabel) + QStringLiteral(": ([0-9.]+)")).match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+  };
+  // The demo's 400 Wp module: Voc 49.6 V at 25 °C, -139 mV/K, Isc 10.35 A; two in series, one string; the
+  // project's design: -10 °C for the open-circuit voltage, 50 °C in operation.
+  EXPECT_NEAR(value(QStringLiteral("Voc (-10 °C)")), 49.6 - 0.139 * (-10 - 25), 0.8) << text.toStdString();
+  const QString arrayVoc = QStringLiteral("Voc (-10 °C): ") +
+                           QString::number(std::nearbyint(2 * value(QStringLiteral("Voc (-10 °C)"))), 'f', 0);
+  EXPECT_TRUE(text.contains(arrayVoc)) << text.toStdString();
+  EXPECT_NEAR(value(QStringLiteral("Isc")), 10.35, 0.06) << text.toStdString();
+  EXPECT_EQ(value(QStringLiteral("Isc")), value(UiText("IscAtStc")));
+  EXPECT_EQ(value(UiText("PlaneIrradiance", toCapital)), 1000);
+  // 2 x 400 W x (1 - 0.0036 x 25 K) = 0.728 kW, shown with one decimal.
+  EXPECT_NEAR(value(UiText("GsMaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
+  EXPECT_EQ(value(UiText("UiStandaloneNModules")), 2);
+  EXPECT_TRUE(text.contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": ") + UiText("UiStandaloneNA")));
+  // Sized on 1.2 kWp: three modules of 400 Wp needed.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("PlannedPowerEdit"), QStringLiteral("1.2")));
+  EXPECT_TRUE(Get<QLabel>("ArrayFiguresLabel")->text().contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": 3")))
+      << Get<QLabel>("ArrayFiguresLabel")->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

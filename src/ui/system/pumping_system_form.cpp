@@ -650,20 +650,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   fModuleWarning->setText(UiText("InvalidPVModule", toCapital) + QLatin1Char('\n') + UiText("PleaseCheckItsParameters"));
   FillControlModes();
   ShowController();
-  if (valid) {
-    TPVModule& m = *fSub->PVModule;
-    m.MiseAJourPMax(1000, 25, fSub->ProjectDesign());
-    fArrayFigures->setText(
-        PmpLine(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
-        PmpLine(UiText("UiStandaloneArrayNomPower"),
-                QString::fromStdString(ReStrSignif(fSub->PNomPV(0, 0), 0, 3, 3)) + QStringLiteral(" kWp")) +
-        QLatin1Char('\n') +
-        QStringLiteral("Vmpp: %1 V   Impp: %2 A")
-            .arg(QString::number(m.VMppOper * fSub->NModSerie, 'f', 0),
-                 QString::fromStdString(ReStrSignif(m.IMppOper * fSub->NStringCh, 0, 3, 3))));
-  } else {
-    fArrayFigures->clear();
-  }
+  ShowArrayFigures(valid, onPower || onArea);
   fIVMatchArray->setVisible(IVMatchOffered());
   ShowArrayRequirements(valid, onPower || onArea);
   // The first check of weight (fatal or blocking) of the array and controller, the whole system, the hydraulic
@@ -683,6 +670,56 @@ void TSystemPumpingForm::ShowSubArrayPage() {
         break;
       }
   ShowCheck(fArrayWarning, QString::fromStdString(shown.EMessage), shown, "#F8E8DE");
+}
+
+void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
+  const QString na = UiText("UiStandaloneNA");
+  const TPVModule::TProjectDesign design = *fSub->ProjectDesign();
+  const auto deg = [](double aT) { return QString::number(aT, 'f', 0) + QStringLiteral(" °C"); };
+  const auto labelAt = [&deg](const char* aKey, double aT) {
+    return UiText(aKey) + QStringLiteral(" (") + deg(aT) + QLatin1Char(')');
+  };
+  // Currents and powers with one decimal below 100, none from 100.
+  const auto figure = [](double aV) { return QString::number(aV, 'f', std::fabs(aV) < 100 ? 1 : 0); };
+  if (!aValidModule) {
+    fArrayFigures->setText(PmpLine(UiText("UiDCGridModulesNeeded"), na) + QLatin1Char('\n') +
+                           PmpLine(UiText("Vmpp"), na) + QStringLiteral("   ") + PmpLine(UiText("Voc"), na));
+    return;
+  }
+  TPVModule& m = *fSub->PVModule;
+  m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), &design);
+  const double isc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
+  const double vocMin = m.Voc_TMin(design.DesignTempMin, &design);
+  const int series = fSub->NModSerie, strings = fSub->NStringCh, modules = fSub->NModuleTot(0);
+  // The maximum power point at the operating temperature, which sets IMax and PMax of the module.
+  (void)m.PMaxPV(TPVModule::G_STC(), design.TempOper, 1, 1e-5);
+  const QString sep = QStringLiteral("   ");
+  const QString moduleLine =
+      PmpLine(labelAt("Vmpp", design.TempOperMax), QString::number(m.VMppTMax, 'f', 1) + QStringLiteral(" V")) + sep +
+      PmpLine(labelAt("Voc", design.DesignTempMin), QString::number(vocMin, 'f', 1) + QStringLiteral(" V"));
+  const QString needed = aSized ? QString::number(NModuleSizing(SizingInputsOf(*fSub))) : na;
+  const QString arrayVoltages =
+      PmpLine(labelAt("Vmpp", design.TempOperMax), QString::number(m.VMppTMax * series, 'f', 0) + QStringLiteral(" V")) +
+      sep +
+      PmpLine(labelAt("Vmpp", design.TempOperMin), QString::number(m.VmppTMin * series, 'f', 0) + QStringLiteral(" V")) +
+      sep + PmpLine(labelAt("Voc", design.DesignTempMin), QString::number(vocMin * series, 'f', 0) + QStringLiteral(" V"));
+  const QString currents = PmpLine(UiText("Impp"), figure(strings * m.IMax) + QStringLiteral(" A")) + sep +
+                           PmpLine(UiText("Isc"), figure(strings * isc) + QStringLiteral(" A")) + sep +
+                           PmpLine(UiText("IscAtStc"), figure(strings * isc) + QStringLiteral(" A"));
+  const QString conditions = QStringLiteral("(") +
+                             QString::fromStdString(T("AtXX", {ReStr(TPVModule::G_STC(), 0, 0) + " W/m²"})) +
+                             QLatin1Char(' ') + UiText("And") + QLatin1Char(' ') + deg(design.TempOper) +
+                             QLatin1Char(')');
+  fArrayFigures->setText(
+      moduleLine + QLatin1Char('\n') + PmpLine(UiText("UiDCGridModulesNeeded"), needed) + QLatin1Char('\n') +
+      arrayVoltages + QLatin1Char('\n') +
+      PmpLine(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
+      QLatin1Char('\n') + currents + QLatin1Char('\n') +
+      PmpLine(UiText("GsMaxOperatingPower"), figure(modules * m.PMax / 1000) + QStringLiteral(" kW ") + conditions) +
+      QLatin1Char('\n') +
+      PmpLine(UiText("UiStandaloneArrayNomPower"), figure(fSub->PNomPV(0, 0)) + QStringLiteral(" kWp")) + sep +
+      PmpLine(UiText("UiStandaloneNModules"), QString::number(modules)) + sep +
+      PmpLine(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")));
 }
 
 void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {

@@ -130,6 +130,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
   bool IVMatchOffered() const;
   // The pumps the array feeds, and the ranges of modules in series and strings the controller allows.
   void ShowArrayRequirements(bool aValidModule, bool aSized);
+  // The module's and the array's voltages at the design temperatures, its currents and powers at 1000 W/m².
+  void ShowArrayFigures(bool aValidModule, bool aSized);
   void OnIVMatchPlot();
 
   TVCalcul& fVariant;
