@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/component_lists.h"
 #include "components/pumping/pump.h"
 #include "components/storage/battery.h"
 #include "project/needs/user_needs.h"
@@ -37,6 +38,7 @@
 #include "project/project/project.h"
 #include "simulation/engine/variant_source.h"
 #include "ui/project/project_form.h"
+#include "ui/gridsystem/grid_system_lists.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/pumping_system_form.h"
 #include "plot/results/array_iv_plot.h"
@@ -297,6 +299,24 @@ TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTempera
   EXPECT_TRUE(Get<QLabel>("ArrayFiguresLabel")->text().contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": 3")))
       << Get<QLabel>("ArrayFiguresLabel")->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, AnotherModuleMakerGivesTheSubArrayTheModuleTheListShows) {
+  const std::string before = PmpSaved(*Variant, Projects);
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  const std::string demoModule = sa.NomFPann;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ModManufComboB"), QStringLiteral("Generic")));
+  // The module shown is the one the sub-array holds, the counts sized for it.
+  ASSERT_GE(f.ModuleCombo()->currentIndex(), 0);
+  EXPECT_NE(sa.NomFPann, demoModule);
+  ASSERT_NE(sa.PVModule, nullptr);
+  EXPECT_EQ(f.ModuleChoice()->ObjectAt(f.ModuleCombo()->currentIndex()), f.ModuleChoice()->List()->NoObjet);
+  EXPECT_EQ(sa.PVModule->NomF, sa.NomFPann);
+  EXPECT_EQ(sa.NModSerie, f.Defaults().NModSerie);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
 }
 
 TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {

@@ -265,17 +265,21 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   });
   fModuleRow = AddComponentRow(mg, 3, "ModManufComboB", "ModuleComboB", "ModuleOpenBtn", "ModuleAvailComboB");
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
-  connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+  // Another maker or availability: the module the list then shows is the sub-array's, as for the pumps.
+  const auto moduleListed = [this] {
+    SetModuleColours();
+    if (fModules->List() != nullptr && fModules->List()->NoObjet > 0) OnModuleRow(fModules->RowOf(fModules->List()->NoObjet));
+    else Refresh();
+  };
+  connect(fModuleRow.Manuf, &QComboBox::activated, this, [this, moduleListed](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
     fModules->ChooseManufacturer(aRow);
-    SetModuleColours();
-    Refresh();
+    moduleListed();
   });
-  connect(fModuleRow.Avail, &QComboBox::activated, this, [this](int aRow) {
+  connect(fModuleRow.Avail, &QComboBox::activated, this, [this, moduleListed](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
     fModules->ChooseAvailability(aRow);
-    SetModuleColours();
-    Refresh();
+    moduleListed();
   });
   connect(fModuleRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->PVModule) return;
