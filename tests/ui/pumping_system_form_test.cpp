@@ -319,6 +319,34 @@ TEST_F(PumpingFormTest, AnotherModuleMakerGivesTheSubArrayTheModuleTheListShows)
   EXPECT_EQ(PmpSaved(*Variant, Projects), before);
 }
 
+TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountOpen) {
+  // As after a save and a run.
+  for (TObjPV* o : {static_cast<TObjPV*>(Variant), static_cast<TObjPV*>(Variant->GetMainArray()),
+                    static_cast<TObjPV*>(Variant->Systeme.get()), static_cast<TObjPV*>(Variant->UserNeeds.get())}) {
+    o->SetObjectSaved();
+    o->SetSimulationSuccessful();
+  }
+  const std::string saved = Variant->NeedsSavingStr();
+  Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Form->result(), mrOk);
+  EXPECT_EQ(Variant->NeedsSavingStr(), saved);
+  EXPECT_FALSE(Variant->GetMainArray()->NeedsSaving());
+  // An empty count: refused, the dialog open on it.
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  QLineEdit* parall = Get("NPumpParallEdit");
+  tarvik_testing::RetypeEdit(parall, QStringLiteral("x"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), parall);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(parall, QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Form->result(), mrOk);
+  EXPECT_EQ(Variant->Systeme->NPumpsEParall, 2);
+  EXPECT_TRUE(Variant->NeedsSaving());
+}
+
 TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   TSystemPumpingForm& f = Shown();
   auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
