@@ -347,6 +347,25 @@ TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountO
   EXPECT_TRUE(Variant->NeedsSaving());
 }
 
+TEST_F(PumpingFormTest, AControllerSavedInItsDialogIsTheOneTheListShows) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  // Saved under another name beside the project, as the controller's dialog does.
+  f.OpenComponent = [this](TObjPV& aComponent) {
+    auto* c = dynamic_cast<TPmpController*>(&aComponent);
+    if (c == nullptr) return static_cast<int>(mrCancel);
+    c->Commercial->Model = "Saved converter";
+    if (c->WriteObj("Tarvik_SavedMPPT.RLP", Projects.toStdString()).HasFatalError()) return static_cast<int>(mrCancel);
+    return 14;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  EXPECT_EQ(sa.NomFController, "Tarvik_SavedMPPT.RLP");
+  EXPECT_TRUE(f.ControllerCombo()->currentText().contains(QStringLiteral("Saved converter")))
+      << f.ControllerCombo()->currentText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   TSystemPumpingForm& f = Shown();
   auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());

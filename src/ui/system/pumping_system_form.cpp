@@ -1025,6 +1025,7 @@ void TSystemPumpingForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObj
   const int r = OpenInItsDialog(*aComponent, bFileName, aOwner);
   if ((r == 13 || r == 14) && fPumps && aComponent == fSys.Pump.get()) fPumps->SetupOn(fSys.Pump.get());
   if ((r == 13 || r == 14) && fModules && aComponent == fSub->PVModule.get()) fModules->SetupOn(fSub->PVModule.get());
+  if ((r == 13 || r == 14) && fControllers && aComponent == fSub->Controller.get()) fControllers->SetupOn(aComponent);
   TransferController().ClearActualSender();
   Refresh();
 }
