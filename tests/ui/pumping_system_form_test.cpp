@@ -366,6 +366,18 @@ TEST_F(PumpingFormTest, AControllerSavedInItsDialogIsTheOneTheListShows) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+TEST_F(PumpingFormTest, WithoutAPumpItOpensOnThePumpPage) {
+  Variant->Systeme->NomFPump.clear();
+  Variant->Systeme->Pump.reset();
+  TSystemPumpingForm& f = Shown();
+  EXPECT_EQ(f.Pages()->currentIndex(), ppPump);
+  // No pump: no voltage to colour the modules by, nothing drawn against the array, the modes of a DC motor.
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_FALSE(Get<QPushButton>("PumpIVMatchingBtn")->isVisible());
+  EXPECT_GE(f.ControlModeCombo()->findData(static_cast<int>(rpDirectCpl)), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   TSystemPumpingForm& f = Shown();
   auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
