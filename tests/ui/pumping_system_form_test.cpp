@@ -332,7 +332,14 @@ TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountO
   EXPECT_EQ(Form->result(), mrOk);
   EXPECT_EQ(Variant->NeedsSavingStr(), saved);
   EXPECT_FALSE(Variant->GetMainArray()->NeedsSaving());
-  // An empty count: refused, the dialog open on it.
+  // A sub-array naming no controller is given the universal one of its mode to show: no edit of the user's.
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  sa.NomFController.clear();
+  sa.Controller.reset();
+  Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Variant->NeedsSavingStr(), saved);
+  // A wrong count: refused, the dialog open on it.
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppPump);
   QLineEdit* parall = Get("NPumpParallEdit");

@@ -842,14 +842,14 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     const QSignalBlocker block(fControllerRow.Product);
     fControllerRow.Product->clear();
   }
-  if (universal) SetUniversalPmpController();
+  if (universal) SetUniversalPmpController(aByUser);
   AdjustBatteryBuffer();
   if (!aByUser) return;
   TransferController().SetActualSender(fMode);
   Refresh();
 }
 
-void TSystemPumpingForm::SetUniversalPmpController() {
+void TSystemPumpingForm::SetUniversalPmpController(bool aEdited) {
   const auto mode = static_cast<tTypeRegulPmp>(fModeApplied);
   const bool mppt = fSub->UsesMPPTConverter(), fixed = fSub->UsesDCDCConverter();
   // The universal controller is no product of the database: made for the mode, its parameters set from the
@@ -864,7 +864,7 @@ void TSystemPumpingForm::SetUniversalPmpController() {
   fSub->NomFController = fSub->Controller->NomF;
   fSub->RAZModifBit(11);
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, !fSub->NomFController.empty());
-  fSub->SetSimulParEdited();
+  if (aEdited) fSub->SetSimulParEdited();
 }
 
 void TSystemPumpingForm::OnChangeController(int aRow, bool aByUser) {
