@@ -343,7 +343,7 @@ TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountO
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppPump);
   QLineEdit* parall = Get("NPumpParallEdit");
-  tarvik_testing::RetypeEdit(parall, QStringLiteral("x"));
+  tarvik_testing::RetypeEdit(parall, QString());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(QApplication::focusWidget(), parall);

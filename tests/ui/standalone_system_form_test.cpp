@@ -393,14 +393,17 @@ TEST_F(StandaloneFormTest, TheBackUpPageShowsTheSystemsGeneratorAndReadsItAgain)
 }
 
 TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
-  TSystemeBattForm& f = Shown();
-  f.Pages()->setCurrentIndex(spStorage);
-  QLineEdit* parall = Get("NBattParallEdit");
-  tarvik_testing::RetypeEdit(parall, QStringLiteral("x"));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), parall);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  // Not a number, or nothing.
+  for (const QString& typed : {QStringLiteral("x"), QString()}) {
+    TSystemeBattForm& f = Shown();
+    f.Pages()->setCurrentIndex(spStorage);
+    QLineEdit* parall = Get("NBattParallEdit");
+    tarvik_testing::RetypeEdit(parall, typed);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+    EXPECT_TRUE(f.isVisible()) << typed.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), parall) << typed.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
 }
 
 TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {

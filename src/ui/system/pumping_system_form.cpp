@@ -422,7 +422,8 @@ void TSystemPumpingForm::OnExecute() {
   t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
   t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
   t.AddRecSmallInt(kPmpNSerieId, 3, 1, 200, fSys.NPumpsESerie, fNSerie);
-  t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall);
+  // An emptied count is a wrong one, not the former value kept unseen.
+  t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall, tcoNoEmpty);
   // The display units of the project: the water needs' own at opening, given back to them by OK.
   if (GlobalUnits) {
     TUnits& u = *GlobalUnits;
