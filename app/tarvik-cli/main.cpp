@@ -267,6 +267,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   tarvik::cli::SetProgramVersion();
   tarvik::cli::RegisterObjectClasses();
   tarvik::cli::LoadTexts();
+  tarvik::cli::LoadHiddenParams();
   tarvik::cli::UseClearSkyDaysCache();
   if (cmd == "demo") return RunDemo(rest);
   if (cmd == "sun") return tarvik::cli::RunSun(rest);

@@ -11,6 +11,7 @@
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "meteo/meteo_timeshift.h"
 #include "tools/registry/stored_classes.h"
 #include "util/core/runtime_env.h"
@@ -35,6 +36,22 @@ void LoadTexts() {
     texts->SetEncryption(true);  // a clear file is read as it is
     texts->SetPassPhrase(TextsPassPhrase(InitVar.get()));
     if (texts->ReadFile(dataRO + "Texts.csv") == 0) GlobalTexts = std::move(texts);
+  });
+}
+
+void LoadHiddenParams() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::string dataRO = ResolveSystemFolders().DataROPath;
+    if (!dataRO.empty() && dataRO.back() != '/') dataRO += '/';
+    TParams params;
+    // A damaged line is skipped and the rest read: the command goes on with the values it could read.
+    if (dataRO.empty() || params.ReadFile(dataRO + "Param.dat").ErrCode == ebIOF_FileNotFound) {
+      params.Clear();
+      params.LoadBuiltInDefaults();
+    }
+    SetGlobalParams(params);
+    InstallGlobalParams();
   });
 }
 

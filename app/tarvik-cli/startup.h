@@ -14,6 +14,11 @@ void SetProgramVersion();
 // instead of their keys. Without the file the keys stay: the commands still work.
 void LoadTexts();
 
+// Reads the hidden parameters of the read-only data folder ("Param.dat") into the program's table, as the desktop
+// does at start, so that a command computes with the same values as the dialogs (the minimum state of charge of a
+// stand-alone pre-sizing, the prices ...). Without the file the built-in defaults, which the shipped file holds.
+void LoadHiddenParams();
+
 // The folder where a meteo check's clear-sky sums are kept between runs: XDG_CACHE_HOME/tarvik (when absolute),
 // else HOME/.cache/tarvik; without either they are kept for the process only. The program's own file (size, time
 // and inode) stamps them, so that a rebuilt program computes its own.

@@ -168,11 +168,8 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     tarvik_testing::Press(hub.StepButton(psSystem));
     systemGreen = hub.StepLight(psSystem) == plGreen;
     resultsOpen = hub.StepButton(psResults)->isEnabled();
-    // The random years repeat from this seed, as the command's --seed. The command line runs without the hidden
-    // parameters' table, so its minimum state of charge is the model's own 15 % where the program's table says
-    // 20 %: the same input here.
+    // The random years repeat from this seed, as the command's --seed.
     hub.Isole()->RandomSeed = 17;
-    hub.Isole()->SOCMin = 0.15;
     tarvik_testing::WhenModal<TDimensIsoleResultForm>([&](TDimensIsoleResultForm& r) {
       tarvik_testing::Type(r.Named<QLineEdit>(QStringLiteral("AutonomyEdit")), QStringLiteral("6"));
       tarvik_testing::Type(r.Named<QLineEdit>(QStringLiteral("LOLEdit")), QStringLiteral("2"));

@@ -104,9 +104,9 @@ TEST(PumpingRules, TheControllersRangesOfModulesInSeriesAndStrings) {
     bool Only;
     int ShownMin;
     uint32_t Colour;
-  } series[] = {{4, 8, 6, false, 4, kPmpGreen},  {4, 8, 3, false, 4, kPmpRangeOrange}, {4, 8, 9, false, 4, kPmpRangeRed},
+  } series[] = {{4, 8, 6, false, 4, kPmpRangeGreen},  {4, 8, 3, false, 4, kPmpRangeOrange}, {4, 8, 9, false, 4, kPmpRangeRed},
                 // 10..8 cannot be met: the only possibility is 8.
-                {10, 8, 8, true, 8, kPmpGreen}, {10, 8, 9, true, 8, kPmpRangeRed},     {10, 8, 7, true, 8, kPmpRangeOrange}};
+                {10, 8, 8, true, 8, kPmpRangeGreen}, {10, 8, 9, true, 8, kPmpRangeRed},     {10, 8, 7, true, 8, kPmpRangeOrange}};
   for (const auto& c : series) {
     const TCountRange r = SeriesRange(c.Min, c.Max, c.N);
     EXPECT_TRUE(r.Shown);

@@ -2,6 +2,7 @@
 // button opens it with the pre-sizing's suggestions, the pumps in parallel follow the needs' flow and the array
 // follows the pumps, Cancel after many edits gives the variant back byte for byte, and the command
 // line proposes the dialog's counts without touching the file.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -23,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/component_lists.h"
 #include "components/pumping/pump.h"
+#include "components/storage/battery.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "util/text/units.h"
@@ -35,6 +38,7 @@
 #include "project/project/project.h"
 #include "simulation/engine/variant_source.h"
 #include "ui/project/project_form.h"
+#include "ui/gridsystem/grid_system_lists.h"
 #include "ui/shell/main_window.h"
 #include "ui/system/pumping_system_form.h"
 #include "plot/results/array_iv_plot.h"
@@ -171,6 +175,214 @@ TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController
   EXPECT_FALSE(sa.NomFController.empty());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->GetMainArray()->SubArrayEff()->NomFController, "Tarvik_DemoMPPT1200W.RLP");
+}
+
+TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
+  const std::string before = PmpSaved(*Variant, Projects);
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  QComboBox* controllers = f.ControllerCombo();
+  QCheckBox* universal = Get<QCheckBox>("UniversalContrCheckB");
+  const auto rows = [controllers] {
+    QStringList r;
+    for (int i = 0; i < controllers->count(); ++i) r << controllers->itemText(i);
+    return r.join(QStringLiteral(" | "));
+  };
+  // The demo's own MPPT converter, chosen: the MPPT converters of the database beside it, no other mode's; a
+  // converter chosen may be counted.
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  EXPECT_FALSE(universal->isChecked());
+  EXPECT_TRUE(controllers->isEnabled());
+  EXPECT_TRUE(controllers->currentText().contains(QStringLiteral("Demo MPPT"))) << rows().toStdString();
+  EXPECT_FALSE(rows().contains(QStringLiteral("Direct coupling"))) << rows().toStdString();
+  EXPECT_FALSE(rows().contains(QStringLiteral("Inverter"))) << rows().toStdString();
+  EXPECT_TRUE(Get<QPushButton>("ControllerBtn")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Generic")));
+  EXPECT_FALSE(rows().contains(QStringLiteral("Direct coupling"))) << rows().toStdString();
+  EXPECT_NE(sa.NomFController.find("Generic_MPPT_DCConv_1kW"), std::string::npos) << sa.NomFController;
+  const auto* chosen = dynamic_cast<const TPmpController*>(sa.Controller.get());
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->TypeRegulPmp, rpMPPT_DCConv);
+  ASSERT_TRUE(Get("NControllerEdit")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("2")));
+  EXPECT_EQ(sa.NInverter, 2);
+  // A fixed-voltage converter chosen by hand: its universal controller, one, the list out of use.
+  QComboBox* modes = f.ControlModeCombo();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  EXPECT_TRUE(universal->isChecked());
+  EXPECT_TRUE(sa.UsesUniversalController());
+  EXPECT_EQ(sa.NomFController, "Universal_PmpController_DC_DCConv.RLP");
+  EXPECT_EQ(sa.NInverter, 1);
+  EXPECT_FALSE(Get("NControllerEdit")->isVisible());
+  EXPECT_FALSE(controllers->isEnabled());
+  EXPECT_TRUE(Get<QLabel>("UnivControllerInfoLabel")->isVisible());
+  // The universal controller has no file of its own to edit.
+  EXPECT_FALSE(Get<QPushButton>("ControllerBtn")->isEnabled());
+  // An AC pump runs on the AC inverter's mode; unticked, the list holds the AC inverters only: the one chosen
+  // may be counted.
+  f.Pages()->setCurrentIndex(ppPump);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("PumpManufComboB"), QStringLiteral("Generic")));
+  const int ac = f.PumpCombo()->findText(QStringLiteral("Deep well helical AC"), Qt::MatchContains);
+  ASSERT_GE(ac, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.PumpCombo(), ac));
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_ACInv);
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_EQ(sa.NomFController, "Universal_PmpController_MPPT_ACInv.RLP");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(universal));
+  EXPECT_FALSE(sa.UsesUniversalController());
+  ASSERT_TRUE(controllers->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Pumping")));
+  EXPECT_EQ(controllers->count(), 1) << rows().toStdString();
+  EXPECT_NE(sa.NomFController.find("SamplePumping_ACInv_5_5"), std::string::npos) << sa.NomFController;
+  EXPECT_FALSE(Get<QLabel>("UnivControllerInfoLabel")->isVisible());
+  ASSERT_TRUE(Get("NControllerEdit")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("3")));
+  EXPECT_EQ(sa.NInverter, 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+}
+
+TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAMode) {
+  // A 12 V block (6 cells of 2 V) of 50 Ah at C10 beside the demo's 48 V pump, which draws 919.6 W at its nominal
+  // head (19.16 A): 48 / 12 = 4 in series; 5 x 19.16 A / 50 Ah = 1.9, 2 strings; with two pumps in parallel
+  // 3.8, 4 strings.
+  auto battery = std::make_unique<TBattery>();
+  battery->VNomCell = 2;
+  battery->NCellSerie = 6;
+  battery->CapNomC10 = 50;
+  Variant->Systeme->Batterie = std::move(battery);
+  TSystemPumpingForm& f = Shown();
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattSerie, 4);
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 2);
+  f.Pages()->setCurrentIndex(ppPump);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NPumpParallEdit"), QStringLiteral("2")));
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QComboBox* modes = f.ControlModeCombo();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattSerie, 4);
+  EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 4);
+  // The counts themselves stay the user's.
+  EXPECT_EQ(Variant->Systeme->NBattParall, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTemperatures) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  ASSERT_NE(sa.NomFPann.find("400"), std::string::npos) << sa.NomFPann;
+  const QString text = Get<QLabel>("ArrayFiguresLabel")->text();
+  const auto value = [&text](const QString& aLabel) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QRegularExpression::escape(aLabel) + QStringLiteral(": ([0-9.]+)")).match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+  };
+  // The demo's 400 Wp module: Voc 49.6 V at 25 °C, -139 mV/K, Isc 10.35 A; two in series, one string; the
+  // project's design: -10 °C for the open-circuit voltage, 50 °C in operation.
+  EXPECT_NEAR(value(QStringLiteral("Voc (-10 °C)")), 49.6 - 0.139 * (-10 - 25), 0.8) << text.toStdString();
+  const QString arrayVoc = QStringLiteral("Voc (-10 °C): ") +
+                           QString::number(std::nearbyint(2 * value(QStringLiteral("Voc (-10 °C)"))), 'f', 0);
+  EXPECT_TRUE(text.contains(arrayVoc)) << text.toStdString();
+  EXPECT_NEAR(value(QStringLiteral("Isc")), 10.35, 0.06) << text.toStdString();
+  EXPECT_EQ(value(QStringLiteral("Isc")), value(UiText("IscAtStc")));
+  EXPECT_EQ(value(UiText("PlaneIrradiance", toCapital)), 1000);
+  // 2 x 400 W x (1 - 0.0036 x 25 K) = 0.728 kW, shown with one decimal.
+  EXPECT_NEAR(value(UiText("GsMaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
+  EXPECT_EQ(value(UiText("UiStandaloneNModules")), 2);
+  EXPECT_TRUE(text.contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": ") + UiText("UiStandaloneNA")));
+  // Sized on 1.2 kWp: three modules of 400 Wp needed.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("PlannedPowerEdit"), QStringLiteral("1.2")));
+  EXPECT_TRUE(Get<QLabel>("ArrayFiguresLabel")->text().contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": 3")))
+      << Get<QLabel>("ArrayFiguresLabel")->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, AnotherModuleMakerGivesTheSubArrayTheModuleTheListShows) {
+  const std::string before = PmpSaved(*Variant, Projects);
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  const std::string demoModule = sa.NomFPann;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ModManufComboB"), QStringLiteral("Generic")));
+  // The module shown is the one the sub-array holds, the counts sized for it.
+  ASSERT_GE(f.ModuleCombo()->currentIndex(), 0);
+  EXPECT_NE(sa.NomFPann, demoModule);
+  ASSERT_NE(sa.PVModule, nullptr);
+  EXPECT_EQ(f.ModuleChoice()->ObjectAt(f.ModuleCombo()->currentIndex()), f.ModuleChoice()->List()->NoObjet);
+  EXPECT_EQ(sa.PVModule->NomF, sa.NomFPann);
+  EXPECT_EQ(sa.NModSerie, f.Defaults().NModSerie);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+}
+
+TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountOpen) {
+  // As after a save and a run.
+  for (TObjPV* o : {static_cast<TObjPV*>(Variant), static_cast<TObjPV*>(Variant->GetMainArray()),
+                    static_cast<TObjPV*>(Variant->Systeme.get()), static_cast<TObjPV*>(Variant->UserNeeds.get())}) {
+    o->SetObjectSaved();
+    o->SetSimulationSuccessful();
+  }
+  const std::string saved = Variant->NeedsSavingStr();
+  Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Form->result(), mrOk);
+  EXPECT_EQ(Variant->NeedsSavingStr(), saved);
+  EXPECT_FALSE(Variant->GetMainArray()->NeedsSaving());
+  // A sub-array naming no controller is given the universal one of its mode to show: no edit of the user's.
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  sa.NomFController.clear();
+  sa.Controller.reset();
+  Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Variant->NeedsSavingStr(), saved);
+  // A wrong count: refused, the dialog open on it.
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  QLineEdit* parall = Get("NPumpParallEdit");
+  tarvik_testing::RetypeEdit(parall, QString());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), parall);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(parall, QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Form->result(), mrOk);
+  EXPECT_EQ(Variant->Systeme->NPumpsEParall, 2);
+  EXPECT_TRUE(Variant->NeedsSaving());
+}
+
+TEST_F(PumpingFormTest, AControllerSavedInItsDialogIsTheOneTheListShows) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  // Saved under another name beside the project, as the controller's dialog does.
+  f.OpenComponent = [this](TObjPV& aComponent) {
+    auto* c = dynamic_cast<TPmpController*>(&aComponent);
+    if (c == nullptr) return static_cast<int>(mrCancel);
+    c->Commercial->Model = "Saved converter";
+    if (c->WriteObj("Tarvik_SavedMPPT.RLP", Projects.toStdString()).HasFatalError()) return static_cast<int>(mrCancel);
+    return 14;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  EXPECT_EQ(sa.NomFController, "Tarvik_SavedMPPT.RLP");
+  EXPECT_TRUE(f.ControllerCombo()->currentText().contains(QStringLiteral("Saved converter")))
+      << f.ControllerCombo()->currentText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, WithoutAPumpItOpensOnThePumpPage) {
+  Variant->Systeme->NomFPump.clear();
+  Variant->Systeme->Pump.reset();
+  TSystemPumpingForm& f = Shown();
+  EXPECT_EQ(f.Pages()->currentIndex(), ppPump);
+  // No pump: no voltage to colour the modules by, nothing drawn against the array, the modes of a DC motor.
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_FALSE(Get<QPushButton>("PumpIVMatchingBtn")->isVisible());
+  EXPECT_GE(f.ControlModeCombo()->findData(static_cast<int>(rpDirectCpl)), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {

@@ -365,15 +365,45 @@ TEST_F(StandaloneFormTest, AUniversalBatteryIsTheVoltageAndCapacityTyped) {
   EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
-TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
+TEST_F(StandaloneFormTest, TheBackUpPageShowsTheSystemsGeneratorAndReadsItAgain) {
   TSystemeBattForm& f = Shown();
-  f.Pages()->setCurrentIndex(spStorage);
-  QLineEdit* parall = Get("NBattParallEdit");
-  tarvik_testing::RetypeEdit(parall, QStringLiteral("x"));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), parall);
+  f.Pages()->setCurrentIndex(spBackUp);
+  // The demo's genset, a file beside the project that the workspace's generators do not hold: listed and chosen.
+  QComboBox* gensets = Get<QComboBox>("GensetComboB");
+  ASSERT_NE(gensets, nullptr);
+  EXPECT_TRUE(Get<QCheckBox>("UsesGensetCheckB")->isChecked());
+  ASSERT_GE(gensets->currentIndex(), 0);
+  EXPECT_TRUE(gensets->currentText().contains(QStringLiteral("Tarvik_DemoGenset3kW"))) << gensets->currentText().toStdString();
+  EXPECT_TRUE(Get<QPushButton>("GensetBtn")->isEnabled());
+  // A new generator, then the demo's again: read from its file, its 3 kW the limit of the power used.
+  auto& sys = *Variant->Systeme;
+  const int demoRow = gensets->currentIndex();
+  const int newRow = gensets->findText(QStringLiteral("New"), Qt::MatchContains);
+  ASSERT_GE(newRow, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(gensets, newRow));
+  EXPECT_NE(sys.NomFGenset, "Tarvik_DemoGenset3kW.GEN");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(gensets, demoRow));
+  const auto* gen = dynamic_cast<const TGenerator*>(sys.Generatrice.get());
+  ASSERT_NE(gen, nullptr);
+  EXPECT_EQ(sys.NomFGenset, "Tarvik_DemoGenset3kW.GEN");
+  EXPECT_DOUBLE_EQ(gen->PNomGen, 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("GensetPowerEdit"), QStringLiteral("5")));
+  EXPECT_DOUBLE_EQ(sys.PEffBackUp, 3);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
+  // Not a number, or nothing.
+  for (const QString& typed : {QStringLiteral("x"), QString()}) {
+    TSystemeBattForm& f = Shown();
+    f.Pages()->setCurrentIndex(spStorage);
+    QLineEdit* parall = Get("NBattParallEdit");
+    tarvik_testing::RetypeEdit(parall, typed);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+    EXPECT_TRUE(f.isVisible()) << typed.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), parall) << typed.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
 }
 
 TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {

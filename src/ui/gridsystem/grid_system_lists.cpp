@@ -65,8 +65,11 @@ void TGridComponentChoice::SetupOn(TObjPV* aObject) {
   TObjPV* obj = aObject;
   // The sub-array's own component is always listed: one the list does not hold yet (a file beside the project,
   // as the demo's) is added to it first, so that the combo opens on it and it can be chosen again.
-  if (obj != nullptr && !obj->IsNewObj() && !obj->NomF.empty() && fList->SetObjetPV(0, obj->NomF).HasErrorOrWarning())
-    fList->AddToList(obj);
+  if (obj != nullptr && !obj->IsNewObj() && !obj->NomF.empty() && fList->SetObjetPV(0, obj->NomF).HasErrorOrWarning() &&
+      fList->AddToList(obj) > 0 && !fList->IsSorted)
+    // A list without a sorted table (the generators') makes its rows only when it reads its folders: without its
+    // rows made again the element added has none, and selecting it finds no row and drops it.
+    fList->FillCLBoxWithoutSorting();
   fList->SetupListe(obj, 0, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
   Mirror();
 }

@@ -97,7 +97,7 @@ TCountRange SeriesRange(int aMin, int aMax, int aNSerie) {
   r.Min = std::min(aMin, aMax);
   r.Max = aMax;
   r.Only = r.Min == r.Max;
-  r.Colour = aNSerie > r.Max ? kPmpRangeRed : aNSerie < r.Min ? kPmpRangeOrange : kPmpGreen;
+  r.Colour = aNSerie > r.Max ? kPmpRangeRed : aNSerie < r.Min ? kPmpRangeOrange : kPmpRangeGreen;
   return r;
 }
 

@@ -35,16 +35,18 @@ uint32_t ModuleRowColour(const std::string& aRow, double aPumpVoltage);
 // series.
 uint32_t ControlModeColour(tTypeRegulPmp aMode, const TPump* aPump, int aNPumps, int aNParall, int aNModSerie);
 
+// The range is a text on the box's own background: a green that reads there, not the lists' pale one.
+inline constexpr uint32_t kPmpRangeGreen = 0x008000;   // RGB(0, 128, 0): within
+inline constexpr uint32_t kPmpRangeOrange = 0x0080FF;  // RGB(255, 128, 0): too few
+inline constexpr uint32_t kPmpRangeRed = 0x0000FF;     // too many
 // The range of a count the controller allows, as the requirement labels show it.
 struct TCountRange {
   bool Shown = false;
   // One possibility only (Min == Max), else "between Min and Max".
   bool Only = false;
   int Min = 0, Max = 0;
-  uint32_t Colour = kPmpGreen;  // the modules in series only
+  uint32_t Colour = kPmpRangeGreen;  // the modules in series only
 };
-inline constexpr uint32_t kPmpRangeOrange = 0x0080FF;  // RGB(255, 128, 0): too few
-inline constexpr uint32_t kPmpRangeRed = 0x0000FF;     // too many
 
 // Modules in series between aMin and aMax: a range that cannot be met (min above max) is its maximum only; green
 // for aNSerie within, red above the maximum, orange below the minimum.

@@ -53,6 +53,8 @@
 #include "util/tags/enum_labels.h"
 #include "base/environment/init_var.h"
 #include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "components/storage/battery.h"
 
 namespace tarvik::ui {
 
@@ -263,17 +265,21 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   });
   fModuleRow = AddComponentRow(mg, 3, "ModManufComboB", "ModuleComboB", "ModuleOpenBtn", "ModuleAvailComboB");
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
-  connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+  // Another maker or availability: the module the list then shows is the sub-array's, as for the pumps.
+  const auto moduleListed = [this] {
+    SetModuleColours();
+    if (fModules->List() != nullptr && fModules->List()->NoObjet > 0) OnModuleRow(fModules->RowOf(fModules->List()->NoObjet));
+    else Refresh();
+  };
+  connect(fModuleRow.Manuf, &QComboBox::activated, this, [this, moduleListed](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
     fModules->ChooseManufacturer(aRow);
-    SetModuleColours();
-    Refresh();
+    moduleListed();
   });
-  connect(fModuleRow.Avail, &QComboBox::activated, this, [this](int aRow) {
+  connect(fModuleRow.Avail, &QComboBox::activated, this, [this, moduleListed](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
     fModules->ChooseAvailability(aRow);
-    SetModuleColours();
-    Refresh();
+    moduleListed();
   });
   connect(fModuleRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->PVModule) return;
@@ -317,19 +323,38 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   connect(modeHelp, &QPushButton::clicked, this,
           [this] { WHelp(ControlModeHelpTopic(static_cast<tTypeRegulPmp>(fModeApplied))); });
   cg->addWidget(modeHelp, 0, 3);
+  fUniversal = new QCheckBox(ctrlBox);
+  fUniversal->setObjectName(QStringLiteral("UniversalContrCheckB"));
+  SetCaption(fUniversal, {"UniversalController", toCapital});
+  cg->addWidget(fUniversal, 1, 0, 1, 2);
+  AddHelpButton(cg, 1, 3, "ControlHelpBtn", kPumpingControlHelpTopic);
+  fControllerRow = AddComponentRow(cg, 2, "ControllerManufComboB", "ControllerComboB", "ControllerBtn");
+  connect(fControllerRow.Product, &QComboBox::activated, this, [this](int aRow) { OnChangeController(aRow, true); });
+  connect(fControllerRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fControllers) return;
+    fControllers->ChooseManufacturer(aRow);
+    OnChangeController(-1, false);
+    TransferController().SetActualSender(fControllerRow.Manuf);
+    Refresh();
+  });
+  connect(fControllerRow.Open, &QPushButton::clicked, this, [this] {
+    auto* c = dynamic_cast<TPmpController*>(fSub->Controller.get());
+    if (TransferController().RestoreVariables() != 0 || c == nullptr) return;
+    // The dialog shows the controller as the system drives it.
+    SetSystem_to_PmpController(*fSub, *c);
+    OnOpen(c, fSub->NomFController, *fSub);
+  });
   fController = new QLabel(ctrlBox);
   fController->setObjectName(QStringLiteral("ControllerLabel"));
   fController->setWordWrap(true);
-  cg->addWidget(fController, 1, 0, 1, 2);
-  fOpenController = new QPushButton(ctrlBox);
-  fOpenController->setObjectName(QStringLiteral("ControllerBtn"));
-  SetCaption(fOpenController, {"Open", toCapital});
-  cg->addWidget(fOpenController, 1, 2);
-  AddHelpButton(cg, 1, 3, "ControlHelpBtn", kPumpingControlHelpTopic);
-  connect(fOpenController, &QPushButton::clicked, this, [this] {
-    if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
-    OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
-  });
+  cg->addWidget(fController, 3, 0, 1, 4);
+  fNController = AddEditRow(cg, 4, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 4);
+  fUnivInfo = new QLabel(ctrlBox);
+  fUnivInfo->setObjectName(QStringLiteral("UnivControllerInfoLabel"));
+  fUnivInfo->setWordWrap(true);
+  fUnivInfo->setStyleSheet(QStringLiteral("color: #0000A0;"));
+  SetCaption(fUnivInfo, "UiPumpingUnivControllerInfo");
+  cg->addWidget(fUnivInfo, 5, 0, 1, 4);
   right->addWidget(ctrlBox);
   auto* infoBox = NewTintedBox(arrayPage, "SystemInfoBox", "#DEE8F8", {"SystemInformation", toCapital});
   auto* ib = new QVBoxLayout(infoBox);
@@ -390,11 +415,15 @@ void TSystemPumpingForm::OnExecute() {
   fModules->SetupOn(fSub->PVModule.get());
   SetPumpColours();
   SetModuleColours();
+  // The pump controllers' list is made by its first user; it lists the controllers of the mode applied.
+  (void)CreateDatabaseListOfType(nullptr, pvRegulPumping, true, false);
+  fControllers = std::make_unique<TGridComponentChoice>(pvRegulPumping, fControllerRow.Manuf, fControllerRow.Product);
 
   t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
   t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
   t.AddRecSmallInt(kPmpNSerieId, 3, 1, 200, fSys.NPumpsESerie, fNSerie);
-  t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall);
+  // An emptied count is a wrong one, not the former value kept unseen.
+  t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall, tcoNoEmpty);
   // The display units of the project: the water needs' own at opening, given back to them by OK.
   if (GlobalUnits) {
     TUnits& u = *GlobalUnits;
@@ -432,6 +461,10 @@ void TSystemPumpingForm::OnExecute() {
   t.AddRecBit(kPmpAreaRadioId, sa_bits::kPlannedArea, fSub->Calcul, fAreaRadio);
   t.AddRecInt(kPmpNModSerieId, 1, 1000, fSub->NModSerie, fNModSerie);
   t.AddRecInt(kPmpNStringsId, 1, 2000, fSub->NStringCh, fNStrings);
+  t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
+  t.AddRecInt(kPmpNControllerId, 1, 200, fSub->NInverter, fNController);
+  // The mode the sub-array's controller works in, its controller selected in the list of the mode.
+  OnChangeControlMode(fModeApplied, false);
   // The first adjustment sets the counts only after a run whose results the user has not saved yet; else the
   // proposals only.
   Adjust(fSys.NeedsSaving() && fSys.HasValidResults() ? kPumpingAll : paPreSizing);
@@ -621,25 +654,8 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   fModuleWarning->setVisible(hasModule && !valid);
   fModuleWarning->setText(UiText("InvalidPVModule", toCapital) + QLatin1Char('\n') + UiText("PleaseCheckItsParameters"));
   FillControlModes();
-  const bool hasController = fSub->Controller != nullptr;
-  fController->setText(hasController && !TrimSpaces(fSub->NomFController).empty()
-                           ? QString::fromStdString(fSub->NomFController)
-                           : UiText("UiPumpingNewController"));
-  fOpenController->setEnabled(hasController && !fSub->Controller->IsNewObj());
-  if (valid) {
-    TPVModule& m = *fSub->PVModule;
-    m.MiseAJourPMax(1000, 25, fSub->ProjectDesign());
-    fArrayFigures->setText(
-        PmpLine(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
-        PmpLine(UiText("UiStandaloneArrayNomPower"),
-                QString::fromStdString(ReStrSignif(fSub->PNomPV(0, 0), 0, 3, 3)) + QStringLiteral(" kWp")) +
-        QLatin1Char('\n') +
-        QStringLiteral("Vmpp: %1 V   Impp: %2 A")
-            .arg(QString::number(m.VMppOper * fSub->NModSerie, 'f', 0),
-                 QString::fromStdString(ReStrSignif(m.IMppOper * fSub->NStringCh, 0, 3, 3))));
-  } else {
-    fArrayFigures->clear();
-  }
+  ShowController();
+  ShowArrayFigures(valid, onPower || onArea);
   fIVMatchArray->setVisible(IVMatchOffered());
   ShowArrayRequirements(valid, onPower || onArea);
   // The first check of weight (fatal or blocking) of the array and controller, the whole system, the hydraulic
@@ -659,6 +675,56 @@ void TSystemPumpingForm::ShowSubArrayPage() {
         break;
       }
   ShowCheck(fArrayWarning, QString::fromStdString(shown.EMessage), shown, "#F8E8DE");
+}
+
+void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
+  const QString na = UiText("UiStandaloneNA");
+  const TPVModule::TProjectDesign design = *fSub->ProjectDesign();
+  const auto deg = [](double aT) { return QString::number(aT, 'f', 0) + QStringLiteral(" °C"); };
+  const auto labelAt = [&deg](const char* aKey, double aT) {
+    return UiText(aKey) + QStringLiteral(" (") + deg(aT) + QLatin1Char(')');
+  };
+  // Currents and powers with one decimal below 100, none from 100.
+  const auto figure = [](double aV) { return QString::number(aV, 'f', std::fabs(aV) < 100 ? 1 : 0); };
+  if (!aValidModule) {
+    fArrayFigures->setText(PmpLine(UiText("UiDCGridModulesNeeded"), na) + QLatin1Char('\n') +
+                           PmpLine(UiText("Vmpp"), na) + QStringLiteral("   ") + PmpLine(UiText("Voc"), na));
+    return;
+  }
+  TPVModule& m = *fSub->PVModule;
+  m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), &design);
+  const double isc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
+  const double vocMin = m.Voc_TMin(design.DesignTempMin, &design);
+  const int series = fSub->NModSerie, strings = fSub->NStringCh, modules = fSub->NModuleTot(0);
+  // The maximum power point at the operating temperature, which sets IMax and PMax of the module.
+  (void)m.PMaxPV(TPVModule::G_STC(), design.TempOper, 1, 1e-5);
+  const QString sep = QStringLiteral("   ");
+  const QString moduleLine =
+      PmpLine(labelAt("Vmpp", design.TempOperMax), QString::number(m.VMppTMax, 'f', 1) + QStringLiteral(" V")) + sep +
+      PmpLine(labelAt("Voc", design.DesignTempMin), QString::number(vocMin, 'f', 1) + QStringLiteral(" V"));
+  const QString needed = aSized ? QString::number(NModuleSizing(SizingInputsOf(*fSub))) : na;
+  const QString arrayVoltages =
+      PmpLine(labelAt("Vmpp", design.TempOperMax), QString::number(m.VMppTMax * series, 'f', 0) + QStringLiteral(" V")) +
+      sep +
+      PmpLine(labelAt("Vmpp", design.TempOperMin), QString::number(m.VmppTMin * series, 'f', 0) + QStringLiteral(" V")) +
+      sep + PmpLine(labelAt("Voc", design.DesignTempMin), QString::number(vocMin * series, 'f', 0) + QStringLiteral(" V"));
+  const QString currents = PmpLine(UiText("Impp"), figure(strings * m.IMax) + QStringLiteral(" A")) + sep +
+                           PmpLine(UiText("Isc"), figure(strings * isc) + QStringLiteral(" A")) + sep +
+                           PmpLine(UiText("IscAtStc"), figure(strings * isc) + QStringLiteral(" A"));
+  const QString conditions = QStringLiteral("(") +
+                             QString::fromStdString(T("AtXX", {ReStr(TPVModule::G_STC(), 0, 0) + " W/m²"})) +
+                             QLatin1Char(' ') + UiText("And") + QLatin1Char(' ') + deg(design.TempOper) +
+                             QLatin1Char(')');
+  fArrayFigures->setText(
+      moduleLine + QLatin1Char('\n') + PmpLine(UiText("UiDCGridModulesNeeded"), needed) + QLatin1Char('\n') +
+      arrayVoltages + QLatin1Char('\n') +
+      PmpLine(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
+      QLatin1Char('\n') + currents + QLatin1Char('\n') +
+      PmpLine(UiText("GsMaxOperatingPower"), figure(modules * m.PMax / 1000) + QStringLiteral(" kW ") + conditions) +
+      QLatin1Char('\n') +
+      PmpLine(UiText("UiStandaloneArrayNomPower"), figure(fSub->PNomPV(0, 0)) + QStringLiteral(" kWp")) + sep +
+      PmpLine(UiText("UiStandaloneNModules"), QString::number(modules)) + sep +
+      PmpLine(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")));
 }
 
 void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
@@ -726,8 +792,8 @@ void TSystemPumpingForm::ColourModes() {
   }
 }
 
-void TSystemPumpingForm::OnChangeControlMode(int aMode) {
-  if (TransferController().RestoreVariables() != 0) return;
+void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
+  if (aByUser && TransferController().RestoreVariables() != 0) return;
   const auto mode = static_cast<tTypeRegulPmp>(aMode);
   if (mode != fModeApplied) {
     const tErrorRec check = fSys.VerifPmpControlChoice(mode, tErrOptions::FromBits(2), ecNone);
@@ -757,7 +823,38 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode) {
     fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, true);
     fSub->SetCalcul2Bit(13, true);
   }
-  // The universal controller of the mode, whose parameters follow the system.
+  if (mode == rpBatteryBuff || mode == rpMPPT_Batt) fSys.SetBit(kSysBitBattery, true);
+  fModeApplied = mode;
+  // The controllers of the mode in the list. Chosen by the user, or for a controller never saved, the mode's
+  // universal controller; at opening the sub-array's own controller, selected in the list.
+  auto* controller = dynamic_cast<TPmpController*>(fSub->Controller.get());
+  const bool universal = aByUser || controller == nullptr || controller->IsNewObj() ||
+                         fSub->NomFController == GetUniversalNameFromTypeRegulPmp(mode);
+  if (fControllers && fControllers->List() != nullptr && mode != rpNone) {
+    TListeComposants& list = *fControllers->List();
+    if (universal) list.NoObjet = 0;
+    fControllers->SetupOn(universal ? nullptr : controller);
+    // The set-up sorts the list for every mode: the mode's filter is put back for what the user lists next.
+    list.SetListeTriee(1, static_cast<int>(mode));
+    list.FillProductsCombo();
+    fControllers->Mirror();
+  } else {
+    // No mode yet: no controller to offer.
+    const QSignalBlocker block(fControllerRow.Product);
+    fControllerRow.Product->clear();
+  }
+  if (universal) SetUniversalPmpController(aByUser);
+  AdjustBatteryBuffer();
+  if (!aByUser) return;
+  TransferController().SetActualSender(fMode);
+  Refresh();
+}
+
+void TSystemPumpingForm::SetUniversalPmpController(bool aEdited) {
+  const auto mode = static_cast<tTypeRegulPmp>(fModeApplied);
+  const bool mppt = fSub->UsesMPPTConverter(), fixed = fSub->UsesDCDCConverter();
+  // The universal controller is no product of the database: made for the mode, its parameters set from the
+  // system at each run.
   auto c = std::make_unique<TPmpController>();
   c->SetParentObj(fSub);
   if (mppt || fixed) c->Converter = std::make_unique<TConverter>(c.get());
@@ -766,11 +863,65 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode) {
   c->NomF = GetUniversalNameFromTypeRegulPmp(mode);
   fSub->Controller = std::move(c);
   fSub->NomFController = fSub->Controller->NomF;
+  fSub->RAZModifBit(11);
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, !fSub->NomFController.empty());
+  if (aEdited) fSub->SetSimulParEdited();
+}
+
+void TSystemPumpingForm::OnChangeController(int aRow, bool aByUser) {
+  if (aByUser && TransferController().RestoreVariables() != 0) return;
+  if (!fControllers || fControllers->List() == nullptr) return;
+  // No row given: the list's current controller, else its first.
+  int no = aRow >= 0 ? fControllers->ChooseProduct(aRow) : fControllers->List()->NoObjet;
+  if (no <= 0 && fControllerRow.Product->count() > 0) no = fControllers->ChooseProduct(0);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> obj;
+  (void)fControllers->LoadCurrent(obj);
+  auto* c = dynamic_cast<TPmpController*>(obj.get());
+  if (c == nullptr) return;
+  obj.release();
+  fSub->Controller.reset(c);
+  c->SetParentObj(fSub);
+  if (InitVar) InitVar->LastRegulPmp = no;
+  fSub->NomFController = c->NomF.empty() ? fControllers->List()->GetNomFByFileNo(no) : c->NomF;
   fSub->SetSimulParEdited();
-  fModeApplied = mode;
-  TransferController().SetActualSender(fMode);
+  if (!aByUser) return;
+  TransferController().SetActualSender(fControllerRow.Product);
   Refresh();
+}
+
+void TSystemPumpingForm::ShowController() {
+  const bool universal = fSub->UsesUniversalController();
+  // Ticked: the universal controller of the mode; unticked, the list's controllers are offered.
+  if (TransferController().ActualSender() == fUniversal && universal) SetUniversalPmpController();
+  fControllerRow.Product->setEnabled(!universal);
+  fControllerRow.Manuf->setEnabled(!universal);
+  const bool hasController = fSub->Controller != nullptr;
+  fControllerRow.Open->setEnabled(hasController && !fSub->Controller->IsNewObj());
+  fUnivInfo->setVisible(universal);
+  fController->setText(hasController && !TrimSpaces(fSub->NomFController).empty()
+                           ? QString::fromStdString(fSub->NomFController)
+                           : UiText("UiPumpingNewController"));
+  // Several controllers only for the converters and inverters chosen in the database; one a pump when the system
+  // says so.
+  const bool several = !universal && (fModeApplied == rpMPPT_DCConv || fModeApplied == rpDC_DCConv ||
+                                      fModeApplied == rpMPPT_ACInv || fModeApplied == rpDC_ACInv);
+  SetRowVisible(fNController, several);
+  if (several) {
+    fNController->setEnabled(!fSys.UsesOneControllerPerPump());
+    if (fSys.UsesOneControllerPerPump()) fSub->NInverter = fSys.NPumpsEParall;
+  } else {
+    fSub->NInverter = 1;
+    fSys.SetBit(kSysBitOneCtrlPerPump, false);
+  }
+}
+
+void TSystemPumpingForm::AdjustBatteryBuffer() {
+  const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  if (battery == nullptr || pump == nullptr) return;
+  fBatteryDefaults = BatteryPackAdjust(pump->UElecNom(), fSys.NPumpsESerie, pump->IElecNom(), fSys.NPumpsEParall,
+                                       battery->VNomCell * battery->NCellSerie, battery->CapNomC10);
 }
 
 void TSystemPumpingForm::OnPumpRow(int aRow) {
@@ -875,6 +1026,7 @@ void TSystemPumpingForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObj
   const int r = OpenInItsDialog(*aComponent, bFileName, aOwner);
   if ((r == 13 || r == 14) && fPumps && aComponent == fSys.Pump.get()) fPumps->SetupOn(fSys.Pump.get());
   if ((r == 13 || r == 14) && fModules && aComponent == fSub->PVModule.get()) fModules->SetupOn(fSub->PVModule.get());
+  if ((r == 13 || r == 14) && fControllers && aComponent == fSub->Controller.get()) fControllers->SetupOn(aComponent);
   TransferController().ClearActualSender();
   Refresh();
 }

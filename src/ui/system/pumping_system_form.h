@@ -53,7 +53,7 @@ inline constexpr int kPmpMissingId = 101, kPmpAutonomyId = 102, kPmpNSerieId = 1
                      kPmpFlowUnitId = 112, kPmpHeadUnitId = 113, kPmpPowerUnitId = 114, kPmpEnergyUnitId = 115,
                      kPmpToolFlowId = 116, kPmpToolHeadId = 117, kPmpToolPowerId = 118, kPmpPlannedPowerId = 201,
                      kPmpAreaId = 202, kPmpPlannedRadioId = 203, kPmpAreaRadioId = 204, kPmpNModSerieId = 216,
-                     kPmpNStringsId = 217;
+                     kPmpNStringsId = 217, kPmpNControllerId = 218, kPmpUniversalId = 224;
 
 enum tPumpingPage : int { ppPump = 0, ppSubArray = 1 };
 // The upper pages: the water needs and the summary pages are kept hidden, the suggestions shown.
@@ -78,6 +78,11 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QComboBox* ControlModeCombo() const { return fMode; }
   QComboBox* PumpCombo() const { return fPumpRow.Product; }
   QComboBox* ModuleCombo() const { return fModuleRow.Product; }
+  QComboBox* ControllerCombo() const { return fControllerRow.Product; }
+  TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
+  // The battery buffer's proposals (batteries in series and in parallel for the pumps), made at opening and after
+  // each control mode applied; the buffered modes are not offered, so nothing shows them.
+  const TBatteryBufferDefaults& BatteryBufferDefaults() const { return fBatteryDefaults; }
   QTabWidget* InfoPages() const { return fInfoPages; }
   TGridComponentChoice* PumpChoice() const { return fPumps.get(); }
   TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
@@ -102,9 +107,18 @@ class TSystemPumpingForm : public TSystemDialogBase {
   void Adjust(uint32_t aOption);
   // The list of the modes the pump offers, the applied one selected.
   void FillControlModes();
-  // Applies the mode chosen: checked against the system (a fatal answer refuses it), the sub-array's converter
-  // flags, and the universal controller of the mode in the sub-array.
-  void OnChangeControlMode(int aMode);
+  // Applies the mode chosen (aByUser) or the one the sub-array's controller works in (at opening): checked against
+  // the system when it changes (a fatal answer refuses it), the sub-array's converter flags, the controllers of
+  // the mode listed and, chosen by the user or for a controller never saved, the universal controller of the mode.
+  void OnChangeControlMode(int aMode, bool aByUser = true);
+  // The universal controller of the applied mode in the sub-array: its parameters follow the system. At opening
+  // (aEdited false) it only stands for the controller the sub-array names none of: no edit to flag.
+  void SetUniversalPmpController(bool aEdited = true);
+  // The controller of a row of the list (none: the list's first) in the sub-array.
+  void OnChangeController(int aRow, bool aByUser);
+  // The controller part of the page: the universal box, the list, the number of controllers.
+  void ShowController();
+  void AdjustBatteryBuffer();
   void ColourModes();
   void OnPumpRow(int aRow);
   void OnModuleRow(int aRow);
@@ -117,6 +131,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
   bool IVMatchOffered() const;
   // The pumps the array feeds, and the ranges of modules in series and strings the controller allows.
   void ShowArrayRequirements(bool aValidModule, bool aSized);
+  // The module's and the array's voltages at the design temperatures, its currents and powers at 1000 W/m².
+  void ShowArrayFigures(bool aValidModule, bool aSized);
   void OnIVMatchPlot();
 
   TVCalcul& fVariant;
@@ -128,7 +144,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
   std::unique_ptr<TDimensPump> fPreSizing;
   TPumpingDefaults fDefaults;
   std::string fSizingRemark;
-  std::unique_ptr<TGridComponentChoice> fPumps, fModules;
+  std::unique_ptr<TGridComponentChoice> fPumps, fModules, fControllers;
+  TBatteryBufferDefaults fBatteryDefaults;
   // The hydraulic energy tool: m³/h, bar, W.
   double fFlowRTool = 0, fHeadTool = 0, fPHydroTool = 0;
 
@@ -168,7 +185,10 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QComboBox* fMode = nullptr;
   int fModeApplied = 0;
   QLabel* fController = nullptr;
-  QPushButton* fOpenController = nullptr;
+  QCheckBox* fUniversal = nullptr;
+  TComponentRow fControllerRow;
+  QLabel* fUnivInfo = nullptr;
+  QLineEdit* fNController = nullptr;
   QLabel* fArrayFigures = nullptr;
   QLabel* fArrayWarning = nullptr;
 };

@@ -480,7 +480,8 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecReal(kSaAutonomyId, {.NCar = 5, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
   t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage);
   t.AddRecSmallInt(kSaNBattSerieId, 6, 1, 1000, fSys.NBattSerie, fNBattSerie);
-  t.AddRecSmallInt(kSaNBattParallId, 6, 1, 5000, fSys.NBattParall, fNBattParall);
+  // An emptied count is a wrong one, not the former value kept unseen.
+  t.AddRecSmallInt(kSaNBattParallId, 6, 1, 5000, fSys.NBattParall, fNBattParall, tcoNoEmpty);
   t.AddRecReal(kSaUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
   t.AddRecReal(kSaUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
   t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
@@ -862,6 +863,8 @@ void TSystemeBattForm::SetupLists() {
   fControllers->SetupOn(fSub->UsesUniversalController() ? nullptr : fSub->Controller.get());
   if (TrimSpaces(fSys.NomFGenset).empty() && fGensets->List() != nullptr) fGensets->List()->NoObjet = 0;
   fGensets->SetupOn(fSys.Generatrice.get());
+  // The generators are listed by their files, without makers: no maker to choose.
+  fGensetRow.Manuf->hide();
 }
 
 void TSystemeBattForm::FilterControllersByBattery() {
