@@ -795,5 +795,152 @@ TEST_F(GridSystemFormTest, AfterTheVendorStringsDialogTheDialogEditsTheArraysOwn
   QTRY_COMPARE(a.SubArray(1)->NStringCh, 4);
 }
 
+// An optimizer of the sub-array made by hand (not read from a file): its kind, its inputs, and converter limits
+// that leave the power as the only bound at the input: 1.2 kW takes three of the demo's 400 W modules.
+void GiveHandMadeOptimizer(TSubArray& s, tOptimizerType aKind, int aInputs) {
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.NomFOptimizer = "HandMade.OND";
+  s.Optimizer = std::make_unique<TOptimizer>(&s);
+  s.Optimizer->OptimizType = s.OptimizerType = aKind;
+  s.Optimizer->CnvNInputs = aInputs;
+  s.Optimizer->Converter->VMPPMax = 1000;
+  s.Optimizer->Converter->VAbsMax = 1000;
+  s.Optimizer->Converter->PNomConv = 1.2;
+}
+
+// Two dual-input string optimizers in a string: the user edits each one's inputs A and B in turn; the string
+// counts all four inputs, and an input above what the optimizer takes is shown in red beside its edit.
+TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAtATime) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsValidModule());
+  ASSERT_DOUBLE_EQ(s.PVModule->PNom, 400);
+  GiveHandMadeOptimizer(s, opAmptStr, 2);
+  s.NOptSerie = 2;
+  s.OptIN_NModSerie = s.OptIN_NModSerie2 = 0;
+  s.NoOptAMPTStr = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_FALSE(Edit("OptIN_NModSerieEdit")->isVisible());
+  ASSERT_TRUE(Edit("StrC_NModSerieAEdit")->isVisible());
+  auto* which = Dlg->findChild<QComboBox*>(QStringLiteral("Strc_NoOptComboB"));
+  ASSERT_TRUE(which->isVisible());
+  EXPECT_EQ(which->count(), 2);
+  // Never set: both inputs at the most the optimizer takes, three modules.
+  EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("3"));
+  EXPECT_EQ(Dlg->DualSerieALimitLabel()->text(), UiText("Maximum_Short") + QStringLiteral(" 3"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("StrC_NModSerieAEdit"), QStringLiteral("2")));
+  QTRY_COMPARE(s.OptIN_NModSerie, 3 * 50 + 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(which, 1));
+  QTRY_COMPARE(s.NoOptAMPTStr, 2);
+  EXPECT_EQ(Edit("StrC_NModSerieBEdit")->text().trimmed(), QStringLiteral("3"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("StrC_NModSerieBEdit"), QStringLiteral("4")));
+  QTRY_COMPARE(s.OptIN_NModSerie2, 4 * 50 + 3);
+  EXPECT_EQ(s.OptIN_NModSerie, 3 * 50 + 2);
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("StrC_NModSerieBLimLabel"))->styleSheet().contains(QStringLiteral("ff0000")));
+  EXPECT_TRUE(Dlg->DualSerieALimitLabel()->styleSheet().contains(QStringLiteral("008000")));
+  // A string of 2 + 3 + 3 + 4 modules.
+  EXPECT_EQ(s.NModSerie, 12);
+}
+
+// Single-input optimizers: the modules in series and in parallel at each input are typed and make the string;
+// two-input Tigo optimizers take two in series, one in parallel, with nothing to type.
+TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opTigo, 1);
+  s.NOptSerie = 10;
+  s.OptIN_NModSerie = s.OptIN_NModParall = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Edit("OptIN_NModSerieEdit")->isVisible());
+  EXPECT_FALSE(Edit("StrC_NModSerieAEdit")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("OptIN_NModParallEdit"), QStringLiteral("2")));
+  QTRY_COMPARE(s.OptIN_NModParall, 2);
+  EXPECT_EQ(s.NModSerie, 10 * 1 * 2);
+  // More than the ten the edit allows is brought back to ten.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("OptIN_NModParallEdit"), QStringLiteral("12")));
+  QTRY_COMPARE(s.OptIN_NModParall, 10);
+  s.Optimizer->CnvNInputs = 2;
+  Dlg->StoreVariables();
+  EXPECT_FALSE(Edit("OptIN_NModSerieEdit")->isVisible());
+  EXPECT_FALSE(Edit("OptIN_NModParallEdit")->isVisible());
+  EXPECT_EQ(s.OptIN_NModSerie, 2);
+  EXPECT_EQ(s.OptIN_NModParall, 1);
+  EXPECT_EQ(s.NModSerie, 20);
+}
+
+// A module that brings the Sandia model offers it; under optimizers the choice goes, and so does the Sandia bit.
+// Bipolar inputs say that the voltages are given from the middle point.
+TEST_F(GridSystemFormTest, TheSandiaModelIsOfferedForModulesThatBringItAndBipolarInputsAreSaid) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.PVModule, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_FALSE(Dlg->ModelGroup()->isVisible());
+  EXPECT_FALSE(Dlg->BiPolarInputsLabel()->isVisible());
+  s.PVModule->SetCalculBit(kPVMHasSandia, true);
+  s.SetCalculBit(sa_bits::kBiPolar, true);
+  Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->ModelGroup()->isVisible());
+  EXPECT_TRUE(Dlg->BiPolarInputsLabel()->isVisible());
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("BiPolarP_MLabel"))->isVisible());
+  auto* standard = Dlg->findChild<QRadioButton*>(QStringLiteral("StandardModelRadioB"));
+  EXPECT_TRUE(standard->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("SandiaModelRadioB"))));
+  QTRY_VERIFY(s.UsesSandiaModel());
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("UseOptimizerCheckB")));
+  QTRY_VERIFY(s.UsesOptimizer());
+  EXPECT_FALSE(Dlg->ModelGroup()->isVisible());
+  EXPECT_FALSE(s.UsesSandiaModel());
+}
+
+// Each small help button opens its own topic, some by what the sub-array holds.
+TEST_F(GridSystemFormTest, TheHelpButtonsOpenTheirTopics) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  s.Inverter->SetMultiMPPT(true);
+  s.Inverter->NbMPPT = 2;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  // A topic whose page is installed opens in the help window, the others are said missing by their page.
+  const auto opened = [&told](int aTopic) {
+    const QString page = QString::number(aTopic) + QStringLiteral(".html");
+    if (told.contains(page)) return true;
+    return told.isEmpty() && THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == aTopic;
+  };
+  const auto press = [&](const char* aName) {
+    told.clear();
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+    auto* b = Dlg->findChild<QPushButton*>(QLatin1String(aName));
+    EXPECT_TRUE(b != nullptr && b->isVisible()) << aName;
+    if (b != nullptr) QTest::mouseClick(b, Qt::LeftButton);
+  };
+  const struct {
+    const char* Name;
+    int Topic;
+  } plain[] = {{"SubArrayListHelpBtn", 651}, {"PresizingHelpBtn", 655}, {"ShowSizingHelpBtn", 654},
+               {"Multi_MPPT_UseHelpBtn", 673}};
+  for (const auto& k : plain) {
+    press(k.Name);
+    EXPECT_TRUE(opened(k.Topic)) << k.Name << ": " << told.toStdString();
+  }
+  // Unbalanced inputs have their own topic.
+  s.Inverter->SetUnbalanced(true);
+  Dlg->StoreVariables();
+  press("Multi_MPPT_UseHelpBtn");
+  EXPECT_TRUE(opened(652)) << told.toStdString();
+  // The vendors' strings: SolarEdge's or Huawei's topic by the optimizer; another vendor's none.
+  TSubArray probe(&Array());
+  probe.OptimizerType = opSolarEdge;
+  EXPECT_EQ(VendorStringsHelpTopic(&probe), 666);
+  probe.OptimizerType = opHuawei;
+  EXPECT_EQ(VendorStringsHelpTopic(&probe), 667);
+  probe.OptimizerType = opTigo;
+  EXPECT_EQ(VendorStringsHelpTopic(&probe), 0);
+  EXPECT_EQ(VendorStringsHelpTopic(nullptr), 0);
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -67,6 +67,21 @@ TRangeText StringsRangeText(int32_t aMin, int32_t aMax, int32_t aCount, int32_t 
   return t;
 }
 
+TRangeText MaximumText(int32_t aCount, int32_t aMax) {
+  TRangeText t;
+  t.Visible = true;
+  t.Text = T("Maximum_Short") + " " + std::to_string(aMax);
+  t.Rgb = aCount > aMax ? 0xFF0000 : 0x008000;
+  return t;
+}
+
+int MultiMPPTHelpTopic(const TGridInverter& aInverter) { return aInverter.IsUnbalanced() ? 652 : 673; }
+
+int VendorStringsHelpTopic(const TSubArray* aSubArray) {
+  if (aSubArray == nullptr) return 0;
+  return aSubArray->OptimizerType == opSolarEdge ? 666 : aSubArray->OptimizerType == opHuawei ? 667 : 0;
+}
+
 TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& s) {
   TSubArrayNodeTexts t;
   t.Name = s.Comment;

@@ -31,6 +31,15 @@ TRangeText SeriesRangeText(int32_t aMin, int32_t aMax, int32_t aCount);
 TRangeText StringsRangeText(int32_t aMin, int32_t aMax, int32_t aCount, int32_t aNModSerie, int32_t aSerieMin,
                             int32_t aSerieMax);
 
+// Beside an optimizer input count, the most the optimizer takes ("max. M"): red when the count exceeds it.
+TRangeText MaximumText(int32_t aCount, int32_t aMax);
+
+// The help on the use of multi-MPPT inputs: the unbalanced inputs' topic for an inverter that has them, else
+// the power sharing's. The help on the vendors' strings and optimizers: SolarEdge's or Huawei's by the
+// sub-array's optimizer, none (0) for other optimizers or without a sub-array.
+int MultiMPPTHelpTopic(const TGridInverter& aInverter);
+int VendorStringsHelpTopic(const TSubArray* aSubArray);
+
 // A sub-array's node: its name; the module line with modules per string and strings; the inverter line with
 // inverters and MPPT inputs.
 struct TSubArrayNodeTexts {
