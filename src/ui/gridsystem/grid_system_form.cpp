@@ -173,6 +173,9 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   fTree->setMinimumWidth(380);
   fTree->setMinimumHeight(150);
+  // The help on the sub-arrays above their list, where the tools' bar leaves it room.
+  treeLay->addWidget(HelpButton(treeGroup, "SubArrayListHelpBtn", [] { return kGsSubArrayListHelpTopic; }), 0,
+                     Qt::AlignRight);
   treeLay->addWidget(fTree, 1);
   fTreeBar = new QToolBar(treeGroup);
   fTreeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -193,10 +196,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fTreeBar->addSeparator();
   fDeleteAct = action("DeleteSubArray", "GsSubArrayDelete", [this] { OnDelete(); });
   fClearAct = action("ClearSubArrays", "GsSubArrayClear", [this] { OnClear(); });
-  auto* barRow = new QHBoxLayout;
-  barRow->addWidget(fTreeBar, 1);
-  barRow->addWidget(HelpButton(treeGroup, "SubArrayListHelpBtn", [] { return kGsSubArrayListHelpTopic; }));
-  treeLay->addLayout(barRow);
+  treeLay->addWidget(fTreeBar);
   left->addWidget(treeGroup, 1);
   connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& i) {
     QModelIndex top = i.parent().isValid() ? i.parent() : i;
