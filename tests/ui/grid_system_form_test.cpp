@@ -58,6 +58,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/core/texts.h"
+#include "util/core/runtime_env.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -940,6 +941,62 @@ TEST_F(GridSystemFormTest, TheHelpButtonsOpenTheirTopics) {
   EXPECT_EQ(VendorStringsHelpTopic(&probe), 0);
   EXPECT_EQ(VendorStringsHelpTopic(nullptr), 0);
   if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+}
+
+// Two sub-arrays sharing one 50 kW inverter of four inputs (three inputs and one): each input at 12.5 kW shares
+// it out whole; 14 kW on the three inputs of the first asks 54.5 kW of it, and the warning line says so in place
+// of the sub-array's own finding, with the help on that error.
+TEST_F(GridSystemFormTest, AnOverSharedInverterTakesTheWarningLineWithItsHelp) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TGridInverter inv;
+  ASSERT_EQ(inv.ReadObjet(RuntimeEnv().DataROPath + "Demo/Inverters/Generic_Grid_50kW.OND"), 0);
+  ASSERT_EQ(inv.NbMPPT, 4);
+  inv.SetMultiMPPT(true);
+  const TSubArray& roof = *a.SubArray(1);
+  std::vector<std::unique_ptr<TSubArray>> made;
+  for (const int inputs : {3, 1}) {
+    auto sa = std::make_unique<TSubArray>(&a);
+    sa->CopyInst(roof);
+    sa->SubArrayID = 0;
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->Inverter->CopyInst(inv);
+    sa->NomFInverter = "Generic_Grid_50kW.OND";
+    sa->SetMultiMPPT(true);
+    sa->NInvMPPT = inputs;
+    // About 14 kWp per 12.5 kW input.
+    sa->NStringCh = 2 * inputs;
+    made.push_back(std::move(sa));
+  }
+  for (auto& sa : made) a.AddSubArray(std::move(sa));
+  a.DeleteSubArray(1);
+  for (int i = 1; i <= 2; ++i) {
+    a.SubArray(i)->SetPNomAC_InMPPT_Default();
+    a.SubArray(i)->SetPNomSharingConfigId(0);
+    a.SubArray(i)->SetPNomSharing(true);
+  }
+  a.SetPNomSharing(true);
+  a.SetAutoEqualPnom(false);
+  ASSERT_DOUBLE_EQ(a.SubArray(1)->PNomAC_InMPPT, 12.5);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_FALSE(Dlg->PowerSharingErrorHelpButton()->isVisible());
+  a.SubArray(1)->PNomAC_InMPPT = 14;
+  Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->PowerSharingErrorHelpButton()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
+  // The configuration named, in the colour of a fatal error.
+  EXPECT_TRUE(Dlg->WarningLabel()->text().contains(QStringLiteral("configuration 1"))) << Dlg->WarningLabel()->text().toStdString();
+  EXPECT_TRUE(Dlg->WarningLabel()->styleSheet().contains(QStringLiteral("ff0000"), Qt::CaseInsensitive))
+      << Dlg->WarningLabel()->styleSheet().toStdString();
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(Dlg->PowerSharingErrorHelpButton(), Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QStringLiteral("67305.html"))) << told.toStdString();
+  // Shared out whole again: the sub-array's own finding comes back.
+  a.SubArray(1)->PNomAC_InMPPT = 12.5;
+  Dlg->StoreVariables();
+  EXPECT_FALSE(Dlg->PowerSharingErrorHelpButton()->isVisible());
+  EXPECT_EQ(PowerSharingErrorHelpTopic(efPWS_MPPTInputsNotMultiple), 67302);
+  EXPECT_EQ(PowerSharingErrorHelpTopic(ecNone), 6730);
 }
 
 }  // namespace

@@ -35,6 +35,8 @@
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
 #include "project/array_report/power_sharing_state.h"
+#include "project/losses/power_sharing.h"
+#include "project/variant_checks/sharing_view.h"
 #include "project/array_checks/grid_system_sizing_changes.h"
 #include "project/array_checks/optimizer_sizing.h"
 #include "project/array_checks/sub_array_sizing.h"
@@ -559,7 +561,13 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fWarning->setWordWrap(true);
   fWarning2 = ValueLabel(this, "Warning2Label");
   fWarning2->setWordWrap(true);
-  right->addWidget(fWarning);
+  auto* warningRow = new QHBoxLayout;
+  warningRow->addWidget(fWarning, 1);
+  fPowerSharErrHelp = HelpButton(this, "PowerSharErrHelpBtn", [this] { return fPowerSharingErrorTopic; });
+  fPowerSharErrHelp->setToolTip(UiText("GsPowerSharingErrorHelp"));
+  fPowerSharErrHelp->hide();
+  warningRow->addWidget(fPowerSharErrHelp, 0, Qt::AlignTop);
+  right->addLayout(warningRow);
   right->addWidget(fWarning2);
 
   // ---- Buttons: the windows opened from here, then OK, Cancel, Help ----
@@ -1695,8 +1703,19 @@ void TSystemegridForm::StoreSummary() {
 }
 
 void TSystemegridForm::StoreWarning() {
-  const tErrorRec r = CheckWithOldHuaweiFlagCleared(
+  tErrorRec r = CheckWithOldHuaweiFlagCleared(
       Array(), [this] { return VerifSubArrayGrid(GridCheckInputsOf(*fSub), tErrOptions{eoDialog}, ecNone); });
+  // Inverters shared between sub-arrays: a configuration in error is said in place of a lighter finding.
+  fPowerSharingErrorTopic = 0;
+  if (r.HasNoFatalError() && Array().AllowsPNomSharing() && Array().UsesPNomSharing()) {
+    TArraySharingViews views(Array());
+    const tErrorRec s = TPowerSharing(views.Refs).Verify();
+    if (s.GetSeverity() == esFatal || s.GetSeverity() == esBlocking) {
+      r = s;
+      fPowerSharingErrorTopic = PowerSharingErrorHelpTopic(s.ErrCode);
+    }
+  }
+  fPowerSharErrHelp->setVisible(fPowerSharingErrorTopic > 0);
   const uint32_t c = GetErrorColor(r.ErrCode, 0xCD0000);
   fWarning->setStyleSheet(QStringLiteral("color: #%1;").arg(WindowsColorToRgb(c), 6, 16, QLatin1Char('0')));
   fWarning->setText(QString::fromStdString(r.EMessage));

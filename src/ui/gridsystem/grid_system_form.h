@@ -142,6 +142,7 @@ class TSystemegridForm : public TFormAnc {
   QLabel* BiPolarInputsLabel() const { return fBiPolarInputs; }
   QLabel* OptINSerieLimitLabel() const { return fOptINSerieLim; }
   QLabel* DualSerieALimitLabel() const { return fDualALim; }
+  QPushButton* PowerSharingErrorHelpButton() const { return fPowerSharErrHelp; }
   TGridComponentChoice* OptimizerChoice() const { return fOptimizers.get(); }
   int RefreshCount() const { return fRefreshCount; }
 
@@ -293,6 +294,9 @@ class TSystemegridForm : public TFormAnc {
   QPushButton *fInitDegradHelp = nullptr, *fPowerSharingHelp = nullptr, *fMultiMPPTHelp = nullptr,
               *fMasterSlaveHelp = nullptr, *fStringsConfigHelp = nullptr, *fVendorOptHelp = nullptr,
               *fOptimizerHelp = nullptr;
+  // A power-sharing configuration in error takes the warning line; its help is the error's.
+  QPushButton* fPowerSharErrHelp = nullptr;
+  int fPowerSharingErrorTopic = 0;
 };
 
 }  // namespace tarvik::ui

@@ -82,6 +82,18 @@ int VendorStringsHelpTopic(const TSubArray* aSubArray) {
   return aSubArray->OptimizerType == opSolarEdge ? 666 : aSubArray->OptimizerType == opHuawei ? 667 : 0;
 }
 
+int PowerSharingErrorHelpTopic(int aErrCode) {
+  switch (aErrCode) {
+    case efPWS_InverterTypesDontMatch: return 67301;
+    case efPWS_MPPTInputsNotMultiple: return 67302;
+    case efPWS_MPPTInputsInConfigNotMultiple: return 67303;
+    case efPWS_MPPTInputsInConfigNotInvMultiple: return 67304;
+    case efPWS_TotalPowerShareLargerOne: return 67305;
+    case efPWS_TotalPowerShareSmallerOne: return 67306;
+    default: return 6730;
+  }
+}
+
 TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& s) {
   TSubArrayNodeTexts t;
   t.Name = s.Comment;

@@ -40,6 +40,9 @@ TRangeText MaximumText(int32_t aCount, int32_t aMax);
 int MultiMPPTHelpTopic(const TGridInverter& aInverter);
 int VendorStringsHelpTopic(const TSubArray* aSubArray);
 
+// The help on a power-sharing configuration in error, by the error (the general topic for the others).
+int PowerSharingErrorHelpTopic(int aErrCode);
+
 // A sub-array's node: its name; the module line with modules per string and strings; the inverter line with
 // inverters and MPPT inputs.
 struct TSubArrayNodeTexts {
