@@ -737,6 +737,32 @@ TEST(GridSystemRules, TheInverterKindShownIsTheLastThatApplies) {
   EXPECT_FALSE(se.Red);
 }
 
+TEST(GridSystemRules, OptimizerRangeLabels) {
+  EXPECT_EQ(OptSeriesRangeText(8, 25, 10).Text, "8 " + T("GsTo") + " 25");
+  EXPECT_EQ(OptSeriesRangeText(8, 25, 26).Rgb, 0xFF0000u);
+  EXPECT_EQ(OptSeriesRangeText(8, 25, 25).Rgb, 0x008000u);
+  EXPECT_FALSE(OptSeriesRangeText(-9999, 25, 10).Visible);
+  EXPECT_FALSE(OptSeriesRangeText(25, 8, 10).Visible);
+  const struct {
+    TOptStringsRange In;
+    std::string Text;
+    uint32_t Rgb;
+  } strings[] = {
+      {{.SerieMin = 8, .NOptSerie = 7, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("GsNotDef"), 0xFF8000},
+      {{.SerieMin = -9999, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("GsNotDef"), 0xFF8000},
+      {{.SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("1To2", {"1", "4"}), 0x008000},
+      {{.SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 5}, T("1To2", {"1", "4"}), 0xFF8000},
+      {{.SerieMin = 8, .NOptSerie = 10, .Min = 3, .Max = 3, .Nom = 3, .Count = 3}, T("Nominal", toCapital) + " 3", 0x008000},
+      {{.Huawei = true, .SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("Nominal", toCapital) + " 2", 0x008000},
+      {{.PlannedSE = true, .SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("GsPlanned") + " 2", 0x008000},
+  };
+  for (const auto& c : strings) {
+    const TRangeText t = OptStringsRangeText(c.In);
+    EXPECT_EQ(t.Text, c.Text);
+    EXPECT_EQ(t.Rgb, c.Rgb) << c.Text;
+  }
+}
+
 TEST(GridSystemRules, RangeLabels) {
   const struct {
     int min, max, count;
@@ -839,8 +865,13 @@ TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAt
   EXPECT_EQ(s.OptIN_NModSerie, 3 * 50 + 2);
   EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("StrC_NModSerieBLimLabel"))->styleSheet().contains(QStringLiteral("ff0000")));
   EXPECT_TRUE(Dlg->DualSerieALimitLabel()->styleSheet().contains(QStringLiteral("008000")));
-  // A string of 2 + 3 + 3 + 4 modules.
+  // A string of 2 + 3 + 3 + 4 modules; the second optimizer takes 3 + 4 modules of 400 W: 2.8 kW on its 1.2 kW.
   EXPECT_EQ(s.NModSerie, 12);
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_TRUE(label("StrC_TotalPowerVLabel").contains(QStringLiteral(" 2800 Wp"))) << label("StrC_TotalPowerVLabel").toStdString();
+  EXPECT_TRUE(label("StrC_PNomRatioVLabel").endsWith(QStringLiteral(" 2.33"))) << label("StrC_PNomRatioVLabel").toStdString();
+  EXPECT_TRUE(label("PVPowerStringLabel").contains(QStringLiteral("= 12 "))) << label("PVPowerStringLabel").toStdString();
+  EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral(" 4800 Wp")));
 }
 
 // Single-input optimizers: the modules in series and in parallel at each input are typed and make the string;
@@ -857,6 +888,13 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("OptIN_NModParallEdit"), QStringLiteral("2")));
   QTRY_COMPARE(s.OptIN_NModParall, 2);
   EXPECT_EQ(s.NModSerie, 10 * 1 * 2);
+  // One optimizer takes two 400 W modules in parallel, twice their current; the string, 20 modules.
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_TRUE(label("PVPower_PBVLabel").contains(QStringLiteral(" 800 Wp"))) << label("PVPower_PBVLabel").toStdString();
+  EXPECT_TRUE(label("ISCInfoPBVLabel").contains(QString::number(2 * s.PVModule->ISC, 'f', 1)));
+  EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral("20 ") + UiText("Modules") + QStringLiteral(", ") +
+                                                   UiText("PNom") + QStringLiteral(" = 8000 Wp")))
+      << label("PVPowerStringLabel").toStdString();
   // More than the ten the edit allows is brought back to ten.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("OptIN_NModParallEdit"), QStringLiteral("12")));
   QTRY_COMPARE(s.OptIN_NModParall, 10);

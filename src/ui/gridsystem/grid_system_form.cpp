@@ -460,13 +460,15 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   };
   countRow(0, "GsModInSeries", "NModSerieEdit", fNModSerie, fNModSerieDef, &fSeriesRange, "NModSerieReqLabel");
   countRow(1, "GsNbStrings", "NModParallEdit", fNModParall, fNModParallDef, &fStringsRange, "NModParallReqLabel");
-  countRow(2, "GsNbOptimizersInSerie", "NPowerBoxSerieEdit", fNOptSerie, fNOptSerieDef, nullptr, "");
-  countRow(3, "GsNbstringsParall", "NPowerBoxParallEdit", fNOptParall, fNOptParallDef, nullptr, "");
+  countRow(2, "GsNbOptimizersInSerie", "NPowerBoxSerieEdit", fNOptSerie, fNOptSerieDef, &fNOptSerieLim,
+           "NOptSerieLimLabel");
+  countRow(3, "GsNbstringsParall", "NPowerBoxParallEdit", fNOptParall, fNOptParallDef, &fNOptParallLim,
+           "NOptParallLimLabel");
   countRow(4, "GsInitialDegrad", "InitDegradEdit", fInitDegrad, fInitDegradDef, nullptr, "");
   fInitDegradHelp = HelpButton(fSizingGroup, "InitDegrad_HelpBtn", [] { return kGsInitDegradHelpTopic; });
   sizGrid->addWidget(fInitDegradHelp, 4, 3, Qt::AlignLeft);
   fOptimizerHelp = HelpButton(fSizingGroup, "OptimizerHelpBtn", [] { return kGsOptimizerHelpTopic; });
-  sizGrid->addWidget(fOptimizerHelp, 2, 3, Qt::AlignLeft);
+  sizGrid->addWidget(fOptimizerHelp, 5, 2, Qt::AlignLeft);
   // At each optimizer input: the modules in series and in parallel; a dual-input string optimizer has inputs A
   // and B, edited one optimizer of the string at a time. Each beside the most the optimizer takes.
   const auto inputRow = [&](int aRow, const char* aKey, const char* aName, const char* aLimName, QLabel*& bLim) {
@@ -534,7 +536,20 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
                       QStringLiteral("ArrayAreaVLabel"));
   fArrayPower = AddRow(sizGrid, 13, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
                        TRowUnit::Text("kWp"), QStringLiteral("ArrayPowerVLabel"));
-  sizGrid->setRowStretch(14, 1);
+  // What one optimizer and one string take.
+  const auto infoRow = [&](int aRow, std::initializer_list<std::pair<QLabel**, const char*>> aLabels) {
+    auto* row = new QHBoxLayout;
+    for (const auto& [label, name] : aLabels) {
+      *label = ValueLabel(fSizingGroup, name);
+      row->addWidget(*label);
+    }
+    row->addStretch(1);
+    sizGrid->addLayout(row, aRow, 0, 1, 4);
+  };
+  infoRow(14, {{&fOptPower, "PVPower_PBVLabel"}, {&fOptIsc, "ISCInfoPBVLabel"}, {&fOptVmp, "VmpInfoPBVLabel"},
+               {&fDualTotal, "StrC_TotalPowerVLabel"}, {&fDualRatio, "StrC_PNomRatioVLabel"}});
+  infoRow(15, {{&fStringPower, "PVPowerStringLabel"}, {&fStringPart, "PVPowerStringPartVLabel"}});
+  sizGrid->setRowStretch(16, 1);
   designRow->addWidget(fDesignGroup, 1);
 
   // ---- The whole array; the sub-array check ----
@@ -1626,6 +1641,9 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   for (QLineEdit* e : {fDualA, fDualB, fDualParall}) SetRowVisible(e, dual);
   for (QLabel* l : {fDualALim, fDualBLim, fDualParallLim}) l->setVisible(dual);
   fOptimizerHelp->setVisible(opt);
+  for (QLabel* l : {fNOptSerieLim, fNOptParallLim, fOptPower, fOptIsc, fOptVmp, fDualTotal, fDualRatio, fStringPower,
+                    fStringPart})
+    l->setVisible(opt);
   if (!opt) return;
   const int32_t maxSerie = fSub->OptIN_MaxModSerie(), maxParall = fSub->OptIN_MaxModParall();
   if (dual) {
@@ -1646,6 +1664,55 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   show(fDualALim, MaximumText(fSub->OptIN_NModSerieA, maxSerie));
   show(fDualBLim, MaximumText(fSub->OptIN_NModSerieB, maxSerie));
   show(fDualParallLim, MaximumText(fSub->OptIN_NModParall, maxParall));
+  // The optimizers in series and the strings within their ranges.
+  const TOptSizingInputs in = OptSizingInputsOf(*fSub, OptRuleValuesOf(*fSub));
+  const TRangeText series = OptSeriesRangeText(NOptSerieMin(in), NOptSerieMax(in), fSub->NOptSerie);
+  show(fNOptSerieLim, series);
+  fNOptSerieLim->setVisible(series.Visible);
+  const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
+  TOptStringsRange strings;
+  strings.SerieMin = NOptSerieMin(in);
+  strings.NOptSerie = fSub->NOptSerie;
+  strings.Min = NOptParallMin(in, fSub->NOptSerie);
+  strings.Max = NOptParallMax(in, fSub->NOptSerie);
+  strings.Nom = NOptParallNom(in, fSub->NOptSerie);
+  strings.Count = fSub->NStringCh;
+  strings.Huawei = fSub->OptimizerType == opHuawei;
+  strings.PlannedSE = fSub->IsSolarEdge() && Array().IsValidSolarEdge() && presizing;
+  show(fNOptParallLim, OptStringsRangeText(strings));
+  // The strings' range goes with the planned size, as their proposal does.
+  fNOptParallLim->setVisible(presizing);
+  // One optimizer's inputs at STC (power, current) and at the lowest operating temperature (voltage).
+  const TPVModule& m = *fSub->PVModule;
+  fOptPower->setVisible(!dual);
+  fOptIsc->setVisible(!dual);
+  fOptVmp->setVisible(!dual);
+  fDualTotal->setVisible(dual);
+  fDualRatio->setVisible(dual);
+  const QString stc = QStringLiteral(" (") + UiText("STC") + QLatin1Char(')');
+  fOptPower->setText(UiText("PNom") + QLatin1Char(' ') +
+                     Num(m.PNom * fSub->OptIN_NModSerie * fSub->OptIN_NModParall, 0) + QStringLiteral(" Wp") + stc);
+  fOptIsc->setText(QStringLiteral("Isc ") + Num(m.ISC * fSub->OptIN_NModParall, 1) + QStringLiteral(" A") + stc);
+  fOptVmp->setText(UiText("VOper") + QLatin1Char(' ') + Num(in.VmppTMin * fSub->OptIN_NModSerie, 0) + QStringLiteral(" V"));
+  if (dual) {
+    const double p = m.PNom * fSub->OptIN_NModSerieEff(fSub->NoOptAMPTStr, 0) * fSub->OptIN_NModParall;
+    fDualTotal->setText(UiText("PNom") + QLatin1Char(' ') + Num(p, 0) + QStringLiteral(" Wp") + stc);
+    fDualRatio->clear();
+    const double conv = fSub->Optimizer->Converter ? fSub->Optimizer->Converter->PNomConv : 0;
+    if (conv > 0.1) {
+      const TErrorCode code = fSub->Optimizer->VerifOptimizer({}, ecNone).ErrCode;
+      fDualRatio->setText(UiText("GsPnomRatio") + QLatin1Char(' ') + Num(p * 0.001 / conv, 2));
+      fDualRatio->setStyleSheet(ColourStyle(code == efOPT_PNomPV_GT_PNomConv   ? 0xFF0000
+                                            : code == ewOPT_PNomPV_GT_PNomConv ? 0xFF8000
+                                                                               : 0x008000));
+    }
+  }
+  // One string: its modules and their power, and its share of the inverter input's power.
+  const int32_t n = dual ? fSub->OptIN_NModSerieEff(0, 0) * fSub->OptIN_NModParall : fSub->NModulesPerString();
+  fStringPower->setText(QStringLiteral("=> 1 ") + UiText("String") + QStringLiteral(" = ") + QString::number(n) +
+                        QLatin1Char(' ') + UiText("Modules") + QStringLiteral(", ") + UiText("PNom") +
+                        QStringLiteral(" = ") + Num(n * m.PNom, 0) + QStringLiteral(" Wp"));
+  fStringPart->setText(Num(100 * POptString_PInv_Ratio(in), 1) + QStringLiteral(" %"));
 }
 
 void TSystemegridForm::StoreDesignGroup() {

@@ -291,6 +291,11 @@ class TSystemegridForm : public TFormAnc {
   QComboBox* fDualNo = nullptr;
   QLineEdit *fDualA = nullptr, *fDualB = nullptr, *fDualParall = nullptr;
   QLabel *fDualALim = nullptr, *fDualBLim = nullptr, *fDualParallLim = nullptr;
+  // With optimizers: the ranges of the optimizers in series and of the strings; what one optimizer takes (power,
+  // current, voltage; a dual-input one's power and its ratio to the optimizer's); one string's modules and power.
+  QLabel *fNOptSerieLim = nullptr, *fNOptParallLim = nullptr;
+  QLabel *fOptPower = nullptr, *fOptIsc = nullptr, *fOptVmp = nullptr, *fDualTotal = nullptr, *fDualRatio = nullptr;
+  QLabel *fStringPower = nullptr, *fStringPart = nullptr;
   QPushButton *fInitDegradHelp = nullptr, *fPowerSharingHelp = nullptr, *fMultiMPPTHelp = nullptr,
               *fMasterSlaveHelp = nullptr, *fStringsConfigHelp = nullptr, *fVendorOptHelp = nullptr,
               *fOptimizerHelp = nullptr;
