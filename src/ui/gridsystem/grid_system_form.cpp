@@ -468,7 +468,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fInitDegradHelp = HelpButton(fSizingGroup, "InitDegrad_HelpBtn", [] { return kGsInitDegradHelpTopic; });
   sizGrid->addWidget(fInitDegradHelp, 4, 3, Qt::AlignLeft);
   fOptimizerHelp = HelpButton(fSizingGroup, "OptimizerHelpBtn", [] { return kGsOptimizerHelpTopic; });
-  sizGrid->addWidget(fOptimizerHelp, 5, 2, Qt::AlignLeft);
+  sizGrid->addWidget(fOptimizerHelp, 2, 4, Qt::AlignLeft);
   // At each optimizer input: the modules in series and in parallel; a dual-input string optimizer has inputs A
   // and B, edited one optimizer of the string at a time. Each beside the most the optimizer takes.
   const auto inputRow = [&](int aRow, const char* aKey, const char* aName, const char* aLimName, QLabel*& bLim) {
@@ -539,12 +539,13 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   // What one optimizer and one string take.
   const auto infoRow = [&](int aRow, std::initializer_list<std::pair<QLabel**, const char*>> aLabels) {
     auto* row = new QHBoxLayout;
+    row->setSpacing(16);
     for (const auto& [label, name] : aLabels) {
       *label = ValueLabel(fSizingGroup, name);
       row->addWidget(*label);
     }
     row->addStretch(1);
-    sizGrid->addLayout(row, aRow, 0, 1, 4);
+    sizGrid->addLayout(row, aRow, 0, 1, 5);
   };
   infoRow(14, {{&fOptPower, "PVPower_PBVLabel"}, {&fOptIsc, "ISCInfoPBVLabel"}, {&fOptVmp, "VmpInfoPBVLabel"},
                {&fDualTotal, "StrC_TotalPowerVLabel"}, {&fDualRatio, "StrC_PNomRatioVLabel"}});
@@ -1607,7 +1608,8 @@ void TSystemegridForm::StoreSizingGroup() {
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TRangeText series = SeriesRangeText(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
   fDefaults.NModSerie = NModSerieNom(in);
-  fSeriesRange->setVisible(series.Visible);
+  // The modules' ranges go with their rows, which optimizers of a string replace.
+  fSeriesRange->setVisible(series.Visible && modules);
   fNModSerieDef->setVisible(modules && series.Visible);
   fSeriesRange->setText(QString::fromStdString(series.Text));
   fSeriesRange->setStyleSheet(ColourStyle(series.Rgb));
@@ -1615,7 +1617,7 @@ void TSystemegridForm::StoreSizingGroup() {
   const int32_t pmax = std::max(NModParallMax(*fSub), pmin);
   const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
                                               NModSerieMax(in, 255));
-  fStringsRange->setVisible(strings.Visible);
+  fStringsRange->setVisible(strings.Visible && modules);
   fStringsRange->setText(QString::fromStdString(strings.Text));
   fStringsRange->setStyleSheet(ColourStyle(strings.Rgb));
   TTransferController& c = TransferController();
