@@ -885,6 +885,10 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   ASSERT_TRUE(Edit("OptIN_NModSerieEdit")->isVisible());
   EXPECT_FALSE(Edit("StrC_NModSerieAEdit")->isVisible());
+  // The modules' own rows give way to the optimizers', and their ranges with them.
+  EXPECT_FALSE(Edit("NModSerieEdit")->isVisible());
+  EXPECT_FALSE(Dlg->SeriesRangeLabel()->isVisible());
+  EXPECT_FALSE(Dlg->StringsRangeLabel()->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("OptIN_NModParallEdit"), QStringLiteral("2")));
   QTRY_COMPARE(s.OptIN_NModParall, 2);
   EXPECT_EQ(s.NModSerie, 10 * 1 * 2);
