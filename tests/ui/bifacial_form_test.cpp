@@ -378,6 +378,12 @@ TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) 
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->ParamsModifiedLabel(), nullptr);
   EXPECT_FALSE(view->ParamsModifiedLabel()->isVisible());
+  // The instant's angle over trackers is the rotation facing the sun: its profile angle less a right angle; the
+  // global share alone is shown.
+  const QString phi = QString::number((view->SunProfile() - std::numbers::pi / 2) * 180 / std::numbers::pi, 'f', 1);
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkProfileAngleVLabel"))->text(), phi + QStringLiteral("°"));
+  EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("TrkBeamFracVLabel"))->isVisible());
+  EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("TrkGlobFracVLabel"))->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("TrkPitchEdit")), QStringLiteral("7")));
   ASSERT_TRUE(view->ParamsModifiedLabel()->isVisible());
   ASSERT_TRUE(view->UpdateButton()->isVisible());

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -872,6 +873,7 @@ TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAt
   EXPECT_TRUE(label("StrC_PNomRatioVLabel").endsWith(QStringLiteral(" 2.33"))) << label("StrC_PNomRatioVLabel").toStdString();
   EXPECT_TRUE(label("PVPowerStringLabel").contains(QStringLiteral("= 12 "))) << label("PVPowerStringLabel").toStdString();
   EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral(" 4800 Wp")));
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("DesignGroupB"))->title(), UiText("GsArrDesignAMPTString"));
 }
 
 // Single-input optimizers: the modules in series and in parallel at each input are typed and make the string;
@@ -885,6 +887,7 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   ASSERT_TRUE(Edit("OptIN_NModSerieEdit")->isVisible());
   EXPECT_FALSE(Edit("StrC_NModSerieAEdit")->isVisible());
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("DesignGroupB"))->title(), UiText("GsArrDesignTigoOpt"));
   // The modules' own rows give way to the optimizers', and their ranges with them.
   EXPECT_FALSE(Edit("NModSerieEdit")->isVisible());
   EXPECT_FALSE(Dlg->SeriesRangeLabel()->isVisible());

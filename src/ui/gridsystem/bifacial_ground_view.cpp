@@ -102,6 +102,7 @@ bool IsDayGraph(TBiFacialPlotKind k) {
 
 QLabel* GvValue(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aKey, const QString& aName, int aCol = 0) {
   auto* caption = new QLabel(UiText(aKey, toCapital), aParent);
+  caption->setObjectName(aName + QStringLiteral("Caption"));
   auto* value = new QLabel(aParent);
   value->setObjectName(aName);
   aGrid->addWidget(caption, aRow, aCol);
@@ -253,7 +254,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fDate = new QLabel(inst);
   fDate->setObjectName(p + QStringLiteral("DateVLabel"));
   grid->addWidget(fDate, 0, 0);
-  fProfileV = GvValue(inst, grid, 1, "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"));
+  // Over trackers the instant's angle is the rotation that faces the sun, whatever the trackers' limits.
+  fProfileV = GvValue(inst, grid, 1, aTrackers ? "GsPhiUnlimited" : "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"));
   fBeamV = GvValue(inst, grid, 2, "BeamClearSky", p + QStringLiteral("BeamCSVLabel"));
   fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), 2);
   fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), 2);
@@ -381,7 +383,13 @@ void TBifacialGroundView::Refresh() {
   SetMinutesOfDay(fMinutes);
   fDate->setText(QString::fromStdString(MonthName(fMonth1, 0, true)) + QStringLiteral(" 21"));
   fHourV->setText(GvHour(fMinutes));
-  fProfileV->setText(QString::number(fSunProfile / kGvDeg, 'f', 1) + QStringLiteral("°"));
+  fProfileV->setText(QString::number((fTrackers ? fSunProfile - std::numbers::pi / 2 : fSunProfile) / kGvDeg, 'f', 1) +
+                     QStringLiteral("°"));
+  // Trackers show the global share alone: their beam and diffuse shares follow the rotation.
+  for (QLabel* l : {fBeamFracV, fDiffFracV}) {
+    l->setVisible(!fTrackers);
+    if (auto* c = findChild<QLabel*>(l->objectName() + QStringLiteral("Caption"))) c->setVisible(!fTrackers);
+  }
   fBeamV->setText(QString::number(fInstant.Beam, 'f', 0) + QStringLiteral(" W/m²"));
   fBeamFracV->setText(GvPercent(fInstant.BeamFrac));
   fDiffFracV->setText(GvPercent(fInstant.DiffFrac));
@@ -740,7 +748,7 @@ void TBifacialGroundView::SetMouseSketch(int aX, int aY, int aPhase) {
     Refresh();
     fSunProfile = dragged;
     s.SunProfile = dragged;
-    fProfileV->setText(QString::number(fSunProfile / kGvDeg, 'f', 1) + QStringLiteral("°"));
+    fProfileV->setText(QString::number((fSunProfile - std::numbers::pi / 2) / kGvDeg, 'f', 1) + QStringLiteral("°"));
     fSketchPane->Invalidate();
     return;
   }

@@ -488,6 +488,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   designRow->addWidget(fSizingGroup, 1);
 
   fDesignGroup = new QGroupBox(this);
+  fDesignGroup->setObjectName(QStringLiteral("DesignGroupB"));
   SetCaption(fDesignGroup, "GsDesignTheArray");
   auto* desGrid = new QGridLayout(fDesignGroup);
   desGrid->setVerticalSpacing(3);
@@ -917,6 +918,8 @@ void TSystemegridForm::SetTextLanguage() {
   caption += QStringLiteral(", ") + UiText("GsVariant", toCapital) + QLatin1Char(' ') + QString::fromStdString(ext) +
              QStringLiteral(":   \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"');
   setWindowTitle(caption);
+  // The design group is titled by the sub-array's optimizers, again in the language shown.
+  fDesignGroup->setTitle(UiText(DesignTitleKey()));
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
 }
 
@@ -1604,6 +1607,7 @@ void TSystemegridForm::StoreSizingGroup() {
     else
       fSub->NModSerie = fSub->NModulesPerString();
   }
+  fDesignGroup->setTitle(UiText(DesignTitleKey()));
   fDefaults.InitDegrad = InitDegradDefault(*fSub);
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TRangeText series = SeriesRangeText(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
@@ -1626,6 +1630,21 @@ void TSystemegridForm::StoreSizingGroup() {
   c.SetDefault(fNOptSerieCtrl, fNOptSerieDef, fDefaults.NOptSerie);
   c.SetDefault(fNOptParallCtrl, fNOptParallDef, fDefaults.NOptParall);
   c.SetDefault(fInitDegradCtrl, fInitDegradDef, fDefaults.InitDegrad);
+}
+
+const char* TSystemegridForm::DesignTitleKey() const {
+  if (fSub == nullptr || !fSub->UsesOptimizer()) return "GsDesignTheArray";
+  switch (fSub->OptimizerType) {
+    case opNone:
+    case opMaxim: return "GsDesignTheArray";
+    case opSolarEdge: return "GsArrDesignSolarEdge";
+    case opTigo: return "GsArrDesignTigoOpt";
+    case opAmpt: return "GsArrDesignAMPTOpt";
+    case opAmptStr: return "GsArrDesignAMPTString";
+    case opHuawei: return "GsArrDesignHuaweiOpt";
+    case opSungrow: return "GsArrDesignSungrowOpt";
+    default: return "GsArrDesignOptimizers";
+  }
 }
 
 void TSystemegridForm::StoreOptimizerInputs(bool aModules) {

@@ -209,6 +209,8 @@ class TSystemegridForm : public TFormAnc {
   // The optimizer inputs: modules in series and in parallel at each input, or for dual-input string optimizers
   // the optimizer of the string shown with its two inputs; each beside the most the optimizer takes.
   void StoreOptimizerInputs(bool aModules);
+  // The key of the design group's title: the array's design, or with which optimizers.
+  const char* DesignTitleKey() const;
 
   TVCalcul& fVariant;
   TSubArray* fSub = nullptr;
