@@ -59,6 +59,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
 #include "util/core/runtime_env.h"
 #include "ui_test_app.h"
 
@@ -1042,6 +1043,34 @@ TEST_F(GridSystemFormTest, AnOverSharedInverterTakesTheWarningLineWithItsHelp) {
   EXPECT_FALSE(Dlg->PowerSharingErrorHelpButton()->isVisible());
   EXPECT_EQ(PowerSharingErrorHelpTopic(efPWS_MPPTInputsNotMultiple), 67302);
   EXPECT_EQ(PowerSharingErrorHelpTopic(ecNone), 6730);
+}
+
+// The sub-array's plane: its kind, and its tilt and azimuth only for a plane that keeps them (not for trackers);
+// the sub-array's place in the list once there are several.
+TEST_F(GridSystemFormTest, TheOrientationGroupShowsThePlanesKindAndTheSubArraysPlace) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* kind = Dlg->findChild<QLabel*>(QStringLiteral("OrientVLabel"));
+  auto* order = Dlg->findChild<QLabel*>(QStringLiteral("OrderVLabel"));
+  EXPECT_EQ(kind->text().toStdString(), FieldTypeText(ftFixedPlane));
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("TiltVLabel"))->isVisible());
+  EXPECT_FALSE(order->isVisible());
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  EXPECT_TRUE(order->isVisible());
+  EXPECT_EQ(order->text(), QStringLiteral("#2"));
+  Dlg->reject();
+  Dlg.reset();
+  // The demo's trackers.
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc3 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC3"); });
+  ASSERT_NE(vc3, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc3 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("OrientVLabel"))->text().toStdString(), FieldTypeText(ftUnlimTracking));
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("TiltVLabel"))->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->isVisible());
 }
 
 }  // namespace

@@ -222,6 +222,11 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   // The strings of each orientation of a sub-array that mixes two.
   fMixed1 = AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3);
   fMixed2 = AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3);
+  // The plane's kind where a plane of several orientations offers its choice; the sub-array's place in the list.
+  fFieldKindV = ValueLabel(subGroup, "OrientVLabel");
+  subGrid->addWidget(fFieldKindV, 1, 0, 1, 2);
+  fOrderV = ValueLabel(subGroup, "OrderVLabel");
+  subGrid->addWidget(fOrderV, 0, 2);
   top->addWidget(subGroup, 1);
 
   auto* presGroup = new QGroupBox(this);
@@ -1404,6 +1409,16 @@ void TSystemegridForm::StoreVariables() {
   const bool multi = plane != nullptr && plane->IsMultiOrient();
   SetRowVisible(fOrient, multi);
   const bool mixed = multi && fSub->IsMixedOrientation();
+  fFieldKindV->setVisible(!multi && plane != nullptr);
+  if (plane != nullptr) fFieldKindV->setText(QString::fromStdString(FieldTypeText(plane->FieldType)));
+  fOrderV->setVisible(Array().NSubArrays() > 1);
+  fOrderV->setText(QStringLiteral("#") + QString::number(fSub->NoSubArray()));
+  // A plane that follows the sun has no tilt and azimuth of its own to show.
+  const bool fixedAngles = plane != nullptr && (plane->FieldType == ftFixedPlane || multi ||
+                                                plane->FieldType == ftSeasonalTilt || plane->FieldType == ftSheds ||
+                                                plane->FieldType == ftSunShields);
+  SetRowVisible(fTiltV, fixedAngles);
+  SetRowVisible(fAzimV, fixedAngles);
   SetRowVisible(fMixed1, mixed);
   SetRowVisible(fMixed2, mixed);
   if (plane != nullptr) {

@@ -238,7 +238,7 @@ class TSystemegridForm : public TFormAnc {
           *fMoveUpAct = nullptr, *fDeleteAct = nullptr, *fClearAct = nullptr;
   QLineEdit *fName = nullptr, *fPlannedPower = nullptr, *fArea = nullptr;
   QComboBox* fOrient = nullptr;
-  QLabel *fTiltV = nullptr, *fAzimV = nullptr;
+  QLabel *fTiltV = nullptr, *fAzimV = nullptr, *fFieldKindV = nullptr, *fOrderV = nullptr;
   QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
   QButtonGroup* fPresizing = nullptr;
   QRadioButton *fNoSizing = nullptr, *fByPower = nullptr, *fByArea = nullptr;
