@@ -25,6 +25,7 @@
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "util/core/texts.h"
 #include "project/variant/vcalcul.h"
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
@@ -289,6 +290,106 @@ TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParamet
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->BigGraphButton()));
   EXPECT_EQ(shownPoints, scan.NPtsEff);
   EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Horizontal plates 2 m wide on a 5 m pitch shade 2 m of every pitch whatever the sun: the clear day's beam
+// reaching the ground is 60 % of it, its diffuse about as much (the sky's light crosses the plates' level through
+// the gaps). The profile angle's bar follows the hour and goes back when moved by hand; the sketch is titled by
+// the graph, and the sun's day ends titled at noon.
+TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
+  ASSERT_NE(vc2, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  Array = Variant->GetMainArray();
+  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  Bifi().fBifacialModelKind = bmNotUsed;
+  Bifi().CreateModels();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  for (const auto& [edit, value] : {std::pair{"ShedTiltEdit", "0"}, std::pair{"ShedWidthEdit", "2"},
+                                    std::pair{"ShedPitchEdit", "5"}})
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QLatin1String(edit)), QLatin1String(value)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
+  const auto label = [&](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_EQ(label("DayBeamFracVLabel"), QStringLiteral("60.0 %"));
+  EXPECT_NEAR(view->DayGlobFrac(), 0.6, 0.02);
+  EXPECT_TRUE(label("DayBeamCSVLabel").endsWith(QStringLiteral("kWh/m²")));
+  const double juneBeam = view->ClearDay().Beam;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 11));
+  EXPECT_LT(view->ClearDay().Beam, juneBeam);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
+  // Noon: the angle's bar and label show the hour's profile angle; moved by hand, the bar goes back.
+  view->HourScroll()->setValue(72);
+  QScrollBar* angle = view->ProfileAngleScroll();
+  ASSERT_TRUE(angle->isVisible());
+  const int degrees = static_cast<int>(std::lround(view->SunProfile() * 180 / std::numbers::pi));
+  EXPECT_EQ(angle->value(), degrees);
+  EXPECT_EQ(label("ProfileAngleScrollVLabel"), QString::number(degrees) + QStringLiteral("°"));
+  angle->setValue(10);
+  EXPECT_EQ(angle->value(), degrees);
+  EXPECT_EQ(view->Minutes(), 12 * 60);
+  // The sketch's titles: the graph's own, kept by a graph without one.
+  const auto graph = [&](TBiFacialPlotKind aKind) {
+    const int row = view->GraphCombo()->findData(static_cast<int>(aKind));
+    ASSERT_GE(row, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+  };
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpDiffuseAccept));
+  EXPECT_EQ(view->Sketch()->Tit1, T("GroundDiffuseAccept"));
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpViewFactor));
+  EXPECT_EQ(view->Sketch()->Tit1, T("GroundReflViewFactor"));
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpReflectedDiff));
+  EXPECT_EQ(view->Sketch()->Tit1, T("GroundReflViewFactor"));
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpBeamClearDay));
+  EXPECT_EQ(view->Sketch()->Tit1, T("BeamOnGround"));
+  EXPECT_FALSE(angle->isHidden());
+  view->SetAnimationInterval(0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
+  QTRY_VERIFY(!view->Animating());
+  EXPECT_EQ(view->Sketch()->Tit1, T("BeamOnGround"));
+  EXPECT_NE(view->Sketch()->Tit2.find("21/06/90 12:00"), std::string::npos) << view->Sketch()->Tit2;
+  // A month's graph knows no hour: no angle either.
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpGlobGndMonthly));
+  EXPECT_FALSE(angle->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The trackers' view factors are computed when the page opens; a geometry typed afterwards says so until the user
+// asks for them again.
+TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) {
+  // The demo's variant on horizontal trackers.
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc3 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC3"); });
+  ASSERT_NE(vc3, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc3 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  Array = Variant->GetMainArray();
+  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  Bifi().fBifacialModelKind = bmNotUsed;
+  Bifi().CreateModels();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmTrackers2D)));
+  TBifacialGroundView* view = f.GroundView(TBifacialForm::pgTrackers);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->ParamsModifiedLabel(), nullptr);
+  EXPECT_FALSE(view->ParamsModifiedLabel()->isVisible());
+  // The instant's angle over trackers is the rotation facing the sun: its profile angle less a right angle; the
+  // global share alone is shown.
+  const QString phi = QString::number((view->SunProfile() - std::numbers::pi / 2) * 180 / std::numbers::pi, 'f', 1);
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkProfileAngleVLabel"))->text(), phi + QStringLiteral("°"));
+  EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("TrkBeamFracVLabel"))->isVisible());
+  EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("TrkGlobFracVLabel"))->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("TrkPitchEdit")), QStringLiteral("7")));
+  ASSERT_TRUE(view->ParamsModifiedLabel()->isVisible());
+  ASSERT_TRUE(view->UpdateButton()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->UpdateButton()));
+  EXPECT_FALSE(view->ParamsModifiedLabel()->isVisible());
+  EXPECT_FALSE(view->UpdateButton()->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,6 +59,8 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
+#include "util/core/runtime_env.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -736,6 +739,32 @@ TEST(GridSystemRules, TheInverterKindShownIsTheLastThatApplies) {
   EXPECT_FALSE(se.Red);
 }
 
+TEST(GridSystemRules, OptimizerRangeLabels) {
+  EXPECT_EQ(OptSeriesRangeText(8, 25, 10).Text, "8 " + T("GsTo") + " 25");
+  EXPECT_EQ(OptSeriesRangeText(8, 25, 26).Rgb, 0xFF0000u);
+  EXPECT_EQ(OptSeriesRangeText(8, 25, 25).Rgb, 0x008000u);
+  EXPECT_FALSE(OptSeriesRangeText(-9999, 25, 10).Visible);
+  EXPECT_FALSE(OptSeriesRangeText(25, 8, 10).Visible);
+  const struct {
+    TOptStringsRange In;
+    std::string Text;
+    uint32_t Rgb;
+  } strings[] = {
+      {{.SerieMin = 8, .NOptSerie = 7, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("GsNotDef"), 0xFF8000},
+      {{.SerieMin = -9999, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("GsNotDef"), 0xFF8000},
+      {{.SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("1To2", {"1", "4"}), 0x008000},
+      {{.SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 5}, T("1To2", {"1", "4"}), 0xFF8000},
+      {{.SerieMin = 8, .NOptSerie = 10, .Min = 3, .Max = 3, .Nom = 3, .Count = 3}, T("Nominal", toCapital) + " 3", 0x008000},
+      {{.Huawei = true, .SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("Nominal", toCapital) + " 2", 0x008000},
+      {{.PlannedSE = true, .SerieMin = 8, .NOptSerie = 10, .Min = 1, .Max = 4, .Nom = 2, .Count = 2}, T("GsPlanned") + " 2", 0x008000},
+  };
+  for (const auto& c : strings) {
+    const TRangeText t = OptStringsRangeText(c.In);
+    EXPECT_EQ(t.Text, c.Text);
+    EXPECT_EQ(t.Rgb, c.Rgb) << c.Text;
+  }
+}
+
 TEST(GridSystemRules, RangeLabels) {
   const struct {
     int min, max, count;
@@ -793,6 +822,255 @@ TEST_F(GridSystemFormTest, AfterTheVendorStringsDialogTheDialogEditsTheArraysOwn
   EXPECT_EQ(Dlg->SelectedSubArray(), a.SubArray(1));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NPowerBoxParallEdit"), QStringLiteral("4")));
   QTRY_COMPARE(a.SubArray(1)->NStringCh, 4);
+}
+
+// An optimizer of the sub-array made by hand (not read from a file): its kind, its inputs, and converter limits
+// that leave the power as the only bound at the input: 1.2 kW takes three of the demo's 400 W modules.
+void GiveHandMadeOptimizer(TSubArray& s, tOptimizerType aKind, int aInputs) {
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.NomFOptimizer = "HandMade.OND";
+  s.Optimizer = std::make_unique<TOptimizer>(&s);
+  s.Optimizer->OptimizType = s.OptimizerType = aKind;
+  s.Optimizer->CnvNInputs = aInputs;
+  s.Optimizer->Converter->VMPPMax = 1000;
+  s.Optimizer->Converter->VAbsMax = 1000;
+  s.Optimizer->Converter->PNomConv = 1.2;
+}
+
+// Two dual-input string optimizers in a string: the user edits each one's inputs A and B in turn; the string
+// counts all four inputs, and an input above what the optimizer takes is shown in red beside its edit.
+TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAtATime) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsValidModule());
+  ASSERT_DOUBLE_EQ(s.PVModule->PNom, 400);
+  GiveHandMadeOptimizer(s, opAmptStr, 2);
+  s.NOptSerie = 2;
+  s.OptIN_NModSerie = s.OptIN_NModSerie2 = 0;
+  s.NoOptAMPTStr = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_FALSE(Edit("OptIN_NModSerieEdit")->isVisible());
+  ASSERT_TRUE(Edit("StrC_NModSerieAEdit")->isVisible());
+  auto* which = Dlg->findChild<QComboBox*>(QStringLiteral("Strc_NoOptComboB"));
+  ASSERT_TRUE(which->isVisible());
+  EXPECT_EQ(which->count(), 2);
+  // Never set: both inputs at the most the optimizer takes, three modules.
+  EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("3"));
+  EXPECT_EQ(Dlg->DualSerieALimitLabel()->text(), UiText("Maximum_Short") + QStringLiteral(" 3"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("StrC_NModSerieAEdit"), QStringLiteral("2")));
+  QTRY_COMPARE(s.OptIN_NModSerie, 3 * 50 + 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(which, 1));
+  QTRY_COMPARE(s.NoOptAMPTStr, 2);
+  EXPECT_EQ(Edit("StrC_NModSerieBEdit")->text().trimmed(), QStringLiteral("3"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("StrC_NModSerieBEdit"), QStringLiteral("4")));
+  QTRY_COMPARE(s.OptIN_NModSerie2, 4 * 50 + 3);
+  EXPECT_EQ(s.OptIN_NModSerie, 3 * 50 + 2);
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("StrC_NModSerieBLimLabel"))->styleSheet().contains(QStringLiteral("ff0000")));
+  EXPECT_TRUE(Dlg->DualSerieALimitLabel()->styleSheet().contains(QStringLiteral("008000")));
+  // A string of 2 + 3 + 3 + 4 modules; the second optimizer takes 3 + 4 modules of 400 W: 2.8 kW on its 1.2 kW.
+  EXPECT_EQ(s.NModSerie, 12);
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_TRUE(label("StrC_TotalPowerVLabel").contains(QStringLiteral(" 2800 Wp"))) << label("StrC_TotalPowerVLabel").toStdString();
+  EXPECT_TRUE(label("StrC_PNomRatioVLabel").endsWith(QStringLiteral(" 2.33"))) << label("StrC_PNomRatioVLabel").toStdString();
+  EXPECT_TRUE(label("PVPowerStringLabel").contains(QStringLiteral("= 12 "))) << label("PVPowerStringLabel").toStdString();
+  EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral(" 4800 Wp")));
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("DesignGroupB"))->title(), UiText("GsArrDesignAMPTString"));
+}
+
+// Single-input optimizers: the modules in series and in parallel at each input are typed and make the string;
+// two-input Tigo optimizers take two in series, one in parallel, with nothing to type.
+TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opTigo, 1);
+  s.NOptSerie = 10;
+  s.OptIN_NModSerie = s.OptIN_NModParall = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Edit("OptIN_NModSerieEdit")->isVisible());
+  EXPECT_FALSE(Edit("StrC_NModSerieAEdit")->isVisible());
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("DesignGroupB"))->title(), UiText("GsArrDesignTigoOpt"));
+  // The modules' own rows give way to the optimizers', and their ranges with them.
+  EXPECT_FALSE(Edit("NModSerieEdit")->isVisible());
+  EXPECT_FALSE(Dlg->SeriesRangeLabel()->isVisible());
+  EXPECT_FALSE(Dlg->StringsRangeLabel()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("OptIN_NModParallEdit"), QStringLiteral("2")));
+  QTRY_COMPARE(s.OptIN_NModParall, 2);
+  EXPECT_EQ(s.NModSerie, 10 * 1 * 2);
+  // One optimizer takes two 400 W modules in parallel, twice their current; the string, 20 modules.
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_TRUE(label("PVPower_PBVLabel").contains(QStringLiteral(" 800 Wp"))) << label("PVPower_PBVLabel").toStdString();
+  EXPECT_TRUE(label("ISCInfoPBVLabel").contains(QString::number(2 * s.PVModule->ISC, 'f', 1)));
+  EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral("20 ") + UiText("Modules") + QStringLiteral(", ") +
+                                                   UiText("PNom") + QStringLiteral(" = 8000 Wp")))
+      << label("PVPowerStringLabel").toStdString();
+  // More than the ten the edit allows is brought back to ten.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("OptIN_NModParallEdit"), QStringLiteral("12")));
+  QTRY_COMPARE(s.OptIN_NModParall, 10);
+  s.Optimizer->CnvNInputs = 2;
+  Dlg->StoreVariables();
+  EXPECT_FALSE(Edit("OptIN_NModSerieEdit")->isVisible());
+  EXPECT_FALSE(Edit("OptIN_NModParallEdit")->isVisible());
+  EXPECT_EQ(s.OptIN_NModSerie, 2);
+  EXPECT_EQ(s.OptIN_NModParall, 1);
+  EXPECT_EQ(s.NModSerie, 20);
+}
+
+// A module that brings the Sandia model offers it; under optimizers the choice goes, and so does the Sandia bit.
+// Bipolar inputs say that the voltages are given from the middle point.
+TEST_F(GridSystemFormTest, TheSandiaModelIsOfferedForModulesThatBringItAndBipolarInputsAreSaid) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.PVModule, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_FALSE(Dlg->ModelGroup()->isVisible());
+  EXPECT_FALSE(Dlg->BiPolarInputsLabel()->isVisible());
+  s.PVModule->SetCalculBit(kPVMHasSandia, true);
+  s.SetCalculBit(sa_bits::kBiPolar, true);
+  Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->ModelGroup()->isVisible());
+  EXPECT_TRUE(Dlg->BiPolarInputsLabel()->isVisible());
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("BiPolarP_MLabel"))->isVisible());
+  auto* standard = Dlg->findChild<QRadioButton*>(QStringLiteral("StandardModelRadioB"));
+  EXPECT_TRUE(standard->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("SandiaModelRadioB"))));
+  QTRY_VERIFY(s.UsesSandiaModel());
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("UseOptimizerCheckB")));
+  QTRY_VERIFY(s.UsesOptimizer());
+  EXPECT_FALSE(Dlg->ModelGroup()->isVisible());
+  EXPECT_FALSE(s.UsesSandiaModel());
+}
+
+// Each small help button opens its own topic, some by what the sub-array holds.
+TEST_F(GridSystemFormTest, TheHelpButtonsOpenTheirTopics) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  s.Inverter->SetMultiMPPT(true);
+  s.Inverter->NbMPPT = 2;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  // A topic whose page is installed opens in the help window, the others are said missing by their page.
+  const auto opened = [&told](int aTopic) {
+    const QString page = QString::number(aTopic) + QStringLiteral(".html");
+    if (told.contains(page)) return true;
+    return told.isEmpty() && THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == aTopic;
+  };
+  const auto press = [&](const char* aName) {
+    told.clear();
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+    auto* b = Dlg->findChild<QPushButton*>(QLatin1String(aName));
+    EXPECT_TRUE(b != nullptr && b->isVisible()) << aName;
+    if (b != nullptr) QTest::mouseClick(b, Qt::LeftButton);
+  };
+  const struct {
+    const char* Name;
+    int Topic;
+  } plain[] = {{"SubArrayListHelpBtn", 651}, {"PresizingHelpBtn", 655}, {"ShowSizingHelpBtn", 654},
+               {"Multi_MPPT_UseHelpBtn", 673}};
+  for (const auto& k : plain) {
+    press(k.Name);
+    EXPECT_TRUE(opened(k.Topic)) << k.Name << ": " << told.toStdString();
+  }
+  // Unbalanced inputs have their own topic.
+  s.Inverter->SetUnbalanced(true);
+  Dlg->StoreVariables();
+  press("Multi_MPPT_UseHelpBtn");
+  EXPECT_TRUE(opened(652)) << told.toStdString();
+  // The vendors' strings: SolarEdge's or Huawei's topic by the optimizer; another vendor's none.
+  TSubArray probe(&Array());
+  probe.OptimizerType = opSolarEdge;
+  EXPECT_EQ(VendorStringsHelpTopic(&probe), 666);
+  probe.OptimizerType = opHuawei;
+  EXPECT_EQ(VendorStringsHelpTopic(&probe), 667);
+  probe.OptimizerType = opTigo;
+  EXPECT_EQ(VendorStringsHelpTopic(&probe), 0);
+  EXPECT_EQ(VendorStringsHelpTopic(nullptr), 0);
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+}
+
+// Two sub-arrays sharing one 50 kW inverter of four inputs (three inputs and one): each input at 12.5 kW shares
+// it out whole; 14 kW on the three inputs of the first asks 54.5 kW of it, and the warning line says so in place
+// of the sub-array's own finding, with the help on that error.
+TEST_F(GridSystemFormTest, AnOverSharedInverterTakesTheWarningLineWithItsHelp) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TGridInverter inv;
+  ASSERT_EQ(inv.ReadObjet(RuntimeEnv().DataROPath + "Demo/Inverters/Generic_Grid_50kW.OND"), 0);
+  ASSERT_EQ(inv.NbMPPT, 4);
+  inv.SetMultiMPPT(true);
+  const TSubArray& roof = *a.SubArray(1);
+  std::vector<std::unique_ptr<TSubArray>> made;
+  for (const int inputs : {3, 1}) {
+    auto sa = std::make_unique<TSubArray>(&a);
+    sa->CopyInst(roof);
+    sa->SubArrayID = 0;
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->Inverter->CopyInst(inv);
+    sa->NomFInverter = "Generic_Grid_50kW.OND";
+    sa->SetMultiMPPT(true);
+    sa->NInvMPPT = inputs;
+    // About 14 kWp per 12.5 kW input.
+    sa->NStringCh = 2 * inputs;
+    made.push_back(std::move(sa));
+  }
+  for (auto& sa : made) a.AddSubArray(std::move(sa));
+  a.DeleteSubArray(1);
+  for (int i = 1; i <= 2; ++i) {
+    a.SubArray(i)->SetPNomAC_InMPPT_Default();
+    a.SubArray(i)->SetPNomSharingConfigId(0);
+    a.SubArray(i)->SetPNomSharing(true);
+  }
+  a.SetPNomSharing(true);
+  a.SetAutoEqualPnom(false);
+  ASSERT_DOUBLE_EQ(a.SubArray(1)->PNomAC_InMPPT, 12.5);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_FALSE(Dlg->PowerSharingErrorHelpButton()->isVisible());
+  a.SubArray(1)->PNomAC_InMPPT = 14;
+  Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->PowerSharingErrorHelpButton()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
+  // The configuration named, in the colour of a fatal error.
+  EXPECT_TRUE(Dlg->WarningLabel()->text().contains(QStringLiteral("configuration 1"))) << Dlg->WarningLabel()->text().toStdString();
+  EXPECT_TRUE(Dlg->WarningLabel()->styleSheet().contains(QStringLiteral("ff0000"), Qt::CaseInsensitive))
+      << Dlg->WarningLabel()->styleSheet().toStdString();
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(Dlg->PowerSharingErrorHelpButton(), Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QStringLiteral("67305.html"))) << told.toStdString();
+  // Shared out whole again: the sub-array's own finding comes back.
+  a.SubArray(1)->PNomAC_InMPPT = 12.5;
+  Dlg->StoreVariables();
+  EXPECT_FALSE(Dlg->PowerSharingErrorHelpButton()->isVisible());
+  EXPECT_EQ(PowerSharingErrorHelpTopic(efPWS_MPPTInputsNotMultiple), 67302);
+  EXPECT_EQ(PowerSharingErrorHelpTopic(ecNone), 6730);
+}
+
+// The sub-array's plane: its kind, and its tilt and azimuth only for a plane that keeps them (not for trackers);
+// the sub-array's place in the list once there are several.
+TEST_F(GridSystemFormTest, TheOrientationGroupShowsThePlanesKindAndTheSubArraysPlace) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* kind = Dlg->findChild<QLabel*>(QStringLiteral("OrientVLabel"));
+  auto* order = Dlg->findChild<QLabel*>(QStringLiteral("OrderVLabel"));
+  EXPECT_EQ(kind->text().toStdString(), FieldTypeText(ftFixedPlane));
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("TiltVLabel"))->isVisible());
+  EXPECT_FALSE(order->isVisible());
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  EXPECT_TRUE(order->isVisible());
+  EXPECT_EQ(order->text(), QStringLiteral("#2"));
+  Dlg->reject();
+  Dlg.reset();
+  // The demo's trackers.
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc3 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC3"); });
+  ASSERT_NE(vc3, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc3 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("OrientVLabel"))->text().toStdString(), FieldTypeText(ftUnlimTracking));
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("TiltVLabel"))->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->isVisible());
 }
 
 }  // namespace

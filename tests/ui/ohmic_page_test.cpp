@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include "ui/losses/ohmic_host_form.h"
 #include "ui/losses/ohmic_page.h"
 #include "ui/losses/transformer_group.h"
+#include "ui/framework/ui_text.h"
 #include "ui/project/project_session.h"
 #include "ui_test_app.h"
 
@@ -464,6 +467,95 @@ TEST_F(OhmicPageTest, SeveralTransformersShareThePowerAndGenericDefaultsComeBack
   EXPECT_NE(fArray->UsesTrfNightDisconnect(), before->UsesTrfNightDisconnect());
   Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
   EXPECT_EQ(fArray->IsEqual(*before), 0u);
+}
+
+TEST(TransformerChoice, TheListKeepsTheTransformerShownAndOffersTheHVOneJustAdded) {
+  using K = tTrfShown;
+  const struct {
+    std::vector<K> Items;
+    K Previous;
+    bool HVAdded;
+    K Shown;
+  } cases[] = {{{}, K::SystemMV, false, K::None},
+               {{K::SystemMV}, K::HV, false, K::SystemMV},
+               {{K::SubArrayMV}, K::SystemMV, false, K::SubArrayMV},
+               {{K::SystemMV, K::HV}, K::SystemMV, false, K::SystemMV},
+               {{K::SystemMV, K::HV}, K::HV, false, K::HV},
+               {{K::SystemMV, K::HV}, K::SystemMV, true, K::HV},
+               {{K::SubArrayMV, K::HV}, K::SystemMV, false, K::SubArrayMV},
+               {{K::SubArrayMV, K::HV}, K::HV, false, K::HV}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseTransformer(c.Items, c.Previous, c.HVAdded), c.Shown)
+        << c.Items.size() << " items, previous " << static_cast<int>(c.Previous);
+}
+
+// Two MV transformers for the system and an HV one after them: the list shows the MV ones first; the HV one chosen
+// shows its own data sheet (always used, for the whole system's power: twice one MV transformer's), typed into the
+// array's HV fields alone and written with the variant at OK.
+TEST_F(OhmicPageTest, TheHVTransformerIsChosenInTheListAndKeepsItsOwnDatasheet) {
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTrfFromDataSheets, false);
+  fArray->MVNbTransfos = 2;
+  fArray->MVTrfDSNomPower = 5;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  TTransformerGroup& t = *p.Transformer();
+  // One transformer to show: no list, its name instead.
+  EXPECT_FALSE(t.ChoiceCombo()->isVisible());
+  ASSERT_TRUE(t.ChoiceInfoLabel()->isVisible());
+  EXPECT_EQ(t.ChoiceInfoLabel()->text(), UiText("MVTransfoFullSystem"));
+  EXPECT_TRUE(t.ResistanceLabel()->text().endsWith(UiText("Transfo"))) << t.ResistanceLabel()->text().toStdString();
+  const double mvPower = t.PNomInvPerTransformer();
+  // The HV transformer added: the list, standing on it.
+  Press(p.UsesHVTransformerBox());
+  ASSERT_TRUE(fArray->IsHVTransfoDefined());
+  ASSERT_TRUE(t.ChoiceCombo()->isVisible());
+  ASSERT_EQ(t.ChoiceCombo()->count(), 2);
+  EXPECT_EQ(t.ChoiceCombo()->itemText(0), UiText("MVTransfoFullSystem"));
+  EXPECT_EQ(t.Shown(), tTrfShown::HV);
+  // Back on the MV ones, then the HV one chosen by the user.
+  tarvik_testing::Choose(t.ChoiceCombo(), 0);
+  EXPECT_EQ(t.Shown(), tTrfShown::SystemMV);
+  EXPECT_NEAR(Shown(t.NomPowerEdit()), 5, 1e-9);
+  EXPECT_TRUE(t.TransformersEdit()->isVisible());
+  tarvik_testing::Choose(t.ChoiceCombo(), 1);
+  ASSERT_EQ(t.Shown(), tTrfShown::HV);
+  EXPECT_FALSE(t.UsesDatasheetBox()->isVisible());
+  EXPECT_FALSE(t.TransformersEdit()->isVisible());
+  EXPECT_FALSE(t.IronFracEdit()->isEnabled());
+  EXPECT_TRUE(t.NomPowerEdit()->isEnabled());
+  EXPECT_NEAR(t.PNomInvPerTransformer(), 2 * mvPower, 1e-9 * mvPower);
+  // A 1000 kVA transformer with 1.2 kW of iron and 10 kW of copper losses at its nominal power.
+  Type(t.NomPowerEdit(), QStringLiteral("1000"));
+  Type(t.IronLossEdit(), QStringLiteral("1.2"));
+  Type(t.CopperLossEdit(), QStringLiteral("10"));
+  EXPECT_DOUBLE_EQ(fArray->HVTrfDSNomPower, 1000);
+  EXPECT_DOUBLE_EQ(fArray->HVTrfDSIronLoss, 1.2);
+  EXPECT_DOUBLE_EQ(fArray->HVTrfDSCopperLoss, 10);
+  EXPECT_DOUBLE_EQ(fArray->MVTrfDSNomPower, 5);
+  EXPECT_NEAR(Shown(t.GlobalLossEdit()), 11.2, 1e-9);
+  EXPECT_NEAR(Shown(t.EfficEdit()), 98.88, 1e-9);
+  // The generic values follow from the sheet at the whole system's reference power.
+  const double pRef = t.PRefPerTransformer();
+  ASSERT_GT(pRef, 1);
+  EXPECT_NEAR(Shown(t.IronFracEdit()), 100 * 1.2 / pRef, 0.006);
+  EXPECT_NEAR(Shown(t.ResFracEdit()), 100 * 10 * (pRef / 1000) * (pRef / 1000) / pRef, 0.006);
+  // A 1000 kVA transformer for inverters of a few kW: far too large.
+  ASSERT_LT(2 * mvPower * 1.05, 1000);
+  EXPECT_EQ(t.Check().Code, 482);
+  EXPECT_TRUE(t.WarningLabel()->isVisible());
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")));
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_DOUBLE_EQ(fArray->HVTrfDSNomPower, 1000);
+  const std::string folder = tarvik_testing::UiTestFolder(QStringLiteral("ohmic_hv_files")).toStdString();
+  ASSERT_TRUE(fProject.Variant()->WriteObj("HV.VC0", folder).HasNoFatalError());
+  TVCalcul back;
+  ASSERT_EQ(back.ReadObjet(folder + "/HV.VC0"), 0);
+  ASSERT_NE(back.GetMainArray(), nullptr);
+  EXPECT_DOUBLE_EQ(back.GetMainArray()->HVTrfDSNomPower, 1000);
+  EXPECT_DOUBLE_EQ(back.GetMainArray()->HVTrfDSCopperLoss, 10);
 }
 
 }  // namespace

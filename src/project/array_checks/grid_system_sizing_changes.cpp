@@ -79,4 +79,25 @@ void HuaweiInputsAfterStringsEdit(TSubArray& s) {
   s.NInvMPPT = s.IsHuaweiS() ? std::clamp(s.NInvMPPT, (strings + 1) / 2, strings) : strings;
 }
 
+void ShowDualInputSeries(TSubArray& s, int32_t aMaxModSerie) {
+  s.NoOptAMPTStr = std::clamp(s.NoOptAMPTStr, 1, std::clamp(s.NOptSerie, 1, 3));
+  s.OptIN_NModSerieA = s.OptIN_NModSerieEff(s.NoOptAMPTStr, 1 << 4);
+  s.OptIN_NModSerieB = s.OptIN_NModSerieEff(s.NoOptAMPTStr, 1 << 5);
+  if (s.OptIN_NModSerieA >= 1 && s.OptIN_NModSerieB >= 1) return;
+  if (s.OptIN_NModSerieA < 1) s.OptIN_NModSerieA = aMaxModSerie;
+  if (s.OptIN_NModSerieB < 1) s.OptIN_NModSerieB = aMaxModSerie;
+  StoreDualInputSeries(s);
+}
+
+void StoreDualInputSeries(TSubArray& s) {
+  // Fifty modules on input A would read back as one more on input B.
+  const int32_t a = std::clamp(s.OptIN_NModSerieA, 1, 49), b = std::clamp(s.OptIN_NModSerieB, 1, 49);
+  const int32_t code = b * 50 + a;
+  switch (std::clamp(s.NoOptAMPTStr, 1, 3)) {
+    case 1: s.OptIN_NModSerie = code; break;
+    case 2: s.OptIN_NModSerie2 = code; break;
+    default: s.OptIN_NModSerie3 = code; break;
+  }
+}
+
 }  // namespace tarvik

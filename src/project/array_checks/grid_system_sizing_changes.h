@@ -35,4 +35,15 @@ bool HuaweiStringsAfterInputsEdit(TSubArray& bSubArray);
 // up, and the strings).
 void HuaweiInputsAfterStringsEdit(TSubArray& bSubArray);
 
+// Dual-input string optimizers keep the modules of inputs A and B of each of the (at most three) optimizers of a
+// string in one count per optimizer, B x 50 + A (OptIN_NModSerie, OptIN_NModSerie2, OptIN_NModSerie3). The dialog
+// edits one optimizer at a time (NoOptAMPTStr) through OptIN_NModSerieA and OptIN_NModSerieB.
+// The optimizer shown brought within 1 .. NOptSerie and its two inputs read from its count; an input never set
+// (no module) takes the most its optimizer input allows (aMaxModSerie), as a new optimizer does, and is kept so:
+// what the dialog shows is what the string counts. An input of one module is a layout of its own and stays.
+void ShowDualInputSeries(TSubArray& bSubArray, int32_t aMaxModSerie);
+// The two inputs edited written back into the count of the optimizer shown (inputs kept within 1 .. 49, the
+// largest count the encoding holds).
+void StoreDualInputSeries(TSubArray& bSubArray);
+
 }  // namespace tarvik

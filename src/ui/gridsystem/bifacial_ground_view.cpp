@@ -102,6 +102,7 @@ bool IsDayGraph(TBiFacialPlotKind k) {
 
 QLabel* GvValue(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aKey, const QString& aName, int aCol = 0) {
   auto* caption = new QLabel(UiText(aKey, toCapital), aParent);
+  caption->setObjectName(aName + QStringLiteral("Caption"));
   auto* value = new QLabel(aParent);
   value->setObjectName(aName);
   aGrid->addWidget(caption, aRow, aCol);
@@ -156,6 +157,32 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fHour->setSingleStep(1);
   fHour->setPageStep(6);
   layout->addWidget(fHour);
+  // The sun's profile angle follows the hour: its scroll bar shows it and is not moved by hand.
+  auto* angleRow = new QHBoxLayout;
+  fProfileCaption = new QLabel(UiText("ProfileAngle", toCapital), this);
+  fProfileCaption->setObjectName(p + QStringLiteral("ProfileAngleLabel"));
+  angleRow->addWidget(fProfileCaption);
+  fProfileScroll = new QScrollBar(Qt::Horizontal, this);
+  fProfileScroll->setObjectName(p + QStringLiteral("ProfileAngleScrollB"));
+  fProfileScroll->setRange(0, 180);
+  fProfileScroll->setToolTip(UiText("ProfileAngle_Hour") + QLatin1Char('\n') + UiText("ScrollBarNotOper"));
+  angleRow->addWidget(fProfileScroll, 1);
+  fProfileScrollV = new QLabel(this);
+  fProfileScrollV->setObjectName(p + QStringLiteral("ProfileAngleScrollVLabel"));
+  angleRow->addWidget(fProfileScrollV);
+  layout->addLayout(angleRow);
+  if (aTrackers) {
+    // The trackers' view factors are computed again only when asked.
+    auto* modifRow = new QHBoxLayout;
+    fModifLabel = new QLabel(UiText("TrkParamsModified"), this);
+    fModifLabel->setObjectName(QStringLiteral("TrkParamsModifLabel"));
+    fModifLabel->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    modifRow->addWidget(fModifLabel, 1);
+    fUpdateBtn = new QPushButton(UiText("Update", toCapital), this);
+    fUpdateBtn->setObjectName(QStringLiteral("TrkUpdateBtn"));
+    modifRow->addWidget(fUpdateBtn);
+    layout->addLayout(modifRow);
+  }
   fAnimBtn = new QPushButton(UiText("Animation", toCapital), this);
   fAnimBtn->setObjectName(p + QStringLiteral("AnimationBtn"));
   top->addWidget(fAnimBtn);
@@ -227,14 +254,30 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fDate = new QLabel(inst);
   fDate->setObjectName(p + QStringLiteral("DateVLabel"));
   grid->addWidget(fDate, 0, 0);
-  fProfileV = GvValue(inst, grid, 1, "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"));
+  // Over trackers the instant's angle is the rotation that faces the sun, whatever the trackers' limits.
+  fProfileV = GvValue(inst, grid, 1, aTrackers ? "GsPhiUnlimited" : "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"));
   fBeamV = GvValue(inst, grid, 2, "BeamClearSky", p + QStringLiteral("BeamCSVLabel"));
   fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), 2);
   fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), 2);
   fGlobFracV = GvValue(inst, grid, 2, "GlobalFracOnGround", p + QStringLiteral("GlobFracVLabel"), 2);
   // Below the sheds' limit angle the rows shade each other; no such angle is computed for trackers.
   if (!aTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"));
-  layout->addWidget(inst);
+  // The clear day: its beam and diffuse on the horizontal, and the shares of the day that reach the ground.
+  auto* day = new QGroupBox(this);
+  day->setObjectName(p + QStringLiteral("DailyCSGroupB"));
+  day->setTitle(UiText("DailyIrradClearSky", toCapital));
+  day->setStyleSheet(QStringLiteral("QGroupBox { background-color: #FFFF8B; }"));
+  auto* dayGrid = new QGridLayout(day);
+  dayGrid->setVerticalSpacing(2);
+  fDayBeamV = GvValue(day, dayGrid, 0, "BeamClearSky", p + QStringLiteral("DayBeamCSVLabel"));
+  fDayDiffV = GvValue(day, dayGrid, 1, "DiffuseClearSky", p + QStringLiteral("DayDiffuseCSVLabel"));
+  fDayBeamFracV = GvValue(day, dayGrid, 0, "BeamFracOnGround", p + QStringLiteral("DayBeamFracVLabel"), 2);
+  fDayDiffFracV = GvValue(day, dayGrid, 1, "DiffuseFracOnGround", p + QStringLiteral("DayDiffFracVLabel"), 2);
+  fDayGlobFracV = GvValue(day, dayGrid, 2, "GlobalFracOnGround", p + QStringLiteral("DayGlobFracVLabel"), 2);
+  auto* values = new QHBoxLayout;
+  values->addWidget(inst, 1);
+  values->addWidget(day, 1);
+  layout->addLayout(values);
 
   {
     const QSignalBlocker block(fGraph);
@@ -253,6 +296,13 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   connect(fParamMax, &QLineEdit::editingFinished, this, [this] { OnParamRange(); });
   connect(fAnimBtn, &QPushButton::clicked, this, [this] { OnAnimation(); });
   connect(fBigGraphBtn, &QPushButton::clicked, this, [this] { OnBigGraph(); });
+  // Moved by hand, the angle's bar goes back to the angle of the hour.
+  connect(fProfileScroll, &QScrollBar::valueChanged, this, [this](int) { ShowProfileAngle(); });
+  if (fUpdateBtn != nullptr)
+    connect(fUpdateBtn, &QPushButton::clicked, this, [this] {
+      fBiFacial.SimulInitialize(false, true, false);
+      Refresh();
+    });
   fAnimTimer = new QTimer(this);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimationStep(); });
   // The sun and the ground point dragged on the sketch.
@@ -333,11 +383,37 @@ void TBifacialGroundView::Refresh() {
   SetMinutesOfDay(fMinutes);
   fDate->setText(QString::fromStdString(MonthName(fMonth1, 0, true)) + QStringLiteral(" 21"));
   fHourV->setText(GvHour(fMinutes));
-  fProfileV->setText(QString::number(fSunProfile / kGvDeg, 'f', 1) + QStringLiteral("°"));
+  fProfileV->setText(QString::number((fTrackers ? fSunProfile - std::numbers::pi / 2 : fSunProfile) / kGvDeg, 'f', 1) +
+                     QStringLiteral("°"));
+  // Trackers show the global share alone: their beam and diffuse shares follow the rotation.
+  for (QLabel* l : {fBeamFracV, fDiffFracV}) {
+    l->setVisible(!fTrackers);
+    if (auto* c = findChild<QLabel*>(l->objectName() + QStringLiteral("Caption"))) c->setVisible(!fTrackers);
+  }
   fBeamV->setText(QString::number(fInstant.Beam, 'f', 0) + QStringLiteral(" W/m²"));
   fBeamFracV->setText(GvPercent(fInstant.BeamFrac));
   fDiffFracV->setText(GvPercent(fInstant.DiffFrac));
   fGlobFracV->setText(GvPercent(fInstant.GlobFrac));
+  // The clear day of the 21st: kWh/m2 on the horizontal, and the day's shares on the ground.
+  if (site != nullptr) {
+    const TDate day = MakeTDate(1990, fMonth1, 21, 0, 0, 0);
+    const double linke = GlobalParams().GetVal(pi_LinkeTurbidity, 3.5);
+    fDay = GlobalCielClairJour(*site, day, linke);
+    fDayBeamFrac = BeamOnGroundCSDayFraction(fBiFacial, *site, day, linke);
+    fDayGlobFrac = GlobOnGroundCSDayFraction(fBiFacial, *site, day, linke);
+  }
+  fDayBeamV->setText(QString::number(fDay.Beam, 'f', 1) + QStringLiteral(" kWh/m²"));
+  fDayDiffV->setText(QString::number(fDay.Diffuse, 'f', 1) + QStringLiteral(" kWh/m²"));
+  fDayBeamFracV->setText(GvPercent(fDayBeamFrac));
+  fDayDiffFracV->setText(GvPercent(fInstant.DiffFrac));
+  fDayGlobFracV->setText(GvPercent(fDayGlobFrac));
+  // The trackers' view factors were computed for another geometry than the one shown.
+  if (fModifLabel != nullptr) {
+    const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
+    const bool modified = m != nullptr && m->IsModifParams(m->LastSimulInitPar) != 0;
+    fModifLabel->setVisible(modified);
+    fUpdateBtn->setVisible(modified);
+  }
   if (const TBiFacialShedModel* m = fBiFacial.GetBifiModel(); m != nullptr && fLimAngleV != nullptr) {
     const TOrientParams& o = m->OrientParams();
     fLimAngleV->setText(QString::number(o.AngPrfLimSheds(o.Pitch, true) / kGvDeg, 'f', 1) + QStringLiteral(" °"));
@@ -347,6 +423,10 @@ void TBifacialGroundView::Refresh() {
                          fPlotKind <= (fTrackers ? TBiFacialPlotKind::bpIsSkyVisibleTest : TBiFacialPlotKind::bpBeamViewFactor);
   fHour->setVisible(timeShown);
   fHourV->setVisible(timeShown);
+  for (QWidget* w : {static_cast<QWidget*>(fProfileScroll), static_cast<QWidget*>(fProfileScrollV),
+                     static_cast<QWidget*>(fProfileCaption)})
+    w->setVisible(timeShown);
+  ShowProfileAngle();
   // The sketch draws the paths of the graph chosen.
   TBiFacialShedsPlot& s = *fSketch;
   s.DrawBeam = fPlotKind == TBiFacialPlotKind::bpBeamClearDay || fPlotKind == TBiFacialPlotKind::bpGlobClearDay ||
@@ -355,6 +435,15 @@ void TBifacialGroundView::Refresh() {
   s.DrawReflected = fPlotKind == TBiFacialPlotKind::bpViewFactor || fPlotKind == TBiFacialPlotKind::bpReflectedDiff;
   s.DrawIsVisibleTest = false;
   s.SunProfile = fSunProfile;
+  // The sketch's title names what the graph shows; the other graphs keep the last one. The sun's animation titles
+  // the sketch itself.
+  if (!Animating()) {
+    static constexpr const char* kTitles[] = {"BeamOnGround",         "GlobalOnGround",      "BeamFracOnGround",
+                                              "BeamAccept_Reflexion", "GroundDiffuseAccept", "GroundReflViewFactor"};
+    const int k = static_cast<int>(fPlotKind);
+    if (k >= 1 && k <= 6) s.Tit1 = T(kTitles[k - 1]);
+    s.Tit2.clear();
+  }
   fSketchPane->Invalidate();
   if (IsDayGraph(fPlotKind)) {
     fDayPlot->SetPlotKind(fPlotKind);
@@ -529,6 +618,8 @@ void TBifacialGroundView::OnAnimation() {
       fPlotKind == TBiFacialPlotKind::bpBeamViewFactor) {
     const TSunGeom sun(*site, MakeTDate(1990, fMonth1, 21, 12, 0, 0), site->HLeg);
     fAnim = tAnim::Beam;
+    fSavedTit1 = fSketch->Tit1;
+    fSketch->Tit1 = T("ClearSky", 1024) + T("BeamOnGround");
     fAnimStep = 60 * static_cast<int>(std::trunc(sun.HSunrise));
     fAnimEnd = 60 * (static_cast<int>(std::trunc(sun.HSunset)) + 1);
     fNoonProfile = fSunProfile;
@@ -565,6 +656,7 @@ void TBifacialGroundView::AnimationStep() {
     }
     SetMinutesOfDay(fAnimStep);
     if (fAnimStep == 12 * 60) fNoonProfile = fSunProfile;
+    fSketch->Tit2 = AnimationTitle(fAnimStep).toStdString();
     Refresh();
     return;
   }
@@ -587,10 +679,40 @@ void TBifacialGroundView::EndAnimation() {
   fAnimBtn->setText(UiText("Animation", toCapital));
   if (was == tAnim::Beam) {
     SetMinutesOfDay(12 * 60);
+    fSketch->Tit1 = fSavedTit1;
   } else if (was != tAnim::None) {
     fSketch->SetXPosGroundPoint(fAnimSavedX);
   }
   Refresh();
+  // The sun's day ends at noon, said under the graph's own title.
+  if (was == tAnim::Beam) {
+    fSketch->Tit2 = AnimationTitle(12 * 60).toStdString();
+    fSketchPane->Invalidate();
+  }
+}
+
+void TBifacialGroundView::ShowProfileAngle() {
+  const QSignalBlocker block(fProfileScroll);
+  fProfileScroll->setValue(static_cast<int>(std::lround(fSunProfile / kGvDeg)));
+  fProfileScrollV->setText(QString::number(std::lround(fSunProfile / kGvDeg)) + QStringLiteral("°"));
+}
+
+QString TBifacialGroundView::AnimationTitle(int aMinutes) const {
+  QString t = QStringLiteral("21/%1/90 %2, ").arg(fMonth1, 2, 10, QLatin1Char('0')).arg(GvHour(aMinutes)) +
+              QString::fromStdString(T("ProfileAngle", 4096)) + QLatin1Char(' ') +
+              QString::number(fSunProfile / kGvDeg, 'f', 1) + QStringLiteral("°");
+  const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
+  if (m == nullptr) return t;
+  const TOrientParams& o = m->OrientParams();
+  if (fTrackers) {
+    // The rotation that faces the sun (unlimited): its profile angle less a right angle.
+    t += QStringLiteral(", ") + QString::fromStdString(T("PhiAngle", 4096)) + QLatin1Char(' ') +
+         QString::number((fSunProfile - std::numbers::pi / 2) / kGvDeg, 'f', 1) + QStringLiteral("°");
+  } else if (const double lim = o.AngPrfLimSheds(o.Pitch, false); lim > fSunProfile) {
+    t += QStringLiteral(" (< ") + QString::fromStdString(T("LimitAngle", 4096)) + QLatin1Char(' ') +
+         QString::number(lim / kGvDeg, 'f', 1) + QStringLiteral("°)");
+  }
+  return t;
 }
 
 // aPhase 0 press, 1 move, 2 release: the sketch drags the sun or the ground point it was pressed near. Over
@@ -626,7 +748,7 @@ void TBifacialGroundView::SetMouseSketch(int aX, int aY, int aPhase) {
     Refresh();
     fSunProfile = dragged;
     s.SunProfile = dragged;
-    fProfileV->setText(QString::number(fSunProfile / kGvDeg, 'f', 1) + QStringLiteral("°"));
+    fProfileV->setText(QString::number((fSunProfile - std::numbers::pi / 2) / kGvDeg, 'f', 1) + QStringLiteral("°"));
     fSketchPane->Invalidate();
     return;
   }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "plot/bifacial/bifacial_day_plot.h"
+#include "project/bifacial/bifacial_clear_day.h"
 
 class QComboBox;
 class QGroupBox;
@@ -60,6 +61,15 @@ class TBifacialGroundView : public QWidget {
   double SunProfile() const { return fSunProfile; }
   int Minutes() const { return fMinutes; }
   const TGroundInstant& Instant() const { return fInstant; }
+  // The clear day shown (the 21st of the month) on the horizontal, and the shares of it on the ground.
+  const TClearSkyDay& ClearDay() const { return fDay; }
+  double DayBeamFrac() const { return fDayBeamFrac; }
+  double DayGlobFrac() const { return fDayGlobFrac; }
+  // The sun's profile angle, shown by a scroll bar that follows the hour (moved by hand it goes back).
+  QScrollBar* ProfileAngleScroll() const { return fProfileScroll; }
+  // Trackers: the model's geometry changed since its view factors were computed; the button computes them again.
+  QLabel* ParamsModifiedLabel() const { return fModifLabel; }
+  QPushButton* UpdateButton() const { return fUpdateBtn; }
   QComboBox* GraphCombo() const { return fGraph; }
   QComboBox* MonthCombo() const { return fMonth; }
   QScrollBar* HourScroll() const { return fHour; }
@@ -105,6 +115,11 @@ class TBifacialGroundView : public QWidget {
   void SketchRange(double& bLow, double& bUp) const;
   void ShowGroundPoint();
   void SetMouseSketch(int aX, int aY, int aPhase);
+  // The profile angle's scroll bar and label: the angle shown, without a change event.
+  void ShowProfileAngle();
+  // The sketch's second title during the sun's animation: the date and the profile angle, with the sheds' limit
+  // angle when the sun is below it, or the trackers' rotation.
+  QString AnimationTitle(int aMinutes) const;
 
   TBiFacial& fBiFacial;
   bool fTrackers;
@@ -113,6 +128,9 @@ class TBifacialGroundView : public QWidget {
   int fMinutes = 12 * 60;
   double fSunProfile = 70 * 0.01745329;
   TGroundInstant fInstant;
+  TClearSkyDay fDay;
+  double fDayBeamFrac = 0, fDayGlobFrac = 0;
+  std::string fSavedTit1, fSavedTit2;
   std::unique_ptr<TBiFacialShedsPlot> fSketch;
   std::unique_ptr<TBifacialDayPlotNew> fDayPlot;
   std::unique_ptr<TBiFacialValPlot> fValPlot;
@@ -148,6 +166,12 @@ class TBifacialGroundView : public QWidget {
   QLineEdit *fParamMin = nullptr, *fParamMax = nullptr;
   QLabel *fParamUnitMin = nullptr, *fParamUnitMax = nullptr;
   QLabel* fLimAngleV = nullptr;
+  QScrollBar* fProfileScroll = nullptr;
+  QLabel *fProfileScrollV = nullptr, *fProfileCaption = nullptr;
+  QLabel* fModifLabel = nullptr;
+  QPushButton* fUpdateBtn = nullptr;
+  QLabel *fDayBeamV = nullptr, *fDayDiffV = nullptr, *fDayBeamFracV = nullptr, *fDayDiffFracV = nullptr,
+         *fDayGlobFracV = nullptr;
   QLabel *fDate = nullptr, *fHourV = nullptr, *fProfileV = nullptr, *fBeamV = nullptr, *fBeamFracV = nullptr,
          *fDiffFracV = nullptr, *fGlobFracV = nullptr;
 };

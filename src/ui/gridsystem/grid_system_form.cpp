@@ -35,6 +35,8 @@
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
 #include "project/array_report/power_sharing_state.h"
+#include "project/losses/power_sharing.h"
+#include "project/variant_checks/sharing_view.h"
 #include "project/array_checks/grid_system_sizing_changes.h"
 #include "project/array_checks/optimizer_sizing.h"
 #include "project/array_checks/sub_array_sizing.h"
@@ -173,6 +175,9 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   fTree->setMinimumWidth(380);
   fTree->setMinimumHeight(150);
+  // The help on the sub-arrays above their list, where the tools' bar leaves it room.
+  treeLay->addWidget(HelpButton(treeGroup, "SubArrayListHelpBtn", [] { return kGsSubArrayListHelpTopic; }), 0,
+                     Qt::AlignRight);
   treeLay->addWidget(fTree, 1);
   fTreeBar = new QToolBar(treeGroup);
   fTreeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -217,6 +222,11 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   // The strings of each orientation of a sub-array that mixes two.
   fMixed1 = AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3);
   fMixed2 = AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3);
+  // The plane's kind where a plane of several orientations offers its choice; the sub-array's place in the list.
+  fFieldKindV = ValueLabel(subGroup, "OrientVLabel");
+  subGrid->addWidget(fFieldKindV, 1, 0, 1, 2);
+  fOrderV = ValueLabel(subGroup, "OrderVLabel");
+  subGrid->addWidget(fOrderV, 0, 2);
   top->addWidget(subGroup, 1);
 
   auto* presGroup = new QGroupBox(this);
@@ -252,6 +262,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fResizeBtn->setObjectName(QStringLiteral("ResizeBtn"));
   SetCaption(fResizeBtn, {"GsResize", toCapital});
   presGrid->addWidget(fResizeBtn, 0, 1);
+  presGrid->addWidget(HelpButton(presGroup, "PresizingHelpBtn", [] { return kGridSystemHelpTopic; }), 0, 2);
   fModNeeded = ValueLabel(presGroup, "ModNeededVLabel");
   presGrid->addWidget(fModNeeded, 3, 0, 1, 3);
   top->addWidget(presGroup, 1);
@@ -303,6 +314,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fOptimizerOpen->setObjectName(QStringLiteral("DCConverterOpenBtn"));
   SetCaption(fOptimizerOpen, {"GsOpen", toCapital});
   modGrid->addWidget(fOptimizerOpen, 7, 2);
+  fVendorOptHelp = HelpButton(modGroup, "SE_HWOptimizersHelpBtn", [this] { return VendorStringsHelpTopic(fSub); });
+  modGrid->addWidget(fVendorOptHelp, 7, 3);
   fOptimizerInfo = ValueLabel(modGroup, "DCConverterInfoLabel");
   modGrid->addWidget(fOptimizerInfo, 9, 0, 1, 3);
   // What kind of module it is, when it is not a plain one.
@@ -316,6 +329,25 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   }
   kinds->addStretch(1);
   modGrid->addLayout(kinds, 8, 0, 1, 3);
+  // The module's own model or the Sandia model, for the modules that bring the latter.
+  fModelGroup = new QGroupBox(modGroup);
+  fModelGroup->setObjectName(QStringLiteral("ModelUsedGroupB"));
+  SetCaption(fModelGroup, {"ModelUsed", toCapital});
+  auto* modelLay = new QHBoxLayout(fModelGroup);
+  modelLay->setContentsMargins(4, 2, 4, 2);
+  fModelChoice = new QButtonGroup(fModelGroup);
+  auto* standardModel = new QRadioButton(fModelGroup);
+  standardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
+  SetCaption(standardModel, "GsTarvikModel");
+  auto* sandiaModel = new QRadioButton(fModelGroup);
+  sandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
+  SetCaption(sandiaModel, {"SandiaModel", toCapital});
+  fModelChoice->addButton(standardModel, 0);
+  fModelChoice->addButton(sandiaModel, 1);
+  modelLay->addWidget(standardModel);
+  modelLay->addWidget(sandiaModel);
+  modelLay->addStretch(1);
+  modGrid->addWidget(fModelGroup, 10, 0, 1, 3);
   compRow->addWidget(modGroup, 1);
 
   auto* invGroup = new QGroupBox(this);
@@ -361,8 +393,14 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fPowerSharingBtn->setObjectName(QStringLiteral("PowerSharingBtn"));
   SetCaption(fPowerSharingBtn, {"GsPowerSharing", toCapital});
   invGrid->addWidget(fPowerSharingBtn, 7, 2);
+  fPowerSharingHelp = HelpButton(invGroup, "PowerSharingHelpBtn", [] { return kGsPowerSharingHelpTopic; });
+  invGrid->addWidget(fPowerSharingHelp, 7, 3);
   fInvKind = ValueLabel(invGroup, "StringInv_MSLabel");
   invGrid->addWidget(fInvKind, 8, 0, 1, 3);
+  fMultiMPPTHelp = HelpButton(invGroup, "Multi_MPPT_UseHelpBtn", [this] {
+    return fSub != nullptr && fSub->Inverter ? MultiMPPTHelpTopic(*fSub->Inverter) : 0;
+  });
+  invGrid->addWidget(fMultiMPPTHelp, 8, 3);
   // The slaves of master-slave inverters take the row of the power-sharing state, which they never show with.
   fNSlaveLabel = new QLabel(invGroup);
   fNSlaveLabel->setObjectName(QStringLiteral("NSlaveLabel"));
@@ -371,6 +409,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fNSlaveLabel->setBuddy(fNSlave);
   invGrid->addWidget(fNSlaveLabel, 9, 0);
   invGrid->addWidget(fNSlave, 9, 1);
+  fMasterSlaveHelp = HelpButton(invGroup, "MasterSlaveHelpBtn", [] { return kGsMasterSlaveHelpTopic; });
+  invGrid->addWidget(fMasterSlaveHelp, 9, 2, Qt::AlignLeft);
   fPowerSharingLabel = ValueLabel(invGroup, "PowerSharingLabel");
   fPowerSharingLabel->setWordWrap(true);
   invGrid->addWidget(fPowerSharingLabel, 9, 0, 1, 3);
@@ -399,6 +439,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
     inputLay->addWidget(w);
   inputLay->addStretch(1);
   invGrid->addWidget(fInputFrame, 7, 0, 1, 2);
+  fBiPolarInputs = ValueLabel(invGroup, "BiPolarInputsLabel");
+  fBiPolarInputs->setStyleSheet(ColourStyle(0x800000));
+  SetCaption(fBiPolarInputs, "BiPolarVoltageInput");
+  invGrid->addWidget(fBiPolarInputs, 10, 0, 1, 3);
   compRow->addWidget(invGroup, 1);
 
   // ---- Design of the array: counts, their ranges and proposals; voltages, currents, power ratio ----
@@ -421,16 +465,43 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   };
   countRow(0, "GsModInSeries", "NModSerieEdit", fNModSerie, fNModSerieDef, &fSeriesRange, "NModSerieReqLabel");
   countRow(1, "GsNbStrings", "NModParallEdit", fNModParall, fNModParallDef, &fStringsRange, "NModParallReqLabel");
-  countRow(2, "GsNbOptimizersInSerie", "NPowerBoxSerieEdit", fNOptSerie, fNOptSerieDef, nullptr, "");
-  countRow(3, "GsNbstringsParall", "NPowerBoxParallEdit", fNOptParall, fNOptParallDef, nullptr, "");
+  countRow(2, "GsNbOptimizersInSerie", "NPowerBoxSerieEdit", fNOptSerie, fNOptSerieDef, &fNOptSerieLim,
+           "NOptSerieLimLabel");
+  countRow(3, "GsNbstringsParall", "NPowerBoxParallEdit", fNOptParall, fNOptParallDef, &fNOptParallLim,
+           "NOptParallLimLabel");
   countRow(4, "GsInitialDegrad", "InitDegradEdit", fInitDegrad, fInitDegradDef, nullptr, "");
+  fInitDegradHelp = HelpButton(fSizingGroup, "InitDegrad_HelpBtn", [] { return kGsInitDegradHelpTopic; });
+  sizGrid->addWidget(fInitDegradHelp, 4, 3, Qt::AlignLeft);
+  fOptimizerHelp = HelpButton(fSizingGroup, "OptimizerHelpBtn", [] { return kGsOptimizerHelpTopic; });
+  sizGrid->addWidget(fOptimizerHelp, 2, 4, Qt::AlignLeft);
+  // At each optimizer input: the modules in series and in parallel; a dual-input string optimizer has inputs A
+  // and B, edited one optimizer of the string at a time. Each beside the most the optimizer takes.
+  const auto inputRow = [&](int aRow, const char* aKey, const char* aName, const char* aLimName, QLabel*& bLim) {
+    QLineEdit* e = AddEditRow(sizGrid, aRow, aKey, {}, QLatin1String(aName), 7);
+    bLim = ValueLabel(fSizingGroup, aLimName);
+    sizGrid->addWidget(bLim, aRow, 3);
+    return e;
+  };
+  fOptINSerie = inputRow(5, "GsOptInputSeries", "OptIN_NModSerieEdit", "OptIN_NModSerieLimLabel", fOptINSerieLim);
+  fOptINParall = inputRow(6, "GsOptInputParall", "OptIN_NModParallEdit", "OptIN_NModParallLimLabel", fOptINParallLim);
+  fDualNo = AddRow(sizGrid, 7, "GsOptimizerOfString", new QComboBox(fSizingGroup), {}, QStringLiteral("Strc_NoOptComboB"));
+  // At most three optimizers in a string of dual-input ones; the list follows the string's.
+  for (int i = 1; i <= 3; ++i) fDualNo->addItem(QString::number(i), i);
+  fDualA = inputRow(8, "GsDualInputA", "StrC_NModSerieAEdit", "StrC_NModSerieALimLabel", fDualALim);
+  fDualB = inputRow(9, "GsDualInputB", "StrC_NModSerieBEdit", "StrC_NModSerieBLimLabel", fDualBLim);
+  fDualParall = inputRow(10, "GsOptInputParall", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
   designRow->addWidget(fSizingGroup, 1);
 
   fDesignGroup = new QGroupBox(this);
+  fDesignGroup->setObjectName(QStringLiteral("DesignGroupB"));
   SetCaption(fDesignGroup, "GsDesignTheArray");
   auto* desGrid = new QGridLayout(fDesignGroup);
   desGrid->setVerticalSpacing(3);
   int r = 0;
+  // Bipolar inputs: the voltages below are counted from the middle point, either way.
+  fBiPolarPM = ValueLabel(fDesignGroup, "BiPolarP_MLabel");
+  fBiPolarPM->setText(QStringLiteral("+/-"));
+  desGrid->addWidget(fBiPolarPM, r++, 1);
   fVmppHot = AddRow(desGrid, r++, "GsVmppHot", ValueLabel(fDesignGroup, "ArrayVmpp60VLabel"), TRowUnit::Text("V"),
                     QStringLiteral("ArrayVmpp60VLabel"));
   fVmppCold = AddRow(desGrid, r++, "GsVmppCold", ValueLabel(fDesignGroup, "ArrayVmpp20VLabel"), TRowUnit::Text("V"),
@@ -465,13 +536,27 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
                        QStringLiteral("PNomRatioVLabel"));
   fOverloadV = AddRow(desGrid, r++, "GsOverloadLoss", ValueLabel(fDesignGroup, "OverloadVLabel"), TRowUnit::Text("%"),
                       QStringLiteral("OverloadVLabel"));
-  fArrayModules = AddRow(sizGrid, 5, "GsNbModules", ValueLabel(fSizingGroup, "NBModuleVLabel"), {},
+  fArrayModules = AddRow(sizGrid, 11, "GsNbModules", ValueLabel(fSizingGroup, "NBModuleVLabel"), {},
                          QStringLiteral("NBModuleVLabel"));
-  fArrayArea = AddRow(sizGrid, 6, "GsModuleArea", ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
+  fArrayArea = AddRow(sizGrid, 12, "GsModuleArea", ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
                       QStringLiteral("ArrayAreaVLabel"));
-  fArrayPower = AddRow(sizGrid, 7, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
+  fArrayPower = AddRow(sizGrid, 13, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
                        TRowUnit::Text("kWp"), QStringLiteral("ArrayPowerVLabel"));
-  sizGrid->setRowStretch(8, 1);
+  // What one optimizer and one string take.
+  const auto infoRow = [&](int aRow, std::initializer_list<std::pair<QLabel**, const char*>> aLabels) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    for (const auto& [label, name] : aLabels) {
+      *label = ValueLabel(fSizingGroup, name);
+      row->addWidget(*label);
+    }
+    row->addStretch(1);
+    sizGrid->addLayout(row, aRow, 0, 1, 5);
+  };
+  infoRow(14, {{&fOptPower, "PVPower_PBVLabel"}, {&fOptIsc, "ISCInfoPBVLabel"}, {&fOptVmp, "VmpInfoPBVLabel"},
+               {&fDualTotal, "StrC_TotalPowerVLabel"}, {&fDualRatio, "StrC_PNomRatioVLabel"}});
+  infoRow(15, {{&fStringPower, "PVPowerStringLabel"}, {&fStringPart, "PVPowerStringPartVLabel"}});
+  sizGrid->setRowStretch(16, 1);
   designRow->addWidget(fDesignGroup, 1);
 
   // ---- The whole array; the sub-array check ----
@@ -498,7 +583,13 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fWarning->setWordWrap(true);
   fWarning2 = ValueLabel(this, "Warning2Label");
   fWarning2->setWordWrap(true);
-  right->addWidget(fWarning);
+  auto* warningRow = new QHBoxLayout;
+  warningRow->addWidget(fWarning, 1);
+  fPowerSharErrHelp = HelpButton(this, "PowerSharErrHelpBtn", [this] { return fPowerSharingErrorTopic; });
+  fPowerSharErrHelp->setToolTip(UiText("GsPowerSharingErrorHelp"));
+  fPowerSharErrHelp->hide();
+  warningRow->addWidget(fPowerSharErrHelp, 0, Qt::AlignTop);
+  right->addLayout(warningRow);
   right->addWidget(fWarning2);
 
   // ---- Buttons: the windows opened from here, then OK, Cancel, Help ----
@@ -509,10 +600,18 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
       ButtonRow()->AddButton(QStringLiteral("CircuitBtn"), {"GsSingleLineDiagram", toCapital}, [this] { OnCircuit(); });
   fStringsConfigBtn = ButtonRow()->AddButton(QStringLiteral("SEStringsConfigBtn"), {"GsStringsConfiguration", toCapital},
                                              [this] { OnStringsConfig(); });
+  // The row's help marks are texted as its other buttons are, by a key whose text is the mark.
+  fStringsConfigHelp = ButtonRow()->AddButton(QStringLiteral("SEStringConfigHelpBtn"), "GsHelpMark",
+                                              [this] {
+                                                if (const int t = VendorStringsHelpTopic(fSub); t > 0) WHelp(t);
+                                              });
+  fStringsConfigHelp->setMaximumWidth(28);
   fBifacialBtn =
       ButtonRow()->AddButton(QStringLiteral("BifacialBtn"), {"GsBifacialSystem", toCapital}, [this] { OnBifacial(); });
   fShowSizingBtn = ButtonRow()->AddButton(QStringLiteral("SizingBtn"), {"GsShowSizing", toCapital},
                                           [this] { ShowArraySizing(this, Array()); });
+  ButtonRow()->AddButton(QStringLiteral("ShowSizingHelpBtn"), "GsHelpMark", [this] { WHelp(kGsShowSizingHelpTopic); })
+      ->setMaximumWidth(28);
 
   connect(fModManuf, &QComboBox::activated, this, [this](int i) {
     if (fModules) fModules->ChooseManufacturer(i);
@@ -570,6 +669,18 @@ TSystemegridForm::~TSystemegridForm() {
   CloseArraySizing();
   // The circuit window works on this dialog's builder: it falls back to another opener, or goes.
   TSystemCircuitForm::ReleaseCircuit(this);
+}
+
+QPushButton* TSystemegridForm::HelpButton(QWidget* aParent, const char* aName, std::function<int()> aTopic) {
+  auto* b = new QPushButton(QStringLiteral("?"), aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setAutoDefault(false);
+  b->setMaximumWidth(28);
+  connect(b, &QPushButton::clicked, this, [this, topic = std::move(aTopic)] {
+    // Without a topic for what is shown (another vendor's optimizer) the button does nothing.
+    if (const int t = topic(); t > 0) WHelp(t);
+  });
+  return b;
 }
 
 void TSystemegridForm::UpdateCircuitState() {
@@ -763,6 +874,40 @@ void TSystemegridForm::OnExecute() {
                             [sub] { return sub().VInitDegrad; }, [sub](double v) { sub().VInitDegrad = v; },
                             fInitDegrad),
                fInitDegradDef, 0);
+  c.AddRecRadioGroup(
+      kGsSandiaModelId, [sub] { return sub().UsesSandiaModel() ? 1 : 0; },
+      [sub](int v) { sub().SetCalculBit(sa_bits::kSandiaModel, v == 1); }, fModelGroup, fModelChoice);
+  // A dual-input string optimizer keeps both inputs' modules in OptIN_NModSerie: the single-input edit, hidden
+  // then, never writes it.
+  const auto dualInput = [sub] { return sub().OptimizerType == opAmptStr; };
+  c.AddRecReal(
+      kGsOptINSerieId, intFormat(30), [sub] { return static_cast<double>(std::clamp(sub().OptIN_NModSerie, 1, 30)); },
+      [sub, dualInput](double v) {
+        if (!dualInput()) sub().OptIN_NModSerie = static_cast<int32_t>(std::nearbyint(v));
+      },
+      fOptINSerie);
+  c.AddRecReal(kGsOptINParallId, intFormat(10), [sub] { return static_cast<double>(sub().OptIN_NModParall); },
+               [sub](double v) { sub().OptIN_NModParall = static_cast<int32_t>(std::nearbyint(v)); }, fOptINParall);
+  c.AddRecEnum(
+      kGsDualOptNoId, [this, sub] { return std::clamp(static_cast<int>(sub().NoOptAMPTStr), 1, fDualNo->count()); },
+      [sub](int v) { sub().NoOptAMPTStr = v; }, fDualNo);
+  c.AddRecReal(kGsDualParallId, intFormat(10), [sub] { return static_cast<double>(sub().OptIN_NModParall); },
+               [sub](double v) { sub().OptIN_NModParall = static_cast<int32_t>(std::nearbyint(v)); }, fDualParall);
+  // The two inputs of the optimizer shown go back into its count at once.
+  c.AddRecReal(kGsDualSerieAId, intFormat(100), [sub] { return static_cast<double>(std::max(sub().OptIN_NModSerieA, 1)); },
+               [sub, dualInput](double v) {
+                 if (!dualInput()) return;
+                 sub().OptIN_NModSerieA = static_cast<int32_t>(std::nearbyint(v));
+                 StoreDualInputSeries(sub());
+               },
+               fDualA);
+  c.AddRecReal(kGsDualSerieBId, intFormat(100), [sub] { return static_cast<double>(std::max(sub().OptIN_NModSerieB, 1)); },
+               [sub, dualInput](double v) {
+                 if (!dualInput()) return;
+                 sub().OptIN_NModSerieB = static_cast<int32_t>(std::nearbyint(v));
+                 StoreDualInputSeries(sub());
+               },
+               fDualB);
   c.AddRecRadioGroup(kGsDesignIrradId, [this] { return fGlobPOpt ? 1 : 0; }, [this](int v) { fGlobPOpt = v == 1; },
                      fIrradChoice->buttons().front()->parentWidget(), fIrradChoice);
 
@@ -778,6 +923,8 @@ void TSystemegridForm::SetTextLanguage() {
   caption += QStringLiteral(", ") + UiText("GsVariant", toCapital) + QLatin1Char(' ') + QString::fromStdString(ext) +
              QStringLiteral(":   \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"');
   setWindowTitle(caption);
+  // The design group is titled by the sub-array's optimizers, again in the language shown.
+  fDesignGroup->setTitle(UiText(DesignTitleKey()));
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
 }
 
@@ -1046,7 +1193,8 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
     } else if (aSender == fNOptParall) {
       HuaweiInputsAfterStringsEdit(*fSub);
       fHWFillStrings = fHWFillInverters = true;
-    } else if (aSender == fNOptSerie || aSender == fNOptParallDef) {
+    } else if (aSender == fNOptSerie || aSender == fNOptParallDef || aSender == fOptINSerie ||
+               aSender == fOptINParall) {
       fHWFillStrings = fHWFillInverters = true;
     }
   }
@@ -1261,6 +1409,16 @@ void TSystemegridForm::StoreVariables() {
   const bool multi = plane != nullptr && plane->IsMultiOrient();
   SetRowVisible(fOrient, multi);
   const bool mixed = multi && fSub->IsMixedOrientation();
+  fFieldKindV->setVisible(!multi && plane != nullptr);
+  if (plane != nullptr) fFieldKindV->setText(QString::fromStdString(FieldTypeText(plane->FieldType)));
+  fOrderV->setVisible(Array().NSubArrays() > 1);
+  fOrderV->setText(QStringLiteral("#") + QString::number(fSub->NoSubArray()));
+  // A plane that follows the sun has no tilt and azimuth of its own to show.
+  const bool fixedAngles = plane != nullptr && (plane->FieldType == ftFixedPlane || multi ||
+                                                plane->FieldType == ftSeasonalTilt || plane->FieldType == ftSheds ||
+                                                plane->FieldType == ftSunShields);
+  SetRowVisible(fTiltV, fixedAngles);
+  SetRowVisible(fAzimV, fixedAngles);
   SetRowVisible(fMixed1, mixed);
   SetRowVisible(fMixed2, mixed);
   if (plane != nullptr) {
@@ -1291,6 +1449,8 @@ void TSystemegridForm::StoreVariables() {
   const bool several = Array().NSubArrays() > 1;
   const bool vendorStrings = fSub->IsSolarEdge() || fSub->IsHuawei();
   fStringsConfigBtn->setVisible(vendorStrings);
+  fStringsConfigHelp->setVisible(vendorStrings);
+  fVendorOptHelp->setVisible(vendorStrings);
   fBifacialBtn->setVisible(fSub->PVModule != nullptr && fSub->PVModule->isBiFacial());
   fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
@@ -1347,6 +1507,8 @@ void TSystemegridForm::StoreModuleGroup() {
   fConcentrating->setText(UiText("GsConcentratingModule", toCapital));
   fACModule->setText(UiText("GsACModule"));
   fBifacialModule->setText(UiText("BifacialModule", toCapital));
+  // CheckSandiaModel also forgets the Sandia choice of a module without it, or under optimizers.
+  fModelGroup->setVisible(fSub->CheckSandiaModel());
   fConcentrating->setVisible(m != nullptr && m->IsConcentrating());
   fACModule->setVisible(m != nullptr && m->IsACModule());
   fBifacialModule->setVisible(m != nullptr && m->isBiFacial());
@@ -1378,7 +1540,12 @@ void TSystemegridForm::StoreInverterGroup() {
   fSub->NInvSlave = slaves.NInvSlave;
   fNSlaveLabel->setVisible(slaves.Shown);
   fNSlave->setVisible(slaves.Shown);
+  fMasterSlaveHelp->setVisible(slaves.Shown);
   fPowerSharingLabel->setVisible(!slaves.Shown);
+  const bool bipolar = fSub->IsBiPolar();
+  fBiPolarInputs->setVisible(bipolar);
+  fBiPolarPM->setVisible(bipolar);
+  fMultiMPPTHelp->setVisible(has && inv->IsMultiMPPT());
   if (!has) {
     fInputFrame->hide();
     fInvInfo->clear();
@@ -1417,6 +1584,8 @@ void TSystemegridForm::StorePowerSharing() {
                                (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
                                 fSub->AllowsOrientPNomSharing() || byOrientation));
   fPowerSharingBtn->setText(UiText(byOrientation ? "GsOrientDistrib" : "GsPowerSharing", toCapital));
+  fPowerSharingHelp->setVisible(fSub->Inverter != nullptr &&
+                                (fSub->AllowsPNomSharing(true) || fSub->AllowsOrientPNomSharing()));
   const TSharingState state = PNomSharingState(Array(), fSub->NoSubArray());
   fPowerSharingLabel->setText(state.I != 0 ? QString::fromStdString(state.S) : QString());
   ShowStatus(fPowerSharingBtn, PowerSharingPicture(state.I),
@@ -1439,6 +1608,8 @@ void TSystemegridForm::StoreSizingGroup() {
   const bool amorphous = fSub->PVModule && fSub->PVModule->IsAmorphous();
   SetRowVisible(fInitDegrad, amorphous);
   fInitDegradDef->setVisible(amorphous);
+  fInitDegradHelp->setVisible(amorphous);
+  StoreOptimizerInputs(modules);
   if (!valid) return;
   if (!modules && fSub->Optimizer) {
     // Two-input Tigo optimizers take two modules in series, one in parallel.
@@ -1448,12 +1619,16 @@ void TSystemegridForm::StoreSizingGroup() {
     }
     if (fSub->OptimizerType != opAmptStr)
       fSub->NModSerie = fSub->NOptSerie * fSub->OptIN_NModSerie * fSub->OptIN_NModParall;
+    else
+      fSub->NModSerie = fSub->NModulesPerString();
   }
+  fDesignGroup->setTitle(UiText(DesignTitleKey()));
   fDefaults.InitDegrad = InitDegradDefault(*fSub);
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TRangeText series = SeriesRangeText(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
   fDefaults.NModSerie = NModSerieNom(in);
-  fSeriesRange->setVisible(series.Visible);
+  // The modules' ranges go with their rows, which optimizers of a string replace.
+  fSeriesRange->setVisible(series.Visible && modules);
   fNModSerieDef->setVisible(modules && series.Visible);
   fSeriesRange->setText(QString::fromStdString(series.Text));
   fSeriesRange->setStyleSheet(ColourStyle(series.Rgb));
@@ -1461,7 +1636,7 @@ void TSystemegridForm::StoreSizingGroup() {
   const int32_t pmax = std::max(NModParallMax(*fSub), pmin);
   const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
                                               NModSerieMax(in, 255));
-  fStringsRange->setVisible(strings.Visible);
+  fStringsRange->setVisible(strings.Visible && modules);
   fStringsRange->setText(QString::fromStdString(strings.Text));
   fStringsRange->setStyleSheet(ColourStyle(strings.Rgb));
   TTransferController& c = TransferController();
@@ -1470,6 +1645,110 @@ void TSystemegridForm::StoreSizingGroup() {
   c.SetDefault(fNOptSerieCtrl, fNOptSerieDef, fDefaults.NOptSerie);
   c.SetDefault(fNOptParallCtrl, fNOptParallDef, fDefaults.NOptParall);
   c.SetDefault(fInitDegradCtrl, fInitDegradDef, fDefaults.InitDegrad);
+}
+
+const char* TSystemegridForm::DesignTitleKey() const {
+  if (fSub == nullptr || !fSub->UsesOptimizer()) return "GsDesignTheArray";
+  switch (fSub->OptimizerType) {
+    case opNone:
+    case opMaxim: return "GsDesignTheArray";
+    case opSolarEdge: return "GsArrDesignSolarEdge";
+    case opTigo: return "GsArrDesignTigoOpt";
+    case opAmpt: return "GsArrDesignAMPTOpt";
+    case opAmptStr: return "GsArrDesignAMPTString";
+    case opHuawei: return "GsArrDesignHuaweiOpt";
+    case opSungrow: return "GsArrDesignSungrowOpt";
+    default: return "GsArrDesignOptimizers";
+  }
+}
+
+void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
+  const bool opt = !aModules && fSub->Optimizer != nullptr && fSub->IsValidModule();
+  const bool dual = opt && fSub->OptimizerType == opAmptStr;
+  // Two-input Tigo optimizers take two modules in series, one in parallel: nothing to choose.
+  const bool fixed = opt && fSub->OptimizerType == opTigo && fSub->Optimizer->CnvNInputs == 2;
+  for (QLineEdit* e : {fOptINSerie, fOptINParall}) {
+    SetRowVisible(e, opt && !dual && !fixed);
+    e->setEnabled(!fixed);
+  }
+  fOptINSerieLim->setVisible(opt && !dual && !fixed);
+  fOptINParallLim->setVisible(opt && !dual && !fixed);
+  SetRowVisible(fDualNo, dual && fSub->NOptSerie > 1);
+  for (QLineEdit* e : {fDualA, fDualB, fDualParall}) SetRowVisible(e, dual);
+  for (QLabel* l : {fDualALim, fDualBLim, fDualParallLim}) l->setVisible(dual);
+  fOptimizerHelp->setVisible(opt);
+  for (QLabel* l : {fNOptSerieLim, fNOptParallLim, fOptPower, fOptIsc, fOptVmp, fDualTotal, fDualRatio, fStringPower,
+                    fStringPart})
+    l->setVisible(opt);
+  if (!opt) return;
+  const int32_t maxSerie = fSub->OptIN_MaxModSerie(), maxParall = fSub->OptIN_MaxModParall();
+  if (dual) {
+    const int n = std::clamp(fSub->NOptSerie, 1, 3);
+    if (fDualNo->count() != n) {
+      const QSignalBlocker block(fDualNo);
+      fDualNo->clear();
+      for (int i = 1; i <= n; ++i) fDualNo->addItem(QString::number(i), i);
+    }
+    ShowDualInputSeries(*fSub, maxSerie);
+  }
+  const auto show = [](QLabel* aLabel, const TRangeText& aText) {
+    aLabel->setText(QString::fromStdString(aText.Text));
+    aLabel->setStyleSheet(ColourStyle(aText.Rgb));
+  };
+  show(fOptINSerieLim, MaximumText(fSub->OptIN_NModSerie, maxSerie));
+  show(fOptINParallLim, MaximumText(fSub->OptIN_NModParall, maxParall));
+  show(fDualALim, MaximumText(fSub->OptIN_NModSerieA, maxSerie));
+  show(fDualBLim, MaximumText(fSub->OptIN_NModSerieB, maxSerie));
+  show(fDualParallLim, MaximumText(fSub->OptIN_NModParall, maxParall));
+  // The optimizers in series and the strings within their ranges.
+  const TOptSizingInputs in = OptSizingInputsOf(*fSub, OptRuleValuesOf(*fSub));
+  const TRangeText series = OptSeriesRangeText(NOptSerieMin(in), NOptSerieMax(in), fSub->NOptSerie);
+  show(fNOptSerieLim, series);
+  fNOptSerieLim->setVisible(series.Visible);
+  const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
+  TOptStringsRange strings;
+  strings.SerieMin = NOptSerieMin(in);
+  strings.NOptSerie = fSub->NOptSerie;
+  strings.Min = NOptParallMin(in, fSub->NOptSerie);
+  strings.Max = NOptParallMax(in, fSub->NOptSerie);
+  strings.Nom = NOptParallNom(in, fSub->NOptSerie);
+  strings.Count = fSub->NStringCh;
+  strings.Huawei = fSub->OptimizerType == opHuawei;
+  strings.PlannedSE = fSub->IsSolarEdge() && Array().IsValidSolarEdge() && presizing;
+  show(fNOptParallLim, OptStringsRangeText(strings));
+  // The strings' range goes with the planned size, as their proposal does.
+  fNOptParallLim->setVisible(presizing);
+  // One optimizer's inputs at STC (power, current) and at the lowest operating temperature (voltage).
+  const TPVModule& m = *fSub->PVModule;
+  fOptPower->setVisible(!dual);
+  fOptIsc->setVisible(!dual);
+  fOptVmp->setVisible(!dual);
+  fDualTotal->setVisible(dual);
+  fDualRatio->setVisible(dual);
+  const QString stc = QStringLiteral(" (") + UiText("STC") + QLatin1Char(')');
+  fOptPower->setText(UiText("PNom") + QLatin1Char(' ') +
+                     Num(m.PNom * fSub->OptIN_NModSerie * fSub->OptIN_NModParall, 0) + QStringLiteral(" Wp") + stc);
+  fOptIsc->setText(QStringLiteral("Isc ") + Num(m.ISC * fSub->OptIN_NModParall, 1) + QStringLiteral(" A") + stc);
+  fOptVmp->setText(UiText("VOper") + QLatin1Char(' ') + Num(in.VmppTMin * fSub->OptIN_NModSerie, 0) + QStringLiteral(" V"));
+  if (dual) {
+    const double p = m.PNom * fSub->OptIN_NModSerieEff(fSub->NoOptAMPTStr, 0) * fSub->OptIN_NModParall;
+    fDualTotal->setText(UiText("PNom") + QLatin1Char(' ') + Num(p, 0) + QStringLiteral(" Wp") + stc);
+    fDualRatio->clear();
+    const double conv = fSub->Optimizer->Converter ? fSub->Optimizer->Converter->PNomConv : 0;
+    if (conv > 0.1) {
+      const TErrorCode code = fSub->Optimizer->VerifOptimizer({}, ecNone).ErrCode;
+      fDualRatio->setText(UiText("GsPnomRatio") + QLatin1Char(' ') + Num(p * 0.001 / conv, 2));
+      fDualRatio->setStyleSheet(ColourStyle(code == efOPT_PNomPV_GT_PNomConv   ? 0xFF0000
+                                            : code == ewOPT_PNomPV_GT_PNomConv ? 0xFF8000
+                                                                               : 0x008000));
+    }
+  }
+  // One string: its modules and their power, and its share of the inverter input's power.
+  const int32_t n = dual ? fSub->OptIN_NModSerieEff(0, 0) * fSub->OptIN_NModParall : fSub->NModulesPerString();
+  fStringPower->setText(QStringLiteral("=> 1 ") + UiText("String") + QStringLiteral(" = ") + QString::number(n) +
+                        QLatin1Char(' ') + UiText("Modules") + QStringLiteral(", ") + UiText("PNom") +
+                        QStringLiteral(" = ") + Num(n * m.PNom, 0) + QStringLiteral(" Wp"));
+  fStringPart->setText(Num(100 * POptString_PInv_Ratio(in), 1) + QStringLiteral(" %"));
 }
 
 void TSystemegridForm::StoreDesignGroup() {
@@ -1527,8 +1806,19 @@ void TSystemegridForm::StoreSummary() {
 }
 
 void TSystemegridForm::StoreWarning() {
-  const tErrorRec r = CheckWithOldHuaweiFlagCleared(
+  tErrorRec r = CheckWithOldHuaweiFlagCleared(
       Array(), [this] { return VerifSubArrayGrid(GridCheckInputsOf(*fSub), tErrOptions{eoDialog}, ecNone); });
+  // Inverters shared between sub-arrays: a configuration in error is said in place of a lighter finding.
+  fPowerSharingErrorTopic = 0;
+  if (r.HasNoFatalError() && Array().AllowsPNomSharing() && Array().UsesPNomSharing()) {
+    TArraySharingViews views(Array());
+    const tErrorRec s = TPowerSharing(views.Refs).Verify();
+    if (s.GetSeverity() == esFatal || s.GetSeverity() == esBlocking) {
+      r = s;
+      fPowerSharingErrorTopic = PowerSharingErrorHelpTopic(s.ErrCode);
+    }
+  }
+  fPowerSharErrHelp->setVisible(fPowerSharingErrorTopic > 0);
   const uint32_t c = GetErrorColor(r.ErrCode, 0xCD0000);
   fWarning->setStyleSheet(QStringLiteral("color: #%1;").arg(WindowsColorToRgb(c), 6, 16, QLatin1Char('0')));
   fWarning->setText(QString::fromStdString(r.EMessage));

@@ -17,6 +17,7 @@
 //   Help    opens the dialog's topic (kGridSystemHelpTopic).
 // The single-line diagram button shows the one circuit window on this dialog's circuit builder; the window is
 // told of every change of the array.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,7 @@ inline constexpr int kGsAvailableAreaId = 102;
 inline constexpr int kGsPresizingModeId = 103;
 inline constexpr int kGsNameId = 105;
 inline constexpr int kGsOrientId = 106;
+inline constexpr int kGsSandiaModelId = 115;
 inline constexpr int kGsUseOptimizerId = 117;
 inline constexpr int kGsModuleFilterId = 118;
 inline constexpr int kGsNInverterId = 124;
@@ -65,14 +67,28 @@ inline constexpr int kGsF60HzId = 126;
 inline constexpr int kGsMultiMPPTId = 127;
 inline constexpr int kGsUnbalancedInputId = 128;
 inline constexpr int kGsNSlaveId = 131;
+inline constexpr int kGsOptINSerieId = 141;
+inline constexpr int kGsOptINParallId = 142;
 inline constexpr int kGsNOptSerieId = 143;
 inline constexpr int kGsNOptParallId = 144;
+inline constexpr int kGsDualOptNoId = 146;
+inline constexpr int kGsDualParallId = 147;
+inline constexpr int kGsDualSerieAId = 148;
+inline constexpr int kGsDualSerieBId = 149;
 inline constexpr int kGsNModSerieId = 151;
 inline constexpr int kGsNModParallId = 152;
 inline constexpr int kGsInitDegradId = 153;
 inline constexpr int kGsDesignIrradId = 161;
 inline constexpr int kGsMixed1Id = 1071;
 inline constexpr int kGsMixed2Id = 1072;
+
+// The topics of the dialog's small help buttons.
+inline constexpr int kGsSubArrayListHelpTopic = 651;
+inline constexpr int kGsShowSizingHelpTopic = 654;
+inline constexpr int kGsMasterSlaveHelpTopic = 656;
+inline constexpr int kGsOptimizerHelpTopic = 657;
+inline constexpr int kGsInitDegradHelpTopic = 671;
+inline constexpr int kGsPowerSharingHelpTopic = 673;
 
 class TSystemegridForm : public TFormAnc {
  public:
@@ -122,6 +138,11 @@ class TSystemegridForm : public TFormAnc {
   QRadioButton* MainInputRadio() const { return fMainInput; }
   QRadioButton* SecondInputRadio() const { return fSecondInput; }
   QLineEdit* SlaveEdit() const { return fNSlave; }
+  QGroupBox* ModelGroup() const { return fModelGroup; }
+  QLabel* BiPolarInputsLabel() const { return fBiPolarInputs; }
+  QLabel* OptINSerieLimitLabel() const { return fOptINSerieLim; }
+  QLabel* DualSerieALimitLabel() const { return fDualALim; }
+  QPushButton* PowerSharingErrorHelpButton() const { return fPowerSharErrHelp; }
   TGridComponentChoice* OptimizerChoice() const { return fOptimizers.get(); }
   int RefreshCount() const { return fRefreshCount; }
 
@@ -183,6 +204,13 @@ class TSystemegridForm : public TFormAnc {
   // enabled while the circuit can be built.
   void UpdateCircuitState();
   void OnCircuit();
+  // A small "?" button beside what it explains, opening the topic aTopic gives at the time of the click.
+  QPushButton* HelpButton(QWidget* aParent, const char* aName, std::function<int()> aTopic);
+  // The optimizer inputs: modules in series and in parallel at each input, or for dual-input string optimizers
+  // the optimizer of the string shown with its two inputs; each beside the most the optimizer takes.
+  void StoreOptimizerInputs(bool aModules);
+  // The key of the design group's title: the array's design, or with which optimizers.
+  const char* DesignTitleKey() const;
 
   TVCalcul& fVariant;
   TSubArray* fSub = nullptr;
@@ -210,7 +238,7 @@ class TSystemegridForm : public TFormAnc {
           *fMoveUpAct = nullptr, *fDeleteAct = nullptr, *fClearAct = nullptr;
   QLineEdit *fName = nullptr, *fPlannedPower = nullptr, *fArea = nullptr;
   QComboBox* fOrient = nullptr;
-  QLabel *fTiltV = nullptr, *fAzimV = nullptr;
+  QLabel *fTiltV = nullptr, *fAzimV = nullptr, *fFieldKindV = nullptr, *fOrderV = nullptr;
   QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
   QButtonGroup* fPresizing = nullptr;
   QRadioButton *fNoSizing = nullptr, *fByPower = nullptr, *fByArea = nullptr;
@@ -255,6 +283,27 @@ class TSystemegridForm : public TFormAnc {
   QRadioButton *fMainInput = nullptr, *fSecondInput = nullptr;
   QLabel* fSecondaryUnused = nullptr;
   QPushButton *fOverviewBtn = nullptr, *fCircuitBtn = nullptr, *fBifacialBtn = nullptr, *fShowSizingBtn = nullptr;
+  // The module's model, for modules that bring the Sandia model besides the standard one.
+  QGroupBox* fModelGroup = nullptr;
+  QButtonGroup* fModelChoice = nullptr;
+  // Inverters with bipolar inputs: their voltages are given from the middle point.
+  QLabel *fBiPolarInputs = nullptr, *fBiPolarPM = nullptr;
+  QLineEdit *fOptINSerie = nullptr, *fOptINParall = nullptr;
+  QLabel *fOptINSerieLim = nullptr, *fOptINParallLim = nullptr;
+  QComboBox* fDualNo = nullptr;
+  QLineEdit *fDualA = nullptr, *fDualB = nullptr, *fDualParall = nullptr;
+  QLabel *fDualALim = nullptr, *fDualBLim = nullptr, *fDualParallLim = nullptr;
+  // With optimizers: the ranges of the optimizers in series and of the strings; what one optimizer takes (power,
+  // current, voltage; a dual-input one's power and its ratio to the optimizer's); one string's modules and power.
+  QLabel *fNOptSerieLim = nullptr, *fNOptParallLim = nullptr;
+  QLabel *fOptPower = nullptr, *fOptIsc = nullptr, *fOptVmp = nullptr, *fDualTotal = nullptr, *fDualRatio = nullptr;
+  QLabel *fStringPower = nullptr, *fStringPart = nullptr;
+  QPushButton *fInitDegradHelp = nullptr, *fPowerSharingHelp = nullptr, *fMultiMPPTHelp = nullptr,
+              *fMasterSlaveHelp = nullptr, *fStringsConfigHelp = nullptr, *fVendorOptHelp = nullptr,
+              *fOptimizerHelp = nullptr;
+  // A power-sharing configuration in error takes the warning line; its help is the error's.
+  QPushButton* fPowerSharErrHelp = nullptr;
+  int fPowerSharingErrorTopic = 0;
 };
 
 }  // namespace tarvik::ui

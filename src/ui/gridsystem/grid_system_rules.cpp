@@ -67,6 +67,57 @@ TRangeText StringsRangeText(int32_t aMin, int32_t aMax, int32_t aCount, int32_t 
   return t;
 }
 
+TRangeText OptSeriesRangeText(int32_t aMin, int32_t aMax, int32_t aCount) {
+  TRangeText t;
+  if (aMin == kUndef || aMax == kUndef || aMax < aMin) return t;
+  t.Visible = true;
+  t.Text = std::to_string(aMin) + " " + T("GsTo") + " " + std::to_string(aMax);
+  t.Rgb = aCount < aMin || aCount > aMax ? 0xFF0000 : 0x008000;
+  return t;
+}
+
+TRangeText OptStringsRangeText(const TOptStringsRange& r) {
+  TRangeText t;
+  t.Visible = true;
+  if (r.Undefined || r.SerieMin == kUndef || r.NOptSerie < r.SerieMin) {
+    t.Text = T("GsNotDef");
+    t.Rgb = 0xFF8000;
+    return t;
+  }
+  if (r.PlannedSE) t.Text = T("GsPlanned") + " " + std::to_string(r.Nom);
+  else if (r.Min >= r.Max || r.Huawei) t.Text = T("Nominal", toCapital) + " " + std::to_string(r.Nom);
+  else t.Text = T("1To2", {std::to_string(r.Min), std::to_string(r.Max)});
+  t.Rgb = r.Count < r.Min || r.Count > r.Max ? 0xFF8000 : 0x008000;
+  return t;
+}
+
+TRangeText MaximumText(int32_t aCount, int32_t aMax) {
+  TRangeText t;
+  t.Visible = true;
+  t.Text = T("Maximum_Short") + " " + std::to_string(aMax);
+  t.Rgb = aCount > aMax ? 0xFF0000 : 0x008000;
+  return t;
+}
+
+int MultiMPPTHelpTopic(const TGridInverter& aInverter) { return aInverter.IsUnbalanced() ? 652 : 673; }
+
+int VendorStringsHelpTopic(const TSubArray* aSubArray) {
+  if (aSubArray == nullptr) return 0;
+  return aSubArray->OptimizerType == opSolarEdge ? 666 : aSubArray->OptimizerType == opHuawei ? 667 : 0;
+}
+
+int PowerSharingErrorHelpTopic(int aErrCode) {
+  switch (aErrCode) {
+    case efPWS_InverterTypesDontMatch: return 67301;
+    case efPWS_MPPTInputsNotMultiple: return 67302;
+    case efPWS_MPPTInputsInConfigNotMultiple: return 67303;
+    case efPWS_MPPTInputsInConfigNotInvMultiple: return 67304;
+    case efPWS_TotalPowerShareLargerOne: return 67305;
+    case efPWS_TotalPowerShareSmallerOne: return 67306;
+    default: return 6730;
+  }
+}
+
 TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& s) {
   TSubArrayNodeTexts t;
   t.Name = s.Comment;

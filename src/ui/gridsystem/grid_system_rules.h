@@ -31,6 +31,34 @@ TRangeText SeriesRangeText(int32_t aMin, int32_t aMax, int32_t aCount);
 TRangeText StringsRangeText(int32_t aMin, int32_t aMax, int32_t aCount, int32_t aNModSerie, int32_t aSerieMin,
                             int32_t aSerieMax);
 
+// Optimizers in series: "min to max", red when the count lies outside; hidden when a limit is unknown (-9999) or
+// the most is below the least.
+TRangeText OptSeriesRangeText(int32_t aMin, int32_t aMax, int32_t aCount);
+// Optimizer strings, shown while presizing is on: not defined (orange) while the series count is below its least
+// or unknown; the planned count for a SolarEdge sub-array of a valid SolarEdge definition; the nominal count when
+// the range is a single value or over Huawei optimizers; else the range. Orange when the strings lie outside
+// [aMin, aMax], green otherwise.
+struct TOptStringsRange {
+  bool Undefined = false;    // the series count gives no strings
+  bool PlannedSE = false;    // the SolarEdge definition's planned count
+  bool Huawei = false;
+  int32_t SerieMin = -9999;  // the least optimizers in series
+  int32_t NOptSerie = 1, Min = 0, Max = 0, Nom = 0, Count = 0;
+};
+TRangeText OptStringsRangeText(const TOptStringsRange& aRange);
+
+// Beside an optimizer input count, the most the optimizer takes ("max. M"): red when the count exceeds it.
+TRangeText MaximumText(int32_t aCount, int32_t aMax);
+
+// The help on the use of multi-MPPT inputs: the unbalanced inputs' topic for an inverter that has them, else
+// the power sharing's. The help on the vendors' strings and optimizers: SolarEdge's or Huawei's by the
+// sub-array's optimizer, none (0) for other optimizers or without a sub-array.
+int MultiMPPTHelpTopic(const TGridInverter& aInverter);
+int VendorStringsHelpTopic(const TSubArray* aSubArray);
+
+// The help on a power-sharing configuration in error, by the error (the general topic for the others).
+int PowerSharingErrorHelpTopic(int aErrCode);
+
 // A sub-array's node: its name; the module line with modules per string and strings; the inverter line with
 // inverters and MPPT inputs.
 struct TSubArrayNodeTexts {

@@ -18,6 +18,9 @@
 
 #include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "components/converters/converter.h"
+#include "components/converters/optimizer.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/variant/vcalcul.h"
 #include "ui/gridsystem/circuit_form.h"
@@ -75,6 +78,24 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                         power->setText(QStringLiteral("10"));
                         dlg.TransferController().ControlExit(power);
                       }
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The roof on dual-input string optimizers, two in each string (a 1.2 kW optimizer made here; not saved).
+  bTable.push_back({QStringLiteral("grid_system_optimizers"), [](TScreenshotEnv& env, const QString& file) {
+                      TVCalcul* v = env.OpenDemo() ? env.Main.Session().Variant() : nullptr;
+                      TSubArray* s = v != nullptr && v->GetMainArray() ? v->GetMainArray()->SubArray(1) : nullptr;
+                      if (s == nullptr || !s->IsValidModule()) return false;
+                      s->SetCalculBit(sa_bits::kOptimizer, true);
+                      s->NomFOptimizer = "Dual.OND";
+                      s->Optimizer = std::make_unique<TOptimizer>(s);
+                      s->Optimizer->OptimizType = s->OptimizerType = opAmptStr;
+                      s->Optimizer->CnvNInputs = 2;
+                      s->Optimizer->Converter->VMPPMax = s->Optimizer->Converter->VAbsMax = 1000;
+                      s->Optimizer->Converter->PNomConv = 1.2;
+                      s->NOptSerie = 2;
+                      s->OptIN_NModSerie = 3 * 50 + 3;
+                      s->OptIN_NModSerie2 = 3 * 50 + 2;
+                      TSystemegridForm dlg(&env.Main, *v);
                       return ScreenshotGrab(dlg, file);
                     }});
   // The variant's notes card with a line of notes (the demo is not saved).

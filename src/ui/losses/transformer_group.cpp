@@ -1,4 +1,4 @@
-// The external MV transformer group of the ohmic losses page.
+// The external transformers group of the ohmic losses page.
 #include "ui/losses/transformer_group.h"
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,16 +46,31 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   setObjectName(QStringLiteral("TransformerGroup"));
   auto* main = new QVBoxLayout(this);
   main->setContentsMargins(0, 0, 0, 0);
+  // The transformer shown, when there are several to choose from.
+  auto* choiceRow = new QHBoxLayout;
+  fChoice = new QComboBox(this);
+  fChoice->setObjectName(QStringLiteral("ACExtTransfoComboB"));
+  fChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  choiceRow->addWidget(fChoice);
+  fChoiceInfo = new QLabel(this);
+  fChoiceInfo->setObjectName(QStringLiteral("ACMVTransfoDefinedInfo"));
+  choiceRow->addWidget(fChoiceInfo);
+  choiceRow->addStretch(1);
+  fResistance = new QLabel(this);
+  fResistance->setObjectName(QStringLiteral("ACTrfResistanceVLabel"));
+  choiceRow->addWidget(fResistance);
+  main->addLayout(choiceRow);
+  connect(fChoice, &QComboBox::activated, this, [this](int aRow) { OnChoice(aRow); });
   auto* top = new QHBoxLayout;
   fUsesDS = new QCheckBox(this);
   fUsesDS->setObjectName(QStringLiteral("ACUsesTrfDatasheetsCheckB"));
   aForm.SetCaption(fUsesDS, "UsesDatasheetsData");
   top->addWidget(fUsesDS);
-  auto* nbCaption = new QLabel(this);
-  aForm.SetCaption(nbCaption, "NumberOfMVTransfos");
+  fNbCaption = new QLabel(this);
+  aForm.SetCaption(fNbCaption, "NumberOfMVTransfos");
   fNbTrf = aForm.NewEdit(QStringLiteral("ACNbMVTransfosEdit"), 5, this);
-  nbCaption->setBuddy(fNbTrf);
-  top->addWidget(nbCaption);
+  fNbCaption->setBuddy(fNbTrf);
+  top->addWidget(fNbCaption);
   top->addWidget(fNbTrf);
   fNight = new QCheckBox(this);
   fNight->setObjectName(QStringLiteral("ACNightDisconnectCheckB"));
@@ -116,9 +133,73 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   main->addWidget(fWarning);
 }
 
+std::vector<tTrfShown> TransformerItems(const TMainArray& aArray, const TSubArray* aShown) {
+  std::vector<tTrfShown> items;
+  if (aArray.IsMVTransfoDefined()) items.push_back(tTrfShown::SystemMV);
+  else if (aShown != nullptr && aShown->IsMVTransfoDefined()) items.push_back(tTrfShown::SubArrayMV);
+  if (aArray.IsHVTransfoDefined()) items.push_back(tTrfShown::HV);
+  return items;
+}
+
+tTrfShown ChooseTransformer(const std::vector<tTrfShown>& aItems, tTrfShown aPrevious, bool aHVJustAdded) {
+  if (aItems.empty()) return tTrfShown::None;
+  if (aItems.size() == 1) return aItems.front();
+  if (aHVJustAdded && aItems[1] == tTrfShown::HV) return tTrfShown::HV;
+  if (aPrevious == tTrfShown::HV && aItems[1] == tTrfShown::HV) return tTrfShown::HV;
+  return aItems.front();
+}
+
 TSubArray* TTransformerGroup::OwnTransformerOf() const {
   TSubArray* s = SubOf ? SubOf() : nullptr;
-  return s != nullptr && !fArray.IsMVTransfoDefined() && s->IsMVTransfoDefined() ? s : nullptr;
+  if (s == nullptr || fArray.IsMVTransfoDefined() || !s->IsMVTransfoDefined()) return nullptr;
+  // With the HV transformer shown, the sub-array's own is not the one edited.
+  return fShown == tTrfShown::HV && fArray.IsHVTransfoDefined() ? nullptr : s;
+}
+
+bool TTransformerGroup::UsesSheet() const { return fShown == tTrfShown::HV || fArray.IsMVTrfFromDataSheets(); }
+
+void TTransformerGroup::UpdateChoice() {
+  TSubArray* s = SubOf ? SubOf() : nullptr;
+  const std::vector<tTrfShown> items = TransformerItems(fArray, s);
+  const auto has = [](const std::vector<tTrfShown>& aList, tTrfShown aKind) {
+    return std::find(aList.begin(), aList.end(), aKind) != aList.end();
+  };
+  if (items != fItems) {
+    const bool hvAdded = has(items, tTrfShown::HV) && !has(fItems, tTrfShown::HV) && !fItems.empty();
+    fShown = ChooseTransformer(items, fShown, hvAdded);
+    fItems = items;
+  } else if (!has(items, fShown)) {
+    fShown = ChooseTransformer(items, fShown, false);
+  }
+  // The items' texts: the sub-array's own names the sub-array shown.
+  const QSignalBlocker block(fChoice);
+  fChoice->clear();
+  for (tTrfShown k : fItems) {
+    QString text;
+    switch (k) {
+      case tTrfShown::SystemMV: text = UiText("MVTransfoFullSystem"); break;
+      case tTrfShown::HV: text = UiText("HVTransfoFullSystem"); break;
+      default:
+        text = UiText("MVTransfoForSubarray") + QStringLiteral(" \"") +
+               QString::fromStdString(s != nullptr ? s->Comment : std::string()) + QLatin1Char('"');
+        break;
+    }
+    fChoice->addItem(text, static_cast<int>(k));
+  }
+  fChoice->setCurrentIndex(fChoice->findData(static_cast<int>(fShown)));
+  fChoice->setVisible(fItems.size() > 1);
+  fChoiceInfo->setVisible(fItems.size() <= 1 && fShown != tTrfShown::None);
+  fChoiceInfo->setText(fChoice->currentText());
+}
+
+void TTransformerGroup::OnChoice(int aRow) {
+  if (aRow < 0 || fForm.TransferController().RestoreVariables() != 0) {
+    UpdateChoice();
+    return;
+  }
+  fShown = static_cast<tTrfShown>(fChoice->itemData(aRow).toInt());
+  Refresh();
+  fForm.TransferController().StoreVariables();
 }
 
 namespace {
@@ -133,6 +214,8 @@ int SubIndex(const TMainArray& aArray, const TSubArray* aSub) {
 double TTransformerGroup::PRefPerTransformer() const {
   TArrayAC ac = ArrayACValues(fArray);
   ac.InitValuesAC_Ref(0);
+  // The one HV transformer carries the whole system.
+  if (fShown == tTrfShown::HV) return ac.PAC_Ref;
   // A sub-array's own transformer carries that sub-array's power alone.
   if (const TSubArray* own = OwnTransformerOf()) {
     const int k = SubIndex(fArray, own);
@@ -143,6 +226,7 @@ double TTransformerGroup::PRefPerTransformer() const {
 
 double TTransformerGroup::PNomInvPerTransformer() const {
   const TArrayAC ac = ArrayACValues(fArray);
+  if (fShown == tTrfShown::HV) return ac.PNomInvAC();
   if (const TSubArray* own = OwnTransformerOf()) {
     const int k = SubIndex(fArray, own);
     return k >= 0 && k < static_cast<int>(ac.SubArrays.size()) ? ac.SubArrays[static_cast<size_t>(k)].PNomInvAC : 0.0;
@@ -163,6 +247,16 @@ void TTransformerGroup::SetDefaultBit(int aBit, bool aOn) {
 void TTransformerGroup::LoadFromArray() {
   TSubArray* own = OwnTransformerOf();
   fLoadedOwner = own;
+  fLoadedShown = fShown;
+  if (fShown == tTrfShown::HV) {
+    fSheet = TTrfDatasheet{.NomPower = fArray.HVTrfDSNomPower, .IronLoss = fArray.HVTrfDSIronLoss,
+                           .CopperLoss = fArray.HVTrfDSCopperLoss};
+    if (TrfDefined(fSheet.IronLoss) && TrfDefined(fSheet.CopperLoss))
+      fSheet.GlobalLoss = fSheet.IronLoss + fSheet.CopperLoss;
+    CoupleTrfDatasheet(fSheet, tTrfSender::None);
+    fGeneric = TrfGenericFromDatasheet(fSheet, PRefPerTransformer());
+    return;
+  }
   fSheet = own != nullptr ? TTrfDatasheet{.NomPower = own->MVTrfDSNomPower, .IronLoss = own->MVTrfDSIronLoss,
                                           .CopperLoss = own->MVTrfDSCopperLoss}
                           : TTrfDatasheet{.NomPower = fArray.MVTrfDSNomPower, .IronLoss = fArray.MVTrfDSIronLoss,
@@ -183,6 +277,13 @@ void TTransformerGroup::LoadFromArray() {
 }
 
 void TTransformerGroup::StoreToArray() {
+  if (fShown == tTrfShown::HV) {
+    fArray.HVTrfDSNomPower = fSheet.NomPower;
+    fArray.HVTrfDSIronLoss = fSheet.IronLoss;
+    fArray.HVTrfDSCopperLoss = fSheet.CopperLoss;
+    return;
+  }
+  if (fShown == tTrfShown::None) return;
   TSubArray* own = OwnTransformerOf();
   (own != nullptr ? own->MVTrfDSNomPower : fArray.MVTrfDSNomPower) = fSheet.NomPower;
   (own != nullptr ? own->MVTrfDSIronLoss : fArray.MVTrfDSIronLoss) = fSheet.IronLoss;
@@ -198,6 +299,7 @@ void TTransformerGroup::StoreToArray() {
 }
 
 void TTransformerGroup::Bind() {
+  UpdateChoice();
   LoadFromArray();
   TTransferController& c = fForm.TransferController();
   const TTransferControlOptions na = tcoNAValue;
@@ -221,11 +323,16 @@ void TTransformerGroup::Bind() {
 }
 
 void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
-  // Another transformer shown (another sub-array's own, or the system's): its values first.
-  if (OwnTransformerOf() != fLoadedOwner) LoadFromArray();
+  // Another transformer shown (another sub-array's own, the system's, the HV one): its values first.
+  UpdateChoice();
+  if (OwnTransformerOf() != fLoadedOwner || fShown != fLoadedShown) LoadFromArray();
+  if (fShown == tTrfShown::None) return;
   const double pRef = PRefPerTransformer();
+  const bool hv = fShown == tTrfShown::HV;
   const double ironDefault = DefaultTrfIronLossFrac(), resDefault = DefaultTrfResLossFrac();
-  if (aSender == fIronDef) {
+  // The HV transformer has no generic values of its own: the default boxes are the MV transformers'.
+  if (hv) {
+  } else if (aSender == fIronDef) {
     if (DefaultBit(ma_bits::kTrfIronLossDefault)) {
       fGeneric.IronFrac = ironDefault;
       if (pRef > 0) fGeneric.IronkW = ironDefault * pRef;
@@ -247,14 +354,20 @@ void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
   if (aSender == fGlobal) s = tTrfSender::GlobalLoss;
   if (aSender == fEffic) s = tTrfSender::Effic;
   CoupleTrfDatasheet(fSheet, s);
-  if (fArray.IsMVTrfFromDataSheets()) fGeneric = TrfGenericFromDatasheet(fSheet, pRef);
+  if (UsesSheet()) fGeneric = TrfGenericFromDatasheet(fSheet, pRef);
   StoreToArray();
 }
 
 void TTransformerGroup::Refresh() {
-  if (OwnTransformerOf() != fLoadedOwner) LoadFromArray();
+  UpdateChoice();
+  if (OwnTransformerOf() != fLoadedOwner || fShown != fLoadedShown) LoadFromArray();
   fCopyAll->setVisible(OwnTransformerOf() != nullptr && fArray.NSubArrays() > 1);
-  const bool ds = fArray.IsMVTrfFromDataSheets();
+  const bool hv = fShown == tTrfShown::HV;
+  // The HV transformer is always given by its data sheet; the count is the system's MV transformers'.
+  fUsesDS->setVisible(!hv);
+  fNbCaption->setVisible(fShown == tTrfShown::SystemMV);
+  fNbTrf->setVisible(fShown == tTrfShown::SystemMV);
+  const bool ds = UsesSheet();
   if (ds) fGeneric = TrfGenericFromDatasheet(fSheet, PRefPerTransformer());
   for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac}) {
     e->setEnabled(!ds);
@@ -266,8 +379,9 @@ void TTransformerGroup::Refresh() {
   fRefPower->setText(UiText("ReferencePac_STC") + QStringLiteral(" ") +
                      QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
   double gridLim = GridLimit(fArray);
-  // Each transformer takes its share of the grid limit: an equal one, or a sub-array's own by its inverters' power.
-  if (gridLim > 0) {
+  // Each transformer takes its share of the grid limit: an equal one, or a sub-array's own by its inverters' power;
+  // the HV transformer the whole of it.
+  if (gridLim > 0 && !hv) {
     const double total = ArrayACValues(fArray).PNomInvAC();
     gridLim = OwnTransformerOf() == nullptr ? gridLim / Transformers(fArray)
               : total > 1e-9               ? gridLim * PNomInvPerTransformer() / total
@@ -276,6 +390,24 @@ void TTransformerGroup::Refresh() {
   fCheck = ds ? CheckTrfDatasheet(fSheet, PNomInvPerTransformer(), gridLim) : TTrfCheck{};
   fWarning->setText(TransformerCheckText(fCheck));
   fWarning->setVisible(!fCheck.Ok());
+  // The equivalent resistance of one phase, per transformer when the system has several alike.
+  TArrayAC ac = ArrayACValues(fArray);
+  ac.InitValuesAC_Ref(0);
+  double r = 0;
+  if (fShown == tTrfShown::SystemMV || hv) r = ac.TrfResistance(hv);
+  if (const TSubArray* own = OwnTransformerOf()) {
+    const int k = SubIndex(fArray, own);
+    if (k >= 0 && k < static_cast<int>(ac.SubArrays.size())) r = TrfResistance(ac, ac.SubArrays[static_cast<size_t>(k)]);
+  }
+  QString res;
+  if (fShown != tTrfShown::None && std::isfinite(r) && r > 0) {
+    // The model gives it in mOhm: so shown up to 30 Ohm, in Ohm above.
+    res = UiText("TransfoEquivalentResistance") + QStringLiteral(": 3 x ") +
+          (r < 30000 ? QString::number(r, 'f', 2) + QStringLiteral(" mOhm")
+                     : QString::number(r / 1000, 'f', 2) + QStringLiteral(" Ohm"));
+    if (fShown == tTrfShown::SystemMV && Transformers(fArray) > 1) res += QStringLiteral(" / ") + UiText("Transfo");
+  }
+  fResistance->setText(res);
 }
 
 QString TransformerCheckText(const TTrfCheck& aCheck) {

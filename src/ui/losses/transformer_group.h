@@ -1,18 +1,22 @@
 #pragma once
-// The external MV transformer of the whole system, a group of the ohmic losses page: its losses given as generic
-// fractions of the reference AC power, or from its data sheet (nominal power, iron loss, copper loss, global loss,
-// efficiency: each typed value completes the others), the generic fractions then derived from the data sheet, and
-// the check of the nominal power against the inverters and the grid limit in the page's warning line (a sizing
-// remark is a warning: it does not stop the simulation). It edits the array in place through its host dialog's
-// bindings; the host's Cancel gives every bound value back, and the data sheet's values with them (they are
-// written to the array only from the bound buffers).
+// The external transformers, a group of the ohmic losses page: the MV transformer(s) of the whole system or the
+// shown sub-array's own, and the HV transformer after them, one at a time as the choice list shows them. A
+// transformer's losses are given as generic fractions of the reference AC power, or from its data sheet (nominal
+// power, iron loss, copper loss, global loss, efficiency: each typed value completes the others), the generic
+// fractions then derived from the data sheet; the HV transformer is always given by its data sheet. The check of
+// the nominal power against the inverters and the grid limit goes to the page's warning line (a sizing remark is a
+// warning: it does not stop the simulation). It edits the array in place through its host dialog's bindings; the
+// host's Cancel gives every bound value back, and the data sheet's values with them (they are written to the array
+// only from the bound buffers).
 #include <functional>
+#include <vector>
 
 #include <QWidget>
 
 #include "project/array_settings/ohmic_editor.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +46,15 @@ inline constexpr int kTrfDSGlobalLossId = 257;
 inline constexpr int kTrfDSGlobalEfficId = 258;
 inline constexpr int kTrfHelpTopic = 648;
 
+// The transformer the group shows: none, the whole system's MV one(s), the HV one, the shown sub-array's own MV.
+enum class tTrfShown : uint8_t { None = 0, SystemMV = 1, HV = 2, SubArrayMV = 3 };
+// The choice list's items, in this order: the system's MV transformer when it has one, the shown sub-array's own
+// when it has one (never both), the HV transformer when one is used.
+std::vector<tTrfShown> TransformerItems(const TMainArray& aArray, const TSubArray* aShown);
+// The item shown once the list is filled again: the first; with two, the one shown before when it is still there,
+// and the HV transformer when it has just been added.
+tTrfShown ChooseTransformer(const std::vector<tTrfShown>& aItems, tTrfShown aPrevious, bool aHVJustAdded);
+
 class TTransformerGroup : public QWidget {
  public:
   TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent);
@@ -55,8 +68,9 @@ class TTransformerGroup : public QWidget {
 
   // The sub-array shown (the ohmic page's); the group edits its own MV transformer when it has one.
   std::function<TSubArray*()> SubOf;
-  // The sub-array whose own transformer the group shows (null: the whole system's).
+  // The sub-array whose own transformer the group shows (null: the whole system's, or the HV one).
   TSubArray* OwnTransformerOf() const;
+  tTrfShown Shown() const { return fShown; }
 
   // The reference AC power and the inverters' nominal AC power of one transformer (kW).
   double PRefPerTransformer() const;
@@ -80,13 +94,29 @@ class TTransformerGroup : public QWidget {
   QLineEdit* IronkWEdit() const { return fIronkW; }
   QLineEdit* ResFracEdit() const { return fResFrac; }
   QLabel* WarningLabel() const { return fWarning; }
+  // The choice of the transformer shown (shown with more than one); the name of the one shown otherwise.
+  QComboBox* ChoiceCombo() const { return fChoice; }
+  QLabel* ChoiceInfoLabel() const { return fChoiceInfo; }
+  QLabel* ResistanceLabel() const { return fResistance; }
 
  private:
+  // The transformers there are now, in the list; the one shown kept, or chosen again when the list changed.
+  void UpdateChoice();
+  void OnChoice(int aRow);
+  // The data sheet shown is always used (the HV transformer's), or the MV transformers' are.
+  bool UsesSheet() const;
   void LoadFromArray();
   void StoreToArray();
   bool DefaultBit(int aBit) const;
   void SetDefaultBit(int aBit, bool aOn);
   const TSubArray* fLoadedOwner = nullptr;
+  tTrfShown fLoadedShown = tTrfShown::None;
+  tTrfShown fShown = tTrfShown::None;
+  std::vector<tTrfShown> fItems;
+  QComboBox* fChoice = nullptr;
+  QLabel* fChoiceInfo = nullptr;
+  QLabel* fNbCaption = nullptr;
+  QLabel* fResistance = nullptr;
   TFormAnc& fForm;
   TMainArray& fArray;
   TTrfDatasheet fSheet;

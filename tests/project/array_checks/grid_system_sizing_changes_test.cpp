@@ -145,5 +145,50 @@ TEST(GridSystemSizingChanges, HuaweiStringsAndInputsFollowEachOther) {
   EXPECT_EQ(s.NInvMPPT, 5);
 }
 
+// Three dual-input optimizers in a string: each keeps its inputs A and B as B x 50 + A; editing the second leaves
+// the others alone, and the string's module count is the sum of the six inputs.
+TEST(GridSystemSizingChanges, DualInputOptimizersKeepEachOptimizersTwoInputsInOneCount) {
+  TOptimizedSub g;
+  TSubArray& s = *g.Sub;
+  s.OptimizerType = opAmptStr;
+  s.NOptSerie = 3;
+  s.OptIN_NModSerie = 3 * 50 + 4;   // optimizer 1: A 4, B 3
+  s.OptIN_NModSerie2 = 0;           // optimizer 2: never set
+  s.OptIN_NModSerie3 = 8 * 50 + 8;  // optimizer 3: A 8, B 8
+  s.NoOptAMPTStr = 2;
+  // An optimizer never set shows the most its inputs take, and the string counts what is shown.
+  ShowDualInputSeries(s, 12);
+  EXPECT_EQ(s.OptIN_NModSerieA, 12);
+  EXPECT_EQ(s.OptIN_NModSerieB, 12);
+  EXPECT_EQ(s.OptIN_NModSerie2, 12 * 50 + 12);
+  s.OptIN_NModSerieA = 7;
+  s.OptIN_NModSerieB = 9;
+  StoreDualInputSeries(s);
+  EXPECT_EQ(s.OptIN_NModSerie2, 457);
+  EXPECT_EQ(s.OptIN_NModSerie, 154);
+  EXPECT_EQ(s.OptIN_NModSerie3, 408);
+  EXPECT_EQ(s.OptIN_NModSerieEff(0, 0), 4 + 3 + 7 + 9 + 8 + 8);
+  // Shown again: the first optimizer's own inputs.
+  s.NoOptAMPTStr = 1;
+  ShowDualInputSeries(s, 12);
+  EXPECT_EQ(s.OptIN_NModSerieA, 4);
+  EXPECT_EQ(s.OptIN_NModSerieB, 3);
+  // Fewer optimizers than the one asked: the last there is; fifty modules would spill into input B.
+  s.NOptSerie = 2;
+  s.NoOptAMPTStr = 3;
+  ShowDualInputSeries(s, 12);
+  EXPECT_EQ(s.NoOptAMPTStr, 2);
+  EXPECT_EQ(s.OptIN_NModSerieA, 7);
+  s.OptIN_NModSerieA = 50;
+  StoreDualInputSeries(s);
+  EXPECT_EQ(s.OptIN_NModSerieEff(2, 1 << 4), 49);
+  EXPECT_EQ(s.OptIN_NModSerieEff(2, 1 << 5), 9);
+  // One module on an input is kept as typed.
+  s.OptIN_NModSerieA = 1;
+  StoreDualInputSeries(s);
+  ShowDualInputSeries(s, 12);
+  EXPECT_EQ(s.OptIN_NModSerieA, 1);
+}
+
 }  // namespace
 }  // namespace tarvik
