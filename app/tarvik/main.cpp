@@ -27,6 +27,7 @@
 #include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
+#include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shell/window_states.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/shading/fields/shed_field_form.h"
@@ -69,6 +70,8 @@ int main(int argc, char* argv[]) {
   tarvik::ui::RegisterShadingEditorViews();
   // The 3D editor opens the PV fields' own dialogs from its create and properties commands.
   tarvik::ui::RegisterFieldDialogs();
+  // ... and the windows it keeps beside it: the orientations, the partial system of trackers, the object table.
+  tarvik::ui::RegisterShadingToolDialogs();
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;

@@ -947,7 +947,8 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
 
 void TEditorCommands::ConnectToolDialogs() {
   for (const auto& [action, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
-                                     std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem}})
+                                     std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
+                                     std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
     Connect(action, [this, kind = kind] {
       fToolDialogs->Open(kind);
       fForm.UpdateUI();

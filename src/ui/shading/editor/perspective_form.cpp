@@ -1060,7 +1060,8 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     a->setEnabled(false);
   // A tool whose dialog is not registered cannot open (the backtracking has its modal dialog meanwhile).
   for (const auto& [name, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
-                                   std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem}})
+                                   std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
+                                   std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
     if (QAction* a = Action(name); a != nullptr && a->isEnabled() && !EditorToolDialogAvailable(kind))
       a->setEnabled(false);
   if (QAction* a = Action("EditOrientToolAction"); a != nullptr && a->isEnabled() && !OrientationToolDialog())

@@ -24,6 +24,8 @@ TEditorModalTool& OrientationToolDialog() {
   return dialog;
 }
 
+void TEditorToolWindow::Show() { Window().show(); }
+
 TEditorToolDialogs::~TEditorToolDialogs() { FreeAll(); }
 
 TEditorToolWindow* TEditorToolDialogs::Open(tEditorToolDialog aKind) {
@@ -34,9 +36,9 @@ TEditorToolWindow* TEditorToolDialogs::Open(tEditorToolDialog aKind) {
     w = make(fForm);
     if (!w) return nullptr;
   }
-  w->Window().show();
-  w->Window().raise();
   CloseOthers(int(aKind));
+  w->Show();
+  w->Window().raise();
   return w.get();
 }
 

@@ -27,6 +27,8 @@ class TEditorToolWindow {
  public:
   virtual ~TEditorToolWindow() = default;
   virtual QWidget& Window() = 0;
+  // Shown over the editor (a dialog that reads the scene again when it shows says so here).
+  virtual void Show();
   // The selection was moved or turned by the handles.
   virtual void ObjectMoved() {}
   // The selection of objects changed.

@@ -1,0 +1,164 @@
+#include "ui/shading/dialogs/editor_tool_windows.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "shading/editing/scene_edit_session.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "ui/shading/dialogs/object_selection_form.h"
+#include "ui/shading/dialogs/orientations_def_form.h"
+#include "ui/shading/dialogs/partial_system_form.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The fields of the scene, whose orientation numbers a change of orientations writes.
+std::vector<TShdObject*> SceneFields(TShdScene& aScene) {
+  std::vector<TShdObject*> out;
+  for (TShdField* f : aScene.ObjectsList.Fields()) out.push_back(f);
+  return out;
+}
+
+// One undo step of the editor around a change of some objects: their structures recorded before and after.
+class TEditorStep {
+ public:
+  explicit TEditorStep(TEditorCommands& aCommands) : fCommands(aCommands) {}
+  void Begin(std::vector<TShdObject*> aObjects) {
+    fObjects = std::move(aObjects);
+    TShadingHistoryStep& step = fCommands.Session().StoreToHistory();
+    for (const TShdObject* o : fObjects) step.StoreObjectStructure(o);
+  }
+  void End(bool aChanged) {
+    TSceneEditSession& s = fCommands.Session();
+    if (!aChanged) {
+      s.History.CancelCurrentStep();
+      return;
+    }
+    if (auto* step = dynamic_cast<TShadingHistoryStep*>(s.History.CurrentStep()))
+      for (const TShdObject* o : fObjects) step->ObjectStructureModified(o);
+    s.CommandDone();
+    fCommands.AfterCommand();
+  }
+
+ private:
+  TEditorCommands& fCommands;
+  std::vector<TShdObject*> fObjects;
+};
+
+class TOrientationsWindow final : public TEditorToolWindow {
+ public:
+  TOrientationsWindow(TPerspectiveForm& aForm, TEditorCommands& aCommands, TShdScene& aScene)
+      : fCommands(aCommands), fStep(aCommands), fForm(&aForm, aScene) {
+    fForm.BeforeChange = [this, &aScene] { fStep.Begin(SceneFields(aScene)); };
+    fForm.SceneChanged = [this] { fStep.End(true); };
+    fForm.ClearSelection = [this] { fCommands.Session().Select({}); };
+    fForm.SelectObject = [this](TShdObject& aObj) {
+      std::vector<TShdObject*> now = fCommands.Session().SelectedObjects();
+      if (std::find(now.begin(), now.end(), &aObj) == now.end()) now.push_back(&aObj);
+      fCommands.Session().Select(now);
+      fCommands.AfterSelectionInView();
+    };
+  }
+  QWidget& Window() override { return fForm; }
+  void Show() override { fForm.ShowWindow(); }
+  void Refresh() override { fForm.UpdateFromScene(); }
+
+ private:
+  TEditorCommands& fCommands;
+  TEditorStep fStep;
+  TOrientationsDefForm fForm;
+};
+
+class TPartialSystemWindow final : public TEditorToolWindow {
+ public:
+  TPartialSystemWindow(TPerspectiveForm& aForm, TEditorCommands& aCommands, TShdScene& aScene)
+      : fCommands(aCommands), fForm(&aForm, aScene) {
+    fForm.ColoursChanged = [this, &aForm] {
+      fCommands.Session().Nodes.ForceDisplayRefresh();
+      aForm.View().update();
+    };
+  }
+  QWidget& Window() override { return fForm; }
+  void Show() override { fForm.ShowWindow(); }
+  void ObjectMoved() override { fForm.OnObjectMoved(); }
+  void ObjectSelected() override {
+    TShdTrackerField* tracker = nullptr;
+    for (TShdObject* o : fCommands.Session().SelectedObjects())
+      if ((tracker = dynamic_cast<TShdTrackerField*>(o)) != nullptr) break;
+    fForm.OnObjectSelected(tracker);
+  }
+  void Clear() override { fForm.hide(); }
+
+ private:
+  TEditorCommands& fCommands;
+  TPartialSystemForm fForm;
+};
+
+class TObjectSelectionWindow final : public TEditorToolWindow {
+ public:
+  TObjectSelectionWindow(TPerspectiveForm& aForm, TEditorCommands& aCommands, TShdScene& aScene)
+      : fCommands(aCommands), fStep(aCommands), fForm(&aForm, aScene, false) {
+    fForm.SelectInEditor = [this](const std::vector<TShdObject*>& aObjects) {
+      if (aObjects == fCommands.Session().SelectedObjects()) return;
+      fCommands.Session().Select(aObjects);
+      fCommands.AfterSelectionInView();
+    };
+    fForm.ModifyInEditor = [this] { fCommands.EditObject(); };
+    fForm.DeleteInEditor = [this] {
+      fCommands.Session().DeleteSelected();
+      fCommands.AfterCommand();
+    };
+    fForm.UndoInEditor = [this] {
+      fCommands.Session().Undo();
+      fCommands.AfterCommand();
+    };
+    fForm.RedoInEditor = [this] {
+      fCommands.Session().Redo();
+      fCommands.AfterCommand();
+    };
+    fForm.CanUndo = [this] { return fCommands.Session().History.CanUndo(); };
+    fForm.CanRedo = [this] { return fCommands.Session().History.CanRedo(); };
+    fForm.BeginEdit = [this] { fStep.Begin(fForm.SelectedObjects); };
+    fForm.EndEdit = [this](bool aChanged) { fStep.End(aChanged); };
+  }
+  QWidget& Window() override { return fForm; }
+  void Show() override {
+    fForm.SelectedObjects = fCommands.Session().SelectedObjects();
+    if (!fForm.isVisible()) fForm.ExecuteMDI();
+    fForm.OnObjectSelected(fForm.SelectedObjects);
+  }
+  void ObjectSelected() override { fForm.OnObjectSelected(fCommands.Session().SelectedObjects()); }
+  void Clear() override { fForm.Clear(); }
+
+ private:
+  TEditorCommands& fCommands;
+  TEditorStep fStep;
+  TShdObjectSelectionForm fForm;
+};
+
+template <class TWindow>
+TEditorToolMaker MakerOf() {
+  return [](TPerspectiveForm& aForm) -> std::unique_ptr<TEditorToolWindow> {
+    TEditorCommands* commands = TEditorCommands::Of(aForm);
+    TShdScene* scene = aForm.WorkingScene();
+    if (commands == nullptr || scene == nullptr) return nullptr;
+    return std::make_unique<TWindow>(aForm, *commands, *scene);
+  };
+}
+
+}  // namespace
+
+void RegisterShadingToolDialogs() {
+  RegisterEditorToolDialog(tEditorToolDialog::Orientations, MakerOf<TOrientationsWindow>());
+  RegisterEditorToolDialog(tEditorToolDialog::PartialSystem, MakerOf<TPartialSystemWindow>());
+  RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, MakerOf<TObjectSelectionWindow>());
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,107 @@
+// The windows the 3D editor keeps beside it, on the roofs and carport scene in the editor: the orientations window
+// and the object table from the Tools and Selection menus, their changes undone by the editor's Undo, the table's
+// selection the editor's.
+#include <QAction>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "shading/editing/scene_edit_session.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/demo_roofs_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/shading/dialogs/editor_tool_windows.h"
+#include "ui/shading/dialogs/object_selection_form.h"
+#include "ui/shading/dialogs/orientations_def_form.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/perspective_options.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+struct ShadingToolWindows : ::testing::Test {
+  TShdScene Scene;
+  std::unique_ptr<TPerspectiveForm> Form;
+  TEditorCommands* Commands = nullptr;
+
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    RegisterShadingToolDialogs();
+    BuildDemoRoofsScene(Scene);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+    Form->PrepareScene(Scene, PerspectiveOptionsAll);
+    Form->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+    Commands = TEditorCommands::Of(*Form);
+    ASSERT_NE(Commands, nullptr);
+  }
+  void TearDown() override {
+    Form.reset();
+    for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
+  }
+  TShdScene& Working() { return *Form->WorkingScene(); }
+  template <class T>
+  T* Kept(tEditorToolDialog aKind) {
+    TEditorToolWindow* w = Commands->ToolDialogs().Find(aKind);
+    return w != nullptr ? dynamic_cast<T*>(&w->Window()) : nullptr;
+  }
+};
+
+TEST_F(ShadingToolWindows, OrientationsChangesAreUndoneByTheEditor) {
+  Form->UpdateUI();
+  QAction* open = Form->Action("EditOrientationsAction");
+  ASSERT_TRUE(open->isEnabled());
+  open->trigger();
+  auto* orient = Kept<TOrientationsDefForm>(tEditorToolDialog::Orientations);
+  ASSERT_NE(orient, nullptr);
+  EXPECT_TRUE(orient->isVisible());
+  ASSERT_EQ(Working().NOrient_Shd, 3) << "found at the first showing";
+  TShdField* west = Working().ObjectsList.FieldByName("Roof West");
+  const int no = west->GetNoOrient();
+  orient->SelectOrientations({no});
+  orient->Action("ClearOrientationAction")->trigger();
+  EXPECT_EQ(west->GetNoOrient(), 0);
+  Form->Action("UndoAction")->trigger();
+  west = Working().ObjectsList.FieldByName("Roof West");
+  EXPECT_EQ(west->GetNoOrientRaw() > 0 ? west->GetNoOrientRaw() : west->GetNoOrient(), no)
+      << "the editor's Undo gives the field its orientation back";
+}
+
+TEST_F(ShadingToolWindows, TheObjectTableSelectsInTheEditorAndItsEditIsOneUndo) {
+  Form->UpdateUI();
+  QAction* open = Form->Action("AdvancedSelectionAction");
+  ASSERT_TRUE(open->isEnabled());
+  open->trigger();
+  auto* table = Kept<TShdObjectSelectionForm>(tEditorToolDialog::ObjectSelection);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->FormReady(); }, 5000));
+  QTreeView* t = table->Tree();
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(3, 2)).center());
+  const std::vector<TShdObject*> sel = Commands->Session().SelectedObjects();
+  ASSERT_EQ(sel.size(), 1u);
+  EXPECT_EQ(sel.front()->Comment, "Carport");
+  // A selection made in the view comes back to the table.
+  Commands->Session().Select({Working().ObjectsList.FieldByName("Roof West")});
+  Form->OnObjectSelected();
+  ASSERT_EQ(table->SelectedObjects.size(), 1u);
+  EXPECT_EQ(table->SelectedObjects.front()->Comment, "Roof West");
+
+  TCellValue tilt;
+  tilt.Text = "35";
+  ASSERT_TRUE(table->ApplyToSelection(scTilt, tilt));
+  EXPECT_NEAR(Working().ObjectsList.FieldByName("Roof West")->DInclin / 0.01745329, 35, 1e-9);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(Working().ObjectsList.FieldByName("Roof West")->DInclin * 180 / M_PI, 20, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
