@@ -55,7 +55,9 @@ void Widen(double& bMin, double& bMax) {
 TCurveSetContent ShdOrientationsContent(TShdScene& bScene, tShdOrientPlotMode aMode, int aNoOrient) {
   TCurveSetContent c;
   const int mode = std::clamp(static_cast<int>(aMode), 1, 4);
-  c.TitleLines.push_back(T("ShdOrientPlotMode" + std::to_string(mode)));
+  static constexpr const char* kTitleKeys[] = {"ShdOrientPlotMode1", "ShdOrientPlotMode2", "ShdOrientPlotMode3",
+                                               "ShdOrientPlotMode4"};
+  c.TitleLines.push_back(T(kTitleKeys[mode - 1]));
   TAveragingOff averaging(bScene);
 
   TContentChannel ch;

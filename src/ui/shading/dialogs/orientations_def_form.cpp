@@ -397,7 +397,8 @@ void TOrientationsDefForm::SetTextLanguage() {
     fPlotCombo->clear();
     const auto& fields = fScene.ObjectsList.Fields();
     const bool tables = !fields.empty() && dynamic_cast<const TShdTableField*>(fields.front()) != nullptr;
-    for (int m = 1; m <= (tables ? 4 : 2); ++m) fPlotCombo->addItem(UiText(("ShdOrientPlotMode" + std::to_string(m)).c_str()));
+    const char* modes[] = {"ShdOrientPlotMode1", "ShdOrientPlotMode2", "ShdOrientPlotMode3", "ShdOrientPlotMode4"};
+    for (int m = 0; m < (tables ? 4 : 2); ++m) fPlotCombo->addItem(UiText(modes[m]));
   }
   fPlotType = std::clamp(keep, 1, fPlotCombo->count());
   if (FormReady()) {
