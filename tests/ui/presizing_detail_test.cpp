@@ -1,6 +1,9 @@
 // The detailed stand-alone sizing as a user works it: the capacity edited by steps of its size, the minimum state
 // of charge and the array efficiency typed and kept by OK, the statistics growing by 30 years a "Calculate", Cancel
-// giving the model back. Without a window: the capacity's steps and how a power is shown.
+// giving the model back; the stand-alone system dialog's "Detailed pre-sizing" opening it on its own pre-sizing and
+// taking what OK gives. Without a window: the capacity's steps and how a power is shown.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,11 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "project/needs/user_needs.h"
+#include "project/system/system.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/presizing/sa_presizing_form.h"
+#include "ui/system/standalone_system_form.h"
+#include "presizing_test_support.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -116,6 +123,75 @@ TEST_F(PresizingDetailTest, CancelGivesTheModelBack) {
   EXPECT_DOUBLE_EQ(Model.SOCMin, socMin);
   EXPECT_DOUBLE_EQ(Model.RequiredLOL, lol);
   EXPECT_DOUBLE_EQ(Model.UBatterie, volts);
+}
+
+class PresizingDetailOpenerTest : public tarvik_testing::SystemDialogTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("presizing_detail_opener"), QStringLiteral("Greensboro_StandAlone.PRJ")));
+    Form = std::make_unique<TSystemeBattForm>(Window->ProjectForm(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  // Presses "Detailed pre-sizing" and runs aAct in the detailed dialog once it is active.
+  void InDetailedSizing(std::function<void(TSAPresizingForm&)> aAct) {
+    bool seen = false;
+    tarvik_testing::WhenModal<TSAPresizingForm>([&seen, aAct](TSAPresizingForm& aDlg) {
+      seen = true;
+      aAct(aDlg);
+    });
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("DetailedPresizingBtn")));
+    ASSERT_TRUE(seen);
+  }
+  std::unique_ptr<TSystemeBattForm> Form;
+};
+
+TEST_F(PresizingDetailOpenerTest, OKGivesTheSystemTheConditionsAndThePowerOf99PercentOfTheYears) {
+  TDimensIsole& m = Form->PreSizing();
+  ASSERT_GT(m.PMoyUtile, 0);
+  double shownAverage = 0;
+  ASSERT_NO_FATAL_FAILURE(InDetailedSizing([&](TSAPresizingForm& aDlg) {
+    shownAverage = m.PNomPV_Aver;
+    tarvik_testing::Type(aDlg.Named<QLineEdit>(QStringLiteral("RequiredePLOLEdit")), QStringLiteral("2"));
+    tarvik_testing::Press(aDlg, QStringLiteral("OKBtn"));
+  }));
+  // By hand: the need over the worst month's irradiation on the plane and the array's efficiency, at 1 kW/m² for
+  // the rating: November, 159.4 MJ over 391.6 MJ/m² x 0.8, 509 Wp. The 5 % of days allowed short and the battery's
+  // four days carry part of the worst month; the random years' bad weeks and the battery's losses on what is used at
+  // night ask more: the search lands within a quarter of that figure.
+  double worst = 1e9;  // m² of irradiation per MJ of need
+  for (int k = 1; k <= 12; ++k)
+    worst = std::min(worst, m.EnIncidM[static_cast<size_t>(k)] / m.EDemande[static_cast<size_t>(k)]);
+  const double byHand = 1000 / (worst * m.EfficChamp);
+  EXPECT_NEAR(byHand, 509, 1);
+  EXPECT_GT(shownAverage, 0.75 * byHand);
+  EXPECT_LT(shownAverage, 1.25 * byHand);
+  const TSysteme& sys = *Variant->Systeme;
+  EXPECT_DOUBLE_EQ(sys.PreSizingLOL, 2);
+  EXPECT_DOUBLE_EQ(sys.PreSizingPNomPV, m.PNomPV_P99);
+  EXPECT_GT(m.PNomPV_P99, shownAverage);  // a lower loss of load asks more power
+  EXPECT_DOUBLE_EQ(sys.PreSizingCapacity, m.CBatteries);
+  EXPECT_TRUE(Form->PresizingLabel()->text().contains(QString::number(m.PNomPV_P99, 'f', 0)))
+      << Form->PresizingLabel()->text().toStdString();
+}
+
+TEST_F(PresizingDetailOpenerTest, CancelLeavesTheSystemAndThePresizingOnTheVariantsNeeds) {
+  const TSysteme& sys = *Variant->Systeme;
+  const double power = sys.PreSizingPNomPV, lol = sys.PreSizingLOL;
+  ASSERT_GT(power, 0);
+  ASSERT_NO_FATAL_FAILURE(InDetailedSizing([](TSAPresizingForm& aDlg) {
+    tarvik_testing::Type(aDlg.Named<QLineEdit>(QStringLiteral("BatteryCapacityEdit")), QStringLiteral("600"));
+    tarvik_testing::Press(aDlg, QStringLiteral("CancelBtn"));
+  }));
+  EXPECT_DOUBLE_EQ(sys.PreSizingPNomPV, power);
+  EXPECT_DOUBLE_EQ(sys.PreSizingLOL, lol);
+  // The pre-sizing still reads the variant's household uses, not the copy the detailed dialog freed.
+  EXPECT_EQ(Form->PreSizing().HouseHoldUses(), Variant->UserNeeds->HouseHoldUses.get());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Form->findChild<QLineEdit*>(QStringLiteral("EnterLOLEdit")), QStringLiteral("5.5")));
+  EXPECT_GT(sys.PreSizingPNomPV, 0.8 * power);
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ namespace tarvik::ui {
 
 namespace {
 
-QString SaFixed(double v, int aDecimals) { return QString::fromStdString(FixedPointText(v, aDecimals)); }
+QString SapFixed(double v, int aDecimals) { return QString::fromStdString(FixedPointText(v, aDecimals)); }
 
 // The synthetic years each search adds to the statistics.
-constexpr int kSaYearsPerRun = 30;
+constexpr int kSapYearsPerRun = 30;
 
 }  // namespace
 
@@ -113,26 +113,26 @@ void TSAPresizingForm::OnExecute() {
   const auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
   const auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
   // Values out of their range are brought to the nearest limit: the search needs no message to go on.
-  c.SetDefault(c.AddRecReal(kSaPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg),
                box("RequiredePLOLCheckB"), fAtOpening->RequiredLOL);
   // The capacity is edited by steps of its size: the model's becomes the step's multiple nearest to it.
   fModel.CBatteries = PresizeSteppedCapacity(fAtOpening->CBatteries);
-  c.SetDefault(c.AddRecReal(kSaCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
                box("BatteryCapacityCheckB"), fModel.CBatteries);
-  c.SetDefault(c.AddRecReal(kSaSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
                box("MinimumSOCCheckB"), fAtOpening->SOCMin);
-  c.SetDefault(c.AddRecReal(kSaEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
                box("ArrayEfficCheckB"), fAtOpening->EfficChamp);
-  c.SetDefault(c.AddRecReal(kSaVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
+  c.SetDefault(c.AddRecReal(kSapVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
                box("BatteryVoltageCheckB"), fAtOpening->UBatterie);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  fModel.CalculPNomPVYears(kSaYearsPerRun);
+  fModel.CalculPNomPVYears(kSapYearsPerRun);
   QApplication::restoreOverrideCursor();
   c.OnVariableChanged = [this] {
     // The sizing parameters changed: the statistics start again from their own years.
-    if (ControlIDChanged(kSaPlolId) || ControlIDChanged(kSaCapacityId) || ControlIDChanged(kSaVoltageId)) {
+    if (ControlIDChanged(kSapPlolId) || ControlIDChanged(kSapCapacityId) || ControlIDChanged(kSapVoltageId)) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      fModel.CalculPNomPVYears(kSaYearsPerRun);
+      fModel.CalculPNomPVYears(kSapYearsPerRun);
       QApplication::restoreOverrideCursor();
     }
     Refresh();
@@ -141,29 +141,29 @@ void TSAPresizingForm::OnExecute() {
 }
 
 void TSAPresizingForm::Refresh() {
-  Value("SolarFractionVLabel")->setText(SaFixed(100 - fModel.RequiredLOL, 0) + QStringLiteral(" %"));
+  Value("SolarFractionVLabel")->setText(SapFixed(100 - fModel.RequiredLOL, 0) + QStringLiteral(" %"));
   const double e = fModel.CBatteries * 0.001 * fModel.UBatterie;
-  Value("StoredEnergyVLabel")->setText(SaFixed(e, e < 1 ? 2 : e < 10 ? 1 : 0) + QStringLiteral("  ") +
+  Value("StoredEnergyVLabel")->setText(SapFixed(e, e < 1 ? 2 : e < 10 ? 1 : 0) + QStringLiteral("  ") +
                                         QString::fromStdString(TUnits::UName(uikWh)));
   fModel.NJourStock = fModel.NJourAutonomie(0);
-  Value("StoredDaysVLabel")->setText(SaFixed(fModel.NJourStock, 1) + QLatin1Char(' ') + UiText("Days"));
+  Value("StoredDaysVLabel")->setText(SapFixed(fModel.NJourStock, 1) + QLatin1Char(' ') + UiText("Days"));
   const TPresizePowerShown shown = PresizePowerShown(fModel.PNomPV_Aver);
   const QString unit = QString::fromStdString(TUnits::UName(shown.Unit == 2 ? uiMWp : shown.Unit == 1 ? uikWp : uiWp));
-  const auto power = [&](double w) { return SaFixed(w * shown.Factor, shown.Decimals) + QLatin1Char(' ') + unit; };
+  const auto power = [&](double w) { return SapFixed(w * shown.Factor, shown.Decimals) + QLatin1Char(' ') + unit; };
   Value("PowerAverageVLabel")->setText(power(fModel.PNomPV_Aver));
   Value("PowerP99VLabel")->setText(power(fModel.PNomPV_P99));
   Value("PowerWorstVLabel")->setText(power(fModel.PNomPV_Worst));
   // An empty statistic shows a spread of 0 %, not a division by nothing.
   fModel.PNomPV_Aver = std::max(fModel.PNomPV_Aver, 1.0);
   Value("PVPowerRMSVLabel")->setText(power(fModel.PNomPV_RMS) + QStringLiteral("  (") +
-                                      SaFixed(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1) + QStringLiteral(" %)"));
+                                      SapFixed(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1) + QStringLiteral(" %)"));
   Value("CalculateStateLabel")->setText(UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QString::number(fModel.NPNomPV_Accum)));
 }
 
 void TSAPresizingForm::OnClickCalculate() {
   if (TransferController().RestoreVariables() != 0) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  fModel.CalculPNomPVYears(kSaYearsPerRun);
+  fModel.CalculPNomPVYears(kSapYearsPerRun);
   QApplication::restoreOverrideCursor();
   Refresh();
   TransferController().StoreVariables();

@@ -19,11 +19,11 @@ class TDimensIsole;
 
 namespace tarvik::ui {
 
-inline constexpr int kSaPlolId = 101;
-inline constexpr int kSaCapacityId = 102;
-inline constexpr int kSaSocMinId = 103;
-inline constexpr int kSaEfficId = 104;
-inline constexpr int kSaVoltageId = 105;
+inline constexpr int kSapPlolId = 101;
+inline constexpr int kSapCapacityId = 102;
+inline constexpr int kSapSocMinId = 103;
+inline constexpr int kSapEfficId = 104;
+inline constexpr int kSapVoltageId = 105;
 
 class TSAPresizingForm : public TFormAnc {
  public:
