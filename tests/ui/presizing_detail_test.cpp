@@ -18,6 +18,10 @@
 #include "project/system/system.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_isole.h"
+#include "plot/content/curve_set_plot.h"
+#include "tools/presizing/standalone_studies.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/presizing/sa_presizing_form.h"
@@ -123,6 +127,79 @@ TEST_F(PresizingDetailTest, CancelGivesTheModelBack) {
   EXPECT_DOUBLE_EQ(Model.SOCMin, socMin);
   EXPECT_DOUBLE_EQ(Model.RequiredLOL, lol);
   EXPECT_DOUBLE_EQ(Model.UBatterie, volts);
+}
+
+TEST_F(PresizingDetailTest, TheLossOfLoadCurvesAreComputedOnceForTheSameConditions) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  QString caption;
+  const TCurveSetPlot* shown = nullptr;
+  TCurveSetContent content;
+  Dlg->RunPlotWindow = [&](TPlotForm& aWindow) {
+    caption = aWindow.windowTitle();
+    shown = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot);
+    if (shown != nullptr) content = shown->Content;
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(caption, UiText("UiPsPlolCurves", toCapital));
+  EXPECT_EQ(Dlg->CurveRuns(), 1);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);  // the window keeps no plot once closed
+  // The battery of the dialog (440 Ah), its half and one and a half; the required 5 % met at the power searched.
+  const TPlolCurves& c = Dlg->Curves();
+  EXPECT_DOUBLE_EQ(c.CurveCapacity[0], 440);
+  ASSERT_NE(content.Channel(1), nullptr);
+  ASSERT_NE(content.Channel(3), nullptr);
+  const auto& pts = content.Channel(1)->Points;
+  size_t i = 1;
+  while (i + 1 < pts.size() && pts[i].X < c.PReq) ++i;
+  const double t = (c.PReq - pts[i - 1].X) / (pts[i].X - pts[i - 1].X);
+  EXPECT_NEAR(pts[i - 1].Y + t * (pts[i].Y - pts[i - 1].Y), 5, 0.5);
+  // Shown again under the same conditions: the curves kept. A new capacity: computed again.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  EXPECT_EQ(Dlg->CurveRuns(), 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("BatteryCapacityEdit"), QStringLiteral("600")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  EXPECT_EQ(Dlg->CurveRuns(), 2);
+  EXPECT_DOUBLE_EQ(Dlg->Curves().CurveCapacity[0], 600);
+}
+
+TEST_F(PresizingDetailTest, AnAbortedStudyShowsNoPlot) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  bool plotted = false;
+  Dlg->RunPlotWindow = [&plotted](TPlotForm&) {
+    plotted = true;
+    return static_cast<int>(mrOk);
+  };
+  Dlg->OnProgress = [](TThreadProgressForm& aProgress) {
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.OnRefresh = [](TThreadProgressForm& aWindow) { tarvik_testing::Press(aWindow.AbortButton()); };
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  EXPECT_FALSE(plotted);
+  EXPECT_EQ(Dlg->CurveRuns(), 0);
+  EXPECT_TRUE(Dlg->Curves().Power.empty());
+}
+
+TEST_F(PresizingDetailTest, TheDistributionShowsTheYearsOnTheNormalLawsScale) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  TCurveSetContent content;
+  Dlg->RunPlotWindow = [&content](TPlotForm& aWindow) {
+    if (const auto* p = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot)) content = p->Content;
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVDistributionBtn")));
+  ASSERT_NE(content.Channel(1), nullptr);
+  ASSERT_NE(content.Channel(2), nullptr);
+  EXPECT_EQ(Model.NPNomPV_Accum, 30);  // enough years: none added
+  // Each bar is a share of the years per spread: over the bins' width in spreads they add up to the 100 % of the
+  // years inside the plot (a year beyond three spreads may lie outside).
+  const TPowerHistogram h = PowerHistogramOf(Model);
+  double share = 0;
+  for (const TContentPoint& b : content.Channel(1)->Points) share += b.Y * h.BinWidth / Model.PNomPV_RMS;
+  EXPECT_LE(share, 100 + 1e-6);
+  EXPECT_GE(share, 90);
 }
 
 class PresizingDetailOpenerTest : public tarvik_testing::SystemDialogTest {

@@ -264,6 +264,9 @@ void TDimensIsole::CopyInst(const TObjPV& source) {
   Site.CopyInst(s->Site);
   Meteo.TypeCalcul = s->Meteo.TypeCalcul;
   Meteo.OrientParams() = const_cast<TDimensIsole*>(s)->Meteo.OrientParams();
+  // The site the monthly meteo was computed at: the plane's day profiles of the simulation read its latitude, so
+  // that a copy simulates its source's year as the source does.
+  Meteo.Site().CopyInst(const_cast<TDimensIsole*>(s)->Meteo.Site());
   if (s->Horizon) {
     auto h = std::make_unique<TStoredHorizon>(this);
     h->CopyInst(*s->Horizon);

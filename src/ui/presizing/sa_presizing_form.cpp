@@ -1,6 +1,7 @@
 #include "ui/presizing/sa_presizing_form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +15,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "plot/content/curve_set_plot.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
@@ -89,12 +93,28 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   fCalculate->setObjectName(QStringLiteral("CalculateBtn"));
   SetCaption(fCalculate, {"UiPsAddStatistics", toCapital});
   connect(fCalculate, &QPushButton::clicked, this, [this] { OnClickCalculate(); });
+  auto* show = new QGroupBox(this);
+  show->setObjectName(QStringLiteral("ShowGroupB"));
+  SetCaption(show, {"Show", toCapital});
+  auto* sh = new QHBoxLayout(show);
+  for (const auto& [name, key] : {std::pair{"PLOLProbabilityBtn", "UiPsPlolCurves"},
+                                  std::pair{"PnomPVDistributionBtn", "UiPsPowerDistribution"}}) {
+    auto* b = new QPushButton(show);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    sh->addWidget(b);
+  }
+  connect(Named<QPushButton>(QStringLiteral("PLOLProbabilityBtn")), &QPushButton::clicked, this,
+          [this] { OnClickPlolCurves(); });
+  connect(Named<QPushButton>(QStringLiteral("PnomPVDistributionBtn")), &QPushButton::clicked, this,
+          [this] { OnClickDistribution(); });
   auto* calc = new QHBoxLayout;
   calc->addWidget(fCalculate);
   calc->addWidget(state, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(params);
   layout->addWidget(results);
+  layout->addWidget(show);
   layout->addLayout(calc);
   AddButtonRow(layout, brOKCancel | brHelp);
 }
@@ -167,6 +187,56 @@ void TSAPresizingForm::OnClickCalculate() {
   QApplication::restoreOverrideCursor();
   Refresh();
   TransferController().StoreVariables();
+}
+
+void TSAPresizingForm::OnClickPlolCurves() {
+  // What is typed counts, as for "Calculate"; the statistics are not touched.
+  if (TransferController().RestoreVariables() != 0) return;
+  if (!fCurves.SameConditions(fModel)) {
+    TThreadProgressForm progress(this, UiText("UiPsPlolCurves", toCapital));
+    if (OnProgress) OnProgress(progress);
+    TPlolCurves curves;
+    const TDimensIsole& model = fModel;
+    const int r = progress.Run([&model, &curves](TProgressSink& aSink) {
+      return ComputePlolCurves(model, curves, [&aSink](double aFraction) { return aSink.Update(aFraction); });
+    });
+    // Stopped or failed: no plot, and nothing kept for the next time.
+    if (r != trDone) return;
+    fCurves = std::move(curves);
+    ++fCurveRuns;
+  }
+  ShowPlot(PlolCurvesContent(fCurves), UiText("UiPsPlolCurves", toCapital));
+}
+
+void TSAPresizingForm::OnClickDistribution() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // Too few years to speak of a spread: a hundred more first.
+  if (fModel.NPNomPV_Accum < 5) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    fModel.CalculPNomPVYears(100);
+    QApplication::restoreOverrideCursor();
+    Refresh();
+  }
+  ShowPlot(PowerHistogramContent(PowerHistogramOf(fModel)), UiText("UiPsPowerDistribution", toCapital));
+}
+
+void TSAPresizingForm::ShowPlot(const TCurveSetContent& aContent, const QString& aCaption) {
+  TCurveSetPlot plot(aContent, tPlotMode::pmForm);
+  TPlotForm& window = SharedPlotForm();
+  const QSize size = window.size();
+  window.resize(640, 480);
+  window.Plot = &plot;
+  window.setWindowTitle(aCaption);
+  // The window forgets the plot whatever happens in it: the plot dies with this call.
+  struct TLoan {
+    TPlotForm& Window;
+    QSize Size;
+    ~TLoan() {
+      Window.Plot = nullptr;
+      Window.resize(Size);
+    }
+  } loan{window, size};
+  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
 }
 
 void TSAPresizingForm::RevertModel() {
