@@ -1,8 +1,10 @@
 // The grid pre-sizing as a user runs it: the home window's "Preliminary estimate / Grid connected" opens the hub,
 // the site page takes a site of the workspace, the system page shows the figures, the lights follow the steps;
 // the figures are those of `tarvik-cli presize grid` for the same site, plane and power. The steps' rules without
-// a window: which step is open and lit for which modification word, the project name following the site.
+// a window: which step is open and lit for which modification word, the project name following the site. The
+// results page edits the size given and the loan, with the command's figures for the same inputs.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,13 +16,17 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include "base/objects/obj_pv_types.h"
+#include "base/environment/init_var.h"
+#include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
+#include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/shell/main_window.h"
 #include "util/text/number_format.h"
@@ -85,7 +91,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isEnabled());
 
-  std::string area, pnom, energy, yield, figures;
+  std::string area, pnom, energy, yield, figures, resultsPower;
   bool systemBeforeSite = true, resultsBeforeSystem = true, siteGreen = false, systemGreen = false;
   tarvik_testing::WhenModal<TDimensForm>([&](TDimensForm& hub) {
     systemBeforeSite = hub.StepButton(psSystem)->isEnabled();
@@ -109,6 +115,11 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     });
     tarvik_testing::Press(hub.StepButton(psSystem));
     systemGreen = hub.StepLight(psSystem) == plGreen;
+    tarvik_testing::WhenModal<TDimensGridResultForm>([&](TDimensGridResultForm& r) {
+      resultsPower = r.Named<QLineEdit>(QStringLiteral("ValueEdit"))->text().toStdString();
+      tarvik_testing::Press(r, QStringLiteral("OKBtn"));
+    });
+    tarvik_testing::Press(hub.StepButton(psResults));
     TDimensGrid& m = *hub.Grid();
     area = FixedPointText(m.SurfActive, 1);
     pnom = FixedPointText(m.ArrayPNom, 3);
@@ -132,6 +143,90 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   // The page showed the same figures.
   EXPECT_NE(figures.find(cli.at("energy")), std::string::npos) << figures;
   EXPECT_NE(figures.find(cli.at("area")), std::string::npos) << figures;
+  // The results page opened on the power given.
+  EXPECT_EQ(resultsPower, "5.0");
+}
+
+class PresizingGridResultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_grid_results"));
+    Site = std::filesystem::path(Projects.toStdString()).parent_path() / "Sites" / "Greensboro_USA.SIT";
+    ASSERT_FALSE(ReadGeoSiteFile(Site.string(), Model.Site).HasFatalError());
+    Model.Meteo.OrientParams().Tilt = Model.Meteo.OrientParams().InstTilt = 30 * 0.0174532925;
+    Model.Meteo.OrientParams().Azim = Model.Meteo.OrientParams().InstAzim = 10 * 0.0174532925;
+    Model.TypeSpec = 2;
+    Model.ArrayPNom = 5;
+    Model.Technology = 1;
+    Model.Mounting = 3;
+    Model.Ventilation = 1;
+    if (InitVar) KeptRate = InitVar->LastRate;
+  }
+  void TearDown() override {
+    Dlg.reset();
+    if (InitVar) InitVar->LastRate = KeptRate;
+  }
+  std::map<std::string, std::string> Cli(const std::string& aSize) const {
+    return tarvik_testing::PresizeCliSizes(
+        "grid", "--site '" + Site.string() + "' --tilt 30 --azimuth 10 " + aSize + " --technology mono --mounting ground --ventilation free");
+  }
+  QLineEdit* Edit(const char* aName) const { return Dlg->Named<QLineEdit>(QLatin1String(aName)); }
+  std::string Shown(const char* aName) const { return Dlg->Value(aName)->text().toStdString(); }
+
+  QString Projects;
+  std::filesystem::path Site;
+  TDimensGrid Model;
+  std::unique_ptr<TDimensGridResultForm> Dlg;
+  int32_t KeptRate = 0;
+};
+
+TEST_F(PresizingGridResultTest, TheSizeGivenIsEditedAndTheOthersFollowAsOnTheCommandLine) {
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  // The power given is the one edited; the area and the yearly energy are the results, as the command gives them
+  // (three significant digits).
+  auto cli = Cli("--pnom 5");
+  ASSERT_FALSE(cli.empty());
+  EXPECT_EQ(Edit("ValueEdit")->text(), QStringLiteral("5.0"));
+  EXPECT_EQ(Shown("Value2VLabel"), FixedPointText(std::stod(cli.at("area")), 0));
+  EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("10")));
+  cli = Cli("--pnom 10");
+  EXPECT_EQ(FixedPointText(Model.SurfActive, 1), cli.at("area"));
+  EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
+  EXPECT_EQ(Dlg->Table()->rowCount(), 13);
+  // A typed module price stays the user's; the investment grows by 10 kWp x 1000 x the price's step.
+  const double before = Model.Investment;
+  const double price = Model.PrixSpecMod;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("CostEdit"), QString::number(price + 0.5, 'f', 2)));
+  EXPECT_NEAR(Model.Investment - before, 10 * 1000 * 0.5, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("20")));
+  EXPECT_NEAR(Model.PrixSpecMod, price + 0.5, 1e-9);
+  // The rate typed is the next pre-sizings' default, in hundredths of a percent.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("RateEdit"), QStringLiteral("3.5")));
+  ASSERT_NE(InitVar, nullptr);
+  EXPECT_EQ(InitVar->LastRate, 350);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, AYearlyEnergyGivenShowsTheAreaAndThePower) {
+  Model.TypeSpec = 3;
+  Model.AnnualYield = 8;
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const auto cli = Cli("--energy 8");
+  ASSERT_FALSE(cli.empty());
+  EXPECT_EQ(Shown("Value2VLabel"), FixedPointText(std::stod(cli.at("area")), 0));
+  EXPECT_NEAR(std::stod(Shown("Value3VLabel")), std::stod(cli.at("pnom")), 0.05);
+  // The two result captions: the area, then the nominal power.
+  const auto* results = Dlg->findChild<QWidget*>(QStringLiteral("ResultsGroupB"));
+  ASSERT_NE(results, nullptr);
+  QStringList captions;
+  for (const QLabel* l : results->findChildren<QLabel*>())
+    if (l->text() == UiText("UiPsArea", toCapital) || l->text() == UiText("UiPsNominalPower", toCapital)) captions << l->text();
+  EXPECT_EQ(captions.size(), 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "ui/presizing/presizing_pages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,9 +19,11 @@
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
+#include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "tools/presizing/presizing_economics.h"
@@ -372,6 +378,108 @@ std::vector<double> PsScaled(const TDimensIsole::TMonthly& a, double aFactor) {
 }
 
 }  // namespace
+
+// ---- grid results ----
+
+namespace {
+
+// The three sizes of a grid pre-sizing, by the kind given (1 area, 2 nominal power, 3 yearly energy): caption key,
+// value text, unit.
+struct TPsGridSize {
+  const char* Key;
+  QString Value;
+  const char* Unit;
+};
+TPsGridSize PsGridSize(const TDimensGrid& aModel, int aKind) {
+  switch (aKind) {
+    case 1: return {"UiPsArea", PagesFixed(aModel.SurfActive, 0), "m²"};
+    case 2: return {"UiPsNominalPower", PagesText(ReStrSignif(aModel.ArrayPNom, 0, 3, 1)), "kW"};
+    default: return {"UiPsAnnualYield", PagesText(ReStrSignif(aModel.AnnualYield, 0, 3, 1)), "MWh/yr"};
+  }
+}
+
+}  // namespace
+
+TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bModel)
+    : TPresizeResultForm(aParent, QStringLiteral("DimensGridResultForm")), fModel(bModel) {
+  // The size given on the system page is the one edited here (the wizard gives the nominal power).
+  if (fModel.TypeSpec < 1 || fModel.TypeSpec > 3) fModel.TypeSpec = 2;
+  auto* params = new QGroupBox(this);
+  params->setObjectName(QStringLiteral("ParamGroupB"));
+  SetCaption(params, {"Parameters", toCapital});
+  auto* g = new QGridLayout(params);
+  const TPsGridSize given = PsGridSize(fModel, fModel.TypeSpec);
+  AddEditRow(g, 0, {given.Key, toCapital}, TRowUnit::Text(QString::fromUtf8(given.Unit)), "ValueEdit");
+  AddEditRow(g, 1, {"ModulesCost", toCapital}, TRowUnit::Text(QStringLiteral("/Wp")), "CostEdit");
+  auto* technology = new QComboBox(params);
+  technology->setObjectName(QStringLiteral("TechnolComboB"));
+  technology->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  technology->setMinimumContentsLength(22);
+  AddRow(g, 2, {"Technology", toCapital}, technology, {}, QStringLiteral("TechnolComboB"));
+  PsAddLoanRows(*this, g, 3);
+  const int other1 = fModel.TypeSpec == 1 ? 2 : 1, other2 = fModel.TypeSpec == 3 ? 2 : 3;
+  AddResult(PsGridSize(fModel, other1).Key, "Value2VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other1).Unit)));
+  AddResult(PsGridSize(fModel, other2).Key, "Value3VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other2).Unit)));
+  AddResult("UiPsInvestment", "CostLabel", {});
+  AddResult("EnergyCost", "EnCostVLabel", {});
+  fResults->setObjectName(QStringLiteral("ResultsGroupB"));
+  Build(params);
+}
+
+int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
+  TDimensGridResultForm dlg(aParent, bModel);
+  return dlg.TFormAnc::Execute();
+}
+
+void TDimensGridResultForm::OnExecute() {
+  TTransferController& c = TransferController();
+  double* given[] = {&fModel.SurfActive, &fModel.ArrayPNom, &fModel.AnnualYield};
+  c.AddRecReal(101, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, *given[fModel.TypeSpec - 1],
+               Named<QLineEdit>(QStringLiteral("ValueEdit")));
+  c.AddRecReal(102, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e4}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
+  // The loan within the other pages' range: a duration beyond it has no annuity to compute.
+  c.AddRecReal(103, {.NCar = 4, .NDec = 0, .Min = 1, .Max = 50}, fModel.Duration, Named<QLineEdit>(QStringLiteral("DurationEdit")));
+  c.AddRecReal(104, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
+  auto* technology = Named<QComboBox>(QStringLiteral("TechnolComboB"));
+  for (const char* key : {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}) technology->addItem(UiText(key, toCapital));
+  fModel.Technology = std::clamp<uint8_t>(fModel.Technology, 1, 3);
+  technology->setCurrentIndex(fModel.Technology - 1);
+  connect(technology, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0) return;
+    fModel.Technology = static_cast<uint8_t>(aRow + 1);
+    Refresh();
+  });
+  c.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TDimensGridResultForm::Refresh() {
+  // A price typed is the user's from now on; a rate typed becomes the next pre-sizings' default.
+  if (ControlIDChanged(102)) DeriveGridPrices(fModel, true);
+  if (ControlIDChanged(104) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
+  PresizeGridCompute(fModel);
+  const TOrientParams& o = fModel.Meteo.OrientParams();
+  fSituation->setText(UiText("UiPsSituation")
+                          .replace(QStringLiteral("{1}"), PagesText(fModel.Site.SiteName))
+                          .replace(QStringLiteral("{2}"), PagesFixed(o.InstTilt / 0.01745329, 0))
+                          .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0)));
+  Value("Value2VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 1 ? 2 : 1).Value);
+  Value("Value3VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 3 ? 2 : 3).Value);
+  const TPresizingCosts cost = CalculEconomiqueGrid(fModel);
+  Value("CostLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
+  Value("EnCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.EnergyCost, 2) : QString());
+  std::vector<double> hor(14, 0.0), plane(14, 0.0), perDay(14, 0.0), out(14, 0.0);
+  for (int m = 1; m <= 13; ++m) {
+    const size_t k = static_cast<size_t>(m);
+    const double days = NeedsMonthDays(m);
+    hor[k] = fModel.Meteo.Global(1, m - 1) / 3.6 / days;
+    plane[k] = fModel.PlaneIrradiation(m) / 3.6 / days;
+    out[k] = fModel.EOutOndul[k] / 3.6;
+    perDay[k] = out[k] / days;
+  }
+  FillTable({UiText("UiPsColGlobHor"), UiText("UiPsColGlobPlane"), UiText("UiPsColOutputDay"), UiText("UiPsColOutput")},
+            {hor, plane, perDay, out}, {2, 2, 2, 0});
+}
 
 // ---- stand-alone results ----
 

@@ -24,6 +24,7 @@ class QRadioButton;
 class QTableWidget;
 
 namespace tarvik {
+class TDimensGrid;
 class TDimensIsole;
 class TDimensPump;
 }  // namespace tarvik
@@ -78,7 +79,7 @@ class TDimensArrayForm : public TFormAnc {
   QLineEdit* fHead = nullptr;
 };
 
-// The part the two result pages share: the loan, the figures' labels and the monthly table.
+// The part the result pages share: the loan, the figures' labels and the monthly table.
 class TPresizeResultForm : public TFormAnc {
  public:
   QLabel* Value(const char* aName) const;
@@ -97,6 +98,24 @@ class TPresizeResultForm : public TFormAnc {
   QLabel* fSituation = nullptr;
   QTableWidget* fTable = nullptr;
   int fResultRows = 0;
+};
+
+// The grid results: the size given on the system page (area, nominal power or yearly energy, whichever was given),
+// the module price, the technology and the loan edited; the two other sizes, the investment and the energy cost
+// computed again at each change; the monthly table. A typed module price stays the user's (the size classes no
+// longer replace it).
+class TDimensGridResultForm : public TPresizeResultForm {
+ public:
+  TDimensGridResultForm(QWidget* aParent, TDimensGrid& bModel);
+  static int Execute(QWidget* aParent, TDimensGrid& bModel);
+  using TFormAnc::Execute;
+
+ protected:
+  void OnExecute() override;
+
+ private:
+  void Refresh();
+  TDimensGrid& fModel;
 };
 
 class TDimensIsoleResultForm : public TPresizeResultForm {

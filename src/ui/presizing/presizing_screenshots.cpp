@@ -91,6 +91,16 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
+  bTable.push_back({QStringLiteral("presizing_grid_result"), [](TScreenshotEnv& env, const QString& file) {
+                      TDimensGrid model;
+                      if (!ReadDemoSite(env, model.Site)) return false;
+                      model.Meteo.OrientParams().Tilt = model.Meteo.OrientParams().InstTilt = 0.5236;
+                      model.TypeSpec = 2;
+                      model.ArrayPNom = 5;
+                      TDimensGridResultForm dlg(&env.Main, model);
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("presizing_result"), [](TScreenshotEnv& env, const QString& file) {
                       TDimensIsole model;
                       if (!DemoHousehold(env, model)) return false;
