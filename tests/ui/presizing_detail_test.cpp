@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_isole.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/presizing/presizing_plots.h"
+#include "ui/presizing/presizing_pages.h"
 #include "tools/presizing/standalone_studies.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -200,6 +203,28 @@ TEST_F(PresizingDetailTest, TheDistributionShowsTheYearsOnTheNormalLawsScale) {
   for (const TContentPoint& b : content.Channel(1)->Points) share += b.Y * h.BinWidth / Model.PNomPV_RMS;
   EXPECT_LE(share, 100 + 1e-6);
   EXPECT_GE(share, 90);
+}
+
+TEST_F(PresizingDetailTest, TheResultsPageShowsItsTwoPlotsOfTheModel) {
+  TDimensIsoleResultForm page(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  std::vector<int> kinds;
+  double yearLol = -1;
+  page.RunPlotWindow = [&](TPlotForm& aWindow) {
+    auto* p = dynamic_cast<TDimensIsolePlot*>(aWindow.Plot);
+    if (p == nullptr) return static_cast<int>(mrOk);
+    kinds.push_back(p->NoPlot);
+    aWindow.PrepareShow();
+    aWindow.View()->Render(640, 480);
+    if (p->NoPlot == 2) yearLol = p->YPl[2][12];
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("ProdPlotSpeedB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("LOLPlotSpeedB")));
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
+  // The page searched the power for the required 5 %: the year's loss of load plotted is that one.
+  EXPECT_NEAR(yearLol, 5, 0.2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
 }
 
 class PresizingDetailOpenerTest : public tarvik_testing::SystemDialogTest {

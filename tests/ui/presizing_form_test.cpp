@@ -3,6 +3,7 @@
 // the figures are those of `tarvik-cli presize grid` for the same site, plane and power. The steps' rules without
 // a window: which step is open and lit for which modification word, the project name following the site. The
 // results page edits the size given and the loan, with the command's figures for the same inputs.
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,10 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "base/environment/init_var.h"
+#include "base/objects/obj_pv.h"
+#include "plot/engine/curve_plot.h"
+#include "ui/framework/plot_form.h"
+#include "ui/shell/save_object_form.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
 #include "ui/framework/ui_text.h"
@@ -226,6 +232,61 @@ TEST_F(PresizingGridResultTest, AYearlyEnergyGivenShowsTheAreaAndThePower) {
   for (const QLabel* l : results->findChildren<QLabel*>())
     if (l->text() == UiText("UiPsArea", toCapital) || l->text() == UiText("UiPsNominalPower", toCapital)) captions << l->text();
   EXPECT_EQ(captions.size(), 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, ThePlotsTheTableCopiedAndTheSave) {
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const auto cli = Cli("--pnom 5");
+  ASSERT_FALSE(cli.empty());
+  // The system output plot: the year's bar is the yearly energy over 365 days.
+  double yearBar = -1;
+  Dlg->RunPlotWindow = [&yearBar](TPlotForm& aWindow) {
+    auto* p = dynamic_cast<TPlotCourbe*>(aWindow.Plot);
+    if (p == nullptr) return static_cast<int>(mrOk);
+    aWindow.PrepareShow();
+    aWindow.View()->Render(640, 480);  // the plot reads its model when it paints
+    if (p->NPlotVal[1] == 13) yearBar = p->YPl[1][12];
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ProductionSpeedB")));
+  EXPECT_NEAR(yearBar, std::stod(cli.at("energy")) * 1000 / 365, 0.01);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("IrradiationSpeedB")));
+
+  // The table as text: a heading line and the 13 rows, columns apart by tabs.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ClipBoardSpeedB")));
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 14);
+  EXPECT_EQ(lines[13].split(QLatin1Char('\t')).size(), 5);
+  EXPECT_EQ(lines[13].split(QLatin1Char('\t')).back(), QString::number(std::lround(std::stod(cli.at("energy")) * 1000)));
+
+  // A save given up leaves the model as changed; a save done writes the file under the site's name.
+  const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
+  std::filesystem::remove(file);
+  Model.SetModifBit(0);
+  QString proposed;
+  tarvik_testing::WhenModal<TSaveObjPVForm>([&proposed](TSaveObjPVForm& aSave) {
+    proposed = aSave.NameEdit()->text();
+    tarvik_testing::Press(aSave.CancelButton());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SaveBtn")));
+  EXPECT_TRUE(proposed.startsWith(QStringLiteral("Greensboro"))) << proposed.toStdString();
+  EXPECT_TRUE(Model.GetModifBit(0));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SaveBtn")));
+  EXPECT_FALSE(Model.GetModifBit(0));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  // The file reads back as the pre-sizing saved.
+  TDimensGrid back;
+  std::unique_ptr<TObjPV> read;
+  ASSERT_FALSE(ReadObjetPV(pvDimensGrid, file.string(), read).HasFatalError());
+  auto* g = dynamic_cast<TDimensGrid*>(read.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_DOUBLE_EQ(g->ArrayPNom, 5);
+  std::filesystem::remove(file);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
 }
 

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "plot/presizing/presizing_plots.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -29,11 +34,15 @@
 #include "tools/presizing/presizing_economics.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
+#include "ui/shell/save_object_form.h"
 #include "ui/userneeds/water_use_form.h"
+#include "util/files/path_utils.h"
 #include "util/text/dates.h"
+#include "util/text/string_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -298,7 +307,69 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   fTable = new QTableWidget(this);
   fTable->setObjectName(QStringLiteral("ResultsTable"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fTable->setMinimumSize(640, 440);
+  fTable->setMinimumSize(640, 400);
+  fBar = new QHBoxLayout;
+}
+
+void TPresizeResultForm::AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2) {
+  int kind = 1;
+  for (const auto& [name, key] : {std::pair{aName1, aKey1}, std::pair{aName2, aKey2}}) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    connect(b, &QPushButton::clicked, this, [this, kind] { OnClickGraph(kind); });
+    fBar->addWidget(b);
+    ++kind;
+  }
+}
+
+void TPresizeResultForm::OnClickGraph(int aKind) {
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+  const std::unique_ptr<TPlotCourbe> plot = NewPlot(aKind);
+  if (!plot) return;
+  TPlotForm& window = SharedPlotForm();
+  const QSize size = window.size();
+  window.resize(640, 480);
+  window.Plot = plot.get();
+  window.setWindowTitle(UiText("Results", toCapital));
+  // The window forgets the plot whatever happens in it: the plot dies with this call.
+  struct TLoan {
+    TPlotForm& Window;
+    QSize Size;
+    ~TLoan() {
+      Window.Plot = nullptr;
+      Window.resize(Size);
+    }
+  } loan{window, size};
+  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
+}
+
+void TPresizeResultForm::OnClickCopy() {
+  QStringList lines;
+  QStringList head{QString()};
+  for (int c = 0; c < fTable->columnCount(); ++c) head << fTable->horizontalHeaderItem(c)->text();
+  lines << head.join(QLatin1Char('\t'));
+  for (int r = 0; r < fTable->rowCount(); ++r) {
+    QStringList row{fTable->verticalHeaderItem(r) ? fTable->verticalHeaderItem(r)->text() : QString()};
+    for (int c = 0; c < fTable->columnCount(); ++c) row << (fTable->item(r, c) ? fTable->item(r, c)->text() : QString());
+    lines << row.join(QLatin1Char('\t'));
+  }
+  QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void TPresizeResultForm::OnClickSave() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TObjPV& m = ResultModel();
+  // A pre-sizing never saved is proposed under its site's name.
+  if (TrimSpaces(m.NomF).empty()) {
+    const std::string site = NomFichValide(SiteName(), true, false);
+    m.NomF = (site.empty() ? std::string("Presizing") : site) + ObjPVTypeExt(m.ObjPVType, true);
+  }
+  const int r = SaveObjPVDialog(m, this, 130, UiText("Save_Infin", toCapital) + QStringLiteral(" ..."),
+                                QString::fromStdString(ObjPVTypeDir(m.ObjPVType)));
+  if (r == 13 || r == 14) m.SetModifVal(4);
+  Refresh();
 }
 
 void TPresizeResultForm::Build(QWidget* aParameters) {
@@ -307,15 +378,31 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   left->addWidget(aParameters);
   left->addWidget(fResults);
   left->addStretch(1);
+  auto* copy = new QPushButton(this);
+  copy->setObjectName(QStringLiteral("ClipBoardSpeedB"));
+  SetCaption(copy, {"CopyToClipboard", toCapital});
+  connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
+  fBar->addWidget(copy);
+  fBar->addStretch(1);
+  auto* save = new QPushButton(this);
+  save->setObjectName(QStringLiteral("SaveBtn"));
+  SetCaption(save, {"Save_Infin", toCapital});
+  connect(save, &QPushButton::clicked, this, [this] { OnClickSave(); });
+  fBar->addWidget(save);
+  auto* right = new QVBoxLayout;
+  right->addWidget(fTable, 1);
+  right->addLayout(fBar);
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
-  columns->addWidget(fTable, 1);
+  columns->addLayout(right, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   AddButtonRow(layout, brOKCancel | brHelp);
   // The edits hold a few digits: wide enough for them, not more.
   for (QLineEdit* e : aParameters->findChildren<QLineEdit*>()) e->setFixedWidth(70);
   setMinimumSize(layout->minimumSize());
+  // Opened at the size its table and buttons ask for.
+  resize(layout->sizeHint());
 }
 
 QLabel* TPresizeResultForm::AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit) {
@@ -423,7 +510,14 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
   AddResult("UiPsInvestment", "CostLabel", {});
   AddResult("EnergyCost", "EnCostVLabel", {});
   fResults->setObjectName(QStringLiteral("ResultsGroupB"));
+  AddPlotButtons("IrradiationSpeedB", "IrradiationPlot", "ProductionSpeedB", "SystemOutput");
   Build(params);
+}
+
+TObjPV& TDimensGridResultForm::ResultModel() { return fModel; }
+std::string TDimensGridResultForm::SiteName() const { return fModel.Site.SiteName; }
+std::unique_ptr<TPlotCourbe> TDimensGridResultForm::NewPlot(int aKind) {
+  return std::make_unique<TDimensGridPlot>(fModel, aKind, tPlotMode::pmForm);
 }
 
 int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
@@ -498,7 +592,14 @@ TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& b
   AddResult("UiPsBatteryCapacity", "CapacityVLabel", TRowUnit(uiAh));
   AddResult("UiPsInvestment", "CostVLabel", {});
   AddResult("EnergyCost", "EnCostVLabel", {});
+  AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
+}
+
+TObjPV& TDimensIsoleResultForm::ResultModel() { return fModel; }
+std::string TDimensIsoleResultForm::SiteName() const { return fModel.Site.SiteName; }
+std::unique_ptr<TPlotCourbe> TDimensIsoleResultForm::NewPlot(int aKind) {
+  return std::make_unique<TDimensIsolePlot>(fModel, aKind, tPlotMode::pmForm);
 }
 
 int TDimensIsoleResultForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
@@ -552,7 +653,14 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   AddResult("PumpPower", "PumpPowerVLabel", TRowUnit(uiW));
   AddResult("UiPsInvestment", "CostVLabel", {});
   AddResult("WaterCost", "WatCostVLabel", {});
+  AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
+}
+
+TObjPV& TDimensPumpResultForm::ResultModel() { return fModel; }
+std::string TDimensPumpResultForm::SiteName() const { return fModel.Site.SiteName; }
+std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
+  return std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmForm);
 }
 
 int TDimensPumpResultForm::Execute(QWidget* aParent, TDimensPump& bModel) {

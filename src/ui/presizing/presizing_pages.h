@@ -12,11 +12,15 @@
 //                           array and pump powers and the costs, the monthly table.
 // The figures are those of `tarvik-cli presize standalone|pumping` for the same inputs and random seed
 // (presizing_rules.h holds the shared steps).
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/framework/form_anc.h"
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,12 +28,17 @@ class QRadioButton;
 class QTableWidget;
 
 namespace tarvik {
+class TObjPV;
+class TPlotCourbe;
 class TDimensGrid;
 class TDimensIsole;
 class TDimensPump;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TPlotForm;
+class TSaveObjPVForm;
 
 // Ids of the array page's bindings.
 inline constexpr int kPaTiltId = 101;
@@ -79,14 +88,32 @@ class TDimensArrayForm : public TFormAnc {
   QLineEdit* fHead = nullptr;
 };
 
-// The part the result pages share: the loan, the figures' labels and the monthly table.
+// The part the result pages share: the loan, the figures' labels, the monthly table, the two monthly plots in the
+// shared plot window, the table copied as text, and the pre-sizing saved as a file of its kind (".PSG", ".PSS",
+// ".PSP") in the folder of its kind, named after the site when it has no name yet.
 class TPresizeResultForm : public TFormAnc {
  public:
   QLabel* Value(const char* aName) const;
   QTableWidget* Table() const { return fTable; }
 
+  // Plot 1 or 2 of the model in the shared plot window.
+  void OnClickGraph(int aKind);
+  // The monthly table on the clipboard, its columns apart by tabs.
+  void OnClickCopy();
+  // The model through the save dialog. Only a file written leaves the model as saved: a save given up keeps it
+  // modified.
+  void OnClickSave();
+  // The plot window's run and the save dialog while it shows (tests look and close them).
+  std::function<int(TPlotForm& aWindow)> RunPlotWindow;
+
  protected:
   TPresizeResultForm(QWidget* aParent, const QString& aPrefsName);
+  virtual TObjPV& ResultModel() = 0;
+  virtual std::string SiteName() const = 0;
+  virtual std::unique_ptr<TPlotCourbe> NewPlot(int aKind) = 0;
+  virtual void Refresh() = 0;
+  // The plot buttons' names and captions (views 1 and 2).
+  void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
   // One result line of the results group: its caption key, its value label's name, its unit.
   QLabel* AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit);
   // The table of aRows rows (month names then the year) and these columns.
@@ -97,6 +124,7 @@ class TPresizeResultForm : public TFormAnc {
   QGroupBox* fResults = nullptr;
   QLabel* fSituation = nullptr;
   QTableWidget* fTable = nullptr;
+  QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the table
   int fResultRows = 0;
 };
 
@@ -112,9 +140,12 @@ class TDimensGridResultForm : public TPresizeResultForm {
 
  protected:
   void OnExecute() override;
+  TObjPV& ResultModel() override;
+  std::string SiteName() const override;
+  std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
 
  private:
-  void Refresh();
+  void Refresh() override;
   TDimensGrid& fModel;
 };
 
@@ -126,9 +157,12 @@ class TDimensIsoleResultForm : public TPresizeResultForm {
 
  protected:
   void OnExecute() override;
+  TObjPV& ResultModel() override;
+  std::string SiteName() const override;
+  std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
 
  private:
-  void Refresh();
+  void Refresh() override;
   TDimensIsole& fModel;
 };
 
@@ -140,9 +174,12 @@ class TDimensPumpResultForm : public TPresizeResultForm {
 
  protected:
   void OnExecute() override;
+  TObjPV& ResultModel() override;
+  std::string SiteName() const override;
+  std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
 
  private:
-  void Refresh();
+  void Refresh() override;
   TDimensPump& fModel;
 };
 
