@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "base/objects/obj_pv.h"
 #include "plot/engine/curve_plot.h"
 #include "ui/framework/plot_form.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/shell/save_object_form.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
@@ -287,6 +289,17 @@ TEST_F(PresizingGridResultTest, ThePlotsTheTableCopiedAndTheSave) {
   ASSERT_NE(g, nullptr);
   EXPECT_DOUBLE_EQ(g->ArrayPNom, 5);
   std::filesystem::remove(file);
+
+  // Print: the model's report in the preview, on its own pages.
+  int pages = 0;
+  QTimer::singleShot(0, Dlg.get(), [&pages] {
+    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+      pages = preview->PageCount();
+      preview->close();
+    }
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PrintBtn")));
+  EXPECT_GE(pages, 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
 }
 

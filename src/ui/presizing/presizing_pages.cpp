@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@
 #include "base/objects/obj_pv_types.h"
 #include "plot/presizing/presizing_plots.h"
 #include "project/needs/household.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "tools/presizing/dimens_grid.h"
@@ -35,11 +38,15 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/shell/save_object_form.h"
 #include "ui/userneeds/water_use_form.h"
+#include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -358,6 +365,24 @@ void TPresizeResultForm::OnClickCopy() {
   QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
+void TPresizeResultForm::OnClickPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+  const std::unique_ptr<IPrintable> sheet = MakePresizingPrint(ResultModel(), false);
+  if (!sheet) return;
+  TPrint doc(ReportName(), {});
+  doc.SetPrintObject(sheet.get());
+  TReportPreviewForm preview(this);
+  try {
+    preview.Execute(this, doc, nullptr);
+  } catch (const std::exception& e) {
+    // Said and logged; the page goes on.
+    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TPresizeResultForm", "OnClickPrint");
+    UiMessages().Tell(this, QString::fromStdString(std::string("PrintPreviewForm: ") + e.what()),
+                      UiText("Error", toCapital), mtWarning);
+  }
+}
+
 void TPresizeResultForm::OnClickSave() {
   if (TransferController().RestoreVariables() != 0) return;
   TObjPV& m = ResultModel();
@@ -384,6 +409,11 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
   fBar->addWidget(copy);
   fBar->addStretch(1);
+  auto* print = new QPushButton(this);
+  print->setObjectName(QStringLiteral("PrintBtn"));
+  SetCaption(print, {"Print", toCapital});
+  connect(print, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  fBar->addWidget(print);
   auto* save = new QPushButton(this);
   save->setObjectName(QStringLiteral("SaveBtn"));
   SetCaption(save, {"Save_Infin", toCapital});

@@ -103,6 +103,8 @@ class TPresizeResultForm : public TFormAnc {
   // The model through the save dialog. Only a file written leaves the model as saved: a save given up keeps it
   // modified.
   void OnClickSave();
+  // The report of the model, in the print preview.
+  void OnClickPrint();
   // The plot window's run and the save dialog while it shows (tests look and close them).
   std::function<int(TPlotForm& aWindow)> RunPlotWindow;
 
@@ -112,6 +114,8 @@ class TPresizeResultForm : public TFormAnc {
   virtual std::string SiteName() const = 0;
   virtual std::unique_ptr<TPlotCourbe> NewPlot(int aKind) = 0;
   virtual void Refresh() = 0;
+  // The report's file name ("DimensGrid", "IsolDimens", "PumpDimens").
+  virtual std::string ReportName() const = 0;
   // The plot buttons' names and captions (views 1 and 2).
   void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
   // One result line of the results group: its caption key, its value label's name, its unit.
@@ -143,6 +147,7 @@ class TDimensGridResultForm : public TPresizeResultForm {
   TObjPV& ResultModel() override;
   std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::string ReportName() const override { return "DimensGrid"; }
 
  private:
   void Refresh() override;
@@ -160,6 +165,7 @@ class TDimensIsoleResultForm : public TPresizeResultForm {
   TObjPV& ResultModel() override;
   std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::string ReportName() const override { return "IsolDimens"; }
 
  private:
   void Refresh() override;
@@ -177,6 +183,7 @@ class TDimensPumpResultForm : public TPresizeResultForm {
   TObjPV& ResultModel() override;
   std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::string ReportName() const override { return "PumpDimens"; }
 
  private:
   void Refresh() override;
