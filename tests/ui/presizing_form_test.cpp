@@ -87,6 +87,9 @@ TEST(PresizingRules, TheProjectNameFollowsTheSite) {
 
 TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
+  // The results close on a pre-sizing never saved: the offer to save it is declined.
+  tarvik_testing::TMessageHook messages;
+  messages.Default = false;
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_grid"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_grid_admin")));
   main.show();
@@ -170,6 +173,7 @@ class PresizingGridResultTest : public ::testing::Test {
     Model.Mounting = 3;
     Model.Ventilation = 1;
     if (InitVar) KeptRate = InitVar->LastRate;
+    Messages.Default = false;
   }
   void TearDown() override {
     Dlg.reset();
@@ -182,6 +186,8 @@ class PresizingGridResultTest : public ::testing::Test {
   QLineEdit* Edit(const char* aName) const { return Dlg->Named<QLineEdit>(QLatin1String(aName)); }
   std::string Shown(const char* aName) const { return Dlg->Value(aName)->text().toStdString(); }
 
+  // The question at closing on changed values is answered No unless a test queues another answer.
+  tarvik_testing::TMessageHook Messages;
   QString Projects;
   std::filesystem::path Site;
   TDimensGrid Model;
@@ -301,6 +307,41 @@ TEST_F(PresizingGridResultTest, ThePlotsTheTableCopiedAndTheSave) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PrintBtn")));
   EXPECT_GE(pages, 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, OKOnChangedValuesOffersTheSaveAndCancelDoesNot) {
+  const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
+  std::filesystem::remove(file);
+  // No change: OK closes without a question.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Messages.Count(), 0);
+  // A change, then Cancel: no question.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("6")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Messages.Count(), 0);
+  // A change, then OK: asked; No closes without a file and the change counts as seen.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Messages.Count(), 1);
+  EXPECT_EQ(Messages.LastText(), UiText("PreProjectChangedSave"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_FALSE(Model.GetModifBit(0));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // Yes: the save dialog, and the file written.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("8")));
+  Messages.AnswerNext(true);
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
 }
 
 }  // namespace

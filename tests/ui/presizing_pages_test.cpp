@@ -173,6 +173,9 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     // 20 %: the same input here.
     hub.Isole()->RandomSeed = 17;
     hub.Isole()->SOCMin = 0.15;
+    // Closing on changed values offers to save them: not this time.
+    tarvik_testing::TMessageHook messages;
+    messages.Default = false;
     tarvik_testing::WhenModal<TDimensIsoleResultForm>([&](TDimensIsoleResultForm& r) {
       tarvik_testing::Type(r.Named<QLineEdit>(QStringLiteral("AutonomyEdit")), QStringLiteral("6"));
       tarvik_testing::Type(r.Named<QLineEdit>(QStringLiteral("LOLEdit")), QStringLiteral("2"));
@@ -213,6 +216,7 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
 TEST(PresizingPumping, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
   tarvik_testing::TMessageHook messages;
+  messages.Default = false;  // nothing saved when the results close
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_pumping"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_pumping_admin")));
   main.show();

@@ -365,6 +365,16 @@ void TPresizeResultForm::OnClickCopy() {
   QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
+int TPresizeResultForm::CanClose() {
+  TObjPV& m = ResultModel();
+  if (ModifValues()) m.SetModifBit(0);
+  if (m.GetModifBit(0)) {
+    if (UiMessages().Ask(this, UiText("PreProjectChangedSave"), UiText("Warning", toCapital))) OnClickSave();
+    m.RAZModifBit(0);
+  }
+  return mrOk;
+}
+
 void TPresizeResultForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
   Refresh();

@@ -110,6 +110,9 @@ class TPresizeResultForm : public TFormAnc {
 
  protected:
   TPresizeResultForm(QWidget* aParent, const QString& aPrefsName);
+  // Closing by OK: a pre-sizing changed since it was saved (a value edited here or on an earlier page) is offered
+  // to be saved first; either way it then counts as seen.
+  int CanClose() override;
   virtual TObjPV& ResultModel() = 0;
   virtual std::string SiteName() const = 0;
   virtual std::unique_ptr<TPlotCourbe> NewPlot(int aKind) = 0;
