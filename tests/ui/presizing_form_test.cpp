@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv.h"
 #include "plot/engine/curve_plot.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/save_object_form.h"
@@ -342,6 +344,37 @@ TEST_F(PresizingGridResultTest, OKOnChangedValuesOffersTheSaveAndCancelDoesNot) 
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
   EXPECT_TRUE(std::filesystem::exists(file));
   std::filesystem::remove(file);
+}
+
+TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
+  const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
+  std::filesystem::remove(file);
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SaveBtn")));
+  ASSERT_TRUE(std::filesystem::exists(file));
+  // Back in the page once the save dialog has gone.
+  Dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("9")));
+  ASSERT_DOUBLE_EQ(Model.ArrayPNom, 9);
+  // The list of the stored pre-sizings opens on the one saved (the only one of the folder): OK takes it.
+  bool listed = false;
+  tarvik_testing::WhenModal<TChoixObjetPVForm>([&listed](TChoixObjetPVForm& aChoice) {
+    listed = true;
+    tarvik_testing::Press(aChoice.OKBtn());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("LoadProjectBtn")));
+  EXPECT_TRUE(listed);
+  // The changed power was offered to be saved first (declined), then the stored 5 kWp came back, figures and all.
+  EXPECT_EQ(Messages.LastText(), UiText("PreProjectChangedSave"));
+  EXPECT_DOUBLE_EQ(Model.ArrayPNom, 5);
+  EXPECT_EQ(Edit("ValueEdit")->text(), QStringLiteral("5.0"));
+  const auto cli = Cli("--pnom 5");
+  EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
+  std::filesystem::remove(file);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "tools/presizing/presizing_economics.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -375,6 +376,21 @@ int TPresizeResultForm::CanClose() {
   return mrOk;
 }
 
+void TPresizeResultForm::OnClickLoad() {
+  if (TransferController().RestoreVariables() != 0) return;
+  CanClose();
+  TObjPV& m = ResultModel();
+  std::unique_ptr<TObjPV> loaded;
+  const int r = ChoixObjetPV(this, m.ObjPVType, 25, fLastSysteme, loaded);
+  if (r != mrOk || !loaded || loaded->ObjPVType != m.ObjPVType) return;
+  m.CopyInst(*loaded);
+  m.NomF = loaded->NomF;
+  m.SetModifVal(4);
+  PrepareLoaded();
+  TransferController().StoreVariables();
+  Refresh();
+}
+
 void TPresizeResultForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
   Refresh();
@@ -419,6 +435,11 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
   fBar->addWidget(copy);
   fBar->addStretch(1);
+  auto* load = new QPushButton(this);
+  load->setObjectName(QStringLiteral("LoadProjectBtn"));
+  SetCaption(load, {"LoadProject", toCapital});
+  connect(load, &QPushButton::clicked, this, [this] { OnClickLoad(); });
+  fBar->addWidget(load);
   auto* print = new QPushButton(this);
   print->setObjectName(QStringLiteral("PrintBtn"));
   SetCaption(print, {"Print", toCapital});
@@ -560,6 +581,10 @@ std::unique_ptr<TPlotCourbe> TDimensGridResultForm::NewPlot(int aKind) {
   return std::make_unique<TDimensGridPlot>(fModel, aKind, tPlotMode::pmForm);
 }
 
+void TDimensGridResultForm::PrepareLoaded() {
+  if (fModel.TypeSpec < 1 || fModel.TypeSpec > 3) fModel.TypeSpec = 2;
+}
+
 int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
   TDimensGridResultForm dlg(aParent, bModel);
   return dlg.TFormAnc::Execute();
@@ -642,6 +667,9 @@ std::unique_ptr<TPlotCourbe> TDimensIsoleResultForm::NewPlot(int aKind) {
   return std::make_unique<TDimensIsolePlot>(fModel, aKind, tPlotMode::pmForm);
 }
 
+// The battery is not stored with the model: it is sized again for the autonomy loaded, as at opening.
+void TDimensIsoleResultForm::PrepareLoaded() { PresizeStandaloneOpen(fModel); }
+
 int TDimensIsoleResultForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
   TDimensIsoleResultForm dlg(aParent, bModel);
   return dlg.TFormAnc::Execute();
@@ -702,6 +730,8 @@ std::string TDimensPumpResultForm::SiteName() const { return fModel.Site.SiteNam
 std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
   return std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmForm);
 }
+
+void TDimensPumpResultForm::PrepareLoaded() { PresizePumpOpen(fModel); }
 
 int TDimensPumpResultForm::Execute(QWidget* aParent, TDimensPump& bModel) {
   TDimensPumpResultForm dlg(aParent, bModel);

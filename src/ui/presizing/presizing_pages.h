@@ -105,6 +105,10 @@ class TPresizeResultForm : public TFormAnc {
   void OnClickSave();
   // The report of the model, in the print preview.
   void OnClickPrint();
+  // A stored pre-sizing of the page's kind chosen in its list takes the model's place (its values copied in, so
+  // the wizard keeps one model), prepared as at opening; the model changed since its save is offered to be saved
+  // first. Nothing changes when the choice is left.
+  void OnClickLoad();
   // The plot window's run and the save dialog while it shows (tests look and close them).
   std::function<int(TPlotForm& aWindow)> RunPlotWindow;
 
@@ -119,6 +123,8 @@ class TPresizeResultForm : public TFormAnc {
   virtual void Refresh() = 0;
   // The report's file name ("DimensGrid", "IsolDimens", "PumpDimens").
   virtual std::string ReportName() const = 0;
+  // The model just loaded made ready for the page's figures.
+  virtual void PrepareLoaded() = 0;
   // The plot buttons' names and captions (views 1 and 2).
   void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
   // One result line of the results group: its caption key, its value label's name, its unit.
@@ -133,6 +139,7 @@ class TPresizeResultForm : public TFormAnc {
   QTableWidget* fTable = nullptr;
   QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the table
   int fResultRows = 0;
+  int fLastSysteme = 0;  // the list's entry last chosen by Load
 };
 
 // The grid results: the size given on the system page (area, nominal power or yearly energy, whichever was given),
@@ -151,6 +158,7 @@ class TDimensGridResultForm : public TPresizeResultForm {
   std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "DimensGrid"; }
+  void PrepareLoaded() override;
 
  private:
   void Refresh() override;
@@ -169,6 +177,7 @@ class TDimensIsoleResultForm : public TPresizeResultForm {
   std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "IsolDimens"; }
+  void PrepareLoaded() override;
 
  private:
   void Refresh() override;
@@ -187,6 +196,7 @@ class TDimensPumpResultForm : public TPresizeResultForm {
   std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "PumpDimens"; }
+  void PrepareLoaded() override;
 
  private:
   void Refresh() override;
