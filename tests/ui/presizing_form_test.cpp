@@ -26,9 +26,11 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "base/objects/obj_pv.h"
 #include "plot/engine/curve_plot.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/param_edit_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/save_object_form.h"
@@ -375,6 +377,25 @@ TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
   EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
   std::filesystem::remove(file);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, TheDefaultCostsEditedReachTheFigures) {
+  const TParams kept = GlobalParams();
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const double before = Model.Investment;
+  ASSERT_DOUBLE_EQ(Model.PrixSpecMod, Model.PrixMod10);  // 5 kWp: the class from 1 to 10 kWp
+  const double price = Model.PrixMod10;
+  tarvik_testing::WhenModal<TParamEditForm>([price](TParamEditForm& aEditor) {
+    aEditor.EditValue(pi_ModCost_10K, price + 1.5);
+    tarvik_testing::Press(aEditor, QStringLiteral("OKBtn"));
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("EditCostsBtn")));
+  SetGlobalParams(kept);
+  EXPECT_DOUBLE_EQ(Model.PrixMod10, price + 1.5);
+  // 5 kWp at 1.5 more a Wp: 7500 more.
+  EXPECT_NEAR(Model.Investment - before, 7500, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/param_edit_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -47,6 +48,7 @@
 #include "ui/shell/save_object_form.h"
 #include "ui/userneeds/water_use_form.h"
 #include "util/core/global_vars.h"
+#include "util/core/param_ident.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
@@ -376,6 +378,14 @@ int TPresizeResultForm::CanClose() {
   return mrOk;
 }
 
+void TPresizeResultForm::OnClickEditCosts() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TParamEditForm editor(this, ParamTitleBit(static_cast<TParamTitle>(CostCategory())) | ParamTitleBit(pt_PreSizeCosts));
+  if (editor.Execute() == mrOk) DefaultsChanged();
+  TransferController().StoreVariables();
+  Refresh();
+}
+
 void TPresizeResultForm::OnClickLoad() {
   if (TransferController().RestoreVariables() != 0) return;
   CanClose();
@@ -435,6 +445,11 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
   fBar->addWidget(copy);
   fBar->addStretch(1);
+  auto* costs = new QPushButton(this);
+  costs->setObjectName(QStringLiteral("EditCostsBtn"));
+  SetCaption(costs, {"EditCosts", toCapital});
+  connect(costs, &QPushButton::clicked, this, [this] { OnClickEditCosts(); });
+  fBar->addWidget(costs);
   auto* load = new QPushButton(this);
   load->setObjectName(QStringLiteral("LoadProjectBtn"));
   SetCaption(load, {"LoadProject", toCapital});
@@ -585,6 +600,9 @@ void TDimensGridResultForm::PrepareLoaded() {
   if (fModel.TypeSpec < 1 || fModel.TypeSpec > 3) fModel.TypeSpec = 2;
 }
 
+int TDimensGridResultForm::CostCategory() const { return pt_GridPreSiz; }
+void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
+
 int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
   TDimensGridResultForm dlg(aParent, bModel);
   return dlg.TFormAnc::Execute();
@@ -670,6 +688,9 @@ std::unique_ptr<TPlotCourbe> TDimensIsoleResultForm::NewPlot(int aKind) {
 // The battery is not stored with the model: it is sized again for the autonomy loaded, as at opening.
 void TDimensIsoleResultForm::PrepareLoaded() { PresizeStandaloneOpen(fModel); }
 
+int TDimensIsoleResultForm::CostCategory() const { return pt_BattPreSiz; }
+void TDimensIsoleResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
+
 int TDimensIsoleResultForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
   TDimensIsoleResultForm dlg(aParent, bModel);
   return dlg.TFormAnc::Execute();
@@ -732,6 +753,9 @@ std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
 }
 
 void TDimensPumpResultForm::PrepareLoaded() { PresizePumpOpen(fModel); }
+
+int TDimensPumpResultForm::CostCategory() const { return pt_PumpPreSiz; }
+void TDimensPumpResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 int TDimensPumpResultForm::Execute(QWidget* aParent, TDimensPump& bModel) {
   TDimensPumpResultForm dlg(aParent, bModel);

@@ -105,6 +105,9 @@ class TPresizeResultForm : public TFormAnc {
   void OnClickSave();
   // The report of the model, in the print preview.
   void OnClickPrint();
+  // The hidden parameters' editor on the pre-sizing's categories (its kind's and the costs'); accepted, the model
+  // takes its default prices, efficiencies and loan again.
+  void OnClickEditCosts();
   // A stored pre-sizing of the page's kind chosen in its list takes the model's place (its values copied in, so
   // the wizard keeps one model), prepared as at opening; the model changed since its save is offered to be saved
   // first. Nothing changes when the choice is left.
@@ -125,6 +128,9 @@ class TPresizeResultForm : public TFormAnc {
   virtual std::string ReportName() const = 0;
   // The model just loaded made ready for the page's figures.
   virtual void PrepareLoaded() = 0;
+  // The hidden parameters' category of the page's kind, and the model's defaults read again from them.
+  virtual int CostCategory() const = 0;
+  virtual void DefaultsChanged() = 0;
   // The plot buttons' names and captions (views 1 and 2).
   void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
   // One result line of the results group: its caption key, its value label's name, its unit.
@@ -159,6 +165,8 @@ class TDimensGridResultForm : public TPresizeResultForm {
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "DimensGrid"; }
   void PrepareLoaded() override;
+  int CostCategory() const override;
+  void DefaultsChanged() override;
 
  private:
   void Refresh() override;
@@ -178,6 +186,8 @@ class TDimensIsoleResultForm : public TPresizeResultForm {
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "IsolDimens"; }
   void PrepareLoaded() override;
+  int CostCategory() const override;
+  void DefaultsChanged() override;
 
  private:
   void Refresh() override;
@@ -197,6 +207,8 @@ class TDimensPumpResultForm : public TPresizeResultForm {
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "PumpDimens"; }
   void PrepareLoaded() override;
+  int CostCategory() const override;
+  void DefaultsChanged() override;
 
  private:
   void Refresh() override;
