@@ -1,8 +1,12 @@
 // The detailed stand-alone sizing as a user works it: the capacity edited by steps of its size, the minimum state
 // of charge and the array efficiency typed and kept by OK, the statistics growing by 30 years a "Calculate", Cancel
-// giving the model back. Without a window: the capacity's steps and how a power is shown.
+// giving the model back; the stand-alone system dialog's "Detailed pre-sizing" opening it on its own pre-sizing and
+// taking what OK gives. Without a window: the capacity's steps and how a power is shown.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,11 +16,21 @@
 #include <gtest/gtest.h>
 
 #include "project/needs/user_needs.h"
+#include "project/system/system.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_isole.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/presizing/presizing_plots.h"
+#include "ui/presizing/presizing_pages.h"
+#include "tools/presizing/standalone_studies.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/presizing/sa_presizing_form.h"
+#include "ui/system/standalone_system_form.h"
+#include "presizing_test_support.h"
+#include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -116,6 +130,170 @@ TEST_F(PresizingDetailTest, CancelGivesTheModelBack) {
   EXPECT_DOUBLE_EQ(Model.SOCMin, socMin);
   EXPECT_DOUBLE_EQ(Model.RequiredLOL, lol);
   EXPECT_DOUBLE_EQ(Model.UBatterie, volts);
+}
+
+TEST_F(PresizingDetailTest, TheLossOfLoadCurvesAreComputedOnceForTheSameConditions) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  QString caption;
+  const TCurveSetPlot* shown = nullptr;
+  TCurveSetContent content;
+  Dlg->RunPlotWindow = [&](TPlotForm& aWindow) {
+    caption = aWindow.windowTitle();
+    shown = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot);
+    if (shown != nullptr) content = shown->Content;
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(caption, UiText("UiPsPlolCurves", toCapital));
+  EXPECT_EQ(Dlg->CurveRuns(), 1);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);  // the window keeps no plot once closed
+  // The battery of the dialog (440 Ah), its half and one and a half; the required 5 % met at the power searched.
+  const TPlolCurves& c = Dlg->Curves();
+  EXPECT_DOUBLE_EQ(c.CurveCapacity[0], 440);
+  ASSERT_NE(content.Channel(1), nullptr);
+  ASSERT_NE(content.Channel(3), nullptr);
+  const auto& pts = content.Channel(1)->Points;
+  size_t i = 1;
+  while (i + 1 < pts.size() && pts[i].X < c.PReq) ++i;
+  const double t = (c.PReq - pts[i - 1].X) / (pts[i].X - pts[i - 1].X);
+  EXPECT_NEAR(pts[i - 1].Y + t * (pts[i].Y - pts[i - 1].Y), 5, 0.5);
+  // Shown again under the same conditions: the curves kept. A new capacity: computed again.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  EXPECT_EQ(Dlg->CurveRuns(), 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("BatteryCapacityEdit"), QStringLiteral("600")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  EXPECT_EQ(Dlg->CurveRuns(), 2);
+  EXPECT_DOUBLE_EQ(Dlg->Curves().CurveCapacity[0], 600);
+}
+
+TEST_F(PresizingDetailTest, AnAbortedStudyShowsNoPlot) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  bool plotted = false;
+  Dlg->RunPlotWindow = [&plotted](TPlotForm&) {
+    plotted = true;
+    return static_cast<int>(mrOk);
+  };
+  Dlg->OnProgress = [](TThreadProgressForm& aProgress) {
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.OnRefresh = [](TThreadProgressForm& aWindow) { tarvik_testing::Press(aWindow.AbortButton()); };
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  EXPECT_FALSE(plotted);
+  EXPECT_EQ(Dlg->CurveRuns(), 0);
+  EXPECT_TRUE(Dlg->Curves().Power.empty());
+}
+
+TEST_F(PresizingDetailTest, TheDistributionShowsTheYearsOnTheNormalLawsScale) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  TCurveSetContent content;
+  Dlg->RunPlotWindow = [&content](TPlotForm& aWindow) {
+    if (const auto* p = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot)) content = p->Content;
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVDistributionBtn")));
+  ASSERT_NE(content.Channel(1), nullptr);
+  ASSERT_NE(content.Channel(2), nullptr);
+  EXPECT_EQ(Model.NPNomPV_Accum, 30);  // enough years: none added
+  // Each bar is a share of the years per spread: over the bins' width in spreads they add up to the 100 % of the
+  // years inside the plot (a year beyond three spreads may lie outside).
+  const TPowerHistogram h = PowerHistogramOf(Model);
+  double share = 0;
+  for (const TContentPoint& b : content.Channel(1)->Points) share += b.Y * h.BinWidth / Model.PNomPV_RMS;
+  EXPECT_LE(share, 100 + 1e-6);
+  EXPECT_GE(share, 90);
+}
+
+TEST_F(PresizingDetailTest, TheResultsPageShowsItsTwoPlotsOfTheModel) {
+  TDimensIsoleResultForm page(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  std::vector<int> kinds;
+  double yearLol = -1;
+  page.RunPlotWindow = [&](TPlotForm& aWindow) {
+    auto* p = dynamic_cast<TDimensIsolePlot*>(aWindow.Plot);
+    if (p == nullptr) return static_cast<int>(mrOk);
+    kinds.push_back(p->NoPlot);
+    aWindow.PrepareShow();
+    aWindow.View()->Render(640, 480);
+    if (p->NoPlot == 2) yearLol = p->YPl[2][12];
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("ProdPlotSpeedB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("LOLPlotSpeedB")));
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
+  // The page searched the power for the required 5 %: the year's loss of load plotted is that one.
+  EXPECT_NEAR(yearLol, 5, 0.2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
+}
+
+class PresizingDetailOpenerTest : public tarvik_testing::SystemDialogTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenDemo(QStringLiteral("presizing_detail_opener"), QStringLiteral("Greensboro_StandAlone.PRJ")));
+    Form = std::make_unique<TSystemeBattForm>(Window->ProjectForm(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  // Presses "Detailed pre-sizing" and runs aAct in the detailed dialog once it is active.
+  void InDetailedSizing(std::function<void(TSAPresizingForm&)> aAct) {
+    bool seen = false;
+    tarvik_testing::WhenModal<TSAPresizingForm>([&seen, aAct](TSAPresizingForm& aDlg) {
+      seen = true;
+      aAct(aDlg);
+    });
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("DetailedPresizingBtn")));
+    ASSERT_TRUE(seen);
+  }
+  std::unique_ptr<TSystemeBattForm> Form;
+};
+
+TEST_F(PresizingDetailOpenerTest, OKGivesTheSystemTheConditionsAndThePowerOf99PercentOfTheYears) {
+  TDimensIsole& m = Form->PreSizing();
+  ASSERT_GT(m.PMoyUtile, 0);
+  double shownAverage = 0;
+  ASSERT_NO_FATAL_FAILURE(InDetailedSizing([&](TSAPresizingForm& aDlg) {
+    shownAverage = m.PNomPV_Aver;
+    tarvik_testing::Type(aDlg.Named<QLineEdit>(QStringLiteral("RequiredePLOLEdit")), QStringLiteral("2"));
+    tarvik_testing::Press(aDlg, QStringLiteral("OKBtn"));
+  }));
+  // By hand: the need over the worst month's irradiation on the plane and the array's efficiency, at 1 kW/m² for
+  // the rating: November, 159.4 MJ over 391.6 MJ/m² x 0.8, 509 Wp. The 5 % of days allowed short and the battery's
+  // four days carry part of the worst month; the random years' bad weeks and the battery's losses on what is used at
+  // night ask more: the search lands within a quarter of that figure.
+  double worst = 1e9;  // m² of irradiation per MJ of need
+  for (int k = 1; k <= 12; ++k)
+    worst = std::min(worst, m.EnIncidM[static_cast<size_t>(k)] / m.EDemande[static_cast<size_t>(k)]);
+  const double byHand = 1000 / (worst * m.EfficChamp);
+  EXPECT_NEAR(byHand, 509, 1);
+  EXPECT_GT(shownAverage, 0.75 * byHand);
+  EXPECT_LT(shownAverage, 1.25 * byHand);
+  const TSysteme& sys = *Variant->Systeme;
+  EXPECT_DOUBLE_EQ(sys.PreSizingLOL, 2);
+  EXPECT_DOUBLE_EQ(sys.PreSizingPNomPV, m.PNomPV_P99);
+  EXPECT_GT(m.PNomPV_P99, shownAverage);  // a lower loss of load asks more power
+  EXPECT_DOUBLE_EQ(sys.PreSizingCapacity, m.CBatteries);
+  EXPECT_TRUE(Form->PresizingLabel()->text().contains(QString::number(m.PNomPV_P99, 'f', 0)))
+      << Form->PresizingLabel()->text().toStdString();
+}
+
+TEST_F(PresizingDetailOpenerTest, CancelLeavesTheSystemAndThePresizingOnTheVariantsNeeds) {
+  const TSysteme& sys = *Variant->Systeme;
+  const double power = sys.PreSizingPNomPV, lol = sys.PreSizingLOL;
+  ASSERT_GT(power, 0);
+  ASSERT_NO_FATAL_FAILURE(InDetailedSizing([](TSAPresizingForm& aDlg) {
+    tarvik_testing::Type(aDlg.Named<QLineEdit>(QStringLiteral("BatteryCapacityEdit")), QStringLiteral("600"));
+    tarvik_testing::Press(aDlg, QStringLiteral("CancelBtn"));
+  }));
+  EXPECT_DOUBLE_EQ(sys.PreSizingPNomPV, power);
+  EXPECT_DOUBLE_EQ(sys.PreSizingLOL, lol);
+  // The pre-sizing still reads the variant's household uses, not the copy the detailed dialog freed.
+  EXPECT_EQ(Form->PreSizing().HouseHoldUses(), Variant->UserNeeds->HouseHoldUses.get());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Form->findChild<QLineEdit*>(QStringLiteral("EnterLOLEdit")), QStringLiteral("5.5")));
+  EXPECT_GT(sys.PreSizingPNomPV, 0.8 * power);
 }
 
 }  // namespace

@@ -1,26 +1,44 @@
 // The grid pre-sizing as a user runs it: the home window's "Preliminary estimate / Grid connected" opens the hub,
 // the site page takes a site of the workspace, the system page shows the figures, the lights follow the steps;
 // the figures are those of `tarvik-cli presize grid` for the same site, plane and power. The steps' rules without
-// a window: which step is open and lit for which modification word, the project name following the site.
+// a window: which step is open and lit for which modification word, the project name following the site. The
+// results page edits the size given and the loan, with the command's figures for the same inputs.
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "base/objects/obj_pv_types.h"
+#include "base/environment/init_var.h"
+#include "base/environment/params.h"
+#include "base/objects/obj_pv.h"
+#include "plot/engine/curve_plot.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/param_edit_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/report/report_preview_form.h"
+#include "ui/shell/save_object_form.h"
+#include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
+#include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/shell/main_window.h"
 #include "util/text/number_format.h"
@@ -73,6 +91,9 @@ TEST(PresizingRules, TheProjectNameFollowsTheSite) {
 
 TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
+  // The results close on a pre-sizing never saved: the offer to save it is declined.
+  tarvik_testing::TMessageHook messages;
+  messages.Default = false;
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_grid"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_grid_admin")));
   main.show();
@@ -85,7 +106,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isEnabled());
 
-  std::string area, pnom, energy, yield, figures;
+  std::string area, pnom, energy, yield, figures, resultsPower;
   bool systemBeforeSite = true, resultsBeforeSystem = true, siteGreen = false, systemGreen = false;
   tarvik_testing::WhenModal<TDimensForm>([&](TDimensForm& hub) {
     systemBeforeSite = hub.StepButton(psSystem)->isEnabled();
@@ -109,6 +130,11 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     });
     tarvik_testing::Press(hub.StepButton(psSystem));
     systemGreen = hub.StepLight(psSystem) == plGreen;
+    tarvik_testing::WhenModal<TDimensGridResultForm>([&](TDimensGridResultForm& r) {
+      resultsPower = r.Named<QLineEdit>(QStringLiteral("ValueEdit"))->text().toStdString();
+      tarvik_testing::Press(r, QStringLiteral("OKBtn"));
+    });
+    tarvik_testing::Press(hub.StepButton(psResults));
     TDimensGrid& m = *hub.Grid();
     area = FixedPointText(m.SurfActive, 1);
     pnom = FixedPointText(m.ArrayPNom, 3);
@@ -132,6 +158,244 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   // The page showed the same figures.
   EXPECT_NE(figures.find(cli.at("energy")), std::string::npos) << figures;
   EXPECT_NE(figures.find(cli.at("area")), std::string::npos) << figures;
+  // The results page opened on the power given.
+  EXPECT_EQ(resultsPower, "5.0");
+}
+
+class PresizingGridResultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_grid_results"));
+    Site = std::filesystem::path(Projects.toStdString()).parent_path() / "Sites" / "Greensboro_USA.SIT";
+    ASSERT_FALSE(ReadGeoSiteFile(Site.string(), Model.Site).HasFatalError());
+    Model.Meteo.OrientParams().Tilt = Model.Meteo.OrientParams().InstTilt = 30 * 0.0174532925;
+    Model.Meteo.OrientParams().Azim = Model.Meteo.OrientParams().InstAzim = 10 * 0.0174532925;
+    Model.TypeSpec = 2;
+    Model.ArrayPNom = 5;
+    Model.Technology = 1;
+    Model.Mounting = 3;
+    Model.Ventilation = 1;
+    if (InitVar) KeptRate = InitVar->LastRate;
+    Messages.Default = false;
+  }
+  void TearDown() override {
+    Dlg.reset();
+    if (InitVar) InitVar->LastRate = KeptRate;
+  }
+  std::map<std::string, std::string> Cli(const std::string& aSize) const {
+    return tarvik_testing::PresizeCliSizes(
+        "grid", "--site '" + Site.string() + "' --tilt 30 --azimuth 10 " + aSize + " --technology mono --mounting ground --ventilation free");
+  }
+  QLineEdit* Edit(const char* aName) const { return Dlg->Named<QLineEdit>(QLatin1String(aName)); }
+  std::string Shown(const char* aName) const { return Dlg->Value(aName)->text().toStdString(); }
+
+  // The question at closing on changed values is answered No unless a test queues another answer.
+  tarvik_testing::TMessageHook Messages;
+  QString Projects;
+  std::filesystem::path Site;
+  TDimensGrid Model;
+  std::unique_ptr<TDimensGridResultForm> Dlg;
+  int32_t KeptRate = 0;
+};
+
+TEST_F(PresizingGridResultTest, TheSizeGivenIsEditedAndTheOthersFollowAsOnTheCommandLine) {
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  // The power given is the one edited; the area and the yearly energy are the results, as the command gives them
+  // (three significant digits).
+  auto cli = Cli("--pnom 5");
+  ASSERT_FALSE(cli.empty());
+  EXPECT_EQ(Edit("ValueEdit")->text(), QStringLiteral("5.0"));
+  EXPECT_EQ(Shown("Value2VLabel"), FixedPointText(std::stod(cli.at("area")), 0));
+  EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("10")));
+  cli = Cli("--pnom 10");
+  EXPECT_EQ(FixedPointText(Model.SurfActive, 1), cli.at("area"));
+  EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
+  EXPECT_EQ(Dlg->Table()->rowCount(), 13);
+  // A typed module price stays the user's; the investment grows by 10 kWp x 1000 x the price's step.
+  const double before = Model.Investment;
+  const double price = Model.PrixSpecMod;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("CostEdit"), QString::number(price + 0.5, 'f', 2)));
+  EXPECT_NEAR(Model.Investment - before, 10 * 1000 * 0.5, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("20")));
+  EXPECT_NEAR(Model.PrixSpecMod, price + 0.5, 1e-9);
+  // The rate typed is the next pre-sizings' default, in hundredths of a percent.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("RateEdit"), QStringLiteral("3.5")));
+  ASSERT_NE(InitVar, nullptr);
+  EXPECT_EQ(InitVar->LastRate, 350);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, AYearlyEnergyGivenShowsTheAreaAndThePower) {
+  Model.TypeSpec = 3;
+  Model.AnnualYield = 8;
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const auto cli = Cli("--energy 8");
+  ASSERT_FALSE(cli.empty());
+  EXPECT_EQ(Shown("Value2VLabel"), FixedPointText(std::stod(cli.at("area")), 0));
+  EXPECT_NEAR(std::stod(Shown("Value3VLabel")), std::stod(cli.at("pnom")), 0.05);
+  // The two result captions: the area, then the nominal power.
+  const auto* results = Dlg->findChild<QWidget*>(QStringLiteral("ResultsGroupB"));
+  ASSERT_NE(results, nullptr);
+  QStringList captions;
+  for (const QLabel* l : results->findChildren<QLabel*>())
+    if (l->text() == UiText("UiPsArea", toCapital) || l->text() == UiText("UiPsNominalPower", toCapital)) captions << l->text();
+  EXPECT_EQ(captions.size(), 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, ThePlotsTheTableCopiedAndTheSave) {
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const auto cli = Cli("--pnom 5");
+  ASSERT_FALSE(cli.empty());
+  // The system output plot: the year's bar is the yearly energy over 365 days.
+  double yearBar = -1;
+  Dlg->RunPlotWindow = [&yearBar](TPlotForm& aWindow) {
+    auto* p = dynamic_cast<TPlotCourbe*>(aWindow.Plot);
+    if (p == nullptr) return static_cast<int>(mrOk);
+    aWindow.PrepareShow();
+    aWindow.View()->Render(640, 480);  // the plot reads its model when it paints
+    if (p->NPlotVal[1] == 13) yearBar = p->YPl[1][12];
+    return static_cast<int>(mrOk);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ProductionSpeedB")));
+  EXPECT_NEAR(yearBar, std::stod(cli.at("energy")) * 1000 / 365, 0.01);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("IrradiationSpeedB")));
+
+  // The table as text: a heading line and the 13 rows, columns apart by tabs.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ClipBoardSpeedB")));
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 14);
+  EXPECT_EQ(lines[13].split(QLatin1Char('\t')).size(), 5);
+  EXPECT_EQ(lines[13].split(QLatin1Char('\t')).back(), QString::number(std::lround(std::stod(cli.at("energy")) * 1000)));
+
+  // A save given up leaves the model as changed; a save done writes the file under the site's name.
+  const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
+  std::filesystem::remove(file);
+  Model.SetModifBit(0);
+  QString proposed;
+  tarvik_testing::WhenModal<TSaveObjPVForm>([&proposed](TSaveObjPVForm& aSave) {
+    proposed = aSave.NameEdit()->text();
+    tarvik_testing::Press(aSave.CancelButton());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SaveBtn")));
+  EXPECT_TRUE(proposed.startsWith(QStringLiteral("Greensboro"))) << proposed.toStdString();
+  EXPECT_TRUE(Model.GetModifBit(0));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SaveBtn")));
+  EXPECT_FALSE(Model.GetModifBit(0));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  // The file reads back as the pre-sizing saved.
+  TDimensGrid back;
+  std::unique_ptr<TObjPV> read;
+  ASSERT_FALSE(ReadObjetPV(pvDimensGrid, file.string(), read).HasFatalError());
+  auto* g = dynamic_cast<TDimensGrid*>(read.get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_DOUBLE_EQ(g->ArrayPNom, 5);
+  std::filesystem::remove(file);
+
+  // Print: the model's report in the preview, on its own pages.
+  int pages = 0;
+  QTimer::singleShot(0, Dlg.get(), [&pages] {
+    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+      pages = preview->PageCount();
+      preview->close();
+    }
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PrintBtn")));
+  EXPECT_GE(pages, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, OKOnChangedValuesOffersTheSaveAndCancelDoesNot) {
+  const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
+  std::filesystem::remove(file);
+  // No change: OK closes without a question.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Messages.Count(), 0);
+  // A change, then Cancel: no question.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("6")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Messages.Count(), 0);
+  // A change, then OK: asked; No closes without a file and the change counts as seen.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Messages.Count(), 1);
+  EXPECT_EQ(Messages.LastText(), UiText("PreProjectChangedSave"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_FALSE(Model.GetModifBit(0));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // Yes: the save dialog, and the file written.
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("8")));
+  Messages.AnswerNext(true);
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
+}
+
+TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
+  const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
+  std::filesystem::remove(file);
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SaveBtn")));
+  ASSERT_TRUE(std::filesystem::exists(file));
+  // Back in the page once the save dialog has gone.
+  Dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("9")));
+  ASSERT_DOUBLE_EQ(Model.ArrayPNom, 9);
+  // The list of the stored pre-sizings opens on the one saved (the only one of the folder): OK takes it.
+  bool listed = false;
+  tarvik_testing::WhenModal<TChoixObjetPVForm>([&listed](TChoixObjetPVForm& aChoice) {
+    listed = true;
+    tarvik_testing::Press(aChoice.OKBtn());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("LoadProjectBtn")));
+  EXPECT_TRUE(listed);
+  // The changed power was offered to be saved first (declined), then the stored 5 kWp came back, figures and all.
+  EXPECT_EQ(Messages.LastText(), UiText("PreProjectChangedSave"));
+  EXPECT_DOUBLE_EQ(Model.ArrayPNom, 5);
+  EXPECT_EQ(Edit("ValueEdit")->text(), QStringLiteral("5.0"));
+  const auto cli = Cli("--pnom 5");
+  EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
+  std::filesystem::remove(file);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingGridResultTest, TheDefaultCostsEditedReachTheFigures) {
+  const TParams kept = GlobalParams();
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const double before = Model.Investment;
+  ASSERT_DOUBLE_EQ(Model.PrixSpecMod, Model.PrixMod10);  // 5 kWp: the class from 1 to 10 kWp
+  const double price = Model.PrixMod10;
+  tarvik_testing::WhenModal<TParamEditForm>([price](TParamEditForm& aEditor) {
+    aEditor.EditValue(pi_ModCost_10K, price + 1.5);
+    tarvik_testing::Press(aEditor, QStringLiteral("OKBtn"));
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("EditCostsBtn")));
+  SetGlobalParams(kept);
+  EXPECT_DOUBLE_EQ(Model.PrixMod10, price + 1.5);
+  // 5 kWp at 1.5 more a Wp: 7500 more.
+  EXPECT_NEAR(Model.Investment - before, 7500, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));
 }
 
 }  // namespace

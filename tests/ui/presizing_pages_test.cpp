@@ -170,6 +170,9 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     resultsOpen = hub.StepButton(psResults)->isEnabled();
     // The random years repeat from this seed, as the command's --seed.
     hub.Isole()->RandomSeed = 17;
+    // Closing on changed values offers to save them: not this time.
+    tarvik_testing::TMessageHook messages;
+    messages.Default = false;
     tarvik_testing::WhenModal<TDimensIsoleResultForm>([&](TDimensIsoleResultForm& r) {
       tarvik_testing::Type(r.Named<QLineEdit>(QStringLiteral("AutonomyEdit")), QStringLiteral("6"));
       tarvik_testing::Type(r.Named<QLineEdit>(QStringLiteral("LOLEdit")), QStringLiteral("2"));
@@ -210,6 +213,7 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
 TEST(PresizingPumping, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
   tarvik_testing::TMessageHook messages;
+  messages.Default = false;  // nothing saved when the results close
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("presizing_pumping"));
   TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("presizing_pumping_admin")));
   main.show();

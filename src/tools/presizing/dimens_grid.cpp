@@ -109,6 +109,11 @@ void TDimensGrid::CopyInst(const TObjPV& source) {
 tErrorRec TDimensGrid::Read(TDOSStr& stream) {
   const tErrorRec rec = TObjPV::Read(stream);
   PresizingAttachHorizon(Meteo, Horizon);
+  // The plane is fixed and only its tilt and azimuth are stored: the monthly meteo computes on them, not on the
+  // orientation a new model starts with.
+  TOrientParams& o = Meteo.OrientParams();
+  o.InstTilt = o.Tilt;
+  o.InstAzim = o.Azim;
   return rec;
 }
 

@@ -255,12 +255,18 @@ void TDimensIsole::CopyInst(const TObjPV& source) {
   SetCalculBit(kIsoleBitOwnsUses, owns);
   if (owns) {
     if (s->fUses != nullptr && s->fUses != fUses) fUses->CopyInst(s->fUses);
-  } else {
+  } else if (!s->OwnsHouseHoldUses()) {
     fUses = s->fUses;
   }
+  // A model that borrows its uses keeps borrowing them from its lender when the source owns its own: pointing at
+  // those would leave it reading freed uses once the source goes (a copy taken at a dialog's opening, given back
+  // on Cancel).
   Site.CopyInst(s->Site);
   Meteo.TypeCalcul = s->Meteo.TypeCalcul;
   Meteo.OrientParams() = const_cast<TDimensIsole*>(s)->Meteo.OrientParams();
+  // The site the monthly meteo was computed at: the plane's day profiles of the simulation read its latitude, so
+  // that a copy simulates its source's year as the source does.
+  Meteo.Site().CopyInst(const_cast<TDimensIsole*>(s)->Meteo.Site());
   if (s->Horizon) {
     auto h = std::make_unique<TStoredHorizon>(this);
     h->CopyInst(*s->Horizon);

@@ -42,8 +42,8 @@ class TDimensIsole : public TObjPV {
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
   tErrorRec ReadLegacyBody(TDOSStr& stream) override;
-  // From a stand-alone or pumping model: the common fields, the plane, the site and the uses; neither the year
-  // statistics nor the pumping fields.
+  // From a stand-alone or pumping model: the common fields, the plane, the site and the uses (a model that borrows
+  // its uses keeps its lender's unless the source borrows too); neither the year statistics nor the pumping fields.
   void CopyInst(const TObjPV& source) override;
 
   // The defaults of the efficiencies and prices, from the hidden parameters.

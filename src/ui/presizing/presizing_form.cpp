@@ -105,7 +105,6 @@ TDimensForm::TDimensForm(QWidget* aParent)
   connect(fSteps[psResults], &QPushButton::clicked, this, [this] { OnClickResults(); });
   // The horizon line of the pre-sizing, and the grid kind's result page, come with a later version.
   fSteps[psHorizon]->setToolTip(UiText("UiPsLater"));
-  if (Grid() != nullptr) fSteps[psResults]->setToolTip(UiText("UiPsLater"));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addStretch(1);
@@ -147,7 +146,7 @@ void TDimensForm::ShowState() {
     if (b == nullptr) continue;
     const TPresizeStepState st = PresizeStepState(fModel->GetModifVal(), s, horizon);
     // Steps not built yet stay off whatever the model says.
-    b->setEnabled(st.Enabled && s != psHorizon && !(s == psResults && Grid() != nullptr));
+    b->setEnabled(st.Enabled && s != psHorizon);
     b->setIcon(LightIcon(st.Light));
     fLights[static_cast<size_t>(s)] = st.Light;
   }
@@ -185,7 +184,9 @@ void TDimensForm::OnClickSystem() {
 }
 
 void TDimensForm::OnClickResults() {
-  if (TDimensPump* p = Pump())
+  if (TDimensGrid* g = Grid())
+    TDimensGridResultForm::Execute(this, *g);
+  else if (TDimensPump* p = Pump())
     TDimensPumpResultForm::Execute(this, *p);
   else if (TDimensIsole* m = Isole())
     TDimensIsoleResultForm::Execute(this, *m);

@@ -1,8 +1,16 @@
 #include "ui/presizing/presizing_pages.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,19 +23,36 @@
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "plot/presizing/presizing_plots.h"
 #include "project/needs/household.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
+#include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "tools/presizing/presizing_economics.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/param_edit_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
+#include "ui/report/report_preview_form.h"
+#include "ui/shell/save_object_form.h"
 #include "ui/userneeds/water_use_form.h"
+#include "util/core/global_vars.h"
+#include "util/core/param_ident.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/path_utils.h"
 #include "util/text/dates.h"
+#include "util/text/string_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -292,7 +317,120 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   fTable = new QTableWidget(this);
   fTable->setObjectName(QStringLiteral("ResultsTable"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fTable->setMinimumSize(640, 440);
+  fTable->setMinimumSize(640, 400);
+  fBar = new QHBoxLayout;
+}
+
+void TPresizeResultForm::AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2) {
+  int kind = 1;
+  for (const auto& [name, key] : {std::pair{aName1, aKey1}, std::pair{aName2, aKey2}}) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    connect(b, &QPushButton::clicked, this, [this, kind] { OnClickGraph(kind); });
+    fBar->addWidget(b);
+    ++kind;
+  }
+}
+
+void TPresizeResultForm::OnClickGraph(int aKind) {
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+  const std::unique_ptr<TPlotCourbe> plot = NewPlot(aKind);
+  if (!plot) return;
+  TPlotForm& window = SharedPlotForm();
+  const QSize size = window.size();
+  window.resize(640, 480);
+  window.Plot = plot.get();
+  window.setWindowTitle(UiText("Results", toCapital));
+  // The window forgets the plot whatever happens in it: the plot dies with this call.
+  struct TLoan {
+    TPlotForm& Window;
+    QSize Size;
+    ~TLoan() {
+      Window.Plot = nullptr;
+      Window.resize(Size);
+    }
+  } loan{window, size};
+  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
+}
+
+void TPresizeResultForm::OnClickCopy() {
+  QStringList lines;
+  QStringList head{QString()};
+  for (int c = 0; c < fTable->columnCount(); ++c) head << fTable->horizontalHeaderItem(c)->text();
+  lines << head.join(QLatin1Char('\t'));
+  for (int r = 0; r < fTable->rowCount(); ++r) {
+    QStringList row{fTable->verticalHeaderItem(r) ? fTable->verticalHeaderItem(r)->text() : QString()};
+    for (int c = 0; c < fTable->columnCount(); ++c) row << (fTable->item(r, c) ? fTable->item(r, c)->text() : QString());
+    lines << row.join(QLatin1Char('\t'));
+  }
+  QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+int TPresizeResultForm::CanClose() {
+  TObjPV& m = ResultModel();
+  if (ModifValues()) m.SetModifBit(0);
+  if (m.GetModifBit(0)) {
+    if (UiMessages().Ask(this, UiText("PreProjectChangedSave"), UiText("Warning", toCapital))) OnClickSave();
+    m.RAZModifBit(0);
+  }
+  return mrOk;
+}
+
+void TPresizeResultForm::OnClickEditCosts() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TParamEditForm editor(this, ParamTitleBit(static_cast<TParamTitle>(CostCategory())) | ParamTitleBit(pt_PreSizeCosts));
+  if (editor.Execute() == mrOk) DefaultsChanged();
+  TransferController().StoreVariables();
+  Refresh();
+}
+
+void TPresizeResultForm::OnClickLoad() {
+  if (TransferController().RestoreVariables() != 0) return;
+  CanClose();
+  TObjPV& m = ResultModel();
+  std::unique_ptr<TObjPV> loaded;
+  const int r = ChoixObjetPV(this, m.ObjPVType, 25, fLastSysteme, loaded);
+  if (r != mrOk || !loaded || loaded->ObjPVType != m.ObjPVType) return;
+  m.CopyInst(*loaded);
+  m.NomF = loaded->NomF;
+  m.SetModifVal(4);
+  PrepareLoaded();
+  TransferController().StoreVariables();
+  Refresh();
+}
+
+void TPresizeResultForm::OnClickPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+  const std::unique_ptr<IPrintable> sheet = MakePresizingPrint(ResultModel(), false);
+  if (!sheet) return;
+  TPrint doc(ReportName(), {});
+  doc.SetPrintObject(sheet.get());
+  TReportPreviewForm preview(this);
+  try {
+    preview.Execute(this, doc, nullptr);
+  } catch (const std::exception& e) {
+    // Said and logged; the page goes on.
+    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TPresizeResultForm", "OnClickPrint");
+    UiMessages().Tell(this, QString::fromStdString(std::string("PrintPreviewForm: ") + e.what()),
+                      UiText("Error", toCapital), mtWarning);
+  }
+}
+
+void TPresizeResultForm::OnClickSave() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TObjPV& m = ResultModel();
+  // A pre-sizing never saved is proposed under its site's name.
+  if (TrimSpaces(m.NomF).empty()) {
+    const std::string site = NomFichValide(SiteName(), true, false);
+    m.NomF = (site.empty() ? std::string("Presizing") : site) + ObjPVTypeExt(m.ObjPVType, true);
+  }
+  const int r = SaveObjPVDialog(m, this, 130, UiText("Save_Infin", toCapital) + QStringLiteral(" ..."),
+                                QString::fromStdString(ObjPVTypeDir(m.ObjPVType)));
+  if (r == 13 || r == 14) m.SetModifVal(4);
+  Refresh();
 }
 
 void TPresizeResultForm::Build(QWidget* aParameters) {
@@ -301,15 +439,46 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   left->addWidget(aParameters);
   left->addWidget(fResults);
   left->addStretch(1);
+  auto* copy = new QPushButton(this);
+  copy->setObjectName(QStringLiteral("ClipBoardSpeedB"));
+  SetCaption(copy, {"CopyToClipboard", toCapital});
+  connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
+  fBar->addWidget(copy);
+  fBar->addStretch(1);
+  auto* costs = new QPushButton(this);
+  costs->setObjectName(QStringLiteral("EditCostsBtn"));
+  SetCaption(costs, {"EditCosts", toCapital});
+  connect(costs, &QPushButton::clicked, this, [this] { OnClickEditCosts(); });
+  fBar->addWidget(costs);
+  auto* load = new QPushButton(this);
+  load->setObjectName(QStringLiteral("LoadProjectBtn"));
+  SetCaption(load, {"LoadProject", toCapital});
+  connect(load, &QPushButton::clicked, this, [this] { OnClickLoad(); });
+  fBar->addWidget(load);
+  auto* print = new QPushButton(this);
+  print->setObjectName(QStringLiteral("PrintBtn"));
+  SetCaption(print, {"Print", toCapital});
+  connect(print, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  fBar->addWidget(print);
+  auto* save = new QPushButton(this);
+  save->setObjectName(QStringLiteral("SaveBtn"));
+  SetCaption(save, {"Save_Infin", toCapital});
+  connect(save, &QPushButton::clicked, this, [this] { OnClickSave(); });
+  fBar->addWidget(save);
+  auto* right = new QVBoxLayout;
+  right->addWidget(fTable, 1);
+  right->addLayout(fBar);
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
-  columns->addWidget(fTable, 1);
+  columns->addLayout(right, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   AddButtonRow(layout, brOKCancel | brHelp);
   // The edits hold a few digits: wide enough for them, not more.
   for (QLineEdit* e : aParameters->findChildren<QLineEdit*>()) e->setFixedWidth(70);
   setMinimumSize(layout->minimumSize());
+  // Opened at the size its table and buttons ask for.
+  resize(layout->sizeHint());
 }
 
 QLabel* TPresizeResultForm::AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit) {
@@ -373,6 +542,122 @@ std::vector<double> PsScaled(const TDimensIsole::TMonthly& a, double aFactor) {
 
 }  // namespace
 
+// ---- grid results ----
+
+namespace {
+
+// The three sizes of a grid pre-sizing, by the kind given (1 area, 2 nominal power, 3 yearly energy): caption key,
+// value text, unit.
+struct TPsGridSize {
+  const char* Key;
+  QString Value;
+  const char* Unit;
+};
+TPsGridSize PsGridSize(const TDimensGrid& aModel, int aKind) {
+  switch (aKind) {
+    case 1: return {"UiPsArea", PagesFixed(aModel.SurfActive, 0), "m²"};
+    case 2: return {"UiPsNominalPower", PagesText(ReStrSignif(aModel.ArrayPNom, 0, 3, 1)), "kW"};
+    default: return {"UiPsAnnualYield", PagesText(ReStrSignif(aModel.AnnualYield, 0, 3, 1)), "MWh/yr"};
+  }
+}
+
+}  // namespace
+
+TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bModel)
+    : TPresizeResultForm(aParent, QStringLiteral("DimensGridResultForm")), fModel(bModel) {
+  // The size given on the system page is the one edited here (the wizard gives the nominal power).
+  if (fModel.TypeSpec < 1 || fModel.TypeSpec > 3) fModel.TypeSpec = 2;
+  auto* params = new QGroupBox(this);
+  params->setObjectName(QStringLiteral("ParamGroupB"));
+  SetCaption(params, {"Parameters", toCapital});
+  auto* g = new QGridLayout(params);
+  const TPsGridSize given = PsGridSize(fModel, fModel.TypeSpec);
+  AddEditRow(g, 0, {given.Key, toCapital}, TRowUnit::Text(QString::fromUtf8(given.Unit)), "ValueEdit");
+  AddEditRow(g, 1, {"ModulesCost", toCapital}, TRowUnit::Text(QStringLiteral("/Wp")), "CostEdit");
+  auto* technology = new QComboBox(params);
+  technology->setObjectName(QStringLiteral("TechnolComboB"));
+  technology->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  technology->setMinimumContentsLength(22);
+  AddRow(g, 2, {"Technology", toCapital}, technology, {}, QStringLiteral("TechnolComboB"));
+  PsAddLoanRows(*this, g, 3);
+  const int other1 = fModel.TypeSpec == 1 ? 2 : 1, other2 = fModel.TypeSpec == 3 ? 2 : 3;
+  AddResult(PsGridSize(fModel, other1).Key, "Value2VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other1).Unit)));
+  AddResult(PsGridSize(fModel, other2).Key, "Value3VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other2).Unit)));
+  AddResult("UiPsInvestment", "CostLabel", {});
+  AddResult("EnergyCost", "EnCostVLabel", {});
+  fResults->setObjectName(QStringLiteral("ResultsGroupB"));
+  AddPlotButtons("IrradiationSpeedB", "IrradiationPlot", "ProductionSpeedB", "SystemOutput");
+  Build(params);
+}
+
+TObjPV& TDimensGridResultForm::ResultModel() { return fModel; }
+std::string TDimensGridResultForm::SiteName() const { return fModel.Site.SiteName; }
+std::unique_ptr<TPlotCourbe> TDimensGridResultForm::NewPlot(int aKind) {
+  return std::make_unique<TDimensGridPlot>(fModel, aKind, tPlotMode::pmForm);
+}
+
+void TDimensGridResultForm::PrepareLoaded() {
+  if (fModel.TypeSpec < 1 || fModel.TypeSpec > 3) fModel.TypeSpec = 2;
+}
+
+int TDimensGridResultForm::CostCategory() const { return pt_GridPreSiz; }
+void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
+
+int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
+  TDimensGridResultForm dlg(aParent, bModel);
+  return dlg.TFormAnc::Execute();
+}
+
+void TDimensGridResultForm::OnExecute() {
+  TTransferController& c = TransferController();
+  double* given[] = {&fModel.SurfActive, &fModel.ArrayPNom, &fModel.AnnualYield};
+  c.AddRecReal(101, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, *given[fModel.TypeSpec - 1],
+               Named<QLineEdit>(QStringLiteral("ValueEdit")));
+  c.AddRecReal(102, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e4}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
+  // The loan within the other pages' range: a duration beyond it has no annuity to compute.
+  c.AddRecReal(103, {.NCar = 4, .NDec = 0, .Min = 1, .Max = 50}, fModel.Duration, Named<QLineEdit>(QStringLiteral("DurationEdit")));
+  c.AddRecReal(104, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
+  auto* technology = Named<QComboBox>(QStringLiteral("TechnolComboB"));
+  for (const char* key : {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}) technology->addItem(UiText(key, toCapital));
+  fModel.Technology = std::clamp<uint8_t>(fModel.Technology, 1, 3);
+  technology->setCurrentIndex(fModel.Technology - 1);
+  connect(technology, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0) return;
+    fModel.Technology = static_cast<uint8_t>(aRow + 1);
+    Refresh();
+  });
+  c.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TDimensGridResultForm::Refresh() {
+  // A price typed is the user's from now on; a rate typed becomes the next pre-sizings' default.
+  if (ControlIDChanged(102)) DeriveGridPrices(fModel, true);
+  if (ControlIDChanged(104) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
+  PresizeGridCompute(fModel);
+  const TOrientParams& o = fModel.Meteo.OrientParams();
+  fSituation->setText(UiText("UiPsSituation")
+                          .replace(QStringLiteral("{1}"), PagesText(fModel.Site.SiteName))
+                          .replace(QStringLiteral("{2}"), PagesFixed(o.InstTilt / 0.01745329, 0))
+                          .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0)));
+  Value("Value2VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 1 ? 2 : 1).Value);
+  Value("Value3VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 3 ? 2 : 3).Value);
+  const TPresizingCosts cost = CalculEconomiqueGrid(fModel);
+  Value("CostLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
+  Value("EnCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.EnergyCost, 2) : QString());
+  std::vector<double> hor(14, 0.0), plane(14, 0.0), perDay(14, 0.0), out(14, 0.0);
+  for (int m = 1; m <= 13; ++m) {
+    const size_t k = static_cast<size_t>(m);
+    const double days = NeedsMonthDays(m);
+    hor[k] = fModel.Meteo.Global(1, m - 1) / 3.6 / days;
+    plane[k] = fModel.PlaneIrradiation(m) / 3.6 / days;
+    out[k] = fModel.EOutOndul[k] / 3.6;
+    perDay[k] = out[k] / days;
+  }
+  FillTable({UiText("UiPsColGlobHor"), UiText("UiPsColGlobPlane"), UiText("UiPsColOutputDay"), UiText("UiPsColOutput")},
+            {hor, plane, perDay, out}, {2, 2, 2, 0});
+}
+
 // ---- stand-alone results ----
 
 TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& bModel)
@@ -390,8 +675,21 @@ TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& b
   AddResult("UiPsBatteryCapacity", "CapacityVLabel", TRowUnit(uiAh));
   AddResult("UiPsInvestment", "CostVLabel", {});
   AddResult("EnergyCost", "EnCostVLabel", {});
+  AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
 }
+
+TObjPV& TDimensIsoleResultForm::ResultModel() { return fModel; }
+std::string TDimensIsoleResultForm::SiteName() const { return fModel.Site.SiteName; }
+std::unique_ptr<TPlotCourbe> TDimensIsoleResultForm::NewPlot(int aKind) {
+  return std::make_unique<TDimensIsolePlot>(fModel, aKind, tPlotMode::pmForm);
+}
+
+// The battery is not stored with the model: it is sized again for the autonomy loaded, as at opening.
+void TDimensIsoleResultForm::PrepareLoaded() { PresizeStandaloneOpen(fModel); }
+
+int TDimensIsoleResultForm::CostCategory() const { return pt_BattPreSiz; }
+void TDimensIsoleResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 int TDimensIsoleResultForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
   TDimensIsoleResultForm dlg(aParent, bModel);
@@ -444,8 +742,20 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   AddResult("PumpPower", "PumpPowerVLabel", TRowUnit(uiW));
   AddResult("UiPsInvestment", "CostVLabel", {});
   AddResult("WaterCost", "WatCostVLabel", {});
+  AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
 }
+
+TObjPV& TDimensPumpResultForm::ResultModel() { return fModel; }
+std::string TDimensPumpResultForm::SiteName() const { return fModel.Site.SiteName; }
+std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
+  return std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmForm);
+}
+
+void TDimensPumpResultForm::PrepareLoaded() { PresizePumpOpen(fModel); }
+
+int TDimensPumpResultForm::CostCategory() const { return pt_PumpPreSiz; }
+void TDimensPumpResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 int TDimensPumpResultForm::Execute(QWidget* aParent, TDimensPump& bModel) {
   TDimensPumpResultForm dlg(aParent, bModel);

@@ -12,11 +12,15 @@
 //                           array and pump powers and the costs, the monthly table.
 // The figures are those of `tarvik-cli presize standalone|pumping` for the same inputs and random seed
 // (presizing_rules.h holds the shared steps).
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/framework/form_anc.h"
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,11 +28,17 @@ class QRadioButton;
 class QTableWidget;
 
 namespace tarvik {
+class TObjPV;
+class TPlotCourbe;
+class TDimensGrid;
 class TDimensIsole;
 class TDimensPump;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TPlotForm;
+class TSaveObjPVForm;
 
 // Ids of the array page's bindings.
 inline constexpr int kPaTiltId = 101;
@@ -78,14 +88,51 @@ class TDimensArrayForm : public TFormAnc {
   QLineEdit* fHead = nullptr;
 };
 
-// The part the two result pages share: the loan, the figures' labels and the monthly table.
+// The part the result pages share: the loan, the figures' labels, the monthly table, the two monthly plots in the
+// shared plot window, the table copied as text, and the pre-sizing saved as a file of its kind (".PSG", ".PSS",
+// ".PSP") in the folder of its kind, named after the site when it has no name yet.
 class TPresizeResultForm : public TFormAnc {
  public:
   QLabel* Value(const char* aName) const;
   QTableWidget* Table() const { return fTable; }
 
+  // Plot 1 or 2 of the model in the shared plot window.
+  void OnClickGraph(int aKind);
+  // The monthly table on the clipboard, its columns apart by tabs.
+  void OnClickCopy();
+  // The model through the save dialog. Only a file written leaves the model as saved: a save given up keeps it
+  // modified.
+  void OnClickSave();
+  // The report of the model, in the print preview.
+  void OnClickPrint();
+  // The hidden parameters' editor on the pre-sizing's categories (its kind's and the costs'); accepted, the model
+  // takes its default prices, efficiencies and loan again.
+  void OnClickEditCosts();
+  // A stored pre-sizing of the page's kind chosen in its list takes the model's place (its values copied in, so
+  // the wizard keeps one model), prepared as at opening; the model changed since its save is offered to be saved
+  // first. Nothing changes when the choice is left.
+  void OnClickLoad();
+  // The plot window's run and the save dialog while it shows (tests look and close them).
+  std::function<int(TPlotForm& aWindow)> RunPlotWindow;
+
  protected:
   TPresizeResultForm(QWidget* aParent, const QString& aPrefsName);
+  // Closing by OK: a pre-sizing changed since it was saved (a value edited here or on an earlier page) is offered
+  // to be saved first; either way it then counts as seen.
+  int CanClose() override;
+  virtual TObjPV& ResultModel() = 0;
+  virtual std::string SiteName() const = 0;
+  virtual std::unique_ptr<TPlotCourbe> NewPlot(int aKind) = 0;
+  virtual void Refresh() = 0;
+  // The report's file name ("DimensGrid", "IsolDimens", "PumpDimens").
+  virtual std::string ReportName() const = 0;
+  // The model just loaded made ready for the page's figures.
+  virtual void PrepareLoaded() = 0;
+  // The hidden parameters' category of the page's kind, and the model's defaults read again from them.
+  virtual int CostCategory() const = 0;
+  virtual void DefaultsChanged() = 0;
+  // The plot buttons' names and captions (views 1 and 2).
+  void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
   // One result line of the results group: its caption key, its value label's name, its unit.
   QLabel* AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit);
   // The table of aRows rows (month names then the year) and these columns.
@@ -96,7 +143,34 @@ class TPresizeResultForm : public TFormAnc {
   QGroupBox* fResults = nullptr;
   QLabel* fSituation = nullptr;
   QTableWidget* fTable = nullptr;
+  QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the table
   int fResultRows = 0;
+  int fLastSysteme = 0;  // the list's entry last chosen by Load
+};
+
+// The grid results: the size given on the system page (area, nominal power or yearly energy, whichever was given),
+// the module price, the technology and the loan edited; the two other sizes, the investment and the energy cost
+// computed again at each change; the monthly table. A typed module price stays the user's (the size classes no
+// longer replace it).
+class TDimensGridResultForm : public TPresizeResultForm {
+ public:
+  TDimensGridResultForm(QWidget* aParent, TDimensGrid& bModel);
+  static int Execute(QWidget* aParent, TDimensGrid& bModel);
+  using TFormAnc::Execute;
+
+ protected:
+  void OnExecute() override;
+  TObjPV& ResultModel() override;
+  std::string SiteName() const override;
+  std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::string ReportName() const override { return "DimensGrid"; }
+  void PrepareLoaded() override;
+  int CostCategory() const override;
+  void DefaultsChanged() override;
+
+ private:
+  void Refresh() override;
+  TDimensGrid& fModel;
 };
 
 class TDimensIsoleResultForm : public TPresizeResultForm {
@@ -107,9 +181,16 @@ class TDimensIsoleResultForm : public TPresizeResultForm {
 
  protected:
   void OnExecute() override;
+  TObjPV& ResultModel() override;
+  std::string SiteName() const override;
+  std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::string ReportName() const override { return "IsolDimens"; }
+  void PrepareLoaded() override;
+  int CostCategory() const override;
+  void DefaultsChanged() override;
 
  private:
-  void Refresh();
+  void Refresh() override;
   TDimensIsole& fModel;
 };
 
@@ -121,9 +202,16 @@ class TDimensPumpResultForm : public TPresizeResultForm {
 
  protected:
   void OnExecute() override;
+  TObjPV& ResultModel() override;
+  std::string SiteName() const override;
+  std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::string ReportName() const override { return "PumpDimens"; }
+  void PrepareLoaded() override;
+  int CostCategory() const override;
+  void DefaultsChanged() override;
 
  private:
-  void Refresh();
+  void Refresh() override;
   TDimensPump& fModel;
 };
 

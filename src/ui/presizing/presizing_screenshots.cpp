@@ -12,6 +12,9 @@
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
+#include "tools/presizing/standalone_studies.h"
+#include "plot/content/curve_set_plot.h"
+#include "ui/framework/plot_form.h"
 #include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/presizing/presizing_form.h"
@@ -88,6 +91,16 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
+  bTable.push_back({QStringLiteral("presizing_grid_result"), [](TScreenshotEnv& env, const QString& file) {
+                      TDimensGrid model;
+                      if (!ReadDemoSite(env, model.Site)) return false;
+                      model.Meteo.OrientParams().Tilt = model.Meteo.OrientParams().InstTilt = 0.5236;
+                      model.TypeSpec = 2;
+                      model.ArrayPNom = 5;
+                      TDimensGridResultForm dlg(&env.Main, model);
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("presizing_result"), [](TScreenshotEnv& env, const QString& file) {
                       TDimensIsole model;
                       if (!DemoHousehold(env, model)) return false;
@@ -103,6 +116,34 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
+  // The detailed sizing's two plots, in the plot window as its buttons show them.
+  const auto detailPlot = [](TScreenshotEnv& env, const QString& file, bool aCurves) {
+    TDimensIsole model;
+    if (!DemoHousehold(env, model)) return false;
+    model.RandomSeed = 1;
+    model.CalculPNomPVGlob(15, 0.1);
+    model.CalculPNomPVYears(30);
+    TCurveSetContent content;
+    if (aCurves) {
+      TPlolCurves curves;
+      if (!ComputePlolCurves(model, curves)) return false;
+      content = PlolCurvesContent(curves);
+    } else {
+      content = PowerHistogramContent(PowerHistogramOf(model));
+    }
+    TCurveSetPlot plot(content, tPlotMode::pmForm);
+    TPlotForm form(&env.Main);
+    form.resize(640, 480);
+    form.Plot = &plot;
+    form.PrepareShow();
+    const bool ok = ScreenshotGrab(form, file);
+    form.reject();
+    return ok;
+  };
+  bTable.push_back({QStringLiteral("presizing_plol_curves"),
+                    [detailPlot](TScreenshotEnv& env, const QString& file) { return detailPlot(env, file, true); }});
+  bTable.push_back({QStringLiteral("presizing_power_distribution"),
+                    [detailPlot](TScreenshotEnv& env, const QString& file) { return detailPlot(env, file, false); }});
   bTable.push_back({QStringLiteral("presizing_pumping_result"), [](TScreenshotEnv& env, const QString& file) {
                       TDimensPump model;
                       if (!DemoPump(env, model)) return false;

@@ -1,6 +1,7 @@
 #include "ui/presizing/sa_presizing_form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +15,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "plot/content/curve_set_plot.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
@@ -27,10 +31,10 @@ namespace tarvik::ui {
 
 namespace {
 
-QString SaFixed(double v, int aDecimals) { return QString::fromStdString(FixedPointText(v, aDecimals)); }
+QString SapFixed(double v, int aDecimals) { return QString::fromStdString(FixedPointText(v, aDecimals)); }
 
 // The synthetic years each search adds to the statistics.
-constexpr int kSaYearsPerRun = 30;
+constexpr int kSapYearsPerRun = 30;
 
 }  // namespace
 
@@ -89,12 +93,28 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   fCalculate->setObjectName(QStringLiteral("CalculateBtn"));
   SetCaption(fCalculate, {"UiPsAddStatistics", toCapital});
   connect(fCalculate, &QPushButton::clicked, this, [this] { OnClickCalculate(); });
+  auto* show = new QGroupBox(this);
+  show->setObjectName(QStringLiteral("ShowGroupB"));
+  SetCaption(show, {"Show", toCapital});
+  auto* sh = new QHBoxLayout(show);
+  for (const auto& [name, key] : {std::pair{"PLOLProbabilityBtn", "UiPsPlolCurves"},
+                                  std::pair{"PnomPVDistributionBtn", "UiPsPowerDistribution"}}) {
+    auto* b = new QPushButton(show);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    sh->addWidget(b);
+  }
+  connect(Named<QPushButton>(QStringLiteral("PLOLProbabilityBtn")), &QPushButton::clicked, this,
+          [this] { OnClickPlolCurves(); });
+  connect(Named<QPushButton>(QStringLiteral("PnomPVDistributionBtn")), &QPushButton::clicked, this,
+          [this] { OnClickDistribution(); });
   auto* calc = new QHBoxLayout;
   calc->addWidget(fCalculate);
   calc->addWidget(state, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(params);
   layout->addWidget(results);
+  layout->addWidget(show);
   layout->addLayout(calc);
   AddButtonRow(layout, brOKCancel | brHelp);
 }
@@ -113,26 +133,26 @@ void TSAPresizingForm::OnExecute() {
   const auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
   const auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
   // Values out of their range are brought to the nearest limit: the search needs no message to go on.
-  c.SetDefault(c.AddRecReal(kSaPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg),
                box("RequiredePLOLCheckB"), fAtOpening->RequiredLOL);
   // The capacity is edited by steps of its size: the model's becomes the step's multiple nearest to it.
   fModel.CBatteries = PresizeSteppedCapacity(fAtOpening->CBatteries);
-  c.SetDefault(c.AddRecReal(kSaCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
                box("BatteryCapacityCheckB"), fModel.CBatteries);
-  c.SetDefault(c.AddRecReal(kSaSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
                box("MinimumSOCCheckB"), fAtOpening->SOCMin);
-  c.SetDefault(c.AddRecReal(kSaEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
+  c.SetDefault(c.AddRecReal(kSapEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
                box("ArrayEfficCheckB"), fAtOpening->EfficChamp);
-  c.SetDefault(c.AddRecReal(kSaVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
+  c.SetDefault(c.AddRecReal(kSapVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
                box("BatteryVoltageCheckB"), fAtOpening->UBatterie);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  fModel.CalculPNomPVYears(kSaYearsPerRun);
+  fModel.CalculPNomPVYears(kSapYearsPerRun);
   QApplication::restoreOverrideCursor();
   c.OnVariableChanged = [this] {
     // The sizing parameters changed: the statistics start again from their own years.
-    if (ControlIDChanged(kSaPlolId) || ControlIDChanged(kSaCapacityId) || ControlIDChanged(kSaVoltageId)) {
+    if (ControlIDChanged(kSapPlolId) || ControlIDChanged(kSapCapacityId) || ControlIDChanged(kSapVoltageId)) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      fModel.CalculPNomPVYears(kSaYearsPerRun);
+      fModel.CalculPNomPVYears(kSapYearsPerRun);
       QApplication::restoreOverrideCursor();
     }
     Refresh();
@@ -141,32 +161,82 @@ void TSAPresizingForm::OnExecute() {
 }
 
 void TSAPresizingForm::Refresh() {
-  Value("SolarFractionVLabel")->setText(SaFixed(100 - fModel.RequiredLOL, 0) + QStringLiteral(" %"));
+  Value("SolarFractionVLabel")->setText(SapFixed(100 - fModel.RequiredLOL, 0) + QStringLiteral(" %"));
   const double e = fModel.CBatteries * 0.001 * fModel.UBatterie;
-  Value("StoredEnergyVLabel")->setText(SaFixed(e, e < 1 ? 2 : e < 10 ? 1 : 0) + QStringLiteral("  ") +
+  Value("StoredEnergyVLabel")->setText(SapFixed(e, e < 1 ? 2 : e < 10 ? 1 : 0) + QStringLiteral("  ") +
                                         QString::fromStdString(TUnits::UName(uikWh)));
   fModel.NJourStock = fModel.NJourAutonomie(0);
-  Value("StoredDaysVLabel")->setText(SaFixed(fModel.NJourStock, 1) + QLatin1Char(' ') + UiText("Days"));
+  Value("StoredDaysVLabel")->setText(SapFixed(fModel.NJourStock, 1) + QLatin1Char(' ') + UiText("Days"));
   const TPresizePowerShown shown = PresizePowerShown(fModel.PNomPV_Aver);
   const QString unit = QString::fromStdString(TUnits::UName(shown.Unit == 2 ? uiMWp : shown.Unit == 1 ? uikWp : uiWp));
-  const auto power = [&](double w) { return SaFixed(w * shown.Factor, shown.Decimals) + QLatin1Char(' ') + unit; };
+  const auto power = [&](double w) { return SapFixed(w * shown.Factor, shown.Decimals) + QLatin1Char(' ') + unit; };
   Value("PowerAverageVLabel")->setText(power(fModel.PNomPV_Aver));
   Value("PowerP99VLabel")->setText(power(fModel.PNomPV_P99));
   Value("PowerWorstVLabel")->setText(power(fModel.PNomPV_Worst));
   // An empty statistic shows a spread of 0 %, not a division by nothing.
   fModel.PNomPV_Aver = std::max(fModel.PNomPV_Aver, 1.0);
   Value("PVPowerRMSVLabel")->setText(power(fModel.PNomPV_RMS) + QStringLiteral("  (") +
-                                      SaFixed(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1) + QStringLiteral(" %)"));
+                                      SapFixed(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1) + QStringLiteral(" %)"));
   Value("CalculateStateLabel")->setText(UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QString::number(fModel.NPNomPV_Accum)));
 }
 
 void TSAPresizingForm::OnClickCalculate() {
   if (TransferController().RestoreVariables() != 0) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  fModel.CalculPNomPVYears(kSaYearsPerRun);
+  fModel.CalculPNomPVYears(kSapYearsPerRun);
   QApplication::restoreOverrideCursor();
   Refresh();
   TransferController().StoreVariables();
+}
+
+void TSAPresizingForm::OnClickPlolCurves() {
+  // What is typed counts, as for "Calculate"; the statistics are not touched.
+  if (TransferController().RestoreVariables() != 0) return;
+  if (!fCurves.SameConditions(fModel)) {
+    TThreadProgressForm progress(this, UiText("UiPsPlolCurves", toCapital));
+    if (OnProgress) OnProgress(progress);
+    TPlolCurves curves;
+    const TDimensIsole& model = fModel;
+    const int r = progress.Run([&model, &curves](TProgressSink& aSink) {
+      return ComputePlolCurves(model, curves, [&aSink](double aFraction) { return aSink.Update(aFraction); });
+    });
+    // Stopped or failed: no plot, and nothing kept for the next time.
+    if (r != trDone) return;
+    fCurves = std::move(curves);
+    ++fCurveRuns;
+  }
+  ShowPlot(PlolCurvesContent(fCurves), UiText("UiPsPlolCurves", toCapital));
+}
+
+void TSAPresizingForm::OnClickDistribution() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // Too few years to speak of a spread: a hundred more first.
+  if (fModel.NPNomPV_Accum < 5) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    fModel.CalculPNomPVYears(100);
+    QApplication::restoreOverrideCursor();
+    Refresh();
+  }
+  ShowPlot(PowerHistogramContent(PowerHistogramOf(fModel)), UiText("UiPsPowerDistribution", toCapital));
+}
+
+void TSAPresizingForm::ShowPlot(const TCurveSetContent& aContent, const QString& aCaption) {
+  TCurveSetPlot plot(aContent, tPlotMode::pmForm);
+  TPlotForm& window = SharedPlotForm();
+  const QSize size = window.size();
+  window.resize(640, 480);
+  window.Plot = &plot;
+  window.setWindowTitle(aCaption);
+  // The window forgets the plot whatever happens in it: the plot dies with this call.
+  struct TLoan {
+    TPlotForm& Window;
+    QSize Size;
+    ~TLoan() {
+      Window.Plot = nullptr;
+      Window.resize(Size);
+    }
+  } loan{window, size};
+  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
 }
 
 void TSAPresizingForm::RevertModel() {

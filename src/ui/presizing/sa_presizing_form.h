@@ -5,8 +5,13 @@
 // searched again over 30 synthetic years at each change of the loss of load, capacity or voltage, and "Calculate"
 // adds 30 years more to the statistics (average, year-to-year spread, the power met 99 % of the years, the worst
 // year). OK keeps the model as edited, every edit read back; Cancel gives the model back as it was at opening.
+// Two plots open in the shared plot window: the loss of load against the array power for three battery sizes
+// (computed on workers under the progress window, kept while the conditions stay), and the spread of the required
+// power over the years with its normal law.
+#include <functional>
 #include <memory>
 
+#include "tools/presizing/standalone_studies.h"
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
@@ -19,11 +24,14 @@ class TDimensIsole;
 
 namespace tarvik::ui {
 
-inline constexpr int kSaPlolId = 101;
-inline constexpr int kSaCapacityId = 102;
-inline constexpr int kSaSocMinId = 103;
-inline constexpr int kSaEfficId = 104;
-inline constexpr int kSaVoltageId = 105;
+class TPlotForm;
+class TThreadProgressForm;
+
+inline constexpr int kSapPlolId = 101;
+inline constexpr int kSapCapacityId = 102;
+inline constexpr int kSapSocMinId = 103;
+inline constexpr int kSapEfficId = 104;
+inline constexpr int kSapVoltageId = 105;
 
 class TSAPresizingForm : public TFormAnc {
  public:
@@ -37,6 +45,15 @@ class TSAPresizingForm : public TFormAnc {
   // The model at opening (the defaults and what Cancel gives back).
   const TDimensIsole& AtOpening() const { return *fAtOpening; }
 
+  // The plot window's run (tests look at the plot and close it); the progress window of the curves, before it runs.
+  std::function<int(TPlotForm& aWindow)> RunPlotWindow;
+  std::function<void(TThreadProgressForm& aProgress)> OnProgress;
+  // The loss-of-load curves last computed, and how many times they were.
+  const TPlolCurves& Curves() const { return fCurves; }
+  int CurveRuns() const { return fCurveRuns; }
+  void OnClickPlolCurves();
+  void OnClickDistribution();
+
  protected:
   void OnExecute() override;
   void RevertModel() override;
@@ -44,8 +61,11 @@ class TSAPresizingForm : public TFormAnc {
  private:
   void Refresh();
   void OnClickCalculate();
+  void ShowPlot(const TCurveSetContent& aContent, const QString& aCaption);
 
   TDimensIsole& fModel;
+  TPlolCurves fCurves;
+  int fCurveRuns = 0;
   std::unique_ptr<TDimensIsole> fAtOpening;
   QPushButton* fCalculate = nullptr;
 };

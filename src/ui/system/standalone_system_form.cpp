@@ -45,6 +45,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
+#include "ui/presizing/sa_presizing_form.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
@@ -126,6 +127,23 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   fNeedsWarning->setWordWrap(true);
   fNeedsWarning->setStyleSheet(QStringLiteral("color: #CD0000;"));
   pg->addWidget(fNeedsWarning, 4, 0, 1, 4);
+  auto* detailed = new QPushButton(presizing);
+  detailed->setObjectName(QStringLiteral("DetailedPresizingBtn"));
+  SetCaption(detailed, {"UiStandaloneDetailedPresizing", toCapital});
+  pg->addWidget(detailed, 5, 0, 1, 4);
+  connect(detailed, &QPushButton::clicked, this, [this, detailed] {
+    // The detailed sizing works on this dialog's pre-sizing; accepted, the system takes its conditions and the
+    // power met in 99 % of the years, and the panel shows them.
+    if (TransferController().RestoreVariables() != 0 || !fPreSizing) return;
+    if (TSAPresizingForm::Execute(this, *fPreSizing) != mrOk) return;
+    fSys.PreSizingLOL = fPreSizing->RequiredLOL;
+    fSys.PreSizingNJours = fPreSizing->NJourStock;
+    fSys.PreSizingUBattery = fPreSizing->UBatterie;
+    fSys.PreSizingCapacity = fPreSizing->CBatteries;
+    fSys.PreSizingPNomPV = fPreSizing->PNomPV_P99;
+    TransferController().SetActualSender(detailed);
+    Refresh();
+  });
   top->addWidget(presizing, 1);
 
   auto* summary = NewTintedBox(this, "SystemSummaryPanel", "#DEE8F8", {"UiStandaloneSummary", toCapital});
@@ -463,6 +481,9 @@ void TSystemeBattForm::OnExecute() {
   if (fVariant.UserNeeds) fNeedsCheck = SetupStandalonePresizing(fVariant, *fPreSizing);
   fNeedsWarning->setVisible(fNeedsCheck.HasErrorOrWarning());
   fNeedsWarning->setText(QString::fromStdString(fNeedsCheck.EMessage));
+  // Needs with an error or a warning give the detailed sizing nothing to search a power for.
+  Named<QPushButton>(QStringLiteral("DetailedPresizingBtn"))
+      ->setVisible(fVariant.UserNeeds && !fNeedsCheck.HasErrorOrWarning());
 
   // The controller: a named controller that is not universal is the user's choice; none named, or a universal
   // one, the universal controller in its mode.

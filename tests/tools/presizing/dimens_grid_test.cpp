@@ -74,6 +74,7 @@ TEST(DimensGrid, StoredFormReadsBack) {
   g.Site.SiteName = "Greensboro";
   g.Site.Latitude = 36.1 * 3.14159265358979323846 / 180;
   g.Meteo.OrientParams().Tilt = 30 * 3.14159265358979323846 / 180;
+  g.Meteo.OrientParams().Azim = 10 * 3.14159265358979323846 / 180;
   g.TypeSpec = 2;
   g.Technology = 1;
   g.Mounting = 3;
@@ -95,6 +96,9 @@ TEST(DimensGrid, StoredFormReadsBack) {
   EXPECT_DOUBLE_EQ(back.EfficModule[3], 0.07);
   EXPECT_EQ(back.Site.SiteName, "Greensboro");
   EXPECT_NEAR(back.Meteo.OrientParams().Tilt, g.Meteo.OrientParams().Tilt, 1e-6);  // 30.0 deg as written
+  // The monthly meteo computes on the plane's instant orientation: the one stored, not a new model's.
+  EXPECT_NEAR(back.Meteo.OrientParams().InstTilt, g.Meteo.OrientParams().Tilt, 1e-6);
+  EXPECT_NEAR(back.Meteo.OrientParams().InstAzim, g.Meteo.OrientParams().Azim, 1e-6);
 }
 
 TEST(DimensGrid, OlderUntaggedLayout) {

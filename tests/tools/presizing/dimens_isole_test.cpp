@@ -309,6 +309,31 @@ TEST_F(DimensIsole, ALentUsesObjectIsNeverWrittenByARead) {
   EXPECT_NEAR(d.HouseHoldUses()->ValeurAn(true), year, 1e-6 * year);
 }
 
+TEST_F(DimensIsole, ABorrowingModelGivenBackFromACopyKeepsItsLender) {
+  THouseHoldUses lent;
+  FlatUses(lent, 2.0);
+  TDimensIsole m;
+  m.LendHouseHoldUses(&lent);
+  {
+    // The copy owns uses of its own, as a dialog's copy at opening does; the model is given back from it.
+    TDimensIsole atOpening;
+    atOpening.CopyInst(m);
+    EXPECT_TRUE(atOpening.OwnsHouseHoldUses());
+    m.CopyInst(atOpening);
+  }
+  EXPECT_EQ(m.HouseHoldUses(), &lent);
+  EXPECT_FALSE(m.OwnsHouseHoldUses());
+  // Two models lent the same uses share them.
+  TDimensIsole other;
+  other.LendHouseHoldUses(&lent);
+  TDimensIsole second;
+  second.LendHouseHoldUses(&lent);
+  second.CopyInst(other);
+  EXPECT_EQ(second.HouseHoldUses(), &lent);
+  m.CalculDemandeJour();
+  EXPECT_NEAR(m.PMoyUtile, 2.0 * 365 / 31.536, 1e-6);
+}
+
 TEST_F(DimensIsole, OlderUntaggedLayout) {
   using namespace tarvik_testing::legacy;
   // Version 3.5.0: 16 reals, then the 6 of the versions after 3.3.9; the controller price per kW (before 4.0).
