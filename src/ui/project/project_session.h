@@ -144,6 +144,11 @@ class TProjectSession {
   bool MeteoWithoutYear() const { return fMeteoWithoutYear; }
   // What the hourly result plots show of the loaded variant: kept while it stays loaded, never in its file.
   THourlyPlotChoice HourlyPlots;
+  // The folder the loaded variant's output file goes into, as the output file dialog chose it: kept while the
+  // variant stays loaded, never in its file (empty: "UserHourly" of the data folder).
+  std::string OutputFolder;
+  // The folder a run writes the output file into: OutputFolder, or the default one.
+  std::string OutputFolderOfRun() const;
 
  private:
   std::string VariantFolder() const;
