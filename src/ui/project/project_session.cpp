@@ -562,7 +562,11 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     if (fVariant->isSimulFichDefined()) std::filesystem::create_directories(folder, ec);
     const tErrorRec out = PrepareVariantOutputFile(*fVariant, *source, folder, build_info::kVersion);
     if (out.HasFatalError()) return keepPrevious(out);
+    // The run works on a worker: the window says where the file is once the run is over, no box from the worker.
+    if (source->OutputFile) source->OutputFile->SetSilent(true);
   }
+  fLastOutputFile.clear();
+  const std::string outputPath = source->OutputFile ? source->OutputFile->FilePath() : std::string();
   // The variant's own plots and the predefined plots of its kind, filled by the run for the results window.
   auto plots = std::make_unique<TSimulPlotSet>();
   (void)ReadSimulPlotsBlock(fVariant->SimulPlots, *plots, fVariant.get());
@@ -628,6 +632,7 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
   fPlots.push_back({"UiNormalisedProductions", std::make_unique<TVarNormaliseePlot>(L, norm, 2, true)});
   fPlots.push_back({"UiPerformanceRatio", std::make_unique<TVarNormaliseePlot>(L, norm, 4, true)});
   fMeteoWithoutYear = norm.MeteoWithoutYear;
+  if (!outputPath.empty() && std::filesystem::exists(outputPath)) fLastOutputFile = outputPath;
   fRun = std::move(source);
   fSimulPlots = std::move(plots);
   return {};

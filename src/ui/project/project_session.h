@@ -149,6 +149,8 @@ class TProjectSession {
   std::string OutputFolder;
   // The folder a run writes the output file into: OutputFolder, or the default one.
   std::string OutputFolderOfRun() const;
+  // The output file the last good run wrote (empty: none).
+  const std::string& LastOutputFile() const { return fLastOutputFile; }
 
  private:
   std::string VariantFolder() const;
@@ -169,6 +171,7 @@ class TProjectSession {
   std::shared_ptr<TProjet> fProject;
   std::unique_ptr<TVCalcul> fVariant;
   std::string fProjectPath;
+  std::string fLastOutputFile;
   std::vector<std::string> fVariantFiles;
   int fCurrent = -1;
   bool fModified = false;
