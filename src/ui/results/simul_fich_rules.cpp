@@ -55,7 +55,6 @@ void FitOutputUnits(TSimulFich& bDef, bool aWattToKilo) {
   bDef.UnitWF = OutputUnitFor(tUnitVarType::vtFlowR, p, bDef.UnitWF);
   if (!aWattToKilo) return;
   if (bDef.UnitWE == uiW) bDef.UnitWE = uikW;
-  if (bDef.UnitWE == uiWh) bDef.UnitWE = uikWh;
 }
 
 void PrepareOutputDefinition(const TVCalcul& aVariant, int aMode, std::string_view aProjectFile,
