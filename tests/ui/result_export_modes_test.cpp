@@ -102,14 +102,20 @@ TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
   const QString values = Copy("CopyKind4RadioB");
   ASSERT_FALSE(values.isEmpty());
   EXPECT_TRUE(values.contains(WholeKWh(Window->Session().YearlyValue("E_Grid")))) << values.toStdString();
-  QImage image;
-  EXPECT_TRUE(Copy("CopyKind3RadioB", {}, &image).isEmpty());
-  ASSERT_EQ(image.size(), QSize(700, 1000));
-  int dark = 0;
-  for (int y = 0; y < image.height(); y += 4)
-    for (int x = 0; x < image.width(); x += 4)
-      if (qGray(image.pixel(x, y)) < 128) ++dark;
-  EXPECT_GT(dark, 500);
+  // The picture at either resolution: the diagram drawn, not a blank page.
+  for (const char* dpi : {"ScreenDPIRadioB", "HighDPIRadioB"}) {
+    SCOPED_TRACE(dpi);
+    QImage image;
+    EXPECT_TRUE(Copy("CopyKind3RadioB",
+                     [dpi](TResultExportForm& f) { Press(f.findChild<QRadioButton*>(QLatin1String(dpi))); }, &image)
+                    .isEmpty());
+    ASSERT_EQ(image.size(), QSize(700, 1000));
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 4)
+      for (int x = 0; x < image.width(); x += 4)
+        if (qGray(image.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 500);
+  }
 }
 
 }  // namespace

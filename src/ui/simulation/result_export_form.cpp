@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -65,6 +66,19 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   tablesLayout->setRowStretch(1, 1);
   fTablesGroup = tables;
   layout->addWidget(tables);
+  auto* dpi = new QGroupBox(this);
+  dpi->setObjectName(QStringLiteral("DPIGroupB"));
+  SetCaption(dpi, "UiRexResolution");
+  auto* dpiRow = new QHBoxLayout(dpi);
+  fScreenDPI = new QRadioButton(dpi);
+  fScreenDPI->setObjectName(QStringLiteral("ScreenDPIRadioB"));
+  fHighDPIRadio = new QRadioButton(dpi);
+  fHighDPIRadio->setObjectName(QStringLiteral("HighDPIRadioB"));
+  dpiRow->addWidget(fScreenDPI);
+  dpiRow->addWidget(fHighDPIRadio);
+  dpiRow->addStretch(1);
+  fDPIGroup = dpi;
+  layout->addWidget(dpi);
 
   auto* panes = new QHBoxLayout;
   auto* vars = new QGroupBox(this);
@@ -129,6 +143,11 @@ void TResultExportForm::OnExecute() {
   TransferController().AddRecInt(kRexTableId, fTable, fTables, tcoUseItemPointer);
   if (InitVar && InitVar->ExportMode >= 1 && InitVar->ExportMode <= 4 && fModes[InitVar->ExportMode - 1]->isVisibleTo(this))
     fMode = InitVar->ExportMode;
+  SetCaption(fScreenDPI, {"UiRexScreenDPI", 0, QStringLiteral("  (%1 dpi)").arg(ScreenDPI())});
+  SetCaption(fHighDPIRadio,
+             {"UiRexHighDPI", 0, QStringLiteral("  (%1 dpi)").arg(InitVar ? InitVar->PixPerInchClipB : 150)});
+  TransferController().AddRecInt(kRexScreenDPIId, 0, fHighDPI, fScreenDPI);
+  TransferController().AddRecInt(kRexHighDPIId, 1, fHighDPI, fHighDPIRadio);
   TransferController().OnVariableChanged = [this] { Refresh(); };
   TransferController().AddRecInt(kRexKWhId, 0, fEnergy, fKWh);
   TransferController().AddRecInt(kRexMWhId, 1, fEnergy, fMWh);
@@ -161,11 +180,17 @@ TResultExportChoice TResultExportForm::Choice() const {
   return c;
 }
 
+int TResultExportForm::ScreenDPI() const {
+  const QScreen* screen = this->screen();
+  return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+}
+
 void TResultExportForm::Refresh() {
   // The choices of the yearly results, or the monthly tables, show for their mode alone.
   fVarsGroup->setVisible(fMode == 1);
   fRight->setVisible(fMode == 1);
   fTablesGroup->setVisible(fMode == 2);
+  fDPIGroup->setVisible(fMode == 3);
   TransferController().StoreVariables();
 }
 
@@ -194,7 +219,7 @@ QImage TResultExportForm::LossDiagramImage() const {
   image.fill(Qt::white);
   QPainter painter(&image);
   TQPainterCanvas canvas(painter, image.width(), image.height());
-  plot.RenderPicture(canvas, InitVar ? InitVar->PixPerInchClipB : 150);
+  plot.RenderPicture(canvas, fHighDPI == 1 ? (InitVar ? InitVar->PixPerInchClipB : 150) : ScreenDPI());
   painter.end();
   return image;
 }

@@ -33,6 +33,8 @@ class TResultVarSelector;
 inline constexpr int kResultExportHelpTopic = 57;
 inline constexpr int kRexModeId = 101;  // 101..104: yearly results, monthly table, loss diagram, its values
 inline constexpr int kRexTableId = 110;
+inline constexpr int kRexScreenDPIId = 120;
+inline constexpr int kRexHighDPIId = 121;
 inline constexpr int kRexSignifId = 113;
 inline constexpr int kRexKWhId = 111;
 inline constexpr int kRexMWhId = 112;
@@ -60,6 +62,7 @@ class TResultExportForm : public TFormAnc {
 
  private:
   void Refresh();
+  int ScreenDPI() const;
   TResultExportChoice Choice() const;
 
   TVCalcul& fVariant;
@@ -67,6 +70,7 @@ class TResultExportForm : public TFormAnc {
   int fEnergy = 0;  // 0 kWh, 1 MWh
   int fMode = 1;    // 1 yearly results, 2 a monthly table, 3 the loss diagram, 4 its values
   int fTable = 0;   // the monthly table (tMonthTableIdent)
+  int fHighDPI = 0; // the picture at the screen's resolution (0) or at the preferences' high one (1)
   std::vector<tParIdent> fOffered;
   QTreeWidget* fTree = nullptr;
   QListWidget* fChosen = nullptr;
@@ -74,7 +78,8 @@ class TResultExportForm : public TFormAnc {
   QLineEdit* fSignif = nullptr;
   QRadioButton *fKWh = nullptr, *fMWh = nullptr;
   QRadioButton* fModes[4] = {};
-  QWidget *fVarsGroup = nullptr, *fRight = nullptr, *fTablesGroup = nullptr;
+  QWidget *fVarsGroup = nullptr, *fRight = nullptr, *fTablesGroup = nullptr, *fDPIGroup = nullptr;
+  QRadioButton *fScreenDPI = nullptr, *fHighDPIRadio = nullptr;
   QComboBox* fTables = nullptr;
   TResultVarSelector* fSelector = nullptr;
 };
