@@ -18,6 +18,13 @@ want="$(awk -F';' 'NR == 2 { printf "%.3f", $8 / ($4 * 6.0) }' "$work/balance")"
 "$cli" plot result "$prj" --kind performance_ratio --out "$work/pr.svg" 2>"$work/err" || { echo "wrong: plot exit $?"; cat "$work/err"; wrong=1; }
 grep -q "PR : [^<]*:  $want<" "$work/pr.svg" || { echo "wrong: the plot's PR is not $want: $(grep -o 'PR : [^<]*' "$work/pr.svg")"; wrong=1; }
 
+# The histogram reads the run's hourly values: the plane's global over the 8760 hours averages its yearly sum
+# (column 4 of the balance) spread over the year, in W/m2, within a tenth (the bins are drawn at their middles).
+"$cli" plot result "$prj" --kind histogram --var GlobInc --out "$work/hist.svg" 2>"$work/err" || { echo "wrong: histogram exit $?"; cat "$work/err"; wrong=1; }
+mean="$(grep -o 'Mean value = [0-9.]*' "$work/hist.svg" | head -1 | sed 's/.*= //')"
+awk -F';' -v m="${mean:-0}" 'NR == 2 { w = $4 * 1000 / 8760; if (m < w * 0.9 || m > w * 1.1) { print "wrong: hourly mean " m " W/m2, not about " w; exit 1 } }' \
+  "$work/balance" || wrong=1
+
 # The loss diagram of one month.
 "$cli" plot result "$prj" --kind loss_diagram --month 6 --out "$work/june.svg" 2>/dev/null || { echo "wrong: loss diagram of June"; wrong=1; }
 [ -s "$work/june.svg" ] || { echo "wrong: no loss diagram of June"; wrong=1; }

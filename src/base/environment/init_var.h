@@ -140,6 +140,7 @@ inline constexpr uint32_t kCalculPerezBit = 1u << 0;
   X(std::string, ResultTabTitle, "Last used", "ResultTabTitle", "")                                   \
   X(std::string, ResultTabVal, "Last used", "ResultTabVal", "")                                       \
   X(std::string, HourMthTabVal, "Last used", "HourMthTabVal", "")                                     \
+  X(std::string, SimulFichVarsW, "Last used", "SimulFichVarsW", "")                                   \
   X(std::string, PlotHorGrid, "Last used", "PlotHorGrid", "")                                         \
   X(std::string, PlotHorGridDC, "Last used", "PlotHorGridDC", "")                                     \
   X(std::string, PlotHorBatt, "Last used", "PlotHorBatt", "")                                         \

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "meteo/meteo.h"
+#include "plot/results/result_tables.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "simulation/output/loss_tree.h"
+#include "util/files/path_utils.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/text/number_format.h"
@@ -112,6 +118,38 @@ std::vector<tParIdent> ParNamesFromField(const std::string& aField) {
     out.push_back(p);
   }
   return out;
+}
+
+std::string MonthlyTableText(TVCalcul& aVariant, tMonthTableIdent aTable, const std::string& aCustomTitle,
+                             const std::vector<TVarIdent>& aCustomColumns, char aSeparator) {
+  if (!aVariant.VarList || aVariant.VarList->Count() == 0 || aTable == mtbNone) return {};
+  TMonthTable table = SharedMonthTable(aTable);
+  if (aTable == mtGDPB_Custom) {
+    table.VarMonth.fill(viNone);
+    table.NColEff = 0;
+    for (size_t i = 0; i < aCustomColumns.size() && static_cast<int>(i) < kMonthTableColumns; ++i)
+      table.SetColumn(static_cast<int>(i) + 1, aCustomColumns[i]);
+    table.TitleCustom = aCustomTitle;
+  }
+  if (table.NColEff <= 0) return {};
+  TResultTabInputs in;
+  in.Comment = aVariant.Comment;
+  in.SystemKind = aVariant.GetSystemType();
+  in.UsesBackUp = aVariant.Systeme && aVariant.Systeme->UsesBackUp();
+  // The months are named without a year for a reference or synthetic year, as the report names them.
+  const TMeteo* met = aVariant.MeteoSimul ? aVariant.MeteoSimul.get()
+                                          : aVariant.Projet ? aVariant.Projet->MeteoPrj.get() : nullptr;
+  in.MeteoWithoutYear = met == nullptr || met->isRefYear() || met->isSynthetic();
+  TResultTab tab(tmImage, table, *aVariant.VarList, in, true, false);
+  return tab.CopyToString(aSeparator);
+}
+
+std::string LossDiagramValuesText(TVCalcul& aVariant, char aSeparator) {
+  if (!aVariant.VarList || aVariant.VarList->Count() == 0) return {};
+  TLossTree tree;
+  const TLossTreeFacts facts = LossTreeFactsOf(aVariant);
+  tree.Fill(*aVariant.VarList, facts);
+  return LossTreeClipboardText(tree, facts, ExtensionFich(aVariant.NomF), aVariant.Comment, aSeparator);
 }
 
 }  // namespace tarvik

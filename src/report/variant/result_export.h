@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "simvars/month_table.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_ident.h"
 #include "util/text/units.h"
@@ -29,6 +30,15 @@ std::vector<tParIdent> ExportableParams(const TVCalcul& aVariant);
 std::string YearlyResultsLines(const TVCalcul& aVariant, const TResultExportChoice& aChoice, char aSeparator);
 // A yearly value with aNSignif significant digits and at most 3 decimals (aNSignif - 1 for a factor).
 std::string ExportValueText(double aValue, int aNSignif, bool aFactor);
+
+// One monthly result table of the variant as separated text (its layout row by row: titles, months, the year);
+// the custom table (mtGDPB_Custom) takes aCustomTitle and the variables aCustomColumns. Empty when the variant has
+// no results or the table no column.
+std::string MonthlyTableText(TVCalcul& aVariant, tMonthTableIdent aTable, const std::string& aCustomTitle,
+                             const std::vector<TVarIdent>& aCustomColumns, char aSeparator);
+// The variant's loss diagram for the period as separated text: each stage and loss with its value, unit and share.
+// Empty without results.
+std::string LossDiagramValuesText(TVCalcul& aVariant, char aSeparator);
 
 // The names of a choice as the preferences keep them ("GlobHor;E_Grid;"), and read back: the names up to the
 // first that is no variable (parameter).

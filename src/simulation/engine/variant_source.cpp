@@ -24,6 +24,7 @@
 #include "project/vendor/array_parts.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simulation/engine/eco_end_of_run.h"
+#include "util/files/file_utils.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -342,11 +343,43 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid, viEUnused})
       if (!list->Contains(v)) list->AddVariable(v);
   EcoPrepareRunVariables(aVariant, *list);
+  // The variables are made afresh, each kept month by month; the run keeps the hourly values the user chose (the
+  // variant's list as it was read or last run), else those of the system kind's defaults. Without them the hourly
+  // tables, histograms and graphs of the results come out empty.
+  TVarIdentSet hourly = aVariant.VarList ? aVariant.VarList->GetHourlyVars() : TVarIdentSet{};
+  if (hourly.empty()) hourly = TVarSimulList::DefaultHourlyVars(o.SystemKind);
+  (void)list->SetHourlyVars(hourly);
   aVariant.VarList = std::move(list);
   aVariant.SetSimulationAborted();
   o.VarList = aVariant.VarList.get();
   o.Variant = &aVariant;
   return rec;
+}
+
+tErrorRec PrepareVariantOutputFile(TVCalcul& aVariant, TVariantRunSource& bSource, const std::string& aOutputFolder,
+                                   std::string_view aVersion) {
+  TRunObjects& o = bSource.Objects;
+  o.OutputDef = nullptr;
+  bSource.OutputFile.reset();
+  if (!aVariant.isSimulFichDefined() || aVariant.SimulFich.IsEmpty()) return {};
+  auto def = std::make_unique<TSimulFich>(&aVariant);
+  const tErrorRec rec = ReadSimulFichBlock(aVariant.SimulFich, *def);
+  if (rec.HasFatalError()) return rec;
+  if (!def->UsesHourlyFile()) return {};
+  def->NomChemin = aOutputFolder;
+  def->NomFichWr = NomFichSansChemin(def->NomFichWr);
+  if (def->NomFichWr.empty() || def->NomFichWr == "." || def->NomFichWr == "..") return {};
+  o.OutputHeader = TSimulFichHeader{};
+  o.OutputHeader.Version = std::string(aVersion);
+  o.OutputHeader.Project = aVariant.Projet.get();
+  o.OutputHeader.Site = o.Site;
+  o.OutputHeader.Meteo = o.Meteo;
+  o.OutputHeader.Variant = &aVariant;
+  o.OutputHeader.DateDebS = o.DateDebS;
+  o.OutputHeader.DateFinS = o.DateFinS;
+  bSource.OutputFile = std::move(def);
+  o.OutputDef = bSource.OutputFile.get();
+  return {};
 }
 
 }  // namespace tarvik

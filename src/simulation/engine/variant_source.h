@@ -12,6 +12,7 @@
 #include "base/objects/obj_pv_types.h"
 
 #include "simulation/engine/variant_run.h"
+#include "simulation/output/simul_fich.h"
 
 namespace tarvik {
 
@@ -30,6 +31,8 @@ struct TVariantRunSource {
   // What the run is told before its first hour, in words: the tracking it applies (mode, limits, ground coverage
   // ratio) and warnings on its inputs (a meteo file measured far from the site).
   std::vector<std::string> Notices;
+  // The output file the run writes (PrepareVariantOutputFile), pointed at by Objects.OutputDef; none by default.
+  std::unique_ptr<TSimulFich> OutputFile;
 };
 
 // The module and inverter each sub-array names, read by ReadComponentFile (the workspace, then the kind's folder
@@ -51,6 +54,15 @@ tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSyst
 // inverters' checks read them) come from aHistos when given: the caller vouches that every variant it serves sees
 // the same plane, site and meteo.
 tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlobPHistoShare* aHistos = nullptr);
+
+// The variant's own output file given to a prepared run (after PrepareVariantRun): when the variant's output switch
+// is on and its stored definition has its output on, the definition is read into bSource.OutputFile and the run's
+// objects point at it, with the header of this run (aVersion, the project, site, meteo data, variant and period).
+// The file goes into aOutputFolder under the stored name without any folder part: a variant file received from
+// elsewhere never steers where the run writes. Nothing is set otherwise; a definition that cannot be read is
+// returned as the error and no file is written.
+tErrorRec PrepareVariantOutputFile(TVCalcul& aVariant, TVariantRunSource& bSource, const std::string& aOutputFolder,
+                                   std::string_view aVersion);
 
 // The project's meteo file read into the project (its MeteoPrj) when neither it nor aVariant holds hours yet, so
 // that every copy of the project carries them instead of each run reading the file again. What cannot be read is

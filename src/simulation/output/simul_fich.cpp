@@ -3,7 +3,10 @@
 #include "base/environment/workspace.h"
 #include "simvars/var_simul_list.h"
 #include "util/files/file_utils.h"
+#include "util/files/dos_str.h"
 #include "util/files/path_utils.h"
+#include "util/tags/opaque_block.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik {
 
@@ -93,6 +96,29 @@ std::string TSimulFich::VariablesText() const {
   std::string s;
   for (TVarIdent v : VarIdentWr) s += VarIdentToStr(v) + ";";
   return s;
+}
+
+tErrorRec ReadSimulFichBlock(const TOpaqueBlock& aBlock, TSimulFich& bDef) {
+  if (aBlock.IsEmpty()) return {};
+  std::string text;
+  for (const std::string& l : aBlock.Lines) text += l + "\r\n";
+  auto stream = TDOSStr::FromString(std::move(text));
+  const std::string folder = bDef.NomChemin;
+  tErrorRec rec = bDef.Read(*stream);
+  bDef.NomChemin = folder;
+  return rec;
+}
+
+void WriteSimulFichBlock(TSimulFich& aDef, TOpaqueBlock& bBlock, int aIndent) {
+  const int32_t blank = bBlock.IsEmpty() ? 1 : bBlock.BlankBefore;
+  auto out = TDOSStr::FromString({}, dosCreate);
+  aDef.VarName = "SimulFich";
+  aDef.NSPIndent = aIndent;
+  aDef.Write(*out);
+  bBlock = TOpaqueBlock{};
+  bBlock.Lines = SplitLines(out->Text());
+  while (!bBlock.Lines.empty() && bBlock.Lines.back().empty()) bBlock.Lines.pop_back();
+  bBlock.BlankBefore = blank;
 }
 
 bool RegisterSimulFichClass() {

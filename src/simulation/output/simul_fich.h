@@ -18,6 +18,7 @@
 
 namespace tarvik {
 
+class TOpaqueBlock;
 class TVarSimulList;
 
 inline constexpr uint32_t kSimulFichOutputOn = 1u << 0;
@@ -96,6 +97,12 @@ class TSimulFich : public TObjPV {
  private:
   std::array<std::string, 4> fUnitNames;  // the four units as stored
 };
+
+// The definition as a variant keeps it, its block "PVObject_SimulFich" read into bDef. The folder is bDef's as it
+// was (it is not stored): the caller sets the output folder. An empty block leaves bDef as it was.
+tErrorRec ReadSimulFichBlock(const TOpaqueBlock& aBlock, TSimulFich& bDef);
+// The definition written as that block, its header at aIndent.
+void WriteSimulFichBlock(TSimulFich& aDef, TOpaqueBlock& bBlock, int aIndent);
 
 // Registers TSimulFich with the object factory (kind pvSimulFile), so that layers below this one can read an
 // output-file definition embedded in their files.

@@ -44,6 +44,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/results/result_form.h"
+#include "ui/results/simul_fich_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "project/project/variant_files.h"
@@ -54,6 +55,7 @@
 #include "ui/userneeds/dashboard_needs.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
+#include "util/files/file_utils.h"
 
 namespace tarvik::ui {
 
@@ -615,6 +617,13 @@ int TProjectForm::RunVariant() {
   });
   if (result == trFailed) Report(outcome);
   if (result == trDone) fSession.SetModified();
+  if (result == trDone && !fSession.LastOutputFile().empty()) {
+    const std::string& f = fSession.LastOutputFile();
+    fLastMessage = QString::fromStdString(
+        T("FileXXCreatedSuccessFindInYY", {NomFichSansChemin(f), f.substr(0, f.size() - NomFichSansChemin(f).size())},
+          toCapital));
+    if (Tell) Tell(fLastMessage);
+  }
   Refresh();
   if (result == trDone && ShowResultsAfterRun) OnResults();
   return result;
@@ -627,6 +636,16 @@ void TProjectForm::OpenSimulation() {
   form.RunVariant = [this] { return RunVariant() == trDone; };
   // The results shown are those of the session's last run.
   if (fSession.HasResults()) form.ShowResults = [this] { OnResults(); };
+  form.OpenOutputFile = [this](QWidget* aParent, TVCalcul& bVariant) {
+    const int n = fSession.CurrentVariant();
+    const auto& files = fSession.VariantFiles();
+    const std::string variantFile = n >= 0 && n < static_cast<int>(files.size()) ? files[static_cast<size_t>(n)] : "";
+    if (fSession.OutputFolder.empty()) fSession.OutputFolder = fSession.OutputFolderOfRun();
+    TSimulFichForm dlg(aParent, bVariant, kSimulFichFromSimulation, fSession.ProjectPath(), variantFile,
+                       fSession.OutputFolder);
+    if (OnOutputFileDialog) OnOutputFileDialog(dlg);
+    if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
+  };
   if (OnSimulationDialog) OnSimulationDialog(form);
   form.Execute();
   if (form.VariantEdited()) fSession.SetModified();

@@ -27,6 +27,7 @@ class TPerspectiveForm;
 class TShadingsForm;
 class TResultForm;
 class TSimulationForm;
+class TSimulFichForm;
 class TVariantManageForm;
 
 class TProjectForm : public QWidget {
@@ -62,6 +63,8 @@ class TProjectForm : public QWidget {
   std::function<void(TVariantManageForm&)> OnManageDialog;
   // Told of the simulation dialog before it runs (the tests drive it from there).
   std::function<void(TSimulationForm&)> OnSimulationDialog;
+  // Told of the output file dialog the simulation dialog opens, before it runs (the tests drive it from there).
+  std::function<void(TSimulFichForm&)> OnOutputFileDialog;
   // Told of the near shadings dialog before it runs (the tests drive it from there).
   std::function<void(TShadingsForm&)> OnNearShadingsDialog;
   // Told of the 3D editor that dialog opens, before it runs (the tests drive it from there).

@@ -35,11 +35,13 @@
 #include "ui/framework/recycle_bin.h"
 #include "site/geo_site.h"
 #include "simvars/var_simul_list.h"
+#include "tarvik/build_info.h"
 #include "util/core/error_codes.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_ops.h"
+#include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -219,6 +221,7 @@ void TProjectSession::Close() {
   ClearResults();
   fVariant.reset();
   HourlyPlots = {};
+  OutputFolder.clear();
   fProject.reset();
   fProjectPath.clear();
   fVariantFiles.clear();
@@ -400,6 +403,7 @@ tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   ClearResults();
   fVariant = std::move(v);
   HourlyPlots = {};
+  OutputFolder.clear();
   fModified = false;
   return {};
 }
@@ -550,6 +554,19 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     const TVarIdentSet hourly = previous->GetHourlyVars();
     if (!hourly.empty()) (void)source->Objects.VarList->SetHourlyVars(hourly);
   }
+  // The variant's own output file, when it asks for one: a definition that cannot be read stops the run before it
+  // starts rather than running without the file the user asked for.
+  {
+    const std::string folder = OutputFolderOfRun();
+    std::error_code ec;
+    if (fVariant->isSimulFichDefined()) std::filesystem::create_directories(folder, ec);
+    const tErrorRec out = PrepareVariantOutputFile(*fVariant, *source, folder, build_info::kVersion);
+    if (out.HasFatalError()) return keepPrevious(out);
+    // The run works on a worker: the window says where the file is once the run is over, no box from the worker.
+    if (source->OutputFile) source->OutputFile->SetSilent(true);
+  }
+  fLastOutputFile.clear();
+  const std::string outputPath = source->OutputFile ? source->OutputFile->FilePath() : std::string();
   // The variant's own plots and the predefined plots of its kind, filled by the run for the results window.
   auto plots = std::make_unique<TSimulPlotSet>();
   (void)ReadSimulPlotsBlock(fVariant->SimulPlots, *plots, fVariant.get());
@@ -615,9 +632,15 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
   fPlots.push_back({"UiNormalisedProductions", std::make_unique<TVarNormaliseePlot>(L, norm, 2, true)});
   fPlots.push_back({"UiPerformanceRatio", std::make_unique<TVarNormaliseePlot>(L, norm, 4, true)});
   fMeteoWithoutYear = norm.MeteoWithoutYear;
+  if (!outputPath.empty() && std::filesystem::exists(outputPath)) fLastOutputFile = outputPath;
   fRun = std::move(source);
   fSimulPlots = std::move(plots);
   return {};
+}
+
+std::string TProjectSession::OutputFolderOfRun() const {
+  if (!OutputFolder.empty()) return OutputFolder;
+  return AddChemin(ObjPVTypeDataRoot(), "UserHourly/");
 }
 
 const TRunObjects* TProjectSession::RunObjects() const { return fRun ? &fRun->Objects : nullptr; }

@@ -144,6 +144,13 @@ class TProjectSession {
   bool MeteoWithoutYear() const { return fMeteoWithoutYear; }
   // What the hourly result plots show of the loaded variant: kept while it stays loaded, never in its file.
   THourlyPlotChoice HourlyPlots;
+  // The folder the loaded variant's output file goes into, as the output file dialog chose it: kept while the
+  // variant stays loaded, never in its file (empty: "UserHourly" of the data folder).
+  std::string OutputFolder;
+  // The folder a run writes the output file into: OutputFolder, or the default one.
+  std::string OutputFolderOfRun() const;
+  // The output file the last good run wrote (empty: none).
+  const std::string& LastOutputFile() const { return fLastOutputFile; }
 
  private:
   std::string VariantFolder() const;
@@ -164,6 +171,7 @@ class TProjectSession {
   std::shared_ptr<TProjet> fProject;
   std::unique_ptr<TVCalcul> fVariant;
   std::string fProjectPath;
+  std::string fLastOutputFile;
   std::vector<std::string> fVariantFiles;
   int fCurrent = -1;
   bool fModified = false;

@@ -2,7 +2,7 @@
 // its default graphs, with the normalised productions and losses, and with the performance ratio beside the
 // system's output; the loss diagram window; the predefined graphs and the
 // result tables dialogs; the hourly result plots dialog and its plot (the
-// energy injected into the grid over three June days, in steps).
+// energy injected into the grid over three June days, in steps); the output file definition of the demo variant.
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
@@ -13,12 +13,15 @@
 #include "plot/results/hourly_result_plot.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
 #include "ui/results/result_plot_hor_form.h"
 #include "ui/results/result_tab_form.h"
+#include "ui/results/simul_fich_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "util/text/dates.h"
@@ -46,6 +49,16 @@ TScreenshotDraw ResultsWith(std::array<tPlotDefault, 4> aGraphs, bool aChosen) {
 }  // namespace
 
 void AddResultsScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("output_file"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TProjectSession& s = env.Main.Session();
+                      std::string folder;
+                      TSimulFichForm dlg(env.Main.ProjectForm(), *s.Variant(), kSimulFichFromSimulation,
+                                         s.ProjectPath(), "Greensboro_Demo.VC0", folder);
+                      dlg.show();
+                      dlg.Selector().ExpandAll();
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("results"), ResultsWith({}, false)});
   bTable.push_back({QStringLiteral("loss_diagram"), [](TScreenshotEnv& env, const QString& file) {
                       if (!RunDemo(env)) return false;

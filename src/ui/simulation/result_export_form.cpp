@@ -1,8 +1,14 @@
 #include "ui/simulation/result_export_form.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,10 +24,14 @@
 #include "base/environment/init_var.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
+#include "plot/qt/qpainter_canvas.h"
+#include "plot/simulation/loss_diagram_plot.h"
+#include "simulation/output/loss_tree.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/results/result_tab_rules.h"
 #include "util/text/separated_fields.h"
 
 namespace tarvik::ui {
@@ -41,13 +51,34 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
     auto* r = new QRadioButton(kinds);
     r->setObjectName(QStringLiteral("CopyKind%1RadioB").arg(++n));
     SetCaption(r, key);
-    r->setChecked(n == 1);
-    // Only the yearly results are built so far.
-    r->setEnabled(n == 1);
-    if (n > 1) r->setToolTip(UiText("UiSimToolNotAvailable"));
+    fModes[n - 1] = r;
     kindRow->addWidget(r);
   }
+  // The loss diagram's values exist for the systems whose diagram lists its energies so.
+  const tSystemType kind = fVariant.GetSystemType();
+  fModes[3]->setVisible(kind == stGrid || kind == stBattery);
   layout->addWidget(kinds);
+  auto* tables = new QGroupBox(this);
+  tables->setObjectName(QStringLiteral("MonthlyTablesGroupB"));
+  SetCaption(tables, "UiRexMonthlyTables");
+  auto* tablesLayout = new QGridLayout(tables);
+  fTables = AddRow(tablesLayout, 0, "UiRexMonthlyTable", new QComboBox(tables), {}, QStringLiteral("MonthlyTableComboB"));
+  tablesLayout->setRowStretch(1, 1);
+  fTablesGroup = tables;
+  layout->addWidget(tables);
+  auto* dpi = new QGroupBox(this);
+  dpi->setObjectName(QStringLiteral("DPIGroupB"));
+  SetCaption(dpi, "UiRexResolution");
+  auto* dpiRow = new QHBoxLayout(dpi);
+  fScreenDPI = new QRadioButton(dpi);
+  fScreenDPI->setObjectName(QStringLiteral("ScreenDPIRadioB"));
+  fHighDPIRadio = new QRadioButton(dpi);
+  fHighDPIRadio->setObjectName(QStringLiteral("HighDPIRadioB"));
+  dpiRow->addWidget(fScreenDPI);
+  dpiRow->addWidget(fHighDPIRadio);
+  dpiRow->addStretch(1);
+  fDPIGroup = dpi;
+  layout->addWidget(dpi);
 
   auto* panes = new QHBoxLayout;
   auto* vars = new QGroupBox(this);
@@ -66,7 +97,10 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   varLayout->addLayout(chosenCol, 2);
   fSelector = new TResultVarSelector(fTree, fChosen, count);
   panes->addWidget(vars, 3);
-  auto* right = new QVBoxLayout;
+  fVarsGroup = vars;
+  fRight = new QWidget(this);
+  auto* right = new QVBoxLayout(fRight);
+  right->setContentsMargins(0, 0, 0, 0);
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("ParameterGroupB"));
   SetCaption(params, "UiRexParameters");
@@ -88,7 +122,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   unitsGrid->addWidget(fMWh, 0, 1);
   fSignif = AddEditRow(unitsGrid, 1, "UiRexSignif", {}, QStringLiteral("NSignifCarEdit"), 3);
   right->addWidget(unitsBox);
-  panes->addLayout(right, 2);
+  panes->addWidget(fRight, 2);
   layout->addLayout(panes, 1);
   AddButtonRow(layout, brCancel | brHelp);
   ButtonRow()->AddButton(QStringLiteral("CopyButton"), "UiRexCopy", [this] { accept(); })->setDefault(true);
@@ -96,6 +130,25 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
 }
 
 void TResultExportForm::OnExecute() {
+  for (int m = 1; m <= 4; ++m) TransferController().AddRecInt(kRexModeId + m - 1, m, fMode, fModes[m - 1]);
+  // The predefined tables of the kind, then the user's custom one, each by its identifier.
+  for (const tMonthTableIdent id : PredefinedTablesOf(fVariant.GetSystemType()))
+    fTables->addItem(QString::fromStdString(SharedMonthTable(id).Title()), static_cast<int>(id));
+  const std::string title = InitVar ? InitVar->ResultTabTitle : std::string();
+  fTables->addItem(title.empty() ? UiText("UiResTabDefineTitle")
+                                 : UiText("UiResTabCustom") + QStringLiteral(":  ") + QString::fromStdString(title),
+                   static_cast<int>(mtGDPB_Custom));
+  const int last = InitVar ? std::atoi(InitVar->LastMonthTable.c_str()) : 0;
+  fTable = fTables->findData(last) >= 0 ? last : fTables->itemData(0).toInt();
+  TransferController().AddRecInt(kRexTableId, fTable, fTables, tcoUseItemPointer);
+  if (InitVar && InitVar->ExportMode >= 1 && InitVar->ExportMode <= 4 && fModes[InitVar->ExportMode - 1]->isVisibleTo(this))
+    fMode = InitVar->ExportMode;
+  SetCaption(fScreenDPI, {"UiRexScreenDPI", 0, QStringLiteral("  (%1 dpi)").arg(ScreenDPI())});
+  SetCaption(fHighDPIRadio,
+             {"UiRexHighDPI", 0, QStringLiteral("  (%1 dpi)").arg(InitVar ? InitVar->PixPerInchClipB : 150)});
+  TransferController().AddRecInt(kRexScreenDPIId, 0, fHighDPI, fScreenDPI);
+  TransferController().AddRecInt(kRexHighDPIId, 1, fHighDPI, fHighDPIRadio);
+  TransferController().OnVariableChanged = [this] { Refresh(); };
   TransferController().AddRecInt(kRexKWhId, 0, fEnergy, fKWh);
   TransferController().AddRecInt(kRexMWhId, 1, fEnergy, fMWh);
   TransferController().AddRecInt(kRexSignifId, 4, 7, fNSignif, fSignif);
@@ -114,6 +167,7 @@ void TResultExportForm::OnExecute() {
     // The comment names the line: always chosen at first.
     item->setSelected(p == piComment || std::find(chosen.begin(), chosen.end(), p) != chosen.end());
   }
+  Refresh();
 }
 
 TResultExportChoice TResultExportForm::Choice() const {
@@ -126,23 +180,74 @@ TResultExportChoice TResultExportForm::Choice() const {
   return c;
 }
 
+int TResultExportForm::ScreenDPI() const {
+  const QScreen* screen = this->screen();
+  return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+}
+
+void TResultExportForm::Refresh() {
+  // The choices of the yearly results, or the monthly tables, show for their mode alone.
+  fVarsGroup->setVisible(fMode == 1);
+  fRight->setVisible(fMode == 1);
+  fTablesGroup->setVisible(fMode == 2);
+  fDPIGroup->setVisible(fMode == 3);
+  TransferController().StoreVariables();
+}
+
 QString TResultExportForm::ExportText() const {
-  return QString::fromStdString(YearlyResultsLines(fVariant, Choice(), GetSeparCar()));
+  const char sep = GetSeparCar();
+  switch (fMode) {
+    case 1: return QString::fromStdString(YearlyResultsLines(fVariant, Choice(), sep));
+    case 2:
+      return QString::fromStdString(MonthlyTableText(fVariant, static_cast<tMonthTableIdent>(fTable),
+                                                     InitVar ? InitVar->ResultTabTitle : std::string(),
+                                                     ReadCustomColumns(InitVar ? InitVar->ResultTabVal : std::string()),
+                                                     sep));
+    case 4: return QString::fromStdString(LossDiagramValuesText(fVariant, sep));
+    default: return {};
+  }
+}
+
+QImage TResultExportForm::LossDiagramImage() const {
+  if (!fVariant.VarList || fVariant.VarList->Count() == 0) return {};
+  TLossTree tree;
+  const TLossTreeFacts facts = LossTreeFactsOf(fVariant);
+  tree.Fill(*fVariant.VarList, facts);
+  TLossDiagramPlot plot(std::move(tree), facts);
+  // The size and resolution of the report's picture of the year.
+  QImage image(700, 1000, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  TQPainterCanvas canvas(painter, image.width(), image.height());
+  plot.RenderPicture(canvas, fHighDPI == 1 ? (InitVar ? InitVar->PixPerInchClipB : 150) : ScreenDPI());
+  painter.end();
+  return image;
 }
 
 int TResultExportForm::CanClose() {
   const TResultExportChoice c = Choice();
-  const QString text = ExportText();
-  if (ToClipboard)
-    ToClipboard(text);
-  else
-    QGuiApplication::clipboard()->setText(text);
-  if (InitVar) {
-    InitVar->ExportSelVar = VarNamesField(c.Vars);
-    InitVar->ExportSelParams = ParNamesField(c.Params);
-    InitVar->ExportMode = 1;
+  bool copied = false;
+  if (fMode == 3) {
+    const QImage image = LossDiagramImage();
+    copied = !image.isNull();
+    if (copied && ImageToClipboard) ImageToClipboard(image);
+    else if (copied) QGuiApplication::clipboard()->setImage(image);
+  } else {
+    const QString text = ExportText();
+    // An empty table copies nothing and says nothing.
+    copied = !text.isEmpty();
+    if (copied && ToClipboard) ToClipboard(text);
+    else if (copied) QGuiApplication::clipboard()->setText(text);
   }
-  UiMessages().Tell(this, UiText("UiRexCopied"), UiText("UiRexTitle"), mtInformation);
+  if (InitVar) {
+    if (fMode == 1) {
+      InitVar->ExportSelVar = VarNamesField(c.Vars);
+      InitVar->ExportSelParams = ParNamesField(c.Params);
+    }
+    if (fMode == 2) InitVar->LastMonthTable = std::to_string(fTable);
+    InitVar->ExportMode = fMode;
+  }
+  if (copied && fMode <= 2) UiMessages().Tell(this, UiText("UiRexCopied"), UiText("UiRexTitle"), mtInformation);
   return mrOk;
 }
 

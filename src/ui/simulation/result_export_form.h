@@ -6,7 +6,8 @@
 //           in the preferences, tells the user and closes.
 //   Close   (Escape, the close box) copies nothing and keeps no choice.
 // The program's display units are never changed: the unit chosen here is the export's own.
-// The monthly tables and the loss diagram come with a later version: their choices are shown disabled.
+// Besides the yearly results: one monthly table (a predefined table of the system kind or the user's custom one)
+// as separated text, the loss diagram as a picture, or its values as separated text (grid and stand-alone systems).
 #include <functional>
 
 #include <QString>
@@ -14,6 +15,8 @@
 #include "report/variant/result_export.h"
 #include "ui/framework/form_anc.h"
 
+class QComboBox;
+class QImage;
 class QListWidget;
 class QRadioButton;
 class QTreeWidget;
@@ -28,6 +31,10 @@ namespace tarvik::ui {
 class TResultVarSelector;
 
 inline constexpr int kResultExportHelpTopic = 57;
+inline constexpr int kRexModeId = 101;  // 101..104: yearly results, monthly table, loss diagram, its values
+inline constexpr int kRexTableId = 110;
+inline constexpr int kRexScreenDPIId = 120;
+inline constexpr int kRexHighDPIId = 121;
 inline constexpr int kRexSignifId = 113;
 inline constexpr int kRexKWhId = 111;
 inline constexpr int kRexMWhId = 112;
@@ -37,31 +44,43 @@ class TResultExportForm : public TFormAnc {
   // aEnergyUnit: the report's energy unit, the export's at opening.
   TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit);
 
-  // Where the text goes (the clipboard unless set).
+  // Where the text and the picture go (the clipboard unless set).
   std::function<void(const QString&)> ToClipboard;
+  std::function<void(const QImage&)> ImageToClipboard;
   TResultVarSelector& Selector() const { return *fSelector; }
   QListWidget* Params() const { return fParams; }
   QLineEdit* SignifEdit() const { return fSignif; }
   QRadioButton* MWhRadio() const { return fMWh; }
-  // The text Copy would copy now (the entries as they were read back last).
+  // The text Copy would copy now in the yearly, monthly or loss values mode (the entries as read back last).
   QString ExportText() const;
+  // The loss diagram's picture as Copy makes it.
+  QImage LossDiagramImage() const;
 
  protected:
   void OnExecute() override;
   int CanClose() override;
 
  private:
+  void Refresh();
+  int ScreenDPI() const;
   TResultExportChoice Choice() const;
 
   TVCalcul& fVariant;
   int fNSignif = 4;
   int fEnergy = 0;  // 0 kWh, 1 MWh
+  int fMode = 1;    // 1 yearly results, 2 a monthly table, 3 the loss diagram, 4 its values
+  int fTable = 0;   // the monthly table (tMonthTableIdent)
+  int fHighDPI = 0; // the picture at the screen's resolution (0) or at the preferences' high one (1)
   std::vector<tParIdent> fOffered;
   QTreeWidget* fTree = nullptr;
   QListWidget* fChosen = nullptr;
   QListWidget* fParams = nullptr;
   QLineEdit* fSignif = nullptr;
   QRadioButton *fKWh = nullptr, *fMWh = nullptr;
+  QRadioButton* fModes[4] = {};
+  QWidget *fVarsGroup = nullptr, *fRight = nullptr, *fTablesGroup = nullptr, *fDPIGroup = nullptr;
+  QRadioButton *fScreenDPI = nullptr, *fHighDPIRadio = nullptr;
+  QComboBox* fTables = nullptr;
   TResultVarSelector* fSelector = nullptr;
 };
 

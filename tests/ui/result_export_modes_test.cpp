@@ -1,0 +1,122 @@
+// The result export's monthly table, loss diagram and loss values over a simulated copy of the demo, as a user
+// chooses them: the table is the balances of the run, month by month and for the year; the loss values end at
+// the energy the run injected into the grid; the picture is the diagram drawn, not a blank page.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "project/variant/vcalcul.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/simulation/result_export_form.h"
+#include "ui_test_app.h"
+#include "util/text/separated_fields.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Choose;
+using tarvik_testing::Press;
+
+class ResultExportModesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("export_modes_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("export_modes_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    ASSERT_TRUE(Window->Session().Simulate({}).HasNoFatalError());
+    Variant = Window->Session().Variant();
+  }
+  // Copies in mode aRadio (after aChoose) and gives what reached the clipboard.
+  QString Copy(const char* aRadio, std::function<void(TResultExportForm&)> aChoose = {}, QImage* bImage = nullptr) {
+    TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
+    QString text;
+    f.ToClipboard = [&text](const QString& t) { text = t; };
+    f.ImageToClipboard = [bImage](const QImage& i) {
+      if (bImage != nullptr) *bImage = i;
+    };
+    tarvik_testing::TMessageHook hook;
+    [&] { ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f)); }();
+    Press(f.findChild<QRadioButton*>(QLatin1String(aRadio)));
+    if (aChoose) aChoose(f);
+    Press(f, QStringLiteral("CopyButton"));
+    return text;
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+};
+
+// The E_Grid of the run as the session shows it (kWh with two decimals), rounded to whole kWh.
+QString WholeKWh(const std::string& aValue) { return QString::number(std::stod(aValue), 'f', 0); }
+
+TEST_F(ResultExportModesTest, TheMonthlyTableIsTheRunsBalancesMonthByMonth) {
+  const QString text = Copy("CopyKind2RadioB", [](TResultExportForm& f) {
+    EXPECT_FALSE(f.findChild<QTreeWidget*>(QStringLiteral("VarTreeView"))->isVisible());
+    Choose(f.findChild<QComboBox*>(QStringLiteral("MonthlyTableComboB")), 0);
+  });
+  ASSERT_FALSE(text.isEmpty());
+  // The rows as the results tables write them: the titles, the variables and their units, a row a month, the year.
+  const QChar sep = QLatin1Char(GetSeparCar());
+  int col = -1;
+  double months = 0, year = -1;
+  int nMonths = 0;
+  for (const QString& l : text.split(QStringLiteral("\n"))) {
+    const QStringList f = l.trimmed().split(sep);
+    if (col < 0) {
+      col = static_cast<int>(f.indexOf(QStringLiteral("E_Grid")));
+      continue;
+    }
+    if (f.size() <= col || f[0].isEmpty() || f[0].startsWith(QStringLiteral("kWh"))) continue;
+    bool ok = false;
+    const double v = f[col].toDouble(&ok);
+    if (!ok) continue;
+    if (f[0] == QStringLiteral("Year")) {
+      year = v;
+    } else {
+      months += v;
+      ++nMonths;
+    }
+  }
+  ASSERT_GE(col, 0) << text.toStdString();
+  EXPECT_EQ(nMonths, 12) << text.toStdString();
+  // The year is the run's energy into the grid, and the months add up to it (each rounded to a tenth).
+  EXPECT_NEAR(year, std::stod(Window->Session().YearlyValue("E_Grid")), 0.051) << text.toStdString();
+  EXPECT_NEAR(months, year, 12 * 0.05);
+}
+
+TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
+  const QString values = Copy("CopyKind4RadioB");
+  ASSERT_FALSE(values.isEmpty());
+  EXPECT_TRUE(values.contains(WholeKWh(Window->Session().YearlyValue("E_Grid")))) << values.toStdString();
+  // The picture at either resolution: the diagram drawn, not a blank page.
+  for (const char* dpi : {"ScreenDPIRadioB", "HighDPIRadioB"}) {
+    SCOPED_TRACE(dpi);
+    QImage image;
+    EXPECT_TRUE(Copy("CopyKind3RadioB",
+                     [dpi](TResultExportForm& f) { Press(f.findChild<QRadioButton*>(QLatin1String(dpi))); }, &image)
+                    .isEmpty());
+    ASSERT_EQ(image.size(), QSize(700, 1000));
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 4)
+      for (int x = 0; x < image.width(); x += 4)
+        if (qGray(image.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 500);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
