@@ -1,5 +1,7 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the economic evaluation of the
 // demo variant on each of its pages, a new cost item's dialog; the currencies and their rates, on a copy of the program's list.
+#include <cmath>
+
 #include <QString>
 #include <QTabWidget>
 
@@ -7,6 +9,7 @@
 
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/var_simul.h"
 #include "base/environment/env_manager.h"
 #include "project/economics/currencies.h"
 #include "ui/economics/currencies_form.h"
@@ -50,6 +53,26 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       e.SellingPriceHourlyPeak = e.SellingPriceSeasonal = true;
                       for (int h = 0; h < 24; ++h) e.SellingHourType[static_cast<size_t>(h)] = h >= 6 && h < 22 ? 1 : 2;
                       for (int m = 1; m <= 12; ++m) e.SellingMonthType[static_cast<size_t>(m)] = m >= 4 && m <= 10 ? 1 : 2;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Sale));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // A sale tariff imported hour by hour: dearer in the evening and in winter.
+  bTable.push_back({QStringLiteral("economic_sale_csv"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      TEcoEvaluation& e = dlg.Session().Eco();
+                      e.SellingPriceType = taVariable;
+                      e.SellingPriceCsv = true;
+                      TVarSimul prices(nullptr, nullptr, viTariff);
+                      prices.UsessmWord = false;
+                      prices.StandardInit(1990);
+                      for (int h = 1; h <= prices.NValHor; ++h) {
+                        const int hour = (h - 1) % 24, day = (h - 1) / 24;
+                        const double season = 0.02 * std::cos(2 * M_PI * day / 365.0);
+                        prices.SetValHorSingle(h, 0.10 + season + (hour >= 17 && hour < 21 ? 0.06 : 0.0));
+                      }
+                      e.SetTariffSeries(false, prices);
                       dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Sale));
                       return ScreenshotGrab(dlg, file);
                     }});
