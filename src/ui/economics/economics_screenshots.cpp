@@ -10,11 +10,15 @@
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "project/economics/currencies.h"
+#include "project/economics/price_list.h"
+#include "util/text/dates.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
+#include "ui/economics/price_list_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -115,6 +119,54 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       TEcoEvaluationForm eco(&env.Main, *env.Main.Session().Variant());
                       if (!eco.ReadError().IsEmpty()) return false;
                       TEcoInvestmentCostForm dlg(&env.Main, eco.Session().Eco(), nullptr);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The price list editor and one price's dialog, over a list of the demo's components.
+  const auto demoPrices = [](TScreenshotEnv& env) -> TPricingSingleton* {
+    if (!env.OpenDemo()) return nullptr;
+    static TPricingSingleton prices;
+    prices.PriceList.clear();
+    // A seller of the workspace's addresses (the list shows only prices that have one).
+    std::string seller = "Tarvik_Demo.REV";
+    if (TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, pvAddress, true, false); list && list->Count() > 0)
+      seller = list->NomFich(1);
+    const struct {
+      tObjPVType Kind;
+      const char* File;
+      double Unit, Tier;
+    } rows[] = {{pvModule, "Tarvik_TarvikDemo330M.pan", 118.5, 104.0},
+                {pvModule, "Tarvik_TarvikDemo400M.pan", 139.0, 0.0},
+                {pvGInverter, "Generic_Grid_5kW.OND", 1250.0, 0.0},
+                {pvBattery, "Tarvik_DemoLFP51_2V100Ah.BTR", 2400.0, 2150.0}};
+    for (const auto& r : rows) {
+      TSellerPrice p;
+      p.ComponentType = r.Kind;
+      p.ComponentNameF = r.File;
+      p.SellerNameF = seller;
+      p.CurrencyCode = "EUR";
+      p.UnitPrice = r.Unit;
+      if (r.Tier > 0) {
+        p.Quantity1 = 20;
+        p.Quantity1UnitPrice = r.Tier;
+        p.Comments = {"Offer of March 2024", "delivery included"};
+      }
+      p.PriceDate = MakeTDate(24, 3, 15, 0, 0, 0);
+      prices.SetSellerPrice(p, true);
+    }
+    return &prices;
+  };
+  bTable.push_back({QStringLiteral("price_list"), [demoPrices](TScreenshotEnv& env, const QString& file) {
+                      TPricingSingleton* prices = demoPrices(env);
+                      if (prices == nullptr) return false;
+                      TEcoPriceListForm dlg(&env.Main, *prices, TPricingSingleton::DefaultFileName());
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("component_price"), [demoPrices](TScreenshotEnv& env, const QString& file) {
+                      TPricingSingleton* prices = demoPrices(env);
+                      if (prices == nullptr) return false;
+                      static TSellerPrice price;
+                      price.CopyInst(prices->PriceList.begin()->second.front());
+                      TEcoComponentPriceForm dlg(&env.Main, *prices, price);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("currencies"), [](TScreenshotEnv& env, const QString& file) {
