@@ -6,6 +6,8 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -98,12 +100,14 @@ class EcoPriceListTest : public tarvik_testing::ComponentFormFixture {
       const fs::path dir = ObjPVTypeDir(kind);
       fs::create_directories(dir);
       fs::copy_file(fDemo / folder / name, dir / name, fs::copy_options::overwrite_existing);
+      Added.push_back(dir / name);
     }
     const fs::path addresses = ObjPVTypeDir(pvAddress);
     fs::create_directories(addresses);
     TSeller s;
     s.Comment = "Shop A";
     ASSERT_TRUE(s.WriteObj("ShopA.REV", addresses.string()).HasNoFatalError());
+    Added.push_back(addresses / "ShopA.REV");
     if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->AddToList(&s);
     Prices.PriceList.clear();
     Prices.SetSellerPrice(Price(pvModule, "Tarvik_TarvikDemo330M.pan", 120), true);
@@ -119,6 +123,9 @@ class EcoPriceListTest : public tarvik_testing::ComponentFormFixture {
       Dlg->reject();
     }
     Dlg.reset();
+    // The workspace as the other tests know it: the files taken away, the lists read again on their next use.
+    for (const fs::path& f : Added) fs::remove(f);
+    CreateDatabaseLists();
     ComponentFormFixture::TearDown();
   }
   int Rows() const { return Dlg->Tree()->topLevelItemCount(); }
@@ -129,6 +136,7 @@ class EcoPriceListTest : public tarvik_testing::ComponentFormFixture {
   }
 
   TPricingSingleton Prices;
+  std::vector<fs::path> Added;
   std::string File;
   std::unique_ptr<TEcoPriceListForm> Dlg;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/obj_pv.h"  // the tool holds its degradation model by value
 #include "tools/ageing/aging_tool.h"
 
 namespace tarvik::ui {
