@@ -1215,6 +1215,27 @@ TEST_F(EcoEvaluationFormTest, AnHourlyTariffImportedInTheEvaluationsCurrency) {
 namespace tarvik::ui {
 namespace {
 
+TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffImportedOnItsPage) {
+  const TTestCurrencyList currencies;
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->SetBit(kVCBitSelfConsumption, true);
+  Variant->UserNeeds->LoadType = ltConstant;
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Economy));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const std::vector<double> sale = e.SellingHourlyCSVTariff;
+  const QString path = WriteTariffFile(tarvik_testing::UiTestFolder(QStringLiteral("eco_tariff_files")),
+                                       QStringLiteral("consumed.csv"), "USD", 0.3);
+  Dlg->ChooseTariffFile = [&path](bool aConsumption) { return aConsumption ? path : QString(); };
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffVariableRadioB")));
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionCsvCheckB")));
+  tarvik_testing::Press(Dlg->TariffImportButton(true));
+  ASSERT_EQ(e.ConsumptionHourlyCSVTariff.size(), 8760u);
+  EXPECT_NEAR(e.ConsumptionHourlyCSVTariff[100], 0.3, 1e-6);
+  EXPECT_EQ(e.SellingHourlyCSVTariff, sale);  // the sale's series is the sale page's
+  EXPECT_TRUE(Dlg->TariffSeriesBox(true)->isVisible());
+  EXPECT_TRUE(Dlg->TariffSeriesBox(true)->title().contains(UiText("DailyHourlyConsumptionPrice", toCapital)));
+}
+
 TEST_F(EcoEvaluationFormTest, TheCarbonCommentsAndTheDefaultsOfTheDetailedEmissions) {
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
   TCarbonBalance& b = Dlg->Session().Carbon();
