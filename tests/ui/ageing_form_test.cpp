@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,12 +199,20 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   EXPECT_EQ(Variant->AgingTool.Lines, blockAtOpen);
   EXPECT_EQ(Variant->GetBit(kVCBitAgingTool), bitAtOpen);
 
-  // Run again and OK: the study in the variant, read back with its three years.
+  // Run again, the third year's aged variant saved, and OK: the study in the variant, read back with its three
+  // years.
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(ThreeYears());
-  Dlg->WhileRunning = nullptr;
+  QTreeWidgetItem* third = Dlg->YearRow(3);
+  ASSERT_NE(third, nullptr);
+  third->setCheckState(2, Qt::Checked);
+  Hook.Clear();
   tarvik_testing::Press(Dlg->RunButton());
   ASSERT_TRUE(Dlg->Tool().HasValidResults());
+  ASSERT_EQ(Hook.Messages().size(), 1u);
+  const QString saved = Hook.Messages().back().Text.section(QLatin1Char('\n'), 1).trimmed();
+  EXPECT_TRUE(saved.startsWith(QStringLiteral("Greensboro_Demo.VC"))) << saved.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(Projects).filePath(saved))) << saved.toStdString();
   tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
   ASSERT_FALSE(Dlg->isVisible());
   EXPECT_TRUE(Variant->GetBit(kVCBitAgingTool));

@@ -167,7 +167,14 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   connect(fPlotPR, &QPushButton::clicked, this, [this] { OnPlot(true); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopyTable(); });
   connect(fVariable, &QComboBox::activated, this, [this] { FillTable(); });
-  connect(fTree, &QTreeWidget::itemChanged, this, [this] { Refresh(); });
+  connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aRow, int aColumn) {
+    if (aRow->parent() != nullptr && aColumn == 2) {
+      const int y = aRow->data(1, Qt::UserRole).toInt();
+      std::erase(fSaveVariantYears, y);
+      if (aRow->checkState(2) == Qt::Checked) fSaveVariantYears.push_back(y);
+    }
+    Refresh();
+  });
   resize(1000, 600);
 }
 
@@ -186,7 +193,8 @@ void TAgingToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   SetCaption(this, {"AgingToolForm", toCapital});
   fDegradation->setText(UiText("UiAgeingDegradation", toCapital));
-  fTree->setHeaderLabels({UiText("MeteoFile", toCapital), UiText("YearOfOperation", toCapital), QString()});
+  fTree->setHeaderLabels(
+      {UiText("MeteoFile", toCapital), UiText("YearOfOperation", toCapital), UiText("GenVariant", toCapital)});
 }
 
 void TAgingToolForm::OnExecute() {
@@ -220,6 +228,14 @@ bool TAgingToolForm::SeriesSelected() const {
   return fTree->topLevelItemCount() > 0 && fTree->topLevelItem(0)->checkState(0) == Qt::Checked;
 }
 
+QTreeWidgetItem* TAgingToolForm::YearRow(int aYear) const {
+  if (fTree->topLevelItemCount() == 0) return nullptr;
+  QTreeWidgetItem* top = fTree->topLevelItem(0);
+  for (int i = 0; i < top->childCount(); ++i)
+    if (top->child(i)->data(1, Qt::UserRole).toInt() == aYear) return top->child(i);
+  return nullptr;
+}
+
 void TAgingToolForm::FillTree() {
   const QSignalBlocker quiet(fTree);
   const bool checked = fTree->topLevelItemCount() == 0 || fTree->topLevelItem(0)->checkState(0) == Qt::Checked;
@@ -232,6 +248,10 @@ void TAgingToolForm::FillTree() {
   for (const int y : AgingSimulatedYears(fYears.NYears, fYears.Gap)) {
     auto* row = new QTreeWidgetItem(top, {QString(), QString::number(y)});
     row->setData(1, Qt::UserRole, y);
+    // Whether the year's aged variant is saved, kept over a change of the years.
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    const bool save = std::find(fSaveVariantYears.begin(), fSaveVariantYears.end(), y) != fSaveVariantYears.end();
+    row->setCheckState(2, save ? Qt::Checked : Qt::Unchecked);
   }
   fTree->expandAll();
   fTree->resizeColumnToContents(0);
@@ -299,7 +319,7 @@ void TAgingToolForm::OnRun() {
     return;
   const TAgingTool computed = fTool;
   TAgingTool study = fTool;
-  BuildAgingSeries(study, fMeteoName, fYears);
+  BuildAgingSeries(study, fMeteoName, fYears, fSaveVariantYears);
   TAgingStudyResult outcome;
   TThreadProgressForm progress(this, UiText("AgingToolForm", toCapital));
   if (WhileRunning) progress.OnRefresh = WhileRunning;
@@ -325,6 +345,11 @@ void TAgingToolForm::OnRun() {
                       UiText("Warning", toCapital), mtWarning);
   } else {
     fTool = std::move(study);
+    // The aged variants saved beside the project's: said, so that the user finds them.
+    QStringList saved;
+    for (const TAgingRunOutcome& o : outcome.Runs)
+      if (!o.SavedName.empty()) saved << AgeQ(o.SavedName);
+    if (!saved.isEmpty()) UiMessages().Tell(this, UiText("AgingVariantsSaved") + QStringLiteral("\n") + saved.join(QStringLiteral(", ")));
   }
   Refresh();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/ageing/aging_tool.h"
 #include "ui/framework/form_anc.h"
@@ -23,6 +24,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tarvik {
 class TVCalcul;
@@ -54,6 +56,8 @@ class TAgingToolForm : public TFormAnc {
   QComboBox* VariableCombo() const { return fVariable; }
   QPushButton* PlotButton(bool aPR) const { return aPR ? fPlotPR : fPlot; }
   QPushButton* CopyButton() const { return fCopy; }
+  // The row of a year of operation in the tree (null when the series has no such year).
+  QTreeWidgetItem* YearRow(int aYear) const;
 
   // Threads of a run (0: the machine's); tests give 1 or 2.
   int Threads = 0;
@@ -87,6 +91,7 @@ class TAgingToolForm : public TFormAnc {
   std::string fMeteoName;
   bool fGridStorage = false;
   bool fOwnDegradation = false;  // the study's own parameters were defined here
+  std::vector<int> fSaveVariantYears;  // the years whose aged variant is saved
   int fNYearsShown = 25, fGapShown = 5;  // the bound values, brought within the rules by the setters
   QLineEdit* fNYears = nullptr;
   QLineEdit* fGap = nullptr;

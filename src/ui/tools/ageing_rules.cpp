@@ -26,7 +26,8 @@ std::vector<int> AgingSimulatedYears(int aNYears, int aGap) {
   return years;
 }
 
-void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears) {
+void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears,
+                      const std::vector<int>& aSaveVariantYears) {
   bTool.fSimulSpecList.clear();
   for (const int y : AgingSimulatedYears(aYears.NYears, aYears.Gap)) {
     TSimulSpec s;
@@ -36,6 +37,7 @@ void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TA
     s.fMeteoName = aMeteoName;
     s.fMeteoPrj = y == 1;
     s.fSelected = true;
+    s.fSaveVCalcul = std::find(aSaveVariantYears.begin(), aSaveVariantYears.end(), y) != aSaveVariantYears.end();
     bTool.fSimulSpecList.push_back(s);
   }
   bTool.fSimCount = static_cast<uint32_t>(bTool.fSimulSpecList.size());

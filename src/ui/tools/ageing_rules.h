@@ -26,8 +26,10 @@ void SetAgingGap(TAgingYears& bYears, int aGap);
 // every year: 1 .. N). Empty for a number or a gap below 1.
 std::vector<int> AgingSimulatedYears(int aNYears, int aGap);
 
-// The run list of one series on the project's meteo, the project's own run first.
-void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears);
+// The run list of one series on the project's meteo, the project's own run first; the years of
+// aSaveVariantYears save their aged variant beside the project's.
+void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears,
+                      const std::vector<int>& aSaveVariantYears = {});
 
 // The tool's computed runs are those this series and these years would run (same meteo, same years).
 bool AgingSameRuns(const TAgingTool& aComputed, const std::string& aMeteoName, const TAgingYears& aYears);
