@@ -9,12 +9,15 @@
 #include <tuple>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,8 @@
 #include "ui/economics/price_list_form.h"
 #include "ui/economics/price_list_rules.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/main_window.h"
 #include "util/text/dates.h"
 #include "component_form_fixture.h"
 #include "user_actions.h"
@@ -289,6 +294,32 @@ TEST_F(EcoPriceListTest, APriceDefinedInItsDialog) {
   EXPECT_FALSE(edit.SellerCombo()->isEnabled());
   EXPECT_EQ(edit.ModelCombo()->currentData().toString(), QStringLiteral("Tarvik_TarvikDemo400M.pan"));
   edit.reject();
+}
+
+TEST(PriceListMenus, TheToolsMenuOpensThePricesAndTheCurrencies) {
+  tarvik_testing::EnsureUiApp();
+  (void)tarvik_testing::CopyDemoTree(QStringLiteral("price_menus_demo"));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("price_menus_admin")));
+  const auto entry = [&window](const char* aKey) -> QAction* {
+    for (QAction* a : window.findChildren<QAction*>())
+      if (a->text() == UiText(aKey)) return a;
+    return nullptr;
+  };
+  for (const char* key : {"UiPrices", "UiCurrencies"}) {
+    QAction* a = entry(key);
+    ASSERT_NE(a, nullptr) << key;
+    ASSERT_TRUE(a->isEnabled()) << key;
+    QString opened;
+    QTimer::singleShot(0, &window, [&opened] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        opened = w->objectName();
+        QTest::keyClick(w, Qt::Key_Escape);
+      }
+    });
+    a->trigger();
+    EXPECT_EQ(opened, QString::fromLatin1(key) == QStringLiteral("UiPrices") ? QStringLiteral("EcoPriceListForm")
+                                                                               : QStringLiteral("CurrenciesForm"));
+  }
 }
 
 }  // namespace
