@@ -576,8 +576,8 @@ void TEcoEvaluationForm::UpdateTariffPage(TTariffControls& t) {
     if (QLabel* u = RowUnit(edit)) u->setText(unit);
   for (QLabel* u : t.SplitUnits) u->setText(unit);
   // The imported series: its file read only for the option, its plot only once it holds a price.
-  t.ImportBtn->setVisible(t.Csv->isVisible());
-  t.CsvHelpBtn->setVisible(t.Csv->isVisible());
+  t.ImportBtn->setVisible(!t.Csv->isHidden());
+  t.CsvHelpBtn->setVisible(!t.Csv->isHidden());
   t.ImportBtn->setEnabled(C);
   const std::vector<double>& series = t.Consumption ? e.ConsumptionHourlyCSVTariff : e.SellingHourlyCSVTariff;
   const bool priced = !series.empty() && *std::max_element(series.begin(), series.end()) > 0;
