@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QAbstractButton>
@@ -18,8 +19,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -30,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include "project/economics/currencies.h"
 #include "project/economics/eco_evaluation.h"
+#include "plot/simulation/var_simul_plot.h"
 #include "project/economics/eco_variant_source.h"
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
@@ -1087,6 +1093,210 @@ TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {
   tarvik_testing::Press(button);
   EXPECT_TRUE(seen);
   EXPECT_FALSE(Window->Session().Modified());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// An hourly tariff file of a year at one price, in the currency on its unit line.
+QString WriteTariffFile(const QString& aFolder, const QString& aName, const char* aCurrency, double aPrice) {
+  QDir().mkpath(aFolder);
+  const QString path = QDir(aFolder).filePath(aName);
+  std::string s = std::string("Date;Price per kWh\n;") + aCurrency + "\n";
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  char line[64];
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= kDays[m - 1]; ++d)
+      for (int h = 0; h < 24; ++h) {
+        std::snprintf(line, sizeof line, "%02d/%02d/2021 %02d:00;%.4f\n", d, m, h, aPrice);
+        s += line;
+      }
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray::fromStdString(s));
+  return path;
+}
+
+// The program's currencies replaced for a test: a reference Euro, 1.1 dollars and 0.95 francs to the Euro.
+class TTestCurrencyList {
+ public:
+  TTestCurrencyList() {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    fSaved = ProgramCurrencies();
+    TCurrencies& c = ProgramCurrencies();
+    c.Items = {TCurrency("Euro", "EUR"), TCurrency("US Dollar", "USD"), TCurrency("Swiss Franc", "CHF")};
+    c.Items[1].Rate = 1.1;
+    c.Items[2].Rate = 0.95;
+    c.RefCurrencyNb = c.CurrentCurrencyNb = 1;
+  }
+  ~TTestCurrencyList() {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    ProgramCurrencies() = fSaved;
+  }
+
+ private:
+  TCurrencies fSaved;
+};
+
+TEST_F(EcoEvaluationFormTest, AnHourlyTariffImportedInTheEvaluationsCurrency) {
+  const TTestCurrencyList currencies;
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Sale));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  ASSERT_EQ(e.Currency, "USD");
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("eco_tariff_files"));
+  QString chosen;
+  Dlg->ChooseTariffFile = [&chosen](bool) { return chosen; };
+  QPushButton* import = Dlg->TariffImportButton(false);
+  ASSERT_TRUE(import->isVisible());
+  EXPECT_FALSE(import->isEnabled());  // only for the imported tariff
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("SellingTariffVariableRadioB")));
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("SellingCsvCheckB")));
+  ASSERT_TRUE(import->isEnabled());
+  EXPECT_FALSE(Dlg->TariffSeriesBox(false)->isVisible());  // nothing imported yet
+
+  // Francs at 0.19 are 0.22 dollars (0.19 x 1.1 / 0.95); the plot shows them.
+  chosen = WriteTariffFile(folder, QStringLiteral("francs.csv"), "CHF", 0.19);
+  tarvik_testing::Press(import);
+  EXPECT_TRUE(Hook.Messages().empty()) << Hook.Messages().front().Text.toStdString();
+  ASSERT_EQ(e.SellingHourlyCSVTariff.size(), 8760u);
+  EXPECT_NEAR(e.SellingHourlyCSVTariff[0], 0.22, 1e-6);
+  EXPECT_NEAR(e.SellingHourlyCSVTariff[47], 0.22, 1e-6);
+  EXPECT_TRUE(e.ConsumptionHourlyCSVTariff.empty());
+  ASSERT_TRUE(Dlg->TariffSeriesBox(false)->isVisible());
+  EXPECT_TRUE(Dlg->TariffSeriesBox(false)->title().contains(QStringLiteral("USD")));
+  ASSERT_NE(Dlg->TariffSeriesPlot(false)->VarSimulP[1], nullptr);
+  EXPECT_NEAR(Dlg->TariffSeriesPlot(false)->VarSimulP[1]->ValueN(1, vaHour, uiNone, 1), 0.22, 1e-6);
+  // Hours show a day, days a month; months need no days.
+  auto* days = Dlg->Control<QLineEdit>(kEcoSaleCsvDaysId);
+  tarvik_testing::Press(Dlg->Control<QRadioButton>(kEcoSaleCsvHourlyId));
+  EXPECT_EQ(Dlg->TariffSeriesPlot(false)->TypeValP, vaHour);
+  EXPECT_EQ(days->text().trimmed(), QStringLiteral("1"));
+  tarvik_testing::Press(Dlg->Control<QRadioButton>(kEcoSaleCsvHourlyId + 1));
+  EXPECT_EQ(days->text().trimmed(), QStringLiteral("30"));
+  EXPECT_TRUE(Dlg->TariffSeriesScroll(false)->isVisible());
+  tarvik_testing::Press(Dlg->Control<QRadioButton>(kEcoSaleCsvHourlyId + 2));
+  EXPECT_FALSE(days->isVisible());
+  EXPECT_FALSE(Dlg->TariffSeriesScroll(false)->isVisible());
+
+  // A file in a currency the list does not know, and one that is not there: said, the series kept.
+  for (const QString& bad : {WriteTariffFile(folder, QStringLiteral("unknown.csv"), "XYZ", 0.5),
+                             QDir(folder).filePath(QStringLiteral("missing.csv"))}) {
+    chosen = bad;
+    tarvik_testing::Press(import);
+    ASSERT_EQ(Hook.Messages().size(), 1u) << bad.toStdString();
+    EXPECT_TRUE(Hook.Messages().back().Text.contains(QFileInfo(bad).fileName()));
+    EXPECT_NEAR(e.SellingHourlyCSVTariff[0], 0.22, 1e-6);
+    Hook.Clear();
+  }
+  // Prices all 0 are taken, but there is nothing to plot.
+  chosen = WriteTariffFile(folder, QStringLiteral("free.csv"), "USD", 0.0);
+  tarvik_testing::Press(import);
+  EXPECT_EQ(e.SellingHourlyCSVTariff[0], 0.0);
+  EXPECT_FALSE(Dlg->TariffSeriesBox(false)->isVisible());
+
+  // OK keeps the series in the variant, in dollars.
+  chosen = WriteTariffFile(folder, QStringLiteral("euros.csv"), "EUR", 0.2);
+  tarvik_testing::Press(import);
+  EXPECT_NEAR(e.SellingHourlyCSVTariff[0], 0.22, 1e-6);
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  const std::unique_ptr<TEcoEvaluation> stored = Stored();
+  EXPECT_TRUE(stored->SellingPriceCsv);
+  ASSERT_EQ(stored->SellingHourlyCSVTariff.size(), 8760u);
+  EXPECT_NEAR(stored->SellingHourlyCSVTariff[0], 0.22, 1e-6);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffImportedOnItsPage) {
+  const TTestCurrencyList currencies;
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->SetBit(kVCBitSelfConsumption, true);
+  Variant->UserNeeds->LoadType = ltConstant;
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Economy));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const std::vector<double> sale = e.SellingHourlyCSVTariff;
+  const QString path = WriteTariffFile(tarvik_testing::UiTestFolder(QStringLiteral("eco_tariff_files")),
+                                       QStringLiteral("consumed.csv"), "USD", 0.3);
+  Dlg->ChooseTariffFile = [&path](bool aConsumption) { return aConsumption ? path : QString(); };
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffVariableRadioB")));
+  tarvik_testing::Press(Dlg->findChild<QCheckBox*>(QStringLiteral("ConsumptionCsvCheckB")));
+  tarvik_testing::Press(Dlg->TariffImportButton(true));
+  ASSERT_EQ(e.ConsumptionHourlyCSVTariff.size(), 8760u);
+  EXPECT_NEAR(e.ConsumptionHourlyCSVTariff[100], 0.3, 1e-6);
+  EXPECT_EQ(e.SellingHourlyCSVTariff, sale);  // the sale's series is the sale page's
+  EXPECT_TRUE(Dlg->TariffSeriesBox(true)->isVisible());
+  EXPECT_TRUE(Dlg->TariffSeriesBox(true)->title().contains(UiText("DailyHourlyConsumptionPrice", toCapital)));
+}
+
+TEST_F(EcoEvaluationFormTest, TheCarbonCommentsAndTheDefaultsOfTheDetailedEmissions) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
+  TCarbonBalance& b = Dlg->Session().Carbon();
+  const auto radio = [&](const char* aName) { return Dlg->findChild<QRadioButton*>(QLatin1String(aName)); };
+  const auto edit = [&](const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); };
+  const auto box = [&](const char* aName) { return Dlg->findChild<QCheckBox*>(QLatin1String(aName)); };
+  // A grid factor typed is explained beside it, for the report; another source of the factor has no comment.
+  tarvik_testing::Press(radio("ManualGridRadioB"));
+  QPlainTextEdit* gridComment = Dlg->CarbonComment(0);
+  ASSERT_TRUE(gridComment->isVisible());
+  gridComment->setFocus();
+  QTest::keyClicks(gridComment, QStringLiteral("utility's figure"));
+  QTest::keyClick(gridComment, Qt::Key_Return);
+  QTest::keyClicks(gridComment, QStringLiteral("of 2024"));
+  EXPECT_EQ(b.LCE_Grid_Comment, (std::vector<std::string>{"utility's figure", "of 2024"}));
+  EXPECT_TRUE(OkButton()->isEnabled());
+  tarvik_testing::Press(radio("EnergyMixRadioB"));
+  EXPECT_FALSE(gridComment->isVisible());
+  tarvik_testing::Press(radio("ManualGridRadioB"));
+
+  // The detailed emissions: each figure beside a box ticked while it is the variant's default.
+  tarvik_testing::Press(radio("DetailedSystRadioB"));
+  Dlg->CarbonPages()->setCurrentIndex(2);
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->findChild<QComboBox*>(QStringLiteral("ModulesUnitsComboBox")), 0));
+  QApplication::processEvents();
+  QCheckBox* modulesDefault = box("ModulesQtyDefCheckBox");
+  ASSERT_EQ(edit("ModulesQtyEdit")->text(), QStringLiteral("15"));  // the demo's 15 modules
+  EXPECT_TRUE(modulesDefault->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesQtyEdit"), QStringLiteral("20")));
+  EXPECT_FALSE(modulesDefault->isChecked());
+  tarvik_testing::Press(modulesDefault);
+  EXPECT_DOUBLE_EQ(b.Items[liModules].Qty, 15.0);
+  EXPECT_EQ(edit("ModulesQtyEdit")->text(), QStringLiteral("15"));
+  EXPECT_TRUE(modulesDefault->isChecked());
+  // In kWp the default is the array's power: still the default, and put back as such.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->findChild<QComboBox*>(QStringLiteral("ModulesUnitsComboBox")), 1));
+  QApplication::processEvents();
+  EXPECT_EQ(edit("ModulesQtyEdit")->text(), QStringLiteral("6"));
+  EXPECT_TRUE(modulesDefault->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesQtyEdit"), QStringLiteral("9")));
+  tarvik_testing::Press(modulesDefault);
+  EXPECT_DOUBLE_EQ(b.Items[liModules].Qty, 15.0);
+  // The transport load's default is the modules' weight in tonnes.
+  const double tonnes = Variant->GetModulesWeight() * 0.001;
+  ASSERT_GT(tonnes, 0.0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("TransportLoadEdit"), QStringLiteral("7")));
+  EXPECT_FALSE(box("TransportLoadDefCheckBox")->isChecked());
+  tarvik_testing::Press(box("TransportLoadDefCheckBox"));
+  EXPECT_NEAR(b.F_Transport_Load, tonnes, 1e-9);
+  // Wiring has no default quantity but none: 0.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CablingQtyEdit"), QStringLiteral("40")));
+  tarvik_testing::Press(box("CablingQtyDefCheckBox"));
+  EXPECT_DOUBLE_EQ(b.Items[liCabling].Qty, 0.0);
+
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  TCarbonBalance stored;
+  ASSERT_FALSE(stored.FromBlock(Variant->CarbonBalance).HasFatalError());
+  EXPECT_EQ(stored.LCE_Grid_Comment, (std::vector<std::string>{"utility's figure", "of 2024"}));
+  EXPECT_DOUBLE_EQ(stored.Items[liModules].Qty, 15.0);
 }
 
 }  // namespace

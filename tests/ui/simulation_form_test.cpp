@@ -139,7 +139,8 @@ TEST_F(SimulationFormTest, TheDashboardRunsThroughTheDialogAndAsksBeforeARunAgai
     EXPECT_TRUE(f.HourlyValuesButton()->isEnabled());
     EXPECT_TRUE(f.BatchButton()->isEnabled());
     EXPECT_TRUE(f.OptimizationButton()->isEnabled());
-    for (QPushButton* b : {f.AgeingButton(), f.SpecialGraphsButton()}) {
+    EXPECT_TRUE(f.AgeingButton()->isEnabled());
+    for (QPushButton* b : {f.SpecialGraphsButton()}) {
       EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
       EXPECT_EQ(b->toolTip(), QStringLiteral("This tool is not available in this version yet."));
     }

@@ -29,6 +29,7 @@ inline constexpr int kEcoMaxYears = 50;
 
 class TEcoEvaluation;
 class TPricingSingleton;
+class TVarSimul;
 
 // What the evaluation reads of its variant's simulation. Hourly values are given in the asked unit, with the date
 // of each hour; year values are whole-year totals.
@@ -209,6 +210,9 @@ class TEcoEvaluation {
   // percentage bases and residual values, tariffs, connection charge, the hourly tariff series in their stored
   // blocks) times aChangeFactor; rates and quantities are left.
   void ChangeCurrency(const std::string& aCurrencyCode, double aChangeFactor);
+  // An imported hourly tariff (sale or self-consumed energy) taken as the series: its stored block written from it
+  // and its values read back from that block, so that they are what the variant will hold once saved and read.
+  void SetTariffSeries(bool aConsumption, const TVarSimul& aSeries);
   uint32_t IsEqual(const TEcoEvaluation* aRef) const;
   // A cost template (".inv" for the investment list, ".ope" for the operating one): the list with its items and
   // sub-items as tagged text ("InvestmentCosts=n InvestmentCost", each item numbered with its tags and "EndTags",

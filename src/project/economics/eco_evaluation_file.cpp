@@ -280,6 +280,32 @@ void TEcoEvaluation::ScaleTariffSeries(double aFactor) {
   scale(ConsumptionCSVTariffBlock, ConsumptionHourlyCSVTariff);
 }
 
+void TEcoEvaluation::SetTariffSeries(bool aConsumption, const TVarSimul& aSeries) {
+  // Written as the variant writes a series it read: the header, then the series one step deeper, in reals (a series
+  // held in words would lose the prices' decimals).
+  TVarSimul w(nullptr, nullptr, viTariff);
+  w.UsessmWord = false;
+  w.CopyInst(aSeries);
+  w.SetSingleMode();
+  w.NSPIndent = 2;
+  auto out = TDOSStr::FromString("", dosCreate);
+  w.Write(*out);
+  std::vector<std::string> block = {aConsumption ? "ConsumptionHourlyCSVTariff=TVarSimul" : "HourlyCSVTariff=TVarSimul"};
+  std::string line;
+  for (char c : out->Text()) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      block.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) block.push_back(line);
+  (aConsumption ? ConsumptionHourlyCSVTariff : SellingHourlyCSVTariff) = EcoTariffSeries(block);
+  (aConsumption ? ConsumptionCSVTariffBlock : SellingCSVTariffBlock) = std::move(block);
+}
+
 tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& aVersion) {
   tErrorRec rec;
   if (aBlock.Lines.empty()) return rec;

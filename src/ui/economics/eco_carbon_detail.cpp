@@ -4,7 +4,9 @@
 // The figures are shown in the unit chosen for the item: the bindings convert between it and the stored unit, so
 // that a unit chosen never changes an item's subtotal.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "project/economics/carbon_balance.h"
+#include "project/variant/carbon_balance_info.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -54,6 +57,17 @@ bool HasConversion(tLceItem aItem) {
   return aItem == liModules || aItem == liSupports || aItem == liInverters || aItem == liCabling;
 }
 
+// The items whose quantity and whose emissions per unit have a default of the variant's.
+bool HasQtyDefault(tLceItem aItem) { return HasConversion(aItem) || aItem == liMaintenance || aItem == liDismantling; }
+bool HasLceDefault(tLceItem aItem) { return aItem != liOther; }
+
+QCheckBox* DefaultBox(QWidget* aParent, const QString& aName) {
+  auto* b = new QCheckBox(aParent);
+  b->setObjectName(aName);
+  b->setToolTip(UiText("Default", toCapital));
+  return b;
+}
+
 }  // namespace
 
 QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
@@ -63,11 +77,15 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   auto* items = new QGroupBox(page);
   items->setObjectName(QStringLiteral("LceItemsGroupB"));
   auto* g = new QGridLayout(items);
-  const char* const heads[] = {"Item", "Quantity", "Unit", "Estimate", "GreyEnergy", "LCE", "LCE", "Total"};
-  for (int c = 0; c < 8; ++c) {
-    auto* h = new QLabel(UiText(heads[c], toCapital), items);
+  // Columns: caption, quantity and its default, unit, estimate, grey energy and its default, emissions and their
+  // default, emissions per unit in use, subtotal.
+  const std::tuple<const char*, int, int> heads[] = {{"Item", 0, 1},       {"Quantity", 1, 2}, {"Unit", 3, 1},
+                                                     {"Estimate", 4, 1},   {"GreyEnergy", 5, 2}, {"LCE", 7, 2},
+                                                     {"LCE", 9, 1},        {"Total", 10, 1}};
+  for (const auto& [key, column, span] : heads) {
+    auto* h = new QLabel(UiText(key, toCapital), items);
     h->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    g->addWidget(h, 0, c);
+    g->addWidget(h, 0, column, 1, span);
   }
   int row = 1;
   for (const TLceRowDef& d : kLceRows) {
@@ -81,44 +99,64 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
     if (d.Item != liOther) {
       r.Quantity = NewEdit(n + QStringLiteral("QtyEdit"), 8, items);
       g->addWidget(r.Quantity, row, 1);
+      if (HasQtyDefault(d.Item)) {
+        r.QtyDefault = DefaultBox(items, n + QStringLiteral("QtyDefCheckBox"));
+        g->addWidget(r.QtyDefault, row, 2);
+      }
       r.Unit = new QComboBox(items);
       r.Unit->setObjectName(n + QStringLiteral("UnitsComboBox"));
       for (const tUnitIdent u : d.Units) r.Unit->addItem(LceQ(TUnits::UName(u)), static_cast<int>(u));
-      g->addWidget(r.Unit, row, 2);
+      g->addWidget(r.Unit, row, 3);
     }
     if (HasConversion(d.Item)) {
       r.Estimate = new QCheckBox(items);
       r.Estimate->setObjectName(n + QStringLiteral("EstimateCheckBox"));
-      g->addWidget(r.Estimate, row, 3, Qt::AlignCenter);
+      g->addWidget(r.Estimate, row, 4, Qt::AlignCenter);
       r.GreyEnergy = NewEdit(n + QStringLiteral("GreyEnEdit"), 8, items);
-      g->addWidget(r.GreyEnergy, row, 4);
+      g->addWidget(r.GreyEnergy, row, 5);
+      r.GreyEnergyDefault = DefaultBox(items, n + QStringLiteral("GreyEnDefCheckBox"));
+      g->addWidget(r.GreyEnergyDefault, row, 6);
     }
     r.Lce = NewEdit(n + QStringLiteral("LceEdit"), 8, items);
-    g->addWidget(r.Lce, row, 5);
+    g->addWidget(r.Lce, row, 7);
+    if (HasLceDefault(d.Item)) {
+      r.LceDefault = DefaultBox(items, n + QStringLiteral("LceDefCheckBox"));
+      g->addWidget(r.LceDefault, row, 8);
+    }
     r.PerUnit = new QLabel(items);
     r.PerUnit->setObjectName(n + QStringLiteral("LcePerUnitLabel"));
-    g->addWidget(r.PerUnit, row, 6);
+    g->addWidget(r.PerUnit, row, 9);
     r.Subtotal = new QLabel(items);
     r.Subtotal->setObjectName(n + QStringLiteral("SubtotalLabel"));
     r.Subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(r.Subtotal, row, 7);
+    g->addWidget(r.Subtotal, row, 10);
     ++row;
     if (d.Item == liTransport2) {
-      fLceLoad = AddEditRow(g, row++, {"TransportLoad", toCapital}, TRowUnit::Text(QStringLiteral("t")),
-                            QStringLiteral("TransportLoadEdit"), 4);
+      auto* caption = new QLabel(items);
+      SetCaption(caption, {"TransportLoad", toCapital});
+      g->addWidget(caption, row, 0);
+      fLceLoad = NewEdit(QStringLiteral("TransportLoadEdit"), 4, items);
+      caption->setBuddy(fLceLoad);
+      g->addWidget(fLceLoad, row, 1);
+      fLceLoadDefault = DefaultBox(items, QStringLiteral("TransportLoadDefCheckBox"));
+      g->addWidget(fLceLoadDefault, row, 2);
+      g->addWidget(new QLabel(QStringLiteral("t"), items), row, 3);
+      ++row;
     }
   }
   fLceSum = AddRow(g, row, {"Sum", toCapital}, new QLabel(items), TRowUnit::Text(QStringLiteral("t CO2")),
                    QStringLiteral("Label_LCE_System"));
-  g->setColumnStretch(8, 1);
+  g->setColumnStretch(11, 1);
   v->addWidget(items);
 
   auto* conv = new QGroupBox(page);
   conv->setObjectName(QStringLiteral("ConvFactGroupB"));
   SetCaption(conv, {"GreyEnergyConvFact", toCapital});
   auto* cg = new QGridLayout(conv);
-  const char* const convHeads[] = {"Item", "CountryOfOrigin", "UnitIdent_Factor", "UseCountry", "UnitIdent_Factor"};
-  for (int c = 0; c < 5; ++c) cg->addWidget(new QLabel(UiText(convHeads[c], toCapital), conv), 0, c);
+  const std::tuple<const char*, int, int> convHeads[] = {
+      {"Item", 0, 1}, {"CountryOfOrigin", 1, 1}, {"UnitIdent_Factor", 2, 2}, {"UseCountry", 4, 1}, {"UnitIdent_Factor", 5, 1}};
+  for (const auto& [key, column, span] : convHeads)
+    cg->addWidget(new QLabel(UiText(key, toCapital), conv), 0, column, 1, span);
   int crow = 1;
   for (const auto& [item, key, name] : {std::tuple{liModules, "PVCells", "Cell"}, std::tuple{liSupports, "Supports", "Supports"},
                                         std::tuple{liInverters, "Inverters", "Inverters"},
@@ -133,15 +171,17 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
     cg->addWidget(r.Country, crow, 1);
     r.Factor = NewEdit(n + QStringLiteral("ConvFactEdit"), 5, conv);
     cg->addWidget(r.Factor, crow, 2);
+    r.FactorDefault = DefaultBox(conv, n + QStringLiteral("ConvFactDefCheckBox"));
+    cg->addWidget(r.FactorDefault, crow, 3);
     r.UseCountry = new QCheckBox(conv);
     r.UseCountry->setObjectName(n + QStringLiteral("UseCountryCheckBox"));
-    cg->addWidget(r.UseCountry, crow, 3, Qt::AlignCenter);
+    cg->addWidget(r.UseCountry, crow, 4, Qt::AlignCenter);
     r.FactorInUse = new QLabel(conv);
     r.FactorInUse->setObjectName(n + QStringLiteral("ConvFactVLabel"));
-    cg->addWidget(r.FactorInUse, crow, 4);
+    cg->addWidget(r.FactorInUse, crow, 5);
     ++crow;
   }
-  cg->setColumnStretch(5, 1);
+  cg->setColumnStretch(6, 1);
   v->addWidget(conv);
   v->addStretch(1);
   return page;
@@ -163,28 +203,45 @@ void TEcoEvaluationForm::BindCarbonDetail() {
     const bool transport = item == liTransport1 || item == liTransport2;
     const int qtyId = d.Id;
     const int lceId = transport ? d.Id + 2 : item == liOther ? d.Id : d.Id + (item == liConcrete || item == liMaintenance || item == liDismantling ? 1 : 2);
-    if (r.Quantity != nullptr)
-      c.AddRecReal(qtyId, {.NCar = item == liSupports ? 15 : 8, .NDec = 0},
-                   [&f, mult] { return f.Qty * mult(); }, [&f, mult](double aV) { f.Qty = aV / mult(); }, r.Quantity);
+    // Each default is given as the binding shows its figure: in the unit chosen, the emissions in kg.
+    const auto withDefault = [this](TTransferControl* aCtrl, QCheckBox* aBox, std::function<double()> aValue) {
+      if (aBox != nullptr) fLceDefaults.push_back({aCtrl, aBox, std::move(aValue)});
+    };
+    if (r.Quantity != nullptr) {
+      TTransferControl* qty =
+          c.AddRecReal(qtyId, {.NCar = item == liSupports ? 15 : 8, .NDec = 0}, [&f, mult] { return f.Qty * mult(); },
+                       [&f, mult](double aV) { f.Qty = aV / mult(); }, r.Quantity);
+      withDefault(qty, r.QtyDefault, [bp, item, mult] { return bp->GetDefaultQuantity(item) * mult(); });
+    }
     if (item == liOther) {
       c.AddRecReal(lceId, {.NCar = 8, .NDec = 0, .Mult = 0.001}, b.F_Other_LCE, r.Lce);
     } else if (transport) {
-      c.AddRecReal(lceId, {.NCar = 8, .NDec = 0}, [&f, mult] { return f.LCE / mult(); },
-                   [&f, mult](double aV) { f.LCE = aV * mult(); }, r.Lce);
+      TTransferControl* lce = c.AddRecReal(lceId, {.NCar = 8, .NDec = 0}, [&f, mult] { return f.LCE / mult(); },
+                                           [&f, mult](double aV) { f.LCE = aV * mult(); }, r.Lce);
+      withDefault(lce, r.LceDefault, [bp, item, mult] { return bp->GetDefaultLceValue(item) / mult(); });
     } else {
-      c.AddRecReal(lceId, {.NCar = 8, .NDec = 2}, [&f, mult] { return f.LCE * 0.001 / mult(); },
-                   [&f, mult](double aV) { f.LCE = aV * 1000.0 * mult(); }, r.Lce);
+      TTransferControl* lce =
+          c.AddRecReal(lceId, {.NCar = 8, .NDec = 2}, [&f, mult] { return f.LCE * 0.001 / mult(); },
+                       [&f, mult](double aV) { f.LCE = aV * 1000.0 * mult(); }, r.Lce);
+      withDefault(lce, r.LceDefault, [bp, item, mult] { return bp->GetDefaultLceValue(item) * 0.001 / mult(); });
     }
     if (HasConversion(item)) {
-      c.AddRecReal(d.Id + 1, {.NCar = 8, .NDec = 2}, [&f, mult] { return f.GreyEnergy / mult(); },
-                   [&f, mult](double aV) { f.GreyEnergy = aV * mult(); }, r.GreyEnergy);
+      TTransferControl* grey =
+          c.AddRecReal(d.Id + 1, {.NCar = 8, .NDec = 2}, [&f, mult] { return f.GreyEnergy / mult(); },
+                       [&f, mult](double aV) { f.GreyEnergy = aV * mult(); }, r.GreyEnergy);
+      withDefault(grey, r.GreyEnergyDefault, [bp, item, mult] { return bp->GetDefaultGreyEnergy(item) / mult(); });
       c.AddRecBoolean(d.Id + 3, f.EstimateLce, r.Estimate);
       c.AddRecBoolean(d.Id + 4, f.EstimateConvFactor, r.UseCountry);
-      c.AddRecReal(d.Id + 5, {.NCar = 5, .NDec = 0}, f.ConvFactor, r.Factor);
+      TTransferControl* factor = c.AddRecReal(d.Id + 5, {.NCar = 5, .NDec = 0}, f.ConvFactor, r.Factor);
+      withDefault(factor, r.FactorDefault, [bp, item] { return bp->GetDefaultConvFact(item); });
       c.AddRecString(d.Id + 6, 0, f.ConvFactCountry, r.Country);
     }
   }
-  c.AddRecReal(610, {.NCar = 4, .NDec = 0}, b.F_Transport_Load, fLceLoad);
+  TTransferControl* load = c.AddRecReal(610, {.NCar = 4, .NDec = 0}, b.F_Transport_Load, fLceLoad);
+  fLceDefaults.push_back({load, fLceLoadDefault, [bp] {
+                            return bp->VCalculInfo != nullptr ? bp->VCalculInfo->GetModulesWeight() * 0.001 : 0.0;
+                          }});
+  SetCarbonDetailDefaults();
   // The units last: a read-back takes the figures in the unit they were shown in before it takes a new unit.
   int id = 690;
   for (const TLceRowDef& d : kLceRows) {
@@ -203,8 +260,14 @@ void TEcoEvaluationForm::BindCarbonDetail() {
   }
 }
 
+void TEcoEvaluationForm::SetCarbonDetailDefaults() {
+  for (const TLceDefault& d : fLceDefaults) TransferController().SetDefault(d.Control, d.Box, d.Value());
+}
+
 void TEcoEvaluationForm::UpdateCarbonDetailPage() {
   TCarbonBalance& b = fSession.Carbon();
+  // The defaults follow the units chosen and the variant (a concrete's default follows its unit).
+  SetCarbonDetailDefaults();
   const QString kg = LceQ(TUnits::UName(uikg)) + QStringLiteral(" CO2");
   for (const TLceRowDef& d : kLceRows) {
     const tLceItem item = d.Item;
@@ -226,7 +289,12 @@ void TEcoEvaluationForm::UpdateCarbonDetailPage() {
       if (w != nullptr) w->setEnabled(on);
     const bool estimate = HasConversion(item) && f.EstimateLce;
     if (r.GreyEnergy != nullptr) r.GreyEnergy->setEnabled(on && estimate);
+    if (r.GreyEnergyDefault != nullptr) r.GreyEnergyDefault->setEnabled(on && estimate);
     r.Lce->setVisible(!estimate);
+    if (r.LceDefault != nullptr) {
+      r.LceDefault->setVisible(!estimate);
+      r.LceDefault->setEnabled(on);
+    }
     r.PerUnit->setText(
         transport ? QStringLiteral("g CO2/t/") + unitName
                   : LceQ(ReStr(b.GetLceSystValue(item) * 0.001, 0, 3)) + QLatin1Char(' ') + kg +
@@ -239,6 +307,8 @@ void TEcoEvaluationForm::UpdateCarbonDetailPage() {
         w->setEnabled(convOn);
       r.Country->setEnabled(convOn && f.EstimateConvFactor);
       r.Factor->setVisible(!f.EstimateConvFactor);
+      r.FactorDefault->setVisible(!f.EstimateConvFactor);
+      r.FactorDefault->setEnabled(convOn);
       r.FactorInUse->setText(LceQ(ReStr(b.GetLceSystConvFact(item), 0, 0)) + QStringLiteral(" g CO2/") +
                              LceQ(TUnits::UName(uikWh)));
     }

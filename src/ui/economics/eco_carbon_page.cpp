@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -24,6 +25,7 @@
 #include "project/economics/carbon_balance.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/carbon_rules.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -128,6 +130,22 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   AddEditRow(sg, 1, {"LCE_System", toCapital}, TRowUnit::Text(QStringLiteral("t CO2")), QStringLiteral("LceSystEdit"), 6);
   fCarbonSystemV = AddRow(sg, 2, {"LCE_System", toCapital}, new QLabel(sg->parentWidget()),
                           TRowUnit::Text(QStringLiteral("t CO2")), QStringLiteral("LceSystVLabel"));
+  // A figure typed is explained for the report beside it.
+  const auto comment = [this](size_t aK, QGridLayout* aGrid, int aRow, int aColumn, int aSpan, const char* aKey,
+                              const QString& aName) {
+    QWidget* parent = aGrid->parentWidget();
+    fCarbonCommentLabels[aK] = new QLabel(parent);
+    SetCaption(fCarbonCommentLabels[aK], {aKey, toCapital});
+    fCarbonComments[aK] = new QPlainTextEdit(parent);
+    fCarbonComments[aK]->setObjectName(aName);
+    fCarbonComments[aK]->setMaximumHeight(48);
+    fCarbonComments[aK]->setTabChangesFocus(true);
+    fCarbonCommentLabels[aK]->setBuddy(fCarbonComments[aK]);
+    aGrid->addWidget(fCarbonCommentLabels[aK], aRow, aColumn, 1, aSpan);
+    aGrid->addWidget(fCarbonComments[aK], aRow + 1, aColumn, 1, aSpan);
+  };
+  comment(0, gg, 4, 0, 3, "LCE_Grid_Comment", QStringLiteral("LceGridCommentMemo"));
+  comment(1, sg, 3, 0, 3, "LCE_System_Comment", QStringLiteral("LceSystCommentMemo"));
   auto* balance = new QGroupBox(overview);
   balance->setObjectName(QStringLiteral("CarbonBalanceGroupB"));
   SetCaption(balance, {"CarbonBalance", toCapital});
@@ -205,8 +223,10 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   fCarbonMixGridV = new QLabel(mix);
   fCarbonMixGridV->setObjectName(QStringLiteral("MixLceGridVLabel"));
   mg->addWidget(fCarbonMixGridV, 4 + TEnergyMixSet::kCount, 0, 1, 5);
+  comment(2, mg, 5 + TEnergyMixSet::kCount, 1, 2, "LCE_Grid_DefComment", QStringLiteral("LceDefCommentMemo"));
+  comment(3, mg, 5 + TEnergyMixSet::kCount, 3, 2, "LCE_Grid_FracComment", QStringLiteral("LceFracCommentMemo"));
   mg->setColumnStretch(5, 1);
-  mg->setRowStretch(5 + TEnergyMixSet::kCount, 1);
+  mg->setRowStretch(7 + TEnergyMixSet::kCount, 1);
   fCarbonPages->addTab(mix, QString());
   SetTabCaption(fCarbonPages, 1, {"GridEnergyMix", toCapital});
   fCarbonPages->addTab(BuildCarbonDetailPage(fCarbonPages), QString());
@@ -273,6 +293,26 @@ void TEcoEvaluationForm::BindCarbon() {
       [&b](int v) { b.LCE_System_Selection = static_cast<tLCE_System_Selection>(v); },
       Named<QWidget>("LceSystGroupBFrame"), fCarbonSystem);
   BindCarbonDetail();
+  // The comments: shown once, every line the user types taken at once (the change is one OK then keeps).
+  const std::array<std::vector<std::string>*, 4> lists = {&b.LCE_Grid_Comment, &b.LCE_System_Comment,
+                                                          &b.LCE_Definitions_Comment, &b.LCE_Fractions_Comment};
+  for (size_t k = 0; k < lists.size(); ++k) {
+    QPlainTextEdit* memo = fCarbonComments[k];
+    std::vector<std::string>* list = lists[k];
+    QStringList lines;
+    for (const std::string& l : *list) lines << CarbonQ(l);
+    {
+      const QSignalBlocker quiet(memo);
+      memo->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, list] {
+      list->clear();
+      const QString text = memo->toPlainText();
+      if (!text.isEmpty())
+        for (const QString& l : text.split(QLatin1Char('\n'))) list->push_back(l.toStdString());
+      ButtonRow()->OkButton()->setEnabled(fSession.Changed());
+    });
+  }
 }
 
 void TEcoEvaluationForm::CopyCarbonSetToCustom(bool aFractions) {
@@ -295,6 +335,14 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
   SetControlsVisible({RowCaption(gridEdit), const_cast<QLineEdit*>(gridEdit), RowUnit(gridEdit)},
                      grid == lcegridManual);
   fCarbonCountry->setVisible(grid == lcegridCountry);
+  const bool systManual = b.LCE_System_Selection == lcesysManual || b.LCE_System_Selection == lcesysNone;
+  const std::array<bool, 4> commented = {grid == lcegridManual, systManual, b.CheckIfCustomLceDefinitions(),
+                                         b.CheckIfCustomFractions()};
+  for (size_t k = 0; k < commented.size(); ++k) {
+    fCarbonCommentLabels[k]->setVisible(commented[k]);
+    fCarbonComments[k]->setVisible(commented[k]);
+    fCarbonComments[k]->setEnabled(commented[k]);
+  }
   {
     // The stored country, or the last one when the table does not know it (the key is kept).
     const QSignalBlocker quiet(fCarbonCountry);

@@ -38,6 +38,8 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "plot/simulation/var_simul_plot.h"
+#include "simvars/hourly_params.h"
 #include "plot/editing/hour_def_plot.h"
 #include "plot/economics/fin_results.h"
 #include "ui/economics/currencies_form.h"

@@ -29,9 +29,12 @@ class QGroupBox;
 class QLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
+class QToolButton;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -48,6 +51,10 @@ class THourDefPlot;
 class TPlot;
 class TCarbonBalancePlot;
 class TFinIncomeChart;
+class THourlyParams;
+class TVarSimul;
+class TVarSimulPlot;
+struct TScrollRange;
 class TInvestmentCost;
 class TOperatingCost;
 }  // namespace tarvik
@@ -59,6 +66,7 @@ inline constexpr int kEcoHelpTopic = 58;
 inline constexpr int kEcoCostsHelpTopic = 59;
 inline constexpr int kEcoTariffHelpTopic = 60;
 inline constexpr int kEcoResultsHelpTopic = 95;
+inline constexpr int kEcoTariffFileHelpTopic = 65;
 inline constexpr int kEcoFinancialHelpTopic = 96;
 
 // Ids of the dialog's bindings.
@@ -97,6 +105,8 @@ inline constexpr int kEcoSaleWinterMonthId = 318;  // then the winter day, the s
 inline constexpr int kEcoSoldWaterRatioId = 322;
 inline constexpr int kEcoSaleSummerMonthId = 331;  // month m: 330 + m
 inline constexpr int kEcoSaleWinterMonthFirstId = 351;  // month m: 350 + m
+inline constexpr int kEcoSaleCsvHourlyId = 370;  // then daily, monthly, the days shown (the imported tariff's plot)
+inline constexpr int kEcoSaleCsvDaysId = 373;
 inline constexpr int kEcoResultsPrintId = 400;
 inline constexpr int kEcoCarbonPrintId = 500;  // then the carbon balance's figures, the mix from 505
 inline constexpr int kEcoCarbonGridSelId = 541;
@@ -105,6 +115,8 @@ inline constexpr int kEcoConsPrintId = 700;  // the consumption tariff's binding
 inline constexpr int kEcoConsFixedPriceId = 707;
 inline constexpr int kEcoConsSummerPeakId = 710;
 inline constexpr int kEcoConsEvolId = 714;
+inline constexpr int kEcoConsCsvHourlyId = 770;
+inline constexpr int kEcoConsCsvDaysId = 773;
 inline constexpr int kEcoExpensesYearId = 401;
 inline constexpr int kEcoResultsOwnFundsId = 402;
 inline constexpr int kEcoResultsSubsidiesId = 403;
@@ -151,6 +163,14 @@ class TEcoEvaluationForm : public TFormAnc {
   QTreeWidget* InvestmentTree() const { return fInvTree; }
   QTreeWidget* OperatingTree() const { return fOpeTree; }
   QComboBox* CurrencyCombo() const { return fCurrency; }
+  // The imported tariff: the "Import" button, the plot's group and its plot, of the sale or the consumption page.
+  QPushButton* TariffImportButton(bool aConsumption) const { return TariffOf(aConsumption).ImportBtn; }
+  QGroupBox* TariffSeriesBox(bool aConsumption) const { return TariffOf(aConsumption).CsvBox; }
+  TVarSimulPlot* TariffSeriesPlot(bool aConsumption) const { return TariffOf(aConsumption).CsvPlot.get(); }
+  QScrollBar* TariffSeriesScroll(bool aConsumption) const { return TariffOf(aConsumption).CsvScroll; }
+  // An hourly tariff file read into the page's series (what "Import" does after its file dialog); a file that
+  // cannot be read leaves the series as it was and says why.
+  void ImportTariffFile(bool aConsumption, const QString& aPath);
   QLabel* WarningLabel() const { return fWarning; }
   QLabel* PaybackSummary() const { return fPaybackV; }
   QLabel* LcoeSummary() const { return fLcoeV; }
@@ -165,6 +185,8 @@ class TEcoEvaluationForm : public TFormAnc {
   QTableWidget* CashFlowTable() const { return fCashFlow; }
   TPlotView* FinancingView() const { return fFinancingView; }
   QTabWidget* CarbonPages() const { return fCarbonPages; }
+  // The carbon balance's comment boxes: 0 the grid factor's, 1 the system's, 2 the emission set's, 3 the shares'.
+  QPlainTextEdit* CarbonComment(int aK) const { return fCarbonComments[static_cast<size_t>(aK)]; }
   // The results view shown: 1 the yearly table, 2 the yearly cash flow, 3 the cumulative one, 4 the use of
   // income; the plot of views 2 to 4 in its view.
   int ResultView() const { return fResultView; }
@@ -177,6 +199,8 @@ class TEcoEvaluationForm : public TFormAnc {
   QPushButton* CostButton(bool aInvestment, const char* aName) const;
   // The template file a save or a load goes to (empty: none chosen); the file dialogs unless set (tests).
   std::function<QString(bool aSave, bool aInvestment)> ChooseTemplateFile;
+  // The tariff file "Import" reads (empty: none chosen); the file dialog unless set (tests).
+  std::function<QString(bool aConsumption)> ChooseTariffFile;
 
  protected:
   void SetTextLanguage() override;
@@ -344,7 +368,28 @@ class TEcoEvaluationForm : public TFormAnc {
     QComboBox* WinterDay = nullptr;
     QComboBox* SummerMonth = nullptr;
     QComboBox* SummerDay = nullptr;
+    // The imported hourly tariff: its file's button, its plot by hours, days or months over a window of days.
+    QPushButton* ImportBtn = nullptr;
+    QPushButton* CsvHelpBtn = nullptr;
+    QGroupBox* CsvBox = nullptr;
+    TPlotView* CsvView = nullptr;
+    QScrollBar* CsvScroll = nullptr;
+    std::array<QRadioButton*, 3> CsvSteps{};  // hourly, daily, monthly
+    QLineEdit* CsvDaysEdit = nullptr;
+    QToolButton* CsvDaysUp = nullptr;
+    QToolButton* CsvDaysDown = nullptr;
+    QLabel* CsvDaysLabel = nullptr;
+    int CsvStep = 3;  // 1 hours, 2 days, 3 months
+    int CsvDays = 1;
+    std::unique_ptr<TVarSimul> CsvSeries;  // the evaluation's values as the plot reads them
+    std::vector<double> CsvShown;          // the values CsvSeries was made of
+    std::unique_ptr<TVarSimulPlot> CsvPlot;
+    std::unique_ptr<TScrollRange> CsvRange;
   };
+  const TTariffControls& TariffOf(bool aConsumption) const { return aConsumption ? fConsTariff : fSaleTariff; }
+  void BuildTariffSeriesGroup(TTariffControls& t, QWidget* aPage, QVBoxLayout* aRight);
+  void ShowTariffSeries(TTariffControls& t, const std::vector<double>& aValues);
+  void OnImportTariff(bool aConsumption);
   void BuildTariffGroups(TTariffControls& t, QWidget* aPage, QVBoxLayout* aLeft, QVBoxLayout* aRight);
   void BindTariff(TTariffControls& t);
   void UpdateTariffPage(TTariffControls& t);
@@ -353,6 +398,8 @@ class TEcoEvaluationForm : public TFormAnc {
   tTariffSender TariffSenderOf(const QWidget* aSender, const TTariffControls& t) const;
   TTariffControls fSaleTariff;
   TTariffControls fConsTariff;
+  // The last tariff file read, by either page: the name the file dialog proposes next.
+  std::unique_ptr<THourlyParams> fTariffParams;
   QLineEdit* fSoldWaterRatio = nullptr;
   bool fSaleToGrid = false;  // a grid system: its pricing group, no "no sale"
 
@@ -386,6 +433,9 @@ class TEcoEvaluationForm : public TFormAnc {
   std::array<QLabel*, 11> fCarbonFracValues{};
   std::array<QLineEdit*, 11> fCarbonFracEdits{};
   QLabel* fCarbonFracSum = nullptr;
+  // The report's comments of the grid factor, the system's emissions, the user's emission set and shares typed.
+  std::array<QLabel*, 4> fCarbonCommentLabels{};
+  std::array<QPlainTextEdit*, 4> fCarbonComments{};
   QLabel* fCarbonMixGridV = nullptr;
   // The detailed emissions: one row an item (by its identifier), and a conversion factor row for four of them.
   struct TLceRow {
@@ -402,9 +452,23 @@ class TEcoEvaluationForm : public TFormAnc {
     QLineEdit* Factor = nullptr;
     QCheckBox* UseCountry = nullptr;
     QLabel* FactorInUse = nullptr;
+    // Ticked while the figure beside is the variant's default; a click puts the default back.
+    QCheckBox* QtyDefault = nullptr;
+    QCheckBox* GreyEnergyDefault = nullptr;
+    QCheckBox* LceDefault = nullptr;
+    QCheckBox* FactorDefault = nullptr;
   };
   std::array<TLceRow, 11> fLceRows{};
   QLineEdit* fLceLoad = nullptr;
+  QCheckBox* fLceLoadDefault = nullptr;
+  // The defaults of the detailed emissions in the figures' shown units (they follow the units chosen).
+  void SetCarbonDetailDefaults();
+  struct TLceDefault {
+    TTransferControl* Control = nullptr;
+    QCheckBox* Box = nullptr;
+    std::function<double()> Value;  // in the binding's own terms
+  };
+  std::vector<TLceDefault> fLceDefaults;
   QLabel* fLceSum = nullptr;
 };
 

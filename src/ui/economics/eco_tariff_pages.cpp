@@ -4,6 +4,8 @@
 // nothing, the sold share of the water and the sale's general parameters, the consumption page the tariff's yearly
 // evolution.
 #include <algorithm>
+#include <filesystem>
+#include <mutex>
 #include <tuple>
 
 #include <QButtonGroup>
@@ -17,15 +19,27 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/workspace.h"
 #include "plot/editing/hour_def_plot.h"
+#include "plot/simulation/var_simul_plot.h"
+#include "project/economics/currencies.h"
+#include "project/economics/tariff_import.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/hourly_params.h"
+#include "simvars/var_simul.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/sale_tariff_rules.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/units.h"
 
@@ -97,7 +111,18 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   option(t.Hourly, p + QStringLiteral("HourlyCheckB"), "HourlyTariff", 0);
   option(t.Seasonal, p + QStringLiteral("SeasonalCheckB"), "SeasonalTariff", 1);
   option(t.Csv, p + QStringLiteral("CsvCheckB"), "CSVTariff", 2);
-  kl->setColumnStretch(2, 1);
+  t.ImportBtn = new QPushButton(t.KindBox);
+  t.ImportBtn->setObjectName(t.Consumption ? QStringLiteral("ConsumptionCSVTariffBtn") : QStringLiteral("SellingCSVTariffBtn"));
+  SetCaption(t.ImportBtn, {"Import", toCapital});
+  kl->addWidget(t.ImportBtn, 2, 2);
+  t.CsvHelpBtn = new QPushButton(QStringLiteral("?"), t.KindBox);
+  t.CsvHelpBtn->setObjectName(p + QStringLiteral("CsvHelpBtn"));
+  t.CsvHelpBtn->setFixedWidth(t.CsvHelpBtn->fontMetrics().horizontalAdvance(QStringLiteral("??")) + 12);
+  kl->addWidget(t.CsvHelpBtn, 2, 3);
+  const bool consumption = t.Consumption;
+  connect(t.ImportBtn, &QPushButton::clicked, this, [this, consumption] { OnImportTariff(consumption); });
+  connect(t.CsvHelpBtn, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffFileHelpTopic); });
+  kl->setColumnStretch(4, 1);
   aLeft->addWidget(t.KindBox);
 
   // The prices: a fixed one (with a winter one for a seasonal tariff), or peak and off-peak ones by season.
@@ -249,6 +274,66 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   dateRow(2, "SummerTimeStart", t.SummerMonth, t.SummerDay, QStringLiteral("Summer"));
   dg->setColumnStretch(3, 1);
   aRight->addWidget(t.DstBox);
+  BuildTariffSeriesGroup(t, aPage, aRight);
+}
+
+void TEcoEvaluationForm::BuildTariffSeriesGroup(TTariffControls& t, QWidget* aPage, QVBoxLayout* aRight) {
+  const QString& p = t.Prefix;
+  t.CsvBox = new QGroupBox(aPage);
+  t.CsvBox->setObjectName(p + QStringLiteral("HoursDefFromCSVGroupB"));
+  auto* v = new QVBoxLayout(t.CsvBox);
+  t.CsvPlot = std::make_unique<TVarSimulPlot>(tPlotMode::pmBitMap, 1);
+  t.CsvPlot->CurveType[1] = tCurveType::ctPaliers;
+  t.CsvPlot->CurveTitle[1] = T("PeriodAvgPrice", toCapital);
+  t.CsvPlot->TypeValP = vaMonth;
+  t.CsvRange = std::make_unique<TScrollRange>();
+  t.CsvPlot->DaysScrollBar = t.CsvRange.get();
+  t.CsvView = new TPlotView(t.CsvBox, t.CsvPlot.get());
+  t.CsvView->setObjectName(p + QStringLiteral("HourTariffPlotImage"));
+  t.CsvView->setMinimumSize(320, 200);
+  t.CsvView->setMaximumHeight(260);  // the page fits a small screen with its values group under the plot
+  v->addWidget(t.CsvView, 1);
+  t.CsvScroll = new QScrollBar(Qt::Horizontal, t.CsvBox);
+  t.CsvScroll->setObjectName(p + QStringLiteral("HourlyTariffHorizScrollbar"));
+  t.CsvScroll->setRange(1, 365);
+  t.CsvScroll->setSingleStep(1);
+  t.CsvScroll->setPageStep(30);
+  v->addWidget(t.CsvScroll);
+  TTariffControls* tp = &t;
+  // A line step moves one window, a page step one month (the plot's own navigation); the bar then shows where
+  // the window went.
+  connect(t.CsvScroll, &QScrollBar::valueChanged, this, [this, tp](int aDay) {
+    if (TransferController().RestoreVariables() != 0) return;
+    tp->CsvPlot->OnChangeDayScrollB(aDay, false);
+    Refresh();
+  });
+  auto* values = new QGroupBox(t.CsvBox);
+  values->setObjectName(p + QStringLiteral("CsvValuesGroupB"));
+  SetCaption(values, {"Values", toCapital});
+  auto* row = new QHBoxLayout(values);
+  static constexpr std::array<const char*, 3> kSteps{"Hourly", "Daily", "Monthly"};
+  auto* steps = new QWidget(values);
+  steps->setObjectName(p + QStringLiteral("CsvStepFrame"));
+  auto* sl = new QHBoxLayout(steps);
+  sl->setContentsMargins(0, 0, 0, 0);
+  for (size_t k = 0; k < kSteps.size(); ++k) {
+    t.CsvSteps[k] = new QRadioButton(steps);
+    t.CsvSteps[k]->setObjectName(p + QLatin1String(kSteps[k]) + QStringLiteral("RadioB"));
+    SetCaption(t.CsvSteps[k], {kSteps[k], toCapital});
+    sl->addWidget(t.CsvSteps[k]);
+  }
+  row->addWidget(steps);
+  t.CsvDaysEdit = NewEdit(p + QStringLiteral("CsvDaysEdit"), 3, values);
+  row->addWidget(t.CsvDaysEdit);
+  row->addWidget(UpDownColumn(values, (p + QStringLiteral("CsvDaysUpDown")).toLatin1().constData(), t.CsvDaysUp,
+                              t.CsvDaysDown));
+  t.CsvDaysLabel = new QLabel(values);
+  SetCaption(t.CsvDaysLabel, {"Days"});
+  t.CsvDaysLabel->setBuddy(t.CsvDaysEdit);
+  row->addWidget(t.CsvDaysLabel);
+  row->addStretch(1);
+  v->addWidget(values);
+  aRight->addWidget(t.CsvBox);
 }
 
 QWidget* TEcoEvaluationForm::BuildSalePage() {
@@ -365,6 +450,9 @@ void TEcoEvaluationForm::BindTariff(TTariffControls& t) {
     AddRecRadioButton<uint8_t>(c, b + 30 + m, uint8_t{1}, type, t.SummerMonths[static_cast<size_t>(m - 1)]);
     AddRecRadioButton<uint8_t>(c, b + 50 + m, uint8_t{2}, type, t.WinterMonths[static_cast<size_t>(m - 1)]);
   }
+  // How the imported series is shown: the dialog's own state, not the evaluation's.
+  for (int k = 1; k <= 3; ++k) AddRecRadioButton<int>(c, b + 69 + k, k, t.CsvStep, t.CsvSteps[static_cast<size_t>(k - 1)]);
+  c.AttachUpDown(c.AddRecInt(b + 73, 1, 93, t.CsvDays, t.CsvDaysEdit), t.CsvDaysUp, t.CsvDaysDown, 1, true);
 }
 
 void TEcoEvaluationForm::BindSale() {
@@ -487,11 +575,96 @@ void TEcoEvaluationForm::UpdateTariffPage(TTariffControls& t) {
   for (QLineEdit* edit : {t.FixedEdit, t.WinterEdit})
     if (QLabel* u = RowUnit(edit)) u->setText(unit);
   for (QLabel* u : t.SplitUnits) u->setText(unit);
+  // The imported series: its file read only for the option, its plot only once it holds a price.
+  t.ImportBtn->setVisible(!t.Csv->isHidden());
+  t.CsvHelpBtn->setVisible(!t.Csv->isHidden());
+  t.ImportBtn->setEnabled(C);
+  const std::vector<double>& series = t.Consumption ? e.ConsumptionHourlyCSVTariff : e.SellingHourlyCSVTariff;
+  const bool priced = !series.empty() && *std::max_element(series.begin(), series.end()) > 0;
+  t.CsvBox->setVisible(C && priced);
+  t.CsvBox->setTitle(UiText(t.Consumption ? "DailyHourlyConsumptionPrice" : "DailyHourlyFeedIn", toCapital) +
+                     QStringLiteral(" (") + TariffQ(e.Currency + "/" + TUnits::UName(uikWh)) + QLatin1Char(')'));
+  if (C && priced) ShowTariffSeries(t, series);
   // A price typed puts the financial analysis into the printed report.
   const QWidget* s = TransferController().ActualSender();
   if (s != nullptr && (s == t.FixedEdit || s == t.WinterEdit ||
                        std::find(t.SplitEdits.begin(), t.SplitEdits.end(), s) != t.SplitEdits.end()))
     e.PrintFinancial = true;
+}
+
+void TEcoEvaluationForm::ShowTariffSeries(TTariffControls& t, const std::vector<double>& aValues) {
+  // Hours start a day's window, days a month's; the days chosen only matter for them.
+  const QWidget* s = TransferController().ActualSender();
+  if (s == t.CsvSteps[0]) t.CsvDays = 1;
+  if (s == t.CsvSteps[1]) t.CsvDays = 30;
+  SetControlsVisible({t.CsvDaysEdit, t.CsvDaysUp->parentWidget(), t.CsvDaysLabel, t.CsvScroll}, t.CsvStep != 3);
+  if (!t.CsvSeries || t.CsvShown != aValues) {
+    // The plot reads a series of the year the prices were mapped onto, averaged over days and months.
+    t.CsvSeries = std::make_unique<TVarSimul>(nullptr, nullptr, viTariff);
+    t.CsvSeries->UsessmWord = false;
+    t.CsvSeries->StandardInit(1990);
+    t.CsvSeries->VarMode = vmAver;
+    t.CsvSeries->VarType = tUnitVarType::vtPriceKWh;
+    const int n = std::min(t.CsvSeries->NValHor, static_cast<int>(aValues.size()));
+    for (int h = 1; h <= n; ++h) t.CsvSeries->SetValHorSingle(h, aValues[static_cast<size_t>(h - 1)]);
+    t.CsvSeries->AccumAllData();
+    t.CsvShown = aValues;
+  }
+  TVarSimulPlot& plot = *t.CsvPlot;
+  plot.VarSimulP[1] = t.CsvSeries.get();
+  plot.TypeValP = t.CsvStep == 1 ? vaHour : t.CsvStep == 2 ? vaDay : vaMonth;
+  plot.NDaysPlot = t.CsvDays;
+  t.CsvView->Invalidate();
+  const QSignalBlocker quiet(t.CsvScroll);
+  t.CsvScroll->setMaximum(std::max(1, 366 - t.CsvDays));
+  t.CsvScroll->setValue(t.CsvRange->Position);
+}
+
+void TEcoEvaluationForm::OnImportTariff(bool aConsumption) {
+  if (TransferController().RestoreVariables() != 0) return;
+  QString path;
+  if (ChooseTariffFile) {
+    path = ChooseTariffFile(aConsumption);
+  } else {
+    TCustomOpenDialogVista d(this);
+    d.Title = UiText(aConsumption ? "DailyConsumptionHourlyFile" : "DailyHourlyFile", toCapital);
+    d.DefaultFolder = QString::fromStdString(UserHourlyParamsDir());
+    d.FileName = fTariffParams && !fTariffParams->FileName.empty() ? TariffQ(fTariffParams->FileName)
+                                                                   : QStringLiteral("*.CSV");
+    d.FileTypes = UiText("ParameterFiles", toCapital) + QStringLiteral(" (*.CSV *.csv)");
+    if (d.Execute()) path = d.FileName;
+  }
+  if (path.isEmpty()) return;
+  ImportTariffFile(aConsumption, path);
+}
+
+void TEcoEvaluationForm::ImportTariffFile(bool aConsumption, const QString& aPath) {
+  namespace fs = std::filesystem;
+  if (!fSession.IsOpen()) return;
+  TEcoEvaluation& e = fSession.Eco();
+  if (!fTariffParams) fTariffParams = std::make_unique<THourlyParams>(nullptr, viTariff);
+  THourlyParams& p = *fTariffParams;
+  const fs::path file = fs::path(aPath.toStdString());
+  p.DataState = 0;
+  p.ParSimulH->UsessmWord = false;
+  p.StoreMode = 2;
+  p.FileName = file.filename().string();
+  p.PathName = file.parent_path().string();
+  // The prices come in the evaluation's currency, by the rates of the list as it is now.
+  TCurrencies list;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    list = ProgramCurrencies();
+  }
+  const tErrorRec r = ReadTariffFile(p, list, e.Currency);
+  if (!r.HasNoErrorOrWarning()) {
+    UiMessages().Tell(this, TariffQ(T("ErrorWhileReadingFileXX", {p.FileName, r.DisplayStr(0)})),
+                      UiText("Error", toCapital), mtWarning);
+  } else {
+    e.SetTariffSeries(aConsumption, *p.ParSimulH);
+  }
+  TransferController().ClearActualSender();
+  Refresh();
 }
 
 void TEcoEvaluationForm::UpdateSalePage() {

@@ -1,5 +1,7 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the economic evaluation of the
 // demo variant on each of its pages, a new cost item's dialog; the currencies and their rates, on a copy of the program's list.
+#include <cmath>
+
 #include <QString>
 #include <QTabWidget>
 
@@ -7,11 +9,16 @@
 
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/var_simul.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "project/economics/currencies.h"
+#include "project/economics/price_list.h"
+#include "util/text/dates.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
+#include "ui/economics/price_list_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -50,6 +57,26 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       e.SellingPriceHourlyPeak = e.SellingPriceSeasonal = true;
                       for (int h = 0; h < 24; ++h) e.SellingHourType[static_cast<size_t>(h)] = h >= 6 && h < 22 ? 1 : 2;
                       for (int m = 1; m <= 12; ++m) e.SellingMonthType[static_cast<size_t>(m)] = m >= 4 && m <= 10 ? 1 : 2;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Sale));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // A sale tariff imported hour by hour: dearer in the evening and in winter.
+  bTable.push_back({QStringLiteral("economic_sale_csv"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      TEcoEvaluation& e = dlg.Session().Eco();
+                      e.SellingPriceType = taVariable;
+                      e.SellingPriceCsv = true;
+                      TVarSimul prices(nullptr, nullptr, viTariff);
+                      prices.UsessmWord = false;
+                      prices.StandardInit(1990);
+                      for (int h = 1; h <= prices.NValHor; ++h) {
+                        const int hour = (h - 1) % 24, day = (h - 1) / 24;
+                        const double season = 0.02 * std::cos(2 * M_PI * day / 365.0);
+                        prices.SetValHorSingle(h, 0.10 + season + (hour >= 17 && hour < 21 ? 0.06 : 0.0));
+                      }
+                      e.SetTariffSeries(false, prices);
                       dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Sale));
                       return ScreenshotGrab(dlg, file);
                     }});
@@ -92,6 +119,54 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       TEcoEvaluationForm eco(&env.Main, *env.Main.Session().Variant());
                       if (!eco.ReadError().IsEmpty()) return false;
                       TEcoInvestmentCostForm dlg(&env.Main, eco.Session().Eco(), nullptr);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The price list editor and one price's dialog, over a list of the demo's components.
+  const auto demoPrices = [](TScreenshotEnv& env) -> TPricingSingleton* {
+    if (!env.OpenDemo()) return nullptr;
+    static TPricingSingleton prices;
+    prices.PriceList.clear();
+    // A seller of the workspace's addresses (the list shows only prices that have one).
+    std::string seller = "Tarvik_Demo.REV";
+    if (TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, pvAddress, true, false); list && list->Count() > 0)
+      seller = list->NomFich(1);
+    const struct {
+      tObjPVType Kind;
+      const char* File;
+      double Unit, Tier;
+    } rows[] = {{pvModule, "Tarvik_TarvikDemo330M.pan", 118.5, 104.0},
+                {pvModule, "Tarvik_TarvikDemo400M.pan", 139.0, 0.0},
+                {pvGInverter, "Generic_Grid_5kW.OND", 1250.0, 0.0},
+                {pvBattery, "Tarvik_DemoLFP51_2V100Ah.BTR", 2400.0, 2150.0}};
+    for (const auto& r : rows) {
+      TSellerPrice p;
+      p.ComponentType = r.Kind;
+      p.ComponentNameF = r.File;
+      p.SellerNameF = seller;
+      p.CurrencyCode = "EUR";
+      p.UnitPrice = r.Unit;
+      if (r.Tier > 0) {
+        p.Quantity1 = 20;
+        p.Quantity1UnitPrice = r.Tier;
+        p.Comments = {"Offer of March 2024", "delivery included"};
+      }
+      p.PriceDate = MakeTDate(24, 3, 15, 0, 0, 0);
+      prices.SetSellerPrice(p, true);
+    }
+    return &prices;
+  };
+  bTable.push_back({QStringLiteral("price_list"), [demoPrices](TScreenshotEnv& env, const QString& file) {
+                      TPricingSingleton* prices = demoPrices(env);
+                      if (prices == nullptr) return false;
+                      TEcoPriceListForm dlg(&env.Main, *prices, TPricingSingleton::DefaultFileName());
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("component_price"), [demoPrices](TScreenshotEnv& env, const QString& file) {
+                      TPricingSingleton* prices = demoPrices(env);
+                      if (prices == nullptr) return false;
+                      static TSellerPrice price;
+                      price.CopyInst(prices->PriceList.begin()->second.front());
+                      TEcoComponentPriceForm dlg(&env.Main, *prices, price);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("currencies"), [](TScreenshotEnv& env, const QString& file) {

@@ -52,6 +52,8 @@
 #include "ui/components/component_dialogs.h"
 #include "ui/shell/app_startup.h"
 #include "ui/tools/batch_simul_form.h"
+#include "ui/economics/currencies_form.h"
+#include "ui/economics/price_list_form.h"
 #include "ui/site/transposition_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
@@ -138,7 +140,7 @@ void TMainWindow::BuildMenus() {
     return a;
   };
   // The entries of later versions are there, disabled.
-  const auto later = [this](QMenu* aMenu, const char* aKey) {
+  [[maybe_unused]] const auto later = [this](QMenu* aMenu, const char* aKey) {
     QAction* a = aMenu->addAction(QString());
     a->setEnabled(false);
     fMenuTexts.Add(a, aKey);
@@ -176,6 +178,7 @@ void TMainWindow::BuildMenus() {
     });
     fMenuTexts.Add(a, [kind] { return QString::fromStdString(ObjPVTypeListCaption(kind)); });
   }
+  entry(fDatabases, "UiPrices", [this] { TEcoPriceListForm::Run(this); });
   // The files these tools write (meteo years, sites, components) are offered by the dashboard at once.
   entry(tools, "UiMeteoImport", [this] {
     OpenMeteoImport(this);
@@ -202,7 +205,7 @@ void TMainWindow::BuildMenus() {
       fForm->Refresh();
     }
   });
-  later(tools, "UiCurrencies");
+  entry(tools, "UiCurrencies", [this] { TCurrenciesForm::Run(this); });
   entry(tools, "UiHiddenParameters", [this] {
     TParamEditForm dlg(this, 0);
     dlg.Execute();

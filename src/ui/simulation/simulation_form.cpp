@@ -23,6 +23,7 @@
 #include "ui/gridsystem/summary_form.h"
 #include "ui/simulation/hourly_values_form.h"
 #include "ui/tools/batch_simul_form.h"
+#include "ui/tools/ageing_form.h"
 #include "ui/tools/optimization_form.h"
 
 namespace tarvik::ui {
@@ -109,6 +110,9 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
       TOptimizationToolForm dlg(aParent, aVariant);
       dlg.Execute();
     });
+  });
+  connect(fAgeingBtn, &QPushButton::clicked, this, [this] {
+    OnTool([](QWidget* aParent, TVCalcul& aVariant) { (void)TAgingToolForm::Run(aParent, aVariant); });
   });
   layout->addWidget(tools);
 
@@ -239,7 +243,7 @@ void TSimulationForm::EnableTools() {
   set(fComparisonsBtn, r.Comparisons, static_cast<bool>(OpenComparisons), "UiSimOnlyMeasuredVariant");
   set(fBatchBtn, r.Batch, true, "UiSimOnlyOrdinaryVariant");
   set(fOptimizationBtn, r.Optimization, true, "UiSimNoOptimizableParameter");
-  set(fAgeingBtn, r.Ageing, false, "UiSimNoAgeingForBattery");
+  set(fAgeingBtn, r.Ageing, true, "UiSimNoAgeingForBattery");
   fOutputGroup->setEnabled(r.OutputFile);
   fOverviewBtn->setVisible(r.SystemOverview);
   fResultsBtn->setEnabled(r.Results && static_cast<bool>(ShowResults));

@@ -14,6 +14,11 @@
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
+#include "project/project/project.h"
+#include "tools/ageing/aging_file.h"
+#include "tools/ageing/aging_runs.h"
+#include "ui/tools/ageing_form.h"
+#include "ui/tools/ageing_rules.h"
 #include "ui/tools/batch_simul_form.h"
 #include "ui/tools/optimization_form.h"
 #include "ui/tools/optimization_rules.h"
@@ -73,6 +78,20 @@ void AddToolsScreenshots(TScreenshotTable& bTable) {
                       if (scan.SaveResults(folder.path().toStdString()).HasFatalError()) return false;
                       variant.OptimizationScans = WriteScanList({scan}, 2);
                       TOptimizationToolForm dlg(env.Main.ProjectForm(), variant, folder.path().toStdString());
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The ageing study of the demo variant over 10 years, every 3 years, computed for the picture.
+  bTable.push_back({QStringLiteral("ageing"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Main.Session().Variant();
+                      TAgingTool tool;
+                      BuildAgingSeries(tool, variant.Projet ? variant.Projet->NomFMeteo : std::string(), {10, 3});
+                      TAgingRunOptions o;
+                      o.Threads = 3;
+                      if (RunAgingStudy(variant, tool, o).Result.HasFatalError()) return false;
+                      variant.AgingTool = WriteAgingToolBlock(tool, 2);
+                      TAgingToolForm dlg(env.Main.ProjectForm(), variant);
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});

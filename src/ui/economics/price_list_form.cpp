@@ -1,0 +1,758 @@
+#include "ui/economics/price_list_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <tuple>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/env_manager.h"
+#include "base/objects/contact.h"
+#include "base/objects/sort_object.h"
+#include "project/economics/currencies.h"
+#include "ui/components/common/contact_form.h"
+#include "ui/components/common/contact_rules.h"
+#include "ui/economics/currencies_form.h"
+#include "ui/economics/price_list_rules.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/files/file_utils.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString PriceQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+// The list of a kind as the databases hold it, read on first use.
+TListeObjetsPV* KindList(tObjPVType aKind) {
+  TListeObjetsPV* list = DatabaseListOfType(aKind);
+  if (list == nullptr) list = CreateDatabaseListOfType(nullptr, aKind, true, false);
+  if (list != nullptr && list->NObjets == 0) {
+    list->SetMask();
+    list->MessVide = false;  // an empty database shows as an empty choice
+    list->SetListe();
+  }
+  return list;
+}
+
+// A path broken into pieces of at most aWidth characters at its folder separators, so that a label can wrap it.
+QString WrappablePath(const std::string& aPath, int aWidth) {
+  QString out;
+  int run = 0;
+  for (const QChar c : PriceQ(aPath)) {
+    out += c;
+    ++run;
+    if ((c == QLatin1Char('/') || c == QLatin1Char('\\')) && run >= aWidth / 2) {
+      out += QLatin1Char(' ');
+      run = 0;
+    } else if (run >= aWidth) {
+      out += QLatin1Char(' ');
+      run = 0;
+    }
+  }
+  return out;
+}
+
+// A tree row sorted by the rules of its column.
+class TPriceRow : public QTreeWidgetItem {
+ public:
+  TPriceRow(QTreeWidget* aTree, const TSellerPrice* aPrice) : QTreeWidgetItem(aTree), Price(aPrice) {}
+  bool operator<(const QTreeWidgetItem& aOther) const override {
+    const auto* o = dynamic_cast<const TPriceRow*>(&aOther);
+    const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
+    if (o == nullptr || Price == nullptr || o->Price == nullptr) return false;
+    return ComparePrices(*Price, *o->Price, static_cast<tPriceColumn>(column)) < 0;
+  }
+  const TSellerPrice* Price;
+};
+
+QString JoinLines(const std::vector<std::string>& aLines) {
+  QStringList l;
+  for (const std::string& s : aLines) l << PriceQ(s);
+  return l.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+// ---- Component price ----
+
+TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSingleton& bPrices, TSellerPrice& bPrice)
+    : TFormAnc(aParent, QStringLiteral("EcoComponentPriceForm")), fPrices(bPrices), fPrice(bPrice) {
+  SetCaption(this, {"Price", toCapital});
+  SetHelpScreen(kComponentPriceHelpTopic);
+  auto* v = new QVBoxLayout(this);
+  auto* g = new QGridLayout;
+  v->addLayout(g);
+  const auto combo = [&](int aRow, const char* aKey, const QString& aName) {
+    auto* l = new QLabel(this);
+    SetCaption(l, {aKey, toCapital});
+    auto* c = new QComboBox(this);
+    c->setObjectName(aName);
+    c->setMinimumWidth(260);
+    l->setBuddy(c);
+    g->addWidget(l, aRow, 0);
+    g->addWidget(c, aRow, 1);
+    return c;
+  };
+  fKind = combo(0, "Type", QStringLiteral("ComponentTypeCBox"));
+  fManufacturer = combo(1, "Manufacturer", QStringLiteral("ManufacturerCBox"));
+  fModel = combo(2, "Model_Comp", QStringLiteral("ComponentCBox"));
+  fModel->setMinimumWidth(360);
+  fSeller = combo(3, "Seller", QStringLiteral("SellerBox"));
+  fOpenSeller = new QPushButton(this);
+  fOpenSeller->setObjectName(QStringLiteral("OpenSellerBtn"));
+  SetCaption(fOpenSeller, {"Open", toCapital});
+  fNewSeller = new QPushButton(this);
+  fNewSeller->setObjectName(QStringLiteral("NewSellerBtn"));
+  SetCaption(fNewSeller, {"New", toCapital});
+  g->addWidget(fOpenSeller, 3, 2);
+  g->addWidget(fNewSeller, 3, 3);
+  auto* dateLabel = new QLabel(this);
+  SetCaption(dateLabel, {"Date", toCapital});
+  fDate = new QDateEdit(this);
+  fDate->setObjectName(QStringLiteral("PriceDatePicker"));
+  fDate->setCalendarPopup(true);
+  dateLabel->setBuddy(fDate);
+  g->addWidget(dateLabel, 4, 0);
+  g->addWidget(fDate, 4, 1, Qt::AlignLeft);
+  auto* remarks = new QLabel(this);
+  SetCaption(remarks, {"Remarks", toCapital});
+  fComments = new QPlainTextEdit(this);
+  fComments->setObjectName(QStringLiteral("CommentMemo"));
+  fComments->setMaximumHeight(60);
+  fComments->setTabChangesFocus(true);
+  remarks->setBuddy(fComments);
+  g->addWidget(remarks, 5, 0, Qt::AlignTop);
+  g->addWidget(fComments, 5, 1, 1, 3);
+  g->setColumnStretch(4, 1);
+
+  auto* row = new QHBoxLayout;
+  v->addLayout(row);
+  auto* priceBox = new QGroupBox(this);
+  priceBox->setObjectName(QStringLiteral("PriceGroupB"));
+  SetCaption(priceBox, {"Price", toCapital});
+  auto* pg = new QGridLayout(priceBox);
+  for (int k = 0; k < 4; ++k) {
+    auto* caption = new QLabel(priceBox);
+    if (k == 0) SetCaption(caption, {"UnitPrice", toCapital});
+    pg->addWidget(caption, k, 0);
+    // "for" is no word of its own in every language.
+    auto* forLabel = new QLabel(CurrentLanguage() == lgTurkish ? QString() : UiText("For"), priceBox);
+    pg->addWidget(forLabel, k, 1);
+    if (k == 0) {
+      pg->addWidget(new QLabel(QStringLiteral("1"), priceBox), k, 2, Qt::AlignRight);
+    } else {
+      fQuantityEdits[static_cast<size_t>(k - 1)] = NewEdit(QStringLiteral("Quantity%1Edit").arg(k), 6, priceBox);
+      pg->addWidget(fQuantityEdits[static_cast<size_t>(k - 1)], k, 2);
+    }
+    pg->addWidget(new QLabel(UiText(k == 0 ? "Piece" : "Pieces"), priceBox), k, 3);
+    fPriceEdits[static_cast<size_t>(k)] =
+        NewEdit(k == 0 ? QStringLiteral("UnitPriceEdit") : QStringLiteral("Quantity%1PriceEdit").arg(k), 15, priceBox);
+    pg->addWidget(fPriceEdits[static_cast<size_t>(k)], k, 4);
+    fCurrencyLabels[static_cast<size_t>(k)] = new QLabel(priceBox);
+    fCurrencyLabels[static_cast<size_t>(k)]->setObjectName(QStringLiteral("CurrencyLabel%1").arg(k));
+    pg->addWidget(fCurrencyLabels[static_cast<size_t>(k)], k, 5);
+  }
+  row->addWidget(priceBox, 1);
+  auto* currencyBox = new QGroupBox(this);
+  SetCaption(currencyBox, {"Currency", toCapital});
+  auto* cl = new QVBoxLayout(currencyBox);
+  fCurrency = new QComboBox(currencyBox);
+  fCurrency->setObjectName(QStringLiteral("CurrencyBox"));
+  fCurrency->view()->setMinimumWidth(200);
+  fRates = new QPushButton(currencyBox);
+  fRates->setObjectName(QStringLiteral("RatesBtn"));
+  SetCaption(fRates, {"Rates", toCapital});
+  cl->addWidget(fCurrency);
+  cl->addWidget(fRates);
+  cl->addStretch(1);
+  row->addWidget(currencyBox);
+  AddButtonRow(v, brOKCancel | brHelp);
+
+  connect(fKind, &QComboBox::activated, this, [this] { OnKindChosen(); });
+  connect(fManufacturer, &QComboBox::activated, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    fPrice.ComponentNameF.clear();
+    FillModels();
+  });
+  connect(fModel, &QComboBox::activated, this, [this] { ReadChoices(); });
+  connect(fSeller, &QComboBox::activated, this, [this] { ReadChoices(); });
+  connect(fCurrency, &QComboBox::activated, this, [this] { OnCurrencyChosen(); });
+  connect(fRates, &QPushButton::clicked, this, [this] { OnRates(); });
+  connect(fOpenSeller, &QPushButton::clicked, this, [this] { OnOpenSeller(); });
+  connect(fNewSeller, &QPushButton::clicked, this, [this] { OnNewSeller(); });
+  connect(fComments, &QPlainTextEdit::textChanged, this, [this] {
+    fPrice.Comments.clear();
+    const QString text = fComments->toPlainText();
+    if (!text.isEmpty())
+      for (const QString& l : text.split(QLatin1Char('\n'))) fPrice.Comments.push_back(l.toStdString());
+  });
+  resize(820, 420);
+}
+
+int TEcoComponentPriceForm::Run(QWidget* aParent, TPricingSingleton& bPrices, TSellerPrice& bPrice) {
+  TEcoComponentPriceForm dlg(aParent, bPrices, bPrice);
+  return dlg.Execute();
+}
+
+void TEcoComponentPriceForm::OnExecute() {
+  TSellerPrice& p = fPrice;
+  fFixed = !p.ComponentNameF.empty();
+  if (!fFixed && p.PriceDate.Year == 0 && p.PriceDate.Month == 0) p.PriceDate = GetTDateNow();
+  {
+    // A price without a currency takes the program's current one.
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    // The first dialog that shows a price reads the currencies (the user's list, else the default one).
+    if (cur.Count() == 0)
+      (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
+    if (p.CurrencyCode.empty()) p.CurrencyCode = cur.CurrencyCode(cur.CurrentCurrencyNb);
+  }
+  FillCurrencies(p.CurrencyCode);
+  {
+    const QSignalBlocker quiet(fKind);
+    fKind->clear();
+    fKind->addItem(QString(), static_cast<int>(pvNone));
+    for (const tObjPVType k : PricedKinds()) fKind->addItem(PriceQ(ObjPVTypeName(k)), static_cast<int>(k));
+    const int at = fKind->findData(static_cast<int>(p.ComponentType));
+    fKind->setCurrentIndex(at >= 0 ? at : 0);
+  }
+  TTransferController& c = TransferController();
+  c.AddRecDate(kPriceDateId, [&p] { return p.PriceDate; }, [&p](TDate d) { p.PriceDate = d; }, fDate,
+               TDate{80, 1, 1, 0, 0, 0}, TDate{59, 12, 31, 23, 0, 0});
+  double* prices[4] = {&p.UnitPrice, &p.Quantity1UnitPrice, &p.Quantity2UnitPrice, &p.Quantity3UnitPrice};
+  for (int i = 0; i < 4; ++i)
+    c.AddRecReal(kPriceUnitId + i, {.NCar = 15, .NDec = 2, .Options = tcoMoney}, *prices[i],
+                 fPriceEdits[static_cast<size_t>(i)]);
+  int16_t* quantities[3] = {&p.Quantity1, &p.Quantity2, &p.Quantity3};
+  for (int i = 0; i < 3; ++i)
+    c.AddRecSmallInt(kPriceQuantity1Id + i, 6, 0, 0, *quantities[i], fQuantityEdits[static_cast<size_t>(i)]);
+  {
+    const QSignalBlocker quiet(fComments);
+    fComments->setPlainText(JoinLines(p.Comments));
+  }
+  for (QWidget* w : {static_cast<QWidget*>(fKind), static_cast<QWidget*>(fManufacturer),
+                     static_cast<QWidget*>(fModel), static_cast<QWidget*>(fSeller), static_cast<QWidget*>(fNewSeller)})
+    w->setEnabled(!fFixed);
+  OnKindChosen();
+}
+
+void TEcoComponentPriceForm::FillCurrencies(const std::string& aCode) {
+  const QSignalBlocker quiet(fCurrency);
+  fCurrency->clear();
+  std::lock_guard lock(ProgramCurrenciesLock());
+  TCurrencies& cur = ProgramCurrencies();
+  for (int i = 1; i <= cur.Count(); ++i) fCurrency->addItem(PriceQ(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
+  const int nb = cur.IdCurrencyNb(aCode);
+  if (nb > 0) {
+    cur.SetCurrentCurrency(aCode);
+    fCurrency->setCurrentIndex(nb - 1);
+  } else {
+    // A code the list does not know is the price's own, shown as it is.
+    fCurrency->addItem(PriceQ(aCode), 0);
+    fCurrency->setCurrentIndex(fCurrency->count() - 1);
+  }
+}
+
+void TEcoComponentPriceForm::OnKindChosen() {
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  const auto kind = static_cast<tObjPVType>(fKind->currentData().toInt());
+  if (!fFixed && kind != fPrice.ComponentType) {
+    fPrice.ComponentType = kind;
+    fPrice.ComponentNameF.clear();
+  }
+  fComponents.clear();
+  if (kind != pvNone)
+    if (TListeObjetsPV* list = KindList(kind))
+      for (int k = 1; k <= list->NObjets; ++k) {
+        const TSortObject* keys = list->SortObject(k);
+        const std::string name = list->NomFich(k);
+        if (keys == nullptr || keys->StatusBit(kSortReadFailed) || name.empty()) continue;
+        fComponents.push_back({keys->Manuf, keys->Model, name});
+      }
+  std::sort(fComponents.begin(), fComponents.end(), [](const TComponentEntry& a, const TComponentEntry& b) {
+    return std::tie(a.Manufacturer, a.Model) < std::tie(b.Manufacturer, b.Model);
+  });
+  {
+    // The manufacturers, the price's component's chosen.
+    const QSignalBlocker quiet(fManufacturer);
+    fManufacturer->clear();
+    std::string chosen;
+    for (const TComponentEntry& e : fComponents) {
+      if (fManufacturer->findText(PriceQ(e.Manufacturer)) < 0) fManufacturer->addItem(PriceQ(e.Manufacturer));
+      if (e.NomF == fPrice.ComponentNameF) chosen = e.Manufacturer;
+    }
+    if (fFixed && fComponents.empty()) {
+      // A component of no database line is shown by its own names.
+      fManufacturer->addItem(PriceQ(fPrice.Manufacturer()));
+    }
+    const int at = fManufacturer->findText(PriceQ(chosen));
+    fManufacturer->setCurrentIndex(at >= 0 ? at : (fManufacturer->count() > 0 ? 0 : -1));
+  }
+  FillModels();
+  // The sellers of the kind's components: makers and retailers of that kind.
+  if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->SelOption = AddSellerSelOption(kind);
+  FillSellers(fPrice.SellerNameF);
+  fOpenSeller->setEnabled(kind != pvNone);
+  fNewSeller->setEnabled(!fFixed && kind != pvNone);
+  if (FormReady()) TransferController().StoreVariables();
+  ShowChoices();
+}
+
+void TEcoComponentPriceForm::FillModels() {
+  const QSignalBlocker quiet(fModel);
+  fModel->clear();
+  const QString manufacturer = fManufacturer->currentText();
+  for (const TComponentEntry& e : fComponents)
+    if (PriceQ(e.Manufacturer) == manufacturer) fModel->addItem(PriceQ(e.Model), PriceQ(e.NomF));
+  if (fFixed && fModel->findData(PriceQ(fPrice.ComponentNameF)) < 0)
+    fModel->addItem(PriceQ(fPrice.Model().empty() ? fPrice.ComponentNameF : fPrice.Model()), PriceQ(fPrice.ComponentNameF));
+  const int at = fModel->findData(PriceQ(fPrice.ComponentNameF));
+  fModel->setCurrentIndex(at >= 0 ? at : (fModel->count() > 0 ? 0 : -1));
+  ReadChoices();
+}
+
+void TEcoComponentPriceForm::FillSellers(const std::string& aSelectNomF) {
+  const QSignalBlocker quiet(fSeller);
+  fSeller->clear();
+  std::vector<std::pair<std::string, std::string>> rows;  // shown text, file name
+  if (TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, pvAddress, true, false)) {
+    for (int i = 1; i <= list->Count(); ++i) {
+      const std::string nomF = list->NomFich(i);
+      TSeller s;
+      const bool read = s.ReadObjet(nomF) == 0;
+      if (read && list->SelOption != 0 && !s.MatchesSelection(list->SelOption) && nomF != aSelectNomF) continue;
+      rows.emplace_back(read && !s.Comment.empty() ? s.Comment : nomF, nomF);
+    }
+  }
+  if (!aSelectNomF.empty() && std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.second == aSelectNomF; }))
+    rows.emplace_back(fPrice.SellerName().empty() ? aSelectNomF : fPrice.SellerName(), aSelectNomF);
+  std::sort(rows.begin(), rows.end());
+  for (const auto& [text, nomF] : rows) fSeller->addItem(PriceQ(text), PriceQ(nomF));
+  const int at = fSeller->findData(PriceQ(aSelectNomF));
+  fSeller->setCurrentIndex(at >= 0 ? at : (fSeller->count() > 0 ? 0 : -1));
+  ReadChoices();
+}
+
+void TEcoComponentPriceForm::ReadChoices() {
+  if (fFixed) return;  // the component and the seller of an existing price stay
+  fPrice.ComponentNameF = fModel->currentIndex() >= 0 ? fModel->currentData().toString().toStdString() : std::string();
+  fPrice.SellerNameF = fSeller->currentIndex() >= 0 ? fSeller->currentData().toString().toStdString() : std::string();
+}
+
+void TEcoComponentPriceForm::ShowChoices() {
+  for (QLabel* l : fCurrencyLabels) l->setText(PriceQ(fPrice.CurrencyCode));
+}
+
+void TEcoComponentPriceForm::OnCurrencyChosen() {
+  const int nb = fCurrency->currentData().toInt();
+  std::string code;
+  bool changed = false;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    changed = nb > 0 && cur.ChangeCurrency(nb);
+    code = cur.CurrencyCode(cur.CurrentCurrencyNb);
+  }
+  if (!changed) {
+    // An incomplete currency is refused: the price keeps its own.
+    UiMessages().Tell(this, UiText("CurrencyIncomplete"), UiText("Warning", toCapital), mtWarning);
+    FillCurrencies(fPrice.CurrencyCode);
+    return;
+  }
+  if (TransferController().RestoreVariables() != 0) return;
+  // Only the code changes: the amounts typed are amounts in the currency chosen.
+  fPrice.CurrencyCode = code;
+  TransferController().StoreVariables();
+  ShowChoices();
+}
+
+void TEcoComponentPriceForm::OnRates() {
+  if (TransferController().RestoreVariables() != 0) return;
+  if (TCurrenciesForm::Run(this) == mrOk) FillCurrencies(fPrice.CurrencyCode);
+  TransferController().StoreVariables();
+}
+
+void TEcoComponentPriceForm::OnOpenSeller() {
+  if (TransferController().RestoreVariables() != 0) return;
+  ReadChoices();
+  TSeller seller;
+  if (!fPrice.SellerNameF.empty()) (void)seller.ReadObjet(fPrice.SellerNameF);
+  TContactForm::Run(this, seller, 1);
+  TransferController().StoreVariables();
+}
+
+void TEcoComponentPriceForm::OnNewSeller() {
+  TSeller seller;
+  seller.Calcul |= NewSellerCategories(fPrice.ComponentType);
+  const int rc = RunNewSeller ? RunNewSeller(this, seller) : TContactForm::Run(this, seller, 1);
+  if (rc == mrNoToAll || rc == mrYesToAll) {
+    if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->AddToList(&seller);
+    FillSellers(seller.NomF);
+  }
+}
+
+int TEcoComponentPriceForm::CanClose() {
+  (void)TransferController().RestoreVariables();
+  ReadChoices();
+  const bool complete = fPrice.Component() != nullptr && !fPrice.SellerNameF.empty() && !fPrice.CurrencyCode.empty();
+  if (!complete) {
+    UiMessages().Tell(this, UiText("PriceEmptyFieldsWarn"), UiText("Error", toCapital), mtWarning);
+    return mrNone;
+  }
+  if (!fPrice.ArePricesValid()) {
+    UiMessages().Tell(this, UiText("PriceInconsistentError"), UiText("Error", toCapital), mtWarning);
+    return mrNone;
+  }
+  fPrices.SetSellerPrice(fPrice, true);
+  return mrOk;
+}
+
+// ---- Save prices ----
+
+TSavePricesForm::TSavePricesForm(QWidget* aParent, const TPricingSingleton& aPrices, std::string aFile)
+    : TFormAnc(aParent, QStringLiteral("SavePricesForm")), fPrices(aPrices), fFile(std::move(aFile)) {
+  SetCaption(this, {"Save_Infin", toCapital});
+  auto* v = new QVBoxLayout(this);
+  auto* what = new QLabel(this);
+  SetCaption(what, {"PricesModified", toCapital});
+  v->addWidget(what);
+  fPath = new QLabel(WrappablePath(fFile, 35), this);
+  fPath->setObjectName(QStringLiteral("PathLabel"));
+  fPath->setWordWrap(true);
+  v->addWidget(fPath);
+  AddButtonRow(v, brCancel);
+  fSave = ButtonRow()->AddButton(QStringLiteral("SaveBtn"), {"Save_Infin", toCapital}, [this] { OnSave(); });
+  fSave->setDefault(true);
+}
+
+void TSavePricesForm::OnSave() {
+  const tErrorRec r = fPrices.WriteFile(fFile);
+  if (r.HasFatalError()) {
+    // The list is not saved: said, and the question stays.
+    UiMessages().Tell(this, PriceQ(r.DisplayStr(0)), UiText("Error", toCapital), mtError);
+    return;
+  }
+  done(mrOk);
+}
+
+// ---- Price list ----
+
+TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrices, std::string aFile)
+    : TFormAnc(aParent, QStringLiteral("EcoPriceListForm")), fPrices(bPrices), fFile(std::move(aFile)) {
+  SetHelpScreen(kPriceListHelpTopic);
+  auto* v = new QVBoxLayout(this);
+  auto* filters = new QGroupBox(this);
+  filters->setObjectName(QStringLiteral("FiltersGroupB"));
+  auto* fl = new QHBoxLayout(filters);
+  auto* modelLabel = new QLabel(filters);
+  modelLabel->setObjectName(QStringLiteral("ModelFilterLabel"));
+  fModelFilter = new QLineEdit(filters);
+  fModelFilter->setObjectName(QStringLiteral("ComponentModelEdit"));
+  modelLabel->setBuddy(fModelFilter);
+  auto* kindLabel = new QLabel(filters);
+  kindLabel->setObjectName(QStringLiteral("KindFilterLabel"));
+  fKindFilter = new QComboBox(filters);
+  fKindFilter->setObjectName(QStringLiteral("ComponentTypeCBox"));
+  kindLabel->setBuddy(fKindFilter);
+  auto* clear = new QPushButton(filters);
+  clear->setObjectName(QStringLiteral("ClearBtn"));
+  SetCaption(clear, {"Clear", toCapital});
+  for (QWidget* w : {static_cast<QWidget*>(modelLabel), static_cast<QWidget*>(fModelFilter),
+                     static_cast<QWidget*>(kindLabel), static_cast<QWidget*>(fKindFilter), static_cast<QWidget*>(clear)})
+    fl->addWidget(w);
+  fl->addStretch(1);
+  v->addWidget(filters);
+
+  auto* tools = new QHBoxLayout;
+  const auto tool = [&](const char* aName, const char* aKey, std::function<void()> aDo) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(aName));
+    SetCaption(b, {aKey, toCapital});
+    connect(b, &QPushButton::clicked, this, std::move(aDo));
+    tools->addWidget(b);
+    fTools.push_back(b);
+  };
+  tool("CheckAllBtn", "SelectAll", [this] { OnCheckAll(true); });
+  tool("UncheckAllBtn", "UnselectAll", [this] { OnCheckAll(false); });
+  tools->addSpacing(12);
+  tool("AddBtn", "New", [this] { OnAdd(); });
+  tool("DeleteBtn", "Delete", [this] { OnDelete(); });
+  tool("ImportBtn", "Import", [this] { OnImport(); });
+  tool("ExportBtn", "Export", [this] { OnExport(); });
+  tools->addStretch(1);
+  v->addLayout(tools);
+
+  fTree = new QTreeWidget(this);
+  fTree->setObjectName(QStringLiteral("ComponentTree"));
+  fTree->setColumnCount(9);
+  fTree->setRootIsDecorated(false);
+  fTree->setAlternatingRowColors(true);
+  fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fTree->setUniformRowHeights(false);
+  fTree->setSortingEnabled(true);
+  fTree->header()->setSortIndicatorShown(true);
+  const int widths[9] = {40, 117, 139, 75, 145, 93, 112, 78, 165};
+  for (int c = 0; c < 9; ++c) fTree->setColumnWidth(c, widths[c]);
+  v->addWidget(fTree, 1);
+  AddButtonRow(v, brOKCancel | brHelp);
+
+  connect(fModelFilter, &QLineEdit::textChanged, this, [this] { FillTree(); });
+  connect(fKindFilter, &QComboBox::currentIndexChanged, this, [this] { FillTree(); });
+  connect(clear, &QPushButton::clicked, this, [this] {
+    {
+      const QSignalBlocker a(fModelFilter), b(fKindFilter);
+      fModelFilter->clear();
+      fKindFilter->setCurrentIndex(0);
+    }
+    FillTree();
+  });
+  connect(fTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* aRow) { OnEdit(aRow); });
+  connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int aColumn) {
+    if (aColumn == 0) UpdateDelete();
+  });
+  // Cancel gives the list back whole, prices added, edited, deleted and imported.
+  KeepWholeCopy(fPrices.PriceList);
+  resize(1000, 600);
+}
+
+TEcoPriceListForm::~TEcoPriceListForm() = default;
+
+int TEcoPriceListForm::Run(QWidget* aParent) {
+  TEcoPriceListForm dlg(aParent, TPricingSingleton::GetInstance(), TPricingSingleton::DefaultFileName());
+  return dlg.Execute();
+}
+
+void TEcoPriceListForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  SetCaption(this, {"Prices", toCapital});
+  findChild<QGroupBox*>(QStringLiteral("FiltersGroupB"))->setTitle(UiText("Filters", toCapital));
+  findChild<QLabel*>(QStringLiteral("ModelFilterLabel"))->setText(UiText("Model_Comp", toCapital) + QStringLiteral(" : "));
+  findChild<QLabel*>(QStringLiteral("KindFilterLabel"))->setText(UiText("Type", toCapital) + QStringLiteral(" : "));
+  fTree->setHeaderLabels({QString(), UiText("Manufacturer", toCapital), UiText("Model_Comp", toCapital),
+                          UiText("Type", toCapital), UiText("Seller", toCapital), UiText("Price", toCapital),
+                          UiText("EnergyCost", toCapital), UiText("Date", toCapital), UiText("Remarks", toCapital)});
+  if (fKindFilter->count() > 0) fKindFilter->setItemText(0, UiText("All_Masc", toCapital));
+}
+
+void TEcoPriceListForm::OnExecute() {
+  fPriceListIN = fPrices.PriceListCopy();
+  {
+    const QSignalBlocker quiet(fKindFilter);
+    fKindFilter->clear();
+    fKindFilter->addItem(UiText("All_Masc", toCapital), static_cast<int>(pvNone));
+    for (const tObjPVType k : PricedKinds()) fKindFilter->addItem(PriceQ(ObjPVTypeName(k)), static_cast<int>(k));
+    fKindFilter->setCurrentIndex(0);
+  }
+  fTree->sortByColumn(static_cast<int>(tPriceColumn::Model), Qt::AscendingOrder);
+  FillTree();
+}
+
+QPushButton* TEcoPriceListForm::ToolButton(const char* aName) const {
+  for (QPushButton* b : fTools)
+    if (b->objectName() == QLatin1String(aName)) return b;
+  return nullptr;
+}
+
+const TSellerPrice* TEcoPriceListForm::RowPrice(const QTreeWidgetItem* aRow) const {
+  const auto* r = dynamic_cast<const TPriceRow*>(aRow);
+  return r != nullptr ? r->Price : nullptr;
+}
+
+bool TEcoPriceListForm::Changed() const { return !TPricingSingleton::ArePriceListEqual(fPrices.PriceList, fPriceListIN); }
+
+void TEcoPriceListForm::FillTree() {
+  const QSignalBlocker quiet(fTree);
+  fTree->setSortingEnabled(false);
+  fTree->clear();
+  fRowPrices.clear();
+  for (const auto& [component, prices] : fPrices.PriceList)
+    for (const TSellerPrice& p : prices) AddPriceRow(p);
+  fTree->setSortingEnabled(true);
+  UpdateDelete();
+}
+
+QTreeWidgetItem* TEcoPriceListForm::AddPriceRow(const TSellerPrice& aPrice, QTreeWidgetItem* aRow) {
+  // A price whose component cannot be read, or without a seller, is not shown.
+  if (aPrice.Component() == nullptr || aPrice.SellerName().empty()) return nullptr;
+  if (!PriceModelMatches(fModelFilter->text().toStdString(), aPrice.Model())) return nullptr;
+  if (fKindFilter->currentIndex() > 0 && fKindFilter->currentText() != PriceQ(ObjPVTypeName(aPrice.ComponentType)))
+    return nullptr;
+  fRowPrices.push_back(std::make_unique<TSellerPrice>());
+  TSellerPrice* copy = fRowPrices.back().get();
+  copy->CopyInst(aPrice);
+  const bool sorting = fTree->isSortingEnabled();
+  fTree->setSortingEnabled(false);
+  TPriceRow* row = dynamic_cast<TPriceRow*>(aRow);
+  if (row != nullptr) {
+    row->Price = copy;
+  } else {
+    row = new TPriceRow(fTree, copy);
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, Qt::Unchecked);
+  }
+  const TSellerPrice& p = *copy;
+  const auto lines = [](const std::vector<std::string>& aLines) { return JoinLines(aLines); };
+  row->setText(1, PriceQ(p.Manufacturer()));
+  row->setText(2, PriceQ(p.Model()));
+  QFont bold = fTree->font();
+  bold.setBold(true);
+  row->setFont(2, bold);
+  row->setText(3, PriceQ(ObjPVTypeName(p.ComponentType)));
+  row->setText(4, PriceQ(p.SellerName()));
+  row->setText(5, lines(PriceCellLines(p, false)));
+  row->setText(6, lines(PriceCellLines(p, true)));
+  row->setText(7, TDateValid(p.PriceDate) ? PriceQ(DateStr(p.PriceDate, "dd/mm/yyyy", ThreadGlobalVars().IsDateUS)) : QString());
+  row->setText(8, lines(p.Comments));
+  for (int c = 0; c < 9; ++c) row->setTextAlignment(c, Qt::AlignLeft | Qt::AlignTop);
+  fTree->setSortingEnabled(sorting);
+  return row;
+}
+
+void TEcoPriceListForm::UpdateDelete() {
+  bool any = false;
+  for (int i = 0; i < fTree->topLevelItemCount() && !any; ++i) any = fTree->topLevelItem(i)->checkState(0) == Qt::Checked;
+  if (QPushButton* d = ToolButton("DeleteBtn")) d->setEnabled(any);
+}
+
+void TEcoPriceListForm::OnCheckAll(bool aChecked) {
+  {
+    const QSignalBlocker quiet(fTree);
+    for (int i = 0; i < fTree->topLevelItemCount(); ++i)
+      fTree->topLevelItem(i)->setCheckState(0, aChecked ? Qt::Checked : Qt::Unchecked);
+  }
+  UpdateDelete();
+}
+
+void TEcoPriceListForm::OnDelete() {
+  std::vector<QTreeWidgetItem*> checked;
+  for (int i = 0; i < fTree->topLevelItemCount(); ++i)
+    if (fTree->topLevelItem(i)->checkState(0) == Qt::Checked) checked.push_back(fTree->topLevelItem(i));
+  if (checked.empty() || !UiMessages().Ask(this, UiText("PriceDeleteConfirm"), UiText("Delete", toCapital))) return;
+  for (QTreeWidgetItem* r : checked) {
+    if (const TSellerPrice* p = RowPrice(r)) fPrices.DeleteSellerPrice(*p);
+    delete r;
+  }
+  UpdateDelete();
+}
+
+void TEcoPriceListForm::OnAdd() {
+  TSellerPrice price;
+  price.PriceDate = GetTDateNow();
+  const int rc = RunComponentPrice ? RunComponentPrice(price) : TEcoComponentPriceForm::Run(this, fPrices, price);
+  if (rc != mrOk) return;
+  // A price the filters leave out is stored all the same; it shows once they let it through.
+  if (QTreeWidgetItem* row = AddPriceRow(price)) {
+    fTree->scrollToItem(row, QAbstractItemView::PositionAtCenter);
+    fTree->setCurrentItem(row);
+    fTree->setFocus();
+  }
+  UpdateDelete();
+}
+
+void TEcoPriceListForm::OnEdit(QTreeWidgetItem* aRow) {
+  const TSellerPrice* shown = RowPrice(aRow);
+  if (shown == nullptr) return;
+  TSellerPrice edited;
+  edited.CopyInst(*shown);
+  const int rc = RunComponentPrice ? RunComponentPrice(edited) : TEcoComponentPriceForm::Run(this, fPrices, edited);
+  if (rc == mrOk) AddPriceRow(edited, aRow);
+}
+
+void TEcoPriceListForm::OnImport() {
+  QString path;
+  if (ChoosePriceFile) {
+    path = ChoosePriceFile(false);
+  } else {
+    TCustomOpenDialogVista d(this);
+    d.Title = UiText("Import", toCapital);
+    d.DefaultFolder = PriceQ(std::filesystem::path(fFile).parent_path().string());
+    d.FileTypes = UiText("PriceFile", toCapital) + QStringLiteral(" (*.pri *.PRI)");
+    if (d.Execute()) path = d.FileName;
+  }
+  if (path.isEmpty() || !UiMessages().Ask(this, UiText("PriceFileImportConfirm"), UiText("Question", toCapital))) return;
+  const TPriceList kept = fPrices.PriceListCopy();
+  const tErrorRec r = fPrices.ReadFile(path.toStdString());
+  if (r.HasErrorOrWarning()) {
+    // An unreadable file replaces nothing.
+    fPrices.SetPriceList(kept);
+    UiMessages().Tell(this, UiText("PriceFileCorrupted"), UiText("Error", toCapital), mtWarning);
+    return;
+  }
+  {
+    const QSignalBlocker a(fModelFilter), b(fKindFilter);
+    fModelFilter->clear();
+    fKindFilter->setCurrentIndex(0);
+  }
+  FillTree();
+}
+
+void TEcoPriceListForm::OnExport() {
+  QString path;
+  if (ChoosePriceFile) {
+    path = ChoosePriceFile(true);
+  } else {
+    TCustomSaveDialogVista d(this);
+    d.Title = UiText("Export", toCapital);
+    d.DefaultFolder = PriceQ(std::filesystem::path(fFile).parent_path().string());
+    d.FileName = PriceQ(std::filesystem::path(fFile).filename().string());
+    d.FileTypes = UiText("PriceFile", toCapital) + QStringLiteral(" (*.pri *.PRI)");
+    d.DefaultExtension = QStringLiteral("pri");
+    d.OverwritePrompt = false;  // asked below, in the list's own words
+    if (d.Execute()) path = d.FileName;
+  }
+  if (path.isEmpty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(path.toStdString(), ec) &&
+      !UiMessages().Ask(this, UiText("PriceFileExportConfirm"), UiText("Question", toCapital)))
+    return;
+  const tErrorRec r = fPrices.WriteFile(path.toStdString());
+  if (r.HasFatalError()) UiMessages().Tell(this, PriceQ(r.DisplayStr(0)), UiText("Error", toCapital), mtError);
+}
+
+int TEcoPriceListForm::CanClose() {
+  if (!Changed()) return mrOk;
+  int rc = mrCancel;
+  if (RunSavePrices) {
+    rc = RunSavePrices();
+  } else {
+    TSavePricesForm save(this, fPrices, fFile);
+    rc = save.Execute();
+  }
+  if (rc == mrOk) return mrOk;
+  // Its own Cancel goes back to the list; closed otherwise, the editor leaves as by its Cancel.
+  if (rc != 3) QMetaObject::invokeMethod(this, &TEcoPriceListForm::reject, Qt::QueuedConnection);
+  return mrNone;
+}
+
+void TEcoPriceListForm::reject() {
+  if (FormReady() && Changed() && !UiMessages().Confirm(this, UiText("PriceCancelWarn"), UiText("Warning", toCapital)))
+    return;  // the editor stays, with the changed list
+  TFormAnc::reject();
+}
+
+}  // namespace tarvik::ui

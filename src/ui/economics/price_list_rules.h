@@ -1,0 +1,37 @@
+#pragma once
+// What the price list editor shows of the program's component prices, without a window: which prices the filters
+// let through, the lines of a price's cells and how many lines its row needs, and how two rows compare when the
+// list is sorted by a column.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/objects/obj_pv_types.h"
+#include "project/economics/price_list.h"
+
+namespace tarvik::ui {
+
+// The kinds of component that have prices, in the order of their display names.
+std::vector<tObjPVType> PricedKinds();
+
+// A model passes the model filter: a filter of fewer than three characters filters nothing; a longer one must be
+// in the model, letters compared without their case.
+bool PriceModelMatches(std::string_view aFilter, std::string_view aModel);
+
+// The lines of a price's cell: the price of one piece (an empty line without one), then each quantity tier that
+// has both a quantity and a price, "for n pieces". With aEnergyCost the price per unit of size in place of the
+// amount (TSellerPrice::EnergyCost), with no currency of its own.
+std::vector<std::string> PriceCellLines(const TSellerPrice& aPrice, bool aEnergyCost);
+
+// The lines a row needs: the price's lines, or its comment lines when there are more of them.
+int PriceRowLines(const TSellerPrice& aPrice);
+
+// The tree's columns.
+enum class tPriceColumn { Check, Manufacturer, Model, Kind, Seller, Price, EnergyCost, Date, Remarks };
+
+// How two prices compare in a column (< 0, 0, > 0): texts as the locale orders them, the prices and energy costs
+// by the price of one piece alone, dates by calendar day (a date that is no date makes the two equal), nothing in
+// the check column.
+int ComparePrices(const TSellerPrice& a, const TSellerPrice& b, tPriceColumn aColumn);
+
+}  // namespace tarvik::ui

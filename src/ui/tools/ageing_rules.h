@@ -1,0 +1,46 @@
+#pragma once
+// What the ageing dialog decides without a window: the years of operation it offers (how many, every how many
+// years, the invariants between them), the years a series simulates, the run list built from them, and whether
+// the study is ready to run.
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"  // the tool holds its degradation model by value
+#include "tools/ageing/aging_tool.h"
+
+namespace tarvik::ui {
+
+inline constexpr int kAgingMaxYears = 45;
+inline constexpr int kAgingMaxGap = 10;
+
+struct TAgingYears {
+  int NYears = 25;
+  int Gap = 5;
+};
+// The number of years within 1..45, the gap then brought within 1..number.
+void SetAgingNYears(TAgingYears& bYears, int aNYears);
+// The gap within 1..10, the number of years raised to it when below.
+void SetAgingGap(TAgingYears& bYears, int aGap);
+
+// The years of operation a series simulates: 1, 1 + gap, ... and the last year, each once (10 every 5: 1, 6, 10;
+// every year: 1 .. N). Empty for a number or a gap below 1.
+std::vector<int> AgingSimulatedYears(int aNYears, int aGap);
+
+// The run list of one series on the project's meteo, the project's own run first; the years of
+// aSaveVariantYears save their aged variant beside the project's.
+void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears,
+                      const std::vector<int>& aSaveVariantYears = {});
+
+// The tool's computed runs are those this series and these years would run (same meteo, same years).
+bool AgingSameRuns(const TAgingTool& aComputed, const std::string& aMeteoName, const TAgingYears& aYears);
+
+// The readiness of the study, the first rule failing: its text key and whether it stops the run.
+struct TAgingReadiness {
+  const char* Key = "";
+  bool Blocking = false;
+  bool Changed = false;  // computed results exist for other parameters
+};
+TAgingReadiness AgingReadiness(bool aDegradationDefined, bool aSeriesSelected, const TAgingYears& aYears,
+                               const TAgingTool& aComputed, const std::string& aMeteoName);
+
+}  // namespace tarvik::ui

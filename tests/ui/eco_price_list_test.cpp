@@ -1,0 +1,326 @@
+// The component price list as a user works it, on a copy of the demo tree: the rules of what a row shows and how
+// rows sort, the filters, check all and delete, a price edited, the import of a file that cannot be read and of
+// one that can, OK with the save question and Cancel with its warning; then one price defined in its own dialog,
+// refused while its prices do not hold together.
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "base/databases/database_lists.h"
+#include "base/objects/contact.h"
+#include "project/economics/currencies.h"
+#include "project/economics/price_list.h"
+#include "ui/economics/price_list_form.h"
+#include "ui/economics/price_list_rules.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/main_window.h"
+#include "util/text/dates.h"
+#include "component_form_fixture.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+TSellerPrice Price(tObjPVType aKind, const std::string& aComponent, double aUnit) {
+  TSellerPrice p;
+  p.ComponentType = aKind;
+  p.ComponentNameF = aComponent;
+  p.SellerNameF = "ShopA.REV";
+  p.CurrencyCode = "EUR";
+  p.UnitPrice = aUnit;
+  p.PriceDate = MakeTDate(24, 3, 1, 0, 0, 0);
+  return p;
+}
+
+TEST(PriceListRules, WhatARowShowsAndHowRowsSort) {
+  tarvik_testing::EnsureUiApp();  // the texts of the tiers' lines
+  // The model filter: fewer than three characters filter nothing; more, a part of the model in any case.
+  const struct {
+    const char* Filter;
+    const char* Model;
+    bool Shown;
+  } filters[] = {{"", "Demo 330M", true},     {"40", "Demo 330M", true},  {"330m", "Demo 330M", true},
+                 {"400", "Demo 330M", false}, {"DEMO", "Demo 330M", true}, {"3300", "Demo 330M", false}};
+  for (const auto& f : filters) EXPECT_EQ(PriceModelMatches(f.Filter, f.Model), f.Shown) << f.Filter;
+
+  // No price of one piece but a tier: an empty first line, then the tier's; two lines high.
+  TSellerPrice tier = Price(pvModule, "A.PAN", 0);
+  tier.Quantity1 = 10;
+  tier.Quantity1UnitPrice = 1234.5;
+  const std::vector<std::string> lines = PriceCellLines(tier, false);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_NE(lines[1].find("1234.50 EUR"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("10"), std::string::npos) << lines[1];
+  EXPECT_EQ(PriceRowLines(tier), 2);
+  // A tier without its price is no line; four remarks make four lines.
+  TSellerPrice remarks = Price(pvModule, "B.PAN", 100);
+  remarks.Quantity2 = 5;
+  remarks.Comments = {"a", "b", "c", "d"};
+  EXPECT_EQ(PriceCellLines(remarks, false).size(), 1u);
+  EXPECT_EQ(PriceRowLines(remarks), 4);
+
+  // The price column orders by the price of one piece alone; a date that is none leaves two rows equal.
+  TSellerPrice cheap = Price(pvModule, "C.PAN", 50);
+  cheap.Quantity1 = 100;
+  cheap.Quantity1UnitPrice = 1;
+  EXPECT_GT(ComparePrices(remarks, cheap, tPriceColumn::Price), 0);
+  EXPECT_EQ(ComparePrices(remarks, Price(pvModule, "D.PAN", 100), tPriceColumn::Price), 0);
+  TSellerPrice undated = cheap;
+  undated.PriceDate = TDate{24, 2, 30, 0, 0, 0};  // 30 February
+  EXPECT_EQ(ComparePrices(undated, remarks, tPriceColumn::Date), 0);
+  TSellerPrice later = remarks;
+  later.PriceDate = MakeTDate(25, 1, 1, 0, 0, 0);
+  EXPECT_LT(ComparePrices(remarks, later, tPriceColumn::Date), 0);
+  EXPECT_EQ(ComparePrices(remarks, later, tPriceColumn::Check), 0);
+}
+
+class EcoPriceListTest : public tarvik_testing::ComponentFormFixture {
+ protected:
+  void SetUp() override {
+    ComponentFormFixture::SetUp();
+    // The demo's components in the workspace's folders, and one seller.
+    for (const auto& [kind, folder, name] : {std::tuple{pvModule, "PVModules", "Tarvik_TarvikDemo330M.pan"},
+                                             std::tuple{pvModule, "PVModules", "Tarvik_TarvikDemo400M.pan"},
+                                             std::tuple{pvBattery, "Batteries", "Tarvik_DemoLFP51_2V100Ah.BTR"}}) {
+      const fs::path dir = ObjPVTypeDir(kind);
+      fs::create_directories(dir);
+      fs::copy_file(fDemo / folder / name, dir / name, fs::copy_options::overwrite_existing);
+      Added.push_back(dir / name);
+    }
+    const fs::path addresses = ObjPVTypeDir(pvAddress);
+    fs::create_directories(addresses);
+    TSeller s;
+    s.Comment = "Shop A";
+    ASSERT_TRUE(s.WriteObj("ShopA.REV", addresses.string()).HasNoFatalError());
+    Added.push_back(addresses / "ShopA.REV");
+    if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->AddToList(&s);
+    Prices.PriceList.clear();
+    Prices.SetSellerPrice(Price(pvModule, "Tarvik_TarvikDemo330M.pan", 120), true);
+    Prices.SetSellerPrice(Price(pvModule, "Tarvik_TarvikDemo400M.pan", 150), true);
+    Prices.SetSellerPrice(Price(pvBattery, "Tarvik_DemoLFP51_2V100Ah.BTR", 2400), true);
+    File = (fs::path(tarvik_testing::UiTestFolder(QStringLiteral("eco_prices")).toStdString()) / "Prices.pri").string();
+    Dlg = std::make_unique<TEcoPriceListForm>(nullptr, Prices, File);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) {
+      Messages.AnswerNext(true);
+      Dlg->reject();
+    }
+    Dlg.reset();
+    // The workspace as the other tests know it: the files taken away, the lists read again on their next use.
+    for (const fs::path& f : Added) fs::remove(f);
+    CreateDatabaseLists();
+    ComponentFormFixture::TearDown();
+  }
+  int Rows() const { return Dlg->Tree()->topLevelItemCount(); }
+  QTreeWidgetItem* RowOf(const std::string& aComponent) const {
+    for (int i = 0; i < Rows(); ++i)
+      if (Dlg->RowPrice(Dlg->Tree()->topLevelItem(i))->ComponentNameF == aComponent) return Dlg->Tree()->topLevelItem(i);
+    return nullptr;
+  }
+
+  TPricingSingleton Prices;
+  std::vector<fs::path> Added;
+  std::string File;
+  std::unique_ptr<TEcoPriceListForm> Dlg;
+};
+
+TEST_F(EcoPriceListTest, FilteredCheckedDeletedAndEditedThenCancelGivesTheListBack) {
+  const TPriceList atOpening = Prices.PriceList;
+  ASSERT_EQ(Rows(), 3);
+  // Sorted by model; the price of one piece with its currency.
+  EXPECT_EQ(Dlg->Tree()->sortColumn(), static_cast<int>(tPriceColumn::Model));
+  EXPECT_NE(RowOf("Tarvik_TarvikDemo330M.pan")->text(5).indexOf(QStringLiteral("120.00 EUR")), -1);
+  tarvik_testing::Type(Dlg->ModelFilter(), QStringLiteral("40"));
+  EXPECT_EQ(Rows(), 3);
+  tarvik_testing::Type(Dlg->ModelFilter(), QStringLiteral("330m"));
+  ASSERT_EQ(Rows(), 1);
+  tarvik_testing::Type(Dlg->ModelFilter(), QString());
+  // The batteries alone: checked all and deleted (asked), the modules' prices stay.
+  const int battery = Dlg->KindFilter()->findText(QString::fromStdString(ObjPVTypeName(pvBattery)));
+  ASSERT_GT(battery, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->KindFilter(), battery));
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_FALSE(Dlg->ToolButton("DeleteBtn")->isEnabled());
+  tarvik_testing::Press(Dlg->ToolButton("CheckAllBtn"));
+  ASSERT_TRUE(Dlg->ToolButton("DeleteBtn")->isEnabled());
+  Messages.AnswerNext(true);
+  tarvik_testing::Press(Dlg->ToolButton("DeleteBtn"));
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(Prices.GetComponentPrices("Tarvik_DemoLFP51_2V100Ah.BTR"), nullptr);
+  EXPECT_NE(Prices.GetComponentPrices("Tarvik_TarvikDemo330M.pan"), nullptr);
+  // A price edited in its dialog (here stubbed as a user's OK) shows in its row.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->KindFilter(), 0));
+  Dlg->RunComponentPrice = [this](TSellerPrice& bPrice) {
+    bPrice.UnitPrice = 99;
+    Prices.SetSellerPrice(bPrice, true);
+    return int(mrOk);
+  };
+  Dlg->OnEdit(RowOf("Tarvik_TarvikDemo400M.pan"));
+  EXPECT_NE(RowOf("Tarvik_TarvikDemo400M.pan")->text(5).indexOf(QStringLiteral("99.00 EUR")), -1);
+  EXPECT_DOUBLE_EQ(Prices.CurrentSellerPrice("Tarvik_TarvikDemo400M.pan")->UnitPrice, 99.0);
+  // Cancel warns: Cancel there keeps the editor and the changes, OK gives the list back as it was.
+  Messages.AnswerNext(false);
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+  ASSERT_TRUE(Dlg->isVisible());
+  EXPECT_EQ(Prices.GetComponentPrices("Tarvik_DemoLFP51_2V100Ah.BTR"), nullptr);
+  Messages.AnswerNext(true);
+  QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+  ASSERT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(TPricingSingleton::ArePriceListEqual(Prices.PriceList, atOpening));
+  EXPECT_EQ(Messages.Messages().size(), 3u);  // the delete, then the warning twice
+}
+
+TEST_F(EcoPriceListTest, ImportExportAndTheSaveQuestion) {
+  // Exported, then a file that is no price file imported: said, the list as it was.
+  Dlg->ChoosePriceFile = [this](bool) { return QString::fromStdString(File + ".export.pri"); };
+  tarvik_testing::Press(Dlg->ToolButton("ExportBtn"));
+  ASSERT_TRUE(fs::exists(File + ".export.pri"));
+  const std::string bad = File + ".bad.pri";
+  std::ofstream(bad) << "this is no price file\n";
+  Dlg->ChoosePriceFile = [&bad](bool) { return QString::fromStdString(bad); };
+  Messages.AnswerNext(true);
+  tarvik_testing::Press(Dlg->ToolButton("ImportBtn"));
+  ASSERT_EQ(Messages.Messages().size(), 2u);
+  EXPECT_EQ(Messages.Messages().back().Text, UiText("PriceFileCorrupted"));
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_NE(Prices.GetComponentPrices("Tarvik_DemoLFP51_2V100Ah.BTR"), nullptr);
+  // The battery's price deleted, then the file exported before read back: the battery is there again.
+  Prices.DeleteSellerPrice(Price(pvBattery, "Tarvik_DemoLFP51_2V100Ah.BTR", 0));
+  Dlg->FillTree();
+  ASSERT_EQ(Rows(), 2);
+  Dlg->ChoosePriceFile = [this](bool) { return QString::fromStdString(File + ".export.pri"); };
+  Messages.AnswerNext(true);
+  tarvik_testing::Press(Dlg->ToolButton("ImportBtn"));
+  EXPECT_EQ(Rows(), 3);
+  Prices.DeleteSellerPrice(Price(pvBattery, "Tarvik_DemoLFP51_2V100Ah.BTR", 0));
+  // OK after a change asks to save: its Cancel goes back to the list, Save closes.
+  int asked = 0;
+  Dlg->RunSavePrices = [&asked] { return ++asked == 1 ? 3 : int(mrOk); };
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  EXPECT_TRUE(Dlg->isVisible());
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Prices.GetComponentPrices("Tarvik_DemoLFP51_2V100Ah.BTR"), nullptr);
+
+  // The save question writes the list where it says.
+  TSavePricesForm save(nullptr, Prices, File);
+  EXPECT_NE(save.PathLabel()->text().indexOf(QStringLiteral("Prices.pri")), -1);
+  save.OnSave();
+  TPricingSingleton back;
+  ASSERT_TRUE(back.ReadFile(File).HasNoErrorOrWarning());
+  EXPECT_TRUE(TPricingSingleton::ArePriceListEqual(back.PriceList, Prices.PriceList));
+}
+
+TEST_F(EcoPriceListTest, APriceDefinedInItsDialog) {
+  TSellerPrice p;
+  TEcoComponentPriceForm dlg(nullptr, Prices, p);
+  dlg.TransferController().SetChangeInterval(10000000);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // New: no kind yet, no seller to open or make; today's date and the current currency.
+  EXPECT_FALSE(dlg.OpenSellerButton()->isEnabled());
+  EXPECT_FALSE(dlg.NewSellerButton()->isEnabled());
+  EXPECT_EQ(CompareTDate(p.PriceDate, GetTDateNow(), 3), 0);
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    ASSERT_FALSE(p.CurrencyCode.empty());
+    EXPECT_EQ(p.CurrencyCode, ProgramCurrencies().CurrencyCode(ProgramCurrencies().CurrentCurrencyNb));
+  }
+  const int modules = dlg.KindCombo()->findData(static_cast<int>(pvModule));
+  ASSERT_GT(modules, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.KindCombo(), modules));
+  EXPECT_TRUE(dlg.NewSellerButton()->isEnabled());
+  const int maker = dlg.ManufacturerCombo()->findText(QStringLiteral("Tarvik Demo"));
+  ASSERT_GE(maker, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.ManufacturerCombo(), maker));
+  const int model = dlg.ModelCombo()->findData(QStringLiteral("Tarvik_TarvikDemo400M.pan"));
+  ASSERT_GE(model, 0) << [&] {
+    std::string s;
+    for (int i = 0; i < dlg.ModelCombo()->count(); ++i) s += dlg.ModelCombo()->itemData(i).toString().toStdString() + " ";
+    return s + "| " + dlg.ManufacturerCombo()->currentText().toStdString();
+  }();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.ModelCombo(), model));
+  const int seller = dlg.SellerCombo()->findData(QStringLiteral("ShopA.REV"));
+  ASSERT_GE(seller, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SellerCombo(), seller));
+  // 100 a piece, and ten pieces at 120 each: refused; at 90 each, stored.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.Control<QLineEdit>(kPriceUnitId), QStringLiteral("100")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.Control<QLineEdit>(kPriceQuantity1Id), QStringLiteral("10")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.Control<QLineEdit>(kPriceUnitId + 1), QStringLiteral("120")));
+  tarvik_testing::Press(dlg.ButtonRow()->OkButton());
+  ASSERT_TRUE(dlg.isVisible());
+  ASSERT_EQ(Messages.Messages().size(), 1u);
+  EXPECT_EQ(Messages.Messages().back().Text, UiText("PriceInconsistentError"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.Control<QLineEdit>(kPriceUnitId + 1), QStringLiteral("90")));
+  tarvik_testing::Press(dlg.ButtonRow()->OkButton());
+  ASSERT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), mrOk);
+  const std::vector<TSellerPrice>* stored = Prices.GetComponentPrices("Tarvik_TarvikDemo400M.pan");
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->size(), 1u);  // the seller's price replaced
+  EXPECT_DOUBLE_EQ(stored->front().UnitPrice, 100.0);
+  EXPECT_EQ(stored->front().Quantity1, 10);
+  EXPECT_DOUBLE_EQ(stored->front().Quantity1UnitPrice, 90.0);
+
+  // An existing price keeps its component and seller.
+  TSellerPrice existing = stored->front();
+  TEcoComponentPriceForm edit(nullptr, Prices, existing);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(edit));
+  EXPECT_FALSE(edit.KindCombo()->isEnabled());
+  EXPECT_FALSE(edit.ModelCombo()->isEnabled());
+  EXPECT_FALSE(edit.SellerCombo()->isEnabled());
+  EXPECT_EQ(edit.ModelCombo()->currentData().toString(), QStringLiteral("Tarvik_TarvikDemo400M.pan"));
+  edit.reject();
+}
+
+TEST(PriceListMenus, TheToolsMenuOpensThePricesAndTheCurrencies) {
+  tarvik_testing::EnsureUiApp();
+  (void)tarvik_testing::CopyDemoTree(QStringLiteral("price_menus_demo"));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("price_menus_admin")));
+  const auto entry = [&window](const char* aKey) -> QAction* {
+    for (QAction* a : window.findChildren<QAction*>())
+      if (a->text() == UiText(aKey)) return a;
+    return nullptr;
+  };
+  for (const char* key : {"UiPrices", "UiCurrencies"}) {
+    QAction* a = entry(key);
+    ASSERT_NE(a, nullptr) << key;
+    ASSERT_TRUE(a->isEnabled()) << key;
+    QString opened;
+    QTimer::singleShot(0, &window, [&opened] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        opened = w->objectName();
+        QTest::keyClick(w, Qt::Key_Escape);
+      }
+    });
+    a->trigger();
+    EXPECT_EQ(opened, QString::fromLatin1(key) == QStringLiteral("UiPrices") ? QStringLiteral("EcoPriceListForm")
+                                                                               : QStringLiteral("CurrenciesForm"));
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
