@@ -30,6 +30,7 @@
 #include "ui/shell/window_states.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/shading/fields/shed_field_form.h"
+#include "ui/shading/objects/object_dialogs.h"
 #include "ui/view3d/scene_picture.h"
 
 namespace {
@@ -69,6 +70,8 @@ int main(int argc, char* argv[]) {
   tarvik::ui::RegisterShadingEditorViews();
   // The 3D editor opens the PV fields' own dialogs from its create and properties commands.
   tarvik::ui::RegisterFieldDialogs();
+  // ... and the shading objects' dialogs.
+  tarvik::ui::RegisterObjectDialogs();
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;

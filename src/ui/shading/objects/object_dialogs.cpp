@@ -1,0 +1,17 @@
+#include "ui/shading/objects/object_dialogs.h"
+
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/objects/elem_object_form.h"
+#include "ui/shading/objects/extruded_polygon_form.h"
+#include "ui/shading/objects/generic_object_form.h"
+
+namespace tarvik::ui {
+
+void RegisterObjectDialogs() {
+  TPerspectiveForm::RegisterPropertyDialog(pvShdElemObject, &TElementaryObjectForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdGenObject, &TGenericObjectForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdBuilding, &TBuildingObjectForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdExtrudedPolygon, &TShdExtrudedPolygonForm::Run);
+}
+
+}  // namespace tarvik::ui

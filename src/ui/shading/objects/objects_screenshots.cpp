@@ -1,0 +1,33 @@
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include "project/variant/vcalcul.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/project/project_session.h"
+#include "ui/shading/objects/elem_object_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// A scene of the demo variant to hang the objects on (the demo is not saved).
+TShdScene* DemoScene(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  return dynamic_cast<TShdScene*>(env.Main.Session().Variant()->Scene());
+}
+
+}  // namespace
+
+void AddShdObjectsScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("elementary_object"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdScene* scene = DemoScene(env);
+                      TShdElemObject house(scene);
+                      house.SetKind(oeHouse);
+                      house.RAZNewObj();
+                      TElementaryObjectForm dlg(&env.Main, house);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
+
+}  // namespace tarvik::ui
