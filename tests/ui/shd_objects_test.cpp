@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,8 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/ground/ground_object.h"
+#include "shading/ground/ground_selection.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/balloon_hint.h"
@@ -35,6 +38,7 @@
 #include "ui/shading/objects/elem_object_form.h"
 #include "ui/shading/objects/extruded_polygon_form.h"
 #include "ui/shading/objects/generic_object_form.h"
+#include "ui/shading/objects/ground_object_form.h"
 #include "ui/shading/objects/object_dialogs.h"
 #include "ui/shading/objects/objects_rules.h"
 #include "ui_test_app.h"
@@ -464,6 +468,70 @@ TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsEditedInTheGrid) {
   EXPECT_EQ(prism.PolyPoints.Count(), 3);
   EXPECT_DOUBLE_EQ(prism.Height, 4.0);
   EXPECT_DOUBLE_EQ(prism.PolyPoints.P(3)->Y, 5.0);
+}
+
+// A ground of 388 triangles offers 260 (258.67 rounded, plus 1). A new 10 x 10 grid over 100 m x 100 m has 121 points
+// and 200 triangles. The first point chosen with a reach of 20 m ending at weight 0: its neighbour 10 m away weighs
+// 50, the diagonal one (14.14 m) 29.3, the one 20 m away 0; accentuation 100 gives the neighbour 100 - 100 x 0.5^10
+// = 99.9. Undo gives the accentuation back. A typed height brings the chosen point to it, the neighbour by its share.
+TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
+  auto g = std::make_unique<TShdGroundObject>(&Working());
+  ASSERT_TRUE(g->Generate(97, 10, 97, 2));
+  g->ConstruitObjet3D();
+  TShdGroundObject& ground = AddKept(std::move(g));
+  ASSERT_EQ(ground.NFaces(), 388);
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "WantedPolygonsEdit")->text(), QStringLiteral("260"));
+    EXPECT_EQ(ObjChild<QLabel>(d, "CurrentPolygonsVLabel")->text(), QStringLiteral("388"));
+    EXPECT_FALSE(ObjChild<QPushButton>(d, "ApplyPointsPositionBtn")->isEnabled());
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "WidthEdit"), QStringLiteral("100"));
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "LengthEdit"), QStringLiteral("100"));
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "XDivEdit"), QStringLiteral("10"));
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "YDivEdit"), QStringLiteral("10"));
+    gf.Working().SelectedVertices = {{5, kGroundDirectWeight}};
+    tarvik_testing::Press(d, QStringLiteral("GenerateBtn"));
+    EXPECT_EQ(gf.Working().NVertices(), 121);
+    EXPECT_EQ(gf.Working().NFaces(), 200);
+    EXPECT_TRUE(gf.Working().SelectedVertices.empty());
+    // The view's point tool chooses the first point.
+    gf.Working().SelectedVertices = {{0, kGroundDirectWeight}};
+    gf.OnVerticesSelectionChanged();
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "SelExtendEdit"), QStringLiteral("20"));
+    auto* weight = ObjChild<QSlider>(d, "SelWeightTrackBar");
+    weight->setFocus();
+    QTest::keyClick(weight, Qt::Key_Home);
+    const auto& sel = gf.Working().SelectedVertices;
+    ASSERT_EQ(sel.count(1), 1u);
+    EXPECT_NEAR(sel.at(1), 50.0, 1e-6);
+    EXPECT_NEAR(sel.at(12), 100.0 * (1.0 - std::sqrt(200.0) / 20.0), 1e-4);
+    EXPECT_NEAR(sel.at(2), 0.0, 1e-6);
+    gf.StoreToHistory();
+    auto* accent = ObjChild<QSlider>(d, "SelAccenTrackBar");
+    accent->setFocus();
+    QTest::keyClick(accent, Qt::Key_End);
+    EXPECT_NEAR(sel.at(1), 99.90234375, 1e-6);
+    gf.StoreToHistory();
+    d.Action("UndoAction")->trigger();
+    EXPECT_EQ(gf.Accent(), 0);
+    EXPECT_EQ(gf.EndWeight(), 0);
+    EXPECT_DOUBLE_EQ(gf.Reach(), 20.0);
+    EXPECT_EQ(accent->value(), 0);
+    gf.Working().SelectedVertices = {{0, kGroundDirectWeight}, {1, 50.0}};
+    gf.OnVerticesSelectionChanged();
+    ASSERT_TRUE(ObjChild<QPushButton>(d, "ApplyPointsPositionBtn")->isEnabled());
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "GroundPosZEdit"), QStringLiteral("2"));
+    tarvik_testing::Press(d, QStringLiteral("ApplyPointsPositionBtn"));
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[0].z, 2.0f);
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[1].z, 1.0f);
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[2].z, 0.0f);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(ground.NVertices(), 121);
+  EXPECT_FLOAT_EQ(ground.Vertices()[0].z, 2.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/shading/objects/elem_object_form.h"
 #include "ui/shading/objects/extruded_polygon_form.h"
 #include "ui/shading/objects/generic_object_form.h"
+#include "ui/shading/objects/ground_object_form.h"
 
 namespace tarvik::ui {
 
@@ -12,6 +13,8 @@ void RegisterObjectDialogs() {
   TPerspectiveForm::RegisterPropertyDialog(pvShdGenObject, &TGenericObjectForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdBuilding, &TBuildingObjectForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdExtrudedPolygon, &TShdExtrudedPolygonForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdGround, &TGroundObjectForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdBifacialGround, &TGroundObjectForm::Run);
 }
 
 }  // namespace tarvik::ui

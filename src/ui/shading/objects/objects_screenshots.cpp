@@ -1,9 +1,13 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
 #include "project/variant/vcalcul.h"
 #include "shading/elementary/elem_object.h"
+#include "shading/elementary/extruded_polygon.h"
+#include "shading/ground/ground_object.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/project/project_session.h"
 #include "ui/shading/objects/elem_object_form.h"
+#include "ui/shading/objects/extruded_polygon_form.h"
+#include "ui/shading/objects/ground_object_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -26,6 +30,23 @@ void AddShdObjectsScreenshots(TScreenshotTable& bTable) {
                       house.SetKind(oeHouse);
                       house.RAZNewObj();
                       TElementaryObjectForm dlg(&env.Main, house);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("extruded_polygon"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdExtrudedPolygon prism(DemoScene(env));
+                      prism.Height = 6.0;
+                      for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{12.0, 0.0}, std::pair{12.0, 4.0},
+                                                 std::pair{6.0, 8.0}, std::pair{0.0, 4.0}})
+                        prism.PolyPoints.AddXY(x, y);
+                      prism.RAZNewObj();
+                      TShdExtrudedPolygonForm dlg(&env.Main, prism);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("ground_object"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdGroundObject ground(DemoScene(env));
+                      ground.Generate(100, 100, 10, 10);
+                      ground.RAZNewObj();
+                      TGroundObjectForm dlg(&env.Main, ground);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

@@ -58,13 +58,16 @@ void TShdObjectForm::OnExecute() {
   // The state as the dialog opened is the first step: undo goes back to it, never before.
   fSteps.clear();
   fSteps.push_back(CopyShdObject(*fWorking));
+  fStepValues.assign(1, StepValues());
   fStepAt = 0;
 }
 
 void TShdObjectForm::StoreToHistory() {
   if (fStepAt >= 0) {
     fSteps.resize(size_t(fStepAt) + 1);
+    fStepValues.resize(size_t(fStepAt) + 1);
     fSteps.push_back(CopyShdObject(*fWorking));
+    fStepValues.push_back(StepValues());
     fStepAt = int(fSteps.size()) - 1;
   }
   UpdateUI();
@@ -73,6 +76,7 @@ void TShdObjectForm::StoreToHistory() {
 void TShdObjectForm::RestoreFromHistory() {
   if (fStepAt < 0 || fStepAt >= int(fSteps.size())) return;
   fWorking->CopyInst(*fSteps[size_t(fStepAt)]);
+  SetStepValues(fStepValues[size_t(fStepAt)]);
   fWorking->ConstruitObjet3D();
   // A step put back is a change of the copy as any other: Cancel still asks.
   fWorking->StructureChanged();

@@ -52,6 +52,9 @@ class TShdObjectForm : public TPerspectiveForm {
   virtual void AfterWriteBack() {}
   // Shown again after undo or redo put back another copy.
   virtual void HistoryRestored() {}
+  // The dialog's own values an undo step keeps beside the object, and their return with the step.
+  virtual std::vector<double> StepValues() const { return {}; }
+  virtual void SetStepValues(const std::vector<double>& /*aValues*/) {}
   // Whether OK rebuilds the scene's object from its parameters (a building keeps its parts as they are).
   bool fRebuildOnOk = true;
 
@@ -67,6 +70,7 @@ class TShdObjectForm : public TPerspectiveForm {
   TShdObject& fEdited;
   std::unique_ptr<TShdObject> fWorking;
   std::vector<std::unique_ptr<TShdObject>> fSteps;
+  std::vector<std::vector<double>> fStepValues;
   int fStepAt = -1;
   bool fClosing = false;
 };
