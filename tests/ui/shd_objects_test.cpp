@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTreeView>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -28,6 +30,8 @@
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
 #include "shading/ground/ground_selection.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/balloon_hint.h"
@@ -39,6 +43,7 @@
 #include "ui/shading/objects/extruded_polygon_form.h"
 #include "ui/shading/objects/generic_object_form.h"
 #include "ui/shading/objects/ground_object_form.h"
+#include "ui/shading/objects/object_groups_form.h"
 #include "ui/shading/objects/object_dialogs.h"
 #include "ui/shading/objects/objects_rules.h"
 #include "ui_test_app.h"
@@ -532,6 +537,85 @@ TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
   ASSERT_EQ(steps.Opened, 1);
   EXPECT_EQ(ground.NVertices(), 121);
   EXPECT_FLOAT_EQ(ground.Vertices()[0].z, 2.0f);
+}
+
+// The groups of an object from the objects tree's menu: it is in A and B and in a zone; the zone does not show.
+// Moving A and B left (both at once) and C right, OK leaves it in C only, the zone kept, A and B without it; one
+// undo step gives A and B back. Cancel changes nothing.
+TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
+  TShdObject& obj = *Working().ObjectsList.ShdObject(1);
+  // The groups made as one step of the editor, that undo comes back to.
+  Commands->Session().StoreToHistory();
+  TShdObjectGroup& a = Working().AddGroup("A");
+  TShdObjectGroup& b = Working().AddGroup("B");
+  TShdObjectGroup& c = Working().AddGroup("C");
+  a.AddObject(&obj);
+  b.AddObject(&obj);
+  TShdZone& zone = Working().AddZone(0);
+  zone.AddObject(&obj);
+  Commands->Session().CommandDone();
+  Commands->AfterCommand();
+  const auto openMenu = [this, &obj] {
+    QTreeView* tree = Form->ObjectsTree();
+    auto* model = dynamic_cast<TSceneTreeModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    QModelIndex at;
+    for (int r = 0; r < model->rowCount() && !at.isValid(); ++r)
+      for (int k = 0; k < model->rowCount(model->index(r, 0)); ++k) {
+        const QModelIndex i = model->index(k, 0, model->index(r, 0));
+        const auto* n = model->NodeOf(i);
+        if (n != nullptr && n->Object != nullptr && n->Object->ParentObject() == &obj) at = i;
+      }
+    ASSERT_TRUE(at.isValid());
+    std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, at);
+    ASSERT_NE(menu, nullptr);
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("ObjectManageGroups"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+  };
+  const auto names = [](const QListWidget* l) {
+    QStringList n;
+    for (int i = 0; i < l->count(); ++i) n << l->item(i)->text();
+    return n.join(QStringLiteral(","));
+  };
+  const int steps = Form->History().StepCount();
+  int opened = 0;
+  TShdGroupSelectionForm::OnOpen() = [&](TShdGroupSelectionForm& d) {
+    WhenObjReady(d, [&] {
+      ++opened;
+      EXPECT_EQ(names(d.Available()), QStringLiteral("C"));
+      EXPECT_EQ(names(d.Chosen()), QStringLiteral("A,B"));
+      if (opened == 1) {
+        d.Chosen()->selectAll();
+        tarvik_testing::Press(d, QStringLiteral("RemoveGroupBtn"));
+        EXPECT_EQ(names(d.Available()), QStringLiteral("C,A,B"));
+        tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+        return;
+      }
+      d.Chosen()->item(1)->setSelected(true);
+      d.Chosen()->item(0)->setSelected(true);
+      tarvik_testing::Press(d, QStringLiteral("RemoveGroupBtn"));
+      d.Available()->item(0)->setSelected(true);
+      tarvik_testing::Press(d, QStringLiteral("AddGroupBtn"));
+      EXPECT_EQ(names(d.Chosen()), QStringLiteral("C"));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  openMenu();
+  EXPECT_EQ(Form->History().StepCount(), steps);
+  EXPECT_EQ(a.Indices.size(), 1u);
+  openMenu();
+  TShdGroupSelectionForm::OnOpen() = {};
+  ASSERT_EQ(opened, 2);
+  EXPECT_TRUE(a.Indices.empty());
+  EXPECT_TRUE(b.Indices.empty());
+  ASSERT_EQ(c.Indices.size(), 1u);
+  EXPECT_EQ(c.Indices[0], obj.NoObjCreated);
+  EXPECT_EQ(zone.Indices.size(), 1u);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().Groups[0]->Indices.size(), 1u);
+  EXPECT_TRUE(Working().Groups[2]->Indices.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ui/shading/objects/extruded_polygon_form.h"
 #include "ui/shading/objects/generic_object_form.h"
 #include "ui/shading/objects/ground_object_form.h"
+#include "ui/shading/objects/object_groups_form.h"
 
 namespace tarvik::ui {
 
@@ -15,6 +16,7 @@ void RegisterObjectDialogs() {
   TPerspectiveForm::RegisterPropertyDialog(pvShdExtrudedPolygon, &TShdExtrudedPolygonForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdGround, &TGroundObjectForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdBifacialGround, &TGroundObjectForm::Run);
+  TPerspectiveForm::ObjectGroupsDialog() = &TShdGroupSelectionForm::Run;
 }
 
 }  // namespace tarvik::ui

@@ -1,13 +1,20 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include <memory>
+
 #include "project/variant/vcalcul.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
+#include "shading/editing/scene_edit_session.h"
 #include "shading/ground/ground_object.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/view/scene_nodes.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/project/project_session.h"
 #include "ui/shading/objects/elem_object_form.h"
 #include "ui/shading/objects/extruded_polygon_form.h"
 #include "ui/shading/objects/ground_object_form.h"
+#include "ui/shading/objects/object_groups_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -47,6 +54,21 @@ void AddShdObjectsScreenshots(TScreenshotTable& bTable) {
                       ground.Generate(100, 100, 10, 10);
                       ground.RAZNewObj();
                       TGroundObjectForm dlg(&env.Main, ground);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("object_groups"), [](TScreenshotEnv& env, const QString& file) {
+                      auto owned = std::make_unique<TShdScene>();
+                      BuildDemoShedsScene(*owned);
+                      TShdScene* scene = owned.get();
+                      if (scene->ObjectsList.Count() == 0) return false;
+                      TShdObject& obj = *scene->ObjectsList.ShdObject(1);
+                      scene->AddGroup("Front rows").AddObject(&obj);
+                      scene->AddGroup("Back rows");
+                      scene->AddGroup("Trees");
+                      TGLShdScene nodes;
+                      nodes.Build(scene);
+                      TSceneEditSession session(*scene, nodes);
+                      TShdGroupSelectionForm dlg(&env.Main, obj, session);
                       return ScreenshotGrab(dlg, file);
                     }});
 }
