@@ -46,12 +46,8 @@ QString RowUnitText(tElemRowUnit aUnit) {
 TElementaryObjectForm::TElementaryObjectForm(QWidget* aParent, TShdElemObject& bObject)
     : TShdObjectForm(aParent, QStringLiteral("ElementaryObjectForm"), bObject, {}) {
   setObjectName(QStringLiteral("ElementaryObjectForm"));
-  auto* tabs = new QTabWidget(this);
-  tabs->setObjectName(QStringLiteral("CustomTabs"));
   fPage = BuildPage();
-  tabs->addTab(fPage, QString());
-  SetTabCaption(tabs, 0, {"ObjectDefinition", toCapital});
-  tabs->hide();
+  AddCustomPage(fPage, {"ObjectDefinition", toCapital});
   SetCaption(this, {"ElementaryShadingObject", toCapital});
   WriteLogMsg("FElemObj = " + Working().DisplayStr(0).substr(0, 255), "TElementaryObjectForm", "Execute IN", ltDev);
 }

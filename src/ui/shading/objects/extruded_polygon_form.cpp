@@ -88,11 +88,7 @@ TShdExtrudedPolygonForm::TShdExtrudedPolygonForm(QWidget* aParent, TShdExtrudedP
     if (c == kColDelete) DeleteVertex(-1);
   });
 
-  auto* tabs = new QTabWidget(this);
-  tabs->setObjectName(QStringLiteral("CustomTabs"));
-  tabs->addTab(page, QString());
-  SetTabCaption(tabs, 0, "ObjectDefinition");
-  tabs->hide();
+  AddCustomPage(page, "ObjectDefinition");
   SetCaption(this, "ExtrudedPolygon");
 }
 
@@ -109,7 +105,8 @@ int TShdExtrudedPolygonForm::Run(QWidget* aParent, TShdObject& bObject) {
 
 void TShdExtrudedPolygonForm::SetTextLanguage() {
   TShdObjectForm::SetTextLanguage();
-  FillPointsGrid();
+  if (FormReady()) Refresh();
+  else FillPointsGrid();
 }
 
 void TShdExtrudedPolygonForm::OnExecute() {

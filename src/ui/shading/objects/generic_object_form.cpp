@@ -27,18 +27,6 @@
 
 namespace tarvik::ui {
 
-namespace {
-
-QTabWidget* CustomTabs(QWidget* aOwner, QWidget* aPage, const char* aCaption, TFormAnc& aForm) {
-  auto* tabs = new QTabWidget(aOwner);
-  tabs->setObjectName(QStringLiteral("CustomTabs"));
-  tabs->addTab(aPage, QString());
-  aForm.SetTabCaption(tabs, 0, {aCaption, toCapital});
-  tabs->hide();
-  return tabs;
-}
-
-}  // namespace
 
 // ---- Generic object ----
 
@@ -95,7 +83,7 @@ TGenericObjectForm::TGenericObjectForm(QWidget* aParent, TShdGenericObject& bObj
   });
   v->addWidget(fColorF, 0, Qt::AlignLeft);
   v->addStretch();
-  CustomTabs(this, page, "Parameters", *this);
+  AddCustomPage(page, {"Parameters", toCapital});
 }
 
 TShdGenericObject& TGenericObjectForm::Working() const { return static_cast<TShdGenericObject&>(WorkingObj()); }
@@ -196,7 +184,7 @@ TBuildingObjectForm::TBuildingObjectForm(QWidget* aParent, TShdBuildingObject& b
   connect(fDelete, &QPushButton::clicked, this, [this] { DeletePart(fParts->currentRow()); });
   connect(fParts, &QListWidget::itemDoubleClicked, this, [this] { EditPart(fParts->currentRow()); });
   connect(fParts, &QListWidget::currentRowChanged, this, [this] { Refresh(); });
-  CustomTabs(this, page, "ObjectDefinition", *this);
+  AddCustomPage(page, {"ObjectDefinition", toCapital});
   SetCaption(this, {"BuildingComposedObject", toCapital});
 }
 

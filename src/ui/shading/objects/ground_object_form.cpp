@@ -119,11 +119,7 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(page);
-  auto* tabs = new QTabWidget(this);
-  tabs->setObjectName(QStringLiteral("CustomTabs"));
-  tabs->addTab(scroll, QString());
-  SetTabCaption(tabs, 0, {"Parameters", toCapital});
-  tabs->hide();
+  AddCustomPage(scroll, {"Parameters", toCapital});
   SetCaption(this, "GroundObject");
 }
 

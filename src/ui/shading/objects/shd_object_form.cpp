@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QString>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "shading/objects/shd_object.h"
@@ -53,8 +54,22 @@ int TShdObjectForm::Execute() {
   return TFormAnc::Execute();
 }
 
+void TShdObjectForm::AddCustomPage(QWidget* aPage, const TTextKey& aCaption) {
+  if (fCustomTabs == nullptr) {
+    fCustomTabs = new QTabWidget(this);
+    fCustomTabs->setObjectName(QStringLiteral("CustomTabs"));
+    fCustomTabs->hide();
+  }
+  fCustomTabs->addTab(aPage, QString());
+  SetTabCaption(fCustomTabs, fCustomTabs->count() - 1, aCaption);
+  fPages.emplace_back(aPage, aCaption);
+}
+
 void TShdObjectForm::OnExecute() {
   TPerspectiveForm::OnExecute();
+  // The pages now belong to the right panel, where their captions follow them (at every change of language too).
+  for (const auto& [page, caption] : fPages)
+    if (page != nullptr) SetTabCaption(RightPanel(), RightPanel()->indexOf(page), caption);
   // The state as the dialog opened is the first step: undo goes back to it, never before.
   fSteps.clear();
   fSteps.push_back(CopyShdObject(*fWorking));

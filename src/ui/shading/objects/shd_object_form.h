@@ -11,10 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
 
+class QTabWidget;
 class QToolButton;
 
 namespace tarvik::ui {
@@ -63,6 +66,8 @@ class TShdObjectForm : public TPerspectiveForm {
   static void ShowColor(QToolButton* aBtn, uint32_t aColor);
   // The one view of the working copy rebuilt after its geometry changed.
   void RebuildView();
+  // The dialog's own page, first in the right panel, under its caption there too.
+  void AddCustomPage(QWidget* aPage, const TTextKey& aCaption);
 
  private:
   void Undo();
@@ -71,6 +76,8 @@ class TShdObjectForm : public TPerspectiveForm {
   std::unique_ptr<TShdObject> fWorking;
   std::vector<std::unique_ptr<TShdObject>> fSteps;
   std::vector<std::vector<double>> fStepValues;
+  std::vector<std::pair<QPointer<QWidget>, TTextKey>> fPages;
+  QTabWidget* fCustomTabs = nullptr;
   int fStepAt = -1;
   bool fClosing = false;
 };
