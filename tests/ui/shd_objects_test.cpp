@@ -389,9 +389,9 @@ TEST_F(ShdObjectsFromEditor, GenericMirrorsAndTurnsComeBackWhole) {
     auto& gf = dynamic_cast<TGenericObjectForm&>(d);
     EXPECT_EQ(d.HelpScreen(), kPerspectiveHelpTopic);
     const int at = gf.HistoryAt();
-    d.findChild<QAction*>(QStringLiteral("XMirrorAction"))->trigger();
+    tarvik_testing::Press(d, QStringLiteral("XMirrorActionBtn"));
     EXPECT_NE(gf.Working().Faces().front()->Indices, firstFace);
-    d.findChild<QAction*>(QStringLiteral("XMirrorAction"))->trigger();
+    tarvik_testing::Press(d, QStringLiteral("XMirrorActionBtn"));
     EXPECT_EQ(gf.HistoryAt(), at + 2);
     ASSERT_EQ(gf.Working().Vertices().size(), vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -399,9 +399,9 @@ TEST_F(ShdObjectsFromEditor, GenericMirrorsAndTurnsComeBackWhole) {
       EXPECT_NEAR(gf.Working().Vertices()[i].y, vertices[i].y, 1e-5);
     }
     EXPECT_EQ(gf.Working().Faces().front()->Indices, firstFace);
-    for (int k = 0; k < 3; ++k) d.findChild<QAction*>(QStringLiteral("RotateOnXAction"))->trigger();
+    for (int k = 0; k < 3; ++k) tarvik_testing::Press(d, QStringLiteral("RotateOnXActionBtn"));
     EXPECT_GT(std::abs(gf.Working().Vertices()[4].y - vertices[4].y) + std::abs(gf.Working().Vertices()[4].z - vertices[4].z), 0.5);
-    d.findChild<QAction*>(QStringLiteral("RotateOnXAction"))->trigger();
+    tarvik_testing::Press(d, QStringLiteral("RotateOnXActionBtn"));
     for (size_t i = 0; i < vertices.size(); ++i) {
       EXPECT_NEAR(gf.Working().Vertices()[i].y, vertices[i].y, 1e-5);
       EXPECT_NEAR(gf.Working().Vertices()[i].z, vertices[i].z, 1e-5);

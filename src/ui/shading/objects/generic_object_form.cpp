@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,21 +43,28 @@ TGenericObjectForm::TGenericObjectForm(QWidget* aParent, TShdGenericObject& bObj
   posBox->setObjectName(QStringLiteral("PositionBox"));
   SetCaption(posBox, "PositionAndOrientation");
   auto* pv = new QVBoxLayout(posBox);
-  auto* bar = new QToolBar(posBox);
+  // Two rows of buttons (mirrors, then quarter turns): all six stay in sight in the narrow right panel.
+  auto* bar = new QWidget(posBox);
   bar->setObjectName(QStringLiteral("ActionToolBar1"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const auto add = [this, bar](const char* aName, const char* aKey, std::function<void()> aRun) {
+  auto* grid = new QGridLayout(bar);
+  grid->setContentsMargins(0, 0, 0, 0);
+  int at = 0;
+  const auto add = [this, grid, &at](const char* aName, const char* aKey, std::function<void()> aRun) {
     auto* a = new QAction(this);
     a->setObjectName(QString::fromLatin1(aName));
     SetCaption(a, aKey);
     connect(a, &QAction::triggered, this, [run = std::move(aRun)] { run(); });
-    if (bar != nullptr) bar->addAction(a);
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(aName) + QStringLiteral("Btn"));
+    b->setDefaultAction(a);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    grid->addWidget(b, at / 3, at % 3);
+    ++at;
     return a;
   };
   add("XMirrorAction", "MirrorX", [this] { Mirror(0); });
   add("YMirrorAction", "MirrorY", [this] { Mirror(1); });
   add("ZMirrorAction", "MirrorZ", [this] { Mirror(2); });
-  bar->addSeparator();
   add("RotateOnXAction", "Add90X", [this] { Rotate90(0); });
   add("RotateOnYAction", "Add90Y", [this] { Rotate90(1); });
   add("RotateOnZAction", "Add90Z", [this] { Rotate90(2); });

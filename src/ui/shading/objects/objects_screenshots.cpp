@@ -5,6 +5,8 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/editing/scene_edit_session.h"
+#include "shading/building/building_object.h"
+#include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/scene/demo_sheds_scene.h"
@@ -13,6 +15,7 @@
 #include "ui/project/project_session.h"
 #include "ui/shading/objects/elem_object_form.h"
 #include "ui/shading/objects/extruded_polygon_form.h"
+#include "ui/shading/objects/generic_object_form.h"
 #include "ui/shading/objects/ground_object_form.h"
 #include "ui/shading/objects/object_groups_form.h"
 #include "ui/shell/main_window.h"
@@ -69,6 +72,36 @@ void AddShdObjectsScreenshots(TScreenshotTable& bTable) {
                       nodes.Build(scene);
                       TSceneEditSession session(*scene, nodes);
                       TShdGroupSelectionForm dlg(&env.Main, obj, session);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("building_object"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdBuildingObject building(DemoScene(env));
+                      auto house = std::make_unique<TShdElemObject>();
+                      house->SetKind(oeHouse);
+                      auto chimney = std::make_unique<TShdElemObject>();
+                      chimney->SetKind(oePrism_Chimney);
+                      building.AddElem(std::move(house));
+                      building.AddElem(std::move(chimney));
+                      building.Comment = "Farm";
+                      building.RAZNewObj();
+                      TBuildingObjectForm dlg(&env.Main, building);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("generic_object"), [](TScreenshotEnv& env, const QString& file) {
+                      // A box as an import gives it: its vertices and faces, no parameters.
+                      TShdElemObject box;
+                      box.SetKind(oeParallelepipede);
+                      box.Param[1] = 6.0;
+                      box.Param[2] = 4.0;
+                      box.Param[3] = 3.0;
+                      box.ConstruitObjet3D();
+                      TShdGenericObject mesh(DemoScene(env));
+                      for (const TVector3f& v : box.Vertices()) mesh.AddVertex(v, true);
+                      for (const auto& f : box.Faces()) mesh.AddFace(f->Kind, f->Indices);
+                      mesh.Comment = "Imported shed";
+                      mesh.ConstruitObjet3D();
+                      mesh.RAZNewObj();
+                      TGenericObjectForm dlg(&env.Main, mesh);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

@@ -77,6 +77,11 @@ void TShdObjectForm::OnExecute() {
   fStepAt = 0;
 }
 
+void TShdObjectForm::SetTextLanguage() {
+  TPerspectiveForm::SetTextLanguage();
+  if (FormReady()) UpdateUI();
+}
+
 void TShdObjectForm::StoreToHistory() {
   if (fStepAt >= 0) {
     fSteps.resize(size_t(fStepAt) + 1);

@@ -51,6 +51,8 @@ class TShdObjectForm : public TPerspectiveForm {
  protected:
   void OnExecute() override;
   void OnAccepted() override;
+  // The editor's status bar is written by its state rules: texted again with them.
+  void SetTextLanguage() override;
   // What a dialog adds once its copy is written back (the scene's values it shows beside the object's).
   virtual void AfterWriteBack() {}
   // Shown again after undo or redo put back another copy.
