@@ -31,6 +31,7 @@
 #include "ui/shell/window_states.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/shading/fields/shed_field_form.h"
+#include "ui/shading/objects/object_dialogs.h"
 #include "ui/view3d/scene_picture.h"
 
 namespace {
@@ -72,6 +73,8 @@ int main(int argc, char* argv[]) {
   tarvik::ui::RegisterFieldDialogs();
   // ... and the windows it keeps beside it: the orientations, the partial system of trackers, the object table.
   tarvik::ui::RegisterShadingToolDialogs();
+  // ... and the shading objects' dialogs.
+  tarvik::ui::RegisterObjectDialogs();
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;

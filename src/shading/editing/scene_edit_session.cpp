@@ -791,6 +791,20 @@ void TSceneEditSession::InsertSelected(TShdObjectGroup& bGroup) {
   Changed();
 }
 
+void TSceneEditSession::SetObjectGroups(TShdObject& bObj, const std::vector<TShdObjectGroup*>& aGroups) {
+  StoreToHistory();
+  // Leaving a group shortens the object's own list: the groups are taken from a copy of it.
+  const std::vector<TShdObjectGroupLink*> former = bObj.Groupes;
+  for (TShdObjectGroupLink* l : former)
+    if (auto* g = dynamic_cast<TShdObjectGroup*>(l); g != nullptr && g->ObjPVType != pvShdFieldZone)
+      g->RemoveObject(bObj.NoObjCreated, true);
+  for (TShdObjectGroup* g : aGroups)
+    if (g != nullptr) g->AddObject(bObj.NoObjCreated);
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
 void TSceneEditSession::RemoveSelected(TShdObjectGroup& bGroup) {
   StoreToHistory();
   for (TShdObject* o : SelectedObjects()) {

@@ -173,6 +173,9 @@ struct TSceneEditSession {
   void ClearGroups(const std::vector<TShdObjectGroup*>& aGroups);
   // The selected objects added to (removed from) the group; the partial-shadings group takes PV fields only.
   void InsertSelected(TShdObjectGroup& bGroup);
+  // The groups of aObj become aGroups, in their order (the zones it is in are not groups here and stay), one undo
+  // step; the scene is flagged modified whatever changed.
+  void SetObjectGroups(TShdObject& bObj, const std::vector<TShdObjectGroup*>& aGroups);
   void RemoveSelected(TShdObjectGroup& bGroup);
 
   // ---- Zones ----

@@ -72,6 +72,7 @@ void AddLossesScreenshots(TScreenshotTable& bTable);
 void AddShadingEditorScreenshots(TScreenshotTable& bTable);
 void AddShadingDialogsScreenshots(TScreenshotTable& bTable);
 void AddFieldsScreenshots(TScreenshotTable& bTable);
+void AddShdObjectsScreenshots(TScreenshotTable& bTable);
 void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);
 void AddSystemScreenshots(TScreenshotTable& bTable);

@@ -49,6 +49,7 @@ const TScreenshotTable& Screenshots() {
     AddShadingEditorScreenshots(t);
     AddShadingDialogsScreenshots(t);
     AddFieldsScreenshots(t);
+    AddShdObjectsScreenshots(t);
     AddArrayToolsScreenshots(t);
     AddOhmicScreenshots(t);
     AddSystemScreenshots(t);

@@ -934,6 +934,13 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     const auto to = TextFromUser("GroupObjectReplacePartOfName", "By", {});
     if (to) fSession->ReplacePartOfName(from->toStdString(), to->toStdString());
   });
+  if (TPerspectiveForm::ObjectGroupsDialog())
+    item("ObjectManageGroups", "GroupObjectManageGroups", [this, obj] {
+      TPerspectiveForm::ObjectGroupsDialog()(&fForm, *obj, *fSession);
+      fTrees->UpdateTrees();
+      fForm.SetModified();
+      fForm.UpdateUI();
+    });
   QAction* shadows = item("ObjectCastsShadows", "EnableShadowCasting", [this, obj] {
     fSession->SetShadowCasting(fSession->SelectedObjects().empty() ? std::vector<TShdObject*>{obj}
                                                                    : fSession->SelectedObjects(),

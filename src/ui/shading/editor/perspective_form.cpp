@@ -1241,6 +1241,11 @@ void TPerspectiveForm::RegisterPropertyDialog(tObjPVType aKind, TPropertyDialog 
   PropertyDialogs()[aKind] = std::move(aDialog);
 }
 
+TPerspectiveForm::TObjectGroupsDialog& TPerspectiveForm::ObjectGroupsDialog() {
+  static TObjectGroupsDialog dialog;
+  return dialog;
+}
+
 TPerspectiveForm::TTrackerConversionDialog& TPerspectiveForm::TrackerConversionDialog() {
   static TTrackerConversionDialog dialog;
   return dialog;

@@ -60,6 +60,7 @@ class TPrint;
 class TPlanCapteurs;
 class TShdObject;
 class TShdScene;
+class TSceneEditSession;
 class TShdTrackerField;
 class TVCalcul;
 struct TShadingFactorResult;
@@ -235,6 +236,10 @@ class TPerspectiveForm : public TFormAnc {
   // the conversion stays disabled.
   using TTrackerConversionDialog = std::function<int(QWidget* aParent, TShdTrackerField& bTemplate, bool& bClosestAxis)>;
   static TTrackerConversionDialog& TrackerConversionDialog();
+  // The dialog of the groups one object belongs to, from the objects tree's menu: it changes them through the
+  // session (one undo step) on its OK. Unset, the menu offers no such command.
+  using TObjectGroupsDialog = std::function<int(QWidget* aParent, TShdObject& bObject, TSceneEditSession& bSession)>;
+  static TObjectGroupsDialog& ObjectGroupsDialog();
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 

@@ -1,0 +1,299 @@
+#include "ui/shading/objects/ground_object_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "shading/ground/ground_object.h"
+#include "shading/ground/ground_selection.h"
+#include "util/text/units.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shading/objects/elem_object_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QGroupBox* Panel(QWidget* aPage, const char* aName, QVBoxLayout* aInto) {
+  auto* box = new QGroupBox(aPage);
+  box->setObjectName(QString::fromLatin1(aName));
+  aInto->addWidget(box);
+  return box;
+}
+
+}  // namespace
+
+TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject)
+    : TShdObjectForm(aParent, QStringLiteral("GroundObjectForm"), bObject,
+                     kShdObjectDialogOptions | TPerspectiveOptions{poObjectRectangleSelection, poObjectLassoSelection}) {
+  setObjectName(QStringLiteral("GroundObjectForm"));
+  fWantedPolygons = GroundWantedPolygons(Working().NFaces());
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("EditTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QGridLayout;
+  fName = AddEditRow(top, 0, {"Name", toCapital}, {}, QStringLiteral("ObjectNameEdit"));
+  v->addLayout(top);
+  fShadowCasting = new QCheckBox(page);
+  fShadowCasting->setObjectName(QStringLiteral("EnableShadowCastingCheckBox"));
+  SetCaption(fShadowCasting, "EnableShadowCasting");
+  v->addWidget(fShadowCasting);
+
+  QGroupBox* pos = Panel(page, "GroundPointsPositionCP", v);
+  SetCaption(pos, {"GroundSelectionPosition", toCapital});
+  auto* pg = new QGridLayout(pos);
+  AddEditRow(pg, 0, "XCoord", uim, QStringLiteral("GroundPosXEdit"));
+  AddEditRow(pg, 1, "YCoord", uim, QStringLiteral("GroundPosYEdit"));
+  AddEditRow(pg, 2, "ZCoord", uim, QStringLiteral("GroundPosZEdit"));
+  fApply = new QPushButton(pos);
+  fApply->setObjectName(QStringLiteral("ApplyPointsPositionBtn"));
+  SetCaption(fApply, {"Apply", toCapital});
+  pg->addWidget(fApply, 3, 1);
+  connect(fApply, &QPushButton::clicked, this, [this] { ApplyPosition(); });
+
+  QGroupBox* simp = Panel(page, "SimplifyGroundCP", v);
+  SetCaption(simp, "ShdSimplifyGeometry");
+  auto* sg = new QGridLayout(simp);
+  fCurrentPolygons = AddRow(sg, 0, "ShdGroundCurrentPolygons", new QLabel(simp), {}, QStringLiteral("CurrentPolygonsVLabel"));
+  AddEditRow(sg, 1, "ShdGroundWantedPolygons", {}, QStringLiteral("WantedPolygonsEdit"));
+  auto* simplify = new QPushButton(simp);
+  simplify->setObjectName(QStringLiteral("SimplifyBtn"));
+  SetCaption(simplify, "ShdGroundSimplify");
+  sg->addWidget(simplify, 2, 1);
+  connect(simplify, &QPushButton::clicked, this, [this] { Simplify(); });
+
+  QGroupBox* gen = Panel(page, "GenerateCP", v);
+  SetCaption(gen, {"GroundGenerateGround", toCapital});
+  auto* gg = new QGridLayout(gen);
+  AddEditRow(gg, 0, {"Width", toCapital}, uim, QStringLiteral("WidthEdit"));
+  AddEditRow(gg, 1, {"Length", toCapital}, uim, QStringLiteral("LengthEdit"));
+  AddEditRow(gg, 2, {"GroundCellsX", toCapital}, {}, QStringLiteral("XDivEdit"));
+  AddEditRow(gg, 3, {"GroundCellsY", toCapital}, {}, QStringLiteral("YDivEdit"));
+  auto* generate = new QPushButton(gen);
+  generate->setObjectName(QStringLiteral("GenerateBtn"));
+  SetCaption(generate, {"GroundGenerate", toCapital});
+  gg->addWidget(generate, 4, 1);
+  connect(generate, &QPushButton::clicked, this, [this] { Generate(); });
+
+  QGroupBox* ext = Panel(page, "ExtSelectionCP", v);
+  SetCaption(ext, {"GroundExtendedSelection", toCapital});
+  auto* eg = new QGridLayout(ext);
+  AddEditRow(eg, 0, {"GroundExtendTo", toCapital}, uim, QStringLiteral("SelExtendEdit"));
+  fWeight = AddRow(eg, 1, {"GroundWeight", toCapital}, new QSlider(Qt::Horizontal, ext), {},
+                   QStringLiteral("SelWeightTrackBar"));
+  fWeight->setRange(0, 100);
+  fWeight->setValue(100);
+  fAccent = AddRow(eg, 2, {"GroundAccentuation", toCapital}, new QSlider(Qt::Horizontal, ext), {},
+                   QStringLiteral("SelAccenTrackBar"));
+  fAccent->setRange(-100, 100);
+  fAccent->setValue(0);
+  auto* reset = new QPushButton(ext);
+  reset->setObjectName(QStringLiteral("ResetExtSelBtn"));
+  SetCaption(reset, {"GroundReset", toCapital});
+  eg->addWidget(reset, 3, 1);
+  connect(reset, &QPushButton::clicked, this, [this] { ResetExtendedSelection(); });
+  // The weights follow the bars as they move; a bar let go is one undo step.
+  connect(fWeight, &QSlider::valueChanged, this, [this](int x) {
+    fExtSelWeight = x;
+    if (FormReady()) UpdateExtendedSelection();
+  });
+  connect(fAccent, &QSlider::valueChanged, this, [this](int x) {
+    fExtSelAcc = x;
+    if (FormReady()) UpdateExtendedSelection();
+  });
+  connect(fWeight, &QSlider::sliderReleased, this, [this] { StoreToHistory(); });
+  connect(fAccent, &QSlider::sliderReleased, this, [this] { StoreToHistory(); });
+  v->addStretch();
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("EditScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(page);
+  AddCustomPage(scroll, {"Parameters", toCapital});
+  SetCaption(this, "GroundObject");
+}
+
+TShdGroundObject& TGroundObjectForm::Working() const { return static_cast<TShdGroundObject&>(WorkingObj()); }
+
+int TGroundObjectForm::Run(QWidget* aParent, TShdObject& bObject) {
+  auto* g = dynamic_cast<TShdGroundObject*>(&bObject);
+  if (g == nullptr) return mrCancel;
+  TGroundObjectForm dlg(aParent, *g);
+  return dlg.Execute();
+}
+
+void TGroundObjectForm::SetTextLanguage() {
+  TShdObjectForm::SetTextLanguage();
+  if (FormReady()) Refresh();
+}
+
+void TGroundObjectForm::OnExecute() {
+  SetHelpScreen(kPerspectiveHelpTopic);
+  fExtSelDistance = 0.0;
+  fExtSelWeight = fWeight->value();
+  fExtSelAcc = fAccent->value();
+  TTransferController& c = TransferController();
+  TShdGroundObject& g = Working();
+  const auto edit = [this](const char* aName) { return findChild<QLineEdit*>(QString::fromLatin1(aName)); };
+  c.AddRecReal(kGroundWidthId, {.NCar = 6, .NDec = 2, .Min = 1.0, .Max = 10000.0}, fNewWidth, edit("WidthEdit"));
+  c.AddRecReal(kGroundLengthId, {.NCar = 6, .NDec = 2, .Min = 1.0, .Max = 10000.0}, fNewLength, edit("LengthEdit"));
+  c.AddRecInt(kGroundXDivId, 2, 100, fNewXDivisions, edit("XDivEdit"));
+  c.AddRecInt(kGroundYDivId, 2, 100, fNewYDivisions, edit("YDivEdit"));
+  c.AddRecReal(kGroundReachId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 1000.0}, fExtSelDistance,
+               edit("SelExtendEdit"));
+  c.AddRecInt(kGroundWantedId, 1, 100000, fWantedPolygons, edit("WantedPolygonsEdit"));
+  const char* posNames[3] = {"GroundPosXEdit", "GroundPosYEdit", "GroundPosZEdit"};
+  for (int i = 0; i < 3; ++i)
+    c.AddRecSingle(kGroundPosXId + i, {.NCar = 6, .NDec = 2, .Min = -100000.0, .Max = 100000.0}, fRefVertex[i],
+                   edit(posNames[i]));
+  c.AddRecBit(kGroundShadowCastingId, kElemShadowCastingBit, g.Calcul, fShadowCasting);
+  c.AddRecString(kGroundCommentId, 60, g.Comment, fName);
+  c.OnVariableChanged = [this] {
+    // The generation's and the position's entries wait for their buttons; the others change the ground's data.
+    if (ControlIDChanged(kGroundReachId)) UpdateExtendedSelection();
+    if (ControlIDChanged(kGroundShadowCastingId) || ControlIDChanged(kGroundCommentId) ||
+        ControlIDChanged(kGroundReachId)) {
+      Working().StructureChanged();
+      UpdateGrids();
+      StoreToHistory();
+    }
+    Refresh();
+  };
+  TShdObjectForm::OnExecute();
+  Refresh();
+}
+
+// ---- Extended selection ----
+
+void TGroundObjectForm::UpdateExtendedSelection() {
+  TShdGroundObject& g = Working();
+  ExtendGroundSelection(g.Vertices(), g.SelectedVertices, fExtSelDistance, fExtSelWeight, fExtSelAcc);
+  g.StructureChanged();
+  Refresh();
+}
+
+void TGroundObjectForm::OnVerticesSelectionChanged() {
+  PlaceOnSelection();
+  UpdateExtendedSelection();
+  StoreToHistory();
+}
+
+void TGroundObjectForm::ResetExtendedSelection() {
+  fExtSelDistance = 0.0;
+  fWeight->blockSignals(true);
+  fAccent->blockSignals(true);
+  fWeight->setValue(100);
+  fAccent->setValue(0);
+  fWeight->blockSignals(false);
+  fAccent->blockSignals(false);
+  fExtSelWeight = 100;
+  fExtSelAcc = 0;
+  StoreToHistory();
+  Refresh();
+}
+
+std::vector<double> TGroundObjectForm::StepValues() const {
+  return {fExtSelDistance, double(fExtSelWeight), double(fExtSelAcc)};
+}
+
+void TGroundObjectForm::SetStepValues(const std::vector<double>& aValues) {
+  if (aValues.size() != 3) return;
+  fExtSelDistance = aValues[0];
+  fExtSelWeight = int(aValues[1]);
+  fExtSelAcc = int(aValues[2]);
+  fWeight->blockSignals(true);
+  fAccent->blockSignals(true);
+  fWeight->setValue(fExtSelWeight);
+  fAccent->setValue(fExtSelAcc);
+  fWeight->blockSignals(false);
+  fAccent->blockSignals(false);
+}
+
+// ---- Mesh operations ----
+
+void TGroundObjectForm::Generate() {
+  TransferController().RestoreVariables();
+  TShdGroundObject& g = Working();
+  g.SelectedVertices.clear();
+  fExtSelDistance = 0.0;
+  if (!g.Generate(fNewWidth, fNewLength, fNewXDivisions, fNewYDivisions)) return;
+  g.ConstruitObjet3D();
+  g.StructureChanged();
+  fWantedPolygons = GroundWantedPolygons(g.NFaces());
+  RebuildView();
+  StoreToHistory();
+  UpdateGrids();
+  if (QAction* z = Action("ZoomToFitAction")) z->trigger();
+  Refresh();
+}
+
+void TGroundObjectForm::Simplify() {
+  TShdGroundObject& g = Working();
+  const int n = g.NFaces();
+  if (TransferController().RestoreVariables() != 0 || fWantedPolygons >= n) return;
+  g.SelectedVertices.clear();
+  fExtSelDistance = 0.0;
+  g.Simplify(fWantedPolygons);
+  if (g.NFaces() == n)
+    UiMessages().Tell(this, UiText("ShdGroundSimplificationFailed"), UiText("ShdGroundSimplification"), mtWarning);
+  g.ConstruitObjet3D();
+  g.StructureChanged();
+  RebuildView();
+  StoreToHistory();
+  UpdateGrids();
+  if (QAction* z = Action("ZoomToFitAction")) z->trigger();
+  fWantedPolygons = GroundWantedPolygons(g.NFaces());
+  Refresh();
+}
+
+void TGroundObjectForm::ApplyPosition() {
+  TShdGroundObject& g = Working();
+  const int32_t first = FirstDirectGroundPoint(g.SelectedVertices);
+  if (first < 0 || first >= g.NVertices()) return;
+  if (TransferController().RestoreVariables() != 0) return;
+  const TVector3f at = g.Vertices()[size_t(first)];
+  const TVector3f shift{fRefVertex[0] - at.x, fRefVertex[1] - at.y, fRefVertex[2] - at.z};
+  TVertexArray moved = g.Vertices();
+  MoveGroundSelection(moved, g.SelectedVertices, shift);
+  for (const auto& [i, w] : g.SelectedVertices)
+    if (i >= 0 && i < g.NVertices()) g.MoveVertex(i, moved[size_t(i)] - g.Vertices()[size_t(i)]);
+  g.SetAbsoluteVertices();
+  g.ConstruitObjet3D();
+  g.StructureChanged();
+  RebuildView();
+  PlaceOnSelection();
+  StoreToHistory();
+  Refresh();
+}
+
+void TGroundObjectForm::PlaceOnSelection() {
+  // The position shown is the first chosen point's until the user types another.
+  const TShdGroundObject& g = Working();
+  const int32_t first = FirstDirectGroundPoint(g.SelectedVertices);
+  if (first < 0 || first >= g.NVertices()) return;
+  const TVector3f p = g.Vertices()[size_t(first)];
+  fRefVertex[0] = p.x;
+  fRefVertex[1] = p.y;
+  fRefVertex[2] = p.z;
+}
+
+void TGroundObjectForm::Refresh() {
+  TShdGroundObject& g = Working();
+  const int32_t first = FirstDirectGroundPoint(g.SelectedVertices);
+  fApply->setEnabled(first >= 0 && first < g.NVertices());
+  fCurrentPolygons->setText(QString::number(g.NFaces()));
+  TransferController().StoreVariables();
+  UpdateUI();
+}
+
+}  // namespace tarvik::ui

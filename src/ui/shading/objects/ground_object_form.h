@@ -1,0 +1,80 @@
+#pragma once
+// The property dialog of a ground: a triangulated terrain of the scene. Its name and shadow casting; a new regular
+// grid of a size and a number of cells; a simplification down to a wanted number of triangles; the points chosen in
+// it extended to the points around them with a weight that fades with the distance; the chosen points brought to a
+// typed position (the extended ones by their share).
+#include <QPointer>
+
+#include "ui/shading/objects/shd_object_form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace tarvik {
+class TShdGroundObject;
+}
+
+namespace tarvik::ui {
+
+inline constexpr int kGroundWidthId = 1;
+inline constexpr int kGroundLengthId = 2;
+inline constexpr int kGroundXDivId = 3;
+inline constexpr int kGroundYDivId = 4;
+inline constexpr int kGroundReachId = 5;
+inline constexpr int kGroundWantedId = 6;
+inline constexpr int kGroundPosXId = 7;
+inline constexpr int kGroundShadowCastingId = 10;
+inline constexpr int kGroundCommentId = 11;
+
+class TGroundObjectForm : public TShdObjectForm {
+ public:
+  TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject);
+  static int Run(QWidget* aParent, TShdObject& bObject);
+  TShdGroundObject& Working() const;
+  int WantedPolygons() const { return fWantedPolygons; }
+  double Reach() const { return fExtSelDistance; }
+  int EndWeight() const { return fExtSelWeight; }
+  int Accent() const { return fExtSelAcc; }
+  // The chosen points changed (the view's point tool tells it; the tests too): the extension made anew.
+  void OnVerticesSelectionChanged();
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  void HistoryRestored() override {
+    PlaceOnSelection();
+    Refresh();
+  }
+  std::vector<double> StepValues() const override;
+  void SetStepValues(const std::vector<double>& aValues) override;
+
+ private:
+  void UpdateExtendedSelection();
+  void Generate();
+  void Simplify();
+  void ApplyPosition();
+  void ResetExtendedSelection();
+  void PlaceOnSelection();
+  void Refresh();
+
+  double fNewWidth = 100.0;
+  double fNewLength = 100.0;
+  int fNewXDivisions = 10;
+  int fNewYDivisions = 10;
+  double fExtSelDistance = 0.0;
+  int fExtSelWeight = 100;
+  int fExtSelAcc = 0;
+  int fWantedPolygons = 1;
+  float fRefVertex[3] = {0, 0, 0};
+  QLineEdit* fName = nullptr;
+  QCheckBox* fShadowCasting = nullptr;
+  QLabel* fCurrentPolygons = nullptr;
+  QSlider* fWeight = nullptr;
+  QSlider* fAccent = nullptr;
+  QPushButton* fApply = nullptr;
+};
+
+}  // namespace tarvik::ui

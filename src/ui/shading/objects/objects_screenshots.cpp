@@ -1,0 +1,109 @@
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include <memory>
+
+#include "project/variant/vcalcul.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/elementary/extruded_polygon.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/building/building_object.h"
+#include "shading/faceted/generic_object.h"
+#include "shading/ground/ground_object.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/project/project_session.h"
+#include "ui/shading/objects/elem_object_form.h"
+#include "ui/shading/objects/extruded_polygon_form.h"
+#include "ui/shading/objects/generic_object_form.h"
+#include "ui/shading/objects/ground_object_form.h"
+#include "ui/shading/objects/object_groups_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// A scene of the demo variant to hang the objects on (the demo is not saved).
+TShdScene* DemoScene(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  return dynamic_cast<TShdScene*>(env.Main.Session().Variant()->Scene());
+}
+
+}  // namespace
+
+void AddShdObjectsScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("elementary_object"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdScene* scene = DemoScene(env);
+                      TShdElemObject house(scene);
+                      house.SetKind(oeHouse);
+                      house.RAZNewObj();
+                      TElementaryObjectForm dlg(&env.Main, house);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("extruded_polygon"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdExtrudedPolygon prism(DemoScene(env));
+                      prism.Height = 6.0;
+                      for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{12.0, 0.0}, std::pair{12.0, 4.0},
+                                                 std::pair{6.0, 8.0}, std::pair{0.0, 4.0}})
+                        prism.PolyPoints.AddXY(x, y);
+                      prism.RAZNewObj();
+                      TShdExtrudedPolygonForm dlg(&env.Main, prism);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("ground_object"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdGroundObject ground(DemoScene(env));
+                      ground.Generate(100, 100, 10, 10);
+                      ground.RAZNewObj();
+                      TGroundObjectForm dlg(&env.Main, ground);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("object_groups"), [](TScreenshotEnv& env, const QString& file) {
+                      auto owned = std::make_unique<TShdScene>();
+                      BuildDemoShedsScene(*owned);
+                      TShdScene* scene = owned.get();
+                      if (scene->ObjectsList.Count() == 0) return false;
+                      TShdObject& obj = *scene->ObjectsList.ShdObject(1);
+                      scene->AddGroup("Front rows").AddObject(&obj);
+                      scene->AddGroup("Back rows");
+                      scene->AddGroup("Trees");
+                      TGLShdScene nodes;
+                      nodes.Build(scene);
+                      TSceneEditSession session(*scene, nodes);
+                      TShdGroupSelectionForm dlg(&env.Main, obj, session);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("building_object"), [](TScreenshotEnv& env, const QString& file) {
+                      TShdBuildingObject building(DemoScene(env));
+                      auto house = std::make_unique<TShdElemObject>();
+                      house->SetKind(oeHouse);
+                      auto chimney = std::make_unique<TShdElemObject>();
+                      chimney->SetKind(oePrism_Chimney);
+                      building.AddElem(std::move(house));
+                      building.AddElem(std::move(chimney));
+                      building.Comment = "Farm";
+                      building.RAZNewObj();
+                      TBuildingObjectForm dlg(&env.Main, building);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("generic_object"), [](TScreenshotEnv& env, const QString& file) {
+                      // A box as an import gives it: its vertices and faces, no parameters.
+                      TShdElemObject box;
+                      box.SetKind(oeParallelepipede);
+                      box.Param[1] = 6.0;
+                      box.Param[2] = 4.0;
+                      box.Param[3] = 3.0;
+                      box.ConstruitObjet3D();
+                      TShdGenericObject mesh(DemoScene(env));
+                      for (const TVector3f& v : box.Vertices()) mesh.AddVertex(v, true);
+                      for (const auto& f : box.Faces()) mesh.AddFace(f->Kind, f->Indices);
+                      mesh.Comment = "Imported shed";
+                      mesh.ConstruitObjet3D();
+                      mesh.RAZNewObj();
+                      TGenericObjectForm dlg(&env.Main, mesh);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
+
+}  // namespace tarvik::ui

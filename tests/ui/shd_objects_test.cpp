@@ -1,0 +1,622 @@
+// The shading objects' dialogs as the user reaches them: the elementary shape from the 3D editor's create and
+// properties commands on the demo's sheds scene, the building's parts, the generic mesh's whole-object operations
+// and the extruded polygon's grid of points. Their rows' limits are checked without a window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTreeView>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "shading/building/building_object.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/elementary/extruded_polygon.h"
+#include "shading/faceted/generic_object.h"
+#include "shading/ground/ground_object.h"
+#include "shading/ground/ground_selection.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/balloon_hint.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/trees_models.h"
+#include "ui/shading/objects/elem_object_form.h"
+#include "ui/shading/objects/extruded_polygon_form.h"
+#include "ui/shading/objects/generic_object_form.h"
+#include "ui/shading/objects/ground_object_form.h"
+#include "ui/shading/objects/object_groups_form.h"
+#include "ui/shading/objects/object_dialogs.h"
+#include "ui/shading/objects/objects_rules.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+// Runs aStep once the modal window is on screen, filled and the one the user types into.
+void WhenObjReady(TFormAnc& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady()) {
+      WhenObjReady(aForm, aStep);
+    } else if (!aForm.isActiveWindow()) {
+      aForm.activateWindow();
+      WhenObjReady(aForm, aStep);
+    } else {
+      aStep();
+    }
+  });
+}
+
+template <class T>
+T* ObjChild(QWidget& aWindow, const char* aName) {
+  return aWindow.findChild<T*>(QString::fromLatin1(aName));
+}
+
+// The dialogs opened from now on, in turn: each step gets the next one (of its class) once it is ready, and must
+// close it.
+struct TObjDialogSteps {
+  std::vector<std::function<void(TShdObjectForm&)>> Steps;
+  int Opened = 0;
+  TObjDialogSteps() {
+    TShdObjectForm::OnOpen() = [this](TShdObjectForm& d) {
+      const size_t i = size_t(Opened++);
+      if (i >= Steps.size()) return;
+      WhenObjReady(d, [this, &d, i] { Steps[i](d); });
+    };
+  }
+  ~TObjDialogSteps() { TShdObjectForm::OnOpen() = {}; }
+};
+
+// ---- Without a window ----
+
+// Every size takes no negative value and every count stays within what the shapes are built with; the rows the
+// kinds name keep their own limits (3 to 16 sides, a rotation within a half turn either way).
+TEST(ShdObjectRules, RowsRefuseNegativeSizesAndBoundTheCounts) {
+  for (int k = oeTriangle; k <= oeElectricPylon; ++k) {
+    SCOPED_TRACE(k);
+    TShdElemObject o;
+    o.ObjetElemType = tObjetElemType(k);
+    const std::vector<TElemParamRow> rows = ElemParamRows(o.ObjetElemType);
+    ASSERT_EQ(int(rows.size()), o.NParams());
+    for (const TElemParamRow& r : rows) {
+      EXPECT_FALSE(r.Key.empty());
+      if (r.Unit == tElemRowUnit::Metre && r.Key != "LeftShift") {
+        EXPECT_EQ(r.Min, 0.0) << r.Key;
+        EXPECT_GT(r.Max, 0.0) << r.Key;
+      }
+      if (r.Unit == tElemRowUnit::None) {
+        EXPECT_GT(r.Max, r.Min) << r.Key;
+        EXPECT_LE(r.Max, kElemMaxCount) << r.Key;
+      }
+    }
+  }
+  const std::vector<TElemParamRow> poly = ElemParamRows(oeRegularPolygon);
+  EXPECT_EQ(poly[1].Min, 3.0);
+  EXPECT_EQ(poly[1].Max, 16.0);
+  EXPECT_EQ(poly[2].Unit, tElemRowUnit::Degree);
+  EXPECT_EQ(poly[2].Min, -180.0);
+  EXPECT_EQ(poly[2].Max, 180.0);
+  // A trapezium's upper base may stand left of the lower one.
+  EXPECT_LT(ElemParamRows(oeTrapeze)[3].Min, 0.0);
+  // A kind the table does not know: ten plain rows.
+  EXPECT_EQ(ElemParamRows(oeNone).size(), 10u);
+}
+
+// The list holds the 27 kinds under 4 headings; a heading picks the first kind of its section.
+TEST(ShdObjectRules, KindListHeadingsPickTheFirstKindOfTheirSection) {
+  const auto& lines = ElemKindLines();
+  ASSERT_EQ(lines.size(), 31u);
+  const auto lineOf = [&lines](const char* aKey) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].Key == aKey) return int(i);
+    return -1;
+  };
+  EXPECT_EQ(ElemKindOfLine(lineOf("Sect_Surfaces")), oeTriangle);
+  EXPECT_EQ(ElemKindOfLine(lineOf("Sect_Volumes")), oeParallelepipede);
+  EXPECT_EQ(ElemKindOfLine(lineOf("Sect_BuildingElements")), oeHouse);
+  EXPECT_EQ(ElemKindOfLine(lineOf("Sect_SpecialShapes")), oeWindTurbine);
+  EXPECT_EQ(ElemKindOfLine(31), oeNone);
+  for (int k = oeTriangle; k <= oeElectricPylon; ++k) EXPECT_EQ(ElemKindOfLine(ElemLineOfKind(tObjetElemType(k))), k);
+}
+
+// The thin ratio is the scene's, also for a part of a building of that scene.
+TEST(ShdObjectRules, ThinRatioSceneOfAPartIsTheBuildingsScene) {
+  TShdScene scene;
+  TShdElemObject own(&scene);
+  TShdBuildingObject building(&scene);
+  TShdElemObject part(&building);
+  TShdElemObject loose;
+  EXPECT_EQ(ThinRatioScene(own), &scene);
+  EXPECT_EQ(ThinRatioScene(part), &scene);
+  EXPECT_EQ(ThinRatioScene(loose), nullptr);
+}
+
+// ---- The dialogs from the editor ----
+
+struct ShdObjectsFromEditor : ::testing::Test {
+  TShdScene Scene;
+  std::unique_ptr<TPerspectiveForm> Form;
+  TEditorCommands* Commands = nullptr;
+
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    RegisterObjectDialogs();
+    BuildDemoShedsScene(Scene);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+    Form->PrepareScene(Scene, PerspectiveOptionsAll);
+    Form->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+    Commands = TEditorCommands::Of(*Form);
+    ASSERT_NE(Commands, nullptr);
+  }
+  TShdScene& Working() { return *Form->WorkingScene(); }
+  // An object put in the working scene as if it had been kept earlier (not new).
+  template <class T>
+  T& AddKept(std::unique_ptr<T> aObj) {
+    aObj->RAZNewObj();
+    aObj->NoObjCreated = Working().ObjectsList.GetLastCreated() + 1;
+    auto& o = static_cast<T&>(Working().AddObject(std::move(aObj)));
+    Form->View().Nodes().Rebuild();
+    Commands->Trees().UpdateTrees();
+    return o;
+  }
+  void EditProperties(TShdObject& aObj) {
+    Commands->Session().Select({&aObj});
+    Form->UpdateUI();
+    ASSERT_TRUE(Form->Action("EditObjectAction")->isEnabled());
+    Form->Action("EditObjectAction")->trigger();
+  }
+};
+
+// The create command opens a unit box named after the scene's boxes, not modified: Cancel asks nothing and adds
+// nothing. Picked from the list, a house gets its own dimensions and the perspective view; a rectangle its own and
+// the top view; OK adds it to the scene with what was typed.
+TEST_F(ShdObjectsFromEditor, NewObjectTakesTheKindsDimensionsAndJoinsTheSceneOnOk) {
+  const int before = Working().ObjectsList.Count();
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    EXPECT_EQ(e.Working().ObjetElemType, oeParallelepipede);
+    for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(e.Working().Param[size_t(i)], 1.0);
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "CommentEdit")->text().toStdString(), e.Working().Comment);
+    EXPECT_FALSE(e.Working().GetModified());
+    EXPECT_EQ(d.HelpScreen(), kPerspectiveHelpTopic);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    auto* kind = ObjChild<QComboBox>(d, "ShapeTypeCBox");
+    tarvik_testing::Choose(kind, ElemLineOfKind(oeHouse));
+    const double house[] = {8, 12, 5, 30, 0.5, 0.5};
+    for (int i = 1; i <= 6; ++i) EXPECT_DOUBLE_EQ(e.Working().Param[size_t(i)], house[i - 1]) << i;
+    EXPECT_TRUE(e.ParamEdit(6)->isVisible());
+    EXPECT_FALSE(e.ParamEdit(7)->isVisible());
+    EXPECT_EQ(e.ParamLabel(4)->text(), UiText("RoofTiltAngle", toCapital));
+    EXPECT_TRUE(d.Action("PerspectiveViewAction")->isChecked());
+    EXPECT_EQ(ObjChild<QToolButton>(d, "ColorLBtn")->text(), UiText("Roof", toCapital));
+    tarvik_testing::Choose(kind, ElemLineOfKind(oeRectangle));
+    EXPECT_DOUBLE_EQ(e.Working().Param[2], 2.0);
+    EXPECT_DOUBLE_EQ(e.Working().Param[3], 0.0);
+    EXPECT_TRUE(d.Action("TopViewAction")->isChecked());
+    EXPECT_FALSE(ObjChild<QToolButton>(d, "ColorLBtn")->isVisible());
+    tarvik_testing::Type(e.ParamEdit(1), QStringLiteral("4.5"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  Form->Action("CreateElemObjectAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), before);
+  EXPECT_EQ(hook.Count(), 0);
+  Form->Action("CreateElemObjectAction")->trigger();
+  ASSERT_EQ(steps.Opened, 2);
+  ASSERT_EQ(Working().ObjectsList.Count(), before + 1);
+  auto* added = dynamic_cast<TShdElemObject*>(Working().ObjectsList.ShdObject(before + 1));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->ObjetElemType, oeRectangle);
+  EXPECT_DOUBLE_EQ(added->Param[1], 4.5);
+  EXPECT_FALSE(added->IsNewObj());
+}
+
+// Limits: 17 sides, a rotation of 200 degrees and a negative width are refused with a message and leave the value.
+TEST_F(ShdObjectsFromEditor, OutOfRangeEntriesAreRefused) {
+  auto o = std::make_unique<TShdElemObject>(&Working());
+  o->SetKind(oeRegularPolygon);
+  TShdElemObject& poly = AddKept(std::move(o));
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    const auto refused = [&d](QLineEdit* aEdit, const QString& aText) {
+      d.BalloonHint().HideHint();
+      tarvik_testing::Type(aEdit, aText);
+      EXPECT_TRUE(d.BalloonHint().isVisible() && !d.BalloonHint().Description().isEmpty()) << aText.toStdString();
+    };
+    refused(e.ParamEdit(2), QStringLiteral("17"));
+    EXPECT_DOUBLE_EQ(e.Working().Param[2], 6.0);
+    tarvik_testing::Type(e.ParamEdit(2), QStringLiteral("16"));
+    EXPECT_DOUBLE_EQ(e.Working().Param[2], 16.0);
+    refused(e.ParamEdit(3), QStringLiteral("200"));
+    EXPECT_DOUBLE_EQ(e.Working().Param[3], 0.0);
+    refused(e.ParamEdit(1), QStringLiteral("-2"));
+    EXPECT_DOUBLE_EQ(e.Working().Param[1], 1.0);
+    // Back to a valid entry, so that OK may close.
+    tarvik_testing::Type(e.ParamEdit(1), QStringLiteral("2"));
+    tarvik_testing::Type(e.ParamEdit(3), QStringLiteral("-180"));
+    // The list's headings are not kinds: the keys go from the last kind of a section to the first of the next.
+    auto* kind = ObjChild<QComboBox>(d, "ShapeTypeCBox");
+    tarvik_testing::Choose(kind, ElemLineOfKind(oeParallelepipede));
+    EXPECT_EQ(e.Working().ObjetElemType, oeParallelepipede);
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Up);
+    EXPECT_EQ(e.Working().ObjetElemType, oePseudoCircleSector);
+    tarvik_testing::Choose(kind, ElemLineOfKind(oeRegularPolygon));
+    tarvik_testing::Type(e.ParamEdit(2), QStringLiteral("16"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(poly);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(poly.ObjetElemType, oeRegularPolygon);
+  EXPECT_DOUBLE_EQ(poly.Param[2], 16.0);
+}
+
+// A cable is a thin object: its box and ratio show; a tree cannot be one: they hide and the flag goes. Undo puts
+// the cable back with its rows and its flag; Cancel then asks, and No leaves the scene's object as it was.
+TEST_F(ShdObjectsFromEditor, ThinObjectBoxFollowsTheKindAndUndoRestoresIt) {
+  auto o = std::make_unique<TShdElemObject>(&Working());
+  o->SetKind(oeCable);
+  TShdElemObject& cable = AddKept(std::move(o));
+  ASSERT_TRUE(cable.GetThinObject());
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([&hook](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    auto* thin = ObjChild<QCheckBox>(d, "ThinObjetCheckB");
+    EXPECT_TRUE(thin->isVisible());
+    EXPECT_TRUE(thin->isChecked());
+    EXPECT_TRUE(ObjChild<QLineEdit>(d, "ThinObjectEdit")->isEnabled());
+    EXPECT_EQ(e.ParamLabel(4)->text(), UiText("NbOfSegments", toCapital));
+    tarvik_testing::Choose(ObjChild<QComboBox>(d, "ShapeTypeCBox"), ElemLineOfKind(oeTree));
+    EXPECT_FALSE(thin->isVisible());
+    EXPECT_FALSE(ObjChild<QLineEdit>(d, "ThinObjectEdit")->isVisible());
+    EXPECT_FALSE((e.Working().Calcul >> kElemThinBit) & 1u);
+    ASSERT_TRUE(d.Action("UndoAction")->isEnabled());
+    d.Action("UndoAction")->trigger();
+    EXPECT_EQ(e.Working().ObjetElemType, oeCable);
+    EXPECT_TRUE(thin->isVisible());
+    EXPECT_TRUE(e.Working().GetThinObject());
+    EXPECT_EQ(e.ParamLabel(4)->text(), UiText("NbOfSegments", toCapital));
+    EXPECT_TRUE(d.Action("RedoAction")->isEnabled());
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EditProperties(cable);
+  ASSERT_EQ(steps.Opened, 1);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("KeepModifObject"));
+  EXPECT_EQ(cable.ObjetElemType, oeCable);
+}
+
+// A building opened with no parts; "Add object" opens the elementary dialog and the new part joins the building.
+// The thin ratio typed in a part's dialog is kept in the building's scene by OK; Cancel of the building gives it
+// back.
+TEST_F(ShdObjectsFromEditor, BuildingPartsAddedAndTheirThinRatioKept) {
+  TShdBuildingObject& building = AddKept(std::make_unique<TShdBuildingObject>(&Working()));
+  Working().FracOmbreThin = 0.4;
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& b = dynamic_cast<TBuildingObjectForm&>(d);
+    EXPECT_EQ(d.HelpScreen(), kBuildingHelpTopic);
+    EXPECT_EQ(b.PartsList()->count(), 0);
+    tarvik_testing::Press(d, QStringLiteral("AddObjectBtn"));
+    ASSERT_EQ(b.PartsList()->count(), 1);
+    EXPECT_EQ(b.Working().ListeObjetsElem->Count(), 1);
+    tarvik_testing::Press(d, QStringLiteral("ModifyObjectBtn"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    // The new part: a unit box; made a cable, a thin object.
+    tarvik_testing::Choose(ObjChild<QComboBox>(d, "ShapeTypeCBox"), ElemLineOfKind(oeCable));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    EXPECT_DOUBLE_EQ(e.ThinFactor(), 0.4);
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "ThinObjectEdit"), QStringLiteral("60"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(building);
+  ASSERT_EQ(steps.Opened, 3);
+  ASSERT_EQ(building.ListeObjetsElem->Count(), 1);
+  auto* part = dynamic_cast<TShdElemObject*>(building.ObjetElem(1));
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->ObjetElemType, oeCable);
+  EXPECT_DOUBLE_EQ(Working().FracOmbreThin, 0.6);
+
+  TObjDialogSteps again;
+  again.Steps.push_back([&hook](TShdObjectForm& d) {
+    dynamic_cast<TBuildingObjectForm&>(d).PartsList()->setCurrentRow(0);
+    tarvik_testing::Press(d, QStringLiteral("ModifyObjectBtn"));
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  again.Steps.push_back([](TShdObjectForm& d) {
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "ThinObjectEdit"), QStringLiteral("80"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(building);
+  ASSERT_EQ(again.Opened, 2);
+  EXPECT_DOUBLE_EQ(Working().FracOmbreThin, 0.6);
+}
+
+// A generic mesh: mirrored twice on X it is as it was (vertices and faces' order), in two undo steps; four quarter
+// turns about X give the vertices back; Cancel after a turn asks, No leaves the scene's object as it was.
+TEST_F(ShdObjectsFromEditor, GenericMirrorsAndTurnsComeBackWhole) {
+  // A 2 x 1 x 1 box as an import would give it.
+  TShdElemObject box;
+  box.SetKind(oeParallelepipede);
+  box.Param[1] = 2.0;
+  box.ConstruitObjet3D();
+  auto g = std::make_unique<TShdGenericObject>(&Working());
+  for (const TVector3f& v : box.Vertices()) g->AddVertex(v, true);
+  for (const auto& f : box.Faces()) g->AddFace(f->Kind, f->Indices);
+  g->ConstruitObjet3D();
+  TShdGenericObject& mesh = AddKept(std::move(g));
+  const auto vertices = mesh.Vertices();
+  const auto firstFace = mesh.Faces().front()->Indices;
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([&](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGenericObjectForm&>(d);
+    EXPECT_EQ(d.HelpScreen(), kPerspectiveHelpTopic);
+    const int at = gf.HistoryAt();
+    tarvik_testing::Press(d, QStringLiteral("XMirrorActionBtn"));
+    EXPECT_NE(gf.Working().Faces().front()->Indices, firstFace);
+    tarvik_testing::Press(d, QStringLiteral("XMirrorActionBtn"));
+    EXPECT_EQ(gf.HistoryAt(), at + 2);
+    ASSERT_EQ(gf.Working().Vertices().size(), vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      EXPECT_NEAR(gf.Working().Vertices()[i].x, vertices[i].x, 1e-5);
+      EXPECT_NEAR(gf.Working().Vertices()[i].y, vertices[i].y, 1e-5);
+    }
+    EXPECT_EQ(gf.Working().Faces().front()->Indices, firstFace);
+    for (int k = 0; k < 3; ++k) tarvik_testing::Press(d, QStringLiteral("RotateOnXActionBtn"));
+    EXPECT_GT(std::abs(gf.Working().Vertices()[4].y - vertices[4].y) + std::abs(gf.Working().Vertices()[4].z - vertices[4].z), 0.5);
+    tarvik_testing::Press(d, QStringLiteral("RotateOnXActionBtn"));
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      EXPECT_NEAR(gf.Working().Vertices()[i].y, vertices[i].y, 1e-5);
+      EXPECT_NEAR(gf.Working().Vertices()[i].z, vertices[i].z, 1e-5);
+    }
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EditProperties(mesh);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(hook.Count(), 1);
+  EXPECT_EQ(mesh.Faces().front()->Indices, firstFace);
+}
+
+// A polygon without points opens as the 10 m x 5 m rectangle, 4 rows and an empty fifth. A value typed in the empty
+// row adds a point; the header's delete cell on 7 points leaves the first 3; a negative height is refused. OK keeps
+// the points.
+TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsEditedInTheGrid) {
+  auto p = std::make_unique<TShdExtrudedPolygon>(&Working());
+  p->Height = 3.0;
+  TShdExtrudedPolygon& prism = AddKept(std::move(p));
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& x = dynamic_cast<TShdExtrudedPolygonForm&>(d);
+    EXPECT_EQ(d.HelpScreen(), kExtrudedHelpTopic);
+    QTableWidget* grid = x.PointsGrid();
+    ASSERT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("10.000"));
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("5.000"));
+    EXPECT_TRUE(grid->item(4, 2)->text().isEmpty());
+    const auto typeCell = [grid](int r, int c, const QString& t) {
+      grid->setCurrentCell(r, c);
+      grid->editItem(grid->item(r, c));
+      QLineEdit* editor = nullptr;
+      for (QLineEdit* l : grid->viewport()->findChildren<QLineEdit*>())
+        if (l->isVisible()) editor = l;
+      ASSERT_NE(editor, nullptr);
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(editor, t);
+      QTest::keyClick(editor, Qt::Key_Return);
+      // The grid takes the typed text once the editor has closed.
+      QApplication::processEvents();
+    };
+    typeCell(4, 3, QStringLiteral("7.5"));
+    ASSERT_EQ(x.Working().PolyPoints.Count(), 5);
+    EXPECT_DOUBLE_EQ(x.Working().PolyPoints.P(5)->X, 0.0);
+    EXPECT_DOUBLE_EQ(x.Working().PolyPoints.P(5)->Y, 7.5);
+    EXPECT_EQ(grid->rowCount(), 6);
+    typeCell(5, 2, QStringLiteral("-1"));
+    typeCell(6, 2, QStringLiteral("2"));
+    ASSERT_EQ(x.Working().PolyPoints.Count(), 7);
+    const int steps = x.HistoryAt();
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionPosition(0) + 5, 5));
+    EXPECT_EQ(x.Working().PolyPoints.Count(), 3);
+    EXPECT_EQ(x.HistoryAt(), steps + 1);
+    // At 3 points nothing more goes.
+    x.DeleteVertex(0);
+    EXPECT_EQ(x.Working().PolyPoints.Count(), 3);
+    d.BalloonHint().HideHint();
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "HeightEdit"), QStringLiteral("-4"));
+    EXPECT_DOUBLE_EQ(x.Working().Height, 3.0);
+    EXPECT_TRUE(d.BalloonHint().isVisible());
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "HeightEdit"), QStringLiteral("4"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(prism);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(prism.PolyPoints.Count(), 3);
+  EXPECT_DOUBLE_EQ(prism.Height, 4.0);
+  EXPECT_DOUBLE_EQ(prism.PolyPoints.P(3)->Y, 5.0);
+}
+
+// A ground of 388 triangles offers 260 (258.67 rounded, plus 1). A new 10 x 10 grid over 100 m x 100 m has 121 points
+// and 200 triangles. The first point chosen with a reach of 20 m ending at weight 0: its neighbour 10 m away weighs
+// 50, the diagonal one (14.14 m) 29.3, the one 20 m away 0; accentuation 100 gives the neighbour 100 - 100 x 0.5^10
+// = 99.9. Undo gives the accentuation back. A typed height brings the chosen point to it, the neighbour by its share.
+TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
+  auto g = std::make_unique<TShdGroundObject>(&Working());
+  ASSERT_TRUE(g->Generate(97, 10, 97, 2));
+  g->ConstruitObjet3D();
+  TShdGroundObject& ground = AddKept(std::move(g));
+  ASSERT_EQ(ground.NFaces(), 388);
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "WantedPolygonsEdit")->text(), QStringLiteral("260"));
+    EXPECT_EQ(ObjChild<QLabel>(d, "CurrentPolygonsVLabel")->text(), QStringLiteral("388"));
+    EXPECT_FALSE(ObjChild<QPushButton>(d, "ApplyPointsPositionBtn")->isEnabled());
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "WidthEdit"), QStringLiteral("100"));
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "LengthEdit"), QStringLiteral("100"));
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "XDivEdit"), QStringLiteral("10"));
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "YDivEdit"), QStringLiteral("10"));
+    gf.Working().SelectedVertices = {{5, kGroundDirectWeight}};
+    tarvik_testing::Press(d, QStringLiteral("GenerateBtn"));
+    EXPECT_EQ(gf.Working().NVertices(), 121);
+    EXPECT_EQ(gf.Working().NFaces(), 200);
+    EXPECT_TRUE(gf.Working().SelectedVertices.empty());
+    // The view's point tool chooses the first point.
+    gf.Working().SelectedVertices = {{0, kGroundDirectWeight}};
+    gf.OnVerticesSelectionChanged();
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "SelExtendEdit"), QStringLiteral("20"));
+    auto* weight = ObjChild<QSlider>(d, "SelWeightTrackBar");
+    weight->setFocus();
+    QTest::keyClick(weight, Qt::Key_Home);
+    const auto& sel = gf.Working().SelectedVertices;
+    ASSERT_EQ(sel.count(1), 1u);
+    EXPECT_NEAR(sel.at(1), 50.0, 1e-6);
+    EXPECT_NEAR(sel.at(12), 100.0 * (1.0 - std::sqrt(200.0) / 20.0), 1e-4);
+    EXPECT_NEAR(sel.at(2), 0.0, 1e-6);
+    gf.StoreToHistory();
+    auto* accent = ObjChild<QSlider>(d, "SelAccenTrackBar");
+    accent->setFocus();
+    QTest::keyClick(accent, Qt::Key_End);
+    EXPECT_NEAR(sel.at(1), 99.90234375, 1e-6);
+    gf.StoreToHistory();
+    d.Action("UndoAction")->trigger();
+    EXPECT_EQ(gf.Accent(), 0);
+    EXPECT_EQ(gf.EndWeight(), 0);
+    EXPECT_DOUBLE_EQ(gf.Reach(), 20.0);
+    EXPECT_EQ(accent->value(), 0);
+    gf.Working().SelectedVertices = {{0, kGroundDirectWeight}, {1, 50.0}};
+    gf.OnVerticesSelectionChanged();
+    ASSERT_TRUE(ObjChild<QPushButton>(d, "ApplyPointsPositionBtn")->isEnabled());
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "GroundPosZEdit"), QStringLiteral("2"));
+    tarvik_testing::Press(d, QStringLiteral("ApplyPointsPositionBtn"));
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[0].z, 2.0f);
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[1].z, 1.0f);
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[2].z, 0.0f);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(ground.NVertices(), 121);
+  EXPECT_FLOAT_EQ(ground.Vertices()[0].z, 2.0f);
+}
+
+// The groups of an object from the objects tree's menu: it is in A and B and in a zone; the zone does not show.
+// Moving A and B left (both at once) and C right, OK leaves it in C only, the zone kept, A and B without it; one
+// undo step gives A and B back. Cancel changes nothing.
+TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
+  TShdObject& obj = *Working().ObjectsList.ShdObject(1);
+  // The groups made as one step of the editor, that undo comes back to.
+  Commands->Session().StoreToHistory();
+  TShdObjectGroup& a = Working().AddGroup("A");
+  TShdObjectGroup& b = Working().AddGroup("B");
+  TShdObjectGroup& c = Working().AddGroup("C");
+  a.AddObject(&obj);
+  b.AddObject(&obj);
+  TShdZone& zone = Working().AddZone(0);
+  zone.AddObject(&obj);
+  Commands->Session().CommandDone();
+  Commands->AfterCommand();
+  const auto openMenu = [this, &obj] {
+    QTreeView* tree = Form->ObjectsTree();
+    auto* model = dynamic_cast<TSceneTreeModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    QModelIndex at;
+    for (int r = 0; r < model->rowCount() && !at.isValid(); ++r)
+      for (int k = 0; k < model->rowCount(model->index(r, 0)); ++k) {
+        const QModelIndex i = model->index(k, 0, model->index(r, 0));
+        const auto* n = model->NodeOf(i);
+        if (n != nullptr && n->Object != nullptr && n->Object->ParentObject() == &obj) at = i;
+      }
+    ASSERT_TRUE(at.isValid());
+    std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, at);
+    ASSERT_NE(menu, nullptr);
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("ObjectManageGroups"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+  };
+  const auto names = [](const QListWidget* l) {
+    QStringList n;
+    for (int i = 0; i < l->count(); ++i) n << l->item(i)->text();
+    return n.join(QStringLiteral(","));
+  };
+  const int steps = Form->History().StepCount();
+  int opened = 0;
+  TShdGroupSelectionForm::OnOpen() = [&](TShdGroupSelectionForm& d) {
+    WhenObjReady(d, [&] {
+      ++opened;
+      EXPECT_EQ(names(d.Available()), QStringLiteral("C"));
+      EXPECT_EQ(names(d.Chosen()), QStringLiteral("A,B"));
+      if (opened == 1) {
+        d.Chosen()->selectAll();
+        tarvik_testing::Press(d, QStringLiteral("RemoveGroupBtn"));
+        EXPECT_EQ(names(d.Available()), QStringLiteral("C,A,B"));
+        tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+        return;
+      }
+      d.Chosen()->item(1)->setSelected(true);
+      d.Chosen()->item(0)->setSelected(true);
+      tarvik_testing::Press(d, QStringLiteral("RemoveGroupBtn"));
+      d.Available()->item(0)->setSelected(true);
+      tarvik_testing::Press(d, QStringLiteral("AddGroupBtn"));
+      EXPECT_EQ(names(d.Chosen()), QStringLiteral("C"));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  openMenu();
+  EXPECT_EQ(Form->History().StepCount(), steps);
+  EXPECT_EQ(a.Indices.size(), 1u);
+  openMenu();
+  TShdGroupSelectionForm::OnOpen() = {};
+  ASSERT_EQ(opened, 2);
+  EXPECT_TRUE(a.Indices.empty());
+  EXPECT_TRUE(b.Indices.empty());
+  ASSERT_EQ(c.Indices.size(), 1u);
+  EXPECT_EQ(c.Indices[0], obj.NoObjCreated);
+  EXPECT_EQ(zone.Indices.size(), 1u);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().Groups[0]->Indices.size(), 1u);
+  EXPECT_TRUE(Working().Groups[2]->Indices.empty());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
