@@ -4,6 +4,8 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_session.h"
+#include "shading/fields/rect_field.h"
+#include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -34,6 +36,15 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
                       // The rows as a saved project holds them: a kept field, not one just created.
                       f->RAZNewObj();
                       TShedFieldForm dlg(&env.Main, *f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("rect_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A roof of two rectangles in the demo's scene, defined by the variant's modules.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdRectField f(rows->GetParentObj());
+                      f.SetRectangles(2);
+                      TRectFieldForm dlg(&env.Main, f);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/field_form_parts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +34,6 @@ class TShdShedField;
 
 namespace tarvik::ui {
 
-inline constexpr int kFieldHelpTopic = 28;
 // Basic page.
 inline constexpr int kShedCommentId = 100;
 inline constexpr int kShedShadowCastingId = 101;
@@ -60,8 +60,6 @@ inline constexpr int kShedFrameBottomId = 134;
 inline constexpr int kShedFrameRightId = 135;
 inline constexpr int kShedFrameTopId = 136;
 inline constexpr int kShedOriginId = 137;
-// Calcul bit of a field that casts shadows on the others.
-inline constexpr int kShadowCastingBit = 25;
 
 class TShedFieldForm : public TPerspectiveForm {
  public:

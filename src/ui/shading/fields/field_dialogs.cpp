@@ -1,0 +1,14 @@
+// The field dialogs by the kinds of field they edit, for the 3D editor's create and properties commands.
+#include "shading/fields/rect_field.h"
+#include "ui/shading/fields/rect_field_form.h"
+#include "ui/shading/fields/shed_field_form.h"
+
+namespace tarvik::ui {
+
+void RegisterFieldDialogs() {
+  for (tObjPVType k : {pvShdArrayShed, pvShdArraySunShield, pvShdArrayDome})
+    TPerspectiveForm::RegisterPropertyDialog(k, &TShedFieldForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayRect, &TRectFieldForm::Run);
+}
+
+}  // namespace tarvik::ui
