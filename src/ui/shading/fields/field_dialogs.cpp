@@ -1,5 +1,7 @@
 // The field dialogs by the kinds of field they edit, for the 3D editor's create and properties commands.
+#include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
+#include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 
@@ -9,6 +11,7 @@ void RegisterFieldDialogs() {
   for (tObjPVType k : {pvShdArrayShed, pvShdArraySunShield, pvShdArrayDome})
     TPerspectiveForm::RegisterPropertyDialog(k, &TShedFieldForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayRect, &TRectFieldForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayPoly, &TPolyFieldForm::Run);
 }
 
 }  // namespace tarvik::ui

@@ -4,7 +4,9 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_session.h"
+#include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
+#include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui/shell/main_window.h"
@@ -45,6 +47,19 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
                       TShdRectField f(rows->GetParentObj());
                       f.SetRectangles(2);
                       TRectFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("poly_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A kept field of five vertices, filled with the variant's modules.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdPolyField f(rows->GetParentObj());
+                      for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{12.0, 0.0}, std::pair{12.0, 4.0},
+                                          std::pair{6.0, 8.0}, std::pair{0.0, 4.0}})
+                        f.Sommets2D.AddXY(x, y);
+                      f.PVModSizeStr = rows->PVModSizeStr;
+                      f.RAZNewObj();
+                      TPolyFieldForm dlg(&env.Main, f);
                       return ScreenshotGrab(dlg, file);
                     }});
 }
