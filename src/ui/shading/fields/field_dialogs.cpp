@@ -4,6 +4,7 @@
 #include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
+#include "ui/shading/fields/table_field_form.h"
 
 namespace tarvik::ui {
 
@@ -12,6 +13,7 @@ void RegisterFieldDialogs() {
     TPerspectiveForm::RegisterPropertyDialog(k, &TShedFieldForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayRect, &TRectFieldForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayPoly, &TPolyFieldForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayTable, &TTableFieldForm::Run);
 }
 
 }  // namespace tarvik::ui

@@ -71,6 +71,12 @@ void RestoreGapTrimmedSizes(TShdRectField& bField, const TShdRectField& aRef) {
   }
 }
 
+void RestoreGapTrimmedSizes(TShdTableField& bField, const TShdTableField& aRef) {
+  const auto trimmed = [](double aRef, double aNow) { return std::fabs(aRef - (aNow + 0.02)) < 0.01; };
+  if (trimmed(aRef.LargShed, bField.LargShed)) bField.LargShed = aRef.LargShed;
+  if (trimmed(aRef.LongShed, bField.LongShed)) bField.LongShed = aRef.LongShed;
+}
+
 double PartitionCount(double aCount) { return std::isfinite(aCount) ? aCount : 1.0; }
 
 int PartitionCountDecimals(double aCount) {

@@ -11,6 +11,7 @@ namespace tarvik {
 class TShdField;
 class TShdRectField;
 class TShdShedField;
+class TShdTableField;
 }
 
 namespace tarvik::ui {
@@ -49,6 +50,9 @@ void KeepRectModuleCounts(TShdRectField& bField, const TModuleGeometry& aBefore)
 // the reference's back: one module gap too few, which the fit to whole modules leaves behind. Only when both hold
 // as many rectangles.
 void RestoreGapTrimmedSizes(TShdRectField& bField, const TShdRectField& aRef);
+
+// The same for one table of a field of tables (its sensitive length and height).
+void RestoreGapTrimmedSizes(TShdTableField& bField, const TShdTableField& aRef);
 
 // ---- Partition into module strings ----
 

@@ -9,6 +9,7 @@
 #include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
+#include "ui/shading/fields/table_field_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -60,6 +61,18 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
                       f.PVModSizeStr = rows->PVModSizeStr;
                       f.RAZNewObj();
                       TPolyFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("table_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A new framed table of the variant's modules, on a sloping base line.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdTableField f(rows->GetParentObj());
+                      f.LongShed = 10.0;
+                      f.LargShed = 2.0;
+                      f.BaseSlope = 0.0872665;
+                      f.Cadre = {0.05, 0.05, 0.05, 0.05};
+                      TTableFieldForm dlg(&env.Main, f);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "shading/objects/shd_field.h"
@@ -27,6 +28,9 @@
 namespace tarvik::ui {
 
 namespace {
+
+constexpr double kMinPartSize = 0.1;
+constexpr double kMaxPartSize = 10000.0;
 
 QToolButton* Arrow(const QString& aName, Qt::ArrowType aType) {
   auto* b = new QToolButton;
@@ -175,8 +179,8 @@ void TPartitionPage::Bind(TShdField& bField) {
                  fNYDown, 1.0, true);
   c.AttachUpDown(c.AddRecReal(kPartNXId, {.NCar = 6, .NDec = 0, .Min = 1.0, .Max = 100.0}, NStrModXDlg, fNX), fNXUp,
                  fNXDown, 1.0, true);
-  c.AddRecReal(kPartHeightId, {.NCar = 6, .NDec = 2, .Min = 0.1, .Max = 10000.0}, bField.DYStrMod, fHeight);
-  c.AddRecReal(kPartLengthId, {.NCar = 6, .NDec = 2, .Min = 0.1, .Max = 10000.0}, bField.DXStrMod, fLength);
+  c.AddRecReal(kPartHeightId, {.NCar = 6, .NDec = 2, .Min = kMinPartSize, .Max = kMaxPartSize}, bField.DYStrMod, fHeight);
+  c.AddRecReal(kPartLengthId, {.NCar = 6, .NDec = 2, .Min = kMinPartSize, .Max = kMaxPartSize}, bField.DXStrMod, fLength);
   c.AddRecInt(kPartCancelAllId, 1, PartitionMode, fCancelAll);
   c.AddRecInt(kPartSelectedId, 2, PartitionMode, fSelected);
   c.AddRecInt(kPartSameSizeId, 3, PartitionMode, fSameSize);
@@ -191,6 +195,10 @@ void TPartitionPage::Bind(TShdField& bField) {
     bField.SetNTablesInPartitionY(1.0);
     bField.SetNTablesInPartitionX(1.0);
   }
+  // A field not sized yet (a new table) would get a rectangle of 0 m, which its own edit refuses: OK would then
+  // stay refused over a page the user never opened. The edits' limits hold instead.
+  bField.DXStrMod = std::clamp(bField.DXStrMod, kMinPartSize, kMaxPartSize);
+  bField.DYStrMod = std::clamp(bField.DYStrMod, kMinPartSize, kMaxPartSize);
   fWarningPanel->hide();
   fWarning->clear();
 }
