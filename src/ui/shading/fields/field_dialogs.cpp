@@ -5,6 +5,7 @@
 #include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui/shading/fields/table_field_form.h"
+#include "ui/shading/fields/tracker_field_form.h"
 
 namespace tarvik::ui {
 
@@ -14,6 +15,7 @@ void RegisterFieldDialogs() {
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayRect, &TRectFieldForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayPoly, &TPolyFieldForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayTable, &TTableFieldForm::Run);
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayTracking, &TTrackerFieldForm::Run);
 }
 
 }  // namespace tarvik::ui

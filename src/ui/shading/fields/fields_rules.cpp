@@ -5,6 +5,7 @@
 
 #include "shading/fields/dome_field.h"
 #include "shading/fields/rect_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/fields/shed_field.h"
 
 namespace tarvik::ui {
@@ -75,6 +76,18 @@ void RestoreGapTrimmedSizes(TShdTableField& bField, const TShdTableField& aRef) 
   const auto trimmed = [](double aRef, double aNow) { return std::fabs(aRef - (aNow + 0.02)) < 0.01; };
   if (trimmed(aRef.LargShed, bField.LargShed)) bField.LargShed = aRef.LargShed;
   if (trimmed(aRef.LongShed, bField.LongShed)) bField.LongShed = aRef.LongShed;
+}
+
+double TrackerFrameAlongContent(const TShdTrackerField& f) {
+  const bool ew = f.FieldType() == ftTrackFrameEW;
+  const double pitch = ew ? f.PitchEW : f.PitchNS;
+  const double front = ew ? 2.0 * f.PitchDeb : f.PitchDeb;
+  return (std::max<int>(f.NTablesInArray, 1) - 1) * pitch + front + 2.0 * f.FrameThick + f.GetInactiveLeft() +
+         f.GetInactiveRight();
+}
+
+double TrackerFrameAcrossContent(const TShdTrackerField& f) {
+  return 2.0 * f.FrameThick + f.GetInactiveBottom() + f.GetInactiveUp();
 }
 
 double PartitionCount(double aCount) { return std::isfinite(aCount) ? aCount : 1.0; }

@@ -12,6 +12,7 @@ class TShdField;
 class TShdRectField;
 class TShdShedField;
 class TShdTableField;
+class TShdTrackerField;
 }
 
 namespace tarvik::ui {
@@ -53,6 +54,14 @@ void RestoreGapTrimmedSizes(TShdRectField& bField, const TShdRectField& aRef);
 
 // The same for one table of a field of tables (its sensitive length and height).
 void RestoreGapTrimmedSizes(TShdTableField& bField, const TShdTableField& aRef);
+
+// ---- Trackers on a frame ----
+
+// Along the rows, what a frame carries besides one tracker's sensitive height: the rows' pitches (N - 1 of them),
+// the front gap (twice for a frame across the rows), both frame bars and the trackers' side bands. Across the rows:
+// both bars and the bottom and top bands, besides the sensitive length.
+double TrackerFrameAlongContent(const TShdTrackerField& aField);
+double TrackerFrameAcrossContent(const TShdTrackerField& aField);
 
 // ---- Partition into module strings ----
 

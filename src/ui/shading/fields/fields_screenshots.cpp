@@ -10,6 +10,8 @@
 #include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui/shading/fields/table_field_form.h"
+#include "ui/shading/fields/tracker_field_form.h"
+#include "shading/fields/tracker_field.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -73,6 +75,17 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
                       f.BaseSlope = 0.0872665;
                       f.Cadre = {0.05, 0.05, 0.05, 0.05};
                       TTableFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("tracker_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A kept row of horizontal N-S trackers in the demo's scene.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdTrackerField f(rows->GetParentObj());
+                      f.MutableTrackingPlane()->FieldType = ftTrackHorizNSAxis;
+                      f.SetDefaultValues();
+                      f.RAZNewObj();
+                      TTrackerFieldForm dlg(&env.Main, f);
                       return ScreenshotGrab(dlg, file);
                     }});
 }
