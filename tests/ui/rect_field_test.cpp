@@ -277,6 +277,37 @@ TEST_F(RectDialogFromEditor, CancelAsksAndNoLeavesTheSceneText) {
   EXPECT_NEAR(f->DInclin, 12.0 * 0.017453292519943295, 1e-9);
 }
 
+// Each change is a step of the dialog's own history: Undo goes back step by step to the field as it opened, Redo
+// forward again; OK keeps what the history left.
+TEST_F(RectDialogFromEditor, UndoAndRedoInsideTheDialog) {
+  Create([](TRectFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  TShdRectField* f = LastRect();
+  ASSERT_NE(f, nullptr);
+  const double opened = f->DInclin;
+  Edit(f, [opened](TRectFieldForm& d) {
+    QAction* undo = d.Action("UndoAction");
+    QAction* redo = d.Action("RedoAction");
+    d.UpdateUI();
+    EXPECT_FALSE(undo->isEnabled());
+    auto* tilt = RectChild<QLineEdit>(d, "TiltEdit");
+    tarvik_testing::Type(tilt, QStringLiteral("12"));
+    tarvik_testing::Press(RectChild<QToolButton>(d, "NbRectanglesUpDownUp"));
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(d.Working().NTablesInArray, 1);
+    EXPECT_EQ(tilt->text(), QStringLiteral("12.0"));
+    undo->trigger();
+    EXPECT_DOUBLE_EQ(d.Working().DInclin, opened);
+    EXPECT_FALSE(undo->isEnabled());
+    ASSERT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_EQ(tilt->text(), QStringLiteral("12.0"));
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_NEAR(f->DInclin, 12.0 * 0.017453292519943295, 1e-9);
+  EXPECT_EQ(f->NTablesInArray, 1);
+}
+
 // The partition page: a 10 m x 4 m field cut 2 in height and 5 in length makes rectangles of 2 m x 2 m; a height
 // of 1.6 m is 2.5 rectangles, shown with decimals. "Apply" to all fields gives the others the partition, each
 // within its own first table; a choice shows the advice until "Apply"; cancelling all partitions unticks the box.

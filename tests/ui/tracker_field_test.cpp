@@ -137,6 +137,13 @@ TEST_F(TrackerDialogFromEditor, AxisTiltDecidesHorizontalOrTiltedAxis) {
     EXPECT_EQ(d.Working().NTablesInArray, 6);
     tarvik_testing::Type(tilt, QStringLiteral("0"));
     EXPECT_EQ(d.Kind(), ftTrackHorizNSAxis);
+    // Undo of the last tilt, then the edits still reach the row's own tracking plane.
+    d.Action("UndoAction")->trigger();
+    EXPECT_EQ(d.Kind(), ftTrackTiltedAxis);
+    EXPECT_EQ(tilt->text(), QStringLiteral("0.2"));
+    tarvik_testing::Type(tilt, QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(d.Working().TrackingPlane()->InclAxe, 0.0);
+    EXPECT_EQ(d.Kind(), ftTrackHorizNSAxis);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_EQ(t.NTablesInArray, 6);

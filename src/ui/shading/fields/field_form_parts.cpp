@@ -6,7 +6,12 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include <QAction>
+
+#include "shading/objects/shd_object.h"
+#include "shading/tools/shading_history.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -60,6 +65,28 @@ int AskKeepFieldChanges(QWidget* aParent, const std::function<int()>& aAsk) {
   if (aAsk) return aAsk();
   const tUiAnswer a = UiMessages().AskOrCancel(aParent, UiText("KeepModifObject"), UiText("Warning", toCapital));
   return a == tUiAnswer::Yes ? 6 : a == tUiAnswer::No ? 7 : 2;
+}
+
+namespace {
+constexpr const char* kFieldStepKey = "FieldDialogState";
+}
+
+void KeepFieldStep(TPerspectiveForm& bForm, const TShdObject& aField) {
+  if (TShadingHistoryStep* step = bForm.History().CurrentStep()) step->SaveObjetOmbrage(kFieldStepKey, aField);
+}
+
+void ConnectFieldUndo(TPerspectiveForm& bForm, std::function<void(const TShdObject&)> aRestore) {
+  const auto move = [&bForm, aRestore](bool aUndo) {
+    TShadingHistory& h = bForm.History();
+    if (aUndo ? !h.CanUndo() : !h.CanRedo()) return;
+    if (aUndo) h.Undo();
+    else h.Redo();
+    if (TShadingHistoryStep* step = h.CurrentStep())
+      if (const TShdObject* kept = step->GetShdObject(kFieldStepKey)) aRestore(*kept);
+    bForm.UpdateUI();
+  };
+  if (QAction* a = bForm.Action("UndoAction")) QObject::connect(a, &QAction::triggered, &bForm, [move] { move(true); });
+  if (QAction* a = bForm.Action("RedoAction")) QObject::connect(a, &QAction::triggered, &bForm, [move] { move(false); });
 }
 
 }  // namespace tarvik::ui

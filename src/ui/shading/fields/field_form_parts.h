@@ -16,7 +16,13 @@ class QGridLayout;
 class QToolButton;
 class QWidget;
 
+namespace tarvik {
+class TShdObject;
+}
+
 namespace tarvik::ui {
+
+class TPerspectiveForm;
 
 inline constexpr int kFieldHelpTopic = 28;
 // Calcul bit of a field that casts shadows on the others.
@@ -48,5 +54,11 @@ QString FieldModelName(const std::string& aSizeStr);
 // "Keep the changes?" on Cancel: 6 Yes, 7 No, anything else stays open. aAsk (the editor's, when set) answers it,
 // else a Yes/No/Cancel box through the program's messages.
 int AskKeepFieldChanges(QWidget* aParent, const std::function<int()>& aAsk);
+
+// The dialogs' own undo history: each step keeps a copy of the working field as it stood after its change (the
+// first step, stored when the dialog has opened, the field as it opened). Undo and Redo move in the history and
+// hand the step's copy to aRestore, which puts it into the working field and shows it.
+void KeepFieldStep(TPerspectiveForm& bForm, const TShdObject& aField);
+void ConnectFieldUndo(TPerspectiveForm& bForm, std::function<void(const TShdObject&)> aRestore);
 
 }  // namespace tarvik::ui

@@ -326,7 +326,18 @@ void TPolyFieldForm::OnExecute() {
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
   Refresh();
-  fFieldINForCancel->CopyInst(f);
+  fFieldINForCancel->CopyInst(f);  // The dialog's own history starts from the field as it opened.
+  History().Clear();
+  StoreToHistory();
+  ConnectFieldUndo(*this, [this](const TShdObject& aObj) {
+    if (const auto* kept = dynamic_cast<const decltype(fField)::element_type*>(&aObj)) {
+      const auto& aKept = *kept;
+      fField->CopyInst(aKept);
+      fPartition->DefStrModDlg = fField->DefModules == foModules;
+      FillGrid();
+      Refresh();
+    }
+  });
 }
 
 void TPolyFieldForm::Bind() {
@@ -584,6 +595,11 @@ void TPolyFieldForm::OnAccepted() {
     fFieldIn.ConstruitObjet3D();
     fFieldIn.StructureChanged();
   }
+}
+
+void TPolyFieldForm::StoreToHistory() {
+  TPerspectiveForm::StoreToHistory();
+  KeepFieldStep(*this, *fField);
 }
 
 }  // namespace tarvik::ui

@@ -65,6 +65,7 @@ class TPolyFieldForm : public TPerspectiveForm {
   void OnExecute() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
+  void StoreToHistory() override;
 
  private:
   QWidget* BuildBasicPage();

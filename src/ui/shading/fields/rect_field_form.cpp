@@ -339,7 +339,18 @@ void TRectFieldForm::OnExecute() {
   RightPanel()->setCurrentWidget(fBasicPage);
   Refresh();
   // The reference for Cancel is the field as the opening left it (its module choice and sizes adjusted).
-  fFieldINForCancel->CopyInst(f);
+  fFieldINForCancel->CopyInst(f);  // The dialog's own history starts from the field as it opened.
+  History().Clear();
+  StoreToHistory();
+  ConnectFieldUndo(*this, [this](const TShdObject& aObj) {
+    if (const auto* kept = dynamic_cast<const decltype(fField)::element_type*>(&aObj)) {
+      const auto& aKept = *kept;
+      fField->CopyInst(aKept);
+      fPartition->DefStrModDlg = fField->DefModules == foModules;
+      FillRectangleCombos();
+      Refresh();
+    }
+  });
 }
 
 void TRectFieldForm::FillRectangleCombos() {
@@ -557,6 +568,11 @@ void TRectFieldForm::OnAccepted() {
     fFieldIn.ConstruitObjet3D();
     fFieldIn.StructureChanged();
   }
+}
+
+void TRectFieldForm::StoreToHistory() {
+  TPerspectiveForm::StoreToHistory();
+  KeepFieldStep(*this, *fField);
 }
 
 }  // namespace tarvik::ui

@@ -74,6 +74,7 @@ class TRectFieldForm : public TPerspectiveForm {
   void OnExecute() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
+  void StoreToHistory() override;
 
  private:
   QWidget* BuildBasicPage();

@@ -367,6 +367,13 @@ void TShedFieldForm::OnExecute() {
   Refresh();
   // The reference for Cancel is the field as the opening left it (its module choice and sizes adjusted).
   fFieldINForCancel->CopyInst(f);
+  // The dialog's own history starts from the field as it opened.
+  History().Clear();
+  StoreToHistory();
+  ConnectFieldUndo(*this, [this](const TShdObject& aKept) {
+    fField->CopyInst(aKept);
+    Refresh();
+  });
 }
 
 void TShedFieldForm::BindBasicPage() {
@@ -577,6 +584,11 @@ void TShedFieldForm::OnAccepted() {
       pair->SetSecondaryField(*d);
       pair->StructureChanged();
     }
+}
+
+void TShedFieldForm::StoreToHistory() {
+  TPerspectiveForm::StoreToHistory();
+  KeepFieldStep(*this, *fField);
 }
 
 }  // namespace tarvik::ui

@@ -84,6 +84,7 @@ class TShedFieldForm : public TPerspectiveForm {
   void OnExecute() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
+  void StoreToHistory() override;
 
  private:
   QWidget* BuildBasicPage();

@@ -248,7 +248,17 @@ void TTableFieldForm::OnExecute() {
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesScroll);
   Refresh();
-  fFieldINForCancel->CopyInst(f);
+  fFieldINForCancel->CopyInst(f);  // The dialog's own history starts from the field as it opened.
+  History().Clear();
+  StoreToHistory();
+  ConnectFieldUndo(*this, [this](const TShdObject& aObj) {
+    if (const auto* kept = dynamic_cast<const decltype(fField)::element_type*>(&aObj)) {
+      const auto& aKept = *kept;
+      fField->CopyInst(aKept);
+      fPartition->DefStrModDlg = fField->DefModules == foModules;
+      Refresh();
+    }
+  });
 }
 
 void TTableFieldForm::Bind() {
@@ -371,6 +381,11 @@ void TTableFieldForm::OnAccepted() {
     fFieldIn.ConstruitObjet3D();
     fFieldIn.StructureChanged();
   }
+}
+
+void TTableFieldForm::StoreToHistory() {
+  TPerspectiveForm::StoreToHistory();
+  KeepFieldStep(*this, *fField);
 }
 
 }  // namespace tarvik::ui

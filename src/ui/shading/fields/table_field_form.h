@@ -58,6 +58,7 @@ class TTableFieldForm : public TPerspectiveForm {
   void OnExecute() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
+  void StoreToHistory() override;
 
  private:
   QWidget* BuildBasicPage();

@@ -399,7 +399,24 @@ void TTrackerFieldForm::OnExecute() {
   f.BackTracking_TransferFrom_PlanSuiv();
   Refresh();
   fFieldINForCancel->CopyInst(f);
-  if (TPlanCapteurs* p = fFieldINForCancel->MutableTrackingPlane()) p->AzimShdObject = 0.0;
+  if (TPlanCapteurs* p = fFieldINForCancel->MutableTrackingPlane()) p->AzimShdObject = 0.0;  // The dialog's own history starts from the field as it opened.
+  History().Clear();
+  StoreToHistory();
+  ConnectFieldUndo(*this, [this](const TShdObject& aObj) {
+    if (const auto* kept = dynamic_cast<const decltype(fField)::element_type*>(&aObj)) {
+      const auto& aKept = *kept;
+      // The bindings hold the working tracking plane: it takes the kept one's values, never its place.
+      std::unique_ptr<TPlanCapteurs> plane = std::move(fField->PlanSuiv);
+      fField->CopyInst(aKept);
+      if (plane != nullptr && fField->PlanSuiv != nullptr) {
+        plane->CopyInst(*fField->PlanSuiv);
+        plane->SetParentObj(fField.get());
+        fField->PlanSuiv = std::move(plane);
+      }
+      fPartition->DefStrModDlg = fField->DefModules == foModules;
+      Refresh();
+    }
+  });
 }
 
 void TTrackerFieldForm::Bind() {
@@ -771,6 +788,11 @@ void TTrackerFieldForm::OnAccepted() {
   }
   fFieldIn.ConstruitObjet3D();
   fFieldIn.StructureChanged();
+}
+
+void TTrackerFieldForm::StoreToHistory() {
+  TPerspectiveForm::StoreToHistory();
+  KeepFieldStep(*this, *fField);
 }
 
 }  // namespace tarvik::ui

@@ -89,6 +89,7 @@ class TTrackerFieldForm : public TPerspectiveForm {
   void OnExecute() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
+  void StoreToHistory() override;
 
  private:
   QWidget* BuildGeneralPage();
