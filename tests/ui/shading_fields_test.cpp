@@ -4,6 +4,7 @@
 // out by hand; Cancel leaves the scene's text as it was.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -201,6 +202,19 @@ TEST_F(ShedsDialogFromEditor, UndoAndRedoInsideTheDialog) {
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_EQ(Rows().NTablesInArray, 6);
+}
+
+// The rows carry the partition page of every field dialog: defined there, the partition reaches the scene's rows.
+TEST_F(ShedsDialogFromEditor, PartitionOfTheRows) {
+  EditRows([](TShedFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(ShedsChild<QWidget>(d, "PartitionScroll"));
+    tarvik_testing::Press(ShedsChild<QCheckBox>(d, "PartDefineCheckB"));
+    tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("4"));
+    EXPECT_NEAR(d.Working().DXStrMod, d.Working().LongShed / 4, 1e-9);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_EQ(Rows().DefModules, foModules);
+  EXPECT_NEAR(Rows().DXStrMod, Rows().LongShed / 4, 1e-9);
 }
 
 // Cancel after a change asks whether to keep it: Cancel stays in the dialog, No drops the change (the scene's text

@@ -33,6 +33,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/shading/fields/field_form_parts.h"
 #include "ui/shading/fields/fields_rules.h"
+#include "ui/shading/fields/partition_page.h"
 
 namespace tarvik::ui {
 
@@ -72,8 +73,17 @@ TShedFieldForm::TShedFieldForm(QWidget* aParent, TShdShedField& bField)
   fSizesPage = BuildSizesPage();
   fTabs->addTab(fBasicPage, QString());
   fTabs->addTab(fSizesPage, QString());
+  fPartition = std::make_unique<TPartitionPage>(*this);
+  fPartition->OnApplied = [this] { Refresh(); };
+  auto* partScroll = new QScrollArea;
+  partScroll->setObjectName(QStringLiteral("PartitionScroll"));
+  partScroll->setWidgetResizable(true);
+  partScroll->setFrameShape(QFrame::NoFrame);
+  partScroll->setWidget(fPartition->Page());
+  fTabs->addTab(partScroll, QString());
   SetTabCaption(fTabs, 0, "BasicParameters");
   SetTabCaption(fTabs, 1, {"ShedsSizes", toCapital});
+  SetTabCaption(fTabs, 2, {"Partition", toCapital});
   fTabs->hide();
   // The right panel is narrow: long captions take two lines rather than push the edits out of sight.
   for (QWidget* page : {fBasicPage, fSizesPage})
@@ -329,6 +339,7 @@ void TShedFieldForm::SetTextLanguage() {
                         "RightUpperCorner", "RectangleCenter"})
     fOrigin->addItem(UiText(k));
   fOrigin->setCurrentIndex(origin);
+  if (fPartition) fPartition->SetTexts();
   if (FormReady()) Refresh();
 }
 
@@ -345,6 +356,7 @@ void TShedFieldForm::OnExecute() {
   if (f.ModuleOrient == moUndef) f.ModuleOrient = moLandScape;
   BindBasicPage();
   BindSizesPage();
+  fPartition->Bind(f);
   // The area the variant's modules need, for comparison with the field's.
   if (auto* scene = dynamic_cast<TShdScene*>(fFieldIn.GetParentObj()); scene != nullptr && scene->VCalcul() != nullptr) {
     const QString req = FieldQ(ReStr(scene->VCalcul()->GetModulesArea(), 0, 2)) + QStringLiteral(" ") + FieldUnit(uim2);
@@ -361,6 +373,8 @@ void TShedFieldForm::OnExecute() {
   // The pages now belong to the right panel, where their captions follow them.
   SetTabCaption(RightPanel(), RightPanel()->indexOf(fBasicPage), "BasicParameters");
   SetTabCaption(RightPanel(), RightPanel()->indexOf(fSizesPage), {"ShedsSizes", toCapital});
+  SetTabCaption(RightPanel(), RightPanel()->indexOf(findChild<QScrollArea*>(QStringLiteral("PartitionScroll"))),
+                {"Partition", toCapital});
   if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
@@ -372,6 +386,7 @@ void TShedFieldForm::OnExecute() {
   StoreToHistory();
   ConnectFieldUndo(*this, [this](const TShdObject& aKept) {
     fField->CopyInst(aKept);
+    fPartition->DefStrModDlg = fField->DefModules == foModules;
     Refresh();
   });
 }
@@ -443,6 +458,7 @@ void TShedFieldForm::BindSizesPage() {
 
 void TShedFieldForm::OnValueChanged() {
   TShdShedField& f = *fField;
+  fPartition->OnChanged();
   f.StructureChanged();
   // Choosing "by modules" shows the modules in the view, where the user sees what the counts make.
   if (ControlIDChanged(kShedByModulesId))
@@ -485,6 +501,7 @@ void TShedFieldForm::RebuildView() {
 
 void TShedFieldForm::Refresh() {
   TShdShedField& f = *fField;
+  fPartition->WriteDefModules();
   const QString deg = FieldUnit(uiDeg);
   // Sizes first: the areas and counts below read them.
   if (fRefModule->isVisible() && fRefModule->currentIndex() >= 0 && fRefModule->currentIndex() < int(fModSizeList.size()))
@@ -540,6 +557,9 @@ void TShedFieldForm::Refresh() {
   fTiltV->setText(FieldQ(DegStr(f.DInclin, 0, 1)) + deg);
   fAzimV->setText(FieldQ(DegStr(f.DAzimut, 0, 1)) + deg);
 
+  if (FormReady() && RightPanel()->currentWidget() != nullptr &&
+      RightPanel()->currentWidget()->isAncestorOf(fPartition->Page()))
+    fPartition->Show(dynamic_cast<TShdScene*>(fFieldIn.GetParentObj()));
   RebuildView();
   UpdateUI();
   TransferController().StoreVariables();

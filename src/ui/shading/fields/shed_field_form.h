@@ -61,6 +61,8 @@ inline constexpr int kShedFrameRightId = 135;
 inline constexpr int kShedFrameTopId = 136;
 inline constexpr int kShedOriginId = 137;
 
+class TPartitionPage;
+
 class TShedFieldForm : public TPerspectiveForm {
  public:
   // aField: a sheds, sun-shield or dome field of a scene (for a dome its main field).
@@ -107,6 +109,7 @@ class TShedFieldForm : public TPerspectiveForm {
   bool fClosing = false;
 
   QTabWidget* fTabs = nullptr;
+  std::unique_ptr<TPartitionPage> fPartition;
   QWidget* fBasicPage = nullptr;
   QWidget* fSizesPage = nullptr;
   // Basic page
