@@ -1,5 +1,6 @@
 // The field dialogs by the kinds of field they edit, for the 3D editor's create and properties commands.
 #include "shading/fields/poly_field.h"
+#include "ui/shading/fields/convert_tracker_form.h"
 #include "shading/fields/rect_field.h"
 #include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/rect_field_form.h"
@@ -16,6 +17,7 @@ void RegisterFieldDialogs() {
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayPoly, &TPolyFieldForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayTable, &TTableFieldForm::Run);
   TPerspectiveForm::RegisterPropertyDialog(pvShdArrayTracking, &TTrackerFieldForm::Run);
+  TPerspectiveForm::TrackerConversionDialog() = &TConvertToTrackerForm::Run;
 }
 
 }  // namespace tarvik::ui

@@ -11,6 +11,7 @@
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui/shading/fields/table_field_form.h"
 #include "ui/shading/fields/tracker_field_form.h"
+#include "ui/shading/fields/convert_tracker_form.h"
 #include "shading/fields/tracker_field.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -86,6 +87,14 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
                       f.SetDefaultValues();
                       f.RAZNewObj();
                       TTrackerFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("convert_to_trackers"), [](TScreenshotEnv& env, const QString& file) {
+                      // The conversion as it opens, on a template of the demo's scene.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdTrackerField t(rows->GetParentObj());
+                      TConvertToTrackerForm dlg(&env.Main);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

@@ -34,6 +34,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The captions of the dialog's own pages, ahead of the editor's in the right panel.
+const TTextKey kPolyTabs[] = {{"BasicParameters", toCapital}, {"DrawPoly"}, {"Partition", toCapital}};
+
 QScrollArea* PolyScrolled(QWidget* aPage, const char* aName) {
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QLatin1String(aName));
@@ -277,8 +280,7 @@ void TPolyFieldForm::SetTextLanguage() {
   fModOrient->addItem(UiText("Portrait", toCapital), int(moPortrait));
   fModOrient->setCurrentIndex(orient);
   fPartition->SetTexts();
-  static const TTextKey kTabs[] = {{"BasicParameters", toCapital}, {"DrawPoly"}, {"Partition", toCapital}};
-  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kTabs[i]);
+  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kPolyTabs[i]);
   if (FormReady()) {
     FillGrid();
     Refresh();
@@ -322,6 +324,8 @@ void TPolyFieldForm::OnExecute() {
   connect(fRefModule, qOverload<int>(&QComboBox::activated), this, [this] { OnChangePVModule(); });
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
+  // The pages now belong to the right panel, where their captions follow them.
+  for (int i = 0; i < 3; ++i) SetTabCaption(RightPanel(), i, kPolyTabs[i]);
   if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);

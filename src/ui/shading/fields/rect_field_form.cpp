@@ -30,6 +30,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The captions of the dialog's own pages, ahead of the editor's in the right panel.
+const TTextKey kRectTabs[] = {{"BasicParameters"}, {"RectSize_Short", toCapital}, {"Partition", toCapital}};
+
 QString RectArea(double aM2, int aNDec) { return FieldQ(ReStr(aM2, 0, uint8_t(aNDec))) + QLatin1Char(' ') + FieldUnit(uim2); }
 
 QScrollArea* RectScrolled(QWidget* aPage, const char* aName) {
@@ -277,10 +280,7 @@ void TRectFieldForm::SetTextLanguage() {
   fModOrient->addItem(UiText("Portrait", toCapital), int(moPortrait));
   fModOrient->setCurrentIndex(orient);
   fPartition->SetTexts();
-  for (int i = 0; i < 3; ++i) {
-    static const TTextKey kTabs[] = {{"BasicParameters"}, {"RectSize_Short", toCapital}, {"Partition", toCapital}};
-    SetTabCaption(fTabs, i, kTabs[i]);
-  }
+  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kRectTabs[i]);
   // The figures the variant requires: of the whole array while the scene has one orientation, else of the field's.
   TShdScene* scene = Scene();
   const TVCalcul* v = scene != nullptr ? scene->VCalcul() : nullptr;
@@ -334,6 +334,8 @@ void TRectFieldForm::OnExecute() {
   connect(fRefModule, qOverload<int>(&QComboBox::activated), this, [this] { OnChangePVModule(); });
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
+  // The pages now belong to the right panel, where their captions follow them.
+  for (int i = 0; i < 3; ++i) SetTabCaption(RightPanel(), i, kRectTabs[i]);
   if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fBasicPage);

@@ -32,6 +32,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The captions of the dialog's own pages, ahead of the editor's in the right panel.
+const TTextKey kTableTabs[] = {{"BasicParameters"}, {"TableSize", toCapital}, {"Partition", toCapital}};
+
 QScrollArea* TableScrolled(QWidget* aPage, const char* aName) {
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QLatin1String(aName));
@@ -215,8 +218,7 @@ void TTableFieldForm::SetTextLanguage() {
   fPartition->SetTexts();
   // A zone that sets its tables' length to fill it takes this one as the shortest.
   if (fZone != nullptr && fZone->AutoLength) RowCaption(fSizes->LengthEdit())->setText(UiText("MinimumLength"));
-  static const TTextKey kTabs[] = {{"BasicParameters"}, {"TableSize", toCapital}, {"Partition", toCapital}};
-  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kTabs[i]);
+  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kTableTabs[i]);
   if (FormReady()) Refresh();
 }
 
@@ -244,6 +246,8 @@ void TTableFieldForm::OnExecute() {
   }
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
+  // The pages now belong to the right panel, where their captions follow them.
+  for (int i = 0; i < 3; ++i) SetTabCaption(RightPanel(), i, kTableTabs[i]);
   if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesScroll);

@@ -33,6 +33,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The captions of the dialog's own pages, ahead of the editor's in the right panel.
+const TTextKey kTrackerTabs[] = {{"GeneralTab"}, {"TrackersSizes", toCapital}, {"Partition", toCapital}};
+
 constexpr double kTrkDeg = 0.01745329;
 
 QScrollArea* TrackerScrolled(QWidget* aPage, const char* aName) {
@@ -321,8 +324,7 @@ void TTrackerFieldForm::SetTextLanguage() {
     c->setCurrentIndex(i);
   }
   fPartition->SetTexts();
-  static const TTextKey kTabs[] = {{"GeneralTab"}, {"TrackersSizes", toCapital}, {"Partition", toCapital}};
-  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kTabs[i]);
+  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kTrackerTabs[i]);
   // The kind's own captions.
   if (FormReady() || fField->TrackingPlane() != nullptr) {
     const TFieldType k = Kind();
@@ -393,6 +395,8 @@ void TTrackerFieldForm::OnExecute() {
   OnChangeFieldType();
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
+  // The pages now belong to the right panel, where their captions follow them.
+  for (int i = 0; i < 3; ++i) SetTabCaption(RightPanel(), i, kTrackerTabs[i]);
   if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fGeneralPage : fSizesPage);
