@@ -669,6 +669,8 @@ TEST_F(EditorOnDemoSheds, FixedTablesMadeTrackers) {
   struct TUnregister {
     ~TUnregister() { TPerspectiveForm::TrackerConversionDialog() = {}; }
   } unregister;
+  // The field dialogs' registration (other tests of this program) sets the real dialog: none to start from here.
+  TPerspectiveForm::TrackerConversionDialog() = {};
   ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
   Form->UpdateUI();
   EXPECT_FALSE(Form->Action("TransformToTrackerAction")->isEnabled());

@@ -4,6 +4,7 @@
 // out by hand; Cancel leaves the scene's text as it was.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include "ui_test_app.h"
 #include "user_actions.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 namespace {
@@ -181,6 +183,38 @@ TEST_F(ShedsDialogFromEditor, RowsAndPitchKeptByOkInOneUndoStep) {
   EXPECT_TRUE(Form->Modified());
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Rows().NTablesInArray, 4);
+}
+
+// Inside the dialog each change is a step of its own history: Undo takes the rows back, Redo forward again.
+TEST_F(ShedsDialogFromEditor, UndoAndRedoInsideTheDialog) {
+  EditRows([](TShedFieldForm& d) {
+    d.RightPanel()->setCurrentIndex(0);
+    tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
+    tarvik_testing::Type(ShedsChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("6.5"));
+    d.Action("UndoAction")->trigger();
+    EXPECT_EQ(d.Working().NTablesInArray, 6);
+    EXPECT_EQ(ShedsChild<QLineEdit>(d, "PitchNSEdit")->text(), QString::fromStdString(ReStr(d.Working().PitchNS, 0, 2)));
+    EXPECT_NE(d.Working().PitchNS, 6.5);
+    d.Action("UndoAction")->trigger();
+    EXPECT_EQ(d.Working().NTablesInArray, 4);
+    d.Action("RedoAction")->trigger();
+    EXPECT_EQ(d.Working().NTablesInArray, 6);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_EQ(Rows().NTablesInArray, 6);
+}
+
+// The rows carry the partition page of every field dialog: defined there, the partition reaches the scene's rows.
+TEST_F(ShedsDialogFromEditor, PartitionOfTheRows) {
+  EditRows([](TShedFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(ShedsChild<QWidget>(d, "PartitionScroll"));
+    tarvik_testing::Press(ShedsChild<QCheckBox>(d, "PartDefineCheckB"));
+    tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("4"));
+    EXPECT_NEAR(d.Working().DXStrMod, d.Working().LongShed / 4, 1e-9);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_EQ(Rows().DefModules, foModules);
+  EXPECT_NEAR(Rows().DXStrMod, Rows().LongShed / 4, 1e-9);
 }
 
 // Cancel after a change asks whether to keep it: Cancel stays in the dialog, No drops the change (the scene's text

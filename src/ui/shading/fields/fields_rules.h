@@ -3,9 +3,16 @@
 // rows, when the nominal orientation differs enough from the real one to say so, the areas and module counts as
 // the sheds dialog lists them.
 #include <optional>
+#include <string>
+
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
+class TShdField;
+class TShdRectField;
 class TShdShedField;
+class TShdTableField;
+class TShdTrackerField;
 }
 
 namespace tarvik::ui {
@@ -23,5 +30,44 @@ bool ShowsRealOrientation(double aBaseSlope);
 double ShedsTotalArea(const TShdShedField& aField);
 // Modules of one row as listed beside the row count: across x along, both faces of a dome counted.
 int ShedsModulesPerRow(const TShdShedField& aField);
+
+// ---- Rectangular fields ----
+
+// What decides the module count of a size: the module text, its orientation and the gaps between modules.
+struct TModuleGeometry {
+  std::string SizeStr;
+  tModuleOrient Orient = moLandScape;
+  double SpacingX = 0.0;
+  double SpacingY = 0.0;
+};
+TModuleGeometry ModuleGeometryOf(const TShdField& aField);
+
+// After the module, its orientation or a gap changed: every rectangle keeps the whole modules it held under
+// aBefore (at least one each way) and takes the size they make now; the edited rectangle's counts follow. A size
+// within 3 cm of the present one is left as it is.
+void KeepRectModuleCounts(TShdRectField& bField, const TModuleGeometry& aBefore);
+
+// When the dialog closes, a rectangle whose height (or length) ended 2 cm below the reference's (within 1 cm) takes
+// the reference's back: one module gap too few, which the fit to whole modules leaves behind. Only when both hold
+// as many rectangles.
+void RestoreGapTrimmedSizes(TShdRectField& bField, const TShdRectField& aRef);
+
+// The same for one table of a field of tables (its sensitive length and height).
+void RestoreGapTrimmedSizes(TShdTableField& bField, const TShdTableField& aRef);
+
+// ---- Trackers on a frame ----
+
+// Along the rows, what a frame carries besides one tracker's sensitive height: the rows' pitches (N - 1 of them),
+// the front gap (twice for a frame across the rows), both frame bars and the trackers' side bands. Across the rows:
+// both bars and the bottom and top bands, besides the sensitive length.
+double TrackerFrameAlongContent(const TShdTrackerField& aField);
+double TrackerFrameAcrossContent(const TShdTrackerField& aField);
+
+// ---- Partition into module strings ----
+
+// A count of string rectangles as the page shows it: a count that is no number (a rectangle of no size) is 1.
+double PartitionCount(double aCount);
+// Its decimals: 2 when its fraction lies strictly between 0.03 and 0.97, else none.
+int PartitionCountDecimals(double aCount);
 
 }  // namespace tarvik::ui

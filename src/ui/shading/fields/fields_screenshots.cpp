@@ -4,7 +4,15 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_session.h"
+#include "shading/fields/poly_field.h"
+#include "shading/fields/rect_field.h"
+#include "ui/shading/fields/poly_field_form.h"
+#include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
+#include "ui/shading/fields/table_field_form.h"
+#include "ui/shading/fields/tracker_field_form.h"
+#include "ui/shading/fields/convert_tracker_form.h"
+#include "shading/fields/tracker_field.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -34,6 +42,59 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
                       // The rows as a saved project holds them: a kept field, not one just created.
                       f->RAZNewObj();
                       TShedFieldForm dlg(&env.Main, *f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("rect_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A roof of two rectangles in the demo's scene, defined by the variant's modules.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdRectField f(rows->GetParentObj());
+                      f.SetRectangles(2);
+                      TRectFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("poly_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A kept field of five vertices, filled with the variant's modules.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdPolyField f(rows->GetParentObj());
+                      for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{12.0, 0.0}, std::pair{12.0, 4.0},
+                                          std::pair{6.0, 8.0}, std::pair{0.0, 4.0}})
+                        f.Sommets2D.AddXY(x, y);
+                      f.PVModSizeStr = rows->PVModSizeStr;
+                      f.RAZNewObj();
+                      TPolyFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("table_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A new framed table of the variant's modules, on a sloping base line.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdTableField f(rows->GetParentObj());
+                      f.LongShed = 10.0;
+                      f.LargShed = 2.0;
+                      f.BaseSlope = 0.0872665;
+                      f.Cadre = {0.05, 0.05, 0.05, 0.05};
+                      TTableFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("tracker_field"), [](TScreenshotEnv& env, const QString& file) {
+                      // A kept row of horizontal N-S trackers in the demo's scene.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdTrackerField f(rows->GetParentObj());
+                      f.MutableTrackingPlane()->FieldType = ftTrackHorizNSAxis;
+                      f.SetDefaultValues();
+                      f.RAZNewObj();
+                      TTrackerFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("convert_to_trackers"), [](TScreenshotEnv& env, const QString& file) {
+                      // The conversion as it opens, on a template of the demo's scene.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdTrackerField t(rows->GetParentObj());
+                      TConvertToTrackerForm dlg(&env.Main);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

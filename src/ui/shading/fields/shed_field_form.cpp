@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,35 +31,14 @@
 #include "util/text/units.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/fields/field_form_parts.h"
 #include "ui/shading/fields/fields_rules.h"
+#include "ui/shading/fields/partition_page.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-constexpr double kSizeTol = 0.03;
-
-// The options of the field dialogs when their opener gives none: the view, the camera and the measures, undo,
-// help and the right panel; nothing that edits the scene around the field.
-const TPerspectiveOptions kFieldDialogOptions{
-    poUndo,        poRedo,          poObjectSelection,  poPanCamera,       poRotateCamera,   poNormalToFace,
-    poSunView,     poPerspectiveView, poTopView,        poFrontView,       poSideView,       poZoomIn,
-    poZoomOut,     poZoomRect,      poZoomToFit,        poShowModules,     poMeasureDistance, poMeasureAngle,
-    poViewOptions, poHelp,          poShowOkCancelButtons, poAllowResize,  poUIPrefs,        poShowRightPanel,
-    poAllowHideRightPanel};
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Unit(tUnitIdent u) { return Q(TUnits::UName(u)); }
-
-// The colour of the model ($00BBGGRR) as the colour dialog takes it, and back.
-QColor ToQColor(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-uint32_t FromQColor(const QColor& c) {
-  return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
-void ShowColor(QToolButton* aBtn, uint32_t aColor) {
-  aBtn->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid gray; border-left: 12px solid %1; padding-left: 4px; }")
-                          .arg(ToQColor(aColor).name()));
-}
 
 std::unique_ptr<TShdShedField> NewFieldLike(const TShdShedField& aField) {
   TObjPV* parent = aField.GetParentObj();
@@ -68,24 +46,6 @@ std::unique_ptr<TShdShedField> NewFieldLike(const TShdShedField& aField) {
   auto f = std::make_unique<TShdShedField>(parent);
   if (aField.ObjPVType == pvShdArraySunShield) f->InitSunShields();
   return f;
-}
-
-QString ModelName(const std::string& aSize) { return Q(TrimSpaces(NthField(aSize, 1, ';'))); }
-
-// The up and down arrows beside the edit of row aRow (named aName + "Up", aName + "Down").
-std::pair<QToolButton*, QToolButton*> AddUpDown(QGridLayout* aGrid, int aRow, const QString& aName, int aCol = 3) {
-  auto* box = new QHBoxLayout;
-  box->setSpacing(0);
-  auto* up = new QToolButton;
-  up->setObjectName(aName + QStringLiteral("Up"));
-  up->setArrowType(Qt::UpArrow);
-  auto* down = new QToolButton;
-  down->setObjectName(aName + QStringLiteral("Down"));
-  down->setArrowType(Qt::DownArrow);
-  box->addWidget(up);
-  box->addWidget(down);
-  aGrid->addLayout(box, aRow, aCol);
-  return {up, down};
 }
 
 }  // namespace
@@ -113,8 +73,17 @@ TShedFieldForm::TShedFieldForm(QWidget* aParent, TShdShedField& bField)
   fSizesPage = BuildSizesPage();
   fTabs->addTab(fBasicPage, QString());
   fTabs->addTab(fSizesPage, QString());
+  fPartition = std::make_unique<TPartitionPage>(*this);
+  fPartition->OnApplied = [this] { Refresh(); };
+  auto* partScroll = new QScrollArea;
+  partScroll->setObjectName(QStringLiteral("PartitionScroll"));
+  partScroll->setWidgetResizable(true);
+  partScroll->setFrameShape(QFrame::NoFrame);
+  partScroll->setWidget(fPartition->Page());
+  fTabs->addTab(partScroll, QString());
   SetTabCaption(fTabs, 0, "BasicParameters");
   SetTabCaption(fTabs, 1, {"ShedsSizes", toCapital});
+  SetTabCaption(fTabs, 2, {"Partition", toCapital});
   fTabs->hide();
   // The right panel is narrow: long captions take two lines rather than push the edits out of sight.
   for (QWidget* page : {fBasicPage, fSizesPage})
@@ -167,11 +136,11 @@ QWidget* TShedFieldForm::BuildBasicPage() {
   SetCaption(arrayBox, "ArrayParameters");
   auto* ag = new QGridLayout(arrayBox);
   int r = 0;
-  fNRowsUpDown = AddUpDown(ag, r, QStringLiteral("NShedsUpDown"), 2);
+  fNRowsUpDown = AddFieldUpDown(ag, r, QStringLiteral("NShedsUpDown"), 2);
   fNRows = AddEditRow(ag, r++, "NbOfSheds", {}, QStringLiteral("NShedsEdit"));
   fPitchNS = AddEditRow(ag, r++, {"PitchNS", toCapital}, uim, QStringLiteral("PitchNSEdit"));
   fPitchEW = AddEditRow(ag, r++, {"ShdShedsMisalign", toCapital}, uim, QStringLiteral("PitchEWEdit"));
-  fPitchSlopeUpDown = AddUpDown(ag, r, QStringLiteral("PitchSlopeUpDown"));
+  fPitchSlopeUpDown = AddFieldUpDown(ag, r, QStringLiteral("PitchSlopeUpDown"));
   fPitchSlope = AddEditRow(ag, r++, "ShedToShedSlope", uiDeg, QStringLiteral("PitchSlopeEdit"));
   fTopSpacing = AddEditRow(ag, r++, "ShdDomeTopSpacing", uim, QStringLiteral("TopSpacingEdit"));
   fLimAngle = AddRow(ag, r++, "LimitAngle", new QLabel(arrayBox), {}, QStringLiteral("LimAngleVLabel"));
@@ -198,11 +167,11 @@ QWidget* TShedFieldForm::BuildBasicPage() {
   auto* og = new QGridLayout(orientBox);
   // The tilt's and the azimuth's captions follow the base line (nominal on a slope): written at each refresh.
   fTilt = AddEditRow(og, 0, {"Tilt", toCapital}, uiDeg, QStringLiteral("TiltEdit"));
-  fTiltUpDown = AddUpDown(og, 0, QStringLiteral("TiltUpDown"));
+  fTiltUpDown = AddFieldUpDown(og, 0, QStringLiteral("TiltUpDown"));
   fAzimut = AddEditRow(og, 1, {"Azimuth", toCapital}, uiDeg, QStringLiteral("AzimutEdit"));
-  fAzimutUpDown = AddUpDown(og, 1, QStringLiteral("AzimutUpDown"));
+  fAzimutUpDown = AddFieldUpDown(og, 1, QStringLiteral("AzimutUpDown"));
   fBaseline = AddEditRow(og, 2, {"BaselineSlope", toCapital}, uiDeg, QStringLiteral("BaselineEdit"));
-  fBaselineUpDown = AddUpDown(og, 2, QStringLiteral("BaselineUpDown"));
+  fBaselineUpDown = AddFieldUpDown(og, 2, QStringLiteral("BaselineUpDown"));
   fRealTiltAzim = AddRow(og, 3, {"RealTilt_Azimuth", toCapital}, new QLabel(orientBox), {},
                          QStringLiteral("RealTiltAzimVLabel"));
   v->addWidget(orientBox);
@@ -303,9 +272,9 @@ QWidget* TShedFieldForm::BuildSizesPage() {
   fModLength = AddRow(mg, r++, {"ModuleLength", toCapital}, new QLabel(modBox), {}, QStringLiteral("ModuleLengthVLabel"));
   fModOrient = AddRow(mg, r++, {"Orientation", toCapital}, new QComboBox(modBox), {}, QStringLiteral("ModuleOrientComboB"));
   // The counts' captions end with the axis they run along: written by SetTextLanguage.
-  fNModLengthUpDown = AddUpDown(mg, r, QStringLiteral("NHModulesUpDown"), 2);
+  fNModLengthUpDown = AddFieldUpDown(mg, r, QStringLiteral("NHModulesUpDown"), 2);
   fNModLength = AddEditRow(mg, r++, "NbModulesInLength", {}, QStringLiteral("NHModulesEdit"));
-  fNModHeightUpDown = AddUpDown(mg, r, QStringLiteral("NVModulesUpDown"), 2);
+  fNModHeightUpDown = AddFieldUpDown(mg, r, QStringLiteral("NVModulesUpDown"), 2);
   fNModHeight = AddEditRow(mg, r++, "NbModulesInHeight", {}, QStringLiteral("NVModulesEdit"));
   fModSpacingX = AddEditRow(mg, r++, "BmModulesHSpacing", uim, QStringLiteral("ModHSpacingEdit"));
   fModSpacingY = AddEditRow(mg, r++, "BmModulesVSpacing", uim, QStringLiteral("ModVSpacingEdit"));
@@ -338,8 +307,8 @@ QWidget* TShedFieldForm::BuildSizesPage() {
   auto* mu2 = new QLabel(frameBox);
   mu1->setObjectName(QStringLiteral("FrameULabel1"));
   mu2->setObjectName(QStringLiteral("FrameULabel2"));
-  mu1->setText(Unit(uim));
-  mu2->setText(Unit(uim));
+  mu1->setText(FieldUnit(uim));
+  mu2->setText(FieldUnit(uim));
   fg->addWidget(mu1, 0, 3);
   fg->addWidget(mu2, 1, 3);
   fOrigin = AddRow(fg, 2, {"Origin", toCapital}, new QComboBox(frameBox), {}, QStringLiteral("TypeOrigineCBox"));
@@ -370,6 +339,7 @@ void TShedFieldForm::SetTextLanguage() {
                         "RightUpperCorner", "RectangleCenter"})
     fOrigin->addItem(UiText(k));
   fOrigin->setCurrentIndex(origin);
+  if (fPartition) fPartition->SetTexts();
   if (FormReady()) Refresh();
 }
 
@@ -380,15 +350,16 @@ void TShedFieldForm::OnExecute() {
   TShdShedField& f = *fField;
   // The module size, its orientation, the counts and the sizes chosen from the variant's array before anything
   // shows.
-  f.CheckDefByModules(31, 1, kSizeTol);
+  f.CheckDefByModules(31, 1, kFieldSizeTol);
   fModSizeList.clear();
   if (const TShdSceneContext* sc = f.SceneContext()) sc->ModSizeList(fModSizeList);
   if (f.ModuleOrient == moUndef) f.ModuleOrient = moLandScape;
   BindBasicPage();
   BindSizesPage();
+  fPartition->Bind(f);
   // The area the variant's modules need, for comparison with the field's.
   if (auto* scene = dynamic_cast<TShdScene*>(fFieldIn.GetParentObj()); scene != nullptr && scene->VCalcul() != nullptr) {
-    const QString req = Q(ReStr(scene->VCalcul()->GetModulesArea(), 0, 2)) + QStringLiteral(" ") + Unit(uim2);
+    const QString req = FieldQ(ReStr(scene->VCalcul()->GetModulesArea(), 0, 2)) + QStringLiteral(" ") + FieldUnit(uim2);
     fRequiredArea->setText(req);
     fReqArea->setText(req);
   }
@@ -402,12 +373,22 @@ void TShedFieldForm::OnExecute() {
   // The pages now belong to the right panel, where their captions follow them.
   SetTabCaption(RightPanel(), RightPanel()->indexOf(fBasicPage), "BasicParameters");
   SetTabCaption(RightPanel(), RightPanel()->indexOf(fSizesPage), {"ShedsSizes", toCapital});
+  SetTabCaption(RightPanel(), RightPanel()->indexOf(findChild<QScrollArea*>(QStringLiteral("PartitionScroll"))),
+                {"Partition", toCapital});
   if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
   RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
   Refresh();
   // The reference for Cancel is the field as the opening left it (its module choice and sizes adjusted).
   fFieldINForCancel->CopyInst(f);
+  // The dialog's own history starts from the field as it opened.
+  History().Clear();
+  StoreToHistory();
+  ConnectFieldUndo(*this, [this](const TShdObject& aKept) {
+    fField->CopyInst(aKept);
+    fPartition->DefStrModDlg = fField->DefModules == foModules;
+    Refresh();
+  });
 }
 
 void TShedFieldForm::BindBasicPage() {
@@ -463,13 +444,13 @@ void TShedFieldForm::BindSizesPage() {
   fRefModule->clear();
   int sel = 0;
   for (size_t i = 0; i < fModSizeList.size(); ++i) {
-    fRefModule->addItem(ModelName(fModSizeList[i]));
+    fRefModule->addItem(FieldModelName(fModSizeList[i]));
     if (fModSizeList[i] == f.PVModSizeStr) sel = int(i);
   }
   fRefModule->setCurrentIndex(fModSizeList.empty() ? -1 : sel);
   fRefModule->setVisible(fModSizeList.size() > 1);
   fRefModuleV->setVisible(fModSizeList.size() <= 1);
-  fRefModuleV->setText(fModSizeList.empty() ? UiText("NoPVModuleDefined") : ModelName(f.PVModSizeStr));
+  fRefModuleV->setText(fModSizeList.empty() ? UiText("NoPVModuleDefined") : FieldModelName(f.PVModSizeStr));
   connect(fRefModule, qOverload<int>(&QComboBox::activated), this, [this] { OnChangePVModule(); });
 }
 
@@ -477,6 +458,7 @@ void TShedFieldForm::BindSizesPage() {
 
 void TShedFieldForm::OnValueChanged() {
   TShdShedField& f = *fField;
+  fPartition->OnChanged();
   f.StructureChanged();
   // Choosing "by modules" shows the modules in the view, where the user sees what the counts make.
   if (ControlIDChanged(kShedByModulesId))
@@ -505,10 +487,7 @@ void TShedFieldForm::OnChangePage(int aIndex) {
 }
 
 void TShedFieldForm::PickColor(bool aSurface) {
-  uint32_t& c = aSurface ? fField->ColorSurf : fField->ColorBord;
-  const QColor picked = QColorDialog::getColor(ToQColor(c), this);
-  if (!picked.isValid()) return;
-  c = FromQColor(picked);
+  if (!PickFieldColor(this, aSurface ? fField->ColorSurf : fField->ColorBord)) return;
   fField->StructureChanged();
   StoreToHistory();
   Refresh();
@@ -522,7 +501,8 @@ void TShedFieldForm::RebuildView() {
 
 void TShedFieldForm::Refresh() {
   TShdShedField& f = *fField;
-  const QString deg = Unit(uiDeg);
+  fPartition->WriteDefModules();
+  const QString deg = FieldUnit(uiDeg);
   // Sizes first: the areas and counts below read them.
   if (fRefModule->isVisible() && fRefModule->currentIndex() >= 0 && fRefModule->currentIndex() < int(fModSizeList.size()))
     f.PVModSizeStr = fModSizeList[size_t(fRefModule->currentIndex())];
@@ -530,12 +510,12 @@ void TShedFieldForm::Refresh() {
   if (byModules) {
     f.AdjustToModules(1);
   } else if (!f.PVModSizeStr.empty()) {
-    f.NModInLength = int16_t(f.GetNModInLength(1, kSizeTol));
-    f.NModInHeight = int16_t(f.GetNModInHeight(1, kSizeTol));
+    f.NModInLength = int16_t(f.GetNModInLength(1, kFieldSizeTol));
+    f.NModInHeight = int16_t(f.GetNModInHeight(1, kFieldSizeTol));
   }
   const bool hasSize = !f.PVModSizeStr.empty();
-  fModWidth->setText(Q(ReStr(f.ModWidth(), 0, 3)) + QStringLiteral(" ") + Unit(uim));
-  fModLength->setText(Q(ReStr(f.ModLength(), 0, 3)) + QStringLiteral(" ") + Unit(uim));
+  fModWidth->setText(FieldQ(ReStr(f.ModWidth(), 0, 3)) + QStringLiteral(" ") + FieldUnit(uim));
+  fModLength->setText(FieldQ(ReStr(f.ModLength(), 0, 3)) + QStringLiteral(" ") + FieldUnit(uim));
   SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY)},
                      hasSize);
@@ -545,15 +525,15 @@ void TShedFieldForm::Refresh() {
                      byModules);
   SetControlsEnabled({RowCaption(fLength), fLength, RowCaption(fHeight), fHeight}, !byModules);
 
-  fLimAngle->setText(Q(DegStr(f.AngProfilLim(), 0, 1)) + QStringLiteral(" ") + deg);
+  fLimAngle->setText(FieldQ(DegStr(f.AngProfilLim(), 0, 1)) + QStringLiteral(" ") + deg);
   const std::optional<double> gcr = ShedsGcrPercent(f);
   // No ratio for rows at no pitch: a dash rather than an infinite percentage.
-  fGcr->setText(gcr ? Q(ReStr(*gcr, 0, 1)) + QStringLiteral(" %") : QStringLiteral("-"));
+  fGcr->setText(gcr ? FieldQ(ReStr(*gcr, 0, 1)) + QStringLiteral(" %") : QStringLiteral("-"));
   SetRowVisible(fGcr, !IsSunShield());
-  const QString area = Q(ReStrCompact(ShedsTotalArea(f), 2)) + QStringLiteral(" ") + Unit(uim2);
+  const QString area = FieldQ(ReStrCompact(ShedsTotalArea(f), 2)) + QStringLiteral(" ") + FieldUnit(uim2);
   fTotalArea->setText(area);
   fSensitiveTotalArea->setText(area);
-  fSensitiveArea->setText(Q(ReStrCompact(f.LongShed * f.LargShed, 2)) + QStringLiteral(" ") + Unit(uim2));
+  fSensitiveArea->setText(FieldQ(ReStrCompact(f.LongShed * f.LargShed, 2)) + QStringLiteral(" ") + FieldUnit(uim2));
   fDefByModules->setVisible(byModules);
   SetRowVisible(fNbOfModules, hasSize);
   fNbOfModules->setText(QString::number(f.NTablesInArray) + QStringLiteral(" ") + UiText("Sheds") +
@@ -564,19 +544,22 @@ void TShedFieldForm::Refresh() {
   RowCaption(fTilt)->setText(UiText(real ? "ShedNominalTilt" : "ShedTilt", toCapital));
   RowCaption(fAzimut)->setText(UiText(real ? "NominalAzimuth" : "Azimuth", toCapital));
   SetRowVisible(fRealTiltAzim, real);
-  fRealTiltAzim->setText(Q(DegStr(TiltBaseSlope(f.DInclin, f.DAzimut, f.BaseSlope), 0, 1)) + QStringLiteral(" / ") +
-                         Q(DegStr(AzimBaseSlope(f.DInclin, f.DAzimut, f.BaseSlope, f.SgnLatProjet()), 0, 1)) +
+  fRealTiltAzim->setText(FieldQ(DegStr(TiltBaseSlope(f.DInclin, f.DAzimut, f.BaseSlope), 0, 1)) + QStringLiteral(" / ") +
+                         FieldQ(DegStr(AzimBaseSlope(f.DInclin, f.DAzimut, f.BaseSlope, f.SgnLatProjet()), 0, 1)) +
                          QStringLiteral(" ") + deg);
 
-  ShowColor(fColorF, f.ColorSurf);
-  ShowColor(fColorL, f.ColorBord);
-  const auto coord = [](double v) { return Q(ReStr(std::round(v * 1000.0) / 1000.0, 0, 1)) + QStringLiteral(" ") + Unit(uim); };
+  ShowFieldColor(fColorF, f.ColorSurf);
+  ShowFieldColor(fColorL, f.ColorBord);
+  const auto coord = [](double v) { return FieldQ(ReStr(std::round(v * 1000.0) / 1000.0, 0, 1)) + QStringLiteral(" ") + FieldUnit(uim); };
   fX->setText(coord(f.DOrigine.X));
   fY->setText(coord(f.DOrigine.Y));
   fZ->setText(coord(f.DOrigine.Z));
-  fTiltV->setText(Q(DegStr(f.DInclin, 0, 1)) + deg);
-  fAzimV->setText(Q(DegStr(f.DAzimut, 0, 1)) + deg);
+  fTiltV->setText(FieldQ(DegStr(f.DInclin, 0, 1)) + deg);
+  fAzimV->setText(FieldQ(DegStr(f.DAzimut, 0, 1)) + deg);
 
+  if (FormReady() && RightPanel()->currentWidget() != nullptr &&
+      RightPanel()->currentWidget()->isAncestorOf(fPartition->Page()))
+    fPartition->Show(dynamic_cast<TShdScene*>(fFieldIn.GetParentObj()));
   RebuildView();
   UpdateUI();
   TransferController().StoreVariables();
@@ -596,13 +579,7 @@ void TShedFieldForm::reject() {
   // What is typed counts: a wrong entry keeps the dialog open on it.
   if (TransferController().RestoreVariables() != 0) return;
   if (Differs(*fFieldINForCancel)) {
-    int answer = mrNone;
-    if (AskKeepModif) {
-      answer = AskKeepModif();
-    } else {
-      const tUiAnswer a = UiMessages().AskOrCancel(this, UiText("KeepModifObject"), UiText("Warning", toCapital));
-      answer = a == tUiAnswer::Yes ? 6 : a == tUiAnswer::No ? 7 : 2;
-    }
+    const int answer = AskKeepFieldChanges(this, AskKeepModif);
     if (answer == 6) {
       accept();
       return;
@@ -629,11 +606,9 @@ void TShedFieldForm::OnAccepted() {
     }
 }
 
-// ---- Registration ----
-
-void RegisterFieldDialogs() {
-  for (tObjPVType k : {pvShdArrayShed, pvShdArraySunShield, pvShdArrayDome})
-    TPerspectiveForm::RegisterPropertyDialog(k, &TShedFieldForm::Run);
+void TShedFieldForm::StoreToHistory() {
+  TPerspectiveForm::StoreToHistory();
+  KeepFieldStep(*this, *fField);
 }
 
 }  // namespace tarvik::ui

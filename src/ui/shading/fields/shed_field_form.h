@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/field_form_parts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +34,6 @@ class TShdShedField;
 
 namespace tarvik::ui {
 
-inline constexpr int kFieldHelpTopic = 28;
 // Basic page.
 inline constexpr int kShedCommentId = 100;
 inline constexpr int kShedShadowCastingId = 101;
@@ -60,8 +60,8 @@ inline constexpr int kShedFrameBottomId = 134;
 inline constexpr int kShedFrameRightId = 135;
 inline constexpr int kShedFrameTopId = 136;
 inline constexpr int kShedOriginId = 137;
-// Calcul bit of a field that casts shadows on the others.
-inline constexpr int kShadowCastingBit = 25;
+
+class TPartitionPage;
 
 class TShedFieldForm : public TPerspectiveForm {
  public:
@@ -86,6 +86,7 @@ class TShedFieldForm : public TPerspectiveForm {
   void OnExecute() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
+  void StoreToHistory() override;
 
  private:
   QWidget* BuildBasicPage();
@@ -108,6 +109,7 @@ class TShedFieldForm : public TPerspectiveForm {
   bool fClosing = false;
 
   QTabWidget* fTabs = nullptr;
+  std::unique_ptr<TPartitionPage> fPartition;
   QWidget* fBasicPage = nullptr;
   QWidget* fSizesPage = nullptr;
   // Basic page

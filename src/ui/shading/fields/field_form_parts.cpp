@@ -1,0 +1,92 @@
+#include "ui/shading/fields/field_form_parts.h"
+
+#include <QColor>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include <QAction>
+
+#include "shading/objects/shd_object.h"
+#include "shading/tools/shading_history.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik::ui {
+
+const TPerspectiveOptions kFieldDialogOptions{
+    poUndo,        poRedo,          poObjectSelection,  poPanCamera,       poRotateCamera,   poNormalToFace,
+    poSunView,     poPerspectiveView, poTopView,        poFrontView,       poSideView,       poZoomIn,
+    poZoomOut,     poZoomRect,      poZoomToFit,        poShowModules,     poMeasureDistance, poMeasureAngle,
+    poViewOptions, poHelp,          poShowOkCancelButtons, poAllowResize,  poUIPrefs,        poShowRightPanel,
+    poAllowHideRightPanel};
+
+QColor FieldQColor(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+uint32_t FieldModelColor(const QColor& c) {
+  return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
+
+void ShowFieldColor(QToolButton* aBtn, uint32_t aColor) {
+  aBtn->setStyleSheet(
+      QStringLiteral("QToolButton { border: 1px solid gray; border-left: 12px solid %1; padding-left: 4px; }")
+          .arg(FieldQColor(aColor).name()));
+}
+
+bool PickFieldColor(QWidget* aParent, uint32_t& bColor) {
+  const QColor picked = QColorDialog::getColor(FieldQColor(bColor), aParent);
+  if (!picked.isValid()) return false;
+  bColor = FieldModelColor(picked);
+  return true;
+}
+
+std::pair<QToolButton*, QToolButton*> AddFieldUpDown(QGridLayout* aGrid, int aRow, const QString& aName, int aCol) {
+  auto* box = new QHBoxLayout;
+  box->setSpacing(0);
+  auto* up = new QToolButton;
+  up->setObjectName(aName + QStringLiteral("Up"));
+  up->setArrowType(Qt::UpArrow);
+  auto* down = new QToolButton;
+  down->setObjectName(aName + QStringLiteral("Down"));
+  down->setArrowType(Qt::DownArrow);
+  box->addWidget(up);
+  box->addWidget(down);
+  aGrid->addLayout(box, aRow, aCol);
+  return {up, down};
+}
+
+QString FieldModelName(const std::string& aSize) { return FieldQ(TrimSpaces(NthField(aSize, 1, ';'))); }
+
+int AskKeepFieldChanges(QWidget* aParent, const std::function<int()>& aAsk) {
+  if (aAsk) return aAsk();
+  const tUiAnswer a = UiMessages().AskOrCancel(aParent, UiText("KeepModifObject"), UiText("Warning", toCapital));
+  return a == tUiAnswer::Yes ? 6 : a == tUiAnswer::No ? 7 : 2;
+}
+
+namespace {
+constexpr const char* kFieldStepKey = "FieldDialogState";
+}
+
+void KeepFieldStep(TPerspectiveForm& bForm, const TShdObject& aField) {
+  if (TShadingHistoryStep* step = bForm.History().CurrentStep()) step->SaveObjetOmbrage(kFieldStepKey, aField);
+}
+
+void ConnectFieldUndo(TPerspectiveForm& bForm, std::function<void(const TShdObject&)> aRestore) {
+  const auto move = [&bForm, aRestore](bool aUndo) {
+    TShadingHistory& h = bForm.History();
+    if (aUndo ? !h.CanUndo() : !h.CanRedo()) return;
+    if (aUndo) h.Undo();
+    else h.Redo();
+    if (TShadingHistoryStep* step = h.CurrentStep())
+      if (const TShdObject* kept = step->GetShdObject(kFieldStepKey)) aRestore(*kept);
+    bForm.UpdateUI();
+  };
+  if (QAction* a = bForm.Action("UndoAction")) QObject::connect(a, &QAction::triggered, &bForm, [move] { move(true); });
+  if (QAction* a = bForm.Action("RedoAction")) QObject::connect(a, &QAction::triggered, &bForm, [move] { move(false); });
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,64 @@
+#pragma once
+// What the PV-field dialogs share besides the partition page: their default options, the colour buttons, the
+// arrows beside an edit, the module's name out of its size text, the unit names and the question asked on Cancel.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "ui/shading/editor/perspective_options.h"
+#include "util/text/units.h"
+
+class QColor;
+class QGridLayout;
+class QToolButton;
+class QWidget;
+
+namespace tarvik {
+class TShdObject;
+}
+
+namespace tarvik::ui {
+
+class TPerspectiveForm;
+
+inline constexpr int kFieldHelpTopic = 28;
+// Calcul bit of a field that casts shadows on the others.
+inline constexpr int kShadowCastingBit = 25;
+// Module counts and sizes fit within this (m).
+inline constexpr double kFieldSizeTol = 0.03;
+
+// The options of the field dialogs when their opener gives none: the view, the camera and the measures, undo,
+// help and the right panel; nothing that edits the scene around the field.
+extern const TPerspectiveOptions kFieldDialogOptions;
+
+inline QString FieldQ(const std::string& s) { return QString::fromStdString(s); }
+inline QString FieldUnit(tUnitIdent u) { return FieldQ(TUnits::UName(u)); }
+
+// The colour of the model ($00BBGGRR) as the colour dialog takes it, and back.
+QColor FieldQColor(uint32_t aColor);
+uint32_t FieldModelColor(const QColor& aColor);
+// The button shows its colour as a band at its left.
+void ShowFieldColor(QToolButton* aBtn, uint32_t aColor);
+// The colour dialog on aColor: true and the new colour when the user chose one.
+bool PickFieldColor(QWidget* aParent, uint32_t& bColor);
+
+// The up and down arrows beside the edit of row aRow (named aName + "Up", aName + "Down").
+std::pair<QToolButton*, QToolButton*> AddFieldUpDown(QGridLayout* aGrid, int aRow, const QString& aName, int aCol = 3);
+
+// The model's name, the first field of a module text "model;width;length".
+QString FieldModelName(const std::string& aSizeStr);
+
+// "Keep the changes?" on Cancel: 6 Yes, 7 No, anything else stays open. aAsk (the editor's, when set) answers it,
+// else a Yes/No/Cancel box through the program's messages.
+int AskKeepFieldChanges(QWidget* aParent, const std::function<int()>& aAsk);
+
+// The dialogs' own undo history: each step keeps a copy of the working field as it stood after its change (the
+// first step, stored when the dialog has opened, the field as it opened). Undo and Redo move in the history and
+// hand the step's copy to aRestore, which puts it into the working field and shows it.
+void KeepFieldStep(TPerspectiveForm& bForm, const TShdObject& aField);
+void ConnectFieldUndo(TPerspectiveForm& bForm, std::function<void(const TShdObject&)> aRestore);
+
+}  // namespace tarvik::ui

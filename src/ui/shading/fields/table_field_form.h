@@ -1,0 +1,107 @@
+#pragma once
+// The property dialog of one PV table with its frame: a small 3D editor of the table with three pages ahead of the
+// editor's, the basic parameters (name, tilt, azimuth and base-line slope with the real orientation they give,
+// the table's sizes and areas, its position, colours), the sizes of the table and the partition into module
+// strings. It also edits the sample table of a zone of tables, where the zone decides the name, base line, origin
+// and, when it sets its tables' tilt, the tilt.
+//
+// It edits a working copy as the other field dialogs do: the scene's table changes on OK only, Cancel on a change
+// asks whether to keep it.
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/field_form_parts.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+
+namespace tarvik {
+class TShdScene;
+class TShdTableField;
+class TShdZone;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TPartitionPage;
+class TTableSizesPage;
+
+inline constexpr int kTableCommentId = 100;
+inline constexpr int kTableShadowCastingId = 101;
+inline constexpr int kTableTiltId = 104;
+inline constexpr int kTableAzimutId = 105;
+inline constexpr int kTableBaseLineId = 106;
+
+class TTableFieldForm : public TPerspectiveForm {
+ public:
+  // aZone: the zone whose sample table bField is (none for a table of the scene).
+  TTableFieldForm(QWidget* aParent, TShdTableField& bField, const TShdZone* aZone = nullptr);
+  ~TTableFieldForm() override;
+
+  int Execute();
+  // What the 3D editor runs for a table (of the scene, or the sample of one of its zones).
+  static int Run(QWidget* aParent, TShdObject& bObject);
+  static std::function<void(TTableFieldForm&)>& OnOpen();
+
+  TShdTableField& Working() const { return *fField; }
+  const TShdZone* Zone() const { return fZone; }
+
+  void reject() override;
+
+ protected:
+  void OnExecute() override;
+  void OnAccepted() override;
+  void SetTextLanguage() override;
+  void StoreToHistory() override;
+
+ private:
+  QWidget* BuildBasicPage();
+  void Bind();
+  void OnValueChanged();
+  void OnChangePage(int aIndex);
+  void PickColor(bool aSurface);
+  void Refresh();
+  void RebuildView();
+  TShdScene* Scene() const;
+  bool Differs(const TShdTableField& aRef) const;
+
+  TShdTableField& fFieldIn;
+  const TShdZone* fZone = nullptr;
+  std::unique_ptr<TShdTableField> fFieldINForCancel;
+  std::unique_ptr<TShdTableField> fField;
+  bool fClosing = false;
+
+  QTabWidget* fTabs = nullptr;
+  QWidget* fBasicPage = nullptr;
+  QWidget* fSizesScroll = nullptr;
+  std::unique_ptr<TTableSizesPage> fSizes;
+  std::unique_ptr<TPartitionPage> fPartition;
+  QLineEdit* fComment = nullptr;
+  QCheckBox* fShadowCasting = nullptr;
+  QLabel* fTableWidth = nullptr;
+  QLabel* fTableLength = nullptr;
+  QLabel* fTotalArea = nullptr;
+  QLabel* fRequiredArea = nullptr;
+  QLabel* fDefByModules = nullptr;
+  QLabel* fNbOfModules = nullptr;
+  QLineEdit* fTilt = nullptr;
+  QLineEdit* fAzimut = nullptr;
+  QLineEdit* fBaseLine = nullptr;
+  std::pair<QToolButton*, QToolButton*> fTiltUpDown, fAzimutUpDown, fBaseLineUpDown;
+  QLabel* fRealTiltAzim = nullptr;
+  QLabel* fX = nullptr;
+  QLabel* fY = nullptr;
+  QLabel* fZ = nullptr;
+  QLabel* fTiltV = nullptr;
+  QLabel* fAzimV = nullptr;
+  QToolButton* fColorF = nullptr;
+  QToolButton* fColorL = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,206 @@
+#include "ui/shading/fields/table_sizes_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shading/objects/shd_field.h"
+#include "shading/objects/shd_object.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shading/fields/field_form_parts.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+TTableSizesPage::TTableSizesPage(TFormAnc& aHost, const TTableSizesIds& aIds) : fHost(aHost), fIds(aIds) {
+  fPage = new QWidget;
+  fPage->setObjectName(QStringLiteral("SizesTab"));
+  auto* v = new QVBoxLayout(fPage);
+
+  auto* defBox = new QGroupBox(fPage);
+  defBox->setObjectName(QStringLiteral("SizesDefGroupB"));
+  fHost.SetCaption(defBox, "SizesDefinition");
+  auto* dv = new QVBoxLayout(defBox);
+  fByModules = new QRadioButton(defBox);
+  fByModules->setObjectName(QStringLiteral("ByModulesRadioB"));
+  fBySize = new QRadioButton(defBox);
+  fBySize->setObjectName(QStringLiteral("SensitiveAreaRadioB"));
+  fHost.SetCaption(fBySize, "BySensitiveSize");
+  auto* row = new QHBoxLayout;
+  row->addWidget(fByModules);
+  row->addStretch();
+  auto* help = new QToolButton(defBox);
+  help->setObjectName(QStringLiteral("FieldDefHelpBtn"));
+  help->setText(QStringLiteral("?"));
+  QObject::connect(help, &QToolButton::clicked, &fHost, [this] { fHost.WHelp(kFieldHelpTopic); });
+  row->addWidget(help);
+  dv->addLayout(row);
+  dv->addWidget(fBySize);
+  v->addWidget(defBox);
+
+  auto* modBox = new QGroupBox(fPage);
+  modBox->setObjectName(QStringLiteral("ByModulesGroupB"));
+  fHost.SetCaption(modBox, "BmByModules");
+  auto* mg = new QGridLayout(modBox);
+  int r = 0;
+  fRefModule = fHost.AddRow(mg, r, "ReferencePVModule", new QComboBox(modBox), {}, QStringLiteral("RefModuleCBox"));
+  fRefModuleV = new QLabel(modBox);
+  fRefModuleV->setObjectName(QStringLiteral("RefModuleVLabel"));
+  mg->addWidget(fRefModuleV, r++, 1);
+  fModWidth = fHost.AddRow(mg, r++, {"BmModuleWidth", toCapital}, new QLabel(modBox), {},
+                           QStringLiteral("ModuleWidthVLabel"));
+  fModLength = fHost.AddRow(mg, r++, {"ModuleLength", toCapital}, new QLabel(modBox), {},
+                            QStringLiteral("ModuleLengthVLabel"));
+  fModOrient = fHost.AddRow(mg, r++, {"Orientation", toCapital}, new QComboBox(modBox), {},
+                            QStringLiteral("ModuleOrientComboB"));
+  fNModLengthUpDown = AddFieldUpDown(mg, r, QStringLiteral("NHModulesUpDown"), 2);
+  fNModLength = fHost.AddEditRow(mg, r++, "NbModulesInLength", {}, QStringLiteral("NHModulesEdit"), 4);
+  fNModHeightUpDown = AddFieldUpDown(mg, r, QStringLiteral("NVModulesUpDown"), 2);
+  fNModHeight = fHost.AddEditRow(mg, r++, "NbModulesInHeight", {}, QStringLiteral("NVModulesEdit"), 4);
+  fModSpacingX = fHost.AddEditRow(mg, r++, "BmModulesHSpacing", uim, QStringLiteral("ModulesHSpacingEdit"), 6);
+  fModSpacingY = fHost.AddEditRow(mg, r++, "BmModulesVSpacing", uim, QStringLiteral("ModulesVSpacingEdit"), 6);
+  v->addWidget(modBox);
+
+  auto* sensBox = new QGroupBox(fPage);
+  sensBox->setObjectName(QStringLiteral("SensitiveGroupBox"));
+  fHost.SetCaption(sensBox, {"SensitiveArea", toCapital});
+  auto* sg = new QGridLayout(sensBox);
+  fLength = fHost.AddEditRow(sg, 0, {"Length", toCapital}, uim, QStringLiteral("SensitiveLengthEdit"), 6);
+  fHeight = fHost.AddEditRow(sg, 1, {"Height", toCapital}, uim, QStringLiteral("SensitiveHeightEdit"), 6);
+  fSensitiveArea = fHost.AddRow(sg, 2, {"ShdPolyTableArea", toCapital}, new QLabel(sensBox), {},
+                                QStringLiteral("SensitiveAreaVLabel"));
+  fReqArea = fHost.AddRow(sg, 3, {"RequiredArea", toCapital}, new QLabel(sensBox), {},
+                          QStringLiteral("SensReqAreaVLabel"));
+  v->addWidget(sensBox);
+
+  auto* frameBox = new QGroupBox(fPage);
+  frameBox->setObjectName(QStringLiteral("FramesGroupB"));
+  fHost.SetCaption(frameBox, "FrameAroundModules");
+  auto* fg = new QGridLayout(frameBox);
+  fFrame[0] = fHost.AddEditRow(fg, 0, {"Left_Right", toCapital}, {}, QStringLiteral("LeftEdit"), 6);
+  fFrame[2] = fHost.NewEdit(QStringLiteral("RightEdit"), 6);
+  fg->addWidget(fFrame[2], 0, 2);
+  fFrame[3] = fHost.AddEditRow(fg, 1, {"Top_Bottom", toCapital}, {}, QStringLiteral("TopEdit"), 6);
+  fFrame[1] = fHost.NewEdit(QStringLiteral("BottomEdit"), 6);
+  fg->addWidget(fFrame[1], 1, 2);
+  for (int i = 0; i < 2; ++i) {
+    auto* u = new QLabel(frameBox);
+    u->setObjectName(QStringLiteral("FrameULabel%1").arg(i + 1));
+    u->setText(FieldUnit(uim));
+    fg->addWidget(u, i, 3);
+  }
+  fOrigin = fHost.AddRow(fg, 2, {"Origin", toCapital}, new QComboBox(frameBox), {}, QStringLiteral("TypeOrigineCBox"));
+  v->addWidget(frameBox);
+  v->addStretch();
+  for (QLabel* l : fPage->findChildren<QLabel*>())
+    if (l->buddy() != nullptr) l->setWordWrap(true);
+}
+
+void TTableSizesPage::Bind(TShdTableField& bField, const std::vector<std::string>& aModSizeList) {
+  fField = &bField;
+  fModSizeList = aModSizeList;
+  TShdTableField& f = bField;
+  fByModules->setEnabled(!fModSizeList.empty());
+  fHost.SetRowVisible(fModWidth, !fModSizeList.empty());
+  fHost.SetRowVisible(fModLength, !fModSizeList.empty());
+  fRefModule->setVisible(fModSizeList.size() > 1);
+  fRefModuleV->setVisible(fModSizeList.size() <= 1);
+  fRefModule->clear();
+  int sel = 0;
+  for (size_t i = 0; i < fModSizeList.size(); ++i) {
+    fRefModule->addItem(FieldModelName(fModSizeList[i]));
+    if (fModSizeList[i] == f.PVModSizeStr) sel = int(i);
+  }
+  fRefModule->setCurrentIndex(fModSizeList.empty() ? -1 : sel);
+  fRefModuleV->setText(fModSizeList.empty() ? UiText("NoPVModuleDefined") : FieldModelName(f.PVModSizeStr));
+  f.PVModuleF = nullptr;
+  if (const TShdSceneContext* sc = f.SceneContext(); sc != nullptr && !f.PVModSizeStr.empty())
+    f.PVModuleF = sc->PVModuleBySize(f.PVModSizeStr);
+  if (f.ModuleOrient == moUndef) f.ModuleOrient = moLandScape;
+
+  TTransferController& c = fHost.TransferController();
+  c.AddRecBit(fIds.ByModules, kShdDefByModulesBit, f.Calcul, fByModules);
+  c.AddRecBit(fIds.BySize, kShdDefByModulesBit, f.Calcul, fBySize, tcoInvert);
+  c.AddRecEnum(fIds.ModOrient, [&f] { return int(f.ModuleOrient); },
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
+  c.AttachUpDown(c.AddRecSmallInt(fIds.NModLength, 4, 1, 2000, f.NModInLength, fNModLength, tcoForceMinMaxNoMsg),
+                 fNModLengthUpDown.first, fNModLengthUpDown.second, 1.0, true);
+  c.AttachUpDown(c.AddRecSmallInt(fIds.NModHeight, 4, 1, 2000, f.NModInHeight, fNModHeight, tcoForceMinMaxNoMsg),
+                 fNModHeightUpDown.first, fNModHeightUpDown.second, 1.0, true);
+  const TEditFormat gap{.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0};
+  c.AddRecReal(fIds.ModSpacingX, gap, f.ModSpacingX, fModSpacingX);
+  c.AddRecReal(fIds.ModSpacingY, gap, f.ModSpacingY, fModSpacingY);
+  const TEditFormat size{.NCar = 6, .NDec = 2, .Min = 0.1, .Max = 10000.0, .Options = tcoForceMinMaxNoMsg};
+  c.AddRecReal(fIds.Height, size, f.LargShed, fHeight);
+  c.AddRecReal(fIds.Length, size, f.LongShed, fLength);
+  for (int i = 0; i < 4; ++i) c.AddRecReal(fIds.Frame[i], gap, f.Cadre[size_t(i)], fFrame[i]);
+  c.AddRecByte(fIds.Origin, f.TypeOrigine, fOrigin);
+  QObject::connect(fRefModule, qOverload<int>(&QComboBox::activated), &fHost, [this](int aIndex) {
+    if (fField == nullptr || aIndex < 0 || aIndex >= int(fModSizeList.size())) return;
+    fField->PVModSizeStr = fModSizeList[size_t(aIndex)];
+    fField->PVModuleF = nullptr;
+    if (const TShdSceneContext* sc = fField->SceneContext()) fField->PVModuleF = sc->PVModuleBySize(fField->PVModSizeStr);
+    fField->StructureChanged();
+    if (OnModuleChosen) OnModuleChosen();
+  });
+}
+
+void TTableSizesPage::SetTexts() {
+  fByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
+  fHost.RowCaption(fNModLength)->setText(UiText("NbModulesInLength") + QStringLiteral(" (X)"));
+  fHost.RowCaption(fNModHeight)->setText(UiText("NbModulesInHeight") + QStringLiteral(" (Y)"));
+  const int orient = fModOrient->currentIndex();
+  fModOrient->clear();
+  fModOrient->addItem(UiText("Landscape", toCapital), int(moLandScape));
+  fModOrient->addItem(UiText("Portrait", toCapital), int(moPortrait));
+  fModOrient->setCurrentIndex(orient);
+  const int origin = fOrigin->currentIndex();
+  fOrigin->clear();
+  for (const char* k : {"LeftLowerCorner", "LowerCenter", "RightLowerCorner", "LeftUpperCorner", "UpperCenter",
+                        "RightUpperCorner", "RectangleCenter"})
+    fOrigin->addItem(UiText(k));
+  fOrigin->setCurrentIndex(origin);
+}
+
+void TTableSizesPage::Refresh() {
+  if (fField == nullptr) return;
+  TShdTableField& f = *fField;
+  if (fRefModule->isVisibleTo(&fHost) && fRefModule->currentIndex() >= 0 &&
+      fRefModule->currentIndex() < int(fModSizeList.size()))
+    f.PVModSizeStr = fModSizeList[size_t(fRefModule->currentIndex())];
+  fModWidth->setText(FieldQ(ReStr(f.ModWidth(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
+  fModLength->setText(FieldQ(ReStr(f.ModLength(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
+  const bool byModules = f.IsDefByModules();
+  if (byModules) {
+    f.AdjustToModules(1);
+  } else {
+    f.NModInLength = int16_t(f.GetNModInLength(1, kFieldSizeTol));
+    f.NModInHeight = int16_t(f.GetNModInHeight(1, kFieldSizeTol));
+  }
+  // A table sized by hand below one module holds none: its counts may then read 0.
+  TTransferController& c = fHost.TransferController();
+  for (int id : {fIds.NModLength, fIds.NModHeight})
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id))) e->SetValMin(byModules ? 1.0 : 0.0);
+  const bool hasSize = !f.PVModSizeStr.empty();
+  TFormAnc::SetControlsEnabled({fHost.RowCaption(fModOrient), fModOrient, fHost.RowCaption(fModSpacingX), fModSpacingX,
+                                fHost.RowUnit(fModSpacingX), fHost.RowCaption(fModSpacingY), fModSpacingY,
+                                fHost.RowUnit(fModSpacingY)},
+                               hasSize);
+  TFormAnc::SetControlsEnabled({fHost.RowCaption(fNModLength), fNModLength, fHost.RowCaption(fNModHeight), fNModHeight,
+                                fNModLengthUpDown.first, fNModLengthUpDown.second, fNModHeightUpDown.first,
+                                fNModHeightUpDown.second},
+                               byModules);
+  TFormAnc::SetControlsEnabled({fHost.RowCaption(fLength), fLength, fHost.RowCaption(fHeight), fHeight}, !byModules);
+  fSensitiveArea->setText(FieldQ(ReStrCompact(f.LongShed * f.LargShed, 2)) + QLatin1Char(' ') + FieldUnit(uim2));
+}
+
+}  // namespace tarvik::ui

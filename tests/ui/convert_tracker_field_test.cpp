@@ -1,0 +1,126 @@
+// The conversion of fixed tables into trackers as the user reaches it: the editor's command on selected tables
+// opens the dialog on its template; what each kind writes into the template, and a limit range typed upside down
+// refused on a message.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "project/orientation/coll_plane.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/convert_tracker_form.h"
+#include "ui/shading/fields/shed_field_form.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kConvDeg = 0.017453292519943295;
+
+void WhenConvertReady(TFormAnc& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady()) {
+      WhenConvertReady(aForm, aStep);
+    } else if (!aForm.isActiveWindow()) {
+      aForm.activateWindow();
+      WhenConvertReady(aForm, aStep);
+    } else {
+      aStep();
+    }
+  });
+}
+
+template <class T>
+T* ConvChild(QWidget& aWindow, const char* aName) {
+  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
+  EXPECT_NE(c, nullptr) << aName;
+  return c;
+}
+
+int RunOnTemplate(TShdTrackerField& bTemplate, bool& bClosest, std::function<void(TConvertToTrackerForm&)> aAct) {
+  TConvertToTrackerForm::OnOpen() = [aAct](TConvertToTrackerForm& d) { WhenConvertReady(d, [&d, aAct] { aAct(d); }); };
+  const int r = TConvertToTrackerForm::Run(nullptr, bTemplate, bClosest);
+  TConvertToTrackerForm::OnOpen() = {};
+  return r;
+}
+
+// It opens on the tilted axis with rotation limits of -90 and 90 degrees, the axis at the table's centre; OK writes
+// them, the closest-axis choice goes back to the caller.
+TEST(ConvertToTrackers, TiltedAxisByDefault) {
+  tarvik_testing::EnsureUiApp();
+  TShdTrackerField t;
+  bool closest = false;
+  EXPECT_EQ(RunOnTemplate(t, closest,
+                          [](TConvertToTrackerForm& d) {
+                            EXPECT_EQ(d.Kind(), ftTrackTiltedAxis);
+                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP1Edit")->text(), QStringLiteral("-90.0"));
+                            EXPECT_FALSE(ConvChild<QComboBox>(d, "AxisPositionCBox")->isEnabled());
+                            EXPECT_FALSE(ConvChild<QLineEdit>(d, "TrackP3Edit")->isVisible());
+                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP2Edit"), QStringLiteral("55"));
+                            tarvik_testing::Press(ConvChild<QCheckBox>(d, "ClosestAxisCheckBox"));
+                            tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+                          }),
+            mrOk);
+  EXPECT_TRUE(closest);
+  EXPECT_EQ(t.FieldType(), ftTrackTiltedAxis);
+  EXPECT_EQ(t.TypeOrigine, 7);
+  EXPECT_EQ(t.AxisOrig, 7);
+  EXPECT_NEAR(t.TrackingPlane()->GetTrackPhiMax(), 55.0 * kConvDeg, 1e-6);
+  // The editor's conversion command runs this dialog.
+  RegisterFieldDialogs();
+  EXPECT_TRUE(static_cast<bool>(TPerspectiveForm::TrackerConversionDialog()));
+}
+
+// The two-axis kind shows tilt 0 to 80 and azimuth -120 to 120 degrees (the azimuth, not the axis position, in
+// rows 3 and 4 even after a vertical axis common to the scene); a minimum azimuth typed above its maximum keeps
+// the dialog open on a message, the template untouched.
+TEST(ConvertToTrackers, TwoAxesAndLimitsUpsideDown) {
+  tarvik_testing::EnsureUiApp();
+  TShdTrackerField t;
+  bool closest = false;
+  tarvik_testing::TMessageHook hook;
+  EXPECT_EQ(RunOnTemplate(t, closest,
+                          [&hook](TConvertToTrackerForm& d) {
+                            auto* kind = ConvChild<QComboBox>(d, "ConvertToCBox");
+                            tarvik_testing::Choose(kind, 2);
+                            ASSERT_EQ(d.Kind(), ftTrackVertAxis);
+                            tarvik_testing::Choose(ConvChild<QComboBox>(d, "AxisTypeCBox"), 1);
+                            EXPECT_FALSE(ConvChild<QComboBox>(d, "AxisPositionCBox")->isVisible());
+                            EXPECT_TRUE(ConvChild<QLineEdit>(d, "TrackP3Edit")->isVisible());
+                            tarvik_testing::Choose(kind, 3);
+                            ASSERT_EQ(d.Kind(), ftTrackTwoAxis);
+                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP2Edit")->text(), QStringLiteral("80.0"));
+                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP3Edit")->text(), QStringLiteral("-120.0"));
+                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP4Edit")->text(), QStringLiteral("120.0"));
+                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP3Edit"), QStringLiteral("100"));
+                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("50"));
+                            tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+                            EXPECT_TRUE(d.isVisible());
+                            EXPECT_EQ(hook.Messages().size(), 1u);
+                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("110"));
+                            tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+                          }),
+            mrOk);
+  EXPECT_EQ(t.FieldType(), ftTrackTwoAxis);
+  EXPECT_FALSE(t.IsAxisInScene());
+  EXPECT_NEAR(t.TrackingPlane()->GetTrackAzimMin(), 100.0 * kConvDeg, 1e-6);
+  EXPECT_NEAR(t.TrackingPlane()->GetTrackAzimMax(), 110.0 * kConvDeg, 1e-6);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

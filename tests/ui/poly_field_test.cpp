@@ -1,0 +1,240 @@
+// The polygonal field's dialog as the user reaches it: from the 3D editor's create and properties commands on a
+// scene outside a variant (the outline typed and trimmed in the vertex grid), and on a field of the demo variant's
+// scene, filled with the array's modules (counts worked out by hand).
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "module_layout_test_fixture.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/fields/poly_field.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/poly_field_form.h"
+#include "ui/shading/fields/shed_field_form.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik::ui {
+namespace {
+
+void WhenPolyReady(TFormAnc& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady()) {
+      WhenPolyReady(aForm, aStep);
+    } else if (!aForm.isActiveWindow()) {
+      aForm.activateWindow();
+      WhenPolyReady(aForm, aStep);
+    } else {
+      aStep();
+    }
+  });
+}
+
+template <class T>
+T* PolyChild(QWidget& aWindow, const char* aName) {
+  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
+  EXPECT_NE(c, nullptr) << aName;
+  return c;
+}
+
+std::string PolySceneText(TShdScene& aScene) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  aScene.Write(*out);
+  return out->TakeText();
+}
+
+// A click on a cell of the grid, as the user gives it.
+void ClickCell(QTableWidget* aGrid, int aRow, int aCol) {
+  aGrid->scrollToItem(aGrid->item(aRow, aCol));
+  QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, aGrid->visualItemRect(aGrid->item(aRow, aCol)).center());
+}
+
+// A value typed into a cell: the cell chosen, the text typed over it, Enter, then another cell chosen.
+void TypeInCell(QTableWidget* aGrid, int aRow, int aCol, const QString& aText) {
+  ClickCell(aGrid, aRow, aCol);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, aText);
+  QTest::keyClick(editor, Qt::Key_Return);
+  ClickCell(aGrid, 1, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+}
+
+struct PolyDialogFromEditor : ::testing::Test {
+  TShdScene Scene;
+  std::unique_ptr<TPerspectiveForm> Form;
+  TEditorCommands* Commands = nullptr;
+
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    RegisterFieldDialogs();
+    BuildDemoShedsScene(Scene);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+    Form->PrepareScene(Scene, PerspectiveOptionsAll);
+    Form->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+    Commands = TEditorCommands::Of(*Form);
+    ASSERT_NE(Commands, nullptr);
+  }
+  void TearDown() override { TPolyFieldForm::OnOpen() = {}; }
+  TShdScene& Working() { return *Form->WorkingScene(); }
+  TShdPolyField* LastPoly() {
+    return dynamic_cast<TShdPolyField*>(Working().ObjectsList.ShdObject(Working().ObjectsList.Count()));
+  }
+  void Arm(bool& bShown, std::function<void(TPolyFieldForm&)> aAct) {
+    TPolyFieldForm::OnOpen() = [&bShown, aAct](TPolyFieldForm& d) {
+      WhenPolyReady(d, [&bShown, &d, aAct] {
+        bShown = true;
+        aAct(d);
+      });
+    };
+  }
+};
+
+// A new field is the rectangle 10 m x 5 m. In the grid: a vertex deleted by its icon (never below three, the
+// icons then gone), one typed in the empty last row (a decimal comma read as a point, what is no number as 0),
+// all after the third deleted by the header's icon. OK keeps the outline; Cancel on a change asks, No drops it.
+TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
+  bool shown = false;
+  Arm(shown, [](TPolyFieldForm& d) {
+    EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
+    EXPECT_FALSE(PolyChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    const TPoly2D& p = d.Working().Sommets2D;
+    ASSERT_EQ(p.Count(), 4);
+    EXPECT_DOUBLE_EQ(p.P(3)->X, 10.0);
+    EXPECT_DOUBLE_EQ(p.P(3)->Y, 5.0);
+    d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+    QTableWidget* grid = d.PointsGrid();
+    ASSERT_EQ(grid->rowCount(), 6);
+    EXPECT_FALSE(grid->item(2, 0)->icon().isNull());
+    ClickCell(grid, 2, 0);
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_DOUBLE_EQ(p.P(2)->X, 10.0);
+    EXPECT_DOUBLE_EQ(p.P(2)->Y, 5.0);
+    EXPECT_TRUE(grid->item(1, 0)->icon().isNull());
+    ClickCell(grid, 1, 0);
+    EXPECT_EQ(p.Count(), 3);
+    TypeInCell(grid, 4, 2, QStringLiteral("4,5"));
+    ASSERT_EQ(p.Count(), 4);
+    EXPECT_DOUBLE_EQ(p.P(4)->X, 4.5);
+    EXPECT_DOUBLE_EQ(p.P(4)->Y, 0.0);
+    EXPECT_EQ(grid->rowCount(), 6);
+    TypeInCell(grid, 4, 3, QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(p.P(4)->Y, 6.0);
+    TypeInCell(grid, 4, 3, QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(p.P(4)->Y, 0.0);
+    TypeInCell(grid, 5, 2, QStringLiteral("1"));
+    TypeInCell(grid, 5, 3, QStringLiteral("2"));
+    ASSERT_EQ(p.Count(), 5);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  Form->Action("CreatePolyFieldAction")->trigger();
+  ASSERT_TRUE(shown);
+  TShdPolyField* f = LastPoly();
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->IsNewObj());
+  ASSERT_EQ(f->Sommets2D.Count(), 5);
+  EXPECT_DOUBLE_EQ(f->Sommets2D.P(5)->Y, 2.0);
+
+  const std::string before = PolySceneText(Working());
+  tarvik_testing::TMessageHook hook;
+  shown = false;
+  Arm(shown, [&hook](TPolyFieldForm& d) {
+    QTableWidget* grid = d.PointsGrid();
+    ClickCell(grid, 0, 0);
+    EXPECT_EQ(d.Working().Sommets2D.Count(), 3);
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  Commands->Session().Select({f});
+  Form->UpdateUI();
+  Form->Action("EditObjectAction")->trigger();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(PolySceneText(Working()), before);
+  EXPECT_EQ(f->Sommets2D.Count(), 5);
+}
+
+// ---- With the demo array's modules (2.008 m x 1.002 m, 2 cm gaps) ----
+
+class PolyDialogWithModules : public TMLDemoFixture {
+ protected:
+  PolyDialogWithModules() : TMLDemoFixture(QStringLiteral("poly_field")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
+    ASSERT_NE(Scene, nullptr);
+  }
+  void TearDown() override {
+    TPolyFieldForm::OnOpen() = {};
+    TMLDemoFixture::TearDown();
+  }
+  TShdScene* Scene = nullptr;
+};
+
+// 10 m x 5 m by its vertices, landscape: along a row (10 + 0.005 - 2.008) / 2.028 + 1 = 4 modules, across
+// (5 + 0.005 - 1.002) / 1.022 + 1 = 4 rows: 16. Rows shifted by 1 m each: row 0 and 1 keep 4, row 2 (from 2 m)
+// only 3, row 3 (from 3 m) 3 plus one at 3 - 2.028 = 0.972 m: 15.
+TEST_F(PolyDialogWithModules, ModulesFillTheOutlineAndFollowTheRowShift) {
+  TShdPolyField field(Scene);
+  bool shown = false;
+  TPolyFieldForm::OnOpen() = [&shown](TPolyFieldForm& d) {
+    WhenPolyReady(d, [&shown, &d] {
+      shown = true;
+      TShdPolyField& w = d.Working();
+      ASSERT_EQ(w.PVModSizeStr.substr(w.PVModSizeStr.find(';')), ";1.002;2.008");
+      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+      // A new field starts defined by its modules: back to its vertices, the rectangle 10 m x 5 m.
+      tarvik_testing::Press(PolyChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+      ASSERT_FALSE(w.IsDefByModules());
+      EXPECT_TRUE(d.PointsGrid()->isEnabled());
+      tarvik_testing::Choose(PolyChild<QComboBox>(d, "ModuleOrientComboB"), 0);
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "RowPaddingEdit"), QStringLiteral("0"));
+      ASSERT_EQ(w.Sommets2D.Count(), 4);
+      const double xy[4][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
+      for (int r = 1; r <= 4; ++r)
+        for (int c = 0; c < 2; ++c) TypeInCell(d.PointsGrid(), r, 2 + c, QString::number(xy[r - 1][c]));
+      EXPECT_DOUBLE_EQ(w.SurfActive(), 50.0);
+      EXPECT_EQ(w.NModInField(), 16);
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "RowPaddingEdit"), QStringLiteral("1"));
+      EXPECT_EQ(w.NModInField(), 15);
+      d.RightPanel()->setCurrentIndex(0);
+      EXPECT_EQ(PolyChild<QLabel>(d, "NbOfModulesVLabel")->text(), QStringLiteral("15"));
+      EXPECT_EQ(PolyChild<QLabel>(d, "TotalAreaVLabel")->text().left(4), QStringLiteral("50.0"));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  TPolyFieldForm dlg(Window.get(), field);
+  EXPECT_EQ(dlg.Execute(), mrOk);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(field.NModInField(), 15);
+  EXPECT_DOUBLE_EQ(field.RowPadding, 1.0);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,246 @@
+// The tracker field's dialog as the user reaches it: from the 3D editor's properties command on a scene outside
+// a variant (kinds and the frame around the rows, against figures worked out by hand), and on a row of trackers in
+// the demo variant's scene, whose collector plane shares the central gap.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "module_layout_test_fixture.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/fields_rules.h"
+#include "ui/shading/fields/shed_field_form.h"
+#include "ui/shading/fields/tracker_field_form.h"
+#include "ui_test_app.h"
+#include "user_actions.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kTrkTestDeg = 0.017453292519943295;
+
+void WhenTrackerReady(TFormAnc& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady()) {
+      WhenTrackerReady(aForm, aStep);
+    } else if (!aForm.isActiveWindow()) {
+      aForm.activateWindow();
+      WhenTrackerReady(aForm, aStep);
+    } else {
+      aStep();
+    }
+  });
+}
+
+template <class T>
+T* TrackerChild(QWidget& aWindow, const char* aName) {
+  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
+  EXPECT_NE(c, nullptr) << aName;
+  return c;
+}
+
+std::unique_ptr<TShdTrackerField> NewTrackers(TObjPV* aParent, TFieldType aKind) {
+  auto t = std::make_unique<TShdTrackerField>(aParent);
+  t->MutableTrackingPlane()->FieldType = aKind;
+  t->SetDefaultValues();
+  t->RAZNewObj();
+  return t;
+}
+
+// Along a north-south frame: 4 pitches of 5 m between 5 rows, a front gap of 0.5 m and two bars of 0.1 m: 20.7 m
+// besides one tracker (twice the front gap across an east-west frame).
+TEST(TrackerFieldRules, FrameContent) {
+  for (auto [kind, want] : {std::pair{ftTrackFrameNS, 20.7}, std::pair{ftTrackFrameEW, 21.2}}) {
+    std::unique_ptr<TShdTrackerField> t = NewTrackers(nullptr, kind);
+    t->NTablesInArray = 5;
+    t->PitchNS = t->PitchEW = 5.0;
+    t->PitchDeb = 0.5;
+    t->FrameThick = 0.1;
+    t->Cadre = {0.0, 0.0, 0.0, 0.0};
+    EXPECT_NEAR(TrackerFrameAlongContent(*t), want, 1e-9) << int(kind);
+    EXPECT_NEAR(TrackerFrameAcrossContent(*t), 0.2, 1e-9);
+  }
+}
+
+struct TrackerDialogFromEditor : ::testing::Test {
+  TShdScene Scene;
+  std::unique_ptr<TPerspectiveForm> Form;
+  TEditorCommands* Commands = nullptr;
+
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    RegisterFieldDialogs();
+    BuildDemoShedsScene(Scene);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+  }
+  void TearDown() override { TTrackerFieldForm::OnOpen() = {}; }
+  // The demo's scene with a row of trackers of aKind, open in the editor: the editor's copy of the row.
+  TShdTrackerField& Add(TFieldType aKind) {
+    Scene.ObjectsList.Add(NewTrackers(&Scene, aKind));
+    Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+    Form->PrepareScene(Scene, PerspectiveOptionsAll);
+    Form->resize(1280, 720);
+    tarvik_testing::ShowFilledAndActive(*Form);
+    Commands = TEditorCommands::Of(*Form);
+    TShdScene& w = *Form->WorkingScene();
+    return *dynamic_cast<TShdTrackerField*>(w.ObjectsList.ShdObject(w.ObjectsList.Count()));
+  }
+  void Edit(TShdTrackerField& aField, std::function<void(TTrackerFieldForm&)> aAct) {
+    bool shown = false;
+    TTrackerFieldForm::OnOpen() = [&shown, aAct](TTrackerFieldForm& d) {
+      WhenTrackerReady(d, [&shown, &d, aAct] {
+        shown = true;
+        aAct(d);
+      });
+    };
+    Commands->Session().Select({&aField});
+    Form->UpdateUI();
+    ASSERT_TRUE(Form->Action("EditObjectAction")->isEnabled());
+    Form->Action("EditObjectAction")->trigger();
+    EXPECT_TRUE(shown);
+  }
+};
+
+// A horizontal north-south row stays horizontal at 0.05 degree of axis tilt and becomes a tilted axis at 0.2
+// degree, back at 0; its other values stay. OK keeps the row's own azimuth although it is edited turned to the axes.
+TEST_F(TrackerDialogFromEditor, AxisTiltDecidesHorizontalOrTiltedAxis) {
+  TShdTrackerField& t = Add(ftTrackHorizNSAxis);
+  t.DAzimut = 0.3;
+  Edit(t, [](TTrackerFieldForm& d) {
+    EXPECT_EQ(d.HelpScreen(), kTrackerHelpTopic);
+    EXPECT_DOUBLE_EQ(d.Working().DAzimut, 0.0);
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    auto* tilt = TrackerChild<QLineEdit>(d, "TiltEdit");
+    ASSERT_TRUE(tilt->isVisible());
+    EXPECT_FALSE(TrackerChild<QLineEdit>(d, "FrameLengthEdit")->isVisible());
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
+    tarvik_testing::Type(tilt, QStringLiteral("0.05"));
+    EXPECT_EQ(d.Kind(), ftTrackHorizNSAxis);
+    tarvik_testing::Type(tilt, QStringLiteral("0.2"));
+    EXPECT_EQ(d.Kind(), ftTrackTiltedAxis);
+    EXPECT_NEAR(d.Working().TrackingPlane()->InclAxe, 0.2 * kTrkTestDeg, 1e-9);
+    EXPECT_EQ(d.Working().NTablesInArray, 6);
+    tarvik_testing::Type(tilt, QStringLiteral("0"));
+    EXPECT_EQ(d.Kind(), ftTrackHorizNSAxis);
+    // Undo of the last tilt, then the edits still reach the row's own tracking plane.
+    d.Action("UndoAction")->trigger();
+    EXPECT_EQ(d.Kind(), ftTrackTiltedAxis);
+    EXPECT_EQ(tilt->text(), QStringLiteral("0.2"));
+    tarvik_testing::Type(tilt, QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(d.Working().TrackingPlane()->InclAxe, 0.0);
+    EXPECT_EQ(d.Kind(), ftTrackHorizNSAxis);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_EQ(t.NTablesInArray, 6);
+  EXPECT_DOUBLE_EQ(t.DAzimut, 0.3);
+  EXPECT_EQ(t.FieldType(), ftTrackHorizNSAxis);
+}
+
+// Rows on a north-south frame: no east-west pitch (its row hidden, the pitch 0); 4 rows 5 m apart, a front gap of
+// 0.5 m, bars of 0.1 m, no bands, trackers 2 m wide: a fifth row makes the frame 2 + 4 x 5 + 0.5 + 0.2 = 22.7 m
+// long. A frame typed shorter grows back to its content; a longer one keeps its free margin at the next row.
+TEST_F(TrackerDialogFromEditor, FrameFollowsItsRows) {
+  TShdTrackerField& t = Add(ftTrackFrameNS);
+  Edit(t, [](TTrackerFieldForm& d) {
+    EXPECT_DOUBLE_EQ(d.Working().PitchEW, 0.0);
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
+    for (const char* e : {"LeftEdit", "RightEdit", "TopEdit", "BottomEdit"})
+      tarvik_testing::Type(TrackerChild<QLineEdit>(d, e), QStringLiteral("0"));
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("2"));
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    EXPECT_FALSE(TrackerChild<QLineEdit>(d, "PitchEWEdit")->isVisible());
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("4"));
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("5"));
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "FrontGapEdit"), QStringLiteral("0.5"));
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "FrameThickEdit"), QStringLiteral("0.1"));
+    auto* length = TrackerChild<QLineEdit>(d, "FrameLengthEdit");
+    tarvik_testing::Type(length, QStringLiteral("1"));
+    EXPECT_NEAR(d.Working().FrameLong, 2 + 3 * 5 + 0.5 + 0.2, 1e-9);
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("5"));
+    EXPECT_NEAR(d.Working().FrameLong, 22.7, 1e-9);
+    tarvik_testing::Type(length, QStringLiteral("23.7"));
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
+    EXPECT_NEAR(d.Working().FrameLong, 2 + 5 * 5 + 0.5 + 0.2 + 1.0, 1e-9);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_NEAR(t.FrameLong, 28.7, 1e-9);
+}
+
+// ---- In the demo variant, whose collector plane shares the central gap ----
+
+class TrackerDialogInVariant : public TMLDemoFixture {
+ protected:
+  TrackerDialogInVariant() : TMLDemoFixture(QStringLiteral("tracker_field")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
+    ASSERT_NE(Scene, nullptr);
+    ASSERT_NE(Scene->EnIncid_PlanCapteurs(), nullptr);
+  }
+  void TearDown() override {
+    TTrackerFieldForm::OnOpen() = {};
+    TMLDemoFixture::TearDown();
+  }
+  int Run(TShdTrackerField& bField, std::function<void(TTrackerFieldForm&)> aAct) {
+    TTrackerFieldForm::OnOpen() = [aAct](TTrackerFieldForm& d) { WhenTrackerReady(d, [&d, aAct] { aAct(d); }); };
+    TTrackerFieldForm dlg(Window.get(), bField);
+    return dlg.Execute();
+  }
+  TShdScene* Scene = nullptr;
+};
+
+// The variant's collector plane takes the row's central gap on OK, never before: a Cancel that drops the changes
+// leaves it as it was, also when the row came with another gap.
+TEST_F(TrackerDialogInVariant, CentralGapReachesTheVariantOnOkOnly) {
+  std::unique_ptr<TShdTrackerField> t = NewTrackers(Scene, ftTrackHorizNSAxis);
+  t->TypeOrigine = 2;
+  t->Cadre = {0.0, 0.0, 0.0, 0.0};
+  t->SetDefByModules(false);
+  t->MutableTrackingPlane()->CentralGap = 0.2;
+  TPlanCapteurs& plane = *Scene->EnIncid_PlanCapteurs();
+  plane.CentralGap = 0.05;
+  tarvik_testing::TMessageHook hook;
+  const auto typeGap = [](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
+    auto* gap = TrackerChild<QLineEdit>(d, "CentralGapEdit");
+    ASSERT_TRUE(gap->isVisible());
+    ASSERT_TRUE(gap->isEnabled());
+    tarvik_testing::Type(gap, QStringLiteral("10"));
+    EXPECT_NEAR(d.Working().TrackingPlane()->CentralGap, 0.1, 1e-9);
+  };
+  hook.AnswerNext(false);
+  EXPECT_EQ(Run(*t, [&](TTrackerFieldForm& d) {
+              typeGap(d);
+              tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+            }),
+            mrCancel);
+  EXPECT_DOUBLE_EQ(plane.CentralGap, 0.05);
+  EXPECT_DOUBLE_EQ(t->TrackingPlane()->CentralGap, 0.2);
+  EXPECT_EQ(Run(*t, [&](TTrackerFieldForm& d) {
+              typeGap(d);
+              tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+            }),
+            mrOk);
+  EXPECT_NEAR(plane.CentralGap, 0.1, 1e-9);
+  EXPECT_NEAR(t->TrackingPlane()->CentralGap, 0.1, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
