@@ -318,5 +318,36 @@ TEST_F(ObjectSelectionFormTest, OneEditOfSeveralRowsIsOneStep) {
   ro->close();
 }
 
+// Paste: two lines over five selected rows give 1, 2, 1, 2, 1; by number, a line goes to its own object; a
+// header in French reads back as well; one undo step each.
+TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
+  auto extra = std::make_unique<TShdTableField>(Scene);
+  extra->LongShed = 3;
+  extra->LargShed = 2;
+  extra->ConstruitObjet3D();
+  Scene->AddObject(std::move(extra));
+  auto f = Open(false, dcUser);
+  int steps = 0;
+  f->EndEdit = [&steps](bool aChanged) { steps += aChanged ? 1 : 0; };
+  f->Action("SelectAllAction")->trigger();
+  ASSERT_EQ(f->SelectedObjects.size(), 5u);
+  const QString header = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scName)) + QStringLiteral("\r\n");
+  ASSERT_TRUE(f->PasteText(header + QStringLiteral("9;A\r\n9;B\r\n"), true, false));
+  std::vector<std::string> names;
+  for (const auto& o : Scene->Objects()) names.push_back(o->Comment);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "A", "B", "A"}));
+  EXPECT_EQ(steps, 1);
+
+  // By number, with a French header: the carport (number 4) takes its tilt, nothing else moves.
+  const QString fr = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scTilt, lgFrench));
+  ASSERT_NE(SelectionColumnFromTitle(fr.section(QLatin1Char(';'), 1).toStdString()), scNone);
+  const int carport = Scene->Objects()[3]->NoObjCreated;
+  ASSERT_TRUE(f->PasteText(fr + QStringLiteral("\r\n") + QString::number(carport) + QStringLiteral(";15\r\n"), false, false));
+  EXPECT_NEAR(Scene->Objects()[3]->DInclin / 0.01745329, 15, 1e-9);
+  EXPECT_NEAR(Scene->Objects()[2]->DInclin * 180 / M_PI, 20, 1e-9);
+  EXPECT_EQ(steps, 2);
+  f->close();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

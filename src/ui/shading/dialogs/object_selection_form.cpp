@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -46,6 +47,13 @@ namespace tarvik::ui {
 
 namespace {
 constexpr int kSortRole = Qt::UserRole + 1;
+// "Yes" in any language, as Copy writes it.
+bool KeyIsYes(const QString& aText) {
+  for (int lg = lgNone; lg <= lgJapanese; ++lg)
+    if (aText.compare(QString::fromStdString(T("Yes", toCapital, false, static_cast<tLanguage>(lg))), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
 constexpr quintptr kTop = 0;
 QString SelQ(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
@@ -253,6 +261,12 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
     const QString t = TableText(true);
     if (!t.isEmpty()) QApplication::clipboard()->setText(t);
   }));
+  add(NewAction("PasteAction", "Paste", QKeySequence::Paste, [this] {
+    PasteText(QApplication::clipboard()->text(), !SelectedObjects.empty(), false);
+  }));
+  add(NewAction("PasteVOAction", "PasteVisibleColumnsOnly", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] {
+    PasteText(QApplication::clipboard()->text(), !SelectedObjects.empty(), true);
+  }));
   add(NewAction("ModifySelectedAction", "GroupObjectModify", QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
     if (!fReadonly && ModifyInEditor) ModifyInEditor();
   }));
@@ -432,7 +446,8 @@ void TShdObjectSelectionForm::OnExecute() {
     if (auto* b = ButtonRow()->findChild<QPushButton*>(QString::fromLatin1(n))) b->setVisible(modal);
   Action("SelectAllAction")->setEnabled(AllowMultiSelect);
   Action("UnselectAllAction")->setEnabled(AllowMultiSelect);
-  for (const char* n : {"ModifySelectedAction", "DeleteSelectedAction"}) Action(n)->setVisible(!fReadonly);
+  for (const char* n : {"ModifySelectedAction", "DeleteSelectedAction", "PasteAction", "PasteVOAction"})
+    Action(n)->setVisible(!fReadonly);
   for (const char* n : {"UndoAction", "RedoAction"}) Action(n)->setVisible(!fReadonly && !modal);
   fTree->setSelectionMode(AllowMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   // The layout saved with the full column set is read by LoadUIPrefsItems; the others take the defaults.
@@ -623,6 +638,84 @@ QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
       for (int k = 0; k < fProxy->rowCount(top); ++k) take(fProxy->index(k, 0, top));
   }
   return out;
+}
+
+bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection, bool aVisibleOnly) {
+  if (fReadonly) return false;
+  QStringList lines = aText.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+  if (lines.size() < 2) return false;
+  // The separator: the one the header holds most of.
+  QChar sep = QLatin1Char(';');
+  int most = -1;
+  for (QChar c : {QChar(QLatin1Char(';')), QChar(QLatin1Char('\t')), QChar(QLatin1Char(','))})
+    if (const int n = int(lines[0].count(c)); n > most) {
+      most = n;
+      sep = c;
+    }
+  std::vector<TSelectionColumn> cols;
+  for (const QString& h : lines[0].split(sep)) cols.push_back(SelectionColumnFromTitle(h.trimmed().toStdString()));
+  lines.removeFirst();
+  // The rows a line goes to: by its number, or the selection in turn.
+  std::vector<std::pair<TObjSelRow, int>> targets;
+  const QModelIndexList selected = fTree->selectionModel()->selectedRows();
+  if (aToSelection) {
+    int k = 0;
+    for (const QModelIndex& i : selected)
+      if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(i))) targets.push_back({*r, k++ % int(lines.size())});
+  } else {
+    const auto idCol = std::find(cols.begin(), cols.end(), scId);
+    if (idCol == cols.end()) return false;
+    const int idAt = int(idCol - cols.begin());
+    for (int l = 0; l < lines.size(); ++l) {
+      const QStringList parts = lines[l].split(sep).value(idAt).split(QLatin1Char('_'));
+      const int no = parts.value(0).toInt(), sub = parts.value(1).toInt();
+      for (const auto& t : fModel->Tops()) {
+        if (t.Row.Obj->NoObjCreated != no) continue;
+        if (sub == 0) targets.push_back({t.Row, l});
+        for (const TObjSelRow& c : t.Children)
+          if (sub > 0 && (c.Rect == sub || c.Part == sub)) targets.push_back({c, l});
+      }
+    }
+  }
+  if (targets.empty()) return false;
+  std::vector<TShdObject*> touched;
+  for (const auto& [row, line] : targets) touched.push_back(row.Building != nullptr ? row.Building : row.Obj);
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  const std::vector<TShdObject*> keep = SelectedObjects;
+  SelectedObjects = touched;  // what the undo step records
+  if (BeginEdit) BeginEdit();
+  SelectedObjects = keep;
+  bool changed = false;
+  for (const auto& [row, line] : targets) {
+    const QStringList cells = lines[line].split(sep);
+    for (size_t c = 0; c < cols.size() && int(c) < cells.size(); ++c) {
+      const TSelectionColumn col = cols[c];
+      if (col == scNone || col == scId || (aVisibleOnly && !ColumnShown(col))) continue;
+      const QString text = cells[int(c)].trimmed();
+      // An empty cell is a column that does not apply to that row: it changes nothing (the name aside).
+      if (text.isEmpty() && col != scName) continue;
+      TCellValue v;
+      if (col == scThinObject || col == scPartition || col == scShadowCasting) {
+        v.Kind = TCellValue::cvBool;
+        v.Bool = KeyIsYes(text);
+      } else if (col == scColor) {
+        bool ok = false;
+        v.Kind = TCellValue::cvInt;
+        v.Int = text.toUInt(&ok, 16);
+        if (!ok) continue;
+      } else {
+        v.Text = text.toStdString();
+      }
+      changed = ApplyCellValue(fScene, row, col, v) || changed;
+    }
+  }
+  if (EndEdit) EndEdit(changed);
+  fModel->Refresh();
+  fRefused = !changed;
+  UpdateLabel();
+  UpdateActionsState();
+  return changed;
 }
 
 bool TShdObjectSelectionForm::ApplyToSelection(TSelectionColumn aCol, const TCellValue& aValue) {

@@ -88,6 +88,10 @@ class TShdObjectSelectionForm : public TFormAnc {
   // selected rows with every column.
   std::vector<TObjSelRow> ShownRows() const;
   QString TableText(bool aCopyMode) const;
+  // A table of the same form read back (its header in any language, the separator found from it): to the rows of
+  // the same numbers, or with aToSelection to the selected rows in turn (two lines over five rows give 1, 2, 1, 2,
+  // 1); with aVisibleOnly only the columns shown. One undo step; whether a row took a value.
+  bool PasteText(const QString& aText, bool aToSelection, bool aVisibleOnly);
   bool UserDefinedColumns() const { return fUserDefinedColumns; }
 
  protected:

@@ -131,20 +131,31 @@ tObjPVTypeSet DefaultSelectionKinds() {
 
 std::string SelectionColumnName(TSelectionColumn aCol) { return Def(aCol).Name; }
 
-std::string SelectionColumnTitle(TSelectionColumn aCol) {
+std::string SelectionColumnTitle(TSelectionColumn aCol, tLanguage aLanguage) {
+  const auto t = [aLanguage](const char* aKey) { return T(aKey, toCapital, false, aLanguage); };
   switch (aCol) {
     case scId: return "#";
     case scShadowCasting: return {};
     case scNbModulesX:
-    case scNbModulesY:
-      return T("NbModules", toCapital) + " (" + T(aCol == scNbModulesX ? "XCoord" : "YCoord", toCapital) + ")";
+    case scNbModulesY: return t("NbModules") + " (" + t(aCol == scNbModulesX ? "XCoord" : "YCoord") + ")";
     case scNbRectsX:
-    case scNbRectsY:
-      return T("NbOfRectangles", toCapital) + " (" + T(aCol == scNbRectsX ? "XCoord" : "YCoord", toCapital) + ")";
+    case scNbRectsY: return t("NbOfRectangles") + " (" + t(aCol == scNbRectsX ? "XCoord" : "YCoord") + ")";
     case scAxisX:
-    case scAxisY: return T("Axis", toCapital) + " " + T(aCol == scAxisX ? "XCoord" : "YCoord", toCapital);
-    default: return T(Def(aCol).Title, toCapital);
+    case scAxisY: return t("Axis") + " " + t(aCol == scAxisX ? "XCoord" : "YCoord");
+    default: return t(Def(aCol).Title);
   }
+}
+
+TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle) {
+  // The interface's language first, then every other: a table copied in another language reads back.
+  for (int lg = lgNone; lg <= lgJapanese; ++lg)
+    for (int c = 1; c <= kSelectionColumnCount; ++c) {
+      const auto col = static_cast<TSelectionColumn>(c);
+      const std::string title = col == scShadowCasting ? T("ShadowCasting", toCapital, false, static_cast<tLanguage>(lg))
+                                                       : SelectionColumnTitle(col, static_cast<tLanguage>(lg));
+      if (!title.empty() && title == aTitle) return col;
+    }
+  return scNone;
 }
 
 std::string SelectionColumnHint(TSelectionColumn aCol) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv_types.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 class TShdObject;
@@ -47,7 +48,9 @@ tObjPVTypeSet DefaultSelectionKinds();
 // The column's name without its prefix ("Azimuth", "NbModulesX"): the key of its saved layout.
 std::string SelectionColumnName(TSelectionColumn aCol);
 // Its header in the current language ("#" everywhere; the shadow column has none, its hint the text).
-std::string SelectionColumnTitle(TSelectionColumn aCol);
+std::string SelectionColumnTitle(TSelectionColumn aCol, tLanguage aLanguage = lgNone);
+// The column whose header, in any language, is aTitle (the shadow column by its hint); scNone for none.
+TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle);
 std::string SelectionColumnHint(TSelectionColumn aCol);
 int SelectionColumnWidth(TSelectionColumn aCol);
 
