@@ -281,7 +281,7 @@ TEST_F(ObjectSelectionFormTest, ColumnFiltersHideAndClearFiltersShows) {
 TEST_F(ObjectSelectionFormTest, OneEditOfSeveralRowsIsOneStep) {
   auto f = Open(false, dcUser);
   int begun = 0, changedSteps = 0, emptySteps = 0;
-  f->BeginEdit = [&begun] { ++begun; };
+  f->BeginEdit = [&begun](const std::vector<TShdObject*>&) { ++begun; };
   f->EndEdit = [&](bool aChanged) { ++(aChanged ? changedSteps : emptySteps); };
   ClickRow(*f, 0);
   ClickRow(*f, 1, Qt::ControlModifier);

@@ -675,17 +675,17 @@ void TOptimizationToolForm::UpdateSketches() {
     TParameterSketch& s = *fSketch[r];
     s.SketchType = tracking ? TSketchType::sktTracker : TSketchType::sktFixedTilt;
     s.SgnLat = site != nullptr ? site->SgnLat() : 1;
-    const TParSpec* spec = p != piNone ? fEditSet.FindDefinition(p) : nullptr;
+    const TParSpec* def = p != piNone ? fEditSet.FindDefinition(p) : nullptr;
     fSketchView[r]->setVisible(fPar[r]->currentIndex() > 0);
-    if (spec == nullptr) {
+    if (def == nullptr) {
       s.Show(TSketchKind::skNone, {}, 0);
     } else {
       switch (p) {
-        case piTilt: s.Show(TSketchKind::skTilt, *spec, tilt); break;
-        case piAzimuth: s.Show(TSketchKind::skAzimuth, *spec, fVariant.GetAzimuth() / 0.01745329); break;
-        case piPitch: s.Show(TSketchKind::skPitch, *spec, pitch, pitch, tilt, width); break;
-        case piGCR: s.Show(TSketchKind::skGCR, *spec, pitch, pitch, tilt, width); break;
-        case piHeight: s.Show(TSketchKind::skHeight, *spec, fVariant.GetHeightBiFi(), pitch, tilt, width); break;
+        case piTilt: s.Show(TSketchKind::skTilt, *def, tilt); break;
+        case piAzimuth: s.Show(TSketchKind::skAzimuth, *def, fVariant.GetAzimuth() / 0.01745329); break;
+        case piPitch: s.Show(TSketchKind::skPitch, *def, pitch, pitch, tilt, width); break;
+        case piGCR: s.Show(TSketchKind::skGCR, *def, pitch, pitch, tilt, width); break;
+        case piHeight: s.Show(TSketchKind::skHeight, *def, fVariant.GetHeightBiFi(), pitch, tilt, width); break;
         default: s.Show(TSketchKind::skNone, {}, 0); break;
       }
     }

@@ -125,7 +125,7 @@ class TObjectSelectionWindow final : public TEditorToolWindow {
     };
     fForm.CanUndo = [this] { return fCommands.Session().History.CanUndo(); };
     fForm.CanRedo = [this] { return fCommands.Session().History.CanRedo(); };
-    fForm.BeginEdit = [this] { fStep.Begin(fForm.SelectedObjects); };
+    fForm.BeginEdit = [this](const std::vector<TShdObject*>& aObjects) { fStep.Begin(aObjects); };
     fForm.EndEdit = [this](bool aChanged) { fStep.End(aChanged); };
   }
   QWidget& Window() override { return fForm; }

@@ -682,10 +682,7 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
   for (const auto& [row, line] : targets) touched.push_back(row.Building != nullptr ? row.Building : row.Obj);
   std::sort(touched.begin(), touched.end());
   touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  const std::vector<TShdObject*> keep = SelectedObjects;
-  SelectedObjects = touched;  // what the undo step records
-  if (BeginEdit) BeginEdit();
-  SelectedObjects = keep;
+  if (BeginEdit) BeginEdit(touched);
   bool changed = false;
   for (const auto& [row, line] : targets) {
     const QStringList cells = lines[line].split(sep);
@@ -721,7 +718,7 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
 bool TShdObjectSelectionForm::ApplyToSelection(TSelectionColumn aCol, const TCellValue& aValue) {
   if (fReadonly) return false;
   // One edit of every selected row is one undo step of the editor, none when nothing took the value.
-  if (BeginEdit) BeginEdit();
+  if (BeginEdit) BeginEdit(SelectedObjects);
   bool changed = false;
   for (const QModelIndex& i : fTree->selectionModel()->selectedRows())
     if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(i))) changed = ApplyCellValue(fScene, *r, aCol, aValue) || changed;

@@ -56,8 +56,9 @@ class TShdObjectSelectionForm : public TFormAnc {
   std::function<void(const std::vector<TShdObject*>&)> SelectInEditor;
   std::function<void()> ModifyInEditor, DeleteInEditor, UndoInEditor, RedoInEditor;
   std::function<bool()> CanUndo, CanRedo;
-  // An edit of the table is one step of the editor's undo: begun, then ended (changed or not).
-  std::function<void()> BeginEdit;
+  // An edit of the table is one step of the editor's undo: begun on the objects it may change, then ended
+  // (changed or not).
+  std::function<void(const std::vector<TShdObject*>& aObjects)> BeginEdit;
   std::function<void(bool aChanged)> EndEdit;
   // The colour choice (unset: the colour dialog); an invalid colour is a cancel.
   std::function<QColor(const QColor&)> ChooseColour;
