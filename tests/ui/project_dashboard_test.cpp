@@ -34,6 +34,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/thread_progress_form.h"
 #include "project/orientation/coll_plane.h"
@@ -348,11 +349,21 @@ TEST_F(DashboardTest, ANewProjectIsOnDiskWithItsFirstVariantAndTitlesOfItsOwn) {
   }();
   EXPECT_NE(prj.find("Comment=Barn"), std::string::npos);
   EXPECT_EQ(prj.find("Comment=Grid-connected demo"), std::string::npos);
-  // A second one of the same name is refused, nothing overwritten.
-  TProjectSession other;
-  EXPECT_FALSE(other.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
-                                    projects.toStdString(), "Barn.PRJ")
-                   .HasNoFatalError());
+  // The dialogs' open project is the new one, not the template read on the side to make it.
+  ASSERT_NE(CurrentProject(), nullptr);
+  EXPECT_EQ(CurrentProject()->Comment, "Barn");
+  EXPECT_EQ(fs::path(CurrentProjectFileName()).filename(), "Barn.PRJ");
+  // A second one of the same name is refused, nothing overwritten, and the open project stays.
+  {
+    TProjectSession other;
+    EXPECT_FALSE(other.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
+                                      projects.toStdString(), "Barn.PRJ")
+                     .HasNoFatalError());
+  }
+  ASSERT_NE(CurrentProject(), nullptr);
+  EXPECT_EQ(CurrentProject()->Comment, "Barn");
+  s.Close();
+  EXPECT_EQ(CurrentProject(), nullptr) << "a closed project is no longer the dialogs' project";
 }
 
 // The text of a PDF's first page (the cover), through the PDF tools.

@@ -160,7 +160,13 @@ std::string SessionYearValue(TVarSimulList& aList, TVarIdent aVar) {
 }  // namespace
 
 TProjectSession::TProjectSession() = default;
-TProjectSession::~TProjectSession() = default;
+TProjectSession::~TProjectSession() { LetGoOfOpenProject(); }
+
+void TProjectSession::LetGoOfOpenProject() {
+  // Only the session that made it the open project lets go of it: a template read on the side while a new project
+  // is made from it must not leave the dialogs without the project they work on.
+  if (fProject && CurrentProject() == fProject) SetCurrentProject(nullptr);
+}
 
 // ---- Project ----
 
@@ -172,6 +178,9 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
   if (project->ReadObjet(aProjectPath) != 0) return project->LastReadError;
   Close();
   fProject = std::move(project);
+  // The dialogs fall back on the open project (its site for a horizon or a scene, its name for the files they
+  // propose).
+  if (fSetsOpenProject) SetCurrentProject(fProject);
   fProjectPath = fs::absolute(aProjectPath, ec).string();
   fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
   if (fVariantFiles.empty()) return SessionError("the project '" + aProjectPath + "' has no variant");
@@ -181,6 +190,7 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
 tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, const std::string& aFolder,
                                           const std::string& aFileName) {
   TProjectSession source;
+  source.fSetsOpenProject = false;
   source.fReadOnlyFolder = fReadOnlyFolder;
   if (tErrorRec r = source.Open(aTemplatePath); !r.HasNoFatalError()) return r;
   std::error_code ec;
@@ -222,6 +232,7 @@ void TProjectSession::Close() {
   fVariant.reset();
   HourlyPlots = {};
   OutputFolder.clear();
+  LetGoOfOpenProject();
   fProject.reset();
   fProjectPath.clear();
   fVariantFiles.clear();

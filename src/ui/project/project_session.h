@@ -167,8 +167,11 @@ class TProjectSession {
   // find (those read from beside this project, as in the demo's tree).
   tErrorRec CopyComponentsForFolder(const std::string& aNewFolder) const;
   void ClearResults();
+  void LetGoOfOpenProject();
 
   std::shared_ptr<TProjet> fProject;
+  // Off for a project read on the side (a template): it never becomes the dialogs' open project.
+  bool fSetsOpenProject = true;
   std::unique_ptr<TVCalcul> fVariant;
   std::string fProjectPath;
   std::string fLastOutputFile;
