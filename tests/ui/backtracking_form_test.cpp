@@ -204,5 +204,60 @@ TEST_F(BacktrackingFormTest, ReferenceRowHighGCRWarningFilterAndExport) {
   EXPECT_EQ(Plane->BTNoTrackers[1], -1);
 }
 
+// Beside the 3D editor the window is kept and shown again: the tracker selected in the view becomes the reference
+// and the view colours the trackers (reference green, its neighbour orange, the unprotected purple) while the window
+// shows; a move of a tracker measures the pitches again; Escape gives the plane and the trackers' colours back.
+TEST_F(BacktrackingFormTest, AsAKeptWindowItFollowsTheViewAndColoursItsTrackers) {
+  TBacktrackingForm form(Window.get(), *Scene);
+  int colourRedraws = 0, accepted = 0;
+  form.ColoursChanged = [&] { ++colourRedraws; };
+  form.SettingsChanged = [&] { ++accepted; };
+  const auto show = [&] {
+    form.ShowWindow();
+    QTRY_VERIFY(form.FormReady());
+    form.activateWindow();
+    QTRY_VERIFY(form.isActiveWindow());
+  };
+  show();
+  EXPECT_FALSE(form.isModal());
+  auto tracker = [&](int i) { return dynamic_cast<TShdTrackerField*>(Scene->ObjectsList.Trackers()[size_t(i)]); };
+  form.OnObjectSelected(tracker(2));
+  EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(2));
+  EXPECT_EQ(Plane->BTNoTrackers[2], TrackerNo(1));
+  EXPECT_TRUE(RowOf(form, QStringLiteral("Trackers East"))->isSelected());
+  EXPECT_EQ(tracker(2)->CustomColor, kBTRefColour);
+  EXPECT_EQ(tracker(1)->CustomColor, kBTNeighbourColour) << "the neighbour's colour over its high GCR";
+  EXPECT_EQ(tracker(0)->CustomColor, kBTHighGCRColour) << "40 % against the reference's 36.4 %";
+  EXPECT_GT(colourRedraws, 0);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Plane->BTNoTrackers[1], -1) << "the plane as it was";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tracker(i)->CustomColor, kNoFieldColour) << i;
+
+  // East brought 0.5 m nearer to Middle while the window is hidden: 5 m at the next showing.
+  tracker(2)->DOrigine.X -= 0.5;
+  tracker(2)->ConstruitObjet3D();
+  form.OnObjectMoved();
+  show();
+  EXPECT_EQ(RowOf(form, QStringLiteral("Trackers East"))->text(btcPitch), QStringLiteral("5.00"));
+  // And back while it shows.
+  tracker(2)->DOrigine.X += 0.5;
+  tracker(2)->ConstruitObjet3D();
+  form.OnObjectMoved();
+  EXPECT_EQ(RowOf(form, QStringLiteral("Trackers East"))->text(btcPitch), QStringLiteral("5.50"));
+
+  form.OnObjectSelected(tracker(2));
+  tarvik_testing::Press(form, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(tracker(0)->PlanSuiv->BTNoTrackers[1], TrackerNo(2)) << "every tracker's own plane";
+  EXPECT_EQ(tracker(2)->CustomColor, kNoFieldColour);
+  // Shown again after OK, an Escape keeps what OK accepted.
+  show();
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(2));
+  EXPECT_EQ(accepted, 1);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

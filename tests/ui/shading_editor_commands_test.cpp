@@ -44,8 +44,6 @@
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/shading/editor/trees_models.h"
 #include "ui/shading/editor/tool_dialogs_editor.h"
-#include "ui/shading/dialogs/backtracking_form.h"
-#include "shading/scene/demo_trackers_scene.h"
 #include "shading/objects/shd_field.h"
 #include <QTimer>
 #include "ui_test_app.h"
@@ -830,35 +828,6 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   EXPECT_EQ(Commands->Session().CreateOrientationFor({rows}), 0);
   EXPECT_EQ(Working().NOrient_Shd, kMaxSceneOrientations);
   EXPECT_EQ(rows->GetNoOrient(), 1);
-}
-
-// The backtracking tool on a plant of trackers opens the backtracking dialog over the working copy.
-TEST(EditorToolDialogsOnTrackers, BacktrackingToolOpensItsDialog) {
-  tarvik_testing::EnsureUiApp();
-  TShdScene scene;
-  BuildDemoTrackersScene(scene);
-  TPerspectiveForm::CameraTransitionMs() = 0;
-  TPerspectiveForm form(nullptr, QStringLiteral("GlobalShadingScene"));
-  form.PrepareScene(scene, PerspectiveOptionsAll);
-  form.resize(1280, 720);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
-  form.UpdateUI();
-  QAction* bt = form.Action("EditBacktrackingManagementAction");
-  ASSERT_TRUE(bt->isVisible());
-  ASSERT_TRUE(bt->isEnabled());
-  int opened = 0;
-  auto* poll = new QTimer(&form);
-  QObject::connect(poll, &QTimer::timeout, [poll, &opened] {
-    if (auto* d = dynamic_cast<TBacktrackingForm*>(QApplication::activeModalWidget()); d != nullptr && d->FormReady()) {
-      ++opened;
-      poll->stop();
-      d->reject();
-    }
-  });
-  poll->start(10);
-  bt->trigger();
-  EXPECT_EQ(opened, 1);
-  EXPECT_FALSE(form.Modified());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and the object table from the Tools and Selection menus, their changes undone by the editor's Undo, the table's
 // selection the editor's.
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 #include <QTreeView>
 
@@ -12,9 +13,17 @@
 
 #include "shading/editing/scene_edit_session.h"
 #include "shading/objects/shd_field.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/backtracking_rows.h"
 #include "shading/scene/demo_roofs_scene.h"
+#include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
+#include "ui/shading/dialogs/partial_system_form.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/editor/commands_editor.h"
@@ -101,6 +110,59 @@ TEST_F(ShadingToolWindows, TheObjectTableSelectsInTheEditorAndItsEditIsOneUndo) 
   EXPECT_NEAR(Working().ObjectsList.FieldByName("Roof West")->DInclin / 0.01745329, 35, 1e-9);
   Form->Action("UndoAction")->trigger();
   EXPECT_NEAR(Working().ObjectsList.FieldByName("Roof West")->DInclin * 180 / M_PI, 20, 1e-9);
+}
+
+// On a plant of trackers the backtracking window stands beside the editor, not modal: the tracker selected in the
+// editor becomes its reference and is coloured in the view; hidden by the partial system, it comes back as it was;
+// its OK marks the scene modified.
+TEST(ShadingToolWindowsOnTrackers, TheBacktrackingWindowIsKeptBesideTheEditor) {
+  tarvik_testing::EnsureUiApp();
+  RegisterShadingToolDialogs();
+  TVCalcul variant(std::make_shared<TProjet>(false));
+  TShdScene* scene = PutDemoTrackersScene(variant);
+  ASSERT_NE(scene, nullptr);
+  TPerspectiveForm::CameraTransitionMs() = 0;
+  auto form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+  form->PrepareScene(*scene, PerspectiveOptionsAll);
+  form->resize(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*form));
+  TEditorCommands* commands = TEditorCommands::Of(*form);
+  ASSERT_NE(commands, nullptr);
+  form->UpdateUI();
+  QAction* open = form->Action("EditBacktrackingManagementAction");
+  ASSERT_TRUE(open->isEnabled());
+  open->trigger();
+  TEditorToolWindow* kept = commands->ToolDialogs().Find(tEditorToolDialog::Backtracking);
+  ASSERT_NE(kept, nullptr);
+  auto* bt = dynamic_cast<TBacktrackingForm*>(&kept->Window());
+  ASSERT_NE(bt, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([bt] { return bt->FormReady(); }, 5000));
+  EXPECT_TRUE(bt->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the editor stays in hand";
+
+  TShdScene& working = *form->WorkingScene();
+  auto* east = dynamic_cast<TShdTrackerField*>(working.ObjectsList.FieldByName("Trackers East"));
+  ASSERT_NE(east, nullptr);
+  commands->Session().Select({east});
+  form->OnObjectSelected();
+  const TPlanCapteurs* plane = working.EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  EXPECT_EQ(plane->BTNoTrackers[1], east->NoObjCreated);
+  EXPECT_EQ(east->CustomColor, kBTRefColour);
+
+  form->Action("EditPartialSystemToolAction")->trigger();
+  EXPECT_FALSE(bt->isVisible());
+  open->trigger();
+  EXPECT_EQ(&commands->ToolDialogs().Find(tEditorToolDialog::Backtracking)->Window(), bt) << "the same window";
+  ASSERT_TRUE(QTest::qWaitFor([bt] { return bt->isVisible() && bt->FormReady(); }, 5000));
+  EXPECT_FALSE(form->Modified());
+  tarvik_testing::Press(*bt, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(bt->isVisible());
+  EXPECT_TRUE(form->Modified());
+  EXPECT_EQ(east->PlanSuiv->BTNoTrackers[1], east->NoObjCreated);
+  EXPECT_EQ(east->CustomColor, kNoFieldColour);
+  form.reset();
+  for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class TShdTableField;
 class TShdShedField;
 class TPlanCapteurs;
 
+// A field's CustomColor when it has no colour of its own (the 3D view draws its kind's colours).
+inline constexpr uint32_t kNoFieldColour = 0x1FFFFFFF;
+
 // Bit of Calcul that fixes the module orientation of a field.
 inline constexpr int kShdModOrientFixedBit = 4;
 
@@ -262,7 +265,7 @@ class TShdField : public TShdObject {
   int16_t NModInHeight = 1;
   // The colour the 3D view draws the field in (0x1FFFFFFF: none of its own), copied with the field; whether the
   // view leaves out the field's own module rectangles for the module layout's (neither stored nor copied).
-  uint32_t CustomColor = 0x1FFFFFFF;
+  uint32_t CustomColor = kNoFieldColour;
   bool ShowModulesFromML = false;
 
  protected:

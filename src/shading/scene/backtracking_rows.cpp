@@ -125,6 +125,21 @@ int BacktrackingHighGCRTrackers(const std::vector<TBacktrackingRow>& aRows, cons
   return n;
 }
 
+void ColourBacktrackingTrackers(TShdScene& bScene, const std::vector<TBacktrackingRow>& aRows,
+                                const TPlanCapteurs* aPlane, double aThreshold, bool aClear) {
+  const bool colour = !aClear && aPlane != nullptr;
+  const double planeGCR = colour ? aPlane->GetGCR(true) : 0.0;
+  for (const TBacktrackingRow& r : aRows) {
+    auto* t = dynamic_cast<TShdTrackerField*>(bScene.ObjectsList.ShdObjectByCreated(r.NoObjCreated));
+    if (t == nullptr) continue;
+    t->CustomColor = kNoFieldColour;
+    if (!colour) continue;
+    if (r.NoObjCreated == aPlane->BTNoTrackers[1]) t->CustomColor = kBTRefColour;
+    else if (r.GCR() > planeGCR + aThreshold) t->CustomColor = kBTHighGCRColour;
+    if (r.NoObjCreated == aPlane->BTNoTrackers[2]) t->CustomColor = kBTNeighbourColour;
+  }
+}
+
 tErrorRec VerifBacktracking(const TPlanCapteurs* aPlane, int aNTrackers, int aNHighGCR, bool aPitchDiff) {
   tErrorRec e;
   if (aPlane == nullptr || (aPlane->Calcul & kPCBacktracking) == 0) return e;

@@ -5,6 +5,7 @@
 //
 // Rows hold values and the field's creation number, never a pointer to the field: a window that keeps rows across
 // an undo of the scene finds the field again by its number (or learns it is gone).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ int BacktrackingHighGCRTrackers(const std::vector<TBacktrackingRow>& aRows, cons
                                 double aThreshold);
 // The threshold of BacktrackingHighGCRTrackers from the hidden parameter (in percent).
 double BacktrackingHighGCRThreshold();
+
+// The trackers' colours in the 3D view (blue-green-red, as the fields keep them): the reference field green, its
+// neighbour orange over any other colour, the fields its GCR does not protect purple; with aClear, or without a
+// plane, every tracker field back to its own colour.
+inline constexpr uint32_t kBTRefColour = 0x007F00, kBTNeighbourColour = 0x0066FF, kBTHighGCRColour = 0x400E9E;
+void ColourBacktrackingTrackers(TShdScene& bScene, const std::vector<TBacktrackingRow>& aRows,
+                                const TPlanCapteurs* aPlane, double aThreshold, bool aClear);
 
 // The first failing check of the backtracking settings: fewer than 2 trackers (error), tracker wider than 0.99 of
 // the pitch (error), trackers with a GCR above the reference (warning), pitches not all equal (warning). Nothing

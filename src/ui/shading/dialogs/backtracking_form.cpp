@@ -26,6 +26,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
+#include "ui/shading/dialogs/partial_system_rules.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -208,6 +209,8 @@ void TBacktrackingForm::OnExecute() {
 }
 
 void TBacktrackingForm::FillTrackerFieldsTree() {
+  fFillTreeNeeded = false;
+  fTrackersStr = TrackersSignature(fScene);
   const auto fields = SceneTrackerFields(fScene);
   fRows = ComputeBacktrackingRows(fields, InitVar == nullptr || InitVar->EnableMultiThreading);
   fIsPitchDiff = BacktrackingPitchesDiffer(fRows);
@@ -317,6 +320,8 @@ void TBacktrackingForm::Refresh() {
 
 void TBacktrackingForm::UpdateColours() {
   const bool on = fPlane != nullptr && (fPlane->Calcul & kPCBacktracking) != 0;
+  ColourBacktrackingTrackers(fScene, fRows, on ? fPlane : nullptr, BacktrackingHighGCRThreshold(), false);
+  if (ColoursChanged) ColoursChanged();
   const double planeGCR = fPlane != nullptr ? fPlane->GetGCR(true) : 0.0;
   const double thresh = BacktrackingHighGCRThreshold();
   for (int i = 0; i < fTree->topLevelItemCount(); ++i) {
@@ -347,6 +352,68 @@ void TBacktrackingForm::OnItemClicked(QTreeWidgetItem* aItem, int aColumn) {
     fPlane->BTNoTrackers[1] = fPlane->BTNoTrackers[2] = fAutoBT ? -1 : 0;
   }
   Refresh();
+}
+
+void TBacktrackingForm::ShowWindow() {
+  if (fFilter != nullptr) fFilter->clear();
+  // Before the first opening the table is made as the dialog opens.
+  if (ExecCount() > 0 && (fFillTreeNeeded || TrackersChanged())) {
+    fScene.ObjectsList.ClearPitchLists();
+    FillTrackerFieldsTree();
+    if (fPlane != nullptr && fAutoBT) fScene.SetBackTrackingParams(*fPlane);
+  }
+  if (!isVisible()) ExecuteMDI();
+  raise();
+  if (FormReady()) Refresh();
+}
+
+bool TBacktrackingForm::TrackersChanged() const { return TrackersSignature(fScene) != fTrackersStr; }
+
+void TBacktrackingForm::OnObjectMoved() {
+  fFillTreeNeeded = true;
+  if (!isVisible() || !FormReady()) return;
+  // The pitches are measured again: the moved trackers' cached neighbours no longer hold.
+  fScene.ObjectsList.ClearPitchLists();
+  FillTrackerFieldsTree();
+  if (fPlane != nullptr && fAutoBT) fScene.SetBackTrackingParams(*fPlane);
+  Refresh();
+}
+
+void TBacktrackingForm::OnObjectSelected(const TShdTrackerField* aSelected) {
+  fFillTreeNeeded = fFillTreeNeeded || TrackersChanged();
+  if (!isVisible() || !FormReady()) return;
+  if (fFillTreeNeeded) {
+    fScene.ObjectsList.ClearPitchLists();
+    FillTrackerFieldsTree();
+  }
+  SelectTracker(aSelected);
+  Refresh();
+}
+
+void TBacktrackingForm::SelectTracker(const TShdTrackerField* aSelected) {
+  QTreeWidgetItem* current = nullptr;
+  for (int i = 0; i < fTree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = fTree->topLevelItem(i);
+    const TBacktrackingRow& r = fRows[size_t(item->data(0, Qt::UserRole + 1).toInt())];
+    const bool mine = aSelected != nullptr && fPlane != nullptr && !item->isHidden() &&
+                      r.NoObjCreated == aSelected->NoObjCreated;
+    item->setSelected(mine && !r.Disabled());
+    if (!mine) continue;
+    // The tracker picked in the view is the reference; one without a neighbour cannot be, so the values are typed.
+    fPlane->BTNoTrackers[1] = r.Disabled() ? 0 : r.NoObjCreated;
+    fPlane->BTNoTrackers[2] = r.Disabled() ? 0 : r.Neighbour;
+    if (!r.Disabled()) current = item;
+  }
+  if (current != nullptr) fTree->scrollToItem(current, QAbstractItemView::PositionAtCenter);
+}
+
+void TBacktrackingForm::done(int aResult) {
+  // Whatever the way out, the trackers show their own colours again.
+  ColourBacktrackingTrackers(fScene, fRows, nullptr, 0.0, true);
+  if (ColoursChanged) ColoursChanged();
+  const bool changed = aResult == mrOk && fChanged;
+  TFormAnc::done(aResult);
+  if (changed && SettingsChanged) SettingsChanged();
 }
 
 QString TBacktrackingForm::ExportText() const {

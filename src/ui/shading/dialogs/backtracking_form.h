@@ -11,6 +11,12 @@
 // drops the shading factor tables, which no longer hold. Cancel, Escape and the close box give the plane back.
 //
 // The rows keep the fields' creation numbers, never pointers: a field the scene lost meanwhile is simply not found.
+//
+// Beside the 3D editor it is a free window, kept and shown again: the table follows the editor (made again after a
+// move or a turn of objects, the tracker selected in the view becoming the reference) and the 3D view shows the
+// table's colours while the window shows.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "shading/scene/backtracking_rows.h"
@@ -26,6 +32,7 @@ class QTreeWidgetItem;
 
 namespace tarvik {
 class TShdScene;
+class TShdTrackerField;
 class TPlanCapteurs;
 }  // namespace tarvik
 
@@ -62,16 +69,31 @@ class TBacktrackingForm : public TFormAnc {
   // The rows computed again from the scene (after the scene changed under the dialog).
   void FillTrackerFieldsTree();
 
+  // Shows the window over the editor (not modal), the table made again when the trackers changed since.
+  void ShowWindow();
+  // The editor's events: a move or turn of objects ended; the selection changed (the first tracker selected in the
+  // 3D view, or none).
+  void OnObjectMoved();
+  void OnObjectSelected(const TShdTrackerField* aSelected);
+  // The 3D view draws the trackers' colours again.
+  std::function<void()> ColoursChanged;
+  // OK kept a change of the settings (the editor marks its scene modified).
+  std::function<void()> SettingsChanged;
+
  protected:
   void OnExecute() override;
   int CanClose() override;
   void SetTextLanguage() override;
+  void done(int aResult) override;
 
  private:
   // The mode, the reference values, the colours and the check, then the bound values shown.
   void Refresh();
   const TBacktrackingRow* ReferenceRow();
   void OnItemClicked(QTreeWidgetItem* aItem, int aColumn);
+  // The row of aSelected selected and made the reference (none selected without it).
+  void SelectTracker(const TShdTrackerField* aSelected);
+  bool TrackersChanged() const;
   void UpdateVisibility();
   void UpdateColours();
   void OnExport();
@@ -87,6 +109,9 @@ class TBacktrackingForm : public TFormAnc {
   int fNHighGCR = 0;
   bool fChanged = false;
   bool fInRefresh = false;
+  bool fFillTreeNeeded = false;
+  // The tracker fields the table was made of.
+  std::string fTrackersStr;
   tErrorRec fCheck;
 
   QCheckBox* fBTCheck = nullptr;

@@ -8,6 +8,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
+#include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/dialogs/partial_system_form.h"
@@ -76,6 +77,13 @@ class TOrientationsWindow final : public TEditorToolWindow {
   TOrientationsDefForm fForm;
 };
 
+// The first tracker of the editor's selection (none without one).
+const TShdTrackerField* SelectedTracker(TEditorCommands& aCommands) {
+  for (TShdObject* o : aCommands.Session().SelectedObjects())
+    if (const auto* t = dynamic_cast<const TShdTrackerField*>(o)) return t;
+  return nullptr;
+}
+
 class TPartialSystemWindow final : public TEditorToolWindow {
  public:
   TPartialSystemWindow(TPerspectiveForm& aForm, TEditorCommands& aCommands, TShdScene& aScene)
@@ -89,16 +97,39 @@ class TPartialSystemWindow final : public TEditorToolWindow {
   void Show() override { fForm.ShowWindow(); }
   void ObjectMoved() override { fForm.OnObjectMoved(); }
   void ObjectSelected() override {
-    TShdTrackerField* tracker = nullptr;
-    for (TShdObject* o : fCommands.Session().SelectedObjects())
-      if ((tracker = dynamic_cast<TShdTrackerField*>(o)) != nullptr) break;
-    fForm.OnObjectSelected(tracker);
+    fForm.OnObjectSelected(const_cast<TShdTrackerField*>(SelectedTracker(fCommands)));
   }
   void Clear() override { fForm.hide(); }
 
  private:
   TEditorCommands& fCommands;
   TPartialSystemForm fForm;
+};
+
+class TBacktrackingWindow final : public TEditorToolWindow {
+ public:
+  TBacktrackingWindow(TPerspectiveForm& aForm, TEditorCommands& aCommands, TShdScene& aScene)
+      : fCommands(aCommands), fForm(&aForm, aScene) {
+    fForm.ColoursChanged = [this, &aForm] {
+      fCommands.Session().Nodes.ForceDisplayRefresh();
+      aForm.View().update();
+    };
+    // The settings are the variant's collector plane and the trackers' own planes, which the editor's Cancel gives
+    // back with the scene.
+    fForm.SettingsChanged = [this, &aForm] {
+      aForm.SetModified();
+      fCommands.AfterCommand();
+    };
+  }
+  QWidget& Window() override { return fForm; }
+  void Show() override { fForm.ShowWindow(); }
+  void ObjectMoved() override { fForm.OnObjectMoved(); }
+  void ObjectSelected() override { fForm.OnObjectSelected(SelectedTracker(fCommands)); }
+  void Clear() override { fForm.hide(); }
+
+ private:
+  TEditorCommands& fCommands;
+  TBacktrackingForm fForm;
 };
 
 class TObjectSelectionWindow final : public TEditorToolWindow {
@@ -157,6 +188,7 @@ TEditorToolMaker MakerOf() {
 
 void RegisterShadingToolDialogs() {
   RegisterEditorToolDialog(tEditorToolDialog::Orientations, MakerOf<TOrientationsWindow>());
+  RegisterEditorToolDialog(tEditorToolDialog::Backtracking, MakerOf<TBacktrackingWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::PartialSystem, MakerOf<TPartialSystemWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, MakerOf<TObjectSelectionWindow>());
 }

@@ -48,7 +48,6 @@
 #include "ui/shell/save_object_form.h"
 #include "ui/shading/editor/trees_models.h"
 #include "ui/shading/editor/tool_dialogs_editor.h"
-#include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/view3d/import_3d_thread.h"
 
 namespace tarvik::ui {
@@ -352,8 +351,21 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
                                UiText("FileTypeImage", toCapital) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp)"));
     if (!f.isEmpty()) ImportGroundImage(f);
   });
-  Connect("UndoAction", [this] { fSession->Undo(); });
-  Connect("RedoAction", [this] { fSession->Redo(); });
+  // With the move or rotate tool in hand, an undo or a redo moves objects as the handles do: the trackers' windows
+  // measure their pitches again.
+  const auto toldMoved = [this] {
+    for (const char* name : {"MoveObjectAction", "RotateObjectAction"})
+      if (QAction* a = fForm.Action(name); a != nullptr && a->isChecked()) {
+        fToolDialogs->ObjectMoved();
+        return;
+      }
+  };
+  Connect("UndoAction", [this, toldMoved] {
+    if (fSession->Undo()) toldMoved();
+  });
+  Connect("RedoAction", [this, toldMoved] {
+    if (fSession->Redo()) toldMoved();
+  });
   Connect("CopyAction", [this] {
     fSession->Copy();
     fForm.UpdateUI();
@@ -953,28 +965,15 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
 }
 
 void TEditorCommands::ConnectToolDialogs() {
-  for (const auto& [action, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
-                                     std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
-                                     std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
+  for (const auto& [action, kind] :
+       {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
+        std::pair{"EditBacktrackingManagementAction", tEditorToolDialog::Backtracking},
+        std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
+        std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
     Connect(action, [this, kind = kind] {
       fToolDialogs->Open(kind);
       fForm.UpdateUI();
     });
-  Connect("EditBacktrackingManagementAction", [this] {
-    if (EditorToolDialogAvailable(tEditorToolDialog::Backtracking)) {
-      fToolDialogs->Open(tEditorToolDialog::Backtracking);
-      return;
-    }
-    // Until a dialog kept beside the editor is registered, the backtracking settings are edited modally on the
-    // working copy's collector plane, which Cancel of the editor gives back as it was.
-    fToolDialogs->CloseOthers(-1);
-    bool changed = false;
-    TBacktrackingForm::Execute(&fForm, fSession->Scene, &changed);
-    if (changed) {
-      fForm.SetModified();
-      AfterCommand();
-    }
-  });
   Connect("EditOrientToolAction", [this] {
     const TEditorModalTool& tool = OrientationToolDialog();
     if (!tool) return;

@@ -1058,8 +1058,9 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   }
   if (QAction* a = Action("TransformToTrackerAction"); a != nullptr && a->isEnabled() && !TrackerConversionDialog())
     a->setEnabled(false);
-  // A tool whose dialog is not registered cannot open (the backtracking has its modal dialog meanwhile).
+  // A tool whose dialog is not registered cannot open.
   for (const auto& [name, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
+                                   std::pair{"EditBacktrackingManagementAction", tEditorToolDialog::Backtracking},
                                    std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
                                    std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
     if (QAction* a = Action(name); a != nullptr && a->isEnabled() && !EditorToolDialogAvailable(kind))
@@ -1260,6 +1261,7 @@ const TPerspectiveForm::TPropertyDialog* TPerspectiveForm::PropertyDialogFor(tOb
 bool TPerspectiveForm::EditSelectedObject() {
   // On a scene the commands run the dialog, so that a confirmed change is one undo step.
   if (TEditorCommands* c = TEditorCommands::Of(*this)) return c->EditObject();
+  if (TBuildingEditorCommands* b = TBuildingEditorCommands::Of(*this)) return b->EditPart();
   const auto& sel = fView->Nodes().SelectedObjects();
   if (sel.empty() || sel.front()->ParentObject() == nullptr) return false;
   TShdObject& obj = *sel.front()->ParentObject();
