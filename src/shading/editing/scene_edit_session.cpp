@@ -228,6 +228,8 @@ void TSceneEditSession::ReplaceScene(const TShdScene& aRead) {
   Nodes.ClearObjectsSelection();
   Scene.CopyInst(aRead);
   Scene.SetModified(true);
+  // The trackers read come with the backtracking they were laid out for; the variant's plane takes it.
+  if (TPlanCapteurs* plane = Scene.EnIncid_PlanCapteurs()) aRead.GiveBacktrackingTo(*plane);
   Nodes.Build(&Scene);
   Open();
   Changed();

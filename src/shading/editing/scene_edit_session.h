@@ -95,7 +95,8 @@ struct TSceneEditSession {
   // ---- Scene files ----
   // The scene emptied; the history starts again from it.
   void NewScene();
-  // The scene takes the content of a scene read (the same object stays the edited one); the history starts again.
+  // The scene takes the content of a scene read (the same object stays the edited one), the variant's collector
+  // plane the backtracking settings the file held; the history starts again.
   void ReplaceScene(const TShdScene& aRead);
   // Copies of the objects of a collection added and selected in one step: new creation numbers, no orientation
   // number, dome pairs paired again between the copies. Answers how many were added.

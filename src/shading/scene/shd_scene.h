@@ -754,6 +754,12 @@ class TShdScene : public TObjPV,
   // The collector plane of the variant's backtracking settings as the scene's stored form read them (its
   // backtracking bit, pitch, widths and reference trackers); none until a read found them.
   std::unique_ptr<TPlanCapteurs> PlanOmbrage;
+  // Whether the last read met the backtracking settings in the file (scenes of older programs have none). Not
+  // stored, not copied.
+  bool BacktrackingRead = false;
+  // A scene read in place of an edited one brings its backtracking settings into aPlane (the variant's collector
+  // plane): the backtracking bit, the pitch, the widths and the reference trackers. Nothing when the file held none.
+  bool GiveBacktrackingTo(TPlanCapteurs& bPlane) const;
   double GCROffset = 1.0;  // m, the margin around the fields' ground projections
   // The frame the editor shows the coordinates in (the scene is always stored in the geographic one).
   tCoordReference DisplayedCoordReference = refGeographical;

@@ -182,6 +182,10 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   // Read as a nested object, the partial group holds the numbers only: its members learn it here.
   PartialGroup->SetParentObj(this);
   PartialGroup->RegisterIndicesRead();
+  {
+    const TTagElem* bt = TagList->GetTagByName("IsBacktracking");
+    BacktrackingRead = bt != nullptr && bt->NRead > 0;
+  }
   TablesPrecision = fPrecisionTag;
   FinishRead();
   // A partial scene read back belongs to this scene; anything else under its tag is dropped.
@@ -299,6 +303,19 @@ void TShdScene::FinishRead() {
       NOrientTables = int16_t(std::max(int(NOrientTables), n));
     }
   for (auto& t : fReadTables) t.reset();
+}
+
+bool TShdScene::GiveBacktrackingTo(TPlanCapteurs& bPlane) const {
+  if (!BacktrackingRead || !PlanOmbrage) return false;
+  const TPlanCapteurs& r = *PlanOmbrage;
+  bPlane.Calcul = (bPlane.Calcul & ~kPCBacktracking) | (r.Calcul & kPCBacktracking);
+  bPlane.Pitch = r.Pitch;
+  bPlane.LargCapt = r.LargCapt;
+  bPlane.LargHaut = r.LargHaut;
+  bPlane.LargBas = r.LargBas;
+  bPlane.BTNoTrackers[1] = r.BTNoTrackers[1];
+  bPlane.BTNoTrackers[2] = r.BTNoTrackers[2];
+  return true;
 }
 
 tErrorRec TShdScene::ReadFromLines(const std::vector<std::string>& lines) {

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "base/environment/params.h"
+#include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
@@ -73,6 +77,61 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   copy.FracOmbreMod = 0.5;
   EXPECT_EQ(copy.IsEqual(scene), 2u);
   EXPECT_EQ(SceneText(back), text) << "a scene read back writes the same text";
+}
+
+constexpr std::string_view kBTTags[] = {"IsBacktracking=", "Pitch=", "LargCapt=", "LargHaut=", "LargBas=",
+                                         "BTNoTrackers="};
+
+// A scene read in place of the edited one gives the variant's plane the backtracking it was saved with, even off;
+// a file of an older program, without the settings, leaves the plane's own.
+TEST(SceneFile, TheBacktrackingSettingsOfAFileGoToTheVariantsPlane) {
+  TVCalcul saved(std::make_shared<TProjet>(false));
+  TPlanCapteurs* savedPlane = saved.GetPlanCapteurs();
+  ASSERT_NE(savedPlane, nullptr);
+  auto* scene = dynamic_cast<TShdScene*>(saved.CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  FillFileScene(*scene);
+  savedPlane->SetBacktracking(false);
+  savedPlane->Pitch = 7.25;
+  savedPlane->LargCapt = 2.5;
+  savedPlane->LargHaut = 0.1;
+  savedPlane->LargBas = 0.2;
+  savedPlane->BTNoTrackers = {0, 3, 4};
+  const std::string text = SceneText(*scene);
+  ASSERT_NE(text.find("IsBacktracking"), std::string::npos) << text;
+
+  TPlanCapteurs variant;
+  variant.SetBacktracking(true);
+  variant.Pitch = 5;
+  variant.BTNoTrackers = {0, -1, -1};
+  TShdScene read;
+  ASSERT_TRUE(ReadScene(read, text).HasNoFatalError());
+  EXPECT_TRUE(read.BacktrackingRead);
+  ASSERT_TRUE(read.GiveBacktrackingTo(variant));
+  EXPECT_FALSE(variant.IsBacktracking()) << "the file's 'off' is a setting too";
+  EXPECT_DOUBLE_EQ(variant.Pitch, 7.25);
+  EXPECT_DOUBLE_EQ(variant.LargCapt, 2.5);
+  EXPECT_DOUBLE_EQ(variant.LargHaut, 0.1);
+  EXPECT_DOUBLE_EQ(variant.LargBas, 0.2);
+  EXPECT_EQ(variant.BTNoTrackers[1], 3);
+  EXPECT_EQ(variant.BTNoTrackers[2], 4);
+
+  // The same file without the settings' lines.
+  std::string older;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string tag = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+    const bool bt = std::any_of(std::begin(kBTTags), std::end(kBTTags),
+                                [&](std::string_view k) { return tag.rfind(k, 0) == 0; });
+    if (!bt) older += line + '\n';
+  }
+  ASSERT_EQ(older.find("IsBacktracking"), std::string::npos);
+  TShdScene readOlder;
+  ASSERT_TRUE(ReadScene(readOlder, older).HasNoFatalError());
+  EXPECT_FALSE(readOlder.BacktrackingRead);
+  variant.Pitch = 5;
+  EXPECT_FALSE(readOlder.GiveBacktrackingTo(variant));
+  EXPECT_DOUBLE_EQ(variant.Pitch, 5);
 }
 
 // A new scene's loss fractions of the module strings and of thin objects and its orientation tolerance: 100 %,
