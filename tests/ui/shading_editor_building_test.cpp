@@ -132,5 +132,69 @@ TEST_F(BuildingEditor, OnlyASaveThatWentThroughMarksTheBuildingSaved) {
   EXPECT_TRUE(Building.GetModifBit(kModifFileImage));
 }
 
+// A building read and a part's property dialog are one undo step each, replayed on the building's parts; a dialog
+// given up is none; a new (emptied) building starts the history again.
+TEST_F(BuildingEditor, ReadsAndAPartsDialogAreUndoneAndRedoneOneStepEach) {
+  QAction* undo = Form->Action("UndoAction");
+  QAction* redo = Form->Action("RedoAction");
+  EXPECT_FALSE(undo->isEnabled()) << "nothing done yet";
+  Commands->ChooseObject = [](tObjPVType, std::unique_ptr<TObjPV>& bRead) {
+    auto b = std::make_unique<TShdBuildingObject>();
+    b->AddElem(Box("Shed"));
+    b->AddElem(Box("Porch"));
+    bRead = std::move(b);
+    return int(mrOk);
+  };
+  Form->Action("ReadBuildingAction")->trigger();
+  ASSERT_EQ(Building.NSousObjets(), 3);
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  ASSERT_EQ(Building.NSousObjets(), 1);
+  EXPECT_EQ(Building.ObjetElem(1)->Comment, "Walls");
+  EXPECT_EQ(Form->View().Nodes().Children().size(), 1u) << "the view draws the parts left";
+  ASSERT_TRUE(redo->isEnabled());
+  redo->trigger();
+  ASSERT_EQ(Building.NSousObjets(), 3);
+  EXPECT_EQ(Building.ObjetElem(3)->Comment, "Porch");
+  EXPECT_EQ(Form->View().Nodes().Children().size(), 3u);
+
+  // The part's dialog: a length of 6 m accepted, then a dialog given up.
+  auto* walls = dynamic_cast<TShdElemObject*>(Building.ObjetElem(1));
+  ASSERT_NE(walls, nullptr);
+  const tObjPVType kind = walls->ObjPVType;
+  const TPerspectiveForm::TPropertyDialog* registered = TPerspectiveForm::PropertyDialogFor(kind);
+  const TPerspectiveForm::TPropertyDialog former = registered != nullptr ? *registered : nullptr;
+  int answer = mrOk;
+  TPerspectiveForm::RegisterPropertyDialog(kind, [&answer](QWidget*, TShdObject& bObj) {
+    if (answer == mrOk) static_cast<TShdElemObject&>(bObj).SetLength(6);
+    return answer;
+  });
+  const auto editWalls = [&] {
+    Form->View().Nodes().ClearObjectsSelection();
+    Form->View().Nodes().SelectObject(Building.ObjetElem(1), ssShift);
+    Form->UpdateUI();
+    ASSERT_TRUE(Form->Action("EditObjectAction")->isEnabled());
+    Form->Action("EditObjectAction")->trigger();
+  };
+  editWalls();
+  walls = dynamic_cast<TShdElemObject*>(Building.ObjetElem(1));
+  EXPECT_DOUBLE_EQ(walls->GetLength(), 6);
+  answer = mrCancel;
+  editWalls();
+  undo->trigger();
+  walls = dynamic_cast<TShdElemObject*>(Building.ObjetElem(1));
+  EXPECT_DOUBLE_EQ(walls->GetLength(), 4) << "the cancelled dialog left no step: this undo is the 6 m";
+  EXPECT_EQ(Building.NSousObjets(), 3) << "the read stays";
+  redo->trigger();
+  EXPECT_DOUBLE_EQ(dynamic_cast<TShdElemObject*>(Building.ObjetElem(1))->GetLength(), 6);
+  TPerspectiveForm::RegisterPropertyDialog(kind, former);
+
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(true);
+  Form->Action("NewSceneAction")->trigger();
+  EXPECT_EQ(Building.NSousObjets(), 0);
+  EXPECT_FALSE(undo->isEnabled()) << "the emptied building starts the history again";
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -8,7 +8,9 @@
 #include "shading/building/building_object.h"
 #include "shading/editing/building_edit.h"
 #include "shading/editing/scene_edit_session.h"
+#include "shading/lists/shd_object_list.h"
 #include "shading/scene/shd_composed_object.h"
+#include "shading/tools/shading_history.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_form.h"
@@ -35,6 +37,55 @@ TBuildingEditorCommands::TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBu
   Connect("ReadObjectsAction", [this] { ReadObjects(); });
   Connect("ExportBuildingAction", [this] { SaveBuilding(); });
   Connect("ExportObjectsAction", [this] { SaveSelectedParts(); });
+  Connect("UndoAction", [this] { Replay(true); });
+  Connect("RedoAction", [this] { Replay(false); });
+  RestartHistory();
+}
+
+void TBuildingEditorCommands::RestartHistory() {
+  fForm.History().Clear();
+  fForm.StoreToHistory();
+}
+
+void TBuildingEditorCommands::BeginStep() {
+  fForm.View().Nodes().ClearObjectsSelection();
+  fForm.StoreToHistory();
+}
+
+void TBuildingEditorCommands::Replay(bool aUndo) {
+  TShadingHistory& h = fForm.History();
+  if (aUndo ? !h.CanUndo() : !h.CanRedo()) return;
+  if (aUndo) h.Undo();
+  else h.Redo();
+  // The parts selected when the step was stored come back selected, found by their numbers.
+  std::vector<TShdObject*> selected;
+  if (const TShadingHistoryStep* step = h.CurrentStep())
+    for (int no : step->SelectedObjects())
+      if (TShdObject* o = fBuilding.ListeObjetsElem->ShdObjectByCreated(no)) selected.push_back(o);
+  fForm.View().Nodes().ClearObjectsSelection();
+  PartsChanged(selected);
+}
+
+bool TBuildingEditorCommands::EditPart() {
+  const auto& sel = fForm.View().Nodes().SelectedObjects();
+  TShdObject* part = sel.empty() ? nullptr : sel.front()->ParentObject();
+  const TPerspectiveForm::TPropertyDialog* dlg =
+      part != nullptr ? TPerspectiveForm::PropertyDialogFor(part->ObjPVType) : nullptr;
+  if (dlg == nullptr) return false;
+  const std::vector<TShdObject*> keep{part};
+  fForm.StoreToHistory();
+  TShadingHistoryStep* step = fForm.History().CurrentStep();
+  step->StoreObjectStructure(part);
+  if ((*dlg)(&fForm, *part) != mrOk) {
+    // Nothing changed: no step to undo.
+    fForm.History().CancelCurrentStep();
+    fForm.UpdateUI();
+    return true;
+  }
+  step->ObjectStructureModified(part);
+  fForm.View().Nodes().ClearObjectsSelection();
+  PartsChanged(keep);
+  return true;
 }
 
 TBuildingEditorCommands* TBuildingEditorCommands::Of(const TPerspectiveForm& aForm) {
@@ -76,7 +127,9 @@ void TBuildingEditorCommands::PartsChanged(const std::vector<TShdObject*>& aSele
 void TBuildingEditorCommands::NewBuilding() {
   if (!UiMessages().Ask(&fForm, UiText("ShdClearSceneWarning"), UiText("Warning", toCapital))) return;
   ClearBuildingParts(fBuilding);
+  fForm.View().Nodes().ClearObjectsSelection();
   PartsChanged({});
+  RestartHistory();
   fForm.ZoomOnScene();
 }
 
@@ -85,7 +138,10 @@ void TBuildingEditorCommands::ReadBuilding() {
   const int r = Choose(pvShdBuilding, read);
   auto* building = dynamic_cast<TShdBuildingObject*>(read.get());
   if ((r != mrOk && r != 11) || building == nullptr) return;
-  PartsChanged(AddBuildingParts(fBuilding, *building));
+  BeginStep();
+  const std::vector<TShdObject*> added = AddBuildingParts(fBuilding, *building);
+  for (const TShdObject* o : added) fForm.History().CurrentStep()->ObjectAdded(o);
+  PartsChanged(added);
   fForm.ZoomOnScene();
 }
 
@@ -94,7 +150,10 @@ void TBuildingEditorCommands::ReadObjects() {
   const int r = Choose(pvShdObjects, read);
   auto* objects = dynamic_cast<TShdComposedObject*>(read.get());
   if ((r != mrOk && r != 11) || objects == nullptr) return;
-  PartsChanged(AddElementaryCopies(fBuilding, objects->ObjectsList));
+  BeginStep();
+  const std::vector<TShdObject*> added = AddElementaryCopies(fBuilding, objects->ObjectsList);
+  for (const TShdObject* o : added) fForm.History().CurrentStep()->ObjectAdded(o);
+  PartsChanged(added);
   fForm.ZoomOnScene();
 }
 

@@ -2,6 +2,10 @@
 // The editor's file commands while it edits a building (its parts are the objects shown): a new scene empties the
 // building, a building read brings its parts in, a collection read brings its elementary objects only, the building
 // and the selected parts saved. Installed once on a window editing a building; it lives as the window's child.
+//
+// It keeps the window's undo history over the parts: a read and a part's property dialog are one step each (a
+// cancelled dialog none), undo and redo replay them on the building's parts; a new (emptied) building starts the
+// history again, from the state the window opened on.
 #include <QObject>
 #include <QString>
 
@@ -27,6 +31,9 @@ class TBuildingEditorCommands : public QObject {
 
   static TBuildingEditorCommands* Of(const TPerspectiveForm& aForm);
 
+  // The property dialog of the first selected part as one undo step; false without a part or a dialog for it.
+  bool EditPart();
+
   // The object the user chooses of a kind (1 or 11 accepted). Unset: the object choice dialog. Tests answer here.
   std::function<int(tObjPVType, std::unique_ptr<TObjPV>&)> ChooseObject;
   // The save dialog on an object with its title (its result). Unset: the program's save dialog. Tests look here.
@@ -39,6 +46,11 @@ class TBuildingEditorCommands : public QObject {
   int SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle);
   // The parts drawn again, the objects added selected, the window's state after a change of the parts.
   void PartsChanged(const std::vector<TShdObject*>& aSelect);
+  // The history started again: its first step is the state undo comes back to.
+  void RestartHistory();
+  // A step opened before a change of the parts (the selection cleared first, as the step keeps it).
+  void BeginStep();
+  void Replay(bool aUndo);
   void NewBuilding();
   void ReadBuilding();
   void ReadObjects();
