@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "geometry/triangulation.h"
 #include "site/geo_site.h"
@@ -13,6 +14,7 @@
 #include "shading/faceted/generic_object.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/objects/shade_pass.h"
+#include "shading/scene/backtracking_rows.h"
 #include "shading/scene/shd_scene.h"
 
 namespace {
@@ -155,6 +157,34 @@ void BM_TrackerRowFollowsTheSun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TrackerRowFollowsTheSun)->Unit(benchmark::kMicrosecond);
+
+// The backtracking dialog's table of a plant of 1,000 single N-S trackers side by side (each its own field, 5 m
+// apart): every field's smallest pitch to its neighbours, measured afresh as after a move, one field after the other
+// (0) or on the thread pool (1).
+void BM_BacktrackingRows(benchmark::State& state) {
+  TShdScene scene;
+  for (int i = 0; i < 1000; ++i) {
+    auto t = std::make_unique<TShdTrackerField>(&scene);
+    t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    t->SetDefaultValues();
+    t->NTablesInArray = 1;
+    t->LongShed = 2;
+    t->LargShed = 20;
+    t->Cadre = {0, 0, 0, 0};
+    t->PitchEW = 5;
+    t->DOrigine = TPoint3D(5.0 * i, 0, 0);
+    t->ConstruitObjet3D();
+    scene.AddObject(std::move(t));
+  }
+  const std::vector<const TShdTrackerField*> fields = SceneTrackerFields(scene);
+  for (auto _ : state) {
+    scene.ObjectsList.ClearPitchLists();
+    const std::vector<TBacktrackingRow> rows = ComputeBacktrackingRows(fields, state.range(0) != 0);
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(fields.size()));
+}
+BENCHMARK(BM_BacktrackingRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The triangulation of one large face: a rough outline of n corners about a circle (radii drawn between 50 and
 // 60 m, about half the corners reflex), and a strip with a row of n square holes bridged into it.
