@@ -112,6 +112,30 @@ TEST_F(ShadingToolWindows, TheObjectTableSelectsInTheEditorAndItsEditIsOneUndo) 
   EXPECT_NEAR(Working().ObjectsList.FieldByName("Roof West")->DInclin * 180 / M_PI, 20, 1e-9);
 }
 
+// The thin-objects analysis, a window of its own data, is offered once it is registered and leaves the scene as it
+// was.
+TEST_F(ShadingToolWindows, TheThinObjectsAnalysisOpensModallyAndChangesNothing) {
+  ThinObjectsToolDialog() = {};
+  Form->UpdateUI();
+  QAction* open = Form->Action("EditThinObjectsAction");
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->isVisible());
+  EXPECT_FALSE(open->isEnabled()) << "no window registered";
+  int runs = 0;
+  ThinObjectsToolDialog() = [&](TPerspectiveForm& aForm) {
+    EXPECT_EQ(&aForm, Form.get());
+    ++runs;
+    return int(mrOk);
+  };
+  Form->UpdateUI();
+  ASSERT_TRUE(open->isEnabled());
+  open->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(Form->Modified());
+  EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
+  ThinObjectsToolDialog() = {};
+}
+
 // On a plant of trackers the backtracking window stands beside the editor, not modal: the tracker selected in the
 // editor becomes its reference and is coloured in the view; hidden by the partial system, it comes back as it was;
 // its OK marks the scene modified.

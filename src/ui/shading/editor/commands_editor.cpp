@@ -982,6 +982,11 @@ void TEditorCommands::ConnectToolDialogs() {
       AfterCommand();
     }
   });
+  // The thin-objects analysis reads the scene and changes nothing of it.
+  Connect("EditThinObjectsAction", [this] {
+    if (const TEditorModalTool& tool = ThinObjectsToolDialog()) tool(fForm);
+    fForm.UpdateUI();
+  });
 }
 
 void TEditorCommands::AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields,

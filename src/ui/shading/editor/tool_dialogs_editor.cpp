@@ -24,6 +24,11 @@ TEditorModalTool& OrientationToolDialog() {
   return dialog;
 }
 
+TEditorModalTool& ThinObjectsToolDialog() {
+  static TEditorModalTool dialog;
+  return dialog;
+}
+
 void TEditorToolWindow::Show() { Window().show(); }
 
 TEditorToolDialogs::~TEditorToolDialogs() { FreeAll(); }

@@ -6,7 +6,7 @@
 // them opens, shown again as it was at its next opening, and freed before another scene comes into the editor (a new
 // or a read scene) and with the window. They follow the editor's events: an object moved or turned by the handles,
 // the selection changed, the fields or orientations changed. The orientation analysis runs modally and is freed when
-// it returns.
+// it returns, as does the thin-objects analysis.
 //
 // The dialogs live in their own folders and register here; a tool without one keeps its action disabled.
 #include <array>
@@ -40,12 +40,13 @@ class TEditorToolWindow {
 };
 
 using TEditorToolMaker = std::function<std::unique_ptr<TEditorToolWindow>(TPerspectiveForm&)>;
-// The orientation analysis over the editor (its result).
+// The orientation analysis or the thin-objects analysis over the editor (its result).
 using TEditorModalTool = std::function<int(TPerspectiveForm&)>;
 
 void RegisterEditorToolDialog(tEditorToolDialog aKind, TEditorToolMaker aMaker);
 bool EditorToolDialogAvailable(tEditorToolDialog aKind);
 TEditorModalTool& OrientationToolDialog();
+TEditorModalTool& ThinObjectsToolDialog();
 
 // The kept tool dialogs of one editor window.
 class TEditorToolDialogs {
