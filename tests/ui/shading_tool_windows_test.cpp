@@ -1,6 +1,7 @@
 // The windows the 3D editor keeps beside it, on the roofs and carport scene in the editor: the orientations window
 // and the object table from the Tools and Selection menus, their changes undone by the editor's Undo, the table's
 // selection the editor's.
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/rect_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/backtracking_rows.h"
 #include "shading/scene/demo_roofs_scene.h"
@@ -110,6 +112,43 @@ TEST_F(ShadingToolWindows, TheObjectTableSelectsInTheEditorAndItsEditIsOneUndo) 
   EXPECT_NEAR(Working().ObjectsList.FieldByName("Roof West")->DInclin / 0.01745329, 35, 1e-9);
   Form->Action("UndoAction")->trigger();
   EXPECT_NEAR(Working().ObjectsList.FieldByName("Roof West")->DInclin * 180 / M_PI, 20, 1e-9);
+}
+
+// The table follows the editor's commands: a rectangular field added shows its rectangles, counted anew when its
+// dialog changes them, and an undo that takes the field away takes its rows away before the table paints again.
+TEST_F(ShadingToolWindows, TheObjectTableFollowsTheEditorsCommandsAndUndos) {
+  Form->UpdateUI();
+  Form->Action("AdvancedSelectionAction")->trigger();
+  auto* table = Kept<TShdObjectSelectionForm>(tEditorToolDialog::ObjectSelection);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->FormReady(); }, 5000));
+  QAbstractItemModel* rows = table->Tree()->model();
+  const int before = rows->rowCount();
+  auto rect = std::make_unique<TShdRectField>(&Working());
+  rect->Comment = "Flat roof";
+  rect->SetRectangles(2);
+  rect->ConstruitObjet3D();
+  TShdObject* added = Commands->Session().AddNewObject(std::move(rect));
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(rows->rowCount(), before + 1);
+  const auto rectangles = [&]() -> int {
+    for (int i = 0; i < rows->rowCount(); ++i)
+      if (rows->index(i, 2).data().toString() == QStringLiteral("Flat roof")) return rows->rowCount(rows->index(i, 0));
+    return -1;
+  };
+  EXPECT_EQ(rectangles(), 2);
+  Commands->Session().EditObjectProperties(added, [](TShdObject& bObj) {
+    static_cast<TShdRectField&>(bObj).SetRectangles(3);
+    bObj.ConstruitObjet3D();
+    return 1;
+  });
+  EXPECT_EQ(rectangles(), 3);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(rectangles(), 2);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(rows->rowCount(), before);
+  EXPECT_EQ(rectangles(), -1);
+  table->repaint();
 }
 
 // The thin-objects analysis, a window of its own data, is offered once it is registered and leaves the scene as it

@@ -166,6 +166,7 @@ class TObjectSelectionWindow final : public TEditorToolWindow {
     fForm.OnObjectSelected(fForm.SelectedObjects);
   }
   void ObjectSelected() override { fForm.OnObjectSelected(fCommands.Session().SelectedObjects()); }
+  void Refresh() override { fForm.SceneChanged(fCommands.Session().SelectedObjects()); }
   void Clear() override { fForm.Clear(); }
 
  private:

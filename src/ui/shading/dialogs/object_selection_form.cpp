@@ -560,6 +560,7 @@ void TShdObjectSelectionForm::EditColumns() {
 
 void TShdObjectSelectionForm::Clear() {
   fModel->Clear();
+  fListedNumbers.clear();
   SelectedObjects.clear();
   ExcludedObjects.clear();
   UpdateLabel();
@@ -568,6 +569,8 @@ void TShdObjectSelectionForm::Clear() {
 void TShdObjectSelectionForm::FillObjectsTree() {
   fSyncing = true;
   fModel->Fill(fScene, FilterTypes, ExcludedObjects);
+  fListedNumbers.clear();
+  for (const auto& t : fModel->Tops()) fListedNumbers.push_back(t.Row.Obj->NoObjCreated);
   fSyncing = false;
   for (const auto& t : fModel->Tops())
     if (auto* f = dynamic_cast<TShdField*>(t.Row.Obj)) (void)f->CheckDefByModules(7, 0, 0.03);
@@ -827,14 +830,53 @@ void TShdObjectSelectionForm::SelectFromList(const std::vector<TShdObject*>& aOb
   UpdateActionsState();
 }
 
+namespace {
+
+// What the rows stand on: each listed object (by address and number: an object freed by an undo and another made at
+// its address are told apart) with the count of its rectangle or part rows.
+struct TObjSelListed {
+  const TShdObject* Obj;
+  int No;
+  int Children;
+  bool operator==(const TObjSelListed&) const = default;
+};
+
+int ObjSelChildRows(const TShdObject* aObj) {
+  if (const auto* rect = dynamic_cast<const TShdRectField*>(aObj)) return std::max(0, int(rect->NTablesInArray));
+  if (const auto* b = dynamic_cast<const TShdBuildingObject*>(aObj)) return b->ListeObjetsElem->Count();
+  return 0;
+}
+
+}  // namespace
+
+bool TShdObjectSelectionForm::ListingChanged() const {
+  std::vector<TObjSelListed> listed;
+  for (const TObjSelRow& r : SelectionRows(fScene, FilterTypes, ExcludedObjects))
+    listed.push_back({r.Obj, r.Obj->NoObjCreated, ObjSelChildRows(r.Obj)});
+  if (listed.size() != fModel->Tops().size()) return true;
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const auto& t = fModel->Tops()[i];
+    if (listed[i] != TObjSelListed{t.Row.Obj, fListedNumbers[i], int(t.Children.size())}) return true;
+  }
+  return false;
+}
+
 void TShdObjectSelectionForm::OnObjectSelected(const std::vector<TShdObject*>& aEditorSelection) {
   if (!isVisible()) return;
-  // A scene whose listed objects changed is listed again first.
-  std::vector<const TShdObject*> listed;
-  for (const TObjSelRow& r : SelectionRows(fScene, FilterTypes, ExcludedObjects)) listed.push_back(r.Obj);
-  std::vector<const TShdObject*> shown;
-  for (const auto& t : fModel->Tops()) shown.push_back(t.Row.Obj);
-  if (listed != shown) FillObjectsTree();
+  // A scene whose listed objects changed is listed again first, the selection kept the editor's: the one held may
+  // name objects an undo freed.
+  if (ListingChanged()) {
+    SelectedObjects = aEditorSelection;
+    FillObjectsTree();
+  }
+  SelectFromList(aEditorSelection);
+}
+
+void TShdObjectSelectionForm::SceneChanged(const std::vector<TShdObject*>& aEditorSelection) {
+  if (!isVisible()) return;
+  SelectedObjects = aEditorSelection;
+  if (ListingChanged()) FillObjectsTree();
+  else fModel->Refresh();
   SelectFromList(aEditorSelection);
 }
 

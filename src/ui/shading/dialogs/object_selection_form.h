@@ -70,6 +70,10 @@ class TShdObjectSelectionForm : public TFormAnc {
   // The editor's selection changed (the objects selected there, in list order): the table follows it, refilled
   // first when the scene's objects changed.
   void OnObjectSelected(const std::vector<TShdObject*>& aEditorSelection);
+  // A command of the editor changed the scene (objects added, deleted, undone, a field's rectangles or a building's
+  // parts counted anew): the rows are made again when what they list changed, the cells read again, the selection
+  // the editor's.
+  void SceneChanged(const std::vector<TShdObject*>& aEditorSelection);
   // Empties the table and the lists (the editor closes its scene).
   void Clear();
   // The table filled again from the scene.
@@ -113,8 +117,12 @@ class TShdObjectSelectionForm : public TFormAnc {
   void EditColumns();
   QAction* NewAction(const char* aName, const char* aKey, const QKeySequence& aKeys, std::function<void()> aRun);
   int SelectedCount() const;
+  // Whether the scene's listed objects (or their rectangles or parts) are no longer those the rows show.
+  bool ListingChanged() const;
 
   TShdScene& fScene;
+  // The creation numbers of the listed objects when the rows were made, in row order.
+  std::vector<int> fListedNumbers;
   bool fReadonly = false;
   bool fUserDefinedColumns = false;
   bool fSyncing = false;

@@ -571,7 +571,7 @@ void TEditorCommands::AfterCommand() {
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
   if (fPanels) fPanels->StoreVariables();
-  if (fToolDialogs) fToolDialogs->UpdateOrientations();
+  if (fToolDialogs) fToolDialogs->SceneChanged();
   if (fSession->History.CanUndo()) fForm.SetModified();
   fForm.View().update();
   fForm.UpdateUI();

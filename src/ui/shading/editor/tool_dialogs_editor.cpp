@@ -70,6 +70,11 @@ void TEditorToolDialogs::UpdateOrientations() {
   if (Shown(tEditorToolDialog::Orientations)) Find(tEditorToolDialog::Orientations)->Refresh();
 }
 
+void TEditorToolDialogs::SceneChanged() {
+  for (size_t i = 0; i < fWindows.size(); ++i)
+    if (Shown(tEditorToolDialog(i))) fWindows[i]->Refresh();
+}
+
 void TEditorToolDialogs::ObjectMoved() {
   for (tEditorToolDialog k : {tEditorToolDialog::Backtracking, tEditorToolDialog::PartialSystem})
     if (TEditorToolWindow* w = Find(k)) w->ObjectMoved();

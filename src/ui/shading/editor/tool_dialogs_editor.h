@@ -33,7 +33,8 @@ class TEditorToolWindow {
   virtual void ObjectMoved() {}
   // The selection of objects changed.
   virtual void ObjectSelected() {}
-  // The scene's fields or orientations changed (told while the dialog shows).
+  // The scene changed under the dialog (told while it shows, after every command of the editor and every undo or
+  // redo): what it lists is looked at again, since objects it shows may be gone.
   virtual void Refresh() {}
   // The editor lets go of the dialog: it drops what it holds of the scene before it is freed.
   virtual void Clear() {}
@@ -66,6 +67,8 @@ class TEditorToolDialogs {
   void FreeAll();
   // The orientations dialog shows the scene's orientations again, when it is shown.
   void UpdateOrientations();
+  // After a command: every shown dialog looks at the scene again.
+  void SceneChanged();
   void ObjectMoved();
   void ObjectSelected();
 
