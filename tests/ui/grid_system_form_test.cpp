@@ -150,6 +150,9 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   TSubArray& s = *Array().SubArray(1);
   ASSERT_TRUE(s.IsValidModule());
   const double area = s.PVModule->ModuleAreaEff();
+  // Without a planned size the strings have no range or proposal to show.
+  EXPECT_FALSE(Dlg->StringsRangeLabel()->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QCheckBox*>(QStringLiteral("NModParallEditDef"))->isVisible());
   tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
   QTRY_VERIFY(s.UsesPlannedPower());
@@ -163,6 +166,7 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   // Counts typed by hand: the proposal stays, Resize puts it back.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("7")));
   QTRY_COMPARE(s.NStringCh, 7);
+  EXPECT_TRUE(Dlg->StringsRangeLabel()->isVisible());
   EXPECT_TRUE(Dlg->StringsRangeLabel()->styleSheet().contains(QStringLiteral("ff8000")))
       << Dlg->StringsRangeLabel()->styleSheet().toStdString();
   tarvik_testing::Press(Dlg->ResizeButton());
@@ -1295,6 +1299,25 @@ TEST_F(GridSystemFormTest, DualInputOptimizersStartFromTheFirstOfTheStringOnEach
   EXPECT_EQ(s.OptIN_NModSerieA, 2);
   EXPECT_EQ(s.OptIN_NModSerieB, 3);
   EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("2"));
+}
+
+
+// A system that limits what it injects into the grid shows the array's PV power over that limit: 1000 kWp on an
+// 800 kW limit is 1.250 (here the demo's power on a limit 1.25 times smaller).
+TEST_F(GridSystemFormTest, TheSummaryGivesTheGridLimitRatioWhenTheSystemLimitsInjection) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NE(Variant->Systeme, nullptr);
+  TSysteme& sys = *Variant->Systeme;
+  sys.SetBit(kSysBitPowerLimGrid, false);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* ratio = Dlg->findChild<QLabel*>(QStringLiteral("GLimPNomRatioVLabel"));
+  ASSERT_NE(ratio, nullptr);
+  EXPECT_FALSE(ratio->isVisible());
+  sys.SetBit(kSysBitPowerLimGrid, true);
+  sys.PLimGrid = Array().PNomPV(0, 0) / 1.25;
+  Dlg->StoreVariables();
+  EXPECT_TRUE(ratio->isVisible());
+  EXPECT_EQ(ratio->text(), QStringLiteral("1.250"));
 }
 
 }  // namespace

@@ -1802,7 +1802,10 @@ void TSystemegridForm::StoreSizingGroup() {
   const int32_t pmax = std::max(NModParallMax(*fSub), pmin);
   const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
                                               NModSerieMax(in, 255));
-  fStringsRange->setVisible(strings.Visible && modules);
+  // The strings' range and proposal go with the planned size.
+  const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
+  fStringsRange->setVisible(strings.Visible && modules && presizing);
+  fNModParallDef->setVisible(modules && presizing);
   fStringsRange->setText(QString::fromStdString(strings.Text));
   fStringsRange->setStyleSheet(ColourStyle(strings.Rgb));
   TTransferController& c = TransferController();
