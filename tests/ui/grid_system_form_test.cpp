@@ -1320,5 +1320,22 @@ TEST_F(GridSystemFormTest, TheSummaryGivesTheGridLimitRatioWhenTheSystemLimitsIn
   EXPECT_EQ(ratio->text(), QStringLiteral("1.250"));
 }
 
+
+// The SolarEdge inverters' last check holds only until what they are given changes: a count of inverters typed
+// sends the next check through every inverter again, a new name does not.
+TEST_F(GridSystemFormTest, ACountChangeMakesTheSolarEdgeInvertersCheckedAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Array().SEInverterList = CreateArrayPart(apSEInverterList, &Array());
+  TSEInverterList* se = Array().SEInverterList->SEList();
+  ASSERT_NE(se, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  se->SEInvListChecked = true;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SubArrayNameEdit"), QStringLiteral("West roof")));
+  QTRY_COMPARE(Array().SubArray(1)->Comment, std::string("West roof"));
+  EXPECT_TRUE(se->SEInvListChecked);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("2")));
+  QTRY_VERIFY(!se->SEInvListChecked);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -1487,6 +1487,13 @@ void TSystemegridForm::OnOverview() {
 
 void TSystemegridForm::AfterChange(QWidget* aSender) {
   if (fSub == nullptr) return;
+  // A change of what the SolarEdge inverters are given makes their last check stale: the next check goes through
+  // every inverter again.
+  if (TSEInverterList* se = Array().SEInverterList ? Array().SEInverterList->SEList() : nullptr;
+      se != nullptr && se->SEInvListChecked &&
+      (aSender == fModuleCombo || aSender == fOptimizerCombo || aSender == fInverterCombo || aSender == fNInverter ||
+       aSender == fNOptSerie || aSender == fNOptParall || aSender == fDualA || aSender == fDualParall))
+    se->SEInvListChecked = false;
   if (aSender == fPlannedPower || aSender == fArea || aSender == fByPower || aSender == fByArea ||
       aSender == fNoSizing)
     SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults);
