@@ -1181,6 +1181,12 @@ TEST_F(GridSystemFormTest, TheDesignPanelFollowsTheOptimizers) {
     EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("SEOverloadLossVLabel"))->isVisible(), c.OptSizing);
     EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("OverloadVLabel"))->isVisible(), !c.OptSizing);
   }
+  // SolarEdge optimizers hold the inverter's input at its fixed voltage.
+  ASSERT_TRUE(s.Inverter && s.Inverter->Converter);
+  s.Inverter->Converter->VmppNom = 380;
+  Dlg->StoreVariables();
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("InvVoltageOperVLabel"))->text(),
+            UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": 380 V"));
   // The button opens the one sizing window.
   ASSERT_TRUE(optSizing->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(optSizing));

@@ -1345,12 +1345,21 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
     if (aSender == fNOptSerie) fDefaults.NOptParall = fSub->NOptParallNom(fSub->NOptSerie);
     TSEInverterList* se = a.SEInverterList ? a.SEInverterList->SEList() : nullptr;
     if ((aSender == fInverterCombo || aSender == fNInverter || aSender == fNOptParall) && se != nullptr &&
-        se->NManualModif <= 2)
+        se->NManualModif <= 2) {
       fSEFillInputs = true;
+      WriteLogMsg("Request SEInverterList reinitialization: NManualModif " + std::to_string(se->NManualModif) +
+                      ", NStringMax " + std::to_string(se->NStringMax) + ", PNomRatioLim " +
+                      Num(se->PNomRatioLim, 2).toStdString(),
+                  "TSystemegridForm", "StoreOptimizers B", ltDev);
+    }
     fSEAdjustInverters = fSEAdjustInverters || (fSEFillInputs && aSender != fNInverter);
     if (aSender == fOptimizerCombo || aSender == fInverterCombo || aSender == fNInverter || aSender == fNOptSerie ||
         aSender == fNOptParall)
       fSEDispatch = true;
+    // The optimizers hold a SolarEdge inverter's input at its fixed voltage: that is its operating voltage.
+    if (fSub->Inverter && fSub->Inverter->Converter && fSub->Optimizer)
+      fInvVoltages->setText(UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": ") +
+                            Num(fSub->Inverter->Converter->VmppNom, 0) + QStringLiteral(" V"));
   }
   if (a.HasSolarEdge()) {
     if (a.SEInverterList == nullptr) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
