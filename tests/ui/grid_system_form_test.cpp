@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextBrowser>
@@ -50,6 +51,10 @@
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/grid_system_rules.h"
+#include "ui/gridsystem/grid_design_rules.h"
+#include "ui/losses/array_sizing_form.h"
+#include "project/project/project.h"
+#include "components/converters/converter.h"
 #include "ui/array/se_inverter_form.h"
 #include "project/array/array_links.h"
 #include "project/vendor/solar_edge.h"
@@ -145,6 +150,9 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   TSubArray& s = *Array().SubArray(1);
   ASSERT_TRUE(s.IsValidModule());
   const double area = s.PVModule->ModuleAreaEff();
+  // Without a planned size the strings have no range or proposal to show.
+  EXPECT_FALSE(Dlg->StringsRangeLabel()->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QCheckBox*>(QStringLiteral("NModParallEditDef"))->isVisible());
   tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
   QTRY_VERIFY(s.UsesPlannedPower());
@@ -158,6 +166,7 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   // Counts typed by hand: the proposal stays, Resize puts it back.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("7")));
   QTRY_COMPARE(s.NStringCh, 7);
+  EXPECT_TRUE(Dlg->StringsRangeLabel()->isVisible());
   EXPECT_TRUE(Dlg->StringsRangeLabel()->styleSheet().contains(QStringLiteral("ff8000")))
       << Dlg->StringsRangeLabel()->styleSheet().toStdString();
   tarvik_testing::Press(Dlg->ResizeButton());
@@ -1071,6 +1080,267 @@ TEST_F(GridSystemFormTest, TheOrientationGroupShowsThePlanesKindAndTheSubArraysP
   EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("OrientVLabel"))->text().toStdString(), FieldTypeText(ftUnlimTracking));
   EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("TiltVLabel"))->isVisible());
   EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->isVisible());
+}
+
+
+// The design group names the project's design temperatures in its voltage captions; a bipolar sub-array counts
+// its voltages from the middle point, half the string's. Switching the currents from STC to the highest irradiance
+// of the meteo data changes them, their captions and colour, never the operating power.
+TEST_F(GridSystemFormTest, TheDesignGroupNamesItsTemperaturesAndIrradiance) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto* prj = dynamic_cast<TProjet*>(Array().ProjectParent());
+  ASSERT_NE(prj, nullptr);
+  prj->TempOperMax = 70;
+  prj->DesignTempMin = -15;
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsValidModule());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const auto label = [&](const char* aName) {
+    auto* l = Dlg->findChild<QLabel*>(QLatin1String(aName));
+    EXPECT_NE(l, nullptr) << aName;
+    return l != nullptr ? l->text() : QString();
+  };
+  EXPECT_EQ(label("ArrayVmpp60Label"), QStringLiteral("Vmpp (70°C)"));
+  EXPECT_EQ(label("ArrayVocLabel"), QStringLiteral("Voc (-15°C)"));
+  // Per module, as the series count may follow the bipolar inputs.
+  const double vmppHot = label("ArrayVmpp60VLabel").toDouble() / s.NModSerie;
+  ASSERT_GT(vmppHot, 0);
+  s.SetCalculBit(sa_bits::kBiPolar, true);
+  s.BiPolarFactor = 2;
+  s.BiPolarStr = "+/-";
+  Dlg->StoreVariables();
+  ASSERT_TRUE(label("ArrayVmpp60VLabel").startsWith(QStringLiteral("+/-")));
+  EXPECT_NEAR(label("ArrayVmpp60VLabel").mid(3).toDouble(), vmppHot * s.NModSerie / 2, 1);
+  s.SetCalculBit(sa_bits::kBiPolar, false);
+  s.BiPolarFactor = 1;
+  s.BiPolarStr.clear();
+  Dlg->StoreVariables();
+
+  // At STC the array's short-circuit current is the data sheet's per string.
+  ASSERT_TRUE(Dlg->findChild<QRadioButton*>(QStringLiteral("STCPlaneRadioB"))->isChecked());
+  EXPECT_EQ(label("IrradMaxVLabel"), QStringLiteral("1000"));
+  EXPECT_NEAR(label("ArrayIccVLabel").toDouble(), s.NStringCh * s.PVModule->ISC, 0.01 * s.NStringCh * s.PVModule->ISC + 0.1);
+  EXPECT_NEAR(label("ArrayIscVLabel").toDouble(), s.NStringCh * s.PVModule->ISC, 0.01 * s.NStringCh * s.PVModule->ISC + 0.1);
+  EXPECT_TRUE(label("ArrayImppLabel").endsWith(QStringLiteral("(") + UiText("STC") + QStringLiteral(")")));
+  const QString power = label("ArrayPowerOperVLabel");
+  const QString powerCaption = label("ArrayPowerOperCLabel");
+  const double gMax = Array().GlobMaxPlan[1];
+  ASSERT_GT(gMax, 500);
+  // Below the nameplate power scaled to that irradiance: the cells are warmer than 25 °C.
+  const double nameplate = s.NModuleTot(0) * s.PVModule->PNom * gMax / 1e6;
+  EXPECT_LT(power.toDouble(), nameplate);
+  EXPECT_GT(power.toDouble(), 0.75 * nameplate);
+  EXPECT_TRUE(powerCaption.contains(QString::number(gMax, 'f', 0) + QStringLiteral(" W/m²"))) << powerCaption.toStdString();
+  EXPECT_TRUE(powerCaption.contains(QString::number(prj->TempOper, 'f', 0) + QStringLiteral("°C")));
+  const QString imppSTC = label("ArrayImppVLabel");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("MaxPlaneRadioB"))));
+  QTRY_COMPARE(label("IrradMaxVLabel"), QString::number(gMax, 'f', 0));
+  EXPECT_TRUE(label("ArrayImppLabel").endsWith(QStringLiteral("(") + UiText("GsGMax") + QStringLiteral(")")));
+  EXPECT_NE(label("ArrayImppVLabel"), imppSTC);
+  // Fewer amperes below 1000 W/m², about in proportion.
+  EXPECT_NEAR(label("ArrayImppVLabel").toDouble() / imppSTC.toDouble(), gMax / 1000, 0.08);
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("ArrayImppVLabel"))->styleSheet().contains(QStringLiteral("000080")));
+  EXPECT_EQ(label("ArrayPowerOperVLabel"), power);
+  EXPECT_EQ(label("ArrayPowerOperCLabel"), powerCaption);
+}
+
+// The design group's panel follows the optimizers: the string's voltages without them (or with module-integrated
+// ones), the output side of the others' strings with their own sizing window button in place of the array's
+// currents.
+TEST_F(GridSystemFormTest, TheDesignPanelFollowsTheOptimizers) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  struct TCase {
+    tOptimizerType Kind;
+    const char* Panel;
+    bool OptSizing;
+  };
+  const TCase cases[] = {{opNone, "ArrayOperPanel", false},      {opMaxim, "ArrayOperPanel", false},
+                         {opAmpt, "AMPTOutVGroupB", true},       {opAmptStr, "AMPTOutVGroupB", true},
+                         {opTigo, "TigoOutVGroupB", true},       {opSungrow, "TigoOutVGroupB", true},
+                         {opHuawei, "HuaweiOutVGroupB", true},   {opSolarEdge, "SolarEdgeRefGroupB", true}};
+  const char* panels[] = {"ArrayOperPanel", "AMPTOutVGroupB", "TigoOutVGroupB", "HuaweiOutVGroupB", "SolarEdgeRefGroupB"};
+  auto* optSizing = Dlg->findChild<QPushButton*>(QStringLiteral("Opt_SizingBtn"));
+  ASSERT_NE(optSizing, nullptr);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Kind));
+    if (c.Kind == opNone) {
+      s.SetCalculBit(sa_bits::kOptimizer, false);
+      s.OptimizerType = opNone;
+    } else {
+      GiveHandMadeOptimizer(s, c.Kind, 1);
+      s.NOptSerie = 10;
+    }
+    Dlg->StoreVariables();
+    for (const char* p : panels)
+      EXPECT_EQ(Dlg->findChild<QWidget*>(QLatin1String(p))->isVisible(), std::string(p) == c.Panel) << p;
+    EXPECT_EQ(optSizing->isVisible(), c.OptSizing);
+    EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("ArrayImppVLabel"))->isVisible(), !c.OptSizing);
+    EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("ArrayIscVLabel"))->isVisible(), !c.OptSizing);
+    EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("SEOverloadLossVLabel"))->isVisible(), c.OptSizing);
+    EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("OverloadVLabel"))->isVisible(), !c.OptSizing);
+  }
+  // SolarEdge optimizers hold the inverter's input at its fixed voltage.
+  ASSERT_TRUE(s.Inverter && s.Inverter->Converter);
+  s.Inverter->Converter->VmppNom = 380;
+  Dlg->StoreVariables();
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("InvVoltageOperVLabel"))->text(),
+            UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": 380 V"));
+  // The button opens the one sizing window.
+  ASSERT_TRUE(optSizing->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(optSizing));
+  EXPECT_NE(ArraySizingWindow(), nullptr);
+  CloseArraySizing();
+}
+
+// Strings of optimizers: their totals are the optimizer strings' (10 optimizers of two modules in parallel, two
+// strings: 40 modules); Tigo strings add the modules' voltages; a Sungrow string is boosted to the inverter's MPP
+// window at most, its current following the string's power.
+TEST_F(GridSystemFormTest, OptimizerStringsShowTheirTotalsAndOutputVoltages) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opTigo, 1);
+  s.NOptSerie = 10;
+  s.OptIN_NModSerie = 1;
+  s.OptIN_NModParall = 2;
+  s.NStringCh = 2;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_EQ(label("SENbModTotVLabel"), QStringLiteral("40"));
+  const double area = label("SEAreaVLabel").section(QLatin1Char(' '), 0, 0).toDouble();
+  EXPECT_NEAR(area, 40 * s.PVModule->ModuleAreaEff(), 1);
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("SEPNomRatioVLabel"))->toolTip().isEmpty());
+  TPVModule& m = *s.PVModule;
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("TigoOutVGroupB"))->title(), UiText("GsTigoVoltages"));
+  EXPECT_NEAR(label("TigoVmppVLabel").section(QLatin1Char(' '), 0, 0).toDouble(), 10 * m.VMppTMax, 1);
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("TigoIMppVLabel"))->isVisible());
+
+  s.OptimizerType = s.Optimizer->OptimizType = opSungrow;
+  ASSERT_TRUE(s.Inverter && s.Inverter->Converter);
+  const double stringV = 10 * m.VmppTMin;
+  s.Inverter->Converter->VMPPMax = 0.8 * stringV;
+  Dlg->StoreVariables();
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("TigoOutVGroupB"))->title(), UiText("GsSungrowVoltages"));
+  ASSERT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("TigoIMppVLabel"))->isVisible());
+  const double vOut = label("TigoVMaxVLabel").section(QLatin1Char(' '), 0, 0).toDouble();
+  const double iOut = label("TigoIMppVLabel").section(QLatin1Char(' '), 0, 0).toDouble();
+  EXPECT_NEAR(vOut, 0.8 * stringV, 1);
+  // The power goes through: the string's power at the lowest operating temperature over the output voltage.
+  EXPECT_NEAR(vOut * iOut, stringV * m.ImppTMin, 0.01 * stringV * m.ImppTMin + 0.05 * vOut);
+}
+
+
+// Two orientations in a sub-array of ten strings or fewer are shared out on a slider, each side saying its
+// strings; the slider keeps at least one string on each side.
+TEST_F(GridSystemFormTest, AFewStringsOfTwoOrientationsAreSharedOnTheSlider) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+  ChangeFieldType(plane, ftMultiOrient);
+  plane.NOrient = 2;
+  TSubArray& s = *Array().SubArray(1);
+  s.NStringCh = 6;
+  s.SetMixedOrientation(true);
+  s.NStrOrient1 = 3;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* slider = Dlg->findChild<QSlider*>(QStringLiteral("MixStrTrackBar"));
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->isVisible());
+  EXPECT_FALSE(Edit("MixedOrient1Edit")->isVisible());
+  EXPECT_EQ(slider->value(), 3);
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_Right);
+  QTRY_COMPARE(s.NStrOrient1, 4);
+  const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
+  QTRY_VERIFY(label("MixedOrient1Label").endsWith(QStringLiteral("\n4 ") + UiText("GsStr_Short")));
+  EXPECT_TRUE(label("MixedOrient2Label").endsWith(QStringLiteral("\n2 ") + UiText("GsStr_Short")));
+  QTest::keyClick(slider, Qt::Key_End);
+  QTRY_COMPARE(s.NStrOrient1, 5);
+  // More strings: the two edits.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("12")));
+  QTRY_COMPARE(s.NStringCh, 12);
+  EXPECT_FALSE(slider->isVisible());
+  EXPECT_TRUE(Edit("MixedOrient1Edit")->isVisible());
+}
+
+// A plane tilted by the seasons shows its summer and winter tilts.
+TEST_F(GridSystemFormTest, ASeasonalPlaneShowsItsTwoTilts) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+  ChangeFieldType(plane, ftSeasonalTilt);
+  plane.InclPlMulti[1] = 15 * std::numbers::pi / 180;
+  plane.InclPlMulti[2] = 55 * std::numbers::pi / 180;
+  plane.AzimPlMulti[1] = 10 * std::numbers::pi / 180;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("TiltVLabel"))->text(),
+            UiText("GsSummer_Short", toCapital) + QStringLiteral(": 15°/") + UiText("GsWinter_Short", toCapital) +
+                QStringLiteral(" : 55°"));
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->text(), QStringLiteral("10°"));
+}
+
+// Each sub-array's dual-input optimizers are shown from the first of its string; without an advice of the check
+// the second warning line recalls how their inputs are given.
+TEST_F(GridSystemFormTest, DualInputOptimizersStartFromTheFirstOfTheStringOnEachSubArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opAmptStr, 2);
+  s.NOptSerie = 2;
+  s.OptIN_NModSerie = 3 * 50 + 2;
+  s.OptIN_NModSerie2 = 4 * 50 + 3;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* which = Dlg->findChild<QComboBox*>(QStringLiteral("Strc_NoOptComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(which, 1));
+  QTRY_COMPARE(s.NoOptAMPTStr, 2);
+  auto* warning2 = Dlg->findChild<QLabel*>(QStringLiteral("Warning2Label"));
+  ASSERT_NE(warning2, nullptr);
+  EXPECT_TRUE(warning2->isVisible());
+  EXPECT_EQ(warning2->text(), UiText("GsAmptNSerieInfo"));
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  Dlg->Tree()->setCurrentIndex(Dlg->TreeModel()->index(0, 0));
+  QTest::mouseClick(Dlg->Tree()->viewport(), Qt::LeftButton, {},
+                    Dlg->Tree()->visualRect(Dlg->TreeModel()->index(0, 0)).center());
+  QTRY_COMPARE(Dlg->SelectedSubArray(), &s);
+  EXPECT_EQ(s.NoOptAMPTStr, 1);
+  EXPECT_EQ(s.OptIN_NModSerieA, 2);
+  EXPECT_EQ(s.OptIN_NModSerieB, 3);
+  EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("2"));
+}
+
+
+// A system that limits what it injects into the grid shows the array's PV power over that limit: 1000 kWp on an
+// 800 kW limit is 1.250 (here the demo's power on a limit 1.25 times smaller).
+TEST_F(GridSystemFormTest, TheSummaryGivesTheGridLimitRatioWhenTheSystemLimitsInjection) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NE(Variant->Systeme, nullptr);
+  TSysteme& sys = *Variant->Systeme;
+  sys.SetBit(kSysBitPowerLimGrid, false);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* ratio = Dlg->findChild<QLabel*>(QStringLiteral("GLimPNomRatioVLabel"));
+  ASSERT_NE(ratio, nullptr);
+  EXPECT_FALSE(ratio->isVisible());
+  sys.SetBit(kSysBitPowerLimGrid, true);
+  sys.PLimGrid = Array().PNomPV(0, 0) / 1.25;
+  Dlg->StoreVariables();
+  EXPECT_TRUE(ratio->isVisible());
+  EXPECT_EQ(ratio->text(), QStringLiteral("1.250"));
+}
+
+
+// The SolarEdge inverters' last check holds only until what they are given changes: a count of inverters typed
+// sends the next check through every inverter again, a new name does not.
+TEST_F(GridSystemFormTest, ACountChangeMakesTheSolarEdgeInvertersCheckedAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Array().SEInverterList = CreateArrayPart(apSEInverterList, &Array());
+  TSEInverterList* se = Array().SEInverterList->SEList();
+  ASSERT_NE(se, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  se->SEInvListChecked = true;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SubArrayNameEdit"), QStringLiteral("West roof")));
+  QTRY_COMPARE(Array().SubArray(1)->Comment, std::string("West roof"));
+  EXPECT_TRUE(se->SEInvListChecked);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("2")));
+  QTRY_VERIFY(!se->SEInvListChecked);
 }
 
 }  // namespace

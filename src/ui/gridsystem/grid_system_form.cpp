@@ -1,8 +1,11 @@
 #include "ui/gridsystem/grid_system_form.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -20,6 +23,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStandardItemModel>
 #include <QToolBar>
 #include <QTreeView>
@@ -65,11 +69,13 @@
 #include "ui/array/se_inverter_form.h"
 #include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/circuit_form.h"
+#include "ui/gridsystem/grid_design_rules.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
 #include "util/core/texts.h"
 #include "util/core/error_list.h"
+#include "util/core/log.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -222,6 +228,17 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   // The strings of each orientation of a sub-array that mixes two.
   fMixed1 = AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3);
   fMixed2 = AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3);
+  // Up to ten strings, a slider shares them out between the two orientations, each side saying its count.
+  fMixTrack = new QSlider(Qt::Horizontal, subGroup);
+  fMixTrack->setObjectName(QStringLiteral("MixStrTrackBar"));
+  fMixTrack->setPageStep(1);
+  fMixLabel1 = ValueLabel(subGroup, "MixedOrient1Label");
+  fMixLabel2 = ValueLabel(subGroup, "MixedOrient2Label");
+  auto* mixRow = new QHBoxLayout;
+  mixRow->addWidget(fMixLabel1);
+  mixRow->addWidget(fMixTrack, 1);
+  mixRow->addWidget(fMixLabel2);
+  subGrid->addLayout(mixRow, 4, 0, 1, 6);
   // The plane's kind where a plane of several orientations offers its choice; the sub-array's place in the list.
   fFieldKindV = ValueLabel(subGroup, "OrientVLabel");
   subGrid->addWidget(fFieldKindV, 1, 0, 1, 2);
@@ -495,19 +512,88 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fDesignGroup = new QGroupBox(this);
   fDesignGroup->setObjectName(QStringLiteral("DesignGroupB"));
   SetCaption(fDesignGroup, "GsDesignTheArray");
-  auto* desGrid = new QGridLayout(fDesignGroup);
-  desGrid->setVerticalSpacing(3);
-  int r = 0;
-  // Bipolar inputs: the voltages below are counted from the middle point, either way.
-  fBiPolarPM = ValueLabel(fDesignGroup, "BiPolarP_MLabel");
+  auto* desLay = new QVBoxLayout(fDesignGroup);
+  desLay->setSpacing(3);
+  // A caption the refresh writes (it names a temperature or an irradiance), its value and a unit.
+  const auto captionRow = [this](QGridLayout* aGrid, int aRow, const char* aName, const char* aUnit) {
+    auto* caption = ValueLabel(aGrid->parentWidget(), (std::string(aName) + "Label").c_str());
+    auto* value = ValueLabel(aGrid->parentWidget(), (std::string(aName) + "VLabel").c_str());
+    aGrid->addWidget(caption, aRow, 0);
+    aGrid->addWidget(value, aRow, 1, Qt::AlignRight);
+    QLabel* unit = nullptr;
+    if (aUnit != nullptr) {
+      unit = ValueLabel(aGrid->parentWidget(), (std::string(aName) + "ULabel").c_str());
+      unit->setText(QString::fromUtf8(aUnit));
+      aGrid->addWidget(unit, aRow, 2);
+    }
+    return std::tuple{caption, value, unit};
+  };
+  const auto panel = [&](QWidget* aPanel) {
+    auto* g = new QGridLayout(aPanel);
+    g->setVerticalSpacing(2);
+    g->setColumnStretch(0, 1);
+    desLay->addWidget(aPanel);
+    return g;
+  };
+  // The string's own voltages, without optimizers or with module-integrated ones; bipolar inputs count them from
+  // the middle point, either way.
+  fArrayOperPanel = new QWidget(fDesignGroup);
+  fArrayOperPanel->setObjectName(QStringLiteral("ArrayOperPanel"));
+  QGridLayout* opGrid = panel(fArrayOperPanel);
+  opGrid->setContentsMargins(0, 0, 0, 0);
+  fBiPolarPM = ValueLabel(fArrayOperPanel, "BiPolarP_MLabel");
   fBiPolarPM->setText(QStringLiteral("+/-"));
-  desGrid->addWidget(fBiPolarPM, r++, 1);
-  fVmppHot = AddRow(desGrid, r++, "GsVmppHot", ValueLabel(fDesignGroup, "ArrayVmpp60VLabel"), TRowUnit::Text("V"),
-                    QStringLiteral("ArrayVmpp60VLabel"));
-  fVmppCold = AddRow(desGrid, r++, "GsVmppCold", ValueLabel(fDesignGroup, "ArrayVmpp20VLabel"), TRowUnit::Text("V"),
-                     QStringLiteral("ArrayVmpp20VLabel"));
-  fVocCold = AddRow(desGrid, r++, "GsVocCold", ValueLabel(fDesignGroup, "ArrayVocVLabel"), TRowUnit::Text("V"),
-                    QStringLiteral("ArrayVocVLabel"));
+  opGrid->addWidget(fBiPolarPM, 0, 1, Qt::AlignRight);
+  std::tie(fVmppHotCap, fVmppHot, std::ignore) = captionRow(opGrid, 1, "ArrayVmpp60", "V");
+  std::tie(fVmppColdCap, fVmppCold, std::ignore) = captionRow(opGrid, 2, "ArrayVmpp20", "V");
+  std::tie(fVocColdCap, fVocCold, std::ignore) = captionRow(opGrid, 3, "ArrayVoc", "V");
+  // The output side of the strings of optimizers, by their kind.
+  fAmptGroup = new QGroupBox(fDesignGroup);
+  fAmptGroup->setObjectName(QStringLiteral("AMPTOutVGroupB"));
+  SetCaption(fAmptGroup, "GsAmptVoltages");
+  QGridLayout* amptGrid = panel(fAmptGroup);
+  auto* amptRangeCap = ValueLabel(fAmptGroup, "AMPTVmppRangeLabel");
+  SetCaption(amptRangeCap, "GsVmppRange");
+  fAmptRange = ValueLabel(fAmptGroup, "AMPTVmppRangeVLabel");
+  auto* amptMaxCap = ValueLabel(fAmptGroup, "AMPTVMaxLabel");
+  SetCaption(amptMaxCap, "GsVMaxArray");
+  fAmptVMax = ValueLabel(fAmptGroup, "AMPTVMaxVLabel");
+  amptGrid->addWidget(amptRangeCap, 0, 0);
+  amptGrid->addWidget(fAmptRange, 0, 1, Qt::AlignRight);
+  amptGrid->addWidget(amptMaxCap, 1, 0);
+  amptGrid->addWidget(fAmptVMax, 1, 1, Qt::AlignRight);
+  fTigoGroup = new QGroupBox(fDesignGroup);
+  fTigoGroup->setObjectName(QStringLiteral("TigoOutVGroupB"));
+  QGridLayout* tigoGrid = panel(fTigoGroup);
+  std::tie(fTigoVmppCap, fTigoVmpp, std::ignore) = captionRow(tigoGrid, 0, "TigoVmpp", nullptr);
+  std::tie(fTigoVMaxCap, fTigoVMax, std::ignore) = captionRow(tigoGrid, 1, "TigoVMax", nullptr);
+  std::tie(fTigoImppCap, fTigoImpp, std::ignore) = captionRow(tigoGrid, 2, "TigoIMpp", nullptr);
+  fHuaweiGroup = new QGroupBox(fDesignGroup);
+  fHuaweiGroup->setObjectName(QStringLiteral("HuaweiOutVGroupB"));
+  QGridLayout* hwGrid = panel(fHuaweiGroup);
+  fHuaweiModules = ValueLabel(fHuaweiGroup, "HuaweiPVModulesLabel");
+  hwGrid->addWidget(fHuaweiModules, 0, 0, 1, 2);
+  std::tie(fHuaweiVmppModCap, fHuaweiVmppMod, std::ignore) = captionRow(hwGrid, 1, "HuaweiVmppMod", nullptr);
+  std::tie(fHuaweiImppModCap, fHuaweiImppMod, std::ignore) = captionRow(hwGrid, 2, "HuaweiImppMod", nullptr);
+  fHuaweiOutput = ValueLabel(fHuaweiGroup, "HuaweiOutputLabel");
+  hwGrid->addWidget(fHuaweiOutput, 3, 0, 1, 2);
+  std::tie(fHuaweiVmppOutCap, fHuaweiVmppOut, std::ignore) = captionRow(hwGrid, 4, "HuaweiVmppOut", nullptr);
+  std::tie(fHuaweiImppOutCap, fHuaweiImppOut, std::ignore) = captionRow(hwGrid, 5, "HuaweiImppOut", nullptr);
+  fSERefGroup = new QGroupBox(fDesignGroup);
+  fSERefGroup->setObjectName(QStringLiteral("SolarEdgeRefGroupB"));
+  SetCaption(fSERefGroup, "GsSEMaxPowerRef");
+  QGridLayout* seGrid = panel(fSERefGroup);
+  fSEMaxPowerRef = ValueLabel(fSERefGroup, "SEMaxPowerRefVLabel");
+  fSEMaxPowerRefInfo = ValueLabel(fSERefGroup, "SEMaxPowerRefInfoLabel");
+  seGrid->addWidget(fSEMaxPowerRef, 0, 0);
+  seGrid->addWidget(fSEMaxPowerRefInfo, 1, 0);
+  // The strings of optimizers have their own sizing window, in place of the array's currents.
+  fOptSizingBtn = new QPushButton(fDesignGroup);
+  fOptSizingBtn->setObjectName(QStringLiteral("Opt_SizingBtn"));
+  SetCaption(fOptSizingBtn, {"GsShowSizing", toCapital});
+  desLay->addWidget(fOptSizingBtn, 0, Qt::AlignLeft);
+  connect(fOptSizingBtn, &QPushButton::clicked, this, [this] { ShowArraySizing(this, Array()); });
+  // The array's currents at STC or at the highest plane irradiance; the operating power.
   auto* irradFrame = new QWidget(fDesignGroup);
   irradFrame->setObjectName(QStringLiteral("DesignIrradFrame"));
   auto* irradLay = new QHBoxLayout(irradFrame);
@@ -523,25 +609,55 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fIrradChoice->addButton(maxp, 1);
   irradLay->addWidget(stc);
   irradLay->addWidget(maxp);
-  desGrid->addWidget(irradFrame, r++, 0, 1, 3);
-  fIrrad = AddRow(desGrid, r++, "GsPlaneIrradiance", ValueLabel(fDesignGroup, "IrradMaxVLabel"), TRowUnit::Text("W/m²"),
+  irradLay->addStretch(1);
+  desLay->addWidget(irradFrame);
+  auto* operFrame = new QWidget(fDesignGroup);
+  operFrame->setObjectName(QStringLiteral("DesignOperFrame"));
+  QGridLayout* desGrid = panel(operFrame);
+  desGrid->setContentsMargins(0, 0, 0, 0);
+  int r = 0;
+  fIrrad = AddRow(desGrid, r++, "GsPlaneIrradiance", ValueLabel(operFrame, "IrradMaxVLabel"), TRowUnit::Text("W/m²"),
                   QStringLiteral("IrradMaxVLabel"));
-  fImpp = AddRow(desGrid, r++, "GsImpp", ValueLabel(fDesignGroup, "ArrayImppVLabel"), TRowUnit::Text("A"),
-                 QStringLiteral("ArrayImppVLabel"));
-  fIsc = AddRow(desGrid, r++, "GsIsc", ValueLabel(fDesignGroup, "ArrayIccVLabel"), TRowUnit::Text("A"),
-                QStringLiteral("ArrayIccVLabel"));
-  fPowerOper = AddRow(desGrid, r++, "GsMaxOperatingPower", ValueLabel(fDesignGroup, "ArrayPowerOperVLabel"),
+  std::tie(fImppCap, fImpp, fImppU) = captionRow(desGrid, r++, "ArrayImpp", "A");
+  std::tie(fIscCap, fIsc, fIscU) = captionRow(desGrid, r++, "ArrayIcc", "A");
+  fPowerOper = AddRow(desGrid, r++, "GsMaxOperatingPower", ValueLabel(operFrame, "ArrayPowerOperVLabel"),
                       TRowUnit::Text("kW"), QStringLiteral("ArrayPowerOperVLabel"));
-  fPNomRatioV = AddRow(desGrid, r++, "GsPnomRatio", ValueLabel(fDesignGroup, "PNomRatioVLabel"), {},
+  fPowerOperCap = ValueLabel(operFrame, "ArrayPowerOperCLabel");
+  desGrid->addWidget(fPowerOperCap, r++, 0, 1, 3);
+  fPNomRatioV = AddRow(desGrid, r++, "GsPnomRatio", ValueLabel(operFrame, "PNomRatioVLabel"), {},
                        QStringLiteral("PNomRatioVLabel"));
-  fOverloadV = AddRow(desGrid, r++, "GsOverloadLoss", ValueLabel(fDesignGroup, "OverloadVLabel"), TRowUnit::Text("%"),
+  fOverloadV = AddRow(desGrid, r++, "GsOverloadLoss", ValueLabel(operFrame, "OverloadVLabel"), TRowUnit::Text("%"),
                       QStringLiteral("OverloadVLabel"));
+  desLay->addStretch(1);
   fArrayModules = AddRow(sizGrid, 11, "GsNbModules", ValueLabel(fSizingGroup, "NBModuleVLabel"), {},
                          QStringLiteral("NBModuleVLabel"));
   fArrayArea = AddRow(sizGrid, 12, "GsModuleArea", ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
                       QStringLiteral("ArrayAreaVLabel"));
-  fArrayPower = AddRow(sizGrid, 13, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
+  fArrayIscSTC = AddRow(sizGrid, 13, "GsIscSTC", ValueLabel(fSizingGroup, "ArrayIscVLabel"), TRowUnit::Text("A"),
+                        QStringLiteral("ArrayIscVLabel"));
+  fArrayPower = AddRow(sizGrid, 14, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
                        TRowUnit::Text("kWp"), QStringLiteral("ArrayPowerVLabel"));
+  // Strings of optimizers: the power ratio and overload loss of the optimizer strings, the modules and their area,
+  // two by two in the rows the module counts leave.
+  const auto pairRow = [&](int aRow, std::initializer_list<std::tuple<const char*, QLabel**, const char*>> aPairs) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    for (const auto& [key, value, name] : aPairs) {
+      auto* caption = ValueLabel(fSizingGroup, (std::string(name).substr(0, std::string(name).size() - 6) + "Label").c_str());
+      SetCaption(caption, key);
+      *value = ValueLabel(fSizingGroup, name);
+      (*value)->setToolTip(UiText("GsSolarEdgeInfo"));
+      caption->setToolTip((*value)->toolTip());
+      row->addWidget(caption);
+      row->addWidget(*value);
+      row->addSpacing(12);
+      fSEPairCaptions.push_back(caption);
+    }
+    row->addStretch(1);
+    sizGrid->addLayout(row, aRow, 0, 1, 5);
+  };
+  pairRow(15, {{"GsPnomRatio", &fSEPNomRatio, "SEPNomRatioVLabel"}, {"GsOverloadLoss", &fSEOverload, "SEOverloadLossVLabel"}});
+  pairRow(16, {{"GsNbModules", &fSENbModTot, "SENbModTotVLabel"}, {"GsModuleArea", &fSEArea, "SEAreaVLabel"}});
   // What one optimizer and one string take.
   const auto infoRow = [&](int aRow, std::initializer_list<std::pair<QLabel**, const char*>> aLabels) {
     auto* row = new QHBoxLayout;
@@ -553,10 +669,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
     row->addStretch(1);
     sizGrid->addLayout(row, aRow, 0, 1, 5);
   };
-  infoRow(14, {{&fOptPower, "PVPower_PBVLabel"}, {&fOptIsc, "ISCInfoPBVLabel"}, {&fOptVmp, "VmpInfoPBVLabel"},
+  infoRow(17, {{&fOptPower, "PVPower_PBVLabel"}, {&fOptIsc, "ISCInfoPBVLabel"}, {&fOptVmp, "VmpInfoPBVLabel"},
                {&fDualTotal, "StrC_TotalPowerVLabel"}, {&fDualRatio, "StrC_PNomRatioVLabel"}});
-  infoRow(15, {{&fStringPower, "PVPowerStringLabel"}, {&fStringPart, "PVPowerStringPartVLabel"}});
-  sizGrid->setRowStretch(16, 1);
+  infoRow(18, {{&fStringPower, "PVPowerStringLabel"}, {&fStringPart, "PVPowerStringPartVLabel"}});
+  sizGrid->setRowStretch(19, 1);
   designRow->addWidget(fDesignGroup, 1);
 
   // ---- The whole array; the sub-array check ----
@@ -719,11 +835,17 @@ void TSystemegridForm::OnExecute() {
   }
   a.SelectSubArray(1);
   fSub = a.SubArrayEff();
+  // How long the opening takes, step by step: the shared component lists are the slow part on a large database.
+  const auto start = std::chrono::steady_clock::now();
+  const auto logStep = [start](const char* aStep) {
+    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    WriteLogMsg(Num(sec, 3).toStdString() + aStep, "TSystemegridForm", "OnExecute", ltDev);
+  };
 
   fModFilter->addItem(UiText("GsAllPvModules", toCapital), static_cast<int>(cfAll));
   fModFilter->addItem(UiText("GsBifacialModules", toCapital), static_cast<int>(cfBiFacial));
   fModFilter->addItem(UiText("GsVmax1500", toCapital), static_cast<int>(cf1500V));
-  SetupLists();
+  SetupLists(logStep);
 
   TTransferController& c = TransferController();
   const auto sub = [this]() -> TSubArray& { return *fSub; };
@@ -780,6 +902,9 @@ void TSystemegridForm::OnExecute() {
                  sub().NStrOrient1 = sub().NStringCh - limit1(static_cast<int>(std::nearbyint(v)));
                },
                fMixed2);
+  c.AddRecTrackBar(
+      kGsMixTrackId, [sub] { return static_cast<int>(sub().NStrOrient1); },
+      [sub, limit1](int v) { sub().NStrOrient1 = limit1(v); }, fMixTrack);
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kGsUseOptimizerId, fUseOptimizer, [sub] { return sub().UsesOptimizer(); },
       [this, sub](bool v) {
@@ -913,7 +1038,9 @@ void TSystemegridForm::OnExecute() {
 
   FillTree();
   SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
+  logStep(" Before inherited");
   StoreVariables();
+  logStep(" OUT, after InHerited");
 }
 
 void TSystemegridForm::SetTextLanguage() {
@@ -930,15 +1057,19 @@ void TSystemegridForm::SetTextLanguage() {
 
 // ---- Component lists ----
 
-void TSystemegridForm::SetupLists() {
+void TSystemegridForm::SetupLists(const std::function<void(const char*)>& aLogStep) {
   fModules = std::make_unique<TGridComponentChoice>(pvModule, fModManuf, fModuleCombo, fModAvail);
-  fInverters = std::make_unique<TGridComponentChoice>(pvGInverter, fInvManuf, fInverterCombo, fInvAvail);
-  fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo, nullptr, true);
   fModules->SetupOn(fSub->PVModule.get());
+  aLogStep(" after PVModuleList");
+  fInverters = std::make_unique<TGridComponentChoice>(pvGInverter, fInvManuf, fInverterCombo, fInvAvail);
   fInverters->SetupOn(fSub->Inverter.get());
+  aLogStep(" after GInverterList");
+  fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo, nullptr, true);
   if (fSub->UsesOptimizer()) fOptimizers->SetupOn(fSub->Optimizer.get());
+  aLogStep(" after OptimizerList");
   RefreshInverterColours();
   RefreshOptimizerColours();
+  aLogStep(" after SetInverterColors");
 }
 
 void TSystemegridForm::RefreshInverterColours() {
@@ -1214,12 +1345,21 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
     if (aSender == fNOptSerie) fDefaults.NOptParall = fSub->NOptParallNom(fSub->NOptSerie);
     TSEInverterList* se = a.SEInverterList ? a.SEInverterList->SEList() : nullptr;
     if ((aSender == fInverterCombo || aSender == fNInverter || aSender == fNOptParall) && se != nullptr &&
-        se->NManualModif <= 2)
+        se->NManualModif <= 2) {
       fSEFillInputs = true;
+      WriteLogMsg("Request SEInverterList reinitialization: NManualModif " + std::to_string(se->NManualModif) +
+                      ", NStringMax " + std::to_string(se->NStringMax) + ", PNomRatioLim " +
+                      Num(se->PNomRatioLim, 2).toStdString(),
+                  "TSystemegridForm", "StoreOptimizers B", ltDev);
+    }
     fSEAdjustInverters = fSEAdjustInverters || (fSEFillInputs && aSender != fNInverter);
     if (aSender == fOptimizerCombo || aSender == fInverterCombo || aSender == fNInverter || aSender == fNOptSerie ||
         aSender == fNOptParall)
       fSEDispatch = true;
+    // The optimizers hold a SolarEdge inverter's input at its fixed voltage: that is its operating voltage.
+    if (fSub->Inverter && fSub->Inverter->Converter && fSub->Optimizer)
+      fInvVoltages->setText(UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": ") +
+                            Num(fSub->Inverter->Converter->VmppNom, 0) + QStringLiteral(" V"));
   }
   if (a.HasSolarEdge()) {
     if (a.SEInverterList == nullptr) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
@@ -1265,7 +1405,7 @@ void TSystemegridForm::OnOpenModule() {
     }
     SetDefaultValues(*fSub, {true, false, true, false, false, false}, fDefaults);
   }
-  fSub->PVModule->MiseAJourPMax(1000, 25);
+  fSub->PVModule->MiseAJourPMax(1000, 25, fSub->ProjectDesign());
   RefreshOptimizerColours();
   StoreVariables();
 }
@@ -1356,6 +1496,13 @@ void TSystemegridForm::OnOverview() {
 
 void TSystemegridForm::AfterChange(QWidget* aSender) {
   if (fSub == nullptr) return;
+  // A change of what the SolarEdge inverters are given makes their last check stale: the next check goes through
+  // every inverter again.
+  if (TSEInverterList* se = Array().SEInverterList ? Array().SEInverterList->SEList() : nullptr;
+      se != nullptr && se->SEInvListChecked &&
+      (aSender == fModuleCombo || aSender == fOptimizerCombo || aSender == fInverterCombo || aSender == fNInverter ||
+       aSender == fNOptSerie || aSender == fNOptParall || aSender == fDualA || aSender == fDualParall))
+    se->SEInvListChecked = false;
   if (aSender == fPlannedPower || aSender == fArea || aSender == fByPower || aSender == fByArea ||
       aSender == fNoSizing)
     SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults);
@@ -1404,6 +1551,14 @@ void TSystemegridForm::StoreVariables() {
   if (fSub == nullptr || fInRefresh) return;
   fInRefresh = true;
   ++fRefreshCount;
+  const QWidget* sender = TransferController().ActualSender();
+  WriteLogMsg("StoreVariables IN  " + (sender != nullptr ? sender->objectName().toStdString() : std::string("nil")) +
+                  "  " + fSub->DisplayStr(),
+              "TSystemegridForm", "StoreVariables", ltDev);
+  const double pNomSizingIn = fSub->PNomSizing, areaSizingIn = fSub->AreaSizing;
+  // The module's values at the design temperatures follow the project's, which may have changed since the module
+  // was read: the sizing, the voltages and the captions naming the temperatures then agree.
+  if (fSub->IsValidModule()) fSub->PVModule->MiseAJourPMax(fSub->PVModule->GRef, fSub->PVModule->TRef, fSub->ProjectDesign());
   // The orientation group: the plane of the variant.
   const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
   const bool multi = plane != nullptr && plane->IsMultiOrient();
@@ -1419,8 +1574,21 @@ void TSystemegridForm::StoreVariables() {
                                                 plane->FieldType == ftSunShields);
   SetRowVisible(fTiltV, fixedAngles);
   SetRowVisible(fAzimV, fixedAngles);
-  SetRowVisible(fMixed1, mixed);
-  SetRowVisible(fMixed2, mixed);
+  // A few strings are shared out on the slider, more in the two edits.
+  const bool fewStrings = fSub->NStringCh <= 10;
+  SetRowVisible(fMixed1, mixed && !fewStrings);
+  SetRowVisible(fMixed2, mixed && !fewStrings);
+  for (QWidget* w : {static_cast<QWidget*>(fMixTrack), static_cast<QWidget*>(fMixLabel1),
+                     static_cast<QWidget*>(fMixLabel2)})
+    w->setVisible(mixed && fewStrings);
+  if (mixed) {
+    fSub->NStrOrient1 = std::clamp(fSub->NStrOrient1, 1, std::max(1, fSub->NStringCh - 1));
+    TrackBarSetMinMaxNoEvent(fMixTrack, 0, fSub->NStringCh);
+    const QString orient = UiText("GsOrient_Short", toCapital);
+    const QString str = QLatin1Char(' ') + UiText("GsStr_Short");
+    fMixLabel1->setText(orient + QStringLiteral(" #1\n") + QString::number(fSub->NStrOrient1) + str);
+    fMixLabel2->setText(orient + QStringLiteral(" #2\n") + QString::number(fSub->NStringCh - fSub->NStrOrient1) + str);
+  }
   if (plane != nullptr) {
     double tilt = plane->InclPlR, azim = plane->AzPlR;
     if (multi && fSub->NoOrientation >= 1 && fSub->NoOrientation <= 8) {
@@ -1429,6 +1597,14 @@ void TSystemegridForm::StoreVariables() {
     }
     fTiltV->setText(Num(tilt * kRadToDeg, 0) + QStringLiteral("°"));
     fAzimV->setText(Num(azim * kRadToDeg, 0) + QStringLiteral("°"));
+    // A plane tilted by the seasons: its summer and winter tilts, on one azimuth.
+    if (plane->FieldType == ftSeasonalTilt) {
+      fTiltV->setText(UiText("GsSummer_Short", toCapital) + QStringLiteral(": ") +
+                      Num(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("°/") +
+                      UiText("GsWinter_Short", toCapital) + QStringLiteral(" : ") +
+                      Num(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+      fAzimV->setText(Num(plane->AzimPlMulti[1] * kRadToDeg, 0) + QStringLiteral("°"));
+    }
     if (mixed) {
       fTiltV->setText(Num(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
                       Num(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
@@ -1489,6 +1665,12 @@ void TSystemegridForm::StoreVariables() {
   const double nInv = Array().NInverterTot();
   if (FormReady() && std::isfinite(nInv) && nInv > 0.1) UpdateCircuitState();
   fSub->IsNewSubarray = !(fSub->IsValidModule() && fSub->Inverter) && !fSub->IsDefNomFModIN && !fSub->IsDefNomFInvIN;
+  if (std::fabs(fSub->PNomSizing - pNomSizingIn) > 0.1 || std::fabs(fSub->AreaSizing - areaSizingIn) > 0.1)
+    WriteLogMsg("Planned power " + Num(pNomSizingIn, 1).toStdString() + " -> " + Num(fSub->PNomSizing, 1).toStdString() +
+                    " kWp, area " + Num(areaSizingIn, 0).toStdString() + " -> " + Num(fSub->AreaSizing, 0).toStdString() +
+                    " m2",
+                "TSystemegridForm", "StoreVariables", ltDev);
+  WriteLogMsg("StoreVariables OUT", "TSystemegridForm", "StoreVariables", ltDev);
   TransferController().ClearActualSender();
   fInRefresh = false;
   RefreshArraySizing(Array());
@@ -1636,7 +1818,10 @@ void TSystemegridForm::StoreSizingGroup() {
   const int32_t pmax = std::max(NModParallMax(*fSub), pmin);
   const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
                                               NModSerieMax(in, 255));
-  fStringsRange->setVisible(strings.Visible && modules);
+  // The strings' range and proposal go with the planned size.
+  const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
+  fStringsRange->setVisible(strings.Visible && modules && presizing);
+  fNModParallDef->setVisible(modules && presizing);
   fStringsRange->setText(QString::fromStdString(strings.Text));
   fStringsRange->setStyleSheet(ColourStyle(strings.Rgb));
   TTransferController& c = TransferController();
@@ -1745,32 +1930,72 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   }
   // One string: its modules and their power, and its share of the inverter input's power.
   const int32_t n = dual ? fSub->OptIN_NModSerieEff(0, 0) * fSub->OptIN_NModParall : fSub->NModulesPerString();
+  // SolarEdge sizes its strings on the list's reference power per module, not the modules' nameplate.
+  double pModule = m.PNom;
+  if (fSub->IsSolarEdge() && Array().SEInverterList) pModule = Array().SEInverterList->SEPNomPVRef(fSub->NoSubArray());
   fStringPower->setText(QStringLiteral("=> 1 ") + UiText("String") + QStringLiteral(" = ") + QString::number(n) +
                         QLatin1Char(' ') + UiText("Modules") + QStringLiteral(", ") + UiText("PNom") +
-                        QStringLiteral(" = ") + Num(n * m.PNom, 0) + QStringLiteral(" Wp"));
+                        QStringLiteral(" = ") + Num(n * pModule, 0) + QStringLiteral(" Wp"));
   fStringPart->setText(Num(100 * POptString_PInv_Ratio(in), 1) + QStringLiteral(" %"));
 }
 
 void TSystemegridForm::StoreDesignGroup() {
   const bool valid = fSub->IsValidModule();
-  fDesignGroup->setEnabled(valid && !fSub->NomFInverter.empty());
+  const bool ready = valid && !fSub->NomFInverter.empty();
+  fDesignGroup->setEnabled(ready);
+  const int kind = fSub->UsesOptimizer() ? static_cast<int>(fSub->OptimizerType) : static_cast<int>(opNone);
+  const tDesignPanel panel = DesignPanelOf(kind);
+  fArrayOperPanel->setVisible(panel == tDesignPanel::Array);
+  fAmptGroup->setVisible(panel == tDesignPanel::Ampt);
+  fTigoGroup->setVisible(panel == tDesignPanel::TigoSungrow);
+  fHuaweiGroup->setVisible(panel == tDesignPanel::Huawei);
+  fSERefGroup->setVisible(panel == tDesignPanel::SolarEdge);
+  const bool optSizing = ShowsOptimizerSizing(kind);
+  fOptSizingBtn->setVisible(optSizing);
+  fOptSizingBtn->setEnabled(ready && !fSub->NomFOptimizer.empty() && fSub->Optimizer != nullptr);
+  // The strings of optimizers have their own sizing window: the array's currents give way to it.
+  for (QLabel* l : {fImppCap, fImpp, fImppU, fIscCap, fIsc, fIscU}) l->setVisible(!optSizing);
+  SetRowVisible(fArrayIscSTC, !optSizing);
+  // With optimizers the ratio and the loss are the optimizer strings', shown with their modules and area.
+  SetRowVisible(fPNomRatioV, !optSizing);
+  SetRowVisible(fOverloadV, !optSizing);
+  SetRowVisible(fArrayModules, !optSizing);
+  SetRowVisible(fArrayArea, !optSizing);
+  for (QLabel* l : {fSEPNomRatio, fSEOverload, fSENbModTot, fSEArea}) l->setVisible(optSizing);
+  for (QLabel* l : fSEPairCaptions) l->setVisible(optSizing);
   if (!valid) return;
-  const TSizingInputs in = SizingInputsOf(*fSub);
-  const double bip = std::max(fSub->BiPolarFactor, 1);
-  const QString prefix = QString::fromStdString(fSub->BiPolarStr);
-  fVmppHot->setText(prefix + Num(in.VMppTMax * fSub->NModSerie / bip, 0));
-  fVmppCold->setText(prefix + Num(in.VmppTMin * fSub->NModSerie / bip, 0));
-  fVocCold->setText(prefix + Num(in.VocDesignMin * fSub->NModSerie / bip, 0));
-  const TPVModule& m = *fSub->PVModule;
-  const int orient = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
-  const double gMax = Array().GlobMaxPlan[static_cast<size_t>(orient)];
-  const uint32_t colour = fGlobPOpt ? 0x000080 : 0x800000;
-  for (QLabel* l : {fIrrad, fImpp, fIsc, fPowerOper}) l->setStyleSheet(ColourStyle(colour));
-  fIrrad->setText(Num(fGlobPOpt ? gMax : 1000, 0));
-  const double g = fGlobPOpt ? gMax : 1000;
-  fImpp->setText(Num3(fSub->NStringCh * m.Imp * g / 1000));
-  fIsc->setText(Num3(fSub->NStringCh * m.ISC * g / 1000));
-  fPowerOper->setText(Num3(fSub->NModuleTot(0) * m.PNom * (gMax > 0 ? gMax : 1000) / 1000 / 1000));
+  const TDesignTexts t = DesignTexts(*fSub, fGlobPOpt);
+  const auto show = [](QLabel* aCaption, QLabel* aValue, const TCaptionValue& aText) {
+    aCaption->setText(QString::fromStdString(aText.Caption));
+    aValue->setText(QString::fromStdString(aText.Value));
+  };
+  show(fVmppHotCap, fVmppHot, t.VmppHot);
+  show(fVmppColdCap, fVmppCold, t.VmppCold);
+  show(fVocColdCap, fVocCold, t.Voc);
+  fAmptRange->setText(QString::fromStdString(t.AmptRange));
+  fAmptVMax->setText(QString::fromStdString(t.AmptVMax));
+  fTigoGroup->setTitle(QString::fromStdString(t.TigoTitle));
+  show(fTigoVmppCap, fTigoVmpp, t.TigoVmpp);
+  show(fTigoVMaxCap, fTigoVMax, t.TigoVMax);
+  show(fTigoImppCap, fTigoImpp, t.TigoImpp);
+  fTigoImppCap->setVisible(t.TigoImppShown);
+  fTigoImpp->setVisible(t.TigoImppShown);
+  fHuaweiGroup->setTitle(QString::fromStdString(t.HuaweiTitle));
+  fHuaweiModules->setText(QString::fromStdString(t.HuaweiModules));
+  fHuaweiOutput->setText(QString::fromStdString(t.HuaweiOutput));
+  show(fHuaweiVmppModCap, fHuaweiVmppMod, t.HuaweiVmppMod);
+  show(fHuaweiImppModCap, fHuaweiImppMod, t.HuaweiImppMod);
+  show(fHuaweiVmppOutCap, fHuaweiVmppOut, t.HuaweiVmppOut);
+  show(fHuaweiImppOutCap, fHuaweiImppOut, t.HuaweiImppOut);
+  fSEMaxPowerRef->setText(QString::fromStdString(t.SEMaxPowerRef));
+  fSEMaxPowerRefInfo->setText(QString::fromStdString(t.SEMaxPowerRefInfo));
+  for (QLabel* l : {fIrrad, fImpp, fIsc, fPowerOper, fImppCap, fIscCap, fPowerOperCap})
+    l->setStyleSheet(ColourStyle(t.Rgb));
+  fIrrad->setText(QString::fromStdString(t.Irrad));
+  show(fImppCap, fImpp, t.Impp);
+  show(fIscCap, fIsc, t.Isc);
+  show(fPowerOperCap, fPowerOper, t.PowerOper);
+  fArrayIscSTC->setText(QString::fromStdString(t.IscSTC));
   if (fSub->Inverter) {
     const double loss = fSub->ELossOverLoad(fSub->NModuleTot(0), fSub->PNomInvAC(), uiPCent);
     fPNomRatioV->setText(Num(fSub->PNomRatio(), 2));
@@ -1787,6 +2012,19 @@ void TSystemegridForm::StoreDesignGroup() {
   fArrayModules->setText(QString::number(fSub->NModuleTot(0)));
   fArrayArea->setText(Num(fSub->ModulesArea(0), 0));
   fArrayPower->setText(Num3(fSub->PNomPV(0, 0)));
+  if (optSizing) StoreOptimizerStringTotals();
+}
+
+void TSystemegridForm::StoreOptimizerStringTotals() {
+  // The overload of the optimizer strings' modules: those of one string, over every string.
+  const int32_t n = fSub->OptimizerType == opAmptStr ? fSub->OptIN_NModSerieEff(0, 0) * fSub->OptIN_NModParall
+                                                     : fSub->NModulesPerString();
+  fSEPNomRatio->setText(fSub->Inverter ? Num(fSub->PNomRatio(), 2) : QString());
+  fSEOverload->setText(fSub->Inverter ? Num(fSub->ELossOverLoad(n * fSub->NStringCh, fSub->PNomInvAC(), uiPCent), 1) +
+                                            QStringLiteral(" %")
+                                      : QString());
+  fSENbModTot->setText(QString::number(fSub->NModuleTot(0)));
+  fSEArea->setText(Num(fSub->ModulesArea(0), 0) + QStringLiteral(" m²"));
 }
 
 void TSystemegridForm::StoreSummary() {
@@ -1823,8 +2061,12 @@ void TSystemegridForm::StoreWarning() {
   fWarning->setStyleSheet(QStringLiteral("color: #%1;").arg(WindowsColorToRgb(c), 6, 16, QLatin1Char('0')));
   fWarning->setText(QString::fromStdString(r.EMessage));
   fWarning->setToolTip(fWarning->text());
-  fWarning2->setText(QString::fromStdString(r.EAdvice));
-  fWarning2->setVisible(!r.EAdvice.empty());
+  // Without an advice of the check, dual-input string optimizers recall how their inputs are given.
+  QString advice = QString::fromStdString(r.EAdvice);
+  if (advice.isEmpty() && fSub->UsesOptimizer() && fSub->OptimizerType == opAmptStr) advice = UiText("GsAmptNSerieInfo");
+  fWarning2->setText(advice);
+  fWarning2->setToolTip(advice);
+  fWarning2->setVisible(!advice.isEmpty());
 }
 
 // ---- The sub-array tree ----
@@ -1865,8 +2107,13 @@ void TSystemegridForm::BindSubArray(int aNo) {
   if (fModules) fModules->SetupOn(fSub->PVModule.get());
   if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
   if (fOptimizers && fSub->UsesOptimizer()) fOptimizers->SetupOn(fSub->Optimizer.get());
+  else if (fOptimizers && fOptimizers->List() != nullptr) fOptimizers->List()->NoObjet = 0;
   RefreshInverterColours();
   RefreshOptimizerColours();
+  // Each sub-array's dual-input optimizers are shown from the first of the string.
+  fSub->NoOptAMPTStr = 1;
+  fSub->OptIN_NModSerieA = fSub->OptIN_NModSerieEff(1, 16);
+  fSub->OptIN_NModSerieB = fSub->OptIN_NModSerieEff(1, 32);
   SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
   FillOrientCombo();
   fTree->setCurrentIndex(fTreeModel->index(fSub->NoSubArray() - 1, 0));

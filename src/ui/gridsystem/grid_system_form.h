@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "project/array_checks/grid_system_sizing.h"
 #include "ui/framework/form_anc.h"
@@ -34,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 class QStandardItemModel;
 class QToolBar;
 class QTreeView;
@@ -58,6 +60,7 @@ inline constexpr int kGsAvailableAreaId = 102;
 inline constexpr int kGsPresizingModeId = 103;
 inline constexpr int kGsNameId = 105;
 inline constexpr int kGsOrientId = 106;
+inline constexpr int kGsMixTrackId = 107;
 inline constexpr int kGsSandiaModelId = 115;
 inline constexpr int kGsUseOptimizerId = 117;
 inline constexpr int kGsModuleFilterId = 118;
@@ -185,7 +188,8 @@ class TSystemegridForm : public TFormAnc {
   void OnOpenInverter();
   void OnOpenOptimizer();
   void OnPowerSharing();
-  void SetupLists();
+  // The shared module, inverter and optimizer lists set up on the sub-array; aLogStep told after each.
+  void SetupLists(const std::function<void(const char*)>& aLogStep);
   void RefreshInverterColours();
   void RefreshOptimizerColours();
   void StoreModuleGroup();
@@ -195,6 +199,8 @@ class TSystemegridForm : public TFormAnc {
   void StorePowerSharing();
   void StoreSizingGroup();
   void StoreDesignGroup();
+  // Strings of optimizers: their power ratio and overload loss, their modules and area.
+  void StoreOptimizerStringTotals();
   void StoreSummary();
   void StoreWarning();
   void UpdatePresizingEdits();
@@ -240,6 +246,8 @@ class TSystemegridForm : public TFormAnc {
   QComboBox* fOrient = nullptr;
   QLabel *fTiltV = nullptr, *fAzimV = nullptr, *fFieldKindV = nullptr, *fOrderV = nullptr;
   QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
+  QSlider* fMixTrack = nullptr;
+  QLabel *fMixLabel1 = nullptr, *fMixLabel2 = nullptr;
   QButtonGroup* fPresizing = nullptr;
   QRadioButton *fNoSizing = nullptr, *fByPower = nullptr, *fByArea = nullptr;
   QPushButton* fResizeBtn = nullptr;
@@ -271,6 +279,23 @@ class TSystemegridForm : public TFormAnc {
   QButtonGroup* fIrradChoice = nullptr;
   QLabel *fPNomRatioV = nullptr, *fOverloadV = nullptr, *fArrayPower = nullptr, *fArrayArea = nullptr,
          *fArrayModules = nullptr;
+  QLabel *fVmppHotCap = nullptr, *fVmppColdCap = nullptr, *fVocColdCap = nullptr, *fImppCap = nullptr,
+         *fIscCap = nullptr, *fPowerOperCap = nullptr, *fArrayIscSTC = nullptr, *fImppU = nullptr, *fIscU = nullptr;
+  // The design group's panel by the optimizers: the string's own voltages, or the output side of AMPT, Tigo /
+  // Sungrow or Huawei optimizer strings, or SolarEdge's reference power; and their sizing window button.
+  QWidget* fArrayOperPanel = nullptr;
+  QGroupBox *fAmptGroup = nullptr, *fTigoGroup = nullptr, *fHuaweiGroup = nullptr, *fSERefGroup = nullptr;
+  QLabel *fAmptRange = nullptr, *fAmptVMax = nullptr;
+  QLabel *fTigoVmppCap = nullptr, *fTigoVmpp = nullptr, *fTigoVMaxCap = nullptr, *fTigoVMax = nullptr,
+         *fTigoImppCap = nullptr, *fTigoImpp = nullptr;
+  QLabel *fHuaweiModules = nullptr, *fHuaweiOutput = nullptr, *fHuaweiVmppModCap = nullptr, *fHuaweiVmppMod = nullptr,
+         *fHuaweiImppModCap = nullptr, *fHuaweiImppMod = nullptr, *fHuaweiVmppOutCap = nullptr,
+         *fHuaweiVmppOut = nullptr, *fHuaweiImppOutCap = nullptr, *fHuaweiImppOut = nullptr;
+  QLabel *fSEMaxPowerRef = nullptr, *fSEMaxPowerRefInfo = nullptr;
+  QPushButton* fOptSizingBtn = nullptr;
+  // Strings of optimizers: their power ratio, overload loss, modules and area.
+  QLabel *fSEPNomRatio = nullptr, *fSEOverload = nullptr, *fSENbModTot = nullptr, *fSEArea = nullptr;
+  std::vector<QLabel*> fSEPairCaptions;
   QLabel *fTotModules = nullptr, *fTotInverters = nullptr, *fTotPower = nullptr, *fTotAC = nullptr,
          *fTotArea = nullptr, *fTotRatio = nullptr, *fGridLimRatio = nullptr;
   QLabel *fWarning = nullptr, *fWarning2 = nullptr;
