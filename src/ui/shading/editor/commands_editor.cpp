@@ -656,6 +656,12 @@ bool TEditorCommands::Import3DFile(const QString& aFile) {
   if (result != trDone || read.Objects.empty()) return false;
   TImportFinishSettings settings;
   settings.Scale = read.UnitScale;
+  // The trackers the review may ask for take this template (kept until the import is finished).
+  TShdTrackerField tracker(&fSession->Scene);
+  if (const TImportReviewTool& review = ImportReviewDialog()) {
+    const std::string ext = "." + QFileInfo(aFile).suffix().toStdString();
+    if (review(&fForm, read, ext, tracker, settings) != mrOk) return false;
+  }
   TShdObjectList final(0, nullptr);
   if (RunImportFinish(&fForm, read.Objects, settings, final) != trDone) return false;
   // Only now, on this thread, the working scene and its history change.
@@ -975,13 +981,13 @@ void TEditorCommands::ConnectToolDialogs() {
       AfterCommand();
     }
   });
+  // The thin objects study works on its own figures: the scene is not touched.
+  Connect("EditThinObjectsAction", [this] {
+    if (const TEditorModalTool& tool = ThinObjectsToolDialog()) tool(fForm);
+  });
+  // The orientation analysis studies its own sample tables: its Close changes nothing here.
   Connect("EditOrientToolAction", [this] {
-    const TEditorModalTool& tool = OrientationToolDialog();
-    if (!tool) return;
-    if (tool(fForm) == mrOk) {
-      fForm.SetModified();
-      AfterCommand();
-    }
+    if (const TEditorModalTool& tool = OrientationToolDialog()) tool(fForm);
   });
 }
 

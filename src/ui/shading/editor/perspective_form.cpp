@@ -140,7 +140,8 @@ const TMenuDef kMenus[] = {
     {"PspMenuTools",
      {"MeasureDistanceAction", "MeasureAngleAction", nullptr, "EditZonesAction", "EditGroundImageAction",
       "EditGCRAction", nullptr, "EditSunPositionAction", "ShadingAnimationAction", nullptr, "EditOrientationsAction",
-      "EditOrientToolAction", "EditPartialSystemToolAction", "EditBacktrackingManagementAction", nullptr,
+      "EditThinObjectsAction", "EditOrientToolAction", "EditPartialSystemToolAction",
+      "EditBacktrackingManagementAction", nullptr,
       "PositionTablesAction", "PositionAndTiltTablesAction", "CheckSceneValidityAction",
       "IgnoreInterpenetrationAction", "EnableSFOptimAction", "EnablePartialShadingsAction"}},
     {"UiHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
@@ -1065,6 +1066,8 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     if (QAction* a = Action(name); a != nullptr && a->isEnabled() && !EditorToolDialogAvailable(kind))
       a->setEnabled(false);
   if (QAction* a = Action("EditOrientToolAction"); a != nullptr && a->isEnabled() && !OrientationToolDialog())
+    a->setEnabled(false);
+  if (QAction* a = Action("EditThinObjectsAction"); a != nullptr && a->isEnabled() && !ThinObjectsToolDialog())
     a->setEnabled(false);
   // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet.
   for (const TEditorActionDef& d : EditorActionDefs())

@@ -149,6 +149,7 @@ std::vector<TEditorActionDef> MakeActionDefs() {
       {"IgnoreInterpenetrationAction", "Tools", "PspIgnoreInterpenetration", "", 0, false, true},
       {"PositionTablesAction", "Tools", "PspPositionTables", ""},
       {"PositionAndTiltTablesAction", "Tools", "PspPositionAndTiltTables", ""},
+      {"EditThinObjectsAction", "Tools", "PspEditThinObjects", ""},
       {"EditOrientToolAction", "Tools", "PspEditOrientTool", ""},
       {"EditOrientationsAction", "Tools", "PspEditOrientations", "Ctrl+Shift+O"},
       {"EditPartialSystemToolAction", "Tools", "PspEditPartialSystemTool", ""},
@@ -245,8 +246,8 @@ TOptionsLayout ApplyPerspectiveOptions(TPerspectiveOptions aOptions, bool aBuild
         "EnableHighlightingAction", "EditSunPositionAction", "StartAnimationAction", "ShowAnimationSaveBoxAction",
         "EnableSFOptimAction", "EnablePartialShadingsAction", "CheckSceneValidityAction",
         "IgnoreInterpenetrationAction", "PositionTablesAction", "PositionAndTiltTablesAction",
-        "EditOrientToolAction", "EditPartialSystemToolAction", "EditBacktrackingManagementAction",
-        "EditGroundImageAction"})
+        "EditThinObjectsAction", "EditOrientToolAction", "EditPartialSystemToolAction",
+        "EditBacktrackingManagementAction", "EditGroundImageAction"})
     show(n, main);
   for (std::string_view n : {"TransformFacesToPVFieldsAction", "TransformPVFieldsToObjectsAction",
                              "TransformTableFieldsToShedFieldsAction", "TransformTableFieldsToSingleShedFieldAction",

@@ -24,6 +24,16 @@ TEditorModalTool& OrientationToolDialog() {
   return dialog;
 }
 
+TEditorModalTool& ThinObjectsToolDialog() {
+  static TEditorModalTool dialog;
+  return dialog;
+}
+
+TImportReviewTool& ImportReviewDialog() {
+  static TImportReviewTool dialog;
+  return dialog;
+}
+
 void TEditorToolWindow::Show() { Window().show(); }
 
 TEditorToolDialogs::~TEditorToolDialogs() { FreeAll(); }
