@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,12 @@ TEST_F(ThinObjectsWindow, DraggingTheSunMovesTheShadeButNotTheCellLoss) {
 // At 5 m the distance falls below 30 % of the cross-section's height: the sun comes down with its top, and the
 // sweep runs again: the shade, narrower than a cell now, lies whole on it at some point.
 TEST_F(ThinObjectsWindow, DistanceLoweredReframesAndRecomputesTheCellLoss) {
+  // The scale's arrow raises the cross-section's top one step, the sun with it (30 m stays within 30 % of it).
+  const double first = Form->ThinPlot().AxeY->ValUp;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<TScaleUpDown*>(QStringLiteral("ScaleYUpDown"))->Next()));
   const double top = Form->ThinPlot().AxeY->ValUp;
+  EXPECT_GT(top, first);
+  EXPECT_EQ(Form->ThinPlot().Model.SunHeight, top);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(ThinEditOf(*Form, "DistanceEdit"), QStringLiteral("5")));
   QTRY_COMPARE(Form->ThinPlot().Model.ObjectHeight, 5.0);
   const double now = Form->ThinPlot().AxeY->ValUp;

@@ -320,6 +320,8 @@ void TOrientToolForm::SetTextLanguage() {
   setWindowTitle(UiText("OrientationsAnalyzeTool", toCapital));
   if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(UiText("Close", toCapital));
   if (QAction* a = Action("SaveAndCloseAction")) a->setText(UiText("Close", toCapital));
+  // The editor's status bar is written by its state rules: texted again with them.
+  if (FormReady()) UpdateUI();
 }
 
 }  // namespace tarvik::ui

@@ -92,14 +92,14 @@ TThinObjectsForm::TThinObjectsForm(QWidget* aParent)
 
   fLossView = new TPlotView(this, fLossPlot.get());
   fLossView->setObjectName(QStringLiteral("ShadingCellsImage"));
-  fLossView->setMinimumSize(352, 193);
+  fLossView->setMinimumSize(330, 180);
   left->addWidget(fLossView, 1);
   columns->addLayout(left);
 
   auto* right = new QHBoxLayout;
   fThinView = new TPlotView(this, fThinPlot.get());
   fThinView->setObjectName(QStringLiteral("ThinObjectImage"));
-  fThinView->setMinimumSize(401, 474);
+  fThinView->setMinimumSize(360, 440);
   fThinView->setMouseTracking(true);
   right->addWidget(fThinView, 1);
   fScaleY = new TScaleUpDown(this, Qt::Vertical, [this](bool aNext) {
@@ -107,6 +107,9 @@ TThinObjectsForm::TThinObjectsForm(QWidget* aParent)
     Refresh(false);
   });
   fScaleY->setObjectName(QStringLiteral("ScaleYUpDown"));
+  // Beside the cross-section's top for good (a plot window places its scale buttons where its frame asks).
+  fScaleY->setFixedSize(18, 40);
+  fScaleY->show();
   right->addWidget(fScaleY, 0, Qt::AlignTop);
   columns->addLayout(right, 1);
   main->addLayout(columns, 1);
