@@ -247,6 +247,9 @@ TEST(ImportResultFromEditor, CancelBringsNothingIn) {
     QTimer::singleShot(10, &w, [&shown, &w] {
       ++shown;
       EXPECT_EQ(w.SceneData().Objects, 1);
+      // The triangle read spans one file unit on X and Y.
+      EXPECT_NEAR(w.SceneData().SizeX(), 1.0, 1e-6);
+      EXPECT_NEAR(w.SceneData().SizeY(), 1.0, 1e-6);
       tarvik_testing::Press(w, QStringLiteral("CancelBtn"));
     });
   };
