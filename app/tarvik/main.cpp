@@ -75,6 +75,7 @@ int main(int argc, char* argv[]) {
   tarvik::ui::RegisterShadingToolDialogs();
   // ... and the shading objects' dialogs.
   tarvik::ui::RegisterObjectDialogs();
+  tarvik::ui::RegisterImportReviewDialog();
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;

@@ -154,6 +154,7 @@ TEST_F(ShadingToolWindows, TheObjectTableFollowsTheEditorsCommandsAndUndos) {
 // The thin-objects analysis, a window of its own data, is offered once it is registered and leaves the scene as it
 // was.
 TEST_F(ShadingToolWindows, TheThinObjectsAnalysisOpensModallyAndChangesNothing) {
+  const TEditorModalTool former = ThinObjectsToolDialog();
   ThinObjectsToolDialog() = {};
   Form->UpdateUI();
   QAction* open = Form->Action("EditThinObjectsAction");
@@ -172,7 +173,7 @@ TEST_F(ShadingToolWindows, TheThinObjectsAnalysisOpensModallyAndChangesNothing) 
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(Form->Modified());
   EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
-  ThinObjectsToolDialog() = {};
+  ThinObjectsToolDialog() = former;
 }
 
 // On a plant of trackers the backtracking window stands beside the editor, not modal: the tracker selected in the

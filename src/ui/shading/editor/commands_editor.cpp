@@ -668,6 +668,12 @@ bool TEditorCommands::Import3DFile(const QString& aFile) {
   if (result != trDone || read.Objects.empty()) return false;
   TImportFinishSettings settings;
   settings.Scale = read.UnitScale;
+  // The trackers the review may ask for take this template (kept until the import is finished).
+  TShdTrackerField tracker(&fSession->Scene);
+  if (const TImportReviewTool& review = ImportReviewDialog()) {
+    const std::string ext = "." + QFileInfo(aFile).suffix().toStdString();
+    if (review(&fForm, read, ext, tracker, settings) != mrOk) return false;
+  }
   TShdObjectList final(0, nullptr);
   if (RunImportFinish(&fForm, read.Objects, settings, final) != trDone) return false;
   // Only now, on this thread, the working scene and its history change.
@@ -974,13 +980,9 @@ void TEditorCommands::ConnectToolDialogs() {
       fToolDialogs->Open(kind);
       fForm.UpdateUI();
     });
+  // The orientation analysis studies its own sample tables: its Close changes nothing here.
   Connect("EditOrientToolAction", [this] {
-    const TEditorModalTool& tool = OrientationToolDialog();
-    if (!tool) return;
-    if (tool(fForm) == mrOk) {
-      fForm.SetModified();
-      AfterCommand();
-    }
+    if (const TEditorModalTool& tool = OrientationToolDialog()) tool(fForm);
   });
   // The thin-objects analysis reads the scene and changes nothing of it.
   Connect("EditThinObjectsAction", [this] {

@@ -141,7 +141,8 @@ const TMenuDef kMenus[] = {
      {"MeasureDistanceAction", "MeasureAngleAction", nullptr, "EditZonesAction", "EditGroundImageAction",
       "EditGCRAction", nullptr, "EditSunPositionAction", "ShadingAnimationAction", nullptr, "EditOrientationsAction",
       "EditOrientToolAction", "EditPartialSystemToolAction", "EditBacktrackingManagementAction",
-      "EditThinObjectsAction", nullptr, "PositionTablesAction", "PositionAndTiltTablesAction", "CheckSceneValidityAction",
+      "EditThinObjectsAction", nullptr, "PositionTablesAction", "PositionAndTiltTablesAction",
+      "CheckSceneValidityAction",
       "IgnoreInterpenetrationAction", "EnableSFOptimAction", "EnablePartialShadingsAction"}},
     {"UiHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
 };

@@ -29,6 +29,11 @@ TEditorModalTool& ThinObjectsToolDialog() {
   return dialog;
 }
 
+TImportReviewTool& ImportReviewDialog() {
+  static TImportReviewTool dialog;
+  return dialog;
+}
+
 void TEditorToolWindow::Show() { Window().show(); }
 
 TEditorToolDialogs::~TEditorToolDialogs() { FreeAll(); }

@@ -12,8 +12,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
+
+namespace tarvik {
+class TShdTrackerField;
+struct TImportFinishSettings;
+struct TModelImportResult;
+}  // namespace tarvik
 
 namespace tarvik::ui {
 
@@ -47,7 +54,13 @@ using TEditorModalTool = std::function<int(TPerspectiveForm&)>;
 void RegisterEditorToolDialog(tEditorToolDialog aKind, TEditorToolMaker aMaker);
 bool EditorToolDialogAvailable(tEditorToolDialog aKind);
 TEditorModalTool& OrientationToolDialog();
+// The thin objects study over the editor (it hands nothing back).
 TEditorModalTool& ThinObjectsToolDialog();
+// The review of a 3D file read, before its objects enter the scene: it fills the finishing settings and edits the
+// template of the trackers made (its result: 1 OK, 2 Cancel). Unset, the import finishes at the file's own scale.
+using TImportReviewTool = std::function<int(QWidget* aParent, const TModelImportResult& aRead, const std::string& aFileExt,
+                                            TShdTrackerField& bTemplate, TImportFinishSettings& bSettings)>;
+TImportReviewTool& ImportReviewDialog();
 
 // The kept tool dialogs of one editor window.
 class TEditorToolDialogs {

@@ -1,5 +1,6 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
 #include <memory>
+#include <tuple>
 
 #include "project/variant/vcalcul.h"
 #include "shading/elementary/elem_object.h"
@@ -18,6 +19,10 @@
 #include "ui/shading/objects/generic_object_form.h"
 #include "ui/shading/objects/ground_object_form.h"
 #include "ui/shading/objects/object_groups_form.h"
+#include "ui/shading/objects/import_result_form.h"
+#include "ui/shading/objects/orient_tool_form.h"
+#include "ui/shading/objects/thin_objects_form.h"
+#include "shading/fields/tracker_field.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
@@ -102,6 +107,34 @@ void AddShdObjectsScreenshots(TScreenshotTable& bTable) {
                       mesh.ConstruitObjet3D();
                       mesh.RAZNewObj();
                       TGenericObjectForm dlg(&env.Main, mesh);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("thin_objects"), [](TScreenshotEnv& env, const QString& file) {
+                      TThinObjectsForm dlg(&env.Main);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("orientation_analysis"), [](TScreenshotEnv& env, const QString& file) {
+                      TOrientToolForm dlg(&env.Main, 1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("import_results"), [](TScreenshotEnv& env, const QString& file) {
+                      // Two roofs of PV and a terrain, as a COLLADA file in centimetres gives them.
+                      TImportedObjects read;
+                      for (const auto& [material, pv, x] : {std::tuple{"PV_roof", true, 0.0},
+                                                            std::tuple{"PV_roof", true, 1200.0},
+                                                            std::tuple{"Terrain", false, -500.0}}) {
+                        auto o = std::make_unique<TShdGenericObject>();
+                        o->MaterialName = material;
+                        o->IsPV = pv;
+                        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, std::pair{1000.0, 0.0}, std::pair{0.0, 600.0}})
+                          o->AddVertex(TVector3f{float(x + dx), float(dy), 0.0f}, true);
+                        o->AddFace(TFaceKind::fkBasic, {0, 1, 2});
+                        o->ConstruitObjet3D();
+                        read.push_back(std::move(o));
+                      }
+                      TShdTrackerField tracker;
+                      TImportResultForm dlg(&env.Main);
+                      dlg.Prepare(read, 0.01, {}, tracker, ".dae");
                       return ScreenshotGrab(dlg, file);
                     }});
 }
