@@ -17,17 +17,22 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "simulation/engine/variant_run.h"
+#include "simvars/var_simul_list.h"
 #include "tools/ageing/aging_file.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/tools/ageing_form.h"
 #include "ui/tools/ageing_rules.h"
@@ -221,6 +226,43 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   ASSERT_EQ(stored.fSimulSpecList.size(), 3u);
   EXPECT_NEAR(stored.fSimulSpecList[2].E_Grid, year3, 0.01);
   EXPECT_EQ(stored.fNYearsSimul, 3);
+}
+
+// Report previews the variant's report from a run of its own: before a study it has no page of the study, after
+// one it has; the variant and its study are left as they were.
+TEST_F(AgingToolFormTest, TheReportHasTheStudysPageOnceItIsComputed) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(Dlg->ReportButton()->isEnabled());  // the variant's own results
+  const auto preview = [this] {
+    bool studyPage = false;
+    int pages = 0;
+    Dlg->OnReportPreview = [&](TReportPreviewForm& aPreview, TPrint& aPrint) {
+      QTimer::singleShot(0, &aPreview, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(aPreview.PageCount() > 0, 30000);
+        pages = aPreview.PageCount();
+        for (const TPrintDestination& d : aPrint.Destinations()) studyPage = studyPage || d.Name == "VCAgingResult";
+        aPreview.close();
+      });
+    };
+    tarvik_testing::Press(Dlg->ReportButton());
+    EXPECT_GT(pages, 2);
+    // The user is back in the dialog (the offscreen screen gives no window its activation back).
+    Dlg->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+    return studyPage;
+  };
+  EXPECT_FALSE(preview());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingGapId), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("2")));
+  if (!Dlg->RunButton()->isEnabled()) tarvik_testing::Press(Dlg->DegradationButton());
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  const std::vector<std::string> block = Variant->AgingTool.Lines;
+  const double grid = Window->Session().RunObjects()->VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+  EXPECT_TRUE(preview());
+  EXPECT_EQ(Variant->AgingTool.Lines, block);
+  EXPECT_DOUBLE_EQ(Window->Session().RunObjects()->VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), grid);
+  Dlg->reject();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/tools/ageing_form.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <thread>
 
 #include <QApplication>
@@ -29,6 +31,19 @@
 #include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_runs.h"
+#include "tools/runs/tool_run.h"
+#include "report/document/print.h"
+#include "report/variant/variant_print.h"
+#include "report/variant/variant_report_inputs.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "util/core/worker_thread.h"
+#include "util/files/file_utils.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
@@ -154,6 +169,7 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   button(fPlot, QStringLiteral("Plot1Btn"), "Graph");
   button(fPlotPR, QStringLiteral("Plot2Btn"), "PR");
   button(fCopy, QStringLiteral("CopyToClipBBtn"), "CopyTable");
+  button(fReport, QStringLiteral("ReportBtn"), "Report");
   buttons->addStretch(1);
   rl->addLayout(buttons);
   right->addWidget(results, 1);
@@ -166,6 +182,7 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   connect(fPlot, &QPushButton::clicked, this, [this] { OnPlot(false); });
   connect(fPlotPR, &QPushButton::clicked, this, [this] { OnPlot(true); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopyTable(); });
+  connect(fReport, &QPushButton::clicked, this, [this] { OnReport(); });
   connect(fVariable, &QComboBox::activated, this, [this] { FillTable(); });
   connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aRow, int aColumn) {
     if (aRow->parent() != nullptr && aColumn == 2) {
@@ -274,6 +291,8 @@ void TAgingToolForm::Refresh() {
   for (QWidget* w : {static_cast<QWidget*>(fTable), static_cast<QWidget*>(fVariable), static_cast<QWidget*>(fPlot),
                      static_cast<QWidget*>(fPlotPR), static_cast<QWidget*>(fCopy)})
     w->setEnabled(results);
+  // The variant's report is there to see before a study as well: it then has no page of the study.
+  fReport->setEnabled(results || fVariant.HasValidResults());
   FillTable();
   TransferController().StoreVariables();
 }
@@ -412,6 +431,70 @@ void TAgingToolForm::OnCopyTable() {
   }
   QApplication::clipboard()->setText(text);
   UiMessages().Tell(this, UiText("PasteTableInEXCEL"), UiText("Info", toCapital));
+}
+
+namespace {
+
+// The report's simulation stops when the progress window's abort is pressed.
+struct TAgingReportAbort {
+  TProgressSink* Sink = nullptr;
+  TProgressState Check(double, double, const std::string&, const std::string&) {
+    return Sink != nullptr && Sink->AbortRequested() ? prsAbort : prsContinue;
+  }
+};
+
+}  // namespace
+
+void TAgingToolForm::OnReport() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The report is made of a run's objects: the variant's year is simulated again, in memory on a copy of its own
+  // under the progress window, so that the variant, its results and its files stay as they are.
+  TToolCopy copy = ToolCopyOf(fVariant);
+  if (!copy.Variant || !copy.Projet) return;
+  TVCalcul& v = *copy.Variant;
+  TVariantRunSource source;
+  TSimulPlotSet plots;
+  tErrorRec failed;
+  TThreadProgressForm progress(this, UiText("Report", toCapital));
+  if (WhileRunning) progress.OnRefresh = WhileRunning;
+  const int result = progress.Run([&](TProgressSink& aSink) {
+    failed = PrepareVariantRun(v, source);
+    if (!failed.HasNoFatalError() || source.Objects.VarList == nullptr) return false;
+    source.Objects.OutputDef = nullptr;  // a report's run writes no hourly file
+    (void)ReadSimulPlotsBlock(v.SimulPlots, plots, &v);
+    source.Objects.Plots = &plots;
+    source.Objects.PlotsParent = &v;
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    TAgingReportAbort watch{&aSink};
+    sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAgingReportAbort::Check));
+    const tErrorRec end = sim.ExecSimulation();
+    if (end.HasFatalError()) failed = end;
+    return run.ErrorList().HasNoFatalError() && sim.HoursSimulated() > 0 && !end.HasFatalError();
+  });
+  if (result != trDone || source.Objects.VarList == nullptr) {
+    if (result != trAborted)
+      UiMessages().Tell(this, UiText("SimulationFailed") + QStringLiteral("\r\n") + AgeQ(failed.EMessage),
+                        UiText("Warning", toCapital), mtWarning);
+    return;
+  }
+  const std::string projectName = NomFichSansChemin(v.Projet->NomF);
+  TVariantPrintInputs in = VariantPrintInputsOf(v, source.Objects, *source.Objects.VarList, copy.Projet.get(), projectName);
+  SetVariantPrintAging(in, &fTool);
+  TVariantPrint report(in);
+  const std::string variantName = NomFichSansChemin(fVariant.NomF);
+  TPrint print(variantName, variantName);
+  print.ProjectName = projectName;
+  print.VariantName = fVariant.Comment.empty() ? variantName : fVariant.Comment;
+  InitVariantPrint(print, report, in, &copy.Projet->PrintSettings);
+  TReportPreviewForm preview(this);
+  if (OnReportPreview) OnReportPreview(preview, print);
+  try {
+    preview.Execute(this, print, &fVariant);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TAgingToolForm", "OnClickReport", ltErr);
+    throw;
+  }
 }
 
 int TAgingToolForm::CanClose() {

@@ -6,6 +6,8 @@
 //   Degradation", the detailed losses dialog on the study's own parameters; only its OK defines them).
 //   Run     simulates every year on copies of the variant, on worker threads under the progress window with
 //           abort; the variant itself is only read. A failed or aborted run keeps the results there were.
+//   Report  previews the variant's report with the study's page, from a run of the variant made for it on a
+//           copy (the variant and its results untouched).
 //   OK      keeps the study (its settings and results) in the variant.
 //   Cancel  (Escape, the close box) leaves the variant as it was at opening.
 #include <functional>
@@ -29,6 +31,8 @@ class QTreeWidgetItem;
 namespace tarvik {
 class TVCalcul;
 class TPlot;
+class TPrint;
+class TReportPreviewForm;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -56,6 +60,7 @@ class TAgingToolForm : public TFormAnc {
   QComboBox* VariableCombo() const { return fVariable; }
   QPushButton* PlotButton(bool aPR) const { return aPR ? fPlotPR : fPlot; }
   QPushButton* CopyButton() const { return fCopy; }
+  QPushButton* ReportButton() const { return fReport; }
   // The row of a year of operation in the tree (null when the series has no such year).
   QTreeWidgetItem* YearRow(int aYear) const;
 
@@ -67,11 +72,15 @@ class TAgingToolForm : public TFormAnc {
   std::function<void(QWidget& aPlotForm, TPlot& aPlot)> WhilePlotOpen;
   // The detailed losses dialog on the study's parameters; its modal result (tests replace it).
   std::function<int(QWidget* aParent)> RunDegradation;
+  // The report's preview before it shows, with the document it shows (tests look at it and close it).
+  std::function<void(TReportPreviewForm&, TPrint&)> OnReportPreview;
 
   void OnRun();
   void OnDegradation();
   void OnPlot(bool aPR);
   void OnCopyTable();
+  // The variant's report with the study's page, previewed.
+  void OnReport();
 
  protected:
   void OnExecute() override;
@@ -106,6 +115,7 @@ class TAgingToolForm : public TFormAnc {
   QPushButton* fPlot = nullptr;
   QPushButton* fPlotPR = nullptr;
   QPushButton* fCopy = nullptr;
+  QPushButton* fReport = nullptr;
 };
 
 }  // namespace tarvik::ui
