@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/obj_pv.h"  // the study holds its degradation model and hands it over by value
 #include "tools/ageing/simul_spec.h"
 
 namespace tarvik {
-
-class TObjPV;
 
 class TAgingTool {
  public:
