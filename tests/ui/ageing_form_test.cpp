@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "simulation/engine/variant_run.h"
+#include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
 #include "tools/ageing/aging_file.h"
 #include "ui/framework/button_row.h"
@@ -36,6 +38,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/tools/ageing_form.h"
 #include "ui/tools/ageing_rules.h"
+#include "util/text/units.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -262,6 +265,35 @@ TEST_F(AgingToolFormTest, TheReportHasTheStudysPageOnceItIsComputed) {
   EXPECT_TRUE(preview());
   EXPECT_EQ(Variant->AgingTool.Lines, block);
   EXPECT_DOUBLE_EQ(Window->Session().RunObjects()->VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), grid);
+  Dlg->reject();
+}
+
+// The table's columns: the first variable, then the second and the third as chosen (the third offered once the
+// second is), PR and its loss; the energies in the unit chosen.
+TEST_F(AgingToolFormTest, TheTableShowsTheChosenColumnsInTheChosenUnit) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingGapId), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("2")));
+  if (!Dlg->RunButton()->isEnabled()) tarvik_testing::Press(Dlg->DegradationButton());
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  EXPECT_EQ(Dlg->Table()->columnCount(), 4);  // year, the energy to the grid, PR, PR loss
+  EXPECT_FALSE(Dlg->MoreVariableCombo(1)->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(0), QString::fromStdString(VarLibelle(viEArray))));
+  EXPECT_TRUE(Dlg->MoreVariableCombo(1)->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(1), QString::fromStdString(VarLibelle(viGlobInc))));
+  // About 9 MWh a year show in MWh by themselves; in kWh once kWh is chosen, the run's own figures.
+  const TSimulSpec& year1 = Dlg->Tool().fSimulSpecList[0];
+  ASSERT_EQ(Dlg->Table()->columnCount(), 6);
+  EXPECT_TRUE(Dlg->Table()->horizontalHeaderItem(1)->text().contains(QStringLiteral("MWh")));
+  EXPECT_NEAR(Dlg->Table()->item(0, 1)->text().toDouble(), year1.E_Grid / 1000, 0.01);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->UnitCombo(), QString::fromStdString(TUnits::UName(uikWh))));
+  EXPECT_TRUE(Dlg->Table()->horizontalHeaderItem(1)->text().contains(QStringLiteral("kWh")));
+  EXPECT_NEAR(Dlg->Table()->item(0, 1)->text().toDouble(), year1.E_Grid, 1.0);
+  EXPECT_NEAR(Dlg->Table()->item(0, 2)->text().toDouble(), year1.E_Array, 1.0);
+  // Back to no second column: the third goes with it.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(0), 0));
+  EXPECT_EQ(Dlg->Table()->columnCount(), 4);
   Dlg->reject();
 }
 

@@ -10,11 +10,13 @@
 //           copy (the variant and its results untouched).
 //   OK      keeps the study (its settings and results) in the variant.
 //   Cancel  (Escape, the close box) leaves the variant as it was at opening.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_tool.h"
 #include "ui/framework/form_anc.h"
 #include "ui/tools/ageing_rules.h"
@@ -58,6 +60,9 @@ class TAgingToolForm : public TFormAnc {
   QPushButton* DegradationButton() const { return fDegradation; }
   QTableWidget* Table() const { return fTable; }
   QComboBox* VariableCombo() const { return fVariable; }
+  // The second and third columns of the table (0, 1), and the energies' unit.
+  QComboBox* MoreVariableCombo(int aIndex) const { return fMoreVariables[static_cast<size_t>(aIndex)]; }
+  QComboBox* UnitCombo() const { return fUnit; }
   QPushButton* PlotButton(bool aPR) const { return aPR ? fPlotPR : fPlot; }
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* ReportButton() const { return fReport; }
@@ -91,6 +96,7 @@ class TAgingToolForm : public TFormAnc {
   void Refresh();
   void FillTree();
   void FillTable();
+  TAgingDisplay Display() const;
   bool DegradationDefined() const;
   bool SeriesSelected() const;
 
@@ -112,6 +118,8 @@ class TAgingToolForm : public TFormAnc {
   QPushButton* fRun = nullptr;
   QTableWidget* fTable = nullptr;
   QComboBox* fVariable = nullptr;
+  std::array<QComboBox*, 2> fMoreVariables{};
+  QComboBox* fUnit = nullptr;
   QPushButton* fPlot = nullptr;
   QPushButton* fPlotPR = nullptr;
   QPushButton* fCopy = nullptr;
