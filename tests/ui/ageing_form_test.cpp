@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,20 +18,27 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "simulation/engine/variant_run.h"
+#include "simvars/var_ident.h"
+#include "simvars/var_simul_list.h"
 #include "tools/ageing/aging_file.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/tools/ageing_form.h"
 #include "ui/tools/ageing_rules.h"
+#include "util/text/units.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -221,6 +229,72 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   ASSERT_EQ(stored.fSimulSpecList.size(), 3u);
   EXPECT_NEAR(stored.fSimulSpecList[2].E_Grid, year3, 0.01);
   EXPECT_EQ(stored.fNYearsSimul, 3);
+}
+
+// Report previews the variant's report from a run of its own: before a study it has no page of the study, after
+// one it has; the variant and its study are left as they were.
+TEST_F(AgingToolFormTest, TheReportHasTheStudysPageOnceItIsComputed) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(Dlg->ReportButton()->isEnabled());  // the variant's own results
+  const auto preview = [this] {
+    bool studyPage = false;
+    int pages = 0;
+    Dlg->OnReportPreview = [&](TReportPreviewForm& aPreview, TPrint& aPrint) {
+      QTimer::singleShot(0, &aPreview, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(aPreview.PageCount() > 0, 30000);
+        pages = aPreview.PageCount();
+        for (const TPrintDestination& d : aPrint.Destinations()) studyPage = studyPage || d.Name == "VCAgingResult";
+        aPreview.close();
+      });
+    };
+    tarvik_testing::Press(Dlg->ReportButton());
+    EXPECT_GT(pages, 2);
+    // The user is back in the dialog (the offscreen screen gives no window its activation back).
+    Dlg->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+    return studyPage;
+  };
+  EXPECT_FALSE(preview());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingGapId), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("2")));
+  if (!Dlg->RunButton()->isEnabled()) tarvik_testing::Press(Dlg->DegradationButton());
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  const std::vector<std::string> block = Variant->AgingTool.Lines;
+  const double grid = Window->Session().RunObjects()->VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+  EXPECT_TRUE(preview());
+  EXPECT_EQ(Variant->AgingTool.Lines, block);
+  EXPECT_DOUBLE_EQ(Window->Session().RunObjects()->VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), grid);
+  Dlg->reject();
+}
+
+// The table's columns: the first variable, then the second and the third as chosen (the third offered once the
+// second is), PR and its loss; the energies in the unit chosen.
+TEST_F(AgingToolFormTest, TheTableShowsTheChosenColumnsInTheChosenUnit) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingGapId), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("2")));
+  if (!Dlg->RunButton()->isEnabled()) tarvik_testing::Press(Dlg->DegradationButton());
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  EXPECT_EQ(Dlg->Table()->columnCount(), 4);  // year, the energy to the grid, PR, PR loss
+  EXPECT_FALSE(Dlg->MoreVariableCombo(1)->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(0), QString::fromStdString(VarLibelle(viEArray))));
+  EXPECT_TRUE(Dlg->MoreVariableCombo(1)->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(1), QString::fromStdString(VarLibelle(viGlobInc))));
+  // About 9 MWh a year show in MWh by themselves; in kWh once kWh is chosen, the run's own figures.
+  const TSimulSpec& year1 = Dlg->Tool().fSimulSpecList[0];
+  ASSERT_EQ(Dlg->Table()->columnCount(), 6);
+  EXPECT_TRUE(Dlg->Table()->horizontalHeaderItem(1)->text().contains(QStringLiteral("MWh")));
+  EXPECT_NEAR(Dlg->Table()->item(0, 1)->text().toDouble(), year1.E_Grid / 1000, 0.01);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->UnitCombo(), QString::fromStdString(TUnits::UName(uikWh))));
+  EXPECT_TRUE(Dlg->Table()->horizontalHeaderItem(1)->text().contains(QStringLiteral("kWh")));
+  EXPECT_NEAR(Dlg->Table()->item(0, 1)->text().toDouble(), year1.E_Grid, 1.0);
+  EXPECT_NEAR(Dlg->Table()->item(0, 2)->text().toDouble(), year1.E_Array, 1.0);
+  // Back to no second column: the third goes with it.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(0), 0));
+  EXPECT_EQ(Dlg->Table()->columnCount(), 4);
+  Dlg->reject();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QTimer>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include "ui/framework/result_var_selector.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
+#include "ui/results/simul_fich_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_rules.h"
 #include "ui/tools/batch_simul_form.h"
@@ -106,6 +109,54 @@ TEST_F(BatchSimulFormTest, OkWritesTheParameterFileOfTheTickedParametersAndKeeps
   EXPECT_EQ(kept.GetUsedParams(), (std::vector<tParIdent>{piFixedTilt, piSoilingLoss, piComment}));
   EXPECT_EQ(kept.ParamsFileName, written);
   EXPECT_FALSE(kept.GetResultVars().empty());
+  EXPECT_TRUE(Variant->isBatchDefined());
+}
+
+// Hourly files of every run asked of a variant without an output file definition: OK says so and opens the
+// output file dialog; cancelled there, the batch dialog stays open and nothing is written; defined there, the
+// same OK keeps the batch and the variant has its definition.
+TEST_F(BatchSimulFormTest, HourlyFilesWithoutAnOutputDefinitionOpenItsDialog) {
+  ASSERT_FALSE(Variant->isSimulFichDefined());
+  tarvik_testing::TMessageHook hook;
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+  int opened = 0;
+  bool define = false;
+  dlg.OnOutputFileDialog = [&](TSimulFichForm& aForm) {
+    ++opened;
+    // Acted on once it runs its own loop.
+    std::function<void()> act = [&aForm, &define, &act] {
+      if (!aForm.isVisible() || !aForm.FormReady()) {
+        QTimer::singleShot(10, &aForm, act);
+        return;
+      }
+      Press(aForm, define ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
+      if (aForm.isVisible()) aForm.reject();
+    };
+    QTimer::singleShot(10, &aForm, act);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ToPage(dlg, 1, 0);
+  Press(Find<QCheckBox>(dlg, "CreateHourlyFileCheckB"));
+  ASSERT_TRUE(dlg.Batch().IsUsedForBatch(piHourlyFile));
+  ToPage(dlg, 1, 1);
+  Press(Find<QCheckBox>(dlg, "FixedTiltCheckB"));
+  ToPage(dlg, 2);
+  Press(dlg, QStringLiteral("SelectAllBtn"));
+  Press(dlg, QStringLiteral("OKBtn"));
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(Variant->isSimulFichDefined());
+  EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_TRUE(std::any_of(hook.Messages().begin(), hook.Messages().end(), [](const auto& m) {
+    return m.Text == UiText("YouHaveToDefineHourlyFile") + QStringLiteral(" ! ");
+  }));
+  define = true;
+  Press(dlg, QStringLiteral("OKBtn"));
+  EXPECT_EQ(opened, 2);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(Variant->isSimulFichDefined());
+  EXPECT_FALSE(std::filesystem::is_empty(Folder.Path()));
   EXPECT_TRUE(Variant->isBatchDefined());
 }
 

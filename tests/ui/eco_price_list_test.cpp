@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "component_form_fixture.h"
 #include "user_actions.h"
@@ -111,6 +113,8 @@ class EcoPriceListTest : public tarvik_testing::ComponentFormFixture {
     fs::create_directories(addresses);
     TSeller s;
     s.Comment = "Shop A";
+    s.Country = "Portugal";
+    s.Remark = "Porto store\nopen Mondays";
     ASSERT_TRUE(s.WriteObj("ShopA.REV", addresses.string()).HasNoFatalError());
     Added.push_back(addresses / "ShopA.REV");
     if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->AddToList(&s);
@@ -235,6 +239,37 @@ TEST_F(EcoPriceListTest, ImportExportAndTheSaveQuestion) {
   EXPECT_TRUE(TPricingSingleton::ArePriceListEqual(back.PriceList, Prices.PriceList));
 }
 
+// The model box's rows: those of the maker's components in the kind's columns, in the list's order; one the
+// layout misses gets a row with its model in the model column; a layout without a model column gives the model
+// and the maker.
+TEST(PriceListRules, TheModelBoxRowsOfAMaker) {
+  tarvik_testing::EnsureUiApp();  // the column titles
+  TListColBox kind;
+  kind.SetTitres(3, "Power;" + T("Model_Comp", toCapital) + ";" + T("Manufacturer", toCapital));
+  kind.AddObject("300 W;A1;Maker A", 3);
+  kind.AddObject("400 W;B1;Maker B", 1);
+  kind.AddObject("350 W;A2;Maker A", 2);
+  ASSERT_EQ(PriceModelColumn(kind), 1);
+  const std::vector<TPriceComponent> makerA = {{2, "Maker A", "A2", "a2.pan"}, {3, "Maker A", "A1", "a1.pan"},
+                                               {7, "Maker A", "A9", "a9.pan"}};
+  TListColBox rows = PriceComponentRows(kind, makerA, "Model", "Maker");
+  ASSERT_EQ(rows.Items.size(), 3u);
+  EXPECT_EQ(rows.Items[0].Text, "300 W;A1;Maker A");
+  EXPECT_EQ(rows.Items[0].Object, 3);
+  EXPECT_EQ(rows.Items[1].Object, 2);
+  EXPECT_EQ(rows.Items[2].Text, ";A9");
+  EXPECT_EQ(rows.Items[2].Object, 7);
+  EXPECT_EQ(rows.Titles, kind.Titles);
+  TListColBox power;
+  power.SetTitres(1, "Power");
+  power.AddObject("2 kW", 1);
+  EXPECT_EQ(PriceModelColumn(power), -1);
+  rows = PriceComponentRows(power, {{1, "Maker C", "C1", "c1.dcc"}}, "Model", "Maker");
+  ASSERT_EQ(rows.Items.size(), 1u);
+  EXPECT_EQ(rows.Items[0].Text, "C1;Maker C");
+  EXPECT_EQ(rows.NColDef, 2);
+}
+
 TEST_F(EcoPriceListTest, APriceDefinedInItsDialog) {
   TSellerPrice p;
   TEcoComponentPriceForm dlg(nullptr, Prices, p);
@@ -263,9 +298,32 @@ TEST_F(EcoPriceListTest, APriceDefinedInItsDialog) {
     return s + "| " + dlg.ManufacturerCombo()->currentText().toStdString();
   }();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.ModelCombo(), model));
+  // The models drop down in the kind's columns, the power among them; the closed box shows the model.
+  {
+    auto* view = dynamic_cast<QTreeView*>(dlg.ModelCombo()->view());
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* rows = view->model();
+    int power = -1;
+    for (int c = 0; c < rows->columnCount(); ++c)
+      if (rows->headerData(c, Qt::Horizontal).toString() == UiText("PNom", toCapital)) power = c;
+    ASSERT_GE(power, 0);
+    EXPECT_NE(dlg.ModelCombo()->modelColumn(), power);
+    EXPECT_TRUE(rows->index(model, power).data().toString().contains(QStringLiteral("400")));
+    EXPECT_EQ(dlg.ModelCombo()->currentText().toStdString(), p.Model());
+    EXPECT_FALSE(p.Model().empty());
+  }
   const int seller = dlg.SellerCombo()->findData(QStringLiteral("ShopA.REV"));
   ASSERT_GE(seller, 0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SellerCombo(), seller));
+  // The sellers drop down as the address list shows them: company, country, the remark's first line.
+  {
+    QAbstractItemModel* rows = dlg.SellerCombo()->view()->model();
+    ASSERT_EQ(rows->columnCount(), 3);
+    EXPECT_EQ(rows->headerData(1, Qt::Horizontal).toString(), UiText("Country", toCapital));
+    EXPECT_EQ(rows->index(seller, 1).data().toString(), QStringLiteral("Portugal"));
+    EXPECT_EQ(rows->index(seller, 2).data().toString(), QStringLiteral("Porto store"));
+    EXPECT_EQ(dlg.SellerCombo()->currentText(), QStringLiteral("Shop A"));
+  }
   // 100 a piece, and ten pieces at 120 each: refused; at 90 each, stored.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.Control<QLineEdit>(kPriceUnitId), QStringLiteral("100")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.Control<QLineEdit>(kPriceQuantity1Id), QStringLiteral("10")));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 
@@ -38,7 +39,12 @@ bool TAgingTool::BuildSingleSeries(const std::string& aMeteoName, int32_t aNYear
   fFirstYear = 1;
   fNYearsSimul = aNYears;
   fGapYearSimul = aGap;
-  for (int32_t y = 1; y <= aNYears; y += aGap) {
+  // 1, 1 + gap, ... and the last year of operation itself, each once: a study of 25 years every 5 would
+  // otherwise end its curves at year 21 and extrapolate nothing for the four years after.
+  std::vector<int32_t> years;
+  for (int32_t y = 1; y <= aNYears; y += aGap) years.push_back(y);
+  if (years.back() != aNYears) years.push_back(aNYears);
+  for (const int32_t y : years) {
     TSimulSpec s;
     s.fSimID = static_cast<uint32_t>(fSimulSpecList.size() + 1);
     s.fSerieID = aSerie;

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/obj_pv.h"  // the study holds its degradation model and hands it over by value
 #include "tools/ageing/simul_spec.h"
 
 namespace tarvik {
-
-class TObjPV;
 
 class TAgingTool {
  public:
@@ -20,7 +19,7 @@ class TAgingTool {
   TAgingTool(const TAgingTool& aSource);
   TAgingTool& operator=(const TAgingTool& aSource);
 
-  // A new run list: one series on one meteo file, the years 1, 1 + aGap, ... up to aNYears. A number of years
+  // A new run list: one series on one meteo file, the years 1, 1 + aGap, ... and aNYears. A number of years
   // below 1 or a gap below 1 leaves the list empty and answers false.
   bool BuildSingleSeries(const std::string& aMeteoName, int32_t aNYears, int32_t aGap, uint32_t aSerie = 1,
                          bool aMeteoPrj = true);

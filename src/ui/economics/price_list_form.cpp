@@ -17,7 +17,9 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,7 +32,9 @@
 #include "ui/components/common/contact_rules.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/price_list_rules.h"
+#include "ui/array/voltage_optimise_session.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/column_list_box.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -122,7 +126,17 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   fManufacturer = combo(1, "Manufacturer", QStringLiteral("ManufacturerCBox"));
   fModel = combo(2, "Model_Comp", QStringLiteral("ComponentCBox"));
   fModel->setMinimumWidth(360);
+  // The models drop down in the kind's columns under their titles (power, technology, ...), as the choosers show
+  // them, so that like models can be told apart; the closed box shows the model. Box and view share the rows.
+  fModelView = new TColumnListBox(fModel);
+  fModelView->setObjectName(QStringLiteral("ComponentStringGrid"));
+  fModel->setModel(fModelView->model());
+  fModel->setView(fModelView);
   fSeller = combo(3, "Seller", QStringLiteral("SellerBox"));
+  fSellerView = new TColumnListBox(fSeller);
+  fSellerView->setObjectName(QStringLiteral("SellerStringGrid"));
+  fSeller->setModel(fSellerView->model());
+  fSeller->setView(fSellerView);
   fOpenSeller = new QPushButton(this);
   fOpenSeller->setObjectName(QStringLiteral("OpenSellerBtn"));
   SetCaption(fOpenSeller, {"Open", toCapital});
@@ -214,6 +228,13 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   resize(820, 420);
 }
 
+TEcoComponentPriceForm::~TEcoComponentPriceForm() {
+  // The drop-down outlives the rows it shows (it goes with the widgets): it lets them go first.
+  const QSignalBlocker quiet(fModel), quietSeller(fSeller);
+  fModelView->SetColBox(nullptr);
+  fSellerView->SetColBox(nullptr);
+}
+
 int TEcoComponentPriceForm::Run(QWidget* aParent, TPricingSingleton& bPrices, TSellerPrice& bPrice) {
   TEcoComponentPriceForm dlg(aParent, bPrices, bPrice);
   return dlg.Execute();
@@ -286,15 +307,18 @@ void TEcoComponentPriceForm::OnKindChosen() {
     fPrice.ComponentNameF.clear();
   }
   fComponents.clear();
+  fKindColumns = TListColBox{};
   if (kind != pvNone)
-    if (TListeObjetsPV* list = KindList(kind))
+    if (TListeObjetsPV* list = KindList(kind)) {
       for (int k = 1; k <= list->NObjets; ++k) {
         const TSortObject* keys = list->SortObject(k);
         const std::string name = list->NomFich(k);
         if (keys == nullptr || keys->StatusBit(kSortReadFailed) || name.empty()) continue;
-        fComponents.push_back({keys->Manuf, keys->Model, name});
+        fComponents.push_back({k, keys->Manuf, keys->Model, name});
       }
-  std::sort(fComponents.begin(), fComponents.end(), [](const TComponentEntry& a, const TComponentEntry& b) {
+      fKindColumns = VoltOptModuleColumns(*list);
+    }
+  std::sort(fComponents.begin(), fComponents.end(), [](const TPriceComponent& a, const TPriceComponent& b) {
     return std::tie(a.Manufacturer, a.Model) < std::tie(b.Manufacturer, b.Model);
   });
   {
@@ -302,7 +326,7 @@ void TEcoComponentPriceForm::OnKindChosen() {
     const QSignalBlocker quiet(fManufacturer);
     fManufacturer->clear();
     std::string chosen;
-    for (const TComponentEntry& e : fComponents) {
+    for (const TPriceComponent& e : fComponents) {
       if (fManufacturer->findText(PriceQ(e.Manufacturer)) < 0) fManufacturer->addItem(PriceQ(e.Manufacturer));
       if (e.NomF == fPrice.ComponentNameF) chosen = e.Manufacturer;
     }
@@ -325,12 +349,30 @@ void TEcoComponentPriceForm::OnKindChosen() {
 
 void TEcoComponentPriceForm::FillModels() {
   const QSignalBlocker quiet(fModel);
-  fModel->clear();
   const QString manufacturer = fManufacturer->currentText();
-  for (const TComponentEntry& e : fComponents)
-    if (PriceQ(e.Manufacturer) == manufacturer) fModel->addItem(PriceQ(e.Model), PriceQ(e.NomF));
-  if (fFixed && fModel->findData(PriceQ(fPrice.ComponentNameF)) < 0)
-    fModel->addItem(PriceQ(fPrice.Model().empty() ? fPrice.ComponentNameF : fPrice.Model()), PriceQ(fPrice.ComponentNameF));
+  std::vector<TPriceComponent> offered;
+  for (const TPriceComponent& e : fComponents)
+    if (PriceQ(e.Manufacturer) == manufacturer) offered.push_back(e);
+  if (fFixed && std::none_of(offered.begin(), offered.end(),
+                             [this](const TPriceComponent& e) { return e.NomF == fPrice.ComponentNameF; }))
+    // A component of no database line is shown by its own names.
+    offered.push_back({0, fPrice.Manufacturer(), fPrice.Model().empty() ? fPrice.ComponentNameF : fPrice.Model(),
+                       fPrice.ComponentNameF});
+  fShownModels = PriceComponentRows(fKindColumns, offered, T("Model_Comp", toCapital), T("Manufacturer", toCapital));
+  fModelView->SetColBox(&fShownModels);
+  const int modelColumn = std::max(PriceModelColumn(fShownModels), 0);
+  fModel->setModelColumn(modelColumn);
+  // Each line carries its component's file, read back as the price's component.
+  QAbstractItemModel* rows = fModelView->model();
+  for (int r = 0; r < rows->rowCount(); ++r) {
+    const int no = fModelView->ObjectOfRow(r);
+    const auto e = std::find_if(offered.begin(), offered.end(), [no](const TPriceComponent& c) { return c.No == no; });
+    rows->setData(rows->index(r, modelColumn), e != offered.end() ? PriceQ(e->NomF) : QString(), Qt::UserRole);
+  }
+  // The drop-down wide enough for its columns.
+  int width = 0;
+  for (int c = 0; c < rows->columnCount(); ++c) width += fModelView->header()->sectionSize(c);
+  fModelView->setMinimumWidth(std::min(width + fModelView->verticalScrollBar()->sizeHint().width(), 1000));
   const int at = fModel->findData(PriceQ(fPrice.ComponentNameF));
   fModel->setCurrentIndex(at >= 0 ? at : (fModel->count() > 0 ? 0 : -1));
   ReadChoices();
@@ -338,21 +380,48 @@ void TEcoComponentPriceForm::FillModels() {
 
 void TEcoComponentPriceForm::FillSellers(const std::string& aSelectNomF) {
   const QSignalBlocker quiet(fSeller);
-  fSeller->clear();
-  std::vector<std::pair<std::string, std::string>> rows;  // shown text, file name
+  struct TSellerRow {
+    std::string Company, Country, Remark, NomF;
+  };
+  std::vector<TSellerRow> rows;
+  // A remark of several lines shows its first.
+  const auto firstLine = [](const std::string& aText) { return aText.substr(0, aText.find_first_of("\r\n")); };
   if (TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, pvAddress, true, false)) {
     for (int i = 1; i <= list->Count(); ++i) {
       const std::string nomF = list->NomFich(i);
       TSeller s;
       const bool read = s.ReadObjet(nomF) == 0;
       if (read && list->SelOption != 0 && !s.MatchesSelection(list->SelOption) && nomF != aSelectNomF) continue;
-      rows.emplace_back(read && !s.Comment.empty() ? s.Comment : nomF, nomF);
+      if (read)
+        rows.push_back({s.Comment.empty() ? nomF : s.Comment, s.Country, firstLine(s.Remark), nomF});
+      else
+        rows.push_back({nomF, {}, {}, nomF});
     }
   }
-  if (!aSelectNomF.empty() && std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.second == aSelectNomF; }))
-    rows.emplace_back(fPrice.SellerName().empty() ? aSelectNomF : fPrice.SellerName(), aSelectNomF);
-  std::sort(rows.begin(), rows.end());
-  for (const auto& [text, nomF] : rows) fSeller->addItem(PriceQ(text), PriceQ(nomF));
+  if (!aSelectNomF.empty() && std::none_of(rows.begin(), rows.end(), [&](const TSellerRow& r) { return r.NomF == aSelectNomF; }))
+    rows.push_back({fPrice.SellerName().empty() ? aSelectNomF : fPrice.SellerName(), {}, {}, aSelectNomF});
+  std::sort(rows.begin(), rows.end(), [](const TSellerRow& a, const TSellerRow& b) {
+    return std::tie(a.Company, a.NomF) < std::tie(b.Company, b.NomF);
+  });
+  // The fields of a row are ";"-separated: a ";" typed in one becomes a blank.
+  const auto field = [](std::string aText) {
+    std::replace(aText.begin(), aText.end(), ';', ' ');
+    return aText;
+  };
+  fShownSellers = TListColBox{};
+  fShownSellers.SetTitres(3, T("Company", toCapital) + ";" + T("Country", toCapital) + ";" + T("Remarks", toCapital));
+  for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
+    const TSellerRow& r = rows[static_cast<size_t>(k)];
+    fShownSellers.AddObject(field(r.Company) + ";" + field(r.Country) + ";" + field(r.Remark), k + 1);
+  }
+  fSellerView->SetColBox(&fShownSellers);
+  fSeller->setModelColumn(0);
+  QAbstractItemModel* model = fSellerView->model();
+  for (int k = 0; k < model->rowCount() && k < static_cast<int>(rows.size()); ++k)
+    model->setData(model->index(k, 0), PriceQ(rows[static_cast<size_t>(k)].NomF), Qt::UserRole);
+  int width = 0;
+  for (int c = 0; c < model->columnCount(); ++c) width += fSellerView->header()->sectionSize(c);
+  fSellerView->setMinimumWidth(std::min(width + fSellerView->verticalScrollBar()->sizeHint().width(), 1000));
   const int at = fSeller->findData(PriceQ(aSelectNomF));
   fSeller->setCurrentIndex(at >= 0 ? at : (fSeller->count() > 0 ? 0 : -1));
   ReadChoices();
@@ -481,6 +550,7 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   kindLabel->setBuddy(fKindFilter);
   auto* clear = new QPushButton(filters);
   clear->setObjectName(QStringLiteral("ClearBtn"));
+  clear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
   SetCaption(clear, {"Clear", toCapital});
   for (QWidget* w : {static_cast<QWidget*>(modelLabel), static_cast<QWidget*>(fModelFilter),
                      static_cast<QWidget*>(kindLabel), static_cast<QWidget*>(fKindFilter), static_cast<QWidget*>(clear)})
@@ -489,21 +559,23 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   v->addWidget(filters);
 
   auto* tools = new QHBoxLayout;
-  const auto tool = [&](const char* aName, const char* aKey, std::function<void()> aDo) {
+  // The tool bar's buttons keep their words beside the style's pictures: the pictures alone say too little.
+  const auto tool = [&](const char* aName, const char* aKey, QStyle::StandardPixmap aIcon, std::function<void()> aDo) {
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(aName));
+    b->setIcon(style()->standardIcon(aIcon));
     SetCaption(b, {aKey, toCapital});
     connect(b, &QPushButton::clicked, this, std::move(aDo));
     tools->addWidget(b);
     fTools.push_back(b);
   };
-  tool("CheckAllBtn", "SelectAll", [this] { OnCheckAll(true); });
-  tool("UncheckAllBtn", "UnselectAll", [this] { OnCheckAll(false); });
+  tool("CheckAllBtn", "SelectAll", QStyle::SP_DialogYesButton, [this] { OnCheckAll(true); });
+  tool("UncheckAllBtn", "UnselectAll", QStyle::SP_DialogNoButton, [this] { OnCheckAll(false); });
   tools->addSpacing(12);
-  tool("AddBtn", "New", [this] { OnAdd(); });
-  tool("DeleteBtn", "Delete", [this] { OnDelete(); });
-  tool("ImportBtn", "Import", [this] { OnImport(); });
-  tool("ExportBtn", "Export", [this] { OnExport(); });
+  tool("AddBtn", "New", QStyle::SP_FileIcon, [this] { OnAdd(); });
+  tool("DeleteBtn", "Delete", QStyle::SP_TrashIcon, [this] { OnDelete(); });
+  tool("ImportBtn", "Import", QStyle::SP_DialogOpenButton, [this] { OnImport(); });
+  tool("ExportBtn", "Export", QStyle::SP_DialogSaveButton, [this] { OnExport(); });
   tools->addStretch(1);
   v->addLayout(tools);
 

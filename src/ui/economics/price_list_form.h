@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "base/databases/database_list.h"
 #include "project/economics/price_list.h"
+#include "ui/economics/price_list_rules.h"
 #include "ui/framework/form_anc.h"
 
 class QComboBox;
@@ -37,6 +39,8 @@ class TContact;
 
 namespace tarvik::ui {
 
+class TColumnListBox;
+
 inline constexpr int kPriceListHelpTopic = 89;
 inline constexpr int kComponentPriceHelpTopic = 90;
 inline constexpr int kPriceKindId = 100;
@@ -48,6 +52,7 @@ class TEcoComponentPriceForm : public TFormAnc {
  public:
   TEcoComponentPriceForm(QWidget* aParent, TPricingSingleton& bPrices, TSellerPrice& bPrice);
   // 1 when the price was stored, 2 cancelled.
+  ~TEcoComponentPriceForm() override;
   static int Run(QWidget* aParent, TPricingSingleton& bPrices, TSellerPrice& bPrice);
 
   QComboBox* KindCombo() const { return fKind; }
@@ -93,11 +98,14 @@ class TEcoComponentPriceForm : public TFormAnc {
   std::array<QLabel*, 4> fCurrencyLabels{};
   QComboBox* fCurrency = nullptr;
   QPushButton* fRates = nullptr;
-  // The components of the kind: manufacturer, model, file.
-  struct TComponentEntry {
-    std::string Manufacturer, Model, NomF;
-  };
-  std::vector<TComponentEntry> fComponents;
+  // The components of the kind, and the kind's list in its columns (every maker), of which the model box drops
+  // down the rows of the maker chosen.
+  std::vector<TPriceComponent> fComponents;
+  TListColBox fKindColumns, fShownModels;
+  TColumnListBox* fModelView = nullptr;
+  // The sellers drop down as the address list shows contacts: company, country, remarks.
+  TListColBox fShownSellers;
+  TColumnListBox* fSellerView = nullptr;
 };
 
 class TSavePricesForm : public TFormAnc {

@@ -93,4 +93,37 @@ int ComparePrices(const TSellerPrice& a, const TSellerPrice& b, tPriceColumn aCo
   return 0;
 }
 
+int PriceModelColumn(const TListColBox& aColumns) {
+  const std::string model = T("Model_Comp", toCapital);
+  for (size_t c = 0; c < aColumns.Titles.size() && static_cast<int>(c) < aColumns.NColDef; ++c)
+    if (TrimSpaces(aColumns.Titles[c]) == model) return static_cast<int>(c);
+  return -1;
+}
+
+TListColBox PriceComponentRows(const TListColBox& aColumns, const std::vector<TPriceComponent>& aOffered,
+                               std::string_view aModelTitle, std::string_view aManufacturerTitle) {
+  TListColBox rows;
+  const int modelColumn = PriceModelColumn(aColumns);
+  if (modelColumn < 0) {
+    rows.SetTitres(2, std::string(aModelTitle) + ";" + std::string(aManufacturerTitle));
+    for (const TPriceComponent& c : aOffered) rows.AddObject(c.Model + ";" + c.Manufacturer, c.No);
+    return rows;
+  }
+  rows.NColDef = aColumns.NColDef;
+  rows.ColWidths = aColumns.ColWidths;
+  rows.Titles = aColumns.Titles;
+  const auto offered = [&aOffered](int aNo) {
+    return aNo > 0 && std::any_of(aOffered.begin(), aOffered.end(), [aNo](const TPriceComponent& c) { return c.No == aNo; });
+  };
+  const auto shown = [&rows](int aNo) {
+    return std::any_of(rows.Items.begin(), rows.Items.end(), [aNo](const TListItem& r) { return r.Object == aNo; });
+  };
+  for (const TListItem& row : aColumns.Items)
+    if (offered(row.Object) && !shown(row.Object)) rows.AddObject(row.Text, row.Object);
+  for (const TPriceComponent& c : aOffered)
+    if (c.No <= 0 || !shown(c.No))
+      rows.AddObject(std::string(static_cast<size_t>(modelColumn), ';') + c.Model, c.No);
+  return rows;
+}
+
 }  // namespace tarvik::ui

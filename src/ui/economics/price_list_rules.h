@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/databases/database_list.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/economics/price_list.h"
 
@@ -33,5 +34,20 @@ enum class tPriceColumn { Check, Manufacturer, Model, Kind, Seller, Price, Energ
 // by the price of one piece alone, dates by calendar day (a date that is no date makes the two equal), nothing in
 // the check column.
 int ComparePrices(const TSellerPrice& a, const TSellerPrice& b, tPriceColumn aColumn);
+
+// A component as the price dialog offers it: its element number in the kind's list (from 1), its maker, model and
+// file.
+struct TPriceComponent {
+  int No = 0;
+  std::string Manufacturer, Model, NomF;
+};
+// The model's column (from 0) in a kind's list laid out in columns, found by its title; -1 when the layout has
+// none (the DC converters show their power alone).
+int PriceModelColumn(const TListColBox& aColumns);
+// The drop-down of a maker's components: the rows of aColumns (the kind's list in its columns) of the components
+// aOffered, in the rows' order, each row's element its number. A component the layout has no row for gets one
+// with its model in the model column; a layout without a model column gives the model and the maker alone.
+TListColBox PriceComponentRows(const TListColBox& aColumns, const std::vector<TPriceComponent>& aOffered,
+                               std::string_view aModelTitle, std::string_view aManufacturerTitle);
 
 }  // namespace tarvik::ui

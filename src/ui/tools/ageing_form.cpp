@@ -1,6 +1,8 @@
 #include "ui/tools/ageing_form.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <thread>
 
 #include <QApplication>
@@ -29,6 +31,20 @@
 #include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_runs.h"
+#include "tools/runs/tool_run.h"
+#include "report/document/print.h"
+#include "report/variant/variant_print.h"
+#include "report/variant/variant_report_inputs.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "util/core/worker_thread.h"
+#include "util/files/file_utils.h"
+#include "util/text/units.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
@@ -138,6 +154,34 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   varRow->addWidget(varLabel);
   varRow->addWidget(fVariable, 1);
   rl->addLayout(varRow);
+  // Two more columns of the table; the third offered once the second is chosen.
+  auto* moreRow = new QHBoxLayout;
+  auto* moreLabel = new QLabel(results);
+  moreLabel->setObjectName(QStringLiteral("ResVarChoiceLabel"));
+  SetCaption(moreLabel, {"AgingResChoices"});
+  moreRow->addWidget(moreLabel);
+  for (QComboBox*& c : fMoreVariables) {
+    c = new QComboBox(results);
+    c->setObjectName(&c == &fMoreVariables[0] ? QStringLiteral("ResVariables2ComboB") : QStringLiteral("ResVariables3ComboB"));
+    c->addItem(UiText("Undefined", toCapital), static_cast<int>(viNone));
+    for (const TVarIdent v : kAgingVars) c->addItem(AgeQ(VarLibelle(v)), static_cast<int>(v));
+    moreRow->addWidget(c, 1);
+  }
+  moreLabel->setBuddy(fMoreVariables[0]);
+  rl->addLayout(moreRow);
+  auto* unitRow = new QHBoxLayout;
+  auto* unitLabel = new QLabel(results);
+  unitLabel->setObjectName(QStringLiteral("ResUnitsLabel"));
+  SetCaption(unitLabel, {"Units", toCapital});
+  fUnit = new QComboBox(results);
+  fUnit->setObjectName(QStringLiteral("ResultsUnitComboB"));
+  fUnit->addItem(UiText("Automatic_Short", toCapital), static_cast<int>(uiNone));
+  for (const tUnitIdent u : {uikWh, uiMWh, uiGWh}) fUnit->addItem(AgeQ(TUnits::UName(u)), static_cast<int>(u));
+  unitLabel->setBuddy(fUnit);
+  unitRow->addWidget(unitLabel);
+  unitRow->addWidget(fUnit);
+  unitRow->addStretch(1);
+  rl->addLayout(unitRow);
   fTable = new QTableWidget(results);
   fTable->setObjectName(QStringLiteral("TableImage"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -154,6 +198,7 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   button(fPlot, QStringLiteral("Plot1Btn"), "Graph");
   button(fPlotPR, QStringLiteral("Plot2Btn"), "PR");
   button(fCopy, QStringLiteral("CopyToClipBBtn"), "CopyTable");
+  button(fReport, QStringLiteral("ReportBtn"), "Report");
   buttons->addStretch(1);
   rl->addLayout(buttons);
   right->addWidget(results, 1);
@@ -166,7 +211,10 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   connect(fPlot, &QPushButton::clicked, this, [this] { OnPlot(false); });
   connect(fPlotPR, &QPushButton::clicked, this, [this] { OnPlot(true); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopyTable(); });
+  connect(fReport, &QPushButton::clicked, this, [this] { OnReport(); });
   connect(fVariable, &QComboBox::activated, this, [this] { FillTable(); });
+  for (QComboBox* c : fMoreVariables) connect(c, &QComboBox::activated, this, [this] { Refresh(); });
+  connect(fUnit, &QComboBox::activated, this, [this] { FillTable(); });
   connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aRow, int aColumn) {
     if (aRow->parent() != nullptr && aColumn == 2) {
       const int y = aRow->data(1, Qt::UserRole).toInt();
@@ -272,8 +320,13 @@ void TAgingToolForm::Refresh() {
   fGapInfo->setVisible(fGridStorage);
   const bool results = fTool.HasValidResults();
   for (QWidget* w : {static_cast<QWidget*>(fTable), static_cast<QWidget*>(fVariable), static_cast<QWidget*>(fPlot),
-                     static_cast<QWidget*>(fPlotPR), static_cast<QWidget*>(fCopy)})
+                     static_cast<QWidget*>(fPlotPR), static_cast<QWidget*>(fCopy),
+                     static_cast<QWidget*>(fMoreVariables[0]), static_cast<QWidget*>(fMoreVariables[1]),
+                     static_cast<QWidget*>(fUnit)})
     w->setEnabled(results);
+  fMoreVariables[1]->setVisible(fMoreVariables[0]->currentIndex() > 0);
+  // The variant's report is there to see before a study as well: it then has no page of the study.
+  fReport->setEnabled(results || fVariant.HasValidResults());
   FillTable();
   TransferController().StoreVariables();
 }
@@ -285,9 +338,7 @@ void TAgingToolForm::FillTable() {
     fTable->setColumnCount(0);
     return;
   }
-  TAgingDisplay display;
-  display.Vars = {static_cast<TVarIdent>(fVariable->currentData().toInt())};
-  const std::vector<std::vector<std::string>> rows = AgingTableRows(fTool, display, 1);
+  const std::vector<std::vector<std::string>> rows = AgingTableRows(fTool, Display(), 1);
   if (rows.size() < 2) return;
   const int columns = static_cast<int>(rows[0].size());
   fTable->setColumnCount(columns);
@@ -306,6 +357,19 @@ void TAgingToolForm::FillTable() {
       fTable->setItem(static_cast<int>(r) - 2, static_cast<int>(c), item);
     }
   fTable->resizeColumnsToContents();
+}
+
+TAgingDisplay TAgingToolForm::Display() const {
+  // The columns chosen, in the boxes' order (the second's third only while the second is chosen), and the unit.
+  TAgingDisplay d;
+  d.Vars.push_back(static_cast<TVarIdent>(fVariable->currentData().toInt()));
+  const auto chosen = [](const QComboBox* aBox) { return static_cast<TVarIdent>(aBox->currentData().toInt()); };
+  if (chosen(fMoreVariables[0]) != viNone) {
+    d.Vars.push_back(chosen(fMoreVariables[0]));
+    if (chosen(fMoreVariables[1]) != viNone) d.Vars.push_back(chosen(fMoreVariables[1]));
+  }
+  d.UnitE = static_cast<tUnitIdent>(fUnit->currentData().toInt());
+  return d;
 }
 
 void TAgingToolForm::OnRun() {
@@ -377,7 +441,7 @@ void TAgingToolForm::OnDegradation() {
 void TAgingToolForm::OnPlot(bool aPR) {
   if (!fTool.HasValidResults()) return;
   const TVarIdent var = aPR ? viPR : static_cast<TVarIdent>(fVariable->currentData().toInt());
-  TCurveSetPlot plot(AgingPlotContent(fTool, var, 1, 0));
+  TCurveSetPlot plot(AgingPlotContent(fTool, var, 1, 0, aPR ? uiNone : Display().UnitE));
   TPlotForm& form = SharedPlotForm();
   form.Plot = &plot;
   form.setWindowTitle(UiText("AgingToolForm", toCapital) + QStringLiteral(" - ") + AgeQ(VarLibelle(var)));
@@ -402,16 +466,78 @@ void TAgingToolForm::OnPlot(bool aPR) {
 
 void TAgingToolForm::OnCopyTable() {
   if (!fTool.HasValidResults()) return;
-  TAgingDisplay display;
-  display.Vars = {static_cast<TVarIdent>(fVariable->currentData().toInt())};
   QString text;
-  for (const std::vector<std::string>& row : AgingTableRows(fTool, display, 1)) {
+  for (const std::vector<std::string>& row : AgingTableRows(fTool, Display(), 1)) {
     QStringList cells;
     for (const std::string& c : row) cells << AgeQ(c);
     text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
   }
   QApplication::clipboard()->setText(text);
   UiMessages().Tell(this, UiText("PasteTableInEXCEL"), UiText("Info", toCapital));
+}
+
+namespace {
+
+// The report's simulation stops when the progress window's abort is pressed.
+struct TAgingReportAbort {
+  TProgressSink* Sink = nullptr;
+  TProgressState Check(double, double, const std::string&, const std::string&) {
+    return Sink != nullptr && Sink->AbortRequested() ? prsAbort : prsContinue;
+  }
+};
+
+}  // namespace
+
+void TAgingToolForm::OnReport() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The report is made of a run's objects: the variant's year is simulated again, in memory on a copy of its own
+  // under the progress window, so that the variant, its results and its files stay as they are.
+  TToolCopy copy = ToolCopyOf(fVariant);
+  if (!copy.Variant || !copy.Projet) return;
+  TVCalcul& v = *copy.Variant;
+  TVariantRunSource source;
+  TSimulPlotSet plots;
+  tErrorRec failed;
+  TThreadProgressForm progress(this, UiText("Report", toCapital));
+  if (WhileRunning) progress.OnRefresh = WhileRunning;
+  const int result = progress.Run([&](TProgressSink& aSink) {
+    failed = PrepareVariantRun(v, source);
+    if (!failed.HasNoFatalError() || source.Objects.VarList == nullptr) return false;
+    source.Objects.OutputDef = nullptr;  // a report's run writes no hourly file
+    (void)ReadSimulPlotsBlock(v.SimulPlots, plots, &v);
+    source.Objects.Plots = &plots;
+    source.Objects.PlotsParent = &v;
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    TAgingReportAbort watch{&aSink};
+    sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAgingReportAbort::Check));
+    const tErrorRec end = sim.ExecSimulation();
+    if (end.HasFatalError()) failed = end;
+    return run.ErrorList().HasNoFatalError() && sim.HoursSimulated() > 0 && !end.HasFatalError();
+  });
+  if (result != trDone || source.Objects.VarList == nullptr) {
+    if (result != trAborted)
+      UiMessages().Tell(this, UiText("SimulationFailed") + QStringLiteral("\r\n") + AgeQ(failed.EMessage),
+                        UiText("Warning", toCapital), mtWarning);
+    return;
+  }
+  const std::string projectName = NomFichSansChemin(v.Projet->NomF);
+  TVariantPrintInputs in = VariantPrintInputsOf(v, source.Objects, *source.Objects.VarList, copy.Projet.get(), projectName);
+  SetVariantPrintAging(in, &fTool);
+  TVariantPrint report(in);
+  const std::string variantName = NomFichSansChemin(fVariant.NomF);
+  TPrint print(variantName, variantName);
+  print.ProjectName = projectName;
+  print.VariantName = fVariant.Comment.empty() ? variantName : fVariant.Comment;
+  InitVariantPrint(print, report, in, &copy.Projet->PrintSettings);
+  TReportPreviewForm preview(this);
+  if (OnReportPreview) OnReportPreview(preview, print);
+  try {
+    preview.Execute(this, print, &fVariant);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TAgingToolForm", "OnClickReport", ltErr);
+    throw;
+  }
 }
 
 int TAgingToolForm::CanClose() {

@@ -6,13 +6,17 @@
 //   Degradation", the detailed losses dialog on the study's own parameters; only its OK defines them).
 //   Run     simulates every year on copies of the variant, on worker threads under the progress window with
 //           abort; the variant itself is only read. A failed or aborted run keeps the results there were.
+//   Report  previews the variant's report with the study's page, from a run of the variant made for it on a
+//           copy (the variant and its results untouched).
 //   OK      keeps the study (its settings and results) in the variant.
 //   Cancel  (Escape, the close box) leaves the variant as it was at opening.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_tool.h"
 #include "ui/framework/form_anc.h"
 #include "ui/tools/ageing_rules.h"
@@ -29,6 +33,8 @@ class QTreeWidgetItem;
 namespace tarvik {
 class TVCalcul;
 class TPlot;
+class TPrint;
+class TReportPreviewForm;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -54,8 +60,12 @@ class TAgingToolForm : public TFormAnc {
   QPushButton* DegradationButton() const { return fDegradation; }
   QTableWidget* Table() const { return fTable; }
   QComboBox* VariableCombo() const { return fVariable; }
+  // The second and third columns of the table (0, 1), and the energies' unit.
+  QComboBox* MoreVariableCombo(int aIndex) const { return fMoreVariables[static_cast<size_t>(aIndex)]; }
+  QComboBox* UnitCombo() const { return fUnit; }
   QPushButton* PlotButton(bool aPR) const { return aPR ? fPlotPR : fPlot; }
   QPushButton* CopyButton() const { return fCopy; }
+  QPushButton* ReportButton() const { return fReport; }
   // The row of a year of operation in the tree (null when the series has no such year).
   QTreeWidgetItem* YearRow(int aYear) const;
 
@@ -67,11 +77,15 @@ class TAgingToolForm : public TFormAnc {
   std::function<void(QWidget& aPlotForm, TPlot& aPlot)> WhilePlotOpen;
   // The detailed losses dialog on the study's parameters; its modal result (tests replace it).
   std::function<int(QWidget* aParent)> RunDegradation;
+  // The report's preview before it shows, with the document it shows (tests look at it and close it).
+  std::function<void(TReportPreviewForm&, TPrint&)> OnReportPreview;
 
   void OnRun();
   void OnDegradation();
   void OnPlot(bool aPR);
   void OnCopyTable();
+  // The variant's report with the study's page, previewed.
+  void OnReport();
 
  protected:
   void OnExecute() override;
@@ -82,6 +96,7 @@ class TAgingToolForm : public TFormAnc {
   void Refresh();
   void FillTree();
   void FillTable();
+  TAgingDisplay Display() const;
   bool DegradationDefined() const;
   bool SeriesSelected() const;
 
@@ -103,9 +118,12 @@ class TAgingToolForm : public TFormAnc {
   QPushButton* fRun = nullptr;
   QTableWidget* fTable = nullptr;
   QComboBox* fVariable = nullptr;
+  std::array<QComboBox*, 2> fMoreVariables{};
+  QComboBox* fUnit = nullptr;
   QPushButton* fPlot = nullptr;
   QPushButton* fPlotPR = nullptr;
   QPushButton* fCopy = nullptr;
+  QPushButton* fReport = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -37,6 +37,8 @@
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/results/simul_fich_form.h"
+#include "ui/results/simul_fich_rules.h"
 #include "ui/tools/batch_simul_rules.h"
 #include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
@@ -584,12 +586,24 @@ int TBatchSimulForm::CanClose() {
   }
   fBatch.SetResultVars(vars);
   if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
-    // The runs' hourly files follow the variant's output file definition, which the simulation dialog makes.
+    // The runs' hourly files follow the variant's output file definition: it is made here, and the batch is
+    // kept only once it exists.
     Tell(UiText("YouHaveToDefineHourlyFile") + QStringLiteral(" ! "), mtWarning);
-    return mrNone;
+    OpenOutputFile();
+    if (!fVariant.isSimulFichDefined()) return mrNone;
   }
   fBatch.SetStoredSeparator(BatchSeparatorChar(fNoSepar));
   return mrOk;
+}
+
+void TBatchSimulForm::OpenOutputFile() {
+  // The definition a batch's runs write by: proposed under the project's and the variant's names, in the output
+  // folder of the definition (the program's when it has none).
+  std::string folder;
+  const std::string project = fVariant.Projet ? fVariant.Projet->NomF : std::string();
+  TSimulFichForm dlg(this, fVariant, kSimulFichFromBatch, project, fVariant.NomF, folder);
+  if (OnOutputFileDialog) OnOutputFileDialog(dlg);
+  if (dlg.Execute() == mrOk && dlg.VariantChanged()) fVariant.SetObjectEdited();
 }
 
 void TBatchSimulForm::OnAccepted() {

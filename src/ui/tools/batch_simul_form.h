@@ -6,7 +6,8 @@
 // It edits a working copy of the variant's batch settings. OK, with batch mode on and at least one parameter
 // chosen, writes the parameter file (one run "SIM_1" of the variant's present values, or the runs of the file it
 // replaces) into the batch folder, tells the user to complete it in a spreadsheet, and stores the settings in the
-// variant; OK otherwise leaves the variant's settings as they were. No result variable chosen keeps the dialog open
+// variant; OK otherwise leaves the variant's settings as they were. Hourly files asked for a variant without an
+// output file definition open the output file dialog first; without a definition after it the dialog stays open. No result variable chosen keeps the dialog open
 // on its results page. Cancel, Escape and the close box drop the copy; a file written by OK stays.
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ class TVCalcul;
 namespace tarvik::ui {
 
 class TResultVarSelector;
+class TSimulFichForm;
 
 inline constexpr int kBatchSimulHelpTopic = 57;
 
@@ -50,6 +52,9 @@ class TBatchSimulForm : public TFormAnc {
   std::function<QString(const QString& aFolder)> ChooseResultFile;
   // Shows the batch folder in the file manager (unset: the desktop's).
   std::function<void(const QString& aFolder)> OpenFolder;
+  // The output file dialog opened by OK when the runs want hourly files the variant does not define (tests act
+  // on it).
+  std::function<void(TSimulFichForm&)> OnOutputFileDialog;
 
  protected:
   void OnExecute() override;
@@ -68,6 +73,7 @@ class TBatchSimulForm : public TFormAnc {
   void FillParamFileCombos();
   void OnCopyParams();
   void OnCopyResultVars();
+  void OpenOutputFile();
 
   TVCalcul& fVariant;
   std::string fFolder;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "tools/ageing/aging_tool.h"
 
@@ -81,8 +83,18 @@ TEST(AgingTool, SingleSeriesOverTheYearsWithAGap) {
   ASSERT_TRUE(t.BuildSingleSeries("Site.MET", 25, 5));
   std::vector<int> years;
   for (const TSimulSpec& s : t.fSimulSpecList) years.push_back(s.fYearSim);
-  EXPECT_EQ(years, (std::vector<int>{1, 6, 11, 16, 21}));
-  EXPECT_EQ(t.fSimCount, 5u);
+  EXPECT_EQ(years, (std::vector<int>{1, 6, 11, 16, 21, 25}));
+  EXPECT_EQ(t.fSimCount, 6u);
+  EXPECT_EQ(t.LastYear(1), 25);
+  // The last year once, also when the gap lands on it or is a single year.
+  for (const auto& [n, gap, expected] : std::vector<std::tuple<int, int, std::vector<int>>>{
+           {10, 5, {1, 6, 10}}, {11, 5, {1, 6, 11}}, {4, 1, {1, 2, 3, 4}}, {1, 3, {1}}}) {
+    ASSERT_TRUE(t.BuildSingleSeries("Site.MET", n, gap));
+    std::vector<int> got;
+    for (const TSimulSpec& s : t.fSimulSpecList) got.push_back(s.fYearSim);
+    EXPECT_EQ(got, expected) << n << " every " << gap;
+  }
+  ASSERT_TRUE(t.BuildSingleSeries("Site.MET", 25, 5));
   EXPECT_TRUE(t.fSimulSpecList[0].fMeteoPrj);
   EXPECT_FALSE(t.fSimulSpecList[1].fMeteoPrj);
   EXPECT_FALSE(t.BuildSingleSeries("Site.MET", 0, 1));
