@@ -2,14 +2,18 @@
 
 #include <QColor>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 #include <QAction>
 
+#include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/tools/shading_history.h"
+#include "ui/framework/form_anc.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/ui_text.h"
@@ -57,6 +61,32 @@ std::pair<QToolButton*, QToolButton*> AddFieldUpDown(QGridLayout* aGrid, int aRo
   box->addWidget(down);
   aGrid->addLayout(box, aRow, aCol);
   return {up, down};
+}
+
+void SetFieldOrientTexts(QComboBox* bCombo) {
+  const int orient = bCombo->currentIndex();
+  bCombo->clear();
+  bCombo->addItem(UiText("Landscape", toCapital), int(moLandScape));
+  bCombo->addItem(UiText("Portrait", toCapital), int(moPortrait));
+  bCombo->setCurrentIndex(orient);
+}
+
+void SetFieldOriginTexts(QComboBox* bCombo) {
+  const int origin = bCombo->currentIndex();
+  bCombo->clear();
+  for (const char* k : {"LeftLowerCorner", "LowerCenter", "RightLowerCorner", "LeftUpperCorner", "UpperCenter",
+                        "RightUpperCorner", "RectangleCenter"})
+    bCombo->addItem(UiText(k));
+  bCombo->setCurrentIndex(origin);
+}
+
+void AddFieldFrameEdits(TFormAnc& aHost, QGridLayout* aGrid, int aRow, QLineEdit* (&bFrame)[4]) {
+  bFrame[0] = aHost.AddEditRow(aGrid, aRow, {"Left_Right", toCapital}, {}, QStringLiteral("LeftEdit"), 6);
+  bFrame[2] = aHost.NewEdit(QStringLiteral("RightEdit"), 6);
+  aGrid->addWidget(bFrame[2], aRow, 2);
+  bFrame[3] = aHost.AddEditRow(aGrid, aRow + 1, {"Top_Bottom", toCapital}, {}, QStringLiteral("TopEdit"), 6);
+  bFrame[1] = aHost.NewEdit(QStringLiteral("BottomEdit"), 6);
+  aGrid->addWidget(bFrame[1], aRow + 1, 2);
 }
 
 QString FieldModelName(const std::string& aSize) { return FieldQ(TrimSpaces(NthField(aSize, 1, ';'))); }

@@ -12,6 +12,8 @@
 #include "util/text/units.h"
 
 class QColor;
+class QComboBox;
+class QLineEdit;
 class QGridLayout;
 class QToolButton;
 class QWidget;
@@ -22,6 +24,7 @@ class TShdObject;
 
 namespace tarvik::ui {
 
+class TFormAnc;
 class TPerspectiveForm;
 
 inline constexpr int kFieldHelpTopic = 28;
@@ -47,6 +50,13 @@ bool PickFieldColor(QWidget* aParent, uint32_t& bColor);
 
 // The up and down arrows beside the edit of row aRow (named aName + "Up", aName + "Down").
 std::pair<QToolButton*, QToolButton*> AddFieldUpDown(QGridLayout* aGrid, int aRow, const QString& aName, int aCol = 3);
+
+// The choices of a module orientation and of a table's origin, in the user's language (the choice kept).
+void SetFieldOrientTexts(QComboBox* bCombo);
+void SetFieldOriginTexts(QComboBox* bCombo);
+// The frame around the modules: left and right on row aRow of aGrid, top and bottom on the next, into
+// bFrame (left, bottom, right, top as the field holds them).
+void AddFieldFrameEdits(TFormAnc& aHost, QGridLayout* aGrid, int aRow, QLineEdit* (&bFrame)[4]);
 
 // The model's name, the first field of a module text "model;width;length".
 QString FieldModelName(const std::string& aSizeStr);

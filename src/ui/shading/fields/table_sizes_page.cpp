@@ -86,12 +86,7 @@ TTableSizesPage::TTableSizesPage(TFormAnc& aHost, const TTableSizesIds& aIds) : 
   frameBox->setObjectName(QStringLiteral("FramesGroupB"));
   fHost.SetCaption(frameBox, "FrameAroundModules");
   auto* fg = new QGridLayout(frameBox);
-  fFrame[0] = fHost.AddEditRow(fg, 0, {"Left_Right", toCapital}, {}, QStringLiteral("LeftEdit"), 6);
-  fFrame[2] = fHost.NewEdit(QStringLiteral("RightEdit"), 6);
-  fg->addWidget(fFrame[2], 0, 2);
-  fFrame[3] = fHost.AddEditRow(fg, 1, {"Top_Bottom", toCapital}, {}, QStringLiteral("TopEdit"), 6);
-  fFrame[1] = fHost.NewEdit(QStringLiteral("BottomEdit"), 6);
-  fg->addWidget(fFrame[1], 1, 2);
+  AddFieldFrameEdits(fHost, fg, 0, fFrame);
   for (int i = 0; i < 2; ++i) {
     auto* u = new QLabel(frameBox);
     u->setObjectName(QStringLiteral("FrameULabel%1").arg(i + 1));
@@ -158,17 +153,8 @@ void TTableSizesPage::SetTexts() {
   fByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
   fHost.RowCaption(fNModLength)->setText(UiText("NbModulesInLength") + QStringLiteral(" (X)"));
   fHost.RowCaption(fNModHeight)->setText(UiText("NbModulesInHeight") + QStringLiteral(" (Y)"));
-  const int orient = fModOrient->currentIndex();
-  fModOrient->clear();
-  fModOrient->addItem(UiText("Landscape", toCapital), int(moLandScape));
-  fModOrient->addItem(UiText("Portrait", toCapital), int(moPortrait));
-  fModOrient->setCurrentIndex(orient);
-  const int origin = fOrigin->currentIndex();
-  fOrigin->clear();
-  for (const char* k : {"LeftLowerCorner", "LowerCenter", "RightLowerCorner", "LeftUpperCorner", "UpperCenter",
-                        "RightUpperCorner", "RectangleCenter"})
-    fOrigin->addItem(UiText(k));
-  fOrigin->setCurrentIndex(origin);
+  SetFieldOrientTexts(fModOrient);
+  SetFieldOriginTexts(fOrigin);
 }
 
 void TTableSizesPage::Refresh() {
