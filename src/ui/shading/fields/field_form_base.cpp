@@ -208,40 +208,12 @@ void TFieldFormBase::AddColorRow(QVBoxLayout* aPage, QWidget* aParent) {
 
 void TFieldFormBase::AddDefinitionBox(QVBoxLayout* aPage, QWidget* aParent, const TTextKey& aCaption,
                                       const TTextKey& aOther) {
-  auto* box = new QGroupBox(aParent);
-  box->setObjectName(QStringLiteral("SizesDefGroupB"));
-  SetCaption(box, aCaption);
-  auto* v = new QVBoxLayout(box);
-  fByModules = new QRadioButton(box);
-  fByModules->setObjectName(QStringLiteral("ByModulesRadioB"));
-  fByOther = new QRadioButton(box);
-  fByOther->setObjectName(QStringLiteral("SensitiveAreaRadioB"));
-  SetCaption(fByOther, aOther);
-  auto* row = new QHBoxLayout;
-  row->addWidget(fByModules);
-  row->addStretch();
-  auto* help = new QToolButton(box);
-  help->setObjectName(QStringLiteral("FieldDefHelpBtn"));
-  help->setText(QStringLiteral("?"));
-  connect(help, &QToolButton::clicked, this, [this] { WHelp(kFieldHelpTopic); });
-  row->addWidget(help);
-  v->addLayout(row);
-  v->addWidget(fByOther);
-  aPage->addWidget(box);
+  AddFieldDefinitionBox(*this, aPage, aParent, aCaption, aOther, fMod);
 }
 
 int TFieldFormBase::AddModuleRows(QGridLayout* aGrid, QWidget* aParent, int aRow) {
-  int r = aRow;
-  fRefModule = AddRow(aGrid, r, "ReferencePVModule", new QComboBox(aParent), {}, QStringLiteral("RefModuleCBox"));
-  fRefModuleV = NamedLabel(aParent, "RefModuleVLabel");
-  aGrid->addWidget(fRefModuleV, r++, 1);
-  fModWidth = AddRow(aGrid, r++, {"BmModuleWidth", toCapital}, new QLabel(aParent), {},
-                     QStringLiteral("ModuleWidthVLabel"));
-  fModLength = AddRow(aGrid, r++, {"ModuleLength", toCapital}, new QLabel(aParent), {},
-                      QStringLiteral("ModuleLengthVLabel"));
-  fModOrient = AddRow(aGrid, r++, {"Orientation", toCapital}, new QComboBox(aParent), {},
-                      QStringLiteral("ModuleOrientComboB"));
-  connect(fRefModule, qOverload<int>(&QComboBox::activated), this, [this] {
+  const int r = AddFieldModuleRows(*this, aGrid, aParent, aRow, fMod);
+  connect(fMod.RefModule, qOverload<int>(&QComboBox::activated), this, [this] {
     if (TakeChosenModule()) OnChangePVModule();
   });
   return r;
@@ -291,39 +263,19 @@ void TFieldFormBase::BindModuleCounts(int aLengthId, int aHeightId, int16_t& bNL
 // ---- Modules ----
 
 void TFieldFormBase::FillModuleChoice() {
-  TShdField& f = *fWorking;
   fModSizeList.clear();
-  if (const TShdSceneContext* sc = f.SceneContext()) sc->ModSizeList(fModSizeList);
-  const bool any = !fModSizeList.empty();
-  fByModules->setEnabled(any);
-  SetRowVisible(fModWidth, any);
-  SetRowVisible(fModLength, any);
-  // One module needs no choice: its name shows in place of the list.
-  fRefModule->setVisible(fModSizeList.size() > 1);
-  RowCaption(fRefModule)->setVisible(true);
-  fRefModuleV->setVisible(fModSizeList.size() <= 1);
-  fRefModule->clear();
-  int sel = 0;
-  for (size_t i = 0; i < fModSizeList.size(); ++i) {
-    fRefModule->addItem(FieldModelName(fModSizeList[i]));
-    if (fModSizeList[i] == f.PVModSizeStr) sel = int(i);
-  }
-  fRefModule->setCurrentIndex(any ? sel : -1);
-  fRefModuleV->setText(any ? FieldModelName(f.PVModSizeStr) : UiText("NoPVModuleDefined"));
-  f.PVModuleF = nullptr;
-  if (const TShdSceneContext* sc = f.SceneContext(); sc != nullptr && !f.PVModSizeStr.empty())
-    f.PVModuleF = sc->PVModuleBySize(f.PVModSizeStr);
-  if (f.ModuleOrient == moUndef) f.ModuleOrient = moLandScape;
+  if (const TShdSceneContext* sc = fWorking->SceneContext()) sc->ModSizeList(fModSizeList);
+  FillFieldModuleChoice(*this, fMod, fModSizeList, *fWorking);
 }
 
 void TFieldFormBase::ReadChosenModule() {
-  const int i = fRefModule->currentIndex();
-  if (fRefModule->isVisibleTo(this) && i >= 0 && i < int(fModSizeList.size()))
+  const int i = fMod.RefModule->currentIndex();
+  if (fMod.RefModule->isVisibleTo(this) && i >= 0 && i < int(fModSizeList.size()))
     fWorking->PVModSizeStr = fModSizeList[size_t(i)];
 }
 
 bool TFieldFormBase::TakeChosenModule() {
-  const int i = fRefModule->currentIndex();
+  const int i = fMod.RefModule->currentIndex();
   if (i < 0 || i >= int(fModSizeList.size())) return false;
   TShdField& f = *fWorking;
   f.PVModSizeStr = fModSizeList[size_t(i)];
@@ -333,8 +285,8 @@ bool TFieldFormBase::TakeChosenModule() {
 }
 
 void TFieldFormBase::ShowModuleSizes() {
-  fModWidth->setText(FieldQ(ReStr(fWorking->ModWidth(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
-  fModLength->setText(FieldQ(ReStr(fWorking->ModLength(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
+  fMod.ModWidth->setText(FieldQ(ReStr(fWorking->ModWidth(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
+  fMod.ModLength->setText(FieldQ(ReStr(fWorking->ModLength(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
 }
 
 void TFieldFormBase::ShowPositionAndColors(double aAzimShown) {
@@ -359,8 +311,8 @@ void TFieldFormBase::SetCountsMin(std::initializer_list<int> aIds, bool aByModul
 }
 
 void TFieldFormBase::SetModuleTexts() {
-  fByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
-  SetFieldOrientTexts(fModOrient);
+  fMod.ByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
+  SetFieldOrientTexts(fMod.ModOrient);
   if (fNModLength != nullptr) {
     RowCaption(fNModLength)->setText(UiText("NbModulesInLength") + QStringLiteral(" (X)"));
     RowCaption(fNModHeight)->setText(UiText("NbModulesInHeight") + QStringLiteral(" (Y)"));
@@ -369,7 +321,7 @@ void TFieldFormBase::SetModuleTexts() {
 
 void TFieldFormBase::SetTextLanguage() {
   TPerspectiveForm::SetTextLanguage();
-  if (fByModules != nullptr) SetModuleTexts();
+  if (fMod.ByModules != nullptr) SetModuleTexts();
   if (fPartition) fPartition->SetTexts();
   for (int i = 0; i < int(fPages.size()); ++i) SetTabCaption(fTabs, i, fPages[size_t(i)].second);
 }

@@ -118,7 +118,7 @@ class TFieldFormBase : public TPerspectiveForm {
   void ShowRealOrientation(double aBaseSlope, const char* aTilt, const char* aNominalTilt);
   // The surface and shades colour buttons: fColorF, fColorL.
   void AddColorRow(QVBoxLayout* aPage, QWidget* aParent);
-  // By modules (fByModules) or the other way (fByOther, captioned aOther), with the help button.
+  // By modules (fMod.ByModules) or the other way (fMod.ByOther, captioned aOther), with the help button.
   void AddDefinitionBox(QVBoxLayout* aPage, QWidget* aParent, const TTextKey& aCaption, const TTextKey& aOther);
   // The reference module, its sizes and orientation from row aRow of aGrid: the next row.
   int AddModuleRows(QGridLayout* aGrid, QWidget* aParent, int aRow = 0);
@@ -176,13 +176,7 @@ class TFieldFormBase : public TPerspectiveForm {
   QLabel* fRealTiltAzim = nullptr;
   QToolButton* fColorF = nullptr;
   QToolButton* fColorL = nullptr;
-  QRadioButton* fByModules = nullptr;
-  QRadioButton* fByOther = nullptr;
-  QComboBox* fRefModule = nullptr;
-  QLabel* fRefModuleV = nullptr;
-  QLabel* fModWidth = nullptr;
-  QLabel* fModLength = nullptr;
-  QComboBox* fModOrient = nullptr;
+  TFieldModuleRows fMod;
   QLineEdit* fNModLength = nullptr;
   QLineEdit* fNModHeight = nullptr;
   TUpDown fNModLengthUpDown, fNModHeightUpDown;

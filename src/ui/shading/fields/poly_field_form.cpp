@@ -194,10 +194,10 @@ void TPolyFieldForm::Bind() {
   c.AddRecString(kPolyCommentId, 51, f.Comment, fComment);
   c.AddRecBit(kPolyShadowCastingId, kShadowCastingBit, f.Calcul, fShadowCasting);
   BindOrientation(kPolyTiltId, kPolyAzimutId);
-  c.AddRecBit(kPolyByModulesId, kShdDefByModulesBit, f.Calcul, fByModules);
-  c.AddRecBit(kPolyBySummitsId, kShdDefByModulesBit, f.Calcul, fByOther, tcoInvert);
+  c.AddRecBit(kPolyByModulesId, kShdDefByModulesBit, f.Calcul, fMod.ByModules);
+  c.AddRecBit(kPolyBySummitsId, kShdDefByModulesBit, f.Calcul, fMod.ByOther, tcoInvert);
   c.AddRecEnum(kPolyModOrientId, [&f] { return int(f.ModuleOrient); },
-               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fMod.ModOrient);
   const TEditFormat gap{.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0};
   c.AddRecReal(kPolyModSpacingXId, gap, f.ModSpacingX, fModSpacingX);
   c.AddRecReal(kPolyModSpacingYId, gap, f.ModSpacingY, fModSpacingY);
@@ -382,7 +382,7 @@ void TPolyFieldForm::Refresh() {
   fNbOfModules->setText(QString::number(f.NModInField()));
   ShowPositionAndColors(f.DAzimut);
   ShowModuleSizes();
-  SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
+  SetControlsEnabled({RowCaption(fMod.ModOrient), fMod.ModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY), RowCaption(fRowPadding),
                       fRowPadding, RowUnit(fRowPadding)},
                      hasSize);

@@ -214,10 +214,10 @@ void TRectFieldForm::Bind() {
                 [&f](double x) { f.DInclin = x; }, fTilt);
   c.AddRecAngle(kRectAzimutId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&f] { return f.DAzimut; },
                 [&f](double x) { f.DAzimut = x; }, fAzimut);
-  c.AddRecBit(kRectByModulesId, kShdDefByModulesBit, f.Calcul, fByModules);
-  c.AddRecBit(kRectBySizeId, kShdDefByModulesBit, f.Calcul, fByOther, tcoInvert);
+  c.AddRecBit(kRectByModulesId, kShdDefByModulesBit, f.Calcul, fMod.ByModules);
+  c.AddRecBit(kRectBySizeId, kShdDefByModulesBit, f.Calcul, fMod.ByOther, tcoInvert);
   c.AddRecEnum(kRectModOrientId, [&f] { return int(f.ModuleOrient); },
-               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fMod.ModOrient);
   BindModuleCounts(kRectNModLengthId, kRectNModHeightId, f.NModInLength, f.NModInHeight);
   c.AddRecReal(kRectModSpacingXId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0}, f.ModSpacingX, fModSpacingX);
   c.AddRecReal(kRectModSpacingYId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0}, f.ModSpacingY, fModSpacingY);
@@ -318,7 +318,7 @@ void TRectFieldForm::Refresh() {
   ShowModuleSizes();
   ShowPositionAndColors(f.DAzimut);
 
-  SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
+  SetControlsEnabled({RowCaption(fMod.ModOrient), fMod.ModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY)},
                      hasSize);
   SetControlsEnabled({RowCaption(fNModLength), fNModLength, RowCaption(fNModHeight), fNModHeight,

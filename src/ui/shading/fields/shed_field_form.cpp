@@ -223,10 +223,10 @@ void TShedFieldForm::BindBasicPage() {
 void TShedFieldForm::BindSizesPage() {
   TTransferController& c = TransferController();
   TShdShedField& f = *fField;
-  c.AddRecBit(kShedByModulesId, kShdDefByModulesBit, f.Calcul, fByModules);
-  c.AddRecBit(kShedBySizeId, kShdDefByModulesBit, f.Calcul, fByOther, tcoInvert);
+  c.AddRecBit(kShedByModulesId, kShdDefByModulesBit, f.Calcul, fMod.ByModules);
+  c.AddRecBit(kShedBySizeId, kShdDefByModulesBit, f.Calcul, fMod.ByOther, tcoInvert);
   c.AddRecEnum(kShedModOrientId, [&f] { return int(f.ModuleOrient); },
-               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fMod.ModOrient);
   BindModuleCounts(kShedNModLengthId, kShedNModHeightId, f.NModInLength, f.NModInHeight);
   const TEditFormat gap{.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0};
   c.AddRecReal(kShedModSpacingXId, gap, f.ModSpacingX, fModSpacingX);
@@ -273,7 +273,7 @@ void TShedFieldForm::Refresh() {
   }
   const bool hasSize = !f.PVModSizeStr.empty();
   ShowModuleSizes();
-  SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
+  SetControlsEnabled({RowCaption(fMod.ModOrient), fMod.ModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY)},
                      hasSize);
   SetControlsEnabled({RowCaption(fNModLength), fNModLength, RowCaption(fNModHeight), fNModHeight,

@@ -352,10 +352,10 @@ void TTrackerFieldForm::Bind() {
   c.AddRecReal(kTrkAxisOnFrameId, {.NCar = 6, .NDec = 2}, f.AxisPosY, fAxisOnFrame);
   BindAngle(kTrkFrameTiltId, -90.0, 90.0, ps.InclAxe, fFrameTilt, fFrameTiltUpDown);
 
-  c.AddRecBit(kTrkByModulesId, kShdDefByModulesBit, f.Calcul, fByModules);
-  c.AddRecBit(kTrkBySizeId, kShdDefByModulesBit, f.Calcul, fByOther, tcoInvert);
+  c.AddRecBit(kTrkByModulesId, kShdDefByModulesBit, f.Calcul, fMod.ByModules);
+  c.AddRecBit(kTrkBySizeId, kShdDefByModulesBit, f.Calcul, fMod.ByOther, tcoInvert);
   c.AddRecEnum(kTrkModOrientId, [&f] { return int(f.ModuleOrient); },
-               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fMod.ModOrient);
   BindModuleCounts(kTrkNModLengthId, kTrkNModHeightId, f.NModInLength, f.NModInHeight);
   // Single-axis N-S rows lie along their width: the gaps swap edits.
   const bool ns = IsSingleNSKind(Kind());
@@ -581,7 +581,7 @@ void TTrackerFieldForm::Refresh() {
   RowCaption(fNModHeight)->setText(yAlong ? UiText("NbModulesInWidth") + QStringLiteral(" (X)")
                                           : UiText("NbModulesInHeight") + QStringLiteral(" (Y)"));
   const bool hasSize = !f.PVModSizeStr.empty();
-  SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
+  SetControlsEnabled({RowCaption(fMod.ModOrient), fMod.ModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY)},
                      hasSize);
   SetControlsEnabled({RowCaption(fNModLength), fNModLength, RowCaption(fNModHeight), fNModHeight,
