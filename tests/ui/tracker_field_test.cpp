@@ -360,5 +360,20 @@ TEST_F(TrackerDialogInVariant, CentralGapReachesTheVariantOnOkOnly) {
   EXPECT_NEAR(t->TrackingPlane()->CentralGap, 0.1, 1e-9);
 }
 
+// A new row opens on its tracking page; with nothing changed, Cancel asks nothing.
+TEST_F(TrackerDialogInVariant, ANewRowOpensOnItsTrackingPage) {
+  auto t = std::make_unique<TShdTrackerField>(Scene);
+  t->MutableTrackingPlane()->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  ASSERT_TRUE(t->IsNewObj());
+  tarvik_testing::TMessageHook hook;
+  EXPECT_EQ(Run(*t, [](TTrackerFieldForm& d) {
+              EXPECT_EQ(d.RightPanel()->currentWidget(), TrackerChild<QWidget>(d, "TrackingScroll"));
+              tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+            }),
+            mrCancel);
+  EXPECT_EQ(hook.Count(), 0);
+}
+
 }  // namespace
 }  // namespace tarvik::ui
