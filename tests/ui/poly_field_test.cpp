@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,8 @@
 #include "shading/fields/poly_field.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/view/view_helpers.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -174,6 +178,53 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(PolySceneText(Working()), before);
   EXPECT_EQ(f->Sommets2D.Count(), 5);
+}
+
+// The vertices' handles in the view: the second vertex of the 10 m x 5 m rectangle dragged 2 m further along its
+// first edge lands at (12, 0), one step of the dialog's history, the grid following; a right click on the third
+// vertex's handle deletes it.
+TEST_F(PolyDialogFromEditor, VerticesDraggedAndDeletedInTheView) {
+  bool shown = false;
+  Arm(shown, [](TPolyFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+    TObjectVerticesEditTool* tool = d.HandleTool();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->Handles().size(), 4u);
+    const auto pixel = [&d](TVector3f aAt) {
+      const TViewCamera& c = d.View().View().Camera;
+      const TVector3f p = c.WorldToScreen(aAt);
+      return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+    };
+    const auto move = [&d](QPoint aAt, Qt::MouseButtons aButtons) {
+      QMouseEvent ev(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton, aButtons,
+                     Qt::NoModifier);
+      QApplication::sendEvent(&d.View(), &ev);
+    };
+    const TVector3f a = tool->HandlePoint(*tool->FindHandle(0)), b = tool->HandlePoint(*tool->FindHandle(1));
+    const TVector3f target{b.x + (b.x - a.x) / 5, b.y + (b.y - a.y) / 5, b.z + (b.z - a.z) / 5};
+    const int steps = d.History().StepCount();
+    move(pixel(b), Qt::NoButton);
+    QTest::mousePress(&d.View(), Qt::LeftButton, {}, pixel(b));
+    move(pixel(target), Qt::LeftButton);
+    QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, pixel(target));
+    const TPoly2D& p = d.Working().Sommets2D;
+    ASSERT_EQ(p.Count(), 4);
+    EXPECT_NEAR(p.P(2)->X, 12.0, 0.05);
+    EXPECT_NEAR(p.P(2)->Y, 0.0, 0.05);
+    EXPECT_EQ(d.History().StepCount(), steps + 1);
+    QApplication::processEvents();
+    EXPECT_NEAR(d.PointsGrid()->item(2, 2)->text().toDouble(), 12.0, 0.05);
+    const QPoint third = pixel(tool->HandlePoint(*tool->FindHandle(2)));
+    move(third, Qt::NoButton);
+    QTest::mouseClick(&d.View(), Qt::RightButton, {}, third);
+    EXPECT_EQ(p.Count(), 3);
+    EXPECT_NEAR(p.P(3)->Y, 5.0, 1e-9);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  Form->Action("CreatePolyFieldAction")->trigger();
+  ASSERT_TRUE(shown);
+  ASSERT_NE(LastPoly(), nullptr);
+  EXPECT_EQ(LastPoly()->Sommets2D.Count(), 3);
 }
 
 // ---- With the demo array's modules (2.008 m x 1.002 m, 2 cm gaps) ----

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -26,6 +27,8 @@
 #include "shading/fields/rect_field.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/view/view_helpers.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -247,6 +250,50 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
   EXPECT_EQ(f->Comment, "Roof");
   EXPECT_EQ(f->NTablesInArray, 3);
   EXPECT_DOUBLE_EQ(f->LongA[2], 7.0);
+}
+
+// The rectangle's corner opposite its origin, dragged 1 m further along its first edge in the view, makes it 1 m
+// longer, its height and origin kept: one step of the dialog's history, which OK keeps.
+TEST_F(RectDialogFromEditor, CornerDraggedInTheViewLengthensTheRectangle) {
+  double length = 0.0, height = 0.0;
+  Create([&length, &height](TRectFieldForm& d) {
+    TObjectVerticesEditTool* tool = d.HandleTool();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->Handles().size(), 2u);
+    length = d.Working().LongA[0];
+    height = d.Working().LargA[0];
+    const double x0 = d.Working().XOrig[0];
+    const TVertexHandle& corner = tool->Handles()[1];
+    const TVertexArray face = d.Working().Faces()[0]->GetVerticesAbsolute();
+    ASSERT_GE(face.size(), 2u);
+    const TVector3f e{face[1].x - face[0].x, face[1].y - face[0].y, face[1].z - face[0].z};
+    const double n = std::sqrt(double(e.x) * e.x + double(e.y) * e.y + double(e.z) * e.z);
+    ASSERT_NEAR(n, length, 0.01);
+    const TVector3f at = tool->HandlePoint(corner);
+    const TVector3f to{float(at.x + e.x / n), float(at.y + e.y / n), float(at.z + e.z / n)};
+    const auto pixel = [&d](TVector3f aAt) {
+      const TViewCamera& c = d.View().View().Camera;
+      const TVector3f p = c.WorldToScreen(aAt);
+      return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+    };
+    const auto move = [&d](QPoint aAt, Qt::MouseButtons aButtons) {
+      QMouseEvent ev(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton, aButtons,
+                     Qt::NoModifier);
+      QApplication::sendEvent(&d.View(), &ev);
+    };
+    const int steps = d.History().StepCount();
+    move(pixel(at), Qt::NoButton);
+    QTest::mousePress(&d.View(), Qt::LeftButton, {}, pixel(at));
+    move(pixel(to), Qt::LeftButton);
+    QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, pixel(to));
+    EXPECT_NEAR(d.Working().LongA[0], length + 1.0, 0.05);
+    EXPECT_NEAR(d.Working().LargA[0], height, 0.05);
+    EXPECT_NEAR(d.Working().XOrig[0], x0, 1e-6);
+    EXPECT_EQ(d.History().StepCount(), steps + 1);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  ASSERT_NE(LastRect(), nullptr);
+  EXPECT_NEAR(LastRect()->LongA[0], length + 1.0, 0.05);
 }
 
 // Cancel after a change asks whether to keep it: Cancel stays, No drops it (the scene's text as it was), Yes keeps

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -28,6 +29,8 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/view/view_helpers.h"
 #include "site/orient_params.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
@@ -274,6 +277,62 @@ TEST_F(ShedsDialogFromEditor, RatioAtNoPitchAndRealTiltOnASlope) {
   });
   EXPECT_DOUBLE_EQ(Rows().PitchNS, 0.0);
   EXPECT_NEAR(Rows().BaseSlope, 0.8 * kShedsDeg, 1e-9);
+}
+
+// The handle on the first shed's corner opposite its origin, dragged 1 m further along the shed in the view,
+// makes every shed 1 m longer: one step of the dialog's history, which OK keeps.
+TEST_F(ShedsDialogFromEditor, HandleDraggedInTheViewLengthensTheSheds) {
+  const double length = Rows().LongShed;
+  EditRows([length](TShedFieldForm& d) {
+    TObjectVerticesEditTool* tool = d.HandleTool();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->Handles().size(), 1u);
+    const TVector3f corner = tool->HandlePoint(tool->Handles()[0]);
+    // The shed's length runs along the edge of its PV face that is as long as the shed.
+    const TVertexArray face = d.Working().Faces()[0]->GetVerticesAbsolute();
+    ASSERT_GE(face.size(), 3u);
+    TVector3f along{};
+    for (size_t i = 0; i + 1 < face.size(); ++i) {
+      const TVector3f e{face[i + 1].x - face[i].x, face[i + 1].y - face[i].y, face[i + 1].z - face[i].z};
+      const double n = std::sqrt(double(e.x) * e.x + double(e.y) * e.y + double(e.z) * e.z);
+      if (std::fabs(n - length) < 0.01) along = {float(e.x / n), float(e.y / n), float(e.z / n)};
+    }
+    ASSERT_GT(std::fabs(along.x) + std::fabs(along.y), 0.5f);
+    // Further along the shed, away from its origin corner.
+    const TVector3f target{corner.x + along.x, corner.y + along.y, corner.z + along.z};
+    const auto pixel = [&d](TVector3f aAt) {
+      const TViewCamera& c = d.View().View().Camera;
+      const TVector3f p = c.WorldToScreen(aAt);
+      return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+    };
+    QPoint from = pixel(corner), to = pixel(target);
+    const TVector3f back{corner.x - along.x, corner.y - along.y, corner.z - along.z};
+    // The corner may be the shed's far end or its near one: the drag goes the way that lengthens it.
+    const auto move = [&d](QPoint aAt, Qt::MouseButtons aButtons) {
+      QMouseEvent ev(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton, aButtons,
+                     Qt::NoModifier);
+      QApplication::sendEvent(&d.View(), &ev);
+    };
+    const int steps = d.History().StepCount();
+    move(from, Qt::NoButton);
+    QTest::mousePress(&d.View(), Qt::LeftButton, {}, from);
+    move(to, Qt::LeftButton);
+    QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, to);
+    if (d.Working().LongShed < length) {
+      // The origin lies the other way: start again from the corner now, toward the other side.
+      d.Action("UndoAction")->trigger();
+      from = pixel(tool->HandlePoint(tool->Handles()[0]));
+      to = pixel(back);
+      move(from, Qt::NoButton);
+      QTest::mousePress(&d.View(), Qt::LeftButton, {}, from);
+      move(to, Qt::LeftButton);
+      QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, to);
+    }
+    EXPECT_NEAR(d.Working().LongShed, length + 1.0, 0.05);
+    EXPECT_EQ(d.History().StepCount(), steps + 1);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_NEAR(Rows().LongShed, length + 1.0, 0.05);
 }
 
 // The create commands open the dialog on the new field, on its basic page. Sun shields: the base line cannot be

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -181,6 +183,122 @@ TEST_F(TrackerDialogFromEditor, FrameFollowsItsRows) {
   EXPECT_NEAR(t.FrameLong, 28.7, 1e-9);
 }
 
+// ---- The tracking page: the kind's limits shown, the tracking previewed ----
+
+// Clicks on the bar's arrows: aSteps to the right (or up), or to the left for a negative count.
+void StepBar(QScrollBar* bBar, int aSteps) {
+  const auto action = aSteps > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub;
+  for (int i = 0; i < std::abs(aSteps); ++i) bBar->triggerAction(action);
+}
+
+// A tilted single axis turning between -60 and +60 degrees: the rotation bar runs from 120 to 240 and starts at
+// 180 (no rotation); 20 steps to the right turn the rows by 20 degrees, which the row takes as its rotation and
+// the label says: the modules then lie at acos(cos 10 x cos 20) = 22.27 degrees. Looking is no change: Cancel asks nothing and the scene's row keeps its rest position.
+TEST_F(TrackerDialogFromEditor, TrackingPagePreviewsTheRotation) {
+  TShdTrackerField& t = Add(ftTrackTiltedAxis);
+  TPlanCapteurs& ps = *t.MutableTrackingPlane();
+  ps.InclAxe = 10 * kTrkTestDeg;
+  ps.AzimMin = -60 * kTrkTestDeg;
+  ps.AzimMax = 60 * kTrkTestDeg;
+  const double restPhi = t.PhiSuiv;
+  tarvik_testing::TMessageHook hook;
+  Edit(t, [](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
+    auto* bar = TrackerChild<QScrollBar>(d, "PhiScrollB");
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(TrackerChild<QScrollBar>(d, "SunHScrollB")->isVisible());
+    ASSERT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->minimum(), 120);
+    EXPECT_EQ(bar->maximum(), 240);
+    EXPECT_EQ(bar->value(), 180);
+    EXPECT_EQ(TrackerChild<QLineEdit>(d, "Param3Edit")->text(), QStringLiteral("-60.0"));
+    EXPECT_EQ(TrackerChild<QLineEdit>(d, "Param4Edit")->text(), QStringLiteral("60.0"));
+    StepBar(bar, 20);
+    EXPECT_NEAR(d.Working().PhiSuiv, 20 * kTrkTestDeg, 1e-6);
+    EXPECT_LT(d.Working().HSuiv, 0.0);
+    EXPECT_NEAR(d.Working().PhiPlanSuiv, 20 * kTrkTestDeg, 1e-4);
+    EXPECT_NEAR(d.Working().InclPlanSuiv, 22.27 * kTrkTestDeg, 0.01 * kTrkTestDeg);
+    EXPECT_TRUE(TrackerChild<QLabel>(d, "SunAzLabel")->text().contains(QStringLiteral(" Phi = 20")));
+    // Another page and back: the preview stays where it was.
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
+    EXPECT_EQ(bar->value(), 200);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_EQ(hook.Count(), 0);
+  EXPECT_DOUBLE_EQ(t.PhiSuiv, restPhi);
+}
+
+// Two axes on a tracker tilted 30 degrees, tilt limits 0 to 80: the sun starts 60 degrees high (facing the
+// tracker) on a bar from 0 to 80, in the south (180 on the azimuth bar). With the sun 40 degrees high and 30
+// degrees west the tracker faces it: tilted 90 - 40 = 50 degrees, turned 30 degrees.
+TEST_F(TrackerDialogFromEditor, TrackingPagePreviewsTheSunOnTwoAxes) {
+  TShdTrackerField& t = Add(ftTrackTwoAxis);
+  t.DInclin = 30 * kTrkTestDeg;
+  TPlanCapteurs& ps = *t.MutableTrackingPlane();
+  ps.InclMin = 0.0;
+  ps.InclMax = 80 * kTrkTestDeg;
+  ps.AzimMin = -120 * kTrkTestDeg;
+  ps.AzimMax = 120 * kTrkTestDeg;
+  Edit(t, [](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
+    auto* h = TrackerChild<QScrollBar>(d, "SunHScrollB");
+    auto* az = TrackerChild<QScrollBar>(d, "SunAzScrollB");
+    ASSERT_TRUE(h->isVisible());
+    EXPECT_FALSE(TrackerChild<QScrollBar>(d, "PhiScrollB")->isVisible());
+    EXPECT_EQ(h->minimum(), 0);
+    EXPECT_EQ(h->maximum(), 80);
+    EXPECT_EQ(h->value(), 60);
+    EXPECT_EQ(az->minimum(), 60);
+    EXPECT_EQ(az->maximum(), 300);
+    EXPECT_EQ(az->value(), 180);
+    StepBar(h, -20);
+    StepBar(az, 30);
+    EXPECT_NEAR(d.Working().HSuiv, 40 * kTrkTestDeg, 1e-6);
+    EXPECT_NEAR(d.Working().AzSuiv, 30 * kTrkTestDeg, 1e-6);
+    const TPlanCapteurs& posed = *d.Working().TrackingPlane();
+    EXPECT_NEAR(posed.InclPlR, 50 * kTrkTestDeg, 1e-3);
+    EXPECT_NEAR(posed.AzPlR, 30 * kTrkTestDeg, 1e-3);
+    const QString angles = TrackerChild<QLabel>(d, "TrackingAnglesLabel")->text();
+    EXPECT_TRUE(angles.contains(QStringLiteral("=50"))) << angles.toStdString();
+    EXPECT_TRUE(angles.contains(QStringLiteral("=30"))) << angles.toStdString();
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+}
+
+// The limits shown by kind: three for the east-west axis, the vertical axis and the sun shields, four for the
+// others; none can be typed into. Limits with no room between them, in whole degrees, leave the bar disabled
+// with its range as it was.
+TEST_F(TrackerDialogFromEditor, TrackingLimitsShownByKind) {
+  for (auto [kind, shown] : {std::pair{ftTrackHorizNSAxis, 4}, std::pair{ftTrackHorizAxis, 3},
+                             std::pair{ftTrackVertAxis, 3}, std::pair{ftTrackSunShield, 3},
+                             std::pair{ftTrackTwoAxis, 4}, std::pair{ftTrackFrameNS, 4}}) {
+    TShdTrackerField& t = Add(kind);
+    TPlanCapteurs& ps = *t.MutableTrackingPlane();
+    ps.AzimMin = ps.AzimMax = 0.2 * kTrkTestDeg;
+    ps.InclMin = ps.InclMax = 0.2 * kTrkTestDeg;
+    Edit(t, [kind, shown](TTrackerFieldForm& d) {
+      d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
+      int visible = 0;
+      for (int i = 1; i <= 4; ++i) {
+        auto* e = TrackerChild<QLineEdit>(d, QStringLiteral("Param%1Edit").arg(i).toLatin1().constData());
+        if (e->isVisible()) ++visible;
+        EXPECT_FALSE(e->isEnabled()) << int(kind);
+      }
+      EXPECT_EQ(visible, shown) << int(kind);
+      for (const char* name : {"PhiScrollB", "SunHScrollB", "SunAzScrollB"}) {
+        auto* bar = TrackerChild<QScrollBar>(d, name);
+        if (!bar->isVisible()) continue;
+        // 0.2 degree each way rounds to the same whole degree; the height bar's upper end is at least 10.
+        if (QLatin1String(name) == QLatin1String("SunHScrollB")) continue;
+        EXPECT_FALSE(bar->isEnabled()) << int(kind) << name;
+        EXPECT_EQ(bar->maximum(), 99) << int(kind) << name;
+      }
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+  }
+}
+
 // ---- In the demo variant, whose collector plane shares the central gap ----
 
 class TrackerDialogInVariant : public TMLDemoFixture {
@@ -240,6 +358,21 @@ TEST_F(TrackerDialogInVariant, CentralGapReachesTheVariantOnOkOnly) {
             mrOk);
   EXPECT_NEAR(plane.CentralGap, 0.1, 1e-9);
   EXPECT_NEAR(t->TrackingPlane()->CentralGap, 0.1, 1e-9);
+}
+
+// A new row opens on its tracking page; with nothing changed, Cancel asks nothing.
+TEST_F(TrackerDialogInVariant, ANewRowOpensOnItsTrackingPage) {
+  auto t = std::make_unique<TShdTrackerField>(Scene);
+  t->MutableTrackingPlane()->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  ASSERT_TRUE(t->IsNewObj());
+  tarvik_testing::TMessageHook hook;
+  EXPECT_EQ(Run(*t, [](TTrackerFieldForm& d) {
+              EXPECT_EQ(d.RightPanel()->currentWidget(), TrackerChild<QWidget>(d, "TrackingScroll"));
+              tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+            }),
+            mrCancel);
+  EXPECT_EQ(hook.Count(), 0);
 }
 
 }  // namespace

@@ -7,21 +7,30 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "util/text/units.h"
 
 class QColor;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QVBoxLayout;
 class QGridLayout;
 class QToolButton;
 class QWidget;
 
 namespace tarvik {
+class TShdField;
 class TShdObject;
 }
 
 namespace tarvik::ui {
 
+class TFormAnc;
 class TPerspectiveForm;
 
 inline constexpr int kFieldHelpTopic = 28;
@@ -47,6 +56,33 @@ bool PickFieldColor(QWidget* aParent, uint32_t& bColor);
 
 // The up and down arrows beside the edit of row aRow (named aName + "Up", aName + "Down").
 std::pair<QToolButton*, QToolButton*> AddFieldUpDown(QGridLayout* aGrid, int aRow, const QString& aName, int aCol = 3);
+
+// The choices of a module orientation and of a table's origin, in the user's language (the choice kept).
+void SetFieldOrientTexts(QComboBox* bCombo);
+void SetFieldOriginTexts(QComboBox* bCombo);
+// The frame around the modules: left and right on row aRow of aGrid, top and bottom on the next, into
+// bFrame (left, bottom, right, top as the field holds them).
+void AddFieldFrameEdits(TFormAnc& aHost, QGridLayout* aGrid, int aRow, QLineEdit* (&bFrame)[4]);
+
+// The sizes' definition and the module rows, shared by the field dialogs and the table sizes page.
+struct TFieldModuleRows {
+  QRadioButton* ByModules = nullptr;
+  QRadioButton* ByOther = nullptr;
+  QComboBox* RefModule = nullptr;
+  QLabel* RefModuleV = nullptr;
+  QLabel* ModWidth = nullptr;
+  QLabel* ModLength = nullptr;
+  QComboBox* ModOrient = nullptr;
+};
+// By modules or the other way (captioned aOther), with the help button; into bRows.
+void AddFieldDefinitionBox(TFormAnc& aHost, QVBoxLayout* aPage, QWidget* aParent, const TTextKey& aCaption,
+                           const TTextKey& aOther, TFieldModuleRows& bRows);
+// The reference module, its sizes and orientation from row aRow of aGrid into bRows: the next row.
+int AddFieldModuleRows(TFormAnc& aHost, QGridLayout* aGrid, QWidget* aParent, int aRow, TFieldModuleRows& bRows);
+// The variant's module sizes aList offered (one needs no choice: its name shows), bField's own chosen, and its
+// module found; "by modules" only with a module.
+void FillFieldModuleChoice(TFormAnc& aHost, const TFieldModuleRows& aRows, const std::vector<std::string>& aList,
+                           TShdField& bField);
 
 // The model's name, the first field of a module text "model;width;length".
 QString FieldModelName(const std::string& aSizeStr);

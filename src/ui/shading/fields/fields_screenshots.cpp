@@ -89,6 +89,17 @@ void AddFieldsScreenshots(TScreenshotTable& bTable) {
                       TTrackerFieldForm dlg(&env.Main, f);
                       return ScreenshotGrab(dlg, file);
                     }});
+  bTable.push_back({QStringLiteral("tracker_tracking"), [](TScreenshotEnv& env, const QString& file) {
+                      // A new row of trackers on a tilted single axis: it opens on its tracking page.
+                      TShdShedField* rows = DemoShedsField<TShdShedField>(env);
+                      if (rows == nullptr) return false;
+                      TShdTrackerField f(rows->GetParentObj());
+                      f.MutableTrackingPlane()->FieldType = ftTrackTiltedAxis;
+                      f.SetDefaultValues();
+                      f.MutableTrackingPlane()->InclAxe = 0.1745329;
+                      TTrackerFieldForm dlg(&env.Main, f);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("convert_to_trackers"), [](TScreenshotEnv& env, const QString& file) {
                       // The conversion as it opens, on a template of the demo's scene.
                       TShdShedField* rows = DemoShedsField<TShdShedField>(env);

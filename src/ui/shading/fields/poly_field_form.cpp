@@ -26,6 +26,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/fields/poly_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/object_vertices_edit_tool.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/fields/partition_page.h"
 #include "util/text/number_format.h"
@@ -33,24 +34,6 @@
 namespace tarvik::ui {
 
 namespace {
-
-// The captions of the dialog's own pages, ahead of the editor's in the right panel.
-const TTextKey kPolyTabs[] = {{"BasicParameters", toCapital}, {"DrawPoly"}, {"Partition", toCapital}};
-
-QScrollArea* PolyScrolled(QWidget* aPage, const char* aName) {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QLatin1String(aName));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(aPage);
-  return scroll;
-}
-
-QLabel* PolyLabel(QWidget* aParent, const char* aName) {
-  auto* l = new QLabel(aParent);
-  l->setObjectName(QLatin1String(aName));
-  return l;
-}
 
 // A coordinate typed in the grid: a decimal comma reads as a point; what is no number counts as 0.
 double GridNumber(QString aText) {
@@ -67,12 +50,11 @@ std::function<void(TPolyFieldForm&)>& TPolyFieldForm::OnOpen() {
 }
 
 TPolyFieldForm::TPolyFieldForm(QWidget* aParent, TShdPolyField& bField)
-    : TPerspectiveForm(aParent, QStringLiteral("PolyFieldForm")), fFieldIn(bField) {
+    : TFieldFormBase(aParent, QStringLiteral("PolyFieldForm"), bField) {
   setObjectName(QStringLiteral("PolyFieldForm"));
-  fFieldINForCancel = std::make_unique<TShdPolyField>(bField.GetParentObj());
-  fField = std::make_unique<TShdPolyField>(bField.GetParentObj());
-  fFieldINForCancel->CopyInst(bField);
-  fField->CopyInst(bField);
+  auto working = std::make_unique<TShdPolyField>(bField.GetParentObj());
+  fField = working.get();
+  TakeCopies(std::move(working), std::make_unique<TShdPolyField>(bField.GetParentObj()));
   // A field without a polygon starts as a rectangle of 10 m x 5 m.
   if (fField->Sommets2D.Count() == 0)
     for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{10.0, 0.0}, std::pair{10.0, 5.0}, std::pair{0.0, 5.0}})
@@ -80,24 +62,16 @@ TPolyFieldForm::TPolyFieldForm(QWidget* aParent, TShdPolyField& bField)
   fField->ConstruitObjet3D();
   fField->ClearStructureChange();
 
-  fTabs = new QTabWidget(this);
-  fTabs->setObjectName(QStringLiteral("CustomTabs"));
   fBasicPage = BuildBasicPage();
   fSizesPage = BuildSizesPage();
   fPartition = std::make_unique<TPartitionPage>(*this, true);
   fPartition->OnApplied = [this] { Refresh(); };
-  fTabs->addTab(fBasicPage, QString());
-  fTabs->addTab(fSizesPage, QString());
-  fTabs->addTab(PolyScrolled(fPartition->Page(), "PartitionScroll"), QString());
-  fTabs->hide();
-  for (QWidget* page : {fBasicPage, fSizesPage, fPartition->Page()})
-    for (QLabel* l : page->findChildren<QLabel*>())
-      if (l->buddy() != nullptr) l->setWordWrap(true);
+  AddPages({{fBasicPage, {"BasicParameters", toCapital}},
+            {fSizesPage, {"DrawPoly"}},
+            {Scrolled(fPartition->Page(), "PartitionScroll"), {"Partition", toCapital}}});
   SetCaption(this, {"PolygonalField", toCapital});
   PrepareObject(*fField, kFieldDialogOptions);
 }
-
-TPolyFieldForm::~TPolyFieldForm() { ReleaseEditedObject(); }
 
 int TPolyFieldForm::Execute() {
   if (OnOpen()) OnOpen()(*this);
@@ -111,25 +85,13 @@ int TPolyFieldForm::Run(QWidget* aParent, TShdObject& bObject) {
   return dlg.Execute();
 }
 
-TShdScene* TPolyFieldForm::Scene() const { return dynamic_cast<TShdScene*>(fFieldIn.GetParentObj()); }
-
 // ---- Pages ----
 
 QWidget* TPolyFieldForm::BuildBasicPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TableBasicTab"));
   auto* v = new QVBoxLayout(page);
-
-  auto* commentBox = new QGroupBox(page);
-  commentBox->setObjectName(QStringLiteral("CommentGroupB"));
-  SetCaption(commentBox, {"Description", toCapital});
-  auto* cg = new QGridLayout(commentBox);
-  fComment = AddEditRow(cg, 0, {"Name", toCapital}, {}, QStringLiteral("CommentEdit"), 0);
-  fShadowCasting = new QCheckBox(commentBox);
-  fShadowCasting->setObjectName(QStringLiteral("ShadowCastingCheckB"));
-  SetCaption(fShadowCasting, "EnableShadowCasting");
-  cg->addWidget(fShadowCasting, 1, 0, 1, 3);
-  v->addWidget(commentBox);
+  AddDescriptionBox(v, page);
 
   auto* tableBox = new QGroupBox(page);
   tableBox->setObjectName(QStringLiteral("GlobalTableGroupB"));
@@ -137,108 +99,29 @@ QWidget* TPolyFieldForm::BuildBasicPage() {
   auto* tg = new QGridLayout(tableBox);
   fTableWidth = AddRow(tg, 0, "GlobalLength", new QLabel(tableBox), {}, QStringLiteral("TableWidthVLabel"));
   fTableLength = AddRow(tg, 1, "GlobalHeight", new QLabel(tableBox), {}, QStringLiteral("TableLengthVLabel"));
-  fTotalArea = AddRow(tg, 2, {"TotalArea", toCapital}, new QLabel(tableBox), {}, QStringLiteral("TotalAreaVLabel"));
-  fRequiredArea = AddRow(tg, 3, "RequiredArea", new QLabel(tableBox), {}, QStringLiteral("RequiredAreaVLabel"));
-  fDefByModules = PolyLabel(tableBox, "DefByModulesLabel");
-  SetCaption(fDefByModules, "DefinedByModules");
-  tg->addWidget(fDefByModules, 4, 0, 1, 3);
-  fNbOfModules = AddRow(tg, 5, {"NumberOfModules", toCapital}, new QLabel(tableBox), {},
-                        QStringLiteral("NbOfModulesVLabel"));
+  AddAreaRows(tg, tableBox, 2, {"TotalArea", toCapital});
   v->addWidget(tableBox);
 
-  auto* orientBox = new QGroupBox(page);
-  orientBox->setObjectName(QStringLiteral("OrientationGroupB"));
-  SetCaption(orientBox, {"Orientation", toCapital});
-  auto* og = new QGridLayout(orientBox);
-  fTilt = AddEditRow(og, 0, {"Tilt", toCapital}, uiDeg, QStringLiteral("TiltEdit"), 6);
-  fTiltUpDown = AddFieldUpDown(og, 0, QStringLiteral("TiltUpDown"));
-  fAzimut = AddEditRow(og, 1, {"Azimuth", toCapital}, uiDeg, QStringLiteral("AzimutEdit"), 6);
-  fAzimutUpDown = AddFieldUpDown(og, 1, QStringLiteral("AzimutUpDown"));
-  v->addWidget(orientBox);
+  AddOrientationBox(v, page);
 
-  auto* posBox = new QGroupBox(page);
-  posBox->setObjectName(QStringLiteral("PositionBox"));
-  SetCaption(posBox, "PositionAndOrientation");
-  auto* xg = new QGridLayout(posBox);
-  auto* posInfo = PolyLabel(posBox, "PositionInfoLabel");
-  posInfo->setWordWrap(true);
-  SetCaption(posInfo, "ValuesPositioning");
-  xg->addWidget(posInfo, 0, 0, 1, 6);
-  fX = AddRow(xg, 1, {"XCoord", toCapital}, new QLabel(posBox), {}, QStringLiteral("XVLabel"));
-  fY = AddRow(xg, 2, {"YCoord", toCapital}, new QLabel(posBox), {}, QStringLiteral("YVLabel"));
-  fZ = AddRow(xg, 3, {"ZCoord", toCapital}, new QLabel(posBox), {}, QStringLiteral("ZVLabel"));
-  fTiltV = PolyLabel(posBox, "TiltVLabel");
-  fAzimV = PolyLabel(posBox, "AzimVLabel");
-  auto* tl = PolyLabel(posBox, "TiltLabel2");
-  SetCaption(tl, {"Tilt_Short", toCapital});
-  auto* al = PolyLabel(posBox, "AzimLabel");
-  SetCaption(al, {"Azimuth_Short", toCapital});
-  auto* by = PolyLabel(posBox, "AzByRespectLabel");
-  SetCaption(by, "ByRespectToOY");
-  xg->addWidget(tl, 1, 3);
-  xg->addWidget(fTiltV, 1, 4);
-  xg->addWidget(al, 2, 3);
-  xg->addWidget(fAzimV, 2, 4);
-  xg->addWidget(by, 3, 3, 1, 2);
-  v->addWidget(posBox);
-
-  auto* colors = new QHBoxLayout;
-  fColorF = new QToolButton(page);
-  fColorF->setObjectName(QStringLiteral("ColorFBtn"));
-  SetCaption(fColorF, {"Color", toCapital});
-  fColorL = new QToolButton(page);
-  fColorL->setObjectName(QStringLiteral("ColorLBtn"));
-  SetCaption(fColorL, {"Shades", toCapital});
-  connect(fColorF, &QToolButton::clicked, this, [this] { PickColor(true); });
-  connect(fColorL, &QToolButton::clicked, this, [this] { PickColor(false); });
-  colors->addWidget(fColorF);
-  colors->addWidget(fColorL);
-  colors->addStretch();
-  v->addLayout(colors);
+  AddPositionBox(v, page, "PositionAndOrientation");
+  AddColorRow(v, page);
   v->addStretch();
-  return PolyScrolled(page, "BasicScroll");
+  return Scrolled(page, "BasicScroll");
 }
 
 QWidget* TPolyFieldForm::BuildSizesPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("SizesTab"));
   auto* v = new QVBoxLayout(page);
-
-  auto* defBox = new QGroupBox(page);
-  defBox->setObjectName(QStringLiteral("SizesDefGroupB"));
-  SetCaption(defBox, "DefinePolygonalField");
-  auto* dv = new QVBoxLayout(defBox);
-  fByModules = new QRadioButton(defBox);
-  fByModules->setObjectName(QStringLiteral("ByModulesRadioB"));
-  fBySummits = new QRadioButton(defBox);
-  fBySummits->setObjectName(QStringLiteral("SensitiveAreaRadioB"));
-  SetCaption(fBySummits, "BySummits");
-  auto* row = new QHBoxLayout;
-  row->addWidget(fByModules);
-  row->addStretch();
-  auto* help = new QToolButton(defBox);
-  help->setObjectName(QStringLiteral("FieldDefHelpBtn"));
-  help->setText(QStringLiteral("?"));
-  connect(help, &QToolButton::clicked, this, [this] { WHelp(kFieldHelpTopic); });
-  row->addWidget(help);
-  dv->addLayout(row);
-  dv->addWidget(fBySummits);
-  v->addWidget(defBox);
+  AddDefinitionBox(v, page, "DefinePolygonalField", "BySummits");
 
   auto* modBox = new QGroupBox(page);
   modBox->setObjectName(QStringLiteral("ByModulesGroupB"));
   SetCaption(modBox, "DefineByModules");
   auto* mg = new QGridLayout(modBox);
-  int r = 0;
-  fRefModule = AddRow(mg, r, "ReferencePVModule", new QComboBox(modBox), {}, QStringLiteral("RefModuleCBox"));
-  fRefModuleV = PolyLabel(modBox, "RefModuleVLabel");
-  mg->addWidget(fRefModuleV, r++, 1);
-  fModWidth = AddRow(mg, r++, {"BmModuleWidth", toCapital}, new QLabel(modBox), {}, QStringLiteral("ModuleWidthVLabel"));
-  fModLength = AddRow(mg, r++, {"ModuleLength", toCapital}, new QLabel(modBox), {}, QStringLiteral("ModuleLengthVLabel"));
-  fModOrient = AddRow(mg, r++, {"Orientation", toCapital}, new QComboBox(modBox), {}, QStringLiteral("ModuleOrientComboB"));
-  fModSpacingX = AddEditRow(mg, r++, "BmModulesHSpacing", uim, QStringLiteral("ModulesHSpacingEdit"), 6);
-  fModSpacingY = AddEditRow(mg, r++, "BmModulesVSpacing", uim, QStringLiteral("ModulesVSpacingEdit"), 6);
-  fRowPadding = AddEditRow(mg, r++, "ShdRowPadding", uim, QStringLiteral("RowPaddingEdit"), 6);
+  const int r = AddModuleSpacingRows(mg, AddModuleRows(mg, modBox), QStringLiteral("Modules"));
+  fRowPadding = AddEditRow(mg, r, "ShdRowPadding", uim, QStringLiteral("RowPaddingEdit"), 6);
   v->addWidget(modBox);
 
   fPointsBox = new QGroupBox(page);
@@ -268,19 +151,11 @@ QWidget* TPolyFieldForm::BuildSizesPage() {
   pv->addWidget(fGrid);
   v->addWidget(fPointsBox);
   v->addStretch();
-  return PolyScrolled(page, "SizesScroll");
+  return Scrolled(page, "SizesScroll");
 }
 
 void TPolyFieldForm::SetTextLanguage() {
-  TPerspectiveForm::SetTextLanguage();
-  fByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
-  const int orient = fModOrient->currentIndex();
-  fModOrient->clear();
-  fModOrient->addItem(UiText("Landscape", toCapital), int(moLandScape));
-  fModOrient->addItem(UiText("Portrait", toCapital), int(moPortrait));
-  fModOrient->setCurrentIndex(orient);
-  fPartition->SetTexts();
-  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kPolyTabs[i]);
+  TFieldFormBase::SetTextLanguage();
   if (FormReady()) {
     FillGrid();
     Refresh();
@@ -294,25 +169,7 @@ void TPolyFieldForm::OnExecute() {
   TShdPolyField& f = *fField;
   // A new field with the variant's module takes 5 x 4 landscape modules; an existing one keeps its choice.
   f.CheckDefByModules(31, 0, kFieldSizeTol);
-  fModSizeList.clear();
-  if (const TShdSceneContext* sc = f.SceneContext()) sc->ModSizeList(fModSizeList);
-  fByModules->setEnabled(!fModSizeList.empty());
-  SetRowVisible(fModWidth, !fModSizeList.empty());
-  SetRowVisible(fModLength, !fModSizeList.empty());
-  fRefModule->setVisible(fModSizeList.size() > 1);
-  fRefModuleV->setVisible(fModSizeList.size() <= 1);
-  fRefModule->clear();
-  int sel = 0;
-  for (size_t i = 0; i < fModSizeList.size(); ++i) {
-    fRefModule->addItem(FieldModelName(fModSizeList[i]));
-    if (fModSizeList[i] == f.PVModSizeStr) sel = int(i);
-  }
-  fRefModule->setCurrentIndex(fModSizeList.empty() ? -1 : sel);
-  fRefModuleV->setText(fModSizeList.empty() ? UiText("NoPVModuleDefined") : FieldModelName(f.PVModSizeStr));
-  f.PVModuleF = nullptr;
-  if (const TShdSceneContext* sc = f.SceneContext(); sc != nullptr && !f.PVModSizeStr.empty())
-    f.PVModuleF = sc->PVModuleBySize(f.PVModSizeStr);
-  if (f.ModuleOrient == moUndef) f.ModuleOrient = moLandScape;
+  FillModuleChoice();
   f.FillWithModules();
   if (f.IsDefByModules()) f.AdjustToModules(0);
   Bind();
@@ -321,47 +178,26 @@ void TPolyFieldForm::OnExecute() {
   if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr && scene->VCalcul()->GetMainArray())
     fRequiredArea->setText(FieldQ(ReStr(scene->VCalcul()->GetMainArray()->ModulesArea(0), 0, 1)) + QLatin1Char(' ') +
                            FieldUnit(uim2));
-  connect(fRefModule, qOverload<int>(&QComboBox::activated), this, [this] { OnChangePVModule(); });
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
-  // The pages now belong to the right panel, where their captions follow them.
-  for (int i = 0; i < 3; ++i) SetTabCaption(RightPanel(), i, kPolyTabs[i]);
-  if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
-  connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
-  RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
-  Refresh();
-  fFieldINForCancel->CopyInst(f);  // The dialog's own history starts from the field as it opened.
-  History().Clear();
-  StoreToHistory();
-  ConnectFieldUndo(*this, [this](const TShdObject& aObj) {
-    if (const auto* kept = dynamic_cast<const decltype(fField)::element_type*>(&aObj)) {
-      const auto& aKept = *kept;
-      fField->CopyInst(aKept);
-      fPartition->DefStrModDlg = fField->DefModules == foModules;
-      FillGrid();
-      Refresh();
-    }
-  });
+  FinishOpening(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
+}
+
+void TPolyFieldForm::RestoreWorking(const TShdObject& aKept) {
+  TFieldFormBase::RestoreWorking(aKept);
+  FillGrid();
 }
 
 void TPolyFieldForm::Bind() {
   TTransferController& c = TransferController();
   TShdPolyField& f = *fField;
-  const TPlanCapteurs* plane = Scene() != nullptr ? Scene()->EnIncid_PlanCapteurs() : nullptr;
-  // A seasonal-tilt plane turns its modules past the horizontal in one season.
-  const double tiltMin = plane != nullptr && plane->FieldType == ftSeasonalTilt ? -20.0 : 0.0;
   c.AddRecString(kPolyCommentId, 51, f.Comment, fComment);
   c.AddRecBit(kPolyShadowCastingId, kShadowCastingBit, f.Calcul, fShadowCasting);
-  c.AttachUpDown(c.AddRecAngle(kPolyTiltId, {.NCar = 6, .NDec = 1, .Min = tiltMin, .Max = 90.0},
-                               [&f] { return f.DInclin; }, [&f](double x) { f.DInclin = x; }, fTilt),
-                 fTiltUpDown.first, fTiltUpDown.second, 1.0);
-  c.AttachUpDown(c.AddRecAngle(kPolyAzimutId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
-                               [&f] { return f.DAzimut; }, [&f](double x) { f.DAzimut = x; }, fAzimut),
-                 fAzimutUpDown.first, fAzimutUpDown.second, 1.0);
-  c.AddRecBit(kPolyByModulesId, kShdDefByModulesBit, f.Calcul, fByModules);
-  c.AddRecBit(kPolyBySummitsId, kShdDefByModulesBit, f.Calcul, fBySummits, tcoInvert);
+  BindOrientation(kPolyTiltId, kPolyAzimutId);
+  c.AddRecBit(kPolyByModulesId, kShdDefByModulesBit, f.Calcul, fMod.ByModules);
+  c.AddRecBit(kPolyBySummitsId, kShdDefByModulesBit, f.Calcul, fMod.ByOther, tcoInvert);
   c.AddRecEnum(kPolyModOrientId, [&f] { return int(f.ModuleOrient); },
-               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fMod.ModOrient);
   const TEditFormat gap{.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0};
   c.AddRecReal(kPolyModSpacingXId, gap, f.ModSpacingX, fModSpacingX);
   c.AddRecReal(kPolyModSpacingYId, gap, f.ModSpacingY, fModSpacingY);
@@ -471,6 +307,32 @@ void TPolyFieldForm::DeleteVertex(int aIndex) {
   Refresh();
 }
 
+// ---- Handles ----
+
+// The polygon's vertices, dragged in the view; a right click deletes one, a click on an edge adds one there.
+std::unique_ptr<TObjectVerticesEditTool> TPolyFieldForm::MakeHandleTool() {
+  return std::make_unique<TPolyFieldEditTool>(fField, &View().ToolViewer().Camera());
+}
+
+void TPolyFieldForm::OnHandleMoved() {
+  // The modules follow the new outline, as after a vertex typed in the grid.
+  fField->StructureChanged();
+  fField->FillWithModules();
+  FillGrid();
+  UpdateGrids();
+  Refresh();
+  StoreToHistory();
+}
+
+void TPolyFieldForm::OnHandleDeleted(int aVertex) { DeleteVertex(aVertex); }
+
+// The new vertex is dragged at once: the step is stored when it is let go.
+void TPolyFieldForm::OnHandleAdded(int) {
+  fField->StructureChanged();
+  FillGrid();
+  RebuildView();
+}
+
 // ---- Changes ----
 
 void TPolyFieldForm::OnValueChanged() {
@@ -487,18 +349,14 @@ void TPolyFieldForm::OnValueChanged() {
   } else {
     f.FillWithModules();
   }
-  if (ControlIDChanged(kPolyByModulesId))
-    if (QAction* a = Action("ShowModulesAction"); a != nullptr && !a->isChecked()) a->trigger();
+  ShowModulesOn(kPolyByModulesId);
   UpdateGrids();
   Refresh();
   StoreToHistory();
 }
 
 void TPolyFieldForm::OnChangePVModule() {
-  const int i = fRefModule->currentIndex();
-  if (i < 0 || i >= int(fModSizeList.size())) return;
   TShdPolyField& f = *fField;
-  f.PVModSizeStr = fModSizeList[size_t(i)];
   f.RebuildModules();
   if (f.IsDefByModules()) {
     f.AdjustToModules(0);
@@ -510,32 +368,10 @@ void TPolyFieldForm::OnChangePVModule() {
   StoreToHistory();
 }
 
-void TPolyFieldForm::OnChangePage(int aIndex) {
-  if (RightPanel()->widget(aIndex) == fSizesPage) fField->SetModOrientFixed(true);
-  TransferController().ClearActualSender();
-  if (FormReady()) Refresh();
-}
-
-void TPolyFieldForm::PickColor(bool aSurface) {
-  if (!PickFieldColor(this, aSurface ? fField->ColorSurf : fField->ColorBord)) return;
-  fField->StructureChanged();
-  Refresh();
-  StoreToHistory();
-}
-
-void TPolyFieldForm::RebuildView() {
-  fField->ConstruitObjet3D();
-  fField->StructureChanged();
-  View().Nodes().Build(fField.get());
-  View().update();
-}
-
 void TPolyFieldForm::Refresh() {
   TShdPolyField& f = *fField;
   fPartition->WriteDefModules();
-  if (fRefModule->isVisibleTo(this) && fRefModule->currentIndex() >= 0 &&
-      fRefModule->currentIndex() < int(fModSizeList.size()))
-    f.PVModSizeStr = fModSizeList[size_t(fRefModule->currentIndex())];
+  ReadChosenModule();
   const bool hasSize = !f.PVModSizeStr.empty();
   const bool byModules = f.IsDefByModules();
   fTableWidth->setText(UiText("ToBeCalc"));
@@ -544,66 +380,16 @@ void TPolyFieldForm::Refresh() {
   fDefByModules->setVisible(byModules);
   SetRowVisible(fNbOfModules, hasSize);
   fNbOfModules->setText(QString::number(f.NModInField()));
-  ShowFieldColor(fColorF, f.ColorSurf);
-  ShowFieldColor(fColorL, f.ColorBord);
-  const auto coord = [](double x) { return FieldQ(ReStr(x, 0, 1)) + QLatin1Char(' ') + FieldUnit(uim); };
-  fX->setText(coord(f.DOrigine.X));
-  fY->setText(coord(f.DOrigine.Y));
-  fZ->setText(coord(f.DOrigine.Z));
-  fTiltV->setText(FieldQ(DegStr(f.DInclin, 0, 1)) + FieldUnit(uiDeg));
-  fAzimV->setText(FieldQ(DegStr(f.DAzimut, 0, 1)) + FieldUnit(uiDeg));
-  fModWidth->setText(FieldQ(ReStr(f.ModWidth(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
-  fModLength->setText(FieldQ(ReStr(f.ModLength(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
-  SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
+  ShowPositionAndColors(f.DAzimut);
+  ShowModuleSizes();
+  SetControlsEnabled({RowCaption(fMod.ModOrient), fMod.ModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY), RowCaption(fRowPadding),
                       fRowPadding, RowUnit(fRowPadding)},
                      hasSize);
   // The outline is drawn by its vertices only while the modules do not decide it.
   fGrid->setEnabled(!byModules);
   fPointsBox->setEnabled(!byModules);
-  if (FormReady() && RightPanel()->currentWidget() != nullptr &&
-      RightPanel()->currentWidget()->isAncestorOf(fPartition->Page()))
-    fPartition->Show(Scene());
-  RebuildView();
-  UpdateUI();
-  TransferController().StoreVariables();
-}
-
-// ---- Closing ----
-
-bool TPolyFieldForm::Differs(const TShdPolyField& aRef) const { return fField->IsEqual(aRef, 0xFFFFFFFFu, true) != 0; }
-
-void TPolyFieldForm::reject() {
-  if (fClosing || !FormReady()) {
-    TPerspectiveForm::reject();
-    return;
-  }
-  if (TransferController().RestoreVariables() != 0) return;
-  if (Differs(*fFieldINForCancel)) {
-    const int answer = AskKeepFieldChanges(this, AskKeepModif);
-    if (answer == 6) {
-      accept();
-      return;
-    }
-    if (answer != 7) return;
-  }
-  fClosing = true;
-  TPerspectiveForm::reject();
-}
-
-void TPolyFieldForm::OnAccepted() {
-  TPerspectiveForm::OnAccepted();
-  if (Differs(fFieldIn) || fFieldIn.IsNewObj()) {
-    fFieldIn.CopyInst(*fField);
-    fFieldIn.RAZNewObj();
-    fFieldIn.ConstruitObjet3D();
-    fFieldIn.StructureChanged();
-  }
-}
-
-void TPolyFieldForm::StoreToHistory() {
-  TPerspectiveForm::StoreToHistory();
-  KeepFieldStep(*this, *fField);
+  FinishRefresh();
 }
 
 }  // namespace tarvik::ui

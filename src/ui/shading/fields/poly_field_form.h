@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/shading/editor/perspective_form.h"
-#include "ui/shading/fields/field_form_parts.h"
+#include "ui/shading/fields/field_form_base.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,10 +44,9 @@ inline constexpr int kPolyModSpacingXId = 127;
 inline constexpr int kPolyModSpacingYId = 128;
 inline constexpr int kPolyRowPaddingId = 129;
 
-class TPolyFieldForm : public TPerspectiveForm {
+class TPolyFieldForm : public TFieldFormBase {
  public:
   TPolyFieldForm(QWidget* aParent, TShdPolyField& bField);
-  ~TPolyFieldForm() override;
 
   int Execute();
   static int Run(QWidget* aParent, TShdObject& bObject);
@@ -59,69 +57,33 @@ class TPolyFieldForm : public TPerspectiveForm {
   // Vertex aIndex (from 0) deleted; a negative index leaves the first three. Never below three vertices.
   void DeleteVertex(int aIndex);
 
-  void reject() override;
-
  protected:
   void OnExecute() override;
-  void OnAccepted() override;
+  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  void OnHandleMoved() override;
+  void OnHandleDeleted(int aVertex) override;
+  void OnHandleAdded(int aVertex) override;
   void SetTextLanguage() override;
-  void StoreToHistory() override;
+  void Refresh() override;
+  void RestoreWorking(const TShdObject& aKept) override;
+  void OnChangePVModule() override;
 
  private:
   QWidget* BuildBasicPage();
   QWidget* BuildSizesPage();
   void Bind();
   void OnValueChanged();
-  void OnChangePVModule();
-  void OnChangePage(int aIndex);
-  void PickColor(bool aSurface);
   void FillGrid();
   void OnGridEdited(int aRow, int aCol);
   void OnGridCellLeft();
-  void Refresh();
-  void RebuildView();
-  TShdScene* Scene() const;
-  bool Differs(const TShdPolyField& aRef) const;
 
-  TShdPolyField& fFieldIn;
-  std::unique_ptr<TShdPolyField> fFieldINForCancel;
-  std::unique_ptr<TShdPolyField> fField;
-  std::vector<std::string> fModSizeList;
+  TShdPolyField* fField = nullptr;
   bool fPointsGridChangeVal = false;
   bool fFillingGrid = false;
-  bool fClosing = false;
 
-  QTabWidget* fTabs = nullptr;
   QWidget* fBasicPage = nullptr;
-  QWidget* fSizesPage = nullptr;
-  std::unique_ptr<TPartitionPage> fPartition;
-  QLineEdit* fComment = nullptr;
-  QCheckBox* fShadowCasting = nullptr;
   QLabel* fTableWidth = nullptr;
   QLabel* fTableLength = nullptr;
-  QLabel* fTotalArea = nullptr;
-  QLabel* fRequiredArea = nullptr;
-  QLabel* fDefByModules = nullptr;
-  QLabel* fNbOfModules = nullptr;
-  QLineEdit* fTilt = nullptr;
-  QLineEdit* fAzimut = nullptr;
-  std::pair<QToolButton*, QToolButton*> fTiltUpDown, fAzimutUpDown;
-  QLabel* fX = nullptr;
-  QLabel* fY = nullptr;
-  QLabel* fZ = nullptr;
-  QLabel* fTiltV = nullptr;
-  QLabel* fAzimV = nullptr;
-  QToolButton* fColorF = nullptr;
-  QToolButton* fColorL = nullptr;
-  QRadioButton* fByModules = nullptr;
-  QRadioButton* fBySummits = nullptr;
-  QComboBox* fRefModule = nullptr;
-  QLabel* fRefModuleV = nullptr;
-  QLabel* fModWidth = nullptr;
-  QLabel* fModLength = nullptr;
-  QComboBox* fModOrient = nullptr;
-  QLineEdit* fModSpacingX = nullptr;
-  QLineEdit* fModSpacingY = nullptr;
   QLineEdit* fRowPadding = nullptr;
   QGroupBox* fPointsBox = nullptr;
   QTableWidget* fGrid = nullptr;

@@ -15,8 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/shading/editor/perspective_form.h"
-#include "ui/shading/fields/field_form_parts.h"
+#include "ui/shading/fields/field_form_base.h"
 #include "ui/shading/fields/fields_rules.h"
 
 class QCheckBox;
@@ -54,10 +53,9 @@ inline constexpr int kRectLengthId = 132;
 inline constexpr int kRectXOrigId = 133;
 inline constexpr int kRectYOrigId = 134;
 
-class TRectFieldForm : public TPerspectiveForm {
+class TRectFieldForm : public TFieldFormBase {
  public:
   TRectFieldForm(QWidget* aParent, TShdRectField& bField);
-  ~TRectFieldForm() override;
 
   int Execute();
   // What the 3D editor runs for a rectangular field.
@@ -66,78 +64,40 @@ class TRectFieldForm : public TPerspectiveForm {
   static std::function<void(TRectFieldForm&)>& OnOpen();
 
   TShdRectField& Working() const { return *fField; }
-  TPartitionPage& Partition() const { return *fPartition; }
-
-  void reject() override;
 
  protected:
   void OnExecute() override;
-  void OnAccepted() override;
+  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
   void SetTextLanguage() override;
-  void StoreToHistory() override;
+  void Refresh() override;
+  void PrepareForCompare(bool aAccepting) override;
+  void RestoreWorking(const TShdObject& aKept) override;
+  void OnChangePage(int aIndex) override;
+  void OnChangePVModule() override;
 
  private:
   QWidget* BuildBasicPage();
   QWidget* BuildSizesPage();
   void Bind();
   void OnValueChanged();
-  void OnChangePVModule();
-  void OnChangePage(int aIndex);
-  void PickColor(bool aSurface);
   void FillRectangleCombos();
-  void Refresh();
-  void RebuildView();
-  TShdScene* Scene() const;
-  bool Differs(const TShdRectField& aRef) const;
 
-  TShdRectField& fFieldIn;
-  std::unique_ptr<TShdRectField> fFieldINForCancel;
-  std::unique_ptr<TShdRectField> fField;
-  std::vector<std::string> fModSizeList;
+  TShdRectField* fField = nullptr;
   // The module geometry as the last refresh left it: what a changed orientation or gap counts the modules by.
   TModuleGeometry fGeomBefore;
   double fLongDlg = 0.0, fLargDlg = 0.0, fXOrigDlg = 0.0, fYOrigDlg = 0.0;
-  bool fClosing = false;
 
-  QTabWidget* fTabs = nullptr;
   QWidget* fBasicPage = nullptr;
-  QWidget* fSizesPage = nullptr;
-  std::unique_ptr<TPartitionPage> fPartition;
   // Basic page
-  QLineEdit* fComment = nullptr;
-  QCheckBox* fShadowCasting = nullptr;
   QLineEdit* fCount = nullptr;
-  std::pair<QToolButton*, QToolButton*> fCountUpDown;
+  TUpDown fCountUpDown;
   QComboBox* fSelected = nullptr;
-  QLineEdit* fTilt = nullptr;
-  QLineEdit* fAzimut = nullptr;
   QLabel* fThisRectArea = nullptr;
-  QLabel* fTotalArea = nullptr;
-  QLabel* fRequiredArea = nullptr;
   QLabel* fNModThisRect = nullptr;
   QLabel* fNModObject = nullptr;
   QLabel* fNModRequired = nullptr;
-  QLabel* fX = nullptr;
-  QLabel* fY = nullptr;
-  QLabel* fZ = nullptr;
-  QLabel* fTiltV = nullptr;
-  QLabel* fAzimV = nullptr;
-  QToolButton* fColorF = nullptr;
-  QToolButton* fColorL = nullptr;
   // Sizes page
   QComboBox* fSelectedSizes = nullptr;
-  QRadioButton* fByModules = nullptr;
-  QRadioButton* fBySize = nullptr;
-  QComboBox* fRefModule = nullptr;
-  QLabel* fRefModuleV = nullptr;
-  QLabel* fModWidth = nullptr;
-  QLabel* fModLength = nullptr;
-  QComboBox* fModOrient = nullptr;
-  QLineEdit* fNModLength = nullptr;
-  QLineEdit* fNModHeight = nullptr;
-  std::pair<QToolButton*, QToolButton*> fNModLengthUpDown, fNModHeightUpDown;
-  QLineEdit* fModSpacingX = nullptr;
-  QLineEdit* fModSpacingY = nullptr;
   QLineEdit* fHeight = nullptr;
   QLineEdit* fLength = nullptr;
   QLineEdit* fXOrig = nullptr;

@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/shading/editor/perspective_form.h"
-#include "ui/shading/fields/field_form_parts.h"
+#include "ui/shading/fields/field_form_base.h"
 
 class QCheckBox;
 class QComboBox;
@@ -63,11 +62,10 @@ inline constexpr int kShedOriginId = 137;
 
 class TPartitionPage;
 
-class TShedFieldForm : public TPerspectiveForm {
+class TShedFieldForm : public TFieldFormBase {
  public:
   // aField: a sheds, sun-shield or dome field of a scene (for a dome its main field).
   TShedFieldForm(QWidget* aParent, TShdShedField& bField);
-  ~TShedFieldForm() override;
 
   // The dialog on the field, modal: mrOk or mrCancel.
   int Execute();
@@ -80,13 +78,13 @@ class TShedFieldForm : public TPerspectiveForm {
   bool IsDome() const;
   bool IsSunShield() const;
 
-  void reject() override;
-
  protected:
   void OnExecute() override;
+  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
-  void StoreToHistory() override;
+  void Refresh() override;
+  void OnChangePVModule() override;
 
  private:
   QWidget* BuildBasicPage();
@@ -94,27 +92,11 @@ class TShedFieldForm : public TPerspectiveForm {
   void BindBasicPage();
   void BindSizesPage();
   void OnValueChanged();
-  void Refresh();
-  void OnChangePVModule();
-  void OnChangePage(int aIndex);
-  void PickColor(bool aSurface);
-  void RebuildView();
-  // Whether the working copy differs from aRef (every calculation flag and the name compared).
-  bool Differs(const TShdShedField& aRef) const;
 
-  TShdShedField& fFieldIn;
-  std::unique_ptr<TShdShedField> fFieldINForCancel;
-  std::unique_ptr<TShdShedField> fField;
-  std::vector<std::string> fModSizeList;
-  bool fClosing = false;
+  TShdShedField* fField = nullptr;
 
-  QTabWidget* fTabs = nullptr;
-  std::unique_ptr<TPartitionPage> fPartition;
   QWidget* fBasicPage = nullptr;
-  QWidget* fSizesPage = nullptr;
   // Basic page
-  QLineEdit* fComment = nullptr;
-  QCheckBox* fShadowCasting = nullptr;
   QLineEdit* fNRows = nullptr;
   QLineEdit* fPitchNS = nullptr;
   QLineEdit* fPitchEW = nullptr;
@@ -122,36 +104,8 @@ class TShedFieldForm : public TPerspectiveForm {
   QLineEdit* fTopSpacing = nullptr;
   QLabel* fLimAngle = nullptr;
   QLabel* fGcr = nullptr;
-  QLabel* fTotalArea = nullptr;
-  QLabel* fRequiredArea = nullptr;
-  QLabel* fDefByModules = nullptr;
-  QLabel* fNbOfModules = nullptr;
-  QLineEdit* fTilt = nullptr;
-  QLineEdit* fAzimut = nullptr;
-  QLineEdit* fBaseline = nullptr;
-  QLabel* fRealTiltAzim = nullptr;
-  QLabel* fX = nullptr;
-  QLabel* fY = nullptr;
-  QLabel* fZ = nullptr;
-  QLabel* fTiltV = nullptr;
-  QLabel* fAzimV = nullptr;
-  using TUpDown = std::pair<QToolButton*, QToolButton*>;
-  TUpDown fNRowsUpDown, fPitchSlopeUpDown, fTiltUpDown, fAzimutUpDown, fBaselineUpDown;
-  TUpDown fNModLengthUpDown, fNModHeightUpDown;
-  QToolButton* fColorF = nullptr;
-  QToolButton* fColorL = nullptr;
+  TUpDown fNRowsUpDown, fPitchSlopeUpDown;
   // Sizes page
-  QRadioButton* fByModules = nullptr;
-  QRadioButton* fBySize = nullptr;
-  QComboBox* fRefModule = nullptr;
-  QLabel* fRefModuleV = nullptr;
-  QLabel* fModWidth = nullptr;
-  QLabel* fModLength = nullptr;
-  QComboBox* fModOrient = nullptr;
-  QLineEdit* fNModLength = nullptr;
-  QLineEdit* fNModHeight = nullptr;
-  QLineEdit* fModSpacingX = nullptr;
-  QLineEdit* fModSpacingY = nullptr;
   QLineEdit* fHeight = nullptr;
   QLineEdit* fLength = nullptr;
   QLabel* fSensitiveArea = nullptr;

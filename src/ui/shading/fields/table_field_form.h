@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/shading/editor/perspective_form.h"
-#include "ui/shading/fields/field_form_parts.h"
+#include "ui/shading/fields/field_form_base.h"
 
 class QCheckBox;
 class QLabel;
@@ -38,7 +37,7 @@ inline constexpr int kTableTiltId = 104;
 inline constexpr int kTableAzimutId = 105;
 inline constexpr int kTableBaseLineId = 106;
 
-class TTableFieldForm : public TPerspectiveForm {
+class TTableFieldForm : public TFieldFormBase {
  public:
   // aZone: the zone whose sample table bField is (none for a table of the scene).
   TTableFieldForm(QWidget* aParent, TShdTableField& bField, const TShdZone* aZone = nullptr);
@@ -52,56 +51,25 @@ class TTableFieldForm : public TPerspectiveForm {
   TShdTableField& Working() const { return *fField; }
   const TShdZone* Zone() const { return fZone; }
 
-  void reject() override;
-
  protected:
   void OnExecute() override;
-  void OnAccepted() override;
+  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
   void SetTextLanguage() override;
-  void StoreToHistory() override;
+  void Refresh() override;
+  void PrepareForCompare(bool aAccepting) override;
 
  private:
   QWidget* BuildBasicPage();
   void Bind();
   void OnValueChanged();
-  void OnChangePage(int aIndex);
-  void PickColor(bool aSurface);
-  void Refresh();
-  void RebuildView();
-  TShdScene* Scene() const;
-  bool Differs(const TShdTableField& aRef) const;
 
-  TShdTableField& fFieldIn;
   const TShdZone* fZone = nullptr;
-  std::unique_ptr<TShdTableField> fFieldINForCancel;
-  std::unique_ptr<TShdTableField> fField;
-  bool fClosing = false;
+  TShdTableField* fField = nullptr;
 
-  QTabWidget* fTabs = nullptr;
   QWidget* fBasicPage = nullptr;
-  QWidget* fSizesScroll = nullptr;
   std::unique_ptr<TTableSizesPage> fSizes;
-  std::unique_ptr<TPartitionPage> fPartition;
-  QLineEdit* fComment = nullptr;
-  QCheckBox* fShadowCasting = nullptr;
   QLabel* fTableWidth = nullptr;
   QLabel* fTableLength = nullptr;
-  QLabel* fTotalArea = nullptr;
-  QLabel* fRequiredArea = nullptr;
-  QLabel* fDefByModules = nullptr;
-  QLabel* fNbOfModules = nullptr;
-  QLineEdit* fTilt = nullptr;
-  QLineEdit* fAzimut = nullptr;
-  QLineEdit* fBaseLine = nullptr;
-  std::pair<QToolButton*, QToolButton*> fTiltUpDown, fAzimutUpDown, fBaseLineUpDown;
-  QLabel* fRealTiltAzim = nullptr;
-  QLabel* fX = nullptr;
-  QLabel* fY = nullptr;
-  QLabel* fZ = nullptr;
-  QLabel* fTiltV = nullptr;
-  QLabel* fAzimV = nullptr;
-  QToolButton* fColorF = nullptr;
-  QToolButton* fColorL = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -26,42 +26,13 @@ TTableSizesPage::TTableSizesPage(TFormAnc& aHost, const TTableSizesIds& aIds) : 
   fPage->setObjectName(QStringLiteral("SizesTab"));
   auto* v = new QVBoxLayout(fPage);
 
-  auto* defBox = new QGroupBox(fPage);
-  defBox->setObjectName(QStringLiteral("SizesDefGroupB"));
-  fHost.SetCaption(defBox, "SizesDefinition");
-  auto* dv = new QVBoxLayout(defBox);
-  fByModules = new QRadioButton(defBox);
-  fByModules->setObjectName(QStringLiteral("ByModulesRadioB"));
-  fBySize = new QRadioButton(defBox);
-  fBySize->setObjectName(QStringLiteral("SensitiveAreaRadioB"));
-  fHost.SetCaption(fBySize, "BySensitiveSize");
-  auto* row = new QHBoxLayout;
-  row->addWidget(fByModules);
-  row->addStretch();
-  auto* help = new QToolButton(defBox);
-  help->setObjectName(QStringLiteral("FieldDefHelpBtn"));
-  help->setText(QStringLiteral("?"));
-  QObject::connect(help, &QToolButton::clicked, &fHost, [this] { fHost.WHelp(kFieldHelpTopic); });
-  row->addWidget(help);
-  dv->addLayout(row);
-  dv->addWidget(fBySize);
-  v->addWidget(defBox);
+  AddFieldDefinitionBox(fHost, v, fPage, "SizesDefinition", "BySensitiveSize", fMod);
 
   auto* modBox = new QGroupBox(fPage);
   modBox->setObjectName(QStringLiteral("ByModulesGroupB"));
   fHost.SetCaption(modBox, "BmByModules");
   auto* mg = new QGridLayout(modBox);
-  int r = 0;
-  fRefModule = fHost.AddRow(mg, r, "ReferencePVModule", new QComboBox(modBox), {}, QStringLiteral("RefModuleCBox"));
-  fRefModuleV = new QLabel(modBox);
-  fRefModuleV->setObjectName(QStringLiteral("RefModuleVLabel"));
-  mg->addWidget(fRefModuleV, r++, 1);
-  fModWidth = fHost.AddRow(mg, r++, {"BmModuleWidth", toCapital}, new QLabel(modBox), {},
-                           QStringLiteral("ModuleWidthVLabel"));
-  fModLength = fHost.AddRow(mg, r++, {"ModuleLength", toCapital}, new QLabel(modBox), {},
-                            QStringLiteral("ModuleLengthVLabel"));
-  fModOrient = fHost.AddRow(mg, r++, {"Orientation", toCapital}, new QComboBox(modBox), {},
-                            QStringLiteral("ModuleOrientComboB"));
+  int r = AddFieldModuleRows(fHost, mg, modBox, 0, fMod);
   fNModLengthUpDown = AddFieldUpDown(mg, r, QStringLiteral("NHModulesUpDown"), 2);
   fNModLength = fHost.AddEditRow(mg, r++, "NbModulesInLength", {}, QStringLiteral("NHModulesEdit"), 4);
   fNModHeightUpDown = AddFieldUpDown(mg, r, QStringLiteral("NVModulesUpDown"), 2);
@@ -86,12 +57,7 @@ TTableSizesPage::TTableSizesPage(TFormAnc& aHost, const TTableSizesIds& aIds) : 
   frameBox->setObjectName(QStringLiteral("FramesGroupB"));
   fHost.SetCaption(frameBox, "FrameAroundModules");
   auto* fg = new QGridLayout(frameBox);
-  fFrame[0] = fHost.AddEditRow(fg, 0, {"Left_Right", toCapital}, {}, QStringLiteral("LeftEdit"), 6);
-  fFrame[2] = fHost.NewEdit(QStringLiteral("RightEdit"), 6);
-  fg->addWidget(fFrame[2], 0, 2);
-  fFrame[3] = fHost.AddEditRow(fg, 1, {"Top_Bottom", toCapital}, {}, QStringLiteral("TopEdit"), 6);
-  fFrame[1] = fHost.NewEdit(QStringLiteral("BottomEdit"), 6);
-  fg->addWidget(fFrame[1], 1, 2);
+  AddFieldFrameEdits(fHost, fg, 0, fFrame);
   for (int i = 0; i < 2; ++i) {
     auto* u = new QLabel(frameBox);
     u->setObjectName(QStringLiteral("FrameULabel%1").arg(i + 1));
@@ -109,29 +75,13 @@ void TTableSizesPage::Bind(TShdTableField& bField, const std::vector<std::string
   fField = &bField;
   fModSizeList = aModSizeList;
   TShdTableField& f = bField;
-  fByModules->setEnabled(!fModSizeList.empty());
-  fHost.SetRowVisible(fModWidth, !fModSizeList.empty());
-  fHost.SetRowVisible(fModLength, !fModSizeList.empty());
-  fRefModule->setVisible(fModSizeList.size() > 1);
-  fRefModuleV->setVisible(fModSizeList.size() <= 1);
-  fRefModule->clear();
-  int sel = 0;
-  for (size_t i = 0; i < fModSizeList.size(); ++i) {
-    fRefModule->addItem(FieldModelName(fModSizeList[i]));
-    if (fModSizeList[i] == f.PVModSizeStr) sel = int(i);
-  }
-  fRefModule->setCurrentIndex(fModSizeList.empty() ? -1 : sel);
-  fRefModuleV->setText(fModSizeList.empty() ? UiText("NoPVModuleDefined") : FieldModelName(f.PVModSizeStr));
-  f.PVModuleF = nullptr;
-  if (const TShdSceneContext* sc = f.SceneContext(); sc != nullptr && !f.PVModSizeStr.empty())
-    f.PVModuleF = sc->PVModuleBySize(f.PVModSizeStr);
-  if (f.ModuleOrient == moUndef) f.ModuleOrient = moLandScape;
+  FillFieldModuleChoice(fHost, fMod, fModSizeList, f);
 
   TTransferController& c = fHost.TransferController();
-  c.AddRecBit(fIds.ByModules, kShdDefByModulesBit, f.Calcul, fByModules);
-  c.AddRecBit(fIds.BySize, kShdDefByModulesBit, f.Calcul, fBySize, tcoInvert);
+  c.AddRecBit(fIds.ByModules, kShdDefByModulesBit, f.Calcul, fMod.ByModules);
+  c.AddRecBit(fIds.BySize, kShdDefByModulesBit, f.Calcul, fMod.ByOther, tcoInvert);
   c.AddRecEnum(fIds.ModOrient, [&f] { return int(f.ModuleOrient); },
-               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fMod.ModOrient);
   c.AttachUpDown(c.AddRecSmallInt(fIds.NModLength, 4, 1, 2000, f.NModInLength, fNModLength, tcoForceMinMaxNoMsg),
                  fNModLengthUpDown.first, fNModLengthUpDown.second, 1.0, true);
   c.AttachUpDown(c.AddRecSmallInt(fIds.NModHeight, 4, 1, 2000, f.NModInHeight, fNModHeight, tcoForceMinMaxNoMsg),
@@ -144,7 +94,7 @@ void TTableSizesPage::Bind(TShdTableField& bField, const std::vector<std::string
   c.AddRecReal(fIds.Length, size, f.LongShed, fLength);
   for (int i = 0; i < 4; ++i) c.AddRecReal(fIds.Frame[i], gap, f.Cadre[size_t(i)], fFrame[i]);
   c.AddRecByte(fIds.Origin, f.TypeOrigine, fOrigin);
-  QObject::connect(fRefModule, qOverload<int>(&QComboBox::activated), &fHost, [this](int aIndex) {
+  QObject::connect(fMod.RefModule, qOverload<int>(&QComboBox::activated), &fHost, [this](int aIndex) {
     if (fField == nullptr || aIndex < 0 || aIndex >= int(fModSizeList.size())) return;
     fField->PVModSizeStr = fModSizeList[size_t(aIndex)];
     fField->PVModuleF = nullptr;
@@ -155,30 +105,21 @@ void TTableSizesPage::Bind(TShdTableField& bField, const std::vector<std::string
 }
 
 void TTableSizesPage::SetTexts() {
-  fByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
+  fMod.ByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
   fHost.RowCaption(fNModLength)->setText(UiText("NbModulesInLength") + QStringLiteral(" (X)"));
   fHost.RowCaption(fNModHeight)->setText(UiText("NbModulesInHeight") + QStringLiteral(" (Y)"));
-  const int orient = fModOrient->currentIndex();
-  fModOrient->clear();
-  fModOrient->addItem(UiText("Landscape", toCapital), int(moLandScape));
-  fModOrient->addItem(UiText("Portrait", toCapital), int(moPortrait));
-  fModOrient->setCurrentIndex(orient);
-  const int origin = fOrigin->currentIndex();
-  fOrigin->clear();
-  for (const char* k : {"LeftLowerCorner", "LowerCenter", "RightLowerCorner", "LeftUpperCorner", "UpperCenter",
-                        "RightUpperCorner", "RectangleCenter"})
-    fOrigin->addItem(UiText(k));
-  fOrigin->setCurrentIndex(origin);
+  SetFieldOrientTexts(fMod.ModOrient);
+  SetFieldOriginTexts(fOrigin);
 }
 
 void TTableSizesPage::Refresh() {
   if (fField == nullptr) return;
   TShdTableField& f = *fField;
-  if (fRefModule->isVisibleTo(&fHost) && fRefModule->currentIndex() >= 0 &&
-      fRefModule->currentIndex() < int(fModSizeList.size()))
-    f.PVModSizeStr = fModSizeList[size_t(fRefModule->currentIndex())];
-  fModWidth->setText(FieldQ(ReStr(f.ModWidth(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
-  fModLength->setText(FieldQ(ReStr(f.ModLength(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
+  if (fMod.RefModule->isVisibleTo(&fHost) && fMod.RefModule->currentIndex() >= 0 &&
+      fMod.RefModule->currentIndex() < int(fModSizeList.size()))
+    f.PVModSizeStr = fModSizeList[size_t(fMod.RefModule->currentIndex())];
+  fMod.ModWidth->setText(FieldQ(ReStr(f.ModWidth(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
+  fMod.ModLength->setText(FieldQ(ReStr(f.ModLength(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
   const bool byModules = f.IsDefByModules();
   if (byModules) {
     f.AdjustToModules(1);
@@ -191,7 +132,7 @@ void TTableSizesPage::Refresh() {
   for (int id : {fIds.NModLength, fIds.NModHeight})
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id))) e->SetValMin(byModules ? 1.0 : 0.0);
   const bool hasSize = !f.PVModSizeStr.empty();
-  TFormAnc::SetControlsEnabled({fHost.RowCaption(fModOrient), fModOrient, fHost.RowCaption(fModSpacingX), fModSpacingX,
+  TFormAnc::SetControlsEnabled({fHost.RowCaption(fMod.ModOrient), fMod.ModOrient, fHost.RowCaption(fModSpacingX), fModSpacingX,
                                 fHost.RowUnit(fModSpacingX), fHost.RowCaption(fModSpacingY), fModSpacingY,
                                 fHost.RowUnit(fModSpacingY)},
                                hasSize);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/shading/fields/field_form_parts.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -59,13 +61,7 @@ class TTableSizesPage {
   TShdTableField* fField = nullptr;
   std::vector<std::string> fModSizeList;
   QWidget* fPage = nullptr;
-  QRadioButton* fByModules = nullptr;
-  QRadioButton* fBySize = nullptr;
-  QComboBox* fRefModule = nullptr;
-  QLabel* fRefModuleV = nullptr;
-  QLabel* fModWidth = nullptr;
-  QLabel* fModLength = nullptr;
-  QComboBox* fModOrient = nullptr;
+  TFieldModuleRows fMod;
   QLineEdit* fNModLength = nullptr;
   QLineEdit* fNModHeight = nullptr;
   std::pair<QToolButton*, QToolButton*> fNModLengthUpDown, fNModHeightUpDown;

@@ -8,13 +8,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QColor>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "project/array/main_array.h"
@@ -23,6 +27,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/transfer_control.h"
+#include "shading/tools/object_vertices_edit_tool.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/partition_page.h"
@@ -33,25 +38,7 @@ namespace tarvik::ui {
 
 namespace {
 
-// The captions of the dialog's own pages, ahead of the editor's in the right panel.
-const TTextKey kTrackerTabs[] = {{"GeneralTab"}, {"TrackersSizes", toCapital}, {"Partition", toCapital}};
-
 constexpr double kTrkDeg = 0.01745329;
-
-QScrollArea* TrackerScrolled(QWidget* aPage, const char* aName) {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QLatin1String(aName));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(aPage);
-  return scroll;
-}
-
-QLabel* TrackerLabel(QWidget* aParent, const char* aName) {
-  auto* l = new QLabel(aParent);
-  l->setObjectName(QLatin1String(aName));
-  return l;
-}
 
 bool IsFrameKind(TFieldType k) { return k == ftTrackFrameNS || k == ftTrackFrameEW; }
 bool IsSingleNSKind(TFieldType k) { return k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis; }
@@ -64,36 +51,29 @@ std::function<void(TTrackerFieldForm&)>& TTrackerFieldForm::OnOpen() {
 }
 
 TTrackerFieldForm::TTrackerFieldForm(QWidget* aParent, TShdTrackerField& bField)
-    : TPerspectiveForm(aParent, QStringLiteral("TrackerFieldForm")), fFieldIn(bField) {
+    : TFieldFormBase(aParent, QStringLiteral("TrackerFieldForm"), bField) {
   setObjectName(QStringLiteral("TrackerFieldForm"));
-  fFieldINForCancel = std::make_unique<TShdTrackerField>(bField.GetParentObj());
-  fField = std::make_unique<TShdTrackerField>(bField.GetParentObj());
-  fFieldINForCancel->CopyInst(bField);
-  fField->CopyInst(bField);
+  auto working = std::make_unique<TShdTrackerField>(bField.GetParentObj());
+  fField = working.get();
+  TakeCopies(std::move(working), std::make_unique<TShdTrackerField>(bField.GetParentObj()));
   // The gap the user set last: the variant's collector plane takes it on OK only, so that Cancel leaves the
   // variant as it was.
   fLastSetCentralGap = bField.TrackingPlane() != nullptr ? bField.TrackingPlane()->CentralGap : 0.0;
   fField->ConstruitObjet3D();
   fField->ClearStructureChange();
 
-  fTabs = new QTabWidget(this);
-  fTabs->setObjectName(QStringLiteral("CustomTabs"));
   fGeneralPage = BuildGeneralPage();
   fSizesPage = BuildSizesPage();
+  fTrackingPage = BuildTrackingPage();
   fPartition = std::make_unique<TPartitionPage>(*this);
   fPartition->OnApplied = [this] { Refresh(); };
-  fTabs->addTab(fGeneralPage, QString());
-  fTabs->addTab(fSizesPage, QString());
-  fTabs->addTab(TrackerScrolled(fPartition->Page(), "PartitionScroll"), QString());
-  fTabs->hide();
-  for (QWidget* page : {fGeneralPage, fSizesPage})
-    for (QLabel* l : page->findChildren<QLabel*>())
-      if (l->buddy() != nullptr) l->setWordWrap(true);
+  AddPages({{fGeneralPage, {"GeneralTab"}},
+            {fSizesPage, {"TrackersSizes", toCapital}},
+            {fTrackingPage, {"TrackingParameters", toCapital}},
+            {Scrolled(fPartition->Page(), "PartitionScroll"), {"Partition", toCapital}}});
   SetCaption(this, "CollectorFieldTracking");
   PrepareObject(*fField, kFieldDialogOptions);
 }
-
-TTrackerFieldForm::~TTrackerFieldForm() { ReleaseEditedObject(); }
 
 int TTrackerFieldForm::Execute() {
   if (OnOpen()) OnOpen()(*this);
@@ -107,7 +87,6 @@ int TTrackerFieldForm::Run(QWidget* aParent, TShdObject& bObject) {
   return dlg.Execute();
 }
 
-TShdScene* TTrackerFieldForm::Scene() const { return dynamic_cast<TShdScene*>(fFieldIn.GetParentObj()); }
 TPlanCapteurs* TTrackerFieldForm::VariantPlane() const {
   return Scene() != nullptr ? Scene()->EnIncid_PlanCapteurs() : nullptr;
 }
@@ -120,16 +99,7 @@ QWidget* TTrackerFieldForm::BuildGeneralPage() {
   page->setObjectName(QStringLiteral("GeneralTab"));
   auto* v = new QVBoxLayout(page);
 
-  auto* commentBox = new QGroupBox(page);
-  commentBox->setObjectName(QStringLiteral("CommentGroupB"));
-  SetCaption(commentBox, {"Description", toCapital});
-  auto* cg = new QGridLayout(commentBox);
-  fComment = AddEditRow(cg, 0, {"Name", toCapital}, {}, QStringLiteral("CommentEdit"), 0);
-  fShadowCasting = new QCheckBox(commentBox);
-  fShadowCasting->setObjectName(QStringLiteral("ShadowCastingCheckB"));
-  SetCaption(fShadowCasting, "EnableShadowCasting");
-  cg->addWidget(fShadowCasting, 1, 0, 1, 3);
-  v->addWidget(commentBox);
+  AddDescriptionBox(v, page);
 
   // The parameter column: a row per parameter, only the rows of the field's kind shown.
   auto* params = new QGroupBox(page);
@@ -168,10 +138,10 @@ QWidget* TTrackerFieldForm::BuildGeneralPage() {
   fAxisOnFrame = AddEditRow(pg, r++, "ShdTrackAxisOnFrame", uim, QStringLiteral("AxisOnFrameEdit"), 6);
   fFrameTiltUpDown = AddFieldUpDown(pg, r, QStringLiteral("FrameTiltUpDown"));
   fFrameTilt = AddEditRow(pg, r++, "FrameTiltNS", uiDeg, QStringLiteral("FrameTiltEdit"), 6);
-  fConcentration = TrackerLabel(params, "ConcentrationLabelPanel");
+  fConcentration = NamedLabel(params, "ConcentrationLabelPanel");
   SetCaption(fConcentration, "ShdTrackConcentrationActivated");
   pg->addWidget(fConcentration, r++, 0, 1, 4);
-  fBacktracking = TrackerLabel(params, "BackTrackingLabelPanel");
+  fBacktracking = NamedLabel(params, "BackTrackingLabelPanel");
   SetCaption(fBacktracking, "BacktrackingActivated");
   pg->addWidget(fBacktracking, r++, 0, 1, 4);
   v->addWidget(params);
@@ -181,103 +151,21 @@ QWidget* TTrackerFieldForm::BuildGeneralPage() {
   SetCaption(areaBox, "GlobalSensitiveArea");
   auto* ag = new QGridLayout(areaBox);
   fTrackingMode = AddRow(ag, 0, {"Mode", toCapital}, new QLabel(areaBox), {}, QStringLiteral("TrackingModeVLabel"));
-  fTotalArea = AddRow(ag, 1, "TotalArea", new QLabel(areaBox), {}, QStringLiteral("TotalAreaVLabel"));
-  fRequiredArea = AddRow(ag, 2, "RequiredArea", new QLabel(areaBox), {}, QStringLiteral("RequiredAreaVLabel"));
-  fDefByModules = TrackerLabel(areaBox, "DefByModulesLabel");
-  SetCaption(fDefByModules, "DefinedByModules");
-  ag->addWidget(fDefByModules, 3, 0, 1, 3);
-  fNbOfModules = AddRow(ag, 4, {"NumberOfModules", toCapital}, new QLabel(areaBox), {},
-                        QStringLiteral("NbOfModulesVLabel"));
+  AddAreaRows(ag, areaBox, 1, "TotalArea");
   v->addWidget(areaBox);
 
-  auto* posBox = new QGroupBox(page);
-  posBox->setObjectName(QStringLiteral("PositionBox"));
-  SetCaption(posBox, "PositionAndOrientation");
-  auto* xg = new QGridLayout(posBox);
-  auto* posInfo = TrackerLabel(posBox, "PositionInfoLabel");
-  posInfo->setWordWrap(true);
-  SetCaption(posInfo, "ValuesPositioning");
-  xg->addWidget(posInfo, 0, 0, 1, 6);
-  fX = AddRow(xg, 1, {"XCoord", toCapital}, new QLabel(posBox), {}, QStringLiteral("XVLabel"));
-  fY = AddRow(xg, 2, {"YCoord", toCapital}, new QLabel(posBox), {}, QStringLiteral("YVLabel"));
-  fZ = AddRow(xg, 3, {"ZCoord", toCapital}, new QLabel(posBox), {}, QStringLiteral("ZVLabel"));
-  fTiltV = TrackerLabel(posBox, "TiltVLabel");
-  fAzimV = TrackerLabel(posBox, "AzimVLabel");
-  auto* tl = TrackerLabel(posBox, "TiltLabel2");
-  SetCaption(tl, {"Tilt_Short", toCapital});
-  auto* al = TrackerLabel(posBox, "AzimLabel");
-  SetCaption(al, {"Azimuth_Short", toCapital});
-  xg->addWidget(tl, 1, 3);
-  xg->addWidget(fTiltV, 1, 4);
-  xg->addWidget(al, 2, 3);
-  xg->addWidget(fAzimV, 2, 4);
-  v->addWidget(posBox);
-
-  auto* colors = new QHBoxLayout;
-  fColorF = new QToolButton(page);
-  fColorF->setObjectName(QStringLiteral("ColorFBtn"));
-  SetCaption(fColorF, {"Color", toCapital});
-  fColorL = new QToolButton(page);
-  fColorL->setObjectName(QStringLiteral("ColorLBtn"));
-  SetCaption(fColorL, {"Shades", toCapital});
-  connect(fColorF, &QToolButton::clicked, this, [this] { PickColor(true); });
-  connect(fColorL, &QToolButton::clicked, this, [this] { PickColor(false); });
-  colors->addWidget(fColorF);
-  colors->addWidget(fColorL);
-  colors->addStretch();
-  v->addLayout(colors);
+  AddPositionBox(v, page, "PositionAndOrientation");
+  AddColorRow(v, page);
   v->addStretch();
-  return TrackerScrolled(page, "GeneralScroll");
+  return Scrolled(page, "GeneralScroll");
 }
 
 QWidget* TTrackerFieldForm::BuildSizesPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("SizesTab"));
   auto* v = new QVBoxLayout(page);
-  auto* defBox = new QGroupBox(page);
-  defBox->setObjectName(QStringLiteral("SizesDefGroupB"));
-  SetCaption(defBox, "SizesDefinition");
-  auto* dv = new QVBoxLayout(defBox);
-  fByModules = new QRadioButton(defBox);
-  fByModules->setObjectName(QStringLiteral("ByModulesRadioB"));
-  fBySize = new QRadioButton(defBox);
-  fBySize->setObjectName(QStringLiteral("SensitiveAreaRadioB"));
-  SetCaption(fBySize, "BySensitiveSize");
-  auto* row = new QHBoxLayout;
-  row->addWidget(fByModules);
-  row->addStretch();
-  auto* help = new QToolButton(defBox);
-  help->setObjectName(QStringLiteral("FieldDefHelpBtn"));
-  help->setText(QStringLiteral("?"));
-  connect(help, &QToolButton::clicked, this, [this] { WHelp(kFieldHelpTopic); });
-  row->addWidget(help);
-  dv->addLayout(row);
-  dv->addWidget(fBySize);
-  v->addWidget(defBox);
-
-  auto* modBox = new QGroupBox(page);
-  modBox->setObjectName(QStringLiteral("ByModulesGroupB"));
-  SetCaption(modBox, "BmByModules");
-  auto* mg = new QGridLayout(modBox);
-  int r = 0;
-  fRefModule = AddRow(mg, r, "ReferencePVModule", new QComboBox(modBox), {}, QStringLiteral("RefModuleCBox"));
-  fRefModuleV = TrackerLabel(modBox, "RefModuleVLabel");
-  mg->addWidget(fRefModuleV, r++, 1);
-  fModWidth = AddRow(mg, r++, {"BmModuleWidth", toCapital}, new QLabel(modBox), {}, QStringLiteral("ModuleWidthVLabel"));
-  fModLength = AddRow(mg, r++, {"ModuleLength", toCapital}, new QLabel(modBox), {}, QStringLiteral("ModuleLengthVLabel"));
-  fModOrient = AddRow(mg, r++, {"Orientation", toCapital}, new QComboBox(modBox), {}, QStringLiteral("ModuleOrientComboB"));
-  fNModLengthUpDown = AddFieldUpDown(mg, r, QStringLiteral("NHModulesUpDown"), 2);
-  fNModLength = AddEditRow(mg, r++, "NbModulesInLength", {}, QStringLiteral("NHModulesEdit"), 4);
-  fNModHeightUpDown = AddFieldUpDown(mg, r, QStringLiteral("NVModulesUpDown"), 2);
-  fNModHeight = AddEditRow(mg, r++, "NbModulesInHeight", {}, QStringLiteral("NVModulesEdit"), 4);
-  fModSpacingX = AddEditRow(mg, r++, "BmModulesHSpacing", uim, QStringLiteral("ModHSpacingEdit"), 6);
-  fModSpacingY = AddEditRow(mg, r++, "BmModulesVSpacing", uim, QStringLiteral("ModVSpacingEdit"), 6);
-  v->addWidget(modBox);
-
-  auto* sensBox = new QGroupBox(page);
-  sensBox->setObjectName(QStringLiteral("SensitiveGroupBox"));
-  SetCaption(sensBox, {"SensitiveArea", toCapital});
-  auto* sg = new QGridLayout(sensBox);
+  auto* sg = AddSizesBoxes(v, page, QStringLiteral("Mod"));
+  QWidget* sensBox = sg->parentWidget();
   // The captions say width or height, length, by the kind: written by OnChangeFieldType.
   fHeight = AddEditRow(sg, 0, {"Width", toCapital}, uim, QStringLiteral("SensitiveHeightEdit"), 6);
   fLength = AddEditRow(sg, 1, {"Length", toCapital}, uim, QStringLiteral("SensitiveLengthEdit"), 6);
@@ -286,45 +174,90 @@ QWidget* TTrackerFieldForm::BuildSizesPage() {
                           QStringLiteral("SensitiveAreaVLabel"));
   fSensitiveTotalArea = AddRow(sg, 4, {"TotalArea", toCapital}, new QLabel(sensBox), {},
                                QStringLiteral("SensitiveTotalAreaVLabel"));
-  v->addWidget(sensBox);
 
   auto* frameBox = new QGroupBox(page);
   frameBox->setObjectName(QStringLiteral("FramesGroupB"));
   SetCaption(frameBox, "FrameAroundModules");
   auto* fg = new QGridLayout(frameBox);
-  fFrame[0] = AddEditRow(fg, 0, {"Left_Right", toCapital}, {}, QStringLiteral("LeftEdit"), 6);
-  fFrame[2] = NewEdit(QStringLiteral("RightEdit"), 6);
-  fg->addWidget(fFrame[2], 0, 2);
-  fFrame[3] = AddEditRow(fg, 1, {"Top_Bottom", toCapital}, {}, QStringLiteral("TopEdit"), 6);
-  fFrame[1] = NewEdit(QStringLiteral("BottomEdit"), 6);
-  fg->addWidget(fFrame[1], 1, 2);
+  AddFieldFrameEdits(*this, fg, 0, fFrame);
   fOrigin = AddRow(fg, 2, {"Axis", toCapital}, new QComboBox(frameBox), {}, QStringLiteral("TypeOriginCBox"));
   v->addWidget(frameBox);
   v->addStretch();
-  return TrackerScrolled(page, "SizesScroll");
+  return Scrolled(page, "SizesScroll");
+}
+
+QWidget* TTrackerFieldForm::BuildTrackingPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("TrackingTab"));
+  auto* v = new QVBoxLayout(page);
+
+  auto* modeBox = new QGroupBox(page);
+  modeBox->setObjectName(QStringLiteral("TrackingModeGroupB"));
+  SetCaption(modeBox, {"TrackingMode", toCapital});
+  auto* mv = new QVBoxLayout(modeBox);
+  fTrackingModeW = NamedLabel(modeBox, "TrackingModeWLabel");
+  fBacktrackingV = NamedLabel(modeBox, "BacktrackingVLabel");
+  mv->addWidget(fTrackingModeW);
+  mv->addWidget(fBacktrackingV);
+  v->addWidget(modeBox);
+
+  auto* limitsBox = new QGroupBox(page);
+  limitsBox->setObjectName(QStringLiteral("TrackingLimitsGroupB"));
+  SetCaption(limitsBox, {"TrackingParameters", toCapital});
+  auto* lg = new QGridLayout(limitsBox);
+  // The limits belong to the scene's orientations, the same for all its trackers: the panel says so.
+  auto* info = NamedLabel(limitsBox, "TrackingParamsInfoPanel");
+  info->setWordWrap(true);
+  info->setAutoFillBackground(true);
+  QPalette pal = info->palette();
+  pal.setColor(QPalette::Window, QColor(222, 232, 248));
+  info->setPalette(pal);
+  lg->addWidget(info, 0, 0, 1, 3);
+  for (int i = 0; i < 4; ++i) {
+    // Captions by kind: written at each refresh.
+    fParam[i] = AddEditRow(lg, i + 1, {}, uiDeg, QStringLiteral("Param%1Edit").arg(i + 1), 6);
+    auto* caption = new QLabel(limitsBox);
+    caption->setObjectName(QStringLiteral("Param%1Label").arg(i + 1));
+    caption->setBuddy(fParam[i]);
+    lg->addWidget(caption, i + 1, 0);
+    fParam[i]->setEnabled(false);
+  }
+  v->addWidget(limitsBox);
+
+  auto* animBox = new QGroupBox(page);
+  animBox->setObjectName(QStringLiteral("AnimationGroupB"));
+  SetCaption(animBox, {"TrackingAnimation", toCapital});
+  auto* av = new QVBoxLayout(animBox);
+  const auto bar = [this, animBox, av](const char* aName) {
+    auto* b = new QScrollBar(Qt::Horizontal, animBox);
+    b->setObjectName(QLatin1String(aName));
+    av->addWidget(b);
+    connect(b, &QScrollBar::valueChanged, this, [this, b] { OnChangeSunPosScrollBar(b); });
+    return b;
+  };
+  fSunH = bar("SunHScrollB");
+  fSunHLabel = NamedLabel(animBox, "SunHLabel");
+  av->addWidget(fSunHLabel);
+  fSunAz = bar("SunAzScrollB");
+  fPhi = bar("PhiScrollB");
+  fSunAzLabel = NamedLabel(animBox, "SunAzLabel");
+  av->addWidget(fSunAzLabel);
+  fTrackingAngles = NamedLabel(animBox, "TrackingAnglesLabel");
+  av->addWidget(fTrackingAngles);
+  v->addWidget(animBox);
+  v->addStretch();
+  return Scrolled(page, "TrackingScroll");
 }
 
 void TTrackerFieldForm::SetTextLanguage() {
-  TPerspectiveForm::SetTextLanguage();
+  TFieldFormBase::SetTextLanguage();
   fIndividualAxis->setText(UiText("IndividualAxis"));
   fCommonAxisObject->setText(UiText("ShdTrackCommonAxis") + QStringLiteral(", ") + UiText("WithinThisObject"));
   fCommonAxisScene->setText(UiText("ShdTrackCommonAxis") + QStringLiteral(", ") + UiText("WithinTheScene"));
-  fByModules->setText(UiText("BmByModules") + QStringLiteral("  (") + UiText("AdjustSizes") + QStringLiteral(")"));
-  const int orient = fModOrient->currentIndex();
-  fModOrient->clear();
-  fModOrient->addItem(UiText("Landscape", toCapital), int(moLandScape));
-  fModOrient->addItem(UiText("Portrait", toCapital), int(moPortrait));
-  fModOrient->setCurrentIndex(orient);
-  for (QComboBox* c : {fAxisOrigin, fOrigin}) {
-    const int i = c->currentIndex();
-    c->clear();
-    for (const char* k : {"LeftLowerCorner", "LowerCenter", "RightLowerCorner", "LeftUpperCorner", "UpperCenter",
-                          "RightUpperCorner", "RectangleCenter"})
-      c->addItem(UiText(k));
-    c->setCurrentIndex(i);
-  }
-  fPartition->SetTexts();
-  for (int i = 0; i < 3; ++i) SetTabCaption(fTabs, i, kTrackerTabs[i]);
+  SetFieldOriginTexts(fAxisOrigin);
+  SetFieldOriginTexts(fOrigin);
+  if (auto* info = findChild<QLabel*>(QStringLiteral("TrackingParamsInfoPanel")))
+    info->setText(UiText("TrackingDefInOrientations") + QStringLiteral("\r\n") + UiText("TrackingParamsIdenticalInScene"));
   // The kind's own captions.
   if (FormReady() || fField->TrackingPlane() != nullptr) {
     const TFieldType k = Kind();
@@ -352,25 +285,7 @@ void TTrackerFieldForm::OnExecute() {
   TShdTrackerField& f = *fField;
   TPlanCapteurs& ps = *f.MutableTrackingPlane();
   f.CheckDefByModules(31, 0, kFieldSizeTol);
-  fModSizeList.clear();
-  if (const TShdSceneContext* sc = f.SceneContext()) sc->ModSizeList(fModSizeList);
-  fByModules->setEnabled(!fModSizeList.empty());
-  SetRowVisible(fModWidth, !fModSizeList.empty());
-  SetRowVisible(fModLength, !fModSizeList.empty());
-  fRefModule->setVisible(fModSizeList.size() > 1);
-  fRefModuleV->setVisible(fModSizeList.size() <= 1);
-  fRefModule->clear();
-  int sel = 0;
-  for (size_t i = 0; i < fModSizeList.size(); ++i) {
-    fRefModule->addItem(FieldModelName(fModSizeList[i]));
-    if (fModSizeList[i] == f.PVModSizeStr) sel = int(i);
-  }
-  fRefModule->setCurrentIndex(fModSizeList.empty() ? -1 : sel);
-  fRefModuleV->setText(fModSizeList.empty() ? UiText("NoPVModuleDefined") : FieldModelName(f.PVModSizeStr));
-  f.PVModuleF = nullptr;
-  if (const TShdSceneContext* sc = f.SceneContext(); sc != nullptr && !f.PVModSizeStr.empty())
-    f.PVModuleF = sc->PVModuleBySize(f.PVModSizeStr);
-  if (f.ModuleOrient == moUndef) f.ModuleOrient = moLandScape;
+  FillModuleChoice();
   Bind();
   fTrackerHeightDlg = f.GetSensitiveHeight(1);
   fTrackerLengthDlg = f.GetSensitiveLength(1);
@@ -395,32 +310,20 @@ void TTrackerFieldForm::OnExecute() {
   OnChangeFieldType();
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
-  // The pages now belong to the right panel, where their captions follow them.
-  for (int i = 0; i < 3; ++i) SetTabCaption(RightPanel(), i, kTrackerTabs[i]);
-  if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
-  connect(RightPanel(), &QTabWidget::currentChanged, this, [this](int i) { OnChangePage(i); });
-  RightPanel()->setCurrentWidget(fFieldIn.IsNewObj() ? fGeneralPage : fSizesPage);
   f.BackTracking_TransferFrom_PlanSuiv();
-  Refresh();
-  fFieldINForCancel->CopyInst(f);
-  if (TPlanCapteurs* p = fFieldINForCancel->MutableTrackingPlane()) p->AzimShdObject = 0.0;  // The dialog's own history starts from the field as it opened.
-  History().Clear();
-  StoreToHistory();
-  ConnectFieldUndo(*this, [this](const TShdObject& aObj) {
-    if (const auto* kept = dynamic_cast<const decltype(fField)::element_type*>(&aObj)) {
-      const auto& aKept = *kept;
-      // The bindings hold the working tracking plane: it takes the kept one's values, never its place.
-      std::unique_ptr<TPlanCapteurs> plane = std::move(fField->PlanSuiv);
-      fField->CopyInst(aKept);
-      if (plane != nullptr && fField->PlanSuiv != nullptr) {
-        plane->CopyInst(*fField->PlanSuiv);
-        plane->SetParentObj(fField.get());
-        fField->PlanSuiv = std::move(plane);
-      }
-      fPartition->DefStrModDlg = fField->DefModules == foModules;
-      Refresh();
-    }
-  });
+  FinishOpening(fFieldIn.IsNewObj() ? fTrackingPage : fSizesPage);
+  if (TPlanCapteurs* p = static_cast<TShdTrackerField&>(*fCancelRef).MutableTrackingPlane()) p->AzimShdObject = 0.0;
+}
+
+void TTrackerFieldForm::RestoreWorking(const TShdObject& aKept) {
+  // The bindings hold the working tracking plane: it takes the kept one's values, never its place.
+  std::unique_ptr<TPlanCapteurs> plane = std::move(fField->PlanSuiv);
+  fField->CopyInst(aKept);
+  if (plane != nullptr && fField->PlanSuiv != nullptr) {
+    plane->CopyInst(*fField->PlanSuiv);
+    plane->SetParentObj(fField);
+    fField->PlanSuiv = std::move(plane);
+  }
 }
 
 void TTrackerFieldForm::Bind() {
@@ -433,14 +336,8 @@ void TTrackerFieldForm::Bind() {
                  fNRowsUpDown.second, 1.0, true);
   c.AddRecReal(kTrkPitchNSId, {.NCar = 6, .NDec = 2, .Min = -100.0, .Max = 100.0}, f.PitchNS, fPitchNS);
   c.AddRecReal(kTrkPitchEWId, {.NCar = 6, .NDec = 2, .Min = -100.0, .Max = 100.0}, f.PitchEW, fPitchEW);
-  const auto angle = [&c](int aId, double aMin, double aMax, double& aVar, QLineEdit* aEdit,
-                          std::pair<QToolButton*, QToolButton*> aUpDown) {
-    c.AttachUpDown(c.AddRecAngle(aId, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax}, [&aVar] { return aVar; },
-                                 [&aVar](double x) { aVar = x; }, aEdit),
-                   aUpDown.first, aUpDown.second, 1.0);
-  };
-  angle(kTrkAxisTiltId, -90.0, 90.0, ps.InclAxe, fAxisTilt, fAxisTiltUpDown);
-  angle(kTrkPitchSlopeId, -90.0, 120.0, f.PitchSlope, fPitchSlope, fPitchSlopeUpDown);
+  BindAngle(kTrkAxisTiltId, -90.0, 90.0, ps.InclAxe, fAxisTilt, fAxisTiltUpDown);
+  BindAngle(kTrkPitchSlopeId, -90.0, 120.0, f.PitchSlope, fPitchSlope, fPitchSlopeUpDown);
   c.AddRecReal(kTrkAxisPosXId, {.NCar = 6, .NDec = 2}, f.AxisPosX, fAxisPosX);
   c.AddRecReal(kTrkAxisPosYId, {.NCar = 6, .NDec = 2}, f.AxisPosY, fAxisPosY);
   c.AddRecInt(kTrkIndividualAxisId, 1, fAxisModeDlg, fIndividualAxis);
@@ -453,16 +350,13 @@ void TTrackerFieldForm::Bind() {
   c.AddRecReal(kTrkFrameLengthId, len, f.FrameLong, fFrameLength);
   c.AddRecReal(kTrkFrameThickId, len, f.FrameThick, fFrameThick);
   c.AddRecReal(kTrkAxisOnFrameId, {.NCar = 6, .NDec = 2}, f.AxisPosY, fAxisOnFrame);
-  angle(kTrkFrameTiltId, -90.0, 90.0, ps.InclAxe, fFrameTilt, fFrameTiltUpDown);
+  BindAngle(kTrkFrameTiltId, -90.0, 90.0, ps.InclAxe, fFrameTilt, fFrameTiltUpDown);
 
-  c.AddRecBit(kTrkByModulesId, kShdDefByModulesBit, f.Calcul, fByModules);
-  c.AddRecBit(kTrkBySizeId, kShdDefByModulesBit, f.Calcul, fBySize, tcoInvert);
+  c.AddRecBit(kTrkByModulesId, kShdDefByModulesBit, f.Calcul, fMod.ByModules);
+  c.AddRecBit(kTrkBySizeId, kShdDefByModulesBit, f.Calcul, fMod.ByOther, tcoInvert);
   c.AddRecEnum(kTrkModOrientId, [&f] { return int(f.ModuleOrient); },
-               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fModOrient);
-  c.AttachUpDown(c.AddRecSmallInt(kTrkNModLengthId, 4, 1, 2000, f.NModInLength, fNModLength, tcoForceMinMaxNoMsg),
-                 fNModLengthUpDown.first, fNModLengthUpDown.second, 1.0, true);
-  c.AttachUpDown(c.AddRecSmallInt(kTrkNModHeightId, 4, 1, 2000, f.NModInHeight, fNModHeight, tcoForceMinMaxNoMsg),
-                 fNModHeightUpDown.first, fNModHeightUpDown.second, 1.0, true);
+               [&f](int v) { f.ModuleOrient = tModuleOrient(v); }, fMod.ModOrient);
+  BindModuleCounts(kTrkNModLengthId, kTrkNModHeightId, f.NModInLength, f.NModInHeight);
   // Single-axis N-S rows lie along their width: the gaps swap edits.
   const bool ns = IsSingleNSKind(Kind());
   const TEditFormat gap{.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0};
@@ -476,7 +370,10 @@ void TTrackerFieldForm::Bind() {
   c.AddRecByte(kTrkOriginId, f.TypeOrigine, fOrigin);
   // The central gap in centimetres.
   c.AddRecReal(kTrkCentralGapId, 6, 0, 0.0, 0.0, 100.0, ps.CentralGap, fCentralGap);
-  connect(fRefModule, qOverload<int>(&QComboBox::activated), this, [this] { OnChangePVModule(); });
+  // The tracking limits are shown here, set in the scene's orientations: what is read back goes nowhere.
+  for (int i = 0; i < 4; ++i)
+    c.AddRecAngle(kTrkParam1Id + i, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0, .Options = tcoForceMinMaxNoMsg},
+                  [this, i] { return TrackingLimit(i); }, [](double) {}, fParam[i]);
 }
 
 void TTrackerFieldForm::OnChangeFieldType() {
@@ -554,9 +451,7 @@ void TTrackerFieldForm::FrameFollows() {
   TShdTrackerField& f = *fField;
   const TFieldType k = Kind();
   if (!IsFrameKind(k)) return;
-  const auto changed = [this](std::initializer_list<int> aIds) {
-    return std::any_of(aIds.begin(), aIds.end(), [this](int id) { return ControlIDChanged(id); });
-  };
+  const auto changed = [this](std::initializer_list<int> aIds) { return AnyChanged(aIds); };
   // Along the rows: the frame holds the rows' pitches, front gap, bars and bands besides one tracker; a frame typed
   // shorter than that grows back to it, a longer one keeps the difference as a free margin.
   const double along = TrackerFrameAlongContent(f);
@@ -616,8 +511,7 @@ void TTrackerFieldForm::OnValueChanged() {
   if (ControlIDChanged(kTrkLengthId)) f.SetSensitiveLength(fTrackerLengthDlg, 1, kFieldSizeTol);
   FrameFollows();
   fPartition->OnChanged();
-  if (ControlIDChanged(kTrkByModulesId))
-    if (QAction* a = Action("ShowModulesAction"); a != nullptr && !a->isChecked()) a->trigger();
+  ShowModulesOn(kTrkByModulesId);
   if (f.IsDefByModules()) f.AdjustToModules(1);
   if (ControlIDChanged(kTrkCentralGapId)) fLastSetCentralGap = ps.CentralGap;
   // A tracker sized by hand keeps room for its central gap and the difference of its side bands.
@@ -632,12 +526,7 @@ void TTrackerFieldForm::OnValueChanged() {
 }
 
 void TTrackerFieldForm::OnChangePVModule() {
-  const int i = fRefModule->currentIndex();
-  if (i < 0 || i >= int(fModSizeList.size())) return;
   TShdTrackerField& f = *fField;
-  f.PVModSizeStr = fModSizeList[size_t(i)];
-  f.PVModuleF = nullptr;
-  if (const TShdSceneContext* sc = f.SceneContext()) f.PVModuleF = sc->PVModuleBySize(f.PVModSizeStr);
   if (f.IsDefByModules() && IsFrameKind(Kind())) {
     f.FrameLong = f.GetHeightFromModules(1) + TrackerFrameAlongContent(f) + fGapHeightDlg;
     f.FrameLarg = f.GetLengthFromModules(1) + TrackerFrameAcrossContent(f) + fGapLengthDlg;
@@ -646,26 +535,6 @@ void TTrackerFieldForm::OnChangePVModule() {
   UpdateGrids();
   Refresh();
   StoreToHistory();
-}
-
-void TTrackerFieldForm::OnChangePage(int aIndex) {
-  if (RightPanel()->widget(aIndex) == fSizesPage) fField->SetModOrientFixed(true);
-  TransferController().ClearActualSender();
-  if (FormReady()) Refresh();
-}
-
-void TTrackerFieldForm::PickColor(bool aSurface) {
-  if (!PickFieldColor(this, aSurface ? fField->ColorSurf : fField->ColorBord)) return;
-  fField->StructureChanged();
-  Refresh();
-  StoreToHistory();
-}
-
-void TTrackerFieldForm::RebuildView() {
-  fField->ConstruitObjet3D();
-  fField->StructureChanged();
-  View().Nodes().Build(fField.get());
-  View().update();
 }
 
 void TTrackerFieldForm::Refresh() {
@@ -687,14 +556,9 @@ void TTrackerFieldForm::Refresh() {
   fNbOfModules->setText(QString::number(f.NTablesInArray) + QLatin1Char(' ') + UiText("trackers") +
                         QStringLiteral(" x ") + QString::number(f.NModInHeight * f.NModInLength) + QLatin1Char(' ') +
                         UiText("Mod_Short") + QStringLiteral(". = ") + QString::number(f.NModInField()));
-  ShowFieldColor(fColorF, f.ColorSurf);
-  ShowFieldColor(fColorL, f.ColorBord);
   // Sizes page.
-  if (fRefModule->isVisibleTo(this) && fRefModule->currentIndex() >= 0 &&
-      fRefModule->currentIndex() < int(fModSizeList.size()))
-    f.PVModSizeStr = fModSizeList[size_t(fRefModule->currentIndex())];
-  fModWidth->setText(FieldQ(ReStr(f.ModWidth(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
-  fModLength->setText(FieldQ(ReStr(f.ModLength(), 0, 3)) + QLatin1Char(' ') + FieldUnit(uim));
+  ReadChosenModule();
+  ShowModuleSizes();
   const bool gapAllowed = f.IsCentralGapAllowed(0);
   SetRowVisible(fCentralGap, gapAllowed);
   if (f.IsDefByModules())
@@ -709,9 +573,7 @@ void TTrackerFieldForm::Refresh() {
     f.NModInLength = int16_t(f.GetNModInLength(1, kFieldSizeTol));
     f.NModInHeight = int16_t(f.GetNModInHeight(1, kFieldSizeTol));
   }
-  for (int id : {kTrkNModLengthId, kTrkNModHeightId})
-    if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(id)))
-      e->SetValMin(byModules ? 1.0 : 0.0);
+  SetCountsMin({kTrkNModLengthId, kTrkNModHeightId}, byModules);
   fTrackerLengthDlg = f.GetSensitiveLength(1);
   fTrackerHeightDlg = f.GetSensitiveHeight(1);
   const bool yAlong = IsSingleNSKind(before) || before == ftTrackFrameEW;
@@ -719,7 +581,7 @@ void TTrackerFieldForm::Refresh() {
   RowCaption(fNModHeight)->setText(yAlong ? UiText("NbModulesInWidth") + QStringLiteral(" (X)")
                                           : UiText("NbModulesInHeight") + QStringLiteral(" (Y)"));
   const bool hasSize = !f.PVModSizeStr.empty();
-  SetControlsEnabled({RowCaption(fModOrient), fModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
+  SetControlsEnabled({RowCaption(fMod.ModOrient), fMod.ModOrient, RowCaption(fModSpacingX), fModSpacingX, RowUnit(fModSpacingX),
                       RowCaption(fModSpacingY), fModSpacingY, RowUnit(fModSpacingY)},
                      hasSize);
   SetControlsEnabled({RowCaption(fNModLength), fNModLength, RowCaption(fNModHeight), fNModHeight,
@@ -729,74 +591,216 @@ void TTrackerFieldForm::Refresh() {
   SetControlsEnabled({RowCaption(fLength), fLength, RowCaption(fHeight), fHeight}, !byModules);
   fSensitiveArea->setText(FieldQ(ReStrCompact(f.LongShed * f.LargShed, 2)) + QLatin1Char(' ') + FieldUnit(uim2));
   fSensitiveTotalArea->setText(fTotalArea->text());
-  const auto coord = [](double x) { return FieldQ(ReStr(x, 0, 1)) + QLatin1Char(' ') + FieldUnit(uim); };
-  fX->setText(coord(f.DOrigine.X));
-  fY->setText(coord(f.DOrigine.Y));
-  fZ->setText(coord(f.DOrigine.Z));
-  fTiltV->setText(FieldQ(DegStr(f.DInclin, 0, 1)) + FieldUnit(uiDeg));
-  fAzimV->setText(FieldQ(DegStr(fDAzimShow, 0, 1)) + FieldUnit(uiDeg));
-  if (FormReady() && RightPanel()->currentWidget() != nullptr &&
-      RightPanel()->currentWidget()->isAncestorOf(fPartition->Page()))
-    fPartition->Show(Scene());
+  ShowPositionAndColors(fDAzimShow);
   // A frame's rows need a pitch between them.
   if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kTrkPitchNSId)))
     e->SetValMin(k == ftTrackFrameNS ? 0.01 : -100.0);
   if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kTrkPitchEWId)))
     e->SetValMin(k == ftTrackFrameEW ? 0.01 : -100.0);
-  RebuildView();
-  UpdateUI();
-  TransferController().StoreVariables();
+  FinishRefresh();
+  // The plane angles of the preview are those the rebuild has just posed.
+  RefreshTracking();
+}
+
+// The first tracker's corner opposite its origin, dragged in the view, sizes every tracker.
+std::unique_ptr<TObjectVerticesEditTool> TTrackerFieldForm::MakeHandleTool() {
+  return std::make_unique<TTableFieldEditTool>(fField, &View().ToolViewer().Camera());
+}
+
+// ---- Tracking page ----
+
+namespace {
+
+// The caption and the bounds (degrees) of each limit by kind; a null caption: the kind has no such limit.
+struct TLimitRow {
+  const char* Key;
+  double Min, Max;
+};
+
+std::array<TLimitRow, 4> LimitRows(TFieldType aKind) {
+  switch (aKind) {
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+      return {{{"AxisTilt", -90, 90}, {"AxisAzimuth", -180, 180}, {"PhiMin", -90, 0}, {"PhiMax", 0, 90}}};
+    case ftTrackHorizAxis:
+      return {{{"AxisOrient", -45, 45}, {"MinTilt", -90, 90}, {"MaxTilt", -90, 90}, {nullptr, 0, 90}}};
+    case ftTrackVertAxis:
+      return {{{"PlaneTilt", 0, 90}, {"MinAzimuth", -180, 180}, {"MaxAzimuth_Short", -180, 180}, {nullptr, 0, 90}}};
+    case ftTrackSunShield:
+      return {{{"FacadeOrientation", -180, 180}, {"MinTilt", 0, 90}, {"MaxTilt", 0, 90}, {nullptr, 0, 90}}};
+    case ftTrackTwoAxis:
+      return {{{"MinTilt", -90, 90}, {"MaxTilt", 0, 90}, {"MinAzimuth", -180, 180}, {"MaxAzimuth_Short", -180, 180}}};
+    case ftTrackFrameNS:
+      return {{{"FramePhiMin", -90, 90},
+               {"FramePhiMax", -90, 90},
+               {"MinTiltOnFrame", -90, 90},
+               {"MaxTiltOnFrame", -90, 90}}};
+    case ftTrackFrameEW:
+      return {{{"FrameMinTilt", -90, 90},
+               {"FrameMaxTilt", -90, 90},
+               {"PhiMinOnFrame", -90, 90},
+               {"PhiMiaxOnFrame", 0, 90}}};
+    default: return {{{nullptr, 0, 90}, {nullptr, 0, 90}, {nullptr, 0, 90}, {nullptr, 0, 90}}};
+  }
+}
+
+QString Degrees(double aRad) { return FieldQ(DegStr(aRad, 0, 0)) + FieldUnit(uiDeg); }
+
+// The bar's ends and position in whole degrees, the position kept within the ends. A bar whose ends leave no
+// room is disabled with its range left as it was; setting it up is no user change.
+void SetUpBar(QScrollBar* bBar, double aLo, double aHi, double aPos, int aPage) {
+  const int lo = int(std::lround(aLo)), hi = int(std::lround(aHi));
+  const int pos = std::clamp(int(std::lround(aPos)), std::min(lo, hi), std::max(lo, hi));
+  bBar->setEnabled(lo < hi);
+  if (lo >= hi) return;
+  const QSignalBlocker block(bBar);
+  bBar->setPageStep(aPage);
+  bBar->setRange(lo, hi);
+  bBar->setValue(pos);
+}
+
+}  // namespace
+
+bool TTrackerFieldForm::HasTrackingLimit(int aIndex) const { return LimitRows(Kind())[size_t(aIndex)].Key != nullptr; }
+
+double TTrackerFieldForm::TrackingLimit(int aIndex) const {
+  const TPlanCapteurs* ps = fField->TrackingPlane();
+  if (ps == nullptr) return 0.0;
+  const double shown = fDAzimShow;
+  const auto pick = [aIndex](std::array<double, 4> aValues) { return aValues[size_t(aIndex)]; };
+  switch (Kind()) {
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis: return pick({ps->InclAxe, shown, ps->AzimMin, ps->AzimMax});
+    case ftTrackHorizAxis: return pick({shown, ps->InclMin, ps->InclMax, 0.0});
+    case ftTrackVertAxis: return pick({ps->InclMin, ps->AzimMin, ps->AzimMax, 0.0});
+    case ftTrackSunShield: return pick({shown, ps->InclMin, ps->InclMax, 0.0});
+    case ftTrackTwoAxis: return pick({ps->InclMin, ps->InclMax, ps->AzimMin, ps->AzimMax});
+    case ftTrackFrameNS: return pick({ps->AzimMin, ps->AzimMax, ps->InclMin, ps->InclMax});
+    case ftTrackFrameEW: return pick({ps->InclMin, ps->InclMax, ps->AzimMin, ps->AzimMax});
+    default: return 0.0;
+  }
+}
+
+void TTrackerFieldForm::RefreshTracking() {
+  TShdTrackerField& f = *fField;
+  const TPlanCapteurs* ps = f.TrackingPlane();
+  if (ps == nullptr) return;
+  const TFieldType k = Kind();
+  fTrackingModeW->setText(FieldQ(FieldTypeText(k)));
+  const TShdScene* scene = Scene();
+  fBacktrackingV->setVisible(scene != nullptr && scene->IsBacktrackingAllowed(1));
+  fBacktrackingV->setText(UiText(ps->IsBacktracking() ? "BacktrackingActivated" : "NoBacktracking"));
+
+  const std::array<TLimitRow, 4> rows = LimitRows(k);
+  for (int i = 0; i < 4; ++i) {
+    const TLimitRow& row = rows[size_t(i)];
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kTrkParam1Id + i))) {
+      e->SetValMin(row.Min);
+      e->SetValMax(row.Max);
+    }
+    SetRowVisible(fParam[i], row.Key != nullptr);
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("Param%1Label").arg(i + 1))) {
+      caption->setVisible(row.Key != nullptr);
+      caption->setText(row.Key != nullptr ? UiText(row.Key, toCapital) : QString());
+    }
+  }
+
+  // The preview: the sun for the kinds that follow it on two axes, a rotation or a tilt for the others.
+  const bool sun = k == ftTrackTwoAxis || IsFrameKind(k);
+  const bool rot = k >= ftTrackHorizNSAxis && k <= ftTrackSunShield;
+  fSunH->setVisible(sun);
+  fSunHLabel->setVisible(sun);
+  fSunAz->setVisible(sun);
+  fPhi->setVisible(rot);
+  const double deg = 1.0 / kTrkDeg;
+  if (sun) {
+    SetUpBar(fSunH, ps->InclMin * deg, std::max(ps->InclMax * deg, 10.0), f.HSuiv * deg, 10);
+    SetUpBar(fSunAz, ps->AzimMin * deg + 180.0, std::max(ps->AzimMax * deg + 180.0, 15.0), f.AzSuiv * deg + 180.0, 15);
+  } else if (k == ftTrackHorizAxis || k == ftTrackSunShield) {
+    SetUpBar(fPhi, ps->InclMin * deg + 180.0, std::max(ps->InclMax * deg + 180.0, 10.0), f.TiltSuiv * deg + 180.0, 10);
+  } else if (rot) {
+    SetUpBar(fPhi, ps->AzimMin * deg + 180.0, std::max(ps->AzimMax * deg + 180.0, 10.0), f.PhiSuiv * deg + 180.0, 10);
+  }
+
+  fSunHLabel->setText(UiText("Sun", toCapital) + QStringLiteral(": ") + UiText("Height_Abbrev") + QLatin1Char('=') +
+                      Degrees(f.HSuiv));
+  fSunAzLabel->setText(UiText("Azimuth_Abbrev", toCapital) + QLatin1Char('=') + Degrees(f.AzSuiv));
+  fTrackingAngles->clear();
+  const auto planeAnd = [](const char* aKey, const char* aWhat, double aAngle) {
+    return UiText(aKey, toCapital) + QStringLiteral(", ") + UiText(aWhat) + QStringLiteral(" = ") + Degrees(aAngle);
+  };
+  switch (k) {
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+      fSunAzLabel->setText(UiText("TrackingAngle", toCapital) + QStringLiteral(" Phi = ") + Degrees(f.PhiSuiv));
+      break;
+    case ftTrackHorizAxis: fSunAzLabel->setText(planeAnd("TrackingPlane", "Tilt_Short", f.TiltSuiv)); break;
+    case ftTrackVertAxis: fSunAzLabel->setText(planeAnd("TrackingPlane", "Azimuth_Short", f.PhiSuiv)); break;
+    case ftTrackSunShield: fSunAzLabel->setText(planeAnd("SunShield", "Tilt_Short", f.TiltSuiv)); break;
+    case ftTrackTwoAxis:
+      fTrackingAngles->setText(UiText("TrackerTilt", toCapital) + QLatin1Char('=') + Degrees(ps->InclPlR) +
+                               QStringLiteral(", ") + UiText("Azimuth_Short", toCapital) + QLatin1Char('=') +
+                               Degrees(ps->AzPlR));
+      break;
+    case ftTrackFrameNS:
+      fTrackingAngles->setText(QStringLiteral("Phi=") + Degrees(ps->PhiAxe) + QStringLiteral(", ") +
+                               UiText("Tilt_frame", toCapital) + QLatin1Char('=') + Degrees(ps->InclModR));
+      break;
+    case ftTrackFrameEW:
+      fTrackingAngles->setText(UiText("Tilt_frame", toCapital) + QLatin1Char('=') + Degrees(ps->InclFrR) +
+                               QStringLiteral(", Phi=") + Degrees(ps->PhiAxe));
+      break;
+    default: break;
+  }
+}
+
+void TTrackerFieldForm::OnChangeSunPosScrollBar(QScrollBar* aBar) {
+  TShdTrackerField& f = *fField;
+  const double a = (aBar->value() - 180) * kTrkDeg;
+  if (aBar == fSunH) {
+    f.HSuiv = aBar->value() * kTrkDeg;
+  } else if (aBar == fSunAz) {
+    f.AzSuiv = a;
+  } else {
+    const TFieldType k = Kind();
+    // A rotation or tilt asked for is posed as it is, without a sun.
+    if (k == ftTrackHorizAxis || k == ftTrackSunShield) {
+      f.TiltSuiv = a;
+      f.HSuiv = -kTrkDeg;
+    } else {
+      f.PhiSuiv = a;
+      if (IsSingleNSKind(k)) f.HSuiv = -kTrkDeg;
+    }
+  }
+  // Only the preview's angles change: no undo step, nothing the closing compares.
+  f.StructureChanged();
+  TransferController().ClearActualSender();
+  Refresh();
 }
 
 // ---- Closing ----
 
-bool TTrackerFieldForm::Differs(const TShdTrackerField& aRef) const {
-  return fField->IsEqual(aRef, 0xFFFFFFFFu, true) != 0;
+void TTrackerFieldForm::PrepareForCompare(bool aAccepting) {
+  RestoreGapTrimmedSizes(*fField, static_cast<TShdTrackerField&>(*fCancelRef));
+  // The field was shown turned to the axes: OK gives it its own azimuth back.
+  if (aAccepting) fField->DAzimut = fDAzimutA;
 }
 
-void TTrackerFieldForm::reject() {
-  if (fClosing || !FormReady()) {
-    TPerspectiveForm::reject();
-    return;
-  }
-  if (TransferController().RestoreVariables() != 0) return;
+void TTrackerFieldForm::WriteBack() {
   TShdTrackerField& f = *fField;
-  RestoreGapTrimmedSizes(f, *fFieldINForCancel);
-  if (Differs(*fFieldINForCancel)) {
-    const int answer = AskKeepFieldChanges(this, AskKeepModif);
-    if (answer == 6) {
-      accept();
-      return;
-    }
-    if (answer != 7) return;
-  }
-  fClosing = true;
-  TPerspectiveForm::reject();
-}
-
-void TTrackerFieldForm::OnAccepted() {
-  TPerspectiveForm::OnAccepted();
-  TShdTrackerField& f = *fField;
-  RestoreGapTrimmedSizes(f, *fFieldINForCancel);
-  f.DAzimut = fDAzimutA;
-  if (!Differs(fFieldIn) && !fFieldIn.IsNewObj()) return;
+  auto& in = static_cast<TShdTrackerField&>(fFieldIn);
   TPlanCapteurs* variantPlane = VariantPlane();
   // The variant's collector plane takes the central gap only now: a Cancel leaves it as it was.
   if (variantPlane != nullptr && f.TrackingPlane() != nullptr) variantPlane->CentralGap = f.TrackingPlane()->CentralGap;
   f.BackTracking_TransferTo_PlanSuiv(variantPlane, false);
-  fFieldIn.CopyInst(f);
-  fFieldIn.RAZNewObj();
-  if (TShdScene* scene = Scene(); scene != nullptr && variantPlane != nullptr && fFieldIn.MutableTrackingPlane()) {
+  in.CopyInst(f);
+  in.RAZNewObj();
+  if (TShdScene* scene = Scene(); scene != nullptr && variantPlane != nullptr && in.MutableTrackingPlane()) {
     scene->ObjectsList.ClearPitchLists();
-    scene->SetBackTrackingParams(*fFieldIn.MutableTrackingPlane());
+    scene->SetBackTrackingParams(*in.MutableTrackingPlane());
   }
-  fFieldIn.ConstruitObjet3D();
-  fFieldIn.StructureChanged();
-}
-
-void TTrackerFieldForm::StoreToHistory() {
-  TPerspectiveForm::StoreToHistory();
-  KeepFieldStep(*this, *fField);
+  in.ConstruitObjet3D();
+  in.StructureChanged();
 }
 
 }  // namespace tarvik::ui

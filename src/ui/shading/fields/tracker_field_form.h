@@ -15,8 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/shading/editor/perspective_form.h"
-#include "ui/shading/fields/field_form_parts.h"
+#include "ui/shading/fields/field_form_base.h"
 #include "util/tags/enum_codes.h"
 
 class QCheckBox;
@@ -25,6 +24,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QToolButton;
 
@@ -70,11 +70,12 @@ inline constexpr int kTrkLengthId = 139;
 inline constexpr int kTrkFrameLeftId = 161;  // to 164: left, bottom, right, top
 inline constexpr int kTrkOriginId = 165;
 inline constexpr int kTrkCentralGapId = 166;
+inline constexpr int kTrkParam1Id = 211;  // to 214: the tracking limits of the kind, shown
 
-class TTrackerFieldForm : public TPerspectiveForm {
+
+class TTrackerFieldForm : public TFieldFormBase {
  public:
   TTrackerFieldForm(QWidget* aParent, TShdTrackerField& bField);
-  ~TTrackerFieldForm() override;
 
   int Execute();
   static int Run(QWidget* aParent, TShdObject& bObject);
@@ -82,50 +83,44 @@ class TTrackerFieldForm : public TPerspectiveForm {
 
   TShdTrackerField& Working() const { return *fField; }
   TFieldType Kind() const;
-
-  void reject() override;
+  QWidget* TrackingPage() const { return fTrackingPage; }
 
  protected:
   void OnExecute() override;
-  void OnAccepted() override;
+  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
   void SetTextLanguage() override;
-  void StoreToHistory() override;
+  void Refresh() override;
+  void PrepareForCompare(bool aAccepting) override;
+  void WriteBack() override;
+  void RestoreWorking(const TShdObject& aKept) override;
+  void OnChangePVModule() override;
 
  private:
   QWidget* BuildGeneralPage();
   QWidget* BuildSizesPage();
+  QWidget* BuildTrackingPage();
   void Bind();
+  // The tracking page: the mode, backtracking, the kind's limits and the preview's bars and angles.
+  void RefreshTracking();
+  void OnChangeSunPosScrollBar(QScrollBar* aBar);
+  // Limit aIndex (0 to 3) of the kind as the tracking page shows it; whether the kind has it.
+  double TrackingLimit(int aIndex) const;
+  bool HasTrackingLimit(int aIndex) const;
   // The rows, values and captions the kind uses.
   void OnChangeFieldType();
   void OnValueChanged();
-  void OnChangePVModule();
-  void OnChangePage(int aIndex);
-  void PickColor(bool aSurface);
-  void Refresh();
-  void RebuildView();
-  TShdScene* Scene() const;
   TPlanCapteurs* VariantPlane() const;
-  bool Differs(const TShdTrackerField& aRef) const;
   void FrameFollows();
 
-  TShdTrackerField& fFieldIn;
-  std::unique_ptr<TShdTrackerField> fFieldINForCancel;
-  std::unique_ptr<TShdTrackerField> fField;
-  std::vector<std::string> fModSizeList;
+  TShdTrackerField* fField = nullptr;
   double fLastSetCentralGap = 0.0;
   double fTrackerLengthDlg = 0.0, fTrackerHeightDlg = 0.0;
   int fAxisModeDlg = 1;
   double fGapLengthDlg = 0.0, fGapHeightDlg = 0.0;
   double fDAzimutA = 0.0, fDAzimShow = 0.0;
-  bool fClosing = false;
 
-  QTabWidget* fTabs = nullptr;
   QWidget* fGeneralPage = nullptr;
-  QWidget* fSizesPage = nullptr;
-  std::unique_ptr<TPartitionPage> fPartition;
   // General page
-  QLineEdit* fComment = nullptr;
-  QCheckBox* fShadowCasting = nullptr;
   QLineEdit* fNRows = nullptr;
   QLineEdit* fAxisTilt = nullptr;
   QLineEdit* fPitchSlope = nullptr;
@@ -146,32 +141,9 @@ class TTrackerFieldForm : public TPerspectiveForm {
   QLineEdit* fFrameTilt = nullptr;
   QLabel* fConcentration = nullptr;
   QLabel* fBacktracking = nullptr;
-  std::pair<QToolButton*, QToolButton*> fNRowsUpDown, fAxisTiltUpDown, fPitchSlopeUpDown, fFrameTiltUpDown;
+  TUpDown fNRowsUpDown, fAxisTiltUpDown, fPitchSlopeUpDown, fFrameTiltUpDown;
   QLabel* fTrackingMode = nullptr;
-  QLabel* fTotalArea = nullptr;
-  QLabel* fRequiredArea = nullptr;
-  QLabel* fDefByModules = nullptr;
-  QLabel* fNbOfModules = nullptr;
-  QLabel* fX = nullptr;
-  QLabel* fY = nullptr;
-  QLabel* fZ = nullptr;
-  QLabel* fTiltV = nullptr;
-  QLabel* fAzimV = nullptr;
-  QToolButton* fColorF = nullptr;
-  QToolButton* fColorL = nullptr;
   // Sizes page
-  QRadioButton* fByModules = nullptr;
-  QRadioButton* fBySize = nullptr;
-  QComboBox* fRefModule = nullptr;
-  QLabel* fRefModuleV = nullptr;
-  QLabel* fModWidth = nullptr;
-  QLabel* fModLength = nullptr;
-  QComboBox* fModOrient = nullptr;
-  QLineEdit* fNModLength = nullptr;
-  QLineEdit* fNModHeight = nullptr;
-  std::pair<QToolButton*, QToolButton*> fNModLengthUpDown, fNModHeightUpDown;
-  QLineEdit* fModSpacingX = nullptr;
-  QLineEdit* fModSpacingY = nullptr;
   QLineEdit* fHeight = nullptr;
   QLineEdit* fLength = nullptr;
   QLabel* fSensitiveArea = nullptr;
@@ -179,6 +151,17 @@ class TTrackerFieldForm : public TPerspectiveForm {
   QLineEdit* fFrame[4] = {};
   QComboBox* fOrigin = nullptr;
   QLineEdit* fCentralGap = nullptr;
+  // Tracking page
+  QWidget* fTrackingPage = nullptr;
+  QLabel* fTrackingModeW = nullptr;
+  QLabel* fBacktrackingV = nullptr;
+  QLineEdit* fParam[4] = {};
+  QScrollBar* fSunH = nullptr;
+  QScrollBar* fSunAz = nullptr;
+  QScrollBar* fPhi = nullptr;
+  QLabel* fSunHLabel = nullptr;
+  QLabel* fSunAzLabel = nullptr;
+  QLabel* fTrackingAngles = nullptr;
 };
 
 }  // namespace tarvik::ui
