@@ -1,7 +1,16 @@
-// This folder's windows in the screenshot table: the measured-data files dialog on the measured-data folder.
+// This folder's windows in the screenshot table: the measured-data files dialog on the measured-data folder; the
+// comparisons of a measured-data variant over three days of measured grid energy, made in memory.
+#include <memory>
+
+#include <QApplication>
 #include <QString>
 
 #include "base/objects/obj_pv_types.h"
+#include "meteo/meteo.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul_mes.h"
+#include "simvars/var_simul_list.h"
+#include "ui/measured/compare_mes_form.h"
 #include "ui/measured/measured_files_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -11,6 +20,22 @@ namespace tarvik::ui {
 void AddMeasuredScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("measured_files"), [](TScreenshotEnv& env, const QString& file) {
                       TMeasuredFilesForm dlg(&env.Main, ObjPVTypeDir(pvDataMeas));
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("measured_comparisons"), [](TScreenshotEnv& env, const QString& file) {
+                      TVCalculMes v(std::make_shared<TProjet>(false));
+                      v.MeteoSimul->DateDebF = TDate{23, 6, 1, 0, 0, 0};
+                      v.MeteoSimul->DateFinF = TDate{23, 6, 3, 23, 0, 0};
+                      v.MeteoSimul->NewVarMeteo();
+                      TVarSimulList& m = *v.MeteoSimul->VarMeteo;
+                      m.DateBeg = v.MeteoSimul->DateDebF;
+                      m.DateEnd = v.MeteoSimul->DateFinF;
+                      m.CreateAndAddVarSimul(viE_Grid, vaHour, vsMeas, smSingle);
+                      m.CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
+                      v.OnLoadDataMeas();
+                      TCompareMesForm dlg(&env.Main, v);
+                      dlg.show();
+                      QApplication::processEvents();
                       return ScreenshotGrab(dlg, file);
                     }});
 }
