@@ -43,6 +43,9 @@ TCompareConditionForm::TCompareConditionForm(QWidget* aParent, TVCalculMes& aVar
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
   fVar = AddRow(grid, 0, "UiCndVariable", new QComboBox(this), {}, QStringLiteral("CondVarComboB"));
+  // The variables' labels are long: the list shows them whole.
+  fVar->setMinimumContentsLength(30);
+  fVar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   auto* kind = new QGroupBox(this);
   kind->setObjectName(QStringLiteral("TypeValuesRadioGr"));
   SetCaption(kind, "UiCndSetCondition");

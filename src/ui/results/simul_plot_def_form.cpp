@@ -508,7 +508,8 @@ int TSimulPlotDefForm::CanClose() {
 
 void TSimulPlotDefForm::OnNewGraph() {
   if (!CheckAndKeep()) return;
-  AddPlotNode(NewCustomPlot(fVariant, UniqueTitle(UiText("UiSplNewTitle").toStdString(), Titles())), true);
+  // The same first title in every language: the user names the plot.
+  AddPlotNode(NewCustomPlot(fVariant, UniqueTitle("Custom Graph", Titles())), true);
   Refresh();
 }
 
