@@ -191,11 +191,14 @@ TEST_F(CompareMesFormTest, ANewComparisonNeedsATitleOfItsOwnAndIsKeptOnOk) {
 TEST_F(CompareMesFormTest, AnUntouchedNewComparisonIsDroppedAndOkWithoutChangeKeepsTheResults) {
   F.Add(viE_Grid, "Grid energy", {23, 6, 1, 0, 0, 0}, {23, 6, 3, 23, 0, 0});
   F.v.Calcul |= 1;  // results present
+  tarvik_testing::TMessageHook hook;
   Run([](TCompareMesForm& f) {
     Press(f, QStringLiteral("NewAccumBtn"));
     Press(f, QStringLiteral("OKBtn"));
     EXPECT_FALSE(f.isVisible());
   });
+  // Dropped without a word about its empty title.
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
   EXPECT_FALSE(Changed);
   EXPECT_EQ(F.v.CompareMesList.size(), 1u);
   EXPECT_EQ(F.v.Calcul & 1, 1);

@@ -93,6 +93,28 @@ TEST(SimulPlotDefRules, APlotKeepsItsOwnDatesOnlyWhenTheyDifferToTheHour) {
   EXPECT_EQ(p.DateFinP.Second, 1);
 }
 
+TEST(SimulPlotDefRules, AnUntypedPlotKeptBeforeIsNoChangeWhenItComesBackUntouched) {
+  TSimulPlotSet stored;
+  auto untyped = std::make_unique<TSimulPlot>();
+  untyped->Comment = "Later";
+  auto typed = std::make_unique<TSimulPlot>();
+  typed->Comment = "Mine";
+  typed->PlotType = tPlotType::ptTimeEvol;
+  typed->VarY = viE_Grid;
+  TSimulPlot edited1, edited2, extra;
+  edited1.CopyInst(*untyped);
+  edited2.CopyInst(*typed);
+  stored.Plots.push_back(std::move(untyped));
+  stored.Plots.push_back(std::move(typed));
+  EXPECT_FALSE(CustomPlotsChanged({&edited1, &edited2}, stored));
+  // One more untyped plot, one less, or the untyped one retitled: changes.
+  extra.Comment = "Another";
+  EXPECT_TRUE(CustomPlotsChanged({&edited1, &edited2, &extra}, stored));
+  EXPECT_TRUE(CustomPlotsChanged({&edited2}, stored));
+  edited1.Comment = "Later still";
+  EXPECT_TRUE(CustomPlotsChanged({&edited1, &edited2}, stored));
+}
+
 // ---- The dialog over the demo ----
 
 void SplWhenReady(TFormAnc& aForm, std::function<void()> aStep) {

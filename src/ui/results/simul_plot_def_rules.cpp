@@ -24,10 +24,6 @@ std::pair<TDate, TDate> SplSimulationPeriod(const TVCalcul& aVariant) {
   return {beg, end};
 }
 
-bool SplIsCustomTyped(const TSimulPlot& aPlot) {
-  return aPlot.PlotDefault == tPlotDefault::pdNone && aPlot.PlotType != tPlotType::ptNone;
-}
-
 }  // namespace
 
 TSimulPlotContext SimulPlotContextOf(const TVCalcul& aVariant) {
@@ -92,15 +88,17 @@ void FlagOwnDates(TSimulPlot& bPlot, const TDate& aSimBegin, const TDate& aSimEn
 }
 
 bool CustomPlotsChanged(const std::vector<const TSimulPlot*>& aEdited, const TSimulPlotSet& aVariantPlots) {
+  // Every user plot counts, those still without a type too: a plot kept untyped on an earlier OK is the same plot
+  // when it comes back untouched, and an unchanged OK must not reset the variant's results for it.
   for (const TSimulPlot* p : aEdited) {
-    if (p->PlotType == tPlotType::ptNone) continue;
     const bool same = std::ranges::any_of(aVariantPlots.Plots, [p](const auto& q) {
-      return (p->Compare(*q) & kSplDefinitionBits) == 0;
+      return q->PlotDefault == tPlotDefault::pdNone && (p->Compare(*q) & kSplDefinitionBits) == 0;
     });
     if (!same) return true;
   }
-  const auto typed = std::ranges::count_if(aVariantPlots.Plots, [](const auto& q) { return SplIsCustomTyped(*q); });
-  return typed != static_cast<std::ptrdiff_t>(aEdited.size());
+  const auto custom =
+      std::ranges::count_if(aVariantPlots.Plots, [](const auto& q) { return q->PlotDefault == tPlotDefault::pdNone; });
+  return custom != static_cast<std::ptrdiff_t>(aEdited.size());
 }
 
 void StoreCustomPlots(TVCalcul& bVariant, const std::vector<const TSimulPlot*>& aEdited) {

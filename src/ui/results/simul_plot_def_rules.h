@@ -43,9 +43,9 @@ std::unique_ptr<TSimulPlot> NewCustomPlot(TVCalcul& aVariant, const std::string&
 // compared to the hour.
 void FlagOwnDates(TSimulPlot& bPlot, const TDate& aSimBegin, const TDate& aSimEnd);
 
-// Whether the user plots edited (aEdited, in order) differ from the variant's: one typed plot without an equal
-// one there (title, flags, dates to the hour, type, step, variables, X unit, bins), or another count of typed user
-// plots.
+// Whether the user plots edited (aEdited, in order) differ from the variant's: one without an equal user plot
+// there (title, flags, dates to the hour, type, step, variables, X unit, bins), or another count of user plots;
+// plots still without a type count as the others.
 bool CustomPlotsChanged(const std::vector<const TSimulPlot*>& aEdited, const TSimulPlotSet& aVariantPlots);
 // The variant's user plots replaced by copies of aEdited (also those still without a type), its predefined ones
 // kept as they stand; its results reset and its simulation parameters flagged as edited.
