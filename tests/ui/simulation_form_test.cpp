@@ -132,7 +132,7 @@ std::string CliEGrid(const QString& aProject) {
 
 TEST_F(SimulationFormTest, TheDashboardRunsThroughTheDialogAndAsksBeforeARunAgain) {
   ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
-  // The summary names what will run, the tools without their dialog are off and say why.
+  // The summary names what will run, the tools the variant does not allow are off and say why.
   FromDashboard([](TSimulationForm& f) {
     EXPECT_FALSE(f.SummaryValue(true, 0)->text().isEmpty());  // the PV module's model
     EXPECT_EQ(f.SummaryCaption(true, 2)->text(), QStringLiteral("Number of modules"));
@@ -140,10 +140,7 @@ TEST_F(SimulationFormTest, TheDashboardRunsThroughTheDialogAndAsksBeforeARunAgai
     EXPECT_TRUE(f.BatchButton()->isEnabled());
     EXPECT_TRUE(f.OptimizationButton()->isEnabled());
     EXPECT_TRUE(f.AgeingButton()->isEnabled());
-    for (QPushButton* b : {f.SpecialGraphsButton()}) {
-      EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-      EXPECT_EQ(b->toolTip(), QStringLiteral("This tool is not available in this version yet."));
-    }
+    EXPECT_TRUE(f.SpecialGraphsButton()->isEnabled());
     EXPECT_FALSE(f.ComparisonsButton()->isEnabled());
     EXPECT_EQ(f.ComparisonsButton()->toolTip(), QStringLiteral("Only for a variant of measured data."));
     EXPECT_TRUE(f.SystemOverviewButton()->isVisible());  // a grid system

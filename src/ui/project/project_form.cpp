@@ -45,6 +45,9 @@
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/results/result_form.h"
 #include "ui/results/simul_fich_form.h"
+#include "ui/results/simul_plot_def_form.h"
+#include "ui/measured/compare_mes_form.h"
+#include "project/variant/vcalcul_mes.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "project/project/variant_files.h"
@@ -644,6 +647,17 @@ void TProjectForm::OpenSimulation() {
     TSimulFichForm dlg(aParent, bVariant, kSimulFichFromSimulation, fSession.ProjectPath(), variantFile,
                        fSession.OutputFolder);
     if (OnOutputFileDialog) OnOutputFileDialog(dlg);
+    if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
+  };
+  form.OpenSpecialGraphs = [this](QWidget* aParent, TVCalcul& bVariant) {
+    TSimulPlotDefForm dlg(aParent, bVariant);
+    if (OnSimulPlotDialog) OnSimulPlotDialog(dlg);
+    if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
+  };
+  form.OpenComparisons = [this](QWidget* aParent, TVCalcul& bVariant) {
+    auto* measured = dynamic_cast<TVCalculMes*>(&bVariant);
+    if (measured == nullptr) return;
+    TCompareMesForm dlg(aParent, *measured);
     if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
   };
   if (OnSimulationDialog) OnSimulationDialog(form);

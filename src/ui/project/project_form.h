@@ -28,6 +28,7 @@ class TShadingsForm;
 class TResultForm;
 class TSimulationForm;
 class TSimulFichForm;
+class TSimulPlotDefForm;
 class TVariantManageForm;
 
 class TProjectForm : public QWidget {
@@ -65,6 +66,8 @@ class TProjectForm : public QWidget {
   std::function<void(TSimulationForm&)> OnSimulationDialog;
   // Told of the output file dialog the simulation dialog opens, before it runs (the tests drive it from there).
   std::function<void(TSimulFichForm&)> OnOutputFileDialog;
+  // Told of the simulation plots dialog the simulation dialog opens, before it runs (the tests drive it from there).
+  std::function<void(TSimulPlotDefForm&)> OnSimulPlotDialog;
   // Told of the near shadings dialog before it runs (the tests drive it from there).
   std::function<void(TShadingsForm&)> OnNearShadingsDialog;
   // Told of the 3D editor that dialog opens, before it runs (the tests drive it from there).

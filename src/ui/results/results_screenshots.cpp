@@ -2,9 +2,12 @@
 // its default graphs, with the normalised productions and losses, and with the performance ratio beside the
 // system's output; the loss diagram window; the predefined graphs and the
 // result tables dialogs; the hourly result plots dialog and its plot (the
-// energy injected into the grid over three June days, in steps); the output file definition of the demo variant.
+// energy injected into the grid over three June days, in steps); the output file definition of the demo variant;
+// the simulation plots definition with a new scatter plot of the user's.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -22,6 +25,7 @@
 #include "ui/results/result_plot_hor_form.h"
 #include "ui/results/result_tab_form.h"
 #include "ui/results/simul_fich_form.h"
+#include "ui/results/simul_plot_def_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "util/text/dates.h"
@@ -57,6 +61,16 @@ void AddResultsScreenshots(TScreenshotTable& bTable) {
                                          s.ProjectPath(), "Greensboro_Demo.VC0", folder);
                       dlg.show();
                       dlg.Selector().ExpandAll();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("simulation_plots"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TSimulPlotDefForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());
+                      dlg.show();
+                      QApplication::processEvents();
+                      // A scatter of the user's shows the variables and their units.
+                      if (QAction* add = dlg.Action("NewGraphAct")) add->trigger();
+                      if (auto* scatter = dlg.findChild<QRadioButton*>(QStringLiteral("ScatterRadioB"))) scatter->click();
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("results"), ResultsWith({}, false)});
