@@ -224,6 +224,7 @@ class PresizingHubTest : public PresizingArrayTest {
 TEST_F(PresizingHubTest, TheSitePageListsTheSitesOfACountryAndShowsACopyOfTheSite) {
   const tarvik_testing::TDemoSiteInWorkspace demoSite(Projects);
   TDimensGrid model;
+  model.Calcul |= 1u << 14;  // a module price typed on the results
   TDimensSituationForm page(nullptr, model, model.Site);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
   ASSERT_FALSE(Grid.Site.Country.empty());
@@ -231,6 +232,7 @@ TEST_F(PresizingHubTest, TheSitePageListsTheSitesOfACountryAndShowsACopyOfTheSit
   // The country's first site is taken: the demo's is the only one of its country here.
   EXPECT_EQ(model.Site.SiteName, Grid.Site.SiteName);
   EXPECT_TRUE(model.GetModifBit(0));
+  EXPECT_EQ(model.Calcul & (1u << 14), 0u);  // the new site's price classes apply again
   for (int i = 0; i < page.SiteCombo()->count(); ++i) {
     TGeoSite listed;
     ASSERT_FALSE(ReadGeoSiteFile((std::filesystem::path(ObjPVTypeDir(pvSite)) / (page.SiteCombo()->itemText(i).toStdString() + ".SIT")).string(), listed).HasFatalError());

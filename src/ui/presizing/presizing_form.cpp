@@ -121,19 +121,22 @@ TDimensForm::TDimensForm(QWidget* aParent)
   };
   auto* menus = new QMenuBar(this);
   menus->setObjectName(QStringLiteral("MainMenu"));
-  QMenu* file = menus->addMenu(UiText("File", toCapital));
+  QMenu* file = menus->addMenu(QString());
   file->setObjectName(QStringLiteral("File1"));
+  SetCaption(file->menuAction(), {"UiPsFile", toCapital});
   const auto item = [this](QMenu* aMenu, const char* aName, const char* aKey, void (TDimensForm::*aAct)()) {
-    QAction* a = aMenu->addAction(UiText(aKey, toCapital), this, [this, aAct] { (this->*aAct)(); });
+    QAction* a = aMenu->addAction(QString(), this, [this, aAct] { (this->*aAct)(); });
     a->setObjectName(QLatin1String(aName));
+    SetCaption(a, {aKey, toCapital});
   };
-  item(file, "LoadMenu", "Load", &TDimensForm::OnClickLoad);
+  item(file, "LoadMenu", "UiPsLoad", &TDimensForm::OnClickLoad);
   item(file, "PreferencesMenu", "UiPsPreferences", &TDimensForm::OnClickPreferences);
   item(file, "DirectoriesMenu", "UiPsWorkspace", &TDimensForm::OnClickDirectories);
   file->addSeparator();
   item(file, "ExitMenu", "UiPsExit", &TDimensForm::OnClickExit);
-  QAction* help = menus->addAction(UiText("Help", toCapital), this, [this] { WHelp(kPresizingHelpTopic); });
+  QAction* help = menus->addAction(QString(), this, [this] { WHelp(kPresizingHelpTopic); });
   help->setObjectName(QStringLiteral("Help1"));
+  SetCaption(help, {"UiPsHelp", toCapital});
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menus);
   layout->addLayout(grid);
@@ -404,6 +407,8 @@ void TDimensSituationForm::OnChangeSite() {
   fSite.CopyInst(site);
   fSite.NomF = std::filesystem::path(fFiles[static_cast<size_t>(i)]).filename().string();
   fModel.SetModifBit(0);
+  // Another site, another price: the module price typed for the former one gives way to its size class again.
+  if (auto* g = dynamic_cast<TDimensGrid*>(&fModel)) g->Calcul &= ~(1u << 14);
   TransferController().RestoreVariables();
   fModel.Comment = PresizeRenameSite(fModel.Comment, fSiteInName, fSite.SiteName);
   fSiteInName = fSite.SiteName;

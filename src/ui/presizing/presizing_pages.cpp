@@ -214,7 +214,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
     fSeasonGroup = new QGroupBox(pumping);
     fSeasonGroup->setObjectName(QStringLiteral("SeasonGroupB"));
     auto* sg = new QGridLayout(fSeasonGroup);
-    const char* seasons[][2] = {{"Summer", "SummerEdit"}, {"Autumn", "AutumnEdit"}, {"Winter", "WinterEdit"}, {"Spring", "SpringEdit"}};
+    const char* seasons[][2] = {{"UiPsSummer", "SummerEdit"}, {"Autumn", "AutumnEdit"}, {"UiPsWinter", "WinterEdit"}, {"Spring", "SpringEdit"}};
     int row = 0;
     for (const auto& s : seasons) AddEditRow(sg, row++, {s[0], toCapital}, TRowUnit::Later(), s[1]);
     v->addWidget(fSeasonGroup);
@@ -324,7 +324,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
   layout->addLayout(columns);
   AddButtonRow(layout, brOKCancel | brHelp);
   // The grid and pumping kinds go on to a next step; the stand-alone page closes with OK.
-  if (fIsole == nullptr || fPump != nullptr) SetCaption(ButtonRow()->Button(brOK), {"UiPsNext", toCapital});
+  if (fIsole == nullptr || fPump != nullptr) ButtonRow()->SetOKKey({"UiPsNext", toCapital});
   ShowOptimisation(false);
 }
 
@@ -397,6 +397,11 @@ void TDimensArrayForm::OnExecute() {
   }
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
+}
+
+void TDimensArrayForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  if (FormReady()) Refresh();
 }
 
 void TDimensArrayForm::OnChooseUnit() {
@@ -880,36 +885,40 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   }
   fBar->addWidget(copy);
   fBar->addStretch(1);
+  // The file's buttons in a row of their own, so that the window keeps to a small screen's width.
+  auto* files = new QHBoxLayout;
+  files->addStretch(1);
   auto* costs = new QPushButton(this);
   costs->setObjectName(QStringLiteral("EditCostsBtn"));
   SetCaption(costs, {"EditCosts", toCapital});
   connect(costs, &QPushButton::clicked, this, [this] { OnClickEditCosts(); });
-  fBar->addWidget(costs);
+  files->addWidget(costs);
   auto* costsHelp = new QToolButton(this);
   costsHelp->setObjectName(QStringLiteral("EditCostHelpBtn"));
   costsHelp->setText(QStringLiteral("?"));
   connect(costsHelp, &QToolButton::clicked, this, [this] { WHelp(615); });
-  fBar->addWidget(costsHelp);
+  files->addWidget(costsHelp);
   auto* load = new QPushButton(this);
   load->setObjectName(QStringLiteral("LoadProjectBtn"));
   SetCaption(load, {"LoadProject", toCapital});
   connect(load, &QPushButton::clicked, this, [this] { OnClickLoad(); });
-  fBar->addWidget(load);
+  files->addWidget(load);
   auto* print = new QPushButton(this);
   print->setObjectName(QStringLiteral("PrintBtn"));
   SetCaption(print, {"Print", toCapital});
   connect(print, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  fBar->addWidget(print);
+  files->addWidget(print);
   auto* save = new QPushButton(this);
   save->setObjectName(QStringLiteral("SaveBtn"));
   SetCaption(save, {"Save_Infin", toCapital});
   connect(save, &QPushButton::clicked, this, [this] { OnClickSave(); });
-  fBar->addWidget(save);
+  files->addWidget(save);
   auto* right = new QVBoxLayout;
   right->addWidget(fTable, 1);
   right->addWidget(fEconomics, 1);
   fEconomics->hide();
   right->addLayout(fBar);
+  right->addLayout(files);
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
   columns->addLayout(right, 1);

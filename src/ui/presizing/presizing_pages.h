@@ -100,6 +100,8 @@ class TDimensArrayForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  // The titles made of texts and values are made again in the new language.
+  void SetTextLanguage() override;
   int CanClose() override;
   void OnAccepted() override;
   // The page works on the model itself: what was read back stays on Cancel, the step stays to do.

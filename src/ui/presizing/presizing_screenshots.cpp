@@ -108,6 +108,15 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
+  bTable.push_back({QStringLiteral("presizing_costs"), [](TScreenshotEnv& env, const QString& file) {
+                      TDimensIsole model;
+                      if (!DemoHousehold(env, model)) return false;
+                      model.TauxInteret = 4;
+                      TDimensIsoleResultForm dlg(&env.Main, model);
+                      dlg.show();
+                      dlg.OnClickEconomics();
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("presizing_detail"), [](TScreenshotEnv& env, const QString& file) {
                       TDimensIsole model;
                       if (!DemoHousehold(env, model)) return false;
