@@ -3,18 +3,27 @@
 // giving the model back; the stand-alone system dialog's "Detailed pre-sizing" opening it on its own pre-sizing and
 // taking what OK gives. Without a window: the capacity's steps and how a power is shown.
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
+#include "project/economics/currencies.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "site/geo_site.h"
@@ -225,6 +234,125 @@ TEST_F(PresizingDetailTest, TheResultsPageShowsItsTwoPlotsOfTheModel) {
   // The page searched the power for the required 5 %: the year's loss of load plotted is that one.
   EXPECT_NEAR(yearLol, 5, 0.2);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
+}
+
+TEST_F(PresizingDetailTest, TheRequiredLossOfLoadMayReach90PercentOnceAbove45) {
+  tarvik_testing::TMessageHook messages;
+  messages.Default = false;
+  TDimensIsoleResultForm page(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  QLineEdit* lol = page.Named<QLineEdit>(QStringLiteral("LOLEdit"));
+  const double before = Model.RequiredLOL;
+  // At most 50 % at first; 45 is no reason to allow more.
+  tarvik_testing::Type(lol, QStringLiteral("60"));
+  EXPECT_DOUBLE_EQ(Model.RequiredLOL, before);
+  tarvik_testing::Type(lol, QStringLiteral("45"));
+  EXPECT_DOUBLE_EQ(Model.RequiredLOL, 45);
+  tarvik_testing::Type(lol, QStringLiteral("60"));
+  EXPECT_DOUBLE_EQ(Model.RequiredLOL, 45);
+  // Above 45 the bound becomes 90, and stays so while the page is open.
+  tarvik_testing::Type(lol, QStringLiteral("46"));
+  tarvik_testing::Type(lol, QStringLiteral("80"));
+  EXPECT_DOUBLE_EQ(Model.RequiredLOL, 80);
+  tarvik_testing::Type(lol, QStringLiteral("10"));
+  tarvik_testing::Type(lol, QStringLiteral("85"));
+  EXPECT_DOUBLE_EQ(Model.RequiredLOL, 85);
+  page.reject();
+}
+
+// The program's currencies for a test: EUR, CHF worth two euros' units, and one without a rate; given back after.
+class PresizingCostsTest : public PresizingDetailTest {
+ protected:
+  void SetUp() override {
+    PresizingDetailTest::SetUp();
+    {
+      std::lock_guard lock(ProgramCurrenciesLock());
+      TCurrencies& cur = ProgramCurrencies();
+      Kept = cur;
+      cur.Items = {TCurrency("Euro", "EUR"), TCurrency("Swiss franc", "CHF"), TCurrency("Nowhere money", "XXX")};
+      cur.Items[1].Rate = 2;
+      cur.Items[2].Rate = 0;
+      cur.SetCurrentCurrency("EUR");
+    }
+    if (InitVar) {
+      KeptCode = InitVar->LastCurrency;
+      InitVar->LastCurrency = "EUR";
+    }
+    Messages.Default = false;
+  }
+  void TearDown() override {
+    {
+      std::lock_guard lock(ProgramCurrenciesLock());
+      ProgramCurrencies() = Kept;
+    }
+    if (InitVar) InitVar->LastCurrency = KeptCode;
+  }
+  static double Number(const QLabel* aLabel) { return aLabel->text().toDouble(); }
+
+  tarvik_testing::TMessageHook Messages;
+  TCurrencies Kept;
+  std::string KeptCode;
+};
+
+TEST_F(PresizingCostsTest, TheEconomicViewShowsTheCostsInTheCurrencyChosen) {
+  TDimensIsoleResultForm page(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  tarvik_testing::Type(page.Named<QLineEdit>(QStringLiteral("RateEdit")), QStringLiteral("5"));
+  tarvik_testing::Press(page, QStringLiteral("CostsSpeedB"));
+  EXPECT_TRUE(page.EconomicsShown());
+  EXPECT_FALSE(page.Table()->isVisible());
+  const double invest = Number(page.Value("InvestVLabel"));
+  ASSERT_GT(invest, 100);
+  EXPECT_EQ(page.Value("InvestVLabel")->text(), page.Value("CostVLabel")->text());
+  // The yearly cost is the loan's annuity and the maintenance; the annuity is the investment's at the loan's
+  // rate over its years: i / (1 - (1 + i)^-n).
+  const double annuities = Number(page.Value("AnnuitiesVLabel")), upkeep = Number(page.Value("MaintenanceVLabel"));
+  EXPECT_NEAR(Number(page.Value("YearlyCostVLabel")), annuities + upkeep, 1.0);
+  const double i = 0.05, n = std::round(Model.Amortiss);
+  ASSERT_GE(n, 1);
+  EXPECT_NEAR(annuities / invest, i / (1 - std::pow(1 + i, -n)), 0.002);
+  EXPECT_EQ(page.RowUnit(page.Value("InvestVLabel"))->text(), QStringLiteral("EUR"));
+  // Nothing to copy on this view.
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  tarvik_testing::Press(page, QStringLiteral("ClipBoardSpeedB"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+  // In Swiss francs, twice as many, and remembered for the next pages.
+  tarvik_testing::Choose(page.CurrencyCombo(), 1);
+  EXPECT_NEAR(Number(page.Value("InvestVLabel")), 2 * invest, 2);
+  EXPECT_EQ(page.RowUnit(page.Value("InvestVLabel"))->text(), QStringLiteral("CHF"));
+  if (InitVar) {
+    EXPECT_EQ(InitVar->LastCurrency, "CHF");
+  }
+  // A currency without a rate is refused: the costs stay in francs.
+  const QString chf = page.Value("InvestVLabel")->text();
+  page.CurrencyCombo()->setFocus();
+  QTest::keyClick(page.CurrencyCombo(), Qt::Key_Down);
+  EXPECT_EQ(Messages.LastText(), UiText("UiPsCurrencyNotDefined").replace(QStringLiteral("{1}"), QStringLiteral("XXX")));
+  EXPECT_EQ(page.CurrencyCombo()->currentIndex(), 1);
+  EXPECT_EQ(page.Value("InvestVLabel")->text(), chf);
+  // The table again.
+  tarvik_testing::Press(page, QStringLiteral("TableSpeedB"));
+  EXPECT_FALSE(page.EconomicsShown());
+  EXPECT_TRUE(page.Table()->isVisible());
+  page.reject();
+}
+
+TEST_F(PresizingCostsTest, EachHelpButtonOpensItsTopic) {
+  TDimensIsoleResultForm page(nullptr, Model);
+  QString told;
+  page.TellHelp = [&told](const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  const struct {
+    const char* Button;
+    int Topic;
+  } cases[] = {{"HelpDimensBtn", 612}, {"HelpLOLBtn", 613}, {"PngSpeedButton1", 614}, {"EditCostHelpBtn", 615}, {"HelpAutonomyBtn", 616}};
+  for (const auto& c : cases) {
+    told.clear();
+    tarvik_testing::Press(page, QLatin1String(c.Button));
+    // No page of these topics is installed: the message names the one asked.
+    EXPECT_TRUE(told.contains(QStringLiteral("%1.html").arg(c.Topic))) << c.Button << ": " << told.toStdString();
+  }
+  page.reject();
 }
 
 class PresizingDetailOpenerTest : public tarvik_testing::SystemDialogTest {

@@ -118,15 +118,19 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     tarvik_testing::Press(hub.StepButton(psSite));
     siteGreen = hub.StepLight(psSite) == plGreen;
     resultsBeforeSystem = hub.StepLight(psResults) != plRed;
-    tarvik_testing::WhenModal<TDimensSystemForm>([&](TDimensSystemForm& sys) {
-      tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("TiltEdit")), QStringLiteral("30"));
-      tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("AzimuthEdit")), QStringLiteral("10"));
-      tarvik_testing::Type(sys.Named<QLineEdit>(QStringLiteral("PNomEdit")), QStringLiteral("5"));
-      tarvik_testing::Press(sys.Radio(kPsTechnolMonoId));
-      tarvik_testing::Press(sys.Radio(kPsMountingGroundId));
-      tarvik_testing::Press(sys.Radio(kPsVentilFreeId));
-      figures = sys.Figures()->text().toStdString();
-      tarvik_testing::Press(sys, QStringLiteral("OKBtn"));
+    tarvik_testing::WhenModal<TDimensArrayForm>([&](TDimensArrayForm& a) {
+      tarvik_testing::Type(a.Named<QLineEdit>(QStringLiteral("TiltEdit")), QStringLiteral("30"));
+      tarvik_testing::Type(a.Named<QLineEdit>(QStringLiteral("AzimEdit")), QStringLiteral("10"));
+      tarvik_testing::Press(a.Radio(kPaAreaRadioId + 1));  // sized by its nominal power
+      tarvik_testing::Type(a.ValueEdit(), QStringLiteral("5"));
+      tarvik_testing::WhenModal<TDimensSystemForm>([&](TDimensSystemForm& sys) {
+        tarvik_testing::Press(sys.Radio(kPsTechnolMonoId));
+        tarvik_testing::Press(sys.Radio(kPsMountingGroundId));
+        tarvik_testing::Press(sys.Radio(kPsVentilFreeId));
+        figures = sys.Figures()->text().toStdString();
+        tarvik_testing::Press(sys, QStringLiteral("OKBtn"));
+      });
+      tarvik_testing::Press(a, QStringLiteral("OKBtn"));  // Next
     });
     tarvik_testing::Press(hub.StepButton(psSystem));
     systemGreen = hub.StepLight(psSystem) == plGreen;

@@ -218,7 +218,7 @@ void TDimensPumpPlot::Paint() {
     AxeZ->ValMax = AxeZ->ValUp = z > 0 ? 1.15 * z : 1;
     AxeZ->SetAxe = saValDiv | saSubDiv;
   }
-  DrawFrame(0, true, true, true, NoPlot != 1, NoPlot == 1);
+  DrawFrame(ScaleUpDowns, true, true, true, NoPlot != 1, NoPlot == 1);
   SetDebBin(1, 0.7, 0, 1, 1);
   if (NoPlot == 1) {
     DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, 0, ColorPlotPr(1, 1));

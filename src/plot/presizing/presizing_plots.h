@@ -44,6 +44,8 @@ class TDimensPumpPlot : public TPlotCourbe {
   void Paint() override;
   TDimensPump& DimensPump;
   int NoPlot;
+  // The scale buttons the frame asks the showing window for (bits of DrawFrame's upDown; none by default).
+  int ScaleUpDowns = 0;
 };
 
 }  // namespace tarvik

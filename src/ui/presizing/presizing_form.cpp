@@ -1,6 +1,7 @@
 #include "ui/presizing/presizing_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +23,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "site/geo_site.h"
+#include "site/horizon.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
@@ -27,7 +31,15 @@
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/param_edit_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/workspace_form.h"
+#include "site/site_form_rules.h"
+#include "ui/site/horizon_form.h"
+#include "ui/site/site_form.h"
+#include "util/core/param_ident.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -103,9 +115,30 @@ TDimensForm::TDimensForm(QWidget* aParent)
   connect(fSteps[psSystem], &QPushButton::clicked, this, [this] { OnClickSystem(); });
   if (fSteps[psNeeds] != nullptr) connect(fSteps[psNeeds], &QPushButton::clicked, this, [this] { OnClickUsersNeed(); });
   connect(fSteps[psResults], &QPushButton::clicked, this, [this] { OnClickResults(); });
-  // The horizon line of the pre-sizing, and the grid kind's result page, come with a later version.
-  fSteps[psHorizon]->setToolTip(UiText("UiPsLater"));
+  connect(fSteps[psHorizon], &QPushButton::clicked, this, [this] { OnClickHorizon(); });
+  RunHorizonEditor = [](THorizonForm& aEditor, const TGeoSite& aSite, TStoredHorizon& aHorizon) {
+    return aEditor.Execute(&aSite, aHorizon);
+  };
+  auto* menus = new QMenuBar(this);
+  menus->setObjectName(QStringLiteral("MainMenu"));
+  QMenu* file = menus->addMenu(QString());
+  file->setObjectName(QStringLiteral("File1"));
+  SetCaption(file->menuAction(), {"UiPsFile", toCapital});
+  const auto item = [this](QMenu* aMenu, const char* aName, const char* aKey, void (TDimensForm::*aAct)()) {
+    QAction* a = aMenu->addAction(QString(), this, [this, aAct] { (this->*aAct)(); });
+    a->setObjectName(QLatin1String(aName));
+    SetCaption(a, {aKey, toCapital});
+  };
+  item(file, "LoadMenu", "UiPsLoad", &TDimensForm::OnClickLoad);
+  item(file, "PreferencesMenu", "UiPsPreferences", &TDimensForm::OnClickPreferences);
+  item(file, "DirectoriesMenu", "UiPsWorkspace", &TDimensForm::OnClickDirectories);
+  file->addSeparator();
+  item(file, "ExitMenu", "UiPsExit", &TDimensForm::OnClickExit);
+  QAction* help = menus->addAction(QString(), this, [this] { WHelp(kPresizingHelpTopic); });
+  help->setObjectName(QStringLiteral("Help1"));
+  SetCaption(help, {"UiPsHelp", toCapital});
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menus);
   layout->addLayout(grid);
   layout->addStretch(1);
   AddButtonRow(layout, brClose | brHelp);
@@ -140,13 +173,13 @@ void TDimensForm::ShowState() {
   QString title = UiText(PresizeCaptionKey(PresizeKind()), toCapital);
   if (!fModel->Comment.empty()) title += QStringLiteral("  \"") + Q(fModel->Comment) + QLatin1Char('"');
   setWindowTitle(title);
-  const bool horizon = Grid() != nullptr ? Grid()->Horizon != nullptr : Isole()->Horizon != nullptr;
+  const auto* stored = dynamic_cast<const TStoredHorizon*>(HorizonOf().get());
+  const bool horizon = stored != nullptr && stored->Horizon.IsDefined();
   for (tPresizeStep s : {psSite, psHorizon, psNeeds, psSystem, psResults}) {
     QPushButton* b = fSteps[static_cast<size_t>(s)];
     if (b == nullptr) continue;
     const TPresizeStepState st = PresizeStepState(fModel->GetModifVal(), s, horizon);
-    // Steps not built yet stay off whatever the model says.
-    b->setEnabled(st.Enabled && s != psHorizon);
+    b->setEnabled(st.Enabled);
     b->setIcon(LightIcon(st.Light));
     fLights[static_cast<size_t>(s)] = st.Light;
   }
@@ -156,6 +189,63 @@ void TDimensForm::OnClickLocation() {
   TDimensSituationForm::Execute(this, *fModel, Site());
   ShowState();
 }
+
+std::unique_ptr<TObjPV>& TDimensForm::HorizonOf() const { return Grid() != nullptr ? Grid()->Horizon : Isole()->Horizon; }
+TMeteoMens& TDimensForm::MeteoOf() const { return Grid() != nullptr ? Grid()->Meteo : Isole()->Meteo; }
+
+void TDimensForm::OnClickHorizon() {
+  if (fModel->GetModifBit(kPresizeSiteBit)) return;
+  std::unique_ptr<TObjPV>& held = HorizonOf();
+  if (dynamic_cast<TStoredHorizon*>(held.get()) == nullptr) {
+    auto fresh = std::make_unique<TStoredHorizon>(fModel.get());
+    fresh->Comment = UiText("UiPsHorizonAt").replace(QStringLiteral("{1}"), Q(Site().SiteName)).toStdString();
+    held = std::move(fresh);
+  }
+  auto& stored = static_cast<TStoredHorizon&>(*held);
+  const double before = stored.Horizon.HauteurMoy();
+  THorizonForm editor(this);
+  // With the system defined, the plane and its shading limit are drawn over the horizon.
+  if (!fModel->GetModifBit(kPresizeSystemBit)) {
+    editor.SetOrient(MeteoOf().OrientParams());
+    editor.HauteurAzimutOpt |= (1 << 2) | (1 << 4);
+  }
+  RunHorizonEditor(editor, Site(), stored);
+  if (std::fabs(stored.Horizon.HauteurMoy() - before) > 1e-8) fModel->SetModifBit(0);
+  // The computations see the horizon only while the switch is on and the line attached.
+  MeteoOf().TypeCalcul[2] = stored.Horizon.IsDefined();
+  PresizingAttachHorizon(MeteoOf(), held);
+  ShowState();
+}
+
+void TDimensForm::OnClickLoad() {
+  std::unique_ptr<TObjPV> loaded;
+  const tObjPVType kind = fModel->ObjPVType;
+  const int r = ChoixObjetPV(this, kind, 25, fLastLoaded, loaded);
+  if (r != mrOk || !loaded || loaded->ObjPVType != kind) return;
+  fModel = std::move(loaded);
+  // A stored pre-sizing had its site, needs and system given (it is saved from its results): every step is done,
+  // and it matches its file.
+  fModel->SetModifVal(4);
+  ShowState();
+}
+
+void TDimensForm::OnClickPreferences() {
+  const TParamTitle kind = Grid() != nullptr ? pt_GridPreSiz : IsStandalone() ? pt_BattPreSiz : pt_PumpPreSiz;
+  TParamEditForm editor(this, ParamTitleBit(kind) | ParamTitleBit(pt_PreSizeCosts));
+  editor.Execute();
+}
+
+void TDimensForm::OnClickDirectories() {
+  // From the home window, a switch of workspace goes through it (it closes the open project first).
+  if (auto* home = dynamic_cast<TMainWindow*>(parentWidget())) {
+    home->OpenWorkspace();
+    return;
+  }
+  TWorkspaceForm dlg(this);
+  dlg.Execute();
+}
+
+void TDimensForm::OnClickExit() { done(mrOk); }
 
 void TDimensForm::OnClickUsersNeed() {
   TDimensIsole* m = Isole();
@@ -176,10 +266,8 @@ void TDimensForm::OnClickSystem() {
     Tell(UiText("UiPsDefineSiteFirst"), mtWarning);
     return;
   }
-  if (TDimensGrid* g = Grid())
-    TDimensSystemForm::Execute(this, *g);
-  else
-    TDimensArrayForm::Execute(this, *Isole());
+  // The plane first (and the array's size for the grid kind, whose module choices follow).
+  TDimensArrayForm::Execute(this, *fModel);
   ShowState();
 }
 
@@ -207,7 +295,13 @@ TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGe
   auto* location = new QGroupBox(this);
   SetCaption(location, {"Location", toCapital});
   auto* lGrid = new QGridLayout(location);
-  fSites = AddRow(lGrid, 0, {"UiPsSite", toCapital}, new QComboBox(this), {}, "SiteComboB");
+  fCountries = AddRow(lGrid, 0, {"Country", toCapital}, new QComboBox(this), {}, "CountryComboB");
+  fSites = AddRow(lGrid, 1, {"UiPsSite", toCapital}, new QComboBox(this), {}, "SiteComboB");
+  auto* open = new QPushButton(location);
+  open->setObjectName(QStringLiteral("OpenBtn"));
+  SetCaption(open, {"UiPsOpenSite", toCapital});
+  lGrid->addWidget(open, 1, 3);
+  connect(open, &QPushButton::clicked, this, [this] { OnClickOpenSite(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(project);
   layout->addWidget(location);
@@ -215,6 +309,7 @@ TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGe
   setMinimumWidth(600);
   FillSites();
   connect(fSites, &QComboBox::activated, this, [this] { OnChangeSite(); });
+  connect(fCountries, &QComboBox::activated, this, [this] { OnChangeCountry(); });
 }
 
 int TDimensSituationForm::Execute(QWidget* aParent, TObjPV& bModel, TGeoSite& bSite) {
@@ -225,18 +320,66 @@ int TDimensSituationForm::Execute(QWidget* aParent, TObjPV& bModel, TGeoSite& bS
 void TDimensSituationForm::FillSites() {
   std::error_code ec;
   const std::filesystem::path folder = ObjPVTypeDir(pvSite);
+  std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     std::string ext = e.path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (e.is_regular_file(ec) && ext == ".SIT") fFiles.push_back(e.path().string());
+    if (e.is_regular_file(ec) && ext == ".SIT") files.push_back(e.path().string());
   }
-  std::sort(fFiles.begin(), fFiles.end());
-  for (const std::string& f : fFiles) fSites->addItem(Q(std::filesystem::path(f).stem().string()));
+  std::sort(files.begin(), files.end());
+  // Each site's country, for the countries' list (a site that does not read is left out).
+  std::vector<std::string> countries;
+  for (const std::string& f : files) {
+    TGeoSite site;
+    if (ReadGeoSiteFile(f, site).HasFatalError()) continue;
+    fAll.push_back({f, site.Country});
+    countries.push_back(site.Country);
+  }
+  std::sort(countries.begin(), countries.end());
+  countries.erase(std::unique(countries.begin(), countries.end()), countries.end());
+  for (const std::string& c : countries) fCountries->addItem(Q(c));
+  FillCountrySites();
+}
+
+void TDimensSituationForm::FillCountrySites() {
+  const std::string country = fCountries->currentText().toStdString();
+  fFiles.clear();
+  fSites->clear();
+  for (const auto& [file, c] : fAll)
+    if (fCountries->count() == 0 || c == country) {
+      fFiles.push_back(file);
+      fSites->addItem(Q(std::filesystem::path(file).stem().string()));
+    }
+}
+
+void TDimensSituationForm::OnChangeCountry() {
+  FillCountrySites();
+  fSites->setCurrentIndex(0);
+  OnChangeSite();
+}
+
+void TDimensSituationForm::OnClickOpenSite() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The site is looked at on a copy: what is changed there stays there (it is not saved from here either).
+  TGeoSite copy;
+  copy.CopyInst(fSite);
+  copy.SetModifVal(0);
+  TGeoSiteForm dlg(this);
+  if (RunSiteDialog)
+    RunSiteDialog(dlg, copy);
+  else
+    dlg.Execute(copy, 0, kSiteFormMeteoView);
+  TransferController().StoreVariables();
 }
 
 void TDimensSituationForm::OnExecute() {
   TransferController().AddRecString(kPsCommentId, 60, fModel.Comment, fName);
   // The model's own site when it has one, else the first of the list.
+  for (const auto& [file, c] : fAll)
+    if (!fSite.NomF.empty() && std::filesystem::path(file).filename().string() == fSite.NomF) {
+      fCountries->setCurrentText(Q(c));
+      FillCountrySites();
+    }
   int at = -1;
   for (size_t i = 0; i < fFiles.size(); ++i)
     if (!fSite.NomF.empty() && std::filesystem::path(fFiles[i]).filename().string() == fSite.NomF)
@@ -264,6 +407,8 @@ void TDimensSituationForm::OnChangeSite() {
   fSite.CopyInst(site);
   fSite.NomF = std::filesystem::path(fFiles[static_cast<size_t>(i)]).filename().string();
   fModel.SetModifBit(0);
+  // Another site, another price: the module price typed for the former one gives way to its size class again.
+  if (auto* g = dynamic_cast<TDimensGrid*>(&fModel)) g->Calcul &= ~(1u << 14);
   TransferController().RestoreVariables();
   fModel.Comment = PresizeRenameSite(fModel.Comment, fSiteInName, fSite.SiteName);
   fSiteInName = fSite.SiteName;
@@ -287,12 +432,6 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     : TFormAnc(aParent, QStringLiteral("DimensSystemForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
   SetCaption(this, {"UiPsSystemSpec", toCapital});
-  auto* plane = new QGroupBox(this);
-  SetCaption(plane, {"UiPsPlaneAndSize", toCapital});
-  auto* pGrid = new QGridLayout(plane);
-  fTilt = AddEditRow(pGrid, 0, {"UiPsTilt", toCapital}, TRowUnit::Text(QStringLiteral("°")), "TiltEdit");
-  fAzimuth = AddEditRow(pGrid, 1, {"UiPsAzimuth", toCapital}, TRowUnit::Text(QStringLiteral("°")), "AzimuthEdit");
-  fPNom = AddEditRow(pGrid, 2, {"UiPsPNom", toCapital}, TRowUnit::Text(QStringLiteral("kWp")), "PNomEdit");
   const struct {
     const char* Group;
     const char* GroupKey;
@@ -327,8 +466,10 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
   }
   fFigures = new QLabel(this);
   fFigures->setObjectName(QStringLiteral("FiguresLabel"));
+  fFillingRatio = new QLabel(this);
+  fFillingRatio->setObjectName(QStringLiteral("FillingVRatioLabel"));
+  static_cast<QVBoxLayout*>(choices->itemAtPosition(0, 0)->widget()->layout())->addWidget(fFillingRatio);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(plane);
   layout->addLayout(choices);
   layout->addWidget(fFigures);
   AddButtonRow(layout, brOKCancel | brHelp);
@@ -348,15 +489,6 @@ QRadioButton* TDimensSystemForm::Radio(int aID) const {
 
 void TDimensSystemForm::OnExecute() {
   TTransferController& c = TransferController();
-  TOrientParams& o = fModel.Meteo.OrientParams();
-  c.AddRecAngle(kPsTiltId, {.NCar = 5, .NDec = 1, .Min = 0.0, .Max = 90.0}, [&o] { return o.Tilt; },
-                [&o](double v) { o.Tilt = o.InstTilt = v; }, fTilt);
-  c.AddRecAngle(kPsAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&o] { return o.Azim; },
-                [&o](double v) { o.Azim = o.InstAzim = v; }, fAzimuth);
-  // The nominal power is the size given here (the other two follow from it).
-  if (fModel.ArrayPNom <= 0) fModel.ArrayPNom = 1;
-  fModel.TypeSpec = 2;
-  c.AddRecReal(kPsPNomId, {.NCar = 8, .NDec = 3, .Min = 0.1, .Max = 1e6}, fModel.ArrayPNom, fPNom);
   uint8_t* fields[] = {&fModel.TypeModule, &fModel.Technology, &fModel.Mounting, &fModel.Ventilation};
   for (int i = 0; i < 12; ++i)
     c.AddRecByte(kPsModuleStandardId + i, static_cast<uint8_t>(i % 3 + 1), *fields[i / 3], fRadios[static_cast<size_t>(i)]);
@@ -365,7 +497,11 @@ void TDimensSystemForm::OnExecute() {
 }
 
 void TDimensSystemForm::Refresh() {
-  if (!PresizeSiteUsable(fModel.Site)) {
+  // A translucent module of its own says how much of it the cells fill.
+  fFillingRatio->setVisible(fModel.TypeModule == 2);
+  fFillingRatio->setText(UiText("UiPsFillingRatio", toCapital) + QStringLiteral(" ") +
+                         Q(FixedPointText(fModel.EspaceRatio * 100, 0)) + QStringLiteral(" %"));
+  if (fModel.TypeSpec == 0 || !PresizeSiteUsable(fModel.Site)) {
     fFigures->clear();
     return;
   }

@@ -10,13 +10,15 @@
 //                         works on, chosen among the workspace's sites. OK refuses a site without the twelve
 //                         monthly global irradiations and stays open; else the site step is done. The page works on
 //                         the model itself: Cancel keeps the site already taken (the step stays to do).
-//   TDimensSystemForm     the system page: the plane and the size given, the module type, the cell technology, the
-//                         mounting and the ventilation, with the figures of the pre-sizing computed again at every
-//                         change. OK marks the system step done; Cancel, Escape and the close box give every value
-//                         back as it was at opening.
+//   TDimensSystemForm     the grid kind's module choices, after its plane and size (presizing_pages.h): the module
+//                         type, the cell technology, the mounting and the ventilation, with the figures of the
+//                         pre-sizing computed again at every change. OK marks the system step done; Cancel, Escape
+//                         and the close box give every value back as it was at opening.
 // The figures are those of `tarvik-cli presize grid` for the same site, plane and choices (presizing_rules.h).
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/framework/form_anc.h"
@@ -33,10 +35,15 @@ class TDimensGrid;
 class TDimensIsole;
 class TDimensPump;
 class TGeoSite;
+class TMeteoMens;
 class TObjPV;
+class TStoredHorizon;
 }
 
 namespace tarvik::ui {
+
+class TGeoSiteForm;
+class THorizonForm;
 
 inline constexpr int kPresizingHelpTopic = 1;
 
@@ -54,9 +61,6 @@ inline constexpr int kPsMountingGroundId = 109;
 inline constexpr int kPsVentilFreeId = 110;
 inline constexpr int kPsVentilRoofId = 111;
 inline constexpr int kPsVentilNoneId = 112;
-inline constexpr int kPsTiltId = 120;
-inline constexpr int kPsAzimuthId = 121;
-inline constexpr int kPsPNomId = 122;
 
 class TDimensForm : public TFormAnc {
  public:
@@ -82,9 +86,21 @@ class TDimensForm : public TFormAnc {
 
   // The steps: each runs its page modally, then shows the state again.
   void OnClickLocation();
+  // The site's far horizon drawn, the plane shown on it once the system is defined; a new horizon is named after
+  // the site. Only a changed line marks the pre-sizing changed.
+  void OnClickHorizon();
   void OnClickUsersNeed();
   void OnClickSystem();
   void OnClickResults();
+  // The menu: a stored pre-sizing of the kind takes the model's place (its own steps' state with it); the hidden
+  // parameters of the kind and of the costs; the workspace's folders; Exit closes with OK.
+  void OnClickLoad();
+  void OnClickPreferences();
+  void OnClickDirectories();
+  void OnClickExit();
+
+  // The horizon editor's run (tests act in it); Execute by default.
+  std::function<int(THorizonForm& aEditor, const TGeoSite& aSite, TStoredHorizon& aHorizon)> RunHorizonEditor;
 
  protected:
   void SetTextLanguage() override;
@@ -92,6 +108,9 @@ class TDimensForm : public TFormAnc {
 
  private:
   bool IsStandalone() const;  // the stand-alone kind only (not pumping)
+  std::unique_ptr<TObjPV>& HorizonOf() const;
+  TMeteoMens& MeteoOf() const;
+  int fLastLoaded = 0;  // the list's entry last chosen by Load
 
   std::unique_ptr<TObjPV> fModel;
   std::vector<QPushButton*> fSteps;  // by tPresizeStep (psNeeds: the stand-alone kind's only)
@@ -106,7 +125,10 @@ class TDimensSituationForm : public TFormAnc {
   using TFormAnc::Execute;
 
   QComboBox* SiteCombo() const { return fSites; }
+  QComboBox* CountryCombo() const { return fCountries; }
   QLineEdit* NameEdit() const { return fName; }
+  // The site dialog's run on the copy of the site "Open site" shows (tests act in it); Execute by default.
+  std::function<int(TGeoSiteForm& aDialog, TGeoSite& aCopy)> RunSiteDialog;
 
  protected:
   void OnExecute() override;
@@ -116,11 +138,19 @@ class TDimensSituationForm : public TFormAnc {
 
  private:
   void FillSites();
+  // The sites of the country chosen.
+  void FillCountrySites();
   void OnChangeSite();
+  // The sites of another country: its first site is taken.
+  void OnChangeCountry();
+  // The site's values looked at in the site dialog, on a copy.
+  void OnClickOpenSite();
 
   TObjPV& fModel;
   TGeoSite& fSite;
+  QComboBox* fCountries = nullptr;
   QComboBox* fSites = nullptr;
+  std::vector<std::pair<std::string, std::string>> fAll;  // every site's file and country
   QLineEdit* fName = nullptr;
   std::vector<std::string> fFiles;  // the sites' files, by the combo's rows
   std::string fSiteInName;          // the site name the project name holds now
@@ -144,9 +174,7 @@ class TDimensSystemForm : public TFormAnc {
 
   TDimensGrid& fModel;
   std::vector<QRadioButton*> fRadios;  // ids 101 to 112
-  QLineEdit* fTilt = nullptr;
-  QLineEdit* fAzimuth = nullptr;
-  QLineEdit* fPNom = nullptr;
+  QLabel* fFillingRatio = nullptr;
   QLabel* fFigures = nullptr;
 };
 

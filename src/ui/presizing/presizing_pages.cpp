@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <mutex>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,13 +21,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/presizing/presizing_plots.h"
+#include "plot/solar/orientation_plot.h"
+#include "plot/solar/plane_drawing.h"
 #include "project/needs/household.h"
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
@@ -35,6 +41,9 @@
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "tools/presizing/presizing_economics.h"
+#include "project/economics/currencies.h"
+#include "base/environment/env_manager.h"
+#include "ui/economics/currencies_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/object_choice_form.h"
@@ -44,12 +53,16 @@
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
+#include "ui/project/orientation_views.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/save_object_form.h"
+#include "ui/tools/sheds_drawing_form.h"
 #include "ui/userneeds/water_use_form.h"
 #include "util/core/global_vars.h"
 #include "util/core/param_ident.h"
+#include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -96,13 +109,81 @@ constexpr TPumpLayout kPsLayouts[] = {plSurface, plDeepWell};
 
 // ---- the array and needs page ----
 
-TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel)
-    : TFormAnc(aParent, QStringLiteral("DimensArrayForm")), fModel(bModel), fPump(dynamic_cast<TDimensPump*>(&bModel)) {
+namespace {
+
+constexpr double kPaDeg = 0.01745329;
+
+// The three quantities a grid array may be sized by (1 area, 2 nominal power, 3 yearly energy): the row's caption
+// key and its unit.
+struct TPaGridQuantity {
+  const char* Key;
+  tUnitIdent Unit;
+};
+TPaGridQuantity PaGridQuantity(int aTypeSpec) {
+  switch (aTypeSpec) {
+    case 1: return {"UiPsArea", uim2};
+    case 2: return {"UiPsNominalPower", uikWp};
+    default: return {"UiPsAnnualYield", uiMWh_y};
+  }
+}
+
+// A unit box filled with the display units of a quantity for monthly values, each item carrying its unit.
+tUnitIdent PaFillUnits(QComboBox* aCombo, tUnitVarType aKind, tUnitIdent aCurrent) {
+  TUnitChooser ch;
+  tUnitIdent chosen = TUnits::SetCombo(&ch, nullptr, aKind, vaMonth, aCurrent, 0, true);
+  // The unit the needs are given in stays when it is offered (the chooser would take the month's for a day's).
+  for (tUnitIdent u : ch.ItemUnits)
+    if (u == aCurrent) chosen = aCurrent;
+  const QSignalBlocker block(aCombo);
+  aCombo->clear();
+  for (size_t i = 0; i < ch.Items.size() && i < ch.ItemUnits.size(); ++i) {
+    aCombo->addItem(QString::fromStdString(ch.Items[i]), static_cast<int>(ch.ItemUnits[i]));
+    if (ch.ItemUnits[i] == chosen) aCombo->setCurrentIndex(static_cast<int>(i));
+  }
+  return chosen;
+}
+
+}  // namespace
+
+TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
+    : TFormAnc(aParent, QStringLiteral("DimensArrayForm")),
+      fModel(bModel),
+      fGrid(dynamic_cast<TDimensGrid*>(&bModel)),
+      fIsole(dynamic_cast<TDimensIsole*>(&bModel)),
+      fPump(dynamic_cast<TDimensPump*>(&bModel)) {
   SetHelpScreen(kPresizingHelpTopic);
   SetCaption(this, {"UiPsSystemSpec", toCapital});
+  RunShedsTool = [this](TOrientParams& bOrient, const TGeoSite* aSite) { return TDessinShedForm::Run(this, bOrient, aSite); };
   auto* columns = new QHBoxLayout;
   // Left: what the kind asks.
-  if (fPump == nullptr) {
+  if (fGrid != nullptr) {
+    auto* left = new QVBoxLayout;
+    auto* array = PsRadioGroup(*this, "UiPsArraySpecification",
+                               {{"AreaRadioB", "UiPsActiveArea"}, {"PowerRadioB", "UiPsNominalPower"}, {"YieldRadioB", "UiPsAnnualYield"}},
+                               kPaAreaRadioId, fRadios);
+    array->setObjectName(QStringLiteral("ArrayGroupB"));
+    auto* ag = new QGridLayout;
+    fValue = AddEditRow(ag, 0, {"UiPsNominalPower", toCapital}, TRowUnit::Later(), "ValueEdit");
+    fValue->setFixedWidth(90);
+    static_cast<QVBoxLayout*>(array->layout())->addLayout(ag);
+    left->addWidget(array);
+    auto* details = new QGroupBox(this);
+    details->setObjectName(QStringLiteral("DetailsGroupB"));
+    SetCaption(details, {"UiPsMoreDetails", toCapital});
+    auto* dv = new QVBoxLayout(details);
+    fDisposition = new QComboBox(details);
+    fDisposition->setObjectName(QStringLiteral("PlusListBox"));
+    for (const char* key : {"UiPsSinglePlane", "UiPsShedsDisposition", "UiPsSunShieldsDisposition"})
+      fDisposition->addItem(UiText(key, toCapital));
+    dv->addWidget(fDisposition);
+    connect(fDisposition, &QComboBox::activated, this, [this](int aRow) { OnChooseDisposition(aRow); });
+    left->addWidget(details);
+    left->addStretch(1);
+    auto* holder = new QWidget(this);
+    holder->setLayout(left);
+    holder->setMinimumWidth(340);
+    columns->addWidget(holder);
+  } else if (fPump == nullptr) {
     auto* info = new QGroupBox(this);
     info->setObjectName(QStringLiteral("StandAloneGroupB"));
     SetCaption(info, {"UiPsStandaloneInfoTitle", toCapital});
@@ -131,8 +212,9 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel)
     AddEditRow(yg, 0, {"UiPsWholeYearNeeds", toCapital}, TRowUnit::Later(), "YearFlowEdit");
     v->addWidget(fYearGroup);
     fSeasonGroup = new QGroupBox(pumping);
+    fSeasonGroup->setObjectName(QStringLiteral("SeasonGroupB"));
     auto* sg = new QGridLayout(fSeasonGroup);
-    const char* seasons[][2] = {{"Summer", "SummerEdit"}, {"Autumn", "AutumnEdit"}, {"Winter", "WinterEdit"}, {"Spring", "SpringEdit"}};
+    const char* seasons[][2] = {{"UiPsSummer", "SummerEdit"}, {"Autumn", "AutumnEdit"}, {"UiPsWinter", "WinterEdit"}, {"Spring", "SpringEdit"}};
     int row = 0;
     for (const auto& s : seasons) AddEditRow(sg, row++, {s[0], toCapital}, TRowUnit::Later(), s[1]);
     v->addWidget(fSeasonGroup);
@@ -156,6 +238,14 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel)
                                 kPaDirectId, fRadios), 0, 1);
     kinds->addWidget(PsRadioGroup(*this, "UiPsPumpLayout", {{"SurfaceRadioB", "UiPsSurfacePump"}, {"WellRadioB", "UiPsDeepWell"}},
                                 kPaSurfaceId, fRadios), 1, 0);
+    auto* units = new QGroupBox(pumping);
+    units->setObjectName(QStringLiteral("HydroUnitsGGroupB"));
+    SetCaption(units, {"UiPsWaterUnits", toCapital});
+    auto* ug = new QGridLayout(units);
+    fHeadUnit = AddRow(ug, 0, {"Head", toCapital}, new QComboBox(units), {}, "HeadUGComboB");
+    fFlowUnit = AddRow(ug, 1, {"FlowR_Short", toCapital}, new QComboBox(units), {}, "FlowRUGComboB");
+    for (QComboBox* c : {fHeadUnit, fFlowUnit}) connect(c, &QComboBox::activated, this, [this] { OnChooseUnit(); });
+    kinds->addWidget(units, 1, 1);
     v->addLayout(kinds);
     v->addStretch(1);
     columns->addWidget(pumping);
@@ -165,57 +255,135 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel)
   plane->setObjectName(QStringLiteral("OrientationGroupB"));
   SetCaption(plane, {"UiPsCollectorPlane", toCapital});
   auto* pv = new QVBoxLayout(plane);
+  fPlan = std::make_unique<TDessinPlan>(&Site(), tPlotMode::pmBitMap);
+  fPlanView = new TOrientDrawView(plane, *fPlan);
+  fPlanView->setObjectName(QStringLiteral("OrientationImage"));
+  fPlanView->setMinimumSize(380, 140);
+  fPlanView->setMaximumHeight(160);
+  // A drag of the drawing's handle is the plane's new orientation: the edits and the figures follow it.
+  fPlanView->OnPress = [this](int x, int y) { fPlan->OnMouseDown(x, y); };
+  fPlanView->OnMove = [this](int x, int y) { fPlan->OnMouseMove(x, y); };
+  fPlanView->OnRelease = [this] { fPlan->OnMouseUpL(); };
+  fPlanView->OnDragged = [this] {
+    TOrientParams& o = Meteo().OrientParams();
+    const TOrientParams& d = fPlan->Orient();
+    o.Tilt = o.InstTilt = d.InstTilt;
+    o.Azim = o.InstAzim = d.InstAzim;
+    ShowPlane();
+    TransferController().StoreVariables();
+  };
+  pv->addWidget(fPlanView);
+  fFiguresGroup = new QGroupBox(plane);
+  fFiguresGroup->setObjectName(QStringLiteral("OptimisGroupB"));
+  auto* fv = new QVBoxLayout(fFiguresGroup);
+  fFigures = new QLabel(fFiguresGroup);
+  fFigures->setObjectName(QStringLiteral("FiguresLabel"));
+  fFigures->setWordWrap(true);
+  fv->addWidget(fFigures);
+  auto* optimise = new QPushButton(fFiguresGroup);
+  optimise->setObjectName(QStringLiteral("OptimiseBtn"));
+  SetCaption(optimise, {"ShowOptimization", toCapital});
+  connect(optimise, &QPushButton::clicked, this, [this] { ShowOptimisation(true); });
+  fv->addWidget(optimise, 0, Qt::AlignRight);
+  pv->addWidget(fFiguresGroup);
+  const TOrientParams& o = Meteo().OrientParams();
+  fTiltPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 2, o, Site());
+  fAzimPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 1, o, Site());
+  fPlots = new QWidget(plane);
+  auto* plots = new QHBoxLayout(fPlots);
+  plots->setContentsMargins(0, 0, 0, 0);
+  fTiltView = new TOrientDrawView(fPlots, *fTiltPlot);
+  fAzimView = new TOrientDrawView(fPlots, *fAzimPlot);
+  fTiltView->setObjectName(QStringLiteral("InclOptimisImage"));
+  fAzimView->setObjectName(QStringLiteral("AzimOptimisImage"));
+  // A click on either plot goes back to the figures.
+  for (TOrientDrawView* v : {fTiltView, fAzimView}) {
+    v->setMinimumSize(180, 150);
+    v->OnPress = [this](int, int) { ShowOptimisation(false); };
+    plots->addWidget(v, 1);
+  }
+  pv->addWidget(fPlots);
+  fSeasons = PsRadioGroup(*this, "UiPsFiguresOver",
+                          {{"OptimisAnnualRadioB", "UiPsWholeYear"}, {"OptimisSummerRadioB", "UiPsSummerMonths"},
+                           {"OptimisWinterRadioB", "UiPsWinterMonths"}},
+                          kPaSeasonYearId, fRadios, true);
+  fSeasons->setObjectName(QStringLiteral("OptimisMoisGroupB"));
+  pv->addWidget(fSeasons);
   auto* pg = new QGridLayout;
   AddEditRow(pg, 0, {"UiPsTilt", toCapital}, TRowUnit::Text(QStringLiteral("°")), "TiltEdit");
   AddEditRow(pg, 1, {"UiPsAzimuth", toCapital}, TRowUnit::Text(QStringLiteral("°")), "AzimEdit");
   for (const char* e : {"TiltEdit", "AzimEdit"}) Named<QLineEdit>(QLatin1String(e))->setFixedWidth(70);
   pv->addLayout(pg);
-  pv->addWidget(PsRadioGroup(*this, "UiPsFiguresOver",
-                           {{"OptimisAnnualRadioB", "UiPsWholeYear"}, {"OptimisSummerRadioB", "UiPsSummerMonths"},
-                            {"OptimisWinterRadioB", "UiPsWinterMonths"}},
-                           kPaSeasonYearId, fRadios));
-  fFigures = new QLabel(plane);
-  fFigures->setObjectName(QStringLiteral("FiguresLabel"));
-  fFigures->setWordWrap(true);
-  pv->addWidget(fFigures);
+  fShedsLabel = new QLabel(plane);
+  fShedsLabel->setObjectName(QStringLiteral("ShedsLabel"));
+  fShedsLabel->setWordWrap(true);
+  pv->addWidget(fShedsLabel);
   pv->addStretch(1);
-  columns->addWidget(plane);
+  columns->addWidget(plane, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   AddButtonRow(layout, brOKCancel | brHelp);
+  // The grid and pumping kinds go on to a next step; the stand-alone page closes with OK.
+  if (fIsole == nullptr || fPump != nullptr) ButtonRow()->SetOKKey({"UiPsNext", toCapital});
+  ShowOptimisation(false);
 }
 
-int TDimensArrayForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
+TDimensArrayForm::~TDimensArrayForm() = default;
+
+int TDimensArrayForm::Execute(QWidget* aParent, TObjPV& bModel) {
   TDimensArrayForm dlg(aParent, bModel);
   return dlg.TFormAnc::Execute();
 }
+
+TMeteoMens& TDimensArrayForm::Meteo() const { return fGrid != nullptr ? fGrid->Meteo : fIsole->Meteo; }
+TGeoSite& TDimensArrayForm::Site() const { return fGrid != nullptr ? fGrid->Site : fIsole->Site; }
 
 QRadioButton* TDimensArrayForm::Radio(int aID) const {
   const int i = aID - kPaTiltId;
   return i >= 0 && i < static_cast<int>(fRadios.size()) ? fRadios[static_cast<size_t>(i)] : nullptr;
 }
 
+void TDimensArrayForm::ShowOptimisation(bool aShow) {
+  fShowOptimis = aShow;
+  fFiguresGroup->setVisible(!aShow);
+  fPlots->setVisible(aShow);
+  fSeasons->setVisible(aShow);
+  if (FormReady()) ShowPlane();
+}
+
 void TDimensArrayForm::OnExecute() {
   TTransferController& c = TransferController();
-  TOrientParams& o = fModel.Meteo.OrientParams();
+  TOrientParams& o = Meteo().OrientParams();
   c.AddRecAngle(kPaTiltId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 90.0}, [&o] { return o.InstTilt; },
                 [&o](double v) { o.Tilt = o.InstTilt = v; }, Named<QLineEdit>(QStringLiteral("TiltEdit")));
   c.AddRecAngle(kPaAzimId, {.NCar = 7, .NDec = 2, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
                 [&o](double v) { o.Azim = o.InstAzim = v; }, Named<QLineEdit>(QStringLiteral("AzimEdit")));
+  // The grid's figures are for the whole year, the others' for the winter, when a battery or a tank is short.
+  fSeason = fGrid != nullptr ? 0 : 2;
   for (int k = 0; k < 3; ++k) c.AddRecInt(kPaSeasonYearId + k, k, fSeason, Radio(kPaSeasonYearId + k));
+  if (fGrid != nullptr) {
+    TDimensGrid& g = *fGrid;
+    // The one edit holds the quantity chosen by the radio buttons.
+    const auto field = [&g]() -> double* {
+      return g.TypeSpec == 1 ? &g.SurfActive : g.TypeSpec == 3 ? &g.AnnualYield : &g.ArrayPNom;
+    };
+    c.AddRecReal(kPaValueId, {.NCar = 8, .NDec = 1}, [field] { return *field(); }, [field](double v) { *field() = v; }, fValue);
+    for (int k = 0; k < 3; ++k)
+      c.AddRecByte(kPaAreaRadioId + k, static_cast<uint8_t>(k + 1), g.TypeSpec, Radio(kPaAreaRadioId + k));
+    const TFieldType kind = o.FieldType();
+    fDisposition->setCurrentIndex(kind == ftSheds ? 1 : kind == ftSunShields ? 2 : 0);
+  }
   if (fPump != nullptr) {
     TWaterUse& w = *fPump->WaterUse;
     w.SgnLat = fPump->Site.Latitude < 0 ? -1 : 1;
     fFlowModul = static_cast<int>(w.FlowModul);
     for (int k = 0; k < 3; ++k)
       c.AddRecInt(kPaFlowYearRadioId + k, static_cast<int>(kPsFlowModuls[k]), fFlowModul, Radio(kPaFlowYearRadioId + k));
-    const double fm = PsFlowMult(w);
-    const int fd = TUnits::NDecUnits(w.UnitVolPmp, 1);
-    c.AddRecReal(kPaFlowYearId, 8, fd, 0, 0, fm, w.FlowAn, Named<QLineEdit>(QStringLiteral("YearFlowEdit")));
     const char* seasons[] = {"SummerEdit", "AutumnEdit", "WinterEdit", "SpringEdit"};
+    c.AddRecReal(kPaFlowYearId, 8, 1, 0, 0, 1, w.FlowAn, Named<QLineEdit>(QStringLiteral("YearFlowEdit")));
     for (int s = 0; s < 4; ++s)
-      c.AddRecReal(kPaFlowSeasonId + s, 8, fd, 0, 0, fm, w.FlowSais[static_cast<size_t>(s)], Named<QLineEdit>(QLatin1String(seasons[s])));
-    c.AddRecReal(kPaHeadId, 8, TUnits::NDecUnits(w.UnitHead, 1), 0, 0, PsHeadMult(w), w.HeadAn, fHead);
+      c.AddRecReal(kPaFlowSeasonId + s, 8, 1, 0, 0, 1, w.FlowSais[static_cast<size_t>(s)], Named<QLineEdit>(QLatin1String(seasons[s])));
+    c.AddRecReal(kPaHeadId, 8, 1, 0, 0, 1, w.HeadAn, fHead);
     c.AddRecReal(kPaPipeLengthId, 8, 1, 0, 0, 1, fPump->LongPipe, Named<QLineEdit>(QStringLiteral("PipeLengthEdit")));
     c.AddRecReal(kPaPipeDiamId, 8, 1, 0, 0, 1, fPump->DiamPipe, Named<QLineEdit>(QStringLiteral("PipeDiamEdit")));
     for (int k = 0; k < 3; ++k)
@@ -224,18 +392,58 @@ void TDimensArrayForm::OnExecute() {
     fLayout = static_cast<int>(fPump->PumpLayout);
     for (int k = 0; k < 4; ++k) c.AddRecInt(kPaDirectId + k, static_cast<int>(kPsReguls[k]), fRegul, Radio(kPaDirectId + k));
     for (int k = 0; k < 2; ++k) c.AddRecInt(kPaSurfaceId + k, static_cast<int>(kPsLayouts[k]), fLayout, Radio(kPaSurfaceId + k));
-    RowUnit(Named<QLineEdit>(QStringLiteral("YearFlowEdit")))->setText(PagesUnitName(w.UnitVolPmp));
-    for (const char* s : seasons) RowUnit(Named<QLineEdit>(QLatin1String(s)))->setText(PagesUnitName(w.UnitVolPmp));
-    RowUnit(fHead)->setText(PagesUnitName(w.UnitHead));
+    w.UnitHead = PaFillUnits(fHeadUnit, tUnitVarType::vtHead, w.UnitHead);
+    w.UnitVolPmp = PaFillUnits(fFlowUnit, tUnitVarType::vtVolPmp, w.UnitVolPmp);
   }
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
 
+void TDimensArrayForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  if (FormReady()) Refresh();
+}
+
+void TDimensArrayForm::OnChooseUnit() {
+  if (fPump == nullptr || TransferController().RestoreVariables() != 0) return;
+  TWaterUse& w = *fPump->WaterUse;
+  w.UnitHead = static_cast<tUnitIdent>(fHeadUnit->currentData().toInt());
+  w.UnitVolPmp = static_cast<tUnitIdent>(fFlowUnit->currentData().toInt());
+  // The edits' factors first, then the values shown through them.
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TDimensArrayForm::OnChooseDisposition(int aRow) {
+  if (fGrid == nullptr || TransferController().RestoreVariables() != 0) return;
+  TOrientParams& o = Meteo().OrientParams();
+  const TFieldType kind = aRow == 1 ? ftSheds : aRow == 2 ? ftSunShields : ftFixedPlane;
+  o.SetFieldType(kind);
+  // The rows' geometry is drawn and set in the sheds tool; what it closes with is the plane's.
+  if (kind != ftFixedPlane) (void)RunShedsTool(o, &Site());
+  Meteo().TypeCalcul[4] = o.FieldType() == ftSheds;
+  Meteo().TypeCalcul[5] = o.FieldType() == ftSunShields;
+  fModel.SetModifBit(0);
+  TransferController().StoreVariables();
+  Refresh();
+}
+
 void TDimensArrayForm::Refresh() {
+  if (fGrid != nullptr) {
+    const uint8_t spec = fGrid->TypeSpec;
+    SetRowVisible(fValue, spec != 0);
+    if (spec != 0) {
+      const TPaGridQuantity q = PaGridQuantity(spec);
+      SetCaption(RowCaption(fValue), {q.Key, toCapital});
+      RowUnit(fValue)->setText(PagesUnitName(q.Unit));
+    }
+    // The sizes follow the quantity given as soon as the site allows.
+    if (spec != 0 && PresizeSiteUsable(Site())) PresizeGridCompute(*fGrid);
+  }
   if (fPump != nullptr) {
     TWaterUse& w = *fPump->WaterUse;
     // The choices the radio buttons hold as numbers go to the model's kinds.
+    const tUsesModul modulBefore = w.FlowModul;
     for (tUsesModul m : kPsFlowModuls)
       if (fFlowModul == static_cast<int>(m)) w.FlowModul = m;
     for (tTypeRegulPmp r : kPsReguls)
@@ -250,15 +458,58 @@ void TDimensArrayForm::Refresh() {
     // Needs given by month for the first time: every month starts from the yearly flow.
     double sum = 0;
     for (double v : w.FlowMois) sum += v;
-    if (w.FlowModul == umMonthly && sum < 1e-9) w.FlowMois.fill(w.FlowAn);
+    if (w.FlowModul == umMonthly && modulBefore != umMonthly && sum < 1e-9) w.FlowMois.fill(w.FlowAn);
+    // Flows and head edited in the units chosen (the model holds m³ a day and bar).
+    TTransferController& c = TransferController();
+    const double fm = PsFlowMult(w), hm = PsHeadMult(w);
+    const int fd = TUnits::NDecUnits(w.UnitVolPmp, 1), hd = TUnits::NDecUnits(w.UnitHead, 1);
+    for (int id = kPaFlowYearId; id <= kPaFlowSeasonId + 3; ++id)
+      if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id))) e->SetParams(8, fd, 0, 0, fm);
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kPaHeadId))) e->SetParams(8, hd, 0, 0, hm);
+    const QString vol = PagesUnitName(w.UnitVolPmp);
+    RowUnit(Named<QLineEdit>(QStringLiteral("YearFlowEdit")))->setText(vol);
+    for (const char* s : {"SummerEdit", "AutumnEdit", "WinterEdit", "SpringEdit"}) RowUnit(Named<QLineEdit>(QLatin1String(s)))->setText(vol);
+    RowUnit(fHead)->setText(PagesUnitName(w.UnitHead));
+    fSeasonGroup->setTitle(UiText("UiPsWater", toCapital) + QStringLiteral(" (") + vol + QLatin1Char(')'));
   }
-  if (!PresizeSiteUsable(fModel.Site)) {
+  const TOrientParams& o = Meteo().OrientParams();
+  const bool rows = o.FieldType() == ftSheds || o.FieldType() == ftSunShields;
+  fShedsLabel->setVisible(rows);
+  if (rows) fShedsLabel->setText(PagesText(o.Title(15)));
+  ShowPlane();
+}
+
+void TDimensArrayForm::ShowPlane() {
+  const TOrientParams& o = Meteo().OrientParams();
+  fPlan->SetOrient(o);
+  if (fPlanView->isVisible()) fPlanView->Redraw();
+  if (!PresizeSiteUsable(Site())) {
     fFigures->clear();
     return;
   }
-  const TPresizePlaneFigures f = PresizePlaneFigures(fModel, fSeason);
-  fFigures->setText(UiText("UiPsPlaneFigures").replace(QStringLiteral("{1}"), PagesFixed(f.Transposition, 2))
-                        .replace(QStringLiteral("{2}"), PagesFixed(f.GlobPlane, 0)));
+  for (TOrientationPlot* plot : {fTiltPlot.get(), fAzimPlot.get()}) {
+    // The site may have been chosen since the page opened; a new season needs its optimum again.
+    plot->MeteoMens.SetSite(Site());
+    plot->ValidSite = true;
+    plot->MeteoMens.TypeMois = fSeason;
+    if (fSeasonShown != fSeason) plot->MeteoMens.OptimumValid = false;
+    plot->SetOrient(o);
+    plot->ActualTilt = o.InstTilt / kPaDeg;
+    plot->ActualAzim = o.InstAzim / kPaDeg;
+  }
+  fSeasonShown = fSeason;
+  if (fShowOptimis) {
+    fTiltView->Redraw();
+    fAzimView->Redraw();
+    return;
+  }
+  static const char* const kSeasonKeys[] = {"UiPsYearlyMeteoYield", "UiPsSummerMeteoYield", "UiPsWinterMeteoYield"};
+  fFiguresGroup->setTitle(UiText(kSeasonKeys[std::clamp(fSeason, 0, 2)], toCapital));
+  const double ft = fTiltPlot->ActualFT();
+  fFigures->setText(UiText("UiPsPlaneFiguresLoss")
+                        .replace(QStringLiteral("{1}"), PagesFixed(ft, 2))
+                        .replace(QStringLiteral("{2}"), PagesFixed(fTiltPlot->ActualLoss, 1))
+                        .replace(QStringLiteral("{3}"), PagesFixed(fTiltPlot->GIncCapt, 0)));
 }
 
 void TDimensArrayForm::OnClickMonthlyNeeds() {
@@ -287,6 +538,18 @@ void TDimensArrayForm::OnClickMonthlyNeeds() {
 }
 
 int TDimensArrayForm::CanClose() {
+  if (fGrid != nullptr) {
+    const TDimensGrid& g = *fGrid;
+    const char* missing = g.TypeSpec == 0                          ? "UiPsDefineArraySize"
+                          : g.TypeSpec == 1 && g.SurfActive < 0.1  ? "UiPsDefineActiveArea"
+                          : g.TypeSpec == 2 && g.ArrayPNom < 0.1   ? "UiPsDefineNominalPower"
+                          : g.TypeSpec == 3 && g.AnnualYield < 0.1 ? "UiPsDefineAnnualYield"
+                                                                   : nullptr;
+    if (missing != nullptr) {
+      Tell(UiText(missing), mtError);
+      return mrNone;
+    }
+  }
   if (fPump != nullptr) {
     const std::string missing = PresizePumpMissing(*fPump);
     if (!missing.empty()) {
@@ -294,11 +557,17 @@ int TDimensArrayForm::CanClose() {
       return mrNone;
     }
   }
+  if (ModifValues()) fModel.SetModifBit(0);
+  // The grid kind's module choices come next: their Cancel closes this page too.
+  if (fGrid != nullptr) {
+    fResult = TDimensSystemForm::Execute(this, *fGrid) == mrOk ? mrOk : mrCancel;
+    return fResult;
+  }
   return mrOk;
 }
 
 void TDimensArrayForm::OnAccepted() {
-  if (ModifValues()) fModel.SetModifBit(0);
+  if (fGrid != nullptr) return;  // the module choices' page marked the step
   // The stand-alone plane is always taken; a pumping system is done once something was given.
   if (fPump == nullptr || fModel.GetModifBit(0)) fModel.RAZModifBit(kPresizeSystemBit);
 }
@@ -318,6 +587,10 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   fTable->setObjectName(QStringLiteral("ResultsTable"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fTable->setMinimumSize(640, 400);
+  fEconomics = new QGroupBox(this);
+  fEconomics->setObjectName(QStringLiteral("EconomicGroupB"));
+  SetCaption(fEconomics, {"UiPsEcoGrossEval", toCapital});
+  new QGridLayout(fEconomics);
   fBar = new QHBoxLayout;
 }
 
@@ -356,6 +629,7 @@ void TPresizeResultForm::OnClickGraph(int aKind) {
 }
 
 void TPresizeResultForm::OnClickCopy() {
+  if (EconomicsShown()) return;  // the evaluation is read, not copied
   QStringList lines;
   QStringList head{QString()};
   for (int c = 0; c < fTable->columnCount(); ++c) head << fTable->horizontalHeaderItem(c)->text();
@@ -433,41 +707,218 @@ void TPresizeResultForm::OnClickSave() {
   Refresh();
 }
 
+// ---- currency, economic evaluation, help ----
+
+namespace {
+
+// The program's currencies, read by the first window that shows a price.
+TCurrencies& PsCurrencies() {
+  TCurrencies& cur = ProgramCurrencies();
+  if (cur.Count() == 0)
+    (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
+  return cur;
+}
+
+// The currency box filled from the program's list, on aCode (made the current currency) when it is there.
+void PsFillCurrencies(QComboBox* aBox, const std::string& aCode) {
+  std::lock_guard lock(ProgramCurrenciesLock());
+  TCurrencies& cur = PsCurrencies();
+  if (!aCode.empty() && cur.IdCurrencyNb(aCode) > 0) cur.SetCurrentCurrency(aCode);
+  const QSignalBlocker block(aBox);
+  aBox->clear();
+  for (int i = 1; i <= cur.Count(); ++i) aBox->addItem(PagesText(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
+  aBox->setCurrentIndex(cur.CurrentCurrencyNb - 1);
+}
+
+}  // namespace
+
+double TPresizeResultForm::CurrencyFactor() const {
+  std::lock_guard lock(ProgramCurrenciesLock());
+  const TCurrencies& cur = PsCurrencies();
+  return cur.EUROFactor > 1e-9 ? cur.EUROFactor : 1.0;
+}
+
+std::string TPresizeResultForm::CurrencyCode() const {
+  std::lock_guard lock(ProgramCurrenciesLock());
+  const TCurrencies& cur = PsCurrencies();
+  return cur.CurrencyCode(cur.CurrentCurrencyNb);
+}
+
+void TPresizeResultForm::OnChangeCurrency() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const int nb = fCurrency->currentData().toInt();
+  bool taken = false;
+  std::string code;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = PsCurrencies();
+    taken = cur.ChangeCurrency(nb);
+    code = cur.CurrencyCode(nb);
+  }
+  if (!taken) {
+    // Not fully defined (a name, a code, a rate): the costs stay in the currency they were in.
+    UiMessages().Tell(this, UiText("UiPsCurrencyNotDefined").replace(QStringLiteral("{1}"), PagesText(code)),
+                      UiText("Error", toCapital), mtWarning);
+    PsFillCurrencies(fCurrency, CurrencyCode());
+    return;
+  }
+  if (InitVar) InitVar->LastCurrency = CurrencyCode();
+  CurrencyChanged();
+  TransferController().StoreVariables();
+  Refresh();
+}
+
+void TPresizeResultForm::OnClickRates() {
+  if (TCurrenciesForm::Run(this) != mrOk) return;
+  PsFillCurrencies(fCurrency, CurrencyCode());
+  if (InitVar) InitVar->LastCurrency = CurrencyCode();
+  CurrencyChanged();
+  TransferController().StoreVariables();
+  Refresh();
+}
+
+void TPresizeResultForm::OnClickTable() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fEconomics->hide();
+  fTable->show();
+  Refresh();
+}
+
+void TPresizeResultForm::OnClickEconomics() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fTable->hide();
+  fEconomics->show();
+  Refresh();
+}
+
+bool TPresizeResultForm::EconomicsShown() const { return !fEconomics->isHidden(); }
+
+void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const char*, const char*, double TPresizingCosts::*>> aItems,
+                                      bool aWater) {
+  auto* grid = static_cast<QGridLayout*>(fEconomics->layout());
+  const auto row = [this, grid](const char* aKey, const char* aName, double TPresizingCosts::* aField, int aPer) {
+    auto* v = AddRow(grid, fCostItemRows++, {aKey, toCapital}, new QLabel(fEconomics), TRowUnit::Later(), aName);
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fCostRows.push_back({v, aField, aPer});
+    return v;
+  };
+  for (const auto& [key, name, field] : aItems) row(key, name, field, 0);
+  QFont bold = font();
+  bold.setBold(true);
+  row("UiPsTotalInvestment", "InvestVLabel", &TPresizingCosts::Investment, 0)->setFont(bold);
+  row("Annuities", "AnnuitiesVLabel", &TPresizingCosts::Annuities, 1);
+  row("Maintenance", "MaintenanceVLabel", &TPresizingCosts::Maintenance, 1);
+  row("TotalYearlyCost", "YearlyCostVLabel", &TPresizingCosts::YearlyCost, 1)->setFont(bold);
+  if (aWater)
+    row("WaterCost", "WaterCostVLabel", &TPresizingCosts::WaterCost, 2)->setFont(bold);
+  else
+    row("EnergyCost", "EnergyCostVLabel", &TPresizingCosts::EnergyCost, 2)->setFont(bold);
+  fAnnuityFactor = AddRow(grid, fCostItemRows++, {"UiPsAnnuityFactor", toCapital}, new QLabel(fEconomics), {}, "AnnuaFactorVLabel");
+  fAnnuityFactor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* warning = new QLabel(fEconomics);
+  warning->setObjectName(QStringLiteral("EcoWarningLabel"));
+  warning->setWordWrap(true);
+  SetCaption(warning, {"UiPsEcoWarning"});
+  grid->addWidget(warning, fCostItemRows++, 0, 1, 3);
+  grid->setRowStretch(fCostItemRows, 1);
+}
+
+void TPresizeResultForm::ShowCosts(const TPresizingCosts& aCosts, bool aWater) {
+  const QString code = PagesText(CurrencyCode());
+  const QString perYear = code + QStringLiteral("/yr");
+  const QString perUnit = code + (aWater ? QStringLiteral("/m³") : QStringLiteral("/kWh"));
+  const bool ok = aCosts.Error.empty();
+  for (const TCostRow& r : fCostRows) {
+    r.Value->setText(ok ? PagesFixed(aCosts.*r.Field, r.Per == 2 ? 2 : 0) : QString());
+    RowUnit(r.Value)->setText(r.Per == 0 ? code : r.Per == 1 ? perYear : perUnit);
+  }
+  // A system without investment has no annuity factor to show (the model gives 0).
+  fAnnuityFactor->setText(ok && aCosts.Investment > 1e-9 ? PagesFixed(aCosts.AnnuityFactor(), 3) : QString());
+  if (QLabel* l = Value("CostVLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
+  if (QLabel* l = Value("CostLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
+  for (const char* name : {"EnCostVLabel", "WatCostVLabel"})
+    if (QLabel* l = Value(name); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(perUnit);
+}
+
+void TPresizeResultForm::AddHelpButton(QGridLayout* aGrid, int aRow, const char* aName, int aTopic) {
+  auto* b = new QToolButton(this);
+  b->setObjectName(QLatin1String(aName));
+  b->setText(QStringLiteral("?"));
+  b->setToolTip(UiText("Help", toCapital));
+  connect(b, &QToolButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+  aGrid->addWidget(b, aRow, 3);
+}
+
 void TPresizeResultForm::Build(QWidget* aParameters) {
+  auto* currency = new QGroupBox(this);
+  currency->setObjectName(QStringLiteral("CurrencyGroupB"));
+  SetCaption(currency, {"Currency", toCapital});
+  auto* ch = new QHBoxLayout(currency);
+  fCurrency = new QComboBox(currency);
+  fCurrency->setObjectName(QStringLiteral("CurrencyComboB"));
+  ch->addWidget(fCurrency, 1);
+  auto* rates = new QPushButton(currency);
+  rates->setObjectName(QStringLiteral("RatesLinkLabel"));
+  SetCaption(rates, {"Rates", toCapital});
+  ch->addWidget(rates);
+  connect(fCurrency, &QComboBox::activated, this, [this] { OnChangeCurrency(); });
+  connect(rates, &QPushButton::clicked, this, [this] { OnClickRates(); });
+  // The display currency is the one last chosen.
+  PsFillCurrencies(fCurrency, InitVar ? InitVar->LastCurrency : std::string());
+  if (InitVar) InitVar->LastCurrency = CurrencyCode();
   auto* left = new QVBoxLayout;
   left->addWidget(fSituation);
   left->addWidget(aParameters);
   left->addWidget(fResults);
+  left->addWidget(currency);
   left->addStretch(1);
   auto* copy = new QPushButton(this);
   copy->setObjectName(QStringLiteral("ClipBoardSpeedB"));
   SetCaption(copy, {"CopyToClipboard", toCapital});
   connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
+  for (const auto& [name, key, costs] : {std::tuple{"TableSpeedB", "UiPsResultsTable", false}, std::tuple{"CostsSpeedB", "UiPsCosts", true}}) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    connect(b, &QPushButton::clicked, this, [this, c = costs] { c ? OnClickEconomics() : OnClickTable(); });
+    fBar->addWidget(b);
+  }
   fBar->addWidget(copy);
   fBar->addStretch(1);
+  // The file's buttons in a row of their own, so that the window keeps to a small screen's width.
+  auto* files = new QHBoxLayout;
+  files->addStretch(1);
   auto* costs = new QPushButton(this);
   costs->setObjectName(QStringLiteral("EditCostsBtn"));
   SetCaption(costs, {"EditCosts", toCapital});
   connect(costs, &QPushButton::clicked, this, [this] { OnClickEditCosts(); });
-  fBar->addWidget(costs);
+  files->addWidget(costs);
+  auto* costsHelp = new QToolButton(this);
+  costsHelp->setObjectName(QStringLiteral("EditCostHelpBtn"));
+  costsHelp->setText(QStringLiteral("?"));
+  connect(costsHelp, &QToolButton::clicked, this, [this] { WHelp(615); });
+  files->addWidget(costsHelp);
   auto* load = new QPushButton(this);
   load->setObjectName(QStringLiteral("LoadProjectBtn"));
   SetCaption(load, {"LoadProject", toCapital});
   connect(load, &QPushButton::clicked, this, [this] { OnClickLoad(); });
-  fBar->addWidget(load);
+  files->addWidget(load);
   auto* print = new QPushButton(this);
   print->setObjectName(QStringLiteral("PrintBtn"));
   SetCaption(print, {"Print", toCapital});
   connect(print, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  fBar->addWidget(print);
+  files->addWidget(print);
   auto* save = new QPushButton(this);
   save->setObjectName(QStringLiteral("SaveBtn"));
   SetCaption(save, {"Save_Infin", toCapital});
   connect(save, &QPushButton::clicked, this, [this] { OnClickSave(); });
-  fBar->addWidget(save);
+  files->addWidget(save);
   auto* right = new QVBoxLayout;
   right->addWidget(fTable, 1);
+  right->addWidget(fEconomics, 1);
+  fEconomics->hide();
   right->addLayout(fBar);
+  right->addLayout(files);
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
   columns->addLayout(right, 1);
@@ -513,6 +964,12 @@ void TPresizeResultForm::FillTable(const std::vector<QString>& aColumns, const s
 }
 
 namespace {
+
+// A required loss of load above 45 % lets it go up to 90 % for as long as the page is open.
+void PsRaiseLolBound(TTransferController& aController, double aRequiredLOL) {
+  if (aRequiredLOL <= 45) return;
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(aController.GetTransferControl(104))) e->SetValMax(90);
+}
 
 // The loan's two edits, shared by both pages.
 void PsAddLoanRows(TFormAnc& aForm, QGridLayout* aGrid, int aRow) {
@@ -573,7 +1030,8 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
   auto* g = new QGridLayout(params);
   const TPsGridSize given = PsGridSize(fModel, fModel.TypeSpec);
   AddEditRow(g, 0, {given.Key, toCapital}, TRowUnit::Text(QString::fromUtf8(given.Unit)), "ValueEdit");
-  AddEditRow(g, 1, {"ModulesCost", toCapital}, TRowUnit::Text(QStringLiteral("/Wp")), "CostEdit");
+  AddEditRow(g, 1, {"ModulesCost", toCapital}, TRowUnit::Later(), "CostEdit");
+  AddHelpButton(g, 0, "HelpDimensBtn", 611);
   auto* technology = new QComboBox(params);
   technology->setObjectName(QStringLiteral("TechnolComboB"));
   technology->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -583,9 +1041,14 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
   const int other1 = fModel.TypeSpec == 1 ? 2 : 1, other2 = fModel.TypeSpec == 3 ? 2 : 3;
   AddResult(PsGridSize(fModel, other1).Key, "Value2VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other1).Unit)));
   AddResult(PsGridSize(fModel, other2).Key, "Value3VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other2).Unit)));
-  AddResult("UiPsInvestment", "CostLabel", {});
-  AddResult("EnergyCost", "EnCostVLabel", {});
+  AddResult("UiPsInvestment", "CostLabel", TRowUnit::Later());
+  AddResult("EnergyCost", "EnCostVLabel", TRowUnit::Later());
   fResults->setObjectName(QStringLiteral("ResultsGroupB"));
+  AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
+                {"UiPsSupportsCost", "SupportCostVLabel", &TPresizingCosts::Supports},
+                {"UiPsInverterAndWiring", "InverterCostVLabel", &TPresizingCosts::Inverter},
+                {"UiPsTransportMounting", "MountingCostVLabel", &TPresizingCosts::Transport}},
+               false);
   AddPlotButtons("IrradiationSpeedB", "IrradiationPlot", "ProductionSpeedB", "SystemOutput");
   Build(params);
 }
@@ -601,6 +1064,14 @@ void TDimensGridResultForm::PrepareLoaded() {
 }
 
 int TDimensGridResultForm::CostCategory() const { return pt_GridPreSiz; }
+
+// The module price is held in the first currency and edited in the one shown.
+void TDimensGridResultForm::CurrencyChanged() {
+  QLineEdit* cost = Named<QLineEdit>(QStringLiteral("CostEdit"));
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(102)))
+    e->SetParams(7, 2, 0, 1e4, CurrencyFactor());
+  RowUnit(cost)->setText(PagesText(CurrencyCode()) + QStringLiteral("/Wp"));
+}
 void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
@@ -617,6 +1088,7 @@ void TDimensGridResultForm::OnExecute() {
   // The loan within the other pages' range: a duration beyond it has no annuity to compute.
   c.AddRecReal(103, {.NCar = 4, .NDec = 0, .Min = 1, .Max = 50}, fModel.Duration, Named<QLineEdit>(QStringLiteral("DurationEdit")));
   c.AddRecReal(104, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
+  CurrencyChanged();
   auto* technology = Named<QComboBox>(QStringLiteral("TechnolComboB"));
   for (const char* key : {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}) technology->addItem(UiText(key, toCapital));
   fModel.Technology = std::clamp<uint8_t>(fModel.Technology, 1, 3);
@@ -642,9 +1114,10 @@ void TDimensGridResultForm::Refresh() {
                           .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0)));
   Value("Value2VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 1 ? 2 : 1).Value);
   Value("Value3VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 3 ? 2 : 3).Value);
-  const TPresizingCosts cost = CalculEconomiqueGrid(fModel);
+  const TPresizingCosts cost = CalculEconomiqueGrid(fModel, CurrencyFactor());
   Value("CostLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
   Value("EnCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.EnergyCost, 2) : QString());
+  ShowCosts(cost, false);
   std::vector<double> hor(14, 0.0), plane(14, 0.0), perDay(14, 0.0), out(14, 0.0);
   for (int m = 1; m <= 13; ++m) {
     const size_t k = static_cast<size_t>(m);
@@ -670,11 +1143,20 @@ TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& b
   AddEditRow(g, 1, {"UiPsBatteryVoltage", toCapital}, TRowUnit(uiV), "BattVoltageEdit");
   AddEditRow(g, 2, {"RequiredLOL", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
   PsAddLoanRows(*this, g, 3);
+  AddHelpButton(g, 0, "HelpAutonomyBtn", 616);
+  AddHelpButton(g, 1, "PngSpeedButton1", 614);
+  AddHelpButton(g, 2, "HelpLOLBtn", 613);
   AddResult("UiPsDailyUse", "DailyUseVLabel", TRowUnit(uikWh_d));
   AddResult("UiPsArrayPower", "PVPowerVLabel", TRowUnit(uiWp));
   AddResult("UiPsBatteryCapacity", "CapacityVLabel", TRowUnit(uiAh));
-  AddResult("UiPsInvestment", "CostVLabel", {});
-  AddResult("EnergyCost", "EnCostVLabel", {});
+  AddResult("UiPsInvestment", "CostVLabel", TRowUnit::Later());
+  AddResult("EnergyCost", "EnCostVLabel", TRowUnit::Later());
+  AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", 612);
+  AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
+                {"BatteryCost", "BatteryCostVLabel", &TPresizingCosts::Battery},
+                {"UiPsRegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
+                {"UiPsTransportFitting", "TransportCostVLabel", &TPresizingCosts::Transport}},
+               false);
   AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
 }
@@ -711,13 +1193,15 @@ void TDimensIsoleResultForm::OnExecute() {
 void TDimensIsoleResultForm::Refresh() {
   const bool resize = ControlIDChanged(102) || ControlIDChanged(103);
   const double p = PresizeStandaloneRefresh(fModel, resize);
+  PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
   fSituation->setText(PsSituationText(fModel));
   Value("DailyUseVLabel")->setText(PagesText(ReStrSignif(fModel.PMoyUtile * 24 / 1000, 0, 3, 2)));
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("CapacityVLabel")->setText(PagesFixed(fModel.CBatteries, 0));
-  const TPresizingCosts cost = CalculEconomiqueIsole(fModel, p);
+  const TPresizingCosts cost = CalculEconomiqueIsole(fModel, p, CurrencyFactor());
   Value("CostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
   Value("EnCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.EnergyCost, 2) : QString());
+  ShowCosts(cost, false);
   std::vector<double> lol = PsPerDay(fModel.TLossLoad, 100);
   FillTable({UiText("UiPsColIncident"), UiText("UiPsColPVAvailable"), UiText("UiPsColNeeds"), UiText("UiPsColMissing"),
              UiText("UiPsColSOC"), UiText("UiPsColLOL")},
@@ -738,10 +1222,17 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   AddEditRow(g, 1, {"Autonomy", toCapital}, TRowUnit("Days"), "AutonomyEdit");
   AddEditRow(g, 2, {"UiPsRequiredMissing", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
   PsAddLoanRows(*this, g, 3);
+  AddHelpButton(g, 2, "HelpLOLBtn", 613);
   AddResult("UiPsArrayPower", "PVPowerVLabel", TRowUnit(uiWp));
   AddResult("PumpPower", "PumpPowerVLabel", TRowUnit(uiW));
-  AddResult("UiPsInvestment", "CostVLabel", {});
-  AddResult("WaterCost", "WatCostVLabel", {});
+  AddResult("UiPsInvestment", "CostVLabel", TRowUnit::Later());
+  AddResult("WaterCost", "WatCostVLabel", TRowUnit::Later());
+  AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", 612);
+  AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
+                {"UiPsPumpAndAccessories", "PumpCostVLabel", &TPresizingCosts::Pump},
+                {"UiPsRegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
+                {"UiPsTransportFitting", "TransportCostVLabel", &TPresizingCosts::Transport}},
+               true);
   AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
 }
@@ -749,7 +1240,10 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
 TObjPV& TDimensPumpResultForm::ResultModel() { return fModel; }
 std::string TDimensPumpResultForm::SiteName() const { return fModel.Site.SiteName; }
 std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
-  return std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmForm);
+  auto plot = std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmForm);
+  // The water needs' scale (the right-hand axis of the first plot) and the energies' or percentages' one.
+  plot->ScaleUpDowns = aKind == 1 ? (1 << 1) | (1 << 2) : (1 << 1);
+  return plot;
 }
 
 void TDimensPumpResultForm::PrepareLoaded() { PresizePumpOpen(fModel); }
@@ -777,12 +1271,14 @@ void TDimensPumpResultForm::OnExecute() {
 
 void TDimensPumpResultForm::Refresh() {
   const double p = PresizePumpRefresh(fModel, ControlIDChanged(103), ControlIDChanged(102));
+  PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
   fSituation->setText(PsSituationText(fModel));
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("PumpPowerVLabel")->setText(PagesFixed(fModel.PNomPompe(p), 0));
-  const TPresizingCosts cost = CalculEconomiquePump(fModel);
+  const TPresizingCosts cost = CalculEconomiquePump(fModel, CurrencyFactor());
   Value("CostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
   Value("WatCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.WaterCost, 2) : QString());
+  ShowCosts(cost, true);
   std::vector<double> missing = PsScaled(fModel.TLossLoad, 100);
   FillTable({UiText("UiPsColIncident"), UiText("UiPsColPVAvailableDay"), UiText("UiPsColPumped"), UiText("UiPsColMissingWater"),
              UiText("UiPsColMissingShare")},

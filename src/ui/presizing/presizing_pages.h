@@ -1,10 +1,13 @@
 #pragma once
 // The stand-alone and pumping pages of the pre-sizing wizard (presizing_form.h is its hub):
-//   TDimensArrayForm        the system step: the collector plane (tilt, azimuth) with the plane's irradiation for a
-//                           season; for the pumping kind also the water needs (yearly, by season or by month), the
-//                           head, the pipes, the pump technology, the power converter and the pump layout. It works
-//                           on the model itself; OK (Next) refuses a pumping system that lacks an input, saying
-//                           which, and marks the system step done.
+//   TDimensArrayForm        the system step of every kind: the collector plane (tilt, azimuth, a drawing of it to
+//                           drag) with its transposition figures for a season, or its transposition factor against
+//                           tilt and azimuth; for the grid kind how the array is sized (area, power or yearly
+//                           energy) and its disposition (single plane, sheds, sun shields), Next opening the
+//                           module choices; for the pumping kind the water needs (yearly, by season or by month),
+//                           the head, the pipes, the pump technology, the power converter, the pump layout and the
+//                           units shown. It works on the model itself; Next or OK refuses a system that lacks an
+//                           input, saying which, and marks the system step done.
 //   TDimensIsoleResultForm  the stand-alone results: autonomy, battery voltage, required loss of load and the loan
 //                           edited, the array power, the battery and the costs computed again at each change, the
 //                           monthly table of the year.
@@ -13,12 +16,16 @@
 // The figures are those of `tarvik-cli presize standalone|pumping` for the same inputs and random seed
 // (presizing_rules.h holds the shared steps).
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ui/framework/form_anc.h"
 
+class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -28,21 +35,30 @@ class QRadioButton;
 class QTableWidget;
 
 namespace tarvik {
+class TDessinPlan;
+class TGeoSite;
+class TMeteoMens;
 class TObjPV;
+class TOrientationPlot;
+struct TOrientParams;
 class TPlotCourbe;
 class TDimensGrid;
 class TDimensIsole;
 class TDimensPump;
+struct TPresizingCosts;
 }  // namespace tarvik
 
 namespace tarvik::ui {
 
+class TOrientDrawView;
 class TPlotForm;
 class TSaveObjPVForm;
 
 // Ids of the array page's bindings.
 inline constexpr int kPaTiltId = 101;
 inline constexpr int kPaAzimId = 102;
+inline constexpr int kPaValueId = 110;      // the grid's size, by the quantity chosen
+inline constexpr int kPaAreaRadioId = 111;  // 111..113: area, nominal power, yearly energy
 inline constexpr int kPaSeasonYearId = 131;  // 131..133: whole year, summer, winter
 inline constexpr int kPaFlowYearRadioId = 141;  // 141..143: yearly, seasonal, monthly water needs
 inline constexpr int kPaFlowYearId = 145;
@@ -53,35 +69,79 @@ inline constexpr int kPaPipeDiamId = 153;
 inline constexpr int kPaPumpDCPosId = 161;  // 161..163: DC, AC positive displacement, centrifugal
 inline constexpr int kPaDirectId = 164;     // 164..167: direct, booster, cascade, MPPT converter
 inline constexpr int kPaSurfaceId = 168;    // 168, 169: surface, deep well
+inline constexpr int kPaHeadUnitId = 171;
+inline constexpr int kPaFlowUnitId = 172;
 
 class TDimensArrayForm : public TFormAnc {
  public:
-  TDimensArrayForm(QWidget* aParent, TDimensIsole& bModel);
-  static int Execute(QWidget* aParent, TDimensIsole& bModel);
+  // bModel: a grid, stand-alone or pumping pre-sizing; the page works on it directly.
+  TDimensArrayForm(QWidget* aParent, TObjPV& bModel);
+  ~TDimensArrayForm() override;
+  static int Execute(QWidget* aParent, TObjPV& bModel);
   using TFormAnc::Execute;
 
   QRadioButton* Radio(int aID) const;
   QLabel* Figures() const { return fFigures; }
   QPushButton* MonthButton() const { return fMonthBtn; }
+  // The grid kind's size: the edit of the quantity chosen (hidden till one is).
+  QLineEdit* ValueEdit() const { return fValue; }
+  // The grid kind's plane disposition: single fixed plane, sheds, sun shields.
+  QComboBox* DispositionCombo() const { return fDisposition; }
+  // The pumping kind's display units of the head and of the water volume.
+  QComboBox* HeadUnitCombo() const { return fHeadUnit; }
+  QComboBox* FlowUnitCombo() const { return fFlowUnit; }
+  TOrientDrawView* PlaneView() const { return fPlanView; }
+  TOrientDrawView* TiltPlotView() const { return fTiltView; }
+  // The transposition factor against tilt and azimuth in place of the figures, or the figures again.
+  void ShowOptimisation(bool aShow);
+  bool OptimisationShown() const { return fShowOptimis; }
+  // The sheds tool's run for a disposition of rows (tests act in it); TDessinShedForm::Run by default.
+  std::function<int(TOrientParams& bOrient, const TGeoSite* aSite)> RunShedsTool;
 
  protected:
   void OnExecute() override;
+  // The titles made of texts and values are made again in the new language.
+  void SetTextLanguage() override;
   int CanClose() override;
   void OnAccepted() override;
   // The page works on the model itself: what was read back stays on Cancel, the step stays to do.
   void RevertModel() override {}
 
  private:
+  TMeteoMens& Meteo() const;
+  TGeoSite& Site() const;
   void Refresh();
+  // The figures or the plots of the plane as it is now (also while the drawing is dragged).
+  void ShowPlane();
   void OnClickMonthlyNeeds();
+  void OnChooseDisposition(int aRow);
+  void OnChooseUnit();
 
-  TDimensIsole& fModel;
-  TDimensPump* fPump = nullptr;  // the model as a pumping model, or null
-  int fSeason = 2;               // of the figures: 0 year, 1 summer, 2 winter
+  TObjPV& fModel;
+  TDimensGrid* fGrid = nullptr;
+  TDimensIsole* fIsole = nullptr;  // the stand-alone model, and the pumping one
+  TDimensPump* fPump = nullptr;    // the model as a pumping model, or null
+  int fSeason = 2;                 // of the figures: 0 year, 1 summer, 2 winter
+  int fSeasonShown = -1;           // the season the plots' optima were computed for
+  bool fShowOptimis = false;
   // The pumping model's kinds as the radio buttons hold them.
   int fFlowModul = 0, fRegul = 0, fLayout = 0;
+  int fResult = mrOk;  // what the grid kind's system page closed with
   std::vector<QRadioButton*> fRadios;  // by id - 101 (null where the id has none)
+  std::unique_ptr<TDessinPlan> fPlan;
+  std::unique_ptr<TOrientationPlot> fTiltPlot, fAzimPlot;
+  TOrientDrawView* fPlanView = nullptr;
+  TOrientDrawView* fTiltView = nullptr;
+  TOrientDrawView* fAzimView = nullptr;
+  QWidget* fPlots = nullptr;
+  QGroupBox* fFiguresGroup = nullptr;
+  QGroupBox* fSeasons = nullptr;
   QLabel* fFigures = nullptr;
+  QLabel* fShedsLabel = nullptr;
+  QLineEdit* fValue = nullptr;
+  QComboBox* fDisposition = nullptr;
+  QComboBox* fHeadUnit = nullptr;
+  QComboBox* fFlowUnit = nullptr;
   QGroupBox* fYearGroup = nullptr;
   QGroupBox* fSeasonGroup = nullptr;
   QPushButton* fMonthBtn = nullptr;
@@ -112,6 +172,19 @@ class TPresizeResultForm : public TFormAnc {
   // the wizard keeps one model), prepared as at opening; the model changed since its save is offered to be saved
   // first. Nothing changes when the choice is left.
   void OnClickLoad();
+  // The monthly table, or the gross economic evaluation in its place (the copy then copies nothing).
+  void OnClickTable();
+  void OnClickEconomics();
+  bool EconomicsShown() const;
+  // The display currency chosen in its box: the costs computed again in it. A currency not fully defined is
+  // refused, saying so, and the previous one stays.
+  void OnChangeCurrency();
+  // The currencies and their rates edited; accepted, the box is filled again on the current currency.
+  void OnClickRates();
+  QComboBox* CurrencyCombo() const { return fCurrency; }
+  // The display currency's factor from the program's first currency (the one prices are held in), and its code.
+  double CurrencyFactor() const;
+  std::string CurrencyCode() const;
   // The plot window's run and the save dialog while it shows (tests look and close them).
   std::function<int(TPlotForm& aWindow)> RunPlotWindow;
 
@@ -135,6 +208,15 @@ class TPresizeResultForm : public TFormAnc {
   void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
   // One result line of the results group: its caption key, its value label's name, its unit.
   QLabel* AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit);
+  // The cost items of the page's kind in the economic evaluation: caption key, value label's name, the item.
+  void AddCostItems(std::initializer_list<std::tuple<const char*, const char*, double TPresizingCosts::*>> aItems,
+                    bool aWater);
+  // The economic evaluation's labels, and the currency units of the results' costs (aWater: the cost is per m³).
+  void ShowCosts(const TPresizingCosts& aCosts, bool aWater);
+  // A help button opening aTopic, beside row aRow of aGrid.
+  void AddHelpButton(QGridLayout* aGrid, int aRow, const char* aName, int aTopic);
+  // Called when the currency changed, before the figures are computed again (the grid's price edit follows it).
+  virtual void CurrencyChanged() {}
   // The table of aRows rows (month names then the year) and these columns.
   void FillTable(const std::vector<QString>& aColumns, const std::vector<std::vector<double>>& aValues,
                  const std::vector<int>& aDecimals);
@@ -144,7 +226,17 @@ class TPresizeResultForm : public TFormAnc {
   QLabel* fSituation = nullptr;
   QTableWidget* fTable = nullptr;
   QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the table
+  QGroupBox* fEconomics = nullptr;
+  QComboBox* fCurrency = nullptr;
+  struct TCostRow {
+    QLabel* Value;
+    double TPresizingCosts::* Field;
+    int Per;  // 0 an amount, 1 a year, 2 a kWh or a m³
+  };
+  std::vector<TCostRow> fCostRows;
+  QLabel* fAnnuityFactor = nullptr;
   int fResultRows = 0;
+  int fCostItemRows = 0;
   int fLastSysteme = 0;  // the list's entry last chosen by Load
 };
 
@@ -167,6 +259,7 @@ class TDimensGridResultForm : public TPresizeResultForm {
   void PrepareLoaded() override;
   int CostCategory() const override;
   void DefaultsChanged() override;
+  void CurrencyChanged() override;
 
  private:
   void Refresh() override;

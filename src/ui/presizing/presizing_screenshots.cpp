@@ -108,6 +108,15 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
+  bTable.push_back({QStringLiteral("presizing_costs"), [](TScreenshotEnv& env, const QString& file) {
+                      TDimensIsole model;
+                      if (!DemoHousehold(env, model)) return false;
+                      model.TauxInteret = 4;
+                      TDimensIsoleResultForm dlg(&env.Main, model);
+                      dlg.show();
+                      dlg.OnClickEconomics();
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("presizing_detail"), [](TScreenshotEnv& env, const QString& file) {
                       TDimensIsole model;
                       if (!DemoHousehold(env, model)) return false;
@@ -161,7 +170,19 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       TDimensGrid model;
                       if (!ReadDemoSite(env, model.Site)) return false;
                       model.Meteo.OrientParams().Tilt = model.Meteo.OrientParams().InstTilt = 0.5236;
+                      model.TypeSpec = 2;
+                      model.ArrayPNom = 5;
                       TDimensSystemForm dlg(&env.Main, model);
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("presizing_grid_array"), [](TScreenshotEnv& env, const QString& file) {
+                      TDimensGrid model;
+                      if (!ReadDemoSite(env, model.Site)) return false;
+                      model.Meteo.OrientParams().Tilt = model.Meteo.OrientParams().InstTilt = 0.5236;
+                      model.TypeSpec = 2;
+                      model.ArrayPNom = 5;
+                      TDimensArrayForm dlg(&env.Main, model);
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
