@@ -336,6 +336,31 @@ TEST_F(StandaloneFormTest, TheUniversalControllerIsTheDatabasesAndIsReadBackWith
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+TEST_F(StandaloneFormTest, AUniversalControllerOpenedAsTheChosenOneBecomesAnOrdinaryOne) {
+  TSystemeBattForm& f = Shown();
+  int opened = 0;
+  f.OpenComponent = [&opened](TObjPV&) {
+    ++opened;
+    return static_cast<int>(mrCancel);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
+  // Unticked, the universal controller stays the sub-array's, now as a chosen one.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  TSubArray& sa = f.SubArray();
+  ASSERT_FALSE(sa.UsesUniversalController());
+  ASSERT_TRUE(sa.Controller && sa.Controller->IsUniversal());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_FALSE(sa.Controller->IsUniversal());
+  // Told once: opened again, it is an ordinary controller.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  EXPECT_EQ(hook.Count(), 1) << hook.Texts();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSaysSo) {
   TSystemeBattForm& f = Shown();
   f.Pages()->setCurrentIndex(spStorage);

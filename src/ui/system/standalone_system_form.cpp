@@ -410,6 +410,12 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   connect(fControllerRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
     SetSystem_to_Controller(*fSub);
+    // A universal controller opened as the chosen one becomes an ordinary controller: its parameters are the
+    // user's from now on, no longer the system's.
+    if (!fSub->UsesUniversalController() && fSub->Controller->IsUniversal()) {
+      UiMessages().Tell(this, UiText("GenericRegulatorInfo"), QStringLiteral("Info"));
+      fSub->Controller->SetBit(kRegBitUniversal, false);
+    }
     OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
     SetController_to_System(*fSub);
   });
