@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "components/converters/converter.h"
 #include "components/pumping/pump.h"
 #include "components/storage/battery.h"
 #include "project/needs/user_needs.h"
@@ -218,8 +220,8 @@ TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
   EXPECT_FALSE(Get("NControllerEdit")->isVisible());
   EXPECT_FALSE(controllers->isEnabled());
   EXPECT_TRUE(Get<QLabel>("UnivControllerInfoLabel")->isVisible());
-  // The universal controller has no file of its own to edit.
-  EXPECT_FALSE(Get<QPushButton>("ControllerBtn")->isEnabled());
+  // The universal controller is the database's own: it opens in its dialog, as the system drives it.
+  EXPECT_TRUE(Get<QPushButton>("ControllerBtn")->isEnabled());
   // An AC pump runs on the AC inverter's mode; unticked, the list holds the AC inverters only: the one chosen
   // may be counted.
   f.Pages()->setCurrentIndex(ppPump);
@@ -237,11 +239,86 @@ TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
   EXPECT_EQ(controllers->count(), 1) << rows().toStdString();
   EXPECT_NE(sa.NomFController.find("SamplePumping_ACInv_5_5"), std::string::npos) << sa.NomFController;
   EXPECT_FALSE(Get<QLabel>("UnivControllerInfoLabel")->isVisible());
+  // The pump carries its own MPPT inverter, which the universal controller has set the system to: one controller
+  // a pump, the count the pumps' and not typed.
   ASSERT_TRUE(Get("NControllerEdit")->isVisible());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("3")));
-  EXPECT_EQ(sa.NInverter, 3);
+  EXPECT_TRUE(Variant->Systeme->UsesOneControllerPerPump());
+  EXPECT_FALSE(Get("NControllerEdit")->isEnabled());
+  EXPECT_EQ(sa.NInverter, Variant->Systeme->NPumpsEParall);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+}
+
+TEST_F(PumpingFormTest, TheUniversalControllerOfAModeIsTheDatabasesAndOpensAgainFromTheSavedVariant) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QComboBox* modes = f.ControlModeCombo();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  EXPECT_TRUE(hook.Messages().empty()) << hook.Texts();
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  // The controller is the database's line of the mode, shown by the list, a fixed-voltage converter.
+  const auto* c = dynamic_cast<const TPmpController*>(sa.Controller.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->IsNewObj());
+  EXPECT_TRUE(c->Bit(kPmpCtlBitUniversal));
+  EXPECT_EQ(c->TypeRegulPmp, rpDC_DCConv);
+  ASSERT_NE(c->Converter, nullptr);
+  EXPECT_EQ(c->Converter->ModeOper, cvDCDC);
+  EXPECT_EQ(sa.NomFController, "Universal_PmpController_DC_DCConv.RLP");
+  EXPECT_EQ(Get<QComboBox>("ControllerManufComboB")->currentText(), QStringLiteral("Universal"));
+  EXPECT_TRUE(f.ControllerCombo()->currentText().contains(QStringLiteral("fixed voltage DC converter")))
+      << f.ControllerCombo()->currentText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Form->result(), mrOk);
+  Form.reset();
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  // The project read again from its files: the sub-array reads its universal controller back, and the dialog
+  // opens on its mode with nothing to say.
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"))));
+  Variant = Window->Session().Variant();
+  ASSERT_NE(Variant, nullptr);
+  TSubArray& again = *Variant->GetMainArray()->SubArrayEff();
+  const auto* read = dynamic_cast<const TPmpController*>(again.Controller.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(read->IsNewObj());
+  EXPECT_EQ(read->TypeRegulPmp, rpDC_DCConv);
+  TSystemPumpingForm& g = Shown();
+  g.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_EQ(g.AppliedMode(), rpDC_DCConv);
+  EXPECT_TRUE(Get<QCheckBox>("UniversalContrCheckB")->isChecked());
+  EXPECT_EQ(again.NomFController, "Universal_PmpController_DC_DCConv.RLP");
+  EXPECT_TRUE(hook.Messages().empty()) << hook.Texts();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(PumpingFormTest, AModeNoControllerOfTheDatabaseSuitsLeavesABlankControllerAndSaysSo) {
+  // A database whose only fixed-voltage converter, the universal one, is withdrawn.
+  auto* list = dynamic_cast<TListeComposants*>(CreateDatabaseListOfType(nullptr, pvRegulPumping, true, false));
+  ASSERT_NE(list, nullptr);
+  const int no = list->NoObjetFich("Universal_PmpController_DC_DCConv.RLP");
+  ASSERT_GT(no, 0);
+  list->FichDir(no)->NomF = "Withdrawn_DC_DCConv";
+  list->SortObject(no)->TypeRegulPmp = rpNone;
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QComboBox* modes = f.ControlModeCombo();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("No controller of the database suits"))) << hook.Texts();
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  ASSERT_NE(sa.Controller, nullptr);
+  EXPECT_TRUE(sa.Controller->IsNewObj());
+  EXPECT_TRUE(sa.NomFController.empty());
+  EXPECT_EQ(f.ControllerCombo()->count(), 0);
+  EXPECT_FALSE(Get<QPushButton>("ControllerBtn")->isEnabled());
+  // A mode the database has controllers of: its universal one, without a word.
+  hook.Clear();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpMPPT_DCConv))));
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  EXPECT_EQ(sa.NomFController, "Universal_PmpController_MPPT_DCConv.RLP");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAMode) {

@@ -26,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include "base/databases/component_lists.h"
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/storage/sa_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -299,6 +302,65 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
+TEST_F(StandaloneFormTest, TheUniversalControllerIsTheDatabasesAndIsReadBackWithTheProject) {
+  TSystemeBattForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
+  TSubArray& sa = f.SubArray();
+  // The database's line of the mode, shown under the "Generic" maker.
+  const TSAController* c = sa.Controller.get();
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->IsNewObj());
+  EXPECT_TRUE(c->IsUniversal());
+  ASSERT_NE(c->Commercial, nullptr);
+  EXPECT_EQ(c->Commercial->Model, "Universal controller, MPPT converter");
+  ASSERT_NE(c->Converter, nullptr);
+  EXPECT_EQ(c->Converter->ModeOper, cvMPPT);
+  EXPECT_TRUE(Get<QComboBox>("ControllerComboB")->currentText().contains(QStringLiteral("Universal controller")))
+      << Get<QComboBox>("ControllerComboB")->currentText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Form->result(), mrOk);
+  Form.reset();
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  // Read again from its files, the sub-array has its universal controller and the dialog its mode.
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
+  Variant = Window->Session().Variant();
+  ASSERT_NE(Variant, nullptr);
+  const TSubArray& again = *Variant->GetMainArray()->SubArrayEff();
+  EXPECT_EQ(again.NomFController, "Universal_Controller_LA_MPPT.RLT");
+  ASSERT_NE(again.Controller, nullptr);
+  EXPECT_TRUE(again.Controller->IsUniversal());
+  Shown();
+  EXPECT_TRUE(Get<QCheckBox>("DefaultRegCheckB")->isChecked());
+  EXPECT_TRUE(Get<QRadioButton>("MPPTOperRadioB")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+TEST_F(StandaloneFormTest, AUniversalControllerOpenedAsTheChosenOneBecomesAnOrdinaryOne) {
+  TSystemeBattForm& f = Shown();
+  int opened = 0;
+  f.OpenComponent = [&opened](TObjPV&) {
+    ++opened;
+    return static_cast<int>(mrCancel);
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
+  // Unticked, the universal controller stays the sub-array's, now as a chosen one.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  TSubArray& sa = f.SubArray();
+  ASSERT_FALSE(sa.UsesUniversalController());
+  ASSERT_TRUE(sa.Controller && sa.Controller->IsUniversal());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_FALSE(sa.Controller->IsUniversal());
+  // Told once: opened again, it is an ordinary controller.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+  EXPECT_EQ(hook.Count(), 1) << hook.Texts();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSaysSo) {
   TSystemeBattForm& f = Shown();
   f.Pages()->setCurrentIndex(spStorage);
@@ -324,7 +386,8 @@ TEST_F(StandaloneFormTest, TheSharedListsGiveTheControllersOfTheBatteryAndTheirC
   // The controllers listed are those that charge a lithium battery.
   EXPECT_EQ(controllers->BattTechnoSelected, baLithium);
   // A maker of the database: its first controller for lithium, counted for the array.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Control")));
   TSubArray& sa = f.SubArray();
   EXPECT_FALSE(sa.UsesUniversalController());
   EXPECT_NE(sa.NomFController.find("Generic_"), std::string::npos) << sa.NomFController;

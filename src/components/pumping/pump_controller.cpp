@@ -244,6 +244,8 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
   gv.ValErrMessage = 0;
   gv.ErrStr = 0;
   Calcul &= 1u;
+  // A line of the database is a controller read, as a file is: not a new one to define.
+  SetObjectLoaded();
   fPosC = 0;
   fCSVCar = gv.CSVCar;
   Commercial->SetParentObj(this);

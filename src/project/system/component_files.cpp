@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/databases/database_list.h"
+#include "base/objects/obj_load.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"
@@ -76,6 +78,23 @@ tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const st
     std::error_code ec;
     const std::filesystem::path own = std::filesystem::path(aProjectFolder) / name;
     if (std::filesystem::is_regular_file(own, ec)) beside = own.string();
+  }
+  // The universal controllers come with the program as lines of its controller databases, not as files: read
+  // there as their files would be. Any other component must be its own file, never a database line that happens
+  // to bear its name. A list of its own, so that a run on a worker reads it as safely as the dialogs do.
+  const bool universal =
+      (aKind == pvRegulator || aKind == pvRegulPumping) && UpperCaseStr(name).rfind("UNIVERSAL_", 0) == 0;
+  if (beside.empty() && universal && rec.ErrCode == ebIOF_FileNotFound && IsPlainFileName(name)) {
+    TListeObjetsPV database(nullptr, 20, 0, aKind);
+    std::unique_ptr<TObjPV> line;
+    if (database.SetListeFromCSV() == 0 && database.fNObjCSV > 0 &&
+        database.SetObjetPV(0, name).HasNoErrorOrWarning() && database.isReadCSV(database.NoObjet)) {
+      const tErrorRec read = LoadObjPV(database, line);
+      if (!read.HasFatalError() && line) {
+        bObj = std::move(line);
+        return read;
+      }
+    }
   }
   if (beside.empty()) {
     // A file found nowhere: the message names where it was looked for, so that the user knows where to put it.

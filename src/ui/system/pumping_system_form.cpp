@@ -810,62 +810,101 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
   }
   const bool mppt = mode == rpMPPT_DCConv || mode == rpMPPT_Batt || mode == rpMPPT_ACInv || mode == rpMPPT_Batt_ACInv;
   const bool fixed = mode == rpDC_DCConv || mode == rpDC_Cascade || mode == rpDC_ACInv || mode == rpDC_Batt_ACInv;
-  for (int b : {sa_bits::kMPPTConverter, sa_bits::kDCDCConverter, sa_bits::kAdjustableController,
-                sa_bits::kUniversalController, 13, 14, 15})
-    fSub->SetCalcul2Bit(b, false);
-  fSys.SetBit(kSysBitBattery, false);
-  if (mppt) {
-    fSub->SetCalcul2Bit(sa_bits::kMPPTConverter, true);
-    fSub->SetCalcul2Bit(14, true);
-    fSub->SetCalcul2Bit(15, true);
+  // The converter flags follow a mode applied anew (the same mode chosen again keeps them).
+  if (!aByUser || mode != fModeApplied) {
+    for (int b : {sa_bits::kMPPTConverter, sa_bits::kDCDCConverter, sa_bits::kAdjustableController,
+                  sa_bits::kUniversalController, 13, 14, 15})
+      fSub->SetCalcul2Bit(b, false);
+    fSys.SetBit(kSysBitBattery, false);
+    if (mppt) {
+      fSub->SetCalcul2Bit(sa_bits::kMPPTConverter, true);
+      fSub->SetCalcul2Bit(14, true);
+      fSub->SetCalcul2Bit(15, true);
+    }
+    if (fixed) {
+      fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, true);
+      fSub->SetCalcul2Bit(13, true);
+    }
+    if (mode == rpBatteryBuff || mode == rpMPPT_Batt) fSys.SetBit(kSysBitBattery, true);
   }
-  if (fixed) {
-    fSub->SetCalcul2Bit(sa_bits::kDCDCConverter, true);
-    fSub->SetCalcul2Bit(13, true);
-  }
-  if (mode == rpBatteryBuff || mode == rpMPPT_Batt) fSys.SetBit(kSysBitBattery, true);
+  const int former = fModeApplied;
   fModeApplied = mode;
   // The controllers of the mode in the list. Chosen by the user, or for a controller never saved, the mode's
-  // universal controller; at opening the sub-array's own controller, selected in the list.
+  // universal controller; at opening the sub-array's own controller, selected in the list. The same mode chosen
+  // again keeps the controller of that mode the user chose.
   auto* controller = dynamic_cast<TPmpController*>(fSub->Controller.get());
+  if (aByUser && mode == former && controller != nullptr && !controller->IsNewObj() && controller->TypeRegulPmp == mode) {
+    AdjustBatteryBuffer();
+    TransferController().SetActualSender(fMode);
+    Refresh();
+    return;
+  }
   const bool universal = aByUser || controller == nullptr || controller->IsNewObj() ||
                          fSub->NomFController == GetUniversalNameFromTypeRegulPmp(mode);
-  if (fControllers && fControllers->List() != nullptr && mode != rpNone) {
-    TListeComposants& list = *fControllers->List();
-    if (universal) list.NoObjet = 0;
-    fControllers->SetupOn(universal ? nullptr : controller);
-    // The set-up sorts the list for every mode: the mode's filter is put back for what the user lists next.
-    list.SetListeTriee(1, static_cast<int>(mode));
-    list.FillProductsCombo();
-    fControllers->Mirror();
-  } else {
-    // No mode yet: no controller to offer.
-    const QSignalBlocker block(fControllerRow.Product);
-    fControllerRow.Product->clear();
+  const bool listed = fControllers && fControllers->List() != nullptr && mode != rpNone;
+  if (listed && universal)
+    SetUniversalPmpController(aByUser);
+  else if (listed)
+    ListControllersOfMode(controller);
+  if (!listed) {
+    // No mode yet: no controller to offer, the sub-array's a blank one, defined by nothing.
+    {
+      const QSignalBlocker block(fControllerRow.Product);
+      fControllerRow.Product->clear();
+    }
+    auto blank = std::make_unique<TPmpController>();
+    blank->SetParentObj(fSub);
+    fSub->Controller = std::move(blank);
+    fSub->NomFController.clear();
   }
-  if (universal) SetUniversalPmpController(aByUser);
+  const TObjPV* now = fSub->Controller.get();
+  if (mode != rpNone && (now == nullptr || now->IsNewObj()))
+    UiMessages().Tell(this,
+                      UiText("NoSuitableControllerInDB") + QStringLiteral("\r\n\n") + UiText("ChangeControlMode"),
+                      UiText("Warning", toCapital), mtWarning);
   AdjustBatteryBuffer();
   if (!aByUser) return;
   TransferController().SetActualSender(fMode);
   Refresh();
 }
 
+void TSystemPumpingForm::ListControllersOfMode(TObjPV* aShown) {
+  if (!fControllers || fControllers->List() == nullptr) return;
+  TListeComposants& list = *fControllers->List();
+  if (aShown == nullptr) list.NoObjet = 0;
+  fControllers->SetupOn(aShown);
+  // The set-up sorts the list for every mode: the mode's filter is put back for what the user lists next.
+  list.SetListeTriee(1, fModeApplied);
+  list.FillProductsCombo();
+  list.SetComboFromNoObjet(list.NoObjet);
+  fControllers->Mirror();
+}
+
 void TSystemPumpingForm::SetUniversalPmpController(bool aEdited) {
   const auto mode = static_cast<tTypeRegulPmp>(fModeApplied);
-  const bool mppt = fSub->UsesMPPTConverter(), fixed = fSub->UsesDCDCConverter();
-  // The universal controller is no product of the database: made for the mode, its parameters set from the
-  // system at each run.
-  auto c = std::make_unique<TPmpController>();
-  c->SetParentObj(fSub);
-  if (mppt || fixed) c->Converter = std::make_unique<TConverter>(c.get());
-  c->SetConverterFromType(mode);
-  c->TypeRegulPmp = mode;
-  c->NomF = GetUniversalNameFromTypeRegulPmp(mode);
-  fSub->Controller = std::move(c);
-  fSub->NomFController = fSub->Controller->NomF;
+  // The universal controller of each mode is a line of the program's controller database, found by its file
+  // name; its parameters follow the system at each run. A database without it leaves a blank controller.
+  std::unique_ptr<TObjPV> obj;
+  TListeComposants* list = fControllers ? fControllers->List() : nullptr;
+  const std::string name = GetUniversalNameFromTypeRegulPmp(mode);
+  if (const int no = list != nullptr && !name.empty() ? list->NoObjetFich(name) : 0; no > 0) {
+    list->NoObjet = no;
+    (void)fControllers->LoadCurrent(obj);
+  }
+  auto* c = dynamic_cast<TPmpController*>(obj.get());
+  if (c != nullptr) {
+    obj.release();
+    fSub->Controller.reset(c);
+  } else {
+    fSub->Controller = std::make_unique<TPmpController>();
+  }
+  fSub->Controller->SetParentObj(fSub);
+  fSub->NomFController = fSub->Controller->IsNewObj() ? std::string() : fSub->Controller->NomF;
   fSub->RAZModifBit(11);
-  fSub->SetCalcul2Bit(sa_bits::kUniversalController, !fSub->NomFController.empty());
+  fSub->SetCalcul2Bit(sa_bits::kUniversalController, true);
   if (aEdited) fSub->SetSimulParEdited();
+  // The list shows it under its maker; without it, the controllers of the mode the database has.
+  ListControllersOfMode(c);
 }
 
 void TSystemPumpingForm::OnChangeController(int aRow, bool aByUser) {

@@ -111,9 +111,12 @@ class TSystemPumpingForm : public TSystemDialogBase {
   // the system when it changes (a fatal answer refuses it), the sub-array's converter flags, the controllers of
   // the mode listed and, chosen by the user or for a controller never saved, the universal controller of the mode.
   void OnChangeControlMode(int aMode, bool aByUser = true);
-  // The universal controller of the applied mode in the sub-array: its parameters follow the system. At opening
-  // (aEdited false) it only stands for the controller the sub-array names none of: no edit to flag.
+  // The universal controller of the applied mode, read from the controller database, in the sub-array: its
+  // parameters follow the system. At opening (aEdited false) it only stands for the controller the sub-array names
+  // none of: no edit to flag.
   void SetUniversalPmpController(bool aEdited = true);
+  // The list of the controllers of the applied mode, showing aShown (none: no selection).
+  void ListControllersOfMode(TObjPV* aShown);
   // The controller of a row of the list (none: the list's first) in the sub-array.
   void OnChangeController(int aRow, bool aByUser);
   // The controller part of the page: the universal box, the list, the number of controllers.

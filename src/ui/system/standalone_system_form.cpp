@@ -410,6 +410,12 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   connect(fControllerRow.Open, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || !fSub->Controller) return;
     SetSystem_to_Controller(*fSub);
+    // A universal controller opened as the chosen one becomes an ordinary controller: its parameters are the
+    // user's from now on, no longer the system's.
+    if (!fSub->UsesUniversalController() && fSub->Controller->IsUniversal()) {
+      UiMessages().Tell(this, UiText("GenericRegulatorInfo"), QStringLiteral("Info"));
+      fSub->Controller->SetBit(kRegBitUniversal, false);
+    }
     OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
     SetController_to_System(*fSub);
   });
@@ -567,10 +573,30 @@ int TSystemeBattForm::ModeOfController() const {
   return c->Converter->ModeOper == cvDCDC ? 2 : 1;
 }
 
+std::unique_ptr<TSAController> TSystemeBattForm::UniversalControllerOfList(int aMode) {
+  // The universal controller of each mode is a line of the program's controller database, found by its file
+  // name; made here only when the database lacks it, with the same name, so that the variant names it alike.
+  TListeComposants* list = fControllers ? fControllers->List() : nullptr;
+  const std::string name = UniversalControllerFile(aMode);
+  std::unique_ptr<TObjPV> obj;
+  if (const int no = list != nullptr ? list->NoObjetFich(name) : 0; no > 0) {
+    list->NoObjet = no;
+    (void)fControllers->LoadCurrent(obj);
+  }
+  if (auto* c = dynamic_cast<TSAController*>(obj.get()); c != nullptr && c->IsUniversal()) {
+    obj.release();
+    std::unique_ptr<TSAController> loaded(c);
+    // The list shows it under its maker, the manufacturers' "Generic" entry.
+    fControllers->SetupOn(loaded.get());
+    return loaded;
+  }
+  return NewUniversalController(aMode);
+}
+
 void TSystemeBattForm::ApplyUniversalMode() {
   // The universal controller of the mode chosen, one controller, the sub-array's converter flags from the mode.
   if (fMode == 3 && fSys.Batterie && IsLithium(static_cast<const TBattery&>(*fSys.Batterie).BattTechnol)) fMode = 1;
-  fSub->Controller = NewUniversalController(fMode);
+  fSub->Controller = UniversalControllerOfList(fMode);
   fSub->Controller->SetParentObj(fSub);
   fSub->NomFController = fSub->Controller->NomF;
   fSub->NInverter = 1;
@@ -877,11 +903,12 @@ void TSystemeBattForm::SetupLists() {
   }
   if (fSub->PVModule && TrimSpaces(fSub->NomFPann).empty() && fModules->List() != nullptr) fModules->List()->NoObjet = 0;
   fModules->SetupOn(fSub->PVModule.get());
-  // The universal controller is no database element: the list shows the chosen ones.
+  // The list shows the sub-array's controller, a universal one under the "Generic" maker.
+  const bool named = !TrimSpaces(fSub->NomFController).empty();
   if (auto* list = dynamic_cast<TListeRegulators*>(fControllers->List()))
-    if (TrimSpaces(fSub->NomFController).empty() || fSub->UsesUniversalController()) list->NoObjet = 0;
+    if (!named) list->NoObjet = 0;
   FilterControllersByBattery();
-  fControllers->SetupOn(fSub->UsesUniversalController() ? nullptr : fSub->Controller.get());
+  fControllers->SetupOn(named ? fSub->Controller.get() : nullptr);
   if (TrimSpaces(fSys.NomFGenset).empty() && fGensets->List() != nullptr) fGensets->List()->NoObjet = 0;
   fGensets->SetupOn(fSys.Generatrice.get());
   // The generators are listed by their files, without makers: no maker to choose.

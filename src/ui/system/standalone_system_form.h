@@ -41,6 +41,7 @@ class TMainArray;
 class TObjPV;
 class TSubArray;
 class TSysteme;
+class TSAController;
 class TVCalcul;
 }  // namespace tarvik
 
@@ -110,6 +111,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   // The controller's operating mode from the sub-array's flags (universal) or from the controller's converter.
   int ModeOfController() const;
   void ApplyUniversalMode();
+  // The universal controller of a mode (1 MPPT, 2 DC-DC, 3 direct coupling), read from the controller database.
+  std::unique_ptr<TSAController> UniversalControllerOfList(int aMode);
   void SetupLists();
   void OnBatteryTechno(int aRow);
   void OnBatteryRow(int aRow);

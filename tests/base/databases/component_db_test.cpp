@@ -204,7 +204,7 @@ TEST_F(ComponentDBTest, PumpRecordsAndPumpControllers) {
 
 TEST_F(ComponentDBTest, ShippedPlainDatabasesGiveTheirComponents) {
   RuntimeEnv().DataROPath = kShipped.string() + "/";
-  for (auto [kind, n] : {std::pair{pvDCConverter, 3}, {pvRegulator, 3}, {pvPump, 2}, {pvRegulPumping, 3}}) {
+  for (auto [kind, n] : {std::pair{pvDCConverter, 3}, {pvRegulator, 6}, {pvPump, 2}, {pvRegulPumping, 13}}) {
     auto l = Read(kind);
     EXPECT_EQ(l->fNObjCSV, n) << ObjPVTypeToStr(kind);
   }

@@ -122,7 +122,10 @@ TEST(PumpController, DatabaseColumns) {
   a.SetBit(kPmpRegBitMaxCurrent, true);
   const std::string line = a.SetToString();
   TPmpController b;
+  ASSERT_TRUE(b.IsNewObj());
   b.GetFromString(line);
+  // Read from the database, as from a file: no new controller.
+  EXPECT_FALSE(b.IsNewObj());
   EXPECT_EQ(b.TypeRegulPmp, rpReconfig);
   EXPECT_NEAR(b.PNomPompe, 800, 1e-9);
   EXPECT_NEAR(b.GEffThresh, 450, 1e-9);
