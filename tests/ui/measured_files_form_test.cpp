@@ -191,12 +191,19 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
   EXPECT_TRUE(fs::exists(folder / "Second.DAM"));
-  // The same name again: replacing it is asked each time.
+  // The same name again: replacing it is asked each time, also after a Yes.
+  hook.Clear();
+  hook.AnswerNext(true);
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();  // the replacement, then the file made
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("Second.DAM"))) << hook.Texts();
+  const auto replaced = fs::last_write_time(folder / "Second.DAM");
   hook.Clear();
   hook.AnswerNext(false);
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
-  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Second.DAM"))) << hook.Texts();
+  EXPECT_FALSE(hook.LastText().contains(QStringLiteral("created"))) << hook.Texts();
+  EXPECT_EQ(fs::last_write_time(folder / "Second.DAM"), replaced);
   // Another second file: the distance is asked again.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("C.DAM")));
   Type(link.FileName, QStringLiteral("Third.DAM"));
