@@ -1,13 +1,20 @@
 // The measured-data files dialog over a folder of two small files whose hourly values say which file and hour they
 // come from, as the user works it out: a link from the proposed date writes the new file with the second file's
 // values after the first's; a link date before the second file is refused with its reason and writes nothing; the
-// new file's name cannot point outside the folder; a file of that name is replaced only after Yes.
+// new file's name cannot point outside the folder; a file of that name is replaced only after Yes. The files chosen
+// go along from page to page, each page naming the new file after its first file and proposing its dates; Open shows
+// the chosen file's tables and graphs; Choose names the new file within the folder only; a warning accepted is not
+// asked again for the same second file, the replacing of a file always is.
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -17,6 +24,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/measured/measured_files_form.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "util/text/dates.h"
 #include "ui_test_app.h"
 
@@ -27,8 +35,11 @@ namespace fs = std::filesystem;
 using tarvik_testing::Press;
 using tarvik_testing::Type;
 
-void MfWrite(const fs::path& aFolder, const char* aName, const TDate& aFrom, const TDate& aTo, double aBase) {
+void MfWrite(const fs::path& aFolder, const char* aName, const TDate& aFrom, const TDate& aTo, double aBase,
+             double aLatitudeDeg = 45) {
   TDataMes d;
+  d.SiteMet.Latitude = aLatitudeDeg * 3.14159265358979 / 180;
+  d.SiteMet.Longitude = 6 * 3.14159265358979 / 180;
   d.SiteM = "Plant";
   d.SourceM = aName;
   d.TypeM = "Measured";
@@ -97,6 +108,111 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
   hook.AnswerNext(true);
   Press(f, QStringLiteral("WorkOutBtn"));
   EXPECT_EQ(hook.LastText(), QStringLiteral("The file Linked_June.DAM is created."));
+  f.reject();
+}
+
+TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_pages")).toStdString();
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200));
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "C", {19, 7, 1, 0, 0, 0}, {19, 7, 9, 23, 0, 0}, 300));
+  TMeasuredFilesForm f(nullptr, folder.string());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  const auto& cut = f.Page(TMeasuredFilesForm::pgCut);
+  // Opened on the first two files, the first one's period shown.
+  EXPECT_EQ(link.Primary->currentText(), QStringLiteral("A.DAM"));
+  EXPECT_EQ(link.Secondary->currentText(), QStringLiteral("B.DAM"));
+  EXPECT_EQ(link.FileName->text(), QStringLiteral("Linked_A.DAM"));
+  EXPECT_EQ(link.PrimaryDates->text(), QStringLiteral("Values from 01/06/19 at 00h00 to 03/06/19 at 23h00"));
+  EXPECT_EQ(link.SecondaryDates->text(), QStringLiteral("Values from 04/06/19 at 00h00 to 06/06/19 at 23h00"));
+  // C chosen on the link page is the file cut on the cut page, its whole period proposed.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("C.DAM")));
+  f.Pages()->setCurrentIndex(TMeasuredFilesForm::pgCut);
+  EXPECT_EQ(cut.Primary->currentText(), QStringLiteral("C.DAM"));
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("Cutted_C.DAM"));
+  EXPECT_EQ(cut.Description->text(), QStringLiteral("Cutted C"));
+  EXPECT_EQ(cut.From->dateTime(), QDateTime(QDate(2019, 7, 1), QTime(0, 0)));
+  EXPECT_EQ(cut.To->dateTime(), QDateTime(QDate(2019, 7, 9), QTime(23, 0)));
+  EXPECT_EQ(cut.PrimaryDates->text(), QStringLiteral("Values from 01/07/19 at 00h00 to 09/07/19 at 23h00"));
+
+  // Open shows the tables and graphs of the file cut.
+  int shown = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TMeteoTablesGraphsForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = dlg->CurrentNo();
+    dlg->reject();
+  });
+  Press(cut.OpenPrimary);
+  EXPECT_EQ(shown, 3);
+
+  // Choose: cancelled keeps the name; a name in the folder is taken; one elsewhere is refused.
+  tarvik_testing::TMessageHook hook;
+  QString proposed;
+  f.ChooseTarget = [&proposed](const QString& aProposed) {
+    proposed = aProposed;
+    return QString();
+  };
+  Press(cut.Choose);
+  EXPECT_EQ(fs::path(proposed.toStdString()), folder / "Cutted_C.DAM");
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("Cutted_C.DAM"));
+  f.ChooseTarget = [&folder](const QString&) { return QString::fromStdString((folder / "July_part.DAM").string()); };
+  Press(cut.Choose);
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("July_part.DAM"));
+  EXPECT_EQ(hook.Count(), 0);
+  f.ChooseTarget = [&folder](const QString&) { return QString::fromStdString((folder.parent_path() / "Away.DAM").string()); };
+  Press(cut.Choose);
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("July_part.DAM"));
+  EXPECT_EQ(hook.Count(), 1);
+  f.reject();
+}
+
+TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButAReplacementAlwaysIs) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_warnings")).toStdString();
+  // The second file's site 1 degree of latitude (about 111 km) north of the first's.
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100, 45));
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200, 46));
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "C", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 300, 46));
+  TMeasuredFilesForm f(nullptr, folder.string());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(true);
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();  // the distance, then the file made
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("111"))) << hook.Texts();
+  ASSERT_TRUE(fs::exists(folder / "Linked_A.DAM"));
+  // Another name: the distance is not asked again.
+  hook.Clear();
+  Type(link.FileName, QStringLiteral("Second.DAM"));
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(fs::exists(folder / "Second.DAM"));
+  // The same name again: replacing it is asked each time, also after a Yes.
+  hook.Clear();
+  hook.AnswerNext(true);
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();  // the replacement, then the file made
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("Second.DAM"))) << hook.Texts();
+  const auto replaced = fs::last_write_time(folder / "Second.DAM");
+  hook.Clear();
+  hook.AnswerNext(false);
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_FALSE(hook.LastText().contains(QStringLiteral("created"))) << hook.Texts();
+  EXPECT_EQ(fs::last_write_time(folder / "Second.DAM"), replaced);
+  // Another second file: the distance is asked again.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("C.DAM")));
+  Type(link.FileName, QStringLiteral("Third.DAM"));
+  hook.Clear();
+  hook.AnswerNext(false);
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("111"))) << hook.Texts();
+  EXPECT_FALSE(fs::exists(folder / "Third.DAM"));
   f.reject();
 }
 

@@ -1,21 +1,29 @@
 // The choice of a variant among the projects of the current system kind, over two copies of the demo tree (the
 // user's projects and the examples): the current project first and open, projects of another kind left out, a
 // user's project hiding the example of the same name, one project open at a time, set-aside files ("$") never
-// offered, and only a variant chosen (OK off on a project; Enter on a variant chooses it).
+// offered, and only a variant chosen (OK off on a project; Enter on a variant chooses it). The dashboard's import
+// takes a variant chosen there as a new variant of the current project.
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include "project/variant/vcalcul.h"
 #include "ui/framework/button_row.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
 #include "ui/simulation/variant_selection_form.h"
 #include "ui/simulation/variant_selection_rules.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -69,6 +77,63 @@ TEST(VariantSelection, NoProjectOfTheKindGivesAnEmptyList) {
   const fs::path user = tarvik_testing::CopyDemoTree(QStringLiteral("vsel_dcgrid")).toStdString();
   EXPECT_TRUE(SelectableProjects({user.string()}, stDCGrid, {}).empty());
   EXPECT_EQ(SelectableProjects({user.string(), (user / "none").string()}, stBattery, {}).size(), 1u);
+}
+
+// The user imports the variant VC2 of a project of another folder: it becomes the next variant of the current
+// project, written beside it and selected, with the comment and system it had; the file it came from is untouched.
+TEST(VariantSelection, TheDashboardImportsTheChosenVariantAsANewVariantOfTheProject) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path user = tarvik_testing::CopyDemoTree(QStringLiteral("vimport_user")).toStdString();
+  const fs::path other = tarvik_testing::CopyDemoTree(QStringLiteral("vimport_other")).toStdString();
+  fs::copy_file(other / "Greensboro_Demo.PRJ", other / "Another.PRJ");
+  fs::copy_file(other / "Greensboro_Demo.VC2", other / "Another.VC2");
+  const auto sourceBytes = fs::file_size(other / "Another.VC2");
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("vimport_admin")));
+  window.ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(window.OpenProject(QString::fromStdString((user / "Greensboro_Demo.PRJ").string())));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const size_t variants = window.Session().VariantFiles().size();
+  // What the variant to import is, as the selection dialog shows it ("VC2 : comment").
+  QString shownText;
+  // The selection dialog lists the other folder's project too: the user opens it and takes its variant.
+  window.ProjectForm()->ChooseImportedVariant = [&] {
+    TVariantSelectionForm dlg(window.ProjectForm(), {user.string(), other.string()}, stGrid,
+                              window.Session().ProjectPath(), false);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      QTreeWidget* tree = dlg.Tree();
+      QTreeWidgetItem* another = nullptr;
+      for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == QStringLiteral("Another")) another = tree->topLevelItem(i);
+      ASSERT_NE(another, nullptr);
+      another->setExpanded(true);
+      ASSERT_EQ(another->childCount(), 1);
+      tree->setCurrentItem(another->child(0));
+      shownText = another->child(0)->text(0);
+      chosen = true;
+      tarvik_testing::Press(dlg.ButtonRow()->OkButton());
+    });
+    const bool ok = dlg.Execute() == mrOk;
+    EXPECT_TRUE(chosen);
+    return ok ? dlg.SelectedFile() : std::string();
+  };
+  tarvik_testing::Press(window.ProjectForm()->ImportVariantButton());
+  ASSERT_EQ(window.Session().VariantFiles().size(), variants + 1);
+  const std::string current = window.Session().VariantFiles().at(static_cast<size_t>(window.Session().CurrentVariant()));
+  EXPECT_EQ(fs::path(current).parent_path(), user);
+  EXPECT_EQ(fs::path(current).stem(), "Greensboro_Demo");
+  const TVCalcul* v = window.Session().Variant();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(shownText.startsWith(QStringLiteral("VC2 : ")));
+  EXPECT_EQ(QString::fromStdString(v->Comment), shownText.mid(6));
+  EXPECT_EQ(v->Projet.get(), window.Session().Project());
+  EXPECT_EQ(v->GetSystemType(), stGrid);
+  EXPECT_EQ(fs::file_size(other / "Another.VC2"), sourceBytes);
+  // Calling the choice off imports nothing.
+  window.ProjectForm()->ChooseImportedVariant = [] { return std::string(); };
+  tarvik_testing::Press(window.ProjectForm()->ImportVariantButton());
+  EXPECT_EQ(window.Session().VariantFiles().size(), variants + 1);
 }
 
 }  // namespace

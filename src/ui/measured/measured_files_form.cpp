@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,8 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -40,6 +44,17 @@ TDate DateOfPicker(const QDateTimeEdit* aPicker) {
 void SetPicker(QDateTimeEdit* aPicker, const TDate& aDate) {
   const QSignalBlocker block(aPicker);
   aPicker->setDateTime(QDateTime(QDate(FullYear(aDate.Year), aDate.Month, aDate.Day), QTime(aDate.Hour, 0)));
+}
+
+// A date as the dialog shows the files' periods: day/month/two-digit year, "at", hours "h" minutes.
+QString MfDate(const TDate& aDate) {
+  return QStringLiteral("%1/%2/%3 %4 %5h%6")
+      .arg(aDate.Day, 2, 10, QLatin1Char('0'))
+      .arg(aDate.Month, 2, 10, QLatin1Char('0'))
+      .arg(aDate.Year % 100, 2, 10, QLatin1Char('0'))
+      .arg(UiText("UiMfAt"))
+      .arg(aDate.Hour, 2, 10, QLatin1Char('0'))
+      .arg(aDate.Minute, 2, 10, QLatin1Char('0'));
 }
 
 TDate HourAfter(TDate aDate) {
@@ -86,15 +101,43 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     auto picker = [&](const char* aName) {
       auto* d = new QDateTimeEdit(w);
       d->setObjectName(QLatin1String(aName));
-      d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:00"));
+      // The day only: the hour stays the one proposed (the file's first hour, the hour after its last).
+      d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+      d->setDateTimeRange(QDateTime(QDate(1980, 1, 1), QTime(0, 0)), QDateTime(QDate(2059, 12, 31), QTime(23, 0)));
       return d;
     };
+    auto dates = [&]() {
+      auto* l = new QLabel(w);
+      l->setText(UiText("UiMfValuesFrom"));
+      return l;
+    };
+    auto withOpen = [&](QWidget* aField, QPushButton*& bOpen, const char* aName) {
+      auto* row = new QWidget(w);
+      auto* h = new QHBoxLayout(row);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->addWidget(aField, 1);
+      bOpen = new QPushButton(row);
+      bOpen->setObjectName(QLatin1String(aName));
+      SetCaption(bOpen, "UiMfOpen");
+      h->addWidget(bOpen);
+      return row;
+    };
     c.Primary = combo(page == pgCut ? "CutSourceComboB" : page == pgLink ? "LinkingFirstComboB" : "MergePrimComboB");
-    form->addRow(Caption(page == pgCut ? "UiMfSource" : "UiMfPrimary"), c.Primary);
+    form->addRow(Caption(page == pgCut ? "UiMfSource" : "UiMfPrimary"),
+                 withOpen(c.Primary, c.OpenPrimary, page == pgCut ? "CutOpenBtn" : page == pgLink ? "LinkingFirstOpenBtn" : "MergePrimOpenBtn"));
+    if (page != pgMerge) {
+      c.PrimaryDates = dates();
+      form->addRow(QString(), c.PrimaryDates);
+    }
     if (page != pgCut) {
       c.Secondary = combo(page == pgLink ? "LinkingSecondComboB" : "MergeSecondComboB");
-      form->addRow(Caption("UiMfSecondary"), c.Secondary);
+      form->addRow(Caption("UiMfSecondary"),
+                   withOpen(c.Secondary, c.OpenSecondary, page == pgLink ? "LinkingSecondOpenBtn" : "MergeSecondBtn"));
       c.Secondary->setCurrentIndex(fFiles.size() > 1 ? 1 : 0);
+    }
+    if (page == pgLink) {
+      c.SecondaryDates = dates();
+      form->addRow(QString(), c.SecondaryDates);
     }
     if (page == pgLink) {
       c.From = picker("LinkingDatePicker");
@@ -116,16 +159,34 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     form->addRow(Caption("UiMfDescription"), c.Description);
     c.FileName = new QLineEdit(w);
     c.FileName->setObjectName(QStringLiteral("TargetEdit%1").arg(page));
-    form->addRow(Caption("UiMfTargetFile"), c.FileName);
+    {
+      auto* row = new QWidget(w);
+      auto* h = new QHBoxLayout(row);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->addWidget(c.FileName, 1);
+      c.Choose = new QPushButton(row);
+      c.Choose->setObjectName(page == pgLink ? QStringLiteral("LinkingTargetChooseBtn")
+                              : page == pgMerge ? QStringLiteral("MergeTargetBtn")
+                                                : QStringLiteral("CutChooseBtn"));
+      SetCaption(c.Choose, "UiMfChoose");
+      h->addWidget(c.Choose);
+      form->addRow(Caption("UiMfTargetFile"), row);
+    }
     fPages->addTab(w, QString());
     SetTabCaption(fPages, page, titles[page]);
     const auto p = static_cast<tPage>(page);
     connect(c.Primary, &QComboBox::currentIndexChanged, this, [this, p] { OnPrimaryChanged(p); });
     if (c.Secondary != nullptr)
       connect(c.Secondary, &QComboBox::currentIndexChanged, this, [this, p] { OnSecondaryChanged(p); });
+    connect(c.OpenPrimary, &QPushButton::clicked, this, [this, p] { OnOpen(fControls[p].Primary); });
+    if (c.OpenSecondary != nullptr)
+      connect(c.OpenSecondary, &QPushButton::clicked, this, [this, p] { OnOpen(fControls[p].Secondary); });
+    connect(c.Choose, &QPushButton::clicked, this, [this, p] { OnChoose(p); });
     OnPrimaryChanged(p);
     if (c.Secondary != nullptr) OnSecondaryChanged(p);
   }
+  fAccepted = 0;
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnPageChanged(aPage); });
   AddButtonRow(layout, brClose | brHelp);
   ButtonRow()->AddButton(QStringLiteral("WorkOutBtn"), "UiMfWorkOut", [this] { WorkOut(); });
   resize(700, 500);
@@ -155,14 +216,83 @@ void TMeasuredFilesForm::OnPrimaryChanged(tPage aPage) {
     SetPicker(c.From, p->DateDebF);
     SetPicker(c.To, p->DateFinF);
   }
-  const char* prefix = aPage == pgLink ? "Linked" : aPage == pgMerge ? "Merged" : "Cut";
+  const char* prefix = aPage == pgLink ? "Linked" : aPage == pgMerge ? "Merged" : "Cutted";
   // A measured-data file's description is its source label (its comment is made of the site, source and kind).
   c.Description->setText(MfQ(std::string(prefix) + " " + p->SourceM).left(60));
   c.FileName->setText(MfQ(std::string(prefix) + "_" + fs::path(p->NomF).filename().string()));
+  ShowDates(aPage);
+}
+
+void TMeasuredFilesForm::ShowDates(tPage aPage) {
+  TPageControls& c = fControls[aPage];
+  auto show = [this](QLabel* aLabel, const QComboBox* aCombo) {
+    if (aLabel == nullptr) return;
+    const TDataMes* d = Loaded(aCombo);
+    aLabel->setText(d == nullptr ? QString()
+                                 : MfQ(T("UiMfValuesFromTo", {MfDate(d->DateDebF).toStdString(), MfDate(d->DateFinF).toStdString()})));
+  };
+  show(c.PrimaryDates, c.Primary);
+  show(c.SecondaryDates, c.Secondary);
+}
+
+void TMeasuredFilesForm::OnPageChanged(int aPage) {
+  if (aPage < pgLink || aPage > pgCut || aPage == fShown) return;
+  const TPageControls& from = fControls[fShown];
+  TPageControls& to = fControls[aPage];
+  fShown = aPage;
+  // The files chosen go along to the page shown; its new file is named after its first file again.
+  {
+    const QSignalBlocker block(to.Primary);
+    if (from.Primary->currentIndex() >= 0) to.Primary->setCurrentIndex(from.Primary->currentIndex());
+  }
+  if (to.Secondary != nullptr && from.Secondary != nullptr) {
+    const QSignalBlocker block(to.Secondary);
+    if (from.Secondary->currentIndex() >= 0) to.Secondary->setCurrentIndex(from.Secondary->currentIndex());
+  }
+  OnPrimaryChanged(static_cast<tPage>(aPage));
+  if (aPage == pgMerge) OnSecondaryChanged(pgMerge);
+  ShowDates(static_cast<tPage>(aPage));
+}
+
+void TMeasuredFilesForm::OnOpen(const QComboBox* aCombo) {
+  const int i = aCombo != nullptr ? aCombo->currentIndex() : -1;
+  if (i < 0 || i >= static_cast<int>(fFiles.size())) return;
+  TMeteoTablesGraphsForm dlg(this, 4, fFiles, i + 1);
+  dlg.Execute();
+}
+
+void TMeasuredFilesForm::OnChoose(tPage aPage) {
+  TPageControls& c = fControls[aPage];
+  const QString proposed = MfQ((fs::path(fFolder) / c.FileName->text().trimmed().toStdString()).string());
+  QString chosen;
+  if (ChooseTarget) {
+    chosen = ChooseTarget(proposed);
+  } else {
+    const char* prefix = aPage == pgLink ? "Linked" : aPage == pgMerge ? "Merged" : "Cutted";
+    TCustomSaveDialogVista d(this);
+    d.Title = QStringLiteral("Save the \"%1\" file as...").arg(QLatin1String(prefix));
+    d.DefaultFolder = MfQ(fFolder);
+    d.FileName = c.FileName->text().trimmed();
+    d.FileTypes = QStringLiteral("*.DAM");
+    d.DefaultExtension = QStringLiteral("DAM");
+    if (d.Execute()) chosen = d.FileName;
+  }
+  if (chosen.isEmpty()) return;
+  // The new files are written into the measured-data folder only: a name chosen elsewhere is refused.
+  const QFileInfo info(chosen);
+  std::error_code ec;
+  if (info.isAbsolute() && !fs::equivalent(fs::path(info.absolutePath().toStdString()), fs::path(fFolder), ec)) {
+    UiMessages().Tell(this, UiText("UiMfBadName"), UiText("Error", toCapital), mtError);
+    return;
+  }
+  c.FileName->setText(info.fileName());
 }
 
 void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
   TPageControls& c = fControls[aPage];
+  // Another second file: the warnings accepted are asked again.
+  fAccepted = 0;
+  ShowDates(aPage);
   if (c.Variables == nullptr) return;
   c.Variables->clear();
   const TDataMes* s = Loaded(c.Secondary);
@@ -198,8 +328,10 @@ bool TMeasuredFilesForm::WorkOut() {
   TVarIdentSet vars;
   if (page == pgMerge)
     for (QListWidgetItem* item : c.Variables->selectedItems()) vars.push_back(static_cast<TVarIdent>(item->data(Qt::UserRole).toInt()));
-  // The check, again after each warning the user accepts.
-  uint32_t accepted = 0;
+  // The check, again after each warning the user accepts; one accepted is not asked again for this second file.
+  // Replacing a file is asked at every Work out: an answer given for one file never stands for the next.
+  fAccepted &= ~((1u << 11) | (1u << 12));
+  uint32_t& accepted = fAccepted;
   for (;;) {
     const TDataMesIssue i = page == pgLink    ? CheckLink(*prim, *sec, DateOfPicker(c.From), t, accepted)
                             : page == pgMerge ? CheckMerge(*prim, *sec, vars, t, accepted)

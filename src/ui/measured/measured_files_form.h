@@ -5,6 +5,11 @@
 // warning asks, Yes goes on to the next), builds the new file and writes it into the measured-data folder, then
 // says which file was made, or why it could not be written. The dialog stays open for further operations; Close
 // leaves it. Nothing but the new file is ever written; an existing file is replaced only after its question.
+//   The first and second files chosen on one page are those of the next page shown; each page names the new file
+// after its first file ("Linked_", "Merged_", "Cutted_"). A warning accepted is not asked again till another second
+// file is chosen. Open shows a file's tables and graphs; Choose names the new file in the save dialog.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +18,8 @@
 #include "ui/framework/form_anc.h"
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QDateTimeEdit;
 class QLineEdit;
 class QListWidget;
@@ -41,6 +48,11 @@ class TMeasuredFilesForm : public TFormAnc {
     QListWidget* Variables = nullptr;  // merge
     QLineEdit* Description = nullptr;
     QLineEdit* FileName = nullptr;
+    QLabel* PrimaryDates = nullptr;    // the first and last values of the first file (link and cut)
+    QLabel* SecondaryDates = nullptr;  // of the second file (link)
+    QPushButton* OpenPrimary = nullptr;
+    QPushButton* OpenSecondary = nullptr;
+    QPushButton* Choose = nullptr;
   };
   QTabWidget* Pages() const { return fPages; }
   const TPageControls& Page(tPage aPage) const { return fControls[aPage]; }
@@ -48,11 +60,18 @@ class TMeasuredFilesForm : public TFormAnc {
   bool WorkOut();
   // The file written last (full path; empty before).
   const std::string& Written() const { return fWritten; }
+  // The new file's name chosen in a save dialog over the measured-data folder (aProposed: its path as it stands);
+  // empty calls it off. Unset: the program's save dialog.
+  std::function<QString(const QString& aProposed)> ChooseTarget;
 
  private:
   TDataMes* Loaded(const QComboBox* aCombo);
   void OnPrimaryChanged(tPage aPage);
   void OnSecondaryChanged(tPage aPage);
+  void OnPageChanged(int aPage);
+  void OnOpen(const QComboBox* aCombo);
+  void OnChoose(tPage aPage);
+  void ShowDates(tPage aPage);
 
   std::string fFolder;
   std::vector<std::string> fFiles;
@@ -60,6 +79,8 @@ class TMeasuredFilesForm : public TFormAnc {
   QTabWidget* fPages = nullptr;
   TPageControls fControls[3];
   std::string fWritten;
+  int fShown = pgLink;     // the page shown before the current one
+  uint32_t fAccepted = 0;  // the warnings accepted (bit n: state n of the checks)
 };
 
 }  // namespace tarvik::ui

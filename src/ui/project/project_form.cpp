@@ -50,8 +50,11 @@
 #include "project/variant/vcalcul_mes.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
+#include "ui/simulation/variant_selection_form.h"
+#include "ui/simulation/variant_selection_rules.h"
 #include "project/project/variant_files.h"
 #include "ui/report/report_options_form.h"
+#include "ui/report/report_options_rules.h"
 #include "ui/site/horizon_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/site/site_form.h"
@@ -112,6 +115,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fManage = captioned(new QPushButton(this), "UiVmButton");
   fManage->setObjectName(QStringLiteral("ManageVariantsBtn"));
   variantRow->addWidget(fManage);
+  fImport = captioned(new QPushButton(this), "UiImportVariant");
+  fImport->setObjectName(QStringLiteral("ImportVariantBtn"));
+  variantRow->addWidget(fImport);
   layout->addLayout(variantRow);
 
   auto* inputs = captioned(new QGroupBox(this), "UiInputParameters");
@@ -225,6 +231,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopy(); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
   connect(fManage, &QPushButton::clicked, this, [this] { OnManageVariants(); });
+  connect(fImport, &QPushButton::clicked, this, [this] { OnImportVariant(); });
   connect(fSite, &QComboBox::activated, this, [this](int i) { OnSiteChosen(i); });
   connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
@@ -330,6 +337,7 @@ void TProjectForm::Refresh() {
   fCopy->setEnabled(open && !fSession.IsTemplate());
   fDelete->setEnabled(open && !fSession.IsTemplate() && fSession.VariantFiles().size() > 1);
   fManage->setEnabled(open && !fSession.IsTemplate());
+  fImport->setEnabled(open && !fSession.IsTemplate());
   fResults->setEnabled(fSession.HasResults());
   for (QLabel* l : fLights) delete l;
   fLights.clear();
@@ -414,6 +422,29 @@ void TProjectForm::OnManageVariants() {
   if (form.Execute() == mrOk) {
     if (const tErrorRec r = fSession.Open(project); !r.HasNoFatalError()) Report(r);
   }
+  Refresh();
+}
+
+void TProjectForm::OnImportVariant() {
+  if (fSession.Variant() == nullptr || !ConfirmDiscardChanges()) return;
+  std::string chosen;
+  if (ChooseImportedVariant) {
+    chosen = ChooseImportedVariant();
+  } else {
+    const std::string project = fSession.ProjectPath();
+    TVariantSelectionForm dlg(this, VariantSelectionFolders(std::filesystem::path(project).parent_path().string()),
+                              fSession.Variant()->GetSystemType(), project, false);
+    if (dlg.Execute() == mrOk) chosen = dlg.SelectedFile();
+  }
+  if (chosen.empty()) return;
+  TComparedVariant read;
+  if (const std::string why = ReadComparedVariant(chosen, read); !why.empty()) {
+    tErrorRec r;
+    r.SetError(efGEN_Error, {}, chosen + ": " + why);
+    Report(r);
+    return;
+  }
+  if (const tErrorRec r = fSession.ImportVariant(*read.Variant); !r.HasNoFatalError()) Report(r);
   Refresh();
 }
 

@@ -83,6 +83,9 @@ class TProjectForm : public QWidget {
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* ManageButton() const { return fManage; }
+  QPushButton* ImportVariantButton() const { return fImport; }
+  // The variant file the import takes (full path; empty calls it off). Unset: the variant selection dialog.
+  std::function<std::string()> ChooseImportedVariant;
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
@@ -106,6 +109,7 @@ class TProjectForm : public QWidget {
   void OnCopy();
   void OnDelete();
   void OnManageVariants();
+  void OnImportVariant();
   void OnPlane();
   void OnHorizon();
   void OnDetailedLosses();
@@ -136,6 +140,7 @@ class TProjectForm : public QWidget {
   QPushButton* fCopy = nullptr;
   QPushButton* fDelete = nullptr;
   QPushButton* fManage = nullptr;
+  QPushButton* fImport = nullptr;
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fModuleLayoutBtn = nullptr;

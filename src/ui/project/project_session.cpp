@@ -439,6 +439,22 @@ tErrorRec TProjectSession::CopyVariant() {
   return SessionError("the copy '" + next + "' cannot be found");
 }
 
+tErrorRec TProjectSession::ImportVariant(const TVCalcul& aSource) {
+  if (!fProject || fCurrent < 0 || fVariantFiles.empty()) return SessionError("no project is open");
+  if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
+  const std::string folder = VariantFolder();
+  const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
+  if (next.empty()) return SessionError("no variant name is free");
+  // The copy belongs to this project: it reads this project's site and meteo, not those of the one it came from.
+  auto v = std::make_unique<TVCalcul>(fProject);
+  v->CopyInst(aSource);
+  if (tErrorRec r = v->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  for (size_t i = 0; i < fVariantFiles.size(); ++i)
+    if (fs::path(fVariantFiles[i]).filename() == fs::path(next).filename()) return SelectVariant(static_cast<int>(i));
+  return SessionError("the imported variant '" + next + "' cannot be found");
+}
+
 tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   if (!fVariant || fCurrent < 0) return SessionError("no variant is open");
   if (fVariantFiles.size() < 2) return SessionError("the last variant of a project is kept");

@@ -96,6 +96,9 @@ class TProjectSession {
   tErrorRec SelectVariant(int aIndex);
   // A copy of the current variant under the next free variant name, selected and written.
   tErrorRec CopyVariant();
+  // A variant of another project (or of this one) as the base of a new variant of this project: written under
+  // the next free variant name and selected; the project's own site and meteo stay as they are.
+  tErrorRec ImportVariant(const TVCalcul& aSource);
   // Moves the current variant's file to the recycle folder aRecycleDir and selects the first remaining one; the
   // last variant of a project is kept.
   tErrorRec DeleteVariant(const std::string& aRecycleDir);

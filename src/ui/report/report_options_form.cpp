@@ -82,7 +82,9 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
 
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
+    preview.SetReportSource(PreviewReportSourceOf(fTarget, fSource, fReport ? fReport->Variant() : nullptr));
     preview.Execute(parentWidget(), aPrint, fTarget.Variant);
+    if (preview.ReportChanged()) fReportChanged = true;
   };
   EditRichText = [this](std::vector<std::string>& bLines) {
     TRichEditForm dlg(this);
@@ -381,6 +383,10 @@ void TReportOptionsForm::OnExecute() {
   Refresh();
 }
 
+void TReportOptionsForm::ShowCoverPage() {
+  if (fPages->isTabVisible(2)) fPages->setCurrentIndex(2);
+}
+
 void TReportOptionsForm::Refresh() {
   const TReportOptionsState& w = fSession.Work;
   fFirstText->setEnabled(w.Settings.FirstCommentDisplay == 2);
@@ -407,14 +413,15 @@ void TReportOptionsForm::OnAccepted() {
   bool differs = false;
   fReportChanged = ApplyReportOptions(fSession.Cancel(), fSession.Ok(differs), fTarget);
   if (fTarget.Variant == nullptr || !RunPreview) return;
-  TVariantReportDocument doc;
-  const std::string why = doc.Make(*fTarget.Variant, fSource.Project, fSource.ProjectName, fSource.VariantName);
-  if (!why.empty() || doc.Print() == nullptr) {
+  fReport = std::make_unique<TVariantReportDocument>();
+  const std::string why = fReport->Make(*fTarget.Variant, fSource.Project, fSource.ProjectName, fSource.VariantName);
+  if (!why.empty() || fReport->Print() == nullptr) {
+    fReport.reset();
     Tell(UiText("UiRoReportNotMade") + QStringLiteral("\n") + QString::fromStdString(why), mtWarning);
     return;
   }
   try {
-    RunPreview(*doc.Print());
+    RunPreview(*fReport->Print());
   } catch (const std::exception& e) {
     Tell(UiText("UiRoReportNotMade") + QStringLiteral("\n") + QString::fromUtf8(e.what()), mtWarning);
   }

@@ -10,6 +10,7 @@
 //   Cancel  (Escape, the close box) drops the working state: the settings, client and variant stay as they were.
 // The notes and the cover page's own text are edited in the rich-text window.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "report/preview/report_options_model.h"
@@ -66,8 +67,13 @@ class TReportOptionsForm : public TFormAnc {
   TReportOptionsForm(QWidget* aParent, const TReportOptionsTarget& aTarget, TReportOptionsSource aSource);
   ~TReportOptionsForm() override;
 
-  // Whether the last OK changed the settings, the client or the variant.
+  // Whether the last OK changed the settings, the client or the variant (also through the report options opened
+  // again from the preview it showed).
   bool ReportChanged() const { return fReportChanged; }
+  // The report made after the last OK (null when none was made), handed over to the caller.
+  std::unique_ptr<TVariantReportDocument> TakeReport() { return std::move(fReport); }
+  // Opens on the cover page (the preview's cover page button).
+  void ShowCoverPage();
   const TReportOptionsSession& Session() const { return fSession; }
 
   QTabWidget* Pages() const { return fPages; }
@@ -103,6 +109,7 @@ class TReportOptionsForm : public TFormAnc {
   std::string fDefaultKind;
   bool fReportChanged = false;
   bool fFilling = false;
+  std::unique_ptr<TVariantReportDocument> fReport;
 
   QTabWidget* fPages = nullptr;
   QLineEdit* fFirstText = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 
 #include "base/objects/contact.h"
@@ -154,9 +155,10 @@ TVariantReportDocument::TVariantReportDocument() = default;
 TVariantReportDocument::~TVariantReportDocument() = default;
 
 TPrint* TVariantReportDocument::Print() const { return fParts ? fParts->Print.get() : nullptr; }
+const TVCalcul* TVariantReportDocument::Variant() const { return fParts ? fParts->Variant.get() : nullptr; }
 
 std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet* aProject, const std::string& aProjectName,
-                                         const std::string& aVariantName) {
+                                         const std::string& aVariantName, const TPrintSettings* aSettings) {
   fParts.reset();
   auto parts = std::make_unique<TParts>();
   parts->Variant = std::make_unique<TVCalcul>(aVariant.Projet);
@@ -180,8 +182,36 @@ std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet
   parts->Print = std::make_unique<TPrint>(aVariantName, aVariantName);
   parts->Print->ProjectName = aProjectName;
   parts->Print->VariantName = v.Comment.empty() ? aVariantName : v.Comment;
-  InitVariantPrint(*parts->Print, *parts->Report, *parts->Inputs, aProject ? &aProject->PrintSettings : nullptr);
+  InitVariantPrint(*parts->Print, *parts->Report, *parts->Inputs,
+                   aSettings != nullptr ? aSettings : aProject ? &aProject->PrintSettings : nullptr);
   fParts = std::move(parts);
+  return {};
+}
+
+TComparedVariant::TComparedVariant() = default;
+TComparedVariant::TComparedVariant(TComparedVariant&&) noexcept = default;
+TComparedVariant& TComparedVariant::operator=(TComparedVariant&&) noexcept = default;
+TComparedVariant::~TComparedVariant() = default;
+
+std::string ReadComparedVariant(const std::string& aVariantPath, TComparedVariant& bRead) {
+  namespace fs = std::filesystem;
+  bRead = {};
+  const fs::path variant(aVariantPath);
+  const fs::path project = variant.parent_path() / (variant.stem().string() + ".PRJ");
+  std::error_code ec;
+  if (!fs::is_regular_file(project, ec)) return "the project file " + project.string() + " does not exist";
+  auto p = std::make_shared<TProjet>();
+  if (p->ReadObjet(project.string()) != 0)
+    return p->LastReadError.EMessage.empty() ? "the project file " + project.string() + " cannot be read"
+                                             : p->LastReadError.EMessage;
+  // The variant is looked for beside its own project, whatever the project file says of its folder.
+  p->CheminS = project.parent_path().string();
+  p->NomF = project.filename().string();
+  std::unique_ptr<TVCalcul> v;
+  const tErrorRec rec = TVCalcul::LoadVariant(variant.filename().string(), p, v);
+  if (!v || !rec.HasNoFatalError()) return rec.EMessage.empty() ? "the variant " + aVariantPath + " cannot be read" : rec.EMessage;
+  bRead.Project = std::move(p);
+  bRead.Variant = std::move(v);
   return {};
 }
 

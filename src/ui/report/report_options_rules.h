@@ -51,13 +51,30 @@ class TVariantReportDocument {
   ~TVariantReportDocument();
   // aProjectName names the project on the report. Answers why no document was made (the variant cannot be
   // simulated, the run failed), empty when it was.
+  // aSettings (null: the project's) are the report settings laid out with: a report compared with another one is
+  // laid out with that one's settings, so that both hold the same sections in the same order.
   std::string Make(const TVCalcul& aVariant, const TProjet* aProject, const std::string& aProjectName,
-                 const std::string& aVariantName);
+                 const std::string& aVariantName, const TPrintSettings* aSettings = nullptr);
   TPrint* Print() const;
+  // The simulated copy the report shows (its run's warnings and errors); null before a Make succeeded.
+  const TVCalcul* Variant() const;
 
  private:
   struct TParts;
   std::unique_ptr<TParts> fParts;
 };
+
+// A variant file of any project read with its own project (the project file of the same name in its folder), as
+// the report of another variant is compared with the current one. Answers why it could not be read (empty when
+// it was).
+struct TComparedVariant {
+  std::shared_ptr<TProjet> Project;
+  std::unique_ptr<TVCalcul> Variant;
+  TComparedVariant();
+  TComparedVariant(TComparedVariant&&) noexcept;
+  TComparedVariant& operator=(TComparedVariant&&) noexcept;
+  ~TComparedVariant();
+};
+std::string ReadComparedVariant(const std::string& aVariantPath, TComparedVariant& bRead);
 
 }  // namespace tarvik::ui

@@ -18,6 +18,7 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -25,8 +26,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "base/environment/env_manager.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
 #include "base/environment/init_var.h"
@@ -36,7 +41,11 @@
 #include "ui/framework/screen_fit.h"
 #include "ui/report/report_output.h"
 #include "ui/simulation/result_export_form.h"
+#include "ui/simulation/variant_selection_form.h"
+#include "ui/simulation/variant_selection_rules.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/files/file_utils.h"
 
 namespace tarvik {
 
@@ -89,6 +98,7 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   auto* top = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   QToolButton* first = PreviewButton(QStringLiteral("|<"), this);
+  fFirst = first;
   fPrevious = PreviewButton(QStringLiteral("<"), this);
   fNext = PreviewButton(QStringLiteral(">"), this);
   QToolButton* last = PreviewButton(QStringLiteral(">|"), this);
@@ -135,8 +145,27 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   fExport->setVisible(false);
   connect(fExport, &QToolButton::clicked, this, [this] { OnExport(); });
   commands->addWidget(fExport);
+  // A variant's report only: made again with other options, or with its cover page.
+  fSettings = PreviewButton(QString(), this);
+  fSettings->setObjectName(QStringLiteral("PreviewSettingsBtn"));
+  fCoverPage = PreviewButton(QString(), this);
+  fCoverPage->setObjectName(QStringLiteral("PreviewCoverPageBtn"));
+  commands->insertWidget(1, fSettings);
+  commands->insertWidget(2, fCoverPage);
+  connect(fSettings, &QToolButton::clicked, this, [this] { OnSettings(false); });
+  connect(fCoverPage, &QToolButton::clicked, this, [this] { OnSettings(true); });
   commands->addStretch();
   bar->addStretch();
+  fCompare = PreviewButton(QString(), this);
+  fCompare->setObjectName(QStringLiteral("PreviewCompareBtn"));
+  fCompare->setCheckable(true);
+  fHighlight = PreviewButton(QString(), this);
+  fHighlight->setObjectName(QStringLiteral("PreviewHighlightBtn"));
+  fHighlight->setCheckable(true);
+  // The buttons follow the state the window keeps, never their own click.
+  connect(fCompare, &QToolButton::clicked, this, [this] { OnCompare(); });
+  connect(fHighlight, &QToolButton::clicked, this, [this] { OnHighlight(); });
+  for (QToolButton* b : {fSettings, fCoverPage, fCompare, fHighlight}) b->setVisible(false);
   connect(print, &QToolButton::clicked, this, [this] {
     QString why;
     if (!fPath.isEmpty() && !OpenReportPrintDialog(this, fPath, &why) && !why.isEmpty())
@@ -148,9 +177,43 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   for (QWidget* w : {static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(two),
                      static_cast<QWidget*>(fPageText)})
     bar->addWidget(w);
+  bar->addWidget(fCompare);
+  bar->addWidget(fHighlight);
   top->addLayout(commands);
   top->addLayout(bar);
   auto* body = new QHBoxLayout;
+  // The simulation's warnings and errors, beside the pages while the user wants them.
+  fWarnings = new QWidget(this);
+  fWarnings->setObjectName(QStringLiteral("SimulErrorsPanel"));
+  fWarnings->setFixedWidth(300);
+  auto* warnings = new QVBoxLayout(fWarnings);
+  warnings->setContentsMargins(0, 0, 0, 0);
+  fWarningsTitle = new QLabel(fWarnings);
+  fWarningsTitle->setWordWrap(true);
+  QFont bold = fWarningsTitle->font();
+  bold.setBold(true);
+  fWarningsTitle->setFont(bold);
+  fWarningsText = new QPlainTextEdit(fWarnings);
+  fWarningsText->setObjectName(QStringLiteral("SimulErrMemo"));
+  fWarningsText->setReadOnly(true);
+  fWarningsText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  fWarningsCopy = PreviewButton(QString(), fWarnings);
+  fWarningsCopy->setObjectName(QStringLiteral("SimulErrCopyBtn"));
+  fWarningsHide = PreviewButton(QString(), fWarnings);
+  fWarningsHide->setObjectName(QStringLiteral("SimulErrCloseBtn"));
+  auto* warningButtons = new QHBoxLayout;
+  warningButtons->addWidget(fWarningsCopy);
+  warningButtons->addWidget(fWarningsHide);
+  warnings->addWidget(fWarningsTitle);
+  warnings->addWidget(fWarningsText, 1);
+  warnings->addLayout(warningButtons);
+  fWarnings->setVisible(false);
+  body->addWidget(fWarnings);
+  connect(fWarningsCopy, &QToolButton::clicked, this, [this] {
+    const TVCalcul* v = fSource && fSource->Reported != nullptr ? fSource->Reported : fVariant;
+    if (v != nullptr) v->WriteErrorsToClipB(-1);
+  });
+  connect(fWarningsHide, &QToolButton::clicked, this, [this] { fWarnings->setVisible(false); });
   fBookmarks = new QListWidget(this);
   fBookmarks->setMaximumWidth(260);
   body->addWidget(fBookmarks);
@@ -158,8 +221,12 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   auto* pagesLayout = new QHBoxLayout(pages);
   fLeft = new QLabel(pages);
   fRight = new QLabel(pages);
+  fComparedPage = new QLabel(pages);
+  fComparedPage->setObjectName(QStringLiteral("CompareViewer"));
+  fComparedPage->setVisible(false);
   pagesLayout->addWidget(fLeft);
   pagesLayout->addWidget(fRight);
+  pagesLayout->addWidget(fComparedPage);
   auto* scroll = new QScrollArea(this);
   scroll->setWidget(pages);
   scroll->setWidgetResizable(true);
@@ -177,7 +244,11 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   Refresh();
 }
 
-TReportPreviewForm::~TReportPreviewForm() = default;
+TReportPreviewForm::~TReportPreviewForm() {
+  // The documents let their files go before the folder is removed.
+  fPdf->close();
+  if (fCmpPdf) fCmpPdf->close();
+}
 
 void TReportPreviewForm::SetTextLanguage() {
   fClose->setText(QString::fromStdString(T("Close", toCapital)));
@@ -186,6 +257,13 @@ void TReportPreviewForm::SetTextLanguage() {
   fSaveAs->setText(QString::fromStdString(T("UiReportSavePdf")));
   fExport->setText(QString::fromStdString(T("UiRexExport")));
   fTwoPages->setText(QString::fromStdString(T("UiReportPreviewTwoPages")));
+  fSettings->setText(QString::fromStdString(T("UiRoTitle")));
+  fCoverPage->setText(QString::fromStdString(T("UiRpEditCoverPage")));
+  fCompare->setText(QString::fromStdString(T("UiRpCompare")));
+  fHighlight->setText(QString::fromStdString(T("UiRpHighlight")));
+  fWarningsTitle->setText(QString::fromStdString(T("UiRpWarnings")));
+  fWarningsCopy->setText(QString::fromStdString(T("CopyToClipboard")));
+  fWarningsHide->setText(QString::fromStdString(T("UiRpHidePanel")));
 }
 
 void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
@@ -223,17 +301,8 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
 }
 
 int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
-  SetVariant(aVariant, aPrint.Settings.EnergyUnit);
-  QTemporaryDir folder;
-  if (!folder.isValid()) throw std::runtime_error("no temporary folder for the preview: " + folder.errorString().toStdString());
-  std::string name = aPrint.FileName().empty() ? std::string("Report") : aPrint.FileName();
-  for (char& c : name)
-    if (c == '/' || c == '\\') c = '_';
-  const QString path = folder.filePath(QString::fromStdString(name) + QStringLiteral(".pdf"));
-  const TReportPdfResult written = WriteReportPdf(aPrint, path.toStdString());
-  if (!written.Ok) throw std::runtime_error(written.Why);
   QString why;
-  if (!OpenPdf(path, &why)) throw std::runtime_error(why.toStdString());
+  if (!ShowReport(aPrint, aVariant, &why)) throw std::runtime_error(why.toStdString());
   if (aParent != nullptr && aParent != parentWidget()) setParent(aParent);
   setWindowFlag(Qt::Window);
   setWindowModality(Qt::ApplicationModal);
@@ -244,10 +313,26 @@ int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVar
   loop.exec();
   removeEventFilter(&watcher);
   hide();
-  // The file goes with its folder: the document lets it go first.
+  // The files go with their folder: the documents let them go first.
+  StopComparing();
   fPdf->close();
   fPath.clear();
+  fMainPrint = nullptr;
+  fFolder.reset();
   return 1;
+}
+
+bool TReportPreviewForm::ShowReport(TPrint& aPrint, TVCalcul* aVariant, QString* bWhy) {
+  SetVariant(aVariant, aPrint.Settings.EnergyUnit);
+  fMainPrint = &aPrint;
+  const QString path = WriteShownFile(aPrint, nullptr, bWhy);
+  if (path.isEmpty() || !OpenPdf(path, bWhy)) {
+    fMainPrint = nullptr;
+    return false;
+  }
+  ShowWarnings();
+  Refresh();
+  return true;
 }
 
 void TReportPreviewForm::ShowOnScreen() {
@@ -364,20 +449,233 @@ QImage TReportPreviewForm::RenderPage(int aPage) const {
 
 void TReportPreviewForm::Refresh() {
   const TPreviewNavigator& n = *fNav;
-  const QImage left = RenderPage(n.MainPage());
+  QImage left = RenderPage(n.MainPage());
+  QImage compared = n.Comparing() ? RenderComparedPage(n.ComparedPage()) : QImage();
+  // The page whose section the other report lacks is covered by the notice saying so.
+  const TSectionNotice notice = n.Comparing() ? n.SectionNotice() : TSectionNotice::snHidden;
+  if (notice == TSectionNotice::snOverMain && !left.isNull()) left = NoticeImage(left);
+  if (notice == TSectionNotice::snOverCompared) compared = NoticeImage(compared.isNull() ? left : compared);
   fLeft->setPixmap(left.isNull() ? QPixmap() : QPixmap::fromImage(left));
-  const QImage right = RenderPage(n.RightPage());
+  const QImage right = n.Comparing() ? QImage() : RenderPage(n.RightPage());
   fRight->setPixmap(right.isNull() ? QPixmap() : QPixmap::fromImage(right));
   fRight->setVisible(!right.isNull());
+  fComparedPage->setPixmap(compared.isNull() ? QPixmap() : QPixmap::fromImage(compared));
+  fComparedPage->setVisible(n.Comparing());
   fSaveAs->setEnabled(fDocument.PageCount > 0);
-  fPrevious->setEnabled(n.PreviousEnabled());
-  fNext->setEnabled(n.NextEnabled());
+  fPrevious->setEnabled(n.PreviousEnabled() || (n.Comparing() && n.ComparedPage() > 1));
+  fNext->setEnabled(n.NextEnabled() || (n.Comparing() && n.ComparedPage() < fComparedDocument.PageCount));
+  // Turning the comparison on turns two pages off till it is off again.
+  {
+    const QSignalBlocker block(fTwoPages);
+    fTwoPages->setChecked(n.TwoPages());
+  }
+  fTwoPages->setEnabled(!n.Comparing());
+  const bool variantReport = fSource != nullptr && fMainPrint != nullptr;
+  fSettings->setVisible(variantReport);
+  fCoverPage->setVisible(variantReport);
+  fCompare->setVisible(variantReport && fDocument.PageCount > 0);
+  fCompare->setChecked(n.Comparing());
+  fHighlight->setVisible(variantReport && n.Comparing());
   for (size_t i = 0; i < fPageButtons.size(); ++i) {
     fPageButtons[i]->setVisible(n.PageButtonsVisible() && static_cast<int>(i) < n.VisiblePageButtons());
     fPageButtons[i]->setChecked(static_cast<int>(i) + 1 == n.PressedPageButton());
   }
   fPageText->setText(fDocument.PageCount > 0 ? QStringLiteral("%1 / %2").arg(n.MainPage()).arg(fDocument.PageCount)
                                              : QString());
+}
+
+QImage TReportPreviewForm::RenderComparedPage(int aPage) const {
+  if (!fCmpPdf || aPage < 1 || aPage > fComparedDocument.PageCount) return {};
+  const QSizeF pt = fCmpPdf->pagePointSize(aPage - 1);
+  if (pt.width() <= 0) return {};
+  const QSize size(fWidth, static_cast<int>(fWidth * pt.height() / pt.width() + 0.5));
+  QImage page(size, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  painter.drawImage(0, 0, fCmpPdf->render(aPage - 1, size));
+  return page;
+}
+
+QImage TReportPreviewForm::NoticeImage(const QImage& aPage) const {
+  QImage notice(aPage.isNull() ? QSize(fWidth, fWidth * 297 / 210) : aPage.size(), QImage::Format_RGB32);
+  notice.fill(QColor(0xe9, 0xe9, 0xe9));
+  QPainter painter(&notice);
+  QFont f = font();
+  f.setBold(true);
+  painter.setFont(f);
+  painter.setPen(QColor(0x5f, 0x5f, 0x5f));
+  painter.drawText(notice.rect().adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                   QString::fromStdString(T("UiRpSectionNotDefined")));
+  return notice;
+}
+
+QString TReportPreviewForm::WriteShownFile(TPrint& aPrint, const char* aStem, QString* bWhy) {
+  if (!fFolder) fFolder = std::make_unique<QTemporaryDir>();
+  if (!fFolder->isValid()) {
+    if (bWhy != nullptr) *bWhy = QStringLiteral("no temporary folder for the preview: ") + fFolder->errorString();
+    return {};
+  }
+  std::string name = aStem != nullptr ? std::string(aStem) : aPrint.FileName().empty() ? std::string("Report") : aPrint.FileName();
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = '_';
+  // A new file each time: the document shown keeps its file open till the next one is loaded.
+  const QString file = fFilesWritten++ == 0 ? QString::fromStdString(name) + QStringLiteral(".pdf")
+                                             : QStringLiteral("%1_%2.pdf").arg(QString::fromStdString(name)).arg(fFilesWritten);
+  const QString path = fFolder->filePath(file);
+  const TReportPdfResult written = WriteReportPdf(aPrint, path.toStdString());
+  if (!written.Ok) {
+    if (bWhy != nullptr) *bWhy = QString::fromStdString(written.Why);
+    return {};
+  }
+  return path;
+}
+
+TPreviewReportSource PreviewReportSourceOf(const ui::TReportOptionsTarget& aTarget,
+                                           const ui::TReportOptionsSource& aSource, const TVCalcul* aReported) {
+  TPreviewReportSource s;
+  s.Target = aTarget;
+  s.Source = aSource;
+  s.Reported = aReported;
+  if (aTarget.Variant != nullptr) s.Kind = aTarget.Variant->GetSystemType();
+  std::string folder = aTarget.Variant != nullptr ? aTarget.Variant->CheminS : std::string();
+  if (folder.empty() && aSource.Project != nullptr) folder = aSource.Project->CheminS;
+  s.ProjectFolders = ui::VariantSelectionFolders(folder);
+  return s;
+}
+
+void TReportPreviewForm::SetReportSource(TPreviewReportSource aSource) {
+  fSource = std::make_unique<TPreviewReportSource>(std::move(aSource));
+  Refresh();
+}
+
+void TReportPreviewForm::ShowWarnings() {
+  const TVCalcul* v = fSource && fSource->Reported != nullptr ? fSource->Reported : fVariant;
+  std::vector<std::string> lines;
+  if (v != nullptr && !v->ErrorList.Empty()) v->ShowSimulErrors(&lines, 0);
+  QString text;
+  for (const std::string& l : lines) text += QString::fromStdString(l) + QLatin1Char('\n');
+  fWarningsText->setPlainText(text);
+  fWarnings->setVisible(!lines.empty());
+}
+
+void TReportPreviewForm::OnSettings(bool aCoverPage) {
+  if (!fSource || fSource->Target.Variant == nullptr) return;
+  ui::TReportOptionsForm dlg(this, fSource->Target, fSource->Source);
+  if (aCoverPage) dlg.ShowCoverPage();
+  // The report made on OK is shown here, not in a preview of its own.
+  dlg.RunPreview = [](TPrint&) {};
+  const int result = dlg.Execute();
+  if (dlg.ReportChanged()) fReportChanged = true;
+  std::unique_ptr<ui::TVariantReportDocument> remade = dlg.TakeReport();
+  if (result != ui::mrOk || !remade || remade->Print() == nullptr) return;
+  QString why;
+  const QString before = fPath;
+  const QString path = WriteShownFile(*remade->Print(), nullptr, &why);
+  if (path.isEmpty() || !OpenPdf(path, &why)) {
+    ui::UiMessages().Tell(this, QString::fromStdString(T("UiRoReportNotMade")) + QStringLiteral("\n") + why,
+                          QString::fromStdString(T("Warning", toCapital)), mtWarning);
+    // The report shown before stays, with the comparison it had.
+    if (!before.isEmpty() && OpenPdf(before) && fCompared && fComparedDocument.PageCount > 0)
+      fNav->StartComparing(fComparedDocument);
+    Refresh();
+    return;
+  }
+  const bool comparing = fCmpPdf && fComparedDocument.PageCount > 0 && fCompared;
+  const bool highlight = Highlighting();
+  fRemade = std::move(remade);
+  fMainPrint = fRemade->Print();
+  fSource->Reported = fRemade->Variant();
+  ShowWarnings();
+  // The compared report follows the new options.
+  if (comparing && RemakeCompared(highlight)) fNav->StartComparing(fComparedDocument);
+  else if (comparing) StopComparing();
+  Refresh();
+}
+
+bool TReportPreviewForm::Highlighting() const { return fCompared && fCompared->Print() != nullptr && fCompared->Print()->ShowDifferences; }
+
+bool TReportPreviewForm::RemakeCompared(bool aHighlight) {
+  if (!fCompared || fCompared->Print() == nullptr || fMainPrint == nullptr) return false;
+  TPrint& cmp = *fCompared->Print();
+  const bool was = cmp.ShowDifferences;
+  cmp.ComparedPrint = fMainPrint;
+  cmp.ShowDifferences = aHighlight;
+  QString why;
+  const QString path = WriteShownFile(cmp, "Compared", &why);
+  auto doc = std::make_unique<QPdfDocument>();
+  if (path.isEmpty() || doc->load(path) != QPdfDocument::Error::None || doc->pageCount() <= 0) {
+    cmp.ShowDifferences = was;
+    ui::UiMessages().Tell(this, QString::fromStdString(T("UiRoReportNotMade")) + QStringLiteral("\n") + why,
+                          QString::fromStdString(T("Warning", toCapital)), mtWarning);
+    return false;
+  }
+  if (fCmpPdf) fCmpPdf->close();
+  fCmpPdf = std::move(doc);
+  fComparedDocument = PreviewDocumentOf(*fCmpPdf);
+  return true;
+}
+
+void TReportPreviewForm::StopComparing() {
+  fNav->StopComparing();
+  if (fCmpPdf) fCmpPdf->close();
+  fCmpPdf.reset();
+  fComparedDocument = {};
+  fCompared.reset();
+  fComparedVariant = {};
+}
+
+void TReportPreviewForm::OnCompare() {
+  if (fNav->Comparing()) {
+    StopComparing();
+    Refresh();
+    return;
+  }
+  Refresh();  // the button shows the state until a comparison is made
+  if (!fSource || fMainPrint == nullptr || fSource->Target.Variant == nullptr) return;
+  std::string chosen;
+  if (ChooseComparedVariant) {
+    chosen = ChooseComparedVariant();
+  } else {
+    ui::TVariantSelectionForm dlg(this, fSource->ProjectFolders, fSource->Kind, fSource->Source.ProjectName, true);
+    if (dlg.Execute() == ui::mrOk) chosen = dlg.SelectedFile();
+  }
+  if (chosen.empty()) return;
+  const QString caption = QString::fromStdString(T("Warning", toCapital));
+  ui::TComparedVariant read;
+  const std::string why = ui::ReadComparedVariant(chosen, read);
+  if (!why.empty()) {
+    ui::UiMessages().Tell(this, QString::fromStdString(T("UiRpInvalidResults", {chosen})) + QStringLiteral("\n\n") +
+                                    QString::fromStdString(why), caption, mtWarning);
+    return;
+  }
+  // Its results need not be stored: like the report shown, the compared one is made from a run of its own.
+  // Laid out with this report's settings, so that both hold the same sections in the same order; its own
+  // project gives its names, client and the reference of its AC losses.
+  auto doc = std::make_unique<ui::TVariantReportDocument>();
+  const std::filesystem::path file(chosen);
+  const std::string made = doc->Make(*read.Variant, read.Project.get(), file.stem().string() + ".PRJ",
+                                     file.filename().string(), &fMainPrint->Settings);
+  if (!made.empty() || doc->Print() == nullptr) {
+    ui::UiMessages().Tell(this, QString::fromStdString(T("UiRpInvalidResults", {chosen})) + QStringLiteral("\n\n") +
+                                    QString::fromStdString(made), caption, mtWarning);
+    return;
+  }
+  fComparedVariant = std::move(read);
+  fCompared = std::move(doc);
+  if (!RemakeCompared(true)) {
+    StopComparing();
+    Refresh();
+    return;
+  }
+  fNav->StartComparing(fComparedDocument);
+  Refresh();
+}
+
+void TReportPreviewForm::OnHighlight() {
+  if (!fNav->Comparing() || !fCompared) return;
+  // Only the colours change: the compared viewer keeps its page.
+  RemakeCompared(!Highlighting());
+  Refresh();
 }
 
 }  // namespace tarvik

@@ -4,6 +4,10 @@
 // next / last, two pages side by side and zoom, the file saved under another name, printed and copied to the
 // clipboard (report_output.h). What to show is decided by TPreviewNavigator; this window only
 // renders the pages it names.
+//   A variant's report (SetReportSource) is also made again with other report options or another cover page,
+// compared with the report of another variant chosen among the projects (both shown side by side, kept aligned
+// section by section through their bookmarks, the differences highlighted in the compared one), and the warnings
+// and errors of its simulation are listed beside the pages.
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -12,12 +16,17 @@
 #include <vector>
 
 #include "report/preview/preview_model.h"
+#include "ui/report/report_options_form.h"
+#include "ui/report/report_options_rules.h"
+#include "util/tags/enum_codes.h"
 
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPdfDocument;
+class QPlainTextEdit;
+class QTemporaryDir;
 class QToolButton;
 
 namespace tarvik {
@@ -27,6 +36,20 @@ class TVCalcul;
 
 // The bookmarks of a loaded PDF document in the document's order (every level), pages from 1.
 TPreviewDocument PreviewDocumentOf(QPdfDocument& aDoc);
+
+// What a variant's report is made of: what its report options edit, and where another variant to compare it with
+// is chosen.
+struct TPreviewReportSource {
+  ui::TReportOptionsTarget Target;
+  ui::TReportOptionsSource Source;
+  // The simulated copy the report shows (its run's warnings and errors); null: the target's variant.
+  const TVCalcul* Reported = nullptr;
+  // The projects' folders by precedence: the current project's, the user's, the examples'.
+  std::vector<std::string> ProjectFolders;
+  tSystemType Kind = stGrid;
+};
+TPreviewReportSource PreviewReportSourceOf(const ui::TReportOptionsTarget& aTarget,
+                                           const ui::TReportOptionsSource& aSource, const TVCalcul* aReported);
 
 class TReportPreviewForm : public QWidget {
  public:
@@ -39,6 +62,9 @@ class TReportPreviewForm : public QWidget {
   // failed, when the document cannot be written or read back; answers 1 once the user closed the preview.
   int Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant = nullptr);
   TVCalcul* Variant() const { return fVariant; }
+  // The report written as a PDF file of the preview's own and shown (what Execute shows before its loop); false,
+  // with bWhy, when it could not be written or read back. aPrint lives as long as it is shown.
+  bool ShowReport(TPrint& aPrint, TVCalcul* aVariant, QString* bWhy = nullptr);
 
   // Shows the window maximised over the work area of its screen; restored, it keeps within that area, centred over
   // the window it came from. Close and Escape close it.
@@ -46,6 +72,8 @@ class TReportPreviewForm : public QWidget {
   // Opens a PDF file; false, with bWhy, when the file cannot be read as PDF.
   bool OpenPdf(const QString& aPath, QString* bWhy = nullptr);
   int PageCount() const;
+  // The PDF file shown (empty when none).
+  const QString& ShownFile() const { return fPath; }
   const TPreviewNavigator* Navigator() const { return fNav.get(); }
   const TPreviewDocument& Document() const { return fDocument; }
 
@@ -73,11 +101,43 @@ class TReportPreviewForm : public QWidget {
   // off. Unset: the program's save dialog.
   std::function<QString(const QString& aProposed)> ChooseSaveFile;
   QToolButton* SaveAsButton() const { return fSaveAs; }
+  QToolButton* FirstButton() const { return fFirst; }
+  QToolButton* NextButton() const { return fNext; }
   // The result export of the variant reported on (shown only for a variant's report).
   QToolButton* ExportButton() const { return fExport; }
   void OnExport();
   // The variant a PDF opened alone reports on (Execute sets it with the report's energy unit).
   void SetVariant(TVCalcul* aVariant, int aEnergyUnit = 0);
+
+  // A variant's report: set before Execute, it offers the report options, the cover page and the comparison.
+  void SetReportSource(TPreviewReportSource aSource);
+  // Whether report options changed through this preview changed the settings, the client or the variant.
+  bool ReportChanged() const { return fReportChanged; }
+  // The report options (aCoverPage: opened on the cover page); on OK the report is made again and shown from its
+  // first page, a comparison under way made again with it.
+  void OnSettings(bool aCoverPage);
+  QToolButton* SettingsButton() const { return fSettings; }
+  QToolButton* CoverPageButton() const { return fCoverPage; }
+
+  // Compare with another variant: on, the variant chosen (ChooseComparedVariant) is read with its project,
+  // simulated and its report laid out with this report's settings, shown beside it; off again, it goes.
+  void OnCompare();
+  // Highlight differences in the compared report, on and off.
+  void OnHighlight();
+  bool Comparing() const { return fNav->Comparing(); }
+  bool Highlighting() const;
+  const TPreviewDocument& ComparedDocument() const { return fComparedDocument; }
+  QToolButton* CompareButton() const { return fCompare; }
+  QToolButton* HighlightButton() const { return fHighlight; }
+  // The variant file to compare with (full path; empty calls it off). Unset: the variant selection dialog over
+  // the source's project folders.
+  std::function<std::string()> ChooseComparedVariant;
+  // The compared page (from 1) rendered at the shown width; a null image outside the compared document.
+  QImage RenderComparedPage(int aPage) const;
+
+  // The simulation's warnings and errors beside the pages (shown when there are any).
+  QWidget* WarningsPanel() const { return fWarnings; }
+  QPlainTextEdit* WarningsText() const { return fWarningsText; }
 
  protected:
   // F9 shows the texts in English and back, as in every dialog.
@@ -87,6 +147,33 @@ class TReportPreviewForm : public QWidget {
   // The buttons' texts in the current language (at building and at F9).
   void SetTextLanguage();
   void Refresh();
+  void ShowWarnings();
+  // Writes aPrint as a new PDF file of the preview's folder; empty, with bWhy, when it could not be written.
+  QString WriteShownFile(TPrint& aPrint, const char* aStem, QString* bWhy);
+  // Lays the compared report out again against the main one and loads it; false, told, when it fails.
+  bool RemakeCompared(bool aHighlight);
+  void StopComparing();
+  QImage NoticeImage(const QImage& aPage) const;
+  std::unique_ptr<QTemporaryDir> fFolder;  // the files written by this preview (its own report, the compared one)
+  int fFilesWritten = 0;
+  TPrint* fMainPrint = nullptr;                        // the report shown (the caller's or made here again)
+  std::unique_ptr<ui::TVariantReportDocument> fRemade;  // the report made again through the report options
+  std::unique_ptr<TPreviewReportSource> fSource;
+  bool fReportChanged = false;
+  std::unique_ptr<QPdfDocument> fCmpPdf;
+  TPreviewDocument fComparedDocument;
+  ui::TComparedVariant fComparedVariant;
+  std::unique_ptr<ui::TVariantReportDocument> fCompared;
+  QLabel* fComparedPage = nullptr;
+  QToolButton* fSettings = nullptr;
+  QToolButton* fCoverPage = nullptr;
+  QToolButton* fCompare = nullptr;
+  QToolButton* fHighlight = nullptr;
+  QWidget* fWarnings = nullptr;
+  QLabel* fWarningsTitle = nullptr;
+  QPlainTextEdit* fWarningsText = nullptr;
+  QToolButton* fWarningsCopy = nullptr;
+  QToolButton* fWarningsHide = nullptr;
   std::unique_ptr<QPdfDocument> fPdf;
   QString fPath;  // the file shown, printed and copied
   TVCalcul* fVariant = nullptr;
@@ -97,6 +184,7 @@ class TReportPreviewForm : public QWidget {
   QLabel* fRight = nullptr;
   QLabel* fPageText = nullptr;
   QListWidget* fBookmarks = nullptr;
+  QToolButton* fFirst = nullptr;
   QToolButton* fPrevious = nullptr;
   QToolButton* fNext = nullptr;
   QToolButton* fClose = nullptr;

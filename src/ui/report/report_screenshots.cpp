@@ -1,6 +1,7 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the report preview, opened as
-// the home window's View > Report preview opens it, on the report of the demo's site; the report options of the
-// demo's variant.
+// the home window's View > Report preview opens it, on the report of the demo's site; the demo variant's report
+// compared with another variant of the project; the report options of the demo's variant.
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -39,6 +40,29 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       if (preview == nullptr) return false;
                       const bool ok = ScreenshotGrab(*preview, file);
                       preview->close();
+                      return ok;
+                    }});
+  // The demo variant's report compared with the project's variant VC2, side by side.
+  bTable.push_back({QStringLiteral("report_compare"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TProjet& project = *env.Main.Session().Project();
+                      const TReportOptionsTarget target{&project.PrintSettings, env.Main.Session().Variant(),
+                                                        &project.Client, nullptr};
+                      const TReportOptionsSource source{&project, "Greensboro_Demo.PRJ", "Greensboro_Demo.VC0"};
+                      TVariantReportDocument doc;
+                      if (!doc.Make(*target.Variant, &project, source.ProjectName, source.VariantName).empty()) return false;
+                      TReportPreviewForm preview(&env.Main);
+                      preview.SetReportSource(PreviewReportSourceOf(target, source, doc.Variant()));
+                      if (!preview.ShowReport(*doc.Print(), target.Variant)) return false;
+                      const std::string other =
+                          (std::filesystem::path(env.Main.Session().ProjectPath()).parent_path() / "Greensboro_Demo.VC2").string();
+                      preview.ChooseComparedVariant = [other] { return other; };
+                      preview.ShowOnScreen();
+                      preview.OnCompare();
+                      if (!preview.Comparing()) return false;
+                      preview.NextPage();
+                      const bool ok = ScreenshotGrab(preview, file);
+                      preview.close();
                       return ok;
                     }});
   // The report options on their contents page and on the cover page.

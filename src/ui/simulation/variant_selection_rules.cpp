@@ -8,7 +8,11 @@
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
+#include "base/environment/env_manager.h"
+#include "base/environment/init_var.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_utils.h"
 
 namespace tarvik::ui {
 
@@ -79,6 +83,24 @@ std::vector<TSelectableVariant> SelectableVariants(const std::vector<std::string
     out.push_back({p.string(), p.extension().string().substr(1) + " : " + ReadVariantComment(p.string())});
   }
   return out;
+}
+
+std::vector<std::string> VariantSelectionFolders(const std::string& aCurrentFolder) {
+  std::vector<std::string> folders;
+  auto add = [&folders](const std::string& aFolder) {
+    if (aFolder.empty()) return;
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(aFolder, ec);
+    for (const std::string& f : folders)
+      if (std::filesystem::weakly_canonical(f, ec) == p) return;
+    folders.push_back(aFolder);
+  };
+  // The current project's folder first: its variants are offered even when it lies outside the user's projects.
+  add(aCurrentFolder);
+  if (InitVar && !InitVar->DataPath.empty()) add(AddChemin(InitVar->DataPath, "Projects"));
+  if (!RuntimeEnv().DataROPath.empty())
+    add(AddChemin(AddChemin(RuntimeEnv().DataROPath, std::string(kUserDataRootName)), "Projects"));
+  return folders;
 }
 
 }  // namespace tarvik::ui

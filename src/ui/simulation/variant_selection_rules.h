@@ -28,4 +28,8 @@ std::vector<TSelectableProject> SelectableProjects(const std::vector<std::string
 std::vector<TSelectableVariant> SelectableVariants(const std::vector<std::string>& aFolders,
                                                    const std::string& aProjectName, tSystemType aKind);
 
+// Where a variant is chosen, by precedence: the current project's own folder (aCurrentFolder; may be empty), the
+// user's projects, the example projects; a folder named twice is listed once.
+std::vector<std::string> VariantSelectionFolders(const std::string& aCurrentFolder);
+
 }  // namespace tarvik::ui
