@@ -161,7 +161,15 @@ TCompareMesForm::TCompareMesForm(QWidget* aParent, TVCalculMes& bVariant)
   TransferController().OnVariableChanged = [this] { Refresh(); };
 }
 
-TCompareMesForm::~TCompareMesForm() = default;
+TCompareMesForm::~TCompareMesForm() {
+  // The title edit finishes its editing when it loses the focus, also while the window is being destroyed: its
+  // handler would then run on a dialog that is no longer this one.
+  if (fCompare != nullptr) {
+    if (fCompare->lineEdit() != nullptr) QObject::disconnect(fCompare->lineEdit(), nullptr, this, nullptr);
+    QObject::disconnect(fCompare, nullptr, this, nullptr);
+  }
+  if (fConditions != nullptr) QObject::disconnect(fConditions, nullptr, this, nullptr);
+}
 
 void TCompareMesForm::OnExecute() {
   fList = WorkingComparisons(fVariant);
