@@ -510,6 +510,23 @@ TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {
   }
 }
 
+// Months in three columns of four: the keys stay in the block.
+TEST(GridSystemRules, ArrowKeysOfTheMonthlyEdits) {
+  const struct {
+    int Month;
+    TMonthArrows Ids;
+  } cases[] = {{1, {0, 0, 105, 102}},      {4, {0, 103, 108, 0}},    {5, {101, 0, 109, 106}},
+               {8, {104, 107, 112, 0}},    {9, {105, 0, 0, 110}},    {12, {108, 111, 0, 0}},
+               {0, {0, 0, 0, 0}},          {13, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    const TMonthArrows a = MonthGridArrows(101, c.Month);
+    EXPECT_EQ(a.Left, c.Ids.Left) << c.Month;
+    EXPECT_EQ(a.Up, c.Ids.Up) << c.Month;
+    EXPECT_EQ(a.Right, c.Ids.Right) << c.Month;
+    EXPECT_EQ(a.Down, c.Ids.Down) << c.Month;
+  }
+}
+
 TEST(GridSystemRules, TheBitClearedForACheckComesBackWhateverTheCheckDoes) {
   uint32_t word = (1u << 24) | 5u;
   bool seenCleared = false;
@@ -1341,6 +1358,52 @@ TEST_F(GridSystemFormTest, ACountChangeMakesTheSolarEdgeInvertersCheckedAgain) {
   EXPECT_TRUE(se->SEInvListChecked);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("2")));
   QTRY_VERIFY(!se->SEInvListChecked);
+}
+
+// A copy starts on its own inputs (the source's idle secondary input is not the copy's); the arrow keys bind the
+// sub-arrays in turn; Clear asks once for all, keeps the first sub-array and makes the SolarEdge inverters checked again against what is left.
+TEST_F(GridSystemFormTest, CopyStartsAfreshKeysMoveAndClearKeepsTheFirstSubArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Array().SubArray(1)->SetSecondaryNotUsed(true);
+  Array().SEInverterList = CreateArrayPart(apSEInverterList, &Array());
+  TSEInverterList* se = Array().SEInverterList->SEList();
+  ASSERT_NE(se, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(ToolButton(Dlg->CopyAction()));
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 3);
+  EXPECT_TRUE(Array().SubArray(1)->IsSecondaryNotUsed());
+  EXPECT_FALSE(Array().SubArray(2)->IsSecondaryNotUsed());
+  EXPECT_FALSE(Array().SubArray(3)->IsSecondaryNotUsed());
+  EXPECT_EQ(Array().SubArray(2)->NModSerie, Array().SubArray(1)->NModSerie);
+  // The arrow keys go from sub-array to sub-array, each bound in turn; past the ends nothing moves.
+  ASSERT_EQ(Dlg->SelectedSubArray(), Array().SubArray(3));
+  QTreeView* tree = Dlg->findChild<QTreeView*>(QStringLiteral("SubArrayTreeView"));
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(3));
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(1));
+  EXPECT_EQ(tree->currentIndex().row(), 0);
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  se->SEInvListChecked = true;
+  hook.AnswerNext(false);
+  tarvik_testing::Press(ToolButton(Dlg->ClearAction()));
+  EXPECT_EQ(Array().NSubArrays(), 3);
+  EXPECT_TRUE(se->SEInvListChecked);
+  hook.AnswerNext(true);
+  tarvik_testing::Press(ToolButton(Dlg->ClearAction()));
+  ASSERT_EQ(hook.Count(), 2);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("All"))) << hook.Texts();
+  ASSERT_EQ(Array().NSubArrays(), 1);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(1));
+  EXPECT_EQ(Dlg->TreeModel()->rowCount(), 1);
+  EXPECT_FALSE(se->SEInvListChecked);
+  EXPECT_FALSE(Dlg->DeleteAction()->isEnabled());
 }
 
 }  // namespace
