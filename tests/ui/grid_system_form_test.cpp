@@ -46,6 +46,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/help_window.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
@@ -297,6 +298,46 @@ TEST_F(GridSystemFormTest, OkFlagsTheVariantOnlyWhenTheArrayChanged) {
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_TRUE(Dlg->Changed());
   EXPECT_EQ(Array().SubArray(1)->Comment, "South roof");
+}
+
+// Inverters with auxiliary losses, and a sub-array that was not there at opening: at OK the user is told to
+// review the auxiliary losses. OK without a change says nothing.
+TEST_F(GridSystemFormTest, OkOverOtherInvertersTellsToReviewTheirAuxiliaryLosses) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NE(Array().SubArray(1)->Inverter, nullptr);
+  Array().SubArray(1)->Inverter->Aux_Loss = 20;  // W
+  tarvik_testing::TMessageHook hook;
+  // The system's notice comes through the program's message boxes, as in the desktop program.
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  struct TBridgeOff {
+    ~TBridgeOff() { SetUiBridge(nullptr); }
+  } bridgeOff;
+  QStringList boxes;
+  const auto answerBoxes = [&boxes] {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [&boxes, timer] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+      }
+      if (QApplication::activeModalWidget() == nullptr) timer->deleteLater();
+    });
+    timer->start(20);
+  };
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  answerBoxes();
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  answerBoxes();
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(QString::fromStdString(T("Auxiliaries")), Qt::CaseInsensitive)) << boxes[0].toStdString();
 }
 
 TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -2256,6 +2258,13 @@ int TSystemegridForm::CanClose() {
     Tell(msg, mtWarning);
   } else if (sev == esFatal || sev == esBlocking) {
     if (!Ask(msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"))) result = mrNone;
+  }
+  // Other inverters than those the dialog opened with may have other auxiliary losses: the user is told to
+  // review them.
+  if (result == mrOk && fChanged && open != nullptr && fVariant.Systeme) {
+    std::vector<std::string> before;
+    for (int i = 1; i <= open->NSubArrays(); ++i) before.push_back(open->SubArray(i)->NomFInverter);
+    (void)fVariant.Systeme->AuxiliariesMessage(&before);
   }
   if (result != mrOk)
     for (int i = 1; i <= a.NSubArrays(); ++i)
