@@ -1447,5 +1447,31 @@ TEST_F(GridSystemFormTest, CopyStartsAfreshKeysMoveAndClearKeepsTheFirstSubArray
   EXPECT_FALSE(Dlg->DeleteAction()->isEnabled());
 }
 
+// The module-type filter drops a module it leaves out from the sub-array (the demo's 400 W module is not
+// bifacial) and lists it no more; Cancel gives the module back, and the shared list leaves the
+// filter as it found it.
+TEST_F(GridSystemFormTest, TheModuleFilterDropsAModuleItLeavesOut) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string module = Array().SubArray(1)->NomFPann;
+  ASSERT_FALSE(module.empty());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("PVModFilterComboB"));
+  ASSERT_NE(filter, nullptr);
+  ASSERT_EQ(filter->currentData().toInt(), static_cast<int>(cfAll));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, filter->findData(static_cast<int>(cfBiFacial))));
+  EXPECT_NE(Array().SubArray(1)->NomFPann, module);
+  for (int r = 0; r < Dlg->ModuleCombo()->count(); ++r)
+    EXPECT_FALSE(Dlg->ModuleCombo()->itemText(r).contains(QStringLiteral("400M"))) << r;
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Array().SubArray(1)->NomFPann, module);
+  ASSERT_NE(Array().SubArray(1)->PVModule, nullptr);
+  Dlg.reset();
+  const auto* modules = dynamic_cast<const TListeComposants*>(DatabaseListOfType(pvModule));
+  ASSERT_NE(modules, nullptr);
+  EXPECT_EQ(modules->ChoiceFilter, cfAll);
+}
+
 }  // namespace
 }  // namespace tarvik::ui
