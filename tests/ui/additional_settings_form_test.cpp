@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,10 +100,33 @@ TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
   // A cos phi below its range is taken as the range's end.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.MonthEdit(false, 4), QStringLiteral("0.2")));
   EXPECT_NEAR(f.PowerFactor().GetMonthlyVal(4), 0.5, 1e-9);
+  // The arrow keys go through the months as their three columns read.
+  f.MonthEdit(false, 3)->setFocus();
+  const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 4}, {Qt::Key_Down, 4}, {Qt::Key_Right, 8},
+                                           {Qt::Key_Right, 12}, {Qt::Key_Left, 8}, {Qt::Key_Up, 7}};
+  for (const auto& [key, month] : moves) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), f.MonthEdit(false, month)) << month;
+  }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.MonthKindButton(false, TPowerFactor::mvtTanPhi)));
   EXPECT_NEAR(Variant->Systeme->TanPhiM[3], -0.75, 1e-9);  // the signs stay
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Saved(*Variant, folder), before);
+}
+
+// Down and Up go through the P50-P90 variabilities in turn, from the meteo variability, which leads up to nothing.
+TEST_F(AdditionalSettingsTest, TheArrowKeysGoThroughTheVariabilities) {
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgP50P90);
+  Edit("MeteoAnnualVariabEdit")->setFocus();
+  const std::pair<Qt::Key, const char*> moves[] = {
+      {Qt::Key_Up, "MeteoAnnualVariabEdit"}, {Qt::Key_Down, "PVModuleModEdit"}, {Qt::Key_Down, "InverterEffEdit"},
+      {Qt::Key_Down, "SoilingEdit"},         {Qt::Key_Down, "DegradationEdit"}, {Qt::Key_Down, "OtherVariabilitiesEdit"},
+      {Qt::Key_Down, "OtherVariabilitiesEdit"}, {Qt::Key_Up, "DegradationEdit"}};
+  for (const auto& [key, name] : moves) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(name)) << name;
+  }
 }
 
 TEST_F(AdditionalSettingsTest, CancelTakesAwayAP50P90DefinitionMadeForTheDialog) {

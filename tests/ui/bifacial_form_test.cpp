@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include "project/bifacial/bifacial_model.h"
 #include "util/core/texts.h"
 #include "project/variant/vcalcul.h"
+#include "site/geo_site.h"
 #include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "ui/components/common/component_plot_pane.h"
@@ -103,6 +107,15 @@ TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   EXPECT_EQ(f.AlbedoMonthEdit(12)->text(), QStringLiteral("0.600"));
   // The yearly albedo read while monthly values are used is their mean.
   EXPECT_NEAR(Bifi().GetGroundAlbedoYear(), 0.6, 1e-9);
+  // The arrow keys go through the months as their three columns read.
+  f.AlbedoMonthEdit(1)->setFocus();
+  const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Right, 5}, {Qt::Key_Down, 6}, {Qt::Key_Right, 10},
+                                           {Qt::Key_Right, 10}, {Qt::Key_Left, 6}, {Qt::Key_Up, 5},
+                                           {Qt::Key_Up, 5}, {Qt::Key_Left, 1}};
+  for (const auto& [key, month] : moves) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), f.AlbedoMonthEdit(month)) << month;
+  }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("MismatchLossEdit")), QStringLiteral("95")));
   EXPECT_DOUBLE_EQ(Bifi().MismatchLossFactor, 0.8);  // clipped to 80 %
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
@@ -456,6 +469,37 @@ TEST(BifacialGroundRules, TheGroundPointFollowsItsScrollBar) {
   EXPECT_EQ(ScrollOfGroundPoint(2.6, 200, 0, 10), 52);
   EXPECT_EQ(ScrollOfGroundPoint(3, 200, 4, 4), 0);
   EXPECT_DOUBLE_EQ(GroundPointOfScroll(10, 0, 0, 10), 0);
+}
+
+// The clear day shown is the summer's: June 21 in the north, December 21 in the south.
+TEST_F(BifacialFormTest, TheShedsPageOpensOnTheSummerOfTheSitesHemisphere) {
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
+  ASSERT_NE(vc2, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  Array = Variant->GetMainArray();
+  ASSERT_NE(Variant->SiteSimul, nullptr);
+  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  const struct {
+    double LatitudeDeg;
+    int Month;
+  } cases[] = {{36.1, 6}, {-33.9, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.LatitudeDeg);
+    Variant->SiteSimul->Latitude = c.LatitudeDeg * std::numbers::pi / 180;
+    Bifi().fBifacialModelKind = bmNotUsed;
+    Bifi().CreateModels();
+    TBifacialForm& f = Shown();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+    ASSERT_EQ(f.Pages()->currentIndex(), TBifacialForm::pgSheds);
+    auto* month = f.findChild<QComboBox*>(QStringLiteral("MonthComboB"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->currentData().toInt(), c.Month);
+    tarvik_testing::TMessageHook hook;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include <memory>
 #include <sstream>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/gridsystem/dc_grid_form.h"
+#include "ui/gridsystem/system_schema_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/files/dos_str.h"
@@ -101,6 +106,21 @@ TEST_F(DcGridFormTest, ASubArrayWithoutModuleShowsNoFigures) {
   EXPECT_FALSE(f.SerieDefaultBox()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
   EXPECT_EQ(f.result(), mrOk);
+}
+
+// The sketch button shows the DC grid's schema, from the program's pictures, over the dialog.
+TEST_F(DcGridFormTest, TheSketchButtonShowsTheDcGridsSchema) {
+  Shown();
+  QSize shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* w = dynamic_cast<TSystemSchemaForm*>(QApplication::activeModalWidget());
+    if (w == nullptr || !QTest::qWaitFor([w] { return w->FormReady(); }, 5000)) return;
+    shown = w->Image()->pixmap().size();
+    tarvik_testing::Press(*w, QStringLiteral("CloseBtn"));
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SchemaBtn")));
+  EXPECT_EQ(shown, QSize(400, 200));
+  EXPECT_TRUE(Form->isVisible());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -36,6 +37,7 @@
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/system/battery_temp_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/files/dos_str.h"
@@ -401,6 +403,104 @@ TEST_F(GridStorageFormTest, TheDashboardOpensTheStorageAndTheAdditionalSettings)
   ASSERT_TRUE(seen);
   EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 3.0);
   EXPECT_TRUE(Window->Session().Modified());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The strategies that feed the user see the user's load; the others none, and coming back gives the load kind the
+// user had. Self-consumption without a battery starts on the pack page; a discharging kind peak shaving does not
+// offer becomes its first one. No storage chosen over none leaves the variant without a storage object at OK.
+TEST_F(GridStorageFormTest, StrategiesTakeTheirPagesAndTheUsersLoad) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  TGridStorageForm& f = Shown();
+  ASSERT_NE(Variant->GridStorage, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
+  EXPECT_EQ(Variant->UserNeeds->LoadType, ltConstant);
+  EXPECT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("SelfConsumptionBtn"))->isVisible());
+  Variant->GridStorage->DischStrategy = dsNight;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));  // peak shaving
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPeakShaving);
+  EXPECT_EQ(Variant->UserNeeds->LoadType, ltUnlimited);
+  EXPECT_EQ(Variant->GridStorage->DischStrategy, dsImmediate);
+  EXPECT_FALSE(Form->findChild<QPushButton*>(QStringLiteral("SelfConsumptionBtn"))->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  EXPECT_EQ(Variant->UserNeeds->LoadType, ltConstant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 0));  // no storage
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgNoStorage);
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(Form->result(), mrOk);
+  EXPECT_EQ(Variant->GridStorage, nullptr);
+  EXPECT_EQ(Variant->UserNeeds->LoadType, ltConstant);
+  EXPECT_FALSE(Variant->Systeme->usesGridStorage());
+}
+
+// The battery's temperature by its mode: a fixed temperature for the tempered room (and the average with the
+// ambient), the monthly values through their own dialog, nothing for the outside ambient. The dialog's Cancel gives
+// the months typed back.
+TEST_F(GridStorageFormTest, TheTemperatureModeOffersItsValuesAndCancelGivesTheMonthsBack) {
+  GiveBattery();
+  const int july = Variant->Systeme->TempBattMois[7];
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  auto* combo = Form->findChild<QComboBox*>(QStringLiteral("TempModeComboB"));
+  auto* monthly = Form->findChild<QPushButton*>(QStringLiteral("MonthlyTempBtn"));
+  ASSERT_NE(monthly, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, 3));  // average of ambient and fixed
+  EXPECT_TRUE(Edit("FixedTempEdit")->isVisible());
+  EXPECT_FALSE(monthly->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, 2));  // outside ambient
+  EXPECT_FALSE(Edit("FixedTempEdit")->isVisible());
+  EXPECT_FALSE(monthly->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, 1));  // monthly values
+  EXPECT_EQ(Variant->Systeme->TypeTempBatt, 2);
+  EXPECT_FALSE(Edit("FixedTempEdit")->isVisible());
+  ASSERT_TRUE(monthly->isVisible());
+  bool typed = false;
+  QTimer::singleShot(0, [&typed] {
+    auto* dlg = dynamic_cast<TSystemeBattTempForm*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || !QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000)) return;
+    tarvik_testing::Type(dlg->findChild<QLineEdit*>(QStringLiteral("Month7Edit")), QStringLiteral("33"));
+    typed = true;
+    tarvik_testing::Press(*dlg, QStringLiteral("OKBtn"));
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(monthly));
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(Variant->Systeme->TempBattMois[7], 33);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->Systeme->TempBattMois[7], july);
+}
+
+// Outages drawn at random, exported, then read back as a file: the file mode takes the same hours and periods.
+TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  // The hours off over the year, as the file holds them (periods that touch read back as one).
+  const int hours = f.Unavail()->NHoursUnavail(0), periods = f.Unavail()->PeriodCount();
+  ASSERT_GT(hours, 0);
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_roundtrip"))).filePath(QStringLiteral("outages.CSV"));
+  f.ChooseExportFile = [&](const QString&) { return file; };
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ExportButton()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udFile)));
+  f.ChooseUnavailFile = [&] { return file; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.BrowseButton()));
+  EXPECT_EQ(hook.Count(), 1) << hook.Texts();  // the export's notice only
+  EXPECT_EQ(f.Unavail()->DefMode, udReadFile);
+  EXPECT_EQ(f.FileNameLabel()->text(), QStringLiteral("outages.CSV"));
+  EXPECT_EQ(f.Unavail()->NHoursUnavail(0), hours);
+  EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours);
+  EXPECT_GT(f.Unavail()->PeriodCount(), 0);
+  EXPECT_LE(f.Unavail()->PeriodCount(), periods);
 }
 
 }  // namespace

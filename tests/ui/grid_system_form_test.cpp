@@ -46,6 +46,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/help_window.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
@@ -299,6 +300,46 @@ TEST_F(GridSystemFormTest, OkFlagsTheVariantOnlyWhenTheArrayChanged) {
   EXPECT_EQ(Array().SubArray(1)->Comment, "South roof");
 }
 
+// Inverters with auxiliary losses, and a sub-array that was not there at opening: at OK the user is told to
+// review the auxiliary losses. OK without a change says nothing.
+TEST_F(GridSystemFormTest, OkOverOtherInvertersTellsToReviewTheirAuxiliaryLosses) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NE(Array().SubArray(1)->Inverter, nullptr);
+  Array().SubArray(1)->Inverter->Aux_Loss = 20;  // W
+  tarvik_testing::TMessageHook hook;
+  // The system's notice comes through the program's message boxes, as in the desktop program.
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  struct TBridgeOff {
+    ~TBridgeOff() { SetUiBridge(nullptr); }
+  } bridgeOff;
+  QStringList boxes;
+  const auto answerBoxes = [&boxes] {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [&boxes, timer] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+      }
+      if (QApplication::activeModalWidget() == nullptr) timer->deleteLater();
+    });
+    timer->start(20);
+  };
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  answerBoxes();
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  answerBoxes();
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(QString::fromStdString(T("Auxiliaries")), Qt::CaseInsensitive)) << boxes[0].toStdString();
+}
+
 TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {
   ASSERT_NO_FATAL_FAILURE(Open());
   tarvik_testing::TMessageHook hook;
@@ -507,6 +548,23 @@ TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {
     const QColor c = combo->itemData(r, Qt::BackgroundRole).value<QColor>();
     // $B0FFB0 is RGB(176, 255, 176), $B0B0FF RGB(255, 176, 176).
     EXPECT_EQ(c, no % 2 == 0 ? QColor(176, 255, 176) : QColor(255, 176, 176)) << r;
+  }
+}
+
+// Months in three columns of four: the keys stay in the block.
+TEST(GridSystemRules, ArrowKeysOfTheMonthlyEdits) {
+  const struct {
+    int Month;
+    TMonthArrows Ids;
+  } cases[] = {{1, {0, 0, 105, 102}},      {4, {0, 103, 108, 0}},    {5, {101, 0, 109, 106}},
+               {8, {104, 107, 112, 0}},    {9, {105, 0, 0, 110}},    {12, {108, 111, 0, 0}},
+               {0, {0, 0, 0, 0}},          {13, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    const TMonthArrows a = MonthGridArrows(101, c.Month);
+    EXPECT_EQ(a.Left, c.Ids.Left) << c.Month;
+    EXPECT_EQ(a.Up, c.Ids.Up) << c.Month;
+    EXPECT_EQ(a.Right, c.Ids.Right) << c.Month;
+    EXPECT_EQ(a.Down, c.Ids.Down) << c.Month;
   }
 }
 
@@ -1341,6 +1399,78 @@ TEST_F(GridSystemFormTest, ACountChangeMakesTheSolarEdgeInvertersCheckedAgain) {
   EXPECT_TRUE(se->SEInvListChecked);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("2")));
   QTRY_VERIFY(!se->SEInvListChecked);
+}
+
+// A copy starts on its own inputs (the source's idle secondary input is not the copy's); the arrow keys bind the
+// sub-arrays in turn; Clear asks once for all, keeps the first sub-array and makes the SolarEdge inverters checked again against what is left.
+TEST_F(GridSystemFormTest, CopyStartsAfreshKeysMoveAndClearKeepsTheFirstSubArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Array().SubArray(1)->SetSecondaryNotUsed(true);
+  Array().SEInverterList = CreateArrayPart(apSEInverterList, &Array());
+  TSEInverterList* se = Array().SEInverterList->SEList();
+  ASSERT_NE(se, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(ToolButton(Dlg->CopyAction()));
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 3);
+  EXPECT_TRUE(Array().SubArray(1)->IsSecondaryNotUsed());
+  EXPECT_FALSE(Array().SubArray(2)->IsSecondaryNotUsed());
+  EXPECT_FALSE(Array().SubArray(3)->IsSecondaryNotUsed());
+  EXPECT_EQ(Array().SubArray(2)->NModSerie, Array().SubArray(1)->NModSerie);
+  // The arrow keys go from sub-array to sub-array, each bound in turn; past the ends nothing moves.
+  ASSERT_EQ(Dlg->SelectedSubArray(), Array().SubArray(3));
+  QTreeView* tree = Dlg->findChild<QTreeView*>(QStringLiteral("SubArrayTreeView"));
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(3));
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(1));
+  EXPECT_EQ(tree->currentIndex().row(), 0);
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  se->SEInvListChecked = true;
+  hook.AnswerNext(false);
+  tarvik_testing::Press(ToolButton(Dlg->ClearAction()));
+  EXPECT_EQ(Array().NSubArrays(), 3);
+  EXPECT_TRUE(se->SEInvListChecked);
+  hook.AnswerNext(true);
+  tarvik_testing::Press(ToolButton(Dlg->ClearAction()));
+  ASSERT_EQ(hook.Count(), 2);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("All"))) << hook.Texts();
+  ASSERT_EQ(Array().NSubArrays(), 1);
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(1));
+  EXPECT_EQ(Dlg->TreeModel()->rowCount(), 1);
+  EXPECT_FALSE(se->SEInvListChecked);
+  EXPECT_FALSE(Dlg->DeleteAction()->isEnabled());
+}
+
+// The module-type filter drops a module it leaves out from the sub-array (the demo's 400 W module is not
+// bifacial) and lists it no more; Cancel gives the module back, and the shared list leaves the
+// filter as it found it.
+TEST_F(GridSystemFormTest, TheModuleFilterDropsAModuleItLeavesOut) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string module = Array().SubArray(1)->NomFPann;
+  ASSERT_FALSE(module.empty());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("PVModFilterComboB"));
+  ASSERT_NE(filter, nullptr);
+  ASSERT_EQ(filter->currentData().toInt(), static_cast<int>(cfAll));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, filter->findData(static_cast<int>(cfBiFacial))));
+  EXPECT_NE(Array().SubArray(1)->NomFPann, module);
+  for (int r = 0; r < Dlg->ModuleCombo()->count(); ++r)
+    EXPECT_FALSE(Dlg->ModuleCombo()->itemText(r).contains(QStringLiteral("400M"))) << r;
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Array().SubArray(1)->NomFPann, module);
+  ASSERT_NE(Array().SubArray(1)->PVModule, nullptr);
+  Dlg.reset();
+  const auto* modules = dynamic_cast<const TListeComposants*>(DatabaseListOfType(pvModule));
+  ASSERT_NE(modules, nullptr);
+  EXPECT_EQ(modules->ChoiceFilter, cfAll);
 }
 
 }  // namespace

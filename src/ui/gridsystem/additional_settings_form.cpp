@@ -33,6 +33,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
@@ -428,10 +429,13 @@ void TSystemeAddForm::BindPowerFactor(int aOffset, TPFControls& bCtl) {
     t.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
         kAddMonthKindId + aOffset + i, bCtl.Kinds[i], i + 1, [&pf]() -> long long { return pf.GetMonthlyType(); },
         [&pf](long long v) { pf.SetMonthlyType(static_cast<TPowerFactor::TMonthValType>(v)); }));
-  for (int m = 1; m <= 12; ++m)
-    t.AddRecReal(kAddMonth1Id + aOffset + m - 1, {.NCar = 6, .NDec = 3, .Min = 0.5, .Max = 1, .Options = o},
-                 [&pf, m] { return pf.GetMonthlyVal(m); }, [&pf, m](double v) { pf.SetMonthlyVal(m, v); },
-                 bCtl.Months[m - 1]);
+  for (int m = 1; m <= 12; ++m) {
+    TTransferControl* month =
+        t.AddRecReal(kAddMonth1Id + aOffset + m - 1, {.NCar = 6, .NDec = 3, .Min = 0.5, .Max = 1, .Options = o},
+                     [&pf, m] { return pf.GetMonthlyVal(m); }, [&pf, m](double v) { pf.SetMonthlyVal(m, v); },
+                     bCtl.Months[m - 1]);
+    SetMonthArrows(*month, kAddMonth1Id + aOffset, m);
+  }
 }
 
 void TSystemeAddForm::SetMonthLimits() {
@@ -518,6 +522,13 @@ void TSystemeAddForm::OnExecute() {
                box("DegradationCheckB"), params.GetVal(pi_P90DegradUncert, 1));
   t.AddRecReal(kAddCustomVarId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 10, .Options = clip}, fP50.CustomVariab,
                edit("OtherVariabilitiesEdit"));
+  // Down and Up go through the variabilities in turn. The climate change and the year deviation are never shown
+  // together: each leads down to the meteo variability, which leads up to neither.
+  for (int id = kAddClimChangeId; id <= kAddCustomVarId; ++id) {
+    TTransferControl* c = t.GetTransferControl(id);
+    c->ArrDownID = id == kAddCustomVarId ? 0 : id == kAddClimChangeId ? kAddMeteoVariabId : id + 1;
+    c->ArrUpID = id == kAddClimChangeId || id == kAddMeteoVariabId ? 0 : id - 1;
+  }
   t.AddRecByte(kAddP90Id, 3, 1, 99, fP50.P90Custom, edit("P90Edit"), clip);
   t.AddRecByte(kAddPXXId, 3, 1, 99, fP50.PxxCustom, edit("PXXEdit"), clip);
   t.AddRecString(kAddCustomLabelId, 60, fP50.CustomVarLabel, edit("OtherVariabLibEdit"));

@@ -21,6 +21,7 @@
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
 #include "ui/gridsystem/bifacial_ground_view.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/ui_messages.h"
@@ -194,9 +195,12 @@ void TBifacialForm::OnExecute() {
                               [this](double v) { fBifacial.SetGroundAlbedoYear(v); }, fAlbedo);
   c.SetDefault(albedo, fAlbedoDefault, 0.3);
   c.AddRecBit(kBifiMonthlyAlbedoId, kBifiAlbedoMonthBit, fBifacial.Calcul, fMonthlyAlbedo);
-  for (int m = 1; m <= 12; ++m)
-    c.AddRecReal(kBifiAlbedoJanId + m - 1, {.NCar = 6, .NDec = 3, .Min = 0, .Max = 0.95, .Options = clip},
-                 fBifacial.GroundAlbedoM[static_cast<size_t>(m)], fMonths[m - 1]);
+  for (int m = 1; m <= 12; ++m) {
+    TTransferControl* month =
+        c.AddRecReal(kBifiAlbedoJanId + m - 1, {.NCar = 6, .NDec = 3, .Min = 0, .Max = 0.95, .Options = clip},
+                     fBifacial.GroundAlbedoM[static_cast<size_t>(m)], fMonths[m - 1]);
+    SetMonthArrows(*month, kBifiAlbedoJanId, m);
+  }
   c.AddRecReal(kBifiEmissViewId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100, .Options = tcoNAValue},
                [this] { return fBifacial.EmissViewFactor(); }, [](double) {}, fEmissView);
   fEmissView->setEnabled(false);

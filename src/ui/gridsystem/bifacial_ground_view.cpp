@@ -283,6 +283,8 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
     const QSignalBlocker block(fGraph);
     fGraph->setCurrentIndex(fGraph->findData(static_cast<int>(fPlotKind)));
   }
+  // The day shown is the summer's longest: June's in the north, December's in the south.
+  if (const TGeoSite* site = Site(); site != nullptr && site->Latitude < 0) fMonth1 = 12;
   {
     const QSignalBlocker block(fMonth);
     fMonth->setCurrentIndex(fMonth1 - 1);

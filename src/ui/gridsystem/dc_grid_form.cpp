@@ -26,6 +26,7 @@
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/system_schema_form.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -166,6 +167,8 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
     Refresh();
     TSummaryForm::ShowSummary(this);
   });
+  ButtonRow()->AddButton(QStringLiteral("SchemaBtn"), {"Sketch", toCapital},
+                         [this] { TSystemSchemaForm::ShowSchema(this, QStringLiteral("SysResDC.BMP")); });
 
   // Cancel gives back all the dialog changes, from before opening makes the system a DC grid: the array with its
   // module, and the system with the DC grid's figures.

@@ -49,6 +49,7 @@
 #include "ui/gridsystem/grid_storage_rules.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/system/battery_temp_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
@@ -396,6 +397,11 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   SetCaption(temp, "OperatingBatteryTemp");
   auto* tempGrid = new QGridLayout(temp);
   fTempMode = AddRow(tempGrid, 0, "TemperMode", new QComboBox(temp), {}, QStringLiteral("TempModeComboB"));
+  fMonthlyTemp = new QPushButton(temp);
+  fMonthlyTemp->setObjectName(QStringLiteral("MonthlyTempBtn"));
+  SetCaption(fMonthlyTemp, {"MonthlyValues", toCapital});
+  tempGrid->addWidget(fMonthlyTemp, 0, 3);
+  connect(fMonthlyTemp, &QPushButton::clicked, this, [this] { OnMonthlyTemperatures(); });
   fFixedTemp = AddEditRow(tempGrid, 1, {"FixedTemperature", toCapital}, uiDegC, QStringLiteral("FixedTempEdit"));
   layout->addWidget(temp);
   fPackInfo = new QLabel(aPage);
@@ -924,6 +930,7 @@ void TGridStorageForm::RefreshPack() {
     fPeakInfo->hide();
   }
   SetRowVisible(fFixedTemp, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
+  fMonthlyTemp->setVisible(fSys.TypeTempBatt == 2);
 }
 
 void TGridStorageForm::RefreshSystemInfo(double aStoredKWh) {
@@ -1194,6 +1201,11 @@ void TGridStorageForm::OnOpenBattery() {
   Refresh();
 }
 
+void TGridStorageForm::OnMonthlyTemperatures() {
+  // The monthly dialog edits the system in place; this dialog's Cancel gives the months back with the rest.
+  TSystemeBattTempForm::Execute(this, fSys);
+}
+
 void TGridStorageForm::OnSetRandom() {
   if (TransferController().RestoreVariables() != 0) return;
   TUnavailability& u = *Unavail();
@@ -1293,8 +1305,10 @@ int TGridStorageForm::CanClose() {
   if (needsAtOpen != nullptr && fVariant.UserNeeds && needsAtOpen->IsValidUserneeds() && s.Strategy == gsNoStorage)
     fVariant.UserNeeds->CopyInst(*needsAtOpen);
   if (s.Strategy == gsNoStorage && (storageAtOpen == nullptr || storageAtOpen->Strategy == gsNoStorage)) {
-    // No storage chosen over none: the variant as it was, without a storage object.
+    // No storage chosen over none: the variant as it was, without a storage object, and the user's needs as they
+    // were too (the strategies tried on the way set their load kind).
     if (fSysCopy->AtOpen() != nullptr) fSys.CopyInst(*fSysCopy->AtOpen());
+    if (needsAtOpen != nullptr && fVariant.UserNeeds) fVariant.UserNeeds->CopyInst(*needsAtOpen);
     if (storageAtOpen != nullptr) fStorage->CopyInst(*storageAtOpen);
     if (!fHadStorage) {
       fVariant.GridStorage.reset();

@@ -144,6 +144,7 @@ class TGridStorageForm : public TFormAnc {
   // A battery made the system's, the counts adapted to its voltage.
   void TakeBattery(std::unique_ptr<TObjPV> aChosen);
   void OnOpenBattery();
+  void OnMonthlyTemperatures();
   void OnSetRandom();
   void FillPeriodRows();
   void OnPeriodRowEdited(int aRow);
@@ -209,6 +210,7 @@ class TGridStorageForm : public TFormAnc {
   QLineEdit* fSOWCycles = nullptr;
   QLineEdit* fSOWStatic = nullptr;
   QComboBox* fTempMode = nullptr;
+  QPushButton* fMonthlyTemp = nullptr;
   QLineEdit* fFixedTemp = nullptr;
   QLabel* fPackInfo = nullptr;
   QLabel* fCategory = nullptr;

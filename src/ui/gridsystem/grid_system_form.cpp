@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -206,6 +209,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fClearAct = action("ClearSubArrays", "GsSubArrayClear", [this] { OnClear(); });
   treeLay->addWidget(fTreeBar);
   left->addWidget(treeGroup, 1);
+  // Up and Down go from sub-array to sub-array, over their module and inverter lines.
+  fTree->installEventFilter(this);
   connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& i) {
     QModelIndex top = i.parent().isValid() ? i.parent() : i;
     OnTreeClicked(top.row() + 1);
@@ -2139,6 +2144,18 @@ void TSystemegridForm::OnTreeClicked(int aNo) {
   StoreVariables();
 }
 
+bool TSystemegridForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == fTree && aEvent->type() == QEvent::KeyPress && fSub != nullptr) {
+    const auto* key = static_cast<const QKeyEvent*>(aEvent);
+    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
+      const int target = fSub->NoSubArray() + (key->key() == Qt::Key_Up ? -1 : 1);
+      if (target >= 1 && target <= Array().NSubArrays()) OnTreeClicked(target);
+      return true;
+    }
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
 void TSystemegridForm::OnAdd(bool aCopySelected) {
   if (TransferController().RestoreVariables() != 0) return;
   TMainArray& a = Array();
@@ -2146,6 +2163,8 @@ void TSystemegridForm::OnAdd(bool aCopySelected) {
   auto sa = std::make_unique<TSubArray>(&a);
   sa->CopyInstTyped(*source);
   sa->SubArrayID = 0;
+  // The source's mark of an idle secondary input says nothing about the copy, which may well use it.
+  sa->SetSecondaryNotUsed(false);
   // An unbalanced inverter's copy takes the other input.
   if (sa->UsesUnbalancedMPPT()) {
     sa->SetMainInput(!source->UsesMainInput());
@@ -2153,6 +2172,7 @@ void TSystemegridForm::OnAdd(bool aCopySelected) {
   }
   sa->Comment = UiText("GsSubArray", toCapital).toStdString() + " #" + std::to_string(a.NSubArrays() + 1);
   a.AddSubArray(std::move(sa));
+  if (a.HasHuawei(3) > 0) fHWFillStrings = true;
   fTreeModel->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
   BindSubArray(a.NSubArrays());
   fTree->expandAll();
@@ -2170,6 +2190,7 @@ void TSystemegridForm::OnDelete() {
   fTreeModel->removeRow(n - 1);
   for (int i = 1; i <= a.NSubArrays(); ++i) UpdateNode(i);
   BindSubArray(std::min(n, a.NSubArrays()));
+  ForgetVendorChecks();
   StoreVariables();
 }
 
@@ -2183,7 +2204,16 @@ void TSystemegridForm::OnClear() {
     fTreeModel->removeRow(n - 1);
   }
   BindSubArray(1);
+  ForgetVendorChecks();
   StoreVariables();
+}
+
+// The SolarEdge inverters were checked against the sub-arrays as they stood, and the Huawei strings list them:
+// with a sub-array gone, both are out of date.
+void TSystemegridForm::ForgetVendorChecks() {
+  TMainArray& a = Array();
+  if (TSEInverterList* se = a.SEInverterList ? a.SEInverterList->SEList() : nullptr) se->SEInvListChecked = false;
+  if (a.HasHuawei(3) > 0) fHWFillStrings = true;
 }
 
 void TSystemegridForm::OnMove(int aDir) {
@@ -2228,6 +2258,13 @@ int TSystemegridForm::CanClose() {
     Tell(msg, mtWarning);
   } else if (sev == esFatal || sev == esBlocking) {
     if (!Ask(msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"))) result = mrNone;
+  }
+  // Other inverters than those the dialog opened with may have other auxiliary losses: the user is told to
+  // review them.
+  if (result == mrOk && fChanged && open != nullptr && fVariant.Systeme) {
+    std::vector<std::string> before;
+    for (int i = 1; i <= open->NSubArrays(); ++i) before.push_back(open->SubArray(i)->NomFInverter);
+    (void)fVariant.Systeme->AuxiliariesMessage(&before);
   }
   if (result != mrOk)
     for (int i = 1; i <= a.NSubArrays(); ++i)

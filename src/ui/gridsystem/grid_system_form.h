@@ -155,6 +155,7 @@ class TSystemegridForm : public TFormAnc {
   // The whole copy of the array gives everything back; the bindings are those of a sub-array the copy replaced.
   void RevertModel() override {}
   int CanClose() override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   TMainArray& Array() const;
@@ -166,6 +167,7 @@ class TSystemegridForm : public TFormAnc {
   void OnAdd(bool aCopySelected);
   void OnDelete();
   void OnClear();
+  void ForgetVendorChecks();
   void OnMove(int aDir);
   void OnRename();
   void OnModuleChosen(int aRow);

@@ -307,4 +307,15 @@ bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen) {
   return (aNow.IsEqual(aAtOpen, 0xFFFFFFFFu, true) & ~(1u << 25)) != 0;
 }
 
+TMonthArrows MonthGridArrows(int aFirstId, int aMonth) {
+  TMonthArrows a;
+  if (aMonth < 1 || aMonth > 12) return a;
+  const auto id = [aFirstId](int aTo) { return aFirstId + aTo - 1; };
+  if (aMonth > 4) a.Left = id(aMonth - 4);
+  if (aMonth <= 8) a.Right = id(aMonth + 4);
+  if (aMonth % 4 != 1) a.Up = id(aMonth - 1);
+  if (aMonth % 4 != 0) a.Down = id(aMonth + 1);
+  return a;
+}
+
 }  // namespace tarvik::ui

@@ -136,4 +136,21 @@ TOptimizerInfo OptimizerInfoText(const TSubArray& aSubArray);
 // The array differs from the one at opening in anything but the circuit drawn from it.
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen);
 
+// Twelve monthly edits laid out as three columns of four months (January to April, May to August, September to
+// December), bound to the ids aFirstId (January) to aFirstId + 11: the id each arrow key goes to from aMonth, 0
+// where it leads out of the block. Up and Down stay in the column; Left and Right go four months back or on.
+struct TMonthArrows {
+  int Left = 0, Up = 0, Right = 0, Down = 0;
+};
+TMonthArrows MonthGridArrows(int aFirstId, int aMonth);
+// The same given to a month's binding (any control with the framework's four arrow ids).
+template <class TControl>
+void SetMonthArrows(TControl& bControl, int aFirstId, int aMonth) {
+  const TMonthArrows a = MonthGridArrows(aFirstId, aMonth);
+  bControl.ArrLeftID = a.Left;
+  bControl.ArrUpID = a.Up;
+  bControl.ArrRightID = a.Right;
+  bControl.ArrDownID = a.Down;
+}
+
 }  // namespace tarvik::ui
