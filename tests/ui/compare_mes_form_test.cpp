@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -112,10 +114,16 @@ TEST(CompareMesRules, TheWorkingCopyIsCheckedAgainstTheDataAndTheVariantKept) {
 
 void CmpWhenReady(TFormAnc& aForm, std::function<void()> aStep) {
   QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady())
+    if (!aForm.isVisible() || !aForm.FormReady()) {
       CmpWhenReady(aForm, aStep);
-    else
-      aStep();
+      return;
+    }
+    // Active, as the window the user types in: leaving an edit is what reads it back, and a window not yet
+    // active (a slow build) gets no focus changes.
+    aForm.activateWindow();
+    if (aForm.windowHandle() != nullptr) aForm.windowHandle()->requestActivate();
+    QTRY_VERIFY(aForm.isActiveWindow());
+    aStep();
   });
 }
 
