@@ -158,7 +158,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
   // Left: what the kind asks.
   if (fGrid != nullptr) {
     auto* left = new QVBoxLayout;
-    auto* array = PsRadioGroup(*this, "UiPsArraySpecification",
+    auto* array = PsRadioGroup(*this, "UiPsArraySizing",
                                {{"AreaRadioB", "UiPsActiveArea"}, {"PowerRadioB", "UiPsNominalPower"}, {"YieldRadioB", "UiPsAnnualYield"}},
                                kPaAreaRadioId, fRadios);
     array->setObjectName(QStringLiteral("ArrayGroupB"));
@@ -430,15 +430,15 @@ void TDimensArrayForm::OnChooseDisposition(int aRow) {
 
 void TDimensArrayForm::Refresh() {
   if (fGrid != nullptr) {
-    const uint8_t spec = fGrid->TypeSpec;
-    SetRowVisible(fValue, spec != 0);
-    if (spec != 0) {
-      const TPaGridQuantity q = PaGridQuantity(spec);
+    const uint8_t sizedBy = fGrid->TypeSpec;
+    SetRowVisible(fValue, sizedBy != 0);
+    if (sizedBy != 0) {
+      const TPaGridQuantity q = PaGridQuantity(sizedBy);
       SetCaption(RowCaption(fValue), {q.Key, toCapital});
       RowUnit(fValue)->setText(PagesUnitName(q.Unit));
     }
     // The sizes follow the quantity given as soon as the site allows.
-    if (spec != 0 && PresizeSiteUsable(Site())) PresizeGridCompute(*fGrid);
+    if (sizedBy != 0 && PresizeSiteUsable(Site())) PresizeGridCompute(*fGrid);
   }
   if (fPump != nullptr) {
     TWaterUse& w = *fPump->WaterUse;
