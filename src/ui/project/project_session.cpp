@@ -15,6 +15,10 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/system/component_files.h"
@@ -43,6 +47,7 @@
 #include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/text/number_format.h"
+#include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -125,6 +130,48 @@ void AddVariantComponents(TVCalcul& aVariant, std::vector<TNamedComponent>& bLis
     AddNamed(bList, pvGenerator, sys->NomFGenset);
     AddNamed(bList, pvPump, sys->NomFPump);
   }
+}
+
+// A component the user chose in a dialog from a line of a database has no file of its own: the variant names it by
+// the file name the line gives, which a reader of the variant looks for among files only (the program's other
+// readers of a saved project, the command line among them, have no database lists). Such a component is written into
+// the workspace's folder of its kind when the variant is saved, so that the project reads back as it was left. A
+// component found where a reader looks (the workspace's and the shipped folders, the tree beside the project) is left
+// as it is, and the universal controllers, read from their database lines by design, are not written.
+tErrorRec WriteComponentsWithoutFile(TVCalcul& aVariant, const std::string& aProjectFolder) {
+  struct THeld {
+    tObjPVType Kind;
+    const std::string& Name;
+    TObjPV* Obj;
+  };
+  std::vector<THeld> held;
+  const bool pumping = aVariant.GetSystemType() == stPumping;
+  if (TMainArray* array = aVariant.MainArray())
+    for (int32_t i = 1; i <= array->NSubArrays(); ++i)
+      if (TSubArray* sa = array->SubArray(i)) {
+        held.push_back({pvModule, sa->NomFPann, sa->PVModule.get()});
+        held.push_back({pvGInverter, sa->NomFInverter, sa->Inverter.get()});
+        held.push_back({pvDCConverter, sa->NomFOptimizer, sa->Optimizer.get()});
+        held.push_back({pumping ? pvRegulPumping : pvRegulator, sa->NomFController, sa->Controller.get()});
+      }
+  if (TSysteme* sys = aVariant.Systeme.get()) {
+    held.push_back({pvBattery, sys->NomFBattery, sys->Batterie.get()});
+    held.push_back({pvGenerator, sys->NomFGenset, sys->Generatrice.get()});
+    held.push_back({pvPump, sys->NomFPump, sys->Pump.get()});
+  }
+  for (const THeld& h : held) {
+    const std::string name = TrimSpaces(h.Name);
+    if (h.Obj == nullptr || !IsPlainFileName(name) || UpperCaseStr(name).rfind("UNIVERSAL_", 0) == 0) continue;
+    std::error_code ec;
+    const std::string folder = ObjPVTypeDir(h.Kind, false);
+    const fs::path own(folder);
+    if (own.empty() || fs::exists(own / name, ec) || fs::exists(fs::path(ObjPVTypeDir(h.Kind, true)) / name, ec) ||
+        !ComponentBesideProject(h.Kind, name, aProjectFolder).empty())
+      continue;
+    fs::create_directories(own, ec);
+    if (tErrorRec r = h.Obj->WriteObj(name, folder); !r.HasNoFatalError()) return r;
+  }
+  return {};
 }
 
 // The run's progress handler: forwards the fraction of the hours done and answers the caller's wish to stop.
@@ -344,8 +391,10 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
   const fs::path target(fProjectPath);
   const std::string folder = target.parent_path().string();
-  // The variant before the project: a project file never stands newer than the variant it was saved with.
+  // The variant before the project: a project file never stands newer than the variant it was saved with; its
+  // components before the variant, which names them.
   if (fVariant) {
+    if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
     const std::vector<std::string> exts = VariantExtensions();
     const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(exts.size()) ? exts[static_cast<size_t>(fCurrent)]
                                                                                       : std::string(".VC0");
@@ -362,6 +411,8 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   std::error_code ec;
   // The components first: a project that is written can then find them.
   if (tErrorRec r = CopyComponentsForFolder(folder); !r.HasNoFatalError()) return r;
+  if (fVariant)
+    if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
   // Every new file is written whole into a work folder beside the target before any file there changes; a work
   // folder left by a save that was killed goes now.
   RemoveStaleSaveTemporaries(folder);
