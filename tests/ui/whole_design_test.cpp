@@ -265,207 +265,249 @@ class WholeDesign : public ::testing::Test {
   TProjectForm& Form() { return *Window->ProjectForm(); }
   QString UiKey(const char* aKey) { return UiText(aKey); }
 
+  // ---- The steps of a design, each by the windows ----
+  void NewProject(const QString& aName) {
+    // File, New: the project's name typed in the save dialog.
+    Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
+    bool named = false;
+    AnswerFileDialog(Prj, &named);
+    QAction* fileNew = MenuEntry(*Window, UiKey("UiNewProject"));
+    ASSERT_NE(fileNew, nullptr);
+    fileNew->trigger();
+    ASSERT_TRUE(named);
+    ASSERT_TRUE(fs::exists(Prj.toStdString())) << Told.join('\n').toStdString();
+  }
+  void SiteAmsterdam() {
+    // Site and meteo: the coordinates typed, the map offline says so.
+    bool siteDone = false;
+    WhenShown<TGeoSiteForm>(
+        [&](TGeoSiteForm& aDlg) {
+          if (aDlg.MapTab() != nullptr && aDlg.Tabs()->indexOf(aDlg.MapTab()) >= 0) {
+            ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Tabs(), aDlg.Tabs()->tabText(aDlg.Tabs()->indexOf(aDlg.MapTab())).remove('&')));
+            EXPECT_EQ(aDlg.MapInfoLabel()->text(), UiText("GoogleMapNotAvailable"));
+          }
+          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Tabs(), aDlg.Tabs()->tabText(aDlg.Tabs()->indexOf(aDlg.GeoTab())).remove('&')));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "SiteEdit"), QStringLiteral("Amsterdam")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LatitEdit"), QStringLiteral("52.37")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LongEdit"), QStringLiteral("4.90")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "AltEdit"), QStringLiteral("2")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "TZoneEdit"), QStringLiteral("1")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SaveButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Hook.Texts();
+        },
+        &siteDone);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SiteButton()));
+    ASSERT_TRUE(siteDone);
+    EXPECT_TRUE(Form().SiteCombo()->currentText().startsWith(QStringLiteral("Amsterdam"))) << Form().SiteCombo()->currentText().toStdString();
+  }
+  void ImportAmsterdamYear() {
+    // Tools, Meteo import: the EPW file the user brought, imported into the workspace's meteo files.
+    const std::string epw =
+        WriteAmsterdamEpw(tarvik_testing::UiTestFolder(QStringLiteral("downloads")).toStdString(), GlobalYear);
+    ASSERT_NEAR(GlobalYear, 1100, 50);
+    bool imported = false;
+    WhenShown<TMeteoImportForm>(
+        [&](TMeteoImportForm& aDlg) {
+          const int epwSource = aDlg.SourceCombo()->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith);
+          ASSERT_GE(epwSource, 0);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.SourceCombo(), epwSource));
+          bool chosen = false;
+          AnswerFileDialog(QString::fromStdString(epw), &chosen);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ChooseButton()));
+          ASSERT_TRUE(chosen);
+          if (aDlg.GPRegionCombo()->isVisible() && aDlg.GPRegionCombo()->currentIndex() <= 0) {
+            const int europe = aDlg.GPRegionCombo()->findText(QString::fromStdString(T(RegionStr(rnEurope))));
+            if (europe >= 0) {
+              ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.GPRegionCombo(), europe));
+            }
+          }
+          ASSERT_TRUE(aDlg.ImportButton()->isEnabled()) << aDlg.InfoLabel()->text().toStdString();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ImportButton()));
+          if (aDlg.SaveSiteButton()->isEnabled()) {
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SaveSiteButton()));
+          }
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.CloseButton()));
+        },
+        &imported);
+    QAction* meteoImport = MenuEntry(*Window, UiKey("UiMeteoImport"));
+    ASSERT_NE(meteoImport, nullptr);
+    meteoImport->trigger();
+    ASSERT_TRUE(imported) << Said();
+    // The year imported is offered on the dashboard and chosen there.
+    QComboBox* meteo = Form().MeteoCombo();
+    int amsterdamYear = -1;
+    for (int i = 0; i < meteo->count(); ++i)
+      if (meteo->itemText(i).contains(QStringLiteral("Amsterdam"))) amsterdamYear = i;
+    ASSERT_GE(amsterdamYear, 0) << Said();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(meteo, amsterdamYear));
+  }
+  void FixedPlane(int aTilt) {
+    // Orientation: a fixed plane toward the equator.
+    bool oriented = false;
+    WhenShown<TOrientationForm>(
+        [&](TOrientationForm& aDlg) {
+          const int fixed = aDlg.FieldTypeCombo()->findData(static_cast<int>(ftFixedPlane));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.FieldTypeCombo(), fixed));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kOrTiltId), QString::number(aTilt)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kOrAzimId), QStringLiteral("0")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &oriented);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().PlaneButton()));
+    ASSERT_TRUE(oriented);
+  }
+  void GridSystem100kWp() {
+    // System: about 100 kWp planned, a 400 W module and a 50 kW inverter from the lists, the proposal kept.
+    bool sized = false;
+    WhenShown<TSystemegridForm>(
+        [&](TSystemegridForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "PlannedPowerEdit"), QStringLiteral("100")));
+          const int module = aDlg.ModuleCombo()->findText(QStringLiteral("400 Wp"), Qt::MatchStartsWith);
+          ASSERT_GE(module, 0);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.ModuleCombo(), module));
+          const int inverter = aDlg.InverterCombo()->findText(QStringLiteral("50"), Qt::MatchStartsWith);
+          ASSERT_GE(inverter, 0) << "no 50 kW inverter on the list";
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.InverterCombo(), inverter));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ResizeButton()));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &sized);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
+    ASSERT_TRUE(sized);
+  }
+  void Soiling2Percent() {
+    // Detailed losses: 2 % of soiling.
+    bool lossesDone = false;
+    WhenShown<TDetailedLossesForm>(
+        [&](TDetailedLossesForm& aDlg) {
+          auto* tabs = aDlg.findChild<QTabWidget*>();
+          ASSERT_NE(tabs, nullptr);
+          const int soiling = tabs->indexOf(aDlg.Page(lpSoiling));
+          ASSERT_GE(soiling, 0);
+          ASSERT_NO_FATAL_FAILURE(ClickTab(tabs, tabs->tabText(soiling).remove(QLatin1Char('&'))));
+          auto* box = aDlg.Control<QCheckBox>(kLossSoilYearDefId);
+          if (box != nullptr && box->isChecked()) {
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
+          }
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kLossSoilYearId), QStringLiteral("2")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &lossesDone);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Named<QPushButton>(Form(), "detailedLosses")));
+    ASSERT_TRUE(lossesDone);
+  }
+  void ThreePointHorizon() {
+    // Horizon: three points, 4 degrees in the east, 8 in the south, 3 in the west.
+    bool horizonDone = false;
+    WhenShown<THorizonForm>(
+        [&](THorizonForm& aDlg) {
+          // A new horizon opens with the program's default line: its points beyond the third are taken away with the
+          // right mouse button on each, then the three are typed.
+          const auto rows = [&] {
+            int n = 0;
+            for (int r = 1; r <= 16; ++r) n += aDlg.HeightEdit(r)->isVisible();
+            return n;
+          };
+          aDlg.PlotView()->repaint();
+          for (int tries = 0; rows() > 3 && tries < 16; ++tries) {
+            TAzimuthHeightPlot& p = *aDlg.Plot();
+            const double az = aDlg.AzimuthEdit(rows())->text().toDouble(), h = aDlg.HeightEdit(rows())->text().toDouble();
+            const QPoint at(p.XPix(p.PageXOf(az, h)), p.YPix(p.PageYOf(az, h)));
+            QTest::mousePress(aDlg.PlotView(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(aDlg.PlotView(), Qt::RightButton, {}, at);
+            aDlg.PlotView()->repaint();
+          }
+          ASSERT_EQ(rows(), 3);
+          const char* az[] = {"-90", "0", "90"};
+          const char* he[] = {"4", "8", "3"};
+          for (int row = 1; row <= 3; ++row) {
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.AzimuthEdit(row), QLatin1String(az[row - 1])));
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.HeightEdit(row), QLatin1String(he[row - 1])));
+          }
+          for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(aDlg.HeightEdit(row)->text().toDouble(), QByteArray(he[row - 1]).toDouble()) << row;
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &horizonDone);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().HorizonButton()));
+    ASSERT_TRUE(horizonDone);
+  }
+  void Simulate() {
+    // Simulation: the simulation dialog's button, then the results window's yearly energy.
+    bool simulated = false;
+    WhenShown<TSimulationForm>(
+        [&](TSimulationForm& aDlg) {
+          WhenShown<TResultForm>([&](TResultForm& aResults) {
+            QTRY_VERIFY_WITH_TIMEOUT(Window->Session().HasResults(), 120000);
+            EGrid = Named<QLabel>(aResults, "Prod")->text();
+            EGridUnit = Named<QLabel>(aResults, "ProdULabel")->text();
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
+          });
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SimulationButton()));
+          QTRY_VERIFY_WITH_TIMEOUT(!aDlg.isVisible() || Window->Session().HasResults(), 120000);
+          if (aDlg.isVisible()) aDlg.reject();
+        },
+        &simulated);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().RunButton()));
+    ASSERT_TRUE(simulated);
+    ASSERT_TRUE(Window->Session().HasResults()) << Said();
+    ASSERT_FALSE(EGrid.isEmpty());
+  }
+
+  // The yearly value aName that `tarvik-cli simulate` prints for the saved project (its header line, then its values).
+  double CliYearly(const char* aName) {
+    const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + Prj.toStdString() + "' 2>&1";
+    FILE* out = ::popen(cmd.c_str(), "r");
+    if (out == nullptr) return -1;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+    ::pclose(out);
+    CliText = text;
+    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+      if (const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QLatin1String(aName))); col >= 0)
+        return lines[i + 1].split(QLatin1Char(';')).value(col).toDouble();
+    return -1;
+  }
+  // The yearly value of the session's last run, as the results window's tables show it.
+  double RunYearly(const char* aName) { return QString::fromStdString(Window->Session().YearlyValue(aName)).toDouble(); }
+
   tarvik_testing::TMessageHook Hook;
   std::unique_ptr<TMainWindow> Window;
   QString Admin, Projects;
   QStringList Told, Boxes;
   QTimer BoxWatch, Watchdog;
+  QString Prj;               // the project made by File, New
+  double GlobalYear = 0;     // the horizontal global irradiation of the year the user brought (kWh/m2)
+  QString EGrid, EGridUnit;  // the yearly energy as the results window shows it
+  std::string CliText;       // what the command line printed last
   std::string Said() const { return (Told + Boxes).join(QLatin1Char('\n')).toStdString() + "\n" + Hook.Texts(); }
 };
 
 TEST_F(WholeDesign, Grid100kWpInAmsterdam) {
-  // File, New: the project's name typed in the save dialog.
-  const QString prj = QDir(Projects).filePath(QStringLiteral("Amsterdam100.PRJ"));
-  bool named = false;
-  AnswerFileDialog(prj, &named);
-  QAction* fileNew = MenuEntry(*Window, UiKey("UiNewProject"));
-  ASSERT_NE(fileNew, nullptr);
-  fileNew->trigger();
-  ASSERT_TRUE(named);
-  ASSERT_TRUE(fs::exists(prj.toStdString())) << Told.join('\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("Amsterdam100")));
+  ASSERT_NO_FATAL_FAILURE(SiteAmsterdam());
+  ASSERT_NO_FATAL_FAILURE(ImportAmsterdamYear());
+  ASSERT_NO_FATAL_FAILURE(FixedPlane(35));
+  ASSERT_NO_FATAL_FAILURE(GridSystem100kWp());
+  ASSERT_NO_FATAL_FAILURE(Soiling2Percent());
+  ASSERT_NO_FATAL_FAILURE(ThreePointHorizon());
+  ASSERT_NO_FATAL_FAILURE(Simulate());
 
-  // Site and meteo: the coordinates typed, the map offline says so.
-  bool siteDone = false;
-  WhenShown<TGeoSiteForm>(
-      [&](TGeoSiteForm& aDlg) {
-        if (aDlg.MapTab() != nullptr && aDlg.Tabs()->indexOf(aDlg.MapTab()) >= 0) {
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Tabs(), aDlg.Tabs()->tabText(aDlg.Tabs()->indexOf(aDlg.MapTab())).remove('&')));
-          EXPECT_EQ(aDlg.MapInfoLabel()->text(), UiText("GoogleMapNotAvailable"));
-        }
-        ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Tabs(), aDlg.Tabs()->tabText(aDlg.Tabs()->indexOf(aDlg.GeoTab())).remove('&')));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "SiteEdit"), QStringLiteral("Amsterdam")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LatitEdit"), QStringLiteral("52.37")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LongEdit"), QStringLiteral("4.90")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "AltEdit"), QStringLiteral("2")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "TZoneEdit"), QStringLiteral("1")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SaveButton()));
-        EXPECT_FALSE(aDlg.isVisible()) << Hook.Texts();
-      },
-      &siteDone);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SiteButton()));
-  ASSERT_TRUE(siteDone);
-  EXPECT_TRUE(Form().SiteCombo()->currentText().startsWith(QStringLiteral("Amsterdam"))) << Form().SiteCombo()->currentText().toStdString();
-
-  // Tools, Meteo import: the EPW file the user brought, imported into the workspace's meteo files.
-  double globalYear = 0;
-  const std::string epw =
-      WriteAmsterdamEpw(tarvik_testing::UiTestFolder(QStringLiteral("downloads")).toStdString(), globalYear);
-  ASSERT_NEAR(globalYear, 1100, 50);
-  bool imported = false;
-  WhenShown<TMeteoImportForm>(
-      [&](TMeteoImportForm& aDlg) {
-        const int epwSource = aDlg.SourceCombo()->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith);
-        ASSERT_GE(epwSource, 0);
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.SourceCombo(), epwSource));
-        bool chosen = false;
-        AnswerFileDialog(QString::fromStdString(epw), &chosen);
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ChooseButton()));
-        ASSERT_TRUE(chosen);
-        if (aDlg.GPRegionCombo()->isVisible() && aDlg.GPRegionCombo()->currentIndex() <= 0) {
-          const int europe = aDlg.GPRegionCombo()->findText(QString::fromStdString(T(RegionStr(rnEurope))));
-          if (europe >= 0) {
-            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.GPRegionCombo(), europe));
-          }
-        }
-        ASSERT_TRUE(aDlg.ImportButton()->isEnabled()) << aDlg.InfoLabel()->text().toStdString();
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ImportButton()));
-        if (aDlg.SaveSiteButton()->isEnabled()) {
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SaveSiteButton()));
-        }
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.CloseButton()));
-      },
-      &imported);
-  QAction* meteoImport = MenuEntry(*Window, UiKey("UiMeteoImport"));
-  ASSERT_NE(meteoImport, nullptr);
-  meteoImport->trigger();
-  ASSERT_TRUE(imported) << Said();
-  // The year imported is offered on the dashboard and chosen there.
-  QComboBox* meteo = Form().MeteoCombo();
-  int amsterdamYear = -1;
-  for (int i = 0; i < meteo->count(); ++i)
-    if (meteo->itemText(i).contains(QStringLiteral("Amsterdam"))) amsterdamYear = i;
-  ASSERT_GE(amsterdamYear, 0) << Said();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(meteo, amsterdamYear));
-
-  // Orientation: a fixed plane of 35 degrees toward the equator.
-  bool oriented = false;
-  WhenShown<TOrientationForm>(
-      [&](TOrientationForm& aDlg) {
-        const int fixed = aDlg.FieldTypeCombo()->findData(static_cast<int>(ftFixedPlane));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.FieldTypeCombo(), fixed));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kOrTiltId), QStringLiteral("35")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kOrAzimId), QStringLiteral("0")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
-        EXPECT_FALSE(aDlg.isVisible()) << Said();
-      },
-      &oriented);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().PlaneButton()));
-  ASSERT_TRUE(oriented);
-
-  // System: about 100 kWp planned, a 400 W module and a 50 kW inverter from the lists, the proposal kept.
-  bool sized = false;
-  WhenShown<TSystemegridForm>(
-      [&](TSystemegridForm& aDlg) {
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "PlannedPowerEdit"), QStringLiteral("100")));
-        const int module = aDlg.ModuleCombo()->findText(QStringLiteral("400 Wp"), Qt::MatchStartsWith);
-        ASSERT_GE(module, 0);
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.ModuleCombo(), module));
-        const int inverter = aDlg.InverterCombo()->findText(QStringLiteral("50"), Qt::MatchStartsWith);
-        ASSERT_GE(inverter, 0) << "no 50 kW inverter on the list";
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.InverterCombo(), inverter));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ResizeButton()));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
-        EXPECT_FALSE(aDlg.isVisible()) << Said();
-      },
-      &sized);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
-  ASSERT_TRUE(sized);
-
-  // Detailed losses: 2 % of soiling.
-  bool lossesDone = false;
-  WhenShown<TDetailedLossesForm>(
-      [&](TDetailedLossesForm& aDlg) {
-        auto* tabs = aDlg.findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        const int soiling = tabs->indexOf(aDlg.Page(lpSoiling));
-        ASSERT_GE(soiling, 0);
-        ASSERT_NO_FATAL_FAILURE(ClickTab(tabs, tabs->tabText(soiling).remove(QLatin1Char('&'))));
-        auto* box = aDlg.Control<QCheckBox>(kLossSoilYearDefId);
-        if (box != nullptr && box->isChecked()) {
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
-        }
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kLossSoilYearId), QStringLiteral("2")));
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
-        EXPECT_FALSE(aDlg.isVisible()) << Said();
-      },
-      &lossesDone);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Named<QPushButton>(Form(), "detailedLosses")));
-  ASSERT_TRUE(lossesDone);
-
-  // Horizon: three points, 4 degrees in the east, 8 in the south, 3 in the west.
-  bool horizonDone = false;
-  WhenShown<THorizonForm>(
-      [&](THorizonForm& aDlg) {
-        // A new horizon opens with the program's default line: its points beyond the third are taken away with the
-        // right mouse button on each, then the three are typed.
-        const auto rows = [&] {
-          int n = 0;
-          for (int r = 1; r <= 16; ++r) n += aDlg.HeightEdit(r)->isVisible();
-          return n;
-        };
-        aDlg.PlotView()->repaint();
-        for (int tries = 0; rows() > 3 && tries < 16; ++tries) {
-          TAzimuthHeightPlot& p = *aDlg.Plot();
-          const double az = aDlg.AzimuthEdit(rows())->text().toDouble(), h = aDlg.HeightEdit(rows())->text().toDouble();
-          const QPoint at(p.XPix(p.PageXOf(az, h)), p.YPix(p.PageYOf(az, h)));
-          QTest::mousePress(aDlg.PlotView(), Qt::RightButton, {}, at);
-          QTest::mouseRelease(aDlg.PlotView(), Qt::RightButton, {}, at);
-          aDlg.PlotView()->repaint();
-        }
-        ASSERT_EQ(rows(), 3);
-        const char* az[] = {"-90", "0", "90"};
-        const char* he[] = {"4", "8", "3"};
-        for (int row = 1; row <= 3; ++row) {
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.AzimuthEdit(row), QLatin1String(az[row - 1])));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.HeightEdit(row), QLatin1String(he[row - 1])));
-        }
-        for (int row = 1; row <= 3; ++row)
-          EXPECT_EQ(aDlg.HeightEdit(row)->text().toDouble(), QByteArray(he[row - 1]).toDouble()) << row;
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
-        EXPECT_FALSE(aDlg.isVisible()) << Said();
-      },
-      &horizonDone);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().HorizonButton()));
-  ASSERT_TRUE(horizonDone);
-
-  // Simulation: the simulation dialog's button, then the results window's yearly energy.
-  QString eGrid, eGridUnit;
-  bool simulated = false;
-  WhenShown<TSimulationForm>(
-      [&](TSimulationForm& aDlg) {
-        WhenShown<TResultForm>([&](TResultForm& aResults) {
-          QTRY_VERIFY_WITH_TIMEOUT(Window->Session().HasResults(), 120000);
-          eGrid = Named<QLabel>(aResults, "Prod")->text();
-          eGridUnit = Named<QLabel>(aResults, "ProdULabel")->text();
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
-        });
-        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SimulationButton()));
-        QTRY_VERIFY_WITH_TIMEOUT(!aDlg.isVisible() || Window->Session().HasResults(), 120000);
-        if (aDlg.isVisible()) aDlg.reject();
-      },
-      &simulated);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().RunButton()));
-  ASSERT_TRUE(simulated);
-  ASSERT_TRUE(Window->Session().HasResults()) << Said();
-  ASSERT_FALSE(eGrid.isEmpty());
   // The yearly energy in kWh: a plane of 35 degrees at 52 N takes 10 to 30 % more than the horizontal year (more on
   // this year of clear days), and a grid system gives 75 to 92 % of that to the grid.
-  const double toKWh = eGridUnit.startsWith(QStringLiteral("MWh")) ? 1000 : 1;
-  const double yearly = eGrid.toDouble() * toKWh;
-  const double horizontal = 100 * globalYear;
-  EXPECT_GT(yearly, 1.10 * 0.75 * horizontal) << eGrid.toStdString() << " " << eGridUnit.toStdString();
-  EXPECT_LT(yearly, 1.30 * 0.92 * horizontal) << eGrid.toStdString() << " " << eGridUnit.toStdString();
+  const double runEGrid = RunYearly("E_Grid");
+  const double toKWh = EGridUnit.startsWith(QStringLiteral("MWh")) ? 1000 : 1;
+  const double yearly = EGrid.toDouble() * toKWh;
+  const double horizontal = 100 * GlobalYear;
+  EXPECT_GT(yearly, 1.10 * 0.75 * horizontal) << EGrid.toStdString() << " " << EGridUnit.toStdString();
+  EXPECT_LT(yearly, 1.30 * 0.92 * horizontal) << EGrid.toStdString() << " " << EGridUnit.toStdString();
 
   // Report: its options accepted, the preview shown, the PDF written where the user says, the preview closed.
   const QString pdf = QDir(tarvik_testing::UiTestFolder(QStringLiteral("reports"))).filePath(QStringLiteral("Amsterdam100.pdf"));
@@ -527,24 +569,17 @@ TEST_F(WholeDesign, Grid100kWpInAmsterdam) {
   EXPECT_NEAR(const_cast<TVCalcul&>(v).GetMainArray()->SoilingLoss, 0.02, 1e-9);
   ASSERT_NE(v.Horizon, nullptr);
   EXPECT_EQ(v.Horizon->Horizon.HorizonLine().size(), 3u);
-  // The results as the variant stores them: the dashboard offers them again.
-  EXPECT_TRUE(Named<QPushButton>(Form(), "resultsButton") == nullptr || Named<QPushButton>(Form(), "resultsButton")->isEnabled());
+  // The results as the variant stores them.
+  EXPECT_TRUE(v.HasValidResults()) << v.HasValidResultsStr();
 
-  // What the desktop wrote simulates the same headless, to the kWh.
-  const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + prj.toStdString() + "' 2>&1";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
-  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-  double cli = -1;
-  for (int i = 0; i + 1 < lines.size(); ++i)
-    if (const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QStringLiteral("E_Grid"))); col >= 0)
-      cli = lines[i + 1].split(QLatin1Char(';')).value(col).toDouble();
-  ASSERT_GT(cli, 0) << text;
-  EXPECT_NEAR(cli, yearly, toKWh / 2 + 0.5) << text;
+  // What the desktop wrote simulates the same headless: the reopened project run again here gives the command
+  // line's yearly energy to the kWh. (The first run differs by a kWh or so: the file keeps the angles to 1e-7 rad,
+  // 35 degrees reads back as 34.999995.)
+  const double cli = CliYearly("E_Grid");
+  ASSERT_GT(cli, 0) << CliText;
+  EXPECT_NEAR(cli, runEGrid, 0.002 * runEGrid) << CliText;
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  EXPECT_NEAR(cli, RunYearly("E_Grid"), 0.5) << CliText;
 }
 
 }  // namespace
