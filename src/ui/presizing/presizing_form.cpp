@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
@@ -27,6 +28,8 @@
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
+#include "ui/gridsystem/system_schema_form.h"
+#include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_pages.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/framework/button_row.h"
@@ -453,22 +456,40 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     auto* box = new QGroupBox(this);
     box->setObjectName(QLatin1String(gr.Group));
     SetCaption(box, {gr.GroupKey, toCapital});
-    auto* v = new QVBoxLayout(box);
+    auto* v = new QGridLayout(box);
     for (int k = 0; k < 3; ++k) {
       auto* r = new QRadioButton(box);
       r->setObjectName(QLatin1String(gr.Names[k]));
       SetCaption(r, {gr.Keys[k], toCapital});
-      v->addWidget(r);
+      v->addWidget(r, k, 1);
       fRadios.push_back(r);
     }
+    v->setColumnStretch(1, 1);
     choices->addWidget(box, g / 2, g % 2);
     ++g;
   }
+  // Held down, a technology's picture shows what its cells look like.
+  auto* technology = static_cast<QGridLayout*>(choices->itemAtPosition(0, 1)->widget()->layout());
+  const char* pictures[] = {"TechnolMonoSpeedB", "TechnolPolySpeedB", "TechnolAmorphSpeedB"};
+  for (int k = 0; k < 3; ++k) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(pictures[k]));
+    b->setFixedSize(100, 41);
+    b->setIconSize(QSize(96, 37));
+    const QPixmap picture(TSystemSchemaForm::SchemaPicturePath(THelpImagesForm::PictureName(k + 1, 1)));
+    if (!picture.isNull()) b->setIcon(QIcon(picture));
+    else b->setText(QStringLiteral("?"));
+    connect(b, &QToolButton::pressed, this, [this, k] { OnMouseDownCells(k + 1); });
+    connect(b, &QToolButton::released, this, [this] { OnMouseUpCells(); });
+    technology->addWidget(b, k, 0);
+  }
+  // The translucent module's cells are spaced in a window of their own, opened at each choice of it.
+  connect(fRadios[1], &QRadioButton::clicked, this, [this] { OnMouseCustomMade(); });
   fFigures = new QLabel(this);
   fFigures->setObjectName(QStringLiteral("FiguresLabel"));
   fFillingRatio = new QLabel(this);
   fFillingRatio->setObjectName(QStringLiteral("FillingVRatioLabel"));
-  static_cast<QVBoxLayout*>(choices->itemAtPosition(0, 0)->widget()->layout())->addWidget(fFillingRatio);
+  static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout())->addWidget(fFillingRatio, 3, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
   layout->addWidget(fFigures);
@@ -511,6 +532,24 @@ void TDimensSystemForm::Refresh() {
                         .replace(QStringLiteral("{2}"), Q(FixedPointText(fModel.ArrayPNom, 3)))
                         .replace(QStringLiteral("{3}"), Q(FixedPointText(fModel.AnnualYield, 3)))
                         .replace(QStringLiteral("{4}"), Q(FixedPointText(fModel.SpecificYield(), 0))));
+}
+
+void TDimensSystemForm::OnMouseCustomMade() {
+  TDimensCustomModForm::Execute(this, fModel.EspaceRatio);
+  Refresh();
+}
+
+void TDimensSystemForm::OnMouseDownCells(int aNoHelp) {
+  OnMouseUpCells();
+  fCellsHelp = new THelpImagesForm(this, aNoHelp);
+  fCellsHelp->ExecuteMDI();
+}
+
+void TDimensSystemForm::OnMouseUpCells() {
+  if (fCellsHelp == nullptr) return;
+  fCellsHelp->close();
+  fCellsHelp->deleteLater();
+  fCellsHelp = nullptr;
 }
 
 void TDimensSystemForm::OnAccepted() {

@@ -21,7 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include <QPointer>
+
 #include "ui/framework/form_anc.h"
+#include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_rules.h"
 
 class QComboBox;
@@ -164,6 +167,8 @@ class TDimensSystemForm : public TFormAnc {
 
   QLabel* Figures() const { return fFigures; }
   QRadioButton* Radio(int aID) const;
+  // The cells' help shown while a technology's picture is held down (null otherwise).
+  THelpImagesForm* CellsHelp() const { return fCellsHelp; }
 
  protected:
   void OnExecute() override;
@@ -171,6 +176,11 @@ class TDimensSystemForm : public TFormAnc {
 
  private:
   void Refresh();
+  // The filling ratio of the translucent module set in its window.
+  void OnMouseCustomMade();
+  void OnMouseDownCells(int aNoHelp);
+  void OnMouseUpCells();
+  QPointer<THelpImagesForm> fCellsHelp;
 
   TDimensGrid& fModel;
   std::vector<QRadioButton*> fRadios;  // ids 101 to 112
