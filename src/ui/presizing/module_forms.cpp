@@ -168,9 +168,13 @@ THelpImagesForm::THelpImagesForm(QWidget* aParentForm, int aNoHelp)
   fHelpLine->setAlignment(Qt::AlignCenter);
   fHelpLine->setWordWrap(true);
   fHelpLine->setFixedWidth(450);
+  // Room for the line's wrapping in a longer language.
+  fHelpLine->setMinimumHeight(3 * fHelpLine->fontMetrics().lineSpacing());
   gv->addWidget(fHelpLine, 0, Qt::AlignHCenter);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
+  // The window takes the size its line of text needs, whatever its length in the language.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString THelpImagesForm::PictureName(int aNoHelp, int aWhich) {
