@@ -423,6 +423,28 @@ class PresizingHubTest : public PresizingArrayTest {
   tSystemType KeptKind = stGrid;
 };
 
+TEST_F(PresizingHubTest, TheStepsStandBesideTheSketchOfTheKindsSystem) {
+  ASSERT_NE(InitVar, nullptr);
+  const struct {
+    tSystemType Kind;
+    const char* Picture;
+  } cases[] = {{stGrid, "Tarvik_reseau.png"}, {stBattery, "Tarvik_autonome.png"}, {stPumping, "Tarvik_pompage.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    InitVar->LastSystemType = c.Kind;
+    TDimensForm hub(nullptr);
+    EXPECT_TRUE(hub.BackgroundFile().endsWith(QStringLiteral("Images/dimens/") + QLatin1String(c.Picture)))
+        << hub.BackgroundFile().toStdString();
+    auto* sketch = hub.Named<QLabel>(QStringLiteral("BackgroundImage"));
+    ASSERT_NE(sketch, nullptr);
+    EXPECT_FALSE(sketch->pixmap().isNull());
+  }
+  // A picture that is not there: the window goes on without it.
+  QLabel none;
+  EXPECT_TRUE(TDimensForm::LoadDimensImage(QStringLiteral("NoSuchPicture.png"), &none).isEmpty());
+  EXPECT_TRUE(none.pixmap().isNull());
+}
+
 TEST_F(PresizingHubTest, TheSitePageListsTheSitesOfACountryAndShowsACopyOfTheSite) {
   const tarvik_testing::TDemoSiteInWorkspace demoSite(Projects);
   TDimensGrid model;

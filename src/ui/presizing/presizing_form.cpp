@@ -15,6 +15,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +47,7 @@
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
 #include "util/core/param_ident.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -64,6 +69,10 @@ QIcon LightIcon(tPresizeLight aLight) {
 tSystemType PresizeKind() {
   const tSystemType k = InitVar ? InitVar->LastSystemType : stGrid;
   return k == stBattery || k == stPumping ? k : stGrid;
+}
+
+const char* PresizeBackgroundName(tSystemType aKind) {
+  return aKind == stBattery ? "Tarvik_autonome.png" : aKind == stPumping ? "Tarvik_pompage.png" : "Tarvik_reseau.png";
 }
 
 const char* PresizeCaptionKey(tSystemType aKind) {
@@ -140,12 +149,37 @@ TDimensForm::TDimensForm(QWidget* aParent)
   QAction* help = menus->addAction(QString(), this, [this] { WHelp(kPresizingHelpTopic); });
   help->setObjectName(QStringLiteral("Help1"));
   SetCaption(help, {"UiPsHelp", toCapital});
+  // The sketch of the system being pre-sized, the steps beside it.
+  fBackground = new QLabel(this);
+  fBackground->setObjectName(QStringLiteral("BackgroundImage"));
+  fBackgroundFile = LoadDimensImage(QLatin1String(PresizeBackgroundName(PresizeKind())), fBackground);
+  grid->setRowStretch(row, 1);
+  auto* columns = new QHBoxLayout;
+  columns->addWidget(fBackground, 0, Qt::AlignTop);
+  columns->addLayout(grid);
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menus);
-  layout->addLayout(grid);
-  layout->addStretch(1);
+  layout->addLayout(columns, 1);
   AddButtonRow(layout, brClose | brHelp);
   ShowState();
+}
+
+QString TDimensForm::DimensImagesPath() {
+  // The images folder of the program, its "dimens" folder.
+  return QFileInfo(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("x.png"))).dir().filePath(QStringLiteral("dimens"));
+}
+
+QString TDimensForm::LoadDimensImage(const QString& aName, QLabel* bImage) {
+  const QString path = QDir(DimensImagesPath()).filePath(aName);
+  const QImage image = QImageReader(path).read();
+  if (image.isNull()) {
+    // Said in the log only: the window works as well without its sketch.
+    WriteLogMsg((path + QStringLiteral(": ") + UiText("ShdGroundImageInvalidImageFormat")).toStdString(), "TDimensForm",
+                "LoadDimensImage", ltErr);
+    return {};
+  }
+  bImage->setPixmap(QPixmap::fromImage(image));
+  return path;
 }
 
 TDimensForm::~TDimensForm() = default;

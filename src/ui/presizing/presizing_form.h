@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QString>
 
 #include "ui/framework/form_anc.h"
 #include "ui/presizing/module_forms.h"
@@ -102,6 +103,13 @@ class TDimensForm : public TFormAnc {
   void OnClickDirectories();
   void OnClickExit();
 
+  // The sketch of the kind's system the steps stand beside: the file shown (empty when it could not be read).
+  const QString& BackgroundFile() const { return fBackgroundFile; }
+  // The folder of the hub's pictures, and a picture of it read into bImage (its path; empty when it does not read,
+  // which is logged).
+  static QString DimensImagesPath();
+  static QString LoadDimensImage(const QString& aName, QLabel* bImage);
+
   // The horizon editor's run (tests act in it); Execute by default.
   std::function<int(THorizonForm& aEditor, const TGeoSite& aSite, TStoredHorizon& aHorizon)> RunHorizonEditor;
 
@@ -116,6 +124,8 @@ class TDimensForm : public TFormAnc {
   int fLastLoaded = 0;  // the list's entry last chosen by Load
 
   std::unique_ptr<TObjPV> fModel;
+  QLabel* fBackground = nullptr;
+  QString fBackgroundFile;
   std::vector<QPushButton*> fSteps;  // by tPresizeStep (psNeeds: the stand-alone kind's only)
   std::vector<tPresizeLight> fLights;
 };
