@@ -4,24 +4,17 @@ cells help): for monocrystalline, polycrystalline and amorphous modules, a modul
 cell or strip close up (..2.bmp). Shapes and colours only, so that no language is written into them.
 Run from this folder; standard library only."""
 import random
-import struct
+
+from picture_tools import Picture
 
 W, H = 130, 122
 WHITE, SILVER, DARK = (255, 255, 255), (200, 200, 205), (18, 22, 40)
 
 
 def save(px, name):
-    row = (W * 3 + 3) // 4 * 4
-    data = bytearray()
-    for y in range(H - 1, -1, -1):
-        line = bytearray()
-        for r, g, b in px[y]:
-            line += bytes((b, g, r))
-        data += line + bytes(row - len(line))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open("DataRO/Images/" + name, "wb") as f:
-        f.write(header + info + data)
+    p = Picture(W, H)
+    p.px = px
+    p.save("DataRO/Images/" + name)
 
 
 def blank(c=WHITE):

@@ -4,43 +4,30 @@ pre-sized, a grid-connected system (Tarvik_reseau.png), a stand-alone one with i
 pumping one (Tarvik_pompage.png). Lines and shapes only, so that no language is written into them.
 Run from this folder; standard library only."""
 import math
-import struct
-import zlib
+
+from picture_tools import Picture
 
 W, H = 640, 400
 WHITE, SKY, SUN = (255, 255, 255), (232, 242, 252), (250, 200, 40)
-BLUE, DARK, GREY, RED, GREEN = (40, 80, 200), (30, 30, 40), (170, 170, 175), (200, 50, 40), (60, 150, 70)
+BLUE, DARK, GREY, RED = (40, 80, 200), (30, 30, 40), (170, 170, 175), (200, 50, 40)
 WATER, BROWN = (90, 160, 230), (150, 110, 70)
 
 
-class Picture:
-    def __init__(self):
+class Sketch(Picture):
+    """The sky, the sun and the PV array cabled to its converter (an inverter with `wave`, else a DC one)."""
+    def __init__(self, wave):
+        super().__init__(W, H)
         self.px = [[SKY if y < 300 else (225, 215, 195) for _ in range(W)] for y in range(H)]
-
-    def dot(self, x, y, c):
-        if 0 <= x < W and 0 <= y < H:
-            self.px[y][x] = c
+        self.sun()
+        self.array(40, 150)
+        self.line(200, 240, 260, 240, RED)
+        self.converter(260, 210, wave)
 
     def line(self, x0, y0, x1, y1, c, width=3):
-        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(steps + 1):
-            x, y = round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps)
-            for dx in range(-(width // 2), width - width // 2):
-                for dy in range(-(width // 2), width - width // 2):
-                    self.dot(x + dx, y + dy, c)
+        self.thick_line(x0, y0, x1, y1, c, width)
 
     def box(self, x0, y0, x1, y1, fill, edge=DARK):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.dot(x, y, fill)
-        for a, b, e, f in ((x0, y0, x1, y0), (x1, y0, x1, y1), (x1, y1, x0, y1), (x0, y1, x0, y0)):
-            self.line(a, b, e, f, edge, 2)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(cy - r, cy + r + 1):
-            for x in range(cx - r, cx + r + 1):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                    self.dot(x, y, c)
+        super().box(x0, y0, x1, y1, edge, fill=fill)
 
     def array(self, x0, y0):
         """A tilted PV array on its stand: a parallelogram of cells."""
@@ -74,22 +61,9 @@ class Picture:
             self.line(x0 - 6 + i, y0 - round(i * 0.8), x0 + 96 - i, y0 - round(i * 0.8), RED, 1)
         self.box(x0 + 35, y0 + 30, x0 + 55, y0 + 70, BROWN)
 
-    def save(self, name):
-        raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in self.px)
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-        with open("DataRO/Images/dimens/" + name, "wb") as f:
-            f.write(png)
-
 
 # Grid-connected: the array, the inverter, the house and the grid's pylon.
-p = Picture()
-p.sun()
-p.array(40, 150)
-p.line(200, 240, 260, 240, RED)
-p.converter(260, 210)
+p = Sketch(wave=True)
 p.line(320, 240, 390, 240, RED)
 p.house(390, 210)
 p.line(480, 250, 560, 250, DARK)
@@ -98,14 +72,10 @@ for x in (560, 600):
 p.line(555, 150, 605, 150, DARK, 3)
 p.line(550, 180, 610, 180, DARK, 3)
 p.line(605, 150, 635, 160, DARK, 2)
-p.save("Tarvik_reseau.png")
+p.save_png("DataRO/Images/dimens/Tarvik_reseau.png")
 
 # Stand-alone: the array, the charge controller, the battery and the loads.
-p = Picture()
-p.sun()
-p.array(40, 150)
-p.line(200, 240, 260, 240, RED)
-p.converter(260, 210, wave=False)
+p = Sketch(wave=False)
 p.line(290, 270, 290, 320, RED)
 p.box(255, 320, 325, 380, (90, 90, 100))
 p.box(268, 312, 280, 320, GREY)
@@ -113,14 +83,10 @@ p.box(300, 312, 312, 320, GREY)
 p.line(320, 240, 390, 240, RED)
 p.house(390, 210)
 p.disc(435, 245, 10, SUN)
-p.save("Tarvik_autonome.png")
+p.save_png("DataRO/Images/dimens/Tarvik_autonome.png")
 
 # Pumping: the array, the controller, the pump down the well and the tank it fills.
-p = Picture()
-p.sun()
-p.array(40, 150)
-p.line(200, 240, 260, 240, RED)
-p.converter(260, 210, wave=False)
+p = Sketch(wave=False)
 p.line(320, 240, 360, 240, RED)
 p.line(360, 240, 360, 370, RED, 2)
 for x in (340, 400):
@@ -132,4 +98,4 @@ p.line(380, 160, 500, 160, BLUE, 4)
 p.box(480, 150, 600, 230, WATER)
 for x in (490, 590):
     p.line(x, 230, x, 300, DARK, 4)
-p.save("Tarvik_pompage.png")
+p.save_png("DataRO/Images/dimens/Tarvik_pompage.png")
