@@ -197,12 +197,28 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
     info->setObjectName(QStringLiteral("StandAloneGroupB"));
     SetCaption(info, {"UiPsStandaloneInfoTitle", toCapital});
     auto* v = new QVBoxLayout(info);
-    for (const char* key : {"UiPsStandaloneInfoBattery", "UiPsStandaloneInfoArray"}) {
-      auto* l = new QLabel(info);
+    // What is sized where: the battery by its voltage, its capacity and the autonomy asked, then the array.
+    const auto note = [this, v](QWidget* aIn, const char* aName, const char* aKey) {
+      auto* l = new QLabel(aIn);
+      l->setObjectName(QLatin1String(aName));
       l->setWordWrap(true);
-      SetCaption(l, {key});
-      v->addWidget(l);
-    }
+      SetCaption(l, {aKey});
+      (aIn == nullptr ? v : static_cast<QVBoxLayout*>(aIn->layout()))->addWidget(l);
+    };
+    note(nullptr, "SASizingInfoLabel", "UiPsSASizingInfo");
+    auto* battery = new QGroupBox(info);
+    battery->setObjectName(QStringLiteral("BatterySizingGroupB"));
+    SetCaption(battery, {"UiPsBatterySizing", toCapital});
+    new QVBoxLayout(battery);
+    note(battery, "BatteryUsualVoltageInfoLabel", "UiPsStandaloneInfoBattery");
+    note(battery, "TooLowAutonomyInfoLabel", "UiPsTooLowAutonomyInfo");
+    v->addWidget(battery);
+    auto* array = new QGroupBox(info);
+    array->setObjectName(QStringLiteral("PVArraySizeGroupB"));
+    SetCaption(array, {"UiPsPVArraySize", toCapital});
+    new QVBoxLayout(array);
+    note(array, "PVArrSizeInfoLabel", "UiPsStandaloneInfoArray");
+    v->addWidget(array);
     v->addStretch(1);
     info->setMinimumWidth(360);
     columns->addWidget(info);
