@@ -474,15 +474,16 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     const char* GroupKey;
     const char* Names[3];
     const char* Keys[3];
+    const char* Picture;  // the pictures' file names, numbered from 1 ("" : the technology's pressed pictures)
   } groups[] = {
       {"ModuleTypeGroupB", "ModuleType", {"ModuleStandardRadioB", "ModuleCustomRadioB", "ModuleUndefRadioB"},
-       {"UiPsModStandard", "UiPsModTranslucent", "UiPsNotDefined"}},
+       {"UiPsModStandard", "UiPsModTranslucent", "UiPsNotDefined"}, "PreSys_Module%1.bmp"},
       {"TechnologyGroupB", "Technology", {"TechnolMonoRadioB", "TechnolPolyRadioB", "TechnolThinFilmRadioB"},
-       {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}},
+       {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}, ""},
       {"MountingGroupB", "UiPsMounting", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},
-       {"UiPsFlatRoof", "UiPsFacade", "UiPsGround"}},
+       {"UiPsFlatRoof", "UiPsFacade", "UiPsGround"}, "PreSys_Mounting%1.bmp"},
       {"VentilationGroupB", "UiPsVentilation", {"VentilFreeCRadioB", "VentilRoofRadioB", "NoVentilRadioB"},
-       {"UiPsVentFree", "UiPsVentilated", "UiPsNoVentilation"}},
+       {"UiPsVentFree", "UiPsVentilated", "UiPsNoVentilation"}, "PreSys_Ventil%1.bmp"},
   };
   auto* choices = new QGridLayout;
   int g = 0;
@@ -497,6 +498,13 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
       SetCaption(r, {gr.Keys[k], toCapital});
       v->addWidget(r, k, 1);
       fRadios.push_back(r);
+      if (*gr.Picture != '\0') {
+        auto* picture = new QLabel(box);
+        picture->setObjectName(QLatin1String(gr.Names[k]) + QStringLiteral("Image"));
+        picture->setFixedSize(100, 41);
+        TDimensForm::LoadDimensImage(QString::fromLatin1(gr.Picture).arg(k + 1), picture);
+        v->addWidget(picture, k, 0);
+      }
     }
     v->setColumnStretch(1, 1);
     choices->addWidget(box, g / 2, g % 2);
