@@ -9,6 +9,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPointer>
+#include <QSlider>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -27,12 +31,16 @@
 #include "tools/presizing/dimens_pump.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/project/orientation_views.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
+#include "ui/site/sun_path_form.h"
+#include "plot/presizing/module_plot.h"
+#include "plot/solar/azimuth_height_plot.h"
 #include "ui/tools/sheds_drawing_form.h"
 #include "presizing_test_support.h"
 #include "ui/framework/plot_form.h"
@@ -151,6 +159,155 @@ TEST_F(PresizingArrayTest, TheFiguresGiveWayToTheTranspositionPlots) {
   dlg.reject();
 }
 
+TEST_F(PresizingArrayTest, TheArrowsStepThePlaneAndTheHorizonButtonShowsTheSunsPaths) {
+  {
+    // No horizon line: no button.
+    TDimensArrayForm dlg(nullptr, Grid);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_FALSE(dlg.Named<QPushButton>(QStringLiteral("HorizonBtn"))->isVisible());
+    dlg.reject();
+  }
+  auto stored = std::make_unique<TStoredHorizon>(&Grid);
+  stored->Horizon.SetLine({{-170 * kDeg, 8 * kDeg}, {0, 8 * kDeg}, {170 * kDeg, 8 * kDeg}});
+  THorizon* line = &stored->Horizon;
+  Grid.Horizon = std::move(stored);
+  TDimensArrayForm dlg(nullptr, Grid);
+  QString told;
+  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("25"));
+  tarvik_testing::Type(Edit(dlg, "AzimEdit"), QStringLiteral("180"));
+  const QString figures = dlg.Figures()->text();
+  // A degree a click, the figures following; the azimuth stops at its bound.
+  tarvik_testing::Press(dlg, QStringLiteral("TiltUpDownUp"));
+  tarvik_testing::Press(dlg, QStringLiteral("TiltUpDownUp"));
+  EXPECT_NEAR(Grid.Meteo.OrientParams().InstTilt, 27 * kDeg, 1e-7);
+  EXPECT_EQ(Edit(dlg, "TiltEdit")->text(), QStringLiteral("27.00"));
+  EXPECT_NE(dlg.Figures()->text(), figures);
+  tarvik_testing::Press(dlg, QStringLiteral("AzimUpDownUp"));
+  EXPECT_NEAR(Grid.Meteo.OrientParams().InstAzim, 180 * kDeg, 1e-7);
+  tarvik_testing::Press(dlg, QStringLiteral("AzimUpDownDown"));
+  EXPECT_NEAR(Grid.Meteo.OrientParams().InstAzim, 179 * kDeg, 1e-7);
+  // The diagram of the plane as the page has it, over the model's horizon.
+  QPushButton* horizon = dlg.Named<QPushButton>(QStringLiteral("HorizonBtn"));
+  ASSERT_TRUE(horizon->isVisible());
+  double tiltShown = -1;
+  const THorizon* lineShown = nullptr;
+  int options = 0;
+  tarvik_testing::WhenModal<TAzimuthHeightForm>([&](TAzimuthHeightForm& w) {
+    tiltShown = w.Orient().InstTilt;
+    lineShown = w.Diagram().Horizon();
+    options = w.Diagram().OptionsPlot;
+    w.reject();
+  });
+  tarvik_testing::Press(horizon);
+  EXPECT_NEAR(tiltShown, 27 * kDeg, 1e-7);
+  EXPECT_EQ(lineShown, line);
+  EXPECT_TRUE(options & TAzimuthHeightPlot::kOptPlaneLimit);
+  EXPECT_TRUE(options & TAzimuthHeightPlot::kOptHorizonFill);
+  EXPECT_FALSE(options & kSunPathPlaneMenu);  // the plane is edited on the page
+  // The help on the transposition factor, beside the plots' seasons.
+  tarvik_testing::Press(dlg, QStringLiteral("OptimiseBtn"));
+  tarvik_testing::Press(dlg, QStringLiteral("RS_GammaHelpBtn"));
+  EXPECT_TRUE(told.contains(QStringLiteral("622.html"))) << told.toStdString();
+  dlg.reject();
+}
+
+TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) {
+  // 40 m² of modules: a translucent module whose cells fill 30 % gives 30 % of the standard module's power.
+  Grid.TypeSpec = 1;
+  Grid.SurfActive = 40;
+  Grid.EspaceRatio = 0.03;
+  TDimensSystemForm dlg(nullptr, Grid);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const double standard = Grid.ArrayPNom;
+  ASSERT_GT(standard, 1);
+  QLabel* shown = dlg.Named<QLabel>(QStringLiteral("FillingVRatioLabel"));
+  EXPECT_FALSE(shown->isVisible());
+  // The window moves its bar by the keys; however it is closed, the ratio it holds is the model's.
+  const struct {
+    int Keys;  // up (+) or down (-) presses of the bar
+    bool ByOK;
+    const char* Opened;  // the ratio shown at opening
+    double Ratio;
+  } cases[] = {
+      {0, false, "5 %", 0.05},  // 3 % is below the least spacing: 5 %, given back by the close box
+      {25, true, "5 %", 0.30},
+      {-10, false, "30 %", 0.20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Ratio);
+    QString opened;
+    int cellSide = 0;
+    tarvik_testing::WhenModal<TDimensCustomModForm>([&](TDimensCustomModForm& w) {
+      opened = w.RatioValue()->text();
+      w.TrackBar()->setFocus();
+      for (int k = 0; k < std::abs(c.Keys); ++k) QTest::keyClick(w.TrackBar(), c.Keys > 0 ? Qt::Key_Up : Qt::Key_Down);
+      cellSide = w.ModulePlot().DCell;
+      if (c.ByOK)
+        tarvik_testing::Press(w, QStringLiteral("OKBtn"));
+      else
+        w.close();
+    });
+    tarvik_testing::Press(dlg.Radio(kPsModuleCustomId));
+    EXPECT_EQ(opened.toStdString(), c.Opened);
+    EXPECT_NEAR(Grid.EspaceRatio, c.Ratio, 1e-9);
+    // The drawing follows: the cell's side is the square root of the ratio times its pitch.
+    const int pitch = (244 - 4) / 4;
+    EXPECT_EQ(cellSide, static_cast<int>(std::lround(std::sqrt(c.Ratio) * pitch)));
+    EXPECT_EQ(Grid.TypeModule, 2);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->text().endsWith(QString::fromStdString(FixedPointText(c.Ratio * 100, 0)) + QStringLiteral(" %")))
+        << shown->text().toStdString();
+    EXPECT_NEAR(Grid.ArrayPNom / standard, c.Ratio, 1e-9);
+  }
+  // Cancel gives the module and its spacing back.
+  tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  EXPECT_EQ(Grid.TypeModule, 1);
+  EXPECT_DOUBLE_EQ(Grid.EspaceRatio, 0.03);
+}
+
+TEST_F(PresizingArrayTest, HeldDownATechnologysPictureShowsItsCells) {
+  TDimensSystemForm dlg(nullptr, Grid);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const struct {
+    const char* Button;
+    int NoHelp;
+    const char* Group;
+    const char* Line;
+  } cases[] = {{"TechnolMonoSpeedB", 1, "UiPsMonoCells", "UiPsMonoCellsDetails"},
+               {"TechnolPolySpeedB", 2, "UiPsPolyCells", "UiPsPolyCellsDetails"},
+               {"TechnolAmorphSpeedB", 3, "UiPsAmorphousModules", "UiPsAmorphousDetails"}};
+  const uint8_t technology = Grid.Technology;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Button);
+    auto* picture = dlg.Named<QToolButton>(QLatin1String(c.Button));
+    ASSERT_NE(picture, nullptr);
+    QTest::mousePress(picture, Qt::LeftButton);
+    THelpImagesForm* help = dlg.CellsHelp();
+    ASSERT_NE(help, nullptr);
+    QTRY_VERIFY(help->FormReady());
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->NoHelp(), c.NoHelp);
+    EXPECT_EQ(help->findChild<QGroupBox*>()->title(), UiText(c.Group, toCapital));
+    EXPECT_EQ(help->HelpLine()->text(), UiText(c.Line));
+    // Both pictures of the images folder, stretched to their frames.
+    for (int k = 1; k <= 2; ++k) {
+      ASSERT_FALSE(help->Picture(k)->pixmap().isNull()) << k;
+      EXPECT_EQ(help->Picture(k)->pixmap().size(), help->Picture(k)->size());
+    }
+    // Over the page, not beside it.
+    EXPECT_TRUE(dlg.frameGeometry().contains(help->frameGeometry().center()));
+    QPointer<THelpImagesForm> gone(help);
+    QTest::mouseRelease(picture, Qt::LeftButton);
+    EXPECT_EQ(dlg.CellsHelp(), nullptr);
+    QTRY_VERIFY(gone.isNull());
+  }
+  // Looking is not choosing.
+  EXPECT_EQ(Grid.Technology, technology);
+  dlg.reject();
+}
+
 TEST_F(PresizingArrayTest, PumpingFlowsAndHeadAreEditedInTheUnitsChosen) {
   TWaterUse& w = *Pump.WaterUse;
   TDimensArrayForm dlg(nullptr, Pump);
@@ -204,6 +361,51 @@ TEST_F(PresizingArrayTest, ThePumpingPlotsOfferTheScalesOfTheirAxes) {
   page.reject();
 }
 
+TEST_F(PresizingArrayTest, ThePumpingResultsShowTheHeadAndTheLargestDailyUseInReadableUnits) {
+  // Worked by hand: 1 m of water is 0.0981 bar, 1 ft is 0.3048 m of it.
+  const struct {
+    tUsesModul Modul;
+    tUnitIdent Vol, Head;
+    double HeadBar;
+    const char* UseKey;
+    const char *Use, *UseUnit, *HeadText, *HeadUnit;
+  } cases[] = {
+      // 20 m³ a day shown a day, not as 600 a month; 3 bar = 30.6 m of water.
+      {umYearly, uim3_month, uibar, 3.0, "UiPsFlowConstantUse", "20.0", "m³/day", "31", "mWC"},
+      // The largest season (12 m³ a day); 2 bar = 20.4 m = 66.9 ft of water.
+      {umSeasonal, uim3_day, uiPSI, 2.0, "UiPsFlowMaxUseSeasonal", "12.0", "m³/day", "67", "ftWC"},
+      // The largest month; a head already in metres stays in metres (1.5 bar = 15.3 m).
+      {umMonthly, uim3_day, uimeterW, 1.5, "UiPsFlowMaxUseMonthly", "30.0", "m³/day", "15", "mWC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.UseKey);
+    TWaterUse& w = *Pump.WaterUse;
+    w.FlowModul = c.Modul;
+    w.FlowAn = 20;
+    w.FlowSais = {12, 8, 5, 9};
+    w.FlowMois.fill(10);
+    w.FlowMois[6] = 30;
+    w.HeadAn = c.HeadBar;
+    w.UnitVolPmp = c.Vol;
+    w.UnitHead = c.Head;
+    Pump.RegulType = rpMPPT_DCConv;
+    Pump.RandomSeed = 1;
+    TDimensPumpResultForm page(nullptr, Pump);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+    QLabel* use = page.Value("MaxUseVLabel");
+    QLabel* head = page.Value("HeadVLabel");
+    EXPECT_EQ(page.RowCaption(use)->text(), UiText(c.UseKey, toCapital));
+    EXPECT_EQ(use->text().toStdString(), c.Use);
+    EXPECT_EQ(page.RowUnit(use)->text().toStdString(), c.UseUnit);
+    EXPECT_EQ(head->text().toStdString(), c.HeadText);
+    EXPECT_EQ(page.RowUnit(head)->text().toStdString(), c.HeadUnit);
+    // The needs keep the units they were given in.
+    EXPECT_EQ(w.UnitVolPmp, c.Vol);
+    EXPECT_EQ(w.UnitHead, c.Head);
+    page.reject();
+  }
+}
+
 // ---- the hub ----
 
 class PresizingHubTest : public PresizingArrayTest {
@@ -220,6 +422,28 @@ class PresizingHubTest : public PresizingArrayTest {
   }
   tSystemType KeptKind = stGrid;
 };
+
+TEST_F(PresizingHubTest, TheStepsStandBesideTheSketchOfTheKindsSystem) {
+  ASSERT_NE(InitVar, nullptr);
+  const struct {
+    tSystemType Kind;
+    const char* Picture;
+  } cases[] = {{stGrid, "Tarvik_reseau.png"}, {stBattery, "Tarvik_autonome.png"}, {stPumping, "Tarvik_pompage.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    InitVar->LastSystemType = c.Kind;
+    TDimensForm hub(nullptr);
+    EXPECT_TRUE(hub.BackgroundFile().endsWith(QStringLiteral("Images/dimens/") + QLatin1String(c.Picture)))
+        << hub.BackgroundFile().toStdString();
+    auto* sketch = hub.Named<QLabel>(QStringLiteral("BackgroundImage"));
+    ASSERT_NE(sketch, nullptr);
+    EXPECT_FALSE(sketch->pixmap().isNull());
+  }
+  // A picture that is not there: the window goes on without it.
+  QLabel none;
+  EXPECT_TRUE(TDimensForm::LoadDimensImage(QStringLiteral("NoSuchPicture.png"), &none).isEmpty());
+  EXPECT_TRUE(none.pixmap().isNull());
+}
 
 TEST_F(PresizingHubTest, TheSitePageListsTheSitesOfACountryAndShowsACopyOfTheSite) {
   const tarvik_testing::TDemoSiteInWorkspace demoSite(Projects);

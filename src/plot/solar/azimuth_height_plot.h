@@ -37,6 +37,7 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   // A copy of the plane; the limits it allows are taken again.
   void SetOrient(const TOrientParams& aOrient);
   void SetHorizon(THorizon* aHorizon) { fHorizon = aHorizon; }
+  const THorizon* Horizon() const { return fHorizon; }
   // The sun height below which the sun is behind the plane at an azimuth (radians).
   double HSolLimPlan(double aAzimR) const;
   void DisableRePaint() { fAllowRePaint = false; }

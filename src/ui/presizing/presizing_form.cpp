@@ -15,9 +15,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
@@ -27,6 +32,8 @@
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
+#include "ui/gridsystem/system_schema_form.h"
+#include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_pages.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/framework/button_row.h"
@@ -40,6 +47,7 @@
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
 #include "util/core/param_ident.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -61,6 +69,10 @@ QIcon LightIcon(tPresizeLight aLight) {
 tSystemType PresizeKind() {
   const tSystemType k = InitVar ? InitVar->LastSystemType : stGrid;
   return k == stBattery || k == stPumping ? k : stGrid;
+}
+
+const char* PresizeBackgroundName(tSystemType aKind) {
+  return aKind == stBattery ? "Tarvik_autonome.png" : aKind == stPumping ? "Tarvik_pompage.png" : "Tarvik_reseau.png";
 }
 
 const char* PresizeCaptionKey(tSystemType aKind) {
@@ -137,12 +149,37 @@ TDimensForm::TDimensForm(QWidget* aParent)
   QAction* help = menus->addAction(QString(), this, [this] { WHelp(kPresizingHelpTopic); });
   help->setObjectName(QStringLiteral("Help1"));
   SetCaption(help, {"UiPsHelp", toCapital});
+  // The sketch of the system being pre-sized, the steps beside it.
+  fBackground = new QLabel(this);
+  fBackground->setObjectName(QStringLiteral("BackgroundImage"));
+  fBackgroundFile = LoadDimensImage(QLatin1String(PresizeBackgroundName(PresizeKind())), fBackground);
+  grid->setRowStretch(row, 1);
+  auto* columns = new QHBoxLayout;
+  columns->addWidget(fBackground, 0, Qt::AlignTop);
+  columns->addLayout(grid);
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menus);
-  layout->addLayout(grid);
-  layout->addStretch(1);
+  layout->addLayout(columns, 1);
   AddButtonRow(layout, brClose | brHelp);
   ShowState();
+}
+
+QString TDimensForm::DimensImagesPath() {
+  // The images folder of the program, its "dimens" folder.
+  return QFileInfo(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("x.png"))).dir().filePath(QStringLiteral("dimens"));
+}
+
+QString TDimensForm::LoadDimensImage(const QString& aName, QLabel* bImage) {
+  const QString path = QDir(DimensImagesPath()).filePath(aName);
+  const QImage image = QImageReader(path).read();
+  if (image.isNull()) {
+    // Said in the log only: the window works as well without its sketch.
+    WriteLogMsg((path + QStringLiteral(": ") + UiText("ShdGroundImageInvalidImageFormat")).toStdString(), "TDimensForm",
+                "LoadDimensImage", ltErr);
+    return {};
+  }
+  bImage->setPixmap(QPixmap::fromImage(image));
+  return path;
 }
 
 TDimensForm::~TDimensForm() = default;
@@ -437,15 +474,16 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     const char* GroupKey;
     const char* Names[3];
     const char* Keys[3];
+    const char* Picture;  // the pictures' file names, numbered from 1 ("" : the technology's pressed pictures)
   } groups[] = {
       {"ModuleTypeGroupB", "ModuleType", {"ModuleStandardRadioB", "ModuleCustomRadioB", "ModuleUndefRadioB"},
-       {"UiPsModStandard", "UiPsModTranslucent", "UiPsNotDefined"}},
+       {"UiPsModStandard", "UiPsModTranslucent", "UiPsNotDefined"}, "PreSys_Module%1.bmp"},
       {"TechnologyGroupB", "Technology", {"TechnolMonoRadioB", "TechnolPolyRadioB", "TechnolThinFilmRadioB"},
-       {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}},
+       {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}, ""},
       {"MountingGroupB", "UiPsMounting", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},
-       {"UiPsFlatRoof", "UiPsFacade", "UiPsGround"}},
+       {"UiPsFlatRoof", "UiPsFacade", "UiPsGround"}, "PreSys_Mounting%1.bmp"},
       {"VentilationGroupB", "UiPsVentilation", {"VentilFreeCRadioB", "VentilRoofRadioB", "NoVentilRadioB"},
-       {"UiPsVentFree", "UiPsVentilated", "UiPsNoVentilation"}},
+       {"UiPsVentFree", "UiPsVentilated", "UiPsNoVentilation"}, "PreSys_Ventil%1.bmp"},
   };
   auto* choices = new QGridLayout;
   int g = 0;
@@ -453,22 +491,47 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     auto* box = new QGroupBox(this);
     box->setObjectName(QLatin1String(gr.Group));
     SetCaption(box, {gr.GroupKey, toCapital});
-    auto* v = new QVBoxLayout(box);
+    auto* v = new QGridLayout(box);
     for (int k = 0; k < 3; ++k) {
       auto* r = new QRadioButton(box);
       r->setObjectName(QLatin1String(gr.Names[k]));
       SetCaption(r, {gr.Keys[k], toCapital});
-      v->addWidget(r);
+      v->addWidget(r, k, 1);
       fRadios.push_back(r);
+      if (*gr.Picture != '\0') {
+        auto* picture = new QLabel(box);
+        picture->setObjectName(QLatin1String(gr.Names[k]) + QStringLiteral("Image"));
+        picture->setFixedSize(100, 41);
+        TDimensForm::LoadDimensImage(QString::fromLatin1(gr.Picture).arg(k + 1), picture);
+        v->addWidget(picture, k, 0);
+      }
     }
+    v->setColumnStretch(1, 1);
     choices->addWidget(box, g / 2, g % 2);
     ++g;
   }
+  // Held down, a technology's picture shows what its cells look like.
+  auto* technology = static_cast<QGridLayout*>(choices->itemAtPosition(0, 1)->widget()->layout());
+  const char* pictures[] = {"TechnolMonoSpeedB", "TechnolPolySpeedB", "TechnolAmorphSpeedB"};
+  for (int k = 0; k < 3; ++k) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(pictures[k]));
+    b->setFixedSize(100, 41);
+    b->setIconSize(QSize(96, 37));
+    const QPixmap picture(TSystemSchemaForm::SchemaPicturePath(THelpImagesForm::PictureName(k + 1, 1)));
+    if (!picture.isNull()) b->setIcon(QIcon(picture));
+    else b->setText(QStringLiteral("?"));
+    connect(b, &QToolButton::pressed, this, [this, k] { OnMouseDownCells(k + 1); });
+    connect(b, &QToolButton::released, this, [this] { OnMouseUpCells(); });
+    technology->addWidget(b, k, 0);
+  }
+  // The translucent module's cells are spaced in a window of their own, opened at each choice of it.
+  connect(fRadios[1], &QRadioButton::clicked, this, [this] { OnMouseCustomMade(); });
   fFigures = new QLabel(this);
   fFigures->setObjectName(QStringLiteral("FiguresLabel"));
   fFillingRatio = new QLabel(this);
   fFillingRatio->setObjectName(QStringLiteral("FillingVRatioLabel"));
-  static_cast<QVBoxLayout*>(choices->itemAtPosition(0, 0)->widget()->layout())->addWidget(fFillingRatio);
+  static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout())->addWidget(fFillingRatio, 3, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
   layout->addWidget(fFigures);
@@ -511,6 +574,24 @@ void TDimensSystemForm::Refresh() {
                         .replace(QStringLiteral("{2}"), Q(FixedPointText(fModel.ArrayPNom, 3)))
                         .replace(QStringLiteral("{3}"), Q(FixedPointText(fModel.AnnualYield, 3)))
                         .replace(QStringLiteral("{4}"), Q(FixedPointText(fModel.SpecificYield(), 0))));
+}
+
+void TDimensSystemForm::OnMouseCustomMade() {
+  TDimensCustomModForm::Execute(this, fModel.EspaceRatio);
+  Refresh();
+}
+
+void TDimensSystemForm::OnMouseDownCells(int aNoHelp) {
+  OnMouseUpCells();
+  fCellsHelp = new THelpImagesForm(this, aNoHelp);
+  fCellsHelp->ExecuteMDI();
+}
+
+void TDimensSystemForm::OnMouseUpCells() {
+  if (fCellsHelp == nullptr) return;
+  fCellsHelp->close();
+  fCellsHelp->deleteLater();
+  fCellsHelp = nullptr;
 }
 
 void TDimensSystemForm::OnAccepted() {

@@ -21,7 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include <QPointer>
+#include <QString>
+
 #include "ui/framework/form_anc.h"
+#include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_rules.h"
 
 class QComboBox;
@@ -99,6 +103,13 @@ class TDimensForm : public TFormAnc {
   void OnClickDirectories();
   void OnClickExit();
 
+  // The sketch of the kind's system the steps stand beside: the file shown (empty when it could not be read).
+  const QString& BackgroundFile() const { return fBackgroundFile; }
+  // The folder of the hub's pictures, and a picture of it read into bImage (its path; empty when it does not read,
+  // which is logged).
+  static QString DimensImagesPath();
+  static QString LoadDimensImage(const QString& aName, QLabel* bImage);
+
   // The horizon editor's run (tests act in it); Execute by default.
   std::function<int(THorizonForm& aEditor, const TGeoSite& aSite, TStoredHorizon& aHorizon)> RunHorizonEditor;
 
@@ -113,6 +124,8 @@ class TDimensForm : public TFormAnc {
   int fLastLoaded = 0;  // the list's entry last chosen by Load
 
   std::unique_ptr<TObjPV> fModel;
+  QLabel* fBackground = nullptr;
+  QString fBackgroundFile;
   std::vector<QPushButton*> fSteps;  // by tPresizeStep (psNeeds: the stand-alone kind's only)
   std::vector<tPresizeLight> fLights;
 };
@@ -164,6 +177,8 @@ class TDimensSystemForm : public TFormAnc {
 
   QLabel* Figures() const { return fFigures; }
   QRadioButton* Radio(int aID) const;
+  // The cells' help shown while a technology's picture is held down (null otherwise).
+  THelpImagesForm* CellsHelp() const { return fCellsHelp; }
 
  protected:
   void OnExecute() override;
@@ -171,6 +186,11 @@ class TDimensSystemForm : public TFormAnc {
 
  private:
   void Refresh();
+  // The filling ratio of the translucent module set in its window.
+  void OnMouseCustomMade();
+  void OnMouseDownCells(int aNoHelp);
+  void OnMouseUpCells();
+  QPointer<THelpImagesForm> fCellsHelp;
 
   TDimensGrid& fModel;
   std::vector<QRadioButton*> fRadios;  // ids 101 to 112

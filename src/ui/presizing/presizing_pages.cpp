@@ -34,6 +34,7 @@
 #include "plot/solar/plane_drawing.h"
 #include "project/needs/household.h"
 #include "report/document/print.h"
+#include "site/horizon.h"
 #include "report/objects/object_print.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -45,6 +46,7 @@
 #include "base/environment/env_manager.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/param_edit_form.h"
@@ -56,6 +58,7 @@
 #include "ui/project/orientation_views.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/save_object_form.h"
+#include "ui/site/sun_path_form.h"
 #include "ui/tools/sheds_drawing_form.h"
 #include "ui/userneeds/water_use_form.h"
 #include "util/core/global_vars.h"
@@ -112,6 +115,12 @@ constexpr TPumpLayout kPsLayouts[] = {plSurface, plDeepWell};
 namespace {
 
 constexpr double kPaDeg = 0.01745329;
+// The help on the transposition factor against the plane's orientation.
+constexpr int kPaOptimisHelpTopic = 622;
+// The horizon button's diagram: the plane's limit, the legend, the time and axes menus, the horizon filled with its
+// shading factors, the day paths, the hour lines and the year's band (no plane menu: the page edits the plane).
+constexpr int kPaHorizonDiagramOptions = (1 << 2) | (1 << 4) | (1 << 5) | (1 << 6) | (1 << 8) | (1 << 10) | (1 << 13) |
+                                         (1 << 16) | (1 << 17) | (1 << 18);
 
 // The three quantities a grid array may be sized by (1 area, 2 nominal power, 3 yearly energy): the row's caption
 // key and its unit.
@@ -188,12 +197,28 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
     info->setObjectName(QStringLiteral("StandAloneGroupB"));
     SetCaption(info, {"UiPsStandaloneInfoTitle", toCapital});
     auto* v = new QVBoxLayout(info);
-    for (const char* key : {"UiPsStandaloneInfoBattery", "UiPsStandaloneInfoArray"}) {
-      auto* l = new QLabel(info);
+    // What is sized where: the battery by its voltage, its capacity and the autonomy asked, then the array.
+    const auto note = [this, v](QWidget* aIn, const char* aName, const char* aKey) {
+      auto* l = new QLabel(aIn);
+      l->setObjectName(QLatin1String(aName));
       l->setWordWrap(true);
-      SetCaption(l, {key});
-      v->addWidget(l);
-    }
+      SetCaption(l, {aKey});
+      (aIn == nullptr ? v : static_cast<QVBoxLayout*>(aIn->layout()))->addWidget(l);
+    };
+    note(nullptr, "SASizingInfoLabel", "UiPsSASizingInfo");
+    auto* battery = new QGroupBox(info);
+    battery->setObjectName(QStringLiteral("BatterySizingGroupB"));
+    SetCaption(battery, {"UiPsBatterySizing", toCapital});
+    new QVBoxLayout(battery);
+    note(battery, "BatteryUsualVoltageInfoLabel", "UiPsStandaloneInfoBattery");
+    note(battery, "TooLowAutonomyInfoLabel", "UiPsTooLowAutonomyInfo");
+    v->addWidget(battery);
+    auto* array = new QGroupBox(info);
+    array->setObjectName(QStringLiteral("PVArraySizeGroupB"));
+    SetCaption(array, {"UiPsPVArraySize", toCapital});
+    new QVBoxLayout(array);
+    note(array, "PVArrSizeInfoLabel", "UiPsStandaloneInfoArray");
+    v->addWidget(array);
     v->addStretch(1);
     info->setMinimumWidth(360);
     columns->addWidget(info);
@@ -308,11 +333,24 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
                            {"OptimisWinterRadioB", "UiPsWinterMonths"}},
                           kPaSeasonYearId, fRadios, true);
   fSeasons->setObjectName(QStringLiteral("OptimisMoisGroupB"));
+  auto* gammaHelp = new QToolButton(fSeasons);
+  gammaHelp->setObjectName(QStringLiteral("RS_GammaHelpBtn"));
+  gammaHelp->setText(QStringLiteral("?"));
+  connect(gammaHelp, &QToolButton::clicked, this, [this] { WHelp(kPaOptimisHelpTopic); });
+  fSeasons->layout()->addWidget(gammaHelp);
   pv->addWidget(fSeasons);
   auto* pg = new QGridLayout;
   AddEditRow(pg, 0, {"UiPsTilt", toCapital}, TRowUnit::Text(QStringLiteral("°")), "TiltEdit");
   AddEditRow(pg, 1, {"UiPsAzimuth", toCapital}, TRowUnit::Text(QStringLiteral("°")), "AzimEdit");
   for (const char* e : {"TiltEdit", "AzimEdit"}) Named<QLineEdit>(QLatin1String(e))->setFixedWidth(70);
+  pg->addWidget(UpDownColumn(plane, "TiltUpDown", fTiltUp, fTiltDown), 0, 3);
+  pg->addWidget(UpDownColumn(plane, "AzimUpDown", fAzimUp, fAzimDown), 1, 3);
+  fHorizonBtn = new QPushButton(plane);
+  fHorizonBtn->setObjectName(QStringLiteral("HorizonBtn"));
+  SetCaption(fHorizonBtn, {"Horizon", toCapital});
+  connect(fHorizonBtn, &QPushButton::clicked, this, [this] { OnClickHorizon(); });
+  pg->addWidget(fHorizonBtn, 0, 4, 2, 1);
+  pg->setColumnStretch(5, 1);
   pv->addLayout(pg);
   fShedsLabel = new QLabel(plane);
   fShedsLabel->setObjectName(QStringLiteral("ShedsLabel"));
@@ -354,10 +392,15 @@ void TDimensArrayForm::ShowOptimisation(bool aShow) {
 void TDimensArrayForm::OnExecute() {
   TTransferController& c = TransferController();
   TOrientParams& o = Meteo().OrientParams();
-  c.AddRecAngle(kPaTiltId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 90.0}, [&o] { return o.InstTilt; },
-                [&o](double v) { o.Tilt = o.InstTilt = v; }, Named<QLineEdit>(QStringLiteral("TiltEdit")));
-  c.AddRecAngle(kPaAzimId, {.NCar = 7, .NDec = 2, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
-                [&o](double v) { o.Azim = o.InstAzim = v; }, Named<QLineEdit>(QStringLiteral("AzimEdit")));
+  // The arrows step the plane by a degree, the figures following each click.
+  c.AttachUpDown(c.AddRecAngle(kPaTiltId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 90.0}, [&o] { return o.InstTilt; },
+                               [&o](double v) { o.Tilt = o.InstTilt = v; }, Named<QLineEdit>(QStringLiteral("TiltEdit"))),
+                 fTiltUp, fTiltDown, 1, true);
+  c.AttachUpDown(c.AddRecAngle(kPaAzimId, {.NCar = 7, .NDec = 2, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
+                               [&o](double v) { o.Azim = o.InstAzim = v; }, Named<QLineEdit>(QStringLiteral("AzimEdit"))),
+                 fAzimUp, fAzimDown, 1, true);
+  // The sun's paths over the horizon are offered once the site has a horizon line.
+  fHorizonBtn->setVisible(DefinedHorizon() != nullptr);
   // The grid's figures are for the whole year, the others' for the winter, when a battery or a tank is short.
   fSeason = fGrid != nullptr ? 0 : 2;
   for (int k = 0; k < 3; ++k) c.AddRecInt(kPaSeasonYearId + k, k, fSeason, Radio(kPaSeasonYearId + k));
@@ -510,6 +553,20 @@ void TDimensArrayForm::ShowPlane() {
                         .replace(QStringLiteral("{1}"), PagesFixed(ft, 2))
                         .replace(QStringLiteral("{2}"), PagesFixed(fTiltPlot->ActualLoss, 1))
                         .replace(QStringLiteral("{3}"), PagesFixed(fTiltPlot->GIncCapt, 0)));
+}
+
+THorizon* TDimensArrayForm::DefinedHorizon() const {
+  const std::unique_ptr<TObjPV>& held = fGrid != nullptr ? fGrid->Horizon : fIsole->Horizon;
+  auto* stored = dynamic_cast<TStoredHorizon*>(held.get());
+  return stored != nullptr && stored->Horizon.IsDefined() ? &stored->Horizon : nullptr;
+}
+
+void TDimensArrayForm::OnClickHorizon() {
+  THorizon* horizon = DefinedHorizon();
+  if (horizon == nullptr || TransferController().RestoreVariables() != 0) return;
+  // The sun's paths, the horizon filled with its shading factors, and the plane's limit as the page has it.
+  OpenSunPathWindow(this, std::string(), kPaHorizonDiagramOptions, Meteo().OrientParams(), Site(), horizon);
+  TransferController().StoreVariables();
 }
 
 void TDimensArrayForm::OnClickMonthlyNeeds() {
@@ -1223,6 +1280,9 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   AddEditRow(g, 2, {"UiPsRequiredMissing", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
   PsAddLoanRows(*this, g, 3);
   AddHelpButton(g, 2, "HelpLOLBtn", 613);
+  // What the sizes are for: the head and the largest daily use of the needs.
+  AddResult("PumpingHead", "HeadVLabel", TRowUnit::Later());
+  AddResult("UiPsFlowConstantUse", "MaxUseVLabel", TRowUnit::Later());
   AddResult("UiPsArrayPower", "PVPowerVLabel", TRowUnit(uiWp));
   AddResult("PumpPower", "PumpPowerVLabel", TRowUnit(uiW));
   AddResult("UiPsInvestment", "CostVLabel", TRowUnit::Later());
@@ -1246,7 +1306,25 @@ std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
   return plot;
 }
 
-void TDimensPumpResultForm::PrepareLoaded() { PresizePumpOpen(fModel); }
+void TDimensPumpResultForm::PrepareLoaded() {
+  PresizePumpOpen(fModel);
+  ShowInputs();
+}
+
+void TDimensPumpResultForm::ShowInputs() {
+  const TWaterUse& w = *fModel.WaterUse;
+  const TPresizePumpInputs in = PresizePumpInputs(w);
+  QLabel* use = Value("MaxUseVLabel");
+  const char* useKey = w.FlowModul == umSeasonal ? "UiPsFlowMaxUseSeasonal"
+                       : w.FlowModul == umMonthly ? "UiPsFlowMaxUseMonthly"
+                                                  : "UiPsFlowConstantUse";
+  SetCaption(RowCaption(use), {useKey, toCapital});
+  use->setText(PagesFixed(in.MaxUse, in.VolDecimals));
+  RowUnit(use)->setText(PagesUnitName(in.VolUnit));
+  QLabel* head = Value("HeadVLabel");
+  head->setText(PagesFixed(in.Head, in.HeadDecimals));
+  RowUnit(head)->setText(PagesUnitName(in.HeadUnit));
+}
 
 int TDimensPumpResultForm::CostCategory() const { return pt_PumpPreSiz; }
 void TDimensPumpResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
@@ -1265,6 +1343,7 @@ void TDimensPumpResultForm::OnExecute() {
   c.AddRecReal(104, 5, 1, 0, 50, 1, fModel.RequiredLOL, Named<QLineEdit>(QStringLiteral("LOLEdit")));
   c.AddRecReal(105, 5, 1, 0, 20, 1, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
   c.AddRecReal(106, 4, 0, 1, 50, 1, fModel.Amortiss, Named<QLineEdit>(QStringLiteral("DurationEdit")));
+  ShowInputs();
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }

@@ -33,10 +33,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QToolButton;
 
 namespace tarvik {
 class TDessinPlan;
 class TGeoSite;
+class THorizon;
 class TMeteoMens;
 class TObjPV;
 class TOrientationPlot;
@@ -114,6 +116,9 @@ class TDimensArrayForm : public TFormAnc {
   // The figures or the plots of the plane as it is now (also while the drawing is dragged).
   void ShowPlane();
   void OnClickMonthlyNeeds();
+  // The sun's paths over the model's horizon with the plane's limit, in the plot window.
+  void OnClickHorizon();
+  THorizon* DefinedHorizon() const;  // the model's horizon line when it has points, else null
   void OnChooseDisposition(int aRow);
   void OnChooseUnit();
 
@@ -145,6 +150,8 @@ class TDimensArrayForm : public TFormAnc {
   QGroupBox* fYearGroup = nullptr;
   QGroupBox* fSeasonGroup = nullptr;
   QPushButton* fMonthBtn = nullptr;
+  QPushButton* fHorizonBtn = nullptr;
+  QToolButton *fTiltUp = nullptr, *fTiltDown = nullptr, *fAzimUp = nullptr, *fAzimDown = nullptr;
   QLineEdit* fHead = nullptr;
 };
 
@@ -305,6 +312,8 @@ class TDimensPumpResultForm : public TPresizeResultForm {
 
  private:
   void Refresh() override;
+  // The head and the largest daily use the sizes are for (they are not edited here).
+  void ShowInputs();
   TDimensPump& fModel;
 };
 

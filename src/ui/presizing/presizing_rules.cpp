@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "project/needs/water_use.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
@@ -155,6 +156,19 @@ void PresizeSeasonsToMonths(TWaterUse& bWater) {
   const int* first = bWater.SgnLat < 0 ? kSouth : kNorth;
   for (int s = 0; s < 4; ++s)
     for (int k = 0; k < 3; ++k) bWater.FlowMois[static_cast<size_t>((first[s] - 1 + k) % 12)] = bWater.FlowSais[static_cast<size_t>(s)];
+}
+
+TPresizePumpInputs PresizePumpInputs(const TWaterUse& aWater) {
+  TPresizePumpInputs r;
+  r.VolUnit = aWater.UnitVolPmp == uim3_month ? uim3_day : aWater.UnitVolPmp;
+  const tUnitIdent h = aWater.UnitHead;
+  r.HeadUnit = h == uiPa || h == uikPa || h == uimbar || h == uibar || h == uimmW ? uimeterW : h == uiPSI ? uifeetW : h;
+  // The model holds m³ a day and bar.
+  r.MaxUse = aWater.FlowMaxJour() / TUnits::Mult(r.VolUnit, vaMonth, -4, 1);
+  r.VolDecimals = TUnits::NDecUnits(r.VolUnit, 1);
+  r.Head = aWater.HeadAn / TUnits::Mult(r.HeadUnit, vaMonth, 4, 1);
+  r.HeadDecimals = TUnits::NDecUnits(r.HeadUnit, 1);
+  return r;
 }
 
 }  // namespace tarvik::ui

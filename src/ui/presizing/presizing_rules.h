@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/text/units.h"
+
 namespace tarvik {
 class TDimensGrid;
 class TDimensIsole;
@@ -87,5 +89,18 @@ const char* PresizePumpMissing(const TDimensPump& aModel);
 // Seasonal water needs spread to the months: each season's flow goes to its first month (for the site's
 // hemisphere: north June, September, December, March; south December, March, June, September) and the two after.
 void PresizeSeasonsToMonths(TWaterUse& bWater);
+
+// The pumping results' inputs as their page shows them: the head and the largest daily use, each in a unit that
+// reads well at that scale whatever unit the needs were given in (a volume a month as a volume a day, pressures as a
+// height of water: metres, or feet for psi). The water needs keep their own units.
+struct TPresizePumpInputs {
+  double Head = 0;     // in HeadUnit
+  int HeadDecimals = 0;
+  double MaxUse = 0;   // a day, in VolUnit
+  int VolDecimals = 0;
+  tUnitIdent HeadUnit = uimeterW;
+  tUnitIdent VolUnit = uim3_day;
+};
+TPresizePumpInputs PresizePumpInputs(const TWaterUse& aWater);
 
 }  // namespace tarvik::ui

@@ -3,6 +3,7 @@
 // pumping results.
 #include <QDir>
 #include <QFileInfo>
+#include <QSlider>
 #include <QString>
 
 #include "base/environment/init_var.h"
@@ -15,6 +16,7 @@
 #include "tools/presizing/standalone_studies.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/framework/plot_form.h"
+#include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/presizing/presizing_form.h"
@@ -173,6 +175,17 @@ void AddPresizingScreenshots(TScreenshotTable& bTable) {
                       model.TypeSpec = 2;
                       model.ArrayPNom = 5;
                       TDimensSystemForm dlg(&env.Main, model);
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("presizing_custom_module"), [](TScreenshotEnv& env, const QString& file) {
+                      TDimensCustomModForm dlg(&env.Main);
+                      dlg.TrackBar()->setValue(30);
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("presizing_cells_help"), [](TScreenshotEnv& env, const QString& file) {
+                      THelpImagesForm dlg(&env.Main, 2);
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});

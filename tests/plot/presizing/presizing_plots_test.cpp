@@ -6,6 +6,7 @@
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/plot_styles.h"
 #include "plot/engine/recording_canvas.h"
+#include "plot/presizing/module_plot.h"
 #include "plot/presizing/presizing_plots.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
@@ -103,6 +104,34 @@ TEST_F(PresizingPlots, PumpingWaterOnTheRightAxisKeepsItsBounds) {
   p.Paint();
   EXPECT_NEAR(p.YPl[3][0], 20, 1e-5);
   EXPECT_NEAR(p.AxeZ->ValMax, 11.5, 1e-5);  // the scale stays until asked again
+}
+
+TEST(PresizingModulePlot, TheCellsFillTheRatioOfTheirPitch) {
+  // 244 x 362 pixels: a pitch of (244 - 4) / 4 = 60, six rows of 60 in 362, the first centre at
+  // (244 - 2 - 3 x 60) / 2 = 31 on both axes.
+  const struct {
+    double Ratio;
+    int Side;  // worked by hand: the square root of the ratio times the pitch, at most the pitch less 2
+  } cases[] = {{1.0, 58}, {0.25, 30}, {0.5, 42}, {0.05, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Ratio);
+    double ratio = c.Ratio;
+    TRecordingCanvas canvas{244, 362};
+    TModulePlot plot(&ratio);
+    plot.SetCanvas(&canvas, tPlotMode::pmImage);
+    plot.Paint();
+    const auto cells = canvas.OfKind(TRecordedKind::rkPolygon);
+    ASSERT_EQ(cells.size(), 24u);
+    const std::vector<TPixPoint>& first = cells.front()->Points;
+    const std::vector<TPixPoint>& last = cells.back()->Points;
+    EXPECT_EQ(first[2].X - first[0].X, c.Side);
+    EXPECT_EQ(first[2].Y - first[0].Y, c.Side);
+    EXPECT_EQ(first[0].X, 31 - c.Side / 2);
+    // The last cell: fourth column, sixth row (centre 31 + 3 x 60, 31 + 5 x 60).
+    EXPECT_EQ(last[0].X, 211 - c.Side / 2);
+    EXPECT_EQ(last[0].Y, 331 - c.Side / 2);
+    EXPECT_EQ(cells.front()->Brush.Color, cells.back()->Brush.Color);
+  }
 }
 
 }  // namespace
