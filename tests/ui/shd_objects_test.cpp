@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QTreeView>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -46,6 +49,9 @@
 #include "ui/shading/objects/object_groups_form.h"
 #include "ui/shading/objects/object_dialogs.h"
 #include "ui/shading/objects/objects_rules.h"
+#include "shading/tools/move_gizmo.h"
+#include "shading/tools/transversal_cut_tool.h"
+#include "ui/view3d/view3d_widget.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -616,6 +622,154 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().Groups[0]->Indices.size(), 1u);
   EXPECT_TRUE(Working().Groups[2]->Indices.empty());
+}
+
+// The ground's points chosen in the view, over a 10 x 10 grid of 100 m x 100 m seen from the top. A click on a
+// point's handle chooses it (weight 101) and puts the move arrows on it; Shift and a click adds a second (away from
+// the arrows, which take the clicks where they stand); the
+// rectangle tool chooses what it encloses. With a reach of 10 m ending at weight 0 the points 10 m around weigh 0,
+// and Ctrl+Shift and an arrow key move the chosen points by 1 m: one undo step, undone whole.
+TEST_F(ShdObjectsFromEditor, GroundPointsChosenAndMovedInTheView) {
+  auto g = std::make_unique<TShdGroundObject>(&Working());
+  ASSERT_TRUE(g->Generate(100, 100, 10, 10));
+  g->ConstruitObjet3D();
+  TShdGroundObject& ground = AddKept(std::move(g));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    ASSERT_NE(gf.PointsTool(), nullptr);
+    d.Action("TopViewAction")->trigger();
+    const TShdGroundObject& w = gf.Working();
+    const auto pixel = [&d, &w](int aVertex) {
+      const TViewCamera& c = d.View().View().Camera;
+      const TVector3f p = c.WorldToScreen(w.LocalToAbsolute(w.Vertices()[size_t(aVertex)]));
+      return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+    };
+    const auto click = [&d](QPoint aAt, Qt::KeyboardModifiers aMods) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton,
+                       Qt::NoButton, aMods);
+      QApplication::sendEvent(&d.View(), &move);
+      QTest::mouseClick(&d.View(), Qt::LeftButton, aMods, aAt);
+    };
+    // The middle point of the grid (5, 5) and its neighbour along X.
+    const int mid = 5 * 11 + 5, next = mid + 1;
+    const int at = gf.HistoryAt();
+    click(pixel(mid), {});
+    ASSERT_EQ(w.SelectedVertices.size(), 1u);
+    EXPECT_DOUBLE_EQ(w.SelectedVertices.at(mid), kGroundDirectWeight);
+    EXPECT_EQ(gf.HistoryAt(), at + 1);
+    ASSERT_TRUE(gf.PointsGizmo()->Visible);
+    const TVector3f m = w.LocalToAbsolute(w.Vertices()[size_t(mid)]);
+    EXPECT_NEAR(gf.PointsGizmo()->Position().x, m.x, 1e-4);
+    EXPECT_TRUE(ObjChild<QPushButton>(d, "ApplyPointsPositionBtn")->isEnabled());
+    // The view chooses points, never the ground itself.
+    EXPECT_TRUE(d.View().Nodes().SelectedObjects().empty());
+    // Away from the arrows, which stand on the chosen point and take the clicks there.
+    const int far = mid - 2 * 11 - 2;
+    click(pixel(far), Qt::ShiftModifier);
+    EXPECT_EQ(w.SelectedVertices.size(), 2u);
+    EXPECT_EQ(w.SelectedVertices.count(far), 1u);
+    // A plain click elsewhere on a point starts the choice again.
+    click(pixel(0), {});
+    EXPECT_EQ(w.SelectedVertices.size(), 1u);
+    EXPECT_EQ(w.SelectedVertices.count(0), 1u);
+
+    // The rectangle tool round the middle point and its neighbour only.
+    d.Action("RectangleObjectSelectionAction")->trigger();
+    const QPoint a = pixel(mid), b = pixel(next);
+    const int dx = std::abs(b.x() - a.x()) / 3 + 1;
+    const QPoint from(std::min(a.x(), b.x()) - dx, a.y() - dx), to(std::max(a.x(), b.x()) + dx, a.y() + dx);
+    QTest::mousePress(&d.View(), Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), d.View().mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&d.View(), &drag);
+    QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(w.SelectedVertices.size(), 2u);
+    EXPECT_EQ(w.SelectedVertices.count(mid) + w.SelectedVertices.count(next), 2u);
+
+    // Only the middle point chosen, its reach 10 m to weight 0: the neighbour 10 m away weighs 0.
+    d.Action("SelectObjectAction")->trigger();
+    click(pixel(0), {});
+    click(pixel(mid), {});
+    ASSERT_EQ(w.SelectedVertices.size(), 1u);
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "SelExtendEdit"), QStringLiteral("10"));
+    auto* weight = ObjChild<QSlider>(d, "SelWeightTrackBar");
+    weight->setFocus();
+    QTest::keyClick(weight, Qt::Key_Home);
+    ASSERT_EQ(w.SelectedVertices.count(next), 1u);
+    EXPECT_NEAR(w.SelectedVertices.at(next), 0.0, 1e-9);
+    const TVector3f before = w.Vertices()[size_t(mid)], beside = w.Vertices()[size_t(next)];
+    const int moved = gf.HistoryAt();
+    d.View().setFocus();
+    QTest::keyClick(&d.View(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    const TVector3f after = w.Vertices()[size_t(mid)];
+    EXPECT_NEAR(std::hypot(after.x - before.x, after.y - before.y), 1.0, 1e-4);
+    EXPECT_FLOAT_EQ(w.Vertices()[size_t(next)].y, beside.y);
+    EXPECT_EQ(gf.HistoryAt(), moved + 1);
+    EXPECT_NEAR(gf.PointsGizmo()->Position().y, w.LocalToAbsolute(after).y, 1e-4);
+    d.Action("UndoAction")->trigger();
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[size_t(mid)].y, before.y);
+    d.Action("RedoAction")->trigger();
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  const TVector3f was = ground.Vertices()[60];
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_NEAR(std::hypot(ground.Vertices()[60].x - was.x, ground.Vertices()[60].y - was.y), 1.0, 1e-4);
+}
+
+// The transversal cut: its action takes the cut tool; two clicks on the ground fix the cut, after which the view
+// can face it; the scroll bar slides the cut across the ground; the select tool puts the cut away.
+TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
+  auto g = std::make_unique<TShdGroundObject>(&Working());
+  ASSERT_TRUE(g->Generate(100, 100, 10, 10));
+  g->ConstruitObjet3D();
+  TShdGroundObject& ground = AddKept(std::move(g));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    QAction* cut = d.findChild<QAction*>(QStringLiteral("TransversalCutAction"));
+    QAction* face = d.findChild<QAction*>(QStringLiteral("SetViewToFaceCutAction"));
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(gf.CutTool()->Visible);
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "TransversalCutBtn"));
+    EXPECT_EQ(d.SelectedTool(), tSelectedTool::stTransversalCut);
+    EXPECT_TRUE(cut->isChecked());
+    EXPECT_TRUE(gf.CutTool()->Visible);
+    EXPECT_FALSE(face->isEnabled());
+    d.Action("TopViewAction")->trigger();
+    const TShdGroundObject& w = gf.Working();
+    const auto pixel = [&d, &w](int aVertex) {
+      const TViewCamera& c = d.View().View().Camera;
+      const TVector3f p = c.WorldToScreen(w.LocalToAbsolute(w.Vertices()[size_t(aVertex)]));
+      return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+    };
+    // Across the grid from west to east through its middle row.
+    QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel(5 * 11));
+    QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel(5 * 11 + 10));
+    EXPECT_EQ(gf.CutTool()->Tag(), 2);
+    // No point is chosen by the clicks of the cut.
+    EXPECT_TRUE(w.SelectedVertices.empty());
+    d.View().repaint();
+    QTRY_VERIFY(face->isEnabled());
+    const TVector3f start = gf.CutTool()->StartVertex();
+    gf.CutScrollBar()->setValue(10);
+    const TVector3f slid = gf.CutTool()->StartVertex();
+    EXPECT_GT(std::hypot(slid.x - start.x, slid.y - start.y), 10.0);
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "SetViewCutBtn"));
+    const TViewCamera& c = d.View().View().Camera;
+    const TVector3f n = gf.CutTool()->CutPlaneNormal();
+    const TVector3f look = c.Position - c.Target;
+    const double len = std::sqrt(double(look.x) * look.x + double(look.y) * look.y + double(look.z) * look.z);
+    EXPECT_NEAR((look.x * n.x + look.y * n.y + look.z * n.z) / len, 1.0, 1e-4);
+    d.Action("SelectObjectAction")->trigger();
+    EXPECT_FALSE(cut->isChecked());
+    EXPECT_FALSE(gf.CutTool()->Visible);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
 }
 
 }  // namespace
