@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTreeView>
 #include <QPushButton>
 #include <QSlider>
@@ -543,6 +544,78 @@ TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
   ASSERT_EQ(steps.Opened, 1);
   EXPECT_EQ(ground.NVertices(), 121);
   EXPECT_FLOAT_EQ(ground.Vertices()[0].z, 2.0f);
+}
+
+// The building dialog is the editor on the parts, with its own menu: File offers the building's commands and not
+// the scene's; "Add object" makes a part through the elementary dialog; the part is moved 1 m by Ctrl+Shift and an
+// arrow with the move tool; it is deleted; each is one step that undo takes back whole. Cancel of the modified
+// building asks, and No leaves the scene's building without parts.
+TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
+  TShdBuildingObject& building = AddKept(std::make_unique<TShdBuildingObject>(&Working()));
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([&hook](TShdObjectForm& d) {
+    auto& b = dynamic_cast<TBuildingObjectForm&>(d);
+    ASSERT_NE(b.MenuBar(), nullptr);
+    EXPECT_TRUE(b.MenuBar()->isVisible());
+    const auto inMenu = [&b](const char* aMenu, const char* aAction) {
+      auto* m = b.MenuBar()->findChild<QMenu*>(QString::fromLatin1(aMenu));
+      if (m == nullptr) return false;
+      for (QAction* a : m->actions())
+        if (a->objectName() == QLatin1String(aAction) && a->isVisible()) return true;
+      return false;
+    };
+    EXPECT_TRUE(inMenu("BOFileMenu", "ReadBuildingAction"));
+    EXPECT_TRUE(inMenu("BOFileMenu", "ExportBuildingAction"));
+    EXPECT_FALSE(inMenu("BOFileMenu", "ReadSceneAction"));
+    EXPECT_TRUE(inMenu("BOCreateMenu", "CreateElemObjectAction"));
+    EXPECT_TRUE(inMenu("BOEditMenu", "MoveObjectAction"));
+    EXPECT_TRUE(d.View().Nodes().Children().empty());
+    QAction* undo = d.Action("UndoAction");
+    EXPECT_FALSE(undo->isEnabled());
+
+    d.Action("CreateElemObjectAction")->trigger();
+    TShdBuildingObject& w = b.Working();
+    ASSERT_EQ(w.NSousObjets(), 1);
+    EXPECT_EQ(d.View().Nodes().Children().size(), 1u);
+    EXPECT_EQ(d.View().Nodes().SelectedObjects().size(), 1u);
+    EXPECT_EQ(b.PartsList()->currentRow(), 0);
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(w.NSousObjets(), 0);
+    d.Action("RedoAction")->trigger();
+    ASSERT_EQ(w.NSousObjets(), 1);
+
+    b.PartsList()->setCurrentRow(0);
+    ASSERT_EQ(d.View().Nodes().SelectedObjects().size(), 1u);
+    const double x = w.ObjetElem(1)->DOrigine.X, y = w.ObjetElem(1)->DOrigine.Y;
+    d.UpdateUI();
+    ASSERT_TRUE(d.Action("MoveObjectAction")->isEnabled());
+    d.Action("MoveObjectAction")->trigger();
+    ASSERT_TRUE(d.MoveGizmo()->Visible);
+    d.View().setFocus();
+    QTest::keyClick(&d.View(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NEAR(std::hypot(w.ObjetElem(1)->DOrigine.X - x, w.ObjetElem(1)->DOrigine.Y - y), 1.0, 1e-9);
+    undo->trigger();
+    EXPECT_NEAR(w.ObjetElem(1)->DOrigine.Y, y, 1e-9);
+    EXPECT_NEAR(w.ObjetElem(1)->DOrigine.X, x, 1e-9);
+    d.Action("MoveObjectAction")->trigger();
+
+    b.PartsList()->setCurrentRow(0);
+    tarvik_testing::Press(d, QStringLiteral("DeleteObjectBtn"));
+    EXPECT_EQ(w.NSousObjets(), 0);
+    EXPECT_TRUE(d.View().Nodes().Children().empty());
+    undo->trigger();
+    ASSERT_EQ(w.NSousObjets(), 1);
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  steps.Steps.push_back([](TShdObjectForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  EditProperties(building);
+  ASSERT_EQ(steps.Opened, 2);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("KeepModifObject"));
+  EXPECT_EQ(building.NSousObjets(), 0);
 }
 
 // The groups of an object from the objects tree's menu: it is in A and B and in a zone; the zone does not show.

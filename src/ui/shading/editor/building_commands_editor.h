@@ -33,6 +33,11 @@ class TBuildingEditorCommands : public QObject {
 
   // The property dialog of the first selected part as one undo step; false without a part or a dialog for it.
   bool EditPart();
+  // A new elementary part through its property dialog, added on its OK as one undo step (selected); null when the
+  // dialog was given up or none is registered.
+  TShdObject* CreatePart();
+  // The selected parts removed, one undo step.
+  void DeleteParts();
 
   // The object the user chooses of a kind (1 or 11 accepted). Unset: the object choice dialog. Tests answer here.
   std::function<int(tObjPVType, std::unique_ptr<TObjPV>&)> ChooseObject;
@@ -51,6 +56,9 @@ class TBuildingEditorCommands : public QObject {
   // A step opened before a change of the parts (the selection cleared first, as the step keeps it).
   void BeginStep();
   void Replay(bool aUndo);
+  // A drag of the move or rotate handles (or a run of arrow keys) on the selected parts: one undo step.
+  void BeginMove();
+  void EndMove();
   void NewBuilding();
   void ReadBuilding();
   void ReadObjects();

@@ -43,8 +43,14 @@ TShdObjectForm::TShdObjectForm(QWidget* aParent, const QString& aName, TShdObjec
   fWorking->ClearStructureChange();
   PrepareObject(*fWorking, aOptions.Empty() ? kShdObjectDialogOptions : aOptions);
   // The editor's history holds a whole scene's steps; here a step is a copy of the one object.
-  if (QAction* a = Action("UndoAction")) connect(a, &QAction::triggered, this, [this] { Undo(); });
-  if (QAction* a = Action("RedoAction")) connect(a, &QAction::triggered, this, [this] { Redo(); });
+  if (QAction* a = Action("UndoAction"))
+    connect(a, &QAction::triggered, this, [this] {
+      if (fOwnHistory) Undo();
+    });
+  if (QAction* a = Action("RedoAction"))
+    connect(a, &QAction::triggered, this, [this] {
+      if (fOwnHistory) Redo();
+    });
 }
 
 TShdObjectForm::~TShdObjectForm() { ReleaseEditedObject(); }
@@ -82,7 +88,13 @@ void TShdObjectForm::SetTextLanguage() {
   if (FormReady()) UpdateUI();
 }
 
+bool TShdObjectForm::WorkingModified() const { return fWorking->GetModified(); }
+
 void TShdObjectForm::StoreToHistory() {
+  if (!fOwnHistory) {
+    TPerspectiveForm::StoreToHistory();
+    return;
+  }
   if (fStepAt >= 0) {
     fSteps.resize(size_t(fStepAt) + 1);
     fStepValues.resize(size_t(fStepAt) + 1);
@@ -94,6 +106,10 @@ void TShdObjectForm::StoreToHistory() {
 }
 
 void TShdObjectForm::RestoreFromHistory() {
+  if (!fOwnHistory) {
+    TPerspectiveForm::RestoreFromHistory();
+    return;
+  }
   if (fStepAt < 0 || fStepAt >= int(fSteps.size())) return;
   fWorking->CopyInst(*fSteps[size_t(fStepAt)]);
   SetStepValues(fStepValues[size_t(fStepAt)]);
@@ -119,6 +135,7 @@ void TShdObjectForm::Redo() {
 
 void TShdObjectForm::UpdateUI(bool aShift, bool aCtrl) {
   TPerspectiveForm::UpdateUI(aShift, aCtrl);
+  if (!fOwnHistory) return;
   if (QAction* a = Action("UndoAction"); a != nullptr && a->isVisible()) a->setEnabled(fStepAt > 0);
   if (QAction* a = Action("RedoAction"); a != nullptr && a->isVisible())
     a->setEnabled(fStepAt >= 0 && fStepAt + 1 < int(fSteps.size()));
@@ -149,7 +166,7 @@ void TShdObjectForm::reject() {
   }
   // What is typed counts: a wrong entry keeps the dialog open on it.
   if (TransferController().RestoreVariables() != 0) return;
-  if (fWorking->GetModified()) {
+  if (WorkingModified()) {
     int answer = mrNone;
     if (AskKeepModif) {
       answer = AskKeepModif();
@@ -169,7 +186,7 @@ void TShdObjectForm::reject() {
 
 void TShdObjectForm::OnAccepted() {
   TPerspectiveForm::OnAccepted();
-  const bool modified = fWorking->GetModified();
+  const bool modified = WorkingModified();
   fEdited.CopyInst(*fWorking);
   fEdited.RAZNewObj();
   if (modified) {

@@ -62,6 +62,11 @@ class TShdObjectForm : public TPerspectiveForm {
   virtual void SetStepValues(const std::vector<double>& /*aValues*/) {}
   // Whether OK rebuilds the scene's object from its parameters (a building keeps its parts as they are).
   bool fRebuildOnOk = true;
+  // Whether the dialog keeps its own history of copies of the object; without it the editor's history and its
+  // commands' undo and redo serve (a building, whose parts the editor's commands edit).
+  bool fOwnHistory = true;
+  // Whether the working copy changed since the opening (what Cancel asks about, what OK marks changed).
+  virtual bool WorkingModified() const;
 
   // The colour of the model ($00BBGGRR) chosen with the colour dialog; false when the user gave none.
   bool PickColor(uint32_t& bColor);
