@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@
 #include "ui/shading/objects/object_dialogs.h"
 #include "ui/shading/objects/objects_rules.h"
 #include "shading/tools/move_gizmo.h"
+#include "shading/tools/object_vertices_edit_tool.h"
 #include "shading/tools/transversal_cut_tool.h"
 #include "ui/view3d/view3d_widget.h"
 #include "ui_test_app.h"
@@ -616,6 +618,120 @@ TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_EQ(hook.Messages()[0].Text, UiText("KeepModifObject"));
   EXPECT_EQ(building.NSousObjets(), 0);
+}
+
+// The view a dialog's handles are dragged in, seen from the top, and a drag of the left button from one scene point
+// to another.
+QPoint ObjPixel(TShdObjectForm& d, TVector3f aAt) {
+  const TViewCamera& c = d.View().View().Camera;
+  const TVector3f p = c.WorldToScreen(aAt);
+  return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+}
+void ObjDrag(TShdObjectForm& d, QPoint aFrom, QPoint aTo) {
+  const auto move = [&d](QPoint aAt, Qt::MouseButtons aButtons) {
+    QMouseEvent ev(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton, aButtons,
+                   Qt::NoModifier);
+    QApplication::sendEvent(&d.View(), &ev);
+  };
+  move(aFrom, Qt::NoButton);
+  QTest::mousePress(&d.View(), Qt::LeftButton, {}, aFrom);
+  move(aTo, Qt::LeftButton);
+  QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, aTo);
+}
+
+// The extruded polygon's handles in the view: the corner (10, 5) of the 10 m x 5 m plan dragged to (12, 6) moves
+// that point, its grid row shows it, one undo step; a right click on a handle removes the point, not below three.
+TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsDraggedAndRemovedInTheView) {
+  TShdExtrudedPolygon& prism = AddKept(std::make_unique<TShdExtrudedPolygon>(&Working()));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& x = dynamic_cast<TShdExtrudedPolygonForm&>(d);
+    TObjectVerticesEditTool* tool = d.HandleTool();
+    ASSERT_NE(tool, nullptr);
+    d.Action("TopViewAction")->trigger();
+    ASSERT_EQ(x.Working().PolyPoints.Count(), 4);
+    // The handle standing on the corner (10, 5).
+    const TVertexHandle* corner = nullptr;
+    for (const TVertexHandle& h : tool->Handles()) {
+      const TVector3f at = tool->HandlePoint(h);
+      if (std::fabs(at.x - 10) < 1e-3 && std::fabs(at.y - 5) < 1e-3) corner = &h;
+    }
+    ASSERT_NE(corner, nullptr);
+    const TVector3f from = tool->HandlePoint(*corner);
+    const int at = x.HistoryAt();
+    ObjDrag(d, ObjPixel(d, from), ObjPixel(d, {12, 6, from.z}));
+    EXPECT_EQ(x.HistoryAt(), at + 1);
+    int row = -1;
+    for (int i = 1; i <= x.Working().PolyPoints.Count(); ++i)
+      if (std::fabs(x.Working().PolyPoints.P(i)->X - 12) < 0.1 && std::fabs(x.Working().PolyPoints.P(i)->Y - 6) < 0.1)
+        row = i - 1;
+    ASSERT_GE(row, 0) << "no point at (12, 6)";
+    EXPECT_NEAR(x.PointsGrid()->item(row, 2)->text().toDouble(), 12.0, 0.1);
+    EXPECT_NEAR(x.PointsGrid()->item(row, 3)->text().toDouble(), 6.0, 0.1);
+    d.Action("UndoAction")->trigger();
+    EXPECT_NEAR(x.Working().PolyPoints.P(row + 1)->X, 10.0, 1e-9);
+    d.Action("RedoAction")->trigger();
+
+    const auto rightClick = [&d, tool](int aHandle) {
+      const QPoint p = ObjPixel(d, tool->HandlePoint(tool->Handles()[size_t(aHandle)]));
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), d.View().mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(&d.View(), &move);
+      QTest::mouseClick(&d.View(), Qt::RightButton, {}, p);
+    };
+    rightClick(0);
+    EXPECT_EQ(x.Working().PolyPoints.Count(), 3);
+    rightClick(0);
+    EXPECT_EQ(x.Working().PolyPoints.Count(), 3);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(prism);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(prism.PolyPoints.Count(), 3);
+}
+
+// An elementary box's handles: a handle dragged 1 m further from the box changes its sizes (the rows show them) in
+// one undo step, which undo takes back.
+TEST_F(ShdObjectsFromEditor, ElementaryHandleDraggedChangesTheSizes) {
+  auto b = std::make_unique<TShdElemObject>(&Working());
+  b->SetKind(oeParallelepipede);
+  b->SetLength(4);
+  b->SetWidth(3);
+  b->SetHeight(2);
+  b->ConstruitObjet3D();
+  TShdElemObject& box = AddKept(std::move(b));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    TObjectVerticesEditTool* tool = d.HandleTool();
+    ASSERT_NE(tool, nullptr);
+    d.Action("TopViewAction")->trigger();
+    tool->Update();
+    const TVertexHandle* h = nullptr;
+    for (const TVertexHandle& x : tool->Handles())
+      if (x.Visible && h == nullptr) h = &x;
+    ASSERT_NE(h, nullptr);
+    const std::array<double, 21> before = e.Working().Param;
+    const TVector3f from = tool->HandlePoint(*h);
+    const TVector3f centre = e.Working().LocalToAbsolute({2, 1.5f, 0});
+    TVector3f out{from.x - centre.x, from.y - centre.y, 0};
+    const float n = std::hypot(out.x, out.y);
+    ASSERT_GT(n, 0.1f);
+    const int at = e.HistoryAt();
+    ObjDrag(d, ObjPixel(d, from), ObjPixel(d, {from.x + out.x / n, from.y + out.y / n, from.z}));
+    EXPECT_EQ(e.HistoryAt(), at + 1);
+    double changed = 0;
+    for (size_t i = 1; i <= 20; ++i) changed += std::fabs(e.Working().Param[i] - before[i]);
+    EXPECT_GT(changed, 0.5);
+    EXPECT_NEAR(e.ParamEdit(1)->text().toDouble(), e.Working().Param[1], 0.01);
+    d.Action("UndoAction")->trigger();
+    for (size_t i = 1; i <= 20; ++i) EXPECT_DOUBLE_EQ(e.Working().Param[i], before[i]) << i;
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  EditProperties(box);
+  ASSERT_EQ(steps.Opened, 1);
 }
 
 // The groups of an object from the objects tree's menu: it is in A and B and in a zone; the zone does not show.

@@ -8,6 +8,9 @@
 #include <QToolButton>
 
 #include "shading/objects/shd_object.h"
+#include "shading/tools/dispatched_tools.h"
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "ui/view3d/view3d_widget.h"
 #include "shading/tools/shading_history.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -76,11 +79,34 @@ void TShdObjectForm::OnExecute() {
   // The pages now belong to the right panel, where their captions follow them (at every change of language too).
   for (const auto& [page, caption] : fPages)
     if (page != nullptr) SetTabCaption(RightPanel(), RightPanel()->indexOf(page), caption);
+  AddHandleTool();
   // The state as the dialog opened is the first step: undo goes back to it, never before.
   fSteps.clear();
   fSteps.push_back(CopyShdObject(*fWorking));
   fStepValues.assign(1, StepValues());
   fStepAt = 0;
+}
+
+void TShdObjectForm::AddHandleTool() {
+  std::unique_ptr<TObjectVerticesEditTool> tool = MakeHandleTool();
+  if (!tool) return;
+  fHandleTool = tool.get();
+  AddTool(std::make_unique<TDispatchedTool<TObjectVerticesEditTool>>(&View().ToolViewer(), &View().Tooltip(),
+                                                                     std::move(tool)));
+  const auto done = [this] {
+    fWorking->StructureChanged();
+    RebuildView();
+    HandleChanged(true);
+    StoreToHistory();
+  };
+  fHandleTool->OnVertexMoving = [this](int) {
+    View().Nodes().Build(fWorking.get());
+    View().update();
+    HandleChanged(false);
+  };
+  fHandleTool->OnVertexMoved = [done](int) { done(); };
+  fHandleTool->OnVertexAdded = [done](int) { done(); };
+  fHandleTool->OnVertexDeleted = [this](int aVertex) { HandleDeleted(aVertex); };
 }
 
 void TShdObjectForm::SetTextLanguage() {
@@ -143,6 +169,7 @@ void TShdObjectForm::UpdateUI(bool aShift, bool aCtrl) {
 
 void TShdObjectForm::RebuildView() {
   View().Nodes().Build(fWorking.get());
+  if (fHandleTool != nullptr) fHandleTool->Build();
   View().update();
 }
 
