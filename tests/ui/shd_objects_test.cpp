@@ -549,7 +549,7 @@ TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
 }
 
 // The building dialog is the editor on the parts, with its own menu: File offers the building's commands and not
-// the scene's; "Add object" makes a part through the elementary dialog; the part is moved 1 m by Ctrl+Shift and an
+// the scene's; "Add object" makes a part through the elementary dialog; copied and pasted; the part is moved 1 m by Ctrl+Shift and an
 // arrow with the move tool; it is deleted; each is one step that undo takes back whole. Cancel of the modified
 // building asks, and No leaves the scene's building without parts.
 TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
@@ -586,6 +586,18 @@ TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
     undo->trigger();
     EXPECT_EQ(w.NSousObjets(), 0);
     d.Action("RedoAction")->trigger();
+    ASSERT_EQ(w.NSousObjets(), 1);
+
+    // Copied and pasted: a second part one grid step along X with a number of its own; undo takes it away.
+    b.PartsList()->setCurrentRow(0);
+    EXPECT_FALSE(d.Action("PasteAction")->isEnabled());
+    d.Action("CopyAction")->trigger();
+    ASSERT_TRUE(d.Action("PasteAction")->isEnabled());
+    d.Action("PasteAction")->trigger();
+    ASSERT_EQ(w.NSousObjets(), 2);
+    EXPECT_NEAR(w.ObjetElem(2)->DOrigine.X - w.ObjetElem(1)->DOrigine.X, d.Grids().Step, 1e-9);
+    EXPECT_NE(w.ObjetElem(2)->NoObjCreated, w.ObjetElem(1)->NoObjCreated);
+    undo->trigger();
     ASSERT_EQ(w.NSousObjets(), 1);
 
     b.PartsList()->setCurrentRow(0);

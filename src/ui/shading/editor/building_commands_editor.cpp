@@ -9,6 +9,7 @@
 #include "shading/editing/building_edit.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/lists/shd_object_list.h"
+#include "util/tags/tagged_object.h"
 #include "shading/scene/shd_composed_object.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/tools/move_gizmo.h"
@@ -39,7 +40,7 @@ std::string EditedProjectFile() {
 }  // namespace
 
 TBuildingEditorCommands::TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBuildingObject& bBuilding)
-    : QObject(&aForm), fForm(aForm), fBuilding(bBuilding) {
+    : QObject(&aForm), fForm(aForm), fBuilding(bBuilding), fClipboard(std::make_unique<TShdObjectList>()) {
   setObjectName(kBuildingCommandsName);
   Connect("NewSceneAction", [this] { NewBuilding(); });
   Connect("ReadBuildingAction", [this] { ReadBuilding(); });
@@ -50,6 +51,8 @@ TBuildingEditorCommands::TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBu
   Connect("RedoAction", [this] { Replay(false); });
   Connect("CreateElemObjectAction", [this] { CreatePart(); });
   Connect("DeleteObjectAction", [this] { DeleteParts(); });
+  Connect("CopyAction", [this] { CopyParts(); });
+  Connect("PasteAction", [this] { PasteParts(); });
   if (TGL3DMoveGizmo* g = fForm.MoveGizmo()) {
     AddListener(g->OnMoveStart, TListener::Make(this, this, [this](void*) { BeginMove(); }));
     AddListener(g->OnMoveEnd, TListener::Make(this, this, [this](void*) { EndMove(); }));
@@ -89,6 +92,42 @@ void TBuildingEditorCommands::DeleteParts() {
   }
   fBuilding.ConstruitObjet3D();
   PartsChanged({});
+}
+
+TBuildingEditorCommands::~TBuildingEditorCommands() = default;
+
+int TBuildingEditorCommands::ClipboardCount() const { return fClipboard->Count(); }
+
+void TBuildingEditorCommands::CopyParts() {
+  fClipboard->ClearAll();
+  for (TShdObject* p : SelectedParts(fForm))
+    if (TShdObject* c = fClipboard->AddCopy(p)) c->Groupes.clear();
+  fForm.UpdateUI();
+}
+
+int TBuildingEditorCommands::PasteParts() {
+  if (fClipboard->Count() == 0) return 0;
+  BeginStep();
+  TShadingHistoryStep* step = fForm.History().CurrentStep();
+  std::vector<TShdObject*> pasted;
+  for (const auto& c : fClipboard->Items()) {
+    std::unique_ptr<TTaggedObject> copy = c->NewInstance();
+    auto* k = dynamic_cast<TShdObject*>(copy.get());
+    if (k == nullptr) continue;
+    k->CopyInst(*c);
+    copy.release();
+    k->NoObjCreated = 0;
+    // Beside the copied part, not on it.
+    k->DOrigine.X += fForm.Grids().Step;
+    TShdObject& added = fBuilding.AddElem(std::unique_ptr<TShdObject>(k));
+    step->ObjectAdded(&added);
+    pasted.push_back(&added);
+  }
+  // The next paste lands one more step away.
+  fClipboard->ClearAll();
+  for (TShdObject* p : pasted) fClipboard->AddCopy(p);
+  PartsChanged(pasted);
+  return int(pasted.size());
 }
 
 void TBuildingEditorCommands::BeginMove() {

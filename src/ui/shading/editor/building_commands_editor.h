@@ -19,6 +19,7 @@ namespace tarvik {
 class TObjPV;
 class TShdBuildingObject;
 class TShdObject;
+class TShdObjectList;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -28,6 +29,7 @@ class TPerspectiveForm;
 class TBuildingEditorCommands : public QObject {
  public:
   TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBuildingObject& bBuilding);
+  ~TBuildingEditorCommands() override;
 
   static TBuildingEditorCommands* Of(const TPerspectiveForm& aForm);
 
@@ -38,6 +40,10 @@ class TBuildingEditorCommands : public QObject {
   TShdObject* CreatePart();
   // The selected parts removed, one undo step.
   void DeleteParts();
+  // Copies of the selected parts kept aside; pasted back one grid step further along X, selected, one undo step.
+  void CopyParts();
+  int PasteParts();
+  int ClipboardCount() const;
 
   // The object the user chooses of a kind (1 or 11 accepted). Unset: the object choice dialog. Tests answer here.
   std::function<int(tObjPVType, std::unique_ptr<TObjPV>&)> ChooseObject;
@@ -67,6 +73,7 @@ class TBuildingEditorCommands : public QObject {
 
   TPerspectiveForm& fForm;
   TShdBuildingObject& fBuilding;
+  std::unique_ptr<TShdObjectList> fClipboard;
 };
 
 // Installs the commands on a window editing a building (nothing for another object or a scene, or a second time).

@@ -168,12 +168,12 @@ void TGenericObjectForm::Refresh() {
 // ---- Building ----
 
 // What the editor offers on a building's parts: the view and the camera, choosing the parts, their dialogs,
-// deletion and the move and rotate handles, undo and the measures; not the sun, the modules or the zones, nor what
-// works on a whole scene only (drawing, transformations, the scene's rotation, copy and paste, the trees).
+// deletion, copy and paste, the move and rotate handles, undo and the measures; not the sun, the modules or the
+// zones, nor what works on a whole scene only (drawing, transformations, the scene's rotation, the trees).
 const TPerspectiveOptions kBuildingDialogOptions =
     kShdObjectDialogOptions.Without(poSunView) |
     TPerspectiveOptions{poObjectRectangleSelection, poObjectLassoSelection, poMoveObject, poRotateObject,
-                        poDeleteObject, poEditObject};
+                        poDeleteObject, poEditObject, poCopyPaste};
 
 TBuildingObjectForm::TBuildingObjectForm(QWidget* aParent, TShdBuildingObject& bObject)
     : TShdObjectForm(aParent, QStringLiteral("BuildingObjectForm"), bObject, kBuildingDialogOptions) {
@@ -253,8 +253,8 @@ void TBuildingObjectForm::BuildMenu() {
       {"BOCreateMenu", {"AddObject"}, {"CreateElemObjectAction"}},
       {"BOEditMenu",
        {"PspMenuEdit", toCapital},
-       {"UndoAction", "RedoAction", nullptr, "EditObjectAction", "DeleteObjectAction", "MoveObjectAction",
-        "RotateObjectAction"}},
+       {"UndoAction", "RedoAction", nullptr, "CopyAction", "PasteAction", nullptr, "EditObjectAction",
+        "DeleteObjectAction", "MoveObjectAction", "RotateObjectAction"}},
       {"BOViewMenu",
        {"PspMenuView", toCapital},
        {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", nullptr, "ZoomInAction",
