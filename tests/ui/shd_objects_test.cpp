@@ -825,27 +825,27 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
   EXPECT_TRUE(Working().Groups[2]->Indices.empty());
 }
 
+// A ground of 10 x 10 cells over 100 m x 100 m.
+std::unique_ptr<TShdGroundObject> GroundGrid(TShdScene& aScene) {
+  auto g = std::make_unique<TShdGroundObject>(&aScene);
+  EXPECT_TRUE(g->Generate(100, 100, 10, 10));
+  g->ConstruitObjet3D();
+  return g;
+}
+
 // The ground's points chosen in the view, over a 10 x 10 grid of 100 m x 100 m seen from the top. A click on a
 // point's handle chooses it (weight 101) and puts the move arrows on it; Shift and a click adds a second (away from
-// the arrows, which take the clicks where they stand); the
-// rectangle tool chooses what it encloses. With a reach of 10 m ending at weight 0 the points 10 m around weigh 0,
+// the arrows, which take the clicks where they stand); the rectangle tool chooses what it encloses. With a reach of 10 m ending at weight 0 the points 10 m around weigh 0,
 // and Ctrl+Shift and an arrow key move the chosen points by 1 m: one undo step, undone whole.
 TEST_F(ShdObjectsFromEditor, GroundPointsChosenAndMovedInTheView) {
-  auto g = std::make_unique<TShdGroundObject>(&Working());
-  ASSERT_TRUE(g->Generate(100, 100, 10, 10));
-  g->ConstruitObjet3D();
-  TShdGroundObject& ground = AddKept(std::move(g));
+  TShdGroundObject& ground = AddKept(GroundGrid(Working()));
   TObjDialogSteps steps;
   steps.Steps.push_back([](TShdObjectForm& d) {
     auto& gf = dynamic_cast<TGroundObjectForm&>(d);
     ASSERT_NE(gf.PointsTool(), nullptr);
     d.Action("TopViewAction")->trigger();
     const TShdGroundObject& w = gf.Working();
-    const auto pixel = [&d, &w](int aVertex) {
-      const TViewCamera& c = d.View().View().Camera;
-      const TVector3f p = c.WorldToScreen(w.LocalToAbsolute(w.Vertices()[size_t(aVertex)]));
-      return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
-    };
+    const auto pixel = [&d, &w](int aVertex) { return ObjPixel(d, w.LocalToAbsolute(w.Vertices()[size_t(aVertex)])); };
     const auto click = [&d](QPoint aAt, Qt::KeyboardModifiers aMods) {
       QMouseEvent move(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton,
                        Qt::NoButton, aMods);
@@ -922,10 +922,7 @@ TEST_F(ShdObjectsFromEditor, GroundPointsChosenAndMovedInTheView) {
 // The transversal cut: its action takes the cut tool; two clicks on the ground fix the cut, after which the view
 // can face it; the scroll bar slides the cut across the ground; the select tool puts the cut away.
 TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
-  auto g = std::make_unique<TShdGroundObject>(&Working());
-  ASSERT_TRUE(g->Generate(100, 100, 10, 10));
-  g->ConstruitObjet3D();
-  TShdGroundObject& ground = AddKept(std::move(g));
+  TShdGroundObject& ground = AddKept(GroundGrid(Working()));
   TObjDialogSteps steps;
   steps.Steps.push_back([](TShdObjectForm& d) {
     auto& gf = dynamic_cast<TGroundObjectForm&>(d);
@@ -941,11 +938,7 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
     EXPECT_FALSE(face->isEnabled());
     d.Action("TopViewAction")->trigger();
     const TShdGroundObject& w = gf.Working();
-    const auto pixel = [&d, &w](int aVertex) {
-      const TViewCamera& c = d.View().View().Camera;
-      const TVector3f p = c.WorldToScreen(w.LocalToAbsolute(w.Vertices()[size_t(aVertex)]));
-      return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
-    };
+    const auto pixel = [&d, &w](int aVertex) { return ObjPixel(d, w.LocalToAbsolute(w.Vertices()[size_t(aVertex)])); };
     // Across the grid from west to east through its middle row.
     QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel(5 * 11));
     QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel(5 * 11 + 10));
