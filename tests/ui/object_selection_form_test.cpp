@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "module_layout_test_fixture.h"
+#include "shading/fields/dome_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/scene/demo_roofs_scene.h"
 #include "shading/scene/shd_scene.h"
@@ -377,6 +379,30 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   EXPECT_NEAR(Scene->Objects()[3]->DInclin / 0.01745329, 15, 1e-9);
   EXPECT_NEAR(Scene->Objects()[2]->DInclin * 180 / M_PI, 20, 1e-9);
   EXPECT_EQ(steps, 2);
+  f->close();
+}
+
+// A dome and its back faces are one object to the user: a click on the dome's row selects the back faces' row too,
+// both go to the editor, and the label names the dome alone.
+TEST_F(ObjectSelectionFormTest, ADomesRowSelectsItsPairCountedOnce) {
+  auto& dome = static_cast<TShdDomeField&>(Scene->AddObject(std::make_unique<TShdDomeField>(Scene)));
+  auto& back = static_cast<TShdDomeField&>(Scene->AddObject(std::make_unique<TShdDomeField>(Scene)));
+  dome.SetMainField(back);
+  dome.Comment = "Dome";
+  back.Comment = "Dome back faces";
+  dome.ConstruitObjet3D();
+  back.ConstruitObjet3D();
+  auto f = Open(false, dcUser);
+  f->ModifyInEditor = [] {};
+  const std::vector<std::string> names = Names(*f);
+  const auto row = std::find(names.begin(), names.end(), "Dome") - names.begin();
+  ASSERT_LT(size_t(row), names.size());
+  ClickRow(*f, int(row));
+  ASSERT_EQ(f->SelectedObjects.size(), 2u);
+  EXPECT_NE(std::find(f->SelectedObjects.begin(), f->SelectedObjects.end(), &back), f->SelectedObjects.end());
+  EXPECT_EQ(Editor.size(), 2u);
+  EXPECT_EQ(f->SelectedLabel()->text(), QStringLiteral("Dome"));
+  EXPECT_TRUE(f->Action("ModifySelectedAction")->isEnabled()) << "one object for the Modify command";
   f->close();
 }
 
