@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "module_layout_test_fixture.h"
+#include "shading/fields/dome_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/scene/demo_roofs_scene.h"
 #include "shading/scene/shd_scene.h"
@@ -29,6 +33,9 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/object_selection_rules.h"
+#include "ui/shading/dialogs/shd_object_icons.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/objects/shd_object.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -135,6 +142,32 @@ TEST(ObjectSelectionRules, CellValuesAndTheirRules) {
   ASSERT_TRUE(ApplyCellValue(scene, {rect}, scPartition, on));
   for (const auto& [t, ok] : {std::pair{"1", false}, std::pair{"100", true}, std::pair{"0", false}, std::pair{"101", false}})
     EXPECT_EQ(ApplyCellValue(scene, {rect}, scNbRectsX, text(t)), ok) << t;
+}
+
+// Every kind the table lists by default, and every elementary shape, has a picture of its own (not the plain box of
+// an unknown name); the pictures of a table, a tracker, a ground, a house and a tree all differ.
+TEST(ObjectSelectionIcons, EveryListedKindAndShapeHasItsOwnPicture) {
+  tarvik_testing::EnsureUiApp();
+  const tObjPVTypeSet listed = DefaultSelectionKinds();
+  for (int k = 0; k <= pvLast; ++k) {
+    if (!listed.Contains(tObjPVType(k)) || k == pvShdElemObject) continue;
+    TShdObject o;
+    o.ObjPVType = tObjPVType(k);
+    EXPECT_TRUE(HasShdObjectIcon(o.GetIconName())) << k << " " << o.GetIconName();
+  }
+  for (int e = oeTriangle; e < oeLast; ++e) {
+    TShdElemObject o;
+    o.ObjetElemType = tObjetElemType(e);
+    EXPECT_TRUE(HasShdObjectIcon(o.GetIconName())) << e << " " << o.GetIconName();
+  }
+  EXPECT_FALSE(HasShdObjectIcon("NoSuchKind"));
+  EXPECT_FALSE(ShdObjectIcon("NoSuchKind").isNull());
+  std::vector<QImage> seen;
+  for (const char* n : {"Table", "Tracker", "Ground", "House", "Tree"}) {
+    const QImage img = ShdObjectIcon(n).pixmap(16, 16).toImage();
+    for (const QImage& other : seen) EXPECT_NE(img, other) << n;
+    seen.push_back(img);
+  }
 }
 
 class ObjectSelectionFormTest : public TMLDemoFixture {
@@ -346,6 +379,51 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   EXPECT_NEAR(Scene->Objects()[3]->DInclin / 0.01745329, 15, 1e-9);
   EXPECT_NEAR(Scene->Objects()[2]->DInclin * 180 / M_PI, 20, 1e-9);
   EXPECT_EQ(steps, 2);
+  f->close();
+}
+
+// A dome and its back faces are one object to the user: a click on the dome's row selects the back faces' row too,
+// both go to the editor, and the label names the dome alone.
+TEST_F(ObjectSelectionFormTest, ADomesRowSelectsItsPairCountedOnce) {
+  auto& dome = static_cast<TShdDomeField&>(Scene->AddObject(std::make_unique<TShdDomeField>(Scene)));
+  auto& back = static_cast<TShdDomeField&>(Scene->AddObject(std::make_unique<TShdDomeField>(Scene)));
+  dome.SetMainField(back);
+  dome.Comment = "Dome";
+  back.Comment = "Dome back faces";
+  dome.ConstruitObjet3D();
+  back.ConstruitObjet3D();
+  auto f = Open(false, dcUser);
+  f->ModifyInEditor = [] {};
+  const std::vector<std::string> names = Names(*f);
+  const auto row = std::find(names.begin(), names.end(), "Dome") - names.begin();
+  ASSERT_LT(size_t(row), names.size());
+  ClickRow(*f, int(row));
+  ASSERT_EQ(f->SelectedObjects.size(), 2u);
+  EXPECT_NE(std::find(f->SelectedObjects.begin(), f->SelectedObjects.end(), &back), f->SelectedObjects.end());
+  EXPECT_EQ(Editor.size(), 2u);
+  EXPECT_EQ(f->SelectedLabel()->text(), QStringLiteral("Dome"));
+  EXPECT_TRUE(f->Action("ModifySelectedAction")->isEnabled()) << "one object for the Modify command";
+  f->close();
+}
+
+// The table shows each object's picture beside its type, and the shadow column's picture in its header.
+TEST_F(ObjectSelectionFormTest, TypeCellsShowTheObjectsPicture) {
+  auto f = Open(true, dcUser);
+  QAbstractItemModel* m = f->Tree()->model();
+  const int typeCol = int(scType) - 1;
+  const std::vector<TObjSelRow> rows = f->ShownRows();
+  ASSERT_GT(m->rowCount(), 0);
+  ASSERT_GE(rows.size(), size_t(m->rowCount()));
+  for (int r = 0; r < m->rowCount(); ++r) {
+    const QVariant v = m->index(r, typeCol).data(Qt::DecorationRole);
+    ASSERT_TRUE(v.canConvert<QIcon>()) << r;
+    const TObjSelRow& row = rows[size_t(r)];
+    EXPECT_EQ(qvariant_cast<QIcon>(v).pixmap(16, 16).toImage(),
+              ShdObjectIcon(row.Obj->GetIconName()).pixmap(16, 16).toImage())
+        << row.Obj->Comment;
+  }
+  const QVariant header = m->headerData(int(scShadowCasting) - 1, Qt::Horizontal, Qt::DecorationRole);
+  EXPECT_TRUE(header.canConvert<QIcon>());
   f->close();
 }
 

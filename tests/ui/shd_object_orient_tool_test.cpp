@@ -27,6 +27,8 @@
 #include "ui/shading/objects/orient_tool_form.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/ui_text.h"
+#include "ui/view3d/view3d_widget.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -166,6 +168,43 @@ TEST_F(OrientToolFromEditor, AnglesTypedDraggedAndTabsSwitched) {
     tarvik_testing::Press(t, QStringLiteral("OKBtn"));
   });
   EXPECT_FALSE(Form->Modified());
+}
+
+// The figures over the view follow the tab and the angles. The first tab's plane: 30 degrees on a base sloped 10
+// reads 31.5 (arccos(cos 30 cos 10) = 31.47), drawn on its table 1.5 times the unit normal. The second tab: its
+// three figures and not the first's; two planes of 30 degrees 5 degrees apart in azimuth make
+// arccos(cos^2 30 + sin^2 30 cos 5) = 2.50 degrees between their normals; each plane's normal named by its number.
+TEST_F(OrientToolFromEditor, FiguresFollowTheTabAndTheAngles) {
+  RunTool([](TOrientToolForm& t) {
+    TView3DWidget& v = t.View();
+    t.TransferController().SetChangeInterval(5);
+    tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneTiltEdit"), QStringLiteral("30"));
+    tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneBaseSlopeEdit"), QStringLiteral("10"));
+    EXPECT_TRUE(v.OrientationsShown(TOrientToolForm::kFigurePlane));
+    for (int k : {TOrientToolForm::kFigureAngle, TOrientToolForm::kFigurePlane1, TOrientToolForm::kFigurePlane2})
+      EXPECT_FALSE(v.OrientationsShown(k)) << k;
+    EXPECT_NEAR(v.Orientations(TOrientToolForm::kFigurePlane).Tilt / kOtTestDeg, 31.47, 0.01);
+    const TMatrix4d& m = v.OrientationsModel(TOrientToolForm::kFigurePlane);
+    EXPECT_DOUBLE_EQ(m[0], 1.5);
+    EXPECT_DOUBLE_EQ(m[12], t.Field1().DOrigine.X);
+    EXPECT_EQ(v.Orientations(TOrientToolForm::kFigurePlane).TiltText, T("Normal", toCapital));
+
+    t.RightPanel()->setCurrentWidget(OtChild<QWidget>(t, "TwoPlanesTab"));
+    EXPECT_FALSE(v.OrientationsShown(TOrientToolForm::kFigurePlane));
+    for (int k : {TOrientToolForm::kFigureAngle, TOrientToolForm::kFigurePlane1, TOrientToolForm::kFigurePlane2})
+      EXPECT_TRUE(v.OrientationsShown(k)) << k;
+    tarvik_testing::Type(OtChild<QLineEdit>(t, "TwoPlanesAzimuth2Edit"), QStringLiteral("5"));
+    EXPECT_NEAR(v.Orientations(TOrientToolForm::kFigureAngle).Angle / kOtTestDeg, 2.50, 0.01);
+    EXPECT_NEAR(v.Orientations(TOrientToolForm::kFigurePlane2).Tilt / kOtTestDeg, 30.0, 1e-4);
+    EXPECT_DOUBLE_EQ(v.OrientationsModel(TOrientToolForm::kFigurePlane2)[12], t.Field22().DOrigine.X);
+    EXPECT_EQ(v.OrientationsModel(TOrientToolForm::kFigureAngle)[12], 0.0);
+    EXPECT_EQ(v.Orientations(TOrientToolForm::kFigurePlane1).TiltText, T("Normal", toCapital) + " 1");
+    EXPECT_EQ(v.Orientations(TOrientToolForm::kFigureAngle).AngleText2, T("Normal", toCapital) + " 2");
+    // The angle's figure shows the angle alone, the planes' no angle of two planes.
+    EXPECT_EQ(v.Orientations(TOrientToolForm::kFigureAngle).TiltVisible(), 0);
+    EXPECT_EQ(v.Orientations(TOrientToolForm::kFigurePlane1).AngleVisible(), 0);
+    tarvik_testing::Press(t, QStringLiteral("OKBtn"));
+  });
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTreeView>
 #include <QPushButton>
 #include <QSlider>
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -46,6 +51,10 @@
 #include "ui/shading/objects/object_groups_form.h"
 #include "ui/shading/objects/object_dialogs.h"
 #include "ui/shading/objects/objects_rules.h"
+#include "shading/tools/move_gizmo.h"
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/tools/transversal_cut_tool.h"
+#include "ui/view3d/view3d_widget.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -539,6 +548,204 @@ TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
   EXPECT_FLOAT_EQ(ground.Vertices()[0].z, 2.0f);
 }
 
+// The building dialog is the editor on the parts, with its own menu: File offers the building's commands and not
+// the scene's; "Add object" makes a part through the elementary dialog; copied and pasted; the part is moved 1 m by Ctrl+Shift and an
+// arrow with the move tool; it is deleted; each is one step that undo takes back whole. Cancel of the modified
+// building asks, and No leaves the scene's building without parts.
+TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
+  TShdBuildingObject& building = AddKept(std::make_unique<TShdBuildingObject>(&Working()));
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([&hook](TShdObjectForm& d) {
+    auto& b = dynamic_cast<TBuildingObjectForm&>(d);
+    ASSERT_NE(b.MenuBar(), nullptr);
+    EXPECT_TRUE(b.MenuBar()->isVisible());
+    const auto inMenu = [&b](const char* aMenu, const char* aAction) {
+      auto* m = b.MenuBar()->findChild<QMenu*>(QString::fromLatin1(aMenu));
+      if (m == nullptr) return false;
+      for (QAction* a : m->actions())
+        if (a->objectName() == QLatin1String(aAction) && a->isVisible()) return true;
+      return false;
+    };
+    EXPECT_TRUE(inMenu("BOFileMenu", "ReadBuildingAction"));
+    EXPECT_TRUE(inMenu("BOFileMenu", "ExportBuildingAction"));
+    EXPECT_FALSE(inMenu("BOFileMenu", "ReadSceneAction"));
+    EXPECT_TRUE(inMenu("BOCreateMenu", "CreateElemObjectAction"));
+    EXPECT_TRUE(inMenu("BOEditMenu", "MoveObjectAction"));
+    EXPECT_TRUE(d.View().Nodes().Children().empty());
+    QAction* undo = d.Action("UndoAction");
+    EXPECT_FALSE(undo->isEnabled());
+
+    d.Action("CreateElemObjectAction")->trigger();
+    TShdBuildingObject& w = b.Working();
+    ASSERT_EQ(w.NSousObjets(), 1);
+    EXPECT_EQ(d.View().Nodes().Children().size(), 1u);
+    EXPECT_EQ(d.View().Nodes().SelectedObjects().size(), 1u);
+    EXPECT_EQ(b.PartsList()->currentRow(), 0);
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(w.NSousObjets(), 0);
+    d.Action("RedoAction")->trigger();
+    ASSERT_EQ(w.NSousObjets(), 1);
+
+    // Copied and pasted: a second part one grid step along X with a number of its own; undo takes it away.
+    b.PartsList()->setCurrentRow(0);
+    EXPECT_FALSE(d.Action("PasteAction")->isEnabled());
+    d.Action("CopyAction")->trigger();
+    ASSERT_TRUE(d.Action("PasteAction")->isEnabled());
+    d.Action("PasteAction")->trigger();
+    ASSERT_EQ(w.NSousObjets(), 2);
+    EXPECT_NEAR(w.ObjetElem(2)->DOrigine.X - w.ObjetElem(1)->DOrigine.X, d.Grids().Step, 1e-9);
+    EXPECT_NE(w.ObjetElem(2)->NoObjCreated, w.ObjetElem(1)->NoObjCreated);
+    undo->trigger();
+    ASSERT_EQ(w.NSousObjets(), 1);
+
+    b.PartsList()->setCurrentRow(0);
+    ASSERT_EQ(d.View().Nodes().SelectedObjects().size(), 1u);
+    const double x = w.ObjetElem(1)->DOrigine.X, y = w.ObjetElem(1)->DOrigine.Y;
+    d.UpdateUI();
+    ASSERT_TRUE(d.Action("MoveObjectAction")->isEnabled());
+    d.Action("MoveObjectAction")->trigger();
+    ASSERT_TRUE(d.MoveGizmo()->Visible);
+    d.View().setFocus();
+    QTest::keyClick(&d.View(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NEAR(std::hypot(w.ObjetElem(1)->DOrigine.X - x, w.ObjetElem(1)->DOrigine.Y - y), 1.0, 1e-9);
+    undo->trigger();
+    EXPECT_NEAR(w.ObjetElem(1)->DOrigine.Y, y, 1e-9);
+    EXPECT_NEAR(w.ObjetElem(1)->DOrigine.X, x, 1e-9);
+    d.Action("MoveObjectAction")->trigger();
+
+    b.PartsList()->setCurrentRow(0);
+    tarvik_testing::Press(d, QStringLiteral("DeleteObjectBtn"));
+    EXPECT_EQ(w.NSousObjets(), 0);
+    EXPECT_TRUE(d.View().Nodes().Children().empty());
+    undo->trigger();
+    ASSERT_EQ(w.NSousObjets(), 1);
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  steps.Steps.push_back([](TShdObjectForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  EditProperties(building);
+  ASSERT_EQ(steps.Opened, 2);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("KeepModifObject"));
+  EXPECT_EQ(building.NSousObjets(), 0);
+}
+
+// The view a dialog's handles are dragged in, seen from the top, and a drag of the left button from one scene point
+// to another.
+QPoint ObjPixel(TShdObjectForm& d, TVector3f aAt) {
+  const TViewCamera& c = d.View().View().Camera;
+  const TVector3f p = c.WorldToScreen(aAt);
+  return QPoint(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+}
+void ObjDrag(TShdObjectForm& d, QPoint aFrom, QPoint aTo) {
+  const auto move = [&d](QPoint aAt, Qt::MouseButtons aButtons) {
+    QMouseEvent ev(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton, aButtons,
+                   Qt::NoModifier);
+    QApplication::sendEvent(&d.View(), &ev);
+  };
+  move(aFrom, Qt::NoButton);
+  QTest::mousePress(&d.View(), Qt::LeftButton, {}, aFrom);
+  move(aTo, Qt::LeftButton);
+  QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, aTo);
+}
+
+// The extruded polygon's handles in the view: the corner (10, 5) of the 10 m x 5 m plan dragged to (12, 6) moves
+// that point, its grid row shows it, one undo step; a right click on a handle removes the point, not below three.
+TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsDraggedAndRemovedInTheView) {
+  TShdExtrudedPolygon& prism = AddKept(std::make_unique<TShdExtrudedPolygon>(&Working()));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& x = dynamic_cast<TShdExtrudedPolygonForm&>(d);
+    TObjectVerticesEditTool* tool = d.HandleTool();
+    ASSERT_NE(tool, nullptr);
+    d.Action("TopViewAction")->trigger();
+    ASSERT_EQ(x.Working().PolyPoints.Count(), 4);
+    // The handle standing on the corner (10, 5).
+    const TVertexHandle* corner = nullptr;
+    for (const TVertexHandle& h : tool->Handles()) {
+      const TVector3f at = tool->HandlePoint(h);
+      if (std::fabs(at.x - 10) < 1e-3 && std::fabs(at.y - 5) < 1e-3) corner = &h;
+    }
+    ASSERT_NE(corner, nullptr);
+    const TVector3f from = tool->HandlePoint(*corner);
+    const int at = x.HistoryAt();
+    ObjDrag(d, ObjPixel(d, from), ObjPixel(d, {12, 6, from.z}));
+    EXPECT_EQ(x.HistoryAt(), at + 1);
+    int row = -1;
+    for (int i = 1; i <= x.Working().PolyPoints.Count(); ++i)
+      if (std::fabs(x.Working().PolyPoints.P(i)->X - 12) < 0.1 && std::fabs(x.Working().PolyPoints.P(i)->Y - 6) < 0.1)
+        row = i - 1;
+    ASSERT_GE(row, 0) << "no point at (12, 6)";
+    EXPECT_NEAR(x.PointsGrid()->item(row, 2)->text().toDouble(), 12.0, 0.1);
+    EXPECT_NEAR(x.PointsGrid()->item(row, 3)->text().toDouble(), 6.0, 0.1);
+    d.Action("UndoAction")->trigger();
+    EXPECT_NEAR(x.Working().PolyPoints.P(row + 1)->X, 10.0, 1e-9);
+    d.Action("RedoAction")->trigger();
+
+    const auto rightClick = [&d, tool](int aHandle) {
+      const QPoint p = ObjPixel(d, tool->HandlePoint(tool->Handles()[size_t(aHandle)]));
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), d.View().mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(&d.View(), &move);
+      QTest::mouseClick(&d.View(), Qt::RightButton, {}, p);
+    };
+    rightClick(0);
+    EXPECT_EQ(x.Working().PolyPoints.Count(), 3);
+    rightClick(0);
+    EXPECT_EQ(x.Working().PolyPoints.Count(), 3);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(prism);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(prism.PolyPoints.Count(), 3);
+}
+
+// An elementary box's handles: a handle dragged 1 m further from the box changes its sizes (the rows show them) in
+// one undo step, which undo takes back.
+TEST_F(ShdObjectsFromEditor, ElementaryHandleDraggedChangesTheSizes) {
+  auto b = std::make_unique<TShdElemObject>(&Working());
+  b->SetKind(oeParallelepipede);
+  b->SetLength(4);
+  b->SetWidth(3);
+  b->SetHeight(2);
+  b->ConstruitObjet3D();
+  TShdElemObject& box = AddKept(std::move(b));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& e = dynamic_cast<TElementaryObjectForm&>(d);
+    TObjectVerticesEditTool* tool = d.HandleTool();
+    ASSERT_NE(tool, nullptr);
+    d.Action("TopViewAction")->trigger();
+    tool->Update();
+    const TVertexHandle* h = nullptr;
+    for (const TVertexHandle& x : tool->Handles())
+      if (x.Visible && h == nullptr) h = &x;
+    ASSERT_NE(h, nullptr);
+    const std::array<double, 21> before = e.Working().Param;
+    const TVector3f from = tool->HandlePoint(*h);
+    const TVector3f centre = e.Working().LocalToAbsolute({2, 1.5f, 0});
+    TVector3f out{from.x - centre.x, from.y - centre.y, 0};
+    const float n = std::hypot(out.x, out.y);
+    ASSERT_GT(n, 0.1f);
+    const int at = e.HistoryAt();
+    ObjDrag(d, ObjPixel(d, from), ObjPixel(d, {from.x + out.x / n, from.y + out.y / n, from.z}));
+    EXPECT_EQ(e.HistoryAt(), at + 1);
+    double changed = 0;
+    for (size_t i = 1; i <= 20; ++i) changed += std::fabs(e.Working().Param[i] - before[i]);
+    EXPECT_GT(changed, 0.5);
+    EXPECT_NEAR(e.ParamEdit(1)->text().toDouble(), e.Working().Param[1], 0.01);
+    d.Action("UndoAction")->trigger();
+    for (size_t i = 1; i <= 20; ++i) EXPECT_DOUBLE_EQ(e.Working().Param[i], before[i]) << i;
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  EditProperties(box);
+  ASSERT_EQ(steps.Opened, 1);
+}
+
 // The groups of an object from the objects tree's menu: it is in A and B and in a zone; the zone does not show.
 // Moving A and B left (both at once) and C right, OK leaves it in C only, the zone kept, A and B without it; one
 // undo step gives A and B back. Cancel changes nothing.
@@ -616,6 +823,147 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().Groups[0]->Indices.size(), 1u);
   EXPECT_TRUE(Working().Groups[2]->Indices.empty());
+}
+
+// A ground of 10 x 10 cells over 100 m x 100 m.
+std::unique_ptr<TShdGroundObject> GroundGrid(TShdScene& aScene) {
+  auto g = std::make_unique<TShdGroundObject>(&aScene);
+  EXPECT_TRUE(g->Generate(100, 100, 10, 10));
+  g->ConstruitObjet3D();
+  return g;
+}
+
+// The ground's points chosen in the view, over a 10 x 10 grid of 100 m x 100 m seen from the top. A click on a
+// point's handle chooses it (weight 101) and puts the move arrows on it; Shift and a click adds a second (away from
+// the arrows, which take the clicks where they stand); the rectangle tool chooses what it encloses. With a reach of 10 m ending at weight 0 the points 10 m around weigh 0,
+// and Ctrl+Shift and an arrow key move the chosen points by 1 m: one undo step, undone whole.
+TEST_F(ShdObjectsFromEditor, GroundPointsChosenAndMovedInTheView) {
+  TShdGroundObject& ground = AddKept(GroundGrid(Working()));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    ASSERT_NE(gf.PointsTool(), nullptr);
+    d.Action("TopViewAction")->trigger();
+    const TShdGroundObject& w = gf.Working();
+    const auto pixel = [&d, &w](int aVertex) { return ObjPixel(d, w.LocalToAbsolute(w.Vertices()[size_t(aVertex)])); };
+    const auto click = [&d](QPoint aAt, Qt::KeyboardModifiers aMods) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(aAt), d.View().mapToGlobal(QPointF(aAt)), Qt::NoButton,
+                       Qt::NoButton, aMods);
+      QApplication::sendEvent(&d.View(), &move);
+      QTest::mouseClick(&d.View(), Qt::LeftButton, aMods, aAt);
+    };
+    // The middle point of the grid (5, 5) and its neighbour along X.
+    const int mid = 5 * 11 + 5, next = mid + 1;
+    const int at = gf.HistoryAt();
+    click(pixel(mid), {});
+    ASSERT_EQ(w.SelectedVertices.size(), 1u);
+    EXPECT_DOUBLE_EQ(w.SelectedVertices.at(mid), kGroundDirectWeight);
+    EXPECT_EQ(gf.HistoryAt(), at + 1);
+    ASSERT_TRUE(gf.PointsGizmo()->Visible);
+    const TVector3f m = w.LocalToAbsolute(w.Vertices()[size_t(mid)]);
+    EXPECT_NEAR(gf.PointsGizmo()->Position().x, m.x, 1e-4);
+    EXPECT_TRUE(ObjChild<QPushButton>(d, "ApplyPointsPositionBtn")->isEnabled());
+    // The view chooses points, never the ground itself.
+    EXPECT_TRUE(d.View().Nodes().SelectedObjects().empty());
+    // Away from the arrows, which stand on the chosen point and take the clicks there.
+    const int far = mid - 2 * 11 - 2;
+    click(pixel(far), Qt::ShiftModifier);
+    EXPECT_EQ(w.SelectedVertices.size(), 2u);
+    EXPECT_EQ(w.SelectedVertices.count(far), 1u);
+    // A plain click elsewhere on a point starts the choice again.
+    click(pixel(0), {});
+    EXPECT_EQ(w.SelectedVertices.size(), 1u);
+    EXPECT_EQ(w.SelectedVertices.count(0), 1u);
+
+    // The rectangle tool round the middle point and its neighbour only.
+    d.Action("RectangleObjectSelectionAction")->trigger();
+    const QPoint a = pixel(mid), b = pixel(next);
+    const int dx = std::abs(b.x() - a.x()) / 3 + 1;
+    const QPoint from(std::min(a.x(), b.x()) - dx, a.y() - dx), to(std::max(a.x(), b.x()) + dx, a.y() + dx);
+    QTest::mousePress(&d.View(), Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), d.View().mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&d.View(), &drag);
+    QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(w.SelectedVertices.size(), 2u);
+    EXPECT_EQ(w.SelectedVertices.count(mid) + w.SelectedVertices.count(next), 2u);
+
+    // Only the middle point chosen, its reach 10 m to weight 0: the neighbour 10 m away weighs 0.
+    d.Action("SelectObjectAction")->trigger();
+    click(pixel(0), {});
+    click(pixel(mid), {});
+    ASSERT_EQ(w.SelectedVertices.size(), 1u);
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "SelExtendEdit"), QStringLiteral("10"));
+    auto* weight = ObjChild<QSlider>(d, "SelWeightTrackBar");
+    weight->setFocus();
+    QTest::keyClick(weight, Qt::Key_Home);
+    ASSERT_EQ(w.SelectedVertices.count(next), 1u);
+    EXPECT_NEAR(w.SelectedVertices.at(next), 0.0, 1e-9);
+    const TVector3f before = w.Vertices()[size_t(mid)], beside = w.Vertices()[size_t(next)];
+    const int moved = gf.HistoryAt();
+    d.View().setFocus();
+    QTest::keyClick(&d.View(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    const TVector3f after = w.Vertices()[size_t(mid)];
+    EXPECT_NEAR(std::hypot(after.x - before.x, after.y - before.y), 1.0, 1e-4);
+    EXPECT_FLOAT_EQ(w.Vertices()[size_t(next)].y, beside.y);
+    EXPECT_EQ(gf.HistoryAt(), moved + 1);
+    EXPECT_NEAR(gf.PointsGizmo()->Position().y, w.LocalToAbsolute(after).y, 1e-4);
+    d.Action("UndoAction")->trigger();
+    EXPECT_FLOAT_EQ(gf.Working().Vertices()[size_t(mid)].y, before.y);
+    d.Action("RedoAction")->trigger();
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  const TVector3f was = ground.Vertices()[60];
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_NEAR(std::hypot(ground.Vertices()[60].x - was.x, ground.Vertices()[60].y - was.y), 1.0, 1e-4);
+}
+
+// The transversal cut: its action takes the cut tool; two clicks on the ground fix the cut, after which the view
+// can face it; the scroll bar slides the cut across the ground; the select tool puts the cut away.
+TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
+  TShdGroundObject& ground = AddKept(GroundGrid(Working()));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    QAction* cut = d.findChild<QAction*>(QStringLiteral("TransversalCutAction"));
+    QAction* face = d.findChild<QAction*>(QStringLiteral("SetViewToFaceCutAction"));
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(gf.CutTool()->Visible);
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "TransversalCutBtn"));
+    EXPECT_EQ(d.SelectedTool(), tSelectedTool::stTransversalCut);
+    EXPECT_TRUE(cut->isChecked());
+    EXPECT_TRUE(gf.CutTool()->Visible);
+    EXPECT_FALSE(face->isEnabled());
+    d.Action("TopViewAction")->trigger();
+    const TShdGroundObject& w = gf.Working();
+    const auto pixel = [&d, &w](int aVertex) { return ObjPixel(d, w.LocalToAbsolute(w.Vertices()[size_t(aVertex)])); };
+    // Across the grid from west to east through its middle row.
+    QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel(5 * 11));
+    QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel(5 * 11 + 10));
+    EXPECT_EQ(gf.CutTool()->Tag(), 2);
+    // No point is chosen by the clicks of the cut.
+    EXPECT_TRUE(w.SelectedVertices.empty());
+    d.View().repaint();
+    QTRY_VERIFY(face->isEnabled());
+    const TVector3f start = gf.CutTool()->StartVertex();
+    gf.CutScrollBar()->setValue(10);
+    const TVector3f slid = gf.CutTool()->StartVertex();
+    EXPECT_GT(std::hypot(slid.x - start.x, slid.y - start.y), 10.0);
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "SetViewCutBtn"));
+    const TViewCamera& c = d.View().View().Camera;
+    const TVector3f n = gf.CutTool()->CutPlaneNormal();
+    const TVector3f look = c.Position - c.Target;
+    const double len = std::sqrt(double(look.x) * look.x + double(look.y) * look.y + double(look.z) * look.z);
+    EXPECT_NEAR((look.x * n.x + look.y * n.y + look.z * n.z) / len, 1.0, 1e-4);
+    d.Action("SelectObjectAction")->trigger();
+    EXPECT_FALSE(cut->isChecked());
+    EXPECT_FALSE(gf.CutTool()->Visible);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
 }
 
 }  // namespace

@@ -267,7 +267,8 @@ TGLFrame TView3DWidget::Frame(bool aPicking) {
   // The tools' handles after the scene, so that those drawn over everything lie over it.
   fTools.CollectDrawLists(info, f.Nodes);
   if (fSunPath) fSunPath->CollectDrawLists(info, f.Nodes);
-  if (fOrientationsShown) fOrientations.CollectDrawLists(info, fOrientationsModel, f.Nodes);
+  for (const TShownOrientations& o : fOrientations)
+    if (o.Shown) o.Figure.CollectDrawLists(info, o.Model, f.Nodes);
   // The view's pixels, not the logical size, on screens that scale.
   f.Camera.Width = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatioF())));
   f.Camera.Height = std::max(1, static_cast<int>(std::lround(height() * devicePixelRatioF())));
@@ -291,10 +292,27 @@ void TView3DWidget::HideSunPath() {
   Refresh();
 }
 
-void TView3DWidget::ShowOrientations(bool aShown, const TMatrix4d& aModel) {
-  fOrientationsShown = aShown;
-  fOrientationsModel = aModel;
+TOrientationsDisplay& TView3DWidget::Orientations(int aIndex) {
+  const size_t i = size_t(std::max(0, aIndex));
+  if (i >= fOrientations.size()) fOrientations.resize(i + 1);
+  return fOrientations[i].Figure;
+}
+
+void TView3DWidget::ShowOrientations(int aIndex, bool aShown, const TMatrix4d& aModel) {
+  Orientations(aIndex);
+  TShownOrientations& o = fOrientations[size_t(std::max(0, aIndex))];
+  o.Shown = aShown;
+  o.Model = aModel;
   Refresh();
+}
+
+bool TView3DWidget::OrientationsShown(int aIndex) const {
+  return aIndex >= 0 && size_t(aIndex) < fOrientations.size() && fOrientations[size_t(aIndex)].Shown;
+}
+
+const TMatrix4d& TView3DWidget::OrientationsModel(int aIndex) const {
+  static const TMatrix4d kNone = IdentityMatrix4d();
+  return aIndex >= 0 && size_t(aIndex) < fOrientations.size() ? fOrientations[size_t(aIndex)].Model : kNone;
 }
 
 TGLSceneRenderer* TView3DWidget::OffscreenRenderer(int aWidth, int aHeight) {
@@ -332,12 +350,14 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   v.Camera.Width = width();
   v.Camera.Height = height();
   PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
-  if (fOrientationsShown) PaintOrientationTexts(aPainter, v.Camera);
+  for (const TShownOrientations& o : fOrientations)
+    if (o.Shown) PaintOrientationTexts(aPainter, v.Camera, o.Figure, o.Model);
   PaintToolLayers(aPainter);
 }
 
-void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera) {
-  const TOrientationsDisplay& d = fOrientations;
+void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera,
+                                          const TOrientationsDisplay& aFigure, const TMatrix4d& aModel) {
+  const TOrientationsDisplay& d = aFigure;
   QFont font = aPainter.font();
   font.setBold(true);
   aPainter.save();
@@ -345,7 +365,7 @@ void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera&
   const QFontMetrics fm(font);
   const auto paint = [&](const std::string& aText, const TOrientationText& aPlace, const TVector4f& aColor) {
     if (aText.empty()) return;
-    const TVector4f w = TransformPoint4d(fOrientationsModel, {aPlace.Anchor.x, aPlace.Anchor.y, aPlace.Anchor.z, 1});
+    const TVector4f w = TransformPoint4d(aModel, {aPlace.Anchor.x, aPlace.Anchor.y, aPlace.Anchor.z, 1});
     const TVector3f p = aCamera.WorldToScreen({w.x, w.y, w.z});
     const QString text = QString::fromStdString(aText);
     const int tw = fm.horizontalAdvance(text), th = fm.height();

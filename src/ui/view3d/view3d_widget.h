@@ -7,6 +7,7 @@
 // The window draws through an OpenGL child where the platform gives windows a context; elsewhere (the offscreen
 // platform, a display without OpenGL) it draws its frames without a window, through the software rasteriser, and
 // shows them as pictures. Its pick passes run on whichever of the two it has.
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -66,9 +67,15 @@ class TView3DWidget : public QWidget {
   void ShowSunPath(double aLatitude, double aLongitude, double aDiameter);
   void HideSunPath();
   const TSunPathDisplay* SunPath() const { return fSunPath.get(); }
-  // The orientation figures, drawn over the scene placed by aModel (their normal is 1 long) while shown.
-  TOrientationsDisplay& Orientations() { return fOrientations; }
-  void ShowOrientations(bool aShown, const TMatrix4d& aModel = IdentityMatrix4d());
+  // The orientation figures, drawn over the scene placed by aModel (their normal is 1 long) while shown. A view may
+  // show several at once (one per plane studied), each by its index from 0; asking for one makes it, hidden.
+  TOrientationsDisplay& Orientations(int aIndex = 0);
+  void ShowOrientations(bool aShown, const TMatrix4d& aModel = IdentityMatrix4d()) {
+    ShowOrientations(0, aShown, aModel);
+  }
+  void ShowOrientations(int aIndex, bool aShown, const TMatrix4d& aModel = IdentityMatrix4d());
+  bool OrientationsShown(int aIndex = 0) const;
+  const TMatrix4d& OrientationsModel(int aIndex = 0) const;
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;
@@ -87,7 +94,8 @@ class TView3DWidget : public QWidget {
   void PaintLabels(QPainter& aPainter);
   void PaintToolLayers(QPainter& aPainter);
   // The orientation figures' arrow names and arcs' values, in the items' text colours.
-  void PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera);
+  void PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera, const TOrientationsDisplay& aFigure,
+                             const TMatrix4d& aModel);
   TGLFrame Frame(bool aPicking);
   // The sun path turned as the scene's coordinates are shown now.
   void FollowSunPathOffset();
@@ -112,9 +120,13 @@ class TView3DWidget : public QWidget {
   TSceneToolDispatcher fTools{fTooltip};
   bool fToolOwnsPress = false;  // a tool took the press: the drag and the release are its own
   std::unique_ptr<TSunPathDisplay> fSunPath;
-  TOrientationsDisplay fOrientations;
-  bool fOrientationsShown = false;
-  TMatrix4d fOrientationsModel = IdentityMatrix4d();
+  struct TShownOrientations {
+    TOrientationsDisplay Figure;
+    bool Shown = false;
+    TMatrix4d Model = IdentityMatrix4d();
+  };
+  // A deque: the figures handed out stay where they are when another is made.
+  std::deque<TShownOrientations> fOrientations{1};
 };
 
 // The view's snapshot lent to its scene for the time of a print (the report takes it as the scene's picture), and

@@ -1,4 +1,5 @@
 #include "ui/shading/dialogs/object_selection_form.h"
+#include "ui/shading/dialogs/shd_object_icons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,8 @@ class TObjSelModel final : public QAbstractItemModel {
         return {};
       case Qt::DecorationRole:
         if (col == scColor && ColumnApplies(*r, col)) return QColorOfBgr(r->Obj->ColorSurf);
+        // The type is told by the object's picture too.
+        if (col == scType && r->Obj != nullptr) return ShdObjectIcon(r->Obj->GetIconName());
         return {};
       case kSortRole:
         if (SortsAsText(col)) return SelQ(CellText(*r, col));
@@ -161,6 +164,8 @@ class TObjSelModel final : public QAbstractItemModel {
     const auto col = static_cast<TSelectionColumn>(aSection + 1);
     if (aRole == Qt::DisplayRole) return SelQ(SelectionColumnTitle(col));
     if (aRole == Qt::ToolTipRole) return SelQ(SelectionColumnHint(col));
+    // The shadow-casting column has no title: its picture stands in the header.
+    if (aRole == Qt::DecorationRole && col == scShadowCasting) return CastsShadowIcon();
     return {};
   }
   // Texts follow the language: every header and cell told to draw again.
@@ -330,6 +335,8 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
       const int c = CellCheck(*r, col);
       bItem.Key = c == 1 ? QStringLiteral("True") : c == 2 ? QStringLiteral("Indeterminate") : QStringLiteral("False");
       bItem.Text = c == 2 ? QStringLiteral("-") : UiText(c == 1 ? "Yes" : "No", toCapital);
+    } else if (col == scType && r->Obj != nullptr) {
+      bItem.Image = ShdObjectIcon(r->Obj->GetIconName());
     } else if (col == scColor && ColumnApplies(*r, col)) {
       bItem.Key = QColorOfBgr(r->Obj->ColorSurf).name();
       bItem.Text = bItem.Key;

@@ -9,7 +9,11 @@
 #include "shading/editing/building_edit.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/lists/shd_object_list.h"
+#include "util/tags/tagged_object.h"
 #include "shading/scene/shd_composed_object.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/tools/move_gizmo.h"
+#include "shading/tools/rotate_gizmo.h"
 #include "shading/tools/shading_history.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/form_anc.h"
@@ -23,6 +27,12 @@ namespace tarvik::ui {
 
 namespace {
 constexpr const char* kBuildingCommandsName = "BuildingEditorCommands";
+std::vector<TShdObject*> SelectedParts(TPerspectiveForm& aForm) {
+  std::vector<TShdObject*> parts;
+  for (const TGLShdObject* n : aForm.View().Nodes().SelectedObjects())
+    if (n->ParentObject() != nullptr) parts.push_back(n->ParentObject());
+  return parts;
+}
 std::string EditedProjectFile() {
   const std::shared_ptr<TProjet> p = CurrentProject();
   return p ? p->NomF : std::string();
@@ -30,7 +40,7 @@ std::string EditedProjectFile() {
 }  // namespace
 
 TBuildingEditorCommands::TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBuildingObject& bBuilding)
-    : QObject(&aForm), fForm(aForm), fBuilding(bBuilding) {
+    : QObject(&aForm), fForm(aForm), fBuilding(bBuilding), fClipboard(std::make_unique<TShdObjectList>()) {
   setObjectName(kBuildingCommandsName);
   Connect("NewSceneAction", [this] { NewBuilding(); });
   Connect("ReadBuildingAction", [this] { ReadBuilding(); });
@@ -39,7 +49,101 @@ TBuildingEditorCommands::TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBu
   Connect("ExportObjectsAction", [this] { SaveSelectedParts(); });
   Connect("UndoAction", [this] { Replay(true); });
   Connect("RedoAction", [this] { Replay(false); });
+  Connect("CreateElemObjectAction", [this] { CreatePart(); });
+  Connect("DeleteObjectAction", [this] { DeleteParts(); });
+  Connect("CopyAction", [this] { CopyParts(); });
+  Connect("PasteAction", [this] { PasteParts(); });
+  if (TGL3DMoveGizmo* g = fForm.MoveGizmo()) {
+    AddListener(g->OnMoveStart, TListener::Make(this, this, [this](void*) { BeginMove(); }));
+    AddListener(g->OnMoveEnd, TListener::Make(this, this, [this](void*) { EndMove(); }));
+  }
+  if (TGL3DRotateGizmo* g = fForm.RotateGizmo()) {
+    AddListener(g->OnRotationStart, TListener::Make(this, this, [this](void*) { BeginMove(); }));
+    AddListener(g->OnRotationEnd, TListener::Make(this, this, [this](void*) { EndMove(); }));
+  }
   RestartHistory();
+}
+
+TShdObject* TBuildingEditorCommands::CreatePart() {
+  const TPerspectiveForm::TPropertyDialog* dlg = TPerspectiveForm::PropertyDialogFor(pvShdElemObject);
+  if (dlg == nullptr) return nullptr;
+  auto part = std::make_unique<TShdElemObject>(&fBuilding);
+  if ((*dlg)(&fForm, *part) != mrOk) {
+    fForm.UpdateUI();
+    return nullptr;
+  }
+  part->RAZNewObj();
+  BeginStep();
+  TShdObject& added = fBuilding.AddElem(std::move(part));
+  fForm.History().CurrentStep()->ObjectAdded(&added);
+  PartsChanged({&added});
+  return &added;
+}
+
+void TBuildingEditorCommands::DeleteParts() {
+  const std::vector<TShdObject*> parts = SelectedParts(fForm);
+  if (parts.empty()) return;
+  BeginStep();
+  TShadingHistoryStep* step = fForm.History().CurrentStep();
+  for (TShdObject* p : parts) {
+    step->ObjectDeleted(p);
+    fBuilding.ObjectDeleted(*p);
+    fBuilding.ListeObjetsElem->DeleteObject(p);
+  }
+  fBuilding.ConstruitObjet3D();
+  PartsChanged({});
+}
+
+TBuildingEditorCommands::~TBuildingEditorCommands() = default;
+
+int TBuildingEditorCommands::ClipboardCount() const { return fClipboard->Count(); }
+
+void TBuildingEditorCommands::CopyParts() {
+  fClipboard->ClearAll();
+  for (TShdObject* p : SelectedParts(fForm))
+    if (TShdObject* c = fClipboard->AddCopy(p)) c->Groupes.clear();
+  fForm.UpdateUI();
+}
+
+int TBuildingEditorCommands::PasteParts() {
+  if (fClipboard->Count() == 0) return 0;
+  BeginStep();
+  TShadingHistoryStep* step = fForm.History().CurrentStep();
+  std::vector<TShdObject*> pasted;
+  for (const auto& c : fClipboard->Items()) {
+    std::unique_ptr<TTaggedObject> copy = c->NewInstance();
+    auto* k = dynamic_cast<TShdObject*>(copy.get());
+    if (k == nullptr) continue;
+    k->CopyInst(*c);
+    copy.release();
+    k->NoObjCreated = 0;
+    // Beside the copied part, not on it.
+    k->DOrigine.X += fForm.Grids().Step;
+    TShdObject& added = fBuilding.AddElem(std::unique_ptr<TShdObject>(k));
+    step->ObjectAdded(&added);
+    pasted.push_back(&added);
+  }
+  // The next paste lands one more step away.
+  fClipboard->ClearAll();
+  for (TShdObject* p : pasted) fClipboard->AddCopy(p);
+  PartsChanged(pasted);
+  return int(pasted.size());
+}
+
+void TBuildingEditorCommands::BeginMove() {
+  const std::vector<TShdObject*> parts = SelectedParts(fForm);
+  fForm.StoreToHistory();
+  TShadingHistoryStep* step = fForm.History().CurrentStep();
+  for (TShdObject* p : parts) step->StoreObjectParams(p);
+}
+
+void TBuildingEditorCommands::EndMove() {
+  TShadingHistoryStep* step = fForm.History().CurrentStep();
+  if (step == nullptr) return;
+  const std::vector<TShdObject*> parts = SelectedParts(fForm);
+  for (TShdObject* p : parts) step->ObjectParamsModified(p);
+  fBuilding.SetModified(true);
+  PartsChanged(parts);
 }
 
 void TBuildingEditorCommands::RestartHistory() {

@@ -19,6 +19,7 @@ namespace tarvik {
 class TObjPV;
 class TShdBuildingObject;
 class TShdObject;
+class TShdObjectList;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -28,11 +29,21 @@ class TPerspectiveForm;
 class TBuildingEditorCommands : public QObject {
  public:
   TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBuildingObject& bBuilding);
+  ~TBuildingEditorCommands() override;
 
   static TBuildingEditorCommands* Of(const TPerspectiveForm& aForm);
 
   // The property dialog of the first selected part as one undo step; false without a part or a dialog for it.
   bool EditPart();
+  // A new elementary part through its property dialog, added on its OK as one undo step (selected); null when the
+  // dialog was given up or none is registered.
+  TShdObject* CreatePart();
+  // The selected parts removed, one undo step.
+  void DeleteParts();
+  // Copies of the selected parts kept aside; pasted back one grid step further along X, selected, one undo step.
+  void CopyParts();
+  int PasteParts();
+  int ClipboardCount() const;
 
   // The object the user chooses of a kind (1 or 11 accepted). Unset: the object choice dialog. Tests answer here.
   std::function<int(tObjPVType, std::unique_ptr<TObjPV>&)> ChooseObject;
@@ -51,6 +62,9 @@ class TBuildingEditorCommands : public QObject {
   // A step opened before a change of the parts (the selection cleared first, as the step keeps it).
   void BeginStep();
   void Replay(bool aUndo);
+  // A drag of the move or rotate handles (or a run of arrow keys) on the selected parts: one undo step.
+  void BeginMove();
+  void EndMove();
   void NewBuilding();
   void ReadBuilding();
   void ReadObjects();
@@ -59,6 +73,7 @@ class TBuildingEditorCommands : public QObject {
 
   TPerspectiveForm& fForm;
   TShdBuildingObject& fBuilding;
+  std::unique_ptr<TShdObjectList> fClipboard;
 };
 
 // Installs the commands on a window editing a building (nothing for another object or a scene, or a second time).

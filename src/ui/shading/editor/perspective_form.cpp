@@ -1028,6 +1028,7 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
   s.CanUndo = fHistory.CanUndo();
   s.CanRedo = fHistory.CanRedo();
   if (const TEditorCommands* c = TEditorCommands::Of(*this)) s.ClipboardCount = c->ClipboardCount();
+  if (const TBuildingEditorCommands* b = TBuildingEditorCommands::Of(*this)) s.ClipboardCount = b->ClipboardCount();
   s.HasReportView = fShdScene && fShdScene->HasUsableReportView();
   s.SceneCalcul = fShdScene ? fShdScene->Calcul : 0;
   if (fShdScene) {

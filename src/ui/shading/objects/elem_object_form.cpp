@@ -1,5 +1,8 @@
 #include "ui/shading/objects/elem_object_form.h"
 
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "ui/view3d/view3d_widget.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -375,6 +378,10 @@ void TElementaryObjectForm::Refresh() {
   TransferController().StoreVariables();
   UpdateUI();
   UpdateGrids();
+}
+
+std::unique_ptr<TObjectVerticesEditTool> TElementaryObjectForm::MakeHandleTool() {
+  return std::make_unique<TElemObjEditTool>(&Working(), &View().ToolViewer().Camera());
 }
 
 // ---- Closing ----

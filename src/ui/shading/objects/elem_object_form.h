@@ -50,6 +50,9 @@ class TElementaryObjectForm : public TShdObjectForm {
   void SetTextLanguage() override;
   void AfterWriteBack() override;
   void HistoryRestored() override;
+  // The shape's handles by its kind and the view (a house's length, width, heights ...).
+  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  void HandleChanged(bool /*aDone*/) override { Refresh(); }
 
  private:
   QWidget* BuildPage();

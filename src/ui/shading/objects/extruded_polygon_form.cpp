@@ -1,5 +1,8 @@
 #include "ui/shading/objects/extruded_polygon_form.h"
 
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "ui/view3d/view3d_widget.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -187,6 +190,16 @@ void TShdExtrudedPolygonForm::Changed() {
 }
 
 void TShdExtrudedPolygonForm::HistoryRestored() { Refresh(); }
+
+std::unique_ptr<TObjectVerticesEditTool> TShdExtrudedPolygonForm::MakeHandleTool() {
+  return std::make_unique<TExtrudedPolyEditTool>(&Working(), &View().ToolViewer().Camera());
+}
+
+void TShdExtrudedPolygonForm::HandleChanged(bool aDone) {
+  // The grid shows the point as it is dragged; the rest follows once it is let go.
+  if (aDone) Refresh();
+  else FillPointsGrid();
+}
 
 void TShdExtrudedPolygonForm::Refresh() {
   ShowColor(fColorF, Working().ColorSurf);

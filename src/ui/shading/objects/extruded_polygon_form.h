@@ -34,6 +34,10 @@ class TShdExtrudedPolygonForm : public TShdObjectForm {
   void OnExecute() override;
   void SetTextLanguage() override;
   void HistoryRestored() override;
+  // The points' handles: dragged in the plan, added on an edge, removed by a right click (never below three).
+  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  void HandleChanged(bool aDone) override;
+  void HandleDeleted(int aVertex) override { DeleteVertex(aVertex); }
 
  private:
   void FillPointsGrid();

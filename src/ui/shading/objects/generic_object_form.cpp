@@ -7,7 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -21,7 +24,10 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/building_commands_editor.h"
 #include "ui/shading/objects/elem_object_form.h"
+#include "shading/tools/shading_history.h"
+#include "shading/view/scene_nodes.h"
 #include "ui/shading/objects/objects_rules.h"
 
 namespace tarvik::ui {
@@ -161,10 +167,20 @@ void TGenericObjectForm::Refresh() {
 
 // ---- Building ----
 
+// What the editor offers on a building's parts: the view and the camera, choosing the parts, their dialogs,
+// deletion, copy and paste, the move and rotate handles, undo and the measures; not the sun, the modules or the
+// zones, nor what works on a whole scene only (drawing, transformations, the scene's rotation, the trees).
+const TPerspectiveOptions kBuildingDialogOptions =
+    kShdObjectDialogOptions.Without(poSunView) |
+    TPerspectiveOptions{poObjectRectangleSelection, poObjectLassoSelection, poMoveObject, poRotateObject,
+                        poDeleteObject, poEditObject, poCopyPaste};
+
 TBuildingObjectForm::TBuildingObjectForm(QWidget* aParent, TShdBuildingObject& bObject)
-    : TShdObjectForm(aParent, QStringLiteral("BuildingObjectForm"), bObject, {}) {
+    : TShdObjectForm(aParent, QStringLiteral("BuildingObjectForm"), bObject, kBuildingDialogOptions) {
   setObjectName(QStringLiteral("BuildingObjectForm"));
   fRebuildOnOk = false;
+  // The editor's building commands keep the history of the parts.
+  fOwnHistory = false;
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("PartsTab"));
   auto* v = new QVBoxLayout(page);
@@ -189,7 +205,11 @@ TBuildingObjectForm::TBuildingObjectForm(QWidget* aParent, TShdBuildingObject& b
   connect(fEdit, &QPushButton::clicked, this, [this] { EditPart(fParts->currentRow()); });
   connect(fDelete, &QPushButton::clicked, this, [this] { DeletePart(fParts->currentRow()); });
   connect(fParts, &QListWidget::itemDoubleClicked, this, [this] { EditPart(fParts->currentRow()); });
-  connect(fParts, &QListWidget::currentRowChanged, this, [this] { Refresh(); });
+  connect(fParts, &QListWidget::currentRowChanged, this, [this](int aRow) {
+    if (fListing) return;
+    ChooseRow(aRow);
+    Refresh();
+  });
   AddCustomPage(page, {"ObjectDefinition", toCapital});
   SetCaption(this, {"BuildingComposedObject", toCapital});
 }
@@ -212,56 +232,112 @@ void TBuildingObjectForm::OnExecute() {
   SetHelpScreen(kBuildingHelpTopic);
   if (const auto* s = dynamic_cast<const TShdScene*>(EditedObj().GetParentObj())) fThinAtOpen = s->FracOmbreThin;
   TShdObjectForm::OnExecute();
+  BuildMenu();
   Refresh();
+}
+
+void TBuildingObjectForm::BuildMenu() {
+  // The building's own menu: the editor's actions by name; those the options do not offer stay out of sight.
+  fMenu = new QMenuBar(this);
+  fMenu->setObjectName(QStringLiteral("BuildingObjectMenu"));
+  struct TMenuRow {
+    const char* Name;
+    TTextKey Caption;
+    std::initializer_list<const char*> Actions;  // null: a separator
+  };
+  const TMenuRow rows[] = {
+      {"BOFileMenu",
+       {"PspMenuFile", toCapital},
+       {"NewSceneAction", "ReadBuildingAction", "ReadObjectsAction", "ExportBuildingAction", "ExportObjectsAction",
+        nullptr, "SaveAndCloseAction", "CancelAction"}},
+      {"BOCreateMenu", {"AddObject"}, {"CreateElemObjectAction"}},
+      {"BOEditMenu",
+       {"PspMenuEdit", toCapital},
+       {"UndoAction", "RedoAction", nullptr, "CopyAction", "PasteAction", nullptr, "EditObjectAction",
+        "DeleteObjectAction", "MoveObjectAction", "RotateObjectAction"}},
+      {"BOViewMenu",
+       {"PspMenuView", toCapital},
+       {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", nullptr, "ZoomInAction",
+        "ZoomOutAction", "ZoomToFitAction", nullptr, "SetupObserverPositionAction", "DefaultViewAction", nullptr,
+        "ShowCardinalDirectionsAction", "ShowGridsAction", "ShowAxesAction"}},
+      {"BOToolsMenu", {"PspMenuTools", toCapital}, {"MeasureDistanceAction", "MeasureAngleAction"}},
+      {"BOHelpMenu", {"Help", toCapital}, {"OpenHelpAction"}},
+  };
+  for (const TMenuRow& r : rows) {
+    auto* menu = fMenu->addMenu(QString());
+    menu->setObjectName(QString::fromLatin1(r.Name));
+    SetCaption(menu->menuAction(), r.Caption);
+    for (const char* a : r.Actions) {
+      if (a == nullptr) {
+        menu->addSeparator();
+      } else if (QAction* act = Action(a)) {
+        menu->addAction(act);
+      }
+    }
+  }
+  if (layout() != nullptr) layout()->setMenuBar(fMenu);
+}
+
+bool TBuildingObjectForm::ChooseRow(int aRow) {
+  TShdObject* part = Working().ObjetElem(aRow + 1);
+  TGLShdScene& nodes = View().Nodes();
+  nodes.ClearObjectsSelection();
+  if (part == nullptr) {
+    View().update();
+    return false;
+  }
+  nodes.SelectObject(part, ssShift);
+  View().update();
+  return true;
 }
 
 bool TBuildingObjectForm::AddPart() {
-  auto part = std::make_unique<TShdElemObject>(&Working());
-  if (TElementaryObjectForm::Run(this, *part) != mrOk) return false;
-  part->RAZNewObj();
-  Working().AddElem(std::move(part));
-  PartsChanged();
-  fParts->setCurrentRow(fParts->count() - 1);
-  return true;
+  auto* c = TBuildingEditorCommands::Of(*this);
+  return c != nullptr && c->CreatePart() != nullptr;
 }
 
 bool TBuildingObjectForm::EditPart(int aRow) {
-  TShdObject* part = Working().ObjetElem(aRow + 1);
-  if (part == nullptr) return false;
-  const TPropertyDialog* dlg = PropertyDialogFor(part->ObjPVType);
-  if (dlg == nullptr || (*dlg)(this, *part) != mrOk) return false;
-  PartsChanged();
-  fParts->setCurrentRow(aRow);
-  return true;
+  auto* c = TBuildingEditorCommands::Of(*this);
+  if (c == nullptr || !ChooseRow(aRow)) return false;
+  const TShadingHistoryStep* before = History().CurrentStep();
+  c->EditPart();
+  // A confirmed dialog is a step of the history; a dialog given up leaves none.
+  return History().CurrentStep() != before;
 }
 
 void TBuildingObjectForm::DeletePart(int aRow) {
-  TShdObject* part = Working().ObjetElem(aRow + 1);
-  if (part == nullptr) return;
-  Working().ObjectDeleted(*part);
-  Working().ListeObjetsElem->DeleteObject(aRow + 1);
-  PartsChanged();
+  auto* c = TBuildingEditorCommands::Of(*this);
+  if (c == nullptr || !ChooseRow(aRow)) return;
+  c->DeleteParts();
 }
 
-void TBuildingObjectForm::PartsChanged() {
-  Working().ConstruitObjet3D();
-  Working().StructureChanged();
-  RebuildView();
-  StoreToHistory();
-  Refresh();
+void TBuildingObjectForm::UpdateTrees(bool /*aNotify*/) {
+  if (FormReady()) Refresh();
 }
+
+void TBuildingObjectForm::UpdateTreesSelections() {
+  if (FormReady()) Refresh();
+}
+
+bool TBuildingObjectForm::WorkingModified() const { return TShdObjectForm::WorkingModified() || Modified(); }
 
 void TBuildingObjectForm::Refresh() {
-  const int at = fParts->currentRow();
-  fParts->blockSignals(true);
+  // The list shows the parts; its current row the first part chosen in the view.
+  const auto& sel = View().Nodes().SelectedObjects();
+  const TShdObject* chosen = sel.empty() ? nullptr : sel.front()->ParentObject();
+  fListing = true;
   fParts->clear();
+  int current = -1;
   for (int i = 1; i <= Working().ListeObjetsElem->Count(); ++i)
-    if (const TShdObject* p = Working().ObjetElem(i)) fParts->addItem(QString::fromStdString(p->Comment));
-  fParts->setCurrentRow(std::min(at, fParts->count() - 1));
-  fParts->blockSignals(false);
-  const TShdObject* sel = Working().ObjetElem(fParts->currentRow() + 1);
-  fEdit->setEnabled(sel != nullptr && PropertyDialogFor(sel->ObjPVType) != nullptr);
-  fDelete->setEnabled(sel != nullptr);
+    if (const TShdObject* p = Working().ObjetElem(i)) {
+      fParts->addItem(QString::fromStdString(p->Comment));
+      if (p == chosen) current = fParts->count() - 1;
+    }
+  fParts->setCurrentRow(current);
+  fListing = false;
+  fEdit->setEnabled(chosen != nullptr && PropertyDialogFor(chosen->ObjPVType) != nullptr);
+  fDelete->setEnabled(chosen != nullptr);
+  fAdd->setEnabled(PropertyDialogFor(pvShdElemObject) != nullptr);
   UpdateUI();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The property dialogs of two composite kinds of shading objects. A generic object (a mesh made by an import): its
 // name, shadow casting, face colour, and three operations on the whole mesh (mirror on an axis, a quarter turn
-// about an axis, the faces' orientation reversed). A building: its parts (elementary shapes and other objects),
-// listed, added through the elementary object dialog, edited through their own dialogs, deleted.
+// about an axis, the faces' orientation reversed). A building: the editor on its parts (elementary shapes and
+// other objects), added through the elementary object dialog, edited through their own dialogs, moved, deleted.
 #include "ui/shading/objects/shd_object_form.h"
 
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 class QToolButton;
 
@@ -46,12 +47,19 @@ class TGenericObjectForm : public TShdObjectForm {
   QToolButton* fColorF = nullptr;
 };
 
+// The building dialog is the 3D editor on the building's parts: they are the objects of the view, chosen there or in
+// the parts list of its page, with the editor's commands (a new elementary part through its dialog, a part's dialog,
+// deletion, the move and rotate handles, the building's file commands) and a menu of its own; each change is one
+// step of the editor's history.
+extern const TPerspectiveOptions kBuildingDialogOptions;
+
 class TBuildingObjectForm : public TShdObjectForm {
  public:
   TBuildingObjectForm(QWidget* aParent, TShdBuildingObject& bObject);
   static int Run(QWidget* aParent, TShdObject& bObject);
   TShdBuildingObject& Working() const;
   QListWidget* PartsList() const { return fParts; }
+  QMenuBar* MenuBar() const { return fMenu; }
   // A new elementary part through its dialog; kept in the building on the dialog's OK. Whether one was added.
   bool AddPart();
   // The dialog of the part at aRow (from 0); whether it ended with OK.
@@ -61,16 +69,23 @@ class TBuildingObjectForm : public TShdObjectForm {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void HistoryRestored() override { Refresh(); }
   void reject() override;
+  bool WorkingModified() const override;
+  // The editor's commands changed the parts, or the view's choice of them: the list follows.
+  void UpdateTrees(bool aNotify) override;
+  void UpdateTreesSelections() override;
 
  private:
-  void PartsChanged();
+  void BuildMenu();
+  // The part at aRow chosen alone in the view; false without one.
+  bool ChooseRow(int aRow);
   void Refresh();
   QListWidget* fParts = nullptr;
   QPushButton* fAdd = nullptr;
   QPushButton* fEdit = nullptr;
   QPushButton* fDelete = nullptr;
+  QMenuBar* fMenu = nullptr;
+  bool fListing = false;
   // The scene's ratio of thin-object shading as the dialog opened: a part's dialog keeps it in the scene, which
   // Cancel here gives back.
   double fThinAtOpen = 0.0;

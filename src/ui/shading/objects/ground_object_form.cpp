@@ -5,14 +5,24 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "shading/ground/ground_object.h"
 #include "shading/ground/ground_selection.h"
+#include "shading/tools/dispatched_tools.h"
+#include "shading/tools/move_gizmo.h"
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/tools/transversal_cut_tool.h"
+#include "ui/framework/screen_cursors.h"
+#include "ui/view3d/view3d_widget.h"
 #include "util/text/units.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -112,6 +122,41 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   });
   connect(fWeight, &QSlider::sliderReleased, this, [this] { StoreToHistory(); });
   connect(fAccent, &QSlider::sliderReleased, this, [this] { StoreToHistory(); });
+
+  // The transversal cut: its tool in the view, the section slid across the ground, the view turned to face it.
+  fCutAction = new QAction(this);
+  fCutAction->setObjectName(QStringLiteral("TransversalCutAction"));
+  fCutAction->setCheckable(true);
+  SetCaption(fCutAction, {"GroundTransversalCut", toCapital});
+  connect(fCutAction, &QAction::triggered, this, [this](bool aOn) {
+    SetSelectedTool(aOn ? tSelectedTool::stTransversalCut : tSelectedTool::stSelect);
+  });
+  fViewCutAction = new QAction(this);
+  fViewCutAction->setObjectName(QStringLiteral("SetViewToFaceCutAction"));
+  SetCaption(fViewCutAction, "ShdGroundSetViewTransversalCut");
+  connect(fViewCutAction, &QAction::triggered, this, [this] { ViewFacingCut(); });
+  fCutPanel = Panel(page, "TransversalCutCP", v);
+  SetCaption(fCutPanel, {"GroundTransversalCut", toCapital});
+  auto* cg = new QGridLayout(fCutPanel);
+  auto* cutBtn = new QToolButton(fCutPanel);
+  cutBtn->setObjectName(QStringLiteral("TransversalCutBtn"));
+  cutBtn->setDefaultAction(fCutAction);
+  cg->addWidget(cutBtn, 0, 0, 1, 2);
+  auto* slide = new QLabel(fCutPanel);
+  slide->setObjectName(QStringLiteral("SlideCutLabel"));
+  SetCaption(slide, "ShdGroundSlideCut");
+  cg->addWidget(slide, 1, 0, 1, 2);
+  fCutScroll = new QScrollBar(Qt::Horizontal, fCutPanel);
+  fCutScroll->setObjectName(QStringLiteral("CutScrollBar"));
+  fCutScroll->setRange(1, 99);
+  fCutScroll->setValue(50);
+  fCutScroll->setPageStep(10);
+  cg->addWidget(fCutScroll, 2, 0, 1, 2);
+  connect(fCutScroll, &QScrollBar::valueChanged, this, [this](int aPos) { ScrollCut(aPos); });
+  auto* viewCut = new QToolButton(fCutPanel);
+  viewCut->setObjectName(QStringLiteral("SetViewCutBtn"));
+  viewCut->setDefaultAction(fViewCutAction);
+  cg->addWidget(viewCut, 3, 0, 1, 2);
   v->addStretch();
 
   auto* scroll = new QScrollArea;
@@ -170,6 +215,117 @@ void TGroundObjectForm::OnExecute() {
     Refresh();
   };
   TShdObjectForm::OnExecute();
+  AddViewTools();
+  Refresh();
+}
+
+void TGroundObjectForm::AddViewTools() {
+  TView3DWidget& view = View();
+  // The points' handles, offered the events after every other tool: a click on a handle chooses its point.
+  auto points = std::make_unique<TGroundVerticesEditTool>(&Working(), &view.ToolViewer().Camera());
+  points->PointSize = 4;
+  fEditTool = points.get();
+  fEditHost = AddTool(std::make_unique<TDispatchedTool<TGroundVerticesEditTool>>(&view.ToolViewer(),
+                                                                                 &view.Tooltip(), std::move(points)));
+  fEditTool->OnSelectionChanged = [this](TObjectVerticesEditTool&) { OnVerticesSelectionChanged(); };
+  // The move arrows on the chosen points, offered the events first, so that a drag of an arrow chooses nothing.
+  fPointsGizmo = AddTool(std::make_unique<TGL3DMoveGizmo>(&view.ToolViewer(), &view.Tooltip()), 0);
+  fPointsGizmo->Visible = false;
+  AddListener(fPointsGizmo->OnMoveEnd, TListener::Make(this, this, [this](void*) { OnVerticesMoved(); }));
+  fCutTool = AddTool(std::make_unique<TGLTransversalCutTool>(&Working(), &view.ToolViewer(), &view.Tooltip()));
+  fCutTool->Visible = false;
+  // The section is computed as the view draws it: the dialog follows after the frame, not inside it.
+  fCutTool->OnCutCalculated = [this](TGLTransversalCutTool& t) {
+    const int pos = t.GetPositionPercentage();
+    const bool viewable = t.Tag() > 1;
+    if (pos == fCutScroll->value() && viewable == fViewCutAction->isEnabled()) return;
+    QTimer::singleShot(0, this, [this, pos] {
+      fCutScroll->blockSignals(true);
+      fCutScroll->setValue(std::clamp(pos, fCutScroll->minimum(), fCutScroll->maximum()));
+      fCutScroll->blockSignals(false);
+      UpdateUI();
+    });
+  };
+  // The view chooses points here, never objects.
+  OnObjectSelected = [this] {
+    if (View().Nodes().SelectedObjects().empty()) return;
+    View().Nodes().ClearObjectsSelection();
+    View().update();
+  };
+  PlaceOnSelection();
+}
+
+void TGroundObjectForm::HistoryRestored() {
+  // Another copy of the ground: the tools follow its points.
+  if (fEditTool != nullptr) fEditTool->Build();
+  PlaceOnSelection();
+  Refresh();
+}
+
+void TGroundObjectForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift) {
+  if (fEditTool == nullptr) return;
+  TToolRect r{std::min(aLeft, aRight), std::min(aTop, aBottom), std::max(aLeft, aRight), std::max(aTop, aBottom)};
+  if (r.Right - r.Left <= 0 || r.Bottom - r.Top <= 0) return;
+  fEditTool->RectangleSelect(r, aShift);
+  PlaceOnSelection();
+  View().update();
+}
+
+void TGroundObjectForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift) {
+  if (fEditTool == nullptr || aPoints.size() <= 2) return;
+  std::vector<std::pair<double, double>> lasso;
+  lasso.reserve(aPoints.size());
+  for (const QPoint& p : aPoints) lasso.emplace_back(p.x(), p.y());
+  fEditTool->LassoSelect(lasso, aShift);
+  PlaceOnSelection();
+  View().update();
+}
+
+void TGroundObjectForm::UpdateUI(bool aShift, bool aCtrl) {
+  TShdObjectForm::UpdateUI(aShift, aCtrl);
+  if (fEditTool == nullptr) return;
+  const tSelectedTool tool = SelectedTool();
+  fEditTool->Update();
+  fEditHost->Enabled = tool != tSelectedTool::stRectangleSelection && tool != tSelectedTool::stLassoSelection;
+  const bool cutting = tool == tSelectedTool::stTransversalCut;
+  fCutAction->setChecked(cutting);
+  fViewCutAction->setEnabled(cutting && fCutTool->Tag() > 1);
+  fCutTool->Visible = cutting;
+  // While cutting, a click places the cut: the points' tools keep still.
+  fEditHost->Visible = !cutting;
+  fPointsGizmo->Enabled = !cutting;
+  if (cutting) View().setCursor(ScreenCursor(crCross));
+  View().update();
+}
+
+void TGroundObjectForm::ScrollCut(int aPosition) {
+  if (fCutTool == nullptr) return;
+  fCutTool->UpdateFromScrollBarPosition(100 - aPosition);
+  View().update();
+}
+
+void TGroundObjectForm::ViewFacingCut() {
+  if (fCutTool == nullptr || fCutTool->Tag() <= 1) return;
+  TViewCamera& c = View().View().Camera;
+  const TVector3f d = c.Position - c.Target;
+  const double dist = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+  const TVector3f n = fCutTool->CutPlaneNormal();
+  // The camera as far from its target as before, along the cut's normal: the section is seen face on.
+  c.Position = c.Target + n * float(dist > 0 ? dist : 1.0);
+  c.Up = {0, 0, 1};
+  View().update();
+  UpdateUI();
+}
+
+void TGroundObjectForm::OnVerticesMoved() {
+  TShdGroundObject& g = Working();
+  g.SetAbsoluteVertices();
+  g.ConstruitObjet3D();
+  g.StructureChanged();
+  RebuildView();
+  fEditTool->Build();
+  PlaceOnSelection();
+  StoreToHistory();
   Refresh();
 }
 
@@ -231,6 +387,8 @@ void TGroundObjectForm::Generate() {
   g.StructureChanged();
   fWantedPolygons = GroundWantedPolygons(g.NFaces());
   RebuildView();
+  if (fEditTool != nullptr) fEditTool->Build();
+  PlaceOnSelection();
   StoreToHistory();
   UpdateGrids();
   if (QAction* z = Action("ZoomToFitAction")) z->trigger();
@@ -249,6 +407,8 @@ void TGroundObjectForm::Simplify() {
   g.ConstruitObjet3D();
   g.StructureChanged();
   RebuildView();
+  if (fEditTool != nullptr) fEditTool->Build();
+  PlaceOnSelection();
   StoreToHistory();
   UpdateGrids();
   if (QAction* z = Action("ZoomToFitAction")) z->trigger();
@@ -277,6 +437,8 @@ void TGroundObjectForm::ApplyPosition() {
 }
 
 void TGroundObjectForm::PlaceOnSelection() {
+  // The move arrows stand on the first chosen point (hidden without one).
+  if (fPointsGizmo != nullptr) fPointsGizmo->Update(&Working());
   // The position shown is the first chosen point's until the user types another.
   const TShdGroundObject& g = Working();
   const int32_t first = FirstDirectGroundPoint(g.SelectedVertices);

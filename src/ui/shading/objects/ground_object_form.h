@@ -7,13 +7,20 @@
 
 #include "ui/shading/objects/shd_object_form.h"
 
+class QAction;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollBar;
 class QSlider;
 
 namespace tarvik {
+class TGL3DMoveGizmo;
+class TGLMouseKeyboardHandlingTool;
+class TGLTransversalCutTool;
+class TGroundVerticesEditTool;
 class TShdGroundObject;
 }
 
@@ -40,14 +47,21 @@ class TGroundObjectForm : public TShdObjectForm {
   int Accent() const { return fExtSelAcc; }
   // The chosen points changed (the view's point tool tells it; the tests too): the extension made anew.
   void OnVerticesSelectionChanged();
+  // The view's tools: the points' handles (a click chooses, Shift adds, Ctrl removes, a drag moves one point), the
+  // move arrows on the first chosen point (the others follow by their weights), the transversal cut.
+  TGroundVerticesEditTool* PointsTool() const { return fEditTool; }
+  TGL3DMoveGizmo* PointsGizmo() const { return fPointsGizmo; }
+  TGLTransversalCutTool* CutTool() const { return fCutTool; }
+  QScrollBar* CutScrollBar() const { return fCutScroll; }
+  // The rectangle and lasso of the view choose points, not objects.
+  void SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift) override;
+  void SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift) override;
+  void UpdateUI(bool aShift = false, bool aCtrl = false) override;
 
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void HistoryRestored() override {
-    PlaceOnSelection();
-    Refresh();
-  }
+  void HistoryRestored() override;
   std::vector<double> StepValues() const override;
   void SetStepValues(const std::vector<double>& aValues) override;
 
@@ -59,6 +73,19 @@ class TGroundObjectForm : public TShdObjectForm {
   void ResetExtendedSelection();
   void PlaceOnSelection();
   void Refresh();
+  void AddViewTools();
+  void OnVerticesMoved();
+  void ScrollCut(int aPosition);
+  void ViewFacingCut();
+
+  TGroundVerticesEditTool* fEditTool = nullptr;
+  TGLMouseKeyboardHandlingTool* fEditHost = nullptr;
+  TGL3DMoveGizmo* fPointsGizmo = nullptr;
+  TGLTransversalCutTool* fCutTool = nullptr;
+  QScrollBar* fCutScroll = nullptr;
+  QGroupBox* fCutPanel = nullptr;
+  QAction* fCutAction = nullptr;
+  QAction* fViewCutAction = nullptr;
 
   double fNewWidth = 100.0;
   double fNewLength = 100.0;

@@ -23,6 +23,7 @@
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -51,6 +52,37 @@ std::unique_ptr<TShdTableField> SampleTable(TShdBuildingObject* aParent) {
 
 QString DegreeText(double aRad) {
   return QString::fromStdString(ReStr(aRad / kOtfDeg, 0, 1) + " " + TUnits::UName(uiDeg));
+}
+
+// The tool's colours: the tilt blue, the azimuth red, the angle dark green; the sectors of the angles seen through.
+constexpr TVector4f kOtfBlue{0, 0, 1, 1}, kOtfRed{1, 0, 0, 1}, kOtfGreen{0, 128.0f / 255, 0, 1};
+constexpr float kOtfSectorOpacity = 0.3f;
+// The figures are drawn half as large again as a unit normal.
+constexpr double kOtfFigureScale = 1.5;
+
+TVector4f Seen(TVector4f c) { return {c.x, c.y, c.z, kOtfSectorOpacity}; }
+
+constexpr TGLOTItems AllBut(std::initializer_list<TGLOTItem> aItems) {
+  TGLOTItems r = kAllOTItems;
+  for (TGLOTItem i : aItems) r = TGLOTItems(r & ~OTItem(i));
+  return r;
+}
+
+// A plane's figure: the tilt in blue, the azimuth in red, their sectors seen through.
+void PlaneFigureColours(TOrientationsDisplay& d) {
+  TOrientationsDisplay::SetColor(d.TiltColors, kAllOTItems, kOtfBlue);
+  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiAngle), Seen(kOtfBlue));
+  TOrientationsDisplay::SetColor(d.AzimuthColors, kAllOTItems, kOtfRed);
+  TOrientationsDisplay::SetColor(d.AzimuthColors, OTItem(otiAngle), Seen(kOtfRed));
+}
+
+TMatrix4d FigureAt(double aX, double aY, double aZ) {
+  TMatrix4d m = IdentityMatrix4d();
+  m[0] = m[5] = m[10] = kOtfFigureScale;
+  m[12] = aX;
+  m[13] = aY;
+  m[14] = aZ;
+  return m;
 }
 
 QLabel* ColouredValue(QWidget* aParent, const char* aName, const char* aColour) {
@@ -266,8 +298,63 @@ void TOrientToolForm::OnExecute() {
     connect(s, &QSlider::valueChanged, this, onePlane);
   for (QSlider* s : {fTilt21.Slider, fAzim21.Slider, fTilt22.Slider, fAzim22.Slider})
     connect(s, &QSlider::valueChanged, this, twoPlanes);
+  SetUpFigures();
   ShowTabObjects(0);
   Refresh();
+}
+
+void TOrientToolForm::SetUpFigures() {
+  TOrientationsDisplay& one = View().Orientations(kFigurePlane);
+  PlaneFigureColours(one);
+  one.SetTiltVisible(kAllOTItems);
+  one.SetAzimuthVisible(AllBut({otiArrowText}));
+  one.SetAngleVisible(0);
+  TOrientationsDisplay& angle = View().Orientations(kFigureAngle);
+  TOrientationsDisplay::SetColor(angle.AngleColors, kAllOTItems, kOtfGreen);
+  TOrientationsDisplay::SetColor(angle.AngleColors, OTItem(otiAngle), Seen(kOtfGreen));
+  TOrientationsDisplay::SetColor(angle.AngleColors, OTItem(otiArrow) | OTItem(otiArrowText), kOtfBlue);
+  angle.SetTiltVisible(0);
+  angle.SetAzimuthVisible(0);
+  angle.SetAngleVisible(kAllOTItems);
+  for (int k : {kFigurePlane1, kFigurePlane2}) {
+    TOrientationsDisplay& d = View().Orientations(k);
+    PlaneFigureColours(d);
+    d.SetTiltVisible(AllBut({otiAxisAbs}));
+    d.SetAngleVisible(0);
+  }
+  View().Orientations(kFigurePlane1).SetAzimuthVisible(AllBut({otiArrowText}));
+  View().Orientations(kFigurePlane2).SetAzimuthVisible(AllBut({otiArrowText, otiAxisOrd}));
+  TextFigures();
+}
+
+void TOrientToolForm::TextFigures() {
+  const std::string normal = T("Normal", toCapital);
+  View().Orientations(kFigurePlane).TiltText = normal;
+  TOrientationsDisplay& angle = View().Orientations(kFigureAngle);
+  angle.AngleText1 = normal + " 1";
+  angle.AngleText2 = normal + " 2";
+  View().Orientations(kFigurePlane1).TiltText = normal + " 1";
+  View().Orientations(kFigurePlane2).TiltText = normal + " 2";
+}
+
+void TOrientToolForm::UpdateFigures() {
+  const auto at = [](const TShdTableField& t) { return FigureAt(t.DOrigine.X, t.DOrigine.Y, t.DOrigine.Z); };
+  TView3DWidget& v = View();
+  if (fShownTab == 0) {
+    v.Orientations(kFigurePlane).Update(fField1->DInclin, fField1->DAzimut, fField1->BaseSlope, fLatSign);
+  } else {
+    TOrientationsDisplay& angle = v.Orientations(kFigureAngle);
+    angle.Update(fField21->DInclin, fField21->DAzimut, fField21->BaseSlope, fLatSign);
+    angle.UpdateAngle(fField21->DInclin, fField21->DAzimut, fField21->BaseSlope, fField22->DInclin,
+                      fField22->DAzimut, fField22->BaseSlope, fLatSign);
+    v.Orientations(kFigurePlane1).Update(fField21->DInclin, fField21->DAzimut, fField21->BaseSlope, fLatSign);
+    v.Orientations(kFigurePlane2).Update(fField22->DInclin, fField22->DAzimut, fField22->BaseSlope, fLatSign);
+  }
+  // Each tab shows its own figures: the first plane's on it, the angle's at the scene's origin, each plane's on it.
+  v.ShowOrientations(kFigurePlane, fShownTab == 0, at(*fField1));
+  v.ShowOrientations(kFigureAngle, fShownTab == 1, FigureAt(0, 0, 0));
+  v.ShowOrientations(kFigurePlane1, fShownTab == 1, at(*fField21));
+  v.ShowOrientations(kFigurePlane2, fShownTab == 1, at(*fField22));
 }
 
 void TOrientToolForm::ShowTabObjects(int aTab) {
@@ -312,6 +399,7 @@ void TOrientToolForm::Refresh() {
     fPlot2View->Invalidate();
   }
   ShowTabObjects(fShownTab);
+  UpdateFigures();
   TransferController().StoreVariables();
 }
 
@@ -320,6 +408,8 @@ void TOrientToolForm::SetTextLanguage() {
   setWindowTitle(UiText("OrientationsAnalyzeTool", toCapital));
   if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(UiText("Close", toCapital));
   if (QAction* a = Action("SaveAndCloseAction")) a->setText(UiText("Close", toCapital));
+  TextFigures();
+  View().update();
   // The editor's status bar is written by its state rules: texted again with them.
   if (FormReady()) UpdateUI();
 }

@@ -55,6 +55,9 @@ class TOrientToolForm : public TPerspectiveForm {
   TTiltAzimDiffPlot& DiffPlot() const { return *fPlot2; }
   // The tab whose tables the 3D view shows (0 base slope, 1 angle between planes).
   int ShownTab() const { return fShownTab; }
+  // The orientation figures of the view, by their index there: the first tab's plane; the second tab's angle
+  // between the normals (at the origin) and its two planes.
+  static constexpr int kFigurePlane = 0, kFigureAngle = 1, kFigurePlane1 = 2, kFigurePlane2 = 3;
 
  protected:
   void OnExecute() override;
@@ -64,6 +67,10 @@ class TOrientToolForm : public TPerspectiveForm {
   // The one refresh of the tab shown: its sliders, values, tables and plot, then the bindings.
   void Refresh();
   void ShowTabObjects(int aTab);
+  // The figures' items, colours and texts; their angles and places from the tables of the tab shown.
+  void SetUpFigures();
+  void TextFigures();
+  void UpdateFigures();
   void TabsChange();
   QWidget* BuildOnePlaneTab();
   QWidget* BuildTwoPlanesTab();

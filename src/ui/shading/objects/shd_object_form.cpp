@@ -8,6 +8,9 @@
 #include <QToolButton>
 
 #include "shading/objects/shd_object.h"
+#include "shading/tools/dispatched_tools.h"
+#include "shading/tools/object_vertices_edit_tool.h"
+#include "ui/view3d/view3d_widget.h"
 #include "shading/tools/shading_history.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -43,8 +46,14 @@ TShdObjectForm::TShdObjectForm(QWidget* aParent, const QString& aName, TShdObjec
   fWorking->ClearStructureChange();
   PrepareObject(*fWorking, aOptions.Empty() ? kShdObjectDialogOptions : aOptions);
   // The editor's history holds a whole scene's steps; here a step is a copy of the one object.
-  if (QAction* a = Action("UndoAction")) connect(a, &QAction::triggered, this, [this] { Undo(); });
-  if (QAction* a = Action("RedoAction")) connect(a, &QAction::triggered, this, [this] { Redo(); });
+  if (QAction* a = Action("UndoAction"))
+    connect(a, &QAction::triggered, this, [this] {
+      if (fOwnHistory) Undo();
+    });
+  if (QAction* a = Action("RedoAction"))
+    connect(a, &QAction::triggered, this, [this] {
+      if (fOwnHistory) Redo();
+    });
 }
 
 TShdObjectForm::~TShdObjectForm() { ReleaseEditedObject(); }
@@ -70,6 +79,7 @@ void TShdObjectForm::OnExecute() {
   // The pages now belong to the right panel, where their captions follow them (at every change of language too).
   for (const auto& [page, caption] : fPages)
     if (page != nullptr) SetTabCaption(RightPanel(), RightPanel()->indexOf(page), caption);
+  AddHandleTool();
   // The state as the dialog opened is the first step: undo goes back to it, never before.
   fSteps.clear();
   fSteps.push_back(CopyShdObject(*fWorking));
@@ -77,12 +87,40 @@ void TShdObjectForm::OnExecute() {
   fStepAt = 0;
 }
 
+void TShdObjectForm::AddHandleTool() {
+  std::unique_ptr<TObjectVerticesEditTool> tool = MakeHandleTool();
+  if (!tool) return;
+  fHandleTool = tool.get();
+  AddTool(std::make_unique<TDispatchedTool<TObjectVerticesEditTool>>(&View().ToolViewer(), &View().Tooltip(),
+                                                                     std::move(tool)));
+  const auto done = [this] {
+    fWorking->StructureChanged();
+    RebuildView();
+    HandleChanged(true);
+    StoreToHistory();
+  };
+  fHandleTool->OnVertexMoving = [this](int) {
+    View().Nodes().Build(fWorking.get());
+    View().update();
+    HandleChanged(false);
+  };
+  fHandleTool->OnVertexMoved = [done](int) { done(); };
+  fHandleTool->OnVertexAdded = [done](int) { done(); };
+  fHandleTool->OnVertexDeleted = [this](int aVertex) { HandleDeleted(aVertex); };
+}
+
 void TShdObjectForm::SetTextLanguage() {
   TPerspectiveForm::SetTextLanguage();
   if (FormReady()) UpdateUI();
 }
 
+bool TShdObjectForm::WorkingModified() const { return fWorking->GetModified(); }
+
 void TShdObjectForm::StoreToHistory() {
+  if (!fOwnHistory) {
+    TPerspectiveForm::StoreToHistory();
+    return;
+  }
   if (fStepAt >= 0) {
     fSteps.resize(size_t(fStepAt) + 1);
     fStepValues.resize(size_t(fStepAt) + 1);
@@ -94,6 +132,10 @@ void TShdObjectForm::StoreToHistory() {
 }
 
 void TShdObjectForm::RestoreFromHistory() {
+  if (!fOwnHistory) {
+    TPerspectiveForm::RestoreFromHistory();
+    return;
+  }
   if (fStepAt < 0 || fStepAt >= int(fSteps.size())) return;
   fWorking->CopyInst(*fSteps[size_t(fStepAt)]);
   SetStepValues(fStepValues[size_t(fStepAt)]);
@@ -119,6 +161,7 @@ void TShdObjectForm::Redo() {
 
 void TShdObjectForm::UpdateUI(bool aShift, bool aCtrl) {
   TPerspectiveForm::UpdateUI(aShift, aCtrl);
+  if (!fOwnHistory) return;
   if (QAction* a = Action("UndoAction"); a != nullptr && a->isVisible()) a->setEnabled(fStepAt > 0);
   if (QAction* a = Action("RedoAction"); a != nullptr && a->isVisible())
     a->setEnabled(fStepAt >= 0 && fStepAt + 1 < int(fSteps.size()));
@@ -126,6 +169,7 @@ void TShdObjectForm::UpdateUI(bool aShift, bool aCtrl) {
 
 void TShdObjectForm::RebuildView() {
   View().Nodes().Build(fWorking.get());
+  if (fHandleTool != nullptr) fHandleTool->Build();
   View().update();
 }
 
@@ -149,7 +193,7 @@ void TShdObjectForm::reject() {
   }
   // What is typed counts: a wrong entry keeps the dialog open on it.
   if (TransferController().RestoreVariables() != 0) return;
-  if (fWorking->GetModified()) {
+  if (WorkingModified()) {
     int answer = mrNone;
     if (AskKeepModif) {
       answer = AskKeepModif();
@@ -169,7 +213,7 @@ void TShdObjectForm::reject() {
 
 void TShdObjectForm::OnAccepted() {
   TPerspectiveForm::OnAccepted();
-  const bool modified = fWorking->GetModified();
+  const bool modified = WorkingModified();
   fEdited.CopyInst(*fWorking);
   fEdited.RAZNewObj();
   if (modified) {

@@ -20,6 +20,11 @@
 class QTabWidget;
 class QToolButton;
 
+namespace tarvik {
+class TObjectVerticesEditTool;
+class TGLMouseKeyboardHandlingTool;
+}  // namespace tarvik
+
 namespace tarvik::ui {
 
 // The options of the shading-object dialogs when their opener gives none: the view, the camera, the measures, undo,
@@ -43,6 +48,10 @@ class TShdObjectForm : public TPerspectiveForm {
   int HistoryCount() const { return int(fSteps.size()); }
   int HistoryAt() const { return fStepAt; }
 
+  // The object's handles in the view (null for a dialog without them): a drag edits the working copy, one undo step
+  // when let go.
+  TObjectVerticesEditTool* HandleTool() const { return fHandleTool; }
+
   void reject() override;
   void UpdateUI(bool aShift = false, bool aCtrl = false) override;
   void StoreToHistory() override;
@@ -62,12 +71,24 @@ class TShdObjectForm : public TPerspectiveForm {
   virtual void SetStepValues(const std::vector<double>& /*aValues*/) {}
   // Whether OK rebuilds the scene's object from its parameters (a building keeps its parts as they are).
   bool fRebuildOnOk = true;
+  // Whether the dialog keeps its own history of copies of the object; without it the editor's history and its
+  // commands' undo and redo serve (a building, whose parts the editor's commands edit).
+  bool fOwnHistory = true;
+  // Whether the working copy changed since the opening (what Cancel asks about, what OK marks changed).
+  virtual bool WorkingModified() const;
 
   // The colour of the model ($00BBGGRR) chosen with the colour dialog; false when the user gave none.
   bool PickColor(uint32_t& bColor);
   static void ShowColor(QToolButton* aBtn, uint32_t aColor);
-  // The one view of the working copy rebuilt after its geometry changed.
+  // The one view of the working copy rebuilt after its geometry changed (the handles follow it).
   void RebuildView();
+  // The handles a dialog offers on its object, made once the view is ready.
+  virtual std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() { return nullptr; }
+  // A handle changed the working copy: while it is dragged (aDone false), then once let go or after a vertex was
+  // added (aDone true; the undo step follows). The dialog shows the new values.
+  virtual void HandleChanged(bool /*aDone*/) {}
+  // A vertex the handles ask to remove (a right click on it).
+  virtual void HandleDeleted(int /*aVertex*/) {}
   // The dialog's own page, first in the right panel, under its caption there too.
   void AddCustomPage(QWidget* aPage, const TTextKey& aCaption);
 
@@ -80,6 +101,8 @@ class TShdObjectForm : public TPerspectiveForm {
   std::vector<std::vector<double>> fStepValues;
   std::vector<std::pair<QPointer<QWidget>, TTextKey>> fPages;
   QTabWidget* fCustomTabs = nullptr;
+  TObjectVerticesEditTool* fHandleTool = nullptr;
+  void AddHandleTool();
   int fStepAt = -1;
   bool fClosing = false;
 };
