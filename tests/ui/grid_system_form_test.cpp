@@ -59,6 +59,9 @@
 #include "ui/array/se_inverter_form.h"
 #include "project/array/array_links.h"
 #include "project/vendor/solar_edge.h"
+#include "project/vendor/huawei.h"
+#include "project/modulelayout/module_layout.h"
+#include "util/core/log.h"
 #include "ui/gridsystem/summary_form.h"
 #include "project/orientation/coll_plane.h"
 #include "ui/project/orientation_rules.h"
@@ -1471,6 +1474,110 @@ TEST_F(GridSystemFormTest, TheModuleFilterDropsAModuleItLeavesOut) {
   const auto* modules = dynamic_cast<const TListeComposants*>(DatabaseListOfType(pvModule));
   ASSERT_NE(modules, nullptr);
   EXPECT_EQ(modules->ChoiceFilter, cfAll);
+}
+
+// The demo's 15 modules placed on a table of the module layout, on its one string. OK over a sub-array added and
+// moved before it takes the table's modules to the string's new number (after the new sub-array's strings); OK
+// over another module of another size (1.722 x 1.134 m for 2.008 x 1.002 m) takes them off the table; Cancel
+// leaves the layout alone.
+TEST_F(GridSystemFormTest, OkBringsTheModuleLayoutInLineWithTheArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  if (!Variant->ModuleLayout) Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant);
+  TModuleLayout& l = *Variant->ModuleLayout;
+  TSubArray& demo = *Array().SubArray(1);
+  ASSERT_EQ(demo.NStringCh * demo.NModSerie, 15);
+  TMLTable& t = l.AddMLTable(demo.SubArrayID);
+  t.ModLength = demo.PVModule->LongEff();
+  t.ModWidth = demo.PVModule->LargEff();
+  ASSERT_NEAR(t.ModLength, 2.008, 1e-9);
+  t.MainWidth = 7;
+  t.MainHeight = 6;
+  ASSERT_TRUE(t.FillModules().HasNoErrorOrWarning());
+  ASSERT_EQ(t.Modules.size(), 15u);
+  for (const auto& m : t.Modules) m->NoStringPar = 1;
+  (void)l.DefInvCircuits_FromMainArray();
+  const auto strings = [&l] {
+    std::vector<int32_t> r;
+    for (const auto& m : l.MLTable(1)->Modules) r.push_back(m->NoStringPar);
+    return r;
+  };
+  const auto rowOf = [](QComboBox* aCombo, const char* aText) {
+    for (int r = 0; r < aCombo->count(); ++r)
+      if (aCombo->itemData(r).toInt() > 0 && aCombo->itemText(r).contains(QLatin1String(aText))) return r;
+    return -1;
+  };
+  tarvik_testing::TMessageHook hook;
+  // Another module, then Cancel.
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), rowOf(Dlg->ModuleCombo(), "Mono 400")));
+  QTRY_COMPARE(Array().SubArray(1)->NomFPann, std::string("Generic_Mono_400.PAN"));
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(strings(), std::vector<int32_t>(15, 1));
+  // A sub-array added and moved up, then OK.
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  tarvik_testing::Press(ToolButton(Dlg->MoveUpAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  ASSERT_EQ(Array().SubArray(2)->SubArrayID, t.NoSubArrayPar);
+  const int32_t before = Array().SubArray(1)->NStringCh;
+  ASSERT_GT(before, 0);
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  EXPECT_EQ(strings(), std::vector<int32_t>(15, before + 1));
+  // The demo's sub-array, second in the tree, takes the other module; OK.
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  QTreeView* tree = Dlg->findChild<QTreeView*>(QStringLiteral("SubArrayTreeView"));
+  tree->setFocus();
+  if (Dlg->SelectedSubArray() != Array().SubArray(2)) QTest::keyClick(tree, Qt::Key_Down);
+  ASSERT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), rowOf(Dlg->ModuleCombo(), "Mono 400")));
+  QTRY_COMPARE(Array().SubArray(2)->NomFPann, std::string("Generic_Mono_400.PAN"));
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  EXPECT_TRUE(l.MLTable(1)->Modules.empty());
+  EXPECT_NEAR(l.MLTable(1)->ModLength, 1.722, 1e-9);
+  EXPECT_TRUE(l.NeedsSaving());
+}
+
+// OK over a Huawei array writes the Huawei list's description into the program log (a developer's entry, written
+// in debug mode).
+TEST_F(GridSystemFormTest, OkOverHuaweiOptimizersLogsTheHuaweiList) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  struct TDebugOn {
+    bool Was = RuntimeEnv().Debug;
+    TDebugOn() { RuntimeEnv().Debug = true; }
+    ~TDebugOn() { RuntimeEnv().Debug = Was; }
+  } debug;
+  TMainArray& a = Array();
+  TSubArray& s = *a.SubArray(1);
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  s.Optimizer = std::make_unique<TOptimizer>();
+  s.Optimizer->OptimizType = opHuawei;
+  s.Optimizer->Commercial->Model = "SUN2000-450W-P";
+  s.OptimizerType = opHuawei;
+  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
+  ASSERT_NE(a.HWInverterList, nullptr);
+  ASSERT_GT(a.HasHuawei(3), 0);
+  (void)a.HWInverterList->HWList()->CreateHWStringsList();
+  ASSERT_TRUE(GlobalLogExists());
+  const auto logText = [] {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const size_t from = logText().size();
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  const std::string added = logText().substr(from);
+  EXPECT_NE(added.find("CanClose HW"), std::string::npos) << added;
+  EXPECT_NE(added.find("Huawei list: "), std::string::npos) << added;
+  EXPECT_NE(added.find("String ID 1: sub-array ID " + std::to_string(s.SubArrayID)), std::string::npos) << added;
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "project/array_settings/converter_efficiency.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/bifacial/bifacial.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -2248,6 +2249,9 @@ int TSystemegridForm::CanClose() {
   const TMainArray* open = fArrayCopy != nullptr ? fArrayCopy->AtOpen() : nullptr;
   fChanged = open == nullptr || ArrayChanged(a, *open);
   if (fChanged) a.SetSimulParEdited();
+  if (a.HasHuawei(3) > 0)
+    if (const THWInverterList* hw = a.HWInverterList ? a.HWInverterList->HWList() : nullptr)
+      WriteLogMsg(hw->DisplayStr(3), "TSystemeGridForm", "CanClose HW", ltDev);
   if (a.UsesUnbalancedMPPT()) SetConverterEff(a);
   const tErrorRec r = fVariant.VerifSystem({}, ecNone);
   QString msg = QString::fromStdString(r.EMessage);
@@ -2266,6 +2270,10 @@ int TSystemegridForm::CanClose() {
     for (int i = 1; i <= open->NSubArrays(); ++i) before.push_back(open->SubArray(i)->NomFInverter);
     (void)fVariant.Systeme->AuxiliariesMessage(&before);
   }
+  // Modules placed for a sub-array that is gone or whose module changed size no longer stand for anything, and
+  // the strings are numbered across the array: the layout follows the array the user accepts.
+  if (result == mrOk && fChanged && open != nullptr && fVariant.ModuleLayout)
+    (void)fVariant.ModuleLayout->UpdateFromArrayEdit(*open);
   if (result != mrOk)
     for (int i = 1; i <= a.NSubArrays(); ++i)
       if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = -1;
