@@ -35,6 +35,7 @@
 #include "base/databases/component_lists.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "util/text/string_utils.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
@@ -1308,6 +1309,10 @@ TEST_F(GridSystemFormTest, AFewStringsOfTwoOrientationsAreSharedOnTheSlider) {
   ASSERT_NE(slider, nullptr);
   ASSERT_TRUE(slider->isVisible());
   EXPECT_FALSE(Edit("MixedOrient1Edit")->isVisible());
+  // The slider takes the place of the module count and area.
+  const auto shown = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->isVisible(); };
+  EXPECT_FALSE(shown("NBModuleVLabel"));
+  EXPECT_FALSE(shown("ArrayAreaVLabel"));
   EXPECT_EQ(slider->value(), 3);
   slider->setFocus();
   QTest::keyClick(slider, Qt::Key_Right);
@@ -1322,6 +1327,8 @@ TEST_F(GridSystemFormTest, AFewStringsOfTwoOrientationsAreSharedOnTheSlider) {
   QTRY_COMPARE(s.NStringCh, 12);
   EXPECT_FALSE(slider->isVisible());
   EXPECT_TRUE(Edit("MixedOrient1Edit")->isVisible());
+  EXPECT_TRUE(shown("NBModuleVLabel"));
+  EXPECT_TRUE(shown("ArrayAreaVLabel"));
 }
 
 // A plane tilted by the seasons shows its summer and winter tilts.
@@ -1578,6 +1585,64 @@ TEST_F(GridSystemFormTest, OkOverHuaweiOptimizersLogsTheHuaweiList) {
   EXPECT_NE(added.find("CanClose HW"), std::string::npos) << added;
   EXPECT_NE(added.find("Huawei list: "), std::string::npos) << added;
   EXPECT_NE(added.find("String ID 1: sub-array ID " + std::to_string(s.SubArrayID)), std::string::npos) << added;
+}
+
+// The hidden parameter asks for the developer's check of the SolarEdge rules at opening, on a sub-array whose
+// inverter has the SolarEdge architecture: what it finds goes to the log. The demo's database holds no SolarEdge
+// inverter, so the rules' SE3000A-US is reported missing from it. Without the parameter, or on another inverter,
+// nothing is checked.
+TEST_F(GridSystemFormTest, TheSolarEdgeRulesAreCheckedAtOpeningWhenAHiddenParameterAsks) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  struct TDebugAndParams {
+    bool Was = RuntimeEnv().Debug;
+    TParams AtStart = GlobalParams();
+    TDebugAndParams() { RuntimeEnv().Debug = true; }
+    ~TDebugAndParams() {
+      RuntimeEnv().Debug = Was;
+      SetGlobalParams(AtStart);
+    }
+  } restore;
+  const auto setParam = [&restore](double aValue) {
+    TParams p = restore.AtStart;
+    p.SetVal(pi_SECheckRules, aValue);
+    SetGlobalParams(p);
+  };
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  ASSERT_FALSE(s.IsSolarEdgeInv());
+  struct TCase {
+    double param;
+    bool solarEdge, checked;
+  };
+  for (const TCase c : {TCase{0, true, false}, TCase{1, false, false}, TCase{1, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.param) + (c.solarEdge ? " SolarEdge" : " other"));
+    setParam(c.param);
+    s.Inverter->Commercial->Remarks.clear();
+    if (c.solarEdge) s.Inverter->Commercial->Remarks.push_back("SolarEdge architecture");
+    EXPECT_EQ(CheckSolarEdgeRulesAtOpening(Array(), s, nullptr).has_value(), c.checked);
+  }
+  ASSERT_TRUE(GlobalLogExists());
+  const auto logText = [] {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  tarvik_testing::TMessageHook hook;
+  for (const double param : {0.0, 1.0}) {
+    SCOPED_TRACE(param);
+    setParam(param);
+    const size_t from = logText().size();
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    const std::string added = logText().substr(from);
+    EXPECT_EQ(added.find("CheckSolarEdgeRules") != std::string::npos, param > 0) << added;
+    if (param > 0) {
+      EXPECT_NE(added.find("List of categories as referenced in the SolarEdge Rules"), std::string::npos);
+      const size_t missing = added.find("Inverters in the rules, not existing in inverters DB");
+      ASSERT_NE(missing, std::string::npos) << added;
+      EXPECT_NE(added.find("SE3000A-US", missing), std::string::npos);
+    }
+    tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+    EXPECT_FALSE(Dlg->isVisible());
+  }
 }
 
 }  // namespace

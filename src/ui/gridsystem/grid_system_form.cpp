@@ -1043,6 +1043,7 @@ void TSystemegridForm::OnExecute() {
                      fIrradChoice->buttons().front()->parentWidget(), fIrradChoice);
 
   FillTree();
+  (void)CheckSolarEdgeRulesAtOpening(a, *fSub, fInverters ? fInverters->List() : nullptr);
   SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
   logStep(" Before inherited");
   StoreVariables();
@@ -1580,8 +1581,10 @@ void TSystemegridForm::StoreVariables() {
                                                 plane->FieldType == ftSunShields);
   SetRowVisible(fTiltV, fixedAngles);
   SetRowVisible(fAzimV, fixedAngles);
-  // A few strings are shared out on the slider, more in the two edits.
+  // A few strings are shared out on the slider, more in the two edits; the slider takes the place of the module
+  // count and area (StoreDesignGroup).
   const bool fewStrings = fSub->NStringCh <= 10;
+  fMixSliderShown = mixed && fewStrings;
   SetRowVisible(fMixed1, mixed && !fewStrings);
   SetRowVisible(fMixed2, mixed && !fewStrings);
   for (QWidget* w : {static_cast<QWidget*>(fMixTrack), static_cast<QWidget*>(fMixLabel1),
@@ -1965,8 +1968,8 @@ void TSystemegridForm::StoreDesignGroup() {
   // With optimizers the ratio and the loss are the optimizer strings', shown with their modules and area.
   SetRowVisible(fPNomRatioV, !optSizing);
   SetRowVisible(fOverloadV, !optSizing);
-  SetRowVisible(fArrayModules, !optSizing);
-  SetRowVisible(fArrayArea, !optSizing);
+  SetRowVisible(fArrayModules, !optSizing && !fMixSliderShown);
+  SetRowVisible(fArrayArea, !optSizing && !fMixSliderShown);
   for (QLabel* l : {fSEPNomRatio, fSEOverload, fSENbModTot, fSEArea}) l->setVisible(optSizing);
   for (QLabel* l : fSEPairCaptions) l->setVisible(optSizing);
   if (!valid) return;

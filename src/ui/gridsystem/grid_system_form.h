@@ -281,6 +281,8 @@ class TSystemegridForm : public TFormAnc {
   QButtonGroup* fIrradChoice = nullptr;
   QLabel *fPNomRatioV = nullptr, *fOverloadV = nullptr, *fArrayPower = nullptr, *fArrayArea = nullptr,
          *fArrayModules = nullptr;
+  // The strings of two orientations are shared out on the slider (set by the orientation group).
+  bool fMixSliderShown = false;
   QLabel *fVmppHotCap = nullptr, *fVmppColdCap = nullptr, *fVocColdCap = nullptr, *fImppCap = nullptr,
          *fIscCap = nullptr, *fPowerOperCap = nullptr, *fArrayIscSTC = nullptr, *fImppU = nullptr, *fIscU = nullptr;
   // The design group's panel by the optimizers: the string's own voltages, or the output side of AMPT, Tigo /
