@@ -3,6 +3,7 @@
 // and their proposals, OK flagging the variant only on a change, and Cancel giving the variant back byte for byte
 // while a note typed in the summary window beside it stays.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <numbers>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,8 +92,10 @@ class GridSystemFormTest : public ::testing::Test {
     if (TSummaryForm::Instance() != nullptr) TSummaryForm::ReleaseSummaryForm();
     Window.reset();
   }
-  void Open(const char* aProject = "Greensboro_Demo.PRJ") {
+  // aBeforeOpen edits the copy of the demo tree (its Projects folder given) before the project is opened.
+  void Open(const char* aProject = "Greensboro_Demo.PRJ", const std::function<void(const QString&)>& aBeforeOpen = {}) {
     Projects = tarvik_testing::CopyDemoTree(QStringLiteral("gridsys_demo"));
+    if (aBeforeOpen) aBeforeOpen(Projects);
     Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("gridsys_admin")));
     Window->ProjectForm()->Tell = [](const QString&) {};
     Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
@@ -1643,6 +1647,102 @@ TEST_F(GridSystemFormTest, TheSolarEdgeRulesAreCheckedAtOpeningWhenAHiddenParame
     tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
     EXPECT_FALSE(Dlg->isVisible());
   }
+}
+
+// Replaces every aFrom by aTo in a text file.
+void ReplaceInFile(const QString& aPath, const std::string& aFrom, const std::string& aTo) {
+  std::string text = FileBytes(aPath.toStdString());
+  for (size_t at = text.find(aFrom); at != std::string::npos; at = text.find(aFrom, at + aTo.size()))
+    text.replace(at, aFrom.size(), aTo);
+  std::ofstream(aPath.toStdString(), std::ios::binary) << text;
+}
+
+// The demo's roof on a SolarEdge inverter (a copy of the demo's 5 kW inverter under SolarEdge's name, of the
+// SolarEdge architecture) with SolarEdge optimizers: the user takes another maker's inverter, and the optimizers,
+// which go with SolarEdge inverters only, are dropped. Choosing between two makers that are not SolarEdge keeps
+// the optimizers a sub-array has.
+TEST_F(GridSystemFormTest, AnInverterMakerOtherThanSolarEdgeDropsTheSolarEdgeOptimizers) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", [](const QString& aProjects) {
+    const QString inverters = QDir(aProjects).filePath(QStringLiteral("../Inverters/"));
+    const QString se = inverters + QStringLiteral("SolarEdge_SE5000H.OND");
+    ASSERT_TRUE(QFile::copy(inverters + QStringLiteral("Generic_Grid_5kW.OND"), se));
+    ReplaceInFile(se, "Manufacturer=Generic", "Manufacturer=SolarEdge");
+    ReplaceInFile(se, "Generic\tGrid 5 kW 1 MPPT", "SolarEdge\tSE5000H");
+    ReplaceInFile(se, "Model=Grid 5 kW 1 MPPT", "Model=SE5000H");
+    ReplaceInFile(se, "      Str_2\r\n", "      Str_2=SolarEdge architecture\r\n");
+    ReplaceInFile(QDir(aProjects).filePath(QStringLiteral("Greensboro_Demo.VC0")), "GInverter=Generic_Grid_5kW.OND",
+                  "GInverter=SolarEdge_SE5000H.OND");
+  }));
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_EQ(s.NomFInverter, "SolarEdge_SE5000H.OND");
+  ASSERT_TRUE(s.IsSolarEdgeInv());
+  const auto giveOptimizer = [&s](tOptimizerType aKind, const char* aFile) {
+    s.SetCalculBit(sa_bits::kOptimizer, true);
+    s.NomFOptimizer = aFile;
+    s.Optimizer = std::make_unique<TOptimizer>(&s);
+    s.Optimizer->OptimizType = s.OptimizerType = aKind;
+  };
+  giveOptimizer(opSolarEdge, "SE_P401.OND");
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("InvManufComboB"));
+  ASSERT_NE(manuf, nullptr);
+  ASSERT_TRUE(manuf->currentText().contains(QStringLiteral("SolarEdge"))) << manuf->currentText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  QTRY_VERIFY(!s.UsesOptimizer());
+  EXPECT_EQ(s.OptimizerType, opNone);
+  EXPECT_TRUE(s.NomFOptimizer.empty());
+  EXPECT_EQ(s.Optimizer, nullptr);
+  EXPECT_FALSE(s.IsSolarEdgeInv());
+  // From one maker to another, neither SolarEdge: the sub-array's Tigo optimizers stay.
+  giveOptimizer(opTigo, "Tigo_TS4.OND");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Sample Power")));
+  QTRY_VERIFY(!s.NomFInverter.empty() && s.NomFInverter != "Generic_Grid_5kW.OND");
+  EXPECT_TRUE(s.UsesOptimizer());
+  EXPECT_EQ(s.OptimizerType, opTigo);
+  EXPECT_EQ(s.NomFOptimizer, "Tigo_TS4.OND");
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The module filter "Vmax 1500V" drops a module whose IEC and UL system voltages both stay below 1400 V (the
+// database's 1000 V "Poly 300") and lists it no more; the demo's 1500 V module is listed and stays.
+TEST_F(GridSystemFormTest, TheModuleFilterOf1500VoltsKeepsOnlyModulesOf1500Volts) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("PVModFilterComboB"));
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  const auto rowOf = [this](const char* aText) {
+    QComboBox* modules = Dlg->ModuleCombo();
+    for (int r = 0; r < modules->count(); ++r)
+      if (modules->itemData(r).toInt() > 0 && modules->itemText(r).contains(QLatin1String(aText))) return r;
+    return -1;
+  };
+  const int f1500 = filter->findData(static_cast<int>(cf1500V));
+  ASSERT_GE(f1500, 0);
+  // The demo's module, of 1500 V, stays under the filter, the last of the list: End goes to it at once.
+  ASSERT_EQ(f1500, filter->count() - 1);
+  filter->setFocus();
+  QTest::keyClick(filter, Qt::Key_End);
+  ASSERT_EQ(filter->currentIndex(), f1500);
+  EXPECT_EQ(s.NomFPann, "Tarvik_TarvikDemo400M.pan");
+  QTest::keyClick(filter, Qt::Key_Home);
+  ASSERT_EQ(filter->currentData().toInt(), static_cast<int>(cfAll));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_GE(rowOf("Poly 300"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), rowOf("Poly 300")));
+  QTRY_COMPARE(s.NomFPann, std::string("Generic_Poly_300.PAN"));
+  ASSERT_NE(s.PVModule, nullptr);
+  ASSERT_LT(s.PVModule->VMaxIEC, 1400);
+  filter->setFocus();
+  QTest::keyClick(filter, Qt::Key_End);
+  ASSERT_EQ(filter->currentIndex(), f1500);
+  EXPECT_NE(s.NomFPann, "Generic_Poly_300.PAN");
+  EXPECT_TRUE(s.NomFPann.empty() || s.PVModule == nullptr || s.PVModule->VMaxIEC >= 1400) << s.NomFPann;
+  EXPECT_LT(rowOf("Poly 300"), 0);
+  EXPECT_GE(rowOf("Mono 400"), 0);
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
 }
 
 }  // namespace

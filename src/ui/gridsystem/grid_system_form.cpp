@@ -751,12 +751,17 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
     fInverters->ChooseManufacturer(i);
     // SolarEdge optimizers go with SolarEdge inverters only.
     const std::string after = fInverters->List()->Manufacturer;
-    if (fSub != nullptr && SameStrOpt("SolarEdge", before, soIgnoreCase | soContained | soNoSpaces) &&
-        !SameStrOpt("SolarEdge", after, soIgnoreCase | soContained | soNoSpaces)) {
+    const bool dropped = fSub != nullptr && SameStrOpt("SolarEdge", before, soIgnoreCase | soContained | soNoSpaces) &&
+                         !SameStrOpt("SolarEdge", after, soIgnoreCase | soContained | soNoSpaces);
+    if (dropped) {
       DropOptimizer(*fSub);
       if (fOptimizers && fOptimizers->List()) fOptimizers->List()->NoObjet = 0;
     }
-    OnInverterChosen(fInverterCombo->currentIndex());
+    // The maker's first inverter is taken without reading the controls back: they still show the optimizers just
+    // dropped, and reading them would give the sub-array its optimizers again.
+    const int no = fInverters->ChooseProduct(fInverterCombo->currentIndex());
+    if (no > 0 && TakeInverter(no, true)) AfterChange(fInverterCombo);
+    else if (dropped) StoreVariables();
   });
   connect(fInverterCombo, &QComboBox::activated, this, [this](int i) { OnInverterChosen(i); });
   connect(fOptManuf, &QComboBox::activated, this, [this](int i) {
