@@ -1745,5 +1745,22 @@ TEST_F(GridSystemFormTest, TheModuleFilterOf1500VoltsKeepsOnlyModulesOf1500Volts
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
 }
 
+// The planned power takes seven digits, up to 9999999 kWp, and refuses an eighth; the available area the same.
+TEST_F(GridSystemFormTest, ThePresizingEditsTakeSevenDigits) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  tarvik_testing::RetypeEdit(Edit("PlannedPowerEdit"), QStringLiteral("12345678"));
+  EXPECT_EQ(Edit("PlannedPowerEdit")->text(), QStringLiteral("1234567"));
+  QTest::keyClick(Edit("PlannedPowerEdit"), Qt::Key_Tab);
+  QTRY_COMPARE(s.PNomSizing, 1234567.0);
+  tarvik_testing::Press(*Dlg, QStringLiteral("AvailableAreaRadioB"));
+  tarvik_testing::RetypeEdit(Edit("AvailableAreaEdit"), QStringLiteral("99999999"));
+  EXPECT_EQ(Edit("AvailableAreaEdit")->text(), QStringLiteral("9999999"));
+  QTest::keyClick(Edit("AvailableAreaEdit"), Qt::Key_Tab);
+  QTRY_COMPARE(s.AreaSizing, 9999999.0);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -883,6 +883,10 @@ void TSystemegridForm::OnExecute() {
                  UpdatePresizingMode(sub(), tPresizingSender::PlannedArea);
                },
                fArea);
+  // Seven characters reach the edits' highest value, 9999999: an eighth is refused as it is typed (the binding
+  // leaves room for a sign, which these values never have).
+  fPlannedPower->setMaxLength(7);
+  fArea->setMaxLength(7);
   c.AddTransferControl(std::make_unique<TTransferControlEditString>(
       kGsNameId, fName, 200, [sub] { return sub().Comment; }, [sub](const std::string& v) { sub().Comment = v; }, 0));
   // The orientation is chosen only on a plane of several orientations (the plane does not change here). The
