@@ -1727,6 +1727,8 @@ TEST_F(GridSystemFormTest, TheModuleFilterOf1500VoltsKeepsOnlyModulesOf1500Volts
   QTest::keyClick(filter, Qt::Key_End);
   ASSERT_EQ(filter->currentIndex(), f1500);
   EXPECT_EQ(s.NomFPann, "Tarvik_TarvikDemo400M.pan");
+  // Read from its own folder beside the project, it is listed by its file's voltage as the database's are.
+  EXPECT_GE(rowOf("400M"), 0);
   QTest::keyClick(filter, Qt::Key_Home);
   ASSERT_EQ(filter->currentData().toInt(), static_cast<int>(cfAll));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
