@@ -121,6 +121,30 @@ class GridSystemFormTest : public ::testing::Test {
     return FileBytes(folder + "/" + aName);
   }
 
+  // The first sub-array on Huawei "SUN" optimizers, the array with its Huawei list.
+  void GiveHuaweiOptimizers() {
+    TMainArray& a = Array();
+    TSubArray& s = *a.SubArray(1);
+    s.SetCalculBit(sa_bits::kOptimizer, true);
+    s.Optimizer = std::make_unique<TOptimizer>();
+    s.Optimizer->OptimizType = opHuawei;
+    s.Optimizer->Commercial->Model = "SUN2000-450W-P";
+    s.OptimizerType = opHuawei;
+    a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
+    ASSERT_NE(a.HWInverterList, nullptr);
+  }
+  // The row of the first product (not a maker's line) whose text holds aText, -1 when none.
+  static int RowOf(QComboBox* aCombo, const char* aText) {
+    for (int r = 0; r < aCombo->count(); ++r)
+      if (aCombo->itemData(r).toInt() > 0 && aCombo->itemText(r).contains(QLatin1String(aText))) return r;
+    return -1;
+  }
+  // What the program's log holds so far.
+  static std::string LogText() {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
   QString Projects;
   std::unique_ptr<TMainWindow> Window;
   TVCalcul* Variant = nullptr;
@@ -205,26 +229,21 @@ TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnoth
   QComboBox* inverters = Dlg->InverterCombo();
   ASSERT_GE(inverters->currentIndex(), 0);
   EXPECT_TRUE(inverters->currentText().contains(QStringLiteral("Grid 5 kW"))) << inverters->currentText().toStdString();
-  const auto rowOf = [](QComboBox* aCombo, const char* aText) {
-    for (int r = 0; r < aCombo->count(); ++r)
-      if (aCombo->itemData(r).toInt() > 0 && aCombo->itemText(r).contains(QLatin1String(aText))) return r;
-    return -1;
-  };
   // Another maker's module.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
-  ASSERT_GE(rowOf(modules, "Mono 400"), 0);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
+  ASSERT_GE(RowOf(modules, "Mono 400"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, RowOf(modules, "Mono 400")));
   QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
   // The demo's module again: read from its own folder, whole.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Tarvik Demo")));
-  ASSERT_GE(rowOf(modules, "Tarvik Demo 400M"), 0);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Tarvik Demo 400M")));
+  ASSERT_GE(RowOf(modules, "Tarvik Demo 400M"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, RowOf(modules, "Tarvik Demo 400M")));
   QTRY_COMPARE(s.NomFPann, std::string("Tarvik_TarvikDemo400M.pan"));
   ASSERT_TRUE(s.IsValidModule());
   EXPECT_NEAR(s.PVModule->PNom, 400, 1e-9);
   // The generic one kept by OK and written with the variant.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, RowOf(modules, "Mono 400")));
   QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
   // The preferences keep it as the last module chosen, by its number in the program's list.
   ASSERT_NE(InitVar, nullptr);
@@ -598,15 +617,8 @@ TEST(GridSystemRules, TheBitClearedForACheckComesBackWhateverTheCheckDoes) {
 // The vendor lists are array parts: the inverters are graded through them by the vendors' pairing rules.
 TEST_F(GridSystemFormTest, HuaweiOptimizersGradeTheInvertersByTheVendorsRules) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  TMainArray& a = Array();
-  TSubArray& s = *a.SubArray(1);
-  s.SetCalculBit(sa_bits::kOptimizer, true);
-  s.Optimizer = std::make_unique<TOptimizer>();
-  s.Optimizer->OptimizType = opHuawei;
-  s.Optimizer->Commercial->Model = "SUN2000-450W-P";
-  s.OptimizerType = opHuawei;
-  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
-  ASSERT_NE(a.HWInverterList, nullptr);
+  ASSERT_NO_FATAL_FAILURE(GiveHuaweiOptimizers());
+  TSubArray& s = *Array().SubArray(1);
   EXPECT_EQ(InverterFitness(s, "Huawei", "SUN2000-5KTL-L1"), kFitGreen);
   EXPECT_EQ(InverterFitness(s, "Generic", "Grid 5 kW 1 MPPT"), kFitOrange);
   // A Tigo optimizer: no rules speak, no colour.
@@ -1512,17 +1524,12 @@ TEST_F(GridSystemFormTest, OkBringsTheModuleLayoutInLineWithTheArray) {
     for (const auto& m : l.MLTable(1)->Modules) r.push_back(m->NoStringPar);
     return r;
   };
-  const auto rowOf = [](QComboBox* aCombo, const char* aText) {
-    for (int r = 0; r < aCombo->count(); ++r)
-      if (aCombo->itemData(r).toInt() > 0 && aCombo->itemText(r).contains(QLatin1String(aText))) return r;
-    return -1;
-  };
   tarvik_testing::TMessageHook hook;
   // Another module, then Cancel.
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), rowOf(Dlg->ModuleCombo(), "Mono 400")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), RowOf(Dlg->ModuleCombo(), "Mono 400")));
   QTRY_COMPARE(Array().SubArray(1)->NomFPann, std::string("Generic_Mono_400.PAN"));
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
   EXPECT_FALSE(Dlg->isVisible());
@@ -1546,7 +1553,7 @@ TEST_F(GridSystemFormTest, OkBringsTheModuleLayoutInLineWithTheArray) {
   ASSERT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
   manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), rowOf(Dlg->ModuleCombo(), "Mono 400")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), RowOf(Dlg->ModuleCombo(), "Mono 400")));
   QTRY_COMPARE(Array().SubArray(2)->NomFPann, std::string("Generic_Mono_400.PAN"));
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   QTRY_VERIFY(!Dlg->isVisible());
@@ -1564,28 +1571,18 @@ TEST_F(GridSystemFormTest, OkOverHuaweiOptimizersLogsTheHuaweiList) {
     TDebugOn() { RuntimeEnv().Debug = true; }
     ~TDebugOn() { RuntimeEnv().Debug = Was; }
   } debug;
+  ASSERT_NO_FATAL_FAILURE(GiveHuaweiOptimizers());
   TMainArray& a = Array();
-  TSubArray& s = *a.SubArray(1);
-  s.SetCalculBit(sa_bits::kOptimizer, true);
-  s.Optimizer = std::make_unique<TOptimizer>();
-  s.Optimizer->OptimizType = opHuawei;
-  s.Optimizer->Commercial->Model = "SUN2000-450W-P";
-  s.OptimizerType = opHuawei;
-  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
-  ASSERT_NE(a.HWInverterList, nullptr);
+  const TSubArray& s = *a.SubArray(1);
   ASSERT_GT(a.HasHuawei(3), 0);
   (void)a.HWInverterList->HWList()->CreateHWStringsList();
   ASSERT_TRUE(GlobalLogExists());
-  const auto logText = [] {
-    std::ifstream in(GlobalLogFileName(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   tarvik_testing::TMessageHook hook;
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
-  const size_t from = logText().size();
+  const size_t from = LogText().size();
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   QTRY_VERIFY(!Dlg->isVisible());
-  const std::string added = logText().substr(from);
+  const std::string added = LogText().substr(from);
   EXPECT_NE(added.find("CanClose HW"), std::string::npos) << added;
   EXPECT_NE(added.find("Huawei list: "), std::string::npos) << added;
   EXPECT_NE(added.find("String ID 1: sub-array ID " + std::to_string(s.SubArrayID)), std::string::npos) << added;
@@ -1626,17 +1623,13 @@ TEST_F(GridSystemFormTest, TheSolarEdgeRulesAreCheckedAtOpeningWhenAHiddenParame
     EXPECT_EQ(CheckSolarEdgeRulesAtOpening(Array(), s, nullptr).has_value(), c.checked);
   }
   ASSERT_TRUE(GlobalLogExists());
-  const auto logText = [] {
-    std::ifstream in(GlobalLogFileName(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   tarvik_testing::TMessageHook hook;
   for (const double param : {0.0, 1.0}) {
     SCOPED_TRACE(param);
     setParam(param);
-    const size_t from = logText().size();
+    const size_t from = LogText().size();
     ASSERT_NO_FATAL_FAILURE(ShowDialog());
-    const std::string added = logText().substr(from);
+    const std::string added = LogText().substr(from);
     EXPECT_EQ(added.find("CheckSolarEdgeRules") != std::string::npos, param > 0) << added;
     if (param > 0) {
       EXPECT_NE(added.find("List of categories as referenced in the SolarEdge Rules"), std::string::npos);
@@ -1713,12 +1706,7 @@ TEST_F(GridSystemFormTest, TheModuleFilterOf1500VoltsKeepsOnlyModulesOf1500Volts
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("PVModFilterComboB"));
   auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
-  const auto rowOf = [this](const char* aText) {
-    QComboBox* modules = Dlg->ModuleCombo();
-    for (int r = 0; r < modules->count(); ++r)
-      if (modules->itemData(r).toInt() > 0 && modules->itemText(r).contains(QLatin1String(aText))) return r;
-    return -1;
-  };
+  const auto rowOf = [this](const char* aText) { return RowOf(Dlg->ModuleCombo(), aText); };
   const int f1500 = filter->findData(static_cast<int>(cf1500V));
   ASSERT_GE(f1500, 0);
   // The demo's module, of 1500 V, stays under the filter, the last of the list: End goes to it at once.
