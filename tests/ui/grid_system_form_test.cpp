@@ -1752,5 +1752,31 @@ TEST_F(GridSystemFormTest, ThePresizingEditsTakeSevenDigits) {
   QTRY_COMPARE(s.AreaSizing, 9999999.0);
 }
 
+// Huawei optimizers on a Huawei inverter, presized on a planned power: strings typed by hand are listed in the
+// Huawei strings; Resize gives the proposed strings back, and the Huawei list follows them.
+TEST_F(GridSystemFormTest, ResizeGivesTheHuaweiListTheProposedStrings) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(GiveHuaweiOptimizers());
+  TSubArray& s = *Array().SubArray(1);
+  s.Inverter->Commercial->Manufacturer = "Huawei";
+  THWInverterList& hw = *Array().HWInverterList->HWList();
+  (void)hw.CreateHWStringsList();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("20")));
+  QTRY_COMPARE(s.PNomSizing, 20.0);
+  const int proposed = s.NStringCh;
+  ASSERT_GT(proposed, 0);
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Type(Edit("NPowerBoxParallEdit"), QString::number(proposed + 2)));
+  QTRY_COMPARE(s.NStringCh, proposed + 2);
+  QTRY_COMPARE(hw.NStrings(), proposed + 2);
+  tarvik_testing::Press(Dlg->ResizeButton());
+  EXPECT_EQ(s.NStringCh, proposed);
+  EXPECT_EQ(hw.NStrings(), proposed);
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -1395,7 +1395,11 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
 
 void TSystemegridForm::OnResize() {
   if (TransferController().RestoreVariables() != 0) return;
-  SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults);
+  ProcessRequests(SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults));
+  // The vendors' strings follow the counts just applied.
+  if (fSub->UsesOptimizer() && fSub->OptimizerType == opSolarEdge && fSub->IsSolarEdgeInv()) fSEFillInputs = true;
+  if (fSub->UsesOptimizer() && fSub->OptimizerType == opHuawei && fSub->Inverter && fSub->Inverter->IsHuawei())
+    fHWFillStrings = true;
   AfterChange(fResizeBtn);
 }
 
