@@ -1778,5 +1778,22 @@ TEST_F(GridSystemFormTest, ResizeGivesTheHuaweiListTheProposedStrings) {
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
 }
 
+// The sizing window shown beside the dialog goes when the dialog ends, by OK or by Cancel.
+TEST_F(GridSystemFormTest, TheSizingWindowGoesWithOkAndCancel) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::TMessageHook hook;
+  for (const char* end : {"OKBtn", "CancelBtn"}) {
+    SCOPED_TRACE(end);
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SizingBtn")));
+    ASSERT_NE(ArraySizingWindow(), nullptr);
+    Dlg->activateWindow();
+    QTRY_VERIFY(Dlg->isActiveWindow());
+    tarvik_testing::Press(*Dlg, QLatin1String(end));
+    QTRY_VERIFY(!Dlg->isVisible());
+    EXPECT_EQ(ArraySizingWindow(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -792,6 +792,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   resize(1340, 700);
 }
 
+void TSystemegridForm::CloseSizingWindow() { CloseArraySizing(); }
+
 TSystemegridForm::~TSystemegridForm() {
   CloseArraySizing();
   // The circuit window works on this dialog's builder: it falls back to another opener, or goes.
@@ -2269,6 +2271,7 @@ int TSystemegridForm::CanClose() {
     if (const THWInverterList* hw = a.HWInverterList ? a.HWInverterList->HWList() : nullptr)
       WriteLogMsg(hw->DisplayStr(3), "TSystemeGridForm", "CanClose HW", ltDev);
   if (a.UsesUnbalancedMPPT()) SetConverterEff(a);
+  CloseArraySizing();
   const tErrorRec r = fVariant.VerifSystem({}, ecNone);
   QString msg = QString::fromStdString(r.EMessage);
   if (!r.EContext.empty()) msg = QString::fromStdString(r.EContext) + QStringLiteral(":\n") + msg;

@@ -153,7 +153,9 @@ class TSystemegridForm : public TFormAnc {
   void OnExecute() override;
   void SetTextLanguage() override;
   // The whole copy of the array gives everything back; the bindings are those of a sub-array the copy replaced.
-  void RevertModel() override {}
+  // Cancel, Escape and the close box: the sizing window goes with the dialog's edits.
+  void RevertModel() override { CloseSizingWindow(); }
+  static void CloseSizingWindow();
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
