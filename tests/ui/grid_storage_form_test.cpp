@@ -503,5 +503,41 @@ TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
   EXPECT_LE(f.Unavail()->PeriodCount(), periods);
 }
 
+// Self-consumption on the demo's battery with a count of batteries in series that takes the pack above the highest
+// pack voltage (1000 x 51.2 V for 2000 V): the OK button goes off and says why. The closing check behind OK
+// still guards the storage when it is reached (the button's state is the refresh's, the check reads the model at
+// the moment of closing): it asks whether to close anyway; "No" keeps the dialog open on the storage as typed,
+// "Yes" closes it with the storage kept, error and all.
+TEST_F(GridStorageFormTest, OkOverAFatalStorageErrorAsksWhetherToCloseAnyway) {
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 500;
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattSerieEdit"), QStringLiteral("10")));
+  QTRY_VERIFY(f.ButtonRow()->OkButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattSerieEdit"), QStringLiteral("1000")));
+  ASSERT_EQ(Variant->Systeme->NBattSerie, 1000);
+  QTRY_VERIFY(!f.ButtonRow()->OkButton()->isEnabled());
+  EXPECT_FALSE(f.ButtonRow()->OkButton()->toolTip().isEmpty());
+  tarvik_testing::TMessageHook hook;
+  for (const bool closeAnyway : {false, true}) {
+    SCOPED_TRACE(closeAnyway);
+    hook.AnswerNext(closeAnyway);
+    f.accept();
+    ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+    EXPECT_EQ(hook.Messages().back().Kind, tUiMessageKind::Ask);
+    EXPECT_TRUE(hook.LastText().endsWith(QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing"))) << hook.Texts();
+    EXPECT_EQ(f.isVisible(), !closeAnyway);
+    hook.Clear();
+  }
+  EXPECT_EQ(f.result(), mrOk);
+  ASSERT_NE(Variant->GridStorage, nullptr);
+  EXPECT_EQ(Variant->GridStorage->Strategy, gsSelfConsumption);
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 1000);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

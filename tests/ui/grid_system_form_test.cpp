@@ -3,6 +3,7 @@
 // and their proposals, OK flagging the variant only on a change, and Cancel giving the variant back byte for byte
 // while a note typed in the summary window beside it stays.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <numbers>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,7 @@
 #include "base/databases/component_lists.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "util/text/string_utils.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
@@ -59,6 +62,9 @@
 #include "ui/array/se_inverter_form.h"
 #include "project/array/array_links.h"
 #include "project/vendor/solar_edge.h"
+#include "project/vendor/huawei.h"
+#include "project/modulelayout/module_layout.h"
+#include "util/core/log.h"
 #include "ui/gridsystem/summary_form.h"
 #include "project/orientation/coll_plane.h"
 #include "ui/project/orientation_rules.h"
@@ -86,8 +92,10 @@ class GridSystemFormTest : public ::testing::Test {
     if (TSummaryForm::Instance() != nullptr) TSummaryForm::ReleaseSummaryForm();
     Window.reset();
   }
-  void Open(const char* aProject = "Greensboro_Demo.PRJ") {
+  // aBeforeOpen edits the copy of the demo tree (its Projects folder given) before the project is opened.
+  void Open(const char* aProject = "Greensboro_Demo.PRJ", const std::function<void(const QString&)>& aBeforeOpen = {}) {
     Projects = tarvik_testing::CopyDemoTree(QStringLiteral("gridsys_demo"));
+    if (aBeforeOpen) aBeforeOpen(Projects);
     Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("gridsys_admin")));
     Window->ProjectForm()->Tell = [](const QString&) {};
     Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
@@ -111,6 +119,30 @@ class GridSystemFormTest : public ::testing::Test {
     const std::string folder = tarvik_testing::UiTestFolder(QStringLiteral("gridsys_files")).toStdString();
     EXPECT_TRUE(Variant->WriteObj(aName, folder).HasNoFatalError());
     return FileBytes(folder + "/" + aName);
+  }
+
+  // The first sub-array on Huawei "SUN" optimizers, the array with its Huawei list.
+  void GiveHuaweiOptimizers() {
+    TMainArray& a = Array();
+    TSubArray& s = *a.SubArray(1);
+    s.SetCalculBit(sa_bits::kOptimizer, true);
+    s.Optimizer = std::make_unique<TOptimizer>();
+    s.Optimizer->OptimizType = opHuawei;
+    s.Optimizer->Commercial->Model = "SUN2000-450W-P";
+    s.OptimizerType = opHuawei;
+    a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
+    ASSERT_NE(a.HWInverterList, nullptr);
+  }
+  // The row of the first product (not a maker's line) whose text holds aText, -1 when none.
+  static int RowOf(QComboBox* aCombo, const char* aText) {
+    for (int r = 0; r < aCombo->count(); ++r)
+      if (aCombo->itemData(r).toInt() > 0 && aCombo->itemText(r).contains(QLatin1String(aText))) return r;
+    return -1;
+  }
+  // What the program's log holds so far.
+  static std::string LogText() {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   QString Projects;
@@ -197,26 +229,21 @@ TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnoth
   QComboBox* inverters = Dlg->InverterCombo();
   ASSERT_GE(inverters->currentIndex(), 0);
   EXPECT_TRUE(inverters->currentText().contains(QStringLiteral("Grid 5 kW"))) << inverters->currentText().toStdString();
-  const auto rowOf = [](QComboBox* aCombo, const char* aText) {
-    for (int r = 0; r < aCombo->count(); ++r)
-      if (aCombo->itemData(r).toInt() > 0 && aCombo->itemText(r).contains(QLatin1String(aText))) return r;
-    return -1;
-  };
   // Another maker's module.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
-  ASSERT_GE(rowOf(modules, "Mono 400"), 0);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
+  ASSERT_GE(RowOf(modules, "Mono 400"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, RowOf(modules, "Mono 400")));
   QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
   // The demo's module again: read from its own folder, whole.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Tarvik Demo")));
-  ASSERT_GE(rowOf(modules, "Tarvik Demo 400M"), 0);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Tarvik Demo 400M")));
+  ASSERT_GE(RowOf(modules, "Tarvik Demo 400M"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, RowOf(modules, "Tarvik Demo 400M")));
   QTRY_COMPARE(s.NomFPann, std::string("Tarvik_TarvikDemo400M.pan"));
   ASSERT_TRUE(s.IsValidModule());
   EXPECT_NEAR(s.PVModule->PNom, 400, 1e-9);
   // The generic one kept by OK and written with the variant.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, rowOf(modules, "Mono 400")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, RowOf(modules, "Mono 400")));
   QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
   // The preferences keep it as the last module chosen, by its number in the program's list.
   ASSERT_NE(InitVar, nullptr);
@@ -590,15 +617,8 @@ TEST(GridSystemRules, TheBitClearedForACheckComesBackWhateverTheCheckDoes) {
 // The vendor lists are array parts: the inverters are graded through them by the vendors' pairing rules.
 TEST_F(GridSystemFormTest, HuaweiOptimizersGradeTheInvertersByTheVendorsRules) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  TMainArray& a = Array();
-  TSubArray& s = *a.SubArray(1);
-  s.SetCalculBit(sa_bits::kOptimizer, true);
-  s.Optimizer = std::make_unique<TOptimizer>();
-  s.Optimizer->OptimizType = opHuawei;
-  s.Optimizer->Commercial->Model = "SUN2000-450W-P";
-  s.OptimizerType = opHuawei;
-  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
-  ASSERT_NE(a.HWInverterList, nullptr);
+  ASSERT_NO_FATAL_FAILURE(GiveHuaweiOptimizers());
+  TSubArray& s = *Array().SubArray(1);
   EXPECT_EQ(InverterFitness(s, "Huawei", "SUN2000-5KTL-L1"), kFitGreen);
   EXPECT_EQ(InverterFitness(s, "Generic", "Grid 5 kW 1 MPPT"), kFitOrange);
   // A Tigo optimizer: no rules speak, no colour.
@@ -1305,6 +1325,10 @@ TEST_F(GridSystemFormTest, AFewStringsOfTwoOrientationsAreSharedOnTheSlider) {
   ASSERT_NE(slider, nullptr);
   ASSERT_TRUE(slider->isVisible());
   EXPECT_FALSE(Edit("MixedOrient1Edit")->isVisible());
+  // The slider takes the place of the module count and area.
+  const auto shown = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->isVisible(); };
+  EXPECT_FALSE(shown("NBModuleVLabel"));
+  EXPECT_FALSE(shown("ArrayAreaVLabel"));
   EXPECT_EQ(slider->value(), 3);
   slider->setFocus();
   QTest::keyClick(slider, Qt::Key_Right);
@@ -1319,6 +1343,8 @@ TEST_F(GridSystemFormTest, AFewStringsOfTwoOrientationsAreSharedOnTheSlider) {
   QTRY_COMPARE(s.NStringCh, 12);
   EXPECT_FALSE(slider->isVisible());
   EXPECT_TRUE(Edit("MixedOrient1Edit")->isVisible());
+  EXPECT_TRUE(shown("NBModuleVLabel"));
+  EXPECT_TRUE(shown("ArrayAreaVLabel"));
 }
 
 // A plane tilted by the seasons shows its summer and winter tilts.
@@ -1471,6 +1497,302 @@ TEST_F(GridSystemFormTest, TheModuleFilterDropsAModuleItLeavesOut) {
   const auto* modules = dynamic_cast<const TListeComposants*>(DatabaseListOfType(pvModule));
   ASSERT_NE(modules, nullptr);
   EXPECT_EQ(modules->ChoiceFilter, cfAll);
+}
+
+// The demo's 15 modules placed on a table of the module layout, on its one string. OK over a sub-array added and
+// moved before it takes the table's modules to the string's new number (after the new sub-array's strings); OK
+// over another module of another size (1.722 x 1.134 m for 2.008 x 1.002 m) takes them off the table; Cancel
+// leaves the layout alone.
+TEST_F(GridSystemFormTest, OkBringsTheModuleLayoutInLineWithTheArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  if (!Variant->ModuleLayout) Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant);
+  TModuleLayout& l = *Variant->ModuleLayout;
+  TSubArray& demo = *Array().SubArray(1);
+  ASSERT_EQ(demo.NStringCh * demo.NModSerie, 15);
+  TMLTable& t = l.AddMLTable(demo.SubArrayID);
+  t.ModLength = demo.PVModule->LongEff();
+  t.ModWidth = demo.PVModule->LargEff();
+  ASSERT_NEAR(t.ModLength, 2.008, 1e-9);
+  t.MainWidth = 7;
+  t.MainHeight = 6;
+  ASSERT_TRUE(t.FillModules().HasNoErrorOrWarning());
+  ASSERT_EQ(t.Modules.size(), 15u);
+  for (const auto& m : t.Modules) m->NoStringPar = 1;
+  (void)l.DefInvCircuits_FromMainArray();
+  const auto strings = [&l] {
+    std::vector<int32_t> r;
+    for (const auto& m : l.MLTable(1)->Modules) r.push_back(m->NoStringPar);
+    return r;
+  };
+  tarvik_testing::TMessageHook hook;
+  // Another module, then Cancel.
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), RowOf(Dlg->ModuleCombo(), "Mono 400")));
+  QTRY_COMPARE(Array().SubArray(1)->NomFPann, std::string("Generic_Mono_400.PAN"));
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(strings(), std::vector<int32_t>(15, 1));
+  // A sub-array added and moved up, then OK.
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  tarvik_testing::Press(ToolButton(Dlg->MoveUpAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  ASSERT_EQ(Array().SubArray(2)->SubArrayID, t.NoSubArrayPar);
+  const int32_t before = Array().SubArray(1)->NStringCh;
+  ASSERT_GT(before, 0);
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  EXPECT_EQ(strings(), std::vector<int32_t>(15, before + 1));
+  // The demo's sub-array, second in the tree, takes the other module; OK.
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  QTreeView* tree = Dlg->findChild<QTreeView*>(QStringLiteral("SubArrayTreeView"));
+  tree->setFocus();
+  if (Dlg->SelectedSubArray() != Array().SubArray(2)) QTest::keyClick(tree, Qt::Key_Down);
+  ASSERT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), RowOf(Dlg->ModuleCombo(), "Mono 400")));
+  QTRY_COMPARE(Array().SubArray(2)->NomFPann, std::string("Generic_Mono_400.PAN"));
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  EXPECT_TRUE(l.MLTable(1)->Modules.empty());
+  EXPECT_NEAR(l.MLTable(1)->ModLength, 1.722, 1e-9);
+  EXPECT_TRUE(l.NeedsSaving());
+}
+
+// OK over a Huawei array writes the Huawei list's description into the program log (a developer's entry, written
+// in debug mode).
+TEST_F(GridSystemFormTest, OkOverHuaweiOptimizersLogsTheHuaweiList) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  struct TDebugOn {
+    bool Was = RuntimeEnv().Debug;
+    TDebugOn() { RuntimeEnv().Debug = true; }
+    ~TDebugOn() { RuntimeEnv().Debug = Was; }
+  } debug;
+  ASSERT_NO_FATAL_FAILURE(GiveHuaweiOptimizers());
+  TMainArray& a = Array();
+  const TSubArray& s = *a.SubArray(1);
+  ASSERT_GT(a.HasHuawei(3), 0);
+  (void)a.HWInverterList->HWList()->CreateHWStringsList();
+  ASSERT_TRUE(GlobalLogExists());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const size_t from = LogText().size();
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  QTRY_VERIFY(!Dlg->isVisible());
+  const std::string added = LogText().substr(from);
+  EXPECT_NE(added.find("CanClose HW"), std::string::npos) << added;
+  EXPECT_NE(added.find("Huawei list: "), std::string::npos) << added;
+  EXPECT_NE(added.find("String ID 1: sub-array ID " + std::to_string(s.SubArrayID)), std::string::npos) << added;
+}
+
+// The hidden parameter asks for the developer's check of the SolarEdge rules at opening, on a sub-array whose
+// inverter has the SolarEdge architecture: what it finds goes to the log. The demo's database holds no SolarEdge
+// inverter, so the rules' SE3000A-US is reported missing from it. Without the parameter, or on another inverter,
+// nothing is checked.
+TEST_F(GridSystemFormTest, TheSolarEdgeRulesAreCheckedAtOpeningWhenAHiddenParameterAsks) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  struct TDebugAndParams {
+    bool Was = RuntimeEnv().Debug;
+    TParams AtStart = GlobalParams();
+    TDebugAndParams() { RuntimeEnv().Debug = true; }
+    ~TDebugAndParams() {
+      RuntimeEnv().Debug = Was;
+      SetGlobalParams(AtStart);
+    }
+  } restore;
+  const auto setParam = [&restore](double aValue) {
+    TParams p = restore.AtStart;
+    p.SetVal(pi_SECheckRules, aValue);
+    SetGlobalParams(p);
+  };
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.Inverter, nullptr);
+  ASSERT_FALSE(s.IsSolarEdgeInv());
+  struct TCase {
+    double param;
+    bool solarEdge, checked;
+  };
+  for (const TCase c : {TCase{0, true, false}, TCase{1, false, false}, TCase{1, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.param) + (c.solarEdge ? " SolarEdge" : " other"));
+    setParam(c.param);
+    s.Inverter->Commercial->Remarks.clear();
+    if (c.solarEdge) s.Inverter->Commercial->Remarks.push_back("SolarEdge architecture");
+    EXPECT_EQ(CheckSolarEdgeRulesAtOpening(Array(), s, nullptr).has_value(), c.checked);
+  }
+  ASSERT_TRUE(GlobalLogExists());
+  tarvik_testing::TMessageHook hook;
+  for (const double param : {0.0, 1.0}) {
+    SCOPED_TRACE(param);
+    setParam(param);
+    const size_t from = LogText().size();
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    const std::string added = LogText().substr(from);
+    EXPECT_EQ(added.find("CheckSolarEdgeRules") != std::string::npos, param > 0) << added;
+    if (param > 0) {
+      EXPECT_NE(added.find("List of categories as referenced in the SolarEdge Rules"), std::string::npos);
+      const size_t missing = added.find("Inverters in the rules, not existing in inverters DB");
+      ASSERT_NE(missing, std::string::npos) << added;
+      EXPECT_NE(added.find("SE3000A-US", missing), std::string::npos);
+    }
+    tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+    EXPECT_FALSE(Dlg->isVisible());
+  }
+}
+
+// Replaces every aFrom by aTo in a text file.
+void ReplaceInFile(const QString& aPath, const std::string& aFrom, const std::string& aTo) {
+  std::string text = FileBytes(aPath.toStdString());
+  for (size_t at = text.find(aFrom); at != std::string::npos; at = text.find(aFrom, at + aTo.size()))
+    text.replace(at, aFrom.size(), aTo);
+  std::ofstream(aPath.toStdString(), std::ios::binary) << text;
+}
+
+// The demo's roof on a SolarEdge inverter (a copy of the demo's 5 kW inverter under SolarEdge's name, of the
+// SolarEdge architecture) with SolarEdge optimizers: the user takes another maker's inverter, and the optimizers,
+// which go with SolarEdge inverters only, are dropped. Choosing between two makers that are not SolarEdge keeps
+// the optimizers a sub-array has.
+TEST_F(GridSystemFormTest, AnInverterMakerOtherThanSolarEdgeDropsTheSolarEdgeOptimizers) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", [](const QString& aProjects) {
+    const QString inverters = QDir(aProjects).filePath(QStringLiteral("../Inverters/"));
+    const QString se = inverters + QStringLiteral("SolarEdge_SE5000H.OND");
+    ASSERT_TRUE(QFile::copy(inverters + QStringLiteral("Generic_Grid_5kW.OND"), se));
+    ReplaceInFile(se, "Manufacturer=Generic", "Manufacturer=SolarEdge");
+    ReplaceInFile(se, "Generic\tGrid 5 kW 1 MPPT", "SolarEdge\tSE5000H");
+    ReplaceInFile(se, "Model=Grid 5 kW 1 MPPT", "Model=SE5000H");
+    ReplaceInFile(se, "      Str_2\r\n", "      Str_2=SolarEdge architecture\r\n");
+    ReplaceInFile(QDir(aProjects).filePath(QStringLiteral("Greensboro_Demo.VC0")), "GInverter=Generic_Grid_5kW.OND",
+                  "GInverter=SolarEdge_SE5000H.OND");
+  }));
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_EQ(s.NomFInverter, "SolarEdge_SE5000H.OND");
+  ASSERT_TRUE(s.IsSolarEdgeInv());
+  const auto giveOptimizer = [&s](tOptimizerType aKind, const char* aFile) {
+    s.SetCalculBit(sa_bits::kOptimizer, true);
+    s.NomFOptimizer = aFile;
+    s.Optimizer = std::make_unique<TOptimizer>(&s);
+    s.Optimizer->OptimizType = s.OptimizerType = aKind;
+  };
+  giveOptimizer(opSolarEdge, "SE_P401.OND");
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("InvManufComboB"));
+  ASSERT_NE(manuf, nullptr);
+  ASSERT_TRUE(manuf->currentText().contains(QStringLiteral("SolarEdge"))) << manuf->currentText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  QTRY_VERIFY(!s.UsesOptimizer());
+  EXPECT_EQ(s.OptimizerType, opNone);
+  EXPECT_TRUE(s.NomFOptimizer.empty());
+  EXPECT_EQ(s.Optimizer, nullptr);
+  EXPECT_FALSE(s.IsSolarEdgeInv());
+  // From one maker to another, neither SolarEdge: the sub-array's Tigo optimizers stay.
+  giveOptimizer(opTigo, "Tigo_TS4.OND");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Sample Power")));
+  QTRY_VERIFY(!s.NomFInverter.empty() && s.NomFInverter != "Generic_Grid_5kW.OND");
+  EXPECT_TRUE(s.UsesOptimizer());
+  EXPECT_EQ(s.OptimizerType, opTigo);
+  EXPECT_EQ(s.NomFOptimizer, "Tigo_TS4.OND");
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The module filter "Vmax 1500V" drops a module whose IEC and UL system voltages both stay below 1400 V (the
+// database's 1000 V "Poly 300") and lists it no more; the demo's 1500 V module is listed and stays.
+TEST_F(GridSystemFormTest, TheModuleFilterOf1500VoltsKeepsOnlyModulesOf1500Volts) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("PVModFilterComboB"));
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  const auto rowOf = [this](const char* aText) { return RowOf(Dlg->ModuleCombo(), aText); };
+  const int f1500 = filter->findData(static_cast<int>(cf1500V));
+  ASSERT_GE(f1500, 0);
+  // The demo's module, of 1500 V, stays under the filter, the last of the list: End goes to it at once.
+  ASSERT_EQ(f1500, filter->count() - 1);
+  filter->setFocus();
+  QTest::keyClick(filter, Qt::Key_End);
+  ASSERT_EQ(filter->currentIndex(), f1500);
+  EXPECT_EQ(s.NomFPann, "Tarvik_TarvikDemo400M.pan");
+  // Read from its own folder beside the project, it is listed by its file's voltage as the database's are.
+  EXPECT_GE(rowOf("400M"), 0);
+  QTest::keyClick(filter, Qt::Key_Home);
+  ASSERT_EQ(filter->currentData().toInt(), static_cast<int>(cfAll));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_GE(rowOf("Poly 300"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->ModuleCombo(), rowOf("Poly 300")));
+  QTRY_COMPARE(s.NomFPann, std::string("Generic_Poly_300.PAN"));
+  ASSERT_NE(s.PVModule, nullptr);
+  ASSERT_LT(s.PVModule->VMaxIEC, 1400);
+  filter->setFocus();
+  QTest::keyClick(filter, Qt::Key_End);
+  ASSERT_EQ(filter->currentIndex(), f1500);
+  EXPECT_NE(s.NomFPann, "Generic_Poly_300.PAN");
+  EXPECT_TRUE(s.NomFPann.empty() || s.PVModule == nullptr || s.PVModule->VMaxIEC >= 1400) << s.NomFPann;
+  EXPECT_LT(rowOf("Poly 300"), 0);
+  EXPECT_GE(rowOf("Mono 400"), 0);
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The planned power takes seven digits, up to 9999999 kWp, and refuses an eighth; the available area the same.
+TEST_F(GridSystemFormTest, ThePresizingEditsTakeSevenDigits) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  tarvik_testing::RetypeEdit(Edit("PlannedPowerEdit"), QStringLiteral("12345678"));
+  EXPECT_EQ(Edit("PlannedPowerEdit")->text(), QStringLiteral("1234567"));
+  QTest::keyClick(Edit("PlannedPowerEdit"), Qt::Key_Tab);
+  QTRY_COMPARE(s.PNomSizing, 1234567.0);
+  tarvik_testing::Press(*Dlg, QStringLiteral("AvailableAreaRadioB"));
+  tarvik_testing::RetypeEdit(Edit("AvailableAreaEdit"), QStringLiteral("99999999"));
+  EXPECT_EQ(Edit("AvailableAreaEdit")->text(), QStringLiteral("9999999"));
+  QTest::keyClick(Edit("AvailableAreaEdit"), Qt::Key_Tab);
+  QTRY_COMPARE(s.AreaSizing, 9999999.0);
+}
+
+// Huawei optimizers on a Huawei inverter, presized on a planned power: strings typed by hand are listed in the
+// Huawei strings; Resize gives the proposed strings back, and the Huawei list follows them.
+TEST_F(GridSystemFormTest, ResizeGivesTheHuaweiListTheProposedStrings) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(GiveHuaweiOptimizers());
+  TSubArray& s = *Array().SubArray(1);
+  s.Inverter->Commercial->Manufacturer = "Huawei";
+  THWInverterList& hw = *Array().HWInverterList->HWList();
+  (void)hw.CreateHWStringsList();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("20")));
+  QTRY_COMPARE(s.PNomSizing, 20.0);
+  const int proposed = s.NStringCh;
+  ASSERT_GT(proposed, 0);
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Type(Edit("NPowerBoxParallEdit"), QString::number(proposed + 2)));
+  QTRY_COMPARE(s.NStringCh, proposed + 2);
+  QTRY_COMPARE(hw.NStrings(), proposed + 2);
+  tarvik_testing::Press(Dlg->ResizeButton());
+  EXPECT_EQ(s.NStringCh, proposed);
+  EXPECT_EQ(hw.NStrings(), proposed);
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// The sizing window shown beside the dialog goes when the dialog ends, by OK or by Cancel.
+TEST_F(GridSystemFormTest, TheSizingWindowGoesWithOkAndCancel) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::TMessageHook hook;
+  for (const char* end : {"OKBtn", "CancelBtn"}) {
+    SCOPED_TRACE(end);
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SizingBtn")));
+    ASSERT_NE(ArraySizingWindow(), nullptr);
+    Dlg->activateWindow();
+    QTRY_VERIFY(Dlg->isActiveWindow());
+    tarvik_testing::Press(*Dlg, QLatin1String(end));
+    QTRY_VERIFY(!Dlg->isVisible());
+    EXPECT_EQ(ArraySizingWindow(), nullptr);
+  }
 }
 
 }  // namespace

@@ -228,7 +228,11 @@ void TSortObject::SetTagList(int aOptions) {
       l.AddNew<TTagInteger>("NCelP", &NCellP, ind);
       l.AddNew<TTagReal>("PNom", &PNom, ind);
       l.AddNew<TTagReal>("Vmp", &VNom, ind);
-      l.LastTagToRead = "Vmp";
+      // The maximum system voltages, further down the file, tell the modules for 1500 V systems.
+      fReadBuf1[0] = fReadBuf1[1] = 0;
+      l.AddNew<TTagReal>("VMaxIEC", &fReadBuf1[0], ind);
+      l.AddNew<TTagReal>("VMaxUL", &fReadBuf1[1], ind);
+      l.LastTagToRead = "Absorb";
       break;
     }
     case pvGInverter: {
@@ -401,6 +405,8 @@ tErrorRec TSortObject::ReadFromStream(TDOSStr& stream, const std::string& aFileN
     }
     case pvModule:
       if (fCalcul & (1u << 23)) SetStatusBit(kSortModuleFlag23);
+      // As for a database line: a module for 1500 V systems when either maximum exceeds 1400 V.
+      if (tagsRead && (fReadBuf1[0] > 1400 || fReadBuf1[1] > 1400)) SetStatusBit(kSortHighVoltage);
       if (fCalcul & (1u << 25)) SetStatusBit(kSortOptimizerMod);
       break;
     case pvGInverter: {

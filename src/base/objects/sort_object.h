@@ -33,7 +33,7 @@ inline constexpr uint8_t kSortFavorite = 5;        // favourite
 inline constexpr uint8_t kSortSandiaLine = 6;      // module database line naming a Sandia model
 inline constexpr uint8_t kSortReadFailed = 7;      // reading the element's file failed (not displayed)
 inline constexpr uint8_t kSortTagsRead = 8;        // keys read from the file's tags (Sandia list: "E" line)
-inline constexpr uint8_t kSortHighVoltage = 20;    // module line: maximum system voltage above 1400 V
+inline constexpr uint8_t kSortHighVoltage = 20;    // module: maximum system voltage above 1400 V
 inline constexpr uint8_t kSortModuleFlag23 = 21;   // module: bit 23 of its flags (line: field 50 above 0.05)
 inline constexpr uint8_t kSortOptimizerMod = 25;   // module with an integrated optimizer
 

@@ -194,6 +194,14 @@ class TModuleLayout : public TObjPV {
   tErrorRec CorrectCorruptedFile();
   // Each table's sub-array (the first for none, by its place for files that stored it) and its module's diodes.
   tErrorRec UpdateMLTablesFromSubArrays();
+  // After the array was edited (aBefore: the array as it was before): a table of a sub-array of aBefore that is
+  // gone, or whose module's length or width changed by more than 1 cm, loses its modules (its rectangle stays);
+  // the other tables' modules follow their sub-array's strings to their new global numbers (a string beyond the
+  // sub-array's new count leaves its modules without string); then the tables take their sub-arrays' module data,
+  // the inverter circuits are derived again and the attributions they do not hold are cleared. The layout is
+  // flagged edited when a module lost its place or its string or took another string number. IValue: the tables
+  // emptied.
+  tErrorRec UpdateFromArrayEdit(const TMainArray& aBefore);
   // The tables just read take the size of their modules when it differs slightly (then the scene's fields take
   // the tables' sizes, when a scene is given); big differences are reported.
   tErrorRec UpdateMLTablesInitialSizes(TMLSceneLink* aScene = nullptr);

@@ -147,6 +147,82 @@ tErrorRec TModuleLayout::UpdateMLTablesFromSubArrays() {
   return rec;
 }
 
+namespace {
+
+// The global number of the first string of a sub-array: the strings of the sub-arrays before it come first.
+int32_t MLFinalFirstString(const TMainArray& aArray, int32_t aSubArrayId) {
+  int32_t n = 1;
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    const TSubArray* sa = aArray.SubArray(i);
+    if (sa->SubArrayID == aSubArrayId) return n;
+    n += sa->NStringCh;
+  }
+  return 0;
+}
+
+bool MLFinalModuleResized(const TMLTable& aTable, const TSubArray& aBefore, const TSubArray& aNow) {
+  if (!aNow.PVModule) return false;
+  const double len = aNow.PVModule->LongEff(), wid = aNow.PVModule->LargEff();
+  if (len <= 0 || wid <= 0) return false;
+  // The size the modules were placed with: the former module's, else what the table holds.
+  double len0 = aTable.ModLength, wid0 = aTable.ModWidth;
+  if (aBefore.PVModule && aBefore.PVModule->LongEff() > 0 && aBefore.PVModule->LargEff() > 0) {
+    len0 = aBefore.PVModule->LongEff();
+    wid0 = aBefore.PVModule->LargEff();
+  }
+  constexpr double kTolerance = 0.01;  // m
+  return std::fabs(len - len0) > kTolerance || std::fabs(wid - wid0) > kTolerance;
+}
+
+}  // namespace
+
+tErrorRec TModuleLayout::UpdateFromArrayEdit(const TMainArray& aBefore) {
+  tErrorRec rec;
+  const TMainArray* a = MainArray();
+  if (a == nullptr || MLTables.empty()) return rec;
+  int32_t emptied = 0, unstrung = 0, renumbered = 0;
+  for (int32_t i = 1; i <= NMLTables(); ++i) {
+    TMLTable& t = *MLTable(i);
+    const TSubArray* was = aBefore.SubArrayById(t.NoSubArrayPar);
+    // A table of no sub-array of the edited array is none of this edit's business.
+    if (was == nullptr || t.Modules.empty()) continue;
+    const TSubArray* now = a->SubArrayById(t.NoSubArrayPar);
+    if (now == nullptr || MLFinalModuleResized(t, *was, *now)) {
+      WriteLogMsg("MLTable #" + std::to_string(t.NoMLTable) + " (sub-array ID " + std::to_string(t.NoSubArrayPar) +
+                      (now == nullptr ? "): sub-array deleted" : "): module size changed") + ", modules removed",
+                  "TModuleLayout", "UpdateFromArrayEdit", ltNorm);
+      t.ForgetModulesInCircuits();
+      t.Modules.clear();
+      if (t.ModLayoutState > mlDefRect) t.ModLayoutState = mlDefRect;
+      ++emptied;
+      continue;
+    }
+    // Strings are numbered across the array: sub-arrays added, deleted or moved before this one, or another
+    // string count of theirs, shift its numbers.
+    const int32_t from = MLFinalFirstString(aBefore, t.NoSubArrayPar), to = MLFinalFirstString(*a, t.NoSubArrayPar);
+    for (const auto& m : t.Modules) {
+      if (m->NoStringPar <= 0) continue;
+      const int32_t local = m->NoStringPar - from + 1;
+      if (local >= 1 && local <= now->NStringCh) {
+        if (to != from) ++renumbered;
+        m->NoStringPar = to + local - 1;
+      } else {
+        m->NoStringPar = m->NoModInString = m->NoInvCircuitPar = 0;
+        ++unstrung;
+      }
+    }
+  }
+  rec.KeepFirstError(UpdateMLTablesFromSubArrays());
+  // Modules the new circuits cannot place (a shorter string, a string gone) are reported by the derivation and
+  // then left without string here.
+  (void)DefInvCircuits_FromMainArray();
+  if (!InvCircuits.empty()) unstrung += CleanModulesAttributions();
+  ModLayoutGlobState = GetModLayoutGlobState(true);
+  if (emptied > 0 || unstrung > 0 || renumbered > 0) SetSimulParEdited();
+  rec.IValue = emptied;
+  return rec;
+}
+
 tErrorRec TModuleLayout::UpdateMLTablesInitialSizes(TMLSceneLink* aScene) {
   tErrorRec rec;
   std::string big;

@@ -1003,4 +1003,31 @@ double THWInverterList::PNomPerString(int32_t aSubArrayID, int32_t aNoStrInSA) c
   return inv != nullptr ? inv->PNomACPerString(mppt) : 0.0;
 }
 
+std::string THWInverterList::DisplayStr(int32_t aOptions) const {
+  std::string s = "Huawei list: " + std::to_string(NInverters()) + " inverters, " + std::to_string(NStrings()) +
+                  " strings";
+  if ((aOptions & 1) != 0)
+    for (int32_t k = 1; k <= NInverters(); ++k) {
+      const THWInverter& inv = *HWInverter(k);
+      s += "\r\nInverter #" + std::to_string(k) + " (ID " + std::to_string(inv.InverterID) + "), " +
+           (inv.InverterModel.empty() ? kNotDefined : inv.InverterModel) + ", inputs:";
+      for (int32_t i = 1; i <= 4; ++i) {
+        const int32_t first = inv.HWStringsID[static_cast<size_t>(i)], second = inv.HWStrings2ID[static_cast<size_t>(i)];
+        if (first <= 0) continue;
+        s += " " + std::to_string(i) + "=" + std::to_string(first);
+        if (second > 0) s += "+" + std::to_string(second);
+      }
+      s += ", DC/AC = " + ReStr(inv.PNomRatio(), 0, 2);
+    }
+  if ((aOptions & 2) != 0)
+    for (const auto& str : HWStringsList) {
+      s += "\r\nString ID " + std::to_string(str->StringID) + ": sub-array ID " + std::to_string(str->SubArrayID) +
+           ", string " + std::to_string(str->NoStringInSub) + " of it, ";
+      s += str->InverterID > 0    ? "inverter ID " + std::to_string(str->InverterID)
+           : str->InverterID == 0 ? std::string("free")
+                                  : std::string("not attributed");
+    }
+  return s;
+}
+
 }  // namespace tarvik

@@ -163,6 +163,10 @@ class THWInverterList : public TTaggedObject {
 
   // ---- Checks ----
   tErrorRec VerifHWInverters(uint32_t aOptions);
+  // The list described for the log: a line of counts, then with aOptions bit 0 a line per inverter (model, the
+  // strings of each input, the DC/AC ratio), with bit 1 a line per string (its sub-array, its place in it, the
+  // inverter holding it or "free", "not attributed").
+  std::string DisplayStr(int32_t aOptions) const;
   tErrorRec CheckDoubleStringAttr() const;
   tErrorRec CheckMatchWithSubArrays(int32_t aNoSubArray);
 

@@ -51,6 +51,7 @@
 #include "project/array_settings/converter_efficiency.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/bifacial/bifacial.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -750,12 +751,17 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
     fInverters->ChooseManufacturer(i);
     // SolarEdge optimizers go with SolarEdge inverters only.
     const std::string after = fInverters->List()->Manufacturer;
-    if (fSub != nullptr && SameStrOpt("SolarEdge", before, soIgnoreCase | soContained | soNoSpaces) &&
-        !SameStrOpt("SolarEdge", after, soIgnoreCase | soContained | soNoSpaces)) {
+    const bool dropped = fSub != nullptr && SameStrOpt("SolarEdge", before, soIgnoreCase | soContained | soNoSpaces) &&
+                         !SameStrOpt("SolarEdge", after, soIgnoreCase | soContained | soNoSpaces);
+    if (dropped) {
       DropOptimizer(*fSub);
       if (fOptimizers && fOptimizers->List()) fOptimizers->List()->NoObjet = 0;
     }
-    OnInverterChosen(fInverterCombo->currentIndex());
+    // The maker's first inverter is taken without reading the controls back: they still show the optimizers just
+    // dropped, and reading them would give the sub-array its optimizers again.
+    const int no = fInverters->ChooseProduct(fInverterCombo->currentIndex());
+    if (no > 0 && TakeInverter(no, true)) AfterChange(fInverterCombo);
+    else if (dropped) StoreVariables();
   });
   connect(fInverterCombo, &QComboBox::activated, this, [this](int i) { OnInverterChosen(i); });
   connect(fOptManuf, &QComboBox::activated, this, [this](int i) {
@@ -785,6 +791,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   }
   resize(1340, 700);
 }
+
+void TSystemegridForm::CloseSizingWindow() { CloseArraySizing(); }
 
 TSystemegridForm::~TSystemegridForm() {
   CloseArraySizing();
@@ -877,6 +885,10 @@ void TSystemegridForm::OnExecute() {
                  UpdatePresizingMode(sub(), tPresizingSender::PlannedArea);
                },
                fArea);
+  // Seven characters reach the edits' highest value, 9999999: an eighth is refused as it is typed (the binding
+  // leaves room for a sign, which these values never have).
+  fPlannedPower->setMaxLength(7);
+  fArea->setMaxLength(7);
   c.AddTransferControl(std::make_unique<TTransferControlEditString>(
       kGsNameId, fName, 200, [sub] { return sub().Comment; }, [sub](const std::string& v) { sub().Comment = v; }, 0));
   // The orientation is chosen only on a plane of several orientations (the plane does not change here). The
@@ -1042,6 +1054,7 @@ void TSystemegridForm::OnExecute() {
                      fIrradChoice->buttons().front()->parentWidget(), fIrradChoice);
 
   FillTree();
+  (void)CheckSolarEdgeRulesAtOpening(a, *fSub, fInverters ? fInverters->List() : nullptr);
   SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
   logStep(" Before inherited");
   StoreVariables();
@@ -1384,7 +1397,11 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
 
 void TSystemegridForm::OnResize() {
   if (TransferController().RestoreVariables() != 0) return;
-  SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults);
+  ProcessRequests(SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults));
+  // The vendors' strings follow the counts just applied.
+  if (fSub->UsesOptimizer() && fSub->OptimizerType == opSolarEdge && fSub->IsSolarEdgeInv()) fSEFillInputs = true;
+  if (fSub->UsesOptimizer() && fSub->OptimizerType == opHuawei && fSub->Inverter && fSub->Inverter->IsHuawei())
+    fHWFillStrings = true;
   AfterChange(fResizeBtn);
 }
 
@@ -1579,8 +1596,10 @@ void TSystemegridForm::StoreVariables() {
                                                 plane->FieldType == ftSunShields);
   SetRowVisible(fTiltV, fixedAngles);
   SetRowVisible(fAzimV, fixedAngles);
-  // A few strings are shared out on the slider, more in the two edits.
+  // A few strings are shared out on the slider, more in the two edits; the slider takes the place of the module
+  // count and area (StoreDesignGroup).
   const bool fewStrings = fSub->NStringCh <= 10;
+  fMixSliderShown = mixed && fewStrings;
   SetRowVisible(fMixed1, mixed && !fewStrings);
   SetRowVisible(fMixed2, mixed && !fewStrings);
   for (QWidget* w : {static_cast<QWidget*>(fMixTrack), static_cast<QWidget*>(fMixLabel1),
@@ -1964,8 +1983,8 @@ void TSystemegridForm::StoreDesignGroup() {
   // With optimizers the ratio and the loss are the optimizer strings', shown with their modules and area.
   SetRowVisible(fPNomRatioV, !optSizing);
   SetRowVisible(fOverloadV, !optSizing);
-  SetRowVisible(fArrayModules, !optSizing);
-  SetRowVisible(fArrayArea, !optSizing);
+  SetRowVisible(fArrayModules, !optSizing && !fMixSliderShown);
+  SetRowVisible(fArrayArea, !optSizing && !fMixSliderShown);
   for (QLabel* l : {fSEPNomRatio, fSEOverload, fSENbModTot, fSEArea}) l->setVisible(optSizing);
   for (QLabel* l : fSEPairCaptions) l->setVisible(optSizing);
   if (!valid) return;
@@ -2248,7 +2267,11 @@ int TSystemegridForm::CanClose() {
   const TMainArray* open = fArrayCopy != nullptr ? fArrayCopy->AtOpen() : nullptr;
   fChanged = open == nullptr || ArrayChanged(a, *open);
   if (fChanged) a.SetSimulParEdited();
+  if (a.HasHuawei(3) > 0)
+    if (const THWInverterList* hw = a.HWInverterList ? a.HWInverterList->HWList() : nullptr)
+      WriteLogMsg(hw->DisplayStr(3), "TSystemeGridForm", "CanClose HW", ltDev);
   if (a.UsesUnbalancedMPPT()) SetConverterEff(a);
+  CloseArraySizing();
   const tErrorRec r = fVariant.VerifSystem({}, ecNone);
   QString msg = QString::fromStdString(r.EMessage);
   if (!r.EContext.empty()) msg = QString::fromStdString(r.EContext) + QStringLiteral(":\n") + msg;
@@ -2266,6 +2289,10 @@ int TSystemegridForm::CanClose() {
     for (int i = 1; i <= open->NSubArrays(); ++i) before.push_back(open->SubArray(i)->NomFInverter);
     (void)fVariant.Systeme->AuxiliariesMessage(&before);
   }
+  // Modules placed for a sub-array that is gone or whose module changed size no longer stand for anything, and
+  // the strings are numbered across the array: the layout follows the array the user accepts.
+  if (result == mrOk && fChanged && open != nullptr && fVariant.ModuleLayout)
+    (void)fVariant.ModuleLayout->UpdateFromArrayEdit(*open);
   if (result != mrOk)
     for (int i = 1; i <= a.NSubArrays(); ++i)
       if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = -1;

@@ -153,7 +153,9 @@ class TSystemegridForm : public TFormAnc {
   void OnExecute() override;
   void SetTextLanguage() override;
   // The whole copy of the array gives everything back; the bindings are those of a sub-array the copy replaced.
-  void RevertModel() override {}
+  // Cancel, Escape and the close box: the sizing window goes with the dialog's edits.
+  void RevertModel() override { CloseSizingWindow(); }
+  static void CloseSizingWindow();
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
@@ -281,6 +283,8 @@ class TSystemegridForm : public TFormAnc {
   QButtonGroup* fIrradChoice = nullptr;
   QLabel *fPNomRatioV = nullptr, *fOverloadV = nullptr, *fArrayPower = nullptr, *fArrayArea = nullptr,
          *fArrayModules = nullptr;
+  // The strings of two orientations are shared out on the slider (set by the orientation group).
+  bool fMixSliderShown = false;
   QLabel *fVmppHotCap = nullptr, *fVmppColdCap = nullptr, *fVocColdCap = nullptr, *fImppCap = nullptr,
          *fIscCap = nullptr, *fPowerOperCap = nullptr, *fArrayIscSTC = nullptr, *fImppU = nullptr, *fIscU = nullptr;
   // The design group's panel by the optimizers: the string's own voltages, or the output side of AMPT, Tigo /

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "base/databases/component_lists.h"
+#include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -316,6 +318,29 @@ TMonthArrows MonthGridArrows(int aFirstId, int aMonth) {
   if (aMonth % 4 != 1) a.Up = id(aMonth - 1);
   if (aMonth % 4 != 0) a.Down = id(aMonth + 1);
   return a;
+}
+
+std::optional<TRulesCheckReport> CheckSolarEdgeRulesAtOpening(TMainArray& bArray, const TSubArray& aSub,
+                                                              const TListeComposants* aInverters) {
+  if (GlobalParams().GetVal(pi_SECheckRules, 0) <= 1e-9 || !aSub.IsSolarEdgeInv()) return std::nullopt;
+  std::vector<TCatalogueInverter> catalogue;
+  if (aInverters != nullptr)
+    for (int i = 1; i <= aInverters->NObjets; ++i)
+      {
+      TCatalogueInverter c;
+      c.Manufacturer = aInverters->ManufName(i);
+      c.Model = aInverters->ModelName(i);
+      catalogue.push_back(std::move(c));
+    }
+  // The array's own list when it has one; a list of the moment otherwise (the check reads only its rules), which
+  // the array does not keep.
+  TSEInverterList own;
+  TSEInverterList* list = bArray.SEInverterList && bArray.SEInverterList->SEList() != nullptr
+                              ? bArray.SEInverterList->SEList()
+                              : &own;
+  (void)list->ReadSolarEdgeRules();
+  constexpr int kAllRules = 511;
+  return CheckSolarEdgeRules(*list, catalogue, kAllRules);
 }
 
 }  // namespace tarvik::ui

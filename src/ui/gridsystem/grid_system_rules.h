@@ -4,8 +4,10 @@
 // and whether the array at OK differs from the one at opening.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "project/vendor/rules_checks.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -13,6 +15,7 @@ class TSubArray;
 class TMainArray;
 class TGridInverter;
 class TOptimizer;
+class TListeComposants;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -152,5 +155,12 @@ void SetMonthArrows(TControl& bControl, int aFirstId, int aMonth) {
   bControl.ArrRightID = a.Right;
   bControl.ArrDownID = a.Down;
 }
+
+// The developer's check of the SolarEdge rules file against the inverter database (every check of the file, the
+// rules read again, the findings in the program log only), run at opening when the hidden parameter
+// pi_SECheckRules asks for it and the sub-array's inverter is of the SolarEdge architecture; nothing otherwise.
+// aInverters: the program's inverter list (none: an empty catalogue).
+std::optional<TRulesCheckReport> CheckSolarEdgeRulesAtOpening(TMainArray& bArray, const TSubArray& aSub,
+                                                              const TListeComposants* aInverters);
 
 }  // namespace tarvik::ui

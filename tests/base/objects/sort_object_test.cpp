@@ -84,6 +84,34 @@ TEST_F(SortObjectTest, ModuleKeysAndSandiaRemark) {
   }
 }
 
+// A module file is for 1500 V systems when its IEC or its UL maximum system voltage exceeds 1400 V, as a database
+// line is; the voltages stand after the fields the keys read before, and a file without them is no such module.
+TEST_F(SortObjectTest, ModuleFilesOfMoreThan1400VoltsAreForHighVoltageSystems) {
+  struct Case {
+    const char* voltages;
+    bool high;
+  };
+  const Case cases[] = {
+      {"  VMaxIEC=1500\r\n", true},
+      {"  VMaxIEC=1000\r\n  VMaxUL=1500\r\n", true},
+      {"  VMaxIEC=1000\r\n  VMaxUL=1000\r\n", false},
+      {"  VMaxIEC=1400\r\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.voltages);
+    std::string text = Module("");
+    const std::string end = "End of PVObject pvModule";
+    text.insert(text.find(end), std::string("  RSerie=0.270\r\n") + c.voltages + "  Absorb=0.90\r\n");
+    TSortObject s;
+    s.ObjPVType = pvModule;
+    const tErrorRec r = s.ReadFromFile(Write("m.PAN", text));
+    EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
+    EXPECT_EQ(s.StatusBit(kSortHighVoltage), c.high);
+    EXPECT_DOUBLE_EQ(s.VNom, 41.2);
+  }
+}
+
 TEST_F(SortObjectTest, DerivedKeysByKind) {
   TSortObject batt;
   batt.ObjPVType = pvBattery;

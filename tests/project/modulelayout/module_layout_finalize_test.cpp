@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -97,6 +99,115 @@ TEST(ModuleLayoutFinalize, TablesTakeTheirSubArrayAndTheirModulesSize) {
     EXPECT_EQ(r.ErrCode == ewGEN_Warn, c.warned) << r.EMessage;
     EXPECT_EQ((t.Calcul >> 15) & 1u, 0u);
   }
+}
+
+// Two sub-arrays of modules 1.0 x 0.5 m on an inverter each: "A" of two strings of 5 (global strings 1 and 2) on a
+// table of 2 x 5 modules, "B" of one string of 5 (global string 3) on a table of 1 x 5, every module attributed.
+struct TMLEditFixture {
+  TMLEditFixture() : v(std::make_unique<TVCalcul>(std::make_shared<TProjet>(false))) {
+    TMainArray& a = *v->GetMainArray();
+    auto make = [](TSubArray& sa, int32_t nStr) {
+      sa.PVModule = std::make_unique<TPVModule>();
+      sa.PVModule->LongApp = 1.0;
+      sa.PVModule->LargApp = 0.5;
+      sa.PVModule->SetParentObj(&sa);
+      sa.Inverter = std::make_unique<TGridInverter>();
+      sa.Inverter->SetParentObj(&sa);
+      sa.NomFInverter = "Inv.OND";
+      sa.NModSerie = 5;
+      sa.NStringCh = nStr;
+      sa.NInverter = 1;
+      sa.NoOrientation = 1;
+    };
+    make(*a.SubArray(1), 2);
+    a.SubArray(1)->Comment = "A";
+    auto b = std::make_unique<TSubArray>(&a);
+    make(*b, 1);
+    b->Comment = "B";
+    a.AddSubArray(std::move(b));
+    TModuleLayout& l = *v->ModuleLayout;
+    TMLTable& ta = MLFinTable(l, 2, 5);
+    ta.NoSubArrayPar = a.SubArray(1)->SubArrayID;
+    for (size_t k = 0; k < 10; ++k) ta.Modules[k]->NoStringPar = k < 5 ? 1 : 2;
+    TMLTable& tb = MLFinTable(l, 1, 5);
+    tb.NoSubArrayPar = a.SubArray(2)->SubArrayID;
+    for (const auto& m : tb.Modules) m->NoStringPar = 3;
+    EXPECT_TRUE(l.UpdateMLTablesFromSubArrays().HasNoErrorOrWarning());
+    EXPECT_TRUE(l.DefInvCircuits_FromMainArray().HasNoErrorOrWarning());
+    EXPECT_EQ(l.NModAttributed(0), 15);
+    before.CopyInstTyped(a);
+    l.SetObjectSaved();
+  }
+  std::vector<int32_t> Strings(int32_t aNoTable) const {
+    std::vector<int32_t> r;
+    for (const auto& m : v->ModuleLayout->MLTable(aNoTable)->Modules) r.push_back(m->NoStringPar);
+    return r;
+  }
+  std::unique_ptr<TVCalcul> v;
+  TMainArray before;
+};
+
+std::vector<int32_t> MLRepeat(std::initializer_list<std::pair<int32_t, int32_t>> aRuns) {
+  std::vector<int32_t> r;
+  for (const auto& [value, n] : aRuns) r.insert(r.end(), static_cast<size_t>(n), value);
+  return r;
+}
+
+TEST(ModuleLayoutFinalize, AnArrayEditDropsTheModulesItInvalidatesAndRenumbersTheStrings) {
+  struct TCase {
+    const char* edit;
+    std::function<void(TMainArray&)> apply;
+    int32_t emptied;
+    std::vector<int32_t> stringsA, stringsB;  // empty: the table holds no module
+    bool edited;
+  };
+  const TCase cases[] = {
+      {"nothing", [](TMainArray&) {}, 0, MLRepeat({{1, 5}, {2, 5}}), MLRepeat({{3, 5}}), false},
+      // A 1.02 m long module no longer fits the places of 1.0 m; 1.005 m does, within the centimetre.
+      {"module 2 cm longer", [](TMainArray& a) { a.SubArray(1)->PVModule->LongApp = 1.02; }, 1, {},
+       MLRepeat({{3, 5}}), true},
+      {"module 5 mm longer", [](TMainArray& a) { a.SubArray(1)->PVModule->LongApp = 1.005; }, 0,
+       MLRepeat({{1, 5}, {2, 5}}), MLRepeat({{3, 5}}), false},
+      {"module 2 cm wider", [](TMainArray& a) { a.SubArray(1)->PVModule->LargApp = 0.52; }, 1, {},
+       MLRepeat({{3, 5}}), true},
+      // With "A" gone, "B"'s string becomes the array's first.
+      {"A deleted", [](TMainArray& a) { a.DeleteSubArray(1); }, 1, {}, MLRepeat({{1, 5}}), true},
+      {"B deleted", [](TMainArray& a) { a.DeleteSubArray(2); }, 1, MLRepeat({{1, 5}, {2, 5}}), {}, true},
+      // "A" keeps one string: the modules of its second lose theirs, "B"'s string 3 becomes 2.
+      {"A one string less", [](TMainArray& a) { a.SubArray(1)->NStringCh = 1; }, 0,
+       MLRepeat({{1, 5}, {0, 5}}), MLRepeat({{2, 5}}), true},
+      // "B" first: its string is 1, "A"'s become 2 and 3; no module loses its string.
+      {"B moved up", [](TMainArray& a) { a.ChangeOrder(2, 1); }, 0, MLRepeat({{2, 5}, {3, 5}}),
+       MLRepeat({{1, 5}}), true},
+      // Strings of 4: the fifth module of each string has no place left.
+      {"4 in series", [](TMainArray& a) { a.SubArray(1)->NModSerie = 4; }, 0,
+       MLRepeat({{1, 4}, {0, 1}, {2, 4}, {0, 1}}), MLRepeat({{3, 5}}), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.edit);
+    TMLEditFixture f;
+    c.apply(*f.v->GetMainArray());
+    TModuleLayout& l = *f.v->ModuleLayout;
+    const tErrorRec rec = l.UpdateFromArrayEdit(f.before);
+    EXPECT_EQ(rec.IValue, c.emptied);
+    EXPECT_EQ(f.Strings(1), c.stringsA);
+    EXPECT_EQ(f.Strings(2), c.stringsB);
+    EXPECT_EQ(l.NeedsSaving(), c.edited);
+    // Every module left with a string is placed at the circuit of that string.
+    for (int32_t t = 1; t <= 2; ++t)
+      for (const auto& m : l.MLTable(t)->Modules) {
+        if (m->NoStringPar <= 0) continue;
+        EXPECT_NE(m->NoInvCircuitPar, 0) << "table " << t << ", string " << m->NoStringPar;
+      }
+  }
+  // The emptied table takes the new module's size and keeps its rectangle.
+  TMLEditFixture f;
+  f.v->GetMainArray()->SubArray(1)->PVModule->LongApp = 1.02;
+  (void)f.v->ModuleLayout->UpdateFromArrayEdit(f.before);
+  const TMLTable& t = *f.v->ModuleLayout->MLTable(1);
+  EXPECT_NEAR(t.ModLength, 1.02, 1e-12);
+  EXPECT_NEAR(t.MainWidth, 5.08, 1e-9);  // 5 places of 1.0 m, 0.02 m apart
+  EXPECT_LT(t.ModLayoutState, mlSetModules);
 }
 
 TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {

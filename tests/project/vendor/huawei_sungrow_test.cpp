@@ -181,6 +181,28 @@ TEST_F(THuaweiFixture, AutomaticAttribution) {
 
 // Optimizers counted by their kind: 10 in series on 3 "SUN" strings and 2 "MERC" strings. The AC power of a string
 // is its input's share of the inverter: 10 kW x 4 kW / 12 kW = 3.333 kW for each string of the three on one inverter.
+// The log's description: three 4 kW strings of sub-array "A" (ID 10) on one 10 kW inverter, input 1 taking strings
+// 1 and 3, input 2 string 2: 12 kW / 10 kW = 1.20; before the inverters are made the strings are not attributed.
+TEST_F(THuaweiFixture, TheDescriptionNamesEachInverterAndString) {
+  Rules();
+  AddHW("A", 3).PConv = 10;
+  l.CreateHWStringsList();
+  EXPECT_EQ(l.DisplayStr(0), "Huawei list: 0 inverters, 3 strings");
+  EXPECT_NE(l.DisplayStr(2).find("String ID 2: sub-array ID 10, string 2 of it, not attributed"), std::string::npos)
+      << l.DisplayStr(2);
+  l.SortHWStringsList();
+  l.CreateHWInverterList();
+  const std::string s = l.DisplayStr(3);
+  EXPECT_EQ(s.rfind("Huawei list: 1 inverters, 3 strings\r\n", 0), 0u) << s;
+  EXPECT_NE(s.find("Inverter #1 (ID 1), SUN2000-10KTL-M1, inputs: 1=1+3 2=2, DC/AC = 1.20"), std::string::npos) << s;
+  for (const char* line : {"String ID 1: sub-array ID 10, string 1 of it, inverter ID 1",
+                           "String ID 3: sub-array ID 10, string 3 of it, inverter ID 1"})
+    EXPECT_NE(s.find(line), std::string::npos) << line << "\n" << s;
+  // Bit 0 alone: the inverters without the strings.
+  EXPECT_EQ(l.DisplayStr(1).find("String ID"), std::string::npos);
+  EXPECT_NE(l.DisplayStr(1).find("Inverter #1"), std::string::npos);
+}
+
 TEST_F(THuaweiFixture, OptimizerCountAndPowerPerString) {
   Rules();
   AddHW("A", 3).PConv = 10;
