@@ -459,6 +459,36 @@ class WholeDesign : public ::testing::Test {
     ASSERT_FALSE(EGrid.isEmpty());
   }
 
+  // Orientation: unlimited rows of horizontal single-axis trackers, 5 m apart and 2 m wide, with or without
+  // backtracking.
+  void Trackers(bool aBacktracking) {
+    bool oriented = false;
+    WhenShown<TOrientationForm>(
+        [&](TOrientationForm& aDlg) {
+          const int trackers = aDlg.FieldTypeCombo()->findData(static_cast<int>(ftUnlimTracking));
+          ASSERT_GE(trackers, 0);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.FieldTypeCombo(), trackers));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kOrPitchId), QStringLiteral("5")));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(kOrWidthId), QStringLiteral("2")));
+          if (aDlg.BacktrackingBox()->isChecked() != aBacktracking) {
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.BacktrackingBox()));
+          }
+          ASSERT_EQ(aDlg.BacktrackingBox()->isChecked(), aBacktracking);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &oriented);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().PlaneButton()));
+    ASSERT_TRUE(oriented);
+  }
+  // A line of the last run's loss tree by its label (its value, -1 when the tree has no such line).
+  double LossLine(const char* aLabel) {
+    for (const auto& row : Window->Session().LossTree())
+      if (row.size() >= 2 && QString::fromStdString(row[0]).trimmed() == QLatin1String(aLabel))
+        return QString::fromStdString(row[1]).toDouble();
+    return -1;
+  }
+
   // The yearly value aName that `tarvik-cli simulate` prints for the saved project (its header line, then its values).
   double CliYearly(const char* aName) {
     const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + Prj.toStdString() + "' 2>&1";
@@ -580,6 +610,37 @@ TEST_F(WholeDesign, Grid100kWpInAmsterdam) {
   EXPECT_NEAR(cli, runEGrid, 0.002 * runEGrid) << CliText;
   ASSERT_NO_FATAL_FAILURE(Simulate());
   EXPECT_NEAR(cli, RunYearly("E_Grid"), 0.5) << CliText;
+}
+
+// The same array on horizontal single-axis trackers: backtracking turns the rows away from each other's shade in
+// the low sun, so the run with it loses far less to near shadings. The grid gets about as much either way: with
+// the shading counted on the irradiance only (the orientation dialog offers no electrical effect of the rows'
+// shade for trackers), a row turned back just out of the shade intercepts the same beam as a row facing the sun
+// half in the shade, and loses a little more to the larger angle of incidence. The energy of the run is the
+// command line's for the project as saved.
+TEST_F(WholeDesign, TrackersWithAndWithoutBacktracking) {
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("AmsterdamTrackers")));
+  ASSERT_NO_FATAL_FAILURE(SiteAmsterdam());
+  ASSERT_NO_FATAL_FAILURE(ImportAmsterdamYear());
+  ASSERT_NO_FATAL_FAILURE(Trackers(false));
+  ASSERT_NO_FATAL_FAILURE(GridSystem100kWp());
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  const double offGrid = RunYearly("E_Grid"), offShade = LossLine("Near shadings: irradiance loss");
+  ASSERT_GT(offGrid, 0);
+  ASSERT_GT(offShade, 0) << "no near-shading loss without backtracking";
+
+  ASSERT_NO_FATAL_FAILURE(Trackers(true));
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  const double onGrid = RunYearly("E_Grid"), onShade = LossLine("Near shadings: irradiance loss");
+  EXPECT_LT(onShade, 0.5 * offShade) << onShade << " kWh/m2 lost with backtracking, " << offShade << " without";
+  EXPECT_NEAR(onGrid, offGrid, 0.03 * offGrid) << onGrid << " kWh with backtracking, " << offGrid << " without";
+
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_FALSE(Window->Session().Modified()) << Said();
+  const double cli = CliYearly("E_Grid");
+  EXPECT_NEAR(cli, onGrid, 0.002 * onGrid) << CliText;
 }
 
 }  // namespace
