@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -52,6 +51,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
+#include "ui/results/result_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
@@ -144,6 +144,14 @@ TEST(EcoEvaluationRules, SummaryEnergiesAndCostDisplay) {
   EXPECT_DOUBLE_EQ(none.Mult, 1.0);
   EXPECT_FALSE(none.PerUnit);
   EXPECT_EQ(none.Unit, "USD");
+}
+
+TEST(EcoEvaluationRules, TheResultsTablesScrollRange) {
+  // Rows: the project's years, year 0, the two head rows and the totals; 17.2 pixels a row.
+  struct Case {
+    int Life, Height, Max;
+  } cases[] = {{20, 300, 24 - 17}, {10, 300, 0}, {20, 0, 24}, {25, 172, 29 - 10}, {25, 171, 29 - 9}, {1, -5, 5}};
+  for (const Case& c : cases) EXPECT_EQ(EcoResultsScrollMax(c.Life, c.Height), c.Max) << c.Life << " " << c.Height;
 }
 
 TEST(EcoEvaluationRules, CostItemsMovedAndRemovedWhereTheyAre) {
@@ -522,8 +530,9 @@ TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
   EXPECT_TRUE(Dlg->ResultLabel("NpvVLabel")->styleSheet().contains(npv > 0 ? QStringLiteral("#004000")
                                                                             : QStringLiteral("#ff0000")))
       << Dlg->ResultLabel("NpvVLabel")->styleSheet().toStdString();
-  // Year 0 and the 25 years of the demo's project.
-  EXPECT_EQ(Dlg->CashFlowTable()->rowCount(), 26);
+  // Year 0 and the 25 years of the demo's project, then the totals.
+  ASSERT_NE(Dlg->DetailedTable(), nullptr);
+  EXPECT_EQ(Dlg->DetailedTable()->NLig, 25 + 4);
   EXPECT_FALSE(Dlg->WarningLabel()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
 }
 
@@ -1032,7 +1041,7 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
   ASSERT_NO_FATAL_FAILURE(Simulate());
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));
   TEcoEvaluation& e = Dlg->Session().Eco();
-  ASSERT_TRUE(Dlg->CashFlowTable()->isVisible());
+  ASSERT_TRUE(Dlg->DetailedTableView()->isVisible());
   // The yearly and the cumulative cash flows, drawn: the cumulative one is the running sum of the yearly one, and
   // it ends at the table's last cumulated figure.
   const auto flows = [&](const char* aButton) {
@@ -1043,7 +1052,7 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
     EXPECT_NE(plot, nullptr) << aButton;
     if (plot == nullptr) return v;
     EXPECT_TRUE(Dlg->ResultPlotView()->isVisible());
-    EXPECT_FALSE(Dlg->CashFlowTable()->isVisible());
+    EXPECT_FALSE(Dlg->DetailedTableView()->isVisible());
     plot->CalculValues();
     for (int i = 0; i < plot->NPlotVal[1]; ++i) v.push_back(plot->YPl[1][static_cast<size_t>(i)] / plot->Factor);
     return v;
@@ -1072,9 +1081,88 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
   EXPECT_EQ(e.ExpensesChartYear, 3);
   EXPECT_NE(dynamic_cast<TFinIncomeChart*>(Dlg->ResultPlot()), nullptr);
   tarvik_testing::Press(*Dlg, QStringLiteral("DetailedResultsBtn"));
-  EXPECT_TRUE(Dlg->CashFlowTable()->isVisible());
+  EXPECT_TRUE(Dlg->DetailedTableView()->isVisible());
   EXPECT_FALSE(Dlg->ResultPlotView()->isVisible());
   EXPECT_FALSE(years->isVisible());
+}
+
+// The detailed yearly table of the results page, for a loan of 10 000 over 10 years at 5 % typed on the financial
+// page: annuity 10 000 x 0.05 / (1 - 1.05^-10) = 1 295.05; year 1 pays 500.00 of interest and 795.05 of principal,
+// year 10 1 295.05 / 1.05 = 1 233.38 of principal and 61.67 of interest; over the loan 10 000 and 2 950.46.
+TEST_F(EcoEvaluationFormTest, TheDetailedTableShowsTheLoanYearByYear) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  ASSERT_EQ(e.LoanList.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 1), QStringLiteral("10000")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 2), QStringLiteral("10")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 3), QStringLiteral("5")));
+  ASSERT_EQ(e.LoanList[0]->Duration, 10);
+  ASSERT_DOUBLE_EQ(e.LoanList[0]->Rate, 0.05);
+  GoTo(tEcoPage::Results);
+  EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("LoanAnnuitiesVLabel")), 1295.05, 0.005);
+  TFinResultsTab* table = Dlg->DetailedTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->NCol, 14);
+  EXPECT_TRUE(table->ColumnShown(kFinColPrincipal));
+  EXPECT_TRUE(table->ColumnShown(kFinColInterest));
+  // The table as its export reads it: a line a year (its number first), the cells by ";" in the columns' order.
+  const QStringList lines = QString::fromStdString(table->CopyToString(';')).split(QLatin1Char('\n'));
+  const auto cell = [&](const QString& aFirst, int aColumn) {
+    for (const QString& l : lines) {
+      const QStringList cells = l.split(QLatin1Char(';'));
+      if (cells.size() >= kFinColCount && cells[0].trimmed() == aFirst) {
+        QString t = cells[aColumn - 1].trimmed();
+        return t.remove(QLatin1Char(',')).remove(QLatin1Char('\'')).remove(QLatin1Char(' ')).toDouble();
+      }
+    }
+    ADD_FAILURE() << "no row " << aFirst.toStdString();
+    return std::nan("");
+  };
+  EXPECT_NEAR(cell(QStringLiteral("1"), kFinColInterest), 500.0, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("1"), kFinColPrincipal), 795.05, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("10"), kFinColPrincipal), 1233.38, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("10"), kFinColInterest), 61.67, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("11"), kFinColPrincipal), 0.0, 0.5);
+  EXPECT_NEAR(cell(UiText("Total", toCapital), kFinColPrincipal), 10000.0, 0.5);
+  EXPECT_NEAR(cell(UiText("Total", toCapital), kFinColInterest), 2950.46, 0.5);
+  // Year 0: the own funds put in (the demo's 2 000), the cumulated profit their loss.
+  EXPECT_NEAR(cell(QStringLiteral("0"), kFinColOwnFunds), e.OwnFunds, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("0"), kFinColCumulProfit), -e.OwnFunds, 0.5);
+  // The demo's 25 years fit the page; 50 years do not, and the scroll bar reaches the rest.
+  QScrollBar* bar = Dlg->DetailedTableScroll();
+  EXPECT_FALSE(bar->isVisible());
+  GoTo(tEcoPage::Financial);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoProjectLifeId), QStringLiteral("50")));
+  ASSERT_EQ(e.ProjectLife, 50);
+  GoTo(tEcoPage::Results);
+  table = Dlg->DetailedTable();
+  const int expectMax = EcoResultsScrollMax(50, Dlg->DetailedTableView()->height());
+  ASSERT_GT(expectMax, 0);
+  EXPECT_EQ(bar->maximum(), expectMax);
+  EXPECT_TRUE(bar->isVisible());
+  bar->setValue(3);
+  EXPECT_EQ(table->ScrollBar.Position, 3);
+  tarvik_testing::Press(*Dlg, QStringLiteral("YearlyCashFlowGraphBtn"));
+  EXPECT_FALSE(bar->isVisible());
+}
+
+// The results window opens the evaluation of its variant; what OK writes there shows in its figures.
+TEST_F(EcoEvaluationFormTest, TheResultsWindowOpensIt) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  Hook.Default = false;
+  TResultForm results(Window.get(), Window->Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(results));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TEcoEvaluationForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TEcoEvaluationForm*>(QApplication::activeModalWidget());
+    seen = dlg != nullptr && dlg->Session().IsOpen() && &dlg->Session().Variant() == Variant;
+    if (dlg != nullptr) dlg->reject();
+  });
+  tarvik_testing::Press(results, QStringLiteral("EconomicEvalBtn"));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Variant->EcoEvaluation.Lines, BlockAtOpen);
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

@@ -26,7 +26,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -50,6 +50,7 @@
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_view.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -520,11 +521,22 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   views->addStretch(1);
   connect(fResultViews, &QButtonGroup::idClicked, this, [this](int aView) { ShowResultView(aView); });
   dl->addLayout(views);
-  fCashFlow = new QTableWidget(detail);
-  fCashFlow->setObjectName(QStringLiteral("CashFlowTable"));
-  fCashFlow->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fCashFlow->verticalHeader()->setVisible(false);
-  dl->addWidget(fCashFlow, 1);
+  // The yearly results table, painted from the row of its scroll bar on.
+  auto* tableRow = new QHBoxLayout;
+  fDetailView = new TTablView(detail);
+  fDetailView->setObjectName(QStringLiteral("DetailedTableImage"));
+  fDetailView->setMinimumSize(360, 260);
+  tableRow->addWidget(fDetailView, 1);
+  fDetailScroll = new QScrollBar(Qt::Vertical, detail);
+  fDetailScroll->setObjectName(QStringLiteral("ResultsTabScrollbar"));
+  fDetailScroll->hide();
+  tableRow->addWidget(fDetailScroll);
+  dl->addLayout(tableRow, 1);
+  connect(fDetailScroll, &QScrollBar::valueChanged, this, [this](int aRow) {
+    if (!fDetailTable || fResultView != 1) return;
+    fDetailTable->ScrollBar.Position = aRow;
+    fDetailView->update();
+  });
   fResultPlotView = new TPlotView(detail);
   fResultPlotView->setObjectName(QStringLiteral("PlotImage"));
   fResultPlotView->setMinimumSize(360, 260);
@@ -548,6 +560,14 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   dl->addWidget(help, 0, Qt::AlignRight);
   h->addWidget(detail, 1);
   return page;
+}
+
+QWidget* TEcoEvaluationForm::DetailedTableView() const { return fDetailView; }
+
+void TEcoEvaluationForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  // The table's rows that fit follow the page's height.
+  if (FormReady() && ActivePage() == tEcoPage::Results) UpdateResultsPage();
 }
 
 void TEcoEvaluationForm::ShowResultView(int aView) {
@@ -1304,33 +1324,26 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   colour("IRRVLabel", e.IRR() > 0.0);
   colour("RoiVLabel", e.ROI() > 0.0);
   colour("PaybackPeriodVLabel", payback != -1.0);
-  // The yearly cash flows, undiscounted (year 0: the own funds invested).
-  const std::vector<TEcoYearRow> rows = e.CashFlowTable();
-  fCashFlow->setColumnCount(7);
-  fCashFlow->setHorizontalHeaderLabels({UiText("Year", toCapital), Q(TUnits::UName(uikWh)), UiText("UiEcoIncome"),
-                                        UiText("Expenses", toCapital), UiText("LoanAnnuities", toCapital),
-                                        UiText("YearlyCashFlow", toCapital), UiText("CumulativeCashFlow", toCapital)});
-  fCashFlow->setRowCount(static_cast<int>(rows.size()));
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const TEcoYearRow& r = rows[static_cast<size_t>(i)];
-    const QString cells[] = {QString::number(r.Year == 0 ? e.StartYear - 1 : e.StartYear + r.Year - 1),
-                             Q(ReStr(r.Energy, 0, 0)),
-                             Money(r.Income),
-                             Money(r.Costs),
-                             Money(r.Loan),
-                             Money(r.CashFlow),
-                             Money(r.Cumulative)};
-    for (int c = 0; c < 7; ++c) {
-      auto* cell = new QTableWidgetItem(cells[c]);
-      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (c == 6) cell->setForeground(QColor(r.Cumulative >= 0 ? 0x006400 : 0xC00000));
-      fCashFlow->setItem(i, c, cell);
-    }
+  // The yearly results table, made anew as the evaluation it reads changed; the rows the surface cannot hold are
+  // reached by the scroll bar.
+  fDetailView->Table = nullptr;
+  fDetailTable = std::make_unique<TFinResultsTab>(tmForm, 0, 0, e, fSession.FinInputs(), true);
+  const int scrollMax = EcoResultsScrollMax(e.ProjectLife, fDetailView->height());
+  {
+    const QSignalBlocker quiet(fDetailScroll);
+    fDetailScroll->setRange(0, scrollMax);
+    fDetailScroll->setPageStep(std::max(1, e.ProjectLife + 4 - scrollMax));
   }
-  fCashFlow->resizeColumnsToContents();
+  fDetailTable->ScrollBar.Attached = true;
+  fDetailTable->ScrollBar.Max = scrollMax;
+  fDetailTable->ScrollBar.Position = fDetailScroll->value();
+  fDetailView->Table = fDetailTable.get();
+  fDetailView->Relayout();
+  fDetailView->update();
+  fDetailScroll->setVisible(fResultView == 1 && scrollMax > 0);
 
   // The chosen view; the plots are made anew, as the evaluation they read changed.
-  fCashFlow->setVisible(fResultView == 1);
+  fDetailView->setVisible(fResultView == 1);
   fResultPlotView->setVisible(fResultView != 1);
   SetControlsVisible({fExpensesYearLabel, fExpensesYear}, fResultView == 4);
   fResultPlotView->SetPlot(nullptr);

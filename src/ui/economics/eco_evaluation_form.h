@@ -43,6 +43,7 @@ class QWidget;
 
 namespace tarvik::ui {
 class TPlotView;
+class TTablView;
 }
 
 namespace tarvik {
@@ -51,6 +52,7 @@ class THourDefPlot;
 class TPlot;
 class TCarbonBalancePlot;
 class TFinIncomeChart;
+class TFinResultsTab;
 class THourlyParams;
 class TVarSimul;
 class TVarSimulPlot;
@@ -182,7 +184,10 @@ class TEcoEvaluationForm : public TFormAnc {
   QLabel* ResultLabel(const char* aName) const;
   TTariffHourDial* SellingDial() const { return fSaleTariff.DialView; }
   TTariffHourDial* ConsumptionDial() const { return fConsTariff.DialView; }
-  QTableWidget* CashFlowTable() const { return fCashFlow; }
+  // The yearly results table of view 1, its surface and its scroll bar (rows from the bar's position on).
+  TFinResultsTab* DetailedTable() const { return fDetailTable.get(); }
+  QWidget* DetailedTableView() const;
+  QScrollBar* DetailedTableScroll() const { return fDetailScroll; }
   TPlotView* FinancingView() const { return fFinancingView; }
   QTabWidget* CarbonPages() const { return fCarbonPages; }
   // The carbon balance's comment boxes: 0 the grid factor's, 1 the system's, 2 the emission set's, 3 the shares'.
@@ -210,6 +215,7 @@ class TEcoEvaluationForm : public TFormAnc {
   int CanClose() override;
   void OnAccepted() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
   QWidget* BuildCostsPage();
@@ -404,7 +410,9 @@ class TEcoEvaluationForm : public TFormAnc {
   bool fSaleToGrid = false;  // a grid system: its pricing group, no "no sale"
 
   // Results page.
-  QTableWidget* fCashFlow = nullptr;
+  TTablView* fDetailView = nullptr;
+  QScrollBar* fDetailScroll = nullptr;
+  std::unique_ptr<TFinResultsTab> fDetailTable;
   QButtonGroup* fResultViews = nullptr;
   int fResultView = 1;
   TPlotView* fResultPlotView = nullptr;

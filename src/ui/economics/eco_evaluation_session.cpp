@@ -1,5 +1,6 @@
 #include "ui/economics/eco_evaluation_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -95,6 +96,11 @@ std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco) {
   else if (financing > install)
     slices.push_back({financing - install, T("ExcessFunds", toCapital), 255});
   return slices;
+}
+
+int EcoResultsScrollMax(int aProjectLife, int aHeight) {
+  const int shown = static_cast<int>(std::trunc(std::max(aHeight, 0) / 17.2));
+  return std::max(aProjectLife + 4 - shown, 0);
 }
 
 TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, double aPNomW, double aAreaM2) {

@@ -59,6 +59,10 @@ struct TCostDisplay {
 };
 TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, double aPNomW, double aAreaM2);
 
+// The last first row of the yearly results table's scroll bar: the table's rows (the project's years, its head,
+// year 0 and the totals) less the rows a surface aHeight pixels high holds at 17.2 pixels a row; 0 when all fit.
+int EcoResultsScrollMax(int aProjectLife, int aHeight);
+
 // The energies of the system summary: the used (self-consumed or produced) and the excess energy per year, in kWh
 // below 10 000 kWh and in MWh from there, 3 significant digits and at most 1 decimal.
 struct TEnergySummary {
