@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include "project/economics/currencies.h"
+#include "project/economics/price_list.h"
 #include "project/economics/eco_evaluation.h"
 #include "plot/simulation/var_simul_plot.h"
 #include "project/economics/eco_variant_source.h"
@@ -474,6 +475,69 @@ TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
   ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, found.first(), 2, QStringLiteral("250")));
   EXPECT_DOUBLE_EQ(Dlg->Session().Eco().OperatingCostList[0]->Price, 250.0);
   EXPECT_TRUE(OkButton()->isEnabled());
+}
+
+// A component's price taken from its dialog: the module's price list says 123.45 a piece in the evaluation's
+// currency; the dialog saved (13) writes it into the module's row, cancelled (2) writes nothing, and per Wp the
+// rows have no button (the price written is one piece's).
+TEST_F(EcoEvaluationFormTest, AComponentsPriceTakenFromItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  TPricingSingleton prices;
+  e.Pricing = &prices;
+  const std::string module = e.Source->ComponentFileName(invPVModule, 1);
+  ASSERT_FALSE(module.empty());
+  const auto moduleItem = [&]() -> TInvestmentCost* {
+    for (auto& item : e.InvestmentCostList) {
+      if (item->CostIdent == invPVModule && item->Subcosts.empty()) return item.get();
+      for (auto& sub : item->Subcosts)
+        if (sub->CostIdent == invPVModule && sub->SubFieldNb == 1) return sub.get();
+    }
+    return nullptr;
+  };
+  ASSERT_NE(moduleItem(), nullptr);
+  const double before = moduleItem()->UnitPrice;
+  const QString name = QStringLiteral("componentPrice%1_1").arg(static_cast<int>(invPVModule));
+  // The row's button as shown (the rows are made anew at each refresh, the old buttons going).
+  const auto shownButton = [&]() -> QPushButton* {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QPushButton* b : Dlg->InvestmentTree()->findChildren<QPushButton*>(name))
+      if (b->isVisible()) return b;
+    return nullptr;
+  };
+  QPushButton* button = shownButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->toolTip().isEmpty());
+  int opened = 0;
+  int answer = 2;
+  Dlg->RunComponentDialog = [&](tInvestmentCostIdent aIdent, int aSubField) {
+    ++opened;
+    EXPECT_EQ(aIdent, invPVModule);
+    EXPECT_EQ(aSubField, 1);
+    TSellerPrice p;
+    p.ComponentType = pvModule;
+    p.ComponentNameF = module;
+    p.SellerNameF = "Seller.REV";
+    p.CurrencyCode = e.Currency;
+    p.UnitPrice = 123.45;
+    p.IsCurrent = true;
+    prices.SetSellerPrice(p, true);
+    return answer;
+  };
+  tarvik_testing::Press(button);
+  EXPECT_EQ(opened, 1);
+  EXPECT_DOUBLE_EQ(moduleItem()->UnitPrice, before);  // cancelled: nothing written
+  answer = 13;
+  button = shownButton();
+  ASSERT_NE(button, nullptr);
+  tarvik_testing::Press(button);
+  EXPECT_EQ(opened, 2);
+  EXPECT_NEAR(moduleItem()->UnitPrice, 123.45, 1e-9);
+  EXPECT_TRUE(OkButton()->isEnabled());
+  tarvik_testing::Press(Dlg.get()->findChild<QRadioButton*>(QStringLiteral("valuesByWp")));
+  QApplication::processEvents();
+  EXPECT_EQ(shownButton(), nullptr);
+  e.Pricing = nullptr;
 }
 
 TEST_F(EcoEvaluationFormTest, PerWpDisplay) {

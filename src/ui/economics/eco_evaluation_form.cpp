@@ -33,7 +33,12 @@
 #include <QVBoxLayout>
 
 #include "base/environment/env_manager.h"
+#include "components/pumping/pump.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/economics/currencies.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -42,6 +47,12 @@
 #include "simvars/hourly_params.h"
 #include "plot/editing/hour_def_plot.h"
 #include "plot/economics/fin_results.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/pump/pump_form.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/storage/battery_form.h"
+#include "ui/components/storage/generator_form.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
@@ -121,6 +132,19 @@ class TCostDelegate : public QStyledItemDelegate {
  private:
   std::function<bool(const QModelIndex&)> fEditable;
 };
+
+// The hint of a component row's price button; none for a kind without its dialog.
+const char* ComponentPriceHint(tInvestmentCostIdent aIdent) {
+  switch (aIdent) {
+    case invPVModule: return "DefinePVModulePriceInDB";
+    case invInverter: return "DefineInverterPriceInDB";
+    case invBattery: return "DefineBatteryPriceInDB";
+    case invPump: return "DefinePumpPriceInDB";
+    case invControllerStAlone: return "DefineControllerPriceInDB";
+    case invGenerator: return "DefineGeneratorPriceInDB";
+    default: return nullptr;
+  }
+}
 
 QTreeWidget* NewCostTree(QWidget* aParent, const char* aName, int aColumns) {
   auto* t = new QTreeWidget(aParent);
@@ -808,10 +832,30 @@ void TEcoEvaluationForm::FillTrees() {
     aRow->setFont(kInvName, f);
     aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
   };
+  // A component's price is taken from its dialog's price list, by a button in its row; only while the figures are
+  // shown whole, as the price written is one piece's.
+  const auto componentButton = [this](QTreeWidgetItem* aRow, const TInvestmentCost& aItem) {
+    if (!aItem.IsComponent || !aItem.Subcosts.empty() || fDisplay.PerUnit) return;
+    const tInvestmentCostIdent ident = aItem.CostIdent;
+    const int sub = aItem.SubFieldNb;
+    auto* b = new QPushButton(QStringLiteral("\u2026"));
+    b->setObjectName(QStringLiteral("componentPrice%1_%2").arg(static_cast<int>(ident)).arg(sub));
+    b->setMaximumWidth(26);
+    if (const char* hint = ComponentPriceHint(ident)) {
+      b->setToolTip(UiText(hint));
+      connect(b, &QPushButton::clicked, this, [this, ident, sub] { OnOpenComponent(ident, sub); });
+    }
+    fInvTree->setItemWidget(aRow, kInvSign, b);
+  };
   for (auto& item : e.InvestmentCostList) {
     auto* top = new QTreeWidgetItem(fInvTree);
     invRow(top, *item, false);
-    for (auto& sub : item->Subcosts) invRow(new QTreeWidgetItem(top), *sub, true);
+    componentButton(top, *item);
+    for (auto& sub : item->Subcosts) {
+      auto* row = new QTreeWidgetItem(top);
+      invRow(row, *sub, true);
+      componentButton(row, *sub);
+    }
   }
   fInvTree->expandAll();
   fOpeTree->clear();
@@ -849,6 +893,62 @@ void TEcoEvaluationForm::FillTrees() {
   }
   fOpeTree->expandAll();
   fFilling = false;
+}
+
+int TEcoEvaluationForm::OpenComponentDialog(tInvestmentCostIdent aIdent, int aSubField) {
+  TVCalcul& v = fSession.Variant();
+  TMainArray* array = v.GetMainArray();
+  TSubArray* subArray = array != nullptr && aSubField >= 1 && aSubField <= array->NSubArrays() ? array->SubArray(aSubField)
+                                                                                                : nullptr;
+  TSysteme* sys = v.Systeme.get();
+  switch (aIdent) {
+    case invPVModule:
+      if (subArray != nullptr && subArray->PVModule) return TPVModuleForm::Run(this, *subArray->PVModule, kPVModuleEdit);
+      break;
+    case invInverter:
+      if (subArray != nullptr && subArray->Inverter)
+        return TGridInverterForm::Run(this, *subArray->Inverter, kGInverterEdit);
+      break;
+    case invBattery:
+      if (auto* b = sys != nullptr ? dynamic_cast<TBattery*>(sys->Batterie.get()) : nullptr)
+        return TBatteryForm::Run(this, *b, kBatteryEdit);
+      break;
+    case invPump:
+      if (auto* p = sys != nullptr ? dynamic_cast<TPump*>(sys->Pump.get()) : nullptr)
+        return TPumpForm::Run(this, *p, kPumpEdit);
+      break;
+    case invGenerator:
+      if (auto* g = sys != nullptr ? dynamic_cast<TGenerator*>(sys->Generatrice.get()) : nullptr)
+        return TGeneratorForm::Run(this, *g);
+      break;
+    case invControllerStAlone:
+      if (TSAController* c = sys != nullptr ? sys->Controller(1) : nullptr) return TSAControllerForm::Run(this, &v, c);
+      break;
+    default: break;
+  }
+  return mrCancel;
+}
+
+void TEcoEvaluationForm::OnOpenComponent(tInvestmentCostIdent aIdent, int aSubField) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const int rc = RunComponentDialog ? RunComponentDialog(aIdent, aSubField) : OpenComponentDialog(aIdent, aSubField);
+  // OK, or the component saved by its dialog: its price may have changed in the price list.
+  if (rc == mrOk || rc == 13 || rc == 14) {
+    TEcoEvaluation& e = fSession.Eco();
+    FillCurrencies();  // the component dialog may have made another currency the current one
+    const bool perSubArray = aIdent == invPVModule || aIdent == invInverter;
+    const double price = e.ComponentPrice(aIdent, perSubArray ? aSubField : 1);
+    if (price > 0.0) {
+      // Written to the row's own sub-field: a sub-item of the kind is found whatever its number.
+      e.SetComponentPrice(aIdent, price, aSubField);
+      TMainArray* array = fSession.Variant().GetMainArray();
+      if (aIdent == invInverter && array != nullptr && aSubField >= 1 && aSubField <= array->NSubArrays())
+        for (int n = 1; n <= array->NSubArrays(); ++n)
+          if (n != aSubField && array->SubArray(aSubField)->HasIdenticalInverter(n))
+            e.SetComponentPrice(invInverter, price, n);
+    }
+  }
+  Refresh();
 }
 
 void TEcoEvaluationForm::OnCostEdited(QTreeWidgetItem* aItem, int aColumn) {

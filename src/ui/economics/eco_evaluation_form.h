@@ -204,6 +204,9 @@ class TEcoEvaluationForm : public TFormAnc {
   QPushButton* CostButton(bool aInvestment, const char* aName) const;
   // The template file a save or a load goes to (empty: none chosen); the file dialogs unless set (tests).
   std::function<QString(bool aSave, bool aInvestment)> ChooseTemplateFile;
+  // The component dialog a component row's price button opens (sub-field aSubField: the sub-array of a module or
+  // an inverter), answering its result (1 OK, 13 and 14 saved); the component's own dialog unless set (tests).
+  std::function<int(tInvestmentCostIdent aIdent, int aSubField)> RunComponentDialog;
   // The tariff file "Import" reads (empty: none chosen); the file dialog unless set (tests).
   std::function<QString(bool aConsumption)> ChooseTariffFile;
 
@@ -247,6 +250,8 @@ class TEcoEvaluationForm : public TFormAnc {
   TCostItemSet SelectedItems(bool aInvestment) const;
   void OnAddCost(bool aInvestment);
   void OnComputedCost(tOperatingCostIdent aIdent);
+  int OpenComponentDialog(tInvestmentCostIdent aIdent, int aSubField);
+  void OnOpenComponent(tInvestmentCostIdent aIdent, int aSubField);
   void OnEditCost(bool aInvestment);
   void OnRemoveCosts(bool aInvestment);
   void OnMoveCosts(bool aInvestment, bool aUp);
