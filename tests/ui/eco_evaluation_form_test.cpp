@@ -35,6 +35,7 @@
 
 #include "project/economics/currencies.h"
 #include "project/economics/price_list.h"
+#include "project/economics/eco_fake_source.h"
 #include "project/economics/eco_evaluation.h"
 #include "plot/simulation/var_simul_plot.h"
 #include "project/economics/eco_variant_source.h"
@@ -153,6 +154,63 @@ TEST(EcoEvaluationRules, TheResultsTablesScrollRange) {
     int Life, Height, Max;
   } cases[] = {{20, 300, 24 - 17}, {10, 300, 0}, {20, 0, 24}, {25, 172, 29 - 10}, {25, 171, 29 - 9}, {1, -5, 5}};
   for (const Case& c : cases) EXPECT_EQ(EcoResultsScrollMax(c.Life, c.Height), c.Max) << c.Life << " " << c.Height;
+}
+
+// A component's price as its row's button takes it: the inverter of sub-array 1 also into sub-array 3, which has
+// the same inverter, not into sub-array 2; a battery that is a sub-item numbered 1 gets its price too; a kind
+// without a price in the list is left as it was.
+TEST(EcoEvaluationRules, AComponentsPriceGoesToItsRows) {
+  struct TSource : eco_test::TFakeEcoSource {
+    std::string ComponentFileName(tInvestmentCostIdent aIdent, int i) const override {
+      return aIdent == invBattery ? "Pack.BTR" : TFakeEcoSource::ComponentFileName(aIdent, i);
+    }
+  } src;
+  src.Kind = stGrid;
+  src.ModuleFiles = {"M.PAN", "M.PAN", "M.PAN"};
+  src.InverterFiles = {"A.OND", "B.OND", "A.OND"};
+  src.Quantities = {{{invInverter, 1}, 1.0}, {{invBattery, 1}, 1.0}};
+  TPricingSingleton prices;
+  const auto price = [&](tObjPVType aKind, const char* aFile, double aUnit) {
+    TSellerPrice p;
+    p.ComponentType = aKind;
+    p.ComponentNameF = aFile;
+    p.SellerNameF = "Shop.REV";
+    p.CurrencyCode = "EUR";
+    p.UnitPrice = aUnit;
+    p.IsCurrent = true;
+    prices.SetSellerPrice(p, true);
+  };
+  price(pvGInverter, "A.OND", 800.0);
+  price(pvBattery, "Pack.BTR", 5000.0);
+  TEcoEvaluation e(&src, "EUR");
+  e.Pricing = &prices;
+  auto inverters = std::make_unique<TInvestmentCost>(&e, invInverter, deNone, true, "");
+  for (int n = 1; n <= 3; ++n) {
+    auto sub = std::make_unique<TInvestmentCost>(&e, invInverter, deNone, true, "");
+    sub->SubFieldNb = n;
+    sub->Quantity = 1;
+    sub->UnitPrice = 10.0 * n;
+    inverters->Subcosts.push_back(std::move(sub));
+  }
+  e.InvestmentCostList.push_back(std::move(inverters));
+  auto storage = std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "Storage");
+  auto battery = std::make_unique<TInvestmentCost>(&e, invBattery, deNone, true, "");
+  battery->Quantity = 1;
+  storage->Subcosts.push_back(std::move(battery));
+  e.InvestmentCostList.push_back(std::move(storage));
+  auto module = std::make_unique<TInvestmentCost>(&e, invPVModule, deNone, true, "");
+  module->UnitPrice = 150.0;
+  e.InvestmentCostList.push_back(std::move(module));
+
+  EXPECT_DOUBLE_EQ(TakeComponentPrice(e, invInverter, 1), 800.0);
+  const auto& subs = e.InvestmentCostList[0]->Subcosts;
+  EXPECT_DOUBLE_EQ(subs[0]->UnitPrice, 800.0);
+  EXPECT_DOUBLE_EQ(subs[1]->UnitPrice, 20.0);
+  EXPECT_DOUBLE_EQ(subs[2]->UnitPrice, 800.0);
+  EXPECT_DOUBLE_EQ(TakeComponentPrice(e, invBattery, 1), 5000.0);
+  EXPECT_DOUBLE_EQ(e.InvestmentCostList[1]->Subcosts[0]->UnitPrice, 5000.0);
+  EXPECT_DOUBLE_EQ(TakeComponentPrice(e, invPVModule, 1), 0.0);
+  EXPECT_DOUBLE_EQ(e.InvestmentCostList[2]->UnitPrice, 150.0);
 }
 
 TEST(EcoEvaluationRules, CostItemsMovedAndRemovedWhereTheyAre) {

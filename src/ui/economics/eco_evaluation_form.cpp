@@ -936,17 +936,7 @@ void TEcoEvaluationForm::OnOpenComponent(tInvestmentCostIdent aIdent, int aSubFi
   if (rc == mrOk || rc == 13 || rc == 14) {
     TEcoEvaluation& e = fSession.Eco();
     FillCurrencies();  // the component dialog may have made another currency the current one
-    const bool perSubArray = aIdent == invPVModule || aIdent == invInverter;
-    const double price = e.ComponentPrice(aIdent, perSubArray ? aSubField : 1);
-    if (price > 0.0) {
-      // Written to the row's own sub-field: a sub-item of the kind is found whatever its number.
-      e.SetComponentPrice(aIdent, price, aSubField);
-      TMainArray* array = fSession.Variant().GetMainArray();
-      if (aIdent == invInverter && array != nullptr && aSubField >= 1 && aSubField <= array->NSubArrays())
-        for (int n = 1; n <= array->NSubArrays(); ++n)
-          if (n != aSubField && array->SubArray(aSubField)->HasIdenticalInverter(n))
-            e.SetComponentPrice(invInverter, price, n);
-    }
+    (void)TakeComponentPrice(e, aIdent, aSubField);
   }
   Refresh();
 }

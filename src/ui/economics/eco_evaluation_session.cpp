@@ -191,6 +191,17 @@ TOperatingCost* FirstOperating(std::vector<std::unique_ptr<TOperatingCost>>& bLi
 
 }  // namespace
 
+double TakeComponentPrice(TEcoEvaluation& bEco, tInvestmentCostIdent aIdent, int aSubField) {
+  const bool perSubArray = aIdent == invPVModule || aIdent == invInverter;
+  const double price = bEco.ComponentPrice(aIdent, perSubArray ? aSubField : 1);
+  if (!(price > 0.0)) return 0.0;
+  bEco.SetComponentPrice(aIdent, price, aSubField);
+  if (aIdent == invInverter && bEco.Source != nullptr)
+    for (int n = 1; n <= bEco.Source->NSubArrays(); ++n)
+      if (n != aSubField && bEco.Source->SameInverter(aSubField, n)) bEco.SetComponentPrice(invInverter, price, n);
+  return price;
+}
+
 bool WriteOperatingAmount(TEcoEvaluation& bEco, tOperatingCostIdent aIdent, double aAmount) {
   TOperatingCost* item = FirstOperating(bEco.OperatingCostList, aIdent);
   if (item == nullptr) return false;

@@ -94,6 +94,13 @@ void MoveCostItems(TEcoEvaluation& bEco, bool aInvestment, const TCostItemSet& a
 // false when the list has none.
 bool WriteOperatingAmount(TEcoEvaluation& bEco, tOperatingCostIdent aIdent, double aAmount);
 
+// A component's price from the price list, after its dialog was left by OK or a save, written as the unit price of
+// its rows: the module's or the inverter's of sub-array aSubField (the inverter's also into the sub-arrays of the
+// same inverter), another kind's of the whole system. The rows of the kind with the clicked row's sub-field get it,
+// so that a component's sub-item is found whatever its number. Answers the price written; 0 when the list has none
+// (nothing written).
+double TakeComponentPrice(TEcoEvaluation& bEco, tInvestmentCostIdent aIdent, int aSubField);
+
 class TEcoEvaluationSession {
  public:
   TEcoEvaluationSession();
