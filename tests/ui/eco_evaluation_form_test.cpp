@@ -148,6 +148,19 @@ TEST(EcoEvaluationRules, SummaryEnergiesAndCostDisplay) {
   EXPECT_EQ(none.Unit, "USD");
 }
 
+TEST(EcoEvaluationRules, TheResultsAmounts) {
+  ThreadGlobalVars().ThousandCar = '\0';
+  // Two decimals below a million of either sign, none from a million on.
+  struct Case {
+    double Value;
+    const char* Text;
+  } cases[] = {{999999.994, "999999.99"}, {1000000.0, "1000000"}, {-1000000.0, "-1000000"}, {-12.5, "-12.50"}, {0.0, "0.00"}};
+  for (const Case& c : cases) EXPECT_EQ(EcoAmountText(c.Value), c.Text) << c.Value;
+  // The own funds keep their decimals up to a million itself.
+  EXPECT_EQ(EcoFundsDecimals(1000000.0), 2);
+  EXPECT_EQ(EcoFundsDecimals(1000000.01), 0);
+}
+
 TEST(EcoEvaluationRules, TheResultsTablesScrollRange) {
   // Rows: the project's years, year 0, the two head rows and the totals; 17.2 pixels a row.
   struct Case {

@@ -87,6 +87,7 @@ QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
 
 QString Money(double aValue) { return Q(ReStrN(aValue, 2)); }
+QString Amount(double aValue) { return Q(EcoAmountText(aValue)); }
 
 // The platform colour value (red in the low byte) as a style sheet colour.
 QString EcoColour(uint32_t aColour) {
@@ -747,8 +748,12 @@ void TEcoEvaluationForm::BindResults() {
   e.ExpensesChartYear = 0;
   FillExpensesYears();
   AddRecComboVar(c, kEcoExpensesYearId, e.ExpensesChartYear, fExpensesYear);
-  c.AddRecReal(kEcoResultsOwnFundsId, 22, 2, 0, 0, 1, e.OwnFunds, Named<QLabel>("OwnFunds2VLabel"), tcoMoney);
-  c.AddRecReal(kEcoResultsSubsidiesId, 22, 2, 0, 0, 1, e.Subsidies, Named<QLabel>("Subsidies2VLabel"), tcoMoney);
+  // Shown without decimals above a million.
+  const auto funds = [](const double& aValue) {
+    return [&aValue] { return ReStrN(aValue, EcoFundsDecimals(aValue)); };
+  };
+  c.AddRecLabel(kEcoResultsOwnFundsId, funds(e.OwnFunds), Named<QLabel>("OwnFunds2VLabel"));
+  c.AddRecLabel(kEcoResultsSubsidiesId, funds(e.Subsidies), Named<QLabel>("Subsidies2VLabel"));
 }
 
 // ---- Currency ----
@@ -1384,15 +1389,15 @@ void TEcoEvaluationForm::UpdateResultsPage() {
     l->setText(aValue);
     if (QLabel* u = RowUnit(l)) u->setText(aUnit);
   };
-  show("InstallCost2VLabel", Money(e.TotalInstallCost()), cur);
-  show("DepreciablePart2VLabel", Money(e.TotalDepreciable()), cur);
+  show("InstallCost2VLabel", Amount(e.TotalInstallCost()), cur);
+  show("DepreciablePart2VLabel", Amount(e.TotalDepreciable()), cur);
   if (QLabel* u = RowUnit(Named<QLabel>("OwnFunds2VLabel"))) u->setText(cur);
   if (QLabel* u = RowUnit(Named<QLabel>("Subsidies2VLabel"))) u->setText(cur);
-  show("Loan2VLabel", Money(e.TotalLoan()), cur);
-  show("TotalFinancingVLabel", Money(e.TotalFinancing()), cur);
-  show("LoanAnnuitiesVLabel", Money(e.LoanAnnuityAmount(1)), perYear);
-  show("OpexVLabel", Money(e.YearlyAvgOperatingCosts()), perYear);
-  show("TotalExpensesVLabel", Money(e.YearlyAvgTotalCosts()), perYear);
+  show("Loan2VLabel", Amount(e.TotalLoan()), cur);
+  show("TotalFinancingVLabel", Amount(e.TotalFinancing()), cur);
+  show("LoanAnnuitiesVLabel", Amount(e.LoanAnnuityAmount(1)), perYear);
+  show("OpexVLabel", Amount(e.YearlyAvgOperatingCosts()), perYear);
+  show("TotalExpensesVLabel", Amount(e.YearlyAvgTotalCosts()), perYear);
   if (fSession.Variant().GetSystemType() == stPumping)
     show("LcoeVLabel", Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)), cur + QLatin1Char('/') + Q(TUnits::UName(uim3)));
   else
@@ -1402,7 +1407,7 @@ void TEcoEvaluationForm::UpdateResultsPage() {
        payback != -1.0 ? UiText("Years") : QString());
   show("RoiVLabel", Q(ReStr(e.ROI(), 0, 1)), QStringLiteral("%"));
   show("IRRVLabel", Q(ReStr(e.IRR(), 0, 2)), QStringLiteral("%"));
-  show("NpvVLabel", Money(e.NPV()), cur);
+  show("NpvVLabel", Amount(e.NPV()), cur);
   // A gain in dark green; nothing gained (zero included) or a loss in red. So is the payback.
   const auto colour = [&](const char* aName, bool aFavourable) {
     const QString style = QStringLiteral("color: %1;").arg(EcoColour(aFavourable ? 16384 : 255));

@@ -98,6 +98,8 @@ std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco) {
   return slices;
 }
 
+std::string EcoAmountText(double aValue) { return ReStrN(aValue, std::fabs(aValue) < 1e6 ? 2 : 0); }
+
 int EcoResultsScrollMax(int aProjectLife, int aHeight) {
   const int shown = static_cast<int>(std::trunc(std::max(aHeight, 0) / 17.2));
   return std::max(aProjectLife + 4 - shown, 0);

@@ -59,6 +59,11 @@ struct TCostDisplay {
 };
 TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, double aPNomW, double aAreaM2);
 
+// An amount of the results page: thousands separated, 2 decimals below a million (either sign), none from there.
+std::string EcoAmountText(double aValue);
+// The decimals of the results page's own funds and subsidies: none above a million, 2 up to it.
+inline int EcoFundsDecimals(double aValue) { return aValue > 1e6 ? 0 : 2; }
+
 // The last first row of the yearly results table's scroll bar: the table's rows (the project's years, its head,
 // year 0 and the totals) less the rows a surface aHeight pixels high holds at 17.2 pixels a row; 0 when all fit.
 int EcoResultsScrollMax(int aProjectLife, int aHeight);
