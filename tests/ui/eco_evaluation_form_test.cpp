@@ -539,6 +539,9 @@ TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
   inv->setCurrentItem(module, 1);
   QTest::keyClick(inv, Qt::Key_F2);
   EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  // ... and is grey, where its unit price, which the user types, is black.
+  EXPECT_EQ(module->foreground(1).color(), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(module->foreground(2).color(), QColor(Qt::black));
   // An operating cost: maintenance 100 typed to 250.
   QTreeWidget* ope = Dlg->OperatingTree();
   const auto found = ope->findItems(QStringLiteral("Maintenance"), Qt::MatchContains | Qt::MatchRecursive, 0);

@@ -835,6 +835,15 @@ void TEcoEvaluationForm::FillTrees() {
     QFont f = aRow->font(kInvName);
     f.setBold(!aChild);
     aRow->setFont(kInvName, f);
+    // A credit's sign stands out; the figures the user cannot type into are grey.
+    QFont sign = aRow->font(kInvSign);
+    sign.setBold(true);
+    sign.setPointSize(12);
+    aRow->setFont(kInvSign, sign);
+    if (aItem.Subcosts.empty())
+      for (int col : {kInvQuantity, kInvUnitPrice, kInvTotal})
+        aRow->setForeground(col, InvCellEditable(aItem, col, fDisplay.PerUnit) ? QBrush(Qt::black)
+                                                                               : QBrush(QColor(0x80, 0x80, 0x80)));
     aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
   };
   // A component's price is taken from its dialog's price list, by a button in its row; only while the figures are
