@@ -39,8 +39,11 @@
 #include "project/economics/eco_evaluation.h"
 #include "plot/simulation/var_simul_plot.h"
 #include "project/economics/eco_variant_source.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/eco_provision_form.h"
@@ -582,6 +585,20 @@ TEST_F(EcoEvaluationFormTest, AComponentsPriceTakenFromItsDialog) {
   QPushButton* button = shownButton();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->toolTip().isEmpty());
+  // Unstubbed, the button opens the module's own dialog on the sub-array's module; closed, nothing is written.
+  TPVModule* shownModule = nullptr;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget());
+    shownModule = dlg->PVModule;
+    dlg->reject();
+  });
+  Hook.AnswerNext(true);
+  tarvik_testing::Press(button);
+  EXPECT_EQ(shownModule, Variant->GetMainArray()->SubArray(1)->PVModule.get());
+  EXPECT_DOUBLE_EQ(moduleItem()->UnitPrice, before);
+  button = shownButton();
+  ASSERT_NE(button, nullptr);
   int opened = 0;
   int answer = 2;
   Dlg->RunComponentDialog = [&](tInvestmentCostIdent aIdent, int aSubField) {

@@ -34,6 +34,7 @@
 
 #include "base/environment/env_manager.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "components/storage/sa_controller.h"
@@ -50,6 +51,7 @@
 #include "ui/components/controller/sa_controller_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pump/pump_form.h"
+#include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/generator_form.h"
@@ -141,7 +143,8 @@ const char* ComponentPriceHint(tInvestmentCostIdent aIdent) {
     case invInverter: return "DefineInverterPriceInDB";
     case invBattery: return "DefineBatteryPriceInDB";
     case invPump: return "DefinePumpPriceInDB";
-    case invControllerStAlone: return "DefineControllerPriceInDB";
+    case invControllerStAlone:
+    case invControllerPumping: return "DefineControllerPriceInDB";
     case invGenerator: return "DefineGeneratorPriceInDB";
     default: return nullptr;
   }
@@ -937,6 +940,10 @@ int TEcoEvaluationForm::OpenComponentDialog(tInvestmentCostIdent aIdent, int aSu
       break;
     case invControllerStAlone:
       if (TSAController* c = sys != nullptr ? sys->Controller(1) : nullptr) return TSAControllerForm::Run(this, &v, c);
+      break;
+    case invControllerPumping:
+      if (auto* c = sys != nullptr ? dynamic_cast<TPmpController*>(sys->Controller(1)) : nullptr)
+        return TPumpControllerForm::Run(this, *c, &v);
       break;
     default: break;
   }
