@@ -1320,6 +1320,17 @@ TEST_F(EcoEvaluationFormTest, TheResultsWindowOpensIt) {
   EXPECT_EQ(Variant->EcoEvaluation.Lines, BlockAtOpen);
 }
 
+// A fixed tariff's page holds no room for the groups of a variable or imported one, even before it is shown: the
+// pages then fit below the summaries of a 1366 x 768 screen (about 560 pixels).
+TEST_F(EcoEvaluationFormTest, ATariffPageTakesTheRoomOfWhatItShows) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  ASSERT_EQ(Dlg->Session().Eco().SellingPriceType, taFixed);
+  QWidget* sale = Dlg->Pages()->widget(static_cast<int>(tEcoPage::Sale));
+  EXPECT_LT(sale->minimumSizeHint().height(), 560);
+  GoTo(tEcoPage::Sale);
+  EXPECT_LT(sale->minimumSizeHint().height(), 560);
+}
+
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
