@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -35,11 +34,16 @@
 #include <gtest/gtest.h>
 
 #include "project/economics/currencies.h"
+#include "project/economics/price_list.h"
+#include "project/economics/eco_fake_source.h"
 #include "project/economics/eco_evaluation.h"
 #include "plot/simulation/var_simul_plot.h"
 #include "project/economics/eco_variant_source.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/eco_provision_form.h"
@@ -52,6 +56,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
+#include "ui/results/result_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
@@ -144,6 +149,84 @@ TEST(EcoEvaluationRules, SummaryEnergiesAndCostDisplay) {
   EXPECT_DOUBLE_EQ(none.Mult, 1.0);
   EXPECT_FALSE(none.PerUnit);
   EXPECT_EQ(none.Unit, "USD");
+}
+
+TEST(EcoEvaluationRules, TheResultsAmounts) {
+  ThreadGlobalVars().ThousandCar = '\0';
+  // Two decimals below a million of either sign, none from a million on.
+  struct Case {
+    double Value;
+    const char* Text;
+  } cases[] = {{999999.994, "999999.99"}, {1000000.0, "1000000"}, {-1000000.0, "-1000000"}, {-12.5, "-12.50"}, {0.0, "0.00"}};
+  for (const Case& c : cases) EXPECT_EQ(EcoAmountText(c.Value), c.Text) << c.Value;
+  // The own funds keep their decimals up to a million itself.
+  EXPECT_EQ(EcoFundsDecimals(1000000.0), 2);
+  EXPECT_EQ(EcoFundsDecimals(1000000.01), 0);
+}
+
+TEST(EcoEvaluationRules, TheResultsTablesScrollRange) {
+  // Rows: the project's years, year 0, the two head rows and the totals; 17.2 pixels a row.
+  struct Case {
+    int Life, Height, Max;
+  } cases[] = {{20, 300, 24 - 17}, {10, 300, 0}, {20, 0, 24}, {25, 172, 29 - 10}, {25, 171, 29 - 9}, {1, -5, 5}};
+  for (const Case& c : cases) EXPECT_EQ(EcoResultsScrollMax(c.Life, c.Height), c.Max) << c.Life << " " << c.Height;
+}
+
+// A component's price as its row's button takes it: the inverter of sub-array 1 also into sub-array 3, which has
+// the same inverter, not into sub-array 2; a battery that is a sub-item numbered 1 gets its price too; a kind
+// without a price in the list is left as it was.
+TEST(EcoEvaluationRules, AComponentsPriceGoesToItsRows) {
+  struct TSource : eco_test::TFakeEcoSource {
+    std::string ComponentFileName(tInvestmentCostIdent aIdent, int i) const override {
+      return aIdent == invBattery ? "Pack.BTR" : TFakeEcoSource::ComponentFileName(aIdent, i);
+    }
+  } src;
+  src.Kind = stGrid;
+  src.ModuleFiles = {"M.PAN", "M.PAN", "M.PAN"};
+  src.InverterFiles = {"A.OND", "B.OND", "A.OND"};
+  src.Quantities = {{{invInverter, 1}, 1.0}, {{invBattery, 1}, 1.0}};
+  TPricingSingleton prices;
+  const auto price = [&](tObjPVType aKind, const char* aFile, double aUnit) {
+    TSellerPrice p;
+    p.ComponentType = aKind;
+    p.ComponentNameF = aFile;
+    p.SellerNameF = "Shop.REV";
+    p.CurrencyCode = "EUR";
+    p.UnitPrice = aUnit;
+    p.IsCurrent = true;
+    prices.SetSellerPrice(p, true);
+  };
+  price(pvGInverter, "A.OND", 800.0);
+  price(pvBattery, "Pack.BTR", 5000.0);
+  TEcoEvaluation e(&src, "EUR");
+  e.Pricing = &prices;
+  auto inverters = std::make_unique<TInvestmentCost>(&e, invInverter, deNone, true, "");
+  for (int n = 1; n <= 3; ++n) {
+    auto sub = std::make_unique<TInvestmentCost>(&e, invInverter, deNone, true, "");
+    sub->SubFieldNb = n;
+    sub->Quantity = 1;
+    sub->UnitPrice = 10.0 * n;
+    inverters->Subcosts.push_back(std::move(sub));
+  }
+  e.InvestmentCostList.push_back(std::move(inverters));
+  auto storage = std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "Storage");
+  auto battery = std::make_unique<TInvestmentCost>(&e, invBattery, deNone, true, "");
+  battery->Quantity = 1;
+  storage->Subcosts.push_back(std::move(battery));
+  e.InvestmentCostList.push_back(std::move(storage));
+  auto module = std::make_unique<TInvestmentCost>(&e, invPVModule, deNone, true, "");
+  module->UnitPrice = 150.0;
+  e.InvestmentCostList.push_back(std::move(module));
+
+  EXPECT_DOUBLE_EQ(TakeComponentPrice(e, invInverter, 1), 800.0);
+  const auto& subs = e.InvestmentCostList[0]->Subcosts;
+  EXPECT_DOUBLE_EQ(subs[0]->UnitPrice, 800.0);
+  EXPECT_DOUBLE_EQ(subs[1]->UnitPrice, 20.0);
+  EXPECT_DOUBLE_EQ(subs[2]->UnitPrice, 800.0);
+  EXPECT_DOUBLE_EQ(TakeComponentPrice(e, invBattery, 1), 5000.0);
+  EXPECT_DOUBLE_EQ(e.InvestmentCostList[1]->Subcosts[0]->UnitPrice, 5000.0);
+  EXPECT_DOUBLE_EQ(TakeComponentPrice(e, invPVModule, 1), 0.0);
+  EXPECT_DOUBLE_EQ(e.InvestmentCostList[2]->UnitPrice, 150.0);
 }
 
 TEST(EcoEvaluationRules, CostItemsMovedAndRemovedWhereTheyAre) {
@@ -459,6 +542,9 @@ TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
   inv->setCurrentItem(module, 1);
   QTest::keyClick(inv, Qt::Key_F2);
   EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  // ... and is grey, where its unit price, which the user types, is black.
+  EXPECT_EQ(module->foreground(1).color(), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(module->foreground(2).color(), QColor(Qt::black));
   // An operating cost: maintenance 100 typed to 250.
   QTreeWidget* ope = Dlg->OperatingTree();
   const auto found = ope->findItems(QStringLiteral("Maintenance"), Qt::MatchContains | Qt::MatchRecursive, 0);
@@ -466,6 +552,83 @@ TEST_F(EcoEvaluationFormTest, CostsTypedIntoTheTrees) {
   ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, found.first(), 2, QStringLiteral("250")));
   EXPECT_DOUBLE_EQ(Dlg->Session().Eco().OperatingCostList[0]->Price, 250.0);
   EXPECT_TRUE(OkButton()->isEnabled());
+}
+
+// A component's price taken from its dialog: the module's price list says 123.45 a piece in the evaluation's
+// currency; the dialog saved (13) writes it into the module's row, cancelled (2) writes nothing, and per Wp the
+// rows have no button (the price written is one piece's).
+TEST_F(EcoEvaluationFormTest, AComponentsPriceTakenFromItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  TPricingSingleton prices;
+  e.Pricing = &prices;
+  const std::string module = e.Source->ComponentFileName(invPVModule, 1);
+  ASSERT_FALSE(module.empty());
+  const auto moduleItem = [&]() -> TInvestmentCost* {
+    for (auto& item : e.InvestmentCostList) {
+      if (item->CostIdent == invPVModule && item->Subcosts.empty()) return item.get();
+      for (auto& sub : item->Subcosts)
+        if (sub->CostIdent == invPVModule && sub->SubFieldNb == 1) return sub.get();
+    }
+    return nullptr;
+  };
+  ASSERT_NE(moduleItem(), nullptr);
+  const double before = moduleItem()->UnitPrice;
+  const QString name = QStringLiteral("componentPrice%1_1").arg(static_cast<int>(invPVModule));
+  // The row's button as shown (the rows are made anew at each refresh, the old buttons going).
+  const auto shownButton = [&]() -> QPushButton* {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QPushButton* b : Dlg->InvestmentTree()->findChildren<QPushButton*>(name))
+      if (b->isVisible()) return b;
+    return nullptr;
+  };
+  QPushButton* button = shownButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->toolTip().isEmpty());
+  // Unstubbed, the button opens the module's own dialog on the sub-array's module; closed, nothing is written.
+  TPVModule* shownModule = nullptr;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget());
+    shownModule = dlg->PVModule;
+    dlg->reject();
+  });
+  Hook.AnswerNext(true);
+  tarvik_testing::Press(button);
+  EXPECT_EQ(shownModule, Variant->GetMainArray()->SubArray(1)->PVModule.get());
+  EXPECT_DOUBLE_EQ(moduleItem()->UnitPrice, before);
+  button = shownButton();
+  ASSERT_NE(button, nullptr);
+  int opened = 0;
+  int answer = 2;
+  Dlg->RunComponentDialog = [&](tInvestmentCostIdent aIdent, int aSubField) {
+    ++opened;
+    EXPECT_EQ(aIdent, invPVModule);
+    EXPECT_EQ(aSubField, 1);
+    TSellerPrice p;
+    p.ComponentType = pvModule;
+    p.ComponentNameF = module;
+    p.SellerNameF = "Seller.REV";
+    p.CurrencyCode = e.Currency;
+    p.UnitPrice = 123.45;
+    p.IsCurrent = true;
+    prices.SetSellerPrice(p, true);
+    return answer;
+  };
+  tarvik_testing::Press(button);
+  EXPECT_EQ(opened, 1);
+  EXPECT_DOUBLE_EQ(moduleItem()->UnitPrice, before);  // cancelled: nothing written
+  answer = 13;
+  button = shownButton();
+  ASSERT_NE(button, nullptr);
+  tarvik_testing::Press(button);
+  EXPECT_EQ(opened, 2);
+  EXPECT_NEAR(moduleItem()->UnitPrice, 123.45, 1e-9);
+  EXPECT_TRUE(OkButton()->isEnabled());
+  tarvik_testing::Press(Dlg.get()->findChild<QRadioButton*>(QStringLiteral("valuesByWp")));
+  QApplication::processEvents();
+  EXPECT_EQ(shownButton(), nullptr);
+  e.Pricing = nullptr;
 }
 
 TEST_F(EcoEvaluationFormTest, PerWpDisplay) {
@@ -522,8 +685,9 @@ TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
   EXPECT_TRUE(Dlg->ResultLabel("NpvVLabel")->styleSheet().contains(npv > 0 ? QStringLiteral("#004000")
                                                                             : QStringLiteral("#ff0000")))
       << Dlg->ResultLabel("NpvVLabel")->styleSheet().toStdString();
-  // Year 0 and the 25 years of the demo's project.
-  EXPECT_EQ(Dlg->CashFlowTable()->rowCount(), 26);
+  // Year 0 and the 25 years of the demo's project, then the totals.
+  ASSERT_NE(Dlg->DetailedTable(), nullptr);
+  EXPECT_EQ(Dlg->DetailedTable()->NLig, 25 + 4);
   EXPECT_FALSE(Dlg->WarningLabel()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
 }
 
@@ -1032,7 +1196,7 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
   ASSERT_NO_FATAL_FAILURE(Simulate());
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));
   TEcoEvaluation& e = Dlg->Session().Eco();
-  ASSERT_TRUE(Dlg->CashFlowTable()->isVisible());
+  ASSERT_TRUE(Dlg->DetailedTableView()->isVisible());
   // The yearly and the cumulative cash flows, drawn: the cumulative one is the running sum of the yearly one, and
   // it ends at the table's last cumulated figure.
   const auto flows = [&](const char* aButton) {
@@ -1043,7 +1207,7 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
     EXPECT_NE(plot, nullptr) << aButton;
     if (plot == nullptr) return v;
     EXPECT_TRUE(Dlg->ResultPlotView()->isVisible());
-    EXPECT_FALSE(Dlg->CashFlowTable()->isVisible());
+    EXPECT_FALSE(Dlg->DetailedTableView()->isVisible());
     plot->CalculValues();
     for (int i = 0; i < plot->NPlotVal[1]; ++i) v.push_back(plot->YPl[1][static_cast<size_t>(i)] / plot->Factor);
     return v;
@@ -1072,9 +1236,99 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
   EXPECT_EQ(e.ExpensesChartYear, 3);
   EXPECT_NE(dynamic_cast<TFinIncomeChart*>(Dlg->ResultPlot()), nullptr);
   tarvik_testing::Press(*Dlg, QStringLiteral("DetailedResultsBtn"));
-  EXPECT_TRUE(Dlg->CashFlowTable()->isVisible());
+  EXPECT_TRUE(Dlg->DetailedTableView()->isVisible());
   EXPECT_FALSE(Dlg->ResultPlotView()->isVisible());
   EXPECT_FALSE(years->isVisible());
+}
+
+// The detailed yearly table of the results page, for a loan of 10 000 over 10 years at 5 % typed on the financial
+// page: annuity 10 000 x 0.05 / (1 - 1.05^-10) = 1 295.05; year 1 pays 500.00 of interest and 795.05 of principal,
+// year 10 1 295.05 / 1.05 = 1 233.38 of principal and 61.67 of interest; over the loan 10 000 and 2 950.46.
+TEST_F(EcoEvaluationFormTest, TheDetailedTableShowsTheLoanYearByYear) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  ASSERT_EQ(e.LoanList.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 1), QStringLiteral("10000")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 2), QStringLiteral("10")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 3), QStringLiteral("5")));
+  ASSERT_EQ(e.LoanList[0]->Duration, 10);
+  ASSERT_DOUBLE_EQ(e.LoanList[0]->Rate, 0.05);
+  GoTo(tEcoPage::Results);
+  EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("LoanAnnuitiesVLabel")), 1295.05, 0.005);
+  TFinResultsTab* table = Dlg->DetailedTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->NCol, 14);
+  EXPECT_TRUE(table->ColumnShown(kFinColPrincipal));
+  EXPECT_TRUE(table->ColumnShown(kFinColInterest));
+  // The table as its export reads it: a line a year (its number first), the cells by ";" in the columns' order.
+  const QStringList lines = QString::fromStdString(table->CopyToString(';')).split(QLatin1Char('\n'));
+  const auto cell = [&](const QString& aFirst, int aColumn) {
+    for (const QString& l : lines) {
+      const QStringList cells = l.split(QLatin1Char(';'));
+      if (cells.size() >= kFinColCount && cells[0].trimmed() == aFirst) {
+        QString t = cells[aColumn - 1].trimmed();
+        return t.remove(QLatin1Char(',')).remove(QLatin1Char('\'')).remove(QLatin1Char(' ')).toDouble();
+      }
+    }
+    ADD_FAILURE() << "no row " << aFirst.toStdString();
+    return std::nan("");
+  };
+  EXPECT_NEAR(cell(QStringLiteral("1"), kFinColInterest), 500.0, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("1"), kFinColPrincipal), 795.05, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("10"), kFinColPrincipal), 1233.38, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("10"), kFinColInterest), 61.67, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("11"), kFinColPrincipal), 0.0, 0.5);
+  EXPECT_NEAR(cell(UiText("Total", toCapital), kFinColPrincipal), 10000.0, 0.5);
+  EXPECT_NEAR(cell(UiText("Total", toCapital), kFinColInterest), 2950.46, 0.5);
+  // Year 0: the own funds put in (the demo's 2 000), the cumulated profit their loss.
+  EXPECT_NEAR(cell(QStringLiteral("0"), kFinColOwnFunds), e.OwnFunds, 0.5);
+  EXPECT_NEAR(cell(QStringLiteral("0"), kFinColCumulProfit), -e.OwnFunds, 0.5);
+  // The demo's 25 years fit the page; 50 years do not, and the scroll bar reaches the rest.
+  QScrollBar* bar = Dlg->DetailedTableScroll();
+  EXPECT_FALSE(bar->isVisible());
+  GoTo(tEcoPage::Financial);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoProjectLifeId), QStringLiteral("50")));
+  ASSERT_EQ(e.ProjectLife, 50);
+  GoTo(tEcoPage::Results);
+  table = Dlg->DetailedTable();
+  const int expectMax = EcoResultsScrollMax(50, Dlg->DetailedTableView()->height());
+  ASSERT_GT(expectMax, 0);
+  EXPECT_EQ(bar->maximum(), expectMax);
+  EXPECT_TRUE(bar->isVisible());
+  bar->setValue(3);
+  EXPECT_EQ(table->ScrollBar.Position, 3);
+  tarvik_testing::Press(*Dlg, QStringLiteral("YearlyCashFlowGraphBtn"));
+  EXPECT_FALSE(bar->isVisible());
+}
+
+// The results window opens the evaluation of its variant; what OK writes there shows in its figures.
+TEST_F(EcoEvaluationFormTest, TheResultsWindowOpensIt) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  Hook.Default = false;
+  TResultForm results(Window.get(), Window->Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(results));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TEcoEvaluationForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TEcoEvaluationForm*>(QApplication::activeModalWidget());
+    seen = dlg != nullptr && dlg->Session().IsOpen() && &dlg->Session().Variant() == Variant;
+    if (dlg != nullptr) dlg->reject();
+  });
+  tarvik_testing::Press(results, QStringLiteral("EconomicEvalBtn"));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Variant->EcoEvaluation.Lines, BlockAtOpen);
+}
+
+// A fixed tariff's page holds no room for the groups of a variable or imported one, even before it is shown: the
+// pages then fit below the summaries of a 1366 x 768 screen (about 560 pixels).
+TEST_F(EcoEvaluationFormTest, ATariffPageTakesTheRoomOfWhatItShows) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  ASSERT_EQ(Dlg->Session().Eco().SellingPriceType, taFixed);
+  QWidget* sale = Dlg->Pages()->widget(static_cast<int>(tEcoPage::Sale));
+  EXPECT_LT(sale->minimumSizeHint().height(), 560);
+  GoTo(tEcoPage::Sale);
+  EXPECT_LT(sale->minimumSizeHint().height(), 560);
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

@@ -15,7 +15,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -30,6 +33,7 @@
 #include "ui/economics/price_list_form.h"
 #include "ui/economics/price_list_rules.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
 #include "util/core/texts.h"
@@ -194,6 +198,65 @@ TEST_F(EcoPriceListTest, FilteredCheckedDeletedAndEditedThenCancelGivesTheListBa
   ASSERT_FALSE(Dlg->isVisible());
   EXPECT_TRUE(TPricingSingleton::ArePriceListEqual(Prices.PriceList, atOpening));
   EXPECT_EQ(Messages.Messages().size(), 3u);  // the delete, then the warning twice
+}
+
+// The rows as the list shows them: as many lines high as their tallest cell (a tier without a price of one piece
+// is two lines, four remarks four), every other row from the first grey, the check box on a tall row's first line
+// where a click ticks it, and Help on the tool bar beside the list's tools.
+TEST_F(EcoPriceListTest, TallRowsGreyRowsTheirCheckBoxesAndHelpOnTheToolBar) {
+  TSellerPrice tier = Price(pvModule, "Tarvik_TarvikDemo330M.pan", 0);
+  tier.Quantity1 = 10;
+  tier.Quantity1UnitPrice = 110;
+  Prices.SetSellerPrice(tier, true);
+  TSellerPrice remarks = Price(pvModule, "Tarvik_TarvikDemo400M.pan", 150);
+  remarks.Comments = {"one", "two", "three", "four"};
+  Prices.SetSellerPrice(remarks, true);
+  tarvik_testing::Press(*Dlg, QStringLiteral("ClearBtn"));  // the list shown again
+  ASSERT_EQ(Rows(), 3);
+  QTreeWidget* tree = Dlg->Tree();
+  const auto height = [&](const char* aComponent) { return tree->visualItemRect(RowOf(aComponent)).height(); };
+  const int one = height("Tarvik_DemoLFP51_2V100Ah.BTR");
+  ASSERT_GT(one, 0);
+  EXPECT_EQ(height("Tarvik_TarvikDemo330M.pan"), 2 * one);
+  EXPECT_EQ(height("Tarvik_TarvikDemo400M.pan"), 4 * one);
+  EXPECT_TRUE(RowOf("Tarvik_TarvikDemo330M.pan")->text(5).startsWith(QLatin1Char('\n')));
+
+  // Rows 0 and 2 grey, row 1 the list's own base, at the free end of the remarks column.
+  const QImage shot = tree->viewport()->grab().toImage();
+  const auto colourAt = [&](int aRow) {
+    const QRect r = tree->visualItemRect(tree->topLevelItem(aRow));
+    return QColor(shot.pixel(tree->header()->sectionPosition(8) + tree->header()->sectionSize(8) - 4, r.bottom() - 2));
+  };
+  EXPECT_EQ(colourAt(0), QColor(211, 211, 211));
+  EXPECT_EQ(colourAt(2), QColor(211, 211, 211));
+  EXPECT_NE(colourAt(1), QColor(211, 211, 211));
+
+  // The four-line row's box on its first line: a click there ticks it (and Delete comes on), below it nothing.
+  QTreeWidgetItem* tall = RowOf("Tarvik_TarvikDemo400M.pan");
+  const QRect cell = tree->visualItemRect(tall);
+  const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+  const int box = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tree);
+  const QPoint onBox(cell.left() + margin + box / 2, cell.top() + one / 2);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(onBox.x(), cell.bottom() - one / 2));
+  EXPECT_EQ(tall->checkState(0), Qt::Unchecked);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onBox);
+  EXPECT_EQ(tall->checkState(0), Qt::Checked);
+  EXPECT_TRUE(Dlg->ToolButton("DeleteBtn")->isEnabled());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onBox);
+  EXPECT_EQ(tall->checkState(0), Qt::Unchecked);  // two states: a row has no rows under it to be partly ticked
+  EXPECT_FALSE(Dlg->ToolButton("DeleteBtn")->isEnabled());
+
+  QPushButton* help = Dlg->ToolButton("HelpBtn");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(Dlg->ButtonRow()->Button(brHelp), nullptr);
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  tarvik_testing::Press(help);
+  EXPECT_TRUE(told.contains(QStringLiteral("89.html")) ||
+              (told.isEmpty() && THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == 89))
+      << told.toStdString();
 }
 
 TEST_F(EcoPriceListTest, ImportExportAndTheSaveQuestion) {

@@ -26,14 +26,20 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "base/environment/env_manager.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/economics/currencies.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -42,6 +48,13 @@
 #include "simvars/hourly_params.h"
 #include "plot/editing/hour_def_plot.h"
 #include "plot/economics/fin_results.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/pump/pump_form.h"
+#include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/storage/battery_form.h"
+#include "ui/components/storage/generator_form.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
@@ -50,6 +63,7 @@
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_view.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -75,6 +89,7 @@ QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
 
 QString Money(double aValue) { return Q(ReStrN(aValue, 2)); }
+QString Amount(double aValue) { return Q(EcoAmountText(aValue)); }
 
 // The platform colour value (red in the low byte) as a style sheet colour.
 QString EcoColour(uint32_t aColour) {
@@ -120,6 +135,20 @@ class TCostDelegate : public QStyledItemDelegate {
  private:
   std::function<bool(const QModelIndex&)> fEditable;
 };
+
+// The hint of a component row's price button; none for a kind without its dialog.
+const char* ComponentPriceHint(tInvestmentCostIdent aIdent) {
+  switch (aIdent) {
+    case invPVModule: return "DefinePVModulePriceInDB";
+    case invInverter: return "DefineInverterPriceInDB";
+    case invBattery: return "DefineBatteryPriceInDB";
+    case invPump: return "DefinePumpPriceInDB";
+    case invControllerStAlone:
+    case invControllerPumping: return "DefineControllerPriceInDB";
+    case invGenerator: return "DefineGeneratorPriceInDB";
+    default: return nullptr;
+  }
+}
 
 QTreeWidget* NewCostTree(QWidget* aParent, const char* aName, int aColumns) {
   auto* t = new QTreeWidget(aParent);
@@ -520,11 +549,22 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   views->addStretch(1);
   connect(fResultViews, &QButtonGroup::idClicked, this, [this](int aView) { ShowResultView(aView); });
   dl->addLayout(views);
-  fCashFlow = new QTableWidget(detail);
-  fCashFlow->setObjectName(QStringLiteral("CashFlowTable"));
-  fCashFlow->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fCashFlow->verticalHeader()->setVisible(false);
-  dl->addWidget(fCashFlow, 1);
+  // The yearly results table, painted from the row of its scroll bar on.
+  auto* tableRow = new QHBoxLayout;
+  fDetailView = new TTablView(detail);
+  fDetailView->setObjectName(QStringLiteral("DetailedTableImage"));
+  fDetailView->setMinimumSize(360, 260);
+  tableRow->addWidget(fDetailView, 1);
+  fDetailScroll = new QScrollBar(Qt::Vertical, detail);
+  fDetailScroll->setObjectName(QStringLiteral("ResultsTabScrollbar"));
+  fDetailScroll->hide();
+  tableRow->addWidget(fDetailScroll);
+  dl->addLayout(tableRow, 1);
+  connect(fDetailScroll, &QScrollBar::valueChanged, this, [this](int aRow) {
+    if (!fDetailTable || fResultView != 1) return;
+    fDetailTable->ScrollBar.Position = aRow;
+    fDetailView->update();
+  });
   fResultPlotView = new TPlotView(detail);
   fResultPlotView->setObjectName(QStringLiteral("PlotImage"));
   fResultPlotView->setMinimumSize(360, 260);
@@ -548,6 +588,14 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   dl->addWidget(help, 0, Qt::AlignRight);
   h->addWidget(detail, 1);
   return page;
+}
+
+QWidget* TEcoEvaluationForm::DetailedTableView() const { return fDetailView; }
+
+void TEcoEvaluationForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  // The table's rows that fit follow the page's height.
+  if (FormReady() && ActivePage() == tEcoPage::Results) UpdateResultsPage();
 }
 
 void TEcoEvaluationForm::ShowResultView(int aView) {
@@ -703,8 +751,12 @@ void TEcoEvaluationForm::BindResults() {
   e.ExpensesChartYear = 0;
   FillExpensesYears();
   AddRecComboVar(c, kEcoExpensesYearId, e.ExpensesChartYear, fExpensesYear);
-  c.AddRecReal(kEcoResultsOwnFundsId, 22, 2, 0, 0, 1, e.OwnFunds, Named<QLabel>("OwnFunds2VLabel"), tcoMoney);
-  c.AddRecReal(kEcoResultsSubsidiesId, 22, 2, 0, 0, 1, e.Subsidies, Named<QLabel>("Subsidies2VLabel"), tcoMoney);
+  // Shown without decimals above a million.
+  const auto funds = [](const double& aValue) {
+    return [&aValue] { return ReStrN(aValue, EcoFundsDecimals(aValue)); };
+  };
+  c.AddRecLabel(kEcoResultsOwnFundsId, funds(e.OwnFunds), Named<QLabel>("OwnFunds2VLabel"));
+  c.AddRecLabel(kEcoResultsSubsidiesId, funds(e.Subsidies), Named<QLabel>("Subsidies2VLabel"));
 }
 
 // ---- Currency ----
@@ -786,12 +838,41 @@ void TEcoEvaluationForm::FillTrees() {
     QFont f = aRow->font(kInvName);
     f.setBold(!aChild);
     aRow->setFont(kInvName, f);
+    // A credit's sign stands out; the figures the user cannot type into are grey.
+    QFont sign = aRow->font(kInvSign);
+    sign.setBold(true);
+    sign.setPointSize(12);
+    aRow->setFont(kInvSign, sign);
+    if (aItem.Subcosts.empty())
+      for (int col : {kInvQuantity, kInvUnitPrice, kInvTotal})
+        aRow->setForeground(col, InvCellEditable(aItem, col, fDisplay.PerUnit) ? QBrush(Qt::black)
+                                                                               : QBrush(QColor(0x80, 0x80, 0x80)));
     aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
+  };
+  // A component's price is taken from its dialog's price list, by a button in its row; only while the figures are
+  // shown whole, as the price written is one piece's.
+  const auto componentButton = [this](QTreeWidgetItem* aRow, const TInvestmentCost& aItem) {
+    if (!aItem.IsComponent || !aItem.Subcosts.empty() || fDisplay.PerUnit) return;
+    const tInvestmentCostIdent ident = aItem.CostIdent;
+    const int sub = aItem.SubFieldNb;
+    auto* b = new QPushButton(QStringLiteral("\u2026"));
+    b->setObjectName(QStringLiteral("componentPrice%1_%2").arg(static_cast<int>(ident)).arg(sub));
+    b->setMaximumWidth(26);
+    if (const char* hint = ComponentPriceHint(ident)) {
+      b->setToolTip(UiText(hint));
+      connect(b, &QPushButton::clicked, this, [this, ident, sub] { OnOpenComponent(ident, sub); });
+    }
+    fInvTree->setItemWidget(aRow, kInvSign, b);
   };
   for (auto& item : e.InvestmentCostList) {
     auto* top = new QTreeWidgetItem(fInvTree);
     invRow(top, *item, false);
-    for (auto& sub : item->Subcosts) invRow(new QTreeWidgetItem(top), *sub, true);
+    componentButton(top, *item);
+    for (auto& sub : item->Subcosts) {
+      auto* row = new QTreeWidgetItem(top);
+      invRow(row, *sub, true);
+      componentButton(row, *sub);
+    }
   }
   fInvTree->expandAll();
   fOpeTree->clear();
@@ -829,6 +910,56 @@ void TEcoEvaluationForm::FillTrees() {
   }
   fOpeTree->expandAll();
   fFilling = false;
+}
+
+int TEcoEvaluationForm::OpenComponentDialog(tInvestmentCostIdent aIdent, int aSubField) {
+  TVCalcul& v = fSession.Variant();
+  TMainArray* array = v.GetMainArray();
+  TSubArray* subArray = array != nullptr && aSubField >= 1 && aSubField <= array->NSubArrays() ? array->SubArray(aSubField)
+                                                                                                : nullptr;
+  TSysteme* sys = v.Systeme.get();
+  switch (aIdent) {
+    case invPVModule:
+      if (subArray != nullptr && subArray->PVModule) return TPVModuleForm::Run(this, *subArray->PVModule, kPVModuleEdit);
+      break;
+    case invInverter:
+      if (subArray != nullptr && subArray->Inverter)
+        return TGridInverterForm::Run(this, *subArray->Inverter, kGInverterEdit);
+      break;
+    case invBattery:
+      if (auto* b = sys != nullptr ? dynamic_cast<TBattery*>(sys->Batterie.get()) : nullptr)
+        return TBatteryForm::Run(this, *b, kBatteryEdit);
+      break;
+    case invPump:
+      if (auto* p = sys != nullptr ? dynamic_cast<TPump*>(sys->Pump.get()) : nullptr)
+        return TPumpForm::Run(this, *p, kPumpEdit);
+      break;
+    case invGenerator:
+      if (auto* g = sys != nullptr ? dynamic_cast<TGenerator*>(sys->Generatrice.get()) : nullptr)
+        return TGeneratorForm::Run(this, *g);
+      break;
+    case invControllerStAlone:
+      if (TSAController* c = sys != nullptr ? sys->Controller(1) : nullptr) return TSAControllerForm::Run(this, &v, c);
+      break;
+    case invControllerPumping:
+      if (auto* c = sys != nullptr ? dynamic_cast<TPmpController*>(sys->Controller(1)) : nullptr)
+        return TPumpControllerForm::Run(this, *c, &v);
+      break;
+    default: break;
+  }
+  return mrCancel;
+}
+
+void TEcoEvaluationForm::OnOpenComponent(tInvestmentCostIdent aIdent, int aSubField) {
+  if (TransferController().RestoreVariables() != 0) return;
+  const int rc = RunComponentDialog ? RunComponentDialog(aIdent, aSubField) : OpenComponentDialog(aIdent, aSubField);
+  // OK, or the component saved by its dialog: its price may have changed in the price list.
+  if (rc == mrOk || rc == 13 || rc == 14) {
+    TEcoEvaluation& e = fSession.Eco();
+    FillCurrencies();  // the component dialog may have made another currency the current one
+    (void)TakeComponentPrice(e, aIdent, aSubField);
+  }
+  Refresh();
 }
 
 void TEcoEvaluationForm::OnCostEdited(QTreeWidgetItem* aItem, int aColumn) {
@@ -1274,15 +1405,15 @@ void TEcoEvaluationForm::UpdateResultsPage() {
     l->setText(aValue);
     if (QLabel* u = RowUnit(l)) u->setText(aUnit);
   };
-  show("InstallCost2VLabel", Money(e.TotalInstallCost()), cur);
-  show("DepreciablePart2VLabel", Money(e.TotalDepreciable()), cur);
+  show("InstallCost2VLabel", Amount(e.TotalInstallCost()), cur);
+  show("DepreciablePart2VLabel", Amount(e.TotalDepreciable()), cur);
   if (QLabel* u = RowUnit(Named<QLabel>("OwnFunds2VLabel"))) u->setText(cur);
   if (QLabel* u = RowUnit(Named<QLabel>("Subsidies2VLabel"))) u->setText(cur);
-  show("Loan2VLabel", Money(e.TotalLoan()), cur);
-  show("TotalFinancingVLabel", Money(e.TotalFinancing()), cur);
-  show("LoanAnnuitiesVLabel", Money(e.LoanAnnuityAmount(1)), perYear);
-  show("OpexVLabel", Money(e.YearlyAvgOperatingCosts()), perYear);
-  show("TotalExpensesVLabel", Money(e.YearlyAvgTotalCosts()), perYear);
+  show("Loan2VLabel", Amount(e.TotalLoan()), cur);
+  show("TotalFinancingVLabel", Amount(e.TotalFinancing()), cur);
+  show("LoanAnnuitiesVLabel", Amount(e.LoanAnnuityAmount(1)), perYear);
+  show("OpexVLabel", Amount(e.YearlyAvgOperatingCosts()), perYear);
+  show("TotalExpensesVLabel", Amount(e.YearlyAvgTotalCosts()), perYear);
   if (fSession.Variant().GetSystemType() == stPumping)
     show("LcoeVLabel", Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)), cur + QLatin1Char('/') + Q(TUnits::UName(uim3)));
   else
@@ -1292,7 +1423,7 @@ void TEcoEvaluationForm::UpdateResultsPage() {
        payback != -1.0 ? UiText("Years") : QString());
   show("RoiVLabel", Q(ReStr(e.ROI(), 0, 1)), QStringLiteral("%"));
   show("IRRVLabel", Q(ReStr(e.IRR(), 0, 2)), QStringLiteral("%"));
-  show("NpvVLabel", Money(e.NPV()), cur);
+  show("NpvVLabel", Amount(e.NPV()), cur);
   // A gain in dark green; nothing gained (zero included) or a loss in red. So is the payback.
   const auto colour = [&](const char* aName, bool aFavourable) {
     const QString style = QStringLiteral("color: %1;").arg(EcoColour(aFavourable ? 16384 : 255));
@@ -1304,33 +1435,26 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   colour("IRRVLabel", e.IRR() > 0.0);
   colour("RoiVLabel", e.ROI() > 0.0);
   colour("PaybackPeriodVLabel", payback != -1.0);
-  // The yearly cash flows, undiscounted (year 0: the own funds invested).
-  const std::vector<TEcoYearRow> rows = e.CashFlowTable();
-  fCashFlow->setColumnCount(7);
-  fCashFlow->setHorizontalHeaderLabels({UiText("Year", toCapital), Q(TUnits::UName(uikWh)), UiText("UiEcoIncome"),
-                                        UiText("Expenses", toCapital), UiText("LoanAnnuities", toCapital),
-                                        UiText("YearlyCashFlow", toCapital), UiText("CumulativeCashFlow", toCapital)});
-  fCashFlow->setRowCount(static_cast<int>(rows.size()));
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const TEcoYearRow& r = rows[static_cast<size_t>(i)];
-    const QString cells[] = {QString::number(r.Year == 0 ? e.StartYear - 1 : e.StartYear + r.Year - 1),
-                             Q(ReStr(r.Energy, 0, 0)),
-                             Money(r.Income),
-                             Money(r.Costs),
-                             Money(r.Loan),
-                             Money(r.CashFlow),
-                             Money(r.Cumulative)};
-    for (int c = 0; c < 7; ++c) {
-      auto* cell = new QTableWidgetItem(cells[c]);
-      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (c == 6) cell->setForeground(QColor(r.Cumulative >= 0 ? 0x006400 : 0xC00000));
-      fCashFlow->setItem(i, c, cell);
-    }
+  // The yearly results table, made anew as the evaluation it reads changed; the rows the surface cannot hold are
+  // reached by the scroll bar.
+  fDetailView->Table = nullptr;
+  fDetailTable = std::make_unique<TFinResultsTab>(tmForm, 0, 0, e, fSession.FinInputs(), true);
+  const int scrollMax = EcoResultsScrollMax(e.ProjectLife, fDetailView->height());
+  {
+    const QSignalBlocker quiet(fDetailScroll);
+    fDetailScroll->setRange(0, scrollMax);
+    fDetailScroll->setPageStep(std::max(1, e.ProjectLife + 4 - scrollMax));
   }
-  fCashFlow->resizeColumnsToContents();
+  fDetailTable->ScrollBar.Attached = true;
+  fDetailTable->ScrollBar.Max = scrollMax;
+  fDetailTable->ScrollBar.Position = fDetailScroll->value();
+  fDetailView->Table = fDetailTable.get();
+  fDetailView->Relayout();
+  fDetailView->update();
+  fDetailScroll->setVisible(fResultView == 1 && scrollMax > 0);
 
   // The chosen view; the plots are made anew, as the evaluation they read changed.
-  fCashFlow->setVisible(fResultView == 1);
+  fDetailView->setVisible(fResultView == 1);
   fResultPlotView->setVisible(fResultView != 1);
   SetControlsVisible({fExpensesYearLabel, fExpensesYear}, fResultView == 4);
   fResultPlotView->SetPlot(nullptr);

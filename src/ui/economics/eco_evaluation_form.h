@@ -43,6 +43,7 @@ class QWidget;
 
 namespace tarvik::ui {
 class TPlotView;
+class TTablView;
 }
 
 namespace tarvik {
@@ -51,6 +52,7 @@ class THourDefPlot;
 class TPlot;
 class TCarbonBalancePlot;
 class TFinIncomeChart;
+class TFinResultsTab;
 class THourlyParams;
 class TVarSimul;
 class TVarSimulPlot;
@@ -182,7 +184,10 @@ class TEcoEvaluationForm : public TFormAnc {
   QLabel* ResultLabel(const char* aName) const;
   TTariffHourDial* SellingDial() const { return fSaleTariff.DialView; }
   TTariffHourDial* ConsumptionDial() const { return fConsTariff.DialView; }
-  QTableWidget* CashFlowTable() const { return fCashFlow; }
+  // The yearly results table of view 1, its surface and its scroll bar (rows from the bar's position on).
+  TFinResultsTab* DetailedTable() const { return fDetailTable.get(); }
+  QWidget* DetailedTableView() const;
+  QScrollBar* DetailedTableScroll() const { return fDetailScroll; }
   TPlotView* FinancingView() const { return fFinancingView; }
   QTabWidget* CarbonPages() const { return fCarbonPages; }
   // The carbon balance's comment boxes: 0 the grid factor's, 1 the system's, 2 the emission set's, 3 the shares'.
@@ -199,6 +204,9 @@ class TEcoEvaluationForm : public TFormAnc {
   QPushButton* CostButton(bool aInvestment, const char* aName) const;
   // The template file a save or a load goes to (empty: none chosen); the file dialogs unless set (tests).
   std::function<QString(bool aSave, bool aInvestment)> ChooseTemplateFile;
+  // The component dialog a component row's price button opens (sub-field aSubField: the sub-array of a module or
+  // an inverter), answering its result (1 OK, 13 and 14 saved); the component's own dialog unless set (tests).
+  std::function<int(tInvestmentCostIdent aIdent, int aSubField)> RunComponentDialog;
   // The tariff file "Import" reads (empty: none chosen); the file dialog unless set (tests).
   std::function<QString(bool aConsumption)> ChooseTariffFile;
 
@@ -210,6 +218,7 @@ class TEcoEvaluationForm : public TFormAnc {
   int CanClose() override;
   void OnAccepted() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
   QWidget* BuildCostsPage();
@@ -241,6 +250,8 @@ class TEcoEvaluationForm : public TFormAnc {
   TCostItemSet SelectedItems(bool aInvestment) const;
   void OnAddCost(bool aInvestment);
   void OnComputedCost(tOperatingCostIdent aIdent);
+  int OpenComponentDialog(tInvestmentCostIdent aIdent, int aSubField);
+  void OnOpenComponent(tInvestmentCostIdent aIdent, int aSubField);
   void OnEditCost(bool aInvestment);
   void OnRemoveCosts(bool aInvestment);
   void OnMoveCosts(bool aInvestment, bool aUp);
@@ -404,7 +415,9 @@ class TEcoEvaluationForm : public TFormAnc {
   bool fSaleToGrid = false;  // a grid system: its pricing group, no "no sale"
 
   // Results page.
-  QTableWidget* fCashFlow = nullptr;
+  TTablView* fDetailView = nullptr;
+  QScrollBar* fDetailScroll = nullptr;
+  std::unique_ptr<TFinResultsTab> fDetailTable;
   QButtonGroup* fResultViews = nullptr;
   int fResultView = 1;
   TPlotView* fResultPlotView = nullptr;

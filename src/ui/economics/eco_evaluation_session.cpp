@@ -1,5 +1,6 @@
 #include "ui/economics/eco_evaluation_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -97,6 +98,13 @@ std::vector<TFinIncomeSlice> FinancingSlices(const TEcoEvaluation& aEco) {
   return slices;
 }
 
+std::string EcoAmountText(double aValue) { return ReStrN(aValue, std::fabs(aValue) < 1e6 ? 2 : 0); }
+
+int EcoResultsScrollMax(int aProjectLife, int aHeight) {
+  const int shown = static_cast<int>(std::trunc(std::max(aHeight, 0) / 17.2));
+  return std::max(aProjectLife + 4 - shown, 0);
+}
+
 TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, double aPNomW, double aAreaM2) {
   TCostDisplay d;
   d.Unit = aCurrency;
@@ -184,6 +192,17 @@ TOperatingCost* FirstOperating(std::vector<std::unique_ptr<TOperatingCost>>& bLi
 }
 
 }  // namespace
+
+double TakeComponentPrice(TEcoEvaluation& bEco, tInvestmentCostIdent aIdent, int aSubField) {
+  const bool perSubArray = aIdent == invPVModule || aIdent == invInverter;
+  const double price = bEco.ComponentPrice(aIdent, perSubArray ? aSubField : 1);
+  if (!(price > 0.0)) return 0.0;
+  bEco.SetComponentPrice(aIdent, price, aSubField);
+  if (aIdent == invInverter && bEco.Source != nullptr)
+    for (int n = 1; n <= bEco.Source->NSubArrays(); ++n)
+      if (n != aSubField && bEco.Source->SameInverter(aSubField, n)) bEco.SetComponentPrice(invInverter, price, n);
+  return price;
+}
 
 bool WriteOperatingAmount(TEcoEvaluation& bEco, tOperatingCostIdent aIdent, double aAmount) {
   TOperatingCost* item = FirstOperating(bEco.OperatingCostList, aIdent);

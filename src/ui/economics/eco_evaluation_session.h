@@ -59,6 +59,15 @@ struct TCostDisplay {
 };
 TCostDisplay CostDisplayOf(tPriceKind aKind, const std::string& aCurrency, double aPNomW, double aAreaM2);
 
+// An amount of the results page: thousands separated, 2 decimals below a million (either sign), none from there.
+std::string EcoAmountText(double aValue);
+// The decimals of the results page's own funds and subsidies: none above a million, 2 up to it.
+inline int EcoFundsDecimals(double aValue) { return aValue > 1e6 ? 0 : 2; }
+
+// The last first row of the yearly results table's scroll bar: the table's rows (the project's years, its head,
+// year 0 and the totals) less the rows a surface aHeight pixels high holds at 17.2 pixels a row; 0 when all fit.
+int EcoResultsScrollMax(int aProjectLife, int aHeight);
+
 // The energies of the system summary: the used (self-consumed or produced) and the excess energy per year, in kWh
 // below 10 000 kWh and in MWh from there, 3 significant digits and at most 1 decimal.
 struct TEnergySummary {
@@ -89,6 +98,13 @@ void MoveCostItems(TEcoEvaluation& bEco, bool aInvestment, const TCostItemSet& a
 // identifier met first in the list's order (a top-level item or a sub-item), so that the amount is counted once;
 // false when the list has none.
 bool WriteOperatingAmount(TEcoEvaluation& bEco, tOperatingCostIdent aIdent, double aAmount);
+
+// A component's price from the price list, after its dialog was left by OK or a save, written as the unit price of
+// its rows: the module's or the inverter's of sub-array aSubField (the inverter's also into the sub-arrays of the
+// same inverter), another kind's of the whole system. The rows of the kind with the clicked row's sub-field get it,
+// so that a component's sub-item is found whatever its number. Answers the price written; 0 when the list has none
+// (nothing written).
+double TakeComponentPrice(TEcoEvaluation& bEco, tInvestmentCostIdent aIdent, int aSubField);
 
 class TEcoEvaluationSession {
  public:

@@ -207,6 +207,7 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
     mg->addWidget(frame, 1, m, 2, 1);
   }
   aRight->addWidget(t.MonthsBox);
+  t.MonthsBox->hide();  // until the page shows the tariff: a box it will not show takes no room
 
   // The peak hours on the dial, and the periods they make.
   t.HoursBox = new QGroupBox(aPage);
@@ -247,6 +248,7 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   hg->setRowStretch(5, 1);
   hg->setColumnStretch(7, 1);
   aRight->addWidget(t.HoursBox);
+  t.HoursBox->hide();  // until the page shows the tariff: a box it will not show takes no room
 
   // The summer and winter time changes the hours follow (one pair of dates for both tariffs).
   t.DstBox = new QGroupBox(aPage);
@@ -274,6 +276,7 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   dateRow(2, "SummerTimeStart", t.SummerMonth, t.SummerDay, QStringLiteral("Summer"));
   dg->setColumnStretch(3, 1);
   aRight->addWidget(t.DstBox);
+  t.DstBox->hide();  // until the page shows the tariff: a box it will not show takes no room
   BuildTariffSeriesGroup(t, aPage, aRight);
 }
 
@@ -334,6 +337,7 @@ void TEcoEvaluationForm::BuildTariffSeriesGroup(TTariffControls& t, QWidget* aPa
   row->addStretch(1);
   v->addWidget(values);
   aRight->addWidget(t.CsvBox);
+  t.CsvBox->hide();  // until the page shows the tariff: a box it will not show takes no room
 }
 
 QWidget* TEcoEvaluationForm::BuildSalePage() {

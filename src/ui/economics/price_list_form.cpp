@@ -19,7 +19,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -92,6 +94,48 @@ class TPriceRow : public QTreeWidgetItem {
     return ComparePrices(*Price, *o->Price, static_cast<tPriceColumn>(column)) < 0;
   }
   const TSellerPrice* Price;
+};
+
+// The lines a row's tallest cell needs, kept on its check column.
+constexpr int kPriceRowLinesRole = Qt::UserRole + 1;
+// Every other row from the first on a light grey, so that tall rows are told apart.
+const QColor kPriceEvenRowColour(211, 211, 211);
+
+// The rows as the list shows them: even rows grey, a row as many lines high as its tallest cell needs, texts from
+// its top, and the check box at the top of its row (on the first line, where the row's names are).
+class TPriceRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
+    const int lines = std::max(1, aIndex.siblingAtColumn(0).data(kPriceRowLinesRole).toInt());
+    s.setHeight(lines * LineHeight(aOption));
+    return s;
+  }
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    if (aIndex.row() % 2 == 0) aPainter->fillRect(aOption.rect, kPriceEvenRowColour);
+    QStyleOptionViewItem o(aOption);
+    if (aIndex.column() == 0) o.rect = FirstLine(aOption);
+    QStyledItemDelegate::paint(aPainter, o, aIndex);
+  }
+  bool editorEvent(QEvent* aEvent, QAbstractItemModel* aModel, const QStyleOptionViewItem& aOption,
+                   const QModelIndex& aIndex) override {
+    // A click on the box where it is drawn.
+    QStyleOptionViewItem o(aOption);
+    if (aIndex.column() == 0) o.rect = FirstLine(aOption);
+    return QStyledItemDelegate::editorEvent(aEvent, aModel, o, aIndex);
+  }
+
+ private:
+  static int LineHeight(const QStyleOptionViewItem& aOption) {
+    return std::max(aOption.fontMetrics.height() + 4, 18);
+  }
+  static QRect FirstLine(const QStyleOptionViewItem& aOption) {
+    QRect r = aOption.rect;
+    r.setHeight(std::min(r.height(), LineHeight(aOption)));
+    return r;
+  }
 };
 
 QString JoinLines(const std::vector<std::string>& aLines) {
@@ -576,6 +620,7 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   tool("DeleteBtn", "Delete", QStyle::SP_TrashIcon, [this] { OnDelete(); });
   tool("ImportBtn", "Import", QStyle::SP_DialogOpenButton, [this] { OnImport(); });
   tool("ExportBtn", "Export", QStyle::SP_DialogSaveButton, [this] { OnExport(); });
+  tool("HelpBtn", "Help", QStyle::SP_DialogHelpButton, [this] { WHelp(kPriceListHelpTopic); });
   tools->addStretch(1);
   v->addLayout(tools);
 
@@ -583,7 +628,7 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   fTree->setObjectName(QStringLiteral("ComponentTree"));
   fTree->setColumnCount(9);
   fTree->setRootIsDecorated(false);
-  fTree->setAlternatingRowColors(true);
+  fTree->setItemDelegate(new TPriceRowDelegate(fTree));
   fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   fTree->setUniformRowHeights(false);
   fTree->setSortingEnabled(true);
@@ -591,7 +636,8 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   const int widths[9] = {40, 117, 139, 75, 145, 93, 112, 78, 165};
   for (int c = 0; c < 9; ++c) fTree->setColumnWidth(c, widths[c]);
   v->addWidget(fTree, 1);
-  AddButtonRow(v, brOKCancel | brHelp);
+  // Help is the tool bar's; the row keeps Cancel and OK.
+  AddButtonRow(v, brOKCancel);
 
   connect(fModelFilter, &QLineEdit::textChanged, this, [this] { FillTree(); });
   connect(fKindFilter, &QComboBox::currentIndexChanged, this, [this] { FillTree(); });
@@ -701,6 +747,7 @@ QTreeWidgetItem* TEcoPriceListForm::AddPriceRow(const TSellerPrice& aPrice, QTre
   row->setText(7, TDateValid(p.PriceDate) ? PriceQ(DateStr(p.PriceDate, "dd/mm/yyyy", ThreadGlobalVars().IsDateUS)) : QString());
   row->setText(8, lines(p.Comments));
   for (int c = 0; c < 9; ++c) row->setTextAlignment(c, Qt::AlignLeft | Qt::AlignTop);
+  row->setData(0, kPriceRowLinesRole, PriceRowLines(p));
   fTree->setSortingEnabled(sorting);
   return row;
 }

@@ -23,6 +23,7 @@
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_view.h"
 #include "ui/framework/tabl_write_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/report/report_preview_form.h"
@@ -31,44 +32,6 @@
 
 namespace tarvik::ui {
 
-// The table painted at the surface's size.
-class TTablView : public QWidget {
- public:
-  explicit TTablView(QWidget* aParent) : QWidget(aParent) {
-    setObjectName(QStringLiteral("TableSurface"));
-    setMinimumSize(200, 150);
-  }
-  TTableau* Table = nullptr;
-
- protected:
-  QSize fLaidOut;
-  const TTableau* fLaidOutTable = nullptr;
-
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (Table == nullptr) return;
-    TQPainterCanvas canvas(painter, width(), height());
-    TTableCanvas drawing(canvas);
-    Table->Drawing = &drawing;
-    Table->SetTextMeasure(&drawing);
-    if (fLaidOut != size() || Table != fLaidOutTable) {
-      // The frames follow the surface's size.
-      Table->WClient = width();
-      Table->HClient = height();
-      Table->SetupCadres(7);
-      fLaidOut = size();
-      fLaidOutTable = Table;
-    }
-    Table->WClient = width();
-    Table->HClient = height();
-    Table->InitDimTab();
-    Table->Paint();
-    // The surface lives for this paint only.
-    Table->Drawing = nullptr;
-    Table->SetTextMeasure(nullptr);
-  }
-};
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "ui/economics/eco_evaluation_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/gridsystem/summary_form.h"
@@ -253,6 +254,12 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fOverviewBtn = row->AddButton(QStringLiteral("SystemOverviewBtn"), "UiResSystemOverview", [this] {
     if (TransferController().RestoreVariables() != 0) return;
     TSummaryForm::ShowSummary(this);
+  });
+  // The variant's economic evaluation, as the dashboard opens it; its figures here follow what OK wrote.
+  row->AddButton(QStringLiteral("EconomicEvalBtn"), "UiEconomicEval", [this] {
+    if (TransferController().RestoreVariables() != 0 || fSession.Variant() == nullptr) return;
+    if (TEcoEvaluationForm::Run(this, *fSession.Variant())) fSession.SetModified();
+    ShowFigures();
   });
   row->AddButton(QStringLiteral("RecenterBtn"), "UiResRecenter", [this] { Recenter(); });
   fLoadBtn = row->AddButton(QStringLiteral("LoadBtn"), {"Load", toCapital}, [this] { OnLoad(); });
