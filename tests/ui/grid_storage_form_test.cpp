@@ -40,6 +40,8 @@
 #include "ui/system/battery_temp_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
@@ -142,6 +144,43 @@ TEST_F(GridStorageFormTest, CancelOverAStorageGivesItBackAsItWas) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   ASSERT_NE(Variant->GridStorage, nullptr);
   EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
+// Whatever the way out, the closing is logged with the outages as they were at opening (a developer's line): here
+// a stored weak-grid storage, its fraction retyped, then the dialog left by Cancel and by Escape.
+TEST_F(GridStorageFormTest, TheClosingLogsTheOutagesOfTheOpening) {
+  struct TDebugOn {
+    bool Was = RuntimeEnv().Debug;
+    TDebugOn() { RuntimeEnv().Debug = true; }
+    ~TDebugOn() { RuntimeEnv().Debug = Was; }
+  } debug;
+  Variant->GridStorage = std::make_unique<TGridStorage>(Variant);
+  Variant->GridStorage->Strategy = gsWeakGrid;
+  Variant->GridStorage->GridUnavail = std::make_unique<TUnavailability>(Variant->GridStorage.get());
+  Variant->GridStorage->Unavail()->TimeFraction = 0.031;
+  ASSERT_TRUE(GlobalLogExists());
+  const auto logText = [] {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Cancel");
+    TGridStorageForm& f = Shown();
+    f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("2")));
+    const size_t from = logText().size();
+    tarvik_testing::TMessageHook hook;
+    if (escape) {
+      QTest::keyClick(Form.get(), Qt::Key_Escape);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    }
+    QTRY_VERIFY(!Form->isVisible());
+    const std::string added = logText().substr(from);
+    EXPECT_NE(added.find("TGridStorageForm"), std::string::npos) << added;
+    // The fraction of the opening, not the 2 % typed.
+    EXPECT_NE(added.find("TimeFraction    = 0.031"), std::string::npos) << added;
+  }
 }
 
 TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {

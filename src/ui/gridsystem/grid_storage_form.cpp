@@ -51,6 +51,7 @@
 #include "ui/gridsystem/summary_form.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/userneeds/user_needs_form.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
@@ -1284,6 +1285,14 @@ void TGridStorageForm::OnStrategyHelp() {
 }
 
 // ---- Closing ----
+
+void TGridStorageForm::done(int aResult) {
+  TFormAnc::done(aResult);
+  if (isVisible()) return;  // the closing was refused
+  const TGridStorage* atOpen = fHadStorage && fStorageCopy != nullptr ? fStorageCopy->AtOpen() : nullptr;
+  if (const TUnavailability* outages = atOpen != nullptr ? atOpen->Unavail() : nullptr)
+    WriteLogMsg(outages->DisplayStr(1), "TGridStorageForm", "Close", ltDev);
+}
 
 int TGridStorageForm::CanClose() {
   TGridStorage& s = *fStorage;

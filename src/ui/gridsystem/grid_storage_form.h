@@ -72,6 +72,8 @@ class TGridStorageForm : public TFormAnc {
 
   TGridStorageForm(QWidget* aParent, TVCalcul& bVariant);
   ~TGridStorageForm() override;
+  // Closes as every dialog does; the closing, whatever its result, is logged with the outages as they were at opening.
+  void done(int aResult) override;
   // Runs the dialog modally on the variant (a storage is made when it has none); its modal result.
   static int Execute(QWidget* aParent, TVCalcul& bVariant);
   using TFormAnc::Execute;
