@@ -26,10 +26,12 @@
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/tools/poly_field_modules_tool.h"
 #include "shading/view/view_helpers.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui_test_app.h"
@@ -82,6 +84,36 @@ void TypeInCell(QTableWidget* aGrid, int aRow, int aCol, const QString& aText) {
   ClickCell(aGrid, 1, 2);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   QApplication::processEvents();
+}
+
+// The grid of the module places: a cell is a module and its gaps (landscape 1.7 + 0.02 along, 1.0 + 0.02 across;
+// portrait the other way), laid on whole cells from the origin over the 10 m x 5 m polygon and two cells around:
+// along from -2 x 1.72 = -3.44 to (6 + 2) x 1.72 = 13.76 m (10 / 1.72 = 5.8), across from -2.04 to 7 x 1.02 =
+// 7.14 m. No module, no grid.
+TEST(PolyFieldRules, ModulePlacesGrid) {
+  struct TCase {
+    const char* What;
+    const char* Size;
+    tModuleOrient Orient;
+    double XStep, YStep, XMin, XMax, YMin, YMax;
+  };
+  for (const TCase& c : {TCase{"landscape", "M;1.000;1.700", moLandScape, 1.72, 1.02, -3.44, 13.76, -2.04, 7.14},
+                         TCase{"portrait", "M;1.000;1.700", moPortrait, 1.02, 1.72, -2.04, 12.24, -3.44, 8.6},
+                         TCase{"no module", "", moLandScape, 0, 0, 0, 0, 0, 0}}) {
+    SCOPED_TRACE(c.What);
+    TShdPolyField f;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 5.0}, {0.0, 5.0}}) f.Sommets2D.AddXY(x, y);
+    f.PVModSizeStr = c.Size;
+    f.ModuleOrient = c.Orient;
+    f.ModSpacingX = f.ModSpacingY = 0.02;
+    const TPolyModuleGrid g = PolyModuleGridFor(f);
+    EXPECT_NEAR(g.XStep, c.XStep, 1e-9);
+    EXPECT_NEAR(g.YStep, c.YStep, 1e-9);
+    EXPECT_NEAR(g.XMin, c.XMin, 1e-9);
+    EXPECT_NEAR(g.XMax, c.XMax, 1e-9);
+    EXPECT_NEAR(g.YMin, c.YMin, 1e-9);
+    EXPECT_NEAR(g.YMax, c.YMax, 1e-9);
+  }
 }
 
 struct PolyDialogFromEditor : ::testing::Test {
@@ -285,6 +317,64 @@ TEST_F(PolyDialogWithModules, ModulesFillTheOutlineAndFollowTheRowShift) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(field.NModInField(), 15);
   EXPECT_DOUBLE_EQ(field.RowPadding, 1.0);
+}
+
+// Defined by its modules, the field is edited by placing them: a right click on the last module removes it, the
+// outline follows (one step of the history), a left click on the free place puts it back. The handles of the
+// vertices are gone meanwhile; looking straight at the field shows the module places, a cell of 2.008 + 0.02 =
+// 2.028 m by 1.002 + 0.02 = 1.022 m. By its vertices the handles come back and the modules stay where the mouse
+// puts nothing; the partition page leaves both alone.
+TEST_F(PolyDialogWithModules, ModulesPlacedByTheMouseAndTheOutlineFollows) {
+  TShdPolyField field(Scene);
+  bool shown = false;
+  int placed = 0;
+  TPolyFieldForm::OnOpen() = [&shown, &placed](TPolyFieldForm& d) {
+    WhenPolyReady(d, [&shown, &placed, &d] {
+      shown = true;
+      TShdPolyField& w = d.Working();
+      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+      ASSERT_TRUE(w.IsDefByModules());
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+      EXPECT_TRUE(d.ModulesToolActive());
+      EXPECT_FALSE(d.VerticesToolActive());
+      placed = w.NModInField();
+      ASSERT_GT(placed, 1);
+      const TModule& last = *w.ModulesList().back();
+      const TVector3f at = d.ModulesTool()->LayoutToScene(
+          {float(last.OrigX + w.ModuleCellWidth() / 2), float(last.OrigY + w.ModuleCellHeight() / 2), 0.0f});
+      const TViewCamera& c = d.View().View().Camera;
+      const TVector3f p = c.WorldToScreen(at);
+      const QPoint pixel(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+      const double area = w.SurfActive();
+      const int steps = d.History().StepCount();
+      QTest::mouseClick(&d.View(), Qt::RightButton, {}, pixel);
+      EXPECT_EQ(w.NModInField(), placed - 1);
+      EXPECT_LT(w.SurfActive(), area - 1.0);
+      EXPECT_EQ(d.History().StepCount(), steps + 1);
+      QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel);
+      EXPECT_EQ(w.NModInField(), placed);
+      EXPECT_NEAR(w.SurfActive(), area, 1e-6);
+
+      d.Action("NormalToFaceViewAction")->trigger();
+      QApplication::processEvents();
+      EXPECT_TRUE(d.ModulesTool()->Grid.Visible);
+      EXPECT_TRUE(d.StatusPanel(1)->text().endsWith(QStringLiteral(" : 2.028 m * 1.022 m")))
+          << d.StatusPanel(1)->text().toStdString();
+
+      tarvik_testing::Press(PolyChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+      EXPECT_FALSE(d.ModulesToolActive());
+      EXPECT_TRUE(d.VerticesToolActive());
+      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "PartitionScroll"));
+      EXPECT_FALSE(d.ModulesToolActive());
+      EXPECT_FALSE(d.VerticesToolActive());
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  TPolyFieldForm dlg(Window.get(), field);
+  EXPECT_EQ(dlg.Execute(), mrOk);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(field.NModInField(), placed);
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ class TFieldFormBase : public TPerspectiveForm {
   void FinishOpening(QWidget* aFirstPage);
   // The end of every refresh: the partition page (while it shows), the view, the bound values.
   void FinishRefresh();
+  // Whether the right panel shows the partition page (where the strings show, not the handles).
+  bool PartitionShown() const;
+  // The working copy's first PV face chosen in the view: what "Normal to face" looks along.
+  void SelectFirstFace();
   void RebuildView();
   TShdScene* Scene() const;
   bool Differs(const TShdObject& aRef) const;

@@ -26,8 +26,11 @@
 #include "project/variant/vcalcul.h"
 #include "shading/fields/poly_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/dispatched_tools.h"
 #include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/tools/poly_field_modules_tool.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/partition_page.h"
 #include "util/text/number_format.h"
 
@@ -180,6 +183,16 @@ void TPolyFieldForm::OnExecute() {
                            FieldUnit(uim2));
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
+  // The modules placed by the mouse, ahead of the vertices' handles; shown with a module size, at work while the
+  // modules decide the outline (UpdateUI).
+  auto tool = std::make_unique<TPolyFieldModulesTool>(fField, &View().ToolViewer().Camera());
+  fModulesTool = tool.get();
+  fModulesHost = AddTool(std::make_unique<TDispatchedTool<TPolyFieldModulesTool>>(&View().ToolViewer(),
+                                                                                 &View().Tooltip(), std::move(tool)));
+  fModulesHost->Visible = false;
+  fModulesHost->Enabled = false;
+  fModulesTool->OnModuleAdded = [this] { OnModulesChanged(); };
+  fModulesTool->OnModuleDeleted = [this] { OnModulesChanged(); };
   FinishOpening(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
 }
 
@@ -331,6 +344,69 @@ void TPolyFieldForm::OnHandleAdded(int) {
   fField->StructureChanged();
   FillGrid();
   RebuildView();
+}
+
+// ---- Modules placed by the mouse ----
+
+void TPolyFieldForm::OnModulesChanged() {
+  TShdPolyField& f = *fField;
+  // The outline follows the modules placed, then takes the modules that fit it.
+  if (f.IsDefByModules()) {
+    f.AdjustToModules(0);
+    f.FillWithModules();
+  }
+  f.StructureChanged();
+  FillGrid();
+  UpdateGrids();
+  Refresh();
+  StoreToHistory();
+}
+
+bool TPolyFieldForm::ModulesToolActive() const {
+  return fModulesHost != nullptr && fModulesHost->Visible && fModulesHost->Enabled;
+}
+
+bool TPolyFieldForm::VerticesToolActive() const {
+  return fHandleHost != nullptr && fHandleHost->Visible && fHandleHost->Enabled;
+}
+
+void TPolyFieldForm::UpdateUI(bool aShift, bool aCtrl) {
+  if (fModulesHost != nullptr && fHandleHost != nullptr) {
+    const bool partition = PartitionShown();
+    const bool byModules = fField->IsDefByModules();
+    // The mouse edits the field only while no other tool of the view (measures, zoom by rectangle) has it.
+    const bool idle = SelectedTool() == tSelectedTool::stNoSelectedTool || SelectedTool() == tSelectedTool::stSelect;
+    fModulesHost->Visible = !fField->PVModSizeStr.empty() && !partition;
+    fModulesHost->Enabled = byModules && idle;
+    fHandleHost->Visible = !byModules && !partition && idle;
+    fHandleHost->Enabled = fHandleHost->Visible;
+  }
+  TFieldFormBase::UpdateUI(aShift, aCtrl);
+  if (fModulesTool != nullptr) ShowModuleGrid();
+}
+
+void TPolyFieldForm::UpdateGrids() {
+  TFieldFormBase::UpdateGrids();
+  if (fModulesTool == nullptr) return;
+  TPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
+  g.Visible = false;
+  // The places of the modules show while the user looks straight at the field with the modules tool at hand.
+  const bool shown = fModulesHost->Visible && fField->PVModuleF != nullptr &&
+                     View().Nodes().IsViewFacingSelectedFace(View().View().Camera);
+  const TPolyModuleGrid cells = PolyModuleGridFor(*fField);
+  if (shown && cells.XStep > 0) g = {true, cells.XMin, cells.XMax, cells.XStep, cells.YMin, cells.YMax, cells.YStep};
+  ShowModuleGrid();
+}
+
+void TPolyFieldForm::ShowModuleGrid() {
+  const TPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
+  if (!g.Visible) return;
+  // In place of the editor's grids, and its cell in the status bar.
+  View().View().Grid = false;
+  const auto m = [](double aStep) { return FieldQ(ReStr(aStep, 0, 3)) + QLatin1Char(' ') + FieldUnit(uim); };
+  StatusPanel(1)->setText(UiText("GridCellSize", toCapital) + QStringLiteral(" : ") + m(g.XStep) +
+                          QStringLiteral(" * ") + m(g.YStep));
+  View().update();
 }
 
 // ---- Changes ----
