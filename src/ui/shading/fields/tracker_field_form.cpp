@@ -1,5 +1,6 @@
 #include "ui/shading/fields/tracker_field_form.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,6 +257,13 @@ void TTrackerFieldForm::SetTextLanguage() {
   fCommonAxisScene->setText(UiText("ShdTrackCommonAxis") + QStringLiteral(", ") + UiText("WithinTheScene"));
   SetFieldOriginTexts(fAxisOrigin);
   SetFieldOriginTexts(fOrigin);
+  // Which axis the vertical-axis rows turn on, and from where the axis and the frame are measured.
+  fIndividualAxis->setToolTip(UiText("ShdTrackOwnAxisOnEach"));
+  for (QRadioButton* b : {fCommonAxisObject, fCommonAxisScene}) b->setToolTip(UiText("ShdTrackOneAxisForAll"));
+  for (QLineEdit* e : {fAxisPosX, fAxisPosY, fFrameWidth, fFrameLength}) {
+    e->setToolTip(UiText("ShdTrackByRespectToShedOrig"));
+    if (QLabel* l = RowCaption(e)) l->setToolTip(e->toolTip());
+  }
   if (auto* info = findChild<QLabel*>(QStringLiteral("TrackingParamsInfoPanel")))
     info->setText(UiText("TrackingDefInOrientations") + QStringLiteral("\r\n") + UiText("TrackingParamsIdenticalInScene"));
   // The kind's own captions.
@@ -312,6 +320,8 @@ void TTrackerFieldForm::OnExecute() {
   TPerspectiveForm::OnExecute();
   f.BackTracking_TransferFrom_PlanSuiv();
   FinishOpening(fFieldIn.IsNewObj() ? fTrackingPage : fSizesPage);
+  // The origins' names are long beside the narrow panel: their lists open wider than the boxes.
+  for (QComboBox* c : {fAxisOrigin, fOrigin}) c->view()->setMinimumWidth(150);
   if (TPlanCapteurs* p = static_cast<TShdTrackerField&>(*fCancelRef).MutableTrackingPlane()) p->AzimShdObject = 0.0;
 }
 
@@ -522,6 +532,8 @@ void TTrackerFieldForm::OnValueChanged() {
     e->SetValMin(0.1 + g);
   f.StructureChanged();
   Refresh();
+  // The rows may have grown or shrunk: the view shows them whole again.
+  ZoomOnScene();
   StoreToHistory();
 }
 
