@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "module_layout_test_fixture.h"
 #include "project/orientation/coll_plane.h"
@@ -466,6 +467,35 @@ TEST_F(TrackerDialogInVariant, CentralGapReachesTheVariantOnOkOnly) {
             mrOk);
   EXPECT_NEAR(plane.CentralGap, 0.1, 1e-9);
   EXPECT_NEAR(t->TrackingPlane()->CentralGap, 0.1, 1e-9);
+}
+
+// By modules the central gap lies between two equal halves of the modules: 3 modules across force it to 0 and
+// lock its edit, 2 bring back the gap the user typed. The sizes page repeats the area the variant requires.
+TEST_F(TrackerDialogInVariant, CentralGapOnlyBetweenEqualHalves) {
+  std::unique_ptr<TShdTrackerField> t = NewTrackers(Scene, ftTrackHorizNSAxis);
+  t->TypeOrigine = 2;
+  t->Cadre = {0.0, 0.0, 0.0, 0.0};
+  t->MutableTrackingPlane()->CentralGap = 0.0;
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  Run(*t, [](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
+    EXPECT_EQ(TrackerChild<QLabel>(d, "ReqTotAreaVLabel")->text(), TrackerChild<QLabel>(d, "RequiredAreaVLabel")->text());
+    EXPECT_FALSE(TrackerChild<QLabel>(d, "ReqTotAreaVLabel")->text().isEmpty());
+    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+    auto* gap = TrackerChild<QLineEdit>(d, "CentralGapEdit");
+    tarvik_testing::Type(gap, QStringLiteral("10"));
+    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "ByModulesRadioB"));
+    ASSERT_TRUE(d.Working().IsDefByModules());
+    auto* across = TrackerChild<QLineEdit>(d, "NVModulesEdit");
+    for (auto [count, enabled, cm] : {std::tuple{3, false, 0.0}, std::tuple{2, true, 10.0}}) {
+      tarvik_testing::Type(across, QString::number(count));
+      EXPECT_EQ(d.Working().NModInHeight, count);
+      EXPECT_EQ(gap->isEnabled(), enabled) << count;
+      EXPECT_NEAR(d.Working().TrackingPlane()->CentralGap, cm / 100.0, 1e-9) << count;
+    }
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
 }
 
 // A new row opens on its tracking page; with nothing changed, Cancel asks nothing.

@@ -173,8 +173,9 @@ QWidget* TTrackerFieldForm::BuildSizesPage() {
   fCentralGap = AddEditRow(sg, 2, {"CentralGap", toCapital}, "cm", QStringLiteral("CentralGapEdit"), 6);
   fSensitiveArea = AddRow(sg, 3, {"ShdPolyTableArea", toCapital}, new QLabel(sensBox), {},
                           QStringLiteral("SensitiveAreaVLabel"));
-  fSensitiveTotalArea = AddRow(sg, 4, {"TotalArea", toCapital}, new QLabel(sensBox), {},
+  fSensitiveTotalArea = AddRow(sg, 4, {"ShedArea", toCapital}, new QLabel(sensBox), {},
                                QStringLiteral("SensitiveTotalAreaVLabel"));
+  fReqTotArea = AddRow(sg, 5, {"RequiredArea", toCapital}, new QLabel(sensBox), {}, QStringLiteral("ReqTotAreaVLabel"));
 
   auto* frameBox = new QGroupBox(page);
   frameBox->setObjectName(QStringLiteral("FramesGroupB"));
@@ -297,9 +298,11 @@ void TTrackerFieldForm::OnExecute() {
   Bind();
   fTrackerHeightDlg = f.GetSensitiveHeight(1);
   fTrackerLengthDlg = f.GetSensitiveLength(1);
-  if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr && scene->VCalcul()->GetMainArray())
+  if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr && scene->VCalcul()->GetMainArray()) {
     fRequiredArea->setText(FieldQ(ReStr(scene->VCalcul()->GetMainArray()->ModulesArea(0), 0, 2)) + QLatin1Char(' ') +
                            FieldUnit(uim2));
+    fReqTotArea->setText(fRequiredArea->text());
+  }
   // The field is shown turned to the axes; its own azimuth comes back on OK.
   fDAzimShow = f.DAzimut + ps.AzimAxe;
   fDAzimutA = f.DAzimut;
@@ -577,7 +580,10 @@ void TTrackerFieldForm::Refresh() {
     ps.CentralGap = (f.NModInHeight % 2 != 0 || std::fabs(f.Cadre[0] - f.Cadre[2]) > 0.01) ? 0.0 : fLastSetCentralGap;
   else
     ps.CentralGap = fLastSetCentralGap;
-  SetControlsEnabled({RowCaption(fCentralGap), fCentralGap, RowUnit(fCentralGap)}, !f.IsDefByModules());
+  // By modules the gap lies between two equal halves of the modules: only an even count across on equal bands
+  // leaves room for one.
+  SetControlsEnabled({RowCaption(fCentralGap), fCentralGap, RowUnit(fCentralGap)},
+                     !f.IsDefByModules() || (f.NModInHeight % 2 == 0 && std::fabs(f.Cadre[0] - f.Cadre[2]) < 0.001));
   const bool byModules = f.IsDefByModules();
   if (byModules) {
     f.AdjustToModules(1);
