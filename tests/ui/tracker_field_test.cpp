@@ -469,8 +469,9 @@ TEST_F(TrackerDialogInVariant, CentralGapReachesTheVariantOnOkOnly) {
   EXPECT_NEAR(t->TrackingPlane()->CentralGap, 0.1, 1e-9);
 }
 
-// By modules the central gap lies between two equal halves of the modules: 3 modules across force it to 0 and
-// lock its edit, 2 bring back the gap the user typed. The sizes page repeats the area the variant requires.
+// By size a tracker too narrow for its central gap is widened to hold it. By modules the gap lies between two
+// equal halves of the modules: 3 modules across force it to 0 and lock its edit, 2 bring back the gap the user
+// typed. The sizes page repeats the area the variant requires.
 TEST_F(TrackerDialogInVariant, CentralGapOnlyBetweenEqualHalves) {
   std::unique_ptr<TShdTrackerField> t = NewTrackers(Scene, ftTrackHorizNSAxis);
   t->TypeOrigine = 2;
@@ -485,6 +486,9 @@ TEST_F(TrackerDialogInVariant, CentralGapOnlyBetweenEqualHalves) {
     tarvik_testing::Press(TrackerChild<QRadioButton>(d, "SensitiveAreaRadioB"));
     auto* gap = TrackerChild<QLineEdit>(d, "CentralGapEdit");
     tarvik_testing::Type(gap, QStringLiteral("10"));
+    // By size the tracker keeps room for its gap: at least 0.1 m, plus the gap of 0.1 m and 0.1 m more.
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("0.05"));
+    EXPECT_NEAR(d.Working().GetSensitiveHeight(1), 0.3, 1e-9);
     tarvik_testing::Press(TrackerChild<QRadioButton>(d, "ByModulesRadioB"));
     ASSERT_TRUE(d.Working().IsDefByModules());
     auto* across = TrackerChild<QLineEdit>(d, "NVModulesEdit");
