@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -250,6 +251,33 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
   EXPECT_EQ(f->Comment, "Roof");
   EXPECT_EQ(f->NTablesInArray, 3);
   EXPECT_DOUBLE_EQ(f->LongA[2], 7.0);
+}
+
+// Zoomed far out (the rectangle under a third of the view), the user types the third rectangle's size: the view
+// frames that rectangle, which then spans nearly half of the view one way, within the frame's margins.
+TEST_F(RectDialogFromEditor, SizeTypedFramesItsRectangle) {
+  Create([](TRectFieldForm& d) {
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
+    for (int i = 0; i < 8; ++i) d.Action("ZoomOutAction")->trigger();
+    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Choose(RectChild<QComboBox>(d, "SelRectSizesComboB"), 2);
+    const auto span = [&d] {
+      const TViewCamera& c = d.View().View().Camera;
+      const TVertexArray v = d.Working().Faces()[2]->GetVerticesAbsolute();
+      double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+      for (const TVector3f& p : v) {
+        const TVector3f s = c.WorldToScreen(p);
+        x0 = std::min(x0, double(s.x)), x1 = std::max(x1, double(s.x));
+        y0 = std::min(y0, double(s.y)), y1 = std::max(y1, double(s.y));
+      }
+      return std::max((x1 - x0) / c.Width, (y1 - y0) / c.Height);
+    };
+    ASSERT_LT(span(), 0.3);
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("6"));
+    EXPECT_GT(span(), 0.4);
+    EXPECT_LT(span(), 1.01);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
 }
 
 // The rectangle's corner opposite its origin, dragged 1 m further along its first edge in the view, makes it 1 m
