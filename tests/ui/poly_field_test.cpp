@@ -148,14 +148,21 @@ struct PolyDialogFromEditor : ::testing::Test {
   }
 };
 
-// A new field is the rectangle 10 m x 5 m. In the grid: a vertex deleted by its icon (never below three, the
-// icons then gone), one typed in the empty last row (a decimal comma read as a point, what is no number as 0),
-// all after the third deleted by the header's icon. OK keeps the outline; Cancel on a change asks, No drops it.
+// A new field is the rectangle 10 m x 5 m; its tilt cannot go below the horizontal. In the grid: a vertex deleted
+// by its icon (never below three, the icons then gone), one typed in the empty last row (a decimal comma read as a
+// point, what is no number as 0), all after the third deleted by the header's icon. OK keeps the outline; Cancel
+// on a change asks, No drops it.
 TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
   bool shown = false;
   Arm(shown, [](TPolyFieldForm& d) {
     EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
     EXPECT_FALSE(PolyChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    // Below the horizontal only for a seasonal tilt, which a scene outside a variant has not.
+    const double tilt = d.Working().DInclin;
+    tarvik_testing::Type(PolyChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("-10"));
+    EXPECT_DOUBLE_EQ(d.Working().DInclin, tilt);
+    tarvik_testing::Type(PolyChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("15"));
+    EXPECT_NEAR(d.Working().DInclin, 15 * M_PI / 180, 1e-9);
     const TPoly2D& p = d.Working().Sommets2D;
     ASSERT_EQ(p.Count(), 4);
     EXPECT_DOUBLE_EQ(p.P(3)->X, 10.0);

@@ -327,9 +327,11 @@ TEST_F(RectDialogFromEditor, CornerDraggedInTheViewLengthensTheRectangle) {
 // Cancel after a change asks whether to keep it: Cancel stays, No drops it (the scene's text as it was), Yes keeps
 // it as OK would; without a change nothing is asked.
 TEST_F(RectDialogFromEditor, CancelAsksAndNoLeavesTheSceneText) {
+  // A new field is written by OK even unchanged, and stops being new.
   Create([](TRectFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
   TShdRectField* f = LastRect();
   ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->IsNewObj());
   const std::string before = RectSceneText(Working());
   tarvik_testing::TMessageHook hook;
   Edit(f, [&hook](TRectFieldForm& d) {
