@@ -220,8 +220,8 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
 }
 
 // The vertices' handles in the view: the second vertex of the 10 m x 5 m rectangle dragged 2 m further along its
-// first edge lands at (12, 0), one step of the dialog's history, the grid following; a right click on the third
-// vertex's handle deletes it.
+// first edge lands at (12, 0), one step of the dialog's history, the grid following during the drag; a right
+// click on the third vertex's handle deletes it.
 TEST_F(PolyDialogFromEditor, VerticesDraggedAndDeletedInTheView) {
   bool shown = false;
   Arm(shown, [](TPolyFieldForm& d) {
@@ -245,6 +245,8 @@ TEST_F(PolyDialogFromEditor, VerticesDraggedAndDeletedInTheView) {
     move(pixel(b), Qt::NoButton);
     QTest::mousePress(&d.View(), Qt::LeftButton, {}, pixel(b));
     move(pixel(target), Qt::LeftButton);
+    // While dragged, the grid follows the vertex.
+    EXPECT_NEAR(d.PointsGrid()->item(2, 2)->text().toDouble(), 12.0, 0.05);
     QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, pixel(target));
     const TPoly2D& p = d.Working().Sommets2D;
     ASSERT_EQ(p.Count(), 4);

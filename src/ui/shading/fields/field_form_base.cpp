@@ -341,8 +341,9 @@ void TFieldFormBase::FinishOpening(QWidget* aFirstPage) {
     fHandleTool = tool.get();
     fHandleHost = AddTool(std::make_unique<TDispatchedTool<TObjectVerticesEditTool>>(
         &View().ToolViewer(), &View().Tooltip(), std::move(tool)));
-    fHandleTool->OnVertexMoving = [this](int) {
+    fHandleTool->OnVertexMoving = [this](int v) {
       View().Nodes().Build(fWorking.get());
+      OnHandleMoving(v);
       View().update();
     };
     fHandleTool->OnVertexMoved = [this](int) { OnHandleMoved(); };

@@ -22,6 +22,8 @@
 #include <cmath>
 
 #include "project/array/main_array.h"
+#include "project/modulelayout/ml_display.h"
+#include "project/modulelayout/ml_table.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/poly_field.h"
@@ -32,6 +34,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/partition_page.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -175,6 +178,9 @@ void TPolyFieldForm::OnExecute() {
   FillModuleChoice();
   f.FillWithModules();
   if (f.IsDefByModules()) f.AdjustToModules(0);
+  // The module and the layout the dialog starts from, for the support's reading of a filling that went wrong.
+  WriteLogMsg("PV module: " + f.PVModSizeStr + "\r\n" + DisplayStr(TModules{*f.MLTableP}, 2), "TShdPolyField",
+              "OnExecute 2", ltNorm);
   Bind();
   FillGrid();
   fPartition->Bind(f);
@@ -335,6 +341,17 @@ void TPolyFieldForm::OnHandleMoved() {
   UpdateGrids();
   Refresh();
   StoreToHistory();
+}
+
+// The grid shows the vertex where it is dragged; the modules follow when it is let go.
+void TPolyFieldForm::OnHandleMoving(int aVertex) {
+  const TPoint2D* v = fField->Sommets2D.P(aVertex + 1);
+  if (v == nullptr || aVertex + 1 >= fGrid->rowCount()) return;
+  const QSignalBlocker block(fGrid);
+  fFillingGrid = true;
+  for (auto [col, x] : {std::pair{2, v->X}, std::pair{3, v->Y}})
+    if (QTableWidgetItem* it = fGrid->item(aVertex + 1, col)) it->setText(FieldQ(ReStr(x, 0, 3)));
+  fFillingGrid = false;
 }
 
 void TPolyFieldForm::OnHandleDeleted(int aVertex) { DeleteVertex(aVertex); }

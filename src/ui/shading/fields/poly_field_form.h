@@ -66,6 +66,7 @@ class TPolyFieldForm : public TFieldFormBase {
   void OnExecute() override;
   std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
   void OnHandleMoved() override;
+  void OnHandleMoving(int aVertex) override;
   void OnHandleDeleted(int aVertex) override;
   void OnHandleAdded(int aVertex) override;
   void SetTextLanguage() override;
