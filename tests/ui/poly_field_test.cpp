@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "module_layout_test_fixture.h"
@@ -113,6 +114,33 @@ TEST(PolyFieldRules, ModulePlacesGrid) {
     EXPECT_NEAR(g.XMax, c.XMax, 1e-9);
     EXPECT_NEAR(g.YMin, c.YMin, 1e-9);
     EXPECT_NEAR(g.YMax, c.YMax, 1e-9);
+  }
+}
+
+// The 10 m x 5 m outline with landscape modules of 1.7 m x 1.0 m and no gap: 5 along (10 / 1.7 = 5.9) in each of
+// 5 rows, 25. Rows shifted 0.5 m each: row 4 is shifted 2.0 m, one pitch back to 0.3 m, and runs to 0.3 + 5 x 1.7
+// = 8.8 m; row 3 ends on the outline at 1.5 + 5 x 1.7 = 10 m: still 5 in each row, 25.
+TEST(PolyFieldRules, ModulesOfTheTenByFiveOutline) {
+  for (double padding : {0.0, 0.5}) {
+    SCOPED_TRACE(padding);
+    TShdPolyField f;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 5.0}, {0.0, 5.0}}) f.Sommets2D.AddXY(x, y);
+    f.PVModSizeStr = "M;1.000;1.700";
+    f.ModuleOrient = moLandScape;
+    f.ModSpacingX = f.ModSpacingY = 0.0;
+    f.RowPadding = padding;
+    f.FillWithModules();
+    EXPECT_EQ(f.NModInField(), 25);
+    std::map<int, int> perRow;
+    double row4Start = 100.0;
+    for (const auto& m : f.ModulesList()) {
+      const int row = int(std::lround(m->OrigY));
+      ++perRow[row];
+      if (row == 4) row4Start = std::min(row4Start, m->OrigX);
+    }
+    EXPECT_EQ(perRow.size(), 5u);
+    for (const auto& [row, n] : perRow) EXPECT_EQ(n, 5) << "row " << row;
+    EXPECT_NEAR(row4Start, padding > 0 ? 0.3 : 0.0, 1e-9);
   }
 }
 
