@@ -528,5 +528,31 @@ TEST_F(RectDialogWithModules, ModulesKeptWholeAcrossOrientation) {
   EXPECT_EQ(field.NModInField(), 6 + 8);
 }
 
+// A rectangle of 4 x 2 landscape modules (2.008 m x 1.002 m, 2 cm gaps: 4 x 2.028 - 0.02 = 8.092 m by
+// 2 x 1.022 - 0.02 = 2.024 m) cut in two along its length and one across: string rectangles of 4.046 m x
+// 2.024 m, 8.19 m2 over modules of 2.012 m2, about 4 modules each.
+TEST_F(RectDialogWithModules, PartitionSaysTheModulesPerRectangle) {
+  TShdRectField field(Scene);
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  Run(field, [](TRectFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+    ASSERT_EQ(d.Working().NModInLength, 4);
+    ASSERT_EQ(d.Working().NModInHeight, 2);
+    ASSERT_NEAR(d.Working().LongA[0], 8.092, 1e-9);
+    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "PartitionScroll"));
+    tarvik_testing::Press(RectChild<QCheckBox>(d, "PartDefineCheckB"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("2"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectYEdit"), QStringLiteral("1"));
+    EXPECT_NEAR(d.Working().DXStrMod, 4.046, 1e-9);
+    EXPECT_NEAR(d.Working().DYStrMod, 2.024, 1e-9);
+    EXPECT_EQ(RectChild<QLabel>(d, "NbModulesInRectLabel")->text(),
+              UiText("IeAbout") + QStringLiteral(" 4 ") + UiText("ModulesPerRectangle"));
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+}
+
 }  // namespace
 }  // namespace tarvik::ui
