@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "project/orientation/coll_plane.h"
 #include "shading/editing/scene_edit_session.h"
@@ -120,6 +121,55 @@ TEST(ConvertToTrackers, TwoAxesAndLimitsUpsideDown) {
   EXPECT_FALSE(t.IsAxisInScene());
   EXPECT_NEAR(t.TrackingPlane()->GetTrackAzimMin(), 100.0 * kConvDeg, 1e-6);
   EXPECT_NEAR(t.TrackingPlane()->GetTrackAzimMax(), 110.0 * kConvDeg, 1e-6);
+}
+
+// Each kind writes the limits it holds: the horizontal north-south axis its rotation, the east-west axis its tilt,
+// the vertical axis its azimuth; a vertical axis common to the scene is declared so, at the typed position. A
+// minimum azimuth of -130 degrees, beyond the -120 allowed, keeps the dialog open.
+TEST(ConvertToTrackers, EachKindWritesItsOwnLimits) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    const char* What;
+    int Item;
+    TFieldType Kind;
+    double P1, P2;
+  };
+  for (const TCase& c : {TCase{"north-south axis", 0, ftTrackHorizNSAxis, -45, 45},
+                         TCase{"east-west axis", 4, ftTrackHorizAxis, 10, 60},
+                         TCase{"vertical axis", 2, ftTrackVertAxis, -100, 100}}) {
+    SCOPED_TRACE(c.What);
+    TShdTrackerField t;
+    bool closest = false;
+    EXPECT_EQ(RunOnTemplate(t, closest,
+                            [&c](TConvertToTrackerForm& d) {
+                              tarvik_testing::Choose(ConvChild<QComboBox>(d, "ConvertToCBox"), c.Item);
+                              ASSERT_EQ(d.Kind(), c.Kind);
+                              if (c.Kind == ftTrackVertAxis) {
+                                tarvik_testing::Choose(ConvChild<QComboBox>(d, "AxisTypeCBox"), 1);
+                                tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP1Edit"), QStringLiteral("-130"));
+                                tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+                                EXPECT_TRUE(d.isVisible());
+                                tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP3Edit"), QStringLiteral("3"));
+                                tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("4"));
+                              }
+                              tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP1Edit"), QString::number(c.P1));
+                              tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP2Edit"), QString::number(c.P2));
+                              tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+                            }),
+              mrOk);
+    const TPlanCapteurs& ps = *t.TrackingPlane();
+    EXPECT_EQ(t.FieldType(), c.Kind);
+    const auto [lo, hi] = c.Kind == ftTrackHorizNSAxis ? std::pair{ps.GetTrackPhiMin(), ps.GetTrackPhiMax()}
+                          : c.Kind == ftTrackHorizAxis ? std::pair{ps.GetTrackTiltMin(), ps.GetTrackTiltMax()}
+                                                       : std::pair{ps.GetTrackAzimMin(), ps.GetTrackAzimMax()};
+    EXPECT_NEAR(lo, c.P1 * kConvDeg, 1e-6);
+    EXPECT_NEAR(hi, c.P2 * kConvDeg, 1e-6);
+    EXPECT_EQ(t.IsAxisInScene(), c.Kind == ftTrackVertAxis);
+    if (c.Kind == ftTrackVertAxis) {
+      EXPECT_DOUBLE_EQ(t.AxisPosX, 3.0);
+      EXPECT_DOUBLE_EQ(t.AxisPosY, 4.0);
+    }
+  }
 }
 
 }  // namespace

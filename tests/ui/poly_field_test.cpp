@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "module_layout_test_fixture.h"
@@ -26,10 +27,12 @@
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/tools/poly_field_modules_tool.h"
 #include "shading/view/view_helpers.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui_test_app.h"
@@ -84,6 +87,63 @@ void TypeInCell(QTableWidget* aGrid, int aRow, int aCol, const QString& aText) {
   QApplication::processEvents();
 }
 
+// The grid of the module places: a cell is a module and its gaps (landscape 1.7 + 0.02 along, 1.0 + 0.02 across;
+// portrait the other way), laid on whole cells from the origin over the 10 m x 5 m polygon and two cells around:
+// along from -2 x 1.72 = -3.44 to (6 + 2) x 1.72 = 13.76 m (10 / 1.72 = 5.8), across from -2.04 to 7 x 1.02 =
+// 7.14 m. No module, no grid.
+TEST(PolyFieldRules, ModulePlacesGrid) {
+  struct TCase {
+    const char* What;
+    const char* Size;
+    tModuleOrient Orient;
+    double XStep, YStep, XMin, XMax, YMin, YMax;
+  };
+  for (const TCase& c : {TCase{"landscape", "M;1.000;1.700", moLandScape, 1.72, 1.02, -3.44, 13.76, -2.04, 7.14},
+                         TCase{"portrait", "M;1.000;1.700", moPortrait, 1.02, 1.72, -2.04, 12.24, -3.44, 8.6},
+                         TCase{"no module", "", moLandScape, 0, 0, 0, 0, 0, 0}}) {
+    SCOPED_TRACE(c.What);
+    TShdPolyField f;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 5.0}, {0.0, 5.0}}) f.Sommets2D.AddXY(x, y);
+    f.PVModSizeStr = c.Size;
+    f.ModuleOrient = c.Orient;
+    f.ModSpacingX = f.ModSpacingY = 0.02;
+    const TPolyModuleGrid g = PolyModuleGridFor(f);
+    EXPECT_NEAR(g.XStep, c.XStep, 1e-9);
+    EXPECT_NEAR(g.YStep, c.YStep, 1e-9);
+    EXPECT_NEAR(g.XMin, c.XMin, 1e-9);
+    EXPECT_NEAR(g.XMax, c.XMax, 1e-9);
+    EXPECT_NEAR(g.YMin, c.YMin, 1e-9);
+    EXPECT_NEAR(g.YMax, c.YMax, 1e-9);
+  }
+}
+
+// The 10 m x 5 m outline with landscape modules of 1.7 m x 1.0 m and no gap: 5 along (10 / 1.7 = 5.9) in each of
+// 5 rows, 25. Rows shifted 0.5 m each: row 4 is shifted 2.0 m, one pitch back to 0.3 m, and runs to 0.3 + 5 x 1.7
+// = 8.8 m; row 3 ends on the outline at 1.5 + 5 x 1.7 = 10 m: still 5 in each row, 25.
+TEST(PolyFieldRules, ModulesOfTheTenByFiveOutline) {
+  for (double padding : {0.0, 0.5}) {
+    SCOPED_TRACE(padding);
+    TShdPolyField f;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 5.0}, {0.0, 5.0}}) f.Sommets2D.AddXY(x, y);
+    f.PVModSizeStr = "M;1.000;1.700";
+    f.ModuleOrient = moLandScape;
+    f.ModSpacingX = f.ModSpacingY = 0.0;
+    f.RowPadding = padding;
+    f.FillWithModules();
+    EXPECT_EQ(f.NModInField(), 25);
+    std::map<int, int> perRow;
+    double row4Start = 100.0;
+    for (const auto& m : f.ModulesList()) {
+      const int row = int(std::lround(m->OrigY));
+      ++perRow[row];
+      if (row == 4) row4Start = std::min(row4Start, m->OrigX);
+    }
+    EXPECT_EQ(perRow.size(), 5u);
+    for (const auto& [row, n] : perRow) EXPECT_EQ(n, 5) << "row " << row;
+    EXPECT_NEAR(row4Start, padding > 0 ? 0.3 : 0.0, 1e-9);
+  }
+}
+
 struct PolyDialogFromEditor : ::testing::Test {
   TShdScene Scene;
   std::unique_ptr<TPerspectiveForm> Form;
@@ -116,14 +176,21 @@ struct PolyDialogFromEditor : ::testing::Test {
   }
 };
 
-// A new field is the rectangle 10 m x 5 m. In the grid: a vertex deleted by its icon (never below three, the
-// icons then gone), one typed in the empty last row (a decimal comma read as a point, what is no number as 0),
-// all after the third deleted by the header's icon. OK keeps the outline; Cancel on a change asks, No drops it.
+// A new field is the rectangle 10 m x 5 m; its tilt cannot go below the horizontal. In the grid: a vertex deleted
+// by its icon (never below three, the icons then gone), one typed in the empty last row (a decimal comma read as a
+// point, what is no number as 0), all after the third deleted by the header's icon. OK keeps the outline; Cancel
+// on a change asks, No drops it.
 TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
   bool shown = false;
   Arm(shown, [](TPolyFieldForm& d) {
     EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
     EXPECT_FALSE(PolyChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    // Below the horizontal only for a seasonal tilt, which a scene outside a variant has not.
+    const double tilt = d.Working().DInclin;
+    tarvik_testing::Type(PolyChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("-10"));
+    EXPECT_DOUBLE_EQ(d.Working().DInclin, tilt);
+    tarvik_testing::Type(PolyChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("15"));
+    EXPECT_NEAR(d.Working().DInclin, 15 * M_PI / 180, 1e-9);
     const TPoly2D& p = d.Working().Sommets2D;
     ASSERT_EQ(p.Count(), 4);
     EXPECT_DOUBLE_EQ(p.P(3)->X, 10.0);
@@ -181,8 +248,8 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
 }
 
 // The vertices' handles in the view: the second vertex of the 10 m x 5 m rectangle dragged 2 m further along its
-// first edge lands at (12, 0), one step of the dialog's history, the grid following; a right click on the third
-// vertex's handle deletes it.
+// first edge lands at (12, 0), one step of the dialog's history, the grid following during the drag; a right
+// click on the third vertex's handle deletes it.
 TEST_F(PolyDialogFromEditor, VerticesDraggedAndDeletedInTheView) {
   bool shown = false;
   Arm(shown, [](TPolyFieldForm& d) {
@@ -206,6 +273,8 @@ TEST_F(PolyDialogFromEditor, VerticesDraggedAndDeletedInTheView) {
     move(pixel(b), Qt::NoButton);
     QTest::mousePress(&d.View(), Qt::LeftButton, {}, pixel(b));
     move(pixel(target), Qt::LeftButton);
+    // While dragged, the grid follows the vertex.
+    EXPECT_NEAR(d.PointsGrid()->item(2, 2)->text().toDouble(), 12.0, 0.05);
     QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, pixel(target));
     const TPoly2D& p = d.Working().Sommets2D;
     ASSERT_EQ(p.Count(), 4);
@@ -285,6 +354,64 @@ TEST_F(PolyDialogWithModules, ModulesFillTheOutlineAndFollowTheRowShift) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(field.NModInField(), 15);
   EXPECT_DOUBLE_EQ(field.RowPadding, 1.0);
+}
+
+// Defined by its modules, the field is edited by placing them: a right click on the last module removes it, the
+// outline follows (one step of the history), a left click on the free place puts it back. The handles of the
+// vertices are gone meanwhile; looking straight at the field shows the module places, a cell of 2.008 + 0.02 =
+// 2.028 m by 1.002 + 0.02 = 1.022 m. By its vertices the handles come back and the modules stay where the mouse
+// puts nothing; the partition page leaves both alone.
+TEST_F(PolyDialogWithModules, ModulesPlacedByTheMouseAndTheOutlineFollows) {
+  TShdPolyField field(Scene);
+  bool shown = false;
+  int placed = 0;
+  TPolyFieldForm::OnOpen() = [&shown, &placed](TPolyFieldForm& d) {
+    WhenPolyReady(d, [&shown, &placed, &d] {
+      shown = true;
+      TShdPolyField& w = d.Working();
+      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+      ASSERT_TRUE(w.IsDefByModules());
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+      EXPECT_TRUE(d.ModulesToolActive());
+      EXPECT_FALSE(d.VerticesToolActive());
+      placed = w.NModInField();
+      ASSERT_GT(placed, 1);
+      const TModule& last = *w.ModulesList().back();
+      const TVector3f at = d.ModulesTool()->LayoutToScene(
+          {float(last.OrigX + w.ModuleCellWidth() / 2), float(last.OrigY + w.ModuleCellHeight() / 2), 0.0f});
+      const TViewCamera& c = d.View().View().Camera;
+      const TVector3f p = c.WorldToScreen(at);
+      const QPoint pixel(int(std::lround(p.x)), int(std::lround(c.Height - p.y)));
+      const double area = w.SurfActive();
+      const int steps = d.History().StepCount();
+      QTest::mouseClick(&d.View(), Qt::RightButton, {}, pixel);
+      EXPECT_EQ(w.NModInField(), placed - 1);
+      EXPECT_LT(w.SurfActive(), area - 1.0);
+      EXPECT_EQ(d.History().StepCount(), steps + 1);
+      QTest::mouseClick(&d.View(), Qt::LeftButton, {}, pixel);
+      EXPECT_EQ(w.NModInField(), placed);
+      EXPECT_NEAR(w.SurfActive(), area, 1e-6);
+
+      d.Action("NormalToFaceViewAction")->trigger();
+      QApplication::processEvents();
+      EXPECT_TRUE(d.ModulesTool()->Grid.Visible);
+      EXPECT_TRUE(d.StatusPanel(1)->text().endsWith(QStringLiteral(" : 2.028 m * 1.022 m")))
+          << d.StatusPanel(1)->text().toStdString();
+
+      tarvik_testing::Press(PolyChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+      EXPECT_FALSE(d.ModulesToolActive());
+      EXPECT_TRUE(d.VerticesToolActive());
+      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "PartitionScroll"));
+      EXPECT_FALSE(d.ModulesToolActive());
+      EXPECT_FALSE(d.VerticesToolActive());
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  TPolyFieldForm dlg(Window.get(), field);
+  EXPECT_EQ(dlg.Execute(), mrOk);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(field.NModInField(), placed);
 }
 
 }  // namespace

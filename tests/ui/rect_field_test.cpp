@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -252,6 +253,33 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
   EXPECT_DOUBLE_EQ(f->LongA[2], 7.0);
 }
 
+// Zoomed far out (the rectangle under a third of the view), the user types the third rectangle's size: the view
+// frames that rectangle, which then spans nearly half of the view one way, within the frame's margins.
+TEST_F(RectDialogFromEditor, SizeTypedFramesItsRectangle) {
+  Create([](TRectFieldForm& d) {
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
+    for (int i = 0; i < 8; ++i) d.Action("ZoomOutAction")->trigger();
+    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Choose(RectChild<QComboBox>(d, "SelRectSizesComboB"), 2);
+    const auto span = [&d] {
+      const TViewCamera& c = d.View().View().Camera;
+      const TVertexArray v = d.Working().Faces()[2]->GetVerticesAbsolute();
+      double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+      for (const TVector3f& p : v) {
+        const TVector3f s = c.WorldToScreen(p);
+        x0 = std::min(x0, double(s.x)), x1 = std::max(x1, double(s.x));
+        y0 = std::min(y0, double(s.y)), y1 = std::max(y1, double(s.y));
+      }
+      return std::max((x1 - x0) / c.Width, (y1 - y0) / c.Height);
+    };
+    ASSERT_LT(span(), 0.3);
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("6"));
+    EXPECT_GT(span(), 0.4);
+    EXPECT_LT(span(), 1.01);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+}
+
 // The rectangle's corner opposite its origin, dragged 1 m further along its first edge in the view, makes it 1 m
 // longer, its height and origin kept: one step of the dialog's history, which OK keeps.
 TEST_F(RectDialogFromEditor, CornerDraggedInTheViewLengthensTheRectangle) {
@@ -299,9 +327,11 @@ TEST_F(RectDialogFromEditor, CornerDraggedInTheViewLengthensTheRectangle) {
 // Cancel after a change asks whether to keep it: Cancel stays, No drops it (the scene's text as it was), Yes keeps
 // it as OK would; without a change nothing is asked.
 TEST_F(RectDialogFromEditor, CancelAsksAndNoLeavesTheSceneText) {
+  // A new field is written by OK even unchanged, and stops being new.
   Create([](TRectFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
   TShdRectField* f = LastRect();
   ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->IsNewObj());
   const std::string before = RectSceneText(Working());
   tarvik_testing::TMessageHook hook;
   Edit(f, [&hook](TRectFieldForm& d) {
@@ -496,6 +526,32 @@ TEST_F(RectDialogWithModules, ModulesKeptWholeAcrossOrientation) {
   EXPECT_FALSE(field.IsNewObj());
   EXPECT_EQ(field.ModuleOrient, moPortrait);
   EXPECT_EQ(field.NModInField(), 6 + 8);
+}
+
+// A rectangle of 4 x 2 landscape modules (2.008 m x 1.002 m, 2 cm gaps: 4 x 2.028 - 0.02 = 8.092 m by
+// 2 x 1.022 - 0.02 = 2.024 m) cut in two along its length and one across: string rectangles of 4.046 m x
+// 2.024 m, 8.19 m2 over modules of 2.012 m2, about 4 modules each.
+TEST_F(RectDialogWithModules, PartitionSaysTheModulesPerRectangle) {
+  TShdRectField field(Scene);
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  Run(field, [](TRectFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+    ASSERT_EQ(d.Working().NModInLength, 4);
+    ASSERT_EQ(d.Working().NModInHeight, 2);
+    ASSERT_NEAR(d.Working().LongA[0], 8.092, 1e-9);
+    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "PartitionScroll"));
+    tarvik_testing::Press(RectChild<QCheckBox>(d, "PartDefineCheckB"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("2"));
+    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectYEdit"), QStringLiteral("1"));
+    EXPECT_NEAR(d.Working().DXStrMod, 4.046, 1e-9);
+    EXPECT_NEAR(d.Working().DYStrMod, 2.024, 1e-9);
+    EXPECT_EQ(RectChild<QLabel>(d, "NbModulesInRectLabel")->text(),
+              UiText("IeAbout") + QStringLiteral(" 4 ") + UiText("ModulesPerRectangle"));
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
 }
 
 }  // namespace

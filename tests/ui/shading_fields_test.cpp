@@ -188,6 +188,28 @@ TEST_F(ShedsDialogFromEditor, RowsAndPitchKeptByOkInOneUndoStep) {
   EXPECT_EQ(Rows().NTablesInArray, 4);
 }
 
+// Zoomed in on part of the rows, the user adds rows: the view shows every corner of the field again.
+TEST_F(ShedsDialogFromEditor, ViewFitsTheRowsAfterAChange) {
+  tarvik_testing::TMessageHook hook;
+  EditRows([&hook](TShedFieldForm& d) {
+    d.RightPanel()->setCurrentIndex(0);
+    const auto allInView = [&d] {
+      const TViewCamera& c = d.View().View().Camera;
+      for (const TVector3f& v : d.Working().VerticesAbsolute()) {
+        const TVector3f p = c.WorldToScreen(v);
+        if (p.x < -1 || p.x > c.Width + 1 || p.y < -1 || p.y > c.Height + 1) return false;
+      }
+      return true;
+    };
+    for (int i = 0; i < 40 && allInView(); ++i) d.Action("ZoomInAction")->trigger();
+    ASSERT_FALSE(allInView());
+    tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("8"));
+    EXPECT_TRUE(allInView());
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+}
+
 // Inside the dialog each change is a step of its own history: Undo takes the rows back, Redo forward again.
 TEST_F(ShedsDialogFromEditor, UndoAndRedoInsideTheDialog) {
   EditRows([](TShedFieldForm& d) {

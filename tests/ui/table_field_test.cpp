@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -15,6 +16,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "shading/editing/scene_edit_session.h"
 #include "shading/lists/shd_zone.h"
@@ -23,6 +26,8 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/framework/form_anc.h"
+#include "ui/shading/fields/field_form_parts.h"
 #include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui/shading/fields/table_field_form.h"
@@ -50,6 +55,44 @@ T* TableChild(QWidget& aWindow, const char* aName) {
   T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
   EXPECT_NE(c, nullptr) << aName;
   return c;
+}
+
+// The reference module as the variant's sizes offer it: none leaves "by modules" off and says so; one shows its
+// model's name, no choice; two or more are a list of the models' names on the field's own size.
+TEST(FieldModuleChoice, NoneOneOrSeveralSizes) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Sizes;
+    bool ByModules, List;
+    QString Label;
+    int Chosen;
+  };
+  for (const TCase& c :
+       {TCase{"none", {}, false, false, UiText("NoPVModuleDefined"), -1},
+        TCase{"one", {"Mono 400;1.134;1.722"}, true, false, QStringLiteral("Mono 400"), 0},
+        TCase{"two", {"Mono 400;1.134;1.722", "Bifi 550;1.134;2.278"}, true, true, {}, 1}}) {
+    SCOPED_TRACE(c.What);
+    TFormAnc host(nullptr, QStringLiteral("FieldModuleChoiceTest"));
+    auto* grid = new QGridLayout(&host);
+    TFieldModuleRows rows;
+    rows.ByModules = new QRadioButton(&host);
+    AddFieldModuleRows(host, grid, &host, 0, rows);
+    TShdTableField field;
+    field.PVModSizeStr = c.Sizes.empty() ? std::string() : c.Sizes.back();
+    FillFieldModuleChoice(host, rows, c.Sizes, field);
+    EXPECT_EQ(rows.ByModules->isEnabled(), c.ByModules);
+    EXPECT_EQ(rows.RefModule->isVisibleTo(&host), c.List);
+    EXPECT_EQ(rows.RefModuleV->isVisibleTo(&host), !c.List);
+    EXPECT_EQ(rows.ModWidth->isVisibleTo(&host), c.ByModules);
+    if (c.List) {
+      ASSERT_EQ(rows.RefModule->count(), 2);
+      EXPECT_EQ(rows.RefModule->itemText(1), QStringLiteral("Bifi 550"));
+    } else {
+      EXPECT_EQ(rows.RefModuleV->text(), c.Label);
+    }
+    EXPECT_EQ(rows.RefModule->currentIndex(), c.Chosen);
+  }
 }
 
 // A table 2 cm short of the reference gets its size back when the dialog closes (more than 1 cm and less than

@@ -3,8 +3,10 @@
 // the demo variant's scene, whose collector plane shares the central gap.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "module_layout_test_fixture.h"
 #include "project/orientation/coll_plane.h"
@@ -30,6 +33,7 @@
 #include "ui/shading/fields/tracker_field_form.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik::ui {
 namespace {
@@ -181,6 +185,111 @@ TEST_F(TrackerDialogFromEditor, FrameFollowsItsRows) {
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_NEAR(t.FrameLong, 28.7, 1e-9);
+}
+
+// The vertical-axis rows: their own axes by default (the axis origin chosen in a list), a common axis in the scene
+// (its position typed, from 0), a common axis within the row; going back to their own axes takes the row's origin
+// as the axis origin. The hints say from where the positions are measured.
+TEST_F(TrackerDialogFromEditor, VerticalAxisModes) {
+  TShdTrackerField& t = Add(ftTrackVertAxis);
+  t.AxisPosX = 3.0;
+  t.AxisPosY = 4.0;
+  t.TypeOrigine = 7;
+  t.AxisOrig = 1;
+  Edit(t, [](TTrackerFieldForm& d) {
+    TShdTrackerField& w = d.Working();
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    auto* origin = TrackerChild<QComboBox>(d, "AxisOriginEditCBox");
+    auto* posX = TrackerChild<QLineEdit>(d, "AxisPosXEdit");
+    EXPECT_TRUE(TrackerChild<QRadioButton>(d, "IndividualAxisRadioB")->isChecked());
+    EXPECT_TRUE(origin->isVisible());
+    EXPECT_FALSE(posX->isVisible());
+    EXPECT_EQ(posX->toolTip(), UiText("ShdTrackByRespectToShedOrig"));
+    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "CommonAxisSceneRadioB"));
+    EXPECT_TRUE(w.IsAxisInScene());
+    EXPECT_FALSE(w.IsAxisInObject());
+    EXPECT_DOUBLE_EQ(w.AxisPosX, 0.0);
+    EXPECT_DOUBLE_EQ(w.AxisPosY, 0.0);
+    EXPECT_TRUE(posX->isVisible());
+    EXPECT_FALSE(origin->isVisible());
+    tarvik_testing::Type(posX, QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(w.AxisPosX, 2.5);
+    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "IndividualAxisRadioB"));
+    EXPECT_FALSE(w.IsAxisInScene());
+    EXPECT_FALSE(w.IsAxisInObject());
+    EXPECT_EQ(w.AxisOrig, 7);
+    EXPECT_TRUE(origin->isVisible());
+    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "CommonAxisObjectRadioB"));
+    EXPECT_TRUE(w.IsAxisInObject());
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_TRUE(t.IsAxisInObject());
+  EXPECT_FALSE(t.IsAxisInScene());
+  EXPECT_EQ(t.AxisOrig, 7);
+}
+
+// Rows on an east-west frame have neither a north-south pitch nor an axis tilt: both 0, the pitch's row hidden.
+TEST_F(TrackerDialogFromEditor, FrameAcrossTheRowsHasNoNorthSouthPitch) {
+  TShdTrackerField& t = Add(ftTrackFrameEW);
+  t.PitchNS = 4.0;
+  t.MutableTrackingPlane()->InclAxe = 0.1;
+  Edit(t, [](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    EXPECT_DOUBLE_EQ(d.Working().PitchNS, 0.0);
+    EXPECT_DOUBLE_EQ(d.Working().TrackingPlane()->InclAxe, 0.0);
+    EXPECT_FALSE(TrackerChild<QLineEdit>(d, "PitchNSEdit")->isVisible());
+    EXPECT_TRUE(TrackerChild<QLineEdit>(d, "PitchEWEdit")->isVisible());
+    EXPECT_TRUE(TrackerChild<QLineEdit>(d, "FrameWidthEdit")->isVisible());
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EXPECT_DOUBLE_EQ(t.PitchNS, 0.0);
+}
+
+// Cancel compares with the row as the dialog opened: at once it asks nothing, nor after a width typed 2 cm short
+// (within the 3 cm a size is kept to, no change); after a real change it asks, Cancel stays open, No leaves the
+// scene's text as it was, Yes keeps the change as OK does.
+TEST_F(TrackerDialogFromEditor, CancelAsksOnlyAfterAChange) {
+  TShdTrackerField& t = Add(ftTrackHorizNSAxis);
+  t.SetDefByModules(false);
+  const auto text = [this] {
+    auto out = TDOSStr::FromString("", dosCreate);
+    Form->WorkingScene()->Write(*out);
+    return out->TakeText();
+  };
+  const std::string before = text();
+  tarvik_testing::TMessageHook hook;
+  Edit(t, [](TTrackerFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("CancelBtn")); });
+  EXPECT_EQ(hook.Count(), 0);
+  Edit(t, [](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
+    auto* e = TrackerChild<QLineEdit>(d, "SensitiveHeightEdit");
+    ASSERT_TRUE(e->isEnabled());
+    const double width = d.Working().GetSensitiveHeight(1);
+    ASSERT_EQ(e->text().toDouble(), width);
+    tarvik_testing::Type(e, QString::number(width - 0.02, 'f', 2));
+    EXPECT_DOUBLE_EQ(d.Working().GetSensitiveHeight(1), width);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_EQ(hook.Count(), 0);
+  EXPECT_EQ(text(), before);
+  Edit(t, [&hook](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("7"));
+    hook.CancelNext();
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    EXPECT_TRUE(d.isVisible());
+    hook.AnswerNext(false);
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_EQ(hook.Count(), 2);
+  EXPECT_EQ(text(), before);
+  Edit(t, [&hook](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("7"));
+    hook.AnswerNext(true);
+    d.close();
+  });
+  EXPECT_EQ(t.NTablesInArray, 7);
 }
 
 // ---- The tracking page: the kind's limits shown, the tracking previewed ----
@@ -358,6 +467,39 @@ TEST_F(TrackerDialogInVariant, CentralGapReachesTheVariantOnOkOnly) {
             mrOk);
   EXPECT_NEAR(plane.CentralGap, 0.1, 1e-9);
   EXPECT_NEAR(t->TrackingPlane()->CentralGap, 0.1, 1e-9);
+}
+
+// By size a tracker too narrow for its central gap is widened to hold it. By modules the gap lies between two
+// equal halves of the modules: 3 modules across force it to 0 and lock its edit, 2 bring back the gap the user
+// typed. The sizes page repeats the area the variant requires.
+TEST_F(TrackerDialogInVariant, CentralGapOnlyBetweenEqualHalves) {
+  std::unique_ptr<TShdTrackerField> t = NewTrackers(Scene, ftTrackHorizNSAxis);
+  t->TypeOrigine = 2;
+  t->Cadre = {0.0, 0.0, 0.0, 0.0};
+  t->MutableTrackingPlane()->CentralGap = 0.0;
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  Run(*t, [](TTrackerFieldForm& d) {
+    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
+    EXPECT_EQ(TrackerChild<QLabel>(d, "ReqTotAreaVLabel")->text(), TrackerChild<QLabel>(d, "RequiredAreaVLabel")->text());
+    EXPECT_FALSE(TrackerChild<QLabel>(d, "ReqTotAreaVLabel")->text().isEmpty());
+    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+    auto* gap = TrackerChild<QLineEdit>(d, "CentralGapEdit");
+    tarvik_testing::Type(gap, QStringLiteral("10"));
+    // By size the tracker keeps room for its gap: at least 0.1 m, plus the gap of 0.1 m and 0.1 m more.
+    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("0.05"));
+    EXPECT_NEAR(d.Working().GetSensitiveHeight(1), 0.3, 1e-9);
+    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "ByModulesRadioB"));
+    ASSERT_TRUE(d.Working().IsDefByModules());
+    auto* across = TrackerChild<QLineEdit>(d, "NVModulesEdit");
+    for (auto [count, enabled, cm] : {std::tuple{3, false, 0.0}, std::tuple{2, true, 10.0}}) {
+      tarvik_testing::Type(across, QString::number(count));
+      EXPECT_EQ(d.Working().NModInHeight, count);
+      EXPECT_EQ(gap->isEnabled(), enabled) << count;
+      EXPECT_NEAR(d.Working().TrackingPlane()->CentralGap, cm / 100.0, 1e-9) << count;
+    }
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
 }
 
 // A new row opens on its tracking page; with nothing changed, Cancel asks nothing.

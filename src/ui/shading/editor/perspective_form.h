@@ -55,6 +55,7 @@ class QTreeView;
 class QVariantAnimation;
 
 namespace tarvik {
+class TFace;
 class TAviFromBitmaps;
 class TPrint;
 class TPlanCapteurs;
@@ -173,6 +174,8 @@ class TPerspectiveForm : public TFormAnc {
   bool CameraMoving() const;
   void ZoomOnScene();
   void ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects);
+  // The view framed on one face (a property dialog's part of its object).
+  void ZoomOnFace(const TFace& aFace);
   TVector3f SunDirection() const;
   const TGridLayout& Grids() const { return fGrids; }
   // The move and rotate handles of the selection (shown while their action is checked); their start and end
@@ -291,6 +294,8 @@ class TPerspectiveForm : public TFormAnc {
   void NormalToFaceView();
   void AfterViewChange();
   void ZoomBy(bool aIn);
+  // The camera centred on the box and scaled to it.
+  void ZoomOnBox(const TAABB& aBox);
   void ShowToolbarsPopup(const QPoint& aAt);
   void ShowMoreToolbars();
   void FitStatusPanels();

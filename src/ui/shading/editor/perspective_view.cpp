@@ -370,14 +370,33 @@ void TPerspectiveForm::ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects)
   for (TGLShdObject* o : aObjects) list.push_back(o);
   if (list.empty())
     for (const auto& ch : n.Children()) list.push_back(ch.get());
-  TViewCamera& c = fView->View().Camera;
-  c.Width = std::max(1, fView->width());
-  c.Height = std::max(1, fView->height());
   TAABB box{{-10, -10, 0}, {10, 10, 0}};
   if (!list.empty()) {
     box = list.front()->AxisAlignedBoundingBoxAbsolute(true, false);
     for (TGLShdObject* o : list) box = Grow(box, o->AxisAlignedBoundingBoxAbsolute(true, false));
   }
+  ZoomOnBox(box);
+}
+
+void TPerspectiveForm::ZoomOnFace(const TFace& aFace) {
+  if (aFace.Parent == nullptr) return;
+  const TVertexArray& v = aFace.Parent->VerticesAbsolute();
+  bool any = false;
+  TAABB box{};
+  for (int32_t i : aFace.Indices) {
+    if (i < 0 || size_t(i) >= v.size()) continue;
+    const TVector3f p = v[size_t(i)];
+    box = any ? Grow(box, TAABB{p, p}) : TAABB{p, p};
+    any = true;
+  }
+  if (any) ZoomOnBox(box);
+}
+
+void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
+  TViewCamera& c = fView->View().Camera;
+  c.Width = std::max(1, fView->width());
+  c.Height = std::max(1, fView->height());
+  const TAABB& box = aBox;
   CenterCameraOn(c, box);
   // The box's corners seen from the camera centred on it: the largest offsets from the screen's centre.
   double dx = 0, dy = 0;

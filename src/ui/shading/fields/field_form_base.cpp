@@ -341,8 +341,9 @@ void TFieldFormBase::FinishOpening(QWidget* aFirstPage) {
     fHandleTool = tool.get();
     fHandleHost = AddTool(std::make_unique<TDispatchedTool<TObjectVerticesEditTool>>(
         &View().ToolViewer(), &View().Tooltip(), std::move(tool)));
-    fHandleTool->OnVertexMoving = [this](int) {
+    fHandleTool->OnVertexMoving = [this](int v) {
       View().Nodes().Build(fWorking.get());
+      OnHandleMoving(v);
       View().update();
     };
     fHandleTool->OnVertexMoved = [this](int) { OnHandleMoved(); };
@@ -382,11 +383,22 @@ void TFieldFormBase::OnHandleMoved() {
 
 void TFieldFormBase::RestoreWorking(const TShdObject& aKept) { fWorking->CopyInst(aKept); }
 
+bool TFieldFormBase::PartitionShown() const {
+  return FormReady() && RightPanel()->currentWidget() != nullptr &&
+         RightPanel()->currentWidget()->isAncestorOf(fPartition->Page());
+}
+
+void TFieldFormBase::SelectFirstFace() {
+  TGLShdScene& nodes = View().Nodes();
+  nodes.ClearFacesSelection();
+  if (PFace face = fWorking->FirstPVFace()) nodes.SelectFace(face, {});
+}
+
 void TFieldFormBase::FinishRefresh() {
-  const bool partition = FormReady() && RightPanel()->currentWidget() != nullptr &&
-                         RightPanel()->currentWidget()->isAncestorOf(fPartition->Page());
+  const bool partition = PartitionShown();
   if (partition) fPartition->Show(Scene());
   RebuildView();
+  SelectFirstFace();
   // The handles follow the rebuilt field; the partition page shows the strings, not the handles.
   if (fHandleTool != nullptr) {
     fHandleTool->Build();

@@ -73,6 +73,8 @@ class TFieldFormBase : public TPerspectiveForm {
   // A handle let go after a drag (the working copy already follows it), deleted or added (right click, click on
   // an edge).
   virtual void OnHandleMoved();
+  // During a drag, the handle aVertex where the pointer has it (the working copy follows it already).
+  virtual void OnHandleMoving(int /*aVertex*/) {}
   virtual void OnHandleDeleted(int /*aVertex*/) {}
   virtual void OnHandleAdded(int /*aVertex*/) {}
   // A page of the right panel chosen; on the sizes page the module orientation becomes the user's.
@@ -87,6 +89,10 @@ class TFieldFormBase : public TPerspectiveForm {
   void FinishOpening(QWidget* aFirstPage);
   // The end of every refresh: the partition page (while it shows), the view, the bound values.
   void FinishRefresh();
+  // Whether the right panel shows the partition page (where the strings show, not the handles).
+  bool PartitionShown() const;
+  // The working copy's first PV face chosen in the view: what "Normal to face" looks along.
+  void SelectFirstFace();
   void RebuildView();
   TShdScene* Scene() const;
   bool Differs(const TShdObject& aRef) const;

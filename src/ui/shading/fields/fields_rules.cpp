@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shading/fields/dome_field.h"
+#include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/fields/shed_field.h"
@@ -95,6 +96,25 @@ double PartitionCount(double aCount) { return std::isfinite(aCount) ? aCount : 1
 int PartitionCountDecimals(double aCount) {
   const double frac = aCount - std::floor(aCount);
   return frac > 0.03 && frac < 0.97 ? 2 : 0;
+}
+
+TPolyModuleGrid PolyModuleGridFor(const TShdPolyField& aField) {
+  TPolyModuleGrid g;
+  const double w = aField.ModuleCellWidth() + aField.ModSpacingX, h = aField.ModuleCellHeight() + aField.ModSpacingY;
+  if (!(aField.ModuleCellWidth() > 0) || !(aField.ModuleCellHeight() > 0) || aField.Sommets2D.Count() == 0) return g;
+  double x0 = aField.Sommets2D.P(1)->X, x1 = x0, y0 = aField.Sommets2D.P(1)->Y, y1 = y0;
+  for (const auto& p : aField.Sommets2D.Points()) {
+    x0 = std::min(x0, p.X), x1 = std::max(x1, p.X);
+    y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
+  }
+  // On whole cells from the origin of the module places, so that the lines fall between the modules.
+  g.XStep = w;
+  g.YStep = h;
+  g.XMin = (std::floor(x0 / w) - 2) * w;
+  g.XMax = (std::ceil(x1 / w) + 2) * w;
+  g.YMin = (std::floor(y0 / h) - 2) * h;
+  g.YMax = (std::ceil(y1 / h) + 2) * h;
+  return g;
 }
 
 }  // namespace tarvik::ui

@@ -9,6 +9,7 @@
 
 namespace tarvik {
 class TShdField;
+class TShdPolyField;
 class TShdRectField;
 class TShdShedField;
 class TShdTableField;
@@ -54,6 +55,16 @@ void RestoreGapTrimmedSizes(TShdRectField& bField, const TShdRectField& aRef);
 
 // The same for one table of a field of tables (its sensitive length and height).
 void RestoreGapTrimmedSizes(TShdTableField& bField, const TShdTableField& aRef);
+
+// ---- Polygonal fields ----
+
+// The grid of the module places drawn while modules are placed with the mouse, in the field's own plane (the
+// polygon's coordinates, m): one cell a module and its gaps, over the polygon and two cells around it. None
+// (steps 0) without a module size.
+struct TPolyModuleGrid {
+  double XMin = 0, XMax = 0, XStep = 0, YMin = 0, YMax = 0, YStep = 0;
+};
+TPolyModuleGrid PolyModuleGridFor(const TShdPolyField& aField);
 
 // ---- Trackers on a frame ----
 

@@ -22,13 +22,19 @@
 #include <cmath>
 
 #include "project/array/main_array.h"
+#include "project/modulelayout/ml_display.h"
+#include "project/modulelayout/ml_table.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/poly_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/dispatched_tools.h"
 #include "shading/tools/object_vertices_edit_tool.h"
+#include "shading/tools/poly_field_modules_tool.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/partition_page.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -172,6 +178,9 @@ void TPolyFieldForm::OnExecute() {
   FillModuleChoice();
   f.FillWithModules();
   if (f.IsDefByModules()) f.AdjustToModules(0);
+  // The module and the layout the dialog starts from, for the support's reading of a filling that went wrong.
+  WriteLogMsg("PV module: " + f.PVModSizeStr + "\r\n" + DisplayStr(TModules{*f.MLTableP}, 2), "TShdPolyField",
+              "OnExecute 2", ltNorm);
   Bind();
   FillGrid();
   fPartition->Bind(f);
@@ -180,6 +189,16 @@ void TPolyFieldForm::OnExecute() {
                            FieldUnit(uim2));
   TransferController().OnVariableChanged = [this] { OnValueChanged(); };
   TPerspectiveForm::OnExecute();
+  // The modules placed by the mouse, ahead of the vertices' handles; shown with a module size, at work while the
+  // modules decide the outline (UpdateUI).
+  auto tool = std::make_unique<TPolyFieldModulesTool>(fField, &View().ToolViewer().Camera());
+  fModulesTool = tool.get();
+  fModulesHost = AddTool(std::make_unique<TDispatchedTool<TPolyFieldModulesTool>>(&View().ToolViewer(),
+                                                                                 &View().Tooltip(), std::move(tool)));
+  fModulesHost->Visible = false;
+  fModulesHost->Enabled = false;
+  fModulesTool->OnModuleAdded = [this] { OnModulesChanged(); };
+  fModulesTool->OnModuleDeleted = [this] { OnModulesChanged(); };
   FinishOpening(fFieldIn.IsNewObj() ? fBasicPage : fSizesPage);
 }
 
@@ -324,6 +343,17 @@ void TPolyFieldForm::OnHandleMoved() {
   StoreToHistory();
 }
 
+// The grid shows the vertex where it is dragged; the modules follow when it is let go.
+void TPolyFieldForm::OnHandleMoving(int aVertex) {
+  const TPoint2D* v = fField->Sommets2D.P(aVertex + 1);
+  if (v == nullptr || aVertex + 1 >= fGrid->rowCount()) return;
+  const QSignalBlocker block(fGrid);
+  fFillingGrid = true;
+  for (auto [col, x] : {std::pair{2, v->X}, std::pair{3, v->Y}})
+    if (QTableWidgetItem* it = fGrid->item(aVertex + 1, col)) it->setText(FieldQ(ReStr(x, 0, 3)));
+  fFillingGrid = false;
+}
+
 void TPolyFieldForm::OnHandleDeleted(int aVertex) { DeleteVertex(aVertex); }
 
 // The new vertex is dragged at once: the step is stored when it is let go.
@@ -331,6 +361,69 @@ void TPolyFieldForm::OnHandleAdded(int) {
   fField->StructureChanged();
   FillGrid();
   RebuildView();
+}
+
+// ---- Modules placed by the mouse ----
+
+void TPolyFieldForm::OnModulesChanged() {
+  TShdPolyField& f = *fField;
+  // The outline follows the modules placed, then takes the modules that fit it.
+  if (f.IsDefByModules()) {
+    f.AdjustToModules(0);
+    f.FillWithModules();
+  }
+  f.StructureChanged();
+  FillGrid();
+  UpdateGrids();
+  Refresh();
+  StoreToHistory();
+}
+
+bool TPolyFieldForm::ModulesToolActive() const {
+  return fModulesHost != nullptr && fModulesHost->Visible && fModulesHost->Enabled;
+}
+
+bool TPolyFieldForm::VerticesToolActive() const {
+  return fHandleHost != nullptr && fHandleHost->Visible && fHandleHost->Enabled;
+}
+
+void TPolyFieldForm::UpdateUI(bool aShift, bool aCtrl) {
+  if (fModulesHost != nullptr && fHandleHost != nullptr) {
+    const bool partition = PartitionShown();
+    const bool byModules = fField->IsDefByModules();
+    // The mouse edits the field only while no other tool of the view (measures, zoom by rectangle) has it.
+    const bool idle = SelectedTool() == tSelectedTool::stNoSelectedTool || SelectedTool() == tSelectedTool::stSelect;
+    fModulesHost->Visible = !fField->PVModSizeStr.empty() && !partition;
+    fModulesHost->Enabled = byModules && idle;
+    fHandleHost->Visible = !byModules && !partition && idle;
+    fHandleHost->Enabled = fHandleHost->Visible;
+  }
+  TFieldFormBase::UpdateUI(aShift, aCtrl);
+  if (fModulesTool != nullptr) ShowModuleGrid();
+}
+
+void TPolyFieldForm::UpdateGrids() {
+  TFieldFormBase::UpdateGrids();
+  if (fModulesTool == nullptr) return;
+  TPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
+  g.Visible = false;
+  // The places of the modules show while the user looks straight at the field with the modules tool at hand.
+  const bool shown = fModulesHost->Visible && fField->PVModuleF != nullptr &&
+                     View().Nodes().IsViewFacingSelectedFace(View().View().Camera);
+  const TPolyModuleGrid cells = PolyModuleGridFor(*fField);
+  if (shown && cells.XStep > 0) g = {true, cells.XMin, cells.XMax, cells.XStep, cells.YMin, cells.YMax, cells.YStep};
+  ShowModuleGrid();
+}
+
+void TPolyFieldForm::ShowModuleGrid() {
+  const TPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
+  if (!g.Visible) return;
+  // In place of the editor's grids, and its cell in the status bar.
+  View().View().Grid = false;
+  const auto m = [](double aStep) { return FieldQ(ReStr(aStep, 0, 3)) + QLatin1Char(' ') + FieldUnit(uim); };
+  StatusPanel(1)->setText(UiText("GridCellSize", toCapital) + QStringLiteral(" : ") + m(g.XStep) +
+                          QStringLiteral(" * ") + m(g.YStep));
+  View().update();
 }
 
 // ---- Changes ----

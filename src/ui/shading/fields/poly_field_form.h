@@ -25,6 +25,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
+class TPolyFieldModulesTool;
 class TShdPolyField;
 class TShdScene;
 }  // namespace tarvik
@@ -54,6 +55,10 @@ class TPolyFieldForm : public TFieldFormBase {
 
   TShdPolyField& Working() const { return *fField; }
   QTableWidget* PointsGrid() const { return fGrid; }
+  // The modules placed and removed with the mouse while the field is defined by its modules.
+  TPolyFieldModulesTool* ModulesTool() const { return fModulesTool; }
+  bool ModulesToolActive() const;
+  bool VerticesToolActive() const;
   // Vertex aIndex (from 0) deleted; a negative index leaves the first three. Never below three vertices.
   void DeleteVertex(int aIndex);
 
@@ -61,12 +66,15 @@ class TPolyFieldForm : public TFieldFormBase {
   void OnExecute() override;
   std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
   void OnHandleMoved() override;
+  void OnHandleMoving(int aVertex) override;
   void OnHandleDeleted(int aVertex) override;
   void OnHandleAdded(int aVertex) override;
   void SetTextLanguage() override;
   void Refresh() override;
   void RestoreWorking(const TShdObject& aKept) override;
   void OnChangePVModule() override;
+  void UpdateUI(bool aShift = false, bool aCtrl = false) override;
+  void UpdateGrids() override;
 
  private:
   QWidget* BuildBasicPage();
@@ -76,10 +84,16 @@ class TPolyFieldForm : public TFieldFormBase {
   void FillGrid();
   void OnGridEdited(int aRow, int aCol);
   void OnGridCellLeft();
+  // A module added or removed in the view.
+  void OnModulesChanged();
+  // The module places' grid, while it shows, in place of the editor's grids.
+  void ShowModuleGrid();
 
   TShdPolyField* fField = nullptr;
   bool fPointsGridChangeVal = false;
   bool fFillingGrid = false;
+  TPolyFieldModulesTool* fModulesTool = nullptr;
+  TGLMouseKeyboardHandlingTool* fModulesHost = nullptr;
 
   QWidget* fBasicPage = nullptr;
   QLabel* fTableWidth = nullptr;

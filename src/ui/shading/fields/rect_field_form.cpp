@@ -258,6 +258,11 @@ void TRectFieldForm::OnValueChanged() {
   f.StructureChanged();
   UpdateGrids();
   Refresh();
+  // A rectangle resized or moved, or the shadows switched: the view frames the rectangle concerned.
+  if (AnyChanged({kRectShadowCastingId, kRectHeightId, kRectLengthId, kRectXOrigId, kRectYOrigId})) {
+    const size_t face = size_t(std::max(1, f.NoRectEdited) - 1);
+    if (face < f.Faces().size()) ZoomOnFace(*f.Faces()[face]);
+  }
   StoreToHistory();
 }
 

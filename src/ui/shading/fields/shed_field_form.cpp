@@ -247,6 +247,8 @@ void TShedFieldForm::OnValueChanged() {
   // Choosing "by modules" shows the modules in the view, where the user sees what the counts make.
   ShowModulesOn(kShedByModulesId);
   if (f.IsDefByModules()) f.AdjustToModules(1);
+  // More or fewer rows, another pitch: the view shows the field whole again.
+  ZoomOnScene();
   StoreToHistory();
   Refresh();
 }

@@ -172,6 +172,8 @@ void TTableFieldForm::OnValueChanged() {
   if (RightPanel()->currentWidget() == fSizesPage) fField->SetModOrientFixed(true);
   fField->StructureChanged();
   Refresh();
+  // The table's new size or slope: the view shows it whole again.
+  ZoomOnScene();
   StoreToHistory();
 }
 

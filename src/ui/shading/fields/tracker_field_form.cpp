@@ -1,5 +1,6 @@
 #include "ui/shading/fields/tracker_field_form.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,8 +173,9 @@ QWidget* TTrackerFieldForm::BuildSizesPage() {
   fCentralGap = AddEditRow(sg, 2, {"CentralGap", toCapital}, "cm", QStringLiteral("CentralGapEdit"), 6);
   fSensitiveArea = AddRow(sg, 3, {"ShdPolyTableArea", toCapital}, new QLabel(sensBox), {},
                           QStringLiteral("SensitiveAreaVLabel"));
-  fSensitiveTotalArea = AddRow(sg, 4, {"TotalArea", toCapital}, new QLabel(sensBox), {},
+  fSensitiveTotalArea = AddRow(sg, 4, {"ShedArea", toCapital}, new QLabel(sensBox), {},
                                QStringLiteral("SensitiveTotalAreaVLabel"));
+  fReqTotArea = AddRow(sg, 5, {"RequiredArea", toCapital}, new QLabel(sensBox), {}, QStringLiteral("ReqTotAreaVLabel"));
 
   auto* frameBox = new QGroupBox(page);
   frameBox->setObjectName(QStringLiteral("FramesGroupB"));
@@ -256,6 +258,13 @@ void TTrackerFieldForm::SetTextLanguage() {
   fCommonAxisScene->setText(UiText("ShdTrackCommonAxis") + QStringLiteral(", ") + UiText("WithinTheScene"));
   SetFieldOriginTexts(fAxisOrigin);
   SetFieldOriginTexts(fOrigin);
+  // Which axis the vertical-axis rows turn on, and from where the axis and the frame are measured.
+  fIndividualAxis->setToolTip(UiText("ShdTrackOwnAxisOnEach"));
+  for (QRadioButton* b : {fCommonAxisObject, fCommonAxisScene}) b->setToolTip(UiText("ShdTrackOneAxisForAll"));
+  for (QLineEdit* e : {fAxisPosX, fAxisPosY, fFrameWidth, fFrameLength}) {
+    e->setToolTip(UiText("ShdTrackByRespectToShedOrig"));
+    if (QLabel* l = RowCaption(e)) l->setToolTip(e->toolTip());
+  }
   if (auto* info = findChild<QLabel*>(QStringLiteral("TrackingParamsInfoPanel")))
     info->setText(UiText("TrackingDefInOrientations") + QStringLiteral("\r\n") + UiText("TrackingParamsIdenticalInScene"));
   // The kind's own captions.
@@ -289,9 +298,11 @@ void TTrackerFieldForm::OnExecute() {
   Bind();
   fTrackerHeightDlg = f.GetSensitiveHeight(1);
   fTrackerLengthDlg = f.GetSensitiveLength(1);
-  if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr && scene->VCalcul()->GetMainArray())
+  if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr && scene->VCalcul()->GetMainArray()) {
     fRequiredArea->setText(FieldQ(ReStr(scene->VCalcul()->GetMainArray()->ModulesArea(0), 0, 2)) + QLatin1Char(' ') +
                            FieldUnit(uim2));
+    fReqTotArea->setText(fRequiredArea->text());
+  }
   // The field is shown turned to the axes; its own azimuth comes back on OK.
   fDAzimShow = f.DAzimut + ps.AzimAxe;
   fDAzimutA = f.DAzimut;
@@ -312,6 +323,8 @@ void TTrackerFieldForm::OnExecute() {
   TPerspectiveForm::OnExecute();
   f.BackTracking_TransferFrom_PlanSuiv();
   FinishOpening(fFieldIn.IsNewObj() ? fTrackingPage : fSizesPage);
+  // The origins' names are long beside the narrow panel: their lists open wider than the boxes.
+  for (QComboBox* c : {fAxisOrigin, fOrigin}) c->view()->setMinimumWidth(150);
   if (TPlanCapteurs* p = static_cast<TShdTrackerField&>(*fCancelRef).MutableTrackingPlane()) p->AzimShdObject = 0.0;
 }
 
@@ -522,6 +535,8 @@ void TTrackerFieldForm::OnValueChanged() {
     e->SetValMin(0.1 + g);
   f.StructureChanged();
   Refresh();
+  // The rows may have grown or shrunk: the view shows them whole again.
+  ZoomOnScene();
   StoreToHistory();
 }
 
@@ -565,7 +580,10 @@ void TTrackerFieldForm::Refresh() {
     ps.CentralGap = (f.NModInHeight % 2 != 0 || std::fabs(f.Cadre[0] - f.Cadre[2]) > 0.01) ? 0.0 : fLastSetCentralGap;
   else
     ps.CentralGap = fLastSetCentralGap;
-  SetControlsEnabled({RowCaption(fCentralGap), fCentralGap, RowUnit(fCentralGap)}, !f.IsDefByModules());
+  // By modules the gap lies between two equal halves of the modules: only an even count across on equal bands
+  // leaves room for one.
+  SetControlsEnabled({RowCaption(fCentralGap), fCentralGap, RowUnit(fCentralGap)},
+                     !f.IsDefByModules() || (f.NModInHeight % 2 == 0 && std::fabs(f.Cadre[0] - f.Cadre[2]) < 0.001));
   const bool byModules = f.IsDefByModules();
   if (byModules) {
     f.AdjustToModules(1);

@@ -148,6 +148,7 @@ class TTrackerFieldForm : public TFieldFormBase {
   QLineEdit* fLength = nullptr;
   QLabel* fSensitiveArea = nullptr;
   QLabel* fSensitiveTotalArea = nullptr;
+  QLabel* fReqTotArea = nullptr;
   QLineEdit* fFrame[4] = {};
   QComboBox* fOrigin = nullptr;
   QLineEdit* fCentralGap = nullptr;
