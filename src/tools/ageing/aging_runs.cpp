@@ -12,6 +12,7 @@
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
@@ -74,6 +75,18 @@ tErrorRec PrepareAgingWork(const TAgingTool& aTool, int aThreads, TToolCopy& bWo
     rec.EMessage = "the degradation model of the PV array cannot be set up";
   }
   return rec;
+}
+
+// A run's meteo file where the project looks for meteo files (the read-only and user data, the project's folder,
+// the meteo folder beside it); the name itself when none holds it.
+std::string AgingMeteoPath(const std::string& aName, const std::string& aProjectFolder) {
+  namespace fs = std::filesystem;
+  const std::string name = TrimSpaces(aName);
+  if (fs::path(name).has_parent_path()) return name;
+  std::error_code ec;
+  for (const std::string& folder : ComponentFoldersSearched(pvMeteo, aProjectFolder))
+    if (fs::is_regular_file(fs::path(folder) / name, ec)) return (fs::path(folder) / name).string();
+  return name;
 }
 
 }  // namespace
@@ -144,6 +157,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   std::mutex copyMutex, progressMutex;
   int done = 0;
   const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
+  const std::string prjFolder = work.Projet ? work.Projet->CheminS : std::string();
   // The runs on the study's own meteo see one plane under one sky: its irradiance histograms are filled once.
   TGlobPHistoShare histos;
   // Ageing changes no geometry (a year's meteo, its wear, its year): the diffuse factors are computed once.
@@ -163,7 +177,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
       const bool ownMeteo = !simulYear.fMeteoName.empty() && !SameTextTrimmed(simulYear.fMeteoName, prjMeteo);
       if (ownMeteo) {
         TParSimul par(piMeteoDef);
-        tErrorRec rec = par.SetValueFromString(simulYear.fMeteoName);
+        tErrorRec rec = par.SetValueFromString(AgingMeteoPath(simulYear.fMeteoName, prjFolder));
         if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
         o.Errors.AddAndClear(rec);
       }

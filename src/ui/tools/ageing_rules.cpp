@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/ageing/aging_choice.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -16,15 +17,7 @@ void SetAgingGap(TAgingYears& bYears, int aGap) {
   bYears.NYears = std::clamp(std::max(bYears.NYears, bYears.Gap), 1, kAgingMaxYears);
 }
 
-std::vector<int> AgingSimulatedYears(int aNYears, int aGap) {
-  std::vector<int> years;
-  if (aNYears < 1 || aGap < 1) return years;
-  for (int y = 1; y <= aNYears; y += aGap) years.push_back(y);
-  // The last year of operation is always simulated (once): the years after the last multiple of the gap would
-  // otherwise have no value to be interpolated from.
-  if (years.back() != aNYears) years.push_back(aNYears);
-  return years;
-}
+std::vector<int> AgingSimulatedYears(int aNYears, int aGap) { return AgingYearsOfOperation(aNYears, aGap); }
 
 void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears,
                       const std::vector<int>& aSaveVariantYears) {
