@@ -144,7 +144,7 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   auto* h = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
-  h->addLayout(left, 3);
+  h->addLayout(left, 5);
   h->addLayout(right, 2);
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("AgingParamsGroupB"));
@@ -323,11 +323,18 @@ void TAgingToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   SetCaption(this, {"AgingToolForm", toCapital});
   fDegradation->setText(UiText("UiAgeingDegradation", toCapital));
-  fTree->setHeaderLabels({UiText("MeteoFile", toCapital) + QStringLiteral(" (") + UiText("ClickResetDef") +
+  // The narrow columns' titles on two lines (the header is high enough for them).
+  const auto twoLines = [](QString aText) {
+    const qsizetype blank = aText.indexOf(QLatin1Char(' '));
+    if (blank > 0) aText[blank] = QLatin1Char('\n');
+    return aText;
+  };
+  fTree->setHeaderLabels({UiText("MeteoFile", toCapital) + QStringLiteral("\n(") + UiText("ClickResetDef") +
                               QStringLiteral(")"),
-                          UiText("MeteoDates", toCapital), QStringLiteral("No"), UiText("YearOfOperation", toCapital),
-                          UiText("GenReport", toCapital), UiText("GenVariant", toCapital),
-                          UiText("GenOutputFile", toCapital), UiText("Comment_Descr", toCapital)});
+                          twoLines(UiText("MeteoDates", toCapital)), QStringLiteral("No"),
+                          twoLines(UiText("YearOfOperation", toCapital)), twoLines(UiText("GenReport", toCapital)),
+                          twoLines(UiText("GenVariant", toCapital)), twoLines(UiText("GenOutputFile", toCapital)),
+                          UiText("UiVmComment", toCapital)});
   for (int k = 0; k < 3; ++k)
     fTree->headerItem()->setIcon(kColReport + k, HeaderCheckIcon(fTree, fHeaderChecks[static_cast<size_t>(k)]));
   TreeTexts();
