@@ -91,6 +91,17 @@ std::string AgingMeteoPath(const std::string& aName, const std::string& aProject
 
 }  // namespace
 
+std::string AgingRunSuffix(const TSimulSpec& aRun) {
+  const std::string year = std::to_string(aRun.fYearSim);
+  return "_" + std::to_string(aRun.fSimID) + "_Yr_" + (year.size() < 2 ? "0" + year : year);
+}
+
+std::string AgingReportName(const std::string& aVariantFile, const TSimulSpec& aRun) {
+  std::string name = std::filesystem::path(aVariantFile).filename().string();
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
+  return name + AgingRunSuffix(aRun);
+}
+
 std::vector<std::string> ReserveAgingVariantNames(const TVCalcul& aVariant, int aCount) {
   std::vector<std::string> out;
   if (aCount <= 0) return out;
@@ -154,7 +165,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
 
   TToolAbort abort;
   abort.Asked = aOptions.AbortRequested;
-  std::mutex copyMutex, progressMutex;
+  std::mutex copyMutex, progressMutex, reportMutex;
   int done = 0;
   const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
   const std::string prjFolder = work.Projet ? work.Projet->CheminS : std::string();
@@ -186,6 +197,21 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
         sys->SOWCyclesBeg = bSOWCycl;
         sys->SOWStaticBeg = bSOWStat;
       }
+      // The run's own files, as it asks: the variant's output file, its report.
+      TToolRunExtras extras;
+      if (simulYear.fOutputFile && !aOptions.OutputFolder.empty()) {
+        extras.OutputFolder = aOptions.OutputFolder;
+        extras.OutputSuffix = AgingRunSuffix(simulYear);
+        extras.Version = aOptions.Version;
+        extras.OutputWritten = &o.OutputPath;
+      }
+      if (simulYear.fSaveReport && aOptions.PrintRunReport)
+        extras.AfterRun = [&](TVCalcul& aWork, const TRunObjects& aRun, TVarSimulList& aResults) {
+          std::lock_guard<std::mutex> lock(reportMutex);
+          const tErrorRec rec =
+              aOptions.PrintRunReport(AgingReportName(aVariant.NomF, simulYear), aWork, aRun, aResults, o.ReportPath);
+          if (rec.HasErrorOrWarning()) o.Errors.Add(rec);
+        };
       if (o.Errors.HasNoFatalError())
         o.Simulated = SimulateToolCopy(v, abort, "Year " + std::to_string(simulYear.fYearSim), o.Errors, o.Aborted,
                                        [&](TVarSimulList& L) {
@@ -193,7 +219,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
                                          simulYear.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
                                          simulYear.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
                                        },
-                                       ownMeteo ? nullptr : &histos, &diffuse);
+                                       ownMeteo ? nullptr : &histos, &diffuse, &extras);
+
       if (o.Simulated) {
         bSOWCycl = simulYear.SOWCyclEnd;
         bSOWStat = simulYear.SOWStatEnd;
