@@ -28,6 +28,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "simulation/engine/variant_run.h"
+#include "simulation/output/simul_fich.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
 #include "tools/ageing/aging_file.h"
@@ -394,6 +395,49 @@ TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickHeader(tree->header(), TAgingToolForm::kColReport));
   EXPECT_TRUE(std::all_of(Dlg->Offered().begin(), Dlg->Offered().end(), [](const TSimulSpec& s) { return s.fSaveReport; }));
   EXPECT_EQ(Dlg->YearRow(2)->text(TAgingToolForm::kColReport), UiText("Yes", toCapital));
+  Dlg->reject();
+}
+
+// A year's report and output file, chosen in its cells: written by the run, each under the year's own name, and
+// said. Without an output file definition the variant's column offers nothing.
+TEST_F(AgingToolFormTest, AYearsReportAndOutputFileChosenInItsCells) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ThreeYears());
+  QTreeWidget* tree = Dlg->MeteoTree();
+  EXPECT_TRUE(Dlg->YearRow(2)->text(TAgingToolForm::kColOutput).isEmpty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickCell(tree, tree->indexFromItem(Dlg->YearRow(2), TAgingToolForm::kColOutput)));
+  EXPECT_FALSE(Dlg->Offered()[1].fOutputFile);
+  Dlg->reject();
+
+  TSimulFich def(Variant);
+  def.NomFichWr = "Ageing_Monthly.CSV";
+  def.VarIdentWr = {viGlobHor, viE_Grid};
+  def.TypeValW = vaMonth;
+  def.SetOutputOn(true);
+  WriteSimulFichBlock(def, Variant->SimulFich, 2);
+  Variant->SetBit(kVCBitSimulFich, true);
+  const QString reports = tarvik_testing::UiTestFolder(QStringLiteral("ageing_reports"));
+  const QString outputs = tarvik_testing::UiTestFolder(QStringLiteral("ageing_outputs"));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ReportFolder = reports.toStdString() + "/";
+  Dlg->OutputFolder = outputs.toStdString() + "/";
+  ASSERT_NO_FATAL_FAILURE(ThreeYears());
+  tree = Dlg->MeteoTree();
+  for (const int column : {TAgingToolForm::kColReport, TAgingToolForm::kColOutput})
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickCell(tree, tree->indexFromItem(Dlg->YearRow(2), column)));
+  EXPECT_EQ(Dlg->YearRow(2)->text(TAgingToolForm::kColReport), UiText("Yes", toCapital));
+  EXPECT_EQ(Dlg->YearRow(2)->text(TAgingToolForm::kColOutput), UiText("Yes", toCapital));
+  EXPECT_EQ(Dlg->YearRow(3)->text(TAgingToolForm::kColOutput), UiText("No", toCapital));
+  Hook.Clear();
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  // Year 2 is the second run: its files end in "_2_Yr_02"; the other years write none.
+  EXPECT_EQ(QDir(reports).entryList(QDir::Files), QStringList{QStringLiteral("Greensboro_Demo_VC0_2_Yr_02.pdf")});
+  EXPECT_EQ(QDir(outputs).entryList(QDir::Files), QStringList{QStringLiteral("Ageing_Monthly_2_Yr_02.CSV")});
+  EXPECT_GT(QFileInfo(QDir(reports).filePath(QStringLiteral("Greensboro_Demo_VC0_2_Yr_02.pdf"))).size(), 1000);
+  ASSERT_FALSE(Hook.Messages().empty());
+  EXPECT_TRUE(Hook.Messages().back().Text.contains(QStringLiteral("Greensboro_Demo_VC0_2_Yr_02.pdf")));
+  EXPECT_TRUE(Hook.Messages().back().Text.contains(QStringLiteral("Ageing_Monthly_2_Yr_02.CSV")));
   Dlg->reject();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -42,7 +43,10 @@
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/runs/tool_run.h"
+#include "base/environment/workspace.h"
 #include "report/document/print.h"
+#include "report/pdf/report_pdf.h"
+#include "tarvik/build_info.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
 #include "simulation/engine/simulation.h"
@@ -717,12 +721,16 @@ void TAgingToolForm::OnRun() {
   const TAgingTool computed = fTool;
   TAgingTool study = fTool;
   study.fSimulSpecList = AgingRunListOf(fOffered);
+  // The project's own run is the variant itself: it saves no copy of it.
+  for (TSimulSpec& s : study.fSimulSpecList)
+    if (s.fMeteoPrj) s.fSaveVCalcul = false;
   study.fSimCount = static_cast<uint32_t>(study.fSimulSpecList.size());
   study.fFirstYear = 1;
   study.fNYearsSimul = fYears.NYears;
   study.fGapYearSimul = fYears.Gap;
   fHidePlot = true;
   TAgingStudyResult outcome;
+  std::vector<std::string> reportsFailed;  // filled one report at a time
   TThreadProgressForm progress(this, UiText("AgingToolForm", toCapital));
   if (WhileRunning) progress.OnRefresh = WhileRunning;
   const int result = progress.Run([&](TProgressSink& aSink) {
@@ -732,6 +740,34 @@ void TAgingToolForm::OnRun() {
     o.RunDone = [&aSink](int aDone, int aCount) {
       (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1),
                          std::to_string(aDone) + " / " + std::to_string(aCount));
+    };
+    o.OutputFolder = OutputFolder.empty() ? AddChemin(ObjPVTypeDataRoot(), "UserHourly/") : OutputFolder;
+    o.Version = build_info::kVersion;
+    // A year's report, made of its own run on the run's thread (one at a time), as a PDF file beside the others.
+    const std::string reports = ReportFolder.empty() ? UserDataDir() : ReportFolder;
+    const TProjet* projet = fVariant.Projet.get();
+    o.PrintRunReport = [reports, projet, &reportsFailed](const std::string& aName, TVCalcul& aWork, const TRunObjects& aRun,
+                                         TVarSimulList& aResults, std::string& bPath) {
+      tErrorRec rec;
+      std::error_code ec;
+      std::filesystem::create_directories(reports, ec);
+      const std::string path = AddChemin(reports, aName + ".pdf");
+      const std::string projectName = projet != nullptr ? NomFichSansChemin(projet->NomF) : std::string();
+      const TVariantPrintInputs in = VariantPrintInputsOf(aWork, aRun, aResults, projet, projectName);
+      TVariantPrint report(in);
+      TPrint print(aName);
+      print.ProjectName = projectName;
+      print.VariantName = aWork.Comment;
+      InitUnattendedVariantPrint(print, report, in);
+      const TReportPdfResult r = WriteReportPdf(print, path);
+      if (!r.Ok) {
+        rec.SetError(efGEN_Error, {});
+        rec.EMessage = "the report " + path + " cannot be written: " + r.Why;
+        reportsFailed.push_back(rec.EMessage);
+      } else {
+        bPath = path;
+      }
+      return rec;
     };
     // The variant is only read: every year runs on its own copy.
     outcome = RunAgingStudy(fVariant, study, o);
@@ -749,10 +785,17 @@ void TAgingToolForm::OnRun() {
     fTool = std::move(study);
     fHidePlot = false;
     // The aged variants saved beside the project's: said, so that the user finds them.
-    QStringList saved;
-    for (const TAgingRunOutcome& o : outcome.Runs)
+    QStringList saved, files, failed;
+    for (const std::string& why : reportsFailed) failed << AgeQ(why);
+    for (const TAgingRunOutcome& o : outcome.Runs) {
       if (!o.SavedName.empty()) saved << AgeQ(o.SavedName);
+      if (!o.ReportPath.empty()) files << AgeQ(o.ReportPath);
+      if (!o.OutputPath.empty()) files << AgeQ(o.OutputPath);
+    }
     if (!saved.isEmpty()) UiMessages().Tell(this, UiText("AgingVariantsSaved") + QStringLiteral("\n") + saved.join(QStringLiteral(", ")));
+    // The reports and output files where the user finds them; a report that could not be written, said.
+    if (!files.isEmpty()) UiMessages().Tell(this, UiText("UiAgingFilesWritten") + QStringLiteral("\n") + files.join(QLatin1Char('\n')));
+    if (!failed.isEmpty()) UiMessages().Tell(this, failed.join(QLatin1Char('\n')), UiText("Warning", toCapital), mtWarning);
   }
   Refresh();
 }

@@ -93,6 +93,9 @@ class TAgingToolForm : public TFormAnc {
 
   // Threads of a run (0: the machine's); tests give 1 or 2.
   int Threads = 0;
+  // Where the years that ask for them write the variant's output file (empty: "UserHourly" of the data folder)
+  // and their reports (empty: the workspace's data folder).
+  std::string OutputFolder, ReportFolder;
   // While the progress window runs (tests press its abort).
   std::function<void(TThreadProgressForm&)> WhileRunning;
   // The plot window shown (tests look at it and close it).
