@@ -72,11 +72,16 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
                              std::vector<tMeteoRec>& bList) {
   bList.clear();
   constexpr double kDeg = std::numbers::pi / 180.0;
+  // The project's file by its name alone: the project may name it with a folder.
+  const std::string projectFile = std::filesystem::path(TrimSpaces(aSearch.ProjectMeteo)).filename().string();
+  // A site without coordinates has no vicinity: its own meteo alone is near it.
+  const bool siteKnown = std::isfinite(aSearch.SiteLatitude) && std::isfinite(aSearch.SiteLongitude);
   std::vector<const TAgingMeteoFile*> kept;
   for (const TAgingMeteoFile& f : aFiles) {
+    const bool own = SameFile(f.FileName, projectFile);
     const double km = GreatCircleDistance(aSearch.SiteLatitude, aSearch.SiteLongitude, f.LatitudeDeg * kDeg,
                                           f.LongitudeDeg * kDeg);
-    if (!(km <= aSearch.MaxDistanceKm) || CoveredDays(f) < 361) continue;
+    if ((siteKnown ? !(km <= aSearch.MaxDistanceKm) : !own) || CoveredDays(f) < 361) continue;
     kept.push_back(&f);
   }
   // The series: files of one name but for their calendar year, enough of them, each year once.
@@ -101,7 +106,7 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
   };
   const TAgingMeteoFile* own = nullptr;
   for (const TAgingMeteoFile* f : kept)
-    if (SameFile(f->FileName, aSearch.ProjectMeteo)) own = f;
+    if (SameFile(f->FileName, projectFile)) own = f;
   if (own != nullptr) {
     tMeteoRec r = rec(*own);
     r.PrjMeteo = true;

@@ -49,7 +49,7 @@ int AgingMeteoYear(const TAgingMeteoFile& aFile);
 
 // The files near the site that cover a full year (at least 361 days): the project's own first (a single year even
 // when it belongs to a series), the other single years by name, then each multi-year series by name, its years in
-// order. Errors: efAGE_NoMeteoFile when none is left, efAGE_ProjectsMeteoFile when the project's own is not among
+// order; a site without coordinates keeps the project's own file alone. Errors: efAGE_NoMeteoFile when none is left, efAGE_ProjectsMeteoFile when the project's own is not among
 // them (the list then holds the others).
 tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch,
                              std::vector<tMeteoRec>& bList);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/losses/ageing.h"
@@ -28,6 +29,11 @@
 namespace tarvik {
 
 namespace {
+
+bool MeteoHasHours(const TMeteo* aMeteo) {
+  return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Contains(viGlobHor) &&
+         aMeteo->VarMeteo->NValHour() > 0;
+}
 
 bool AgingCarriesWear(const TVCalcul& aVariant) {
   const TSysteme* sys = aVariant.SystemeObj();
@@ -174,6 +180,31 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   // Ageing changes no geometry (a year's meteo, its wear, its year): the diffuse factors are computed once.
   TDiffuseFactorsShare diffuse;
 
+  // The other meteo files of the runs, each read once before any run (from this thread: a run reads no file and
+  // fills no list of its own); a file that cannot be read fails its runs.
+  std::map<std::string, std::shared_ptr<const TMeteo>> meteos;
+  std::map<std::string, tErrorRec> meteoErrors;
+  for (const TSimulSpec& s : bTool.fSimulSpecList) {
+    if (s.fMeteoName.empty() || SameTextTrimmed(s.fMeteoName, prjMeteo)) continue;
+    const std::string key = UpperCaseStr(TrimSpaces(s.fMeteoName));
+    if (meteos.count(key) != 0 || meteoErrors.count(key) != 0) continue;
+    std::unique_ptr<TObjPV> obj;
+    tErrorRec rec = ReadComponentFile(pvMeteo, AgingMeteoPath(s.fMeteoName, prjFolder), prjFolder, obj);
+    auto* m = dynamic_cast<TMeteo*>(obj.get());
+    if (rec.HasNoFatalError() && !MeteoHasHours(m)) rec.SetError(efMET_MeteoFileNotFound, {}, s.fMeteoName);
+    if (rec.HasNoFatalError())
+      if (tErrorRec check = m->VerifMeteo(-1, 0, false, 0); check.GetSeverity() >= esBlocking) rec = check;
+    if (rec.HasFatalError() || m == nullptr) {
+      // The message names the file, whatever the reader said.
+      if (rec.EMessage.find(TrimSpaces(s.fMeteoName)) == std::string::npos)
+        rec.EMessage = TrimSpaces(s.fMeteoName) + ": " + rec.EMessage;
+      meteoErrors[key] = rec;
+      continue;
+    }
+    obj.release();
+    meteos[key] = std::shared_ptr<const TMeteo>(m);
+  }
+
   auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
     TSimulSpec& simulYear = bTool.fSimulSpecList[i];
     TAgingRunOutcome& o = out.Runs[i];
@@ -187,10 +218,21 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
       TVCalcul& v = *c.Variant;
       const bool ownMeteo = !simulYear.fMeteoName.empty() && !SameTextTrimmed(simulYear.fMeteoName, prjMeteo);
       if (ownMeteo) {
-        TParSimul par(piMeteoDef);
-        tErrorRec rec = par.SetValueFromString(AgingMeteoPath(simulYear.fMeteoName, prjFolder));
-        if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
-        o.Errors.AddAndClear(rec);
+        // The run's year under its own meteo: the variant's and its project's.
+        const std::string key = UpperCaseStr(TrimSpaces(simulYear.fMeteoName));
+        if (const auto it = meteos.find(key); it != meteos.end()) {
+          auto own = std::make_unique<TMeteo>();
+          own->CopyInst(*it->second);
+          // A variant that holds its meteo hours runs them: they are this year's now.
+          if (MeteoHasHours(v.MeteoSimul.get())) v.MeteoSimul->CopyInst(*it->second);
+          if (v.Projet) {
+            v.Projet->SetMeteoPrj(std::move(own));
+            v.Projet->NomFMeteo = TrimSpaces(simulYear.fMeteoName);
+          }
+        } else {
+          tErrorRec rec = meteoErrors[key];
+          o.Errors.AddAndClear(rec);
+        }
       }
       if (TMainArray* array = v.GetMainArray()) array->SetNoYearSimul(simulYear.fYearSim);
       if (TSysteme* sys = v.SystemeObj(); sys != nullptr && AgingCarriesWear(v)) {

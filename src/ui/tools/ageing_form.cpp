@@ -753,13 +753,7 @@ void TAgingToolForm::OnRun() {
       std::filesystem::create_directories(reports, ec);
       const std::string path = AddChemin(reports, aName + ".pdf");
       const std::string projectName = projet != nullptr ? NomFichSansChemin(projet->NomF) : std::string();
-      const TVariantPrintInputs in = VariantPrintInputsOf(aWork, aRun, aResults, projet, projectName);
-      TVariantPrint report(in);
-      TPrint print(aName);
-      print.ProjectName = projectName;
-      print.VariantName = aWork.Comment;
-      InitUnattendedVariantPrint(print, report, in);
-      const TReportPdfResult r = WriteReportPdf(print, path);
+      const TReportPdfResult r = WriteUnattendedRunReport(aWork, aRun, aResults, projet, projectName, aName, path);
       if (!r.Ok) {
         rec.SetError(efGEN_Error, {});
         rec.EMessage = "the report " + path + " cannot be written: " + r.Why;

@@ -2,6 +2,7 @@
 // the multi-year series, the years of operation of each series, the choices and the run list they give.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -62,6 +63,14 @@ TEST(AgingChoice, MeteoFilesNearTheSiteCoveringAYear) {
   EXPECT_EQ(list.size(), 8u);
   EXPECT_EQ(FillAgingMeteoList({File("Far.MET", 36.3)}, away, list).ErrCode, efAGE_NoMeteoFile);
   EXPECT_TRUE(list.empty());
+  // The project's file named with its folder is still its own; a site without coordinates: that file alone.
+  TAgingMeteoSearch folder = Search();
+  folder.ProjectMeteo = "/data/Meteo/Site_TMY.MET";
+  ASSERT_TRUE(FillAgingMeteoList(files, folder, list).HasNoErrorOrWarning());
+  EXPECT_TRUE(list[0].PrjMeteo);
+  folder.SiteLatitude = std::numeric_limits<double>::quiet_NaN();
+  ASSERT_TRUE(FillAgingMeteoList(files, folder, list).HasNoErrorOrWarning());
+  EXPECT_EQ(Names(list), std::vector<std::string>{"Site_TMY.MET"});
   // The project's meteo within a series: first as a year of its own, and in its series as well.
   away.ProjectMeteo = "Town_2002.MET";
   ASSERT_TRUE(FillAgingMeteoList(files, away, list).HasNoErrorOrWarning());

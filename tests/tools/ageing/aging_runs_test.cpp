@@ -206,6 +206,26 @@ TEST_F(AgingRuns, AYearWritesItsOwnOutputFileAndReport) {
   EXPECT_EQ(r.Runs[1].ReportPath, "Greensboro_Demo_VC0_2_Yr_06.pdf");
 }
 
+// A run on a meteo file that is found nowhere fails, said by its name; the runs on the project's meteo go on.
+TEST_F(AgingRuns, ARunOnAMissingMeteoFileFailsByItsName) {
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 2, 1));
+  TSimulSpec other = tool.fSimulSpecList[0];
+  other.fSimID = 3;
+  other.fSerieID = 2;
+  other.fMeteoName = "Nowhere_2001.MET";
+  tool.fSimulSpecList.push_back(other);
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
+  EXPECT_TRUE(r.Result.HasFatalError());
+  ASSERT_EQ(r.Runs.size(), 3u);
+  EXPECT_TRUE(r.Runs[0].Simulated);
+  EXPECT_TRUE(r.Runs[1].Simulated);
+  EXPECT_FALSE(r.Runs[2].Simulated);
+  EXPECT_NE(r.Runs[2].Errors.GetFirst(esFatal).EMessage.find("Nowhere_2001"), std::string::npos)
+      << r.Runs[2].Errors.GetFirst(esFatal).EMessage << " / " << r.Runs[2].Errors.GetFirst(esFatal).ErrCode;
+}
+
 TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
   // Only the names: the folder of the demo project holds VC0, VC2 and VC3.
   auto prj = std::make_shared<TProjet>(false);
