@@ -8,6 +8,7 @@
 
 #include "cli_format.h"
 #include "report/pdf/report_pdf.h"
+#include "report/pdf/unattended_report.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
 #include "simulation/output/variant_report.h"

@@ -195,16 +195,4 @@ void InitUnattendedVariantPrint(TPrint& p, TVariantPrint& aReport, const TVarian
   p.EnergyUnit = ReportEnergyUnit(uiNone, ReferenceEnergyKWh(aIn));
 }
 
-TReportPdfResult WriteUnattendedRunReport(TVCalcul& aVariant, const TRunObjects& aRun, TVarSimulList& aResults,
-                                          const TProjet* aProject, const std::string& aProjectName,
-                                          const std::string& aName, const std::string& aPath) {
-  const TVariantPrintInputs in = VariantPrintInputsOf(aVariant, aRun, aResults, aProject, aProjectName);
-  TVariantPrint report(in);
-  TPrint print(aName);
-  print.ProjectName = aProjectName;
-  print.VariantName = aVariant.Comment;
-  InitUnattendedVariantPrint(print, report, in);
-  return WriteReportPdf(print, aPath);
-}
-
 }  // namespace tarvik

@@ -4,7 +4,6 @@
 // sections and their choice by the settings; and the unattended report of a batch line.
 #include <string>
 
-#include "report/pdf/report_pdf.h"
 #include "report/variant/variant_print.h"
 
 namespace tarvik {
@@ -33,11 +32,5 @@ void InitVariantPrint(TPrint& bPrint, TVariantPrint& aReport, const TVariantPrin
 // The unattended report of a batch line: every default section and the cover page, the project's settings and
 // chosen sections not applied.
 void InitUnattendedVariantPrint(TPrint& bPrint, TVariantPrint& aReport, const TVariantPrintInputs& aIn);
-
-// That unattended report of a run written as the PDF file aPath, its document named aName and headed by the
-// project's name and the variant's comment.
-TReportPdfResult WriteUnattendedRunReport(TVCalcul& aVariant, const TRunObjects& aRun, TVarSimulList& aResults,
-                                          const TProjet* aProject, const std::string& aProjectName,
-                                          const std::string& aName, const std::string& aPath);
 
 }  // namespace tarvik

@@ -46,6 +46,7 @@
 #include "base/environment/workspace.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "report/pdf/unattended_report.h"
 #include "tarvik/build_info.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
