@@ -441,5 +441,22 @@ TEST_F(AgingToolFormTest, AYearsReportAndOutputFileChosenInItsCells) {
   Dlg->reject();
 }
 
+// No full-year meteo file near the site any more (the project's moved away after its run): said when the dialog
+// opens, the tree empty and nothing to run.
+TEST_F(AgingToolFormTest, NoMeteoFileNearTheSiteIsSaidAndNothingRuns) {
+  const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
+  ASSERT_TRUE(QFile::rename(meteo + QStringLiteral("/Greensboro_USA_TMY3.MET"), meteo + QStringLiteral("/Greensboro_USA_TMY3.OLD")));
+  Hook.Clear();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTRY_VERIFY(!Hook.Messages().empty());
+  EXPECT_EQ(Hook.Messages().front().Text, UiText("NoFullYearMeteoInVicinity"));
+  EXPECT_EQ(Dlg->MeteoTree()->topLevelItemCount(), 0);
+  if (!Dlg->RunButton()->isEnabled() && Dlg->StatusLabel()->text() == UiText("DegradNotDefined"))
+    tarvik_testing::Press(Dlg->DegradationButton());
+  EXPECT_EQ(Dlg->StatusLabel()->text(), UiText("ChooseASerieForSimul"));
+  EXPECT_FALSE(Dlg->RunButton()->isEnabled());
+  Dlg->reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui
