@@ -8,6 +8,7 @@
 
 #include "cli_format.h"
 #include "report/pdf/report_pdf.h"
+#include "report/pdf/unattended_report.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
 #include "simulation/output/variant_report.h"
@@ -188,13 +189,7 @@ int RunBatch(const std::vector<std::string_view>& args) {
       reportsFailed.push_back(aIdent + ": the report " + path + " is open in another program");
       return;
     }
-    const TVariantPrintInputs in = VariantPrintInputsOf(aWork, aRun, aResults, projet, projectName);
-    TVariantPrint report(in);
-    TPrint print(name);
-    print.ProjectName = projectName;
-    print.VariantName = aWork.Comment;
-    InitUnattendedVariantPrint(print, report, in);
-    const TReportPdfResult r = WriteReportPdf(print, path);
+    const TReportPdfResult r = WriteUnattendedRunReport(aWork, aRun, aResults, projet, projectName, name, path);
     if (!r.Ok) {
       reportsFailed.push_back(aIdent + ": the report cannot be written: " + OneLine(r.Why));
     } else {

@@ -180,8 +180,9 @@ tErrorRec TParSimul::SetValueFromString(std::string_view aValueStr) {
     return result;
   }
   const bool ranged = ParType == TParType::ptInteger || ParType == TParType::ptReal || ParType == TParType::ptAngle;
-  // The value as written (a count too large for 32 bits must not come back wrapped into the range).
-  const double asWritten = ParType == TParType::ptReal ? ValueReal : ValR(text);
+  // The value as written (a count too large for 32 bits must not come back wrapped into the range); a text is no
+  // number to read (a file name with digits in it would be reported as a number that cannot be read).
+  const double asWritten = !ranged ? kUndefinedValue : ParType == TParType::ptReal ? ValueReal : ValR(text);
   gv.ErrStr = 0;
   if (ranged && asWritten != kUndefinedValue) {
     const TParRange range = ParRangeOf(ParIdent, ParType);

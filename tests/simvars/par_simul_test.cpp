@@ -7,6 +7,8 @@
 #include "base/objects/obj_pv.h"
 #include "simvars/var_context.h"
 #include "util/core/texts.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -88,6 +90,29 @@ TEST(ParSimul, ValuesFromText) {
   TParSimul angle(piFixedTilt);
   angle.SetValueFromString("30");
   EXPECT_NEAR(angle.ValueAngle, 0.5235987, 1e-12);  // 30 x 0.01745329, the rounded factor
+}
+
+// A file name is text: digits in it are no number to read, and the user is shown no box about one.
+TEST(ParSimul, FileNamesWithDigitsAreText) {
+  struct TBoxes : public THeadlessUiBridge {
+    int MessageBox(const std::string&, const std::string&, uint16_t) override {
+      ++Count;
+      return kIdOK;
+    }
+    int Count = 0;
+  } boxes;
+  const TRunContext saved = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  MarkMainThread();
+  SetUiBridge(&boxes);
+  for (const char* name : {"Greensboro_2001.MET", "/data/Meteo/Site 12_2003.MET", "2004"}) {
+    TParSimul p(piMeteoDef);
+    EXPECT_TRUE(p.SetValueFromString(name).IsEmpty()) << name;
+    EXPECT_EQ(p.ValueString, name);
+  }
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = saved;
+  EXPECT_EQ(boxes.Count, 0);
 }
 
 TEST(ParSimul, UnreadableNumbersAndUndefinedValues) {

@@ -2,6 +2,7 @@
 // readiness it tells, then the demo variant aged over three years (the yearly energies those of the command
 // line's study), the same study asked before it runs again, an aborted run that keeps the results there were,
 // Cancel that leaves the variant as it was and OK that keeps the study.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "simulation/engine/variant_run.h"
+#include "simulation/output/simul_fich.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
 #include "tools/ageing/aging_file.h"
@@ -67,30 +70,45 @@ TEST(AgingRules, YearsOfOperationAndReadiness) {
   SetAgingGap(y, 20);
   EXPECT_EQ(y.Gap, kAgingMaxGap);
 
-  TAgingTool none;
+  // The runs offered: the project's meteo and two other single years, three years every year.
+  std::vector<tMeteoRec> meteo(3);
+  meteo[0].FileName = "Site.MET";
+  meteo[0].PrjMeteo = true;
+  meteo[1].FileName = "Other.MET";
+  meteo[2].FileName = "Third.MET";
   const TAgingYears three{3, 1};
+  const auto offered = [&](std::initializer_list<uint32_t> aSeries, const TAgingYears& aYears) {
+    std::vector<TSimulSpec> runs = AgingOfferedRuns(meteo, aYears.NYears, aYears.Gap);
+    for (TSimulSpec& s : runs) s.fSelected = std::find(aSeries.begin(), aSeries.end(), s.fSerieID) != aSeries.end();
+    return runs;
+  };
+  TAgingTool none;
   const struct {
-    bool Degradation, Series;
+    bool Degradation;
+    std::vector<TSimulSpec> Offered;
     TAgingYears Years;
     const char* Key;
     bool Blocking;
-  } ready[] = {{false, true, three, "DegradNotDefined", true},
-               {true, false, three, "ChooseASerieForSimul", true},
-               {true, true, {1, 1}, "DefineNumberOfYearsSim", true},
-               {true, true, three, "ReadyForSimulation", false}};
+  } ready[] = {{false, offered({1}, three), three, "DegradNotDefined", true},
+               {true, offered({}, three), three, "ChooseASerieForSimul", true},
+               {true, offered({1, 2, 3}, three), three, "CannotDefineMoreThan2series", true},
+               {true, offered({1}, {1, 1}), {1, 1}, "DefineNumberOfYearsSim", true},
+               {true, offered({1}, three), {3, 4}, "GapYearsLTSimulYears", true},
+               {true, offered({1, 3}, three), three, "ReadyForSimulation", false}};
   for (const auto& r : ready) {
-    const TAgingReadiness got = AgingReadiness(r.Degradation, r.Series, r.Years, none, "Site.MET");
+    const TAgingReadiness got = AgingReadiness(r.Degradation, r.Offered, r.Years, none);
     EXPECT_STREQ(got.Key, r.Key);
     EXPECT_EQ(got.Blocking, r.Blocking) << r.Key;
   }
   // Results for these years and this meteo: done; for others: changed, ready again.
   TAgingTool done;
-  BuildAgingSeries(done, "Site.MET", three);
+  BuildAgingSeries(done, "site.met", three);
   for (TSimulSpec& s : done.fSimulSpecList) s.EUseful = 100;
-  EXPECT_STREQ(AgingReadiness(true, true, three, done, "site.met").Key, "SimulationDone");
-  const TAgingReadiness changed = AgingReadiness(true, true, {4, 1}, done, "Site.MET");
+  EXPECT_STREQ(AgingReadiness(true, offered({1}, three), three, done).Key, "SimulationDone");
+  const TAgingReadiness changed = AgingReadiness(true, offered({1}, {4, 1}), {4, 1}, done);
   EXPECT_TRUE(changed.Changed);
   EXPECT_FALSE(changed.Blocking);
+  EXPECT_TRUE(AgingReadiness(true, offered({1, 2}, three), three, done).Changed);  // another series beside
 }
 
 // The yearly E_Grid of `tarvik-cli ageing` on the project.
@@ -150,19 +168,25 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   const std::vector<std::string> blockAtOpen = Variant->AgingTool.Lines;
   const bool bitAtOpen = Variant->GetBit(kVCBitAgingTool);
   ASSERT_NO_FATAL_FAILURE(Open());
-  // 25 years every 5 to start with: six years of operation offered under the project's meteo.
+  // 25 years every 5 to start with: six years of operation offered under the project's meteo, chosen.
   QTreeWidget* tree = Dlg->MeteoTree();
   ASSERT_EQ(tree->topLevelItemCount(), 1);
-  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 6);
-  EXPECT_EQ(tree->topLevelItem(0)->child(5)->text(1), QStringLiteral("25"));
+  QTreeWidgetItem* own = Dlg->FileRow();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->checkState(0), Qt::Checked);
+  ASSERT_EQ(own->childCount(), 6);
+  EXPECT_EQ(own->child(5)->text(TAgingToolForm::kColYear), QStringLiteral("25"));
   ASSERT_NO_FATAL_FAILURE(ThreeYears());
-  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 3);
+  own = Dlg->FileRow();
+  ASSERT_EQ(own->childCount(), 3);
   ASSERT_TRUE(Dlg->RunButton()->isEnabled()) << Dlg->StatusLabel()->text().toStdString();
   EXPECT_EQ(Dlg->StatusLabel()->text(), UiText("ReadyForSimulation"));
   // No series chosen: nothing to run.
-  tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-  EXPECT_FALSE(Dlg->RunButton()->isEnabled());
-  tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(own)));
+  QTRY_VERIFY(!Dlg->RunButton()->isEnabled());
+  EXPECT_EQ(Dlg->StatusLabel()->text(), UiText("ChooseASerieForSimul"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(Dlg->FileRow())));
+  QTRY_VERIFY(Dlg->RunButton()->isEnabled());
 
   tarvik_testing::Press(Dlg->RunButton());
   ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
@@ -185,7 +209,10 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   ASSERT_EQ(Hook.Messages().size(), 1u);
   EXPECT_TRUE(Hook.Messages().back().Text.contains(UiText("ThisConfigComputed")));
   EXPECT_DOUBLE_EQ(Dlg->Tool().fSimulSpecList[2].E_Grid, year3);
-  // Four years, aborted at once: the three years computed stay.
+  // Four years (edited with the parameters in view, the results hiding the tree), aborted at once: the three
+  // years computed stay.
+  EXPECT_TRUE(Dlg->ResultsShown());
+  tarvik_testing::Press(Dlg->ShowParamsButton());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("4")));
   Dlg->WhileRunning = [](TThreadProgressForm& aProgress) {
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };  // the user's Yes to "abort?"
@@ -213,7 +240,9 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   ASSERT_NO_FATAL_FAILURE(ThreeYears());
   QTreeWidgetItem* third = Dlg->YearRow(3);
   ASSERT_NE(third, nullptr);
-  third->setCheckState(2, Qt::Checked);
+  EXPECT_EQ(third->text(TAgingToolForm::kColVariant), UiText("No", toCapital));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickCell(Dlg->MeteoTree(), Dlg->MeteoTree()->indexFromItem(third, TAgingToolForm::kColVariant)));
+  EXPECT_EQ(Dlg->YearRow(3)->text(TAgingToolForm::kColVariant), UiText("Yes", toCapital));
   Hook.Clear();
   tarvik_testing::Press(Dlg->RunButton());
   ASSERT_TRUE(Dlg->Tool().HasValidResults());
@@ -294,6 +323,138 @@ TEST_F(AgingToolFormTest, TheTableShowsTheChosenColumnsInTheChosenUnit) {
   // Back to no second column: the third goes with it.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->MoreVariableCombo(0), 0));
   EXPECT_EQ(Dlg->Table()->columnCount(), 4);
+  Dlg->reject();
+}
+
+// Other meteo files beside the project's: another single year and a series of five calendar years, all copies of
+// the demo's year, so that a year of operation gives on each of them what it gives on the project's meteo.
+TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {
+  const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
+  const QString demo = meteo + QStringLiteral("/Greensboro_USA_TMY3.MET");
+  for (int y = 2001; y <= 2005; ++y)
+    ASSERT_TRUE(QFile::copy(demo, meteo + QStringLiteral("/Greensboro_%1.MET").arg(y)));
+  ASSERT_TRUE(QFile::copy(demo, meteo + QStringLiteral("/Greensboro_Airport.MET")));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTreeWidget* tree = Dlg->MeteoTree();
+  // The project's meteo, the other year, the series: its files are its years of operation 1 to 5.
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(Dlg->FileRow()->text(TAgingToolForm::kColDates), UiText("GenericYear"));
+  QTreeWidgetItem* series = tree->topLevelItem(2);
+  EXPECT_EQ(series->text(TAgingToolForm::kColMeteo), QStringLiteral("Greensboro"));
+  ASSERT_EQ(series->childCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(series->child(i)->text(TAgingToolForm::kColYear), QString::number(i + 1));
+  EXPECT_EQ(series->child(0)->childCount(), 0);
+  ASSERT_NO_FATAL_FAILURE(ThreeYears());
+
+  // One file of five chosen: that year alone; four of five: the whole series.
+  series = tree->topLevelItem(2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(series->child(0))));
+  QTRY_COMPARE(Dlg->Offered().back().fSelected, false);
+  EXPECT_EQ(AgingNSeriesChosen(Dlg->Offered()), 2u);
+  for (int i = 1; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(series->child(i))));
+  QTRY_COMPARE(series->child(4)->checkState(0), Qt::Checked);
+  EXPECT_TRUE(Dlg->Offered().back().fSelected);
+  // A third series is one too many.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(Dlg->FileRow("Greensboro_Airport.MET"))));
+  QTRY_COMPARE(Dlg->StatusLabel()->text(), UiText("CannotDefineMoreThan2series"));
+  EXPECT_FALSE(Dlg->RunButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(Dlg->FileRow("Greensboro_Airport.MET"))));
+  QTRY_VERIFY(Dlg->RunButton()->isEnabled());
+
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  const TAgingTool& t = Dlg->Tool();
+  ASSERT_EQ(t.fSimulSpecList.size(), 8u);
+  EXPECT_EQ(t.NSeriesSim(), 2u);
+  EXPECT_EQ(t.LastYear(2), 5);
+  // The same weather, the same age: the same energy, on whichever file.
+  for (int y = 1; y <= 3; ++y)
+    EXPECT_NEAR(t.SimulSpecByYear(y, 2)->E_Grid, t.SimulSpecByYear(y, 1)->E_Grid, 0.01) << "year " << y;
+  EXPECT_LT(t.SimulSpecByYear(5, 2)->E_Grid, t.SimulSpecByYear(3, 2)->E_Grid);
+  EXPECT_EQ(t.SimulSpecByYear(4, 2)->fMeteoName, "Greensboro_2004.MET");
+
+  // The results in place of the tree; the two series' boxes named after them, the table of the one shown.
+  EXPECT_TRUE(Dlg->ResultsShown());
+  ASSERT_TRUE(Dlg->SerieCheck(2)->isVisible());
+  EXPECT_EQ(Dlg->SerieCheck(2)->text(),
+            QStringLiteral("Greensboro: 2001 ") + UiText("To") + QStringLiteral(" 2005"));
+  EXPECT_EQ(Dlg->Table()->rowCount(), 3);
+  tarvik_testing::Press(Dlg->SerieCheck(2));
+  tarvik_testing::Press(Dlg->SerieCheck(1));
+  EXPECT_EQ(Dlg->Table()->rowCount(), 5);
+  // Back to the parameters, and the first header: the project's meteo alone again.
+  EXPECT_FALSE(Dlg->Control<QLineEdit>(kAgingNYearsId)->isEnabled());
+  tarvik_testing::Press(Dlg->ShowParamsButton());
+  EXPECT_FALSE(Dlg->ResultsShown());
+  EXPECT_TRUE(Dlg->Control<QLineEdit>(kAgingNYearsId)->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickHeader(tree->header(), TAgingToolForm::kColMeteo));
+  EXPECT_EQ(AgingNSeriesChosen(Dlg->Offered()), 1u);
+  EXPECT_EQ(tree->topLevelItem(2)->child(0)->checkState(0), Qt::Unchecked);
+  EXPECT_TRUE(Dlg->Offered().front().fSelected);
+  // The report header sets every year's report, the project's and the others alike.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickHeader(tree->header(), TAgingToolForm::kColReport));
+  EXPECT_TRUE(std::all_of(Dlg->Offered().begin(), Dlg->Offered().end(), [](const TSimulSpec& s) { return s.fSaveReport; }));
+  EXPECT_EQ(Dlg->YearRow(2)->text(TAgingToolForm::kColReport), UiText("Yes", toCapital));
+  Dlg->reject();
+}
+
+// A year's report and output file, chosen in its cells: written by the run, each under the year's own name, and
+// said. Without an output file definition the variant's column offers nothing.
+TEST_F(AgingToolFormTest, AYearsReportAndOutputFileChosenInItsCells) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ThreeYears());
+  QTreeWidget* tree = Dlg->MeteoTree();
+  EXPECT_TRUE(Dlg->YearRow(2)->text(TAgingToolForm::kColOutput).isEmpty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickCell(tree, tree->indexFromItem(Dlg->YearRow(2), TAgingToolForm::kColOutput)));
+  EXPECT_FALSE(Dlg->Offered()[1].fOutputFile);
+  Dlg->reject();
+
+  TSimulFich def(Variant);
+  def.NomFichWr = "Ageing_Monthly.CSV";
+  def.VarIdentWr = {viGlobHor, viE_Grid};
+  def.TypeValW = vaMonth;
+  def.SetOutputOn(true);
+  WriteSimulFichBlock(def, Variant->SimulFich, 2);
+  Variant->SetBit(kVCBitSimulFich, true);
+  const QString reports = tarvik_testing::UiTestFolder(QStringLiteral("ageing_reports"));
+  const QString outputs = tarvik_testing::UiTestFolder(QStringLiteral("ageing_outputs"));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ReportFolder = reports.toStdString() + "/";
+  Dlg->OutputFolder = outputs.toStdString() + "/";
+  ASSERT_NO_FATAL_FAILURE(ThreeYears());
+  tree = Dlg->MeteoTree();
+  for (const int column : {TAgingToolForm::kColReport, TAgingToolForm::kColOutput})
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickCell(tree, tree->indexFromItem(Dlg->YearRow(2), column)));
+  EXPECT_EQ(Dlg->YearRow(2)->text(TAgingToolForm::kColReport), UiText("Yes", toCapital));
+  EXPECT_EQ(Dlg->YearRow(2)->text(TAgingToolForm::kColOutput), UiText("Yes", toCapital));
+  EXPECT_EQ(Dlg->YearRow(3)->text(TAgingToolForm::kColOutput), UiText("No", toCapital));
+  Hook.Clear();
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  // Year 2 is the second run: its files end in "_2_Yr_02"; the other years write none.
+  EXPECT_EQ(QDir(reports).entryList(QDir::Files), QStringList{QStringLiteral("Greensboro_Demo_VC0_2_Yr_02.pdf")});
+  EXPECT_EQ(QDir(outputs).entryList(QDir::Files), QStringList{QStringLiteral("Ageing_Monthly_2_Yr_02.CSV")});
+  EXPECT_GT(QFileInfo(QDir(reports).filePath(QStringLiteral("Greensboro_Demo_VC0_2_Yr_02.pdf"))).size(), 1000);
+  ASSERT_FALSE(Hook.Messages().empty());
+  EXPECT_TRUE(Hook.Messages().back().Text.contains(QStringLiteral("Greensboro_Demo_VC0_2_Yr_02.pdf")));
+  EXPECT_TRUE(Hook.Messages().back().Text.contains(QStringLiteral("Ageing_Monthly_2_Yr_02.CSV")));
+  Dlg->reject();
+}
+
+// No full-year meteo file near the site any more (the project's moved away after its run): said when the dialog
+// opens, the tree empty and nothing to run.
+TEST_F(AgingToolFormTest, NoMeteoFileNearTheSiteIsSaidAndNothingRuns) {
+  const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
+  ASSERT_TRUE(QFile::rename(meteo + QStringLiteral("/Greensboro_USA_TMY3.MET"), meteo + QStringLiteral("/Greensboro_USA_TMY3.OLD")));
+  Hook.Clear();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTRY_VERIFY(!Hook.Messages().empty());
+  EXPECT_EQ(Hook.Messages().front().Text, UiText("NoFullYearMeteoInVicinity"));
+  EXPECT_EQ(Dlg->MeteoTree()->topLevelItemCount(), 0);
+  if (!Dlg->RunButton()->isEnabled() && Dlg->StatusLabel()->text() == UiText("DegradNotDefined"))
+    tarvik_testing::Press(Dlg->DegradationButton());
+  EXPECT_EQ(Dlg->StatusLabel()->text(), UiText("ChooseASerieForSimul"));
+  EXPECT_FALSE(Dlg->RunButton()->isEnabled());
   Dlg->reject();
 }
 

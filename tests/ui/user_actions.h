@@ -7,9 +7,11 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStringList>
@@ -73,6 +75,32 @@ inline void Press(QWidget& aWindow, const QString& aName) {
   auto* b = aWindow.findChild<QAbstractButton*>(aName);
   ASSERT_NE(b, nullptr) << "no button " << aName.toStdString();
   Press(b);
+}
+
+// A mouse click in the middle of a cell of a list, table or tree (scrolled into view first).
+inline void ClickCell(QAbstractItemView* aView, const QModelIndex& aIndex) {
+  ASSERT_NE(aView, nullptr);
+  ASSERT_TRUE(aIndex.isValid());
+  ASSERT_TRUE(aView->isVisible() && aView->isEnabled()) << aView->objectName().toStdString();
+  aView->scrollTo(aIndex);
+  const QRect r = aView->visualRect(aIndex);
+  ASSERT_FALSE(r.isEmpty()) << aView->objectName().toStdString() << ": the cell is not shown";
+  QTest::mouseClick(aView->viewport(), Qt::LeftButton, {}, r.center());
+}
+// The check box of a cell toggled from the keyboard: the cell made current, then the space bar.
+inline void ToggleCheck(QAbstractItemView* aView, const QModelIndex& aIndex) {
+  ASSERT_NE(aView, nullptr);
+  ASSERT_TRUE(aView->isVisible() && aView->isEnabled()) << aView->objectName().toStdString();
+  aView->setFocus();
+  aView->setCurrentIndex(aIndex);
+  QTest::keyClick(aView, Qt::Key_Space);
+}
+// A mouse click on a header section's middle.
+inline void ClickHeader(QHeaderView* aHeader, int aSection) {
+  ASSERT_NE(aHeader, nullptr);
+  ASSERT_FALSE(aHeader->isSectionHidden(aSection));
+  const int x = aHeader->sectionViewportPosition(aSection) + aHeader->sectionSize(aSection) / 2;
+  QTest::mouseClick(aHeader->viewport(), Qt::LeftButton, {}, QPoint(x, aHeader->height() / 2));
 }
 
 // Answers every Tell, Ask and Confirm of the program's message service (ui/framework/ui_messages.h) while it

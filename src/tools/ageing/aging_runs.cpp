@@ -8,10 +8,12 @@
 #include <mutex>
 #include <set>
 
+#include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
@@ -27,6 +29,11 @@
 namespace tarvik {
 
 namespace {
+
+bool MeteoHasHours(const TMeteo* aMeteo) {
+  return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Contains(viGlobHor) &&
+         aMeteo->VarMeteo->NValHour() > 0;
+}
 
 bool AgingCarriesWear(const TVCalcul& aVariant) {
   const TSysteme* sys = aVariant.SystemeObj();
@@ -76,7 +83,30 @@ tErrorRec PrepareAgingWork(const TAgingTool& aTool, int aThreads, TToolCopy& bWo
   return rec;
 }
 
+// A run's meteo file where the project looks for meteo files (the read-only and user data, the project's folder,
+// the meteo folder beside it); the name itself when none holds it.
+std::string AgingMeteoPath(const std::string& aName, const std::string& aProjectFolder) {
+  namespace fs = std::filesystem;
+  const std::string name = TrimSpaces(aName);
+  if (fs::path(name).has_parent_path()) return name;
+  std::error_code ec;
+  for (const std::string& folder : ComponentFoldersSearched(pvMeteo, aProjectFolder))
+    if (fs::is_regular_file(fs::path(folder) / name, ec)) return (fs::path(folder) / name).string();
+  return name;
+}
+
 }  // namespace
+
+std::string AgingRunSuffix(const TSimulSpec& aRun) {
+  const std::string year = std::to_string(aRun.fYearSim);
+  return "_" + std::to_string(aRun.fSimID) + "_Yr_" + (year.size() < 2 ? "0" + year : year);
+}
+
+std::string AgingReportName(const std::string& aVariantFile, const TSimulSpec& aRun) {
+  std::string name = std::filesystem::path(aVariantFile).filename().string();
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
+  return name + AgingRunSuffix(aRun);
+}
 
 std::vector<std::string> ReserveAgingVariantNames(const TVCalcul& aVariant, int aCount) {
   std::vector<std::string> out;
@@ -141,13 +171,39 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
 
   TToolAbort abort;
   abort.Asked = aOptions.AbortRequested;
-  std::mutex copyMutex, progressMutex;
+  std::mutex copyMutex, progressMutex, reportMutex;
   int done = 0;
   const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
+  const std::string prjFolder = work.Projet ? work.Projet->CheminS : std::string();
   // The runs on the study's own meteo see one plane under one sky: its irradiance histograms are filled once.
   TGlobPHistoShare histos;
   // Ageing changes no geometry (a year's meteo, its wear, its year): the diffuse factors are computed once.
   TDiffuseFactorsShare diffuse;
+
+  // The other meteo files of the runs, each read once before any run (from this thread: a run reads no file and
+  // fills no list of its own); a file that cannot be read fails its runs.
+  std::map<std::string, std::shared_ptr<const TMeteo>> meteos;
+  std::map<std::string, tErrorRec> meteoErrors;
+  for (const TSimulSpec& s : bTool.fSimulSpecList) {
+    if (s.fMeteoName.empty() || SameTextTrimmed(s.fMeteoName, prjMeteo)) continue;
+    const std::string key = UpperCaseStr(TrimSpaces(s.fMeteoName));
+    if (meteos.count(key) != 0 || meteoErrors.count(key) != 0) continue;
+    std::unique_ptr<TObjPV> obj;
+    tErrorRec rec = ReadComponentFile(pvMeteo, AgingMeteoPath(s.fMeteoName, prjFolder), prjFolder, obj);
+    auto* m = dynamic_cast<TMeteo*>(obj.get());
+    if (rec.HasNoFatalError() && !MeteoHasHours(m)) rec.SetError(efMET_MeteoFileNotFound, {}, s.fMeteoName);
+    if (rec.HasNoFatalError())
+      if (tErrorRec check = m->VerifMeteo(-1, 0, false, 0); check.GetSeverity() >= esBlocking) rec = check;
+    if (rec.HasFatalError() || m == nullptr) {
+      // The message names the file, whatever the reader said.
+      if (rec.EMessage.find(TrimSpaces(s.fMeteoName)) == std::string::npos)
+        rec.EMessage = TrimSpaces(s.fMeteoName) + ": " + rec.EMessage;
+      meteoErrors[key] = rec;
+      continue;
+    }
+    obj.release();
+    meteos[key] = std::shared_ptr<const TMeteo>(m);
+  }
 
   auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
     TSimulSpec& simulYear = bTool.fSimulSpecList[i];
@@ -162,16 +218,42 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
       TVCalcul& v = *c.Variant;
       const bool ownMeteo = !simulYear.fMeteoName.empty() && !SameTextTrimmed(simulYear.fMeteoName, prjMeteo);
       if (ownMeteo) {
-        TParSimul par(piMeteoDef);
-        tErrorRec rec = par.SetValueFromString(simulYear.fMeteoName);
-        if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
-        o.Errors.AddAndClear(rec);
+        // The run's year under its own meteo: the variant's and its project's.
+        const std::string key = UpperCaseStr(TrimSpaces(simulYear.fMeteoName));
+        if (const auto it = meteos.find(key); it != meteos.end()) {
+          auto own = std::make_unique<TMeteo>();
+          own->CopyInst(*it->second);
+          // A variant that holds its meteo hours runs them: they are this year's now.
+          if (MeteoHasHours(v.MeteoSimul.get())) v.MeteoSimul->CopyInst(*it->second);
+          if (v.Projet) {
+            v.Projet->SetMeteoPrj(std::move(own));
+            v.Projet->NomFMeteo = TrimSpaces(simulYear.fMeteoName);
+          }
+        } else {
+          tErrorRec rec = meteoErrors[key];
+          o.Errors.AddAndClear(rec);
+        }
       }
       if (TMainArray* array = v.GetMainArray()) array->SetNoYearSimul(simulYear.fYearSim);
       if (TSysteme* sys = v.SystemeObj(); sys != nullptr && AgingCarriesWear(v)) {
         sys->SOWCyclesBeg = bSOWCycl;
         sys->SOWStaticBeg = bSOWStat;
       }
+      // The run's own files, as it asks: the variant's output file, its report.
+      TToolRunExtras extras;
+      if (simulYear.fOutputFile && !aOptions.OutputFolder.empty()) {
+        extras.OutputFolder = aOptions.OutputFolder;
+        extras.OutputSuffix = AgingRunSuffix(simulYear);
+        extras.Version = aOptions.Version;
+        extras.OutputWritten = &o.OutputPath;
+      }
+      if (simulYear.fSaveReport && aOptions.PrintRunReport)
+        extras.AfterRun = [&](TVCalcul& aWork, const TRunObjects& aRun, TVarSimulList& aResults) {
+          std::lock_guard<std::mutex> lock(reportMutex);
+          const tErrorRec rec =
+              aOptions.PrintRunReport(AgingReportName(aVariant.NomF, simulYear), aWork, aRun, aResults, o.ReportPath);
+          if (rec.HasErrorOrWarning()) o.Errors.Add(rec);
+        };
       if (o.Errors.HasNoFatalError())
         o.Simulated = SimulateToolCopy(v, abort, "Year " + std::to_string(simulYear.fYearSim), o.Errors, o.Aborted,
                                        [&](TVarSimulList& L) {
@@ -179,7 +261,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
                                          simulYear.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
                                          simulYear.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
                                        },
-                                       ownMeteo ? nullptr : &histos, &diffuse);
+                                       ownMeteo ? nullptr : &histos, &diffuse, &extras);
+
       if (o.Simulated) {
         bSOWCycl = simulYear.SOWCyclEnd;
         bSOWStat = simulYear.SOWStatEnd;

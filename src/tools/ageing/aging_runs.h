@@ -19,7 +19,9 @@
 
 namespace tarvik {
 
+struct TRunObjects;
 class TVCalcul;
+class TVarSimulList;
 
 struct TAgingRunOptions {
   // Threads of the arena (1: every run in list order on the calling thread).
@@ -28,7 +30,22 @@ struct TAgingRunOptions {
   std::function<bool()> AbortRequested;
   // Called under a lock each time a run ends, with the runs done and their count.
   std::function<void(int, int)> RunDone;
+  // The folder the runs that ask for it write the variant's output file into (each under the variant's output
+  // name with AgingRunSuffix added), and the program's version for its header; empty: no run writes one.
+  std::string OutputFolder, Version;
+  // The report of a run that asks for one, written by the layer above from the run's work variant, objects and
+  // results, under the name given (AgingReportName): its path, or the reason it failed. Called from the runs'
+  // threads, one report at a time.
+  std::function<tErrorRec(const std::string& aName, TVCalcul&, const TRunObjects&, TVarSimulList&, std::string& bPath)>
+      PrintRunReport;
 };
+
+// What a run's files add to the variant's names: "_" + the run's number, "_Yr_" and its year of operation on two
+// digits ("_3_Yr_06").
+std::string AgingRunSuffix(const TSimulSpec& aRun);
+// The report file's name of a run (no folder, no extension): the variant file's name with its "." as "_", then
+// the run's suffix ("Farm.VC0", run 3 of year 6: "Farm_VC0_3_Yr_06").
+std::string AgingReportName(const std::string& aVariantFile, const TSimulSpec& aRun);
 
 struct TAgingRunOutcome {
   uint32_t SimID = 0;
@@ -36,6 +53,8 @@ struct TAgingRunOutcome {
   bool Aborted = false;
   TErrorList Errors;        // the run's own messages (checks, simulation, saving)
   std::string SavedName;    // the variant file written, when the run asked for one
+  std::string ReportPath;   // the report written, when the run asked for one
+  std::string OutputPath;   // the output file written, when the run asked for one
 };
 
 struct TAgingStudyResult {

@@ -1,5 +1,7 @@
 #include "tools/runs/tool_run.h"
 
+#include <filesystem>
+
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -49,7 +51,7 @@ void PrepareToolWork(TToolCopy& bCopy) {
 
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
                       bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
-                      TGlobPHistoShare* aHistos, TDiffuseFactorsShare* aDiffuse) {
+                      TGlobPHistoShare* aHistos, TDiffuseFactorsShare* aDiffuse, const TToolRunExtras* aExtras) {
   bAborted = false;
   if (aAbort.Flag.load()) {
     bAborted = true;
@@ -63,7 +65,20 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
   bErrors.AddAndClear(rec);
   if (!bErrors.HasNoFatalError()) return false;
-  source.Objects.OutputDef = nullptr;  // a tool's runs write no hourly file
+  source.Objects.OutputDef = nullptr;  // a tool's runs write no hourly file, unless asked
+  if (aExtras != nullptr && !aExtras->OutputFolder.empty() && aVariant.isSimulFichDefined()) {
+    std::error_code ec;
+    std::filesystem::create_directories(aExtras->OutputFolder, ec);
+    tErrorRec out = PrepareVariantOutputFile(aVariant, source, aExtras->OutputFolder, aExtras->Version);
+    bErrors.AddAndClear(out);
+    if (!bErrors.HasNoFatalError()) return false;
+    if (source.OutputFile) {
+      // Runs side by side never share a file: each has its own name; no box from a worker.
+      const std::filesystem::path name(source.OutputFile->NomFichWr);
+      source.OutputFile->NomFichWr = name.stem().string() + aExtras->OutputSuffix + name.extension().string();
+      source.OutputFile->SetSilent(true);
+    }
+  }
   source.Objects.DiffuseShare = aDiffuse;
   TVariantRun run(source.Objects);
   TSimulation sim(run);
@@ -78,6 +93,9 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
   if (end.HasErrorOrWarning()) bErrors.Add(end);
   if (!bErrors.HasNoFatalError() || sim.HoursSimulated() == 0) return false;
   if (aTakeResults) aTakeResults(*source.Objects.VarList);
+  if (aExtras != nullptr && aExtras->OutputWritten != nullptr && source.OutputFile)
+    *aExtras->OutputWritten = source.OutputFile->FilePath();
+  if (aExtras != nullptr && aExtras->AfterRun) aExtras->AfterRun(aVariant, source.Objects, *source.Objects.VarList);
   return true;
 }
 

@@ -36,6 +36,19 @@ struct TToolAbort {
   std::function<bool()> Asked;
 };
 
+struct TRunObjects;
+
+// What a tool's run does besides its results.
+struct TToolRunExtras {
+  // The variant's own output file (when the variant defines one) written into OutputFolder, under its name with
+  // OutputSuffix added before the extension; Version heads the file. An empty folder: no file.
+  std::string OutputFolder, OutputSuffix, Version;
+  // Given the output file's path once the run has written it.
+  std::string* OutputWritten = nullptr;
+  // After a run with results, while its objects live (a report made of them); called on the run's thread.
+  std::function<void(TVCalcul&, const TRunObjects&, TVarSimulList&)> AfterRun;
+};
+
 // Checks the copy (project, variant), prepares and simulates it over its period; the run's messages go to
 // bErrors. On success aTakeResults receives the run's variable list and true is answered. bAborted tells an
 // abort (the copy then has no results). aHistos, when given, fills the array's plane-irradiance histograms for
@@ -43,6 +56,7 @@ struct TToolAbort {
 // the variant the diffuse factors of copies that all have the work copy's geometry (computed by the first).
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
                       bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
-                      TGlobPHistoShare* aHistos = nullptr, TDiffuseFactorsShare* aDiffuse = nullptr);
+                      TGlobPHistoShare* aHistos = nullptr, TDiffuseFactorsShare* aDiffuse = nullptr,
+                      const TToolRunExtras* aExtras = nullptr);
 
 }  // namespace tarvik

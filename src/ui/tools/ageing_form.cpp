@@ -2,26 +2,37 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "plot/content/curve_set_plot.h"
+#include "base/environment/params.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
@@ -32,7 +43,11 @@
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/runs/tool_run.h"
+#include "base/environment/workspace.h"
 #include "report/document/print.h"
+#include "report/pdf/report_pdf.h"
+#include "report/pdf/unattended_report.h"
+#include "tarvik/build_info.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
 #include "simulation/engine/simulation.h"
@@ -44,6 +59,8 @@
 #include "util/core/log.h"
 #include "util/core/worker_thread.h"
 #include "util/files/file_utils.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
@@ -61,6 +78,28 @@ namespace {
 
 QString AgeQ(const std::string& aText) { return QString::fromStdString(aText); }
 
+// A tree row's data: its level, the meteo file, its year of operation (single-year series) and whether it is a
+// file of a multi-year series.
+constexpr int kRoleLevel = Qt::UserRole;
+constexpr int kRoleFile = Qt::UserRole + 1;
+constexpr int kRoleYear = Qt::UserRole + 2;
+constexpr int kRoleMulti = Qt::UserRole + 3;
+
+// A check box's picture for a header: headers draw no box of their own.
+QIcon HeaderCheckIcon(const QWidget* aWidget, Qt::CheckState aState) {
+  const int size = aWidget->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter painter(&pm);
+  QStyleOptionButton o;
+  o.rect = QRect(0, 0, size, size);
+  o.state = QStyle::State_Enabled | (aState == Qt::Checked          ? QStyle::State_On
+                                     : aState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                                      : QStyle::State_Off);
+  aWidget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &painter, aWidget);
+  return QIcon(pm);
+}
+
 // The variables a study keeps, offered for its table and first plot.
 constexpr TVarIdent kAgingVars[] = {viE_Grid, viEUseful, viEArray, viE_User, viE_Solar, viEUnused, viGlobInc, viGlobEff};
 
@@ -75,27 +114,50 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   fOwnDegradation = fTool.HasValidResults();
   fMeteoName = fVariant.Projet != nullptr ? fVariant.Projet->NomFMeteo : std::string();
   fGridStorage = fVariant.Systeme != nullptr && fVariant.GetSystemType() == stGrid && fVariant.usesGridStorage();
-  // A study run before gives its years; a new one 25 years every 5.
+  // The full-year meteo files near the site, the project's first.
+  if (fVariant.Projet != nullptr) {
+    TAgingMeteoSearch search;
+    search.SiteLatitude = fVariant.Projet->SitePrj.Latitude;
+    search.SiteLongitude = fVariant.Projet->SitePrj.Longitude;
+    search.MaxDistanceKm = GlobalParams().GetVal(pi_ProjectDistSyn, 15.0);
+    search.MinFilesMultiYear = static_cast<int>(GlobalParams().GetVal(pi_NMeteoAsMultiYear, 5.0));
+    search.ProjectMeteo = fMeteoName;
+    fMeteoError = FillAgingMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), search, fMeteoList);
+  }
+  // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
+  // every 5 on the project's meteo.
   if (fTool.fNYearsSimul > 0) {
     SetAgingNYears(fYears, fTool.fNYearsSimul);
     SetAgingGap(fYears, fTool.fGapYearSimul);
   }
   if (fGridStorage) SetAgingGap(fYears, 1);  // a battery's wear is carried year after year: every year is run
+  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap);
+  if (!fTool.fSimulSpecList.empty()) {
+    std::string missing;
+    if (!AgingTakeOverRuns(fTool.fSimulSpecList, fOffered, &missing)) {
+      WriteLogMsg("Errors when importing: " + missing + " not found in the present available meteo files", "TAgingToolForm",
+                  "OnExecute", ltWarn);
+      fYears = TAgingYears{};
+      if (fGridStorage) SetAgingGap(fYears, 1);
+      fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap);
+    }
+  }
+  AgingDefaultChoice(fOffered);
   fNYearsShown = fYears.NYears;
   fGapShown = fYears.Gap;
 
   auto* h = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
-  h->addLayout(left, 3);
+  h->addLayout(left, 5);
   h->addLayout(right, 2);
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("AgingParamsGroupB"));
   SetCaption(params, {"AgeingToolParameters", toCapital});
   auto* pg = new QGridLayout(params);
   const auto yearRow = [&](int aRow, const char* aKey, const QString& aName, QLineEdit*& bEdit, QToolButton*& bUp,
-                           QToolButton*& bDown) {
-    auto* l = new QLabel(params);
+                           QToolButton*& bDown, QLabel*& bLabel) {
+    auto* l = bLabel = new QLabel(params);
     SetCaption(l, {aKey, toCapital});
     bEdit = NewEdit(aName, 4, params);
     l->setBuddy(bEdit);
@@ -103,8 +165,8 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
     pg->addWidget(bEdit, aRow, 1);
     pg->addWidget(UpDownColumn(params, (aName + QStringLiteral("UpDown")).toLatin1().constData(), bUp, bDown), aRow, 2);
   };
-  yearRow(0, "YearsSimulated", QStringLiteral("YearNbEdit"), fNYears, fNYearsUp, fNYearsDown);
-  yearRow(1, "EveryXYears", QStringLiteral("YearGapEdit"), fGap, fGapUp, fGapDown);
+  yearRow(0, "YearsSimulated", QStringLiteral("YearNbEdit"), fNYears, fNYearsUp, fNYearsDown, fNYearsLabel);
+  yearRow(1, "EveryXYears", QStringLiteral("YearGapEdit"), fGap, fGapUp, fGapDown, fGapLabel);
   fGapInfo = new QLabel(params);
   fGapInfo->setObjectName(QStringLiteral("YearGapInfoLabel"));
   SetCaption(fGapInfo, {"WithStorage_SimulContinuous"});
@@ -119,10 +181,20 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   meteo->setObjectName(QStringLiteral("MeteoPanel"));
   SetCaption(meteo, {"MeteoAndSimulParams", toCapital});
   auto* ml = new QVBoxLayout(meteo);
-  fTree = new QTreeWidget(meteo);
+  // The tree of the meteo files and years, or the results table in its place.
+  fStack = new QStackedWidget(meteo);
+  fTree = new QTreeWidget(fStack);
   fTree->setObjectName(QStringLiteral("MeteoTreeView"));
-  fTree->setColumnCount(3);
-  ml->addWidget(fTree);
+  fTree->setColumnCount(kColumns);
+  fTree->setColumnHidden(kColNo, true);
+  fTree->header()->setSectionsClickable(true);
+  fTree->header()->setMinimumHeight(48);
+  fTree->setMinimumWidth(560);
+  fStack->addWidget(fTree);
+  ml->addWidget(fStack, 1);
+  fShowParams = new QPushButton(meteo);
+  fShowParams->setObjectName(QStringLiteral("ShowParamsBtn"));
+  ml->addWidget(fShowParams, 0, Qt::AlignRight);
   left->addWidget(meteo, 1);
 
   auto* info = new QGroupBox(this);
@@ -182,12 +254,24 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   unitRow->addWidget(fUnit);
   unitRow->addStretch(1);
   rl->addLayout(unitRow);
-  fTable = new QTableWidget(results);
+  auto* seriesGroup = new QGroupBox(results);
+  seriesGroup->setObjectName(QStringLiteral("ResShowSerieGroupB"));
+  SetCaption(seriesGroup, {"UiAgingSeriesShown", toCapital});
+  auto* sl = new QVBoxLayout(seriesGroup);
+  fSerie1 = new QCheckBox(seriesGroup);
+  fSerie1->setObjectName(QStringLiteral("ResShowSerie1CheckB"));
+  fSerie1->setChecked(true);
+  fSerie2 = new QCheckBox(seriesGroup);
+  fSerie2->setObjectName(QStringLiteral("ResShowSerie2CheckB"));
+  sl->addWidget(fSerie1);
+  sl->addWidget(fSerie2);
+  fSeriesGroup = seriesGroup;
+  rl->addWidget(seriesGroup);
+  fTable = new QTableWidget(fStack);
   fTable->setObjectName(QStringLiteral("TableImage"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fTable->verticalHeader()->hide();
-  fTable->setMinimumHeight(220);
-  rl->addWidget(fTable, 1);
+  fStack->addWidget(fTable);
   auto* buttons = new QHBoxLayout;
   const auto button = [&](QPushButton*& bButton, const QString& aName, const char* aKey) {
     bButton = new QPushButton(results);
@@ -201,6 +285,7 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   button(fReport, QStringLiteral("ReportBtn"), "Report");
   buttons->addStretch(1);
   rl->addLayout(buttons);
+  rl->addStretch(1);
   right->addWidget(results, 1);
 
   auto* v = new QVBoxLayout(this);
@@ -215,15 +300,17 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   connect(fVariable, &QComboBox::activated, this, [this] { FillTable(); });
   for (QComboBox* c : fMoreVariables) connect(c, &QComboBox::activated, this, [this] { Refresh(); });
   connect(fUnit, &QComboBox::activated, this, [this] { FillTable(); });
-  connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aRow, int aColumn) {
-    if (aRow->parent() != nullptr && aColumn == 2) {
-      const int y = aRow->data(1, Qt::UserRole).toInt();
-      std::erase(fSaveVariantYears, y);
-      if (aRow->checkState(2) == Qt::Checked) fSaveVariantYears.push_back(y);
-    }
+  for (QCheckBox* c : {fSerie1, fSerie2}) connect(c, &QCheckBox::toggled, this, [this] { Refresh(); });
+  connect(fShowParams, &QPushButton::clicked, this, [this] {
+    fHidePlot = !fHidePlot;
     Refresh();
   });
-  resize(1000, 600);
+  connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aRow, int aColumn) {
+    if (aColumn == kColMeteo) OnTreeChecked(aRow);
+  });
+  connect(fTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aRow, int aColumn) { OnCellClicked(aRow, aColumn); });
+  connect(fTree->header(), &QHeaderView::sectionClicked, this, [this](int aColumn) { OnHeaderClicked(aColumn); });
+  resize(1180, 700);
 }
 
 TAgingToolForm::~TAgingToolForm() = default;
@@ -241,8 +328,21 @@ void TAgingToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   SetCaption(this, {"AgingToolForm", toCapital});
   fDegradation->setText(UiText("UiAgeingDegradation", toCapital));
-  fTree->setHeaderLabels(
-      {UiText("MeteoFile", toCapital), UiText("YearOfOperation", toCapital), UiText("GenVariant", toCapital)});
+  // The narrow columns' titles on two lines (the header is high enough for them).
+  const auto twoLines = [](QString aText) {
+    const qsizetype blank = aText.indexOf(QLatin1Char(' '));
+    if (blank > 0) aText[blank] = QLatin1Char('\n');
+    return aText;
+  };
+  fTree->setHeaderLabels({UiText("MeteoFile", toCapital) + QStringLiteral("\n(") + UiText("ClickResetDef") +
+                              QStringLiteral(")"),
+                          twoLines(UiText("MeteoDates", toCapital)), QStringLiteral("No"),
+                          twoLines(UiText("YearOfOperation", toCapital)), twoLines(UiText("GenReport", toCapital)),
+                          twoLines(UiText("GenVariant", toCapital)), twoLines(UiText("GenOutputFile", toCapital)),
+                          UiText("UiVmComment", toCapital)});
+  for (int k = 0; k < 3; ++k)
+    fTree->headerItem()->setIcon(kColReport + k, HeaderCheckIcon(fTree, fHeaderChecks[static_cast<size_t>(k)]));
+  TreeTexts();
 }
 
 void TAgingToolForm::OnExecute() {
@@ -260,11 +360,16 @@ void TAgingToolForm::OnExecute() {
     if (fGridStorage) SetAgingGap(fYears, 1);
     fNYearsShown = fYears.NYears;
     fGapShown = fYears.Gap;
-    FillTree();
+    RebuildOffered();
     Refresh();
   };
   FillTree();
   Refresh();
+  // The meteo search's failure, told once the dialog shows (the tree then stays empty).
+  if (fMeteoError.HasFatalError())
+    QTimer::singleShot(0, this, [this] {
+      UiMessages().Tell(this, AgeQ(fMeteoError.EMessage), UiText("Error", toCapital), mtWarning);
+    });
 }
 
 bool TAgingToolForm::DegradationDefined() const {
@@ -272,63 +377,294 @@ bool TAgingToolForm::DegradationDefined() const {
   return fOwnDegradation || fTool.Aging() != nullptr || (array != nullptr && array->UsesDegradation());
 }
 
-bool TAgingToolForm::SeriesSelected() const {
-  return fTree->topLevelItemCount() > 0 && fTree->topLevelItem(0)->checkState(0) == Qt::Checked;
+bool TAgingToolForm::HasOutputDef() const { return fVariant.isSimulFichDefined() && !fVariant.SimulFich.IsEmpty(); }
+
+bool TAgingToolForm::ResultsShown() const { return fStack->currentWidget() == fTable; }
+
+QTreeWidgetItem* TAgingToolForm::FileRow(const std::string& aFile) const {
+  const std::string file = aFile.empty() ? fMeteoName : aFile;
+  for (int t = 0; t < fTree->topLevelItemCount(); ++t) {
+    QTreeWidgetItem* top = fTree->topLevelItem(t);
+    for (int i = 0; i < top->childCount(); ++i)
+      if (SameTextTrimmed(top->child(i)->data(kColMeteo, kRoleFile).toString().toStdString(), file))
+        return top->child(i);
+  }
+  return nullptr;
 }
 
-QTreeWidgetItem* TAgingToolForm::YearRow(int aYear) const {
-  if (fTree->topLevelItemCount() == 0) return nullptr;
-  QTreeWidgetItem* top = fTree->topLevelItem(0);
-  for (int i = 0; i < top->childCount(); ++i)
-    if (top->child(i)->data(1, Qt::UserRole).toInt() == aYear) return top->child(i);
+QTreeWidgetItem* TAgingToolForm::YearRow(int aYear, const std::string& aFile) const {
+  QTreeWidgetItem* file = FileRow(aFile);
+  if (file == nullptr) return nullptr;
+  if (file->data(kColMeteo, kRoleMulti).toBool()) return RunOfRow(file) >= 0 && fOffered[static_cast<size_t>(RunOfRow(file))].fYearSim == aYear ? file : nullptr;
+  for (int i = 0; i < file->childCount(); ++i)
+    if (file->child(i)->data(kColMeteo, kRoleYear).toInt() == aYear) return file->child(i);
   return nullptr;
+}
+
+int TAgingToolForm::RunOfRow(const QTreeWidgetItem* aRow) const {
+  if (aRow == nullptr) return -1;
+  const int level = aRow->data(kColMeteo, kRoleLevel).toInt();
+  const std::string file = aRow->data(kColMeteo, kRoleFile).toString().toStdString();
+  if (level == 1 && aRow->data(kColMeteo, kRoleMulti).toBool()) return AgingRunIndex(fOffered, file, 0, 2);
+  if (level == 2) return AgingRunIndex(fOffered, file, aRow->data(kColMeteo, kRoleYear).toInt(), 1);
+  return -1;
+}
+
+bool TAgingToolForm::RowActive(const QTreeWidgetItem* aRow) const {
+  const int run = RunOfRow(aRow);
+  return run >= 0 && fOffered[static_cast<size_t>(run)].fSelected;
+}
+
+void TAgingToolForm::RebuildOffered() {
+  // The choices of the files stay over a change of the years: a file chosen keeps its whole series, the years that
+  // stay keep their report, variant and output file choices.
+  const std::vector<TSimulSpec> before = fOffered;
+  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap);
+  for (TSimulSpec& s : fOffered) {
+    const int same = AgingRunIndex(before, s.fMeteoName, s.fYearSim, s.fMultYear ? 2 : 1);
+    const int file = AgingRunIndex(before, s.fMeteoName, 0, s.fMultYear ? 2 : 1);
+    if (file >= 0) s.fSelected = before[static_cast<size_t>(file)].fSelected;
+    if (same >= 0) {
+      const TSimulSpec& b = before[static_cast<size_t>(same)];
+      s.fSelected = b.fSelected;
+      s.fSaveReport = b.fSaveReport;
+      s.fSaveVCalcul = b.fSaveVCalcul;
+      s.fOutputFile = b.fOutputFile;
+    }
+  }
+  AgingDefaultChoice(fOffered);
+  FillTree();
 }
 
 void TAgingToolForm::FillTree() {
   const QSignalBlocker quiet(fTree);
-  const bool checked = fTree->topLevelItemCount() == 0 || fTree->topLevelItem(0)->checkState(0) == Qt::Checked;
   fTree->clear();
-  if (fMeteoName.empty()) return;
-  // The project's meteo, one series, its years of operation under it.
-  auto* top = new QTreeWidgetItem(fTree, {AgeQ(fMeteoName)});
-  top->setFlags(top->flags() | Qt::ItemIsUserCheckable);
-  top->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-  for (const int y : AgingSimulatedYears(fYears.NYears, fYears.Gap)) {
-    auto* row = new QTreeWidgetItem(top, {QString(), QString::number(y)});
-    row->setData(1, Qt::UserRole, y);
-    // Whether the year's aged variant is saved, kept over a change of the years.
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-    const bool save = std::find(fSaveVariantYears.begin(), fSaveVariantYears.end(), y) != fSaveVariantYears.end();
-    row->setCheckState(2, save ? Qt::Checked : Qt::Unchecked);
+  QTreeWidgetItem* top = nullptr;
+  uint32_t topSerie = 0;
+  const auto row = [](QTreeWidgetItem* aParent, int aLevel, const tMeteoRec& aMeteo) {
+    auto* r = new QTreeWidgetItem(aParent);
+    r->setData(kColMeteo, kRoleLevel, aLevel);
+    r->setData(kColMeteo, kRoleFile, AgeQ(aMeteo.FileName));
+    r->setData(kColMeteo, kRoleMulti, aMeteo.isMultYear);
+    return r;
+  };
+  for (const tMeteoRec& p : fMeteoList) {
+    // A single year: its own top row; a multi-year series: one top row (named after its first file) over its files.
+    if (!p.isMultYear || top == nullptr || topSerie != p.MultiSerie) {
+      top = new QTreeWidgetItem(fTree);
+      top->setData(kColMeteo, kRoleLevel, 0);
+      top->setData(kColMeteo, kRoleFile, AgeQ(p.FileName));
+      top->setData(kColMeteo, kRoleMulti, p.isMultYear);
+      if (p.isMultYear) top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+      topSerie = p.MultiSerie;
+    }
+    QTreeWidgetItem* file = row(top, 1, p);
+    file->setFlags(file->flags() | Qt::ItemIsUserCheckable);
+    file->setCheckState(kColMeteo, Qt::Unchecked);
+    if (p.isMultYear) continue;
+    for (const TSimulSpec& s : fOffered)
+      if (!s.fMultYear && SameTextTrimmed(s.fMeteoName, p.FileName)) {
+        QTreeWidgetItem* y = row(file, 2, p);
+        y->setData(kColMeteo, kRoleYear, s.fYearSim);
+      }
   }
+  SyncTreeChecks();
   fTree->expandAll();
-  fTree->resizeColumnToContents(0);
+  TreeTexts();
+  fTree->resizeColumnToContents(kColMeteo);
+  for (int c = kColDates; c < kColComment; ++c) fTree->resizeColumnToContents(c);
+}
+
+void TAgingToolForm::SyncTreeChecks() {
+  const QSignalBlocker quiet(fTree);
+  for (int t = 0; t < fTree->topLevelItemCount(); ++t) {
+    QTreeWidgetItem* top = fTree->topLevelItem(t);
+    for (int i = 0; i < top->childCount(); ++i) {
+      QTreeWidgetItem* file = top->child(i);
+      const bool multi = file->data(kColMeteo, kRoleMulti).toBool();
+      const int run = AgingRunIndex(fOffered, file->data(kColMeteo, kRoleFile).toString().toStdString(), 0, multi ? 2 : 1);
+      const bool chosen = run >= 0 && fOffered[static_cast<size_t>(run)].fSelected;
+      file->setCheckState(kColMeteo, chosen ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+}
+
+void TAgingToolForm::OnTreeChecked(QTreeWidgetItem* aRow) {
+  // Every file of the row's top read back at once: a series' box checks or clears its files one after the other.
+  QTreeWidgetItem* top = aRow->data(kColMeteo, kRoleLevel).toInt() == 0 ? aRow : aRow->parent();
+  if (top == nullptr) return;
+  for (int i = 0; i < top->childCount(); ++i) {
+    const QTreeWidgetItem* row = top->child(i);
+    const bool on = row->checkState(kColMeteo) == Qt::Checked;
+    const std::string file = row->data(kColMeteo, kRoleFile).toString().toStdString();
+    const bool multi = row->data(kColMeteo, kRoleMulti).toBool();
+    for (TSimulSpec& s : fOffered)
+      if (s.fMultYear == multi && SameTextTrimmed(s.fMeteoName, file)) s.fSelected = on;
+  }
+  // A series left out of a file or two is run whole; the boxes say so.
+  AgingCompleteMultiYear(fOffered);
+  QTimer::singleShot(0, this, [this] {
+    SyncTreeChecks();
+    TreeTexts();
+    Refresh();
+  });
+}
+
+void TAgingToolForm::OnCellClicked(QTreeWidgetItem* aRow, int aColumn) {
+  const int run = RunOfRow(aRow);
+  if (run < 0 || !RowActive(aRow)) return;
+  TSimulSpec& s = fOffered[static_cast<size_t>(run)];
+  const int k = aColumn - kColReport;
+  if (aColumn == kColReport) {
+    s.fSaveReport = !s.fSaveReport;
+  } else if (aColumn == kColVariant) {
+    s.fSaveVCalcul = s.fMeteoPrj || !s.fSaveVCalcul;  // the project's own run is the variant itself
+  } else if (aColumn == kColOutput && HasOutputDef()) {
+    s.fOutputFile = !s.fOutputFile;
+  } else {
+    return;
+  }
+  fHeaderChecks[static_cast<size_t>(k)] = Qt::PartiallyChecked;
+  fTree->headerItem()->setIcon(aColumn, HeaderCheckIcon(fTree, Qt::PartiallyChecked));
+  TreeTexts();
+  Refresh();
+}
+
+void TAgingToolForm::OnHeaderClicked(int aColumn) {
+  if (aColumn == kColMeteo) {
+    // Back to the default: the project's own meteo alone.
+    for (TSimulSpec& s : fOffered) s.fSelected = false;
+    AgingDefaultChoice(fOffered);
+    SyncTreeChecks();
+  } else if (aColumn >= kColReport && aColumn <= kColOutput) {
+    if (aColumn == kColOutput && !HasOutputDef()) return;
+    Qt::CheckState& state = fHeaderChecks[static_cast<size_t>(aColumn - kColReport)];
+    state = state == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    fTree->headerItem()->setIcon(aColumn, HeaderCheckIcon(fTree, state));
+    const bool on = state == Qt::Checked;
+    for (TSimulSpec& s : fOffered) {
+      if (aColumn == kColReport) s.fSaveReport = on;
+      else if (aColumn == kColVariant) s.fSaveVCalcul = on || s.fMeteoPrj;
+      else s.fOutputFile = on;
+    }
+  } else {
+    return;
+  }
+  TreeTexts();
+  Refresh();
+}
+
+void TAgingToolForm::TreeTexts() {
+  if (fTree == nullptr) return;
+  const QSignalBlocker quiet(fTree);
+  const bool output = HasOutputDef();
+  const QColor own(0xEE, 0xEE, 0xEE), set(0x70, 0xFF, 0x70), cleared(0xE0, 0xE0, 0xE0);
+  const auto yesNo = [](bool aOn) { return UiText(aOn ? "Yes" : "No", toCapital); };
+  const auto dateYear = [](const TDate& aDate) { return AgeQ(YearStr(aDate.Year)); };
+  QTreeWidgetItemIterator it(fTree);
+  for (; *it != nullptr; ++it) {
+    QTreeWidgetItem* r = *it;
+    const int level = r->data(kColMeteo, kRoleLevel).toInt();
+    const std::string file = r->data(kColMeteo, kRoleFile).toString().toStdString();
+    const bool multi = r->data(kColMeteo, kRoleMulti).toBool();
+    const int run = RunOfRow(r);
+    const TSimulSpec* s = run >= 0 ? &fOffered[static_cast<size_t>(run)] : nullptr;
+    const bool active = RowActive(r);
+    TSimulSpec names;
+    const StringI meteo = names.MeteoName(level == 0 && multi ? 7 : 3, file);
+    const auto rec = std::find_if(fMeteoList.begin(), fMeteoList.end(),
+                                  [&](const tMeteoRec& m) { return SameTextTrimmed(m.FileName, file); });
+    bool prj = false;
+    QString dates;
+    if (level == 0) {
+      r->setText(kColMeteo, AgeQ(TrimSpaces(meteo.S)));
+      if (multi && r->childCount() > 0) {
+        const auto last = std::find_if(fMeteoList.begin(), fMeteoList.end(), [&](const tMeteoRec& m) {
+          return SameTextTrimmed(m.FileName, r->child(r->childCount() - 1)->data(kColMeteo, kRoleFile).toString().toStdString());
+        });
+        if (rec != fMeteoList.end() && last != fMeteoList.end())
+          dates = dateYear(rec->DateBeg) + QStringLiteral(" ") + UiText("To") + QStringLiteral(" ") + dateYear(last->DateEnd);
+      }
+      prj = rec != fMeteoList.end() && rec->PrjMeteo && !multi;
+    } else if (level == 1) {
+      r->setText(kColMeteo, AgeQ(meteo.S));
+      if (rec != fMeteoList.end()) dates = rec->YearMeteo != 0 ? dateYear(rec->DateBeg) : UiText("GenericYear");
+      prj = rec != fMeteoList.end() && rec->PrjMeteo;
+    } else {
+      r->setText(kColMeteo, QString());
+      prj = s != nullptr && s->fMeteoPrj;
+    }
+    r->setText(kColDates, dates);
+    r->setText(kColYear, s != nullptr ? QString::number(s->fYearSim) : QString());
+    r->setText(kColReport, active ? yesNo(s->fSaveReport) : QString());
+    r->setText(kColVariant, !active                          ? QString()
+                            : s->fSaveVCalcul && s->fMeteoPrj ? UiText("SimulationVariant", toCapital)
+                                                              : yesNo(s->fSaveVCalcul));
+    r->setText(kColOutput, active && output ? yesNo(s->fOutputFile) : QString());
+    r->setText(kColComment, level == 1 && prj && !r->isSelected() && r->checkState(kColMeteo) != Qt::Checked
+                                ? UiText("MeteoUsedForVariant")
+                                : QString());
+    // The project's own meteo on grey; a chosen year's choices green when set, grey when not.
+    for (int c = 0; c < kColumns; ++c) r->setBackground(c, prj ? QBrush(own) : QBrush());
+    if (active && !prj)
+      for (const auto& [c, on] : {std::pair{kColReport, s->fSaveReport}, std::pair{kColVariant, s->fSaveVCalcul},
+                                  std::pair{kColOutput, s->fOutputFile}})
+        if (c != kColOutput || output) r->setBackground(c, QBrush(on ? set : cleared));
+  }
 }
 
 void TAgingToolForm::Refresh() {
-  const TAgingReadiness r = AgingReadiness(DegradationDefined(), SeriesSelected(), fYears, fTool, fMeteoName);
+  const TAgingReadiness r = AgingReadiness(DegradationDefined(), fOffered, fYears, fTool);
   QString text = UiText(r.Key);
   if (r.Changed) text += QStringLiteral(" - ") + UiText("ReadyForSimulation");
   fStatus->setText(text);
   fStatus->setStyleSheet(QStringLiteral("QLabel { background: #DEE8F8; color: %1; }")
                              .arg(r.Blocking ? QStringLiteral("#FF0000") : QStringLiteral("#0000CD")));
   fRun->setEnabled(!r.Blocking);
-  // Every year is run for a grid storage: its gap stays 1.
-  fGap->setEnabled(!fGridStorage);
-  fGapUp->setEnabled(!fGridStorage);
-  fGapDown->setEnabled(!fGridStorage);
-  fGapInfo->setVisible(fGridStorage);
+  fTree->setEnabled(DegradationDefined());
   const bool results = fTool.HasValidResults();
+  const bool showResults = results && !fHidePlot;
+  fStack->setCurrentWidget(showResults ? static_cast<QWidget*>(fTable) : static_cast<QWidget*>(fTree));
+  fShowParams->setVisible(results);
+  SetCaption(fShowParams, {showResults ? "ShowParameter" : "ShowResults", toCapital});
+  // The years: only for single-year series, edited with the tree in view; every year is run for a grid storage.
+  const bool years = AgingSingleOffered(fOffered) || fMeteoList.empty();
+  for (QWidget* w : {static_cast<QWidget*>(fNYearsLabel), static_cast<QWidget*>(fNYears),
+                     static_cast<QWidget*>(fNYearsUp), static_cast<QWidget*>(fNYearsDown),
+                     static_cast<QWidget*>(fGapLabel), static_cast<QWidget*>(fGap), static_cast<QWidget*>(fGapUp),
+                     static_cast<QWidget*>(fGapDown)})
+    w->setVisible(years);
+  for (QWidget* w : {static_cast<QWidget*>(fNYears), static_cast<QWidget*>(fNYearsUp), static_cast<QWidget*>(fNYearsDown)})
+    w->setEnabled(!showResults);
+  for (QWidget* w : {static_cast<QWidget*>(fGap), static_cast<QWidget*>(fGapUp), static_cast<QWidget*>(fGapDown),
+                     static_cast<QWidget*>(fGapLabel)})
+    w->setEnabled(!showResults && !fGridStorage);
+  fGapInfo->setVisible(fGridStorage && years);
   for (QWidget* w : {static_cast<QWidget*>(fTable), static_cast<QWidget*>(fVariable), static_cast<QWidget*>(fPlot),
                      static_cast<QWidget*>(fPlotPR), static_cast<QWidget*>(fCopy),
                      static_cast<QWidget*>(fMoreVariables[0]), static_cast<QWidget*>(fMoreVariables[1]),
-                     static_cast<QWidget*>(fUnit)})
+                     static_cast<QWidget*>(fUnit), fSeriesGroup})
     w->setEnabled(results);
   fMoreVariables[1]->setVisible(fMoreVariables[0]->currentIndex() > 0);
+  // Two series computed: which ones the table and the plots show, each box named after its series.
+  const bool two = fTool.NSeriesSim() > 1;
+  fSeriesGroup->setVisible(two);
+  if (!two || (!fSerie1->isChecked() && !fSerie2->isChecked())) {
+    const QSignalBlocker quiet(fSerie1);
+    fSerie1->setChecked(true);
+  }
+  if (two) {
+    fSerie1->setText(AgeQ(AgingSerieName(fTool, 1)));
+    fSerie2->setText(AgeQ(AgingSerieName(fTool, 2)));
+  }
   // The variant's report is there to see before a study as well: it then has no page of the study.
   fReport->setEnabled(results || fVariant.HasValidResults());
   FillTable();
   TransferController().StoreVariables();
+}
+
+uint32_t TAgingToolForm::TableSerie() const {
+  return fSerie1->isChecked() || fTool.NSeriesSim() < 2 ? 1 : 2;
 }
 
 void TAgingToolForm::FillTable() {
@@ -338,7 +674,7 @@ void TAgingToolForm::FillTable() {
     fTable->setColumnCount(0);
     return;
   }
-  const std::vector<std::vector<std::string>> rows = AgingTableRows(fTool, Display(), 1);
+  const std::vector<std::vector<std::string>> rows = AgingTableRows(fTool, Display(), TableSerie());
   if (rows.size() < 2) return;
   const int columns = static_cast<int>(rows[0].size());
   fTable->setColumnCount(columns);
@@ -374,17 +710,28 @@ TAgingDisplay TAgingToolForm::Display() const {
 
 void TAgingToolForm::OnRun() {
   if (TransferController().RestoreVariables() != 0) return;
-  const TAgingReadiness ready = AgingReadiness(DegradationDefined(), SeriesSelected(), fYears, fTool, fMeteoName);
+  const TAgingReadiness ready = AgingReadiness(DegradationDefined(), fOffered, fYears, fTool);
   if (ready.Blocking) return;
   // The study just computed: asked before it is run again.
-  if (fTool.HasValidResults() && AgingSameRuns(fTool, fMeteoName, fYears) &&
+  if (fTool.HasValidResults() &&
+      AgingChoiceDiffers(fOffered, fTool.fSimulSpecList, fYears.NYears, fYears.Gap, fTool.fNYearsSimul,
+                         fTool.fGapYearSimul) == 0 &&
       !UiMessages().Ask(this, UiText("ThisConfigComputed") + QStringLiteral("\r\n") + UiText("DoYouWishSimulAgain"),
                         UiText("Warning", toCapital)))
     return;
   const TAgingTool computed = fTool;
   TAgingTool study = fTool;
-  BuildAgingSeries(study, fMeteoName, fYears, fSaveVariantYears);
+  study.fSimulSpecList = AgingRunListOf(fOffered);
+  // The project's own run is the variant itself: it saves no copy of it.
+  for (TSimulSpec& s : study.fSimulSpecList)
+    if (s.fMeteoPrj) s.fSaveVCalcul = false;
+  study.fSimCount = static_cast<uint32_t>(study.fSimulSpecList.size());
+  study.fFirstYear = 1;
+  study.fNYearsSimul = fYears.NYears;
+  study.fGapYearSimul = fYears.Gap;
+  fHidePlot = true;
   TAgingStudyResult outcome;
+  std::vector<std::string> reportsFailed;  // filled one report at a time
   TThreadProgressForm progress(this, UiText("AgingToolForm", toCapital));
   if (WhileRunning) progress.OnRefresh = WhileRunning;
   const int result = progress.Run([&](TProgressSink& aSink) {
@@ -394,6 +741,28 @@ void TAgingToolForm::OnRun() {
     o.RunDone = [&aSink](int aDone, int aCount) {
       (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1),
                          std::to_string(aDone) + " / " + std::to_string(aCount));
+    };
+    o.OutputFolder = OutputFolder.empty() ? AddChemin(ObjPVTypeDataRoot(), "UserHourly/") : OutputFolder;
+    o.Version = build_info::kVersion;
+    // A year's report, made of its own run on the run's thread (one at a time), as a PDF file beside the others.
+    const std::string reports = ReportFolder.empty() ? UserDataDir() : ReportFolder;
+    const TProjet* projet = fVariant.Projet.get();
+    o.PrintRunReport = [reports, projet, &reportsFailed](const std::string& aName, TVCalcul& aWork, const TRunObjects& aRun,
+                                         TVarSimulList& aResults, std::string& bPath) {
+      tErrorRec rec;
+      std::error_code ec;
+      std::filesystem::create_directories(reports, ec);
+      const std::string path = AddChemin(reports, aName + ".pdf");
+      const std::string projectName = projet != nullptr ? NomFichSansChemin(projet->NomF) : std::string();
+      const TReportPdfResult r = WriteUnattendedRunReport(aWork, aRun, aResults, projet, projectName, aName, path);
+      if (!r.Ok) {
+        rec.SetError(efGEN_Error, {});
+        rec.EMessage = "the report " + path + " cannot be written: " + r.Why;
+        reportsFailed.push_back(rec.EMessage);
+      } else {
+        bPath = path;
+      }
+      return rec;
     };
     // The variant is only read: every year runs on its own copy.
     outcome = RunAgingStudy(fVariant, study, o);
@@ -409,11 +778,19 @@ void TAgingToolForm::OnRun() {
                       UiText("Warning", toCapital), mtWarning);
   } else {
     fTool = std::move(study);
+    fHidePlot = false;
     // The aged variants saved beside the project's: said, so that the user finds them.
-    QStringList saved;
-    for (const TAgingRunOutcome& o : outcome.Runs)
+    QStringList saved, files, failed;
+    for (const std::string& why : reportsFailed) failed << AgeQ(why);
+    for (const TAgingRunOutcome& o : outcome.Runs) {
       if (!o.SavedName.empty()) saved << AgeQ(o.SavedName);
+      if (!o.ReportPath.empty()) files << AgeQ(o.ReportPath);
+      if (!o.OutputPath.empty()) files << AgeQ(o.OutputPath);
+    }
     if (!saved.isEmpty()) UiMessages().Tell(this, UiText("AgingVariantsSaved") + QStringLiteral("\n") + saved.join(QStringLiteral(", ")));
+    // The reports and output files where the user finds them; a report that could not be written, said.
+    if (!files.isEmpty()) UiMessages().Tell(this, UiText("UiAgingFilesWritten") + QStringLiteral("\n") + files.join(QLatin1Char('\n')));
+    if (!failed.isEmpty()) UiMessages().Tell(this, failed.join(QLatin1Char('\n')), UiText("Warning", toCapital), mtWarning);
   }
   Refresh();
 }
@@ -441,7 +818,9 @@ void TAgingToolForm::OnDegradation() {
 void TAgingToolForm::OnPlot(bool aPR) {
   if (!fTool.HasValidResults()) return;
   const TVarIdent var = aPR ? viPR : static_cast<TVarIdent>(fVariable->currentData().toInt());
-  TCurveSetPlot plot(AgingPlotContent(fTool, var, 1, 0, aPR ? uiNone : Display().UnitE));
+  // The series ticked: both, or the one.
+  const bool both = fTool.NSeriesSim() > 1 && fSerie1->isChecked() && fSerie2->isChecked();
+  TCurveSetPlot plot(AgingPlotContent(fTool, var, TableSerie(), both ? 2 : 0, aPR ? uiNone : Display().UnitE));
   TPlotForm& form = SharedPlotForm();
   form.Plot = &plot;
   form.setWindowTitle(UiText("AgingToolForm", toCapital) + QStringLiteral(" - ") + AgeQ(VarLibelle(var)));
@@ -467,7 +846,7 @@ void TAgingToolForm::OnPlot(bool aPR) {
 void TAgingToolForm::OnCopyTable() {
   if (!fTool.HasValidResults()) return;
   QString text;
-  for (const std::vector<std::string>& row : AgingTableRows(fTool, Display(), 1)) {
+  for (const std::vector<std::string>& row : AgingTableRows(fTool, Display(), TableSerie())) {
     QStringList cells;
     for (const std::string& c : row) cells << AgeQ(c);
     text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');

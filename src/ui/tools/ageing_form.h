@@ -1,7 +1,12 @@
 #pragma once
 // The ageing study of a variant: the variant simulated again for years of operation 1, 1 + gap, ... and the
-// last one, each with its modules aged to that year, on the project's meteo; the yearly results as a table, and
-// plots of a variable and of the PR over the years in the program's plot window.
+// last one, each with its modules aged to that year, on the project's meteo or other full-year meteo files near
+// the site (one or two series; a multi-year series runs one calendar year per year of operation); the yearly
+// results as a table in place of the meteo tree, and plots of a variable and of the PR over the years in the
+// program's plot window.
+//   The tree: a meteo file's box chooses its series; its years' cells say whether the year writes a report, saves
+//   its aged variant or writes the variant's output file (a click toggles them, the headers set every year);
+//   the first header resets the choice to the project's meteo.
 //   The degradation of the study is the array's when its array ages, else the one defined here ("Ageing -
 //   Degradation", the detailed losses dialog on the study's own parameters; only its OK defines them).
 //   Run     simulates every year on copies of the variant, on worker threads under the progress window with
@@ -16,12 +21,17 @@
 #include <string>
 #include <vector>
 
+#include <QtCore/qnamespace.h>
+
+#include "tools/ageing/aging_choice.h"
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_tool.h"
 #include "ui/framework/form_anc.h"
 #include "ui/tools/ageing_rules.h"
 
+class QCheckBox;
 class QComboBox;
+class QStackedWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -66,11 +76,26 @@ class TAgingToolForm : public TFormAnc {
   QPushButton* PlotButton(bool aPR) const { return aPR ? fPlotPR : fPlot; }
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* ReportButton() const { return fReport; }
-  // The row of a year of operation in the tree (null when the series has no such year).
-  QTreeWidgetItem* YearRow(int aYear) const;
+  // The row of a meteo file (level 1) and of one of its years of operation (a year's row, or the file's own
+  // row in a multi-year series); an empty name: the project's meteo. Null when there is none.
+  QTreeWidgetItem* FileRow(const std::string& aFile = {}) const;
+  QTreeWidgetItem* YearRow(int aYear, const std::string& aFile = {}) const;
+  // The runs offered, with the user's choices; the meteo files found.
+  const std::vector<TSimulSpec>& Offered() const { return fOffered; }
+  const std::vector<tMeteoRec>& MeteoList() const { return fMeteoList; }
+  QCheckBox* SerieCheck(int aSerie) const { return aSerie == 2 ? fSerie2 : fSerie1; }
+  QPushButton* ShowParamsButton() const { return fShowParams; }
+  // The results table shows in place of the tree.
+  bool ResultsShown() const;
+  // The tree's columns.
+  enum : int { kColMeteo = 0, kColDates = 1, kColNo = 2, kColYear = 3, kColReport = 4, kColVariant = 5,
+               kColOutput = 6, kColComment = 7, kColumns = 8 };
 
   // Threads of a run (0: the machine's); tests give 1 or 2.
   int Threads = 0;
+  // Where the years that ask for them write the variant's output file (empty: "UserHourly" of the data folder)
+  // and their reports (empty: the workspace's data folder).
+  std::string OutputFolder, ReportFolder;
   // While the progress window runs (tests press its abort).
   std::function<void(TThreadProgressForm&)> WhileRunning;
   // The plot window shown (tests look at it and close it).
@@ -95,10 +120,20 @@ class TAgingToolForm : public TFormAnc {
  private:
   void Refresh();
   void FillTree();
+  void SyncTreeChecks();
+  void TreeTexts();
+  void OnTreeChecked(QTreeWidgetItem* aRow);
+  void OnCellClicked(QTreeWidgetItem* aRow, int aColumn);
+  void OnHeaderClicked(int aColumn);
+  void RebuildOffered();
+  // The run a tree row stands for (-1: none), and whether it is chosen.
+  int RunOfRow(const QTreeWidgetItem* aRow) const;
+  bool RowActive(const QTreeWidgetItem* aRow) const;
+  bool HasOutputDef() const;
   void FillTable();
+  uint32_t TableSerie() const;
   TAgingDisplay Display() const;
   bool DegradationDefined() const;
-  bool SeriesSelected() const;
 
   TVCalcul& fVariant;
   TAgingTool fTool;
@@ -106,7 +141,11 @@ class TAgingToolForm : public TFormAnc {
   std::string fMeteoName;
   bool fGridStorage = false;
   bool fOwnDegradation = false;  // the study's own parameters were defined here
-  std::vector<int> fSaveVariantYears;  // the years whose aged variant is saved
+  std::vector<tMeteoRec> fMeteoList;
+  std::vector<TSimulSpec> fOffered;
+  tErrorRec fMeteoError;  // the search of the meteo files, told at opening
+  bool fHidePlot = false;  // the user asked for the tree instead of the results
+  std::array<Qt::CheckState, 3> fHeaderChecks{Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::PartiallyChecked};
   int fNYearsShown = 25, fGapShown = 5;  // the bound values, brought within the rules by the setters
   QLineEdit* fNYears = nullptr;
   QLineEdit* fGap = nullptr;
@@ -114,6 +153,11 @@ class TAgingToolForm : public TFormAnc {
   QLabel* fGapInfo = nullptr;
   QPushButton* fDegradation = nullptr;
   QTreeWidget* fTree = nullptr;
+  QStackedWidget* fStack = nullptr;
+  QPushButton* fShowParams = nullptr;
+  QWidget* fSeriesGroup = nullptr;
+  QCheckBox *fSerie1 = nullptr, *fSerie2 = nullptr;
+  QLabel *fNYearsLabel = nullptr, *fGapLabel = nullptr;
   QLabel* fStatus = nullptr;
   QPushButton* fRun = nullptr;
   QTableWidget* fTable = nullptr;

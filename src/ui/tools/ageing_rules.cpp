@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/ageing/aging_choice.h"
+#include "util/core/texts.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -16,15 +18,7 @@ void SetAgingGap(TAgingYears& bYears, int aGap) {
   bYears.NYears = std::clamp(std::max(bYears.NYears, bYears.Gap), 1, kAgingMaxYears);
 }
 
-std::vector<int> AgingSimulatedYears(int aNYears, int aGap) {
-  std::vector<int> years;
-  if (aNYears < 1 || aGap < 1) return years;
-  for (int y = 1; y <= aNYears; y += aGap) years.push_back(y);
-  // The last year of operation is always simulated (once): the years after the last multiple of the gap would
-  // otherwise have no value to be interpolated from.
-  if (years.back() != aNYears) years.push_back(aNYears);
-  return years;
-}
+std::vector<int> AgingSimulatedYears(int aNYears, int aGap) { return AgingYearsOfOperation(aNYears, aGap); }
 
 void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears,
                       const std::vector<int>& aSaveVariantYears) {
@@ -46,27 +40,37 @@ void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TA
   bTool.fGapYearSimul = aYears.Gap;
 }
 
-bool AgingSameRuns(const TAgingTool& aComputed, const std::string& aMeteoName, const TAgingYears& aYears) {
-  const std::vector<int> years = AgingSimulatedYears(aYears.NYears, aYears.Gap);
-  if (aComputed.fSimulSpecList.size() != years.size()) return false;
-  for (size_t i = 0; i < years.size(); ++i) {
-    const TSimulSpec& s = aComputed.fSimulSpecList[i];
-    if (s.fYearSim != years[i] || s.fSerieID != 1 || !SameTextAscii(TrimSpaces(s.fMeteoName), TrimSpaces(aMeteoName)))
-      return false;
+TAgingReadiness AgingReadiness(bool aDegradationDefined, const std::vector<TSimulSpec>& aOffered,
+                               const TAgingYears& aYears, const TAgingTool& aComputed) {
+  if (!aDegradationDefined) return {"DegradNotDefined", true};
+  const uint32_t series = AgingNSeriesChosen(aOffered);
+  if (series == 0) return {"ChooseASerieForSimul", true};
+  if (series > 2) return {"CannotDefineMoreThan2series", true};
+  if (AgingSingleChosen(aOffered)) {
+    if (aYears.NYears < 2) return {"DefineNumberOfYearsSim", true};
+    if (aYears.NYears < aYears.Gap) return {"GapYearsLTSimulYears", true};
   }
-  return true;
+  if (aComputed.HasValidResults())
+    return AgingChoiceDiffers(aOffered, aComputed.fSimulSpecList, aYears.NYears, aYears.Gap, aComputed.fNYearsSimul,
+                              aComputed.fGapYearSimul) == 0
+               ? TAgingReadiness{"SimulationDone", false}
+               : TAgingReadiness{"ModifiedParameters", false, true};
+  return {"ReadyForSimulation", false};
 }
 
-TAgingReadiness AgingReadiness(bool aDegradationDefined, bool aSeriesSelected, const TAgingYears& aYears,
-                               const TAgingTool& aComputed, const std::string& aMeteoName) {
-  if (!aDegradationDefined) return {"DegradNotDefined", true};
-  if (!aSeriesSelected) return {"ChooseASerieForSimul", true};
-  if (aYears.NYears < 2) return {"DefineNumberOfYearsSim", true};
-  if (aYears.NYears < aYears.Gap) return {"GapYearsLTSimulYears", true};
-  if (aComputed.HasValidResults())
-    return AgingSameRuns(aComputed, aMeteoName, aYears) ? TAgingReadiness{"SimulationDone", false}
-                                                         : TAgingReadiness{"ModifiedParameters", false, true};
-  return {"ReadyForSimulation", false};
+std::string AgingSerieName(const TAgingTool& aComputed, uint32_t aSerie) {
+  const TSimulSpec* first = nullptr;
+  const TSimulSpec* last = nullptr;
+  for (const TSimulSpec& s : aComputed.fSimulSpecList)
+    if (s.fSerieID == aSerie) {
+      if (first == nullptr) first = &s;
+      last = &s;
+    }
+  if (first == nullptr) return {};
+  if (!first->fMultYear) return first->MeteoName(1 | 2).S;
+  const std::string name = TrimSpaces(first->MeteoName(1 | 2 | 4).S);
+  return name + ": " + std::to_string(first->MeteoName(1).I) + " " + T("To") + " " +
+         std::to_string(last->MeteoName(1).I);
 }
 
 }  // namespace tarvik::ui

@@ -26,13 +26,10 @@ void SetAgingGap(TAgingYears& bYears, int aGap);
 // every year: 1 .. N). Empty for a number or a gap below 1.
 std::vector<int> AgingSimulatedYears(int aNYears, int aGap);
 
-// The run list of one series on the project's meteo, the project's own run first; the years of
+// The run list of one series on one meteo file, its first year the project's own run; the years of
 // aSaveVariantYears save their aged variant beside the project's.
 void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears,
                       const std::vector<int>& aSaveVariantYears = {});
-
-// The tool's computed runs are those this series and these years would run (same meteo, same years).
-bool AgingSameRuns(const TAgingTool& aComputed, const std::string& aMeteoName, const TAgingYears& aYears);
 
 // The readiness of the study, the first rule failing: its text key and whether it stops the run.
 struct TAgingReadiness {
@@ -40,7 +37,12 @@ struct TAgingReadiness {
   bool Blocking = false;
   bool Changed = false;  // computed results exist for other parameters
 };
-TAgingReadiness AgingReadiness(bool aDegradationDefined, bool aSeriesSelected, const TAgingYears& aYears,
-                               const TAgingTool& aComputed, const std::string& aMeteoName);
+// aOffered: the runs offered with the user's choices; aComputed: the study's run list and its results.
+TAgingReadiness AgingReadiness(bool aDegradationDefined, const std::vector<TSimulSpec>& aOffered,
+                               const TAgingYears& aYears, const TAgingTool& aComputed);
+
+// The name of a series of the computed runs, as the series' box says it: its meteo file's name, or for a
+// multi-year series its name without year and its first and last years ("Town: 2001 to 2005").
+std::string AgingSerieName(const TAgingTool& aComputed, uint32_t aSerie);
 
 }  // namespace tarvik::ui

@@ -95,6 +95,14 @@ void AddToolsScreenshots(TScreenshotTable& bTable) {
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
+  // The same study's parameters: the tree of the meteo files and the years of operation.
+  bTable.push_back({QStringLiteral("ageing_meteo"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Main.Session().Variant();
+                      TAgingToolForm dlg(env.Main.ProjectForm(), variant);
+                      dlg.show();
+                      return ScreenshotGrab(dlg, file);
+                    }});
 }
 
 }  // namespace tarvik::ui

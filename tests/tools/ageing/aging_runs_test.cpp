@@ -20,6 +20,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_fich.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "tools/ageing/ageing_model.h"
@@ -160,6 +161,69 @@ TEST_F(AgingRuns, TwoSavedRunsTakeTwoNames) {
   EXPECT_FALSE(first.empty());
   EXPECT_FALSE(second.empty());
   EXPECT_NE(first, second) << "each file holds its own year's variant";
+}
+
+// The year that asks for them writes the variant's output file under a name of its own and has its report made
+// of its own results; the year that does not, neither.
+TEST_F(AgingRuns, AYearWritesItsOwnOutputFileAndReport) {
+  test::TTempFolder dir;
+  fVariant->NomF = "Greensboro_Demo.VC0";
+  TSimulFich def(fVariant.get());
+  def.NomFichWr = "Demo_Monthly.CSV";
+  def.VarIdentWr = {viGlobHor, viE_Grid};
+  def.UnitWE = uikWh;
+  def.UnitWR = uikWh_m2;
+  def.TypeValW = vaMonth;
+  def.SetOutputOn(true);
+  WriteSimulFichBlock(def, fVariant->SimulFich, 2);
+  fVariant->SetBit(kVCBitSimulFich, true);
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 6, 5));  // years 1 and 6
+  tool.fSimulSpecList[1].fOutputFile = tool.fSimulSpecList[1].fSaveReport = true;
+  TAgingRunOptions o;
+  o.Threads = 2;
+  o.OutputFolder = dir.Path().string() + "/";
+  o.Version = "7.0.0";
+  std::vector<std::pair<std::string, double>> reports;
+  o.PrintRunReport = [&](const std::string& aName, TVCalcul&, const TRunObjects&, TVarSimulList& aResults,
+                         std::string& bPath) {
+    reports.emplace_back(aName, aResults.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0));
+    bPath = aName + ".pdf";
+    return tErrorRec{};
+  };
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, o);
+  ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) written.push_back(e.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"Demo_Monthly_2_Yr_06.CSV"});
+  EXPECT_GT(std::filesystem::file_size(dir.Path() / "Demo_Monthly_2_Yr_06.CSV"), 0u);
+  EXPECT_EQ(r.Runs[1].OutputPath, (dir.Path() / "Demo_Monthly_2_Yr_06.CSV").string());
+  EXPECT_TRUE(r.Runs[0].OutputPath.empty());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].first, "Greensboro_Demo_VC0_2_Yr_06");
+  EXPECT_NEAR(reports[0].second, tool.fSimulSpecList[1].E_Grid, 1e-6);
+  EXPECT_EQ(r.Runs[1].ReportPath, "Greensboro_Demo_VC0_2_Yr_06.pdf");
+}
+
+// A run on a meteo file that is found nowhere fails, said by its name; the runs on the project's meteo go on.
+TEST_F(AgingRuns, ARunOnAMissingMeteoFileFailsByItsName) {
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 2, 1));
+  TSimulSpec other = tool.fSimulSpecList[0];
+  other.fSimID = 3;
+  other.fSerieID = 2;
+  other.fMeteoName = "Nowhere_2001.MET";
+  tool.fSimulSpecList.push_back(other);
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
+  EXPECT_TRUE(r.Result.HasFatalError());
+  ASSERT_EQ(r.Runs.size(), 3u);
+  EXPECT_TRUE(r.Runs[0].Simulated);
+  EXPECT_TRUE(r.Runs[1].Simulated);
+  EXPECT_FALSE(r.Runs[2].Simulated);
+  EXPECT_NE(r.Runs[2].Errors.GetFirst(esFatal).EMessage.find("Nowhere_2001"), std::string::npos)
+      << r.Runs[2].Errors.GetFirst(esFatal).EMessage << " / " << r.Runs[2].Errors.GetFirst(esFatal).ErrCode;
 }
 
 TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {

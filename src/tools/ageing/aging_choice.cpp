@@ -1,0 +1,278 @@
+#include "tools/ageing/aging_choice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "base/objects/sort_object.h"
+#include "project/system/component_files.h"
+#include "site/geo_site.h"
+#include "util/core/error_codes.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) { return SameTextAscii(TrimSpaces(a), TrimSpaces(b)); }
+
+// Days the file covers, from its first day to its last, both counted.
+double CoveredDays(const TAgingMeteoFile& aFile) {
+  const std::optional<double> beg = ConvertToTDateTime(aFile.DateBeg), end = ConvertToTDateTime(aFile.DateEnd);
+  if (!beg || !end) return 0;
+  return std::floor(*end) - std::floor(*beg) + 1;
+}
+
+// The name a series' files share: without folder, extension and year.
+std::string SeriesName(const std::string& aFile) {
+  TSimulSpec s;
+  return UpperCaseStr(TrimSpaces(s.MeteoName(1 | 4, aFile).S));
+}
+
+int NameYear(const std::string& aFile) {
+  TSimulSpec s;
+  return s.MeteoName(1, aFile).I;
+}
+
+}  // namespace
+
+std::vector<TAgingMeteoFile> AgingMeteoFilesOf(const std::string& aProjectFolder) {
+  namespace fs = std::filesystem;
+  std::vector<TAgingMeteoFile> out;
+  std::set<std::string> seen;
+  for (const std::string& folder : ComponentFoldersSearched(pvMeteo, aProjectFolder)) {
+    std::error_code ec;
+    std::vector<fs::path> here;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) && UpperCaseStr(it->path().extension().string()) == ".MET") here.push_back(it->path());
+    std::sort(here.begin(), here.end());
+    for (const fs::path& p : here) {
+      const std::string name = p.filename().string();
+      if (!seen.insert(UpperCaseStr(name)).second) continue;
+      TSortObject keys;
+      keys.ObjPVType = pvMeteo;
+      if (keys.ReadFromFile(p.string()).HasFatalError() || keys.StatusBit(kSortReadFailed)) continue;
+      out.push_back({name, keys.LatitudeD, keys.LongitudeD, keys.DateBeg, keys.DateEnd});
+    }
+  }
+  return out;
+}
+
+int AgingMeteoYear(const TAgingMeteoFile& aFile) {
+  if (const int y = NameYear(aFile.FileName); y != 0) return y;
+  if (aFile.DateBeg.Year == 90 && aFile.DateEnd.Year == 90) return 0;
+  return FullYear(aFile.DateBeg.Year);
+}
+
+tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const TAgingMeteoSearch& aSearch,
+                             std::vector<tMeteoRec>& bList) {
+  bList.clear();
+  constexpr double kDeg = std::numbers::pi / 180.0;
+  // The project's file by its name alone: the project may name it with a folder.
+  const std::string projectFile = std::filesystem::path(TrimSpaces(aSearch.ProjectMeteo)).filename().string();
+  // A site without coordinates has no vicinity: its own meteo alone is near it.
+  const bool siteKnown = std::isfinite(aSearch.SiteLatitude) && std::isfinite(aSearch.SiteLongitude);
+  std::vector<const TAgingMeteoFile*> kept;
+  for (const TAgingMeteoFile& f : aFiles) {
+    const bool own = SameFile(f.FileName, projectFile);
+    const double km = GreatCircleDistance(aSearch.SiteLatitude, aSearch.SiteLongitude, f.LatitudeDeg * kDeg,
+                                          f.LongitudeDeg * kDeg);
+    if ((siteKnown ? !(km <= aSearch.MaxDistanceKm) : !own) || CoveredDays(f) < 361) continue;
+    kept.push_back(&f);
+  }
+  // The series: files of one name but for their calendar year, enough of them, each year once.
+  std::map<std::string, std::map<int, const TAgingMeteoFile*>> byName;
+  for (const TAgingMeteoFile* f : kept)
+    if (const int y = NameYear(f->FileName); y != 0) byName[SeriesName(f->FileName)].try_emplace(y, f);
+  std::set<const TAgingMeteoFile*> inSeries;
+  std::vector<const std::map<int, const TAgingMeteoFile*>*> series;
+  for (const auto& [name, years] : byName)
+    if (static_cast<int>(years.size()) >= std::max(2, aSearch.MinFilesMultiYear)) {
+      series.push_back(&years);
+      for (const auto& [y, f] : years) inSeries.insert(f);
+    }
+
+  const auto rec = [](const TAgingMeteoFile& f) {
+    tMeteoRec r;
+    r.FileName = f.FileName;
+    r.DateBeg = f.DateBeg;
+    r.DateEnd = f.DateEnd;
+    r.YearMeteo = AgingMeteoYear(f);
+    return r;
+  };
+  const TAgingMeteoFile* own = nullptr;
+  for (const TAgingMeteoFile* f : kept)
+    if (SameFile(f->FileName, projectFile)) own = f;
+  if (own != nullptr) {
+    tMeteoRec r = rec(*own);
+    r.PrjMeteo = true;
+    bList.push_back(r);
+  }
+  std::vector<const TAgingMeteoFile*> singles;
+  for (const TAgingMeteoFile* f : kept)
+    if (f != own && inSeries.count(f) == 0) singles.push_back(f);
+  std::sort(singles.begin(), singles.end(), [](const TAgingMeteoFile* a, const TAgingMeteoFile* b) {
+    return UpperCaseStr(a->FileName) < UpperCaseStr(b->FileName);
+  });
+  for (const TAgingMeteoFile* f : singles) bList.push_back(rec(*f));
+  uint32_t k = 0;
+  for (const auto* years : series) {
+    ++k;
+    for (const auto& [y, f] : *years) {
+      tMeteoRec r = rec(*f);
+      r.isMultYear = true;
+      r.MultiSerie = k;
+      bList.push_back(r);
+    }
+  }
+  for (size_t i = 0; i < bList.size(); ++i) bList[i].NoFile = static_cast<int>(i + 1);
+
+  tErrorRec out;
+  if (bList.empty())
+    out.SetError(efAGE_NoMeteoFile, {});
+  else if (own == nullptr)
+    out.SetError(efAGE_ProjectsMeteoFile, {});
+  return out;
+}
+
+std::vector<int> AgingYearsOfOperation(int aNYears, int aGap) {
+  std::vector<int> years;
+  if (aNYears < 1 || aGap < 1) return years;
+  for (int y = 1; y <= aNYears; y += aGap) years.push_back(y);
+  // The last year of operation is always simulated (once): the years after the last multiple of the gap would
+  // otherwise have no value to be interpolated from.
+  if (years.back() != aNYears) years.push_back(aNYears);
+  return years;
+}
+
+std::vector<TSimulSpec> AgingOfferedRuns(const std::vector<tMeteoRec>& aMeteo, int aNYears, int aGap,
+                                         bool aForceSingle) {
+  std::vector<TSimulSpec> out;
+  uint32_t serie = 0;
+  std::map<uint32_t, std::pair<uint32_t, int>> multi;  // multi-year series -> its series number, its last year
+  const auto add = [&](const tMeteoRec& p, uint32_t aSerie, int aYear, bool aPrj) {
+    TSimulSpec s;
+    s.fSimID = static_cast<uint32_t>(out.size() + 1);
+    s.fSerieID = aSerie;
+    s.fYearSim = aYear;
+    s.fMeteoName = p.FileName;
+    s.fDateBegF = p.DateBeg;
+    s.fDateEndF = p.DateEnd;
+    s.fMultYear = p.isMultYear && !aForceSingle;
+    s.fMeteoPrj = aPrj;
+    out.push_back(s);
+  };
+  for (const tMeteoRec& p : aMeteo) {
+    if (!p.isMultYear || aForceSingle) {
+      ++serie;
+      for (const int y : AgingYearsOfOperation(aNYears, aGap)) add(p, serie, y, p.PrjMeteo && y == 1);
+      continue;
+    }
+    // Each multi-year series its own: two sites' series are two studies, not one of twice the years.
+    auto [it, added] = multi.try_emplace(p.MultiSerie, serie + 1, 0);
+    if (added) ++serie;
+    add(p, it->second.first, ++it->second.second, p.PrjMeteo);
+  }
+  return out;
+}
+
+int AgingRunIndex(const std::vector<TSimulSpec>& aRuns, const std::string& aFile, int aYear, int aMultiYear) {
+  for (size_t i = 0; i < aRuns.size(); ++i) {
+    const TSimulSpec& s = aRuns[i];
+    if ((aMultiYear == 1 && s.fMultYear) || (aMultiYear == 2 && !s.fMultYear)) continue;
+    if ((aYear == 0 || s.fYearSim == aYear) && SameFile(s.fMeteoName, aFile)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void AgingCompleteMultiYear(std::vector<TSimulSpec>& bOffered) {
+  std::map<uint32_t, int> left, chosen;
+  for (const TSimulSpec& s : bOffered)
+    if (s.fMultYear) ++(s.fSelected ? chosen : left)[s.fSerieID];
+  for (TSimulSpec& s : bOffered)
+    if (s.fMultYear && chosen[s.fSerieID] > 0 && left[s.fSerieID] >= 1 && left[s.fSerieID] <= 2) s.fSelected = true;
+}
+
+uint32_t AgingNSeriesChosen(const std::vector<TSimulSpec>& aOffered) {
+  std::set<uint32_t> series;
+  for (const TSimulSpec& s : aOffered)
+    if (s.fSelected) series.insert(s.fSerieID);
+  return static_cast<uint32_t>(series.size());
+}
+
+bool AgingSingleChosen(const std::vector<TSimulSpec>& aOffered) {
+  return std::any_of(aOffered.begin(), aOffered.end(), [](const TSimulSpec& s) { return s.fSelected && !s.fMultYear; });
+}
+
+bool AgingSingleOffered(const std::vector<TSimulSpec>& aOffered) {
+  return std::any_of(aOffered.begin(), aOffered.end(), [](const TSimulSpec& s) { return !s.fMultYear; });
+}
+
+void AgingDefaultChoice(std::vector<TSimulSpec>& bOffered) {
+  if (bOffered.empty() || std::any_of(bOffered.begin(), bOffered.end(), [](const TSimulSpec& s) { return s.fSelected; }))
+    return;
+  auto it = std::find_if(bOffered.begin(), bOffered.end(), [](const TSimulSpec& s) { return s.fMeteoPrj && !s.fMultYear; });
+  const uint32_t serie = it != bOffered.end() ? it->fSerieID : bOffered.front().fSerieID;
+  for (TSimulSpec& s : bOffered)
+    if (s.fSerieID == serie) s.fSelected = true;
+}
+
+std::vector<TSimulSpec> AgingRunListOf(const std::vector<TSimulSpec>& aOffered) {
+  std::vector<TSimulSpec> out;
+  uint32_t first = 0;
+  for (const TSimulSpec& s : aOffered) {
+    if (!s.fSelected) continue;
+    if (first == 0) first = s.fSerieID;
+    TSimulSpec c = s;
+    c.fSelected = false;
+    c.fSerieID = s.fSerieID == first ? 1 : 2;
+    out.push_back(c);
+  }
+  for (size_t i = 0; i < out.size(); ++i) out[i].fSimID = static_cast<uint32_t>(i + 1);
+  return out;
+}
+
+bool AgingTakeOverRuns(const std::vector<TSimulSpec>& aRunList, std::vector<TSimulSpec>& bOffered,
+                       std::string* aMissing) {
+  for (TSimulSpec& s : bOffered) s.fSelected = s.fSaveReport = s.fSaveVCalcul = s.fOutputFile = false;
+  for (const TSimulSpec& r : aRunList) {
+    const int i = AgingRunIndex(bOffered, r.fMeteoName, r.fYearSim);
+    if (i < 0) {
+      if (aMissing != nullptr) *aMissing = r.fMeteoName + " year " + std::to_string(r.fYearSim);
+      for (TSimulSpec& s : bOffered) s.fSelected = s.fSaveReport = s.fSaveVCalcul = s.fOutputFile = false;
+      return false;
+    }
+    TSimulSpec& s = bOffered[static_cast<size_t>(i)];
+    s.fSelected = true;
+    s.fSaveReport = r.fSaveReport;
+    s.fSaveVCalcul = r.fSaveVCalcul;
+    s.fOutputFile = r.fOutputFile;
+  }
+  return true;
+}
+
+uint32_t AgingChoiceDiffers(const std::vector<TSimulSpec>& aOffered, const std::vector<TSimulSpec>& aRunList,
+                            int aNYears, int aGap, int aRunNYears, int aRunGap) {
+  uint32_t bits = 0;
+  const bool anyChosen = std::any_of(aOffered.begin(), aOffered.end(), [](const TSimulSpec& s) { return s.fSelected; });
+  if (!anyChosen || aRunList.empty()) bits |= 1u;
+  if (AgingSingleChosen(aOffered)) {
+    if (aNYears != aRunNYears) bits |= 2u;
+    if (aGap != aRunGap) bits |= 4u;
+  }
+  std::vector<bool> matched(aRunList.size(), false);
+  for (const TSimulSpec& s : aOffered) {
+    if (!s.fSelected) continue;
+    const int i = AgingRunIndex(aRunList, s.fMeteoName, s.fYearSim);
+    if (i < 0) bits |= 8u;
+    else matched[static_cast<size_t>(i)] = true;
+  }
+  if (std::find(matched.begin(), matched.end(), false) != matched.end()) bits |= 16u;
+  return bits;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,177 @@
+// The meteo files an ageing study is offered and the runs chosen among them: the distance and full-year rules,
+// the multi-year series, the years of operation of each series, the choices and the run list they give.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "tools/ageing/aging_choice.h"
+#include "util/core/error_codes.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+TAgingMeteoFile File(const std::string& aName, double aLatDeg = 36.1, int aEndDay = 31, int aEndMonth = 12,
+                     int aYear = 90) {
+  return {aName, aLatDeg, -79.95, MakeTDate(aYear, 1, 1, 0, 0, 0), MakeTDate(aYear, aEndMonth, aEndDay, 23, 0, 0)};
+}
+
+TAgingMeteoSearch Search(int aMinSeries = 3) {
+  TAgingMeteoSearch s;
+  s.SiteLatitude = 36.1 * kDeg;
+  s.SiteLongitude = -79.95 * kDeg;
+  s.MaxDistanceKm = 15;
+  s.MinFilesMultiYear = aMinSeries;
+  s.ProjectMeteo = "Site_TMY.MET";
+  return s;
+}
+
+std::vector<std::string> Names(const std::vector<tMeteoRec>& aList) {
+  std::vector<std::string> n;
+  for (const tMeteoRec& r : aList) n.push_back(r.FileName + (r.isMultYear ? "*" + std::to_string(r.MultiSerie) : ""));
+  return n;
+}
+
+TEST(AgingChoice, MeteoFilesNearTheSiteCoveringAYear) {
+  // 0.1 deg of latitude is 11.1 km (6371 km x 0.1 x pi / 180): kept; 0.2 deg, 22.2 km: too far. To 27 December:
+  // 361 days, kept; to 26 December, 360: not a full year.
+  const std::vector<TAgingMeteoFile> files = {
+      File("Zeta.MET", 36.2),         File("Far.MET", 36.3),          File("Site_TMY.MET"),
+      File("Short.MET", 36.1, 26),    File("Enough.MET", 36.1, 27),   File("Town_2003.MET", 36.1, 31, 12, 3),
+      File("Town_2001.MET", 36.1, 31, 12, 1), File("Town_2002.MET", 36.1, 31, 12, 2),
+      File("Two_2001.MET"),           File("Two_2002.MET")};
+  std::vector<tMeteoRec> list;
+  EXPECT_TRUE(FillAgingMeteoList(files, Search(), list).HasNoErrorOrWarning());
+  // The project's first, the other single years by name, then the series of three in calendar order; two files of
+  // one name are no series of three.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Site_TMY.MET", "Enough.MET", "Two_2001.MET", "Two_2002.MET",
+                                                   "Zeta.MET", "Town_2001.MET*1", "Town_2002.MET*1", "Town_2003.MET*1"}));
+  EXPECT_TRUE(list[0].PrjMeteo);
+  EXPECT_EQ(list[0].YearMeteo, 0);  // year 90 at both ends: a generic year
+  EXPECT_EQ(list[5].YearMeteo, 2001);
+  EXPECT_EQ(list[7].NoFile, 8);
+
+  // The project's own file out of reach: the others are offered, the error says so; none at all: nothing offered.
+  TAgingMeteoSearch away = Search();
+  away.ProjectMeteo = "Far.MET";
+  EXPECT_EQ(FillAgingMeteoList(files, away, list).ErrCode, efAGE_ProjectsMeteoFile);
+  EXPECT_EQ(list.size(), 8u);
+  EXPECT_EQ(FillAgingMeteoList({File("Far.MET", 36.3)}, away, list).ErrCode, efAGE_NoMeteoFile);
+  EXPECT_TRUE(list.empty());
+  // The project's file named with its folder is still its own; a site without coordinates: that file alone.
+  TAgingMeteoSearch folder = Search();
+  folder.ProjectMeteo = "/data/Meteo/Site_TMY.MET";
+  ASSERT_TRUE(FillAgingMeteoList(files, folder, list).HasNoErrorOrWarning());
+  EXPECT_TRUE(list[0].PrjMeteo);
+  folder.SiteLatitude = std::numeric_limits<double>::quiet_NaN();
+  ASSERT_TRUE(FillAgingMeteoList(files, folder, list).HasNoErrorOrWarning());
+  EXPECT_EQ(Names(list), std::vector<std::string>{"Site_TMY.MET"});
+  // The project's meteo within a series: first as a year of its own, and in its series as well.
+  away.ProjectMeteo = "Town_2002.MET";
+  ASSERT_TRUE(FillAgingMeteoList(files, away, list).HasNoErrorOrWarning());
+  EXPECT_EQ(list[0].FileName, "Town_2002.MET");
+  EXPECT_FALSE(list[0].isMultYear);
+  EXPECT_EQ(list.size(), 9u);
+}
+
+TEST(AgingChoice, OfferedRunsPerSeries) {
+  std::vector<tMeteoRec> meteo(6);
+  const char* names[] = {"Own.MET", "Other.MET", "A_2001.MET", "A_2002.MET", "B_2010.MET", "B_2011.MET"};
+  for (size_t i = 0; i < meteo.size(); ++i) {
+    meteo[i].FileName = names[i];
+    meteo[i].isMultYear = i >= 2;
+    meteo[i].MultiSerie = i >= 4 ? 2 : i >= 2 ? 1 : 0;
+  }
+  meteo[0].PrjMeteo = true;
+  // 10 years every 5: 1, 6, 10 on each single year; the two series each their own, years 1 and 2 of operation.
+  const std::vector<TSimulSpec> runs = AgingOfferedRuns(meteo, 10, 5);
+  ASSERT_EQ(runs.size(), 10u);
+  const struct {
+    uint32_t Serie;
+    int Year;
+    bool Prj, Multi;
+  } want[] = {{1, 1, true, false},  {1, 6, false, false}, {1, 10, false, false}, {2, 1, false, false},
+              {2, 6, false, false}, {2, 10, false, false}, {3, 1, false, true},  {3, 2, false, true},
+              {4, 1, false, true},  {4, 2, false, true}};
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].fSimID, i + 1);
+    EXPECT_EQ(runs[i].fSerieID, want[i].Serie) << i;
+    EXPECT_EQ(runs[i].fYearSim, want[i].Year) << i;
+    EXPECT_EQ(runs[i].fMeteoPrj, want[i].Prj) << i;
+    EXPECT_EQ(runs[i].fMultYear, want[i].Multi) << i;
+  }
+  // The series' files taken as independent years: six series of three.
+  const std::vector<TSimulSpec> single = AgingOfferedRuns(meteo, 10, 5, true);
+  ASSERT_EQ(single.size(), 18u);
+  EXPECT_EQ(single.back().fSerieID, 6u);
+  EXPECT_FALSE(single.back().fMultYear);
+  EXPECT_EQ(AgingRunIndex(runs, " other.met ", 6), 4);
+  EXPECT_EQ(AgingRunIndex(runs, "A_2002.MET", 0, 1), -1);
+  EXPECT_EQ(AgingRunIndex(runs, "A_2002.MET", 0, 2), 7);
+}
+
+TEST(AgingChoice, ChoicesAndTheRunList) {
+  std::vector<tMeteoRec> meteo(1);
+  meteo[0].FileName = "Own.MET";
+  meteo[0].PrjMeteo = true;
+  for (int y = 2001; y <= 2010; ++y) {
+    tMeteoRec r;
+    r.FileName = "A_" + std::to_string(y) + ".MET";
+    r.isMultYear = true;
+    r.MultiSerie = 1;
+    meteo.push_back(r);
+  }
+  std::vector<TSimulSpec> offered = AgingOfferedRuns(meteo, 25, 5);  // 6 years, then a series of 10
+  ASSERT_EQ(offered.size(), 16u);
+  EXPECT_EQ(AgingNSeriesChosen(offered), 0u);
+  AgingDefaultChoice(offered);  // the project's own series
+  EXPECT_EQ(AgingNSeriesChosen(offered), 1u);
+  EXPECT_TRUE(offered[5].fSelected);
+  EXPECT_FALSE(offered[6].fSelected);
+  EXPECT_TRUE(AgingSingleChosen(offered));
+
+  // Eight of ten years of the series chosen: run whole; one of ten: only that one.
+  for (size_t i = 6; i < 14; ++i) offered[i].fSelected = true;
+  AgingCompleteMultiYear(offered);
+  EXPECT_TRUE(offered[15].fSelected);
+  for (size_t i = 7; i < 16; ++i) offered[i].fSelected = false;
+  AgingCompleteMultiYear(offered);
+  EXPECT_FALSE(offered[7].fSelected);
+  EXPECT_EQ(AgingNSeriesChosen(offered), 2u);
+
+  // The run list: the project's six years series 1, the series' year series 2, renumbered, not marked chosen.
+  offered[3].fSaveVCalcul = true;
+  const std::vector<TSimulSpec> list = AgingRunListOf(offered);
+  ASSERT_EQ(list.size(), 7u);
+  EXPECT_EQ(list[5].fSerieID, 1u);
+  EXPECT_EQ(list[6].fSerieID, 2u);
+  EXPECT_EQ(list[6].fSimID, 7u);
+  EXPECT_FALSE(list[6].fSelected);
+  EXPECT_EQ(AgingChoiceDiffers(offered, list, 25, 5, 25, 5), 0u);
+  EXPECT_EQ(AgingChoiceDiffers(offered, list, 20, 5, 25, 5), 2u);
+  offered[8].fSelected = true;
+  EXPECT_EQ(AgingChoiceDiffers(offered, list, 25, 5, 25, 5), 8u);
+  offered[8].fSelected = offered[0].fSelected = false;
+  EXPECT_EQ(AgingChoiceDiffers(offered, list, 25, 5, 25, 5), 16u);
+  EXPECT_EQ(AgingChoiceDiffers(offered, {}, 25, 5, 25, 5) & 1u, 1u);
+
+  // An earlier study taken over with its choices; one whose meteo is gone leaves nothing chosen.
+  std::vector<TSimulSpec> again = AgingOfferedRuns(meteo, 25, 5);
+  ASSERT_TRUE(AgingTakeOverRuns(list, again));
+  EXPECT_EQ(AgingNSeriesChosen(again), 2u);
+  EXPECT_TRUE(again[3].fSaveVCalcul);
+  std::vector<TSimulSpec> gone = list;
+  gone[2].fMeteoName = "Gone.MET";
+  std::string missing;
+  EXPECT_FALSE(AgingTakeOverRuns(gone, again, &missing));
+  EXPECT_EQ(missing, "Gone.MET year 11");
+  EXPECT_EQ(AgingNSeriesChosen(again), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik
