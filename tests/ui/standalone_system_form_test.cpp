@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "tools/presizing/dimens_isole.h"
@@ -44,6 +46,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/standalone_system_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
@@ -497,6 +500,123 @@ TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("CancelBtn")));
   }
   EXPECT_EQ(sys.TempBattMois[2], 20);
+}
+
+// The orientation box shows the plane the sub-array sees: the tilt and azimuth of a fixed plane, the orientation
+// chosen on a plane of several, the two tilts of a seasonal plane, no angles for a tracking plane.
+TEST_F(StandaloneFormTest, TheOrientationShownIsTheSubArraysOnThePlane) {
+  constexpr double kRad = 3.14159265358979323846 / 180;
+  TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+  // The demo's plane: fixed, 30° towards the equator.
+  {
+    Shown();
+    EXPECT_FALSE(Get<QComboBox>("OrientComboB")->isVisible());
+    EXPECT_TRUE(Get<QLabel>("TiltVLabel")->text().contains(QStringLiteral("30°"))) << Get<QLabel>("TiltVLabel")->text().toStdString();
+    // One sub-array: no order to show.
+    EXPECT_FALSE(Get<QLabel>("OrderVLabel")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+  // Two orientations, 20° east and 40° west: the second chosen shows its own angles.
+  {
+    const double tilts[2] = {20 * kRad, 40 * kRad}, azims[2] = {-30 * kRad, 45 * kRad};
+    plane.SetFixedMultiOrientations(tilts, azims, 2);
+    Shown();
+    QComboBox* orient = Get<QComboBox>("OrientComboB");
+    ASSERT_TRUE(orient->isVisible());
+    ASSERT_EQ(orient->count(), 2);
+    EXPECT_TRUE(Get<QLabel>("AzimutVLabel")->text().contains(QStringLiteral("-30°")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(orient, 1));
+    EXPECT_EQ(Variant->GetMainArray()->SubArray(1)->NoOrientation, 2);
+    EXPECT_TRUE(Get<QLabel>("TiltVLabel")->text().contains(QStringLiteral("40°"))) << Get<QLabel>("TiltVLabel")->text().toStdString();
+    EXPECT_TRUE(Get<QLabel>("AzimutVLabel")->text().contains(QStringLiteral("45°")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    EXPECT_EQ(Variant->GetMainArray()->SubArray(1)->NoOrientation, 1);
+  }
+  // Tilted by the seasons: 10° in summer, 60° in winter.
+  {
+    plane.FieldType = ftSeasonalTilt;
+    plane.InclPlMulti[1] = 10 * kRad;
+    plane.InclPlMulti[2] = 60 * kRad;
+    Shown();
+    const QString tilt = Get<QLabel>("TiltVLabel")->text();
+    EXPECT_TRUE(tilt.contains(QStringLiteral(": 10/")) && tilt.contains(QStringLiteral(": 60°"))) << tilt.toStdString();
+    EXPECT_FALSE(Get<QComboBox>("OrientComboB")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+  // Following the sun: no tilt nor azimuth of its own.
+  {
+    plane.FieldType = ftUnlimTracking;
+    Shown();
+    EXPECT_FALSE(Get<QLabel>("TiltVLabel")->isVisible());
+    EXPECT_FALSE(Get<QLabel>("AzimutVLabel")->isVisible());
+    EXPECT_TRUE(Get<QLabel>("OrientVLabel")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+}
+
+// The Sandia model is offered for a module that brings it, and the user's choice is the sub-array's.
+TEST_F(StandaloneFormTest, TheSandiaModelIsOfferedForAModuleThatBringsIt) {
+  TSystemeBattForm& f = Shown();
+  EXPECT_FALSE(Get<QGroupBox>("ModelUsedGroupB")->isVisible());
+  TSubArray& sub = f.SubArray();
+  ASSERT_NE(sub.PVModule, nullptr);
+  sub.PVModule->SetCalculBit(kPVMHasSandia, true);
+  // The page shown again: the module's model now offers the choice.
+  f.Pages()->setCurrentIndex(spStorage);
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_TRUE(Get<QGroupBox>("ModelUsedGroupB")->isVisible());
+  EXPECT_TRUE(Get<QRadioButton>("StandardModelRadioB")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("SandiaModelRadioB")));
+  QTRY_VERIFY(sub.UsesSandiaModel());
+  // A module without it: the choice goes, and the Sandia bit with it.
+  sub.PVModule->SetCalculBit(kPVMHasSandia, false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  EXPECT_FALSE(Get<QGroupBox>("ModelUsedGroupB")->isVisible());
+  EXPECT_FALSE(sub.UsesSandiaModel());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The summary's controller lines for the demo's PWM controller (60 A, no converter): no controllers' power, the
+// PV current it takes; the PV daily energy follows the array.
+TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEnergy) {
+  TSystemeBattForm& f = Shown();
+  const QString summary = f.SummaryLabel()->text();
+  EXPECT_TRUE(summary.contains(UiText("UiStandaloneMaxPVCurrent") + QStringLiteral(": 60 A"))) << summary.toStdString();
+  EXPECT_FALSE(summary.contains(UiText("UiStandaloneControllerPower")));
+  const double one = f.PreProdPV();
+  // 660 Wp at Greensboro (about 1600 to 1800 kWh/m² a year on a plane tilted 30° south), less 10 % in the array
+  // and 20 % in the battery system: 760 to 860 kWh a year, some 2.2 kWh a day.
+  EXPECT_GT(one, 650);
+  EXPECT_LT(one, 950);
+  const QString label = UiText("UiStandalonePVDailyEnergy") + QStringLiteral(": ");
+  const qsizetype at = summary.indexOf(label);
+  ASSERT_GE(at, 0) << summary.toStdString();
+  EXPECT_NEAR(summary.mid(at + label.size()).section(QLatin1Char(' '), 0, 0).toDouble(), one / 365, 0.06);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("2")));
+  // Twice the modules, a little less than twice the energy: the same wiring carries twice the current.
+  EXPECT_GT(f.PreProdPV() / one, 1.9);
+  EXPECT_LT(f.PreProdPV() / one, 2.0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The sub-arrays' list is never shown, yet follows the sub-array: its module and controller with their counts.
+TEST_F(StandaloneFormTest, TheHiddenSubArrayListFollowsTheSubArray) {
+  TSystemeBattForm& f = Shown();
+  QTreeWidget* tree = f.SubArrayTree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_FALSE(tree->isVisible());
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* node = tree->topLevelItem(0);
+  ASSERT_EQ(node->childCount(), 2);
+  EXPECT_EQ(node->child(0)->text(0), QStringLiteral("Tarvik_TarvikDemo330M.pan"));
+  EXPECT_EQ(node->child(1)->text(0), QStringLiteral("Tarvik_DemoPWM48V60A.RLT"));
+  EXPECT_EQ(node->child(1)->text(1), QStringLiteral("1"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("4")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("SubArrayNameEdit"), QStringLiteral("Roof")));
+  EXPECT_EQ(node->child(0)->text(1), QStringLiteral("4"));
+  EXPECT_EQ(node->child(0)->text(2), QStringLiteral("1"));
+  EXPECT_EQ(node->text(0), QStringLiteral("Roof"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 }  // namespace

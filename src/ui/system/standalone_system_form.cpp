@@ -16,11 +16,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/databases/component_lists.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "components/converters/converter.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
@@ -29,6 +32,9 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/stand_alone_checks.h"
+#include "project/array_checks/sub_array_sizing.h"
+#include "project/array_yield/irradiance_histogram.h"
+#include "project/orientation/coll_plane.h"
 #include "project/array_settings/controller_settings.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
@@ -36,6 +42,7 @@
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/variant_source.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/storage/battery_form.h"
@@ -51,6 +58,7 @@
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
 #include "util/text/number_format.h"
+#include "util/tags/enum_labels.h"
 
 namespace tarvik::ui {
 
@@ -96,6 +104,22 @@ QString PowerText(double aKW) {
 int EnergyDecimals(double aKWh) { return aKWh < 5 ? 2 : aKWh < 20 ? 1 : 0; }
 
 QString Line(const QString& aCaption, const QString& aValue) { return aCaption + QStringLiteral(": ") + aValue; }
+
+// A sub-array's node of the list: its name; the module's file with the modules in series and the strings as they
+// are; the controller's file with the number of controllers.
+void SetSubArrayNodeTexts(QTreeWidgetItem& bNode, const TSubArray& aSub) {
+  bNode.setText(0, QString::fromStdString(aSub.Comment));
+  if (QTreeWidgetItem* m = bNode.child(0)) {
+    m->setText(0, QString::fromStdString(aSub.NomFPann));
+    m->setText(1, QString::number(aSub.NModSerie));
+    m->setText(2, QString::number(aSub.NStringCh));
+  }
+  if (QTreeWidgetItem* c = bNode.child(1)) {
+    c->setText(0, QString::fromStdString(aSub.NomFController));
+    c->setText(1, QString::number(aSub.NInverter));
+    c->setText(2, QStringLiteral("0"));
+  }
+}
 
 }  // namespace
 
@@ -325,13 +349,33 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fNoSizingRadio = new QRadioButton(sizing);
   fNoSizingRadio->setObjectName(QStringLiteral("NoSizingRadioB"));
   SetCaption(fNoSizingRadio, {"NoSizing", toCapital});
-  fPlanned = AddRow(sg, 1, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7), uikWp,
+  // The orientation the sub-array sees: its order among several, the plane's kind, the orientation chosen on a
+  // plane of several, the tilt and azimuth.
+  auto* orient = new QHBoxLayout;
+  fOrder = new QLabel(sizing);
+  fOrder->setObjectName(QStringLiteral("OrderVLabel"));
+  orient->addWidget(fOrder);
+  fFieldKind = new QLabel(sizing);
+  fFieldKind->setObjectName(QStringLiteral("OrientVLabel"));
+  orient->addWidget(fFieldKind);
+  fOrient = new QComboBox(sizing);
+  fOrient->setObjectName(QStringLiteral("OrientComboB"));
+  orient->addWidget(fOrient);
+  fTilt = new QLabel(sizing);
+  fTilt->setObjectName(QStringLiteral("TiltVLabel"));
+  orient->addWidget(fTilt);
+  fAzim = new QLabel(sizing);
+  fAzim->setObjectName(QStringLiteral("AzimutVLabel"));
+  orient->addWidget(fAzim);
+  orient->addStretch(1);
+  sg->addLayout(orient, 1, 0, 1, 4);
+  fPlanned = AddRow(sg, 2, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7), uikWp,
                     QStringLiteral("PlannedPowerEdit"));
-  fArea = AddRow(sg, 2, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
+  fArea = AddRow(sg, 3, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
-  sg->addWidget(fPlannedRadio, 1, 3);
-  sg->addWidget(fAreaRadio, 2, 3);
-  sg->addWidget(fNoSizingRadio, 3, 0);
+  sg->addWidget(fPlannedRadio, 2, 3);
+  sg->addWidget(fAreaRadio, 3, 3);
+  sg->addWidget(fNoSizingRadio, 4, 0);
   // The three buttons are one choice; the bindings hold two of them, "no sizing" clears both bits.
   auto* group = new QButtonGroup(sizing);
   group->addButton(fPlannedRadio);
@@ -346,7 +390,7 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fResize = new QPushButton(sizing);
   fResize->setObjectName(QStringLiteral("ResizeBtn"));
   SetCaption(fResize, "UiStandaloneResize");
-  sg->addWidget(fResize, 3, 1);
+  sg->addWidget(fResize, 4, 1);
   connect(fResize, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) Adjust(kStandaloneOnController);
@@ -364,6 +408,25 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fModule->setWordWrap(true);
   mg->addWidget(fModule, 1, 1, 1, 3);
   mg->setColumnStretch(1, 1);
+  // The module's model: the program's own, or the Sandia model for a module that brings one.
+  fModelGroup = new QGroupBox(module);
+  fModelGroup->setObjectName(QStringLiteral("ModelUsedGroupB"));
+  SetCaption(fModelGroup, {"ModelUsed", toCapital});
+  auto* modelLay = new QHBoxLayout(fModelGroup);
+  modelLay->setContentsMargins(4, 2, 4, 2);
+  fModelChoice = new QButtonGroup(fModelGroup);
+  auto* standardModel = new QRadioButton(fModelGroup);
+  standardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
+  SetCaption(standardModel, "GsTarvikModel");
+  auto* sandiaModel = new QRadioButton(fModelGroup);
+  sandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
+  SetCaption(sandiaModel, {"SandiaModel", toCapital});
+  fModelChoice->addButton(standardModel, 0);
+  fModelChoice->addButton(sandiaModel, 1);
+  modelLay->addWidget(standardModel);
+  modelLay->addWidget(sandiaModel);
+  modelLay->addStretch(1);
+  mg->addWidget(fModelGroup, 2, 0, 1, 4);
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
   connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
@@ -421,6 +484,14 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   });
   fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
   fControllerDefault = AddDefaultBox(cg, 3, 3, "NControllerCheckB");
+  // The controller's thresholds study: kept, though the dialog does not offer it (the controller's own dialog
+  // does).
+  fThresholds = new QPushButton(controller);
+  fThresholds->setObjectName(QStringLiteral("ControlThresholdsBtn"));
+  SetCaption(fThresholds, "UiStandaloneShowThresholds");
+  fThresholds->hide();
+  connect(fThresholds, &QPushButton::clicked, this, [this] { OnControllerThresholds(); });
+  cg->addWidget(fThresholds, 5, 0, 1, 2);
   right->addWidget(controller);
 
   auto* design = new QGroupBox(aPage);
@@ -438,6 +509,18 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fArrayWarning = AddWarningLabel(left, aPage, "SubArrayWarningLabel");
   left->addStretch(1);
   right->addStretch(1);
+
+  // The sub-arrays' list of the grid dialog, hidden: the user works on the selected sub-array only.
+  auto* treePanel = new QWidget(aPage);
+  treePanel->setObjectName(QStringLiteral("SubFieldTreeViewPanel"));
+  auto* tl = new QVBoxLayout(treePanel);
+  fTree = new QTreeWidget(treePanel);
+  fTree->setObjectName(QStringLiteral("SubFieldTreeView"));
+  fTree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("#Mod #Inv"), QStringLiteral("#String #MPPT")});
+  fTree->header()->setMinimumSectionSize(50);
+  fTree->setColumnWidth(0, 230);
+  tl->addWidget(fTree);
+  treePanel->hide();
 }
 
 void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
@@ -483,6 +566,14 @@ void TSystemeBattForm::OnExecute() {
     fTRefMax = fVariant.Projet->TempOperMax;
   }
   if (fSub->PVModule) fSub->PVModule->SetParentObj(fSub);
+  // The irradiance histograms of the plane's orientations, which the array's overload figures read; the plane's
+  // own tilt and azimuth stay as they were.
+  if (TPlanCapteurs* plane = fVariant.GetPlanCapteurs()) {
+    const double tilt = plane->InclPlR, azim = plane->AzPlR;
+    (void)FillGlobPHistos(fArray, false);
+    plane->InclPlR = tilt;
+    plane->AzPlR = azim;
+  }
   fPreSizing = std::make_unique<TDimensIsole>();
   if (fVariant.UserNeeds) fNeedsCheck = SetupStandalonePresizing(fVariant, *fPreSizing);
   fNeedsWarning->setVisible(fNeedsCheck.HasErrorOrWarning());
@@ -520,6 +611,13 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecSmallInt(kSaTempModeId, fSys.TypeTempBatt, fTempMode);
   t.AddRecReal(kSaTempRefId, {.NCar = 4, .NDec = 0, .Min = -20, .Max = 60}, fSys.TempBattRef, fTempRef);
   t.AddRecString(kSaNameId, 20, fSub->Comment, fName);
+  // The orientation of a plane of several: one item per orientation, the item's index the number less one.
+  if (const TPlanCapteurs* plane = fVariant.GetPlanCapteurs(); plane != nullptr && plane->IsMultiOrient()) {
+    for (int n = 1; n <= std::max<int>(plane->NOrient, 1); ++n)
+      fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
+    fSub->NoOrientation = static_cast<int16_t>(std::clamp<int>(fSub->NoOrientation, 1, fOrient->count()));
+    t.AddRecSmallInt(kSaOrientId, fSub->NoOrientation, fOrient);
+  }
   t.AddRecReal(kSaPlannedPowerId, {.NCar = 7, .NDec = 1, .Options = clip}, fSub->PNomSizing, fPlanned);
   t.AddRecReal(kSaAreaId, {.NCar = 7, .NDec = 0, .Options = clip}, fSub->AreaSizing, fArea);
   t.AddRecBit(kSaPlannedRadioId, sa_bits::kPlannedPower, fSub->Calcul, fPlannedRadio);
@@ -533,11 +631,22 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController);
   t.AddRecInt(kSaNModSerieId, 1, 200, fSub->NModSerie, fNModSerie);
   t.AddRecInt(kSaNStringsId, 1, 5000, fSub->NStringCh, fNStrings);
+  // The Sandia model: the sub-array's choice, offered for a module that brings it.
+  t.AddRecRadioGroup(
+      kSaModelId, [this] { return fSub != nullptr && fSub->UsesSandiaModel() ? 1 : 0; },
+      [this](int v) {
+        if (fSub != nullptr) fSub->SetCalculBit(sa_bits::kSandiaModel, v == 1);
+      },
+      fModelGroup, fModelChoice);
   t.AddRecBit(kSaUsesGensetId, kSysBitBackUp, fSys.Calcul, fUsesGenset);
   t.AddRecReal(kSaGensetPowerId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 0, .Options = clip}, fSys.PEffBackUp,
                fGensetPower);
 
   SetupLists();
+  // The overload figures of the array read its power ratio on the plane's histogram.
+  if (ValidModule(*fSub)) fSub->PNomRatio_Histo = SetPNomRatio_Histo(*fSub, GlobalParams().GetVal(pi_OverloadLow, 0.2));
+  fPreProdPV = fVariant.PreCalculProduction(3, 0);
+  FillSubArrayTree();
   Adjust(kStandaloneAtOpening);
   t.OnVariableChanged = [this] { Refresh(); };
   fPages->blockSignals(true);
@@ -625,6 +734,79 @@ void TSystemeBattForm::Refresh() {
   t.SetDefault(t.GetTransferControl(kSaNModSerieId), fSerieDefault, fDefaults.NModSerie);
   t.SetDefault(t.GetTransferControl(kSaNStringsId), fStringsDefault, fDefaults.NStringCh);
   t.StoreVariables();
+  RefreshSelectedSubArrayNode();
+}
+
+void TSystemeBattForm::ShowOrientation() {
+  const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
+  fOrder->setVisible(fArray.NSubArrays() > 1);
+  fOrder->setText(QStringLiteral("#") + QString::number(fSub->NoSubArray()));
+  fFieldKind->setVisible(plane != nullptr);
+  if (plane == nullptr) {
+    fOrient->hide();
+    fTilt->hide();
+    fAzim->hide();
+    return;
+  }
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  fFieldKind->setText(QString::fromStdString(FieldTypeText(plane->FieldType)));
+  const bool multi = plane->IsMultiOrient();
+  fOrient->setVisible(multi);
+  // A plane that follows the sun has no tilt and azimuth of its own to show.
+  const bool angles = plane->FieldType == ftFixedPlane || multi || plane->FieldType == ftSeasonalTilt ||
+                      plane->FieldType == ftSheds || plane->FieldType == ftSunShields;
+  fTilt->setVisible(angles);
+  fAzim->setVisible(angles);
+  double tilt = plane->InclPlR, azim = plane->AzPlR;
+  if (multi) {
+    const auto n = static_cast<size_t>(std::clamp<int>(fSub->NoOrientation, 1, cNOrientMax));
+    tilt = plane->InclPlMulti[n];
+    azim = plane->AzimPlMulti[n];
+  }
+  const QString deg = QStringLiteral("°");
+  fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + QString::number(tilt * kDeg, 'f', 0) + deg);
+  fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") + QString::number(azim * kDeg, 'f', 0) + deg);
+  // Tilted by the seasons: the summer and the winter tilts, on the summer's azimuth.
+  if (plane->FieldType == ftSeasonalTilt) {
+    fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + UiText("GsSummer_Short", toCapital) +
+                   QStringLiteral(": ") + QString::number(plane->InclPlMulti[1] * kDeg, 'f', 0) + QLatin1Char('/') +
+                   UiText("GsWinter_Short", toCapital) + QStringLiteral(": ") +
+                   QString::number(plane->InclPlMulti[2] * kDeg, 'f', 0) + deg);
+    fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") +
+                   QString::number(plane->AzimPlMulti[1] * kDeg, 'f', 0) + deg);
+  }
+}
+
+void TSystemeBattForm::FillSubArrayTree() {
+  fTree->clear();
+  for (int i = 1; i <= fArray.NSubArrays(); ++i) {
+    auto* node = new QTreeWidgetItem(fTree);
+    node->setData(0, Qt::UserRole, i);
+    new QTreeWidgetItem(node);  // the module
+    if (fSys.SystemType == stBattery) new QTreeWidgetItem(node);  // the controller
+    SetSubArrayNodeTexts(*node, *fArray.SubArray(i));
+    if (fSub != nullptr && i == fSub->NoSubArray()) fTree->setCurrentItem(node);
+  }
+  fTree->expandAll();
+}
+
+void TSystemeBattForm::RefreshSelectedSubArrayNode() {
+  if (fSub == nullptr) return;
+  QTreeWidgetItem* node = fTree->currentItem();
+  if (node != nullptr && node->data(0, Qt::UserRole).toInt() == fSub->NoSubArray())
+    SetSubArrayNodeTexts(*node, *fSub);
+  else
+    FillSubArrayTree();
+}
+
+void TSystemeBattForm::OnControllerThresholds() {
+  // The study works on a copy of the sub-array's controller; without one there is nothing to study.
+  auto* c = dynamic_cast<TSAController*>(fSub->Controller.get());
+  if (c == nullptr || TransferController().RestoreVariables() != 0) return;
+  TRegulThresholdForm form(this);
+  (void)form.Execute(&fVariant, c);
+  TransferController().SetActualSender(fThresholds);
+  Refresh();
 }
 
 void TSystemeBattForm::ShowPresizing() {
@@ -676,14 +858,25 @@ void TSystemeBattForm::ShowSystemSummary() {
   }
   const double pnom = fSub->PNomPV(0, 0);
   lines << Line(UiText("UiStandalonePVPower"), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
+  const double pvDaily = fPreProdPV / 365;
+  lines << Line(UiText("UiStandalonePVDailyEnergy"), QString::number(pvDaily, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
   if (p > 1e-9) lines << Line(UiText("UiStandalonePVOverLoad"), QString::number(pnom / p, 'f', 1));
   const bool universal = fSub->UsesUniversalController();
   const int mode = universal ? fMode : ModeOfController();
-  if (fSub->Controller) {
+  const auto* ctrl = dynamic_cast<const TSAController*>(fSub->Controller.get());
+  if (ctrl != nullptr) {
     const char* keys[4] = {"", "MPPTconverter", "DCDCConverter", "DirectCoupling"};
     QString c = mode > 0 ? UiText(keys[mode], toCapital) : QString();
     if (universal) c = UiText("UniversalController", toCapital) + QStringLiteral(", ") + c;
     lines << Line(UiText("Controller", toCapital), c);
+    // The controllers' power; a controller without converter has none, and says its PV current instead.
+    const double pc = ctrl->Converter && ctrl->HasConverter() ? fSub->NInverter * ctrl->Converter->PNomConv : 0.0;
+    if (pc > 1e-9) lines << Line(UiText("UiStandaloneControllerPower"), PowerText(pc));
+    lines << Line(UiText("Thresholds", toCapital),
+                  UiText(ctrl->UsesSOCThresholds() ? "UiStandaloneAccToSoc" : "UiStandaloneAccToVoltages"));
+    lines << (pc > 1e-9 ? Line(QStringLiteral("PV/PConv"), QString::number(pnom / pc, 'f', 2))
+                        : Line(UiText("UiStandaloneMaxPVCurrent"),
+                               QString::number(fSub->NInverter * ctrl->IMax_ChargeSpec, 'f', 0) + QStringLiteral(" A")));
   }
   fSummary->setText(lines.join(QLatin1Char('\n')));
 }
@@ -759,6 +952,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
   if (s == fPlanned) fSub->SetCalculBit(sa_bits::kPlannedPower, true), fSub->SetCalculBit(sa_bits::kPlannedArea, false);
   if (s == fArea) fSub->SetCalculBit(sa_bits::kPlannedArea, true), fSub->SetCalculBit(sa_bits::kPlannedPower, false);
   if (s == fName || s == nullptr) ShowSubArrayCaption();
+  ShowOrientation();
   fNoSizingRadio->setChecked(!fSub->UsesPlannedPower() && !fSub->UsesPlannedArea());
   fResize->setEnabled(fSub->UsesPlannedPower() || fSub->UsesPlannedArea());
   // Module
@@ -769,6 +963,11 @@ void TSystemeBattForm::ShowSubArrayPage() {
                                                             QLatin1Char(' ') + UiText("PleaseCheckItsParameters"))
                              : UiText("UiStandaloneChooseModule"));
   fModuleRow.Open->setEnabled(hasModule);
+  // CheckSandiaModel also forgets the Sandia choice of a module without the model.
+  fModelGroup->setVisible(fSub->CheckSandiaModel());
+  // Another module or other counts: the sub-array's yearly production again, for the summary.
+  if (s == fModuleRow.Product || s == fModuleRow.Open || s == fNModSerie || s == fNStrings)
+    fPreProdPV = fVariant.PreCalculProduction(3, 0);
   // Controller: the universal one in its mode, or one chosen.
   const bool universal = fSub->UsesUniversalController();
   const bool lithium = fSys.Batterie && IsLithium(static_cast<const TBattery&>(*fSys.Batterie).BattTechnol);
@@ -1034,6 +1233,8 @@ void TSystemeBattForm::OnControllerRow(int aRow) {
   chosen.release();
   fSub->Controller.reset(c);
   c->SetParentObj(fSub);
+  // A controller chosen keeps its own thresholds: the system's, those of the controller before, are not its.
+  c->ThresholdsModified = true;
   if (InitVar) InitVar->LastRegul = no;
   fSub->NomFController = c->NomF.empty() ? fControllers->List()->GetNomFByFileNo(no) : c->NomF;
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, false);
