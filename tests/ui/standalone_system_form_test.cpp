@@ -619,5 +619,43 @@ TEST_F(StandaloneFormTest, TheHiddenSubArrayListFollowsTheSubArray) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// What the controller holds the modules in series to: the demo's direct-coupling PWM controller the count for
+// the 48 V pack (1.3 x 48 V over a module's 25 to 41 V at its operating temperature: 2); a chosen MPPT
+// controller its window, with the energy its converter clips; the universal MPPT converter nothing, the count
+// typed then its own default.
+TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
+  TSystemeBattForm& f = Shown();
+  const QString shouldBe = UiText("UiStandaloneShouldBe") + QStringLiteral(": ");
+  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("2 ") + UiText("Nominal"));
+  EXPECT_TRUE(f.StringsNeed()->isVisible());
+  EXPECT_FALSE(f.OverloadLabel()->isVisible());
+  // The module's own voltages at the design temperatures: 60 °C and -10 °C.
+  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60 °C)"))) << f.ModuleFigures()->text().toStdString();
+  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10 °C)")));
+  // The sample MPPT controller of 3.2 kW: 660 Wp is a ratio of 0.21, nothing clipped, green.
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Control")));
+  QComboBox* controllers = Get<QComboBox>("ControllerComboB");
+  const int mppt = controllers->findText(QStringLiteral("MPPT"), Qt::MatchContains);
+  ASSERT_GE(mppt, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(controllers, mppt));
+  ASSERT_EQ(f.SubArray().NomFController, "Generic_MPPT_60A");
+  EXPECT_TRUE(f.SerieNeed()->text().startsWith(shouldBe + UiText("BetweenXAndY").section(QLatin1Char(' '), 0, 0)))
+      << f.SerieNeed()->text().toStdString();
+  ASSERT_TRUE(f.OverloadLabel()->isVisible());
+  const QString overload = f.OverloadLabel()->text();
+  EXPECT_TRUE(overload.contains(QStringLiteral(": 0.0 %")) && overload.contains(QStringLiteral(": 0.21")))
+      << overload.toStdString();
+  EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#008000")));
+  // The universal MPPT converter: no constraint; 3 in series typed is its default.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_TRUE(f.SubArray().UsesUniversalController());
+  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + UiText("UiStandaloneNoConstraint"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  EXPECT_EQ(f.Defaults().NModSerie, 3);
+  EXPECT_TRUE(Get<QCheckBox>("NModSerieCheckB")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 }  // namespace
 }  // namespace tarvik::ui

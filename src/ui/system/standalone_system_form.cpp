@@ -54,6 +54,7 @@
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/system/battery_temp_form.h"
+#include "ui/system/standalone_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
@@ -427,6 +428,9 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   modelLay->addWidget(sandiaModel);
   modelLay->addStretch(1);
   mg->addWidget(fModelGroup, 2, 0, 1, 4);
+  fModuleFigures = new QLabel(module);
+  fModuleFigures->setObjectName(QStringLiteral("ModuleFiguresLabel"));
+  mg->addWidget(fModuleFigures, 3, 0, 1, 4);
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
   connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
@@ -501,6 +505,16 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fSerieDefault = AddDefaultBox(dg, 0, 3, "NModSerieCheckB");
   fNStrings = AddEditRow(dg, 1, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 6);
   fStringsDefault = AddDefaultBox(dg, 1, 3, "NModParallCheckB");
+  // What the controller holds the counts to.
+  fSerieNeed = new QLabel(design);
+  fSerieNeed->setObjectName(QStringLiteral("NModSerieNeedLabel"));
+  dg->addWidget(fSerieNeed, 0, 4);
+  fStringsNeed = new QLabel(design);
+  fStringsNeed->setObjectName(QStringLiteral("NModParallNeedLabel"));
+  dg->addWidget(fStringsNeed, 1, 4);
+  fOverload = new QLabel(design);
+  fOverload->setObjectName(QStringLiteral("OverloadLabel"));
+  dg->addWidget(fOverload, 3, 0, 1, 5);
   fArrayFigures = new QLabel(design);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
   dg->addWidget(fArrayFigures, 2, 0, 1, 4);
@@ -777,6 +791,65 @@ void TSystemeBattForm::ShowOrientation() {
   }
 }
 
+void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
+  fModuleFigures->setVisible(aValidModule);
+  fSerieNeed->setVisible(aValidModule);
+  fStringsNeed->setVisible(aValidModule);
+  fOverload->hide();
+  if (!aValidModule) return;
+  TPVModule& m = *fSub->PVModule;
+  m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), fSub->ProjectDesign());
+  const auto at = [](const QString& aName, double aT) {
+    return aName + QStringLiteral(" (") + QString::number(aT, 'f', 0) + QStringLiteral(" °C)");
+  };
+  const TSizingInputs in = StandaloneSizingInputs(*fSub, fSys.Batterie ? fSys.VNomBatt() : 0.0);
+  // The module's voltages at the design temperatures, and how many the planned power or area takes.
+  QString module = Line(at(UiText("Vmpp"), fTRefMax), QString::number(m.VMppTMax, 'f', 1) + QStringLiteral(" V")) +
+                   QStringLiteral("   ") +
+                   Line(at(UiText("Voc"), fTRefVoc),
+                        QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()), 'f', 1) + QStringLiteral(" V"));
+  const bool onPower = fSub->UsesPlannedPower() && fSub->PNomSizing > 0.1;
+  const bool onArea = fSub->UsesPlannedArea() && fSub->AreaSizing > 0.1;
+  if (onPower || onArea)
+    module += QLatin1Char('\n') + (onPower ? UiText("UiDCGridModulesNeeded") + QStringLiteral(": ")
+                                           : UiText("GsMaximumNbOfModules")) +
+              QString::number(NModuleSizing(in));
+  fModuleFigures->setText(module);
+  // What the controller holds the modules in series to, and the strings.
+  const int mode = aUniversal ? fMode : ModeOfController();
+  const QString shouldBe = UiText("UiStandaloneShouldBe") + QStringLiteral(": ");
+  const auto between = [](int aMin, int aMax) {
+    return QString::fromStdString(T("BetweenXAndY", {std::to_string(aMin), std::to_string(aMax)}));
+  };
+  switch (SeriesNeedOf(aUniversal, mode)) {
+    case tSeriesNeed::NoConstraint: fSerieNeed->setText(shouldBe + UiText("UiStandaloneNoConstraint")); break;
+    case tSeriesNeed::Window: fSerieNeed->setText(shouldBe + between(NModSerieMin(in), NModSerieMax(in, 255))); break;
+    case tSeriesNeed::Nominal:
+      fSerieNeed->setText(shouldBe + QString::number(NModSerieNom(in)) + QLatin1Char(' ') + UiText("Nominal"));
+      break;
+  }
+  fStringsNeed->setText(shouldBe + between(NModParallMin(in), NModParallMax(*fSub)));
+  // The modules in series typed: the strings' default is the most the sizing takes; a converter that follows
+  // the array keeps the count typed as its own.
+  if (TransferController().ActualSender() == fNModSerie) {
+    fDefaults.NStringCh = NModParallMax(*fSub);
+    if (SeriesNeedOf(aUniversal, mode) == tSeriesNeed::NoConstraint) fDefaults.NModSerie = fSub->NModSerie;
+  }
+  // The energy a chosen converter clips, against the project's limits.
+  const auto* c = dynamic_cast<const TSAController*>(fSub->Controller.get());
+  if (aUniversal || c == nullptr || !c->Converter || !c->HasConverter()) return;
+  const double loss = fSub->ELossOverLoad(fSub->NModuleTot(0), fSub->PNomInvAC(), uiPCent);
+  const uint32_t colour = OverloadLossColour(loss, GlobalParams().GetVal(pi_OverloadHigh, 2),
+                                             GlobalParams().GetVal(pi_OverloadLow, 0.2));
+  fOverload->setText(Line(UiText("GsOverloadLoss"), QString::number(loss, 'f', 1) + QStringLiteral(" %")) +
+                     QStringLiteral("   ") + Line(UiText("PnomRatio"), QString::number(fSub->PNomRatio(), 'f', 2)));
+  fOverload->setStyleSheet(QStringLiteral("color: #%1%2%3;")
+                               .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
+                               .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                               .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+  fOverload->show();
+}
+
 void TSystemeBattForm::FillSubArrayTree() {
   fTree->clear();
   for (int i = 1; i <= fArray.NSubArrays(); ++i) {
@@ -993,6 +1066,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
       ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"), PowerText(c.Converter->PNomConv * fSub->NInverter));
   }
   fController->setText(ctrl);
+  ShowArrayNeeds(valid, universal);
   // Array
   if (valid) {
     TPVModule& m = *fSub->PVModule;

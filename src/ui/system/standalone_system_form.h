@@ -84,6 +84,10 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* StorageWarning() const { return fStorageWarning; }
   QLabel* ArrayLabel() const { return fArrayFigures; }
   QLabel* ArrayWarning() const { return fArrayWarning; }
+  QLabel* ModuleFigures() const { return fModuleFigures; }
+  QLabel* SerieNeed() const { return fSerieNeed; }
+  QLabel* StringsNeed() const { return fStringsNeed; }
+  QLabel* OverloadLabel() const { return fOverload; }
   QLabel* BackUpLabel() const { return fBackUpFigures; }
   TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
   TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
@@ -117,6 +121,9 @@ class TSystemeBattForm : public TSystemDialogBase {
   // The plane's orientation of the sub-array: its kind, the orientation chosen on a multi-orientation plane, the
   // tilt and azimuth where the plane has fixed ones.
   void ShowOrientation();
+  // The module's voltages and the modules the sizing takes, what the controller holds the counts to, and the
+  // overload loss of a chosen converter.
+  void ShowArrayNeeds(bool aValidModule, bool aUniversal);
   void FillSubArrayTree();
   void RefreshSelectedSubArrayNode();
   void OnControllerThresholds();
@@ -213,6 +220,10 @@ class TSystemeBattForm : public TSystemDialogBase {
   QCheckBox* fStringsDefault = nullptr;
   QLabel* fArrayFigures = nullptr;
   QLabel* fArrayWarning = nullptr;
+  QLabel* fModuleFigures = nullptr;
+  QLabel* fSerieNeed = nullptr;
+  QLabel* fStringsNeed = nullptr;
+  QLabel* fOverload = nullptr;
   // Back-up
   QCheckBox* fUsesGenset = nullptr;
   TComponentRow fGensetRow;
