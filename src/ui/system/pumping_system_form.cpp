@@ -508,14 +508,15 @@ void TSystemPumpingForm::ShowPresizing() {
   if (s == fMissing || s == fAutonomy) Adjust(paPreSizing);
   const TWaterUse* water = fPreSizing->WaterUse.get();
   const double daily = water != nullptr ? water->FlowValAn() / 365 : 0.0;
-  // bar to m of water for the display: the heads are held in bar.
-  const double mPerBar = 1 / 0.0980665;
   const double hydro = fSys.PowerHydro((fSys.HeadMinSyst + fSys.PreSizingHeadMax) * 0.5, daily / 5);
+  // The heads (held in bar) and the daily volume (m³) in the project's display units.
+  const TUnits& un = Units();
   fPresizing->setText(
-      PmpLine(UiText("UiPumpingHeadMin"), QString::number(fSys.HeadMinSyst * mPerBar, 'f', 1) + QStringLiteral(" m")) +
+      PmpLine(UiText("UiPumpingHeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QStringLiteral("   ") +
-      PmpLine(UiText("UiPumpingHeadMax"), QString::number(fSys.PreSizingHeadMax * mPerBar, 'f', 1) + QStringLiteral(" m")) +
-      QLatin1Char('\n') + PmpLine(UiText("UiPumpingDailyVolume"), QString::number(daily, 'f', 1) + QStringLiteral(" m³/day")) +
+      PmpLine(UiText("UiPumpingHeadMax"), InUnit(fSys.PreSizingHeadMax, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+      QLatin1Char('\n') +
+      PmpLine(UiText("UiPumpingDailyVolume"), InUnit(daily, un.MultVD(), un.NDecV(1), un.UNameV(false, true))) +
       QStringLiteral("   ") +
       PmpLine(UiText("UiPumpingHydroPower"), QString::number(hydro, 'f', 0) + QStringLiteral(" W (") +
                                                  UiText("UiPumpingVeryApprox") + QLatin1Char(')')) +
@@ -757,6 +758,10 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
   if (!shown) return;
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
+  // The controller's own ranges are what the counts' defaults propose: its nominal count in series, and the most
+  // strings.
+  fDefaults.NModSerie = NModSerieNom(in);
+  fDefaults.NStringCh = NModParallMax(*fSub);
   const auto rangeText = [](const TCountRange& r) {
     return r.Only ? UiText("OnlyPossibility") + QLatin1Char(' ') + QString::number(r.Max)
                   : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
