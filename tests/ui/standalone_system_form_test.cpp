@@ -476,6 +476,14 @@ TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
   TSysteme& sys = *Variant->Systeme;
   sys.SetModifBit(8);
   sys.RAZModifBit(0);
+  // OK with nothing typed: the system is not marked modified.
+  {
+    TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
+    tarvik_testing::ShowFilledAndActive(dlg);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("OKBtn")));
+    EXPECT_EQ(dlg.result(), mrOk);
+  }
+  EXPECT_FALSE(sys.GetModified());
   {
     TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
     tarvik_testing::ShowFilledAndActive(dlg);
@@ -640,6 +648,11 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   ASSERT_GE(mppt, 0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(controllers, mppt));
   ASSERT_EQ(f.SubArray().NomFController, "Generic_MPPT_60A");
+  // The sample's converter of 3.2 kW, for a 48 V pack; its line gives no voltage window, none is shown.
+  const QString converter = Get<QLabel>("ControllerLabel")->text();
+  EXPECT_TRUE(converter.contains(QStringLiteral(": 3.20 kW")) && converter.contains(QStringLiteral(": 48 V")))
+      << converter.toStdString();
+  EXPECT_FALSE(converter.contains(QStringLiteral("-9999")));
   EXPECT_TRUE(f.SerieNeed()->text().startsWith(shouldBe + UiText("BetweenXAndY").section(QLatin1Char(' '), 0, 0)))
       << f.SerieNeed()->text().toStdString();
   ASSERT_TRUE(f.OverloadLabel()->isVisible());

@@ -1062,8 +1062,27 @@ void TSystemeBattForm::ShowSubArrayPage() {
     const char* keys[4] = {"", "MPPTPowerConverter", "DCFixedVoltageConv", "DirectCouplingPVBatt"};
     if (mode > 0) ctrl += QLatin1Char('\n') + UiText(keys[mode], toCapital);
     const TSAController& c = *fSub->Controller;
-    if (c.Converter && c.HasConverter())
-      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"), PowerText(c.Converter->PNomConv * fSub->NInverter));
+    if (c.Converter && c.HasConverter()) {
+      // The converter's voltages: its MPP window (or the fixed voltage it holds), the most it takes.
+      const TConverter& k = *c.Converter;
+      const QString v = QStringLiteral(" V");
+      // A database line may leave them undefined: nothing to show then.
+      if (k.VMppMin > 0 && k.VAbsMax > 0)
+        ctrl += QLatin1Char('\n') +
+              (mode == 1 ? Line(UiText("UiStandaloneMppWindow"),
+                                QString::number(k.VMppMin, 'f', 0) + QLatin1Char('-') + QString::number(k.VMPPMax, 'f', 0) + v)
+                         : Line(UiText("FixedOperatingVoltage"), QString::number(k.VMppMin, 'f', 0) + v)) +
+              QStringLiteral("   ") + Line(UiText("GsInputMaximumVoltage", toCapital), QString::number(k.VAbsMax, 'f', 0) + v);
+      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"), PowerText(k.PNomConv * fSub->NInverter));
+    }
+    // The battery voltage it is built for, or its two voltages when it switches.
+    if (c.VNomAssocBatt[0] > 0)
+      ctrl += QLatin1Char('\n') +
+              Line(UiText("AssociatedBattPack"),
+                   QString::number(c.VNomAssocBatt[0], 'f', 0) +
+                       (c.VNomSwich && c.VNomAssocBatt[1] > 0 ? QLatin1Char('-') + QString::number(c.VNomAssocBatt[1], 'f', 0)
+                                                               : QString()) +
+                       QStringLiteral(" V"));
   }
   fController->setText(ctrl);
   ShowArrayNeeds(valid, universal);
