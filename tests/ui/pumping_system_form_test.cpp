@@ -672,5 +672,18 @@ TEST_F(PumpingFormTest, TheSuggestedHeadsAreInTheProjectsUnit) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// Each help button opens its own topic; the control mode's that of the mode applied (an MPPT converter: 565).
+TEST_F(PumpingFormTest, TheHelpButtonsOpenTheirTopics) {
+  TSystemPumpingForm& f = Shown();
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  f.Pages()->setCurrentIndex(ppPump);
+  EXPECT_TRUE(HelpOpens(f, "HelpSizingBtn", 554));
+  EXPECT_TRUE(HelpOpens(f, "PumpsHelpBtn", 567));
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_TRUE(HelpOpens(f, "ControlHelpBtn", 583));
+  EXPECT_TRUE(HelpOpens(f, "ControlModeHelpBtn", 565));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 }  // namespace
 }  // namespace tarvik::ui

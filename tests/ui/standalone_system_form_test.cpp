@@ -670,5 +670,17 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// Each help button opens its own topic.
+TEST_F(StandaloneFormTest, TheHelpButtonsOpenTheirTopics) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  const struct {
+    const char* Name;
+    int Topic;
+  } cases[] = {{"HelpLOLBtn", 613}, {"AutonomyHelpBtn", 616}, {"BatteryVoltageHelpBtn", 614}, {"ControlHelpBtn", 444}};
+  for (const auto& c : cases) EXPECT_TRUE(HelpOpens(f, c.Name, c.Topic)) << c.Name;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 }  // namespace
 }  // namespace tarvik::ui
