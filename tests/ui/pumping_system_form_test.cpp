@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QColor>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -682,6 +683,29 @@ TEST_F(PumpingFormTest, TheHelpButtonsOpenTheirTopics) {
   f.Pages()->setCurrentIndex(ppSubArray);
   EXPECT_TRUE(HelpOpens(f, "ControlHelpBtn", 583));
   EXPECT_TRUE(HelpOpens(f, "ControlModeHelpBtn", 565));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Reconfiguring an array of three modules in series cannot halve it: the system refuses the mode, said as an
+// error, and the sub-array keeps the mode it works in with its converter's flags.
+TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  const uint32_t bits = sa.Calcul2;
+  QComboBox* modes = f.ControlModeCombo();
+  // The reconfiguration is the item above the MPPT converter: one key up chooses it (the combo then goes back).
+  ASSERT_EQ(modes->findData(static_cast<int>(rpReconfig)), modes->currentIndex() - 1);
+  tarvik_testing::TMessageHook hook;
+  modes->setFocus();
+  QTest::keyClick(modes, Qt::Key_Up);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
+  EXPECT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  EXPECT_EQ(modes->currentData().toInt(), static_cast<int>(rpMPPT_DCConv));
+  EXPECT_EQ(sa.Calcul2, bits);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -804,8 +804,11 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     const tErrorRec check = fSys.VerifPmpControlChoice(mode, tErrOptions::FromBits(2), ecNone);
     if (check.ErrCode != ecNone) {
       const bool fatal = check.GetSeverity() == esFatal;
-      UiMessages().Tell(this, QString::fromStdString(check.EMessage),
-                        fatal ? UiText("Error", toCapital) : UiText("Warning", toCapital), mtWarning);
+      // Titled by its weight: a refusal is an error, a warning a warning, anything else no title of its own.
+      const QString title = fatal                                 ? UiText("Error", toCapital)
+                            : check.GetSeverity() == esWarning ? UiText("Warning", toCapital)
+                                                                : QString();
+      UiMessages().Tell(this, QString::fromStdString(check.EMessage), title, mtWarning);
       // A fatal answer keeps the mode the sub-array works with.
       if (fatal) {
         fMode->setCurrentIndex(fMode->findData(fModeApplied));
