@@ -47,6 +47,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/system/pumping_rules.h"
+#include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -767,10 +768,7 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
                   : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
   };
   fSerieRange->setText(rangeText(series));
-  fSerieRange->setStyleSheet(QStringLiteral("color: #%1%2%3;")
-                                 .arg(series.Colour & 0xFF, 2, 16, QLatin1Char('0'))
-                                 .arg((series.Colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-                                 .arg((series.Colour >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+  fSerieRange->setStyleSheet(QStringLiteral("color: %1;").arg(StyleColour(series.Colour)));
   const TCountRange strings =
       StringsRange(NModParallMin(in), NModParallMax(*fSub), aSized, fSub->NModSerie, series.Min, series.Max);
   fStringsRange->setVisible(strings.Shown);

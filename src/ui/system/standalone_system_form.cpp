@@ -843,10 +843,7 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
                                              GlobalParams().GetVal(pi_OverloadLow, 0.2));
   fOverload->setText(Line(UiText("GsOverloadLoss"), QString::number(loss, 'f', 1) + QStringLiteral(" %")) +
                      QStringLiteral("   ") + Line(UiText("PnomRatio"), QString::number(fSub->PNomRatio(), 'f', 2)));
-  fOverload->setStyleSheet(QStringLiteral("color: #%1%2%3;")
-                               .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
-                               .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-                               .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+  fOverload->setStyleSheet(QStringLiteral("color: %1;").arg(StyleColour(colour)));
   fOverload->show();
 }
 
