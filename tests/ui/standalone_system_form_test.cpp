@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -472,6 +473,24 @@ TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
   }
 }
 
+// A wrong count on the Storage page: the page stays, the count focused; put right, the page changes.
+TEST_F(StandaloneFormTest, AWrongCountKeepsThePageOnIt) {
+  TSystemeBattForm& f = Shown();
+  QTabWidget* pages = f.Pages();
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(spStorage).center());
+  ASSERT_EQ(pages->currentIndex(), spStorage);
+  QLineEdit* parall = Get("NBattParallEdit");
+  tarvik_testing::RetypeEdit(parall, QStringLiteral("x"));
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(spSubArray).center());
+  EXPECT_EQ(pages->currentIndex(), spStorage);
+  EXPECT_EQ(QApplication::focusWidget(), parall);
+  tarvik_testing::RetypeEdit(parall, QStringLiteral("2"));
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(spSubArray).center());
+  EXPECT_EQ(pages->currentIndex(), spSubArray);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
   TSysteme& sys = *Variant->Systeme;
   sys.SetModifBit(8);
@@ -637,6 +656,8 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("2 ") + UiText("Nominal"));
   EXPECT_TRUE(f.StringsNeed()->isVisible());
   EXPECT_FALSE(f.OverloadLabel()->isVisible());
+  // One string of the demo's module, 10.3 A short-circuited at STC by its data sheet.
+  EXPECT_TRUE(f.ArrayLabel()->text().contains(UiText("IscAtStc") + QStringLiteral(": 10.3 A"))) << f.ArrayLabel()->text().toStdString();
   // The module's own voltages at the design temperatures: 60 °C and -10 °C.
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60 °C)"))) << f.ModuleFigures()->text().toStdString();
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10 °C)")));

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -203,7 +205,9 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   sk->addWidget(sketch);
   sk->addStretch(1);
   layout->addWidget(fPages, 1);
+  fPages->tabBar()->installEventFilter(this);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
+    if (aPage == fPageShown) return;
     if (fPageShown == spStorage && aPage != spStorage) OnLeaveStoragePage();
     // The controllers listed are those that charge the battery chosen.
     if (aPage == spSubArray) FilterControllersByBattery();
@@ -1091,6 +1095,15 @@ void TSystemeBattForm::ShowSubArrayPage() {
     const QString tMax = QString::number(fTRefMax, 'f', 0), tMin = QString::number(fTRefMin, 'f', 0),
                   tVoc = QString::number(fTRefVoc, 'f', 0);
     const double pArray = fArray.PNomPV(0, 0) * 1000;
+    // The array's power at 1000 W/m² and its operating temperature, and its short-circuit current at STC.
+    const double pOper = m.PMppOper * fSub->NModSerie * fSub->NStringCh;
+    const double iscStc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
+    // Powers in W, kW or MW by their size.
+    const auto arrayPower = [](double aW, const QString& aUnit) {
+      if (aW < 5000) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + aUnit;
+      if (aW < 5e6) return QString::number(aW / 1000, 'f', aW < 50000 ? 2 : aW < 500000 ? 1 : 0) + QStringLiteral(" k") + aUnit;
+      return QString::number(aW / 1e6, 'f', 2) + QStringLiteral(" M") + aUnit;
+    };
     fArrayFigures->setText(
         Line(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
         Line(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")) +
@@ -1099,12 +1112,12 @@ void TSystemeBattForm::ShowSubArrayPage() {
             .arg(tMax, QString::number(m.VMppTMax * fSub->NModSerie / bi, 'f', 0), tMin,
                  QString::number(m.VmppTMin * fSub->NModSerie / bi, 'f', 0), tVoc,
                  QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()) * fSub->NModSerie / bi, 'f', 0)) +
-        QStringLiteral("Impp (%1 °C): %2 A   Isc (%1 °C): %3 A\n")
+        QStringLiteral("Impp (%1 °C): %2 A   Isc (%1 °C): %3 A   ")
             .arg(tMax, QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
                  QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
-        Line(UiText("UiStandaloneArrayNomPower"),
-             pArray < 5000 ? QString::number(pArray, 'f', 0) + QStringLiteral(" Wp")
-                           : QString::number(pArray / 1000, 'f', pArray < 50000 ? 2 : 1) + QStringLiteral(" kWp")));
+        Line(UiText("IscAtStc"), QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")) +
+        QLatin1Char('\n') + Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, QStringLiteral("Wp"))) +
+        QLatin1Char('\n') + Line(UiText("GsMaxOperatingPower"), arrayPower(pOper, QStringLiteral("W"))));
   } else {
     fArrayFigures->clear();
   }
@@ -1415,6 +1428,18 @@ void TSystemeBattForm::RelinkControllersToBattery() {
   for (int i = 1; i <= fArray.NSubArrays(); ++i)
     if (TSAController* c = fSys.Controller(i); c != nullptr && (c->BatterieReg != nullptr || c->HasAssocBattery()))
       c->BatterieReg = battery;
+}
+
+bool TSystemeBattForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (fPages != nullptr && aWatched == fPages->tabBar() && aEvent->type() == QEvent::MouseButtonPress) {
+    const int tab = fPages->tabBar()->tabAt(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+    // The read-back focuses the wrong control, on the page still shown.
+    if (tab >= 0 && tab != fPages->currentIndex()) {
+      TransferController().SetActualSender(fPages->currentWidget());
+      if (TransferController().RestoreVariables() != 0) return true;
+    }
+  }
+  return TSystemDialogBase::eventFilter(aWatched, aEvent);
 }
 
 int TSystemeBattForm::CanClose() {

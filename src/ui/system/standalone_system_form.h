@@ -106,6 +106,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   void RelinkControllersToBattery();
   int CanClose() override;
   void Refresh() override;
+  // A click on another page's tab first reads the page's controls back: a wrong one keeps the page.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void BuildStoragePage(QWidget* aPage);
