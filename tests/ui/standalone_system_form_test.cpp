@@ -703,5 +703,21 @@ TEST_F(StandaloneFormTest, TheHelpButtonsOpenTheirTopics) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The stored energy is counted down to the controller's discharge threshold: the demo's at 20 % of charge, 80 %
+// of 48 V x 500 Ah, 19.2 kWh; at 30 %, 70 %, on 12 cells of 2 V: 8.4 kWh; each said with its depth of discharge.
+TEST_F(StandaloneFormTest, TheStoredEnergyIsTheDepthOfDischargeAllowed) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("(80% DOD): 19.2 kWh"))) << f.StorageLabel()->text().toStdString();
+  auto* c = dynamic_cast<TSAController*>(f.SubArray().Controller.get());
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(c->SpecSOCThresholds());
+  c->SOCDechDecl = 0.3;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattSerieEdit"), QStringLiteral("12")));
+  EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("(70% DOD): 8.40 kWh"))) << f.StorageLabel()->text().toStdString();
+  EXPECT_TRUE(f.SummaryLabel()->text().contains(QStringLiteral("(70% DOD): 8.4"))) << f.SummaryLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 }  // namespace
 }  // namespace tarvik::ui

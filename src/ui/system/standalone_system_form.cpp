@@ -103,6 +103,12 @@ QString PowerText(double aKW) {
   return QString::number(aKW, 'f', aKW < 10 ? 2 : aKW < 100 ? 1 : 0) + QStringLiteral(" kW");
 }
 
+// The pack's stored energy is counted down to the controller's discharge threshold (else the lowest state of
+// charge the program allows): its depth of discharge says so.
+QString StoredEnergyCaption(const TSysteme& aSys) {
+  return QString::fromStdString(T("UiStandaloneStoredEnergyDOD", {ReStr(aSys.DODEff(1) * 100, 0, 0)}));
+}
+
 // Energies with the decimals of the daily energy: 2 below 5 kWh, 1 below 20, none above.
 int EnergyDecimals(double aKWh) { return aKWh < 5 ? 2 : aKWh < 20 ? 1 : 0; }
 
@@ -924,7 +930,7 @@ void TSystemeBattForm::ShowSystemSummary() {
                   QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) +
                       QStringLiteral(" Ah"));
     const double stored = fSys.ENomBatt(1);
-    lines << Line(UiText("UiStandaloneStoredEnergy"), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+    lines << Line(StoredEnergyCaption(fSys), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
     // Days of autonomy: nothing to divide by without needs.
     lines << Line(UiText("UiStandaloneAutonomyDays"),
                   e > 0.001 ? QString::number(stored / e, 'f', 1) + QLatin1Char(' ') + UiText("UiStandaloneDays")
@@ -984,7 +990,7 @@ void TSystemeBattForm::ShowStoragePage() {
         Line(UiText("UiStandaloneGlobalCapacity"),
              QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) + QStringLiteral(" Ah")) +
         QLatin1Char('\n') +
-        Line(UiText("UiStandaloneStoredEnergy"), QString::fromStdString(ReStrSignif(stored, 0, 3, 3)) + QStringLiteral(" kWh")) +
+        Line(StoredEnergyCaption(fSys), QString::fromStdString(ReStrSignif(stored, 0, 3, 3)) + QStringLiteral(" kWh")) +
         QLatin1Char('\n') +
         Line(UiText("UiStandaloneWeight"),
              QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
