@@ -609,6 +609,7 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEner
   TSystemeBattForm& f = Shown();
   const QString summary = f.SummaryLabel()->text();
   EXPECT_TRUE(summary.contains(UiText("UiStandaloneMaxPVCurrent") + QStringLiteral(": 60 A"))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral(": 1 strings of 2 modules in series"))) << summary.toStdString();
   EXPECT_FALSE(summary.contains(UiText("UiStandaloneControllerPower")));
   const double one = f.PreProdPV();
   // 660 Wp at Greensboro (about 1600 to 1800 kWh/m² a year on a plane tilted 30° south), less 10 % in the array

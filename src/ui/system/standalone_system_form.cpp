@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -688,6 +689,8 @@ void TSystemeBattForm::OnExecute() {
 void TSystemeBattForm::ShowSubArrayCaption() {
   // The page of the sub-array is named after it.
   if (fSub != nullptr && !fSub->Comment.empty()) fPages->setTabText(spSubArray, QString::fromStdString(fSub->Comment));
+  // In maroon: the page is the sub-array's, named by the user.
+  fPages->tabBar()->setTabTextColor(spSubArray, QColor(128, 0, 0));
 }
 
 void TSystemeBattForm::SetTextLanguage() {
@@ -936,6 +939,12 @@ void TSystemeBattForm::ShowSystemSummary() {
                   e > 0.001 ? QString::number(stored / e, 'f', 1) + QLatin1Char(' ') + UiText("UiStandaloneDays")
                             : UiText("UiStandaloneNA"));
   }
+  // The array: its strings of modules, or its number of sub-arrays.
+  lines << Line(UiText("PVArray", toCapital),
+                QString::fromStdString(fArray.NSubArrays() == 1
+                                           ? T("XXStringsOfYYModInSerie", {std::to_string(fSub->NStringCh),
+                                                                           std::to_string(fSub->NModSerie)})
+                                           : T("UiStandaloneXXSubArrays", {std::to_string(fArray.NSubArrays())})));
   const double pnom = fSub->PNomPV(0, 0);
   lines << Line(UiText("UiStandalonePVPower"), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
   const double pvDaily = fPreProdPV / 365;
