@@ -682,6 +682,15 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   EXPECT_TRUE(overload.contains(QStringLiteral(": 0.0 %")) && overload.contains(QStringLiteral(": 0.21")))
       << overload.toStdString();
   EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#008000")));
+  // Ten strings, 6.6 kWp on the one 3.2 kW converter (a ratio of 2): clipped above some 500 W/m² on the plane,
+  // a good tenth of the year's energy and more, red.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("10")));
+  ASSERT_EQ(f.SubArray().NInverter, 1);
+  const QString clipped = f.OverloadLabel()->text();
+  const double loss = clipped.section(QStringLiteral(": "), 1, 1).section(QLatin1Char(' '), 0, 0).toDouble();
+  EXPECT_GT(loss, 8) << clipped.toStdString();
+  EXPECT_LT(loss, 40) << clipped.toStdString();
+  EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive));
   // The universal MPPT converter: no constraint; 3 in series typed is its default.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
   ASSERT_TRUE(f.SubArray().UsesUniversalController());

@@ -668,8 +668,6 @@ void TSystemeBattForm::OnExecute() {
                fGensetPower);
 
   SetupLists();
-  // The overload figures of the array read its power ratio on the plane's histogram.
-  if (ValidModule(*fSub)) fSub->PNomRatio_Histo = SetPNomRatio_Histo(*fSub, GlobalParams().GetVal(pi_OverloadLow, 0.2));
   fPreProdPV = fVariant.PreCalculProduction(3, 0);
   FillSubArrayTree();
   Adjust(kStandaloneAtOpening);
