@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "base/databases/component_lists.h"
+#include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/storage/sa_controller.h"
@@ -727,6 +728,28 @@ TEST_F(StandaloneFormTest, TheStoredEnergyIsTheDepthOfDischargeAllowed) {
   EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("(70% DOD): 8.40 kWh"))) << f.StorageLabel()->text().toStdString();
   EXPECT_TRUE(f.SummaryLabel()->text().contains(QStringLiteral("(70% DOD): 8.4"))) << f.SummaryLabel()->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The summary beside the dialog follows the strings typed only when the user wants it refreshed at each change.
+TEST_F(StandaloneFormTest, TheSummaryBesideFollowsTheChangesWhenAskedTo) {
+  ASSERT_NE(InitVar, nullptr);
+  const bool kept = InitVar->AutoRefreshSummary;
+  for (const bool automatic : {false, true}) {
+    InitVar->AutoRefreshSummary = automatic;
+    TSystemeBattForm& f = Shown();
+    f.Pages()->setCurrentIndex(spSubArray);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SystemOverviewBtn")));
+    ASSERT_NE(TSummaryForm::Instance(), nullptr);
+    Form->activateWindow();
+    QTRY_VERIFY(Form->isActiveWindow());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("3")));
+    // Three strings of two modules: six.
+    EXPECT_EQ(TSummaryForm::Instance()->SummaryEdit()->toPlainText().contains(QStringLiteral("3 strings of 2 modules")),
+              automatic)
+        << automatic;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+  InitVar->AutoRefreshSummary = kept;
 }
 
 }  // namespace

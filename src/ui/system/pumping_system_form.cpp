@@ -46,6 +46,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/system/pumping_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
@@ -501,6 +502,8 @@ void TSystemPumpingForm::Refresh() {
   t.SetDefault(t.GetTransferControl(kPmpNParallId), fParallDefault, fDefaults.NPumpsParall);
   t.SetDefault(t.GetTransferControl(kPmpNModSerieId), fModSerieDefault, fDefaults.NModSerie);
   t.SetDefault(t.GetTransferControl(kPmpNStringsId), fStringsDefault, fDefaults.NStringCh);
+  // The summary beside the dialog follows each change, when the user wants it so.
+  if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
 }
 

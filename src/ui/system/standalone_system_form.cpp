@@ -55,6 +55,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/standalone_rules.h"
@@ -758,6 +759,8 @@ void TSystemeBattForm::Refresh() {
   t.SetDefault(t.GetTransferControl(kSaNControllerId), fControllerDefault, fDefaults.NControllers);
   t.SetDefault(t.GetTransferControl(kSaNModSerieId), fSerieDefault, fDefaults.NModSerie);
   t.SetDefault(t.GetTransferControl(kSaNStringsId), fStringsDefault, fDefaults.NStringCh);
+  // The summary beside the dialog follows each change, when the user wants it so.
+  if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
   RefreshSelectedSubArrayNode();
 }
