@@ -752,5 +752,18 @@ TEST_F(StandaloneFormTest, TheSummaryBesideFollowsTheChangesWhenAskedTo) {
   InitVar->AutoRefreshSummary = kept;
 }
 
+// A technology that excludes the pack's battery: the list shows none chosen and the system names none, so that
+// the sizing and the checks ask for a battery; Cancel gives the pack's back.
+TEST_F(StandaloneFormTest, ATechnologyWithoutThePacksBatteryLeavesNoneChosen) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baLithium))));
+  EXPECT_EQ(Get<QComboBox>("BatterieComboB")->currentIndex(), -1) << Get<QComboBox>("BatterieComboB")->currentText().toStdString();
+  EXPECT_TRUE(Variant->Systeme->NomFBattery.empty()) << Variant->Systeme->NomFBattery;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -95,6 +95,13 @@ std::unique_ptr<TSAController> NewUniversalController(int aMode) {
   return c;
 }
 
+// The lists' technology of a battery: lithium, lead-acid, or all for another one (and for none).
+TBattMainTechno MainTechnoOf(const TBattery* aBattery) {
+  if (aBattery == nullptr) return baAllTechno;
+  if (IsLithium(aBattery->BattTechnol)) return baLithium;
+  return IsLeadAcid(aBattery->BattTechnol) ? baLeadAcid : baAllTechno;
+}
+
 bool ValidModule(const TSubArray& aSub) {
   return aSub.PVModule != nullptr && !aSub.NomFPann.empty() && aSub.PVModule->IsValidModel();
 }
@@ -1198,9 +1205,7 @@ void TSystemeBattForm::SetupLists() {
   // The batteries of the system's technology, sorted by voltage; the system's own battery always listed.
   const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
-    TBattMainTechno techno = baAllTechno;
-    if (battery != nullptr) techno = IsLithium(battery->BattTechnol) ? baLithium : IsLeadAcid(battery->BattTechnol) ? baLeadAcid : baAllTechno;
-    list->BattTechnoSelected = techno;
+    list->BattTechnoSelected = MainTechnoOf(battery);
     list->OnChangeMainTechno();
     if (TrimSpaces(fSys.NomFBattery).empty()) list->NoObjet = 0;
     list->ForceAvailModel = fSys.NomFBattery;
@@ -1237,10 +1242,7 @@ void TSystemeBattForm::FilterControllersByBattery() {
   auto* list = fControllers ? dynamic_cast<TListeRegulators*>(fControllers->List()) : nullptr;
   const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   if (list == nullptr) return;
-  const TBattMainTechno techno = battery == nullptr                 ? baAllTechno
-                                 : IsLithium(battery->BattTechnol)  ? baLithium
-                                 : IsLeadAcid(battery->BattTechnol) ? baLeadAcid
-                                                                    : baAllTechno;
+  const TBattMainTechno techno = MainTechnoOf(battery);
   if (list->BattTechnoSelected == techno) return;
   list->BattTechnoSelected = techno;
   list->YearMode = ymAll;
@@ -1254,6 +1256,12 @@ void TSystemeBattForm::OnBatteryTechno(int aRow) {
   list->BattTechnoSelected = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
   if (InitVar) InitVar->LastBatTechno = list->BattTechnoSelected;
   list->OnChangeMainTechno();
+  // The pack's battery stays listed, but a technology that is not its own does not choose it.
+  const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  if (list->BattTechnoSelected != baAllTechno && batt != nullptr && list->NoObjet > 0 &&
+      SameStrOpt(list->GetNomFByFileNo(list->NoObjet), fSys.NomFBattery, soIgnoreCase) &&
+      MainTechnoOf(batt) != list->BattTechnoSelected)
+    list->NoObjet = 0;
   fBatteries->Mirror();
   // No battery of that technology chosen: the system names none.
   if (list->NoObjet <= 0) {
