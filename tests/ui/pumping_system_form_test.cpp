@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QColor>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 #include "util/text/units.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_checks/sub_array_sizing.h"
 #include "components/pumping/pump_controller.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -609,6 +611,101 @@ TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsCounts) {
   EXPECT_EQ(f[2].toInt(), d.NStringCh);
   EXPECT_EQ(f[8].toInt(), d.NPumpsSerie);
   EXPECT_EQ(f[9].toInt(), d.NPumpsParall);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The demo's own MPPT converter (80 V nominal, 160 V at most) on 400 Wp modules (about 37 V at their operating
+// temperature, 54 V open circuit at -10 °C): two in series is its nominal count and the only one its window
+// allows, the default the box puts back; the strings' default is the most the planned power takes.
+TEST_F(PumpingFormTest, AChosenControllersRangeIsTheCountsDefault) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  QLabel* range = Get<QLabel>("NModSerieRangeLabel");
+  ASSERT_TRUE(range->isVisible());
+  EXPECT_TRUE(range->text().contains(QStringLiteral("2"))) << range->text().toStdString();
+  EXPECT_EQ(f.Defaults().NModSerie, 2);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  QCheckBox* serieDefault = Get<QCheckBox>("NModSerieCheckB");
+  EXPECT_FALSE(serieDefault->isChecked());
+  // Three in series are above what the converter takes: red.
+  EXPECT_TRUE(range->styleSheet().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive)) << range->styleSheet().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(serieDefault));
+  EXPECT_EQ(sa.NModSerie, 2);
+  // A planned power of twice the suggestion: strings of two 400 Wp modules (0.8 kWp) up to 1.2 times it, plus one.
+  const double planned = 2 * Variant->Systeme->PreSizingPPNomPV / 1000;
+  ASSERT_GT(planned, 0.5);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("PlannedPowerEdit"), QString::number(planned, 'f', 1)));
+  const int most = static_cast<int>(1.2 * sa.PNomSizing / 0.8) + 1;
+  EXPECT_EQ(f.Defaults().NStringCh, most);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("NModParallCheckB")));
+  EXPECT_EQ(sa.NStringCh, most);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The suggestions' heads in the project's head unit: the same heads in metres of water are 1 / 0.0981 times
+// those in bar.
+TEST_F(PumpingFormTest, TheSuggestedHeadsAreInTheProjectsUnit) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  const auto headMax = [&f] {
+    const QString text = f.PresizingLabel()->text();
+    const QString label = UiText("UiPumpingHeadMax") + QStringLiteral(": ");
+    const qsizetype at = text.indexOf(label);
+    return at < 0 ? QStringList() : text.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("   "), 0, 0).split(QLatin1Char(' '));
+  };
+  QComboBox* heads = Get<QComboBox>("HeadUnitsComboB");
+  const int bar = heads->findText(QStringLiteral("bar"));
+  const int metres = heads->findText(QStringLiteral("mWC"));
+  ASSERT_GE(bar, 0);
+  ASSERT_GE(metres, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(heads, metres));
+  const QStringList inMetres = headMax();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(heads, bar));
+  const QStringList inBar = headMax();
+  ASSERT_EQ(inMetres.size(), 2);
+  ASSERT_EQ(inBar.size(), 2);
+  EXPECT_EQ(inMetres[1], QStringLiteral("mWC"));
+  EXPECT_EQ(inBar[1], QStringLiteral("bar"));
+  ASSERT_GT(inBar[0].toDouble(), 0);
+  EXPECT_NEAR(inMetres[0].toDouble(), inBar[0].toDouble() / 0.0981, 0.1 / 0.0981);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Each help button opens its own topic; the control mode's that of the mode applied (an MPPT converter: 565).
+TEST_F(PumpingFormTest, TheHelpButtonsOpenTheirTopics) {
+  TSystemPumpingForm& f = Shown();
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  f.Pages()->setCurrentIndex(ppPump);
+  EXPECT_TRUE(HelpOpens(f, "HelpSizingBtn", 554));
+  EXPECT_TRUE(HelpOpens(f, "PumpsHelpBtn", 567));
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_TRUE(HelpOpens(f, "ControlHelpBtn", 583));
+  EXPECT_TRUE(HelpOpens(f, "ControlModeHelpBtn", 565));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Reconfiguring an array of three modules in series cannot halve it: the system refuses the mode, said as an
+// error, and the sub-array keeps the mode it works in with its converter's flags.
+TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  const uint32_t bits = sa.Calcul2;
+  QComboBox* modes = f.ControlModeCombo();
+  // The reconfiguration is the item above the MPPT converter: one key up chooses it (the combo then goes back).
+  ASSERT_EQ(modes->findData(static_cast<int>(rpReconfig)), modes->currentIndex() - 1);
+  tarvik_testing::TMessageHook hook;
+  modes->setFocus();
+  QTest::keyClick(modes, Qt::Key_Up);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
+  EXPECT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  EXPECT_EQ(modes->currentData().toInt(), static_cast<int>(rpMPPT_DCConv));
+  EXPECT_EQ(sa.Calcul2, bits);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

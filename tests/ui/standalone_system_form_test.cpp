@@ -18,14 +18,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "base/databases/component_lists.h"
+#include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/storage/sa_controller.h"
@@ -35,6 +38,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "tools/presizing/dimens_isole.h"
@@ -44,6 +48,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/standalone_system_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
@@ -469,10 +474,36 @@ TEST_F(StandaloneFormTest, AWrongCountKeepsTheDialogOpenOnIt) {
   }
 }
 
+// A wrong count on the Storage page: the page stays, the count focused; put right, the page changes.
+TEST_F(StandaloneFormTest, AWrongCountKeepsThePageOnIt) {
+  TSystemeBattForm& f = Shown();
+  QTabWidget* pages = f.Pages();
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(spStorage).center());
+  ASSERT_EQ(pages->currentIndex(), spStorage);
+  QLineEdit* parall = Get("NBattParallEdit");
+  tarvik_testing::RetypeEdit(parall, QStringLiteral("x"));
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(spSubArray).center());
+  EXPECT_EQ(pages->currentIndex(), spStorage);
+  EXPECT_EQ(QApplication::focusWidget(), parall);
+  tarvik_testing::RetypeEdit(parall, QStringLiteral("2"));
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(spSubArray).center());
+  EXPECT_EQ(pages->currentIndex(), spSubArray);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
   TSysteme& sys = *Variant->Systeme;
   sys.SetModifBit(8);
   sys.RAZModifBit(0);
+  // OK with nothing typed: the system is not marked modified.
+  {
+    TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
+    tarvik_testing::ShowFilledAndActive(dlg);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("OKBtn")));
+    EXPECT_EQ(dlg.result(), mrOk);
+  }
+  EXPECT_FALSE(sys.GetModified());
   {
     TSystemeBattTempForm dlg(Window->ProjectForm(), sys);
     tarvik_testing::ShowFilledAndActive(dlg);
@@ -497,6 +528,241 @@ TEST_F(StandaloneFormTest, MonthlyTemperaturesKeepTheSystemsOtherFlags) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("CancelBtn")));
   }
   EXPECT_EQ(sys.TempBattMois[2], 20);
+}
+
+// The orientation box shows the plane the sub-array sees: the tilt and azimuth of a fixed plane, the orientation
+// chosen on a plane of several, the two tilts of a seasonal plane, no angles for a tracking plane.
+TEST_F(StandaloneFormTest, TheOrientationShownIsTheSubArraysOnThePlane) {
+  constexpr double kRad = 3.14159265358979323846 / 180;
+  TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+  // The demo's plane: fixed, 30° towards the equator.
+  {
+    Shown();
+    EXPECT_FALSE(Get<QComboBox>("OrientComboB")->isVisible());
+    EXPECT_TRUE(Get<QLabel>("TiltVLabel")->text().contains(QStringLiteral("30°"))) << Get<QLabel>("TiltVLabel")->text().toStdString();
+    // One sub-array: no order to show.
+    EXPECT_FALSE(Get<QLabel>("OrderVLabel")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+  // Two orientations, 20° east and 40° west: the second chosen shows its own angles.
+  {
+    const double tilts[2] = {20 * kRad, 40 * kRad}, azims[2] = {-30 * kRad, 45 * kRad};
+    plane.SetFixedMultiOrientations(tilts, azims, 2);
+    Shown();
+    QComboBox* orient = Get<QComboBox>("OrientComboB");
+    ASSERT_TRUE(orient->isVisible());
+    ASSERT_EQ(orient->count(), 2);
+    EXPECT_TRUE(Get<QLabel>("AzimutVLabel")->text().contains(QStringLiteral("-30°")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(orient, 1));
+    EXPECT_EQ(Variant->GetMainArray()->SubArray(1)->NoOrientation, 2);
+    EXPECT_TRUE(Get<QLabel>("TiltVLabel")->text().contains(QStringLiteral("40°"))) << Get<QLabel>("TiltVLabel")->text().toStdString();
+    EXPECT_TRUE(Get<QLabel>("AzimutVLabel")->text().contains(QStringLiteral("45°")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    EXPECT_EQ(Variant->GetMainArray()->SubArray(1)->NoOrientation, 1);
+  }
+  // Tilted by the seasons: 10° in summer, 60° in winter.
+  {
+    plane.FieldType = ftSeasonalTilt;
+    plane.InclPlMulti[1] = 10 * kRad;
+    plane.InclPlMulti[2] = 60 * kRad;
+    Shown();
+    const QString tilt = Get<QLabel>("TiltVLabel")->text();
+    EXPECT_TRUE(tilt.contains(QStringLiteral(": 10/")) && tilt.contains(QStringLiteral(": 60°"))) << tilt.toStdString();
+    EXPECT_FALSE(Get<QComboBox>("OrientComboB")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+  // Following the sun: no tilt nor azimuth of its own.
+  {
+    plane.FieldType = ftUnlimTracking;
+    Shown();
+    EXPECT_FALSE(Get<QLabel>("TiltVLabel")->isVisible());
+    EXPECT_FALSE(Get<QLabel>("AzimutVLabel")->isVisible());
+    EXPECT_TRUE(Get<QLabel>("OrientVLabel")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+}
+
+// The Sandia model is offered for a module that brings it, and the user's choice is the sub-array's.
+TEST_F(StandaloneFormTest, TheSandiaModelIsOfferedForAModuleThatBringsIt) {
+  TSystemeBattForm& f = Shown();
+  EXPECT_FALSE(Get<QGroupBox>("ModelUsedGroupB")->isVisible());
+  TSubArray& sub = f.SubArray();
+  ASSERT_NE(sub.PVModule, nullptr);
+  sub.PVModule->SetCalculBit(kPVMHasSandia, true);
+  // The page shown again: the module's model now offers the choice.
+  f.Pages()->setCurrentIndex(spStorage);
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_TRUE(Get<QGroupBox>("ModelUsedGroupB")->isVisible());
+  EXPECT_TRUE(Get<QRadioButton>("StandardModelRadioB")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("SandiaModelRadioB")));
+  QTRY_VERIFY(sub.UsesSandiaModel());
+  // A module without it: the choice goes, and the Sandia bit with it.
+  sub.PVModule->SetCalculBit(kPVMHasSandia, false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  EXPECT_FALSE(Get<QGroupBox>("ModelUsedGroupB")->isVisible());
+  EXPECT_FALSE(sub.UsesSandiaModel());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The summary's controller lines for the demo's PWM controller (60 A, no converter): no controllers' power, the
+// PV current it takes; the PV daily energy follows the array.
+TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEnergy) {
+  TSystemeBattForm& f = Shown();
+  const QString summary = f.SummaryLabel()->text();
+  EXPECT_TRUE(summary.contains(UiText("UiStandaloneMaxPVCurrent") + QStringLiteral(": 60 A"))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral(": 1 strings of 2 modules in series"))) << summary.toStdString();
+  EXPECT_FALSE(summary.contains(UiText("UiStandaloneControllerPower")));
+  const double one = f.PreProdPV();
+  // 660 Wp at Greensboro (about 1600 to 1800 kWh/m² a year on a plane tilted 30° south), less 10 % in the array
+  // and 20 % in the battery system: 760 to 860 kWh a year, some 2.2 kWh a day.
+  EXPECT_GT(one, 650);
+  EXPECT_LT(one, 950);
+  const QString label = UiText("UiStandalonePVDailyEnergy") + QStringLiteral(": ");
+  const qsizetype at = summary.indexOf(label);
+  ASSERT_GE(at, 0) << summary.toStdString();
+  EXPECT_NEAR(summary.mid(at + label.size()).section(QLatin1Char(' '), 0, 0).toDouble(), one / 365, 0.06);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("2")));
+  // Twice the modules, a little less than twice the energy: the same wiring carries twice the current.
+  EXPECT_GT(f.PreProdPV() / one, 1.9);
+  EXPECT_LT(f.PreProdPV() / one, 2.0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The sub-arrays' list is never shown, yet follows the sub-array: its module and controller with their counts.
+TEST_F(StandaloneFormTest, TheHiddenSubArrayListFollowsTheSubArray) {
+  TSystemeBattForm& f = Shown();
+  QTreeWidget* tree = f.SubArrayTree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_FALSE(tree->isVisible());
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* node = tree->topLevelItem(0);
+  ASSERT_EQ(node->childCount(), 2);
+  EXPECT_EQ(node->child(0)->text(0), QStringLiteral("Tarvik_TarvikDemo330M.pan"));
+  EXPECT_EQ(node->child(1)->text(0), QStringLiteral("Tarvik_DemoPWM48V60A.RLT"));
+  EXPECT_EQ(node->child(1)->text(1), QStringLiteral("1"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("4")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("SubArrayNameEdit"), QStringLiteral("Roof")));
+  EXPECT_EQ(node->child(0)->text(1), QStringLiteral("4"));
+  EXPECT_EQ(node->child(0)->text(2), QStringLiteral("1"));
+  EXPECT_EQ(node->text(0), QStringLiteral("Roof"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// What the controller holds the modules in series to: the demo's direct-coupling PWM controller the count for
+// the 48 V pack (1.3 x 48 V over a module's 25 to 41 V at its operating temperature: 2); a chosen MPPT
+// controller its window, with the energy its converter clips; the universal MPPT converter nothing, the count
+// typed then its own default.
+TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
+  TSystemeBattForm& f = Shown();
+  const QString shouldBe = UiText("UiStandaloneShouldBe") + QStringLiteral(": ");
+  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("2 ") + UiText("Nominal"));
+  EXPECT_TRUE(f.StringsNeed()->isVisible());
+  EXPECT_FALSE(f.OverloadLabel()->isVisible());
+  // One string of the demo's module, 10.3 A short-circuited at STC by its data sheet.
+  EXPECT_TRUE(f.ArrayLabel()->text().contains(UiText("IscAtStc") + QStringLiteral(": 10.3 A"))) << f.ArrayLabel()->text().toStdString();
+  // The module's own voltages at the design temperatures: 60 °C and -10 °C.
+  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60 °C)"))) << f.ModuleFigures()->text().toStdString();
+  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10 °C)")));
+  // The sample MPPT controller of 3.2 kW: 660 Wp is a ratio of 0.21, nothing clipped, green.
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Control")));
+  QComboBox* controllers = Get<QComboBox>("ControllerComboB");
+  const int mppt = controllers->findText(QStringLiteral("MPPT"), Qt::MatchContains);
+  ASSERT_GE(mppt, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(controllers, mppt));
+  ASSERT_EQ(f.SubArray().NomFController, "Generic_MPPT_60A");
+  // The sample's converter of 3.2 kW, for a 48 V pack; its line gives no voltage window, none is shown.
+  const QString converter = Get<QLabel>("ControllerLabel")->text();
+  EXPECT_TRUE(converter.contains(QStringLiteral(": 3.20 kW")) && converter.contains(QStringLiteral(": 48 V")))
+      << converter.toStdString();
+  EXPECT_FALSE(converter.contains(QStringLiteral("-9999")));
+  EXPECT_TRUE(f.SerieNeed()->text().startsWith(shouldBe + UiText("BetweenXAndY").section(QLatin1Char(' '), 0, 0)))
+      << f.SerieNeed()->text().toStdString();
+  ASSERT_TRUE(f.OverloadLabel()->isVisible());
+  const QString overload = f.OverloadLabel()->text();
+  EXPECT_TRUE(overload.contains(QStringLiteral(": 0.0 %")) && overload.contains(QStringLiteral(": 0.21")))
+      << overload.toStdString();
+  EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#008000")));
+  // Ten strings, 6.6 kWp on the one 3.2 kW converter (a ratio of 2): clipped above some 500 W/m² on the plane,
+  // a good tenth of the year's energy and more, red.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("10")));
+  ASSERT_EQ(f.SubArray().NInverter, 1);
+  const QString clipped = f.OverloadLabel()->text();
+  const double loss = clipped.section(QStringLiteral(": "), 1, 1).section(QLatin1Char(' '), 0, 0).toDouble();
+  EXPECT_GT(loss, 8) << clipped.toStdString();
+  EXPECT_LT(loss, 40) << clipped.toStdString();
+  EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive));
+  // The universal MPPT converter: no constraint; 3 in series typed is its default.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  ASSERT_TRUE(f.SubArray().UsesUniversalController());
+  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + UiText("UiStandaloneNoConstraint"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
+  EXPECT_EQ(f.Defaults().NModSerie, 3);
+  EXPECT_TRUE(Get<QCheckBox>("NModSerieCheckB")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Each help button opens its own topic.
+TEST_F(StandaloneFormTest, TheHelpButtonsOpenTheirTopics) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  const struct {
+    const char* Name;
+    int Topic;
+  } cases[] = {{"HelpLOLBtn", 613}, {"AutonomyHelpBtn", 616}, {"BatteryVoltageHelpBtn", 614}, {"ControlHelpBtn", 444}};
+  for (const auto& c : cases) EXPECT_TRUE(HelpOpens(f, c.Name, c.Topic)) << c.Name;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The stored energy is counted down to the controller's discharge threshold: the demo's at 20 % of charge, 80 %
+// of 48 V x 500 Ah, 19.2 kWh; at 30 %, 70 %, on 12 cells of 2 V: 8.4 kWh; each said with its depth of discharge.
+TEST_F(StandaloneFormTest, TheStoredEnergyIsTheDepthOfDischargeAllowed) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("(80% DOD): 19.2 kWh"))) << f.StorageLabel()->text().toStdString();
+  auto* c = dynamic_cast<TSAController*>(f.SubArray().Controller.get());
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(c->SpecSOCThresholds());
+  c->SOCDechDecl = 0.3;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattSerieEdit"), QStringLiteral("12")));
+  EXPECT_TRUE(f.StorageLabel()->text().contains(QStringLiteral("(70% DOD): 8.40 kWh"))) << f.StorageLabel()->text().toStdString();
+  EXPECT_TRUE(f.SummaryLabel()->text().contains(QStringLiteral("(70% DOD): 8.4"))) << f.SummaryLabel()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The summary beside the dialog follows the strings typed only when the user wants it refreshed at each change.
+TEST_F(StandaloneFormTest, TheSummaryBesideFollowsTheChangesWhenAskedTo) {
+  ASSERT_NE(InitVar, nullptr);
+  const bool kept = InitVar->AutoRefreshSummary;
+  for (const bool automatic : {false, true}) {
+    InitVar->AutoRefreshSummary = automatic;
+    TSystemeBattForm& f = Shown();
+    f.Pages()->setCurrentIndex(spSubArray);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SystemOverviewBtn")));
+    ASSERT_NE(TSummaryForm::Instance(), nullptr);
+    Form->activateWindow();
+    QTRY_VERIFY(Form->isActiveWindow());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("3")));
+    // Three strings of two modules: six.
+    EXPECT_EQ(TSummaryForm::Instance()->SummaryEdit()->toPlainText().contains(QStringLiteral("3 strings of 2 modules")),
+              automatic)
+        << automatic;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  }
+  InitVar->AutoRefreshSummary = kept;
+}
+
+// A technology that excludes the pack's battery: the list shows none chosen and the system names none, so that
+// the sizing and the checks ask for a battery; Cancel gives the pack's back.
+TEST_F(StandaloneFormTest, ATechnologyWithoutThePacksBatteryLeavesNoneChosen) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baLithium))));
+  EXPECT_EQ(Get<QComboBox>("BatterieComboB")->currentIndex(), -1) << Get<QComboBox>("BatterieComboB")->currentText().toStdString();
+  EXPECT_TRUE(Variant->Systeme->NomFBattery.empty()) << Variant->Systeme->NomFBattery;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/help_window.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
@@ -55,6 +59,21 @@ class SystemDialogTest : public ::testing::Test {
     ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(aProject)));
     Variant = Window->Session().Variant();
     ASSERT_NE(Variant, nullptr);
+  }
+
+  // Presses the help button aName of aForm, as a user does; true when its topic aTopic opened, in the help
+  // window or said missing by its page.
+  static bool HelpOpens(tarvik::ui::TFormAnc& aForm, const char* aName, int aTopic) {
+    QString told;
+    aForm.TellHelp = [&told](const QString& aText) { told = aText; };
+    if (tarvik::ui::THelpWindow::Existing() != nullptr) tarvik::ui::THelpWindow::Instance().close();
+    auto* b = aForm.findChild<QPushButton*>(QLatin1String(aName));
+    if (b == nullptr || !b->isVisible()) return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    aForm.TellHelp = {};
+    if (told.contains(QString::number(aTopic) + QStringLiteral(".html"))) return true;
+    return told.isEmpty() && tarvik::ui::THelpWindow::Existing() != nullptr &&
+           tarvik::ui::THelpWindow::Instance().Topic() == aTopic;
   }
 
   QString Projects;

@@ -149,9 +149,7 @@ void StandaloneAdjust(TVCalcul& bVariant, TDimensIsole& bModel, uint32_t aOption
   sa->NStringCh = std::max(sa->NStringCh, 1);
   const TPVModule* module = sa->PVModule.get();
   if (module == nullptr || !module->IsValidModel()) return;
-  TSizingInputs in = SizingInputsOf(*sa);
-  // Modules in series of a charge controller follow the battery pack's voltage.
-  if (batt != nullptr) in.VBatteryNom = sys->VNomBatt();
+  const TSizingInputs in = StandaloneSizingInputs(*sa, batt != nullptr ? sys->VNomBatt() : 0.0);
   const bool universal = ctrl != nullptr && ctrl->IsUniversal();
   const int m = universal ? sa->NModSerie : std::max(1, NModSerieNom(in));
   if (aOption & saSerieDef) bDefaults.NModSerie = m;
@@ -167,6 +165,13 @@ void StandaloneAdjust(TVCalcul& bVariant, TDimensIsole& bModel, uint32_t aOption
   p = std::max(p, 1);
   if (aOption & saStringsDef) bDefaults.NStringCh = p;
   if (aOption & saStringsSet) sa->NStringCh = p;
+}
+
+TSizingInputs StandaloneSizingInputs(const TSubArray& aSubArray, double aPackVoltage) {
+  TSizingInputs in = SizingInputsOf(aSubArray);
+  // Modules in series of a charge controller follow the battery pack's voltage.
+  in.VBatteryNom = aPackVoltage;
+  return in;
 }
 
 }  // namespace tarvik

@@ -5,6 +5,7 @@
 // that both propose the same counts for the same variant.
 #include <cstdint>
 
+#include "project/array_checks/sub_array_sizing.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -68,5 +69,9 @@ tErrorRec SetupStandalonePresizing(TVCalcul& bVariant, TDimensIsole& bModel);
 // The adjustment of the stand-alone system to its pre-sizing (aOption: the bits above) on the selected sub-array
 // of the variant; bDefaults receives the proposals. Nothing without a system or a selected sub-array.
 void StandaloneAdjust(TVCalcul& bVariant, TDimensIsole& bModel, uint32_t aOption, TStandaloneDefaults& bDefaults);
+
+// The sizing inputs of a stand-alone sub-array: its own, with the battery pack's nominal voltage (aPackVoltage,
+// 0 without a battery) that a charge controller's modules in series follow.
+TSizingInputs StandaloneSizingInputs(const TSubArray& aSubArray, double aPackVoltage);
 
 }  // namespace tarvik

@@ -46,7 +46,9 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/system/pumping_rules.h"
+#include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -500,6 +502,8 @@ void TSystemPumpingForm::Refresh() {
   t.SetDefault(t.GetTransferControl(kPmpNParallId), fParallDefault, fDefaults.NPumpsParall);
   t.SetDefault(t.GetTransferControl(kPmpNModSerieId), fModSerieDefault, fDefaults.NModSerie);
   t.SetDefault(t.GetTransferControl(kPmpNStringsId), fStringsDefault, fDefaults.NStringCh);
+  // The summary beside the dialog follows each change, when the user wants it so.
+  if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
 }
 
@@ -508,14 +512,15 @@ void TSystemPumpingForm::ShowPresizing() {
   if (s == fMissing || s == fAutonomy) Adjust(paPreSizing);
   const TWaterUse* water = fPreSizing->WaterUse.get();
   const double daily = water != nullptr ? water->FlowValAn() / 365 : 0.0;
-  // bar to m of water for the display: the heads are held in bar.
-  const double mPerBar = 1 / 0.0980665;
   const double hydro = fSys.PowerHydro((fSys.HeadMinSyst + fSys.PreSizingHeadMax) * 0.5, daily / 5);
+  // The heads (held in bar) and the daily volume (m³) in the project's display units.
+  const TUnits& un = Units();
   fPresizing->setText(
-      PmpLine(UiText("UiPumpingHeadMin"), QString::number(fSys.HeadMinSyst * mPerBar, 'f', 1) + QStringLiteral(" m")) +
+      PmpLine(UiText("UiPumpingHeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QStringLiteral("   ") +
-      PmpLine(UiText("UiPumpingHeadMax"), QString::number(fSys.PreSizingHeadMax * mPerBar, 'f', 1) + QStringLiteral(" m")) +
-      QLatin1Char('\n') + PmpLine(UiText("UiPumpingDailyVolume"), QString::number(daily, 'f', 1) + QStringLiteral(" m³/day")) +
+      PmpLine(UiText("UiPumpingHeadMax"), InUnit(fSys.PreSizingHeadMax, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+      QLatin1Char('\n') +
+      PmpLine(UiText("UiPumpingDailyVolume"), InUnit(daily, un.MultVD(), un.NDecV(1), un.UNameV(false, true))) +
       QStringLiteral("   ") +
       PmpLine(UiText("UiPumpingHydroPower"), QString::number(hydro, 'f', 0) + QStringLiteral(" W (") +
                                                  UiText("UiPumpingVeryApprox") + QLatin1Char(')')) +
@@ -757,15 +762,16 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
   if (!shown) return;
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
+  // The controller's own ranges are what the counts' defaults propose: its nominal count in series, and the most
+  // strings.
+  fDefaults.NModSerie = NModSerieNom(in);
+  fDefaults.NStringCh = NModParallMax(*fSub);
   const auto rangeText = [](const TCountRange& r) {
     return r.Only ? UiText("OnlyPossibility") + QLatin1Char(' ') + QString::number(r.Max)
                   : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
   };
   fSerieRange->setText(rangeText(series));
-  fSerieRange->setStyleSheet(QStringLiteral("color: #%1%2%3;")
-                                 .arg(series.Colour & 0xFF, 2, 16, QLatin1Char('0'))
-                                 .arg((series.Colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-                                 .arg((series.Colour >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+  fSerieRange->setStyleSheet(QStringLiteral("color: %1;").arg(StyleColour(series.Colour)));
   const TCountRange strings =
       StringsRange(NModParallMin(in), NModParallMax(*fSub), aSized, fSub->NModSerie, series.Min, series.Max);
   fStringsRange->setVisible(strings.Shown);
@@ -799,8 +805,11 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     const tErrorRec check = fSys.VerifPmpControlChoice(mode, tErrOptions::FromBits(2), ecNone);
     if (check.ErrCode != ecNone) {
       const bool fatal = check.GetSeverity() == esFatal;
-      UiMessages().Tell(this, QString::fromStdString(check.EMessage),
-                        fatal ? UiText("Error", toCapital) : UiText("Warning", toCapital), mtWarning);
+      // Titled by its weight: a refusal is an error, a warning a warning, anything else no title of its own.
+      const QString title = fatal                                 ? UiText("Error", toCapital)
+                            : check.GetSeverity() == esWarning ? UiText("Warning", toCapital)
+                                                                : QString();
+      UiMessages().Tell(this, QString::fromStdString(check.EMessage), title, mtWarning);
       // A fatal answer keeps the mode the sub-array works with.
       if (fatal) {
         fMode->setCurrentIndex(fMode->findData(fModeApplied));

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,12 +16,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/databases/component_lists.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "components/converters/converter.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
@@ -29,6 +35,9 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/stand_alone_checks.h"
+#include "project/array_checks/sub_array_sizing.h"
+#include "project/array_yield/irradiance_histogram.h"
+#include "project/orientation/coll_plane.h"
 #include "project/array_settings/controller_settings.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
@@ -36,6 +45,7 @@
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/variant_source.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/storage/battery_form.h"
@@ -45,12 +55,15 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/system/battery_temp_form.h"
+#include "ui/system/standalone_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
 #include "util/text/number_format.h"
+#include "util/tags/enum_labels.h"
 
 namespace tarvik::ui {
 
@@ -82,6 +95,13 @@ std::unique_ptr<TSAController> NewUniversalController(int aMode) {
   return c;
 }
 
+// The lists' technology of a battery: lithium, lead-acid, or all for another one (and for none).
+TBattMainTechno MainTechnoOf(const TBattery* aBattery) {
+  if (aBattery == nullptr) return baAllTechno;
+  if (IsLithium(aBattery->BattTechnol)) return baLithium;
+  return IsLeadAcid(aBattery->BattTechnol) ? baLeadAcid : baAllTechno;
+}
+
 bool ValidModule(const TSubArray& aSub) {
   return aSub.PVModule != nullptr && !aSub.NomFPann.empty() && aSub.PVModule->IsValidModel();
 }
@@ -92,10 +112,32 @@ QString PowerText(double aKW) {
   return QString::number(aKW, 'f', aKW < 10 ? 2 : aKW < 100 ? 1 : 0) + QStringLiteral(" kW");
 }
 
+// The pack's stored energy is counted down to the controller's discharge threshold (else the lowest state of
+// charge the program allows): its depth of discharge says so.
+QString StoredEnergyCaption(const TSysteme& aSys) {
+  return QString::fromStdString(T("UiStandaloneStoredEnergyDOD", {ReStr(aSys.DODEff(1) * 100, 0, 0)}));
+}
+
 // Energies with the decimals of the daily energy: 2 below 5 kWh, 1 below 20, none above.
 int EnergyDecimals(double aKWh) { return aKWh < 5 ? 2 : aKWh < 20 ? 1 : 0; }
 
 QString Line(const QString& aCaption, const QString& aValue) { return aCaption + QStringLiteral(": ") + aValue; }
+
+// A sub-array's node of the list: its name; the module's file with the modules in series and the strings as they
+// are; the controller's file with the number of controllers.
+void SetSubArrayNodeTexts(QTreeWidgetItem& bNode, const TSubArray& aSub) {
+  bNode.setText(0, QString::fromStdString(aSub.Comment));
+  if (QTreeWidgetItem* m = bNode.child(0)) {
+    m->setText(0, QString::fromStdString(aSub.NomFPann));
+    m->setText(1, QString::number(aSub.NModSerie));
+    m->setText(2, QString::number(aSub.NStringCh));
+  }
+  if (QTreeWidgetItem* c = bNode.child(1)) {
+    c->setText(0, QString::fromStdString(aSub.NomFController));
+    c->setText(1, QString::number(aSub.NInverter));
+    c->setText(2, QStringLiteral("0"));
+  }
+}
 
 }  // namespace
 
@@ -178,7 +220,9 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   sk->addWidget(sketch);
   sk->addStretch(1);
   layout->addWidget(fPages, 1);
+  fPages->tabBar()->installEventFilter(this);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
+    if (aPage == fPageShown) return;
     if (fPageShown == spStorage && aPage != spStorage) OnLeaveStoragePage();
     // The controllers listed are those that charge the battery chosen.
     if (aPage == spSubArray) FilterControllersByBattery();
@@ -325,13 +369,33 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fNoSizingRadio = new QRadioButton(sizing);
   fNoSizingRadio->setObjectName(QStringLiteral("NoSizingRadioB"));
   SetCaption(fNoSizingRadio, {"NoSizing", toCapital});
-  fPlanned = AddRow(sg, 1, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7), uikWp,
+  // The orientation the sub-array sees: its order among several, the plane's kind, the orientation chosen on a
+  // plane of several, the tilt and azimuth.
+  auto* orient = new QHBoxLayout;
+  fOrder = new QLabel(sizing);
+  fOrder->setObjectName(QStringLiteral("OrderVLabel"));
+  orient->addWidget(fOrder);
+  fFieldKind = new QLabel(sizing);
+  fFieldKind->setObjectName(QStringLiteral("OrientVLabel"));
+  orient->addWidget(fFieldKind);
+  fOrient = new QComboBox(sizing);
+  fOrient->setObjectName(QStringLiteral("OrientComboB"));
+  orient->addWidget(fOrient);
+  fTilt = new QLabel(sizing);
+  fTilt->setObjectName(QStringLiteral("TiltVLabel"));
+  orient->addWidget(fTilt);
+  fAzim = new QLabel(sizing);
+  fAzim->setObjectName(QStringLiteral("AzimutVLabel"));
+  orient->addWidget(fAzim);
+  orient->addStretch(1);
+  sg->addLayout(orient, 1, 0, 1, 4);
+  fPlanned = AddRow(sg, 2, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7), uikWp,
                     QStringLiteral("PlannedPowerEdit"));
-  fArea = AddRow(sg, 2, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
+  fArea = AddRow(sg, 3, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
-  sg->addWidget(fPlannedRadio, 1, 3);
-  sg->addWidget(fAreaRadio, 2, 3);
-  sg->addWidget(fNoSizingRadio, 3, 0);
+  sg->addWidget(fPlannedRadio, 2, 3);
+  sg->addWidget(fAreaRadio, 3, 3);
+  sg->addWidget(fNoSizingRadio, 4, 0);
   // The three buttons are one choice; the bindings hold two of them, "no sizing" clears both bits.
   auto* group = new QButtonGroup(sizing);
   group->addButton(fPlannedRadio);
@@ -346,7 +410,7 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fResize = new QPushButton(sizing);
   fResize->setObjectName(QStringLiteral("ResizeBtn"));
   SetCaption(fResize, "UiStandaloneResize");
-  sg->addWidget(fResize, 3, 1);
+  sg->addWidget(fResize, 4, 1);
   connect(fResize, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) Adjust(kStandaloneOnController);
@@ -364,6 +428,28 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fModule->setWordWrap(true);
   mg->addWidget(fModule, 1, 1, 1, 3);
   mg->setColumnStretch(1, 1);
+  // The module's model: the program's own, or the Sandia model for a module that brings one.
+  fModelGroup = new QGroupBox(module);
+  fModelGroup->setObjectName(QStringLiteral("ModelUsedGroupB"));
+  SetCaption(fModelGroup, {"ModelUsed", toCapital});
+  auto* modelLay = new QHBoxLayout(fModelGroup);
+  modelLay->setContentsMargins(4, 2, 4, 2);
+  fModelChoice = new QButtonGroup(fModelGroup);
+  auto* standardModel = new QRadioButton(fModelGroup);
+  standardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
+  SetCaption(standardModel, "GsTarvikModel");
+  auto* sandiaModel = new QRadioButton(fModelGroup);
+  sandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
+  SetCaption(sandiaModel, {"SandiaModel", toCapital});
+  fModelChoice->addButton(standardModel, 0);
+  fModelChoice->addButton(sandiaModel, 1);
+  modelLay->addWidget(standardModel);
+  modelLay->addWidget(sandiaModel);
+  modelLay->addStretch(1);
+  mg->addWidget(fModelGroup, 2, 0, 1, 4);
+  fModuleFigures = new QLabel(module);
+  fModuleFigures->setObjectName(QStringLiteral("ModuleFiguresLabel"));
+  mg->addWidget(fModuleFigures, 3, 0, 1, 4);
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
   connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
@@ -421,6 +507,14 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   });
   fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
   fControllerDefault = AddDefaultBox(cg, 3, 3, "NControllerCheckB");
+  // The controller's thresholds study: kept, though the dialog does not offer it (the controller's own dialog
+  // does).
+  fThresholds = new QPushButton(controller);
+  fThresholds->setObjectName(QStringLiteral("ControlThresholdsBtn"));
+  SetCaption(fThresholds, "UiStandaloneShowThresholds");
+  fThresholds->hide();
+  connect(fThresholds, &QPushButton::clicked, this, [this] { OnControllerThresholds(); });
+  cg->addWidget(fThresholds, 5, 0, 1, 2);
   right->addWidget(controller);
 
   auto* design = new QGroupBox(aPage);
@@ -430,6 +524,16 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fSerieDefault = AddDefaultBox(dg, 0, 3, "NModSerieCheckB");
   fNStrings = AddEditRow(dg, 1, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 6);
   fStringsDefault = AddDefaultBox(dg, 1, 3, "NModParallCheckB");
+  // What the controller holds the counts to.
+  fSerieNeed = new QLabel(design);
+  fSerieNeed->setObjectName(QStringLiteral("NModSerieNeedLabel"));
+  dg->addWidget(fSerieNeed, 0, 4);
+  fStringsNeed = new QLabel(design);
+  fStringsNeed->setObjectName(QStringLiteral("NModParallNeedLabel"));
+  dg->addWidget(fStringsNeed, 1, 4);
+  fOverload = new QLabel(design);
+  fOverload->setObjectName(QStringLiteral("OverloadLabel"));
+  dg->addWidget(fOverload, 3, 0, 1, 5);
   fArrayFigures = new QLabel(design);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
   dg->addWidget(fArrayFigures, 2, 0, 1, 4);
@@ -438,6 +542,18 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fArrayWarning = AddWarningLabel(left, aPage, "SubArrayWarningLabel");
   left->addStretch(1);
   right->addStretch(1);
+
+  // The sub-arrays' list of the grid dialog, hidden: the user works on the selected sub-array only.
+  auto* treePanel = new QWidget(aPage);
+  treePanel->setObjectName(QStringLiteral("SubFieldTreeViewPanel"));
+  auto* tl = new QVBoxLayout(treePanel);
+  fTree = new QTreeWidget(treePanel);
+  fTree->setObjectName(QStringLiteral("SubFieldTreeView"));
+  fTree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("#Mod #Inv"), QStringLiteral("#String #MPPT")});
+  fTree->header()->setMinimumSectionSize(50);
+  fTree->setColumnWidth(0, 230);
+  tl->addWidget(fTree);
+  treePanel->hide();
 }
 
 void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
@@ -483,6 +599,14 @@ void TSystemeBattForm::OnExecute() {
     fTRefMax = fVariant.Projet->TempOperMax;
   }
   if (fSub->PVModule) fSub->PVModule->SetParentObj(fSub);
+  // The irradiance histograms of the plane's orientations, which the array's overload figures read; the plane's
+  // own tilt and azimuth stay as they were.
+  if (TPlanCapteurs* plane = fVariant.GetPlanCapteurs()) {
+    const double tilt = plane->InclPlR, azim = plane->AzPlR;
+    (void)FillGlobPHistos(fArray, false);
+    plane->InclPlR = tilt;
+    plane->AzPlR = azim;
+  }
   fPreSizing = std::make_unique<TDimensIsole>();
   if (fVariant.UserNeeds) fNeedsCheck = SetupStandalonePresizing(fVariant, *fPreSizing);
   fNeedsWarning->setVisible(fNeedsCheck.HasErrorOrWarning());
@@ -520,6 +644,13 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecSmallInt(kSaTempModeId, fSys.TypeTempBatt, fTempMode);
   t.AddRecReal(kSaTempRefId, {.NCar = 4, .NDec = 0, .Min = -20, .Max = 60}, fSys.TempBattRef, fTempRef);
   t.AddRecString(kSaNameId, 20, fSub->Comment, fName);
+  // The orientation of a plane of several: one item per orientation, the item's index the number less one.
+  if (const TPlanCapteurs* plane = fVariant.GetPlanCapteurs(); plane != nullptr && plane->IsMultiOrient()) {
+    for (int n = 1; n <= std::max<int>(plane->NOrient, 1); ++n)
+      fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
+    fSub->NoOrientation = static_cast<int16_t>(std::clamp<int>(fSub->NoOrientation, 1, fOrient->count()));
+    t.AddRecSmallInt(kSaOrientId, fSub->NoOrientation, fOrient);
+  }
   t.AddRecReal(kSaPlannedPowerId, {.NCar = 7, .NDec = 1, .Options = clip}, fSub->PNomSizing, fPlanned);
   t.AddRecReal(kSaAreaId, {.NCar = 7, .NDec = 0, .Options = clip}, fSub->AreaSizing, fArea);
   t.AddRecBit(kSaPlannedRadioId, sa_bits::kPlannedPower, fSub->Calcul, fPlannedRadio);
@@ -533,11 +664,20 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController);
   t.AddRecInt(kSaNModSerieId, 1, 200, fSub->NModSerie, fNModSerie);
   t.AddRecInt(kSaNStringsId, 1, 5000, fSub->NStringCh, fNStrings);
+  // The Sandia model: the sub-array's choice, offered for a module that brings it.
+  t.AddRecRadioGroup(
+      kSaModelId, [this] { return fSub != nullptr && fSub->UsesSandiaModel() ? 1 : 0; },
+      [this](int v) {
+        if (fSub != nullptr) fSub->SetCalculBit(sa_bits::kSandiaModel, v == 1);
+      },
+      fModelGroup, fModelChoice);
   t.AddRecBit(kSaUsesGensetId, kSysBitBackUp, fSys.Calcul, fUsesGenset);
   t.AddRecReal(kSaGensetPowerId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 0, .Options = clip}, fSys.PEffBackUp,
                fGensetPower);
 
   SetupLists();
+  fPreProdPV = fVariant.PreCalculProduction(3, 0);
+  FillSubArrayTree();
   Adjust(kStandaloneAtOpening);
   t.OnVariableChanged = [this] { Refresh(); };
   fPages->blockSignals(true);
@@ -555,6 +695,8 @@ void TSystemeBattForm::OnExecute() {
 void TSystemeBattForm::ShowSubArrayCaption() {
   // The page of the sub-array is named after it.
   if (fSub != nullptr && !fSub->Comment.empty()) fPages->setTabText(spSubArray, QString::fromStdString(fSub->Comment));
+  // In maroon: the page is the sub-array's, named by the user.
+  fPages->tabBar()->setTabTextColor(spSubArray, QColor(128, 0, 0));
 }
 
 void TSystemeBattForm::SetTextLanguage() {
@@ -624,7 +766,138 @@ void TSystemeBattForm::Refresh() {
   t.SetDefault(t.GetTransferControl(kSaNControllerId), fControllerDefault, fDefaults.NControllers);
   t.SetDefault(t.GetTransferControl(kSaNModSerieId), fSerieDefault, fDefaults.NModSerie);
   t.SetDefault(t.GetTransferControl(kSaNStringsId), fStringsDefault, fDefaults.NStringCh);
+  // The summary beside the dialog follows each change, when the user wants it so.
+  if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
+  RefreshSelectedSubArrayNode();
+}
+
+void TSystemeBattForm::ShowOrientation() {
+  const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
+  fOrder->setVisible(fArray.NSubArrays() > 1);
+  fOrder->setText(QStringLiteral("#") + QString::number(fSub->NoSubArray()));
+  fFieldKind->setVisible(plane != nullptr);
+  if (plane == nullptr) {
+    fOrient->hide();
+    fTilt->hide();
+    fAzim->hide();
+    return;
+  }
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  fFieldKind->setText(QString::fromStdString(FieldTypeText(plane->FieldType)));
+  const bool multi = plane->IsMultiOrient();
+  fOrient->setVisible(multi);
+  // A plane that follows the sun has no tilt and azimuth of its own to show.
+  const bool angles = plane->FieldType == ftFixedPlane || multi || plane->FieldType == ftSeasonalTilt ||
+                      plane->FieldType == ftSheds || plane->FieldType == ftSunShields;
+  fTilt->setVisible(angles);
+  fAzim->setVisible(angles);
+  double tilt = plane->InclPlR, azim = plane->AzPlR;
+  if (multi) {
+    const auto n = static_cast<size_t>(std::clamp<int>(fSub->NoOrientation, 1, cNOrientMax));
+    tilt = plane->InclPlMulti[n];
+    azim = plane->AzimPlMulti[n];
+  }
+  const QString deg = QStringLiteral("°");
+  fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + QString::number(tilt * kDeg, 'f', 0) + deg);
+  fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") + QString::number(azim * kDeg, 'f', 0) + deg);
+  // Tilted by the seasons: the summer and the winter tilts, on the summer's azimuth.
+  if (plane->FieldType == ftSeasonalTilt) {
+    fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + UiText("GsSummer_Short", toCapital) +
+                   QStringLiteral(": ") + QString::number(plane->InclPlMulti[1] * kDeg, 'f', 0) + QLatin1Char('/') +
+                   UiText("GsWinter_Short", toCapital) + QStringLiteral(": ") +
+                   QString::number(plane->InclPlMulti[2] * kDeg, 'f', 0) + deg);
+    fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") +
+                   QString::number(plane->AzimPlMulti[1] * kDeg, 'f', 0) + deg);
+  }
+}
+
+void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
+  fModuleFigures->setVisible(aValidModule);
+  fSerieNeed->setVisible(aValidModule);
+  fStringsNeed->setVisible(aValidModule);
+  fOverload->hide();
+  if (!aValidModule) return;
+  TPVModule& m = *fSub->PVModule;
+  m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), fSub->ProjectDesign());
+  const auto at = [](const QString& aName, double aT) {
+    return aName + QStringLiteral(" (") + QString::number(aT, 'f', 0) + QStringLiteral(" °C)");
+  };
+  const TSizingInputs in = StandaloneSizingInputs(*fSub, fSys.Batterie ? fSys.VNomBatt() : 0.0);
+  // The module's voltages at the design temperatures, and how many the planned power or area takes.
+  QString module = Line(at(UiText("Vmpp"), fTRefMax), QString::number(m.VMppTMax, 'f', 1) + QStringLiteral(" V")) +
+                   QStringLiteral("   ") +
+                   Line(at(UiText("Voc"), fTRefVoc),
+                        QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()), 'f', 1) + QStringLiteral(" V"));
+  const bool onPower = fSub->UsesPlannedPower() && fSub->PNomSizing > 0.1;
+  const bool onArea = fSub->UsesPlannedArea() && fSub->AreaSizing > 0.1;
+  if (onPower || onArea)
+    module += QLatin1Char('\n') + (onPower ? UiText("UiDCGridModulesNeeded") + QStringLiteral(": ")
+                                           : UiText("GsMaximumNbOfModules")) +
+              QString::number(NModuleSizing(in));
+  fModuleFigures->setText(module);
+  // What the controller holds the modules in series to, and the strings.
+  const int mode = aUniversal ? fMode : ModeOfController();
+  const QString shouldBe = UiText("UiStandaloneShouldBe") + QStringLiteral(": ");
+  const auto between = [](int aMin, int aMax) {
+    return QString::fromStdString(T("BetweenXAndY", {std::to_string(aMin), std::to_string(aMax)}));
+  };
+  switch (SeriesNeedOf(aUniversal, mode)) {
+    case tSeriesNeed::NoConstraint: fSerieNeed->setText(shouldBe + UiText("UiStandaloneNoConstraint")); break;
+    case tSeriesNeed::Window: fSerieNeed->setText(shouldBe + between(NModSerieMin(in), NModSerieMax(in, 255))); break;
+    case tSeriesNeed::Nominal:
+      fSerieNeed->setText(shouldBe + QString::number(NModSerieNom(in)) + QLatin1Char(' ') + UiText("Nominal"));
+      break;
+  }
+  fStringsNeed->setText(shouldBe + between(NModParallMin(in), NModParallMax(*fSub)));
+  // The modules in series typed: the strings' default is the most the sizing takes; a converter that follows
+  // the array keeps the count typed as its own.
+  if (TransferController().ActualSender() == fNModSerie) {
+    fDefaults.NStringCh = NModParallMax(*fSub);
+    if (SeriesNeedOf(aUniversal, mode) == tSeriesNeed::NoConstraint) fDefaults.NModSerie = fSub->NModSerie;
+  }
+  // The energy a chosen converter clips, against the project's limits.
+  const auto* c = dynamic_cast<const TSAController*>(fSub->Controller.get());
+  if (aUniversal || c == nullptr || !c->Converter || !c->HasConverter()) return;
+  const double loss = fSub->ELossOverLoad(fSub->NModuleTot(0), fSub->PNomInvAC(), uiPCent);
+  const uint32_t colour = OverloadLossColour(loss, GlobalParams().GetVal(pi_OverloadHigh, 2),
+                                             GlobalParams().GetVal(pi_OverloadLow, 0.2));
+  fOverload->setText(Line(UiText("GsOverloadLoss"), QString::number(loss, 'f', 1) + QStringLiteral(" %")) +
+                     QStringLiteral("   ") + Line(UiText("PnomRatio"), QString::number(fSub->PNomRatio(), 'f', 2)));
+  fOverload->setStyleSheet(QStringLiteral("color: %1;").arg(StyleColour(colour)));
+  fOverload->show();
+}
+
+void TSystemeBattForm::FillSubArrayTree() {
+  fTree->clear();
+  for (int i = 1; i <= fArray.NSubArrays(); ++i) {
+    auto* node = new QTreeWidgetItem(fTree);
+    node->setData(0, Qt::UserRole, i);
+    new QTreeWidgetItem(node);  // the module
+    if (fSys.SystemType == stBattery) new QTreeWidgetItem(node);  // the controller
+    SetSubArrayNodeTexts(*node, *fArray.SubArray(i));
+    if (fSub != nullptr && i == fSub->NoSubArray()) fTree->setCurrentItem(node);
+  }
+  fTree->expandAll();
+}
+
+void TSystemeBattForm::RefreshSelectedSubArrayNode() {
+  if (fSub == nullptr) return;
+  QTreeWidgetItem* node = fTree->currentItem();
+  if (node != nullptr && node->data(0, Qt::UserRole).toInt() == fSub->NoSubArray())
+    SetSubArrayNodeTexts(*node, *fSub);
+  else
+    FillSubArrayTree();
+}
+
+void TSystemeBattForm::OnControllerThresholds() {
+  // The study works on a copy of the sub-array's controller; without one there is nothing to study.
+  auto* c = dynamic_cast<TSAController*>(fSub->Controller.get());
+  if (c == nullptr || TransferController().RestoreVariables() != 0) return;
+  TRegulThresholdForm form(this);
+  (void)form.Execute(&fVariant, c);
+  TransferController().SetActualSender(fThresholds);
+  Refresh();
 }
 
 void TSystemeBattForm::ShowPresizing() {
@@ -668,22 +941,39 @@ void TSystemeBattForm::ShowSystemSummary() {
                   QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) +
                       QStringLiteral(" Ah"));
     const double stored = fSys.ENomBatt(1);
-    lines << Line(UiText("UiStandaloneStoredEnergy"), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+    lines << Line(StoredEnergyCaption(fSys), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
     // Days of autonomy: nothing to divide by without needs.
     lines << Line(UiText("UiStandaloneAutonomyDays"),
                   e > 0.001 ? QString::number(stored / e, 'f', 1) + QLatin1Char(' ') + UiText("UiStandaloneDays")
                             : UiText("UiStandaloneNA"));
   }
+  // The array: its strings of modules, or its number of sub-arrays.
+  lines << Line(UiText("PVArray", toCapital),
+                QString::fromStdString(fArray.NSubArrays() == 1
+                                           ? T("XXStringsOfYYModInSerie", {std::to_string(fSub->NStringCh),
+                                                                           std::to_string(fSub->NModSerie)})
+                                           : T("UiStandaloneXXSubArrays", {std::to_string(fArray.NSubArrays())})));
   const double pnom = fSub->PNomPV(0, 0);
   lines << Line(UiText("UiStandalonePVPower"), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
+  const double pvDaily = fPreProdPV / 365;
+  lines << Line(UiText("UiStandalonePVDailyEnergy"), QString::number(pvDaily, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
   if (p > 1e-9) lines << Line(UiText("UiStandalonePVOverLoad"), QString::number(pnom / p, 'f', 1));
   const bool universal = fSub->UsesUniversalController();
   const int mode = universal ? fMode : ModeOfController();
-  if (fSub->Controller) {
+  const auto* ctrl = dynamic_cast<const TSAController*>(fSub->Controller.get());
+  if (ctrl != nullptr) {
     const char* keys[4] = {"", "MPPTconverter", "DCDCConverter", "DirectCoupling"};
     QString c = mode > 0 ? UiText(keys[mode], toCapital) : QString();
     if (universal) c = UiText("UniversalController", toCapital) + QStringLiteral(", ") + c;
     lines << Line(UiText("Controller", toCapital), c);
+    // The controllers' power; a controller without converter has none, and says its PV current instead.
+    const double pc = ctrl->Converter && ctrl->HasConverter() ? fSub->NInverter * ctrl->Converter->PNomConv : 0.0;
+    if (pc > 1e-9) lines << Line(UiText("UiStandaloneControllerPower"), PowerText(pc));
+    lines << Line(UiText("Thresholds", toCapital),
+                  UiText(ctrl->UsesSOCThresholds() ? "UiStandaloneAccToSoc" : "UiStandaloneAccToVoltages"));
+    lines << (pc > 1e-9 ? Line(QStringLiteral("PV/PConv"), QString::number(pnom / pc, 'f', 2))
+                        : Line(UiText("UiStandaloneMaxPVCurrent"),
+                               QString::number(fSub->NInverter * ctrl->IMax_ChargeSpec, 'f', 0) + QStringLiteral(" A")));
   }
   fSummary->setText(lines.join(QLatin1Char('\n')));
 }
@@ -717,7 +1007,7 @@ void TSystemeBattForm::ShowStoragePage() {
         Line(UiText("UiStandaloneGlobalCapacity"),
              QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) + QStringLiteral(" Ah")) +
         QLatin1Char('\n') +
-        Line(UiText("UiStandaloneStoredEnergy"), QString::fromStdString(ReStrSignif(stored, 0, 3, 3)) + QStringLiteral(" kWh")) +
+        Line(StoredEnergyCaption(fSys), QString::fromStdString(ReStrSignif(stored, 0, 3, 3)) + QStringLiteral(" kWh")) +
         QLatin1Char('\n') +
         Line(UiText("UiStandaloneWeight"),
              QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
@@ -759,6 +1049,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
   if (s == fPlanned) fSub->SetCalculBit(sa_bits::kPlannedPower, true), fSub->SetCalculBit(sa_bits::kPlannedArea, false);
   if (s == fArea) fSub->SetCalculBit(sa_bits::kPlannedArea, true), fSub->SetCalculBit(sa_bits::kPlannedPower, false);
   if (s == fName || s == nullptr) ShowSubArrayCaption();
+  ShowOrientation();
   fNoSizingRadio->setChecked(!fSub->UsesPlannedPower() && !fSub->UsesPlannedArea());
   fResize->setEnabled(fSub->UsesPlannedPower() || fSub->UsesPlannedArea());
   // Module
@@ -769,6 +1060,11 @@ void TSystemeBattForm::ShowSubArrayPage() {
                                                             QLatin1Char(' ') + UiText("PleaseCheckItsParameters"))
                              : UiText("UiStandaloneChooseModule"));
   fModuleRow.Open->setEnabled(hasModule);
+  // CheckSandiaModel also forgets the Sandia choice of a module without the model.
+  fModelGroup->setVisible(fSub->CheckSandiaModel());
+  // Another module or other counts: the sub-array's yearly production again, for the summary.
+  if (s == fModuleRow.Product || s == fModuleRow.Open || s == fNModSerie || s == fNStrings)
+    fPreProdPV = fVariant.PreCalculProduction(3, 0);
   // Controller: the universal one in its mode, or one chosen.
   const bool universal = fSub->UsesUniversalController();
   const bool lithium = fSys.Batterie && IsLithium(static_cast<const TBattery&>(*fSys.Batterie).BattTechnol);
@@ -790,10 +1086,30 @@ void TSystemeBattForm::ShowSubArrayPage() {
     const char* keys[4] = {"", "MPPTPowerConverter", "DCFixedVoltageConv", "DirectCouplingPVBatt"};
     if (mode > 0) ctrl += QLatin1Char('\n') + UiText(keys[mode], toCapital);
     const TSAController& c = *fSub->Controller;
-    if (c.Converter && c.HasConverter())
-      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"), PowerText(c.Converter->PNomConv * fSub->NInverter));
+    if (c.Converter && c.HasConverter()) {
+      // The converter's voltages: its MPP window (or the fixed voltage it holds), the most it takes.
+      const TConverter& k = *c.Converter;
+      const QString v = QStringLiteral(" V");
+      // A database line may leave them undefined: nothing to show then.
+      if (k.VMppMin > 0 && k.VAbsMax > 0)
+        ctrl += QLatin1Char('\n') +
+              (mode == 1 ? Line(UiText("UiStandaloneMppWindow"),
+                                QString::number(k.VMppMin, 'f', 0) + QLatin1Char('-') + QString::number(k.VMPPMax, 'f', 0) + v)
+                         : Line(UiText("FixedOperatingVoltage"), QString::number(k.VMppMin, 'f', 0) + v)) +
+              QStringLiteral("   ") + Line(UiText("GsInputMaximumVoltage", toCapital), QString::number(k.VAbsMax, 'f', 0) + v);
+      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"), PowerText(k.PNomConv * fSub->NInverter));
+    }
+    // The battery voltage it is built for, or its two voltages when it switches.
+    if (c.VNomAssocBatt[0] > 0)
+      ctrl += QLatin1Char('\n') +
+              Line(UiText("AssociatedBattPack"),
+                   QString::number(c.VNomAssocBatt[0], 'f', 0) +
+                       (c.VNomSwich && c.VNomAssocBatt[1] > 0 ? QLatin1Char('-') + QString::number(c.VNomAssocBatt[1], 'f', 0)
+                                                               : QString()) +
+                       QStringLiteral(" V"));
   }
   fController->setText(ctrl);
+  ShowArrayNeeds(valid, universal);
   // Array
   if (valid) {
     TPVModule& m = *fSub->PVModule;
@@ -802,6 +1118,15 @@ void TSystemeBattForm::ShowSubArrayPage() {
     const QString tMax = QString::number(fTRefMax, 'f', 0), tMin = QString::number(fTRefMin, 'f', 0),
                   tVoc = QString::number(fTRefVoc, 'f', 0);
     const double pArray = fArray.PNomPV(0, 0) * 1000;
+    // The array's power at 1000 W/m² and its operating temperature, and its short-circuit current at STC.
+    const double pOper = m.PMppOper * fSub->NModSerie * fSub->NStringCh;
+    const double iscStc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
+    // Powers in W, kW or MW by their size.
+    const auto arrayPower = [](double aW, const QString& aUnit) {
+      if (aW < 5000) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + aUnit;
+      if (aW < 5e6) return QString::number(aW / 1000, 'f', aW < 50000 ? 2 : aW < 500000 ? 1 : 0) + QStringLiteral(" k") + aUnit;
+      return QString::number(aW / 1e6, 'f', 2) + QStringLiteral(" M") + aUnit;
+    };
     fArrayFigures->setText(
         Line(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
         Line(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")) +
@@ -810,12 +1135,12 @@ void TSystemeBattForm::ShowSubArrayPage() {
             .arg(tMax, QString::number(m.VMppTMax * fSub->NModSerie / bi, 'f', 0), tMin,
                  QString::number(m.VmppTMin * fSub->NModSerie / bi, 'f', 0), tVoc,
                  QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()) * fSub->NModSerie / bi, 'f', 0)) +
-        QStringLiteral("Impp (%1 °C): %2 A   Isc (%1 °C): %3 A\n")
+        QStringLiteral("Impp (%1 °C): %2 A   Isc (%1 °C): %3 A   ")
             .arg(tMax, QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
                  QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
-        Line(UiText("UiStandaloneArrayNomPower"),
-             pArray < 5000 ? QString::number(pArray, 'f', 0) + QStringLiteral(" Wp")
-                           : QString::number(pArray / 1000, 'f', pArray < 50000 ? 2 : 1) + QStringLiteral(" kWp")));
+        Line(UiText("IscAtStc"), QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")) +
+        QLatin1Char('\n') + Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, QStringLiteral("Wp"))) +
+        QLatin1Char('\n') + Line(UiText("GsMaxOperatingPower"), arrayPower(pOper, QStringLiteral("W"))));
   } else {
     fArrayFigures->clear();
   }
@@ -880,9 +1205,7 @@ void TSystemeBattForm::SetupLists() {
   // The batteries of the system's technology, sorted by voltage; the system's own battery always listed.
   const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
-    TBattMainTechno techno = baAllTechno;
-    if (battery != nullptr) techno = IsLithium(battery->BattTechnol) ? baLithium : IsLeadAcid(battery->BattTechnol) ? baLeadAcid : baAllTechno;
-    list->BattTechnoSelected = techno;
+    list->BattTechnoSelected = MainTechnoOf(battery);
     list->OnChangeMainTechno();
     if (TrimSpaces(fSys.NomFBattery).empty()) list->NoObjet = 0;
     list->ForceAvailModel = fSys.NomFBattery;
@@ -919,10 +1242,7 @@ void TSystemeBattForm::FilterControllersByBattery() {
   auto* list = fControllers ? dynamic_cast<TListeRegulators*>(fControllers->List()) : nullptr;
   const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   if (list == nullptr) return;
-  const TBattMainTechno techno = battery == nullptr                 ? baAllTechno
-                                 : IsLithium(battery->BattTechnol)  ? baLithium
-                                 : IsLeadAcid(battery->BattTechnol) ? baLeadAcid
-                                                                    : baAllTechno;
+  const TBattMainTechno techno = MainTechnoOf(battery);
   if (list->BattTechnoSelected == techno) return;
   list->BattTechnoSelected = techno;
   list->YearMode = ymAll;
@@ -936,6 +1256,12 @@ void TSystemeBattForm::OnBatteryTechno(int aRow) {
   list->BattTechnoSelected = static_cast<TBattMainTechno>(fBattTechno->itemData(aRow).toInt());
   if (InitVar) InitVar->LastBatTechno = list->BattTechnoSelected;
   list->OnChangeMainTechno();
+  // The pack's battery stays listed, but a technology that is not its own does not choose it.
+  const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  if (list->BattTechnoSelected != baAllTechno && batt != nullptr && list->NoObjet > 0 &&
+      SameStrOpt(list->GetNomFByFileNo(list->NoObjet), fSys.NomFBattery, soIgnoreCase) &&
+      MainTechnoOf(batt) != list->BattTechnoSelected)
+    list->NoObjet = 0;
   fBatteries->Mirror();
   // No battery of that technology chosen: the system names none.
   if (list->NoObjet <= 0) {
@@ -1034,6 +1360,8 @@ void TSystemeBattForm::OnControllerRow(int aRow) {
   chosen.release();
   fSub->Controller.reset(c);
   c->SetParentObj(fSub);
+  // A controller chosen keeps its own thresholds: the system's, those of the controller before, are not its.
+  c->ThresholdsModified = true;
   if (InitVar) InitVar->LastRegul = no;
   fSub->NomFController = c->NomF.empty() ? fControllers->List()->GetNomFByFileNo(no) : c->NomF;
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, false);
@@ -1124,6 +1452,18 @@ void TSystemeBattForm::RelinkControllersToBattery() {
   for (int i = 1; i <= fArray.NSubArrays(); ++i)
     if (TSAController* c = fSys.Controller(i); c != nullptr && (c->BatterieReg != nullptr || c->HasAssocBattery()))
       c->BatterieReg = battery;
+}
+
+bool TSystemeBattForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (fPages != nullptr && aWatched == fPages->tabBar() && aEvent->type() == QEvent::MouseButtonPress) {
+    const int tab = fPages->tabBar()->tabAt(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+    // The read-back focuses the wrong control, on the page still shown.
+    if (tab >= 0 && tab != fPages->currentIndex()) {
+      TransferController().SetActualSender(fPages->currentWidget());
+      if (TransferController().RestoreVariables() != 0) return true;
+    }
+  }
+  return TSystemDialogBase::eventFilter(aWatched, aEvent);
 }
 
 int TSystemeBattForm::CanClose() {

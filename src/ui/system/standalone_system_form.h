@@ -34,6 +34,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTreeWidget;
 
 namespace tarvik {
 class TDimensIsole;
@@ -56,7 +57,8 @@ inline constexpr int kSaLOLId = 501, kSaAutonomyId = 502, kSaVoltageId = 503, kS
                      kSaTempRefId = 122, kSaNameId = 201, kSaPlannedPowerId = 205, kSaAreaId = 206,
                      kSaPlannedRadioId = 207, kSaAreaRadioId = 208, kSaModeDirectId = 221, kSaModeMPPTId = 222,
                      kSaModeDCDCId = 223, kSaUniversalId = 224, kSaNControllerId = 225, kSaNModSerieId = 226,
-                     kSaNStringsId = 227, kSaUsesGensetId = 301, kSaGensetPowerId = 302;
+                     kSaNStringsId = 227, kSaOrientId = 202, kSaModelId = 230, kSaUsesGensetId = 301,
+                     kSaGensetPowerId = 302;
 
 // The pages, in their order.
 enum tStandalonePage : int { spStorage = 0, spSubArray = 1, spBackUp = 2, spSchema = 3 };
@@ -82,9 +84,18 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* StorageWarning() const { return fStorageWarning; }
   QLabel* ArrayLabel() const { return fArrayFigures; }
   QLabel* ArrayWarning() const { return fArrayWarning; }
+  QLabel* ModuleFigures() const { return fModuleFigures; }
+  QLabel* SerieNeed() const { return fSerieNeed; }
+  QLabel* StringsNeed() const { return fStringsNeed; }
+  QLabel* OverloadLabel() const { return fOverload; }
   QLabel* BackUpLabel() const { return fBackUpFigures; }
   TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
   TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
+  // The yearly production of the sub-array (kWh) the summary's daily PV energy is drawn from.
+  double PreProdPV() const { return fPreProdPV; }
+  // The sub-arrays as the grid dialog's tree lists them, kept in step though never shown: the dialog works on the
+  // selected sub-array only.
+  QTreeWidget* SubArrayTree() const { return fTree; }
 
  protected:
   void OnExecute() override;
@@ -95,6 +106,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   void RelinkControllersToBattery();
   int CanClose() override;
   void Refresh() override;
+  // A click on another page's tab first reads the page's controls back: a wrong one keeps the page.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void BuildStoragePage(QWidget* aPage);
@@ -107,6 +120,15 @@ class TSystemeBattForm : public TSystemDialogBase {
   void ShowSubArrayPage();
   void ShowBackUpPage();
   void ShowSubArrayCaption();
+  // The plane's orientation of the sub-array: its kind, the orientation chosen on a multi-orientation plane, the
+  // tilt and azimuth where the plane has fixed ones.
+  void ShowOrientation();
+  // The module's voltages and the modules the sizing takes, what the controller holds the counts to, and the
+  // overload loss of a chosen converter.
+  void ShowArrayNeeds(bool aValidModule, bool aUniversal);
+  void FillSubArrayTree();
+  void RefreshSelectedSubArrayNode();
+  void OnControllerThresholds();
   void Adjust(uint32_t aOption);
   // The controller's operating mode from the sub-array's flags (universal) or from the controller's converter.
   int ModeOfController() const;
@@ -141,6 +163,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   int fMode = 0;
   int fPageShown = spStorage;
   double fTRefVoc = -10, fTRefMin = 20, fTRefMax = 60;
+  double fPreProdPV = 0;
 
   QLineEdit* fLOL = nullptr;
   QLineEdit* fAutonomy = nullptr;
@@ -177,6 +200,15 @@ class TSystemeBattForm : public TSystemDialogBase {
   QPushButton* fResize = nullptr;
   TComponentRow fModuleRow;
   QLabel* fModule = nullptr;
+  QGroupBox* fModelGroup = nullptr;
+  QButtonGroup* fModelChoice = nullptr;
+  QLabel* fOrder = nullptr;
+  QLabel* fFieldKind = nullptr;
+  QComboBox* fOrient = nullptr;
+  QLabel* fTilt = nullptr;
+  QLabel* fAzim = nullptr;
+  QTreeWidget* fTree = nullptr;
+  QPushButton* fThresholds = nullptr;
   QCheckBox* fUniversal = nullptr;
   QGroupBox* fModeBox = nullptr;
   QRadioButton* fModeRadio[3] = {};
@@ -190,6 +222,10 @@ class TSystemeBattForm : public TSystemDialogBase {
   QCheckBox* fStringsDefault = nullptr;
   QLabel* fArrayFigures = nullptr;
   QLabel* fArrayWarning = nullptr;
+  QLabel* fModuleFigures = nullptr;
+  QLabel* fSerieNeed = nullptr;
+  QLabel* fStringsNeed = nullptr;
+  QLabel* fOverload = nullptr;
   // Back-up
   QCheckBox* fUsesGenset = nullptr;
   TComponentRow fGensetRow;
