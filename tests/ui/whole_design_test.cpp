@@ -599,8 +599,27 @@ TEST_F(WholeDesign, Grid100kWpInAmsterdam) {
   EXPECT_NEAR(const_cast<TVCalcul&>(v).GetMainArray()->SoilingLoss, 0.02, 1e-9);
   ASSERT_NE(v.Horizon, nullptr);
   EXPECT_EQ(v.Horizon->Horizon.HorizonLine().size(), 3u);
-  // The results as the variant stores them.
+  // The results as the variant stores them: the dashboard offers them again, with the run's figures.
   EXPECT_TRUE(v.HasValidResults()) << v.HasValidResultsStr();
+  QPushButton* results = nullptr;
+  for (QPushButton* b : Form().findChildren<QPushButton*>())
+    if (b->text() == UiText("UiResults")) results = b;
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->isEnabled());
+  // (The file keeps the monthly values rounded: a few kWh in the year.)
+  EXPECT_NEAR(RunYearly("E_Grid"), runEGrid, 1e-4 * runEGrid);
+  EXPECT_FALSE(Window->Session().Modified());
+  QString reopened;
+  bool shown = false;
+  WhenShown<TResultForm>(
+      [&](TResultForm& aResults) {
+        reopened = Named<QLabel>(aResults, "Prod")->text();
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
+      },
+      &shown);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(results));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(reopened, EGrid);
 
   // What the desktop wrote simulates the same headless: the reopened project run again here gives the command
   // line's yearly energy to the kWh. (The first run differs by a kWh or so: the file keeps the angles to 1e-7 rad,

@@ -466,6 +466,7 @@ tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   fVariant = std::move(v);
   HourlyPlots = {};
   OutputFolder.clear();
+  TakeStoredResults();
   fModified = false;
   return {};
 }
@@ -662,9 +663,15 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
       if (errors.GetError(i).HasFatalError()) return keepPrevious(errors.GetError(i));
     return keepPrevious(rec.HasErrorOrWarning() ? rec : SessionError("no hour was simulated"));
   }
+  TakeResults(std::move(source), std::move(plots), outputPath);
+  return {};
+}
+
+void TProjectSession::TakeResults(std::unique_ptr<TVariantRunSource> aSource, std::unique_ptr<TSimulPlotSet> aPlots,
+                                  const std::string& aOutputPath) {
   ClearResults();
-  TVarSimulList& L = *source->Objects.VarList;
-  const tSystemType kind = source->Objects.SystemKind;
+  TVarSimulList& L = *aSource->Objects.VarList;
+  const tSystemType kind = aSource->Objects.SystemKind;
   std::vector<TVarIdent> vars = {viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP, viEArray};
   if (kind == stBattery) {
     vars.insert(vars.end(), {viE_Load, viE_User, viE_Miss});
@@ -678,7 +685,7 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
       if (v == viPR) {
         // Without the run's own variable: the energy injected over what the nominal power gives at the plane's
         // irradiation.
-        const double pNom = source->Objects.Array != nullptr ? source->Objects.Array->PNomPV(0, 0) : 0.0;
+        const double pNom = aSource->Objects.Array != nullptr ? aSource->Objects.Array->PNomPV(0, 0) : 0.0;
         const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
         const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
         if (pNom > 0 && inc > 0)
@@ -698,22 +705,39 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
   // The normalised productions and the performance ratio, as the main results page shows them.
   TNormalisedInputs norm;
   norm.SystemKind = kind;
-  norm.PNomkWp = source->Objects.Array != nullptr ? source->Objects.Array->PNomPV(0, 0) : 0.0;
-  norm.SelfConsumption = source->Objects.SelfConsumption;
-  norm.GridStorage = source->Objects.GridStorage != nullptr;
+  norm.PNomkWp = aSource->Objects.Array != nullptr ? aSource->Objects.Array->PNomPV(0, 0) : 0.0;
+  norm.SelfConsumption = aSource->Objects.SelfConsumption;
+  norm.GridStorage = aSource->Objects.GridStorage != nullptr;
   norm.CorrectedPR = L.Contains(viPRTAux);
-  norm.LoadedDCGrid = kind == stDCGrid && source->Objects.UserNeeds != nullptr;
-  const TMeteo* met = source->Objects.Meteo;
+  norm.LoadedDCGrid = kind == stDCGrid && aSource->Objects.UserNeeds != nullptr;
+  const TMeteo* met = aSource->Objects.Meteo;
   norm.MeteoWithoutYear = met != nullptr && (met->isRefYear() || met->isSynthetic());
-  norm.DateDebS = source->Objects.DateDebS;
-  norm.DateFinS = source->Objects.DateFinS;
+  norm.DateDebS = aSource->Objects.DateDebS;
+  norm.DateFinS = aSource->Objects.DateFinS;
   fPlots.push_back({"UiNormalisedProductions", std::make_unique<TVarNormaliseePlot>(L, norm, 2, true)});
   fPlots.push_back({"UiPerformanceRatio", std::make_unique<TVarNormaliseePlot>(L, norm, 4, true)});
   fMeteoWithoutYear = norm.MeteoWithoutYear;
-  if (!outputPath.empty() && std::filesystem::exists(outputPath)) fLastOutputFile = outputPath;
-  fRun = std::move(source);
-  fSimulPlots = std::move(plots);
-  return {};
+  if (!aOutputPath.empty() && std::filesystem::exists(aOutputPath)) fLastOutputFile = aOutputPath;
+  fRun = std::move(aSource);
+  fSimulPlots = std::move(aPlots);
+}
+
+void TProjectSession::TakeStoredResults() {
+  if (!fVariant || !fVariant->VarList || !fVariant->HasValidResults()) return;
+  // The run's objects (components, meteo, dates) are made as for a run, then the stored variables put back in
+  // place of the fresh list a run would fill: the figures are those the file keeps, not a new run's.
+  std::unique_ptr<TVarSimulList> stored = std::move(fVariant->VarList);
+  auto source = std::make_unique<TVariantRunSource>();
+  const tErrorRec rec = PrepareVariantRun(*fVariant, *source);
+  fVariant->VarList = std::move(stored);
+  fVariant->SetResultsLoaded();
+  if (!rec.HasNoFatalError()) return;
+  source->Objects.VarList = fVariant->VarList.get();
+  auto plots = std::make_unique<TSimulPlotSet>();
+  (void)ReadSimulPlotsBlock(fVariant->SimulPlots, *plots, fVariant.get());
+  source->Objects.Plots = plots.get();
+  source->Objects.PlotsParent = fVariant.get();
+  TakeResults(std::move(source), std::move(plots), {});
 }
 
 std::string TProjectSession::OutputFolderOfRun() const {

@@ -170,6 +170,11 @@ class TProjectSession {
   // find (those read from beside this project, as in the demo's tree).
   tErrorRec CopyComponentsForFolder(const std::string& aNewFolder) const;
   void ClearResults();
+  // The results of a run (or of the variant's file) taken as the session's: yearly values, loss tree, pictures.
+  void TakeResults(std::unique_ptr<TVariantRunSource> aSource, std::unique_ptr<TSimulPlotSet> aPlots,
+                   const std::string& aOutputPath);
+  // A variant read with the results of its last run shows them as after that run.
+  void TakeStoredResults();
   void LetGoOfOpenProject();
 
   std::shared_ptr<TProjet> fProject;
