@@ -22,9 +22,9 @@ struct TCompareView {
 // The plot mode of display mode aTypePlotComp (1..4) for a comparison of step aAcc: 4 is the solar hour for hourly
 // values and the bars of both series (10) for daily and monthly ones.
 int ComparisonPlotMode(int aTypePlotComp, tVarAcc aAcc);
-// The size of the display unit by the largest simulated value: energies up to 7.2 in units, up to 7200 in kilo,
-// above in mega (of the internal kWh: Wh, kWh, MWh); irradiations of hours in units, else kilo; currents up to 1000
-// in units, else kilo; others undefined.
+// The size of the display unit by the largest simulated value (in the program's own units): energies up to 7.2 MJ
+// (2 kWh) in Wh, up to 7200 MJ in kWh, above in MWh; irradiations of hours in units, else kilo; currents up to
+// 1000 A in units, else kilo; others undefined.
 tUnitSize ComparisonSizeClass(tUnitVarType aKind, tVarAcc aAcc, double aMaxSimulated);
 // The plot of comparison aCompare in plot mode aMode: its dates with their flags, the values in the display unit
 // the units give for the variable (NomUniteC its name), its elimination settings, the view's cut and period, the

@@ -190,8 +190,8 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   SetCaption(TextsPlotMenu, "UiPlotTextsMenu");
   SetCaption(HistoScaleMenu, "UiPlotHistogramMenu");
   SetCaption(ChangePlaneMenu, "UiPlotChangePlaneMenu");
-  SetCaption(ElimDataMenu, "UiPlotEliminateDataMenu");
-  SetCaption(GraphTypeMenu, "UiPlotGraphTypeMenu");
+  SetCaption(ElimDataMenu, "UiPlotElimOfDataMenu");
+  SetCaption(GraphTypeMenu, "UiPlotComparisonTypeMenu");
   SetCaption(HelpMenu, {"UiHelp", toCapital});
 
   fView = new TPlotView(this);

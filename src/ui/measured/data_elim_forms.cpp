@@ -177,14 +177,21 @@ TDataElimGraphForm::TDataElimGraphForm(QWidget* aParent, TComparePlot& bPlot)
   row->SetOnClose([this] { accept(); });
 
   // Typing a limit ticks its box, typing an hour chooses the hour range: what is typed is meant to apply.
-  for (TCriterionControls& c : fCrit)
-    for (const auto& [edit, box] : {std::pair{c.Min, c.MinChk}, std::pair{c.Max, c.MaxChk}, std::pair{c.Thr, c.ThrChk}})
-      connect(edit, &QLineEdit::textEdited, box, [box] {
+  // The box and its value are set together, so that the next showing of the values keeps the tick.
+  for (size_t k = 0; k < 2; ++k) {
+    TCriterionControls& c = fCrit[k];
+    TElimCriterion& crit = fCriteria[k];
+    for (const auto& [edit, box, on] : {std::tuple{c.Min, c.MinChk, &crit.MinOn}, std::tuple{c.Max, c.MaxChk, &crit.MaxOn},
+                                        std::tuple{c.Thr, c.ThrChk, &crit.ThresholdOn}})
+      connect(edit, &QLineEdit::textEdited, box, [box, on] {
+        *on = true;
         const QSignalBlocker block(box);
         box->setChecked(true);
       });
+  }
   for (QLineEdit* e : {fHMin, fHMax})
     connect(e, &QLineEdit::textEdited, this, [this] {
+      fPlot.TypeCutJour = 5;
       const QSignalBlocker block(fCut[4]);
       fCut[4]->setChecked(true);
     });

@@ -316,7 +316,9 @@ void TResultPlotForm::ShowComparison() {
     return;
   }
   const int mode = ComparisonPlotMode(fTypePlotComp, a->VarAccC);
-  m->TransferElim_DataMes_VCalcul_CompareMes(no);
+  // Eliminations kept in a flags variable (the variant's or the measured data's) are brought into the comparison;
+  // those kept with the comparison alone are its own, and no flags variable may wipe them.
+  if (a->ElimMemC >= 2) m->TransferElim_DataMes_VCalcul_CompareMes(no);
   std::unique_ptr<TComparePlot> plot = MakeComparisonPlot(*a, fView, mode, *GlobalUnits, tPlotMode::pmForm);
   if (!plot) return;
   TPlotForm& window = SharedPlotForm();

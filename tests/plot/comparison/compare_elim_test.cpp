@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/comparison/compare_graph.h"
 #include "plot/comparison/compare_plot.h"
 
 namespace tarvik {
@@ -104,6 +105,27 @@ TEST(CompareElim, RestoreAllKeepsTheAutomaticFlagsOnly) {
   RestoreAllEliminations(*p);
   EXPECT_EQ(Flags(*p), (std::vector<uint8_t>{0x03, 0x00, 0x02}));
   EXPECT_EQ(p->MaskElim, 0x0080);
+}
+
+TEST(CompareGraph, TheDisplayFollowsTheStepAndTheUnitTheLargestSimulatedValue) {
+  struct TCase {
+    tUnitVarType Kind;
+    tVarAcc Acc;
+    double Max;
+    tUnitSize Expected;
+  };
+  using enum tUnitVarType;
+  for (const TCase& c : {TCase{vtEnergy, vaDay, 7.2, usUnits}, TCase{vtEnergy, vaDay, 7.21, usKilo},
+                         TCase{vtEnergy, vaHour, 7200, usKilo}, TCase{vtEnergy, vaMonth, 7200.5, usMega},
+                         TCase{vtIrrad, vaHour, 1e6, usUnits}, TCase{vtIrrad, vaDay, 1, usKilo},
+                         TCase{vtCurrent, vaHour, 1000, usUnits}, TCase{vtCurrent, vaHour, 1000.5, usKilo},
+                         TCase{vtTemper, vaHour, 30, usUndef}})
+    EXPECT_EQ(ComparisonSizeClass(c.Kind, c.Acc, c.Max), c.Expected) << static_cast<int>(c.Kind) << " " << c.Max;
+  // The fourth display: the solar hour for hourly values, both series side by side for the others.
+  EXPECT_EQ(ComparisonPlotMode(4, vaHour), 4);
+  EXPECT_EQ(ComparisonPlotMode(4, vaDay), 10);
+  EXPECT_EQ(ComparisonPlotMode(4, vaMonth), 10);
+  EXPECT_EQ(ComparisonPlotMode(3, vaDay), 3);
 }
 
 }  // namespace
