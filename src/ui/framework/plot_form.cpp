@@ -251,7 +251,10 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   connect(TrackBar, &QSlider::valueChanged, this, [this] { Repaint(); });
   InverterAdjust = new QPushButton(this);
   InverterAdjust->setObjectName(QStringLiteral("InverterAdjust"));
-  connect(InverterAdjust, &QPushButton::clicked, this, [this] { Repaint(); });
+  connect(InverterAdjust, &QPushButton::clicked, this, [this] {
+    CallEvent(InverterAdjustEvent, InverterAdjust);
+    Repaint();
+  });
   SetCaption(InverterAdjust, "UiPlotInverterButton");
   ExpandSpeedB = new QToolButton(this);
   ExpandSpeedB->setObjectName(QStringLiteral("ExpandSpeedB"));
@@ -318,7 +321,7 @@ void TPlotForm::ClearPrint() { fPrint.reset(); }
 void TPlotForm::ClearEvents() {
   ResizeEvent = HistoScaleMenuEvent = MonthlyValuesEvent = PrevDayMenuEvent = NextDayMenuEvent = PrevMonthMenuEvent =
       NextMonthMenuEvent = ChangePlaneMenuEvent = ClearSkyMenuEvent = ChangeScrollBarEvent = ElimDataMenuEvent =
-          GraphTypeMenuEvent = nullptr;
+          GraphTypeMenuEvent = InverterAdjustEvent = nullptr;
   PlotMousePressEvent = nullptr;
   PlotMouseMoveEvent = PlotMouseReleaseEvent = nullptr;
 }

@@ -109,7 +109,7 @@ class TPlotForm : public TFormAnc {
 
   TPlotEvent ResizeEvent, HistoScaleMenuEvent, MonthlyValuesEvent, PrevDayMenuEvent, NextDayMenuEvent,
       PrevMonthMenuEvent, NextMonthMenuEvent, ChangePlaneMenuEvent, ClearSkyMenuEvent, ChangeScrollBarEvent,
-      ElimDataMenuEvent, GraphTypeMenuEvent;
+      ElimDataMenuEvent, GraphTypeMenuEvent, InverterAdjustEvent;
   // A plot that edits with the mouse takes its presses, moves and releases (in the plot's pixels; the button of
   // a press); without these the curve plot's own drag handling runs. The plot is redrawn after each.
   std::function<void(int aX, int aY, Qt::MouseButton aButton)> PlotMousePressEvent;

@@ -1,7 +1,8 @@
 // This folder's windows in the screenshot table: the measured-data files dialog on the measured-data folder; the
 // comparisons of a measured-data variant over three days of measured grid energy, made in memory, and the user
 // condition of one of them on the measured grid energy; the graph type, the elimination of data and the question how
-// to keep eliminations over a daily comparison plot of three days; the results' graphs dialog of that variant.
+// to keep eliminations over a daily comparison plot of three days; the results' graphs dialog of that variant; the
+// inverter behaviour from measured data over the same days.
 #include <memory>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "ui/measured/compare_condition_form.h"
 #include "ui/measured/compare_mes_form.h"
 #include "ui/measured/data_elim_forms.h"
+#include "ui/measured/inverter_compare_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/result_plot_form.h"
 #include "plot/comparison/compare_plot.h"
@@ -108,6 +110,15 @@ void AddMeasuredScreenshots(TScreenshotTable& bTable) {
                       TProjectSession session;
                       session.AdoptVariant(std::move(v));
                       TResultPlotForm dlg(&env.Main, session);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("inverter_comparison"), [](TScreenshotEnv& env, const QString& file) {
+                      TVCalculMes v(std::make_shared<TProjet>(false));
+                      MeasuredShotVariant(v);
+                      v.MeteoSimul->NInverter = 2;
+                      v.MeteoSimul->PNomChamp = 6;
+                      TInverterComparisonForm dlg(&env.Main, *v.MeteoSimul, v.MeteoSimul->DateDebF,
+                                                  v.MeteoSimul->DateFinF);
                       return ScreenshotGrab(dlg, file);
                     }});
 }
