@@ -32,20 +32,6 @@ namespace {
 using tarvik_testing::Press;
 using tarvik_testing::Type;
 
-void IcWhenReady(QWidget& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    auto* f = dynamic_cast<TFormAnc*>(&aForm);
-    if (!aForm.isVisible() || (f != nullptr && !f->FormReady())) {
-      IcWhenReady(aForm, aStep);
-      return;
-    }
-    aForm.activateWindow();
-    if (aForm.windowHandle() != nullptr) aForm.windowHandle()->requestActivate();
-    QTRY_VERIFY(aForm.isActiveWindow());
-    aStep();
-  });
-}
-
 struct InverterCompareFormTest : ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
@@ -89,7 +75,7 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   double before = 0, afterDrag = 0, afterFit = 0;
   int shownPoints = 0;
   dlg.OnPlotWindow = [&](TPlotForm& w) {
-    IcWhenReady(w, [&] {
+    tarvik_testing::WhenShownReady(w, [&] {
       auto& plot = *dynamic_cast<TEffOnduleurPlot*>(w.Plot);
       QTRY_VERIFY(plot.NPlotVal[3] == 3);
       shownPoints = plot.NPlotVal[1];
@@ -106,7 +92,7 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
       w.OnClickClose();
     });
   };
-  IcWhenReady(dlg, [&] {
+  tarvik_testing::WhenShownReady(dlg, [&] {
     Type(dlg.findChild<QLineEdit*>(QStringLiteral("NInverterEdit")), QStringLiteral("2"));
     Press(dlg, QStringLiteral("OutModelRadio"));
     Press(dlg, QStringLiteral("GraphBtn"));
@@ -124,7 +110,7 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
 TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered) {
   TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
   bool modelOffered = true, measuredOffered = false;
-  IcWhenReady(dlg, [&] {
+  tarvik_testing::WhenShownReady(dlg, [&] {
     if (dlg.Inverter() == nullptr) {
       modelOffered = dlg.findChild<QRadioButton*>(QStringLiteral("EffModelRadio"))->isEnabled();
       measuredOffered = dlg.findChild<QRadioButton*>(QStringLiteral("OutRadio"))->isEnabled();

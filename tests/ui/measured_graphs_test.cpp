@@ -31,21 +31,6 @@ namespace {
 using tarvik_testing::Press;
 using tarvik_testing::Type;
 
-// Runs aStep once the dialog is shown, filled and active (modal dialogs are driven from their own event loop).
-void MgWhenReady(QWidget& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    auto* f = dynamic_cast<TFormAnc*>(&aForm);
-    if (!aForm.isVisible() || (f != nullptr && !f->FormReady())) {
-      MgWhenReady(aForm, aStep);
-      return;
-    }
-    aForm.activateWindow();
-    if (aForm.windowHandle() != nullptr) aForm.windowHandle()->requestActivate();
-    QTRY_VERIFY(aForm.isActiveWindow());
-    aStep();
-  });
-}
-
 // The first dialog of that kind that opens over aParent, acted on by aStep.
 template <class T>
 void OnNextDialog(QWidget& aParent, std::function<void(T&)> aStep) {
@@ -55,7 +40,7 @@ void OnNextDialog(QWidget& aParent, std::function<void(T&)> aStep) {
       OnNextDialog<T>(aParent, aStep);
       return;
     }
-    MgWhenReady(*d, [d, aStep] { aStep(*d); });
+    tarvik_testing::WhenShownReady(*d, [d, aStep] { aStep(*d); });
   });
 }
 
@@ -75,18 +60,18 @@ class MeasuredGraphsTest : public ::testing::Test {
            std::function<void(TFormAnc&)> aAsk = {}) {
     TResultPlotForm dlg(nullptr, Session);
     dlg.OnPlotWindow = [aWindow](TPlotForm& aPlots) {
-      MgWhenReady(aPlots, [&aPlots, aWindow] {
+      tarvik_testing::WhenShownReady(aPlots, [&aPlots, aWindow] {
         aWindow(aPlots);
         if (aPlots.isVisible()) aPlots.OnClickClose();
       });
     };
     dlg.OnElimModeForm = [aAsk](TFormAnc& aForm) {
-      MgWhenReady(aForm, [&aForm, aAsk] {
+      tarvik_testing::WhenShownReady(aForm, [&aForm, aAsk] {
         if (aAsk) aAsk(aForm);
         if (aForm.isVisible()) aForm.reject();
       });
     };
-    MgWhenReady(dlg, [&dlg, aInside] {
+    tarvik_testing::WhenShownReady(dlg, [&dlg, aInside] {
       aInside(dlg);
       if (dlg.isVisible()) Press(dlg, QStringLiteral("CloseBtn"));
     });

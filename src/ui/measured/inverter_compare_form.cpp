@@ -42,11 +42,12 @@ QString IcQ(const std::string& s) { return QString::fromStdString(s); }
 // The hourly values of a measured variable over the period (MJ); empty without the variable.
 std::vector<double> IcHours(const TMeteo& aData, TVarIdent aVar, const TDate& aFirst, const TDate& aLast) {
   std::vector<double> v;
-  const TVarSimul* var = aData.VarMeteo ? aData.VarMeteo->VarSimulByIdent(aVar) : nullptr;
-  if (var == nullptr || !var->IsValHorSingleAssigned()) return v;
+  TVarSimul* var = aData.VarMeteo ? aData.VarMeteo->VarSimulByIdent(aVar) : nullptr;
+  if (var == nullptr || var->NValHor < 1) return v;
+  // The hours as stored, singles or words alike.
   const int from = std::max(TDateHourDiff(aFirst, var->DateDebut) + 1, 1);
   const int to = std::min(TDateHourDiff(aLast, var->DateDebut) + 1, var->NValHor);
-  for (int h = from; h <= to; ++h) v.push_back(var->GetValHorSingle(h));
+  for (int h = from; h <= to; ++h) v.push_back(var->ValueN(h, vaHour));
   return v;
 }
 
