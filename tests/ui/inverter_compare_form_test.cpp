@@ -23,6 +23,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/measured/inverter_compare_form.h"
+#include "common/linear_inverter.h"
 #include "util/math/profile.h"
 #include "ui_test_app.h"
 
@@ -53,16 +54,7 @@ struct InverterCompareFormTest : ::testing::Test {
   }
   static std::unique_ptr<TGridInverter> LinearInverter() {
     auto inv = std::make_unique<TGridInverter>();
-    TConverter& c = *inv->Converter;
-    c.PNomConv = 2;
-    c.PThresh = 20;
-    TProfile& p = *c.ProfilPIO;
-    p.RAZTableC(0);
-    p.Mode = 1;
-    p.AddPoint(20, 0);
-    p.AddPoint(1000, 950);
-    p.AddPoint(2000, 1900);
-    EXPECT_TRUE(p.Compile(133));
+    EXPECT_TRUE(test::MakeLinearConverter(*inv->Converter));
     return inv;
   }
   TMeteo Data;

@@ -89,7 +89,7 @@ TInverterComparisonForm::TInverterComparisonForm(QWidget* aParent, TMeteo& bData
   }
   layout->addWidget(fTypeFrame);
   TButtonRow* row = AddButtonRow(layout, brClose | brHelp);
-  row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
+  row->AddButton(QStringLiteral("GraphBtn"), "UiResGraphBtn", [this] { ShowGraph(); });
   row->SetOnClose([this] { accept(); });
   TransferController().OnVariableChanged = [this] { ShowState(); };
 }

@@ -139,7 +139,7 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
     if (plots == nullptr || item == nullptr) return;
     if (RemoveFromReport(*plots, item->text().toStdString())) ReportChanged();
   });
-  row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
+  row->AddButton(QStringLiteral("GraphBtn"), "UiResGraphBtn", [this] { ShowGraph(); });
   row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
   resize(760, 440);
   TransferController().OnVariableChanged = [this] { ShowState(); };

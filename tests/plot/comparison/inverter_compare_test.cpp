@@ -7,6 +7,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
+#include "common/linear_inverter.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -20,16 +21,8 @@ struct InverterCompareFixture : ::testing::Test {
   TConverter conv{&owner};
   TEffOnduleurPlot plot{tPlotMode::pmBitMap, 5};
   void SetUp() override {
-    conv.PNomConv = 2;
-    conv.PThresh = 20;
-    TProfile& p = *conv.ProfilPIO;
-    p.RAZTableC(0);
-    p.Mode = 1;
     // 0 at 20 W, 950 W at 1 kW, 1900 W at 2 kW: 95 % from 1 kW on.
-    p.AddPoint(20, 0);
-    p.AddPoint(1000, 950);
-    p.AddPoint(2000, 1900);
-    ASSERT_TRUE(p.Compile(133));
+    ASSERT_TRUE(test::MakeLinearConverter(conv));
     plot.Converter = &conv;
     plot.NInverter = 2;
     plot.Mult = 3.6;  // kWh
