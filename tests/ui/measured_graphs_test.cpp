@@ -40,7 +40,11 @@ void OnNextDialog(QWidget& aParent, std::function<void(T&)> aStep) {
       OnNextDialog<T>(aParent, aStep);
       return;
     }
-    tarvik_testing::WhenShownReady(*d, [d, aStep] { aStep(*d); });
+    tarvik_testing::WhenShownReady(*d, [d, aStep] {
+      aStep(*d);
+      // A step that failed leaves the dialog open: it is closed so that the test goes on to report.
+      if (d->isVisible()) d->reject();
+    });
   });
 }
 
@@ -160,6 +164,36 @@ TEST_F(MeasuredGraphsTest, ARatioCriterionAppliedIsKeptWithTheComparisonWhenTheU
   Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); },
       [&](TPlotForm& w) { again = Shown(w).DatesPl[1].Second; });
   EXPECT_EQ(again, 0x10);
+}
+
+TEST_F(MeasuredGraphsTest, AnHourOutsideTheDayKeepsItsEditAndAppliesNothing) {
+  tarvik_testing::TMessageHook hook;
+  std::vector<uint8_t> applied;
+  bool stillOpen = false;
+  Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); },
+      [&](TPlotForm& w) {
+        TComparePlot& p = Shown(w);
+        OnNextDialog<TDataElimGraphForm>(w, [&](TDataElimGraphForm& e) {
+          e.Pages()->setCurrentIndex(1);
+          Press(e, QStringLiteral("OnMeasuredRadioA"));
+          Type(e.findChild<QLineEdit*>(QStringLiteral("UpperLimitEditA")), QStringLiteral("5"));
+          e.Pages()->setCurrentIndex(3);
+          Press(e, QStringLiteral("HoursFromRadio"));
+          Type(e.findChild<QLineEdit*>(QStringLiteral("HMinEdit")), QStringLiteral("30"));
+          Press(e, QStringLiteral("ApplyBtn"));
+          stillOpen = e.isVisible();
+          for (const TDate& d : p.DatesPl) applied.push_back(d.Second);
+          // Close keeps the wrong hour too; Escape leaves.
+          Press(e, QStringLiteral("CloseBtn"));
+          EXPECT_TRUE(e.isVisible());
+          QTest::keyClick(&e, Qt::Key_Escape);
+          EXPECT_FALSE(e.isVisible());
+        });
+        w.ElimDataMenu->trigger();
+      });
+  EXPECT_TRUE(stillOpen);
+  // The upper limit 5 would have taken out the first and third days (10 and 11): nothing was applied.
+  EXPECT_EQ(applied, (std::vector<uint8_t>{0, 0, 0}));
 }
 
 TEST_F(MeasuredGraphsTest, RestoreAllThenCancelLeavesTheComparisonAsItWas) {
