@@ -27,6 +27,7 @@
 #include "ui/measured/compare_condition_form.h"
 #include "ui/measured/compare_mes_form.h"
 #include "ui/measured/compare_mes_rules.h"
+#include "measured_variant_fixture.h"
 #include "ui_test_app.h"
 #include "util/text/units.h"
 
@@ -68,29 +69,6 @@ TEST(CompareMesRules, ATitleMustSaySomethingAndBeNoOtherComparisons) {
                          TCase{"grid ENERGY ", tCompareTitle::Taken}, TCase{"Grid energy 2", tCompareTitle::Ok}})
     EXPECT_EQ(CheckCompareTitle(c.Title, others), c.Expected) << '"' << c.Title << '"';
 }
-
-// Measured data of three days, 1 to 3 June 2023: the grid energy and the ambient temperature.
-struct TCmpMeasuredVariant {
-  TCmpMeasuredVariant() : v(std::make_shared<TProjet>(false)) {
-    v.MeteoSimul->DateDebF = TDate{23, 6, 1, 0, 0, 0};
-    v.MeteoSimul->DateFinF = TDate{23, 6, 3, 23, 0, 0};
-    v.MeteoSimul->NewVarMeteo();
-    TVarSimulList& m = *v.MeteoSimul->VarMeteo;
-    m.DateBeg = v.MeteoSimul->DateDebF;
-    m.DateEnd = v.MeteoSimul->DateFinF;
-    m.CreateAndAddVarSimul(viE_Grid, vaHour, vsMeas, smSingle);
-    m.CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
-    v.OnLoadDataMeas();
-  }
-  void Add(TVarIdent aVar, const std::string& aTitle, TDate aBegin, TDate aEnd) {
-    auto c = std::make_unique<TCompareMes>();
-    c->VarIdentC = aVar;
-    c->Comment = aTitle;
-    c->DatesC = {aBegin, aEnd};
-    v.CompareMesList.push_back(std::move(c));
-  }
-  TVCalculMes v;
-};
 
 TEST(CompareMesRules, TheWorkingCopyIsCheckedAgainstTheDataAndTheVariantKept) {
   TCmpMeasuredVariant f;

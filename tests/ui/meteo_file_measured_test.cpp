@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 #include "meteo/data_mes.h"
 #include "plot/meteo/meteo_plot_fixture.h"
+#include "plot/engine/curve_plot.h"
 #include "plot/meteo/meteo_table.h"
 #include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
@@ -30,6 +32,7 @@
 #include "report/document/print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/measured/inverter_compare_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
@@ -146,6 +149,42 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   EXPECT_EQ(dlg.EffectElim(), 0);
   EXPECT_FALSE(MeasuredItem(dlg.DataMesTabListB, viFlags)->isSelected());
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));
+}
+
+// The inverter efficiency graph of grid measured data opens the inverter comparison over the data's hours; its
+// Graph draws the measured efficiency of the hours the inverter works.
+TEST(MeteoFileMeasured, TheInverterEfficiencyGraphOpensTheInverterComparison) {
+  tarvik_testing::EnsureUiApp();
+  tarvik_testing::TMessageHook hook;
+  TMeteoTablesGraphsForm dlg(nullptr, 3, MeasuredFormFiles("metform_inverter"), 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viMInvEff));
+  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+  bool opened = false;
+  int hours = -1;
+  dlg.OnInverterComparison = [&](TInverterComparisonForm& aForm) {
+    opened = true;
+    aForm.OnPlotWindow = [&hours](TPlotForm& aWindow) {
+      tarvik_testing::WhenShownReady(aWindow, [&hours, &aWindow] {
+        auto* c = dynamic_cast<TPlotCourbe*>(aWindow.Plot);
+        // Drawn once shown.
+        if (c != nullptr) (void)QTest::qWaitFor([c] { return c->NPlotVal[1] > 0; }, 2000);
+        hours = c != nullptr ? c->NPlotVal[1] : -1;
+        aWindow.OnClickClose();
+      });
+    };
+    tarvik_testing::WhenShownReady(aForm, [&aForm] {
+      tarvik_testing::Press(aForm, QStringLiteral("EffRadio"));
+      tarvik_testing::Press(aForm, QStringLiteral("GraphBtn"));
+      tarvik_testing::Press(aForm, QStringLiteral("CloseBtn"));
+    });
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(opened);
+  // Some hours of the three days have output: each is drawn, the night ones not.
+  EXPECT_GT(hours, 0) << hook.Texts();
+  EXPECT_LT(hours, 72);
 }
 
 // The table of measured data with its flags (in the second file of the list): a left click on the second hour's row eliminates it, a right click

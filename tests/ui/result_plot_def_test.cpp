@@ -283,6 +283,27 @@ TEST_F(SimulPlotDefTest, OkWithoutChangeAndCancelAfterEditsLeaveTheVariantAsItWa
   EXPECT_FALSE(Window->Session().Modified());
 }
 
+// After a run, a changed definition resets the variant's results: the session lets go of the run's results too,
+// so that neither the simulation dialog nor the dashboard offers results the variant no longer has.
+TEST_F(SimulPlotDefTest, AChangedDefinitionDropsTheLastRunsResults) {
+  ASSERT_TRUE(Window->Session().Simulate({}).HasNoFatalError());
+  ASSERT_TRUE(Window->Session().HasResults());
+  Window->Session().SetModified(false);
+  bool resultsOffered = true;
+  FromSimulationDialog(
+      [](TSimulPlotDefForm& f) {
+        SplAct(f, "NewGraphAct");
+        Press(f.findChild<QRadioButton*>(QStringLiteral("HistoRadioB")));
+        Press(f, QStringLiteral("OKBtn"));
+      },
+      [&resultsOffered](TSimulationForm& s) { resultsOffered = s.ResultsButton()->isEnabled(); });
+  EXPECT_TRUE(Changed);
+  EXPECT_FALSE(resultsOffered);
+  EXPECT_FALSE(Window->Session().HasResults());
+  EXPECT_EQ(Window->Session().SimulPlots(), nullptr);
+  EXPECT_TRUE(Window->Session().Modified());
+}
+
 TEST_F(SimulPlotDefTest, AnUntypedPlotIsKeptAndABlankTitleIsRefused) {
   tarvik_testing::TMessageHook hook;
   FromSimulationDialog([&hook](TSimulPlotDefForm& f) {

@@ -2,9 +2,13 @@
 // One application object for the whole test program (offscreen), a private home folder for the program's own
 // files, and the environment loaded once; with it the user's actions (user_actions.h: Type, Choose, Press, the
 // message hook TMessageHook).
+#include <functional>
+
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@
 #define QTRY_VERIFY(aExpr) QTRY_VERIFY_WITH_TIMEOUT(aExpr, 5000)
 #define QTRY_COMPARE(aActual, aExpected) QTRY_COMPARE_WITH_TIMEOUT(aActual, aExpected, 5000)
 
+#include "ui/framework/form_anc.h"
 #include "user_actions.h"
 
 namespace tarvik_testing {
@@ -50,6 +55,23 @@ void ShowFilledAndActive(TDialog& aDlg) {
   QTRY_VERIFY(aDlg.FormReady());
   aDlg.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&aDlg));
+}
+
+// Runs aStep once aForm (a modal window run by the code under test) is on screen, filled (a dialog of the framework)
+// and active, as the window the user types in: leaving an edit is what reads it back, and a window not yet active
+// (a slow build) gets no focus changes.
+inline void WhenShownReady(QWidget& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    auto* f = dynamic_cast<tarvik::ui::TFormAnc*>(&aForm);
+    if (!aForm.isVisible() || (f != nullptr && !f->FormReady())) {
+      WhenShownReady(aForm, aStep);
+      return;
+    }
+    aForm.activateWindow();
+    if (aForm.windowHandle() != nullptr) aForm.windowHandle()->requestActivate();
+    QTRY_VERIFY(aForm.isActiveWindow());
+    aStep();
+  });
 }
 
 }  // namespace tarvik_testing

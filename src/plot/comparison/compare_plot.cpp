@@ -102,7 +102,10 @@ void TComparePlot::PrePaint() {
     AxeX->NDivMax = 26;
   }
   const std::string unit = " [" + NomUniteC + "]";
-  AxeX->Title = ModeAff == 1 ? T("SimulatedValues", toCapital) + unit : ModeAff == 4 ? T("SolarHour", toCapital) : "";
+  // Against time the owner titles the axis (the years shown).
+  if (ModeAff == 1) AxeX->Title = T("SimulatedValues", toCapital) + unit;
+  else if (ModeAff == 4) AxeX->Title = T("SolarHour", toCapital);
+  else if (!timeAxis && ModeAff < 10) AxeX->Title.clear();
   if (ModeAff == 1) AxeY->Title = T("MeasuredValues", toCapital) + unit;
   else if (ModeAff == 3 || ModeAff == 6) AxeY->Title = T("Measured", toCapital) + " / " + T("SimulatedValues", toCapital);
   else AxeY->Title = T("Measured", toCapital) + " - " + T("SimulatedValues", toCapital) + unit;

@@ -177,15 +177,21 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   NextMonthMenu = item(PlotMenu, "NextMonthMenu", [this] { CallEvent(NextMonthMenuEvent, NextMonthMenu); });
   ChangePlaneMenu = item(PlotMenu, "ChangePlaneMenu", [this] { CallEvent(ChangePlaneMenuEvent, ChangePlaneMenu); });
   ClearSkyMenu = item(PlotMenu, "ClearSkyMenu", [this] { CallEvent(ClearSkyMenuEvent, ClearSkyMenu); });
-  // The comparison plots' own commands (their dialogs come with the measured-data tools).
-  ElimDataMenu = item(PlotMenu, "ElimDataMenu", [] {});
-  GraphTypeMenu = item(PlotMenu, "GraphTypeMenu", [] {});
+  // The comparison plots' own commands.
+  ElimDataMenu = item(PlotMenu, "ElimDataMenu", [this] {
+    CallEvent(ElimDataMenuEvent, ElimDataMenu);
+    Repaint();
+  });
+  GraphTypeMenu = item(PlotMenu, "GraphTypeMenu", [this] {
+    CallEvent(GraphTypeMenuEvent, GraphTypeMenu);
+    Repaint();
+  });
   HelpMenu = item(PlotMenu, "HelpMenu", [this] { OnClickHelp(); });
   SetCaption(TextsPlotMenu, "UiPlotTextsMenu");
   SetCaption(HistoScaleMenu, "UiPlotHistogramMenu");
   SetCaption(ChangePlaneMenu, "UiPlotChangePlaneMenu");
-  SetCaption(ElimDataMenu, "UiPlotEliminateDataMenu");
-  SetCaption(GraphTypeMenu, "UiPlotGraphTypeMenu");
+  SetCaption(ElimDataMenu, "UiPlotElimOfDataMenu");
+  SetCaption(GraphTypeMenu, "UiPlotComparisonTypeMenu");
   SetCaption(HelpMenu, {"UiHelp", toCapital});
 
   fView = new TPlotView(this);
@@ -193,15 +199,29 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   fView->MousePressed = [this](int aX, int aY) {
     XMouse = aX;
     YMouse = aY;
+    if (PlotMousePressEvent) {
+      PlotMousePressEvent(aX, aY, fView->PressedButton());
+      fView->Invalidate();
+      return;
+    }
     if (auto* c = dynamic_cast<TPlotCourbe*>(Plot)) {
       c->ButtonDown = true;
       c->FirstMove = true;
     }
   };
   fView->MouseMoved = [this](int aX, int aY) {
+    if (PlotMouseMoveEvent) {
+      PlotMouseMoveEvent(aX, aY);
+      return;
+    }
     if (auto* c = dynamic_cast<TPlotCourbe*>(Plot); c != nullptr && c->ButtonDown) c->OnMouseMove(aX, aY);
   };
-  fView->MouseReleased = [this](int, int) {
+  fView->MouseReleased = [this](int aX, int aY) {
+    if (PlotMouseReleaseEvent) {
+      PlotMouseReleaseEvent(aX, aY);
+      fView->Invalidate();
+      return;
+    }
     if (auto* c = dynamic_cast<TPlotCourbe*>(Plot); c != nullptr && c->ButtonDown) {
       c->OnMouseUp();
       c->ButtonDown = false;
@@ -231,7 +251,10 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   connect(TrackBar, &QSlider::valueChanged, this, [this] { Repaint(); });
   InverterAdjust = new QPushButton(this);
   InverterAdjust->setObjectName(QStringLiteral("InverterAdjust"));
-  connect(InverterAdjust, &QPushButton::clicked, this, [this] { Repaint(); });
+  connect(InverterAdjust, &QPushButton::clicked, this, [this] {
+    CallEvent(InverterAdjustEvent, InverterAdjust);
+    Repaint();
+  });
   SetCaption(InverterAdjust, "UiPlotInverterButton");
   ExpandSpeedB = new QToolButton(this);
   ExpandSpeedB->setObjectName(QStringLiteral("ExpandSpeedB"));
@@ -297,7 +320,10 @@ void TPlotForm::ClearPrint() { fPrint.reset(); }
 
 void TPlotForm::ClearEvents() {
   ResizeEvent = HistoScaleMenuEvent = MonthlyValuesEvent = PrevDayMenuEvent = NextDayMenuEvent = PrevMonthMenuEvent =
-      NextMonthMenuEvent = ChangePlaneMenuEvent = ClearSkyMenuEvent = ChangeScrollBarEvent = nullptr;
+      NextMonthMenuEvent = ChangePlaneMenuEvent = ClearSkyMenuEvent = ChangeScrollBarEvent = ElimDataMenuEvent =
+          GraphTypeMenuEvent = InverterAdjustEvent = nullptr;
+  PlotMousePressEvent = nullptr;
+  PlotMouseMoveEvent = PlotMouseReleaseEvent = nullptr;
 }
 
 void TPlotForm::ClearVisible() {

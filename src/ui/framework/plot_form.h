@@ -11,7 +11,7 @@
 //      PlotScrollBarVer (range, steps) and set ChangeScrollBarEvent, or set ResizeEvent;
 //   4. Execute(parent).
 // Execute always gives the window back neutral: the optional items, the scroll bar, the track bar, the buttons and
-// the image button hidden, the ten handlers empty, no print document, the plot's day scroll bar detached.
+// the image button hidden, the handlers empty, no print document, the plot's day scroll bar detached.
 //
 // Menus: Close, Print (the report preview of the document), Export (the plot as an image on the clipboard, as a
 // picture file "PVGraphN.png" in the user's "UserData" folder, its values as text on the clipboard), Format/Scale
@@ -108,7 +108,12 @@ class TPlotForm : public TFormAnc {
   int XMouse = 0, YMouse = 0;
 
   TPlotEvent ResizeEvent, HistoScaleMenuEvent, MonthlyValuesEvent, PrevDayMenuEvent, NextDayMenuEvent,
-      PrevMonthMenuEvent, NextMonthMenuEvent, ChangePlaneMenuEvent, ClearSkyMenuEvent, ChangeScrollBarEvent;
+      PrevMonthMenuEvent, NextMonthMenuEvent, ChangePlaneMenuEvent, ClearSkyMenuEvent, ChangeScrollBarEvent,
+      ElimDataMenuEvent, GraphTypeMenuEvent, InverterAdjustEvent;
+  // A plot that edits with the mouse takes its presses, moves and releases (in the plot's pixels; the button of
+  // a press); without these the curve plot's own drag handling runs. The plot is redrawn after each.
+  std::function<void(int aX, int aY, Qt::MouseButton aButton)> PlotMousePressEvent;
+  std::function<void(int aX, int aY)> PlotMouseMoveEvent, PlotMouseReleaseEvent;
 
   // Runs the window modally over aParentForm (null: its own parent) and answers the modal result; then gives the
   // window back neutral (see above). The window is not reparented for good: a shared window stays owned by its

@@ -1,5 +1,7 @@
 #include "ui/meteo/meteo_file_form.h"
 
+#include "ui/measured/inverter_compare_form.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -1219,8 +1221,7 @@ void TMeteoTablesGraphsForm::RefreshMeasured() {
     GraphWarningLabel->setText(text.trimmed());
     GraphWarningLabel->setVisible(!GraphWarningLabel->text().isEmpty());
   }
-  // The inverter efficiency is drawn by the inverter comparison, which this window does not open yet.
-  const bool graphOk = !fMesGrShown.empty() && first != viMInvEff && (!normalised || (orientDefined && powerDefined));
+  const bool graphOk = !fMesGrShown.empty() && (!normalised || (orientDefined && powerDefined));
   GraphBtn->setEnabled(graphOk);
   TablesBtn->setEnabled(!fMesTabShown.empty());
   const auto title = [](QGroupBox* aGroup, bool aOk) {
@@ -1608,7 +1609,10 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
   } else if (MeasuredNormalisedGraph(first)) {
     PlotNormalised(first);
   } else if (first == viMInvEff) {
-    // Drawn by the inverter comparison, which this window does not open yet (its button stays disabled).
+    // The inverter comparison over the hours of the period shown.
+    TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
+    if (OnInverterComparison) OnInverterComparison(dlg);
+    dlg.Execute();
   } else {
     ShowMeteoPlot();
   }

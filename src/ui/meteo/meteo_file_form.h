@@ -44,6 +44,7 @@ class TMeteoTab;
 namespace tarvik::ui {
 
 class TPlotForm;
+class TInverterComparisonForm;
 
 // Ids of the meteo file window's bindings: the period (its kind, dates and days), the display units, and the
 // measured file's array (nominal power and its unit, tilt, azimuth, the elimination of its effect).
@@ -132,6 +133,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   const tErrorRec& CheckResult() const { return fCheckRec; }
   int CheckRuns() const { return fCheck.Runs(); }
   const TMeteoPeriod& Period() const { return fPeriod; }
+  // Told of the inverter comparison (graph "inverter efficiency") before it runs (tests drive it from there).
+  std::function<void(TInverterComparisonForm&)> OnInverterComparison;
   const std::vector<TVarIdent>& Shown() const { return fShown; }
   // Measured data: bit 0 set takes the eliminations into account; the array power shown in Wc (1) or kWc (2);
   // the array's peak power (kW) found by the last graph or table.

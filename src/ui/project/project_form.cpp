@@ -683,18 +683,25 @@ void TProjectForm::OpenSimulation() {
   form.OpenSpecialGraphs = [this](QWidget* aParent, TVCalcul& bVariant) {
     TSimulPlotDefForm dlg(aParent, bVariant);
     if (OnSimulPlotDialog) OnSimulPlotDialog(dlg);
-    if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
+    if (dlg.Execute() == mrOk && dlg.VariantChanged()) VariantResultsReset();
   };
   form.OpenComparisons = [this](QWidget* aParent, TVCalcul& bVariant) {
     auto* measured = dynamic_cast<TVCalculMes*>(&bVariant);
     if (measured == nullptr) return;
     TCompareMesForm dlg(aParent, *measured);
-    if (dlg.Execute() == mrOk && dlg.VariantChanged()) fSession.SetModified();
+    if (dlg.Execute() == mrOk && dlg.VariantChanged()) VariantResultsReset();
   };
   if (OnSimulationDialog) OnSimulationDialog(form);
   form.Execute();
   if (form.VariantEdited()) fSession.SetModified();
   Refresh();
+}
+
+void TProjectForm::VariantResultsReset() {
+  // The variant's results were reset with what a run accumulates: the last run's results no longer answer for it,
+  // and neither the dashboard nor the results window may show them.
+  fSession.DropResults();
+  fSession.SetModified();
 }
 
 void TProjectForm::OnResults() {

@@ -105,6 +105,8 @@ class TProjectForm : public QWidget {
   QString LastMessage() const { return fLastMessage; }
 
  private:
+  // A dialog changed what the variant's run accumulates (its results were reset with it).
+  void VariantResultsReset();
   void OnVariantChosen(int aIndex);
   void OnCopy();
   void OnDelete();

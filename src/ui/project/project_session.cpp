@@ -471,6 +471,14 @@ tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   return {};
 }
 
+void TProjectSession::AdoptVariant(std::unique_ptr<TVCalcul> aVariant) {
+  ClearResults();
+  fVariant = std::move(aVariant);
+  HourlyPlots = {};
+  OutputFolder.clear();
+  fModified = false;
+}
+
 tErrorRec TProjectSession::SelectVariant(int aIndex) {
   if (aIndex < 0 || aIndex >= static_cast<int>(fVariantFiles.size())) return SessionError("no such variant");
   if (tErrorRec r = LoadVariantFile(fVariantFiles[static_cast<size_t>(aIndex)]); !r.HasNoFatalError()) return r;

@@ -93,6 +93,11 @@ class TProjectSession {
   const std::vector<std::string>& VariantFiles() const { return fVariantFiles; }
   int CurrentVariant() const { return fCurrent; }
   TVCalcul* Variant() const { return fVariant.get(); }
+  // A variant made in memory (not read from a file of the project) becomes the one the session shows, without
+  // results: as after loading it, nothing of the former variant's run is kept.
+  void AdoptVariant(std::unique_ptr<TVCalcul> aVariant);
+  // The variant's results were reset (what its run accumulates changed): the last run's results go with them.
+  void DropResults() { ClearResults(); }
   tErrorRec SelectVariant(int aIndex);
   // A copy of the current variant under the next free variant name, selected and written.
   tErrorRec CopyVariant();

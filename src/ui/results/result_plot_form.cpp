@@ -1,27 +1,35 @@
 #include "ui/results/result_plot_form.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <tuple>
 
 #include "plot/engine/curve_plot.h"
 #include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_mes.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
+#include "ui/measured/data_elim_forms.h"
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_rules.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 
@@ -40,18 +48,75 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
   auto* columns = new QHBoxLayout;
   layout->addLayout(columns, 1);
   auto* left = new QVBoxLayout;
-  auto* choose = new QLabel(this);
-  SetCaption(choose, "UiResGraphsChoose");
-  left->addWidget(choose);
+  // A measured-data variant chooses between its graphs and its comparisons.
+  fKindFrame = new QWidget(this);
+  fKindFrame->setObjectName(QStringLiteral("GraphKindFrame"));
+  fKind = new QButtonGroup(fKindFrame);
+  fPredef = new QRadioButton(this);
+  fPredef->setObjectName(QStringLiteral("SpecialPlotRadioB"));
+  SetCaption(fPredef, "UiResGraphsPredef");
+  fKind->addButton(fPredef, kResPlotPredefined);
+  left->addWidget(fPredef);
+  fChoose = new QLabel(this);
+  SetCaption(fChoose, "UiResGraphsChoose");
+  left->addWidget(fChoose);
   fGraphs = new QListWidget(this);
   fGraphs->setObjectName(QStringLiteral("SpecialPlotListB"));
-  choose->setBuddy(fGraphs);
+  fChoose->setBuddy(fGraphs);
   connect(fGraphs, &QListWidget::itemDoubleClicked, this, [this] { ShowGraph(); });
+  connect(fGraphs, &QListWidget::itemClicked, this, [this] {
+    fTypePlot = kResPlotPredefined;
+    ShowState();
+  });
   left->addWidget(fGraphs, 1);
-  auto* info = new QLabel(this);
-  info->setWordWrap(true);
-  SetCaption(info, "UiResGraphsInfo");
-  left->addWidget(info);
+  fInfo = new QLabel(this);
+  fInfo->setWordWrap(true);
+  SetCaption(fInfo, "UiResGraphsInfo");
+  left->addWidget(fInfo);
+  fMeasSim = new QRadioButton(this);
+  fMeasSim->setObjectName(QStringLiteral("CompareRadioB"));
+  SetCaption(fMeasSim, "UiResGraphsMeasSim");
+  fKind->addButton(fMeasSim, kResPlotComparison);
+  left->addWidget(fMeasSim);
+  auto* cmpRow = new QHBoxLayout;
+  fCompareLabel = new QLabel(this);
+  SetCaption(fCompareLabel, "UiResGraphsCompDiagr");
+  fCompare = new QComboBox(this);
+  fCompare->setObjectName(QStringLiteral("CompareComboB"));
+  fCompareLabel->setBuddy(fCompare);
+  // Choosing a comparison shows it at once.
+  connect(fCompare, &QComboBox::activated, this, [this](int aIndex) {
+    if (TVCalculMes* m = Measured()) m->NoCompareMes = aIndex + 1;
+    fTypePlot = kResPlotComparison;
+    ShowState();
+    ShowGraph();
+  });
+  cmpRow->addWidget(fCompareLabel);
+  cmpRow->addWidget(fCompare, 1);
+  left->addLayout(cmpRow);
+  fModeFrame = new QGroupBox(this);
+  fModeFrame->setObjectName(QStringLiteral("ComparModeRadioGr"));
+  SetCaption(fModeFrame, "UiResGraphsCompMode");
+  auto* ml = new QVBoxLayout(fModeFrame);
+  fModes = new QButtonGroup(fModeFrame);
+  for (const auto& [name, key, mode] : {std::tuple{"CompMode1Radio", "UiCmpTypeMeasSim", 1},
+                                        std::tuple{"CompMode2Radio", "UiCmpTypeDiffTime", 2},
+                                        std::tuple{"CompMode3Radio", "UiCmpTypeRatioTime", 3},
+                                        std::tuple{"CompMode4Radio", "UiCmpTypeDiffSolar", 4}}) {
+    auto* b = new QRadioButton(fModeFrame);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, key);
+    fModes->addButton(b, mode);
+    ml->addWidget(b);
+  }
+  left->addWidget(fModeFrame);
+  fUnits = new QGroupBox(this);
+  fUnits->setObjectName(QStringLiteral("UnitsGroupBox"));
+  SetCaption(fUnits, "UiResGraphsUnits");
+  auto* ul = new QGridLayout(fUnits);
+  fIrradUnits = AddRow(ul, 0, "UiResGraphsIrrad", new QComboBox(fUnits), {}, QStringLiteral("IrradUnitsComboB"));
+  fEnergyUnits = AddRow(ul, 1, "UiResGraphsEnergy", new QComboBox(fUnits), {}, QStringLiteral("EnergyUnitsComboB"));
+  left->addWidget(fUnits);
   columns->addLayout(left, 3);
   auto* report = new QGroupBox(this);
   report->setObjectName(QStringLiteral("ReportGroupB"));
@@ -74,10 +139,15 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
     if (plots == nullptr || item == nullptr) return;
     if (RemoveFromReport(*plots, item->text().toStdString())) ReportChanged();
   });
-  row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
+  row->AddButton(QStringLiteral("GraphBtn"), "UiResGraphBtn", [this] { ShowGraph(); });
   row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
   resize(760, 440);
+  TransferController().OnVariableChanged = [this] { ShowState(); };
 }
+
+TResultPlotForm::~TResultPlotForm() { TransferController().OnVariableChanged = nullptr; }
+
+TVCalculMes* TResultPlotForm::Measured() const { return dynamic_cast<TVCalculMes*>(fSession.Variant()); }
 
 void TResultPlotForm::OnExecute() {
   fGraphs->clear();
@@ -89,6 +159,74 @@ void TResultPlotForm::OnExecute() {
   if (TVCalcul* v = fSession.Variant())
     v->NoSimulPlot = static_cast<uint8_t>(ClampPlotNo(v->NoSimulPlot, plots != nullptr ? plots->Count() : 0));
   FillReportList();
+  fTypePlot = kResPlotPredefined;
+  fLastUnitsAcc = vaNone;
+  TTransferController& t = TransferController();
+  t.AddRecRadioGroup(
+      kResPlotTypeId, [this] { return fTypePlot; }, [this](int v) { fTypePlot = v; }, fKindFrame, fKind);
+  if (GlobalUnits != nullptr) {
+    fIrradAdaptor = AddRecAdaptor<tUnitIdent>(
+        t, kResPlotIrradUnitId, [] { return GlobalUnits->IrradUnit; }, [](tUnitIdent u) { GlobalUnits->IrradUnit = u; },
+        fIrradUnits);
+    fEnergyAdaptor = AddRecAdaptor<tUnitIdent>(
+        t, kResPlotEnergyUnitId, [] { return GlobalUnits->EnergyUnit; },
+        [](tUnitIdent u) { GlobalUnits->EnergyUnit = u; }, fEnergyUnits);
+  }
+  if (TVCalculMes* m = Measured()) {
+    fCompare->clear();
+    const int n = static_cast<int>(m->CompareMesList.size());
+    // Each item carries its comparison's number.
+    for (int i = 1; i <= n; ++i)
+      fCompare->addItem(PQ(m->CompareMes(i) != nullptr ? m->CompareMes(i)->Comment : ""), i);
+    m->NoCompareMes = n == 0 ? 0 : std::clamp<int32_t>(m->NoCompareMes, 1, n);
+    t.AddRecEnum(kResPlotCompareId, [m] { return static_cast<int>(m->NoCompareMes); },
+                 [m](int v) { m->NoCompareMes = v; }, fCompare);
+    fTypePlotComp = 1;
+    t.AddRecRadioGroup(
+        kResPlotCompModeId, [this] { return fTypePlotComp; }, [this](int v) { fTypePlotComp = v; }, fModeFrame,
+        fModes);
+    // The comparison comes first; a variant without one has only its graphs.
+    fTypePlot = n > 0 ? kResPlotComparison : kResPlotPredefined;
+    fView = TCompareView{};
+    fView.DateDebAff = m->DateDebS;
+    fView.DateFinAff = m->DateFinS;
+  }
+  ShowState();
+}
+
+void TResultPlotForm::FillUnits() {
+  TVCalculMes* m = Measured();
+  const TCompareMes* a = m != nullptr ? m->CompareMes(m->NoCompareMes) : nullptr;
+  if (a == nullptr || GlobalUnits == nullptr || fIrradAdaptor == nullptr) return;
+  // The units lists follow the comparison's step.
+  if (a->VarAccC == fLastUnitsAcc) return;
+  fLastUnitsAcc = a->VarAccC;
+  for (auto [adaptor, kind, unit] : {std::tuple{fIrradAdaptor, tUnitVarType::vtIrrad, &GlobalUnits->IrradUnit},
+                                     std::tuple{fEnergyAdaptor, tUnitVarType::vtEnergy, &GlobalUnits->EnergyUnit}}) {
+    adaptor->Clear();
+    TUnitChooser chooser;
+    *unit = TUnits::SetCombo(&chooser, nullptr, kind, a->VarAccC, *unit, 0, true);
+    for (size_t i = 0; i < chooser.Items.size() && i < chooser.ItemUnits.size(); ++i)
+      adaptor->AddEntry(PQ(chooser.Items[i]), chooser.ItemUnits[i]);
+  }
+}
+
+void TResultPlotForm::ShowState() {
+  TVCalculMes* m = Measured();
+  const bool measured = m != nullptr;
+  SetControlsVisible({fChoose, fInfo}, !measured);
+  SetControlsVisible({fPredef, fMeasSim, fCompareLabel, fCompare, fModeFrame}, measured);
+  const bool comparing = measured && fTypePlot == kResPlotComparison;
+  fGraphs->setEnabled(!comparing);
+  fCompare->setEnabled(comparing);
+  fModeFrame->setEnabled(comparing);
+  if (comparing) fGraphs->setCurrentRow(-1);
+  fUnits->setVisible(comparing);
+  if (comparing) FillUnits();
+  const TCompareMes* a = measured ? m->CompareMes(m->NoCompareMes) : nullptr;
+  if (QAbstractButton* b = fModes->button(4))
+    SetCaption(b, a != nullptr && a->VarAccC != vaHour ? "UiCmpTypeBars" : "UiCmpTypeDiffSolar");
+  TransferController().StoreVariables();
 }
 
 void TResultPlotForm::FillReportList() {
@@ -114,6 +252,10 @@ void TResultPlotForm::ReportChanged() {
 }
 
 void TResultPlotForm::ShowGraph() {
+  if (Measured() != nullptr && fTypePlot == kResPlotComparison) {
+    ShowComparison();
+    return;
+  }
   TVCalcul* v = fSession.Variant();
   TSimulPlotSet* plots = fSession.SimulPlots();
   const int k = fGraphs->currentRow();
@@ -158,6 +300,74 @@ void TResultPlotForm::ShowGraph() {
   if (OnPlotWindow) OnPlotWindow(window);
   window.Execute(this);
   window.Plot = nullptr;
+}
+
+void TResultPlotForm::ShowComparison() {
+  TVCalculMes* m = Measured();
+  const int no = m->NoCompareMes;
+  TCompareMes* a = m->CompareMes(no);
+  const QString title = UiText("Project_", toCapital) + QStringLiteral("  \"") +
+                        PQ(m->Projet != nullptr ? m->Projet->NomF : std::string()) + QStringLiteral("\",  ") +
+                        UiText("UiResGraphsComparison") + QStringLiteral(" \"") + PQ(m->Comment) +
+                        QStringLiteral("\"");
+  if (a == nullptr || a->NValeurs <= 0) {
+    UiMessages().Tell(this, title + QStringLiteral("\n\n") + UiText("UiResGraphsNoPairs"), UiText("UiResGraphsTitle"),
+                      mtWarning);
+    return;
+  }
+  const int mode = ComparisonPlotMode(fTypePlotComp, a->VarAccC);
+  // Eliminations kept in a flags variable (the variant's or the measured data's) are brought into the comparison;
+  // those kept with the comparison alone are its own, and no flags variable may wipe them.
+  if (a->ElimMemC >= 2) m->TransferElim_DataMes_VCalcul_CompareMes(no);
+  std::unique_ptr<TComparePlot> plot = MakeComparisonPlot(*a, fView, mode, *GlobalUnits, tPlotMode::pmForm);
+  if (!plot) return;
+  TPlotForm& window = SharedPlotForm();
+  window.Plot = plot.get();
+  TComparePlot& p = *plot;
+  const auto showMonthMenus = [&window, &p] {
+    const bool bars = p.ModeAff == 10;
+    window.PrevMonthMenu->setVisible(bars);
+    window.NextMonthMenu->setVisible(bars);
+    if (bars) (void)GetMonthPeriod(1, p.DateDebF, p.DateFinF, p.DateDebAff, p.DateFinAff);
+  };
+  window.ElimDataMenu->setVisible(true);
+  window.GraphTypeMenu->setVisible(true);
+  showMonthMenus();
+  window.PrevMonthMenuEvent = [&p](QObject*) { p.OnClickPrevMonth(); };
+  window.NextMonthMenuEvent = [&p](QObject*) { p.OnClickNextMonth(); };
+  window.GraphTypeMenuEvent = [&window, &p, showMonthMenus](QObject*) {
+    TComparisonTypeForm dlg(&window, p);
+    if (dlg.Execute() == mrOk) showMonthMenus();
+  };
+  window.ElimDataMenuEvent = [&window, &p](QObject*) {
+    TDataElimGraphForm dlg(&window, p);
+    dlg.Execute();
+  };
+  window.PlotMousePressEvent = [&p](int aX, int aY, Qt::MouseButton aButton) {
+    (void)p.OnMouseDown(aButton == Qt::RightButton ? tMouseButton::mbRight : tMouseButton::mbLeft, aX, aY);
+  };
+  window.PlotMouseReleaseEvent = [&p](int, int) { p.OnMouseUp(); };
+  if (OnPlotWindow) OnPlotWindow(window);
+  window.Execute(this);
+  window.Plot = nullptr;
+
+  // The eliminations of the graph, when they changed, are kept where the user says; otherwise the comparison keeps
+  // its own and takes the graph's cut and period.
+  const bool changed = EliminationsChanged(*a, p) || (p.MaskElim & 0x80u) != 0;
+  if (changed) {
+    TDataElimModeForm ask(this, p.ElimMem);
+    if (OnElimModeForm) OnElimModeForm(ask);
+    ask.Execute();
+    const int keep = ask.Chosen();
+    if (keep == 0) return;
+    p.ElimMem = static_cast<uint8_t>(keep);
+    p.MaskElim &= static_cast<uint16_t>(~0x80u);
+    TakeEliminations(*a, p, fView);
+    if (keep >= 2) m->TransferElim_CompareMes_VarList(no, 1);
+    fSession.SetModified();
+  } else if (p.ElimMem != 0) {
+    TakeEliminations(*a, p, fView);
+  }
 }
 
 }  // namespace tarvik::ui

@@ -4,13 +4,31 @@
 // report (the loss diagram, normalised productions and performance ratio have report sections of their own and
 // are never listed). A change of the report's graphs is written into the variant's plot definitions and flags the
 // session changed, so that it is saved with the variant.
+// A measured-data variant offers its comparisons too (chosen first): one chosen in the list is shown at once in one
+// of four displays (measured against simulated, difference or ratio against time, difference against the solar
+// hour for hourly values or both series side by side for daily and monthly ones), in the irradiation and energy
+// units chosen here (the program's display units). The plot window then offers the graph type and the elimination
+// of data; when the window closes over changed eliminations, the user says how they are saved (with the comparison,
+// the variant or the measured data; not at all, or Cancel, keeps the comparison as it was).
 //   Close   (Escape, the close box) closes; the report's graphs stay as chosen.
 //   Help    opens the dialog's topic (kResultPlotHelpTopic).
 #include <functional>
 
+#include "plot/comparison/compare_graph.h"
+#include "ui/framework/control_adaptor.h"
 #include "ui/framework/form_anc.h"
+#include "util/text/units.h"
 
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
 class QListWidget;
+class QRadioButton;
+
+namespace tarvik {
+class TVCalculMes;
+}
 
 namespace tarvik::ui {
 
@@ -18,13 +36,30 @@ class TPlotForm;
 class TProjectSession;
 
 inline constexpr int kResultPlotHelpTopic = 56;
+inline constexpr int kResPlotTypeId = 101;
+inline constexpr int kResPlotIrradUnitId = 103;
+inline constexpr int kResPlotEnergyUnitId = 104;
+inline constexpr int kResPlotCompareId = 122;
+inline constexpr int kResPlotCompModeId = 123;
+// What Graph shows: the graph chosen in the list, or the comparison chosen.
+inline constexpr int kResPlotPredefined = 1;
+inline constexpr int kResPlotComparison = 3;
 
 class TResultPlotForm : public TFormAnc {
  public:
   TResultPlotForm(QWidget* aParent, TProjectSession& bSession);
+  ~TResultPlotForm() override;
 
   // Told of the plot window before it shows a graph (tests close it from there).
   std::function<void(TPlotForm&)> OnPlotWindow;
+  // Told of the question how to save eliminations before it shows (tests answer it from there).
+  std::function<void(TFormAnc&)> OnElimModeForm;
+  QComboBox* CompareCombo() const { return fCompare; }
+  QButtonGroup* CompareModes() const { return fModes; }
+  QButtonGroup* GraphKind() const { return fKind; }
+  QGroupBox* UnitsGroup() const { return fUnits; }
+  int TypePlot() const { return fTypePlot; }
+  const TCompareView& CompareView() const { return fView; }
   QListWidget* GraphList() const { return fGraphs; }
   QListWidget* ReportList() const { return fReport; }
   // The Graph action on the graph list's selection.
@@ -38,10 +73,29 @@ class TResultPlotForm : public TFormAnc {
  private:
   void FillReportList();
   void ReportChanged();
+  void ShowState();
+  void FillUnits();
+  void ShowComparison();
+  TVCalculMes* Measured() const;
 
   TProjectSession& fSession;
   QListWidget* fGraphs = nullptr;
   QListWidget* fReport = nullptr;
+  QLabel *fChoose = nullptr, *fInfo = nullptr;
+  QWidget* fKindFrame = nullptr;
+  QButtonGroup* fKind = nullptr;
+  QRadioButton *fPredef = nullptr, *fMeasSim = nullptr;
+  QLabel* fCompareLabel = nullptr;
+  QComboBox* fCompare = nullptr;
+  QGroupBox* fModeFrame = nullptr;
+  QButtonGroup* fModes = nullptr;
+  QGroupBox* fUnits = nullptr;
+  QComboBox *fIrradUnits = nullptr, *fEnergyUnits = nullptr;
+  TComboBoxAdaptor<tUnitIdent>*fIrradAdaptor = nullptr, *fEnergyAdaptor = nullptr;
+  int fTypePlot = kResPlotPredefined;
+  int fTypePlotComp = 1;
+  tVarAcc fLastUnitsAcc = vaNone;
+  TCompareView fView;
 };
 
 }  // namespace tarvik::ui

@@ -1,0 +1,233 @@
+#include "plot/comparison/inverter_compare.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/converters/converter.h"
+#include "plot/engine/plot_axis.h"
+#include "util/core/texts.h"
+#include "util/math/profile.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+// An hour of 1 W is 0.0036 MJ.
+constexpr double kMJPerWh = 0.0036;
+constexpr double kMinArrayW = 10;
+constexpr int kModelSamples = 100;
+constexpr size_t kMaxFitPoints = 8000;
+constexpr int32_t kProfileCompile = 133;
+constexpr TPlotColor kInvRed = 0x0000FF;
+
+struct TMeanSigma {
+  double S = 0, S2 = 0;
+  int N = 0;
+  void Add(double x) {
+    S += x;
+    S2 += x * x;
+    ++N;
+  }
+  double Mean() const { return N > 0 ? S / N : 0.0; }
+  double Sigma() const { return N > 0 ? std::sqrt(std::max(S2 / N - Mean() * Mean(), 0.0)) : 0.0; }
+};
+
+}  // namespace
+
+TEffOnduleurPlot::TEffOnduleurPlot(tPlotMode aPlotMode, int aTypePlot)
+    : TPlotCourbe(aPlotMode, true), TypePlot(aTypePlot) {}
+
+bool TEffOnduleurPlot::HourCounts(double aEArr, double aEOut) { return aEOut > 0 && aEArr / kMJPerWh > kMinArrayW; }
+
+double TEffOnduleurPlot::ModelOut(double aEArr) const {
+  if (Converter == nullptr || NInverter < 1) return 0.0;
+  const double pNom = NInverter * kMJPerWh;
+  return Converter->POutBrute(aEArr / pNom, clLim, 0, 0) * pNom;
+}
+
+void TEffOnduleurPlot::Compute() {
+  const bool model = TypePlot >= 3 && Converter != nullptr;
+  const size_t n = std::min(EArr.size(), EOut.size());
+  NPlotVal[1] = static_cast<int>(n);
+  CheckMemVal(1);
+  TMeanSigma eff, out;
+  int k = 0;
+  const double pNom = std::max(NInverter, 1) * kMJPerWh;
+  for (size_t i = 0; i < n; ++i) {
+    const double eArr = EArr[i], eOut = EOut[i];
+    if (!HourCounts(eArr, eOut)) continue;
+    const double eMod = model ? ModelOut(eArr) : 0.0;
+    double y = TypePlot % 2 == 1 ? eOut * 100 / eArr : eOut / Mult;
+    if (model) {
+      if (eArr / pNom > Converter->PThresh) eff.Add((eOut - eMod) * 100 / eArr);
+      out.Add((eOut - eMod) / Mult);
+      if (TypePlot == 5) y -= eMod * 100 / eArr;
+      if (TypePlot == 6) y -= eMod / Mult;
+    }
+    XPl[1][static_cast<size_t>(k)] = static_cast<float>(eArr / Mult);
+    YPl[1][static_cast<size_t>(k)] = static_cast<float>(y);
+    ++k;
+  }
+  NPlotVal[1] = k;
+  Stats = {eff.N, out.N, eff.Mean(), eff.Sigma(), out.Mean(), out.Sigma()};
+}
+
+void TEffOnduleurPlot::ModelCurve() {
+  NPlotVal[2] = NPlotVal[3] = 0;
+  if (Converter == nullptr || (TypePlot != 3 && TypePlot != 4) || NInverter < 1) return;
+  const double n = NInverter;
+  // Display value of all inverters to W of one, and back.
+  const double toW = Mult / kMJPerWh / n;
+  const double xMin = AxeX != nullptr ? std::max(AxeX->ValMin, 0.0) : 0.0;
+  const double xMax = TypePlot == 3 && AxeX != nullptr ? AxeX->ValMax : Converter->PNomConv * 1000 / toW;
+  const double s = (xMax - xMin) / 92;
+  NPlotVal[2] = kModelSamples;
+  CheckMemVal(2);
+  double x = xMin;
+  for (int i = 0; i < kModelSamples; ++i) {
+    if (i > 0) x += i <= 9 ? 2.0 / 9 * s : s;
+    const double p = x * toW;
+    const double o = Converter->POutBrute(p, clLim, 0, 0);
+    XPl[2][static_cast<size_t>(i)] = static_cast<float>(x);
+    YPl[2][static_cast<size_t>(i)] =
+        static_cast<float>(TypePlot == 3 ? (p > 0 ? o * 100 / p : 0.0) : o / toW);
+  }
+  const TProfile* prof = Converter->ProfilPIO;
+  if (prof == nullptr) return;
+  const int np = std::min<int>(prof->NPtsEff, static_cast<int>(prof->Pts.size()));
+  NPlotVal[3] = np;
+  CheckMemVal(3);
+  for (int k = 1; k <= np; ++k) {
+    const TProfilePoint& pt = prof->P(k);
+    XPl[3][static_cast<size_t>(k - 1)] = static_cast<float>(pt.X / toW);
+    YPl[3][static_cast<size_t>(k - 1)] =
+        static_cast<float>(TypePlot == 3 ? (pt.X > 0 ? pt.Y * 100 / pt.X : 0.0) : pt.Y / toW);
+  }
+}
+
+void TEffOnduleurPlot::HoldProfile(int aNo) {
+  TProfile& p = *Converter->ProfilPIO;
+  const int n = std::min<int>(p.NPtsEff, static_cast<int>(p.Pts.size()));
+  TProfilePoint& pt = p.P(aNo);
+  if (aNo > 1) pt.X = std::max(pt.X, p.P(aNo - 1).X + 1);
+  if (aNo < n) pt.X = std::min(pt.X, p.P(aNo + 1).X - 1);
+  pt.X = std::max(pt.X, 1.0);
+  pt.Y = std::clamp(pt.Y, 0.0, pt.X);
+  if (aNo == 1 && n >= 2) pt.Y = std::min(pt.Y, 0.8 * p.P(2).Y);
+}
+
+bool TEffOnduleurPlot::DragPoint(int aNo, double aXDisp, double aYDisp) {
+  if (Converter == nullptr || Converter->ProfilPIO == nullptr || NInverter < 1) return false;
+  TProfile& p = *Converter->ProfilPIO;
+  if (aNo < 1 || aNo > std::min<int>(p.NPtsEff, static_cast<int>(p.Pts.size()))) return false;
+  const double toW = Mult / kMJPerWh / NInverter;
+  TProfilePoint& pt = p.P(aNo);
+  pt.X = aXDisp * toW;
+  pt.Y = TypePlot == 3 ? aYDisp / 100 * pt.X : aYDisp * toW;
+  HoldProfile(aNo);
+  (void)p.Compile(kProfileCompile);
+  Modified = true;
+  return true;
+}
+
+int TEffOnduleurPlot::AdjustInverter() {
+  if (Converter == nullptr || Converter->ProfilPIO == nullptr || NInverter < 1) return 0;
+  std::vector<double> x, y;
+  const size_t n = std::min(EArr.size(), EOut.size());
+  for (size_t i = 0; i < n && x.size() < kMaxFitPoints; ++i) {
+    if (!(EArr[i] / kMJPerWh > kMinArrayW)) continue;
+    x.push_back(EArr[i] / kMJPerWh / NInverter);
+    y.push_back(EOut[i] / kMJPerWh / NInverter);
+  }
+  if (x.empty()) return 0;
+  TProfile& p = *Converter->ProfilPIO;
+  (void)p.Ajuste(x, y, static_cast<int32_t>(x.size()), 5, 1.0);
+  const int np = std::min<int>(p.NPtsEff, static_cast<int>(p.Pts.size()));
+  for (int k = 1; k <= np; ++k) p.P(k).Y = std::clamp(p.P(k).Y, 0.0, p.P(k).X);
+  if (np >= 2) p.P(1).Y = std::clamp(p.P(1).Y, 0.0, 0.8 * p.P(2).Y);
+  (void)p.Compile(kProfileCompile);
+  Modified = true;
+  return static_cast<int>(x.size());
+}
+
+std::vector<std::string> TEffOnduleurPlot::StatLines() const {
+  std::vector<std::string> l;
+  if (TypePlot < 3 || Converter == nullptr) return l;
+  l.push_back(NInverter >= 2 ? std::to_string(NInverter) + " " + T("Inverters") : T("Inverters", toCapital));
+  if (TypePlot == 3 || TypePlot == 5)
+    l.push_back(T("Efficiency", toCapital) + ": " + ReStr(Stats.EffMean, 0, 2) + " +/- " + ReStr(Stats.EffSigma, 0, 2) +
+                " %");
+  l.push_back("EOut: " + ReStr(Stats.OutMean, 0, 2) + " +/- " + ReStr(Stats.OutSigma, 0, 2) + " " + UnitName);
+  return l;
+}
+
+void TEffOnduleurPlot::Paint() {
+  if (fPainting) return;
+  fPainting = true;
+  TPlotCourbe::Paint();
+  if (Canvas == nullptr) {
+    fPainting = false;
+    return;
+  }
+  const bool effic = TypePlot == 1 || TypePlot == 3 || TypePlot == 5;
+  Tit1 = T(TypePlot == 5 ? "UiInvCmpTitleEffErr" : TypePlot == 6 ? "UiInvCmpTitleOutErr" : "UiInvCmpTitle");
+  AxeX->Title = T("UiInvCmpArrayOutput") + "  [" + UnitName + "]";
+  AxeY->Title = effic ? T("Efficiency", toCapital) + " [%]" : T("UiInvCmpOutput") + "  [" + UnitName + "]";
+  if (fDragged == 0) Compute();
+  if (TypePlot != fTypePlotA) {
+    AxeX->SetAxe = AxeY->SetAxe = kSetAxeAll;
+    (void)AxeX->SetValMinMax(1, true);
+    (void)AxeY->SetValMinMax(1, true);
+    AxeX->ValMin = std::min(AxeX->ValMin, 0.0);
+    fTypePlotA = TypePlot;
+  }
+  (void)DrawFrame(0, true, true, true, true, false);
+  DrawValues(1, tCurveType::ctPoints, TLineFmt::lfNone, 1, kClBlack);
+  if (TypePlot == 3 || TypePlot == 4) {
+    if (fDragged == 0) ModelCurve();
+    else {
+      // While a point is dragged only the curve follows it.
+      const int keep = NPlotVal[3];
+      std::vector<float> x3 = XPl[3], y3 = YPl[3];
+      ModelCurve();
+      XPl[3] = std::move(x3);
+      YPl[3] = std::move(y3);
+      NPlotVal[3] = keep;
+    }
+    DrawValues(2, tCurveType::ctCurve, TLineFmt::lfSingle, 0, kInvRed);
+    DrawValues(3, tCurveType::ctPoints, TLineFmt::lfNone, 2, kInvRed);
+  } else if ((TypePlot == 5 || TypePlot == 6) && AxeY->ValLow < 0 && AxeY->ValUp > 0) {
+    DrawDroiteP(0, 0, TLineFmt::lfSingle, kClBlack);
+  }
+  const std::vector<std::string> lines = StatLines();
+  for (size_t i = 0; i < lines.size(); ++i)
+    TextOutmm(MargeX + 5, MargeY + 5 + 4.5 * static_cast<double>(i), lines[i], TextG);
+  AxeX->SetAxe = AxeY->SetAxe = 0;
+  fPainting = false;
+}
+
+bool TEffOnduleurPlot::OnPointDown(int aXP, int aYP) {
+  if (TypePlot != 3 && TypePlot != 4) return false;
+  double dist = 0;
+  fDragged = std::max(NoPointProche(3, aXP, aYP, 1.5, dist), 0);
+  return fDragged > 0;
+}
+
+void TEffOnduleurPlot::OnPointMove(int aXP, int aYP) {
+  if (fDragged <= 0 || AxeX == nullptr || AxeY == nullptr) return;
+  const double x = AxeX->ValSujP(aXP), y = AxeY->ValSujP(aYP);
+  if (!DragPoint(fDragged, x, y)) return;
+  // The dot shows where the point was held.
+  const TProfilePoint& pt = Converter->ProfilPIO->P(fDragged);
+  const double toW = Mult / kMJPerWh / NInverter;
+  const auto k = static_cast<size_t>(fDragged - 1);
+  if (k < XPl[3].size()) {
+    XPl[3][k] = static_cast<float>(pt.X / toW);
+    YPl[3][k] = static_cast<float>(TypePlot == 3 ? pt.Y * 100 / pt.X : pt.Y / toW);
+  }
+}
+
+void TEffOnduleurPlot::OnPointUp() { fDragged = 0; }
+
+}  // namespace tarvik

@@ -1,0 +1,206 @@
+#include "ui/measured/inverter_compare_form.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_load.h"
+#include "base/objects/sort_object.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "meteo/meteo.h"
+#include "plot/comparison/inverter_compare.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/dates.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// Modification bits of the measured data.
+constexpr int kModifArrayPower = 0, kModifNInverter = 1, kModifInverterFile = 2;
+
+QString IcQ(const std::string& s) { return QString::fromStdString(s); }
+
+// The hourly values of a measured variable over the period (MJ); empty without the variable.
+std::vector<double> IcHours(const TMeteo& aData, TVarIdent aVar, const TDate& aFirst, const TDate& aLast) {
+  std::vector<double> v;
+  TVarSimul* var = aData.VarMeteo ? aData.VarMeteo->VarSimulByIdent(aVar) : nullptr;
+  if (var == nullptr || var->NValHor < 1) return v;
+  // The hours as stored, singles or words alike.
+  const int from = std::max(TDateHourDiff(aFirst, var->DateDebut) + 1, 1);
+  const int to = std::min(TDateHourDiff(aLast, var->DateDebut) + 1, var->NValHor);
+  for (int h = from; h <= to; ++h) v.push_back(var->ValueN(h, vaHour));
+  return v;
+}
+
+}  // namespace
+
+TInverterComparisonForm::TInverterComparisonForm(QWidget* aParent, TMeteo& bData, const TDate& aFirst,
+                                                 const TDate& aLast)
+    : TFormAnc(aParent, QStringLiteral("InverterComparisonForm")), fData(bData), fFirst(aFirst), fLast(aLast) {
+  setObjectName(QStringLiteral("TInverterComparisonForm"));
+  SetHelpScreen(kInvCompareHelpTopic);
+  SetCaption(this, "UiInvCmpDlgTitle");
+  auto* layout = new QVBoxLayout(this);
+  auto* installed = new QGroupBox(this);
+  SetCaption(installed, "UiInvCmpInstalled");
+  auto* il = new QGridLayout(installed);
+  fInverters = AddRow(il, 0, "UiInvCmpInverter", new QComboBox(installed), {}, QStringLiteral("InverterComboB"));
+  fInverters->setMinimumContentsLength(36);
+  connect(fInverters, &QComboBox::activated, this, [this](int aIndex) {
+    LoadChosen(aIndex);
+    ShowState();
+  });
+  fNInverter = AddEditRow(il, 1, "UiInvCmpNInverters", TRowUnit(), QStringLiteral("NInverterEdit"), 5);
+  fPNom = AddEditRow(il, 2, "UiInvCmpArrayPower", TRowUnit::Text(QStringLiteral("kWp")), QStringLiteral("PNomChampEdit"), 6);
+  layout->addWidget(installed);
+  fTypeFrame = new QGroupBox(this);
+  fTypeFrame->setObjectName(QStringLiteral("GraphTypeGroup"));
+  SetCaption(fTypeFrame, "UiInvCmpGraphType");
+  auto* tl = new QVBoxLayout(fTypeFrame);
+  fTypes = new QButtonGroup(fTypeFrame);
+  for (const auto& [name, key, type] :
+       {std::tuple{"EffRadio", "UiInvCmpType1", 1}, std::tuple{"OutRadio", "UiInvCmpType2", 2},
+        std::tuple{"EffModelRadio", "UiInvCmpType3", 3}, std::tuple{"OutModelRadio", "UiInvCmpType4", 4},
+        std::tuple{"EffErrRadio", "UiInvCmpType5", 5}, std::tuple{"OutErrRadio", "UiInvCmpType6", 6}}) {
+    auto* b = new QRadioButton(fTypeFrame);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, key);
+    fTypes->addButton(b, type);
+    tl->addWidget(b);
+  }
+  layout->addWidget(fTypeFrame);
+  TButtonRow* row = AddButtonRow(layout, brClose | brHelp);
+  row->AddButton(QStringLiteral("GraphBtn"), "UiResGraphBtn", [this] { ShowGraph(); });
+  row->SetOnClose([this] { accept(); });
+  TransferController().OnVariableChanged = [this] { ShowState(); };
+}
+
+TInverterComparisonForm::~TInverterComparisonForm() { TransferController().OnVariableChanged = nullptr; }
+
+void TInverterComparisonForm::SetInverter(std::unique_ptr<TGridInverter> aInverter) {
+  fInverter = std::move(aInverter);
+  if (isVisible()) ShowState();
+}
+
+void TInverterComparisonForm::OnExecute() {
+  TTransferController& t = TransferController();
+  fTypePlot = 1;
+  fData.NInverter = std::clamp<int32_t>(fData.NInverter, 1, 1000);
+  t.AddRecInt(kInvCmpNInverterId, 1, 1000, fData.NInverter, fNInverter);
+  t.AddRecRadioGroup(
+      kInvCmpTypeId, [this] { return fTypePlot; }, [this](int v) { fTypePlot = v; }, fTypeFrame, fTypes);
+  t.AddRecReal(kInvCmpPNomId, {.NCar = 6, .NDec = 1}, fData.PNomChamp, fPNom);
+  FillInverters();
+  ShowState();
+}
+
+void TInverterComparisonForm::FillInverters() {
+  fInverters->clear();
+  TListeObjetsPV* list = DatabaseListOfType(pvGInverter);
+  if (list == nullptr) return;
+  if (list->NObjets < 1) {
+    list->SetMask();
+    list->SetListe();
+  }
+  int chosen = -1;
+  for (int i = 1; i <= list->NObjets; ++i) {
+    const TSortObject* o = list->SortObject(i);
+    if (o == nullptr) continue;
+    fInverters->addItem(IcQ(o->Comment.empty() ? o->NomF : o->Comment), i);
+    if (!fData.InverterFile.empty() && o->NomF == fData.InverterFile) chosen = fInverters->count() - 1;
+  }
+  // The data's inverter, else the one used last.
+  if (chosen < 0 && fInverter == nullptr && InitVar != nullptr) chosen = fInverters->findData(InitVar->LastGridInverter);
+  if (chosen >= 0 && fInverter == nullptr) {
+    fInverters->setCurrentIndex(chosen);
+    LoadChosen(chosen);
+  } else {
+    fInverters->setCurrentIndex(-1);
+  }
+}
+
+void TInverterComparisonForm::LoadChosen(int aIndex) {
+  TListeObjetsPV* list = DatabaseListOfType(pvGInverter);
+  if (list == nullptr || aIndex < 0) return;
+  const int no = fInverters->itemData(aIndex).toInt();
+  const TSortObject* o = list->SortObject(no);
+  if (o == nullptr) return;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec rec = LoadObjPV(*list, o->NomF, obj);
+  auto* inv = dynamic_cast<TGridInverter*>(obj.get());
+  if (rec.HasFatalError() || inv == nullptr || !inv->Converter) {
+    UiMessages().Tell(this, IcQ(rec.FullMessage(0)), UiText("UiInvCmpDlgTitle"), mtWarning);
+    return;
+  }
+  obj.release();
+  fInverter.reset(inv);
+  if (fData.InverterFile != o->NomF) {
+    fData.InverterFile = o->NomF;
+    fData.SetModifBit(kModifInverterFile);
+  }
+}
+
+void TInverterComparisonForm::ShowState() {
+  const bool model = fInverter != nullptr && fInverter->Converter != nullptr;
+  for (int t = 3; t <= 6; ++t) fTypes->button(t)->setEnabled(model);
+  if (!model && fTypePlot >= 3) fTypePlot = 1;
+  for (const int id : {kInvCmpNInverterId, kInvCmpPNomId})
+    if (ControlIDChanged(id)) fData.SetModifBit(id == kInvCmpPNomId ? kModifArrayPower : kModifNInverter);
+  TransferController().StoreVariables();
+}
+
+void TInverterComparisonForm::ShowGraph() {
+  if (const int bad = TransferController().RestoreVariables(); bad != 0) {
+    FocusTransferControl(bad);
+    return;
+  }
+  TEffOnduleurPlot plot(tPlotMode::pmForm, fTypePlot);
+  plot.EArr = IcHours(fData, viEArray, fFirst, fLast);
+  plot.EOut = IcHours(fData, viEOutInv, fFirst, fLast);
+  if (plot.EOut.empty()) plot.EOut = IcHours(fData, viE_Grid, fFirst, fLast);
+  if (plot.EArr.empty() || plot.EOut.empty()) {
+    const QString what = UiText(plot.EArr.empty() ? "UiInvCmpArrayOutput" : "UiInvCmpOutput");
+    UiMessages().Tell(this, UiText("UiInvCmpNotMeasured").arg(what), UiText("UiInvCmpDlgTitle"), mtWarning);
+    return;
+  }
+  plot.NInverter = fData.NInverter;
+  plot.Converter = fInverter != nullptr && fTypePlot >= 3 ? fInverter->Converter.get() : nullptr;
+  const tUnitIdent unit = GlobalUnits != nullptr ? TUnits::UnitHour(GlobalUnits->EnergyUnit) : uikWh;
+  plot.Mult = TUnits::Mult(unit, vaHour, 4, 1.0);
+  plot.UnitName = TUnits::UName(unit);
+  TPlotForm& window = SharedPlotForm();
+  window.Plot = &plot;
+  window.InverterAdjust->setVisible(plot.Converter != nullptr);
+  window.InverterAdjustEvent = [&plot](QObject*) { (void)plot.AdjustInverter(); };
+  window.PlotMousePressEvent = [&plot](int aX, int aY, Qt::MouseButton) { (void)plot.OnPointDown(aX, aY); };
+  window.PlotMouseMoveEvent = [&plot, &window](int aX, int aY) {
+    if (plot.DraggedPoint() == 0) return;
+    plot.OnPointMove(aX, aY);
+    window.View()->Invalidate();
+  };
+  window.PlotMouseReleaseEvent = [&plot](int, int) { plot.OnPointUp(); };
+  if (OnPlotWindow) OnPlotWindow(window);
+  window.Execute(this);
+  window.Plot = nullptr;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,95 @@
+// Measured inverter behaviour against an inverter's model, figures by hand: a linear profile of 95 % from 1 kW on,
+// two inverters, the hours that count, the statistics (the efficiency only above the threshold), the drag of the
+// profile's points held between their neighbours, and the fit on at most 8000 hours.
+#include "plot/comparison/inverter_compare.h"
+
+#include <gtest/gtest.h>
+
+#include "base/objects/obj_pv.h"
+#include "components/converters/converter.h"
+#include "common/linear_inverter.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+namespace {
+
+// One hour of p W on each of n inverters, in MJ.
+double MJ(double p, int n = 2) { return p * n * 0.0036; }
+
+struct InverterCompareFixture : ::testing::Test {
+  TObjPV owner{pvGInverter, nullptr};
+  TConverter conv{&owner};
+  TEffOnduleurPlot plot{tPlotMode::pmBitMap, 5};
+  void SetUp() override {
+    // 0 at 20 W, 950 W at 1 kW, 1900 W at 2 kW: 95 % from 1 kW on.
+    ASSERT_TRUE(test::MakeLinearConverter(conv));
+    plot.Converter = &conv;
+    plot.NInverter = 2;
+    plot.Mult = 3.6;  // kWh
+  }
+};
+
+TEST_F(InverterCompareFixture, TheHoursThatCountAndTheStatistics) {
+  // 1500 W each at 90 % measured against the model's 95 %; an hour without output; an hour of 10 W in all; an hour
+  // of 15 W each (below the 20 W threshold: the model gives 0) with 7.5 W out.
+  plot.EArr = {MJ(1500), MJ(1000), 10 * 0.0036, MJ(15)};
+  plot.EOut = {MJ(1350), 0, 5 * 0.0036, MJ(7.5)};
+  plot.Compute();
+  ASSERT_EQ(plot.NPlotVal[1], 2);
+  // x: kWh of both inverters in the hour; y: measured - model efficiency.
+  EXPECT_NEAR(plot.XPl[1][0], 3.0, 1e-6);
+  EXPECT_NEAR(plot.YPl[1][0], 90 - 95, 1e-4);
+  EXPECT_NEAR(plot.YPl[1][1], 50 - 0, 1e-4);
+  EXPECT_EQ(plot.Stats.NEff, 1);
+  EXPECT_NEAR(plot.Stats.EffMean, -5, 1e-9);
+  // Output errors: (2.7 - 2.85) kWh and 0.015 kWh: mean -0.0675, spread 0.0825.
+  ASSERT_EQ(plot.Stats.NOut, 2);
+  EXPECT_NEAR(plot.Stats.OutMean, -0.0675, 1e-9);
+  EXPECT_NEAR(plot.Stats.OutSigma, 0.0825, 1e-9);
+  // Measured output alone (type 2): the hour's output in kWh, no statistics.
+  plot.TypePlot = 2;
+  plot.Compute();
+  EXPECT_NEAR(plot.YPl[1][0], 2.7, 1e-6);
+  EXPECT_EQ(plot.Stats.NOut, 0);
+}
+
+TEST_F(InverterCompareFixture, ADraggedPointIsHeldBetweenItsNeighboursAndChangesTheModel) {
+  plot.TypePlot = 4;
+  struct TCase {
+    int No;
+    double X, Y;        // display: kWh of both inverters
+    double In, Out;     // W of one inverter, held
+  };
+  for (const TCase& c : {TCase{3, 5.0, 6.0, 2500, 2500},    // output at most its input
+                         TCase{3, 1.0, 0.5, 1001, 250},     // input above the point before
+                         TCase{2, 3.0, 1.8, 1000, 900},     // input below the point after (1001 - 1)
+                         TCase{1, 1.8, 1.5, 900, 0.8 * 900}}) {  // the first: output at most 0.8 x the second's
+    ASSERT_TRUE(plot.DragPoint(c.No, c.X, c.Y)) << c.No;
+    EXPECT_NEAR(conv.ProfilPIO->P(c.No).X, c.In, 1e-9) << c.No << " " << c.X;
+    EXPECT_NEAR(conv.ProfilPIO->P(c.No).Y, c.Out, 1e-9) << c.No << " " << c.X;
+  }
+  EXPECT_TRUE(plot.Modified);
+  // The model follows the profile: 1000.5 W each, between (1000, 900) and (1001, 250).
+  EXPECT_NEAR(conv.POutBrute(1000.5, clLim, 0, 0), 575, 1e-6);
+  EXPECT_FALSE(plot.DragPoint(4, 1, 1));
+}
+
+TEST_F(InverterCompareFixture, TheFitTakesAtMost8000HoursAndKeepsTheProfileSound) {
+  plot.EArr.clear();
+  plot.EOut.clear();
+  for (int i = 0; i < 9000; ++i) {
+    const double p = 100 + (i % 19) * 100.0;
+    plot.EArr.push_back(MJ(p));
+    plot.EOut.push_back(MJ(0.9 * p));
+  }
+  EXPECT_EQ(plot.AdjustInverter(), 8000);
+  EXPECT_TRUE(plot.Modified);
+  const TProfile& p = *conv.ProfilPIO;
+  for (int k = 1; k <= p.NPtsEff; ++k) EXPECT_LE(p.P(k).Y, p.P(k).X) << k;
+  EXPECT_LE(p.P(1).Y, 0.8 * p.P(2).Y);
+  // 90 % measured everywhere: the model fitted in five passes gives it back at 1 kW within 1.5 %.
+  EXPECT_NEAR(conv.POutBrute(1000, clLim, 0, 0), 900, 13.5);
+}
+
+}  // namespace
+}  // namespace tarvik

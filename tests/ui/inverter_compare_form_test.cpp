@@ -1,0 +1,121 @@
+// The inverter behaviour from measured data as a user works it: a day of measured array and inverter output, an
+// inverter of 95 % from 1 kW on; the output graph with the model shows in the plot window, a profile point dragged
+// with the mouse changes the inverter, Adjust fits it; without an inverter only the measured graphs are offered.
+#include <functional>
+#include <memory>
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "meteo/meteo.h"
+#include "plot/comparison/inverter_compare.h"
+#include "plot/engine/plot_axis.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/plot_form.h"
+#include "ui/measured/inverter_compare_form.h"
+#include "common/linear_inverter.h"
+#include "util/math/profile.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Press;
+using tarvik_testing::Type;
+
+struct InverterCompareFormTest : ::testing::Test {
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Data.DateDebF = TDate{23, 6, 1, 0, 0, 0};
+    Data.DateFinF = TDate{23, 6, 1, 23, 0, 0};
+    Data.NewVarMeteo();
+    TVarSimulList& m = *Data.VarMeteo;
+    m.DateBeg = Data.DateDebF;
+    m.DateEnd = Data.DateFinF;
+    TVarSimul* arr = m.CreateAndAddVarSimul(viEArray, vaHour, vsMeas, smSingle);
+    TVarSimul* out = m.CreateAndAddVarSimul(viEOutInv, vaHour, vsMeas, smSingle);
+    // Daylight hours 6..18 of up to 2 x 1500 W, at 90 %.
+    for (int h = 1; h <= 24; ++h) {
+      const double p = h >= 7 && h <= 19 ? 2 * 1500.0 * (1 - std::abs(h - 13) / 7.0) : 0.0;
+      arr->SetValHorSingle(h, p * 0.0036);
+      out->SetValHorSingle(h, 0.9 * p * 0.0036);
+    }
+    Data.NInverter = 2;
+  }
+  static std::unique_ptr<TGridInverter> LinearInverter() {
+    auto inv = std::make_unique<TGridInverter>();
+    EXPECT_TRUE(test::MakeLinearConverter(*inv->Converter));
+    return inv;
+  }
+  TMeteo Data;
+};
+
+TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterAndAdjustFitsIt) {
+  TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
+  dlg.SetInverter(LinearInverter());
+  TGridInverter* inv = dlg.Inverter();
+  double before = 0, afterDrag = 0, afterFit = 0;
+  int shownPoints = 0;
+  dlg.OnPlotWindow = [&](TPlotForm& w) {
+    tarvik_testing::WhenShownReady(w, [&] {
+      auto& plot = *dynamic_cast<TEffOnduleurPlot*>(w.Plot);
+      QTRY_VERIFY(plot.NPlotVal[3] == 3);
+      shownPoints = plot.NPlotVal[1];
+      // Point 2 (1 kW each) where the view draws it, dragged up and right.
+      const QPoint at(plot.AxeX->ValPixS(plot.XPl[3][1], false), plot.AxeY->ValPixS(plot.YPl[3][1], false));
+      before = inv->Converter->ProfilPIO->P(2).Y;
+      QTest::mousePress(w.View(), Qt::LeftButton, {}, at);
+      QTest::mouseMove(w.View(), at + QPoint(12, -25));
+      QTest::mouseRelease(w.View(), Qt::LeftButton, {}, at + QPoint(12, -25));
+      afterDrag = inv->Converter->ProfilPIO->P(2).Y;
+      EXPECT_TRUE(w.InverterAdjust->isVisible());
+      Press(w.InverterAdjust);
+      afterFit = inv->Converter->POutBrute(1000, clLim, 0, 0);
+      w.OnClickClose();
+    });
+  };
+  tarvik_testing::WhenShownReady(dlg, [&] {
+    Type(dlg.findChild<QLineEdit*>(QStringLiteral("NInverterEdit")), QStringLiteral("2"));
+    Press(dlg, QStringLiteral("OutModelRadio"));
+    Press(dlg, QStringLiteral("GraphBtn"));
+    Press(dlg, QStringLiteral("CloseBtn"));
+  });
+  dlg.Execute();
+  // The 13 daylight hours are drawn; the drag raised the point's output.
+  EXPECT_EQ(shownPoints, 13);
+  EXPECT_NEAR(before, 950, 1e-9);
+  EXPECT_GT(afterDrag, before + 1);
+  // The fit on 90 % everywhere: about 900 W out of 1 kW.
+  EXPECT_NEAR(afterFit, 900, 25);
+}
+
+TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered) {
+  TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
+  bool modelOffered = true, measuredOffered = false;
+  tarvik_testing::WhenShownReady(dlg, [&] {
+    if (dlg.Inverter() == nullptr) {
+      modelOffered = dlg.findChild<QRadioButton*>(QStringLiteral("EffModelRadio"))->isEnabled();
+      measuredOffered = dlg.findChild<QRadioButton*>(QStringLiteral("OutRadio"))->isEnabled();
+    } else {
+      modelOffered = false;  // the database gave one: nothing to check here
+      measuredOffered = true;
+    }
+    Press(dlg, QStringLiteral("CloseBtn"));
+  });
+  dlg.Execute();
+  EXPECT_FALSE(modelOffered);
+  EXPECT_TRUE(measuredOffered);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

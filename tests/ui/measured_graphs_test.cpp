@@ -1,0 +1,229 @@
+// The comparison graphs of a measured-data variant in the results' graphs dialog, as a user works them: a daily
+// comparison chosen opens in the plot window, its graph type changed there, its points eliminated by a criterion
+// and kept with the comparison; a Cancel of the question how to keep them leaves the comparison as it was.
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "plot/comparison/compare_plot.h"
+#include "ui/framework/plot_form.h"
+#include "ui/measured/data_elim_forms.h"
+#include "ui/project/project_session.h"
+#include "ui/results/result_plot_form.h"
+#include "measured_variant_fixture.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Press;
+using tarvik_testing::Type;
+
+// The first dialog of that kind that opens over aParent, acted on by aStep.
+template <class T>
+void OnNextDialog(QWidget& aParent, std::function<void(T&)> aStep) {
+  QTimer::singleShot(10, &aParent, [&aParent, aStep] {
+    T* d = aParent.findChild<T*>();
+    if (d == nullptr) {
+      OnNextDialog<T>(aParent, aStep);
+      return;
+    }
+    tarvik_testing::WhenShownReady(*d, [d, aStep] {
+      aStep(*d);
+      // A step that failed leaves the dialog open: it is closed so that the test goes on to report.
+      if (d->isVisible()) d->reject();
+    });
+  });
+}
+
+class MeasuredGraphsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    // Daily grid energies: ratios 10 / 10.5 = 0.95, 2 / 10 = 0.2, 11 / 10 = 1.1.
+    Compare = &F.AddWithValues("Grid daily", vaDay, {{10, 10.5}, {2, 10}, {11, 10}});
+    Compare->ElimMemC = 0;
+    Variant = &F.v;
+    Session.AdoptVariant(F.Release());
+  }
+  // The dialog opened; aInside acts on it and on the plot window of each graph it shows (aWindow), aAsk on the
+  // question how to keep eliminations.
+  void Run(std::function<void(TResultPlotForm&)> aInside, std::function<void(TPlotForm&)> aWindow,
+           std::function<void(TFormAnc&)> aAsk = {}) {
+    TResultPlotForm dlg(nullptr, Session);
+    dlg.OnPlotWindow = [aWindow](TPlotForm& aPlots) {
+      tarvik_testing::WhenShownReady(aPlots, [&aPlots, aWindow] {
+        aWindow(aPlots);
+        if (aPlots.isVisible()) aPlots.OnClickClose();
+      });
+    };
+    dlg.OnElimModeForm = [aAsk](TFormAnc& aForm) {
+      tarvik_testing::WhenShownReady(aForm, [&aForm, aAsk] {
+        if (aAsk) aAsk(aForm);
+        if (aForm.isVisible()) aForm.reject();
+      });
+    };
+    tarvik_testing::WhenShownReady(dlg, [&dlg, aInside] {
+      aInside(dlg);
+      if (dlg.isVisible()) Press(dlg, QStringLiteral("CloseBtn"));
+    });
+    dlg.Execute();
+  }
+  static TComparePlot& Shown(TPlotForm& aWindow) { return *dynamic_cast<TComparePlot*>(aWindow.Plot); }
+
+  TCmpMeasuredVariant F;
+  TCompareMes* Compare = nullptr;
+  TVCalculMes* Variant = nullptr;
+  TProjectSession Session;
+};
+
+TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools) {
+  F.AddWithValues("Grid daily, again", vaDay, {{10, 10.5}, {2, 10}, {11, 10}});
+  int modeAfterType = 0;
+  bool toolsShown = false, solarOffered = true, barsOffered = false;
+  Run(
+      [](TResultPlotForm& f) {
+        // A measured-data variant opens on its comparisons, the units shown.
+        EXPECT_EQ(f.TypePlot(), kResPlotComparison);
+        EXPECT_TRUE(f.UnitsGroup()->isVisible());
+        EXPECT_FALSE(f.GraphList()->isEnabled());
+        // A daily comparison's fourth display is the bars of both series.
+        EXPECT_EQ(f.CompareModes()->button(4)->text(), UiText("UiCmpTypeBars"));
+        ASSERT_EQ(f.CompareCombo()->count(), 2);
+        // The second comparison chosen shows at once.
+        tarvik_testing::Choose(f.CompareCombo(), 1);
+      },
+      [&](TPlotForm& w) {
+        toolsShown = w.ElimDataMenu->isVisible() && w.GraphTypeMenu->isVisible();
+        TComparePlot& p = Shown(w);
+        EXPECT_EQ(p.ModeAff, 1);
+        // Stored in MJ, at most 10.5 MJ: shown in kWh a day (1 kWh = 3.6 MJ).
+        EXPECT_EQ(p.NomUniteC, "kWh/day");
+        EXPECT_NEAR(p.XPl[5][0], 10.5 / 3.6, 1e-6);
+        EXPECT_NEAR(p.YPl[5][1], 2.0 / 3.6, 1e-6);
+        OnNextDialog<TComparisonTypeForm>(w, [&](TComparisonTypeForm& t) {
+          solarOffered = t.findChild<QRadioButton*>(QStringLiteral("DiffVsSolarRadio"))->isVisible();
+          barsOffered = t.findChild<QRadioButton*>(QStringLiteral("BarsRadio"))->isVisible();
+          Press(t, QStringLiteral("DiffVsTimeRadio"));
+          Press(t, QStringLiteral("OKBtn"));
+        });
+        w.GraphTypeMenu->trigger();
+        modeAfterType = p.ModeAff;
+      });
+  EXPECT_TRUE(toolsShown);
+  EXPECT_FALSE(solarOffered);
+  EXPECT_TRUE(barsOffered);
+  EXPECT_EQ(modeAfterType, 2);
+  EXPECT_EQ(Variant->NoCompareMes, 2);
+}
+
+TEST_F(MeasuredGraphsTest, ARatioCriterionAppliedIsKeptWithTheComparisonWhenTheUserSaysSo) {
+  std::vector<uint8_t> applied;
+  Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); },
+      [&](TPlotForm& w) {
+        TComparePlot& p = Shown(w);
+        OnNextDialog<TDataElimGraphForm>(w, [&](TDataElimGraphForm& e) {
+          e.Pages()->setCurrentIndex(1);
+          Press(e, QStringLiteral("OnRatioRadioA"));
+          // Typing the limit ticks its box.
+          Type(e.findChild<QLineEdit*>(QStringLiteral("LowerLimitEditA")), QStringLiteral("0.5"));
+          EXPECT_TRUE(e.findChild<QCheckBox*>(QStringLiteral("LowerLimitChkA"))->isChecked());
+          Press(e, QStringLiteral("ApplyBtn"));
+          EXPECT_TRUE(e.isVisible());  // Apply keeps the dialog open
+          for (const TDate& d : p.DatesPl) applied.push_back(d.Second);
+          Press(e, QStringLiteral("CloseBtn"));
+        });
+        w.ElimDataMenu->trigger();
+      },
+      [](TFormAnc& ask) {
+        Press(ask, QStringLiteral("WithPlotRadio"));
+        Press(ask, QStringLiteral("OKBtn"));
+      });
+  // Only 2 / 10 = 0.2 is below 0.5; the ratio's own flag is bit 4.
+  EXPECT_EQ(applied, (std::vector<uint8_t>{0, 0x10, 0}));
+  EXPECT_EQ(Compare->DateMes[0].Second, 0);
+  EXPECT_EQ(Compare->DateMes[1].Second, 0x10);
+  EXPECT_EQ(Compare->ElimMemC, 1);
+  EXPECT_EQ(Compare->MaskElimC, 1u << 4);  // the ratio as first criterion, the transient bit 7 dropped
+  EXPECT_DOUBLE_EQ(Compare->ElimMinC[0], 0.5);
+  EXPECT_TRUE(Session.Modified());
+  // Opened again, the graph shows the comparison's own eliminations.
+  uint8_t again = 0;
+  Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); },
+      [&](TPlotForm& w) { again = Shown(w).DatesPl[1].Second; });
+  EXPECT_EQ(again, 0x10);
+}
+
+TEST_F(MeasuredGraphsTest, AnHourOutsideTheDayKeepsItsEditAndAppliesNothing) {
+  tarvik_testing::TMessageHook hook;
+  std::vector<uint8_t> applied;
+  bool stillOpen = false;
+  Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); },
+      [&](TPlotForm& w) {
+        TComparePlot& p = Shown(w);
+        OnNextDialog<TDataElimGraphForm>(w, [&](TDataElimGraphForm& e) {
+          e.Pages()->setCurrentIndex(1);
+          Press(e, QStringLiteral("OnMeasuredRadioA"));
+          Type(e.findChild<QLineEdit*>(QStringLiteral("UpperLimitEditA")), QStringLiteral("5"));
+          e.Pages()->setCurrentIndex(3);
+          Press(e, QStringLiteral("HoursFromRadio"));
+          Type(e.findChild<QLineEdit*>(QStringLiteral("HMinEdit")), QStringLiteral("30"));
+          Press(e, QStringLiteral("ApplyBtn"));
+          stillOpen = e.isVisible();
+          for (const TDate& d : p.DatesPl) applied.push_back(d.Second);
+          // Close keeps the wrong hour too; Escape leaves.
+          Press(e, QStringLiteral("CloseBtn"));
+          EXPECT_TRUE(e.isVisible());
+          QTest::keyClick(&e, Qt::Key_Escape);
+          EXPECT_FALSE(e.isVisible());
+        });
+        w.ElimDataMenu->trigger();
+      });
+  EXPECT_TRUE(stillOpen);
+  // The upper limit 5 would have taken out the first and third days (10 and 11): nothing was applied.
+  EXPECT_EQ(applied, (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST_F(MeasuredGraphsTest, RestoreAllThenCancelLeavesTheComparisonAsItWas) {
+  Compare->DateMes[2].Second = 0x04;  // eliminated by hand before
+  Compare->ElimMemC = 1;
+  bool closed = false;
+  Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); },
+      [&](TPlotForm& w) {
+        OnNextDialog<TDataElimGraphForm>(w, [&](TDataElimGraphForm& e) { Press(e, QStringLiteral("RestoreAllBtn")); });
+        w.ElimDataMenu->trigger();
+        closed = w.findChild<TDataElimGraphForm*>() == nullptr || !w.findChild<TDataElimGraphForm*>()->isVisible();
+        EXPECT_EQ(Shown(w).DatesPl[2].Second, 0);
+      },
+      [](TFormAnc& ask) { Press(ask, QStringLiteral("CancelBtn")); });
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Compare->DateMes[2].Second, 0x04);
+  EXPECT_EQ(Compare->ElimMemC, 1);
+  EXPECT_FALSE(Session.Modified());
+}
+
+TEST_F(MeasuredGraphsTest, AComparisonWithoutValuesSaysSoAndShowsNoWindow) {
+  F.v.CompareMesList.clear();
+  F.Add(viE_Grid, "Empty", {23, 6, 1, 0, 0, 0}, {23, 6, 3, 23, 0, 0});
+  tarvik_testing::TMessageHook hook;
+  bool shown = false;
+  Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); }, [&](TPlotForm&) { shown = true; });
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.LastText().contains(UiText("UiResGraphsNoPairs"))) << hook.Texts();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
