@@ -16,6 +16,7 @@
 #include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "project/array/main_array.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simulation/engine/variant_run.h"
