@@ -884,5 +884,28 @@ TEST_F(StandaloneFormTest, TheControllersDialogFlagsAMovedDCDCVoltage) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// No battery chosen yet: the array page says where it is chosen and offers no controller till then.
+TEST_F(StandaloneFormTest, WithoutABatteryTheArrayPageSendsTheUserToTheStoragePage) {
+  Variant->Systeme->NomFBattery.clear();
+  Variant->Systeme->Batterie.reset();
+  TSystemeBattForm& f = Shown();
+  ASSERT_EQ(f.Pages()->currentIndex(), spStorage);
+  f.Pages()->setCurrentIndex(spSubArray);
+  auto* controller = Get<QGroupBox>("ControllerBox");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->isEnabled());
+  EXPECT_TRUE(f.ArrayWarning()->text().endsWith(QStringLiteral("(") + f.Pages()->tabText(spStorage) + QLatin1Char(')')))
+      << f.ArrayWarning()->text().toStdString();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+  const int opzs = batteries->findText(QStringLiteral("OPzS"), Qt::MatchContains);
+  ASSERT_GE(opzs, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, opzs));
+  f.Pages()->setCurrentIndex(spSubArray);
+  EXPECT_TRUE(controller->isEnabled());
+  EXPECT_FALSE(f.ArrayWarning()->text().contains(f.Pages()->tabText(spStorage))) << f.ArrayWarning()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 }  // namespace
 }  // namespace tarvik::ui

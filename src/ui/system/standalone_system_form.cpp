@@ -470,6 +470,7 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   left->addWidget(module);
 
   auto* controller = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"Controller", toCapital});
+  fControllerBox = controller;
   auto* cg = new QGridLayout(controller);
   fUniversal = new QCheckBox(controller);
   fUniversal->setObjectName(QStringLiteral("DefaultRegCheckB"));
@@ -1087,6 +1088,20 @@ void TSystemeBattForm::ShowSubArrayPage() {
   if (s == fPlanned) fSub->SetCalculBit(sa_bits::kPlannedPower, true), fSub->SetCalculBit(sa_bits::kPlannedArea, false);
   if (s == fArea) fSub->SetCalculBit(sa_bits::kPlannedArea, true), fSub->SetCalculBit(sa_bits::kPlannedPower, false);
   if (s == fName || s == nullptr) ShowSubArrayCaption();
+  // Without a battery the array has nothing to be sized against: the page says where the battery is chosen, and
+  // offers no controller till then.
+  const tErrorRec battery = fVariant.VerifSystem({eoDialog}, ecNone);
+  fControllerBox->setEnabled(battery.ErrCode != ebSYB_BatteryNotDefined);
+  if (battery.ErrCode == ebSYB_BatteryNotDefined) {
+    const QString text = QString::fromStdString(battery.EMessage) + QStringLiteral("\n(") + fPages->tabText(spStorage) +
+                         QLatin1Char(')');
+    fArrayWarning->setText(text);
+    fArrayWarning->setToolTip(text);
+    fArrayWarning->show();
+    fArrayWarning->setStyleSheet(
+        QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;").arg(SystemCheckColor(battery)));
+    return;
+  }
   ShowOrientation();
   fNoSizingRadio->setChecked(!fSub->UsesPlannedPower() && !fSub->UsesPlannedArea());
   fResize->setEnabled(fSub->UsesPlannedPower() || fSub->UsesPlannedArea());

@@ -218,6 +218,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* fAzim = nullptr;
   QTreeWidget* fTree = nullptr;
   QPushButton* fThresholds = nullptr;
+  QGroupBox* fControllerBox = nullptr;
   QCheckBox* fUniversal = nullptr;
   QGroupBox* fModeBox = nullptr;
   QRadioButton* fModeRadio[3] = {};
