@@ -31,6 +31,7 @@
 #include "tools/presizing/dimens_pump.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_compare_form.h"
 #include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_pages.h"
@@ -457,11 +458,10 @@ TEST_F(PresizingHubTest, TheSitePageListsTheSitesOfACountryAndShowsACopyOfTheSit
   EXPECT_EQ(model.Site.SiteName, Grid.Site.SiteName);
   EXPECT_TRUE(model.GetModifBit(0));
   EXPECT_EQ(model.Calcul & (1u << 14), 0u);  // the new site's price classes apply again
-  for (int i = 0; i < page.SiteCombo()->count(); ++i) {
-    TGeoSite listed;
-    ASSERT_FALSE(ReadGeoSiteFile((std::filesystem::path(ObjPVTypeDir(pvSite)) / (page.SiteCombo()->itemText(i).toStdString() + ".SIT")).string(), listed).HasFatalError());
-    EXPECT_EQ(listed.Country, Grid.Site.Country);
-  }
+  ASSERT_GT(page.SiteCombo()->count(), 0);
+  for (int i = 0; i < page.SiteCombo()->count(); ++i)
+    EXPECT_TRUE(page.SiteCombo()->itemText(i).endsWith(QStringLiteral(" (") + QString::fromStdString(Grid.Site.Country) + QLatin1Char(')')))
+        << page.SiteCombo()->itemText(i).toStdString();
   // The site dialog shows a copy: a latitude typed there never reaches the pre-sizing.
   const double latitude = model.Site.Latitude;
   bool shown = false;
@@ -475,6 +475,47 @@ TEST_F(PresizingHubTest, TheSitePageListsTheSitesOfACountryAndShowsACopyOfTheSit
   EXPECT_TRUE(shown);
   EXPECT_DOUBLE_EQ(model.Site.Latitude, latitude);
   page.reject();
+}
+
+// The site page picks from the program's list of sites: the sites' database lines (Madrid, read with its monthly
+// values) and the site files of the workspace, one put there after the list was read among them. The site chosen
+// is remembered for the next new pre-sizing; a pre-sizing that has its site keeps it.
+TEST_F(PresizingHubTest, TheSitePageIsTheProgramsListAndRemembersTheSiteChosen) {
+  ASSERT_NE(InitVar, nullptr);
+  const int keptSite = InitVar->LastSite;
+  ASSERT_NE(CompareList(pvSite), nullptr);  // the list read before the file is put in the folder
+  const tarvik_testing::TDemoSiteInWorkspace demoSite(Projects);
+  {
+    TDimensGrid model;
+    ASSERT_TRUE(model.GetModifBit(kPresizeSiteBit));
+    TDimensSituationForm page(nullptr, model, model.Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+    ASSERT_GE(page.SiteCombo()->findText(QStringLiteral("Greensboro (USA)")), 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(page.SiteCombo(), QStringLiteral("Madrid (Spain)")));
+    EXPECT_EQ(model.Site.SiteName, "Madrid");
+    EXPECT_NEAR(model.Site.Latitude / kDeg, 40.42, 1e-4);  // the database line's latitude
+    EXPECT_EQ(InitVar->LastSite, page.SiteCombo()->currentData().toInt());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
+    EXPECT_FALSE(model.GetModifBit(kPresizeSiteBit));
+  }
+  {
+    // A new pre-sizing opens on the site chosen last.
+    TDimensGrid model;
+    TDimensSituationForm page(nullptr, model, model.Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+    EXPECT_EQ(page.SiteCombo()->currentText(), QStringLiteral("Madrid (Spain)"));
+    EXPECT_EQ(model.Site.SiteName, "Madrid");
+    page.reject();
+  }
+  {
+    // Greensboro's pre-sizing, its site step done: opening the page changes nothing of it.
+    TDimensSituationForm page(nullptr, Grid, Grid.Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+    EXPECT_EQ(page.SiteCombo()->currentText(), QStringLiteral("Greensboro (USA)"));
+    EXPECT_EQ(Grid.Site.SiteName, "Greensboro");
+    page.reject();
+  }
+  InitVar->LastSite = keptSite;
 }
 
 TEST_F(PresizingHubTest, TheHorizonStepMarksAChangedLineOnly) {

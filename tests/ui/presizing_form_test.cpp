@@ -112,7 +112,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     systemBeforeSite = hub.StepButton(psSystem)->isEnabled();
     EXPECT_EQ(hub.StepLight(psSite), plRed);
     tarvik_testing::WhenModal<TDimensSituationForm>([&](TDimensSituationForm& site) {
-      tarvik_testing::Choose(site.SiteCombo(), QStringLiteral("Greensboro_USA"));
+      tarvik_testing::Choose(site.SiteCombo(), QStringLiteral("Greensboro (USA)"));
       tarvik_testing::Press(site, QStringLiteral("OKBtn"));
     });
     tarvik_testing::Press(hub.StepButton(psSite));

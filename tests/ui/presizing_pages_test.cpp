@@ -123,7 +123,7 @@ QAction* PrelimEntry(TMainWindow& aMain, const char* aKey) {
 // The site step of the hub: the demo's site chosen, OK.
 void RunSiteStep(TDimensForm& hub) {
   tarvik_testing::WhenModal<TDimensSituationForm>([](TDimensSituationForm& site) {
-    tarvik_testing::Choose(site.SiteCombo(), QStringLiteral("Greensboro_USA"));
+    tarvik_testing::Choose(site.SiteCombo(), QStringLiteral("Greensboro (USA)"));
     tarvik_testing::Press(site, QStringLiteral("OKBtn"));
   });
   tarvik_testing::Press(hub.StepButton(psSite));

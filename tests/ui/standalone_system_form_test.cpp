@@ -765,5 +765,147 @@ TEST_F(StandaloneFormTest, ATechnologyWithoutThePacksBatteryLeavesNoneChosen) {
   EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
+// The pre-sizing's suggestion, given in Wp, is put in the planned power of the only sub-array, which is shown and
+// read in Wp from then on: 1500 typed there is 1.5 kWp.
+TEST_F(StandaloneFormTest, ThePlannedPowerTakesTheSuggestionInWattsPeak) {
+  TSystemeBattForm& f = Shown();
+  ASSERT_EQ(Variant->GetMainArray()->NSubArrays(), 1);
+  f.Pages()->setCurrentIndex(spSubArray);
+  QLineEdit* planned = Get("PlannedPowerEdit");
+  ASSERT_NE(planned, nullptr);
+  EXPECT_EQ(f.RowUnit(planned)->text(), QStringLiteral("kWp"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("EnterLOLEdit"), QStringLiteral("2")));
+  const double suggested = Variant->Systeme->PreSizingPNomPV;  // Wp
+  ASSERT_GT(suggested, 100);
+  EXPECT_DOUBLE_EQ(f.SubArray().PNomSizing, suggested / 1000);
+  EXPECT_EQ(f.RowUnit(planned)->text(), QStringLiteral("Wp"));
+  // Shown in Wp, to the watt above 200 Wp.
+  EXPECT_NEAR(planned->text().toDouble(), suggested, 0.5) << planned->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(planned, QStringLiteral("1500")));
+  EXPECT_DOUBLE_EQ(f.SubArray().PNomSizing, 1.5);
+  EXPECT_TRUE(f.SubArray().UsesPlannedPower());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// A component the variant names that is neither in the database nor beside the project: its list cannot show it,
+// and the user is told once, whatever the pages visited afterwards.
+TEST_F(StandaloneFormTest, ANamedComponentItsListCannotShowIsSaidOnce) {
+  const struct {
+    const char* What;
+  } cases[] = {{"battery"}, {"module"}, {"controller"}};
+  for (const auto& c : cases) {
+    const std::string what = c.What;
+    const std::string file = "Nowhere_" + what + (what == "battery" ? ".BTR" : what == "module" ? ".PAN" : ".RLT");
+    TSysteme& sys = *Variant->Systeme;
+    TSubArray& sa = *Variant->GetMainArray()->SubArray(1);
+    const std::string battery = sys.NomFBattery, module = sa.NomFPann, controller = sa.NomFController;
+    if (what == "battery") sys.NomFBattery = file, sys.Batterie.reset();
+    if (what == "module") sa.NomFPann = file, sa.PVModule.reset();
+    if (what == "controller") sa.NomFController = file, sa.Controller.reset();
+    tarvik_testing::TMessageHook hook;
+    TSystemeBattForm& f = Shown();
+    for (const int page : {spStorage, spSubArray, spStorage, spSubArray}) f.Pages()->setCurrentIndex(page);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("ReqAutonomyEdit"), QStringLiteral("5")));
+    ASSERT_EQ(hook.Count(), 1) << what << ": " << hook.Texts();
+    EXPECT_TRUE(hook.Texts().find(file) != std::string::npos) << hook.Texts();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+    sys.NomFBattery = battery;
+    sa.NomFPann = module;
+    sa.NomFController = controller;
+  }
+}
+
+// A system whose module is still to choose (flag 10) offers no module's figures; once a module is named, by the
+// variant or by the user in the list, the flag is cleared and the figures are offered.
+TEST_F(StandaloneFormTest, TheModuleFiguresWaitForAModuleChosen) {
+  const struct {
+    bool Named;
+  } cases[] = {{true}, {false}};
+  for (const auto& c : cases) {
+    TSysteme& sys = *Variant->Systeme;
+    TSubArray& sa = *Variant->GetMainArray()->SubArray(1);
+    sys.SetModifBit(10);
+    if (!c.Named) sa.NomFPann.clear(), sa.PVModule.reset();
+    TSystemeBattForm& f = Shown();
+    f.Pages()->setCurrentIndex(spSubArray);
+    auto* figures = Get<QLabel>("ModuleFiguresLabel");
+    auto* module = Get<QLabel>("ModuleLabel");
+    EXPECT_EQ(sys.GetModifBit(10), !c.Named);
+    EXPECT_EQ(module->isEnabled(), c.Named);
+    EXPECT_EQ(figures->isEnabled(), c.Named);
+    if (!c.Named) {
+      QComboBox* modules = Get<QComboBox>("ModuleComboB");
+      ASSERT_TRUE(modules->isEnabled());
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ModManufComboB"), QStringLiteral("Generic")));
+      const int row = modules->findText(QStringLiteral("Mono 400"), Qt::MatchContains);
+      ASSERT_GE(row, 0);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, row));
+      ASSERT_EQ(f.SubArray().NomFPann, "Generic_Mono_400.PAN");
+      EXPECT_FALSE(sys.GetModifBit(10));
+      EXPECT_TRUE(module->isEnabled());
+      EXPECT_TRUE(figures->isEnabled());
+      EXPECT_TRUE(Get<QPushButton>("ModuleOpenBtn")->isEnabled());
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+}
+
+// Flag 16 of the system says that the DC-DC converter's fixed operating voltage was moved in the controller's own
+// dialog (by more than 0.1 V); the dialog left by Cancel says nothing new.
+TEST_F(StandaloneFormTest, TheControllersDialogFlagsAMovedDCDCVoltage) {
+  const struct {
+    const char* Mode;
+    double Moved;  // V
+    int Result;
+    bool Before, After;
+  } cases[] = {
+      {"DCDCOperRadioB", 5.0, mrOk, false, true},     {"DCDCOperRadioB", 0.05, mrOk, true, false},
+      {"DCDCOperRadioB", 0.2, 13, false, true},        {"MPPTOperRadioB", 5.0, mrOk, true, false},
+      {"DCDCOperRadioB", 5.0, mrCancel, true, true},   {"DCDCOperRadioB", 5.0, mrCancel, false, false},
+  };
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>(c.Mode)));
+    auto* ctrl = dynamic_cast<TSAController*>(f.SubArray().Controller.get());
+    ASSERT_TRUE(ctrl != nullptr && ctrl->Converter != nullptr) << c.Mode;
+    TSysteme& sys = *Variant->Systeme;
+    if (c.Before) sys.SetModifBit(16); else sys.RAZModifBit(16);
+    f.OpenComponent = [&c](TObjPV& aController) {
+      static_cast<TSAController&>(aController).Converter->VMppMin += c.Moved;
+      return c.Result;
+    };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ControllerBtn")));
+    EXPECT_EQ(sys.GetModifBit(16), c.After) << c.Mode << " moved " << c.Moved << " V, result " << c.Result;
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// No battery chosen yet: the array page says where it is chosen and offers no controller till then.
+TEST_F(StandaloneFormTest, WithoutABatteryTheArrayPageSendsTheUserToTheStoragePage) {
+  Variant->Systeme->NomFBattery.clear();
+  Variant->Systeme->Batterie.reset();
+  TSystemeBattForm& f = Shown();
+  ASSERT_EQ(f.Pages()->currentIndex(), spStorage);
+  f.Pages()->setCurrentIndex(spSubArray);
+  auto* controller = Get<QGroupBox>("ControllerBox");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->isEnabled());
+  EXPECT_TRUE(f.ArrayWarning()->text().endsWith(QStringLiteral("(") + f.Pages()->tabText(spStorage) + QLatin1Char(')')))
+      << f.ArrayWarning()->text().toStdString();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+  const int opzs = batteries->findText(QStringLiteral("OPzS"), Qt::MatchContains);
+  ASSERT_GE(opzs, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, opzs));
+  f.Pages()->setCurrentIndex(spSubArray);
+  EXPECT_TRUE(controller->isEnabled());
+  EXPECT_FALSE(f.ArrayWarning()->text().contains(f.Pages()->tabText(spStorage))) << f.ArrayWarning()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -22,9 +22,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/databases/database_list.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "site/geo_site.h"
@@ -41,6 +43,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_compare_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/workspace_form.h"
 #include "site/site_form_rules.h"
@@ -355,43 +358,32 @@ int TDimensSituationForm::Execute(QWidget* aParent, TObjPV& bModel, TGeoSite& bS
 }
 
 void TDimensSituationForm::FillSites() {
-  std::error_code ec;
-  const std::filesystem::path folder = ObjPVTypeDir(pvSite);
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-    std::string ext = e.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (e.is_regular_file(ec) && ext == ".SIT") files.push_back(e.path().string());
+  // The program's list of sites, which every site chooser picks from. A site file put in the workspace's folder
+  // since the list was read is added at its end: the numbers the list gave before (the preference LastSite
+  // among them) keep naming the same sites.
+  if (TListeObjetsPV* list = CompareList(pvSite)) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(pvSite), ec)) {
+      std::string ext = e.path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      if (e.is_regular_file(ec) && ext == ".SIT") (void)list->AddFromNomFich(e.path().filename().string());
+    }
   }
-  std::sort(files.begin(), files.end());
-  // Each site's country, for the countries' list (a site that does not read is left out).
-  std::vector<std::string> countries;
-  for (const std::string& f : files) {
-    TGeoSite site;
-    if (ReadGeoSiteFile(f, site).HasFatalError()) continue;
-    fAll.push_back({f, site.Country});
-    countries.push_back(site.Country);
-  }
-  std::sort(countries.begin(), countries.end());
-  countries.erase(std::unique(countries.begin(), countries.end()), countries.end());
-  for (const std::string& c : countries) fCountries->addItem(Q(c));
+  FillSiteCountryCombo(fCountries);
   FillCountrySites();
 }
 
 void TDimensSituationForm::FillCountrySites() {
-  const std::string country = fCountries->currentText().toStdString();
-  fFiles.clear();
-  fSites->clear();
-  for (const auto& [file, c] : fAll)
-    if (fCountries->count() == 0 || c == country) {
-      fFiles.push_back(file);
-      fSites->addItem(Q(std::filesystem::path(file).stem().string()));
-    }
+  // The sites of the country chosen (all of them on the first, empty, item), the one chosen last selected.
+  FillSiteListCombo(fSites, fCountries->currentText().toStdString());
 }
 
 void TDimensSituationForm::OnChangeCountry() {
   FillCountrySites();
-  fSites->setCurrentIndex(0);
+  if (fSites->currentIndex() < 0 && fSites->count() > 0) {
+    const QSignalBlocker block(fSites);
+    fSites->setCurrentIndex(0);
+  }
   OnChangeSite();
 }
 
@@ -411,20 +403,32 @@ void TDimensSituationForm::OnClickOpenSite() {
 
 void TDimensSituationForm::OnExecute() {
   TransferController().AddRecString(kPsCommentId, 60, fModel.Comment, fName);
-  // The model's own site when it has one, else the first of the list.
-  for (const auto& [file, c] : fAll)
-    if (!fSite.NomF.empty() && std::filesystem::path(file).filename().string() == fSite.NomF) {
-      fCountries->setCurrentText(Q(c));
-      FillCountrySites();
+  if (fModel.GetModifBit(kPresizeSiteBit)) {
+    // A new pre-sizing starts on the site chosen last (else the first listed).
+    if (fSites->currentIndex() < 0 && fSites->count() > 0) {
+      const QSignalBlocker block(fSites);
+      fSites->setCurrentIndex(0);
     }
-  int at = -1;
-  for (size_t i = 0; i < fFiles.size(); ++i)
-    if (!fSite.NomF.empty() && std::filesystem::path(fFiles[i]).filename().string() == fSite.NomF)
-      at = static_cast<int>(i);
-  if (at < 0 && !fFiles.empty() && fModel.GetModifBit(kPresizeSiteBit)) {
-    fSites->setCurrentIndex(0);
     OnChangeSite();
-  } else if (at >= 0) {
+  } else {
+    // A pre-sizing with its site keeps it: shown as the list's site of its name and country, else by itself at the
+    // top of the list (its row names no element: nothing is read for it).
+    {
+      const QSignalBlocker block(fCountries);
+      fCountries->setCurrentIndex(std::max(0, fCountries->findText(Q(fSite.Country))));
+    }
+    FillCountrySites();
+    const QSignalBlocker block(fSites);
+    TListeObjetsPV* list = CompareList(pvSite);
+    int at = -1;
+    for (int i = 0; list != nullptr && i < fSites->count() && at < 0; ++i)
+      if (const TSortObject* k = list->SortObject(fSites->itemData(i).toInt());
+          k != nullptr && k->Site == fSite.SiteName && k->Pays == fSite.Country)
+        at = i;
+    if (at < 0) {
+      fSites->insertItem(0, Q(fSite.SiteName), 0);
+      at = 0;
+    }
     fSites->setCurrentIndex(at);
   }
   fSiteInName = fSite.SiteName;
@@ -433,16 +437,17 @@ void TDimensSituationForm::OnExecute() {
 }
 
 void TDimensSituationForm::OnChangeSite() {
-  const int i = fSites->currentIndex();
-  if (i < 0 || i >= static_cast<int>(fFiles.size())) return;
-  TGeoSite site;
-  const tErrorRec r = ReadGeoSiteFile(fFiles[static_cast<size_t>(i)], site);
-  if (r.HasFatalError()) {
-    Tell(Q(r.EMessage), mtError);
+  const int no = fSites->currentData().toInt();
+  if (no <= 0) return;  // the pre-sizing's own site, not one of the list
+  // Read through the list (a line of the sites' database or a site file); the preferences remember it.
+  const std::unique_ptr<TGeoSite> site = LoadSiteOfList(no);
+  if (!site) {
+    Tell(UiText("UiPsSiteUnreadable").replace(QStringLiteral("{1}"), fSites->currentText()), mtError);
     return;
   }
-  fSite.CopyInst(site);
-  fSite.NomF = std::filesystem::path(fFiles[static_cast<size_t>(i)]).filename().string();
+  fSite.CopyInst(*site);
+  fSite.NomF = site->NomF;
+  if (InitVar) InitVar->LastRegion = site->Region;
   fModel.SetModifBit(0);
   // Another site, another price: the module price typed for the former one gives way to its size class again.
   if (auto* g = dynamic_cast<TDimensGrid*>(&fModel)) g->Calcul &= ~(1u << 14);

@@ -163,9 +163,7 @@ class TDimensSituationForm : public TFormAnc {
   TGeoSite& fSite;
   QComboBox* fCountries = nullptr;
   QComboBox* fSites = nullptr;
-  std::vector<std::pair<std::string, std::string>> fAll;  // every site's file and country
   QLineEdit* fName = nullptr;
-  std::vector<std::string> fFiles;  // the sites' files, by the combo's rows
   std::string fSiteInName;          // the site name the project name holds now
 };
 

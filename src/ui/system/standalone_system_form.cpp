@@ -61,6 +61,7 @@
 #include "ui/system/standalone_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
+#include "util/tags/units_display.h"
 #include "util/text/string_utils.h"
 #include "util/text/number_format.h"
 #include "util/tags/enum_labels.h"
@@ -389,8 +390,9 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   orient->addWidget(fAzim);
   orient->addStretch(1);
   sg->addLayout(orient, 1, 0, 1, 4);
-  fPlanned = AddRow(sg, 2, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7), uikWp,
-                    QStringLiteral("PlannedPowerEdit"));
+  // Its unit is the dialog's to write: kWp, or Wp once the pre-sizing's suggestion (in Wp) is put there.
+  fPlanned = AddRow(sg, 2, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7),
+                    TRowUnit::Later(), QStringLiteral("PlannedPowerEdit"));
   fArea = AddRow(sg, 3, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
   sg->addWidget(fPlannedRadio, 2, 3);
@@ -468,6 +470,7 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   left->addWidget(module);
 
   auto* controller = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"Controller", toCapital});
+  fControllerBox = controller;
   auto* cg = new QGridLayout(controller);
   fUniversal = new QCheckBox(controller);
   fUniversal->setObjectName(QStringLiteral("DefaultRegCheckB"));
@@ -502,7 +505,16 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
       UiMessages().Tell(this, UiText("GenericRegulatorInfo"), QStringLiteral("Info"));
       fSub->Controller->SetBit(kRegBitUniversal, false);
     }
-    OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
+    const auto* c = dynamic_cast<const TSAController*>(fSub->Controller.get());
+    const double vBefore = c != nullptr && c->Converter ? c->Converter->VMppMin : 0.0;
+    const int r = OnOpen(fSub->Controller.get(), fSub->NomFController, *fSub);
+    if (r == mrOk || r == 13 || r == 14) {
+      // Flag 16: the DC-DC converter's fixed operating voltage was changed in the controller's own dialog.
+      c = dynamic_cast<const TSAController*>(fSub->Controller.get());
+      const TConverter* k = c != nullptr && c->HasConverter() ? c->Converter.get() : nullptr;
+      fSys.RAZModifBit(16);
+      if (k != nullptr && k->ModeOper == cvDCDC && std::fabs(k->VMppMin - vBefore) > 0.1) fSys.SetModifBit(16);
+    }
     SetController_to_System(*fSub);
   });
   fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
@@ -702,8 +714,13 @@ void TSystemeBattForm::ShowSubArrayCaption() {
 void TSystemeBattForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   ShowSubArrayCaption();
+  ShowPlannedPowerUnit();
   setWindowTitle(UiText("UiStandaloneTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
                  QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+}
+
+void TSystemeBattForm::ShowPlannedPowerUnit() {
+  if (QLabel* unit = fPlanned != nullptr ? RowUnit(fPlanned) : nullptr) unit->setText(QString::fromStdString(fPlannedInWp ? UName_Wp() : UName_kWp()));
 }
 
 void TSystemeBattForm::Adjust(uint32_t aOption) { StandaloneAdjust(fVariant, *fPreSizing, aOption, fDefaults); }
@@ -908,6 +925,13 @@ void TSystemeBattForm::ShowPresizing() {
   else if (s == fNBattSerie || s == fBattSerieDefault) Adjust(kStandaloneOnBattSerie);
   if (fArray.NSubArrays() == 1 && lol) {
     fSub->PNomSizing = fSys.PreSizingPNomPV / 1000;
+    // The planned power is the suggestion now, and shown as the suggestion is: in Wp, with its decimals.
+    tUnitsAff wp;
+    UnitsAffByThresholds(wp, fSys.PreSizingPNomPV, uiWp, 20, 200, 2000, 0, 0, 0);
+    if (auto* edit = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kSaPlannedPowerId)))
+      edit->SetParams(7, wp.NDec, 0, 0, 1000);
+    fPlannedInWp = true;
+    ShowPlannedPowerUnit();
     if (fSub->PVModule && fSub->PVModule->PNom > 0)
       fSub->AreaSizing = fSub->PVModule->ModuleAreaEff() * std::floor(fSys.PreSizingPNomPV / fSub->PVModule->PNom + 0.99);
   }
@@ -978,7 +1002,22 @@ void TSystemeBattForm::ShowSystemSummary() {
   fSummary->setText(lines.join(QLatin1Char('\n')));
 }
 
+void TSystemeBattForm::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {
+  // A component the variant names that its list does not hold (a file gone from the database and from beside the
+  // project): said once per file, not at every refresh. One the list holds but a filter hides (a controller of
+  // another battery technology) is not missing: the checks say what to choose instead.
+  const std::string file = TrimSpaces(aFile);
+  TListeComposants* list = aChoice != nullptr ? aChoice->List() : nullptr;
+  if (file.empty() || list == nullptr || list->NoObjetFich(file) > 0) return;
+  if (!fToldNotListed.insert(UpperCaseStr(file)).second) return;
+  UiMessages().Tell(this,
+                    UiText(aWhat, toCapital) + QStringLiteral(" \"") + QString::fromStdString(file) +
+                        QStringLiteral("\"\n") + UiText("ComponentNotAvailable"),
+                    UiText("Warning", toCapital), mtWarning);
+}
+
 void TSystemeBattForm::ShowStoragePage() {
+  TellIfNotListed(fBatteries.get(), fSys.NomFBattery, "TheBattery");
   auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());
   const bool has = batt != nullptr && !TrimSpaces(fSys.NomFBattery).empty();
   fBatteryRow.Open->setEnabled(has);
@@ -1049,9 +1088,28 @@ void TSystemeBattForm::ShowSubArrayPage() {
   if (s == fPlanned) fSub->SetCalculBit(sa_bits::kPlannedPower, true), fSub->SetCalculBit(sa_bits::kPlannedArea, false);
   if (s == fArea) fSub->SetCalculBit(sa_bits::kPlannedArea, true), fSub->SetCalculBit(sa_bits::kPlannedPower, false);
   if (s == fName || s == nullptr) ShowSubArrayCaption();
+  // Without a battery the array has nothing to be sized against: the page says where the battery is chosen, and
+  // offers no controller till then.
+  const tErrorRec battery = fVariant.VerifSystem({eoDialog}, ecNone);
+  fControllerBox->setEnabled(battery.ErrCode != ebSYB_BatteryNotDefined);
+  if (battery.ErrCode == ebSYB_BatteryNotDefined) {
+    const QString text = QString::fromStdString(battery.EMessage) + QStringLiteral("\n(") + fPages->tabText(spStorage) +
+                         QLatin1Char(')');
+    fArrayWarning->setText(text);
+    fArrayWarning->setToolTip(text);
+    fArrayWarning->show();
+    fArrayWarning->setStyleSheet(
+        QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;").arg(SystemCheckColor(battery)));
+    return;
+  }
   ShowOrientation();
   fNoSizingRadio->setChecked(!fSub->UsesPlannedPower() && !fSub->UsesPlannedArea());
   fResize->setEnabled(fSub->UsesPlannedPower() || fSub->UsesPlannedArea());
+  // What the user has chosen is no longer to be chosen: the battery, the module.
+  if (!TrimSpaces(fSys.NomFBattery).empty()) fSys.RAZModifBit(9);
+  if (!TrimSpaces(fSub->NomFPann).empty()) fSys.RAZModifBit(10);
+  TellIfNotListed(fModules.get(), fSub->NomFPann, "ThePVModule");
+  TellIfNotListed(fControllers.get(), fSub->NomFController, "TheController");
   // Module
   const bool hasModule = fSub->PVModule != nullptr && !fSub->NomFPann.empty();
   const bool valid = ValidModule(*fSub);
@@ -1059,7 +1117,12 @@ void TSystemeBattForm::ShowSubArrayPage() {
                                    (valid ? QString() : QLatin1Char('\n') + UiText("InvalidPVModule", toCapital) +
                                                             QLatin1Char(' ') + UiText("PleaseCheckItsParameters"))
                              : UiText("UiStandaloneChooseModule"));
-  fModuleRow.Open->setEnabled(hasModule);
+  // A system whose module is still to choose (flag 10, till one is named) has no module's figures to offer.
+  const bool moduleChosen = !fSys.GetModifBit(10);
+  fModuleRow.Open->setEnabled(hasModule && moduleChosen);
+  for (QWidget* w : {static_cast<QWidget*>(fModule), static_cast<QWidget*>(fModuleFigures),
+                     static_cast<QWidget*>(fModelGroup)})
+    w->setEnabled(moduleChosen);
   // CheckSandiaModel also forgets the Sandia choice of a module without the model.
   fModelGroup->setVisible(fSub->CheckSandiaModel());
   // Another module or other counts: the sub-array's yearly production again, for the summary.
@@ -1397,8 +1460,8 @@ void TSystemeBattForm::OnGensetRow(int aRow) {
   Refresh();
 }
 
-void TSystemeBattForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner) {
-  if (aComponent == nullptr) return;
+int TSystemeBattForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner) {
+  if (aComponent == nullptr) return mrCancel;
   const int r = OpenInItsDialog(*aComponent, bFileName, aOwner);
   // Saved under its own name or another: the list is set up again on it.
   if (r == 13 || r == 14) {
@@ -1417,6 +1480,7 @@ void TSystemeBattForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV
   if (auto* m = dynamic_cast<TPVModule*>(aComponent)) m->MiseAJourPMax(1000, 25, fSub->ProjectDesign());
   TransferController().ClearActualSender();
   Refresh();
+  return r;
 }
 
 void TSystemeBattForm::OnLeaveStoragePage() {

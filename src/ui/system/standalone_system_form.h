@@ -20,6 +20,8 @@
 // controllers is the universal controller.
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "tools/presizing/standalone_sizing.h"
 #include "ui/system/system_form_base.h"
@@ -120,6 +122,9 @@ class TSystemeBattForm : public TSystemDialogBase {
   void ShowSubArrayPage();
   void ShowBackUpPage();
   void ShowSubArrayCaption();
+  void TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat);
+  // The planned power's unit: kWp as typed, Wp once the pre-sizing's suggestion is put there.
+  void ShowPlannedPowerUnit();
   // The plane's orientation of the sub-array: its kind, the orientation chosen on a multi-orientation plane, the
   // tilt and azimuth where the plane has fixed ones.
   void ShowOrientation();
@@ -144,7 +149,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   void OnGensetRow(int aRow);
   // The controllers listed for the battery's technology.
   void FilterControllersByBattery();
-  void OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner);
+  // The component's own dialog; its modal result.
+  int OnOpen(TObjPV* aComponent, std::string& bFileName, TObjPV& aOwner);
   void OnMonthlyTemperatures();
   void OnLeaveStoragePage();
 
@@ -164,6 +170,9 @@ class TSystemeBattForm : public TSystemDialogBase {
   int fPageShown = spStorage;
   double fTRefVoc = -10, fTRefMin = 20, fTRefMax = 60;
   double fPreProdPV = 0;
+  bool fPlannedInWp = false;
+  // The files already told missing from their list (upper case).
+  std::set<std::string> fToldNotListed;
 
   QLineEdit* fLOL = nullptr;
   QLineEdit* fAutonomy = nullptr;
@@ -209,6 +218,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* fAzim = nullptr;
   QTreeWidget* fTree = nullptr;
   QPushButton* fThresholds = nullptr;
+  QGroupBox* fControllerBox = nullptr;
   QCheckBox* fUniversal = nullptr;
   QGroupBox* fModeBox = nullptr;
   QRadioButton* fModeRadio[3] = {};
