@@ -695,8 +695,9 @@ class WholeDesignEconomics : public WholeDesign {
           const auto page = [&](tEcoPage aPage) {
             ClickTab(pages, pages->tabText(static_cast<int>(aPage)).remove(QLatin1Char('&')));
           };
-          // Costs: the modules' and supports' unit prices (the supports as many as the modules), wiring and
-          // installation; maintenance and insurance a year. The inverters stay at the price list's (none here).
+          // Costs: the modules' and supports' unit prices, wiring and installation; maintenance and insurance a
+          // year. The supports' line of a new project keeps the count of its template's (15): the user types the
+          // modules' count there. The inverters stay at the price list's (none here).
           ASSERT_NO_FATAL_FAILURE(page(tEcoPage::Costs));
           QTreeWidget* inv = aDlg.InvestmentTree();
           ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("400"), 2, Text(kModulePrice)));
