@@ -654,7 +654,7 @@ TEST_F(WholeDesign, TrackersWithAndWithoutBacktracking) {
 class WholeDesignEconomics : public WholeDesign {
  protected:
   // What the user types, and the hand figures worked from it.
-  static constexpr double kModulePrice = 150, kSupportPrice = 40;  // a module, its support (EUR or USD a piece)
+  static constexpr double kModulePrice = 150, kSupportPrice = 40;  // a module, its support (each, in the currency shown)
   static constexpr double kWiring = 3000, kInstallation = 12000;
   static constexpr double kMaintenance = 1200, kInsurance = 300;   // a year
   static constexpr double kLoan = 40000, kLoanRate = 0.04;
