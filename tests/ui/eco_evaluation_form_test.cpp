@@ -670,6 +670,20 @@ TEST_F(EcoEvaluationFormTest, LoansAddedAndRemoved) {
   EXPECT_TRUE(Dlg->FinancingView()->isVisible());
 }
 
+// Financing that does not cover the installation is said with both amounts and what to change.
+TEST_F(EcoEvaluationFormTest, AFinancingShortOfTheInstallationSaysWhatToChange) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  // The demo's 6175 of installation against 100 of own funds and its loan of 4175.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoOwnFundsId), QStringLiteral("100")));
+  const QString said = Dlg->WarningLabel()->text();
+  EXPECT_TRUE(Dlg->WarningLabel()->isVisible());
+  EXPECT_TRUE(said.contains(QStringLiteral("6175.00")) && said.contains(QStringLiteral("4275.00"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("own funds")) && !said.contains(QStringLiteral("inverter"))) << said.toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoOwnFundsId), QStringLiteral("2000")));
+  EXPECT_FALSE(Dlg->WarningLabel()->text().contains(QStringLiteral("own funds"))) << Dlg->WarningLabel()->text().toStdString();
+}
+
 TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
   ASSERT_NO_FATAL_FAILURE(Simulate());
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QPointer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,7 @@
 #include "site/horizon.h"
 #include "site/orient_params.h"
 #include "project/orientation/coll_plane.h"
+#include "ui/economics/eco_evaluation_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/meteo/meteo_import_form.h"
@@ -660,6 +663,219 @@ TEST_F(WholeDesign, TrackersWithAndWithoutBacktracking) {
   EXPECT_FALSE(Window->Session().Modified()) << Said();
   const double cli = CliYearly("E_Grid");
   EXPECT_NEAR(cli, onGrid, 0.002 * onGrid) << CliText;
+}
+
+
+// ---- Case 6: the economics of the Amsterdam grid project --------------------------------------------------------
+
+// Case 1's project priced as its owner would: the costs typed into the evaluation's trees, a loan, the own funds
+// for the rest, a feed-in tariff; its LCOE and NPV read on the results page and worked again by hand here.
+class WholeDesignEconomics : public WholeDesign {
+ protected:
+  // What the user types, and the hand figures worked from it.
+  static constexpr double kModulePrice = 150, kSupportPrice = 40;  // a module, its support (each, in the currency shown)
+  static constexpr double kWiring = 3000, kInstallation = 12000;
+  static constexpr double kMaintenance = 1200, kInsurance = 300;   // a year
+  static constexpr double kLoan = 40000, kLoanRate = 0.04;
+  static constexpr int kLoanYears = 15, kLife = 25;
+  static constexpr double kDiscount = 0.03, kTariff = 0.10;        // a kWh sold
+  static constexpr int kWarranty = 15;                              // years of the tariff guaranteed,
+  static constexpr double kDrop = 0.5, kConnection = 120;           // its drop after them, the yearly charge
+
+  // A cell of a cost tree typed into: the row chosen, F2, the text, Enter.
+  static void TypeInCell(QTreeWidget* aTree, const QString& aRow, int aColumn, const QString& aText) {
+    const auto found = aTree->findItems(aRow, Qt::MatchContains | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(found.isEmpty()) << "no row " << aRow.toStdString();
+    aTree->setFocus();
+    aTree->setCurrentItem(found.first(), aColumn);
+    QTest::keyClick(aTree, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor in the cell of " << aRow.toStdString();
+    const QPointer<QLineEdit> open(editor);
+    tarvik_testing::RetypeEdit(editor, aText);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The dialog fills its trees again once the edit is over: the next cell is chosen in the new ones.
+    QTRY_VERIFY(open.isNull() || !open->isVisible());
+    QTest::qWait(50);
+  }
+  // The number a label of the dialog begins with (thousands separators dropped).
+  static double Number(const QLabel* aLabel) {
+    QString t = aLabel->text().section(QLatin1Char(' '), 0, 0);
+    return t.remove(QLatin1Char(',')).remove(QLatin1Char('\'')).toDouble();
+  }
+  static QString Text(double aValue) { return QString::number(aValue, 'f', 2); }
+
+  // Dashboard, "Economic eval.": the prices, the financing and the tariff typed, the results read, OK.
+  void Evaluate(int aModules) {
+    bool evaluated = false;
+    WhenShown<TEcoEvaluationForm>(
+        [&](TEcoEvaluationForm& aDlg) {
+          QTabWidget* pages = aDlg.Pages();
+          const auto page = [&](tEcoPage aPage) {
+            ClickTab(pages, pages->tabText(static_cast<int>(aPage)).remove(QLatin1Char('&')));
+          };
+          // Costs: the modules' and supports' unit prices, wiring and installation; maintenance and insurance a
+          // year. The supports' line of a new project keeps the count of its template's (15): the user types the
+          // modules' count there. The inverters stay at the price list's (none here).
+          ASSERT_NO_FATAL_FAILURE(page(tEcoPage::Costs));
+          QTreeWidget* inv = aDlg.InvestmentTree();
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("400"), 2, Text(kModulePrice)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Supports"), 1, QString::number(aModules)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Supports"), 2, Text(kSupportPrice)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Wiring"), 2, Text(kWiring)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Installation"), 2, Text(kInstallation)));
+          QTreeWidget* ope = aDlg.OperatingTree();
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, QStringLiteral("Maintenance"), 2, Text(kMaintenance)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, QStringLiteral("Insurance"), 2, Text(kInsurance)));
+          const double invest = aModules * (kModulePrice + kSupportPrice) + kWiring + kInstallation;
+          // 252 modules x (150 + 40) + 3 000 + 12 000 = 62 880.
+          EXPECT_NEAR(Number(aDlg.InstallCostSummary()), invest, 0.5) << aDlg.InstallCostSummary()->text().toStdString();
+          // Financing: 25 years at 3 %, no inflation, taxes or production change; a loan paid back by fixed
+          // annuities, the own funds for the rest.
+          ASSERT_NO_FATAL_FAILURE(page(tEcoPage::Financial));
+          const std::pair<const char*, QString> financial[] = {
+              {"ProjectLifeEdit", QString::number(kLife)},  {"InflationRateEdit", QStringLiteral("0")},
+              {"DiscountRateEdit", Text(100 * kDiscount)}, {"IncomeTaxEdit", QStringLiteral("0")},
+              {"IncomeTax2Edit", QStringLiteral("0")},     {"DividendRateEdit", QStringLiteral("0")},
+              {"ProdVariationEdit", QStringLiteral("0")},  {"SubsidiesEdit", QStringLiteral("0")},
+              {"OwnFundsEdit", Text(invest - kLoan)}};
+          for (const auto& [name, value] : financial)
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, name), value)) << name;
+          if (Named<QComboBox>(aDlg, "LoanTypeCBox220") == nullptr) {
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.AddLoanButton()));
+          }
+          while (aDlg.DeleteLoanButton(1) != nullptr && aDlg.DeleteLoanButton(1)->isVisible()) {
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.DeleteLoanButton(1)));
+            QApplication::processEvents();
+          }
+          auto* loanType = Named<QComboBox>(aDlg, "LoanTypeCBox220");
+          ASSERT_NE(loanType, nullptr);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(loanType, UiText("FixedAnnuityLoan", toCapital)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LoanAmountEdit220"), Text(kLoan)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LoanDurationEdit220"), QString::number(kLoanYears)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LoanRateEdit220"), Text(100 * kLoanRate)));
+          // The sale: a fixed feed-in tariff guaranteed 15 years, half of it after them, a yearly connection
+          // charge.
+          ASSERT_NO_FATAL_FAILURE(page(tEcoPage::Sale));
+          const std::pair<int, QString> sale[] = {{kEcoSaleFixedPriceId, Text(kTariff)},
+                                                  {kEcoSaleEvolId, QStringLiteral("0")},
+                                                  {kEcoWarrantyId, QString::number(kWarranty)},
+                                                  {kEcoSaleDropId, Text(100 * kDrop)},
+                                                  {kEcoConnectionTaxId, Text(kConnection)}};
+          for (const auto& [id, value] : sale)
+            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Control<QLineEdit>(id), value)) << id;
+          ASSERT_NO_FATAL_FAILURE(page(tEcoPage::Results));
+          Lcoe = Number(aDlg.ResultLabel("LcoeVLabel"));
+          Npv = Number(aDlg.ResultLabel("NpvVLabel"));
+          ShownLcoe = aDlg.ResultLabel("LcoeVLabel")->text();
+          ShownNpv = aDlg.ResultLabel("NpvVLabel")->text();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &evaluated);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().EconomicsButton()));
+    ASSERT_TRUE(evaluated);
+  }
+  // The results page of the evaluation as it opens, read and left by Cancel.
+  void ReadResults(QString& bLcoe, QString& bNpv) {
+    bool read = false;
+    WhenShown<TEcoEvaluationForm>(
+        [&](TEcoEvaluationForm& aDlg) {
+          QTabWidget* pages = aDlg.Pages();
+          ASSERT_NO_FATAL_FAILURE(
+              ClickTab(pages, pages->tabText(static_cast<int>(tEcoPage::Results)).remove(QLatin1Char('&'))));
+          bLcoe = aDlg.ResultLabel("LcoeVLabel")->text();
+          bNpv = aDlg.ResultLabel("NpvVLabel")->text();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->CancelButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &read);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().EconomicsButton()));
+    ASSERT_TRUE(read);
+  }
+  // The value `tarvik-cli economics` prints for aItem on the saved project.
+  double CliEconomics(const char* aItem) {
+    const std::string cmd = "'" TARVIK_CLI_EXE "' economics '" + Prj.toStdString() + "' 2>&1";
+    FILE* out = ::popen(cmd.c_str(), "r");
+    if (out == nullptr) return -1e300;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+    ::pclose(out);
+    CliText = text;
+    for (const QString& line : QString::fromStdString(text).split(QLatin1Char('\n')))
+      if (const QStringList f = line.split(QLatin1Char(';')); f.size() >= 2 && f[0] == QLatin1String(aItem))
+        return f[1].toDouble();
+    return -1e300;
+  }
+
+  double Lcoe = 0, Npv = 0;
+  QString ShownLcoe, ShownNpv;
+};
+
+TEST_F(WholeDesignEconomics, PricesALoanAndAFeedInTariff) {
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("AmsterdamEco")));
+  ASSERT_NO_FATAL_FAILURE(SiteAmsterdam());
+  ASSERT_NO_FATAL_FAILURE(ImportAmsterdamYear());
+  ASSERT_NO_FATAL_FAILURE(FixedPlane(35));
+  ASSERT_NO_FATAL_FAILURE(GridSystem100kWp());
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  const double eGrid = RunYearly("E_Grid");
+  ASSERT_GT(eGrid, 50000);
+  const TSubArray& sub = *Window->Session().Variant()->GetMainArray()->SubArray(1);
+  const int modules = sub.NModSerie * sub.NStringCh;
+  ASSERT_NO_FATAL_FAILURE(Evaluate(modules));
+  EXPECT_TRUE(Window->Session().Modified());
+  // A complete evaluation: OK asked nothing and flagged it valid.
+  EXPECT_TRUE(Window->Session().Variant()->GetBit(kVCBitEcoEvalValid)) << Said();
+  EXPECT_TRUE(Boxes.isEmpty()) << Said();
+
+  // By hand. The loan's fixed annuity a = L i / (1 - (1 + i)^-n): 40 000 at 4 % over 15 years is 3 597.65 a year.
+  // Every figure of year n discounted by 1.03^n over the 25 years, the own funds paid at the start:
+  //   LCOE = (own funds + sum (operating + a + charge) / 1.03^n) / sum E_Grid / 1.03^n
+  //   NPV  = -own funds + sum (tariff x E_Grid x (1 after the guarantee's years, 0.5 then) - charge - operating - a) / 1.03^n
+  const double annuity = kLoan * kLoanRate / (1 - std::pow(1 + kLoanRate, -kLoanYears));
+  EXPECT_NEAR(annuity, 3597.65, 0.01);
+  const double invest = modules * (kModulePrice + kSupportPrice) + kWiring + kInstallation;
+  const double ownFunds = invest - kLoan, opex = kMaintenance + kInsurance;
+  double costs = ownFunds, energy = 0, npv = -ownFunds;
+  for (int n = 1; n <= kLife; ++n) {
+    const double d = std::pow(1 + kDiscount, n), a = n <= kLoanYears ? annuity : 0.0;
+    const double sale = kTariff * eGrid * (n <= kWarranty ? 1.0 : 1.0 - kDrop);
+    costs += (opex + a + kConnection) / d;
+    energy += eGrid / d;
+    npv += (sale - kConnection - opex - a) / d;
+  }
+  // The sum of the discount factors over 25 years at 3 %, (1 - 1.03^-25) / 0.03 = 17.4131.
+  EXPECT_NEAR(energy / eGrid, 17.4131, 1e-4);
+  // The dialog shows the LCOE to 1e-4; the sale counts the hours' energy, within 0.02 % of the year's.
+  EXPECT_NEAR(Lcoe, costs / energy, 0.00006) << ShownLcoe.toStdString();
+  EXPECT_NEAR(Npv, npv, 0.001 * std::fabs(npv)) << ShownNpv.toStdString();
+
+  // File, Save; the program started again, the project reopened: the evaluation shows the same.
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_FALSE(Window->Session().Modified()) << Said();
+  Window->close();
+  Window.reset();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QAction* recent = nullptr;
+  for (QAction* a : Window->RecentMenu()->actions())
+    if (a->text().contains(QStringLiteral("AmsterdamEco"))) recent = a;
+  ASSERT_NE(recent, nullptr) << "the project is not among the recent ones";
+  recent->trigger();
+  ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
+  QString lcoe, npvShown;
+  ASSERT_NO_FATAL_FAILURE(ReadResults(lcoe, npvShown));
+  // The same figures (the results read back from the file keep their energies to a few digits).
+  EXPECT_EQ(lcoe, ShownLcoe);
+  EXPECT_NEAR(npvShown.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(',')).toDouble(), Npv, 1.0) << npvShown.toStdString();
+  EXPECT_FALSE(Window->Session().Modified());
+
+  // The command line finds the same on the project as saved (it simulates it again).
+  EXPECT_NEAR(CliEconomics("lcoe"), Lcoe, 0.0002) << CliText;
+  EXPECT_NEAR(CliEconomics("npv"), Npv, std::max(2.0, 0.002 * std::fabs(Npv))) << CliText;
 }
 
 }  // namespace
