@@ -23,7 +23,11 @@
 #include <limits>
 #include <memory>
 
+#include "base/objects/commercial.h"
+#include "components/pv_module/pv_module.h"
 #include "module_layout_test_fixture.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/fields/rect_field.h"
 #include "shading/scene/demo_sheds_scene.h"
@@ -526,6 +530,52 @@ TEST_F(RectDialogWithModules, ModulesKeptWholeAcrossOrientation) {
   EXPECT_FALSE(field.IsNewObj());
   EXPECT_EQ(field.ModuleOrient, moPortrait);
   EXPECT_EQ(field.NModInField(), 6 + 8);
+}
+
+// Two models of one size in the variant: a second sub-array of the same module renamed. The field's module is the
+// model its text names, at opening and when the user chooses the other entry.
+TEST_F(RectDialogWithModules, TwoModelsOfOneSizeAreToldApartByTheirNames) {
+  TMainArray* array = Variant->GetMainArray();
+  ASSERT_NE(array, nullptr);
+  ASSERT_GE(array->NSubArrays(), 1);
+  TSubArray* first = array->SubArray(1);
+  ASSERT_TRUE(first->PVModule && first->PVModule->Commercial);
+  auto twin = std::make_unique<TSubArray>(array);
+  twin->CopyInst(*first);
+  twin->PVModule->Commercial->Model = first->PVModule->Commercial->Model + " twin";
+  TSubArray* second = twin.get();
+  array->AddSubArray(std::move(twin));
+  const std::string textA = first->GetPVModSizeStr(), textB = second->GetPVModSizeStr();
+  ASSERT_NE(textA, textB);
+  ASSERT_EQ(NthField(textA, 2, ';'), NthField(textB, 2, ';'));
+  ASSERT_EQ(NthField(textA, 3, ';'), NthField(textB, 3, ';'));
+  struct TCase {
+    const std::string& Text;
+    const TSubArray* Opened;  // the module the dialog finds for the field's text
+    int Chosen;               // the entry the user then picks
+    const TSubArray* Taken;
+  };
+  const TCase cases[] = {{textB, second, 0, first}, {textA, first, 1, second}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TShdRectField field(Scene);
+    field.PVModSizeStr = c.Text;
+    const int r = Run(field, [&c](TRectFieldForm& d) {
+      TShdRectField& w = d.Working();
+      d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
+      auto* box = RectChild<QComboBox>(d, "RefModuleCBox");
+      ASSERT_TRUE(box->isVisibleTo(&d));
+      ASSERT_EQ(box->count(), 2);
+      EXPECT_EQ(w.PVModuleF, c.Opened->PVModule.get());
+      EXPECT_EQ(box->currentText().toStdString(), c.Opened->PVModule->Commercial->Model);
+      tarvik_testing::Choose(box, c.Chosen);
+      EXPECT_EQ(w.PVModSizeStr, c.Taken->GetPVModSizeStr());
+      EXPECT_EQ(w.PVModuleF, c.Taken->PVModule.get());
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+    EXPECT_EQ(r, mrOk);
+    EXPECT_EQ(field.PVModSizeStr, c.Taken->GetPVModSizeStr());
+  }
 }
 
 // A rectangle of 4 x 2 landscape modules (2.008 m x 1.002 m, 2 cm gaps: 4 x 2.028 - 0.02 = 8.092 m by

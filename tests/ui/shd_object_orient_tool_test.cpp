@@ -137,6 +137,15 @@ TEST_F(OrientToolFromEditor, AnglesTypedDraggedAndTabsSwitched) {
     EXPECT_EQ(t.ShownTab(), 0);
     EXPECT_EQ(t.windowTitle(), UiText("OrientationsAnalyzeTool", toCapital));
     EXPECT_FALSE(OtChild<QWidget>(t, "CancelBtn")->isVisible());
+    // Opened on a technical view, the tool shows its tables realistic.
+    const auto realistic = [&t] {
+      if (t.View().Nodes().ViewMode() != tViewMode::vmRealist || t.View().View().Mode != tViewMode::vmRealist)
+        return false;
+      for (const auto& c : t.View().Nodes().Children())
+        if (c->ViewMode() != tViewMode::vmRealist) return false;
+      return true;
+    };
+    EXPECT_TRUE(realistic());
     t.TransferController().SetChangeInterval(5);
     tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneTiltEdit"), QStringLiteral("30"));
     tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneBaseSlopeEdit"), QStringLiteral("10"));
@@ -152,6 +161,7 @@ TEST_F(OrientToolFromEditor, AnglesTypedDraggedAndTabsSwitched) {
     tabs->setCurrentWidget(OtChild<QWidget>(t, "TwoPlanesTab"));
     EXPECT_EQ(t.ShownTab(), 1);
     EXPECT_EQ(t.View().Nodes().Children().size(), 2u);
+    EXPECT_TRUE(realistic());
     EXPECT_NEAR(OtShown(t, "TwoPlanesAngleVLabel"), 0.0, 1e-9);
     QSlider* azim2 = OtChild<QSlider>(t, "TwoPlanesAzimuth2TrackB");
     azim2->setFocus();

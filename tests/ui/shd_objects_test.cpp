@@ -25,12 +25,15 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <functional>
 #include <memory>
 
 #include "shading/building/building_object.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/elementary/elem_object.h"
+#include "shading/tools/rotate_gizmo.h"
+#include "util/math/math_angles.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
@@ -632,6 +635,71 @@ TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
   EXPECT_EQ(building.NSousObjets(), 0);
 }
 
+// The building turned whole: two boxes at (10, 0) and (0, 5) m. The turn of all parts chooses both and puts the
+// rotate handle on the building's origin; Ctrl+Shift and the left arrow turn them by 45 degrees about it: each keeps
+// its distance (10 m and 5 m), the first stands at 10 cos 45 = 7.071 m on both axes, the second at 3.536 m, and both
+// azimuths turn by 45 degrees. One undo step takes both back; OK gives the scene's building the turned parts.
+TEST_F(ShdObjectsFromEditor, BuildingPartsTurnedTogetherAboutItsOrigin) {
+  auto b = std::make_unique<TShdBuildingObject>(&Working());
+  for (const auto& [x, y] : {std::pair{10.0, 0.0}, std::pair{0.0, 5.0}}) {
+    auto part = std::make_unique<TShdElemObject>(b.get());
+    part->SetKind(oeParallelepipede);
+    part->DOrigine.SetP(x, y, 0);
+    part->ConstruitObjet3D();
+    b->AddElem(std::move(part));
+  }
+  b->ConstruitObjet3D();
+  TShdBuildingObject& building = AddKept(std::move(b));
+  ASSERT_EQ(building.NSousObjets(), 2);
+  const double az1 = building.ObjetElem(1)->DAzimut, az2 = building.ObjetElem(2)->DAzimut;
+  const double c45 = 10 * std::cos(std::numbers::pi / 4);
+  const auto turned = [&](const TShdBuildingObject& aB) {
+    const TShdObject& p1 = *aB.ObjetElem(1);
+    const TShdObject& p2 = *aB.ObjetElem(2);
+    EXPECT_NEAR(std::hypot(p1.DOrigine.X, p1.DOrigine.Y), 10.0, 1e-5);
+    EXPECT_NEAR(std::fabs(p1.DOrigine.X), c45, 1e-5);
+    EXPECT_NEAR(std::fabs(p1.DOrigine.Y), c45, 1e-5);
+    EXPECT_NEAR(std::hypot(p2.DOrigine.X, p2.DOrigine.Y), 5.0, 1e-5);
+    EXPECT_NEAR(std::fabs(p2.DOrigine.X), c45 / 2, 1e-5);
+    EXPECT_NEAR(std::fabs(NormAngle(p1.DAzimut - az1, 1)), std::numbers::pi / 4, 1e-6);
+    EXPECT_NEAR(NormAngle(p1.DAzimut - az1, 1), NormAngle(p2.DAzimut - az2, 1), 1e-9);
+  };
+  TObjDialogSteps steps;
+  steps.Steps.push_back([&](TShdObjectForm& d) {
+    auto& bf = dynamic_cast<TBuildingObjectForm&>(d);
+    auto* edit = bf.MenuBar()->findChild<QMenu*>(QStringLiteral("BOEditMenu"));
+    ASSERT_NE(edit, nullptr);
+    QAction* all = d.Action("RotateSceneAction");
+    ASSERT_TRUE(edit->actions().contains(all));
+    ASSERT_TRUE(all->isVisible());
+    ASSERT_TRUE(all->isEnabled());
+    EXPECT_TRUE(d.View().Nodes().SelectedObjects().empty());
+    all->trigger();
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_EQ(d.View().Nodes().SelectedObjects().size(), 2u);
+    ASSERT_TRUE(d.RotateGizmo()->Visible);
+    d.View().setFocus();
+    QTest::keyClick(&d.View(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    turned(bf.Working());
+    d.Action("UndoAction")->trigger();
+    EXPECT_NEAR(bf.Working().ObjetElem(1)->DOrigine.X, 10.0, 1e-9);
+    EXPECT_NEAR(bf.Working().ObjetElem(1)->DOrigine.Y, 0.0, 1e-9);
+    EXPECT_NEAR(bf.Working().ObjetElem(2)->DOrigine.Y, 5.0, 1e-9);
+    EXPECT_NEAR(bf.Working().ObjetElem(2)->DAzimut, az2, 1e-9);
+    d.Action("RedoAction")->trigger();
+    turned(bf.Working());
+    // One part chosen alone: the command is put down, the handle turns that part about its own origin again.
+    bf.PartsList()->setCurrentRow(0);
+    d.UpdateUI();
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_EQ(d.RotateGizmo()->AzimuthRotationType, TAzimuthRotationType::artOwnOrigin);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(building);
+  ASSERT_EQ(steps.Opened, 1);
+  turned(building);
+}
+
 // The view a dialog's handles are dragged in, seen from the top, and a drag of the left button from one scene point
 // to another.
 QPoint ObjPixel(TShdObjectForm& d, TVector3f aAt) {
@@ -964,6 +1032,36 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
   });
   EditProperties(ground);
   ASSERT_EQ(steps.Opened, 1);
+}
+
+// The flat grid's triangles are counter-clockwise seen from above: normals (0, 0, 1). Inverted they face down, one
+// undo step; the scene's ground takes them by OK.
+TEST_F(ShdObjectsFromEditor, GroundFacesInvertedOneStep) {
+  TShdGroundObject& ground = AddKept(GroundGrid(Working()));
+  const auto allFacing = [](const TShdObject& aObj, float aZ) {
+    if (aObj.Faces().empty()) return false;
+    for (const auto& f : aObj.Faces())
+      if (std::fabs(f->NormalVect.z - aZ) > 1e-5f) return false;
+    return true;
+  };
+  ASSERT_TRUE(allFacing(ground, 1.0f));
+  TObjDialogSteps steps;
+  steps.Steps.push_back([&allFacing](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    const int at = gf.HistoryAt();
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "InvertFacesBtn"));
+    EXPECT_TRUE(allFacing(gf.Working(), -1.0f));
+    EXPECT_EQ(gf.HistoryAt(), at + 1);
+    d.Action("UndoAction")->trigger();
+    EXPECT_TRUE(allFacing(gf.Working(), 1.0f));
+    d.Action("RedoAction")->trigger();
+    EXPECT_TRUE(allFacing(gf.Working(), -1.0f));
+    EXPECT_EQ(gf.Working().NFaces(), 200);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_TRUE(allFacing(ground, -1.0f));
 }
 
 }  // namespace

@@ -166,8 +166,8 @@ TEST(View3DTools, ShiftTurnsOfTheRingGoByFiveDegrees) {
   EXPECT_FALSE(ring->Dragging());
 }
 
-// A held Shift+Left moves the selection 0.1 m a repeat along +X in the top view, as one move for the editor,
-// whatever releases the platform puts between the repeats.
+// A held Shift+Left moves the selection 0.1 m a repeat towards the screen's left (-X in this top view, +Y up), as one
+// move for the editor, whatever releases the platform puts between the repeats.
 TEST(View3DTools, AHeldArrowKeyIsOneMove) {
   View3DToolsBoxView v({0, 0, 0}, 0, 0);
   TView3DWidget& w = *v.View;
@@ -186,7 +186,7 @@ TEST(View3DTools, AHeldArrowKeyIsOneMove) {
     key(QEvent::KeyPress, true);
   }
   key(QEvent::KeyRelease, false);
-  EXPECT_NEAR(box->DOrigine.X, 0.3, 1e-9);
+  EXPECT_NEAR(box->DOrigine.X, -0.3, 1e-9);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(ends, 1);
 }

@@ -275,21 +275,39 @@ void TGL3DMoveGizmo::OnKeyDown(int& bKey, TShiftState aShift, bool& bHandled) {
   const TViewCamera& cam = fViewer->Camera();
   const bool front = IsFrontView(cam), side = IsSideView(cam);
   TPoint3D v;
-  switch (bKey) {
-    case kVKUp:
-      v = (front || side) ? TPoint3D{0, 0, s} : TPoint3D{0, -s, 0};
-      break;
-    case kVKDown:
-      v = (front || side) ? TPoint3D{0, 0, -s} : TPoint3D{0, s, 0};
-      break;
-    case kVKLeft:
-      v = side ? TPoint3D{0, -s, 0} : TPoint3D{s, 0, 0};
-      break;
-    case kVKRight:
-      v = side ? TPoint3D{0, s, 0} : TPoint3D{-s, 0, 0};
-      break;
-    default:
-      return;
+  if (IsTopView(cam)) {
+    // Seen from above the keys follow the screen, whichever way the plan is turned on it (the north is up for a
+    // northern site, down for a southern one): each moves along the scene axis nearest its screen direction. The
+    // screen's right and up in the scene are the first two rows of the view matrix.
+    const TMatrix4d m = cam.ViewMatrix();
+    const auto along = [s](double aX, double aY) {
+      return std::fabs(aX) >= std::fabs(aY) ? TPoint3D{aX > 0 ? s : -s, 0, 0} : TPoint3D{0, aY > 0 ? s : -s, 0};
+    };
+    const TPoint3D right = along(m[0], m[4]), up = along(m[1], m[5]);
+    switch (bKey) {
+      case kVKUp: v = up; break;
+      case kVKDown: v = {-up.X, -up.Y, 0}; break;
+      case kVKRight: v = right; break;
+      case kVKLeft: v = {-right.X, -right.Y, 0}; break;
+      default: return;
+    }
+  } else {
+    switch (bKey) {
+      case kVKUp:
+        v = (front || side) ? TPoint3D{0, 0, s} : TPoint3D{0, -s, 0};
+        break;
+      case kVKDown:
+        v = (front || side) ? TPoint3D{0, 0, -s} : TPoint3D{0, s, 0};
+        break;
+      case kVKLeft:
+        v = side ? TPoint3D{0, -s, 0} : TPoint3D{s, 0, 0};
+        break;
+      case kVKRight:
+        v = side ? TPoint3D{0, s, 0} : TPoint3D{-s, 0, 0};
+        break;
+      default:
+        return;
+    }
   }
   bHandled = true;
   // A held key repeats: one start for the whole run, so that the editor records one step whose end comes at the

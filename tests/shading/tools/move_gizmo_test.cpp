@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "shading/elementary/elem_object.h"
 #include "shading/lists/shd_zone.h"
@@ -131,6 +132,7 @@ TEST_F(MoveGizmoFixture, SquareDragSnapsEveryCoordinateAndPressesElsewhereAreNot
 }
 
 TEST_F(MoveGizmoFixture, AHeldArrowKeyMakesOneStepWithItsAfterValues) {
+  View.Cam.Up = {0, -1, 0};  // the top view of a northern site: the north (-Y) up, the west (+X) on the left
   int left = kVKLeft;
   bool h = false;
   Gizmo->OnKeyDown(left, 0, h);  // no modifier: nothing
@@ -158,6 +160,53 @@ TEST_F(MoveGizmoFixture, AHeldArrowKeyMakesOneStepWithItsAfterValues) {
   h = false;
   Gizmo->OnKeyDown(up, ssCtrl | ssShift, h);
   EXPECT_NEAR(Box->DOrigine.Z, 1.0, 1e-6);
+}
+
+// Whatever the view, an arrow key moves the selection that way on the screen: the box's window position, before
+// and after a metre's step, tells.
+TEST_F(MoveGizmoFixture, ArrowKeysMoveTheSelectionTheirWayOnTheScreen) {
+  struct TCase {
+    const char* View;
+    TVector3f Position, Up;
+    bool Orthogonal;
+  };
+  const TCase cases[] = {
+      {"top, northern site", {0, 0, 50}, {0, -1, 0}, true},
+      {"top, southern site", {0, 0, 50}, {0, 1, 0}, true},
+      {"top, camera turned a quarter", {0, 0, 50}, {1, 0, 0}, true},
+      {"perspective, northern site", {50, 50, 50}, {0, 0, 1}, false},
+      {"perspective, southern site", {-50, 50, 50}, {0, 0, 1}, false},
+      {"front", {0, 50, 0}, {0, 0, 1}, true},
+      {"side", {50, 0, 0}, {0, 0, 1}, true},
+  };
+  struct TKey {
+    int Key;
+    float Dx, Dy;  // the sign the window position should change by
+  };
+  const TKey keys[] = {{kVKRight, 1, 0}, {kVKLeft, -1, 0}, {kVKUp, 0, 1}, {kVKDown, 0, -1}};
+  for (const TCase& c : cases) {
+    View.Cam.Position = c.Position;
+    View.Cam.Up = c.Up;
+    View.Cam.Orthogonal = c.Orthogonal;
+    for (const TKey& k : keys) {
+      SCOPED_TRACE(std::string(c.View) + ", key " + std::to_string(k.Key));
+      const TVector3f before = View.Cam.WorldToScreen(
+          {float(Box->DOrigine.X), float(Box->DOrigine.Y), float(Box->DOrigine.Z)});
+      int key = k.Key;
+      bool h = false;
+      Gizmo->OnKeyDown(key, ssCtrl | ssShift, h);
+      Gizmo->OnKeyUp(key, ssCtrl | ssShift, h);
+      ASSERT_TRUE(h);
+      const TVector3f after = View.Cam.WorldToScreen(
+          {float(Box->DOrigine.X), float(Box->DOrigine.Y), float(Box->DOrigine.Z)});
+      const float dx = after.x - before.x, dy = after.y - before.y;
+      // The step shows along the key's direction, and not across it in the plain views.
+      EXPECT_GT((k.Dx != 0 ? dx * k.Dx : dy * k.Dy), 1.0f);
+      if (c.Orthogonal) {
+        EXPECT_NEAR(k.Dx != 0 ? dy : dx, 0.0f, 1e-3f);
+      }
+    }
+  }
 }
 
 TEST_F(MoveGizmoFixture, ZoneModeMovesTheOutlineFlatAndHidesTheVerticalHandles) {

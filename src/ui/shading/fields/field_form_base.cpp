@@ -280,7 +280,8 @@ bool TFieldFormBase::TakeChosenModule() {
   TShdField& f = *fWorking;
   f.PVModSizeStr = fModSizeList[size_t(i)];
   f.PVModuleF = nullptr;
-  if (const TShdSceneContext* sc = f.SceneContext()) f.PVModuleF = sc->PVModuleBySize(f.PVModSizeStr);
+  // The entry names its model: the module chosen, not the first of its size.
+  f.PVModuleF = FieldModuleOfText(f);
   return true;
 }
 

@@ -14,7 +14,9 @@
 
 #include <QAction>
 
+#include "project/array/main_array.h"
 #include "shading/objects/shd_field.h"
+#include "shading/scene/shd_scene.h"
 #include "shading/objects/shd_object.h"
 #include "shading/tools/shading_history.h"
 #include "ui/framework/form_anc.h"
@@ -150,10 +152,14 @@ void FillFieldModuleChoice(TFormAnc& aHost, const TFieldModuleRows& aRows, const
   }
   aRows.RefModule->setCurrentIndex(any ? sel : -1);
   aRows.RefModuleV->setText(any ? FieldModelName(bField.PVModSizeStr) : UiText("NoPVModuleDefined"));
-  bField.PVModuleF = nullptr;
-  if (const TShdSceneContext* sc = bField.SceneContext(); sc != nullptr && !bField.PVModSizeStr.empty())
-    bField.PVModuleF = sc->PVModuleBySize(bField.PVModSizeStr);
+  bField.PVModuleF = FieldModuleOfText(bField);
   if (bField.ModuleOrient == moUndef) bField.ModuleOrient = moLandScape;
+}
+
+TPVModule* FieldModuleOfText(const TShdField& aField) {
+  const auto* scene = dynamic_cast<const TShdScene*>(aField.SceneContext());
+  const TMainArray* array = scene != nullptr ? scene->MainArray() : nullptr;
+  return array != nullptr ? array->PVModuleByPVModSize(3, aField.PVModSizeStr) : nullptr;
 }
 
 QString FieldModelName(const std::string& aSize) { return FieldQ(TrimSpaces(NthField(aSize, 1, ';'))); }

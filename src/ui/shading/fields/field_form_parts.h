@@ -24,6 +24,7 @@ class QToolButton;
 class QWidget;
 
 namespace tarvik {
+class TPVModule;
 class TShdField;
 class TShdObject;
 }
@@ -79,6 +80,9 @@ void AddFieldDefinitionBox(TFormAnc& aHost, QVBoxLayout* aPage, QWidget* aParent
                            const TTextKey& aOther, TFieldModuleRows& bRows);
 // The reference module, its sizes and orientation from row aRow of aGrid into bRows: the next row.
 int AddFieldModuleRows(TFormAnc& aHost, QGridLayout* aGrid, QWidget* aParent, int aRow, TFieldModuleRows& bRows);
+// The module of the field's text among the variant's sub-arrays, of that size and model name: of two models of one
+// size the field keeps its own. None without a system or a text.
+TPVModule* FieldModuleOfText(const TShdField& aField);
 // The variant's module sizes aList offered (one needs no choice: its name shows), bField's own chosen, and its
 // module found; "by modules" only with a module.
 void FillFieldModuleChoice(TFormAnc& aHost, const TFieldModuleRows& aRows, const std::vector<std::string>& aList,

@@ -98,7 +98,8 @@ void TTableSizesPage::Bind(TShdTableField& bField, const std::vector<std::string
     if (fField == nullptr || aIndex < 0 || aIndex >= int(fModSizeList.size())) return;
     fField->PVModSizeStr = fModSizeList[size_t(aIndex)];
     fField->PVModuleF = nullptr;
-    if (const TShdSceneContext* sc = fField->SceneContext()) fField->PVModuleF = sc->PVModuleBySize(fField->PVModSizeStr);
+    // The entry names its model: the module chosen, not the first of its size.
+    fField->PVModuleF = FieldModuleOfText(*fField);
     fField->StructureChanged();
     if (OnModuleChosen) OnModuleChosen();
   });

@@ -26,6 +26,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/building_commands_editor.h"
 #include "ui/shading/objects/elem_object_form.h"
+#include "shading/tools/rotate_gizmo.h"
 #include "shading/tools/shading_history.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/shading/objects/objects_rules.h"
@@ -168,12 +169,13 @@ void TGenericObjectForm::Refresh() {
 // ---- Building ----
 
 // What the editor offers on a building's parts: the view and the camera, choosing the parts, their dialogs,
-// deletion, copy and paste, the move and rotate handles, undo and the measures; not the sun, the modules or the
-// zones, nor what works on a whole scene only (drawing, transformations, the scene's rotation, the trees).
+// deletion, copy and paste, the move and rotate handles, the turn of all the parts about the building's origin,
+// undo and the measures; not the sun, the modules or the zones, nor what works on a whole scene only (drawing,
+// transformations, the trees).
 const TPerspectiveOptions kBuildingDialogOptions =
     kShdObjectDialogOptions.Without(poSunView) |
     TPerspectiveOptions{poObjectRectangleSelection, poObjectLassoSelection, poMoveObject, poRotateObject,
-                        poDeleteObject, poEditObject, poCopyPaste};
+                        poRotateScene, poDeleteObject, poEditObject, poCopyPaste};
 
 TBuildingObjectForm::TBuildingObjectForm(QWidget* aParent, TShdBuildingObject& bObject)
     : TShdObjectForm(aParent, QStringLiteral("BuildingObjectForm"), bObject, kBuildingDialogOptions) {
@@ -254,7 +256,7 @@ void TBuildingObjectForm::BuildMenu() {
       {"BOEditMenu",
        {"PspMenuEdit", toCapital},
        {"UndoAction", "RedoAction", nullptr, "CopyAction", "PasteAction", nullptr, "EditObjectAction",
-        "DeleteObjectAction", "MoveObjectAction", "RotateObjectAction"}},
+        "DeleteObjectAction", "MoveObjectAction", "RotateObjectAction", "RotateSceneAction"}},
       {"BOViewMenu",
        {"PspMenuView", toCapital},
        {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", nullptr, "ZoomInAction",
@@ -317,6 +319,32 @@ void TBuildingObjectForm::UpdateTrees(bool /*aNotify*/) {
 
 void TBuildingObjectForm::UpdateTreesSelections() {
   if (FormReady()) Refresh();
+}
+
+void TBuildingObjectForm::UpdateUI(bool aShift, bool aCtrl) {
+  // The turn of the whole building: taken up, every part is chosen (the editor keeps the command on only while
+  // all are) and the rotate handle stands on the building's origin; each turn is one step of the parts' history.
+  QAction* all = Action("RotateSceneAction");
+  const bool turning = all != nullptr && all->isChecked();
+  if (turning && !fTurningAll) {
+    TGLShdScene& nodes = View().Nodes();
+    for (int i = 1; i <= Working().NSousObjets(); ++i)
+      if (TShdObject* p = Working().ObjetElem(i); p != nullptr && !nodes.IsObjectSelected(p))
+        nodes.SelectObject(p, ssShift);
+  }
+  TShdObjectForm::UpdateUI(aShift, aCtrl);
+  fTurningAll = all != nullptr && all->isChecked();
+  TGL3DRotateGizmo* g = RotateGizmo();
+  if (g == nullptr) return;
+  if (fTurningAll) {
+    g->AzimuthRotationType = TAzimuthRotationType::artSceneOrigin;
+    g->Visible = true;
+    g->Update(&View().Nodes().SelectedObjects());
+  } else if (g->AzimuthRotationType == TAzimuthRotationType::artSceneOrigin) {
+    g->AzimuthRotationType = TAzimuthRotationType::artOwnOrigin;
+  }
+  // The scene's panel of a typed azimuth works on a scene's objects; the building is turned by its handle.
+  if (TCategoryPanel* p = ToolPanel(QStringLiteral("RotateSceneCP"))) p->setVisible(false);
 }
 
 bool TBuildingObjectForm::WorkingModified() const { return TShdObjectForm::WorkingModified() || Modified(); }

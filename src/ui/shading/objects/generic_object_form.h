@@ -71,6 +71,7 @@ class TBuildingObjectForm : public TShdObjectForm {
   void SetTextLanguage() override;
   void reject() override;
   bool WorkingModified() const override;
+  void UpdateUI(bool aShift = false, bool aCtrl = false) override;
   // The editor's commands changed the parts, or the view's choice of them: the list follows.
   void UpdateTrees(bool aNotify) override;
   void UpdateTreesSelections() override;
@@ -86,6 +87,8 @@ class TBuildingObjectForm : public TShdObjectForm {
   QPushButton* fDelete = nullptr;
   QMenuBar* fMenu = nullptr;
   bool fListing = false;
+  // The parts are being turned all together (the editor's scene rotation, on the building).
+  bool fTurningAll = false;
   // The scene's ratio of thin-object shading as the dialog opened: a part's dialog keeps it in the scene, which
   // Cancel here gives back.
   double fThinAtOpen = 0.0;

@@ -57,6 +57,15 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   fShadowCasting->setObjectName(QStringLiteral("EnableShadowCastingCheckBox"));
   SetCaption(fShadowCasting, "EnableShadowCasting");
   v->addWidget(fShadowCasting);
+  auto* invert = new QAction(this);
+  invert->setObjectName(QStringLiteral("InvertFacesAction"));
+  SetCaption(invert, "ShdInvertFaces");
+  connect(invert, &QAction::triggered, this, [this] { InvertFaces(); });
+  auto* invertBtn = new QToolButton(page);
+  invertBtn->setObjectName(QStringLiteral("InvertFacesBtn"));
+  invertBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  invertBtn->setDefaultAction(invert);
+  v->addWidget(invertBtn);
 
   QGroupBox* pos = Panel(page, "GroundPointsPositionCP", v);
   SetCaption(pos, {"GroundSelectionPosition", toCapital});
@@ -392,6 +401,19 @@ void TGroundObjectForm::Generate() {
   StoreToHistory();
   UpdateGrids();
   if (QAction* z = Action("ZoomToFitAction")) z->trigger();
+  Refresh();
+}
+
+void TGroundObjectForm::InvertFaces() {
+  TShdGroundObject& g = Working();
+  for (const auto& f : g.Faces())
+    if (f) f->Reverse();
+  g.ConstruitObjet3D();
+  g.StructureChanged();
+  g.SetModified(true);
+  RebuildView();
+  if (fEditTool != nullptr) fEditTool->Build();
+  StoreToHistory();
   Refresh();
 }
 

@@ -68,6 +68,8 @@ class TGroundObjectForm : public TShdObjectForm {
  private:
   void UpdateExtendedSelection();
   void Generate();
+  // Every triangle turned the other way (the ground seen from below, as an imported one may come): one undo step.
+  void InvertFaces();
   void Simplify();
   void ApplyPosition();
   void ResetExtendedSelection();

@@ -1,5 +1,6 @@
 #include "ui/shading/objects/orient_tool_form.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -264,6 +265,9 @@ void TOrientToolForm::OnExecute() {
     HideAction(a);
   // Nothing to cancel: the tool changes only its own tables.
   if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn"))) cancel->hide();
+  // The tables' sides and edges read best in their colours: a technical view turns realistic.
+  if (View().Nodes().ViewMode() == tViewMode::vmTechnical)
+    if (QAction* a = Action("SwitchRenderModeAction")) a->trigger();
   SetTabCaption(RightPanel(), RightPanel()->indexOf(fOnePlaneTab), {"ShdOrientBaseslope", toCapital});
   SetTabCaption(RightPanel(), RightPanel()->indexOf(fTwoPlanesTab), {"AngleBetweenPlanes", toCapital});
   connect(RightPanel(), &QTabWidget::currentChanged, this, [this] { TabsChange(); });
