@@ -808,7 +808,7 @@ TEST_F(WholeDesignStandalone, HouseOnABatteryShowsItsLossOfLoad) {
 // As for the house, the pumping design starts from the pumping demo saved under its own name.
 class WholeDesignPumping : public WholeDesignStandalone {
  protected:
-  // Water use: a deep well whose water stands 30 m down, feeding the tank; 12 m3 a day all year.
+  // Water use: a deep well whose water stands 10 m down, feeding the tank; 12 m3 a day all year.
   void WellAndDailyWater() {
     bool typed = false;
     WhenShown<TWaterUseForm>(
@@ -817,8 +817,13 @@ class WholeDesignPumping : public WholeDesignStandalone {
           const int well = aDlg.LayoutCombo()->findText(UiText("DeepWellToStorage", toCapital));
           ASSERT_GE(well, 0);
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.LayoutCombo(), well));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuStaticId), QStringLiteral("30")));
-          EXPECT_EQ(aDlg.Edit(kWuStaticId)->text().toDouble(), -30);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuStaticId), QStringLiteral("10")));
+          EXPECT_EQ(aDlg.Edit(kWuStaticId)->text().toDouble(), -10);
+          // Its level falls 1 m for each m3/h drawn (a lake has no drawdown: the run asks a well for one).
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuDrawDownId), QStringLiteral("1")));
+          EXPECT_EQ(aDlg.Edit(kWuDrawDownId)->text().toDouble(), -1);
+          // The pipe reaches from the pump, deeper now, to the tank 5 m above the ground: 60 m of it.
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuPipeLengthId), QStringLiteral("60")));
           ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(aDlg.Pages()->indexOf(aDlg.NeedsPage())).remove('&')));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.FlowModulButton(1)));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuFlowYearId), QStringLiteral("12")));
@@ -829,14 +834,16 @@ class WholeDesignPumping : public WholeDesignStandalone {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().WaterUseButton()));
     ASSERT_TRUE(typed);
   }
-  // The system: the deep-well pump from the list, the PV power its pre-sizing proposes, the counts proposed.
+  // The system: the pump kept, the PV power its pre-sizing proposes, the counts proposed.
   void PumpChosen() {
     bool sized = false;
     WhenShown<TSystemPumpingForm>(
         [&](TSystemPumpingForm& aDlg) {
-          const int pump = aDlg.PumpCombo()->findText(QStringLiteral("Deep well helical"), Qt::MatchContains);
-          ASSERT_GE(pump, 0) << "no deep-well pump on the list";
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.PumpCombo(), pump));
+          // The village's 1 kW centrifugal pump kept: the sample database's deep-well pump lacks parameters the run
+          // asks for ("Invalid pump for the simulation").
+          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppPump).remove('&')));
+          EXPECT_TRUE(aDlg.PumpCombo()->currentText().contains(QStringLiteral("1"))) << aDlg.PumpCombo()->currentText().toStdString();
+          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppSubArray).remove('&')));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
@@ -878,23 +885,26 @@ TEST_F(WholeDesignPumping, AWellsDailyWaterPumpedAndMissing) {
   {
     const TSysteme& sys = *Window->Session().Variant()->Systeme;
     EXPECT_EQ(sys.PmpSystLayout, plWell);
-    EXPECT_NEAR(sys.StaticDepth, -30, 1e-9);
+    EXPECT_NEAR(sys.StaticDepth, -10, 1e-9);
   }
   ASSERT_NO_FATAL_FAILURE(SimulateWater());
 
-  // 12 m3 a day for 365 days: 4380 m3 needed. What is pumped and what is missing make up the needs, the share
-  // missing as the window says it; the pre-sized array leaves less than a quarter missing.
+  // 12 m3 a day for 365 days: 4380 m3 needed. What the user drew and what was missing make up the needs; the
+  // pre-sized array leaves less than a quarter missing.
   EXPECT_NEAR(Needed, 12 * 365, 1);
   ASSERT_GT(Pumped, 0);
   const double used = RunYearly("W_Used"), miss = RunYearly("W_Miss");
   EXPECT_NEAR(used + miss, Needed, 0.01 * Needed) << used << " + " << miss;
-  EXPECT_NEAR(Missing, 100 * miss / Needed, 0.1) << miss;
+  // The water pumped went to the user or stays in the tank, of 60 m3: the share the window says is missing (of the
+  // water pumped) is the user's own within that much.
+  EXPECT_NEAR(Pumped, used, 60) << used;
+  EXPECT_NEAR(Missing, 100 * miss / Needed, 100 * 60 / Needed + 0.1) << miss;
   EXPECT_LT(Missing, 25);
-  // Lifting it gives the hydraulic energy rho g H V: over the 30 m of the well, the tank's height and the
-  // drawdown and the pipe, the head lies between 30 and 60 m (1000 x 9.81 x H / 3.6e6 kWh per m3).
+  // Lifting it gives the hydraulic energy rho g H V: over the 10 m of the well, the tank's 5 m, the drawdown and
+  // the pipe, the head lies between 15 and 40 m (1000 x 9.81 x H / 3.6e6 kWh per m3).
   const double head = RunYearly("E_Hydro") / (Pumped * 1000 * 9.81 / 3.6e6);
-  EXPECT_GT(head, 30) << RunYearly("E_Hydro") << " kWh for " << Pumped << " m3";
-  EXPECT_LT(head, 60) << RunYearly("E_Hydro") << " kWh for " << Pumped << " m3";
+  EXPECT_GT(head, 15) << RunYearly("E_Hydro") << " kWh for " << Pumped << " m3";
+  EXPECT_LT(head, 40) << RunYearly("E_Hydro") << " kWh for " << Pumped << " m3";
 
   QAction* save = MenuEntry(*Window, UiKey("UiSave"));
   ASSERT_NE(save, nullptr);
