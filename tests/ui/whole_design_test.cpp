@@ -660,6 +660,14 @@ TEST_F(WholeDesign, TrackersWithAndWithoutBacktracking) {
 // by File, Save as, as a user who begins from an example does.
 class WholeDesignStandalone : public WholeDesign {
  protected:
+  // The window of type T opened by a click on aOpener and acted on from inside its loop.
+  template <class T>
+  void Through(QAbstractButton* aOpener, std::function<void(T&)> aAct) {
+    bool done = false;
+    WhenShown<T>(std::move(aAct), &done);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aOpener));
+    ASSERT_TRUE(done) << Said();
+  }
   // The item of a list whose text holds aText chosen (its items said when none does).
   static void ChooseContaining(QComboBox* aCombo, const char* aText) {
     ASSERT_NE(aCombo, nullptr);
@@ -693,74 +701,64 @@ class WholeDesignStandalone : public WholeDesign {
   // The dashboard's domestic use: 8 lamps of 10 W, a television of 80 W, a fridge of 1.2 kWh a day and 5 W of
   // stand-by, on the hours the house's dials already hold (lamps 5 h, television 3 h).
   void HouseNeeds() {
-    bool typed = false;
-    WhenShown<TDomesticUseForm>(
-        [&](TDomesticUseForm& aDlg) {
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(1), QStringLiteral("8")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(1), QStringLiteral("10")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(2), QStringLiteral("1")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(2), QStringLiteral("80")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(4), QStringLiteral("1")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(4), QStringLiteral("1.2")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.StandbyEdit(), QStringLiteral("5")));
-          // By hand: 8 x 10 W x 5 h = 400 Wh, 80 W x 3 h = 240 Wh, 1200 Wh, 5 W x 24 h = 120 Wh: 1960 Wh a day.
-          EXPECT_EQ(aDlg.EnergyLabel(1)->text(), QStringLiteral("400 Wh"));
-          EXPECT_EQ(aDlg.EnergyLabel(2)->text(), QStringLiteral("240 Wh"));
-          EXPECT_TRUE(aDlg.DayTotalLabel()->text().startsWith(QStringLiteral("1960 "))) << aDlg.DayTotalLabel()->text().toStdString();
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
-          EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ErrorLabel()->text().toStdString();
-        },
-        &typed);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().DomesticUseButton()));
-    ASSERT_TRUE(typed);
+    ASSERT_NO_FATAL_FAILURE(Through<TDomesticUseForm>(Form().DomesticUseButton(), [&](TDomesticUseForm& aDlg) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(1), QStringLiteral("8")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(1), QStringLiteral("10")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(2), QStringLiteral("1")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(2), QStringLiteral("80")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(4), QStringLiteral("1")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(4), QStringLiteral("1.2")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.StandbyEdit(), QStringLiteral("5")));
+      // By hand: 8 x 10 W x 5 h = 400 Wh, 80 W x 3 h = 240 Wh, 1200 Wh, 5 W x 24 h = 120 Wh: 1960 Wh a day.
+      EXPECT_EQ(aDlg.EnergyLabel(1)->text(), QStringLiteral("400 Wh"));
+      EXPECT_EQ(aDlg.EnergyLabel(2)->text(), QStringLiteral("240 Wh"));
+      EXPECT_TRUE(aDlg.DayTotalLabel()->text().startsWith(QStringLiteral("1960 "))) << aDlg.DayTotalLabel()->text().toStdString();
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ErrorLabel()->text().toStdString();
+    }));
   }
   // The system: 5 % of loss of load and 4 days of autonomy on 48 V; the battery and PV power proposed are taken
   // (the counts on their default boxes, the planned power the proposal), with the house's 2 V cells and 48 V controller
   // kept.
   void StandaloneSystem() {
-    bool sized = false;
-    WhenShown<TSystemeBattForm>(
-        [&](TSystemeBattForm& aDlg) {
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "EnterLOLEdit"), QStringLiteral("5")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "ReqAutonomyEdit"), QStringLiteral("4")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "BatteryVoltageEdit"), QStringLiteral("48")));
-          // 1.96 kWh a day for 4 days from 48 V is 163 Ah at full depth: the capacity proposed, at a depth of
-          // discharge of 50 to 100 %, lies between 160 and 330 Ah; the PV power, at Greensboro's 3 to 5 kWh/m2 a day
-          // and 50 to 80 % of it delivered, between 0.45 and 1.4 kWp.
-          const TSysteme& sys = *Window->Session().Variant()->Systeme;
-          EXPECT_GT(sys.PreSizingCapacity, 160) << aDlg.PresizingLabel()->text().toStdString();
-          EXPECT_LT(sys.PreSizingCapacity, 330) << aDlg.PresizingLabel()->text().toStdString();
-          EXPECT_GT(sys.PreSizingPNomPV, 450) << aDlg.PresizingLabel()->text().toStdString();
-          EXPECT_LT(sys.PreSizingPNomPV, 1400) << aDlg.PresizingLabel()->text().toStdString();
-          // Storage: the house's OPzS cells of 2 V and 500 Ah kept (the sample database's batteries give no weight,
-          // which the run's check asks for), the counts proposed.
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spStorage).remove('&')));
-          for (const char* box : {"NBattSerieCheckB", "NBattParallCheckB"})
-            if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && !b->isChecked()) {
-              ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
-            }
-          // Sub-array: the planned power the pre-sizing proposes, the counts proposed.
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spSubArray).remove('&')));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
-          // The house's 48 V PWM controller kept: the sample database's MPPT controller gives no discharge current,
-          // which the run's check asks for.
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
-          for (const char* box : {"NModSerieCheckB", "NModParallCheckB"})
-            if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && b->isEnabled() && !b->isChecked()) {
-              ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
-            }
-          // Back-up: none, the house lives on its sun and its battery.
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spBackUp).remove('&')));
-          if (auto* genset = Named<QCheckBox>(aDlg, "UsesGensetCheckB"); genset != nullptr && genset->isChecked()) {
-            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(genset));
-          }
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
-          EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ArrayWarning()->text().toStdString()
-                                         << aDlg.StorageWarning()->text().toStdString();
-        },
-        &sized);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
-    ASSERT_TRUE(sized);
+    ASSERT_NO_FATAL_FAILURE(Through<TSystemeBattForm>(Form().SystemButton(), [&](TSystemeBattForm& aDlg) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "EnterLOLEdit"), QStringLiteral("5")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "ReqAutonomyEdit"), QStringLiteral("4")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "BatteryVoltageEdit"), QStringLiteral("48")));
+      // 1.96 kWh a day for 4 days from 48 V is 163 Ah at full depth: the capacity proposed, at a depth of
+      // discharge of 50 to 100 %, lies between 160 and 330 Ah; the PV power, at Greensboro's 3 to 5 kWh/m2 a day
+      // and 50 to 80 % of it delivered, between 0.45 and 1.4 kWp.
+      const TSysteme& sys = *Window->Session().Variant()->Systeme;
+      EXPECT_GT(sys.PreSizingCapacity, 160) << aDlg.PresizingLabel()->text().toStdString();
+      EXPECT_LT(sys.PreSizingCapacity, 330) << aDlg.PresizingLabel()->text().toStdString();
+      EXPECT_GT(sys.PreSizingPNomPV, 450) << aDlg.PresizingLabel()->text().toStdString();
+      EXPECT_LT(sys.PreSizingPNomPV, 1400) << aDlg.PresizingLabel()->text().toStdString();
+      // Storage: the house's OPzS cells of 2 V and 500 Ah kept (the sample database's batteries give no weight,
+      // which the run's check asks for), the counts proposed.
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spStorage).remove('&')));
+      for (const char* box : {"NBattSerieCheckB", "NBattParallCheckB"})
+        if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && !b->isChecked()) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+        }
+      // Sub-array: the planned power the pre-sizing proposes, the counts proposed.
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spSubArray).remove('&')));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
+      // The house's 48 V PWM controller kept: the sample database's MPPT controller gives no discharge current,
+      // which the run's check asks for.
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
+      for (const char* box : {"NModSerieCheckB", "NModParallCheckB"})
+        if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && b->isEnabled() && !b->isChecked()) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+        }
+      // Back-up: none, the house lives on its sun and its battery.
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spBackUp).remove('&')));
+      if (auto* genset = Named<QCheckBox>(aDlg, "UsesGensetCheckB"); genset != nullptr && genset->isChecked()) {
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(genset));
+      }
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ArrayWarning()->text().toStdString()
+                                     << aDlg.StorageWarning()->text().toStdString();
+    }));
   }
 };
 
@@ -810,69 +808,54 @@ class WholeDesignPumping : public WholeDesignStandalone {
  protected:
   // Water use: a deep well whose water stands 10 m down, feeding the tank; 12 m3 a day all year.
   void WellAndDailyWater() {
-    bool typed = false;
-    WhenShown<TWaterUseForm>(
-        [&](TWaterUseForm& aDlg) {
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(aDlg.Pages()->indexOf(aDlg.CircuitPage())).remove('&')));
-          const int well = aDlg.LayoutCombo()->findText(UiText("DeepWellToStorage", toCapital));
-          ASSERT_GE(well, 0);
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.LayoutCombo(), well));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuStaticId), QStringLiteral("10")));
-          EXPECT_EQ(aDlg.Edit(kWuStaticId)->text().toDouble(), -10);
-          // Its level falls 1 m for each m3/h drawn (a lake has no drawdown: the run asks a well for one).
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuDrawDownId), QStringLiteral("1")));
-          EXPECT_EQ(aDlg.Edit(kWuDrawDownId)->text().toDouble(), -1);
-          // The pipe reaches from the pump, deeper now, to the tank 5 m above the ground: 60 m of it.
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuPipeLengthId), QStringLiteral("60")));
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(aDlg.Pages()->indexOf(aDlg.NeedsPage())).remove('&')));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.FlowModulButton(1)));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuFlowYearId), QStringLiteral("12")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
-          EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.CircuitWarning()->text().toStdString();
-        },
-        &typed);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().WaterUseButton()));
-    ASSERT_TRUE(typed);
+    ASSERT_NO_FATAL_FAILURE(Through<TWaterUseForm>(Form().WaterUseButton(), [&](TWaterUseForm& aDlg) {
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(aDlg.Pages()->indexOf(aDlg.CircuitPage())).remove('&')));
+      const int well = aDlg.LayoutCombo()->findText(UiText("DeepWellToStorage", toCapital));
+      ASSERT_GE(well, 0);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.LayoutCombo(), well));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuStaticId), QStringLiteral("10")));
+      EXPECT_EQ(aDlg.Edit(kWuStaticId)->text().toDouble(), -10);
+      // Its level falls 1 m for each m3/h drawn (a lake has no drawdown: the run asks a well for one).
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuDrawDownId), QStringLiteral("1")));
+      EXPECT_EQ(aDlg.Edit(kWuDrawDownId)->text().toDouble(), -1);
+      // The pipe reaches from the pump, deeper now, to the tank 5 m above the ground: 60 m of it.
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuPipeLengthId), QStringLiteral("60")));
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(aDlg.Pages()->indexOf(aDlg.NeedsPage())).remove('&')));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.FlowModulButton(1)));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuFlowYearId), QStringLiteral("12")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.CircuitWarning()->text().toStdString();
+    }));
   }
   // The system: the pump kept, the PV power its pre-sizing proposes, the counts proposed.
   void PumpChosen() {
-    bool sized = false;
-    WhenShown<TSystemPumpingForm>(
-        [&](TSystemPumpingForm& aDlg) {
-          // The village's 1 kW centrifugal pump kept: the sample database's deep-well pump lacks parameters the run
-          // asks for ("Invalid pump for the simulation").
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppPump).remove('&')));
-          EXPECT_TRUE(aDlg.PumpCombo()->currentText().contains(QStringLiteral("1"))) << aDlg.PumpCombo()->currentText().toStdString();
-          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppSubArray).remove('&')));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
-          EXPECT_FALSE(aDlg.isVisible()) << Said();
-        },
-        &sized);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
-    ASSERT_TRUE(sized);
+    ASSERT_NO_FATAL_FAILURE(Through<TSystemPumpingForm>(Form().SystemButton(), [&](TSystemPumpingForm& aDlg) {
+      // The village's 1 kW centrifugal pump kept: the sample database's deep-well pump lacks parameters the run
+      // asks for ("Invalid pump for the simulation").
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppPump).remove('&')));
+      EXPECT_TRUE(aDlg.PumpCombo()->currentText().contains(QStringLiteral("1"))) << aDlg.PumpCombo()->currentText().toStdString();
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppSubArray).remove('&')));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said();
+    }));
   }
   // The simulation dialog's button, then the water the results window shows (m3 a year, missing in %).
   void SimulateWater() {
-    bool simulated = false;
-    WhenShown<TSimulationForm>(
-        [&](TSimulationForm& aDlg) {
-          WhenShown<TResultForm>([&](TResultForm& aResults) {
-            QTRY_VERIFY_WITH_TIMEOUT(Window->Session().HasResults(), 120000);
-            Pumped = Named<QLabel>(aResults, "WaterPumped")->text().toDouble();
-            Needed = Named<QLabel>(aResults, "WaterNeeds")->text().toDouble();
-            Missing = Named<QLabel>(aResults, "MissingWater")->text().toDouble();
-            EXPECT_TRUE(Named<QLabel>(aResults, "WaterPumped")->isVisible());
-            ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
-          });
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SimulationButton()));
-          QTRY_VERIFY_WITH_TIMEOUT(!aDlg.isVisible() || Window->Session().HasResults(), 120000);
-          if (aDlg.isVisible()) aDlg.reject();
-        },
-        &simulated);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().RunButton()));
-    ASSERT_TRUE(simulated);
+    ASSERT_NO_FATAL_FAILURE(Through<TSimulationForm>(Form().RunButton(), [&](TSimulationForm& aDlg) {
+      WhenShown<TResultForm>([&](TResultForm& aResults) {
+        QTRY_VERIFY_WITH_TIMEOUT(Window->Session().HasResults(), 120000);
+        Pumped = Named<QLabel>(aResults, "WaterPumped")->text().toDouble();
+        Needed = Named<QLabel>(aResults, "WaterNeeds")->text().toDouble();
+        Missing = Named<QLabel>(aResults, "MissingWater")->text().toDouble();
+        EXPECT_TRUE(Named<QLabel>(aResults, "WaterPumped")->isVisible());
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
+      });
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SimulationButton()));
+      QTRY_VERIFY_WITH_TIMEOUT(!aDlg.isVisible() || Window->Session().HasResults(), 120000);
+      if (aDlg.isVisible()) aDlg.reject();
+    }));
     ASSERT_TRUE(Window->Session().HasResults()) << Said();
   }
   double Pumped = -1, Needed = -1, Missing = -1;  // as the results window shows them
