@@ -10,6 +10,7 @@
 
 #include "base/databases/database_list.h"
 #include "base/environment/init_var.h"
+#include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/component_registry.h"
 #include "components/pv_module/pv_module.h"
@@ -122,6 +123,38 @@ TEST_F(ModuleListTest, TheInverterANewProjectCopiedStaysThroughTheNextRuns) {
     const int user = l->NoObjetFich(name);
     ASSERT_GT(user, 0);
     EXPECT_TRUE(l->SortObject(user)->StatusBit(kSortOverriding));
+  }
+}
+
+// A database line may name its file by the stem alone (the sample batteries, controllers and pumps do) or with its
+// extension (the modules, the inverters): the component read from it carries its kind's extension once, so that
+// the variant that names it passes its check and reads it back.
+TEST(DatabaseLineFileName, TheComponentOfALineCarriesItsKindsExtensionOnce) {
+  RegisterComponentClasses();
+  const struct {
+    tObjPVType Kind;
+    const char* Database;
+    const char* Model;
+    const char* Expected;
+  } cases[] = {
+      {pvBattery, "BatteriesDB.csv", ";Lead-acid AGM 12V 100Ah;", "Generic_AGM_100.BTR"},
+      {pvRegulator, "ControllersDB.csv", ";MPPT 48V 60A;", "Generic_MPPT_60A.RLT"},
+      {pvRegulator, "ControllersDB.csv", ";Universal controller, MPPT converter;", "Universal_Controller_LA_MPPT.RLT"},
+      {pvPump, "PumpsDB.csv", ";Deep well helical AC 1.5 kW;", "Generic_WellHelical_1500.PMP"},
+      {pvGInverter, "InverterDB.csv", ";Grid 5 kW 1 MPPT;", "Generic_Grid_5kW.OND"},
+  };
+  for (const auto& k : cases) {
+    std::ifstream in(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / k.Database);
+    std::string line, found;
+    while (found.empty() && std::getline(in, line))
+      if (line.find(k.Model) != std::string::npos) found = line;
+    ASSERT_FALSE(found.empty()) << k.Database << " has no" << k.Model;
+    std::unique_ptr<TObjPV> obj;
+    ASSERT_FALSE(CreateObjPVOfType(k.Kind, obj).HasFatalError());
+    ASSERT_NE(obj, nullptr);
+    // The sample batteries give no weight, which their check asks for: the name is read before it.
+    (void)obj->GetFromString(found);
+    EXPECT_EQ(obj->NomF, k.Expected) << k.Model;
   }
 }
 

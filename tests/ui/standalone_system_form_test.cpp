@@ -670,7 +670,7 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   const int mppt = controllers->findText(QStringLiteral("MPPT"), Qt::MatchContains);
   ASSERT_GE(mppt, 0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(controllers, mppt));
-  ASSERT_EQ(f.SubArray().NomFController, "Generic_MPPT_60A");
+  ASSERT_EQ(f.SubArray().NomFController, "Generic_MPPT_60A.RLT");
   // The sample's converter of 3.2 kW, for a 48 V pack; its line gives no voltage window, none is shown.
   const QString converter = Get<QLabel>("ControllerLabel")->text();
   EXPECT_TRUE(converter.contains(QStringLiteral(": 3.20 kW")) && converter.contains(QStringLiteral(": 48 V")))

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,6 +60,12 @@
 #include "ui/shell/main_window.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_map.h"
+#include "ui/system/standalone_system_form.h"
+#include "ui/system/pumping_system_form.h"
+#include "ui/userneeds/water_use_form.h"
+#include "ui/userneeds/domestic_use_form.h"
+#include "project/system/system.h"
+#include "components/storage/battery.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
 
@@ -119,7 +126,11 @@ void AnswerFileDialog(const QString& aPath, bool* aDone = nullptr) {
         auto* buttons = aDialog.findChild<QDialogButtonBox*>();
         ASSERT_NE(name, nullptr);
         ASSERT_NE(buttons, nullptr);
+        // Qt leaves the name box as it is while it has the focus (as it has in a save dialog): a name the program
+        // proposed would stand in place of the one chosen.
+        name->clearFocus();
         aDialog.selectFile(aPath);
+        ASSERT_EQ(aDialog.selectedFiles().value(0), QFileInfo(aPath).absoluteFilePath()) << name->text().toStdString();
         QAbstractButton* accept = nullptr;
         for (QAbstractButton* b : buttons->buttons())
           if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = b;
@@ -876,6 +887,251 @@ TEST_F(WholeDesignEconomics, PricesALoanAndAFeedInTariff) {
   // The command line finds the same on the project as saved (it simulates it again).
   EXPECT_NEAR(CliEconomics("lcoe"), Lcoe, 0.0002) << CliText;
   EXPECT_NEAR(CliEconomics("npv"), Npv, std::max(2.0, 0.002 * std::fabs(Npv))) << CliText;
+}
+
+// ---- Case: a stand-alone house --------------------------------------------------------------------------------
+// No window changes a variant's system kind (the dashboard shows it, the system button opens the dialog of the kind
+// the variant holds): the house starts from the stand-alone demo, opened by File, Open and saved under its own name
+// by File, Save as, as a user who begins from an example does.
+class WholeDesignStandalone : public WholeDesign {
+ protected:
+  // The window of type T opened by a click on aOpener and acted on from inside its loop.
+  template <class T>
+  void Through(QAbstractButton* aOpener, std::function<void(T&)> aAct) {
+    bool done = false;
+    WhenShown<T>(std::move(aAct), &done);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aOpener));
+    ASSERT_TRUE(done) << Said();
+  }
+  // The item of a list whose text holds aText chosen (its items said when none does).
+  static void ChooseContaining(QComboBox* aCombo, const char* aText) {
+    ASSERT_NE(aCombo, nullptr);
+    QStringList items;
+    for (int i = 0; i < aCombo->count(); ++i) items << aCombo->itemText(i);
+    const int at = aCombo->findText(QLatin1String(aText), Qt::MatchContains);
+    ASSERT_GE(at, 0) << aCombo->objectName().toStdString() << ": " << items.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aCombo, at));
+  }
+  // File, Open on a demo project, then File, Save as into the workspace's projects under aName.
+  void OpenDemoSavedAs(const char* aDemo, const QString& aName) {
+    const QString demo = QString::fromStdString(
+        (fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Projects" / aDemo).string());
+    bool opened = false;
+    AnswerFileDialog(demo, &opened);
+    QAction* open = MenuEntry(*Window, UiKey("UiOpenProject"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    ASSERT_TRUE(opened);
+    ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
+    Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
+    bool named = false;
+    AnswerFileDialog(Prj, &named);
+    QAction* saveAs = MenuEntry(*Window, UiKey("UiSaveAs"));
+    ASSERT_NE(saveAs, nullptr);
+    saveAs->trigger();
+    ASSERT_TRUE(named);
+    ASSERT_TRUE(fs::exists(Prj.toStdString())) << Said();
+    ASSERT_FALSE(Window->Session().IsTemplate());
+  }
+  // The dashboard's domestic use: 8 lamps of 10 W, a television of 80 W, a fridge of 1.2 kWh a day and 5 W of
+  // stand-by, on the hours the house's dials already hold (lamps 5 h, television 3 h).
+  void HouseNeeds() {
+    ASSERT_NO_FATAL_FAILURE(Through<TDomesticUseForm>(Form().DomesticUseButton(), [&](TDomesticUseForm& aDlg) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(1), QStringLiteral("8")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(1), QStringLiteral("10")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(2), QStringLiteral("1")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(2), QStringLiteral("80")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.CountEdit(4), QStringLiteral("1")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(4), QStringLiteral("1.2")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.StandbyEdit(), QStringLiteral("5")));
+      // By hand: 8 x 10 W x 5 h = 400 Wh, 80 W x 3 h = 240 Wh, 1200 Wh, 5 W x 24 h = 120 Wh: 1960 Wh a day.
+      EXPECT_EQ(aDlg.EnergyLabel(1)->text(), QStringLiteral("400 Wh"));
+      EXPECT_EQ(aDlg.EnergyLabel(2)->text(), QStringLiteral("240 Wh"));
+      EXPECT_TRUE(aDlg.DayTotalLabel()->text().startsWith(QStringLiteral("1960 "))) << aDlg.DayTotalLabel()->text().toStdString();
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ErrorLabel()->text().toStdString();
+    }));
+  }
+  // The system: 5 % of loss of load and 4 days of autonomy on 48 V; the battery and PV power proposed are taken
+  // (the counts on their default boxes, the planned power the proposal), with the house's 2 V cells and 48 V controller
+  // kept.
+  void StandaloneSystem() {
+    ASSERT_NO_FATAL_FAILURE(Through<TSystemeBattForm>(Form().SystemButton(), [&](TSystemeBattForm& aDlg) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "EnterLOLEdit"), QStringLiteral("5")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "ReqAutonomyEdit"), QStringLiteral("4")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "BatteryVoltageEdit"), QStringLiteral("48")));
+      // 1.96 kWh a day for 4 days from 48 V is 163 Ah at full depth: the capacity proposed, at a depth of
+      // discharge of 50 to 100 %, lies between 160 and 330 Ah; the PV power, at Greensboro's 3 to 5 kWh/m2 a day
+      // and 50 to 80 % of it delivered, between 0.45 and 1.4 kWp.
+      const TSysteme& sys = *Window->Session().Variant()->Systeme;
+      EXPECT_GT(sys.PreSizingCapacity, 160) << aDlg.PresizingLabel()->text().toStdString();
+      EXPECT_LT(sys.PreSizingCapacity, 330) << aDlg.PresizingLabel()->text().toStdString();
+      EXPECT_GT(sys.PreSizingPNomPV, 450) << aDlg.PresizingLabel()->text().toStdString();
+      EXPECT_LT(sys.PreSizingPNomPV, 1400) << aDlg.PresizingLabel()->text().toStdString();
+      // Storage: the house's OPzS cells of 2 V and 500 Ah kept (the sample database's batteries give no weight,
+      // which the run's check asks for), the counts proposed.
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spStorage).remove('&')));
+      for (const char* box : {"NBattSerieCheckB", "NBattParallCheckB"})
+        if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && !b->isChecked()) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+        }
+      // Sub-array: the planned power the pre-sizing proposes, the counts proposed.
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spSubArray).remove('&')));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
+      // The house's 48 V PWM controller kept: the sample database's MPPT controller gives no discharge current,
+      // which the run's check asks for.
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
+      for (const char* box : {"NModSerieCheckB", "NModParallCheckB"})
+        if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && b->isEnabled() && !b->isChecked()) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+        }
+      // Back-up: none, the house lives on its sun and its battery.
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spBackUp).remove('&')));
+      if (auto* genset = Named<QCheckBox>(aDlg, "UsesGensetCheckB"); genset != nullptr && genset->isChecked()) {
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(genset));
+      }
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ArrayWarning()->text().toStdString()
+                                     << aDlg.StorageWarning()->text().toStdString();
+    }));
+  }
+};
+
+TEST_F(WholeDesignStandalone, HouseOnABatteryShowsItsLossOfLoad) {
+  ASSERT_NO_FATAL_FAILURE(OpenDemoSavedAs("Greensboro_StandAlone.PRJ", QStringLiteral("House")));
+  ASSERT_NO_FATAL_FAILURE(HouseNeeds());
+  ASSERT_NO_FATAL_FAILURE(StandaloneSystem());
+  {
+    // The pack the proposal gives: 24 cells of 2 V in series make the 48 V, and one string of 500 Ah holds the 160
+    // to 330 Ah proposed.
+    const TSysteme& sys = *Window->Session().Variant()->Systeme;
+    EXPECT_EQ(sys.NBattSerie, 24);
+    EXPECT_EQ(sys.NBattParall, 1);
+    const TSubArray& sub = *Window->Session().Variant()->GetMainArray()->SubArray(1);
+    ASSERT_NE(sub.Controller, nullptr);
+    EXPECT_NE(sub.NomFController.find("PWM48V60A"), std::string::npos) << sub.NomFController;
+    // 330 W modules for the 0.45 to 1.4 kWp proposed.
+    EXPECT_GE(sub.NModSerie * sub.NStringCh, 2);
+    EXPECT_LE(sub.NModSerie * sub.NStringCh, 5);
+  }
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+
+  // The load of the year is the typed day's 365 times: 715.4 kWh. What the user gets and what is missing make it up,
+  // and the loss of load stays under the 5 % accepted: the pack and the array taken hold at least what the
+  // pre-sizing asked for (the house's 500 Ah cells over the 160 to 330 Ah proposed).
+  const double load = RunYearly("E_Load"), user = RunYearly("E_User"), missing = RunYearly("E_Miss");
+  EXPECT_NEAR(load, 1.960 * 365, 1.0);
+  EXPECT_NEAR(user + missing, load, 0.01 * load) << user << " + " << missing;
+  EXPECT_GE(missing, 0);
+  EXPECT_LT(missing / load, 0.05) << missing << " kWh missing of " << load;
+  // The results window shows the user's energy (kWh or MWh a year).
+  const double toKWh = EGridUnit.startsWith(QStringLiteral("MWh")) ? 1000 : 1;
+  EXPECT_NEAR(EGrid.toDouble() * toKWh, user, 0.01 * user + 1) << EGrid.toStdString() << " " << EGridUnit.toStdString();
+
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_FALSE(Window->Session().Modified()) << Said();
+  const double cli = CliYearly("E_User");
+  ASSERT_GT(cli, 0) << CliText;
+  EXPECT_NEAR(cli, user, 0.5) << CliText;
+}
+
+// ---- Case: a pumping system -----------------------------------------------------------------------------------
+// As for the house, the pumping design starts from the pumping demo saved under its own name.
+class WholeDesignPumping : public WholeDesignStandalone {
+ protected:
+  // Water use: a deep well whose water stands 10 m down, feeding the tank; 12 m3 a day all year.
+  void WellAndDailyWater() {
+    ASSERT_NO_FATAL_FAILURE(Through<TWaterUseForm>(Form().WaterUseButton(), [&](TWaterUseForm& aDlg) {
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(aDlg.Pages()->indexOf(aDlg.CircuitPage())).remove('&')));
+      const int well = aDlg.LayoutCombo()->findText(UiText("DeepWellToStorage", toCapital));
+      ASSERT_GE(well, 0);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(aDlg.LayoutCombo(), well));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuStaticId), QStringLiteral("10")));
+      EXPECT_EQ(aDlg.Edit(kWuStaticId)->text().toDouble(), -10);
+      // Its level falls 1 m for each m3/h drawn (a lake has no drawdown: the run asks a well for one).
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuDrawDownId), QStringLiteral("1")));
+      EXPECT_EQ(aDlg.Edit(kWuDrawDownId)->text().toDouble(), -1);
+      // The pipe reaches from the pump, deeper now, to the tank 5 m above the ground: 60 m of it.
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuPipeLengthId), QStringLiteral("60")));
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(aDlg.Pages()->indexOf(aDlg.NeedsPage())).remove('&')));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.FlowModulButton(1)));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Edit(kWuFlowYearId), QStringLiteral("12")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.CircuitWarning()->text().toStdString();
+    }));
+  }
+  // The system: the pump kept, the PV power its pre-sizing proposes, the counts proposed.
+  void PumpChosen() {
+    ASSERT_NO_FATAL_FAILURE(Through<TSystemPumpingForm>(Form().SystemButton(), [&](TSystemPumpingForm& aDlg) {
+      // The village's 1 kW centrifugal pump kept: the sample database's deep-well pump lacks parameters the run
+      // asks for ("Invalid pump for the simulation").
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppPump).remove('&')));
+      EXPECT_TRUE(aDlg.PumpCombo()->currentText().contains(QStringLiteral("1"))) << aDlg.PumpCombo()->currentText().toStdString();
+      ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppSubArray).remove('&')));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+      EXPECT_FALSE(aDlg.isVisible()) << Said();
+    }));
+  }
+  // The simulation dialog's button, then the water the results window shows (m3 a year, missing in %).
+  void SimulateWater() {
+    ASSERT_NO_FATAL_FAILURE(Through<TSimulationForm>(Form().RunButton(), [&](TSimulationForm& aDlg) {
+      WhenShown<TResultForm>([&](TResultForm& aResults) {
+        QTRY_VERIFY_WITH_TIMEOUT(Window->Session().HasResults(), 120000);
+        Pumped = Named<QLabel>(aResults, "WaterPumped")->text().toDouble();
+        Needed = Named<QLabel>(aResults, "WaterNeeds")->text().toDouble();
+        Missing = Named<QLabel>(aResults, "MissingWater")->text().toDouble();
+        EXPECT_TRUE(Named<QLabel>(aResults, "WaterPumped")->isVisible());
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
+      });
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SimulationButton()));
+      QTRY_VERIFY_WITH_TIMEOUT(!aDlg.isVisible() || Window->Session().HasResults(), 120000);
+      if (aDlg.isVisible()) aDlg.reject();
+    }));
+    ASSERT_TRUE(Window->Session().HasResults()) << Said();
+  }
+  double Pumped = -1, Needed = -1, Missing = -1;  // as the results window shows them
+};
+
+TEST_F(WholeDesignPumping, AWellsDailyWaterPumpedAndMissing) {
+  ASSERT_NO_FATAL_FAILURE(OpenDemoSavedAs("Greensboro_Pumping.PRJ", QStringLiteral("Village")));
+  ASSERT_NO_FATAL_FAILURE(WellAndDailyWater());
+  ASSERT_NO_FATAL_FAILURE(PumpChosen());
+  {
+    const TSysteme& sys = *Window->Session().Variant()->Systeme;
+    EXPECT_EQ(sys.PmpSystLayout, plWell);
+    EXPECT_NEAR(sys.StaticDepth, -10, 1e-9);
+  }
+  ASSERT_NO_FATAL_FAILURE(SimulateWater());
+
+  // 12 m3 a day for 365 days: 4380 m3 needed. What the user drew and what was missing make up the needs; the
+  // pre-sized array leaves less than a quarter missing.
+  EXPECT_NEAR(Needed, 12 * 365, 1);
+  ASSERT_GT(Pumped, 0);
+  const double used = RunYearly("W_Used"), miss = RunYearly("W_Miss");
+  EXPECT_NEAR(used + miss, Needed, 0.01 * Needed) << used << " + " << miss;
+  // The water pumped went to the user or stays in the tank, of 60 m3: the share the window says is missing (of the
+  // water pumped) is the user's own within that much.
+  EXPECT_NEAR(Pumped, used, 60) << used;
+  EXPECT_NEAR(Missing, 100 * miss / Needed, 100 * 60 / Needed + 0.1) << miss;
+  EXPECT_LT(Missing, 25);
+  // Lifting it gives the hydraulic energy rho g H V: over the 10 m of the well, the tank's 5 m, the drawdown and
+  // the pipe, the head lies between 15 and 40 m (1000 x 9.81 x H / 3.6e6 kWh per m3).
+  const double head = RunYearly("E_Hydro") / (Pumped * 1000 * 9.81 / 3.6e6);
+  EXPECT_GT(head, 15) << RunYearly("E_Hydro") << " kWh for " << Pumped << " m3";
+  EXPECT_LT(head, 40) << RunYearly("E_Hydro") << " kWh for " << Pumped << " m3";
+
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_FALSE(Window->Session().Modified()) << Said();
+  const double cli = CliYearly("WPumped");
+  ASSERT_GT(cli, 0) << CliText;
+  EXPECT_NEAR(cli, RunYearly("WPumped"), 0.5) << CliText;
+  EXPECT_NEAR(cli, Pumped, 1) << CliText;
 }
 
 }  // namespace

@@ -141,6 +141,12 @@ tErrorRec TCommercial::GetHeaderFromString(std::string_view line) {
   Manufacturer = TrimSpaces(ExtractField(line, cursor, separ));
   Model = TrimSpaces(ExtractField(line, cursor, separ));
   o.NomF = TrimSpaces(ExtractField(line, cursor, separ));
+  // A database line may name the component's file by its stem alone: the component takes its kind's extension,
+  // without which the variant that names it could neither check nor read it back.
+  if (const std::string ext = ObjPVTypeExt(o.ObjPVType, true);
+      !o.NomF.empty() && !ext.empty() &&
+      (o.NomF.size() <= ext.size() || UpperCaseStr(o.NomF.substr(o.NomF.size() - ext.size())) != UpperCaseStr(ext)))
+    o.NomF += ext;
   DataSource = TrimSpaces(ExtractField(line, cursor, separ));
   YearBeg = TrimSpaces(ExtractField(line, cursor, separ));
   YearEnd = TrimSpaces(ExtractField(line, cursor, separ));

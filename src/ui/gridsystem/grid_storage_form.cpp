@@ -53,6 +53,7 @@
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/files/path_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -1154,7 +1155,7 @@ void TGridStorageForm::TakeListBattery() {
     return;
   }
   // The battery already in the system is not read again: its counts and settings stay.
-  if (SameStrOpt(list->GetNomFByFileNo(list->NoObjet), fSys.NomFBattery, soIgnoreCase) && fSys.Batterie) {
+  if (SameStrOpt(NomFichSansExt(list->GetNomFByFileNo(list->NoObjet)), NomFichSansExt(fSys.NomFBattery), soIgnoreCase) && fSys.Batterie) {
     Refresh();
     return;
   }

@@ -61,6 +61,7 @@
 #include "ui/system/standalone_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
+#include "util/files/path_utils.h"
 #include "util/tags/units_display.h"
 #include "util/text/string_utils.h"
 #include "util/text/number_format.h"
@@ -1322,7 +1323,7 @@ void TSystemeBattForm::OnBatteryTechno(int aRow) {
   // The pack's battery stays listed, but a technology that is not its own does not choose it.
   const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   if (list->BattTechnoSelected != baAllTechno && batt != nullptr && list->NoObjet > 0 &&
-      SameStrOpt(list->GetNomFByFileNo(list->NoObjet), fSys.NomFBattery, soIgnoreCase) &&
+      SameStrOpt(NomFichSansExt(list->GetNomFByFileNo(list->NoObjet)), NomFichSansExt(fSys.NomFBattery), soIgnoreCase) &&
       MainTechnoOf(batt) != list->BattTechnoSelected)
     list->NoObjet = 0;
   fBatteries->Mirror();
@@ -1344,7 +1345,7 @@ void TSystemeBattForm::OnBatteryRow(int aRow) {
     return;
   }
   // The battery already in the system is not read again: its settings stay.
-  if (fSys.Batterie && SameStrOpt(fBatteries->List()->GetNomFByFileNo(no), fSys.NomFBattery, soIgnoreCase)) {
+  if (fSys.Batterie && SameStrOpt(NomFichSansExt(fBatteries->List()->GetNomFByFileNo(no)), NomFichSansExt(fSys.NomFBattery), soIgnoreCase)) {
     Refresh();
     return;
   }
