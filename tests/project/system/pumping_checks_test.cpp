@@ -82,6 +82,17 @@ TEST(PumpingChecks, HydraulicDefinitionFirstFault) {
   }
 }
 
+// A pipe shorter than the rise says so, with the rise it must cover (5 + 22 m), and names what to change.
+TEST(PumpingChecks, APipeShorterThanTheRiseSaysHowLongItMustBe) {
+  WellFixture f;
+  static_cast<TCircuit*>(f.sys.HydroCircuit.get())->Pipe(1)->Length = 20;
+  const tErrorRec rec = f.sys.VerifHydroCircuit({}, ecNone);
+  ASSERT_EQ(rec.ErrCode, efPHC_DefPipeTooShort);
+  EXPECT_NE(rec.EMessage.find("shorter"), std::string::npos) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find("27"), std::string::npos) << rec.EMessage;
+  EXPECT_EQ(rec.EMessage.find("greater"), std::string::npos) << rec.EMessage;
+}
+
 TEST(PumpingChecks, LakeLevels) {
   struct Case {
     TPumpLayout pumpLayout;
