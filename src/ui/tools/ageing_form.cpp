@@ -315,12 +315,13 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
 
 TAgingToolForm::~TAgingToolForm() = default;
 
-bool TAgingToolForm::Run(QWidget* aParent, TVCalcul& bVariant) {
+bool TAgingToolForm::Run(QWidget* aParent, TVCalcul& bVariant, const std::function<void(TAgingToolForm&)>& aPrepare) {
   if (!bVariant.HasValidResults()) {
     UiMessages().Tell(aParent, UiText("ExecuteSimulBeforeAging"), UiText("Warning", toCapital), mtWarning);
     return false;
   }
   TAgingToolForm dlg(aParent, bVariant);
+  if (aPrepare) aPrepare(dlg);
   return dlg.Execute() == mrOk;
 }
 
@@ -922,11 +923,25 @@ void TAgingToolForm::OnReport() {
 int TAgingToolForm::CanClose() {
   // The study and its results kept in the variant, flagged only when they changed.
   const TOpaqueBlock block = WriteAgingToolBlock(fTool, 2);
-  if (block.Lines != fVariant.AgingTool.Lines) {
+  const bool changed = block.Lines != fVariant.AgingTool.Lines;
+  // Asked before anything is written: Cancel leaves the dialog open and the variant as it was.
+  bool save = false;
+  if (SaveVariant && (changed || (VariantNeedsSaving && VariantNeedsSaving()))) {
+    const QString text = UiText("Simulation", toCapital) + QLatin1Char(' ') + UiText("NotSaved") +
+                         QLatin1Char('\n') + UiText("DoYouWantToSaveItNow");
+    switch (UiMessages().AskOrCancel(this, text, UiText("Warning", toCapital))) {
+      case tUiAnswer::Yes: save = true; break;
+      case tUiAnswer::No: break;
+      default: return mrNone;
+    }
+  }
+  if (changed) {
     fVariant.AgingTool = block;
     fVariant.SetBit(kVCBitAgingTool, fTool.HasValidResults());
     fVariant.SetObjectEdited();
   }
+  // A save that fails has said why; the study stays in the variant, still to be saved with the project.
+  if (save) (void)SaveVariant();
   return mrOk;
 }
 
