@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,20 @@ TEST_F(AgingToolFormTest, TheReportHasTheStudysPageOnceItIsComputed) {
   EXPECT_TRUE(preview());
   EXPECT_EQ(Variant->AgingTool.Lines, block);
   EXPECT_DOUBLE_EQ(Window->Session().RunObjects()->VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), grid);
+  Dlg->reject();
+}
+
+// A report that fails while it is laid out is said, with the reason; the dialog and its study stay.
+TEST_F(AgingToolFormTest, AReportThatFailsIsSaidAndTheDialogStays) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(Dlg->ReportButton()->isEnabled());
+  Dlg->OnReportPreview = [](TReportPreviewForm&, TPrint&) { throw std::runtime_error("no room for the page"); };
+  Hook.Clear();
+  tarvik_testing::Press(Dlg->ReportButton());
+  ASSERT_FALSE(Hook.Messages().empty());
+  EXPECT_TRUE(Hook.LastText().startsWith(UiText("UiRoReportNotMade"))) << Hook.LastText().toStdString();
+  EXPECT_TRUE(Hook.LastText().contains(QStringLiteral("no room for the page")));
+  EXPECT_TRUE(Dlg->isVisible());
   Dlg->reject();
 }
 

@@ -911,12 +911,16 @@ void TAgingToolForm::OnReport() {
   print.VariantName = fVariant.Comment.empty() ? variantName : fVariant.Comment;
   InitVariantPrint(print, report, in, &copy.Projet->PrintSettings);
   TReportPreviewForm preview(this);
-  if (OnReportPreview) OnReportPreview(preview, print);
+  // A report that fails while it is laid out or shown is said; the study and the dialog stay (an exception let
+  // through the event loop would end the program).
   try {
+    if (OnReportPreview) OnReportPreview(preview, print);
     preview.Execute(this, print, &fVariant);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TAgingToolForm", "OnClickReport", ltErr);
-    throw;
+    if (preview.isVisible()) preview.close();
+    UiMessages().Tell(this, UiText("UiRoReportNotMade") + QStringLiteral("\n") + AgeQ(e.what()),
+                      UiText("Error", toCapital), mtWarning);
   }
 }
 
