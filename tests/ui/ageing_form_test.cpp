@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,7 @@
 #include "ui/project/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/simulation/simulation_form.h"
 #include "ui/tools/ageing_form.h"
 #include "ui/tools/ageing_rules.h"
 #include "util/text/units.h"
@@ -297,6 +301,20 @@ TEST_F(AgingToolFormTest, TheReportHasTheStudysPageOnceItIsComputed) {
   Dlg->reject();
 }
 
+// A report that fails while it is laid out is said, with the reason; the dialog and its study stay.
+TEST_F(AgingToolFormTest, AReportThatFailsIsSaidAndTheDialogStays) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(Dlg->ReportButton()->isEnabled());
+  Dlg->OnReportPreview = [](TReportPreviewForm&, TPrint&) { throw std::runtime_error("no room for the page"); };
+  Hook.Clear();
+  tarvik_testing::Press(Dlg->ReportButton());
+  ASSERT_FALSE(Hook.Messages().empty());
+  EXPECT_TRUE(Hook.LastText().startsWith(UiText("UiRoReportNotMade"))) << Hook.LastText().toStdString();
+  EXPECT_TRUE(Hook.LastText().contains(QStringLiteral("no room for the page")));
+  EXPECT_TRUE(Dlg->isVisible());
+  Dlg->reject();
+}
+
 // The table's columns: the first variable, then the second and the third as chosen (the third offered once the
 // second is), PR and its loss; the energies in the unit chosen.
 TEST_F(AgingToolFormTest, TheTableShowsTheChosenColumnsInTheChosenUnit) {
@@ -439,6 +457,98 @@ TEST_F(AgingToolFormTest, AYearsReportAndOutputFileChosenInItsCells) {
   EXPECT_TRUE(Hook.Messages().back().Text.contains(QStringLiteral("Greensboro_Demo_VC0_2_Yr_02.pdf")));
   EXPECT_TRUE(Hook.Messages().back().Text.contains(QStringLiteral("Ageing_Monthly_2_Yr_02.CSV")));
   Dlg->reject();
+}
+
+// A dialog opened modally by another: the step once it shows, ready, as the active window.
+void ShownAndActive(TFormAnc& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady()) return ShownAndActive(aForm, aStep);
+    aForm.activateWindow();
+    QTRY_VERIFY(aForm.isActiveWindow());
+    aStep();
+  });
+}
+
+std::string VariantText(const QString& aPath) {
+  std::ifstream in(aPath.toStdString(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// OK on a changed study, reached from the simulation dialog as the user reaches it: asked whether to save; Cancel
+// keeps the dialog open and the variant as it was, No keeps the study to be saved with the project, Yes (on the
+// next opening: the project still unsaved) saves the variant's file with the study.
+TEST_F(AgingToolFormTest, OkAsksWhetherToSaveTheVariant) {
+  TProjectSession& session = Window->Session();
+  const QString variantFile =
+      QDir(Projects).filePath(QString::fromStdString(session.VariantFiles()[static_cast<size_t>(session.CurrentVariant())]));
+  const std::string fileAtOpen = VariantText(variantFile);
+  ASSERT_FALSE(fileAtOpen.empty());
+  ASSERT_EQ(fileAtOpen.find("YearSim"), std::string::npos);  // no study saved yet
+  const std::vector<std::string> blockAtOpen = Variant->AgingTool.Lines;
+  session.SetModified(false);
+  const QString question = UiText("Simulation", toCapital) + QLatin1Char(' ') + UiText("NotSaved") +
+                           QLatin1Char('\n') + UiText("DoYouWantToSaveItNow");
+  // The ageing dialog opened from the simulation dialog, driven by aSteps, then the simulation dialog closed.
+  const auto throughSimulation = [this](std::function<void(TAgingToolForm&)> aSteps) {
+    bool opened = false;
+    Window->ProjectForm()->OnSimulationDialog = [&](TSimulationForm& aSim) {
+      aSim.OnAgeingDialog = [&](TAgingToolForm& aDlg) {
+        opened = true;
+        aDlg.Threads = 2;
+        aDlg.RunDegradation = [](QWidget*) { return int(mrOk); };
+        aDlg.TransferController().SetChangeInterval(50);
+        ShownAndActive(aDlg, [&aDlg, aSteps] {
+          aSteps(aDlg);
+          if (aDlg.isVisible()) aDlg.reject();
+        });
+      };
+      ShownAndActive(aSim, [&aSim] {
+        tarvik_testing::Press(aSim.AgeingButton());
+        if (aSim.isVisible()) aSim.reject();
+      });
+    };
+    QTest::mouseClick(Window->ProjectForm()->RunButton(), Qt::LeftButton);
+    Window->ProjectForm()->OnSimulationDialog = {};
+    EXPECT_TRUE(opened);
+  };
+
+  bool stayedOpen = false, closedByNo = false;
+  throughSimulation([&](TAgingToolForm& aDlg) {
+    tarvik_testing::Type(aDlg.Control<QLineEdit>(kAgingGapId), QStringLiteral("1"));
+    tarvik_testing::Type(aDlg.Control<QLineEdit>(kAgingNYearsId), QStringLiteral("3"));
+    if (!aDlg.RunButton()->isEnabled()) tarvik_testing::Press(aDlg.DegradationButton());
+    tarvik_testing::Press(aDlg.RunButton());
+    ASSERT_TRUE(aDlg.Tool().HasValidResults());
+    Hook.Clear();
+    Hook.CancelNext();
+    tarvik_testing::Press(aDlg.ButtonRow()->OkButton());
+    ASSERT_EQ(Hook.Count(), 1);
+    EXPECT_EQ(Hook.LastText(), question);
+    EXPECT_EQ(Hook.Messages().back().Caption, UiText("Warning", toCapital));
+    stayedOpen = aDlg.isVisible();
+    EXPECT_EQ(Variant->AgingTool.Lines, blockAtOpen);
+    Hook.AnswerNext(false);
+    tarvik_testing::Press(aDlg.ButtonRow()->OkButton());
+    closedByNo = !aDlg.isVisible();
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(closedByNo);
+  ASSERT_NE(Variant->AgingTool.Lines, blockAtOpen);  // the study kept in the variant
+  EXPECT_EQ(VariantText(variantFile), fileAtOpen);       // not saved
+  EXPECT_TRUE(session.Modified());                    // still to be saved with the project
+
+  // The same study: only the unsaved project asks; Yes saves the variant with it.
+  throughSimulation([&](TAgingToolForm& aDlg) {
+    Hook.Clear();
+    Hook.AnswerNext(true);
+    tarvik_testing::Press(aDlg.ButtonRow()->OkButton());
+    ASSERT_GE(Hook.Count(), 1);
+    EXPECT_EQ(Hook.Messages().front().Text, question);
+    EXPECT_FALSE(aDlg.isVisible());
+  });
+  const std::string saved = VariantText(variantFile);
+  EXPECT_NE(saved.find("YearSim"), std::string::npos);
+  EXPECT_FALSE(session.Modified());
 }
 
 // No full-year meteo file near the site any more (the project's moved away after its run): said when the dialog

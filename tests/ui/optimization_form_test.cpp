@@ -30,6 +30,7 @@
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
+#include "ui/simulation/simulation_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/tools/optimization_form.h"
 #include "ui/tools/optimization_rename_form.h"
@@ -353,6 +354,49 @@ TEST_F(OptimizationViewer, RenameRefusesEmptyAndTakenTitlesDeleteAsksNewScanProp
   for (const char* b : {"DeleteScanBitBtn", "RenameScanBitBtn", "CopyFromScanBitBtn", "VariableComboBox"})
     EXPECT_FALSE(Find<QWidget>(b)->isEnabled()) << b;
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+
+// From the simulation dialog, as the user opens the tool: a scan deleted there is a change of the variant; No to
+// "save it?" leaves the project to be saved, Yes saves it.
+TEST_F(OptimizationViewer, AScanDeletedFromTheSimulationDialogIsAChangeToSave) {
+  Dlg->reject();
+  Dlg.reset();
+  TProjectSession& session = Window->Session();
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "Yes" : "No");
+    session.SetModified(false);
+    const size_t scansBefore = ReadScanList(Variant->OptimizationScans).size();
+    bool closed = false;
+    Window->ProjectForm()->OnSimulationDialog = [&](TSimulationForm& aSim) {
+      QTimer::singleShot(0, &aSim, [&] {
+        QTRY_VERIFY(aSim.isVisible() && aSim.FormReady());
+        QTimer::singleShot(0, &aSim, [&] {
+          QTRY_VERIFY(dynamic_cast<TOptimizationToolForm*>(QApplication::activeModalWidget()) != nullptr);
+          auto* opt = dynamic_cast<TOptimizationToolForm*>(QApplication::activeModalWidget());
+          QTRY_VERIFY(opt->FormReady());
+          opt->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+          auto* chosen = opt->findChild<QComboBox*>(QStringLiteral("SelectScan"));
+          Choose(chosen, chosen->itemText(0));
+          Hook.Clear();
+          Hook.AnswerNext(true);  // delete the scan shown
+          Press(*opt, QStringLiteral("DeleteScanBitBtn"));
+          Hook.AnswerNext(save);  // save it now?
+          Press(*opt, QStringLiteral("OKBtn"));
+          closed = !opt->isVisible();
+          ASSERT_FALSE(Hook.Messages().empty());
+          EXPECT_TRUE(Hook.Messages().back().Text.startsWith(UiText("Opt_MsgScansChanged")));
+        });
+        Press(aSim.OptimizationButton());
+        if (aSim.isVisible()) aSim.reject();
+      });
+    };
+    QTest::mouseClick(Window->ProjectForm()->RunButton(), Qt::LeftButton);
+    Window->ProjectForm()->OnSimulationDialog = {};
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ReadScanList(Variant->OptimizationScans).size(), scansBefore - 1);
+    EXPECT_EQ(session.Modified(), !save);
+  }
 }
 
 // A scan whose results file is gone: listed, and picking it says which file could not be read.

@@ -11,6 +11,7 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -257,7 +258,8 @@ tErrorRec TVCalcul::OnpiMeteoDefHandleMeteo(const std::string& aValParam) {
   if (!Projet) return rec;
   if (auto* list = DatabaseListOfType(pvMeteo); list != nullptr && list->Count() == 0) list->SetListeTriee(3, 0);
   std::unique_ptr<TObjPV> obj;
-  (void)ReadObjetPV(pvMeteo, aValParam, obj);
+  // Looked for where the project's own meteo file is found too (beside the project, in a copied data tree).
+  (void)ReadComponentFile(pvMeteo, aValParam, Projet->CheminS, obj);
   auto* meteo = dynamic_cast<TMeteo*>(obj.get());
   if (meteo == nullptr || meteo->IsNewObj()) {
     rec.SetError(efMET_MeteoFileNotFound, {}, aValParam);

@@ -668,6 +668,15 @@ void TProjectForm::OpenSimulation() {
   if (variant == nullptr) return;
   TSimulationForm form(this, *variant);
   form.RunVariant = [this] { return RunVariant() == trDone; };
+  // The tools' "save it now?" saves as the dashboard's Save does; the variant the tool edited counts as changed.
+  form.SaveVariant = [this] {
+    fSession.SetModified();
+    if (SaveChanges) return SaveChanges();
+    const tErrorRec r = fSession.Save();
+    if (!r.HasNoFatalError()) Report(r);
+    return r.HasNoFatalError();
+  };
+  form.ProjectNeedsSaving = [this] { return fSession.Modified(); };
   // The results shown are those of the session's last run.
   if (fSession.HasResults()) form.ShowResults = [this] { OnResults(); };
   form.OpenOutputFile = [this](QWidget* aParent, TVCalcul& bVariant) {

@@ -1,7 +1,9 @@
 #include "ui/simulation/simulation_form.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -106,13 +108,24 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
     });
   });
   connect(fOptimizationBtn, &QPushButton::clicked, this, [this] {
-    OnTool([](QWidget* aParent, TVCalcul& aVariant) {
+    OnTool([this](QWidget* aParent, TVCalcul& aVariant) {
       TOptimizationToolForm dlg(aParent, aVariant);
+      if (SaveVariant) dlg.SaveVariant = [this] { (void)SaveFromTool(); };
       dlg.Execute();
     });
   });
   connect(fAgeingBtn, &QPushButton::clicked, this, [this] {
-    OnTool([](QWidget* aParent, TVCalcul& aVariant) { (void)TAgingToolForm::Run(aParent, aVariant); });
+    OnTool([this](QWidget* aParent, TVCalcul& aVariant) {
+      (void)TAgingToolForm::Run(aParent, aVariant, [this](TAgingToolForm& aDlg) {
+        if (SaveVariant) aDlg.SaveVariant = [this] { return SaveFromTool(); };
+        // Unsaved: the project's changes or this dialog's own, not yet flagged.
+        aDlg.VariantNeedsSaving = [this] {
+          return (ProjectNeedsSaving && ProjectNeedsSaving()) || fToolEdited ||
+                 SimulationVariantEdited(fOpening, fVariant);
+        };
+        if (OnAgeingDialog) OnAgeingDialog(aDlg);
+      });
+    });
   });
   layout->addWidget(tools);
 
@@ -315,8 +328,26 @@ void TSimulationForm::OnHourlyValues() {
 
 void TSimulationForm::OnTool(const std::function<void(QWidget*, TVCalcul&)>& aOpener) {
   if (!aOpener || !ReadBack()) return;
+  // The batch, scans and ageing study a tool keeps in the variant are an edit of it, to be saved with the project
+  // (none of them shows in what the dialog compares), unless the tool saved the variant itself.
+  const auto blocks = [this] {
+    return std::vector<std::vector<std::string>>{fVariant.BatchSimul.Lines, fVariant.OptimizationScans.Lines,
+                                                 fVariant.AgingTool.Lines};
+  };
+  const auto before = blocks();
+  fSavedInTool = false;
   aOpener(this, fVariant);
+  if (!fSavedInTool && blocks() != before) fToolEdited = true;
   Refresh();
+}
+
+bool TSimulationForm::SaveFromTool() {
+  if (!SaveVariant || !SaveVariant()) return false;
+  // Saved: nothing of this dialog's is left unsaved.
+  fOpening = SimulationOpening(fVariant);
+  fToolEdited = false;
+  fSavedInTool = true;
+  return true;
 }
 
 }  // namespace tarvik::ui

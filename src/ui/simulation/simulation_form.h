@@ -34,6 +34,8 @@ class TVCalcul;
 
 namespace tarvik::ui {
 
+class TAgingToolForm;
+
 inline constexpr int kSimulationHelpTopic = 51;
 inline constexpr int kSimulationMesHelpTopic = 63;
 inline constexpr int kSimulationToolsHelpTopic = 116;
@@ -57,11 +59,17 @@ class TSimulationForm : public TFormAnc {
   std::function<void(QWidget*, TVCalcul&)> OpenSpecialGraphs, OpenOutputFile, OpenComparisons;
   // Runs the hourly values dialog on the variant (the default opens it modally; tests reach it through this).
   std::function<void(TVCalcul&)> OpenHourlyValues;
+  // The project's save of the variant (false when nothing was saved) and whether the project has changes not yet
+  // saved: the ageing and optimisation tools ask at OK whether to save through it.
+  std::function<bool()> SaveVariant;
+  std::function<bool()> ProjectNeedsSaving;
+  // Told of the ageing dialog before it runs (the tests drive it from there).
+  std::function<void(TAgingToolForm&)> OnAgeingDialog;
 
   // Whether the run was started (after the questions) when the dialog closed.
   bool RunStarted() const { return fRunStarted; }
-  // Whether the variant counted as edited when the dialog closed.
-  bool VariantEdited() const { return fEdited; }
+  // Whether the variant counted as edited when the dialog closed (a tool's change included).
+  bool VariantEdited() const { return fEdited || fToolEdited; }
 
   QPushButton* SimulationButton() const { return fSimulationBtn; }
   QPushButton* ResultsButton() const { return fResultsBtn; }
@@ -105,11 +113,15 @@ class TSimulationForm : public TFormAnc {
   void OnResults();
   void OnHourlyValues();
   void OnTool(const std::function<void(QWidget*, TVCalcul&)>& aOpener);
+  // A tool's "save it now?": the project's save; true when it saved.
+  bool SaveFromTool();
 
   TVCalcul& fVariant;
   TSimulationOpening fOpening;
   bool fRunStarted = false;
   bool fEdited = false;
+  bool fToolEdited = false;
+  bool fSavedInTool = false;
   bool fEditFlagged = false;
 
   QLineEdit* fComment = nullptr;

@@ -315,12 +315,13 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
 
 TAgingToolForm::~TAgingToolForm() = default;
 
-bool TAgingToolForm::Run(QWidget* aParent, TVCalcul& bVariant) {
+bool TAgingToolForm::Run(QWidget* aParent, TVCalcul& bVariant, const std::function<void(TAgingToolForm&)>& aPrepare) {
   if (!bVariant.HasValidResults()) {
     UiMessages().Tell(aParent, UiText("ExecuteSimulBeforeAging"), UiText("Warning", toCapital), mtWarning);
     return false;
   }
   TAgingToolForm dlg(aParent, bVariant);
+  if (aPrepare) aPrepare(dlg);
   return dlg.Execute() == mrOk;
 }
 
@@ -910,23 +911,41 @@ void TAgingToolForm::OnReport() {
   print.VariantName = fVariant.Comment.empty() ? variantName : fVariant.Comment;
   InitVariantPrint(print, report, in, &copy.Projet->PrintSettings);
   TReportPreviewForm preview(this);
-  if (OnReportPreview) OnReportPreview(preview, print);
+  // A report that fails while it is laid out or shown is said; the study and the dialog stay (an exception let
+  // through the event loop would end the program).
   try {
+    if (OnReportPreview) OnReportPreview(preview, print);
     preview.Execute(this, print, &fVariant);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TAgingToolForm", "OnClickReport", ltErr);
-    throw;
+    if (preview.isVisible()) preview.close();
+    UiMessages().Tell(this, UiText("UiRoReportNotMade") + QStringLiteral("\n") + AgeQ(e.what()),
+                      UiText("Error", toCapital), mtWarning);
   }
 }
 
 int TAgingToolForm::CanClose() {
   // The study and its results kept in the variant, flagged only when they changed.
   const TOpaqueBlock block = WriteAgingToolBlock(fTool, 2);
-  if (block.Lines != fVariant.AgingTool.Lines) {
+  const bool changed = block.Lines != fVariant.AgingTool.Lines;
+  // Asked before anything is written: Cancel leaves the dialog open and the variant as it was.
+  bool save = false;
+  if (SaveVariant && (changed || (VariantNeedsSaving && VariantNeedsSaving()))) {
+    const QString text = UiText("Simulation", toCapital) + QLatin1Char(' ') + UiText("NotSaved") +
+                         QLatin1Char('\n') + UiText("DoYouWantToSaveItNow");
+    switch (UiMessages().AskOrCancel(this, text, UiText("Warning", toCapital))) {
+      case tUiAnswer::Yes: save = true; break;
+      case tUiAnswer::No: break;
+      default: return mrNone;
+    }
+  }
+  if (changed) {
     fVariant.AgingTool = block;
     fVariant.SetBit(kVCBitAgingTool, fTool.HasValidResults());
     fVariant.SetObjectEdited();
   }
+  // A save that fails has said why; the study stays in the variant, still to be saved with the project.
+  if (save) (void)SaveVariant();
   return mrOk;
 }
 

@@ -60,7 +60,8 @@ class TAgingToolForm : public TFormAnc {
   TAgingToolForm(QWidget* aParent, TVCalcul& bVariant);
   ~TAgingToolForm() override;
   // Opens the study of the variant, once the variant has valid results (else says so); true when OK kept it.
-  static bool Run(QWidget* aParent, TVCalcul& bVariant);
+  // aPrepare is told of the dialog before it runs (its caller's save command, tests).
+  static bool Run(QWidget* aParent, TVCalcul& bVariant, const std::function<void(TAgingToolForm&)>& aPrepare = {});
 
   const TAgingTool& Tool() const { return fTool; }
   const TAgingYears& Years() const { return fYears; }
@@ -104,6 +105,10 @@ class TAgingToolForm : public TFormAnc {
   std::function<int(QWidget* aParent)> RunDegradation;
   // The report's preview before it shows, with the document it shows (tests look at it and close it).
   std::function<void(TReportPreviewForm&, TPrint&)> OnReportPreview;
+  // The project's save of the variant (false when nothing was saved) and whether the variant had changes not yet
+  // saved before the study. With SaveVariant set, OK asks whether to save an unsaved variant or a changed study.
+  std::function<bool()> SaveVariant;
+  std::function<bool()> VariantNeedsSaving;
 
   void OnRun();
   void OnDegradation();
