@@ -509,5 +509,54 @@ TEST_F(ShedsDialogFromDashboard, ModulesThatFitTheTypedLength) {
   EXPECT_FALSE(Window->Session().Modified());
 }
 
+// A new row created in the editor and defined by two landscape modules of the variant's 1.002 x 2.008 m across its
+// width: the table takes what the modules need, 2 x 1.002 m and the 2 cm between them, 2.024 m, not the 2 m it was
+// made with (a table may exceed its modules by up to 3 cm, never fall short of them), so that both rows of modules
+// find their room when they are laid on it.
+TEST_F(ShedsDialogFromDashboard, ANewRowByModulesIsWideEnoughForThem) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  double width = 0;
+  int strictRows = 0, strictColumns = 0;
+  bool reached = false;
+  Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& aNear) {
+    aNear.OnEditor = [&](TPerspectiveForm& aEditor) {
+      WhenShedsReady(aEditor, [&] {
+        TShedFieldForm::OnOpen() = [&](TShedFieldForm& d) {
+          WhenShedsReady(d, [&] {
+            reached = true;
+            d.RightPanel()->setCurrentWidget(ShedsChild<QWidget>(d, "SizesScroll"));
+            if (!ShedsChild<QRadioButton>(d, "ByModulesRadioB")->isChecked())
+              tarvik_testing::Press(ShedsChild<QRadioButton>(d, "ByModulesRadioB"));
+            ASSERT_EQ(ShedsChild<QComboBox>(d, "ModuleOrientComboB")->currentText(), QStringLiteral("Landscape"));
+            tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NVModulesEdit"), QStringLiteral("2"));
+            tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NHModulesEdit"), QStringLiteral("5"));
+            tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+          });
+        };
+        aEditor.Action("CreateShedFieldAction")->trigger();
+        TShedFieldForm::OnOpen() = {};
+        const TShdObjectList& objects = aEditor.WorkingScene()->ObjectsList;
+        if (auto* row = dynamic_cast<TShdShedField*>(objects.ShdObject(objects.Count())); row != nullptr) {
+          width = row->LargShed;
+          strictRows = row->GetNModInHeight(1, 1e-6);
+          strictColumns = row->GetNModInLength(1, 1e-6);
+        }
+        tarvik_testing::Press(aEditor, QStringLiteral("CancelBtn"));
+      });
+    };
+    WhenShedsReady(aNear, [&] {
+      tarvik_testing::Press(aNear, QStringLiteral("PerspectiveButton"));
+      tarvik_testing::Press(aNear, QStringLiteral("CancelBtn"));
+    });
+  };
+  QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
+  Window->ProjectForm()->OnNearShadingsDialog = {};
+  ASSERT_TRUE(reached);
+  EXPECT_NEAR(width, 2 * 1.002 + 0.02, 1e-6);
+  EXPECT_EQ(strictRows, 2);
+  EXPECT_EQ(strictColumns, 5);
+}
+
 }  // namespace
 }  // namespace tarvik::ui
