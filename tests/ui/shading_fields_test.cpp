@@ -421,9 +421,9 @@ class ShedsDialogFromDashboard : public TMLDemoFixture {
     Window->Session().SetModified(false);
   }
   void TearDown() override { TShedFieldForm::OnOpen() = {}; }
-  // Dashboard, near shadings, editor, the rows' dialog: aInDialog acts there and closes it; OK (or Cancel) closes
-  // the editor and the near shadings dialog.
-  void Road(std::function<void(TShedFieldForm&)> aInDialog, bool aOk) {
+  // Dashboard, near shadings, editor, the rows' dialog (of the demo's rows, or of a new field by aCommand):
+  // aInDialog acts there and closes it; OK (or Cancel) closes the editor and the near shadings dialog.
+  void Road(std::function<void(TShedFieldForm&)> aInDialog, bool aOk, const char* aCommand = "EditObjectAction") {
     bool reached = false;
     Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& aNear) {
       aNear.OnEditor = [&](TPerspectiveForm& aEditor) {
@@ -438,7 +438,7 @@ class ShedsDialogFromDashboard : public TMLDemoFixture {
           ASSERT_NE(c, nullptr);
           c->Session().Select({aEditor.WorkingScene()->ObjectsList.ShdObject(1)});
           aEditor.UpdateUI();
-          aEditor.Action("EditObjectAction")->trigger();
+          aEditor.Action(aCommand)->trigger();
           tarvik_testing::Press(aEditor, aOk ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
         });
       };
@@ -516,46 +516,24 @@ TEST_F(ShedsDialogFromDashboard, ModulesThatFitTheTypedLength) {
 TEST_F(ShedsDialogFromDashboard, ANewRowByModulesIsWideEnoughForThem) {
   tarvik_testing::TMessageHook hook;
   hook.Default = false;
-  double width = 0;
-  int strictRows = 0, strictColumns = 0;
-  bool reached = false;
-  Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& aNear) {
-    aNear.OnEditor = [&](TPerspectiveForm& aEditor) {
-      WhenShedsReady(aEditor, [&] {
-        TShedFieldForm::OnOpen() = [&](TShedFieldForm& d) {
-          WhenShedsReady(d, [&] {
-            reached = true;
-            d.RightPanel()->setCurrentWidget(ShedsChild<QWidget>(d, "SizesScroll"));
-            if (!ShedsChild<QRadioButton>(d, "ByModulesRadioB")->isChecked())
-              tarvik_testing::Press(ShedsChild<QRadioButton>(d, "ByModulesRadioB"));
-            ASSERT_EQ(ShedsChild<QComboBox>(d, "ModuleOrientComboB")->currentText(), QStringLiteral("Landscape"));
-            tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NVModulesEdit"), QStringLiteral("2"));
-            tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NHModulesEdit"), QStringLiteral("5"));
-            tarvik_testing::Press(d, QStringLiteral("OKBtn"));
-          });
-        };
-        aEditor.Action("CreateShedFieldAction")->trigger();
-        TShedFieldForm::OnOpen() = {};
-        const TShdObjectList& objects = aEditor.WorkingScene()->ObjectsList;
-        if (auto* row = dynamic_cast<TShdShedField*>(objects.ShdObject(objects.Count())); row != nullptr) {
-          width = row->LargShed;
-          strictRows = row->GetNModInHeight(1, 1e-6);
-          strictColumns = row->GetNModInLength(1, 1e-6);
-        }
-        tarvik_testing::Press(aEditor, QStringLiteral("CancelBtn"));
-      });
-    };
-    WhenShedsReady(aNear, [&] {
-      tarvik_testing::Press(aNear, QStringLiteral("PerspectiveButton"));
-      tarvik_testing::Press(aNear, QStringLiteral("CancelBtn"));
-    });
-  };
-  QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
-  Window->ProjectForm()->OnNearShadingsDialog = {};
-  ASSERT_TRUE(reached);
-  EXPECT_NEAR(width, 2 * 1.002 + 0.02, 1e-6);
-  EXPECT_EQ(strictRows, 2);
-  EXPECT_EQ(strictColumns, 5);
+  const int before = Scene->ObjectsList.Count();
+  Road(
+      [](TShedFieldForm& d) {
+        d.RightPanel()->setCurrentWidget(ShedsChild<QWidget>(d, "SizesScroll"));
+        if (!ShedsChild<QRadioButton>(d, "ByModulesRadioB")->isChecked())
+          tarvik_testing::Press(ShedsChild<QRadioButton>(d, "ByModulesRadioB"));
+        ASSERT_EQ(ShedsChild<QComboBox>(d, "ModuleOrientComboB")->currentText(), QStringLiteral("Landscape"));
+        tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NVModulesEdit"), QStringLiteral("2"));
+        tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NHModulesEdit"), QStringLiteral("5"));
+        tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+      },
+      true, "CreateShedFieldAction");
+  ASSERT_EQ(Scene->ObjectsList.Count(), before + 1);
+  const auto* row = dynamic_cast<const TShdShedField*>(Scene->ObjectsList.ShdObject(before + 1));
+  ASSERT_NE(row, nullptr);
+  EXPECT_NEAR(row->LargShed, 2 * 1.002 + 0.02, 1e-6);
+  EXPECT_EQ(row->GetNModInHeight(1, 1e-6), 2);
+  EXPECT_EQ(row->GetNModInLength(1, 1e-6), 5);
 }
 
 }  // namespace
