@@ -421,9 +421,9 @@ class ShedsDialogFromDashboard : public TMLDemoFixture {
     Window->Session().SetModified(false);
   }
   void TearDown() override { TShedFieldForm::OnOpen() = {}; }
-  // Dashboard, near shadings, editor, the rows' dialog: aInDialog acts there and closes it; OK (or Cancel) closes
-  // the editor and the near shadings dialog.
-  void Road(std::function<void(TShedFieldForm&)> aInDialog, bool aOk) {
+  // Dashboard, near shadings, editor, the rows' dialog (of the demo's rows, or of a new field by aCommand):
+  // aInDialog acts there and closes it; OK (or Cancel) closes the editor and the near shadings dialog.
+  void Road(std::function<void(TShedFieldForm&)> aInDialog, bool aOk, const char* aCommand = "EditObjectAction") {
     bool reached = false;
     Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& aNear) {
       aNear.OnEditor = [&](TPerspectiveForm& aEditor) {
@@ -438,7 +438,7 @@ class ShedsDialogFromDashboard : public TMLDemoFixture {
           ASSERT_NE(c, nullptr);
           c->Session().Select({aEditor.WorkingScene()->ObjectsList.ShdObject(1)});
           aEditor.UpdateUI();
-          aEditor.Action("EditObjectAction")->trigger();
+          aEditor.Action(aCommand)->trigger();
           tarvik_testing::Press(aEditor, aOk ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
         });
       };
@@ -507,6 +507,33 @@ TEST_F(ShedsDialogFromDashboard, ModulesThatFitTheTypedLength) {
        },
        false);
   EXPECT_FALSE(Window->Session().Modified());
+}
+
+// A new row created in the editor and defined by two landscape modules of the variant's 1.002 x 2.008 m across its
+// width: the table takes what the modules need, 2 x 1.002 m and the 2 cm between them, 2.024 m, not the 2 m it was
+// made with (a table may exceed its modules by up to 3 cm, never fall short of them), so that both rows of modules
+// find their room when they are laid on it.
+TEST_F(ShedsDialogFromDashboard, ANewRowByModulesIsWideEnoughForThem) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  const int before = Scene->ObjectsList.Count();
+  Road(
+      [](TShedFieldForm& d) {
+        d.RightPanel()->setCurrentWidget(ShedsChild<QWidget>(d, "SizesScroll"));
+        if (!ShedsChild<QRadioButton>(d, "ByModulesRadioB")->isChecked())
+          tarvik_testing::Press(ShedsChild<QRadioButton>(d, "ByModulesRadioB"));
+        ASSERT_EQ(ShedsChild<QComboBox>(d, "ModuleOrientComboB")->currentText(), QStringLiteral("Landscape"));
+        tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NVModulesEdit"), QStringLiteral("2"));
+        tarvik_testing::Type(ShedsChild<QLineEdit>(d, "NHModulesEdit"), QStringLiteral("5"));
+        tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+      },
+      true, "CreateShedFieldAction");
+  ASSERT_EQ(Scene->ObjectsList.Count(), before + 1);
+  const auto* row = dynamic_cast<const TShdShedField*>(Scene->ObjectsList.ShdObject(before + 1));
+  ASSERT_NE(row, nullptr);
+  EXPECT_NEAR(row->LargShed, 2 * 1.002 + 0.02, 1e-6);
+  EXPECT_EQ(row->GetNModInHeight(1, 1e-6), 2);
+  EXPECT_EQ(row->GetNModInLength(1, 1e-6), 5);
 }
 
 }  // namespace

@@ -57,6 +57,18 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/app_startup.h"
+#include "ui/shading/dialogs/editor_tool_windows.h"
+#include "ui/shading/dialogs/shadings_form.h"
+#include "ui/shading/dialogs/shd_factor_table_form.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/perspective_ml_form.h"
+#include "ui/shading/fields/shed_field_form.h"
+#include "ui/shading/objects/object_dialogs.h"
+#include "project/modulelayout/module_layout.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/modulelayout/ml_strings_attrib_form.h"
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
 #include "ui/shell/main_window.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_map.h"
@@ -1132,6 +1144,231 @@ TEST_F(WholeDesignPumping, AWellsDailyWaterPumpedAndMissing) {
   ASSERT_GT(cli, 0) << CliText;
   EXPECT_NEAR(cli, RunYearly("WPumped"), 0.5) << CliText;
   EXPECT_NEAR(cli, Pumped, 1) << CliText;
+}
+
+// ---- Case 3: sheds and a scene ----------------------------------------------------------------------------------
+
+// Three rows of sheds drawn in the 3D editor over the 100 kWp array, their shading factor table computed, and the
+// run with the near shadings counted.
+class WholeDesignSheds : public WholeDesign {
+ protected:
+  void SetUp() override {
+    // The program's start-up gives the 3D editor its dialogs and the module layout its 3D view.
+    RegisterShadingEditorViews();
+    RegisterFieldDialogs();
+    RegisterShadingToolDialogs();
+    RegisterObjectDialogs();
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    WholeDesign::SetUp();
+  }
+  // The tab of aTabs whose page holds the child aName, clicked.
+  static void ClickTabHolding(QTabWidget* aTabs, const char* aName) {
+    ASSERT_NE(aTabs, nullptr);
+    for (int i = 0; i < aTabs->count(); ++i)
+      if (aTabs->widget(i)->objectName() == QLatin1String(aName) ||
+          aTabs->widget(i)->findChild<QWidget*>(QLatin1String(aName)) != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(ClickTab(aTabs, aTabs->tabText(i).remove(QLatin1Char('&'))));
+        return;
+      }
+    FAIL() << "no tab holds " << aName;
+  }
+  // Near shadings: the 3D editor opened from the dialog's large button, a sheds field created by the editor's
+  // Create command: three rows RowPitch apart at 35 degrees, each row ModulesLong modules long and two high in
+  // its sizes page; Save and close. Then the dialog's Table button computes the factor table, the use chosen is
+  // linear, and OK.
+  void ThreeRowsOfSheds() {
+    bool dialogDone = false;
+    WhenShown<TShadingsForm>(
+        [&](TShadingsForm& aDlg) {
+          bool editorDone = false;
+          WhenShown<TPerspectiveForm>(
+              [&](TPerspectiveForm& aEditor) {
+                bool fieldDone = false;
+                WhenShown<TShedFieldForm>(
+                    [&](TShedFieldForm& aField) {
+                      ASSERT_NO_FATAL_FAILURE(ClickTabHolding(aField.RightPanel(), "NShedsEdit"));
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aField, "CommentEdit"), QStringLiteral("Three rows")));
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aField, "NShedsEdit"), QStringLiteral("3")));
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aField, "TiltEdit"), QStringLiteral("35")));
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aField, "AzimutEdit"), QStringLiteral("0")));
+                      ASSERT_NO_FATAL_FAILURE(ClickTabHolding(aField.RightPanel(), "NHModulesEdit"));
+                      if (auto* byModules = Named<QRadioButton>(aField, "ByModulesRadioB"); !byModules->isChecked()) {
+                        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(byModules));
+                      }
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aField, "NVModulesEdit"), QStringLiteral("2")));
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aField, "NHModulesEdit"), QString::number(ModulesLong)));
+                      ASSERT_NO_FATAL_FAILURE(ClickTabHolding(aField.RightPanel(), "NShedsEdit"));
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aField, "PitchNSEdit"), QString::number(RowPitch)));
+                      // The variant's module, two of them across a row and 42 along it: 3 x 2 x 42 modules, the 252 of
+                      // the array (18 in series, 14 strings).
+                      EXPECT_EQ(Named<QComboBox>(aField, "ModuleOrientComboB")->currentText(), QStringLiteral("Landscape"));
+                      EXPECT_TRUE(Named<QLabel>(aField, "NbOfModulesVLabel")->text().endsWith(QStringLiteral("= 252")))
+                          << Named<QLabel>(aField, "NbOfModulesVLabel")->text().toStdString();
+                      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aField, QStringLiteral("OKBtn")));
+                      EXPECT_FALSE(aField.isVisible()) << Said();
+                    },
+                    &fieldDone);
+                QAction* create = aEditor.Action("CreateShedFieldAction");
+                ASSERT_NE(create, nullptr);
+                ASSERT_TRUE(create->isEnabled());
+                create->trigger();
+                ASSERT_TRUE(fieldDone) << Said();
+                ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aEditor, QStringLiteral("OKBtn")));
+                EXPECT_FALSE(aEditor.isVisible()) << Said();
+              },
+              &editorDone);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PerspectiveButton")));
+          ASSERT_TRUE(editorDone);
+          bool tableDone = false;
+          WhenShown<TShdFactorTableForm>(
+              [&](TShdFactorTableForm& aTable) {
+                EXPECT_TRUE(aTable.LastComputationDone());
+                EXPECT_NE(aTable.Shown(), nullptr);
+                QAction* close = nullptr;
+                for (QAction* a : aTable.findChildren<QAction*>())
+                  if (a->objectName() == QLatin1String("CloseMenu")) close = a;
+                ASSERT_NE(close, nullptr);
+                close->trigger();
+              },
+              &tableDone);
+          auto* table = Named<QPushButton>(aDlg, "TableFOButton");
+          ASSERT_TRUE(table->isEnabled()) << aDlg.Check().EMessage;
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(table));
+          ASSERT_TRUE(tableDone);
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QString::fromLatin1(UseRadio)));
+          ASSERT_TRUE(Named<QRadioButton>(aDlg, UseRadio)->isChecked()) << aDlg.Check().EMessage;
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &dialogDone);
+    ASSERT_TRUE(Form().NearShadingsButton()->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().NearShadingsButton()));
+    ASSERT_TRUE(dialogDone) << Said();
+  }
+
+  // Module layout: the tables made from the scene's rows when the editor opens, every table filled with modules by
+  // Set, the strings attributed by the automatic attribution's Distribute all, OK.
+  void LayoutFromTheScene() {
+    bool laidOut = false;
+    WhenShown<TModuleLayoutForm>(
+        [&](TModuleLayoutForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SetModulesButton()));
+          EXPECT_EQ(aDlg.AttributionLabel()->text(), QStringLiteral("252 modules left to be attributed"));
+          ASSERT_TRUE(aDlg.PageShown(tMLPage::Electrical)) << Said();
+          if (aDlg.ActivePage() != tMLPage::Electrical) {
+            const int electrical = aDlg.PageControl()->indexOf(aDlg.Page(tMLPage::Electrical));
+            ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.PageControl(), aDlg.PageControl()->tabText(electrical).remove(QLatin1Char('&'))));
+          }
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.AutoAttributionButton()));
+          TMLStringsAttribForm* strings = aDlg.StringsAttribForm();
+          ASSERT_NE(strings, nullptr);
+          QTRY_VERIFY(strings->FormReady());
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(strings->DistributeAllButton()));
+          strings->close();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &laidOut);
+    ASSERT_TRUE(Form().ModuleLayoutButton()->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().ModuleLayoutButton()));
+    ASSERT_TRUE(laidOut) << Said();
+  }
+  // Near shadings again: the use "according to the module layout" chosen, OK.
+  void UseTheModuleLayout() {
+    bool done = false;
+    WhenShown<TShadingsForm>(
+        [&](TShadingsForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ModLayoutRadioB")));
+          ASSERT_TRUE(Named<QRadioButton>(aDlg, "ModLayoutRadioB")->isChecked()) << aDlg.Check().EMessage << Said();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
+          EXPECT_FALSE(aDlg.isVisible()) << Said();
+        },
+        &done);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().NearShadingsButton()));
+    ASSERT_TRUE(done) << Said();
+  }
+  int ModulesLong = 42;        // modules along a row (two high), typed in the sheds' sizes page
+  double RowPitch = 4;         // m between the rows
+  const char* UseRadio = "LinearRadioB";
+};
+
+// Three rows of 2 x 42 landscape modules (2.024 m wide) 4 m apart at 35 degrees, at 52.37 N under the year the
+// user brought. By hand (an hourly sum over that year, the rows long enough to be counted as endless, the
+// diffuse isotropic): the two back rows lose 5.0 % of the beam on the plane, and see 8 % less of the sky than the
+// front row, 4.97 % of the plane's irradiance in all; the run's sky model puts more beam on the plane, so the
+// loss is taken between 3.5 and 7 %. The electrical effect of the module layout comes on top: at most the beam
+// the shaded rows still receive while any of them is in the shade, 7.4 % of the plane's irradiance by the same
+// sum, so less than 7.4 % of the array's energy, and more than a fraction of a percent, the shade of a row taking
+// the whole of the landscape modules it reaches. The reopened project simulates as the command line does.
+TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("AmsterdamSheds")));
+  ASSERT_NO_FATAL_FAILURE(SiteAmsterdam());
+  ASSERT_NO_FATAL_FAILURE(ImportAmsterdamYear());
+  ASSERT_NO_FATAL_FAILURE(FixedPlane(35));
+  ASSERT_NO_FATAL_FAILURE(GridSystem100kWp());
+  ASSERT_NO_FATAL_FAILURE(ThreeRowsOfSheds());
+  {
+    const auto* scene = dynamic_cast<const TShdScene*>(Window->Session().Variant()->Scene());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->ObjectsList.Count(), 1);
+    const auto* rows = dynamic_cast<const TShdShedField*>(scene->ObjectsList.ShdObject(1));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->Comment, "Three rows");
+    EXPECT_EQ(rows->NTablesInArray, 3);
+    EXPECT_NEAR(rows->PitchNS, 4, 1e-9);
+    EXPECT_NEAR(rows->DInclin, 35 * M_PI / 180, 1e-6);
+    EXPECT_NEAR(rows->LargShed, 2 * 1.002 + 0.02, 1e-6);
+    EXPECT_EQ(rows->NModInField(), 252);
+    EXPECT_NE(scene->TableOmbrLin[1], nullptr) << "no factor table computed";
+  }
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  const double onPlane = LossLine("Global on the plane");
+  const double linearShade = LossLine("Near shadings: irradiance loss");
+  ASSERT_GT(onPlane, 0);
+  EXPECT_GT(linearShade, 0.035 * onPlane) << linearShade << " of " << onPlane << " kWh/m2";
+  EXPECT_LT(linearShade, 0.07 * onPlane) << linearShade << " of " << onPlane << " kWh/m2";
+  EXPECT_EQ(LossLine("Electrical loss due to near shadings"), 0) << "an electrical loss without the module layout";
+  const double linearGrid = RunYearly("E_Grid");
+
+  // The module layout made from the scene, its strings attributed, and the shadings counted by it.
+  ASSERT_NO_FATAL_FAILURE(LayoutFromTheScene());
+  ASSERT_NE(Window->Session().Variant()->ModuleLayout, nullptr);
+  EXPECT_EQ(Window->Session().Variant()->ModuleLayout->NModAttributed(0), 252);
+  ASSERT_NO_FATAL_FAILURE(UseTheModuleLayout());
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  const double electrical = LossLine("Electrical loss due to near shadings");
+  const double atStc = LossLine("Efficiency at STC = 19.89%");
+  EXPECT_GT(electrical, 0.002 * atStc) << electrical << " kWh of " << atStc;
+  EXPECT_LT(electrical, 0.074 * atStc) << electrical << " kWh of " << atStc;
+  const double layoutGrid = RunYearly("E_Grid");
+  EXPECT_LT(layoutGrid, linearGrid) << "the electrical effect gave energy";
+
+  // File, Save; the command line's run of the saved project; the program quit, started again, the project
+  // reopened and simulated: the same yearly energy to the kWh.
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_FALSE(Window->Session().Modified()) << Said();
+  const double cli = CliYearly("E_Grid");
+  ASSERT_GT(cli, 0) << CliText;
+  EXPECT_NEAR(cli, layoutGrid, 0.002 * layoutGrid) << CliText;
+  Window->close();
+  Window.reset();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QAction* recent = nullptr;
+  for (QAction* a : Window->RecentMenu()->actions())
+    if (a->text().contains(QStringLiteral("AmsterdamSheds"))) recent = a;
+  ASSERT_NE(recent, nullptr) << "the project is not among the recent ones";
+  recent->trigger();
+  ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
+  ASSERT_NE(Window->Session().Variant()->ModuleLayout, nullptr) << "the layout was not kept";
+  EXPECT_EQ(Window->Session().Variant()->ModuleLayout->NModAttributed(0), 252);
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  EXPECT_NEAR(cli, RunYearly("E_Grid"), 0.5) << CliText;
+  EXPECT_GT(LossLine("Electrical loss due to near shadings"), 0);
+  std::fprintf(stderr, "walk: sheds case %lld ms\n", static_cast<long long>(clock.elapsed()));
 }
 
 }  // namespace

@@ -409,8 +409,12 @@ std::vector<TModuleQuad> TShdTableField::GetModules() const {
 
 void TShdTableField::AdjustToModules(int /*noTable*/) {
   if (PVModSizeStr.empty() || PVModuleField() == nullptr) return;
-  SetSensitiveLength(GetLengthFromModules(1), 1, 0.03);
-  SetSensitiveHeight(GetHeightFromModules(1), 1, 0.03);
+  // A table a little larger than its modules keeps its size (within 3 cm); one smaller than they need, even by a
+  // few millimetres, takes theirs: else its last row or column finds no room when the modules are laid on it.
+  const double length = GetLengthFromModules(1), height = GetHeightFromModules(1);
+  constexpr double kSlack = 1e-6;
+  SetSensitiveLength(length, 1, GetSensitiveLength(1) < length - kSlack ? 0.0 : 0.03);
+  SetSensitiveHeight(height, 1, GetSensitiveHeight(1) < height - kSlack ? 0.0 : 0.03);
   ConstruitObjet3D();
   StructureChanged();
 }
