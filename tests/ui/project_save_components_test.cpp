@@ -1,5 +1,6 @@
 // A component chosen in the system dialog from a line of the shipped database (no file of its own) stays the
-// variant's after Save: the project read again, here or by the command line, finds it.
+// variant's after Save: the project read again, here or by the command line, finds it. It runs in a process of its
+// own: the component it writes into the workspace stays there, in the other dialogs' lists.
 #include <filesystem>
 #include <memory>
 
@@ -41,8 +42,6 @@ TEST(ProjectSaveComponents, AnInverterChosenFromADatabaseLineIsReadBackAfterSave
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const fs::path written = fs::path(ObjPVTypeDir(pvGInverter, false)) / "Generic_Grid_50kW.OND";
-  std::error_code ec;
-  fs::remove(written, ec);
   ASSERT_FALSE(fs::exists(written));
 
   // The 50 kW inverter of the database's list chosen in the system dialog, then OK.
@@ -70,7 +69,6 @@ TEST(ProjectSaveComponents, AnInverterChosenFromADatabaseLineIsReadBackAfterSave
   const TSubArray* sub = reopened.Session().Variant()->GetMainArray()->SubArray(1);
   EXPECT_EQ(sub->NomFInverter, "Generic_Grid_50kW.OND");
   ASSERT_NE(sub->Inverter, nullptr);
-  fs::remove(written, ec);
 }
 
 }  // namespace
