@@ -810,9 +810,11 @@ TEST_F(StandaloneFormTest, ANamedComponentItsListCannotShowIsSaidOnce) {
     EXPECT_TRUE(hook.Texts().find(file) != std::string::npos) << hook.Texts();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
     Form.reset();
-    sys.NomFBattery = battery;
-    sa.NomFPann = module;
-    sa.NomFController = controller;
+    // Cancel gave the array back whole: its sub-array is another object now.
+    TSubArray& back = *Variant->GetMainArray()->SubArray(1);
+    Variant->Systeme->NomFBattery = battery;
+    back.NomFPann = module;
+    back.NomFController = controller;
   }
 }
 

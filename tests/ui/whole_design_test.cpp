@@ -104,14 +104,16 @@ template <class T>
 void WhenShown(std::function<void(T&)> aAct, bool* aDone = nullptr, int aTimeoutMs = 60000) {
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
+  // The look-up holds itself only weakly; each timer that runs it holds it while it waits.
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [aAct, aDone, aTimeoutMs, started, poll] {
+  const std::weak_ptr<std::function<void()>> self = poll;
+  *poll = [aAct, aDone, aTimeoutMs, started, self] {
     T* w = ShownWindow<T>();
     bool ready = w != nullptr;
     if constexpr (std::is_base_of_v<TFormAnc, T>) ready = ready && w->FormReady();
     if (!ready) {
-      if (started->elapsed() < aTimeoutMs) QTimer::singleShot(20, *poll);
-      else ADD_FAILURE() << "a window of the walk never showed: " << typeid(T).name();
+      if (started->elapsed() >= aTimeoutMs) ADD_FAILURE() << "a window of the walk never showed: " << typeid(T).name();
+      else if (const auto again = self.lock()) QTimer::singleShot(20, [again] { (*again)(); });
       return;
     }
     w->activateWindow();
@@ -125,7 +127,7 @@ void WhenShown(std::function<void(T&)> aAct, bool* aDone = nullptr, int aTimeout
       else w->close();
     }
   };
-  QTimer::singleShot(0, *poll);
+  QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 // The file dialog answered as the user does: the file chosen, then its Open or Save button. The dialog is Qt's own;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/objects/hydraulic_circuit.h"
+#include "common/shipped_texts.h"
 #include "components/pumping/pump.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
@@ -84,6 +85,7 @@ TEST(PumpingChecks, HydraulicDefinitionFirstFault) {
 
 // A pipe shorter than the rise says so, with the rise it must cover (5 + 22 m), and names what to change.
 TEST(PumpingChecks, APipeShorterThanTheRiseSaysHowLongItMustBe) {
+  tarvik::test::TShippedTexts texts;
   WellFixture f;
   static_cast<TCircuit*>(f.sys.HydroCircuit.get())->Pipe(1)->Length = 20;
   const tErrorRec rec = f.sys.VerifHydroCircuit({}, ecNone);
