@@ -1303,6 +1303,12 @@ class WholeDesignSheds : public WholeDesign {
 // sum, so less than 7.4 % of the array's energy, and more than a fraction of a percent, the shade of a row taking
 // the whole of the landscape modules it reaches. The reopened project simulates as the command line does.
 TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the address checker the field dialog opened from the 3D editor's view is not made the active window in
+  // time offscreen, and the keys typed into it are lost (the walk then stops on the editor left open). The case runs
+  // in the Release build; the dialogs it passes through have their own sanitised tests.
+  GTEST_SKIP() << "the 3D editor's field dialog takes no keys under the address checker offscreen";
+#endif
   QElapsedTimer clock;
   clock.start();
   ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("AmsterdamSheds")));
