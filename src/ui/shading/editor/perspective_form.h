@@ -174,7 +174,7 @@ class TPerspectiveForm : public TFormAnc {
   bool CameraMoving() const;
   void ZoomOnScene();
   void ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects);
-  // The view framed on one face (a property dialog's part of its object).
+  // The view framed on one face (the face of its object that a property dialog shows).
   void ZoomOnFace(const TFace& aFace);
   TVector3f SunDirection() const;
   const TGridLayout& Grids() const { return fGrids; }
