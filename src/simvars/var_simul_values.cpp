@@ -802,15 +802,18 @@ void FillHourDates(const TDate& aFirst, std::span<TDate> bDates) {
 
 void TVarSimul::HourValues(tUnitIdent aUnit, std::vector<double>& bValues, std::vector<TDate>* bDates, double aSum) {
   const size_t n = static_cast<size_t>(std::max(NValHor, 0));
-  std::vector<TDate> ownDates;
-  std::vector<TDate>& dates = bDates != nullptr ? *bDates : ownDates;
-  dates.resize(n);
-  FillHourDates(DateDebut, dates);
-  bValues.resize(n);
   // Stored words or singles are read directly, the unit factor found once per month; any other kind of value
   // (derived, simulation slots) goes through ValueN.
   const bool direct = (fStoreMode == smWord || fStoreMode == smSingle) && !IsDiffuseAlbedoFactor(VarIdent) &&
                       VarStore != vsShow;
+  // The hours' dates are made only when they are asked for or give the months of a unit conversion.
+  std::vector<TDate> ownDates;
+  std::vector<TDate>& dates = bDates != nullptr ? *bDates : ownDates;
+  if (bDates != nullptr || (direct && aUnit != uiNone)) {
+    dates.resize(n);
+    FillHourDates(DateDebut, dates);
+  }
+  bValues.resize(n);
   double fallback = VarType == tUnitVarType::vtFactor ? 1.0 : 0.0;
   if (VarIdent == viKT || VarIdent == viPR || VarIdent == viPRTemp) fallback = 0.0;
   const bool stored = VarStore == vsSimul || VarStore == vsMeas;

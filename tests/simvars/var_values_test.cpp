@@ -108,6 +108,10 @@ TEST(VarValues, HourValuesInOnePassAreTheValuesAndDatesByNumber) {
       v->HourValues(unit, values, &dates);
       ASSERT_EQ(values.size(), static_cast<size_t>(v->NValHor));
       ASSERT_EQ(dates.size(), values.size());
+      // Without the dates asked for, the month factors are found all the same.
+      std::vector<double> undated;
+      v->HourValues(unit, undated);
+      ASSERT_EQ(undated, values) << v->VarIdent << " unit " << unit;
       for (int h = 1; h <= v->NValHor; ++h) {
         ASSERT_EQ(values[h - 1], v->ValueN(h, vaHour, unit)) << v->VarIdent << " unit " << unit << " hour " << h;
         ASSERT_EQ(dates[h - 1], v->DateN(h, vaHour)) << h;

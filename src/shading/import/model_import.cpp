@@ -1,8 +1,5 @@
 #include "shading/import/model_import.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include "shading/faceted/face_to_field.h"
 #include "shading/ground/ground_object.h"
 #include "shading/import/collada_model.h"
+#include "shading/import/scene_file_reader.h"
 #include "shading/objects/face.h"
 #include "util/math/math_angles.h"
 
@@ -270,19 +268,12 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   return true;
 }
 
-TImportMatrix AssimpMatrix(const aiMatrix4x4& a) {
+// The reader's transform is applied to column vectors; the import matrices to row vectors: transposed.
+TImportMatrix SceneFileMatrix(const double (&a)[4][4]) {
   TImportMatrix r;
   for (unsigned i = 0; i < 4; ++i)
-    for (unsigned j = 0; j < 4; ++j) r.m[j][i] = a[i][j];  // assimp's column-vector form, transposed
+    for (unsigned j = 0; j < 4; ++j) r.m[j][i] = a[i][j];
   return r;
-}
-
-void AssimpWalk(const aiNode* node, const TImportMatrix& parent, int depth,
-                std::vector<std::pair<const aiNode*, TImportMatrix>>& out) {
-  if (depth > 256) return;
-  const TImportMatrix m = AssimpMatrix(node->mTransformation) * parent;
-  out.emplace_back(node, m);
-  for (unsigned i = 0; i < node->mNumChildren; ++i) AssimpWalk(node->mChildren[i], m, depth + 1, out);
 }
 
 bool Import3DS(const std::string& path, const TImportProgress& progress, TModelImportResult& result,
@@ -293,11 +284,15 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
   }
   // The reader opens the file itself: a device or a pipe would block it, or feed it without end.
   if (!CheckImportFile(path, error)) return false;
-  Assimp::Importer importer;
-  // No post-processing: the faces, their order and their groups stay as the file holds them.
-  const aiScene* scene = importer.ReadFile(path, 0);
-  if (!scene || !scene->mRootNode) {
-    error = {path, 0, importer.GetErrorString()};
+  std::string why;
+  const TSceneFileReader* reader = SceneFileReader(why);
+  if (reader == nullptr) {
+    error = {path, 0, why};
+    return false;
+  }
+  TSceneFile scene;
+  if (!reader->Read(path, scene, why) || scene.Nodes.empty()) {
+    error = {path, 0, why.empty() ? "the file holds no scene" : why};
     return false;
   }
   // The reader turns 3D Studio's Z-up frame into a Y-up one at the root; this turns it back.
@@ -305,18 +300,26 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
   yUp.m[0] = {1, 0, 0, 0};
   yUp.m[1] = {0, 0, 1, 0};
   yUp.m[2] = {0, -1, 0, 0};
-  std::vector<std::pair<const aiNode*, TImportMatrix>> nodes;
-  AssimpWalk(scene->mRootNode, yUp, 0, nodes);
+  // Each node's placement: its own transform, then its parent's (listed before it).
+  std::vector<TImportMatrix> placed(scene.Nodes.size());
+  for (size_t n = 0; n < scene.Nodes.size(); ++n) {
+    const int parent = scene.Nodes[n].Parent;
+    const TImportMatrix& up = parent >= 0 && size_t(parent) < n ? placed[size_t(parent)] : yUp;
+    placed[n] = SceneFileMatrix(scene.Nodes[n].Transform) * up;
+  }
+  auto meshOf = [&](unsigned k) -> const TSceneFileMesh* { return k < scene.Meshes.size() ? &scene.Meshes[k] : nullptr; };
+  auto vertexOf = [](const TSceneFileMesh& mesh, size_t v) {
+    return TPoint3D{mesh.Vertices[3 * v], mesh.Vertices[3 * v + 1], mesh.Vertices[3 * v + 2]};
+  };
   double mn[3], mx[3];
   std::fill(mn, mn + 3, std::numeric_limits<double>::infinity());
   std::fill(mx, mx + 3, -std::numeric_limits<double>::infinity());
-  auto meshOf = [&](unsigned k) -> const aiMesh* { return k < scene->mNumMeshes ? scene->mMeshes[k] : nullptr; };
-  for (const auto& [node, m] : nodes)
-    for (unsigned k = 0; k < node->mNumMeshes; ++k) {
-      const aiMesh* mesh = meshOf(node->mMeshes[k]);
-      if (!mesh || mesh->mNumFaces == 0) continue;
-      for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-        const TPoint3D w = m.Apply({mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z});
+  for (size_t n = 0; n < scene.Nodes.size(); ++n)
+    for (unsigned k : scene.Nodes[n].Meshes) {
+      const TSceneFileMesh* mesh = meshOf(k);
+      if (!mesh || mesh->FaceSizes.empty()) continue;
+      for (size_t v = 0; v < mesh->Vertices.size() / 3; ++v) {
+        const TPoint3D w = placed[n].Apply(vertexOf(*mesh, v));
         const double c[3] = {w.X, w.Y, w.Z};
         for (int i = 0; i < 3; ++i) {
           ImportWiden(mn[i], mx[i], c[i]);
@@ -334,40 +337,39 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
     return true;
   }
   int objectNo = 0;
-  for (size_t n = 0; n < nodes.size(); ++n) {
-    const auto& [node, m0] = nodes[n];
-    if (node->mNumMeshes == 0) continue;
-    const TImportMatrix m = m0 * shift;
-    const std::string name = node->mName.length > 0 ? node->mName.C_Str() : "Object " + std::to_string(objectNo);
-    for (unsigned k = 0; k < node->mNumMeshes; ++k) {
-      const aiMesh* mesh = meshOf(node->mMeshes[k]);
+  for (size_t n = 0; n < scene.Nodes.size(); ++n) {
+    const TSceneFileNode& node = scene.Nodes[n];
+    if (node.Meshes.empty()) continue;
+    const TImportMatrix m = placed[n] * shift;
+    const std::string name = !node.Name.empty() ? node.Name : "Object " + std::to_string(objectNo);
+    for (unsigned k : node.Meshes) {
+      const TSceneFileMesh* mesh = meshOf(k);
       if (!mesh) continue;
+      const size_t nVertices = mesh->Vertices.size() / 3;
       std::vector<TPoint3D> corners;
-      for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-        const aiFace& face = mesh->mFaces[f];
+      size_t first = 0;
+      for (unsigned faceSize : mesh->FaceSizes) {
+        if (first + faceSize > mesh->FaceIndices.size()) break;
         // Polygons of more than three corners are fanned: the format stores triangles only.
-        for (unsigned i = 1; i + 1 < face.mNumIndices; ++i)
+        for (unsigned i = 1; i + 1 < faceSize; ++i)
           for (unsigned j : {0u, i, i + 1}) {
-            const unsigned vi = face.mIndices[j];
-            if (vi >= mesh->mNumVertices) continue;
-            corners.push_back(m.Apply({mesh->mVertices[vi].x, mesh->mVertices[vi].y, mesh->mVertices[vi].z}));
+            const unsigned vi = mesh->FaceIndices[first + j];
+            if (vi >= nVertices) continue;
+            corners.push_back(m.Apply(vertexOf(*mesh, vi)));
           }
+        first += faceSize;
       }
       if (corners.size() % 3 != 0) corners.resize(corners.size() - corners.size() % 3);
       auto obj = ImportBuildObject(corners, tObjectSource::osAutoDesk3DS);
       if (!obj) continue;
       // The mesh object's name comes from the file's keyframes; without them the reader makes up "3DSMesh_N".
       obj->Comment = name;
-      if (mesh->mMaterialIndex < scene->mNumMaterials) {
-        aiString mat;
-        if (scene->mMaterials[mesh->mMaterialIndex]->Get(AI_MATKEY_NAME, mat) == AI_SUCCESS)
-          obj->MaterialName = mat.C_Str();
-      }
+      obj->MaterialName = mesh->MaterialName;
       result.Objects.push_back(std::move(obj));
     }
     ++objectNo;
     // An abort lets the mesh object finish and stops after it.
-    if (progress && progress(0.2 + 0.8 * double(n + 1) / double(nodes.size()), "BuildingObjects")) {
+    if (progress && progress(0.2 + 0.8 * double(n + 1) / double(scene.Nodes.size()), "BuildingObjects")) {
       result.Aborted = true;
       return true;
     }

@@ -71,7 +71,7 @@ std::vector<std::string> TTextEntry::All() const {
   return all;
 }
 
-size_t TTextKeyHash::operator()(std::string_view key) const noexcept {
+size_t TTextKeyHash::operator()(std::string_view key) const {
   uint64_t h = 1469598103934665603ull;  // FNV-1a over the ASCII-folded bytes
   for (char c : key) {
     h ^= static_cast<unsigned char>(AsciiLower(c));

@@ -42,9 +42,11 @@ inline constexpr tTextOptions toCloseBracket = 1u << 17;   // ")" after
 inline constexpr int kTextColumns = 10;
 
 // Case-insensitive (ASCII case folding) hashing and comparison of keys, usable with string_view lookups.
+// The hash is deliberately not noexcept: the standard library then keeps each key's hash in its node, and a look-up
+// walking a bucket compares stored hashes instead of hashing again every key it passes to find the bucket's end.
 struct TTextKeyHash {
   using is_transparent = void;
-  size_t operator()(std::string_view key) const noexcept;
+  size_t operator()(std::string_view key) const;
 };
 struct TTextKeyEqual {
   using is_transparent = void;

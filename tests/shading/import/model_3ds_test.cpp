@@ -8,6 +8,8 @@
 
 #include "../../common/temp_folder.h"
 #include "shading/import/model_import.h"
+#include "shading/import/scene_file_reader.h"
+#include "util/files/program_module.h"
 
 namespace tarvik {
 namespace {
@@ -90,6 +92,44 @@ TEST(Import3DS, UnreadableFileGivesNothing) {
   EXPECT_TRUE(r.Objects.empty());
   EXPECT_EQ(err.File, path);
   EXPECT_FALSE(err.Message.empty());
+}
+
+// The programs read these files through the module built beside them; this one links the same reader in. Both
+// must hand over the same scene.
+TEST(Import3DS, TheModuleReadsWhatTheLinkedReaderReads) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("box.3ds");
+  Write3DS(path);
+  const TProgramModule m = LoadProgramModule(kSceneFileModuleName, kSceneFileReaderEntryName, "the 3D file module");
+  ASSERT_NE(m.Entry, nullptr) << m.Why;
+  const TSceneFileReader* fromModule = reinterpret_cast<TSceneFileReaderEntry>(m.Entry)(kSceneFileReaderVersion);
+  ASSERT_NE(fromModule, nullptr);
+  EXPECT_EQ(reinterpret_cast<TSceneFileReaderEntry>(m.Entry)(kSceneFileReaderVersion + 1), nullptr);
+  std::string why;
+  const TSceneFileReader* linked = SceneFileReader(why);
+  ASSERT_NE(linked, nullptr) << why;
+  ASSERT_NE(linked, fromModule);
+  TSceneFile a, b;
+  ASSERT_TRUE(fromModule->Read(path, a, why)) << why;
+  ASSERT_TRUE(linked->Read(path, b, why)) << why;
+  ASSERT_EQ(a.Nodes.size(), b.Nodes.size());
+  ASSERT_EQ(a.Meshes.size(), b.Meshes.size());
+  for (size_t i = 0; i < a.Nodes.size(); ++i) {
+    EXPECT_EQ(a.Nodes[i].Name, b.Nodes[i].Name);
+    EXPECT_EQ(a.Nodes[i].Parent, b.Nodes[i].Parent);
+    EXPECT_EQ(a.Nodes[i].Meshes, b.Nodes[i].Meshes);
+  }
+  for (size_t i = 0; i < a.Meshes.size(); ++i) {
+    EXPECT_EQ(a.Meshes[i].Vertices, b.Meshes[i].Vertices);
+    EXPECT_EQ(a.Meshes[i].FaceIndices, b.Meshes[i].FaceIndices);
+    EXPECT_EQ(a.Meshes[i].MaterialName, b.Meshes[i].MaterialName);
+  }
+  // Two triangles in all, each of 3 vertices.
+  size_t vertices = 0;
+  for (const TSceneFileMesh& mesh : a.Meshes) vertices += mesh.Vertices.size() / 3;
+  EXPECT_EQ(vertices, 6u);
+  EXPECT_FALSE(fromModule->Read(dir.File("missing.3ds"), a, why));
+  EXPECT_FALSE(why.empty());
 }
 
 }  // namespace
