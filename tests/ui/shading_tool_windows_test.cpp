@@ -17,6 +17,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/dome_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/backtracking_rows.h"
@@ -47,6 +48,7 @@ struct ShadingToolWindows : ::testing::Test {
     tarvik_testing::EnsureUiApp();
     RegisterShadingToolDialogs();
     BuildDemoRoofsScene(Scene);
+    Furnish();
     TPerspectiveForm::CameraTransitionMs() = 0;
     Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
     Form->PrepareScene(Scene, PerspectiveOptionsAll);
@@ -60,6 +62,8 @@ struct ShadingToolWindows : ::testing::Test {
     for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
   }
   TShdScene& Working() { return *Form->WorkingScene(); }
+  // What a case adds to the demo's scene before the editor opens.
+  virtual void Furnish() {}
   template <class T>
   T* Kept(tEditorToolDialog aKind) {
     TEditorToolWindow* w = Commands->ToolDialogs().Find(aKind);
@@ -85,6 +89,43 @@ TEST_F(ShadingToolWindows, OrientationsChangesAreUndoneByTheEditor) {
   west = Working().ObjectsList.FieldByName("Roof West");
   EXPECT_EQ(west->GetNoOrientRaw() > 0 ? west->GetNoOrientRaw() : west->GetNoOrient(), no)
       << "the editor's Undo gives the field its orientation back";
+}
+
+// The roofs and a dome with its back faces. The editor chooses the pair together; while the orientations window is
+// shown each side is chosen alone (each may hold an orientation of its own), and closing it brings the pair back.
+struct ShadingToolWindowsWithDome : ShadingToolWindows {
+  void Furnish() override {
+    auto& dome = static_cast<TShdDomeField&>(Scene.AddObject(std::make_unique<TShdDomeField>(&Scene)));
+    auto& back = static_cast<TShdDomeField&>(Scene.AddObject(std::make_unique<TShdDomeField>(&Scene)));
+    dome.SetMainField(back);
+    dome.Comment = "Dome";
+    back.Comment = "Dome back faces";
+    dome.DOrigine = {0, -30, 0};
+    back.DOrigine = {0, -30, 0};
+    dome.ConstruitObjet3D();
+    back.ConstruitObjet3D();
+  }
+};
+
+TEST_F(ShadingToolWindowsWithDome, TheOrientationsWindowChoosesEachSideOfADomeAlone) {
+  TShdObject* dome = Working().ObjectsList.FieldByName("Dome");
+  ASSERT_NE(dome, nullptr);
+  TSceneEditSession& s = Commands->Session();
+  const auto chosen = [&] {
+    s.Select({dome});
+    return s.SelectedObjects().size();
+  };
+  EXPECT_EQ(chosen(), 2u);
+  Form->UpdateUI();
+  Form->Action("EditOrientationsAction")->trigger();
+  auto* orient = Kept<TOrientationsDefForm>(tEditorToolDialog::Orientations);
+  ASSERT_NE(orient, nullptr);
+  ASSERT_TRUE(orient->isVisible());
+  EXPECT_EQ(chosen(), 1u);
+  orient->close();
+  EXPECT_EQ(chosen(), 2u);
+  Form->Action("EditOrientationsAction")->trigger();
+  EXPECT_EQ(chosen(), 1u) << "shown again";
 }
 
 TEST_F(ShadingToolWindows, TheObjectTableSelectsInTheEditorAndItsEditIsOneUndo) {

@@ -60,6 +60,9 @@ class TOrientationsWindow final : public TEditorToolWindow {
     fForm.BeforeChange = [this, &aScene] { fStep.Begin(SceneFields(aScene)); };
     fForm.SceneChanged = [this] { fStep.End(true); };
     fForm.ClearSelection = [this] { fCommands.Session().Select({}); };
+    // While the window is shown a dome and its back faces are chosen apart: each may hold an orientation of its
+    // own.
+    fForm.EnableDomePairSelection = [this](bool aOn) { fCommands.Session().Nodes.EnableDomePairSelection = aOn; };
     fForm.SelectObject = [this](TShdObject& aObj) {
       std::vector<TShdObject*> now = fCommands.Session().SelectedObjects();
       if (std::find(now.begin(), now.end(), &aObj) == now.end()) now.push_back(&aObj);

@@ -620,7 +620,20 @@ void TToolPanelValues::StoreVariables() {
   // The scene rotation's reference, gone with its object.
   if (fRotRefLabel != nullptr) {
     const TShdObject* ref = s.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
-    if (ref == nullptr) fRotateRefNo = 0;
+    // While the scene is being turned it always has a reference: the first object chosen, else the first drawn
+    // one (then chosen); none in an empty scene.
+    const QAction* turning = fForm.Action("RotateSceneAction");
+    if (ref == nullptr && turning != nullptr && turning->isChecked()) {
+      TGLShdScene& nodes = fForm.View().Nodes();
+      if (!sel.empty()) {
+        ref = sel.front();
+      } else if (!nodes.Children().empty()) {
+        TGLShdObject* first = nodes.Children().front().get();
+        nodes.SelectObject(first, ssShift);
+        ref = first->ParentObject();
+      }
+    }
+    fRotateRefNo = ref != nullptr ? ref->NoObjCreated : 0;
     fRotRefLabel->setText(ref != nullptr ? QString::fromStdString(ref->Comment) : QString());
     if (ref != nullptr) fSceneRotAzimuth = NormAngle(ref->DAzimut, 1);
   }
