@@ -34,10 +34,15 @@
 #include "ui_test_app.h"
 #include "user_actions.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/objects/shd_field.h"
+#include "shading/shading_fixtures.h"
+#include "util/core/texts.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/dialogs/shadings_rules.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/framework/ui_text.h"
 #include "report/document/print.h"
 #include "shading/scene/demo_roofs_scene.h"
 
@@ -69,6 +74,76 @@ TEST(ShadingsRules, EachUseMakesItsSimulationWord) {
   }
   EXPECT_EQ(kLin | kMod | kThin, 14);
   EXPECT_EQ(kLin | kLayout | kSlow, 50);
+}
+
+// After the 3D editor, on a scene without tables: a scene of fewer than 200 tables is measured again; a larger one
+// that passed before only when the user says so; a failed check that took more than a second may be switched off
+// for the scene. Tables of 4 x 2 m, 3 m apart in y; a pole through the first.
+TEST(ShadingsRules, DistancesCheckedAgainAfterTheEditor) {
+  tarvik_testing::EnsureUiApp();
+  struct Case {
+    const char* name;
+    int tables;
+    bool through, passed, off;  // a pole through a table; the scene passed before; interpenetrations allowed
+    bool recheck, ignore;        // the user's answers
+    double stepMs;               // the clock's step from one reading to the next
+    bool askedRecheck, askedIgnore;
+    TErrorCode code;
+    bool passedAfter, offAfter;
+  } const cases[] = {
+      {"small, fast", 2, true, true, false, false, false, 0, false, false, efSHD_ObjectPenetratesField, false, false},
+      {"small, long, ignored", 2, true, true, false, false, true, 1500, false, true, efSHD_ObjectPenetratesField,
+       false, true},
+      {"small, long, kept", 2, true, true, false, false, false, 1500, false, true, efSHD_ObjectPenetratesField, false,
+       false},
+      {"small, long, sound", 2, false, false, false, false, true, 1500, false, false, ecNone, true, false},
+      {"199 tables, not asked", 199, true, true, false, false, false, 0, false, false, efSHD_ObjectPenetratesField,
+       false, false},
+      {"200 tables, not again", 200, true, true, false, false, true, 1500, true, false, ecNone, true, false},
+      {"200 tables, again", 200, true, true, false, true, false, 0, true, false, efSHD_ObjectPenetratesField, false,
+       false},
+      {"200 tables, allowed", 200, true, true, true, true, true, 1500, false, false, ecNone, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    for (int i = 0; i < c.tables; ++i) {
+      auto t = std::make_unique<TShdTableField>();
+      t->Comment = "Table";
+      t->LongShed = 4.0;
+      t->LargShed = 2.0;
+      t->DOrigine = {0, 3.0 * i, 0.5};
+      t->ConstruitObjet3D();
+      s.AddObject(std::move(t));
+    }
+    s.ObjectsList.Items().front()->SetAbsoluteVertices();
+    const TAABB first = s.ObjectsList.Items().front()->GetAABBAbsolute();
+    // Through the first table 0.5 m inside its edge, else 3 m beyond it.
+    const float x0 = first.Max.x + (c.through ? -0.5f : 3.0f);
+    auto pole = shading_test::Box({x0, first.Min.y, 0.0f}, {x0 + 0.2f, first.Min.y + 0.2f, 3.0f});
+    pole->Comment = "Pole";
+    s.AddObject(std::move(pole));
+    ASSERT_EQ(s.NTables(), c.tables);
+    const uint32_t passed = 1u << shd_scene_bits::kDistancesOk, off = 1u << shd_scene_bits::kDistancesOff;
+    s.Calcul = (c.passed ? passed : 0u) | (c.off ? off : 0u);
+    bool askedRecheck = false, askedIgnore = false;
+    const auto ask = [&](const std::string& aQuestion) {
+      if (aQuestion == T("ShdSceneModifiedCheckDistances")) {
+        askedRecheck = true;
+        return c.recheck;
+      }
+      askedIgnore = true;
+      EXPECT_NE(aQuestion.find(T("ShdDistancesCheckIgnoreError")), std::string::npos);
+      return c.ignore;
+    };
+    double now = 0;
+    const tErrorRec r = RecheckDistancesAfterEdit(s, 0.02, ask, [&] { return now += c.stepMs; });
+    EXPECT_EQ(r.ErrCode, c.code) << r.EMessage;
+    EXPECT_EQ(askedRecheck, c.askedRecheck);
+    EXPECT_EQ(askedIgnore, c.askedIgnore);
+    EXPECT_EQ((s.Calcul & passed) != 0, c.passedAfter);
+    EXPECT_EQ((s.Calcul & off) != 0, c.offAfter);
+  }
 }
 
 // The compatibility box's columns: whole m², one decimal of a degree, two orientations joined, three or more
@@ -196,6 +271,43 @@ TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
   OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
   EXPECT_EQ(Scene->SimulShadings, kLin | kLayout);
   EXPECT_FALSE(Window->Session().Modified());
+}
+
+// A pole through the demo's rows; back from the 3D editor on a scene without tables the distances are measured
+// again, and a failed check that took more than a second (the clock's 1.5 s steps) may be switched off: Yes allows
+// the scene's interpenetrations.
+TEST_F(ShadingsFormTest, AfterTheEditorALongFailedDistanceCheckMaySwitchItOff) {
+  TShdObject* rows = Scene->ObjectsList.ShdObject(1);
+  ASSERT_NE(rows, nullptr);
+  rows->SetAbsoluteVertices();
+  const TAABB box = rows->GetAABBAbsolute();
+  auto pole = shading_test::Box({box.Max.x - 0.5f, box.Min.y, 0.0f}, {box.Max.x - 0.3f, box.Min.y + 0.2f, 5.0f});
+  pole->Comment = "Pole";
+  Scene->AddObject(std::move(pole));
+  Scene->RAZTablesOmbrage(false);
+  ASSERT_EQ(Scene->NOrientTables, 0);
+  Scene->SimulShadings = kLin;
+  const uint32_t off = 1u << shd_scene_bits::kDistancesOff;
+  Scene->Calcul &= ~off;
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  hook.AnswerNext(true);
+  bool asked = false, allowed = false;
+  OpenFromDashboard([&](TShadingsForm& d) {
+    double now = 0;
+    d.NowMs = [&now] { return now += 1500; };
+    d.OnEditor = [](TPerspectiveForm& e) {
+      WhenDialogReady(e, [&e] { tarvik_testing::Press(e, QStringLiteral("OKBtn")); });
+    };
+    tarvik_testing::Press(d, QStringLiteral("PerspectiveButton"));
+    for (const auto& m : hook.Messages())
+      asked = asked || m.Text.contains(UiText("ShdDistancesCheckIgnoreError"));
+    allowed = (Scene->Calcul & off) != 0;
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_TRUE(asked) << hook.Texts();
+  EXPECT_TRUE(allowed);
+  EXPECT_EQ(Scene->Calcul & off, 0u) << "Cancel gives the scene back";
 }
 
 // A fraction above 100 % keeps the dialog open on it; corrected, OK keeps it (shown in %, held from 0 to 1).
