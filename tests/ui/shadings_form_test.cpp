@@ -488,6 +488,71 @@ TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {
   EXPECT_TRUE(Window->Session().Modified());
 }
 
+// The table window on the demo's one orientation: no orientation list; linear only, no choice of kinds; with module
+// strings both kinds offered, and "Split" of the strings shows the strings' table less the linear one.
+TEST_F(ShadingsFormTest, TheTableWindowOffersTheKindsOfTheSceneAndSplitsThem) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  struct Seen {
+    bool orientList = true, kindBox = false;
+    int kinds = 0;
+    double worstSplit = -1;  // the largest |shown - (strings - linear)|
+  };
+  const auto look = [&](TShadingsMode aWord, Seen& bSeen) {
+    Scene->SimulShadings = aWord;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      d.OnTableWindow = [&](TShdFactorTableForm& w) {
+        w.OnShown = [&](TShdFactorTableForm& aShown) {
+          QTimer::singleShot(0, &aShown, [&] {
+            bSeen.orientList = aShown.findChild<QComboBox*>(QStringLiteral("NoOrientComboB"))->isVisible();
+            bSeen.kindBox = aShown.findChild<QWidget*>(QStringLiteral("ShowGroupB"))->isVisible();
+            auto* kinds = aShown.findChild<QComboBox*>(QStringLiteral("TableTypeComboB"));
+            bSeen.kinds = kinds->count();
+            const int strings = kinds->findData(int(foModules));
+            if (bSeen.kindBox && strings >= 0 && Scene->TableOmbrMod[1] && Scene->TableOmbrLin[1]) {
+              tarvik_testing::Choose(kinds, strings);
+              tarvik_testing::Press(aShown.findChild<QRadioButton*>(QStringLiteral("SplitRadioB")));
+              const TShdFactorTable* t = aShown.Shown()->Table();
+              const TShdFactorTable &m = *Scene->TableOmbrMod[1], &l = *Scene->TableOmbrLin[1];
+              if (t != nullptr) {
+                bSeen.worstSplit = 0;
+                for (int h = 1; h <= m.NBinH; ++h)
+                  for (int az = 1; az <= m.NBinAz; ++az)
+                    bSeen.worstSplit = std::max(bSeen.worstSplit,
+                                                std::abs(t->Element(az, h) - (m.Element(az, h) - l.Element(az, h))));
+              }
+            }
+            aShown.OnCloseTab();
+          });
+        };
+      };
+      tarvik_testing::Press(d, QStringLiteral("TableFOButton"));
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+  };
+  // Every row split into strings of 2 modules: the strings' use is open.
+  for (TShdField* f : Scene->ObjectsList.Fields()) {
+    f->DefModules = foModules;
+    f->SetNTablesInPartitionX(5);
+    f->SetNTablesInPartitionY(1);
+  }
+  Seen linear;
+  Scene->ShadingsMode = kLin;
+  look(kLin, linear);
+  EXPECT_FALSE(linear.orientList);
+  EXPECT_FALSE(linear.kindBox);
+  Seen strings;
+  // As the 3D editor leaves it: the uses the scene allows.
+  Scene->SetShadingsMode();
+  ASSERT_EQ(Scene->ShadingsMode & kMod, kMod);
+  look(kLin | kMod, strings);
+  EXPECT_FALSE(strings.orientList);
+  EXPECT_TRUE(strings.kindBox);
+  EXPECT_EQ(strings.kinds, 2);
+  EXPECT_GE(strings.worstSplit, 0.0) << "the split table shown";
+  EXPECT_LT(strings.worstSplit, 1e-9);
+}
+
 // A plane tilted otherwise than the scene's sheds: the status box says so and offers the update of the plane;
 // the update takes the scene's 25 degrees into the plane, the offer goes, and Cancel gives the plane back.
 TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
