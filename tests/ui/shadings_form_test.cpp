@@ -626,6 +626,10 @@ TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
           g.OnClickCurveParam();
           EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[2], 0.0);
           EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[1], 5.0);
+          // The level of 0 draws no curve; the others are drawn still.
+          (void)g.View()->Render(640, 480);
+          EXPECT_TRUE(g.Diagram().Curves[2].empty());
+          EXPECT_FALSE(g.Diagram().Curves[1].empty());
           g.OnClosePlot();
         });
       };
