@@ -210,6 +210,25 @@ TEST_F(OrientationsFormTest, SystemMatchAndTheVariantsPlaneUpdated) {
   EXPECT_EQ(Form->SystemTree()->topLevelItemCount(), 3) << "the plane's three orientations";
 }
 
+// The Details tab is there for one orientation chosen, and goes with two.
+TEST_F(OrientationsFormTest, DetailsTabShowsForOneOrientationOnly) {
+  Show();
+  ASSERT_EQ(Rows(), 3);
+  auto* pages = Form->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  QTreeWidget* tree = Form->ShadingsTree();
+  const auto click = [tree](int aRow, Qt::KeyboardModifiers aMods) {
+    const QRect r = tree->visualItemRect(tree->topLevelItem(aRow));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, aMods, QPoint(r.center().x(), r.center().y()));
+  };
+  click(0, {});
+  EXPECT_TRUE(pages->isTabVisible(1));
+  click(1, Qt::ControlModifier);
+  ASSERT_EQ(tree->selectedItems().size(), 2);
+  EXPECT_FALSE(pages->isTabVisible(1));
+  click(1, Qt::ControlModifier);
+  EXPECT_TRUE(pages->isTabVisible(1));
+}
+
 // A scene of no field has no orientation: nothing is identified, the analysis reads 0 with the two plot modes of
 // any scene, the match says there is no orientation in red with the global error, and the update stays offered.
 TEST_F(OrientationsFormTest, ASceneWithoutFieldsHasNothingToMatch) {
