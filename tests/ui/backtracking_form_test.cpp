@@ -197,6 +197,16 @@ TEST_F(BacktrackingFormTest, TheBacktrackingChoiceOfTheNearShadingsDialogReaches
   }
 }
 
+// OK at both levels without a change leaves the variant as it was: nothing to save.
+TEST_F(BacktrackingFormTest, OkWithoutAChangeLeavesTheVariantUnedited) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  const double pitch = Plane->Pitch;
+  OpenBacktracking([](TBacktrackingForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  EXPECT_DOUBLE_EQ(Plane->Pitch, pitch);
+  EXPECT_FALSE(Window->Session().Modified());
+}
+
 // Pitch 5 m with a 4 m tracker and two 0.5 m bands overlaps: OK is refused with the error shown, and Cancel gives
 // the plane back as it was; the trackers never saw the values.
 TEST_F(BacktrackingFormTest, OverlapRefusesOkAndCancelGivesThePlaneBack) {
