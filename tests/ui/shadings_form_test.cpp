@@ -216,6 +216,14 @@ class ShadingsFormTest : public TMLDemoFixture {
     Window->ProjectForm()->OnNearShadingsDialog = {};
     EXPECT_TRUE(shown);
   }
+  // Every row split into five strings along its length: the use by module strings is open.
+  void SplitRowsIntoStrings() {
+    for (TShdField* f : Scene->ObjectsList.Fields()) {
+      f->DefModules = foModules;
+      f->SetNTablesInPartitionX(5);
+      f->SetNTablesInPartitionY(1);
+    }
+  }
   static QRadioButton* Radio(TShadingsForm& aDialog, const char* aName) {
     return aDialog.findChild<QRadioButton*>(QString::fromLatin1(aName));
   }
@@ -308,6 +316,41 @@ TEST_F(ShadingsFormTest, AfterTheEditorALongFailedDistanceCheckMaySwitchItOff) {
   EXPECT_TRUE(asked) << hook.Texts();
   EXPECT_TRUE(allowed);
   EXPECT_EQ(Scene->Calcul & off, 0u) << "Cancel gives the scene back";
+}
+
+// Module strings chosen: with a thin object in the scene (a cable far from the rows) the word is 14 and the thin
+// objects' fraction is offered and kept by OK; without one it is 6 and that row is hidden.
+TEST_F(ShadingsFormTest, ModuleStringsTakeTheThinObjectsWhenTheSceneHasSome) {
+  SplitRowsIntoStrings();
+  for (const bool thin : {false, true}) {
+    SCOPED_TRACE(thin ? "a thin object" : "none");
+    if (thin) {
+      auto cable = shading_test::Box({0.0f, 30.0f, 3.0f}, {10.0f, 30.02f, 3.02f});
+      cable->Comment = "Cable";
+      cable->Calcul |= 1u << kShdThinBit;
+      Scene->AddObject(std::move(cable));
+    }
+    ASSERT_EQ(Scene->HasThinObjects(), thin);
+    Scene->SimulShadings = kLin;
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    bool shownThin = !thin;
+    TShadingsMode word = 0;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      tarvik_testing::Press(Radio(d, "ModulesRadioB"));
+      word = Scene->SimulShadings;
+      auto* frac = d.findChild<QLineEdit*>(QStringLiteral("ThinObjectFracEdit"));
+      shownThin = frac->isVisible();
+      if (shownThin) tarvik_testing::Type(frac, QStringLiteral("50"));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+    EXPECT_EQ(word, thin ? 14 : 6);
+    EXPECT_EQ(shownThin, thin);
+    EXPECT_EQ(Scene->SimulShadings, thin ? 14 : 6);
+    if (thin) {
+      EXPECT_NEAR(Scene->FracOmbreThin, 0.5, 1e-9);
+    }
+  }
 }
 
 // A fraction above 100 % keeps the dialog open on it; corrected, OK keeps it (shown in %, held from 0 to 1).
@@ -530,12 +573,7 @@ TEST_F(ShadingsFormTest, TheTableWindowOffersTheKindsOfTheSceneAndSplitsThem) {
       tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
     });
   };
-  // Every row split into strings of 2 modules: the strings' use is open.
-  for (TShdField* f : Scene->ObjectsList.Fields()) {
-    f->DefModules = foModules;
-    f->SetNTablesInPartitionX(5);
-    f->SetNTablesInPartitionY(1);
-  }
+  SplitRowsIntoStrings();
   Seen linear;
   Scene->ShadingsMode = kLin;
   look(kLin, linear);
