@@ -353,6 +353,55 @@ TEST_F(ShadingsFormTest, ModuleStringsTakeTheThinObjectsWhenTheSceneHasSome) {
   }
 }
 
+// The roofs (east 2 x 8 x 4 m = 64 m², west 8 x 4 m = 32 m², a carport of 10 x 5 m: 146 m² in all) over a plane of
+// as many orientations: with the carport gone, two each side, joined by " / "; with it, three each side, the
+// azimuths give way to the overview.
+TEST_F(ShadingsFormTest, CompatibilityOfTwoAndOfThreeOrientations) {
+  constexpr double kDeg = 3.14159265358979 / 180.0;
+  struct Case {
+    bool carport;
+    int orientations;
+    const char* area;  // the scene's active areas
+    bool overview;
+  } const cases[] = {{false, 2, "64 / 32 m²", false}, {true, 3, "146 m²", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientations);
+    Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+    ASSERT_NE(Scene, nullptr);
+    BuildDemoRoofsScene(*Scene);
+    if (!c.carport) Scene->ObjectsList.DeleteObject(Scene->ObjectsList.FieldByName("Carport"));
+    Scene->RAZNewObj();
+    TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+    plane.FieldType = ftMultiOrient;
+    plane.NOrient = c.orientations;
+    const double tilts[] = {0, 20, 20, 10}, azims[] = {0, -90, 90, 0};
+    for (int i = 1; i <= 3; ++i) {
+      plane.InclPlMulti[size_t(i)] = tilts[i] * kDeg;
+      plane.AzimPlMulti[size_t(i)] = azims[i] * kDeg;
+    }
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    QString area, tilt;
+    bool overview = false, azimRows = true;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      area = d.findChild<QLabel*>(QStringLiteral("ShadingSurfLabel"))->text();
+      tilt = d.findChild<QLabel*>(QStringLiteral("ShadingTiltLabel"))->text();
+      overview = d.findChild<QLabel*>(QStringLiteral("SeeOverviewLabel"))->isVisible();
+      azimRows = d.findChild<QLabel*>(QStringLiteral("PVAzimutLabel"))->isVisible() &&
+              d.findChild<QLabel*>(QStringLiteral("ShadingAzimLabel"))->isVisible();
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+    EXPECT_EQ(Scene->NOrient_Shd, c.orientations);
+    EXPECT_EQ(area.toStdString(), c.area);
+    EXPECT_EQ(overview, c.overview);
+    EXPECT_EQ(azimRows, !c.overview);
+    if (c.overview)
+      EXPECT_EQ(tilt.toStdString(), "In 3 orientations");
+    else
+      EXPECT_TRUE(tilt.contains(QStringLiteral(" / "))) << tilt.toStdString();
+  }
+}
+
 // A fraction above 100 % keeps the dialog open on it; corrected, OK keeps it (shown in %, held from 0 to 1).
 TEST_F(ShadingsFormTest, AWrongFractionKeepsTheDialogOpen) {
   tarvik_testing::TMessageHook hook;
