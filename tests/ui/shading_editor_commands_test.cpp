@@ -62,6 +62,8 @@ struct EditorOnDemoSheds : ::testing::Test {
     tarvik_testing::EnsureUiApp();
     BuildDemoShedsScene(Scene);
     Furnish();
+    // Without the program's dialogs: the scene rotation's reference is the view's first object chosen.
+    SingleObjectPickerDialog() = {};
     TPerspectiveForm::CameraTransitionMs() = 0;
     Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
     Form->PrepareScene(Scene, PerspectiveOptionsAll);

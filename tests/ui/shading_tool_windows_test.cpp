@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QPushButton>
+#include <QLabel>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -60,6 +63,7 @@ struct ShadingToolWindows : ::testing::Test {
   void TearDown() override {
     Form.reset();
     for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
+    SingleObjectPickerDialog() = {};
   }
   TShdScene& Working() { return *Form->WorkingScene(); }
   // What a case adds to the demo's scene before the editor opens.
@@ -126,6 +130,49 @@ TEST_F(ShadingToolWindowsWithDome, TheOrientationsWindowChoosesEachSideOfADomeAl
   EXPECT_EQ(chosen(), 2u);
   Form->Action("EditOrientationsAction")->trigger();
   EXPECT_EQ(chosen(), 1u) << "shown again";
+}
+
+// The scene rotation's reference chosen in the object table, one object alone: the view's first offered, the carport
+// chosen leads the selection and names the reference; a cancelled choice keeps it.
+TEST_F(ShadingToolWindows, TheSceneRotationsReferenceIsChosenInTheObjectTable) {
+  TCategoryPanel* p = Form->ToolPanel(QStringLiteral("RotateSceneCP"));
+  Form->RightPanel()->setCurrentIndex(1);
+  tarvik_testing::Press(p->Header());
+  ASSERT_TRUE(Form->Action("RotateSceneAction")->isChecked());
+  TSceneEditSession& s = Commands->Session();
+  const size_t all = s.SelectedObjects().size();
+  ASSERT_EQ(all, Working().ObjectsList.Fields().size());
+  const std::string firstBefore = s.SelectedObjects().front()->Comment;
+  ASSERT_NE(firstBefore, "Carport");
+  std::string offered;
+  bool single = true;
+  const auto choose = [&](bool aOk) {
+    QTimer::singleShot(0, [&, aOk] {
+      auto* dlg = dynamic_cast<TShdObjectSelectionForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000));
+      offered = dlg->SelectedObjects.empty() ? std::string() : dlg->SelectedObjects.front()->Comment;
+      single = !dlg->AllowMultiSelect;
+      const std::vector<TObjSelRow> rows = dlg->ShownRows();
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Obj->Comment == "Carport") {
+          QTreeView* t = dlg->Tree();
+          QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(int(i), 2)).center());
+        }
+      tarvik_testing::Press(*dlg, aOk ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
+    });
+    tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("SceneRotRefObjSelectBtn")));
+  };
+  auto* label = Form->findChild<QLabel*>(QStringLiteral("SceneRotRefObjVLabel"));
+  choose(true);
+  EXPECT_EQ(offered, firstBefore);
+  EXPECT_TRUE(single);
+  EXPECT_EQ(label->text(), QStringLiteral("Carport"));
+  EXPECT_EQ(s.SelectedObjects().size(), all);
+  EXPECT_EQ(s.SelectedObjects().front()->Comment, "Carport");
+  choose(false);
+  EXPECT_EQ(offered, "Carport");
+  EXPECT_EQ(label->text(), QStringLiteral("Carport"));
 }
 
 TEST_F(ShadingToolWindows, TheObjectTableSelectsInTheEditorAndItsEditIsOneUndo) {

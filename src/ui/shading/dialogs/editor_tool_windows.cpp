@@ -195,6 +195,20 @@ void RegisterShadingToolDialogs() {
   RegisterEditorToolDialog(tEditorToolDialog::Backtracking, MakerOf<TBacktrackingWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::PartialSystem, MakerOf<TPartialSystemWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, MakerOf<TObjectSelectionWindow>());
+  // The reference of the scene's rotation: one object, a dome's sides apart, parts of buildings and groups too.
+  SingleObjectPickerDialog() = [](TPerspectiveForm& aEditor, TShdObject* aFirst) -> TShdObject* {
+    TShdScene* scene = aEditor.WorkingScene();
+    if (scene == nullptr) return nullptr;
+    TShdObjectSelectionForm dlg(&aEditor, *scene, true);
+    dlg.DisplayColumns = dcId | dcPos;
+    dlg.AllowMultiSelect = false;
+    dlg.EnableDomePairSelection = false;
+    dlg.EnableChildSelection = true;
+    dlg.UpdateParentSelection = false;
+    if (aFirst != nullptr) dlg.SelectedObjects = {aFirst};
+    if (dlg.Execute() != mrOk || dlg.SelectedObjects.size() != 1) return nullptr;
+    return dlg.SelectedObjects.front();
+  };
 }
 
 }  // namespace tarvik::ui

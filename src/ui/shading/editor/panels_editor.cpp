@@ -31,6 +31,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 
@@ -540,8 +541,21 @@ void TToolPanelValues::BuildSceneRotation() {
   f->addRow(UiText("SceneRotRefObj", toCapital), fRotRefLabel);
   f->addRow(pick);
   QObject::connect(pick, &QPushButton::clicked, pick, [this, &ses] {
-    const std::vector<TShdObject*> sel = ses.SelectedObjects();
-    SetRotationReference(sel.empty() ? nullptr : sel.front());
+    std::vector<TShdObject*> sel = ses.SelectedObjects();
+    TShdObject* chosen = sel.empty() ? nullptr : sel.front();
+    // One object chosen in the scene's table, the first of the view's offered; without the table, that one.
+    if (const TSingleObjectPicker& picker = SingleObjectPickerDialog()) {
+      chosen = picker(fForm, chosen);
+      if (chosen == nullptr) return;
+      // Chosen among the objects selected, it leads them: the panels read the first.
+      if (auto it = std::find(sel.begin(), sel.end(), chosen); it != sel.end() && it != sel.begin()) {
+        std::rotate(sel.begin(), it, it + 1);
+        ses.Select(sel);
+        fForm.View().update();
+      }
+    }
+    SetRotationReference(chosen);
+    ses.StoreToHistory();
   });
   QLineEdit* az = NewEdit(p->Content(), "SceneRotNewAzimuthEdit");
   f->addRow(UiText("SceneRotNewAzimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
