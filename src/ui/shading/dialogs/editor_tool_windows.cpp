@@ -195,7 +195,8 @@ void RegisterShadingToolDialogs() {
   RegisterEditorToolDialog(tEditorToolDialog::Backtracking, MakerOf<TBacktrackingWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::PartialSystem, MakerOf<TPartialSystemWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, MakerOf<TObjectSelectionWindow>());
-  // The reference of the scene's rotation: one object, a dome's sides apart, parts of buildings and groups too.
+  // The reference of the scene's rotation: one object of the scene, a dome's sides apart. Parts of buildings are
+  // not offered: the reference is found again among the scene's objects, and a part's azimuth is its building's.
   SingleObjectPickerDialog() = [](TPerspectiveForm& aEditor, TShdObject* aFirst) -> TShdObject* {
     TShdScene* scene = aEditor.WorkingScene();
     if (scene == nullptr) return nullptr;
@@ -203,7 +204,7 @@ void RegisterShadingToolDialogs() {
     dlg.DisplayColumns = dcId | dcPos;
     dlg.AllowMultiSelect = false;
     dlg.EnableDomePairSelection = false;
-    dlg.EnableChildSelection = true;
+    dlg.EnableChildSelection = false;
     dlg.UpdateParentSelection = false;
     if (aFirst != nullptr) dlg.SelectedObjects = {aFirst};
     if (dlg.Execute() != mrOk || dlg.SelectedObjects.size() != 1) return nullptr;
