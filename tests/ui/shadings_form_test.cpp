@@ -402,6 +402,36 @@ TEST_F(ShadingsFormTest, CompatibilityOfTwoAndOfThreeOrientations) {
   }
 }
 
+// Back from the 3D editor (OK), the use is chosen again from the scene: module strings once every row has its
+// strings, else linear.
+TEST_F(ShadingsFormTest, BackFromTheEditorTheUseFollowsTheScene) {
+  struct Case {
+    bool strings;
+    const char* radio;
+    TShadingsMode word;
+  } const cases[] = {{false, "LinearRadioB", kLin}, {true, "ModulesRadioB", kLin | kMod}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    if (c.strings) SplitRowsIntoStrings();
+    Scene->SimulShadings = kLin;
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    bool chosen = false;
+    TShadingsMode word = 0;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      d.OnEditor = [](TPerspectiveForm& e) {
+        WhenDialogReady(e, [&e] { tarvik_testing::Press(e, QStringLiteral("OKBtn")); });
+      };
+      tarvik_testing::Press(d, QStringLiteral("PerspectiveButton"));
+      chosen = Radio(d, c.radio)->isChecked();
+      word = Scene->SimulShadings;
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(word, c.word);
+  }
+}
+
 // A fraction above 100 % keeps the dialog open on it; corrected, OK keeps it (shown in %, held from 0 to 1).
 TEST_F(ShadingsFormTest, AWrongFractionKeepsTheDialogOpen) {
   tarvik_testing::TMessageHook hook;
