@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -134,6 +135,76 @@ TEST_F(BacktrackingFormTest, ManualPitchKeptByOkInTrackersAndVariantFile) {
   ASSERT_NE(read, nullptr);
   EXPECT_NEAR(read->Pitch, 6.0, 1e-9);
   EXPECT_EQ(read->BTNoTrackers[1], 0);
+}
+
+// The trackers and the variant's plane disagree on backtracking: the near shadings dialog offers both choices, and
+// the one clicked is written into the plane and every tracker's own plane (with the plane's pitch and widths when
+// backtracking), after which they agree and the choice is no longer offered.
+TEST_F(BacktrackingFormTest, TheBacktrackingChoiceOfTheNearShadingsDialogReachesEveryTracker) {
+  struct Case {
+    const char* name;
+    bool trackers, plane;  // backtracking before
+    const char* click;
+    bool after;
+  } const cases[] = {
+      {"on in the trackers only, without chosen", true, false, "WithoutBTRadioB", false},
+      {"on in the plane only, with chosen", false, true, "WithBTRadioB", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t own = 1u << kTrkBacktrackingBit;
+    for (TShdField* f : Scene->ObjectsList.Trackers()) {
+      auto* t = static_cast<TShdTrackerField*>(f);
+      TPlanCapteurs& p = *t->MutableTrackingPlane();
+      p.Calcul = c.trackers ? (p.Calcul | kPCBacktracking) : (p.Calcul & ~kPCBacktracking);
+      t->Calcul = c.trackers ? (t->Calcul | own) : (t->Calcul & ~own);
+      // A pitch of the tracker's own that the plane's must replace.
+      p.Pitch = 9.0;
+    }
+    Plane->Calcul = c.plane ? (Plane->Calcul | kPCBacktracking) : (Plane->Calcul & ~kPCBacktracking);
+    Scene->SimulShadings = ShadingsModeBit(foLinear);
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    bool offered = false, offeredAfter = true;
+    Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& s) {
+      WhenReady(s, [&] {
+        auto* radio = s.findChild<QRadioButton*>(QString::fromLatin1(c.click));
+        offered = radio->isVisible();
+        if (!offered) ADD_FAILURE() << s.findChild<QLabel*>(QStringLiteral("WarningLabel"))->text().toStdString();
+        if (offered) tarvik_testing::Press(radio);
+        offeredAfter = radio->isVisible();
+        tarvik_testing::Press(s, QStringLiteral("OKBtn"));
+      });
+    };
+    QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
+    Window->ProjectForm()->OnNearShadingsDialog = {};
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(offeredAfter);
+    EXPECT_EQ((Plane->Calcul & kPCBacktracking) != 0, c.after);
+    for (TShdField* f : Scene->ObjectsList.Trackers()) {
+      auto* t = static_cast<TShdTrackerField*>(f);
+      const TPlanCapteurs& p = *t->TrackingPlane();
+      SCOPED_TRACE(t->Comment);
+      EXPECT_EQ((p.Calcul & kPCBacktracking) != 0, c.after);
+      EXPECT_EQ((t->Calcul & own) != 0, c.after);
+      EXPECT_EQ(p.Pitch == 9.0, !c.after);
+      if (c.after) {
+        EXPECT_DOUBLE_EQ(p.Pitch, Plane->Pitch);
+        EXPECT_DOUBLE_EQ(p.LargCapt, Plane->LargCapt);
+        EXPECT_EQ(p.BTNoTrackers[1], Plane->BTNoTrackers[1]);
+      }
+    }
+  }
+}
+
+// OK at both levels without a change leaves the variant as it was: nothing to save.
+TEST_F(BacktrackingFormTest, OkWithoutAChangeLeavesTheVariantUnedited) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  const double pitch = Plane->Pitch;
+  OpenBacktracking([](TBacktrackingForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  EXPECT_DOUBLE_EQ(Plane->Pitch, pitch);
+  EXPECT_FALSE(Window->Session().Modified());
 }
 
 // Pitch 5 m with a 4 m tracker and two 0.5 m bands overlaps: OK is refused with the error shown, and Cancel gives

@@ -2,6 +2,7 @@
 // first showing and on demand, adding, deleting several, clearing, removing fields, the reference field, the
 // system match and the update of the variant's plane; each change announced to the editor before it is made.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/dialogs/orientations_rules.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -206,6 +208,53 @@ TEST_F(OrientationsFormTest, SystemMatchAndTheVariantsPlaneUpdated) {
   EXPECT_TRUE(Form->Match().AllMatched);
   EXPECT_FALSE(Form->Action("UpdateVariantOrientAction")->isEnabled());
   EXPECT_EQ(Form->SystemTree()->topLevelItemCount(), 3) << "the plane's three orientations";
+}
+
+// The Details tab is there for one orientation chosen, and goes with two.
+TEST_F(OrientationsFormTest, DetailsTabShowsForOneOrientationOnly) {
+  Show();
+  ASSERT_EQ(Rows(), 3);
+  auto* pages = Form->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  QTreeWidget* tree = Form->ShadingsTree();
+  const auto click = [tree](int aRow, Qt::KeyboardModifiers aMods) {
+    const QRect r = tree->visualItemRect(tree->topLevelItem(aRow));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, aMods, QPoint(r.center().x(), r.center().y()));
+  };
+  click(0, {});
+  EXPECT_TRUE(pages->isTabVisible(1));
+  click(1, Qt::ControlModifier);
+  ASSERT_EQ(tree->selectedItems().size(), 2);
+  EXPECT_FALSE(pages->isTabVisible(1));
+  click(1, Qt::ControlModifier);
+  EXPECT_TRUE(pages->isTabVisible(1));
+}
+
+// A scene of no field has no orientation: nothing is identified, the analysis reads 0 with the two plot modes of
+// any scene, the match says there is no orientation in red with the global error, and the update stays offered.
+TEST_F(OrientationsFormTest, ASceneWithoutFieldsHasNothingToMatch) {
+  Form.reset();
+  Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+  ASSERT_NE(Scene, nullptr);
+  ASSERT_EQ(Scene->NFields(), 0);
+  Form = std::make_unique<TOrientationsDefForm>(Window.get(), *Scene);
+  Form->BeforeChange = [this] { ++Changes; };
+  tarvik_testing::TMessageHook hook;
+  Show();
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  EXPECT_EQ(Scene->NOrient_Shd, 0);
+  EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(Rows(), 0);
+  const TSystemMatch& m = Form->Match();
+  ASSERT_EQ(m.Lines.size(), 1u);
+  EXPECT_EQ(m.Lines.front().Text, T("ShdOrientNoOrient"));
+  EXPECT_EQ(m.Lines.front().Color, kOrientRed);
+  EXPECT_TRUE(m.Error);
+  EXPECT_FALSE(m.AllMatched);
+  EXPECT_EQ(m.Global().Text, T("ShdOrientNoMatchErrGlobal"));
+  EXPECT_TRUE(Form->Action("UpdateVariantOrientAction")->isEnabled());
+  EXPECT_EQ(Form->findChild<QComboBox*>(QStringLiteral("PlotTypeComboB"))->count(), 2);
+  EXPECT_TRUE(Form->findChild<QLabel*>(QStringLiteral("PlaneTiltVLabel"))->text().startsWith(QStringLiteral("0.0")))
+      << Form->findChild<QLabel*>(QStringLiteral("PlaneTiltVLabel"))->text().toStdString();
 }
 
 // "Add fields ..." offers, in the scene's object table, only the fields in no orientation; the one chosen joins the

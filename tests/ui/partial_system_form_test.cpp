@@ -137,5 +137,29 @@ TEST_F(PartialSystemFormTest, CustomTrackerTableAndItsShadingNeighbours) {
     EXPECT_EQ(Tracker(n)->CustomColor, kNoCustomColour) << n;
 }
 
+// A scene of no tracker: the list is empty, and Central or Custom fall back to all trackers, which OK stores.
+TEST_F(PartialSystemFormTest, WithoutTrackersCentralAndCustomMeanAllTrackers) {
+  tarvik_testing::TMessageHook hook;
+  Form.reset();
+  Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+  ASSERT_NE(Scene, nullptr);
+  ASSERT_TRUE(Scene->ObjectsList.Trackers().empty());
+  Form = std::make_unique<TPartialSystemForm>(Window.get(), *Scene);
+  Show();
+  EXPECT_EQ(Form->Tree()->topLevelItemCount(), 0);
+  for (const char* pick : {"CentralTrackerRadioB", "CustomTrackerRadioB"}) {
+    SCOPED_TRACE(pick);
+    tarvik_testing::Press(Radio("AutomaticRadioB"));
+    tarvik_testing::Press(Radio(pick));
+    EXPECT_TRUE(Radio("AllTrackersRadioB")->isChecked());
+    EXPECT_EQ(Form->Pick().NoRefField, -1);
+    EXPECT_EQ(Form->Pick().NoSubField, 1);
+  }
+  tarvik_testing::Press(*Form, QStringLiteral("OKBtn"));
+  EXPECT_EQ(Scene->PartialOmbrageNoRefField, -1);
+  EXPECT_EQ(Scene->PartialOmbrageNoSubField, 1);
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

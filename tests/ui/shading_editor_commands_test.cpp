@@ -15,6 +15,7 @@
 
 #include "../common/temp_folder.h"
 #include "../shading/import/import_fixtures.h"
+#include "shading/shading_fixtures.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -37,6 +38,7 @@
 #include "shading/scene/shd_composed_object.h"
 #include "ui/framework/ui_text.h"
 #include <cmath>
+#include <numbers>
 #include "shading/view/scene_nodes.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/panels_editor.h"
@@ -59,6 +61,9 @@ struct EditorOnDemoSheds : ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     BuildDemoShedsScene(Scene);
+    Furnish();
+    // Without the program's dialogs: the scene rotation's reference is the view's first object chosen.
+    SingleObjectPickerDialog() = {};
     TPerspectiveForm::CameraTransitionMs() = 0;
     Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
     Form->PrepareScene(Scene, PerspectiveOptionsAll);
@@ -78,6 +83,8 @@ struct EditorOnDemoSheds : ::testing::Test {
     QTest::mouseClick(aTree->viewport(), Qt::LeftButton, {}, aTree->visualRect(aIndex).center());
   }
   std::vector<TShdObject*> ViewSelection() const { return Commands->Session().SelectedObjects(); }
+  // What a case adds to the demo's scene before the window opens.
+  virtual void Furnish() {}
 };
 
 TEST_F(EditorOnDemoSheds, TreeClickSelectsInTheViewAndTheViewSelectsInTheTree) {
@@ -323,6 +330,54 @@ TEST_F(EditorOnDemoSheds, SceneTurnedAboutItsReference) {
   EXPECT_NEAR(row->DOrigine.X, x0 * std::cos(a) + y0 * std::sin(a), 1e-4);
   Form->Action("UndoAction")->trigger();
   EXPECT_NEAR(row->DAzimut, 0, 1e-9);
+}
+
+// The demo's rows (azimuth 0) and a box 10 m west of the origin (X points west). Taking up "Rotate scene" with the
+// box alone chosen chooses everything (the command stays on), opens its panel on the tools page and takes the first
+// object chosen, the rows, as the reference; 90 degrees typed turn the rows' azimuth from south to west and the box,
+// due west of the origin, to due north of it: (0, -10) (Y points south). Put down, the panel closes.
+struct EditorOnShedsAndBox : EditorOnDemoSheds {
+  void Furnish() override {
+    auto box = shading_test::Box({-1, -1, 0}, {1, 1, 3});
+    box->Comment = "Box";
+    box->DOrigine = {10, 0, 0};
+    Scene.AddObject(std::move(box));
+  }
+};
+
+TEST_F(EditorOnShedsAndBox, RotateSceneChoosesEverythingAndTurnsAboutTheReference) {
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  TShdObject* rows = Working().ObjectsList.ShdObject(1);
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  ClickRow(Form->ObjectsTree(), ObjectRow(1, 0));
+  ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{box});
+  QAction* turn = Form->Action("RotateSceneAction");
+  ASSERT_TRUE(turn->isEnabled());
+  const int steps = Form->History().StepCount();
+  turn->trigger();
+  EXPECT_TRUE(turn->isChecked());
+  EXPECT_EQ(ViewSelection().size(), 2u);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  EXPECT_EQ(Form->RightPanel()->currentIndex(), 1);
+  TCategoryPanel* p = Form->ToolPanel(QStringLiteral("RotateSceneCP"));
+  EXPECT_FALSE(p->Collapsed());
+  EXPECT_EQ(Commands->RotateGizmo()->AzimuthRotationType, TAzimuthRotationType::artSceneOrigin);
+  EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("SceneRotRefObjVLabel"))->text(), QStringLiteral("Demo sheds"));
+  ASSERT_NEAR(rows->DAzimut, 0.0, 1e-9);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Commands->Panels().Edit(kSceneRotAzimuthId), QStringLiteral("90")));
+  EXPECT_NEAR(box->DOrigine.X, 0.0, 1e-4);
+  EXPECT_NEAR(box->DOrigine.Y, -10.0, 1e-4);
+  EXPECT_NEAR(rows->DAzimut, std::numbers::pi / 2, 1e-6);
+  EXPECT_NEAR(box->DAzimut, std::numbers::pi / 2, 1e-6);
+  EXPECT_TRUE(turn->isChecked());
+  turn->trigger();
+  EXPECT_FALSE(turn->isChecked());
+  EXPECT_TRUE(p->Collapsed());
+  // Opening the panel by its header takes the command up again.
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  tarvik_testing::Press(p->Header());
+  EXPECT_TRUE(turn->isChecked());
+  EXPECT_EQ(ViewSelection().size(), 2u);
 }
 
 // The demo's rows pass the check; its message says so.

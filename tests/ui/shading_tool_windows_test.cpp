@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QPushButton>
+#include <QLabel>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/dome_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/backtracking_rows.h"
@@ -47,6 +51,7 @@ struct ShadingToolWindows : ::testing::Test {
     tarvik_testing::EnsureUiApp();
     RegisterShadingToolDialogs();
     BuildDemoRoofsScene(Scene);
+    Furnish();
     TPerspectiveForm::CameraTransitionMs() = 0;
     Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
     Form->PrepareScene(Scene, PerspectiveOptionsAll);
@@ -58,8 +63,11 @@ struct ShadingToolWindows : ::testing::Test {
   void TearDown() override {
     Form.reset();
     for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
+    SingleObjectPickerDialog() = {};
   }
   TShdScene& Working() { return *Form->WorkingScene(); }
+  // What a case adds to the demo's scene before the editor opens.
+  virtual void Furnish() {}
   template <class T>
   T* Kept(tEditorToolDialog aKind) {
     TEditorToolWindow* w = Commands->ToolDialogs().Find(aKind);
@@ -85,6 +93,86 @@ TEST_F(ShadingToolWindows, OrientationsChangesAreUndoneByTheEditor) {
   west = Working().ObjectsList.FieldByName("Roof West");
   EXPECT_EQ(west->GetNoOrientRaw() > 0 ? west->GetNoOrientRaw() : west->GetNoOrient(), no)
       << "the editor's Undo gives the field its orientation back";
+}
+
+// The roofs and a dome with its back faces. The editor chooses the pair together; while the orientations window is
+// shown each side is chosen alone (each may hold an orientation of its own), and closing it brings the pair back.
+struct ShadingToolWindowsWithDome : ShadingToolWindows {
+  void Furnish() override {
+    auto& dome = static_cast<TShdDomeField&>(Scene.AddObject(std::make_unique<TShdDomeField>(&Scene)));
+    auto& back = static_cast<TShdDomeField&>(Scene.AddObject(std::make_unique<TShdDomeField>(&Scene)));
+    dome.SetMainField(back);
+    dome.Comment = "Dome";
+    back.Comment = "Dome back faces";
+    dome.DOrigine = {0, -30, 0};
+    back.DOrigine = {0, -30, 0};
+    dome.ConstruitObjet3D();
+    back.ConstruitObjet3D();
+  }
+};
+
+TEST_F(ShadingToolWindowsWithDome, TheOrientationsWindowChoosesEachSideOfADomeAlone) {
+  TShdObject* dome = Working().ObjectsList.FieldByName("Dome");
+  ASSERT_NE(dome, nullptr);
+  TSceneEditSession& s = Commands->Session();
+  const auto chosen = [&] {
+    s.Select({dome});
+    return s.SelectedObjects().size();
+  };
+  EXPECT_EQ(chosen(), 2u);
+  Form->UpdateUI();
+  Form->Action("EditOrientationsAction")->trigger();
+  auto* orient = Kept<TOrientationsDefForm>(tEditorToolDialog::Orientations);
+  ASSERT_NE(orient, nullptr);
+  ASSERT_TRUE(orient->isVisible());
+  EXPECT_EQ(chosen(), 1u);
+  orient->close();
+  EXPECT_EQ(chosen(), 2u);
+  Form->Action("EditOrientationsAction")->trigger();
+  EXPECT_EQ(chosen(), 1u) << "shown again";
+}
+
+// The scene rotation's reference chosen in the object table, one object alone: the view's first offered, the carport
+// chosen leads the selection and names the reference; a cancelled choice keeps it.
+TEST_F(ShadingToolWindows, TheSceneRotationsReferenceIsChosenInTheObjectTable) {
+  TCategoryPanel* p = Form->ToolPanel(QStringLiteral("RotateSceneCP"));
+  Form->RightPanel()->setCurrentIndex(1);
+  tarvik_testing::Press(p->Header());
+  ASSERT_TRUE(Form->Action("RotateSceneAction")->isChecked());
+  TSceneEditSession& s = Commands->Session();
+  const size_t all = s.SelectedObjects().size();
+  ASSERT_EQ(all, Working().ObjectsList.Fields().size());
+  const std::string firstBefore = s.SelectedObjects().front()->Comment;
+  ASSERT_NE(firstBefore, "Carport");
+  std::string offered;
+  bool single = true;
+  const auto choose = [&](bool aOk) {
+    QTimer::singleShot(0, [&, aOk] {
+      auto* dlg = dynamic_cast<TShdObjectSelectionForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000));
+      offered = dlg->SelectedObjects.empty() ? std::string() : dlg->SelectedObjects.front()->Comment;
+      single = !dlg->AllowMultiSelect;
+      const std::vector<TObjSelRow> rows = dlg->ShownRows();
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Obj->Comment == "Carport") {
+          QTreeView* t = dlg->Tree();
+          QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(int(i), 2)).center());
+        }
+      tarvik_testing::Press(*dlg, aOk ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
+    });
+    tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("SceneRotRefObjSelectBtn")));
+  };
+  auto* label = Form->findChild<QLabel*>(QStringLiteral("SceneRotRefObjVLabel"));
+  choose(true);
+  EXPECT_EQ(offered, firstBefore);
+  EXPECT_TRUE(single);
+  EXPECT_EQ(label->text(), QStringLiteral("Carport"));
+  EXPECT_EQ(s.SelectedObjects().size(), all);
+  EXPECT_EQ(s.SelectedObjects().front()->Comment, "Carport");
+  choose(false);
+  EXPECT_EQ(offered, "Carport");
+  EXPECT_EQ(label->text(), QStringLiteral("Carport"));
 }
 
 TEST_F(ShadingToolWindows, TheObjectTableSelectsInTheEditorAndItsEditIsOneUndo) {

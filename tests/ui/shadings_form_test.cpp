@@ -34,10 +34,15 @@
 #include "ui_test_app.h"
 #include "user_actions.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/objects/shd_field.h"
+#include "shading/shading_fixtures.h"
+#include "util/core/texts.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/dialogs/shadings_rules.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/framework/ui_text.h"
 #include "report/document/print.h"
 #include "shading/scene/demo_roofs_scene.h"
 
@@ -69,6 +74,76 @@ TEST(ShadingsRules, EachUseMakesItsSimulationWord) {
   }
   EXPECT_EQ(kLin | kMod | kThin, 14);
   EXPECT_EQ(kLin | kLayout | kSlow, 50);
+}
+
+// After the 3D editor, on a scene without tables: a scene of fewer than 200 tables is measured again; a larger one
+// that passed before only when the user says so; a failed check that took more than a second may be switched off
+// for the scene. Tables of 4 x 2 m, 3 m apart in y; a pole through the first.
+TEST(ShadingsRules, DistancesCheckedAgainAfterTheEditor) {
+  tarvik_testing::EnsureUiApp();
+  struct Case {
+    const char* name;
+    int tables;
+    bool through, passed, off;  // a pole through a table; the scene passed before; interpenetrations allowed
+    bool recheck, ignore;        // the user's answers
+    double stepMs;               // the clock's step from one reading to the next
+    bool askedRecheck, askedIgnore;
+    TErrorCode code;
+    bool passedAfter, offAfter;
+  } const cases[] = {
+      {"small, fast", 2, true, true, false, false, false, 0, false, false, efSHD_ObjectPenetratesField, false, false},
+      {"small, long, ignored", 2, true, true, false, false, true, 1500, false, true, efSHD_ObjectPenetratesField,
+       false, true},
+      {"small, long, kept", 2, true, true, false, false, false, 1500, false, true, efSHD_ObjectPenetratesField, false,
+       false},
+      {"small, long, sound", 2, false, false, false, false, true, 1500, false, false, ecNone, true, false},
+      {"199 tables, not asked", 199, true, true, false, false, false, 0, false, false, efSHD_ObjectPenetratesField,
+       false, false},
+      {"200 tables, not again", 200, true, true, false, false, true, 1500, true, false, ecNone, true, false},
+      {"200 tables, again", 200, true, true, false, true, false, 0, true, false, efSHD_ObjectPenetratesField, false,
+       false},
+      {"200 tables, allowed", 200, true, true, true, true, true, 1500, false, false, ecNone, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    for (int i = 0; i < c.tables; ++i) {
+      auto t = std::make_unique<TShdTableField>();
+      t->Comment = "Table";
+      t->LongShed = 4.0;
+      t->LargShed = 2.0;
+      t->DOrigine = {0, 3.0 * i, 0.5};
+      t->ConstruitObjet3D();
+      s.AddObject(std::move(t));
+    }
+    s.ObjectsList.Items().front()->SetAbsoluteVertices();
+    const TAABB first = s.ObjectsList.Items().front()->GetAABBAbsolute();
+    // Through the first table 0.5 m inside its edge, else 3 m beyond it.
+    const float x0 = first.Max.x + (c.through ? -0.5f : 3.0f);
+    auto pole = shading_test::Box({x0, first.Min.y, 0.0f}, {x0 + 0.2f, first.Min.y + 0.2f, 3.0f});
+    pole->Comment = "Pole";
+    s.AddObject(std::move(pole));
+    ASSERT_EQ(s.NTables(), c.tables);
+    const uint32_t passed = 1u << shd_scene_bits::kDistancesOk, off = 1u << shd_scene_bits::kDistancesOff;
+    s.Calcul = (c.passed ? passed : 0u) | (c.off ? off : 0u);
+    bool askedRecheck = false, askedIgnore = false;
+    const auto ask = [&](const std::string& aQuestion) {
+      if (aQuestion == T("ShdSceneModifiedCheckDistances")) {
+        askedRecheck = true;
+        return c.recheck;
+      }
+      askedIgnore = true;
+      EXPECT_NE(aQuestion.find(T("ShdDistancesCheckIgnoreError")), std::string::npos);
+      return c.ignore;
+    };
+    double now = 0;
+    const tErrorRec r = RecheckDistancesAfterEdit(s, 0.02, ask, [&] { return now += c.stepMs; });
+    EXPECT_EQ(r.ErrCode, c.code) << r.EMessage;
+    EXPECT_EQ(askedRecheck, c.askedRecheck);
+    EXPECT_EQ(askedIgnore, c.askedIgnore);
+    EXPECT_EQ((s.Calcul & passed) != 0, c.passedAfter);
+    EXPECT_EQ((s.Calcul & off) != 0, c.offAfter);
+  }
 }
 
 // The compatibility box's columns: whole m², one decimal of a degree, two orientations joined, three or more
@@ -141,6 +216,14 @@ class ShadingsFormTest : public TMLDemoFixture {
     Window->ProjectForm()->OnNearShadingsDialog = {};
     EXPECT_TRUE(shown);
   }
+  // Every row split into five strings along its length: the use by module strings is open.
+  void SplitRowsIntoStrings() {
+    for (TShdField* f : Scene->ObjectsList.Fields()) {
+      f->DefModules = foModules;
+      f->SetNTablesInPartitionX(5);
+      f->SetNTablesInPartitionY(1);
+    }
+  }
   static QRadioButton* Radio(TShadingsForm& aDialog, const char* aName) {
     return aDialog.findChild<QRadioButton*>(QString::fromLatin1(aName));
   }
@@ -196,6 +279,157 @@ TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
   OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
   EXPECT_EQ(Scene->SimulShadings, kLin | kLayout);
   EXPECT_FALSE(Window->Session().Modified());
+}
+
+// A pole through the demo's rows; back from the 3D editor on a scene without tables the distances are measured
+// again, and a failed check that took more than a second (the clock's 1.5 s steps) may be switched off: Yes allows
+// the scene's interpenetrations.
+TEST_F(ShadingsFormTest, AfterTheEditorALongFailedDistanceCheckMaySwitchItOff) {
+  TShdObject* rows = Scene->ObjectsList.ShdObject(1);
+  ASSERT_NE(rows, nullptr);
+  rows->SetAbsoluteVertices();
+  const TAABB box = rows->GetAABBAbsolute();
+  auto pole = shading_test::Box({box.Max.x - 0.5f, box.Min.y, 0.0f}, {box.Max.x - 0.3f, box.Min.y + 0.2f, 5.0f});
+  pole->Comment = "Pole";
+  Scene->AddObject(std::move(pole));
+  Scene->RAZTablesOmbrage(false);
+  ASSERT_EQ(Scene->NOrientTables, 0);
+  Scene->SimulShadings = kLin;
+  const uint32_t off = 1u << shd_scene_bits::kDistancesOff;
+  Scene->Calcul &= ~off;
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  hook.AnswerNext(true);
+  bool asked = false, allowed = false;
+  OpenFromDashboard([&](TShadingsForm& d) {
+    double now = 0;
+    d.NowMs = [&now] { return now += 1500; };
+    d.OnEditor = [](TPerspectiveForm& e) {
+      WhenDialogReady(e, [&e] { tarvik_testing::Press(e, QStringLiteral("OKBtn")); });
+    };
+    tarvik_testing::Press(d, QStringLiteral("PerspectiveButton"));
+    for (const auto& m : hook.Messages())
+      asked = asked || m.Text.contains(UiText("ShdDistancesCheckIgnoreError"));
+    allowed = (Scene->Calcul & off) != 0;
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_TRUE(asked) << hook.Texts();
+  EXPECT_TRUE(allowed);
+  EXPECT_EQ(Scene->Calcul & off, 0u) << "Cancel gives the scene back";
+}
+
+// Module strings chosen: with a thin object in the scene (a cable far from the rows) the word is 14 and the thin
+// objects' fraction is offered and kept by OK; without one it is 6 and that row is hidden.
+TEST_F(ShadingsFormTest, ModuleStringsTakeTheThinObjectsWhenTheSceneHasSome) {
+  SplitRowsIntoStrings();
+  for (const bool thin : {false, true}) {
+    SCOPED_TRACE(thin ? "a thin object" : "none");
+    if (thin) {
+      auto cable = shading_test::Box({0.0f, 30.0f, 3.0f}, {10.0f, 30.02f, 3.02f});
+      cable->Comment = "Cable";
+      cable->Calcul |= 1u << kShdThinBit;
+      Scene->AddObject(std::move(cable));
+    }
+    ASSERT_EQ(Scene->HasThinObjects(), thin);
+    Scene->SimulShadings = kLin;
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    bool shownThin = !thin;
+    TShadingsMode word = 0;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      tarvik_testing::Press(Radio(d, "ModulesRadioB"));
+      word = Scene->SimulShadings;
+      auto* frac = d.findChild<QLineEdit*>(QStringLiteral("ThinObjectFracEdit"));
+      shownThin = frac->isVisible();
+      if (shownThin) tarvik_testing::Type(frac, QStringLiteral("50"));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+    EXPECT_EQ(word, thin ? 14 : 6);
+    EXPECT_EQ(shownThin, thin);
+    EXPECT_EQ(Scene->SimulShadings, thin ? 14 : 6);
+    if (thin) {
+      EXPECT_NEAR(Scene->FracOmbreThin, 0.5, 1e-9);
+    }
+  }
+}
+
+// The roofs (east 2 x 8 x 4 m = 64 m², west 8 x 4 m = 32 m², a carport of 10 x 5 m: 146 m² in all) over a plane of
+// as many orientations: with the carport gone, two each side, joined by " / "; with it, three each side, the
+// azimuths give way to the overview.
+TEST_F(ShadingsFormTest, CompatibilityOfTwoAndOfThreeOrientations) {
+  constexpr double kDeg = 3.14159265358979 / 180.0;
+  struct Case {
+    bool carport;
+    int orientations;
+    const char* area;  // the scene's active areas
+    bool overview;
+  } const cases[] = {{false, 2, "64 / 32 m²", false}, {true, 3, "146 m²", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientations);
+    Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+    ASSERT_NE(Scene, nullptr);
+    BuildDemoRoofsScene(*Scene);
+    if (!c.carport) Scene->ObjectsList.DeleteObject(Scene->ObjectsList.FieldByName("Carport"));
+    Scene->RAZNewObj();
+    TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+    plane.FieldType = ftMultiOrient;
+    plane.NOrient = c.orientations;
+    const double tilts[] = {0, 20, 20, 10}, azims[] = {0, -90, 90, 0};
+    for (int i = 1; i <= 3; ++i) {
+      plane.InclPlMulti[size_t(i)] = tilts[i] * kDeg;
+      plane.AzimPlMulti[size_t(i)] = azims[i] * kDeg;
+    }
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    QString area, tilt;
+    bool overview = false, azimRows = true;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      area = d.findChild<QLabel*>(QStringLiteral("ShadingSurfLabel"))->text();
+      tilt = d.findChild<QLabel*>(QStringLiteral("ShadingTiltLabel"))->text();
+      overview = d.findChild<QLabel*>(QStringLiteral("SeeOverviewLabel"))->isVisible();
+      azimRows = d.findChild<QLabel*>(QStringLiteral("PVAzimutLabel"))->isVisible() &&
+              d.findChild<QLabel*>(QStringLiteral("ShadingAzimLabel"))->isVisible();
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+    EXPECT_EQ(Scene->NOrient_Shd, c.orientations);
+    EXPECT_EQ(area.toStdString(), c.area);
+    EXPECT_EQ(overview, c.overview);
+    EXPECT_EQ(azimRows, !c.overview);
+    if (c.overview)
+      EXPECT_EQ(tilt.toStdString(), "In 3 orientations");
+    else
+      EXPECT_TRUE(tilt.contains(QStringLiteral(" / "))) << tilt.toStdString();
+  }
+}
+
+// Back from the 3D editor (OK), the use is chosen again from the scene: module strings once every row has its
+// strings, else linear.
+TEST_F(ShadingsFormTest, BackFromTheEditorTheUseFollowsTheScene) {
+  struct Case {
+    bool strings;
+    const char* radio;
+    TShadingsMode word;
+  } const cases[] = {{false, "LinearRadioB", kLin}, {true, "ModulesRadioB", kLin | kMod}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    if (c.strings) SplitRowsIntoStrings();
+    Scene->SimulShadings = kLin;
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    bool chosen = false;
+    TShadingsMode word = 0;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      d.OnEditor = [](TPerspectiveForm& e) {
+        WhenDialogReady(e, [&e] { tarvik_testing::Press(e, QStringLiteral("OKBtn")); });
+      };
+      tarvik_testing::Press(d, QStringLiteral("PerspectiveButton"));
+      chosen = Radio(d, c.radio)->isChecked();
+      word = Scene->SimulShadings;
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(word, c.word);
+  }
 }
 
 // A fraction above 100 % keeps the dialog open on it; corrected, OK keeps it (shown in %, held from 0 to 1).
@@ -376,6 +610,66 @@ TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {
   EXPECT_TRUE(Window->Session().Modified());
 }
 
+// The table window on the demo's one orientation: no orientation list; linear only, no choice of kinds; with module
+// strings both kinds offered, and "Split" of the strings shows the strings' table less the linear one.
+TEST_F(ShadingsFormTest, TheTableWindowOffersTheKindsOfTheSceneAndSplitsThem) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  struct Seen {
+    bool orientList = true, kindBox = false;
+    int kinds = 0;
+    double worstSplit = -1;  // the largest |shown - (strings - linear)|
+  };
+  const auto look = [&](TShadingsMode aWord, Seen& bSeen) {
+    Scene->SimulShadings = aWord;
+    OpenFromDashboard([&](TShadingsForm& d) {
+      d.OnTableWindow = [&](TShdFactorTableForm& w) {
+        w.OnShown = [&](TShdFactorTableForm& aShown) {
+          QTimer::singleShot(0, &aShown, [&] {
+            bSeen.orientList = aShown.findChild<QComboBox*>(QStringLiteral("NoOrientComboB"))->isVisible();
+            bSeen.kindBox = aShown.findChild<QWidget*>(QStringLiteral("ShowGroupB"))->isVisible();
+            auto* kinds = aShown.findChild<QComboBox*>(QStringLiteral("TableTypeComboB"));
+            bSeen.kinds = kinds->count();
+            const int strings = kinds->findData(int(foModules));
+            if (bSeen.kindBox && strings >= 0 && Scene->TableOmbrMod[1] && Scene->TableOmbrLin[1]) {
+              tarvik_testing::Choose(kinds, strings);
+              tarvik_testing::Press(aShown.findChild<QRadioButton*>(QStringLiteral("SplitRadioB")));
+              const TShdFactorTable* t = aShown.Shown()->Table();
+              const TShdFactorTable &m = *Scene->TableOmbrMod[1], &l = *Scene->TableOmbrLin[1];
+              if (t != nullptr) {
+                bSeen.worstSplit = 0;
+                for (int h = 1; h <= m.NBinH; ++h)
+                  for (int az = 1; az <= m.NBinAz; ++az)
+                    bSeen.worstSplit = std::max(bSeen.worstSplit,
+                                                std::abs(t->Element(az, h) - (m.Element(az, h) - l.Element(az, h))));
+              }
+            }
+            aShown.OnCloseTab();
+          });
+        };
+      };
+      tarvik_testing::Press(d, QStringLiteral("TableFOButton"));
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+  };
+  SplitRowsIntoStrings();
+  Seen linear;
+  Scene->ShadingsMode = kLin;
+  look(kLin, linear);
+  EXPECT_FALSE(linear.orientList);
+  EXPECT_FALSE(linear.kindBox);
+  Seen strings;
+  // As the 3D editor leaves it: the uses the scene allows.
+  Scene->SetShadingsMode();
+  ASSERT_EQ(Scene->ShadingsMode & kMod, kMod);
+  look(kLin | kMod, strings);
+  EXPECT_FALSE(strings.orientList);
+  EXPECT_TRUE(strings.kindBox);
+  EXPECT_EQ(strings.kinds, 2);
+  EXPECT_GE(strings.worstSplit, 0.0) << "the split table shown";
+  EXPECT_LT(strings.worstSplit, 1e-9);
+}
+
 // A plane tilted otherwise than the scene's sheds: the status box says so and offers the update of the plane;
 // the update takes the scene's 25 degrees into the plane, the offer goes, and Cancel gives the plane back.
 TEST_F(ShadingsFormTest, UpdateOrientationTakesTheScenesTiltIntoThePlane) {
@@ -449,6 +743,10 @@ TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
           g.OnClickCurveParam();
           EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[2], 0.0);
           EXPECT_DOUBLE_EQ(g.Diagram().IsoOmbrage[1], 5.0);
+          // The level of 0 draws no curve; the others are drawn still.
+          (void)g.View()->Render(640, 480);
+          EXPECT_TRUE(g.Diagram().Curves[2].empty());
+          EXPECT_FALSE(g.Diagram().Curves[1].empty());
           g.OnClosePlot();
         });
       };

@@ -55,7 +55,8 @@ class TShdSceneContext {
   // The mean height of the bottom cell row of the array's modules (m), 0 while unknown.
   virtual double SceneBottomCellWidth() const { return 0.0; }
   virtual bool UsesOrientAverage() const { return false; }
-  // The PV module of the scene's system that has that module text's size; none without a system.
+  // The PV module of the scene's system that the module text names (its model, else the first of its size); none
+  // without a system.
   virtual TPVModule* PVModuleBySize(const std::string& /*aPVModSizeStr*/) const { return nullptr; }
   // The array's distinct module texts (model;width;length), the list made again; false without a system.
   virtual bool ModSizeList(std::vector<std::string>& /*aList*/) const { return false; }

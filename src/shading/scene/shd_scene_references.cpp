@@ -37,7 +37,11 @@ tModuleOrient TShdScene::GuessModuleOrient() const {
 
 TPVModule* TShdScene::PVModuleBySize(const std::string& aPVModSizeStr) const {
   const TMainArray* array = MainArray();
-  return array != nullptr ? array->PVModuleByPVModSize(1, aPVModSizeStr) : nullptr;
+  if (array == nullptr) return nullptr;
+  // The field's own model first: two models of one size may differ in their cells (the partition's check reads
+  // them). A model the array no longer lists is stood for by the first of its size.
+  if (TPVModule* same = array->PVModuleByPVModSize(3, aPVModSizeStr)) return same;
+  return array->PVModuleByPVModSize(1, aPVModSizeStr);
 }
 
 std::vector<TPVModule*> TShdScene::PVModuleTypes() const {

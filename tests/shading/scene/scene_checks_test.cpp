@@ -693,6 +693,52 @@ TEST(SceneChecks, PartitionRectangleAgainstTheModule) {
   }
 }
 
+TEST(SceneChecks, PartitionRectangleAgainstTheFieldsOwnModel) {
+  // Two models of one size, 1.0 x 1.7 m: "Plain" of whole cells listed first, "Twin" of half cells second. A
+  // portrait rectangle 1.0 m high is below 0.9 x 1.7 = 1.53 m but above 0.45 x 1.7 = 0.765 m: fine for the twin
+  // model, an information for the plain one. A field names its model; a name the array no longer lists falls back
+  // on the first model of its size; another size finds none.
+  const auto v = ScModulesVariant(slInLength);
+  TMainArray& array = *v->GetMainArray();
+  array.AddSubArray(std::make_unique<TSubArray>(&array));
+  TPVModule& plain = *array.SubArray(1)->PVModule;
+  TSubArray& second = *array.SubArray(2);
+  second.PVModule = std::make_unique<TPVModule>();
+  TPVModule& twin = *second.PVModule;
+  twin.LargApp = 1.0;
+  twin.LongApp = 1.7;
+  twin.SubModLayout = slTwinHalfCells;
+  for (auto [m, name] : {std::pair{&plain, "Plain"}, std::pair{&twin, "Twin"}}) {
+    if (!m->Commercial) m->Commercial = std::make_unique<TCommercial>();
+    m->Commercial->Model = name;
+  }
+  ASSERT_EQ(second.GetPVModSizeStr(), "Twin;1.000;1.700");
+  auto& s = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+  struct Case {
+    const char* text;
+    const TPVModule* module;
+    TErrorCode expected;
+  } const cases[] = {
+      {"Twin;1.000;1.700", &twin, ecNone},
+      {"twin ;1.000;1.700", &twin, ecNone},
+      {"Plain;1.000;1.700", &plain, eiSHD_YStrModY_LT_ModHeight},
+      {"Gone;1.000;1.700", &plain, eiSHD_YStrModY_LT_ModHeight},
+      {"Twin;1.100;1.700", nullptr, ecNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto t = Table(0, 0);
+    t->PVModSizeStr = c.text;
+    t->ModuleOrient = moPortrait;
+    t->DefModules = foModules;
+    t->DXStrMod = 1.0;
+    t->DYStrMod = 1.0;
+    auto& f = dynamic_cast<TShdField&>(s.AddObject(std::move(t)));
+    EXPECT_EQ(f.PVModuleField(), c.module);
+    EXPECT_EQ(s.VerifPartitionInStrings(eoDialog, &f).ErrCode, c.expected);
+  }
+}
+
 TEST(SceneChecks, PartitionSharedByTheFields) {
   struct Case {
     const char* name;

@@ -60,6 +60,9 @@ class TOrientationsWindow final : public TEditorToolWindow {
     fForm.BeforeChange = [this, &aScene] { fStep.Begin(SceneFields(aScene)); };
     fForm.SceneChanged = [this] { fStep.End(true); };
     fForm.ClearSelection = [this] { fCommands.Session().Select({}); };
+    // While the window is shown a dome and its back faces are chosen apart: each may hold an orientation of its
+    // own.
+    fForm.EnableDomePairSelection = [this](bool aOn) { fCommands.Session().Nodes.EnableDomePairSelection = aOn; };
     fForm.SelectObject = [this](TShdObject& aObj) {
       std::vector<TShdObject*> now = fCommands.Session().SelectedObjects();
       if (std::find(now.begin(), now.end(), &aObj) == now.end()) now.push_back(&aObj);
@@ -192,6 +195,21 @@ void RegisterShadingToolDialogs() {
   RegisterEditorToolDialog(tEditorToolDialog::Backtracking, MakerOf<TBacktrackingWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::PartialSystem, MakerOf<TPartialSystemWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, MakerOf<TObjectSelectionWindow>());
+  // The reference of the scene's rotation: one object of the scene, a dome's sides apart. Parts of buildings are
+  // not offered: the reference is found again among the scene's objects, and a part's azimuth is its building's.
+  SingleObjectPickerDialog() = [](TPerspectiveForm& aEditor, TShdObject* aFirst) -> TShdObject* {
+    TShdScene* scene = aEditor.WorkingScene();
+    if (scene == nullptr) return nullptr;
+    TShdObjectSelectionForm dlg(&aEditor, *scene, true);
+    dlg.DisplayColumns = dcId | dcPos;
+    dlg.AllowMultiSelect = false;
+    dlg.EnableDomePairSelection = false;
+    dlg.EnableChildSelection = false;
+    dlg.UpdateParentSelection = false;
+    if (aFirst != nullptr) dlg.SelectedObjects = {aFirst};
+    if (dlg.Execute() != mrOk || dlg.SelectedObjects.size() != 1) return nullptr;
+    return dlg.SelectedObjects.front();
+  };
 }
 
 }  // namespace tarvik::ui

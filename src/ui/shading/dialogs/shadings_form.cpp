@@ -1,6 +1,7 @@
 #include "ui/shading/dialogs/shadings_form.h"
 
 #include <array>
+#include <chrono>
 
 #include <QButtonGroup>
 #include <QColor>
@@ -483,7 +484,19 @@ void TShadingsForm::OnClickPerspective() {
     if (HasBit(before, foModLayout) && AllowedUse(tShdUse::ModLayout) == tShdUse::ModLayout)
       use = ShadingsWord(tShdUse::ModLayout, false, true);
     fScene.SimulShadings = use;
-    if (fScene.NOrientTables == 0) fScene.FindOrientInFields(false);
+    if (fScene.NOrientTables == 0) {
+      fScene.FindOrientInFields(false);
+      // The tables to come need the distances of the edited scene.
+      const auto steady = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      };
+      RecheckDistancesAfterEdit(
+          fScene, GlobalParams().GetVal(pi_ShdTablesMinSpacing, 0.02),
+          [this](const std::string& aQuestion) {
+            return UiMessages().Ask(this, QString::fromStdString(aQuestion), UiText("Warning", toCapital));
+          },
+          NowMs ? NowMs : std::function<double()>(steady));
+    }
   }
   // The editor's edits may touch the bound fields (the description) and the scene's content.
   Refresh();

@@ -85,6 +85,9 @@ class TShadingsForm : public TFormAnc {
   std::function<int(std::unique_ptr<TObjPV>& bRead)> ChooseScene;
   std::function<int(TShdScene& bScene)> SaveScene;
   std::function<void(TPrint& bPrint)> RunPreview;
+  // The time in milliseconds, which decides whether a long distance check may be switched off (unset: the
+  // steady clock).
+  std::function<double()> NowMs;
 
   // ---- The scene's files and its print ----
   // A stored scene read in place of the variant's (asked first over a scene that holds objects); Cancel of the

@@ -105,3 +105,29 @@ TShdCompatColumn SceneColumn(TShdScene& aScene) {
 }
 
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+tErrorRec RecheckDistancesAfterEdit(TShdScene& bScene, double aMinDistance,
+                                    const std::function<bool(const std::string& aQuestion)>& aAsk,
+                                    const std::function<double()>& aNowMs) {
+  using namespace shd_scene_bits;
+  const auto bit = [&bScene](int aBit) { return ((bScene.Calcul >> aBit) & 1u) != 0; };
+  const uint32_t passed = 1u << kDistancesOk;
+  if (bScene.NTables() < 200) {
+    bScene.Calcul &= ~passed;
+  } else if (bit(kDistancesOk) && !bit(kDistancesOff) && aAsk && aAsk(T("ShdSceneModifiedCheckDistances"))) {
+    bScene.Calcul &= ~passed;
+  }
+  const double start = aNowMs ? aNowMs() : 0.0;
+  double distMin = 0.0;
+  const tErrorRec r = bScene.VerifFieldsDistances(tErrOptions{eoDistFields}, aMinDistance, distMin);
+  const double took = aNowMs ? aNowMs() - start : 0.0;
+  // A failed check leaves the scene unpassed: on a scene where it is long, the user may do without it.
+  if (!bit(kDistancesOk) && !bit(kDistancesOff) && took > 1000.0 && aAsk &&
+      aAsk(r.EMessage + "\n\n" + T("ShdDistancesCheckIgnoreError")))
+    bScene.Calcul |= 1u << kDistancesOff;
+  return r;
+}
+
+}  // namespace tarvik::ui

@@ -25,6 +25,7 @@ tShdUse ShdUseOf(TShadingsMode aWord);
 
 #include "util/tags/enum_codes.h"
 #include "util/core/error_codes.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik {
 class TPlanCapteurs;
@@ -49,5 +50,14 @@ std::string TrackingKindText(TFieldType aKind);
 TShdCompatColumn PlaneColumn(const TPlanCapteurs& aPlane, const std::function<double(int)>& aModulesArea);
 // The scene: "Undefined" without a field; its trackers' kind; its orientations.
 TShdCompatColumn SceneColumn(TShdScene& aScene);
+
+// After the 3D editor, on a scene without factor tables: the distances between its fields and objects checked
+// again, which the tables need. A scene of fewer than 200 tables is always checked again; a larger one that passed
+// before only when the user says so (the check may be long). A check that fails after more than a second may be
+// switched off for the scene (its interpenetrations then allowed). aAsk shows a question and answers Yes; aNowMs
+// tells the time in milliseconds. The check's finding is returned (empty when it did not run).
+tErrorRec RecheckDistancesAfterEdit(TShdScene& bScene, double aMinDistance,
+                                    const std::function<bool(const std::string& aQuestion)>& aAsk,
+                                    const std::function<double()>& aNowMs);
 
 }  // namespace tarvik::ui

@@ -137,6 +137,31 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
         if (fPanels) fPanels->StoreVariables();
         UpdateGizmo();
       });
+  // Turning the whole scene: taken up, every object is chosen (the state rules keep the command on only while all
+  // are), the handles turn about the scene's origin and the panel of the typed azimuth opens; put down, it closes.
+  if (QAction* a = fForm.Action("RotateSceneAction")) {
+    QObject::connect(a, &QAction::triggered, this, [this, a] {
+      TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("RotateSceneCP"));
+      if (a->isChecked()) {
+        fSession->Nodes.SelectAll();
+        if (TGL3DRotateGizmo* g = fForm.RotateGizmo()) g->AzimuthRotationType = TAzimuthRotationType::artSceneOrigin;
+        fForm.RightPanel()->setCurrentIndex(1);
+        if (p != nullptr) p->SetCollapsed(false);
+      } else if (p != nullptr) {
+        p->SetCollapsed(true);
+      }
+      fSession->StoreToHistory();
+      fKnownSelection = fSession->Nodes.GetSelectionString();
+      fTrees->UpdateTreesSelections();
+      if (fPanels) fPanels->StoreVariables();
+      UpdateGizmo();
+    });
+    // Opening the panel by its header takes the command up.
+    if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("RotateSceneCP")))
+      p->OnToggled = [a](bool aCollapsed) {
+        if (!aCollapsed && a->isEnabled() && !a->isChecked()) a->trigger();
+      };
+  }
   // Drawing: the shape chosen starts a drawing; each drawing ended is one undo step and the next one starts.
   fDrawTool = fForm.AddTool(std::make_unique<TGLObjectDrawTool>(&fForm.View().ToolViewer(), &fForm.View().Tooltip()));
   fDrawTool->Visible = false;

@@ -31,6 +31,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 
@@ -540,8 +541,21 @@ void TToolPanelValues::BuildSceneRotation() {
   f->addRow(UiText("SceneRotRefObj", toCapital), fRotRefLabel);
   f->addRow(pick);
   QObject::connect(pick, &QPushButton::clicked, pick, [this, &ses] {
-    const std::vector<TShdObject*> sel = ses.SelectedObjects();
-    SetRotationReference(sel.empty() ? nullptr : sel.front());
+    std::vector<TShdObject*> sel = ses.SelectedObjects();
+    TShdObject* chosen = sel.empty() ? nullptr : sel.front();
+    // One object chosen in the scene's table, the first of the view's offered; without the table, that one.
+    if (const TSingleObjectPicker& picker = SingleObjectPickerDialog()) {
+      chosen = picker(fForm, chosen);
+      if (chosen == nullptr) return;
+      // Chosen among the objects selected, it leads them: the panels read the first.
+      if (auto it = std::find(sel.begin(), sel.end(), chosen); it != sel.end() && it != sel.begin()) {
+        std::rotate(sel.begin(), it, it + 1);
+        ses.Select(sel);
+        fForm.View().update();
+      }
+    }
+    SetRotationReference(chosen);
+    ses.StoreToHistory();
   });
   QLineEdit* az = NewEdit(p->Content(), "SceneRotNewAzimuthEdit");
   f->addRow(UiText("SceneRotNewAzimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
@@ -620,7 +634,20 @@ void TToolPanelValues::StoreVariables() {
   // The scene rotation's reference, gone with its object.
   if (fRotRefLabel != nullptr) {
     const TShdObject* ref = s.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
-    if (ref == nullptr) fRotateRefNo = 0;
+    // While the scene is being turned it always has a reference: the first object chosen, else the first drawn
+    // one (then chosen); none in an empty scene.
+    const QAction* turning = fForm.Action("RotateSceneAction");
+    if (ref == nullptr && turning != nullptr && turning->isChecked()) {
+      TGLShdScene& nodes = fForm.View().Nodes();
+      if (!sel.empty()) {
+        ref = sel.front();
+      } else if (!nodes.Children().empty()) {
+        TGLShdObject* first = nodes.Children().front().get();
+        nodes.SelectObject(first, ssShift);
+        ref = first->ParentObject();
+      }
+    }
+    fRotateRefNo = ref != nullptr ? ref->NoObjCreated : 0;
     fRotRefLabel->setText(ref != nullptr ? QString::fromStdString(ref->Comment) : QString());
     if (ref != nullptr) fSceneRotAzimuth = NormAngle(ref->DAzimut, 1);
   }

@@ -829,8 +829,14 @@ void TPerspectiveForm::OnExecute() {
   fMoveGizmo = AddTool(std::make_unique<TGL3DMoveGizmo>(&fView->ToolViewer(), &fView->Tooltip()), 0);
   fRotateGizmo = AddTool(std::make_unique<TGL3DRotateGizmo>(&fView->ToolViewer(), &fView->Tooltip()), 1);
   fMoveGizmo->Visible = fRotateGizmo->Visible = false;
-  for (const char* a : {"MoveObjectAction", "RotateObjectAction", "RotateSceneAction"})
+  for (const char* a : {"MoveObjectAction", "RotateObjectAction"})
     connect(Action(a), &QAction::toggled, this, [this] { UpdateUI(); });
+  // Taken up on a scene, the turn of the whole scene chooses every object first: the state rules keep it on only
+  // while all are. (A building's dialog chooses its parts itself.)
+  connect(Action("RotateSceneAction"), &QAction::toggled, this, [this](bool aOn) {
+    if (aOn && fShdScene && fObjetOmbrage == nullptr) fView->Nodes().SelectAll();
+    UpdateUI();
+  });
   fMeasureDistance = AddTool(std::make_unique<TGLMeasureDistanceTool>(&fView->ToolViewer(), &fView->Tooltip()));
   fMeasureAngle = AddTool(std::make_unique<TGLMeasureAngleTool>(&fView->ToolViewer(), &fView->Tooltip()));
   for (TGLMouseKeyboardHandlingTool* t : {static_cast<TGLMouseKeyboardHandlingTool*>(fRectLayer),

@@ -34,6 +34,11 @@ TImportReviewTool& ImportReviewDialog() {
   return dialog;
 }
 
+TSingleObjectPicker& SingleObjectPickerDialog() {
+  static TSingleObjectPicker dialog;
+  return dialog;
+}
+
 void TEditorToolWindow::Show() { Window().show(); }
 
 TEditorToolDialogs::~TEditorToolDialogs() { FreeAll(); }

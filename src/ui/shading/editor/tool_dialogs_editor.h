@@ -17,6 +17,7 @@
 class QWidget;
 
 namespace tarvik {
+class TShdObject;
 class TShdTrackerField;
 struct TImportFinishSettings;
 struct TModelImportResult;
@@ -61,6 +62,11 @@ TEditorModalTool& ThinObjectsToolDialog();
 using TImportReviewTool = std::function<int(QWidget* aParent, const TModelImportResult& aRead, const std::string& aFileExt,
                                             TShdTrackerField& bTemplate, TImportFinishSettings& bSettings)>;
 TImportReviewTool& ImportReviewDialog();
+// The choice of one object of the editor's scene in the object table (the reference of the scene's rotation),
+// aFirst offered as chosen: the object chosen, or none when the user cancels or chooses none. Unset, the first
+// object chosen in the view is taken.
+using TSingleObjectPicker = std::function<TShdObject*(TPerspectiveForm& aEditor, TShdObject* aFirst)>;
+TSingleObjectPicker& SingleObjectPickerDialog();
 
 // The kept tool dialogs of one editor window.
 class TEditorToolDialogs {
