@@ -267,6 +267,36 @@ TEST_F(WaterUseFormTest, OkOnTheCircuitKeepsTheLevelJustTyped) {
   }
 }
 
+// A well's drawdown must sink the level as it is pumped, as the run asks: OK refuses a drawdown of 0 and says so
+// by the field's name, on the circuit page; 1 m per m3/h typed is held as -1 and OK takes it.
+TEST_F(WaterUseFormTest, OkRefusesAWellWithoutTheDrawdownTheRunAsksFor) {
+  TSysteme& s = *Variant->Systeme;
+  const struct {
+    const char* Typed;
+    bool Closes;
+    double Held;  // m per m3/h
+  } cases[] = {{"0", false, 0}, {"1", true, -1}};
+  for (const auto& k : cases) {
+    s.PmpSystLayout = plWell, s.StaticDepth = -10, s.DynamicLowerLevel = -30, s.PumpDepth = -35, s.SpecDrawDown = -2;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    Type(kWuDrawDownId, QLatin1String(k.Typed));
+    EXPECT_DOUBLE_EQ(s.SpecDrawDown, k.Held) << k.Typed;
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    Told.clear();
+    QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(Dlg->isVisible(), !k.Closes) << k.Typed;
+    if (k.Closes) {
+      EXPECT_TRUE(Told.isEmpty()) << Told.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(Told.startsWith(UiText("SpecificDrawdown", toCapital))) << Told.toStdString();
+    EXPECT_TRUE(Told.contains(UiText("SpecDrawdownSBNeg"), Qt::CaseInsensitive)) << Told.toStdString();
+    EXPECT_EQ(Dlg->Pages()->currentWidget(), Dlg->CircuitPage());
+    Dlg->reject();
+  }
+}
+
 // Volumes and heads are never negative, the volumes at most 100,000 m3 a day: a value out of range is refused and
 // the needs keep theirs.
 TEST_F(WaterUseFormTest, VolumesAndHeadsOutOfRangeAreRefused) {

@@ -1177,6 +1177,15 @@ bool TWaterUseForm::CompleteNeeds() {
     Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
     return false;
   }
+  // A well's drawdown the run would refuse is refused here, on the circuit page with its field named.
+  if (fSystem != nullptr) {
+    if (const tErrorRec well = WellDrawdownCheck(*fSystem); well.NotEmpty()) {
+      fPages->setCurrentWidget(fCircuitTab);
+      Edit(kWuDrawDownId)->setFocus();
+      Tell(UiText("Error", toCapital), fLabels[kWuDrawDownId]->text() + QStringLiteral(": ") + RecordMessage(well));
+      return false;
+    }
+  }
   const tErrorRec check = n.VerifWaterUse(0, ecNone);
   if (check.NotEmpty() && !check.HasNoErrorOrWarning()) {
     Tell(UiText("Error", toCapital), RecordMessage(check));
