@@ -250,6 +250,7 @@ TEST_F(WaterUseFormTest, OkOnTheCircuitKeepsTheLevelJustTyped) {
   };
   for (const auto& k : cases) {
     s.PmpSystLayout = plWell, s.StaticDepth = -1.5 / kBarPerMeter, s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+    s.SpecDrawDown = -1;
     w.FlowModul = umYearly, w.FlowAn = 8;
     w.HeadModul = k.Modul, w.HeadAn = 1.5, w.HeadMois.fill(1.5);
     ASSERT_NO_FATAL_FAILURE(Show());
