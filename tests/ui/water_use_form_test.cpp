@@ -77,6 +77,26 @@ TEST(WaterCircuitRules, WellLevelsAndTankFollowWhatIsTyped) {
   EXPECT_NEAR(s.TankFullHeight, 10 / std::numbers::pi, 1e-12);
 }
 
+// A well's drawdown as the run judges it: not given, or not below 0, is refused whatever else the circuit lacks
+// (a level not given yet is its own message); a lake has none to give.
+TEST(WaterCircuitRules, AWellsDrawdownIsJudgedAsTheRunJudgesIt) {
+  const struct {
+    TPmpSystLayout Layout;
+    double Static, DrawDown;
+    TErrorCode Expected;
+  } cases[] = {
+      {plWell, -10, 0, efPHC_SpecDrawdownNeg},   {plWell, -10, 0.5, efPHC_SpecDrawdownNeg},
+      {plWell, -10, -9999, efPHC_DefSpecDrawdown}, {plWell, 0, 0, efPHC_SpecDrawdownNeg},
+      {plWell, -10, -1, ecNone},                  {plLake, -10, 0, ecNone},
+  };
+  for (const auto& k : cases) {
+    TSysteme s;
+    s.PmpSystLayout = k.Layout, s.StaticDepth = k.Static, s.SpecDrawDown = k.DrawDown;
+    s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+    EXPECT_EQ(WellDrawdownCheck(s).ErrCode, k.Expected) << k.Layout << " " << k.Static << " " << k.DrawDown;
+  }
+}
+
 TEST(WaterCircuitRules, TheCircuitCurveHasItsPartsAndLeavesTheSystemAlone) {
   TSysteme s;
   s.PmpSystLayout = plWell;
