@@ -19,8 +19,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
