@@ -13,7 +13,10 @@
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/component_registry.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik {
@@ -152,9 +155,50 @@ TEST(DatabaseLineFileName, TheComponentOfALineCarriesItsKindsExtensionOnce) {
     std::unique_ptr<TObjPV> obj;
     ASSERT_FALSE(CreateObjPVOfType(k.Kind, obj).HasFatalError());
     ASSERT_NE(obj, nullptr);
-    // The sample batteries give no weight, which their check asks for: the name is read before it.
+    // The name is read whatever the rest of the line holds.
     (void)obj->GetFromString(found);
     EXPECT_EQ(obj->NomF, k.Expected) << k.Model;
+  }
+}
+
+
+// Every component the sample battery, controller and pump databases offer reads from its line whole and passes the
+// check the run makes of it in a system: a user who chooses one from the lists can simulate with it.
+TEST_F(ModuleListTest, TheSampleStorageAndPumpLinesPassTheChecksOfARun) {
+  const struct {
+    tObjPVType Kind;
+    const char* Database;
+  } kinds[] = {{pvBattery, "BatteriesDB.csv"}, {pvRegulator, "ControllersDB.csv"}, {pvPump, "PumpsDB.csv"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.Database);
+    fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / k.Database, dir_ / "DataRO" / k.Database);
+    auto l = std::make_unique<TListeObjetsPV>(nullptr, 0, 0, k.Kind);
+    l->MessVide = false;
+    l->SetMask();
+    l->SetListe();
+    int lines = 0;
+    for (int i = 1; i <= l->NObjets; ++i) {
+      if (!l->isReadCSV(i)) continue;
+      ++lines;
+      std::unique_ptr<TObjPV> obj;
+      ASSERT_FALSE(CreateObjPVOfType(k.Kind, obj).HasFatalError());
+      const tErrorRec read = obj->GetFromString(l->ObjectStr(i));
+      // The universal battery and controllers take their values from the system they are put in: a line alone
+      // is not theirs to judge.
+      const auto* b0 = dynamic_cast<const TBattery*>(obj.get());
+      const auto* c0 = dynamic_cast<const TSAController*>(obj.get());
+      if ((b0 != nullptr && b0->IsUniversal()) || (c0 != nullptr && c0->IsUniversal())) continue;
+      EXPECT_FALSE(read.HasErrorOrWarning()) << l->NomFich(i) << ": " << ErrorCodeName(read.ErrCode, true) << " " << read.EMessage;
+      tErrorRec check;
+      if (auto* b = dynamic_cast<TBattery*>(obj.get())) check = b->VerifBattery({}, ecNone);
+      if (auto* c = dynamic_cast<TSAController*>(obj.get())) check = c->VerifController({}, ecNone, nullptr, false, 0, 0, 0, 0, 0);
+      if (auto* p = dynamic_cast<TPump*>(obj.get())) {
+        check = p->VerifPump(0, ecNone);
+        EXPECT_TRUE(p->isModelValid() && p->PumpModel != pmdNone) << l->NomFich(i);
+      }
+      EXPECT_FALSE(check.HasErrorOrWarning()) << l->NomFich(i) << ": " << ErrorCodeName(check.ErrCode, true) << " " << check.EMessage;
+    }
+    EXPECT_GT(lines, 0);
   }
 }
 

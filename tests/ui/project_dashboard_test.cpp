@@ -51,6 +51,8 @@
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
+#include "project/variant_checks/variant_checks.h"
+#include "ui/project/project_session.h"
 #include "base/databases/database_lists.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -184,6 +186,46 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
 // `tarvik-cli simulate --losses` prints for it, and the rear side's view-factor loss is a share of the ground's
 // reflection brought to the modules' area (over the rows' width / pitch, 2 / 5 m in the variant): it had been
 // taken on the ground's own level, 165.9 %.
+// The light of an area follows what its check says beyond the record's code: an area not in use shows nothing,
+// one defined without remark is lit though its record holds no code, a warning or an error shows as such.
+TEST(DashboardLights, TheLightOfAnAreaFollowsItsCheck) {
+  const auto rec = [](TErrorCode aCode, uint32_t aState) {
+    tErrorRec r;
+    r.ErrCode = aCode;
+    r.EState = aState;
+    return r;
+  };
+  const struct {
+    tErrorRec Rec;
+    tErrorSeverity Light;
+    const char* What;
+  } cases[] = {
+      {rec(ecNone, 0), esNone, "nothing said"},
+      {rec(ecNone, kStateLED), esWellDef, "defined, lit"},
+      {rec(ecNone, kStateNotSignificant | kStateLED), esNone, "lit but not in use"},
+      {rec(efORI_OrientNotDefined, kStateFatal), esFatal, "an error"},
+      {rec(ewSHT_EWAxis_LowAzimuth, kStateWarning | kStateLED), esWarning, "a warning"},
+      {rec(efORI_OrientNotDefined, kStateNotSignificant), esNone, "an error of an area not in use"},
+      {rec(efORI_OrientNotDefined, kStateNotSignificant | kStateFatal), esFatal, "an error kept for an area not in use"},
+      {rec(eiSIM_SimulDone, 0), esWellDef, "a note"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(AreaLightSeverity(k.Rec), k.Light) << k.What;
+}
+
+// The demo's orientation and array, both defined, light green on the dashboard; its module layout, without a
+// scene, stays grey.
+TEST_F(DashboardTest, TheDefinedOrientationAndArrayLightGreen) {
+  ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace())) << Told.join('\n').toStdString();
+  std::map<QString, std::string> colour;
+  for (const QLabel* light : Form().Lights()) {
+    const QString style = light->styleSheet();
+    colour[light->text().mid(2)] = style.mid(style.indexOf(QLatin1Char('#')), 7).toStdString();
+  }
+  EXPECT_EQ(colour[UiText("UiAreaEnIncid")], "#30a030");
+  EXPECT_EQ(colour[UiText("UiAreaMainArray")], "#30a030");
+  EXPECT_EQ(colour[UiText("UiAreaModuleLayout")], "#a0a0a0");
+}
+
 TEST_F(DashboardTest, TheLossTableShowsTheCommandLinesTreeAndTheRearSideOnTheModulesLevel) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("dashboard_losses"));
   const std::string prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();

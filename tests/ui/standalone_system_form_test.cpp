@@ -663,7 +663,7 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   // The module's own voltages at the design temperatures: 60 °C and -10 °C.
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60 °C)"))) << f.ModuleFigures()->text().toStdString();
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10 °C)")));
-  // The sample MPPT controller of 3.2 kW: 660 Wp is a ratio of 0.21, nothing clipped, green.
+  // The sample MPPT controller of 3.1 kW: 660 Wp is a ratio of 0.21, nothing clipped, green.
   ASSERT_NO_FATAL_FAILURE(
       tarvik_testing::Choose(Get<QComboBox>("ControllerManufComboB"), QStringLiteral("Sample Control")));
   QComboBox* controllers = Get<QComboBox>("ControllerComboB");
@@ -671,9 +671,10 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   ASSERT_GE(mppt, 0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(controllers, mppt));
   ASSERT_EQ(f.SubArray().NomFController, "Generic_MPPT_60A.RLT");
-  // The sample's converter of 3.2 kW, for a 48 V pack; its line gives no voltage window, none is shown.
+  // The sample's converter of 3.1 kW, for a 48 V pack, with its line's MPP window.
   const QString converter = Get<QLabel>("ControllerLabel")->text();
-  EXPECT_TRUE(converter.contains(QStringLiteral(": 3.20 kW")) && converter.contains(QStringLiteral(": 48 V")))
+  EXPECT_TRUE(converter.contains(QStringLiteral(": 3.10 kW")) && converter.contains(QStringLiteral(": 48 V")) &&
+              converter.contains(QStringLiteral(": 60-145 V")))
       << converter.toStdString();
   EXPECT_FALSE(converter.contains(QStringLiteral("-9999")));
   EXPECT_TRUE(f.SerieNeed()->text().startsWith(shouldBe + UiText("BetweenXAndY").section(QLatin1Char(' '), 0, 0)))
@@ -683,7 +684,7 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   EXPECT_TRUE(overload.contains(QStringLiteral(": 0.0 %")) && overload.contains(QStringLiteral(": 0.21")))
       << overload.toStdString();
   EXPECT_TRUE(f.OverloadLabel()->styleSheet().contains(QStringLiteral("#008000")));
-  // Ten strings, 6.6 kWp on the one 3.2 kW converter (a ratio of 2): clipped above some 500 W/m² on the plane,
+  // Ten strings, 6.6 kWp on the one 3.1 kW converter (a ratio of 2.1): clipped above some 500 W/m² on the plane,
   // a good tenth of the year's energy and more, red.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QStringLiteral("10")));
   ASSERT_EQ(f.SubArray().NInverter, 1);

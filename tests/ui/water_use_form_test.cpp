@@ -77,6 +77,26 @@ TEST(WaterCircuitRules, WellLevelsAndTankFollowWhatIsTyped) {
   EXPECT_NEAR(s.TankFullHeight, 10 / std::numbers::pi, 1e-12);
 }
 
+// A well's drawdown as the run judges it: not given, or not below 0, is refused whatever else the circuit lacks
+// (a level not given yet is its own message); a lake has none to give.
+TEST(WaterCircuitRules, AWellsDrawdownIsJudgedAsTheRunJudgesIt) {
+  const struct {
+    TPmpSystLayout Layout;
+    double Static, DrawDown;
+    TErrorCode Expected;
+  } cases[] = {
+      {plWell, -10, 0, efPHC_SpecDrawdownNeg},   {plWell, -10, 0.5, efPHC_SpecDrawdownNeg},
+      {plWell, -10, -9999, efPHC_DefSpecDrawdown}, {plWell, 0, 0, efPHC_SpecDrawdownNeg},
+      {plWell, -10, -1, ecNone},                  {plLake, -10, 0, ecNone},
+  };
+  for (const auto& k : cases) {
+    TSysteme s;
+    s.PmpSystLayout = k.Layout, s.StaticDepth = k.Static, s.SpecDrawDown = k.DrawDown;
+    s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+    EXPECT_EQ(WellDrawdownCheck(s).ErrCode, k.Expected) << k.Layout << " " << k.Static << " " << k.DrawDown;
+  }
+}
+
 TEST(WaterCircuitRules, TheCircuitCurveHasItsPartsAndLeavesTheSystemAlone) {
   TSysteme s;
   s.PmpSystLayout = plWell;
@@ -250,6 +270,7 @@ TEST_F(WaterUseFormTest, OkOnTheCircuitKeepsTheLevelJustTyped) {
   };
   for (const auto& k : cases) {
     s.PmpSystLayout = plWell, s.StaticDepth = -1.5 / kBarPerMeter, s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+    s.SpecDrawDown = -1;
     w.FlowModul = umYearly, w.FlowAn = 8;
     w.HeadModul = k.Modul, w.HeadAn = 1.5, w.HeadMois.fill(1.5);
     ASSERT_NO_FATAL_FAILURE(Show());
@@ -264,6 +285,36 @@ TEST_F(WaterUseFormTest, OkOnTheCircuitKeepsTheLevelJustTyped) {
     EXPECT_NEAR(s.StaticDepth, k.Level, 1e-9) << name;
     EXPECT_NEAR(w.HeadMoyAn(), k.Head, 1e-9) << name;
     if (Dlg->isVisible()) Dlg->reject();
+  }
+}
+
+// A well's drawdown must sink the level as it is pumped, as the run asks: OK refuses a drawdown of 0 and says so
+// by the field's name, on the circuit page; 1 m per m3/h typed is held as -1 and OK takes it.
+TEST_F(WaterUseFormTest, OkRefusesAWellWithoutTheDrawdownTheRunAsksFor) {
+  TSysteme& s = *Variant->Systeme;
+  const struct {
+    const char* Typed;
+    bool Closes;
+    double Held;  // m per m3/h
+  } cases[] = {{"0", false, 0}, {"1", true, -1}};
+  for (const auto& k : cases) {
+    s.PmpSystLayout = plWell, s.StaticDepth = -10, s.DynamicLowerLevel = -30, s.PumpDepth = -35, s.SpecDrawDown = -2;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    Type(kWuDrawDownId, QLatin1String(k.Typed));
+    EXPECT_DOUBLE_EQ(s.SpecDrawDown, k.Held) << k.Typed;
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    Told.clear();
+    QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(Dlg->isVisible(), !k.Closes) << k.Typed;
+    if (k.Closes) {
+      EXPECT_TRUE(Told.isEmpty()) << Told.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(Told.startsWith(UiText("SpecificDrawdown", toCapital))) << Told.toStdString();
+    EXPECT_TRUE(Told.contains(UiText("SpecDrawdownSBNeg"), Qt::CaseInsensitive)) << Told.toStdString();
+    EXPECT_EQ(Dlg->Pages()->currentWidget(), Dlg->CircuitPage());
+    Dlg->reject();
   }
 }
 

@@ -116,8 +116,25 @@ void WhenShown(std::function<void(T&)> aAct, bool* aDone = nullptr, int aTimeout
       else if (const auto again = self.lock()) QTimer::singleShot(20, [again] { (*again)(); });
       return;
     }
-    w->activateWindow();
-    (void)QTest::qWaitForWindowActive(w, 5000);
+    // The window is made the active one and the user waits until it stays so. On the offscreen platform a
+    // request to activate a window is delivered later, in turn: one made for a window of an earlier step (whose
+    // dialog opened this one) can still be on its way when this window shows, and would take the keys from it
+    // (the shortcuts of the windows below, such as Ctrl+A and Delete in the 3D editor, then act instead of the
+    // edits). The queue is emptied first, and the window asked again until it is still active after it.
+    QElapsedTimer settling;
+    settling.start();
+    for (int stable = 0; stable < 3 && settling.elapsed() < 20000;) {
+      QCoreApplication::processEvents();
+      if (QApplication::activeWindow() == w) {
+        ++stable;
+        QTest::qWait(10);
+      } else {
+        stable = 0;
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w, 1000);
+      }
+    }
+    if (QApplication::activeWindow() != w) ADD_FAILURE() << "the window never became the active one: " << typeid(T).name();
     std::fprintf(stderr, "walk: %s shown\n", typeid(T).name());
     aAct(*w);
     std::fprintf(stderr, "walk: %s done\n", typeid(T).name());
@@ -475,7 +492,7 @@ class WholeDesign : public ::testing::Test {
             EGrid = Named<QLabel>(aResults, "Prod")->text();
             EGridUnit = Named<QLabel>(aResults, "ProdULabel")->text();
             ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
-          });
+          }, nullptr, 120000);
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SimulationButton()));
           QTRY_VERIFY_WITH_TIMEOUT(!aDlg.isVisible() || Window->Session().HasResults(), 120000);
           if (aDlg.isVisible()) aDlg.reject();
@@ -623,6 +640,13 @@ TEST_F(WholeDesign, Grid100kWpInAmsterdam) {
   for (const QLabel* light : Form().Lights())
     EXPECT_FALSE(light->styleSheet().contains(QStringLiteral("#d03030"))) << light->text().toStdString() << ": "
                                                                            << Form().CheckLabel()->text().toStdString();
+  // The areas the walk defined light green: the orientation, the array, the horizon and the detailed losses.
+  for (const char* area : {"UiAreaEnIncid", "UiAreaMainArray", "UiAreaHorizon", "UiAreaLosses"}) {
+    QString style = QStringLiteral("no light");
+    for (const QLabel* light : Form().Lights())
+      if (light->text().endsWith(UiText(area))) style = light->styleSheet();
+    EXPECT_TRUE(style.contains(QStringLiteral("#30a030"))) << area << ": " << style.toStdString();
+  }
   EXPECT_TRUE(Form().RunButton()->isEnabled());
   EXPECT_NEAR(const_cast<TVCalcul&>(v).GetMainArray()->SoilingLoss, 0.02, 1e-9);
   ASSERT_NE(v.Horizon, nullptr);
@@ -967,8 +991,8 @@ class WholeDesignStandalone : public WholeDesign {
     }));
   }
   // The system: 5 % of loss of load and 4 days of autonomy on 48 V; the battery and PV power proposed are taken
-  // (the counts on their default boxes, the planned power the proposal), with the house's 2 V cells and 48 V controller
-  // kept.
+  // (the counts on their default boxes, the planned power the proposal), with 2 V cells chosen from the battery
+  // database's list and the house's 48 V controller kept.
   void StandaloneSystem() {
     ASSERT_NO_FATAL_FAILURE(Through<TSystemeBattForm>(Form().SystemButton(), [&](TSystemeBattForm& aDlg) {
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "EnterLOLEdit"), QStringLiteral("5")));
@@ -982,9 +1006,10 @@ class WholeDesignStandalone : public WholeDesign {
       EXPECT_LT(sys.PreSizingCapacity, 330) << aDlg.PresizingLabel()->text().toStdString();
       EXPECT_GT(sys.PreSizingPNomPV, 450) << aDlg.PresizingLabel()->text().toStdString();
       EXPECT_LT(sys.PreSizingPNomPV, 1400) << aDlg.PresizingLabel()->text().toStdString();
-      // Storage: the house's OPzS cells of 2 V and 500 Ah kept (the sample database's batteries give no weight,
-      // which the run's check asks for), the counts proposed.
+      // Storage: the database's OPzS cells of 2 V and 500 Ah chosen from the list, the counts proposed.
       ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spStorage).remove('&')));
+      ASSERT_NO_FATAL_FAILURE(ChooseContaining(Named<QComboBox>(aDlg, "BatManufComboB"), "Generic"));
+      ASSERT_NO_FATAL_FAILURE(ChooseContaining(Named<QComboBox>(aDlg, "BatterieComboB"), "Lead-acid OPzS 2V 500Ah"));
       for (const char* box : {"NBattSerieCheckB", "NBattParallCheckB"})
         if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && !b->isChecked()) {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
@@ -992,8 +1017,8 @@ class WholeDesignStandalone : public WholeDesign {
       // Sub-array: the planned power the pre-sizing proposes, the counts proposed.
       ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(spSubArray).remove('&')));
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
-      // The house's 48 V PWM controller kept: the sample database's MPPT controller gives no discharge current,
-      // which the run's check asks for.
+      // The house's 48 V PWM controller kept: the database's 3 kW MPPT controller is far too large for an array of
+      // some 0.7 kWp, which the run refuses.
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
       for (const char* box : {"NModSerieCheckB", "NModParallCheckB"})
         if (auto* b = Named<QCheckBox>(aDlg, box); b != nullptr && b->isEnabled() && !b->isChecked()) {
@@ -1024,6 +1049,7 @@ TEST_F(WholeDesignStandalone, HouseOnABatteryShowsItsLossOfLoad) {
     const TSubArray& sub = *Window->Session().Variant()->GetMainArray()->SubArray(1);
     ASSERT_NE(sub.Controller, nullptr);
     EXPECT_NE(sub.NomFController.find("PWM48V60A"), std::string::npos) << sub.NomFController;
+    EXPECT_EQ(sys.NomFBattery, "Generic_OPzS_500.BTR");
     // 330 W modules for the 0.45 to 1.4 kWp proposed.
     EXPECT_GE(sub.NModSerie * sub.NStringCh, 2);
     EXPECT_LE(sub.NModSerie * sub.NStringCh, 5);
@@ -1032,7 +1058,7 @@ TEST_F(WholeDesignStandalone, HouseOnABatteryShowsItsLossOfLoad) {
 
   // The load of the year is the typed day's 365 times: 715.4 kWh. What the user gets and what is missing make it up,
   // and the loss of load stays under the 5 % accepted: the pack and the array taken hold at least what the
-  // pre-sizing asked for (the house's 500 Ah cells over the 160 to 330 Ah proposed).
+  // pre-sizing asked for (the 500 Ah cells over the 160 to 330 Ah proposed).
   const double load = RunYearly("E_Load"), user = RunYearly("E_User"), missing = RunYearly("E_Miss");
   EXPECT_NEAR(load, 1.960 * 365, 1.0);
   EXPECT_NEAR(user + missing, load, 0.01 * load) << user << " + " << missing;
@@ -1076,14 +1102,17 @@ class WholeDesignPumping : public WholeDesignStandalone {
       EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.CircuitWarning()->text().toStdString();
     }));
   }
-  // The system: the pump kept, the PV power its pre-sizing proposes, the counts proposed.
+  // The system: the pump database's deep-well helical pump chosen, driven by an MPPT inverter for AC pumps; the
+  // PV power its pre-sizing proposes, the counts proposed.
   void PumpChosen() {
     ASSERT_NO_FATAL_FAILURE(Through<TSystemPumpingForm>(Form().SystemButton(), [&](TSystemPumpingForm& aDlg) {
-      // The village's 1 kW centrifugal pump kept: the sample database's deep-well pump lacks parameters the run
-      // asks for ("Invalid pump for the simulation").
       ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppPump).remove('&')));
-      EXPECT_TRUE(aDlg.PumpCombo()->currentText().contains(QStringLiteral("1"))) << aDlg.PumpCombo()->currentText().toStdString();
+      ASSERT_NO_FATAL_FAILURE(ChooseContaining(Named<QComboBox>(aDlg, "PumpManufComboB"), "Generic"));
+      ASSERT_NO_FATAL_FAILURE(ChooseContaining(aDlg.PumpCombo(), "Deep well helical"));
       ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Pages(), aDlg.Pages()->tabText(ppSubArray).remove('&')));
+      // The pump's AC motor takes the MPPT inverter mode, with the controller database's universal inverter.
+      EXPECT_TRUE(Named<QComboBox>(aDlg, "ControlModeComboB")->currentText().contains(QStringLiteral("AC")))
+          << Named<QComboBox>(aDlg, "ControlModeComboB")->currentText().toStdString();
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("ResizeBtn")));
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
@@ -1118,6 +1147,7 @@ TEST_F(WholeDesignPumping, AWellsDailyWaterPumpedAndMissing) {
     const TSysteme& sys = *Window->Session().Variant()->Systeme;
     EXPECT_EQ(sys.PmpSystLayout, plWell);
     EXPECT_NEAR(sys.StaticDepth, -10, 1e-9);
+    EXPECT_EQ(sys.NomFPump, "Generic_WellHelical_1500.PMP");
   }
   ASSERT_NO_FATAL_FAILURE(SimulateWater());
 
@@ -1303,12 +1333,6 @@ class WholeDesignSheds : public WholeDesign {
 // sum, so less than 7.4 % of the array's energy, and more than a fraction of a percent, the shade of a row taking
 // the whole of the landscape modules it reaches. The reopened project simulates as the command line does.
 TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the address checker the field dialog opened from the 3D editor's view is not made the active window in
-  // time offscreen, and the keys typed into it are lost (the walk then stops on the editor left open). The case runs
-  // in the Release build; the dialogs it passes through have their own sanitised tests.
-  GTEST_SKIP() << "the 3D editor's field dialog takes no keys under the address checker offscreen";
-#endif
   QElapsedTimer clock;
   clock.start();
   ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("AmsterdamSheds")));

@@ -76,6 +76,12 @@ tErrorRec TVariantChecks::VerifPVArray(tErrOptions aOptions, TErrorCode aErrCode
     else if (CheckRuns(aErrCodeBeg, efSAR_PVModuleSizesNotDef) && m != nullptr && m->ModuleAreaEff() < 0.01)
       r.SetError(efSAR_PVModuleSizesNotDef, aOptions);
   }
+  // An array whose sub-arrays all name their module is defined: its indicator is lit.
+  if (r.HasNoErrorOrWarning() && a->NSubArrays() > 0) {
+    bool named = true;
+    for (int i = 1; i <= a->NSubArrays(); ++i) named = named && !a->SubArray(i)->NomFPann.empty();
+    if (named) r.SetLEDOn();
+  }
   SetStateBySeverity(r);
   FlagsFromSeverity(*a, r);
   if (TSysteme* sys = fSource.System()) {

@@ -27,6 +27,7 @@
 #include "project/project/project_save_as.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant_checks/variant_checks.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -604,6 +605,17 @@ tErrorRec TProjectSession::CheckVariant() const {
   return fVariant->VerifVCalcul(tErrOptions{eoDialog}, ecNone);
 }
 
+tErrorSeverity AreaLightSeverity(const tErrorRec& aRec) {
+  // The area checks say more than the code of their record: an area not in use (its note not significant, its
+  // warning and error marks taken away) shows nothing, and a defined area without remark lights its indicator
+  // or gives a significant note, with no code at all.
+  const bool marked = (aRec.EState & (kStateWarning | kStateFatal)) != 0;
+  if ((aRec.EState & kStateNotSignificant) != 0 && !marked) return esNone;
+  if (aRec.HasErrorOrWarning()) return aRec.GetSeverity();
+  if (aRec.GetSeverity() >= esInfo || (aRec.EState & kStateLED) != 0) return esWellDef;
+  return esNone;
+}
+
 std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
   std::vector<TAreaStatus> out;
   if (!fVariant) return out;
@@ -613,7 +625,7 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
     const tErrorRec& r = fVariant->VEStatus[static_cast<size_t>(i)];
     std::string_view name = info.Name(i);
     if (name.starts_with(info.Prefix())) name.remove_prefix(info.Prefix().size());
-    out.push_back({std::string(name), static_cast<int>(r.GetSeverity()), r.EMessage});
+    out.push_back({std::string(name), static_cast<int>(AreaLightSeverity(r)), r.EMessage});
   }
   return out;
 }

@@ -40,12 +40,16 @@ struct TResultPlot {
 // waits while it works (the results window draws the values so far from there).
 using TSessionLive = std::function<void(TVarSimulList&, TSimulPlotSet&)>;
 
-// One input area of the variant and the state of its check (severity: tErrorSeverity).
+// One input area of the variant and the state of its check (severity: tErrorSeverity; esWellDef for an area
+// defined without remark, esNone for one not defined or not in use).
 struct TAreaStatus {
   std::string Area;
   int Severity = 0;
   std::string Message;
 };
+
+// The light of an area from its check's record.
+tErrorSeverity AreaLightSeverity(const tErrorRec& aRec);
 
 class TProjectSession {
  public:

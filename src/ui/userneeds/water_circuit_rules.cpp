@@ -33,6 +33,14 @@ void WellAfterEdit(TSysteme& bS, tWellEdit aEdit, double& bMaxFlowR) {
     bS.SpecDrawDown = (bS.DynamicLowerLevel - bS.StaticDepth) / bMaxFlowR;
 }
 
+tErrorRec WellDrawdownCheck(TSysteme& aSystem) {
+  if (aSystem.PmpSystLayout != plWell) return {};
+  // The circuit's check from the drawdown on: a level not given yet is the level's own message, not this one.
+  tErrorRec r = aSystem.VerifHydroCircuit({}, efPHC_DefStaticDepth);
+  if (r.ErrCode != efPHC_DefSpecDrawdown && r.ErrCode != efPHC_SpecDrawdownNeg) return {};
+  return r;
+}
+
 void LakePumpAfterEdit(TSysteme& bS, TPumpLayout aPump) {
   if (aPump == plDeepWell && bS.StaticDepth != kWaterUndefined && bS.PumpDepth > bS.StaticDepth)
     bS.PumpDepth = bS.StaticDepth - 2;

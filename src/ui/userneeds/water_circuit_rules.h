@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "components/content/report_content.h"
+#include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
@@ -33,6 +34,10 @@ int PumpSourceHelpTopic(TPmpSystLayout aLayout);
 enum class tWellEdit : uint8_t { weNone, weStaticDepth, weDrawDown, weMaxFlow, weLowerLevel, wePumpDepth };
 // bMaxFlowR: the well's maximum flow rate as the dialog shows it (m3/h).
 void WellAfterEdit(TSysteme& bSystem, tWellEdit aEdit, double& bMaxFlowR);
+
+// What the run says of a well's drawdown (not given, or not below 0: the level must sink as the well is pumped),
+// from the run's own check of the circuit; empty when the run takes it or the source is no well.
+tErrorRec WellDrawdownCheck(TSysteme& aSystem);
 
 // A lake's pump level typed: a submersible (deep-well) pump must stay under the water, so a level above the lake's
 // puts it 2 m below it. Nothing without a level or for another pump.

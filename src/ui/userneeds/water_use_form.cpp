@@ -1192,6 +1192,16 @@ bool TWaterUseForm::CompleteNeeds() {
 
 int TWaterUseForm::CanClose() {
   TUserNeeds& n = *fNeeds;
+  // A well's drawdown the run would refuse is refused here, on the circuit page with its field named (the needs
+  // alone, saved as a model, do not hold it).
+  if (fSystem != nullptr) {
+    if (const tErrorRec well = WellDrawdownCheck(*fSystem); well.NotEmpty()) {
+      fPages->setCurrentWidget(fCircuitTab);
+      Edit(kWuDrawDownId)->setFocus();
+      Tell(UiText("Error", toCapital), fLabels[kWuDrawDownId]->text() + QStringLiteral(": ") + RecordMessage(well));
+      return mrNone;
+    }
+  }
   if (!CompleteNeeds()) return mrNone;
   const TUserNeeds& atOpen = *fNeedsCopy->AtOpen();
   const bool systemChanged = fSystem != nullptr && fSystem->IsEqual(*fSystemCopy->AtOpen()) != 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,15 @@
 #include <string>
 
 #include "base/environment/app_version.h"
+#include "base/objects/obj_pv_types.h"
+#include "components/component_registry.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "project/array/sub_array.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/main_array.h"
+#include "project/system/system.h"
 #include "common/temp_folder.h"
 #include "meteo/import/import_conf.h"
 #include "meteo/meteo.h"
@@ -118,7 +128,8 @@ struct TDemoYear {
   std::shared_ptr<TProjet> Project = std::make_shared<TProjet>(false);
   std::unique_ptr<TVCalcul> Variant;
   TVariantRunSource Source;
-  explicit TDemoYear(const char* aFile) {
+  // aChange alters the variant as the user's dialogs would before the run (another component chosen...).
+  explicit TDemoYear(const char* aFile, const std::function<void(TVCalcul&)>& aChange = {}) {
     Project->LoadMeteoOnRead = false;
     TDOSStr in((kDemo / "Projects" / aFile).string(), dosRead);
     const tErrorRec read = Project->Read(in);
@@ -137,6 +148,11 @@ struct TDemoYear {
     auto meteo = std::make_unique<TMeteo>();
     EXPECT_EQ(meteo->ReadObjet((kDemo / "Meteo" / Project->NomFMeteo).string()), 0) << aFile;
     Variant->MeteoSimul = std::move(meteo);
+    if (aChange) aChange(*Variant);
+    if (::testing::Test::HasFatalFailure()) {
+      Variant.reset();
+      return;
+    }
     const tErrorRec prep = PrepareVariantRun(*Variant, Source);
     if (prep.HasFatalError()) {
       ADD_FAILURE() << aFile << ": " << prep.EMessage;
@@ -174,6 +190,77 @@ TEST(DemoOffGrid, PumpingVillageWaterOverTheYear) {
   // The village's needs: 30, 22, 15 and 22 m3 a day over seasons of 92, 91, 90 and 92 days, 8136 m3 a year.
   EXPECT_NEAR(used + miss, 30 * 92 + 22 * 91 + 15 * 90 + 22 * 92, 1.0);
   EXPECT_GT(used, 0.8 * (used + miss));
+}
+
+
+// The component of the sample database line naming aModel, read as the lists read it.
+template <class T>
+std::unique_ptr<T> DatabaseComponent(tObjPVType aKind, const char* aDatabase, const char* aModel) {
+  RegisterComponentClasses();
+  std::ifstream in(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / aDatabase);
+  std::string line, found;
+  while (found.empty() && std::getline(in, line))
+    if (line.find(std::string(";") + aModel + ";") != std::string::npos) found = line;
+  // A pump's record goes on over its curve lines.
+  while (aKind == pvPump && std::getline(in, line) && line.starts_with("PMP2_")) found += "\n" + line;
+  if (found.empty()) {
+    ADD_FAILURE() << aDatabase << " has no " << aModel;
+    return nullptr;
+  }
+  std::unique_ptr<TObjPV> obj;
+  if (CreateObjPVOfType(aKind, obj).HasFatalError() || dynamic_cast<T*>(obj.get()) == nullptr) {
+    ADD_FAILURE() << "no component of kind " << static_cast<int>(aKind);
+    return nullptr;
+  }
+  const tErrorRec read = obj->GetFromString(found);
+  EXPECT_FALSE(read.HasErrorOrWarning()) << aModel << ": " << read.EMessage;
+  return std::unique_ptr<T>(static_cast<T*>(obj.release()));
+}
+
+// The house's OPzS cells replaced by the sample database's of the same size, as the system dialog's list offers
+// them: the household's year runs with them, and the 24 cells of 500 Ah carry it as the demo's do.
+TEST(DemoOffGrid, TheHouseRunsOnTheDatabasesBattery) {
+  TDemoYear y(kDemoStandAloneProjectFile, [](TVCalcul& v) {
+    TSysteme& sys = *v.Systeme;
+    auto battery = DatabaseComponent<TBattery>(pvBattery, "BatteriesDB.csv", "Lead-acid OPzS 2V 500Ah");
+    ASSERT_NE(battery, nullptr);
+    battery->SetParentObj(&sys);
+    sys.NomFBattery = battery->NomF;
+    sys.Batterie = std::move(battery);
+    for (int i = 1; i <= v.GetMainArray()->NSubArrays(); ++i)
+      if (TSAController* c = sys.Controller(i); c != nullptr && c->BatterieReg != nullptr)
+        c->BatterieReg = static_cast<TBattery*>(sys.Batterie.get());
+  });
+  ASSERT_TRUE(y.Variant);
+  EXPECT_EQ(y.Variant->Systeme->NomFBattery, "Generic_OPzS_500.BTR");
+  const double load = y.Year(viE_Load, uikWh), user = y.Year(viE_User, uikWh), miss = y.Year(viE_Miss, uikWh);
+  EXPECT_NEAR(load, 1.476 * 365, 0.05);
+  EXPECT_NEAR(user + miss, load, 1e-3 * load);
+  EXPECT_NEAR(miss, 0.0, 0.01 * load);
+}
+
+// The village's pump replaced by the sample database's deep-well helical pump, its AC motor driven by the
+// database's MPPT inverter for pumps: the year's water is pumped.
+TEST(DemoOffGrid, TheVillagePumpsWithTheDatabasesDeepWellPump) {
+  TDemoYear y(kDemoPumpingProjectFile, [](TVCalcul& v) {
+    TSysteme& sys = *v.Systeme;
+    auto pump = DatabaseComponent<TPump>(pvPump, "PumpsDB.csv", "Deep well helical AC 1.5 kW");
+    ASSERT_NE(pump, nullptr);
+    EXPECT_TRUE(pump->isModelValid());
+    pump->SetParentObj(&sys);
+    sys.NomFPump = pump->NomF;
+    sys.Pump = std::move(pump);
+    TSubArray& sub = *v.GetMainArray()->SubArray(1);
+    auto inverter = DatabaseComponent<TPmpController>(pvRegulPumping, "PumpControllersDB.csv", "SPC-Inverter 5.5 kW");
+    ASSERT_NE(inverter, nullptr);
+    inverter->SetParentObj(&sub);
+    sub.NomFController = inverter->NomF;
+    sub.Controller = std::move(inverter);
+  });
+  ASSERT_TRUE(y.Variant);
+  const double used = y.Year(viW_Used, uiNone), miss = y.Year(viW_Miss, uiNone);
+  EXPECT_NEAR(used + miss, 30 * 92 + 22 * 91 + 15 * 90 + 22 * 92, 1.0);
+  EXPECT_GT(used, 0.2 * (used + miss));
 }
 
 }  // namespace
