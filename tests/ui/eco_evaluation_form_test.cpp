@@ -1345,6 +1345,39 @@ TEST_F(EcoEvaluationFormTest, ATariffPageTakesTheRoomOfWhatItShows) {
   EXPECT_LT(sale->minimumSizeHint().height(), 560);
 }
 
+// Every page, each tariff kind and each carbon sub-page, fits a 1366 x 768 laptop's screen whole, less a task bar
+// of 40 pixels and a title bar of 30: the window never needs to scroll there, its buttons below the pages.
+TEST_F(EcoEvaluationFormTest, EveryPageFitsASmallLaptopScreenWithoutScrolling) {
+  const QSize room(1366 - 10, 768 - 40 - 30);
+  enum class tTariff { Fixed, ByHourAndSeason, Imported };
+  for (const tTariff kind : {tTariff::Fixed, tTariff::ByHourAndSeason, tTariff::Imported}) {
+    Dlg = std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant);
+    ASSERT_TRUE(Dlg->ReadError().IsEmpty());
+    TEcoEvaluation& e = Dlg->Session().Eco();
+    for (bool consumption : {false, true}) {
+      if (kind == tTariff::Fixed) continue;
+      (consumption ? e.ConsumptionPriceType : e.SellingPriceType) = taVariable;
+      (consumption ? e.ConsumptionPriceCsv : e.SellingPriceCsv) = kind == tTariff::Imported;
+      (consumption ? e.ConsumptionPriceHourlyPeak : e.SellingPriceHourlyPeak) = kind == tTariff::ByHourAndSeason;
+      (consumption ? e.ConsumptionPriceSeasonal : e.SellingPriceSeasonal) = kind == tTariff::ByHourAndSeason;
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    for (int page = 0; page < Dlg->Pages()->count(); ++page) {
+      Dlg->Pages()->setCurrentIndex(page);
+      const int subPages = page == static_cast<int>(tEcoPage::Carbon) ? Dlg->CarbonPages()->count() : 1;
+      for (int sub = 0; sub < subPages; ++sub) {
+        if (subPages > 1) Dlg->CarbonPages()->setCurrentIndex(sub);
+        QApplication::processEvents();
+        const QSize least = Dlg->minimumSizeHint();
+        EXPECT_LE(least.height(), room.height()) << "tariff " << static_cast<int>(kind) << ", page " << page << "." << sub;
+        EXPECT_LE(least.width(), room.width()) << "tariff " << static_cast<int>(kind) << ", page " << page << "." << sub;
+      }
+    }
+    Hook.AnswerNext(true);
+    Dlg->reject();
+  }
+}
+
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));

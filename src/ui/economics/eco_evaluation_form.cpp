@@ -269,7 +269,9 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   // The carbon balance is that of the energy a grid system injects.
   fPages->setTabVisible(static_cast<int>(tEcoPage::Carbon), kind == stGrid || kind == stDCGrid);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
-  resize(1160, 700);
+  // Room for the yearly table of a project's usual life where the screen has it; a small screen's work area
+  // takes the window down to its pages' least height, which fits there.
+  resize(1160, 900);
 }
 
 TEcoEvaluationForm::~TEcoEvaluationForm() = default;
@@ -397,7 +399,11 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* pg = new QGridLayout(period);
   AddEditRow(pg, 0, {"ProjectLifeTime", toCapital}, "Years", QStringLiteral("ProjectLifeEdit"), 5);
   AddEditRow(pg, 1, {"StartYear", toCapital}, {}, QStringLiteral("YearDebEdit"), 5);
-  left->addWidget(period);
+  pg->setRowStretch(2, 1);
+  // The period beside the expenses on one row: the page fits below the summaries of a small screen.
+  auto* top = new QHBoxLayout;
+  top->addWidget(period);
+  left->addLayout(top);
   fVariationsBox = new QGroupBox(page);
   fVariationsBox->setObjectName(QStringLiteral("ProjectedVariationsGroupB"));
   SetCaption(fVariationsBox, {"ProjectedVariations", toCapital});
@@ -429,7 +435,7 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   AddEditRow(eg, 0, {"Dividends", toCapital}, perYear, QStringLiteral("DividendRateEdit"), 6);
   AddEditRow(eg, 1, {"IncomeTax", toCapital}, perYear, QStringLiteral("IncomeTaxEdit"), 6);
   AddEditRow(eg, 2, {"OtherIncomeTax", toCapital}, perYear, QStringLiteral("IncomeTax2Edit"), 6);
-  left->addWidget(expenses);
+  top->addWidget(expenses);
   auto* deprec = new QGroupBox(page);
   SetCaption(deprec, {"Depreciation", toCapital});
   auto* dl = new QVBoxLayout(deprec);
