@@ -4,6 +4,7 @@
 // The rules of the rows, the duration texts and the results file's name are checked without a window.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -68,6 +69,9 @@ TEST(OptimizationRules, RowsDurationsAndResultsFile) {
                              {863999999, "9 " + T("Days")},             {864000000, "> 10 " + T("Days")}};
   for (const TCase& c : durations) EXPECT_EQ(ScanDurationText(c.Ms), c.Text) << c.Ms;
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "My scan.b"), "Proj_VC0_My_scan.b_Results_0000.csv");
+  // A title with a folder's separator or a character no file name holds stays within the results' folder.
+  EXPECT_EQ(ScanResultsFileName("Proj.VC0", "../up/a:b*c?"), "Proj_VC0_.._up_a_b_c__Results_0000.csv");
+  EXPECT_EQ(ScanResultsFileName("Proj.VC0", "tilt\\\"1\"<2>|\t"), "Proj_VC0_tilt__1__2____Results_0000.csv");
 }
 
 // The pinned value typed: the nearest of the scan's values, the first on a tie; shown with at most 6 decimals.
@@ -151,6 +155,34 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(saved, 1);
+}
+
+// A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and
+// the user is told the file is missing rather than only that the scan finished.
+TEST(OptimizationForm, AResultsFileNotWrittenIsSaid) {
+  tarvik_testing::EnsureUiApp();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_unwritable"));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("optimization_unwritable_admin")));
+  window.ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  TVCalcul* variant = window.Session().Variant();
+  ASSERT_NE(variant, nullptr);
+  test::TTempFolder folder;
+  const std::string plain = folder.File("plain");
+  { std::ofstream(plain) << "x"; }
+  tarvik_testing::TMessageHook hook;
+  TOptimizationToolForm dlg(window.ProjectForm(), *variant, plain + "/scans");
+  dlg.Threads = 1;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  Choose(dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB")), QStringLiteral("Tilt"));
+  Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1StepEdit")), QStringLiteral("1"));
+  Press(dlg, QStringLiteral("RunBitBtn"));
+  ASSERT_EQ(dlg.Scans().size(), 1u);
+  EXPECT_EQ(dlg.Scans()[0].Results.size(), 1u);
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
+  EXPECT_TRUE(hook.Messages().back().Text.contains(QString::fromStdString(dlg.Scans()[0].ResultFilename)))
+      << hook.Messages().back().Text.toStdString();
 }
 
 // A scan made by hand: the parameters' ranges, every step's grid injection from aEGrid, its results file written

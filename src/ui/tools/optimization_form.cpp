@@ -800,7 +800,9 @@ void TOptimizationToolForm::OnRun() {
   scan.ParameterSet = fEditSet;
   scan.Results = std::move(steps);
   scan.HasResults = true;
-  (void)scan.SaveResults(fFolder);
+  // Kept all the same (its results are shown), the scan's file not written is said: it will be missing later.
+  if (const tErrorRec saved = scan.SaveResults(fFolder); saved.HasFatalError())
+    Tell(OptQ(T("UiImportFileNotWritten", {scan.ResultFilename, saved.EMessage})), mtWarning);
   // The plot reads the shown scan's steps in place: let it go before the list may move them.
   ReleasePlot();
   fScans.push_back(std::move(scan));

@@ -1,5 +1,7 @@
 #include "ui/tools/optimization_rules.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +42,10 @@ std::string ScanResultsFileName(const std::string& aVariantFile, const std::stri
   std::string name = aVariantFile + "_" + aTitle;
   if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
   if (const size_t blank = name.find(' '); blank != std::string::npos) name[blank] = '_';
+  // A title is the user's free text: what a file name cannot hold (a folder's separator above all, which would
+  // send the file elsewhere or cut the name to its tail) becomes "_".
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 32 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
   return name + "_Results_0000.csv";
 }
 

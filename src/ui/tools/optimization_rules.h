@@ -21,7 +21,8 @@ std::array<std::vector<tParIdent>, 3> ScanRowChoices(const std::vector<tParIdent
 // A duration in milliseconds as the estimates show it: "999 ms", "1 s", "59 min", "23 hours", "9 days", "> 10 days".
 std::string ScanDurationText(uint64_t aMilliseconds);
 // The results file of a new scan: the variant's file name, "_", the title, the first "." and the first blank of
-// that text made "_", then "_Results_0000.csv".
+// that text made "_", and every character a file name cannot hold ("/", "\\", ":", "*", "?", quotes, "<", ">", "|",
+// control characters), then "_Results_0000.csv".
 std::string ScanResultsFileName(const std::string& aVariantFile, const std::string& aTitle);
 // The yearly results every scan keeps, in their order and units.
 std::vector<TVarSpec> ScanResultVars();
