@@ -243,6 +243,14 @@ TEST_F(BatchSimulFormTest, TheResultVariablesOfAResultsFileAreTakenInTheirOrder)
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_FALSE(hook.Messages()[0].Text.isEmpty());
   EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  // A file of the name that holds no table of results is said, and the choice made stays.
+  chosen = QString::fromStdString(Folder.File("Junk_BatchResults_0.CSV"));
+  { std::ofstream(chosen.toStdString(), std::ios::binary) << "not;a table\r\nof;results\r\n"; }
+  Press(dlg, QStringLiteral("CopyResultVarBtn"));
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  EXPECT_TRUE(hook.Messages()[1].Text.contains(chosen)) << hook.Messages()[1].Text.toStdString();
+  EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  EXPECT_EQ(dlg.Batch().GetResultVars(), (TVarIdentSet{viE_Grid, viGlobHor}));
   Press(dlg, QStringLiteral("CancelBtn"));
 }
 

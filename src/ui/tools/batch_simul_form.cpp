@@ -572,7 +572,14 @@ void TBatchSimulForm::OnCopyResultVars() {
     return;
   }
   TBatchParametersTable table;
-  (void)table.LoadFromFile(path, nullptr, true);
+  // A file that cannot be read, or that has no result column, leaves the user's choice as it was.
+  if (const tErrorRec loaded = table.LoadFromFile(path, nullptr, true);
+      loaded.HasFatalError() || table.ResultVars().empty()) {
+    Tell(loaded.HasFatalError() ? BatchQ(loaded.EMessage)
+                                : UiText("UiBatchNoResultVarsInFile").replace(QStringLiteral("{1}"), chosen),
+         mtWarning);
+    return;
+  }
   fSelector->SetSelection(table.ResultVars());
   fBatch.SetResultVars(fSelector->GetVarIdents());
 }
