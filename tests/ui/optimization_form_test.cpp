@@ -88,6 +88,21 @@ TEST(OptimizationRules, NearestValueAndItsText) {
   EXPECT_EQ(SpinTrackText(1.25e-7), "0");
   EXPECT_DOUBLE_EQ(SpinTrackRead("abc"), -9999.0);
   EXPECT_DOUBLE_EQ(SpinTrackRead("26"), 26.0);
+  // The keys a picked value's edit lets in, its text and caret before each.
+  struct KeyCase {
+    char Key;
+    const char* Text;
+    int Caret;
+    char Decimal;
+    bool Accepted;
+  } const keys[] = {{'7', "12", 2, '.', true},   {'.', "12", 2, '.', true},  {'.', "1.2", 3, '.', false},
+                    {',', "12", 2, '.', false},  {',', "12", 1, ',', true},  {'.', "1,2", 3, ',', false},
+                    {'-', "12", 0, '.', true},   {'-', "12", 1, '.', false}, {'-', "-12", 0, '.', false},
+                    {'-', "", 0, '.', true},     {'a', "", 0, '.', false},   {'e', "1", 1, '.', false},
+                    {' ', "1", 1, '.', false},   {'+', "", 0, '.', false}};
+  for (const KeyCase& k : keys)
+    EXPECT_EQ(SpinTrackKeyAccepted(k.Key, k.Text, k.Caret, k.Decimal), k.Accepted)
+        << "'" << k.Key << "' into \"" << k.Text << "\" at " << k.Caret;
 }
 
 TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
@@ -288,8 +303,13 @@ TEST_F(OptimizationViewer, ACurveOfThreeTiltsThenAGridSlicedByTheUser) {
   EXPECT_DOUBLE_EQ(best.Y, -20);
   EXPECT_DOUBLE_EQ(best.Value, 325);
   EXPECT_EQ(Painted().LastGrid.Cells.size(), 6u);  // 3 x 2: the 1 m steps left out
-  // The user types 1.4 m and leaves the edit: the nearest value, 1 m, and the other slice with its best elsewhere.
-  Type(Find<QLineEdit>("NDPar1Edit"), QStringLiteral("1.4"));
+  // The user types 1.4 m (the letters, the "-" after the first character and the second point are refused) and
+  // presses Enter: the nearest value, 1 m, and the other slice with its best elsewhere.
+  auto* pinned = Find<QLineEdit>("NDPar1Edit");
+  pinned->setFocus();
+  tarvik_testing::RetypeEdit(pinned, QStringLiteral("1a-.x.4"));
+  EXPECT_EQ(pinned->text(), QStringLiteral("1.4"));
+  QTest::keyClick(pinned, Qt::Key_Return);
   EXPECT_EQ(Find<QLineEdit>("NDPar1Edit")->text(), QStringLiteral("1"));
   best = Painted().LastGrid.Max;
   EXPECT_DOUBLE_EQ(best.X, 30);

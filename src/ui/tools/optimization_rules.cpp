@@ -1,10 +1,10 @@
 #include "ui/tools/optimization_rules.h"
 
-#include <string_view>
-
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -94,5 +94,17 @@ int NearestIndex(double aX, const std::vector<double>& aValues) {
 std::string SpinTrackText(double aValue) { return ReStrCompact(aValue, 6); }
 
 double SpinTrackRead(const std::string& aText) { return ValRFormat(aText) ? ValR(aText) : -9999.0; }
+
+char SpinTrackDecimal() {
+  const TGlobalVars& gv = ThreadGlobalVars();
+  return gv.DecCarW ? gv.DecCar : '.';
+}
+
+bool SpinTrackKeyAccepted(char aKey, const std::string& aText, int aCaret, char aDecimal) {
+  if (aKey >= '0' && aKey <= '9') return true;
+  if (aKey == aDecimal) return aText.find(aDecimal) == std::string::npos;
+  if (aKey == '-') return aCaret == 0 && aText.find('-') == std::string::npos;
+  return false;
+}
 
 }  // namespace tarvik::ui

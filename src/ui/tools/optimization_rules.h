@@ -46,5 +46,10 @@ int NearestIndex(double aX, const std::vector<double>& aValues);
 std::string SpinTrackText(double aValue);
 // A typed value: the number, or the program's undefined value -9999 for a text that is none.
 double SpinTrackRead(const std::string& aText);
+// The decimal character the picked values are written with (the number format's).
+char SpinTrackDecimal();
+// Whether a character typed into a picked value's edit is let in: digits, the decimal character aDecimal once, "-"
+// once and only at the start (aCaret 0); aText is the edit's text before it.
+bool SpinTrackKeyAccepted(char aKey, const std::string& aText, int aCaret, char aDecimal);
 
 }  // namespace tarvik::ui
