@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
+
 #include "common/temp_folder.h"
 #include "project/batch/batch_simul.h"
 #include "project/batch/batch_table.h"
@@ -51,6 +53,8 @@ class BatchSimulFormTest : public ::testing::Test {
     ASSERT_NE(Variant, nullptr);
     // The simulation dialog that opens the batch has made the variant's variables.
     PrepareVariantForSimulation(*Variant);
+    // No result variables of an earlier batch in the preferences.
+    if (InitVar) InitVar->BatchTabVal.clear();
   }
   template <class T>
   static T* Find(QWidget& aDlg, const char* aName) {
@@ -75,8 +79,9 @@ TEST_F(BatchSimulFormTest, OkWritesTheParameterFileOfTheTickedParametersAndKeeps
   {
     TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-    // Batch mode is proposed at every opening.
+    // Batch mode is proposed at every opening; F1 gives the batch's help topic.
     EXPECT_TRUE(Find<QCheckBox>(dlg, "BatchActivateCheckB")->isChecked());
+    EXPECT_EQ(dlg.HelpScreen(), 57);
     // The demo's fixed plane: its tilt and azimuth are offered, the sheds' and trackers' parameters are not.
     ToPage(dlg, 1, 1);
     QCheckBox* tilt = Find<QCheckBox>(dlg, "FixedTiltCheckB");
@@ -110,6 +115,15 @@ TEST_F(BatchSimulFormTest, OkWritesTheParameterFileOfTheTickedParametersAndKeeps
   EXPECT_EQ(kept.ParamsFileName, written);
   EXPECT_FALSE(kept.GetResultVars().empty());
   EXPECT_TRUE(Variant->isBatchDefined());
+  // The variables chosen are kept in the preferences: a variant without a batch of its own is proposed them.
+  ASSERT_NE(InitVar, nullptr);
+  EXPECT_EQ(InitVar->BatchTabVal, kept.ResultVarsPrefText());
+  Variant->BatchSimul = TOpaqueBlock{};
+  TBatchSimulForm next(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(next));
+  EXPECT_EQ(next.Batch().GetResultVars(), kept.GetResultVars());
+  EXPECT_EQ(next.Selector().GetVarIdents(), kept.GetResultVars());
+  Press(next, QStringLiteral("CancelBtn"));
 }
 
 // Hourly files of every run asked of a variant without an output file definition: OK says so and opens the

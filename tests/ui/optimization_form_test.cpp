@@ -118,6 +118,7 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   TOptimizationToolForm dlg(window.ProjectForm(), *variant, folder.Dir());
   dlg.Threads = 2;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.HelpScreen(), 730);
   auto* row1 = dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB"));
   Choose(row1, QStringLiteral("Tilt"));
   // Chosen in row 1, the tilt is no longer offered in row 2.

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
@@ -446,6 +447,8 @@ void TBatchSimulForm::OnExecute() {
     fBatch.ParamsFileName = fFiles->FreeName(fBatch.ParamsFileName);
   }
   if (fVariant.VarList) fSelector->InitializeTree(*fVariant.VarList);
+  // A batch without result variables yet proposes those the user chose for the last one.
+  if (fBatch.GetResultVars().empty() && InitVar) fBatch.TakeResultVarsPrefText(InitVar->BatchTabVal);
   fSelector->SetSelection(fBatch.GetResultVars());
   if (fBatch.GetEnergyUnits() == uiNone) fBatch.SetEnergyUnits(fVariant.SuggestedEnergyUnits());
   if (fBatch.GetIrradUnits() == uiNone) fBatch.SetIrradUnits(uikWh_m2);
@@ -592,6 +595,7 @@ int TBatchSimulForm::CanClose() {
     return mrNone;
   }
   fBatch.SetResultVars(vars);
+  if (InitVar) InitVar->BatchTabVal = fBatch.ResultVarsPrefText();
   if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
     // The runs' hourly files follow the variant's output file definition: it is made here, and the batch is
     // kept only once it exists.
