@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QLabel>
 #include <QTimer>
 #include <QTabWidget>
 
@@ -265,6 +266,19 @@ TEST_F(BatchSimulFormTest, TheResultVariablesOfAResultsFileAreTakenInTheirOrder)
   EXPECT_TRUE(hook.Messages()[1].Text.contains(chosen)) << hook.Messages()[1].Text.toStdString();
   EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
   EXPECT_EQ(dlg.Batch().GetResultVars(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  Press(dlg, QStringLiteral("CancelBtn"));
+}
+
+// A batch folder deep in the disk is shown cut in its middle, whole in its tip: the window keeps a laptop's width.
+TEST_F(BatchSimulFormTest, ALongBatchFolderIsCutAndTheWindowStaysNarrow) {
+  std::string deep = Folder.Dir();
+  for (int k = 0; k < 12; ++k) deep += "/a_rather_long_folder_name_" + std::to_string(k);
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, deep);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* label = Find<QLabel>(dlg, "FilesStoredVLabel");
+  EXPECT_EQ(label->toolTip(), QString::fromStdString(deep));
+  EXPECT_LT(label->text().size(), static_cast<qsizetype>(deep.size()));
+  EXPECT_LE(dlg.minimumSizeHint().width(), 1356);
   Press(dlg, QStringLiteral("CancelBtn"));
 }
 

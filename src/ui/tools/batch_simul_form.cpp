@@ -34,6 +34,7 @@
 #include "project/batch/batch_table.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/path_label.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_messages.h"
@@ -137,7 +138,7 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   params->setObjectName(QStringLiteral("InputParamsFileGroupB"));
   SetCaption(params, "BatchParAndVar");
   auto* g = new QGridLayout(params);
-  fFolderLabel = new QLabel(params);
+  fFolderLabel = new TPathLabel(params);
   fFolderLabel->setObjectName(QStringLiteral("FilesStoredVLabel"));
   fFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   AddRow(g, 0, "BatchFilesStoredIn", fFolderLabel, {}, QStringLiteral("FilesStoredVLabel"));
@@ -466,8 +467,7 @@ void TBatchSimulForm::OnExecute() {
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kBatchIrradDefId, Named<QCheckBox>(QStringLiteral("IrradUnitsDefaultCheckB")),
       [this] { return fBatch.GetIrradUnits() == uikWh_m2; }, [this](bool) { fBatch.SetIrradUnits(uikWh_m2); }));
-  fFolderLabel->setText(BatchQ(fFolder));
-  fFolderLabel->setToolTip(BatchQ(fFolder));
+  fFolderLabel->SetCaptionHint(BatchQ(fFolder));
   fNoSepar = BatchSeparatorChoice(fBatch.StoredSeparator());
   ApplyLayout();
   c.OnVariableChanged = [this] { Refresh(); };
