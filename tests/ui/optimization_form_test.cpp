@@ -68,6 +68,12 @@ TEST(OptimizationRules, RowsDurationsAndResultsFile) {
                              {3599999, "59 " + TUnits::UName(uiMin)},   {86399999, "23 " + T("Hours")},
                              {863999999, "9 " + T("Days")},             {864000000, "> 10 " + T("Days")}};
   for (const TCase& c : durations) EXPECT_EQ(ScanDurationText(c.Ms), c.Text) << c.Ms;
+  // The time left: 3 of 10 steps done in 9 s leaves 7 x 3 s; none done, 10 x the last simulation's 2 s.
+  const struct {
+    uint64_t Elapsed, Done, Count, Sim, Left;
+  } left[] = {{9000, 3, 10, 0, 21000}, {0, 0, 10, 2000, 20000}, {5000, 4, 4, 0, 0}, {1, 1, UINT64_MAX, 0, UINT64_MAX - 1},
+              {1000, 1, UINT64_MAX, 0, UINT64_MAX}};
+  for (const auto& c : left) EXPECT_EQ(ScanTimeLeftMs(c.Elapsed, c.Done, c.Count, c.Sim), c.Left) << c.Done << "/" << c.Count;
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "My scan.b"), "Proj_VC0_My_scan.b_Results_0000.csv");
   // A title with a folder's separator or a character no file name holds stays within the results' folder.
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "../up/a:b*c?"), "Proj_VC0_.._up_a_b_c__Results_0000.csv");

@@ -38,6 +38,12 @@ std::string ScanDurationText(uint64_t aMs) {
   return "> 10 " + T("Days");
 }
 
+uint64_t ScanTimeLeftMs(uint64_t aElapsedMs, uint64_t aDone, uint64_t aCount, uint64_t aSimDurationMs) {
+  const uint64_t left = aCount > aDone ? aCount - aDone : 0;
+  const uint64_t perStep = aDone > 0 ? aElapsedMs / aDone : aSimDurationMs;
+  return perStep != 0 && left > UINT64_MAX / perStep ? UINT64_MAX : perStep * left;
+}
+
 std::string ScanResultsFileName(const std::string& aVariantFile, const std::string& aTitle) {
   std::string name = aVariantFile + "_" + aTitle;
   if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
