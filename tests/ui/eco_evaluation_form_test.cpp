@@ -1376,6 +1376,20 @@ TEST_F(EcoEvaluationFormTest, EveryPageFitsASmallLaptopScreenWithoutScrolling) {
     Hook.AnswerNext(true);
     Dlg->reject();
   }
+  // The stand-alone and pumping systems' summaries, each page of theirs.
+  for (const char* project : {"Greensboro_StandAlone.PRJ", "Greensboro_Pumping.PRJ"}) {
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(project)))) << project;
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr) << project;
+    ASSERT_NO_FATAL_FAILURE(Open()) << project;
+    for (int page = 0; page < Dlg->Pages()->count(); ++page) {
+      GoTo(static_cast<tEcoPage>(page));
+      EXPECT_LE(Dlg->minimumSizeHint().height(), room.height()) << project << ", page " << page;
+      EXPECT_LE(Dlg->minimumSizeHint().width(), room.width()) << project << ", page " << page;
+    }
+    tarvik_testing::Press(CancelButton());
+    Dlg.reset();
+  }
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

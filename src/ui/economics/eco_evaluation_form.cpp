@@ -178,6 +178,8 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   sys->setObjectName(QStringLiteral("SystemGroupB"));
   SetCaption(sys, {"SystemSummary", toCapital});
   auto* sysGrid = new QGridLayout(sys);
+  // The summaries only show figures: tight rows, so that the pages below keep their room on a small screen.
+  sysGrid->setVerticalSpacing(2);
   fProjectV = new QLabel(sys);
   fProjectV->setObjectName(QStringLiteral("ProjectVLabel"));
   fPNomV = new QLabel(sys);
@@ -205,6 +207,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fFinSummary->setObjectName(QStringLiteral("FinancialSummaryGroupB"));
   SetCaption(fFinSummary, {"FinancialSummary", toCapital});
   auto* fin = new QGridLayout(fFinSummary);
+  fin->setVerticalSpacing(2);
   const auto finRow = [&](int aRow, const char* aKey, const char* aName, QLabel*& bValue, QLabel*& bUnit) {
     bValue = AddRow(fin, aRow, {aKey, toCapital}, ValueLabel(fFinSummary, aName), TRowUnit::Later(),
                     QLatin1String(aName));
@@ -220,6 +223,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fWaterSummary->setObjectName(QStringLiteral("WaterCostGroupB"));
   SetCaption(fWaterSummary, {"WaterCost", toCapital});
   auto* water = new QGridLayout(fWaterSummary);
+  water->setVerticalSpacing(2);
   fWaterUsedV = AddRow(water, 0, {"WaterPumped", toCapital}, ValueLabel(fWaterSummary, "WaterUsedVLabel"),
                        TRowUnit::Later(), QStringLiteral("WaterUsedVLabel"));
   fWaterCostV = AddRow(water, 1, {"TotalYearlyCost", toCapital}, ValueLabel(fWaterSummary, "WaterTotCostVLabel"),
@@ -600,8 +604,11 @@ QWidget* TEcoEvaluationForm::DetailedTableView() const { return fDetailView; }
 
 void TEcoEvaluationForm::resizeEvent(QResizeEvent* aEvent) {
   TFormAnc::resizeEvent(aEvent);
-  // The table's rows that fit follow the page's height.
+  // The table's rows that fit follow the page's height: once the layout has given the table its new size too.
   if (FormReady() && ActivePage() == tEcoPage::Results) UpdateResultsPage();
+  QTimer::singleShot(0, this, [this] {
+    if (FormReady() && ActivePage() == tEcoPage::Results) UpdateResultsPage();
+  });
 }
 
 void TEcoEvaluationForm::ShowResultView(int aView) {
