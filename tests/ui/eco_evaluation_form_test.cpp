@@ -1349,6 +1349,18 @@ TEST_F(EcoEvaluationFormTest, ATariffPageTakesTheRoomOfWhatItShows) {
 // of 40 pixels and a title bar of 30: the window never needs to scroll there, its buttons below the pages.
 TEST_F(EcoEvaluationFormTest, EveryPageFitsASmallLaptopScreenWithoutScrolling) {
   const QSize room(1366 - 10, 768 - 40 - 30);
+  // Brought down to that height, the yearly table no longer holds the project's 25 years and 4 rows of heads:
+  // its scroll bar then reaches the rest, its range that of the table's new height.
+  Dlg = std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant);
+  Dlg->Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Results));
+  Dlg->resize(1160, room.height());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  for (int k = 0; k < 3; ++k) QApplication::processEvents();
+  EXPECT_EQ(Dlg->DetailedTableScroll()->maximum(),
+            EcoResultsScrollMax(Dlg->Session().Eco().ProjectLife, Dlg->DetailedTableView()->height()));
+  EXPECT_GT(Dlg->DetailedTableScroll()->maximum(), 0);
+  EXPECT_TRUE(Dlg->DetailedTableScroll()->isVisible());
+  tarvik_testing::Press(CancelButton());
   enum class tTariff { Fixed, ByHourAndSeason, Imported };
   for (const tTariff kind : {tTariff::Fixed, tTariff::ByHourAndSeason, tTariff::Imported}) {
     Dlg = std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant);
