@@ -111,17 +111,25 @@ TEST(OptimizationRules, NearestValueAndItsText) {
         << "'" << k.Key << "' into \"" << k.Text << "\" at " << k.Caret;
 }
 
-TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
-  tarvik_testing::EnsureUiApp();
-  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_demo"));
-  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("optimization_admin")));
-  window.ProjectForm()->Tell = [](const QString&) {};
-  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-  TVCalcul* variant = window.Session().Variant();
-  ASSERT_NE(variant, nullptr);
+// The demo project opened from a copy of the demo tree, its Variant the one the tool works on.
+struct OptimizationForm : ::testing::Test {
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("optimization_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+  }
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+};
+
+TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   test::TTempFolder folder;
   tarvik_testing::TMessageHook hook;
-  TOptimizationToolForm dlg(window.ProjectForm(), *variant, folder.Dir());
+  TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
   dlg.Threads = 2;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_EQ(dlg.HelpScreen(), 730);
@@ -153,7 +161,7 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   EXPECT_GT(scan.Results[1].Result(viE_Grid), scan.Results[0].Result(viE_Grid));
   const std::string resultsFile = folder.File(scan.ResultFilename);
   EXPECT_TRUE(std::filesystem::exists(resultsFile));
-  EXPECT_EQ(ReadScanList(variant->OptimizationScans).size(), 1u);
+  EXPECT_EQ(ReadScanList(Variant->OptimizationScans).size(), 1u);
   EXPECT_EQ(dlg.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 1);
   // A second scan of the same name is refused.
   dlg.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
@@ -163,10 +171,10 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   hook.AnswerNext(true);
   Press(dlg, QStringLiteral("DeleteScanBitBtn"));
   EXPECT_TRUE(dlg.Scans().empty());
-  EXPECT_TRUE(variant->OptimizationScans.IsEmpty());
+  EXPECT_TRUE(Variant->OptimizationScans.IsEmpty());
   // The results file is the user's: it stays.
   EXPECT_TRUE(std::filesystem::exists(resultsFile));
-  // Closing after a change offers to save the variant; Cancel keeps the dialog open, No closes it unsaved.
+  // Closing after a change offers to save the Variant; Cancel keeps the dialog open, No closes it unsaved.
   int saved = 0;
   dlg.SaveVariant = [&saved] { ++saved; };
   hook.CancelNext();
@@ -181,19 +189,12 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
 
 // A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and
 // the user is told the file is missing rather than only that the scan finished.
-TEST(OptimizationForm, AResultsFileNotWrittenIsSaid) {
-  tarvik_testing::EnsureUiApp();
-  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_unwritable"));
-  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("optimization_unwritable_admin")));
-  window.ProjectForm()->Tell = [](const QString&) {};
-  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-  TVCalcul* variant = window.Session().Variant();
-  ASSERT_NE(variant, nullptr);
+TEST_F(OptimizationForm, AResultsFileNotWrittenIsSaid) {
   test::TTempFolder folder;
   const std::string plain = folder.File("plain");
   { std::ofstream(plain) << "x"; }
   tarvik_testing::TMessageHook hook;
-  TOptimizationToolForm dlg(window.ProjectForm(), *variant, plain + "/scans");
+  TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, plain + "/scans");
   dlg.Threads = 1;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   Choose(dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB")), QStringLiteral("Tilt"));
