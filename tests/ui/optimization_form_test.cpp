@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -185,6 +186,45 @@ TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(saved, 1);
+}
+
+// The page's advice and the estimate follow the rows chosen and the variant's last simulation time: none chosen is
+// the error, a simulation of 100 ms or less gives no estimate, one of over an hour warns; the estimate is the
+// steps (the tilt's 6) times that time.
+TEST_F(OptimizationForm, TheMessageLineAndTheEstimateFollowTheRowsAndTheLastSimulation) {
+  const struct {
+    uint32_t SimMs;
+    bool Tilt;
+    const char* Message;
+    const char* Colour;
+    QString Estimate;  // empty: not shown
+  } cases[] = {
+      {5000, false, "BatchDefAtLeastOneParam", "red", {}},
+      {100, true, "BatchDurationEvaluation", "blue", UiText("Opt_TimeEstNotAvail")},
+      {101, true, "BatchPressRunForStarting", "blue", UiText("Opt_EstimatedTime") + QStringLiteral(": 606 ms")},
+      {3600999, true, "BatchPressRunForStarting", "blue",
+       UiText("Opt_EstimatedTime") + QStringLiteral(": 6 ") + QString::fromStdString(T("Hours"))},
+      {3601000, true, "BatchDurationGTOneHour", "#FF8000",
+       UiText("Opt_EstimatedTime") + QStringLiteral(": 6 ") + QString::fromStdString(T("Hours"))},
+  };
+  for (const auto& c : cases) {
+    Variant->SimDuration = c.SimMs;
+    test::TTempFolder folder;
+    TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    auto* row1 = dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB"));
+    Choose(row1, c.Tilt ? QStringLiteral("Tilt") : UiText("NoParameter", toCapital));
+    if (c.Tilt) Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1StepEdit")), QStringLiteral("6"));
+    auto* message = dlg.findChild<QLabel*>(QStringLiteral("MessageLabel"));
+    EXPECT_EQ(message->text(), UiText(c.Message)) << c.SimMs;
+    EXPECT_TRUE(message->styleSheet().contains(QLatin1String(c.Colour))) << c.SimMs << " " << message->styleSheet().toStdString();
+    auto* estimate = dlg.findChild<QLabel*>(QStringLiteral("TimeEstimateLabel"));
+    EXPECT_EQ(estimate->isVisible(), !c.Estimate.isEmpty()) << c.SimMs;
+    if (!c.Estimate.isEmpty()) {
+      EXPECT_EQ(estimate->text(), c.Estimate) << c.SimMs;
+    }
+    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("RunBitBtn"))->isEnabled(), c.Tilt) << c.SimMs;
+  }
 }
 
 // A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and
