@@ -172,6 +172,7 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   const std::vector<std::string> blockAtOpen = Variant->AgingTool.Lines;
   const bool bitAtOpen = Variant->GetBit(kVCBitAgingTool);
   ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Dlg->HelpScreen(), 740);
   // 25 years every 5 to start with: six years of operation offered under the project's meteo, chosen.
   QTreeWidget* tree = Dlg->MeteoTree();
   ASSERT_EQ(tree->topLevelItemCount(), 1);

@@ -15,10 +15,13 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QLabel>
 #include <QTimer>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include "base/environment/init_var.h"
 
 #include "common/temp_folder.h"
 #include "project/batch/batch_simul.h"
@@ -51,6 +54,8 @@ class BatchSimulFormTest : public ::testing::Test {
     ASSERT_NE(Variant, nullptr);
     // The simulation dialog that opens the batch has made the variant's variables.
     PrepareVariantForSimulation(*Variant);
+    // No result variables of an earlier batch in the preferences.
+    if (InitVar) InitVar->BatchTabVal.clear();
   }
   template <class T>
   static T* Find(QWidget& aDlg, const char* aName) {
@@ -75,8 +80,9 @@ TEST_F(BatchSimulFormTest, OkWritesTheParameterFileOfTheTickedParametersAndKeeps
   {
     TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-    // Batch mode is proposed at every opening.
+    // Batch mode is proposed at every opening; F1 gives the batch's help topic.
     EXPECT_TRUE(Find<QCheckBox>(dlg, "BatchActivateCheckB")->isChecked());
+    EXPECT_EQ(dlg.HelpScreen(), 57);
     // The demo's fixed plane: its tilt and azimuth are offered, the sheds' and trackers' parameters are not.
     ToPage(dlg, 1, 1);
     QCheckBox* tilt = Find<QCheckBox>(dlg, "FixedTiltCheckB");
@@ -110,6 +116,15 @@ TEST_F(BatchSimulFormTest, OkWritesTheParameterFileOfTheTickedParametersAndKeeps
   EXPECT_EQ(kept.ParamsFileName, written);
   EXPECT_FALSE(kept.GetResultVars().empty());
   EXPECT_TRUE(Variant->isBatchDefined());
+  // The variables chosen are kept in the preferences: a variant without a batch of its own is proposed them.
+  ASSERT_NE(InitVar, nullptr);
+  EXPECT_EQ(InitVar->BatchTabVal, kept.ResultVarsPrefText());
+  Variant->BatchSimul = TOpaqueBlock{};
+  TBatchSimulForm next(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(next));
+  EXPECT_EQ(next.Batch().GetResultVars(), kept.GetResultVars());
+  EXPECT_EQ(next.Selector().GetVarIdents(), kept.GetResultVars());
+  Press(next, QStringLiteral("CancelBtn"));
 }
 
 // Hourly files of every run asked of a variant without an output file definition: OK says so and opens the
@@ -243,6 +258,27 @@ TEST_F(BatchSimulFormTest, TheResultVariablesOfAResultsFileAreTakenInTheirOrder)
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_FALSE(hook.Messages()[0].Text.isEmpty());
   EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  // A file of the name that holds no table of results is said, and the choice made stays.
+  chosen = QString::fromStdString(Folder.File("Junk_BatchResults_0.CSV"));
+  { std::ofstream(chosen.toStdString(), std::ios::binary) << "not;a table\r\nof;results\r\n"; }
+  Press(dlg, QStringLiteral("CopyResultVarBtn"));
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  EXPECT_TRUE(hook.Messages()[1].Text.contains(chosen)) << hook.Messages()[1].Text.toStdString();
+  EXPECT_EQ(dlg.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  EXPECT_EQ(dlg.Batch().GetResultVars(), (TVarIdentSet{viE_Grid, viGlobHor}));
+  Press(dlg, QStringLiteral("CancelBtn"));
+}
+
+// A batch folder deep in the disk is shown cut in its middle, whole in its tip: the window keeps a laptop's width.
+TEST_F(BatchSimulFormTest, ALongBatchFolderIsCutAndTheWindowStaysNarrow) {
+  std::string deep = Folder.Dir();
+  for (int k = 0; k < 12; ++k) deep += "/a_rather_long_folder_name_" + std::to_string(k);
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, deep);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* label = Find<QLabel>(dlg, "FilesStoredVLabel");
+  EXPECT_EQ(label->toolTip(), QString::fromStdString(deep));
+  EXPECT_LT(label->text().size(), static_cast<qsizetype>(deep.size()));
+  EXPECT_LE(dlg.minimumSizeHint().width(), 1356);
   Press(dlg, QStringLiteral("CancelBtn"));
 }
 

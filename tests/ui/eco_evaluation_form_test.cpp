@@ -1345,6 +1345,65 @@ TEST_F(EcoEvaluationFormTest, ATariffPageTakesTheRoomOfWhatItShows) {
   EXPECT_LT(sale->minimumSizeHint().height(), 560);
 }
 
+// Every page, each tariff kind and each carbon sub-page, fits a 1366 x 768 laptop's screen whole, less a task bar
+// of 40 pixels and a title bar of 30: the window never needs to scroll there, its buttons below the pages.
+TEST_F(EcoEvaluationFormTest, EveryPageFitsASmallLaptopScreenWithoutScrolling) {
+  const QSize room(1366 - 10, 768 - 40 - 30);
+  // Brought down to that height, the yearly table no longer holds the project's 25 years and 4 rows of heads:
+  // its scroll bar then reaches the rest, its range that of the table's new height.
+  Dlg = std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant);
+  Dlg->Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Results));
+  Dlg->resize(1160, room.height());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  for (int k = 0; k < 3; ++k) QApplication::processEvents();
+  EXPECT_EQ(Dlg->DetailedTableScroll()->maximum(),
+            EcoResultsScrollMax(Dlg->Session().Eco().ProjectLife, Dlg->DetailedTableView()->height()));
+  EXPECT_GT(Dlg->DetailedTableScroll()->maximum(), 0);
+  EXPECT_TRUE(Dlg->DetailedTableScroll()->isVisible());
+  tarvik_testing::Press(CancelButton());
+  enum class tTariff { Fixed, ByHourAndSeason, Imported };
+  for (const tTariff kind : {tTariff::Fixed, tTariff::ByHourAndSeason, tTariff::Imported}) {
+    Dlg = std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant);
+    ASSERT_TRUE(Dlg->ReadError().IsEmpty());
+    TEcoEvaluation& e = Dlg->Session().Eco();
+    for (bool consumption : {false, true}) {
+      if (kind == tTariff::Fixed) continue;
+      (consumption ? e.ConsumptionPriceType : e.SellingPriceType) = taVariable;
+      (consumption ? e.ConsumptionPriceCsv : e.SellingPriceCsv) = kind == tTariff::Imported;
+      (consumption ? e.ConsumptionPriceHourlyPeak : e.SellingPriceHourlyPeak) = kind == tTariff::ByHourAndSeason;
+      (consumption ? e.ConsumptionPriceSeasonal : e.SellingPriceSeasonal) = kind == tTariff::ByHourAndSeason;
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    for (int page = 0; page < Dlg->Pages()->count(); ++page) {
+      Dlg->Pages()->setCurrentIndex(page);
+      const int subPages = page == static_cast<int>(tEcoPage::Carbon) ? Dlg->CarbonPages()->count() : 1;
+      for (int sub = 0; sub < subPages; ++sub) {
+        if (subPages > 1) Dlg->CarbonPages()->setCurrentIndex(sub);
+        QApplication::processEvents();
+        const QSize least = Dlg->minimumSizeHint();
+        EXPECT_LE(least.height(), room.height()) << "tariff " << static_cast<int>(kind) << ", page " << page << "." << sub;
+        EXPECT_LE(least.width(), room.width()) << "tariff " << static_cast<int>(kind) << ", page " << page << "." << sub;
+      }
+    }
+    Hook.AnswerNext(true);
+    Dlg->reject();
+  }
+  // The stand-alone and pumping systems' summaries, each page of theirs.
+  for (const char* project : {"Greensboro_StandAlone.PRJ", "Greensboro_Pumping.PRJ"}) {
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(project)))) << project;
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr) << project;
+    ASSERT_NO_FATAL_FAILURE(Open()) << project;
+    for (int page = 0; page < Dlg->Pages()->count(); ++page) {
+      GoTo(static_cast<tEcoPage>(page));
+      EXPECT_LE(Dlg->minimumSizeHint().height(), room.height()) << project << ", page " << page;
+      EXPECT_LE(Dlg->minimumSizeHint().width(), room.width()) << project << ", page " << page;
+    }
+    tarvik_testing::Press(CancelButton());
+    Dlg.reset();
+  }
+}
+
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));

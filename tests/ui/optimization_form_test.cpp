@@ -4,6 +4,7 @@
 // The rules of the rows, the duration texts and the results file's name are checked without a window.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -67,7 +69,16 @@ TEST(OptimizationRules, RowsDurationsAndResultsFile) {
                              {3599999, "59 " + TUnits::UName(uiMin)},   {86399999, "23 " + T("Hours")},
                              {863999999, "9 " + T("Days")},             {864000000, "> 10 " + T("Days")}};
   for (const TCase& c : durations) EXPECT_EQ(ScanDurationText(c.Ms), c.Text) << c.Ms;
+  // The time left: 3 of 10 steps done in 9 s leaves 7 x 3 s; none done, 10 x the last simulation's 2 s.
+  const struct {
+    uint64_t Elapsed, Done, Count, Sim, Left;
+  } left[] = {{9000, 3, 10, 0, 21000}, {0, 0, 10, 2000, 20000}, {5000, 4, 4, 0, 0}, {1, 1, UINT64_MAX, 0, UINT64_MAX - 1},
+              {1000, 1, UINT64_MAX, 0, UINT64_MAX}};
+  for (const auto& c : left) EXPECT_EQ(ScanTimeLeftMs(c.Elapsed, c.Done, c.Count, c.Sim), c.Left) << c.Done << "/" << c.Count;
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "My scan.b"), "Proj_VC0_My_scan.b_Results_0000.csv");
+  // A title with a folder's separator or a character no file name holds stays within the results' folder.
+  EXPECT_EQ(ScanResultsFileName("Proj.VC0", "../up/a:b*c?"), "Proj_VC0_.._up_a_b_c__Results_0000.csv");
+  EXPECT_EQ(ScanResultsFileName("Proj.VC0", "tilt\\\"1\"<2>|\t"), "Proj_VC0_tilt__1__2____Results_0000.csv");
 }
 
 // The pinned value typed: the nearest of the scan's values, the first on a tie; shown with at most 6 decimals.
@@ -84,21 +95,45 @@ TEST(OptimizationRules, NearestValueAndItsText) {
   EXPECT_EQ(SpinTrackText(1.25e-7), "0");
   EXPECT_DOUBLE_EQ(SpinTrackRead("abc"), -9999.0);
   EXPECT_DOUBLE_EQ(SpinTrackRead("26"), 26.0);
+  // The keys a picked value's edit lets in, its text and caret before each.
+  struct KeyCase {
+    char Key;
+    const char* Text;
+    int Caret;
+    char Decimal;
+    bool Accepted;
+  } const keys[] = {{'7', "12", 2, '.', true},   {'.', "12", 2, '.', true},  {'.', "1.2", 3, '.', false},
+                    {',', "12", 2, '.', false},  {',', "12", 1, ',', true},  {'.', "1,2", 3, ',', false},
+                    {'-', "12", 0, '.', true},   {'-', "12", 1, '.', false}, {'-', "-12", 0, '.', false},
+                    {'-', "", 0, '.', true},     {'a', "", 0, '.', false},   {'e', "1", 1, '.', false},
+                    {' ', "1", 1, '.', false},   {'+', "", 0, '.', false}};
+  for (const KeyCase& k : keys)
+    EXPECT_EQ(SpinTrackKeyAccepted(k.Key, k.Text, k.Caret, k.Decimal), k.Accepted)
+        << "'" << k.Key << "' into \"" << k.Text << "\" at " << k.Caret;
 }
 
-TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
-  tarvik_testing::EnsureUiApp();
-  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_demo"));
-  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("optimization_admin")));
-  window.ProjectForm()->Tell = [](const QString&) {};
-  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-  TVCalcul* variant = window.Session().Variant();
-  ASSERT_NE(variant, nullptr);
+// The demo project opened from a copy of the demo tree, its Variant the one the tool works on.
+struct OptimizationForm : ::testing::Test {
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("optimization_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("optimization_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+  }
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+};
+
+TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   test::TTempFolder folder;
   tarvik_testing::TMessageHook hook;
-  TOptimizationToolForm dlg(window.ProjectForm(), *variant, folder.Dir());
+  TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
   dlg.Threads = 2;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.HelpScreen(), 730);
   auto* row1 = dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB"));
   Choose(row1, QStringLiteral("Tilt"));
   // Chosen in row 1, the tilt is no longer offered in row 2.
@@ -127,7 +162,7 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   EXPECT_GT(scan.Results[1].Result(viE_Grid), scan.Results[0].Result(viE_Grid));
   const std::string resultsFile = folder.File(scan.ResultFilename);
   EXPECT_TRUE(std::filesystem::exists(resultsFile));
-  EXPECT_EQ(ReadScanList(variant->OptimizationScans).size(), 1u);
+  EXPECT_EQ(ReadScanList(Variant->OptimizationScans).size(), 1u);
   EXPECT_EQ(dlg.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 1);
   // A second scan of the same name is refused.
   dlg.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
@@ -137,10 +172,10 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   hook.AnswerNext(true);
   Press(dlg, QStringLiteral("DeleteScanBitBtn"));
   EXPECT_TRUE(dlg.Scans().empty());
-  EXPECT_TRUE(variant->OptimizationScans.IsEmpty());
+  EXPECT_TRUE(Variant->OptimizationScans.IsEmpty());
   // The results file is the user's: it stays.
   EXPECT_TRUE(std::filesystem::exists(resultsFile));
-  // Closing after a change offers to save the variant; Cancel keeps the dialog open, No closes it unsaved.
+  // Closing after a change offers to save the Variant; Cancel keeps the dialog open, No closes it unsaved.
   int saved = 0;
   dlg.SaveVariant = [&saved] { ++saved; };
   hook.CancelNext();
@@ -151,6 +186,66 @@ TEST(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(saved, 1);
+}
+
+// The page's advice and the estimate follow the rows chosen and the variant's last simulation time: none chosen is
+// the error, a simulation of 100 ms or less gives no estimate, one of over an hour warns; the estimate is the
+// steps (the tilt's 6) times that time.
+TEST_F(OptimizationForm, TheMessageLineAndTheEstimateFollowTheRowsAndTheLastSimulation) {
+  const struct {
+    uint32_t SimMs;
+    bool Tilt;
+    const char* Message;
+    const char* Colour;
+    QString Estimate;  // empty: not shown
+  } cases[] = {
+      {5000, false, "BatchDefAtLeastOneParam", "red", {}},
+      {100, true, "BatchDurationEvaluation", "blue", UiText("Opt_TimeEstNotAvail")},
+      {101, true, "BatchPressRunForStarting", "blue", UiText("Opt_EstimatedTime") + QStringLiteral(": 606 ms")},
+      {3600999, true, "BatchPressRunForStarting", "blue",
+       UiText("Opt_EstimatedTime") + QStringLiteral(": 6 ") + QString::fromStdString(T("Hours"))},
+      {3601000, true, "BatchDurationGTOneHour", "#FF8000",
+       UiText("Opt_EstimatedTime") + QStringLiteral(": 6 ") + QString::fromStdString(T("Hours"))},
+  };
+  for (const auto& c : cases) {
+    Variant->SimDuration = c.SimMs;
+    test::TTempFolder folder;
+    TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    auto* row1 = dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB"));
+    Choose(row1, c.Tilt ? QStringLiteral("Tilt") : UiText("NoParameter", toCapital));
+    if (c.Tilt) Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1StepEdit")), QStringLiteral("6"));
+    auto* message = dlg.findChild<QLabel*>(QStringLiteral("MessageLabel"));
+    EXPECT_EQ(message->text(), UiText(c.Message)) << c.SimMs;
+    EXPECT_TRUE(message->styleSheet().contains(QLatin1String(c.Colour))) << c.SimMs << " " << message->styleSheet().toStdString();
+    auto* estimate = dlg.findChild<QLabel*>(QStringLiteral("TimeEstimateLabel"));
+    EXPECT_EQ(estimate->isVisible(), !c.Estimate.isEmpty()) << c.SimMs;
+    if (!c.Estimate.isEmpty()) {
+      EXPECT_EQ(estimate->text(), c.Estimate) << c.SimMs;
+    }
+    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("RunBitBtn"))->isEnabled(), c.Tilt) << c.SimMs;
+  }
+}
+
+// A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and
+// the user is told the file is missing rather than only that the scan finished.
+TEST_F(OptimizationForm, AResultsFileNotWrittenIsSaid) {
+  test::TTempFolder folder;
+  const std::string plain = folder.File("plain");
+  { std::ofstream(plain) << "x"; }
+  tarvik_testing::TMessageHook hook;
+  TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, plain + "/scans");
+  dlg.Threads = 1;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  Choose(dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB")), QStringLiteral("Tilt"));
+  Type(dlg.findChild<QLineEdit*>(QStringLiteral("Par1StepEdit")), QStringLiteral("1"));
+  Press(dlg, QStringLiteral("RunBitBtn"));
+  ASSERT_EQ(dlg.Scans().size(), 1u);
+  EXPECT_EQ(dlg.Scans()[0].Results.size(), 1u);
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
+  EXPECT_TRUE(hook.Messages().back().Text.contains(QString::fromStdString(dlg.Scans()[0].ResultFilename)))
+      << hook.Messages().back().Text.toStdString();
 }
 
 // A scan made by hand: the parameters' ranges, every step's grid injection from aEGrid, its results file written
@@ -256,8 +351,13 @@ TEST_F(OptimizationViewer, ACurveOfThreeTiltsThenAGridSlicedByTheUser) {
   EXPECT_DOUBLE_EQ(best.Y, -20);
   EXPECT_DOUBLE_EQ(best.Value, 325);
   EXPECT_EQ(Painted().LastGrid.Cells.size(), 6u);  // 3 x 2: the 1 m steps left out
-  // The user types 1.4 m and leaves the edit: the nearest value, 1 m, and the other slice with its best elsewhere.
-  Type(Find<QLineEdit>("NDPar1Edit"), QStringLiteral("1.4"));
+  // The user types 1.4 m (the letters, the "-" after the first character and the second point are refused) and
+  // presses Enter: the nearest value, 1 m, and the other slice with its best elsewhere.
+  auto* pinned = Find<QLineEdit>("NDPar1Edit");
+  pinned->setFocus();
+  tarvik_testing::RetypeEdit(pinned, QStringLiteral("1a-.x.4"));
+  EXPECT_EQ(pinned->text(), QStringLiteral("1.4"));
+  QTest::keyClick(pinned, Qt::Key_Return);
   EXPECT_EQ(Find<QLineEdit>("NDPar1Edit")->text(), QStringLiteral("1"));
   best = Painted().LastGrid.Max;
   EXPECT_DOUBLE_EQ(best.X, 30);

@@ -61,6 +61,26 @@ TBatchSimul::TBatchSimul() {
 
 TBatchSimul::~TBatchSimul() = default;
 
+std::string TBatchSimul::ResultVarsPrefText() const {
+  std::string text;
+  for (const TVarIdent v : fVarResultList) text += VarIdentToStr(v) + ";";
+  return text;
+}
+
+void TBatchSimul::TakeResultVarsPrefText(const std::string& aText) {
+  if (aText.empty()) return;
+  fVarResultList.clear();
+  size_t from = 0;
+  while (from < aText.size()) {
+    const size_t end = std::min(aText.find(';', from), aText.size());
+    const std::string name = TrimSpaces(aText.substr(from, end - from));
+    const TVarIdent v = name.empty() ? viNone : StrToVarIdent(name);
+    if (v == viNone || VarIdentToStr(v) != name) break;
+    if (std::find(fVarResultList.begin(), fVarResultList.end(), v) == fVarResultList.end()) fVarResultList.push_back(v);
+    from = end + 1;
+  }
+}
+
 void TBatchSimul::InitValues() {
   ParamsFileName.clear();
   fSaveMode = 1;

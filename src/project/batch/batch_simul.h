@@ -68,6 +68,11 @@ class TBatchSimul : public TTaggedObject {
   // ---- Result variables and units ----
   const TVarIdentSet& GetResultVars() const { return fVarResultList; }
   void SetResultVars(const TVarIdentSet& aVars) { fVarResultList = aVars; }
+  // The result variables as the preferences keep the last ones chosen: each name (without "vi") followed by ";".
+  std::string ResultVarsPrefText() const;
+  // The result variables of such a text, in its order up to its first empty or unknown name; an empty text leaves
+  // them as they are.
+  void TakeResultVarsPrefText(const std::string& aText);
   tUnitIdent GetEnergyUnits() const { return fEnergyUnitsYear; }
   void SetEnergyUnits(tUnitIdent aUnit) { fEnergyUnitsYear = aUnit; }
   tUnitIdent GetIrradUnits() const { return fIrradUnitsYear; }

@@ -73,7 +73,8 @@ QCheckBox* DefaultBox(QWidget* aParent, const QString& aName) {
 QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   auto* page = new QWidget(aParent);
   page->setObjectName(QStringLiteral("TabLCEPVDetailed"));
-  auto* v = new QVBoxLayout(page);
+  // The items and the conversion factors side by side: the page keeps the height of the items' table.
+  auto* v = new QHBoxLayout(page);
   auto* items = new QGroupBox(page);
   items->setObjectName(QStringLiteral("LceItemsGroupB"));
   auto* g = new QGridLayout(items);
@@ -147,7 +148,6 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   fLceSum = AddRow(g, row, {"Sum", toCapital}, new QLabel(items), TRowUnit::Text(QStringLiteral("t CO2")),
                    QStringLiteral("Label_LCE_System"));
   g->setColumnStretch(11, 1);
-  v->addWidget(items);
 
   auto* conv = new QGroupBox(page);
   conv->setObjectName(QStringLiteral("ConvFactGroupB"));
@@ -182,8 +182,9 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
     ++crow;
   }
   cg->setColumnStretch(6, 1);
-  v->addWidget(conv);
-  v->addStretch(1);
+  cg->setRowStretch(crow, 1);
+  v->addWidget(items, 0, Qt::AlignTop);
+  v->addWidget(conv, 1, Qt::AlignTop);
   return page;
 }
 

@@ -65,17 +65,21 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   auto* print = new QCheckBox(page);
   print->setObjectName(QStringLiteral("PrintReportCarbonCheckB"));
   SetCaption(print, {"ShowAnalysisInReport", toCapital});
-  v->addWidget(print);
   fCarbonPages = new QTabWidget(page);
   fCarbonPages->setObjectName(QStringLiteral("CarbonBalancePageControl"));
+  // Beside the sub-pages' tabs, not above them: the page keeps its height for a small screen.
+  fCarbonPages->setCornerWidget(print, Qt::TopRightCorner);
   v->addWidget(fCarbonPages, 1);
 
   // ---- Overview ----
   auto* overview = new QWidget(fCarbonPages);
   overview->setObjectName(QStringLiteral("TabOverview"));
   auto* oh = new QHBoxLayout(overview);
+  // Two columns of groups beside the plot: the production and the balance, the grid's and the system's factors.
   auto* ol = new QVBoxLayout;
+  auto* factors = new QVBoxLayout;
   oh->addLayout(ol);
+  oh->addLayout(factors);
   auto* production = new QGroupBox(overview);
   SetCaption(production, {"E_Grid_Short", toCapital});
   auto* pg = new QGridLayout(production);
@@ -106,7 +110,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
     }
     fl->addStretch(1);
     g->addWidget(frame, 0, 0, 1, 3);
-    ol->addWidget(box);
+    factors->addWidget(box);
     return g;
   };
   QGridLayout* gg = selection("LceGridGroupB", "LCE_Grid", fCarbonGrid,
@@ -166,6 +170,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   bg->setColumnStretch(2, 1);
   ol->addWidget(balance);
   ol->addStretch(1);
+  factors->addStretch(1);
   fCarbonPlotView = new TPlotView(overview);
   fCarbonPlotView->setObjectName(QStringLiteral("BalanceGraph"));
   fCarbonPlotView->setMinimumSize(320, 240);
@@ -223,10 +228,15 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   fCarbonMixGridV = new QLabel(mix);
   fCarbonMixGridV->setObjectName(QStringLiteral("MixLceGridVLabel"));
   mg->addWidget(fCarbonMixGridV, 4 + TEnergyMixSet::kCount, 0, 1, 5);
-  comment(2, mg, 5 + TEnergyMixSet::kCount, 1, 2, "LCE_Grid_DefComment", QStringLiteral("LceDefCommentMemo"));
-  comment(3, mg, 5 + TEnergyMixSet::kCount, 3, 2, "LCE_Grid_FracComment", QStringLiteral("LceFracCommentMemo"));
-  mg->setColumnStretch(5, 1);
-  mg->setRowStretch(7 + TEnergyMixSet::kCount, 1);
+  // The comments in a column of their own right of the table, which then keeps the page's height.
+  auto* notes = new QGridLayout;
+  mg->addLayout(notes, 0, 6, 5 + TEnergyMixSet::kCount, 1);
+  comment(2, notes, 0, 0, 1, "LCE_Grid_DefComment", QStringLiteral("LceDefCommentMemo"));
+  comment(3, notes, 2, 0, 1, "LCE_Grid_FracComment", QStringLiteral("LceFracCommentMemo"));
+  notes->setRowStretch(4, 1);
+  mg->setColumnMinimumWidth(5, 12);
+  mg->setColumnStretch(6, 1);
+  mg->setRowStretch(5 + TEnergyMixSet::kCount, 1);
   fCarbonPages->addTab(mix, QString());
   SetTabCaption(fCarbonPages, 1, {"GridEnergyMix", toCapital});
   fCarbonPages->addTab(BuildCarbonDetailPage(fCarbonPages), QString());

@@ -178,6 +178,8 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   sys->setObjectName(QStringLiteral("SystemGroupB"));
   SetCaption(sys, {"SystemSummary", toCapital});
   auto* sysGrid = new QGridLayout(sys);
+  // The summaries only show figures: tight rows, so that the pages below keep their room on a small screen.
+  sysGrid->setVerticalSpacing(2);
   fProjectV = new QLabel(sys);
   fProjectV->setObjectName(QStringLiteral("ProjectVLabel"));
   fPNomV = new QLabel(sys);
@@ -205,6 +207,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fFinSummary->setObjectName(QStringLiteral("FinancialSummaryGroupB"));
   SetCaption(fFinSummary, {"FinancialSummary", toCapital});
   auto* fin = new QGridLayout(fFinSummary);
+  fin->setVerticalSpacing(2);
   const auto finRow = [&](int aRow, const char* aKey, const char* aName, QLabel*& bValue, QLabel*& bUnit) {
     bValue = AddRow(fin, aRow, {aKey, toCapital}, ValueLabel(fFinSummary, aName), TRowUnit::Later(),
                     QLatin1String(aName));
@@ -220,6 +223,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fWaterSummary->setObjectName(QStringLiteral("WaterCostGroupB"));
   SetCaption(fWaterSummary, {"WaterCost", toCapital});
   auto* water = new QGridLayout(fWaterSummary);
+  water->setVerticalSpacing(2);
   fWaterUsedV = AddRow(water, 0, {"WaterPumped", toCapital}, ValueLabel(fWaterSummary, "WaterUsedVLabel"),
                        TRowUnit::Later(), QStringLiteral("WaterUsedVLabel"));
   fWaterCostV = AddRow(water, 1, {"TotalYearlyCost", toCapital}, ValueLabel(fWaterSummary, "WaterTotCostVLabel"),
@@ -269,7 +273,9 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   // The carbon balance is that of the energy a grid system injects.
   fPages->setTabVisible(static_cast<int>(tEcoPage::Carbon), kind == stGrid || kind == stDCGrid);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
-  resize(1160, 700);
+  // Room for the yearly table of a project's usual life where the screen has it; a small screen's work area
+  // takes the window down to its pages' least height, which fits there.
+  resize(1160, 900);
 }
 
 TEcoEvaluationForm::~TEcoEvaluationForm() = default;
@@ -397,7 +403,11 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* pg = new QGridLayout(period);
   AddEditRow(pg, 0, {"ProjectLifeTime", toCapital}, "Years", QStringLiteral("ProjectLifeEdit"), 5);
   AddEditRow(pg, 1, {"StartYear", toCapital}, {}, QStringLiteral("YearDebEdit"), 5);
-  left->addWidget(period);
+  pg->setRowStretch(2, 1);
+  // The period beside the expenses on one row: the page fits below the summaries of a small screen.
+  auto* top = new QHBoxLayout;
+  top->addWidget(period);
+  left->addLayout(top);
   fVariationsBox = new QGroupBox(page);
   fVariationsBox->setObjectName(QStringLiteral("ProjectedVariationsGroupB"));
   SetCaption(fVariationsBox, {"ProjectedVariations", toCapital});
@@ -429,7 +439,7 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   AddEditRow(eg, 0, {"Dividends", toCapital}, perYear, QStringLiteral("DividendRateEdit"), 6);
   AddEditRow(eg, 1, {"IncomeTax", toCapital}, perYear, QStringLiteral("IncomeTaxEdit"), 6);
   AddEditRow(eg, 2, {"OtherIncomeTax", toCapital}, perYear, QStringLiteral("IncomeTax2Edit"), 6);
-  left->addWidget(expenses);
+  top->addWidget(expenses);
   auto* deprec = new QGroupBox(page);
   SetCaption(deprec, {"Depreciation", toCapital});
   auto* dl = new QVBoxLayout(deprec);
@@ -594,8 +604,11 @@ QWidget* TEcoEvaluationForm::DetailedTableView() const { return fDetailView; }
 
 void TEcoEvaluationForm::resizeEvent(QResizeEvent* aEvent) {
   TFormAnc::resizeEvent(aEvent);
-  // The table's rows that fit follow the page's height.
+  // The table's rows that fit follow the page's height: once the layout has given the table its new size too.
   if (FormReady() && ActivePage() == tEcoPage::Results) UpdateResultsPage();
+  QTimer::singleShot(0, this, [this] {
+    if (FormReady() && ActivePage() == tEcoPage::Results) UpdateResultsPage();
+  });
 }
 
 void TEcoEvaluationForm::ShowResultView(int aView) {

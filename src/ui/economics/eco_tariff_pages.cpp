@@ -258,23 +258,24 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   t.UseDst = new QCheckBox(t.DstBox);
   t.UseDst->setObjectName(p + QStringLiteral("UseDstCheckB"));
   SetCaption(t.UseDst, {"UseDst", toCapital});
-  dg->addWidget(t.UseDst, 0, 0, 1, 3);
+  // The box beside its two dates, not above them: the tariff's right column fits a small screen.
+  dg->addWidget(t.UseDst, 0, 0, 2, 1);
   const auto dateRow = [&](int aRow, const char* aKey, QComboBox*& bMonth, QComboBox*& bDay, const QString& aName) {
     auto* caption = new QLabel(t.DstBox);
     SetCaption(caption, {aKey, toCapital});
-    dg->addWidget(caption, aRow, 0);
+    dg->addWidget(caption, aRow, 1);
     bMonth = new QComboBox(t.DstBox);
     bMonth->setObjectName(p + aName + QStringLiteral("MonthCombo"));
     for (int m = 1; m <= 12; ++m) bMonth->addItem(UiText(kMonthKeys[m - 1], toCapital), m);
     caption->setBuddy(bMonth);
-    dg->addWidget(bMonth, aRow, 1);
+    dg->addWidget(bMonth, aRow, 2);
     bDay = new QComboBox(t.DstBox);
     bDay->setObjectName(p + aName + QStringLiteral("DayCombo"));
-    dg->addWidget(bDay, aRow, 2);
+    dg->addWidget(bDay, aRow, 3);
   };
-  dateRow(1, "WinterTimeStart", t.WinterMonth, t.WinterDay, QStringLiteral("Winter"));
-  dateRow(2, "SummerTimeStart", t.SummerMonth, t.SummerDay, QStringLiteral("Summer"));
-  dg->setColumnStretch(3, 1);
+  dateRow(0, "WinterTimeStart", t.WinterMonth, t.WinterDay, QStringLiteral("Winter"));
+  dateRow(1, "SummerTimeStart", t.SummerMonth, t.SummerDay, QStringLiteral("Summer"));
+  dg->setColumnStretch(4, 1);
   aRight->addWidget(t.DstBox);
   t.DstBox->hide();  // until the page shows the tariff: a box it will not show takes no room
   BuildTariffSeriesGroup(t, aPage, aRight);
@@ -358,7 +359,11 @@ QWidget* TEcoEvaluationForm::BuildSalePage() {
   auto* print = new QCheckBox(page);
   print->setObjectName(QStringLiteral("PrintReportCheckB"));
   SetCaption(print, {"ShowAnalysisInReport", toCapital});
-  left->addWidget(print);
+  // The report's box and the tariff's help on one row: the page fits below the summaries of a small screen.
+  auto* head = new QHBoxLayout;
+  head->addWidget(print);
+  head->addStretch(1);
+  left->addLayout(head);
   BuildTariffGroups(t, page, left, right);
   // A grid system always sells, and only a grid system imports its tariff.
   SetCaption(t.KindBox, {!fSaleToGrid && kind == stBattery ? "PricingMethodMicroGrid" : "PricingMethod", toCapital});
@@ -386,7 +391,7 @@ QWidget* TEcoEvaluationForm::BuildSalePage() {
   help->setObjectName(QStringLiteral("TariffHelpBtn"));
   SetCaption(help, {"Help", toCapital});
   connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
-  left->addWidget(help, 0, Qt::AlignLeft);
+  head->addWidget(help);
   return page;
 }
 
@@ -406,7 +411,11 @@ QWidget* TEcoEvaluationForm::BuildConsumptionPage() {
   auto* print = new QCheckBox(page);
   print->setObjectName(QStringLiteral("PrintReport3CheckB"));
   SetCaption(print, {"ShowAnalysisInReport", toCapital});
-  left->addWidget(print);
+  // The report's box and the tariff's help on one row: the page fits below the summaries of a small screen.
+  auto* head = new QHBoxLayout;
+  head->addWidget(print);
+  head->addStretch(1);
+  left->addLayout(head);
   BuildTariffGroups(t, page, left, right);
   SetCaption(t.KindBox, {"PricingMethod", toCapital});
   // The tariff's yearly evolution, at the bottom of its prices.
@@ -418,7 +427,7 @@ QWidget* TEcoEvaluationForm::BuildConsumptionPage() {
   help->setObjectName(QStringLiteral("ConsumptionTariffHelpBtn"));
   SetCaption(help, {"Help", toCapital});
   connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
-  left->addWidget(help, 0, Qt::AlignLeft);
+  head->addWidget(help);
   return page;
 }
 

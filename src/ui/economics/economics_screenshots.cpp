@@ -105,6 +105,16 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       dlg.CarbonPages()->setCurrentIndex(2);
                       return ScreenshotGrab(dlg, file);
                     }});
+  // The grid's emission factor from the energy mix, source by source.
+  bTable.push_back({QStringLiteral("economic_carbon_mix"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!dlg.ReadError().IsEmpty()) return false;
+                      dlg.Session().Carbon().LCE_Grid_Selection = lcegridEnergy_Mix;
+                      dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Carbon));
+                      dlg.CarbonPages()->setCurrentIndex(1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("economic_cash_flow"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
                       TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
@@ -33,6 +34,7 @@
 #include "project/batch/batch_table.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/path_label.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_messages.h"
@@ -136,7 +138,7 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   params->setObjectName(QStringLiteral("InputParamsFileGroupB"));
   SetCaption(params, "BatchParAndVar");
   auto* g = new QGridLayout(params);
-  fFolderLabel = new QLabel(params);
+  fFolderLabel = new TPathLabel(params);
   fFolderLabel->setObjectName(QStringLiteral("FilesStoredVLabel"));
   fFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   AddRow(g, 0, "BatchFilesStoredIn", fFolderLabel, {}, QStringLiteral("FilesStoredVLabel"));
@@ -446,6 +448,8 @@ void TBatchSimulForm::OnExecute() {
     fBatch.ParamsFileName = fFiles->FreeName(fBatch.ParamsFileName);
   }
   if (fVariant.VarList) fSelector->InitializeTree(*fVariant.VarList);
+  // A batch without result variables yet proposes those the user chose for the last one.
+  if (fBatch.GetResultVars().empty() && InitVar) fBatch.TakeResultVarsPrefText(InitVar->BatchTabVal);
   fSelector->SetSelection(fBatch.GetResultVars());
   if (fBatch.GetEnergyUnits() == uiNone) fBatch.SetEnergyUnits(fVariant.SuggestedEnergyUnits());
   if (fBatch.GetIrradUnits() == uiNone) fBatch.SetIrradUnits(uikWh_m2);
@@ -463,8 +467,7 @@ void TBatchSimulForm::OnExecute() {
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kBatchIrradDefId, Named<QCheckBox>(QStringLiteral("IrradUnitsDefaultCheckB")),
       [this] { return fBatch.GetIrradUnits() == uikWh_m2; }, [this](bool) { fBatch.SetIrradUnits(uikWh_m2); }));
-  fFolderLabel->setText(BatchQ(fFolder));
-  fFolderLabel->setToolTip(BatchQ(fFolder));
+  fFolderLabel->SetCaptionHint(BatchQ(fFolder));
   fNoSepar = BatchSeparatorChoice(fBatch.StoredSeparator());
   ApplyLayout();
   c.OnVariableChanged = [this] { Refresh(); };
@@ -572,7 +575,14 @@ void TBatchSimulForm::OnCopyResultVars() {
     return;
   }
   TBatchParametersTable table;
-  (void)table.LoadFromFile(path, nullptr, true);
+  // A file that cannot be read, or that has no result column, leaves the user's choice as it was.
+  if (const tErrorRec loaded = table.LoadFromFile(path, nullptr, true);
+      loaded.HasFatalError() || table.ResultVars().empty()) {
+    Tell(loaded.HasFatalError() ? BatchQ(loaded.EMessage)
+                                : UiText("UiBatchNoResultVarsInFile").replace(QStringLiteral("{1}"), chosen),
+         mtWarning);
+    return;
+  }
   fSelector->SetSelection(table.ResultVars());
   fBatch.SetResultVars(fSelector->GetVarIdents());
 }
@@ -585,6 +595,7 @@ int TBatchSimulForm::CanClose() {
     return mrNone;
   }
   fBatch.SetResultVars(vars);
+  if (InitVar) InitVar->BatchTabVal = fBatch.ResultVarsPrefText();
   if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
     // The runs' hourly files follow the variant's output file definition: it is made here, and the batch is
     // kept only once it exists.

@@ -33,6 +33,8 @@ class TVCalcul;
 
 namespace tarvik::ui {
 
+class TPathLabel;
+
 class TResultVarSelector;
 class TSimulFichForm;
 
@@ -87,7 +89,8 @@ class TBatchSimulForm : public TFormAnc {
   QComboBox *fSepar = nullptr, *fExisting = nullptr, *fCopyFrom = nullptr, *fResults = nullptr;
   QComboBox *fEnergy = nullptr, *fIrrad = nullptr;
   QRadioButton *fNewParams = nullptr, *fExistParams = nullptr, *fOverwrite = nullptr, *fSaveAsNew = nullptr;
-  QLabel *fNewParamName = nullptr, *fOutputName = nullptr, *fFolderLabel = nullptr;
+  QLabel *fNewParamName = nullptr, *fOutputName = nullptr;
+  TPathLabel* fFolderLabel = nullptr;  // the batch folder, cut in its middle when it is wider than its room
   QWidget *fSaveGroup = nullptr, *fCopyBtn = nullptr;
   QTreeWidget* fTree = nullptr;
   QListWidget* fChosen = nullptr;

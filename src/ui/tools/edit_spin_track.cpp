@@ -1,6 +1,8 @@
 #include "ui/tools/edit_spin_track.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -8,8 +10,43 @@
 
 namespace tarvik::ui {
 
+// Lets into a picked value's edit only what makes a number: digits, one decimal character, a leading "-". Enter
+// picks the value typed and goes no further (it does not press the window's default button); other keys that
+// type nothing (arrows, Delete, Backspace, shortcuts) go on as they are.
+class TSpinTrackKeyFilter : public QObject {
+ public:
+  explicit TSpinTrackKeyFilter(QLineEdit& aEdit) : QObject(&aEdit), fEdit(aEdit) { aEdit.installEventFilter(this); }
+  std::function<void()> OnEnter;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aWatched != &fEdit || aEvent->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (OnEnter) OnEnter();
+      return true;
+    }
+    const QString text = key->text();
+    if (text.size() != 1 || text[0] < QLatin1Char(' ') || text[0] == QChar(0x7F) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+      return false;
+    // A selection is replaced by the key: what it holds does not count.
+    QString kept = fEdit.text();
+    int caret = fEdit.cursorPosition();
+    if (fEdit.hasSelectedText()) {
+      caret = fEdit.selectionStart();
+      kept.remove(caret, static_cast<int>(fEdit.selectedText().size()));
+    }
+    const char c = text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0';
+    return !SpinTrackKeyAccepted(c, kept.toStdString(), caret, SpinTrackDecimal());
+  }
+
+ private:
+  QLineEdit& fEdit;
+};
+
 TEditSpinTrack::TEditSpinTrack(QLineEdit& aEdit, QAbstractButton& aUp, QAbstractButton& aDown, QSlider& aTrack)
     : fEdit(aEdit), fTrack(aTrack) {
+  fKeys = new TSpinTrackKeyFilter(aEdit);
+  fKeys->OnEnter = [this] { EditChanged(); };
   fConnections.push_back(QObject::connect(&aEdit, &QLineEdit::editingFinished, &aEdit, [this] { EditChanged(); }));
   fConnections.push_back(QObject::connect(&aUp, &QAbstractButton::clicked, &aUp, [this] { SpinUp(); }));
   fConnections.push_back(QObject::connect(&aDown, &QAbstractButton::clicked, &aDown, [this] { SpinDown(); }));
@@ -19,6 +56,7 @@ TEditSpinTrack::TEditSpinTrack(QLineEdit& aEdit, QAbstractButton& aUp, QAbstract
 
 TEditSpinTrack::~TEditSpinTrack() {
   for (const QMetaObject::Connection& c : fConnections) QObject::disconnect(c);
+  if (fKeys) fKeys->OnEnter = nullptr;
 }
 
 void TEditSpinTrack::SetValues(const std::vector<double>* aValues) {

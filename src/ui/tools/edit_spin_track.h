@@ -2,7 +2,9 @@
 // One value picked among an ordered list by typing it (the nearest is taken when the edit is left), by the up and
 // down buttons, or by dragging the slider. The slider's position is the picked index; the edit follows it. Each
 // change of the picked value is told once; a typed value that picks the same one tells nothing and leaves the text.
+// The edit takes only the characters of a number; Enter there picks the value typed.
 #include <QMetaObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -12,6 +14,8 @@ class QLineEdit;
 class QSlider;
 
 namespace tarvik::ui {
+
+class TSpinTrackKeyFilter;
 
 class TEditSpinTrack {
  public:
@@ -37,6 +41,7 @@ class TEditSpinTrack {
   QSlider& fTrack;
   const std::vector<double>* fValues = nullptr;
   std::vector<QMetaObject::Connection> fConnections;
+  QPointer<TSpinTrackKeyFilter> fKeys;  // the edit's, which owns it
 };
 
 }  // namespace tarvik::ui

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include <QCheckBox>
@@ -769,9 +770,13 @@ void TOptimizationToolForm::OnRun() {
     TScanRunOptions o;
     o.Threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
-    o.StepDone = [&aSink](size_t aDone, size_t aCount) {
+    const auto start = std::chrono::steady_clock::now();
+    o.StepDone = [&aSink, start](size_t aDone, size_t aCount) {
+      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      const uint64_t left = ScanTimeLeftMs(static_cast<uint64_t>(elapsed.count()), aDone, aCount, 0);
       (void)aSink.Update(static_cast<double>(aDone) / static_cast<double>(std::max<size_t>(aCount, 1)),
-                         T("Opt_StepXOfY", {std::to_string(aDone), std::to_string(aCount)}));
+                         T("Opt_StepXOfY", {std::to_string(aDone), std::to_string(aCount)}) + "   " +
+                             T("Opt_TimeLeft") + ": " + ScanDurationText(left));
     };
     outcome = RunScanSteps(fVariant, steps, vars, o);
     return outcome.Result.HasNoFatalError();
@@ -800,7 +805,9 @@ void TOptimizationToolForm::OnRun() {
   scan.ParameterSet = fEditSet;
   scan.Results = std::move(steps);
   scan.HasResults = true;
-  (void)scan.SaveResults(fFolder);
+  // Kept all the same (its results are shown), the scan's file not written is said: it will be missing later.
+  if (const tErrorRec saved = scan.SaveResults(fFolder); saved.HasFatalError())
+    Tell(OptQ(T("UiImportFileNotWritten", {scan.ResultFilename, saved.EMessage})), mtWarning);
   // The plot reads the shown scan's steps in place: let it go before the list may move them.
   ReleasePlot();
   fScans.push_back(std::move(scan));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -36,10 +38,20 @@ std::string ScanDurationText(uint64_t aMs) {
   return "> 10 " + T("Days");
 }
 
+uint64_t ScanTimeLeftMs(uint64_t aElapsedMs, uint64_t aDone, uint64_t aCount, uint64_t aSimDurationMs) {
+  const uint64_t left = aCount > aDone ? aCount - aDone : 0;
+  const uint64_t perStep = aDone > 0 ? aElapsedMs / aDone : aSimDurationMs;
+  return perStep != 0 && left > UINT64_MAX / perStep ? UINT64_MAX : perStep * left;
+}
+
 std::string ScanResultsFileName(const std::string& aVariantFile, const std::string& aTitle) {
   std::string name = aVariantFile + "_" + aTitle;
   if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
   if (const size_t blank = name.find(' '); blank != std::string::npos) name[blank] = '_';
+  // A title is the user's free text: what a file name cannot hold (a folder's separator above all, which would
+  // send the file elsewhere or cut the name to its tail) becomes "_".
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 32 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
   return name + "_Results_0000.csv";
 }
 
@@ -88,5 +100,17 @@ int NearestIndex(double aX, const std::vector<double>& aValues) {
 std::string SpinTrackText(double aValue) { return ReStrCompact(aValue, 6); }
 
 double SpinTrackRead(const std::string& aText) { return ValRFormat(aText) ? ValR(aText) : -9999.0; }
+
+char SpinTrackDecimal() {
+  const TGlobalVars& gv = ThreadGlobalVars();
+  return gv.DecCarW ? gv.DecCar : '.';
+}
+
+bool SpinTrackKeyAccepted(char aKey, const std::string& aText, int aCaret, char aDecimal) {
+  if (aKey >= '0' && aKey <= '9') return true;
+  if (aKey == aDecimal) return aText.find(aDecimal) == std::string::npos;
+  if (aKey == '-') return aCaret == 0 && aText.find('-') == std::string::npos;
+  return false;
+}
 
 }  // namespace tarvik::ui

@@ -20,8 +20,12 @@ std::array<std::vector<tParIdent>, 3> ScanRowChoices(const std::vector<tParIdent
                                                     const std::array<tParIdent, 3>& aSelected);
 // A duration in milliseconds as the estimates show it: "999 ms", "1 s", "59 min", "23 hours", "9 days", "> 10 days".
 std::string ScanDurationText(uint64_t aMilliseconds);
+// The time a scan's run still needs (ms): the mean time of the aDone steps done over aElapsedMs, for each step left
+// of aCount; before any is done, the variant's last simulation time aSimDurationMs for each.
+uint64_t ScanTimeLeftMs(uint64_t aElapsedMs, uint64_t aDone, uint64_t aCount, uint64_t aSimDurationMs);
 // The results file of a new scan: the variant's file name, "_", the title, the first "." and the first blank of
-// that text made "_", then "_Results_0000.csv".
+// that text made "_", and every character a file name cannot hold ("/", "\\", ":", "*", "?", quotes, "<", ">", "|",
+// control characters), then "_Results_0000.csv".
 std::string ScanResultsFileName(const std::string& aVariantFile, const std::string& aTitle);
 // The yearly results every scan keeps, in their order and units.
 std::vector<TVarSpec> ScanResultVars();
@@ -45,5 +49,10 @@ int NearestIndex(double aX, const std::vector<double>& aValues);
 std::string SpinTrackText(double aValue);
 // A typed value: the number, or the program's undefined value -9999 for a text that is none.
 double SpinTrackRead(const std::string& aText);
+// The decimal character the picked values are written with (the number format's).
+char SpinTrackDecimal();
+// Whether a character typed into a picked value's edit is let in: digits, the decimal character aDecimal once, "-"
+// once and only at the start (aCaret 0); aText is the edit's text before it.
+bool SpinTrackKeyAccepted(char aKey, const std::string& aText, int aCaret, char aDecimal);
 
 }  // namespace tarvik::ui

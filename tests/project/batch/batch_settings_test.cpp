@@ -196,5 +196,28 @@ TEST(BatchSimulFiles, UsedParametersFromAFile) {
   EXPECT_TRUE(s.ReadParametersFromFile(dir.File("none.CSV")).HasFatalError());
 }
 
+// The last result variables as the preferences keep them: read in order up to the first empty or unknown name,
+// an empty text leaving the list as it was; written back name by name, each followed by ";".
+TEST(BatchSimulResultVars, ThePreferencesText) {
+  const struct {
+    const char* Text;
+    TVarIdentSet Vars;
+  } cases[] = {{"E_Grid;GlobHor;", {viE_Grid, viGlobHor}},
+               {"E_Grid;GlobHor", {viE_Grid, viGlobHor}},
+               {"E_Grid;;GlobHor;", {viE_Grid}},
+               {"GlobHor;NoSuchVariable;E_Grid;", {viGlobHor}},
+               {"viE_Grid;", {}},
+               {"", {viEArray}}};  // nothing kept yet: the batch's own stay
+  for (const auto& c : cases) {
+    TBatchSimul b;
+    b.SetResultVars({viEArray});
+    b.TakeResultVarsPrefText(c.Text);
+    EXPECT_EQ(b.GetResultVars(), c.Vars) << c.Text;
+  }
+  TBatchSimul b;
+  b.SetResultVars({viGlobHor, viE_Grid});
+  EXPECT_EQ(b.ResultVarsPrefText(), "GlobHor;E_Grid;");
+}
+
 }  // namespace
 }  // namespace tarvik
