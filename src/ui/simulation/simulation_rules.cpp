@@ -10,6 +10,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "meteo/meteo.h"
+#include "project/batch/batch_simul.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
@@ -53,8 +54,10 @@ TSimulationOpening SimulationOpening(const TVCalcul& aVariant) {
 }
 
 bool SimulationVariantEdited(const TSimulationOpening& aOpening, const TVCalcul& aVariant) {
-  // The output file's switch, the optimised run and the optimisation scans change without being an edit.
-  constexpr uint32_t kIgnored = (1u << kVCBitSimulFich) | (1u << kVCBitOptimizedSimul) | (1u << kVCBitOptimScans);
+  // The output file's switch, the optimised run and the optimisation scans change without being an edit; so does
+  // the batch mode, which a variant read from file never has.
+  constexpr uint32_t kIgnored = (1u << kVCBitSimulFich) | (1u << kVCBitOptimizedSimul) | (1u << kVCBitOptimScans) |
+                                (1u << kVCBitBatchUsed);
   if (Folded(aOpening.Comment) != Folded(aVariant.Comment)) return true;
   if (!SameDay(aOpening.DateDeb, aVariant.DateDebSPrev) || !SameDay(aOpening.DateFin, aVariant.DateFinSPrev)) return true;
   return ((aOpening.Calcul ^ aVariant.Calcul) & ~kIgnored) != 0;
@@ -161,6 +164,13 @@ std::string SimulationDatesMessage(const TVCalcul& aVariant) {
   if (meteo == nullptr) return {};
   return T("UiSimMeteoDatesFromTo", {DateStr(meteo->DateDebF, "dd/mm/yy"), DateStr(meteo->DateFinF, "dd/mm/yy")}) +
          "\n" + T("UiSimPerformOutsideDates");
+}
+
+std::string SimulationBatchFile(const TVCalcul& aVariant) {
+  if (!aVariant.isBatchUsed() || !aVariant.isBatchDefined()) return {};
+  TBatchSimul settings;
+  if (settings.ReadBlock(aVariant.BatchSimul).HasFatalError()) return {};
+  return settings.ParamsFileName;
 }
 
 bool AskBeforeRun(TVCalcul& bVariant) {
