@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "project/batch/batch_table.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/texts.h"
 #include "simvars/var_simul.h"
@@ -251,6 +252,33 @@ TEST_F(SimulationFormTest, StandAloneOffersNoAgeingNorOverview) {
   EXPECT_EQ(f.AgeingButton()->toolTip(), QStringLiteral("Not for stand-alone systems with batteries, nor for measured data."));
   EXPECT_EQ(f.SummaryCaption(true, 0)->text(), QStringLiteral("Battery"));
   f.reject();
+}
+
+// The pumping demo (its files: a lake, one "Demo Centrifugal 1 kW" pump of 700 W at its highest head, 22.29 m3 a
+// day lifted over 2 bar) summed up as the water to lift and the pump that lifts it.
+TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Pumping.PRJ"));
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  std::vector<std::string> shown;
+  for (bool left : {true, false})
+    for (int i = 0; i < 4; ++i)
+      shown.push_back(f.SummaryCaption(left, i)->text().toStdString() + "|" + f.SummaryValue(left, i)->text().toStdString());
+  // 2 bar of water at 20 degC: 2e5 Pa / (998.2 kg/m3 x 9.807 m/s2) = 20.4 m.
+  EXPECT_EQ(shown[2], "Average head|20.4");
+  EXPECT_EQ(shown[3], "Daily water needs (average)|22.29");
+  EXPECT_EQ(shown[4], "Pump|Demo Centrifugal 1 kW");
+  EXPECT_EQ(shown[5], "Nominal power|700");
+  EXPECT_EQ(shown[6], "System type|Lake or river to storage");
+  EXPECT_EQ(shown[7], "Configuration|MPPT DC-DC converter");
+  f.reject();
+  // Two pumps in parallel: their count and the power of each.
+  Variant->Systeme->NPumpsEParall = 2;
+  TSimulationForm two(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(two));
+  EXPECT_EQ(two.SummaryCaption(false, 1)->text(), QStringLiteral("Power"));
+  EXPECT_EQ(two.SummaryValue(false, 1)->text(), QStringLiteral("2 units of 700 W"));
+  two.reject();
 }
 
 // ---- Batch mode ----
