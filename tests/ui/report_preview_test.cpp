@@ -16,6 +16,7 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -28,6 +29,9 @@
 #include <QTimer>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include "base/environment/init_var.h"
@@ -92,6 +96,78 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
   f.ZoomIn();
   EXPECT_EQ(f.PageWidth(), ZoomInWidth(w));
   EXPECT_EQ(f.RenderPage(1).width(), ZoomInWidth(w));
+}
+
+// The pages as a user turns and sizes them: Page Down, End, Home and Up; the page number asked and gone to (a page
+// out of the document, or the one shown, changes nothing); Ctrl and the wheel zoom; the wheel at a page's end turns
+// to the next page's top, and within the page it scrolls; fit width leaves room for the scroll bar, fit height
+// makes an A4 page 210/297 as wide as the area is high, and follows the window.
+TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_keys")));
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(path));
+  f.resize(900, 700);
+  f.show();
+  f.activateWindow();
+  QTRY_VERIFY(f.isActiveWindow());
+  const auto page = [&f] { return f.Navigator()->MainPage(); };
+  QTest::keyClick(&f, Qt::Key_PageDown);
+  EXPECT_EQ(page(), 2);
+  QTest::keyClick(&f, Qt::Key_End);
+  EXPECT_EQ(page(), 3);
+  QTest::keyClick(&f, Qt::Key_Home);
+  EXPECT_EQ(page(), 1);
+  QTest::keyClick(&f, Qt::Key_PageUp);
+  EXPECT_EQ(page(), 1);
+
+  EXPECT_EQ(f.PageNumberButton()->text(), QStringLiteral("Page 1 of 3"));
+  for (const auto& [answer, expected] : {std::pair{3, 3}, std::pair{0, 3}, std::pair{9, 3}, std::pair{2, 2}}) {
+    f.AskPageNumber = [answer = answer](int, int aCount) {
+      EXPECT_EQ(aCount, 3);
+      return answer;
+    };
+    tarvik_testing::Press(f.PageNumberButton());
+    EXPECT_EQ(page(), expected) << answer;
+  }
+  EXPECT_EQ(f.PageNumberButton()->text(), QStringLiteral("Page 2 of 3"));
+
+  QWidget* area = f.PageArea()->viewport();
+  const auto wheel = [area](int aDelta, Qt::KeyboardModifiers aKeys) {
+    const QPointF at(area->width() / 2.0, area->height() / 2.0);
+    QWheelEvent e(at, area->mapToGlobal(at), QPoint(), QPoint(0, aDelta), Qt::NoButton, aKeys, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &e);
+  };
+  const int w = f.PageWidth();
+  wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(f.PageWidth(), ZoomInWidth(w));
+  wheel(-120, Qt::ControlModifier);
+  EXPECT_EQ(f.PageWidth(), w);
+
+  // A page taller than the area: within it the wheel scrolls; at its end it turns the page, back at the top.
+  f.FitWidth();
+  QApplication::processEvents();
+  EXPECT_EQ(f.PageWidth(), area->width() - 18);
+  QScrollBar* bar = f.PageArea()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(0);
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(page(), 2);
+  EXPECT_GT(bar->value(), 0);
+  bar->setValue(bar->maximum());
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(page(), 3);
+  EXPECT_EQ(bar->value(), 0);
+  wheel(120, Qt::NoModifier);
+  EXPECT_EQ(page(), 2);
+
+  tarvik_testing::Press(f.FitHeightButton());
+  QApplication::processEvents();
+  EXPECT_NEAR(f.PageWidth(), area->height() * 210.0 / 297.0, 1.0);
+  EXPECT_NEAR(f.RenderPage(1).height(), area->height(), 2);
+  f.resize(900, 600);
+  QTRY_VERIFY(std::abs(f.PageWidth() - area->height() * 210.0 / 297.0) <= 1.0);
+  f.close();
 }
 
 // Save PDF through its button: the shown file written whole under the name chosen (".pdf" added), the folder

@@ -26,6 +26,8 @@ class QLabel;
 class QListWidget;
 class QPdfDocument;
 class QPlainTextEdit;
+class QResizeEvent;
+class QScrollArea;
 class QTemporaryDir;
 class QToolButton;
 
@@ -87,6 +89,19 @@ class TReportPreviewForm : public QWidget {
   void SetTwoPages(bool aOn);
   void ZoomIn();
   void ZoomOut();
+  // The page as high as the window's page area, or as wide (room left for the scroll bar); kept so while the
+  // window is resized, till a zoom step.
+  void FitHeight();
+  void FitWidth();
+  // The page number asked (Page x of y): a page of the document other than the one shown goes there.
+  void OnPageNumber();
+  // The page number the user gives (aCurrent proposed, 1..aCount); 0 calls it off. Unset: an input box.
+  std::function<int(int aCurrent, int aCount)> AskPageNumber;
+  QToolButton* PageNumberButton() const { return fPageText; }
+  QToolButton* FitHeightButton() const { return fFitHeight; }
+  QToolButton* FitWidthButton() const { return fFitWidth; }
+  // Where the pages scroll (the wheel turns them at either end; with Ctrl it zooms).
+  QScrollArea* PageArea() const { return fScroll; }
   int PageWidth() const { return fWidth; }
 
   // A page (from 1) rendered at the shown width; a null image outside the document.
@@ -142,6 +157,8 @@ class TReportPreviewForm : public QWidget {
  protected:
   // F9 shows the texts in English and back, as in every dialog.
   void keyPressEvent(QKeyEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   // The buttons' texts in the current language (at building and at F9).
@@ -182,7 +199,14 @@ class TReportPreviewForm : public QWidget {
   int fWidth = 700;
   QLabel* fLeft = nullptr;
   QLabel* fRight = nullptr;
-  QLabel* fPageText = nullptr;
+  QToolButton* fPageText = nullptr;
+  QToolButton* fFitHeight = nullptr;
+  QToolButton* fFitWidth = nullptr;
+  QScrollArea* fScroll = nullptr;
+  enum class tPageFit { None, Height, Width };
+  tPageFit fFit = tPageFit::None;
+  // fWidth for the fit kept, from the page area's size and the shown page's shape.
+  void ApplyFit();
   QListWidget* fBookmarks = nullptr;
   QToolButton* fFirst = nullptr;
   QToolButton* fPrevious = nullptr;
