@@ -100,7 +100,7 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
 
 // The pages as a user turns and sizes them: Page Down, End, Home and Up; the page number asked and gone to (a page
 // out of the document, or the one shown, changes nothing); Ctrl and the wheel zoom; the wheel at a page's end turns
-// to the next page's top, and within the page it scrolls; fit width leaves room for the scroll bar, fit height
+// to the next page's top, and within the page it scrolls; the middle button drags the page; fit width leaves room for the scroll bar, fit height
 // makes an A4 page 210/297 as wide as the area is high, and follows the window.
 TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   tarvik_testing::EnsureUiApp();
@@ -160,6 +160,16 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   EXPECT_EQ(bar->value(), 0);
   wheel(120, Qt::NoModifier);
   EXPECT_EQ(page(), 2);
+
+  // The middle button drags the page: 100 pixels up shows 100 pixels lower.
+  bar->setValue(0);
+  const QPoint from(area->width() / 2, area->height() / 2);
+  QTest::mousePress(area, Qt::MiddleButton, {}, from);
+  QTest::mouseMove(area, from - QPoint(0, 100));
+  QTest::mouseRelease(area, Qt::MiddleButton, {}, from - QPoint(0, 100));
+  EXPECT_EQ(bar->value(), 100);
+  QTest::mouseMove(area, from);  // released: moving no longer drags
+  EXPECT_EQ(bar->value(), 100);
 
   tarvik_testing::Press(f.FitHeightButton());
   QApplication::processEvents();

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QInputDialog>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
@@ -320,8 +321,31 @@ void TReportPreviewForm::resizeEvent(QResizeEvent* aEvent) {
 }
 
 bool TReportPreviewForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (fScroll == nullptr || aWatched != fScroll->viewport() || aEvent->type() != QEvent::Wheel)
-    return QWidget::eventFilter(aWatched, aEvent);
+  if (fScroll == nullptr || aWatched != fScroll->viewport()) return QWidget::eventFilter(aWatched, aEvent);
+  // The middle button held drags the pages under the window.
+  const QEvent::Type type = aEvent->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(aEvent);
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::MiddleButton) {
+      fDragging = true;
+      fDragPoint = at;
+      fScroll->viewport()->setCursor(Qt::SizeAllCursor);
+      return true;
+    }
+    if (!fDragging) return false;
+    if (type == QEvent::MouseMove) {
+      const QPoint step = at - fDragPoint;
+      fScroll->horizontalScrollBar()->setValue(fScroll->horizontalScrollBar()->value() - step.x());
+      fScroll->verticalScrollBar()->setValue(fScroll->verticalScrollBar()->value() - step.y());
+      fDragPoint = at;
+    } else if (type == QEvent::MouseButtonRelease) {
+      fDragging = false;
+      fScroll->viewport()->unsetCursor();
+    }
+    return true;
+  }
+  if (type != QEvent::Wheel) return false;
   const auto* wheel = static_cast<QWheelEvent*>(aEvent);
   const int delta = wheel->angleDelta().y();
   if (delta == 0) return false;

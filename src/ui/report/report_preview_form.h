@@ -9,6 +9,7 @@
 // section by section through their bookmarks, the differences highlighted in the compared one), and the warnings
 // and errors of its simulation are listed beside the pages.
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -205,6 +206,8 @@ class TReportPreviewForm : public QWidget {
   QScrollArea* fScroll = nullptr;
   enum class tPageFit { None, Height, Width };
   tPageFit fFit = tPageFit::None;
+  bool fDragging = false;  // the middle button drags the pages
+  QPoint fDragPoint;       // where the cursor was at the last step, on the screen
   // fWidth for the fit kept, from the page area's size and the shown page's shape.
   void ApplyFit();
   QListWidget* fBookmarks = nullptr;
