@@ -47,6 +47,7 @@
 #include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/result_export_form.h"
 #include "report/variant/result_export.h"
+#include "base/environment/analytics.h"
 #include "base/environment/init_var.h"
 #include "util/text/units.h"
 #include <QRadioButton>
@@ -279,6 +280,28 @@ TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
   EXPECT_EQ(two.SummaryCaption(false, 1)->text(), QStringLiteral("Power"));
   EXPECT_EQ(two.SummaryValue(false, 1)->text(), QStringLiteral("2 units of 700 W"));
   two.reject();
+}
+
+// With usage statistics on, the run started from the dialog is recorded with what kind of system runs (the demo:
+// grid-connected, 6 kWp, a fixed plane, no horizon); without a recorder nothing is.
+TEST_F(SimulationFormTest, TheRunStartedIsRecordedInTheUsageStatistics) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
+  FromDashboard([](TSimulationForm& f) {
+    f.RunVariant = [] { return true; };
+    Press(f.SimulationButton());
+  });
+  const std::string json = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  EXPECT_NE(json.find("\"name\":\"StartSimul\",\"dim\":[{\"SystemType\":\"Grid\"},{\"SystemSize\":6}"), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("{\"ProjectHasHorizon\":false}"), std::string::npos) << json;
+  EXPECT_NE(json.find("{\"ProjectOrientation\":\"FixedPlane\"}"), std::string::npos) << json;
+  FromDashboard([](TSimulationForm& f) {
+    f.RunVariant = [] { return true; };
+    Press(f.SimulationButton());
+  });
+  EXPECT_EQ(GlobalAnalytics(), nullptr);
 }
 
 // ---- Batch mode ----

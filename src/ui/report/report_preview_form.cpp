@@ -39,6 +39,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "base/environment/analytics.h"
 #include "base/environment/init_var.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
@@ -807,6 +808,7 @@ void TReportPreviewForm::OnCompare() {
     return;
   }
   fNav->StartComparing(fComparedDocument);
+  if (TAnalytics* a = GlobalAnalytics()) a->AddEvent("Report", "Report_Compare", "Report_Compare");
   Refresh();
 }
 

@@ -336,9 +336,11 @@ void TSimulationForm::OnSimulation() {
     fVariant.SetBit(kVCBitBatchUsed, false);
   if (fVariant.isBatchUsed()) {
     fRunStarted = true;
+    RecordSimulationStart(fVariant, true);
     RunBatch();
   } else if (AskBeforeRun(fVariant)) {
     fRunStarted = true;
+    RecordSimulationStart(fVariant, false);
     if (RunVariant) RunVariant();
   }
   if (InitVar) InitVar->Calcul = prefs;

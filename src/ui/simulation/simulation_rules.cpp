@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
@@ -11,6 +12,7 @@
 #include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
+#include "base/environment/analytics.h"
 #include "meteo/meteo.h"
 #include "project/batch/batch_simul.h"
 #include "project/needs/user_needs.h"
@@ -21,6 +23,9 @@
 #include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
+#include "simulation/output/simul_analytics.h"
+#include "util/core/log.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -217,6 +222,39 @@ std::string SimulationBatchFile(const TVCalcul& aVariant) {
   TBatchSimul settings;
   if (settings.ReadBlock(aVariant.BatchSimul).HasFatalError()) return {};
   return settings.ParamsFileName;
+}
+
+void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch) {
+  TAnalytics* analytics = GlobalAnalytics();
+  if (analytics == nullptr) return;
+  try {
+    TSimulAnalyticsFacts f;
+    f.SystemType = aVariant.GetSystemType();
+    f.PNomPV = aVariant.PNomPV();
+    if (const TMainArray* array = aVariant.GetMainArray()) {
+      f.NSubArrays = array->NSubArrays();
+      f.UsesBiFacial = array->UsesBiFacial();
+    }
+    if (const TGeoSite* site = aVariant.GetSiteEff()) {
+      f.HasSite = true;
+      f.Latitude = site->Latitude;
+    }
+    f.HasHorizon = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined();
+    f.FieldType = aVariant.GetFieldType();
+    if (const auto* scene = dynamic_cast<const TShdScene*>(aVariant.ShdScene.get())) {
+      f.HasScene = true;
+      const TShadingsMode m = scene->SimulShadings;
+      const TShadingsMode known = ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foModLayout);
+      f.ShadingsLinear = (m & ShadingsModeBit(foLinear)) != 0;
+      f.ShadingsModules = (m & ShadingsModeBit(foModules)) != 0;
+      f.ShadingsModLayout = (m & ShadingsModeBit(foModLayout)) != 0;
+      f.ShadingsOther = (m & ~known) != 0;
+    }
+    StoreAnalyticsDimensions(analytics, analytics->AddAction(aBatch ? "StartSimulBatch" : "StartSimul"), f);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("Exception occured while trying to record simulation analytics : ") + e.what(),
+                "TSimulationForm", "OnSimulation", ltWarn);
+  }
 }
 
 bool AskBeforeRun(TVCalcul& bVariant) {

@@ -65,6 +65,10 @@ std::string SimulationDatesMessage(const TVCalcul& aVariant);
 // The parameter file of a variant in batch mode (its name, as the batch dialog left it); empty out of batch mode.
 std::string SimulationBatchFile(const TVCalcul& aVariant);
 
+// The start of a run told to the usage statistics (recorded locally, only when they are on): the action
+// ("StartSimul", or "StartSimulBatch" for a batch) and what kind of system runs. A failure is logged, never more.
+void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch);
+
 // The questions before a run, in order: shading tables of an older version (Yes computes them again), then, for a
 // variant that already has results, whether to simulate it again. True to run.
 bool AskBeforeRun(TVCalcul& bVariant);
