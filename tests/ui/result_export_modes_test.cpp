@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QRadioButton>
 #include <QStringList>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
@@ -110,6 +113,10 @@ TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
                      [dpi](TResultExportForm& f) { Press(f.findChild<QRadioButton*>(QLatin1String(dpi))); }, &image)
                     .isEmpty());
     ASSERT_EQ(image.size(), QSize(700, 1000));
+    // Its resolution with it: the high one of the preferences, or the screen's.
+    const int wanted = std::string(dpi) == "HighDPIRadioB" ? (InitVar ? InitVar->PixPerInchClipB : 150)
+                                                           : static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, wanted, 0.5);
     int dark = 0;
     for (int y = 0; y < image.height(); y += 4)
       for (int x = 0; x < image.width(); x += 4)
