@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QComboBox>
 #include <QDir>
@@ -122,6 +123,18 @@ TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
       for (int x = 0; x < image.width(); x += 4)
         if (qGray(image.pixel(x, y)) < 128) ++dark;
     EXPECT_GT(dark, 500);
+  }
+}
+
+// The loss diagram's values are offered for grid-connected and stand-alone systems only: not for pumping.
+TEST_F(ResultExportModesTest, PumpingOffersNoLossValues) {
+  for (const auto& [project, offered] : {std::pair{"Greensboro_StandAlone.PRJ", true}, std::pair{"Greensboro_Pumping.PRJ", false}}) {
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(project))));
+    TResultExportForm f(Window->ProjectForm(), *Window->Session().Variant(), uikWh);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    EXPECT_EQ(f.findChild<QRadioButton*>(QStringLiteral("CopyKind4RadioB"))->isVisible(), offered) << project;
+    EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("CopyKind3RadioB"))->isVisible()) << project;
+    f.reject();
   }
 }
 
