@@ -51,6 +51,7 @@
 #include "base/environment/init_var.h"
 #include "util/text/units.h"
 #include <QRadioButton>
+#include "ui/simulation/simulation_batch.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/simulation_rules.h"
 #include "ui_test_app.h"
@@ -450,6 +451,31 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
     EXPECT_FALSE(f.BatchGroup()->isVisible());
     f.reject();
   });
+}
+
+// What the user is told after a batch: where the results file is, with the lines that failed and the reports not
+// written; the results file that could not be written; the parameter file's fault; the abort.
+TEST(VariantBatchMessage, SaysWhatCameOfTheBatch) {
+  tarvik_testing::EnsureUiApp();
+  TVariantBatchOutcome done;
+  done.Exec.ResultsFile = "/w/UserBatch/Demo_BatchResults_0.CSV";
+  EXPECT_EQ(VariantBatchMessage(done),
+            "Batch execution completed\nFile Demo_BatchResults_0.CSV created successfully, you find it in /w/UserBatch/");
+  done.Exec.BatchErrors.Add(efGEN_Err, {}, "SIM_2");
+  done.Exec.BatchErrors.Add(efGEN_Err, {}, "SIM_5");
+  done.ReportsFailed.push_back("SIM_1: no room");
+  const std::string some = VariantBatchMessage(done);
+  EXPECT_NE(some.find("\n2 line(s) not simulated: see the error column of the results file."), std::string::npos) << some;
+  EXPECT_NE(some.find("\nReport not written: SIM_1: no room"), std::string::npos) << some;
+
+  TVariantBatchOutcome unwritten;
+  EXPECT_EQ(VariantBatchMessage(unwritten).rfind("The batch ran, but its results file could not be written.", 0), 0u);
+  TVariantBatchOutcome refused;
+  refused.Exec.Result.SetError(efBTM_ColTitleNotRecognized, {}, "tilt", "Plane");
+  EXPECT_EQ(VariantBatchMessage(refused).rfind("Errors in the batch parameter file:\n", 0), 0u);
+  TVariantBatchOutcome aborted;
+  aborted.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
+  EXPECT_EQ(VariantBatchMessage(aborted), "The batch run was aborted.");
 }
 
 // ---- Hourly values ----
