@@ -101,7 +101,7 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
 // The pages as a user turns and sizes them: Page Down, End, Home and Up; the page number asked and gone to (a page
 // out of the document, or the one shown, changes nothing); Ctrl and the wheel zoom; the wheel at a page's end turns
 // to the next page's top, and within the page it scrolls; the middle button drags the page; fit width leaves room for the scroll bar, fit height
-// makes an A4 page 210/297 as wide as the area is high, and follows the window.
+// makes the whole A4 page (210 by 297) seen, nothing to scroll, and follows the window.
 TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   tarvik_testing::EnsureUiApp();
   const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_keys")));
@@ -147,7 +147,10 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   // A page taller than the area: within it the wheel scrolls; at its end it turns the page, back at the top.
   f.FitWidth();
   QApplication::processEvents();
-  EXPECT_EQ(f.PageWidth(), area->width() - 18);
+  // As wide as the area, the vertical scroll bar's room (18 pixels) and the margins left.
+  EXPECT_LE(f.PageWidth(), area->width() - 18);
+  EXPECT_GE(f.PageWidth(), area->width() - 18 - 30);
+  EXPECT_EQ(f.PageArea()->horizontalScrollBar()->maximum(), 0);
   QScrollBar* bar = f.PageArea()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(0);
@@ -171,12 +174,18 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   QTest::mouseMove(area, from);  // released: moving no longer drags
   EXPECT_EQ(bar->value(), 100);
 
+  // Fit height: the whole page in sight, its shape kept, nothing left to scroll; so after a resize too.
   tarvik_testing::Press(f.FitHeightButton());
   QApplication::processEvents();
-  EXPECT_NEAR(f.PageWidth(), area->height() * 210.0 / 297.0, 1.0);
-  EXPECT_NEAR(f.RenderPage(1).height(), area->height(), 2);
+  const auto fitsHeight = [&f, area, bar] {
+    const QImage p = f.RenderPage(1);
+    return std::abs(p.width() * 297.0 / 210.0 - p.height()) <= 1.5 && p.height() <= area->height() &&
+           p.height() >= area->height() - 30 && bar->maximum() == 0;
+  };
+  QTRY_VERIFY(fitsHeight());
+  const int tall = f.PageWidth();
   f.resize(900, 600);
-  QTRY_VERIFY(std::abs(f.PageWidth() - area->height() * 210.0 / 297.0) <= 1.0);
+  QTRY_VERIFY(f.PageWidth() < tall && fitsHeight());
   f.close();
 }
 
@@ -436,6 +445,9 @@ TEST(ReportPreview, ItOpensOverTheScreensWorkAreaAndCloseOrEscapeClosesIt) {
     EXPECT_TRUE(preview->isMaximized());
     EXPECT_TRUE(area.contains(preview->frameGeometry())) << preview->frameGeometry().y();
     EXPECT_TRUE(area.contains(preview->normalGeometry()));
+    // The whole page in sight: as high as the page area.
+    QTRY_VERIFY(preview->PageArea()->verticalScrollBar()->maximum() == 0 &&
+                preview->RenderPage(1).height() >= preview->PageArea()->viewport()->height() - 30);
     preview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
     if (byEscape) {

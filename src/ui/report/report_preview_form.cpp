@@ -377,7 +377,12 @@ bool TReportPreviewForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 void TReportPreviewForm::ApplyFit() {
   if (fScroll == nullptr || fFit == tPageFit::None) return;
-  const QSize area = fScroll->viewport()->size();
+  // The room the pages have: the page area less the margins around them.
+  QSize area = fScroll->viewport()->size();
+  if (const QLayout* l = fScroll->widget() != nullptr ? fScroll->widget()->layout() : nullptr) {
+    const QMargins m = l->contentsMargins();
+    area -= QSize(m.left() + m.right(), m.top() + m.bottom());
+  }
   const int page = std::max(1, fNav->MainPage());
   const QSizeF pt = page <= fDocument.PageCount ? fPdf->pagePointSize(page - 1) : QSizeF();
   fWidth = FittedPageWidth(fFit == tPageFit::Height, area.width(), area.height(), pt.width(), pt.height(), fWidth);
@@ -473,6 +478,8 @@ bool TReportPreviewForm::ShowReport(TPrint& aPrint, TVCalcul* aVariant, QString*
 
 void TReportPreviewForm::ShowOnScreen() {
   setWindowFlag(Qt::Window);
+  // The whole page in sight at first: as high as the window lets it be.
+  fFit = tPageFit::Height;
   // The size the window takes back from maximised: most of the work area, centred over the window it came from
   // (the screen's centre without one); a page taller than that scrolls.
   const QScreen* s = parentWidget() != nullptr ? parentWidget()->screen() : screen();

@@ -69,8 +69,8 @@ class TReportPreviewForm : public QWidget {
   // with bWhy, when it could not be written or read back. aPrint lives as long as it is shown.
   bool ShowReport(TPrint& aPrint, TVCalcul* aVariant, QString* bWhy = nullptr);
 
-  // Shows the window maximised over the work area of its screen; restored, it keeps within that area, centred over
-  // the window it came from. Close and Escape close it.
+  // Shows the window maximised over the work area of its screen, the page fitted to its height; restored, it keeps
+  // within that area, centred over the window it came from. Close and Escape close it.
   void ShowOnScreen();
   // Opens a PDF file; false, with bWhy, when the file cannot be read as PDF.
   bool OpenPdf(const QString& aPath, QString* bWhy = nullptr);
