@@ -375,16 +375,15 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   // Yes: both lines run.
   hook.Clear();
   hook.AnswerNext(true);
-  bool twoBars = false;
+  TProgressSink* sink = nullptr;
   FromDashboard([&](TSimulationForm& f) {
     f.BatchFolder = folder.string();
     f.BatchThreads = 1;
     EXPECT_TRUE(f.BatchGroup()->isVisible());
-    f.OnBatchProgress = [&twoBars](TThreadProgressForm& p) {
-      p.OnRefresh = [&twoBars](TThreadProgressForm& q) { twoBars = twoBars || q.Sink().Fraction2() > 0; };
-    };
+    f.OnBatchProgress = [&sink](TThreadProgressForm& p) { sink = &p.Sink(); };
     Press(f.SimulationButton());
   });
+  EXPECT_NE(sink, nullptr);  // under the progress window
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();
   EXPECT_EQ(hook.Messages()[0].Kind, tUiMessageKind::Ask);
   const std::vector<std::string> written = resultsFiles();
