@@ -145,6 +145,10 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   EXPECT_EQ(f.PageWidth(), w);
 
   // A page taller than the area: within it the wheel scrolls; at its end it turns the page, back at the top.
+  // Fitted to the width from a page that needed no scroll bar: the bar that comes finds its room.
+  f.FitHeight();
+  QApplication::processEvents();
+  ASSERT_EQ(f.PageArea()->verticalScrollBar()->maximum(), 0);
   f.FitWidth();
   QApplication::processEvents();
   // As wide as the area, the vertical scroll bar's room (18 pixels) and the margins left.
