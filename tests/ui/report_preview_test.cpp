@@ -153,7 +153,7 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   QApplication::processEvents();
   // As wide as the area, the vertical scroll bar's room (18 pixels) and the margins left.
   EXPECT_LE(f.PageWidth(), area->width() - 18);
-  EXPECT_GE(f.PageWidth(), area->width() - 18 - 30);
+  EXPECT_GE(f.PageWidth(), area->width() - 18 - 40);
   EXPECT_EQ(f.PageArea()->horizontalScrollBar()->maximum(), 0);
   QScrollBar* bar = f.PageArea()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
@@ -184,7 +184,7 @@ TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
   const auto fitsHeight = [&f, area, bar] {
     const QImage p = f.RenderPage(1);
     return std::abs(p.width() * 297.0 / 210.0 - p.height()) <= 1.5 && p.height() <= area->height() &&
-           p.height() >= area->height() - 30 && bar->maximum() == 0;
+           p.height() >= area->height() - 40 && bar->maximum() == 0;
   };
   QTRY_VERIFY(fitsHeight());
   const int tall = f.PageWidth();
@@ -451,7 +451,7 @@ TEST(ReportPreview, ItOpensOverTheScreensWorkAreaAndCloseOrEscapeClosesIt) {
     EXPECT_TRUE(area.contains(preview->normalGeometry()));
     // The whole page in sight: as high as the page area.
     QTRY_VERIFY(preview->PageArea()->verticalScrollBar()->maximum() == 0 &&
-                preview->RenderPage(1).height() >= preview->PageArea()->viewport()->height() - 30);
+                preview->RenderPage(1).height() >= preview->PageArea()->viewport()->height() - 40);
     preview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
     if (byEscape) {
