@@ -297,6 +297,14 @@ void TReportPreviewForm::SetTextLanguage() {
   fFitHeight->setText(QString::fromStdString(T("UiRpFitHeight")));
   fFitWidth->setText(QString::fromStdString(T("UiRpFitWidth")));
   fPageText->setToolTip(QString::fromStdString(T("UiRpJumpToPage")));
+  ShowPageNumber();
+}
+
+void TReportPreviewForm::ShowPageNumber() {
+  fPageText->setText(fNav && fDocument.PageCount > 0
+                         ? QString::fromStdString(T("UiRpPageXofY", {std::to_string(fNav->MainPage()),
+                                                                     std::to_string(fDocument.PageCount)}))
+                         : QString());
 }
 
 void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
@@ -623,9 +631,7 @@ void TReportPreviewForm::Refresh() {
     fPageButtons[i]->setVisible(n.PageButtonsVisible() && static_cast<int>(i) < n.VisiblePageButtons());
     fPageButtons[i]->setChecked(static_cast<int>(i) + 1 == n.PressedPageButton());
   }
-  fPageText->setText(fDocument.PageCount > 0 ? QString::fromStdString(T("UiRpPageXofY", {std::to_string(n.MainPage()),
-                                                                                      std::to_string(fDocument.PageCount)}))
-                                             : QString());
+  ShowPageNumber();
   fPageText->setEnabled(fDocument.PageCount > 0);
   fFitHeight->setEnabled(fDocument.PageCount > 0);
   fFitWidth->setEnabled(fDocument.PageCount > 0);

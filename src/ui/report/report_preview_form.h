@@ -164,6 +164,8 @@ class TReportPreviewForm : public QWidget {
  private:
   // The buttons' texts in the current language (at building and at F9).
   void SetTextLanguage();
+  // "Page x of y" in the current language.
+  void ShowPageNumber();
   void Refresh();
   void ShowWarnings();
   // Writes aPrint as a new PDF file of the preview's folder; empty, with bWhy, when it could not be written.
