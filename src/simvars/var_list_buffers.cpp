@@ -89,7 +89,7 @@ constexpr TVarIdent kSilentMissing[] = {viAngInc,  viAngProf, viPlTilt,  viPlAzi
 constexpr TVarIdent kNeverDiagnosed[] = {viTMeas, viSoilLss, viModQual, viCL_Pmin};
 
 template <size_t N>
-bool InArray(const TVarIdent (&a)[N], TVarIdent v) {
+bool InIdentArray(const TVarIdent (&a)[N], TVarIdent v) {
   return std::find(std::begin(a), std::end(a), v) != std::end(a);
 }
 
@@ -253,11 +253,11 @@ void TVarSimulList::SetValHSim(TVarIdent aVarIdent, double Value) {
     return;
   }
   // Nothing is written; the diagnostic is for developers only (and built only then).
-  if (!RuntimeEnv().Debug || InArray(kNeverDiagnosed, aVarIdent)) return;
+  if (!RuntimeEnv().Debug || InIdentArray(kNeverDiagnosed, aVarIdent)) return;
   std::string text;
   if (v != nullptr)
     text = "Variable " + VarIdentToStr(aVarIdent) + ", VarStore=" + VarStoreToStr(v->VarStore);
-  else if (!InArray(kSilentMissing, aVarIdent))
+  else if (!InIdentArray(kSilentMissing, aVarIdent))
     text = "Variable " + VarIdentToStr(aVarIdent) + " not defined.";
   if (!text.empty()) ShowWarning(text, "SetValHSim");
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/analytics.h"
+
 #include "common/test_paths.h"
 #include "project/project/project.h"
 #include "report/document/print.h"
@@ -123,7 +125,12 @@ TEST_F(ReportCompareTest, AnotherVariantChosenIsShownBesideAndKeptOnTheSameSecti
           tarvik_testing::Press(dlg.ButtonRow()->OkButton());
         },
         &chosen);
+    // Usage statistics on: the comparison made is recorded.
+    SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
     tarvik_testing::Press(p.CompareButton());
+    const std::string session = GlobalAnalytics()->SessionJson();
+    SetGlobalAnalytics(nullptr);
+    EXPECT_NE(session.find("\"category\":\"Report\",\"action\":\"Report_Compare\""), std::string::npos) << session;
     ASSERT_TRUE(chosen);
     ASSERT_TRUE(p.Comparing());
     EXPECT_TRUE(p.CompareButton()->isChecked());

@@ -16,6 +16,7 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -28,6 +29,9 @@
 #include <QTimer>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include "base/environment/init_var.h"
@@ -92,6 +96,101 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
   f.ZoomIn();
   EXPECT_EQ(f.PageWidth(), ZoomInWidth(w));
   EXPECT_EQ(f.RenderPage(1).width(), ZoomInWidth(w));
+}
+
+// The pages as a user turns and sizes them: Page Down, End, Home and Up; the page number asked and gone to (a page
+// out of the document, or the one shown, changes nothing); Ctrl and the wheel zoom; the wheel at a page's end turns
+// to the next page's top, and within the page it scrolls; the middle button drags the page; fit width leaves room for the scroll bar, fit height
+// makes the whole A4 page (210 by 297) seen, nothing to scroll, and follows the window.
+TEST(ReportPreview, KeysWheelPageNumberAndFitTurnAndSizeThePages) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_keys")));
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(path));
+  f.resize(900, 700);
+  f.show();
+  f.activateWindow();
+  QTRY_VERIFY(f.isActiveWindow());
+  const auto page = [&f] { return f.Navigator()->MainPage(); };
+  QTest::keyClick(&f, Qt::Key_PageDown);
+  EXPECT_EQ(page(), 2);
+  QTest::keyClick(&f, Qt::Key_End);
+  EXPECT_EQ(page(), 3);
+  QTest::keyClick(&f, Qt::Key_Home);
+  EXPECT_EQ(page(), 1);
+  QTest::keyClick(&f, Qt::Key_PageUp);
+  EXPECT_EQ(page(), 1);
+
+  EXPECT_EQ(f.PageNumberButton()->text(), QStringLiteral("Page 1 of 3"));
+  for (const auto& [answer, expected] : {std::pair{3, 3}, std::pair{0, 3}, std::pair{9, 3}, std::pair{2, 2}}) {
+    f.AskPageNumber = [answer = answer](int, int aCount) {
+      EXPECT_EQ(aCount, 3);
+      return answer;
+    };
+    tarvik_testing::Press(f.PageNumberButton());
+    EXPECT_EQ(page(), expected) << answer;
+  }
+  EXPECT_EQ(f.PageNumberButton()->text(), QStringLiteral("Page 2 of 3"));
+
+  QWidget* area = f.PageArea()->viewport();
+  const auto wheel = [area](int aDelta, Qt::KeyboardModifiers aKeys) {
+    const QPointF at(area->width() / 2.0, area->height() / 2.0);
+    QWheelEvent e(at, area->mapToGlobal(at), QPoint(), QPoint(0, aDelta), Qt::NoButton, aKeys, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &e);
+  };
+  const int w = f.PageWidth();
+  wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(f.PageWidth(), ZoomInWidth(w));
+  wheel(-120, Qt::ControlModifier);
+  EXPECT_EQ(f.PageWidth(), w);
+
+  // A page taller than the area: within it the wheel scrolls; at its end it turns the page, back at the top.
+  // Fitted to the width from a page that needed no scroll bar: the bar that comes finds its room.
+  f.FitHeight();
+  QApplication::processEvents();
+  ASSERT_EQ(f.PageArea()->verticalScrollBar()->maximum(), 0);
+  f.FitWidth();
+  QApplication::processEvents();
+  // As wide as the area, the vertical scroll bar's room (18 pixels) and the margins left.
+  EXPECT_LE(f.PageWidth(), area->width() - 18);
+  EXPECT_GE(f.PageWidth(), area->width() - 18 - 40);
+  EXPECT_EQ(f.PageArea()->horizontalScrollBar()->maximum(), 0);
+  QScrollBar* bar = f.PageArea()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(0);
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(page(), 2);
+  EXPECT_GT(bar->value(), 0);
+  bar->setValue(bar->maximum());
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(page(), 3);
+  EXPECT_EQ(bar->value(), 0);
+  wheel(120, Qt::NoModifier);
+  EXPECT_EQ(page(), 2);
+
+  // The middle button drags the page: 100 pixels up shows 100 pixels lower.
+  bar->setValue(0);
+  const QPoint from(area->width() / 2, area->height() / 2);
+  QTest::mousePress(area, Qt::MiddleButton, {}, from);
+  QTest::mouseMove(area, from - QPoint(0, 100));
+  QTest::mouseRelease(area, Qt::MiddleButton, {}, from - QPoint(0, 100));
+  EXPECT_EQ(bar->value(), 100);
+  QTest::mouseMove(area, from);  // released: moving no longer drags
+  EXPECT_EQ(bar->value(), 100);
+
+  // Fit height: the whole page in sight, its shape kept, nothing left to scroll; so after a resize too.
+  tarvik_testing::Press(f.FitHeightButton());
+  QApplication::processEvents();
+  const auto fitsHeight = [&f, area, bar] {
+    const QImage p = f.RenderPage(1);
+    return std::abs(p.width() * 297.0 / 210.0 - p.height()) <= 1.5 && p.height() <= area->height() &&
+           p.height() >= area->height() - 40 && bar->maximum() == 0;
+  };
+  QTRY_VERIFY(fitsHeight());
+  const int tall = f.PageWidth();
+  f.resize(900, 600);
+  QTRY_VERIFY(f.PageWidth() < tall && fitsHeight());
+  f.close();
 }
 
 // Save PDF through its button: the shown file written whole under the name chosen (".pdf" added), the folder
@@ -350,6 +449,9 @@ TEST(ReportPreview, ItOpensOverTheScreensWorkAreaAndCloseOrEscapeClosesIt) {
     EXPECT_TRUE(preview->isMaximized());
     EXPECT_TRUE(area.contains(preview->frameGeometry())) << preview->frameGeometry().y();
     EXPECT_TRUE(area.contains(preview->normalGeometry()));
+    // The whole page in sight: as high as the page area.
+    QTRY_VERIFY(preview->PageArea()->verticalScrollBar()->maximum() == 0 &&
+                preview->RenderPage(1).height() >= preview->PageArea()->viewport()->height() - 40);
     preview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
     if (byEscape) {

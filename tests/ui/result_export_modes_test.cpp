@@ -4,9 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QRadioButton>
 #include <QStringList>
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
@@ -110,11 +114,27 @@ TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
                      [dpi](TResultExportForm& f) { Press(f.findChild<QRadioButton*>(QLatin1String(dpi))); }, &image)
                     .isEmpty());
     ASSERT_EQ(image.size(), QSize(700, 1000));
+    // Its resolution with it: the high one of the preferences, or the screen's.
+    const int wanted = std::string(dpi) == "HighDPIRadioB" ? (InitVar ? InitVar->PixPerInchClipB : 150)
+                                                           : static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, wanted, 0.5);
     int dark = 0;
     for (int y = 0; y < image.height(); y += 4)
       for (int x = 0; x < image.width(); x += 4)
         if (qGray(image.pixel(x, y)) < 128) ++dark;
     EXPECT_GT(dark, 500);
+  }
+}
+
+// The loss diagram's values are offered for grid-connected and stand-alone systems only: not for pumping.
+TEST_F(ResultExportModesTest, PumpingOffersNoLossValues) {
+  for (const auto& [project, offered] : {std::pair{"Greensboro_StandAlone.PRJ", true}, std::pair{"Greensboro_Pumping.PRJ", false}}) {
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(project))));
+    TResultExportForm f(Window->ProjectForm(), *Window->Session().Variant(), uikWh);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    EXPECT_EQ(f.findChild<QRadioButton*>(QStringLiteral("CopyKind4RadioB"))->isVisible(), offered) << project;
+    EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("CopyKind3RadioB"))->isVisible()) << project;
+    f.reject();
   }
 }
 

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -23,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include "project/batch/batch_table.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/texts.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/qt_ui_bridge.h"
@@ -40,9 +47,11 @@
 #include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/result_export_form.h"
 #include "report/variant/result_export.h"
+#include "base/environment/analytics.h"
 #include "base/environment/init_var.h"
 #include "util/text/units.h"
 #include <QRadioButton>
+#include "ui/simulation/simulation_batch.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/simulation_rules.h"
 #include "ui_test_app.h"
@@ -245,6 +254,227 @@ TEST_F(SimulationFormTest, StandAloneOffersNoAgeingNorOverview) {
   EXPECT_EQ(f.AgeingButton()->toolTip(), QStringLiteral("Not for stand-alone systems with batteries, nor for measured data."));
   EXPECT_EQ(f.SummaryCaption(true, 0)->text(), QStringLiteral("Battery"));
   f.reject();
+}
+
+// The pumping demo (its files: a lake, one "Demo Centrifugal 1 kW" pump of 700 W at its highest head, 22.29 m3 a
+// day lifted over 2 bar) summed up as the water to lift and the pump that lifts it.
+TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Pumping.PRJ"));
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  std::vector<std::string> shown;
+  for (bool left : {true, false})
+    for (int i = 0; i < 4; ++i)
+      shown.push_back(f.SummaryCaption(left, i)->text().toStdString() + "|" + f.SummaryValue(left, i)->text().toStdString());
+  // 2 bar of water at 20 degC: 2e5 Pa / (998.2 kg/m3 x 9.807 m/s2) = 20.4 m.
+  EXPECT_EQ(shown[2], "Average head|20.4");
+  EXPECT_EQ(shown[3], "Daily water needs (average)|22.29");
+  EXPECT_EQ(shown[4], "Pump|Demo Centrifugal 1 kW");
+  EXPECT_EQ(shown[5], "Nominal power|700");
+  EXPECT_EQ(shown[6], "System type|Lake or river to storage");
+  EXPECT_EQ(shown[7], "Configuration|MPPT DC-DC converter");
+  f.reject();
+  // Two pumps in parallel: their count and the power of each.
+  Variant->Systeme->NPumpsEParall = 2;
+  TSimulationForm two(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(two));
+  EXPECT_EQ(two.SummaryCaption(false, 1)->text(), QStringLiteral("Power"));
+  EXPECT_EQ(two.SummaryValue(false, 1)->text(), QStringLiteral("2 units of 700 W"));
+  two.reject();
+}
+
+// With usage statistics on, the run started from the dialog is recorded with what kind of system runs (the demo:
+// grid-connected, 6 kWp, a fixed plane, no horizon); without a recorder nothing is.
+TEST_F(SimulationFormTest, TheRunStartedIsRecordedInTheUsageStatistics) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
+  FromDashboard([](TSimulationForm& f) {
+    f.RunVariant = [] { return true; };
+    Press(f.SimulationButton());
+  });
+  const std::string json = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  EXPECT_NE(json.find("\"name\":\"StartSimul\",\"dim\":[{\"SystemType\":\"Grid\"},{\"SystemSize\":6}"), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("{\"ProjectHasHorizon\":false}"), std::string::npos) << json;
+  EXPECT_NE(json.find("{\"ProjectOrientation\":\"FixedPlane\"}"), std::string::npos) << json;
+  FromDashboard([](TSimulationForm& f) {
+    f.RunVariant = [] { return true; };
+    Press(f.SimulationButton());
+  });
+  EXPECT_EQ(GlobalAnalytics(), nullptr);
+}
+
+// ---- Batch mode ----
+
+// The batch as a user makes and runs it: the batch dialog (from the simulation dialog's tool) ticks the plane's
+// tilt and every result and writes the parameter file of one run (the variant's present values); the user adds a
+// flat plane's line in a spreadsheet; Simulation asks, Yes runs both lines under the progress window and says
+// where the results file is. The present values give the ordinary run's yearly energy into the grid; the flat
+// plane receives the horizontal global, neither more nor less (no tilt, so no ground and no sky lost). An aborted
+// batch writes no results file; No to the question leaves the batch mode for an ordinary run.
+TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  FromDashboard([](TSimulationForm& f) { Press(f.SimulationButton()); });
+  ASSERT_TRUE(Window->Session().HasResults());
+  std::string runEGrid, runUnit;
+  for (const TYearlyValue& y : Window->Session().Yearly())
+    if (y.Name == "E_Grid") runEGrid = y.Value, runUnit = y.Unit;
+  ASSERT_FALSE(runEGrid.empty());
+
+  const std::filesystem::path folder = std::filesystem::path(Projects.toStdString()).parent_path() / "batch_runs";
+  std::filesystem::create_directories(folder);
+  tarvik_testing::TMessageHook hook;
+  std::string paramsFile, opened;
+  FromDashboard([&](TSimulationForm& f) {
+    f.BatchFolder = folder.string();
+    f.OpenFolder = [&opened](const std::string& aFolder) { opened = aFolder; };
+    EXPECT_FALSE(f.BatchGroup()->isVisible());
+    // The batch dialog, modal over this one: the tilt ticked, every result chosen, OK.
+    QTimer::singleShot(10, &f, [&] {
+      std::function<void()> act = [&] {
+        auto* b = dynamic_cast<TFormAnc*>(QApplication::activeModalWidget());
+        if (b == nullptr || b == &f || !b->FormReady()) return QTimer::singleShot(10, &f, act);
+        b->findChild<QTabWidget*>(QStringLiteral("GeneralPageControl"))->setCurrentIndex(1);
+        b->findChild<QTabWidget*>(QStringLiteral("ParamsPageControl"))->setCurrentIndex(1);
+        Press(b->findChild<QCheckBox*>(QStringLiteral("FixedTiltCheckB")));
+        b->findChild<QTabWidget*>(QStringLiteral("GeneralPageControl"))->setCurrentIndex(2);
+        Press(*b, QStringLiteral("SelectAllBtn"));
+        Press(*b, QStringLiteral("OKBtn"));
+      };
+      act();
+    });
+    Press(f.BatchButton());
+    ASSERT_TRUE(Variant->isBatchUsed());
+    EXPECT_TRUE(f.BatchGroup()->isVisible());
+    paramsFile = f.BatchFileLabel()->text().toStdString();
+    Press(f.OpenBatchFolderButton());
+    f.reject();
+  });
+  EXPECT_EQ(opened, folder.string());
+  ASSERT_FALSE(paramsFile.empty());
+  ASSERT_TRUE(std::filesystem::exists(folder / paramsFile)) << paramsFile;
+  {
+    // The user's second line: the same run on a flat plane (the columns: ident, tilt, comment).
+    std::ifstream in(folder / paramsFile, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = text.find("SIM_1");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find('\n', at) + 1;
+    const char sep = text[at + 5];
+    text.insert(end, std::string("SIM_2") + sep + "0" + sep + "flat\r\n");
+    std::ofstream(folder / paramsFile, std::ios::binary | std::ios::trunc) << text;
+  }
+  const auto resultsFiles = [&folder] {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename().string().find("Results") != std::string::npos) found.push_back(e.path().string());
+    return found;
+  };
+
+  // Yes: both lines run.
+  hook.Clear();
+  hook.AnswerNext(true);
+  TProgressSink* sink = nullptr;
+  FromDashboard([&](TSimulationForm& f) {
+    f.BatchFolder = folder.string();
+    f.BatchThreads = 1;
+    EXPECT_TRUE(f.BatchGroup()->isVisible());
+    f.OnBatchProgress = [&sink](TThreadProgressForm& p) { sink = &p.Sink(); };
+    Press(f.SimulationButton());
+  });
+  EXPECT_NE(sink, nullptr);  // under the progress window
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();
+  EXPECT_EQ(hook.Messages()[0].Kind, tUiMessageKind::Ask);
+  const std::vector<std::string> written = resultsFiles();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_NE(hook.LastText().toStdString().find(std::filesystem::path(written[0]).filename().string()), std::string::npos)
+      << hook.Texts();
+  TBatchParametersTable table;
+  ASSERT_FALSE(table.LoadFromFile(written[0], nullptr, true).HasFatalError());
+  ASSERT_EQ(table.SIMLines().size(), 2u);
+  const int present = table.SIMLines()[0], flat = table.SIMLines()[1];
+  ASSERT_FALSE(table.GetResultVar(viE_Grid, present).empty());
+  // The results file's energy unit is the batch's own; the run's figure is brought to it.
+  std::ifstream res(written[0]);
+  std::string line, unit;
+  std::vector<std::string> lines;
+  while (std::getline(res, line)) lines.push_back(line);
+  for (size_t i = 0; i + 1 < lines.size() && unit.empty(); ++i) {
+    const QStringList titles = QString::fromStdString(lines[i]).split(QLatin1Char(';'));
+    if (const int col = titles.indexOf(QStringLiteral("E_Grid")); col >= 0)
+      unit = QString::fromStdString(lines[i + 1]).split(QLatin1Char(';')).value(col).trimmed().toStdString();
+  }
+  const double factor = unit == runUnit ? 1.0 : unit == "MWh" && runUnit == "kWh" ? 1e-3 : unit == "kWh" && runUnit == "MWh" ? 1e3 : 0.0;
+  ASSERT_NE(factor, 0.0) << unit << " / " << runUnit;
+  EXPECT_NEAR(std::stod(table.GetResultVar(viE_Grid, present)), std::stod(runEGrid) * factor,
+              std::stod(runEGrid) * factor * 1e-3);
+  const double flatInc = std::stod(table.GetResultVar(viGlobInc, flat));
+  EXPECT_NEAR(flatInc, std::stod(table.GetResultVar(viGlobHor, flat)), flatInc * 1e-3);
+  EXPECT_GT(std::stod(table.GetResultVar(viGlobInc, present)), flatInc);  // the demo's tilted plane at 36 deg N
+  EXPECT_TRUE(Variant->isBatchUsed());  // the batch mode stays for the next run
+
+  // Aborted: no results file, the abort said.
+  hook.Clear();
+  hook.AnswerNext(true);
+  FromDashboard([&](TSimulationForm& f) {
+    f.BatchFolder = folder.string();
+    f.OnBatchProgress = [](TThreadProgressForm& p) {
+      p.Sink().HoldReportsUntilAbort();
+      p.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+      p.OnRefresh = [](TThreadProgressForm& q) {
+        if (q.Sink().Updates() > 0 && !q.Sink().AbortRequested()) q.Abort();
+      };
+    };
+    Press(f.SimulationButton());
+  });
+  EXPECT_EQ(resultsFiles().size(), 1u);
+  EXPECT_EQ(hook.LastText().toStdString(), T("BatchRunAbortedSuccessfully")) << hook.Texts();
+
+  // No: an ordinary run, with its own question (the variant has results).
+  hook.Clear();
+  hook.AnswerNext(false);
+  Boxes.Texts.clear();
+  Boxes.Answer = 6;
+  bool ran = false;
+  FromDashboard([&](TSimulationForm& f) {
+    f.BatchFolder = folder.string();
+    f.RunVariant = [&ran] { return ran = true; };
+    Press(f.SimulationButton());
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_FALSE(Variant->isBatchUsed());
+  EXPECT_EQ(resultsFiles().size(), 1u);
+  FromDashboard([](TSimulationForm& f) {
+    EXPECT_FALSE(f.BatchGroup()->isVisible());
+    f.reject();
+  });
+}
+
+// What the user is told after a batch: where the results file is, with the lines that failed and the reports not
+// written; the results file that could not be written; the parameter file's fault; the abort.
+TEST(VariantBatchMessage, SaysWhatCameOfTheBatch) {
+  tarvik_testing::EnsureUiApp();
+  TVariantBatchOutcome done;
+  done.Exec.ResultsFile = "/w/UserBatch/Demo_BatchResults_0.CSV";
+  EXPECT_EQ(VariantBatchMessage(done),
+            "Batch execution completed\nFile Demo_BatchResults_0.CSV created successfully, you find it in /w/UserBatch/");
+  done.Exec.BatchErrors.Add(efGEN_Err, {}, "SIM_2");
+  done.Exec.BatchErrors.Add(efGEN_Err, {}, "SIM_5");
+  done.ReportsFailed.push_back("SIM_1: no room");
+  const std::string some = VariantBatchMessage(done);
+  EXPECT_NE(some.find("\n2 line(s) not simulated: see the error column of the results file."), std::string::npos) << some;
+  EXPECT_NE(some.find("\nReport not written: SIM_1: no room"), std::string::npos) << some;
+
+  TVariantBatchOutcome unwritten;
+  EXPECT_EQ(VariantBatchMessage(unwritten).rfind("The batch ran, but its results file could not be written.", 0), 0u);
+  TVariantBatchOutcome refused;
+  refused.Exec.Result.SetError(efBTM_ColTitleNotRecognized, {}, "tilt", "Plane");
+  EXPECT_EQ(VariantBatchMessage(refused).rfind("Errors in the batch parameter file:\n", 0), 0u);
+  TVariantBatchOutcome aborted;
+  aborted.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
+  EXPECT_EQ(VariantBatchMessage(aborted), "The batch run was aborted.");
 }
 
 // ---- Hourly values ----

@@ -22,6 +22,7 @@
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -162,6 +163,32 @@ TEST_F(VariantManageFormTest, TheDashboardReadsTheVariantsAgainAfterOK) {
   EXPECT_TRUE(opened);
   ASSERT_EQ(window->Session().VariantFiles().size(), 3u);
   EXPECT_EQ(window->Session().Variant()->Comment, Comments["VC3"]);  // the first variant is now the former VC3
+
+  // The variants are read under the progress window, each file named; the user's abort shows no dialog and
+  // changes nothing.
+  std::string seen;
+  bool shown = false;
+  window->ProjectForm()->OnManageDialog = [&](TVariantManageForm& aForm) {
+    aForm.OnLoadProgress = [&seen](TThreadProgressForm& p) {
+      p.Sink().HoldReportsUntilAbort();
+      p.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+      p.OnRefresh = [&seen](TThreadProgressForm& q) {
+        if (q.Sink().Updates() == 0 || q.Sink().AbortRequested()) return;
+        seen = q.Sink().Text();
+        q.Abort();
+      };
+    };
+    VmWhenReady(aForm, [&shown, &aForm] {
+      shown = true;
+      aForm.reject();
+    });
+  };
+  QTest::mouseClick(window->ProjectForm()->ManageButton(), Qt::LeftButton);
+  EXPECT_EQ(seen, "Greensboro_Demo.VC0 (1/3)");
+  QTest::qWait(50);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(window->Session().VariantFiles().size(), 3u);
+  EXPECT_EQ(ReadVariantComment(File("VC0")), Comments["VC3"]);
 }
 
 }  // namespace

@@ -153,6 +153,12 @@ TSectionNotice TPreviewNavigator::SectionNotice() const {
 int ZoomInWidth(int w) { return w >= 4000 ? w : static_cast<int>(std::lround(w * 1.25)); }
 int ZoomOutWidth(int w) { return w <= 200 ? w : static_cast<int>(std::lround(w / 1.25)); }
 
+int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double aPageH, int aCurrent) {
+  if (aPageW <= 0 || aPageH <= 0 || (aHeight ? aAreaH : aAreaW) <= 18) return aCurrent;
+  const double w = aHeight ? aAreaH * aPageW / aPageH : aAreaW - 18.0;
+  return std::clamp(static_cast<int>(std::lround(w)), 200, 4000);
+}
+
 std::string PdfFileNameOf(const std::string& aChosen) {
   if (aChosen.size() >= 4) {
     std::string ext = aChosen.substr(aChosen.size() - 4);

@@ -69,6 +69,10 @@ class TPreviewNavigator {
 // Zoom steps of the page width in screen pixels: 1.25 times, not beyond 4000 pixels in nor 200 out.
 int ZoomInWidth(int aWidth);
 int ZoomOutWidth(int aWidth);
+// The page width that fits a page of aPageW x aPageH points into a page area of aAreaW x aAreaH pixels: as high as
+// the area (aHeight), or as wide as it less 18 pixels for the vertical scroll bar; within the zoom's 200 to 4000
+// pixels. aCurrent when the area or the page has no size.
+int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double aPageH, int aCurrent);
 
 // A file name chosen for the saved report: ".pdf" (in any case) kept, else appended.
 std::string PdfFileNameOf(const std::string& aChosen);

@@ -6,9 +6,6 @@
 #include "base/environment/init_var.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
-#include "util/files/dos_str.h"
-#include "util/tags/tag_list.h"
-#include "util/tags/tags_string.h"
 
 namespace tarvik::ui {
 
@@ -32,8 +29,6 @@ std::string HeadingLabel(TVarIdent aHeading) {
   s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
   return s;
 }
-
-constexpr const char* kTemplateTag = "ResultVars";
 
 }  // namespace
 
@@ -75,42 +70,6 @@ std::vector<TResultVarGroup> OfferedResultVars(const TVarSimulList& aList, bool 
 std::string ResultVarTemplateFolder() {
   const std::string data = InitVar ? InitVar->DataPath : std::string();
   return (std::filesystem::path(data) / "Models").string();
-}
-
-tErrorRec WriteResultVarTemplate(const std::string& aPath, const TVarIdentSet& aVars) {
-  std::vector<std::string> names;
-  for (TVarIdent v : aVars) names.push_back(VarIdentToStr(v));
-  tErrorRec r;
-  TDOSStr file(aPath, dosCreate);
-  if (file.IOError == 0) {
-    TTagList list(nullptr, 2);
-    list.AddNew<TTagStringListCSV>(kTemplateTag, &names, 2);
-    list.WriteTagList(file, kTagListNoEndTag);
-    file.Close();
-  }
-  if (file.IOError != 0) r.SetError(efIOF_ErrorWritingFile, {}, aPath);
-  return r;
-}
-
-tErrorRec ReadResultVarTemplate(const std::string& aPath, std::vector<std::string>& bNames) {
-  tErrorRec r;
-  bNames.clear();
-  TDOSStr file(aPath, dosRead, false, 1000000);
-  if (file.IOError != 0) {
-    r.SetError(efIOF_ErrorReadingFile, {}, aPath);
-    return r;
-  }
-  TTagList list(nullptr, 2);
-  list.AddNew<TTagStringListCSV>(kTemplateTag, &bNames, 2);
-  const tErrorRec read = list.ReadTagList(file);
-  if (read.HasErrorOrWarning()) {
-    r.SetError(read.ErrCode, {}, aPath);
-    bNames.clear();
-    return r;
-  }
-  // A file of another kind reads without complaint but holds no choice: taking it would untick everything.
-  if (bNames.empty() && file.Text().find(kTemplateTag) == std::string::npos) r.SetError(efIOF_ErrorReadingFile, {}, aPath);
-  return r;
 }
 
 }  // namespace tarvik::ui

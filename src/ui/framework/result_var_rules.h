@@ -1,10 +1,10 @@
 #pragma once
-// What the result-variable selector offers and how a choice is kept in a template file, without a window: the
-// variables of a list grouped under their headings, and the ".rvt" file that holds a choice as the variables'
-// names (without their "vi") in one ";"-separated tag "ResultVars".
+// What the result-variable selector offers, without a window: the variables of a list grouped under their
+// headings, and where its template files (".rvt", simvars/result_var_template.h) go by default.
 #include <string>
 #include <vector>
 
+#include "simvars/result_var_template.h"
 #include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
 
@@ -34,9 +34,6 @@ bool ResultVarOffered(TVarIdent aIdent, bool aShowAll);
 // The template's default name and its folder (the user data's "Models").
 inline constexpr const char* kResultVarTemplateName = "ResultVarTemplate.rvt";
 std::string ResultVarTemplateFolder();
-// Writes the variables' names to aPath (replaced whole on success).
-tErrorRec WriteResultVarTemplate(const std::string& aPath, const TVarIdentSet& aVars);
-// Reads the names a template holds; an error (the file named) when it cannot be read.
-tErrorRec ReadResultVarTemplate(const std::string& aPath, std::vector<std::string>& bNames);
+// The template file itself: simvars/result_var_template.h.
 
 }  // namespace tarvik::ui

@@ -417,9 +417,10 @@ void TProjectForm::OnManageVariants() {
   // The variants are read again from the disk afterwards: the one being edited is saved first.
   if (!ConfirmDiscardChanges()) return;
   const std::string project = fSession.ProjectPath();
-  TVariantManageForm form(this, project, kVariantCalc, RecycleDir, fSession.ReadOnlyFolder());
+  TVariantManageForm form(this, project, kVariantCalc, RecycleDir, fSession.ReadOnlyFolder(), false);
   if (OnManageDialog) OnManageDialog(form);
-  if (form.Execute() == mrOk) {
+  // Loading aborted: no dialog, nothing changed.
+  if (form.LoadUnderProgress() && form.Execute() == mrOk) {
     if (const tErrorRec r = fSession.Open(project); !r.HasNoFatalError()) Report(r);
   }
   Refresh();

@@ -21,7 +21,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QInputDialog>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +39,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "base/environment/analytics.h"
 #include "base/environment/init_var.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
@@ -106,7 +112,13 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* zoomOut = PreviewButton(QStringLiteral("-"), this);
   auto* two = new QCheckBox(this);
   fTwoPages = two;
-  fPageText = new QLabel(this);
+  // The page number: its button asks for the page to go to.
+  fPageText = PreviewButton(QString(), this);
+  fPageText->setObjectName(QStringLiteral("PreviewPageNumberBtn"));
+  fFitHeight = PreviewButton(QString(), this);
+  fFitHeight->setObjectName(QStringLiteral("PreviewFitHeightBtn"));
+  fFitWidth = PreviewButton(QString(), this);
+  fFitWidth->setObjectName(QStringLiteral("PreviewFitWidthBtn"));
   // Close first in the bar, and Escape with it, as in every other window of the program.
   QToolButton* closeButton = PreviewButton(QString(), this);
   closeButton->setObjectName(QStringLiteral("PreviewCloseBtn"));
@@ -174,8 +186,8 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   connect(copy, &QToolButton::clicked, this, [this] {
     if (!fPath.isEmpty()) CopyReportPdfToClipboardAsking(this, fPath);
   });
-  for (QWidget* w : {static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(two),
-                     static_cast<QWidget*>(fPageText)})
+  for (QWidget* w : {static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(fFitHeight),
+                     static_cast<QWidget*>(fFitWidth), static_cast<QWidget*>(two), static_cast<QWidget*>(fPageText)})
     bar->addWidget(w);
   bar->addWidget(fCompare);
   bar->addWidget(fHighlight);
@@ -231,6 +243,8 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   scroll->setWidget(pages);
   scroll->setWidgetResizable(true);
   body->addWidget(scroll, 1);
+  fScroll = scroll;
+  scroll->viewport()->installEventFilter(this);
   top->addLayout(body, 1);
   connect(first, &QToolButton::clicked, this, [this] { FirstPage(); });
   connect(fPrevious, &QToolButton::clicked, this, [this] { PreviousPage(); });
@@ -238,6 +252,22 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   connect(last, &QToolButton::clicked, this, [this] { LastPage(); });
   connect(zoomIn, &QToolButton::clicked, this, [this] { ZoomIn(); });
   connect(zoomOut, &QToolButton::clicked, this, [this] { ZoomOut(); });
+  connect(fFitHeight, &QToolButton::clicked, this, [this] { FitHeight(); });
+  connect(fFitWidth, &QToolButton::clicked, this, [this] { FitWidth(); });
+  connect(fPageText, &QToolButton::clicked, this, [this] { OnPageNumber(); });
+  // The keys of the pages and of the file, wherever the focus is in the window.
+  const std::pair<QKeySequence, std::function<void()>> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { OnSaveAs(); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { fPrint->click(); }},
+      {QKeySequence(Qt::Key_Home), [this] { FirstPage(); }},
+      {QKeySequence(Qt::Key_End), [this] { LastPage(); }},
+      {QKeySequence(Qt::Key_PageUp), [this] { PreviousPage(); }},
+      {QKeySequence(Qt::Key_PageDown), [this] { NextPage(); }}};
+  for (const auto& [key, act] : keys) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, act);
+  }
   connect(two, &QCheckBox::toggled, this, [this](bool on) { SetTwoPages(on); });
   connect(fBookmarks, &QListWidget::currentRowChanged, this, [this](int row) { GoToBookmark(row); });
   SetTextLanguage();
@@ -264,6 +294,17 @@ void TReportPreviewForm::SetTextLanguage() {
   fWarningsTitle->setText(QString::fromStdString(T("UiRpWarnings")));
   fWarningsCopy->setText(QString::fromStdString(T("CopyToClipboard")));
   fWarningsHide->setText(QString::fromStdString(T("UiRpHidePanel")));
+  fFitHeight->setText(QString::fromStdString(T("UiRpFitHeight")));
+  fFitWidth->setText(QString::fromStdString(T("UiRpFitWidth")));
+  fPageText->setToolTip(QString::fromStdString(T("UiRpJumpToPage")));
+  ShowPageNumber();
+}
+
+void TReportPreviewForm::ShowPageNumber() {
+  fPageText->setText(fNav && fDocument.PageCount > 0
+                         ? QString::fromStdString(T("UiRpPageXofY", {std::to_string(fNav->MainPage()),
+                                                                     std::to_string(fDocument.PageCount)}))
+                         : QString());
 }
 
 void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
@@ -272,7 +313,115 @@ void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
     if (ui::SwitchTextsToEnglishAndBack()) SetTextLanguage();
     return;
   }
+  // Up and down turn the pages when no list or scroll bar has taken them.
+  if (aEvent->key() == Qt::Key_Up || aEvent->key() == Qt::Key_Down) {
+    aEvent->key() == Qt::Key_Up ? PreviousPage() : NextPage();
+    return;
+  }
   QWidget::keyPressEvent(aEvent);
+}
+
+void TReportPreviewForm::resizeEvent(QResizeEvent* aEvent) {
+  QWidget::resizeEvent(aEvent);
+  if (fFit == tPageFit::None) return;
+  const int before = fWidth;
+  ApplyFit();
+  if (fWidth != before) Refresh();
+}
+
+bool TReportPreviewForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (fScroll == nullptr || aWatched != fScroll->viewport()) return QWidget::eventFilter(aWatched, aEvent);
+  // The middle button held drags the pages under the window.
+  const QEvent::Type type = aEvent->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(aEvent);
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::MiddleButton) {
+      fDragging = true;
+      fDragPoint = at;
+      fScroll->viewport()->setCursor(Qt::SizeAllCursor);
+      return true;
+    }
+    if (!fDragging) return false;
+    if (type == QEvent::MouseMove) {
+      const QPoint step = at - fDragPoint;
+      fScroll->horizontalScrollBar()->setValue(fScroll->horizontalScrollBar()->value() - step.x());
+      fScroll->verticalScrollBar()->setValue(fScroll->verticalScrollBar()->value() - step.y());
+      fDragPoint = at;
+    } else if (type == QEvent::MouseButtonRelease) {
+      fDragging = false;
+      fScroll->viewport()->unsetCursor();
+    }
+    return true;
+  }
+  if (type != QEvent::Wheel) return false;
+  const auto* wheel = static_cast<QWheelEvent*>(aEvent);
+  const int delta = wheel->angleDelta().y();
+  if (delta == 0) return false;
+  if ((wheel->modifiers() & Qt::ControlModifier) != 0) {
+    delta > 0 ? ZoomIn() : ZoomOut();
+    return true;
+  }
+  // The page scrolls first; at its end the wheel turns to the next page's top, at its top to the previous
+  // page's bottom.
+  QScrollBar* bar = fScroll->verticalScrollBar();
+  const bool scrolls = bar != nullptr && bar->maximum() > 0;
+  if (delta < 0) {
+    if (scrolls && bar->value() < bar->maximum()) return false;
+    if (!fNav->NextEnabled() && !(fNav->Comparing() && fNav->ComparedPage() < fComparedDocument.PageCount)) return true;
+    NextPage();
+    if (bar != nullptr) bar->setValue(0);
+    return true;
+  }
+  if (scrolls && bar->value() > 0) return false;
+  const int page = fNav->MainPage(), compared = fNav->ComparedPage();
+  PreviousPage();
+  if (bar != nullptr && (fNav->MainPage() != page || fNav->ComparedPage() != compared)) {
+    fScroll->widget()->adjustSize();
+    bar->setValue(bar->maximum());
+  }
+  return true;
+}
+
+void TReportPreviewForm::ApplyFit() {
+  if (fScroll == nullptr || fFit == tPageFit::None) return;
+  // The room the pages have: the page area less the margins around them.
+  QSize area = fScroll->viewport()->size();
+  if (const QLayout* l = fScroll->widget() != nullptr ? fScroll->widget()->layout() : nullptr) {
+    const QMargins m = l->contentsMargins();
+    area -= QSize(m.left() + m.right(), m.top() + m.bottom());
+  }
+  const int page = std::max(1, fNav->MainPage());
+  const QSizeF pt = page <= fDocument.PageCount ? fPdf->pagePointSize(page - 1) : QSizeF();
+  fWidth = FittedPageWidth(fFit == tPageFit::Height, area.width(), area.height(), pt.width(), pt.height(), fWidth);
+}
+
+void TReportPreviewForm::FitHeight() {
+  fFit = tPageFit::Height;
+  ApplyFit();
+  Refresh();
+}
+
+void TReportPreviewForm::FitWidth() {
+  fFit = tPageFit::Width;
+  ApplyFit();
+  Refresh();
+}
+
+void TReportPreviewForm::OnPageNumber() {
+  const int n = fDocument.PageCount;
+  if (n <= 0) return;
+  const int current = fNav->MainPage();
+  int page = 0;
+  if (AskPageNumber) {
+    page = AskPageNumber(current, n);
+  } else {
+    bool ok = false;
+    page = QInputDialog::getInt(this, QString::fromStdString(T("UiRpJumpToPage")),
+                                QString::fromStdString(T("UiRpPageNumber")), current, 1, n, 1, &ok);
+    if (!ok) page = 0;
+  }
+  if (page >= 1 && page <= n && page != current) GoToPage(page);
 }
 
 bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
@@ -337,6 +486,8 @@ bool TReportPreviewForm::ShowReport(TPrint& aPrint, TVCalcul* aVariant, QString*
 
 void TReportPreviewForm::ShowOnScreen() {
   setWindowFlag(Qt::Window);
+  // The whole page in sight at first: as high as the window lets it be.
+  fFit = tPageFit::Height;
   // The size the window takes back from maximised: most of the work area, centred over the window it came from
   // (the screen's centre without one); a page taller than that scrolls.
   const QScreen* s = parentWidget() != nullptr ? parentWidget()->screen() : screen();
@@ -431,8 +582,8 @@ void TReportPreviewForm::GoToBookmark(int aIndex) {
   GoToPage(fDocument.Bookmarks[static_cast<size_t>(aIndex)].PageNumber);
 }
 void TReportPreviewForm::SetTwoPages(bool aOn) { fNav->SetTwoPages(aOn), Refresh(); }
-void TReportPreviewForm::ZoomIn() { fWidth = ZoomInWidth(fWidth), Refresh(); }
-void TReportPreviewForm::ZoomOut() { fWidth = ZoomOutWidth(fWidth), Refresh(); }
+void TReportPreviewForm::ZoomIn() { fFit = tPageFit::None, fWidth = ZoomInWidth(fWidth), Refresh(); }
+void TReportPreviewForm::ZoomOut() { fFit = tPageFit::None, fWidth = ZoomOutWidth(fWidth), Refresh(); }
 
 QImage TReportPreviewForm::RenderPage(int aPage) const {
   if (aPage < 1 || aPage > fDocument.PageCount) return {};
@@ -480,8 +631,10 @@ void TReportPreviewForm::Refresh() {
     fPageButtons[i]->setVisible(n.PageButtonsVisible() && static_cast<int>(i) < n.VisiblePageButtons());
     fPageButtons[i]->setChecked(static_cast<int>(i) + 1 == n.PressedPageButton());
   }
-  fPageText->setText(fDocument.PageCount > 0 ? QStringLiteral("%1 / %2").arg(n.MainPage()).arg(fDocument.PageCount)
-                                             : QString());
+  ShowPageNumber();
+  fPageText->setEnabled(fDocument.PageCount > 0);
+  fFitHeight->setEnabled(fDocument.PageCount > 0);
+  fFitWidth->setEnabled(fDocument.PageCount > 0);
 }
 
 QImage TReportPreviewForm::RenderComparedPage(int aPage) const {
@@ -668,6 +821,7 @@ void TReportPreviewForm::OnCompare() {
     return;
   }
   fNav->StartComparing(fComparedDocument);
+  if (TAnalytics* a = GlobalAnalytics()) a->AddEvent("Report", "Report_Compare", "Report_Compare");
   Refresh();
 }
 

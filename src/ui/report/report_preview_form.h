@@ -9,6 +9,7 @@
 // section by section through their bookmarks, the differences highlighted in the compared one), and the warnings
 // and errors of its simulation are listed beside the pages.
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -26,6 +27,8 @@ class QLabel;
 class QListWidget;
 class QPdfDocument;
 class QPlainTextEdit;
+class QResizeEvent;
+class QScrollArea;
 class QTemporaryDir;
 class QToolButton;
 
@@ -66,8 +69,8 @@ class TReportPreviewForm : public QWidget {
   // with bWhy, when it could not be written or read back. aPrint lives as long as it is shown.
   bool ShowReport(TPrint& aPrint, TVCalcul* aVariant, QString* bWhy = nullptr);
 
-  // Shows the window maximised over the work area of its screen; restored, it keeps within that area, centred over
-  // the window it came from. Close and Escape close it.
+  // Shows the window maximised over the work area of its screen, the page fitted to its height; restored, it keeps
+  // within that area, centred over the window it came from. Close and Escape close it.
   void ShowOnScreen();
   // Opens a PDF file; false, with bWhy, when the file cannot be read as PDF.
   bool OpenPdf(const QString& aPath, QString* bWhy = nullptr);
@@ -87,6 +90,19 @@ class TReportPreviewForm : public QWidget {
   void SetTwoPages(bool aOn);
   void ZoomIn();
   void ZoomOut();
+  // The page as high as the window's page area, or as wide (room left for the scroll bar); kept so while the
+  // window is resized, till a zoom step.
+  void FitHeight();
+  void FitWidth();
+  // The page number asked (Page x of y): a page of the document other than the one shown goes there.
+  void OnPageNumber();
+  // The page number the user gives (aCurrent proposed, 1..aCount); 0 calls it off. Unset: an input box.
+  std::function<int(int aCurrent, int aCount)> AskPageNumber;
+  QToolButton* PageNumberButton() const { return fPageText; }
+  QToolButton* FitHeightButton() const { return fFitHeight; }
+  QToolButton* FitWidthButton() const { return fFitWidth; }
+  // Where the pages scroll (the wheel turns them at either end; with Ctrl it zooms).
+  QScrollArea* PageArea() const { return fScroll; }
   int PageWidth() const { return fWidth; }
 
   // A page (from 1) rendered at the shown width; a null image outside the document.
@@ -142,10 +158,14 @@ class TReportPreviewForm : public QWidget {
  protected:
   // F9 shows the texts in English and back, as in every dialog.
   void keyPressEvent(QKeyEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   // The buttons' texts in the current language (at building and at F9).
   void SetTextLanguage();
+  // "Page x of y" in the current language.
+  void ShowPageNumber();
   void Refresh();
   void ShowWarnings();
   // Writes aPrint as a new PDF file of the preview's folder; empty, with bWhy, when it could not be written.
@@ -182,7 +202,16 @@ class TReportPreviewForm : public QWidget {
   int fWidth = 700;
   QLabel* fLeft = nullptr;
   QLabel* fRight = nullptr;
-  QLabel* fPageText = nullptr;
+  QToolButton* fPageText = nullptr;
+  QToolButton* fFitHeight = nullptr;
+  QToolButton* fFitWidth = nullptr;
+  QScrollArea* fScroll = nullptr;
+  enum class tPageFit { None, Height, Width };
+  tPageFit fFit = tPageFit::None;
+  bool fDragging = false;  // the middle button drags the pages
+  QPoint fDragPoint;       // where the cursor was at the last step, on the screen
+  // fWidth for the fit kept, from the page area's size and the shown page's shape.
+  void ApplyFit();
   QListWidget* fBookmarks = nullptr;
   QToolButton* fFirst = nullptr;
   QToolButton* fPrevious = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/simulation/result_export_form.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -219,8 +221,13 @@ QImage TResultExportForm::LossDiagramImage() const {
   image.fill(Qt::white);
   QPainter painter(&image);
   TQPainterCanvas canvas(painter, image.width(), image.height());
-  plot.RenderPicture(canvas, fHighDPI == 1 ? (InitVar ? InitVar->PixPerInchClipB : 150) : ScreenDPI());
+  const int dpi = fHighDPI == 1 ? (InitVar ? InitVar->PixPerInchClipB : 150) : ScreenDPI();
+  plot.RenderPicture(canvas, dpi);
   painter.end();
+  // The picture tells its resolution, so that a document it is pasted into gives it its size.
+  const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
   return image;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/simulation/simulation_form.h"
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -17,13 +19,17 @@
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
 #include "meteo/meteo.h"
 #include "project/variant/vcalcul.h"
+#include "util/files/file_ops.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/simulation/hourly_values_form.h"
+#include "ui/simulation/simulation_batch.h"
 #include "ui/tools/batch_simul_form.h"
 #include "ui/tools/ageing_form.h"
 #include "ui/tools/optimization_form.h"
@@ -102,8 +108,8 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   connect(fComparisonsBtn, &QPushButton::clicked, this, [this] { OnTool(OpenComparisons); });
   // The batch and the optimisation scans of the variant: their dialogs keep what they make in the variant.
   connect(fBatchBtn, &QPushButton::clicked, this, [this] {
-    OnTool([](QWidget* aParent, TVCalcul& aVariant) {
-      TBatchSimulForm dlg(aParent, aVariant);
+    OnTool([this](QWidget* aParent, TVCalcul& aVariant) {
+      TBatchSimulForm dlg(aParent, aVariant, BatchFolderOrDefault());
       dlg.Execute();
     });
   });
@@ -173,6 +179,28 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   SetCaption(fEndDefault, "UiSimMeteoEnd");
   dateGrid->addWidget(fEndDefault, 3, 3);
   layout->addWidget(dates);
+
+  // ---- Batch mode: the parameter file the next run takes its lines from ----
+  fBatchGroup = new QGroupBox(this);
+  fBatchGroup->setObjectName(QStringLiteral("BatchModeGroupB"));
+  SetCaption(fBatchGroup, "UiSimBatchModeGroup");
+  auto* batchLayout = new QHBoxLayout(fBatchGroup);
+  fBatchFile = new QLabel(fBatchGroup);
+  fBatchFile->setObjectName(QStringLiteral("BatchParamFileLabel"));
+  fBatchFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  batchLayout->addWidget(fBatchFile, 1);
+  fOpenBatchFolder = new QPushButton(fBatchGroup);
+  fOpenBatchFolder->setObjectName(QStringLiteral("OpenInExpPngBitBtn"));
+  SetCaption(fOpenBatchFolder, "WksOpenDirInExplorer");
+  connect(fOpenBatchFolder, &QPushButton::clicked, this, [this] {
+    const std::string folder = BatchFolderOrDefault();
+    if (OpenFolder)
+      OpenFolder(folder);
+    else
+      (void)ExploreDir(folder);
+  });
+  batchLayout->addWidget(fOpenBatchFolder);
+  layout->addWidget(fBatchGroup);
   layout->addStretch(1);
 
   // ---- Buttons ----
@@ -259,6 +287,9 @@ void TSimulationForm::EnableTools() {
   set(fAgeingBtn, r.Ageing, true, "UiSimNoAgeingForBattery");
   fOutputGroup->setEnabled(r.OutputFile);
   fOverviewBtn->setVisible(r.SystemOverview);
+  const std::string batchFile = SimulationBatchFile(fVariant);
+  fBatchGroup->setVisible(!batchFile.empty());
+  fBatchFile->setText(SimQ(batchFile));
   fResultsBtn->setEnabled(r.Results && static_cast<bool>(ShowResults));
 }
 
@@ -300,12 +331,51 @@ void TSimulationForm::OnSimulation() {
   const int32_t prefs = InitVar ? InitVar->Calcul : 0;
   const TMeteo* meteo = fVariant.GetMeteoEff();
   if (InitVar && meteo != nullptr && meteo->isPOAMeasured()) InitVar->SetHay();
-  if (AskBeforeRun(fVariant)) {
+  // No to the batch leaves the batch mode: the run is then an ordinary one, with its own questions.
+  if (fVariant.isBatchUsed() && !UiMessages().Ask(this, UiText("UiSimBatchModeActivated"), UiText("Info", toCapital)))
+    fVariant.SetBit(kVCBitBatchUsed, false);
+  if (fVariant.isBatchUsed()) {
     fRunStarted = true;
+    RecordSimulationStart(fVariant, true);
+    RunBatch();
+  } else if (AskBeforeRun(fVariant)) {
+    fRunStarted = true;
+    RecordSimulationStart(fVariant, false);
     if (RunVariant) RunVariant();
   }
   if (InitVar) InitVar->Calcul = prefs;
   done(mrOk);
+}
+
+std::string TSimulationForm::BatchFolderOrDefault() const { return BatchFolder.empty() ? UserBatchDir() : BatchFolder; }
+
+void TSimulationForm::RunBatch() {
+  TVariantBatchOutcome outcome;
+  TThreadProgressForm progress(this, UiText("UiSimBatch"));
+  if (OnBatchProgress) OnBatchProgress(progress);
+  const int threads = BatchThreads > 0                          ? BatchThreads
+                      : InitVar && !InitVar->EnableMultiThreading ? 1
+                                                                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int result = progress.Run(
+      [&](TProgressSink& aSink) {
+        TVariantBatchRun run;
+        run.Folder = BatchFolderOrDefault();
+        run.Threads = threads;
+        run.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
+        run.Progress = [&aSink](double aBatch, double aLine, const std::string& aText) {
+          return aSink.Update2(aLine, aBatch, aText);
+        };
+        // The variant is only read: the lines run on the batch's own copies.
+        outcome = RunVariantBatch(fVariant, run);
+        return !outcome.Exec.Result.HasFatalError();
+      },
+      true, true);
+  const bool aborted = result == trAborted || outcome.Aborted();
+  const bool failed = !aborted && (outcome.Exec.Result.HasFatalError() || outcome.Exec.ResultsFile.empty());
+  if (aborted) outcome.Exec.Result.SetError(efBTM_BatchAbortedByUser, {});
+  UiMessages().Tell(this, SimQ(VariantBatchMessage(outcome)),
+                    UiText(failed ? "Error" : aborted ? "Warning" : "Information", toCapital),
+                    failed ? mtError : aborted ? mtWarning : mtInformation);
 }
 
 void TSimulationForm::OnResults() {

@@ -7,7 +7,10 @@
 //
 //   Simulation  reads the entries back (a wrong one keeps the dialog open on it), asks the questions before a run
 //               (old shading tables, a variant that has results already) and, on Yes, runs the variant through the
-//               dashboard's run; the dialog then closes, also when the answer was No.
+//               dashboard's run; the dialog then closes, also when the answer was No. A variant in batch mode asks
+//               first whether to run the batch: Yes runs every line of its parameter file under the progress
+//               window (abort allowed) and tells where the results file is; No leaves the batch mode and goes on
+//               as an ordinary run.
 //   Results     shows the last run's results (only when the variant has valid ones) and closes the dialog.
 //   Close       keeps the entries and closes.
 //   Escape and the close box give the comment, the dates and the output file's switch back as they were.
@@ -17,6 +20,7 @@
 // A tool whose dialog the program has not got yet shows disabled, its tooltip saying why; so does a tool the
 // variant does not allow.
 #include <functional>
+#include <string>
 
 #include "ui/framework/form_anc.h"
 #include "ui/simulation/simulation_rules.h"
@@ -35,6 +39,7 @@ class TVCalcul;
 namespace tarvik::ui {
 
 class TAgingToolForm;
+class TThreadProgressForm;
 
 inline constexpr int kSimulationHelpTopic = 51;
 inline constexpr int kSimulationMesHelpTopic = 63;
@@ -65,6 +70,13 @@ class TSimulationForm : public TFormAnc {
   std::function<bool()> ProjectNeedsSaving;
   // Told of the ageing dialog before it runs (the tests drive it from there).
   std::function<void(TAgingToolForm&)> OnAgeingDialog;
+  // The folder of the batch's parameter and results files (the workspace's batch folder unless set), and what
+  // opens it in the file explorer (the program's folder opener unless set).
+  std::string BatchFolder;
+  std::function<void(const std::string&)> OpenFolder;
+  // Told of the batch's progress window before it runs; the count of the batch's threads (0: the machine's).
+  std::function<void(TThreadProgressForm&)> OnBatchProgress;
+  int BatchThreads = 0;
 
   // Whether the run was started (after the questions) when the dialog closed.
   bool RunStarted() const { return fRunStarted; }
@@ -81,6 +93,9 @@ class TSimulationForm : public TFormAnc {
   QPushButton* OptimizationButton() const { return fOptimizationBtn; }
   QPushButton* AgeingButton() const { return fAgeingBtn; }
   QPushButton* SystemOverviewButton() const { return fOverviewBtn; }
+  QGroupBox* BatchGroup() const { return fBatchGroup; }
+  QLabel* BatchFileLabel() const { return fBatchFile; }
+  QPushButton* OpenBatchFolderButton() const { return fOpenBatchFolder; }
   QLineEdit* CommentEdit() const { return fComment; }
   QDateEdit* BeginDate() const { return fBegin; }
   QDateEdit* EndDate() const { return fEnd; }
@@ -110,6 +125,9 @@ class TSimulationForm : public TFormAnc {
   bool ReadBack();
   void FlagEdit();
   void OnSimulation();
+  // The variant's batch under the progress window, then what came of it told.
+  void RunBatch();
+  std::string BatchFolderOrDefault() const;
   void OnResults();
   void OnHourlyValues();
   void OnTool(const std::function<void(QWidget*, TVCalcul&)>& aOpener);
@@ -132,6 +150,9 @@ class TSimulationForm : public TFormAnc {
   QDateEdit *fBegin = nullptr, *fEnd = nullptr;
   QCheckBox *fBeginDefault = nullptr, *fEndDefault = nullptr;
   QLabel* fGenericYear = nullptr;
+  QGroupBox* fBatchGroup = nullptr;
+  QLabel* fBatchFile = nullptr;
+  QPushButton* fOpenBatchFolder = nullptr;
   QPushButton *fHourlyBtn = nullptr, *fSpecialGraphsBtn = nullptr, *fOutputFileBtn = nullptr, *fComparisonsBtn = nullptr,
               *fBatchBtn = nullptr, *fOptimizationBtn = nullptr, *fAgeingBtn = nullptr;
   QPushButton *fSimulationBtn = nullptr, *fResultsBtn = nullptr, *fCloseBtn = nullptr, *fOverviewBtn = nullptr;

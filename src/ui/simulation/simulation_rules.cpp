@@ -3,25 +3,38 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
+#include "base/environment/analytics.h"
 #include "meteo/meteo.h"
+#include "project/batch/batch_simul.h"
+#include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
+#include "simulation/output/simul_analytics.h"
+#include "util/core/log.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -53,8 +66,10 @@ TSimulationOpening SimulationOpening(const TVCalcul& aVariant) {
 }
 
 bool SimulationVariantEdited(const TSimulationOpening& aOpening, const TVCalcul& aVariant) {
-  // The output file's switch, the optimised run and the optimisation scans change without being an edit.
-  constexpr uint32_t kIgnored = (1u << kVCBitSimulFich) | (1u << kVCBitOptimizedSimul) | (1u << kVCBitOptimScans);
+  // The output file's switch, the optimised run and the optimisation scans change without being an edit; so does
+  // the batch mode, which a variant read from file never has.
+  constexpr uint32_t kIgnored = (1u << kVCBitSimulFich) | (1u << kVCBitOptimizedSimul) | (1u << kVCBitOptimScans) |
+                                (1u << kVCBitBatchUsed);
   if (Folded(aOpening.Comment) != Folded(aVariant.Comment)) return true;
   if (!SameDay(aOpening.DateDeb, aVariant.DateDebSPrev) || !SameDay(aOpening.DateFin, aVariant.DateFinSPrev)) return true;
   return ((aOpening.Calcul ^ aVariant.Calcul) & ~kIgnored) != 0;
@@ -93,6 +108,42 @@ TSimulationToolRules SimulationToolRules(const TVCalcul& aVariant) {
   r.Results = aVariant.HasValidResults();
   return r;
 }
+
+namespace {
+
+// A pumping system: the water to lift (the needs' yearly head and daily water in the user's units) on the left,
+// the pump, how many of them, the system's layout and the controller's regulation on the right. The first two
+// left lines keep the array's own figures.
+void PumpingSummary(const TVCalcul& aVariant, const TSubArray* aSub, TSimulationSummary& bSummary) {
+  const TUnits* units = GlobalUnits.get();
+  const TWaterUse* water = aVariant.UserNeeds ? aVariant.UserNeeds->WaterUse.get() : nullptr;
+  if (water != nullptr && units != nullptr) {
+    bSummary.Left[2] = {T("AverHead", toCapital), ReStr(water->HeadAn / units->MultH(), 0, units->NDecH(2)),
+                        units->UNameH(false)};
+    bSummary.Left[3] = {T("WaterNeedsAverage", toCapital), ReStr(water->FlowAn / units->MultVD(), 0, units->NDecV(2)),
+                        units->UNameV(false, true)};
+  }
+  if (!aVariant.Systeme) return;
+  const TSysteme& system = *aVariant.Systeme;
+  // A dashboard's variant may not hold its pump yet (the run reads it): its file tells the model and the power.
+  std::unique_ptr<TObjPV> read;
+  const TObjPV* named = system.Pump.get();
+  if (named == nullptr && !TrimSpaces(system.NomFPump).empty() &&
+      ReadComponentFile(pvPump, system.NomFPump, aVariant.ProjectFolder(), read).HasNoFatalError())
+    named = read.get();
+  if (const auto* pump = dynamic_cast<const TPump*>(named)) {
+    bSummary.Right[0] = {T("Pump", toCapital), ModelOf(pump->Commercial.get()), {}};
+    const std::string power = ReStr(pump->PNom_HMax, 0, 0);
+    const int n = system.NPumps();
+    bSummary.Right[1] = n == 1 ? TSummaryLine{T("NomPower", toCapital), power, "W"}
+                               : TSummaryLine{T("Power", toCapital), std::to_string(n) + " " + T("UiSimUnitsOf") + " " + power + " W", {}};
+  }
+  bSummary.Right[2] = {T("SystemType", toCapital), PmpSystLayoutText(system.PmpSystLayout), {}};
+  if (const auto* ctrl = aSub != nullptr ? dynamic_cast<const TPmpController*>(aSub->Controller.get()) : nullptr)
+    bSummary.Right[3] = {T("Configuration", toCapital), TypeRegulPmpText(ctrl->TypeRegulPmp), {}};
+}
+
+}  // namespace
 
 TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
   TSimulationSummary s;
@@ -140,6 +191,9 @@ TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
         s.Left[2] = {T("UiSimTotalCapacity"), ReStr(aVariant.Systeme->CNomBatt(), 0, 0), TUnits::UName(uiAh)};
       }
       break;
+    case stPumping:
+      PumpingSummary(aVariant, sub, s);
+      break;
     case stDCGrid:
       // The DC grid shows the array's power alone: its converters are no single model.
       s.Left[0] = s.Left[1] = s.Left[2] = {};
@@ -161,6 +215,46 @@ std::string SimulationDatesMessage(const TVCalcul& aVariant) {
   if (meteo == nullptr) return {};
   return T("UiSimMeteoDatesFromTo", {DateStr(meteo->DateDebF, "dd/mm/yy"), DateStr(meteo->DateFinF, "dd/mm/yy")}) +
          "\n" + T("UiSimPerformOutsideDates");
+}
+
+std::string SimulationBatchFile(const TVCalcul& aVariant) {
+  if (!aVariant.isBatchUsed() || !aVariant.isBatchDefined()) return {};
+  TBatchSimul settings;
+  if (settings.ReadBlock(aVariant.BatchSimul).HasFatalError()) return {};
+  return settings.ParamsFileName;
+}
+
+void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch) {
+  TAnalytics* analytics = GlobalAnalytics();
+  if (analytics == nullptr) return;
+  try {
+    TSimulAnalyticsFacts f;
+    f.SystemType = aVariant.GetSystemType();
+    f.PNomPV = aVariant.PNomPV();
+    if (const TMainArray* array = aVariant.GetMainArray()) {
+      f.NSubArrays = array->NSubArrays();
+      f.UsesBiFacial = array->UsesBiFacial();
+    }
+    if (const TGeoSite* site = aVariant.GetSiteEff()) {
+      f.HasSite = true;
+      f.Latitude = site->Latitude;
+    }
+    f.HasHorizon = aVariant.Horizon && aVariant.Horizon->Horizon.IsDefined();
+    f.FieldType = aVariant.GetFieldType();
+    if (const auto* scene = dynamic_cast<const TShdScene*>(aVariant.ShdScene.get())) {
+      f.HasScene = true;
+      const TShadingsMode m = scene->SimulShadings;
+      const TShadingsMode known = ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foModLayout);
+      f.ShadingsLinear = (m & ShadingsModeBit(foLinear)) != 0;
+      f.ShadingsModules = (m & ShadingsModeBit(foModules)) != 0;
+      f.ShadingsModLayout = (m & ShadingsModeBit(foModLayout)) != 0;
+      f.ShadingsOther = (m & ~known) != 0;
+    }
+    StoreAnalyticsDimensions(analytics, analytics->AddAction(aBatch ? "StartSimulBatch" : "StartSimul"), f);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("Exception occured while trying to record simulation analytics : ") + e.what(),
+                "TSimulationForm", "OnSimulation", ltWarn);
+  }
 }
 
 bool AskBeforeRun(TVCalcul& bVariant) {

@@ -24,7 +24,7 @@ TSimulationOpening SimulationOpening(const TVCalcul& aVariant);
 
 // Whether the dialog's changes count as an edit: the comment other than by letter case or surrounding blanks, the
 // day (not the hour) of a simulation date, or a calculation flag other than the output file's switch, the optimised
-// run and the optimisation scans (which the dialog itself or the tools set).
+// run, the optimisation scans and the batch mode (which the dialog itself or the tools set).
 bool SimulationVariantEdited(const TSimulationOpening& aOpening, const TVCalcul& aVariant);
 
 // Makes the variant ready for the dialog: the optimised run on; the results of a variant saved by a version older
@@ -61,6 +61,13 @@ TSimulationSummary SimulationSummary(const TVCalcul& aVariant);
 bool LimitSimulationDates(TVCalcul& bVariant);
 // The message shown when the dates had to change: the meteo period and the advice.
 std::string SimulationDatesMessage(const TVCalcul& aVariant);
+
+// The parameter file of a variant in batch mode (its name, as the batch dialog left it); empty out of batch mode.
+std::string SimulationBatchFile(const TVCalcul& aVariant);
+
+// The start of a run told to the usage statistics (recorded locally, only when they are on): the action
+// ("StartSimul", or "StartSimulBatch" for a batch) and what kind of system runs. A failure is logged, never more.
+void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch);
 
 // The questions before a run, in order: shading tables of an older version (Yes computes them again), then, for a
 // variant that already has results, whether to simulate it again. True to run.

@@ -1,5 +1,7 @@
 #include "ui/simulation/variant_manage_form.h"
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include <QAction>
@@ -13,6 +15,7 @@
 
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -54,8 +57,12 @@ class TVariantList : public QTreeWidget {
 }  // namespace
 
 TVariantManageForm::TVariantManageForm(QWidget* aParent, const std::string& aProjectFile, int aKinds,
-                                       const std::string& aRecycleDir, const std::string& aReadOnlyFolder)
-    : TFormAnc(aParent, QStringLiteral("VCManageForm")), fProjectFile(aProjectFile), fKinds(aKinds), fRecycleDir(aRecycleDir) {
+                                       const std::string& aRecycleDir, const std::string& aReadOnlyFolder, bool aLoadNow)
+    : TFormAnc(aParent, QStringLiteral("VCManageForm")),
+      fProjectFile(aProjectFile),
+      fKinds(aKinds),
+      fRecycleDir(aRecycleDir),
+      fReadOnlyFolder(aReadOnlyFolder) {
   setObjectName(QStringLiteral("TVariantManageForm"));
   SetHelpScreen(kVariantManageHelpTopic);
   auto* layout = new QVBoxLayout(this);
@@ -107,9 +114,29 @@ TVariantManageForm::TVariantManageForm(QWidget* aParent, const std::string& aPro
   AddButtonRow(layout, brOKCancel | brHelp);
   resize(650, 448);
 
+  if (!aLoadNow) return;
   const std::filesystem::path project(aProjectFile);
   fRows.Load(project.parent_path().string(), project.filename().string(), aKinds, aReadOnlyFolder);
   ShowRows(fRows.Count() > 0 ? 0 : -1);
+}
+
+bool TVariantManageForm::LoadUnderProgress() {
+  const std::filesystem::path project(fProjectFile);
+  TThreadProgressForm progress(parentWidget(), UiText("UiVmLoading"));
+  if (OnLoadProgress) OnLoadProgress(progress);
+  // The dialog is not shown yet: the worker alone touches the rows till it ends.
+  bool complete = false;
+  const int result = progress.Run([&](TProgressSink& aSink) {
+    complete = fRows.Load(project.parent_path().string(), project.filename().string(), fKinds, fReadOnlyFolder,
+                          [&aSink](int aDone, int aCount, const std::string& aFile) {
+                            return aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1),
+                                                aFile + " (" + std::to_string(aDone) + "/" + std::to_string(aCount) + ")");
+                          });
+    return complete;
+  });
+  if (result == trAborted || !complete) return false;
+  ShowRows(fRows.Count() > 0 ? 0 : -1);
+  return true;
 }
 
 void TVariantManageForm::SetTextLanguage() {

@@ -6,6 +6,7 @@
 //           at once (project/project/variant_manage.h): a failure puts every file back, says why and keeps the
 //           dialog open.
 //   Cancel  (Escape, the close box) writes nothing: nothing reaches the disk before OK.
+#include <functional>
 #include <string>
 
 #include "ui/framework/form_anc.h"
@@ -17,14 +18,23 @@ class QTreeWidget;
 
 namespace tarvik::ui {
 
+class TThreadProgressForm;
+
 inline constexpr int kVariantManageHelpTopic = 606;
 
 class TVariantManageForm : public TFormAnc {
  public:
   // The variants of aProjectFile (full path) of aKinds (kVariantCalc or kVariantMeas); deleted ones go to
   // aRecycleDir; variants inside aReadOnlyFolder are shown but never changed.
+  // aLoadNow false: the rows wait for LoadUnderProgress.
   TVariantManageForm(QWidget* aParent, const std::string& aProjectFile, int aKinds, const std::string& aRecycleDir,
-                     const std::string& aReadOnlyFolder);
+                     const std::string& aReadOnlyFolder, bool aLoadNow = true);
+
+  // The rows read on a worker under the progress window (each file named with its position, abort allowed);
+  // false when the user aborted: the dialog is then not to be shown.
+  bool LoadUnderProgress();
+  // Told of the loading's progress window before it runs.
+  std::function<void(TThreadProgressForm&)> OnLoadProgress;
 
   const TVariantManageRows& Rows() const { return fRows; }
   QTreeWidget* List() const { return fList; }
@@ -49,6 +59,7 @@ class TVariantManageForm : public TFormAnc {
   std::string fProjectFile;
   int fKinds;
   std::string fRecycleDir;
+  std::string fReadOnlyFolder;
   TVariantManageRows fRows;
   QTreeWidget* fList = nullptr;
   QCheckBox* fRenumber = nullptr;

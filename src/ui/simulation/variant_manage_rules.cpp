@@ -10,14 +10,18 @@ namespace tarvik::ui {
 
 namespace fs = std::filesystem;
 
-void TVariantManageRows::Load(const std::string& aFolder, const std::string& aProjectFile, int aKinds,
-                              const std::string& aReadOnlyFolder) {
+bool TVariantManageRows::Load(const std::string& aFolder, const std::string& aProjectFile, int aKinds,
+                              const std::string& aReadOnlyFolder,
+                              const std::function<bool(int, int, const std::string&)>& aProgress) {
   fRows.clear();
   fLastIndex = 0;
   fMoved = false;
   std::error_code ec;
   const fs::path ro = aReadOnlyFolder.empty() ? fs::path() : fs::weakly_canonical(aReadOnlyFolder, ec);
-  for (const std::string& f : ListVariantFiles(aFolder, aProjectFile, aKinds)) {
+  const std::vector<std::string> files = ListVariantFiles(aFolder, aProjectFile, aKinds);
+  for (const std::string& f : files) {
+    if (aProgress && !aProgress(fLastIndex + 1, static_cast<int>(files.size()), fs::path(f).filename().string()))
+      return false;
     TManagedVariant v;
     v.Row.File = f;
     v.Row.Comment = ReadVariantComment(f);
@@ -26,6 +30,7 @@ void TVariantManageRows::Load(const std::string& aFolder, const std::string& aPr
     v.Index = fLastIndex++;
     fRows.push_back(std::move(v));
   }
+  return true;
 }
 
 int TVariantManageRows::VisibleCount() const {

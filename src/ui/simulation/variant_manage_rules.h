@@ -3,6 +3,7 @@
 // their extensions, copies (named after the row added last, commented uniquely, their content from the loaded
 // variant at the head of the chain), comments edited, rows moved and marked for deletion. The plan they give is
 // applied by ApplyVariantManagement (project/project/variant_manage.h) as one transaction.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ struct TManagedVariant {
 class TVariantManageRows {
  public:
   // The variant files of aKinds (kVariantCalc or kVariantMeas) of the project aProjectFile in aFolder; the rows of
-  // a folder inside aReadOnlyFolder are read-only.
-  void Load(const std::string& aFolder, const std::string& aProjectFile, int aKinds, const std::string& aReadOnlyFolder);
+  // a folder inside aReadOnlyFolder are read-only. aProgress, before each file (its position from 1, the count,
+  // its name), answers false to stop: Load then answers false, the rows read so far kept.
+  bool Load(const std::string& aFolder, const std::string& aProjectFile, int aKinds, const std::string& aReadOnlyFolder,
+            const std::function<bool(int, int, const std::string&)>& aProgress = {});
   const std::vector<TManagedVariant>& Rows() const { return fRows; }
   int Count() const { return static_cast<int>(fRows.size()); }
   int VisibleCount() const;

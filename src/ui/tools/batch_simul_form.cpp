@@ -618,6 +618,8 @@ void TBatchSimulForm::OpenOutputFile() {
 }
 
 void TBatchSimulForm::OnAccepted() {
+  // The batch mode is the variant's till the program ends (never stored): the next simulation runs the batch.
+  fVariant.SetBit(kVCBitBatchUsed, false);
   if (!fBatch.BatchActivated || !fBatch.IsDefined()) return;
   fBatch.ParamsFileName = fFiles->GetOutputParFile();
   const std::string project = fVariant.Projet ? fVariant.Projet->NomF : std::string();
@@ -638,6 +640,7 @@ void TBatchSimulForm::OnAccepted() {
   }
   fBatch.WriteBlock(fVariant.BatchSimul, 2);
   fVariant.SetBit(kVCBitBatchDefined, !fVariant.BatchSimul.IsEmpty());
+  fVariant.SetBit(kVCBitBatchUsed, fBatch.BatchActivated && fVariant.isBatchDefined());
 }
 
 void TBatchSimulForm::SetTextLanguage() {

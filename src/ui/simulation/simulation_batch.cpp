@@ -1,0 +1,83 @@
+#include "ui/simulation/simulation_batch.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "base/environment/workspace.h"
+#include "project/batch/batch_simul.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "report/pdf/unattended_report.h"
+#include "simulation/output/variant_report.h"
+#include "util/core/texts.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::ui {
+
+TVariantBatchOutcome RunVariantBatch(const TVCalcul& aVariant, const TVariantBatchRun& aRun) {
+  TVariantBatchOutcome out;
+  TBatchSimul settings;
+  if (const tErrorRec r = settings.ReadBlock(aVariant.BatchSimul); r.HasFatalError()) {
+    out.Exec.Result = r;
+    return out;
+  }
+  settings.BatchActivated = true;
+  TBatchExecOptions o;
+  o.BatchFolder = aRun.Folder.empty() ? UserBatchDir() : aRun.Folder;
+  o.Threads = std::max(1, aRun.Threads);
+  o.AbortRequested = aRun.AbortRequested;
+  if (aRun.Progress)
+    o.RunProgress = [&aRun](int aLine, int aCount, double aFraction, double, const std::string&,
+                            const std::string& aDetail) {
+      const double batch = (aLine + std::clamp(aFraction, 0.0, 1.0)) / std::max(aCount, 1);
+      return aRun.Progress(batch, aFraction, aDetail) ? prsContinue : prsAbort;
+    };
+  if (settings.SavePdfReport) {
+    const std::string folder = aRun.ReportFolder.empty() ? UserDataDir() : aRun.ReportFolder;
+    const TProjet* projet = aVariant.Projet.get();
+    o.PrintLineReport = [&out, folder, projet](const std::string& aIdent, TVCalcul& aWork, const TRunObjects& aObjects,
+                                               TVarSimulList& aResults) {
+      // A line's ident comes from the parameter file: one that is no plain file name gets no report.
+      const std::string name = PdfReportName(aWork.NomF, aIdent);
+      if (name.empty()) {
+        out.ReportsFailed.push_back(aIdent + ": " + ReportNameProblem(aIdent));
+        return;
+      }
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      const std::string path = AddChemin(folder, name + ".pdf");
+      const std::string projectName = projet != nullptr ? NomFichSansChemin(projet->NomF) : std::string();
+      const TReportPdfResult r = WriteUnattendedRunReport(aWork, aObjects, aResults, projet, projectName, name, path);
+      if (r.Ok)
+        ++out.ReportsWritten;
+      else
+        out.ReportsFailed.push_back(path + ": " + r.Why);
+    };
+  }
+  TBatchExecution exec(aVariant, settings);
+  out.Exec = exec.ExecBatch(o);
+  return out;
+}
+
+std::string VariantBatchMessage(const TVariantBatchOutcome& aOutcome) {
+  if (aOutcome.Aborted()) return T("BatchRunAbortedSuccessfully");
+  if (aOutcome.Exec.Result.HasFatalError()) return T("BatchErrorsInParameters", toCapital) + "\n" + aOutcome.Exec.Result.EMessage;
+  std::string text;
+  const std::string& file = aOutcome.Exec.ResultsFile;
+  if (file.empty()) {
+    // The lines ran but their results could not be kept: the write's own error says why.
+    const tErrorRec first = aOutcome.Exec.BatchErrors.GetFirst(esFatal);
+    text = T("UiSimBatchNoResultsFile") + (first.EMessage.empty() ? std::string() : "\n" + first.EMessage);
+  } else {
+    const std::string name = NomFichSansChemin(file);
+    text = T("BatchExecutionCompleted") + "\n" +
+           T("FileXXCreatedSuccessFindInYY", {name, file.substr(0, file.size() - name.size())}, toCapital);
+  }
+  if (const int failed = aOutcome.Exec.BatchErrors.NError_Code(efGEN_Err); failed > 0)
+    text += "\n" + T("UiSimBatchLinesFailed", {std::to_string(failed)});
+  for (const std::string& why : aOutcome.ReportsFailed) text += "\n" + T("UiSimBatchReportFailed") + " " + why;
+  return text;
+}
+
+}  // namespace tarvik::ui
