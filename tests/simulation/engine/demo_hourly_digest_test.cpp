@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/bit_digest.h"
+#include "simulation/engine/hourly_recording_run.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/demo_variant_fixture.h"
 #include "simulation/engine/diffuse_share.h"
@@ -34,40 +35,6 @@ namespace tarvik {
 namespace {
 
 using TDigest = test::TBitDigest;
-
-// The run as the engine drives it, with each hour's values of every variable read after the hour's accumulation.
-class TDigestingRun final : public TSimulVariant {
- public:
-  explicit TDigestingRun(TVariantRun& aRun) : fRun(aRun) {}
-  TVarSimulList& VarList() override { return fRun.VarList(); }
-  TDate DateDebS() const override { return fRun.DateDebS(); }
-  TDate DateFinS() const override { return fRun.DateFinS(); }
-  void SetDateFinS(const TDate& aDate) override { fRun.SetDateFinS(aDate); }
-  TErrorList& ErrorList() override { return fRun.ErrorList(); }
-  bool IsBatchModeActivated() const override { return fRun.IsBatchModeActivated(); }
-  std::string Comment() const override { return fRun.Comment(); }
-  tErrorRec SimulInitialisations(TSimulation& aRun) override { return fRun.SimulInitialisations(aRun); }
-  tErrorRec ExecuteSimulationStep(TSimulation& aRun) override { return fRun.ExecuteSimulationStep(aRun); }
-  TSimulFichWriter* OutputFile() override { return fRun.OutputFile(); }
-  uint8_t OutputStep() const override { return fRun.OutputStep(); }
-  void HourlyOutputs() override {
-    fRun.HourlyOutputs();
-    for (TVarSimul* v : fRun.VarList()) Digests[VarIdentToStr(v->VarIdent)].Add(v->GetValHSim());
-    ++Hours;
-  }
-  void ClosingSteps(bool aAborted) override { fRun.ClosingSteps(aAborted); }
-  void SetSimDuration(uint64_t aMilliseconds) override { fRun.SetSimDuration(aMilliseconds); }
-  void AccumSimulErrors() override { fRun.AccumSimulErrors(); }
-  void SetSimulationSuccessful() override { fRun.SetSimulationSuccessful(); }
-  void SetSimulationAborted() override { fRun.SetSimulationAborted(); }
-  bool HasValidResults() const override { return fRun.HasValidResults(); }
-
-  std::map<std::string, TDigest> Digests;
-  int Hours = 0;
-
- private:
-  TVariantRun& fRun;
-};
 
 std::string Hex(uint64_t aValue) {
   char buf[17];
@@ -92,12 +59,15 @@ std::vector<std::string> DigestLines(const char* aProject, const char* aExt, con
   if (!prep.HasNoFatalError()) return lines;
   source.Objects.DiffuseShare = aDiffuse;
   TVariantRun run(source.Objects);
-  TDigestingRun digesting(run);
+  std::map<std::string, TDigest> digests;
+  test::THourlyRecordingRun digesting(run, [&](TVarSimulList& aList) {
+    for (TVarSimul* v : aList) digests[VarIdentToStr(v->VarIdent)].Add(v->GetValHSim());
+  });
   TSimulation sim(digesting);
   EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone) << aName;
   EXPECT_EQ(digesting.Hours, 8760) << aName;
-  EXPECT_GT(digesting.Digests.size(), 20u) << aName;
-  for (const auto& [name, digest] : digesting.Digests) lines.push_back(aName + " " + name + " " + Hex(digest.H));
+  EXPECT_GT(digests.size(), 20u) << aName;
+  for (const auto& [name, digest] : digests) lines.push_back(aName + " " + name + " " + Hex(digest.H));
   return lines;
 }
 
