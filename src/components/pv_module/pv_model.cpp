@@ -789,11 +789,11 @@ struct TJunctionCurve {
     double x = bX, e = bE;
     for (int it = 0; it < 40; ++it) {
       const double re = Rs * e / NVt;
-      const double fd = KRs + re;
-      const double s = (x * KRs - Rs * Iph + Rs * e - aV) / fd;
+      const double inv = 1.0 / (KRs + re);
+      const double s = (x * KRs - Rs * Iph + Rs * e - aV) * inv;
       const double d = s / NVt;
       if (std::abs(d) < 2e-4) {
-        const double next = re / (2.0 * fd) * d * s;
+        const double next = 0.5 * re * inv * d * s;
         x -= s + next;
         bX = x;
         bE = e * ExpSmall(-(s + next) / NVt);
@@ -867,9 +867,10 @@ TPVModule::TMppPoint TPVModule::MppPointWarm(double GIncid, double TempM, double
   // reversed to the third order.
   constexpr int kSlots = 64;
   std::array<double, kSlots> pw, xs, es;
-  const double r2 = 0.5 * v2 / v1, r3 = cv.Rs * ea / (nVt * nVt * nVt) / (6.0 * v1);
+  const double invV1 = 1.0 / v1;
+  const double r2 = 0.5 * v2 * invV1, r3 = cv.Rs * ea / (nVt * nVt * nVt) * invV1 / 6.0;
   auto start = [&](int j) {
-    const double dd = (v0 + static_cast<double>(j) * dv - va) / v1;
+    const double dd = (v0 + static_cast<double>(j) * dv - va) * invV1;
     return xa + dd * (1.0 + dd * (-r2 + dd * (2.0 * r2 * r2 - r3)));
   };
   auto sample = [&](int j) {

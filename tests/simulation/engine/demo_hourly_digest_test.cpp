@@ -1,11 +1,12 @@
 // The demo projects' variants over the Greensboro typical year, pinned to the last bit: every hourly value of every
 // variable of the run folded into one digest per variable and compared with the digests recorded from the engine
-// (tests/simulation/data/demo_hourly_digests.txt). A speed-up of the hour may change how a value is reached, never
-// the value: a digest that differs names the run and the variable.
+// (tests/simulation/data/demo_hourly_digests.txt). A speed-up of the hour that keeps its arithmetic keeps every
+// value: a digest that differs names the run and the variable.
 //
 // The reference is a record of results, not an oracle of the physics (the balances and published figures are
-// checked elsewhere). A change that is meant to move results rewrites it: run this test with
-// TARVIK_WRITE_HOURLY_DIGESTS set to the file to write, and say in the commit why the results moved.
+// checked elsewhere, and the warm-started solves against the exact path by mpp_tolerance_test). A change that is
+// meant to move results rewrites it: run this test with TARVIK_WRITE_HOURLY_DIGESTS set to the file to write, and
+// say in the commit why the results moved.
 #include <gtest/gtest.h>
 
 #include <bit>
