@@ -52,6 +52,7 @@ BENCHMARK(BM_CaractIYear)->Unit(benchmark::kMillisecond);
 // The module's part of a simulated hour, as the engine asks it for every daylight hour: the thermal balance (one
 // maximum power point at the first estimate of the module temperature), then the maximum power point at 25 °C and
 // at the module temperature (the split of the irradiance and temperature losses), on the demo's 400 W module.
+// Arg 0: the scan of each solve; 1: the solves warm-started from one another, as the engine runs them.
 // ns_per_sun_hour: the time of one such hour.
 void BM_ModuleOperatingPointYear(benchmark::State& state) {
   TPVModule m;
@@ -62,13 +63,20 @@ void BM_ModuleOperatingPointYear(benchmark::State& state) {
   const std::vector<THour> year = SyntheticYear();
   int64_t sunHours = 0;
   for (const THour& hr : year) sunHours += hr.G > 0 ? 1 : 0;
+  const bool warm = state.range(0) == 1;
   for (auto _ : state) {
     double energy = 0;
+    TPVModule::TMppWarm w;
     for (const THour& hr : year) {
       if (hr.G <= 0) continue;
       const double tAmb = hr.T - 0.025 * hr.G;
-      const double tModule = m.TempModule(hr.G, tAmb, 29, 0, 0);
-      energy += m.MppPoint(hr.G, 25, 1, 1e-5).P - m.MppPoint(hr.G, tModule, 1, 1e-5).P;
+      if (warm) {
+        const double tModule = m.TempModule(hr.G, tAmb, 29, 0, 0, &w);
+        energy += m.MppPointWarm(hr.G, 25, 1, 0, w).P - m.MppPointWarm(hr.G, tModule, 1, 0, w).P;
+      } else {
+        const double tModule = m.TempModule(hr.G, tAmb, 29, 0, 0);
+        energy += m.MppPoint(hr.G, 25, 1, 1e-5).P - m.MppPoint(hr.G, tModule, 1, 1e-5).P;
+      }
     }
     benchmark::DoNotOptimize(energy);
   }
@@ -77,7 +85,7 @@ void BM_ModuleOperatingPointYear(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(sunHours) * 1e-9,
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ModuleOperatingPointYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleOperatingPointYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -36,13 +36,21 @@ double AmorphousSpectral(double am, double k) {
 
 }  // namespace
 
-double TPVModule::TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv) const {
+double TPVModule::TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv,
+                             TMppWarm* aWarm) const {
   const double k = KThc + KThv * VitVent;
   if (k <= 1.0) return TempAmb;
   // First estimate with 15 % efficiency, then one correction with the model's efficiency at that temperature.
   const double t1 = TempAmb + Absorb * GIncid * (1.0 - 0.15) / k;
   if (!IsValidModel()) return t1;
-  const double eta = EfficPVB(GIncid, t1, 1.0, 1e-5) / 100.0;
+  double eta = 0;
+  if (aWarm == nullptr) {
+    eta = EfficPVB(GIncid, t1, 1.0, 1e-5) / 100.0;
+  } else {
+    // EfficPVB's own guards, on the warm-started point.
+    const double area = ModuleAreaEff();
+    if (area > 0.01 && GIncid > 1) eta = MppPointWarm(GIncid, t1, 1.0, 0.0, *aWarm).P / (GIncid * area);
+  }
   return TempAmb + Absorb * GIncid * (1.0 - eta) / k;
 }
 

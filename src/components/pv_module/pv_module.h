@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/objects/commercial.h"
+#include "components/pv_module/mpp_warm_start.h"
 #include "base/objects/obj_pv.h"
 #include "util/core/error_rec.h"
 #include "util/math/profile.h"
@@ -242,6 +243,14 @@ class TPVModule : public TObjPV {
   double CaractIRs(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi, double aRsExtra) const;
   double CaractVRs(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi, double aRsExtra) const;
   TMppPoint MppPointRs(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra) const;
+  // The state a caller keeps between warm-started solves (mpp_warm_start.h).
+  using TMppWarm = TMppWarmStart;
+  // MppPointRs(GIncid, TempM, SpctrlCorr, 1e-5, aRsExtra) to about 1e-10 of its power, in a fraction of the
+  // time: the same ten-sample rule, with each sample solved on the junction voltage (the current and the
+  // terminal voltage are explicit in it) from a start taken on the curve near its maximum, so that most samples
+  // take one exponential. Outside the rule's usual case (a maximum in the first window's interior, the
+  // one-diode model without the recombination term) it is MppPointRs itself.
+  TMppPoint MppPointWarm(double GIncid, double TempM, double SpctrlCorr, double aRsExtra, TMppWarm& aWarm) const;
   // Many points of one curve: bCurrents[k] = CaractIRs(.., aVolts[k], .., aEpsi, aRsExtra) and bVolts[k] =
   // CaractVRs(.., aCurrents[k], .., aEpsi, aRsExtra) within the tolerance, with the temperature and irradiance laws
   // evaluated once per call and each point's iteration started from the points before it (the voltages in
@@ -309,7 +318,9 @@ class TPVModule : public TObjPV {
   double RSerieDefault_LowLight(bool aSetModel, bool aUsesWeights);
 
   // ---- Operating corrections and user prompts ----
-  double TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv) const;
+  // aWarm, when given, takes the efficiency at the first estimate from MppPointWarm.
+  double TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv,
+                    TMppWarm* aWarm = nullptr) const;
   // The cells' temperature; aTModule when the cell area is not known or the loss factor or count is not positive.
   double TempCell(double aPower, double aTModule, double aUvalue, int32_t aNCell);
   // Maximum system voltage; aProject bit 16 (UL rating) selects the UL value.

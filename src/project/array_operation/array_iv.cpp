@@ -90,10 +90,25 @@ double TArrayIV::PMaxChamp(double GIncCh, double TempCh, double SpctrlCorr, doub
   H.Mpp.Valid = false;
   if (M.Module == nullptr || M.NModSerie <= 0) return 0;
   const double r = UsesRSCablage ? M.RSCablageEff : 0.0;
-  const double vd = UsesRSCablage ? M.VDiodeSerieEff : 0.0;
   const TPVModule::TMppPoint mpp = M.Module->MppPointRs(GIncCh, TempCh, SpctrlCorr, Epsi, RsExtra(r));
-  H.VChMax = std::max(mpp.V * M.NModSerie - vd, 0.0);
-  H.IChMax = mpp.I * H.NStringChEff;
+  return StoreMpp(mpp.V, mpp.I, GIncCh, TempCh, SpctrlCorr, Epsi, UsesRSCablage);
+}
+
+double TArrayIV::PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, bool aWarm) {
+  if (!aWarm) return PMaxChamp(GIncCh, TempCh, SpctrlCorr, 1e-5, false);
+  H.PChMax = H.IChMax = H.VChMax = 0;
+  H.Mpp.Valid = false;
+  if (M.Module == nullptr || M.NModSerie <= 0) return 0;
+  const TPVModule::TMppPoint mpp = M.Module->MppPointWarm(GIncCh, TempCh, SpctrlCorr, 0.0, H.MppWarm);
+  return StoreMpp(mpp.V, mpp.I, GIncCh, TempCh, SpctrlCorr, 1e-5, false);
+}
+
+double TArrayIV::StoreMpp(double aVMod, double aIMod, double GIncCh, double TempCh, double SpctrlCorr, double Epsi,
+                          bool UsesRSCablage) {
+  const double r = UsesRSCablage ? M.RSCablageEff : 0.0;
+  const double vd = UsesRSCablage ? M.VDiodeSerieEff : 0.0;
+  H.VChMax = std::max(aVMod * M.NModSerie - vd, 0.0);
+  H.IChMax = aIMod * H.NStringChEff;
   H.PChMax = H.VChMax * H.IChMax;
   if (UsesRSCablage && M.Module->UsesSandiaModel()) {
     // The Sandia model has no series resistance to raise: the wiring is applied to its point afterwards.

@@ -41,6 +41,9 @@ class TArrayIV {
 
   // Maximum power point of the array (W); sets PChMax, VChMax, IChMax of the hour.
   double PMaxChamp(double GIncCh, double TempCh, double SpctrlCorr, double Epsi, bool UsesRSCablage);
+  // PMaxChamp(.., 1e-5, false) solved by the module's warm-started form from the hour's MppWarm, or by PMaxChamp
+  // itself when aWarm is false (the engine's exact path).
+  double PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, bool aWarm);
   // The irradiance at which the array's maximum power is aPMax (W/m²), the point kept in the hour's fields.
   double GlobEff_FromPMax(double aPMax, double aPMaxIN, double aGlobEffIN, double aTempCh, double aSpectrlCorr,
                           double Epsi);
@@ -77,6 +80,9 @@ class TArrayIV {
  private:
   // Ohms added to each module's series resistance for the array wiring (mΩ of the whole array).
   double RsExtra(double aRSCablage_mOhm) const;
+  // The hour's fields and memo from the module's maximum power point (aVMod, aIMod) computed for these arguments.
+  double StoreMpp(double aVMod, double aIMod, double GIncCh, double TempCh, double SpctrlCorr, double Epsi,
+                  bool UsesRSCablage);
   // PMaxChamp, answered from the hour's last point when that was computed for the same arguments.
   double PMaxChampReused(double GIncCh, double TempCh, double SpctrlCorr, double Epsi, bool UsesRSCablage);
 

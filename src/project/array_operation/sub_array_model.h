@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "components/pv_module/mpp_warm_start.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/date_type.h"
@@ -140,6 +141,7 @@ struct TSubArrayHour {
   tConvOperMode OperMode = cmNormal;  // final mode of the last model call
 
   // ---- Lasting from hour to hour ----
+  TMppWarmStart MppWarm;         // where the last warm-started maximum power point sat (the engine's solves)
   bool CoupureJour = false;      // inverter off until the end of the day
   TDate DateCoupure{};
   bool GridLimited = false;      // the grid limitation lowered the allowed power this hour

@@ -213,7 +213,8 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   if (O.Array != nullptr && O.Array->UsesTempArrayMeasured() && std::fabs(s.T_ArrMeas) > 1e-9)
     s.T_Array = s.T_ArrMeas;
   else
-    s.T_Array = sa.Module->TempModule(s.GlobEff, tAmb, fKTh, V.H(viWindVel), fKThVent);
+    s.T_Array = sa.Module->TempModule(s.GlobEff, tAmb, fKTh, V.H(viWindVel), fKThVent,
+                                      O.ExactMppSolves ? nullptr : &h.MppWarm);
   V.SetH(viTArray, s.T_Array);
   V.SetH(viTArrWtd, s.T_Array);
   V.SetH(viDTArrGl, 0);
@@ -240,15 +241,17 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
     p = pd;
   }
   TArrayIV iv(sa.Model, h);
-  const double p1 = iv.PMaxChamp(s.GlobEffBF, 25.0, 1, 1e-5, false);
+  // The three solves of the hour (the thermal balance's above) lie close on the curve: each starts from the last.
+  const bool warm = !O.ExactMppSolves;
+  const double p1 = iv.PMaxChampWarm(s.GlobEffBF, 25.0, 1, warm);
   V.SetH(viGIncLss, (p - p1) * kWm2);
-  const double p2 = iv.PMaxChamp(s.GlobEffBF, s.T_Array, 1, 1e-5, false);
+  const double p2 = iv.PMaxChampWarm(s.GlobEffBF, s.T_Array, 1, warm);
   V.SetH(viTempLss, (p1 - p2) * kWm2);
   p = p2;
   // Spectral correction (a negative loss for a gain).
   h.SpectrlCorr = SpectralFactor(sa);
   if (std::fabs(1 - h.SpectrlCorr) > 1e-9) {
-    const double p3 = iv.PMaxChamp(s.GlobEffBF, s.T_Array, h.SpectrlCorr, 1e-5, false);
+    const double p3 = iv.PMaxChampWarm(s.GlobEffBF, s.T_Array, h.SpectrlCorr, warm);
     V.SetH(viSpctCor, (p2 - p3) * kWm2);
     p = p3;
   }

@@ -86,6 +86,9 @@ struct TRunObjects {
   // The far horizon in use (null: none); it cuts the beam and the circumsolar while the sun is behind it.
   const THorizon* Horizon = nullptr;
   bool OptimizedSimul = false;   // identical inverter inputs computed once
+  // The module's maximum power points of each hour by the scan of each solve (the reference the warm-started
+  // solves are checked against), rather than warm-started from one another.
+  bool ExactMppSolves = false;
   bool SelfConsumption = false;
   // The diffuse and albedo factors of the orientation being computed: the variant's, looked up for each prepared
   // orientation and plane position; without a variant, those given here stand for every orientation.

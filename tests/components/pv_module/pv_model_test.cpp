@@ -134,6 +134,28 @@ TEST_F(PVModelTest, MaximumPowerPointCurrentIsTheRootAtItsVoltage) {
   }
 }
 
+// The ten-sample rule on the single-point forms: (voltage, power) of the point.
+std::pair<double, double> TenSampleRule(const TPVModule& mod, double g, double t, double rs) {
+  const double voc = mod.CaractV(g, t, 0, 1, 1e-6);
+  const double dv = 0.025 * voc;
+  double v0 = 0.65 * voc, vMax = 0;
+  std::array<double, 10> p{};
+  for (int window = 0; window < 10; ++window) {
+    for (size_t k = 0; k < 10; ++k) {
+      const double v = v0 + static_cast<double>(k) * dv;
+      p[k] = v * mod.CaractIRs(g, t, v, 1, 1e-12, rs);
+    }
+    const double pm = MaxParabolic(p, v0, dv, 10, vMax);
+    if (std::abs(pm - p[0]) < 1e-5)
+      v0 -= 6 * dv;
+    else if (std::abs(pm - p[9]) < 1e-5)
+      v0 += 6 * dv;
+    else
+      break;
+  }
+  return std::pair{vMax, vMax * mod.CaractIRs(g, t, vMax, 1, 1e-12, rs)};
+}
+
 // The maximum power point's rule, written out here on the single-point forms: ten power samples from 0.65 Voc in
 // steps of 0.025 Voc, the parabola through the highest and its neighbours, the window moved by six steps while
 // the parabola's top is within 1e-5 W of an end sample. The search computes only the samples it needs: it must
@@ -142,26 +164,7 @@ TEST_F(PVModelTest, MaximumPowerPointCurrentIsTheRootAtItsVoltage) {
 // threshold irradiance and below it, when the window moves up (a cold module in weak light, Vmp above 0.86 Voc)
 // and when the maximum lies below the first window (a series resistance far beyond the module's own).
 TEST_F(PVModelTest, MaximumPowerPointFollowsTheTenSampleRule) {
-  auto rule = [&](const TPVModule& mod, double g, double t, double rs) {
-    const double voc = mod.CaractV(g, t, 0, 1, 1e-6);
-    const double dv = 0.025 * voc;
-    double v0 = 0.65 * voc, vMax = 0;
-    std::array<double, 10> p{};
-    for (int window = 0; window < 10; ++window) {
-      for (size_t k = 0; k < 10; ++k) {
-        const double v = v0 + static_cast<double>(k) * dv;
-        p[k] = v * mod.CaractIRs(g, t, v, 1, 1e-12, rs);
-      }
-      const double pm = MaxParabolic(p, v0, dv, 10, vMax);
-      if (std::abs(pm - p[0]) < 1e-5)
-        v0 -= 6 * dv;
-      else if (std::abs(pm - p[9]) < 1e-5)
-        v0 += 6 * dv;
-      else
-        break;
-    }
-    return std::pair{vMax, vMax * mod.CaractIRs(g, t, vMax, 1, 1e-12, rs)};
-  };
+  const auto rule = TenSampleRule;
   for (const double rs : {0.0, 0.4, 2.5, 9.0}) {
     for (const double g : {1400.0, 1000.0, 640.0, 210.0, 40.0, 7.0, 2.0, 0.02}) {
       for (const double t : {-35.0, -20.0, 25.0, 70.0}) {
@@ -169,6 +172,31 @@ TEST_F(PVModelTest, MaximumPowerPointFollowsTheTenSampleRule) {
         const TPVModule::TMppPoint mpp = m.MppPointRs(g, t, 1, 1e-5, rs);
         EXPECT_NEAR(mpp.V, v, 1e-6 * v + 1e-9) << "Rs+=" << rs << " G=" << g << " T=" << t;
         EXPECT_NEAR(mpp.P, pw, 5e-8 * pw + 1e-12) << "Rs+=" << rs << " G=" << g << " T=" << t;
+      }
+    }
+  }
+}
+
+// The warm-started point is the same rule's: over the grid above, with the last solve's state carried from
+// whatever condition came before (a start far from the point) and from none, the wiring's resistance included, and
+// where it hands over to the scan (a flat curve in weak light, a maximum below the first window). The rule's own
+// point to the accuracy the scan reaches, and so the scan's point to within both their accuracies (1e-7).
+TEST_F(PVModelTest, WarmStartedMaximumPowerPointIsTheTenSampleRulesPoint) {
+  TPVModule::TMppWarm carried;
+  for (const double rs : {0.0, 0.4, 2.5, 9.0}) {
+    for (const double g : {1400.0, 1000.0, 640.0, 210.0, 40.0, 7.0, 2.0, 0.02}) {
+      for (const double t : {-35.0, -20.0, 25.0, 70.0}) {
+        const auto [v, pw] = TenSampleRule(m, g, t, rs);
+        const TPVModule::TMppPoint scan = m.MppPointRs(g, t, 1, 1e-5, rs);
+        TPVModule::TMppWarm fresh;
+        for (TPVModule::TMppWarm* w : {&carried, &fresh}) {
+          const TPVModule::TMppPoint mpp = m.MppPointWarm(g, t, 1, rs, *w);
+          const char* from = w == &fresh ? " cold" : " carried";
+          EXPECT_NEAR(mpp.V, v, 1e-6 * v + 1e-9) << "Rs+=" << rs << " G=" << g << " T=" << t << from;
+          EXPECT_NEAR(mpp.P, pw, 5e-8 * pw + 1e-12) << "Rs+=" << rs << " G=" << g << " T=" << t << from;
+          EXPECT_NEAR(mpp.P, scan.P, 1e-7 * scan.P + 1e-12) << "Rs+=" << rs << " G=" << g << " T=" << t << from;
+          EXPECT_NEAR(mpp.I * mpp.V, mpp.P, 1e-12 * mpp.P);
+        }
       }
     }
   }

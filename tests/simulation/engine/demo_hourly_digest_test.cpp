@@ -1,11 +1,12 @@
 // The demo projects' variants over the Greensboro typical year, pinned to the last bit: every hourly value of every
 // variable of the run folded into one digest per variable and compared with the digests recorded from the engine
-// (tests/simulation/data/demo_hourly_digests.txt). A speed-up of the hour may change how a value is reached, never
-// the value: a digest that differs names the run and the variable.
+// (tests/simulation/data/demo_hourly_digests.txt). A speed-up of the hour that keeps its arithmetic keeps every
+// value: a digest that differs names the run and the variable.
 //
 // The reference is a record of results, not an oracle of the physics (the balances and published figures are
-// checked elsewhere). A change that is meant to move results rewrites it: run this test with
-// TARVIK_WRITE_HOURLY_DIGESTS set to the file to write, and say in the commit why the results moved.
+// checked elsewhere, and the warm-started solves against the exact path by mpp_tolerance_test). A change that is
+// meant to move results rewrites it: run this test with TARVIK_WRITE_HOURLY_DIGESTS set to the file to write, and
+// say in the commit why the results moved.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "common/bit_digest.h"
+#include "simulation/engine/hourly_recording_run.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/demo_variant_fixture.h"
 #include "simulation/engine/diffuse_share.h"
@@ -34,40 +36,6 @@ namespace tarvik {
 namespace {
 
 using TDigest = test::TBitDigest;
-
-// The run as the engine drives it, with each hour's values of every variable read after the hour's accumulation.
-class TDigestingRun final : public TSimulVariant {
- public:
-  explicit TDigestingRun(TVariantRun& aRun) : fRun(aRun) {}
-  TVarSimulList& VarList() override { return fRun.VarList(); }
-  TDate DateDebS() const override { return fRun.DateDebS(); }
-  TDate DateFinS() const override { return fRun.DateFinS(); }
-  void SetDateFinS(const TDate& aDate) override { fRun.SetDateFinS(aDate); }
-  TErrorList& ErrorList() override { return fRun.ErrorList(); }
-  bool IsBatchModeActivated() const override { return fRun.IsBatchModeActivated(); }
-  std::string Comment() const override { return fRun.Comment(); }
-  tErrorRec SimulInitialisations(TSimulation& aRun) override { return fRun.SimulInitialisations(aRun); }
-  tErrorRec ExecuteSimulationStep(TSimulation& aRun) override { return fRun.ExecuteSimulationStep(aRun); }
-  TSimulFichWriter* OutputFile() override { return fRun.OutputFile(); }
-  uint8_t OutputStep() const override { return fRun.OutputStep(); }
-  void HourlyOutputs() override {
-    fRun.HourlyOutputs();
-    for (TVarSimul* v : fRun.VarList()) Digests[VarIdentToStr(v->VarIdent)].Add(v->GetValHSim());
-    ++Hours;
-  }
-  void ClosingSteps(bool aAborted) override { fRun.ClosingSteps(aAborted); }
-  void SetSimDuration(uint64_t aMilliseconds) override { fRun.SetSimDuration(aMilliseconds); }
-  void AccumSimulErrors() override { fRun.AccumSimulErrors(); }
-  void SetSimulationSuccessful() override { fRun.SetSimulationSuccessful(); }
-  void SetSimulationAborted() override { fRun.SetSimulationAborted(); }
-  bool HasValidResults() const override { return fRun.HasValidResults(); }
-
-  std::map<std::string, TDigest> Digests;
-  int Hours = 0;
-
- private:
-  TVariantRun& fRun;
-};
 
 std::string Hex(uint64_t aValue) {
   char buf[17];
@@ -92,12 +60,15 @@ std::vector<std::string> DigestLines(const char* aProject, const char* aExt, con
   if (!prep.HasNoFatalError()) return lines;
   source.Objects.DiffuseShare = aDiffuse;
   TVariantRun run(source.Objects);
-  TDigestingRun digesting(run);
+  std::map<std::string, TDigest> digests;
+  test::THourlyRecordingRun digesting(run, [&](TVarSimulList& aList) {
+    for (TVarSimul* v : aList) digests[VarIdentToStr(v->VarIdent)].Add(v->GetValHSim());
+  });
   TSimulation sim(digesting);
   EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone) << aName;
   EXPECT_EQ(digesting.Hours, 8760) << aName;
-  EXPECT_GT(digesting.Digests.size(), 20u) << aName;
-  for (const auto& [name, digest] : digesting.Digests) lines.push_back(aName + " " + name + " " + Hex(digest.H));
+  EXPECT_GT(digests.size(), 20u) << aName;
+  for (const auto& [name, digest] : digests) lines.push_back(aName + " " + name + " " + Hex(digest.H));
   return lines;
 }
 

@@ -262,6 +262,8 @@ TEST(GridRun, IdenticalInputsComputedOnceGiveTheSameEnergies) {
 // by the inputs): an hour must come out the same whatever was stepped before it. Two inputs of 10.4 kWp on 5 kW
 // inverters: the noon hours are limited along the characteristic, the morning hour is not; each is stepped alone
 // after the initialisations, and again in a run that steps a limited hour, a night hour and the others in turn.
+// The module's solves start from the last hour's (a start, not a result: the same point to rounding), so the hour
+// must come out the same to 1e-9; state left over from another hour moves it by far more.
 TEST(GridRun, AnHourDoesNotHangOnTheHoursSteppedBeforeIt) {
   TJuneDays w(1, 950, 0.3, 25);
   const TVarIdent vars[] = {viEArrMPP, viEArray, viUArray, viIArray, viIL_Pmax, viEOutInv, viE_Grid, viTArray};
@@ -289,7 +291,8 @@ TEST(GridRun, AnHourDoesNotHangOnTheHoursSteppedBeforeIt) {
       EXPECT_GT(alone[4], 0) << "the noon hour is limited";
     }
     for (size_t k = 0; k < alone.size(); ++k)
-      EXPECT_EQ(after[k], alone[k]) << "hour " << hour << ", " << VarIdentToStr(vars[k]);
+      EXPECT_NEAR(after[k], alone[k], 1e-9 * std::fabs(alone[k]) + 1e-12) << "hour " << hour << ", "
+                                                                            << VarIdentToStr(vars[k]);
   }
 }
 
