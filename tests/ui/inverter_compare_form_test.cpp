@@ -1,10 +1,12 @@
 // The inverter behaviour from measured data as a user works it: a day of measured array and inverter output, an
 // inverter of 95 % from 1 kW on; the output graph with the model shows in the plot window, a profile point dragged
 // with the mouse changes the inverter, Adjust fits it; without an inverter only the measured graphs are offered.
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/measured/inverter_compare_form.h"
 #include "common/linear_inverter.h"
 #include "util/math/profile.h"
@@ -61,11 +64,17 @@ struct InverterCompareFormTest : ::testing::Test {
 };
 
 TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterAndAdjustFitsIt) {
+  // Closed over the changed inverter, the offer to save it is declined.
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
   TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
   dlg.SetInverter(LinearInverter());
   TGridInverter* inv = dlg.Inverter();
   double before = 0, afterDrag = 0, afterFit = 0;
   int shownPoints = 0;
+  QString dragLabel;
+  float labelX = 0, labelY = 0;
+  bool labelAfterRelease = true;
   dlg.OnPlotWindow = [&](TPlotForm& w) {
     tarvik_testing::WhenShownReady(w, [&] {
       auto& plot = *dynamic_cast<TEffOnduleurPlot*>(w.Plot);
@@ -76,7 +85,13 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
       before = inv->Converter->ProfilPIO->P(2).Y;
       QTest::mousePress(w.View(), Qt::LeftButton, {}, at);
       QTest::mouseMove(w.View(), at + QPoint(12, -25));
+      // Beside the point dragged: its output, then its array output, as shown: in W (the hourly form of the default
+  // energy unit), no decimals.
+      dragLabel = w.MouseLabel()->isVisible() ? w.MouseLabel()->text() : QString();
+      labelX = plot.XPl[3][1];
+      labelY = plot.YPl[3][1];
       QTest::mouseRelease(w.View(), Qt::LeftButton, {}, at + QPoint(12, -25));
+      labelAfterRelease = w.MouseLabel()->isVisible();
       afterDrag = inv->Converter->ProfilPIO->P(2).Y;
       EXPECT_TRUE(w.InverterAdjust->isVisible());
       Press(w.InverterAdjust);
@@ -95,6 +110,13 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   EXPECT_EQ(shownPoints, 13);
   EXPECT_NEAR(before, 950, 1e-9);
   EXPECT_GT(afterDrag, before + 1);
+  const QStringList lines = dragLabel.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << dragLabel.toStdString();
+  EXPECT_EQ(lines[0], UiText("UiInvCmpOutput") + QStringLiteral(" = ") + QString::number(std::round(labelY)) +
+                          QStringLiteral(" W"));
+  EXPECT_EQ(lines[1], UiText("UiInvCmpArrayOutput") + QStringLiteral(" = ") + QString::number(std::round(labelX)) +
+                          QStringLiteral(" W"));
+  EXPECT_FALSE(labelAfterRelease);
   // The fit on 90 % everywhere: about 900 W out of 1 kW.
   EXPECT_NEAR(afterFit, 900, 25);
 }

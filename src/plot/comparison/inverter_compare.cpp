@@ -230,4 +230,16 @@ void TEffOnduleurPlot::OnPointMove(int aXP, int aYP) {
 
 void TEffOnduleurPlot::OnPointUp() { fDragged = 0; }
 
+std::vector<std::string> TEffOnduleurPlot::DragLabelLines() const {
+  const auto k = static_cast<size_t>(fDragged - 1);
+  if (fDragged <= 0 || k >= XPl[3].size() || k >= YPl[3].size()) return {};
+  // The hourly energies are shown as powers (W, kW, MJ/h, GJ/h ...).
+  const std::string u = UnitName.substr(0, UnitName.find('/'));
+  const uint8_t energyDec = (u == "W" || u == "Wh") ? 0 : (u == "GJ" || u == "MW" || u == "MWh") ? 3 : 2;
+  const bool effic = TypePlot == 3;
+  const std::string y = effic ? T("Efficiency", toCapital) + " = " + ReStr(YPl[3][k], 0, 2) + " %"
+                              : T("UiInvCmpOutput") + " = " + ReStr(YPl[3][k], 0, energyDec) + " " + UnitName;
+  return {y, T("UiInvCmpArrayOutput") + " = " + ReStr(XPl[3][k], 0, energyDec) + " " + UnitName};
+}
+
 }  // namespace tarvik

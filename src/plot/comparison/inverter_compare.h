@@ -61,6 +61,10 @@ class TEffOnduleurPlot : public TPlotCourbe {
   void OnPointMove(int aXP, int aYP);
   void OnPointUp();
   int DraggedPoint() const { return fDragged; }
+  // The read-out beside the point dragged: its Y (efficiency in %, 2 decimals, or output), then its X (array
+  // output), as shown; energies with 0 decimals in W, 3 in GJ/h and MW, 2 in the other units (kW, MJ/h). Empty
+  // when no point is dragged.
+  std::vector<std::string> DragLabelLines() const;
   std::vector<std::string> StatLines() const;
 
  private:
