@@ -197,6 +197,10 @@ TEST_F(InverterCompareSave, AListedInverterThatCannotBeReadIsSaidWithItsFileAndW
   const QString reason = said.section(QLatin1Char('\n'), 1).trimmed();
   EXPECT_FALSE(reason.isEmpty()) << said.toStdString();
   EXPECT_NE(reason, UiText("NoError")) << said.toStdString();
+  // The whole path first, then the reader's own words (which name the file missing).
+  EXPECT_TRUE(said.contains(QString::fromStdString(broken.string()))) << said.toStdString();
+  EXPECT_TRUE(reason.contains(QStringLiteral("Broken_Inv.OND"))) << said.toStdString();
+  EXPECT_NE(reason, UiText("UiInvCmpNoInverterIn"));
   EXPECT_FALSE(loadedBefore.empty());
   EXPECT_EQ(Data.InverterFile, loadedBefore);
 }
