@@ -154,7 +154,9 @@ int TEffOnduleurPlot::AdjustInverter() {
 std::vector<std::string> TEffOnduleurPlot::StatLines() const {
   std::vector<std::string> l;
   if (TypePlot < 3 || Converter == nullptr) return l;
-  l.push_back(NInverter >= 2 ? std::to_string(NInverter) + " " + T("Inverters") : T("Inverters", toCapital));
+  std::string who = NInverter >= 2 ? std::to_string(NInverter) + " " + T("Inverters") : T("Inverters", toCapital);
+  if (!InverterTitle.empty()) who += "  " + InverterTitle;
+  l.push_back(who);
   if (TypePlot == 3 || TypePlot == 5)
     l.push_back(T("Efficiency", toCapital) + ": " + ReStr(Stats.EffMean, 0, 2) + " +/- " + ReStr(Stats.EffSigma, 0, 2) +
                 " %");

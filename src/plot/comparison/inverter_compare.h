@@ -33,6 +33,7 @@ class TEffOnduleurPlot : public TPlotCourbe {
   std::vector<double> EArr, EOut;
   int NInverter = 1;
   TConverter* Converter = nullptr;  // not owned
+  std::string InverterTitle;        // the inverter's name, in the statistics' first line
   int TypePlot = 1;
   double Mult = 3.6;  // MJ per unit of the hourly energies shown (kWh: 3.6)
   std::string UnitName = "kWh";

@@ -259,6 +259,7 @@ void TInverterComparisonForm::ShowGraph() {
   }
   plot.NInverter = fData.NInverter;
   plot.Converter = fInverter != nullptr && fTypePlot >= 3 ? fInverter->Converter.get() : nullptr;
+  if (fInverter != nullptr) plot.InverterTitle = fInverter->Comment;
   const tUnitIdent unit = GlobalUnits != nullptr ? TUnits::UnitHour(GlobalUnits->EnergyUnit) : uikWh;
   plot.Mult = TUnits::Mult(unit, vaHour, 4, 1.0);
   plot.UnitName = TUnits::UName(unit);
