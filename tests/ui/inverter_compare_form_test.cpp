@@ -23,6 +23,7 @@
 #include "plot/engine/plot_axis.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/measured/inverter_compare_form.h"
@@ -126,7 +127,8 @@ TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered
   bool modelOffered = true, measuredOffered = false;
   tarvik_testing::WhenShownReady(dlg, [&] {
     if (dlg.Inverter() == nullptr) {
-      modelOffered = dlg.findChild<QRadioButton*>(QStringLiteral("EffModelRadio"))->isEnabled();
+      modelOffered = dlg.findChild<QRadioButton*>(QStringLiteral("EffModelRadio"))->isEnabled() ||
+                     dlg.findChild<QPushButton*>(QStringLiteral("OpenBtn"))->isEnabled();
       measuredOffered = dlg.findChild<QRadioButton*>(QStringLiteral("OutRadio"))->isEnabled();
     } else {
       modelOffered = false;  // the database gave one: nothing to check here
@@ -137,6 +139,32 @@ TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered
   dlg.Execute();
   EXPECT_FALSE(modelOffered);
   EXPECT_TRUE(measuredOffered);
+}
+
+// Open shows the inverter compared in its own dialog, on that very inverter; its Cancel leaves it as it was.
+TEST_F(InverterCompareFormTest, OpenShowsTheInverterInItsOwnDialog) {
+  TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
+  dlg.SetInverter(LinearInverter());
+  TGridInverter* inv = dlg.Inverter();
+  const double pNom = inv->Converter->PNomConv;
+  TGridInverter* shown = nullptr;
+  bool openEnabled = false;
+  tarvik_testing::WhenShownReady(dlg, [&] {
+    openEnabled = dlg.findChild<QPushButton*>(QStringLiteral("OpenBtn"))->isEnabled();
+    QTimer::singleShot(50, &dlg, [&] {
+      if (auto* f = dlg.findChild<TGridInverterForm*>(); f != nullptr && f->isVisible()) {
+        shown = f->GInverter;
+        f->reject();
+      }
+    });
+    Press(dlg, QStringLiteral("OpenBtn"));
+    Press(dlg, QStringLiteral("CloseBtn"));
+  });
+  dlg.Execute();
+  EXPECT_TRUE(openEnabled);
+  EXPECT_EQ(shown, inv);
+  EXPECT_EQ(inv->Converter->PNomConv, pNom);
+  EXPECT_FALSE(dlg.InverterChanged());
 }
 
 }  // namespace
