@@ -68,9 +68,11 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   // Closed over the changed inverter, the offer to save it is declined.
   tarvik_testing::TMessageHook hook;
   hook.Default = false;
+  Data.NomF = "Plant_2023.MES";
   TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
   dlg.SetInverter(LinearInverter());
   TGridInverter* inv = dlg.Inverter();
+  QString caption;
   double before = 0, afterDrag = 0, afterFit = 0;
   int shownPoints = 0;
   QString dragLabel;
@@ -79,6 +81,7 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   dlg.OnPlotWindow = [&](TPlotForm& w) {
     tarvik_testing::WhenShownReady(w, [&] {
       auto& plot = *dynamic_cast<TEffOnduleurPlot*>(w.Plot);
+      caption = w.windowTitle();
       QTRY_VERIFY(plot.NPlotVal[3] == 3);
       shownPoints = plot.NPlotVal[1];
       // Point 2 (1 kW each) where the view draws it, dragged up and right.
@@ -109,6 +112,8 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   dlg.Execute();
   // The 13 daylight hours are drawn; the drag raised the point's output.
   EXPECT_EQ(shownPoints, 13);
+  // The window names the graph and the data as it opens.
+  EXPECT_EQ(caption, UiText("UiInvCmpTitle") + QStringLiteral("  -  Plant_2023.MES"));
   EXPECT_NEAR(before, 950, 1e-9);
   EXPECT_GT(afterDrag, before + 1);
   const QStringList lines = dragLabel.split(QLatin1Char('\n'));

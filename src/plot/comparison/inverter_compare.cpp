@@ -164,6 +164,15 @@ std::vector<std::string> TEffOnduleurPlot::StatLines() const {
   return l;
 }
 
+void TEffOnduleurPlot::SetTitles() {
+  const bool effic = TypePlot == 1 || TypePlot == 3 || TypePlot == 5;
+  Tit1 = T(TypePlot == 5 ? "UiInvCmpTitleEffErr" : TypePlot == 6 ? "UiInvCmpTitleOutErr" : "UiInvCmpTitle");
+  if (!DataName.empty()) Tit1 += "  -  " + DataName;
+  if (AxeX == nullptr || AxeY == nullptr) return;
+  AxeX->Title = T("UiInvCmpArrayOutput") + "  [" + UnitName + "]";
+  AxeY->Title = effic ? T("Efficiency", toCapital) + " [%]" : T("UiInvCmpOutput") + "  [" + UnitName + "]";
+}
+
 void TEffOnduleurPlot::Paint() {
   if (fPainting) return;
   fPainting = true;
@@ -172,10 +181,7 @@ void TEffOnduleurPlot::Paint() {
     fPainting = false;
     return;
   }
-  const bool effic = TypePlot == 1 || TypePlot == 3 || TypePlot == 5;
-  Tit1 = T(TypePlot == 5 ? "UiInvCmpTitleEffErr" : TypePlot == 6 ? "UiInvCmpTitleOutErr" : "UiInvCmpTitle");
-  AxeX->Title = T("UiInvCmpArrayOutput") + "  [" + UnitName + "]";
-  AxeY->Title = effic ? T("Efficiency", toCapital) + " [%]" : T("UiInvCmpOutput") + "  [" + UnitName + "]";
+  SetTitles();
   if (fDragged == 0) Compute();
   if (TypePlot != fTypePlotA) {
     AxeX->SetAxe = AxeY->SetAxe = kSetAxeAll;

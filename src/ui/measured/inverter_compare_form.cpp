@@ -29,6 +29,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
+#include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
 
@@ -263,6 +264,9 @@ void TInverterComparisonForm::ShowGraph() {
   const tUnitIdent unit = GlobalUnits != nullptr ? TUnits::UnitHour(GlobalUnits->EnergyUnit) : uikWh;
   plot.Mult = TUnits::Mult(unit, vaHour, 4, 1.0);
   plot.UnitName = TUnits::UName(unit);
+  // The window's caption, from the plot's title, names the data from the start.
+  plot.DataName = NomFichSansChemin(fData.NomF);
+  plot.SetTitles();
   TPlotForm& window = SharedPlotForm();
   window.Plot = &plot;
   window.InverterAdjust->setVisible(plot.Converter != nullptr);
