@@ -29,6 +29,7 @@
 #include "ui/measured/inverter_compare_form.h"
 #include "common/linear_inverter.h"
 #include "util/math/profile.h"
+#include "inverter_day_data.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -40,21 +41,8 @@ using tarvik_testing::Type;
 struct InverterCompareFormTest : ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
-    Data.DateDebF = TDate{23, 6, 1, 0, 0, 0};
-    Data.DateFinF = TDate{23, 6, 1, 23, 0, 0};
-    Data.NewVarMeteo();
-    TVarSimulList& m = *Data.VarMeteo;
-    m.DateBeg = Data.DateDebF;
-    m.DateEnd = Data.DateFinF;
-    TVarSimul* arr = m.CreateAndAddVarSimul(viEArray, vaHour, vsMeas, smSingle);
-    TVarSimul* out = m.CreateAndAddVarSimul(viEOutInv, vaHour, vsMeas, smSingle);
     // Daylight hours 6..18 of up to 2 x 1500 W, at 90 %.
-    for (int h = 1; h <= 24; ++h) {
-      const double p = h >= 7 && h <= 19 ? 2 * 1500.0 * (1 - std::abs(h - 13) / 7.0) : 0.0;
-      arr->SetValHorSingle(h, p * 0.0036);
-      out->SetValHorSingle(h, 0.9 * p * 0.0036);
-    }
-    Data.NInverter = 2;
+    tarvik_testing::FillInverterDay(Data, 2);
   }
   static std::unique_ptr<TGridInverter> LinearInverter() {
     auto inv = std::make_unique<TGridInverter>();

@@ -30,6 +30,7 @@
 #include "ui/shell/save_object_form.h"
 #include "common/linear_inverter.h"
 #include "component_form_fixture.h"
+#include "inverter_day_data.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -43,20 +44,7 @@ class InverterCompareSave : public tarvik_testing::ComponentFormFixture {
  protected:
   void SetUp() override {
     ComponentFormFixture::SetUp();
-    Data.DateDebF = TDate{23, 6, 1, 0, 0, 0};
-    Data.DateFinF = TDate{23, 6, 1, 23, 0, 0};
-    Data.NewVarMeteo();
-    TVarSimulList& m = *Data.VarMeteo;
-    m.DateBeg = Data.DateDebF;
-    m.DateEnd = Data.DateFinF;
-    TVarSimul* arr = m.CreateAndAddVarSimul(viEArray, vaHour, vsMeas, smSingle);
-    TVarSimul* out = m.CreateAndAddVarSimul(viEOutInv, vaHour, vsMeas, smSingle);
-    for (int h = 1; h <= 24; ++h) {
-      const double p = h >= 7 && h <= 19 ? 1500.0 * (1 - std::abs(h - 13) / 7.0) : 0.0;
-      arr->SetValHorSingle(h, p * 0.0036);
-      out->SetValHorSingle(h, 0.9 * p * 0.0036);
-    }
-    Data.NInverter = 1;
+    tarvik_testing::FillInverterDay(Data, 1);
   }
   // The dialog on a linear inverter, its output graph adjusted to the hours, then closed by aClose.
   void AdjustThenClose(TInverterComparisonForm& bDlg, const std::function<void()>& aClose) {
