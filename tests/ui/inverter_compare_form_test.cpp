@@ -61,6 +61,7 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   dlg.SetInverter(LinearInverter());
   TGridInverter* inv = dlg.Inverter();
   QString caption;
+  int helpTopic = 0;
   double before = 0, afterDrag = 0, afterFit = 0;
   int shownPoints = 0;
   QString dragLabel;
@@ -70,6 +71,7 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
     tarvik_testing::WhenShownReady(w, [&] {
       auto& plot = *dynamic_cast<TEffOnduleurPlot*>(w.Plot);
       caption = w.windowTitle();
+      helpTopic = w.HelpScreen();
       QTRY_VERIFY(plot.NPlotVal[3] == 3);
       shownPoints = plot.NPlotVal[1];
       // Point 2 (1 kW each) where the view draws it, dragged up and right.
@@ -102,6 +104,8 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   EXPECT_EQ(shownPoints, 13);
   // The window names the graph and the data as it opens.
   EXPECT_EQ(caption, UiText("UiInvCmpTitle") + QStringLiteral("  -  Plant_2023.MES"));
+  EXPECT_EQ(helpTopic, kInvCompareHelpTopic);
+  EXPECT_EQ(SharedPlotForm().PlotHelpTopic, 0);  // the shared window given back with its own help
   EXPECT_NEAR(before, 950, 1e-9);
   EXPECT_GT(afterDrag, before + 1);
   const QStringList lines = dragLabel.split(QLatin1Char('\n'));

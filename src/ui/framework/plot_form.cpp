@@ -377,7 +377,9 @@ void TPlotForm::PrepareShow() {
   }
   auto* curve = dynamic_cast<TPlotCourbe*>(Plot);
   CopyValClipBMenu->setEnabled(curve != nullptr && dynamic_cast<TLossDiagramPlot*>(Plot) == nullptr);
-  SetHelpScreen(curve != nullptr && curve->JoursScrollB != nullptr ? kPlotFormDayScrollHelp : 0);
+  SetHelpScreen(PlotHelpTopic != 0                                    ? PlotHelpTopic
+                : curve != nullptr && curve->JoursScrollB != nullptr ? kPlotFormDayScrollHelp
+                                                                     : 0);
   XMouse = YMouse = 0;
   ApplyDayScrollRange();
   fView->SetPlot(Plot);
@@ -407,6 +409,7 @@ int TPlotForm::Execute(QWidget* aParentForm) {
   ClearVisible();
   SetHoverTracking(false);
   HideMouseLabel();
+  PlotHelpTopic = 0;
   if (curve != nullptr) curve->JoursScrollB = nullptr;
   fView->SetPlot(nullptr);
   return result;

@@ -109,6 +109,8 @@ class TPlotForm : public TFormAnc {
   TPlot* Plot = nullptr;
   // Pixel position (in the plot's pixels) of the last mouse press.
   int XMouse = 0, YMouse = 0;
+  // The help topic of the plot shown, for one Execute (0: the window's own).
+  int PlotHelpTopic = 0;
 
   TPlotEvent ResizeEvent, HistoScaleMenuEvent, MonthlyValuesEvent, PrevDayMenuEvent, NextDayMenuEvent,
       PrevMonthMenuEvent, NextMonthMenuEvent, ChangePlaneMenuEvent, ClearSkyMenuEvent, ChangeScrollBarEvent,

@@ -269,6 +269,8 @@ void TInverterComparisonForm::ShowGraph() {
   plot.SetTitles();
   TPlotForm& window = SharedPlotForm();
   window.Plot = &plot;
+  // The error graphs have a help of their own.
+  window.PlotHelpTopic = fTypePlot >= 5 ? kInvCompareErrorHelpTopic : kInvCompareHelpTopic;
   window.InverterAdjust->setVisible(plot.Converter != nullptr);
   window.InverterAdjustEvent = [&plot](QObject*) { (void)plot.AdjustInverter(); };
   window.PlotMousePressEvent = [&plot](int aX, int aY, Qt::MouseButton) { (void)plot.OnPointDown(aX, aY); };

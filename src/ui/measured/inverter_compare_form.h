@@ -35,6 +35,7 @@ class TPlotForm;
 class TSaveComponentForm;
 
 inline constexpr int kInvCompareHelpTopic = 425;
+inline constexpr int kInvCompareErrorHelpTopic = 432;
 inline constexpr int kInvCmpNInverterId = 101;
 inline constexpr int kInvCmpTypeId = 102;
 inline constexpr int kInvCmpPNomId = 110;
