@@ -1,10 +1,12 @@
 // The inverter behaviour from measured data as a user works it: a day of measured array and inverter output, an
 // inverter of 95 % from 1 kW on; the output graph with the model shows in the plot window, a profile point dragged
 // with the mouse changes the inverter, Adjust fits it; without an inverter only the measured graphs are offered.
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,10 +23,13 @@
 #include "plot/engine/plot_axis.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/measured/inverter_compare_form.h"
 #include "common/linear_inverter.h"
 #include "util/math/profile.h"
+#include "inverter_day_data.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -36,21 +41,8 @@ using tarvik_testing::Type;
 struct InverterCompareFormTest : ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
-    Data.DateDebF = TDate{23, 6, 1, 0, 0, 0};
-    Data.DateFinF = TDate{23, 6, 1, 23, 0, 0};
-    Data.NewVarMeteo();
-    TVarSimulList& m = *Data.VarMeteo;
-    m.DateBeg = Data.DateDebF;
-    m.DateEnd = Data.DateFinF;
-    TVarSimul* arr = m.CreateAndAddVarSimul(viEArray, vaHour, vsMeas, smSingle);
-    TVarSimul* out = m.CreateAndAddVarSimul(viEOutInv, vaHour, vsMeas, smSingle);
     // Daylight hours 6..18 of up to 2 x 1500 W, at 90 %.
-    for (int h = 1; h <= 24; ++h) {
-      const double p = h >= 7 && h <= 19 ? 2 * 1500.0 * (1 - std::abs(h - 13) / 7.0) : 0.0;
-      arr->SetValHorSingle(h, p * 0.0036);
-      out->SetValHorSingle(h, 0.9 * p * 0.0036);
-    }
-    Data.NInverter = 2;
+    tarvik_testing::FillInverterDay(Data, 2);
   }
   static std::unique_ptr<TGridInverter> LinearInverter() {
     auto inv = std::make_unique<TGridInverter>();
@@ -61,14 +53,25 @@ struct InverterCompareFormTest : ::testing::Test {
 };
 
 TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterAndAdjustFitsIt) {
+  // Closed over the changed inverter, the offer to save it is declined.
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  Data.NomF = "Plant_2023.MES";
   TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
   dlg.SetInverter(LinearInverter());
   TGridInverter* inv = dlg.Inverter();
+  QString caption;
+  int helpTopic = 0;
   double before = 0, afterDrag = 0, afterFit = 0;
   int shownPoints = 0;
+  QString dragLabel;
+  float labelX = 0, labelY = 0;
+  bool labelAfterRelease = true;
   dlg.OnPlotWindow = [&](TPlotForm& w) {
     tarvik_testing::WhenShownReady(w, [&] {
       auto& plot = *dynamic_cast<TEffOnduleurPlot*>(w.Plot);
+      caption = w.windowTitle();
+      helpTopic = w.HelpScreen();
       QTRY_VERIFY(plot.NPlotVal[3] == 3);
       shownPoints = plot.NPlotVal[1];
       // Point 2 (1 kW each) where the view draws it, dragged up and right.
@@ -76,7 +79,13 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
       before = inv->Converter->ProfilPIO->P(2).Y;
       QTest::mousePress(w.View(), Qt::LeftButton, {}, at);
       QTest::mouseMove(w.View(), at + QPoint(12, -25));
+      // Beside the point dragged: its output, then its array output, as shown: in W (the hourly form of the default
+  // energy unit), no decimals.
+      dragLabel = w.MouseLabel()->isVisible() ? w.MouseLabel()->text() : QString();
+      labelX = plot.XPl[3][1];
+      labelY = plot.YPl[3][1];
       QTest::mouseRelease(w.View(), Qt::LeftButton, {}, at + QPoint(12, -25));
+      labelAfterRelease = w.MouseLabel()->isVisible();
       afterDrag = inv->Converter->ProfilPIO->P(2).Y;
       EXPECT_TRUE(w.InverterAdjust->isVisible());
       Press(w.InverterAdjust);
@@ -93,8 +102,19 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   dlg.Execute();
   // The 13 daylight hours are drawn; the drag raised the point's output.
   EXPECT_EQ(shownPoints, 13);
+  // The window names the graph and the data as it opens.
+  EXPECT_EQ(caption, UiText("UiInvCmpTitle") + QStringLiteral("  -  Plant_2023.MES"));
+  EXPECT_EQ(helpTopic, kInvCompareHelpTopic);
+  EXPECT_EQ(SharedPlotForm().PlotHelpTopic, 0);  // the shared window given back with its own help
   EXPECT_NEAR(before, 950, 1e-9);
   EXPECT_GT(afterDrag, before + 1);
+  const QStringList lines = dragLabel.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << dragLabel.toStdString();
+  EXPECT_EQ(lines[0], UiText("UiInvCmpOutput") + QStringLiteral(" = ") + QString::number(std::round(labelY)) +
+                          QStringLiteral(" W"));
+  EXPECT_EQ(lines[1], UiText("UiInvCmpArrayOutput") + QStringLiteral(" = ") + QString::number(std::round(labelX)) +
+                          QStringLiteral(" W"));
+  EXPECT_FALSE(labelAfterRelease);
   // The fit on 90 % everywhere: about 900 W out of 1 kW.
   EXPECT_NEAR(afterFit, 900, 25);
 }
@@ -104,7 +124,8 @@ TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered
   bool modelOffered = true, measuredOffered = false;
   tarvik_testing::WhenShownReady(dlg, [&] {
     if (dlg.Inverter() == nullptr) {
-      modelOffered = dlg.findChild<QRadioButton*>(QStringLiteral("EffModelRadio"))->isEnabled();
+      modelOffered = dlg.findChild<QRadioButton*>(QStringLiteral("EffModelRadio"))->isEnabled() ||
+                     dlg.findChild<QPushButton*>(QStringLiteral("OpenBtn"))->isEnabled();
       measuredOffered = dlg.findChild<QRadioButton*>(QStringLiteral("OutRadio"))->isEnabled();
     } else {
       modelOffered = false;  // the database gave one: nothing to check here
@@ -115,6 +136,32 @@ TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered
   dlg.Execute();
   EXPECT_FALSE(modelOffered);
   EXPECT_TRUE(measuredOffered);
+}
+
+// Open shows the inverter compared in its own dialog, on that very inverter; its Cancel leaves it as it was.
+TEST_F(InverterCompareFormTest, OpenShowsTheInverterInItsOwnDialog) {
+  TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
+  dlg.SetInverter(LinearInverter());
+  TGridInverter* inv = dlg.Inverter();
+  const double pNom = inv->Converter->PNomConv;
+  TGridInverter* shown = nullptr;
+  bool openEnabled = false;
+  tarvik_testing::WhenShownReady(dlg, [&] {
+    openEnabled = dlg.findChild<QPushButton*>(QStringLiteral("OpenBtn"))->isEnabled();
+    QTimer::singleShot(50, &dlg, [&] {
+      if (auto* f = dlg.findChild<TGridInverterForm*>(); f != nullptr && f->isVisible()) {
+        shown = f->GInverter;
+        f->reject();
+      }
+    });
+    Press(dlg, QStringLiteral("OpenBtn"));
+    Press(dlg, QStringLiteral("CloseBtn"));
+  });
+  dlg.Execute();
+  EXPECT_TRUE(openEnabled);
+  EXPECT_EQ(shown, inv);
+  EXPECT_EQ(inv->Converter->PNomConv, pNom);
+  EXPECT_FALSE(dlg.InverterChanged());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/comparison/compare_plot.h"
+#include "plot/engine/plot_axis.h"
 #include "ui/framework/plot_form.h"
 #include "ui/measured/data_elim_forms.h"
 #include "ui/project/project_session.h"
@@ -212,6 +214,47 @@ TEST_F(MeasuredGraphsTest, RestoreAllThenCancelLeavesTheComparisonAsItWas) {
   EXPECT_EQ(Compare->DateMes[2].Second, 0x04);
   EXPECT_EQ(Compare->ElimMemC, 1);
   EXPECT_FALSE(Session.Modified());
+}
+
+// The mouse over a point, no button down, shows its date beside it; away from the points, or with the button down
+// (flagging by hand), nothing shows.
+TEST_F(MeasuredGraphsTest, TheMouseOverAPointShowsItsDate) {
+  F.AddWithValues("Grid hourly", vaHour, {{1, 1.2}, {2, 1.8}, {3, 3.1}});
+  struct Case {
+    int Combo;
+    const char* Date;  // of the second point
+  };
+  for (const Case& c : {Case{0, "02/06/23"}, Case{1, "01/06/23 01h00"}}) {
+    QString over, pressed;
+    bool away = true;
+    TPlotForm* window = nullptr;
+    Run([&c](TResultPlotForm& f) {
+          tarvik_testing::Choose(f.CompareCombo(), c.Combo);
+          if (c.Combo == 0) Press(f, QStringLiteral("GraphBtn"));
+        },
+        [&](TPlotForm& w) {
+          TComparePlot& p = Shown(w);
+          QTRY_VERIFY(p.NPlotVal[1] == 3);
+          const QPoint at(p.AxeX->ValPixS(p.XPl[1][1], false), p.AxeY->ValPixS(p.YPl[1][1], false));
+          QTest::mouseMove(w.View(), at);
+          QTRY_VERIFY(w.MouseLabel()->isVisible());
+          over = w.MouseLabel()->text();
+          QTest::mouseMove(w.View(), QPoint(2, 2));
+          away = w.MouseLabel()->isVisible();
+          QTest::mousePress(w.View(), Qt::RightButton, {}, at + QPoint(1, 0));
+          QTest::mouseMove(w.View(), at);
+          pressed = w.MouseLabel()->isVisible() ? w.MouseLabel()->text() : QString();
+          QTest::mouseRelease(w.View(), Qt::RightButton, {}, at);
+          window = &w;
+        });
+    // The shared window given back: no label, no hover moves for the next plot.
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->MouseLabel()->isVisible()) << c.Combo;
+    EXPECT_FALSE(window->View()->hasMouseTracking()) << c.Combo;
+    EXPECT_EQ(over, QString::fromLatin1(c.Date)) << c.Combo;
+    EXPECT_FALSE(away) << c.Combo;
+    EXPECT_TRUE(pressed.isEmpty()) << c.Combo;
+  }
 }
 
 TEST_F(MeasuredGraphsTest, AComparisonWithoutValuesSaysSoAndShowsNoWindow) {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "base/environment/analytics.h"
 #include "plot/qt/plot_picture_file.h"
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
@@ -123,6 +124,23 @@ TEST(ResultFormRules, LiveRedrawsWait500msThen200msAndTheScatterGraph3s) {
   EXPECT_TRUE(costly.Due(5000));
   EXPECT_FALSE(costly.Due(7000));  // 2 s later: drawn once
   EXPECT_TRUE(costly.Due(8001));
+}
+
+// The run in the usage statistics: nothing without a recorder; an abort is its action alone; an end carries its
+// duration in whole seconds (2600 ms: 3 s, 2400 ms: 2 s) and the end event.
+TEST(ResultFormRules, TheRunGoesIntoTheUsageStatistics) {
+  RecordRunInStatistics(nullptr, false, 2600);
+  TAnalytics a(TAnalyticsSettings{});
+  RecordRunInStatistics(&a, true, 2600);
+  ASSERT_EQ(a.StepCount(), 1u);
+  EXPECT_NE(a.SessionJson().find("\"name\":\"AbortSimul\"}"), std::string::npos) << a.SessionJson();
+  RecordRunInStatistics(&a, false, 2600);
+  RecordRunInStatistics(&a, false, 2400);
+  ASSERT_EQ(a.StepCount(), 5u);
+  const std::string json = a.SessionJson();
+  EXPECT_NE(json.find("\"name\":\"EndSimul\",\"dim\":[{\"SimulationDuration\":3}]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"name\":\"EndSimul\",\"dim\":[{\"SimulationDuration\":2}]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"category\":\"Simulation\",\"action\":\"Simul_End\""), std::string::npos) << json;
 }
 
 TEST(ResultFormRules, GraphPrefsKeepOnlyKnownGraphsAndRecenterRoundsHalvesToEven) {
@@ -308,7 +326,13 @@ TEST_F(ResultFormTest, AnAbortedRunClosesWith8AndKeepsThePreviousResults) {
       if (p.Sink().Updates() > 0 && p.AbortButton()->isEnabled()) QTest::mouseClick(p.AbortButton(), Qt::LeftButton);
     };
   };
+  // With usage statistics on, the abort is recorded.
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{}));
   EXPECT_EQ(dlg.Execute(), kResultRunAborted);
+  const std::string stats = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  EXPECT_NE(stats.find("\"AbortSimul\""), std::string::npos) << stats;
+  EXPECT_EQ(stats.find("\"EndSimul\""), std::string::npos) << stats;
   ASSERT_TRUE(Session().HasResults());
   EXPECT_EQ(Session().YearlyValue("E_Grid"), eGrid);
   EXPECT_EQ(Session().Variant()->VarList.get(), list);

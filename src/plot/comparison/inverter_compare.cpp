@@ -154,12 +154,23 @@ int TEffOnduleurPlot::AdjustInverter() {
 std::vector<std::string> TEffOnduleurPlot::StatLines() const {
   std::vector<std::string> l;
   if (TypePlot < 3 || Converter == nullptr) return l;
-  l.push_back(NInverter >= 2 ? std::to_string(NInverter) + " " + T("Inverters") : T("Inverters", toCapital));
+  std::string who = NInverter >= 2 ? std::to_string(NInverter) + " " + T("Inverters") : T("Inverters", toCapital);
+  if (!InverterTitle.empty()) who += "  " + InverterTitle;
+  l.push_back(who);
   if (TypePlot == 3 || TypePlot == 5)
     l.push_back(T("Efficiency", toCapital) + ": " + ReStr(Stats.EffMean, 0, 2) + " +/- " + ReStr(Stats.EffSigma, 0, 2) +
                 " %");
   l.push_back("EOut: " + ReStr(Stats.OutMean, 0, 2) + " +/- " + ReStr(Stats.OutSigma, 0, 2) + " " + UnitName);
   return l;
+}
+
+void TEffOnduleurPlot::SetTitles() {
+  const bool effic = TypePlot == 1 || TypePlot == 3 || TypePlot == 5;
+  Tit1 = T(TypePlot == 5 ? "UiInvCmpTitleEffErr" : TypePlot == 6 ? "UiInvCmpTitleOutErr" : "UiInvCmpTitle");
+  if (!DataName.empty()) Tit1 += "  -  " + DataName;
+  if (AxeX == nullptr || AxeY == nullptr) return;
+  AxeX->Title = T("UiInvCmpArrayOutput") + "  [" + UnitName + "]";
+  AxeY->Title = effic ? T("Efficiency", toCapital) + " [%]" : T("UiInvCmpOutput") + "  [" + UnitName + "]";
 }
 
 void TEffOnduleurPlot::Paint() {
@@ -170,10 +181,7 @@ void TEffOnduleurPlot::Paint() {
     fPainting = false;
     return;
   }
-  const bool effic = TypePlot == 1 || TypePlot == 3 || TypePlot == 5;
-  Tit1 = T(TypePlot == 5 ? "UiInvCmpTitleEffErr" : TypePlot == 6 ? "UiInvCmpTitleOutErr" : "UiInvCmpTitle");
-  AxeX->Title = T("UiInvCmpArrayOutput") + "  [" + UnitName + "]";
-  AxeY->Title = effic ? T("Efficiency", toCapital) + " [%]" : T("UiInvCmpOutput") + "  [" + UnitName + "]";
+  SetTitles();
   if (fDragged == 0) Compute();
   if (TypePlot != fTypePlotA) {
     AxeX->SetAxe = AxeY->SetAxe = kSetAxeAll;
@@ -229,5 +237,17 @@ void TEffOnduleurPlot::OnPointMove(int aXP, int aYP) {
 }
 
 void TEffOnduleurPlot::OnPointUp() { fDragged = 0; }
+
+std::vector<std::string> TEffOnduleurPlot::DragLabelLines() const {
+  const auto k = static_cast<size_t>(fDragged - 1);
+  if (fDragged <= 0 || k >= XPl[3].size() || k >= YPl[3].size()) return {};
+  // The hourly energies are shown as powers (W, kW, MJ/h, GJ/h ...).
+  const std::string u = UnitName.substr(0, UnitName.find('/'));
+  const uint8_t energyDec = (u == "W" || u == "Wh") ? 0 : (u == "GJ" || u == "MW" || u == "MWh") ? 3 : 2;
+  const bool effic = TypePlot == 3;
+  const std::string y = effic ? T("Efficiency", toCapital) + " = " + ReStr(YPl[3][k], 0, 2) + " %"
+                              : T("UiInvCmpOutput") + " = " + ReStr(YPl[3][k], 0, energyDec) + " " + UnitName;
+  return {y, T("UiInvCmpArrayOutput") + " = " + ReStr(XPl[3][k], 0, energyDec) + " " + UnitName};
+}
 
 }  // namespace tarvik

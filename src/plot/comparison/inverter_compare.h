@@ -33,6 +33,8 @@ class TEffOnduleurPlot : public TPlotCourbe {
   std::vector<double> EArr, EOut;
   int NInverter = 1;
   TConverter* Converter = nullptr;  // not owned
+  std::string InverterTitle;        // the inverter's name, in the statistics' first line
+  std::string DataName;             // the measured data's file name, after the title
   int TypePlot = 1;
   double Mult = 3.6;  // MJ per unit of the hourly energies shown (kWh: 3.6)
   std::string UnitName = "kWh";
@@ -56,11 +58,17 @@ class TEffOnduleurPlot : public TPlotCourbe {
   int AdjustInverter();
 
   void Paint() override;
+  // The title (by graph type, with the data's name) and the axes' titles; Paint sets them too.
+  void SetTitles();
   // Types 3 and 4: a press on a profile point (within 1.5 mm) takes it; moves drag it; a release lets it go.
   bool OnPointDown(int aXP, int aYP);
   void OnPointMove(int aXP, int aYP);
   void OnPointUp();
   int DraggedPoint() const { return fDragged; }
+  // The read-out beside the point dragged: its Y (efficiency in %, 2 decimals, or output), then its X (array
+  // output), as shown; energies with 0 decimals in W, 3 in GJ/h and MW, 2 in the other units (kW, MJ/h). Empty
+  // when no point is dragged.
+  std::vector<std::string> DragLabelLines() const;
   std::vector<std::string> StatLines() const;
 
  private:

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -229,6 +230,11 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
     }
   };
   fView->DoubleClicked = [this](int aX, int aY) { OnDoubleClick(aX, aY); };
+  fMouseLabel = new QLabel(fView);
+  fMouseLabel->setObjectName(QStringLiteral("MouseLabel"));
+  fMouseLabel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 225); border: 1px solid gray"));
+  fMouseLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  fMouseLabel->hide();
   // The buttons lie on the plot, at the places its frame gives (bits 0..2 upper X, Y, Z; 4..6 lower).
   const auto scaleButton = [this](const char* aName, Qt::Orientation aOrientation, int aBit) {
     auto* b = new TScaleUpDown(fView, aOrientation, [this, aBit](bool aNext) { OnClickScaleUpDown(aBit, aNext); });
@@ -326,6 +332,25 @@ void TPlotForm::ClearEvents() {
   PlotMouseMoveEvent = PlotMouseReleaseEvent = nullptr;
 }
 
+void TPlotForm::SetHoverTracking(bool aOn) { fView->setMouseTracking(aOn); }
+
+void TPlotForm::ShowMouseLabel(int aX, int aY, const QStringList& aLines) {
+  if (aLines.isEmpty()) {
+    HideMouseLabel();
+    return;
+  }
+  fMouseLabel->setText(aLines.join(QLatin1Char('\n')));
+  fMouseLabel->adjustSize();
+  // Right of and above the mouse, moved back within the plot near its edges.
+  const int x = std::clamp(aX + 6, 0, std::max(0, fView->width() - fMouseLabel->width()));
+  const int y = std::clamp(aY - fMouseLabel->height() - 4, 0, std::max(0, fView->height() - fMouseLabel->height()));
+  fMouseLabel->move(x, y);
+  fMouseLabel->show();
+  fMouseLabel->raise();
+}
+
+void TPlotForm::HideMouseLabel() { fMouseLabel->hide(); }
+
 void TPlotForm::ClearVisible() {
   for (QAction* a : {TextsPlotMenu, HistoScaleMenu, MonthValuesMenu, PrevDayMenu, NextDayMenu, PrevMonthMenu,
                      NextMonthMenu, ChangePlaneMenu, ClearSkyMenu, ElimDataMenu, GraphTypeMenu}) {
@@ -352,7 +377,9 @@ void TPlotForm::PrepareShow() {
   }
   auto* curve = dynamic_cast<TPlotCourbe*>(Plot);
   CopyValClipBMenu->setEnabled(curve != nullptr && dynamic_cast<TLossDiagramPlot*>(Plot) == nullptr);
-  SetHelpScreen(curve != nullptr && curve->JoursScrollB != nullptr ? kPlotFormDayScrollHelp : 0);
+  SetHelpScreen(PlotHelpTopic != 0                                    ? PlotHelpTopic
+                : curve != nullptr && curve->JoursScrollB != nullptr ? kPlotFormDayScrollHelp
+                                                                     : 0);
   XMouse = YMouse = 0;
   ApplyDayScrollRange();
   fView->SetPlot(Plot);
@@ -380,6 +407,9 @@ int TPlotForm::Execute(QWidget* aParentForm) {
   fPlotPrint.reset();
   ClearEvents();
   ClearVisible();
+  SetHoverTracking(false);
+  HideMouseLabel();
+  PlotHelpTopic = 0;
   if (curve != nullptr) curve->JoursScrollB = nullptr;
   fView->SetPlot(nullptr);
   return result;

@@ -10,8 +10,9 @@
 //   3. show the optional menu items it wants and set the matching handler fields; optionally show and set up
 //      PlotScrollBarVer (range, steps) and set ChangeScrollBarEvent, or set ResizeEvent;
 //   4. Execute(parent).
-// Execute always gives the window back neutral: the optional items, the scroll bar, the track bar, the buttons and
-// the image button hidden, the handlers empty, no print document, the plot's day scroll bar detached.
+// Execute always gives the window back neutral: the optional items, the scroll bar, the track bar, the buttons, the
+// image button and the mouse label hidden, hover moves off, the handlers empty, no print document, the plot's day
+// scroll bar detached.
 //
 // Menus: Close, Print (the report preview of the document), Export (the plot as an image on the clipboard, as a
 // picture file "PVGraphN.png" in the user's "UserData" folder, its values as text on the clipboard), Format/Scale
@@ -22,11 +23,13 @@
 #include <string>
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include "ui/framework/form_anc.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -106,6 +109,8 @@ class TPlotForm : public TFormAnc {
   TPlot* Plot = nullptr;
   // Pixel position (in the plot's pixels) of the last mouse press.
   int XMouse = 0, YMouse = 0;
+  // The help topic of the plot shown, for one Execute (0: the window's own).
+  int PlotHelpTopic = 0;
 
   TPlotEvent ResizeEvent, HistoScaleMenuEvent, MonthlyValuesEvent, PrevDayMenuEvent, NextDayMenuEvent,
       PrevMonthMenuEvent, NextMonthMenuEvent, ChangePlaneMenuEvent, ClearSkyMenuEvent, ChangeScrollBarEvent,
@@ -114,6 +119,13 @@ class TPlotForm : public TFormAnc {
   // a press); without these the curve plot's own drag handling runs. The plot is redrawn after each.
   std::function<void(int aX, int aY, Qt::MouseButton aButton)> PlotMousePressEvent;
   std::function<void(int aX, int aY)> PlotMouseMoveEvent, PlotMouseReleaseEvent;
+  // Moves with no button down reach PlotMouseMoveEvent too (a plot that tells what lies under the mouse).
+  void SetHoverTracking(bool aOn);
+  // The label beside the mouse at (aX, aY) of the plot, one line a text, kept within the plot; hidden when
+  // aLines is empty. The window hides it when it gives itself back.
+  void ShowMouseLabel(int aX, int aY, const QStringList& aLines);
+  void HideMouseLabel();
+  QLabel* MouseLabel() const { return fMouseLabel; }
 
   // Runs the window modally over aParentForm (null: its own parent) and answers the modal result; then gives the
   // window back neutral (see above). The window is not reparented for good: a shared window stays owned by its
@@ -195,6 +207,7 @@ class TPlotForm : public TFormAnc {
   void Repaint();
   void CallEvent(const TPlotEvent& aEvent, QObject* aSender);
 
+  QLabel* fMouseLabel = nullptr;
   std::unique_ptr<TPrint> fPrint;
   std::unique_ptr<TPlotPrint> fPlotPrint;  // the plot in the document Execute makes
   std::unique_ptr<TScrollRange> fDayRange;

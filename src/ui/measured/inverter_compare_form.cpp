@@ -23,10 +23,13 @@
 #include "plot/comparison/inverter_compare.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
 
@@ -65,6 +68,11 @@ TInverterComparisonForm::TInverterComparisonForm(QWidget* aParent, TMeteo& bData
   auto* il = new QGridLayout(installed);
   fInverters = AddRow(il, 0, "UiInvCmpInverter", new QComboBox(installed), {}, QStringLiteral("InverterComboB"));
   fInverters->setMinimumContentsLength(36);
+  fOpen = new QPushButton(installed);
+  fOpen->setObjectName(QStringLiteral("OpenBtn"));
+  SetCaption(fOpen, "UiOpen");
+  connect(fOpen, &QPushButton::clicked, this, [this] { OpenInverter(); });
+  il->addWidget(fOpen, 0, 3);
   connect(fInverters, &QComboBox::activated, this, [this](int aIndex) {
     LoadChosen(aIndex);
     ShowState();
@@ -113,7 +121,7 @@ void TInverterComparisonForm::OnExecute() {
   ShowState();
 }
 
-void TInverterComparisonForm::FillInverters() {
+void TInverterComparisonForm::FillCombo() {
   fInverters->clear();
   TListeObjetsPV* list = DatabaseListOfType(pvGInverter);
   if (list == nullptr) return;
@@ -122,46 +130,114 @@ void TInverterComparisonForm::FillInverters() {
     list->SetListe();
   }
   int chosen = -1;
+  // The file names are the list's; a line reads as its maker and model (a file without them by its comment).
   for (int i = 1; i <= list->NObjets; ++i) {
+    const std::string name = list->GetNomFByFileNo(i);
+    if (name.empty()) continue;
     const TSortObject* o = list->SortObject(i);
-    if (o == nullptr) continue;
-    fInverters->addItem(IcQ(o->Comment.empty() ? o->NomF : o->Comment), i);
-    if (!fData.InverterFile.empty() && o->NomF == fData.InverterFile) chosen = fInverters->count() - 1;
+    // Neither a database line that a user file overrides nor a file whose keys could not be read is offered.
+    if (o != nullptr && (o->StatusBit(kSortOverridden) || o->StatusBit(kSortReadFailed))) continue;
+    std::string text = o == nullptr ? std::string() : o->Manuf.empty() ? o->Model : o->Manuf + "  " + o->Model;
+    if (text.empty() && o != nullptr) text = o->Comment;
+    fInverters->addItem(IcQ(text.empty() ? name : text + "  (" + name + ")"), i);
+    if (!fData.InverterFile.empty() && name == fData.InverterFile) chosen = fInverters->count() - 1;
+  }
+  fInverters->setCurrentIndex(chosen);
+}
+
+void TInverterComparisonForm::FillInverters() {
+  FillCombo();
+  if (fInverter != nullptr) {
+    fInverters->setCurrentIndex(-1);
+    return;
   }
   // The data's inverter, else the one used last.
-  if (chosen < 0 && fInverter == nullptr && InitVar != nullptr) chosen = fInverters->findData(InitVar->LastGridInverter);
-  if (chosen >= 0 && fInverter == nullptr) {
-    fInverters->setCurrentIndex(chosen);
-    LoadChosen(chosen);
-  } else {
-    fInverters->setCurrentIndex(-1);
-  }
+  int chosen = fInverters->currentIndex();
+  if (chosen < 0 && InitVar != nullptr) chosen = fInverters->findData(InitVar->LastGridInverter);
+  fInverters->setCurrentIndex(chosen);
+  if (chosen >= 0) LoadChosen(chosen);
 }
 
 void TInverterComparisonForm::LoadChosen(int aIndex) {
   TListeObjetsPV* list = DatabaseListOfType(pvGInverter);
   if (list == nullptr || aIndex < 0) return;
   const int no = fInverters->itemData(aIndex).toInt();
-  const TSortObject* o = list->SortObject(no);
-  if (o == nullptr) return;
+  const std::string file = list->GetNomFByFileNo(no), where = list->FullPath(no);
+  if (file.empty()) return;
   std::unique_ptr<TObjPV> obj;
-  const tErrorRec rec = LoadObjPV(*list, o->NomF, obj);
+  const tErrorRec rec = LoadObjPV(*list, file, obj);
   auto* inv = dynamic_cast<TGridInverter*>(obj.get());
   if (rec.HasFatalError() || inv == nullptr || !inv->Converter) {
-    UiMessages().Tell(this, IcQ(rec.FullMessage(0)), UiText("UiInvCmpDlgTitle"), mtWarning);
+    // The reader's own words when it has any; a file read without fault but holding no inverter says so.
+    std::string why = rec.HasFatalError() ? rec.EMessage : std::string();
+    if (rec.HasFatalError() && !rec.EAdvice.empty()) why += "\n" + rec.EAdvice;
+    const QString reason = why.empty() ? UiText("UiInvCmpNoInverterIn") : IcQ(why);
+    UiMessages().Tell(this, UiText("UiInvCmpNotLoaded").arg(IcQ(where.empty() ? file : where), reason),
+                      UiText("UiInvCmpDlgTitle"), mtWarning);
+    // A file set aside by the reader left the list: the combo follows it, the inverter shown stays.
+    FillCombo();
+    if (fInverter == nullptr) fInverters->setCurrentIndex(-1);
     return;
   }
   obj.release();
   fInverter.reset(inv);
-  if (fData.InverterFile != o->NomF) {
-    fData.InverterFile = o->NomF;
+  fInverterChanged = false;
+  if (InitVar != nullptr) InitVar->LastGridInverter = no;
+  if (fData.InverterFile != file) {
+    fData.InverterFile = file;
     fData.SetModifBit(kModifInverterFile);
   }
+}
+
+void TInverterComparisonForm::OpenInverter() {
+  if (fInverter == nullptr || TransferController().RestoreVariables() != 0) return;
+  int result = mrCancel;
+  {
+    TGridInverterForm dlg(this);
+    result = dlg.Execute(*fInverter, kGInverterEdit);
+  }
+  if (result == mrSavedOwnName || result == mrSavedAsNew) {
+    // Saved: the inverter is the file's now, and the data's.
+    fInverterChanged = false;
+    if (TListeObjetsPV* list = DatabaseListOfType(pvGInverter); list != nullptr && !fInverter->NomF.empty())
+      (void)list->AddFromNomFich(fInverter->NomF);
+    if (!fInverter->NomF.empty() && fData.InverterFile != fInverter->NomF) {
+      fData.InverterFile = fInverter->NomF;
+      fData.SetModifBit(kModifInverterFile);
+    }
+    FillCombo();
+  }
+  ShowState();
+}
+
+bool TInverterComparisonForm::OfferSave() {
+  if (!fInverterChanged || fInverter == nullptr) return true;
+  if (!UiMessages().Ask(this, UiText("UiInvCmpSaveAdjusted"), UiText("UiInvCmpDlgTitle"))) return true;
+  const int rc = SaveComponentDialog(*fInverter, this, true, false, WhileSaveOpen);
+  // Back to editing, or the save dialog closed: nothing was written, the changes stay here.
+  if (rc != mrSavedOwnName && rc != mrSavedAsNew) return false;
+  fInverterChanged = false;
+  if (TListeObjetsPV* list = DatabaseListOfType(pvGInverter); list != nullptr) {
+    const int no = list->AddFromNomFich(fInverter->NomF);
+    if (InitVar != nullptr && no > 0) InitVar->LastGridInverter = no;
+  }
+  if (fData.InverterFile != fInverter->NomF) {
+    fData.InverterFile = fInverter->NomF;
+    fData.SetModifBit(kModifInverterFile);
+  }
+  return true;
+}
+
+int TInverterComparisonForm::CanClose() { return OfferSave() ? mrOk : mrNone; }
+
+void TInverterComparisonForm::reject() {
+  if (OfferSave()) TFormAnc::reject();
 }
 
 void TInverterComparisonForm::ShowState() {
   const bool model = fInverter != nullptr && fInverter->Converter != nullptr;
   for (int t = 3; t <= 6; ++t) fTypes->button(t)->setEnabled(model);
+  fOpen->setEnabled(fInverter != nullptr);
   if (!model && fTypePlot >= 3) fTypePlot = 1;
   for (const int id : {kInvCmpNInverterId, kInvCmpPNomId})
     if (ControlIDChanged(id)) fData.SetModifBit(id == kInvCmpPNomId ? kModifArrayPower : kModifNInverter);
@@ -184,11 +260,17 @@ void TInverterComparisonForm::ShowGraph() {
   }
   plot.NInverter = fData.NInverter;
   plot.Converter = fInverter != nullptr && fTypePlot >= 3 ? fInverter->Converter.get() : nullptr;
+  if (fInverter != nullptr) plot.InverterTitle = fInverter->Comment;
   const tUnitIdent unit = GlobalUnits != nullptr ? TUnits::UnitHour(GlobalUnits->EnergyUnit) : uikWh;
   plot.Mult = TUnits::Mult(unit, vaHour, 4, 1.0);
   plot.UnitName = TUnits::UName(unit);
+  // The window's caption, from the plot's title, names the data from the start.
+  plot.DataName = NomFichSansChemin(fData.NomF);
+  plot.SetTitles();
   TPlotForm& window = SharedPlotForm();
   window.Plot = &plot;
+  // The error graphs have a help of their own.
+  window.PlotHelpTopic = fTypePlot >= 5 ? kInvCompareErrorHelpTopic : kInvCompareHelpTopic;
   window.InverterAdjust->setVisible(plot.Converter != nullptr);
   window.InverterAdjustEvent = [&plot](QObject*) { (void)plot.AdjustInverter(); };
   window.PlotMousePressEvent = [&plot](int aX, int aY, Qt::MouseButton) { (void)plot.OnPointDown(aX, aY); };
@@ -196,11 +278,18 @@ void TInverterComparisonForm::ShowGraph() {
     if (plot.DraggedPoint() == 0) return;
     plot.OnPointMove(aX, aY);
     window.View()->Invalidate();
+    QStringList lines;
+    for (const std::string& l : plot.DragLabelLines()) lines << IcQ(l);
+    window.ShowMouseLabel(aX, aY, lines);
   };
-  window.PlotMouseReleaseEvent = [&plot](int, int) { plot.OnPointUp(); };
+  window.PlotMouseReleaseEvent = [&plot, &window](int, int) {
+    plot.OnPointUp();
+    window.HideMouseLabel();
+  };
   if (OnPlotWindow) OnPlotWindow(window);
   window.Execute(this);
   window.Plot = nullptr;
+  if (plot.Modified) fInverterChanged = true;
 }
 
 }  // namespace tarvik::ui

@@ -5,8 +5,13 @@
 // inverters installed. Graph shows the chosen graph type in the plot window; there the profile's points are dragged
 // with the mouse (types 3 and 4) and "Adjust" fits the profile to the measured hours. The number of inverters, the
 // array's power and the inverter's file go into the measured data as they are edited (flagged modified); the
-// inverter itself changes in memory only.
-//   Close   (Escape, the close box) closes.
+// inverter itself changes in memory only, till the user keeps it in a file. Open shows the inverter in its own
+// dialog; an inverter saved there is chosen in the list.
+//   Close   (Escape, the close box) closes; an inverter changed by dragging or Adjust is first offered for saving
+//           (Yes: the component save dialog, which writes under the inverter's own name or under a name the user
+//           types, asking before it replaces a file; the inverter saved is then the data's and is in the list; the
+//           save dialog left without saving keeps this dialog open; No: closes, the changes dropped).
+#include <functional>
 #include <memory>
 
 #include "ui/framework/form_anc.h"
@@ -16,6 +21,7 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 
 namespace tarvik {
 class TGridInverter;
@@ -26,8 +32,10 @@ class TEffOnduleurPlot;
 namespace tarvik::ui {
 
 class TPlotForm;
+class TSaveComponentForm;
 
 inline constexpr int kInvCompareHelpTopic = 425;
+inline constexpr int kInvCompareErrorHelpTopic = 432;
 inline constexpr int kInvCmpNInverterId = 101;
 inline constexpr int kInvCmpTypeId = 102;
 inline constexpr int kInvCmpPNomId = 110;
@@ -45,21 +53,35 @@ class TInverterComparisonForm : public TFormAnc {
   // Told of the plot window before it shows (tests act on it from there).
   std::function<void(TPlotForm&)> OnPlotWindow;
   QComboBox* InverterCombo() const { return fInverters; }
+  // Whether the inverter was changed by dragging or Adjust and not yet saved.
+  bool InverterChanged() const { return fInverterChanged; }
+  // Given the component save dialog shown without its own loop (tests).
+  std::function<void(TSaveComponentForm&)> WhileSaveOpen;
+  // The Open action.
+  void OpenInverter();
 
  protected:
   void OnExecute() override;
   void RevertModel() override {}  // the values typed go into the measured data as they are edited
+  int CanClose() override;
+  void reject() override;
 
  private:
   void FillInverters();
+  // The list's inverters in the combo, the data's selected (none selected when the data name none listed).
+  void FillCombo();
   void LoadChosen(int aIndex);
   void ShowState();
+  // An inverter changed and not saved offered for saving; false keeps the dialog open.
+  bool OfferSave();
 
   TMeteo& fData;
   TDate fFirst, fLast;
   std::unique_ptr<TGridInverter> fInverter;
   int fTypePlot = 1;
+  bool fInverterChanged = false;
   QComboBox* fInverters = nullptr;
+  QPushButton* fOpen = nullptr;
   QLineEdit *fNInverter = nullptr, *fPNom = nullptr;
   QGroupBox* fTypeFrame = nullptr;
   QButtonGroup* fTypes = nullptr;

@@ -31,6 +31,7 @@
 #include "plot/simulation/simul_plot_paint.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "base/environment/analytics.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
 #include "project/project/project.h"
@@ -374,6 +375,8 @@ void TResultForm::RunSimulation() {
       },
       true, false);
   fForceSimulation = false;
+  RecordRunInStatistics(GlobalAnalytics(), result == trAborted,
+                        fSession.Variant() != nullptr ? fSession.Variant()->SimDuration : 0);
   if (result != trDone || !fSession.HasResults()) {
     if (result == trFailed) Tell(RQ(outcome.EMessage), mtWarning);
     done(kResultRunAborted);

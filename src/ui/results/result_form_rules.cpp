@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/environment/analytics.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -108,6 +109,17 @@ TGraphSizes RecenterSizes(int aWidth, int aHeight) {
   // Rounded to the nearest, halves to even.
   auto half = [](int x) { return static_cast<int>(std::nearbyint((x - 6) / 2.0)); };
   return {half(aHeight), half(aWidth)};
+}
+
+void RecordRunInStatistics(TAnalytics* aAnalytics, bool aAborted, uint32_t aDurationMs) {
+  if (aAnalytics == nullptr) return;
+  if (aAborted) {
+    (void)aAnalytics->AddAction("AbortSimul");
+    return;
+  }
+  const TAnalyticsStep step = aAnalytics->AddAction("EndSimul");
+  aAnalytics->AddCustomDimension(step, acdSimulationDuration, static_cast<int64_t>(std::llround(aDurationMs / 1000.0)));
+  (void)aAnalytics->AddEvent("Simulation", "Simul_End", {}, 1);
 }
 
 }  // namespace tarvik::ui

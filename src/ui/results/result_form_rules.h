@@ -11,6 +11,10 @@
 #include "util/tags/enum_codes.h"
 #include "util/text/dates.h"
 
+namespace tarvik {
+class TAnalytics;
+}
+
 namespace tarvik::ui {
 
 // A figure's value and unit as the window writes them.
@@ -91,5 +95,9 @@ struct TGraphSizes {
   int ImageWidth = 0;
 };
 TGraphSizes RecenterSizes(int aWidth, int aHeight);
+
+// The run in the usage statistics (nothing without a recorder): the action "AbortSimul" after an abort; else the
+// action "EndSimul" with the run's duration in whole seconds (rounded) and the event "Simulation" / "Simul_End".
+void RecordRunInStatistics(TAnalytics* aAnalytics, bool aAborted, uint32_t aDurationMs);
 
 }  // namespace tarvik::ui

@@ -348,6 +348,15 @@ void TResultPlotForm::ShowComparison() {
     (void)p.OnMouseDown(aButton == Qt::RightButton ? tMouseButton::mbRight : tMouseButton::mbLeft, aX, aY);
   };
   window.PlotMouseReleaseEvent = [&p](int, int) { p.OnMouseUp(); };
+  // The date of the point under the mouse, while no button is down.
+  window.SetHoverTracking(true);
+  window.PlotMouseMoveEvent = [&window, &p](int aX, int aY) {
+    const std::string date = p.OnMouseMove(aX, aY);
+    if (date.empty())
+      window.HideMouseLabel();
+    else
+      window.ShowMouseLabel(aX, aY, {PQ(date)});
+  };
   if (OnPlotWindow) OnPlotWindow(window);
   window.Execute(this);
   window.Plot = nullptr;

@@ -8,6 +8,7 @@
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
 #include "common/linear_inverter.h"
+#include "util/core/texts.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -46,6 +47,13 @@ TEST_F(InverterCompareFixture, TheHoursThatCountAndTheStatistics) {
   ASSERT_EQ(plot.Stats.NOut, 2);
   EXPECT_NEAR(plot.Stats.OutMean, -0.0675, 1e-9);
   EXPECT_NEAR(plot.Stats.OutSigma, 0.0825, 1e-9);
+  // The text block: the inverters and their name, then the two differences (2 decimals).
+  plot.InverterTitle = "Lin 2 kW";
+  const std::vector<std::string> lines = plot.StatLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "2 " + T("Inverters") + "  Lin 2 kW");
+  EXPECT_NE(lines[1].find("-5.00 +/- 0.00 %"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "EOut: -0.07 +/- 0.08 kWh");
   // Measured output alone (type 2): the hour's output in kWh, no statistics.
   plot.TypePlot = 2;
   plot.Compute();
