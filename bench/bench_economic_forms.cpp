@@ -25,6 +25,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "components/pv_module/pv_module.h"
 #include "project/economics/price_list.h"
+#include "plot/optimizer/opti_viewer_plot.h"
 #include "project/variant/vcalcul.h"
 #include "tools/scans/optimization_scan.h"
 #include "tools/scans/scan_list.h"
@@ -91,12 +92,19 @@ void BM_EcoEditRefresh(benchmark::State& state) {
   }
   const QString a = sale ? QStringLiteral("0.12") : QStringLiteral("3.5"),
                 b = sale ? QStringLiteral("0.13") : QStringLiteral("4.5");
-  int k = 0;
-  for (auto _ : state) {
-    edit->setText(k++ % 2 == 0 ? a : b);
+  // What the summary says after each value: the same for both would time an edit that changes nothing.
+  const auto typed = [&](const QString& aText) {
+    edit->setText(aText);
     dlg.TransferController().ControlExit(edit);
-    benchmark::DoNotOptimize(dlg.LcoeSummary()->text());
+    dlg.repaint();
+    return dlg.LcoeSummary()->text() + dlg.PaybackSummary()->text();
+  };
+  if (typed(a) == typed(b)) {
+    state.SkipWithError("the edit changes nothing shown");
+    return;
   }
+  int k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(typed(k++ % 2 == 0 ? a : b));
   dlg.hide();
 }
 BENCHMARK(BM_EcoEditRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -142,11 +150,17 @@ void BM_ScanSliceReplot(benchmark::State& state) {
     if (slider == nullptr || view == nullptr || dlg.ViewerPlot() == nullptr || !slider->isVisibleTo(&dlg)) {
       state.SkipWithError("no slice shown");
     } else {
-      view->repaint();
-      int k = 0;
-      for (auto _ : state) {
-        slider->setValue(k++ % 2 == 0 ? 3 : 4);
+      const auto slice = [&](int aStep) {
+        slider->setValue(aStep);
         view->repaint();
+        return dlg.ViewerPlot()->LastGrid.Max.Value;
+      };
+      // Two slices whose best differs: the same for both would time a slider that redraws nothing.
+      if (slice(3) == slice(4) || dlg.ViewerPlot()->LastGrid.Cells.size() != 400) {
+        state.SkipWithError("the slider does not draw the slice again");
+      } else {
+        int k = 0;
+        for (auto _ : state) benchmark::DoNotOptimize(slice(k++ % 2 == 0 ? 3 : 4));
       }
     }
     dlg.hide();
