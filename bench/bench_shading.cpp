@@ -2,10 +2,12 @@
 // and concave outlines) and the shading of one PV face by them. Then the building of the parametric shapes and the
 // joining of an imported triangle mesh into polygon faces.
 #include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "geometry/triangulation.h"
@@ -160,8 +162,11 @@ BENCHMARK(BM_TrackerRowFollowsTheSun)->Unit(benchmark::kMicrosecond);
 
 // The backtracking dialog's table of a plant of 1,000 single N-S trackers side by side (each its own field, 5 m
 // apart): every field's smallest pitch to its neighbours, measured afresh as after a move, one field after the other
-// (0) or on the thread pool (1).
+// (0) or on the thread pool held to N threads (N > 0; the pool takes no more than the cores the process may use).
 void BM_BacktrackingRows(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  std::optional<tbb::global_control> cap;
+  if (threads > 0) cap.emplace(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(threads));
   TShdScene scene;
   for (int i = 0; i < 1000; ++i) {
     auto t = std::make_unique<TShdTrackerField>(&scene);
@@ -179,12 +184,12 @@ void BM_BacktrackingRows(benchmark::State& state) {
   const std::vector<const TShdTrackerField*> fields = SceneTrackerFields(scene);
   for (auto _ : state) {
     scene.ObjectsList.ClearPitchLists();
-    const std::vector<TBacktrackingRow> rows = ComputeBacktrackingRows(fields, state.range(0) != 0);
+    const std::vector<TBacktrackingRow> rows = ComputeBacktrackingRows(fields, threads > 0);
     benchmark::DoNotOptimize(rows.data());
   }
   state.SetItemsProcessed(state.iterations() * int64_t(fields.size()));
 }
-BENCHMARK(BM_BacktrackingRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BacktrackingRows)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The triangulation of one large face: a rough outline of n corners about a circle (radii drawn between 50 and
 // 60 m, about half the corners reflex), and a strip with a row of n square holes bridged into it.

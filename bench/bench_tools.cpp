@@ -48,6 +48,7 @@
 #include "tools/presizing/dimens_isole.h"
 #include "tools/registry/stored_classes.h"
 #include "tools/presizing/dimens_pump.h"
+#include "tools/presizing/standalone_studies.h"
 #include "util/core/runtime_env.h"
 #include "tools/runs/tool_run.h"
 #include "tools/scans/scan_runs.h"
@@ -529,5 +530,30 @@ void BM_PresizePumpingSearch(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(m.CalculPNomPVReq(0.1, message));
 }
 BENCHMARK(BM_PresizePumpingSearch)->Unit(benchmark::kMillisecond);
+
+// The detailed stand-alone sizing window's work, as it calls the model: the 30 random years it searches the power
+// over at opening and after each change of the loss of load, capacity or voltage (0), and the loss-of-load curves
+// of its plot button (1: three searches, then 3 x 40 simulated years on copies of the model, on oneTBB's workers,
+// with the progress report the window's worker passes).
+void BM_PresizeStandaloneWindow(benchmark::State& state) {
+  const TDimensIsole& base = PresizeBench().Isole;
+  const bool curves = state.range(0) != 0;
+  auto m = std::make_unique<TDimensIsole>();
+  m->CopyInst(base);
+  int reports = 0;
+  for (auto _ : state) {
+    if (curves) {
+      TPlolCurves c;
+      benchmark::DoNotOptimize(ComputePlolCurves(*m, c, [&reports](double) { return ++reports > 0; }));
+      benchmark::DoNotOptimize(c.Lol[0].data());
+    } else {
+      // Each time from no year, as after a change of the conditions.
+      m->NPNomPV_Accum = 0;
+      m->CalculPNomPVYears(30);
+      benchmark::DoNotOptimize(m->PNomPV_Aver);
+    }
+  }
+}
+BENCHMARK(BM_PresizeStandaloneWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -489,6 +489,13 @@ std::string TSellerPrice::SellerName() const {
 
 const TObjPV* TSellerPrice::Component() const { return PriceReadOnce(fComponent.Obj, ComponentType, ComponentNameF); }
 
+void TSellerPrice::ShareReadsOf(const TSellerPrice& aSource) const {
+  if (&aSource == this) return;
+  if (SellerNameF == aSource.SellerNameF && !fSeller.Obj) fSeller.Obj = aSource.fSeller.Obj;
+  if (ComponentNameF == aSource.ComponentNameF && ComponentType == aSource.ComponentType && !fComponent.Obj)
+    fComponent.Obj = aSource.fComponent.Obj;
+}
+
 std::string TSellerPrice::Manufacturer() const {
   const TCommercial* c = ComponentCommercial(Component());
   return c != nullptr ? c->Manufacturer : std::string();

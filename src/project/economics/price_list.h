@@ -70,6 +70,10 @@ class TSellerPrice {
   // The chosen price per size of the component: per watt of a module or a generator, per kW of an inverter, per
   // kWh a battery stores over its life at half depth of discharge; empty for other kinds or no component.
   std::string EnergyCost(tQuantityPriceType aQuantityPriceType) const;
+  // Takes the seller and the component aSource has read already, each where both prices name the same file (and
+  // kind): a copy just made from aSource, or another seller's price of the same component. A list of thousands of
+  // prices would otherwise read each file again for each of them.
+  void ShareReadsOf(const TSellerPrice& aSource) const;
 
  private:
   // A copy starts without the objects read (they are read again on demand).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <tuple>
 
@@ -708,8 +709,16 @@ void TEcoPriceListForm::FillTree() {
   fTree->setSortingEnabled(false);
   fTree->clear();
   fRowPrices.clear();
-  for (const auto& [component, prices] : fPrices.PriceList)
-    for (const TSellerPrice& p : prices) AddPriceRow(p);
+  // Each component's and each seller's file is read once for the list, not once per price.
+  std::map<std::string, const TSellerPrice*> bySeller;
+  for (const auto& [component, prices] : fPrices.PriceList) {
+    for (const TSellerPrice& p : prices) {
+      if (&p != &prices.front()) p.ShareReadsOf(prices.front());
+      if (const auto it = bySeller.find(p.SellerNameF); it != bySeller.end()) p.ShareReadsOf(*it->second);
+      AddPriceRow(p);
+      bySeller.emplace(p.SellerNameF, &p);
+    }
+  }
   fTree->setSortingEnabled(true);
   UpdateDelete();
 }
@@ -723,13 +732,19 @@ QTreeWidgetItem* TEcoPriceListForm::AddPriceRow(const TSellerPrice& aPrice, QTre
   fRowPrices.push_back(std::make_unique<TSellerPrice>());
   TSellerPrice* copy = fRowPrices.back().get();
   copy->CopyInst(aPrice);
+  // The row's texts and its sorting read the component and seller aPrice has read: read again from their files
+  // for each row (a module's model computed anew), thousands of rows made each filter take seconds.
+  copy->ShareReadsOf(aPrice);
+  // Sorting is switched only when it is on: each switch connects or disconnects the header's signals.
   const bool sorting = fTree->isSortingEnabled();
-  fTree->setSortingEnabled(false);
+  if (sorting) fTree->setSortingEnabled(false);
   TPriceRow* row = dynamic_cast<TPriceRow*>(aRow);
-  if (row != nullptr) {
+  // A new row is filled before it joins the tree: in the tree, each of its cells set would tell the view.
+  const bool added = row == nullptr;
+  if (!added) {
     row->Price = copy;
   } else {
-    row = new TPriceRow(fTree, copy);
+    row = new TPriceRow(nullptr, copy);
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);
   }
@@ -748,7 +763,8 @@ QTreeWidgetItem* TEcoPriceListForm::AddPriceRow(const TSellerPrice& aPrice, QTre
   row->setText(8, lines(p.Comments));
   for (int c = 0; c < 9; ++c) row->setTextAlignment(c, Qt::AlignLeft | Qt::AlignTop);
   row->setData(0, kPriceRowLinesRole, PriceRowLines(p));
-  fTree->setSortingEnabled(sorting);
+  if (added) fTree->addTopLevelItem(row);
+  if (sorting) fTree->setSortingEnabled(true);
   return row;
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -140,6 +141,12 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
   fWorker = std::thread([this, work = std::move(aWork)] {
     fSucceeded.store(work(fSink));
     fFinished.store(true);
+    // The window closes as soon as the work ends, not at the next refresh (up to 50 ms later, on every run).
+    QMetaObject::invokeMethod(
+        this, [this] {
+          if (fWorker.joinable() && fFinished.load()) Refresh();
+        },
+        Qt::QueuedConnection);
   });
   fTimer->start();
   exec();

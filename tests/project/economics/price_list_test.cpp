@@ -220,6 +220,42 @@ TEST(PriceList, SellerAndComponentLookUps) {
   EXPECT_TRUE(s.SellerEntries("Unknown.PAN").empty());
 }
 
+// A list shows thousands of prices: a price takes what another has read only where both name the same file, so
+// that no row shows another component's model or another seller's name.
+TEST(PriceList, ReadsSharedOnlyBetweenPricesOfTheSameFiles) {
+  test::TTempFolder dir;
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan",
+                             dir.File("M400.PAN"));
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan",
+                             dir.File("M330.PAN"));
+  for (const char* name : {"ShopA", "ShopB"}) {
+    TContact seller(pvAddress);
+    seller.Comment = name;
+    ASSERT_TRUE(seller.WriteObj(std::string(name) + ".REV", dir.Dir()).HasNoFatalError());
+  }
+  const TSellerPrice read = Price(dir.File("M400.PAN"), dir.File("ShopA.REV"), 200);
+  ASSERT_NE(read.Component(), nullptr);
+  ASSERT_EQ(read.SellerName(), "ShopA");
+  // A copy takes both reads (the very objects: nothing read again).
+  const TSellerPrice copy = read;
+  copy.ShareReadsOf(read);
+  EXPECT_EQ(copy.Component(), read.Component());
+  EXPECT_EQ(copy.SellerName(), "ShopA");
+  // Same component, other seller: the component only.
+  const TSellerPrice otherSeller = Price(dir.File("M400.PAN"), dir.File("ShopB.REV"), 210);
+  otherSeller.ShareReadsOf(read);
+  EXPECT_EQ(otherSeller.Component(), read.Component());
+  EXPECT_EQ(otherSeller.SellerName(), "ShopB");
+  // Other component, or the same file read as another kind: its own read.
+  const TSellerPrice otherModule = Price(dir.File("M330.PAN"), dir.File("ShopA.REV"), 150);
+  otherModule.ShareReadsOf(read);
+  EXPECT_EQ(otherModule.Model(), "Tarvik Demo 330M");
+  TSellerPrice otherKind = read;
+  otherKind.ComponentType = pvGenerator;
+  otherKind.ShareReadsOf(read);
+  EXPECT_NE(otherKind.Component(), read.Component());
+}
+
 TEST(PriceList, UnexpectedLinesAndDamagedFiles) {
   const std::string head = "PVObject_=pvPrices\r\n  PriceList=1 components\r\n";
   const std::string seller = "    PVObject_=pvSellerPrice\r\n      ComponentNameF=M.PAN\r\n      UnitPrice=10\r\n"
