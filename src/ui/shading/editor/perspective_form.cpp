@@ -320,6 +320,9 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
 }
 
 TPerspectiveForm::~TPerspectiveForm() {
+  // The tool windows go first, while the view and the edit session they act on still live: the children are
+  // freed after this body, the view among the first, and a window hidden then would reach a freed session.
+  if (TEditorCommands* commands = TEditorCommands::Of(*this)) commands->ToolDialogs().FreeAll();
   fAutoSaveTimer->stop();
   fAnimTimer->stop();
   if (Recording()) AbortRecording();
