@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -36,6 +37,7 @@
 #include "plot/results/array_iv_plot.h"
 #include "simulation/engine/variant_source.h"
 #include "tools/presizing/dimens_pump.h"
+#include "ui/components/storage/battery_form.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -98,6 +100,7 @@ const char* ControlModeKey(tTypeRegulPmp aMode) {
     case rpDC_DCConv: return "FixedVDC_DCconverter";
     case rpMPPT_ACInv: return "MPPT_ACinverter";
     case rpDC_ACInv: return "FixedVDC_ACInverter";
+    case rpBatteryBuff: return "BatteryBuffered";
     default: return "ToBeDefined";
   }
 }
@@ -146,10 +149,16 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->setObjectName(QStringLiteral("SystemPageControl"));
   auto* pumpPage = new QWidget(fPages);
   auto* arrayPage = new QWidget(fPages);
+  auto* batteryPage = new QWidget(fPages);
+  batteryPage->setObjectName(QStringLiteral("BatteryTab"));
   fPages->addTab(pumpPage, QString());
   fPages->addTab(arrayPage, QString());
+  fPages->addTab(batteryPage, QString());
   SetTabCaption(fPages, ppPump, {"UiPumpingPumpPage", toCapital});
   SetTabCaption(fPages, ppSubArray, {"UiStandaloneSubArrayPage", toCapital});
+  SetTabCaption(fPages, ppBattery, {"UiPumpingBatteryPage", toCapital});
+  fPages->setTabVisible(ppBattery, false);
+  BuildBatteryPage(batteryPage);
   layout->addWidget(fPages, 1);
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     TransferController().SetActualSender(fPages);
@@ -381,6 +390,7 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
     if (auto* p = dynamic_cast<TPump*>(&aComponent)) return TPumpForm::Run(this, *p, 1);
     if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
     if (auto* c = dynamic_cast<TPmpController*>(&aComponent)) return TPumpControllerForm::Run(this, *c, &fVariant);
+    if (auto* b = dynamic_cast<TBattery*>(&aComponent)) return TBatteryForm::Run(this, *b, 1);
     return mrCancel;
   };
 }
@@ -465,6 +475,9 @@ void TSystemPumpingForm::OnExecute() {
   t.AddRecInt(kPmpNStringsId, 1, 2000, fSub->NStringCh, fNStrings);
   t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
   t.AddRecInt(kPmpNControllerId, 1, 200, fSub->NInverter, fNController);
+  t.AddRecSmallInt(kPmpNBattSerieId, 3, 1, 100, fSys.NBattSerie, fNBattSerie);
+  t.AddRecSmallInt(kPmpNBattParallId, 3, 1, 20, fSys.NBattParall, fNBattParall, tcoNoEmpty);
+  SetupBatteryList();
   // The mode the sub-array's controller works in, its controller selected in the list of the mode.
   OnChangeControlMode(fModeApplied, false);
   // The first adjustment sets the counts only after a run whose results the user has not saved yet; else the
@@ -496,12 +509,22 @@ void TSystemPumpingForm::Adjust(uint32_t aOption) {
 void TSystemPumpingForm::Refresh() {
   TTransferController& t = TransferController();
   ShowPresizing();
+  // The battery page while a buffered mode is applied only.
+  const bool buffered = IsBatteryMode(static_cast<tTypeRegulPmp>(fModeApplied));
+  if (!buffered && fPages->currentIndex() == ppBattery) {
+    const QSignalBlocker block(fPages);
+    fPages->setCurrentIndex(ppSubArray);
+  }
+  fPages->setTabVisible(ppBattery, buffered);
   if (fPages->currentIndex() == ppPump) ShowPumpPage();
+  else if (fPages->currentIndex() == ppBattery) ShowBatteryPage();
   else ShowSubArrayPage();
   t.SetDefault(t.GetTransferControl(kPmpNSerieId), fSerieDefault, fDefaults.NPumpsSerie);
   t.SetDefault(t.GetTransferControl(kPmpNParallId), fParallDefault, fDefaults.NPumpsParall);
   t.SetDefault(t.GetTransferControl(kPmpNModSerieId), fModSerieDefault, fDefaults.NModSerie);
   t.SetDefault(t.GetTransferControl(kPmpNStringsId), fStringsDefault, fDefaults.NStringCh);
+  t.SetDefault(t.GetTransferControl(kPmpNBattSerieId), fBattSerieDefault, fBatteryDefaults.NBattSerie);
+  t.SetDefault(t.GetTransferControl(kPmpNBattParallId), fBattParallDefault, fBatteryDefaults.NBattParall);
   // The summary beside the dialog follows each change, when the user wants it so.
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
@@ -782,7 +805,7 @@ void TSystemPumpingForm::FillControlModes() {
   const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
   const bool ac = pump != nullptr && pump->MotorType >= mtACMono;
   fMode->clear();
-  for (tTypeRegulPmp m : OfferedControlModes(ac, fSys.NPumpsEParall))
+  for (tTypeRegulPmp m : PumpingModesOffered(ac, fSys.NPumpsEParall))
     fMode->addItem(UiText(ControlModeKey(m), toCapital), static_cast<int>(m));
   fMode->setCurrentIndex(fMode->findData(fModeApplied));
   ColourModes();
@@ -873,6 +896,9 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
                       UiText("Warning", toCapital), mtWarning);
   AdjustBatteryBuffer();
   if (!aByUser) return;
+  // The array's proposals follow the mode (a converter's window, or the pumps' own voltage and current): the
+  // counts stay the user's, their default boxes say what the new mode asks.
+  Adjust(0);
   TransferController().SetActualSender(fMode);
   Refresh();
 }
@@ -970,6 +996,137 @@ void TSystemPumpingForm::AdjustBatteryBuffer() {
   if (battery == nullptr || pump == nullptr) return;
   fBatteryDefaults = BatteryPackAdjust(pump->UElecNom(), fSys.NPumpsESerie, pump->IElecNom(), fSys.NPumpsEParall,
                                        battery->VNomCell * battery->NCellSerie, battery->CapNomC10);
+}
+
+void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
+  auto* v = new QVBoxLayout(aPage);
+  auto* box = NewTintedBox(aPage, "BatteryBox", "#DEE8F8", {"SpecifyTheBatterySet", toCapital});
+  auto* bg = new QGridLayout(box);
+  auto* sortRow = new QHBoxLayout;
+  auto* sortBy = new QLabel(box);
+  SetCaption(sortBy, {"SortBatteriesBy", toCapital});
+  sortRow->addWidget(sortBy);
+  fBattSort = new QButtonGroup(box);
+  const char* sortKeys[3] = {"Voltage", "Capacity", "Manufacturer"};
+  const char* sortNames[3] = {"BattVoltageRadioB", "BattCapacityRadioB", "BattManufRadioB"};
+  for (int k = 0; k < 3; ++k) {
+    auto* r = new QRadioButton(box);
+    r->setObjectName(QLatin1String(sortNames[k]));
+    SetCaption(r, {sortKeys[k], toCapital});
+    fBattSort->addButton(r, k + 1);
+    sortRow->addWidget(r);
+  }
+  sortRow->addStretch(1);
+  bg->addLayout(sortRow, 0, 0, 1, 5);
+  fBatteryRow = AddComponentRow(bg, 1, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
+  connect(fBatteryRow.Product, &QComboBox::activated, this, [this](int aRow) { OnBatteryRow(aRow); });
+  connect(fBatteryRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
+    if (TransferController().RestoreVariables() != 0 || !fBatteries) return;
+    fBatteries->ChooseManufacturer(aRow);
+    TransferController().SetActualSender(fBatteryRow.Manuf);
+    Refresh();
+  });
+  connect(fBattSort, &QButtonGroup::idClicked, this, [this](int aKey) {
+    if (!fBatteries || fBatteries->List() == nullptr) return;
+    fBatteries->List()->TriOption = aKey;
+    fBatteries->List()->SetTriOption(0, 0);
+    fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
+  });
+  connect(fBatteryRow.Open, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || !fSys.Batterie) return;
+    OnOpen(fSys.Batterie.get(), fSys.NomFBattery, fSys);
+  });
+  fNBattSerie = AddEditRow(bg, 2, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 3);
+  fBattSerieDefault = AddDefaultBox(bg, 2, 3, "NBattSerieCheckB");
+  fNBattParall = AddEditRow(bg, 3, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 3);
+  fBattParallDefault = AddDefaultBox(bg, 3, 3, "NBattParallCheckB");
+  fBatteryFigures = new QLabel(box);
+  fBatteryFigures->setObjectName(QStringLiteral("BatteryFiguresLabel"));
+  bg->addWidget(fBatteryFigures, 4, 0, 1, 5);
+  v->addWidget(box);
+  fBatteryWarning = AddWarningLabel(v, aPage, "BatteryWarningLabel");
+  v->addStretch(1);
+}
+
+void TSystemPumpingForm::SetupBatteryList() {
+  fBatteries = std::make_unique<TGridComponentChoice>(pvBattery, fBatteryRow.Manuf, fBatteryRow.Product);
+  // All the batteries of every technology and year, sorted by voltage; the system's own always listed, none
+  // selected when the system names none.
+  if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
+    list->BattTechnoSelected = baAllTechno;
+    list->OnChangeMainTechno();
+    if (TrimSpaces(fSys.NomFBattery).empty()) list->NoObjet = 0;
+    list->ForceAvailModel = fSys.NomFBattery;
+    list->TriOption = 1;
+    list->YearMode = ymAll;
+    list->NewObjIN = true;
+    list->SetUpMode = 4;
+  }
+  if (fSys.Batterie) fSys.Batterie->SetParentObj(&fSys);
+  fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
+  if (auto* list = fBatteries->List())
+    if (QAbstractButton* b = fBattSort->button(std::clamp(list->TriOption, 1, 3))) b->setChecked(true);
+}
+
+void TSystemPumpingForm::OnBatteryRow(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fBatteries) return;
+  const int no = fBatteries->ChooseProduct(aRow);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> chosen;
+  (void)fBatteries->LoadCurrent(chosen);
+  auto* battery = dynamic_cast<TBattery*>(chosen.get());
+  if (battery == nullptr) return;
+  chosen.release();
+  fSys.Batterie.reset(battery);
+  battery->SetParentObj(&fSys);
+  if (InitVar) InitVar->LastBatt = no;
+  fSys.NomFBattery = battery->NomF.empty() ? fBatteries->List()->GetNomFByFileNo(no) : battery->NomF;
+  fSys.SetSimulParEdited();
+  // Another battery: the pack is made again for the pumps, as the proposals say.
+  AdjustBatteryBuffer();
+  fSys.NBattSerie = static_cast<int16_t>(fBatteryDefaults.NBattSerie);
+  fSys.NBattParall = static_cast<int16_t>(fBatteryDefaults.NBattParall);
+  TransferController().SetActualSender(fBatteryRow.Product);
+  Refresh();
+}
+
+void TSystemPumpingForm::ShowBatteryPage() {
+  // The proposals follow the pumps and the battery as they now stand.
+  AdjustBatteryBuffer();
+  auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());
+  const bool has = batt != nullptr && !TrimSpaces(fSys.NomFBattery).empty();
+  fBatteryRow.Open->setEnabled(has);
+  for (QWidget* w : {static_cast<QWidget*>(fNBattSerie), static_cast<QWidget*>(fNBattParall),
+                     static_cast<QWidget*>(fBattSerieDefault), static_cast<QWidget*>(fBattParallDefault)})
+    w->setEnabled(has);
+  if (has) {
+    const int n = fSys.NBatteries();
+    const double lifeKWh = n * batt->LifeTotalEnergy(0.5);
+    const QString dod = QStringLiteral(" 50% DOD");
+    fBatteryFigures->setText(
+        PmpLine(UiText("NumberOfBatteries", toCapital), QString::number(n)) + QStringLiteral("   ") +
+        PmpLine(UiText("NumberOfElements", toCapital), QString::number(n * batt->NCellSerieTot() * batt->NCellParallTot())) +
+        QLatin1Char('\n') +
+        PmpLine(UiText("BatteryPackVoltage", toCapital), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
+        QStringLiteral("   ") +
+        PmpLine(UiText("GlobalCapacity", toCapital),
+                QString::number(fSys.NBattParall * batt->CapNomC10, 'f', 0) + QStringLiteral(" Ah")) +
+        QStringLiteral("   ") +
+        PmpLine(UiText("UiStandaloneWeight"),
+                QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
+        QLatin1Char('\n') +
+        PmpLine(QString::fromStdString(T("NbCyclesAtXX", {dod.toStdString()})), QString::number(batt->NbCycles(0.5), 'f', 0)) +
+        QLatin1Char('\n') +
+        PmpLine(QString::fromStdString(T("TotalStoredEnergyAtXX", {" (50% DOD)"})),
+                lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
+                                : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
+  } else {
+    fBatteryFigures->clear();
+  }
+  // What the system's check says of the pumps on this battery (none chosen, a pack voltage far from the pumps',
+  // too small a pack for the array's current).
+  const tErrorRec check = fVariant.VerifSystem(tErrOptions::FromBits(2), ecNone);
+  ShowCheck(fBatteryWarning, QString::fromStdString(check.EMessage), check, "#F8E8DE");
 }
 
 void TSystemPumpingForm::OnPumpRow(int aRow) {
