@@ -1102,7 +1102,12 @@ void TSystemPumpingForm::ShowBatteryPage() {
   if (has) {
     const int n = fSys.NBatteries();
     const double lifeKWh = n * batt->LifeTotalEnergy(0.5);
-    const QString dod = QStringLiteral(" 50% DOD");
+    // A caption of a text with its argument, capitalised as the other captions.
+    const auto captionOf = [](const char* aKey, const std::string& aArg) {
+      QString t = QString::fromStdString(T(aKey, {aArg}));
+      if (!t.isEmpty()) t[0] = t[0].toUpper();
+      return t;
+    };
     fBatteryFigures->setText(
         PmpLine(UiText("NumberOfBatteries", toCapital), QString::number(n)) + QStringLiteral("   ") +
         PmpLine(UiText("NumberOfElements", toCapital), QString::number(n * batt->NCellSerieTot() * batt->NCellParallTot())) +
@@ -1115,9 +1120,9 @@ void TSystemPumpingForm::ShowBatteryPage() {
         PmpLine(UiText("UiStandaloneWeight"),
                 QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
         QLatin1Char('\n') +
-        PmpLine(QString::fromStdString(T("NbCyclesAtXX", {dod.toStdString()})), QString::number(batt->NbCycles(0.5), 'f', 0)) +
+        PmpLine(captionOf("NbCyclesAtXX", "50% DOD"), QString::number(batt->NbCycles(0.5), 'f', 0)) +
         QLatin1Char('\n') +
-        PmpLine(QString::fromStdString(T("TotalStoredEnergyAtXX", {" (50% DOD)"})),
+        PmpLine(captionOf("TotalStoredEnergyAtXX", "(50% DOD)"),
                 lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
                                 : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
   } else {
