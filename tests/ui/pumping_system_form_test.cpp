@@ -482,6 +482,27 @@ TEST_F(PumpingFormTest, ABufferedModeWithoutBatteryIsNotSimulatedAndCancelUndoes
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// A pump or a module the variant names that its list cannot show (gone from the database and from beside the
+// project): the user is told once, whatever the pages visited afterwards.
+TEST_F(PumpingFormTest, ANamedComponentItsListCannotShowIsSaidOnce) {
+  for (const std::string file : {"Nowhere_pump.PMP", "Nowhere_module.PAN"}) {
+    const bool pump = file.find("pump") != std::string::npos;
+    TSysteme& sys = *Variant->Systeme;
+    std::string& name = pump ? sys.NomFPump : Variant->GetMainArray()->SubArrayEff()->NomFPann;
+    const std::string kept = name;
+    name = file;
+    tarvik_testing::TMessageHook hook;
+    TSystemPumpingForm& f = Shown();
+    for (const int page : {ppPump, ppSubArray, ppPump, ppSubArray}) f.Pages()->setCurrentIndex(page);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("AcceptedMissingEdit"), QStringLiteral("8")));
+    ASSERT_EQ(hook.Count(), 1) << file << ": " << hook.Texts();
+    EXPECT_TRUE(hook.Texts().find(file) != std::string::npos) << hook.Texts();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+    (pump ? Variant->Systeme->NomFPump : Variant->GetMainArray()->SubArrayEff()->NomFPann) = kept;
+  }
+}
+
 TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTemperatures) {
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppSubArray);

@@ -558,9 +558,12 @@ void TSystemPumpingForm::ShowPumpPage() {
   QWidget* s = TransferController().ActualSender();
   if (s == fNSerie || s == fNParall || s == fSerieDefault || s == fParallDefault) Adjust(kPumpingOnPumpCounts);
   fSys.NPumpsWParall = static_cast<int16_t>(fSys.NPumpsESerie * fSys.NPumpsEParall);
+  TellIfNotListed(fPumps.get(), fSys.NomFPump, "ThePump");
   auto* pump = dynamic_cast<TPump*>(fSys.Pump.get());
   const bool valid = pump != nullptr && pump->isModelValid();
   fPumpRow.Open->setEnabled(pump != nullptr);
+  // A pump whose model is not valid: its Open button in the warning colour, to be checked there.
+  fPumpRow.Open->setStyleSheet(pump != nullptr && !valid ? QStringLiteral("color: #CD0000;") : QString());
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
                      static_cast<QWidget*>(fSerieDefault), static_cast<QWidget*>(fParallDefault)})
     w->setEnabled(valid);
@@ -676,6 +679,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   const double x = fSys.PreSizingPPNomPV / 1000;
   if (0.4 * x > fSub->PNomSizing || fSub->PNomSizing > 2.5 * x) fSub->PNomSizing = x;
 
+  TellIfNotListed(fModules.get(), fSub->NomFPann, "ThePVModule");
   const bool hasModule = fSub->PVModule != nullptr && !TrimSpaces(fSub->NomFPann).empty();
   const bool valid = hasModule && fSub->PVModule->IsValidModel();
   fModuleRow.Open->setEnabled(valid);
@@ -1093,6 +1097,7 @@ void TSystemPumpingForm::OnBatteryRow(int aRow) {
 void TSystemPumpingForm::ShowBatteryPage() {
   // The proposals follow the pumps and the battery as they now stand.
   AdjustBatteryBuffer();
+  TellIfNotListed(fBatteries.get(), fSys.NomFBattery, "TheBattery");
   auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());
   const bool has = batt != nullptr && !TrimSpaces(fSys.NomFBattery).empty();
   fBatteryRow.Open->setEnabled(has);

@@ -1003,20 +1003,6 @@ void TSystemeBattForm::ShowSystemSummary() {
   fSummary->setText(lines.join(QLatin1Char('\n')));
 }
 
-void TSystemeBattForm::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {
-  // A component the variant names that its list does not hold (a file gone from the database and from beside the
-  // project): said once per file, not at every refresh. One the list holds but a filter hides (a controller of
-  // another battery technology) is not missing: the checks say what to choose instead.
-  const std::string file = TrimSpaces(aFile);
-  TListeComposants* list = aChoice != nullptr ? aChoice->List() : nullptr;
-  if (file.empty() || list == nullptr || list->NoObjetFich(file) > 0) return;
-  if (!fToldNotListed.insert(UpperCaseStr(file)).second) return;
-  UiMessages().Tell(this,
-                    UiText(aWhat, toCapital) + QStringLiteral(" \"") + QString::fromStdString(file) +
-                        QStringLiteral("\"\n") + UiText("ComponentNotAvailable"),
-                    UiText("Warning", toCapital), mtWarning);
-}
-
 void TSystemeBattForm::ShowStoragePage() {
   TellIfNotListed(fBatteries.get(), fSys.NomFBattery, "TheBattery");
   auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/databases/component_lists.h"
 #include "base/objects/obj_pv.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/gridsystem/grid_system_lists.h"
+#include "util/text/string_utils.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
@@ -104,6 +108,20 @@ int TSystemDialogBase::OpenInItsDialog(TObjPV& aComponent, std::string& bFileNam
     aOwner.SetSimulParEdited();
   }
   return r;
+}
+
+void TSystemDialogBase::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {
+  // A component the variant names that its list does not hold (a file gone from the database and from beside the
+  // project): said once per file, not at every refresh. One the list holds but a filter hides (a controller of
+  // another battery technology) is not missing: the checks say what to choose instead.
+  const std::string file = TrimSpaces(aFile);
+  TListeComposants* list = aChoice != nullptr ? aChoice->List() : nullptr;
+  if (file.empty() || list == nullptr || list->NoObjetFich(file) > 0) return;
+  if (!fToldNotListed.insert(UpperCaseStr(file)).second) return;
+  UiMessages().Tell(this,
+                    UiText(aWhat, toCapital) + QStringLiteral(" \"") + QString::fromStdString(file) +
+                        QStringLiteral("\"\n") + UiText("ComponentNotAvailable"),
+                    UiText("Warning", toCapital), mtWarning);
 }
 
 }  // namespace tarvik::ui

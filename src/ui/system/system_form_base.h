@@ -4,6 +4,7 @@
 // row with "System overview", and the component dialogs that Open runs.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ui/framework/form_anc.h"
@@ -23,6 +24,7 @@ class TObjPV;
 
 namespace tarvik::ui {
 
+class TGridComponentChoice;
 class TPlotForm;
 
 // A component's row: the maker filter, the products of the shared list, an availability filter (modules only)
@@ -64,6 +66,12 @@ class TSystemDialogBase : public TFormAnc {
   void AddSystemButtons(QBoxLayout* aLayout);
   // The component's dialog on aComponent; saved (13, 14): the file name it was saved under, the owner flagged.
   int OpenInItsDialog(TObjPV& aComponent, std::string& bFileName, TObjPV& aOwner);
+  // A component the variant names (aFile) that its list does not hold: said once per file, aWhat its kind's
+  // text key ("TheBattery").
+  void TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat);
+
+ private:
+  std::set<std::string> fToldNotListed;
 };
 
 }  // namespace tarvik::ui
