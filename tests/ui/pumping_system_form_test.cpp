@@ -390,6 +390,7 @@ TEST_F(PumpingFormTest, TheBatteryBufferedModeChoosesItsBatteryAndSaysWhatThePum
   TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
   EXPECT_EQ(sa.NomFController, "Universal_PmpController_BatteryBuff.RLP");
   ASSERT_TRUE(f.Pages()->isTabVisible(ppBattery));
+  EXPECT_TRUE(HelpOpens(f, "ControlModeHelpBtn", 566));
   // No battery yet: the array's check asks for one.
   EXPECT_TRUE(f.ArrayWarning()->isVisible());
   EXPECT_TRUE(f.ArrayWarning()->text().contains(UiText("ChooseBatteryModel"), Qt::CaseInsensitive) ||
@@ -436,6 +437,28 @@ TEST_F(PumpingFormTest, TheBatteryBufferedModeChoosesItsBatteryAndSaysWhatThePum
   EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated")) && text.contains(QStringLiteral("I-V curve")))
       << text.toStdString();
   EXPECT_TRUE(f.ArrayWarning()->text().contains(QStringLiteral("I-V curve"))) << f.ArrayWarning()->text().toStdString();
+  // The command line proposes the page's batteries, the file left as it is.
+  const QString vc0 = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.VC0"));
+  const auto content = [&vc0] {
+    std::ifstream in(vc0.toStdString(), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  const std::string saved = content();
+  FILE* out = ::popen(("'" TARVIK_CLI_EXE "' sizing '" + prj.toStdString() + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string sizing;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) sizing.append(buf, n);
+  ::pclose(out);
+  const QStringList rows = QString::fromStdString(sizing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 2) << sizing;
+  const QStringList fields = rows[1].split(QLatin1Char(';'));
+  ASSERT_EQ(fields.size(), 10) << sizing;
+  EXPECT_EQ(fields[6].toInt(), 24);
+  EXPECT_EQ(fields[7].toInt(), 1);
+  EXPECT_EQ(content(), saved);
   // Opened again: the mode, its page and the battery the list shows.
   TSystemPumpingForm& again = Shown();
   EXPECT_EQ(again.AppliedMode(), rpBatteryBuff);
