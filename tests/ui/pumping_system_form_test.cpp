@@ -348,10 +348,10 @@ TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAM
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
-// The yearly values `tarvik-cli simulate` prints for a project (its header line, then its values), or its
-// message when it cannot simulate.
-QString CliSimulate(const QString& aProject) {
-  const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + aProject.toStdString() + "' 2>&1";
+// What `tarvik-cli COMMAND PROJECT` prints (its messages with aMessages).
+QString CliOf(const char* aCommand, const QString& aProject, bool aMessages) {
+  const std::string cmd = std::string("'" TARVIK_CLI_EXE "' ") + aCommand + " '" + aProject.toStdString() + "' " +
+                          (aMessages ? "2>&1" : "2>/dev/null");
   FILE* out = ::popen(cmd.c_str(), "r");
   if (out == nullptr) return {};
   std::string text;
@@ -430,7 +430,8 @@ TEST_F(PumpingFormTest, TheBatteryBufferedModeChoosesItsBatteryAndSaysWhatThePum
   ASSERT_EQ(Form->result(), mrOk);
   ASSERT_TRUE(Window->SaveProject());
   const QString prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  const QString text = CliSimulate(prj);
+  // The yearly values `tarvik-cli simulate` prints (its header line, then its values), or why it cannot simulate.
+  const QString text = CliOf("simulate", prj, true);
   // The battery and its pack are read back; what stops the run is the demo's pump, given by its head and power
   // curves only: what it draws at the battery's voltage is unknown, and the run says so instead of pumping nothing.
   EXPECT_LT(CliYearly(text, "WPumped"), 0) << text.toStdString();
@@ -446,12 +447,7 @@ TEST_F(PumpingFormTest, TheBatteryBufferedModeChoosesItsBatteryAndSaysWhatThePum
     return all.str();
   };
   const std::string saved = content();
-  FILE* out = ::popen(("'" TARVIK_CLI_EXE "' sizing '" + prj.toStdString() + "' 2>/dev/null").c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string sizing;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) sizing.append(buf, n);
-  ::pclose(out);
+  const std::string sizing = CliOf("sizing", prj, false).toStdString();
   const QStringList rows = QString::fromStdString(sizing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(rows.size(), 2) << sizing;
   const QStringList fields = rows[1].split(QLatin1Char(';'));
@@ -489,7 +485,7 @@ TEST_F(PumpingFormTest, ABufferedModeWithoutBatteryIsNotSimulatedAndCancelUndoes
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.ControlModeCombo(), g.ControlModeCombo()->findData(static_cast<int>(rpBatteryBuff))));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
   ASSERT_TRUE(Window->SaveProject());
-  const QString text = CliSimulate(QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ")));
+  const QString text = CliOf("simulate", QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ")), true);
   EXPECT_LT(CliYearly(text, "WPumped"), 0) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated"))) << text.toStdString();
   // Another mode: the page goes.

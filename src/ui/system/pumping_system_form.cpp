@@ -1006,22 +1006,7 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
   auto* box = NewTintedBox(aPage, "BatteryBox", "#DEE8F8", {"SpecifyTheBatterySet", toCapital});
   auto* bg = new QGridLayout(box);
-  auto* sortRow = new QHBoxLayout;
-  auto* sortBy = new QLabel(box);
-  SetCaption(sortBy, {"SortBatteriesBy", toCapital});
-  sortRow->addWidget(sortBy);
-  fBattSort = new QButtonGroup(box);
-  const char* sortKeys[3] = {"Voltage", "Capacity", "Manufacturer"};
-  const char* sortNames[3] = {"BattVoltageRadioB", "BattCapacityRadioB", "BattManufRadioB"};
-  for (int k = 0; k < 3; ++k) {
-    auto* r = new QRadioButton(box);
-    r->setObjectName(QLatin1String(sortNames[k]));
-    SetCaption(r, {sortKeys[k], toCapital});
-    fBattSort->addButton(r, k + 1);
-    sortRow->addWidget(r);
-  }
-  sortRow->addStretch(1);
-  bg->addLayout(sortRow, 0, 0, 1, 5);
+  fBattSort = AddBatterySortRow(bg, 0, 0, box);
   fBatteryRow = AddComponentRow(bg, 1, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
   connect(fBatteryRow.Product, &QComboBox::activated, this, [this](int aRow) { OnBatteryRow(aRow); });
   connect(fBatteryRow.Manuf, &QComboBox::activated, this, [this](int aRow) {

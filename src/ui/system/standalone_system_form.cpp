@@ -272,22 +272,7 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   fBattTechno = new QComboBox(battery);
   fBattTechno->setObjectName(QStringLiteral("BattTechnoComboB"));
   bg->addWidget(fBattTechno, 0, 0);
-  auto* sortBox = new QHBoxLayout;
-  auto* sortBy = new QLabel(battery);
-  SetCaption(sortBy, {"SortBatteriesBy", toCapital});
-  sortBox->addWidget(sortBy);
-  fBattSort = new QButtonGroup(battery);
-  const char* sortKeys[3] = {"Voltage", "Capacity", "Manufacturer"};
-  const char* sortNames[3] = {"BattVoltageRadioB", "BattCapacityRadioB", "BattManufRadioB"};
-  for (int k = 0; k < 3; ++k) {
-    auto* r = new QRadioButton(battery);
-    r->setObjectName(QLatin1String(sortNames[k]));
-    SetCaption(r, {sortKeys[k], toCapital});
-    fBattSort->addButton(r, k + 1);
-    sortBox->addWidget(r);
-  }
-  sortBox->addStretch(1);
-  bg->addLayout(sortBox, 0, 1, 1, 4);
+  fBattSort = AddBatterySortRow(bg, 0, 1, battery);
   fBatteryRow = AddComponentRow(bg, 1, "BatManufComboB", "BatterieComboB", "BatterieOpenBtn");
   connect(fBattTechno, &QComboBox::activated, this, [this](int aRow) { OnBatteryTechno(aRow); });
   connect(fBatteryRow.Product, &QComboBox::activated, this, [this](int aRow) { OnBatteryRow(aRow); });

@@ -1,12 +1,14 @@
 #include "ui/system/system_form_base.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "base/databases/component_lists.h"
 #include "base/objects/obj_pv.h"
@@ -108,6 +110,26 @@ int TSystemDialogBase::OpenInItsDialog(TObjPV& aComponent, std::string& bFileNam
     aOwner.SetSimulParEdited();
   }
   return r;
+}
+
+QButtonGroup* TSystemDialogBase::AddBatterySortRow(QGridLayout* aGrid, int aRow, int aCol, QWidget* aParent) {
+  auto* row = new QHBoxLayout;
+  auto* sortBy = new QLabel(aParent);
+  SetCaption(sortBy, {"SortBatteriesBy", toCapital});
+  row->addWidget(sortBy);
+  auto* group = new QButtonGroup(aParent);
+  const char* keys[3] = {"Voltage", "Capacity", "Manufacturer"};
+  const char* names[3] = {"BattVoltageRadioB", "BattCapacityRadioB", "BattManufRadioB"};
+  for (int k = 0; k < 3; ++k) {
+    auto* r = new QRadioButton(aParent);
+    r->setObjectName(QLatin1String(names[k]));
+    SetCaption(r, {keys[k], toCapital});
+    group->addButton(r, k + 1);
+    row->addWidget(r);
+  }
+  row->addStretch(1);
+  aGrid->addLayout(row, aRow, aCol, 1, 5 - aCol);
+  return group;
 }
 
 void TSystemDialogBase::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {

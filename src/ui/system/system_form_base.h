@@ -11,6 +11,7 @@
 #include "util/core/error_rec.h"
 
 class QBoxLayout;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -62,6 +63,9 @@ class TSystemDialogBase : public TFormAnc {
   // under the maker when aAvailName is given.
   TComponentRow AddComponentRow(QGridLayout* aGrid, int aRow, const char* aManufName, const char* aProductName,
                                 const char* aOpenName, const char* aAvailName = nullptr);
+  // "Sort the batteries by" voltage, capacity or maker (the battery list's sort options 1, 2, 3, the buttons' ids),
+  // from column aCol of row aRow to the grid's fifth column.
+  QButtonGroup* AddBatterySortRow(QGridLayout* aGrid, int aRow, int aCol, QWidget* aParent);
   // OK, Cancel, Help and "System overview", which reads the controls back, refreshes and shows the summary.
   void AddSystemButtons(QBoxLayout* aLayout);
   // The component's dialog on aComponent; saved (13, 14): the file name it was saved under, the owner flagged.
