@@ -1059,17 +1059,9 @@ void TSystemPumpingForm::SetupBatteryList() {
 
 void TSystemPumpingForm::OnBatteryRow(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fBatteries) return;
-  const int no = fBatteries->ChooseProduct(aRow);
-  if (no <= 0) return;
-  std::unique_ptr<TObjPV> chosen;
-  (void)fBatteries->LoadCurrent(chosen);
-  auto* battery = dynamic_cast<TBattery*>(chosen.get());
-  if (battery == nullptr) return;
-  chosen.release();
-  fSys.Batterie.reset(battery);
-  battery->SetParentObj(&fSys);
+  int no = 0;
+  if (TakeProduct<TBattery>(*fBatteries, aRow, fSys.Batterie, fSys, fSys.NomFBattery, no) == nullptr) return;
   if (InitVar) InitVar->LastBatt = no;
-  fSys.NomFBattery = battery->NomF.empty() ? fBatteries->List()->GetNomFByFileNo(no) : battery->NomF;
   fSys.SetSimulParEdited();
   // Another battery: the pack is made again for the pumps, as the proposals say.
   AdjustBatteryBuffer();
@@ -1126,17 +1118,10 @@ void TSystemPumpingForm::ShowBatteryPage() {
 
 void TSystemPumpingForm::OnPumpRow(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fPumps) return;
-  const int no = fPumps->ChooseProduct(aRow);
-  if (no <= 0) return;
-  std::unique_ptr<TObjPV> obj;
-  (void)fPumps->LoadCurrent(obj);
-  auto* pump = dynamic_cast<TPump*>(obj.get());
+  int no = 0;
+  TPump* pump = TakeProduct<TPump>(*fPumps, aRow, fSys.Pump, fSys, fSys.NomFPump, no);
   if (pump == nullptr) return;
-  obj.release();
-  fSys.Pump.reset(pump);
-  pump->SetParentObj(&fSys);
   if (InitVar) InitVar->LastPump = no;
-  fSys.NomFPump = pump->NomF.empty() ? fPumps->List()->GetNomFByFileNo(no) : pump->NomF;
   fSys.RAZModifBit(9);
   fSys.SetSimulParEdited();
   SetModuleColours();

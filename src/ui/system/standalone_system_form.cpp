@@ -1415,16 +1415,9 @@ void TSystemeBattForm::OnControllerRow(int aRow) {
 
 void TSystemeBattForm::OnGensetRow(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fGensets) return;
-  const int no = fGensets->ChooseProduct(aRow);
-  if (no <= 0) return;
-  std::unique_ptr<TObjPV> chosen;
-  (void)fGensets->LoadCurrent(chosen);
-  auto* g = dynamic_cast<TGenerator*>(chosen.get());
+  int no = 0;
+  TGenerator* g = TakeProduct<TGenerator>(*fGensets, aRow, fSys.Generatrice, fSys, fSys.NomFGenset, no);
   if (g == nullptr) return;
-  chosen.release();
-  fSys.Generatrice.reset(g);
-  g->SetParentObj(&fSys);
-  fSys.NomFGenset = g->NomF.empty() ? fGensets->List()->GetNomFByFileNo(no) : g->NomF;
   if (fSys.PEffBackUp < 0.1 || fSys.PEffBackUp > g->PNomGen) fSys.PEffBackUp = g->PNomGen;
   fSys.SetSimulParEdited();
   fSys.RAZModifBit(12);

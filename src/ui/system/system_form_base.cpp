@@ -132,6 +132,17 @@ QButtonGroup* TSystemDialogBase::AddBatterySortRow(QGridLayout* aGrid, int aRow,
   return group;
 }
 
+int TSystemDialogBase::LoadProduct(TGridComponentChoice& aChoice, int aRow, std::unique_ptr<TObjPV>& bObject) {
+  const int no = aChoice.ChooseProduct(aRow);
+  if (no <= 0) return 0;
+  (void)aChoice.LoadCurrent(bObject);
+  return no;
+}
+
+std::string TSystemDialogBase::ProductFileName(TGridComponentChoice& aChoice, int aNo) {
+  return aChoice.List() != nullptr ? aChoice.List()->GetNomFByFileNo(aNo) : std::string();
+}
+
 void TSystemDialogBase::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {
   // A component the variant names that its list does not hold (a file gone from the database and from beside the
   // project): said once per file, not at every refresh. One the list holds but a filter hides (a controller of

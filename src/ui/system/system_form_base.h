@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "base/objects/obj_pv.h"
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
 
@@ -18,10 +19,6 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-namespace tarvik {
-class TObjPV;
-}  // namespace tarvik
 
 namespace tarvik::ui {
 
@@ -70,11 +67,29 @@ class TSystemDialogBase : public TFormAnc {
   void AddSystemButtons(QBoxLayout* aLayout);
   // The component's dialog on aComponent; saved (13, 14): the file name it was saved under, the owner flagged.
   int OpenInItsDialog(TObjPV& aComponent, std::string& bFileName, TObjPV& aOwner);
+  // The product of row aRow of aChoice's list, when it is a T, loaded into bSlot with aParent as its parent and
+  // bFileName its file's name; the list's number of it (bNo), or nullptr when the row holds none of the kind.
+  template <class T>
+  T* TakeProduct(TGridComponentChoice& aChoice, int aRow, std::unique_ptr<TObjPV>& bSlot, TObjPV& aParent,
+                 std::string& bFileName, int& bNo) {
+    std::unique_ptr<TObjPV> chosen;
+    bNo = LoadProduct(aChoice, aRow, chosen);
+    auto* product = dynamic_cast<T*>(chosen.get());
+    if (product == nullptr) return nullptr;
+    chosen.release();
+    bSlot.reset(product);
+    product->SetParentObj(&aParent);
+    bFileName = product->NomF.empty() ? ProductFileName(aChoice, bNo) : product->NomF;
+    return product;
+  }
   // A component the variant names (aFile) that its list does not hold: said once per file, aWhat its kind's
   // text key ("TheBattery").
   void TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat);
 
  private:
+  // The row's product loaded (its list number, 0 for none) and the file name the list gives it.
+  static int LoadProduct(TGridComponentChoice& aChoice, int aRow, std::unique_ptr<TObjPV>& bObject);
+  static std::string ProductFileName(TGridComponentChoice& aChoice, int aNo);
   std::set<std::string> fToldNotListed;
 };
 
