@@ -88,7 +88,7 @@ int RunSizing(const std::vector<std::string_view>& args) {
     }
     if (pumping && p.SubArray == saSub) {
       const auto count = [](int n) { return n > 0 ? std::to_string(n) : std::string(); };
-      // Pumps on a buffer battery: the battery page's proposals for the pumps' voltage and current.
+      // Pumps on a buffer battery: the pumping dialog's proposals for the pumps' voltage and current.
       std::string battSerie, battParall;
       const TSysteme& sys = *vc.Systeme;
       const auto* battery = dynamic_cast<const TBattery*>(sys.Batterie.get());

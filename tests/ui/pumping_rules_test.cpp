@@ -2,7 +2,6 @@
 // heads, the module list by the module's voltage against a 48 V pump, the control modes by the pump and the
 // counts.
 #include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,18 +95,6 @@ TEST(PumpingRules, ControlModesByThePumpAndTheCounts) {
   // A pump with its own DC-DC converter is no MPPT converter's.
   EXPECT_EQ(ControlModeColour(rpMPPT_DCConv, dcdcPump.get(), 1, 1, 4), kPmpPink);
   EXPECT_EQ(ControlModeColour(rpDC_DCConv, dcdcPump.get(), 1, 1, 4), kPmpGreen);
-}
-
-TEST(PumpingRules, TheBatteryBufferedModeIsOfferedForADCPumpOnly) {
-  // A DC pump: the direct and converter modes, then the battery buffer, with cascading only for pumps in parallel.
-  EXPECT_EQ(PumpingModesOffered(false, 1), (std::vector<tTypeRegulPmp>{rpNone, rpDirectCpl, rpBooster, rpReconfig,
-                                                                       rpMPPT_DCConv, rpDC_DCConv, rpBatteryBuff}));
-  EXPECT_EQ(PumpingModesOffered(false, 2).back(), rpBatteryBuff);
-  EXPECT_EQ(PumpingModesOffered(false, 2)[3], rpCascade);
-  // An AC pump: the two inverters, no battery (the buffered inverter modes are not computed by a run).
-  EXPECT_EQ(PumpingModesOffered(true, 2), (std::vector<tTypeRegulPmp>{rpMPPT_ACInv, rpDC_ACInv}));
-  for (tTypeRegulPmp m : {rpBatteryBuff, rpMPPT_Batt, rpDC_Batt_ACInv, rpMPPT_Batt_ACInv}) EXPECT_TRUE(IsBatteryMode(m));
-  for (tTypeRegulPmp m : {rpNone, rpDirectCpl, rpMPPT_DCConv, rpDC_Cascade, rpMPPT_ACInv}) EXPECT_FALSE(IsBatteryMode(m));
 }
 
 TEST(PumpingRules, TheControllersRangesOfModulesInSeriesAndStrings) {

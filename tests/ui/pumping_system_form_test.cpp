@@ -368,85 +368,73 @@ double CliYearly(const QString& aText, const char* aName) {
   return -1;
 }
 
-// The battery-buffered mode, chosen for the demo's DC pump (48 V, 919.6 W at its nominal head: 19.16 A): its page
-// appears, asks for a battery, and the database's 2 V 500 Ah OPzS cell chosen there is made a 48 V pack: 48 / 2 = 24
-// in series, 5 x 19.16 A / 500 Ah = 0.19, one string. Saved, the project opens again on the same battery; the
-// command line says why the demo's pump cannot run on it.
-TEST_F(PumpingFormTest, TheBatteryBufferedModeChoosesItsBatteryAndSaysWhatThePumpLacks) {
-  TSystemPumpingForm& f = Shown();
+// No battery mode is offered for the demo's DC pump, and the battery page stays hidden, also for a variant stored
+// with its pumps on a buffer battery (the database's 2 V 500 Ah OPzS cell). That one's buffer is still proposed for
+// the pumps at opening: the demo pump draws 919.6 W at 48 V at its nominal head, 19.16 A; 48 V / 2 V = 24 in
+// series, 5 x 19.16 A / 500 Ah = 0.19, one string; its stored counts are left as they are. Saved, the command line
+// proposes the same counts and says why the demo's pump, given by head and power curves only, cannot run on it.
+TEST_F(PumpingFormTest, NoBatteryModeIsOfferedAndTheBatteryPageStaysHidden) {
+  const auto offersNoBatteryMode = [](QComboBox* aModes) {
+    EXPECT_GT(aModes->count(), 0);
+    for (const tTypeRegulPmp m : {rpBatteryBuff, rpMPPT_Batt, rpDC_Batt_ACInv, rpMPPT_Batt_ACInv})
+      EXPECT_EQ(aModes->findData(static_cast<int>(m)), -1) << static_cast<int>(m);
+  };
+  const auto pagesOf = [this](TSystemPumpingForm& f) {
+    for (const int page : {ppPump, ppSubArray}) {
+      f.Pages()->setCurrentIndex(page);
+      EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery)) << page;
+    }
+    // With two pumps in parallel the list is made again: still no battery mode.
+    f.Pages()->setCurrentIndex(ppPump);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NPumpParallEdit"), QStringLiteral("2")));
+    f.Pages()->setCurrentIndex(ppSubArray);
+    EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery));
+  };
+  {
+    TSystemPumpingForm& f = Shown();
+    f.Pages()->setCurrentIndex(ppSubArray);
+    offersNoBatteryMode(f.ControlModeCombo());
+    ASSERT_NO_FATAL_FAILURE(pagesOf(f));
+    offersNoBatteryMode(f.ControlModeCombo());
+    EXPECT_GE(f.ControlModeCombo()->findData(static_cast<int>(rpCascade)), 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
   TSysteme& sys = *Variant->Systeme;
-  f.Pages()->setCurrentIndex(ppSubArray);
-  EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery));
-  QComboBox* modes = f.ControlModeCombo();
-  const int buffered = modes->findData(static_cast<int>(rpBatteryBuff));
-  ASSERT_GE(buffered, 0);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  auto* ctl = dynamic_cast<TPmpController*>(sa.Controller.get());
+  ASSERT_NE(ctl, nullptr);
+  ctl->TypeRegulPmp = rpBatteryBuff;
+  sa.NomFController = "Universal_PmpController_BatteryBuff.RLP";
+  std::unique_ptr<TObjPV> batt;
+  ASSERT_TRUE(ReadObjetPV(pvBattery, std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR", batt)
+                  .HasNoFatalError());
+  ASSERT_NE(dynamic_cast<TBattery*>(batt.get()), nullptr);
+  sys.Batterie = std::move(batt);
+  sys.NomFBattery = "Tarvik_DemoOPzS2V500Ah.BTR";
+  sys.SetBit(kSysBitBattery, true);
+  sys.NBattSerie = 3;
+  sys.NBattParall = 2;
   {
     tarvik_testing::TMessageHook hook;
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, buffered));
-    EXPECT_TRUE(hook.Messages().empty());
+    TSystemPumpingForm& f = Shown();
+    EXPECT_EQ(f.AppliedMode(), rpBatteryBuff);
+    EXPECT_EQ(f.BatteryBufferDefaults().NBattSerie, 24);
+    EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 1);
+    f.Pages()->setCurrentIndex(ppSubArray);
+    offersNoBatteryMode(f.ControlModeCombo());
+    EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery));
+    f.Pages()->setCurrentIndex(ppPump);
+    f.Pages()->setCurrentIndex(ppSubArray);
+    EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+    ASSERT_EQ(Form->result(), mrOk) << hook.Texts();
   }
-  ASSERT_EQ(f.AppliedMode(), rpBatteryBuff);
-  EXPECT_TRUE(sys.GetBit(kSysBitBattery));
-  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
-  EXPECT_EQ(sa.NomFController, "Universal_PmpController_BatteryBuff.RLP");
-  ASSERT_TRUE(f.Pages()->isTabVisible(ppBattery));
-  EXPECT_TRUE(HelpOpens(f, "ControlModeHelpBtn", 566));
-  // No battery yet: the array's check asks for one.
-  EXPECT_TRUE(f.ArrayWarning()->isVisible());
-  EXPECT_TRUE(f.ArrayWarning()->text().contains(UiText("ChooseBatteryModel"), Qt::CaseInsensitive) ||
-              f.ArrayWarning()->text().contains(UiText("BatteryNotDefined"), Qt::CaseInsensitive))
-      << f.ArrayWarning()->text().toStdString();
-  f.Pages()->setCurrentIndex(ppBattery);
-  EXPECT_FALSE(Get("NBattSerieEdit")->isEnabled());
-  const int row = f.BatteryCombo()->findText(QStringLiteral("OPzS 2V 500Ah"), Qt::MatchContains);
-  ASSERT_GE(row, 0);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryCombo(), row));
-  EXPECT_FALSE(sys.NomFBattery.empty());
-  EXPECT_EQ(f.BatteryBufferDefaults().NBattSerie, 24);
-  EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 1);
-  EXPECT_EQ(sys.NBattSerie, 24);
-  EXPECT_EQ(sys.NBattParall, 1);
-  EXPECT_TRUE(Get<QCheckBox>("NBattSerieCheckB")->isChecked());
-  // 24 x 2 V, 500 Ah.
-  EXPECT_TRUE(f.BatteryFigures()->text().contains(QStringLiteral(": 48 V"))) << f.BatteryFigures()->text().toStdString();
-  EXPECT_TRUE(f.BatteryFigures()->text().contains(QStringLiteral(": 500 Ah"))) << f.BatteryFigures()->text().toStdString();
-  // A count typed away from the proposal unticks its box; the box puts the proposal back.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattSerieEdit"), QStringLiteral("12")));
-  EXPECT_EQ(sys.NBattSerie, 12);
-  EXPECT_FALSE(Get<QCheckBox>("NBattSerieCheckB")->isChecked());
-  // 24 V against the 48 V pumps: the check says the pack's voltage is wrong.
-  EXPECT_TRUE(f.BatteryWarning()->isVisible());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("NBattSerieCheckB")));
-  EXPECT_EQ(sys.NBattSerie, 24);
-  EXPECT_FALSE(f.BatteryWarning()->text().contains(UiText("ChooseBatteryModel"), Qt::CaseInsensitive));
-  // The array made for the MPPT converter is too weak in current for pumps coupled to the battery: resized for
-  // them, as the array's check asks.
-  f.Pages()->setCurrentIndex(ppSubArray);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ResizeBtn")));
-  EXPECT_EQ(sa.NModSerie, f.Defaults().NModSerie);
-  EXPECT_EQ(sa.NStringCh, f.Defaults().NStringCh);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
-  ASSERT_EQ(Form->result(), mrOk);
+  EXPECT_EQ(sys.NBattSerie, 3);
+  EXPECT_EQ(sys.NBattParall, 2);
+  EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
   ASSERT_TRUE(Window->SaveProject());
   const QString prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  // The yearly values `tarvik-cli simulate` prints (its header line, then its values), or why it cannot simulate.
-  const QString text = CliOf("simulate", prj, true);
-  // The battery and its pack are read back; what stops the run is the demo's pump, given by its head and power
-  // curves only: what it draws at the battery's voltage is unknown, and the run says so instead of pumping nothing.
-  EXPECT_LT(CliYearly(text, "WPumped"), 0) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated")) && text.contains(QStringLiteral("I-V curve")))
-      << text.toStdString();
-  EXPECT_TRUE(f.ArrayWarning()->text().contains(QStringLiteral("I-V curve"))) << f.ArrayWarning()->text().toStdString();
-  // The command line proposes the page's batteries, the file left as it is.
-  const QString vc0 = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.VC0"));
-  const auto content = [&vc0] {
-    std::ifstream in(vc0.toStdString(), std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  };
-  const std::string saved = content();
   const std::string sizing = CliOf("sizing", prj, false).toStdString();
   const QStringList rows = QString::fromStdString(sizing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(rows.size(), 2) << sizing;
@@ -454,51 +442,10 @@ TEST_F(PumpingFormTest, TheBatteryBufferedModeChoosesItsBatteryAndSaysWhatThePum
   ASSERT_EQ(fields.size(), 10) << sizing;
   EXPECT_EQ(fields[6].toInt(), 24);
   EXPECT_EQ(fields[7].toInt(), 1);
-  EXPECT_EQ(content(), saved);
-  // Opened again: the mode, its page and the battery the list shows.
-  TSystemPumpingForm& again = Shown();
-  EXPECT_EQ(again.AppliedMode(), rpBatteryBuff);
-  EXPECT_TRUE(again.Pages()->isTabVisible(ppBattery));
-  EXPECT_TRUE(again.BatteryCombo()->currentText().contains(QStringLiteral("OPzS"))) << again.BatteryCombo()->currentText().toStdString();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-}
-
-// The buffered mode left without a battery: the command line says why it does not simulate, and another mode
-// hides the page again; Cancel after the battery's edits gives the variant back byte for byte.
-TEST_F(PumpingFormTest, ABufferedModeWithoutBatteryIsNotSimulatedAndCancelUndoesIt) {
-  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("pumping_battery_cancel"));
-  const std::string before = PmpSaved(*Variant, folder);
-  TSystemPumpingForm& f = Shown();
-  f.Pages()->setCurrentIndex(ppSubArray);
-  QComboBox* modes = f.ControlModeCombo();
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpBatteryBuff))));
-  f.Pages()->setCurrentIndex(ppBattery);
-  ASSERT_NO_FATAL_FAILURE(
-      tarvik_testing::Choose(f.BatteryCombo(), f.BatteryCombo()->findText(QStringLiteral("OPzS 2V 500Ah"), Qt::MatchContains)));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NBattParallEdit"), QStringLiteral("3")));
-  EXPECT_EQ(Variant->Systeme->NBattParall, 3);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(PmpSaved(*Variant, folder), before);
-  // Buffered, no battery, OK and saved.
-  TSystemPumpingForm& g = Shown();
-  g.Pages()->setCurrentIndex(ppSubArray);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.ControlModeCombo(), g.ControlModeCombo()->findData(static_cast<int>(rpBatteryBuff))));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
-  ASSERT_TRUE(Window->SaveProject());
-  const QString text = CliOf("simulate", QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ")), true);
+  const QString text = CliOf("simulate", prj, true);
   EXPECT_LT(CliYearly(text, "WPumped"), 0) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated"))) << text.toStdString();
-  // Another mode: the page goes.
-  TSystemPumpingForm& h = Shown();
-  h.Pages()->setCurrentIndex(ppSubArray);
-  EXPECT_TRUE(h.Pages()->isTabVisible(ppBattery));
-  {
-    tarvik_testing::TMessageHook hook;
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(h.ControlModeCombo(), h.ControlModeCombo()->findData(static_cast<int>(rpDC_DCConv))));
-  }
-  EXPECT_FALSE(h.Pages()->isTabVisible(ppBattery));
-  EXPECT_FALSE(Variant->Systeme->GetBit(kSysBitBattery));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated")) && text.contains(QStringLiteral("I-V curve")))
+      << text.toStdString();
 }
 
 // A pump or a module the variant names that its list cannot show (gone from the database and from beside the

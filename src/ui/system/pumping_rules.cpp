@@ -7,7 +7,6 @@
 
 #include "components/pumping/pump.h"
 #include "project/system/system.h"
-#include "tools/presizing/pumping_sizing.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -90,16 +89,6 @@ uint32_t ControlModeColour(tTypeRegulPmp aMode, const TPump* aPump, int aNPumps,
     case rpMPPT_Batt_ACInv: return kPmpGreen;
     default: return kPmpPink;
   }
-}
-
-std::vector<tTypeRegulPmp> PumpingModesOffered(bool aACMotor, int aPumpsParall) {
-  std::vector<tTypeRegulPmp> modes = OfferedControlModes(aACMotor, aPumpsParall);
-  if (!aACMotor) modes.push_back(rpBatteryBuff);
-  return modes;
-}
-
-bool IsBatteryMode(tTypeRegulPmp aMode) {
-  return aMode == rpBatteryBuff || aMode == rpMPPT_Batt || aMode == rpDC_Batt_ACInv || aMode == rpMPPT_Batt_ACInv;
 }
 
 TCountRange SeriesRange(int aMin, int aMax, int aNSerie) {

@@ -5,7 +5,6 @@
 // (0x00BBGGRR), as the component lists hold them.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "util/tags/enum_codes.h"
 
@@ -35,13 +34,6 @@ uint32_t ModuleRowColour(const std::string& aRow, double aPumpVoltage);
 // aNPumps the pumps in series times in parallel, aNParall those in parallel, aNModSerie the sub-array's modules in
 // series.
 uint32_t ControlModeColour(tTypeRegulPmp aMode, const TPump* aPump, int aNPumps, int aNParall, int aNModSerie);
-
-// The control modes the dialog offers for a pump: the shared sizing's for its motor and, for a DC motor, the
-// battery-buffered mode (the pumps on a battery the array charges), the one buffered mode the simulation computes:
-// the others would pump nothing there.
-std::vector<tTypeRegulPmp> PumpingModesOffered(bool aACMotor, int aPumpsParall);
-// A mode whose pumps run on a buffer battery, which the system then holds.
-bool IsBatteryMode(tTypeRegulPmp aMode);
 
 // The range is a text on the box's own background: a green that reads there, not the lists' pale one.
 inline constexpr uint32_t kPmpRangeGreen = 0x008000;   // RGB(0, 128, 0): within

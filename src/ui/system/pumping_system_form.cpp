@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -37,7 +36,6 @@
 #include "plot/results/array_iv_plot.h"
 #include "simulation/engine/variant_source.h"
 #include "tools/presizing/dimens_pump.h"
-#include "ui/components/storage/battery_form.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -100,7 +98,6 @@ const char* ControlModeKey(tTypeRegulPmp aMode) {
     case rpDC_DCConv: return "FixedVDC_DCconverter";
     case rpMPPT_ACInv: return "MPPT_ACinverter";
     case rpDC_ACInv: return "FixedVDC_ACInverter";
-    case rpBatteryBuff: return "BatteryBuffered";
     default: return "ToBeDefined";
   }
 }
@@ -390,7 +387,6 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
     if (auto* p = dynamic_cast<TPump*>(&aComponent)) return TPumpForm::Run(this, *p, 1);
     if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
     if (auto* c = dynamic_cast<TPmpController*>(&aComponent)) return TPumpControllerForm::Run(this, *c, &fVariant);
-    if (auto* b = dynamic_cast<TBattery*>(&aComponent)) return TBatteryForm::Run(this, *b, 1);
     return mrCancel;
   };
 }
@@ -509,15 +505,14 @@ void TSystemPumpingForm::Adjust(uint32_t aOption) {
 void TSystemPumpingForm::Refresh() {
   TTransferController& t = TransferController();
   ShowPresizing();
-  // The battery page while a buffered mode is applied only.
-  const bool buffered = IsBatteryMode(static_cast<tTypeRegulPmp>(fModeApplied));
-  if (!buffered && fPages->currentIndex() == ppBattery) {
+  // The battery page stays hidden whatever the stored mode: no buffered mode is offered, and the buffer is only
+  // kept bound (its counts and their proposals) for the variants that hold one.
+  if (fPages->currentIndex() == ppBattery) {
     const QSignalBlocker block(fPages);
     fPages->setCurrentIndex(ppSubArray);
   }
-  fPages->setTabVisible(ppBattery, buffered);
+  fPages->setTabVisible(ppBattery, false);
   if (fPages->currentIndex() == ppPump) ShowPumpPage();
-  else if (fPages->currentIndex() == ppBattery) ShowBatteryPage();
   else ShowSubArrayPage();
   t.SetDefault(t.GetTransferControl(kPmpNSerieId), fSerieDefault, fDefaults.NPumpsSerie);
   t.SetDefault(t.GetTransferControl(kPmpNParallId), fParallDefault, fDefaults.NPumpsParall);
@@ -809,7 +804,7 @@ void TSystemPumpingForm::FillControlModes() {
   const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
   const bool ac = pump != nullptr && pump->MotorType >= mtACMono;
   fMode->clear();
-  for (tTypeRegulPmp m : PumpingModesOffered(ac, fSys.NPumpsEParall))
+  for (tTypeRegulPmp m : OfferedControlModes(ac, fSys.NPumpsEParall))
     fMode->addItem(UiText(ControlModeKey(m), toCapital), static_cast<int>(m));
   fMode->setCurrentIndex(fMode->findData(fModeApplied));
   ColourModes();
@@ -900,9 +895,6 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
                       UiText("Warning", toCapital), mtWarning);
   AdjustBatteryBuffer();
   if (!aByUser) return;
-  // The array's proposals follow the mode (a converter's window, or the pumps' own voltage and current): the
-  // counts stay the user's, their default boxes say what the new mode asks.
-  Adjust(0);
   TransferController().SetActualSender(fMode);
   Refresh();
 }
@@ -1003,37 +995,17 @@ void TSystemPumpingForm::AdjustBatteryBuffer() {
 }
 
 void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
+  // The page is never shown: its battery list and counts hold the buffer the variant may name, bound as the
+  // other counts are, so that OK and Cancel keep it as it was stored.
   auto* v = new QVBoxLayout(aPage);
   auto* box = NewTintedBox(aPage, "BatteryBox", "#DEE8F8", {"SpecifyTheBatterySet", toCapital});
   auto* bg = new QGridLayout(box);
-  fBattSort = AddBatterySortRow(bg, 0, 0, box);
-  fBatteryRow = AddComponentRow(bg, 1, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
-  connect(fBatteryRow.Product, &QComboBox::activated, this, [this](int aRow) { OnBatteryRow(aRow); });
-  connect(fBatteryRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
-    if (TransferController().RestoreVariables() != 0 || !fBatteries) return;
-    fBatteries->ChooseManufacturer(aRow);
-    TransferController().SetActualSender(fBatteryRow.Manuf);
-    Refresh();
-  });
-  connect(fBattSort, &QButtonGroup::idClicked, this, [this](int aKey) {
-    if (!fBatteries || fBatteries->List() == nullptr) return;
-    fBatteries->List()->TriOption = aKey;
-    fBatteries->List()->SetTriOption(0, 0);
-    fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
-  });
-  connect(fBatteryRow.Open, &QPushButton::clicked, this, [this] {
-    if (TransferController().RestoreVariables() != 0 || !fSys.Batterie) return;
-    OnOpen(fSys.Batterie.get(), fSys.NomFBattery, fSys);
-  });
-  fNBattSerie = AddEditRow(bg, 2, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 3);
-  fBattSerieDefault = AddDefaultBox(bg, 2, 3, "NBattSerieCheckB");
-  fNBattParall = AddEditRow(bg, 3, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 3);
-  fBattParallDefault = AddDefaultBox(bg, 3, 3, "NBattParallCheckB");
-  fBatteryFigures = new QLabel(box);
-  fBatteryFigures->setObjectName(QStringLiteral("BatteryFiguresLabel"));
-  bg->addWidget(fBatteryFigures, 4, 0, 1, 5);
+  fBatteryRow = AddComponentRow(bg, 0, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
+  fNBattSerie = AddEditRow(bg, 1, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 3);
+  fBattSerieDefault = AddDefaultBox(bg, 1, 3, "NBattSerieCheckB");
+  fNBattParall = AddEditRow(bg, 2, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 3);
+  fBattParallDefault = AddDefaultBox(bg, 2, 3, "NBattParallCheckB");
   v->addWidget(box);
-  fBatteryWarning = AddWarningLabel(v, aPage, "BatteryWarningLabel");
   v->addStretch(1);
 }
 
@@ -1053,67 +1025,6 @@ void TSystemPumpingForm::SetupBatteryList() {
   }
   if (fSys.Batterie) fSys.Batterie->SetParentObj(&fSys);
   fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
-  if (auto* list = fBatteries->List())
-    if (QAbstractButton* b = fBattSort->button(std::clamp(list->TriOption, 1, 3))) b->setChecked(true);
-}
-
-void TSystemPumpingForm::OnBatteryRow(int aRow) {
-  if (TransferController().RestoreVariables() != 0 || !fBatteries) return;
-  int no = 0;
-  if (TakeProduct<TBattery>(*fBatteries, aRow, fSys.Batterie, fSys, fSys.NomFBattery, no) == nullptr) return;
-  if (InitVar) InitVar->LastBatt = no;
-  fSys.SetSimulParEdited();
-  // Another battery: the pack is made again for the pumps, as the proposals say.
-  AdjustBatteryBuffer();
-  fSys.NBattSerie = static_cast<int16_t>(fBatteryDefaults.NBattSerie);
-  fSys.NBattParall = static_cast<int16_t>(fBatteryDefaults.NBattParall);
-  TransferController().SetActualSender(fBatteryRow.Product);
-  Refresh();
-}
-
-void TSystemPumpingForm::ShowBatteryPage() {
-  // The proposals follow the pumps and the battery as they now stand.
-  AdjustBatteryBuffer();
-  TellIfNotListed(fBatteries.get(), fSys.NomFBattery, "TheBattery");
-  auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());
-  const bool has = batt != nullptr && !TrimSpaces(fSys.NomFBattery).empty();
-  fBatteryRow.Open->setEnabled(has);
-  for (QWidget* w : {static_cast<QWidget*>(fNBattSerie), static_cast<QWidget*>(fNBattParall),
-                     static_cast<QWidget*>(fBattSerieDefault), static_cast<QWidget*>(fBattParallDefault)})
-    w->setEnabled(has);
-  if (has) {
-    const int n = fSys.NBatteries();
-    const double lifeKWh = n * batt->LifeTotalEnergy(0.5);
-    // A caption of a text with its argument, capitalised as the other captions.
-    const auto captionOf = [](const char* aKey, const std::string& aArg) {
-      QString t = QString::fromStdString(T(aKey, {aArg}));
-      if (!t.isEmpty()) t[0] = t[0].toUpper();
-      return t;
-    };
-    fBatteryFigures->setText(
-        PmpLine(UiText("NumberOfBatteries", toCapital), QString::number(n)) + QStringLiteral("   ") +
-        PmpLine(UiText("NumberOfElements", toCapital), QString::number(n * batt->NCellSerieTot() * batt->NCellParallTot())) +
-        QLatin1Char('\n') +
-        PmpLine(UiText("BatteryPackVoltage", toCapital), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
-        QStringLiteral("   ") +
-        PmpLine(UiText("GlobalCapacity", toCapital),
-                QString::number(fSys.NBattParall * batt->CapNomC10, 'f', 0) + QStringLiteral(" Ah")) +
-        QStringLiteral("   ") +
-        PmpLine(UiText("UiStandaloneWeight"),
-                QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
-        QLatin1Char('\n') +
-        PmpLine(captionOf("NbCyclesAtXX", "50% DOD"), QString::number(batt->NbCycles(0.5), 'f', 0)) +
-        QLatin1Char('\n') +
-        PmpLine(captionOf("TotalStoredEnergyAtXX", "(50% DOD)"),
-                lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
-                                : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
-  } else {
-    fBatteryFigures->clear();
-  }
-  // What the system's check says of the pumps on this battery (none chosen, a pack voltage far from the pumps',
-  // too small a pack for the array's current).
-  const tErrorRec check = fVariant.VerifSystem(tErrOptions::FromBits(2), ecNone);
-  ShowCheck(fBatteryWarning, QString::fromStdString(check.EMessage), check, "#F8E8DE");
 }
 
 void TSystemPumpingForm::OnPumpRow(int aRow) {

@@ -20,8 +20,8 @@
 // pump. The "Units for this project" box sets the display units, which OK gives the water needs; the hydraulic
 // energy tool turns a flow and a head into a hydraulic power and a power back into a flow. The I/V matching
 // button draws the array's and the pumps' curves with their operating points in the shared plot window.
-// In the battery-buffered mode (a DC pump) the battery page chooses the buffer battery and its counts, proposed
-// for the pumps' voltage and current.
+// No battery-buffered mode is offered: the battery page stays hidden, its battery list and counts only keep the
+// buffer a variant may hold, with the counts' proposals for the pumps' voltage and current.
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +30,6 @@
 #include "ui/system/system_form_base.h"
 #include "util/text/units.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -59,7 +58,7 @@ inline constexpr int kPmpMissingId = 101, kPmpAutonomyId = 102, kPmpNSerieId = 1
                      kPmpNStringsId = 217, kPmpNControllerId = 218, kPmpUniversalId = 224,
                      kPmpNBattSerieId = 301, kPmpNBattParallId = 302;
 
-// The battery page is shown only while a battery-buffered mode is applied.
+// The battery page is never shown (see above).
 enum tPumpingPage : int { ppPump = 0, ppSubArray = 1, ppBattery = 2 };
 // The upper pages: the water needs and the summary pages are kept hidden, the suggestions shown.
 enum tPumpingInfoPage : int { ipWaterNeeds = 0, ipPresizing = 1, ipSummary = 2 };
@@ -85,13 +84,10 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QComboBox* ModuleCombo() const { return fModuleRow.Product; }
   QComboBox* ControllerCombo() const { return fControllerRow.Product; }
   TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
-  // The battery buffer's proposals (batteries in series and in parallel for the pumps), made at opening, after
-  // each control mode applied and at each display of the battery page; its default boxes put them back.
+  // The battery buffer's proposals (batteries in series and in parallel for the pumps), made at opening and after
+  // each control mode applied; the buffered modes are not offered, so nothing shows them.
   const TBatteryBufferDefaults& BatteryBufferDefaults() const { return fBatteryDefaults; }
   TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
-  QComboBox* BatteryCombo() const { return fBatteryRow.Product; }
-  QLabel* BatteryFigures() const { return fBatteryFigures; }
-  QLabel* BatteryWarning() const { return fBatteryWarning; }
   QTabWidget* InfoPages() const { return fInfoPages; }
   TGridComponentChoice* PumpChoice() const { return fPumps.get(); }
   TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
@@ -131,13 +127,9 @@ class TSystemPumpingForm : public TSystemDialogBase {
   // The controller part of the page: the universal box, the list, the number of controllers.
   void ShowController();
   void AdjustBatteryBuffer();
-  // The battery page: the buffer battery chosen in the shared list, its counts with their proposals, the pack's
-  // figures and what the system's check says of it.
+  // The hidden battery page: the shared battery list set up on the system's battery, and the bound counts.
   void BuildBatteryPage(QWidget* aPage);
   void SetupBatteryList();
-  void ShowBatteryPage();
-  // A battery of the list in the system; its counts take the buffer's proposals.
-  void OnBatteryRow(int aRow);
   void ColourModes();
   void OnPumpRow(int aRow);
   void OnModuleRow(int aRow);
@@ -211,13 +203,10 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QLabel* fArrayFigures = nullptr;
   QLabel* fArrayWarning = nullptr;
   TComponentRow fBatteryRow;
-  QButtonGroup* fBattSort = nullptr;
   QLineEdit* fNBattSerie = nullptr;
   QLineEdit* fNBattParall = nullptr;
   QCheckBox* fBattSerieDefault = nullptr;
   QCheckBox* fBattParallDefault = nullptr;
-  QLabel* fBatteryFigures = nullptr;
-  QLabel* fBatteryWarning = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -1,8 +1,6 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the stand-alone system dialog
 // on the demo stand-alone project's variant, on each of its pages; the pumping system dialog on the demo pumping
-// project's variant, on each of its pages (the battery page in the battery-buffered mode, on the list's first
-// battery); the monthly battery temperatures of the stand-alone system.
-#include <QComboBox>
+// project's variant, on each of its pages; the monthly battery temperatures of the stand-alone system.
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -43,19 +41,6 @@ TScreenshotDraw PumpingPage(int aPage) {
     if (v == nullptr || !v->Systeme || v->GetMainArray() == nullptr) return false;
     TSystemPumpingForm dlg(env.Main.ProjectForm(), *v);
     dlg.show();
-    if (aPage == ppBattery) {
-      // The page is there while the buffered mode is applied: chosen as a user does, then a battery.
-      QComboBox* modes = dlg.ControlModeCombo();
-      const int buffered = modes->findData(static_cast<int>(rpBatteryBuff));
-      if (buffered < 0) return false;
-      modes->setCurrentIndex(buffered);
-      emit modes->activated(buffered);
-      dlg.Pages()->setCurrentIndex(ppBattery);
-      if (dlg.BatteryCombo()->count() > 0) {
-        dlg.BatteryCombo()->setCurrentIndex(0);
-        emit dlg.BatteryCombo()->activated(0);
-      }
-    }
     if (aPage >= 0) dlg.Pages()->setCurrentIndex(aPage);
     return ScreenshotGrab(dlg, file);
   };
@@ -72,7 +57,6 @@ void AddSystemScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("pumping_system"), PumpingPage(-1)});
   bTable.push_back({QStringLiteral("pumping_system_pump"), PumpingPage(ppPump)});
   bTable.push_back({QStringLiteral("pumping_system_subarray"), PumpingPage(ppSubArray)});
-  bTable.push_back({QStringLiteral("pumping_system_battery"), PumpingPage(ppBattery)});
   bTable.push_back({QStringLiteral("battery_temperature"), [](TScreenshotEnv& env, const QString& file) {
                       TVCalcul* v = OpenDemoProject(env, "Greensboro_StandAlone.PRJ");
                       if (v == nullptr || !v->Systeme) return false;
