@@ -1013,16 +1013,7 @@ void TSystemPumpingForm::SetupBatteryList() {
   fBatteries = std::make_unique<TGridComponentChoice>(pvBattery, fBatteryRow.Manuf, fBatteryRow.Product);
   // All the batteries of every technology and year, sorted by voltage; the system's own always listed, none
   // selected when the system names none.
-  if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
-    list->BattTechnoSelected = baAllTechno;
-    list->OnChangeMainTechno();
-    if (TrimSpaces(fSys.NomFBattery).empty()) list->NoObjet = 0;
-    list->ForceAvailModel = fSys.NomFBattery;
-    list->TriOption = 1;
-    list->YearMode = ymAll;
-    list->NewObjIN = true;
-    list->SetUpMode = 4;
-  }
+  SetBatteryListUp(*fBatteries, baAllTechno, fSys.NomFBattery);
   if (fSys.Batterie) fSys.Batterie->SetParentObj(&fSys);
   fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
 }

@@ -1239,16 +1239,7 @@ void TSystemeBattForm::SetupLists() {
   fGensets = std::make_unique<TGridComponentChoice>(pvGenerator, fGensetRow.Manuf, fGensetRow.Product);
   // The batteries of the system's technology, sorted by voltage; the system's own battery always listed.
   const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
-  if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
-    list->BattTechnoSelected = MainTechnoOf(battery);
-    list->OnChangeMainTechno();
-    if (TrimSpaces(fSys.NomFBattery).empty()) list->NoObjet = 0;
-    list->ForceAvailModel = fSys.NomFBattery;
-    list->TriOption = 1;
-    list->YearMode = ymAll;
-    list->NewObjIN = true;
-    list->SetUpMode = 4;
-  }
+  SetBatteryListUp(*fBatteries, MainTechnoOf(battery), fSys.NomFBattery);
   for (int t : {static_cast<int>(baAllTechno), static_cast<int>(baLithium), static_cast<int>(baLeadAcid)}) {
     const char* keys[4] = {"", "AllTechno", "Lithium", "LeadAcid"};
     fBattTechno->addItem(UiText(keys[t], toCapital), t);

@@ -112,6 +112,20 @@ int TSystemDialogBase::OpenInItsDialog(TObjPV& aComponent, std::string& bFileNam
   return r;
 }
 
+void TSystemDialogBase::SetBatteryListUp(TGridComponentChoice& bChoice, TBattMainTechno aTechno,
+                                         const std::string& aSystemFile) {
+  auto* list = dynamic_cast<TListeBatteries*>(bChoice.List());
+  if (list == nullptr) return;
+  list->BattTechnoSelected = aTechno;
+  list->OnChangeMainTechno();
+  if (TrimSpaces(aSystemFile).empty()) list->NoObjet = 0;
+  list->ForceAvailModel = aSystemFile;
+  list->TriOption = 1;
+  list->YearMode = ymAll;
+  list->NewObjIN = true;
+  list->SetUpMode = 4;
+}
+
 QButtonGroup* TSystemDialogBase::AddBatterySortRow(QGridLayout* aGrid, int aRow, int aCol, QWidget* aParent) {
   auto* row = new QHBoxLayout;
   auto* sortBy = new QLabel(aParent);

@@ -10,6 +10,7 @@
 #include "base/objects/obj_pv.h"
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 
 class QBoxLayout;
 class QButtonGroup;
@@ -63,6 +64,9 @@ class TSystemDialogBase : public TFormAnc {
   // "Sort the batteries by" voltage, capacity or maker (the battery list's sort options 1, 2, 3, the buttons' ids),
   // from column aCol of row aRow to the grid's fifth column.
   QButtonGroup* AddBatterySortRow(QGridLayout* aGrid, int aRow, int aCol, QWidget* aParent);
+  // The shared battery list as both dialogs open it: the batteries of aTechno of every year, sorted by voltage, new
+  // objects kept, the system's own battery (aSystemFile) always listed and none selected when it names none.
+  static void SetBatteryListUp(TGridComponentChoice& bChoice, TBattMainTechno aTechno, const std::string& aSystemFile);
   // OK, Cancel, Help and "System overview", which reads the controls back, refreshes and shows the summary.
   void AddSystemButtons(QBoxLayout* aLayout);
   // The component's dialog on aComponent; saved (13, 14): the file name it was saved under, the owner flagged.
