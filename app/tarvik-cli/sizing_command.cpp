@@ -6,6 +6,8 @@
 
 #include "array_command.h"
 #include "cli_format.h"
+#include "components/pumping/pump.h"
+#include "components/storage/battery.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
@@ -86,9 +88,21 @@ int RunSizing(const std::vector<std::string_view>& args) {
     }
     if (pumping && p.SubArray == saSub) {
       const auto count = [](int n) { return n > 0 ? std::to_string(n) : std::string(); };
+      // Pumps on a buffer battery: the pumping dialog's proposals for the pumps' voltage and current.
+      std::string battSerie, battParall;
+      const TSysteme& sys = *vc.Systeme;
+      const auto* battery = dynamic_cast<const TBattery*>(sys.Batterie.get());
+      const auto* pump = dynamic_cast<const TPump*>(sys.Pump.get());
+      if (sys.UsesBattery() && battery != nullptr && pump != nullptr) {
+        const TBatteryBufferDefaults b = BatteryPackAdjust(pump->UElecNom(), sys.NPumpsESerie, pump->IElecNom(),
+                                                           sys.NPumpsEParall, battery->VNomCell * battery->NCellSerie,
+                                                           battery->CapNomC10);
+        battSerie = std::to_string(b.NBattSerie);
+        battParall = std::to_string(b.NBattParall);
+      }
       std::cout << p.SubArray << ';' << count(pd.NModSerie) << ';' << count(pd.NStringCh) << ";;"
-                << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ";;;" << pd.NPumpsSerie << ';'
-                << pd.NPumpsParall << "\n";
+                << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ';' << battSerie << ';' << battParall
+                << ';' << pd.NPumpsSerie << ';' << pd.NPumpsParall << "\n";
       continue;
     }
     std::cout << p.SubArray << ';' << p.NModSerie << ';' << p.NStringCh << ';' << (grid ? CountStr(p.NInverter) : "")

@@ -348,6 +348,127 @@ TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAM
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// What `tarvik-cli COMMAND PROJECT` prints (its messages with aMessages).
+QString CliOf(const char* aCommand, const QString& aProject, bool aMessages) {
+  const std::string cmd = std::string("'" TARVIK_CLI_EXE "' ") + aCommand + " '" + aProject.toStdString() + "' " +
+                          (aMessages ? "2>&1" : "2>/dev/null");
+  FILE* out = ::popen(cmd.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  ::pclose(out);
+  return QString::fromStdString(text);
+}
+double CliYearly(const QString& aText, const char* aName) {
+  const QStringList lines = aText.split(QLatin1Char('\n'));
+  for (int i = 0; i + 1 < lines.size(); ++i)
+    if (const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QLatin1String(aName))); col >= 0)
+      return lines[i + 1].split(QLatin1Char(';')).value(col).toDouble();
+  return -1;
+}
+
+// No battery mode is offered for the demo's DC pump, and the battery page stays hidden, also for a variant stored
+// with its pumps on a buffer battery (the database's 2 V 500 Ah OPzS cell). That one's buffer is still proposed for
+// the pumps at opening: the demo pump draws 919.6 W at 48 V at its nominal head, 19.16 A; 48 V / 2 V = 24 in
+// series, 5 x 19.16 A / 500 Ah = 0.19, one string; its stored counts are left as they are. Saved, the command line
+// proposes the same counts and says why the demo's pump, given by head and power curves only, cannot run on it.
+TEST_F(PumpingFormTest, NoBatteryModeIsOfferedAndTheBatteryPageStaysHidden) {
+  const auto offersNoBatteryMode = [](QComboBox* aModes) {
+    EXPECT_GT(aModes->count(), 0);
+    for (const tTypeRegulPmp m : {rpBatteryBuff, rpMPPT_Batt, rpDC_Batt_ACInv, rpMPPT_Batt_ACInv})
+      EXPECT_EQ(aModes->findData(static_cast<int>(m)), -1) << static_cast<int>(m);
+  };
+  const auto pagesOf = [this](TSystemPumpingForm& f) {
+    for (const int page : {ppPump, ppSubArray}) {
+      f.Pages()->setCurrentIndex(page);
+      EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery)) << page;
+    }
+    // With two pumps in parallel the list is made again: still no battery mode.
+    f.Pages()->setCurrentIndex(ppPump);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NPumpParallEdit"), QStringLiteral("2")));
+    f.Pages()->setCurrentIndex(ppSubArray);
+    EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery));
+  };
+  {
+    TSystemPumpingForm& f = Shown();
+    f.Pages()->setCurrentIndex(ppSubArray);
+    offersNoBatteryMode(f.ControlModeCombo());
+    ASSERT_NO_FATAL_FAILURE(pagesOf(f));
+    offersNoBatteryMode(f.ControlModeCombo());
+    EXPECT_GE(f.ControlModeCombo()->findData(static_cast<int>(rpCascade)), 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+  }
+  TSysteme& sys = *Variant->Systeme;
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  auto* ctl = dynamic_cast<TPmpController*>(sa.Controller.get());
+  ASSERT_NE(ctl, nullptr);
+  ctl->TypeRegulPmp = rpBatteryBuff;
+  sa.NomFController = "Universal_PmpController_BatteryBuff.RLP";
+  std::unique_ptr<TObjPV> batt;
+  ASSERT_TRUE(ReadObjetPV(pvBattery, std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR", batt)
+                  .HasNoFatalError());
+  ASSERT_NE(dynamic_cast<TBattery*>(batt.get()), nullptr);
+  sys.Batterie = std::move(batt);
+  sys.NomFBattery = "Tarvik_DemoOPzS2V500Ah.BTR";
+  sys.SetBit(kSysBitBattery, true);
+  sys.NBattSerie = 3;
+  sys.NBattParall = 2;
+  {
+    tarvik_testing::TMessageHook hook;
+    TSystemPumpingForm& f = Shown();
+    EXPECT_EQ(f.AppliedMode(), rpBatteryBuff);
+    EXPECT_EQ(f.BatteryBufferDefaults().NBattSerie, 24);
+    EXPECT_EQ(f.BatteryBufferDefaults().NBattParall, 1);
+    f.Pages()->setCurrentIndex(ppSubArray);
+    offersNoBatteryMode(f.ControlModeCombo());
+    EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery));
+    f.Pages()->setCurrentIndex(ppPump);
+    f.Pages()->setCurrentIndex(ppSubArray);
+    EXPECT_FALSE(f.Pages()->isTabVisible(ppBattery));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+    ASSERT_EQ(Form->result(), mrOk) << hook.Texts();
+  }
+  EXPECT_EQ(sys.NBattSerie, 3);
+  EXPECT_EQ(sys.NBattParall, 2);
+  EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+  ASSERT_TRUE(Window->SaveProject());
+  const QString prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+  const std::string sizing = CliOf("sizing", prj, false).toStdString();
+  const QStringList rows = QString::fromStdString(sizing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 2) << sizing;
+  const QStringList fields = rows[1].split(QLatin1Char(';'));
+  ASSERT_EQ(fields.size(), 10) << sizing;
+  EXPECT_EQ(fields[6].toInt(), 24);
+  EXPECT_EQ(fields[7].toInt(), 1);
+  const QString text = CliOf("simulate", prj, true);
+  EXPECT_LT(CliYearly(text, "WPumped"), 0) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated")) && text.contains(QStringLiteral("I-V curve")))
+      << text.toStdString();
+}
+
+// A pump or a module the variant names that its list cannot show (gone from the database and from beside the
+// project): the user is told once, whatever the pages visited afterwards.
+TEST_F(PumpingFormTest, ANamedComponentItsListCannotShowIsSaidOnce) {
+  for (const std::string file : {"Nowhere_pump.PMP", "Nowhere_module.PAN"}) {
+    const bool pump = file.find("pump") != std::string::npos;
+    TSysteme& sys = *Variant->Systeme;
+    std::string& name = pump ? sys.NomFPump : Variant->GetMainArray()->SubArrayEff()->NomFPann;
+    const std::string kept = name;
+    name = file;
+    tarvik_testing::TMessageHook hook;
+    TSystemPumpingForm& f = Shown();
+    for (const int page : {ppPump, ppSubArray, ppPump, ppSubArray}) f.Pages()->setCurrentIndex(page);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("AcceptedMissingEdit"), QStringLiteral("8")));
+    ASSERT_EQ(hook.Count(), 1) << file << ": " << hook.Texts();
+    EXPECT_TRUE(hook.Texts().find(file) != std::string::npos) << hook.Texts();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+    Form.reset();
+    (pump ? Variant->Systeme->NomFPump : Variant->GetMainArray()->SubArrayEff()->NomFPann) = kept;
+  }
+}
+
 TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTemperatures) {
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppSubArray);

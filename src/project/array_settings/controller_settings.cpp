@@ -417,9 +417,15 @@ void SetSystem_to_PmpController(TSubArray& aSub, TPmpController& aCtrl) {
     sys->SetBit(kSysBitOneCtrlPerPump, true);
   } else {
     aCtrl.SetBit(kPmpCtlBitConvInPump, false);
-    for (int bit : {8, 9, 10}) aCtrl.SetBit(bit, true);
-    if (IsBatteryKind(k)) {
-      for (int bit : {8, 9, kPmpCtlBitConvPerPump}) aCtrl.SetBit(bit, false);
+    aCtrl.SetBit(10, true);
+    // On a buffer battery bits 8 and 9 are the charge regulation's (thresholds of the state of charge, used so),
+    // which the system's thresholds have just set: cleared, the regulation would read voltage thresholds the
+    // universal controller has none of, and never charge the battery.
+    if (!IsBatteryKind(k)) {
+      aCtrl.SetBit(8, true);
+      aCtrl.SetBit(9, true);
+    } else {
+      aCtrl.SetBit(kPmpCtlBitConvPerPump, false);
       sys->SetBit(kSysBitOneCtrlPerPump, false);
       aSub.NInverter = 1;
     }

@@ -73,6 +73,14 @@ tErrorRec TVariantChecks::VerifPumpingSystem(tErrOptions aOptions, TErrorCode aE
           r = choice;
       }
       auto* batt = dynamic_cast<TBattery*>(sys->Batterie.get());
+      // Pumps on a buffer battery need the battery: without one the run would pump nothing at all.
+      if (clear() && gated(ebSYB_BatteryNotDefined) && strategy == rpBatteryBuff && !sys->UsesBattery())
+        r.SetError(ebSYB_BatteryNotDefined, aOptions);
+      // On the battery the pumps run at its voltage: a pump without a converter of its own needs its current at a
+      // voltage, as in direct coupling, or the run would draw nothing from the battery.
+      if (clear() && gated(efPCL_PumpWithoutIVCurve) && strategy == rpBatteryBuff && pump->IntegrPCU == cvNone &&
+          !pump->IsI_UDefined(true))
+        r.SetError(efPCL_PumpWithoutIVCurve, aOptions);
       const double uNom = pump->UElecNom();
       if (clear() && gated(efSYP_BattVoltageError) && strategy == rpBatteryBuff && uNom > 1.1 && batt != nullptr) {
         const double vb = batt->VNomBattTechn(batt->BattTechnol) * sys->NBattSerie;

@@ -46,7 +46,8 @@ int StringsForPower(double aPower, int aSeries, double aPmpp);
 
 // The control modes a pump offers, in their order: the DC modes (to be defined, direct coupling, booster,
 // cascading with more than one pump in parallel, reconfiguration, MPPT and fixed-voltage DC-DC converters) for a
-// DC motor, the AC inverters for an AC motor; the battery modes never (their page is not offered).
+// DC motor, the AC inverters for an AC motor; the battery modes never (the system dialog keeps its battery page
+// hidden: a variant's buffer is only kept and its counts proposed).
 std::vector<tTypeRegulPmp> OfferedControlModes(bool aACMotor, int aPumpsParall);
 // The help topic of a control mode.
 int ControlModeHelpTopic(tTypeRegulPmp aMode);

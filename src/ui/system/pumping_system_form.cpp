@@ -146,10 +146,16 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->setObjectName(QStringLiteral("SystemPageControl"));
   auto* pumpPage = new QWidget(fPages);
   auto* arrayPage = new QWidget(fPages);
+  auto* batteryPage = new QWidget(fPages);
+  batteryPage->setObjectName(QStringLiteral("BatteryTab"));
   fPages->addTab(pumpPage, QString());
   fPages->addTab(arrayPage, QString());
+  fPages->addTab(batteryPage, QString());
   SetTabCaption(fPages, ppPump, {"UiPumpingPumpPage", toCapital});
   SetTabCaption(fPages, ppSubArray, {"UiStandaloneSubArrayPage", toCapital});
+  SetTabCaption(fPages, ppBattery, {"UiPumpingBatteryPage", toCapital});
+  fPages->setTabVisible(ppBattery, false);
+  BuildBatteryPage(batteryPage);
   layout->addWidget(fPages, 1);
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     TransferController().SetActualSender(fPages);
@@ -465,6 +471,9 @@ void TSystemPumpingForm::OnExecute() {
   t.AddRecInt(kPmpNStringsId, 1, 2000, fSub->NStringCh, fNStrings);
   t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
   t.AddRecInt(kPmpNControllerId, 1, 200, fSub->NInverter, fNController);
+  t.AddRecSmallInt(kPmpNBattSerieId, 3, 1, 100, fSys.NBattSerie, fNBattSerie);
+  t.AddRecSmallInt(kPmpNBattParallId, 3, 1, 20, fSys.NBattParall, fNBattParall, tcoNoEmpty);
+  SetupBatteryList();
   // The mode the sub-array's controller works in, its controller selected in the list of the mode.
   OnChangeControlMode(fModeApplied, false);
   // The first adjustment sets the counts only after a run whose results the user has not saved yet; else the
@@ -496,12 +505,21 @@ void TSystemPumpingForm::Adjust(uint32_t aOption) {
 void TSystemPumpingForm::Refresh() {
   TTransferController& t = TransferController();
   ShowPresizing();
+  // The battery page stays hidden whatever the stored mode: no buffered mode is offered, and the buffer is only
+  // kept bound (its counts and their proposals) for the variants that hold one.
+  if (fPages->currentIndex() == ppBattery) {
+    const QSignalBlocker block(fPages);
+    fPages->setCurrentIndex(ppSubArray);
+  }
+  fPages->setTabVisible(ppBattery, false);
   if (fPages->currentIndex() == ppPump) ShowPumpPage();
   else ShowSubArrayPage();
   t.SetDefault(t.GetTransferControl(kPmpNSerieId), fSerieDefault, fDefaults.NPumpsSerie);
   t.SetDefault(t.GetTransferControl(kPmpNParallId), fParallDefault, fDefaults.NPumpsParall);
   t.SetDefault(t.GetTransferControl(kPmpNModSerieId), fModSerieDefault, fDefaults.NModSerie);
   t.SetDefault(t.GetTransferControl(kPmpNStringsId), fStringsDefault, fDefaults.NStringCh);
+  t.SetDefault(t.GetTransferControl(kPmpNBattSerieId), fBattSerieDefault, fBatteryDefaults.NBattSerie);
+  t.SetDefault(t.GetTransferControl(kPmpNBattParallId), fBattParallDefault, fBatteryDefaults.NBattParall);
   // The summary beside the dialog follows each change, when the user wants it so.
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
@@ -535,9 +553,12 @@ void TSystemPumpingForm::ShowPumpPage() {
   QWidget* s = TransferController().ActualSender();
   if (s == fNSerie || s == fNParall || s == fSerieDefault || s == fParallDefault) Adjust(kPumpingOnPumpCounts);
   fSys.NPumpsWParall = static_cast<int16_t>(fSys.NPumpsESerie * fSys.NPumpsEParall);
+  TellIfNotListed(fPumps.get(), fSys.NomFPump, "ThePump");
   auto* pump = dynamic_cast<TPump*>(fSys.Pump.get());
   const bool valid = pump != nullptr && pump->isModelValid();
   fPumpRow.Open->setEnabled(pump != nullptr);
+  // A pump whose model is not valid: its Open button in the warning colour, to be checked there.
+  fPumpRow.Open->setStyleSheet(pump != nullptr && !valid ? QStringLiteral("color: #CD0000;") : QString());
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
                      static_cast<QWidget*>(fSerieDefault), static_cast<QWidget*>(fParallDefault)})
     w->setEnabled(valid);
@@ -653,6 +674,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   const double x = fSys.PreSizingPPNomPV / 1000;
   if (0.4 * x > fSub->PNomSizing || fSub->PNomSizing > 2.5 * x) fSub->PNomSizing = x;
 
+  TellIfNotListed(fModules.get(), fSub->NomFPann, "ThePVModule");
   const bool hasModule = fSub->PVModule != nullptr && !TrimSpaces(fSub->NomFPann).empty();
   const bool valid = hasModule && fSub->PVModule->IsValidModel();
   fModuleRow.Open->setEnabled(valid);
@@ -972,19 +994,36 @@ void TSystemPumpingForm::AdjustBatteryBuffer() {
                                        battery->VNomCell * battery->NCellSerie, battery->CapNomC10);
 }
 
+void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
+  // The page is never shown: its battery list and counts hold the buffer the variant may name, bound as the
+  // other counts are, so that OK and Cancel keep it as it was stored.
+  auto* v = new QVBoxLayout(aPage);
+  auto* box = NewTintedBox(aPage, "BatteryBox", "#DEE8F8", {"SpecifyTheBatterySet", toCapital});
+  auto* bg = new QGridLayout(box);
+  fBatteryRow = AddComponentRow(bg, 0, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
+  fNBattSerie = AddEditRow(bg, 1, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 3);
+  fBattSerieDefault = AddDefaultBox(bg, 1, 3, "NBattSerieCheckB");
+  fNBattParall = AddEditRow(bg, 2, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 3);
+  fBattParallDefault = AddDefaultBox(bg, 2, 3, "NBattParallCheckB");
+  v->addWidget(box);
+  v->addStretch(1);
+}
+
+void TSystemPumpingForm::SetupBatteryList() {
+  fBatteries = std::make_unique<TGridComponentChoice>(pvBattery, fBatteryRow.Manuf, fBatteryRow.Product);
+  // All the batteries of every technology and year, sorted by voltage; the system's own always listed, none
+  // selected when the system names none.
+  SetBatteryListUp(*fBatteries, baAllTechno, fSys.NomFBattery);
+  if (fSys.Batterie) fSys.Batterie->SetParentObj(&fSys);
+  fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
+}
+
 void TSystemPumpingForm::OnPumpRow(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fPumps) return;
-  const int no = fPumps->ChooseProduct(aRow);
-  if (no <= 0) return;
-  std::unique_ptr<TObjPV> obj;
-  (void)fPumps->LoadCurrent(obj);
-  auto* pump = dynamic_cast<TPump*>(obj.get());
+  int no = 0;
+  TPump* pump = TakeProduct<TPump>(*fPumps, aRow, fSys.Pump, fSys, fSys.NomFPump, no);
   if (pump == nullptr) return;
-  obj.release();
-  fSys.Pump.reset(pump);
-  pump->SetParentObj(&fSys);
   if (InitVar) InitVar->LastPump = no;
-  fSys.NomFPump = pump->NomF.empty() ? fPumps->List()->GetNomFByFileNo(no) : pump->NomF;
   fSys.RAZModifBit(9);
   fSys.SetSimulParEdited();
   SetModuleColours();

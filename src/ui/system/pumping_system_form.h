@@ -20,6 +20,8 @@
 // pump. The "Units for this project" box sets the display units, which OK gives the water needs; the hydraulic
 // energy tool turns a flow and a head into a hydraulic power and a power back into a flow. The I/V matching
 // button draws the array's and the pumps' curves with their operating points in the shared plot window.
+// No battery-buffered mode is offered: the battery page stays hidden, its battery list and counts only keep the
+// buffer a variant may hold, with the counts' proposals for the pumps' voltage and current.
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,9 +55,11 @@ inline constexpr int kPmpMissingId = 101, kPmpAutonomyId = 102, kPmpNSerieId = 1
                      kPmpFlowUnitId = 112, kPmpHeadUnitId = 113, kPmpPowerUnitId = 114, kPmpEnergyUnitId = 115,
                      kPmpToolFlowId = 116, kPmpToolHeadId = 117, kPmpToolPowerId = 118, kPmpPlannedPowerId = 201,
                      kPmpAreaId = 202, kPmpPlannedRadioId = 203, kPmpAreaRadioId = 204, kPmpNModSerieId = 216,
-                     kPmpNStringsId = 217, kPmpNControllerId = 218, kPmpUniversalId = 224;
+                     kPmpNStringsId = 217, kPmpNControllerId = 218, kPmpUniversalId = 224,
+                     kPmpNBattSerieId = 301, kPmpNBattParallId = 302;
 
-enum tPumpingPage : int { ppPump = 0, ppSubArray = 1 };
+// The battery page is never shown (see above).
+enum tPumpingPage : int { ppPump = 0, ppSubArray = 1, ppBattery = 2 };
 // The upper pages: the water needs and the summary pages are kept hidden, the suggestions shown.
 enum tPumpingInfoPage : int { ipWaterNeeds = 0, ipPresizing = 1, ipSummary = 2 };
 
@@ -83,6 +87,7 @@ class TSystemPumpingForm : public TSystemDialogBase {
   // The battery buffer's proposals (batteries in series and in parallel for the pumps), made at opening and after
   // each control mode applied; the buffered modes are not offered, so nothing shows them.
   const TBatteryBufferDefaults& BatteryBufferDefaults() const { return fBatteryDefaults; }
+  TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
   QTabWidget* InfoPages() const { return fInfoPages; }
   TGridComponentChoice* PumpChoice() const { return fPumps.get(); }
   TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
@@ -122,6 +127,9 @@ class TSystemPumpingForm : public TSystemDialogBase {
   // The controller part of the page: the universal box, the list, the number of controllers.
   void ShowController();
   void AdjustBatteryBuffer();
+  // The hidden battery page: the shared battery list set up on the system's battery, and the bound counts.
+  void BuildBatteryPage(QWidget* aPage);
+  void SetupBatteryList();
   void ColourModes();
   void OnPumpRow(int aRow);
   void OnModuleRow(int aRow);
@@ -147,7 +155,7 @@ class TSystemPumpingForm : public TSystemDialogBase {
   std::unique_ptr<TDimensPump> fPreSizing;
   TPumpingDefaults fDefaults;
   std::string fSizingRemark;
-  std::unique_ptr<TGridComponentChoice> fPumps, fModules, fControllers;
+  std::unique_ptr<TGridComponentChoice> fPumps, fModules, fControllers, fBatteries;
   TBatteryBufferDefaults fBatteryDefaults;
   // The hydraulic energy tool: m³/h, bar, W.
   double fFlowRTool = 0, fHeadTool = 0, fPHydroTool = 0;
@@ -194,6 +202,11 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QLineEdit* fNController = nullptr;
   QLabel* fArrayFigures = nullptr;
   QLabel* fArrayWarning = nullptr;
+  TComponentRow fBatteryRow;
+  QLineEdit* fNBattSerie = nullptr;
+  QLineEdit* fNBattParall = nullptr;
+  QCheckBox* fBattSerieDefault = nullptr;
+  QCheckBox* fBattParallDefault = nullptr;
 };
 
 }  // namespace tarvik::ui

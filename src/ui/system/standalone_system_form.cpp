@@ -272,22 +272,7 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   fBattTechno = new QComboBox(battery);
   fBattTechno->setObjectName(QStringLiteral("BattTechnoComboB"));
   bg->addWidget(fBattTechno, 0, 0);
-  auto* sortBox = new QHBoxLayout;
-  auto* sortBy = new QLabel(battery);
-  SetCaption(sortBy, {"SortBatteriesBy", toCapital});
-  sortBox->addWidget(sortBy);
-  fBattSort = new QButtonGroup(battery);
-  const char* sortKeys[3] = {"Voltage", "Capacity", "Manufacturer"};
-  const char* sortNames[3] = {"BattVoltageRadioB", "BattCapacityRadioB", "BattManufRadioB"};
-  for (int k = 0; k < 3; ++k) {
-    auto* r = new QRadioButton(battery);
-    r->setObjectName(QLatin1String(sortNames[k]));
-    SetCaption(r, {sortKeys[k], toCapital});
-    fBattSort->addButton(r, k + 1);
-    sortBox->addWidget(r);
-  }
-  sortBox->addStretch(1);
-  bg->addLayout(sortBox, 0, 1, 1, 4);
+  fBattSort = AddBatterySortRow(bg, 0, 1, battery);
   fBatteryRow = AddComponentRow(bg, 1, "BatManufComboB", "BatterieComboB", "BatterieOpenBtn");
   connect(fBattTechno, &QComboBox::activated, this, [this](int aRow) { OnBatteryTechno(aRow); });
   connect(fBatteryRow.Product, &QComboBox::activated, this, [this](int aRow) { OnBatteryRow(aRow); });
@@ -1003,20 +988,6 @@ void TSystemeBattForm::ShowSystemSummary() {
   fSummary->setText(lines.join(QLatin1Char('\n')));
 }
 
-void TSystemeBattForm::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {
-  // A component the variant names that its list does not hold (a file gone from the database and from beside the
-  // project): said once per file, not at every refresh. One the list holds but a filter hides (a controller of
-  // another battery technology) is not missing: the checks say what to choose instead.
-  const std::string file = TrimSpaces(aFile);
-  TListeComposants* list = aChoice != nullptr ? aChoice->List() : nullptr;
-  if (file.empty() || list == nullptr || list->NoObjetFich(file) > 0) return;
-  if (!fToldNotListed.insert(UpperCaseStr(file)).second) return;
-  UiMessages().Tell(this,
-                    UiText(aWhat, toCapital) + QStringLiteral(" \"") + QString::fromStdString(file) +
-                        QStringLiteral("\"\n") + UiText("ComponentNotAvailable"),
-                    UiText("Warning", toCapital), mtWarning);
-}
-
 void TSystemeBattForm::ShowStoragePage() {
   TellIfNotListed(fBatteries.get(), fSys.NomFBattery, "TheBattery");
   auto* batt = dynamic_cast<TBattery*>(fSys.Batterie.get());
@@ -1268,16 +1239,7 @@ void TSystemeBattForm::SetupLists() {
   fGensets = std::make_unique<TGridComponentChoice>(pvGenerator, fGensetRow.Manuf, fGensetRow.Product);
   // The batteries of the system's technology, sorted by voltage; the system's own battery always listed.
   const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
-  if (auto* list = dynamic_cast<TListeBatteries*>(fBatteries->List())) {
-    list->BattTechnoSelected = MainTechnoOf(battery);
-    list->OnChangeMainTechno();
-    if (TrimSpaces(fSys.NomFBattery).empty()) list->NoObjet = 0;
-    list->ForceAvailModel = fSys.NomFBattery;
-    list->TriOption = 1;
-    list->YearMode = ymAll;
-    list->NewObjIN = true;
-    list->SetUpMode = 4;
-  }
+  SetBatteryListUp(*fBatteries, MainTechnoOf(battery), fSys.NomFBattery);
   for (int t : {static_cast<int>(baAllTechno), static_cast<int>(baLithium), static_cast<int>(baLeadAcid)}) {
     const char* keys[4] = {"", "AllTechno", "Lithium", "LeadAcid"};
     fBattTechno->addItem(UiText(keys[t], toCapital), t);
@@ -1444,16 +1406,9 @@ void TSystemeBattForm::OnControllerRow(int aRow) {
 
 void TSystemeBattForm::OnGensetRow(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fGensets) return;
-  const int no = fGensets->ChooseProduct(aRow);
-  if (no <= 0) return;
-  std::unique_ptr<TObjPV> chosen;
-  (void)fGensets->LoadCurrent(chosen);
-  auto* g = dynamic_cast<TGenerator*>(chosen.get());
+  int no = 0;
+  TGenerator* g = TakeProduct<TGenerator>(*fGensets, aRow, fSys.Generatrice, fSys, fSys.NomFGenset, no);
   if (g == nullptr) return;
-  chosen.release();
-  fSys.Generatrice.reset(g);
-  g->SetParentObj(&fSys);
-  fSys.NomFGenset = g->NomF.empty() ? fGensets->List()->GetNomFByFileNo(no) : g->NomF;
   if (fSys.PEffBackUp < 0.1 || fSys.PEffBackUp > g->PNomGen) fSys.PEffBackUp = g->PNomGen;
   fSys.SetSimulParEdited();
   fSys.RAZModifBit(12);

@@ -122,7 +122,6 @@ class TSystemeBattForm : public TSystemDialogBase {
   void ShowSubArrayPage();
   void ShowBackUpPage();
   void ShowSubArrayCaption();
-  void TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat);
   // The planned power's unit: kWp as typed, Wp once the pre-sizing's suggestion is put there.
   void ShowPlannedPowerUnit();
   // The plane's orientation of the sub-array: its kind, the orientation chosen on a multi-orientation plane, the
@@ -172,7 +171,6 @@ class TSystemeBattForm : public TSystemDialogBase {
   double fPreProdPV = 0;
   bool fPlannedInWp = false;
   // The files already told missing from their list (upper case).
-  std::set<std::string> fToldNotListed;
 
   QLineEdit* fLOL = nullptr;
   QLineEdit* fAutonomy = nullptr;

@@ -1,14 +1,20 @@
 #include "ui/system/system_form_base.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
+#include "base/databases/component_lists.h"
 #include "base/objects/obj_pv.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/gridsystem/grid_system_lists.h"
+#include "util/text/string_utils.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
@@ -104,6 +110,65 @@ int TSystemDialogBase::OpenInItsDialog(TObjPV& aComponent, std::string& bFileNam
     aOwner.SetSimulParEdited();
   }
   return r;
+}
+
+void TSystemDialogBase::SetBatteryListUp(TGridComponentChoice& bChoice, TBattMainTechno aTechno,
+                                         const std::string& aSystemFile) {
+  auto* list = dynamic_cast<TListeBatteries*>(bChoice.List());
+  if (list == nullptr) return;
+  list->BattTechnoSelected = aTechno;
+  list->OnChangeMainTechno();
+  if (TrimSpaces(aSystemFile).empty()) list->NoObjet = 0;
+  list->ForceAvailModel = aSystemFile;
+  list->TriOption = 1;
+  list->YearMode = ymAll;
+  list->NewObjIN = true;
+  list->SetUpMode = 4;
+}
+
+QButtonGroup* TSystemDialogBase::AddBatterySortRow(QGridLayout* aGrid, int aRow, int aCol, QWidget* aParent) {
+  auto* row = new QHBoxLayout;
+  auto* sortBy = new QLabel(aParent);
+  SetCaption(sortBy, {"SortBatteriesBy", toCapital});
+  row->addWidget(sortBy);
+  auto* group = new QButtonGroup(aParent);
+  const char* keys[3] = {"Voltage", "Capacity", "Manufacturer"};
+  const char* names[3] = {"BattVoltageRadioB", "BattCapacityRadioB", "BattManufRadioB"};
+  for (int k = 0; k < 3; ++k) {
+    auto* r = new QRadioButton(aParent);
+    r->setObjectName(QLatin1String(names[k]));
+    SetCaption(r, {keys[k], toCapital});
+    group->addButton(r, k + 1);
+    row->addWidget(r);
+  }
+  row->addStretch(1);
+  aGrid->addLayout(row, aRow, aCol, 1, 5 - aCol);
+  return group;
+}
+
+int TSystemDialogBase::LoadProduct(TGridComponentChoice& aChoice, int aRow, std::unique_ptr<TObjPV>& bObject) {
+  const int no = aChoice.ChooseProduct(aRow);
+  if (no <= 0) return 0;
+  (void)aChoice.LoadCurrent(bObject);
+  return no;
+}
+
+std::string TSystemDialogBase::ProductFileName(TGridComponentChoice& aChoice, int aNo) {
+  return aChoice.List() != nullptr ? aChoice.List()->GetNomFByFileNo(aNo) : std::string();
+}
+
+void TSystemDialogBase::TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat) {
+  // A component the variant names that its list does not hold (a file gone from the database and from beside the
+  // project): said once per file, not at every refresh. One the list holds but a filter hides (a controller of
+  // another battery technology) is not missing: the checks say what to choose instead.
+  const std::string file = TrimSpaces(aFile);
+  TListeComposants* list = aChoice != nullptr ? aChoice->List() : nullptr;
+  if (file.empty() || list == nullptr || list->NoObjetFich(file) > 0) return;
+  if (!fToldNotListed.insert(UpperCaseStr(file)).second) return;
+  UiMessages().Tell(this,
+                    UiText(aWhat, toCapital) + QStringLiteral(" \"") + QString::fromStdString(file) +
+                        QStringLiteral("\"\n") + UiText("ComponentNotAvailable"),
+                    UiText("Warning", toCapital), mtWarning);
 }
 
 }  // namespace tarvik::ui

@@ -208,6 +208,29 @@ TEST(ControllerSettings, PumpControllersOfEverySubArray) {
   EXPECT_DOUBLE_EQ(nominal(second), 2000);
 }
 
+// The universal controller of the battery-buffered pumps regulates the pack as the system's thresholds say (states
+// of charge, the sub-array's copies): the pump's own settings must not turn it back to voltage thresholds it has
+// none of, under which the array would never charge the battery.
+TEST(ControllerSettings, BatteryBufferedPumpControllerKeepsTheSystemsThresholds) {
+  TStandAlone x(stPumping);
+  x.GiveBattery(48);
+  x.v.System->SetBit(kSysBitBattery, true);
+  x.v.System->Pump = std::make_unique<TPump>();
+  auto c = std::make_unique<TPmpController>();
+  c->TypeRegulPmp = rpBatteryBuff;
+  c->SetBit(kPmpCtlBitUniversal, true);
+  TPmpController& ctl = *c;
+  x.s->Controller = std::move(c);
+  SetSystem_to_PmpController(*x.s, ctl);
+  EXPECT_TRUE(ctl.UsesSOCThresholds());
+  EXPECT_GT(x.s->VChDecl_syst, 0);
+  EXPECT_EQ(ctl.SOCAt(thChDecl), x.s->VChDecl_syst);
+  EXPECT_EQ(ctl.SOCAt(thDechDecl), x.s->VDechDecl_syst);
+  // The pumps on the battery: one controller, no converter of each pump.
+  EXPECT_FALSE(ctl.Bit(kPmpCtlBitConvPerPump));
+  EXPECT_EQ(x.s->NInverter, 1);
+}
+
 TEST(ControllerSettings, UniversalPumpControllerFiles) {
   TSubArray s;
   struct Case {

@@ -946,6 +946,8 @@ TEST(VariantInputChecks, PumpingStrategyAgainstThePump) {
     // Two strings of two modules (75 V, 19.6 A at 50 C) on a pump working at 75 V: the array matches the pump.
     PumpingFixture f(2, 2, rpBatteryBuff);
     f.Pump().UNom_Oper = 2 * f.sa->PVModule->VMppOper;
+    // On the battery's voltage: a pump given by its current-voltage curves.
+    f.Pump().PumpModel = pmFP_IUCurves_ParamH;
     TSysteme& sys = *f.v->Systeme;
     auto batt = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
     auto* b = dynamic_cast<TBattery*>(batt.get());
@@ -960,9 +962,39 @@ TEST(VariantInputChecks, PumpingStrategyAgainstThePump) {
     sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
     sys.NBattSerie = 1;
     sys.NBattParall = static_cast<int16_t>(c.nBattParall);
+    sys.SetBit(kSysBitBattery, true);
     Checks k(*f.v);
     const tErrorRec r = k.checks.VerifPumpingSystem({}, ecNone);
     EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+  }
+  // The buffered mode without its battery (none chosen, or one the system does not say it uses, which a run drops):
+  // the pumps would pump nothing, the check asks for a battery.
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "a battery the system does not use" : "no battery");
+    PumpingFixture f(2, 2, rpBatteryBuff);
+    f.Pump().UNom_Oper = 2 * f.sa->PVModule->VMppOper;
+    TSysteme& sys = *f.v->Systeme;
+    if (named) {
+      sys.Batterie = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
+      sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+      sys.SetBit(kSysBitBattery, false);
+    }
+    Checks k(*f.v);
+    EXPECT_EQ(k.checks.VerifPumpingSystem({}, ecNone).ErrCode, ebSYB_BatteryNotDefined);
+    // Another mode needs none.
+    f.ctl->TypeRegulPmp = rpDC_DCConv;
+    EXPECT_NE(k.checks.VerifPumpingSystem({}, ecNone).ErrCode, ebSYB_BatteryNotDefined);
+  }
+  // The demo's pump, given by its head and power curves only: nothing says what it draws at the battery's voltage.
+  {
+    PumpingFixture f(2, 2, rpBatteryBuff);
+    TSysteme& sys = *f.v->Systeme;
+    sys.Batterie = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
+    sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+    sys.SetBit(kSysBitBattery, true);
+    ASSERT_FALSE(f.Pump().IsI_UDefined(true));
+    Checks k(*f.v);
+    EXPECT_EQ(k.checks.VerifPumpingSystem({}, ecNone).ErrCode, efPCL_PumpWithoutIVCurve);
   }
 }
 

@@ -82,14 +82,27 @@ TEST(PumpingSizing, ControlModesAndBatteryBuffer) {
             (std::vector<tTypeRegulPmp>{rpNone, rpDirectCpl, rpBooster, rpReconfig, rpMPPT_DCConv, rpDC_DCConv}));
   EXPECT_EQ(OfferedControlModes(false, 2)[3], rpCascade);
   EXPECT_EQ(OfferedControlModes(true, 3), (std::vector<tTypeRegulPmp>{rpMPPT_ACInv, rpDC_ACInv}));
-  // Two 48 V pumps in series on 2 V cells x 6 (12 V batteries): 8 in series; 5 x 10 A x 2 over 100 Ah: 1.
-  const TBatteryBufferDefaults d = BatteryPackAdjust(48, 2, 10, 2, 12, 100);
-  EXPECT_EQ(d.NBattSerie, 8);
-  EXPECT_EQ(d.NBattParall, 1);
-  // A battery of no voltage or capacity: one each, never a division by zero.
-  const TBatteryBufferDefaults z = BatteryPackAdjust(48, 2, 10, 2, 0, 0);
-  EXPECT_EQ(z.NBattSerie, 1);
-  EXPECT_EQ(z.NBattParall, 1);
+  const struct {
+    const char* what;
+    double uPump, iPump;
+    int nSerie, nParall;
+    double uBatt, c10;
+    int battSerie, battParall;
+  } cases[] = {
+      // Two 48 V pumps in series on 2 V cells x 6 (12 V batteries): 8 in series; 5 x 10 A x 2 over 100 Ah: 1.
+      {"12 V blocks", 48, 10, 2, 2, 12, 100, 8, 1},
+      // One 48 V pump of 919.6 W (19.16 A) on a 2 V 500 Ah cell: 24 in series; 5 x 19.16 / 500 = 0.19, still 1.
+      {"2 V cells", 48, 919.6 / 48, 1, 1, 2, 500, 24, 1},
+      // The same pump, three in parallel, on 50 Ah: 5 x 19.16 x 3 / 50 = 5.7, 6 strings.
+      {"small cells", 48, 919.6 / 48, 1, 3, 2, 50, 24, 6},
+      // A battery of no voltage or capacity: one each, never a division by zero.
+      {"no battery figures", 48, 10, 2, 2, 0, 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    const TBatteryBufferDefaults d = BatteryPackAdjust(c.uPump, c.nSerie, c.iPump, c.nParall, c.uBatt, c.c10);
+    EXPECT_EQ(d.NBattSerie, c.battSerie) << c.what;
+    EXPECT_EQ(d.NBattParall, c.battParall) << c.what;
+  }
 }
 
 }  // namespace
