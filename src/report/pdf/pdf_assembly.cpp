@@ -8,33 +8,10 @@ extern "C" tarvik::TPdfAssembler* TarvikPdfAssembler(int aVersion) __attribute__
 
 namespace tarvik {
 
-namespace {
-
-struct TLoadedAssembler {
-  TPdfAssembler* Assembler = nullptr;
-  std::string Why;
-};
-
-TLoadedAssembler LoadPdfModule() {
-  TLoadedAssembler r;
-  const TProgramModule m = LoadProgramModule(kPdfModuleName, kPdfAssemblerEntryName, "the PDF module");
-  if (m.Entry == nullptr) {
-    r.Why = m.Why;
-    return r;
-  }
-  r.Assembler = reinterpret_cast<TPdfAssemblerEntry>(m.Entry)(kPdfAssemblerVersion);
-  if (r.Assembler == nullptr)
-    r.Why = std::string("the PDF module ") + kPdfModuleName + " does not belong to this version of the program";
-  return r;
-}
-
-}  // namespace
-
 TPdfAssembler* PdfAssembler(std::string& aWhy) {
   if (TarvikPdfAssembler != nullptr) return TarvikPdfAssembler(kPdfAssemblerVersion);
-  static const TLoadedAssembler loaded = LoadPdfModule();
-  if (loaded.Assembler == nullptr) aWhy = loaded.Why;
-  return loaded.Assembler;
+  return LoadedModuleObject<TPdfAssembler>(kPdfModuleName, kPdfAssemblerEntryName, "the PDF module",
+                                           kPdfAssemblerVersion, aWhy);
 }
 
 }  // namespace tarvik
