@@ -96,7 +96,8 @@ int RunSizing(const std::vector<std::string_view>& args) {
       if (sys.UsesBattery() && battery != nullptr && pump != nullptr) {
         const TBatteryBufferDefaults b = BatteryPackAdjust(pump->UElecNom(), sys.NPumpsESerie, pump->IElecNom(),
                                                            sys.NPumpsEParall, battery->VNomCell * battery->NCellSerie,
-                                                           battery->CapNomC10);
+                                                           battery->CapNomC10,
+                                                           {sys.NBattSerie, sys.NBattParall});
         battSerie = std::to_string(b.NBattSerie);
         battParall = std::to_string(b.NBattParall);
       }

@@ -78,9 +78,9 @@ int ControlModeHelpTopic(tTypeRegulPmp aMode) {
 }
 
 TBatteryBufferDefaults BatteryPackAdjust(double aPumpVoltage, int aPumpsSerie, double aPumpCurrent, int aPumpsParall,
-                                         double aBatteryVoltage, double aCapNomC10) {
-  TBatteryBufferDefaults d;
-  // A battery of no voltage or no capacity divides nothing: one battery.
+                                         double aBatteryVoltage, double aCapNomC10, const TBatteryBufferDefaults& aKept) {
+  TBatteryBufferDefaults d = aKept;
+  // A battery of no voltage or no capacity divides nothing: that count's proposal stays as it was.
   if (aBatteryVoltage > 1e-9 && std::isfinite(aPumpVoltage))
     d.NBattSerie = std::max(1, NearestPumpCount(aPumpVoltage * aPumpsSerie / aBatteryVoltage));
   if (aCapNomC10 > 1e-9 && std::isfinite(aPumpCurrent))

@@ -53,12 +53,12 @@ std::vector<tTypeRegulPmp> OfferedControlModes(bool aACMotor, int aPumpsParall);
 int ControlModeHelpTopic(tTypeRegulPmp aMode);
 // The battery buffer's proposals: batteries in series for the pumps' voltage over a battery's (aBatteryVoltage:
 // its cell voltage x cells in series), strings for 5 x the pumps' current over the battery's C10 capacity; at
-// least 1 each, and 1 for a battery of no voltage or no capacity.
+// least 1 each. A battery of no voltage (or no capacity) defines no proposal: aKept's count stays.
 struct TBatteryBufferDefaults {
   int NBattSerie = 1, NBattParall = 1;
 };
 TBatteryBufferDefaults BatteryPackAdjust(double aPumpVoltage, int aPumpsSerie, double aPumpCurrent, int aPumpsParall,
-                                         double aBatteryVoltage, double aCapNomC10);
+                                         double aBatteryVoltage, double aCapNomC10, const TBatteryBufferDefaults& aKept);
 
 // Sets the pumping pre-sizing model up on the variant and runs the system's pre-sizing; its remark (empty when
 // none). The variant must have a system and user needs with a water use.

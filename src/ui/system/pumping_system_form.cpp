@@ -991,7 +991,7 @@ void TSystemPumpingForm::AdjustBatteryBuffer() {
   const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
   if (battery == nullptr || pump == nullptr) return;
   fBatteryDefaults = BatteryPackAdjust(pump->UElecNom(), fSys.NPumpsESerie, pump->IElecNom(), fSys.NPumpsEParall,
-                                       battery->VNomCell * battery->NCellSerie, battery->CapNomC10);
+                                       battery->VNomCell * battery->NCellSerie, battery->CapNomC10, fBatteryDefaults);
 }
 
 void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {

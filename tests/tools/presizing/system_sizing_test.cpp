@@ -95,11 +95,14 @@ TEST(PumpingSizing, ControlModesAndBatteryBuffer) {
       {"2 V cells", 48, 919.6 / 48, 1, 1, 2, 500, 24, 1},
       // The same pump, three in parallel, on 50 Ah: 5 x 19.16 x 3 / 50 = 5.7, 6 strings.
       {"small cells", 48, 919.6 / 48, 1, 3, 2, 50, 24, 6},
-      // A battery of no voltage or capacity: one each, never a division by zero.
-      {"no battery figures", 48, 10, 2, 2, 0, 0, 1, 1},
+      // A battery of no voltage or capacity proposes nothing: the counts kept (3 and 2), never a division by zero.
+      {"no battery figures", 48, 10, 2, 2, 0, 0, 3, 2},
+      {"no voltage", 48, 10, 2, 2, 0, 100, 3, 1},
+      {"no capacity", 48, 10, 2, 2, 12, 0, 8, 2},
   };
   for (const auto& c : cases) {
-    const TBatteryBufferDefaults d = BatteryPackAdjust(c.uPump, c.nSerie, c.iPump, c.nParall, c.uBatt, c.c10);
+    const TBatteryBufferDefaults d =
+        BatteryPackAdjust(c.uPump, c.nSerie, c.iPump, c.nParall, c.uBatt, c.c10, TBatteryBufferDefaults{3, 2});
     EXPECT_EQ(d.NBattSerie, c.battSerie) << c.what;
     EXPECT_EQ(d.NBattParall, c.battParall) << c.what;
   }
