@@ -183,10 +183,11 @@ TDataElimGraphForm::TDataElimGraphForm(QWidget* aParent, TComparePlot& bPlot)
     TElimCriterion& crit = fCriteria[k];
     for (const auto& [edit, box, on] : {std::tuple{c.Min, c.MinChk, &crit.MinOn}, std::tuple{c.Max, c.MaxChk, &crit.MaxOn},
                                         std::tuple{c.Thr, c.ThrChk, &crit.ThresholdOn}})
-      connect(edit, &QLineEdit::textEdited, box, [box, on] {
-        *on = true;
-        const QSignalBlocker block(box);
-        box->setChecked(true);
+      // Copies named for the handler: a structured binding cannot be captured by every compiler the fuzzing uses.
+      connect(edit, &QLineEdit::textEdited, box, [chk = box, flag = on] {
+        *flag = true;
+        const QSignalBlocker block(chk);
+        chk->setChecked(true);
       });
   }
   for (QLineEdit* e : {fHMin, fHMax})
