@@ -349,19 +349,18 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   // The arena holds the threads asked, the calling one among them; the pool's threads live on between calls.
   tbb::task_arena arena(workers);
   tbb::task_group group;
-  const void* const start = &next;
   const void* const end = &done;
   arena.execute([&] {
     // A task that starts once every point is taken makes no copy. The tasks are made first and handed over after:
     // what a task reads of its own captures was written before the hand-over the checker is told of.
     std::vector<tbb::task_handle> tasks;
     for (int t = 1; t < workers; ++t)
-      tasks.push_back(group.defer([&, start, end] {
-        race_check::TakeOver(start);
+      tasks.push_back(group.defer([&, end] {
+        race_check::TakeOverInTask();
         if (next.load() < total && !stopped()) computePoints([&] { return !stopped(); });
         race_check::HandOver(end);
       }));
-    race_check::HandOver(start);
+    race_check::HandOverToTasks();
     for (tbb::task_handle& task : tasks) group.run(std::move(task));
     computePoints([&] {
       if (aborted()) abort.store(true);

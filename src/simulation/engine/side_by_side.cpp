@@ -26,15 +26,15 @@ void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std
   // hand-over the checker is told of.
   tbb::task_arena arena(threads);
   tbb::task_group group;
-  const int start = 0, end = 0;
+  const int end = 0;
   std::vector<tbb::task_handle> tasks;
   for (int t = 1; t < threads; ++t)
-    tasks.push_back(group.defer([&aOthers, &start, &end] {
-      race_check::TakeOver(&start);
+    tasks.push_back(group.defer([&aOthers, &end] {
+      race_check::TakeOverInTask();
       aOthers();
       race_check::HandOver(&end);
     }));
-  race_check::HandOver(&start);
+  race_check::HandOverToTasks();
   for (tbb::task_handle& task : tasks) arena.enqueue(std::move(task));
   aCaller();
   arena.execute([&] { group.wait(); });

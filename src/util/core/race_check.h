@@ -24,4 +24,14 @@ inline void TakeOver([[maybe_unused]] const void* aToken) {
 #endif
 }
 
+// The hand-over at the start of pool tasks, at one address for the whole program: a task must take it over before it
+// reads anything of its own, its captures included (they were written by the thread that made the task), so the
+// token cannot be one the task finds through a capture. One address for every such start only orders a little more
+// than each start needs.
+inline const char kTaskStart = 0;
+
+inline void HandOverToTasks() { HandOver(&kTaskStart); }
+
+inline void TakeOverInTask() { TakeOver(&kTaskStart); }
+
 }  // namespace tarvik::race_check
