@@ -228,7 +228,7 @@ void BM_PriceListFilter(benchmark::State& state) {
       dlg.show();
       while (!dlg.FormReady()) QApplication::processEvents();
       dlg.Tree()->viewport()->repaint();
-      if (dlg.Tree()->topLevelItemCount() != 10000) state.SkipWithError("the list does not show its 10,000 prices");
+      if (dlg.Tree()->model()->rowCount() != 10000) state.SkipWithError("the list does not show its 10,000 prices");
       dlg.hide();
     }
     return;
@@ -238,7 +238,7 @@ void BM_PriceListFilter(benchmark::State& state) {
   dlg.show();
   while (!dlg.FormReady()) QApplication::processEvents();
   QLineEdit* filter = dlg.ModelFilter();
-  const int all = dlg.Tree()->topLevelItemCount();
+  const int all = dlg.Tree()->model()->rowCount();
   if (all != 10000) {
     state.SkipWithError("the list does not show its 10,000 prices");
     return;
@@ -252,7 +252,7 @@ void BM_PriceListFilter(benchmark::State& state) {
     filter->setText(k++ % 2 == 0 ? a : b);
     dlg.Tree()->viewport()->repaint();
   }
-  if (dlg.Tree()->topLevelItemCount() != shown) state.SkipWithError("the filter did not show the rows expected");
+  if (dlg.Tree()->model()->rowCount() != shown) state.SkipWithError("the filter did not show the rows expected");
   dlg.hide();
 }
 BENCHMARK(BM_PriceListFilter)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
