@@ -102,6 +102,9 @@ class TPriceRowDelegate : public QStyledItemDelegate {
   }
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
     if (aIndex.row() % 2 == 0) aPainter->fillRect(aOption.rect, kPriceEvenRowColour);
+    // The check column is drawn on its first line; a chosen row stays marked down its whole height.
+    if (aIndex.column() == 0 && (aOption.state & QStyle::State_Selected))
+      aPainter->fillRect(aOption.rect, aOption.palette.brush(QPalette::Active, QPalette::Highlight));
     QStyleOptionViewItem o(aOption);
     if (aIndex.column() == 0) o.rect = FirstLine(aOption);
     QStyledItemDelegate::paint(aPainter, o, aIndex);
