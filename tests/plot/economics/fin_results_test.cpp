@@ -149,10 +149,15 @@ TEST(CarbonBalancePlot, CumulatedBalanceYearByYear) {
   b.Custom_LCE_System = 20e6;  // 20 tCO2
   b.SystemLifetime = 20;
   b.AnnualDegradation = 0;
+  const auto painted = [&b](TRecordingCanvas& bCanvas) {
+    auto plot = std::make_unique<TCarbonBalancePlot>(b);
+    plot->SetCanvas(&bCanvas, tPlotMode::pmBitMap);
+    plot->Paint();
+    return plot;
+  };
   TRecordingCanvas canvas(900, 600);
-  TCarbonBalancePlot p(b);
-  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
-  p.Paint();
+  const std::unique_ptr<TCarbonBalancePlot> plot = painted(canvas);
+  const TCarbonBalancePlot& p = *plot;
   ASSERT_EQ(p.NPlotVal[1], 21);
   // 5 t a year replaced: -20 t at the start, even after 4 years, 80 t after 20.
   EXPECT_NEAR(p.YPl[1][0], -20, 1e-4);
@@ -171,10 +176,7 @@ TEST(CarbonBalancePlot, CumulatedBalanceYearByYear) {
   info.Production = 0;
   b.Custom_LCE_System = 0;
   TRecordingCanvas empty(900, 600);
-  TCarbonBalancePlot none(b);
-  none.SetCanvas(&empty, tPlotMode::pmBitMap);
-  none.Paint();
-  EXPECT_TRUE(none.LastFrameError.HasFatalError());
+  EXPECT_TRUE(painted(empty)->LastFrameError.HasFatalError());
   EXPECT_NE(empty.FindText(T("NoData")), nullptr);
   EXPECT_EQ(green(empty), 0);
 }
