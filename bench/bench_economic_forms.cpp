@@ -170,7 +170,8 @@ void BM_ScanSliceReplot(benchmark::State& state) {
 BENCHMARK(BM_ScanSliceReplot)->Unit(benchmark::kMillisecond);
 
 // A price list of 100 modules from 100 sellers each (10,000 prices), filtered by the model typed: the list made
-// again with the rows that match (100, 1,000 or all of them), sorted, and painted; 0: the list opened.
+// again with the rows that match (100, 1,000 or all of them), sorted, and painted; 0: the list opened. Aim: 50 ms
+// for every row shown (about 12 ms since the rows are a model that keeps the unchanged prices' rows, from 95 ms).
 void BM_PriceListFilter(benchmark::State& state) {
   DemoWindow();
   const fs::path modules = ObjPVTypeDir(pvModule), sellers = ObjPVTypeDir(pvAddress);
