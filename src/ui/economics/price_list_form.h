@@ -134,7 +134,6 @@ class TEcoPriceListForm : public TFormAnc {
   void reject() override;
 
   QTreeView* Tree() const { return fTree; }
-  TPriceListModel* Rows() const { return fRows; }
   QLineEdit* ModelFilter() const { return fModelFilter; }
   QComboBox* KindFilter() const { return fKindFilter; }
   QPushButton* ToolButton(const char* aName) const;

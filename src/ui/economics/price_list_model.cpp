@@ -163,12 +163,6 @@ void TPriceListModel::SetAllChecked(bool aChecked) {
   if (!fShown.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
 }
 
-int TPriceListModel::RowOf(const TSellerPrice* aCopy) const {
-  for (size_t i = 0; i < fShown.size(); ++i)
-    if (&fShown[i]->Price == aCopy) return static_cast<int>(i);
-  return -1;
-}
-
 void TPriceListModel::SetHeaders(const QStringList& aTitles) {
   fHeaders = aTitles;
   emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);

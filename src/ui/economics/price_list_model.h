@@ -44,8 +44,6 @@ class TPriceListModel : public QAbstractTableModel {
   bool IsChecked(int aRow) const;
   bool AnyChecked() const;
   void SetAllChecked(bool aChecked);
-  // The row that shows this copy (RowPrice), -1 when none.
-  int RowOf(const TSellerPrice* aCopy) const;
 
   void SetHeaders(const QStringList& aTitles);
   // The font of the bold model column.
