@@ -170,7 +170,8 @@ void BM_ScanSliceReplot(benchmark::State& state) {
 BENCHMARK(BM_ScanSliceReplot)->Unit(benchmark::kMillisecond);
 
 // A price list of 100 modules from 100 sellers each (10,000 prices), filtered by the model typed: the list made
-// again with the rows that match (100, 1,000 or all of them), sorted, and painted; 0: the list opened.
+// again with the rows that match (100, 1,000 or all of them), sorted, and painted; 0: the list opened. Aim: 50 ms
+// for every row shown (about 12 ms since the rows are a model that keeps the unchanged prices' rows, from 95 ms).
 void BM_PriceListFilter(benchmark::State& state) {
   DemoWindow();
   const fs::path modules = ObjPVTypeDir(pvModule), sellers = ObjPVTypeDir(pvAddress);
@@ -228,7 +229,7 @@ void BM_PriceListFilter(benchmark::State& state) {
       dlg.show();
       while (!dlg.FormReady()) QApplication::processEvents();
       dlg.Tree()->viewport()->repaint();
-      if (dlg.Tree()->topLevelItemCount() != 10000) state.SkipWithError("the list does not show its 10,000 prices");
+      if (dlg.Tree()->model()->rowCount() != 10000) state.SkipWithError("the list does not show its 10,000 prices");
       dlg.hide();
     }
     return;
@@ -238,7 +239,7 @@ void BM_PriceListFilter(benchmark::State& state) {
   dlg.show();
   while (!dlg.FormReady()) QApplication::processEvents();
   QLineEdit* filter = dlg.ModelFilter();
-  const int all = dlg.Tree()->topLevelItemCount();
+  const int all = dlg.Tree()->model()->rowCount();
   if (all != 10000) {
     state.SkipWithError("the list does not show its 10,000 prices");
     return;
@@ -252,7 +253,7 @@ void BM_PriceListFilter(benchmark::State& state) {
     filter->setText(k++ % 2 == 0 ? a : b);
     dlg.Tree()->viewport()->repaint();
   }
-  if (dlg.Tree()->topLevelItemCount() != shown) state.SkipWithError("the filter did not show the rows expected");
+  if (dlg.Tree()->model()->rowCount() != shown) state.SkipWithError("the filter did not show the rows expected");
   dlg.hide();
 }
 BENCHMARK(BM_PriceListFilter)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

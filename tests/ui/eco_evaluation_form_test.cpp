@@ -1137,6 +1137,32 @@ TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
   EXPECT_NEAR(stored.Custom_Fractions.Values[coal], 1.0, 1e-9);
 }
 
+// Before any simulation nothing is produced: with no emissions typed either the balance is zero every year, and
+// the overview's plot says it has no data, with nothing drawn beside that (no markers along zero).
+TEST_F(EcoEvaluationFormTest, TheCarbonPlotWithoutDataDrawsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
+  TCarbonBalance& b = Dlg->Session().Carbon();
+  ASSERT_EQ(b.GetSystemProduction(uikWh), 0.0);
+  tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ManualSystRadioB")));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Type(Dlg->findChild<QLineEdit*>(QStringLiteral("LceSystEdit")), QStringLiteral("0")));
+  ASSERT_EQ(b.GetCO2Balance(tCO2BalanceMode::absolut), 0.0);
+  auto* view = Dlg->findChild<TPlotView*>(QStringLiteral("BalanceGraph"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->isVisible());
+  QApplication::processEvents();
+  const QImage shot = view->grab().toImage();
+  int green = 0, said = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c == QColor(0, 128, 0)) ++green;      // the balance's points
+      if (c == QColor(255, 128, 0)) ++said;     // the "no data" text
+    }
+  EXPECT_GT(said, 0);
+  EXPECT_EQ(green, 0);
+}
+
 TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Carbon));
   TCarbonBalance& b = Dlg->Session().Carbon();

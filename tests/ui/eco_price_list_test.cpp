@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +84,8 @@ TEST(PriceListRules, WhatARowShowsAndHowRowsSort) {
   EXPECT_EQ(PriceCellLines(remarks, false).size(), 1u);
   EXPECT_EQ(PriceRowLines(remarks), 4);
 
-  // The price column orders by the price of one piece alone; a date that is none leaves two rows equal.
+  // The price column orders by the price of one piece alone; a date that is none comes before every date (equal to
+  // every row, it would leave the order of the others to where it stood), and equals another that is none.
   TSellerPrice cheap = Price(pvModule, "C.PAN", 50);
   cheap.Quantity1 = 100;
   cheap.Quantity1UnitPrice = 1;
@@ -93,7 +93,9 @@ TEST(PriceListRules, WhatARowShowsAndHowRowsSort) {
   EXPECT_EQ(ComparePrices(remarks, Price(pvModule, "D.PAN", 100), tPriceColumn::Price), 0);
   TSellerPrice undated = cheap;
   undated.PriceDate = TDate{24, 2, 30, 0, 0, 0};  // 30 February
-  EXPECT_EQ(ComparePrices(undated, remarks, tPriceColumn::Date), 0);
+  EXPECT_LT(ComparePrices(undated, remarks, tPriceColumn::Date), 0);
+  EXPECT_GT(ComparePrices(remarks, undated, tPriceColumn::Date), 0);
+  EXPECT_EQ(ComparePrices(undated, undated, tPriceColumn::Date), 0);
   TSellerPrice later = remarks;
   later.PriceDate = MakeTDate(25, 1, 1, 0, 0, 0);
   EXPECT_LT(ComparePrices(remarks, later, tPriceColumn::Date), 0);
@@ -141,12 +143,15 @@ class EcoPriceListTest : public tarvik_testing::ComponentFormFixture {
     CreateDatabaseLists();
     ComponentFormFixture::TearDown();
   }
-  int Rows() const { return Dlg->Tree()->topLevelItemCount(); }
-  QTreeWidgetItem* RowOf(const std::string& aComponent) const {
+  int Rows() const { return Dlg->Tree()->model()->rowCount(); }
+  // The row of a component's price (its check column), invalid when none shows it.
+  QModelIndex RowOf(const std::string& aComponent) const {
     for (int i = 0; i < Rows(); ++i)
-      if (Dlg->RowPrice(Dlg->Tree()->topLevelItem(i))->ComponentNameF == aComponent) return Dlg->Tree()->topLevelItem(i);
-    return nullptr;
+      if (Dlg->RowPrice(i)->ComponentNameF == aComponent) return Dlg->Tree()->model()->index(i, 0);
+    return {};
   }
+  static QString Text(const QModelIndex& aRow, int aColumn) { return aRow.siblingAtColumn(aColumn).data().toString(); }
+  static Qt::CheckState Check(const QModelIndex& aRow) { return aRow.data(Qt::CheckStateRole).value<Qt::CheckState>(); }
 
   TPricingSingleton Prices;
   std::vector<fs::path> Added;
@@ -158,8 +163,8 @@ TEST_F(EcoPriceListTest, FilteredCheckedDeletedAndEditedThenCancelGivesTheListBa
   const TPriceList atOpening = Prices.PriceList;
   ASSERT_EQ(Rows(), 3);
   // Sorted by model; the price of one piece with its currency.
-  EXPECT_EQ(Dlg->Tree()->sortColumn(), static_cast<int>(tPriceColumn::Model));
-  EXPECT_NE(RowOf("Tarvik_TarvikDemo330M.pan")->text(5).indexOf(QStringLiteral("120.00 EUR")), -1);
+  EXPECT_EQ(Dlg->Tree()->header()->sortIndicatorSection(), static_cast<int>(tPriceColumn::Model));
+  EXPECT_NE(Text(RowOf("Tarvik_TarvikDemo330M.pan"), 5).indexOf(QStringLiteral("120.00 EUR")), -1);
   tarvik_testing::Type(Dlg->ModelFilter(), QStringLiteral("40"));
   EXPECT_EQ(Rows(), 3);
   tarvik_testing::Type(Dlg->ModelFilter(), QStringLiteral("330m"));
@@ -186,7 +191,7 @@ TEST_F(EcoPriceListTest, FilteredCheckedDeletedAndEditedThenCancelGivesTheListBa
     return int(mrOk);
   };
   Dlg->OnEdit(RowOf("Tarvik_TarvikDemo400M.pan"));
-  EXPECT_NE(RowOf("Tarvik_TarvikDemo400M.pan")->text(5).indexOf(QStringLiteral("99.00 EUR")), -1);
+  EXPECT_NE(Text(RowOf("Tarvik_TarvikDemo400M.pan"), 5).indexOf(QStringLiteral("99.00 EUR")), -1);
   EXPECT_DOUBLE_EQ(Prices.CurrentSellerPrice("Tarvik_TarvikDemo400M.pan")->UnitPrice, 99.0);
   // Cancel warns: Cancel there keeps the editor and the changes, OK gives the list back as it was.
   Messages.AnswerNext(false);
@@ -213,18 +218,18 @@ TEST_F(EcoPriceListTest, TallRowsGreyRowsTheirCheckBoxesAndHelpOnTheToolBar) {
   Prices.SetSellerPrice(remarks, true);
   tarvik_testing::Press(*Dlg, QStringLiteral("ClearBtn"));  // the list shown again
   ASSERT_EQ(Rows(), 3);
-  QTreeWidget* tree = Dlg->Tree();
-  const auto height = [&](const char* aComponent) { return tree->visualItemRect(RowOf(aComponent)).height(); };
+  QTreeView* tree = Dlg->Tree();
+  const auto height = [&](const char* aComponent) { return tree->visualRect(RowOf(aComponent)).height(); };
   const int one = height("Tarvik_DemoLFP51_2V100Ah.BTR");
   ASSERT_GT(one, 0);
   EXPECT_EQ(height("Tarvik_TarvikDemo330M.pan"), 2 * one);
   EXPECT_EQ(height("Tarvik_TarvikDemo400M.pan"), 4 * one);
-  EXPECT_TRUE(RowOf("Tarvik_TarvikDemo330M.pan")->text(5).startsWith(QLatin1Char('\n')));
+  EXPECT_TRUE(Text(RowOf("Tarvik_TarvikDemo330M.pan"), 5).startsWith(QLatin1Char('\n')));
 
   // Rows 0 and 2 grey, row 1 the list's own base, at the free end of the remarks column.
   const QImage shot = tree->viewport()->grab().toImage();
   const auto colourAt = [&](int aRow) {
-    const QRect r = tree->visualItemRect(tree->topLevelItem(aRow));
+    const QRect r = tree->visualRect(tree->model()->index(aRow, 0));
     return QColor(shot.pixel(tree->header()->sectionPosition(8) + tree->header()->sectionSize(8) - 4, r.bottom() - 2));
   };
   EXPECT_EQ(colourAt(0), QColor(211, 211, 211));
@@ -232,18 +237,18 @@ TEST_F(EcoPriceListTest, TallRowsGreyRowsTheirCheckBoxesAndHelpOnTheToolBar) {
   EXPECT_NE(colourAt(1), QColor(211, 211, 211));
 
   // The four-line row's box on its first line: a click there ticks it (and Delete comes on), below it nothing.
-  QTreeWidgetItem* tall = RowOf("Tarvik_TarvikDemo400M.pan");
-  const QRect cell = tree->visualItemRect(tall);
+  const QModelIndex tall = RowOf("Tarvik_TarvikDemo400M.pan");
+  const QRect cell = tree->visualRect(tall);
   const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
   const int box = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tree);
   const QPoint onBox(cell.left() + margin + box / 2, cell.top() + one / 2);
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(onBox.x(), cell.bottom() - one / 2));
-  EXPECT_EQ(tall->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(Check(tall), Qt::Unchecked);
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onBox);
-  EXPECT_EQ(tall->checkState(0), Qt::Checked);
+  EXPECT_EQ(Check(tall), Qt::Checked);
   EXPECT_TRUE(Dlg->ToolButton("DeleteBtn")->isEnabled());
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onBox);
-  EXPECT_EQ(tall->checkState(0), Qt::Unchecked);  // two states: a row has no rows under it to be partly ticked
+  EXPECT_EQ(Check(tall), Qt::Unchecked);  // two states: a row has no rows under it to be partly ticked
   EXPECT_FALSE(Dlg->ToolButton("DeleteBtn")->isEnabled());
 
   QPushButton* help = Dlg->ToolButton("HelpBtn");
@@ -257,6 +262,47 @@ TEST_F(EcoPriceListTest, TallRowsGreyRowsTheirCheckBoxesAndHelpOnTheToolBar) {
   EXPECT_TRUE(told.contains(QStringLiteral("89.html")) ||
               (told.isEmpty() && THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == 89))
       << told.toStdString();
+}
+
+// The header sorts (a click ascending, the next descending), the row chosen stays chosen through a filter that
+// lets it through, and a price added for a component and seller already listed takes the place of their row (the
+// list keeps one price per component and seller).
+TEST_F(EcoPriceListTest, HeaderSortsTheChoiceOutlivesAFilterAndAnAddedPriceReplacesItsRow) {
+  QTreeView* tree = Dlg->Tree();
+  const auto order = [this] {
+    std::vector<std::string> o;
+    for (int i = 0; i < Rows(); ++i) o.push_back(Dlg->RowPrice(i)->ComponentNameF);
+    return o;
+  };
+  const std::string m330 = "Tarvik_TarvikDemo330M.pan", m400 = "Tarvik_TarvikDemo400M.pan",
+                    battery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+  // 120 < 150 < 2400 a piece.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickHeader(tree->header(), static_cast<int>(tPriceColumn::Price)));
+  EXPECT_EQ(order(), (std::vector<std::string>{m330, m400, battery}));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickHeader(tree->header(), static_cast<int>(tPriceColumn::Price)));
+  EXPECT_EQ(order(), (std::vector<std::string>{battery, m400, m330}));
+
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickCell(tree, RowOf(m400).siblingAtColumn(1)));
+  ASSERT_EQ(Dlg->RowPrice(tree->currentIndex().row())->ComponentNameF, m400);
+  tarvik_testing::Type(Dlg->ModelFilter(), QStringLiteral("400m"));
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(tree->currentIndex().row(), 0);
+  tarvik_testing::Type(Dlg->ModelFilter(), QString());
+  ASSERT_EQ(Rows(), 3);
+  ASSERT_TRUE(tree->currentIndex().isValid());
+  EXPECT_EQ(Dlg->RowPrice(tree->currentIndex().row())->ComponentNameF, m400);
+
+  // The same seller's new price of the 330M at 110: still three rows, the cheapest now the 330M's at 110, chosen.
+  Dlg->RunComponentPrice = [this, &m330](TSellerPrice& bPrice) {
+    bPrice = Price(pvModule, m330, 110);
+    Prices.SetSellerPrice(bPrice, true);
+    return int(mrOk);
+  };
+  tarvik_testing::Press(Dlg->ToolButton("AddBtn"));
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(order(), (std::vector<std::string>{battery, m400, m330}));
+  EXPECT_NE(Text(RowOf(m330), 5).indexOf(QStringLiteral("110.00 EUR")), -1);
+  EXPECT_EQ(tree->currentIndex().row(), RowOf(m330).row());
 }
 
 TEST_F(EcoPriceListTest, ImportExportAndTheSaveQuestion) {

@@ -371,6 +371,9 @@ void TCarbonBalancePlot::Paint() {
   AxeY->Title = T("Balance", toCapital) + " : " + TUnits::UName(uitCO2, true);
   NCurves = 1;
   LastFrameError = DrawFrame(3, true, true, true, true, false);
+  // A balance the same every year (nothing produced, nothing emitted) leaves the frame nothing to scale: it says
+  // there are no data, and no points along zero contradict it.
+  if (LastFrameError.HasFatalError()) return;
   DrawValues(1, tCurveType::ctPoints, TLineFmt::lfDouble, 1, FinRGB(0, 128, 0));
   if (fBalance.GetLCE_System() >= 0 && fBalance.GetCO2Balance(tCO2BalanceMode::absolut) >= 0)
     DrawDroiteP(0, 0, TLineFmt::lfSingle, 1);

@@ -1,6 +1,7 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the economic evaluation of the
 // demo variant on each of its pages, a new cost item's dialog; the currencies and their rates, on a copy of the program's list.
 #include <cmath>
+#include <filesystem>
 
 #include <QString>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include "simvars/var_simul.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
+#include "base/objects/contact.h"
 #include "project/economics/currencies.h"
 #include "project/economics/price_list.h"
 #include "util/text/dates.h"
@@ -136,22 +138,37 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
     if (!env.OpenDemo()) return nullptr;
     static TPricingSingleton prices;
     prices.PriceList.clear();
-    // A seller of the workspace's addresses (the list shows only prices that have one).
-    std::string seller = "Tarvik_Demo.REV";
+    // A seller of the workspace's addresses (the list shows only prices that have one); a workspace without any
+    // gets one written in a folder of its own among the temporary files, not among the user's addresses.
+    std::string seller;
     if (TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, pvAddress, true, false); list && list->Count() > 0)
       seller = list->NomFich(1);
+    if (seller.empty()) {
+      std::error_code ec;
+      const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / "tarvik_screenshot_sellers";
+      std::filesystem::create_directories(dir, ec);
+      TSeller shop;
+      shop.Comment = "Solar Supplies Ltd";
+      shop.Country = "Portugal";
+      if (!ec && shop.WriteObj("Shop.REV", dir.string()).HasNoFatalError()) seller = (dir / "Shop.REV").string();
+    }
     const struct {
       tObjPVType Kind;
+      const char* Folder;
       const char* File;
       double Unit, Tier;
-    } rows[] = {{pvModule, "Tarvik_TarvikDemo330M.pan", 118.5, 104.0},
-                {pvModule, "Tarvik_TarvikDemo400M.pan", 139.0, 0.0},
-                {pvGInverter, "Generic_Grid_5kW.OND", 1250.0, 0.0},
-                {pvBattery, "Tarvik_DemoLFP51_2V100Ah.BTR", 2400.0, 2150.0}};
+    } rows[] = {{pvModule, "PVModules", "Tarvik_TarvikDemo330M.pan", 118.5, 104.0},
+                {pvModule, "PVModules", "Tarvik_TarvikDemo400M.pan", 139.0, 0.0},
+                {pvGInverter, "Inverters", "Generic_Grid_5kW.OND", 1250.0, 0.0},
+                {pvBattery, "Batteries", "Tarvik_DemoLFP51_2V100Ah.BTR", 2400.0, 2150.0}};
     for (const auto& r : rows) {
       TSellerPrice p;
       p.ComponentType = r.Kind;
-      p.ComponentNameF = r.File;
+      // The demo's component where the workspace has none of that name.
+      std::error_code ec;
+      const bool inWorkspace = std::filesystem::exists(std::filesystem::path(ObjPVTypeDir(r.Kind)) / r.File, ec);
+      p.ComponentNameF = inWorkspace ? std::string(r.File)
+                                     : (std::filesystem::path(RuntimeEnv().DataROPath) / "Demo" / r.Folder / r.File).string();
       p.SellerNameF = seller;
       p.CurrencyCode = "EUR";
       p.UnitPrice = r.Unit;

@@ -23,7 +23,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "base/databases/database_lists.h"
@@ -34,6 +34,7 @@
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/economics/currencies_form.h"
+#include "ui/economics/price_list_model.h"
 #include "ui/economics/price_list_rules.h"
 #include "ui/array/voltage_optimise_session.h"
 #include "ui/framework/button_row.h"
@@ -84,21 +85,6 @@ QString WrappablePath(const std::string& aPath, int aWidth) {
   return out;
 }
 
-// A tree row sorted by the rules of its column.
-class TPriceRow : public QTreeWidgetItem {
- public:
-  TPriceRow(QTreeWidget* aTree, const TSellerPrice* aPrice) : QTreeWidgetItem(aTree), Price(aPrice) {}
-  bool operator<(const QTreeWidgetItem& aOther) const override {
-    const auto* o = dynamic_cast<const TPriceRow*>(&aOther);
-    const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
-    if (o == nullptr || Price == nullptr || o->Price == nullptr) return false;
-    return ComparePrices(*Price, *o->Price, static_cast<tPriceColumn>(column)) < 0;
-  }
-  const TSellerPrice* Price;
-};
-
-// The lines a row's tallest cell needs, kept on its check column.
-constexpr int kPriceRowLinesRole = Qt::UserRole + 1;
 // Every other row from the first on a light grey, so that tall rows are told apart.
 const QColor kPriceEvenRowColour(211, 211, 211);
 
@@ -116,6 +102,9 @@ class TPriceRowDelegate : public QStyledItemDelegate {
   }
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
     if (aIndex.row() % 2 == 0) aPainter->fillRect(aOption.rect, kPriceEvenRowColour);
+    // The check column is drawn on its first line; a chosen row stays marked down its whole height.
+    if (aIndex.column() == 0 && (aOption.state & QStyle::State_Selected))
+      aPainter->fillRect(aOption.rect, aOption.palette.brush(QPalette::Active, QPalette::Highlight));
     QStyleOptionViewItem o(aOption);
     if (aIndex.column() == 0) o.rect = FirstLine(aOption);
     QStyledItemDelegate::paint(aPainter, o, aIndex);
@@ -138,12 +127,6 @@ class TPriceRowDelegate : public QStyledItemDelegate {
     return r;
   }
 };
-
-QString JoinLines(const std::vector<std::string>& aLines) {
-  QStringList l;
-  for (const std::string& s : aLines) l << PriceQ(s);
-  return l.join(QLatin1Char('\n'));
-}
 
 }  // namespace
 
@@ -319,7 +302,7 @@ void TEcoComponentPriceForm::OnExecute() {
     c.AddRecSmallInt(kPriceQuantity1Id + i, 6, 0, 0, *quantities[i], fQuantityEdits[static_cast<size_t>(i)]);
   {
     const QSignalBlocker quiet(fComments);
-    fComments->setPlainText(JoinLines(p.Comments));
+    fComments->setPlainText(PriceQ(JoinedLines(p.Comments)));
   }
   for (QWidget* w : {static_cast<QWidget*>(fKind), static_cast<QWidget*>(fManufacturer),
                      static_cast<QWidget*>(fModel), static_cast<QWidget*>(fSeller), static_cast<QWidget*>(fNewSeller)})
@@ -625,9 +608,10 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   tools->addStretch(1);
   v->addLayout(tools);
 
-  fTree = new QTreeWidget(this);
+  fTree = new QTreeView(this);
   fTree->setObjectName(QStringLiteral("ComponentTree"));
-  fTree->setColumnCount(9);
+  fRows = new TPriceListModel(fTree);
+  fTree->setModel(fRows);
   fTree->setRootIsDecorated(false);
   fTree->setItemDelegate(new TPriceRowDelegate(fTree));
   fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -650,9 +634,10 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
     }
     FillTree();
   });
-  connect(fTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* aRow) { OnEdit(aRow); });
-  connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int aColumn) {
-    if (aColumn == 0) UpdateDelete();
+  connect(fTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& aRow) { OnEdit(aRow); });
+  connect(fRows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& aFrom, const QModelIndex&,
+                                                                  const QList<int>& aRoles) {
+    if (aFrom.column() == 0 && (aRoles.isEmpty() || aRoles.contains(Qt::CheckStateRole))) UpdateDelete();
   });
   // Cancel gives the list back whole, prices added, edited, deleted and imported.
   KeepWholeCopy(fPrices.PriceList);
@@ -672,7 +657,7 @@ void TEcoPriceListForm::SetTextLanguage() {
   findChild<QGroupBox*>(QStringLiteral("FiltersGroupB"))->setTitle(UiText("Filters", toCapital));
   findChild<QLabel*>(QStringLiteral("ModelFilterLabel"))->setText(UiText("Model_Comp", toCapital) + QStringLiteral(" : "));
   findChild<QLabel*>(QStringLiteral("KindFilterLabel"))->setText(UiText("Type", toCapital) + QStringLiteral(" : "));
-  fTree->setHeaderLabels({QString(), UiText("Manufacturer", toCapital), UiText("Model_Comp", toCapital),
+  fRows->SetHeaders({QString(), UiText("Manufacturer", toCapital), UiText("Model_Comp", toCapital),
                           UiText("Type", toCapital), UiText("Seller", toCapital), UiText("Price", toCapital),
                           UiText("EnergyCost", toCapital), UiText("Date", toCapital), UiText("Remarks", toCapital)});
   if (fKindFilter->count() > 0) fKindFilter->setItemText(0, UiText("All_Masc", toCapital));
@@ -697,101 +682,47 @@ QPushButton* TEcoPriceListForm::ToolButton(const char* aName) const {
   return nullptr;
 }
 
-const TSellerPrice* TEcoPriceListForm::RowPrice(const QTreeWidgetItem* aRow) const {
-  const auto* r = dynamic_cast<const TPriceRow*>(aRow);
-  return r != nullptr ? r->Price : nullptr;
-}
+const TSellerPrice* TEcoPriceListForm::RowPrice(int aRow) const { return fRows->RowPrice(aRow); }
 
 bool TEcoPriceListForm::Changed() const { return !TPricingSingleton::ArePriceListEqual(fPrices.PriceList, fPriceListIN); }
 
 void TEcoPriceListForm::FillTree() {
-  const QSignalBlocker quiet(fTree);
-  fTree->setSortingEnabled(false);
-  fTree->clear();
-  fRowPrices.clear();
-  // Each component's and each seller's file is read once for the list, not once per price.
-  std::map<std::string, const TSellerPrice*> bySeller;
-  for (const auto& [component, prices] : fPrices.PriceList) {
-    for (const TSellerPrice& p : prices) {
-      if (&p != &prices.front()) p.ShareReadsOf(prices.front());
-      if (const auto it = bySeller.find(p.SellerNameF); it != bySeller.end()) p.ShareReadsOf(*it->second);
-      AddPriceRow(p);
-      bySeller.emplace(p.SellerNameF, &p);
-    }
+  // The row chosen stays chosen while the filters let it through.
+  std::string component, seller;
+  if (const TSellerPrice* chosen = RowPrice(fTree->currentIndex().row())) {
+    component = chosen->ComponentNameF;
+    seller = chosen->SellerNameF;
   }
-  fTree->setSortingEnabled(true);
+  QFont bold = fTree->font();
+  bold.setBold(true);
+  fRows->SetFont(bold);
+  fRows->SetFilters(fModelFilter->text().toStdString(), static_cast<tObjPVType>(fKindFilter->currentData().toInt()));
+  fRows->Fill(fPrices.PriceList);
+  if (!component.empty())
+    for (int r = 0; r < fRows->rowCount(); ++r)
+      if (const TSellerPrice* p = RowPrice(r); p->ComponentNameF == component && p->SellerNameF == seller) {
+        fTree->setCurrentIndex(fRows->index(r, 0));
+        break;
+      }
   UpdateDelete();
 }
 
-QTreeWidgetItem* TEcoPriceListForm::AddPriceRow(const TSellerPrice& aPrice, QTreeWidgetItem* aRow) {
-  // A price whose component cannot be read, or without a seller, is not shown.
-  if (aPrice.Component() == nullptr || aPrice.SellerName().empty()) return nullptr;
-  if (!PriceModelMatches(fModelFilter->text().toStdString(), aPrice.Model())) return nullptr;
-  if (fKindFilter->currentIndex() > 0 && fKindFilter->currentText() != PriceQ(ObjPVTypeName(aPrice.ComponentType)))
-    return nullptr;
-  fRowPrices.push_back(std::make_unique<TSellerPrice>());
-  TSellerPrice* copy = fRowPrices.back().get();
-  copy->CopyInst(aPrice);
-  // The row's texts and its sorting read the component and seller aPrice has read: read again from their files
-  // for each row (a module's model computed anew), thousands of rows made each filter take seconds.
-  copy->ShareReadsOf(aPrice);
-  // Sorting is switched only when it is on: each switch connects or disconnects the header's signals.
-  const bool sorting = fTree->isSortingEnabled();
-  if (sorting) fTree->setSortingEnabled(false);
-  TPriceRow* row = dynamic_cast<TPriceRow*>(aRow);
-  // A new row is filled before it joins the tree: in the tree, each of its cells set would tell the view.
-  const bool added = row == nullptr;
-  if (!added) {
-    row->Price = copy;
-  } else {
-    row = new TPriceRow(nullptr, copy);
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-    row->setCheckState(0, Qt::Unchecked);
-  }
-  const TSellerPrice& p = *copy;
-  const auto lines = [](const std::vector<std::string>& aLines) { return JoinLines(aLines); };
-  row->setText(1, PriceQ(p.Manufacturer()));
-  row->setText(2, PriceQ(p.Model()));
-  QFont bold = fTree->font();
-  bold.setBold(true);
-  row->setFont(2, bold);
-  row->setText(3, PriceQ(ObjPVTypeName(p.ComponentType)));
-  row->setText(4, PriceQ(p.SellerName()));
-  row->setText(5, lines(PriceCellLines(p, false)));
-  row->setText(6, lines(PriceCellLines(p, true)));
-  row->setText(7, TDateValid(p.PriceDate) ? PriceQ(DateStr(p.PriceDate, "dd/mm/yyyy", ThreadGlobalVars().IsDateUS)) : QString());
-  row->setText(8, lines(p.Comments));
-  for (int c = 0; c < 9; ++c) row->setTextAlignment(c, Qt::AlignLeft | Qt::AlignTop);
-  row->setData(0, kPriceRowLinesRole, PriceRowLines(p));
-  if (added) fTree->addTopLevelItem(row);
-  if (sorting) fTree->setSortingEnabled(true);
-  return row;
-}
-
 void TEcoPriceListForm::UpdateDelete() {
-  bool any = false;
-  for (int i = 0; i < fTree->topLevelItemCount() && !any; ++i) any = fTree->topLevelItem(i)->checkState(0) == Qt::Checked;
-  if (QPushButton* d = ToolButton("DeleteBtn")) d->setEnabled(any);
+  if (QPushButton* d = ToolButton("DeleteBtn")) d->setEnabled(fRows->AnyChecked());
 }
 
 void TEcoPriceListForm::OnCheckAll(bool aChecked) {
-  {
-    const QSignalBlocker quiet(fTree);
-    for (int i = 0; i < fTree->topLevelItemCount(); ++i)
-      fTree->topLevelItem(i)->setCheckState(0, aChecked ? Qt::Checked : Qt::Unchecked);
-  }
+  fRows->SetAllChecked(aChecked);
   UpdateDelete();
 }
 
 void TEcoPriceListForm::OnDelete() {
-  std::vector<QTreeWidgetItem*> checked;
-  for (int i = 0; i < fTree->topLevelItemCount(); ++i)
-    if (fTree->topLevelItem(i)->checkState(0) == Qt::Checked) checked.push_back(fTree->topLevelItem(i));
+  std::vector<int> checked;
+  for (int r = 0; r < fRows->rowCount(); ++r)
+    if (fRows->IsChecked(r)) checked.push_back(r);
   if (checked.empty() || !UiMessages().Ask(this, UiText("PriceDeleteConfirm"), UiText("Delete", toCapital))) return;
-  for (QTreeWidgetItem* r : checked) {
-    if (const TSellerPrice* p = RowPrice(r)) fPrices.DeleteSellerPrice(*p);
-    delete r;
-  }
+  for (const int r : checked) fPrices.DeleteSellerPrice(*RowPrice(r));
+  fRows->RemoveRows(checked);
   UpdateDelete();
 }
 
@@ -801,21 +732,21 @@ void TEcoPriceListForm::OnAdd() {
   const int rc = RunComponentPrice ? RunComponentPrice(price) : TEcoComponentPriceForm::Run(this, fPrices, price);
   if (rc != mrOk) return;
   // A price the filters leave out is stored all the same; it shows once they let it through.
-  if (QTreeWidgetItem* row = AddPriceRow(price)) {
-    fTree->scrollToItem(row, QAbstractItemView::PositionAtCenter);
-    fTree->setCurrentItem(row);
+  if (const int row = fRows->SetPrice(price); row >= 0) {
+    fTree->scrollTo(fRows->index(row, 0), QAbstractItemView::PositionAtCenter);
+    fTree->setCurrentIndex(fRows->index(row, 0));
     fTree->setFocus();
   }
   UpdateDelete();
 }
 
-void TEcoPriceListForm::OnEdit(QTreeWidgetItem* aRow) {
-  const TSellerPrice* shown = RowPrice(aRow);
+void TEcoPriceListForm::OnEdit(const QModelIndex& aRow) {
+  const TSellerPrice* shown = RowPrice(aRow.isValid() ? aRow.row() : -1);
   if (shown == nullptr) return;
   TSellerPrice edited;
   edited.CopyInst(*shown);
   const int rc = RunComponentPrice ? RunComponentPrice(edited) : TEcoComponentPriceForm::Run(this, fPrices, edited);
-  if (rc == mrOk) AddPriceRow(edited, aRow);
+  if (rc == mrOk) fRows->SetPrice(edited, aRow.row());
 }
 
 void TEcoPriceListForm::OnImport() {

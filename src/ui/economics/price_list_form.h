@@ -30,8 +30,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 namespace tarvik {
 class TContact;
@@ -40,6 +40,7 @@ class TContact;
 namespace tarvik::ui {
 
 class TColumnListBox;
+class TPriceListModel;
 
 inline constexpr int kPriceListHelpTopic = 89;
 inline constexpr int kComponentPriceHelpTopic = 90;
@@ -132,12 +133,12 @@ class TEcoPriceListForm : public TFormAnc {
   static int Run(QWidget* aParent);
   void reject() override;
 
-  QTreeWidget* Tree() const { return fTree; }
+  QTreeView* Tree() const { return fTree; }
   QLineEdit* ModelFilter() const { return fModelFilter; }
   QComboBox* KindFilter() const { return fKindFilter; }
   QPushButton* ToolButton(const char* aName) const;
   // The price shown in a row (null for none).
-  const TSellerPrice* RowPrice(const QTreeWidgetItem* aRow) const;
+  const TSellerPrice* RowPrice(int aRow) const;
 
   // Tests replace the dialogs: the component price dialog, the save question (its result), the file chosen.
   std::function<int(TSellerPrice& bPrice)> RunComponentPrice;
@@ -146,7 +147,7 @@ class TEcoPriceListForm : public TFormAnc {
 
   void OnCheckAll(bool aChecked);
   void OnAdd();
-  void OnEdit(QTreeWidgetItem* aRow);
+  void OnEdit(const QModelIndex& aRow);
   void OnDelete();
   void OnImport();
   void OnExport();
@@ -158,8 +159,6 @@ class TEcoPriceListForm : public TFormAnc {
   int CanClose() override;
 
  private:
-  // A row for the price when the filters let it through (aRow: the row shown again); null otherwise.
-  QTreeWidgetItem* AddPriceRow(const TSellerPrice& aPrice, QTreeWidgetItem* aRow = nullptr);
   void UpdateDelete();
   bool Changed() const;
 
@@ -168,10 +167,10 @@ class TEcoPriceListForm : public TFormAnc {
   TPriceList fPriceListIN;
   QLineEdit* fModelFilter = nullptr;
   QComboBox* fKindFilter = nullptr;
-  QTreeWidget* fTree = nullptr;
+  QTreeView* fTree = nullptr;
+  // The rows, each with its own copy of its price: rows never point into the program's list.
+  TPriceListModel* fRows = nullptr;
   std::vector<QPushButton*> fTools;
-  // The rows' copies of their prices (a row holds its index); rows never point into the program's list.
-  std::vector<std::unique_ptr<TSellerPrice>> fRowPrices;
 };
 
 }  // namespace tarvik::ui

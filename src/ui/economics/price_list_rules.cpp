@@ -25,16 +25,24 @@ std::vector<TTier> Tiers(const TSellerPrice& p) {
           {p.Quantity3, p.Quantity3UnitPrice, tQuantityPriceType::quantity3Price}};
 }
 
-std::string JoinedComments(const TSellerPrice& p) {
-  std::string s;
-  for (const std::string& l : p.Comments) s += (s.empty() ? "" : "\n") + l;
-  return s;
-}
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 // In the user's collation order, case counting.
 int CompareTexts(const std::string& a, const std::string& b) { return Sign(std::strcoll(a.c_str(), b.c_str())); }
+
+// The form of a text whose byte order is the user's collation order (two such forms compare as the texts would
+// by strcoll).
+std::string CollationKey(const std::string& aText) {
+  std::string key(aText.size() + 1, '\0');
+  size_t n = std::strxfrm(key.data(), aText.c_str(), key.size());
+  if (n >= key.size()) {
+    key.assign(n + 1, '\0');
+    n = std::strxfrm(key.data(), aText.c_str(), key.size());
+  }
+  key.resize(n);
+  return key;
+}
 
 }  // namespace
 
@@ -48,8 +56,7 @@ std::vector<tObjPVType> PricedKinds() {
 }
 
 bool PriceModelMatches(std::string_view aFilter, std::string_view aModel) {
-  if (aFilter.size() < 3) return true;
-  return LowerCaseStr(aModel).find(LowerCaseStr(aFilter)) != std::string::npos;
+  return PriceFilteredModelMatches(PriceModelFilterText(aFilter), PriceModelFilterText(aModel));
 }
 
 std::vector<std::string> PriceCellLines(const TSellerPrice& aPrice, bool aEnergyCost) {
@@ -64,6 +71,15 @@ std::vector<std::string> PriceCellLines(const TSellerPrice& aPrice, bool aEnergy
   return lines;
 }
 
+std::string JoinedLines(const std::vector<std::string>& aLines) {
+  std::string s;
+  for (size_t i = 0; i < aLines.size(); ++i) {
+    if (i > 0) s += '\n';
+    s += aLines[i];
+  }
+  return s;
+}
+
 int PriceRowLines(const TSellerPrice& aPrice) {
   int n = 1;
   for (const TTier& t : Tiers(aPrice))
@@ -71,26 +87,39 @@ int PriceRowLines(const TSellerPrice& aPrice) {
   return std::max(n, static_cast<int>(aPrice.Comments.size()));
 }
 
-int ComparePrices(const TSellerPrice& a, const TSellerPrice& b, tPriceColumn aColumn) {
+TPriceSortKey PriceSortKey(const TSellerPrice& aPrice, tPriceColumn aColumn) {
+  TPriceSortKey k;
   switch (aColumn) {
-    case tPriceColumn::Check: return 0;
-    case tPriceColumn::Manufacturer: return CompareTexts(a.Manufacturer(), b.Manufacturer());
-    case tPriceColumn::Model: return CompareTexts(a.Model(), b.Model());
-    case tPriceColumn::Kind: return CompareTexts(ObjPVTypeName(a.ComponentType), ObjPVTypeName(b.ComponentType));
-    case tPriceColumn::Seller: return CompareTexts(a.SellerName(), b.SellerName());
-    case tPriceColumn::Remarks: return CompareTexts(JoinedComments(a), JoinedComments(b));
+    case tPriceColumn::Check: break;
+    case tPriceColumn::Manufacturer: k.Text = CollationKey(aPrice.Manufacturer()); break;
+    case tPriceColumn::Model: k.Text = CollationKey(aPrice.Model()); break;
+    case tPriceColumn::Kind: k.Text = CollationKey(ObjPVTypeName(aPrice.ComponentType)); break;
+    case tPriceColumn::Seller: k.Text = CollationKey(aPrice.SellerName()); break;
+    case tPriceColumn::Remarks: k.Text = CollationKey(JoinedLines(aPrice.Comments)); break;
     case tPriceColumn::Price:
-    case tPriceColumn::EnergyCost: {
-      const double d = a.UnitPrice - b.UnitPrice;
-      const double eps = 1e-12 * std::max({1.0, std::fabs(a.UnitPrice), std::fabs(b.UnitPrice)});
-      return std::fabs(d) <= eps ? 0 : d < 0 ? -1 : 1;
-    }
+    case tPriceColumn::EnergyCost: k.Number = aPrice.UnitPrice; break;
     case tPriceColumn::Date: {
-      if (!TDateValid(a.PriceDate) || !TDateValid(b.PriceDate)) return 0;
-      return Sign(CompareTDate(a.PriceDate, b.PriceDate, 3));
+      const TDate& d = aPrice.PriceDate;
+      k.Number = TDateValid(d) ? FullYear(d.Year) * 10000.0 + d.Month * 100.0 + d.Day : -1.0;
+      break;
     }
   }
-  return 0;
+  return k;
+}
+
+int ComparePriceSortKeys(const TPriceSortKey& a, const TPriceSortKey& b) {
+  if (const int c = a.Text.compare(b.Text); c != 0) return Sign(c);
+  return a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+}
+
+int ComparePrices(const TSellerPrice& a, const TSellerPrice& b, tPriceColumn aColumn) {
+  return ComparePriceSortKeys(PriceSortKey(a, aColumn), PriceSortKey(b, aColumn));
+}
+
+std::string PriceModelFilterText(std::string_view aText) { return LowerCaseStr(aText); }
+
+bool PriceFilteredModelMatches(std::string_view aLoweredFilter, std::string_view aLoweredModel) {
+  return aLoweredFilter.size() < 3 || aLoweredModel.find(aLoweredFilter) != std::string_view::npos;
 }
 
 int PriceModelColumn(const TListColBox& aColumns) {

@@ -24,16 +24,32 @@ bool PriceModelMatches(std::string_view aFilter, std::string_view aModel);
 // amount (TSellerPrice::EnergyCost), with no currency of its own.
 std::vector<std::string> PriceCellLines(const TSellerPrice& aPrice, bool aEnergyCost);
 
+// Lines as one text, each after the first on a line of its own.
+std::string JoinedLines(const std::vector<std::string>& aLines);
+
 // The lines a row needs: the price's lines, or its comment lines when there are more of them.
 int PriceRowLines(const TSellerPrice& aPrice);
 
 // The tree's columns.
 enum class tPriceColumn { Check, Manufacturer, Model, Kind, Seller, Price, EnergyCost, Date, Remarks };
 
-// How two prices compare in a column (< 0, 0, > 0): texts as the locale orders them, the prices and energy costs
-// by the price of one piece alone, dates by calendar day (a date that is no date makes the two equal), nothing in
-// the check column.
+// A price's place in a column's order, worked once so that a list of thousands sorts without reading its prices
+// again: texts as the locale orders them (their collation form), the prices and energy costs by the price of one
+// piece alone, dates by calendar day, nothing in the check column. A date that is no date comes before every date
+// (and equals another that is none): were it equal to every row, the order would depend on where the rows stood.
+struct TPriceSortKey {
+  std::string Text;
+  double Number = 0;
+};
+TPriceSortKey PriceSortKey(const TSellerPrice& aPrice, tPriceColumn aColumn);
+int ComparePriceSortKeys(const TPriceSortKey& a, const TPriceSortKey& b);
+// How two prices compare in a column (< 0, 0, > 0), by their keys.
 int ComparePrices(const TSellerPrice& a, const TSellerPrice& b, tPriceColumn aColumn);
+
+// The model as the model filter reads it (its letters without their case), and whether a model so read passes a
+// filter already so read.
+std::string PriceModelFilterText(std::string_view aText);
+bool PriceFilteredModelMatches(std::string_view aLoweredFilter, std::string_view aLoweredModel);
 
 // A component as the price dialog offers it: its element number in the kind's list (from 1), its maker, model and
 // file.

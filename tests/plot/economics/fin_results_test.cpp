@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/variant/carbon_balance_info.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -125,7 +127,8 @@ TEST(EcoCostTab, ItemsTotalsAndOperatingCosts) {
 
 class TCarbonInfoFake : public ICarbonBalanceVCalculInfo {
  public:
-  double YearlySystemProduction(tUnitIdent) const override { return 10000; }  // kWh
+  double YearlySystemProduction(tUnitIdent) const override { return Production; }
+  double Production = 10000;  // kWh
   double GetPNomPV() const override { return 8; }
   double GetPNomInvAC() const override { return 6; }
   int32_t GetNModules() const override { return 20; }
@@ -146,15 +149,36 @@ TEST(CarbonBalancePlot, CumulatedBalanceYearByYear) {
   b.Custom_LCE_System = 20e6;  // 20 tCO2
   b.SystemLifetime = 20;
   b.AnnualDegradation = 0;
+  const auto painted = [&b](TRecordingCanvas& bCanvas) {
+    auto plot = std::make_unique<TCarbonBalancePlot>(b);
+    plot->SetCanvas(&bCanvas, tPlotMode::pmBitMap);
+    plot->Paint();
+    return plot;
+  };
   TRecordingCanvas canvas(900, 600);
-  TCarbonBalancePlot p(b);
-  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
-  p.Paint();
+  const std::unique_ptr<TCarbonBalancePlot> plot = painted(canvas);
+  const TCarbonBalancePlot& p = *plot;
   ASSERT_EQ(p.NPlotVal[1], 21);
   // 5 t a year replaced: -20 t at the start, even after 4 years, 80 t after 20.
   EXPECT_NEAR(p.YPl[1][0], -20, 1e-4);
   EXPECT_NEAR(p.YPl[1][4], 0, 1e-4);
   EXPECT_NEAR(p.YPl[1][20], 80, 1e-4);
+  const auto green = [](const TRecordingCanvas& c) {
+    return std::count_if(c.Items.begin(), c.Items.end(), [](const TRecordedPrimitive& r) {
+      return r.Kind != TRecordedKind::rkText && (r.Pen.Color == 0x008000 || r.Brush.Color == 0x008000);
+    });
+  };
+  EXPECT_GT(green(canvas), 0);
+  EXPECT_EQ(canvas.FindText(T("NoData")), nullptr);
+
+  // Nothing produced and nothing emitted: the same balance every year, which the frame cannot scale. It says
+  // "no data", and nothing is drawn along zero beside it.
+  info.Production = 0;
+  b.Custom_LCE_System = 0;
+  TRecordingCanvas empty(900, 600);
+  EXPECT_TRUE(painted(empty)->LastFrameError.HasFatalError());
+  EXPECT_NE(empty.FindText(T("NoData")), nullptr);
+  EXPECT_EQ(green(empty), 0);
 }
 
 }  // namespace
