@@ -766,6 +766,43 @@ TEST_F(StandaloneFormTest, ATechnologyWithoutThePacksBatteryLeavesNoneChosen) {
   EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
+// A maker chosen lists that maker's batteries only and puts the first of them in the pack: the demo's own cell
+// (made by "Tarvik", a file beside the project, the pack's when the dialog opened) is not listed under "Generic",
+// where it could be the first row and stay the pack's. Under the lead-acid technology the dialog opens on,
+// "Generic" offers the sample database's OPzS cell and AGM block; under all technologies its LFP pack as well.
+TEST_F(StandaloneFormTest, AMakerChosenPutsItsFirstBatteryInThePack) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  QComboBox* makers = Get<QComboBox>("BatManufComboB");
+  QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+  TSysteme& sys = *Variant->Systeme;
+  const auto listsGenericOnly = [&](int aCount) {
+    EXPECT_EQ(batteries->count(), aCount);
+    for (int r = 0; r < batteries->count(); ++r)
+      EXPECT_FALSE(batteries->itemText(r).contains(QStringLiteral("Demo"))) << batteries->itemText(r).toStdString();
+    ASSERT_GE(batteries->currentIndex(), 0);
+    EXPECT_EQ(sys.NomFBattery.rfind("Generic_", 0), 0u) << sys.NomFBattery;
+    const auto* pack = dynamic_cast<const TBattery*>(sys.Batterie.get());
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->Commercial->Manufacturer, "Generic");
+    EXPECT_TRUE(batteries->currentText().contains(QString::fromStdString(pack->Commercial->Model)))
+        << batteries->currentText().toStdString() << " / " << pack->Commercial->Model;
+  };
+  ASSERT_EQ(techno->currentData().toInt(), static_cast<int>(baLeadAcid));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(listsGenericOnly(2));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
+  for (const char* before : {"Universal", "Sample Storage"}) {
+    SCOPED_TRACE(before);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QString::fromLatin1(before)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QStringLiteral("Generic")));
+    ASSERT_NO_FATAL_FAILURE(listsGenericOnly(3));
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+}
+
 // The pre-sizing's suggestion, given in Wp, is put in the planned power of the only sub-array, which is shown and
 // read in Wp from then on: 1500 typed there is 1.5 kWp.
 TEST_F(StandaloneFormTest, ThePlannedPowerTakesTheSuggestionInWattsPeak) {
