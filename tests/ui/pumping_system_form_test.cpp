@@ -830,5 +830,32 @@ TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// Direct coupling needs the pump's current-voltage curves, which the demo's pump (given by head and power curves
+// only) has not: the mode typed is refused, said as an error that names what the pump lacks (not as a finding that
+// all is well), and the sub-array keeps the mode it works in.
+TEST_F(PumpingFormTest, DirectCouplingOfAPumpWithoutCurrentVoltageCurvesIsRefusedAsAnError) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  QComboBox* modes = f.ControlModeCombo();
+  const int direct = modes->findData(static_cast<int>(rpDirectCpl));
+  ASSERT_GE(direct, 0);
+  ASSERT_TRUE(modes->itemText(direct).startsWith(QLatin1Char('D'))) << modes->itemText(direct).toStdString();
+  tarvik_testing::TMessageHook hook;
+  modes->setFocus();
+  // The first letter of its name typed: the first mode named so after the current one, round the list.
+  QTest::keyClick(modes, Qt::Key_D);
+  ASSERT_EQ(hook.Messages().size(), 1u) << hook.Texts();
+  const QString told = hook.Messages()[0].Text;
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
+  EXPECT_TRUE(told.contains(QStringLiteral("Direct coupling")) && told.contains(QStringLiteral("I-V")) &&
+              told.contains(QStringLiteral("not defined")))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("well defined"))) << told.toStdString();
+  EXPECT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  EXPECT_EQ(modes->currentData().toInt(), static_cast<int>(rpMPPT_DCConv));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 }  // namespace
 }  // namespace tarvik::ui
