@@ -3,7 +3,6 @@
 // follows the pumps, Cancel after many edits gives the variant back byte for byte, and the command
 // line proposes the dialog's counts without touching the file.
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -348,26 +347,6 @@ TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAM
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
-// What `tarvik-cli COMMAND PROJECT` prints (its messages with aMessages).
-QString CliOf(const char* aCommand, const QString& aProject, bool aMessages) {
-  const std::string cmd = std::string("'" TARVIK_CLI_EXE "' ") + aCommand + " '" + aProject.toStdString() + "' " +
-                          (aMessages ? "2>&1" : "2>/dev/null");
-  FILE* out = ::popen(cmd.c_str(), "r");
-  if (out == nullptr) return {};
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
-  return QString::fromStdString(text);
-}
-double CliYearly(const QString& aText, const char* aName) {
-  const QStringList lines = aText.split(QLatin1Char('\n'));
-  for (int i = 0; i + 1 < lines.size(); ++i)
-    if (const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QLatin1String(aName))); col >= 0)
-      return lines[i + 1].split(QLatin1Char(';')).value(col).toDouble();
-  return -1;
-}
-
 // No battery mode is offered for the demo's DC pump, and the battery page stays hidden, also for a variant stored
 // with its pumps on a buffer battery (the database's 2 V 500 Ah OPzS cell). That one's buffer is still proposed for
 // the pumps at opening: the demo pump draws 919.6 W at 48 V at its nominal head, 19.16 A; 48 V / 2 V = 24 in
@@ -435,15 +414,16 @@ TEST_F(PumpingFormTest, NoBatteryModeIsOfferedAndTheBatteryPageStaysHidden) {
   EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
   ASSERT_TRUE(Window->SaveProject());
   const QString prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  const std::string sizing = CliOf("sizing", prj, false).toStdString();
+  const std::string sizing = tarvik_testing::RunCli({QStringLiteral("sizing"), prj}).Text;
   const QStringList rows = QString::fromStdString(sizing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(rows.size(), 2) << sizing;
   const QStringList fields = rows[1].split(QLatin1Char(';'));
   ASSERT_EQ(fields.size(), 10) << sizing;
   EXPECT_EQ(fields[6].toInt(), 24);
   EXPECT_EQ(fields[7].toInt(), 1);
-  const QString text = CliOf("simulate", prj, true);
-  EXPECT_LT(CliYearly(text, "WPumped"), 0) << text.toStdString();
+  const QString text = QString::fromStdString(tarvik_testing::RunCli({QStringLiteral("simulate"), prj}, true).Text);
+  const std::optional<QString> pumped = tarvik_testing::CliColumnValue(text.toStdString(), QStringLiteral("WPumped"));
+  EXPECT_LT(pumped ? pumped->toDouble() : -1, 0) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated")) && text.contains(QStringLiteral("I-V curve")))
       << text.toStdString();
 }
@@ -715,13 +695,9 @@ TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsCounts) {
     return all.str();
   };
   const std::string before = content(vc0);
-  const std::string cmd = "'" TARVIK_CLI_EXE "' sizing '" + prj + "' 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
+  const tarvik_testing::TCliRun run = tarvik_testing::RunCli({QStringLiteral("sizing"), QString::fromStdString(prj)});
+  ASSERT_NE(run.ExitCode, -1);
+  const std::string& text = run.Text;
   EXPECT_EQ(content(vc0), before);
   const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2) << text;

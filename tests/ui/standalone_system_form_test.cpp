@@ -3,7 +3,6 @@
 // 12 V, 300 W: 48 V), the counts sized by the shared sizing, Cancel after many edits (a component dialog closed
 // by OK among them) giving the variant back byte for byte, OK flagging the variant edited only on a change; the
 // monthly battery temperatures keep the system's other flags.
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -253,13 +252,9 @@ TEST_F(StandaloneFormTest, TheCommandLineProposesTheDialogsCounts) {
     return all.str();
   };
   const std::string before = content(vc0);
-  const std::string cmd = "'" TARVIK_CLI_EXE "' sizing '" + prj + "' 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
+  const tarvik_testing::TCliRun run = tarvik_testing::RunCli({QStringLiteral("sizing"), QString::fromStdString(prj)});
+  ASSERT_NE(run.ExitCode, -1);
+  const std::string& text = run.Text;
   EXPECT_EQ(content(vc0), before);
   // subarray;series;strings;inverters (controllers);pnom;area;batt_series;batt_parallel;pumps...
   const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
