@@ -367,16 +367,7 @@ TEST_F(GridStorageFormTest, AMakerChosenPutsItsFirstBatteryInTheSystem) {
     SCOPED_TRACE(before);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryManufCombo(), QString::fromLatin1(before)));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryManufCombo(), QStringLiteral("Generic")));
-    QStringList rows;
-    for (int r = 0; r < combo->count(); ++r) rows << combo->itemText(r);
-    EXPECT_EQ(combo->count(), 3) << rows.join(QLatin1Char('|')).toStdString();
-    ASSERT_GE(combo->currentIndex(), 0);
-    EXPECT_EQ(sys.NomFBattery.rfind("Generic_", 0), 0u) << sys.NomFBattery;
-    const auto* pack = dynamic_cast<const TBattery*>(sys.Batterie.get());
-    ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->Commercial->Manufacturer, "Generic");
-    EXPECT_TRUE(combo->currentText().contains(QString::fromStdString(pack->Commercial->Model)))
-        << combo->currentText().toStdString() << " / " << pack->Commercial->Model;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheMakersBatteryChosen(*combo, sys, "Generic", 3));
   }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }

@@ -772,27 +772,15 @@ TEST_F(StandaloneFormTest, AMakerChosenPutsItsFirstBatteryInThePack) {
   QComboBox* makers = Get<QComboBox>("BatManufComboB");
   QComboBox* batteries = Get<QComboBox>("BatterieComboB");
   TSysteme& sys = *Variant->Systeme;
-  const auto listsGenericOnly = [&](int aCount) {
-    EXPECT_EQ(batteries->count(), aCount);
-    for (int r = 0; r < batteries->count(); ++r)
-      EXPECT_FALSE(batteries->itemText(r).contains(QStringLiteral("Demo"))) << batteries->itemText(r).toStdString();
-    ASSERT_GE(batteries->currentIndex(), 0);
-    EXPECT_EQ(sys.NomFBattery.rfind("Generic_", 0), 0u) << sys.NomFBattery;
-    const auto* pack = dynamic_cast<const TBattery*>(sys.Batterie.get());
-    ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->Commercial->Manufacturer, "Generic");
-    EXPECT_TRUE(batteries->currentText().contains(QString::fromStdString(pack->Commercial->Model)))
-        << batteries->currentText().toStdString() << " / " << pack->Commercial->Model;
-  };
   ASSERT_EQ(techno->currentData().toInt(), static_cast<int>(baLeadAcid));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QStringLiteral("Generic")));
-  ASSERT_NO_FATAL_FAILURE(listsGenericOnly(2));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheMakersBatteryChosen(*batteries, sys, "Generic", 2));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
   for (const char* before : {"Universal", "Sample Storage"}) {
     SCOPED_TRACE(before);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QString::fromLatin1(before)));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QStringLiteral("Generic")));
-    ASSERT_NO_FATAL_FAILURE(listsGenericOnly(3));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheMakersBatteryChosen(*batteries, sys, "Generic", 3));
   }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
