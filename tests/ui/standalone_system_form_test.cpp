@@ -336,6 +336,30 @@ TEST_F(StandaloneFormTest, TheUniversalControllerIsTheDatabasesAndIsReadBackWith
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// Each universal controller, chosen by its mode and saved with the project, passes the checks of a run: the command
+// line simulates the variant and gives its yearly energy to the user.
+TEST_F(StandaloneFormTest, EachUniversalControllerSavedIsSimulated) {
+  for (const char* mode : {"MPPTOperRadioB", "DCDCOperRadioB", "FixedVoltageRadioB"}) {
+    SCOPED_TRACE(mode);
+    TSystemeBattForm& f = Shown();
+    if (!Get<QCheckBox>("DefaultRegCheckB")->isChecked()) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>(mode)));
+    ASSERT_TRUE(f.SubArray().Controller != nullptr && f.SubArray().Controller->IsUniversal());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+    ASSERT_EQ(Form->result(), mrOk);
+    Form.reset();
+    ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+    const tarvik_testing::TCliRun run = tarvik_testing::RunCli(
+        {QStringLiteral("simulate"), QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))}, true);
+    EXPECT_EQ(run.ExitCode, 0) << run.Text;
+    const std::optional<QString> used = tarvik_testing::CliColumnValue(run.Text, QStringLiteral("E_User"));
+    ASSERT_TRUE(used.has_value()) << run.Text;
+    EXPECT_GT(used->toDouble(), 0) << run.Text;
+  }
+}
+
 TEST_F(StandaloneFormTest, AUniversalControllerOpenedAsTheChosenOneBecomesAnOrdinaryOne) {
   TSystemeBattForm& f = Shown();
   int opened = 0;

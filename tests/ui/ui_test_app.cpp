@@ -100,7 +100,7 @@ std::optional<QString> CliColumnValue(const std::string& aText, const QString& a
 std::optional<QString> CliItemValue(const std::string& aText, const QString& aName) {
   for (const QString& line : QString::fromStdString(aText).split(QLatin1Char('\n')))
     if (const QStringList f = line.split(QLatin1Char(';')); f.size() >= 2 && f[0] == aName) return f[1];
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tarvik_testing
