@@ -360,6 +360,35 @@ TEST_F(StandaloneFormTest, EachUniversalControllerSavedIsSimulated) {
   }
 }
 
+// The universal NiCd battery, given a voltage and a capacity, with the universal MPPT controller, saved with the
+// project: the command line simulates the variant.
+TEST_F(StandaloneFormTest, TheUniversalBatterySavedIsSimulated) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("BatManufComboB"), QStringLiteral("Universal")));
+  ASSERT_TRUE(Get<QGroupBox>("UniversalBatteryBox")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattVoltageEdit"), QStringLiteral("24")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattCapacityEdit"), QStringLiteral("400")));
+  f.Pages()->setCurrentIndex(spSubArray);
+  if (!Get<QCheckBox>("DefaultRegCheckB")->isChecked()) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Form->result(), mrOk);
+  Form.reset();
+  ASSERT_NE(Variant->Systeme->NomFBattery.find("Universal_NiCd"), std::string::npos) << Variant->Systeme->NomFBattery;
+  ASSERT_TRUE(Window->SaveProject());
+  const tarvik_testing::TCliRun run = tarvik_testing::RunCli(
+      {QStringLiteral("simulate"), QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))}, true);
+  EXPECT_EQ(run.ExitCode, 0) << run.Text;
+  const std::optional<QString> used = tarvik_testing::CliColumnValue(run.Text, QStringLiteral("E_User"));
+  ASSERT_TRUE(used.has_value()) << run.Text;
+  EXPECT_GT(used->toDouble(), 0) << run.Text;
+}
+
 TEST_F(StandaloneFormTest, AUniversalControllerOpenedAsTheChosenOneBecomesAnOrdinaryOne) {
   TSystemeBattForm& f = Shown();
   int opened = 0;
