@@ -293,6 +293,26 @@ TEST_F(PumpingFormTest, TheUniversalControllerOfAModeIsTheDatabasesAndOpensAgain
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The universal controller of the fixed-voltage converter mode, saved with the project, passes the checks of a
+// run: the command line simulates the variant and pumps water over the year.
+TEST_F(PumpingFormTest, TheUniversalControllerSavedIsSimulated) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QComboBox* modes = f.ControlModeCombo();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  ASSERT_EQ(Variant->GetMainArray()->SubArrayEff()->NomFController, "Universal_PmpController_DC_DCConv.RLP");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Form->result(), mrOk);
+  Form.reset();
+  ASSERT_TRUE(Window->SaveProject());
+  const tarvik_testing::TCliRun run = tarvik_testing::RunCli(
+      {QStringLiteral("simulate"), QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"))}, true);
+  EXPECT_EQ(run.ExitCode, 0) << run.Text;
+  const std::optional<QString> pumped = tarvik_testing::CliColumnValue(run.Text, QStringLiteral("WPumped"));
+  ASSERT_TRUE(pumped.has_value()) << run.Text;
+  EXPECT_GT(pumped->toDouble(), 0) << run.Text;
+}
+
 TEST_F(PumpingFormTest, AModeNoControllerOfTheDatabaseSuitsLeavesABlankControllerAndSaysSo) {
   // A database whose only fixed-voltage converter, the universal one, is withdrawn.
   auto* list = dynamic_cast<TListeComposants*>(CreateDatabaseListOfType(nullptr, pvRegulPumping, true, false));
