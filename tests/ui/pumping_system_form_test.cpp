@@ -305,12 +305,8 @@ TEST_F(PumpingFormTest, TheUniversalControllerSavedIsSimulated) {
   ASSERT_EQ(Form->result(), mrOk);
   Form.reset();
   ASSERT_TRUE(Window->SaveProject());
-  const tarvik_testing::TCliRun run = tarvik_testing::RunCli(
-      {QStringLiteral("simulate"), QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"))}, true);
-  EXPECT_EQ(run.ExitCode, 0) << run.Text;
-  const std::optional<QString> pumped = tarvik_testing::CliColumnValue(run.Text, QStringLiteral("WPumped"));
-  ASSERT_TRUE(pumped.has_value()) << run.Text;
-  EXPECT_GT(pumped->toDouble(), 0) << run.Text;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheCommandLineSimulates(
+      QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ")), QStringLiteral("WPumped")));
 }
 
 TEST_F(PumpingFormTest, AModeNoControllerOfTheDatabaseSuitsLeavesABlankControllerAndSaysSo) {

@@ -99,6 +99,23 @@ class StandaloneFormTest : public tarvik_testing::SystemDialogTest {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, lfp));
   }
 
+  // The universal controller ticked, in the mode of the radio button aMode.
+  void UseTheUniversalController(const char* aMode) {
+    if (!Get<QCheckBox>("DefaultRegCheckB")->isChecked()) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>(aMode)));
+  }
+  // The dialog closed by OK and the project saved: the command line simulates it, energy goes to the user.
+  void SavedAndSimulated() {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+    ASSERT_EQ(Form->result(), mrOk);
+    Form.reset();
+    ASSERT_TRUE(Window->SaveProject());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheCommandLineSimulates(
+        QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ")), QStringLiteral("E_User")));
+  }
+
   std::unique_ptr<TSystemeBattForm> Form;
 };
 
@@ -342,21 +359,9 @@ TEST_F(StandaloneFormTest, EachUniversalControllerSavedIsSimulated) {
   for (const char* mode : {"MPPTOperRadioB", "DCDCOperRadioB", "FixedVoltageRadioB"}) {
     SCOPED_TRACE(mode);
     TSystemeBattForm& f = Shown();
-    if (!Get<QCheckBox>("DefaultRegCheckB")->isChecked()) {
-      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
-    }
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>(mode)));
+    ASSERT_NO_FATAL_FAILURE(UseTheUniversalController(mode));
     ASSERT_TRUE(f.SubArray().Controller != nullptr && f.SubArray().Controller->IsUniversal());
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
-    ASSERT_EQ(Form->result(), mrOk);
-    Form.reset();
-    ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
-    const tarvik_testing::TCliRun run = tarvik_testing::RunCli(
-        {QStringLiteral("simulate"), QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))}, true);
-    EXPECT_EQ(run.ExitCode, 0) << run.Text;
-    const std::optional<QString> used = tarvik_testing::CliColumnValue(run.Text, QStringLiteral("E_User"));
-    ASSERT_TRUE(used.has_value()) << run.Text;
-    EXPECT_GT(used->toDouble(), 0) << run.Text;
+    ASSERT_NO_FATAL_FAILURE(SavedAndSimulated());
   }
 }
 
@@ -372,21 +377,9 @@ TEST_F(StandaloneFormTest, TheUniversalBatterySavedIsSimulated) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattVoltageEdit"), QStringLiteral("24")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattCapacityEdit"), QStringLiteral("400")));
   f.Pages()->setCurrentIndex(spSubArray);
-  if (!Get<QCheckBox>("DefaultRegCheckB")->isChecked()) {
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
-  }
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("MPPTOperRadioB")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
-  ASSERT_EQ(Form->result(), mrOk);
-  Form.reset();
+  ASSERT_NO_FATAL_FAILURE(UseTheUniversalController("MPPTOperRadioB"));
   ASSERT_NE(Variant->Systeme->NomFBattery.find("Universal_NiCd"), std::string::npos) << Variant->Systeme->NomFBattery;
-  ASSERT_TRUE(Window->SaveProject());
-  const tarvik_testing::TCliRun run = tarvik_testing::RunCli(
-      {QStringLiteral("simulate"), QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))}, true);
-  EXPECT_EQ(run.ExitCode, 0) << run.Text;
-  const std::optional<QString> used = tarvik_testing::CliColumnValue(run.Text, QStringLiteral("E_User"));
-  ASSERT_TRUE(used.has_value()) << run.Text;
-  EXPECT_GT(used->toDouble(), 0) << run.Text;
+  ASSERT_NO_FATAL_FAILURE(SavedAndSimulated());
 }
 
 TEST_F(StandaloneFormTest, AUniversalControllerOpenedAsTheChosenOneBecomesAnOrdinaryOne) {

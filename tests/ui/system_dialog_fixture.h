@@ -95,6 +95,16 @@ class SystemDialogTest : public ::testing::Test {
   std::unique_ptr<TKeptChoices> fKept;
 };
 
+// The saved project aProject passes the checks of a run: the command line simulates it, and the yearly value
+// aColumn it prints (the energy used, the water pumped) is above 0.
+inline void ExpectTheCommandLineSimulates(const QString& aProject, const QString& aColumn) {
+  const TCliRun run = RunCli({QStringLiteral("simulate"), aProject}, true);
+  EXPECT_EQ(run.ExitCode, 0) << run.Text;
+  const std::optional<QString> value = CliColumnValue(run.Text, aColumn);
+  ASSERT_TRUE(value.has_value()) << run.Text;
+  EXPECT_GT(value->toDouble(), 0) << run.Text;
+}
+
 // After a maker chosen in a system dialog's battery list: the battery combo lists aRows batteries, none of the
 // demo's own ("Demo" in their model), and its current row is the system's battery, one of aMaker's with a file
 // named after it (the sample database's "Generic_...").
