@@ -48,6 +48,13 @@ TConverter* ConverterOfOwner(TObjPV& owner) {
   return ConverterOfOptimizer(owner);
 }
 
+// A universal controller's converter takes its voltages from the system it is put in: alone (a database line, a
+// file not yet in a sub-array) it has none of its own to be judged on. A pump controller is a stand-alone one.
+bool IsUniversalControllerOwner(const TObjPV& owner) {
+  const auto* c = dynamic_cast<const TSAController*>(&owner);
+  return c != nullptr && c->IsUniversal();
+}
+
 }  // namespace
 
 void RegisterComponentClasses() {
@@ -69,6 +76,7 @@ void RegisterComponentClasses() {
     TConverterParentHooks hooks;
     hooks.OptimizerType = &OptimizerTypeOf;
     hooks.IsSolarEdge = &IsSolarEdgeInverter;
+    hooks.IsUniversalController = &IsUniversalControllerOwner;
     hooks.ConverterOf = &ConverterOfOwner;
     InstallConverterParentHooks(hooks);
   });

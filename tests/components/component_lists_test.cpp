@@ -14,6 +14,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "components/component_registry.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
@@ -163,12 +164,17 @@ TEST(DatabaseLineFileName, TheComponentOfALineCarriesItsKindsExtensionOnce) {
 
 
 // Every component the sample battery, controller and pump databases offer reads from its line whole and passes the
-// check the run makes of it in a system: a user who chooses one from the lists can simulate with it.
+// check the run makes of it in a system: a user who chooses one from the lists can simulate with it. The universal
+// battery and controllers as well: alone, a universal controller's converter has no voltages of its own to be
+// judged on (the system gives them), and the universal NiCd cell's capacity follows its Peukert coefficient.
 TEST_F(ModuleListTest, TheSampleStorageAndPumpLinesPassTheChecksOfARun) {
   const struct {
     tObjPVType Kind;
     const char* Database;
-  } kinds[] = {{pvBattery, "BatteriesDB.csv"}, {pvRegulator, "ControllersDB.csv"}, {pvPump, "PumpsDB.csv"}};
+  } kinds[] = {{pvBattery, "BatteriesDB.csv"},
+               {pvRegulator, "ControllersDB.csv"},
+               {pvRegulPumping, "PumpControllersDB.csv"},
+               {pvPump, "PumpsDB.csv"}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.Database);
     fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / k.Database, dir_ / "DataRO" / k.Database);
@@ -183,15 +189,13 @@ TEST_F(ModuleListTest, TheSampleStorageAndPumpLinesPassTheChecksOfARun) {
       std::unique_ptr<TObjPV> obj;
       ASSERT_FALSE(CreateObjPVOfType(k.Kind, obj).HasFatalError());
       const tErrorRec read = obj->GetFromString(l->ObjectStr(i));
-      // The universal battery and controllers take their values from the system they are put in: a line alone
-      // is not theirs to judge.
-      const auto* b0 = dynamic_cast<const TBattery*>(obj.get());
-      const auto* c0 = dynamic_cast<const TSAController*>(obj.get());
-      if ((b0 != nullptr && b0->IsUniversal()) || (c0 != nullptr && c0->IsUniversal())) continue;
       EXPECT_FALSE(read.HasErrorOrWarning()) << l->NomFich(i) << ": " << ErrorCodeName(read.ErrCode, true) << " " << read.EMessage;
       tErrorRec check;
       if (auto* b = dynamic_cast<TBattery*>(obj.get())) check = b->VerifBattery({}, ecNone);
-      if (auto* c = dynamic_cast<TSAController*>(obj.get())) check = c->VerifController({}, ecNone, nullptr, false, 0, 0, 0, 0, 0);
+      if (auto* c = dynamic_cast<TPmpController*>(obj.get()))
+        check = c->VerifPumpController({}, ecNone, nullptr);
+      else if (auto* c = dynamic_cast<TSAController*>(obj.get()))
+        check = c->VerifController({}, ecNone, nullptr, false, 0, 0, 0, 0, 0);
       if (auto* p = dynamic_cast<TPump*>(obj.get())) {
         check = p->VerifPump(0, ecNone);
         EXPECT_TRUE(p->isModelValid() && p->PumpModel != pmdNone) << l->NomFich(i);

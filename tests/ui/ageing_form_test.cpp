@@ -4,7 +4,6 @@
 // Cancel that leaves the variant as it was and OK that keeps the study.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -117,14 +116,10 @@ TEST(AgingRules, YearsOfOperationAndReadiness) {
 
 // The yearly E_Grid of `tarvik-cli ageing` on the project.
 std::vector<double> CliAgeingEGrid(const std::string& aPrj, int aYears) {
-  const std::string cmd = "'" TARVIK_CLI_EXE "' ageing '" + aPrj + "' --years " + std::to_string(aYears) + " --gap 1 2>/dev/null";
+  const std::string text = tarvik_testing::RunCli({QStringLiteral("ageing"), QString::fromStdString(aPrj), QStringLiteral("--years"),
+                                                  QString::number(aYears), QStringLiteral("--gap"), QStringLiteral("1")})
+                               .Text;
   std::vector<double> values;
-  FILE* out = ::popen(cmd.c_str(), "r");
-  if (out == nullptr) return values;
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
   std::istringstream in(text);
   std::string line;
   std::getline(in, line);  // the titles

@@ -374,18 +374,9 @@ double LabelNumber(const QLabel* aLabel) {
 
 // The value `tarvik-cli economics` prints for aItem on the project aPrj.
 double CliEconomicsValue(const std::string& aPrj, const std::string& aItem) {
-  const std::string cmd = "'" TARVIK_CLI_EXE "' economics '" + aPrj + "' 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  if (out == nullptr) return NAN;
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
-  for (const QString& line : QString::fromStdString(text).split(QLatin1Char('\n'))) {
-    const QStringList f = line.split(QLatin1Char(';'));
-    if (f.size() >= 2 && f[0] == QString::fromStdString(aItem)) return f[1].toDouble();
-  }
-  return NAN;
+  const std::optional<QString> value = tarvik_testing::CliItemValue(
+      tarvik_testing::RunCli({QStringLiteral("economics"), QString::fromStdString(aPrj)}).Text, QString::fromStdString(aItem));
+  return value ? value->toDouble() : NAN;
 }
 
 class EcoEvaluationFormTest : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
+#include "base/objects/commercial.h"
 #include "components/storage/battery.h"
 #include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
@@ -348,6 +349,27 @@ TEST_F(GridStorageFormTest, TheBatteryIsChosenInThePagesListAndThePackFollowsIts
   EXPECT_NE(Variant->Systeme->NBattSerie, 3);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
+// A maker chosen lists that maker's batteries only and puts the first of them in the system: the demo's own LFP
+// pack (made by "Tarvik", the system's when the dialog opened) is not listed under "Generic". The database's
+// "Generic" maker offers its OPzS cell, its AGM block and its LFP pack (the sample lines), whichever maker came
+// before.
+TEST_F(GridStorageFormTest, AMakerChosenPutsItsFirstBatteryInTheSystem) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryTechnoCombo(), 0));
+  QComboBox* combo = f.BatteryCombo();
+  TSysteme& sys = *Variant->Systeme;
+  for (const char* before : {"Tarvik", "Universal", "Sample Storage"}) {
+    SCOPED_TRACE(before);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryManufCombo(), QString::fromLatin1(before)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryManufCombo(), QStringLiteral("Generic")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheMakersBatteryChosen(*combo, sys, "Generic", 3));
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 // The pack page tells what the pack is and what it stands for beside the demo's 6 kWp array (15 modules of

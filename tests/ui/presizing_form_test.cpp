@@ -152,8 +152,10 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   EXPECT_FALSE(resultsBeforeSystem);
   EXPECT_TRUE(siteGreen);
   EXPECT_TRUE(systemGreen);
-  const auto cli = tarvik_testing::PresizeCliSizes("grid", "--site '" + siteFile.string() +
-                            "' --tilt 30 --azimuth 10 --pnom 5 --technology mono --mounting ground --ventilation free");
+  const auto cli = tarvik_testing::PresizeCliSizes(
+      "grid", QStringList{QStringLiteral("--site"), QString::fromStdString(siteFile.string())} +
+                  QStringLiteral("--tilt 30 --azimuth 10 --pnom 5 --technology mono --mounting ground --ventilation free")
+                      .split(QLatin1Char(' ')));
   ASSERT_FALSE(cli.empty());
   EXPECT_EQ(area, cli.at("area"));
   EXPECT_EQ(pnom, cli.at("pnom"));
@@ -189,7 +191,10 @@ class PresizingGridResultTest : public ::testing::Test {
   }
   std::map<std::string, std::string> Cli(const std::string& aSize) const {
     return tarvik_testing::PresizeCliSizes(
-        "grid", "--site '" + Site.string() + "' --tilt 30 --azimuth 10 " + aSize + " --technology mono --mounting ground --ventilation free");
+        "grid", QStringList{QStringLiteral("--site"), QString::fromStdString(Site.string())} +
+                    QString::fromStdString("--tilt 30 --azimuth 10 " + aSize +
+                                           " --technology mono --mounting ground --ventilation free")
+                        .split(QLatin1Char(' '), Qt::SkipEmptyParts));
   }
   QLineEdit* Edit(const char* aName) const { return Dlg->Named<QLineEdit>(QLatin1String(aName)); }
   std::string Shown(const char* aName) const { return Dlg->Value(aName)->text().toStdString(); }

@@ -200,8 +200,11 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   const std::string folder = tarvik_testing::UiTestFolder(QStringLiteral("presizing_standalone_needs")).toStdString();
   ASSERT_FALSE(needs.WriteObj("Household.LOD", folder).HasFatalError());
   const auto cli = tarvik_testing::PresizeCliSizes(
-      "standalone", "--site '" + demoSite.File().string() + "' --tilt 45 --azimuth -10 --needs '" + folder +
-                        "/Household.LOD' --autonomy 6 --plol 2 --seed 17");
+      "standalone", QStringList{QStringLiteral("--site"), QString::fromStdString(demoSite.File().string()),
+                                QStringLiteral("--tilt"), QStringLiteral("45"), QStringLiteral("--azimuth"),
+                                QStringLiteral("-10"), QStringLiteral("--needs"),
+                                QString::fromStdString(folder + "/Household.LOD")} +
+                        QStringLiteral("--autonomy 6 --plol 2 --seed 17").split(QLatin1Char(' ')));
   ASSERT_FALSE(cli.empty());
   EXPECT_EQ(pnom, cli.at("pnom"));
   EXPECT_EQ(capacity, cli.at("battery_capacity"));
@@ -269,8 +272,9 @@ TEST(PresizingPumping, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   EXPECT_EQ(tankAtOpen, "60.0");
   EXPECT_EQ(tank, "36.0");
   const auto cli = tarvik_testing::PresizeCliSizes(
-      "pumping", "--site '" + demoSite.File().string() +
-                     "' --tilt 20 --azimuth 0 --water 12 --head 25 --tank 36 --converter mppt --seed 5");
+      "pumping", QStringList{QStringLiteral("--site"), QString::fromStdString(demoSite.File().string())} +
+                     QStringLiteral("--tilt 20 --azimuth 0 --water 12 --head 25 --tank 36 --converter mppt --seed 5")
+                         .split(QLatin1Char(' ')));
   ASSERT_FALSE(cli.empty());
   EXPECT_EQ(pnom, cli.at("pnom"));
   EXPECT_EQ(pump, cli.at("pump_power"));

@@ -1,7 +1,6 @@
 #pragma once
 // What the pre-sizing wizard's user tests share: the command line's size lines for the same inputs, a step run once
 // the next modal window is active, and the demo's site among the workspace's sites while a test runs.
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,18 +13,14 @@
 #include <QTimer>
 
 #include "base/objects/obj_pv_types.h"
+#include "ui_test_app.h"
 
 namespace tarvik_testing {
 
-// `tarvik-cli presize aKind aArgs`: its size lines (name -> value text); empty when it printed none.
-inline std::map<std::string, std::string> PresizeCliSizes(const std::string& aKind, const std::string& aArgs) {
-  const std::string cmd = "'" TARVIK_CLI_EXE "' presize " + aKind + " " + aArgs + " 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  std::string text;
-  if (out == nullptr) return {};
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
+// `tarvik-cli presize aKind aArgs` (each item one argument): its size lines (name -> value text); empty when it
+// printed none.
+inline std::map<std::string, std::string> PresizeCliSizes(const std::string& aKind, const QStringList& aArgs) {
+  const std::string text = RunCli(QStringList{QStringLiteral("presize"), QString::fromStdString(aKind)} + aArgs).Text;
   std::map<std::string, std::string> sizes;
   const size_t start = text.find("size;value;unit\n");
   if (start == std::string::npos) return {};

@@ -65,21 +65,11 @@ namespace fs = std::filesystem;
 
 // The yearly value aName that `tarvik-cli simulate` prints for the demo project (its header line, then its values).
 std::string CliYearlyValue(const std::string& aName) {
-  const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" +
-                          (fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string() +
-                          "' 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  if (out == nullptr) return {};
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
-  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-  for (int i = 0; i + 1 < lines.size(); ++i) {
-    const int col = lines[i].split(QLatin1Char(';')).indexOf(QString::fromStdString(aName));
-    if (col >= 0) return lines[i + 1].split(QLatin1Char(';')).value(col).toStdString();
-  }
-  return {};
+  const QString demo = QString::fromStdString(
+      (fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string());
+  const std::optional<QString> value = tarvik_testing::CliColumnValue(
+      tarvik_testing::RunCli({QStringLiteral("simulate"), demo}).Text, QString::fromStdString(aName));
+  return value ? value->toStdString() : std::string();
 }
 
 // The share of a picture's pixels that are not white.
@@ -238,13 +228,11 @@ TEST_F(DashboardTest, TheLossTableShowsTheCommandLinesTreeAndTheRearSideOnTheMod
   QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
   ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
   const std::vector<std::vector<std::string>>& table = Window->Session().LossTree();
-  const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + prj + "' --variant 2 --losses 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
+  const tarvik_testing::TCliRun run = tarvik_testing::RunCli(
+      {QStringLiteral("simulate"), QString::fromStdString(prj), QStringLiteral("--variant"), QStringLiteral("2"),
+       QStringLiteral("--losses")});
+  ASSERT_NE(run.ExitCode, -1);
+  const std::string& text = run.Text;
   // The command line's tree: label;value;unit;share;variable;kind after its title line.
   const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
   const qsizetype title = lines.indexOf(QStringLiteral("stage or loss;value;unit;share %;variable;kind"));
@@ -446,9 +434,11 @@ TEST_F(DashboardTest, TheProjectTitleTypedOnTheDashboardIsSavedAndOnTheReportsCo
   EXPECT_TRUE(Window->Session().Modified());
   ASSERT_TRUE(Window->SaveProject());
   const fs::path pdf = fs::path(user) / "Roof.pdf";
-  const std::string cmd = "'" TARVIK_CLI_EXE "' report '" + user + "/Roof.PRJ' --simulate --out '" + pdf.string() +
-                          "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(tarvik_testing::RunCli({QStringLiteral("report"), QString::fromStdString(user + "/Roof.PRJ"),
+                                     QStringLiteral("--simulate"), QStringLiteral("--out"),
+                                     QString::fromStdString(pdf.string())})
+                .ExitCode,
+            0);
   const std::string cover = CoverText(pdf);
   EXPECT_NE(cover.find("Amsterdam roof, 35 deg"), std::string::npos) << cover;
   EXPECT_NE(cover.find(T("UiNewVariantTitle")), std::string::npos) << cover;

@@ -3,7 +3,6 @@
 // follows the pumps, Cancel after many edits gives the variant back byte for byte, and the command
 // line proposes the dialog's counts without touching the file.
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -294,6 +293,22 @@ TEST_F(PumpingFormTest, TheUniversalControllerOfAModeIsTheDatabasesAndOpensAgain
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The universal controller of the fixed-voltage converter mode, saved with the project, passes the checks of a
+// run: the command line simulates the variant and pumps water over the year.
+TEST_F(PumpingFormTest, TheUniversalControllerSavedIsSimulated) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QComboBox* modes = f.ControlModeCombo();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  ASSERT_EQ(Variant->GetMainArray()->SubArrayEff()->NomFController, "Universal_PmpController_DC_DCConv.RLP");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Form->result(), mrOk);
+  Form.reset();
+  ASSERT_TRUE(Window->SaveProject());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheCommandLineSimulates(
+      QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ")), QStringLiteral("WPumped")));
+}
+
 TEST_F(PumpingFormTest, AModeNoControllerOfTheDatabaseSuitsLeavesABlankControllerAndSaysSo) {
   // A database whose only fixed-voltage converter, the universal one, is withdrawn.
   auto* list = dynamic_cast<TListeComposants*>(CreateDatabaseListOfType(nullptr, pvRegulPumping, true, false));
@@ -346,26 +361,6 @@ TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAM
   // The counts themselves stay the user's.
   EXPECT_EQ(Variant->Systeme->NBattParall, 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-}
-
-// What `tarvik-cli COMMAND PROJECT` prints (its messages with aMessages).
-QString CliOf(const char* aCommand, const QString& aProject, bool aMessages) {
-  const std::string cmd = std::string("'" TARVIK_CLI_EXE "' ") + aCommand + " '" + aProject.toStdString() + "' " +
-                          (aMessages ? "2>&1" : "2>/dev/null");
-  FILE* out = ::popen(cmd.c_str(), "r");
-  if (out == nullptr) return {};
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
-  return QString::fromStdString(text);
-}
-double CliYearly(const QString& aText, const char* aName) {
-  const QStringList lines = aText.split(QLatin1Char('\n'));
-  for (int i = 0; i + 1 < lines.size(); ++i)
-    if (const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QLatin1String(aName))); col >= 0)
-      return lines[i + 1].split(QLatin1Char(';')).value(col).toDouble();
-  return -1;
 }
 
 // No battery mode is offered for the demo's DC pump, and the battery page stays hidden, also for a variant stored
@@ -435,15 +430,16 @@ TEST_F(PumpingFormTest, NoBatteryModeIsOfferedAndTheBatteryPageStaysHidden) {
   EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
   ASSERT_TRUE(Window->SaveProject());
   const QString prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  const std::string sizing = CliOf("sizing", prj, false).toStdString();
+  const std::string sizing = tarvik_testing::RunCli({QStringLiteral("sizing"), prj}).Text;
   const QStringList rows = QString::fromStdString(sizing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(rows.size(), 2) << sizing;
   const QStringList fields = rows[1].split(QLatin1Char(';'));
   ASSERT_EQ(fields.size(), 10) << sizing;
   EXPECT_EQ(fields[6].toInt(), 24);
   EXPECT_EQ(fields[7].toInt(), 1);
-  const QString text = CliOf("simulate", prj, true);
-  EXPECT_LT(CliYearly(text, "WPumped"), 0) << text.toStdString();
+  const QString text = QString::fromStdString(tarvik_testing::RunCli({QStringLiteral("simulate"), prj}, true).Text);
+  const std::optional<QString> pumped = tarvik_testing::CliColumnValue(text.toStdString(), QStringLiteral("WPumped"));
+  EXPECT_LT(pumped ? pumped->toDouble() : -1, 0) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("cannot be simulated")) && text.contains(QStringLiteral("I-V curve")))
       << text.toStdString();
 }
@@ -715,13 +711,9 @@ TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsCounts) {
     return all.str();
   };
   const std::string before = content(vc0);
-  const std::string cmd = "'" TARVIK_CLI_EXE "' sizing '" + prj + "' 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
+  const tarvik_testing::TCliRun run = tarvik_testing::RunCli({QStringLiteral("sizing"), QString::fromStdString(prj)});
+  ASSERT_NE(run.ExitCode, -1);
+  const std::string& text = run.Text;
   EXPECT_EQ(content(vc0), before);
   const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2) << text;
@@ -827,6 +819,33 @@ TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {
   EXPECT_EQ(f.AppliedMode(), rpMPPT_DCConv);
   EXPECT_EQ(modes->currentData().toInt(), static_cast<int>(rpMPPT_DCConv));
   EXPECT_EQ(sa.Calcul2, bits);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Direct coupling needs the pump's current-voltage curves, which the demo's pump (given by head and power curves
+// only) has not: the mode typed is refused, said as an error that names what the pump lacks (not as a finding that
+// all is well), and the sub-array keeps the mode it works in.
+TEST_F(PumpingFormTest, DirectCouplingOfAPumpWithoutCurrentVoltageCurvesIsRefusedAsAnError) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  QComboBox* modes = f.ControlModeCombo();
+  const int direct = modes->findData(static_cast<int>(rpDirectCpl));
+  ASSERT_GE(direct, 0);
+  ASSERT_TRUE(modes->itemText(direct).startsWith(QLatin1Char('D'))) << modes->itemText(direct).toStdString();
+  tarvik_testing::TMessageHook hook;
+  modes->setFocus();
+  // The first letter of its name typed: the first mode named so after the current one, round the list.
+  QTest::keyClick(modes, Qt::Key_D);
+  ASSERT_EQ(hook.Messages().size(), 1u) << hook.Texts();
+  const QString told = hook.Messages()[0].Text;
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
+  EXPECT_TRUE(told.contains(QStringLiteral("Direct coupling")) && told.contains(QStringLiteral("I-V")) &&
+              told.contains(QStringLiteral("not defined")))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("well defined"))) << told.toStdString();
+  EXPECT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  EXPECT_EQ(modes->currentData().toInt(), static_cast<int>(rpMPPT_DCConv));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

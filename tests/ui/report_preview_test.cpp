@@ -346,10 +346,12 @@ TEST(ReportOutput, PagesCopiedToTheClipboardOneAtATime) {
 TEST(ReportPreview, TheDemoReportWithItsBookmarks) {
   tarvik_testing::EnsureUiApp();
   const QString out = tarvik_testing::UiTestFolder(QStringLiteral("report_preview_demo")) + QStringLiteral("/demo.pdf");
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" TARVIK_CLI_EXE "' report '" +
-                          (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects/Greensboro_Demo.PRJ").string() +
-                          "' --simulate --out '" + out.toStdString() + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const QString demo = QString::fromStdString(
+      (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects/Greensboro_Demo.PRJ").string());
+  ASSERT_EQ(tarvik_testing::RunCli({QStringLiteral("report"), demo, QStringLiteral("--simulate"), QStringLiteral("--out"), out},
+                                   false, {QStringLiteral("ASAN_OPTIONS=detect_leaks=0")})
+                .ExitCode,
+            0);
   TReportPreviewForm f;
   QString why;
   ASSERT_TRUE(f.OpenPdf(out, &why)) << why.toStdString();

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -243,19 +242,9 @@ class ResultFormTest : public ::testing::Test {
   TProjectSession& Session() { return Window->Session(); }
   // The command line's yearly E_Grid (kWh) of the same project.
   double CliEGrid() const {
-    const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + Prj + "' 2>/dev/null";
-    FILE* out = ::popen(cmd.c_str(), "r");
-    if (out == nullptr) return -1;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-    ::pclose(out);
-    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-    for (int i = 0; i + 1 < lines.size(); ++i) {
-      const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QStringLiteral("E_Grid")));
-      if (col >= 0) return lines[i + 1].split(QLatin1Char(';'))[col].toDouble();
-    }
-    return -1;
+    const std::optional<QString> value = tarvik_testing::CliColumnValue(
+        tarvik_testing::RunCli({QStringLiteral("simulate"), QString::fromStdString(Prj)}).Text, QStringLiteral("E_Grid"));
+    return value ? value->toDouble() : -1;
   }
   QLabel* Label(TResultForm& aDlg, const QString& aName) { return aDlg.findChild<QLabel*>(aName); }
 
@@ -423,9 +412,11 @@ TEST_F(ResultFormTest, TheCommandLinesLossDiagramPictureIsTheWindowsOwn) {
   const std::string mine = QDir(Projects).filePath(QStringLiteral("mine.png")).toStdString();
   const std::string cli = QDir(Projects).filePath(QStringLiteral("cli.png")).toStdString();
   ASSERT_FALSE(SavePlotPicture(*pic.Plot, mine, pic.Width, pic.Height, 96).HasFatalError());
-  const std::string cmd =
-      "'" TARVIK_CLI_EXE "' plot result '" + Prj + "' --kind loss_diagram --out '" + cli + "' 2>/dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(tarvik_testing::RunCli({QStringLiteral("plot"), QStringLiteral("result"), QString::fromStdString(Prj),
+                                     QStringLiteral("--kind"), QStringLiteral("loss_diagram"), QStringLiteral("--out"),
+                                     QString::fromStdString(cli)})
+                .ExitCode,
+            0);
   QFile a(QString::fromStdString(mine)), b(QString::fromStdString(cli));
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));
   ASSERT_TRUE(b.open(QIODevice::ReadOnly));

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -128,15 +127,9 @@ class SimulationFormTest : public ::testing::Test {
 
 // The yearly energy into the grid the command line prints for a project (its header line, then its values).
 std::string CliEGrid(const QString& aProject) {
-  QProcess cli;
-  cli.start(QStringLiteral(TARVIK_CLI_EXE), {QStringLiteral("simulate"), aProject});
-  if (!cli.waitForFinished(120000)) return {};
-  const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
-  for (int i = 0; i + 1 < lines.size(); ++i) {
-    const int col = lines[i].split(QLatin1Char(';')).indexOf(QStringLiteral("E_Grid"));
-    if (col >= 0) return lines[i + 1].split(QLatin1Char(';')).value(col).trimmed().toStdString();
-  }
-  return {};
+  const std::optional<QString> value = tarvik_testing::CliColumnValue(
+      tarvik_testing::RunCli({QStringLiteral("simulate"), aProject}).Text, QStringLiteral("E_Grid"));
+  return value ? value->trimmed().toStdString() : std::string();
 }
 
 TEST_F(SimulationFormTest, TheDashboardRunsThroughTheDialogAndAsksBeforeARunAgain) {

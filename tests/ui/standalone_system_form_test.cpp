@@ -3,7 +3,6 @@
 // 12 V, 300 W: 48 V), the counts sized by the shared sizing, Cancel after many edits (a component dialog closed
 // by OK among them) giving the variant back byte for byte, OK flagging the variant edited only on a change; the
 // monthly battery temperatures keep the system's other flags.
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -98,6 +97,23 @@ class StandaloneFormTest : public tarvik_testing::SystemDialogTest {
     const int lfp = batteries->findText(QStringLiteral("LFP"), Qt::MatchContains);
     ASSERT_GE(lfp, 0);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(batteries, lfp));
+  }
+
+  // The universal controller ticked, in the mode of the radio button aMode.
+  void UseTheUniversalController(const char* aMode) {
+    if (!Get<QCheckBox>("DefaultRegCheckB")->isChecked()) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>(aMode)));
+  }
+  // The dialog closed by OK and the project saved: the command line simulates it, energy goes to the user.
+  void SavedAndSimulated() {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+    ASSERT_EQ(Form->result(), mrOk);
+    Form.reset();
+    ASSERT_TRUE(Window->SaveProject());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheCommandLineSimulates(
+        QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ")), QStringLiteral("E_User")));
   }
 
   std::unique_ptr<TSystemeBattForm> Form;
@@ -253,13 +269,9 @@ TEST_F(StandaloneFormTest, TheCommandLineProposesTheDialogsCounts) {
     return all.str();
   };
   const std::string before = content(vc0);
-  const std::string cmd = "'" TARVIK_CLI_EXE "' sizing '" + prj + "' 2>/dev/null";
-  FILE* out = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-  ::pclose(out);
+  const tarvik_testing::TCliRun run = tarvik_testing::RunCli({QStringLiteral("sizing"), QString::fromStdString(prj)});
+  ASSERT_NE(run.ExitCode, -1);
+  const std::string& text = run.Text;
   EXPECT_EQ(content(vc0), before);
   // subarray;series;strings;inverters (controllers);pnom;area;batt_series;batt_parallel;pumps...
   const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -339,6 +351,35 @@ TEST_F(StandaloneFormTest, TheUniversalControllerIsTheDatabasesAndIsReadBackWith
   EXPECT_TRUE(Get<QCheckBox>("DefaultRegCheckB")->isChecked());
   EXPECT_TRUE(Get<QRadioButton>("MPPTOperRadioB")->isChecked());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Each universal controller, chosen by its mode and saved with the project, passes the checks of a run: the command
+// line simulates the variant and gives its yearly energy to the user.
+TEST_F(StandaloneFormTest, EachUniversalControllerSavedIsSimulated) {
+  for (const char* mode : {"MPPTOperRadioB", "DCDCOperRadioB", "FixedVoltageRadioB"}) {
+    SCOPED_TRACE(mode);
+    TSystemeBattForm& f = Shown();
+    ASSERT_NO_FATAL_FAILURE(UseTheUniversalController(mode));
+    ASSERT_TRUE(f.SubArray().Controller != nullptr && f.SubArray().Controller->IsUniversal());
+    ASSERT_NO_FATAL_FAILURE(SavedAndSimulated());
+  }
+}
+
+// The universal NiCd battery, given a voltage and a capacity, with the universal MPPT controller, saved with the
+// project: the command line simulates the variant.
+TEST_F(StandaloneFormTest, TheUniversalBatterySavedIsSimulated) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("BatManufComboB"), QStringLiteral("Universal")));
+  ASSERT_TRUE(Get<QGroupBox>("UniversalBatteryBox")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattVoltageEdit"), QStringLiteral("24")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("UnivBattCapacityEdit"), QStringLiteral("400")));
+  f.Pages()->setCurrentIndex(spSubArray);
+  ASSERT_NO_FATAL_FAILURE(UseTheUniversalController("MPPTOperRadioB"));
+  ASSERT_NE(Variant->Systeme->NomFBattery.find("Universal_NiCd"), std::string::npos) << Variant->Systeme->NomFBattery;
+  ASSERT_NO_FATAL_FAILURE(SavedAndSimulated());
 }
 
 TEST_F(StandaloneFormTest, AUniversalControllerOpenedAsTheChosenOneBecomesAnOrdinaryOne) {
@@ -764,6 +805,31 @@ TEST_F(StandaloneFormTest, ATechnologyWithoutThePacksBatteryLeavesNoneChosen) {
   EXPECT_TRUE(Variant->Systeme->NomFBattery.empty()) << Variant->Systeme->NomFBattery;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+}
+
+// A maker chosen lists that maker's batteries only and puts the first of them in the pack: the demo's own cell
+// (made by "Tarvik", a file beside the project, the pack's when the dialog opened) is not listed under "Generic",
+// where it could be the first row and stay the pack's. Under the lead-acid technology the dialog opens on,
+// "Generic" offers the sample database's OPzS cell and AGM block; under all technologies its LFP pack as well.
+TEST_F(StandaloneFormTest, AMakerChosenPutsItsFirstBatteryInThePack) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spStorage);
+  QComboBox* techno = Get<QComboBox>("BattTechnoComboB");
+  QComboBox* makers = Get<QComboBox>("BatManufComboB");
+  QComboBox* batteries = Get<QComboBox>("BatterieComboB");
+  TSysteme& sys = *Variant->Systeme;
+  ASSERT_EQ(techno->currentData().toInt(), static_cast<int>(baLeadAcid));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QStringLiteral("Generic")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheMakersBatteryChosen(*batteries, sys, "Generic", 2));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(techno, techno->findData(static_cast<int>(baAllTechno))));
+  for (const char* before : {"Universal", "Sample Storage"}) {
+    SCOPED_TRACE(before);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QString::fromLatin1(before)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QStringLiteral("Generic")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ExpectTheMakersBatteryChosen(*batteries, sys, "Generic", 3));
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(sys.NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
 }
 
 // The pre-sizing's suggestion, given in Wp, is put in the planned power of the only sub-array, which is shown and

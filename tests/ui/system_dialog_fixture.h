@@ -4,6 +4,10 @@
 // dashboard's own boxes answered (nothing told, "No" to its questions), so that only the dialog under test asks;
 // the shared component lists are made again afterwards.
 #include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QStringList>
 
 #include <QDir>
 #include <QMessageBox>
@@ -15,6 +19,9 @@
 
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/objects/commercial.h"
+#include "components/storage/battery.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/help_window.h"
@@ -87,5 +94,33 @@ class SystemDialogTest : public ::testing::Test {
   };
   std::unique_ptr<TKeptChoices> fKept;
 };
+
+// The saved project aProject passes the checks of a run: the command line simulates it, and the yearly value
+// aColumn it prints (the energy used, the water pumped) is above 0.
+inline void ExpectTheCommandLineSimulates(const QString& aProject, const QString& aColumn) {
+  const TCliRun run = RunCli({QStringLiteral("simulate"), aProject}, true);
+  EXPECT_EQ(run.ExitCode, 0) << run.Text;
+  const std::optional<QString> value = CliColumnValue(run.Text, aColumn);
+  ASSERT_TRUE(value.has_value()) << run.Text;
+  EXPECT_GT(value->toDouble(), 0) << run.Text;
+}
+
+// After a maker chosen in a system dialog's battery list: the battery combo lists aRows batteries, none of the
+// demo's own ("Demo" in their model), and its current row is the system's battery, one of aMaker's with a file
+// named after it (the sample database's "Generic_...").
+inline void ExpectTheMakersBatteryChosen(const QComboBox& aBatteries, const tarvik::TSysteme& aSys, const std::string& aMaker,
+                                         int aRows) {
+  QStringList rows;
+  for (int r = 0; r < aBatteries.count(); ++r) rows << aBatteries.itemText(r);
+  EXPECT_EQ(aBatteries.count(), aRows) << rows.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(rows.join(QLatin1Char('|')).contains(QStringLiteral("Demo"))) << rows.join(QLatin1Char('|')).toStdString();
+  ASSERT_GE(aBatteries.currentIndex(), 0);
+  EXPECT_EQ(aSys.NomFBattery.rfind(aMaker + "_", 0), 0u) << aSys.NomFBattery;
+  const auto* pack = dynamic_cast<const tarvik::TBattery*>(aSys.Batterie.get());
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(pack->Commercial->Manufacturer, aMaker);
+  EXPECT_TRUE(aBatteries.currentText().contains(QString::fromStdString(pack->Commercial->Model)))
+      << aBatteries.currentText().toStdString() << " / " << pack->Commercial->Model;
+}
 
 }  // namespace tarvik_testing

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include "common/test_paths.h"
 #include "ui/shell/app_startup.h"
@@ -66,6 +68,39 @@ QString CopyDemoTree(const QString& aName) {
   std::filesystem::copy(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo", dir.toStdString(),
                         std::filesystem::copy_options::recursive);
   return QDir(dir).filePath(QStringLiteral("Projects"));
+}
+
+TCliRun RunCli(const QStringList& aArgs, bool aMessages, const QStringList& aEnvironment) {
+  QProcess cli;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& e : aEnvironment)
+    if (const qsizetype eq = e.indexOf(QLatin1Char('=')); eq > 0) env.insert(e.left(eq), e.mid(eq + 1));
+  cli.setProcessEnvironment(env);
+  if (aMessages)
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+  else
+    cli.setStandardErrorFile(QProcess::nullDevice());
+  cli.start(QStringLiteral(TARVIK_CLI_EXE), aArgs);
+  TCliRun run;
+  if (!cli.waitForStarted(-1)) return run;
+  (void)cli.waitForFinished(-1);
+  run.Text = cli.readAllStandardOutput().toStdString();
+  if (cli.exitStatus() == QProcess::NormalExit) run.ExitCode = cli.exitCode();
+  return run;
+}
+
+std::optional<QString> CliColumnValue(const std::string& aText, const QString& aName) {
+  const QStringList lines = QString::fromStdString(aText).split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+    if (const qsizetype col = lines[i].split(QLatin1Char(';')).indexOf(aName); col >= 0)
+      return lines[i + 1].split(QLatin1Char(';')).value(col);
+  return std::nullopt;
+}
+
+std::optional<QString> CliItemValue(const std::string& aText, const QString& aName) {
+  for (const QString& line : QString::fromStdString(aText).split(QLatin1Char('\n')))
+    if (const QStringList f = line.split(QLatin1Char(';')); f.size() >= 2 && f[0] == aName) return f[1];
+  return std::nullopt;
 }
 
 }  // namespace tarvik_testing

@@ -3,9 +3,12 @@
 // files, and the environment loaded once; with it the user's actions (user_actions.h: Type, Choose, Press, the
 // message hook TMessageHook).
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -45,6 +48,22 @@ const QString& UiTestHome();
 QString UiTestFolder(const QString& aName);
 // A copy of the shipped demo tree (Projects, Sites, Meteo, components) in a fresh folder; its projects folder.
 QString CopyDemoTree(const QString& aName);
+
+// What the command line program printed for one run.
+struct TCliRun {
+  int ExitCode = -1;  // -1: it did not start, or crashed
+  std::string Text;   // its standard output, with its messages when asked for them
+};
+// Runs `tarvik-cli aArgs` (each item one argument, no shell between, so that a path needs no quoting) with the test
+// program's environment and aEnvironment's "NAME=value" items besides; waits for its end. Its messages on standard
+// error are in Text, in the order written, with aMessages, else dropped.
+TCliRun RunCli(const QStringList& aArgs, bool aMessages = false, const QStringList& aEnvironment = {});
+// The field under the column aName on the line after the first line that names it (the header line and the values
+// line of the yearly results `tarvik-cli simulate` prints); none when no line names it.
+std::optional<QString> CliColumnValue(const std::string& aText, const QString& aName);
+// The second field of the first line whose first field is aName (the "item;value" lines of `tarvik-cli
+// economics`); none when no line starts with it.
+std::optional<QString> CliItemValue(const std::string& aText, const QString& aName);
 
 // Shows a dialog and waits, as a user would, until it is on screen, filled and active. Call it under
 // ASSERT_NO_FATAL_FAILURE: a dialog that never gets there fails the test.

@@ -536,19 +536,9 @@ class WholeDesign : public ::testing::Test {
 
   // The yearly value aName that `tarvik-cli simulate` prints for the saved project (its header line, then its values).
   double CliYearly(const char* aName) {
-    const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + Prj.toStdString() + "' 2>&1";
-    FILE* out = ::popen(cmd.c_str(), "r");
-    if (out == nullptr) return -1;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-    ::pclose(out);
-    CliText = text;
-    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-    for (int i = 0; i + 1 < lines.size(); ++i)
-      if (const int col = static_cast<int>(lines[i].split(QLatin1Char(';')).indexOf(QLatin1String(aName))); col >= 0)
-        return lines[i + 1].split(QLatin1Char(';')).value(col).toDouble();
-    return -1;
+    CliText = tarvik_testing::RunCli({QStringLiteral("simulate"), Prj}, true).Text;
+    const std::optional<QString> value = tarvik_testing::CliColumnValue(CliText, QLatin1String(aName));
+    return value ? value->toDouble() : -1;
   }
   // The yearly value of the session's last run, as the results window's tables show it.
   double RunYearly(const char* aName) { return QString::fromStdString(Window->Session().YearlyValue(aName)).toDouble(); }
@@ -844,18 +834,9 @@ class WholeDesignEconomics : public WholeDesign {
   }
   // The value `tarvik-cli economics` prints for aItem on the saved project.
   double CliEconomics(const char* aItem) {
-    const std::string cmd = "'" TARVIK_CLI_EXE "' economics '" + Prj.toStdString() + "' 2>&1";
-    FILE* out = ::popen(cmd.c_str(), "r");
-    if (out == nullptr) return -1e300;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-    ::pclose(out);
-    CliText = text;
-    for (const QString& line : QString::fromStdString(text).split(QLatin1Char('\n')))
-      if (const QStringList f = line.split(QLatin1Char(';')); f.size() >= 2 && f[0] == QLatin1String(aItem))
-        return f[1].toDouble();
-    return -1e300;
+    CliText = tarvik_testing::RunCli({QStringLiteral("economics"), Prj}, true).Text;
+    const std::optional<QString> value = tarvik_testing::CliItemValue(CliText, QLatin1String(aItem));
+    return value ? value->toDouble() : -1e300;
   }
 
   double Lcoe = 0, Npv = 0;

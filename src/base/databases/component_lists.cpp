@@ -96,6 +96,16 @@ bool TListeComposants::IsGenericKey(const std::string& aName, std::string& aKey)
   return false;
 }
 
+bool TListeComposants::ForcedModelOfMaker(const std::string& aManufacturer) const {
+  const std::string force = NomFichSansExt(ForceAvailModel);
+  for (int no = 1; no <= NObjets; ++no)
+    if (SameStrOpt(NomFichSansExt(GetNomFByFileNo(no)), force, 7)) {
+      const TSortObject* k = SortObject(no);
+      return k != nullptr && SameStrOpt(k->Manuf, aManufacturer, 7);
+    }
+  return false;
+}
+
 std::string TListeComposants::ManufacturerFilter() const {
   std::string m = StripUnderscore(Manufacturer);
   std::string key;
@@ -404,6 +414,11 @@ void TListeComposants::OnChangeManufacturer(bool SetFirst) {
   }
   if (ObjPVTypeL == pvModule && !Manufacturer.empty() && SameStrOpt("Maxim", Manufacturer, 15))
     ComponentsListMode = lmMaxim;
+  // The product kept listed whatever the filters (the one a dialog opened on) is not another maker's product when
+  // the user chooses a maker: listed among that maker's it could be the first row, and stay the one chosen.
+  if (SetFirst && ComponentsListMode == lmOneManuf && !ForceAvailModel.empty() &&
+      !ForcedModelOfMaker(ManufacturerFilter()))
+    ForceAvailModel.clear();
   FillProductsCombo();
   if (SetFirst && ComponentsListMode != lmAllManuf) {
     for (TListControl* c : {ComboBox, ListBox}) {

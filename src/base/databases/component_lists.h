@@ -95,6 +95,8 @@ class TListeComposants : public TListeObjetsPV {
 
   // The manufacturer filter of the table: Manufacturer without "_", generic makers named by their key.
   std::string ManufacturerFilter() const;
+  // Whether the product kept listed whatever the filters (ForceAvailModel) is one of aManufacturer's.
+  bool ForcedModelOfMaker(const std::string& aManufacturer) const;
   // The translation of a fixed entry's key ("All manufacturers", "Favorites", "Generic").
   static std::string FixedEntry(std::string_view aKey);
 

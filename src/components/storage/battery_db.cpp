@@ -86,7 +86,9 @@ std::string TBattery::SetToString() const {
   put(li ? Num(TempMinDisch, 1) : std::string());
   put(Num(VHalfSOC, 3));
   put(Num(AlphaSOC, 4));
-  put(li ? Num(PeukertCoeff, 2) : std::string());
+  // A NiCd cell has no discharge-rate profile: its Peukert coefficient is what its capacity at other rates (and the
+  // check of its C100) comes from, and is written as a lithium cell's is.
+  put(!la ? Num(PeukertCoeff, 2) : std::string());
   put(li ? Num(ActivEResInt, 0) : std::string());
   put(Num(BattCoeffTemp, 2));
   put(Num(SOCLD, 2));

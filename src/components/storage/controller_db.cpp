@@ -86,7 +86,8 @@ std::string TSAController::SetToString() const {
   const TConverter* c = Converter.get();
   if (c != nullptr && HasConverter()) {
     put(Num(c->PThresh, 1));
-    put(Num(c->VMppMin, 0));
+    // A fixed-voltage converter's one input voltage (the one its dialog edits) stands in the first voltage column.
+    put(Num(c->ModeOper == cvDCDC && c->VmppNom >= 1 ? c->VmppNom : c->VMppMin, 0));
     put(Num(c->VMPPMax, 0));
     put(Num(c->VAbsMax, 0));
     put(Num(c->INomDC, 1));
@@ -284,6 +285,9 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
     gv.NA_Val_Use = 0;
     if (sa && NElemBatterie() > 0) c.VOutConv = VNomBattery(BattTechnol);
     c.ModeOper = isMPPT() ? cvMPPT : cvDCDC;
+    // The first voltage column of a fixed-voltage converter is its operating voltage, which the run's check of
+    // the converter and its power model read.
+    if (c.ModeOper == cvDCDC && c.VMppMin >= 1) c.VmppNom = c.VMppMin;
     auto lim = [&](const std::string& f) { return Has(f, "Lim") ? clLim : Has(f, "Cut") ? clCut : clNone; };
     c.CompPMax = lim(field());
     c.CompVMax = lim(field());

@@ -79,11 +79,12 @@ tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const st
     const std::filesystem::path own = std::filesystem::path(aProjectFolder) / name;
     if (std::filesystem::is_regular_file(own, ec)) beside = own.string();
   }
-  // The universal controllers come with the program as lines of its controller databases, not as files: read
-  // there as their files would be. Any other component must be its own file, never a database line that happens
-  // to bear its name. A list of its own, so that a run on a worker reads it as safely as the dialogs do.
-  const bool universal =
-      (aKind == pvRegulator || aKind == pvRegulPumping) && UpperCaseStr(name).rfind("UNIVERSAL_", 0) == 0;
+  // The universal controllers and the universal battery come with the program as lines of its databases, not as
+  // files (a save writes none of them): read there as their files would be; the system sets them to itself after
+  // loading. Any other component must be its own file, never a database line that happens to bear its name. A list
+  // of its own, so that a run on a worker reads it as safely as the dialogs do.
+  const bool universal = (aKind == pvRegulator || aKind == pvRegulPumping || aKind == pvBattery) &&
+                         UpperCaseStr(name).rfind("UNIVERSAL_", 0) == 0;
   if (beside.empty() && universal && rec.ErrCode == ebIOF_FileNotFound && IsPlainFileName(name)) {
     TListeObjetsPV database(nullptr, 20, 0, aKind);
     std::unique_ptr<TObjPV> line;

@@ -198,6 +198,12 @@ double TSysteme::DefineUniversalBatteryBlock() {
     }
     NBattSerie = static_cast<int16_t>(n / nCellSerie);
     NBattParall = static_cast<int16_t>(std::max(1, RoundEven(BattCapacity_Syst / 100.0)));
+  } else if (IsNiCd(static_cast<TBattTechnol>(b->BattTechnol()))) {
+    // NiCd cells are made one by one, up to some 1500 Ah: cells in series, another string for each 1500 Ah. Left
+    // undefined, the pack would have no voltage and a system on the universal NiCd battery could never be run.
+    nCellSerie = 1;
+    NBattSerie = static_cast<int16_t>(n);
+    NBattParall = static_cast<int16_t>(std::trunc(BattCapacity_Syst / 1500.0) + 1);
   } else {
     return 0.0;
   }

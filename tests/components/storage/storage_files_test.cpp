@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "components/converters/converter.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "components/storage/sa_controller.h"
@@ -418,6 +420,32 @@ TEST(ControllerDatabaseLine, RoundTrip) {
   EXPECT_NEAR(b.SelfCurrentN, 0.008, 1e-12);
   EXPECT_NEAR(b.SOCChDecl, 0.93, 1e-12);
   EXPECT_EQ(b.BattTechnol, btPb_Sealed_AGM);
+}
+
+// A fixed-voltage (DC-DC) controller's operating voltage, the one its dialog edits, travels in its database line:
+// read back, its converter has it, and the run's check of the converter does not find it undefined.
+TEST(ControllerDatabaseLine, AFixedVoltageConverterKeepsItsOperatingVoltage) {
+  ThreadGlobalVars().CSVCar = ';';
+  TSAController a;
+  a.RegTechnol = rtDCDC_Conv;
+  a.SetDCDC(true);
+  a.Converter = std::make_unique<TConverter>(&a);
+  a.Converter->ModeOper = cvDCDC;
+  a.Converter->VmppNom = 96;
+  a.Converter->VAbsMax = 150;
+  a.Converter->PNomConv = 1;
+  a.IMax_ChargeSpec = 20;
+  a.BattTechnol = btPb_Sealed_AGM;
+  a.NBattElemR = 24;
+  a.Commercial->Manufacturer = "Generic";
+  a.Commercial->Model = "DCDC 20";
+  a.NomF = "Generic_DCDC20.RLT";
+  TSAController b;
+  (void)b.GetFromString(a.SetToString());
+  ASSERT_NE(b.Converter, nullptr);
+  EXPECT_EQ(b.Converter->ModeOper, cvDCDC);
+  EXPECT_DOUBLE_EQ(b.Converter->VmppNom, 96);
+  EXPECT_NE(b.Converter->VerifConverter({}, ecNone).ErrCode, efCNV_VmppNomNotDef);
 }
 
 TEST(ControllerDatabaseLine, ElementCountFromTheTechnology) {

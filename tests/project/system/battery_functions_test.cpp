@@ -53,6 +53,9 @@ TEST(BatteryFunctions, UniversalBatteryLayouts) {
       {"Li 51.2 V 40 Ah", 3.2, 13, 51.2, 40, 1, 16, 1, 51.2},
       {"Li 52 cells", 3.2, 13, 52 * 3.2, 100, 13, 4, 1, 52 * 3.2},
       {"Li 54 cells", 3.2, 13, 54 * 3.2, 100, 6, 8, 1, 48 * 3.2},
+      // NiCd 1.2 V cells, single: 48 V / 1.2 V = 40 in series; a string for each 1500 Ah begun.
+      {"NiCd 48 V 400 Ah", 1.2, 10, 48, 400, 40, 1, 1, 48},
+      {"NiCd 24 V 2000 Ah", 1.2, 10, 24, 2000, 20, 1, 2, 24},
   };
   for (const Case& c : cases) {
     Universal u(c.vCell, c.technol);
@@ -62,11 +65,11 @@ TEST(BatteryFunctions, UniversalBatteryLayouts) {
     EXPECT_EQ(u.sys.NBattParall, c.nParall) << c.what;
     EXPECT_NEAR(u.packVoltage, c.packVolt, 1e-9) << c.what;
   }
-  Universal nickel(1.2, 10);  // neither lead-acid nor lithium: nothing defined
-  nickel.sys.NBattSerie = 7;
-  nickel.Define(48, 100);
-  EXPECT_DOUBLE_EQ(nickel.packVoltage, 0);
-  EXPECT_EQ(nickel.sys.NBattSerie, 7);
+  Universal none(2.0, 0);  // no technology: nothing defined
+  none.sys.NBattSerie = 7;
+  none.Define(48, 100);
+  EXPECT_DOUBLE_EQ(none.packVoltage, 0);
+  EXPECT_EQ(none.sys.NBattSerie, 7);
 }
 
 TEST(BatteryFunctions, PackWithoutBatteryAndTemperature) {
