@@ -354,6 +354,53 @@ TSunGeom::TSunGeom(double latitude, double longitude, double timeZone, double al
   SetDate(date);
 }
 
+void TSunGeom::TakePositionOf(const TSunGeom& aOther) {
+  // Every field but fDayCoords: a field added to the class is added here too (the size check below says so).
+  static_assert(sizeof(TSunGeom) == 640, "TSunGeom changed: copy its new fields in TakePositionOf");
+  Latitude = aOther.Latitude;
+  Longitude = aOther.Longitude;
+  TimeZone = aOther.TimeZone;
+  Altitude = aOther.Altitude;
+  LegalTime = aOther.LegalTime;
+  fDate = aOther.fDate;
+  DeclinR = aOther.DeclinR;
+  EqTime = aOther.EqTime;
+  DHLegHSol = aOther.DHLegHSol;
+  SolarHour = aOther.SolarHour;
+  AngHor = aOther.AngHor;
+  HSolR = aOther.HSolR;
+  SinHSol = aOther.SinHSol;
+  CosHSol = aOther.CosHSol;
+  AzSolR = aOther.AzSolR;
+  SinAzSol = aOther.SinAzSol;
+  CosAzSol = aOther.CosAzSol;
+  SolarConst = aOther.SolarConst;
+  AirMass = aOther.AirMass;
+  RelAirMass = aOther.RelAirMass;
+  HSolSunrise = aOther.HSolSunrise;
+  HSolSunset = aOther.HSolSunset;
+  HSunrise = aOther.HSunrise;
+  HSunset = aOther.HSunset;
+  DayKind = aOther.DayKind;
+  fNightInterval = aOther.fNightInterval;
+  fDayKey = aOther.fDayKey;
+  fDayLegal = aOther.fDayLegal;
+  fDayLatitude = aOther.fDayLatitude;
+  fDayLongitude = aOther.fDayLongitude;
+  fDayEqTime = aOther.fDayEqTime;
+  fTrigLatitude = aOther.fTrigLatitude;
+  fSinLat = aOther.fSinLat;
+  fCosLat = aOther.fCosLat;
+  fPressureAltitude = aOther.fPressureAltitude;
+  fPressureRatio = aOther.fPressureRatio;
+  fKeptHSol = aOther.fKeptHSol;
+  fKeptAzSol = aOther.fKeptAzSol;
+  fJdYear = aOther.fJdYear;
+  fJdMonth = aOther.fJdMonth;
+  fJdDay = aOther.fJdDay;
+  fJd0 = aOther.fJd0;
+}
+
 void TSunGeom::SetDate(const TDate& date) {
   fDate = date;
   Compute(FullYear(date.Year), date.Month, date.Day, date.Hour + date.Minute / 60.0 + date.Second / 3600.0);

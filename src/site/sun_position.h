@@ -149,6 +149,10 @@ class TSunGeom {
   // Whether the last interval set by SetDateToIntervalCenter lies wholly at night.
   bool IsNightInterval() const { return fNightInterval; }
 
+  // Everything the last placing of aOther set (its site, date, position, day values and kept angles), as a copy
+  // would, but not its cache of the days' coordinates, which answers for any instant: this object keeps its own.
+  void TakePositionOf(const TSunGeom& aOther);
+
   // The legal-time date of a solar-time date at this object's site (legal = solar + legal minus solar time of
   // that date); rounded to the second.
   void HeureLegale(TDate& legalDate, const TDate& solarDate) const;
