@@ -354,51 +354,45 @@ TSunGeom::TSunGeom(double latitude, double longitude, double timeZone, double al
   SetDate(date);
 }
 
-void TSunGeom::TakePositionOf(const TSunGeom& aOther) {
-  // Every field but fDayCoords: a field added to the class is added here too (the size check below says so).
-  static_assert(sizeof(TSunGeom) == 640, "TSunGeom changed: copy its new fields in TakePositionOf");
-  Latitude = aOther.Latitude;
-  Longitude = aOther.Longitude;
-  TimeZone = aOther.TimeZone;
-  Altitude = aOther.Altitude;
-  LegalTime = aOther.LegalTime;
-  fDate = aOther.fDate;
-  DeclinR = aOther.DeclinR;
-  EqTime = aOther.EqTime;
-  DHLegHSol = aOther.DHLegHSol;
-  SolarHour = aOther.SolarHour;
-  AngHor = aOther.AngHor;
-  HSolR = aOther.HSolR;
-  SinHSol = aOther.SinHSol;
-  CosHSol = aOther.CosHSol;
-  AzSolR = aOther.AzSolR;
-  SinAzSol = aOther.SinAzSol;
-  CosAzSol = aOther.CosAzSol;
-  SolarConst = aOther.SolarConst;
-  AirMass = aOther.AirMass;
-  RelAirMass = aOther.RelAirMass;
-  HSolSunrise = aOther.HSolSunrise;
-  HSolSunset = aOther.HSolSunset;
-  HSunrise = aOther.HSunrise;
-  HSunset = aOther.HSunset;
-  DayKind = aOther.DayKind;
-  fNightInterval = aOther.fNightInterval;
-  fDayKey = aOther.fDayKey;
-  fDayLegal = aOther.fDayLegal;
-  fDayLatitude = aOther.fDayLatitude;
-  fDayLongitude = aOther.fDayLongitude;
-  fDayEqTime = aOther.fDayEqTime;
-  fTrigLatitude = aOther.fTrigLatitude;
-  fSinLat = aOther.fSinLat;
-  fCosLat = aOther.fCosLat;
-  fPressureAltitude = aOther.fPressureAltitude;
-  fPressureRatio = aOther.fPressureRatio;
-  fKeptHSol = aOther.fKeptHSol;
-  fKeptAzSol = aOther.fKeptAzSol;
-  fJdYear = aOther.fJdYear;
-  fJdMonth = aOther.fJdMonth;
-  fJdDay = aOther.fJdDay;
-  fJd0 = aOther.fJd0;
+TSunPlaced TSunGeom::Placed() const {
+  // A field added to the class is either the site, a cache that answers for any date, or one of these (the size check
+  // says when to look again).
+  static_assert(sizeof(TSunGeom) == 640, "TSunGeom changed: see whether TPlaced takes its new fields");
+  return {fDate,       DeclinR,   EqTime,        DHLegHSol,   SolarHour,    AngHor,     HSolR,     SinHSol,
+          CosHSol,     AzSolR,    SinAzSol,      CosAzSol,    SolarConst,   AirMass,    RelAirMass, HSolSunrise,
+          HSolSunset,  HSunrise,  HSunset,       fDayLatitude, fDayLongitude, fDayEqTime, fKeptHSol, fKeptAzSol,
+          DayKind,     fDayKey,   fDayLegal,     fNightInterval};
+}
+
+void TSunGeom::TakePlaced(const TSunPlaced& a) {
+  fDate = a.Date;
+  DeclinR = a.DeclinR;
+  EqTime = a.EqTime;
+  DHLegHSol = a.DHLegHSol;
+  SolarHour = a.SolarHour;
+  AngHor = a.AngHor;
+  HSolR = a.HSolR;
+  SinHSol = a.SinHSol;
+  CosHSol = a.CosHSol;
+  AzSolR = a.AzSolR;
+  SinAzSol = a.SinAzSol;
+  CosAzSol = a.CosAzSol;
+  SolarConst = a.SolarConst;
+  AirMass = a.AirMass;
+  RelAirMass = a.RelAirMass;
+  HSolSunrise = a.HSolSunrise;
+  HSolSunset = a.HSolSunset;
+  HSunrise = a.HSunrise;
+  HSunset = a.HSunset;
+  fDayLatitude = a.DayLatitude;
+  fDayLongitude = a.DayLongitude;
+  fDayEqTime = a.DayEqTime;
+  fKeptHSol = a.KeptHSol;
+  fKeptAzSol = a.KeptAzSol;
+  DayKind = a.DayKind;
+  fDayKey = a.DayKey;
+  fDayLegal = a.DayLegal;
+  fNightInterval = a.NightInterval;
 }
 
 void TSunGeom::SetDate(const TDate& date) {

@@ -103,7 +103,7 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& a
 }
 
 tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSunGeom& aSun,
-                        const TMeteoHourParams& aParams, double& bTArrMeas, const TSunGeom* aSunAtHour) {
+                        const TMeteoHourParams& aParams, double& bTArrMeas, const TSunPlaced* aSunAtHour) {
   tErrorRec rec;
   const TDate& d = aList.DateSim;
   const int r = aCells.MeteoRow(d, aCells.fMeteo->DateBeg);
@@ -138,7 +138,7 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
     tAmb += aParams.CorrAltTemp * aParams.AltitudeDiff;
   }
   if (aSunAtHour != nullptr)
-    aSun.TakePositionOf(*aSunAtHour);
+    aSun.TakePlaced(*aSunAtHour);
   else
     (void)aSun.SetDateToIntervalCenter(d, 60, aParams.TimeShiftMinutes);
   aList.DateSimMI = aSun.fDate;

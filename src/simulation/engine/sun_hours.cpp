@@ -11,7 +11,7 @@ namespace {
 
 // Two leap years and a day: a longer run is left to compute its sun, rather than hold a table of its size.
 constexpr int64_t kMaxHours = 2 * 8784 + 24;
-// The tables kept for later runs, at most this many hours together (each hour's sun is under a kilobyte).
+// The tables kept for later runs, at most this many hours together (each hour's sun takes about 220 bytes).
 constexpr size_t kKeptHours = 4 * 8784;
 
 // The hour steps from aFirst to aLast, as the loop counts them, or -1 beyond kMaxHours.
@@ -43,7 +43,7 @@ TSunHours::TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aL
   for (int64_t k = 0; k < n; ++k) {
     (void)sun.SetDateToIntervalCenter(d, 60, aTimeShiftMinutes);
     fStarts.push_back(d);
-    fSuns.push_back(sun);
+    fSuns.push_back(sun.Placed());
     TDateAddHours(d, 1);
   }
 }

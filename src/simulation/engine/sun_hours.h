@@ -17,8 +17,8 @@ class TSunHours {
   TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes);
 
   // The sun of the aIndex-th hour of the table (0 for aFirst), when that hour starts at aStart; null otherwise
-  // (the caller then computes it).
-  const TSunGeom* At(int64_t aIndex, const TDate& aStart) const {
+  // (the caller then computes it). A sun of the table's site takes it by TakePlaced.
+  const TSunPlaced* At(int64_t aIndex, const TDate& aStart) const {
     if (aIndex < 0 || aIndex >= static_cast<int64_t>(fStarts.size())) return nullptr;
     const auto k = static_cast<size_t>(aIndex);
     return fStarts[k] == aStart ? &fSuns[k] : nullptr;
@@ -33,10 +33,10 @@ class TSunHours {
   TDate fFirst, fLast;
   int fTimeShift;
   std::vector<TDate> fStarts;
-  std::vector<TSunGeom> fSuns;
+  std::vector<TSunPlaced> fSuns;
 };
 
-// The table for these hours, shared with the runs that asked for the same before (the last few are kept), or null
+// The table for these hours on the site of aSite (its coordinates, time zone, altitude and time base), shared with the runs that asked for the same before (the last few are kept), or null
 // for a run longer than two years (it computes its sun hour by hour). Safe from any thread.
 std::shared_ptr<const TSunHours> SharedSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast,
                                                 int aTimeShiftMinutes);

@@ -840,7 +840,7 @@ tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
   S.NoOrientA = -1;
   fSpectralHour.Ready = false;
   fHorizonReady = false;
-  const TSunGeom* sunAtHour = fSunHours != nullptr ? fSunHours->At(fSunHour++, O.VarList->DateSim) : nullptr;
+  const TSunPlaced* sunAtHour = fSunHours != nullptr ? fSunHours->At(fSunHour++, O.VarList->DateSim) : nullptr;
   tErrorRec rec = ReadMeteoHour(*O.VarList, fCells, *fSun, MeteoParams, S.T_ArrMeas, sunAtHour);
   // A meteo warning has already brought the faulty value back (irradiance zeroed, temperature into its band): the
   // system works on the corrected hour, so that one doubtful value does not drop the hour's production. Only an

@@ -34,24 +34,33 @@ TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
     int mismatches = 0;
     for (int64_t k = 0; k < 8760; ++k, TDateAddHours(d, 1)) {
       (void)loop.SetDateToIntervalCenter(d, 60, c.Shift);
-      const TSunGeom* at = table.At(k, d);
+      const TSunPlaced* at = table.At(k, d);
       ASSERT_NE(at, nullptr) << c.Site << " hour " << k;
-      taken.TakePositionOf(*at);
+      taken.TakePlaced(*at);
       const bool same = taken.fDate == loop.fDate && taken.HSolR == loop.HSolR && taken.AzSolR == loop.AzSolR &&
-                        taken.SinHSol == loop.SinHSol && taken.CosAzSol == loop.CosAzSol &&
-                        taken.AirMass == loop.AirMass && taken.SolarConst == loop.SolarConst &&
+                        taken.SinHSol == loop.SinHSol && taken.CosHSol == loop.CosHSol &&
+                        taken.SinAzSol == loop.SinAzSol && taken.CosAzSol == loop.CosAzSol &&
+                        taken.DeclinR == loop.DeclinR && taken.EqTime == loop.EqTime &&
+                        taken.DHLegHSol == loop.DHLegHSol && taken.SolarHour == loop.SolarHour &&
+                        taken.AngHor == loop.AngHor && taken.AirMass == loop.AirMass &&
+                        taken.RelAirMass == loop.RelAirMass && taken.SolarConst == loop.SolarConst &&
+                        taken.HSolSunrise == loop.HSolSunrise && taken.HSolSunset == loop.HSolSunset &&
+                        taken.DayKind == loop.DayKind &&
                         taken.HSunrise == loop.HSunrise && taken.HSunset == loop.HSunset &&
                         taken.IsNightInterval() == loop.IsNightInterval() &&
                         taken.KeptValuesCurrent() == loop.KeptValuesCurrent();
       if (!same && ++mismatches <= 3) ADD_FAILURE() << c.Site << ": hour " << k << " differs";
     }
     EXPECT_EQ(mismatches, 0) << c.Site;
-    // The sun taken from the table goes on computing other dates as a sun of its own.
-    double hTaken = 0, hOwn = 0;
-    TSunGeom own = site;
-    ASSERT_TRUE(taken.HeightAtHour(2023, 3, 20, 10.25, hTaken));
-    ASSERT_TRUE(own.HeightAtHour(2023, 3, 20, 10.25, hOwn));
-    EXPECT_EQ(hTaken, hOwn) << c.Site;
+    // The sun taken from the table goes on computing other dates, and the same date, as a sun of its own.
+    TSunGeom own = loop;
+    for (const TDate& next : {TDate{23, 3, 20, 10, 0, 0}, TDate{23, 12, 31, 23, 0, 0}}) {
+      (void)own.SetDateToIntervalCenter(next, 60, c.Shift);
+      (void)taken.SetDateToIntervalCenter(next, 60, c.Shift);
+      EXPECT_EQ(taken.HSolR, own.HSolR) << c.Site;
+      EXPECT_EQ(taken.AzSolR, own.AzSolR) << c.Site;
+      EXPECT_EQ(taken.HSunset, own.HSunset) << c.Site;
+    }
   }
   // Placed at the hour's centre: Greensboro's June solstice, 12:00-13:00 EST, is 12:30 legal, about 12:08 solar
   // (longitude 79.95 W against the zone's 75 W: -20 min; equation of time -2 min), an hour angle of 2 degrees: the
