@@ -804,6 +804,33 @@ struct TJunctionCurve {
     }
     return false;
   }
+  // SolveAt at three voltages side by side: the steps of the three are independent and overlap.
+  bool SolveAt3(const std::array<double, 3>& aV, std::array<double, 3>& bX, std::array<double, 3>& bE) const {
+    std::array<bool, 3> done{};
+    for (int it = 0; it < 40; ++it) {
+      bool all = true;
+      for (size_t q = 0; q < 3; ++q) {
+        if (done[q]) continue;
+        const double x = bX[q], e = bE[q];
+        const double re = Rs * e / NVt;
+        const double inv = 1.0 / (KRs + re);
+        const double s = (x * KRs - Rs * Iph + Rs * e - aV[q]) * inv;
+        const double d = s / NVt;
+        if (std::abs(d) < 2e-4) {
+          const double next = 0.5 * re * inv * d * s;
+          bX[q] = x - (s + next);
+          bE[q] = e * ExpSmall(-(s + next) / NVt);
+          done[q] = true;
+          continue;
+        }
+        all = false;
+        bX[q] = x - s;
+        bE[q] = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : I0 * std::exp(bX[q] / NVt);
+      }
+      if (all) return std::isfinite(bX[0]) && std::isfinite(bX[1]) && std::isfinite(bX[2]);
+    }
+    return false;
+  }
   double Current(double aX, double aE) const { return Iph - aE - aX * Gsh; }
   double Voltage(double aX, double aE) const { return aX - Rs * Current(aX, aE); }
 };
@@ -831,13 +858,15 @@ TPVModule::TMppPoint TPVModule::MppPointWarm(double GIncid, double TempM, double
   // left the first lands right of it, and from there they descend to it); the last is followed by its second-order
   // successor, as in SolveAt.
   double xoc = nVt * (lnRatio + aWarm.OcOffset);
-  double eoc = std::abs(aWarm.OcOffset) <= kExpStepSpan ? c.Iph * ExpSmall(aWarm.OcOffset) : i0 * std::exp(xoc / nVt);
+  double eoc = c.Iph * aWarm.OcExp;
   for (int it = 0;; ++it) {
     const double fd = eoc / nVt + cv.Gsh;
     const double s = cv.Current(xoc, eoc) / fd;
     const double d = s / nVt;
     if (std::abs(d) < 2e-4) {
-      xoc += s - eoc / (nVt * nVt) / (2.0 * fd) * s * s;
+      const double last = s - eoc / (nVt * nVt) / (2.0 * fd) * s * s;
+      xoc += last;
+      eoc *= ExpSmall(last / nVt);
       break;
     }
     xoc += s;
@@ -896,8 +925,8 @@ TPVModule::TMppPoint TPVModule::MppPointWarm(double GIncid, double TempM, double
       v[q] = v0 + static_cast<double>(k - 1 + static_cast<int>(q)) * dv;
       e[q] = i0 * std::exp(x[q] / nVt);
     }
+    if (!cv.SolveAt3(v, x, e)) return exact();
     for (size_t q = 0; q < 3; ++q) {
-      if (!cv.SolveAt(v[q], x[q], e[q])) return exact();
       const auto slot = static_cast<size_t>(lo) + q;
       xs[slot] = x[q];
       es[slot] = e[q];
@@ -945,6 +974,7 @@ TPVModule::TMppPoint TPVModule::MppPointWarm(double GIncid, double TempM, double
   mpp.I = cv.Current(x, ex);
   mpp.P = mpp.I * mpp.V;
   aWarm.OcOffset = voc / nVt - lnRatio;
+  aWarm.OcExp = eoc / c.Iph;
   const double dStep = step / nVt;
   aWarm.MpOffset += dStep;
   aWarm.MpExp = std::abs(dStep) <= kExpStepSpan ? aWarm.MpExp * ExpSmall(dStep) : std::exp(aWarm.MpOffset);

@@ -94,12 +94,12 @@ double TArrayIV::PMaxChamp(double GIncCh, double TempCh, double SpctrlCorr, doub
   return StoreMpp(mpp.V, mpp.I, GIncCh, TempCh, SpctrlCorr, Epsi, UsesRSCablage);
 }
 
-double TArrayIV::PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, bool aWarm) {
-  if (!aWarm) return PMaxChamp(GIncCh, TempCh, SpctrlCorr, 1e-5, false);
+double TArrayIV::PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, TMppWarmStart* aWarm) {
+  if (aWarm == nullptr) return PMaxChamp(GIncCh, TempCh, SpctrlCorr, 1e-5, false);
   H.PChMax = H.IChMax = H.VChMax = 0;
   H.Mpp.Valid = false;
   if (M.Module == nullptr || M.NModSerie <= 0) return 0;
-  const TPVModule::TMppPoint mpp = M.Module->MppPointWarm(GIncCh, TempCh, SpctrlCorr, 0.0, H.MppWarm);
+  const TPVModule::TMppPoint mpp = M.Module->MppPointWarm(GIncCh, TempCh, SpctrlCorr, 0.0, *aWarm);
   return StoreMpp(mpp.V, mpp.I, GIncCh, TempCh, SpctrlCorr, 1e-5, false);
 }
 

@@ -148,8 +148,10 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   V.SetH(viShdALss, s.AlbHrz - s.AlbShd);
 
   // Incidence angle: beam and circumsolar by the sub-array's IAM, diffuse and albedo by the variant's factors.
+  // (Without beam nor circumsolar, as at night, the factor would multiply zeros: it is not looked up.)
   double k = 1;
-  if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating) k = std::clamp(sa.IAM->FacteurIAM(s.AngInc), 0.0, 1.0);
+  if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating && (s.BeamShd != 0 || s.CircShd != 0))
+    k = std::clamp(sa.IAM->FacteurIAM(s.AngInc), 0.0, 1.0);
   s.BeamIAM = s.BeamShd * k;
   s.CircIAM = s.CircShd * k;
   s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus) * (1 - fSceneDiffus);
@@ -241,9 +243,10 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
     p = pd;
   }
   TArrayIV iv(sa.Model, h);
-  // The three solves of the hour (the thermal balance's above) lie close on the curve: each starts from the last.
-  const bool warm = !O.ExactMppSolves;
-  const double p1 = iv.PMaxChampWarm(s.GlobEffBF, 25.0, 1, warm);
+  // The solves at the module's temperature (the thermal balance's above, a few kelvin away) start from one
+  // another; the one at 25 °C from the last hour's at 25 °C.
+  TMppWarmStart* warm = O.ExactMppSolves ? nullptr : &h.MppWarm;
+  const double p1 = iv.PMaxChampWarm(s.GlobEffBF, 25.0, 1, O.ExactMppSolves ? nullptr : &h.MppWarm25);
   V.SetH(viGIncLss, (p - p1) * kWm2);
   const double p2 = iv.PMaxChampWarm(s.GlobEffBF, s.T_Array, 1, warm);
   V.SetH(viTempLss, (p1 - p2) * kWm2);
