@@ -354,6 +354,47 @@ TSunGeom::TSunGeom(double latitude, double longitude, double timeZone, double al
   SetDate(date);
 }
 
+TSunPlaced TSunGeom::Placed() const {
+  // A field added to the class is either the site, a cache that answers for any date, or one of these (the size check
+  // says when to look again).
+  static_assert(sizeof(TSunGeom) == 640, "TSunGeom changed: see whether TPlaced takes its new fields");
+  return {fDate,       DeclinR,   EqTime,        DHLegHSol,   SolarHour,    AngHor,     HSolR,     SinHSol,
+          CosHSol,     AzSolR,    SinAzSol,      CosAzSol,    SolarConst,   AirMass,    RelAirMass, HSolSunrise,
+          HSolSunset,  HSunrise,  HSunset,       fDayLatitude, fDayLongitude, fDayEqTime, fKeptHSol, fKeptAzSol,
+          DayKind,     fDayKey,   fDayLegal,     fNightInterval};
+}
+
+void TSunGeom::TakePlaced(const TSunPlaced& a) {
+  fDate = a.Date;
+  DeclinR = a.DeclinR;
+  EqTime = a.EqTime;
+  DHLegHSol = a.DHLegHSol;
+  SolarHour = a.SolarHour;
+  AngHor = a.AngHor;
+  HSolR = a.HSolR;
+  SinHSol = a.SinHSol;
+  CosHSol = a.CosHSol;
+  AzSolR = a.AzSolR;
+  SinAzSol = a.SinAzSol;
+  CosAzSol = a.CosAzSol;
+  SolarConst = a.SolarConst;
+  AirMass = a.AirMass;
+  RelAirMass = a.RelAirMass;
+  HSolSunrise = a.HSolSunrise;
+  HSolSunset = a.HSolSunset;
+  HSunrise = a.HSunrise;
+  HSunset = a.HSunset;
+  fDayLatitude = a.DayLatitude;
+  fDayLongitude = a.DayLongitude;
+  fDayEqTime = a.DayEqTime;
+  fKeptHSol = a.KeptHSol;
+  fKeptAzSol = a.KeptAzSol;
+  DayKind = a.DayKind;
+  fDayKey = a.DayKey;
+  fDayLegal = a.DayLegal;
+  fNightInterval = a.NightInterval;
+}
+
 void TSunGeom::SetDate(const TDate& date) {
   fDate = date;
   Compute(FullYear(date.Year), date.Month, date.Day, date.Hour + date.Minute / 60.0 + date.Second / 3600.0);

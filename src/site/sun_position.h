@@ -119,6 +119,17 @@ int DaylightSavingRule(tRegion region);
 // to the standard legal time to get the clock time).
 double DaylightSavingShift(tRegion region, const TDate& standardDate);
 
+// What placing a TSunGeom at a date sets, apart from the site and the caches that answer for any date (the days'
+// coordinates, the Julian day, the latitude's sines): kept for a later hour.
+struct TSunPlaced {
+  TDate Date{};
+  double DeclinR, EqTime, DHLegHSol, SolarHour, AngHor, HSolR, SinHSol, CosHSol, AzSolR, SinAzSol, CosAzSol;
+  double SolarConst, AirMass, RelAirMass, HSolSunrise, HSolSunset, HSunrise, HSunset;
+  double DayLatitude, DayLongitude, DayEqTime, KeptHSol, KeptAzSol;
+  int DayKind, DayKey;
+  bool DayLegal, NightInterval;
+};
+
 class TSunGeom {
  public:
   TSunGeom(double latitude, double longitude, double timeZone, double altitude, const TDate& date,
@@ -148,6 +159,10 @@ class TSunGeom {
   bool HeightAtHour(int fullYear, int month, int day, double hour, double& bHeight);
   // Whether the last interval set by SetDateToIntervalCenter lies wholly at night.
   bool IsNightInterval() const { return fNightInterval; }
+
+  // What placing the sun set (TSunPlaced), and that taken back by a sun of the same site as if it had placed itself.
+  TSunPlaced Placed() const;
+  void TakePlaced(const TSunPlaced& aPlaced);
 
   // The legal-time date of a solar-time date at this object's site (legal = solar + legal minus solar time of
   // that date); rounded to the second.

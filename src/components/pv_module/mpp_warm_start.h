@@ -7,8 +7,10 @@
 namespace tarvik {
 
 struct TMppWarmStart {
-  // Open-circuit voltage over nVt, less L = log(Iph / I0).
+  // Open-circuit voltage over nVt, less L = log(Iph / I0), and its exponential (the diode current there over Iph),
+  // carried along the open circuit's steps rather than taken again.
   double OcOffset = 0;
+  double OcExp = 1;
   // Junction voltage of the maximum over nVt, less L, and its exponential (the diode current there over Iph).
   // Before any solve: a crystalline module's, about -log(1 + L).
   double MpOffset = -3.1;

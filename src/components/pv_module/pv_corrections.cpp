@@ -38,20 +38,35 @@ double AmorphousSpectral(double am, double k) {
 
 double TPVModule::TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv,
                              TMppWarm* aWarm) const {
+  double t1 = 0;
+  if (!TempModuleSolvesAt(GIncid, TempAmb, KThc, VitVent, KThv, t1)) return t1;
+  const double eta = aWarm != nullptr ? MppPointWarm(GIncid, t1, 1.0, 0.0, *aWarm).P / (GIncid * ModuleAreaEff())
+                                      : EfficPVB(GIncid, t1, 1.0, 1e-5) / 100.0;
+  return TempModuleOfEfficiency(GIncid, TempAmb, KThc, VitVent, KThv, eta);
+}
+
+bool TPVModule::TempModuleSolvesAt(double GIncid, double TempAmb, double KThc, double VitVent, double KThv,
+                                   double& bT1) const {
   const double k = KThc + KThv * VitVent;
-  if (k <= 1.0) return TempAmb;
-  // First estimate with 15 % efficiency, then one correction with the model's efficiency at that temperature.
-  const double t1 = TempAmb + Absorb * GIncid * (1.0 - 0.15) / k;
-  if (!IsValidModel()) return t1;
-  double eta = 0;
-  if (aWarm == nullptr) {
-    eta = EfficPVB(GIncid, t1, 1.0, 1e-5) / 100.0;
-  } else {
-    // EfficPVB's own guards, on the warm-started point.
-    const double area = ModuleAreaEff();
-    if (area > 0.01 && GIncid > 1) eta = MppPointWarm(GIncid, t1, 1.0, 0.0, *aWarm).P / (GIncid * area);
+  if (k <= 1.0) {
+    bT1 = TempAmb;
+    return false;
   }
-  return TempAmb + Absorb * GIncid * (1.0 - eta) / k;
+  // First estimate with 15 % efficiency, then one correction with the model's efficiency at that temperature
+  // (EfficPVB's guards: no efficiency without a module area or light).
+  bT1 = TempAmb + Absorb * GIncid * (1.0 - 0.15) / k;
+  if (!IsValidModel()) return false;
+  if (!(ModuleAreaEff() > 0.01 && GIncid > 1)) {
+    bT1 = TempAmb + Absorb * GIncid / k;
+    return false;
+  }
+  return true;
+}
+
+double TPVModule::TempModuleOfEfficiency(double GIncid, double TempAmb, double KThc, double VitVent, double KThv,
+                                          double aEta) const {
+  const double k = KThc + KThv * VitVent;
+  return TempAmb + Absorb * GIncid * (1.0 - aEta) / k;
 }
 
 double TPVModule::TempCell(double aPower, double aTModule, double aUvalue, int32_t aNCell) {

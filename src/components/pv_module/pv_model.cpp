@@ -804,151 +804,260 @@ struct TJunctionCurve {
     }
     return false;
   }
+  // SolveAt at three voltages side by side: the steps of the three are independent and overlap.
+  bool SolveAt3(const std::array<double, 3>& aV, std::array<double, 3>& bX, std::array<double, 3>& bE) const {
+    std::array<bool, 3> done{};
+    for (int it = 0; it < 40; ++it) {
+      bool all = true;
+      for (size_t q = 0; q < 3; ++q) {
+        if (done[q]) continue;
+        const double x = bX[q], e = bE[q];
+        const double re = Rs * e / NVt;
+        const double inv = 1.0 / (KRs + re);
+        const double s = (x * KRs - Rs * Iph + Rs * e - aV[q]) * inv;
+        const double d = s / NVt;
+        if (std::abs(d) < 2e-4) {
+          const double next = 0.5 * re * inv * d * s;
+          bX[q] = x - (s + next);
+          bE[q] = e * ExpSmall(-(s + next) / NVt);
+          done[q] = true;
+          continue;
+        }
+        all = false;
+        bX[q] = x - s;
+        bE[q] = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : I0 * std::exp(bX[q] / NVt);
+      }
+      if (all) return std::isfinite(bX[0]) && std::isfinite(bX[1]) && std::isfinite(bX[2]);
+    }
+    return false;
+  }
   double Current(double aX, double aE) const { return Iph - aE - aX * Gsh; }
   double Voltage(double aX, double aE) const { return aX - Rs * Current(aX, aE); }
 };
 
-}  // namespace
+// One warm-started solve of the ten-sample rule, in stages: two solves of different conditions can then run side by
+// side, each stage of one beside the same stage of the other (their steps are independent and overlap). A stage
+// that meets a case outside the rule's usual one clears Ok: the caller then takes the scan itself.
+struct TWarmSolve {
+  // (The samples' arrays are left unset: only the places a stage solved are read.)
+  TWarmSolve(const TPVModule& aM, double aG, double aT, double aSpctrl, double aRs, TMppWarmStart& aW)
+      : M(aM), GIncid(aG), TempM(aT), SpctrlCorr(aSpctrl), RsExtra(aRs), W(aW) {}
+  const TPVModule& M;
+  double GIncid, TempM, SpctrlCorr, RsExtra;
+  TMppWarmStart& W;
+  bool Ok = true;
+  TDiodeCond c{};
+  TJunctionCurve cv{};
+  double i0 = 0, nVt = 1, lnRatio = 0, voc = 0, eoc = 0;
+  double xa = 0, ea = 0, step = 0, va = 0, v0 = 0, dv = 0, invV1 = 0, r2 = 0, r3 = 0;
+  static constexpr int kSlots = 64;
+  std::array<double, kSlots> pw, xs, es;
+  int k = 0, lo = 0, hi = 0;
+  TPVModule::TMppPoint Mpp{};
 
-TPVModule::TMppPoint TPVModule::MppPointWarm(double GIncid, double TempM, double SpctrlCorr, double aRsExtra,
-                                             TMppWarm& aWarm) const {
-  const auto exact = [&]() { return MppPointRs(GIncid, TempM, SpctrlCorr, 1e-5, aRsExtra); };
-  if ((UsesSandiaModel() && SandiaModule) || !IsValidModel()) return exact();
-  const double g = GIncid * SpctrlCorr;
-  if (!(g > 0)) return exact();
-  const TDiodeCond c = Conditions(*this, g, TempM, 1.0, aRsExtra);
-  if (c.Recomb || !(c.Iph > 0) || !(c.Rsh > 0) || !(c.Rs >= 0) || !(c.nVt > 0)) return exact();
-  const double i0 = SaturationCurrent_nA(*this, c) * 1e-9;
-  const TJunctionCurve cv{c.Iph, i0, 1.0 / c.Rsh, c.Rs, c.nVt, c.KRs};
-  const double nVt = c.nVt;
-  const double lnRatio = std::log(c.Iph / i0);
-  if (!(lnRatio > 3.0 && lnRatio < 600.0)) return exact();
+  TPVModule::TMppPoint Exact() const { return M.MppPointRs(GIncid, TempM, SpctrlCorr, 1e-5, RsExtra); }
+
+  [[gnu::always_inline]] inline void Prepare() {
+    if ((M.UsesSandiaModel() && M.SandiaModule) || !M.IsValidModel()) {
+      Ok = false;
+      return;
+    }
+    const double g = GIncid * SpctrlCorr;
+    if (!(g > 0)) {
+      Ok = false;
+      return;
+    }
+    c = Conditions(M, g, TempM, 1.0, RsExtra);
+    if (c.Recomb || !(c.Iph > 0) || !(c.Rsh > 0) || !(c.Rs >= 0) || !(c.nVt > 0)) {
+      Ok = false;
+      return;
+    }
+    i0 = SaturationCurrent_nA(M, c) * 1e-9;
+    cv = TJunctionCurve{c.Iph, i0, 1.0 / c.Rsh, c.Rs, c.nVt, c.KRs};
+    nVt = c.nVt;
+    lnRatio = std::log(c.Iph / i0);
+    if (!(lnRatio > 3.0 && lnRatio < 600.0)) Ok = false;
+  }
+
   // The open circuit and a point near the maximum are both started from where the last solve found them against
-  // L = log(Iph / I0): their diode currents are Iph times the exponential of that offset, which the series gives
-  // when it is short and the state keeps for the maximum.
+  // L = log(Iph / I0): their diode currents are Iph times the exponential of that offset, which the state keeps.
   //
   // The open circuit: I(x) is concave and decreasing, so Newton's steps reach its root from either side (from the
   // left the first lands right of it, and from there they descend to it); the last is followed by its second-order
   // successor, as in SolveAt.
-  double xoc = nVt * (lnRatio + aWarm.OcOffset);
-  double eoc = std::abs(aWarm.OcOffset) <= kExpStepSpan ? c.Iph * ExpSmall(aWarm.OcOffset) : i0 * std::exp(xoc / nVt);
-  for (int it = 0;; ++it) {
-    const double fd = eoc / nVt + cv.Gsh;
-    const double s = cv.Current(xoc, eoc) / fd;
-    const double d = s / nVt;
-    if (std::abs(d) < 2e-4) {
-      xoc += s - eoc / (nVt * nVt) / (2.0 * fd) * s * s;
-      break;
+  [[gnu::always_inline]] inline void OpenCircuit() {
+    double xoc = nVt * (lnRatio + W.OcOffset);
+    eoc = c.Iph * W.OcExp;
+    for (int it = 0;; ++it) {
+      const double fd = eoc / nVt + cv.Gsh;
+      const double s = cv.Current(xoc, eoc) / fd;
+      const double d = s / nVt;
+      if (std::abs(d) < 2e-4) {
+        const double last = s - eoc / (nVt * nVt) / (2.0 * fd) * s * s;
+        xoc += last;
+        eoc *= ExpSmall(last / nVt);
+        break;
+      }
+      xoc += s;
+      eoc = std::abs(d) <= kExpStepSpan ? eoc * ExpSmall(d) : i0 * std::exp(xoc / nVt);
+      if (it == 40 || !std::isfinite(xoc)) {
+        Ok = false;
+        return;
+      }
     }
-    xoc += s;
-    eoc = std::abs(d) <= kExpStepSpan ? eoc * ExpSmall(d) : i0 * std::exp(xoc / nVt);
-    if (it == 40 || !std::isfinite(xoc)) return exact();
+    voc = xoc;
+    if (!(voc > 0)) Ok = false;
   }
-  const double voc = xoc;
-  if (!(voc > 0)) return exact();
-  // The point near the maximum; one Newton step of P'(x) = 0 from there places the maximum closely enough to say
-  // which samples the rule takes.
-  const double xa = nVt * (lnRatio + aWarm.MpOffset);
-  const double ea = c.Iph * aWarm.MpExp;
-  const double ia = cv.Current(xa, ea);
-  const double i1 = -ea / nVt - cv.Gsh, i2 = -ea / (nVt * nVt);
-  const double v1 = 1.0 - cv.Rs * i1, v2 = -cv.Rs * i2;
-  const double p1 = ia + xa * i1 - 2.0 * cv.Rs * ia * i1;
-  const double p2 = 2.0 * i1 + xa * i2 - 2.0 * cv.Rs * (i1 * i1 + ia * i2);
-  if (!(p2 < 0) || !std::isfinite(p1)) return exact();
-  const double step = std::clamp(-p1 / p2, -nVt, nVt);
-  const double va = cv.Voltage(xa, ea);
-  const double vStar = va + v1 * step + 0.5 * v2 * step * step;
 
-  // The rule's grid, as MppPointRs places it: 0.65 Voc + j 0.025 Voc.
-  const double dv = 0.025 * voc;
-  const double v0 = 0.65 * voc;
-  // The samples lo..hi (grid places), each started from the expansion of V(x) at the point near the maximum,
-  // reversed to the third order.
-  constexpr int kSlots = 64;
-  std::array<double, kSlots> pw, xs, es;
-  const double invV1 = 1.0 / v1;
-  const double r2 = 0.5 * v2 * invV1, r3 = cv.Rs * ea / (nVt * nVt * nVt) * invV1 / 6.0;
-  auto start = [&](int j) {
+  double Start(int j) const {
     const double dd = (v0 + static_cast<double>(j) * dv - va) * invV1;
     return xa + dd * (1.0 + dd * (-r2 + dd * (2.0 * r2 * r2 - r3)));
-  };
-  auto sample = [&](int j) {
-    const auto k = static_cast<size_t>(j);
+  }
+  bool Sample(int j) {
+    const auto q = static_cast<size_t>(j);
     const double v = v0 + static_cast<double>(j) * dv;
-    double x = start(j);
+    double x = Start(j);
     double e = i0 * std::exp(x / nVt);
     if (!cv.SolveAt(v, x, e)) return false;
-    xs[k] = x;
-    es[k] = e;
-    pw[k] = v * cv.Current(x, e);
+    xs[q] = x;
+    es[q] = e;
+    pw[q] = v * cv.Current(x, e);
     return true;
-  };
-  auto P = [&](int j) { return pw[static_cast<size_t>(j)]; };
-  const double pos = (vStar - v0) / dv + 0.5;
-  if (!(pos >= 1.0 && pos < kSlots - 3)) return exact();
-  int k = static_cast<int>(pos);
-  int lo = k - 1, hi = k + 1;
-  {
+  }
+  double P(int j) const { return pw[static_cast<size_t>(j)]; }
+
+  // The point near the maximum; one Newton step of P'(x) = 0 from there places the maximum closely enough to say
+  // which samples the rule takes; then the three samples around that place.
+  [[gnu::always_inline]] inline void Samples() {
+    xa = nVt * (lnRatio + W.MpOffset);
+    ea = c.Iph * W.MpExp;
+    const double ia = cv.Current(xa, ea);
+    const double i1 = -ea / nVt - cv.Gsh, i2 = -ea / (nVt * nVt);
+    const double v1 = 1.0 - cv.Rs * i1, v2 = -cv.Rs * i2;
+    const double p1 = ia + xa * i1 - 2.0 * cv.Rs * ia * i1;
+    const double p2 = 2.0 * i1 + xa * i2 - 2.0 * cv.Rs * (i1 * i1 + ia * i2);
+    if (!(p2 < 0) || !std::isfinite(p1)) {
+      Ok = false;
+      return;
+    }
+    step = std::clamp(-p1 / p2, -nVt, nVt);
+    va = cv.Voltage(xa, ea);
+    const double vStar = va + v1 * step + 0.5 * v2 * step * step;
+    // The rule's grid, as MppPointRs places it: 0.65 Voc + j 0.025 Voc. Each sample is started from the expansion
+    // of V(x) at the point near the maximum, reversed to the third order.
+    dv = 0.025 * voc;
+    v0 = 0.65 * voc;
+    invV1 = 1.0 / v1;
+    r2 = 0.5 * v2 * invV1;
+    r3 = cv.Rs * ea / (nVt * nVt * nVt) * invV1 / 6.0;
+    const double pos = (vStar - v0) / dv + 0.5;
+    if (!(pos >= 1.0 && pos < kSlots - 3)) {
+      Ok = false;
+      return;
+    }
+    k = static_cast<int>(pos);
+    lo = k - 1;
+    hi = k + 1;
     // The three samples around the expected place side by side, their exponentials and steps independent.
-    std::array<double, 3> x{start(k - 1), start(k), start(k + 1)}, e{}, v{};
+    std::array<double, 3> x{Start(k - 1), Start(k), Start(k + 1)}, e{}, v{};
     for (size_t q = 0; q < 3; ++q) {
       v[q] = v0 + static_cast<double>(k - 1 + static_cast<int>(q)) * dv;
       e[q] = i0 * std::exp(x[q] / nVt);
     }
+    if (!cv.SolveAt3(v, x, e)) {
+      Ok = false;
+      return;
+    }
     for (size_t q = 0; q < 3; ++q) {
-      if (!cv.SolveAt(v[q], x[q], e[q])) return exact();
       const auto slot = static_cast<size_t>(lo) + q;
       xs[slot] = x[q];
       es[slot] = e[q];
       pw[slot] = v[q] * cv.Current(x[q], e[q]);
     }
   }
-  // The highest sample, climbed to as the rule's scan finds it (the first of equal samples). A maximum on the
-  // first window's last place moves the rule's window up, which still takes the parabola around it.
-  for (;;) {
-    if (P(k + 1) > P(k)) {
-      ++k;
-      if (k + 1 > hi) {
-        if (k + 1 >= kSlots || !sample(k + 1)) return exact();
-        hi = k + 1;
-      }
-    } else if (P(k - 1) >= P(k)) {
-      --k;
-      if (k < 1) return exact();
-      if (k - 1 < lo) {
-        if (!sample(k - 1)) return exact();
-        lo = k - 1;
-      }
-    } else {
-      break;
-    }
-  }
-  // The rule's parabola through it and its neighbours. Its top at least 1e-5 W above both neighbours keeps the
-  // window where the rule's scan leaves it; a flatter curve takes the scan itself.
-  const double e = P(k - 1), f = P(k), gg = P(k + 1);
-  const double xBase = v0 + k * dv;
-  const double a2 = (e - 2.0 * f + gg) / (2.0 * dv * dv);
-  const double a1 = (gg - e) / (2.0 * dv);
-  const double l = a2 == 0.0 ? 0.0 : -a1 / (2.0 * a2);
-  const double vMax = xBase + l;
-  const double pm = a2 * l * l + a1 * l + f;
-  if (!(pm - std::max(e, gg) >= 1e-5)) return exact();
 
-  // The current at the parabola's top, from the nearest sample.
-  const auto kk = static_cast<size_t>(k);
-  double x = xs[kk] + l / (1.0 - cv.Rs * (-es[kk] / nVt - cv.Gsh));
-  double ex = i0 * std::exp(x / nVt);
-  if (!cv.SolveAt(vMax, x, ex)) return exact();
-  TMppPoint mpp;
-  mpp.V = vMax;
-  mpp.I = cv.Current(x, ex);
-  mpp.P = mpp.I * mpp.V;
-  aWarm.OcOffset = voc / nVt - lnRatio;
-  const double dStep = step / nVt;
-  aWarm.MpOffset += dStep;
-  aWarm.MpExp = std::abs(dStep) <= kExpStepSpan ? aWarm.MpExp * ExpSmall(dStep) : std::exp(aWarm.MpOffset);
-  return mpp;
+  // The highest sample, climbed to as the rule's scan finds it (the first of equal samples; a maximum on the first
+  // window's last place moves the rule's window up, which still takes the parabola around it), the rule's parabola
+  // through it and its neighbours, the current at the parabola's top; the state moved to this solve.
+  [[gnu::always_inline]] inline void Finish() {
+    for (;;) {
+      if (P(k + 1) > P(k)) {
+        ++k;
+        if (k + 1 > hi) {
+          if (k + 1 >= kSlots || !Sample(k + 1)) {
+            Ok = false;
+            return;
+          }
+          hi = k + 1;
+        }
+      } else if (P(k - 1) >= P(k)) {
+        --k;
+        if (k < 1 || (k - 1 < lo && !Sample(k - 1))) {
+          Ok = false;
+          return;
+        }
+        lo = std::min(lo, k - 1);
+      } else {
+        break;
+      }
+    }
+    // Its top at least 1e-5 W above both neighbours keeps the window where the rule's scan leaves it; a flatter
+    // curve takes the scan itself.
+    const double e = P(k - 1), f = P(k), gg = P(k + 1);
+    const double xBase = v0 + k * dv;
+    const double a2 = (e - 2.0 * f + gg) / (2.0 * dv * dv);
+    const double a1 = (gg - e) / (2.0 * dv);
+    const double l = a2 == 0.0 ? 0.0 : -a1 / (2.0 * a2);
+    const double vMax = xBase + l;
+    const double pm = a2 * l * l + a1 * l + f;
+    if (!(pm - std::max(e, gg) >= 1e-5)) {
+      Ok = false;
+      return;
+    }
+    // The current at the parabola's top, from the nearest sample.
+    const auto kk = static_cast<size_t>(k);
+    double x = xs[kk] + l / (1.0 - cv.Rs * (-es[kk] / nVt - cv.Gsh));
+    double ex = i0 * std::exp(x / nVt);
+    if (!cv.SolveAt(vMax, x, ex)) {
+      Ok = false;
+      return;
+    }
+    Mpp.V = vMax;
+    Mpp.I = cv.Current(x, ex);
+    Mpp.P = Mpp.I * Mpp.V;
+    W.OcOffset = voc / nVt - lnRatio;
+    W.OcExp = eoc / c.Iph;
+    const double dStep = step / nVt;
+    W.MpOffset += dStep;
+    W.MpExp = std::abs(dStep) <= kExpStepSpan ? W.MpExp * ExpSmall(dStep) : std::exp(W.MpOffset);
+  }
+};
+
+}  // namespace
+
+TPVModule::TMppPoint TPVModule::MppPointWarm(double GIncid, double TempM, double SpctrlCorr, double aRsExtra,
+                                             TMppWarm& aWarm) const {
+  TWarmSolve w(*this, GIncid, TempM, SpctrlCorr, aRsExtra, aWarm);
+  w.Prepare();
+  if (w.Ok) w.OpenCircuit();
+  if (w.Ok) w.Samples();
+  if (w.Ok) w.Finish();
+  return w.Ok ? w.Mpp : w.Exact();
+}
+
+void TPVModule::MppPointsWarm(const TMppAsk& aA, const TMppAsk& aB, TMppPoint& bA, TMppPoint& bB) const {
+  TWarmSolve a(*this, aA.GIncid, aA.TempM, aA.SpctrlCorr, aA.RsExtra, *aA.Warm);
+  TWarmSolve b(*this, aB.GIncid, aB.TempM, aB.SpctrlCorr, aB.RsExtra, *aB.Warm);
+  a.Prepare();
+  b.Prepare();
+  if (a.Ok) a.OpenCircuit();
+  if (b.Ok) b.OpenCircuit();
+  if (a.Ok) a.Samples();
+  if (b.Ok) b.Samples();
+  if (a.Ok) a.Finish();
+  if (b.Ok) b.Finish();
+  bA = a.Ok ? a.Mpp : a.Exact();
+  bB = b.Ok ? b.Mpp : b.Exact();
 }
 
 void TPVModule::CaractIRsPoints(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra,

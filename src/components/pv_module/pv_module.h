@@ -251,6 +251,13 @@ class TPVModule : public TObjPV {
   // take one exponential. Outside the rule's usual case (a maximum in the first window's interior, the
   // one-diode model without the recombination term) it is MppPointRs itself.
   TMppPoint MppPointWarm(double GIncid, double TempM, double SpctrlCorr, double aRsExtra, TMppWarm& aWarm) const;
+  // Two MppPointWarm solves of independent conditions (each with its own warm state) side by side, stage by stage:
+  // the same points, in less time than one after the other.
+  struct TMppAsk {
+    double GIncid, TempM, SpctrlCorr, RsExtra;
+    TMppWarm* Warm;
+  };
+  void MppPointsWarm(const TMppAsk& aA, const TMppAsk& aB, TMppPoint& bA, TMppPoint& bB) const;
   // Many points of one curve: bCurrents[k] = CaractIRs(.., aVolts[k], .., aEpsi, aRsExtra) and bVolts[k] =
   // CaractVRs(.., aCurrents[k], .., aEpsi, aRsExtra) within the tolerance, with the temperature and irradiance laws
   // evaluated once per call and each point's iteration started from the points before it (the voltages in
@@ -321,6 +328,12 @@ class TPVModule : public TObjPV {
   // aWarm, when given, takes the efficiency at the first estimate from MppPointWarm.
   double TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv,
                     TMppWarm* aWarm = nullptr) const;
+  // TempModule's two steps, for a caller that solves the first estimate's maximum power point itself: whether
+  // TempModule would solve one, at the first estimate's temperature bT1 (without, bT1 is TempModule's result), and the
+  // temperature from the efficiency found there (its power over GIncid times ModuleAreaEff).
+  bool TempModuleSolvesAt(double GIncid, double TempAmb, double KThc, double VitVent, double KThv, double& bT1) const;
+  double TempModuleOfEfficiency(double GIncid, double TempAmb, double KThc, double VitVent, double KThv,
+                                double aEta) const;
   // The cells' temperature; aTModule when the cell area is not known or the loss factor or count is not positive.
   double TempCell(double aPower, double aTModule, double aUvalue, int32_t aNCell);
   // Maximum system voltage; aProject bit 16 (UL rating) selects the UL value.

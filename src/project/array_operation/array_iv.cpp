@@ -94,13 +94,18 @@ double TArrayIV::PMaxChamp(double GIncCh, double TempCh, double SpctrlCorr, doub
   return StoreMpp(mpp.V, mpp.I, GIncCh, TempCh, SpctrlCorr, Epsi, UsesRSCablage);
 }
 
-double TArrayIV::PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, bool aWarm) {
-  if (!aWarm) return PMaxChamp(GIncCh, TempCh, SpctrlCorr, 1e-5, false);
+double TArrayIV::PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, TMppWarmStart* aWarm) {
+  if (aWarm == nullptr) return PMaxChamp(GIncCh, TempCh, SpctrlCorr, 1e-5, false);
+  if (M.Module == nullptr || M.NModSerie <= 0) return PMaxChampOfModule(0, 0, GIncCh, TempCh, SpctrlCorr);
+  const TPVModule::TMppPoint mpp = M.Module->MppPointWarm(GIncCh, TempCh, SpctrlCorr, 0.0, *aWarm);
+  return PMaxChampOfModule(mpp.V, mpp.I, GIncCh, TempCh, SpctrlCorr);
+}
+
+double TArrayIV::PMaxChampOfModule(double aVMod, double aIMod, double GIncCh, double TempCh, double SpctrlCorr) {
   H.PChMax = H.IChMax = H.VChMax = 0;
   H.Mpp.Valid = false;
   if (M.Module == nullptr || M.NModSerie <= 0) return 0;
-  const TPVModule::TMppPoint mpp = M.Module->MppPointWarm(GIncCh, TempCh, SpctrlCorr, 0.0, H.MppWarm);
-  return StoreMpp(mpp.V, mpp.I, GIncCh, TempCh, SpctrlCorr, 1e-5, false);
+  return StoreMpp(aVMod, aIMod, GIncCh, TempCh, SpctrlCorr, 1e-5, false);
 }
 
 double TArrayIV::StoreMpp(double aVMod, double aIMod, double GIncCh, double TempCh, double SpctrlCorr, double Epsi,

@@ -41,9 +41,12 @@ class TArrayIV {
 
   // Maximum power point of the array (W); sets PChMax, VChMax, IChMax of the hour.
   double PMaxChamp(double GIncCh, double TempCh, double SpctrlCorr, double Epsi, bool UsesRSCablage);
-  // PMaxChamp(.., 1e-5, false) solved by the module's warm-started form from the hour's MppWarm, or by PMaxChamp
-  // itself when aWarm is false (the engine's exact path).
-  double PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, bool aWarm);
+  // PMaxChamp(.., 1e-5, false) solved by the module's warm-started form from aWarm (a warm state of the hour), or
+  // by PMaxChamp itself when aWarm is null (the engine's exact path).
+  double PMaxChampWarm(double GIncCh, double TempCh, double SpctrlCorr, TMppWarmStart* aWarm);
+  // PMaxChampWarm with the module's maximum power point already solved (its voltage and current at GIncCh, TempCh,
+  // SpctrlCorr, without wiring).
+  double PMaxChampOfModule(double aVMod, double aIMod, double GIncCh, double TempCh, double SpctrlCorr);
   // The irradiance at which the array's maximum power is aPMax (W/m²), the point kept in the hour's fields.
   double GlobEff_FromPMax(double aPMax, double aPMaxIN, double aGlobEffIN, double aTempCh, double aSpectrlCorr,
                           double Epsi);

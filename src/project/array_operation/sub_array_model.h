@@ -141,7 +141,11 @@ struct TSubArrayHour {
   tConvOperMode OperMode = cmNormal;  // final mode of the last model call
 
   // ---- Lasting from hour to hour ----
-  TMppWarmStart MppWarm;         // where the last warm-started maximum power point sat (the engine's solves)
+  // Where the last warm-started maximum power points sat (the engine's solves): at the module's temperature (the
+  // thermal balance's and the operating point's, a few kelvin apart) and at 25 °C, each solve started from the
+  // last at a temperature near its own.
+  TMppWarmStart MppWarm;
+  TMppWarmStart MppWarm25;
   bool CoupureJour = false;      // inverter off until the end of the day
   TDate DateCoupure{};
   bool GridLimited = false;      // the grid limitation lowered the allowed power this hour

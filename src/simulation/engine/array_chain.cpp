@@ -148,8 +148,10 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   V.SetH(viShdALss, s.AlbHrz - s.AlbShd);
 
   // Incidence angle: beam and circumsolar by the sub-array's IAM, diffuse and albedo by the variant's factors.
+  // (Without beam nor circumsolar, as at night, the factor would multiply zeros: it is not looked up.)
   double k = 1;
-  if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating) k = std::clamp(sa.IAM->FacteurIAM(s.AngInc), 0.0, 1.0);
+  if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating && (s.BeamShd != 0 || s.CircShd != 0))
+    k = std::clamp(sa.IAM->FacteurIAM(s.AngInc), 0.0, 1.0);
   s.BeamIAM = s.BeamShd * k;
   s.CircIAM = s.CircShd * k;
   s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus) * (1 - fSceneDiffus);
@@ -210,11 +212,32 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   h.NStringChEff = aNStrings;
   h.SpectrlCorr = 1;
   const double tAmb = V.H(viT_Amb);
-  if (O.Array != nullptr && O.Array->UsesTempArrayMeasured() && std::fabs(s.T_ArrMeas) > 1e-9)
+  const bool above = !(GlobIncThresh > s.GlobInc / kWm2);
+  // The thermal balance's solve and the one at 25 °C are independent: solved side by side when both are needed.
+  TPVModule::TMppPoint at25{};
+  bool solved25 = false;
+  if (O.Array != nullptr && O.Array->UsesTempArrayMeasured() && std::fabs(s.T_ArrMeas) > 1e-9) {
     s.T_Array = s.T_ArrMeas;
-  else
-    s.T_Array = sa.Module->TempModule(s.GlobEff, tAmb, fKTh, V.H(viWindVel), fKThVent,
-                                      O.ExactMppSolves ? nullptr : &h.MppWarm);
+  } else if (O.ExactMppSolves) {
+    s.T_Array = sa.Module->TempModule(s.GlobEff, tAmb, fKTh, V.H(viWindVel), fKThVent, nullptr);
+  } else {
+    const double wind = V.H(viWindVel);
+    double t1 = 0;
+    if (!sa.Module->TempModuleSolvesAt(s.GlobEff, tAmb, fKTh, wind, fKThVent, t1)) {
+      s.T_Array = t1;
+    } else {
+      TPVModule::TMppPoint atT1{};
+      if (above && sa.Model.Module == sa.Module && sa.Model.NModSerie > 0) {
+        sa.Module->MppPointsWarm({s.GlobEff, t1, 1, 0, &h.MppWarm}, {s.GlobEffBF, 25.0, 1, 0, &h.MppWarm25}, atT1,
+                                 at25);
+        solved25 = true;
+      } else {
+        atT1 = sa.Module->MppPointWarm(s.GlobEff, t1, 1, 0, h.MppWarm);
+      }
+      s.T_Array = sa.Module->TempModuleOfEfficiency(s.GlobEff, tAmb, fKTh, wind, fKThVent,
+                                                    atT1.P / (s.GlobEff * sa.Module->ModuleAreaEff()));
+    }
+  }
   V.SetH(viTArray, s.T_Array);
   V.SetH(viTArrWtd, s.T_Array);
   V.SetH(viDTArrGl, 0);
@@ -225,7 +248,7 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   V.SetH(viUArray, 0);
   V.SetH(viIArray, 0);
   V.SetH(viEArrMPP, 0);
-  if (GlobIncThresh > s.GlobInc / kWm2) {
+  if (!above) {
     V.SetH(viGIncLss, sa.PNomRefkW * s.GlobEff * kWm2);
     h.NStringChEff = saved;
     return;
@@ -241,9 +264,11 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
     p = pd;
   }
   TArrayIV iv(sa.Model, h);
-  // The three solves of the hour (the thermal balance's above) lie close on the curve: each starts from the last.
-  const bool warm = !O.ExactMppSolves;
-  const double p1 = iv.PMaxChampWarm(s.GlobEffBF, 25.0, 1, warm);
+  // The solves at the module's temperature (the thermal balance's above, a few kelvin away) start from one
+  // another; the one at 25 °C from the last hour's at 25 °C.
+  TMppWarmStart* warm = O.ExactMppSolves ? nullptr : &h.MppWarm;
+  const double p1 = solved25 ? iv.PMaxChampOfModule(at25.V, at25.I, s.GlobEffBF, 25.0, 1)
+                             : iv.PMaxChampWarm(s.GlobEffBF, 25.0, 1, O.ExactMppSolves ? nullptr : &h.MppWarm25);
   V.SetH(viGIncLss, (p - p1) * kWm2);
   const double p2 = iv.PMaxChampWarm(s.GlobEffBF, s.T_Array, 1, warm);
   V.SetH(viTempLss, (p1 - p2) * kWm2);

@@ -103,7 +103,7 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& a
 }
 
 tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSunGeom& aSun,
-                        const TMeteoHourParams& aParams, double& bTArrMeas) {
+                        const TMeteoHourParams& aParams, double& bTArrMeas, const TSunPlaced* aSunAtHour) {
   tErrorRec rec;
   const TDate& d = aList.DateSim;
   const int r = aCells.MeteoRow(d, aCells.fMeteo->DateBeg);
@@ -137,7 +137,10 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
     globH *= aParams.CorrAltitude[d.Month - 1];
     tAmb += aParams.CorrAltTemp * aParams.AltitudeDiff;
   }
-  aSun.SetDateToIntervalCenter(d, 60, aParams.TimeShiftMinutes);
+  if (aSunAtHour != nullptr)
+    aSun.TakePlaced(*aSunAtHour);
+  else
+    (void)aSun.SetDateToIntervalCenter(d, 60, aParams.TimeShiftMinutes);
   aList.DateSimMI = aSun.fDate;
 
   const double g = globH / kWm2;

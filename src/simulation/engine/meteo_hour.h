@@ -18,6 +18,7 @@ namespace tarvik {
 
 class TGeoSite;
 class TSunGeom;
+struct TSunPlaced;
 class TVarSimul;
 class TVarSimulList;
 
@@ -78,9 +79,11 @@ void SetTemperatureBand(TMeteoHourParams& bParams);
 // measured module temperature of the hour (0 without).
 tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& aSun, const TMeteoHourParams& aParams,
                         double& bTArrMeas);
-// The same through cells bound to aList and its meteo variables.
+// The same through cells bound to aList and its meteo variables. aSunAtHour, when given, is the sun already placed
+// for this hour on aSun's site (a run's table of its hours): aSun takes it rather than compute it.
 tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSunGeom& aSun,
-                        const TMeteoHourParams& aParams, double& bTArrMeas);
+                        const TMeteoHourParams& aParams, double& bTArrMeas,
+                        const TSunPlaced* aSunAtHour = nullptr);
 
 // Incident irradiation of one orientation for the hour (MJ/m2). Kept from hour to hour by a run for each
 // orientation, it also holds what does not change between hours: the plane's sines and cosines (recomputed when the

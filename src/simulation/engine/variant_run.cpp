@@ -27,6 +27,7 @@
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/eco_end_of_run.h"
+#include "simulation/engine/sun_hours.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
@@ -652,6 +653,13 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   BeamShdThresh = GlobalParams().GetVal(pi_Simul_BeamShdThresh, 5.0);
   SetTemperatureBand(MeteoParams);
   MeteoParams.TimeShiftMinutes = O.Meteo->TimeShift;
+  {
+    // The loop runs to the last day's end.
+    TDate last = O.DateFinS;
+    last.Hour = 23;
+    fSunHours = SharedSunHours(*fSun, O.DateDebS, last, MeteoParams.TimeShiftMinutes);
+    fSunHour = 0;
+  }
   MeteoParams.AltitudeCorrection = O.AltitudeCorrection;
   MeteoParams.CorrAltitude = O.CorrAltitude;
   MeteoParams.CorrAltTemp = O.CorrAltTemp;
@@ -832,7 +840,8 @@ tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
   S.NoOrientA = -1;
   fSpectralHour.Ready = false;
   fHorizonReady = false;
-  tErrorRec rec = ReadMeteoHour(*O.VarList, fCells, *fSun, MeteoParams, S.T_ArrMeas);
+  const TSunPlaced* sunAtHour = fSunHours != nullptr ? fSunHours->At(fSunHour++, O.VarList->DateSim) : nullptr;
+  tErrorRec rec = ReadMeteoHour(*O.VarList, fCells, *fSun, MeteoParams, S.T_ArrMeas, sunAtHour);
   // A meteo warning has already brought the faulty value back (irradiance zeroed, temperature into its band): the
   // system works on the corrected hour, so that one doubtful value does not drop the hour's production. Only an
   // hour without a record is left out.

@@ -33,6 +33,8 @@
 
 namespace tarvik {
 
+class TSunHours;
+
 class TDiffuseFactorsShare;
 class TGeoSite;
 class THorizon;
@@ -383,6 +385,10 @@ class TVariantRun : public TSimulVariant {
   // variant's.
   std::unique_ptr<TUserNeeds> fOwnNeeds;
   std::unique_ptr<TSunGeom> fSun;
+  // The sun of every hour of the run, shared with the runs of the same site and hours, and the next hour's place in
+  // it.
+  std::shared_ptr<const TSunHours> fSunHours;
+  int64_t fSunHour = 0;
   std::unique_ptr<TBiFacial> fBiFacial;
   // The site the transposition reads: the run's own copy when the albedo changes month by month, else the site.
   std::unique_ptr<TGeoSite> fOwnSite;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,33 @@ TEST_F(PVModelTest, WarmStartedMaximumPowerPointIsTheTenSampleRulesPoint) {
           EXPECT_NEAR(mpp.I * mpp.V, mpp.P, 1e-12 * mpp.P);
         }
       }
+    }
+  }
+}
+
+// Two solves side by side are the two solves one after the other, point and warm state, whether both follow the
+// rule's usual case or one of them hands over to the scan (too little light, a maximum below the first window).
+TEST_F(PVModelTest, WarmStartedSolvesSideBySideAreTheSolvesOneAfterTheOther) {
+  const struct {
+    double GA, TA, RsA, GB, TB, RsB;
+  } pairs[] = {{1000, 47.3, 0, 1000, 25, 0},   {640, 70, 0.4, 210, -20, 0}, {0.02, 25, 0, 1000, 25, 0},
+               {1000, 25, 9.0, 7, 70, 0},       {1400, -35, 0, 2, 25, 2.5}};
+  TPVModule::TMppWarm oneA, oneB, pairA, pairB;
+  for (int round = 0; round < 2; ++round) {  // from fresh states, then from the states the first round left
+    for (const auto& c : pairs) {
+      const TPVModule::TMppPoint a = m.MppPointWarm(c.GA, c.TA, 1, c.RsA, oneA);
+      const TPVModule::TMppPoint b = m.MppPointWarm(c.GB, c.TB, 1, c.RsB, oneB);
+      TPVModule::TMppPoint pa, pb;
+      m.MppPointsWarm({c.GA, c.TA, 1, c.RsA, &pairA}, {c.GB, c.TB, 1, c.RsB, &pairB}, pa, pb);
+      const std::string at = "G=" + std::to_string(c.GA) + "/" + std::to_string(c.GB);
+      EXPECT_EQ(pa.P, a.P) << at;
+      EXPECT_EQ(pa.V, a.V) << at;
+      EXPECT_EQ(pb.P, b.P) << at;
+      EXPECT_EQ(pb.I, b.I) << at;
+      EXPECT_EQ(pairA.OcOffset, oneA.OcOffset) << at;
+      EXPECT_EQ(pairA.MpExp, oneA.MpExp) << at;
+      EXPECT_EQ(pairB.OcExp, oneB.OcExp) << at;
+      EXPECT_EQ(pairB.MpOffset, oneB.MpOffset) << at;
     }
   }
 }

@@ -1,0 +1,94 @@
+// The sun of a run's hours, computed once and shared: every hour as the hour loop would place it, found only at its
+// own hour, and shared between the runs of one site, hours and time shift only.
+#include "simulation/engine/sun_hours.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+const TDate kFirst{23, 1, 1, 0, 0, 0};
+const TDate kLast{23, 12, 31, 23, 0, 0};
+
+TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
+  const struct {
+    const char* Site;
+    double Lat, Lon, Tz;
+    int Shift;
+  } sites[] = {{"Greensboro", 36.1, -79.95, -5, 0},
+               {"Greensboro, shifted file", 36.1, -79.95, -5, -30},
+               {"Sydney", -33.9, 151.2, 10, 15},
+               {"Svalbard (polar day and night)", 78.2, 15.6, 1, 0}};
+  for (const auto& c : sites) {
+    const TSunGeom site(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, kFirst);
+    const TSunHours table(site, kFirst, kLast, c.Shift);
+    ASSERT_EQ(table.Hours(), 8760u) << c.Site;
+    // The loop's own sun, moved hour by hour, against the table's copied into a sun that has placed other hours.
+    TSunGeom loop = site, taken(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, TDate{23, 7, 1, 3, 0, 0});
+    TDate d = kFirst;
+    int mismatches = 0;
+    for (int64_t k = 0; k < 8760; ++k, TDateAddHours(d, 1)) {
+      (void)loop.SetDateToIntervalCenter(d, 60, c.Shift);
+      const TSunPlaced* at = table.At(k, d);
+      ASSERT_NE(at, nullptr) << c.Site << " hour " << k;
+      taken.TakePlaced(*at);
+      const bool same = taken.fDate == loop.fDate && taken.HSolR == loop.HSolR && taken.AzSolR == loop.AzSolR &&
+                        taken.SinHSol == loop.SinHSol && taken.CosHSol == loop.CosHSol &&
+                        taken.SinAzSol == loop.SinAzSol && taken.CosAzSol == loop.CosAzSol &&
+                        taken.DeclinR == loop.DeclinR && taken.EqTime == loop.EqTime &&
+                        taken.DHLegHSol == loop.DHLegHSol && taken.SolarHour == loop.SolarHour &&
+                        taken.AngHor == loop.AngHor && taken.AirMass == loop.AirMass &&
+                        taken.RelAirMass == loop.RelAirMass && taken.SolarConst == loop.SolarConst &&
+                        taken.HSolSunrise == loop.HSolSunrise && taken.HSolSunset == loop.HSolSunset &&
+                        taken.DayKind == loop.DayKind &&
+                        taken.HSunrise == loop.HSunrise && taken.HSunset == loop.HSunset &&
+                        taken.IsNightInterval() == loop.IsNightInterval() &&
+                        taken.KeptValuesCurrent() == loop.KeptValuesCurrent();
+      if (!same && ++mismatches <= 3) ADD_FAILURE() << c.Site << ": hour " << k << " differs";
+    }
+    EXPECT_EQ(mismatches, 0) << c.Site;
+    // The sun taken from the table goes on computing other dates, and the same date, as a sun of its own.
+    TSunGeom own = loop;
+    for (const TDate& next : {TDate{23, 3, 20, 10, 0, 0}, TDate{23, 12, 31, 23, 0, 0}}) {
+      (void)own.SetDateToIntervalCenter(next, 60, c.Shift);
+      (void)taken.SetDateToIntervalCenter(next, 60, c.Shift);
+      EXPECT_EQ(taken.HSolR, own.HSolR) << c.Site;
+      EXPECT_EQ(taken.AzSolR, own.AzSolR) << c.Site;
+      EXPECT_EQ(taken.HSunset, own.HSunset) << c.Site;
+    }
+  }
+  // Placed at the hour's centre: Greensboro's June solstice, 12:00-13:00 EST, is 12:30 legal, about 12:08 solar
+  // (longitude 79.95 W against the zone's 75 W: -20 min; equation of time -2 min), an hour angle of 2 degrees: the
+  // height is 90 - 36.1 + 23.44 = 77.3 degrees, less 0.1 for the hour angle.
+  const TSunGeom greensboro(36.1 * kDeg, -79.95 * kDeg, -5, 100, kFirst);
+  const TSunHours table(greensboro, kFirst, kLast, 0);
+  const TDate noon{23, 6, 21, 12, 0, 0};
+  const int64_t k = (31 + 28 + 31 + 30 + 31 + 20) * 24 + 12;
+  ASSERT_NE(table.At(k, noon), nullptr);
+  EXPECT_NEAR(table.At(k, noon)->HSolR / kDeg, 77.2, 0.15);
+  // Another hour, or an index beyond the table, finds nothing: the loop then computes its sun.
+  EXPECT_EQ(table.At(k + 1, noon), nullptr);
+  EXPECT_EQ(table.At(-1, kFirst), nullptr);
+  EXPECT_EQ(table.At(8760, kLast), nullptr);
+}
+
+TEST(SunHours, SharedBetweenRunsOfTheSameSiteHoursAndShiftOnly) {
+  const TSunGeom site(36.1 * kDeg, -79.95 * kDeg, -5, 270, kFirst);
+  const auto a = SharedSunHours(site, kFirst, kLast, 0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(SharedSunHours(site, kFirst, kLast, 0), a);
+  EXPECT_NE(SharedSunHours(site, kFirst, kLast, 30), a);
+  EXPECT_NE(SharedSunHours(site, kFirst, TDate{23, 6, 30, 23, 0, 0}, 0), a);
+  const TSunGeom higher(36.1 * kDeg, -79.95 * kDeg, -5, 1270, kFirst);
+  EXPECT_NE(SharedSunHours(higher, kFirst, kLast, 0), a);
+  // A run over three years computes its sun hour by hour rather than hold a table of that size.
+  EXPECT_EQ(SharedSunHours(site, kFirst, TDate{25, 12, 31, 23, 0, 0}, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik
