@@ -109,7 +109,11 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
                   "TVarSimul.SetWordMode");
       continue;
     }
-    const double w = std::nearbyint((v - vMin) * scale);
+    // Round half to even, as nearbyint does in the default rounding mode: adding and taking away 1.5 x 2^52 leaves
+    // the nearest integer of any |x| < 2^51 (larger values are out of the word range either way). Without SSE4.1
+    // nearbyint is a library call per value, and a run converts some hundred thousand of them.
+    constexpr double kRoundShift = 6755399441055744.0;  // 1.5 x 2^52
+    const double w = ((v - vMin) * scale + kRoundShift) - kRoundShift;
     if (w >= 0.0 && w <= kWordSpan) words[static_cast<size_t>(i)] = static_cast<uint16_t>(w);
   }
 }

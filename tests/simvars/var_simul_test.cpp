@@ -158,6 +158,22 @@ TEST(VarSimulStorage, WordQuantisationRoundTrip) {
   EXPECT_NEAR(v->ValHorSingle[2], 15.0, 0.5 * 50.0 / 65535.0 + 1e-6);
 }
 
+// Over 0 .. 65535 a word step is 1: the values halfway between two words go to the even one (as every file written
+// so far holds them), the others to the nearest.
+TEST(VarSimulStorage, WordsRoundHalfToEven) {
+  const std::pair<float, uint16_t> cases[] = {{0.5f, 0},      {1.5f, 2},      {2.5f, 2},     {3.49f, 3},
+                                              {3.5f, 4},      {32767.5f, 32768}, {32766.5f, 32766}, {65534.5f, 65534},
+                                              {100.51f, 101}, {7.0f, 7}};
+  auto v = TwoDayVariable(viE_Grid);
+  v->VarAcc = vaHour;
+  v->SetValHorSingle(1, 0.0);
+  v->SetValHorSingle(2, 65535.0);
+  for (size_t k = 0; k < std::size(cases); ++k) v->SetValHorSingle(static_cast<int>(k) + 3, cases[k].first);
+  v->SetWordMode();
+  ASSERT_DOUBLE_EQ(v->ValHMax - v->ValHMin, 65535.0);
+  for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(v->ValHorWord[k + 2], cases[k].second) << cases[k].first;
+}
+
 TEST(VarSimulStorage, ConstantValuesGetAWidenedHourlyRangeOnly) {
   auto v = TwoDayVariable(viE_Grid);
   for (int h = 1; h <= 48; ++h) v->SetValHorSingle(h, 3.0);
