@@ -101,20 +101,32 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
   if (range <= 1e-9) return;
   const double scale = kWordSpan / range;
   const int n = std::min(count, static_cast<int>(singles.size()));
+  // Round half to even, as nearbyint does in the default rounding mode: adding and taking away 1.5 x 2^52 leaves
+  // the nearest integer of any |x| < 2^51 (larger values are out of the word range either way). Without SSE4.1
+  // nearbyint is a library call per value, and a run converts some hundred thousand of them.
+  constexpr double kRoundShift = 6755399441055744.0;  // 1.5 x 2^52
+  const auto word = [&](float aValue) {
+    const double w = ((static_cast<double>(aValue) - vMin) * scale + kRoundShift) - kRoundShift;
+    return w >= 0.0 && w <= kWordSpan ? static_cast<uint16_t>(w) : uint16_t{0};
+  };
+  const float* in = singles.data();
+  uint16_t* out = words.data();
+  // Values are finite but for a fault: checked in one pass (v - v is 0 for a finite value only), then converted
+  // in a loop without a branch to a warning, which the compiler can run on several values at once.
+  bool finite = true;
+  for (int i = 0; i < n; ++i) finite &= in[i] - in[i] == 0.0f;
+  if (finite) {
+    for (int i = 0; i < n; ++i) out[i] = word(in[i]);
+    return;
+  }
   for (int i = 0; i < n; ++i) {
-    const double v = singles[static_cast<size_t>(i)];
-    if (!std::isfinite(v)) {
+    if (!std::isfinite(in[i])) {
       ShowWarning("VarIdent = " + VarIdentToStr(ident) + "\r\nValHorSingle[" + std::to_string(i) +
-                      "] = " + std::to_string(v),
+                      "] = " + std::to_string(static_cast<double>(in[i])),
                   "TVarSimul.SetWordMode");
       continue;
     }
-    // Round half to even, as nearbyint does in the default rounding mode: adding and taking away 1.5 x 2^52 leaves
-    // the nearest integer of any |x| < 2^51 (larger values are out of the word range either way). Without SSE4.1
-    // nearbyint is a library call per value, and a run converts some hundred thousand of them.
-    constexpr double kRoundShift = 6755399441055744.0;  // 1.5 x 2^52
-    const double w = ((v - vMin) * scale + kRoundShift) - kRoundShift;
-    if (w >= 0.0 && w <= kWordSpan) words[static_cast<size_t>(i)] = static_cast<uint16_t>(w);
+    out[i] = word(in[i]);
   }
 }
 

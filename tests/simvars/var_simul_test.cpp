@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "simvars/var_simul_list.h"
@@ -172,6 +173,21 @@ TEST(VarSimulStorage, WordsRoundHalfToEven) {
   v->SetWordMode();
   ASSERT_DOUBLE_EQ(v->ValHMax - v->ValHMin, 65535.0);
   for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(v->ValHorWord[k + 2], cases[k].second) << cases[k].first;
+
+  // A value that is not a number (a fault upstream) is stored as the range's low end; the others as before.
+  auto w = TwoDayVariable(viE_Grid);
+  w->VarAcc = vaHour;
+  w->SetValHorSingle(1, 0.0);
+  w->SetValHorSingle(2, 65535.0);
+  w->SetValHorSingle(3, std::numeric_limits<double>::quiet_NaN());
+  w->SetValHorSingle(4, 2.5);
+  w->SetValHorSingle(5, 40000.4);
+  w->SetWordMode();
+  ASSERT_DOUBLE_EQ(w->ValHMax - w->ValHMin, 65535.0);
+  EXPECT_EQ(w->ValHorWord[1], 65535);
+  EXPECT_EQ(w->ValHorWord[2], 0);
+  EXPECT_EQ(w->ValHorWord[3], 2);
+  EXPECT_EQ(w->ValHorWord[4], 40000);
 }
 
 TEST(VarSimulStorage, ConstantValuesGetAWidenedHourlyRangeOnly) {
