@@ -13,6 +13,8 @@ set(TARVIK_UNITY_EXCLUDED
   src/site/site_lists.cpp
   # Its configured folder is a compile definition of its own.
   src/util/files/program_module.cpp
+  # The run-time name of libzip is a compile definition of its own.
+  src/util/files/zip_archive.cpp
   tests/components/storage/sa_controller_test.cpp
   tests/hot_paths/kind_hour_test.cpp
   tests/hot_paths/standalone_hour_test.cpp

@@ -101,30 +101,91 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
   if (range <= 1e-9) return;
   const double scale = kWordSpan / range;
   const int n = std::min(count, static_cast<int>(singles.size()));
+  // Round half to even, as nearbyint does in the default rounding mode: adding and taking away 1.5 x 2^52 leaves
+  // the nearest integer of any |x| < 2^51 (larger values are out of the word range either way). Without SSE4.1
+  // nearbyint is a library call per value, and a run converts some hundred thousand of them.
+  constexpr double kRoundShift = 6755399441055744.0;  // 1.5 x 2^52
+  const auto word = [&](float aValue) {
+    const double w = ((static_cast<double>(aValue) - vMin) * scale + kRoundShift) - kRoundShift;
+    return w >= 0.0 && w <= kWordSpan ? static_cast<uint16_t>(w) : uint16_t{0};
+  };
+  const float* in = singles.data();
+  uint16_t* out = words.data();
+  // Values are finite but for a fault: checked in one pass (v - v is 0 for a finite value only), then converted
+  // in a loop without a branch to a warning, which the compiler can run on several values at once.
+  bool finite = true;
+  for (int i = 0; i < n; ++i) finite &= in[i] - in[i] == 0.0f;
+  if (finite) {
+    for (int i = 0; i < n; ++i) out[i] = word(in[i]);
+    return;
+  }
   for (int i = 0; i < n; ++i) {
-    const double v = singles[static_cast<size_t>(i)];
-    if (!std::isfinite(v)) {
+    if (!std::isfinite(in[i])) {
       ShowWarning("VarIdent = " + VarIdentToStr(ident) + "\r\nValHorSingle[" + std::to_string(i) +
-                      "] = " + std::to_string(v),
+                      "] = " + std::to_string(static_cast<double>(in[i])),
                   "TVarSimul.SetWordMode");
       continue;
     }
-    const double w = std::nearbyint((v - vMin) * scale);
-    if (w >= 0.0 && w <= kWordSpan) words[static_cast<size_t>(i)] = static_cast<uint16_t>(w);
+    out[i] = word(in[i]);
   }
 }
 
 void MinMaxOf(const std::vector<float>& values, int count, double& vMin, double& vMax) {
   const int n = std::min(count, static_cast<int>(values.size()));
   if (n <= 0) return;
-  double lo = values[0], hi = values[0];
-  for (int i = 1; i < n; ++i) {
-    const double v = values[static_cast<size_t>(i)];
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
+  const float* in = values.data();
+  // The smallest and largest value in eight lanes, which the compiler can keep in vector registers (a single
+  // running minimum is one long chain of dependent comparisons). Exact for finite values, whose order does not
+  // matter; not a number anywhere (v - v is then not 0) leaves the one-by-one pass below, whose result depends on
+  // where it stands.
+  constexpr int kLanes = 8;
+  float lo[kLanes], hi[kLanes];
+  bool finite[kLanes];
+  for (int k = 0; k < kLanes; ++k) {
+    lo[k] = hi[k] = in[0];
+    finite[k] = true;
   }
-  vMin = lo;
-  vMax = hi;
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes)
+    for (int k = 0; k < kLanes; ++k) {
+      const float v = in[i + k];
+      lo[k] = v < lo[k] ? v : lo[k];
+      hi[k] = hi[k] < v ? v : hi[k];
+      finite[k] = finite[k] && v - v == 0.0f;
+    }
+  bool allFinite = true;
+  float l = lo[0], h = hi[0];
+  for (int k = 0; k < kLanes; ++k) {
+    allFinite = allFinite && finite[k];
+    l = lo[k] < l ? lo[k] : l;
+    h = h < hi[k] ? hi[k] : h;
+  }
+  for (; i < n; ++i) {
+    const float v = in[i];
+    allFinite = allFinite && v - v == 0.0f;
+    l = v < l ? v : l;
+    h = h < v ? v : h;
+  }
+  if (allFinite) {
+    // A one-by-one pass keeps the first of equal values: only the zeros' signs can tell, so a zero extreme takes
+    // the sign of the first zero.
+    if (l == 0.0f || h == 0.0f) {
+      const float* zero = std::find(in, in + n, 0.0f);
+      if (l == 0.0f) l = *zero;
+      if (h == 0.0f) h = *zero;
+    }
+    vMin = l;
+    vMax = h;
+    return;
+  }
+  double dlo = in[0], dhi = in[0];
+  for (int j = 1; j < n; ++j) {
+    const double v = in[j];
+    dlo = std::min(dlo, v);
+    dhi = std::max(dhi, v);
+  }
+  vMin = dlo;
+  vMax = dhi;
 }
 
 }  // namespace

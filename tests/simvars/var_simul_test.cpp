@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
@@ -156,6 +158,81 @@ TEST(VarSimulStorage, WordQuantisationRoundTrip) {
   ASSERT_EQ(v->ValHorSingle.size(), 48u);
   EXPECT_NEAR(v->ValHorSingle[0], -10.0, 1e-6);
   EXPECT_NEAR(v->ValHorSingle[2], 15.0, 0.5 * 50.0 / 65535.0 + 1e-6);
+}
+
+// Over 0 .. 65535 a word step is 1: the values halfway between two words go to the even one (as every file written
+// so far holds them), the others to the nearest.
+TEST(VarSimulStorage, WordsRoundHalfToEven) {
+  const std::pair<float, uint16_t> cases[] = {{0.5f, 0},      {1.5f, 2},      {2.5f, 2},     {3.49f, 3},
+                                              {3.5f, 4},      {32767.5f, 32768}, {32766.5f, 32766}, {65534.5f, 65534},
+                                              {100.51f, 101}, {7.0f, 7}};
+  auto v = TwoDayVariable(viE_Grid);
+  v->VarAcc = vaHour;
+  v->SetValHorSingle(1, 0.0);
+  v->SetValHorSingle(2, 65535.0);
+  for (size_t k = 0; k < std::size(cases); ++k) v->SetValHorSingle(static_cast<int>(k) + 3, cases[k].first);
+  v->SetWordMode();
+  ASSERT_DOUBLE_EQ(v->ValHMax - v->ValHMin, 65535.0);
+  for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(v->ValHorWord[k + 2], cases[k].second) << cases[k].first;
+
+  // A value that is not a number (a fault upstream) is stored as the range's low end; the others as before.
+  auto w = TwoDayVariable(viE_Grid);
+  w->VarAcc = vaHour;
+  w->SetValHorSingle(1, 0.0);
+  w->SetValHorSingle(2, 65535.0);
+  w->SetValHorSingle(3, std::numeric_limits<double>::quiet_NaN());
+  w->SetValHorSingle(4, 2.5);
+  w->SetValHorSingle(5, 40000.4);
+  w->SetWordMode();
+  ASSERT_DOUBLE_EQ(w->ValHMax - w->ValHMin, 65535.0);
+  EXPECT_EQ(w->ValHorWord[1], 65535);
+  EXPECT_EQ(w->ValHorWord[2], 0);
+  EXPECT_EQ(w->ValHorWord[3], 2);
+  EXPECT_EQ(w->ValHorWord[4], 40000);
+}
+
+// The hourly range is the smallest and the largest of the 48 values wherever they stand (in the first value, in
+// the middle, in the last ones past a multiple of eight). Of two zeros of either sign the first is the extreme, and a
+// value that is not a number (not the first) is passed over.
+TEST(VarSimulStorage, WordRangeIsTheValuesExtremes) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;  // hour, value; the other hours hold 1
+    double lo, hi;
+    bool loNegativeZero = false;
+  } cases[] = {
+      {"extremes inside", {{5, -3.5f}, {20, 7.25f}}, -3.5, 7.25},
+      {"extremes first and last", {{1, -8.0f}, {48, 9.0f}}, -8.0, 9.0},
+      {"extremes in the last hours", {{45, 0.5f}, {47, 2.0f}}, 0.5, 2.0},
+      {"a negative zero first", {{1, -0.0f}, {2, 0.0f}}, 0.0, 1.0, true},
+      {"a positive zero first", {{3, 0.0f}, {9, -0.0f}}, 0.0, 1.0, false},
+      {"not a number", {{4, kNaN}, {6, 0.25f}, {40, 3.0f}}, 0.25, 3.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto v = TwoDayVariable(viE_Grid);
+    v->VarAcc = vaHour;
+    for (int h = 1; h <= 48; ++h) v->SetValHorSingle(h, 1.0);
+    for (const auto& [hour, value] : c.set) v->SetValHorSingle(hour, value);
+    v->SetWordMode();
+    EXPECT_EQ(v->ValHMin, c.lo);
+    EXPECT_EQ(v->ValHMax, c.hi);
+    if (c.lo == 0.0) {
+      EXPECT_EQ(std::signbit(v->ValHMin), c.loNegativeZero);
+    }
+  }
+  // Values all at or below zero: the largest is the first zero, with its sign.
+  for (const bool negativeFirst : {true, false}) {
+    auto v = TwoDayVariable(viE_Grid);
+    v->VarAcc = vaHour;
+    for (int h = 1; h <= 48; ++h) v->SetValHorSingle(h, -2.0);
+    v->SetValHorSingle(10, negativeFirst ? -0.0 : 0.0);
+    v->SetValHorSingle(30, negativeFirst ? 0.0 : -0.0);
+    v->SetWordMode();
+    EXPECT_EQ(v->ValHMax, 0.0);
+    EXPECT_EQ(std::signbit(v->ValHMax), negativeFirst);
+  }
 }
 
 TEST(VarSimulStorage, ConstantValuesGetAWidenedHourlyRangeOnly) {

@@ -245,6 +245,9 @@ void InstallObjPVLegacyFactory();
 
 // ---- Free routines ----
 
+// The full path of the object file ReadObjetPV reads for a name: as given when it names a folder; else in the
+// kind's user folder, then in its read-only folder. "" when no such file exists.
+std::string FindObjectFile(tObjPVType kind, const std::string& fileName);
 // Reads the object file of a kind by name into obj (a new object when obj is empty). A bare name is looked for
 // in the kind's user folder, then in its read-only folder. ebIOF_FileNotFound when there is no such file (or,
 // with the thread's ReadComponents off, for the component and meteo kinds); the reader's error otherwise. An

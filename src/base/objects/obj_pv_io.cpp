@@ -18,17 +18,6 @@ namespace {
 
 bool HasFolder(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
-// The full path of an object file: as given when it names a folder; else in the kind's user folder, then in
-// its read-only folder. "" when no such file exists.
-std::string FindObjectFile(tObjPVType kind, const std::string& fileName) {
-  if (HasFolder(fileName)) return FichExiste(fileName) ? fileName : std::string();
-  for (bool readOnly : {false, true}) {
-    std::string path = AddChemin(ObjPVTypeDir(kind, readOnly), fileName);
-    if (FichExiste(path)) return path;
-  }
-  return {};
-}
-
 tErrorRec FileErrorRec(TErrorCode code, const std::string& path, const std::string& detail = {}) {
   tErrorRec rec;
   rec.SetError(code, {}, path, detail);
@@ -55,6 +44,15 @@ const tObjPVTypeSet& ComponentReadKinds() {
 }
 
 }  // namespace
+
+std::string FindObjectFile(tObjPVType kind, const std::string& fileName) {
+  if (HasFolder(fileName)) return FichExiste(fileName) ? fileName : std::string();
+  for (bool readOnly : {false, true}) {
+    std::string path = AddChemin(ObjPVTypeDir(kind, readOnly), fileName);
+    if (FichExiste(path)) return path;
+  }
+  return {};
+}
 
 int TObjPV::ReadObjet(const std::string& fileName) {
   LastReadError = {};

@@ -242,7 +242,7 @@ void TProjet::LoadMeteoAfterRead() {
   if (MeteoError.HasNoErrorOrWarning() && MeteoPrj) {
     SitePrj.HLeg = MeteoPrj->SiteMet.HLeg;
     if (!SitePrj.isGlobMDefined() || !SitePrj.isTempMDefined()) SitePrj.CopyMeteo(MeteoPrj->SiteMet);
-    if (UsePermanentList) UpdateSiteMeteoMaxDist();
+    if (UsePermanentList) UpdateSiteMeteoMaxDist(MeteoPrj.get());
   } else {
     MeteoPrj.reset();
   }

@@ -83,8 +83,10 @@ class TProjet : public TObjPV {
   // The meteo object chosen becomes the project's.
   void SetMeteoPrj(std::unique_ptr<TMeteo> aMeteo);
   void RazMeteoPrj();
-  double GetSitePrjNomFMeteoDist() const;
-  void UpdateSiteMeteoMaxDist();
+  // Distance from the project's site to the site of the meteo file NomFMeteo names (read for it), -9999 when
+  // that file cannot be read. With aLoaded, the meteo object just read from that same file, which is not read again.
+  double GetSitePrjNomFMeteoDist(const TMeteo* aLoaded = nullptr) const;
+  void UpdateSiteMeteoMaxDist(const TMeteo* aLoaded = nullptr);
   // A synthetic hourly year for the project's site, written to the workspace and made the project's meteo.
   // Returns 6 when it ran, 7 when the user kept an existing file of that name (nothing changed).
   int GenerSyntheMeteoPrj();

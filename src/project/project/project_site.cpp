@@ -16,6 +16,8 @@
 
 namespace tarvik {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // Altitudes (m) of the 16 climatic regions: levels 1 to 4 for each month; 0 means no such level. Level 1 is the
@@ -149,7 +151,15 @@ void TProjet::RazMeteoPrj() {
   MeteoPrj.reset();
 }
 
-double TProjet::GetSitePrjNomFMeteoDist() const {
+double TProjet::GetSitePrjNomFMeteoDist(const TMeteo* aLoaded) const {
+  // The meteo just loaded is the file the name leads to only when it was read from where the name is looked for
+  // (it may come from beside the project instead): only then does it stand for a second reading of that file.
+  if (aLoaded != nullptr && !aLoaded->NomF.empty()) {
+    const std::string byName = FindObjectFile(pvMeteo, NomFMeteo);
+    if (!byName.empty() && fs::path(byName).lexically_normal() ==
+                               (fs::path(aLoaded->CheminS) / aLoaded->NomF).lexically_normal())
+      return SitePrj.Distance(aLoaded->SiteMet.Latitude, aLoaded->SiteMet.Longitude);
+  }
   std::unique_ptr<TObjPV> obj;
   const tErrorRec rec = ReadObjetPV(pvMeteo, NomFMeteo, obj);
   const auto* meteo = dynamic_cast<const TMeteo*>(obj.get());
@@ -182,10 +192,10 @@ int TProjet::NoMeteoInList() const {
   return list != nullptr ? list->NoObjetFich(MeteoPrj->NomF) : 0;
 }
 
-void TProjet::UpdateSiteMeteoMaxDist() {
+void TProjet::UpdateSiteMeteoMaxDist(const TMeteo* aLoaded) {
   const double def = GlobalParams().GetVal(pi_ProjectDistShow, 10);
   if (std::fabs(SiteMeteoMaxDistForList - def) > 1e-9) return;
-  const double d = GetSitePrjNomFMeteoDist();
+  const double d = GetSitePrjNomFMeteoDist(aLoaded);
   const double c = std::isinf(d) ? std::numeric_limits<double>::infinity() : (std::trunc(d / 10.0) + 1.0) * 10.0;
   SiteMeteoMaxDistForList = std::max(def, c);
 }

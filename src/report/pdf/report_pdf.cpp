@@ -1,8 +1,9 @@
 #include "report/pdf/report_pdf.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -46,6 +47,21 @@ struct TTempFolder {
 
 double PointsOfPixels(int px) { return px * 72.0 / kDpi; }
 
+// Bytes from the kernel's cryptographic generator (getrandom waits only until it is first seeded, at boot); false
+// when it fails.
+bool RandomBytes(unsigned char* bBuf, size_t aSize) {
+  size_t got = 0;
+  while (got < aSize) {
+    const ssize_t n = getrandom(bBuf + got, aSize - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string NewOwnerPassword() {
@@ -58,7 +74,7 @@ std::string NewOwnerPassword() {
   const unsigned limit = 256 - 256 % n;
   while (k < kLength) {
     unsigned char buf[64];
-    if (RAND_bytes(buf, sizeof buf) != 1) return {};
+    if (!RandomBytes(buf, sizeof buf)) return {};
     for (unsigned char b : buf)
       if (b < limit && k < kLength) pw[k++] = kPasswordAlphabet[b % n];
   }

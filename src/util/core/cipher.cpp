@@ -1,12 +1,12 @@
 #include "util/core/cipher.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+
+#include "util/core/hash_digests.h"
 
 namespace tarvik {
 
@@ -30,10 +30,9 @@ void TRc4::Apply(char* data, size_t size) {
 }
 
 std::array<uint8_t, 20> Sha1(std::string_view data) {
-  std::array<uint8_t, 20> digest{};
-  unsigned int size = 0;
-  EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha1(), nullptr);
-  return digest;
+  TSha1 sha;
+  sha.Update(data);
+  return sha.Final();
 }
 
 std::string Rc4KeyFromPassPhrase(std::string_view passPhrase, int keyBytes) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -103,8 +104,18 @@ bool TTexts::AddLine(std::string_view rawLine) {
   if (keyField.empty()) return false;
   const std::string_view rest = cursor <= static_cast<int>(line.size()) ? line.substr(cursor - 1) : std::string_view();
 
+  // The key as the table holds it, first letter capitalised: most keys already are, and then view the text; the
+  // others are copied capitalised into the arena.
+  std::string_view key = keyField;
+  const unsigned char first = static_cast<unsigned char>(keyField.front());
+  if (first >= 0x80 || (first >= 'a' && first <= 'z')) {
+    const std::string capitalised = CapitalizeStr(keyField);
+    char* copy = static_cast<char*>(fStore->Arena.allocate(capitalised.size(), 1));
+    std::copy(capitalised.begin(), capitalised.end(), copy);
+    key = std::string_view(copy, capitalised.size());
+  }
   // One look-up per line: the entry is made or found in the same step.
-  auto [it, added] = fTextDictionary.try_emplace(CapitalizeStr(keyField));
+  auto [it, added] = fStore->Dictionary.try_emplace(key);
   if (added)
     it->second.fFirst = rest;
   else
@@ -113,19 +124,30 @@ bool TTexts::AddLine(std::string_view rawLine) {
 }
 
 int TTexts::ReadText(std::string_view aContent) {
-  fTextDictionary.clear();
   // The entries view the text: it is kept, unless it is already the kept one (ReadFile moves it there).
   if (aContent.data() != fContent.data() || aContent.size() != fContent.size()) fContent.assign(aContent);
   std::string_view content = fContent;
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);  // byte-order mark
-  fTextDictionary.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  const size_t lines = static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1;
+  // Room for every line's node and bucket, so that the arena is mostly one block.
+  fStore = std::make_unique<TStore>(lines * (sizeof(TTextDictionary::value_type) + 4 * sizeof(void*)));
+  fStore->Dictionary.reserve(lines);
   int lineNo = 0;
   size_t start = 0;
+  size_t nextLf = 0;  // the first LF at or after start (content.size() when none), once searched
+  bool lfSearched = false;
   while (start < content.size()) {
-    // The end of the line by a plain scan: a search for either of two characters costs a call per byte, and this
-    // file is read at every start of the program.
-    size_t end = start;
-    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
+    // The line ends at the first CR or LF: found by the library's search for LF (kept while lines of lone CRs
+    // come before it), then for a CR before it. A search for either of two characters costs a call per byte, and
+    // this file is read at every start.
+    if (!lfSearched || nextLf < start) {
+      const void* lf = std::memchr(content.data() + start, '\n', content.size() - start);
+      nextLf = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - content.data()) : content.size();
+      lfSearched = true;
+    }
+    size_t end = nextLf;
+    if (const void* cr = std::memchr(content.data() + start, '\r', end - start); cr != nullptr)
+      end = static_cast<size_t>(static_cast<const char*>(cr) - content.data());
     const std::string_view line = content.substr(start, end - start);
     start = end;
     if (start < content.size() && content[start] == '\r') ++start;
@@ -143,7 +165,7 @@ int TTexts::ReadText(std::string_view aContent) {
 }
 
 int TTexts::ReadFile(const std::string& aTextsFile) {
-  fTextDictionary.clear();
+  fStore = std::make_unique<TStore>();
   fTextFilePath = aTextsFile;
   std::error_code ec;
   std::string stored;
@@ -232,7 +254,7 @@ int TTexts::CheckSourceTexts() {
           // The source spells a tab of the key as the escape "\t", the table holds the character itself.
           std::string key(source.data() + keyStart, keyEnd - keyStart);
           for (size_t t = key.find("\\t"); t != std::string::npos; t = key.find("\\t", t + 1)) key.replace(t, 2, "\t");
-          if (!key.empty() && !fTextDictionary.contains(key)) {
+          if (!key.empty() && !fStore->Dictionary.contains(key)) {
             ++count;
             fMissingSourceTexts.push_back(std::string(key) + " (" + path.filename().string() + ")");
             const std::string message = "Texts.csv does not contain translations for text \"" + std::string(key) +
@@ -255,7 +277,7 @@ void TTexts::GetText(std::string& result, std::string_view key, const std::strin
   if (language == lgNone) language = CurrentLanguage();
   // The table is read-only once loaded, so worker threads look texts up like the main thread does.
   if (key.empty()) return;
-  if (auto it = fTextDictionary.find(key); it != fTextDictionary.end() && !it->second.empty()) {
+  if (auto it = fStore->Dictionary.find(key); it != fStore->Dictionary.end() && !it->second.empty()) {
     const TTextEntry& list = it->second;
     if (language != lgNone && list.size() >= static_cast<size_t>(language)) result = list[language - 1];
     if (result.empty()) result = list[0];

@@ -2,9 +2,11 @@
 // Translated texts: every text the user sees is looked up by key in the language text file "Texts.csv", which holds
 // all languages side by side. The table is read once at start-up and only read afterwards, so T() may be called
 // from any thread without a lock.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,7 +73,9 @@ class TTextEntry {
   std::string_view fFirst;               // the fields after the key on its first line
   std::vector<std::string_view> fMore;   // the same on the key's repeated lines
 };
-using TTextDictionary = std::unordered_map<std::string, TTextEntry, TTextKeyHash, TTextKeyEqual>;
+// Keys view the loaded text (or the table's own copy of a key that had to be capitalised), and the nodes live in
+// the table's arena: the nine thousand keys are neither allocated one by one at every start nor freed at the end.
+using TTextDictionary = std::pmr::unordered_map<std::string_view, TTextEntry, TTextKeyHash, TTextKeyEqual>;
 
 class TTexts {
  public:
@@ -98,7 +102,7 @@ class TTexts {
   int CheckSourceTexts();
   const std::vector<std::string>& MissingSourceTexts() const { return fMissingSourceTexts; }
 
-  const TTextDictionary& TextDictionary() const { return fTextDictionary; }
+  const TTextDictionary& TextDictionary() const { return fStore->Dictionary; }
   bool Encryption() const { return fEncryption; }
   void SetEncryption(bool value) { fEncryption = value; }
   // The pass phrase of the enciphered file: a setting, given by the start-up (empty until set).
@@ -107,12 +111,19 @@ class TTexts {
   const std::string& TextFilePath() const { return fTextFilePath; }
 
  private:
+  // The dictionary and the arena that holds its nodes and its capitalised keys; replaced as a whole when a text
+  // is read again.
+  struct TStore {
+    explicit TStore(size_t aArenaBytes = 0) : Arena(std::max<size_t>(aArenaBytes, 1024)), Dictionary(&Arena) {}
+    std::pmr::monotonic_buffer_resource Arena;
+    TTextDictionary Dictionary;
+  };
   bool AddLine(std::string_view line);
 
   std::string fTextFilePath;
-  std::string fContent;  // the loaded text, which the dictionary's entries view
+  std::string fContent;  // the loaded text, which the dictionary's keys and entries view
   bool fContentValidated = false;  // fContent is known to be UTF-8 throughout
-  TTextDictionary fTextDictionary;
+  std::unique_ptr<TStore> fStore = std::make_unique<TStore>();
   std::vector<std::string> fMissingSourceTexts;
   bool fEncryption = false;
   std::string fPassPhrase;

@@ -16,7 +16,7 @@ bool WholeNumber(std::string_view part, int& value) {
   return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsVersionDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void TVersion::Parse(std::string_view text) {
   size_t n = 0;
   std::string kept;  // used only for unusually long texts
   for (char c : text) {
-    if (!IsDigit(c) && c != '.') continue;
+    if (!IsVersionDigit(c) && c != '.') continue;
     if (n < sizeof buf) {
       buf[n++] = c;
     } else {
@@ -37,13 +37,13 @@ void TVersion::Parse(std::string_view text) {
   }
   std::string_view s = kept.empty() ? std::string_view(buf, n) : std::string_view(kept);
 
-  if (s.size() == 4 && IsDigit(s[0]) && s[1] == '.' && IsDigit(s[2]) && IsDigit(s[3])) {
+  if (s.size() == 4 && IsVersionDigit(s[0]) && s[1] == '.' && IsVersionDigit(s[2]) && IsVersionDigit(s[3])) {
     Major = s[0] - '0';
     Minor = s[2] - '0';
     Release = s[3] - '0';
     return;
   }
-  if (s.size() == 3 && IsDigit(s[0]) && IsDigit(s[1]) && IsDigit(s[2])) {
+  if (s.size() == 3 && IsVersionDigit(s[0]) && IsVersionDigit(s[1]) && IsVersionDigit(s[2])) {
     Major = s[0] - '0';
     Minor = s[1] - '0';
     Release = s[2] - '0';

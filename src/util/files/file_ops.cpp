@@ -1,7 +1,6 @@
 #include "util/files/file_ops.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <system_error>
 
 #include "util/core/global_vars.h"
+#include "util/core/hash_digests.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -225,27 +225,19 @@ bool CompareFile(std::string_view first, std::string_view second) {
 std::string FileMD5(std::string_view path) {
   std::ifstream in(FsPath(path), std::ios::binary);
   if (!in) return {};
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  if (ctx == nullptr) return {};
-  std::string result;
-  if (EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1) {
-    std::array<char, 64 * 1024> buf;
-    bool ok = true;
-    while (ok && in) {
-      in.read(buf.data(), buf.size());
-      if (in.gcount() > 0) ok = EVP_DigestUpdate(ctx, buf.data(), static_cast<size_t>(in.gcount())) == 1;
-    }
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (ok && !in.bad() && EVP_DigestFinal_ex(ctx, md, &len) == 1) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      for (unsigned int i = 0; i < len; ++i) {
-        result.push_back(kHex[md[i] >> 4]);
-        result.push_back(kHex[md[i] & 15]);
-      }
-    }
+  TMd5 md5;
+  std::array<char, 64 * 1024> buf;
+  while (in) {
+    in.read(buf.data(), buf.size());
+    if (in.gcount() > 0) md5.Update(buf.data(), static_cast<size_t>(in.gcount()));
   }
-  EVP_MD_CTX_free(ctx);
+  if (in.bad()) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string result;
+  for (const uint8_t b : md5.Final()) {
+    result.push_back(kHex[b >> 4]);
+    result.push_back(kHex[b & 15]);
+  }
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "util/files/zip_archive.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "util/core/log.h"
@@ -23,9 +25,99 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// libzip, opened at the first archive read or written rather than linked: it brings the cryptographic library,
+// and the two were loaded at every start of every program (about a millisecond) for the few commands and dialogs
+// that use archives. Opened once, by the first thread that asks; never closed.
+struct TZipLibrary {
+  decltype(&::zip_close) close = nullptr;
+  decltype(&::zip_dir_add) dir_add = nullptr;
+  decltype(&::zip_discard) discard = nullptr;
+  decltype(&::zip_error_fini) error_fini = nullptr;
+  decltype(&::zip_error_init_with_code) error_init_with_code = nullptr;
+  decltype(&::zip_error_strerror) error_strerror = nullptr;
+  decltype(&::zip_fclose) fclose = nullptr;
+  decltype(&::zip_file_add) file_add = nullptr;
+  decltype(&::zip_file_get_external_attributes) file_get_external_attributes = nullptr;
+  decltype(&::zip_fopen_index) fopen_index = nullptr;
+  decltype(&::zip_fread) fread = nullptr;
+  decltype(&::zip_get_name) get_name = nullptr;
+  decltype(&::zip_get_num_entries) get_num_entries = nullptr;
+  decltype(&::zip_open) open = nullptr;
+  decltype(&::zip_set_file_compression) set_file_compression = nullptr;
+  decltype(&::zip_source_file) source_file = nullptr;
+  decltype(&::zip_source_free) source_free = nullptr;
+  decltype(&::zip_stat_index) stat_index = nullptr;
+  decltype(&::zip_stat_init) stat_init = nullptr;
+  decltype(&::zip_strerror) strerror = nullptr;
+  std::string Why;  // empty when every function was found
+};
+
+const TZipLibrary& Lib() {
+  static const TZipLibrary lib = [] {
+    TZipLibrary r;
+    void* handle = dlopen(TARVIK_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* e = dlerror();
+      r.Why = std::string("the archive library " TARVIK_LIBZIP_SONAME " cannot be loaded: ") + (e != nullptr ? e : "");
+      return r;
+    }
+    std::string missing;
+    r.close = reinterpret_cast<decltype(&::zip_close)>(dlsym(handle, "zip_close"));
+    if (r.close == nullptr) missing = "zip_close";
+    r.dir_add = reinterpret_cast<decltype(&::zip_dir_add)>(dlsym(handle, "zip_dir_add"));
+    if (r.dir_add == nullptr) missing = "zip_dir_add";
+    r.discard = reinterpret_cast<decltype(&::zip_discard)>(dlsym(handle, "zip_discard"));
+    if (r.discard == nullptr) missing = "zip_discard";
+    r.error_fini = reinterpret_cast<decltype(&::zip_error_fini)>(dlsym(handle, "zip_error_fini"));
+    if (r.error_fini == nullptr) missing = "zip_error_fini";
+    r.error_init_with_code = reinterpret_cast<decltype(&::zip_error_init_with_code)>(dlsym(handle, "zip_error_init_with_code"));
+    if (r.error_init_with_code == nullptr) missing = "zip_error_init_with_code";
+    r.error_strerror = reinterpret_cast<decltype(&::zip_error_strerror)>(dlsym(handle, "zip_error_strerror"));
+    if (r.error_strerror == nullptr) missing = "zip_error_strerror";
+    r.fclose = reinterpret_cast<decltype(&::zip_fclose)>(dlsym(handle, "zip_fclose"));
+    if (r.fclose == nullptr) missing = "zip_fclose";
+    r.file_add = reinterpret_cast<decltype(&::zip_file_add)>(dlsym(handle, "zip_file_add"));
+    if (r.file_add == nullptr) missing = "zip_file_add";
+    r.file_get_external_attributes = reinterpret_cast<decltype(&::zip_file_get_external_attributes)>(dlsym(handle, "zip_file_get_external_attributes"));
+    if (r.file_get_external_attributes == nullptr) missing = "zip_file_get_external_attributes";
+    r.fopen_index = reinterpret_cast<decltype(&::zip_fopen_index)>(dlsym(handle, "zip_fopen_index"));
+    if (r.fopen_index == nullptr) missing = "zip_fopen_index";
+    r.fread = reinterpret_cast<decltype(&::zip_fread)>(dlsym(handle, "zip_fread"));
+    if (r.fread == nullptr) missing = "zip_fread";
+    r.get_name = reinterpret_cast<decltype(&::zip_get_name)>(dlsym(handle, "zip_get_name"));
+    if (r.get_name == nullptr) missing = "zip_get_name";
+    r.get_num_entries = reinterpret_cast<decltype(&::zip_get_num_entries)>(dlsym(handle, "zip_get_num_entries"));
+    if (r.get_num_entries == nullptr) missing = "zip_get_num_entries";
+    r.open = reinterpret_cast<decltype(&::zip_open)>(dlsym(handle, "zip_open"));
+    if (r.open == nullptr) missing = "zip_open";
+    r.set_file_compression = reinterpret_cast<decltype(&::zip_set_file_compression)>(dlsym(handle, "zip_set_file_compression"));
+    if (r.set_file_compression == nullptr) missing = "zip_set_file_compression";
+    r.source_file = reinterpret_cast<decltype(&::zip_source_file)>(dlsym(handle, "zip_source_file"));
+    if (r.source_file == nullptr) missing = "zip_source_file";
+    r.source_free = reinterpret_cast<decltype(&::zip_source_free)>(dlsym(handle, "zip_source_free"));
+    if (r.source_free == nullptr) missing = "zip_source_free";
+    r.stat_index = reinterpret_cast<decltype(&::zip_stat_index)>(dlsym(handle, "zip_stat_index"));
+    if (r.stat_index == nullptr) missing = "zip_stat_index";
+    r.stat_init = reinterpret_cast<decltype(&::zip_stat_init)>(dlsym(handle, "zip_stat_init"));
+    if (r.stat_init == nullptr) missing = "zip_stat_init";
+    r.strerror = reinterpret_cast<decltype(&::zip_strerror)>(dlsym(handle, "zip_strerror"));
+    if (r.strerror == nullptr) missing = "zip_strerror";
+    if (!missing.empty()) r.Why = std::string("the archive library " TARVIK_LIBZIP_SONAME " lacks ") + missing;
+    return r;
+  }();
+  return lib;
+}
+
+// False with bError set when the library cannot be used.
+bool LibReady(std::string& bError) {
+  if (Lib().Why.empty()) return true;
+  bError = Lib().Why;
+  return false;
+}
+
 struct ZipCloser {
   void operator()(zip_t* z) const {
-    if (z != nullptr) zip_discard(z);
+    if (z != nullptr) Lib().discard(z);
   }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
@@ -38,28 +130,28 @@ bool HasInvalidPathChars(std::string_view path) {
 }
 
 std::string ZipErrorText(zip_t* z) {
-  const char* s = z != nullptr ? zip_strerror(z) : nullptr;
+  const char* s = z != nullptr ? Lib().strerror(z) : nullptr;
   return s != nullptr ? std::string(s) : std::string("zip error");
 }
 
 std::string OpenErrorText(int code) {
   zip_error_t err;
-  zip_error_init_with_code(&err, code);
-  std::string text = zip_error_strerror(&err);
-  zip_error_fini(&err);
+  Lib().error_init_with_code(&err, code);
+  std::string text = Lib().error_strerror(&err);
+  Lib().error_fini(&err);
   return text;
 }
 
 // Creates the archive for writing (replacing an existing one only when it is closed).
 ZipPtr CreateArchive(const std::string& archivePath, std::string& error) {
   int code = 0;
-  zip_t* z = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  zip_t* z = Lib().open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (z == nullptr) error = archivePath + ": " + OpenErrorText(code);
   return ZipPtr(z);
 }
 
 bool AddFolderEntry(zip_t* z, const std::string& name, std::string& error) {
-  if (zip_dir_add(z, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
+  if (Lib().dir_add(z, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
     error = ZipErrorText(z);
     return false;
   }
@@ -67,27 +159,27 @@ bool AddFolderEntry(zip_t* z, const std::string& name, std::string& error) {
 }
 
 bool AddFileEntry(zip_t* z, const std::string& name, const std::string& file, std::string& error) {
-  zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
+  zip_source_t* src = Lib().source_file(z, file.c_str(), 0, -1);
   if (src == nullptr) {
     error = file + ": " + ZipErrorText(z);
     return false;
   }
-  const zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  const zip_int64_t index = Lib().file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
-    zip_source_free(src);
+    Lib().source_free(src);
     error = file + ": " + ZipErrorText(z);
     return false;
   }
-  zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+  Lib().set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
   return true;
 }
 
 bool CloseArchive(ZipPtr& z, const std::string& archivePath, std::string& error) {
   zip_t* raw = z.release();
-  const bool empty = zip_get_num_entries(raw, 0) == 0;
-  if (zip_close(raw) != 0) {
+  const bool empty = Lib().get_num_entries(raw, 0) == 0;
+  if (Lib().close(raw) != 0) {
     error = ZipErrorText(raw);
-    zip_discard(raw);
+    Lib().discard(raw);
     return false;
   }
   if (empty) {
@@ -144,7 +236,7 @@ bool SafeEntrySteps(std::string name, std::vector<std::string>& steps) {
 bool IsLinkEntry(zip_t* z, zip_uint64_t index) {
   zip_uint8_t opsys = 0;
   zip_uint32_t attr = 0;
-  if (zip_file_get_external_attributes(z, index, 0, &opsys, &attr) != 0) return false;
+  if (Lib().file_get_external_attributes(z, index, 0, &opsys, &attr) != 0) return false;
   if (opsys != ZIP_OPSYS_UNIX) return false;
   return ((attr >> 16) & S_IFMT) == S_IFLNK;
 }
@@ -165,6 +257,7 @@ bool InsideRoot(const fs::path& root, const fs::path& p) {
 bool ZipDirectory(const std::string& archivePath, const std::string& folder, std::string& error,
                   const TZipProgressHandler& handler) {
   error.clear();
+  if (!LibReady(error)) return false;
   if (HasInvalidPathChars(folder)) {
     error = T("DirectoryInvalidCharacters");
     return false;
@@ -210,6 +303,7 @@ bool ZipDirectory(const std::string& archivePath, const std::string& folder, std
 bool ZipFiles(const std::string& archivePath, const std::string& rootFolder, const std::vector<std::string>& paths,
               std::string& error, const TZipProgressHandler& handler) {
   error.clear();
+  if (!LibReady(error)) return false;
   ZipPtr z = CreateArchive(archivePath, error);
   if (!z) return false;
   const double n = static_cast<double>(std::max<size_t>(paths.size(), 1));
@@ -239,15 +333,16 @@ bool ZipFiles(const std::string& archivePath, const std::string& rootFolder, con
 bool ZipEntryNames(const std::string& archivePath, std::vector<std::string>& names, std::string& error) {
   names.clear();
   error.clear();
+  if (!LibReady(error)) return false;
   int code = 0;
-  ZipPtr z(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
+  ZipPtr z(Lib().open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!z) {
     error = archivePath + ": " + OpenErrorText(code);
     return false;
   }
-  const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  const zip_int64_t count = Lib().get_num_entries(z.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    const char* name = Lib().get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
     names.emplace_back(name != nullptr ? name : "");
   }
   return true;
@@ -256,15 +351,16 @@ bool ZipEntryNames(const std::string& archivePath, std::vector<std::string>& nam
 bool ExtractZip(const std::string& archivePath, const std::string& folder, std::string& error, bool overwrite,
                 const TZipProgressHandler& handler, const TZipLimits& limits) {
   error.clear();
+  if (!LibReady(error)) return false;
   int code = 0;
-  ZipPtr z(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
+  ZipPtr z(Lib().open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!z) {
     error = archivePath + ": " + OpenErrorText(code);
     return false;
   }
   std::error_code ec;
   // The limits are checked on what the archive states before the target folder is even made.
-  const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  const zip_int64_t count = Lib().get_num_entries(z.get(), 0);
   if (count < 0 || static_cast<uint64_t>(count) > limits.MaxEntries) {
     error = archivePath + ": " + T("ZipTooLarge") + " (" + std::to_string(count) + " entries)";
     return false;
@@ -273,8 +369,8 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
   bool allStated = true;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0)
+    Lib().stat_init(&st);
+    if (Lib().stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0)
       stated += std::min<uint64_t>(st.size, limits.MaxTotalBytes + 1);
     else
       allStated = false;
@@ -303,7 +399,7 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
   // Every entry is checked before anything is written, so that a refused archive leaves no trace.
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
-    const char* raw = zip_get_name(z.get(), index, ZIP_FL_ENC_GUESS);
+    const char* raw = Lib().get_name(z.get(), index, ZIP_FL_ENC_GUESS);
     const std::string name = raw != nullptr ? raw : "";
     std::vector<std::string> steps;
     if (!SafeEntrySteps(name, steps) || IsLinkEntry(z.get(), index)) {
@@ -339,7 +435,7 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
       return false;
     }
     if (!e.isDir) {
-      zip_file_t* zf = zip_fopen_index(z.get(), e.index, 0);
+      zip_file_t* zf = Lib().fopen_index(z.get(), e.index, 0);
       if (zf == nullptr) {
         error = ZipErrorText(z.get());
         return false;
@@ -348,7 +444,7 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
       bool ok = fd >= 0;
       if (!ok) error = e.target.string() + ": " + std::strerror(errno);
       while (ok) {
-        const zip_int64_t got = zip_fread(zf, buf.data(), buf.size());
+        const zip_int64_t got = Lib().fread(zf, buf.data(), buf.size());
         if (got < 0) {
           error = ZipErrorText(z.get());
           ok = false;
@@ -366,7 +462,7 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
         error = e.target.string() + ": " + std::strerror(errno);
         ok = false;
       }
-      zip_fclose(zf);
+      Lib().fclose(zf);
       if (!ok) {
         if (fd >= 0) fs::remove(e.target, ec);  // no half-written file left behind
         return false;

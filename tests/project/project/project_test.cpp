@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
@@ -180,6 +181,57 @@ TEST(Project, ClimateDistanceToTheMeteoSite) {
   EXPECT_NEAR(p.GetSitePrjMeteoPrjDistClim(), 0.2, 1e-12);
   p.MeteoPrj->SiteMet.SetSiteOption(lgoTempMDef, false);
   EXPECT_DOUBLE_EQ(p.GetSitePrjMeteoPrjDistClim(), -1);  // no month both define
+}
+
+// Reading a project sets the distance within which the meteo list shows files from the distance between the
+// project's site and the site of the meteo file its name leads to (the workspace's), rounded up to the next 10 km
+// and never under the 10 km default. The meteo just read stands for that file only when it is that file: a copy
+// kept beside the project is read for the run, but the list's distance stays that of the workspace's file. The
+// flat-earth distance of 0.5 degree of latitude is 0.5 * pi/180 * 20000/pi = 55.6 km (60), of 1.5 degrees 166.7 km
+// (170); without a workspace file the distance cannot be measured and the default stays.
+TEST(Project, MeteoListDistanceIsThatOfTheMeteoFileTheNameLeadsTo) {
+  constexpr double kDeg = 3.14159265358979323846 / 180.0;
+  struct Case {
+    const char* what;
+    double besideNorth, workspaceNorth;  // degrees north of the project's site; < 0: no such file
+    double distance;
+  } cases[] = {
+      {"only the workspace's file", -1, 0.5, 60},
+      {"a copy beside the project and another in the workspace", 0.5, 1.5, 170},
+      {"only a copy beside the project", 0.5, -1, 10},
+  };
+  RegisterMeteoClass();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder root;
+    const std::string savedRoot = ObjPVTypeDataRoot();
+    SetObjPVTypeDataRoot(root.str() + "Data");
+    fs::create_directories(ObjPVTypeDir(pvMeteo));
+    const std::string projectDir = root.str() + "Projects/";
+    fs::create_directories(projectDir);
+    auto writeMeteo = [&](double north, const std::string& dir) {
+      if (north < 0) return;
+      TMeteo m;
+      m.SiteMet.SiteName = "Meteo";
+      m.SiteMet.Latitude = (36.1 + north) * kDeg;
+      m.SiteMet.Longitude = -79.95 * kDeg;
+      ASSERT_TRUE(m.WriteObj("Site.MET", dir).HasNoFatalError());
+    };
+    writeMeteo(c.besideNorth, projectDir);
+    writeMeteo(c.workspaceNorth, ObjPVTypeDir(pvMeteo));
+    TProjet p;
+    p.SitePrj.SiteName = "Project";
+    p.SitePrj.Latitude = 36.1 * kDeg;
+    p.SitePrj.Longitude = -79.95 * kDeg;
+    p.NomFMeteo = "Site.MET";
+    p.LoadMeteoOnRead = false;
+    ASSERT_TRUE(p.WriteObj("P.PRJ", projectDir).HasNoErrorOrWarning());
+    TProjet r;
+    ASSERT_EQ(r.ReadObjet(projectDir + "P.PRJ"), 0) << r.LastReadError.EMessage;
+    EXPECT_NE(r.MeteoPrj, nullptr);
+    EXPECT_DOUBLE_EQ(r.SiteMeteoMaxDistForList, c.distance);
+    SetObjPVTypeDataRoot(savedRoot);
+  }
 }
 
 TEST(VariantFiles, Naming) {

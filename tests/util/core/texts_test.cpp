@@ -282,6 +282,31 @@ TEST(TextsFile, ShippedTableHoldsEveryKeyTheSourcesName) {
 // A key names its arguments: "XX" the first, "YY" the second, "ZZ" the third. An English text that lost one shows
 // the message without the value the caller passes ("File doesn't exist" without the file's name). The exceptions
 // are keys whose callers pass fewer arguments than the key names, where a placeholder would show as it stands.
+// Lines end with LF, CR LF or a lone CR, all alike; a key is held with its first letter capitalised (also a
+// non-ASCII one); a repeated key adds a line; reading a second text replaces the first.
+TEST(TextsFile, LineEndsKeyCaseAndRereading) {
+  const std::string lines[] = {"G;Alpha;a;b", "G;beta;bb", "G;éclair;flash;éclair", "G;Alpha;custom"};
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? (eol[1] == '\n' ? "CR LF" : "CR") : "LF");
+    std::string text;
+    for (const std::string& l : lines) text += l + eol;
+    TTexts t;
+    ASSERT_EQ(t.ReadText(text), 0);
+    const TTextDictionary& d = t.TextDictionary();
+    EXPECT_EQ(d.size(), 3u);
+    ASSERT_TRUE(d.contains("Beta") && d.contains("Éclair") && d.contains("alpha"));
+    EXPECT_EQ(d.find("Beta")->first, "Beta");
+    EXPECT_EQ(d.find("ÉCLAIR")->first, "Éclair");  // the held key, not the one asked
+    EXPECT_EQ(d.at("Éclair")[1], "éclair");
+    EXPECT_EQ(d.at("Alpha").size(), 2u * kTextColumns);
+    EXPECT_EQ(d.at("Alpha")[1], "b");
+    EXPECT_EQ(d.at("Alpha")[kTextColumns], "custom");
+    ASSERT_EQ(t.ReadText(std::string("G;Gamma;g") + eol), 0);
+    EXPECT_EQ(t.TextDictionary().size(), 1u);
+    EXPECT_EQ(t.TextDictionary().at("Gamma")[0], "g");
+  }
+}
+
 TEST(TextsFile, ShippedEnglishHoldsTheArgumentsItsKeyNames) {
   const std::map<std::string, const char*, std::less<>> exceptions = {
       {"Backtracking_TrackerWithGCRGreaterThanYYCanBeShaded", "the singular of the XX..YY key: the ratio comes first"},
@@ -306,7 +331,7 @@ TEST(TextsFile, ShippedEnglishHoldsTheArgumentsItsKeyNames) {
     const std::string english = entry[0];
     for (const auto& [name, placeholder] : names) {
       if (key.find(name) != std::string::npos && english.find(placeholder) == std::string::npos) {
-        list += key + ": " + english + " (no " + placeholder + ")\n";
+        list += std::string(key) + ": " + english + " (no " + placeholder + ")\n";
       }
     }
   }
