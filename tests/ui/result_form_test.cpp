@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -507,6 +509,65 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
     for (int m = 1; m <= t.NMonths; ++m) most = std::max(most, t.CellValue(h, m));
   EXPECT_LE(most, 5.0 + 1e-6);
   EXPECT_GT(most, 4.5);
+}
+
+// The tables' units: a monthly table shows the energy unit chosen in the dialog (the program's display unit);
+// the month-by-hour table of E_Grid is put in MWh by the user (its cells a thousandth of the kWh ones, summing to
+// the yearly energy), given 3 decimals (4 refused), and another kind of values chooses its unit again.
+TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) {
+  ASSERT_NE(GlobalUnits, nullptr);
+  const TUnits savedUnits = *GlobalUnits;
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  const double yearkWh = Session().Variant()->TotalOf(viE_Grid, vaYear, uikWh);
+  ASSERT_GT(yearkWh, 5000);  // the demo's 6 kWp: some 9 MWh a year
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* units = dlg.findChild<QGroupBox*>(QStringLiteral("UnitsGroupB"));
+  auto* hourUnits = dlg.findChild<QGroupBox*>(QStringLiteral("HourUnitsGroupB"));
+  ASSERT_NE(units, nullptr);
+  ASSERT_NE(hourUnits, nullptr);
+  EXPECT_TRUE(units->isVisible());
+  EXPECT_FALSE(dlg.findChild<QComboBox*>(QStringLiteral("HeadUnitsComboB"))->isVisible());  // pumping only
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(dlg.findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB")), QStringLiteral("MWh")));
+  EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
+  std::string gridUnit;
+  dlg.OnTableWindow = [&](TTablForm& aWindow) {
+    if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
+      for (int c = 1; c <= kMonthTableColumns; ++c)
+        if (t->MonthTable.Column(c) == viE_Grid) gridUnit = TUnits::UName(t->UnitCol[static_cast<size_t>(c)]);
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
+  EXPECT_EQ(gridUnit.rfind("MWh", 0), 0u) << gridUnit;
+
+  dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
+  EXPECT_FALSE(units->isVisible());
+  ASSERT_TRUE(hourUnits->isVisible());
+  TResultMensHorTab& h = *dlg.HourTable();
+  ASSERT_EQ(h.UnitTab, uikWh);  // the sums of one hour over a month stay below 2000 kWh
+  const double noonJune = h.CellValue(13, 6);
+  ASSERT_GT(noonJune, 10);
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourMWhRadioB")));
+  EXPECT_EQ(dlg.HourTable()->UnitTab, uiMWh);
+  EXPECT_NEAR(dlg.HourTable()->CellValue(13, 6), noonJune / 1000, 1e-9);
+  double sum = 0;
+  for (int hour = 1; hour <= 24; ++hour)
+    for (int m = 1; m <= dlg.HourTable()->NMonths; ++m) sum += dlg.HourTable()->CellValue(hour, m);
+  EXPECT_NEAR(sum, yearkWh / 1000, yearkWh / 1000 * 1e-4);
+  auto* decimals = dlg.findChild<QLineEdit*>(QStringLiteral("DecimalsEdit"));
+  dlg.activateWindow();  // the table window had the keys
+  QTRY_VERIFY(dlg.isActiveWindow());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(decimals, QStringLiteral("3")));
+  EXPECT_EQ(dlg.HourTable()->NDecTab, 3);
+  tarvik_testing::Press(dlg.findChild<QToolButton*>(QStringLiteral("DecimalyUpDownUp")));
+  EXPECT_EQ(dlg.HourTable()->NDecTab, 3);  // no more than 3
+  tarvik_testing::Press(dlg.findChild<QToolButton*>(QStringLiteral("DecimalyUpDownDown")));
+  EXPECT_EQ(dlg.HourTable()->NDecTab, 2);
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyMaxRadioB")));
+  EXPECT_EQ(dlg.HourTable()->UnitTab, uikW);  // the maxima, below 2000 kW, in kW again
+  EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("HourkWhRadioB"))->isChecked());
+  *GlobalUnits = savedUnits;
 }
 
 TEST(ResultTabRules, TheCustomColumnsStopAtAnEmptyFieldAndTakeAVariableOnce) {
