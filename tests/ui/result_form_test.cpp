@@ -57,6 +57,7 @@
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -682,6 +683,55 @@ TEST_F(ResultFormTest, TheMonthByHourVariableIsChangedAmongTheHourlyOnes) {
   EXPECT_EQ(InitVar->HourMthTabVal, "GlobHor");
   EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("VariableLabel"))->text().startsWith(QStringLiteral("GlobHor - ")));
   InitVar->HourMthTabVal = saved;
+}
+
+// The sub-array panel by system kind, for the demo's stand-alone and pumping projects: the battery (24 elements of
+// 2 V and 500 Ah in series: 48 V, 500 Ah) or the pump (one of 700 W at its highest head), the pumping layout and
+// its control, and the water to lift in place of the module's MPP voltage and current: the needs' 22.29 m3/day and
+// their head of 2 bar (heads are kept in bar), shown in metres of water: 2 x 10.197 = 20.39 m, "20.4".
+TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
+  const struct {
+    const char* Project;
+    std::vector<std::pair<const char*, QString>> Labels;
+    double Water;  // 0: the module's MPP rows
+  } cases[] = {
+      {"Greensboro_StandAlone.PRJ",
+       {{"Par1RLabel", UiText("Battery", toCapital) + QStringLiteral(": ")},
+        {"Par1R", QStringLiteral("Demo OPzS 2V 500Ah")},
+        {"Par2R", QStringLiteral("48")},
+        {"Par2RULabel", QStringLiteral(" V")},
+        {"Par3R", QStringLiteral("500")},
+        {"Par3RULabel", QStringLiteral(" Ah")},
+        {"Par3LLabel", UiText("UiResMPPVoltage")}},
+       0},
+      {"Greensboro_Pumping.PRJ",
+       {{"Par1RLabel", UiText("Pump", toCapital) + QStringLiteral(": ")},
+        {"Par1R", QStringLiteral("Demo Centrifugal 1 kW")},
+        {"Par2RLabel", UiText("NomPower", toCapital)},
+        {"Par2R", QStringLiteral("700")},
+        {"Par3R", QString::fromStdString(PmpSystLayoutText(plLake))},
+        {"Par4R", QString::fromStdString(TypeRegulPmpText(rpMPPT_DCConv))},
+        {"Par3LLabel", UiText("AverHead", toCapital)},
+        {"Par4LLabel", UiText("WaterNeedsAverage", toCapital)}},
+       22.29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Project);
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QString::fromLatin1(c.Project))));
+    ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+    TResultForm dlg(Window.get(), Session(), false);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    for (const auto& [name, text] : c.Labels) {
+      QLabel* l = Label(dlg, QString::fromLatin1(name));
+      ASSERT_NE(l, nullptr) << name;
+      EXPECT_EQ(l->text(), text) << name;
+    }
+    if (c.Water > 0) {
+      EXPECT_EQ(Label(dlg, QStringLiteral("Par3L"))->text(), QStringLiteral("20.4"));
+      EXPECT_EQ(Label(dlg, QStringLiteral("Par3LULabel"))->text(), QStringLiteral("mWC"));
+      EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), c.Water, 0.01);
+    }
+  }
 }
 
 // The Report button previews the variant's report, built from the window's run.

@@ -149,9 +149,10 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fImpp = AddRow(sg, 4, "UiResMPPCurrent", new QLabel(sub), uiA, QStringLiteral("Par4L"));
   fPar1R = AddRow(sg, 1, "", new QLabel(sub), {}, QStringLiteral("Par1R"), 3);
   fPar2R = AddRow(sg, 2, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par2R"), 3);
-  fPar3R = AddRow(sg, 3, "", new QLabel(sub), {}, QStringLiteral("Par3R"), 3);
+  fPar3R = AddRow(sg, 3, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par3R"), 3);
+  fPar4R = AddRow(sg, 4, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par4R"), 3);
   // Their captions change with the system kind: labels of their own in the column before.
-  for (int r = 1; r <= 3; ++r) {
+  for (int r = 1; r <= 4; ++r) {
     auto* caption = new QLabel(sub);
     caption->setObjectName(QStringLiteral("Par%1RLabel").arg(r));
     sg->addWidget(caption, r, 3);
@@ -193,7 +194,7 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
       AddRow(pg, 2, "UiResMissingWater", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("MissingWater"));
   fEnergyPump = AddRow(pg, 3, "UiResEnergyAtPump", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("EnergyPump"));
   fUnusedEnergy = AddRow(pg, 4, "UiResUnusedEnergy", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("UnusedEnergy"));
-  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Text("% of EArrMpp"),
+  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Later(),
                        QStringLiteral("UnusedFrac"));
   fSpecEnergy = AddRow(pg, 6, "UiResSpecificEnergy", ValueLabel(fPumpGroup), uikWh_m3, QStringLiteral("SpecEnergy"));
   fSystemEffic = AddRow(pg, 7, "UiResSystemEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"),
@@ -328,6 +329,7 @@ void TResultForm::SetTextLanguage() {
   }
   setWindowTitle(caption);
   ShowFigures();
+  UpdateSubArray();  // the kind's captions over the rows' own
 }
 
 void TResultForm::showEvent(QShowEvent* aEvent) {
@@ -446,6 +448,7 @@ void TResultForm::ShowFigures() {
     fEnergyPump->setText(RQ(ReStr(v->GetEnergyPump(uikWh), 0, 0)));
     fUnusedEnergy->setText(RQ(ReStr(v->GetUnusedEnergy(uikWh), 0, 0)));
     fUnusedFrac->setText(RQ(ReStr(v->GetUnusedFrac(), 0, 1)));
+    RowUnit(fUnusedFrac)->setText(RQ(T("XXOfYY", {TUnits::UName(uiPCent), "EArrMpp"})));
     fSpecEnergy->setText(RQ(ReStr(v->GetPumpSpecEnergy(), 0, 2)));
     fSystemEffic->setText(RQ(ReStr(v->GetSystemEffic(), 0, 1)));
     fPumpEffic->setText(RQ(ReStr(v->GetPumpEffic(), 0, 1)));
@@ -469,38 +472,22 @@ void TResultForm::UpdateSubArray() {
     fVmpp->setText(RQ(ReStr(m->VMax, 0, 1)));
     fImpp->setText(RQ(ReStrSignif(m->IMax, 0, 3, 1)));
   }
-  auto caption = [this](QLabel* l) { return findChild<QLabel*>(l->objectName() + QStringLiteral("Label")); };
-  for (QLabel* l : {fPar1R, fPar2R, fPar3R}) {
-    l->clear();
-    caption(l)->clear();
+  static const TUnits kInitialUnits;
+  const TSubArrayRows rows = SubArrayRows(*v, *s, GlobalUnits != nullptr ? *GlobalUnits : kInitialUnits);
+  const std::array<QLabel*, 4> right{fPar1R, fPar2R, fPar3R, fPar4R};
+  for (size_t i = 0; i < right.size(); ++i) {
+    findChild<QLabel*>(right[i]->objectName() + QStringLiteral("Label"))->setText(RQ(rows.Right[i].Caption));
+    right[i]->setText(RQ(rows.Right[i].Value));
+    if (QLabel* unit = RowUnit(right[i])) unit->setText(RQ(rows.Right[i].Unit));
   }
-  RowUnit(fPar2R)->clear();
-  const TSysteme* sys = v->Systeme.get();
-  switch (Kind()) {
-    case stGrid:
-      caption(fPar1R)->setText(UiText("Inverter", toCapital));
-      if (s->Inverter) {
-        fPar1R->setText(s->Inverter->Commercial ? RQ(s->Inverter->Commercial->Model) : QString());
-        if (s->Inverter->Converter) {
-          caption(fPar2R)->setText(UiText("UiResInvUnitPower"));
-          fPar2R->setText(RQ(ReStrSignif(s->Inverter->Converter->PNomConv, 6, 3, 1)));
-          RowUnit(fPar2R)->setText(QLatin1Char(' ') + RQ(TUnits::UName(uikW)));
-        }
-      }
-      caption(fPar3R)->setText(UiText(s->UsesMultiMPPT() ? "UiResNbOfMPPTInputs" : "UiResNbOfInv"));
-      fPar3R->setText(QString::number(s->UsesMultiMPPT() ? s->NInvMPPT : s->NInverter));
-      break;
-    case stBattery:
-      if (sys != nullptr) {
-        caption(fPar2R)->setText(UiText("BatteryVoltage", toCapital));
-        fPar2R->setText(RQ(ReStr(sys->VNomBatt(), 0, 0)));
-        RowUnit(fPar2R)->setText(QLatin1Char(' ') + RQ(TUnits::UName(uiV)));
-        caption(fPar3R)->setText(UiText("UiResTotalCapacity"));
-        fPar3R->setText(RQ(ReStr(sys->CNomBatt(), 0, 0)) + QLatin1Char(' ') + RQ(TUnits::UName(uiAh)));
-      }
-      break;
-    default:
-      break;
+  // A pumping system shows the water to lift in place of the module's MPP voltage and current.
+  if (rows.PumpingLeft) {
+    const std::array<QLabel*, 2> left{fVmpp, fImpp};
+    for (size_t i = 0; i < left.size(); ++i) {
+      RowCaption(left[i])->setText(RQ(rows.Left[i].Caption));
+      left[i]->setText(RQ(rows.Left[i].Value));
+      RowUnit(left[i])->setText(RQ(rows.Left[i].Unit));
+    }
   }
 }
 

@@ -126,7 +126,7 @@ class TResultForm : public TFormAnc {
   QLineEdit* fSubArrayEdit = nullptr;
   QLabel *fSubArrayName = nullptr, *fSubArrayOf = nullptr;
   QLabel *fModule = nullptr, *fPNom = nullptr, *fVmpp = nullptr, *fImpp = nullptr;
-  QLabel *fPar1R = nullptr, *fPar2R = nullptr, *fPar3R = nullptr;
+  QLabel *fPar1R = nullptr, *fPar2R = nullptr, *fPar3R = nullptr, *fPar4R = nullptr;
   QGroupBox *fMainGroup = nullptr, *fPumpGroup = nullptr;
   QLabel *fProd = nullptr, *fSpecProd = nullptr, *fPR = nullptr, *fBifacialPR = nullptr, *fYield = nullptr,
          *fArrayLoss = nullptr, *fSystemLoss = nullptr, *fInvestment = nullptr, *fSpecInvest = nullptr,
