@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTimer>
 #include <QtTest/QtTest>
 #include <algorithm>
@@ -757,7 +758,7 @@ TEST_F(ResultFormTest, TheReportButtonPreviewsTheVariantsReport) {
 }
 
 // The graph choices come from the preferences of the system kind (a value past the last graph is passed over) and
-// go back into them at Close.
+// go back into them at Close, with the graph panels' sizes.
 TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver) {
   ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
   tarvik_testing::TMessageHook hook;
@@ -767,15 +768,20 @@ TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver)
   {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[ResultForm]\nGridPlotDef1=22\nGridPlotDef2=9\nPumpPlotDef3=5\n");
+    f.write("[ResultForm]\nGridPlotDef1=22\nGridPlotDef2=9\nPumpPlotDef3=5\nImage1Height=210\nImage1Width=350\n");
   }
   SetUIPrefsPath(path);
+  int bottomWidth = 0;
   {
     TResultForm dlg(Window.get(), Session(), false);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     EXPECT_EQ(dlg.PlotDef(0), tPlotDefault::pdI_O);  // 22 passed over: the grid's default
     EXPECT_EQ(dlg.PlotDef(1), tPlotDefault::pdI_O);
     EXPECT_EQ(dlg.PlotDef(2), pdDistrESyst);  // the pumping key is not the grid's
+    // The kept sizes of the graph panels; the third image's, not kept, is the layout's.
+    EXPECT_EQ(dlg.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes().value(0), 210);
+    EXPECT_EQ(dlg.findChild<QSplitter*>(QStringLiteral("TopGraphsPanel"))->sizes().value(0), 350);
+    bottomWidth = dlg.findChild<QSplitter*>(QStringLiteral("BottomGraphsPanel"))->sizes().value(0);
     dlg.ShowGraphs({pdPR, pdPR, pdESystDay, pdDistrESyst});
     tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
   }
@@ -783,6 +789,9 @@ TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver)
   ASSERT_TRUE(prefs.Load(path));
   EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef1"), -1), 5);
   EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef3"), -1), 11);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("Image1Height"), -1), 210);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("Image1Width"), -1), 350);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("Image3Width"), -1), bottomWidth);
   SetUIPrefsPath(keep);
 }
 

@@ -641,7 +641,23 @@ int TResultForm::CanClose() {
   return kResultClosed;
 }
 
+namespace {
+
+// The graph panels' sizes kept in the preferences: the top panel's height, the first and third images' widths.
+constexpr const char* kPanelSizeKeys[] = {"Image1Height", "Image1Width", "Image3Width"};
+
+}  // namespace
+
 void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
+  // The window has its size here: a kept size takes its share of its splitter, the other part the rest.
+  const std::array<QSplitter*, 3> splitters{fVertical, fTop, fBottom};
+  for (size_t i = 0; i < splitters.size(); ++i) {
+    const int kept = aPrefs.Integer(PrefsName(), QLatin1String(kPanelSizeKeys[i]), -1);
+    const QList<int> now = splitters[i]->sizes();
+    if (kept <= 0 || now.size() != 2) continue;
+    const int total = now[0] + now[1];
+    splitters[i]->setSizes({std::min(kept, total), std::max(total - kept, 0)});
+  }
   const TGraphPrefs prefs = GraphPrefsOf(Kind());
   for (int i = 0; i < 4; ++i) {
     fPlotDef[static_cast<size_t>(i)] = prefs.Defaults[static_cast<size_t>(i)];
@@ -652,6 +668,9 @@ void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
 }
 
 void TResultForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
+  const std::array<const QSplitter*, 3> splitters{fVertical, fTop, fBottom};
+  for (size_t i = 0; i < splitters.size(); ++i)
+    bPrefs.SetInteger(PrefsName(), QLatin1String(kPanelSizeKeys[i]), splitters[i]->sizes().value(0));
   const TGraphPrefs prefs = GraphPrefsOf(Kind());
   if (prefs.Prefix.empty()) return;
   for (int i = 0; i < 4; ++i)
