@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -240,6 +241,31 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
   EXPECT_EQ(Choice().ValHorAffD, TAxisSlots{});
   tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
   EXPECT_EQ(Choice().ValHorAffG, expected);
+}
+
+// An energy's axis starts at zero, whatever the small negative hours of the night (an inverter's own
+// consumption): the hourly E_Grid of three summer days, drawn in the plot window.
+TEST_F(HourlyPlotsTest, AnEnergysAxisStartsAtZero) {
+  Choice().ValHorAffG = {viE_Grid};
+  TResultPlotHorForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("NbDaysEdit")), "3"));
+  TDate june = Session().Variant()->DateDebS;
+  TDateAddDays(june, 170);
+  Choice().DateDebH = june;
+  double low = -1, up = 0;
+  dlg.OnPlotWindow = [&](TPlotForm& aWindow, TResultPlotHor& aPlot) {
+    QTimer::singleShot(0, &aWindow, [&] {
+      if (aWindow.View() != nullptr) (void)aWindow.View()->Render(640, 430);
+      low = aPlot.AxeY->ValLow;
+      up = aPlot.AxeY->ValUp;
+      aWindow.OnClickClose();
+    });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_EQ(low, 0);
+  EXPECT_GT(up, 4000);  // the 5 kW inverter's noon, in W, within a division of its limit
+  EXPECT_LE(up, 6000);
 }
 
 // Monthly values: each row's variable chosen in its list; one of a new kind goes to the right axis; the default
