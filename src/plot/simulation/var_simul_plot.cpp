@@ -142,8 +142,8 @@ void TVarSimulPlot::GetMinMax(TPlotAxe& aAxe) const {
       aAxe.ValMin = std::min(aAxe.ValMin, mn / m);
       aAxe.ValMax = std::max(aAxe.ValMax, mx / m);
     }
-    // Axes start at zero, except for temperatures.
-    if (v->VarType != tUnitVarType::vtTemper) aAxe.ValMin = 0;
+    // Axes start at zero, except for temperatures and angles.
+    if (v->VarType != tUnitVarType::vtTemper && v->VarType != tUnitVarType::vtAngle) aAxe.ValMin = 0;
   }
 }
 
@@ -178,6 +178,7 @@ void TVarSimulPlot::SetMultAndUnits(int aNoCurve) {
       case vtCurrent: UnitV[k] = uiAh, key = "Current", dayKey = "DailyCurrent", monthKey = "MonthlyCurrent"; break;
       case vtFlowR: UnitV[k] = UnitFlowR, key = "Flowrate", dayKey = "DailyVolume", monthKey = "MonthlyVolume"; break;
       case vtHead: UnitV[k] = UnitHead, key = "Head"; break;
+      case vtAngle: UnitV[k] = uiDeg, key = "Angle"; break;  // kept in radians, shown in degrees
       default: UnitV[k] = uiNone; break;
     }
     if (TypeValP == vaDay && !dayKey.empty()) key = dayKey;
