@@ -534,7 +534,11 @@ void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, 
     curve->Tit1 = aPlot.Comment;
     // The inverters' clipping piles hours into the last bins: the axes are fitted to the others.
     if (aPlot.PlotDefault == tPlotDefault::pdDistrESyst)
-      if (auto* histo = dynamic_cast<THistoPlot*>(curve.get())) ApplyAxisFit(DistrESystAxisFit(histo->Histo), *histo);
+      if (auto* histo = dynamic_cast<THistoPlot*>(curve.get())) {
+        ApplyAxisFit(DistrESystAxisFit(histo->Histo), *histo);
+        if (const std::string title = DistrESystXTitle(aPlot.VarX, aPlot.UnitX); !title.empty())
+          histo->AxeX->Title = title;
+      }
     plot = std::move(curve);
   }
   if (!plot) return;
