@@ -157,7 +157,7 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   SetCaption(fUnitsGroup, "UiResGraphsUnits");
   auto* ug = new QGridLayout(fUnitsGroup);
   const std::pair<const char*, const char*> unitRows[] = {{"Irradiance", "IrradUnitsComboB"},
-                                                         {"Energy", "EnergyUnitsComboB"},
+                                                         {"UiResGraphsEnergy", "EnergyUnitsComboB"},
                                                          {"Head", "HeadUnitsComboB"},
                                                          {"FlowR_Short", "FlowRUnitsComboB"}};
   for (int i = 0; i < 4; ++i)
