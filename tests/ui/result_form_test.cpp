@@ -530,6 +530,9 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
   ASSERT_NE(hourUnits, nullptr);
   EXPECT_TRUE(units->isVisible());
   EXPECT_FALSE(dlg.findChild<QComboBox*>(QStringLiteral("HeadUnitsComboB"))->isVisible());  // pumping only
+  // Opening changes no unit of the program's, though the lists offer those of monthly values.
+  EXPECT_EQ(GlobalUnits->IrradUnit, savedUnits.IrradUnit);
+  EXPECT_EQ(GlobalUnits->VolPmpUnit, savedUnits.VolPmpUnit);
   ASSERT_NO_FATAL_FAILURE(
       tarvik_testing::Choose(dlg.findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB")), QStringLiteral("MWh")));
   EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
@@ -686,16 +689,27 @@ TEST_F(ResultFormTest, TheMonthByHourVariableIsChangedAmongTheHourlyOnes) {
   InitVar->HourMthTabVal = saved;
 }
 
-// The sub-array panel by system kind, for the demo's stand-alone and pumping projects: the battery (24 elements of
-// 2 V and 500 Ah in series: 48 V, 500 Ah) or the pump (one of 700 W at its highest head), the pumping layout and
-// its control, and the water to lift in place of the module's MPP voltage and current: the needs' 22.29 m3/day and
-// their head of 2 bar (heads are kept in bar), shown in metres of water: 2 x 10.197 = 20.39 m, "20.4".
+// The sub-array panel by system kind, for the demo's three projects: the grid's inverter (one of 5 kW), the
+// battery (24 elements of 2 V and 500 Ah in series: 48 V, 500 Ah) or the pump (one of 700 W at its highest head),
+// the pumping layout and its control, and the water to lift in place of the module's MPP voltage and current: the
+// needs' 22.29 m3/day and their head of 2 bar (heads are kept in bar), in metres of water 2 x 10.197 = 20.39, "20.4".
 TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
+  ASSERT_NE(GlobalUnits, nullptr);
+  const TUnits savedUnits = *GlobalUnits;
+  GlobalUnits->HeadUnit = uimeterW;  // the figures below are in these units
+  GlobalUnits->VolPmpUnit = uim3_day;
   const struct {
     const char* Project;
     std::vector<std::pair<const char*, QString>> Labels;
     double Water;  // 0: the module's MPP rows
   } cases[] = {
+      {"Greensboro_Demo.PRJ",
+       {{"Par1RLabel", UiText("Inverter", toCapital)},
+        {"Par1R", QStringLiteral("Grid 5 kW 1 MPPT")},
+        {"Par2R", QStringLiteral("5.0")},  // 3 significant digits, no padding
+        {"Par2RULabel", QStringLiteral(" kW")},
+        {"Par3R", QStringLiteral("1")}},
+       0},
       {"Greensboro_StandAlone.PRJ",
        {{"Par1RLabel", UiText("Battery", toCapital) + QStringLiteral(": ")},
         {"Par1R", QStringLiteral("Demo OPzS 2V 500Ah")},
@@ -733,6 +747,7 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
       EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), c.Water, 0.01);
     }
   }
+  *GlobalUnits = savedUnits;
 }
 
 // The Report button previews the variant's report, built from the window's run.

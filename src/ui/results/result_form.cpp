@@ -610,8 +610,11 @@ void TResultForm::OnLoad() {
     QStringList names;
     for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
     bool ok = false;
-    const QString name = QInputDialog::getItem(this, UiText("Project_", toCapital), UiText("UiResChooseVariant"), names,
-                                               std::max(current, 0), false, &ok);
+    // Titled by the project's file, as the variants chosen are its own.
+    const QString title =
+        UiText("Project_", toCapital) + QLatin1Char(' ') + RQ(NomFichSansChemin(fSession.ProjectPath()));
+    const QString name = QInputDialog::getItem(this, title, UiText("UiResChooseVariant"), names, std::max(current, 0),
+                                               false, &ok);
     if (ok) chosen = static_cast<int>(names.indexOf(name));
   }
   if (chosen < 0 || chosen >= static_cast<int>(files.size()) || chosen == current) return;

@@ -111,7 +111,8 @@ TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSubArray& aSub, cons
       if (const TGridInverter* inverter = aSub.Inverter.get()) {
         r.Right[0] = {T("Inverter", toCapital), ModelOf(inverter->Commercial.get()), {}};
         if (inverter->Converter)
-          r.Right[1] = {T("UiResInvUnitPower"), ReStrSignif(inverter->Converter->PNomConv, 6, 3, 1),
+          // Without the field's padding: the value lines up with the others of its left-aligned column.
+          r.Right[1] = {T("UiResInvUnitPower"), ReStrSignif(inverter->Converter->PNomConv, 0, 3, 1),
                         " " + TUnits::UName(uikW)};
       }
       r.Right[2] = {T(aSub.UsesMultiMPPT() ? "UiResNbOfMPPTInputs" : "UiResNbOfInv"),

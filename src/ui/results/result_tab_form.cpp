@@ -263,15 +263,23 @@ void TResultTabForm::OnExecute() {
         Named<QRadioButton>(QString::fromLatin1(name)));
   TransferController().AttachUpDown(TransferController().AddRecInt(kResTabDecimalsId, 0, 3, fDecimals, fDecimalsEdit),
                                     fDecimalsUp, fDecimalsDown, 1, true);
-  // The monthly tables' units are the program's display units: a change shows in every later table.
+  // The monthly tables' units are the program's display units: one the user chooses shows in every later table.
+  // The lists offer the units of monthly values; the unit shown for one the lists do not offer (a flow per day)
+  // is the dialog's own, and the program's unit changes only when the user chooses another.
   if (GlobalUnits != nullptr) {
     tUnitIdent TUnits::* const fields[] = {&TUnits::IrradUnit, &TUnits::EnergyUnit, &TUnits::HeadUnit,
                                             &TUnits::VolPmpUnit};
     for (size_t i = 0; i < std::size(fields); ++i) {
       tUnitIdent TUnits::* const f = fields[i];
+      fShownUnits[i] = (*GlobalUnits).*f;
       fUnitAdaptors[i] = AddRecAdaptor<tUnitIdent>(
-          TransferController(), kResTabIrradUnitId + static_cast<int>(i), [f] { return (*GlobalUnits).*f; },
-          [f](tUnitIdent u) { (*GlobalUnits).*f = u; }, fUnitCombos[i]);
+          TransferController(), kResTabIrradUnitId + static_cast<int>(i), [this, i] { return fShownUnits[i]; },
+          [this, i, f](tUnitIdent u) {
+            if (u == fShownUnits[i]) return;
+            fShownUnits[i] = u;
+            (*GlobalUnits).*f = u;
+          },
+          fUnitCombos[i]);
     }
     FillUnitCombos();
   }
@@ -319,10 +327,10 @@ void TResultTabForm::TakeHourTableFormat() {
 
 void TResultTabForm::FillUnitCombos() {
   if (GlobalUnits == nullptr || fUnitAdaptors[0] == nullptr) return;
-  FillUnitEntries(*fUnitAdaptors[0], tUnitVarType::vtIrrad, vaMonth, GlobalUnits->IrradUnit);
-  FillUnitEntries(*fUnitAdaptors[1], tUnitVarType::vtEnergy, vaMonth, GlobalUnits->EnergyUnit);
-  FillUnitEntries(*fUnitAdaptors[2], tUnitVarType::vtHead, vaNone, GlobalUnits->HeadUnit);
-  FillUnitEntries(*fUnitAdaptors[3], tUnitVarType::vtVolPmp, vaMonth, GlobalUnits->VolPmpUnit);
+  FillUnitEntries(*fUnitAdaptors[0], tUnitVarType::vtIrrad, vaMonth, fShownUnits[0]);
+  FillUnitEntries(*fUnitAdaptors[1], tUnitVarType::vtEnergy, vaMonth, fShownUnits[1]);
+  FillUnitEntries(*fUnitAdaptors[2], tUnitVarType::vtHead, vaNone, fShownUnits[2]);
+  FillUnitEntries(*fUnitAdaptors[3], tUnitVarType::vtVolPmp, vaMonth, fShownUnits[3]);
 }
 
 std::string& TResultTabForm::CustomTitle() { return InitVar ? InitVar->ResultTabTitle : fTitleWithoutPrefs; }

@@ -106,6 +106,7 @@ class TResultTabForm : public TFormAnc {
   QLineEdit* fDecimalsEdit = nullptr;
   QToolButton *fDecimalsUp = nullptr, *fDecimalsDown = nullptr;
   std::array<TComboBoxAdaptor<tUnitIdent>*, 4> fUnitAdaptors{};
+  std::array<tUnitIdent, 4> fShownUnits{};  // as the lists show them
   std::array<QComboBox*, 4> fUnitCombos{};  // irradiance, energy, head, pumped volume
   std::vector<TVarIdent> fCustom;
   std::string fTitleWithoutPrefs;  // the custom title when the program runs without preferences
