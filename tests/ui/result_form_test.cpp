@@ -697,7 +697,7 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
   ASSERT_NE(GlobalUnits, nullptr);
   const TUnits savedUnits = *GlobalUnits;
   GlobalUnits->HeadUnit = uimeterW;  // the figures below are in these units
-  GlobalUnits->VolPmpUnit = uim3_day;
+  GlobalUnits->VolPmpUnit = uim3_month;  // the daily water is still said per day
   const struct {
     const char* Project;
     std::vector<std::pair<const char*, QString>> Labels;
@@ -745,6 +745,7 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
       EXPECT_EQ(Label(dlg, QStringLiteral("Par3L"))->text(), QStringLiteral("20.4"));
       EXPECT_EQ(Label(dlg, QStringLiteral("Par3LULabel"))->text(), QStringLiteral("mWC"));
       EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), c.Water, 0.01);
+      EXPECT_EQ(Label(dlg, QStringLiteral("Par4LULabel"))->text(), QString::fromStdString(TUnits::UName(uim3_day)));
     }
   }
   *GlobalUnits = savedUnits;

@@ -77,8 +77,11 @@ void PumpingRows(const TVCalcul& aVariant, const TSubArray& aSub, const TUnits& 
   if (const TWaterUse* water = aVariant.UserNeeds ? aVariant.UserNeeds->WaterUse.get() : nullptr) {
     bRows.Left[0] = {T("AverHead", toCapital), ReStr(water->HeadAn / aUnits.MultH(), 0, aUnits.NDecH(2)),
                      aUnits.UNameH(false)};
-    bRows.Left[1] = {T("WaterNeedsAverage", toCapital), ReStr(water->FlowAn / aUnits.MultVD(), 0, aUnits.NDecV(2)),
-                     aUnits.UNameV(false, true)};
+    // Per day in the day twin of the pumped-volume unit, whatever period the unit chosen has (m3/month: m3/day).
+    const tUnitIdent day = TUnits::UnitDay(aUnits.VolPmpUnit);
+    bRows.Left[1] = {T("WaterNeedsAverage", toCapital),
+                     ReStr(water->FlowAn / TUnits::Mult(day, vaDay, 4, 1.0), 0, TUnits::NDecUnits(day, 2)),
+                     TUnits::UName(day)};
   }
   const TSysteme& system = *aVariant.Systeme;
   // A variant read from its file may not hold its pump object: the pump's file tells the model and the power.
