@@ -473,7 +473,8 @@ void TResultForm::UpdateSubArray() {
     fImpp->setText(RQ(ReStrSignif(m->IMax, 0, 3, 1)));
   }
   static const TUnits kInitialUnits;
-  const TSubArrayRows rows = SubArrayRows(*v, *s, GlobalUnits != nullptr ? *GlobalUnits : kInitialUnits);
+  const TSubArrayRows rows = SubArrayRows(*v, fSession.RunObjects() != nullptr ? fSession.RunObjects()->Systeme : nullptr,
+                                          *s, GlobalUnits != nullptr ? *GlobalUnits : kInitialUnits);
   const std::array<QLabel*, 4> right{fPar1R, fPar2R, fPar3R, fPar4R};
   for (size_t i = 0; i < right.size(); ++i) {
     findChild<QLabel*>(right[i]->objectName() + QStringLiteral("Label"))->setText(RQ(rows.Right[i].Caption));

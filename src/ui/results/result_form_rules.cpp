@@ -13,7 +13,6 @@
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
-#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "util/tags/enum_labels.h"
@@ -72,7 +71,8 @@ namespace {
 
 std::string ModelOf(const TCommercial* aCommercial) { return aCommercial != nullptr ? aCommercial->Model : std::string(); }
 
-void PumpingRows(const TVCalcul& aVariant, const TSubArray& aSub, const TUnits& aUnits, TSubArrayRows& bRows) {
+void PumpingRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub, const TUnits& aUnits,
+                 TSubArrayRows& bRows) {
   bRows.PumpingLeft = true;
   if (const TWaterUse* water = aVariant.UserNeeds ? aVariant.UserNeeds->WaterUse.get() : nullptr) {
     bRows.Left[0] = {T("AverHead", toCapital), ReStr(water->HeadAn / aUnits.MultH(), 0, aUnits.NDecH(2)),
@@ -84,12 +84,8 @@ void PumpingRows(const TVCalcul& aVariant, const TSubArray& aSub, const TUnits& 
                      TUnits::UName(day)};
   }
   const TSysteme& system = *aVariant.Systeme;
-  // A variant read from its file may not hold its pump object: the pump's file tells the model and the power.
-  std::unique_ptr<TObjPV> read;
-  const TObjPV* named = system.Pump.get();
-  if (named == nullptr && !TrimSpaces(system.NomFPump).empty() &&
-      ReadComponentFile(pvPump, system.NomFPump, aVariant.ProjectFolder(), read).HasNoFatalError())
-    named = read.get();
+  // A variant read from its file may not hold its pump object; the run that made the results has read it.
+  const TObjPV* named = system.Pump ? system.Pump.get() : aRunSystem != nullptr ? aRunSystem->Pump.get() : nullptr;
   if (const auto* pump = dynamic_cast<const TPump*>(named)) {
     bRows.Right[0] = {T("Pump", toCapital) + ": ", ModelOf(pump->Commercial.get()), {}};
     const std::string power = ReStr(pump->PNom_HMax, 0, 0);
@@ -105,7 +101,8 @@ void PumpingRows(const TVCalcul& aVariant, const TSubArray& aSub, const TUnits& 
 
 }  // namespace
 
-TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSubArray& aSub, const TUnits& aUnits) {
+TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,
+                           const TUnits& aUnits) {
   TSubArrayRows r;
   const TSysteme* system = aVariant.Systeme.get();
   if (system == nullptr) return r;
@@ -129,7 +126,7 @@ TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSubArray& aSub, cons
       break;
     }
     case stPumping:
-      PumpingRows(aVariant, aSub, aUnits, r);
+      PumpingRows(aVariant, aRunSystem, aSub, aUnits, r);
       break;
     default:
       break;  // a DC grid's converters are no single model: the column stays empty

@@ -15,6 +15,7 @@
 namespace tarvik {
 class TAnalytics;
 class TSubArray;
+class TSysteme;
 class TUnits;
 class TVCalcul;
 }
@@ -48,13 +49,15 @@ struct TPanelRow {
 // What the system kind shows of sub-array aSub: the right column's four rows (a grid system's inverter, its unit
 // power and count; the battery, its voltage and capacity; the pump, its power, the pumping layout and the pump
 // control) and, for pumping, the water to lift (the needs' average head and daily water, in aUnits' head and
-// pumped-volume units) in place of the module's MPP voltage and current.
+// pumped-volume units) in place of the module's MPP voltage and current. aRunSystem: the system of the run that
+// made the results (its components read), for those the variant does not hold; may be null.
 struct TSubArrayRows {
   std::array<TPanelRow, 4> Right;
   bool PumpingLeft = false;
   std::array<TPanelRow, 2> Left;  // rows 3 and 4 of the left column, pumping only
 };
-TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSubArray& aSub, const TUnits& aUnits);
+TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,
+                           const TUnits& aUnits);
 
 // The graphs the four images may show: those of aPlots, in list order, that are predefined for the system kind.
 struct TGraphOffer {
