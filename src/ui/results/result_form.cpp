@@ -36,7 +36,9 @@
 #include "project/economics/eco_variant_source.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
+#include "meteo/meteo.h"
 #include "project/variant/vcalcul.h"
+#include "base/objects/obj_pv_types.h"
 #include "report/document/print.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
@@ -53,6 +55,7 @@
 #include "ui/results/result_plot_form.h"
 #include "ui/results/result_plot_hor_form.h"
 #include "ui/results/result_tab_form.h"
+#include "ui/shell/save_object_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -646,6 +649,13 @@ int TResultForm::CanClose() {
     OnSave();
     if (fSession.Modified()) return mrNone;  // not saved: the window stays open, the message said why
   }
+  // Eliminations kept in the measured data live in that file's flags: saved where the user says (the file as read,
+  // or another), else given up knowingly.
+  if (v != nullptr && v->MeasuredDataElimChanged() &&
+      UiMessages().Ask(this, RQ(v->DataElimSaveText()), UiText("Warning", toCapital)))
+    (void)SaveObjPVDialog(*v->MeteoSimul, this, 150, UiText("Warning", toCapital),
+                          QString::fromStdString(ObjPVTypeDir(pvMeteo)), OnSaveMeasuredData);
+  if (v != nullptr && v->MeteoSimul) v->MeteoSimul->ResetModifVal();
   return kResultClosed;
 }
 
