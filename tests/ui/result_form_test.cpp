@@ -57,6 +57,7 @@
 #include "ui/results/result_tab_rules.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
@@ -109,6 +110,11 @@ TEST(ResultFormRules, GenericYearDatesGoWithoutTheYearAndSayWhy) {
   const auto [dated, none] = SimulDatesText(Day(90, 1, 1), Day(91, 1, 31));
   EXPECT_EQ(dated, T("Date1ToDate2", {"01/01/90", "31/01/91"}));
   EXPECT_TRUE(none.empty());
+  // Where dates are written month first, so are these.
+  ThreadGlobalVars().IsDateUS = true;
+  const auto [us, usNote] = SimulDatesText(Day(90, 1, 1), Day(90, 12, 31));
+  ThreadGlobalVars().IsDateUS = false;
+  EXPECT_EQ(us, T("Date1ToDate2", {"01/01", "12/31"}));
   EXPECT_EQ(SimulDays(Day(90, 1, 1), Day(90, 12, 31)), 364);
 }
 

@@ -16,6 +16,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "util/tags/enum_labels.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -62,8 +63,9 @@ std::string SpecificInvestmentText(double aInstallCost, double aPNomkWp) {
 std::pair<std::string, std::string> SimulDatesText(const TDate& aBeg, const TDate& aEnd) {
   const bool generic = aBeg.Year == kGenericYear && aEnd.Year == kGenericYear;
   const char* format = generic ? "dd/mm" : "dd/mm/yy";
+  const bool us = ThreadGlobalVars().IsDateUS;  // the month first where the user's dates are so written
   const std::string text =
-      T("Date1ToDate2", {DateStr(aBeg, format, false, '/', ':'), DateStr(aEnd, format, false, '/', ':')});
+      T("Date1ToDate2", {DateStr(aBeg, format, us, '/', ':'), DateStr(aEnd, format, us, '/', ':')});
   return {text, generic ? "(" + T("GenericMeteoData") + ")" : std::string()};
 }
 
