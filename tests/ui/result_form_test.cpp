@@ -480,6 +480,14 @@ TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
   };
   tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
   EXPECT_TRUE(shown);
+  // A plot whose values are not the last run's says so, and no window shows (its histogram kept or not).
+  Session().SimulPlots()->SimulPlot(distr)->SetValuesPresent(false);
+  shown = false;
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiResGraphNoData"));
 }
 
 // The result tables: the grid's predefined tables and the month-by-hour table of E_Grid; its maxima, chosen by

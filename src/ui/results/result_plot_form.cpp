@@ -268,7 +268,12 @@ void TResultPlotForm::ShowGraph() {
     dlg.Execute();
     return;
   }
+  // Values of no run, or of an earlier one: nothing to show but the advice to run again.
   std::unique_ptr<TPlot> plot;
+  if (!p->HasValues()) {
+    UiMessages().Tell(this, UiText("UiResGraphNoData"), UiText("UiResGraphsTitle"), mtWarning);
+    return;
+  }
   if (p->PlotType == tPlotType::ptVarNorm) {
     if (k > 4 || v->VarList == nullptr) return;
     TNormalisedInputs norm;
