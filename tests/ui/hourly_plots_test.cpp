@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -107,8 +108,8 @@ TEST(HourlyPlotRules, AMonthlyVariableOfANewKindGoesRightAndTheFirstDayStaysInTh
   EXPECT_EQ(StepStartDay(d28, false, 3, debS, finS).Day, 27);
 }
 
-const TVarIdentSet kHourly{viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP,
-                          viEArray,  viTArray,  viInvLoss, viEOutInv, viE_Grid};
+const TVarIdentSet kHourly{viHSol,    viGlobHor, viDiffHor, viT_Amb,   viGlobInc, viGlobEff,
+                          viEArrMPP, viEArray,  viTArray,  viInvLoss, viEOutInv, viE_Grid};
 
 // The demo tree copied, opened and simulated.
 class HourlyPlotsTest : public ::testing::Test {
@@ -240,6 +241,42 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
   EXPECT_EQ(Choice().ValHorAffD, TAxisSlots{});
   tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
   EXPECT_EQ(Choice().ValHorAffG, expected);
+}
+
+// The vertical axis of three summer days in the plot window: an energy's starts at zero, whatever the small
+// negative hours of the night (an inverter's own consumption), and ends within a division of the 5 kW inverter's
+// limit; the sun's height, kept in radians, is drawn in degrees: at Greensboro (36.1 N) the June noon sun stands
+// at 90 - 36.1 + 23.4 = 77.3 degrees.
+TEST_F(HourlyPlotsTest, TheVerticalAxisStartsAtZeroForAnEnergyAndShowsDegreesForAnAngle) {
+  const struct {
+    TVarIdent Var;
+    double UpMin, UpMax;
+  } cases[] = {{viE_Grid, 4000, 6000}, {viHSol, 77, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(VarIdentToStr(c.Var));
+    Choice().ValHorAffG = {c.Var};
+    TResultPlotHorForm dlg(Window.get(), Session());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("NbDaysEdit")), "3"));
+    TDate june = Session().Variant()->DateDebS;
+    TDateAddDays(june, 170);
+    Choice().DateDebH = june;
+    double low = -1, up = 0;
+    dlg.OnPlotWindow = [&](TPlotForm& aWindow, TResultPlotHor& aPlot) {
+      QTimer::singleShot(0, &aWindow, [&] {
+        if (aWindow.View() != nullptr) (void)aWindow.View()->Render(640, 430);
+        low = aPlot.AxeY->ValLow;
+        up = aPlot.AxeY->ValUp;
+        aWindow.OnClickClose();
+      });
+    };
+    tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+    if (c.Var == viE_Grid) {
+      EXPECT_EQ(low, 0);
+    }
+    EXPECT_GT(up, c.UpMin);
+    EXPECT_LE(up, c.UpMax);
+  }
 }
 
 // Monthly values: each row's variable chosen in its list; one of a new kind goes to the right axis; the default

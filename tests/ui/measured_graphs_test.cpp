@@ -1,6 +1,7 @@
 // The comparison graphs of a measured-data variant in the results' graphs dialog, as a user works them: a daily
 // comparison chosen opens in the plot window, its graph type changed there, its points eliminated by a criterion
 // and kept with the comparison; a Cancel of the question how to keep them leaves the comparison as it was.
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -23,7 +24,11 @@
 #include "ui/framework/plot_form.h"
 #include "ui/measured/data_elim_forms.h"
 #include "ui/project/project_session.h"
+#include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
+#include "ui/shell/save_object_form.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/meteo.h"
 #include "measured_variant_fixture.h"
 #include "ui_test_app.h"
 
@@ -266,6 +271,46 @@ TEST_F(MeasuredGraphsTest, AComparisonWithoutValuesSaysSoAndShowsNoWindow) {
   EXPECT_FALSE(shown);
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_TRUE(hook.LastText().contains(UiText("UiResGraphsNoPairs"))) << hook.Texts();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// Eliminations kept in the measured data live in that file's flags: when the results window closes, Yes saves the
+// measured data in a file of the user's choice, No gives them up; neither asks again.
+TEST_F(MeasuredGraphsTest, EliminationsKeptInTheMeasuredDataAreSavedWhenTheResultsClose) {
+  namespace fs = std::filesystem;
+  const fs::path written = fs::path(ObjPVTypeDir(pvMeteo)) / ("Measured_Elim" + ObjPVTypeExt(pvMeteo, true));
+  fs::remove(written);
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    Variant->MeteoSimul->NomF = "Measured.MET";
+    Variant->MeteoSimul->SetModifBit(kModifDataElim);
+    ASSERT_TRUE(Variant->MeasuredDataElimChanged());
+    const std::string question = Variant->DataElimSaveText();  // names the file read
+    EXPECT_NE(question.find("Measured.MET"), std::string::npos);
+    tarvik_testing::TMessageHook hook;
+    hook.Default = yes;
+    bool asked = false;
+    TResultForm dlg(nullptr, Session, false);
+    dlg.OnSaveMeasuredData = [&asked](TSaveObjPVForm& aSave) {
+      asked = true;
+      tarvik_testing::RetypeEdit(aSave.NameEdit(), QStringLiteral("Measured_Elim"));
+      Press(aSave.SaveAsNewButton());
+    };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    Press(dlg, QStringLiteral("CloseBtn"));
+    EXPECT_FALSE(dlg.isVisible());
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].Text.toStdString(), question);
+    EXPECT_EQ(asked, yes);
+    EXPECT_EQ(fs::exists(written), yes);
+    EXPECT_FALSE(Variant->MeasuredDataElimChanged());
+    fs::remove(written);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTimer>
 #include <QtTest/QtTest>
 #include <algorithm>
@@ -53,7 +56,9 @@
 #include "ui/results/result_tab_rules.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -104,6 +109,11 @@ TEST(ResultFormRules, GenericYearDatesGoWithoutTheYearAndSayWhy) {
   const auto [dated, none] = SimulDatesText(Day(90, 1, 1), Day(91, 1, 31));
   EXPECT_EQ(dated, T("Date1ToDate2", {"01/01/90", "31/01/91"}));
   EXPECT_TRUE(none.empty());
+  // Where dates are written month first, so are these.
+  ThreadGlobalVars().IsDateUS = true;
+  const auto [us, usNote] = SimulDatesText(Day(90, 1, 1), Day(90, 12, 31));
+  ThreadGlobalVars().IsDateUS = false;
+  EXPECT_EQ(us, T("Date1ToDate2", {"01/01", "12/31"}));
   EXPECT_EQ(SimulDays(Day(90, 1, 1), Day(90, 12, 31)), 364);
 }
 
@@ -461,6 +471,14 @@ TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
   };
   tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
   EXPECT_TRUE(shown);
+  // A plot whose values are not the last run's says so, and no window shows (its histogram kept or not).
+  Session().SimulPlots()->SimulPlot(distr)->SetValuesPresent(false);
+  shown = false;
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiResGraphNoData"));
 }
 
 // The result tables: the grid's predefined tables and the month-by-hour table of E_Grid; its maxima, chosen by
@@ -498,6 +516,68 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
     for (int m = 1; m <= t.NMonths; ++m) most = std::max(most, t.CellValue(h, m));
   EXPECT_LE(most, 5.0 + 1e-6);
   EXPECT_GT(most, 4.5);
+}
+
+// The tables' units: a monthly table shows the energy unit chosen in the dialog (the program's display unit);
+// the month-by-hour table of E_Grid is put in MWh by the user (its cells a thousandth of the kWh ones, summing to
+// the yearly energy), given 3 decimals (4 refused), and another kind of values chooses its unit again.
+TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) {
+  ASSERT_NE(GlobalUnits, nullptr);
+  const TUnits savedUnits = *GlobalUnits;
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  const double yearkWh = Session().Variant()->TotalOf(viE_Grid, vaYear, uikWh);
+  ASSERT_GT(yearkWh, 5000);  // the demo's 6 kWp: some 9 MWh a year
+  TResultTabForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* units = dlg.findChild<QGroupBox*>(QStringLiteral("UnitsGroupB"));
+  auto* hourUnits = dlg.findChild<QGroupBox*>(QStringLiteral("HourUnitsGroupB"));
+  ASSERT_NE(units, nullptr);
+  ASSERT_NE(hourUnits, nullptr);
+  EXPECT_TRUE(units->isVisible());
+  EXPECT_FALSE(dlg.findChild<QComboBox*>(QStringLiteral("HeadUnitsComboB"))->isVisible());  // pumping only
+  // Opening changes no unit of the program's, though the lists offer those of monthly values.
+  EXPECT_EQ(GlobalUnits->IrradUnit, savedUnits.IrradUnit);
+  EXPECT_EQ(GlobalUnits->VolPmpUnit, savedUnits.VolPmpUnit);
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(dlg.findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB")), QStringLiteral("MWh")));
+  EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
+  std::string gridUnit;
+  dlg.OnTableWindow = [&](TTablForm& aWindow) {
+    if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
+      for (int c = 1; c <= kMonthTableColumns; ++c)
+        if (t->MonthTable.Column(c) == viE_Grid) gridUnit = TUnits::UName(t->UnitCol[static_cast<size_t>(c)]);
+    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
+  EXPECT_EQ(gridUnit.rfind("MWh", 0), 0u) << gridUnit;
+
+  dlg.TableList()->setCurrentRow(dlg.TableList()->count() - 1);
+  EXPECT_FALSE(units->isVisible());
+  ASSERT_TRUE(hourUnits->isVisible());
+  TResultMensHorTab& h = *dlg.HourTable();
+  ASSERT_EQ(h.UnitTab, uikWh);  // the sums of one hour over a month stay below 2000 kWh
+  const double noonJune = h.CellValue(13, 6);
+  ASSERT_GT(noonJune, 10);
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourMWhRadioB")));
+  EXPECT_EQ(dlg.HourTable()->UnitTab, uiMWh);
+  EXPECT_NEAR(dlg.HourTable()->CellValue(13, 6), noonJune / 1000, 1e-9);
+  double sum = 0;
+  for (int hour = 1; hour <= 24; ++hour)
+    for (int m = 1; m <= dlg.HourTable()->NMonths; ++m) sum += dlg.HourTable()->CellValue(hour, m);
+  EXPECT_NEAR(sum, yearkWh / 1000, yearkWh / 1000 * 1e-4);
+  auto* decimals = dlg.findChild<QLineEdit*>(QStringLiteral("DecimalsEdit"));
+  dlg.activateWindow();  // the table window had the keys
+  QTRY_VERIFY(dlg.isActiveWindow());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(decimals, QStringLiteral("3")));
+  EXPECT_EQ(dlg.HourTable()->NDecTab, 3);
+  tarvik_testing::Press(dlg.findChild<QToolButton*>(QStringLiteral("DecimalyUpDownUp")));
+  EXPECT_EQ(dlg.HourTable()->NDecTab, 3);  // no more than 3
+  tarvik_testing::Press(dlg.findChild<QToolButton*>(QStringLiteral("DecimalyUpDownDown")));
+  EXPECT_EQ(dlg.HourTable()->NDecTab, 2);
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyMaxRadioB")));
+  EXPECT_EQ(dlg.HourTable()->UnitTab, uikW);  // the maxima, below 2000 kW, in kW again
+  EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("HourkWhRadioB"))->isChecked());
+  *GlobalUnits = savedUnits;
 }
 
 TEST(ResultTabRules, TheCustomColumnsStopAtAnEmptyFieldAndTakeAVariableOnce) {
@@ -614,6 +694,68 @@ TEST_F(ResultFormTest, TheMonthByHourVariableIsChangedAmongTheHourlyOnes) {
   InitVar->HourMthTabVal = saved;
 }
 
+// The sub-array panel by system kind, for the demo's three projects: the grid's inverter (one of 5 kW), the
+// battery (24 elements of 2 V and 500 Ah in series: 48 V, 500 Ah) or the pump (one of 700 W at its highest head),
+// the pumping layout and its control, and the water to lift in place of the module's MPP voltage and current: the
+// needs' 22.29 m3/day and their head of 2 bar (heads are kept in bar), in metres of water 2 x 10.197 = 20.39, "20.4".
+TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
+  ASSERT_NE(GlobalUnits, nullptr);
+  const TUnits savedUnits = *GlobalUnits;
+  GlobalUnits->HeadUnit = uimeterW;  // the figures below are in these units
+  GlobalUnits->VolPmpUnit = uim3_month;  // the daily water is still said per day
+  const struct {
+    const char* Project;
+    std::vector<std::pair<const char*, QString>> Labels;
+    double Water;  // 0: the module's MPP rows
+  } cases[] = {
+      {"Greensboro_Demo.PRJ",
+       {{"Par1RLabel", UiText("Inverter", toCapital)},
+        {"Par1R", QStringLiteral("Grid 5 kW 1 MPPT")},
+        {"Par2R", QStringLiteral("5.0")},  // 3 significant digits, no padding
+        {"Par2RULabel", QStringLiteral(" kW")},
+        {"Par3R", QStringLiteral("1")}},
+       0},
+      {"Greensboro_StandAlone.PRJ",
+       {{"Par1RLabel", UiText("Battery", toCapital) + QStringLiteral(": ")},
+        {"Par1R", QStringLiteral("Demo OPzS 2V 500Ah")},
+        {"Par2R", QStringLiteral("48")},
+        {"Par2RULabel", QStringLiteral(" V")},
+        {"Par3R", QStringLiteral("500")},
+        {"Par3RULabel", QStringLiteral(" Ah")},
+        {"Par3LLabel", UiText("UiResMPPVoltage")}},
+       0},
+      {"Greensboro_Pumping.PRJ",
+       {{"Par1RLabel", UiText("Pump", toCapital) + QStringLiteral(": ")},
+        {"Par1R", QStringLiteral("Demo Centrifugal 1 kW")},
+        {"Par2RLabel", UiText("NomPower", toCapital)},
+        {"Par2R", QStringLiteral("700")},
+        {"Par3R", QString::fromStdString(PmpSystLayoutText(plLake))},
+        {"Par4R", QString::fromStdString(TypeRegulPmpText(rpMPPT_DCConv))},
+        {"Par3LLabel", UiText("AverHead", toCapital)},
+        {"Par4LLabel", UiText("WaterNeedsAverage", toCapital)}},
+       22.29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Project);
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QString::fromLatin1(c.Project))));
+    ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+    TResultForm dlg(Window.get(), Session(), false);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    for (const auto& [name, text] : c.Labels) {
+      QLabel* l = Label(dlg, QString::fromLatin1(name));
+      ASSERT_NE(l, nullptr) << name;
+      EXPECT_EQ(l->text(), text) << name;
+    }
+    if (c.Water > 0) {
+      EXPECT_EQ(Label(dlg, QStringLiteral("Par3L"))->text(), QStringLiteral("20.4"));
+      EXPECT_EQ(Label(dlg, QStringLiteral("Par3LULabel"))->text(), QStringLiteral("mWC"));
+      EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), c.Water, 0.01);
+      EXPECT_EQ(Label(dlg, QStringLiteral("Par4LULabel"))->text(), QString::fromStdString(TUnits::UName(uim3_day)));
+    }
+  }
+  *GlobalUnits = savedUnits;
+}
+
 // The Report button previews the variant's report, built from the window's run.
 TEST_F(ResultFormTest, TheReportButtonPreviewsTheVariantsReport) {
   ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
@@ -637,7 +779,7 @@ TEST_F(ResultFormTest, TheReportButtonPreviewsTheVariantsReport) {
 }
 
 // The graph choices come from the preferences of the system kind (a value past the last graph is passed over) and
-// go back into them at Close.
+// go back into them at Close, with the graph panels' sizes.
 TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver) {
   ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
   tarvik_testing::TMessageHook hook;
@@ -647,15 +789,20 @@ TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver)
   {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[ResultForm]\nGridPlotDef1=22\nGridPlotDef2=9\nPumpPlotDef3=5\n");
+    f.write("[ResultForm]\nGridPlotDef1=22\nGridPlotDef2=9\nPumpPlotDef3=5\nImage1Height=210\nImage1Width=350\n");
   }
   SetUIPrefsPath(path);
+  int bottomWidth = 0;
   {
     TResultForm dlg(Window.get(), Session(), false);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     EXPECT_EQ(dlg.PlotDef(0), tPlotDefault::pdI_O);  // 22 passed over: the grid's default
     EXPECT_EQ(dlg.PlotDef(1), tPlotDefault::pdI_O);
     EXPECT_EQ(dlg.PlotDef(2), pdDistrESyst);  // the pumping key is not the grid's
+    // The kept sizes of the graph panels; the third image's, not kept, is the layout's.
+    EXPECT_EQ(dlg.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes().value(0), 210);
+    EXPECT_EQ(dlg.findChild<QSplitter*>(QStringLiteral("TopGraphsPanel"))->sizes().value(0), 350);
+    bottomWidth = dlg.findChild<QSplitter*>(QStringLiteral("BottomGraphsPanel"))->sizes().value(0);
     dlg.ShowGraphs({pdPR, pdPR, pdESystDay, pdDistrESyst});
     tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
   }
@@ -663,6 +810,9 @@ TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver)
   ASSERT_TRUE(prefs.Load(path));
   EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef1"), -1), 5);
   EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("GridPlotDef3"), -1), 11);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("Image1Height"), -1), 210);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("Image1Width"), -1), 350);
+  EXPECT_EQ(prefs.Integer(QStringLiteral("ResultForm"), QStringLiteral("Image3Width"), -1), bottomWidth);
   SetUIPrefsPath(keep);
 }
 

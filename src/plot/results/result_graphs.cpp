@@ -4,6 +4,7 @@
 
 #include "plot/engine/curve_plot.h"
 #include "plot/engine/plot_axis.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 
@@ -44,6 +45,11 @@ void ApplyAxisFit(const TDistrAxisFit& aFit, TPlotCourbe& bPlot) {
     bPlot.AxeX->ValUp = aFit.XUp;
     bPlot.AxeX->SetAxe &= static_cast<uint8_t>(~saValUp);
   }
+}
+
+std::string DistrESystXTitle(TVarIdent aVarX, tUnitIdent aUnitX) {
+  if (aVarX != viE_Grid) return {};
+  return T("PowerInjectedintoGrid", toCapital) + " [" + TUnits::UName(aUnitX) + "]";
 }
 
 }  // namespace tarvik

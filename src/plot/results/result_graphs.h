@@ -1,7 +1,11 @@
 #pragma once
 // The fitting of the results window's graph of the system's output power distribution: the inverters' clipping
 // piles many hours into the last bins, and one outsized bin would flatten all the others.
+#include <string>
+
+#include "simvars/var_ident.h"
 #include "util/math/histogram.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -21,5 +25,8 @@ struct TDistrAxisFit {
 TDistrAxisFit DistrESystAxisFit(THistogramme& aHisto);
 // The fit given to a drawn histogram plot's axes.
 void ApplyAxisFit(const TDistrAxisFit& aFit, TPlotCourbe& bPlot);
+// The X axis title of a distribution of the power injected into the grid (aVarX E_Grid): "Power injected into
+// grid [kW]"; empty for another variable, whose own title stays.
+std::string DistrESystXTitle(TVarIdent aVarX, tUnitIdent aUnitX);
 
 }  // namespace tarvik

@@ -74,6 +74,8 @@ void TVarSimulPlot::Paint() {
   const tAxeType kind = TypeValP == vaMonth ? tAxeType::atMonths : TypeValP == vaDay ? tAxeType::atDays : tAxeType::atHours;
   (void)AxeX->SetAxeTime(kind, DateBegP, DateEndP, true);
   if (AxeX->AxeType() == tAxeType::atDays && TDateDayDiff(DateEndP, DateBegP) > 25) AxeX->MainDiv = 5;
+  // The units first: the vertical ranges are read in them.
+  if (UsesUnitsDef) SetMultAndUnits(0);
   // The vertical scales follow the data's range, searched again only when what is shown changes kind or unit:
   // moving the window keeps them.
   if (NPaint <= 1 || TypeValP != TypeValPA || UnitV[1] != UnitVA[1]) {
@@ -88,7 +90,6 @@ void TVarSimulPlot::Paint() {
     }
   }
   if (HasAxeZ) CadreX = PageX - 2 * MargeX;
-  if (UsesUnitsDef) SetMultAndUnits(0);
   for (int n = 1; n <= NCurves; ++n) CalculValeurs(n);
   LastFrameError = DrawFrame(HasAxeZ ? 0x22 : 0x02, true, true, true, !HasAxeZ, HasAxeZ);
   AxeY->SetAxe = 0;
@@ -110,31 +111,49 @@ void TVarSimulPlot::Paint() {
   }
 }
 
+namespace {
+
+// The extremes of a variable's values at step aAcc: from its single-precision values, or, for values kept coded
+// (the run's words), from each value read back. Without them the axis would fall back on the points drawn, night
+// hours below zero and all.
+void ValueExtremes(TVarSimul& aVar, tVarAcc aAcc, double& bMin, double& bMax) {
+  aVar.GetMinMaxVal(aAcc, bMin, bMax);
+  if (bMax >= bMin) return;
+  const int n = aVar.GetNEntries(aAcc);
+  for (int i = 1; i <= n; ++i) {
+    const double x = aVar.ValueN(i, aAcc, uiNone, 1.0);
+    bMin = std::min(bMin, x);
+    bMax = std::max(bMax, x);
+  }
+}
+
+}  // namespace
+
 void TVarSimulPlot::GetMinMax(TPlotAxe& aAxe) const {
   aAxe.ValMin = aAxe.ValMax = 0;
   for (int n = 1; n <= NCurves; ++n) {
     const auto k = static_cast<size_t>(n);
-    const TVarSimul* v = VarSimulP[k];
+    TVarSimul* v = VarSimulP[k];
     if (v == nullptr || !((CurveAxis[k] == 1 && &aAxe == AxeY) || (CurveAxis[k] == 2 && &aAxe == AxeZ))) continue;
     double mn = 0, mx = 0;
-    v->GetMinMaxVal(TypeValP, mn, mx);
+    ValueExtremes(*v, TypeValP, mn, mx);
     const double m = std::fabs(FMultV[k]) > 1e-12 ? FMultV[k] : 1.0;
     if (mx >= mn) {
       aAxe.ValMin = std::min(aAxe.ValMin, mn / m);
       aAxe.ValMax = std::max(aAxe.ValMax, mx / m);
     }
-    // Axes start at zero, except for temperatures.
-    if (v->VarType != tUnitVarType::vtTemper) aAxe.ValMin = 0;
+    // Axes start at zero, except for temperatures and angles.
+    if (v->VarType != tUnitVarType::vtTemper && v->VarType != tUnitVarType::vtAngle) aAxe.ValMin = 0;
   }
 }
 
 double TVarSimulPlot::GetMaxValue(tUnitVarType aVarType) const {
   double best = -1.79e308;
   for (int n = 1; n <= NCurves; ++n) {
-    const TVarSimul* v = VarSimulP[static_cast<size_t>(n)];
+    TVarSimul* v = VarSimulP[static_cast<size_t>(n)];
     if (v == nullptr || v->VarType != aVarType) continue;
     double mn = 0, mx = 0;
-    v->GetMinMaxVal(TypeValP, mn, mx);
+    ValueExtremes(*v, TypeValP, mn, mx);
     best = std::max(best, mx);
   }
   return best;
@@ -159,6 +178,7 @@ void TVarSimulPlot::SetMultAndUnits(int aNoCurve) {
       case vtCurrent: UnitV[k] = uiAh, key = "Current", dayKey = "DailyCurrent", monthKey = "MonthlyCurrent"; break;
       case vtFlowR: UnitV[k] = UnitFlowR, key = "Flowrate", dayKey = "DailyVolume", monthKey = "MonthlyVolume"; break;
       case vtHead: UnitV[k] = UnitHead, key = "Head"; break;
+      case vtAngle: UnitV[k] = uiDeg, key = "Angle"; break;  // kept in radians, shown in degrees
       default: UnitV[k] = uiNone; break;
     }
     if (TypeValP == vaDay && !dayKey.empty()) key = dayKey;

@@ -41,6 +41,9 @@
 
 namespace tarvik {
 
+// Bit 5 of a modification word: data eliminated by the user in the measured data of a comparison.
+inline constexpr int kModifDataElim = 5;
+
 class TProjet;
 class TGeoSite;
 class TMeteo;
@@ -200,6 +203,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   int VariantComputedMessage();
   int VariantSaveMessage();
   int DataElimSaveMessage();
+  // Data eliminated by the user and kept in the measured data of a comparison variant, not saved yet; the question
+  // DataElimSaveMessage asks about them.
+  bool MeasuredDataElimChanged() const;
+  std::string DataElimSaveText() const;
   int ComputeShdTableMessage();
   void RAZVEStatus();
   // The text after the 4-character key of the first information line that starts with it ("BRE_").

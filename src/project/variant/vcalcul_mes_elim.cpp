@@ -17,7 +17,6 @@ namespace {
 // Where the flags of a comparison's value are memorised: in the variant's flags variable, or in the measured data's.
 constexpr int kElimInVariant = 2;
 constexpr int kElimInMeasured = 3;
-constexpr int kModifDataElim = 5;
 
 // The number (from 1) of the value of aVar at accumulation aVarAcc that holds aDate; 0 when the accumulation has
 // no such values. The sixth byte of a comparison's date holds flags, not seconds: only the first four bytes count.

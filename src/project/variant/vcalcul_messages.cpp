@@ -9,13 +9,6 @@
 
 namespace tarvik {
 
-namespace {
-
-// Bit 5 of a modification word: data eliminated by the user in the measured data of a comparison.
-constexpr int kModifDataElim = 5;
-
-}  // namespace
-
 int TVCalcul::ComputeShdTableMessage() {
   const int answer = MessageBoxPSafe(T("ShdTableOldVersion") + "\r\n\n" + T("ShdTableProceed"),
                                      T("Information", toCapital), kMbYesNo | kMbIconInformation);
@@ -50,11 +43,18 @@ int TVCalcul::VariantSaveMessage() {
   return answer;
 }
 
+bool TVCalcul::MeasuredDataElimChanged() const {
+  return ObjPVType == pvVCalculMes && MeteoSimul && MeteoSimul->GetModifBit(kModifDataElim);
+}
+
+std::string TVCalcul::DataElimSaveText() const {
+  return T("YouPerformedDataElim") + " " + T("InTheMeasuredSourceFile") + "  \"" +
+         (MeteoSimul ? MeteoSimul->NomF : std::string()) + "\".\r\n\n" + T("DoYouWantToSaveModif");
+}
+
 int TVCalcul::DataElimSaveMessage() {
-  if (ObjPVType != pvVCalculMes || !MeteoSimul || !MeteoSimul->GetModifBit(kModifDataElim)) return 0;
-  const std::string text = T("YouPerformedDataElim") + " " + T("InTheMeasuredSourceFile") + "  \"" + MeteoSimul->NomF +
-                           "\".\r\n\n" + T("DoYouWantToSaveModif");
-  return MessageBoxSafe(text, T("Warning", toCapital), kMbYesNo | kMbIconQuestion);
+  if (!MeasuredDataElimChanged()) return 0;
+  return MessageBoxSafe(DataElimSaveText(), T("Warning", toCapital), kMbYesNo | kMbIconQuestion);
 }
 
 }  // namespace tarvik

@@ -36,7 +36,9 @@
 #include "project/economics/eco_variant_source.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
+#include "meteo/meteo.h"
 #include "project/variant/vcalcul.h"
+#include "base/objects/obj_pv_types.h"
 #include "report/document/print.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
@@ -53,6 +55,7 @@
 #include "ui/results/result_plot_form.h"
 #include "ui/results/result_plot_hor_form.h"
 #include "ui/results/result_tab_form.h"
+#include "ui/shell/save_object_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -149,9 +152,10 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fImpp = AddRow(sg, 4, "UiResMPPCurrent", new QLabel(sub), uiA, QStringLiteral("Par4L"));
   fPar1R = AddRow(sg, 1, "", new QLabel(sub), {}, QStringLiteral("Par1R"), 3);
   fPar2R = AddRow(sg, 2, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par2R"), 3);
-  fPar3R = AddRow(sg, 3, "", new QLabel(sub), {}, QStringLiteral("Par3R"), 3);
+  fPar3R = AddRow(sg, 3, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par3R"), 3);
+  fPar4R = AddRow(sg, 4, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par4R"), 3);
   // Their captions change with the system kind: labels of their own in the column before.
-  for (int r = 1; r <= 3; ++r) {
+  for (int r = 1; r <= 4; ++r) {
     auto* caption = new QLabel(sub);
     caption->setObjectName(QStringLiteral("Par%1RLabel").arg(r));
     sg->addWidget(caption, r, 3);
@@ -193,7 +197,7 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
       AddRow(pg, 2, "UiResMissingWater", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("MissingWater"));
   fEnergyPump = AddRow(pg, 3, "UiResEnergyAtPump", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("EnergyPump"));
   fUnusedEnergy = AddRow(pg, 4, "UiResUnusedEnergy", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("UnusedEnergy"));
-  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Text("% of EArrMpp"),
+  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Later(),
                        QStringLiteral("UnusedFrac"));
   fSpecEnergy = AddRow(pg, 6, "UiResSpecificEnergy", ValueLabel(fPumpGroup), uikWh_m3, QStringLiteral("SpecEnergy"));
   fSystemEffic = AddRow(pg, 7, "UiResSystemEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"),
@@ -328,6 +332,7 @@ void TResultForm::SetTextLanguage() {
   }
   setWindowTitle(caption);
   ShowFigures();
+  UpdateSubArray();  // the kind's captions over the rows' own
 }
 
 void TResultForm::showEvent(QShowEvent* aEvent) {
@@ -446,6 +451,7 @@ void TResultForm::ShowFigures() {
     fEnergyPump->setText(RQ(ReStr(v->GetEnergyPump(uikWh), 0, 0)));
     fUnusedEnergy->setText(RQ(ReStr(v->GetUnusedEnergy(uikWh), 0, 0)));
     fUnusedFrac->setText(RQ(ReStr(v->GetUnusedFrac(), 0, 1)));
+    RowUnit(fUnusedFrac)->setText(RQ(T("XXOfYY", {TUnits::UName(uiPCent), "EArrMpp"})));
     fSpecEnergy->setText(RQ(ReStr(v->GetPumpSpecEnergy(), 0, 2)));
     fSystemEffic->setText(RQ(ReStr(v->GetSystemEffic(), 0, 1)));
     fPumpEffic->setText(RQ(ReStr(v->GetPumpEffic(), 0, 1)));
@@ -469,38 +475,23 @@ void TResultForm::UpdateSubArray() {
     fVmpp->setText(RQ(ReStr(m->VMax, 0, 1)));
     fImpp->setText(RQ(ReStrSignif(m->IMax, 0, 3, 1)));
   }
-  auto caption = [this](QLabel* l) { return findChild<QLabel*>(l->objectName() + QStringLiteral("Label")); };
-  for (QLabel* l : {fPar1R, fPar2R, fPar3R}) {
-    l->clear();
-    caption(l)->clear();
+  static const TUnits kInitialUnits;
+  const TSubArrayRows rows = SubArrayRows(*v, fSession.RunObjects() != nullptr ? fSession.RunObjects()->Systeme : nullptr,
+                                          *s, GlobalUnits != nullptr ? *GlobalUnits : kInitialUnits);
+  const std::array<QLabel*, 4> right{fPar1R, fPar2R, fPar3R, fPar4R};
+  for (size_t i = 0; i < right.size(); ++i) {
+    findChild<QLabel*>(right[i]->objectName() + QStringLiteral("Label"))->setText(RQ(rows.Right[i].Caption));
+    right[i]->setText(RQ(rows.Right[i].Value));
+    if (QLabel* unit = RowUnit(right[i])) unit->setText(RQ(rows.Right[i].Unit));
   }
-  RowUnit(fPar2R)->clear();
-  const TSysteme* sys = v->Systeme.get();
-  switch (Kind()) {
-    case stGrid:
-      caption(fPar1R)->setText(UiText("Inverter", toCapital));
-      if (s->Inverter) {
-        fPar1R->setText(s->Inverter->Commercial ? RQ(s->Inverter->Commercial->Model) : QString());
-        if (s->Inverter->Converter) {
-          caption(fPar2R)->setText(UiText("UiResInvUnitPower"));
-          fPar2R->setText(RQ(ReStrSignif(s->Inverter->Converter->PNomConv, 6, 3, 1)));
-          RowUnit(fPar2R)->setText(QLatin1Char(' ') + RQ(TUnits::UName(uikW)));
-        }
-      }
-      caption(fPar3R)->setText(UiText(s->UsesMultiMPPT() ? "UiResNbOfMPPTInputs" : "UiResNbOfInv"));
-      fPar3R->setText(QString::number(s->UsesMultiMPPT() ? s->NInvMPPT : s->NInverter));
-      break;
-    case stBattery:
-      if (sys != nullptr) {
-        caption(fPar2R)->setText(UiText("BatteryVoltage", toCapital));
-        fPar2R->setText(RQ(ReStr(sys->VNomBatt(), 0, 0)));
-        RowUnit(fPar2R)->setText(QLatin1Char(' ') + RQ(TUnits::UName(uiV)));
-        caption(fPar3R)->setText(UiText("UiResTotalCapacity"));
-        fPar3R->setText(RQ(ReStr(sys->CNomBatt(), 0, 0)) + QLatin1Char(' ') + RQ(TUnits::UName(uiAh)));
-      }
-      break;
-    default:
-      break;
+  // A pumping system shows the water to lift in place of the module's MPP voltage and current.
+  if (rows.PumpingLeft) {
+    const std::array<QLabel*, 2> left{fVmpp, fImpp};
+    for (size_t i = 0; i < left.size(); ++i) {
+      RowCaption(left[i])->setText(RQ(rows.Left[i].Caption));
+      left[i]->setText(RQ(rows.Left[i].Value));
+      RowUnit(left[i])->setText(RQ(rows.Left[i].Unit));
+    }
   }
 }
 
@@ -547,7 +538,11 @@ void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, 
     curve->Tit1 = aPlot.Comment;
     // The inverters' clipping piles hours into the last bins: the axes are fitted to the others.
     if (aPlot.PlotDefault == tPlotDefault::pdDistrESyst)
-      if (auto* histo = dynamic_cast<THistoPlot*>(curve.get())) ApplyAxisFit(DistrESystAxisFit(histo->Histo), *histo);
+      if (auto* histo = dynamic_cast<THistoPlot*>(curve.get())) {
+        ApplyAxisFit(DistrESystAxisFit(histo->Histo), *histo);
+        if (const std::string title = DistrESystXTitle(aPlot.VarX, aPlot.UnitX); !title.empty())
+          histo->AxeX->Title = title;
+      }
     plot = std::move(curve);
   }
   if (!plot) return;
@@ -619,8 +614,11 @@ void TResultForm::OnLoad() {
     QStringList names;
     for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
     bool ok = false;
-    const QString name = QInputDialog::getItem(this, UiText("Project_", toCapital), UiText("UiResChooseVariant"), names,
-                                               std::max(current, 0), false, &ok);
+    // Titled by the project's file, as the variants chosen are its own.
+    const QString title =
+        UiText("Project_", toCapital) + QLatin1Char(' ') + RQ(NomFichSansChemin(fSession.ProjectPath()));
+    const QString name = QInputDialog::getItem(this, title, UiText("UiResChooseVariant"), names, std::max(current, 0),
+                                               false, &ok);
     if (ok) chosen = static_cast<int>(names.indexOf(name));
   }
   if (chosen < 0 || chosen >= static_cast<int>(files.size()) || chosen == current) return;
@@ -651,10 +649,33 @@ int TResultForm::CanClose() {
     OnSave();
     if (fSession.Modified()) return mrNone;  // not saved: the window stays open, the message said why
   }
+  // Eliminations kept in the measured data live in that file's flags: saved where the user says (the file as read,
+  // or another), else given up knowingly.
+  if (v != nullptr && v->MeasuredDataElimChanged() &&
+      UiMessages().Ask(this, RQ(v->DataElimSaveText()), UiText("Warning", toCapital)))
+    (void)SaveObjPVDialog(*v->MeteoSimul, this, 150, UiText("Warning", toCapital),
+                          QString::fromStdString(ObjPVTypeDir(pvMeteo)), OnSaveMeasuredData);
+  if (v != nullptr && v->MeteoSimul) v->MeteoSimul->ResetModifVal();
   return kResultClosed;
 }
 
+namespace {
+
+// The graph panels' sizes kept in the preferences: the top panel's height, the first and third images' widths.
+constexpr const char* kPanelSizeKeys[] = {"Image1Height", "Image1Width", "Image3Width"};
+
+}  // namespace
+
 void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
+  // The window has its size here: a kept size takes its share of its splitter, the other part the rest.
+  const std::array<QSplitter*, 3> splitters{fVertical, fTop, fBottom};
+  for (size_t i = 0; i < splitters.size(); ++i) {
+    const int kept = aPrefs.Integer(PrefsName(), QLatin1String(kPanelSizeKeys[i]), -1);
+    const QList<int> now = splitters[i]->sizes();
+    if (kept <= 0 || now.size() != 2) continue;
+    const int total = now[0] + now[1];
+    splitters[i]->setSizes({std::min(kept, total), std::max(total - kept, 0)});
+  }
   const TGraphPrefs prefs = GraphPrefsOf(Kind());
   for (int i = 0; i < 4; ++i) {
     fPlotDef[static_cast<size_t>(i)] = prefs.Defaults[static_cast<size_t>(i)];
@@ -665,6 +686,9 @@ void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
 }
 
 void TResultForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
+  const std::array<const QSplitter*, 3> splitters{fVertical, fTop, fBottom};
+  for (size_t i = 0; i < splitters.size(); ++i)
+    bPrefs.SetInteger(PrefsName(), QLatin1String(kPanelSizeKeys[i]), splitters[i]->sizes().value(0));
   const TGraphPrefs prefs = GraphPrefsOf(Kind());
   if (prefs.Prefix.empty()) return;
   for (int i = 0; i < 4; ++i)

@@ -6,7 +6,8 @@
 // the first time 500 ms after the start, then at most every 200 ms.
 //
 // From its buttons open the loss diagram, the system overview and the other variants of the project (Load).
-//   Close   (Escape, the close box) closes, after asking whether to save a variant the run changed; the graph
+//   Close   (Escape, the close box) closes, after asking whether to save a variant the run changed, and whether to
+//           save the measured data whose flags took eliminations (in a file of the user's choice); the graph
 //           choices are kept in the preferences per system kind. Execute answers 1.
 //   A run aborted, or one that left no results, closes the window at once: Execute answers 8, and the results of
 //   the last good run are still the session's. A variant loaded without results closes it too: 16.
@@ -41,6 +42,7 @@ class TVarSimulList;
 namespace tarvik::ui {
 
 class TProjectSession;
+class TSaveObjPVForm;
 class TThreadProgressForm;
 
 inline constexpr int kResultFormHelpTopic = 55;
@@ -66,6 +68,9 @@ class TResultForm : public TFormAnc {
   std::function<void(TReportPreviewForm&)> OnReportPreview;
   // Saves the variant as the dashboard does (true when saved); unset: the session's own save.
   std::function<bool()> SaveVariant;
+  // Handed the save dialog of the measured data (eliminations kept there) while it shows, without its own loop
+  // (tests answer it from there); unset: the dialog runs modally.
+  std::function<void(TSaveObjPVForm&)> OnSaveMeasuredData;
 
   tPlotDefault PlotDef(int aImage) const { return fPlotDef[static_cast<size_t>(aImage)]; }
   // The picture of image aImage (0..3) as last drawn (null before).
@@ -126,7 +131,7 @@ class TResultForm : public TFormAnc {
   QLineEdit* fSubArrayEdit = nullptr;
   QLabel *fSubArrayName = nullptr, *fSubArrayOf = nullptr;
   QLabel *fModule = nullptr, *fPNom = nullptr, *fVmpp = nullptr, *fImpp = nullptr;
-  QLabel *fPar1R = nullptr, *fPar2R = nullptr, *fPar3R = nullptr;
+  QLabel *fPar1R = nullptr, *fPar2R = nullptr, *fPar3R = nullptr, *fPar4R = nullptr;
   QGroupBox *fMainGroup = nullptr, *fPumpGroup = nullptr;
   QLabel *fProd = nullptr, *fSpecProd = nullptr, *fPR = nullptr, *fBifacialPR = nullptr, *fYield = nullptr,
          *fArrayLoss = nullptr, *fSystemLoss = nullptr, *fInvestment = nullptr, *fSpecInvest = nullptr,

@@ -4,6 +4,19 @@
 #include <cmath>
 
 #include "base/environment/analytics.h"
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/storage/battery.h"
+#include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "util/tags/enum_labels.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -50,9 +63,77 @@ std::string SpecificInvestmentText(double aInstallCost, double aPNomkWp) {
 std::pair<std::string, std::string> SimulDatesText(const TDate& aBeg, const TDate& aEnd) {
   const bool generic = aBeg.Year == kGenericYear && aEnd.Year == kGenericYear;
   const char* format = generic ? "dd/mm" : "dd/mm/yy";
+  const bool us = ThreadGlobalVars().IsDateUS;  // the month first where the user's dates are so written
   const std::string text =
-      T("Date1ToDate2", {DateStr(aBeg, format, false, '/', ':'), DateStr(aEnd, format, false, '/', ':')});
+      T("Date1ToDate2", {DateStr(aBeg, format, us, '/', ':'), DateStr(aEnd, format, us, '/', ':')});
   return {text, generic ? "(" + T("GenericMeteoData") + ")" : std::string()};
+}
+
+namespace {
+
+std::string ModelOf(const TCommercial* aCommercial) { return aCommercial != nullptr ? aCommercial->Model : std::string(); }
+
+void PumpingRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub, const TUnits& aUnits,
+                 TSubArrayRows& bRows) {
+  bRows.PumpingLeft = true;
+  if (const TWaterUse* water = aVariant.UserNeeds ? aVariant.UserNeeds->WaterUse.get() : nullptr) {
+    bRows.Left[0] = {T("AverHead", toCapital), ReStr(water->HeadAn / aUnits.MultH(), 0, aUnits.NDecH(2)),
+                     aUnits.UNameH(false)};
+    // Per day in the day twin of the pumped-volume unit, whatever period the unit chosen has (m3/month: m3/day).
+    const tUnitIdent day = TUnits::UnitDay(aUnits.VolPmpUnit);
+    bRows.Left[1] = {T("WaterNeedsAverage", toCapital),
+                     ReStr(water->FlowAn / TUnits::Mult(day, vaDay, 4, 1.0), 0, TUnits::NDecUnits(day, 2)),
+                     TUnits::UName(day)};
+  }
+  const TSysteme& system = *aVariant.Systeme;
+  // A variant read from its file may not hold its pump object; the run that made the results has read it.
+  const TObjPV* named = system.Pump ? system.Pump.get() : aRunSystem != nullptr ? aRunSystem->Pump.get() : nullptr;
+  if (const auto* pump = dynamic_cast<const TPump*>(named)) {
+    bRows.Right[0] = {T("Pump", toCapital) + ": ", ModelOf(pump->Commercial.get()), {}};
+    const std::string power = ReStr(pump->PNom_HMax, 0, 0);
+    const int n = system.NPumps();
+    bRows.Right[1] = n == 1 ? TPanelRow{T("NomPower", toCapital), power, " W"}
+                            : TPanelRow{T("Power", toCapital),
+                                        std::to_string(n) + " " + T("UiSimUnitsOf") + " " + power + " W", {}};
+  }
+  bRows.Right[2] = {T("SystemType", toCapital), PmpSystLayoutText(system.PmpSystLayout), {}};
+  if (const auto* control = dynamic_cast<const TPmpController*>(aSub.Controller.get()))
+    bRows.Right[3] = {T("Configuration", toCapital), TypeRegulPmpText(control->TypeRegulPmp), {}};
+}
+
+}  // namespace
+
+TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,
+                           const TUnits& aUnits) {
+  TSubArrayRows r;
+  const TSysteme* system = aVariant.Systeme.get();
+  if (system == nullptr) return r;
+  switch (aVariant.GetSystemType()) {
+    case stGrid:
+      if (const TGridInverter* inverter = aSub.Inverter.get()) {
+        r.Right[0] = {T("Inverter", toCapital), ModelOf(inverter->Commercial.get()), {}};
+        if (inverter->Converter)
+          // Without the field's padding: the value lines up with the others of its left-aligned column.
+          r.Right[1] = {T("UiResInvUnitPower"), ReStrSignif(inverter->Converter->PNomConv, 0, 3, 1),
+                        " " + TUnits::UName(uikW)};
+      }
+      r.Right[2] = {T(aSub.UsesMultiMPPT() ? "UiResNbOfMPPTInputs" : "UiResNbOfInv"),
+                    std::to_string(aSub.UsesMultiMPPT() ? aSub.NInvMPPT : aSub.NInverter), {}};
+      break;
+    case stBattery: {
+      const auto* battery = dynamic_cast<const TBattery*>(system->Batterie.get());
+      r.Right[0] = {T("Battery", toCapital) + ": ", battery != nullptr ? ModelOf(battery->Commercial.get()) : "", {}};
+      r.Right[1] = {T("BatteryVoltage", toCapital), ReStr(system->VNomBatt(), 0, 0), " " + TUnits::UName(uiV)};
+      r.Right[2] = {T("UiResTotalCapacity"), ReStr(system->CNomBatt(), 0, 0), " " + TUnits::UName(uiAh)};
+      break;
+    }
+    case stPumping:
+      PumpingRows(aVariant, aRunSystem, aSub, aUnits, r);
+      break;
+    default:
+      break;  // a DC grid's converters are no single model: the column stays empty
+  }
+  return r;
 }
 
 int SimulDays(const TDate& aBeg, const TDate& aEnd) { return TDateDayDiff(aEnd, aBeg); }

@@ -2,6 +2,7 @@
 // What the results window shows and when, without a window: the texts of its main figures, the simulated period,
 // the graphs it offers for a system kind, the graph choices kept in the preferences, the pacing of its live
 // redraws during a run and the sizes of its graph panels.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -13,6 +14,10 @@
 
 namespace tarvik {
 class TAnalytics;
+class TSubArray;
+class TSysteme;
+class TUnits;
+class TVCalcul;
 }
 
 namespace tarvik::ui {
@@ -36,6 +41,23 @@ std::string SpecificInvestmentText(double aInstallCost, double aPNomkWp);
 std::pair<std::string, std::string> SimulDatesText(const TDate& aBeg, const TDate& aEnd);
 // Whole days from aBeg to aEnd.
 int SimulDays(const TDate& aBeg, const TDate& aEnd);
+
+// One row of the sub-array panel: caption, value and unit as the window writes them.
+struct TPanelRow {
+  std::string Caption, Value, Unit;
+};
+// What the system kind shows of sub-array aSub: the right column's four rows (a grid system's inverter, its unit
+// power and count; the battery, its voltage and capacity; the pump, its power, the pumping layout and the pump
+// control) and, for pumping, the water to lift (the needs' average head and daily water, in aUnits' head and
+// pumped-volume units) in place of the module's MPP voltage and current. aRunSystem: the system of the run that
+// made the results (its components read), for those the variant does not hold; may be null.
+struct TSubArrayRows {
+  std::array<TPanelRow, 4> Right;
+  bool PumpingLeft = false;
+  std::array<TPanelRow, 2> Left;  // rows 3 and 4 of the left column, pumping only
+};
+TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,
+                           const TUnits& aUnits);
 
 // The graphs the four images may show: those of aPlots, in list order, that are predefined for the system kind.
 struct TGraphOffer {

@@ -28,6 +28,7 @@
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_rules.h"
+#include "ui/results/unit_entries.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
 #include "util/text/dates.h"
@@ -202,14 +203,8 @@ void TResultPlotForm::FillUnits() {
   // The units lists follow the comparison's step.
   if (a->VarAccC == fLastUnitsAcc) return;
   fLastUnitsAcc = a->VarAccC;
-  for (auto [adaptor, kind, unit] : {std::tuple{fIrradAdaptor, tUnitVarType::vtIrrad, &GlobalUnits->IrradUnit},
-                                     std::tuple{fEnergyAdaptor, tUnitVarType::vtEnergy, &GlobalUnits->EnergyUnit}}) {
-    adaptor->Clear();
-    TUnitChooser chooser;
-    *unit = TUnits::SetCombo(&chooser, nullptr, kind, a->VarAccC, *unit, 0, true);
-    for (size_t i = 0; i < chooser.Items.size() && i < chooser.ItemUnits.size(); ++i)
-      adaptor->AddEntry(PQ(chooser.Items[i]), chooser.ItemUnits[i]);
-  }
+  FillUnitEntries(*fIrradAdaptor, tUnitVarType::vtIrrad, a->VarAccC, GlobalUnits->IrradUnit);
+  FillUnitEntries(*fEnergyAdaptor, tUnitVarType::vtEnergy, a->VarAccC, GlobalUnits->EnergyUnit);
 }
 
 void TResultPlotForm::ShowState() {
@@ -273,7 +268,12 @@ void TResultPlotForm::ShowGraph() {
     dlg.Execute();
     return;
   }
+  // Values of no run, or of an earlier one: nothing to show but the advice to run again.
   std::unique_ptr<TPlot> plot;
+  if (!p->HasValues()) {
+    UiMessages().Tell(this, UiText("UiResGraphNoData"), UiText("UiResGraphsTitle"), mtWarning);
+    return;
+  }
   if (p->PlotType == tPlotType::ptVarNorm) {
     if (k > 4 || v->VarList == nullptr) return;
     TNormalisedInputs norm;

@@ -1,6 +1,9 @@
 #include "ui/results/result_tab_form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +13,9 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "base/environment/init_var.h"
 #include "plot/results/result_tables.h"
@@ -19,9 +25,11 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_list_texts.h"
 #include "simvars/var_simul_list.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/result_tab_rules.h"
+#include "ui/results/unit_entries.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -143,6 +151,19 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   pg->addWidget(del);
   pg->addStretch(1);
   right->addWidget(fParamGroup);
+  // The display units of the monthly tables (the program's own): head and pumped volume for pumping only.
+  fUnitsGroup = new QGroupBox(this);
+  fUnitsGroup->setObjectName(QStringLiteral("UnitsGroupB"));
+  SetCaption(fUnitsGroup, "UiResGraphsUnits");
+  auto* ug = new QGridLayout(fUnitsGroup);
+  const std::pair<const char*, const char*> unitRows[] = {{"Irradiance", "IrradUnitsComboB"},
+                                                         {"UiResGraphsEnergy", "EnergyUnitsComboB"},
+                                                         {"Head", "HeadUnitsComboB"},
+                                                         {"FlowR_Short", "FlowRUnitsComboB"}};
+  for (int i = 0; i < 4; ++i)
+    fUnitCombos[static_cast<size_t>(i)] = AddRow(ug, i, {unitRows[i].first, toCapital}, new QComboBox(fUnitsGroup),
+                                                 {}, QString::fromLatin1(unitRows[i].second));
+  right->addWidget(fUnitsGroup);
   fHourGroup = new QGroupBox(this);
   fHourGroup->setObjectName(QStringLiteral("MonthHourGroupB"));
   SetCaption(fHourGroup, "UiResTablesHourly");
@@ -167,12 +188,36 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   fHideNullBox->setObjectName(QStringLiteral("HideNullCheckB"));
   SetCaption(fHideNullBox, "UiResTablesHideNull");
   hg->addWidget(fHideNullBox);
+  // An energy's table in kWh or MWh, and the decimals of its cells.
+  fHourUnitsGroup = new QGroupBox(fHourGroup);
+  fHourUnitsGroup->setObjectName(QStringLiteral("HourUnitsGroupB"));
+  SetCaption(fHourUnitsGroup, "UiResGraphsUnits");
+  auto* hu = new QHBoxLayout(fHourUnitsGroup);
+  for (const auto& [name, unit] : {std::pair{"HourkWhRadioB", uikWh}, std::pair{"HourMWhRadioB", uiMWh}}) {
+    auto* b = new QRadioButton(fHourUnitsGroup);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(TQ(TUnits::UName(unit)));
+    hu->addWidget(b);
+  }
+  hu->addStretch(1);
+  hg->addWidget(fHourUnitsGroup);
+  auto* decimals = new QHBoxLayout;
+  auto* decLabel = new QLabel(fHourGroup);
+  decLabel->setObjectName(QStringLiteral("DecimalsLabel"));
+  SetCaption(decLabel, "UiResTabDecimals");
+  fDecimalsEdit = NewEdit(QStringLiteral("DecimalsEdit"), 3, fHourGroup);
+  decLabel->setBuddy(fDecimalsEdit);
+  decimals->addWidget(decLabel);
+  decimals->addWidget(fDecimalsEdit);
+  decimals->addWidget(UpDownColumn(fHourGroup, "DecimalyUpDown", fDecimalsUp, fDecimalsDown));
+  decimals->addStretch(1);
+  hg->addLayout(decimals);
   right->addWidget(fHourGroup);
   columns->addLayout(right, 1);
   TButtonRow* row = AddButtonRow(layout, brHelp);
   row->AddButton(QStringLiteral("TableButton"), "UiResTablesTable", [this] { ShowTable(); });
   row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
-  resize(720, 460);
+  resize(820, 460);  // the longest predefined table title whole
 }
 
 TResultTabForm::~TResultTabForm() = default;
@@ -210,6 +255,36 @@ void TResultTabForm::OnExecute() {
     TransferController().AddRecInt(kResTabHourSumsId + i, i + 1, fTypeHorTab,
                                    Named<QRadioButton>(QString::fromLatin1(names[i])));
   TransferController().AddRecBoolean(kResTabHideNullId, fHideNull, fHideNullBox);
+  TakeHourTableFormat();
+  for (const auto& [id, unit, name] : {std::tuple{kResTabHourkWhId, uikWh, "HourkWhRadioB"},
+                                       std::tuple{kResTabHourkWhId + 1, uiMWh, "HourMWhRadioB"}})
+    AddRecAdaptor<tUnitIdent>(
+        TransferController(), id, unit, [this] { return fHourUnit; }, [this](tUnitIdent u) { fHourUnit = u; },
+        Named<QRadioButton>(QString::fromLatin1(name)));
+  TransferController().AttachUpDown(TransferController().AddRecInt(kResTabDecimalsId, 0, 3, fDecimals, fDecimalsEdit),
+                                    fDecimalsUp, fDecimalsDown, 1, true);
+  // The monthly tables' units are the program's display units: one the user chooses shows in every later table.
+  // The lists offer the units of monthly values; the unit shown for one the lists do not offer (a flow per day)
+  // is the dialog's own, and the program's unit changes only when the user chooses another.
+  if (GlobalUnits != nullptr) {
+    tUnitIdent TUnits::* const fields[] = {&TUnits::IrradUnit, &TUnits::EnergyUnit, &TUnits::HeadUnit,
+                                            &TUnits::VolPmpUnit};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      tUnitIdent TUnits::* const f = fields[i];
+      fShownUnits[i] = (*GlobalUnits).*f;
+      fUnitAdaptors[i] = AddRecAdaptor<tUnitIdent>(
+          TransferController(), kResTabIrradUnitId + static_cast<int>(i), [this, i] { return fShownUnits[i]; },
+          [this, i, f](tUnitIdent u) {
+            if (u == fShownUnits[i]) return;
+            fShownUnits[i] = u;
+            (*GlobalUnits).*f = u;
+          },
+          fUnitCombos[i]);
+    }
+    FillUnitCombos();
+  }
+  SetRowVisible(fUnitCombos[2], o->SystemKind == stPumping);
+  SetRowVisible(fUnitCombos[3], o->SystemKind == stPumping);
   TransferController().OnVariableChanged = [this] {
     // The custom entry reads the title itself once the user edited it.
     if (TransferController().ActualSender() == fTitle)
@@ -217,16 +292,45 @@ void TResultTabForm::OnExecute() {
         if (fTables->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(mtGDPB_Custom))
           fTables->item(i)->setText(TQ(CustomTitle()));
     if (!fHourTable) return;
-    const bool kind = fHourTable->TypeHorTab != fTypeHorTab;
-    const bool hide = fHourTable->SupprNull != fHideNull;
-    fHourTable->TypeHorTab = fTypeHorTab;
-    fHourTable->SupprNull = fHideNull;
-    if (kind) fHourTable->SetUnits_NDec(kHorTabAutoUnit | kHorTabDecimals);
-    if (hide) fHourTable->SetUnits_NDec(kHorTabColumns);
+    TResultMensHorTab& h = *fHourTable;
+    const bool kind = h.TypeHorTab != fTypeHorTab;
+    const bool hide = h.SupprNull != fHideNull;
+    const bool unit = h.UnitEDlg != fHourUnit;
+    const bool decimals = h.NDecTab != fDecimals;
+    h.TypeHorTab = fTypeHorTab;
+    h.SupprNull = fHideNull;
+    // Another kind of values: the unit and the decimals are chosen again; the user's unit keeps its decimals
+    // fitted to it; the user's decimals are taken as they are.
+    if (kind) {
+      h.SetUnits_NDec(kHorTabAutoUnit | kHorTabDecimals);
+    } else if (unit) {
+      h.UnitEDlg = fHourUnit;
+      h.SetUnits_NDec(kHorTabUserUnit | kHorTabDecimals);
+    } else if (decimals) {
+      h.NDecTab = fDecimals;
+    }
+    if (hide) h.SetUnits_NDec(kHorTabColumns);
+    TakeHourTableFormat();
   };
   SetHourVariable(hourVar);
   fTables->setCurrentRow(0);
   OnTableChosen();
+}
+
+void TResultTabForm::TakeHourTableFormat() {
+  if (!fHourTable) return;
+  // An energy's table is in kWh or MWh (its extremes in kW or MW, the same choice).
+  fHourUnit = fHourTable->UnitEDlg == uiMWh || fHourTable->UnitEDlg == uiMW ? uiMWh : uikWh;
+  fDecimals = std::clamp(fHourTable->NDecTab, 0, 3);
+  fHourTable->NDecTab = fDecimals;
+}
+
+void TResultTabForm::FillUnitCombos() {
+  if (GlobalUnits == nullptr || fUnitAdaptors[0] == nullptr) return;
+  FillUnitEntries(*fUnitAdaptors[0], tUnitVarType::vtIrrad, vaMonth, fShownUnits[0]);
+  FillUnitEntries(*fUnitAdaptors[1], tUnitVarType::vtEnergy, vaMonth, fShownUnits[1]);
+  FillUnitEntries(*fUnitAdaptors[2], tUnitVarType::vtHead, vaNone, fShownUnits[2]);
+  FillUnitEntries(*fUnitAdaptors[3], tUnitVarType::vtVolPmp, vaMonth, fShownUnits[3]);
 }
 
 std::string& TResultTabForm::CustomTitle() { return InitVar ? InitVar->ResultTabTitle : fTitleWithoutPrefs; }
@@ -242,6 +346,7 @@ void TResultTabForm::SetHourVariable(TVarIdent aVar) {
     fHourTable->SupprNull = fHideNull;
     fHourTable->Accumule();
     fHourTable->SetUnits_NDec(kHorTabAutoUnit | kHorTabDecimals | kHorTabColumns);
+    TakeHourTableFormat();
     for (int i = 0; i < fTables->count(); ++i)
       if (fTables->item(i)->data(Qt::UserRole).toInt() == kHourTableRow)
         fTables->item(i)->setText(TQ(VarIdentToStr(aVar) + " " + T("UiResTablesHourAverages")));
@@ -291,6 +396,9 @@ void TResultTabForm::Refresh() {
   fParams->setVisible(!hourly);
   fParamLabel->setVisible(!hourly);
   fHourGroup->setVisible(hourly);
+  fUnitsGroup->setVisible(!hourly);
+  // kWh or MWh for an energy only (an irradiance's table is in kWh/m2 or W/m2, another variable in its own unit).
+  fHourUnitsGroup->setVisible(hourly && fHourTable && VarTypeOf(fHourTable->Varident) == tUnitVarType::vtEnergy);
   fParamLabel->setText(fParams->count() > 0
                            ? TQ(T("UiResTabNVars", {std::to_string(fParams->count())}))
                            : TQ(T("UiResTabChooseVars", {std::to_string(kCustomTableMax)})));
@@ -351,6 +459,8 @@ void TResultTabForm::OnTreeClicked() {
   if (Chosen() == mtHourlyAver) {
     if (InitVar) InitVar->HourMthTabVal = VarIdentToStr(var);
     SetHourVariable(var);
+    TransferController().StoreVariables();
+    Refresh();
     return;
   }
   if (Chosen() != mtGDPB_Custom) return;

@@ -9,22 +9,30 @@
 // one before the selected variable, or at the end), Remove or a right click removes one, a drag reorders them.
 // The preferences take the list when a variable is added from the tree or removed by a right click, and when the
 // table is shown.
+// The monthly tables are shown in the program's display units chosen here (irradiation and energy; head and pumped
+// volume for pumping); an energy's month-by-hour table in kWh or MWh (chosen again for another kind of values),
+// with 0 to 3 decimals.
 //   Close   (Escape, the close box) closes; the table options are views, nothing to give back.
 //   Help    opens the dialog's topic (kResultTabHelpTopic).
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "simvars/month_table.h"
 #include "simvars/var_ident.h"
+#include "ui/framework/control_adaptor.h"
 #include "ui/framework/form_anc.h"
+#include "util/text/units.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 
 namespace tarvik {
@@ -40,6 +48,9 @@ inline constexpr int kResultTabHelpTopic = 56;
 inline constexpr int kResTabHourSumsId = 121;  // .. 124: sums, averages, maxima, minima
 inline constexpr int kResTabHideNullId = 127;
 inline constexpr int kResTabTitleId = 101;
+inline constexpr int kResTabIrradUnitId = 107;  // .. 110: irradiance, energy, head, pumped volume
+inline constexpr int kResTabHourkWhId = 125;    // 126: MWh
+inline constexpr int kResTabDecimalsId = 128;
 
 class TResultTabForm : public TFormAnc {
  public:
@@ -73,6 +84,9 @@ class TResultTabForm : public TFormAnc {
   void FillCustomList();
   void StoreCustomizedTable();
   void SetHourVariable(TVarIdent aVar);
+  // The month-by-hour table's unit and decimals taken back into the dialog's copies.
+  void TakeHourTableFormat();
+  void FillUnitCombos();
   std::string& CustomTitle();
 
   TProjectSession& fSession;
@@ -85,6 +99,15 @@ class TResultTabForm : public TFormAnc {
   QGroupBox* fHourGroup = nullptr;
   QLabel* fHourVariable = nullptr;
   QCheckBox* fHideNullBox = nullptr;
+  // The month-by-hour table's energy unit (kWh or MWh) and decimals, as the dialog shows them.
+  tUnitIdent fHourUnit = uikWh;
+  int fDecimals = 0;
+  QGroupBox *fUnitsGroup = nullptr, *fHourUnitsGroup = nullptr;
+  QLineEdit* fDecimalsEdit = nullptr;
+  QToolButton *fDecimalsUp = nullptr, *fDecimalsDown = nullptr;
+  std::array<TComboBoxAdaptor<tUnitIdent>*, 4> fUnitAdaptors{};
+  std::array<tUnitIdent, 4> fShownUnits{};  // as the lists show them
+  std::array<QComboBox*, 4> fUnitCombos{};  // irradiance, energy, head, pumped volume
   std::vector<TVarIdent> fCustom;
   std::string fTitleWithoutPrefs;  // the custom title when the program runs without preferences
   QTreeWidget* fTree = nullptr;

@@ -46,6 +46,9 @@ TEST(DistrESystAxisFit, AnOutsizedBinLeavesTheAxesToTheOthers) {
   const TDistrAxisFit none = DistrESystAxisFit(*empty);
   EXPECT_FALSE(none.FixX);
   EXPECT_FALSE(none.FixY);
+  // The grid's injected power is named so on its axis; the system's useful energy keeps its own title.
+  EXPECT_NE(DistrESystXTitle(viE_Grid, uikW).find("[kW]"), std::string::npos);
+  EXPECT_TRUE(DistrESystXTitle(viEUseful, uikW).empty());
 }
 
 }  // namespace
