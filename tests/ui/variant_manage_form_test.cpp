@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
 #include "project/variant/vcalcul.h"
@@ -80,8 +81,11 @@ TEST_F(VariantManageFormTest, TheLastMovedToTheTopTakesTheFirstExtension) {
   Trigger(*f, "MoveUpAction");
   Trigger(*f, "MoveUpAction");
   EXPECT_EQ(f->List()->topLevelItem(0)->text(1), QStringLiteral("VC3"));
+  ASSERT_TRUE(InitVar);
+  InitVar->LastVCalcul = 2;  // nothing deleted: kept
   Press(*f, QStringLiteral("OKBtn"));
   EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(InitVar->LastVCalcul, 2);
   EXPECT_EQ(ReadVariantComment(File("VC0")), Comments["VC3"]);
   EXPECT_EQ(ReadVariantComment(File("VC2")), Comments["VC0"]);
   EXPECT_EQ(ReadVariantComment(File("VC3")), Comments["VC2"]);
@@ -103,9 +107,13 @@ TEST_F(VariantManageFormTest, NoToTheDeletionKeepsTheChangesAndYesRecyclesTheFil
   EXPECT_TRUE(fs::exists(File("VC2")));
   EXPECT_EQ(ReadVariantComment(File("VC0")), Comments["VC0"]);
   EXPECT_TRUE(f->Rows().Rows()[2].Row.Deleted || f->Rows().Rows()[1].Row.Deleted);
+  // The preferences remember the deleted variant (the second of the list) as the one used last.
+  ASSERT_TRUE(InitVar);
+  InitVar->LastVCalcul = 2;
   hook.AnswerNext(true);
   Press(*f, QStringLiteral("OKBtn"));
   EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(InitVar->LastVCalcul, 0);
   EXPECT_TRUE(fs::exists(fs::path(Bin) / "Greensboro_Demo.VC2"));
   EXPECT_EQ(ReadVariantComment((fs::path(Bin) / "Greensboro_Demo.VC2").string()), Comments["VC2"]);
   // The extensions go out in the rows' order, the deleted row's included: the moved variant takes VC2, and VC3

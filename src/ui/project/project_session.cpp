@@ -12,6 +12,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/environment/init_var.h"
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
@@ -522,6 +523,8 @@ tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
   std::string why;
   if (!MoveToRecycleBin(fVariantFiles[static_cast<size_t>(fCurrent)], aRecycleDir, why)) return SessionError(why);
+  // The preferences remember the variant used last by its number in the list (from 1): that one is gone.
+  if (InitVar && InitVar->LastVCalcul == fCurrent + 1) InitVar->LastVCalcul = 0;
   fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
   return SelectVariant(0);
 }

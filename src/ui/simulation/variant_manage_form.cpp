@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
 #include "ui/framework/thread_progress_form.h"
@@ -224,6 +225,11 @@ int TVariantManageForm::CanClose() {
   if (const tErrorRec r = ApplyVariantManagement(fRows.Plan(renumber), first, fRecycleDir); r.HasErrorOrWarning()) {
     UiMessages().Tell(this, UiText("UiVmFailed") + QStringLiteral("\n") + VmQ(r.EMessage), UiText("Error", toCapital), mtError);
     return mrNone;
+  }
+  // The variant the preferences remember as used last is gone: nothing is remembered rather than another one.
+  if (InitVar && InitVar->LastVCalcul > 0) {
+    const std::vector<int> gone = fRows.DeletedNumbers();
+    if (std::find(gone.begin(), gone.end(), InitVar->LastVCalcul) != gone.end()) InitVar->LastVCalcul = 0;
   }
   return mrOk;
 }
