@@ -231,8 +231,10 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
   // propose).
   if (fSetsOpenProject) SetCurrentProject(fProject);
   fProjectPath = fs::absolute(aProjectPath, ec).string();
-  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
-  if (fVariantFiles.empty()) return SessionError("the project '" + aProjectPath + "' has no variant");
+  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, fVariantKinds);
+  if (fVariantFiles.empty())
+    return SessionError("the project '" + aProjectPath + "' has no " +
+                        (MeasuredData() ? "measured-data variant (.CM0 ...)" : "variant"));
   return SelectVariant(0);
 }
 
@@ -452,13 +454,15 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   if (fVariant) fVariant->CheminS = written;
   const int current = fCurrent;
   fProjectPath = target.string();
-  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   fCurrent = std::min(current, static_cast<int>(fVariantFiles.size()) - 1);
   fModified = false;
   return {};
 }
 
 // ---- Variants ----
+
+bool TProjectSession::MeasuredData() const { return fVariantKinds == kVariantMeas; }
 
 tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   std::unique_ptr<TVCalcul> v;
@@ -495,7 +499,7 @@ tErrorRec TProjectSession::CopyVariant() {
   const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
   if (next.empty()) return SessionError("no variant name is free");
   if (tErrorRec r = fVariant->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
-  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   for (size_t i = 0; i < fVariantFiles.size(); ++i)
     if (fs::path(fVariantFiles[i]).filename() == fs::path(next).filename()) return SelectVariant(static_cast<int>(i));
   return SessionError("the copy '" + next + "' cannot be found");
@@ -511,7 +515,7 @@ tErrorRec TProjectSession::ImportVariant(const TVCalcul& aSource) {
   auto v = std::make_unique<TVCalcul>(fProject);
   v->CopyInst(aSource);
   if (tErrorRec r = v->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
-  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   for (size_t i = 0; i < fVariantFiles.size(); ++i)
     if (fs::path(fVariantFiles[i]).filename() == fs::path(next).filename()) return SelectVariant(static_cast<int>(i));
   return SessionError("the imported variant '" + next + "' cannot be found");
@@ -525,7 +529,7 @@ tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   if (!MoveToRecycleBin(fVariantFiles[static_cast<size_t>(fCurrent)], aRecycleDir, why)) return SessionError(why);
   // The preferences remember the variant used last by its number in the list (from 1): that one is gone.
   if (InitVar && InitVar->LastVCalcul == fCurrent + 1) InitVar->LastVCalcul = 0;
-  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
+  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, fVariantKinds);
   return SelectVariant(0);
 }
 

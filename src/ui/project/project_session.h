@@ -94,6 +94,11 @@ class TProjectSession {
   std::vector<std::string> FilesReplacedBySaveAs(const std::string& aNewPath) const;
 
   // ---- Variants ----
+  // The kind of variants the session works on (kVariantCalc, or kVariantMeas for the analysis of measured data:
+  // the ".CM?" files); a project opened next lists only those.
+  void SetVariantKinds(int aKinds) { fVariantKinds = aKinds; }
+  int VariantKinds() const { return fVariantKinds; }
+  bool MeasuredData() const;
   const std::vector<std::string>& VariantFiles() const { return fVariantFiles; }
   int CurrentVariant() const { return fCurrent; }
   TVCalcul* Variant() const { return fVariant.get(); }
@@ -194,6 +199,7 @@ class TProjectSession {
   std::string fLastOutputFile;
   std::vector<std::string> fVariantFiles;
   int fCurrent = -1;
+  int fVariantKinds = 1;  // kVariantCalc
   bool fModified = false;
   std::string fSiteFile;
   std::string fSitePath;
