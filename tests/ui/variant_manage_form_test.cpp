@@ -28,6 +28,7 @@
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/variant_manage_form.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -158,9 +159,11 @@ TEST_F(VariantManageFormTest, TheDashboardReadsTheVariantsAgainAfterOK) {
   window->ProjectForm()->Tell = [](const QString&) {};
   ASSERT_TRUE(window->OpenProject(QString::fromStdString(Project)));
   bool opened = false;
+  QString caption;
   window->ProjectForm()->OnManageDialog = [&](TVariantManageForm& aForm) {
     opened = true;
-    VmWhenReady(aForm, [&aForm] {
+    VmWhenReady(aForm, [&aForm, &caption] {
+      caption = aForm.windowTitle();
       aForm.SelectRow(2);
       Trigger(aForm, "MoveUpAction");
       Trigger(aForm, "MoveUpAction");
@@ -169,6 +172,9 @@ TEST_F(VariantManageFormTest, TheDashboardReadsTheVariantsAgainAfterOK) {
   };
   QTest::mouseClick(window->ProjectForm()->ManageButton(), Qt::LeftButton);
   EXPECT_TRUE(opened);
+  // Titled with the project's title and its file.
+  EXPECT_EQ(caption.toStdString(), T("Project", toCapital) + " " + window->Session().ProjectTitle() + " (" +
+                                       T("File", toCapital) + " Greensboro_Demo.PRJ)");
   ASSERT_EQ(window->Session().VariantFiles().size(), 3u);
   EXPECT_EQ(window->Session().Variant()->Comment, Comments["VC3"]);  // the first variant is now the former VC3
 

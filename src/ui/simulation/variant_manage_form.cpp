@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
+#include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
 #include "ui/framework/thread_progress_form.h"
@@ -143,7 +144,13 @@ bool TVariantManageForm::LoadUnderProgress() {
 void TVariantManageForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   const std::filesystem::path p(fProjectFile);
-  setWindowTitle(UiText("UiVmWindow").arg(QString::fromStdString(p.filename().string())));
+  // "Project <its title> (File <its file>)": the title of the open project when it is this one.
+  std::string comment;
+  if (const std::shared_ptr<TProjet> open = CurrentProject();
+      open && std::filesystem::path(open->NomF).filename() == p.filename())
+    comment = open->Comment;
+  setWindowTitle(VmQ(T("Project", toCapital) + " " + comment + " (" + T("File", toCapital) + " " +
+                     p.filename().string() + ")"));
   fList->setHeaderLabels({QStringLiteral("#"), UiText("UiVmVariant"), UiText("UiVmComment")});
 }
 
