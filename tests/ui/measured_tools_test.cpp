@@ -120,6 +120,10 @@ TEST(MeasuredTools, TheAnalysisListsTheMeasuredDataVariantsInTheDashboard) {
   };
   QTest::mouseClick(window.ProjectForm()->ManageButton(), Qt::LeftButton);
   EXPECT_EQ(rows, 1);
+  // Saved under another name, the project takes all its variants along, the calculation ones too.
+  ASSERT_TRUE(window.SaveProject(QString::fromStdString(folder + "/Greensboro_Copy.PRJ")));
+  for (const char* ext : {"CM0", "VC0", "VC2", "VC3"})
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Greensboro_Copy." + ext)) << ext;
   // File > Close: back to the calculation variants.
   QAction* close = nullptr;
   for (QAction* a : window.findChildren<QAction*>())

@@ -255,6 +255,7 @@ tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, cons
   // other planes) that would silently keep its site when the user sets the new project's. The new project and its
   // variant get titles of their own, not the template's (the report's cover reads them).
   source.fVariantFiles.resize(1);
+  source.fSaveListedOnly = true;
   source.fProject->Comment = target.stem().string();
   source.fVariant->Comment = T("UiNewVariantTitle");
   fs::create_directories(aFolder, ec);
@@ -360,9 +361,15 @@ std::vector<std::string> TProjectSession::SaveAsInputs() const {
   return inputs;
 }
 
+std::vector<std::string> TProjectSession::AllVariantFiles() const {
+  // Both kinds: a project saved under another name takes all its variants along, whichever kind is listed.
+  if (fSaveListedOnly || fProjectPath.empty()) return fVariantFiles;
+  return ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc | kVariantMeas);
+}
+
 std::vector<std::string> TProjectSession::VariantExtensions() const {
   std::vector<std::string> out;
-  for (const std::string& v : fVariantFiles) out.push_back(fs::path(v).extension().string());
+  for (const std::string& v : AllVariantFiles()) out.push_back(fs::path(v).extension().string());
   if (out.empty() && fVariant) out.push_back(".VC0");
   return out;
 }
@@ -399,9 +406,9 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   // components before the variant, which names them.
   if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
-    const std::vector<std::string> exts = VariantExtensions();
-    const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(exts.size()) ? exts[static_cast<size_t>(fCurrent)]
-                                                                                      : std::string(".VC0");
+    const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
+                                ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
+                                : std::string(".VC0");
     if (tErrorRec r = fVariant->WriteObj(target.stem().string() + ext, folder); !r.HasNoFatalError()) return r;
   }
   if (tErrorRec r = fProject->WriteObj(target.filename().string(), folder); !r.HasNoFatalError()) return r;
@@ -436,17 +443,23 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
     return aError;
   };
   if (tErrorRec r = fProject->WriteObj(target.filename().string(), work.string()); !r.HasNoFatalError()) return giveUp(r);
+  // The plan's variants follow the project's files of both kinds; the one being edited is written from memory.
+  const std::vector<std::string> sources = AllVariantFiles();
+  const std::string currentFile = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
+                                      ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string()
+                                      : std::string();
   for (size_t i = 0; i < aPlan.Variants.size(); ++i) {
     const std::string name = fs::path(aPlan.Variants[i]).filename().string();
-    if ((static_cast<int>(i) == fCurrent || fVariantFiles.empty()) && fVariant) {
+    const bool current = i < sources.size() ? fs::path(sources[i]).filename().string() == currentFile : sources.empty();
+    if (current && fVariant) {
       if (tErrorRec r = fVariant->WriteObj(name, work.string()); !r.HasNoFatalError()) return giveUp(r);
       continue;
     }
-    if (i >= fVariantFiles.size()) continue;
+    if (i >= sources.size()) continue;
     // A variant left behind would be lost to the project under its new name: the save fails and says so; the
     // session stays on the project as it was.
-    if (tErrorRec r = CopyFileAtomically(fVariantFiles[i], work / name); !r.HasNoFatalError())
-      return giveUp(SessionError("cannot copy the variant " + fVariantFiles[i] + " to " + aPlan.Variants[i] + ": " + r.EMessage));
+    if (tErrorRec r = CopyFileAtomically(sources[i], work / name); !r.HasNoFatalError())
+      return giveUp(SessionError("cannot copy the variant " + sources[i] + " to " + aPlan.Variants[i] + ": " + r.EMessage));
   }
   if (tErrorRec r = CommitProjectSaveAs(aPlan, work.string()); !r.HasNoFatalError()) return giveUp(r);
   const std::string written = folder + "/";

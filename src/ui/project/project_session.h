@@ -178,6 +178,7 @@ class TProjectSession {
   // components as they stand in memory.
   std::vector<std::string> SaveAsInputs() const;
   std::vector<std::string> VariantExtensions() const;
+  std::vector<std::string> AllVariantFiles() const;
   TProjectSaveAsPlan PlanSaveAs(const std::string& aNewPath) const;
   tErrorRec SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan);
   // Copies into the workspace the components that the variant files name and that a project in aNewFolder would not
@@ -200,6 +201,8 @@ class TProjectSession {
   std::vector<std::string> fVariantFiles;
   int fCurrent = -1;
   int fVariantKinds = 1;  // kVariantCalc
+  // Saved under another name, only the variants listed go along (a new project takes its template's first one).
+  bool fSaveListedOnly = false;
   bool fModified = false;
   std::string fSiteFile;
   std::string fSitePath;
