@@ -18,6 +18,7 @@
 #include <QDir>
 
 #include "base/environment/init_var.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul_mes.h"
 #include "ui/measured/measured_files_form.h"
 #include "ui/simulation/variant_manage_form.h"
@@ -120,9 +121,21 @@ TEST(MeasuredTools, TheAnalysisListsTheMeasuredDataVariantsInTheDashboard) {
   };
   QTest::mouseClick(window.ProjectForm()->ManageButton(), Qt::LeftButton);
   EXPECT_EQ(rows, 1);
+  // A variant imported from a calculation variant becomes a measured-data variant, which reads back as one.
+  {
+    std::unique_ptr<TVCalcul> source;
+    ASSERT_TRUE(TVCalcul::LoadVariant("VC2", CurrentProject(), source)
+                    .HasNoFatalError());
+    const tErrorRec imported = window.Session().ImportVariant(*source);
+    ASSERT_TRUE(imported.HasNoFatalError()) << imported.EMessage;
+    ASSERT_EQ(window.Session().VariantFiles().size(), 2u);
+    EXPECT_TRUE(window.Session().VariantFiles()[1].ends_with(".CM1"));
+    EXPECT_NE(dynamic_cast<TVCalculMes*>(window.Session().Variant()), nullptr);
+    ASSERT_TRUE(window.Session().SelectVariant(0).HasNoFatalError());
+  }
   // Saved under another name, the project takes all its variants along, the calculation ones too.
   ASSERT_TRUE(window.SaveProject(QString::fromStdString(folder + "/Greensboro_Copy.PRJ")));
-  for (const char* ext : {"CM0", "VC0", "VC2", "VC3"})
+  for (const char* ext : {"CM0", "CM1", "VC0", "VC2", "VC3"})
     EXPECT_TRUE(std::filesystem::exists(folder + "/Greensboro_Copy." + ext)) << ext;
   // File > Close: back to the calculation variants.
   QAction* close = nullptr;

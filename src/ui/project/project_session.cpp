@@ -28,6 +28,7 @@
 #include "project/project/project_save_as.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -525,7 +526,9 @@ tErrorRec TProjectSession::ImportVariant(const TVCalcul& aSource) {
   const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
   if (next.empty()) return SessionError("no variant name is free");
   // The copy belongs to this project: it reads this project's site and meteo, not those of the one it came from.
-  auto v = std::make_unique<TVCalcul>(fProject);
+  // A measured-data file (".CM?") holds a measured-data variant: a plain one there would not read back.
+  std::unique_ptr<TVCalcul> v =
+      MeasuredData() ? std::make_unique<TVCalculMes>(fProject) : std::make_unique<TVCalcul>(fProject);
   v->CopyInst(aSource);
   if (tErrorRec r = v->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
   fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
