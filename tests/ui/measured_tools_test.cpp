@@ -109,6 +109,9 @@ TEST(MeasuredTools, TheAnalysisListsTheMeasuredDataVariantsInTheDashboard) {
   ASSERT_EQ(window.ProjectForm()->VariantCombo()->count(), 1);
   EXPECT_TRUE(window.ProjectForm()->VariantCombo()->itemText(0).startsWith(QStringLiteral("CM0")));
   EXPECT_EQ(window.Session().Variant()->Comment, "Measured June");
+  // Without a measured-data file the run is refused, saying so, and gives no results.
+  EXPECT_FALSE(window.Session().Simulate({}).HasNoFatalError());
+  EXPECT_FALSE(window.Session().HasResults());
   // The management lists the measured-data variants.
   int rows = -1;
   window.ProjectForm()->OnManageDialog = [&rows](TVariantManageForm& aForm) {
