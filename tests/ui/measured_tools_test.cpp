@@ -18,7 +18,11 @@
 #include <QDir>
 
 #include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/data_mes.h"
 #include "project/project/project.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "project/variant/vcalcul_mes.h"
 #include "ui/measured/measured_files_form.h"
 #include "ui/simulation/variant_manage_form.h"
@@ -112,6 +116,45 @@ TEST(MeasuredTools, TheAnalysisListsTheMeasuredDataVariantsInTheDashboard) {
   // Without a measured-data file the run is refused, saying so, and gives no results.
   EXPECT_FALSE(window.Session().Simulate({}).HasNoFatalError());
   EXPECT_FALSE(window.Session().HasResults());
+  // The dashboard's meteo list offers the measured-data files instead; the one chosen becomes the variant's data,
+  // named in its file and read again with it.
+  {
+    TDataMes d;
+    d.SiteM = "Plant";
+    d.NomF = "Plant_June.DAM";
+    d.DateDebF = {19, 6, 1, 0, 0, 0};
+    d.DateFinF = {19, 6, 3, 23, 0, 0};
+    d.NewVarMeteo();
+    TVarSimul* v = d.VarMeteo->CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
+    ASSERT_NE(v, nullptr);
+    for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, h % 24 > 6 && h % 24 < 18 ? 500 : 0);
+    d.VarMeteo->AccumValuesFromHours();
+    std::filesystem::create_directories(ObjPVTypeDir(pvDataMeas));
+    ASSERT_TRUE(d.WriteObj(d.NomF, ObjPVTypeDir(pvDataMeas)).HasNoErrorOrWarning());
+  }
+  window.ProjectForm()->Refresh();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QComboBox* data = window.ProjectForm()->MeteoCombo();
+  const int at = data->findText(QStringLiteral("Plant_June.DAM"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(data->findText(QStringLiteral("Greensboro_USA_TMY3.MET")), -1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(data, at));
+  auto* measured = dynamic_cast<TVCalculMes*>(window.Session().Variant());
+  ASSERT_NE(measured, nullptr);
+  EXPECT_EQ(measured->NomDataMes, "Plant_June.DAM");
+  ASSERT_NE(measured->MeteoSimul, nullptr);
+  EXPECT_EQ(measured->MeteoSimul->DateDebF.Day, 1);
+  EXPECT_EQ(measured->MeteoSimul->DateFinF.Day, 3);
+  EXPECT_TRUE(window.Session().Modified());
+  ASSERT_TRUE(window.Session().Save().HasNoFatalError());
+  ASSERT_TRUE(window.Session().SelectVariant(0).HasNoFatalError());
+  measured = dynamic_cast<TVCalculMes*>(window.Session().Variant());
+  ASSERT_NE(measured, nullptr);
+  EXPECT_EQ(measured->NomDataMes, "Plant_June.DAM");
+  ASSERT_NE(measured->MeteoSimul, nullptr);
+  EXPECT_EQ(measured->MeteoSimul->DateFinF.Day, 3);
+  EXPECT_EQ(data->currentText(), QStringLiteral("Plant_June.DAM"));
   // The management lists the measured-data variants.
   int rows = -1;
   window.ProjectForm()->OnManageDialog = [&rows](TVariantManageForm& aForm) {

@@ -570,7 +570,37 @@ std::vector<std::string> TProjectSession::OfferedFiles(const char* aFolder, cons
 }
 
 std::vector<std::string> TProjectSession::SiteFiles() const { return OfferedFiles("Sites", ".SIT"); }
-std::vector<std::string> TProjectSession::MeteoFiles() const { return OfferedFiles("Meteo", ".MET"); }
+std::vector<std::string> TProjectSession::MeteoFiles() const {
+  if (!MeasuredData()) return OfferedFiles("Meteo", ".MET");
+  std::vector<std::string> out;
+  const std::string ext = UpperCaseStr(ObjPVTypeExt(pvDataMeas, true));
+  std::error_code ec;
+  for (fs::directory_iterator it(ObjPVTypeDir(pvDataMeas), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && UpperCaseStr(it->path().extension().string()) == ext) out.push_back(it->path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+tErrorRec TProjectSession::ChooseMeasuredData(const std::string& aPath) {
+  auto* measured = dynamic_cast<TVCalculMes*>(fVariant.get());
+  if (measured == nullptr) return SessionError("the variant is no measured-data variant");
+  // Read by its bare name from the measured data's folder, where the variant looks for it when it is read again.
+  const std::string name = fs::path(aPath).filename().string();
+  std::unique_ptr<TObjPV> obj;
+  tErrorRec r = ReadObjetPV(pvDataMeas, name, obj);
+  auto* data = dynamic_cast<TMeteo*>(obj.get());
+  if (r.HasFatalError()) return r;
+  if (data == nullptr || data->IsNewObj()) return SessionError("cannot read the measured data " + aPath);
+  obj.release();
+  ClearResults();
+  measured->MeteoSimul.reset(data);
+  measured->NomDataMes = name;
+  measured->OnLoadDataMeas();
+  measured->RAZSimul();
+  measured->SetSimulParEdited();
+  fModified = true;
+  return r;
+}
 
 tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
@@ -588,6 +618,7 @@ tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
 
 tErrorRec TProjectSession::ChooseMeteo(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
+  if (MeasuredData()) return ChooseMeasuredData(aPath);
   // The meteo of the project that the variant runs and the session saves: one project, so that the file saved
   // names the data the run used; the site stays the one the user chose (a distant meteo is warned about, not
   // taken for the site).
@@ -619,7 +650,11 @@ std::string TProjectSession::SiteName() const {
   return fProject ? fProject->SitePrj.SiteName : std::string();
 }
 
-std::string TProjectSession::MeteoFileName() const { return fProject ? fProject->NomFMeteo : std::string(); }
+std::string TProjectSession::MeteoFileName() const {
+  if (const auto* measured = dynamic_cast<const TVCalculMes*>(fVariant.get()); measured != nullptr && MeasuredData())
+    return measured->NomDataMes;
+  return fProject ? fProject->NomFMeteo : std::string();
+}
 
 // ---- Checks ----
 

@@ -123,6 +123,8 @@ class TProjectSession {
   // The site (".SIT") and meteo (".MET") files on offer: those of the folders "Sites" and "Meteo" beside the
   // project's folder, then those of the user's data folder; full paths, sorted by name.
   std::vector<std::string> SiteFiles() const;
+  // Working on measured-data variants, the "meteo" offered and chosen are the variant's measured data: the files
+  // of the workspace's measured-data folder, which the variant names and finds again there.
   std::vector<std::string> MeteoFiles() const;
   // The site of the project and of the variant's simulation; the meteo data of the project. A file that cannot be
   // read changes nothing.
@@ -179,6 +181,7 @@ class TProjectSession {
   std::vector<std::string> SaveAsInputs() const;
   std::vector<std::string> VariantExtensions() const;
   std::vector<std::string> AllVariantFiles() const;
+  tErrorRec ChooseMeasuredData(const std::string& aPath);
   TProjectSaveAsPlan PlanSaveAs(const std::string& aNewPath) const;
   tErrorRec SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan);
   // Copies into the workspace the components that the variant files name and that a project in aNewFolder would not
