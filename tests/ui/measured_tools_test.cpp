@@ -125,9 +125,13 @@ TEST(MeasuredTools, TheAnalysisListsTheMeasuredDataVariantsInTheDashboard) {
     d.DateDebF = {19, 6, 1, 0, 0, 0};
     d.DateFinF = {19, 6, 3, 23, 0, 0};
     d.NewVarMeteo();
+    d.VarMeteo->DateBeg = d.DateDebF;
+    d.VarMeteo->DateEnd = d.DateFinF;
     TVarSimul* v = d.VarMeteo->CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
     ASSERT_NE(v, nullptr);
-    for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, h % 24 > 6 && h % 24 < 18 ? 500 : 0);
+    ASSERT_EQ(v->NValHor, 72);
+    // 500 W/m² from 7:00 to 17:00 (11 hours a day), stored in MJ/m² an hour: 16.5 kWh/m² over the three days.
+    for (int h = 1; h <= 72; ++h) v->SetValHorSingle(h, (h - 1) % 24 >= 7 && (h - 1) % 24 <= 17 ? 500 * 0.0036 : 0);
     d.VarMeteo->AccumValuesFromHours();
     std::filesystem::create_directories(ObjPVTypeDir(pvDataMeas));
     ASSERT_TRUE(d.WriteObj(d.NomF, ObjPVTypeDir(pvDataMeas)).HasNoErrorOrWarning());
@@ -155,6 +159,9 @@ TEST(MeasuredTools, TheAnalysisListsTheMeasuredDataVariantsInTheDashboard) {
   ASSERT_NE(measured->MeteoSimul, nullptr);
   EXPECT_EQ(measured->MeteoSimul->DateFinF.Day, 3);
   EXPECT_EQ(data->currentText(), QStringLiteral("Plant_June.DAM"));
+  // The run goes over the measured data: their three days of 500 W/m² for 11 hours give 16.5 kWh/m².
+  ASSERT_TRUE(window.Session().Simulate({}).HasNoFatalError());
+  EXPECT_NEAR(std::stod(window.Session().YearlyValue("GlobHor")), 16.5, 0.005);
   // The management lists the measured-data variants.
   int rows = -1;
   window.ProjectForm()->OnManageDialog = [&rows](TVariantManageForm& aForm) {
