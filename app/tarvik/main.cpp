@@ -65,6 +65,7 @@ int main(int argc, char* argv[]) {
   tarvik::RuntimeEnv().RunContext = tarvik::rcGUI;
   tarvik::ui::TQtUiBridge bridge;
   tarvik::SetUiBridge(&bridge);
+  tarvik::ui::InstallDesktopFolderOpener();
   // The near-shading scenes draw their pictures through the 3D view's renderer, without a window.
   tarvik::SetShdOffScreenRenderer(&tarvik::ui::ScenePictureRenderer());
   // The module layout editor opens its 3D view through the shading editor.

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "project/project/variant_files.h"
+#include "project/array/main_array.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/form_anc.h"
@@ -58,6 +60,14 @@ TEST_F(ObjectChoiceTest, TheProjectPickedIsTheOneLoaded) {
   ASSERT_TRUE(session.Open(Dlg->ChosenFile().toStdString()).HasNoFatalError());
   ASSERT_NE(session.Variant(), nullptr);
   EXPECT_EQ(session.Variant()->GetSystemType(), stPumping);
+  // The variant holds the components its file names, the pump among them, as the dialogs and the run read them.
+  const TVCalcul& v = *session.Variant();
+  ASSERT_NE(v.Systeme, nullptr);
+  EXPECT_FALSE(v.Systeme->NomFPump.empty());
+  EXPECT_NE(v.Systeme->Pump, nullptr) << v.Systeme->NomFPump;
+  ASSERT_NE(v.GetMainArray(), nullptr);
+  ASSERT_NE(v.GetMainArray()->SubArray(1), nullptr);
+  EXPECT_NE(v.GetMainArray()->SubArray(1)->PVModule, nullptr);
 }
 
 TEST_F(ObjectChoiceTest, DeleteMovesTheProjectAndItsVariantsToTheRecycleBin) {

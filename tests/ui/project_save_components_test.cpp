@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include "common/test_paths.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/button_row.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/app_startup.h"

@@ -41,6 +41,7 @@
 #include "util/core/texts.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "util/files/file_ops.h"
 #include "ui_test_app.h"
 
 namespace tarvik {
@@ -242,6 +243,18 @@ TEST(ReportPreview, SavePdfWritesTheShownFileUnderTheChosenName) {
   answer.clear();
   QTest::mouseClick(f.SaveAsButton(), Qt::LeftButton);
   EXPECT_EQ(hook.Count(), 2);
+  // Yes to the offer: the folder goes to the program's folder opener (the file manager), nowhere else.
+  std::vector<std::string> opened;
+  SetFolderOpener([&opened](const std::string& aFolder) {
+    opened.push_back(aFolder);
+    return true;
+  });
+  hook.Default = true;
+  answer = folder + QStringLiteral("/saved/again");
+  QTest::mouseClick(f.SaveAsButton(), Qt::LeftButton);
+  SetFolderOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(QDir(QString::fromStdString(opened[0])).canonicalPath(), QDir(folder + QStringLiteral("/saved")).canonicalPath());
 }
 
 // The written file goes to a printer (here a PDF printer): the pages of the range in the order of the copies,

@@ -18,7 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/simulation/loss_diagram_plot.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -124,6 +128,24 @@ TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
         if (qGray(image.pixel(x, y)) < 128) ++dark;
     EXPECT_GT(dark, 500);
   }
+}
+
+// The picture the export copies says which variant and period it shows: the variant's comment as its title, the
+// whole year under it; its energies in the unit chosen.
+TEST_F(ResultExportModesTest, TheLossDiagramPictureIsTitledWithTheVariantAndTheYear) {
+  const std::unique_ptr<TLossDiagramPlot> plot = ExportLossDiagramPlot(*Variant, uiMWh);
+  ASSERT_NE(plot, nullptr);
+  TRecordingCanvas canvas(700, 1000);
+  plot->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot->Paint();
+  ASSERT_FALSE(Variant->Comment.empty());
+  EXPECT_NE(canvas.FindText(Variant->Comment), nullptr);
+  EXPECT_NE(canvas.FindText(T("LossDiagramOverTheWholeYear")), nullptr);
+  // The grid energy in MWh, one decimal as the diagram writes energies of that size.
+  const double mwh = std::stod(Window->Session().YearlyValue("E_Grid")) / 1000;
+  bool found = false;
+  for (const std::string& t : canvas.Texts()) found = found || t.find(TUnits::UName(uiMWh)) != std::string::npos;
+  EXPECT_TRUE(found) << mwh;
 }
 
 // The loss diagram's values are offered for grid-connected and stand-alone systems only: not for pumping.

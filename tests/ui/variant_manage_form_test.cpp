@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
 #include "project/variant/vcalcul.h"
@@ -27,6 +28,7 @@
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/variant_manage_form.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -80,8 +82,11 @@ TEST_F(VariantManageFormTest, TheLastMovedToTheTopTakesTheFirstExtension) {
   Trigger(*f, "MoveUpAction");
   Trigger(*f, "MoveUpAction");
   EXPECT_EQ(f->List()->topLevelItem(0)->text(1), QStringLiteral("VC3"));
+  ASSERT_TRUE(InitVar);
+  InitVar->LastVCalcul = 2;  // nothing deleted: kept
   Press(*f, QStringLiteral("OKBtn"));
   EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(InitVar->LastVCalcul, 2);
   EXPECT_EQ(ReadVariantComment(File("VC0")), Comments["VC3"]);
   EXPECT_EQ(ReadVariantComment(File("VC2")), Comments["VC0"]);
   EXPECT_EQ(ReadVariantComment(File("VC3")), Comments["VC2"]);
@@ -103,9 +108,13 @@ TEST_F(VariantManageFormTest, NoToTheDeletionKeepsTheChangesAndYesRecyclesTheFil
   EXPECT_TRUE(fs::exists(File("VC2")));
   EXPECT_EQ(ReadVariantComment(File("VC0")), Comments["VC0"]);
   EXPECT_TRUE(f->Rows().Rows()[2].Row.Deleted || f->Rows().Rows()[1].Row.Deleted);
+  // The preferences remember the deleted variant (the second of the list) as the one used last.
+  ASSERT_TRUE(InitVar);
+  InitVar->LastVCalcul = 2;
   hook.AnswerNext(true);
   Press(*f, QStringLiteral("OKBtn"));
   EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(InitVar->LastVCalcul, 0);
   EXPECT_TRUE(fs::exists(fs::path(Bin) / "Greensboro_Demo.VC2"));
   EXPECT_EQ(ReadVariantComment((fs::path(Bin) / "Greensboro_Demo.VC2").string()), Comments["VC2"]);
   // The extensions go out in the rows' order, the deleted row's included: the moved variant takes VC2, and VC3
@@ -150,9 +159,11 @@ TEST_F(VariantManageFormTest, TheDashboardReadsTheVariantsAgainAfterOK) {
   window->ProjectForm()->Tell = [](const QString&) {};
   ASSERT_TRUE(window->OpenProject(QString::fromStdString(Project)));
   bool opened = false;
+  QString caption;
   window->ProjectForm()->OnManageDialog = [&](TVariantManageForm& aForm) {
     opened = true;
-    VmWhenReady(aForm, [&aForm] {
+    VmWhenReady(aForm, [&aForm, &caption] {
+      caption = aForm.windowTitle();
       aForm.SelectRow(2);
       Trigger(aForm, "MoveUpAction");
       Trigger(aForm, "MoveUpAction");
@@ -161,6 +172,9 @@ TEST_F(VariantManageFormTest, TheDashboardReadsTheVariantsAgainAfterOK) {
   };
   QTest::mouseClick(window->ProjectForm()->ManageButton(), Qt::LeftButton);
   EXPECT_TRUE(opened);
+  // Titled with the project's title and its file.
+  EXPECT_EQ(caption.toStdString(), T("Project", toCapital) + " " + window->Session().ProjectTitle() + " (" +
+                                       T("File", toCapital) + " Greensboro_Demo.PRJ)");
   ASSERT_EQ(window->Session().VariantFiles().size(), 3u);
   EXPECT_EQ(window->Session().Variant()->Comment, Comments["VC3"]);  // the first variant is now the former VC3
 

@@ -289,13 +289,19 @@ void TLossPlot::PassBody(bool aPreview) {
   TextG.Size = PrintON ? 11 : 9;
   MargeX = fMargeFrac * PageX;
   CadreX = 0.3 * PageX;
-  MargeY = Tit1.empty() ? 2 : 12;
+  InitStyleText(TextTit2);
+  TextTit2.Size = 10;
+  TextTit2.PosHor = 1;
+  TextTit2.PosVer = 2;
+  // A second title (the period of an exported picture) takes a line of its own under the first.
+  MargeY = (Tit1.empty() ? 2 : 12) + (Tit2.empty() ? 0 : 6);
   CadreY = PageY - MargeY;
   double eMax = 0;
   for (TVarIdent v : {viGlobHor, viGlobInc})
     if (const TLossElement* e = LossElementByVarIdent(v)) eMax = std::max(eMax, Finite(e->EnergyAfter));
   Scale = eMax > 0 ? eMax / CadreX : 0.0;
   TextOutmm(PageX / 2, PageY - 3, Tit1, TextTit1);
+  if (!Tit2.empty()) TextOutmm(PageX / 2, PageY - (Tit1.empty() ? 3 : 9), Tit2, TextTit2);
   const TLossElement* globHor = LossElementByVarIdent(viGlobHor);
   XLOrig = MargeX;
   XROrig = XLOrig + (globHor != nullptr && Scale > 1e-9 ? Finite(globHor->EnergyAfter) / Scale : 0.0);

@@ -71,7 +71,17 @@ std::string NextFreeVariantFile(const std::string& aFolder, const std::string& a
   std::error_code ec;
   if (!fs::exists(base, ec)) return base.string();
   int i = VariantIndexFromName(aFileName);
-  if (i < 0) return {};
+  if (i < 0) {
+    // A measured-data variant: the extensions CM0 to CMZ.
+    const std::string ext = Upper(base.extension().string());
+    if (ext.size() != 4 || ext.compare(1, 2, "CM") != 0 || Base36(ext[3]) < 0) return {};
+    for (int d = Base36(ext[3]) + 1; d < 36; ++d) {
+      fs::path candidate = base;
+      candidate.replace_extension(std::string(".CM") + kDigits[static_cast<size_t>(d)]);
+      if (!fs::exists(candidate, ec)) return candidate.string();
+    }
+    return {};
+  }
   for (++i; i < 36 * 24; ++i) {
     fs::path candidate = base;
     candidate.replace_extension("." + VariantExtension(i));

@@ -23,7 +23,7 @@ int VariantIndexFromName(const std::string& aFileName);
 // extension (VC0 < VC9 < VCA < VCZ < VD0). aProjectFile is the project's file name (with or without folder).
 std::vector<std::string> ListVariantFiles(const std::string& aFolder, const std::string& aProjectFile, int aKinds);
 // aFileName in aFolder when free, else the same name with the next free variant extension after it (VC1 taken:
-// VC2 ...; after VCZ: VD0). Full path; empty when no name is free.
+// VC2 ...; after VCZ: VD0; a measured-data variant CM1 ... CMZ). Full path; empty when no name is free.
 std::string NextFreeVariantFile(const std::string& aFolder, const std::string& aFileName);
 // The system block of a variant file read into sys (components not loaded); false when the file holds none
 // that can be read.

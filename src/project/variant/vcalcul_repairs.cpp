@@ -162,6 +162,18 @@ void TVCalcul::LoadArrayComponents() {
   }
 }
 
+void TVCalcul::LoadSystemComponents() {
+  // The system comes as a block of the variant's file, read without the system's own file reading (which loads
+  // its components): they are loaded here, once the project's folder is known, as the array's are.
+  if (!Systeme) return;
+  TSysteme& sys = *Systeme;
+  const std::string folder = ProjectFolder();
+  if (sys.SystemType == stBattery || sys.GetBit(kSysBitBattery))
+    LoadComponent(pvBattery, TrimSpaces(sys.NomFBattery), sys.Batterie, &sys, folder);
+  if (sys.GetBit(kSysBitBackUp)) LoadComponent(pvGenerator, TrimSpaces(sys.NomFGenset), sys.Generatrice, &sys, folder);
+  if (sys.SystemType == stPumping) LoadComponent(pvPump, TrimSpaces(sys.NomFPump), sys.Pump, &sys, folder);
+}
+
 void TVCalcul::Read_CheckDefaults() {
   if (!fMainArray) return;
   for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
@@ -207,6 +219,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   const bool readOk = aReadResult.HasNoFatalError();
   TPlanCapteurs* pc = GetPlanCapteurs();
   LoadArrayComponents();
+  LoadSystemComponents();
   SetComponentsParentObj();
   LinkPlane();
   if (pc != nullptr)

@@ -4,6 +4,7 @@
 
 #include "meteo/meteo.h"
 #include "plot/results/result_tables.h"
+#include "plot/simulation/loss_diagram_plot.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -150,6 +151,19 @@ std::string LossDiagramValuesText(TVCalcul& aVariant, char aSeparator) {
   const TLossTreeFacts facts = LossTreeFactsOf(aVariant);
   tree.Fill(*aVariant.VarList, facts);
   return LossTreeClipboardText(tree, facts, ExtensionFich(aVariant.NomF), aVariant.Comment, aSeparator);
+}
+
+std::unique_ptr<TLossDiagramPlot> ExportLossDiagramPlot(TVCalcul& aVariant, tUnitIdent aEnergyUnit) {
+  if (!aVariant.VarList || aVariant.VarList->Count() == 0) return nullptr;
+  TLossTree tree;
+  TLossTreeFacts facts = LossTreeFactsOf(aVariant);
+  facts.EnergyUnit = aEnergyUnit;
+  tree.Fill(*aVariant.VarList, facts);
+  auto plot = std::make_unique<TLossDiagramPlot>(std::move(tree), facts);
+  // Pasted beside the pictures of other variants, the picture says which variant and which period it shows.
+  plot->Tit1 = aVariant.Comment;
+  plot->Tit2 = T("LossDiagramOverTheWholeYear");
+  return plot;
 }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 // three title lines and their value) and chosen result variables (their name, unit and yearly value), separated by
 // the program's list separator, so that the lines of several variants can be collected under one header. The
 // energy unit is the export's own: the program's display units are left as they are.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace tarvik {
 
+class TLossDiagramPlot;
 class TVCalcul;
 
 struct TResultExportChoice {
@@ -39,6 +41,9 @@ std::string MonthlyTableText(TVCalcul& aVariant, tMonthTableIdent aTable, const 
 // The variant's loss diagram for the period as separated text: each stage and loss with its value, unit and share.
 // Empty without results.
 std::string LossDiagramValuesText(TVCalcul& aVariant, char aSeparator);
+// The loss diagram the export copies as a picture: titled with the variant's comment, "over the whole year" under
+// it, energies in aEnergyUnit. Null without results.
+std::unique_ptr<TLossDiagramPlot> ExportLossDiagramPlot(TVCalcul& aVariant, tUnitIdent aEnergyUnit);
 
 // The names of a choice as the preferences keep them ("GlobHor;E_Grid;"), and read back: the names up to the
 // first that is no variable (parameter).

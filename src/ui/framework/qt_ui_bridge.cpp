@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,9 +15,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "ui/framework/help_window.h"
+#include "util/files/file_ops.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 
@@ -209,6 +212,12 @@ void TQtUiBridge::QuitProgram() { std::exit(0); }
 void TQtUiBridge::WakeMainThread() {
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(app, [] { ProcessMainThreadCalls(); }, Qt::QueuedConnection);
+}
+
+void InstallDesktopFolderOpener() {
+  SetFolderOpener([](const std::string& aFolder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(aFolder)));
+  });
 }
 
 }  // namespace tarvik::ui

@@ -64,4 +64,8 @@ class TQtUiBridge : public TUiBridge {
   std::vector<QPointer<QWidget>> fLocked;
 };
 
+// The desktop's file manager opens the folders the program shows (ExploreDir, util/files/file_ops.h): installed
+// by the program at its start, never by the tests, whose folders nobody is there to look at.
+void InstallDesktopFolderOpener();
+
 }  // namespace tarvik::ui

@@ -287,6 +287,8 @@ void TProjectForm::Refresh() {
   QString title = open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
                        : UiText("UiNoProjectOpen");
   if (fSession.IsTemplate()) title += QStringLiteral(" (") + UiText("UiTemplateProjectTitle") + QLatin1Char(')');
+  // The analysis of measured data lists the project's measured-data variants: the title says so.
+  if (fSession.MeasuredData()) title += QStringLiteral("  -  ") + UiText("UiDashMeasuredVariants");
   fTitle->setText(title);
   if (const QString t = QString::fromStdString(fSession.ProjectTitle()); fProjectTitle->text() != t) {
     const QSignalBlocker blocker(fProjectTitle);
@@ -417,7 +419,7 @@ void TProjectForm::OnManageVariants() {
   // The variants are read again from the disk afterwards: the one being edited is saved first.
   if (!ConfirmDiscardChanges()) return;
   const std::string project = fSession.ProjectPath();
-  TVariantManageForm form(this, project, kVariantCalc, RecycleDir, fSession.ReadOnlyFolder(), false);
+  TVariantManageForm form(this, project, fSession.VariantKinds(), RecycleDir, fSession.ReadOnlyFolder(), false);
   if (OnManageDialog) OnManageDialog(form);
   // Loading aborted: no dialog, nothing changed.
   if (form.LoadUnderProgress() && form.Execute() == mrOk) {

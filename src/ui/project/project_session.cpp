@@ -12,6 +12,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/environment/init_var.h"
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
@@ -27,6 +28,7 @@
 #include "project/project/project_save_as.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -230,8 +232,10 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
   // propose).
   if (fSetsOpenProject) SetCurrentProject(fProject);
   fProjectPath = fs::absolute(aProjectPath, ec).string();
-  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
-  if (fVariantFiles.empty()) return SessionError("the project '" + aProjectPath + "' has no variant");
+  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, fVariantKinds);
+  if (fVariantFiles.empty())
+    return SessionError("the project '" + aProjectPath + "' has no " +
+                        (MeasuredData() ? "measured-data variant (.CM0 ...)" : "variant"));
   return SelectVariant(0);
 }
 
@@ -252,6 +256,7 @@ tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, cons
   // other planes) that would silently keep its site when the user sets the new project's. The new project and its
   // variant get titles of their own, not the template's (the report's cover reads them).
   source.fVariantFiles.resize(1);
+  source.fSaveListedOnly = true;
   source.fProject->Comment = target.stem().string();
   source.fVariant->Comment = T("UiNewVariantTitle");
   fs::create_directories(aFolder, ec);
@@ -357,9 +362,15 @@ std::vector<std::string> TProjectSession::SaveAsInputs() const {
   return inputs;
 }
 
+std::vector<std::string> TProjectSession::AllVariantFiles() const {
+  // Both kinds: a project saved under another name takes all its variants along, whichever kind is listed.
+  if (fSaveListedOnly || fProjectPath.empty()) return fVariantFiles;
+  return ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc | kVariantMeas);
+}
+
 std::vector<std::string> TProjectSession::VariantExtensions() const {
   std::vector<std::string> out;
-  for (const std::string& v : fVariantFiles) out.push_back(fs::path(v).extension().string());
+  for (const std::string& v : AllVariantFiles()) out.push_back(fs::path(v).extension().string());
   if (out.empty() && fVariant) out.push_back(".VC0");
   return out;
 }
@@ -396,9 +407,9 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   // components before the variant, which names them.
   if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
-    const std::vector<std::string> exts = VariantExtensions();
-    const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(exts.size()) ? exts[static_cast<size_t>(fCurrent)]
-                                                                                      : std::string(".VC0");
+    const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
+                                ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
+                                : std::string(".VC0");
     if (tErrorRec r = fVariant->WriteObj(target.stem().string() + ext, folder); !r.HasNoFatalError()) return r;
   }
   if (tErrorRec r = fProject->WriteObj(target.filename().string(), folder); !r.HasNoFatalError()) return r;
@@ -433,17 +444,23 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
     return aError;
   };
   if (tErrorRec r = fProject->WriteObj(target.filename().string(), work.string()); !r.HasNoFatalError()) return giveUp(r);
+  // The plan's variants follow the project's files of both kinds; the one being edited is written from memory.
+  const std::vector<std::string> sources = AllVariantFiles();
+  const std::string currentFile = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
+                                      ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string()
+                                      : std::string();
   for (size_t i = 0; i < aPlan.Variants.size(); ++i) {
     const std::string name = fs::path(aPlan.Variants[i]).filename().string();
-    if ((static_cast<int>(i) == fCurrent || fVariantFiles.empty()) && fVariant) {
+    const bool current = i < sources.size() ? fs::path(sources[i]).filename().string() == currentFile : sources.empty();
+    if (current && fVariant) {
       if (tErrorRec r = fVariant->WriteObj(name, work.string()); !r.HasNoFatalError()) return giveUp(r);
       continue;
     }
-    if (i >= fVariantFiles.size()) continue;
+    if (i >= sources.size()) continue;
     // A variant left behind would be lost to the project under its new name: the save fails and says so; the
     // session stays on the project as it was.
-    if (tErrorRec r = CopyFileAtomically(fVariantFiles[i], work / name); !r.HasNoFatalError())
-      return giveUp(SessionError("cannot copy the variant " + fVariantFiles[i] + " to " + aPlan.Variants[i] + ": " + r.EMessage));
+    if (tErrorRec r = CopyFileAtomically(sources[i], work / name); !r.HasNoFatalError())
+      return giveUp(SessionError("cannot copy the variant " + sources[i] + " to " + aPlan.Variants[i] + ": " + r.EMessage));
   }
   if (tErrorRec r = CommitProjectSaveAs(aPlan, work.string()); !r.HasNoFatalError()) return giveUp(r);
   const std::string written = folder + "/";
@@ -451,13 +468,15 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   if (fVariant) fVariant->CheminS = written;
   const int current = fCurrent;
   fProjectPath = target.string();
-  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   fCurrent = std::min(current, static_cast<int>(fVariantFiles.size()) - 1);
   fModified = false;
   return {};
 }
 
 // ---- Variants ----
+
+bool TProjectSession::MeasuredData() const { return fVariantKinds == kVariantMeas; }
 
 tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   std::unique_ptr<TVCalcul> v;
@@ -494,7 +513,7 @@ tErrorRec TProjectSession::CopyVariant() {
   const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
   if (next.empty()) return SessionError("no variant name is free");
   if (tErrorRec r = fVariant->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
-  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   for (size_t i = 0; i < fVariantFiles.size(); ++i)
     if (fs::path(fVariantFiles[i]).filename() == fs::path(next).filename()) return SelectVariant(static_cast<int>(i));
   return SessionError("the copy '" + next + "' cannot be found");
@@ -507,10 +526,12 @@ tErrorRec TProjectSession::ImportVariant(const TVCalcul& aSource) {
   const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
   if (next.empty()) return SessionError("no variant name is free");
   // The copy belongs to this project: it reads this project's site and meteo, not those of the one it came from.
-  auto v = std::make_unique<TVCalcul>(fProject);
+  // A measured-data file (".CM?") holds a measured-data variant: a plain one there would not read back.
+  std::unique_ptr<TVCalcul> v =
+      MeasuredData() ? std::make_unique<TVCalculMes>(fProject) : std::make_unique<TVCalcul>(fProject);
   v->CopyInst(aSource);
   if (tErrorRec r = v->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
-  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   for (size_t i = 0; i < fVariantFiles.size(); ++i)
     if (fs::path(fVariantFiles[i]).filename() == fs::path(next).filename()) return SelectVariant(static_cast<int>(i));
   return SessionError("the imported variant '" + next + "' cannot be found");
@@ -522,7 +543,9 @@ tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
   std::string why;
   if (!MoveToRecycleBin(fVariantFiles[static_cast<size_t>(fCurrent)], aRecycleDir, why)) return SessionError(why);
-  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
+  // The preferences remember the variant used last by its number in the list (from 1): that one is gone.
+  if (InitVar && InitVar->LastVCalcul == fCurrent + 1) InitVar->LastVCalcul = 0;
+  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, fVariantKinds);
   return SelectVariant(0);
 }
 
@@ -547,7 +570,37 @@ std::vector<std::string> TProjectSession::OfferedFiles(const char* aFolder, cons
 }
 
 std::vector<std::string> TProjectSession::SiteFiles() const { return OfferedFiles("Sites", ".SIT"); }
-std::vector<std::string> TProjectSession::MeteoFiles() const { return OfferedFiles("Meteo", ".MET"); }
+std::vector<std::string> TProjectSession::MeteoFiles() const {
+  if (!MeasuredData()) return OfferedFiles("Meteo", ".MET");
+  std::vector<std::string> out;
+  const std::string ext = UpperCaseStr(ObjPVTypeExt(pvDataMeas, true));
+  std::error_code ec;
+  for (fs::directory_iterator it(ObjPVTypeDir(pvDataMeas), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && UpperCaseStr(it->path().extension().string()) == ext) out.push_back(it->path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+tErrorRec TProjectSession::ChooseMeasuredData(const std::string& aPath) {
+  auto* measured = dynamic_cast<TVCalculMes*>(fVariant.get());
+  if (measured == nullptr) return SessionError("the variant is no measured-data variant");
+  // Read by its bare name from the measured data's folder, where the variant looks for it when it is read again.
+  const std::string name = fs::path(aPath).filename().string();
+  std::unique_ptr<TObjPV> obj;
+  tErrorRec r = ReadObjetPV(pvDataMeas, name, obj);
+  auto* data = dynamic_cast<TMeteo*>(obj.get());
+  if (r.HasFatalError()) return r;
+  if (data == nullptr || data->IsNewObj()) return SessionError("cannot read the measured data " + aPath);
+  obj.release();
+  ClearResults();
+  measured->MeteoSimul.reset(data);
+  measured->NomDataMes = name;
+  measured->OnLoadDataMeas();
+  measured->RAZSimul();
+  measured->SetSimulParEdited();
+  fModified = true;
+  return r;
+}
 
 tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
@@ -565,6 +618,7 @@ tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
 
 tErrorRec TProjectSession::ChooseMeteo(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
+  if (MeasuredData()) return ChooseMeasuredData(aPath);
   // The meteo of the project that the variant runs and the session saves: one project, so that the file saved
   // names the data the run used; the site stays the one the user chose (a distant meteo is warned about, not
   // taken for the site).
@@ -596,7 +650,11 @@ std::string TProjectSession::SiteName() const {
   return fProject ? fProject->SitePrj.SiteName : std::string();
 }
 
-std::string TProjectSession::MeteoFileName() const { return fProject ? fProject->NomFMeteo : std::string(); }
+std::string TProjectSession::MeteoFileName() const {
+  if (const auto* measured = dynamic_cast<const TVCalculMes*>(fVariant.get()); measured != nullptr && MeasuredData())
+    return measured->NomDataMes;
+  return fProject ? fProject->NomFMeteo : std::string();
+}
 
 // ---- Checks ----
 

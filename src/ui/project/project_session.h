@@ -94,6 +94,11 @@ class TProjectSession {
   std::vector<std::string> FilesReplacedBySaveAs(const std::string& aNewPath) const;
 
   // ---- Variants ----
+  // The kind of variants the session works on (kVariantCalc, or kVariantMeas for the analysis of measured data:
+  // the ".CM?" files); a project opened next lists only those.
+  void SetVariantKinds(int aKinds) { fVariantKinds = aKinds; }
+  int VariantKinds() const { return fVariantKinds; }
+  bool MeasuredData() const;
   const std::vector<std::string>& VariantFiles() const { return fVariantFiles; }
   int CurrentVariant() const { return fCurrent; }
   TVCalcul* Variant() const { return fVariant.get(); }
@@ -118,6 +123,8 @@ class TProjectSession {
   // The site (".SIT") and meteo (".MET") files on offer: those of the folders "Sites" and "Meteo" beside the
   // project's folder, then those of the user's data folder; full paths, sorted by name.
   std::vector<std::string> SiteFiles() const;
+  // Working on measured-data variants, the "meteo" offered and chosen are the variant's measured data: the files
+  // of the workspace's measured-data folder, which the variant names and finds again there.
   std::vector<std::string> MeteoFiles() const;
   // The site of the project and of the variant's simulation; the meteo data of the project. A file that cannot be
   // read changes nothing.
@@ -173,6 +180,8 @@ class TProjectSession {
   // components as they stand in memory.
   std::vector<std::string> SaveAsInputs() const;
   std::vector<std::string> VariantExtensions() const;
+  std::vector<std::string> AllVariantFiles() const;
+  tErrorRec ChooseMeasuredData(const std::string& aPath);
   TProjectSaveAsPlan PlanSaveAs(const std::string& aNewPath) const;
   tErrorRec SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan);
   // Copies into the workspace the components that the variant files name and that a project in aNewFolder would not
@@ -194,6 +203,9 @@ class TProjectSession {
   std::string fLastOutputFile;
   std::vector<std::string> fVariantFiles;
   int fCurrent = -1;
+  int fVariantKinds = 1;  // kVariantCalc
+  // Saved under another name, only the variants listed go along (a new project takes its template's first one).
+  bool fSaveListedOnly = false;
   bool fModified = false;
   std::string fSiteFile;
   std::string fSitePath;

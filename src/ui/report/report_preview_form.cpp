@@ -1,12 +1,10 @@
 #include "ui/report/report_preview_form.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUrl>
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -39,6 +37,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "util/files/file_ops.h"
 #include "base/environment/analytics.h"
 #include "base/environment/init_var.h"
 #include "ui/framework/file_dialogs.h"
@@ -555,7 +554,7 @@ void TReportPreviewForm::OnSaveAs() {
   const QString savedFolder = QFileInfo(saved).absolutePath();
   if (InitVar) InitVar->PDFSavePath = savedFolder.toStdString();
   if (ui::UiMessages().Ask(this, QString::fromStdString(T("UiReportSavedTo", {saved.toStdString()})), caption))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(savedFolder));
+    (void)ExploreDir(savedFolder.toStdString());
 }
 
 void TReportPreviewForm::SetVariant(TVCalcul* aVariant, int aEnergyUnit) {

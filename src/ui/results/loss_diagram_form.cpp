@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -151,6 +152,7 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
   fImage->setScaledContents(true);
   fImage->installEventFilter(this);
   fScroll->setWidget(fImage);
+  fScroll->viewport()->installEventFilter(this);
   layout->addWidget(fScroll, 1);
   resize(900, 700);
   BuildDiagram();
@@ -267,6 +269,12 @@ void TLossDiagramForm::resizeEvent(QResizeEvent* aEvent) {
 }
 
 bool TLossDiagramForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // The wheel moves the picture by its own distance: a notch (120) is 120 pixels, away from the user upward.
+  if (aEvent->type() == QEvent::Wheel && (aWatched == fImage || aWatched == fScroll->viewport())) {
+    QScrollBar* v = fScroll->verticalScrollBar();
+    v->setValue(v->value() - static_cast<QWheelEvent*>(aEvent)->angleDelta().y());
+    return true;
+  }
   if (aWatched == fImage) {
     switch (aEvent->type()) {
       case QEvent::MouseButtonPress:

@@ -153,7 +153,11 @@ void TMainWindow::BuildMenus() {
   fSave = entry(file, "UiSave", [this] { SaveProject(); });
   fSave->setShortcut(QKeySequence::Save);
   fSaveAs = entry(file, "UiSaveAs", [this] { OnSaveAs(); });
-  fClose = entry(file, "UiCloseProject", [this] { CloseProject(); });
+  fClose = entry(file, "UiCloseProject", [this] {
+    if (!CloseProject()) return;
+    fSession.SetVariantKinds(kVariantCalc);
+    fForm->Refresh();
+  });
   file->addSeparator();
   fExport = entry(file, "UiExportProject", [this] { ExportProject(); });
   fImport = entry(file, "UiImportProject", [this] { ImportProject(); });
@@ -194,6 +198,7 @@ void TMainWindow::BuildMenus() {
   });
   entry(tools, "UiDamMenu", [this] {
     TMeasuredToolsForm dlg(this);
+    dlg.OpenAnalysis = [this](QWidget*) { return StartMeasuredDataAnalysis(); };
     dlg.Execute();
     fForm->Refresh();
   });
@@ -342,8 +347,19 @@ bool TMainWindow::SaveProject(const QString& aNewPath) {
   return true;
 }
 
+bool TMainWindow::StartMeasuredDataAnalysis() {
+  if (!CloseProject()) return false;
+  fSession.SetVariantKinds(kVariantMeas);
+  Log(UiText("UiDashMeasuredVariants"));
+  UpdateActions();
+  fForm->Refresh();
+  return true;
+}
+
 void TMainWindow::OnNew() {
   if (!CloseProject()) return;
+  // A new project starts with a calculation variant.
+  fSession.SetVariantKinds(kVariantCalc);
   const QString path = AskSavePath(UiText("UiNewProject"), ProjectsFolder);
   if (path.isEmpty()) return;
   const std::filesystem::path p(path.toStdString());

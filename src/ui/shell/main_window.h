@@ -52,6 +52,10 @@ class TMainWindow : public QMainWindow {
 
   bool OpenProject(const QString& aPath);
   bool CloseProject();
+  // The analysis of measured data (the measured-data tools): the open project closed (its changes asked about),
+  // the dashboard then works on the measured-data variants of the projects opened; File > Close and New bring
+  // it back to the calculation variants. False when the user kept the open project.
+  bool StartMeasuredDataAnalysis();
   // Saves the project; aNewPath saves it under another name, after asking whether to replace the files of another
   // project there. A template (a project of the read-only data) is saved only under another name: Save asks for it.
   bool SaveProject(const QString& aNewPath = {});

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv.h"
 #include "ui/measured/measured_files_form.h"
 #include "ui/meteo/meteo_conversion_form.h"
@@ -70,11 +71,13 @@ TMeasuredToolsForm::TMeasuredToolsForm(QWidget* aParent) : TFormAnc(aParent, QSt
   });
   grid->addWidget(tables, 3, 0);
   label("DamAnalysisLabel", "UiDamAnalysisInfo", 4);
-  // The analysis needs the measured-data variants in the dashboard, which it does not offer yet.
   fAnalysis = ToolButton(this, "DamAnalysisBtn");
   SetCaption(fAnalysis, "UiDamAnalysis");
-  fAnalysis->setEnabled(false);
-  fAnalysis->setToolTip(UiText("UiDamAnalysisLater"));
+  connect(fAnalysis, &QPushButton::clicked, this, [this] {
+    // Measured data are analysed on grid-connected systems: the kind stays so for what the user does next.
+    if (InitVar) InitVar->LastSystemType = stGrid;
+    if (OpenAnalysis && OpenAnalysis(this)) accept();
+  });
   grid->addWidget(fAnalysis, 5, 0);
   layout->addLayout(grid);
   layout->addStretch(1);

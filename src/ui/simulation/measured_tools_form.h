@@ -19,6 +19,9 @@ class TMeasuredToolsForm : public TFormAnc {
 
   // The dialogs the buttons open; unset: the program's own (tests set them).
   std::function<void(QWidget*)> OpenImport, OpenTransform, OpenTablesGraphs;
+  // The analysis of measured data against a simulation: the dashboard switched to the measured-data variants
+  // (the main window's); true when it was, and this window then closes so that the dashboard is reached.
+  std::function<bool(QWidget*)> OpenAnalysis;
   QPushButton* AnalysisButton() const { return fAnalysis; }
 
  protected:

@@ -211,11 +211,9 @@ QString TResultExportForm::ExportText() const {
 }
 
 QImage TResultExportForm::LossDiagramImage() const {
-  if (!fVariant.VarList || fVariant.VarList->Count() == 0) return {};
-  TLossTree tree;
-  const TLossTreeFacts facts = LossTreeFactsOf(fVariant);
-  tree.Fill(*fVariant.VarList, facts);
-  TLossDiagramPlot plot(std::move(tree), facts);
+  const std::unique_ptr<TLossDiagramPlot> diagram = ExportLossDiagramPlot(fVariant, fEnergy == 1 ? uiMWh : uikWh);
+  if (!diagram) return {};
+  TLossDiagramPlot& plot = *diagram;
   // The size and resolution of the report's picture of the year.
   QImage image(700, 1000, QImage::Format_RGB32);
   image.fill(Qt::white);

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
+#include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/project/variant_manage.h"
 #include "ui/framework/thread_progress_form.h"
@@ -142,7 +144,13 @@ bool TVariantManageForm::LoadUnderProgress() {
 void TVariantManageForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   const std::filesystem::path p(fProjectFile);
-  setWindowTitle(UiText("UiVmWindow").arg(QString::fromStdString(p.filename().string())));
+  // "Project <its title> (File <its file>)": the title of the open project when it is this one.
+  std::string comment;
+  if (const std::shared_ptr<TProjet> open = CurrentProject();
+      open && std::filesystem::path(open->NomF).filename() == p.filename())
+    comment = open->Comment;
+  setWindowTitle(VmQ(T("Project", toCapital) + " " + comment + " (" + T("File", toCapital) + " " +
+                     p.filename().string() + ")"));
   fList->setHeaderLabels({QStringLiteral("#"), UiText("UiVmVariant"), UiText("UiVmComment")});
 }
 
@@ -224,6 +232,11 @@ int TVariantManageForm::CanClose() {
   if (const tErrorRec r = ApplyVariantManagement(fRows.Plan(renumber), first, fRecycleDir); r.HasErrorOrWarning()) {
     UiMessages().Tell(this, UiText("UiVmFailed") + QStringLiteral("\n") + VmQ(r.EMessage), UiText("Error", toCapital), mtError);
     return mrNone;
+  }
+  // The variant the preferences remember as used last is gone: nothing is remembered rather than another one.
+  if (InitVar && InitVar->LastVCalcul > 0) {
+    const std::vector<int> gone = fRows.DeletedNumbers();
+    if (std::find(gone.begin(), gone.end(), InitVar->LastVCalcul) != gone.end()) InitVar->LastVCalcul = 0;
   }
   return mrOk;
 }

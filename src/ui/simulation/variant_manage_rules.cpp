@@ -33,6 +33,14 @@ bool TVariantManageRows::Load(const std::string& aFolder, const std::string& aPr
   return true;
 }
 
+std::vector<int> TVariantManageRows::DeletedNumbers() const {
+  std::vector<int> out;
+  for (const TManagedVariant& v : fRows)
+    if (v.Row.Deleted && !v.New) out.push_back(v.Index + 1);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 int TVariantManageRows::VisibleCount() const {
   return static_cast<int>(std::count_if(fRows.begin(), fRows.end(), [](const auto& r) { return !r.Row.Deleted; }));
 }

@@ -43,6 +43,10 @@ class TVariantManageRows {
   bool CanDelete(int aRow) const;
   int Delete(int aRow);
 
+  // The variants marked for deletion by their number in the project's list as it was loaded (from 1), as the
+  // preferences remember the variant used last.
+  std::vector<int> DeletedNumbers() const;
+
   TVariantManagement Plan(bool aRenumber) const;
   // Whether anything is to be written.
   bool Changed() const;

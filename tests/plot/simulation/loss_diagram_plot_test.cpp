@@ -170,6 +170,32 @@ TEST_F(LossDiagramTest, GridBandFollowsItsEnergies) {
   EXPECT_NE(canvas.FindText("1180 " + TUnits::UName(uikVAh)), nullptr);
 }
 
+// An exported picture's two titles: the variant above, the period on a line of its own under it, the diagram
+// moved down to make room for it; no overlap between the titles.
+TEST_F(LossDiagramTest, SecondTitleTakesALineUnderTheFirst) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  auto draw = [this](const std::string& aTit2) {
+    canvas.Clear();
+    auto plot = std::make_unique<TLossDiagramPlot>(Tree(), facts);
+    plot->Tit1 = "Tilt 25";
+    plot->Tit2 = aTit2;
+    plot->SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot->Paint();
+    return plot;
+  };
+  const double topOne = Stage(*draw(""), viGlobHor).Y;
+  const auto p = draw("Over the whole year");
+  const TRecordedPrimitive* t1 = canvas.FindText("Tilt 25");
+  const TRecordedPrimitive* t2 = canvas.FindText("Over the whole year");
+  ASSERT_NE(t1, nullptr);
+  ASSERT_NE(t2, nullptr);
+  // 6 mm lower, in pixels of 0.2646 mm (a pixel either way for rounding).
+  EXPECT_NEAR(t2->Points[0].Y - t1->Points[0].Y, 6 / 0.2646, 1.5);
+  EXPECT_NEAR(topOne - Stage(*p, viGlobHor).Y, 6, 1e-6);
+}
+
 // The grid energy split between the grid (its right-hand share) and the user, by the bits the tree sets; the user's
 // energy from the grid beside the band; the dotted line of a weak grid that also serves the user.
 TEST_F(LossDiagramTest, GridSplitBetweenGridAndUser) {

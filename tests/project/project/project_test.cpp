@@ -277,6 +277,10 @@ TEST(VariantFiles, CountListAndNextName) {
   EXPECT_EQ(fs::path(calc[2]).extension(), ".VCZ");
   EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VC0")).filename(), "P.VC2");
   EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VCZ")).filename(), "P.VD0");
+  // Measured-data variants step within their own extensions; none after CMZ.
+  EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.CM0")).filename(), "P.CM1");
+  Touch(dir.path() / "P.CMZ");
+  EXPECT_EQ(NextFreeVariantFile(dir.str(), "P.CMZ"), "");
 }
 
 // Copying takes the variants of the project named, not of whatever project was opened last, and never
