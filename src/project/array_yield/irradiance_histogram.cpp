@@ -15,6 +15,7 @@
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/orient_calc.h"
+#include "site/sun_hours.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
@@ -119,6 +120,10 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   const std::vector<double> globHor = IrradianceHistogramHours(*vars, viGlobHor, nVal);
   const std::vector<double> diffHor = IrradianceHistogramHours(*vars, viDiffHor, nVal);
   TSunGeom sun(*site, kDefaultDate, site->HLeg);
+  // The sun of the meteo's hours is the one the run places over its year: taken from the table shared with it, so
+  // that a run of the whole meteo period places it once (an hour the table lacks is placed here).
+  const std::shared_ptr<const TSunHours> suns =
+      dates.empty() ? nullptr : SharedSunHours(sun, dates.front(), dates.back(), meteo.TimeShift);
   TTranspositionResult tr;
   for (int i = 1; i <= nVal; ++i) {
     const size_t at = static_cast<size_t>(i - 1);
@@ -129,7 +134,8 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
     // An hour without irradiance (the nights) puts nothing on the plane, so it enters no class: it is passed over,
     // all but the last one, whose sun and orientation the plane keeps after the filling.
     if (gh == 0 && dh >= 0 && i < nVal) continue;
-    sun.SetDateToIntervalCenter(d, 60, meteo.TimeShift);
+    if (const TSunPlaced* placed = suns ? suns->At(static_cast<int64_t>(at), d) : nullptr) sun.TakePlaced(*placed);
+    else sun.SetDateToIntervalCenter(d, 60, meteo.TimeShift);
     plane->OrientationPlanCapteursSun(sun, n, plane->InclPlR, plane->AzPlR);
     double x = 0;
     if (aBeamNor) {

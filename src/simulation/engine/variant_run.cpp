@@ -27,7 +27,7 @@
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/eco_end_of_run.h"
-#include "simulation/engine/sun_hours.h"
+#include "site/sun_hours.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"

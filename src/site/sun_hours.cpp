@@ -1,4 +1,4 @@
-#include "simulation/engine/sun_hours.h"
+#include "site/sun_hours.h"
 
 #include <algorithm>
 #include <mutex>

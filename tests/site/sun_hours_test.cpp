@@ -1,6 +1,6 @@
 // The sun of a run's hours, computed once and shared: every hour as the hour loop would place it, found only at its
 // own hour, and shared between the runs of one site, hours and time shift only.
-#include "simulation/engine/sun_hours.h"
+#include "site/sun_hours.h"
 
 #include <gtest/gtest.h>
 
