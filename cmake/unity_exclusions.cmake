@@ -141,6 +141,7 @@ set(TARVIK_UNITY_EXCLUDED
   tests/site/monthly_files_test.cpp
   tests/site/site_lists_test.cpp
   tests/site/sun_position_test.cpp
+  tests/site/sun_hours_test.cpp
   tests/site/sun_time_test.cpp
   tests/site/tracking_laws_test.cpp
   tests/site/transposition_test.cpp

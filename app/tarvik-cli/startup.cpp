@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
@@ -50,7 +51,7 @@ void LoadHiddenParams() {
       params.Clear();
       params.LoadBuiltInDefaults();
     }
-    SetGlobalParams(params);
+    SetGlobalParams(std::move(params));
     InstallGlobalParams();
   });
 }

@@ -221,6 +221,16 @@ tErrorRec TParams::ReadModifFile(const std::string& aFileName) {
   return ReadText(content.str(), aFileName, true);
 }
 
+namespace {
+
+// Whether aName (with or without its "pi_", in any case) is the name of aInfo, as ParamIdentFromName reads it.
+bool NamesParam(std::string_view aName, const TParamInfo& aInfo) {
+  if (aName.size() > 3 && SameTextAscii(aName.substr(0, 3), "pi_")) aName.remove_prefix(3);
+  return aInfo.Name.size() >= 3 && SameTextAscii(aName, aInfo.Name.substr(3));
+}
+
+}  // namespace
+
 tErrorRec TParams::ReadText(std::string_view aContent, const std::string& aFileName, bool aModifs) {
   tErrorRec rec;
   auto reject = [&](int lineNo, const std::string& reason) {
@@ -258,7 +268,12 @@ tErrorRec TParams::ReadText(std::string_view aContent, const std::string& aFileN
       byNumber = FindParamInfo(number);
     }
     if (!f[1].empty()) {
-      if (auto ident = ParamIdentFromName(f[1])) byName = FindParamInfo(*ident);
+      // A line of the shipped file gives both: its name is compared with the numbered parameter's own, and the
+      // index of the names (built on its first use) is only needed for a line named without a known number.
+      if (byNumber != nullptr)
+        byName = NamesParam(f[1], *byNumber) ? byNumber : nullptr;
+      else if (auto ident = ParamIdentFromName(f[1]))
+        byName = FindParamInfo(*ident);
     }
     if (!byNumber && !byName) {
       // A parameter of another program version: not an error, the rest of the file is good.
@@ -347,8 +362,13 @@ TPublishedParams& Published() {
 const TParams& GlobalParams() { return *Published().Current.load(std::memory_order_acquire); }
 
 void SetGlobalParams(const TParams& aParams) {
-  auto table = std::make_unique<TParams>();
-  table->CopyInst(aParams);
+  TParams copy;
+  copy.CopyInst(aParams);
+  SetGlobalParams(std::move(copy));
+}
+
+void SetGlobalParams(TParams&& aParams) {
+  auto table = std::make_unique<TParams>(std::move(aParams));
   TPublishedParams& pub = Published();
   std::lock_guard<std::mutex> lock(pub.Mutex);
   pub.Tables.push_back(std::move(table));

@@ -97,6 +97,8 @@ tErrorRec WriteParamFile(const std::string& aFileName);
 // table is a few kilobytes), so no reference ever dangles. Until the first publication the table is empty.
 const TParams& GlobalParams();
 void SetGlobalParams(const TParams& aParams);
+// The same without the copy: the table is taken over (start-up publishes the table it just read).
+void SetGlobalParams(TParams&& aParams);
 // Makes GetHiddenParamVal (util/runtime_env.h) read from the program's table.
 void InstallGlobalParams();
 

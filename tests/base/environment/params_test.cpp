@@ -155,6 +155,8 @@ TEST(Params, LinesOfTheParameterFile) {
       {"# comment\r\n\r\n// other comment\r\n 4 ; TimeShiftMax ; 45.5 \r\nEND\r\n", true, 45.5, 0},
       {"4;;7\n", true, 7, 0},                      // by number only; no END needed
       {";pi_timeshiftmax;8\n", true, 8, 0},        // by name only
+      {"4;PI_timeSHIFTmax;11\n", true, 11, 0},     // number and name agree in any case
+      {"4;TIMESHIFTMAX;13\n", true, 13, 0},
       {"END\n4;pi_TimeShiftMax;45\n", false, 0, 0},  // nothing is read after END
       {"999;pi_Unknown;3\n4;pi_TimeShiftMax;8\n", true, 8, 0},  // unknown parameters are skipped
       {"3;;1\n;pi_Gone;2\n4;pi_TimeShiftMax;9\n", true, 9, 0},
@@ -166,6 +168,10 @@ TEST(Params, LinesOfTheParameterFile) {
       {"302;pi_TimeShiftMax;10\n", false, 0, 1},  // number and name disagree
       {"5;pi_TimeShiftMax;10\n", false, 0, 1},
       {"4;pi_Gone;10\n", false, 0, 1},
+      {"4;pi_TimeShiftMa;10\n", false, 0, 1},     // a name that only begins the number's
+      {"4;pi_TimeShiftMaxi;10\n", false, 0, 1},
+      {"4;pi_;10\n", false, 0, 1},
+      {"999;pi_TimeShiftMax;10\n", false, 0, 1},  // an unknown number with a known name
       {"x4;pi_TimeShiftMax;10\n", false, 0, 1},
       {"pi_TimeShiftMax;10\n", false, 0, 1},      // too few fields
       {"4;pi_TimeShiftMax;bad\n4;pi_TimeShiftMax;12\n", true, 12, 1},  // reading goes on
