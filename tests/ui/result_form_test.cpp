@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/QtTest>
 #include <algorithm>
@@ -521,12 +522,34 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
   ASSERT_NE(dlg.HourTable(), nullptr);
   EXPECT_EQ(dlg.HourTable()->TypeHorTab, kHorTabMaxima);
   TTableau* shown = nullptr;
+  // Shown 1200 pixels wide from the dialog's left edge, but never further right than the work area's width less
+  // 1224 (1920 - 1224 = 696 on the tests' screen), and on a narrow screen never left of the work area.
+  for (const auto& [dialogLeft, areaLeft, areaWidth, left] :
+       {std::tuple{900, 0, 1920, 696}, {300, 0, 1366, 142}, {50, 0, 1366, 50}, {500, 0, 1024, 0}, {2500, 1366, 1920, 2062}})
+    EXPECT_EQ(HourTableWindowLeft(dialogLeft, areaLeft, areaWidth), left) << dialogLeft << " " << areaWidth;
+  const QRect area = dlg.screen()->availableGeometry();
+  ASSERT_EQ(area.width(), 1920);
+  dlg.move(900, dlg.y());
+  const int keptWidth = SharedTablForm().width();
+  int shownLeft = -1, surfaceWidth = 0, shownRight = 0;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
     shown = aWindow.Tableau;
-    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+    QTimer::singleShot(0, &aWindow, [&] {
+      shownLeft = aWindow.frameGeometry().left();
+      shownRight = aWindow.frameGeometry().right();
+      surfaceWidth = aWindow.TableSurface()->width();
+      aWindow.close();
+    });
   };
   tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
   EXPECT_EQ(shown, dlg.HourTable());
+  EXPECT_EQ(shownLeft, 696);
+  // Laid out 1200 wide: 25 columns (the months' and 24 hours) over 1200 - 2 x 5 - 15 pixels (give or take the
+  // rounding of the margins at the screen's text scale); the standard 640 would give 615.
+  EXPECT_NEAR(dlg.HourTable()->WT, 1175, 2);
+  EXPECT_GE(surfaceWidth, 1200 - 20);          // beside the window's scroll bar
+  EXPECT_LT(shownRight, area.right());
+  EXPECT_EQ(SharedTablForm().width(), keptWidth);
   const TResultMensHorTab& t = *dlg.HourTable();
   ASSERT_EQ(t.UnitTab, uikW);  // extremes are powers
   double most = 0;
