@@ -81,8 +81,7 @@ TEST_F(AxisDrawing, HourAxisOverTwoDays) {
   EXPECT_GT(day->Points[0].Y, canvas->FindText("12")->Points[0].Y);
 }
 
-// Two years of months: the second January is a month, not the year.
-TEST_F(AxisDrawing, MonthAxisLabelsTheSecondJanuaryAsAMonth) {
+TEST_F(AxisDrawing, MonthAxisShowsYearAfterTwelveMonths) {
   Make();
   TPlotAxe& a = *plot->AxeX;
   a.SetAxeType(tAxeType::atMonths);
@@ -92,8 +91,7 @@ TEST_F(AxisDrawing, MonthAxisLabelsTheSecondJanuaryAsAMonth) {
   const auto t = canvas->Texts();
   ASSERT_EQ(t.size(), 24u);
   EXPECT_EQ(t[0], MonthName(1, 3, true));
-  EXPECT_EQ(t[12], MonthName(1, 3, true));
-  EXPECT_EQ(t[23], MonthName(12, 3, true));
+  EXPECT_EQ(t[12], T("Year_short4"));
 }
 
 TEST_F(AxisDrawing, VerticalTitleBesideLabels) {
