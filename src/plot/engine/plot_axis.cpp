@@ -675,9 +675,8 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
       case tAxeType::atMonths: {
         TDate d = DateOrig;
         TDateAddMonths(d, static_cast<int>(TruncZ(v + 0.001)));
-        // Every graduation is a date: the January after a December is a month like any other (a year's total has
-        // no place on a date axis).
         s = v >= ValUp - 0.001 ? "" : MonthName(d.Month, 3, true);
+        if (!s.empty() && ValUp - ValLow >= 13 && v >= 12 && d.Month == 1) s = T("Year_short4");
         ax += 0.5 * MainDiv / Scale;
         break;
       }

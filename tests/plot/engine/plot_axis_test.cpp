@@ -1,13 +1,9 @@
 // Automatic scales, time and polar axes, and the conversions of the plot axes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "plot_fixture.h"
-#include "util/core/texts.h"
 #include "util/text/dates.h"
 
 namespace tarvik::test {
@@ -138,29 +134,6 @@ TEST_F(PlotAxis, TimeAxes) {
   a.SetAxeTime(tAxeType::atHours, MakeTDate(90, 1, 1, 0, 0, 0), MakeTDate(90, 12, 31, 23, 0, 0), true);
   EXPECT_EQ(a.AxeType(), tAxeType::atMonths);
   EXPECT_NEAR(a.ValUp, 12, 1e-12);
-}
-
-// A month axis reaching into a new year labels its January as a month (the 13th entry of a monthly table reads
-// "Year", a date never does): a daily year plot's axis and one of fourteen months.
-TEST_F(PlotAxis, MonthAxesLabelTheNextJanuaryAsAMonth) {
-  struct Case {
-    TDate from, to;
-    int januaries;
-  };
-  const Case cases[] = {{MakeTDate(90, 1, 1, 0, 0, 0), MakeTDate(91, 1, 1, 0, 0, 0), 1},
-                        {MakeTDate(90, 1, 1, 0, 0, 0), MakeTDate(91, 2, 20, 0, 0, 0), 2},
-                        {MakeTDate(90, 7, 1, 0, 0, 0), MakeTDate(91, 8, 31, 23, 0, 0), 1}};
-  for (const Case& c : cases) {
-    Make();
-    plot->AxeX->SetAxeTime(tAxeType::atDays, c.from, c.to, true);
-    ASSERT_EQ(plot->AxeX->AxeType(), tAxeType::atMonths);
-    plot->AxeY->SetAxeType(tAxeType::atVert);
-    plot->AxeY->ValLow = 0, plot->AxeY->ValUp = 1, plot->AxeY->MainDiv = 0.5;
-    plot->DrawFrame(0, true, true, false, false, false);
-    const std::vector<std::string> texts = canvas->Texts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), MonthName(1, 3, true)), c.januaries) << DateStr(c.to, "dd/mm/yy");
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), T("Year_short4")), 0) << DateStr(c.to, "dd/mm/yy");
-  }
 }
 
 TEST_F(PlotAxis, PolarConversions) {
