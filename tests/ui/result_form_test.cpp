@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/QtTest>
 #include <algorithm>
@@ -35,11 +36,14 @@
 #include "plot/results/result_tables.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "project/variant/vcalcul.h"
+#include "report/variant/result_export.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/files/path_utils.h"
+#include "util/text/separated_fields.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -359,7 +363,7 @@ TEST_F(ResultFormTest, AGraphChosenIsDrawnAndEscapeClosesAsClose) {
 }
 
 // The loss diagram window: opened fitted in height, a burst of zooms renders once, the months step to the year
-// after December, its values are the command line's tree, and the picture saved takes the first free name.
+// after December, its values are the result export's loss table, and the picture saved takes the first free name.
 TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsPicture) {
   ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
   TLossDiagramForm dlg(Window.get(), Session());
@@ -388,10 +392,25 @@ TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsP
   EXPECT_EQ(dlg.Month(), 14);
   EXPECT_FALSE(dlg.NextMonthAction->isEnabled());
   EXPECT_EQ(dlg.MonthlyValuesAction->text(), UiText("MonthlyValues", toCapital));
-  // The values, one line per row of the session's tree (which is the command line's, see the dashboard's test).
-  const QStringList lines = dlg.ValuesText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), static_cast<qsizetype>(Session().LossTree().size()) + 1);
-  EXPECT_EQ(lines[1].split(QLatin1Char('\t'))[1].toStdString(), Session().LossTree()[0][1]);
+  // Copy values puts the result export's loss table of the period shown on the clipboard: for the year the
+  // export's own text, headed by the variant file's extension and title; January's grid energy is less.
+  const auto gridEnergy = [](const std::string& aText) {
+    const std::string sep(1, GetSeparCar());
+    const size_t at = aText.find(sep + "E_Grid" + sep);
+    EXPECT_NE(at, std::string::npos) << aText;
+    if (at == std::string::npos) return 0.0;
+    const std::vector<std::string> f = SplitFields(aText.substr(at + 1, aText.find('\r', at) - at - 1), GetSeparCar());
+    return f.size() > 2 ? std::stod(f[2]) : 0.0;
+  };
+  dlg.CopyValuesAction->trigger();
+  const std::string year = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(year, LossDiagramValuesText(*Session().Variant(), GetSeparCar()));
+  EXPECT_EQ(year.rfind(ExtensionFich(Session().Variant()->NomF) + GetSeparCar() + Session().Variant()->Comment, 0), 0u);
+  dlg.MonthlyValuesAction->trigger();
+  dlg.CopyValuesAction->trigger();
+  const std::string january = QApplication::clipboard()->text().toStdString();
+  EXPECT_GT(gridEnergy(january), 0);
+  EXPECT_LT(gridEnergy(january), gridEnergy(year) / 6);
   // Saved under the name proposed.
   QString proposed;
   dlg.ChooseImageFile = [&](const QString& aProposed) {
@@ -503,12 +522,34 @@ TEST_F(ResultFormTest, TheMonthByHourMaximaStayWithinTheInvertersPower) {
   ASSERT_NE(dlg.HourTable(), nullptr);
   EXPECT_EQ(dlg.HourTable()->TypeHorTab, kHorTabMaxima);
   TTableau* shown = nullptr;
+  // Shown 1200 pixels wide from the dialog's left edge, but never further right than the work area's width less
+  // 1224 (1920 - 1224 = 696 on the tests' screen), and on a narrow screen never left of the work area.
+  for (const auto& [dialogLeft, areaLeft, areaWidth, left] :
+       {std::tuple{900, 0, 1920, 696}, {300, 0, 1366, 142}, {50, 0, 1366, 50}, {500, 0, 1024, 0}, {2500, 1366, 1920, 2062}})
+    EXPECT_EQ(HourTableWindowLeft(dialogLeft, areaLeft, areaWidth), left) << dialogLeft << " " << areaWidth;
+  const QRect area = dlg.screen()->availableGeometry();
+  ASSERT_EQ(area.width(), 1920);
+  dlg.move(900, dlg.y());
+  const int keptWidth = SharedTablForm().width();
+  int shownLeft = -1, surfaceWidth = 0, shownRight = 0;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
     shown = aWindow.Tableau;
-    QTimer::singleShot(0, &aWindow, [&aWindow] { aWindow.close(); });
+    QTimer::singleShot(0, &aWindow, [&] {
+      shownLeft = aWindow.frameGeometry().left();
+      shownRight = aWindow.frameGeometry().right();
+      surfaceWidth = aWindow.TableSurface()->width();
+      aWindow.close();
+    });
   };
   tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
   EXPECT_EQ(shown, dlg.HourTable());
+  EXPECT_EQ(shownLeft, 696);
+  // Laid out 1200 wide: 25 columns (the months' and 24 hours) over 1200 - 2 x 5 - 15 pixels (give or take the
+  // rounding of the margins at the screen's text scale); the standard 640 would give 615.
+  EXPECT_NEAR(dlg.HourTable()->WT, 1175, 2);
+  EXPECT_GE(surfaceWidth, 1200 - 20);          // beside the window's scroll bar
+  EXPECT_LT(shownRight, area.right());
+  EXPECT_EQ(SharedTablForm().width(), keptWidth);
   const TResultMensHorTab& t = *dlg.HourTable();
   ASSERT_EQ(t.UnitTab, uikW);  // extremes are powers
   double most = 0;
@@ -817,17 +858,31 @@ TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver)
 }
 
 // Load: another variant of the project, which has no results in this session, closes the window with 16; the
-// session (which the dashboard shows) holds the variant chosen.
+// session (which the dashboard shows) holds the variant chosen. The choice starts at the variant used last (the
+// preferences' number, from 1), else at the one shown, and the one loaded becomes the one used last.
 TEST_F(ResultFormTest, LoadingAVariantWithoutResultsClosesWith16) {
   ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
   ASSERT_GT(Session().VariantFiles().size(), 1u);
+  ASSERT_EQ(Session().CurrentVariant(), 0);
+  ASSERT_NE(InitVar, nullptr);
+  const int32_t savedLast = InitVar->LastVCalcul;
   TResultForm dlg(Window.get(), Session(), false);
-  dlg.ChooseVariant = [](const std::vector<std::string>&, int aCurrent) { return aCurrent == 0 ? 1 : 0; };
+  std::vector<int> starts;
+  dlg.ChooseVariant = [&](const std::vector<std::string>&, int aStart) {
+    starts.push_back(aStart);
+    return starts.size() == 1 ? -1 : 1;  // first kept, then the second variant
+  };
   QTimer::singleShot(0, &dlg, [&dlg] {
     QTRY_VERIFY(dlg.FormReady());
+    InitVar->LastVCalcul = 2;
+    tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
+    InitVar->LastVCalcul = 99;  // no such variant any more
     tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
   });
   EXPECT_EQ(dlg.Execute(), kResultLoadedWithout);
+  EXPECT_EQ(starts, (std::vector<int>{1, 0}));
+  EXPECT_EQ(InitVar->LastVCalcul, 2);
+  InitVar->LastVCalcul = savedLast;
   EXPECT_EQ(Session().CurrentVariant(), 1);
   EXPECT_FALSE(Session().HasResults());
   ASSERT_NE(Session().Variant(), nullptr);

@@ -255,6 +255,7 @@ void TResultMensHorTab::SetupCadres(int Opt) {
   }
   NLig = NMonths + 3;
   NCol = NoColEnd - NoColDeb + 2;
+  if (TablMode != tmPrint && WClient < MinClientWidth) WClient = MinClientWidth;
   const double s = TableScreenMetrics().Scale;
   XT = ResultTabRound(5 * s);
   YT = ResultTabRound(40 * s);

@@ -89,6 +89,8 @@ class TResultMensHorTab : public TTableau {
   tUnitIdent UnitEDlg = uikWh;
   int NDecTab = 0;
   int NMonths = 12;  // rows of the accumulator: the months of the period
+  // On screen the table takes at least this width (pixels), whatever the window offers it; 0: the window's.
+  int MinClientWidth = 0;
   TAccum2D Accum2D{24, 12};
 
  private:

@@ -276,9 +276,25 @@ void TVarNormaliseePlot::CalculValues() {
   }
 }
 
+double TVarNormaliseePlot::SmallPageAxisTop(double aTop) const {
+  if (PageY >= kNormalisedSmallPageHeight || aTop <= 0) return 0;
+  // The legend's lines and a margin at the frame's top, the bars below them; in tenths.
+  const double legend = (NParam * 1.1 + 2.5) * TitCDY;
+  const double free = CadreY - legend;
+  if (free <= 0.2 * CadreY) return std::ceil(aTop * 5 * 10) / 10;
+  return std::ceil(aTop * CadreY / free * 10) / 10;
+}
+
 void TVarNormaliseePlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
+  // A small picture (the results window's panes) has a frame of a few centimetres once titled: the legend's
+  // lines are written smaller and closer there, so that three or four of them stay clear of the title and bars.
+  if (PageY < kNormalisedSmallPageHeight) {
+    TitCDY = 2.8;
+    TitCL = 5;
+    TextTitC.Size = std::min(TextTitC.Size, 7);
+  }
   CalculValues();
   LargBin = 0.7;
   AxeY->ValMin = AxeY->ValLow = 0;
@@ -299,11 +315,16 @@ void TVarNormaliseePlot::Paint() {
     AxeY->ValExtMax = 0;
     AxeY->SetAxe = saValUp | saValDiv | saSubDiv;
   } else if (TypePlot == 3) {
-    AxeY->ValUp = AxeY->ValMax = NParam > 3 ? 1.4 : 1.3;
+    AxeY->ValUp = AxeY->ValMax = std::max(NParam > 3 ? 1.4 : 1.3, SmallPageAxisTop(1.0));
     AxeY->SetAxe = saValDiv | saSubDiv;
   } else {
-    AxeY->ValUp = AxeY->ValMax = fIn.SystemKind == stBattery && NParam == 2 ? 1.3 : 1.2;
-    AxeY->MainDiv = 0.1;
+    double top = 0;
+    for (int c = 1; c <= NParam; ++c)
+      for (int i = 0; i < NPlotVal[static_cast<size_t>(c)]; ++i)
+        top = std::max<double>(top, YPl[static_cast<size_t>(c)][static_cast<size_t>(i)]);
+    const double up = std::max(fIn.SystemKind == stBattery && NParam == 2 ? 1.3 : 1.2, SmallPageAxisTop(top));
+    AxeY->ValUp = AxeY->ValMax = up;
+    AxeY->MainDiv = up > 1.25 ? 0.5 : PageY < kNormalisedSmallPageHeight ? 0.2 : 0.1;
     AxeY->SetAxe = saSubDiv;
     SetDebBin(AxeX->MainDiv / std::max(AxeX->NSubDiv, 1), 0.7, NParam, 1, NParam == 1 ? 1.0 : 0.75);
   }

@@ -28,12 +28,17 @@ struct TNormalisedInputs {
   TDate DateDebS{}, DateFinS{};  // the simulated period
 };
 
+// Below this page height (mm) the legend is written smaller and its lines closer.
+inline constexpr double kNormalisedSmallPageHeight = 60;
+
 class TVarNormaliseePlot : public TPlotCourbe {
  public:
   // aTypePlot 1 to 4 (kinds above); the list must outlive the plot.
   TVarNormaliseePlot(TVarSimulList& aList, const TNormalisedInputs& aIn, int aTypePlot, bool aPrintTitle,
                      tPlotMode aPlotMode = tPlotMode::pmBitMap);
   void Paint() override;
+  // On a small page, the top of the Y axis (in tenths) that keeps bars up to aTop under the legend; 0 otherwise.
+  double SmallPageAxisTop(double aTop) const;
   // The channels, titles and legends of the months (or days) shown (called by Paint).
   void CalculValues();
   // With aInit the view is first switched; then the monthly view goes daily, showing the first month of the data

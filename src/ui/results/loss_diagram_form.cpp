@@ -28,6 +28,7 @@
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "simulation/engine/variant_run.h"
+#include "simulation/output/loss_tree.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/project/project_session.h"
 #include "ui/report/report_preview_form.h"
@@ -35,7 +36,9 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
 #include "util/text/dates.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik::ui {
 
@@ -316,12 +319,16 @@ bool TLossDiagramForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 }
 
 QString TLossDiagramForm::ValuesText() const {
-  if (!fDiagram) return {};
-  QString text = QStringLiteral("stage or loss\tvalue\tunit\tshare %\tvariable\tkind\n");
+  TVCalcul* v = fSession.Variant();
+  if (!fDiagram || v == nullptr) return {};
+  // The period shown, as the result export's table lays it out, so that a paste lines up with the export's; the
+  // listing goes to the log for a look at the figures without a spreadsheet.
   for (const TLossListingRow& r : LossTreeListing(fDiagram->Tree))
-    text += LQ(std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label + "\t" + r.Value + "\t" + r.Unit + "\t" +
-               r.Share + "\t" + r.Variable + "\t" + r.Kind + "\n");
-  return text;
+    WriteLogMsg(std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label + " " + r.Value + " " + r.Unit + " " +
+                    r.Share,
+                "TLossDiagramForm", "CopyValues", ltNorm);
+  return LQ(LossTreeClipboardText(fDiagram->Tree, LossTreeFactsOf(*v), ExtensionFich(v->NomF), v->Comment,
+                                  GetSeparCar()));
 }
 
 void TLossDiagramForm::OnSaveImage() {

@@ -48,7 +48,7 @@ class TLossDiagramForm : public TFormAnc {
   const QImage& Rendered() const { return fBitmap; }
   QLabel* Image() const { return fImage; }
   QScrollArea* ScrollBox() const { return fScroll; }
-  // The values of the diagram shown, as Copy values puts them on the clipboard.
+  // The values of the period shown, as Copy values puts them on the clipboard: the result export's loss table.
   QString ValuesText() const;
   QAction *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *PanAction = nullptr, *FitHeightAction = nullptr,
           *FitWidthAction = nullptr, *PrevMonthAction = nullptr, *NextMonthAction = nullptr,

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -607,9 +608,12 @@ void TResultForm::OnLoad() {
   if (CanClose() == mrNone) return;
   const std::vector<std::string>& files = fSession.VariantFiles();
   const int current = fSession.CurrentVariant();
+  // The choice starts at the variant used last (the preferences number it in the list from 1), when it still is.
+  const int last = InitVar ? InitVar->LastVCalcul - 1 : -1;
+  const int start = last >= 0 && last < static_cast<int>(files.size()) ? last : current;
   int chosen = -1;
   if (ChooseVariant) {
-    chosen = ChooseVariant(files, current);
+    chosen = ChooseVariant(files, start);
   } else {
     QStringList names;
     for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
@@ -617,15 +621,20 @@ void TResultForm::OnLoad() {
     // Titled by the project's file, as the variants chosen are its own.
     const QString title =
         UiText("Project_", toCapital) + QLatin1Char(' ') + RQ(NomFichSansChemin(fSession.ProjectPath()));
-    const QString name = QInputDialog::getItem(this, title, UiText("UiResChooseVariant"), names, std::max(current, 0),
+    const QString name = QInputDialog::getItem(this, title, UiText("UiResChooseVariant"), names, std::max(start, 0),
                                                false, &ok);
     if (ok) chosen = static_cast<int>(names.indexOf(name));
   }
-  if (chosen < 0 || chosen >= static_cast<int>(files.size()) || chosen == current) return;
+  if (chosen < 0 || chosen >= static_cast<int>(files.size())) return;
+  if (chosen == current) {
+    if (InitVar) InitVar->LastVCalcul = chosen + 1;
+    return;
+  }
   if (const tErrorRec r = fSession.SelectVariant(chosen); !r.HasNoFatalError()) {
     Tell(RQ(r.EMessage), mtWarning);
     return;
   }
+  if (InitVar) InitVar->LastVCalcul = chosen + 1;
   // The session keeps the results of the variant it ran only: a variant loaded has none to show.
   if (!fSession.HasResults()) {
     done(kResultLoadedWithout);

@@ -61,9 +61,9 @@ class TResultForm : public TFormAnc {
   std::function<int64_t()> Clock;
   // The progress window before the run starts (tests abort it from there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
-  // The project's other variant to load, among the files of aFiles (aCurrent being shown); -1 keeps it. Unset:
-  // a list to choose from.
-  std::function<int(const std::vector<std::string>& aFiles, int aCurrent)> ChooseVariant;
+  // The project's other variant to load, among the files of aFiles (aStart offered first: the one used last, else
+  // the one shown); -1 keeps it. Unset: a list to choose from.
+  std::function<int(const std::vector<std::string>& aFiles, int aStart)> ChooseVariant;
   // Told of the report preview before it shows the variant's report (tests close it from there).
   std::function<void(TReportPreviewForm&)> OnReportPreview;
   // Saves the variant as the dashboard does (true when saved); unset: the session's own save.

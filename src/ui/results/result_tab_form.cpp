@@ -490,10 +490,15 @@ void TResultTabForm::ShowTable() {
   const tMonthTableIdent t = Chosen();
   if (v == nullptr || !v->VarList || t == mtbNone) return;
   TTablForm& window = SharedTablForm();
+  // The shared window gets back its own place and width after the wide month-by-hour table.
+  const QRect kept = window.geometry();
   std::unique_ptr<TResultTab> monthly;
   if (t == mtHourlyAver) {
     if (!fHourTable) return;
     fHourTable->SetTabMode(tmForm, 0, 0);
+    fHourTable->MinClientWidth = kHourTableClientWidth;
+    const QRect area = GetActualScreenWorkareaRect();
+    window.move(HourTableWindowLeft(frameGeometry().left(), area.left(), area.width()), window.y());
     window.Tableau = fHourTable.get();
   } else {
     if (t == mtGDPB_Custom) {
@@ -506,6 +511,7 @@ void TResultTabForm::ShowTable() {
   if (OnTableWindow) OnTableWindow(window);
   window.Execute(this);
   window.Tableau = nullptr;
+  if (t == mtHourlyAver) window.setGeometry(kept);
 }
 
 }  // namespace tarvik::ui

@@ -1,5 +1,7 @@
 #include "ui/results/result_tab_rules.h"
 
+#include <algorithm>
+
 #include <string_view>
 
 #include "simvars/var_simul_list.h"
@@ -57,6 +59,11 @@ bool InsertCustomVariable(std::vector<TVarIdent>& bVars, TVarIdent aVar, int aSe
   if (aSelected < 0 || aSelected >= static_cast<int>(bVars.size())) bVars.push_back(aVar);
   else bVars.insert(bVars.begin() + aSelected, aVar);
   return true;
+}
+
+int HourTableWindowLeft(int aDialogLeft, int aWorkAreaLeft, int aWorkAreaWidth) {
+  const int rightmost = aWorkAreaLeft + aWorkAreaWidth - (kHourTableClientWidth + 24);
+  return std::max(aWorkAreaLeft, std::min(aDialogLeft, rightmost));
 }
 
 }  // namespace tarvik::ui

@@ -29,4 +29,10 @@ std::string CustomColumnsText(const std::vector<TVarIdent>& aVars);
 // selection (-1). False, and nothing changed, for a variable listed already or a full table.
 bool InsertCustomVariable(std::vector<TVarIdent>& bVars, TVarIdent aVar, int aSelected);
 
+// The month-by-hour table is laid out 1200 pixels wide on screen (its 24 hours readable), its window about 24
+// more. The window starts at the dialog's left edge, but never so far right that it leaves the work area (nor left
+// of it on a narrow screen).
+inline constexpr int kHourTableClientWidth = 1200;
+int HourTableWindowLeft(int aDialogLeft, int aWorkAreaLeft, int aWorkAreaWidth);
+
 }  // namespace tarvik::ui

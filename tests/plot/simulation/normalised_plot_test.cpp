@@ -73,24 +73,35 @@ TEST_F(NormalisedPlotTest, YieldsPerKWpAndADay) {
   EXPECT_FALSE(p.Tit1.empty());
 }
 
-// The yields' legend is written at the top of the frame: at every size the plot is drawn at (a screen, a page,
-// half a page), the highest bar stays under its lowest line.
+// The legend is written at the top of the frame: at every size the plot is drawn at (a screen, a page, half a
+// page, the results window's small panes of about 580 x 165 pixels, their frame about 11 mm high once titled), the
+// highest bar stays under its lowest line and the title above its highest.
 TEST_F(NormalisedPlotTest, BarsStayUnderTheLegendAtAnySize) {
-  for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{1600, 700}, std::pair{800, 450}, std::pair{500, 280}}) {
-    TRecordingCanvas c{w, h};
-    TVarNormaliseePlot p(list, in, 2, false);
-    p.SetCanvas(&c, tPlotMode::pmBitMap);
-    p.Paint();
-    int legendBottom = -1;
-    for (const TRecordedPrimitive* r : c.OfKind(TRecordedKind::rkText))
-      if (r->Text.starts_with("Yf") || r->Text.starts_with("Ls") || r->Text.starts_with("Lc"))
-        legendBottom = std::max(legendBottom, r->Points[0].Y);
-    ASSERT_GE(legendBottom, 0) << w << "x" << h;
-    int barsTop = h;
-    for (const TRecordedPrimitive* r : c.OfKind(TRecordedKind::rkPolygon))
-      for (const TPixPoint& q : r->Points) barsTop = std::min(barsTop, q.Y);
-    EXPECT_GT(barsTop, legendBottom) << w << "x" << h;
-  }
+  for (const int type : {1, 2, 3, 4})
+    for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{1600, 700}, std::pair{800, 450}, std::pair{500, 280},
+                               std::pair{580, 165}, std::pair{580, 200}}) {
+      if (type > 2 && h > 250) continue;  // the loss factors and the PR keep their fixed axes on larger pages
+      TRecordingCanvas c{w, h};
+      TVarNormaliseePlot p(list, in, type, true);
+      p.SetCanvas(&c, tPlotMode::pmBitMap);
+      p.Paint();
+      int legendBottom = -1, legendTop = h, titleY = -1;
+      for (const TRecordedPrimitive* r : c.OfKind(TRecordedKind::rkText)) {
+        if (r->Text == p.Tit1) titleY = r->Points[0].Y;
+        for (const char* start : {"Yr", "Yf", "Ls", "Lc", "PR"})
+          if (r->Text.starts_with(start)) {
+            legendBottom = std::max(legendBottom, r->Points[0].Y);
+            legendTop = std::min(legendTop, r->Points[0].Y);
+          }
+      }
+      ASSERT_GE(legendBottom, 0) << type << ": " << w << "x" << h;
+      int barsTop = h;
+      for (const TRecordedPrimitive* r : c.OfKind(TRecordedKind::rkPolygon))
+        for (const TPixPoint& q : r->Points) barsTop = std::min(barsTop, q.Y);
+      EXPECT_GT(barsTop, legendBottom) << type << ": " << w << "x" << h;
+      ASSERT_GE(titleY, 0) << type;
+      EXPECT_GT(legendTop, titleY + 8) << type << ": " << w << "x" << h;  // clear of the title's line
+    }
 }
 
 TEST_F(NormalisedPlotTest, LossFactorsReachOneAndThePerformanceRatio) {
