@@ -28,6 +28,8 @@
 #include "ui/measured/measured_files_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "project/project/variant_files.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 
@@ -120,6 +122,28 @@ TEST(MeasuredTools, AProjectWithoutMeasuredDataVariantGetsItsFirstOneWhenTheUser
   ASSERT_TRUE(window.OpenProject(project));
   EXPECT_EQ(asked.size(), 2);
   EXPECT_NE(dynamic_cast<TVCalculMes*>(window.Session().Variant()), nullptr);
+}
+
+// The first measured-data variant is never written into the program's read-only data (the demo there is a
+// template), nor made twice.
+TEST(MeasuredTools, TheFirstMeasuredDataVariantIsRefusedInTheReadOnlyDataAndOnceMade) {
+  tarvik_testing::EnsureUiApp();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("measured_first_ro"));
+  const std::filesystem::path folder = projects.toStdString();
+  TProjectSession s;
+  s.SetVariantKinds(kVariantMeas);
+  s.SetReadOnlyFolder(folder.parent_path().string() + "/");
+  const std::string project = (folder / "Greensboro_Demo.PRJ").string();
+  EXPECT_FALSE(s.Open(project).HasNoFatalError());
+  ASSERT_TRUE(s.LacksMeasuredVariant());
+  const tErrorRec refused = s.NewMeasuredVariant();
+  EXPECT_NE(refused.EMessage.find("read-only data"), std::string::npos) << refused.EMessage;
+  EXPECT_FALSE(std::filesystem::exists(folder / "Greensboro_Demo.CM0"));
+  s.SetReadOnlyFolder({});
+  ASSERT_TRUE(s.NewMeasuredVariant().HasNoFatalError());
+  EXPECT_FALSE(s.LacksMeasuredVariant());
+  EXPECT_FALSE(s.NewMeasuredVariant().HasNoFatalError());
+  EXPECT_EQ(s.VariantFiles().size(), 1u);
 }
 
 // The analysis button: the preferences' system kind becomes grid-connected, the tools window closes onto the
