@@ -35,6 +35,8 @@
 #include "ui/simulation/simulation_rules.h"
 #include "ui/tools/batch_simul_form.h"
 #include "ui/tools/batch_simul_rules.h"
+#include "ui/framework/qt_ui_bridge.h"
+#include "util/files/file_ops.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -194,6 +196,44 @@ TEST_F(BatchSimulFormTest, NoResultVariableKeepsTheDialogOpenAndCancelChangesNot
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(Variant->BatchSimul == before);
   EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+// "Open in the file manager" goes through the program's folder opener: a missing batch folder is offered for
+// creation first (the program's Yes/No box), and No leaves the disk as it was.
+TEST_F(BatchSimulFormTest, TheFolderButtonOpensTheBatchFolderThroughTheProgramsOpener) {
+  struct TBoxes : TQtUiBridge {
+    int MessageBox(const std::string& aText, const std::string&, uint16_t) override {
+      Texts.push_back(aText);
+      return Answer;
+    }
+    int Answer = kIdNo;
+    std::vector<std::string> Texts;
+  } boxes;
+  TUiBridge* previous = &UiBridge();
+  SetUiBridge(&boxes);
+  std::vector<std::string> opened;
+  SetFolderOpener([&opened](const std::string& aFolder) {
+    opened.push_back(aFolder);
+    return true;
+  });
+  const std::string folder = Folder.File("runs");
+  {
+    TBatchSimulForm dlg(Window->ProjectForm(), *Variant, folder);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    Press(dlg, QStringLiteral("OpenInExpPngBitBtn"));
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_NE(boxes.Texts[0].find(folder), std::string::npos) << boxes.Texts[0];
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    boxes.Answer = kIdYes;
+    Press(dlg, QStringLiteral("OpenInExpPngBitBtn"));
+    dlg.reject();
+  }
+  SetFolderOpener(nullptr);
+  SetUiBridge(previous);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(opened[0]).lexically_normal(), std::filesystem::path(folder).lexically_normal());
 }
 
 // An existing parameter file of the project gives the parameters its columns name, and OK keeps its runs; a file

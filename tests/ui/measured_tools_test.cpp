@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -27,6 +28,8 @@
 #include "ui/measured/measured_files_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "project/project/variant_files.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 
@@ -61,6 +64,86 @@ TEST(MeasuredTools, TheToolsMenuOpensTheWindowAndItsButtonsTheirDialogs) {
   EXPECT_TRUE(tools);
   EXPECT_TRUE(files);
   EXPECT_TRUE(analysisOn);
+}
+
+// A project without a measured-data variant, opened for the analysis: the user is asked, and Yes makes its first
+// one (".CM0") from its first calculation variant (VC0: the same system, no measured data chosen yet), which the
+// dashboard then shows and which reads back as a measured-data variant; No leaves the folder as it was.
+TEST(MeasuredTools, AProjectWithoutMeasuredDataVariantGetsItsFirstOneWhenTheUserAgrees) {
+  tarvik_testing::EnsureUiApp();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("measured_first_demo"));
+  const std::string folder = projects.toStdString();
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("measured_first_admin")));
+  QStringList told, asked;
+  window.ProjectForm()->Tell = [&told](const QString& aText) { told << aText; };
+  int answer = QMessageBox::No;
+  window.ProjectForm()->Ask = [&asked, &answer](const QString& aText) {
+    asked << aText;
+    return answer;
+  };
+  QAction* entry = nullptr;
+  for (QAction* a : window.findChildren<QAction*>())
+    if (a->text() == UiText("UiDamMenu")) entry = a;
+  ASSERT_NE(entry, nullptr);
+  QTimer::singleShot(0, &window, [] {
+    if (auto* dlg = dynamic_cast<TMeasuredToolsForm*>(QApplication::activeModalWidget())) {
+      QTest::mouseClick(dlg->AnalysisButton(), Qt::LeftButton);
+      if (dlg->isVisible()) dlg->reject();
+    }
+  });
+  entry->trigger();
+  ASSERT_TRUE(window.Session().MeasuredData());
+  const QString project = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
+  const std::string made = folder + "/Greensboro_Demo.CM0";
+  EXPECT_FALSE(window.OpenProject(project));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0], UiText("UiDashNewMeasuredVariant"));
+  EXPECT_FALSE(std::filesystem::exists(made));
+  EXPECT_FALSE(window.Session().IsOpen());
+  ASSERT_EQ(told.size(), 1);  // the refusal, as before
+  answer = QMessageBox::Yes;
+  ASSERT_TRUE(window.OpenProject(project)) << told.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(asked.size(), 2);
+  ASSERT_TRUE(std::filesystem::exists(made));
+  ASSERT_EQ(window.Session().VariantFiles().size(), 1u);
+  EXPECT_TRUE(window.Session().VariantFiles()[0].ends_with(".CM0"));
+  auto* measured = dynamic_cast<TVCalculMes*>(window.Session().Variant());
+  ASSERT_NE(measured, nullptr);
+  EXPECT_TRUE(measured->NomDataMes.empty());
+  EXPECT_FALSE(measured->HasValidResults());
+  EXPECT_TRUE(window.ProjectForm()->VariantCombo()->itemText(0).startsWith(QStringLiteral("CM0")));
+  std::unique_ptr<TVCalcul> plain;
+  ASSERT_TRUE(TVCalcul::LoadVariant(folder + "/Greensboro_Demo.VC0", CurrentProject(), plain).HasNoFatalError());
+  EXPECT_EQ(measured->GetSystemType(), plain->GetSystemType());
+  EXPECT_NEAR(measured->PNomPV(), plain->PNomPV(), 1e-9);
+  EXPECT_NEAR(measured->PNomPV(), 6.0, 0.01);  // the demo's array of 6 kWp
+  // Opened again, the project has its measured-data variant: nothing is asked.
+  window.ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(window.OpenProject(project));
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_NE(dynamic_cast<TVCalculMes*>(window.Session().Variant()), nullptr);
+}
+
+// The first measured-data variant is never written into the program's read-only data (the demo there is a
+// template), nor made twice.
+TEST(MeasuredTools, TheFirstMeasuredDataVariantIsRefusedInTheReadOnlyDataAndOnceMade) {
+  tarvik_testing::EnsureUiApp();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("measured_first_ro"));
+  const std::filesystem::path folder = projects.toStdString();
+  TProjectSession s;
+  s.SetVariantKinds(kVariantMeas);
+  s.SetReadOnlyFolder(folder.parent_path().string() + "/");
+  const std::string project = (folder / "Greensboro_Demo.PRJ").string();
+  EXPECT_FALSE(s.Open(project).HasNoFatalError());
+  ASSERT_TRUE(s.LacksMeasuredVariant());
+  const tErrorRec refused = s.NewMeasuredVariant();
+  EXPECT_NE(refused.EMessage.find("read-only data"), std::string::npos) << refused.EMessage;
+  EXPECT_FALSE(std::filesystem::exists(folder / "Greensboro_Demo.CM0"));
+  s.SetReadOnlyFolder({});
+  ASSERT_TRUE(s.NewMeasuredVariant().HasNoFatalError());
+  EXPECT_FALSE(s.LacksMeasuredVariant());
+  EXPECT_FALSE(s.NewMeasuredVariant().HasNoFatalError());
+  EXPECT_EQ(s.VariantFiles().size(), 1u);
 }
 
 // The analysis button: the preferences' system kind becomes grid-connected, the tools window closes onto the

@@ -274,6 +274,25 @@ TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
   EXPECT_EQ(two.SummaryCaption(false, 1)->text(), QStringLiteral("Power"));
   EXPECT_EQ(two.SummaryValue(false, 1)->text(), QStringLiteral("2 units of 700 W"));
   two.reject();
+  // The daily water is said per day in the unit chosen's day twin, whatever period that unit has: 22.29 m3 a day,
+  // in US gallons of 3.785412 l, 22.29 / 0.003785412 = 5888.4 a day (shown whole).
+  ASSERT_NE(GlobalUnits, nullptr);
+  const TUnits savedUnits = *GlobalUnits;
+  const struct {
+    tUnitIdent Chosen, Shown;
+    const char* Value;
+  } units[] = {{uim3_day, uim3_day, "22.29"},
+               {uim3_month, uim3_day, "22.29"},
+               {uim3_year, uim3_day, "22.29"},
+               {uiGalUS_m, uiGalUS_d, "5888"}};
+  for (const auto& u : units) {
+    SCOPED_TRACE(TUnits::UName(u.Chosen));
+    GlobalUnits->VolPmpUnit = u.Chosen;
+    const TSummaryLine line = SimulationSummary(*Variant).Left[3];
+    EXPECT_EQ(line.Value, u.Value);
+    EXPECT_EQ(line.Unit, TUnits::UName(u.Shown));
+  }
+  *GlobalUnits = savedUnits;
 }
 
 // With usage statistics on, the run started from the dialog is recorded with what kind of system runs (the demo:

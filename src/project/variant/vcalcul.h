@@ -198,13 +198,11 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   void Read_CheckDefaults();
   // The questions around a run (answers 6 yes, 7 no, 0 not asked): simulate again a variant that has results
   // (6 at once when the user asked not to be warned), save the variant after a run (and, declined, the data
-  // eliminated by the user), save the edited measured data of a comparison variant, recompute shading tables of an
-  // older version.
+  // eliminated by the user), recompute shading tables of an older version.
   int VariantComputedMessage();
   int VariantSaveMessage();
-  int DataElimSaveMessage();
-  // Data eliminated by the user and kept in the measured data of a comparison variant, not saved yet; the question
-  // DataElimSaveMessage asks about them.
+  // Data eliminated by the user and kept in the measured data of a comparison variant, not saved yet, and the
+  // question about saving them (asked by the window that closes, through the program's messages).
   bool MeasuredDataElimChanged() const;
   std::string DataElimSaveText() const;
   int ComputeShdTableMessage();

@@ -537,6 +537,26 @@ tErrorRec TProjectSession::ImportVariant(const TVCalcul& aSource) {
   return SessionError("the imported variant '" + next + "' cannot be found");
 }
 
+tErrorRec TProjectSession::NewMeasuredVariant() {
+  if (!LacksMeasuredVariant()) return SessionError("the project has its measured-data variants already");
+  if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
+  const std::string folder = VariantFolder();
+  const std::vector<std::string> plain = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  if (plain.empty()) return SessionError("the project '" + fProjectPath + "' has no variant to compare measured data with");
+  std::unique_ptr<TVCalcul> source;
+  if (tErrorRec r = TVCalcul::LoadVariant(plain.front(), fProject, source); !source || !r.HasNoFatalError())
+    return r.HasNoFatalError() ? SessionError("cannot read " + plain.front()) : r;
+  auto made = std::make_unique<TVCalculMes>(fProject);
+  made->CopyInst(*source);
+  const std::string name = fs::path(fProjectPath).stem().string() + ObjPVTypeExt(pvVCalculMes, true);
+  std::error_code ec;
+  if (fs::exists(fs::path(folder) / name, ec)) return SessionError("the file '" + name + "' exists already");
+  if (tErrorRec r = made->WriteObj(name, folder); !r.HasNoFatalError()) return r;
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
+  if (fVariantFiles.empty()) return SessionError("the new variant '" + name + "' cannot be found");
+  return SelectVariant(0);
+}
+
 tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   if (!fVariant || fCurrent < 0) return SessionError("no variant is open");
   if (fVariantFiles.size() < 2) return SessionError("the last variant of a project is kept");

@@ -99,6 +99,11 @@ class TProjectSession {
   void SetVariantKinds(int aKinds) { fVariantKinds = aKinds; }
   int VariantKinds() const { return fVariantKinds; }
   bool MeasuredData() const;
+  // A project read for the analysis of measured data that has no measured-data variant yet (Open said so).
+  bool LacksMeasuredVariant() const { return fProject != nullptr && MeasuredData() && fVariantFiles.empty(); }
+  // Its first measured-data variant, made from its first calculation variant (the system and inputs the measured
+  // data are compared with; no measured data chosen yet): written beside the project as ".CM0" and opened.
+  tErrorRec NewMeasuredVariant();
   const std::vector<std::string>& VariantFiles() const { return fVariantFiles; }
   int CurrentVariant() const { return fCurrent; }
   TVCalcul* Variant() const { return fVariant.get(); }

@@ -297,7 +297,12 @@ void TMainWindow::Log(const QString& aLine) {
 
 bool TMainWindow::OpenProject(const QString& aPath) {
   if (!CloseProject()) return false;
-  const tErrorRec r = fSession.Open(aPath.toStdString());
+  tErrorRec r = fSession.Open(aPath.toStdString());
+  // The analysis of measured data starts from a variant of the project: its first measured-data variant is made,
+  // once the user agrees, from its first calculation variant.
+  if (!r.HasNoFatalError() && fSession.LacksMeasuredVariant() && fForm->Ask &&
+      fForm->Ask(UiText("UiDashNewMeasuredVariant")) == QMessageBox::Yes)
+    r = fSession.NewMeasuredVariant();
   if (!r.HasNoFatalError()) {
     Log(UiText("UiCannotOpenProject") + QStringLiteral(" ") + aPath + QStringLiteral(": ") + QString::fromStdString(r.EMessage));
     fForm->Tell(QString::fromStdString(r.EMessage));

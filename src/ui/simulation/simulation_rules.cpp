@@ -120,7 +120,7 @@ void PumpingSummary(const TVCalcul& aVariant, const TSubArray* aSub, TSimulation
   if (water != nullptr && units != nullptr) {
     bSummary.Left[2] = {T("AverHead", toCapital), ReStr(water->HeadAn / units->MultH(), 0, units->NDecH(2)),
                         units->UNameH(false)};
-    bSummary.Left[3] = {T("WaterNeedsAverage", toCapital), ReStr(water->FlowAn / units->MultVD(), 0, units->NDecV(2)),
+    bSummary.Left[3] = {T("WaterNeedsAverage", toCapital), ReStr(water->FlowAn / units->MultVDay(), 0, units->NDecVDay(2)),
                         units->UNameV(false, true)};
   }
   if (!aVariant.Systeme) return;

@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
@@ -42,6 +40,7 @@
 #include "ui/results/simul_fich_form.h"
 #include "ui/results/simul_fich_rules.h"
 #include "ui/tools/batch_simul_rules.h"
+#include "util/files/file_ops.h"
 #include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
 
@@ -146,12 +145,8 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   explore->setObjectName(QStringLiteral("OpenInExpPngBitBtn"));
   SetCaption(explore, "WksOpenDirInExplorer");
   g->addWidget(explore, 0, 2);
-  connect(explore, &QPushButton::clicked, this, [this] {
-    std::error_code ec;
-    std::filesystem::create_directories(fFolder, ec);
-    if (OpenFolder) OpenFolder(BatchQ(fFolder));
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(BatchQ(fFolder)));
-  });
+  // The program's folder opener: a missing folder is offered for creation, never made unasked.
+  connect(explore, &QPushButton::clicked, this, [this] { (void)ExploreDir(fFolder); });
   fSepar = new QComboBox(params);
   for (int k = 1; k <= 4; ++k) fSepar->addItem(QString(), k);
   AddRow(g, 1, {"Separator", toCapital}, fSepar, {}, QStringLiteral("SeparComboB"));

@@ -52,8 +52,6 @@ class TBatchSimulForm : public TFormAnc {
   const std::string& Folder() const { return fFolder; }
   // The results file whose variables "Copy from result file" takes (empty: called off); unset, the open dialog.
   std::function<QString(const QString& aFolder)> ChooseResultFile;
-  // Shows the batch folder in the file manager (unset: the desktop's).
-  std::function<void(const QString& aFolder)> OpenFolder;
   // The output file dialog opened by OK when the runs want hourly files the variant does not define (tests act
   // on it).
   std::function<void(TSimulFichForm&)> OnOutputFileDialog;

@@ -164,6 +164,8 @@ class TUnits {
   double MultVD() const { return Mult(VolPmpUnit, vaDay, 4, 1.0); }
   double MultVM() const { return Mult(VolPmpUnit, vaMonth, 4, 1.0); }
   double MultVY() const { return Mult(VolPmpUnit, vaYear, 4, 1.0); }
+  // A daily volume in the day twin of the pumped-volume unit (m3/month: m3/day), whatever period the unit has.
+  double MultVDay() const { return Mult(UnitDay(VolPmpUnit), vaDay, 4, 1.0); }
   std::string UNameE(bool Brackets) const { return UName(EnergyUnit, Brackets); }
   std::string UNameR(bool Brackets) const { return UName(IrradUnit, Brackets); }
   std::string UNameP(bool Brackets) const { return UName(PowerUnit, Brackets); }
@@ -178,6 +180,7 @@ class TUnits {
   int NDecH(int aNDecBase) const { return NDecUnits(HeadUnit, aNDecBase); }
   int NDecP(int aNDecBase) const { return NDecUnits(PowerUnit, aNDecBase); }
   int NDecV(int aNDecBase) const { return NDecUnits(VolPmpUnit, aNDecBase); }
+  int NDecVDay(int aNDecBase) const { return NDecUnits(UnitDay(VolPmpUnit), aNDecBase); }
 
   // Text of an energy (irradiation) in aUnitID, or in the current EnergyUnit (IrradUnit) for uiNone.
   std::string EnergyStr(double aValue, int NSign, int NDec, bool aUnitAff, tUnitIdent aUnitID = uiNone) const;

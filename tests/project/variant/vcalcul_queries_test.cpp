@@ -885,8 +885,8 @@ TEST(VariantState, QuestionsAroundARun) {
   EXPECT_EQ(bridge.Boxes.size(), 1u);
   EXPECT_EQ(bridge.BoxStyle, kMbYesNo | kMbIconQuestion);
   // The measured-data question is for comparison variants only.
-  EXPECT_EQ(v.DataElimSaveMessage(), 0);
-  EXPECT_EQ(bridge.Boxes.size(), 1u);
+  EXPECT_TRUE(v.GetModifBit(5));
+  EXPECT_FALSE(v.MeasuredDataElimChanged());
 
   InitVar = std::move(savedPrefs);
   RuntimeEnv().RunContext = savedContext;
