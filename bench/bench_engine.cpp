@@ -64,6 +64,7 @@ class TYearOwner : public TVarOwnerContext {
 // Everything a year of the demo variant reads, built once and shared by the benchmarks.
 struct TDemoYear {
   TMeteo Meteo;
+  TMeteo Dark;  // the same year without irradiance: every hour costs what a night hour does
   TGeoSite Site;
   TPlanCapteurs Plane;
   TMainArray Array;
@@ -75,24 +76,8 @@ struct TDemoYear {
   TDemoYear() {
     LimitedSysteme.SetBit(kSysBitPowerLimGrid, true);
     LimitedSysteme.PLimGrid = 25;
-    Meteo.DateDebF = TDate{23, 1, 1, 0, 0, 0};
-    Meteo.DateFinF = TDate{23, 12, 31, 23, 0, 0};
-    Meteo.NewVarMeteo();
-    TVarSimulList& mv = *Meteo.VarMeteo;
-    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
-      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
-    for (int h = 0; h < 8760; ++h) {
-      const double day = h / 24, hod = h % 24;
-      const double season = 0.65 + 0.35 * std::sin(2 * std::numbers::pi * (day - 80) / 365);
-      const double len = 10 + 4 * season;  // hours of daylight
-      const double x = (hod + 0.5 - (12.8 - len / 2)) / len;
-      const double g = x > 0 && x < 1 ? 950 * season * std::sin(std::numbers::pi * x) * (0.75 + 0.25 * std::cos(day * 1.7))
-                                      : 0.0;
-      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h + 1, g * 0.0036);
-      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h + 1, 0.35 * g * 0.0036);
-      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h + 1, 2 + 22 * season + 0.004 * g);
-      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h + 1, 2.5);
-    }
+    FillYear(Meteo, 1.0);
+    FillYear(Dark, 0.0);
     Site.Latitude = 36.1 * kDeg;
     Site.Longitude = -79.95 * kDeg;
     Site.TimeZone = -5;
@@ -104,6 +89,28 @@ struct TDemoYear {
     for (int i = 0; i < 4 && Ok; ++i) Ok = AddSubArray(Array4);
     Array4.KTh = 29;
     Array4.SoilingLoss = 0.02;
+  }
+
+  // The demo's synthetic year, its irradiance scaled by aIrrad (0: a year of night hours, the temperatures kept).
+  static void FillYear(TMeteo& bMeteo, double aIrrad) {
+    bMeteo.DateDebF = TDate{23, 1, 1, 0, 0, 0};
+    bMeteo.DateFinF = TDate{23, 12, 31, 23, 0, 0};
+    bMeteo.NewVarMeteo();
+    TVarSimulList& mv = *bMeteo.VarMeteo;
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
+      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+    for (int h = 0; h < 8760; ++h) {
+      const double day = h / 24, hod = h % 24;
+      const double season = 0.65 + 0.35 * std::sin(2 * std::numbers::pi * (day - 80) / 365);
+      const double len = 10 + 4 * season;  // hours of daylight
+      const double x = (hod + 0.5 - (12.8 - len / 2)) / len;
+      const double g = x > 0 && x < 1 ? 950 * season * std::sin(std::numbers::pi * x) * (0.75 + 0.25 * std::cos(day * 1.7))
+                                      : 0.0;
+      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h + 1, g * 0.0036 * aIrrad);
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h + 1, 0.35 * g * 0.0036 * aIrrad);
+      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h + 1, 2 + 22 * season + 0.004 * g);
+      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h + 1, 2.5);
+    }
   }
 
   // The demo's sub-array: 2 strings of 13 modules on two 5 kW inverters.
@@ -147,7 +154,8 @@ TDemoYear& Demo() {
   return demo;
 }
 
-// Arg: 1 the grid-connected run; 0 the same frame (meteo, sun, transposition, accumulation) without the system; 4
+// Arg: 1 the grid-connected run; 0 the same frame (meteo, sun, transposition, accumulation) without the system; 2
+// the grid-connected run of the year without irradiance (what a night hour costs); 4
 // the grid-connected run of an array of four demo sub-arrays; 5 the same under a grid limit of 25 kW (the
 // sub-arrays' estimates and allowed powers every day hour). s_per_subarray: the time of the year per sub-array.
 void BM_EngineDemoYear(benchmark::State& state) {
@@ -165,6 +173,7 @@ void BM_EngineDemoYear(benchmark::State& state) {
   TRunObjects o = d.Objects(kind);
   if (state.range(0) >= 4) o.Array = &d.Array4;
   if (state.range(0) == 5) o.Systeme = &d.LimitedSysteme;
+  if (state.range(0) == 2) o.Meteo = &d.Dark;
   o.VarList = &list;
   double eGrid = 0;
   for (auto _ : state) {
@@ -184,7 +193,7 @@ void BM_EngineDemoYear(benchmark::State& state) {
     state.counters["s_per_subarray"] = benchmark::Counter(
         o.Array->NSubArrays(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // The demo's year with four rows of fixed sheds in front of the array: 2.0 m wide, 40 m long, 25 deg, pitch 5 m,
 // facing the equator on flat ground, the beam shaded by the scene's linear table. Arg: 1 the scene's shading, 0 the

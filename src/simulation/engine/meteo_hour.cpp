@@ -77,6 +77,7 @@ void TMeteoHourCells::Bind(TVarSimulList& aList, TVarSimulList& aMeteo) {
   wHSol = Write(aList, viHSol, k++);
   wAzSol = Write(aList, viAzSol, k++);
   wAngInc = Write(aList, viAngInc, k++);
+  AngIncStored = wAngInc < fScratch.data() || wAngInc >= fScratch.data() + fScratch.size();
   wAngProf = Write(aList, viAngProf, k++);
   wPlTilt = Write(aList, viPlTilt, k++);
   wPlAzim = Write(aList, viPlAzim, k++);
@@ -196,11 +197,16 @@ tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, con
   bHour.CircInc = t.CircSolT * kWm2;
   bHour.GIncThr = 0.0;
   // The arc cosine as the arc tangent of the sine over the cosine; the ends and the values out of range as ArcCos
-  // takes them.
+  // takes them. A plane below the threshold (every night hour) has nothing the angle would weigh: it is computed
+  // then only for the variable.
+  const bool dark = aGlobIncThresh > t.GlobT;
   const double cosInc = t.CosInc;
-  bHour.AngInc = std::fabs(cosInc) < 0.999999999 ? ArcTan2(std::sqrt(1.0 - cosInc * cosInc), cosInc)
-                                                  : ArcCos(cosInc, "AngInc");
-  if (aGlobIncThresh > t.GlobT) {
+  if (!dark || (aWriteAngles && c.AngIncStored))
+    bHour.AngInc = std::fabs(cosInc) < 0.999999999 ? ArcTan2(std::sqrt(1.0 - cosInc * cosInc), cosInc)
+                                                    : ArcCos(cosInc, "AngInc");
+  else
+    bHour.AngInc = 0.0;
+  if (dark) {
     bHour.GIncThr = bHour.GlobInc;
     bHour.GlobInc = bHour.DiffInc = bHour.BeamInc = bHour.CircInc = bHour.AlbInc = 0.0;
   }

@@ -56,6 +56,8 @@ class TMeteoHourCells {
   double *wBeamNor = nullptr, *wCircNor = nullptr, *wBeamTrp = nullptr, *wDifITrp = nullptr, *wCircTrp = nullptr;
   double *wHBndTrp = nullptr, *wAlbTrp = nullptr, *wGlobTrp = nullptr, *wHSol = nullptr, *wAzSol = nullptr;
   double *wAngInc = nullptr, *wAngProf = nullptr, *wPlTilt = nullptr, *wPlAzim = nullptr;
+  // The list stores the incidence angle: it is then written every hour, also when the plane gets no light.
+  bool AngIncStored = false;
 
   // The meteo file's value number of the hour at aDate (1 for the file's first hour), from the hours between the
   // file's first day and aDate's day, kept while the hours stay on one day.

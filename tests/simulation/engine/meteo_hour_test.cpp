@@ -120,6 +120,20 @@ TEST_F(MeteoHourTest, HorizontalPlaneGetsTheHorizontalGlobalAndTheThresholdHolds
   EXPECT_NEAR(H(viGlobInc) / 0.0036, 7, 1e-3);
 }
 
+// A stored incidence angle is written every hour, the night's too, where the plane gets nothing it would weigh: on
+// a horizontal plane it is 90 deg less the sun's height, beyond 90 deg with the sun below the horizon.
+TEST_F(MeteoHourTest, TheIncidenceAngleIsWrittenAtNight) {
+  list.CreateAndAddVarSimul(viAngInc, vaHour, vsSimul, smSingle);
+  TGeoSite site;
+  TIncidentHour h;
+  for (int hour : {2, 12}) {
+    ASSERT_TRUE(Read(hour, 0, 0, 15).IsEmpty());
+    PrepareOrientation(list, sun, site, TPlaneOrient{0, 0}, false, 7.0, true, h);
+    EXPECT_NEAR(H(viAngInc), 90 * kDeg - sun.HSolR, 1e-9) << hour;
+    EXPECT_EQ(H(viAngInc) > 90 * kDeg, hour == 2) << hour;
+  }
+}
+
 // On a tilted plane the Perez horizon band is part of the plane's diffuse: the four components add up to the
 // plane's global under either sky model (Hay has no band).
 TEST_F(MeteoHourTest, TheIncidentComponentsAddUpToThePlanesGlobal) {
