@@ -302,7 +302,7 @@ void TEcoComponentPriceForm::OnExecute() {
     c.AddRecSmallInt(kPriceQuantity1Id + i, 6, 0, 0, *quantities[i], fQuantityEdits[static_cast<size_t>(i)]);
   {
     const QSignalBlocker quiet(fComments);
-    fComments->setPlainText(PriceQ(JoinedLines(p.Comments)));
+    fComments->setPlainText(PriceQ(JoinLines(p.Comments)));
   }
   for (QWidget* w : {static_cast<QWidget*>(fKind), static_cast<QWidget*>(fManufacturer),
                      static_cast<QWidget*>(fModel), static_cast<QWidget*>(fSeller), static_cast<QWidget*>(fNewSeller)})

@@ -7,6 +7,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "util/core/global_vars.h"
 #include "util/text/dates.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -179,7 +180,7 @@ int TPriceListModel::columnCount(const QModelIndex& aParent) const { return aPar
 const std::array<QString, 9>& TPriceListModel::Texts(const TRow& aRow) const {
   if (!aRow.Texts) {
     const TSellerPrice& p = aRow.Price;
-    const auto lines = [](const std::vector<std::string>& aLines) { return RowTextQ(JoinedLines(aLines)); };
+    const auto lines = [](const std::vector<std::string>& aLines) { return RowTextQ(JoinLines(aLines)); };
     aRow.Texts = std::array<QString, 9>{
         QString(),
         RowTextQ(p.Manufacturer()),

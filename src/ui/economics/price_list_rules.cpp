@@ -71,15 +71,6 @@ std::vector<std::string> PriceCellLines(const TSellerPrice& aPrice, bool aEnergy
   return lines;
 }
 
-std::string JoinedLines(const std::vector<std::string>& aLines) {
-  std::string s;
-  for (size_t i = 0; i < aLines.size(); ++i) {
-    if (i > 0) s += '\n';
-    s += aLines[i];
-  }
-  return s;
-}
-
 int PriceRowLines(const TSellerPrice& aPrice) {
   int n = 1;
   for (const TTier& t : Tiers(aPrice))
@@ -95,7 +86,7 @@ TPriceSortKey PriceSortKey(const TSellerPrice& aPrice, tPriceColumn aColumn) {
     case tPriceColumn::Model: k.Text = CollationKey(aPrice.Model()); break;
     case tPriceColumn::Kind: k.Text = CollationKey(ObjPVTypeName(aPrice.ComponentType)); break;
     case tPriceColumn::Seller: k.Text = CollationKey(aPrice.SellerName()); break;
-    case tPriceColumn::Remarks: k.Text = CollationKey(JoinedLines(aPrice.Comments)); break;
+    case tPriceColumn::Remarks: k.Text = CollationKey(JoinLines(aPrice.Comments)); break;
     case tPriceColumn::Price:
     case tPriceColumn::EnergyCost: k.Number = aPrice.UnitPrice; break;
     case tPriceColumn::Date: {

@@ -24,9 +24,6 @@ bool PriceModelMatches(std::string_view aFilter, std::string_view aModel);
 // amount (TSellerPrice::EnergyCost), with no currency of its own.
 std::vector<std::string> PriceCellLines(const TSellerPrice& aPrice, bool aEnergyCost);
 
-// Lines as one text, each after the first on a line of its own.
-std::string JoinedLines(const std::vector<std::string>& aLines);
-
 // The lines a row needs: the price's lines, or its comment lines when there are more of them.
 int PriceRowLines(const TSellerPrice& aPrice);
 

@@ -18,6 +18,7 @@
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "simvars/var_ident.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -58,14 +59,7 @@ void WritePlots(TVCalcul& v, const std::vector<TReportPlotEntry>& aPlots) {
 
 std::string DefaultKindText(const TVCalcul& aVariant) { return TVCalcul::SystemKindLibStr(aVariant.GetSystemKind()); }
 
-std::string NotesText(const std::vector<std::string>& aLines) {
-  std::string s;
-  for (size_t i = 0; i < aLines.size(); ++i) {
-    if (i > 0) s += '\n';
-    s += aLines[i];
-  }
-  return s;
-}
+std::string NotesText(const std::vector<std::string>& aLines) { return JoinLines(aLines); }
 
 std::vector<std::string> NotesLines(const std::string& aText) {
   std::vector<std::string> out;

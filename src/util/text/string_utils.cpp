@@ -553,4 +553,13 @@ bool SameStringLists(const std::vector<std::string>* first, const std::vector<st
   return first && second && *first == *second;
 }
 
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) s += '\n';
+    s += lines[i];
+  }
+  return s;
+}
+
 }  // namespace tarvik

@@ -127,6 +127,8 @@ bool SameTextAscii(std::string_view first, std::string_view second);
 bool StartsTextAscii(std::string_view text, std::string_view prefix);
 int IndexOfStrOpt(std::string_view text, const std::vector<std::string>& list, uint8_t options);
 bool SameStringLists(const std::vector<std::string>* first, const std::vector<std::string>* second);
+// The lines one after another, each but the last followed by '\n' (no line end after the last).
+std::string JoinLines(const std::vector<std::string>& lines);
 
 // Copies a list of lines with their attached objects (any container with value semantics) when both exist and
 // differ; the target is replaced.
