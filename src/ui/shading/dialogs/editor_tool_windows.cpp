@@ -195,8 +195,9 @@ void RegisterShadingToolDialogs() {
   RegisterEditorToolDialog(tEditorToolDialog::Backtracking, MakerOf<TBacktrackingWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::PartialSystem, MakerOf<TPartialSystemWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, MakerOf<TObjectSelectionWindow>());
-  // The reference of the scene's rotation: one object of the scene, a dome's sides apart. Parts of buildings are
-  // not offered: the reference is found again among the scene's objects, and a part's azimuth is its building's.
+  // The reference of the scene's rotation: one object of the scene, a dome's sides apart. A building's walls and
+  // roofs are not offered: the reference is found again among the scene's objects, and a wall's azimuth is its
+  // building's.
   SingleObjectPickerDialog() = [](TPerspectiveForm& aEditor, TShdObject* aFirst) -> TShdObject* {
     TShdScene* scene = aEditor.WorkingScene();
     if (scene == nullptr) return nullptr;

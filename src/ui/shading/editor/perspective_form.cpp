@@ -835,7 +835,7 @@ void TPerspectiveForm::OnExecute() {
   for (const char* a : {"MoveObjectAction", "RotateObjectAction"})
     connect(Action(a), &QAction::toggled, this, [this] { UpdateUI(); });
   // Taken up on a scene, the turn of the whole scene chooses every object first: the state rules keep it on only
-  // while all are. (A building's dialog chooses its parts itself.)
+  // while all are. (Inside a building's own dialog the choice of its walls and roofs is that dialog's.)
   connect(Action("RotateSceneAction"), &QAction::toggled, this, [this](bool aOn) {
     if (aOn && fShdScene && fObjetOmbrage == nullptr) fView->Nodes().SelectAll();
     UpdateUI();
