@@ -36,8 +36,9 @@ class TSunHours {
   std::vector<TSunPlaced> fSuns;
 };
 
-// The table for these hours on the site of aSite (its coordinates, time zone, altitude and time base), shared with the runs that asked for the same before (the last few are kept), or null
-// for a run longer than two years (it computes its sun hour by hour). Safe from any thread.
+// The table for these hours on the site of aSite (its coordinates, time zone, altitude and time base), shared with
+// the runs that asked for the same before (the last few are kept), or null for a run longer than two years (it
+// computes its sun hour by hour). Safe from any thread.
 std::shared_ptr<const TSunHours> SharedSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast,
                                                 int aTimeShiftMinutes);
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -62,46 +63,31 @@ const TZipLibrary& Lib() {
       return r;
     }
     std::string missing;
-    r.close = reinterpret_cast<decltype(&::zip_close)>(dlsym(handle, "zip_close"));
-    if (r.close == nullptr) missing = "zip_close";
-    r.dir_add = reinterpret_cast<decltype(&::zip_dir_add)>(dlsym(handle, "zip_dir_add"));
-    if (r.dir_add == nullptr) missing = "zip_dir_add";
-    r.discard = reinterpret_cast<decltype(&::zip_discard)>(dlsym(handle, "zip_discard"));
-    if (r.discard == nullptr) missing = "zip_discard";
-    r.error_fini = reinterpret_cast<decltype(&::zip_error_fini)>(dlsym(handle, "zip_error_fini"));
-    if (r.error_fini == nullptr) missing = "zip_error_fini";
-    r.error_init_with_code = reinterpret_cast<decltype(&::zip_error_init_with_code)>(dlsym(handle, "zip_error_init_with_code"));
-    if (r.error_init_with_code == nullptr) missing = "zip_error_init_with_code";
-    r.error_strerror = reinterpret_cast<decltype(&::zip_error_strerror)>(dlsym(handle, "zip_error_strerror"));
-    if (r.error_strerror == nullptr) missing = "zip_error_strerror";
-    r.fclose = reinterpret_cast<decltype(&::zip_fclose)>(dlsym(handle, "zip_fclose"));
-    if (r.fclose == nullptr) missing = "zip_fclose";
-    r.file_add = reinterpret_cast<decltype(&::zip_file_add)>(dlsym(handle, "zip_file_add"));
-    if (r.file_add == nullptr) missing = "zip_file_add";
-    r.file_get_external_attributes = reinterpret_cast<decltype(&::zip_file_get_external_attributes)>(dlsym(handle, "zip_file_get_external_attributes"));
-    if (r.file_get_external_attributes == nullptr) missing = "zip_file_get_external_attributes";
-    r.fopen_index = reinterpret_cast<decltype(&::zip_fopen_index)>(dlsym(handle, "zip_fopen_index"));
-    if (r.fopen_index == nullptr) missing = "zip_fopen_index";
-    r.fread = reinterpret_cast<decltype(&::zip_fread)>(dlsym(handle, "zip_fread"));
-    if (r.fread == nullptr) missing = "zip_fread";
-    r.get_name = reinterpret_cast<decltype(&::zip_get_name)>(dlsym(handle, "zip_get_name"));
-    if (r.get_name == nullptr) missing = "zip_get_name";
-    r.get_num_entries = reinterpret_cast<decltype(&::zip_get_num_entries)>(dlsym(handle, "zip_get_num_entries"));
-    if (r.get_num_entries == nullptr) missing = "zip_get_num_entries";
-    r.open = reinterpret_cast<decltype(&::zip_open)>(dlsym(handle, "zip_open"));
-    if (r.open == nullptr) missing = "zip_open";
-    r.set_file_compression = reinterpret_cast<decltype(&::zip_set_file_compression)>(dlsym(handle, "zip_set_file_compression"));
-    if (r.set_file_compression == nullptr) missing = "zip_set_file_compression";
-    r.source_file = reinterpret_cast<decltype(&::zip_source_file)>(dlsym(handle, "zip_source_file"));
-    if (r.source_file == nullptr) missing = "zip_source_file";
-    r.source_free = reinterpret_cast<decltype(&::zip_source_free)>(dlsym(handle, "zip_source_free"));
-    if (r.source_free == nullptr) missing = "zip_source_free";
-    r.stat_index = reinterpret_cast<decltype(&::zip_stat_index)>(dlsym(handle, "zip_stat_index"));
-    if (r.stat_index == nullptr) missing = "zip_stat_index";
-    r.stat_init = reinterpret_cast<decltype(&::zip_stat_init)>(dlsym(handle, "zip_stat_init"));
-    if (r.stat_init == nullptr) missing = "zip_stat_init";
-    r.strerror = reinterpret_cast<decltype(&::zip_strerror)>(dlsym(handle, "zip_strerror"));
-    if (r.strerror == nullptr) missing = "zip_strerror";
+    // Each function by its name; the last one missing is named in the reason.
+    const auto take = [&](auto& aFunction, const char* aName) {
+      aFunction = reinterpret_cast<std::remove_reference_t<decltype(aFunction)>>(dlsym(handle, aName));
+      if (aFunction == nullptr) missing = aName;
+    };
+    take(r.close, "zip_close");
+    take(r.dir_add, "zip_dir_add");
+    take(r.discard, "zip_discard");
+    take(r.error_fini, "zip_error_fini");
+    take(r.error_init_with_code, "zip_error_init_with_code");
+    take(r.error_strerror, "zip_error_strerror");
+    take(r.fclose, "zip_fclose");
+    take(r.file_add, "zip_file_add");
+    take(r.file_get_external_attributes, "zip_file_get_external_attributes");
+    take(r.fopen_index, "zip_fopen_index");
+    take(r.fread, "zip_fread");
+    take(r.get_name, "zip_get_name");
+    take(r.get_num_entries, "zip_get_num_entries");
+    take(r.open, "zip_open");
+    take(r.set_file_compression, "zip_set_file_compression");
+    take(r.source_file, "zip_source_file");
+    take(r.source_free, "zip_source_free");
+    take(r.stat_index, "zip_stat_index");
+    take(r.stat_init, "zip_stat_init");
+    take(r.strerror, "zip_strerror");
     if (!missing.empty()) r.Why = std::string("the archive library " TARVIK_LIBZIP_SONAME " lacks ") + missing;
     return r;
   }();
