@@ -80,10 +80,8 @@ void PumpingRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSu
     bRows.Left[0] = {T("AverHead", toCapital), ReStr(water->HeadAn / aUnits.MultH(), 0, aUnits.NDecH(2)),
                      aUnits.UNameH(false)};
     // Per day in the day twin of the pumped-volume unit, whatever period the unit chosen has (m3/month: m3/day).
-    const tUnitIdent day = TUnits::UnitDay(aUnits.VolPmpUnit);
     bRows.Left[1] = {T("WaterNeedsAverage", toCapital),
-                     ReStr(water->FlowAn / TUnits::Mult(day, vaDay, 4, 1.0), 0, TUnits::NDecUnits(day, 2)),
-                     TUnits::UName(day)};
+                     ReStr(water->FlowAn / aUnits.MultVDay(), 0, aUnits.NDecVDay(2)), aUnits.UNameV(false, true)};
   }
   const TSysteme& system = *aVariant.Systeme;
   // A variant read from its file may not hold its pump object; the run that made the results has read it.
