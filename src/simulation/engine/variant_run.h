@@ -299,6 +299,10 @@ class TVariantRun : public TSimulVariant {
   tErrorRec CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOrient1, int aNIdentical);
   // One grid sub-array over its inputs and inverters.
   tErrorRec CalculSubArr_Grid(int aNo);
+  // CalculSubArr_Grid of a sub-array without mixed inputs whose prepared orientation gets no light this hour (its
+  // irradiance below the threshold, zeroed): the module step once for its temperature, then each input's inverter
+  // at night (its night consumption), with the same values and the same hour state left for the next hour.
+  void NightSubArr_Grid(int aNo);
   tErrorRec CalculGridSystem();
   // The AC power every sub-array's inputs may deliver this hour: the inverters' nominal power at their temperature
   // and power factor, lowered by the grid limitation (least loaded sub-arrays first) when the system limits the
