@@ -251,7 +251,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
   // An hour without any light on the horizontal gives no plane any (the threshold above 0): the inverters only
   // consume their night power, and what they are allowed to deliver waits for the next hour with light, which
   // computes it from its own inputs (without a grid limit the allowed powers hang on nothing else).
-  const bool dark = V.H(viGlobHor) == 0 && GlobIncThresh > 0;
+  const bool dark = V.H(viGlobHor) == 0 && GlobIncThresh > 0 && !O.FullNightSteps;
   if (!dark || fLowersAllowedPowers || DetailTrace) SetAllowedACPowers();
   // A single sub-array that is the whole array and books nothing into the accumulators itself (the mixed inputs do):
   // its losses, outputs and grid values are the system's as they stand.
@@ -272,7 +272,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
       V.Incident.AccumHA(frac, false);
     }
     // A dark orientation (zeroed below the threshold) takes the night step of a sub-array without mixed inputs.
-    if (!sa.Mixed && S.GlobInc == 0 && GlobIncThresh > 0 && !DetailTrace)
+    if (!sa.Mixed && S.GlobInc == 0 && GlobIncThresh > 0 && !DetailTrace && !O.FullNightSteps)
       NightSubArr_Grid(i);
     else
       rec.KeepFirstError(CalculSubArr_Grid(i));

@@ -91,6 +91,9 @@ struct TRunObjects {
   // The module's maximum power points of each hour by the scan of each solve (the reference the warm-started
   // solves are checked against), rather than warm-started from one another.
   bool ExactMppSolves = false;
+  // A grid hour without light through every input's full chain and the allowed powers of every hour, rather than
+  // by the night step (the reference the night step is checked against).
+  bool FullNightSteps = false;
   bool SelfConsumption = false;
   // The diffuse and albedo factors of the orientation being computed: the variant's, looked up for each prepared
   // orientation and plane position; without a variant, those given here stand for every orientation.
