@@ -25,18 +25,33 @@ constexpr double kWm2 = 0.0036;
 
 }  // namespace
 
+void TVariantRun::StartSubArrHour_Grid(TSubArraySim& bSub) {
+  bSub.Hour.Date = O.VarList->DateSim;
+  bSub.PArrNomInv = bSub.DegrLssInv = bSub.GIncLssInv = bSub.TempLssInv = bSub.SpctCorInv = 0;
+  TSubArrayHour& h = bSub.Hour;
+  h.PArrMPPInv = h.PArrayInv = h.UArrayInv = h.IArrayInv = h.ArrayONInv = 0;
+  bSub.PShdLinInv = bSub.PShdMLLinInv = bSub.PShdMLElecInv = 0;
+  S.DegrLssTot = S.GIncLssTot = S.TempLssTot = S.SpctCorTot = 0;
+  S.PArrayTest = S.GlobEff_Loss = S.I_BoostRatio = 0;
+}
+
+void TVariantRun::SubArrOutputSide_Grid(int aNo, double aPOut) {
+  // The sub-array's own wires and transformer.
+  const TDate& date = O.VarList->DateSim;
+  TACLossesHour ac;
+  CalculACCircuit(fAC, fAC.SubArrays[static_cast<size_t>(aNo - 1)], aPOut, date.Month, ac);
+  V.SetH(viEACOhmL, ac.EACOhmL);
+  V.SetH(viEMVTrfL, ac.EMVTrfL);
+  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
+}
+
 tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   tErrorRec rec;
   TChainState& s = S;
   TSubArraySim& sa = Sub(aNo);
   TSubArrayHour& h = sa.Hour;
   const TDate& date = O.VarList->DateSim;
-  h.Date = date;
-  sa.PArrNomInv = sa.DegrLssInv = sa.GIncLssInv = sa.TempLssInv = sa.SpctCorInv = 0;
-  h.PArrMPPInv = h.PArrayInv = h.UArrayInv = h.IArrayInv = h.ArrayONInv = 0;
-  sa.PShdLinInv = sa.PShdMLLinInv = sa.PShdMLElecInv = 0;
-  s.DegrLssTot = s.GIncLssTot = s.TempLssTot = s.SpctCorTot = 0;
-  s.PArrayTest = s.GlobEff_Loss = s.I_BoostRatio = 0;
+  StartSubArrHour_Grid(sa);
   double sNom = 0, sMpp = 0, sArr = 0, sI = 0, sU = 0, sOn = 0;
   double sPMin = 0, sPMax = 0, sVMin = 0, sVMax = 0, sIMax = 0, sNigh = 0, sAux = 0, sGrdLim = 0, sOut = 0;
   bool first = false;
@@ -172,26 +187,15 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   V.SetH(viGIncLss, s.GIncLssTot);
   V.SetH(viTempLss, s.TempLssTot);
   if (std::fabs(s.SpctCorTot) > 1e-9) V.SetH(viSpctCor, s.SpctCorTot);
-  // The sub-array's own wires and transformer.
-  TACLossesHour ac;
-  CalculACCircuit(fAC, fAC.SubArrays[static_cast<size_t>(aNo - 1)], sOut, date.Month, ac);
-  V.SetH(viEACOhmL, ac.EACOhmL);
-  V.SetH(viEMVTrfL, ac.EMVTrfL);
-  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
+  SubArrOutputSide_Grid(aNo, sOut);
   return rec;
 }
 
 void TVariantRun::NightSubArr_Grid(int aNo) {
-  TChainState& s = S;
   TSubArraySim& sa = Sub(aNo);
   TSubArrayHour& h = sa.Hour;
   const TDate& date = O.VarList->DateSim;
-  h.Date = date;
-  sa.PArrNomInv = sa.DegrLssInv = sa.GIncLssInv = sa.TempLssInv = sa.SpctCorInv = 0;
-  h.PArrMPPInv = h.PArrayInv = h.UArrayInv = h.IArrayInv = h.ArrayONInv = 0;
-  sa.PShdLinInv = sa.PShdMLLinInv = sa.PShdMLElecInv = 0;
-  s.DegrLssTot = s.GIncLssTot = s.TempLssTot = s.SpctCorTot = 0;
-  s.PArrayTest = s.GlobEff_Loss = s.I_BoostRatio = 0;
+  StartSubArrHour_Grid(sa);
   // Every input's chain gives zeros but the module temperature, the same for all: it runs for the first input that
   // has strings, as the full step runs it; the inverters then consume their night power.
   double sNigh = 0, sOut = 0;
@@ -226,11 +230,7 @@ void TVariantRun::NightSubArr_Grid(int aNo) {
     V.SetH(v, 0.0);
   V.SetH(viIL_Nigh, sNigh * kWm2);
   V.SetH(viEOutInv, sOut * kWm2);
-  TACLossesHour ac;
-  CalculACCircuit(fAC, fAC.SubArrays[static_cast<size_t>(aNo - 1)], sOut, date.Month, ac);
-  V.SetH(viEACOhmL, ac.EACOhmL);
-  V.SetH(viEMVTrfL, ac.EMVTrfL);
-  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
+  SubArrOutputSide_Grid(aNo, sOut);
 }
 
 tErrorRec TVariantRun::CalculGridSystem() {

@@ -306,6 +306,10 @@ class TVariantRun : public TSimulVariant {
   // irradiance below the threshold, zeroed): the module step once for its temperature, then each input's inverter
   // at night (its night consumption), with the same values and the same hour state left for the next hour.
   void NightSubArr_Grid(int aNo);
+  // The start of a grid sub-array's hour (its inputs' sums cleared), and its end from the inverters' output aPOut
+  // (W): the sub-array's own AC losses and its unavailability.
+  void StartSubArrHour_Grid(TSubArraySim& bSub);
+  void SubArrOutputSide_Grid(int aNo, double aPOut);
   tErrorRec CalculGridSystem();
   // The AC power every sub-array's inputs may deliver this hour: the inverters' nominal power at their temperature
   // and power factor, lowered by the grid limitation (least loaded sub-arrays first) when the system limits the
