@@ -250,9 +250,10 @@ tErrorRec TVariantRun::CalculGridSystem() {
   ShareBetweenOrientations();
   // An hour without any light on the horizontal gives no plane any (the threshold above 0): the inverters only
   // consume their night power, and what they are allowed to deliver waits for the next hour with light, which
-  // computes it from its own inputs (without a grid limit the allowed powers hang on nothing else).
+  // computes it from its own inputs (a grid limit lowers nothing without light, and without a limit the allowed
+  // powers hang on nothing else).
   const bool dark = V.H(viGlobHor) == 0 && GlobIncThresh > 0 && !O.FullNightSteps;
-  if (!dark || fLowersAllowedPowers || DetailTrace) SetAllowedACPowers();
+  if (!dark || DetailTrace) SetAllowedACPowers();
   // A single sub-array that is the whole array and books nothing into the accumulators itself (the mixed inputs do):
   // its losses, outputs and grid values are the system's as they stand.
   const bool passThrough = NSubArrays() == 1 && !Sub(1).Mixed && s.PNomPVTot > 0 && V.ArrayGroupsPassThrough();

@@ -307,11 +307,13 @@ TEST(GridRun, TheNightStepLeavesEveryHourAsTheFullStep) {
     const char* Name;
     bool Identical;  // two sub-arrays, the first's identical inputs computed once
     bool Optimizers, Off, Aux;
+    double LimitkW;  // the grid limit (0: none)
   };
   const TCase cases[] = {
-      {"two sub-arrays, identical inputs computed once", true, false, false, false},
-      {"optimizers", false, true, false, false},
-      {"off from a night into the morning, auxiliaries", true, false, true, true},
+      {"two sub-arrays, identical inputs computed once", true, false, false, false, 0},
+      {"optimizers", false, true, false, false, 0},
+      {"off from a night into the morning, auxiliaries", true, false, true, true, 0},
+      {"a grid limit that lowers the allowed powers at noon", true, false, false, false, 12},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -335,6 +337,11 @@ TEST(GridRun, TheNightStepLeavesEveryHourAsTheFullStep) {
         r.Systeme.UnavBegDateTime[1] = TDate{23, 6, 21, 2, 0, 0};
         r.Systeme.UnavDuration[1] = 10;
       }
+      if (c.LimitkW > 0) {
+        r.Systeme.SetBit(kSysBitPowerLimGrid, true);
+        r.Systeme.PLimGrid = c.LimitkW;
+        r.Systeme.LimGrSeparLoss = true;
+      }
       if (c.Aux) {
         r.Systeme.SetBit(kSysBitAuxiliaries, true);
         r.Systeme.AuxPower_Const = 40;
@@ -349,6 +356,9 @@ TEST(GridRun, TheNightStepLeavesEveryHourAsTheFullStep) {
       TSimulation sim(recording);
       ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
       nightLoss[full] = r.Total(viIL_Nigh);
+      if (c.LimitkW > 0) {
+        EXPECT_GT(r.Total(viEGrdLim), 0) << "the limit is reached";
+      }
     }
     // The inverters consume at night: the night step has something to book.
     EXPECT_GT(nightLoss[0], 0);
