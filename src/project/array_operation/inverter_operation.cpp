@@ -55,17 +55,22 @@ tErrorRec TInverterOperation::POutInverter(int32_t aNoInv, const TDate& aDate, d
 
 tErrorRec TInverterOperation::POutInvNight() {
   tErrorRec res;
+  const double loss = NightStep();
+  res.RValue = loss != 0 ? -loss : 0.0;
+  return res;
+}
+
+double TInverterOperation::NightStep() {
   H.OperMode = cmPMin;
   H.ArrayONInv = 0;
   H.IL_PMin = H.PArrayInv;
-  res.RValue = 0;
   const double nightLoss = M.Inverter != nullptr ? M.Inverter->Night_Loss : 0.0;
   if (nightLoss > 1e-9 && !M.TrfNightDisconnect) {
     H.IL_Nigh = nightLoss;
     if (M.UsesMultiMPPT && M.Inverter->NbMPPT > 0) H.IL_Nigh /= M.Inverter->NbMPPT;
-    res.RValue = -H.IL_Nigh;
+    return H.IL_Nigh;
   }
-  return res;
+  return 0.0;
 }
 
 void TInverterOperation::RefreshCurve(double aGlobEff, double aTArray) {

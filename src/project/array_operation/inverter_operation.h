@@ -28,6 +28,9 @@ class TInverterOperation {
   tErrorRec POutInverter(int32_t aNoInv, const TDate& aDate, double aGlobEff, double aGlobEff_Lss, double aTamb,
                          double aTArray, double aEpsiMode);
   tErrorRec POutInvNight();
+  // The unit's hour without light, as POutInvNight leaves it, without a record: its night consumption (W, 0 when it
+  // has none or its transformer is disconnected at night) taken from the grid.
+  double NightStep();
   tErrorRec POutInvDay(int32_t aNoInv, const TDate& aDate, double aGlobEff, double aGlobEff_Lss, double aTamb,
                        double aTArray, double aEpsiMode);
   // Recomputes the unit without the grid limitation from its maximum power point (aPArray W, aUArray V, aIArray A

@@ -25,18 +25,33 @@ constexpr double kWm2 = 0.0036;
 
 }  // namespace
 
+void TVariantRun::StartSubArrHour_Grid(TSubArraySim& bSub) {
+  bSub.Hour.Date = O.VarList->DateSim;
+  bSub.PArrNomInv = bSub.DegrLssInv = bSub.GIncLssInv = bSub.TempLssInv = bSub.SpctCorInv = 0;
+  TSubArrayHour& h = bSub.Hour;
+  h.PArrMPPInv = h.PArrayInv = h.UArrayInv = h.IArrayInv = h.ArrayONInv = 0;
+  bSub.PShdLinInv = bSub.PShdMLLinInv = bSub.PShdMLElecInv = 0;
+  S.DegrLssTot = S.GIncLssTot = S.TempLssTot = S.SpctCorTot = 0;
+  S.PArrayTest = S.GlobEff_Loss = S.I_BoostRatio = 0;
+}
+
+void TVariantRun::SubArrOutputSide_Grid(int aNo, double aPOut) {
+  // The sub-array's own wires and transformer.
+  const TDate& date = O.VarList->DateSim;
+  TACLossesHour ac;
+  CalculACCircuit(fAC, fAC.SubArrays[static_cast<size_t>(aNo - 1)], aPOut, date.Month, ac);
+  V.SetH(viEACOhmL, ac.EACOhmL);
+  V.SetH(viEMVTrfL, ac.EMVTrfL);
+  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
+}
+
 tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   tErrorRec rec;
   TChainState& s = S;
   TSubArraySim& sa = Sub(aNo);
   TSubArrayHour& h = sa.Hour;
   const TDate& date = O.VarList->DateSim;
-  h.Date = date;
-  sa.PArrNomInv = sa.DegrLssInv = sa.GIncLssInv = sa.TempLssInv = sa.SpctCorInv = 0;
-  h.PArrMPPInv = h.PArrayInv = h.UArrayInv = h.IArrayInv = h.ArrayONInv = 0;
-  sa.PShdLinInv = sa.PShdMLLinInv = sa.PShdMLElecInv = 0;
-  s.DegrLssTot = s.GIncLssTot = s.TempLssTot = s.SpctCorTot = 0;
-  s.PArrayTest = s.GlobEff_Loss = s.I_BoostRatio = 0;
+  StartSubArrHour_Grid(sa);
   double sNom = 0, sMpp = 0, sArr = 0, sI = 0, sU = 0, sOn = 0;
   double sPMin = 0, sPMax = 0, sVMin = 0, sVMax = 0, sIMax = 0, sNigh = 0, sAux = 0, sGrdLim = 0, sOut = 0;
   bool first = false;
@@ -172,13 +187,50 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   V.SetH(viGIncLss, s.GIncLssTot);
   V.SetH(viTempLss, s.TempLssTot);
   if (std::fabs(s.SpctCorTot) > 1e-9) V.SetH(viSpctCor, s.SpctCorTot);
-  // The sub-array's own wires and transformer.
-  TACLossesHour ac;
-  CalculACCircuit(fAC, fAC.SubArrays[static_cast<size_t>(aNo - 1)], sOut, date.Month, ac);
-  V.SetH(viEACOhmL, ac.EACOhmL);
-  V.SetH(viEMVTrfL, ac.EMVTrfL);
-  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
+  SubArrOutputSide_Grid(aNo, sOut);
   return rec;
+}
+
+void TVariantRun::NightSubArr_Grid(int aNo) {
+  TSubArraySim& sa = Sub(aNo);
+  TSubArrayHour& h = sa.Hour;
+  const TDate& date = O.VarList->DateSim;
+  StartSubArrHour_Grid(sa);
+  // Every input's chain gives zeros but the module temperature, the same for all: it runs for the first input that
+  // has strings, as the full step runs it; the inverters then consume their night power.
+  double sNigh = 0, sOut = 0;
+  bool chainRan = false;
+  for (const TInputSim& in : sa.Inputs) {
+    h.UsesCaractCHI = h.IsCaractCHIFromML = h.IsCaractCHIMixed = h.IsCaractCHIGlobEff = h.VOperModified = false;
+    h.IL_PMin = h.IL_PMax = h.IL_VMin = h.IL_VMax = h.IL_IMax = h.IL_Nigh = h.Aux_Lss = h.EGrdlim = 0;
+    if (in.Covered) continue;
+    if (in.NStrings < 1) {
+      h.NStringChEff = sa.NStringCh;
+      continue;
+    }
+    h.NStringChEff = in.NStrings;
+    if (!chainRan) {
+      CalculEffectiveIrrad(aNo, sa.Tracking ? 0 : sa.NoOrientation);
+      CalculPVModule(aNo, sa.NStringCh);
+      chainRan = true;
+    }
+    h.Date = date;
+    h.InverterUsedCurve = false;
+    const double loss = TInverterOperation(sa.Model, h).NightStep();
+    sa.POutInv = loss != 0 ? -loss : 0.0;
+    const int n = in.NIdentical;
+    sNigh += n * h.IL_Nigh;
+    sOut += n * sa.POutInv;
+    h.NStringChEff = sa.NStringCh;
+  }
+  // The module step cleared the characteristic and nothing wrote it since, unless optimizers may.
+  if (chainRan) sa.CurveKnownClear = !sa.UsesOptimizer;
+  for (TVarIdent v : {viEArrNom, viEArrMPP, viEArray, viIArray, viUArray, viArrayON, viIL_Pmin, viIL_Pmax, viIL_Vmin,
+                      viIL_Vmax, viIL_Imax, viEGrdLim, viAux_Lss, viDegrLss, viGIncLss, viTempLss})
+    V.SetH(v, 0.0);
+  V.SetH(viIL_Nigh, sNigh * kWm2);
+  V.SetH(viEOutInv, sOut * kWm2);
+  SubArrOutputSide_Grid(aNo, sOut);
 }
 
 tErrorRec TVariantRun::CalculGridSystem() {
@@ -196,7 +248,12 @@ tErrorRec TVariantRun::CalculGridSystem() {
   V.SetH(viPmppShd, 0);
   V.SetH(viIVState, 0);
   ShareBetweenOrientations();
-  SetAllowedACPowers();
+  // An hour without any light on the horizontal gives no plane any (the threshold above 0): the inverters only
+  // consume their night power, and what they are allowed to deliver waits for the next hour with light, which
+  // computes it from its own inputs (a grid limit lowers nothing without light, and without a limit the allowed
+  // powers hang on nothing else).
+  const bool dark = V.H(viGlobHor) == 0 && GlobIncThresh > 0 && !O.FullNightSteps;
+  if (!dark || DetailTrace) SetAllowedACPowers();
   // A single sub-array that is the whole array and books nothing into the accumulators itself (the mixed inputs do):
   // its losses, outputs and grid values are the system's as they stand.
   const bool passThrough = NSubArrays() == 1 && !Sub(1).Mixed && s.PNomPVTot > 0 && V.ArrayGroupsPassThrough();
@@ -215,7 +272,11 @@ tErrorRec TVariantRun::CalculGridSystem() {
     } else {
       V.Incident.AccumHA(frac, false);
     }
-    rec.KeepFirstError(CalculSubArr_Grid(i));
+    // A dark orientation (zeroed below the threshold) takes the night step of a sub-array without mixed inputs.
+    if (!sa.Mixed && S.GlobInc == 0 && GlobIncThresh > 0 && !DetailTrace && !O.FullNightSteps)
+      NightSubArr_Grid(i);
+    else
+      rec.KeepFirstError(CalculSubArr_Grid(i));
     // SolarEdge: the optimizers' loss on the share of the energy that the sub-array's inverters could not take is
     // booked with their overload. Sub-array by sub-array, so that a sub-array without these optimizers beside it
     // neither dilutes the share nor has its own overload counted in.

@@ -91,6 +91,9 @@ struct TRunObjects {
   // The module's maximum power points of each hour by the scan of each solve (the reference the warm-started
   // solves are checked against), rather than warm-started from one another.
   bool ExactMppSolves = false;
+  // A grid hour without light through every input's full chain and the allowed powers of every hour, rather than
+  // by the night step (the reference the night step is checked against).
+  bool FullNightSteps = false;
   bool SelfConsumption = false;
   // The diffuse and albedo factors of the orientation being computed: the variant's, looked up for each prepared
   // orientation and plane position; without a variant, those given here stand for every orientation.
@@ -299,6 +302,14 @@ class TVariantRun : public TSimulVariant {
   tErrorRec CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOrient1, int aNIdentical);
   // One grid sub-array over its inputs and inverters.
   tErrorRec CalculSubArr_Grid(int aNo);
+  // CalculSubArr_Grid of a sub-array without mixed inputs whose prepared orientation gets no light this hour (its
+  // irradiance below the threshold, zeroed): the module step once for its temperature, then each input's inverter
+  // at night (its night consumption), with the same values and the same hour state left for the next hour.
+  void NightSubArr_Grid(int aNo);
+  // The start of a grid sub-array's hour (its inputs' sums cleared), and its end from the inverters' output aPOut
+  // (W): the sub-array's own AC losses and its unavailability.
+  void StartSubArrHour_Grid(TSubArraySim& bSub);
+  void SubArrOutputSide_Grid(int aNo, double aPOut);
   tErrorRec CalculGridSystem();
   // The AC power every sub-array's inputs may deliver this hour: the inverters' nominal power at their temperature
   // and power factor, lowered by the grid limitation (least loaded sub-arrays first) when the system limits the

@@ -16,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "kind_run_fixture.h"
+#include "simulation/engine/hourly_recording_run.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -293,6 +296,76 @@ TEST(GridRun, AnHourDoesNotHangOnTheHoursSteppedBeforeIt) {
     for (size_t k = 0; k < alone.size(); ++k)
       EXPECT_NEAR(after[k], alone[k], 1e-9 * std::fabs(alone[k]) + 1e-12) << "hour " << hour << ", "
                                                                             << VarIdentToStr(vars[k]);
+  }
+}
+
+// A grid hour without light takes the night step; every input's full chain in those hours (and the allowed powers
+// computed every hour) must give every variable of every hour to the last bit, the sun hours after nights
+// included: the night step leaves the hour state (the characteristic, the allowed powers) as the full chain does.
+TEST(GridRun, TheNightStepLeavesEveryHourAsTheFullStep) {
+  struct TCase {
+    const char* Name;
+    bool Identical;  // two sub-arrays, the first's identical inputs computed once
+    bool Optimizers, Off, Aux;
+    double LimitkW;  // the grid limit (0: none)
+  };
+  const TCase cases[] = {
+      {"two sub-arrays, identical inputs computed once", true, false, false, false, 0},
+      {"optimizers", false, true, false, false, 0},
+      {"off from a night into the morning, auxiliaries", true, false, true, true, 0},
+      {"a grid limit that lowers the allowed powers at noon", true, false, false, false, 12},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TJuneDays w(3, 950, 0.3, 20);
+    std::vector<std::vector<uint64_t>> hours[2];
+    double nightLoss[2] = {0, 0};
+    for (int full = 0; full < 2; ++full) {
+      TMainArray array;
+      array.KTh = 29;
+      array.KThVent = 0;
+      TSubArray* first = AddDemoSubArray(array, 4, 2);
+      if (c.Optimizers) kind_run_test::AddFlatOptimizers(*first, opTigo, 0.5);
+      if (c.Identical) AddDemoSubArray(array, 3, 2);
+      kind_run_test::TRunOf<> r(w.Meteo, array, 30, stGrid, [&](kind_run_test::TRunOf<>&, TRunObjects& o) {
+        o.OptimizedSimul = c.Identical;
+        o.FullNightSteps = full == 1;
+      });
+      if (c.Off) {
+        r.Systeme.UnavNbPeriods = 1;
+        r.Systeme.UnavTotDuration = 1;
+        r.Systeme.UnavBegDateTime[1] = TDate{23, 6, 21, 2, 0, 0};
+        r.Systeme.UnavDuration[1] = 10;
+      }
+      if (c.LimitkW > 0) {
+        r.Systeme.SetBit(kSysBitPowerLimGrid, true);
+        r.Systeme.PLimGrid = c.LimitkW;
+        r.Systeme.LimGrSeparLoss = true;
+      }
+      if (c.Aux) {
+        r.Systeme.SetBit(kSysBitAuxiliaries, true);
+        r.Systeme.AuxPower_Const = 40;
+        r.Systeme.AuxPower_CThresh = 1;
+        r.Systeme.AuxPower_Night = 8;
+      }
+      test::THourlyRecordingRun recording(*r.Run, [&](TVarSimulList& aList) {
+        std::vector<uint64_t> values;
+        for (TVarSimul* v : aList) values.push_back(std::bit_cast<uint64_t>(v->GetValHSim()));
+        hours[full].push_back(std::move(values));
+      });
+      TSimulation sim(recording);
+      ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+      nightLoss[full] = r.Total(viIL_Nigh);
+      if (c.LimitkW > 0) {
+        EXPECT_GT(r.Total(viEGrdLim), 0) << "the limit is reached";
+      }
+    }
+    // The inverters consume at night: the night step has something to book.
+    EXPECT_GT(nightLoss[0], 0);
+    ASSERT_EQ(hours[0].size(), 72u);
+    ASSERT_EQ(hours[1].size(), hours[0].size());
+    for (size_t h = 0; h < hours[0].size(); ++h)
+      EXPECT_EQ(hours[0][h], hours[1][h]) << "hour " << h;
   }
 }
 
