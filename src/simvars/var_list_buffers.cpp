@@ -60,6 +60,9 @@ void AddMaskedBlocks(const double* src, double* dst, const uint64_t* mask, size_
   for (size_t i = 0; i < n; ++i) d[i] += Masked(s[i], m[i]);
 }
 
+// How many hours ahead the hour stores ask for their cache line (two lines of singles).
+constexpr size_t kStoreAhead = 32;
+
 // Where each kind of running value lies in the laid-out block (A and H side by side: one fill clears the hour).
 constexpr size_t kSlotA = 0, kSlotH = 1, kSlotB = 2, kSlotD = 3, kSlotM = 4;
 
@@ -510,7 +513,12 @@ void TVarSimulList::FreezeSimulAccum() {
       for (const TAccumPlan::THourly& e : plan->Sums) plan->SumMask[slotOf(e.Var)] = ~uint64_t{0};
       for (const auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
         for (const TAccumPlan::THourly& e : *kind)
-          if (e.NHours > 0) plan->Stores.push_back(e);
+          if (e.NHours > 0) plan->Stores.push_back({e.Hours, e.H, e.NHours});
+      std::sort(plan->Stores.begin(), plan->Stores.end(),
+                [](const TAccumPlan::TStore& a, const TAccumPlan::TStore& b) { return a.H < b.H; });
+      plan->StoreHours = SIZE_MAX;
+      for (const TAccumPlan::TStore& e : plan->Stores) plan->StoreHours = std::min(plan->StoreHours, e.NHours);
+      if (plan->Stores.empty()) plan->StoreHours = 0;
       for (const TAccumPlan::TFold& f : plan->Folds) {
         if (plan->SumMask[slotOf(f.Var)] == 0) {
           plan->OtherFolds.push_back(f);
@@ -581,9 +589,23 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
     if (dayStart)
       for (const THourly& e : p.FirstOfPeriod) *e.D = *e.H;
     for (const THourly& e : p.LastOfPeriod) *e.D = *e.H;
-    if (noVal >= 1)
-      for (const THourly& e : p.Stores)
+    if (noVal >= 1 && k < p.StoreHours) {
+      // Each hour lands in another array for every entry, a cache line a variable every 16 hours: the line of a
+      // later hour is asked for ahead, so that its fetch overlaps the hours in between instead of stalling the
+      // store when it comes.
+      const size_t ahead = k + kStoreAhead;
+      if (ahead < p.StoreHours) {
+        for (const TAccumPlan::TStore& e : p.Stores) {
+          __builtin_prefetch(e.Hours + ahead, 1);
+          e.Hours[k] = static_cast<float>(*e.H);
+        }
+      } else {
+        for (const TAccumPlan::TStore& e : p.Stores) e.Hours[k] = static_cast<float>(*e.H);
+      }
+    } else if (noVal >= 1) {
+      for (const TAccumPlan::TStore& e : p.Stores)
         if (k < e.NHours) e.Hours[k] = static_cast<float>(*e.H);
+    }
     for (const TAccumPlan::TWeighted& o : p.Others) o.Var->SimulAccumWeighted(noVal, noValAcc, vaHour, nullptr);
     return;
   }

@@ -93,9 +93,10 @@ tVarMode VarModeSsOfKind(tUnitVarType kind) {
   }
 }
 
-// Words of single values scaled between vMin and vMax; a value that cannot be represented becomes 0.
+// Words of single values scaled between vMin and vMax; a value that cannot be represented becomes 0. aFinite: the
+// values are known to be finite (their extremes were just found), so they are not checked again.
 void SinglesToWords(const std::vector<float>& singles, int count, double vMin, double vMax, TVarIdent ident,
-                    std::vector<uint16_t>& words) {
+                    std::vector<uint16_t>& words, bool aFinite) {
   words.assign(static_cast<size_t>(count), 0);
   const double range = vMax - vMin;
   if (range <= 1e-9) return;
@@ -113,8 +114,11 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
   uint16_t* out = words.data();
   // Values are finite but for a fault: checked in one pass (v - v is 0 for a finite value only), then converted
   // in a loop without a branch to a warning, which the compiler can run on several values at once.
-  bool finite = true;
-  for (int i = 0; i < n; ++i) finite &= in[i] - in[i] == 0.0f;
+  bool finite = aFinite;
+  if (!finite) {
+    finite = true;
+    for (int i = 0; i < n; ++i) finite &= in[i] - in[i] == 0.0f;
+  }
   if (finite) {
     for (int i = 0; i < n; ++i) out[i] = word(in[i]);
     return;
@@ -130,9 +134,10 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
   }
 }
 
-void MinMaxOf(const std::vector<float>& values, int count, double& vMin, double& vMax) {
+// The extremes of the first count values; true when every one of them is finite.
+bool MinMaxOf(const std::vector<float>& values, int count, double& vMin, double& vMax) {
   const int n = std::min(count, static_cast<int>(values.size()));
-  if (n <= 0) return;
+  if (n <= 0) return true;
   const float* in = values.data();
   // The smallest and largest value in eight lanes, which the compiler can keep in vector registers (a single
   // running minimum is one long chain of dependent comparisons). Exact for finite values, whose order does not
@@ -176,7 +181,7 @@ void MinMaxOf(const std::vector<float>& values, int count, double& vMin, double&
     }
     vMin = l;
     vMax = h;
-    return;
+    return true;
   }
   double dlo = in[0], dhi = in[0];
   for (int j = 1; j < n; ++j) {
@@ -186,6 +191,7 @@ void MinMaxOf(const std::vector<float>& values, int count, double& vMin, double&
   }
   vMin = dlo;
   vMax = dhi;
+  return false;
 }
 
 }  // namespace
@@ -412,11 +418,12 @@ void TVarSimul::SetWordMode() {
     return;
   }
   if (hourly) {
+    bool finite = false;
     if (VarIdent == viFlags) {
       ValHMin = 0.0;
       ValHMax = kWordSpan;
     } else if (!ValHorSingle.empty()) {
-      MinMaxOf(ValHorSingle, NValHor, ValHMin, ValHMax);
+      finite = MinMaxOf(ValHorSingle, NValHor, ValHMin, ValHMax);
     } else {
       ShowWarning("VarIdent = " + VarIdentToStr(VarIdent) + ", VarStore = " + VarStoreToStr(VarStore) +
                       ", fStoreMode = " + StoreModeToStr(fStoreMode) + "\r\nValHorSingle = " +
@@ -426,20 +433,21 @@ void TVarSimul::SetWordMode() {
     }
     if (ValHMax - ValHMin < 1e-9) ValHMax = ValHMin + 100.0;
     if (hoursFit) {
-      SinglesToWords(ValHorSingle, NValHor, ValHMin, ValHMax, VarIdent, ValHorWord);
+      SinglesToWords(ValHorSingle, NValHor, ValHMin, ValHMax, VarIdent, ValHorWord, finite);
       ValHorSingle.clear();
       ValHorSingle.shrink_to_fit();
     }
   }
   if (daily) {
+    bool finite = false;
     if (VarIdent == viFlags) {
       ValDMin = 0.0;
       ValDMax = kWordSpan;
     } else if (!ValDaySingle.empty()) {
-      MinMaxOf(ValDaySingle, NValDay, ValDMin, ValDMax);
+      finite = MinMaxOf(ValDaySingle, NValDay, ValDMin, ValDMax);
     }
     if (daysFit) {
-      SinglesToWords(ValDaySingle, NValDay, ValDMin, ValDMax, VarIdent, ValDayWord);
+      SinglesToWords(ValDaySingle, NValDay, ValDMin, ValDMax, VarIdent, ValDayWord, finite);
       ValDaySingle.clear();
       ValDaySingle.shrink_to_fit();
     }
