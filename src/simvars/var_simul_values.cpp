@@ -787,16 +787,24 @@ void FillHourDates(const TDate& aFirst, std::span<TDate> bDates) {
   // the calendar (a day past its month's end) keeps the arithmetic of each count from the start.
   const bool valid = aFirst.Month >= 1 && aFirst.Month <= 12 && aFirst.Day >= 1 && aFirst.Hour < 24 &&
                      aFirst.Day <= MonthLength(aFirst.Year, aFirst.Month);
-  TDate d = aFirst;
-  bDates[0] = d;
-  for (size_t k = 1; k < bDates.size(); ++k) {
-    if (valid) {
-      TDateAddHours(d, 1);
-    } else {
-      d = aFirst;
+  if (!valid) {
+    for (size_t k = 0; k < bDates.size(); ++k) {
+      TDate d = aFirst;
       TDateAddHours(d, static_cast<int>(k));
+      bDates[k] = d;
     }
-    bDates[k] = d;
+    return;
+  }
+  // Day by day: the hours of a day differ by their hour only, and the hour after 23 is the next day's 0.
+  TDate day = aFirst;
+  size_t k = 0;
+  while (k < bDates.size()) {
+    for (int h = day.Hour; h < 24 && k < bDates.size(); ++h, ++k) {
+      bDates[k] = day;
+      bDates[k].Hour = static_cast<uint8_t>(h);
+    }
+    day.Hour = 0;
+    TDateAddDays(day, 1);
   }
 }
 
