@@ -365,18 +365,13 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
         const std::string_view codes =
             eq == std::string::npos ? std::string_view() : std::string_view(line).substr(eq + 1);
         const size_t base = static_cast<size_t>(24 * i);
-        // The day's codes first, then their values: the divisions, independent of one another, then follow each
-        // other without the parsing of the digits between them.
-        int64_t dayCodes[24];
-        const int nCodes = DecodeBase62Codes(codes, 24, [&](int k, int64_t code) { dayCodes[k] = code; });
-        for (int k = 0; k < nCodes; ++k) {
-          const int64_t code = dayCodes[k];
+        DecodeBase62Codes(codes, 24, [&](int k, int64_t code) {
           if (intoWords)
             ValHorWord[base + static_cast<size_t>(k)] =
                 static_cast<uint16_t>(std::clamp<int64_t>(std::llround(code / mult), 0, 65535));
           else
             ValHorSingle[base + static_cast<size_t>(k)] = static_cast<float>(code / mult);
-        }
+        });
         TDateAddDays(d, 1);
       }
     } else if (VarAcc == vaDay) {
