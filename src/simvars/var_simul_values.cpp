@@ -821,16 +821,16 @@ void TVarSimul::HourValues(tUnitIdent aUnit, std::vector<double>& bValues, std::
     dates.resize(n);
     FillHourDates(DateDebut, dates);
   }
-  bValues.resize(n);
   double fallback = VarType == tUnitVarType::vtFactor ? 1.0 : 0.0;
   if (VarIdent == viKT || VarIdent == viPR || VarIdent == viPRTemp) fallback = 0.0;
   const bool stored = VarStore == vsSimul || VarStore == vsMeas;
   if (!direct) {
+    bValues.resize(n);
     for (size_t k = 0; k < n; ++k) bValues[k] = ValueN(static_cast<int>(k) + 1, vaHour, aUnit, aSum);
     return;
   }
   // The stored value of each hour, as StoredValue reads it (the default past the stored hours).
-  std::fill(bValues.begin(), bValues.end(), fallback);
+  bValues.assign(n, fallback);
   if (stored && fStoreMode == smWord && !ValHorWord.empty()) {
     const size_t m = std::min(n, ValHorWord.size());
     for (size_t k = 0; k < m; ++k) bValues[k] = ValHMin + ValHorWord[k] / 65535.0 * (ValHMax - ValHMin);
