@@ -60,9 +60,6 @@ void AddMaskedBlocks(const double* src, double* dst, const uint64_t* mask, size_
   for (size_t i = 0; i < n; ++i) d[i] += Masked(s[i], m[i]);
 }
 
-// How many hours ahead the hour stores ask for their cache line (two lines of singles).
-constexpr size_t kStoreAhead = 32;
-
 // Where each kind of running value lies in the laid-out block (A and H side by side: one fill clears the hour).
 constexpr size_t kSlotA = 0, kSlotH = 1, kSlotB = 2, kSlotD = 3, kSlotM = 4;
 
@@ -590,18 +587,8 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
       for (const THourly& e : p.FirstOfPeriod) *e.D = *e.H;
     for (const THourly& e : p.LastOfPeriod) *e.D = *e.H;
     if (noVal >= 1 && k < p.StoreHours) {
-      // Each hour lands in another array for every entry, a cache line a variable every 16 hours: the line of a
-      // later hour is asked for ahead, so that its fetch overlaps the hours in between instead of stalling the
-      // store when it comes.
-      const size_t ahead = k + kStoreAhead;
-      if (ahead < p.StoreHours) {
-        for (const TAccumPlan::TStore& e : p.Stores) {
-          __builtin_prefetch(e.Hours + ahead, 1);
-          e.Hours[k] = static_cast<float>(*e.H);
-        }
-      } else {
-        for (const TAccumPlan::TStore& e : p.Stores) e.Hours[k] = static_cast<float>(*e.H);
-      }
+      // An hour every entry keeps: no check per entry.
+      for (const TAccumPlan::TStore& e : p.Stores) e.Hours[k] = static_cast<float>(*e.H);
     } else if (noVal >= 1) {
       for (const TAccumPlan::TStore& e : p.Stores)
         if (k < e.NHours) e.Hours[k] = static_cast<float>(*e.H);
