@@ -73,6 +73,65 @@ void BM_RunningAccumulationYear(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningAccumulationYear)->Unit(benchmark::kMillisecond);
 
+// A run's list as the hour loop drives it: the running values laid out and the accumulation frozen, every stored
+// variable accumulated and one in four keeping its hours (a run keeps some forty of its hundred and sixty hourly),
+// from the preparation of the variables' arrays to the end of the year.
+void BM_FrozenRunAccumulationYear(benchmark::State& state) {
+  TVarSimulList list;
+  list.DateBeg = MakeTDate(90, 1, 1, 0, 0, 0);
+  list.DateEnd = MakeTDate(90, 12, 31, 23, 0, 0);
+  int kept = 0;
+  for (int i = kFirstVarIdent; i <= kLastVarIdent; ++i) {
+    auto v = std::make_unique<TVarSimul>(&list, nullptr, static_cast<TVarIdent>(i));
+    v->SetDefaultValues('*', kAllVarCategories);
+    if (v->VarStore != vsSimul && v->VarStore != vsShow) continue;
+    v->VarStore = vsSimul;
+    v->VarAcc = kept++ % 4 == 0 ? vaHour : vaMonth;
+    list.Add(std::move(v));
+  }
+  for (auto _ : state) {
+    for (TVarSimul* v : list) (void)v->InitSimulData(smSingle, v->VarAcc);
+    list.LayOutRunSlots();
+    list.FreezeSimulAccum();
+    // The hour's results come from the variables that keep their hours (the others stay 0 after each clear).
+    std::vector<std::pair<double*, double>> results;
+    for (TVarSimul* v : list)
+      if (v->VarAcc == vaHour) results.emplace_back(&v->ValHSim(), v->VarIdent == viTMeas ? 0.0 : static_cast<double>(v->VarIdent));
+    TDate& date = list.DateSim;
+    date = list.DateBeg;
+    int day = 1, month = 1;
+    for (int h = 1; h <= kHours; ++h) {
+      list.NoValHSim = h;
+      list.NoValDSim = day;
+      list.NoValMSim = month;
+      list.DayEnd = date.Hour == 23;
+      list.MonthEnd = list.DayEnd && date.Day == MonthLength(date.Year, date.Month);
+      list.SimulEnd = h == kHours;
+      for (const auto& [cell, base] : results) *cell = base == 0.0 ? 1.0 : 0.001 * (h % 977) + base;
+      list.SimulAccum(vaHour);
+      if (list.DayEnd) {
+        list.NormAverages(vaDay);
+        list.SimulAccum(vaDay);
+        ++day;
+      }
+      if (list.MonthEnd) {
+        list.NormAverages(vaMonth);
+        list.SimulAccum(vaMonth);
+        ++month;
+      }
+      if (list.SimulEnd) list.NormAverages(vaYear);
+      list.RAZValSimul(kDefaultDate);
+      TDateAddHours(date, 1);
+    }
+    list.ReleaseSimulAccum();
+    benchmark::DoNotOptimize(list.VarSimulByIdent(viE_Grid)->ValMonth[13]);
+  }
+  state.SetItemsProcessed(state.iterations() * kHours * list.Count());
+  state.counters["variables"] = list.Count();
+  state.counters["hourly"] = (kept + 3) / 4;
+}
+BENCHMARK(BM_FrozenRunAccumulationYear)->Unit(benchmark::kMillisecond);
+
 // After a run or a reading: days, months and year rebuilt from the hours, then words.
 void BM_RebuildAndWordsYear(benchmark::State& state) {
   auto filled = YearList(smSingle);

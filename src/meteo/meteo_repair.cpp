@@ -462,15 +462,18 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
 // ---------------------------------------------------------------------------------------------- bookkeeping
 
 void TMeteo::UpdateCalcul() {
-  const auto sumOf = [this](TVarIdent id, bool& present) {
+  // The hours of each variable read in one pass (as ValueN gives them), summed in their order.
+  std::vector<double> hours;
+  const auto sumOf = [this, &hours](TVarIdent id, bool& present) {
     present = false;
     if (!VarMeteo) return 0.0;
     TVarSimul* v = VarMeteo->VarSimulByIdent(id);
     if (!v) return 0.0;
     present = true;
-    const int n = std::min(VarMeteo->NValHour(), v->NValHor);
+    const size_t n = static_cast<size_t>(std::max(std::min(VarMeteo->NValHour(), v->NValHor), 0));
+    v->HourValues(uiNone, hours);
     double s = 0;
-    for (int h = 1; h <= n; ++h) s += v->ValueN(h, vaHour);
+    for (size_t h = 0; h < n; ++h) s += hours[h];
     return s;
   };
   bool has = false;

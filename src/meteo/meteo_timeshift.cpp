@@ -389,16 +389,26 @@ int TMeteo::GetTimeShift(const TDate& aDate) const {
     const int no = first + i;
     if (no >= 1 && no <= gh->NValHor) values[i] = gh->ValueN(no, vaHour, uiW_m2);
   }
-  const int iCS = GetNoValMaxCC(aDate);
   // The middles of the sunny parts of the day's hours (of the whole hour at night), found once; the model is then
-  // moved from there.
+  // moved from there. From the day's start they are the middles GetNoValMaxCC places its sun at: the hour of the
+  // highest clear sky is found from them on the way.
+  const bool dayStart = aDate == TDateStartOfPeriodOf(aDate, 1);
   TMeteoSun sun(SiteMet);
   TDate mids[24];
   TDate hour = aDate;
+  int best = 0;
+  double vBest = 0.0;
   for (int i = 0; i < 24; ++i, TDateAddHours(hour, 1)) {
-    sun.MilieuIntervSol(hour, 60, 0);
+    const double sunny = sun.MilieuIntervSol(hour, 60, 0);
     mids[i] = sun.DateMI();
+    if (!dayStart) continue;
+    const double v = sunny > 0.0 ? sun.GlobalCielClairHor() : 0.0;
+    if (v > vBest) {
+      vBest = v;
+      best = i;
+    }
   }
+  const int iCS = dayStart ? best : GetNoValMaxCC(aDate);
   TSunGeom geom = sun.Sun();
   const double altitude = SiteMet.Altitude;
   auto clearSky = [&](int i, int s) {

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "simvars/var_simul.h"
 #include "util/core/ui_bridge.h"
@@ -309,27 +310,34 @@ void TVarSimul::AccumDaysFromHours() {
   if (ValDaySingle.size() < static_cast<size_t>(std::max(NValDay, 0)))
     ValDaySingle.resize(static_cast<size_t>(NValDay), 0.0f);
   TVarSimul* weightVar = RebuildWeightVar(true);
-  TDate date = DateDebut;
-  date.Hour = 0;
-  date.Minute = 0;
+  // The hours are counted from the first day's midnight: every 24th closes a day. The values are read as ReadBack
+  // reads them, in one pass: the variable's own singles directly (what ReadBack gives them), the weight's hours
+  // all at once (HourValues gives each as ValueN, which is what ReadBack gives for them).
+  const float* own = HoldsData() && !IsDiffuseAlbedoFactor(VarIdent) ? ValHorSingle.data() : nullptr;
+  std::vector<double> weights;
+  const double* weight = nullptr;
+  if (weightVar != nullptr && VarMode != vmFlags) {
+    weightVar->HourValues(uiNone, weights);
+    if (weights.size() >= static_cast<size_t>(NValHor)) weight = weights.data();
+  }
   TPeriodAccum acc;
   int day = 0;
   for (int n = 1; n <= NValHor; ++n) {
     if (VarMode == vmFlags) {
       acc.flags |= GetFlags(n, 0, vaHour);
     } else {
-      const double v = ReadBack(n, vaHour);
-      const double w = weightVar ? weightVar->ReadBack(n, vaHour) : 1.0;
+      const size_t k = static_cast<size_t>(n - 1);
+      const double v = own != nullptr ? static_cast<double>(own[k]) : ReadBack(n, vaHour);
+      const double w = weightVar == nullptr ? 1.0 : weight != nullptr ? weight[k] : weightVar->ReadBack(n, vaHour);
       acc.Add(VarMode, v, w, true);
     }
-    if (date.Hour == 23 || n == NValHor) {
+    if (n % 24 == 0 || n == NValHor) {
       // Hours beyond the stored days (a period whose first day starts after midnight counts one day more from
       // midnight than its list holds) have no day to go to.
       if (static_cast<size_t>(day) >= ValDaySingle.size()) break;
       Entry(ValDaySingle, ++day, "AccumDaysFromHours") = static_cast<float>(acc.Result(VarMode));
       acc = TPeriodAccum{};
     }
-    TDateAddHours(date, 1);
   }
 }
 

@@ -58,10 +58,17 @@ struct TVarSimulList::TAccumPlan {
   // variable. The entries without hour values (word storage) write their hour to Discard instead.
   size_t MinHours = 0;
   std::vector<float> Discard;
-  // With the arrays: all ones at the cells of the sums, 0 elsewhere (Stride long); and the entries that keep hour
-  // values.
+  // With the arrays: all ones at the cells of the sums, 0 elsewhere (Stride long).
   std::vector<uint64_t> SumMask;
-  std::vector<THourly> Stores;
+  // With the arrays, the entries that keep hour values: the cell an hour is read from and the place it goes, in
+  // the order of the cells. Every entry keeps the hours below StoreHours (no check per entry for them).
+  struct TStore {
+    float* Hours;
+    const double* H;
+    size_t NHours;
+  };
+  std::vector<TStore> Stores;
+  size_t StoreHours = 0;
   // With the arrays, the day's end: the sums with their day values (the rest of the sums' fold is the masked walk),
   // and every other variable of the longer steps, in list order.
   struct TSumDay {

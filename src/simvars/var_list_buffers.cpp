@@ -510,7 +510,12 @@ void TVarSimulList::FreezeSimulAccum() {
       for (const TAccumPlan::THourly& e : plan->Sums) plan->SumMask[slotOf(e.Var)] = ~uint64_t{0};
       for (const auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
         for (const TAccumPlan::THourly& e : *kind)
-          if (e.NHours > 0) plan->Stores.push_back(e);
+          if (e.NHours > 0) plan->Stores.push_back({e.Hours, e.H, e.NHours});
+      std::sort(plan->Stores.begin(), plan->Stores.end(),
+                [](const TAccumPlan::TStore& a, const TAccumPlan::TStore& b) { return a.H < b.H; });
+      plan->StoreHours = SIZE_MAX;
+      for (const TAccumPlan::TStore& e : plan->Stores) plan->StoreHours = std::min(plan->StoreHours, e.NHours);
+      if (plan->Stores.empty()) plan->StoreHours = 0;
       for (const TAccumPlan::TFold& f : plan->Folds) {
         if (plan->SumMask[slotOf(f.Var)] == 0) {
           plan->OtherFolds.push_back(f);
@@ -581,9 +586,13 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
     if (dayStart)
       for (const THourly& e : p.FirstOfPeriod) *e.D = *e.H;
     for (const THourly& e : p.LastOfPeriod) *e.D = *e.H;
-    if (noVal >= 1)
-      for (const THourly& e : p.Stores)
+    if (noVal >= 1 && k < p.StoreHours) {
+      // An hour every entry keeps: no check per entry.
+      for (const TAccumPlan::TStore& e : p.Stores) e.Hours[k] = static_cast<float>(*e.H);
+    } else if (noVal >= 1) {
+      for (const TAccumPlan::TStore& e : p.Stores)
         if (k < e.NHours) e.Hours[k] = static_cast<float>(*e.H);
+    }
     for (const TAccumPlan::TWeighted& o : p.Others) o.Var->SimulAccumWeighted(noVal, noValAcc, vaHour, nullptr);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -93,9 +94,10 @@ tVarMode VarModeSsOfKind(tUnitVarType kind) {
   }
 }
 
-// Words of single values scaled between vMin and vMax; a value that cannot be represented becomes 0.
+// Words of single values scaled between vMin and vMax; a value that cannot be represented becomes 0. aFinite: the
+// values are known to be finite (their extremes were just found), so they are not checked again.
 void SinglesToWords(const std::vector<float>& singles, int count, double vMin, double vMax, TVarIdent ident,
-                    std::vector<uint16_t>& words) {
+                    std::vector<uint16_t>& words, bool aFinite) {
   words.assign(static_cast<size_t>(count), 0);
   const double range = vMax - vMin;
   if (range <= 1e-9) return;
@@ -113,8 +115,11 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
   uint16_t* out = words.data();
   // Values are finite but for a fault: checked in one pass (v - v is 0 for a finite value only), then converted
   // in a loop without a branch to a warning, which the compiler can run on several values at once.
-  bool finite = true;
-  for (int i = 0; i < n; ++i) finite &= in[i] - in[i] == 0.0f;
+  bool finite = aFinite;
+  if (!finite) {
+    finite = true;
+    for (int i = 0; i < n; ++i) finite &= in[i] - in[i] == 0.0f;
+  }
   if (finite) {
     for (int i = 0; i < n; ++i) out[i] = word(in[i]);
     return;
@@ -130,33 +135,46 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
   }
 }
 
-void MinMaxOf(const std::vector<float>& values, int count, double& vMin, double& vMax) {
+// The extremes of the first count values; true when every one of them is finite.
+bool MinMaxOf(const std::vector<float>& values, int count, double& vMin, double& vMax) {
   const int n = std::min(count, static_cast<int>(values.size()));
-  if (n <= 0) return;
+  if (n <= 0) return true;
   const float* in = values.data();
-  // The smallest and largest value in eight lanes, which the compiler can keep in vector registers (a single
-  // running minimum is one long chain of dependent comparisons). Exact for finite values, whose order does not
-  // matter; not a number anywhere (v - v is then not 0) leaves the one-by-one pass below, whose result depends on
-  // where it stands.
+  // The smallest and largest value in eight lanes, two vectors of four (a single running minimum is one long chain
+  // of dependent comparisons, and the compiler does not find vectors in eight scalar lanes); lane k sees the values
+  // i + k. Exact for finite values, whose order does not matter; not a number anywhere leaves the one-by-one pass
+  // below, whose result depends on where it stands. Finiteness is summed as v - v in each lane, arithmetic rather
+  // than a branch: the sums stay 0 while every value is finite, and become not a number for good with the first one
+  // that is not.
   constexpr int kLanes = 8;
-  float lo[kLanes], hi[kLanes];
-  bool finite[kLanes];
-  for (int k = 0; k < kLanes; ++k) {
-    lo[k] = hi[k] = in[0];
-    finite[k] = true;
-  }
+  using TFour = float __attribute__((vector_size(16)));
+  const TFour first = TFour{} + in[0];
+  TFour lo0 = first, lo1 = first, hi0 = first, hi1 = first, nf0 = {}, nf1 = {};
   int i = 0;
-  for (; i + kLanes <= n; i += kLanes)
-    for (int k = 0; k < kLanes; ++k) {
-      const float v = in[i + k];
-      lo[k] = v < lo[k] ? v : lo[k];
-      hi[k] = hi[k] < v ? v : hi[k];
-      finite[k] = finite[k] && v - v == 0.0f;
-    }
+  for (; i + kLanes <= n; i += kLanes) {
+    TFour a, b;
+    std::memcpy(&a, in + i, sizeof a);
+    std::memcpy(&b, in + i + 4, sizeof b);
+    lo0 = a < lo0 ? a : lo0;
+    lo1 = b < lo1 ? b : lo1;
+    hi0 = hi0 < a ? a : hi0;
+    hi1 = hi1 < b ? b : hi1;
+    nf0 += a - a;
+    nf1 += b - b;
+  }
+  float lo[kLanes], hi[kLanes], nonFinite[kLanes];
+  for (int k = 0; k < 4; ++k) {
+    lo[k] = lo0[k];
+    lo[k + 4] = lo1[k];
+    hi[k] = hi0[k];
+    hi[k + 4] = hi1[k];
+    nonFinite[k] = nf0[k];
+    nonFinite[k + 4] = nf1[k];
+  }
   bool allFinite = true;
   float l = lo[0], h = hi[0];
   for (int k = 0; k < kLanes; ++k) {
-    allFinite = allFinite && finite[k];
+    allFinite = allFinite && nonFinite[k] == 0.0f;
     l = lo[k] < l ? lo[k] : l;
     h = h < hi[k] ? hi[k] : h;
   }
@@ -176,7 +194,7 @@ void MinMaxOf(const std::vector<float>& values, int count, double& vMin, double&
     }
     vMin = l;
     vMax = h;
-    return;
+    return true;
   }
   double dlo = in[0], dhi = in[0];
   for (int j = 1; j < n; ++j) {
@@ -186,6 +204,7 @@ void MinMaxOf(const std::vector<float>& values, int count, double& vMin, double&
   }
   vMin = dlo;
   vMax = dhi;
+  return false;
 }
 
 }  // namespace
@@ -412,11 +431,12 @@ void TVarSimul::SetWordMode() {
     return;
   }
   if (hourly) {
+    bool finite = false;
     if (VarIdent == viFlags) {
       ValHMin = 0.0;
       ValHMax = kWordSpan;
     } else if (!ValHorSingle.empty()) {
-      MinMaxOf(ValHorSingle, NValHor, ValHMin, ValHMax);
+      finite = MinMaxOf(ValHorSingle, NValHor, ValHMin, ValHMax);
     } else {
       ShowWarning("VarIdent = " + VarIdentToStr(VarIdent) + ", VarStore = " + VarStoreToStr(VarStore) +
                       ", fStoreMode = " + StoreModeToStr(fStoreMode) + "\r\nValHorSingle = " +
@@ -426,20 +446,21 @@ void TVarSimul::SetWordMode() {
     }
     if (ValHMax - ValHMin < 1e-9) ValHMax = ValHMin + 100.0;
     if (hoursFit) {
-      SinglesToWords(ValHorSingle, NValHor, ValHMin, ValHMax, VarIdent, ValHorWord);
+      SinglesToWords(ValHorSingle, NValHor, ValHMin, ValHMax, VarIdent, ValHorWord, finite);
       ValHorSingle.clear();
       ValHorSingle.shrink_to_fit();
     }
   }
   if (daily) {
+    bool finite = false;
     if (VarIdent == viFlags) {
       ValDMin = 0.0;
       ValDMax = kWordSpan;
     } else if (!ValDaySingle.empty()) {
-      MinMaxOf(ValDaySingle, NValDay, ValDMin, ValDMax);
+      finite = MinMaxOf(ValDaySingle, NValDay, ValDMin, ValDMax);
     }
     if (daysFit) {
-      SinglesToWords(ValDaySingle, NValDay, ValDMin, ValDMax, VarIdent, ValDayWord);
+      SinglesToWords(ValDaySingle, NValDay, ValDMin, ValDMax, VarIdent, ValDayWord, finite);
       ValDaySingle.clear();
       ValDaySingle.shrink_to_fit();
     }

@@ -2,7 +2,9 @@
 // base 62 one day per line, the same text read through the tag tree, the legacy binary form of old files, and the
 // comparison of two variables through their tags and hourly values.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,12 +52,20 @@ void AppendBase62(std::string& out, int32_t value) {
   while (n > 0) out.push_back(buf[--n]);
 }
 
-int Base62Digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 36;
-  return 0;  // an unknown digit counts as 0
-}
+// What each character is in a coded line: a digit's value, a sign, or a space (skipped); an unknown digit counts
+// as 0. One look-up per character: a meteo year reads some two hundred thousand of them.
+constexpr int8_t kCodeSign = -1, kCodeSpace = -2;
+constexpr std::array<int8_t, 256> kCodeChars = [] {
+  std::array<int8_t, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'z'; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 36);
+  t['+'] = t['-'] = kCodeSign;
+  t[' '] = kCodeSpace;
+  return t;
+}();
+
+int8_t CodeChar(char c) { return kCodeChars[static_cast<unsigned char>(c)]; }
 
 // Decodes the codes of a coded line: each code runs from a sign to the next sign. Calls put(index, integer) for
 // at most maxCount codes and returns the number decoded.
@@ -64,15 +74,13 @@ int DecodeBase62Codes(std::string_view text, int maxCount, Put put) {
   int count = 0;
   size_t i = 0;
   // Leading characters before the first sign are not part of any code.
-  while (i < text.size() && text[i] != '+' && text[i] != '-') ++i;
+  while (i < text.size() && CodeChar(text[i]) != kCodeSign) ++i;
   while (i < text.size() && count < maxCount) {
     const bool negative = text[i] == '-';
     ++i;
     int64_t mag = 0;
-    while (i < text.size() && text[i] != '+' && text[i] != '-') {
-      if (text[i] != ' ') mag = std::min<int64_t>(mag * 62 + Base62Digit(text[i]), int64_t{1} << 40);
-      ++i;
-    }
+    for (int8_t d; i < text.size() && (d = CodeChar(text[i])) != kCodeSign; ++i)
+      if (d != kCodeSpace) mag = std::min<int64_t>(mag * 62 + d, int64_t{1} << 40);
     if (mag > INT32_MAX) mag = 0;  // outside the 32-bit range: 0, as the shared decoder does
     put(count, negative ? -mag : mag);
     ++count;

@@ -787,16 +787,24 @@ void FillHourDates(const TDate& aFirst, std::span<TDate> bDates) {
   // the calendar (a day past its month's end) keeps the arithmetic of each count from the start.
   const bool valid = aFirst.Month >= 1 && aFirst.Month <= 12 && aFirst.Day >= 1 && aFirst.Hour < 24 &&
                      aFirst.Day <= MonthLength(aFirst.Year, aFirst.Month);
-  TDate d = aFirst;
-  bDates[0] = d;
-  for (size_t k = 1; k < bDates.size(); ++k) {
-    if (valid) {
-      TDateAddHours(d, 1);
-    } else {
-      d = aFirst;
+  if (!valid) {
+    for (size_t k = 0; k < bDates.size(); ++k) {
+      TDate d = aFirst;
       TDateAddHours(d, static_cast<int>(k));
+      bDates[k] = d;
     }
-    bDates[k] = d;
+    return;
+  }
+  // Day by day: the hours of a day differ by their hour only, and the hour after 23 is the next day's 0.
+  TDate day = aFirst;
+  size_t k = 0;
+  while (k < bDates.size()) {
+    for (int h = day.Hour; h < 24 && k < bDates.size(); ++h, ++k) {
+      bDates[k] = day;
+      bDates[k].Hour = static_cast<uint8_t>(h);
+    }
+    day.Hour = 0;
+    TDateAddDays(day, 1);
   }
 }
 
@@ -813,16 +821,16 @@ void TVarSimul::HourValues(tUnitIdent aUnit, std::vector<double>& bValues, std::
     dates.resize(n);
     FillHourDates(DateDebut, dates);
   }
-  bValues.resize(n);
   double fallback = VarType == tUnitVarType::vtFactor ? 1.0 : 0.0;
   if (VarIdent == viKT || VarIdent == viPR || VarIdent == viPRTemp) fallback = 0.0;
   const bool stored = VarStore == vsSimul || VarStore == vsMeas;
   if (!direct) {
+    bValues.resize(n);
     for (size_t k = 0; k < n; ++k) bValues[k] = ValueN(static_cast<int>(k) + 1, vaHour, aUnit, aSum);
     return;
   }
   // The stored value of each hour, as StoredValue reads it (the default past the stored hours).
-  std::fill(bValues.begin(), bValues.end(), fallback);
+  bValues.assign(n, fallback);
   if (stored && fStoreMode == smWord && !ValHorWord.empty()) {
     const size_t m = std::min(n, ValHorWord.size());
     for (size_t k = 0; k < m; ++k) bValues[k] = ValHMin + ValHorWord[k] / 65535.0 * (ValHMax - ValHMin);

@@ -153,6 +153,23 @@ TEST_F(VarAccumListTest, RebuildWeightedByTheDuration) {
   EXPECT_NEAR(tAmb.ValueN(1, vaDay), 10.0, 1e-3);
 }
 
+// The list's rebuild goes in accumulation order: the duration first, stored in words before the averages read it as
+// their weight. Day 2 of T_Amb: 12 hours of 10 degrees at full weight and 12 of 20 at half weight, (120 + 120) / 18;
+// day 3 weighs every hour alike, 30 degrees. The words keep the weights to 1/65535 of their range.
+TEST_F(VarAccumListTest, RebuildWeightedByADurationAlreadyInWords) {
+  for (int h = 1; h <= 96; ++h) {
+    const int d = (h - 1) / 24 + 1, hr = (h - 1) % 24;
+    for (TVarSimul* v : list) v->SetValHorSingle(h, Input(v->VarIdent, d, hr));
+  }
+  list.AccumValuesFromHours();
+  ASSERT_EQ(V(viTMeas).GetStoreMode(), smWord);
+  EXPECT_NEAR(V(viT_Amb).ValueN(2, vaDay), 240.0 / 18.0, 2e-3);
+  EXPECT_NEAR(V(viT_Amb).ValueN(3, vaDay), 30.0, 2e-3);
+  EXPECT_NEAR(V(viT_Amb).ValueN(1, vaMonth), (240.0 + 240.0) / 42.0, 2e-3);
+  // The sums take no weight: 24 kWh a day on day 2.
+  EXPECT_NEAR(V(viE_Grid).ValueN(2, vaDay), 48.0, 1e-3);
+}
+
 TEST(VarAccumRebuild, StandAloneWeights) {
   auto eGrid = StandAlone(viE_Grid);
   auto tAmb = StandAlone(viT_Amb);

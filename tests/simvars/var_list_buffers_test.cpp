@@ -272,8 +272,9 @@ struct TModeRun {
   std::vector<double> Months;
 };
 
-// aLaidOut: the running values laid out as arrays before freezing, in an order other than the list's.
-std::vector<TModeRun> RunEveryMode(bool aFrozen, bool aLaidOut = false) {
+// aLaidOut: the running values laid out as arrays before freezing, in an order other than the list's. aShort: one
+// variable keeps only its first 100 hours (the later ones have nowhere to go).
+std::vector<TModeRun> RunEveryMode(bool aFrozen, bool aLaidOut = false, bool aShort = false) {
   TBufMeteoOwner owner({19, 5, 25, 0, 0, 0}, {19, 7, 3, 23, 0, 0});
   TVarSimulList list(&owner);
   struct TDef {
@@ -296,6 +297,7 @@ std::vector<TModeRun> RunEveryMode(bool aFrozen, bool aLaidOut = false) {
     v->VarAssoc1 = d.Assoc;
   }
   (void)list.InitSimulData(smSimul);
+  if (aShort) list.VarSimulByIdent(viGlobInc)->ValHorSingle.resize(100);
   list.DateSim = list.DateBeg;
   list.SimulEnd = false;
   if (aLaidOut) {
@@ -348,6 +350,17 @@ TEST_F(VarListBuffers, FrozenAccumulationGivesTheSameValuesInEveryMode) {
       EXPECT_EQ(plain[i].Days, frozen[i].Days) << "variable " << i << (laidOut ? " laid out" : "");
       EXPECT_EQ(plain[i].Months, frozen[i].Months) << "variable " << i << (laidOut ? " laid out" : "");
     }
+  }
+  // A variable with fewer hour values than the period: its first hours as the others', nothing written past them.
+  const std::vector<TModeRun> plainShort = RunEveryMode(false, false, true);
+  for (const bool laidOut : {false, true}) {
+    const std::vector<TModeRun> frozen = RunEveryMode(true, laidOut, true);
+    ASSERT_EQ(plainShort.size(), frozen.size());
+    for (size_t i = 0; i < plainShort.size(); ++i)
+      EXPECT_EQ(plainShort[i].Hours, frozen[i].Hours) << "variable " << i << (laidOut ? " laid out, " : ", ") << "short";
+    EXPECT_EQ(frozen[3].Hours.size(), 100u);
+    EXPECT_EQ(std::vector<float>(frozen[3].Hours.begin(), frozen[3].Hours.end()),
+              std::vector<float>(plain[3].Hours.begin(), plain[3].Hours.begin() + 100));
   }
   // The run did accumulate: an average weighted by its condition, and a sum over the whole period.
   EXPECT_NE(plain[4].Months[13], 0.0);

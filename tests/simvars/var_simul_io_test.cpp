@@ -60,6 +60,26 @@ TEST(VarSimulTaggedText, CodesValuesInBase62WithTheChosenMultiplier) {
   EXPECT_EQ(text.find("Acronym"), std::string::npos);
 }
 
+// A coded line read back: characters before the first sign belong to no code, a space inside a code is passed
+// over and a character that is no digit counts as the digit 0. Multiplier 100: "+1 c" is 1*62 + 38 = 100 -> 1.0;
+// "-o" -> -50 -> -0.5; "+z*z" is (61*62 + 0)*62 + 61 = 234545 -> 2345.45; "+10" -> 62 -> 0.62.
+TEST(VarSimulTaggedText, CodedLineReadWithSpacesAndStrayCharacters) {
+  auto v = TwoDayVar(viGlobHor);
+  v->WRFactor = 100.0;
+  std::string text = WriteText(*v);
+  const std::string plain = "Day_0101=+0+0+0+0+0";
+  const size_t p = text.find(plain);
+  ASSERT_NE(p, std::string::npos);
+  text.replace(p, plain.size(), "Day_0101=x+1 c-o+0+z*z+10");
+  TVarSimul r(nullptr, nullptr, viNone);
+  r.NSPIndent = 4;
+  r.UsessmWord = false;
+  ASSERT_TRUE(ReadText(r, text).HasNoFatalError());
+  ASSERT_EQ(r.ValHorSingle.size(), 48u);
+  const float expected[] = {1.0f, -0.5f, 0.0f, static_cast<float>(234545 / 100.0), 0.62f, 0.0f};
+  for (size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(r.ValHorSingle[k], expected[k]) << "hour " << k + 1;
+}
+
 TEST(VarSimulTaggedText, MultiplierOfIrradianceIsHalvedUntilTheLargestValueFits) {
   auto v = TwoDayVar(viGlobHor);
   v->ValHorSingle[10] = 1000.0f;

@@ -128,11 +128,14 @@ TEST(VarValues, HourValuesInOnePassAreTheValuesAndDatesByNumber) {
 }
 
 TEST(VarValues, HourDatesFromAnyStartAreTheCountedHours) {
-  // A start outside the calendar (30 February) keeps the arithmetic of each count from the start.
-  for (const TDate first : {TDate{23, 12, 31, 20, 0, 0}, TDate{99, 12, 31, 23, 30, 0}, TDate{23, 2, 30, 22, 0, 0}}) {
-    std::vector<TDate> dates(100);
+  // A start outside the calendar (30 February) keeps the arithmetic of each count from the start. Over more than a
+  // year: the ends of months, of a leap February and of the years.
+  for (const TDate first : {TDate{23, 12, 31, 20, 0, 0}, TDate{99, 12, 31, 23, 30, 0}, TDate{23, 2, 30, 22, 0, 0},
+                            TDate{24, 2, 28, 7, 15, 0}}) {
+    constexpr int kHours = 9000;
+    std::vector<TDate> dates(kHours);
     FillHourDates(first, dates);
-    for (int k = 0; k < 100; ++k) {
+    for (int k = 0; k < kHours; ++k) {
       TDate d = first;
       TDateAddHours(d, k);
       ASSERT_EQ(dates[static_cast<size_t>(k)], d) << k;
