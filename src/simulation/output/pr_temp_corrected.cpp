@@ -3,6 +3,9 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tarvik {
 
 void CalculPR_TempCorrected(TVarSimulList& aList, double aPNomKWp, const std::function<double(double)>& aMuPmppAt) {
@@ -32,12 +35,17 @@ void CalculPR_TempCorrected(TVarSimulList& aList, double aPNomKWp, const std::fu
   }
   TVarSimul* aux = aList.CreateAndAddVarSimul(viPRTAux, vaHour, vsSimul, smSingle);
   if (aux == nullptr) return;
-  const int nHours = aList.NValHour();
-  for (int h = 1; h <= nHours && h <= aux->NValHor; ++h) {
-    const double g = aList.ValueN(viGlobInc, h, vaHour, uikWh_m2, 1.0);
-    const double t = aList.ValueN(viTArrWtd, h, vaHour, uiNone, 1.0);
+  // The two years read in one pass each: value by value, the unit and coding were looked up at every hour.
+  // (Taken again: adding a variable may move the list's others.)
+  std::vector<double> gs, ts;
+  aList.VarSimulByIdent(viGlobInc)->HourValues(uikWh_m2, gs);
+  aList.VarSimulByIdent(viTArrWtd)->HourValues(uiNone, ts);
+  const int nHours = std::min({aList.NValHour(), aux->NValHor, static_cast<int>(gs.size()), static_cast<int>(ts.size())});
+  for (int h = 1; h <= nHours; ++h) {
+    const double gh = gs[static_cast<size_t>(h - 1)];
+    const double th = ts[static_cast<size_t>(h - 1)];
     // kWh x 3.6 = MJ, the base energy unit of the variables.
-    aux->SetValHorSingle(h, aPNomKWp * g * (mu / 100.0 * (t - tRef) + 1.0) * 3.6);
+    aux->SetValHorSingle(h, aPNomKWp * gh * (mu / 100.0 * (th - tRef) + 1.0) * 3.6);
   }
   aux->AccumAllData();
 }
