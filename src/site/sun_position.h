@@ -50,6 +50,13 @@ struct TSunMotionBases {
 // that an hourly loop takes no sine of the sun's motion. The result depends on the instant only.
 TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases);
 
+// The declination and the equation of time over one day of the sun's motion (whole days N from 2000-01-01 12:00 UT),
+// as TSunDayCoords holds them: Newton's forward form in s = 3 (n - N), TSunDayCoords::Eval.
+struct TSunDayPoly {
+  double N = std::numeric_limits<double>::quiet_NaN();
+  double Declination[4] = {}, EquationOfTime[4] = {};
+};
+
 // The declination (with its sine and cosine) and the equation of time of SunEquatorial along the days of an hourly
 // loop. Each day of the sun's motion (whole days from 2000-01-01 12:00 UT) is held as cubic polynomials through the
 // exact values at its start, a third, two thirds and its end, computed once for the day and kept for two adjacent
@@ -59,6 +66,15 @@ TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases);
 class TSunDayCoords {
  public:
   TSunEquatorial At(double julianDay);
+  // The declination's and the equation of time's polynomials of the day of aDay (whole days from 2000-01-01 12:00
+  // UT): those At evaluates within that day.
+  TSunDayPoly DayPoly(double aDay);
+  // The day held in a slot (0 or 1), undefined when none.
+  double HeldDay(int aSlot) const { return fDays[aSlot & 1].N; }
+  // A quantity of the forward form at s.
+  static double Eval(const double* aCoefs, double s) {
+    return aCoefs[0] + s * (aCoefs[1] + (s - 1) * (aCoefs[2] + (s - 2) * aCoefs[3]));
+  }
 
  private:
   struct TDay {
@@ -70,6 +86,7 @@ class TSunDayCoords {
   // Fills the slot of the day with the polynomials through the exact values; a neighbouring day held in the other
   // slot gives its shared node.
   void FillDay(TDay& bDay, double aDay);
+  TDay& DayOf(double aDay);
   TDay fDays[2];
 };
 
@@ -119,18 +136,36 @@ int DaylightSavingRule(tRegion region);
 // to the standard legal time to get the clock time).
 double DaylightSavingShift(tRegion region, const TDate& standardDate);
 
-// What placing a TSunGeom at a date sets, apart from the site and the caches that answer for any date (the days'
-// coordinates, the Julian day, the latitude's sines): kept for a later hour.
+// What placing a TSunGeom at an hour by SetDateToIntervalCenter sets that is the same for every hour of the
+// interval's day: the day's sunrise, sunset and solar constant, and the sun's declination and equation of time
+// around it. Held by a table of hours for its hours of that day (TSunHours).
+struct TSunPlacedDay {
+  TDate Day{};      // the day of the intervals' (shifted) starts
+  int FullYear = 0;
+  int DayKind = 0, DayKey = -1;
+  bool DayLegal = true, ValidDay = true;
+  double Jd0 = 0;   // Julian day at 0 h UT of the day
+  double SolarConst = 0, HSolSunrise = 12, HSolSunset = 12, DayLatitude = 0, DayLongitude = 0, DayEqTime = 0;
+  // The polynomials of the days of the sun's motion from Polys[0].N on, NPolys of them (a day never evaluated keeps
+  // N undefined).
+  const TSunDayPoly* Polys = nullptr;
+  int NPolys = 0;
+};
+
+// What placing a TSunGeom at an hour by SetDateToIntervalCenter sets of its own, all else following from it and its
+// day exactly as the placing computed it: kept for a later hour and taken back by a sun of the same site
+// (TSunGeom::TakePlaced).
 struct TSunPlaced {
-  TDate Date{};
-  double DeclinR, EqTime, DHLegHSol, SolarHour, AngHor, HSolR, SinHSol, CosHSol, AzSolR, SinAzSol, CosAzSol;
-  double SolarConst, AirMass, RelAirMass, HSolSunrise, HSolSunset, HSunrise, HSunset;
-  double DayLatitude, DayLongitude, DayEqTime, KeptHSol, KeptAzSol;
-  int DayKind, DayKey;
-  bool DayLegal, NightInterval;
+  double Hour;  // the decimal hour of the placed date in its day: the interval's daylight centre
+  double HSolR, SinHSol, AzSolR, SinAzSol, CosAzSol, RelAirMass;
+  const TSunPlacedDay* Day;
+  TDate Start;  // the interval's start, before the time shift
+  bool NightInterval;
 };
 
 class TSunGeom {
+  friend class TSunHours;  // places the hours of its table as SetDateToIntervalCenter does, keeping what they share
+
  public:
   TSunGeom(double latitude, double longitude, double timeZone, double altitude, const TDate& date,
            bool legalTime = true);
@@ -160,8 +195,8 @@ class TSunGeom {
   // Whether the last interval set by SetDateToIntervalCenter lies wholly at night.
   bool IsNightInterval() const { return fNightInterval; }
 
-  // What placing the sun set (TSunPlaced), and that taken back by a sun of the same site as if it had placed itself.
-  TSunPlaced Placed() const;
+  // The sun a table placed at an hour (TSunHours), taken back by a sun of the table's site as if it had placed itself
+  // there by SetDateToIntervalCenter.
   void TakePlaced(const TSunPlaced& aPlaced);
 
   // The legal-time date of a solar-time date at this object's site (legal = solar + legal minus solar time of
@@ -202,6 +237,21 @@ class TSunGeom {
                      double& bSolarHour, double& bAngHor, double& bSinH, double& bCosH);
   // SetDateHour on the day of aDay (its year in full: fullYear), whose day values UpdateDay has just set.
   void SetDayHour(const TDate& aDay, int fullYear, double hour);
+  // The first steps of SetDateToIntervalCenter on the interval from aStart (already shifted; its year in full:
+  // fullYear): the day's values, the night flag and the decimal hour of the date to place (bHour); returns the
+  // interval's daylight minutes.
+  double IntervalCentre(const TDate& aStart, int fullYear, int aIntervMinutes, double& bHour);
+  // Whether a date names a day of the calendar (its year within the century): the days whose hours take the day's
+  // own fields.
+  static bool CalendarDay(const TDate& aDay);
+  // Longitude in hours, kept while it does not change.
+  double LonHours() {
+    if (Longitude != fLonHoursOf) {
+      fLonHoursOf = Longitude;
+      fLonHours = Longitude / (15.0 * kDegToRad);
+    }
+    return fLonHours;
+  }
   // Sunrise, sunset (solar hours), day kind and solar constant of a day; recomputed only when the day changes.
   void UpdateDay(int fullYear, int month, int day);
   // The sine and cosine of Latitude, recomputed only when it changes.
@@ -216,6 +266,7 @@ class TSunGeom {
   // Trigonometry of the latitude and pressure ratio of the altitude, kept while they do not change.
   double fTrigLatitude = 0, fSinLat = 0, fCosLat = 1;
   double fPressureAltitude = 0, fPressureRatio = 1;
+  double fLonHoursOf = 0, fLonHours = 0;
   double fKeptHSol = -1e9, fKeptAzSol = -1e9;  // the angles of the kept sines, cosines and air masses
   TSunDayCoords fDayCoords;  // the sun's declination and equation of time on the days around the current date
   // The Julian day at 0 h UT of the last date computed, and that date.
