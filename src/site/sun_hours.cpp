@@ -1,7 +1,6 @@
 #include "site/sun_hours.h"
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
 
 #include "util/text/dates.h"
@@ -12,7 +11,7 @@ namespace {
 
 // Two leap years and a day: a longer run is left to compute its sun, rather than hold a table of its size.
 constexpr int64_t kMaxHours = 2 * 8784 + 24;
-// The tables kept for later runs, at most this many hours together (each hour's sun takes about 80 bytes).
+// The tables kept for later runs, at most this many hours together (each hour's sun takes about 90 bytes).
 constexpr size_t kKeptHours = 4 * 8784;
 
 // The hour steps from aFirst to aLast, as the loop counts them, or -1 beyond kMaxHours.
@@ -36,39 +35,23 @@ TSunHours::TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aL
       fFirst(aFirst),
       fLast(aLast),
       fTimeShift(aTimeShiftMinutes) {
-  static_assert(sizeof(TSunPlaced) <= 72, "an hour of the table grew");
+  static_assert(sizeof(TSunPlaced) <= 88, "an hour of the table grew");
   const int64_t n = std::max<int64_t>(HourCount(aFirst, aLast), 0);
   if (n == 0) return;
   TSunGeom sun(aSite.Latitude, aSite.Longitude, aSite.TimeZone, aSite.Altitude, aFirst, aSite.LegalTime);
   TDate start = aFirst;
   if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
-  TDate end = aLast;
-  if (aTimeShiftMinutes != 0) TDateAddMinutes(end, aTimeShiftMinutes);
-  // The days of the sun's motion the hours evaluate: from the first day's to the last day's, with a day or two to
-  // spare for the time zone and the hour's centre (one outside would be computed by the sun that takes the hour).
-  const auto motionDay = [](const TDate& aDay) {
-    return std::floor(JulianDay(FullYear(aDay.Year), aDay.Month, aDay.Day, 0.0) - 2451545.0);
-  };
-  const double firstPoly = motionDay(start) - 2;
-  const double polyDays = std::clamp(motionDay(end) + 3 - firstPoly + 1, 1.0, static_cast<double>(n / 24 + 8));
-  fPolys.resize(static_cast<size_t>(polyDays));
   // Each hour points to its day: the days' room is reserved for the most the hours can span, never moved.
   fDays.reserve(static_cast<size_t>(n / 24 + 2));
   fHours.reserve(static_cast<size_t>(n));
-  const auto keepPolys = [&] {
-    for (int slot = 0; slot < 2; ++slot) {
-      const double day = sun.fDayCoords.HeldDay(slot);
-      const double i = day - firstPoly;
-      if (!(i >= 0 && i < polyDays)) continue;
-      TSunDayPoly& p = fPolys[static_cast<size_t>(i)];
-      if (p.N != day) p = sun.fDayCoords.DayPoly(day);
-    }
-  };
   TDate d = aFirst;
   for (int64_t k = 0; k < n; ++k) {
     if (k > 0) {
       // One hour on, as TDateAddHours steps (and the shifted start as SetDateToIntervalCenter shifts it).
-      if (d.Hour < 23) ++d.Hour; else TDateAddHours(d, 1);
+      if (d.Hour < 23)
+        ++d.Hour;
+      else
+        TDateAddHours(d, 1);
       start = d;
       if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
     }
@@ -87,22 +70,22 @@ TSunHours::TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aL
       nd.DayKey = sun.fDayKey;
       nd.DayLegal = sun.fDayLegal;
       nd.ValidDay = TSunGeom::CalendarDay(start);
-      nd.Jd0 = JulianDay(year, start.Month, start.Day, 0.0);
       nd.SolarConst = sun.SolarConst;
       nd.HSolSunrise = sun.HSolSunrise;
       nd.HSolSunset = sun.HSolSunset;
       nd.DayLatitude = sun.fDayLatitude;
       nd.DayLongitude = sun.fDayLongitude;
       nd.DayEqTime = sun.fDayEqTime;
-      nd.Polys = fPolys.data();
-      nd.NPolys = static_cast<int>(polyDays);
       fDays.push_back(nd);
       day = &fDays.back();
     }
-    sun.Compute(year, start.Month, start.Day, hour, false);
-    keepPolys();
-    fHours.push_back({hour, sun.HSolR, sun.SinHSol, sun.AzSolR, sun.SinAzSol, sun.CosAzSol, sun.RelAirMass, day, d,
-                      sun.fNightInterval});
+    sun.SetDayHour(start, year, hour);
+    const TDate& at = sun.fDate;
+    const bool offDay = !day->ValidDay || at.Year != start.Year || at.Month != start.Month || at.Day != start.Day;
+    const auto flags = static_cast<uint8_t>((sun.fNightInterval ? TSunPlaced::kNight : 0) |
+                                            (offDay ? TSunPlaced::kOffDay : 0));
+    fHours.push_back({hour, sun.DeclinR, sun.EqTime, sun.HSolR, sun.SinHSol, sun.AzSolR, sun.SinAzSol, sun.CosAzSol,
+                      sun.RelAirMass, day, {d.Year, d.Month, d.Day, d.Hour}, {at.Hour, at.Minute, at.Second}, flags});
   }
 }
 

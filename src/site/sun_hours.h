@@ -24,7 +24,9 @@ class TSunHours {
   const TSunPlaced* At(int64_t aIndex, const TDate& aStart) const {
     if (aIndex < 0 || aIndex >= static_cast<int64_t>(fHours.size())) return nullptr;
     const TSunPlaced& h = fHours[static_cast<size_t>(aIndex)];
-    return h.Start == aStart ? &h : nullptr;
+    const bool same = h.Start[0] == aStart.Year && h.Start[1] == aStart.Month && h.Start[2] == aStart.Day &&
+                      h.Start[3] == aStart.Hour && aStart.Minute == fFirst.Minute && aStart.Second == fFirst.Second;
+    return same ? &h : nullptr;
   }
   size_t Hours() const { return fHours.size(); }
   // Whether the table was made for this site, these hours and this shift.
@@ -35,8 +37,7 @@ class TSunHours {
   bool fLegalTime;
   TDate fFirst, fLast;
   int fTimeShift;
-  // Each hour holds what is its own (about 72 bytes) and points to its day, which points to the sun's motion.
-  std::vector<TSunDayPoly> fPolys;
+  // Each hour holds what is its own (88 bytes) and points to its day.
   std::vector<TSunPlacedDay> fDays;
   std::vector<TSunPlaced> fHours;
 };

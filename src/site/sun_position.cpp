@@ -203,36 +203,20 @@ void TSunDayCoords::FillDay(TDay& bDay, double aDay) {
   }
 }
 
-TSunDayCoords::TDay& TSunDayCoords::DayOf(double aDay) {
-  TDay& d = fDays[static_cast<long long>(aDay) & 1];
-  if (d.N != aDay) FillDay(d, aDay);
-  return d;
-}
-
 TSunEquatorial TSunDayCoords::At(double julianDay) {
   const double n = julianDay - 2451545.0;
   const double day = std::floor(n);
   if (!(std::fabs(day) < 1e9)) return SunEquatorial(julianDay);
-  const TDay& d = DayOf(day);
+  TDay& d = fDays[static_cast<long long>(day) & 1];
+  if (d.N != day) FillDay(d, day);
   const double s = 3.0 * (n - day);
+  const auto at = [&](const double* c) { return c[0] + s * (c[1] + (s - 1) * (c[2] + (s - 2) * c[3])); };
   TSunEquatorial r;
-  r.Declination = Eval(d.F[0], s);
-  r.SinDeclination = Eval(d.F[1], s);
-  r.CosDeclination = Eval(d.F[2], s);
-  r.EquationOfTime = Eval(d.F[3], s);
+  r.Declination = at(d.F[0]);
+  r.SinDeclination = at(d.F[1]);
+  r.CosDeclination = at(d.F[2]);
+  r.EquationOfTime = at(d.F[3]);
   return r;
-}
-
-TSunDayPoly TSunDayCoords::DayPoly(double aDay) {
-  TSunDayPoly p;
-  if (!(std::fabs(aDay) < 1e9) || aDay != std::floor(aDay)) return p;
-  const TDay& d = DayOf(aDay);
-  p.N = d.N;
-  for (int k = 0; k < 4; ++k) {
-    p.Declination[k] = d.F[0][k];
-    p.EquationOfTime[k] = d.F[3][k];
-  }
-  return p;
 }
 
 void HourAngleSinCos(double hourAngle, double& bSin, double& bCos) {
@@ -350,19 +334,6 @@ TDate DateAtHour(int fullYear, int month, int day, double hour) {
   return d;
 }
 double OrZero(double x) { return std::isfinite(x) ? x : 0.0; }
-// The sun's coordinates at a decimal hour of the day whose Julian day at 0 h UT is aJd0, from aAt (a Julian day to
-// coordinates): in legal time UT is the hour less the time zone; in solar time the hour less the longitude and the
-// equation of time, which is taken at the first guess of UT.
-template <class TAt>
-TSunEquatorial CoordsAtHour(TAt&& aAt, double aJd0, double aHour, bool aLegal, double aTimeZone, double aLonHours) {
-  double hourUT = aLegal ? aHour - aTimeZone : aHour - aLonHours;
-  TSunEquatorial e = aAt(aJd0 + hourUT / 24.0);
-  if (!aLegal) {
-    hourUT = aHour - aLonHours - e.EquationOfTime;
-    e = aAt(aJd0 + hourUT / 24.0);
-  }
-  return e;
-}
 // lround, without the library call for the seconds of a day: halves away from zero, as lround (the fraction of a
 // value below 2^52 is exact).
 long RoundSeconds(double x) {
@@ -418,36 +389,19 @@ void TSunGeom::TakePlaced(const TSunPlaced& a) {
   fDayLatitude = d.DayLatitude;
   fDayLongitude = d.DayLongitude;
   fDayEqTime = d.DayEqTime;
-  fNightInterval = a.NightInterval;
-  fDate = PlacedDate(d, a.Hour);
-  fJdYear = d.FullYear;
-  fJdMonth = d.Day.Month;
-  fJdDay = d.Day.Day;
-  fJd0 = d.Jd0;
-  // The rest as HeightTerms and Compute derive it from the hour, the day's coordinates taken from the table's
-  // polynomials (the same as this sun's own: they depend on the day only).
-  const double lonHours = LonHours();
-  const TSunEquatorial eq = CoordsAtHour(
-      [&](double jd) {
-        const double n = jd - 2451545.0;
-        const double day = std::floor(n);
-        const double i = d.NPolys > 0 ? day - d.Polys[0].N : -1;
-        if (i >= 0 && i < d.NPolys) {
-          const TSunDayPoly& p = d.Polys[static_cast<int>(i)];
-          if (p.N == day) {
-            const double s = 3.0 * (n - day);
-            TSunEquatorial r;
-            r.Declination = TSunDayCoords::Eval(p.Declination, s);
-            r.EquationOfTime = TSunDayCoords::Eval(p.EquationOfTime, s);
-            return r;
-          }
-        }
-        return fDayCoords.At(jd);
-      },
-      d.Jd0, a.Hour, LegalTime, TimeZone, lonHours);
-  DeclinR = eq.Declination;
-  EqTime = eq.EquationOfTime;
-  DHLegHSol = TimeZone - lonHours - EqTime;
+  fNightInterval = (a.Flags & TSunPlaced::kNight) != 0;
+  if ((a.Flags & TSunPlaced::kOffDay) != 0) {
+    fDate = PlacedDate(d, a.Hour);
+  } else {
+    fDate = d.Day;
+    fDate.Hour = a.Clock[0];
+    fDate.Minute = a.Clock[1];
+    fDate.Second = a.Clock[2];
+  }
+  DeclinR = a.DeclinR;
+  EqTime = a.EqTime;
+  // LegalMinusSolarHours with the longitude's hours kept, as HeightTerms.
+  DHLegHSol = TimeZone - LonHours() - EqTime;
   SolarHour = LegalTime ? a.Hour - DHLegHSol : a.Hour;
   AngHor = HourAngleOfSolarHour(SolarHour);
   HSolR = a.HSolR;
@@ -603,7 +557,13 @@ inline double TSunGeom::HeightTerms(int fullYear, int month, int day, double hou
     fJdDay = day;
     fJd0 = JulianDay(fullYear, month, day, 0.0);
   }
-  bEq = CoordsAtHour([this](double jd) { return fDayCoords.At(jd); }, fJd0, hour, LegalTime, TimeZone, lonHours);
+  // First guess of UT, refined once the equation of time is known for solar-time dates.
+  double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
+  bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
+  if (!LegalTime) {
+    hourUT = hour - lonHours - bEq.EquationOfTime;
+    bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
+  }
   // LegalMinusSolarHours with the longitude's hours kept.
   bDHLegHSol = TimeZone - lonHours - bEq.EquationOfTime;
   bSolarHour = LegalTime ? hour - bDHLegHSol : hour;

@@ -50,13 +50,6 @@ struct TSunMotionBases {
 // that an hourly loop takes no sine of the sun's motion. The result depends on the instant only.
 TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases);
 
-// The declination and the equation of time over one day of the sun's motion (whole days N from 2000-01-01 12:00 UT),
-// as TSunDayCoords holds them: Newton's forward form in s = 3 (n - N), TSunDayCoords::Eval.
-struct TSunDayPoly {
-  double N = std::numeric_limits<double>::quiet_NaN();
-  double Declination[4] = {}, EquationOfTime[4] = {};
-};
-
 // The declination (with its sine and cosine) and the equation of time of SunEquatorial along the days of an hourly
 // loop. Each day of the sun's motion (whole days from 2000-01-01 12:00 UT) is held as cubic polynomials through the
 // exact values at its start, a third, two thirds and its end, computed once for the day and kept for two adjacent
@@ -66,15 +59,6 @@ struct TSunDayPoly {
 class TSunDayCoords {
  public:
   TSunEquatorial At(double julianDay);
-  // The declination's and the equation of time's polynomials of the day of aDay (whole days from 2000-01-01 12:00
-  // UT): those At evaluates within that day.
-  TSunDayPoly DayPoly(double aDay);
-  // The day held in a slot (0 or 1), undefined when none.
-  double HeldDay(int aSlot) const { return fDays[aSlot & 1].N; }
-  // A quantity of the forward form at s.
-  static double Eval(const double* aCoefs, double s) {
-    return aCoefs[0] + s * (aCoefs[1] + (s - 1) * (aCoefs[2] + (s - 2) * aCoefs[3]));
-  }
 
  private:
   struct TDay {
@@ -86,7 +70,6 @@ class TSunDayCoords {
   // Fills the slot of the day with the polynomials through the exact values; a neighbouring day held in the other
   // slot gives its shared node.
   void FillDay(TDay& bDay, double aDay);
-  TDay& DayOf(double aDay);
   TDay fDays[2];
 };
 
@@ -137,30 +120,30 @@ int DaylightSavingRule(tRegion region);
 double DaylightSavingShift(tRegion region, const TDate& standardDate);
 
 // What placing a TSunGeom at an hour by SetDateToIntervalCenter sets that is the same for every hour of the
-// interval's day: the day's sunrise, sunset and solar constant, and the sun's declination and equation of time
-// around it. Held by a table of hours for its hours of that day (TSunHours).
+// interval's day (the day's sunrise, sunset and solar constant), held by a table of hours for its hours of that day
+// (TSunHours).
 struct TSunPlacedDay {
-  TDate Day{};      // the day of the intervals' (shifted) starts
+  TDate Day{};  // the day of the intervals' (shifted) starts
   int FullYear = 0;
   int DayKind = 0, DayKey = -1;
   bool DayLegal = true, ValidDay = true;
-  double Jd0 = 0;   // Julian day at 0 h UT of the day
   double SolarConst = 0, HSolSunrise = 12, HSolSunset = 12, DayLatitude = 0, DayLongitude = 0, DayEqTime = 0;
-  // The polynomials of the days of the sun's motion from Polys[0].N on, NPolys of them (a day never evaluated keeps
-  // N undefined).
-  const TSunDayPoly* Polys = nullptr;
-  int NPolys = 0;
 };
 
 // What placing a TSunGeom at an hour by SetDateToIntervalCenter sets of its own, all else following from it and its
 // day exactly as the placing computed it: kept for a later hour and taken back by a sun of the same site
 // (TSunGeom::TakePlaced).
 struct TSunPlaced {
+  static constexpr uint8_t kNight = 1;    // the interval lies wholly at night
+  static constexpr uint8_t kOffDay = 2;   // the placed date is not on the day of the interval's start
   double Hour;  // the decimal hour of the placed date in its day: the interval's daylight centre
-  double HSolR, SinHSol, AzSolR, SinAzSol, CosAzSol, RelAirMass;
+  double DeclinR, EqTime, HSolR, SinHSol, AzSolR, SinAzSol, CosAzSol, RelAirMass;
   const TSunPlacedDay* Day;
-  TDate Start;  // the interval's start, before the time shift
-  bool NightInterval;
+  // The year, month, day and hour of the interval's start before the time shift (its minutes and seconds are those
+  // of every hour of its table), and the hour, minute and second of the placed date on its day.
+  uint8_t Start[4];
+  uint8_t Clock[3];
+  uint8_t Flags;
 };
 
 class TSunGeom {
