@@ -6,6 +6,7 @@
 
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
+#include "site/sun_hours.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/text/dates.h"
@@ -65,6 +66,38 @@ void BM_SunIntervalCentreYear(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 8760);
 }
 BENCHMARK(BM_SunIntervalCentreYear)->Unit(benchmark::kMicrosecond);
+
+// The table of a run's hours that the runs of one site share, built anew each time: Greensboro's year, as the demo
+// places it (Arg: the meteo file's time shift in minutes).
+void BM_SunHoursYear(benchmark::State& state) {
+  const TSunGeom site(36.1 * kDegToRad, -79.95 * kDegToRad, -5.0, 250.0, TDate{23, 1, 1, 0, 0, 0}, true);
+  const auto shift = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const TSunHours table(site, TDate{23, 1, 1, 0, 0, 0}, TDate{23, 12, 31, 23, 0, 0}, shift);
+    benchmark::DoNotOptimize(table.Hours());
+  }
+  state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(BM_SunHoursYear)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// A run's sun taken from the shared table hour by hour, as the year's loop takes it.
+void BM_SunHoursTakeYear(benchmark::State& state) {
+  const TSunGeom site(36.1 * kDegToRad, -79.95 * kDegToRad, -5.0, 250.0, TDate{23, 1, 1, 0, 0, 0}, true);
+  const TSunHours table(site, TDate{23, 1, 1, 0, 0, 0}, TDate{23, 12, 31, 23, 0, 0}, 0);
+  TSunGeom sun = site;
+  for (auto _ : state) {
+    double sum = 0;
+    TDate d{23, 1, 1, 0, 0, 0};
+    for (int64_t k = 0; k < 8760; ++k) {
+      if (const TSunPlaced* at = table.At(k, d)) sun.TakePlaced(*at);
+      sum += sun.HSolR + sun.DeclinR + sun.AngHor + sun.CosHSol + sun.AirMass + sun.fDate.Minute;
+      TDateAddHours(d, 1);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(BM_SunHoursTakeYear)->Unit(benchmark::kMicrosecond);
 
 void BM_PerezYear(benchmark::State& state) {
   // Sun positions and clear-sky inputs prepared once; the loop times the transposition alone.

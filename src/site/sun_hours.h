@@ -15,15 +15,20 @@ class TSunHours {
  public:
   // The hours from aFirst to aLast (included, the hour loop's steps of one hour) on the site of aSite.
   TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes);
+  // The hours point into the table's days.
+  TSunHours(const TSunHours&) = delete;
+  TSunHours& operator=(const TSunHours&) = delete;
 
   // The sun of the aIndex-th hour of the table (0 for aFirst), when that hour starts at aStart; null otherwise
   // (the caller then computes it). A sun of the table's site takes it by TakePlaced.
   const TSunPlaced* At(int64_t aIndex, const TDate& aStart) const {
-    if (aIndex < 0 || aIndex >= static_cast<int64_t>(fStarts.size())) return nullptr;
-    const auto k = static_cast<size_t>(aIndex);
-    return fStarts[k] == aStart ? &fSuns[k] : nullptr;
+    if (aIndex < 0 || aIndex >= static_cast<int64_t>(fHours.size())) return nullptr;
+    const TSunPlaced& h = fHours[static_cast<size_t>(aIndex)];
+    const bool same = h.Start[0] == aStart.Year && h.Start[1] == aStart.Month && h.Start[2] == aStart.Day &&
+                      h.Start[3] == aStart.Hour && aStart.Minute == fFirst.Minute && aStart.Second == fFirst.Second;
+    return same ? &h : nullptr;
   }
-  size_t Hours() const { return fStarts.size(); }
+  size_t Hours() const { return fHours.size(); }
   // Whether the table was made for this site, these hours and this shift.
   bool Fits(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes) const;
 
@@ -32,8 +37,9 @@ class TSunHours {
   bool fLegalTime;
   TDate fFirst, fLast;
   int fTimeShift;
-  std::vector<TDate> fStarts;
-  std::vector<TSunPlaced> fSuns;
+  // Each hour holds what is its own (88 bytes) and points to its day.
+  std::vector<TSunPlacedDay> fDays;
+  std::vector<TSunPlaced> fHours;
 };
 
 // The table for these hours on the site of aSite (its coordinates, time zone, altitude and time base), shared with

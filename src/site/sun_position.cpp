@@ -342,6 +342,25 @@ long RoundSeconds(double x) {
   if (x - static_cast<double>(r) >= 0.5) ++r;
   return r;
 }
+// Whether a date names a day of the calendar (its year within the century).
+bool ValidDay(const TDate& aDay) {
+  return aDay.Year < 100 && aDay.Month >= 1 && aDay.Month <= 12 && aDay.Day >= 1 &&
+         (aDay.Day <= 28 || aDay.Day <= MonthLength(aDay.Year, aDay.Month));
+}
+// The date of a decimal hour within a day (aDay's fields, its year in full: fullYear): an hour within a valid day
+// takes that day's fields as they are; past its end, or on an invalid day, the date DateAtHour makes.
+TDate PlacedDate(const TDate& aDay, int fullYear, bool aValidDay, double hour) {
+  const long seconds = RoundSeconds(hour * 3600.0);
+  if (!(seconds >= 0 && seconds < 86400 && aValidDay)) return DateAtHour(fullYear, aDay.Month, aDay.Day, hour);
+  TDate d = aDay;
+  d.Hour = static_cast<uint8_t>(seconds / 3600);
+  d.Minute = static_cast<uint8_t>(seconds / 60 % 60);
+  d.Second = static_cast<uint8_t>(seconds % 60);
+  return d;
+}
+TDate PlacedDate(const TSunPlacedDay& aDay, double hour) {
+  return PlacedDate(aDay.Day, aDay.FullYear, aDay.ValidDay, hour);
+}
 }  // namespace
 
 TSunGeom::TSunGeom(const TGeoLocation& site, const TDate& date, bool legalTime)
@@ -354,45 +373,58 @@ TSunGeom::TSunGeom(double latitude, double longitude, double timeZone, double al
   SetDate(date);
 }
 
-TSunPlaced TSunGeom::Placed() const {
-  // A field added to the class is either the site, a cache that answers for any date, or one of these (the size check
-  // says when to look again).
-  static_assert(sizeof(TSunGeom) == 640, "TSunGeom changed: see whether TPlaced takes its new fields");
-  return {fDate,       DeclinR,   EqTime,        DHLegHSol,   SolarHour,    AngHor,     HSolR,     SinHSol,
-          CosHSol,     AzSolR,    SinAzSol,      CosAzSol,    SolarConst,   AirMass,    RelAirMass, HSolSunrise,
-          HSolSunset,  HSunrise,  HSunset,       fDayLatitude, fDayLongitude, fDayEqTime, fKeptHSol, fKeptAzSol,
-          DayKind,     fDayKey,   fDayLegal,     fNightInterval};
-}
+bool TSunGeom::CalendarDay(const TDate& aDay) { return ValidDay(aDay); }
 
 void TSunGeom::TakePlaced(const TSunPlaced& a) {
-  fDate = a.Date;
+  // A field added to the class is either the site, a cache that answers for any date, or set here from the hour or
+  // its day (the size check says when to look again).
+  static_assert(sizeof(TSunGeom) == 656, "TSunGeom changed: see whether TakePlaced sets its new fields");
+  const TSunPlacedDay& d = *a.Day;
+  SolarConst = d.SolarConst;
+  HSolSunrise = d.HSolSunrise;
+  HSolSunset = d.HSolSunset;
+  DayKind = d.DayKind;
+  fDayKey = d.DayKey;
+  fDayLegal = d.DayLegal;
+  fDayLatitude = d.DayLatitude;
+  fDayLongitude = d.DayLongitude;
+  fDayEqTime = d.DayEqTime;
+  fNightInterval = (a.Flags & TSunPlaced::kNight) != 0;
+  if ((a.Flags & TSunPlaced::kOffDay) != 0) {
+    fDate = PlacedDate(d, a.Hour);
+  } else {
+    fDate = d.Day;
+    fDate.Hour = a.Clock[0];
+    fDate.Minute = a.Clock[1];
+    fDate.Second = a.Clock[2];
+  }
   DeclinR = a.DeclinR;
   EqTime = a.EqTime;
-  DHLegHSol = a.DHLegHSol;
-  SolarHour = a.SolarHour;
-  AngHor = a.AngHor;
+  // LegalMinusSolarHours with the longitude's hours kept, as HeightTerms.
+  DHLegHSol = TimeZone - LonHours() - EqTime;
+  SolarHour = LegalTime ? a.Hour - DHLegHSol : a.Hour;
+  AngHor = HourAngleOfSolarHour(SolarHour);
   HSolR = a.HSolR;
   SinHSol = a.SinHSol;
-  CosHSol = a.CosHSol;
+  CosHSol = std::sqrt((1.0 - a.SinHSol) * (1.0 + a.SinHSol));
   AzSolR = a.AzSolR;
   SinAzSol = a.SinAzSol;
   CosAzSol = a.CosAzSol;
-  SolarConst = a.SolarConst;
-  AirMass = a.AirMass;
-  RelAirMass = a.RelAirMass;
-  HSolSunrise = a.HSolSunrise;
-  HSolSunset = a.HSolSunset;
-  HSunrise = a.HSunrise;
-  HSunset = a.HSunset;
-  fDayLatitude = a.DayLatitude;
-  fDayLongitude = a.DayLongitude;
-  fDayEqTime = a.DayEqTime;
-  fKeptHSol = a.KeptHSol;
-  fKeptAzSol = a.KeptAzSol;
-  DayKind = a.DayKind;
-  fDayKey = a.DayKey;
-  fDayLegal = a.DayLegal;
-  fNightInterval = a.NightInterval;
+  if (Altitude != fPressureAltitude) {
+    fPressureAltitude = Altitude;
+    fPressureRatio = PressureRatio(Altitude);
+  }
+  if (HSolR > 0) {
+    RelAirMass = a.RelAirMass;
+    AirMass = fPressureRatio * RelAirMass;
+  } else {
+    RelAirMass = AirMass = 0.0;
+  }
+  fKeptHSol = HSolR;
+  fKeptAzSol = AzSolR;
+  const double shift = LegalTime ? DHLegHSol : 0.0;
+  HSunrise = HSolSunrise + shift;
+  HSunset = HSolSunset + shift;
 }
 
 void TSunGeom::SetDate(const TDate& date) {
@@ -443,8 +475,16 @@ void TSunGeom::IncDateDay(int days) {
 double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aIntervMinutes, int aTimeShiftMinutes) {
   TDate start = aIntervalStart;
   if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
-  // FullYear and TDateHourDec, inline for the hour loop.
+  // FullYear, inline for the hour loop.
   const int year = start.Year < 80 ? 2000 + start.Year : start.Year < 100 ? 1900 + start.Year : FullYear(start.Year);
+  double hour;
+  const double minutes = IntervalCentre(start, year, aIntervMinutes, hour);
+  SetDayHour(start, year, hour);
+  return minutes;
+}
+
+double TSunGeom::IntervalCentre(const TDate& start, int year, int aIntervMinutes, double& bHour) {
+  // TDateHourDec, inline for the hour loop.
   const double a = start.Hour + start.Minute / 60.0 + start.Second / 3600.0;
   const double b = a + aIntervMinutes / 60.0;
   // Sunrise and sunset of the interval's day (cached per day), in the time base of the interval's start: only
@@ -458,7 +498,8 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
       // daylight or well inside the night with the day's noon value does so with the value of its own start, and
       // needs no position of its own. Only the intervals near sunrise and sunset compute it.
       constexpr double kMargin = 0.05;  // hours
-      const double approx = LegalMinusSolarHours(TimeZone, Longitude, fDayEqTime);
+      const double lonHours = LonHours();
+      const double approx = TimeZone - lonHours - fDayEqTime;
       const double riseA = rise + approx, setA = set + approx;
       const bool inside = a >= riseA + kMargin && b <= setA - kMargin;
       const bool outside = b <= riseA - kMargin || a >= setA + kMargin;
@@ -471,7 +512,7 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
       } else {
         const double eqTime =
             fDayCoords.At(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
-        const double shift = LegalMinusSolarHours(TimeZone, Longitude, eqTime);
+        const double shift = TimeZone - lonHours - eqTime;
         rise += shift;
         set += shift;
       }
@@ -481,27 +522,17 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
   }
   fNightInterval = DayKind < 0 || hi <= lo;
   if (fNightInterval) {
-    SetDayHour(start, year, 0.5 * (a + b));
+    bHour = 0.5 * (a + b);
     return static_cast<double>(aIntervMinutes);
   }
-  SetDayHour(start, year, 0.5 * (lo + hi));
+  bHour = 0.5 * (lo + hi);
   return (hi - lo) * 60.0;
 }
 
 void TSunGeom::SetDayHour(const TDate& aDay, int fullYear, double hour) {
-  // An hour within an existing day takes that day's fields as they are: the date DateAtHour would build.
-  const long seconds = RoundSeconds(hour * 3600.0);
-  const bool validDay = aDay.Year < 100 && aDay.Month >= 1 && aDay.Month <= 12 && aDay.Day >= 1 &&
-                        (aDay.Day <= 28 || aDay.Day <= MonthLength(aDay.Year, aDay.Month));
-  if (!(seconds >= 0 && seconds < 86400 && validDay)) {
-    SetDateHour(fullYear, aDay.Month, aDay.Day, hour);
-    return;
-  }
-  fDate = aDay;
-  fDate.Hour = static_cast<uint8_t>(seconds / 3600);
-  fDate.Minute = static_cast<uint8_t>(seconds / 60 % 60);
-  fDate.Second = static_cast<uint8_t>(seconds % 60);
-  // The caller has brought the day's sunrise and sunset up to date.
+  // On an invalid day, or past the day's end, the date is the one SetDateHour would store; the position is computed
+  // at the hour of this day in any case. The caller has brought the day's sunrise and sunset up to date.
+  fDate = PlacedDate(aDay, fullYear, ValidDay(aDay), hour);
   Compute(fullYear, aDay.Month, aDay.Day, hour, false);
 }
 
@@ -518,9 +549,7 @@ void TSunGeom::HeureLegale(TDate& legalDate, const TDate& solarDate) const {
 inline double TSunGeom::HeightTerms(int fullYear, int month, int day, double hour, TSunEquatorial& bEq,
                                     double& bDHLegHSol, double& bSolarHour, double& bAngHor, double& bSinH,
                                     double& bCosH) {
-  const double lonHours = Longitude / (15.0 * kDegToRad);
-  // First guess of UT, refined once the equation of time is known for solar-time dates.
-  double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
+  const double lonHours = LonHours();
   // The day's number at 0 h UT (JulianDay at hour 0), kept while the date stays on the day.
   if (fullYear != fJdYear || month != fJdMonth || day != fJdDay) {
     fJdYear = fullYear;
@@ -528,12 +557,15 @@ inline double TSunGeom::HeightTerms(int fullYear, int month, int day, double hou
     fJdDay = day;
     fJd0 = JulianDay(fullYear, month, day, 0.0);
   }
+  // First guess of UT, refined once the equation of time is known for solar-time dates.
+  double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
   bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
   if (!LegalTime) {
     hourUT = hour - lonHours - bEq.EquationOfTime;
     bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
   }
-  bDHLegHSol = LegalMinusSolarHours(TimeZone, Longitude, bEq.EquationOfTime);
+  // LegalMinusSolarHours with the longitude's hours kept.
+  bDHLegHSol = TimeZone - lonHours - bEq.EquationOfTime;
   bSolarHour = LegalTime ? hour - bDHLegHSol : hour;
   bAngHor = HourAngleOfSolarHour(bSolarHour);
   // As SunHorizontal, with the latitude's trigonometry kept and the sines and cosines of the height and azimuth
@@ -611,7 +643,7 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   // Day quantities are cached: an hourly loop pays for them once a day.
   const int dayKey = (fullYear * 16 + month) * 32 + day;
   if (dayKey == fDayKey && LegalTime == fDayLegal && Latitude == fDayLatitude && Longitude == fDayLongitude) return;
-  const double lonHours = Longitude / (15.0 * kDegToRad);
+  const double lonHours = LonHours();
   fDayKey = dayKey;
   fDayLegal = LegalTime;
   fDayLatitude = Latitude;

@@ -119,18 +119,36 @@ int DaylightSavingRule(tRegion region);
 // to the standard legal time to get the clock time).
 double DaylightSavingShift(tRegion region, const TDate& standardDate);
 
-// What placing a TSunGeom at a date sets, apart from the site and the caches that answer for any date (the days'
-// coordinates, the Julian day, the latitude's sines): kept for a later hour.
+// What placing a TSunGeom at an hour by SetDateToIntervalCenter sets that is the same for every hour of the
+// interval's day (the day's sunrise, sunset and solar constant), held by a table of hours for its hours of that day
+// (TSunHours).
+struct TSunPlacedDay {
+  TDate Day{};  // the day of the intervals' (shifted) starts
+  int FullYear = 0;
+  int DayKind = 0, DayKey = -1;
+  bool DayLegal = true, ValidDay = true;
+  double SolarConst = 0, HSolSunrise = 12, HSolSunset = 12, DayLatitude = 0, DayLongitude = 0, DayEqTime = 0;
+};
+
+// What placing a TSunGeom at an hour by SetDateToIntervalCenter sets of its own, all else following from it and its
+// day exactly as the placing computed it: kept for a later hour and taken back by a sun of the same site
+// (TSunGeom::TakePlaced).
 struct TSunPlaced {
-  TDate Date{};
-  double DeclinR, EqTime, DHLegHSol, SolarHour, AngHor, HSolR, SinHSol, CosHSol, AzSolR, SinAzSol, CosAzSol;
-  double SolarConst, AirMass, RelAirMass, HSolSunrise, HSolSunset, HSunrise, HSunset;
-  double DayLatitude, DayLongitude, DayEqTime, KeptHSol, KeptAzSol;
-  int DayKind, DayKey;
-  bool DayLegal, NightInterval;
+  static constexpr uint8_t kNight = 1;    // the interval lies wholly at night
+  static constexpr uint8_t kOffDay = 2;   // the placed date is not on the day of the interval's start
+  double Hour;  // the decimal hour of the placed date in its day: the interval's daylight centre
+  double DeclinR, EqTime, HSolR, SinHSol, AzSolR, SinAzSol, CosAzSol, RelAirMass;
+  const TSunPlacedDay* Day;
+  // The year, month, day and hour of the interval's start before the time shift (its minutes and seconds are those
+  // of every hour of its table), and the hour, minute and second of the placed date on its day.
+  uint8_t Start[4];
+  uint8_t Clock[3];
+  uint8_t Flags;
 };
 
 class TSunGeom {
+  friend class TSunHours;  // places the hours of its table as SetDateToIntervalCenter does, keeping what they share
+
  public:
   TSunGeom(double latitude, double longitude, double timeZone, double altitude, const TDate& date,
            bool legalTime = true);
@@ -160,8 +178,8 @@ class TSunGeom {
   // Whether the last interval set by SetDateToIntervalCenter lies wholly at night.
   bool IsNightInterval() const { return fNightInterval; }
 
-  // What placing the sun set (TSunPlaced), and that taken back by a sun of the same site as if it had placed itself.
-  TSunPlaced Placed() const;
+  // The sun a table placed at an hour (TSunHours), taken back by a sun of the table's site as if it had placed itself
+  // there by SetDateToIntervalCenter.
   void TakePlaced(const TSunPlaced& aPlaced);
 
   // The legal-time date of a solar-time date at this object's site (legal = solar + legal minus solar time of
@@ -202,6 +220,21 @@ class TSunGeom {
                      double& bSolarHour, double& bAngHor, double& bSinH, double& bCosH);
   // SetDateHour on the day of aDay (its year in full: fullYear), whose day values UpdateDay has just set.
   void SetDayHour(const TDate& aDay, int fullYear, double hour);
+  // The first steps of SetDateToIntervalCenter on the interval from aStart (already shifted; its year in full:
+  // fullYear): the day's values, the night flag and the decimal hour of the date to place (bHour); returns the
+  // interval's daylight minutes.
+  double IntervalCentre(const TDate& aStart, int fullYear, int aIntervMinutes, double& bHour);
+  // Whether a date names a day of the calendar (its year within the century): the days whose hours take the day's
+  // own fields.
+  static bool CalendarDay(const TDate& aDay);
+  // Longitude in hours, kept while it does not change.
+  double LonHours() {
+    if (Longitude != fLonHoursOf) {
+      fLonHoursOf = Longitude;
+      fLonHours = Longitude / (15.0 * kDegToRad);
+    }
+    return fLonHours;
+  }
   // Sunrise, sunset (solar hours), day kind and solar constant of a day; recomputed only when the day changes.
   void UpdateDay(int fullYear, int month, int day);
   // The sine and cosine of Latitude, recomputed only when it changes.
@@ -216,6 +249,7 @@ class TSunGeom {
   // Trigonometry of the latitude and pressure ratio of the altitude, kept while they do not change.
   double fTrigLatitude = 0, fSinLat = 0, fCosLat = 1;
   double fPressureAltitude = 0, fPressureRatio = 1;
+  double fLonHoursOf = 0, fLonHours = 0;
   double fKeptHSol = -1e9, fKeptAzSol = -1e9;  // the angles of the kept sines, cosines and air masses
   TSunDayCoords fDayCoords;  // the sun's declination and equation of time on the days around the current date
   // The Julian day at 0 h UT of the last date computed, and that date.

@@ -20,16 +20,19 @@ TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
     const char* Site;
     double Lat, Lon, Tz;
     int Shift;
+    bool Legal = true;
   } sites[] = {{"Greensboro", 36.1, -79.95, -5, 0},
+               // Its last hour of each day centred on the next day's midnight.
                {"Greensboro, shifted file", 36.1, -79.95, -5, -30},
                {"Sydney", -33.9, 151.2, 10, 15},
-               {"Svalbard (polar day and night)", 78.2, 15.6, 1, 0}};
+               {"Svalbard (polar day and night)", 78.2, 15.6, 1, 0},
+               {"Lausanne in solar time", 46.5, 6.6, 1, 0, false}};
   for (const auto& c : sites) {
-    const TSunGeom site(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, kFirst);
+    const TSunGeom site(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, kFirst, c.Legal);
     const TSunHours table(site, kFirst, kLast, c.Shift);
     ASSERT_EQ(table.Hours(), 8760u) << c.Site;
     // The loop's own sun, moved hour by hour, against the table's copied into a sun that has placed other hours.
-    TSunGeom loop = site, taken(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, TDate{23, 7, 1, 3, 0, 0});
+    TSunGeom loop = site, taken(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, TDate{23, 7, 1, 3, 0, 0}, c.Legal);
     TDate d = kFirst;
     int mismatches = 0;
     for (int64_t k = 0; k < 8760; ++k, TDateAddHours(d, 1)) {
@@ -73,6 +76,8 @@ TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
   EXPECT_NEAR(table.At(k, noon)->HSolR / kDeg, 77.2, 0.15);
   // Another hour, or an index beyond the table, finds nothing: the loop then computes its sun.
   EXPECT_EQ(table.At(k + 1, noon), nullptr);
+  EXPECT_EQ(table.At(k, TDate{23, 6, 21, 12, 30, 0}), nullptr);
+  EXPECT_EQ(table.At(k, TDate{24, 6, 21, 12, 0, 0}), nullptr);
   EXPECT_EQ(table.At(-1, kFirst), nullptr);
   EXPECT_EQ(table.At(8760, kLast), nullptr);
 }

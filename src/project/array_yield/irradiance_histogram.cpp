@@ -17,6 +17,7 @@
 #include "site/orient_calc.h"
 #include "site/sun_hours.h"
 #include "site/sun_position.h"
+#include "site/transposition.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
@@ -27,6 +28,8 @@ namespace {
 
 // Meteo values are stored per hour in MJ/m2: W/m2 = value / 0.0036.
 constexpr double kMJhToWm2 = 1 / 0.0036;
+// The beam normal irradiance is taken above 5 degrees of sun height.
+constexpr double kBeamNorMinHeight = 0.08726645;
 
 void PrepareHisto(std::unique_ptr<THistogramme>& bHisto) {
   if (!bHisto) {
@@ -55,6 +58,40 @@ std::vector<double> IrradianceHistogramHours(TVarSimulList& aVars, TVarIdent aVa
     for (size_t k = own; k < values.size(); ++k) values[k] = v->ValueN(static_cast<int>(k) + 1, vaHour, uiNone, 1.0);
   return values;
 }
+
+// IrradianceHistogramHours read where the values are stored, when the variable holds every asked hour in single
+// precision or in words (as a meteo read from a file does): a year of values is not copied for one pass.
+class TMeteoHours {
+ public:
+  TMeteoHours(TVarSimulList& aVars, TVarIdent aVar, int aN) {
+    const TVarSimul* v = aVars.VarSimulByIdent(aVar);
+    const auto n = static_cast<size_t>(std::max(aN, 0));
+    if (v != nullptr && v->HoldsData() && !IsDiffuseAlbedoFactor(v->VarIdent) && v->NValHor >= aN) {
+      if (v->GetStoreMode() == smSingle && v->ValHorSingle.size() >= n) {
+        fSingle = v->ValHorSingle.data();
+        return;
+      }
+      if (v->GetStoreMode() == smWord && v->ValHorWord.size() >= n) {
+        fWord = v->ValHorWord.data();
+        fMin = v->ValHMin;
+        fSpan = v->ValHMax - v->ValHMin;
+        return;
+      }
+    }
+    fValues = IrradianceHistogramHours(aVars, aVar, aN);
+  }
+  double operator[](size_t k) const {
+    if (fSingle != nullptr) return static_cast<double>(fSingle[k]);
+    if (fWord != nullptr) return fMin + fWord[k] / 65535.0 * fSpan;
+    return fValues[k];
+  }
+
+ private:
+  const float* fSingle = nullptr;
+  const uint16_t* fWord = nullptr;
+  double fMin = 0, fSpan = 0;
+  std::vector<double> fValues;
+};
 
 }  // namespace
 
@@ -114,37 +151,54 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
   const auto* links = ArrayVariantLinksOf(aArray.GetParentObj());
   const bool perez = links == nullptr || links->PerezUsedInSimul();
   const int nVal = vars->NValHour();
-  // The year's dates and values in one pass each, not through the per-hour accessors.
-  const std::vector<TDate> dates = vars->HourDates();
-  const std::vector<double> tAmb = IrradianceHistogramHours(*vars, viT_Amb, nVal);
-  const std::vector<double> globHor = IrradianceHistogramHours(*vars, viGlobHor, nVal);
-  const std::vector<double> diffHor = IrradianceHistogramHours(*vars, viDiffHor, nVal);
+  const TMeteoHours tAmb(*vars, viT_Amb, nVal), globHor(*vars, viGlobHor, nVal), diffHor(*vars, viDiffHor, nVal);
+  // The hours' dates as HourDates makes them: stepped from a start in the calendar, made by it from another one.
+  const TDate first = vars->DateBeg;
+  const bool calendar = first.Month >= 1 && first.Month <= 12 && first.Day >= 1 && first.Hour < 24 &&
+                        first.Day <= MonthLength(first.Year, first.Month);
+  const std::vector<TDate> dates = calendar || nVal <= 0 ? std::vector<TDate>{} : vars->HourDates();
+  TDate last = calendar ? first : kDefaultDate;
+  if (calendar && nVal > 1) TDateAddHours(last, nVal - 1);
+  if (!calendar && !dates.empty()) last = dates.back();
   TSunGeom sun(*site, kDefaultDate, site->HLeg);
   // The sun of the meteo's hours is the one the run places over its year: taken from the table shared with it, so
   // that a run of the whole meteo period places it once (an hour the table lacks is placed here).
   const std::shared_ptr<const TSunHours> suns =
-      dates.empty() ? nullptr : SharedSunHours(sun, dates.front(), dates.back(), meteo.TimeShift);
+      nVal <= 0 ? nullptr : SharedSunHours(sun, calendar ? first : dates.front(), last, meteo.TimeShift);
+  // Below the height that gives beam the plane receives the sky's diffuse and the ground's reflection, at most the
+  // horizontal global (or albedo times it): such an hour under the lowest class enters none.
+  const double noBeamLimit = kGlobPHistoMin / std::max(1.0, site->Albedo) * (1 - 1e-9);
   TTranspositionResult tr;
+  TPlaneTrig planeTrig;
+  TDate d = first;
   for (int i = 1; i <= nVal; ++i) {
     const size_t at = static_cast<size_t>(i - 1);
-    const TDate d = dates[at];
-    const double ta = tAmb[at];
+    if (!calendar) d = dates[at];
+    else if (i > 1) TDateAddHours(d, 1);
     const double gh = globHor[at] * kMJhToWm2;
     const double dh = diffHor[at] * kMJhToWm2;
-    // An hour without irradiance (the nights) puts nothing on the plane, so it enters no class: it is passed over,
-    // all but the last one, whose sun and orientation the plane keeps after the filling.
-    if (gh == 0 && dh >= 0 && i < nVal) continue;
-    if (const TSunPlaced* placed = suns ? suns->At(static_cast<int64_t>(at), d) : nullptr) sun.TakePlaced(*placed);
-    else sun.SetDateToIntervalCenter(d, 60, meteo.TimeShift);
+    // An hour without irradiance (the nights), or without sun enough to reach the lowest class, puts nothing in a
+    // class: it is passed over, all but the last one, whose sun and orientation the plane keeps after the filling.
+    const bool lastHour = i == nVal;
+    if (gh == 0 && dh >= 0 && !lastHour) continue;
+    const TSunPlaced* placed = suns ? suns->At(static_cast<int64_t>(at), d) : nullptr;
+    if (placed != nullptr && !lastHour &&
+        (aBeamNor ? placed->HSolR <= kBeamNorMinHeight : placed->HSolR < kMinBeamSunHeight && gh < noBeamLimit))
+      continue;
+    if (placed != nullptr)
+      sun.TakePlaced(*placed);
+    else
+      sun.SetDateToIntervalCenter(d, 60, meteo.TimeShift);
     plane->OrientationPlanCapteursSun(sun, n, plane->InclPlR, plane->AzPlR);
     double x = 0;
     if (aBeamNor) {
-      if (sun.HSolR > 0.08726645) x = (gh - dh) / std::sin(sun.HSolR);
+      if (sun.HSolR > kBeamNorMinHeight) x = (gh - dh) / std::sin(sun.HSolR);
     } else {
-      TransposePCWithSun(tr, TPlaneOrient{plane->InclPlR, plane->AzPlR}, sun, gh, std::min(dh, gh), perez, *site);
+      // On the plane's kept sines and cosines, with the sun's, as the year's loop transposes.
+      TransposeOrientWithSun(tr, plane->InclPlR, plane->AzPlR, perez, *site, sun, gh, std::min(dh, gh), planeTrig);
       x = tr.GlobT;
     }
-    if (x >= kGlobPHistoMin) h.Accumule(x, 1, ta);
+    if (x >= kGlobPHistoMin) h.Accumule(x, 1, tAmb[at]);
   }
   MeanClassTemperatures(h);
   WriteLogMsg("OUT, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);

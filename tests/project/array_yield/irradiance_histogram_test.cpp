@@ -6,6 +6,11 @@
 
 #include "meteo/meteo.h"
 #include "project/array_yield/irradiance_histogram.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "site/orient_calc.h"
+#include "site/sun_position.h"
+#include "util/text/dates.h"
 #include "yield_fixture.h"
 
 namespace tarvik {
@@ -53,6 +58,69 @@ TEST(IrradianceHistogram, ClearSkyYearFillsTheOrientationsClasses) {
     if (h->Accum[static_cast<size_t>(k - 1)] > 0) topBeam = k;
   EXPECT_GE(7 + 20 * topBeam, 850);
   EXPECT_LE(7 + 20 * (topBeam - 1), 1050);
+}
+
+// Every hour of the meteo placed and transposed on its own, entered when it reaches the lowest class: what the
+// fill must give although it passes over the hours that cannot enter and takes its sun from the shared table.
+void HourByHourHisto(TYieldVariant& v, bool aBeamNor, THistogramme& ref) {
+  TVarSimulList& vars = *v.project.MeteoPrj->VarMeteo;
+  const TGeoSite& site = v.project.SitePrj;
+  TSunGeom sun(site, kDefaultDate, site.HLeg);
+  TTranspositionResult tr;
+  for (int i = 1; i <= vars.NValHour(); ++i) {
+    const double gh = vars.ValueN(viGlobHor, i, vaHour, uiNone, 1.0) / 0.0036;
+    const double dh = vars.ValueN(viDiffHor, i, vaHour, uiNone, 1.0) / 0.0036;
+    sun.SetDateToIntervalCenter(vars.DateMes(i, vaHour), 60, v.project.MeteoPrj->TimeShift);
+    double x = 0;
+    if (aBeamNor) {
+      if (sun.HSolR > 5 * testing_yield::kDeg) x = (gh - dh) / std::sin(sun.HSolR);
+    } else {
+      TransposePCWithSun(tr, TPlaneOrient{30 * testing_yield::kDeg, 0}, sun, gh, std::min(dh, gh), true, site);
+      x = tr.GlobT;
+    }
+    if (x >= kGlobPHistoMin) ref.Accumule(x, 1, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0));
+  }
+  MeanClassTemperatures(ref);
+}
+
+TEST(IrradianceHistogram, PassingOverHoursWithoutSunKeepsEveryClass) {
+  // The clear year with a uniform sky light added to every hour, night included: at 15 W/m2 an hour without beam
+  // stays below the lowest class, at 25 W/m2 it enters it (30 degrees of tilt: 93 % of the diffuse, 1.3 % of the
+  // albedo); a high albedo raises it further.
+  const struct {
+    double AddedWm2, Albedo;
+    bool BeamNor;
+  } cases[] = {{0, 0.2, false}, {15, 0.2, false}, {25, 0.2, false}, {19, 0.9, false}, {25, 0.2, true}};
+  for (const auto& c : cases) {
+    TYieldVariant v;
+    v.AddSubArray();
+    v.project.SitePrj.Albedo = c.Albedo;
+    v.variant.Plane->SetOwnedSite(v.project.SitePrj);
+    GiveClearSkyYear(v);
+    // The same year in single precision, the sky light added (a meteo read from a file holds its hours so).
+    const TMeteo& clear = *v.project.MeteoPrj;
+    auto lit = std::make_unique<TMeteo>(&v.project);
+    lit->DateDebF = clear.DateDebF;
+    lit->DateFinF = clear.DateFinF;
+    lit->TimeShift = clear.TimeShift;
+    lit->NewVarMeteo();
+    for (TVarIdent id : {viGlobHor, viDiffHor, viT_Amb}) {
+      TVarSimul* var = lit->VarMeteo->CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
+      const double added = id == viT_Amb ? 0.0 : c.AddedWm2 * 0.0036;
+      for (int i = 1; i <= clear.VarMeteo->NValHour(); ++i)
+        var->SetValHorSingle(i, clear.VarMeteo->ValueN(id, i, vaHour, uiNone, 1.0) + added);
+    }
+    v.project.MeteoPrj = std::move(lit);
+    THistogramme ref(kGlobPHistoXInf, kGlobPHistoXPas, kGlobPHistoNCan, kHistoAuxWeights | kHistoCounts);
+    HourByHourHisto(v, c.BeamNor, ref);
+    ASSERT_TRUE(FillGlobPHisto(*v.array, 1, c.BeamNor).IsEmpty());
+    const THistogramme& h = *v.array->GlobPHisto[1];
+    const std::string name = "added " + std::to_string(c.AddedWm2) + " W/m2, albedo " + std::to_string(c.Albedo);
+    EXPECT_EQ(h.Accum, ref.Accum) << name;
+    EXPECT_EQ(h.AccumN, ref.AccumN) << name;
+    ASSERT_EQ(h.AccumA.size(), ref.AccumA.size());
+    for (size_t k = 0; k < h.AccumA.size(); ++k) EXPECT_NEAR(h.AccumA[k], ref.AccumA[k], 1e-9) << name << " class " << k;
+  }
 }
 
 TEST(IrradianceHistogram, RefusesAnOrientationBeyondEightAndNeedsASite) {
