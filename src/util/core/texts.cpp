@@ -64,10 +64,28 @@ inline uint64_t FoldAscii8(uint64_t x) {
   return x | (upper >> 2);
 }
 
-// Up to eight bytes of text from p, zero-filled.
+// Up to eight bytes of text from p, zero-filled: fixed-size copies, which the compiler makes plain loads (a copy of
+// a variable length is a library call).
 inline uint64_t Load8(const char* p, size_t n) {
   uint64_t w = 0;
-  std::memcpy(&w, p, n < 8 ? n : 8);
+  if (n >= 8) {
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  size_t at = 0;
+  if (n & 4) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    w = v;
+    at = 4;
+  }
+  if (n & 2) {
+    uint16_t v;
+    std::memcpy(&v, p + at, 2);
+    w |= static_cast<uint64_t>(v) << (8 * at);
+    at += 2;
+  }
+  if (n & 1) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[at])) << (8 * at);
   return w;
 }
 
@@ -297,23 +315,25 @@ int TTexts::IndexText(std::string_view content) {
     ReportError("The text is too large to be a text table", "TTexts", "ReadFile");
     return 1;
   }
-  fDictionary.Reset(content, static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  // Sized for lines of about 48 bytes (the shipped table's are longer); the table grows past that when needed, which
+  // saves a pass over the text to count its lines.
+  fDictionary.Reset(content, content.size() / 48 + 1);
   int lineNo = 0;
   size_t start = 0;
-  size_t nextLf = 0;  // the first LF at or after start (content.size() when none), once searched
-  bool lfSearched = false;
+  // The first LF and the first CR at or after start (content.size() when none), each searched again only once the
+  // line passes it: a text of LF lines searches for CR once. A search for either of two characters costs a call
+  // per byte, and this file is read at every start.
+  size_t nextLf = 0, nextCr = 0;
+  bool searched = false;
+  const auto next = [&](char c) {
+    const void* p = std::memchr(content.data() + start, c, content.size() - start);
+    return p != nullptr ? static_cast<size_t>(static_cast<const char*>(p) - content.data()) : content.size();
+  };
   while (start < content.size()) {
-    // The line ends at the first CR or LF: found by the library's search for LF (kept while lines of lone CRs
-    // come before it), then for a CR before it. A search for either of two characters costs a call per byte, and
-    // this file is read at every start.
-    if (!lfSearched || nextLf < start) {
-      const void* lf = std::memchr(content.data() + start, '\n', content.size() - start);
-      nextLf = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - content.data()) : content.size();
-      lfSearched = true;
-    }
-    size_t end = nextLf;
-    if (const void* cr = std::memchr(content.data() + start, '\r', end - start); cr != nullptr)
-      end = static_cast<size_t>(static_cast<const char*>(cr) - content.data());
+    if (!searched || nextLf < start) nextLf = next('\n');
+    if (!searched || nextCr < start) nextCr = next('\r');
+    searched = true;
+    const size_t end = std::min(nextLf, nextCr);
     const std::string_view line = content.substr(start, end - start);
     start = end;
     if (start < content.size() && content[start] == '\r') ++start;
