@@ -57,6 +57,7 @@
 #include "startup.h"
 #include "tarvik/build_info.h"
 #include "track_commands.h"
+#include "startup.h"
 #include "util/core/log_echo_hold.h"
 #include "util/core/runtime_env.h"
 
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
     tarvik::TLogEchoHold hold;
     const int rc = RunCommand(cmd, rest);
     if (rc == 0) PrintDistinctLines(hold.Lines, std::cerr);
-    return rc;
+    tarvik::cli::EndProcess(rc);
   } catch (const std::exception& e) {
     std::cerr << "tarvik-cli " << cmd << ": internal error: " << e.what() << "\n";
   } catch (...) {

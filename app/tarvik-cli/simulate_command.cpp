@@ -13,6 +13,7 @@
 #include "cli_format.h"
 #include "project_variant.h"
 #include "result_pictures.h"
+#include "startup.h"
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
@@ -221,12 +222,23 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     if (!parsed) return FailCommand(kCmd, error);
     columns = *parsed;
   }
-  TLoadedVariant loaded;
+  // What the run reads and writes, kept to the end of the process once the results are out (its freeing is a
+  // share of the whole command); members in the order they depend on one another.
+  struct TState {
+    TLoadedVariant Loaded;
+    TVariantRunSource Source;
+    std::optional<TSimulFich> Fich;
+    TSimulPlotSet PlotSet;
+    std::optional<TVariantRun> Run;
+    std::optional<TSimulation> Sim;
+  };
+  const auto state = std::make_shared<TState>();
+  TLoadedVariant& loaded = state->Loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
   const std::shared_ptr<TProjet>& prj = loaded.Project;
   std::unique_ptr<TVCalcul>& vc = loaded.Variant;
   const std::string& chosen = loaded.VariantFile;
-  TVariantRunSource source;
+  TVariantRunSource& source = state->Source;
   tErrorRec rec = PrepareVariantRun(*vc, source);
   if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
     std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' cannot be simulated: "
@@ -236,7 +248,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   for (const std::string& notice : source.Notices) std::cerr << "simulate: " << OneLine(notice) << '\n';
   const tSystemType kind = source.Objects.SystemKind;
   if (vars.empty()) columns = BalanceVarsOf(kind);
-  TSimulFich fich(vc.get());
+  TSimulFich& fich = state->Fich.emplace(vc.get());
   if (!csv.empty()) {
     const std::filesystem::path out = std::filesystem::absolute(csv);
     fich.NomChemin = out.parent_path().string();
@@ -261,15 +273,15 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   }
   // The variant's own plots and the predefined plots of its system kind, collected through the run for the
   // pictures.
-  TSimulPlotSet plotSet;
+  TSimulPlotSet& plotSet = state->PlotSet;
   if (!plots.empty()) {
     if (const tErrorRec r = ReadSimulPlotsBlock(vc->SimulPlots, plotSet, vc.get()); r.HasErrorOrWarning())
       std::cerr << "simulate: some of the variant's plots cannot be read: " << OneLine(r.EMessage) << '\n';
     source.Objects.Plots = &plotSet;
     source.Objects.PlotsParent = vc.get();
   }
-  TVariantRun run(source.Objects);
-  TSimulation sim(run);
+  TVariantRun& run = state->Run.emplace(source.Objects);
+  TSimulation& sim = state->Sim.emplace(run);
   TProgressBar bar;
   if (isatty(STDERR_FILENO) != 0) sim.SetDoubleProgressHandler(TDoubleProgressEvent(&bar, &TProgressBar::Update));
   {
@@ -334,6 +346,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     ctx.MeteoWithoutYear = noYear;
     if (!WritePlotPictures(std::filesystem::absolute(plots), ctx)) return 2;
   }
+  KeepUntilExit(state);
   return 0;
 }
 

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
+#include <iostream>
 
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
@@ -69,6 +72,39 @@ void UseClearSkyDaysCache() {
                            static_cast<uint64_t>(self.st_mtim.tv_nsec), static_cast<uint64_t>(self.st_ino)})
     stamp = (stamp ^ v) * 1099511628211ull;
   SetClearSkyDaysCache(folder, stamp);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitised = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitised = true;
+#else
+constexpr bool kSanitised = false;
+#endif
+#else
+constexpr bool kSanitised = false;
+#endif
+
+std::vector<std::shared_ptr<const void>>& KeptObjects() {
+  static std::vector<std::shared_ptr<const void>> kept;
+  return kept;
+}
+
+}  // namespace
+
+void KeepUntilExit(std::shared_ptr<const void> aObject) {
+  if (aObject) KeptObjects().push_back(std::move(aObject));
+}
+
+void EndProcess(int aCode) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  if constexpr (kSanitised) std::exit(aCode);
+  std::_Exit(aCode);
 }
 
 }  // namespace tarvik::cli

@@ -3,6 +3,8 @@
 // reader hook of the areas it links is registered, so that files, database lists and old layouts are read by
 // their own classes.
 
+#include <memory>
+
 namespace tarvik::cli {
 
 void RegisterObjectClasses();
@@ -23,5 +25,14 @@ void LoadHiddenParams();
 // else HOME/.cache/tarvik; without either they are kept for the process only. The program's own file (size, time
 // and inode) stamps them, so that a rebuilt program computes its own.
 void UseClearSkyDaysCache();
+
+// Keeps the object to the end of the process: a command's big structures (the project read, the hourly results)
+// are then not freed piece by piece just before the process ends, which takes its whole memory back at once.
+void KeepUntilExit(std::shared_ptr<const void> aObject);
+
+// Ends the process with the exit code once standard output and error are flushed (every file a command writes is
+// closed before it returns; the log writes straight to its file). Neither static destructors nor what
+// KeepUntilExit holds are run, but in sanitised builds, where the leak checker must see everything freed.
+[[noreturn]] void EndProcess(int aCode);
 
 }  // namespace tarvik::cli

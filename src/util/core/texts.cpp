@@ -1,9 +1,15 @@
 #include "util/core/texts.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <bit>
 #include <cstring>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 
@@ -20,8 +26,6 @@ namespace tarvik {
 std::unique_ptr<TTexts> GlobalTexts;
 
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Shows a problem of the text table to the user. It is logged as well: from the command line no box is shown.
 void ShowTextsMessage(const std::string& message, std::string_view method) {
@@ -50,12 +54,193 @@ std::filesystem::path ProgramFolder() {
   return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
+// Eight bytes at once with A-Z made lower-case; every other byte, UTF-8 ones included, unchanged.
+inline uint64_t FoldAscii8(uint64_t x) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const uint64_t low7 = x & ~kHigh;
+  const uint64_t atLeastA = low7 + 0x3F3F3F3F3F3F3F3Full;  // bit 7 set where the low seven bits are >= 'A'
+  const uint64_t aboveZ = low7 + 0x2525252525252525ull;    // ... > 'Z'
+  const uint64_t upper = atLeastA & ~aboveZ & ~x & kHigh;   // ASCII, 'A' to 'Z'
+  return x | (upper >> 2);
+}
+
+// Up to eight bytes of text from p, zero-filled: fixed-size copies, which the compiler makes plain loads (a copy of
+// a variable length is a library call).
+inline uint64_t Load8(const char* p, size_t n) {
+  uint64_t w = 0;
+  if (n >= 8) {
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  size_t at = 0;
+  if (n & 4) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    w = v;
+    at = 4;
+  }
+  if (n & 2) {
+    uint16_t v;
+    std::memcpy(&v, p + at, 2);
+    w |= static_cast<uint64_t>(v) << (8 * at);
+    at += 2;
+  }
+  if (n & 1) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[at])) << (8 * at);
+  return w;
+}
+
 }  // namespace
 
+size_t TTextKeyHash::operator()(std::string_view key) const noexcept {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  uint64_t h = key.size() * kMul;
+  for (size_t i = 0; i < key.size(); i += 8) {
+    h = (h ^ FoldAscii8(Load8(key.data() + i, key.size() - i))) * kMul;
+    h ^= h >> 29;
+  }
+  h *= kMul;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+
+bool TTextKeyEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i += 8) {
+    const size_t n = a.size() - i;
+    if (FoldAscii8(Load8(a.data() + i, n)) != FoldAscii8(Load8(b.data() + i, n))) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The dictionary
+
+void TTextDictionary::Reset(std::string_view text, size_t expectedKeys) {
+  fText = text.data();
+  fKeyCopies.clear();
+  fRecords.clear();
+  fMore.clear();
+  fRecords.reserve(expectedKeys);
+  fSlots.clear();
+  Rehash(std::bit_ceil(std::max<size_t>(expectedKeys + expectedKeys / 3 + 1, 16)));
+}
+
+std::string_view TTextDictionary::KeyOf(uint32_t record) const {
+  const TRecord& r = fRecords[record];
+  const char* base = (r.KeyLen & kKeyCopied) != 0 ? fKeyCopies.data() : fText;
+  return std::string_view(base + r.KeyOff, r.KeyLen & kLenMask);
+}
+
+void TTextDictionary::Rehash(size_t slots) {
+  fSlots.assign(slots, 0);
+  fIndexBits = static_cast<uint32_t>(std::countr_zero(slots));
+  const size_t mask = slots - 1;
+  for (uint32_t r = 0; r < fRecords.size(); ++r) {
+    const uint64_t h = TTextKeyHash{}(KeyOf(r));
+    const uint32_t slot = (r + 1) | (fIndexBits >= 32 ? 0u : static_cast<uint32_t>((h >> 32) << fIndexBits));
+    size_t i = h & mask;
+    while (fSlots[i] != 0) i = (i + 1) & mask;
+    fSlots[i] = slot;
+  }
+}
+
+uint32_t TTextDictionary::Probe(std::string_view key, uint64_t h, size_t& free) const {
+  const size_t mask = fSlots.size() - 1;
+  const uint32_t indexMask = fIndexBits >= 32 ? ~0u : (1u << fIndexBits) - 1;
+  const uint32_t tag = fIndexBits >= 32 ? 0u : static_cast<uint32_t>((h >> 32) << fIndexBits);
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    const uint32_t slot = fSlots[i];
+    if (slot == 0) {
+      free = i;
+      return kNone;
+    }
+    if ((slot & ~indexMask) == tag && TTextKeyEqual{}(KeyOf((slot & indexMask) - 1), key))
+      return (slot & indexMask) - 1;
+  }
+}
+
+uint32_t TTextDictionary::Find(std::string_view key) const {
+  if (fSlots.empty()) return kNone;
+  size_t free = 0;
+  return Probe(key, TTextKeyHash{}(key), free);
+}
+
+void TTextDictionary::Add(std::string_view key, bool keyIsCopy, std::string_view rest) {
+  const uint32_t restOff = static_cast<uint32_t>(rest.data() - fText);
+  const uint32_t restLen = static_cast<uint32_t>(rest.size());
+  const uint64_t h = TTextKeyHash{}(key);
+  size_t free = 0;
+  if (const uint32_t found = Probe(key, h, free); found != kNone) {
+    fRecords[found].KeyLen |= kHasMore;
+    fMore.push_back({found, restOff, restLen});
+    return;
+  }
+  // At most three quarters full, so that a probe ends soon; the slots' index bits then always hold a record's
+  // number.
+  if (4 * (fRecords.size() + 1) > 3 * fSlots.size()) {
+    Rehash(2 * fSlots.size());
+    Probe(key, h, free);
+  }
+  TRecord r{};
+  if (keyIsCopy) {
+    r.KeyOff = static_cast<uint32_t>(fKeyCopies.size());
+    r.KeyLen = static_cast<uint32_t>(key.size()) | kKeyCopied;
+    fKeyCopies.append(key);
+  } else {
+    r.KeyOff = static_cast<uint32_t>(key.data() - fText);
+    r.KeyLen = static_cast<uint32_t>(key.size());
+  }
+  r.RestOff = restOff;
+  r.RestLen = restLen;
+  const uint32_t record = static_cast<uint32_t>(fRecords.size());
+  fRecords.push_back(r);
+  fSlots[free] = (record + 1) | (fIndexBits >= 32 ? 0u : static_cast<uint32_t>((h >> 32) << fIndexBits));
+}
+
+TTextDictionary::const_iterator TTextDictionary::find(std::string_view key) const {
+  const uint32_t r = Find(key);
+  return r == kNone ? end() : const_iterator(this, r);
+}
+
+TTextEntry TTextDictionary::at(std::string_view key) const {
+  const uint32_t r = Find(key);
+  if (r == kNone) throw std::out_of_range("no text for the key " + std::string(key));
+  return TTextEntry(this, r);
+}
+
+bool TTextDictionary::operator==(const TTextDictionary& aOther) const {
+  if (size() != aOther.size()) return false;
+  for (const auto& [key, entry] : *this) {
+    const uint32_t r = aOther.Find(key);
+    if (r == kNone || aOther.KeyOf(r) != key || !(TTextEntry(&aOther, r) == entry)) return false;
+  }
+  return true;
+}
+
+void TTextDictionary::const_iterator::Set(uint32_t aRecord) {
+  const TTextDictionary* dict = fValue.second.fDict;
+  fValue.second.fRecord = aRecord;
+  fValue.first = dict != nullptr && aRecord < dict->fRecords.size() ? dict->KeyOf(aRecord) : std::string_view();
+}
+
+std::string_view TTextEntry::Line(size_t line) const {
+  const TTextDictionary::TRecord& r = fDict->fRecords[fRecord];
+  if (line == 0) return fDict->View(r.RestOff, r.RestLen);
+  if ((r.KeyLen & TTextDictionary::kHasMore) == 0) return {};
+  for (const TTextDictionary::TMoreLine& m : fDict->fMore)
+    if (m.Record == fRecord && --line == 0) return fDict->View(m.RestOff, m.RestLen);
+  return {};
+}
+
+size_t TTextEntry::size() const {
+  size_t lines = 1;
+  if ((fDict->fRecords[fRecord].KeyLen & TTextDictionary::kHasMore) != 0)
+    for (const TTextDictionary::TMoreLine& m : fDict->fMore) lines += m.Record == fRecord ? 1 : 0;
+  return lines * kTextColumns;
+}
+
 std::string TTextEntry::operator[](size_t i) const {
-  const size_t line = i / kTextColumns;
-  if (line > fMore.size()) return {};
-  const std::string_view rest = line == 0 ? fFirst : fMore[line - 1];
+  if (i >= size()) return {};
+  const std::string_view rest = Line(i / kTextColumns);
   std::string_view field;
   int cursor = 0;
   for (size_t k = 0; k <= i % kTextColumns; ++k) {
@@ -72,20 +257,15 @@ std::vector<std::string> TTextEntry::All() const {
   return all;
 }
 
-size_t TTextKeyHash::operator()(std::string_view key) const {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a over the ASCII-folded bytes
-  for (char c : key) {
-    h ^= static_cast<unsigned char>(AsciiLower(c));
-    h *= 1099511628211ull;
-  }
-  return static_cast<size_t>(h);
-}
+// ---------------------------------------------------------------------------------------------------------------
+// The table
 
-bool TTextKeyEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+TTexts::~TTexts() { Unmap(); }
+
+void TTexts::Unmap() {
+  if (fMapped != nullptr) ::munmap(fMapped, fMappedSize);
+  fMapped = nullptr;
+  fMappedSize = 0;
 }
 
 std::vector<std::string> TTexts::SourceFolders() const {
@@ -98,56 +278,62 @@ bool TTexts::AddLine(std::string_view rawLine) {
   for (int k = 0; k < 2 && !line.empty() && line.front() == ';'; ++k) line.remove_prefix(1);
   while (!line.empty() && line.back() == ';') line.remove_suffix(1);
   if (line.size() < 4 || line[0] == '/' || line[1] == '/') return false;
-  int cursor = 0;
-  ExtractFieldView(line, cursor, ';');
-  const std::string_view keyField = ExtractFieldView(line, cursor, ';');
+  // Fields: the group, the key, then the translations (the rest, kept as it stands). No quoting: a text holds no
+  // separator.
+  const size_t groupEnd = line.find(';');
+  if (groupEnd == std::string_view::npos) return false;
+  const size_t keyEnd = line.find(';', groupEnd + 1);
+  const std::string_view keyField = line.substr(groupEnd + 1, keyEnd == std::string_view::npos
+                                                                  ? std::string_view::npos
+                                                                  : keyEnd - groupEnd - 1);
   if (keyField.empty()) return false;
-  const std::string_view rest = cursor <= static_cast<int>(line.size()) ? line.substr(cursor - 1) : std::string_view();
+  // The trailing separators are gone: a separator after the key is followed by text.
+  const std::string_view rest = keyEnd == std::string_view::npos ? line.substr(line.size()) : line.substr(keyEnd + 1);
 
   // The key as the table holds it, first letter capitalised: most keys already are, and then view the text; the
-  // others are copied capitalised into the arena.
-  std::string_view key = keyField;
+  // others are copied capitalised into the table.
   const unsigned char first = static_cast<unsigned char>(keyField.front());
-  if (first >= 0x80 || (first >= 'a' && first <= 'z')) {
-    const std::string capitalised = CapitalizeStr(keyField);
-    char* copy = static_cast<char*>(fStore->Arena.allocate(capitalised.size(), 1));
-    std::copy(capitalised.begin(), capitalised.end(), copy);
-    key = std::string_view(copy, capitalised.size());
-  }
-  // One look-up per line: the entry is made or found in the same step.
-  auto [it, added] = fStore->Dictionary.try_emplace(key);
-  if (added)
-    it->second.fFirst = rest;
+  if (first >= 0x80 || (first >= 'a' && first <= 'z'))
+    fDictionary.Add(CapitalizeStr(keyField), true, rest);
   else
-    it->second.fMore.push_back(rest);
+    fDictionary.Add(keyField, false, rest);
   return true;
 }
 
 int TTexts::ReadText(std::string_view aContent) {
-  // The entries view the text: it is kept, unless it is already the kept one (ReadFile moves it there).
+  // The entries view the text: it is kept, unless it is already the kept one.
   if (aContent.data() != fContent.data() || aContent.size() != fContent.size()) fContent.assign(aContent);
-  std::string_view content = fContent;
+  Unmap();
+  return IndexText(fContent);
+}
+
+int TTexts::IndexText(std::string_view content) {
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);  // byte-order mark
-  const size_t lines = static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1;
-  // Room for every line's node and bucket, so that the arena is mostly one block.
-  fStore = std::make_unique<TStore>(lines * (sizeof(TTextDictionary::value_type) + 4 * sizeof(void*)));
-  fStore->Dictionary.reserve(lines);
+  // The table's records hold 30-bit lengths and 32-bit offsets.
+  if (content.size() > TTextDictionary::kLenMask) {
+    fDictionary.Reset(content, 0);
+    ReportError("The text is too large to be a text table", "TTexts", "ReadFile");
+    return 1;
+  }
+  // Sized for lines of about 48 bytes (the shipped table's are longer); the table grows past that when needed, which
+  // saves a pass over the text to count its lines.
+  fDictionary.Reset(content, content.size() / 48 + 1);
   int lineNo = 0;
   size_t start = 0;
-  size_t nextLf = 0;  // the first LF at or after start (content.size() when none), once searched
-  bool lfSearched = false;
+  // The first LF and the first CR at or after start (content.size() when none), each searched again only once the
+  // line passes it: a text of LF lines searches for CR once. A search for either of two characters costs a call
+  // per byte, and this file is read at every start.
+  size_t nextLf = 0, nextCr = 0;
+  bool searched = false;
+  const auto next = [&](char c) {
+    const void* p = std::memchr(content.data() + start, c, content.size() - start);
+    return p != nullptr ? static_cast<size_t>(static_cast<const char*>(p) - content.data()) : content.size();
+  };
   while (start < content.size()) {
-    // The line ends at the first CR or LF: found by the library's search for LF (kept while lines of lone CRs
-    // come before it), then for a CR before it. A search for either of two characters costs a call per byte, and
-    // this file is read at every start.
-    if (!lfSearched || nextLf < start) {
-      const void* lf = std::memchr(content.data() + start, '\n', content.size() - start);
-      nextLf = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - content.data()) : content.size();
-      lfSearched = true;
-    }
-    size_t end = nextLf;
-    if (const void* cr = std::memchr(content.data() + start, '\r', end - start); cr != nullptr)
-      end = static_cast<size_t>(static_cast<const char*>(cr) - content.data());
+    if (!searched || nextLf < start) nextLf = next('\n');
+    if (!searched || nextCr < start) nextCr = next('\r');
+    searched = true;
+    const size_t end = std::min(nextLf, nextCr);
     const std::string_view line = content.substr(start, end - start);
     start = end;
     if (start < content.size() && content[start] == '\r') ++start;
@@ -164,29 +350,58 @@ int TTexts::ReadText(std::string_view aContent) {
   return 0;
 }
 
+bool TTexts::ReadIntoMapping(const std::string& aPath) {
+  const int fd = ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const size_t size = ok ? static_cast<size_t>(st.st_size) : 0;
+  if (ok && size > 0) {
+    void* mem = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    ok = mem != MAP_FAILED;
+    if (ok) {
+      fMapped = mem;
+      fMappedSize = size;
+      size_t got = 0;
+      while (ok && got < size) {
+        const ssize_t n = ::read(fd, static_cast<char*>(mem) + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) got += static_cast<size_t>(n);
+      }
+      if (!ok) Unmap();
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
 int TTexts::ReadFile(const std::string& aTextsFile) {
-  fStore = std::make_unique<TStore>();
+  Unmap();
+  fContent.clear();
+  fDictionary.Reset({}, 0);
   fTextFilePath = aTextsFile;
-  std::error_code ec;
-  std::string stored;
-  if (!std::filesystem::is_regular_file(aTextsFile, ec) || !ReadWholeFile(aTextsFile, stored)) {
+  // The file's bytes go to a private anonymous mapping filled in one call: a string's buffer would cost a page fault
+  // every 4 KB at every start. A copy rather than a mapping of the file itself: a translator rewriting the file in
+  // place would turn a mapping into a fault of the running program.
+  if (!ReadIntoMapping(aTextsFile)) {
     ShowTextsMessage(
         "Error while opening  the file \"Texts.csv\"\r\n\nPlease check the presence or integrity of this file, \r\n"
         "which includes texts required by the software and the simulation reports !",
         "ReadFile");
     return -1;
   }
+  const std::string_view stored(static_cast<const char*>(fMapped), fMappedSize);
   // An enciphered file is deciphered in memory: its clear text never reaches the disk. The clear file of a
   // development tree and the enciphered file of an installation are both accepted. Enciphered bytes are never valid
   // UTF-8 in practice, nor is a clear file run through the cipher: a file that is valid UTF-8 is the clear text
   // (and is not deciphered for nothing first, which costs the start of every command a key derivation and a pass
   // over the file); any other is deciphered.
-  std::string content;
   bool valid = false;  // the whole text is known to be UTF-8
+  std::string_view content = stored;  // the clear text, read where it lies
   if (IsValidUtf8(stored)) {
     valid = true;
     if (fEncryption) WriteLogMsg("The text file is not enciphered; read as clear text", "TTexts", "ReadFile", ltNorm);
-    content = std::move(stored);
   } else {
     std::string deciphered = DecipherData(stored, fPassPhrase);
     const bool clear = IsValidUtf8(deciphered);
@@ -194,12 +409,15 @@ int TTexts::ReadFile(const std::string& aTextsFile) {
       WriteLogMsg("The text file is enciphered; deciphered with the pass phrase", "TTexts", "ReadFile", ltNorm);
     // Neither form is text: the expected one is read, and its first line that is not UTF-8 reported.
     valid = clear;
-    content = clear || fEncryption ? std::move(deciphered) : std::move(stored);
+    if (clear || fEncryption) {
+      fContent = std::move(deciphered);
+      content = fContent;
+      Unmap();
+    }
   }
-  fContent = std::move(content);
   // Text already found valid as a whole is not checked again line by line.
   fContentValidated = valid;
-  int result = ReadText(fContent);
+  int result = IndexText(content);
   fContentValidated = false;
   if (result == 1) {
     ShowTextsMessage("Errors when reading the translation file\r\n" + fTextFilePath + "\r\n" +
@@ -254,7 +472,7 @@ int TTexts::CheckSourceTexts() {
           // The source spells a tab of the key as the escape "\t", the table holds the character itself.
           std::string key(source.data() + keyStart, keyEnd - keyStart);
           for (size_t t = key.find("\\t"); t != std::string::npos; t = key.find("\\t", t + 1)) key.replace(t, 2, "\t");
-          if (!key.empty() && !fStore->Dictionary.contains(key)) {
+          if (!key.empty() && !fDictionary.contains(key)) {
             ++count;
             fMissingSourceTexts.push_back(std::string(key) + " (" + path.filename().string() + ")");
             const std::string message = "Texts.csv does not contain translations for text \"" + std::string(key) +
@@ -277,7 +495,7 @@ void TTexts::GetText(std::string& result, std::string_view key, const std::strin
   if (language == lgNone) language = CurrentLanguage();
   // The table is read-only once loaded, so worker threads look texts up like the main thread does.
   if (key.empty()) return;
-  if (auto it = fStore->Dictionary.find(key); it != fStore->Dictionary.end() && !it->second.empty()) {
+  if (auto it = fDictionary.find(key); it != fDictionary.end()) {
     const TTextEntry& list = it->second;
     if (language != lgNone && list.size() >= static_cast<size_t>(language)) result = list[language - 1];
     if (result.empty()) result = list[0];

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <memory_resource>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "util/core/runtime_env.h"
@@ -44,23 +44,23 @@ inline constexpr tTextOptions toCloseBracket = 1u << 17;   // ")" after
 inline constexpr int kTextColumns = 10;
 
 // Case-insensitive (ASCII case folding) hashing and comparison of keys, usable with string_view lookups.
-// The hash is deliberately not noexcept: the standard library then keeps each key's hash in its node, and a look-up
-// walking a bucket compares stored hashes instead of hashing again every key it passes to find the bucket's end.
 struct TTextKeyHash {
   using is_transparent = void;
-  size_t operator()(std::string_view key) const;
+  size_t operator()(std::string_view key) const noexcept;
 };
 struct TTextKeyEqual {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
-// One key's translations as they stand in the loaded file: each line of the key keeps the view of its fields after
-// the key, and a translation is cut out, trimmed and given its line ends only when it is asked for. The file is read
-// at every start of every program and most of its texts are never shown, so it is not split into 30,000 strings.
+
+class TTextDictionary;
+// One key's translations as they stand in the loaded file: a view of the key's lines in the table, from which a
+// translation is cut out, trimmed and given its line ends only when it is asked for. The file is read at every
+// start of every program and most of its texts are never shown, so it is not split into 30,000 strings.
 class TTextEntry {
  public:
   // Translation slots: kTextColumns per line of the key (a repeated key adds a line: the custom language).
-  size_t size() const { return (fMore.size() + 1) * kTextColumns; }
+  size_t size() const;
   bool empty() const { return false; }
   // Slot i (0: English), trimmed, with its "\n" and "\N" marks as CR LF; empty beyond the line's fields.
   std::string operator[](size_t i) const;
@@ -69,18 +69,99 @@ class TTextEntry {
   bool operator==(const TTextEntry& aOther) const { return All() == aOther.All(); }
 
  private:
-  friend class TTexts;
-  std::string_view fFirst;               // the fields after the key on its first line
-  std::vector<std::string_view> fMore;   // the same on the key's repeated lines
+  friend class TTextDictionary;
+  TTextEntry(const TTextDictionary* aDict, uint32_t aRecord) : fDict(aDict), fRecord(aRecord) {}
+  std::string_view Line(size_t line) const;  // the fields after the key on the key's line-th line
+  const TTextDictionary* fDict;
+  uint32_t fRecord;
 };
-// Keys view the loaded text (or the table's own copy of a key that had to be capitalised), and the nodes live in
-// the table's arena: the nine thousand keys are neither allocated one by one at every start nor freed at the end.
-using TTextDictionary = std::pmr::unordered_map<std::string_view, TTextEntry, TTextKeyHash, TTextKeyEqual>;
+
+// The keys of the loaded text and where their lines stand, in a few flat arrays: an open-addressed table of
+// 32-bit slots over records of offsets into the text. Nine thousand keys are read at every start of every program;
+// nodes allocated one by one, or even in an arena, cost a page fault every fifty keys and a cache miss per look-up.
+// Keys view the loaded text (or the table's own copy of a key that had to be capitalised). Read-only once built:
+// look-ups from any thread.
+class TTextDictionary {
+ public:
+  using value_type = std::pair<std::string_view, TTextEntry>;
+  class const_iterator {
+   public:
+    using value_type = TTextDictionary::value_type;
+    using difference_type = std::ptrdiff_t;
+    using reference = const value_type&;
+    using pointer = const value_type*;
+    using iterator_category = std::forward_iterator_tag;
+    const_iterator() : fValue({}, TTextEntry(nullptr, 0)) {}
+    reference operator*() const { return fValue; }
+    pointer operator->() const { return &fValue; }
+    const_iterator& operator++() {
+      Set(fValue.second.fRecord + 1);
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const const_iterator& o) const { return fValue.second.fRecord == o.fValue.second.fRecord; }
+
+   private:
+    friend class TTextDictionary;
+    const_iterator(const TTextDictionary* aDict, uint32_t aRecord) : fValue({}, TTextEntry(aDict, aRecord)) {
+      Set(aRecord);
+    }
+    void Set(uint32_t aRecord);
+    value_type fValue;
+  };
+  using iterator = const_iterator;
+
+  size_t size() const { return fRecords.size(); }
+  bool empty() const { return fRecords.empty(); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, static_cast<uint32_t>(fRecords.size())); }
+  const_iterator find(std::string_view key) const;
+  bool contains(std::string_view key) const { return Find(key) != kNone; }
+  // The key's entry; std::out_of_range when the table does not hold it.
+  TTextEntry at(std::string_view key) const;
+  // The same keys with the same translations.
+  bool operator==(const TTextDictionary& aOther) const;
+
+ private:
+  friend class TTexts;
+  friend class TTextEntry;
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr uint32_t kKeyCopied = 1u << 31;  // in fRecords[].KeyLen: the key lies in fKeyCopies
+  static constexpr uint32_t kHasMore = 1u << 30;    // in fRecords[].KeyLen: the key has repeated lines in fMore
+  static constexpr uint32_t kLenMask = kHasMore - 1;
+  struct TRecord {
+    uint32_t KeyOff, KeyLen, RestOff, RestLen;
+  };
+  struct TMoreLine {
+    uint32_t Record, RestOff, RestLen;
+  };
+  // Empties the table for a text of about expectedKeys lines, viewed by the records from now on.
+  void Reset(std::string_view text, size_t expectedKeys);
+  // Adds the key's line: key views the text or is a copy to keep; rest views the text.
+  void Add(std::string_view key, bool keyIsCopy, std::string_view rest);
+  uint32_t Find(std::string_view key) const;
+  // The record of the key of hash h, or kNone with free the slot where it would go.
+  uint32_t Probe(std::string_view key, uint64_t h, size_t& free) const;
+  std::string_view KeyOf(uint32_t record) const;
+  std::string_view View(uint32_t off, uint32_t len) const { return std::string_view(fText + off, len); }
+  void Rehash(size_t slots);
+
+  const char* fText = nullptr;
+  std::string fKeyCopies;
+  std::vector<TRecord> fRecords;
+  std::vector<TMoreLine> fMore;
+  std::vector<uint32_t> fSlots;  // 0: free; else the record index + 1 in the low fIndexBits, a hash tag above
+  uint32_t fIndexBits = 0;
+};
 
 class TTexts {
  public:
   TTexts() = default;
-  virtual ~TTexts() = default;
+  virtual ~TTexts();
   TTexts(const TTexts&) = delete;
   TTexts& operator=(const TTexts&) = delete;
 
@@ -102,7 +183,7 @@ class TTexts {
   int CheckSourceTexts();
   const std::vector<std::string>& MissingSourceTexts() const { return fMissingSourceTexts; }
 
-  const TTextDictionary& TextDictionary() const { return fStore->Dictionary; }
+  const TTextDictionary& TextDictionary() const { return fDictionary; }
   bool Encryption() const { return fEncryption; }
   void SetEncryption(bool value) { fEncryption = value; }
   // The pass phrase of the enciphered file: a setting, given by the start-up (empty until set).
@@ -111,19 +192,19 @@ class TTexts {
   const std::string& TextFilePath() const { return fTextFilePath; }
 
  private:
-  // The dictionary and the arena that holds its nodes and its capitalised keys; replaced as a whole when a text
-  // is read again.
-  struct TStore {
-    explicit TStore(size_t aArenaBytes = 0) : Arena(std::max<size_t>(aArenaBytes, 1024)), Dictionary(&Arena) {}
-    std::pmr::monotonic_buffer_resource Arena;
-    TTextDictionary Dictionary;
-  };
   bool AddLine(std::string_view line);
 
   std::string fTextFilePath;
-  std::string fContent;  // the loaded text, which the dictionary's keys and entries view
-  bool fContentValidated = false;  // fContent is known to be UTF-8 throughout
-  std::unique_ptr<TStore> fStore = std::make_unique<TStore>();
+  int IndexText(std::string_view content);
+  bool ReadIntoMapping(const std::string& aPath);
+  void Unmap();
+
+  std::string fContent;  // the loaded text when it is not the mapped file, which the dictionary views
+  // The clear text file mapped read-only: its bytes are taken from the page cache as they are, without a copy.
+  void* fMapped = nullptr;
+  size_t fMappedSize = 0;
+  bool fContentValidated = false;  // the text being indexed is known to be UTF-8 throughout
+  TTextDictionary fDictionary;
   std::vector<std::string> fMissingSourceTexts;
   bool fEncryption = false;
   std::string fPassPhrase;

@@ -307,6 +307,52 @@ TEST(TextsFile, LineEndsKeyCaseAndRereading) {
   }
 }
 
+// The table sizes itself from the LF count: lines ended by lone CRs outgrow that guess, and the table must grow
+// without losing a key. Keys are compared eight bytes at a time, ASCII case folded: keys that differ only in their
+// last byte, at every length about an eight-byte boundary, and in a letter's case or a non-letter next to a letter
+// ("@" and "`" sit next to "A" and "a"), must stay apart.
+TEST(TextsFile, ManyKeysLoneCrsAndKeysDifferingInOneByte) {
+  std::string text;
+  std::vector<std::pair<std::string, std::string>> keys;  // key, English
+  for (int i = 0; i < 3000; ++i) keys.emplace_back("Key" + std::to_string(i), "text " + std::to_string(i));
+  for (size_t len : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 25u}) {
+    const std::string stem(len - 1, 'K');
+    for (char last : {'A', 'B', '@', '[', '`', '{', '1', '~'}) {
+      std::string key = stem + last;
+      if (len == 1 && (last == '`' || last == '{')) continue;  // capitalised on reading: tested below
+      keys.emplace_back(key, "t" + key);
+    }
+  }
+  for (const auto& [key, english] : keys) text += "G;" + key + ";" + english + "\r";
+  TTexts t;
+  ASSERT_EQ(t.ReadText(text), 0);
+  const TTextDictionary& d = t.TextDictionary();
+  EXPECT_EQ(d.size(), keys.size());
+  for (const auto& [key, english] : keys) {
+    ASSERT_TRUE(d.contains(key)) << key;
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto it = d.find(upper);
+    ASSERT_NE(it, d.end()) << upper;
+    EXPECT_EQ(it->second[0], english) << key;  // no two keys of this set fold to one another
+  }
+  std::map<std::string, int, std::less<>> seen;
+  for (const auto& [key, entry] : d) ++seen[std::string(key)];
+  EXPECT_EQ(seen.size(), keys.size());  // every key once
+  for (const auto& [key, english] : keys) EXPECT_EQ(seen[key], 1) << key;
+  EXPECT_FALSE(d.contains("Key3000"));
+  EXPECT_FALSE(d.contains(std::string(16, 'K')));
+  EXPECT_THROW(d.at("Key3000"), std::out_of_range);
+  // Every size about a growth of the table: the key that makes it grow is found as well as the others.
+  for (int n = 1; n <= 200; ++n) {
+    std::string few;
+    for (int i = 0; i < n; ++i) few += "G;K" + std::to_string(i) + ";t\r";
+    TTexts small;
+    ASSERT_EQ(small.ReadText(few), 0);
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(small.TextDictionary().contains("K" + std::to_string(i))) << n << " " << i;
+  }
+}
+
 TEST(TextsFile, ShippedEnglishHoldsTheArgumentsItsKeyNames) {
   const std::map<std::string, const char*, std::less<>> exceptions = {
       {"Backtracking_TrackerWithGCRGreaterThanYYCanBeShaded", "the singular of the XX..YY key: the ratio comes first"},
