@@ -57,7 +57,6 @@
 #include "startup.h"
 #include "tarvik/build_info.h"
 #include "track_commands.h"
-#include "startup.h"
 #include "util/core/log_echo_hold.h"
 #include "util/core/runtime_env.h"
 

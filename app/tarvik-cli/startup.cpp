@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
-#include <iostream>
 
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
