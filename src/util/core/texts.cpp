@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <cstring>
-#include <stdexcept>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 
 #include "util/core/cipher.h"
 #include "util/core/log.h"
