@@ -38,6 +38,7 @@ double* TMeteoHourCells::Write(TVarSimulList& aList, TVarIdent aVar, int aScratc
 
 void TMeteoHourCells::Bind(TVarSimulList& aList, TVarSimulList& aMeteo) {
   fMeteo = &aMeteo;
+  fReadersTaken = false;
   fGlobHor = aMeteo.VarSimulByIdent(viGlobHor);
   fDiffHor = aMeteo.VarSimulByIdent(viDiffHor);
   fT_Amb = aMeteo.VarSimulByIdent(viT_Amb);
@@ -96,6 +97,47 @@ int TMeteoHourCells::MeteoRow(const TDate& aDate, const TDate& aMeteoBegin) cons
   return fRowDayHours + aDate.Hour + 1;
 }
 
+namespace {
+
+// A file's hours are kept in single precision, or coded on 16 bits between the variable's bounds once read from a
+// file: read in place, as the variable itself would answer.
+TMeteoHourCells::TReader ReaderOf(TVarSimul* v) {
+  TMeteoHourCells::TReader r;
+  r.Var = v;
+  if (v == nullptr || !(v->VarStore == vsSimul || v->VarStore == vsMeas) || IsDiffuseAlbedoFactor(v->VarIdent) ||
+      v->NValHor < 1)
+    return r;
+  const auto nHours = static_cast<size_t>(v->NValHor);
+  if (v->GetStoreMode() == smSingle) {
+    r.Single = v->ValHorSingle.data();
+    r.NInPlace = std::min(nHours, v->ValHorSingle.size());
+  } else if (v->GetStoreMode() == smWord) {
+    r.Word = v->ValHorWord.data();
+    r.NInPlace = std::min(nHours, v->ValHorWord.size());
+    r.Min = v->ValHMin;
+    r.Span = v->ValHMax - v->ValHMin;
+  }
+  return r;
+}
+
+}  // namespace
+
+double TMeteoHourCells::TReader::At(int aRow) const {
+  const auto k = static_cast<size_t>(aRow - 1);
+  if (aRow >= 1 && k < NInPlace) return Single != nullptr ? static_cast<double>(Single[k]) : Min + Word[k] / 65535.0 * Span;
+  return Var != nullptr ? Var->ValueN(aRow, vaHour, uiNone, 1.0) : 0.0;
+}
+
+void TMeteoHourCells::TakeReaders() const {
+  fGlobHorR = ReaderOf(fGlobHor);
+  fDiffHorR = ReaderOf(fDiffHor);
+  fT_AmbR = ReaderOf(fT_Amb);
+  fWindVelR = ReaderOf(fWindVel);
+  fTArrMesR = ReaderOf(fTArrMes);
+  fTMeasR = ReaderOf(fTMeas);
+  fReadersTaken = true;
+}
+
 tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& aSun, const TMeteoHourParams& aParams,
                         double& bTArrMeas) {
   TMeteoHourCells cells;
@@ -108,31 +150,19 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
   tErrorRec rec;
   const TDate& d = aList.DateSim;
   const int r = aCells.MeteoRow(d, aCells.fMeteo->DateBeg);
-  const auto value = [r](TVarSimul* v) {
-    if (v == nullptr) return 0.0;
-    // A file's hours are kept in single precision, or coded on 16 bits between the variable's bounds once read
-    // from a file: read in place, as the variable itself would answer.
-    if ((v->VarStore == vsSimul || v->VarStore == vsMeas) && !IsDiffuseAlbedoFactor(v->VarIdent) && r >= 1 &&
-        r <= v->NValHor) {
-      const auto k = static_cast<size_t>(r - 1);
-      if (v->GetStoreMode() == smSingle && k < v->ValHorSingle.size()) return static_cast<double>(v->ValHorSingle[k]);
-      if (v->GetStoreMode() == smWord && k < v->ValHorWord.size())
-        return v->ValHMin + v->ValHorWord[k] / 65535.0 * (v->ValHMax - v->ValHMin);
-    }
-    return v->ValueN(r, vaHour, uiNone, 1.0);
-  };
+  if (!aCells.fReadersTaken) aCells.TakeReaders();
   // A file that counts its measured hours without the variable itself has every hour in full.
-  const double tMeas = !aCells.fHasTMeas ? 1.0 : aCells.fTMeas != nullptr ? value(aCells.fTMeas) : 1.0;
+  const double tMeas = !aCells.fHasTMeas ? 1.0 : aCells.fTMeas != nullptr ? aCells.fTMeasR.At(r) : 1.0;
   *aCells.wTMeas = tMeas;
   bTArrMeas = 0.0;
   if (tMeas < 0.001) {
     rec.SetError(ewSIM_MissingRecord);
     return rec;
   }
-  double globH = value(aCells.fGlobHor);
-  double diffH = value(aCells.fDiffHor);
-  double tAmb = value(aCells.fT_Amb);
-  const double wind = value(aCells.fWindVel);
+  double globH = aCells.fGlobHorR.At(r);
+  double diffH = aCells.fDiffHorR.At(r);
+  double tAmb = aCells.fT_AmbR.At(r);
+  const double wind = aCells.fWindVelR.At(r);
   diffH = std::min(diffH, globH);
   if (aParams.AltitudeCorrection && d.Month >= 1 && d.Month <= 12) {
     globH *= aParams.CorrAltitude[d.Month - 1];
@@ -166,7 +196,7 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
   *aCells.wDiffHor = diffH;
   *aCells.wT_Amb = tAmb;
   *aCells.wWindVel = wind;
-  if (aCells.fTArrMes != nullptr) bTArrMeas = value(aCells.fTArrMes);
+  if (aCells.fTArrMes != nullptr) bTArrMeas = aCells.fTArrMesR.At(r);
   return rec;
 }
 

@@ -7,6 +7,8 @@
 //   global and the incident and transposition variables of the hour.
 // Units of the hour: irradiation MJ/m2 (W/m2 x 0.0036), temperatures degC, angles rad. Nothing is allocated.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "simvars/var_ident.h"
 #include "site/orient_calc.h"
@@ -62,6 +64,22 @@ class TMeteoHourCells {
   // The meteo file's value number of the hour at aDate (1 for the file's first hour), from the hours between the
   // file's first day and aDate's day, kept while the hours stay on one day.
   int MeteoRow(const TDate& aDate, const TDate& aMeteoBegin) const;
+
+  // One meteo variable's hours read in place: where its single-precision or 16-bit hours lie, taken at the run's
+  // first hour (a file's hours stay as they are through the loop). Other hours, and variables that keep none, are
+  // asked of the variable.
+  struct TReader {
+    TVarSimul* Var = nullptr;
+    const float* Single = nullptr;
+    const uint16_t* Word = nullptr;
+    size_t NInPlace = 0;  // hours 1..NInPlace are read in place
+    double Min = 0, Span = 0;
+    double At(int aRow) const;
+  };
+  // The readers of the hour's meteo values, set at the first hour read after Bind.
+  void TakeReaders() const;
+  mutable bool fReadersTaken = false;
+  mutable TReader fGlobHorR, fDiffHorR, fT_AmbR, fWindVelR, fTArrMesR, fTMeasR;
 
  private:
   mutable TDate fRowDay{}, fRowBegin{};
