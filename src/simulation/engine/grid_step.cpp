@@ -98,21 +98,21 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
       if (!reuseNight) first = recalc;
       // At night the flag stays set after the chain ran.
       nightChain = (reuseNight || recalc) && s.GlobInc / kWm2 <= GlobIncThresh;
-      if (r.HasErrorOrWarning() && r.ErrCode != ewMAT_IVLastPointNotNull)
+      if (r.NotEmpty() && r.ErrCode != ewMAT_IVLastPointNotNull && r.HasErrorOrWarning())
         WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ", GlobEff = " + ReStr(s.GlobEff, 0, 3) +
                         ", lNIdentical = " + std::to_string(n) + "\r\nError in CalculInverterSingle: " +
                         r.FullMessage(31),
                     "TSimulation", "CalculSubArr_Grid D", ltErr);
     }
     // An input model's own error is kept when the inverter model has none to report.
-    rec.KeepFirstError(r);
+    KeepError(rec, r);
     h.NStringChEff = in.NStrings;
     const double epsi = h.UsesCaractCHI ? -1.0 : 1e-5;
     const double pIn = h.PArrayInv, uIn = h.UArrayInv, iIn = h.IArrayInv;
     TInverterOperation inverter(sa.Model, h);
     tErrorRec out = inverter.POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
     sa.POutInv = out.RValue;
-    rec.KeepFirstError(out);
+    KeepError(rec, out);
     if (h.InverterUsedCurve) curveClear = false;
     // The part of the overload that the grid limitation caused: the input computed again with what it would have
     // been allowed without the limitation.
@@ -122,7 +122,7 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
       curveClear = false;
       const double optShare = h.EGrdlim;
       h.EGrdlim = 0;
-      rec.KeepFirstError(inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
+      KeepError(rec, inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
                                                   sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
                                                   sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
       h.EGrdlim += optShare;
@@ -239,8 +239,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
   TVarSimulList& L = *O.VarList;
   const TDate& date = L.DateSim;
   s.FracSysTot = 0;
-  s.PNomPVTot = 0;
-  for (int i = 1; i <= NSubArrays(); ++i) s.PNomPVTot += Sub(i).PNomPVkW;
+  s.PNomPVTot = fPNomPVTot;
   // The hour and accumulator values of every stored variable come in at 0: the run clears them at the end of each
   // hour (RAZValSimul) and InitSimulData before the first, and nothing before this step writes these groups.
   V.SetH(viPmppGlE, 0);
@@ -262,12 +261,12 @@ tErrorRec TVariantRun::CalculGridSystem() {
     // The first sub-array finds its hour values cleared; the next ones find the losses, outputs and inverter values
     // cleared by the accumulation of the one before (AccumHA with reset), the optical values not.
     if (i > 1) V.Optical.Clear(1);
-    const double frac = s.PNomPVTot > 0 ? sa.PNomPVkW / s.PNomPVTot : 0.0;
+    const double frac = sa.SysFrac;
     const int orient = sa.Tracking ? 0 : sa.NoOrientation;
-    if (s.NoOrientA != orient) rec.KeepFirstError(PrepareOrientation(orient));
+    if (s.NoOrientA != orient) KeepError(rec, PrepareOrientation(orient));
     if (sa.Mixed) {
       V.Incident.AccumHA(static_cast<double>(sa.NStrOrient1) / sa.NStringCh * frac, false);
-      rec.KeepFirstError(PrepareOrientation(orient + 1));
+      KeepError(rec, PrepareOrientation(orient + 1));
       V.Incident.AccumHA(static_cast<double>(sa.NStringCh - sa.NStrOrient1) / sa.NStringCh * frac, false);
     } else {
       V.Incident.AccumHA(frac, false);
@@ -276,7 +275,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
     if (!sa.Mixed && S.GlobInc == 0 && GlobIncThresh > 0 && !DetailTrace && !O.FullNightSteps)
       NightSubArr_Grid(i);
     else
-      rec.KeepFirstError(CalculSubArr_Grid(i));
+      KeepError(rec, CalculSubArr_Grid(i));
     // SolarEdge: the optimizers' loss on the share of the energy that the sub-array's inverters could not take is
     // booked with their overload. Sub-array by sub-array, so that a sub-array without these optimizers beside it
     // neither dilutes the share nor has its own overload counted in.
@@ -291,7 +290,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
   }
   V.TransferGroupsAH(passThrough);
 
-  if (V.H(viGlobInc) / kWm2 > 200 && std::fabs(s.FracSysTot - 1) > 0.01) {
+  if (std::fabs(s.FracSysTot - 1) > 0.01 && V.H(viGlobInc) / kWm2 > 200) {
     const std::string text = DateStr(date, "dd/mm/yy hh:nn") +
                              ": accumulation weighting factors: FracSysTot = " + ReStr(s.FracSysTot, 0, 2) +
                              "\r\nPlease check the weighting value  lFracInv in TSimulation.CalculSousChamp_Grid.";
@@ -300,9 +299,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
   }
 
   // Sungrow: the optimizers' power-limit loss is the inverter's overload.
-  bool anySungrow = false;
-  for (int i = 1; i <= NSubArrays(); ++i) anySungrow = anySungrow || Sub(i).UsesOptimizerOverload;
-  if (anySungrow) {
+  if (fAnyOptimizerOverload) {
     const double t = V.H(viOP_Pmax);
     V.SetH(viOP_Pmax, 0);
     V.AddH(viEArrMPP, t);
@@ -335,7 +332,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
   if (O.SelfConsumption && O.GridStorage == nullptr) CalculSelfConsumption();
   if (O.GridStorage != nullptr) GridStorageStep();
   if (sys != nullptr && sys->UsesPowerLimGridNoPeakShaving())
-    rec.KeepFirstError(sys->CalculGridLimitation(L, NLogGridLimit));
+    KeepError(rec, sys->CalculGridLimitation(L, NLogGridLimit));
   if (fMonthlyPowerFactor) {
     const double p = std::max(V.H(viEOutInv) - V.H(viEGrdLim), 0.0);
     const double tanPhi = TSysteme::GetTanPhi(sys->CosPhi(date.Month), 1);

@@ -83,9 +83,17 @@ class TVarGroup {
       ClearVars(aOption);
       return;
     }
-    if (aOption & 1) std::fill_n(fCellsH, fVars.size(), 0.0);
-    if (aOption & 2) std::fill_n(fCellsA, fVars.size(), 0.0);
-    if (aOption & 4) std::fill_n(fCellsB, fVars.size(), 0.0);
+    const size_t n = fVars.size();
+    if (n <= 4) {
+      // The incident group, cleared at every hour's start: a few stores in place of three calls to fill memory.
+      if (aOption & 1) ZeroFew(fCellsH, n);
+      if (aOption & 2) ZeroFew(fCellsA, n);
+      if (aOption & 4) ZeroFew(fCellsB, n);
+      return;
+    }
+    if (aOption & 1) std::fill_n(fCellsH, n, 0.0);
+    if (aOption & 2) std::fill_n(fCellsA, n, 0.0);
+    if (aOption & 4) std::fill_n(fCellsB, n, 0.0);
   }
   // Adds each hour value into the accumulator: summed quantities as they are, averaged ones weighted by aFrac,
   // flags bit by bit; the hour value is then cleared with aReset. Called for every sub-array and hour: the laid-out
@@ -106,6 +114,16 @@ class TVarGroup {
   const TCellRuns* Runs() const { return fCellsH != nullptr ? &fRuns : nullptr; }
 
  private:
+  // aN <= 4 cells set to 0.
+  static void ZeroFew(double* p, size_t aN) {
+    switch (aN) {
+      case 4: p[3] = 0.0; [[fallthrough]];
+      case 3: p[2] = 0.0; [[fallthrough]];
+      case 2: p[1] = 0.0; [[fallthrough]];
+      case 1: p[0] = 0.0; [[fallthrough]];
+      default: break;
+    }
+  }
   void AccumListsHA(double aFrac, bool aReset) const;
   void ClearVars(int aOption) const;
   TCellRuns fRuns;
@@ -151,8 +169,9 @@ class THourVars {
  private:
   std::array<double*, kVarIdentCount> fH{};
   std::array<TVarSimul*, kVarIdentCount> fVar{};
-  // The absent variables' cells, the first fNScratch in use.
-  std::array<double, kVarIdentCount> fScratch{};
+  // The absent variables' cells, the first fNScratch in use; on a cache line's start, as the hour's clear of them is
+  // quickest there.
+  alignas(64) std::array<double, kVarIdentCount> fScratch{};
   size_t fNScratch = kVarIdentCount;
   // When the five groups lie side by side in the layout: their hour and accumulator cells as one range.
   double* fGroupsH = nullptr;

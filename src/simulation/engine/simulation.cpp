@@ -200,17 +200,19 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
         L.DayEnd = d.Hour == 23;
         L.MonthEnd = L.DayEnd && d.Month >= 1 && d.Month <= 12 && d.Day == monthDays[d.Month];
         L.SimulEnd = CompareTDate(d, finS, 4) >= 0;
-        r = fVariant.ExecuteSimulationStep(*this);
-        if (r.HasErrorOrWarning()) {
-          r.DateVal = L.DateSim;
-          errors.Add(r);
+        // The hour's record lives for the hour: built in place, never assigned over the one before.
+        tErrorRec hour = fVariant.ExecuteSimulationStep(*this);
+        if (hour.NotEmpty() && hour.HasErrorOrWarning()) {
+          hour.DateVal = L.DateSim;
+          errors.Add(hour);
           // The log is shared by every run of the process (a batch runs several at once) and written under a lock:
           // a meteo file with a doubtful value every hour would serialise the runs on it. The first hours are logged
           // as they come; every hour stays dated in the run's error list, which is logged at the end.
-          if (++hourLogLines <= kHourLogLines)
-            WriteLogMsg(hourLogLines < kHourLogLines ? r.FullMessage(31)
-                                                     : r.FullMessage(31) + "\r\n(further hours: in the run's messages)",
+          if (++hourLogLines <= kHourLogLines) {
+            const std::string text = hour.FullMessage(31);
+            WriteLogMsg(hourLogLines < kHourLogLines ? text : text + "\r\n(further hours: in the run's messages)",
                         "TSimulation", "ExecSimulation", ltDev);
+          }
         }
         posInHeure = 2;
         AccumSimulStep();

@@ -122,6 +122,8 @@ tErrorRec TVariantRun::FillSubArrays() {
   tErrorRec rec;
   fSubs.clear();
   fAC = TArrayAC{};
+  fPNomPVTot = 0;
+  fAnyOptimizerOverload = false;
   if (O.Array == nullptr) return rec;
   const TMainArray& a = *O.Array;
   // The thermal factors of the array's mounting when one is chosen.
@@ -334,6 +336,13 @@ tErrorRec TVariantRun::FillSubArrays() {
   fShareEntries.assign(fShareGroups > 0 ? nSubs : 0, TOrientShareEntry{});
   fPNomInvACTot = 0;
   for (const TSubArrayAC& ac : fAC.SubArrays) fPNomInvACTot += ac.PNomInvAC;
+  fPNomPVTot = 0;
+  fAnyOptimizerOverload = false;
+  for (const auto& sub : fSubs) {
+    fPNomPVTot += sub->PNomPVkW;
+    fAnyOptimizerOverload = fAnyOptimizerOverload || sub->UsesOptimizerOverload;
+  }
+  for (const auto& sub : fSubs) sub->SysFrac = fPNomPVTot > 0 ? sub->PNomPVkW / fPNomPVTot : 0.0;
   const TSysteme* sys = O.Systeme;
   fForcePNomAct = sys != nullptr && sys->IsForcePNomInvActPower();
   fForcePNomApp = sys != nullptr && sys->IsForcePNomInvAppPower();
@@ -848,7 +857,7 @@ tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
   if (rec.ErrCode != ewSIM_MissingRecord) {
     V.Incident.Clear(1 | 2 | 4);
     // Without a system step the first orientation stands for the plane.
-    rec.KeepFirstError(fSteps.Step != nullptr ? fSteps.Step(*this) : PrepareOrientation(1));
+    KeepError(rec, fSteps.Step != nullptr ? fSteps.Step(*this) : PrepareOrientation(1));
   }
   plane.InclPlR = tilt;
   plane.AzPlR = azim;

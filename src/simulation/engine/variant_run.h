@@ -190,6 +190,8 @@ struct TSubArraySim {
   double PArrNomInv = 0, DegrLssInv = 0, GIncLssInv = 0, TempLssInv = 0, SpctCorInv = 0;
   double PShdLinInv = 0, PShdMLLinInv = 0, PShdMLElecInv = 0;
   double POutInv = 0;
+  // Its share of the array's nominal power (0 for an array without any), fixed for the run.
+  double SysFrac = 0;
   // Characteristics of the two orientations of a mixed input.
   TIVProfile C1, C2;
   // The grid step vouches that nothing has written the hour's characteristic since the module step last cleared
@@ -241,6 +243,12 @@ double ConcentratorAcceptance(double aAngInc, double aFullAccept, double aNullAc
 // restored while more than 1 % of it is left, and left out beyond (too little of it to scale back up).
 double IrradianceWithoutLinearShading(double aBeamEff, double aCircEff, double aDiffEff, double aAlbEff,
                                       double aFactOmbreLin);
+
+// aNew kept in bRec when it is a warning or an error more severe than what bRec holds (KeepFirstError); an empty
+// record, what nearly every hourly step returns, is passed over without the call.
+inline void KeepError(tErrorRec& bRec, const tErrorRec& aNew) {
+  if (aNew.NotEmpty()) bRec.KeepFirstError(aNew);
+}
 
 // The steps of a system kind (system_steps.cpp).
 TSystemSteps SystemStepsOf(tSystemType aKind);
@@ -463,6 +471,10 @@ class TVariantRun : public TSimulVariant {
   bool fAllowedValid = false;
   bool fForcePNomAct = false, fForcePNomApp = false;
   double fPNomInvACTot = 0;  // kW, the array's nominal inverter power
+  // kWp, the sub-arrays' nominal powers summed in their order, and whether any books its optimizers' power limit as
+  // the inverter's overload (Sungrow): both fixed for the run.
+  double fPNomPVTot = 0;
+  bool fAnyOptimizerOverload = false;
   std::vector<TGridLimitEntry> fLimEntries;
   std::vector<double> fLimAllowed, fLimAvail;
   std::unique_ptr<bool[]> fLimLimited;
