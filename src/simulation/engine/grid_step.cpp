@@ -45,8 +45,7 @@ void TVariantRun::SubArrOutputSide_Grid(int aNo, double aPOut) {
   if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
 }
 
-tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
-  tErrorRec rec;
+void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
   TChainState& s = S;
   TSubArraySim& sa = Sub(aNo);
   TSubArrayHour& h = sa.Hour;
@@ -105,14 +104,14 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
                     "TSimulation", "CalculSubArr_Grid D", ltErr);
     }
     // An input model's own error is kept when the inverter model has none to report.
-    KeepError(rec, r);
+    KeepError(bRec, r);
     h.NStringChEff = in.NStrings;
     const double epsi = h.UsesCaractCHI ? -1.0 : 1e-5;
     const double pIn = h.PArrayInv, uIn = h.UArrayInv, iIn = h.IArrayInv;
     TInverterOperation inverter(sa.Model, h);
     tErrorRec out = inverter.POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
     sa.POutInv = out.RValue;
-    KeepError(rec, out);
+    KeepError(bRec, out);
     if (h.InverterUsedCurve) curveClear = false;
     // The part of the overload that the grid limitation caused: the input computed again with what it would have
     // been allowed without the limitation.
@@ -122,7 +121,7 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
       curveClear = false;
       const double optShare = h.EGrdlim;
       h.EGrdlim = 0;
-      KeepError(rec, inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
+      KeepError(bRec, inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
                                                   sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
                                                   sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
       h.EGrdlim += optShare;
@@ -188,7 +187,6 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   V.SetH(viTempLss, s.TempLssTot);
   if (std::fabs(s.SpctCorTot) > 1e-9) V.SetH(viSpctCor, s.SpctCorTot);
   SubArrOutputSide_Grid(aNo, sOut);
-  return rec;
 }
 
 void TVariantRun::NightSubArr_Grid(int aNo) {
@@ -263,10 +261,10 @@ tErrorRec TVariantRun::CalculGridSystem() {
     if (i > 1) V.Optical.Clear(1);
     const double frac = sa.SysFrac;
     const int orient = sa.Tracking ? 0 : sa.NoOrientation;
-    if (s.NoOrientA != orient) KeepError(rec, PrepareOrientation(orient));
+    if (s.NoOrientA != orient) PrepareOrientation(orient, rec);
     if (sa.Mixed) {
       V.Incident.AccumHA(static_cast<double>(sa.NStrOrient1) / sa.NStringCh * frac, false);
-      KeepError(rec, PrepareOrientation(orient + 1));
+      PrepareOrientation(orient + 1, rec);
       V.Incident.AccumHA(static_cast<double>(sa.NStringCh - sa.NStrOrient1) / sa.NStringCh * frac, false);
     } else {
       V.Incident.AccumHA(frac, false);
@@ -275,7 +273,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
     if (!sa.Mixed && S.GlobInc == 0 && GlobIncThresh > 0 && !DetailTrace && !O.FullNightSteps)
       NightSubArr_Grid(i);
     else
-      KeepError(rec, CalculSubArr_Grid(i));
+      CalculSubArr_Grid(i, rec);
     // SolarEdge: the optimizers' loss on the share of the energy that the sub-array's inverters could not take is
     // booked with their overload. Sub-array by sub-array, so that a sub-array without these optimizers beside it
     // neither dilutes the share nor has its own overload counted in.

@@ -208,10 +208,17 @@ tErrorRec PrepareOrientation(TVarSimulList& aList, const TSunGeom& aSun, const T
   return PrepareOrientation(cells, aSun, aSite, aPlane, aUsesPerez, aGlobIncThresh, aWriteAngles, bHour);
 }
 
-tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, const TGeoSite& aSite,
+tErrorRec PrepareOrientation(const TMeteoHourCells& aCells, const TSunGeom& aSun, const TGeoSite& aSite,
                              const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
                              TIncidentHour& bHour) {
   tErrorRec rec;
+  PrepareOrientation(aCells, aSun, aSite, aPlane, aUsesPerez, aGlobIncThresh, aWriteAngles, bHour, rec);
+  return rec;
+}
+
+void PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, const TGeoSite& aSite,
+                        const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
+                        TIncidentHour& bHour, tErrorRec& bRec) {
   const double gh = *c.rGlobHor / kWm2;
   const double dh = *c.rDiffHor / kWm2;
   TTranspositionResult& t = bHour.Transp;
@@ -264,7 +271,11 @@ tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, con
       const double dni = (gh - dh) / aSun.SinHSol;
       if (bHour.KtDNIHigh < 0) bHour.KtDNIHigh = GlobalParams().GetVal(pi_KtHourlyDNIHigh, 0.85);
       const double high = aSun.SolarConst * bHour.KtDNIHigh;
-      if (dni > high) rec.SetError(ewSIM_NormalBeamHigh, {}, IrradArg(dni), ReStr(dni / aSun.SolarConst, 0, 3));
+      if (dni > high) {
+        tErrorRec warning;
+        warning.SetError(ewSIM_NormalBeamHigh, {}, IrradArg(dni), ReStr(dni / aSun.SolarConst, 0, 3));
+        bRec.KeepFirstError(warning);
+      }
     }
   }
   *c.wHSol = aSun.HSolR;
@@ -280,7 +291,6 @@ tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, con
     *c.wPlTilt = aPlane.Tilt;
     *c.wPlAzim = aPlane.Azim;
   }
-  return rec;
 }
 
 }  // namespace tarvik

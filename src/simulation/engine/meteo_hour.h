@@ -129,5 +129,10 @@ tErrorRec PrepareOrientation(TVarSimulList& aList, const TSunGeom& aSun, const T
 tErrorRec PrepareOrientation(const TMeteoHourCells& aCells, const TSunGeom& aSun, const TGeoSite& aSite,
                              const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
                              TIncidentHour& bHour);
+// The same, its warning kept in bRec as KeepFirstError keeps one: the hour's loop passes its own record down rather
+// than build and drop one for every orientation it prepares.
+void PrepareOrientation(const TMeteoHourCells& aCells, const TSunGeom& aSun, const TGeoSite& aSite,
+                        const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
+                        TIncidentHour& bHour, tErrorRec& bRec);
 
 }  // namespace tarvik

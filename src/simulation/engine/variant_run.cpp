@@ -803,6 +803,12 @@ void TVariantRun::SetSimulationAborted() {
 }
 
 tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
+  tErrorRec rec;
+  PrepareOrientation(aNoOrient, rec);
+  return rec;
+}
+
+void TVariantRun::PrepareOrientation(int aNoOrient, tErrorRec& bRec) {
   TPlanCapteurs& plane = *O.Plane;
   double tilt = plane.InclPlR, azim = plane.AzPlR;
   plane.OrientationPlanCapteursSun(*fSun, std::max(aNoOrient, 1), tilt, azim);
@@ -824,8 +830,8 @@ tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
     const int month = O.VarList->DateSim.Month;
     if (month >= 1 && month <= 12) fOwnSite->Albedo = O.MonthlyAlbedo[static_cast<size_t>(month)];
   }
-  tErrorRec rec = tarvik::PrepareOrientation(fCells, *fSun, *fTranspSite, TPlaneOrient{tilt, azim}, O.UsesPerez,
-                                             GlobIncThresh, aNoOrient <= 1, h);
+  tarvik::PrepareOrientation(fCells, *fSun, *fTranspSite, TPlaneOrient{tilt, azim}, O.UsesPerez, GlobIncThresh,
+                             aNoOrient <= 1, h, bRec);
   // The variant's diffuse and albedo factors of this orientation and plane position: a look-up in the tables its
   // integrals filled before the loop, needed only when the plane gets some light.
   if (O.Variant != nullptr && h.Transp.GlobT > GlobIncThresh)
@@ -838,7 +844,6 @@ tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
   S.AlbInc = h.AlbInc;
   S.GIncThr = h.GIncThr;
   S.AngInc = h.AngInc;
-  return rec;
 }
 
 tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {

@@ -288,6 +288,8 @@ class TVariantRun : public TSimulVariant {
   // ---- Shared parts of the system steps ----
   // The incident irradiance of orientation aNoOrient for the hour (0: tracking plane, as orientation 1).
   tErrorRec PrepareOrientation(int aNoOrient);
+  // The same, its warning kept in bRec (KeepFirstError).
+  void PrepareOrientation(int aNoOrient, tErrorRec& bRec);
   // The optical chain of sub-array aNo (1-based) on the prepared orientation.
   void CalculEffectiveIrrad(int aNo, int aNoOrient);
   // The hour's near-shading factors of orientation aNoOrient from the variant's scene (its tables, or its projection
@@ -308,8 +310,8 @@ class TVariantRun : public TSimulVariant {
                                  bool& bRecalcOrient);
   // An input with aNStrOrient1 strings on the first orientation and the others on the next.
   tErrorRec CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOrient1, int aNIdentical);
-  // One grid sub-array over its inputs and inverters.
-  tErrorRec CalculSubArr_Grid(int aNo);
+  // One grid sub-array over its inputs and inverters; their warnings and errors kept in bRec (KeepFirstError).
+  void CalculSubArr_Grid(int aNo, tErrorRec& bRec);
   // CalculSubArr_Grid of a sub-array without mixed inputs whose prepared orientation gets no light this hour (its
   // irradiance below the threshold, zeroed): the module step once for its temperature, then each input's inverter
   // at night (its night consumption), with the same values and the same hour state left for the next hour.
