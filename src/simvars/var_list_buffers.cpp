@@ -50,7 +50,11 @@ void AddMasked(const double* src, double* dst, const uint64_t* mask, size_t n) {
 
 // The same over arrays that start on 16-byte boundaries, in whole blocks of kCellBlock cells: the compiler then
 // steps two cells at a time with aligned operands, a block per turn, with no odd cells to finish (the hour's walk
-// over a hundred variables is most of the accumulation).
+// over a hundred variables is most of the accumulation). Where the processor has 256-bit vectors it steps four at a
+// time; each cell is the same single addition either way, so the sums are the same to the bit.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void AddMaskedBlocks(const double* src, double* dst, const uint64_t* mask, size_t nBlocks) {
   const double* s = std::assume_aligned<16>(src);
   double* d = std::assume_aligned<16>(dst);
