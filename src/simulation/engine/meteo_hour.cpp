@@ -124,7 +124,8 @@ TMeteoHourCells::TReader ReaderOf(TVarSimul* v) {
 
 double TMeteoHourCells::TReader::At(int aRow) const {
   const auto k = static_cast<size_t>(aRow - 1);
-  if (aRow >= 1 && k < NInPlace) return Single != nullptr ? static_cast<double>(Single[k]) : Min + Word[k] / 65535.0 * Span;
+  if (aRow >= 1 && k < NInPlace)
+    return Single != nullptr ? static_cast<double>(Single[k]) : Min + Word[k] / 65535.0 * Span;
   return Var != nullptr ? Var->ValueN(aRow, vaHour, uiNone, 1.0) : 0.0;
 }
 
