@@ -430,7 +430,10 @@ void TVarSimulList::LayOutRunSlots(std::span<const TVarIdent> aFirst) {
   auto slots = std::make_unique<TRunSlots>();
   slots->Vars = order;
   slots->Stride = (order.size() + kCellBlock - 1) / kCellBlock * kCellBlock;
-  slots->Cells.assign(5 * slots->Stride, 0.0);
+  constexpr size_t kLine = 64 / sizeof(double);
+  slots->Cells.assign(5 * slots->Stride + kLine, 0.0);
+  const auto address = reinterpret_cast<std::uintptr_t>(slots->Cells.data());
+  slots->Base = slots->Cells.data() + (64 - address % 64) % 64 / sizeof(double);
   for (size_t i = 0; i < order.size(); ++i)
     order[i]->MoveRunSlots(slots->Kind(kSlotA) + i, slots->Kind(kSlotB) + i, slots->Kind(kSlotH) + i,
                            slots->Kind(kSlotD) + i, slots->Kind(kSlotM) + i);
@@ -510,7 +513,7 @@ void TVarSimulList::FreezeSimulAccum() {
       // hour values store them in a walk of their own.
       plan->SumMask.assign(plan->Stride, 0);
       const auto aligned = [](const void* a) { return reinterpret_cast<std::uintptr_t>(a) % 16 == 0; };
-      plan->Paired = aligned(fRunSlots->Cells.data()) && aligned(plan->SumMask.data());
+      plan->Paired = aligned(fRunSlots->Base) && aligned(plan->SumMask.data());
       for (const TAccumPlan::THourly& e : plan->Sums) plan->SumMask[slotOf(e.Var)] = ~uint64_t{0};
       for (const auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
         for (const TAccumPlan::THourly& e : *kind)

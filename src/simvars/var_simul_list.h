@@ -275,10 +275,13 @@ class TVarSimulList {
   // the block's 16-byte alignment and the hourly walks go block by block, two cells a step; the spare cells belong
   // to no variable and stay 0.
   struct TRunSlots {
+    // The five arrays from Base, the first cache-line boundary in Cells: each then starts on a line of its own
+    // (Stride is whole blocks of kCellBlock cells), which the hour's clears and walks go quickest over.
     std::vector<double> Cells;
+    double* Base = nullptr;
     std::vector<TVarSimul*> Vars;
     size_t Stride = 0;
-    double* Kind(size_t aKind) { return Cells.data() + aKind * Stride; }
+    double* Kind(size_t aKind) { return Base + aKind * Stride; }
   };
   std::unique_ptr<TRunSlots> fRunSlots;
   void ForgetRunSlot(const TVarSimul* v);
