@@ -120,6 +120,36 @@ class TProfileRestore {
   TProfilePoints fPts;
 };
 
+// The local cubic A d^3 + B d^2 + C d through three points at offsets dx[r] (values dy[r]) from the piece's start:
+// Cramer's rule on the rows (dx^3, dx^2, dx | dy), with each 2 x 2 minor the four determinants have in common
+// computed once, in the operations SolveCramer3 does, so the coefficients are the same to the last bit. A, B and C
+// are 0 when |D| < 1e-9 (flagged as SolveCramer3 does); gives D.
+double CubicThrough3(const double dx[3], const double dy[3], double& a, double& b, double& c) {
+  const double c1[3] = {dx[0], dx[1], dx[2]};
+  const double c2[3] = {dx[0] * dx[0], dx[1] * dx[1], dx[2] * dx[2]};
+  const double c3[3] = {c2[0] * dx[0], c2[1] * dx[1], c2[2] * dx[2]};
+  // Minors of rows 1 and 2: of the columns (c2, c1), (c3, c1), (c3, c2), and with the values' column.
+  const double m21 = c2[1] * c1[2] - c1[1] * c2[2];
+  const double m31 = c3[1] * c1[2] - c1[1] * c3[2];
+  const double m32 = c3[1] * c2[2] - c2[1] * c3[2];
+  const double mb1 = dy[1] * c1[2] - c1[1] * dy[2];
+  const double mb2 = dy[1] * c2[2] - c2[1] * dy[2];
+  const double m3b = c3[1] * dy[2] - dy[1] * c3[2];
+  const double m2b = c2[1] * dy[2] - dy[1] * c2[2];
+  const double d = c3[0] * m21 - c2[0] * m31 + c1[0] * m32;
+  a = b = c = 0;
+  if (std::fabs(d) < kNull) {
+    TGlobalVars& gv = ThreadGlobalVars();
+    if (gv.MathErrMessage & 1u) ReportError(" Déterminant nul ! ", "Système lin. 3D", "Système lin. 3D");
+    gv.MathErrInd |= 1u;
+    return d;
+  }
+  a = (dy[0] * m21 - c2[0] * mb1 + c1[0] * mb2) / d;
+  b = (c3[0] * mb1 - dy[0] * m31 + c1[0] * m3b) / d;
+  c = (c3[0] * m2b - c2[0] * m3b + dy[0] * m32) / d;
+  return d;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -372,26 +402,15 @@ void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
       pi.C = (pi.Y - P(n - 1).Y) / (pi.X - P(n - 1).X);
       continue;
     }
-    int32_t nb[3];
-    int nNb = 0;
-    const int32_t cand[3] = {i == 1 ? 2 : i - 1, i == 1 ? 3 : i + 1, i == 1 ? 4 : i + 2};
-    for (int32_t k : cand)
-      if (k >= 1 && k <= n) nb[nNb++] = k;
-    double dx[3] = {0, 0, 0}, dy[3] = {0, 0, 0};
-    for (int k = 0; k < nNb; ++k) {
-      dx[k] = P(nb[k]).X - pi.X;
-      dy[k] = P(nb[k]).Y - pi.Y;
-    }
+    // Through the point and its neighbours: the next two from the first point, else the one before and the one
+    // after, and the second after for the system (the last but one has none: its piece is a parabola).
+    const int32_t j0 = i == 1 ? 2 : i - 1, j1 = i == 1 ? 3 : i + 1;
+    double dx[3] = {P(j0).X - pi.X, P(j1).X - pi.X, 0}, dy[3] = {P(j0).Y - pi.Y, P(j1).Y - pi.Y, 0};
     double d = 0;
-    if (i >= 2 && i <= n - 2 && nNb == 3) {
-      double a[3][4];
-      for (int r = 0; r < 3; ++r) {
-        a[r][0] = dx[r] * dx[r] * dx[r];
-        a[r][1] = dx[r] * dx[r];
-        a[r][2] = dx[r];
-        a[r][3] = dy[r];
-      }
-      d = SolveCramer3(a, pi.A, pi.B, pi.C);
+    if (i >= 2 && i <= n - 2) {
+      dx[2] = P(i + 2).X - pi.X;
+      dy[2] = P(i + 2).Y - pi.Y;
+      d = CubicThrough3(dx, dy, pi.A, pi.B, pi.C);
     }
     if (std::fabs(d) < kNull) {
       if (i != 1) pi.A = 0;
