@@ -186,6 +186,7 @@ void TProfile::CopyInst(const TProfile* source) {
   NPtsMax = source->NPtsMax;
   NPtsEff = source->NPtsEff;
   LastCompile = source->LastCompile;
+  fDeferred = source->fDeferred;
   Pts = source->Pts;
   Pts.resize(static_cast<size_t>(std::max<int32_t>(NPtsMax, 0)));
 }
@@ -212,7 +213,57 @@ void TProfile::ElimPoint(int32_t noP) {
 
 tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   tErrorRec rec;
+  if (PrepareCompile(aOpt, aCaller, rec)) {
+    CoefficientsOf(aOpt, rec, 1, NPtsEff);
+    CheckCompiled(aOpt, aCaller, rec);
+  }
+  return rec;
+}
+
+tErrorRec TProfile::CompileDeferred(int32_t aOpt) {
+  tErrorRec rec;
+  if (!PrepareCompile(aOpt, {}, rec)) return rec;
+  const int32_t n = NPtsEff;
+  // Each cubic piece then depends on the points alone: the search's pieces can be computed apart.
+  const bool apart = Mode == 3 && (aOpt & (kPrfOptLinearAtNullX | kPrfOptLinearPoint1 | kPrfOptLinearPoint2 |
+                                           kPrfOptLinearPoint3)) == 0;
+  if (!apart) {
+    CoefficientsOf(aOpt, rec, 1, n);
+  } else if (!CoefficientsOf(aOpt, rec, 1, 1) || !CoefficientsOf(aOpt, rec, n, n)) {
+    CoefficientsOf(aOpt, rec, 1, n);
+  } else {
+    fDeferred = true;
+  }
+  CheckCompiled(aOpt, {}, rec);
+  return rec;
+}
+
+bool TProfile::CoefficientsOf(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast) {
+  // The singular-system report switched off: a flat or doubled stretch falls back to a lower degree.
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t saved = gv.MathErrMessage;
+  gv.MathErrMessage &= ~1u;
+  const bool onOwnPieces = ComputeCoefficients(aOpt, rec, aFirst, aLast);
+  gv.MathErrMessage = saved;
+  return onOwnPieces;
+}
+
+void TProfile::CompleteDeferred() {
+  if (!fDeferred) return;
+  fDeferred = false;
+  tErrorRec rec;
+  CoefficientsOf(LastCompile, rec, 1, NPtsEff);
+}
+
+void TProfile::CompleteDeferredPiece(int32_t aPiece) {
+  if (!fDeferred || aPiece <= 1 || aPiece >= NPtsEff) return;
+  tErrorRec rec;
+  if (!CoefficientsOf(LastCompile, rec, aPiece, aPiece)) CompleteDeferred();
+}
+
+bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRec& rec) {
   LastCompile = aOpt;
+  fDeferred = false;
   auto bit = [aOpt](int b) { return ((static_cast<uint32_t>(aOpt) >> b) & 1u) != 0; };
   if (Pts.size() < static_cast<size_t>(std::max<int32_t>(NPtsMax, 0))) Pts.resize(static_cast<size_t>(NPtsMax));
   // Before any early return: the evaluations walk NPtsEff points.
@@ -228,15 +279,15 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
     }
     if (!xSeen && !ySeen) {
       rec.SetError(efMAT_Prf_AllValuesNull, {}, aCaller);
-      return rec;
+      return false;
     }
     if (!xSeen) {
       rec.SetError(efMAT_Prf_AllXValuesNull, {}, aCaller);
-      return rec;
+      return false;
     }
     if (!ySeen && !bit(10)) {
       rec.SetError(efMAT_Prf_AllYValuesNull, {}, aCaller);
-      return rec;
+      return false;
     }
   }
   // 2., 3.
@@ -338,16 +389,14 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   // 11.
   if (rec.HasErrorOrWarning()) {
     if (rec.EContext.empty()) rec.EContext = GetErrorMessage(eiMat_InvalidCubicProf);
-    return rec;
+    return false;
   }
-  // 12. Coefficients, with the singular-system report switched off.
-  {
-    TGlobalVars& gv = ThreadGlobalVars();
-    const uint32_t saved = gv.MathErrMessage;
-    gv.MathErrMessage &= ~1u;
-    ComputeCoefficients(aOpt, rec);
-    gv.MathErrMessage = saved;
-  }
+  // 12. The coefficients follow (CoefficientsOf), then the end checks.
+  return true;
+}
+
+void TProfile::CheckCompiled(int32_t aOpt, const std::string& aCaller, tErrorRec& rec) {
+  auto bit = [aOpt](int b) { return ((static_cast<uint32_t>(aOpt) >> b) & 1u) != 0; };
   // 13. End checks.
   const int32_t n = NPtsEff;
   if (bit(17) && rec.HasNoErrorOrWarning()) {
@@ -368,13 +417,13 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
     rec.EContext = DisplayStr(1, 0, 3, 1, 1, 0, 4);
   }
   if (bit(20) && rec.HasNoErrorOrWarning() && IsYMonotonous() != -1) rec.SetError(ewMAT_YNotMonotonousDecr, {}, aCaller);
-  return rec;
 }
 
-void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
+bool TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast) {
   auto bit = [aOpt](int b) { return ((static_cast<uint32_t>(aOpt) >> b) & 1u) != 0; };
   const int32_t n = NPtsEff;
-  for (int32_t i = 1; i <= n; ++i) {
+  bool ownPieces = true;
+  for (int32_t i = std::max(aFirst, int32_t{1}); i <= std::min(aLast, n); ++i) {
     TProfilePoint& pi = P(i);
     pi.A = 0;
     pi.B = 0;
@@ -432,7 +481,10 @@ void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
       // evaluated as Interpole does (the abscissas are in increasing order here), without searching for it.
       const double xNext = P(i + 1).X;
       auto onPiece = [&](double x) {
-        if (!(x >= pi.X && x < xNext)) return Interpole(x, 1);
+        if (!(x >= pi.X && x < xNext)) {
+          ownPieces = false;
+          return Interpole(x, 1);
+        }
         const double d = x - pi.X;
         if (i == 1) return pi.Y + (pi.B * d + pi.C) * d;
         return pi.Y + ((pi.A * d + pi.B) * d + pi.C) * d;
@@ -446,6 +498,7 @@ void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
       }
     }
   }
+  return ownPieces;
 }
 
 bool TProfile::Compile(int32_t aOpt) {
@@ -662,6 +715,12 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
       break;
     case selInterval: {
       const int32_t j = selPoint;
+      CompleteDeferredPiece(j);
+      // The value on the crossed piece; off it, on the whole curve (computed first when it is still deferred).
+      auto near = [&](double x) {
+        if (fDeferred && !(P(j).X <= x && x < P(j + 1).X)) CompleteDeferred();
+        return ValueNear(x, j);
+      };
       const TProfilePoint& pj = P(j);
       const double width = P(j + 1).X - pj.X;
       std::string errText;
@@ -683,7 +742,7 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
             t = t0 = (aYV - pj.Y) / pj.C;
           }
         } else {
-          t = t0 + (aYV - ValueNear(pj.X + t0, j)) / g;
+          t = t0 + (aYV - near(pj.X + t0)) / g;
         }
         ++nIter;
       } while (!(std::fabs(t0 - t) < aEpsi || nIter > 30));
@@ -692,7 +751,7 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
         int nb = 0;
         do {
           const double m = (lo + hi) / 2;
-          dm = aYV - ValueNear(pj.X + m, j);
+          dm = aYV - near(pj.X + m);
           if (dlo * dm < 0) {
             hi = m;
           } else {
@@ -706,6 +765,7 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
       }
       result = pj.X + t;
       if (!errText.empty()) {
+        CompleteDeferred();  // the curve is shown whole
         gv.MathErrInd |= 4u;
         const std::string text = errText + "\r\nY value required = " + ReStr(aYV, 0, 3) + "\r\nProfil: " +
                                  DisplayStr(0, 1, 3, 1, 1, 0, 0);
