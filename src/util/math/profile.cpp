@@ -31,6 +31,13 @@ double Det3(const double m[3][3]) {
          m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
+// A singular 3 x 3 system: flagged in MathErrInd bit 0, reported while MathErrMessage bit 0 is on.
+void FlagSingularSystem() {
+  TGlobalVars& gv = ThreadGlobalVars();
+  if (gv.MathErrMessage & 1u) ReportError(" Déterminant nul ! ", "Système lin. 3D", "Système lin. 3D");
+  gv.MathErrInd |= 1u;
+}
+
 // Cramer's rule on the augmented 3 x 4 matrix; the unknowns are 0 when |D| < 1e-9 (flagged in MathErrInd bit 0,
 // reported while MathErrMessage bit 0 is on).
 double SolveCramer3(const double a[3][4], double& x1, double& x2, double& x3) {
@@ -40,9 +47,7 @@ double SolveCramer3(const double a[3][4], double& x1, double& x2, double& x3) {
   const double d = Det3(m);
   x1 = x2 = x3 = 0;
   if (std::fabs(d) < kNull) {
-    TGlobalVars& gv = ThreadGlobalVars();
-    if (gv.MathErrMessage & 1u) ReportError(" Déterminant nul ! ", "Système lin. 3D", "Système lin. 3D");
-    gv.MathErrInd |= 1u;
+    FlagSingularSystem();
     return d;
   }
   double* out[3] = {&x1, &x2, &x3};
@@ -139,9 +144,7 @@ double CubicThrough3(const double dx[3], const double dy[3], double& a, double& 
   const double d = c3[0] * m21 - c2[0] * m31 + c1[0] * m32;
   a = b = c = 0;
   if (std::fabs(d) < kNull) {
-    TGlobalVars& gv = ThreadGlobalVars();
-    if (gv.MathErrMessage & 1u) ReportError(" Déterminant nul ! ", "Système lin. 3D", "Système lin. 3D");
-    gv.MathErrInd |= 1u;
+    FlagSingularSystem();
     return d;
   }
   a = (dy[0] * m21 - c2[0] * mb1 + c1[0] * mb2) / d;
