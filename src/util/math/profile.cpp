@@ -302,11 +302,12 @@ bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRe
   // 4. Null points.
   if (bit(1) || bit(2) || bit(3)) {
     int32_t i = 1;
-    while (i <= NPtsEff) {
+    while (true) {
+      // Every removal needs a null X: the points between are passed in one sweep.
+      while (i <= NPtsEff && !(std::fabs(P(i).X) < kNull)) ++i;
+      if (i > NPtsEff) break;
       const TProfilePoint& p = P(i);
-      const bool nullX = std::fabs(p.X) < kNull;
-      const bool remove =
-          (bit(1) && nullX) || (bit(2) && nullX && i != 1) || (bit(3) && nullX && std::fabs(p.Y) < kNull);
+      const bool remove = bit(1) || (bit(2) && i != 1) || (bit(3) && std::fabs(p.Y) < kNull);
       if (remove) {
         if (DetailLogOn)
           WriteLogMsg("aOption = " + HexStrI(aOpt) + ", Elim Point #" + IntStr(i - 1) + ": Pts.X = " +
@@ -329,11 +330,13 @@ bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRe
   // (rounding is monotonic, so every wider difference rounds at least as far): the pairwise scan, quadratic in
   // the points, is needed only when that quick pass fails.
   bool spaced = NPtsEff < 2;
+  bool rising = false;  // spaced and in increasing X: sorting, repairing and the order check below find nothing
   if (!spaced) {
     const bool up = P(2).X > P(1).X;
     spaced = true;
     for (int32_t i = 2; i <= NPtsEff && spaced; ++i)
       spaced = (up ? P(i).X - P(i - 1).X : P(i - 1).X - P(i).X) >= kEqualX;
+    rising = spaced && up;
   }
   for (int32_t i = 2; i <= NPtsEff && !spaced; ++i) {
     int32_t j = 1;
@@ -352,7 +355,7 @@ bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRe
   // 7. Sort by X (whole points follow their X).
   // Curves come nearly in order: an ordered one is left as it is, a short one is sorted in place (a stable sort
   // would take a buffer from the heap, in the hourly curves too), only a long one in disorder by the library.
-  if (bit(7) && NPtsEff > 1) {
+  if (bit(7) && !rising && NPtsEff > 1) {
     const auto byX = [](const TProfilePoint& a, const TProfilePoint& b) { return a.X < b.X; };
     const auto end = Pts.begin() + NPtsEff;
     if (!std::is_sorted(Pts.begin(), end, byX)) {
@@ -369,7 +372,7 @@ bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRe
     }
   }
   // 8. X repair.
-  if (bit(9))
+  if (bit(9) && !rising)
     for (int32_t i = 3; i <= NPtsEff; ++i)
       if (P(i).X < P(i - 1).X + kNull) P(i).X = P(i - 1).X + (P(i - 1).X - P(i - 2).X);
   // 9. Y non-increasing.
@@ -378,7 +381,7 @@ bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRe
   // 10. Count and order.
   if (NPtsEff < 2) {
     rec.SetError(efMAT_LessThanTwoPoints, {}, aCaller);
-  } else {
+  } else if (!rising) {
     for (int32_t i = 1; i < NPtsEff; ++i)
       if (P(i).X >= P(i + 1).X) {
         rec.SetError(efMAT_XseqNotMonotonous, {}, aCaller, IntStr(i));

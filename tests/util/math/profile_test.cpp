@@ -137,6 +137,9 @@ TEST(ProfileCompile, ErrorCodesAndMessages) {
       {{{1, 1}, {1 + 5e-9, 2}}, kPrfOptElimDoubleX, efMAT_LessThanTwoPoints},
       {{{1, 1}, {3, 2}, {2, 3}}, 0, efMAT_XseqNotMonotonous},
       {{{1, 1}, {3, 2}, {2, 3}}, kPrfOptSort, ecNone},
+      // Evenly spaced, but falling: out of order unless sorted.
+      {{{3, 1}, {2, 2}, {1, 3}}, 0, efMAT_XseqNotMonotonous},
+      {{{3, 1}, {2, 2}, {1, 3}}, kPrfOptSort, ecNone},
       // Trailing empty slots: trimmed with any of bits 0 to 3, else the X sequence fails.
       {{{1, 1}, {2, 2}, {0, 0}, {0, 0}}, kPrfOptElimDoubleX, ecNone},
       {{{1, 1}, {2, 2}, {0, 0}, {0, 0}}, 0, efMAT_XseqNotMonotonous},
@@ -163,6 +166,23 @@ TEST(ProfileCompile, NullPointRemovalAndRepairs) {
   ASSERT_TRUE(p.Compile(kPrfOptSort + kPrfOptElimNullXY + kPrfOptElimDoubleX));
   EXPECT_EQ(p.NPtsEff, 3);
   EXPECT_DOUBLE_EQ(p.P(1).X, 1);
+  // An IV curve's short-circuit point (null X, current 9) and an empty slot (0, 0) among its points: each removal
+  // bit takes the null points it names, and only those.
+  struct Case {
+    int32_t opt;
+    int32_t nPts;
+    double firstX, firstY;
+  };
+  for (const Case& c : std::vector<Case>{{kPrfOptElimNullXY, 4, 0, 9},
+                                         {kPrfOptElimNullXNotFirst, 4, 0, 9},
+                                         {kPrfOptElimNullX, 3, 1, 8}}) {
+    TP iv(3, {{0, 9}, {1, 8}, {0, 0}, {2, 5}, {3, 0}});
+    ASSERT_TRUE(iv.Compile(c.opt)) << c.opt;
+    EXPECT_EQ(iv.NPtsEff, c.nPts) << c.opt;
+    EXPECT_EQ(iv.P(1).X, c.firstX) << c.opt;
+    EXPECT_EQ(iv.P(1).Y, c.firstY) << c.opt;
+    EXPECT_EQ(iv.P(c.nPts - 1).X, 2) << c.opt;
+  }
   // Y made non-increasing from the end; X repaired one step further.
   TP q(1, {{0, 1}, {1, 5}, {1, 3}, {4, 4}});
   q.CompileE(kPrfOptYNonIncreasing + kPrfOptRepairX);
