@@ -82,9 +82,11 @@ double TInverterOperation::LimitOnCurve(double aPArrayLim, double aGlobEff, doub
   const TConverter& cv = *M.Inverter->Converter;
   const double bp = M.BiPolarFactor;
   RefreshCurve(aGlobEff, aTArray);
+  // The power curve is crossed once and then dropped: of its pieces only those the crossing reads are computed.
   TProfile& w = H.Work;
   w.CopyInst(&H.CaractChI);
-  w.SetProduit(kCompilePower);
+  w.MultiplyYByX();
+  (void)w.CompileDeferred(kCompilePower);
   const double pMax = w.NPtsEff > 0 ? w.PointYMax(1) : 0.0;
   if (aPArrayLim < pMax) {
     // The crossing above the maximum power point: the inverter moves toward the open circuit.

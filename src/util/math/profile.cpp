@@ -31,6 +31,13 @@ double Det3(const double m[3][3]) {
          m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
+// A singular 3 x 3 system: flagged in MathErrInd bit 0, reported while MathErrMessage bit 0 is on.
+void FlagSingularSystem() {
+  TGlobalVars& gv = ThreadGlobalVars();
+  if (gv.MathErrMessage & 1u) ReportError(" Déterminant nul ! ", "Système lin. 3D", "Système lin. 3D");
+  gv.MathErrInd |= 1u;
+}
+
 // Cramer's rule on the augmented 3 x 4 matrix; the unknowns are 0 when |D| < 1e-9 (flagged in MathErrInd bit 0,
 // reported while MathErrMessage bit 0 is on).
 double SolveCramer3(const double a[3][4], double& x1, double& x2, double& x3) {
@@ -40,9 +47,7 @@ double SolveCramer3(const double a[3][4], double& x1, double& x2, double& x3) {
   const double d = Det3(m);
   x1 = x2 = x3 = 0;
   if (std::fabs(d) < kNull) {
-    TGlobalVars& gv = ThreadGlobalVars();
-    if (gv.MathErrMessage & 1u) ReportError(" Déterminant nul ! ", "Système lin. 3D", "Système lin. 3D");
-    gv.MathErrInd |= 1u;
+    FlagSingularSystem();
     return d;
   }
   double* out[3] = {&x1, &x2, &x3};
@@ -120,6 +125,34 @@ class TProfileRestore {
   TProfilePoints fPts;
 };
 
+// The local cubic A d^3 + B d^2 + C d through three points at offsets dx[r] (values dy[r]) from the piece's start:
+// Cramer's rule on the rows (dx^3, dx^2, dx | dy), with each 2 x 2 minor the four determinants have in common
+// computed once, in the operations SolveCramer3 does, so the coefficients are the same to the last bit. A, B and C
+// are 0 when |D| < 1e-9 (flagged as SolveCramer3 does); gives D.
+double CubicThrough3(const double dx[3], const double dy[3], double& a, double& b, double& c) {
+  const double c1[3] = {dx[0], dx[1], dx[2]};
+  const double c2[3] = {dx[0] * dx[0], dx[1] * dx[1], dx[2] * dx[2]};
+  const double c3[3] = {c2[0] * dx[0], c2[1] * dx[1], c2[2] * dx[2]};
+  // Minors of rows 1 and 2: of the columns (c2, c1), (c3, c1), (c3, c2), and with the values' column.
+  const double m21 = c2[1] * c1[2] - c1[1] * c2[2];
+  const double m31 = c3[1] * c1[2] - c1[1] * c3[2];
+  const double m32 = c3[1] * c2[2] - c2[1] * c3[2];
+  const double mb1 = dy[1] * c1[2] - c1[1] * dy[2];
+  const double mb2 = dy[1] * c2[2] - c2[1] * dy[2];
+  const double m3b = c3[1] * dy[2] - dy[1] * c3[2];
+  const double m2b = c2[1] * dy[2] - dy[1] * c2[2];
+  const double d = c3[0] * m21 - c2[0] * m31 + c1[0] * m32;
+  a = b = c = 0;
+  if (std::fabs(d) < kNull) {
+    FlagSingularSystem();
+    return d;
+  }
+  a = (dy[0] * m21 - c2[0] * mb1 + c1[0] * mb2) / d;
+  b = (c3[0] * mb1 - dy[0] * m31 + c1[0] * m3b) / d;
+  c = (c3[0] * m2b - c2[0] * m3b + dy[0] * m32) / d;
+  return d;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -156,6 +189,7 @@ void TProfile::CopyInst(const TProfile* source) {
   NPtsMax = source->NPtsMax;
   NPtsEff = source->NPtsEff;
   LastCompile = source->LastCompile;
+  fDeferred = source->fDeferred;
   Pts = source->Pts;
   Pts.resize(static_cast<size_t>(std::max<int32_t>(NPtsMax, 0)));
 }
@@ -182,7 +216,57 @@ void TProfile::ElimPoint(int32_t noP) {
 
 tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   tErrorRec rec;
+  if (PrepareCompile(aOpt, aCaller, rec)) {
+    CoefficientsOf(aOpt, rec, 1, NPtsEff);
+    CheckCompiled(aOpt, aCaller, rec);
+  }
+  return rec;
+}
+
+tErrorRec TProfile::CompileDeferred(int32_t aOpt) {
+  tErrorRec rec;
+  if (!PrepareCompile(aOpt, {}, rec)) return rec;
+  const int32_t n = NPtsEff;
+  // Each cubic piece then depends on the points alone: the search's pieces can be computed apart.
+  const bool apart = Mode == 3 && (aOpt & (kPrfOptLinearAtNullX | kPrfOptLinearPoint1 | kPrfOptLinearPoint2 |
+                                           kPrfOptLinearPoint3)) == 0;
+  if (!apart) {
+    CoefficientsOf(aOpt, rec, 1, n);
+  } else if (!CoefficientsOf(aOpt, rec, 1, 1) || !CoefficientsOf(aOpt, rec, n, n)) {
+    CoefficientsOf(aOpt, rec, 1, n);
+  } else {
+    fDeferred = true;
+  }
+  CheckCompiled(aOpt, {}, rec);
+  return rec;
+}
+
+bool TProfile::CoefficientsOf(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast) {
+  // The singular-system report switched off: a flat or doubled stretch falls back to a lower degree.
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t saved = gv.MathErrMessage;
+  gv.MathErrMessage &= ~1u;
+  const bool onOwnPieces = ComputeCoefficients(aOpt, rec, aFirst, aLast);
+  gv.MathErrMessage = saved;
+  return onOwnPieces;
+}
+
+void TProfile::CompleteDeferred() {
+  if (!fDeferred) return;
+  fDeferred = false;
+  tErrorRec rec;
+  CoefficientsOf(LastCompile, rec, 1, NPtsEff);
+}
+
+void TProfile::CompleteDeferredPiece(int32_t aPiece) {
+  if (!fDeferred || aPiece <= 1 || aPiece >= NPtsEff) return;
+  tErrorRec rec;
+  if (!CoefficientsOf(LastCompile, rec, aPiece, aPiece)) CompleteDeferred();
+}
+
+bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRec& rec) {
   LastCompile = aOpt;
+  fDeferred = false;
   auto bit = [aOpt](int b) { return ((static_cast<uint32_t>(aOpt) >> b) & 1u) != 0; };
   if (Pts.size() < static_cast<size_t>(std::max<int32_t>(NPtsMax, 0))) Pts.resize(static_cast<size_t>(NPtsMax));
   // Before any early return: the evaluations walk NPtsEff points.
@@ -198,15 +282,15 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
     }
     if (!xSeen && !ySeen) {
       rec.SetError(efMAT_Prf_AllValuesNull, {}, aCaller);
-      return rec;
+      return false;
     }
     if (!xSeen) {
       rec.SetError(efMAT_Prf_AllXValuesNull, {}, aCaller);
-      return rec;
+      return false;
     }
     if (!ySeen && !bit(10)) {
       rec.SetError(efMAT_Prf_AllYValuesNull, {}, aCaller);
-      return rec;
+      return false;
     }
   }
   // 2., 3.
@@ -218,11 +302,12 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   // 4. Null points.
   if (bit(1) || bit(2) || bit(3)) {
     int32_t i = 1;
-    while (i <= NPtsEff) {
+    while (true) {
+      // Every removal needs a null X: the points between are passed in one sweep.
+      while (i <= NPtsEff && !(std::fabs(P(i).X) < kNull)) ++i;
+      if (i > NPtsEff) break;
       const TProfilePoint& p = P(i);
-      const bool nullX = std::fabs(p.X) < kNull;
-      const bool remove =
-          (bit(1) && nullX) || (bit(2) && nullX && i != 1) || (bit(3) && nullX && std::fabs(p.Y) < kNull);
+      const bool remove = bit(1) || (bit(2) && i != 1) || (bit(3) && std::fabs(p.Y) < kNull);
       if (remove) {
         if (DetailLogOn)
           WriteLogMsg("aOption = " + HexStrI(aOpt) + ", Elim Point #" + IntStr(i - 1) + ": Pts.X = " +
@@ -245,11 +330,13 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   // (rounding is monotonic, so every wider difference rounds at least as far): the pairwise scan, quadratic in
   // the points, is needed only when that quick pass fails.
   bool spaced = NPtsEff < 2;
+  bool rising = false;  // spaced and in increasing X: sorting, repairing and the order check below find nothing
   if (!spaced) {
     const bool up = P(2).X > P(1).X;
     spaced = true;
     for (int32_t i = 2; i <= NPtsEff && spaced; ++i)
       spaced = (up ? P(i).X - P(i - 1).X : P(i - 1).X - P(i).X) >= kEqualX;
+    rising = spaced && up;
   }
   for (int32_t i = 2; i <= NPtsEff && !spaced; ++i) {
     int32_t j = 1;
@@ -268,7 +355,7 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   // 7. Sort by X (whole points follow their X).
   // Curves come nearly in order: an ordered one is left as it is, a short one is sorted in place (a stable sort
   // would take a buffer from the heap, in the hourly curves too), only a long one in disorder by the library.
-  if (bit(7) && NPtsEff > 1) {
+  if (bit(7) && !rising && NPtsEff > 1) {
     const auto byX = [](const TProfilePoint& a, const TProfilePoint& b) { return a.X < b.X; };
     const auto end = Pts.begin() + NPtsEff;
     if (!std::is_sorted(Pts.begin(), end, byX)) {
@@ -285,7 +372,7 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
     }
   }
   // 8. X repair.
-  if (bit(9))
+  if (bit(9) && !rising)
     for (int32_t i = 3; i <= NPtsEff; ++i)
       if (P(i).X < P(i - 1).X + kNull) P(i).X = P(i - 1).X + (P(i - 1).X - P(i - 2).X);
   // 9. Y non-increasing.
@@ -294,7 +381,7 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   // 10. Count and order.
   if (NPtsEff < 2) {
     rec.SetError(efMAT_LessThanTwoPoints, {}, aCaller);
-  } else {
+  } else if (!rising) {
     for (int32_t i = 1; i < NPtsEff; ++i)
       if (P(i).X >= P(i + 1).X) {
         rec.SetError(efMAT_XseqNotMonotonous, {}, aCaller, IntStr(i));
@@ -308,16 +395,14 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   // 11.
   if (rec.HasErrorOrWarning()) {
     if (rec.EContext.empty()) rec.EContext = GetErrorMessage(eiMat_InvalidCubicProf);
-    return rec;
+    return false;
   }
-  // 12. Coefficients, with the singular-system report switched off.
-  {
-    TGlobalVars& gv = ThreadGlobalVars();
-    const uint32_t saved = gv.MathErrMessage;
-    gv.MathErrMessage &= ~1u;
-    ComputeCoefficients(aOpt, rec);
-    gv.MathErrMessage = saved;
-  }
+  // 12. The coefficients follow (CoefficientsOf), then the end checks.
+  return true;
+}
+
+void TProfile::CheckCompiled(int32_t aOpt, const std::string& aCaller, tErrorRec& rec) {
+  auto bit = [aOpt](int b) { return ((static_cast<uint32_t>(aOpt) >> b) & 1u) != 0; };
   // 13. End checks.
   const int32_t n = NPtsEff;
   if (bit(17) && rec.HasNoErrorOrWarning()) {
@@ -338,13 +423,13 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
     rec.EContext = DisplayStr(1, 0, 3, 1, 1, 0, 4);
   }
   if (bit(20) && rec.HasNoErrorOrWarning() && IsYMonotonous() != -1) rec.SetError(ewMAT_YNotMonotonousDecr, {}, aCaller);
-  return rec;
 }
 
-void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
+bool TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast) {
   auto bit = [aOpt](int b) { return ((static_cast<uint32_t>(aOpt) >> b) & 1u) != 0; };
   const int32_t n = NPtsEff;
-  for (int32_t i = 1; i <= n; ++i) {
+  bool ownPieces = true;
+  for (int32_t i = std::max(aFirst, int32_t{1}); i <= std::min(aLast, n); ++i) {
     TProfilePoint& pi = P(i);
     pi.A = 0;
     pi.B = 0;
@@ -372,26 +457,15 @@ void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
       pi.C = (pi.Y - P(n - 1).Y) / (pi.X - P(n - 1).X);
       continue;
     }
-    int32_t nb[3];
-    int nNb = 0;
-    const int32_t cand[3] = {i == 1 ? 2 : i - 1, i == 1 ? 3 : i + 1, i == 1 ? 4 : i + 2};
-    for (int32_t k : cand)
-      if (k >= 1 && k <= n) nb[nNb++] = k;
-    double dx[3] = {0, 0, 0}, dy[3] = {0, 0, 0};
-    for (int k = 0; k < nNb; ++k) {
-      dx[k] = P(nb[k]).X - pi.X;
-      dy[k] = P(nb[k]).Y - pi.Y;
-    }
+    // Through the point and its neighbours: the next two from the first point, else the one before and the one
+    // after, and the second after for the system (the last but one has none: its piece is a parabola).
+    const int32_t j0 = i == 1 ? 2 : i - 1, j1 = i == 1 ? 3 : i + 1;
+    double dx[3] = {P(j0).X - pi.X, P(j1).X - pi.X, 0}, dy[3] = {P(j0).Y - pi.Y, P(j1).Y - pi.Y, 0};
     double d = 0;
-    if (i >= 2 && i <= n - 2 && nNb == 3) {
-      double a[3][4];
-      for (int r = 0; r < 3; ++r) {
-        a[r][0] = dx[r] * dx[r] * dx[r];
-        a[r][1] = dx[r] * dx[r];
-        a[r][2] = dx[r];
-        a[r][3] = dy[r];
-      }
-      d = SolveCramer3(a, pi.A, pi.B, pi.C);
+    if (i >= 2 && i <= n - 2) {
+      dx[2] = P(i + 2).X - pi.X;
+      dy[2] = P(i + 2).Y - pi.Y;
+      d = CubicThrough3(dx, dy, pi.A, pi.B, pi.C);
     }
     if (std::fabs(d) < kNull) {
       if (i != 1) pi.A = 0;
@@ -413,7 +487,10 @@ void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
       // evaluated as Interpole does (the abscissas are in increasing order here), without searching for it.
       const double xNext = P(i + 1).X;
       auto onPiece = [&](double x) {
-        if (!(x >= pi.X && x < xNext)) return Interpole(x, 1);
+        if (!(x >= pi.X && x < xNext)) {
+          ownPieces = false;
+          return Interpole(x, 1);
+        }
         const double d = x - pi.X;
         if (i == 1) return pi.Y + (pi.B * d + pi.C) * d;
         return pi.Y + ((pi.A * d + pi.B) * d + pi.C) * d;
@@ -427,6 +504,7 @@ void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
       }
     }
   }
+  return ownPieces;
 }
 
 bool TProfile::Compile(int32_t aOpt) {
@@ -643,6 +721,12 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
       break;
     case selInterval: {
       const int32_t j = selPoint;
+      CompleteDeferredPiece(j);
+      // The value on the crossed piece; off it, on the whole curve (computed first when it is still deferred).
+      auto near = [&](double x) {
+        if (fDeferred && !(P(j).X <= x && x < P(j + 1).X)) CompleteDeferred();
+        return ValueNear(x, j);
+      };
       const TProfilePoint& pj = P(j);
       const double width = P(j + 1).X - pj.X;
       std::string errText;
@@ -664,7 +748,7 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
             t = t0 = (aYV - pj.Y) / pj.C;
           }
         } else {
-          t = t0 + (aYV - ValueNear(pj.X + t0, j)) / g;
+          t = t0 + (aYV - near(pj.X + t0)) / g;
         }
         ++nIter;
       } while (!(std::fabs(t0 - t) < aEpsi || nIter > 30));
@@ -673,7 +757,7 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
         int nb = 0;
         do {
           const double m = (lo + hi) / 2;
-          dm = aYV - ValueNear(pj.X + m, j);
+          dm = aYV - near(pj.X + m);
           if (dlo * dm < 0) {
             hi = m;
           } else {
@@ -687,6 +771,7 @@ double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter,
       }
       result = pj.X + t;
       if (!errText.empty()) {
+        CompleteDeferred();  // the curve is shown whole
         gv.MathErrInd |= 4u;
         const std::string text = errText + "\r\nY value required = " + ReStr(aYV, 0, 3) + "\r\nProfil: " +
                                  DisplayStr(0, 1, 3, 1, 1, 0, 0);

@@ -90,6 +90,7 @@ class TProfile : public TTaggedObject {
     }
     if (NPtsMax > 0) std::fill_n(Pts.begin(), NPtsMax, TProfilePoint{});
     NPtsEff = 0;
+    fDeferred = false;
   }
   static void RAZPoint(TProfilePoint& p) { p = TProfilePoint{}; }
   static TProfilePoint CopyPoint(const TProfilePoint& p) { return p; }
@@ -98,6 +99,12 @@ class TProfile : public TTaggedObject {
   // Cleans, checks and computes the coefficients under the option bits; LastCompile = aOpt. aCaller names
   // the profile in the messages.
   tErrorRec CompileE(int32_t aOpt, const std::string& aCaller = {});
+  // CompileE for a curve that is searched by the InterpoleInv forms only, once, and then compiled again before any
+  // other use (a scratch copy): the points are cleaned and checked in full, but of the cubic pieces only the two
+  // ends are computed, the rest when a search reads them (the piece it crosses, or all of them once it steps off
+  // that piece). Each piece depends on the points alone, so every answer is the one CompileE would give, to the
+  // last bit. Profiles whose pieces depend on each other (linear, or with straight points) are compiled in full.
+  tErrorRec CompileDeferred(int32_t aOpt);
   // True when CompileE left no code at all (warnings included); logs a failure unless bit 15.
   bool Compile(int32_t aOpt);
   // Recomputes the piece of point noP (1..NPtsEff-1): mode 1 straight, 4 Hermite with end slopes p1 and p2,
@@ -152,6 +159,8 @@ class TProfile : public TTaggedObject {
   void AddTableC(int32_t aNoPDeb, int32_t aNoPEnd, double aAddX, double aAddY, int32_t aCompileOpt);
   void AddTableC(double aAddX, double aAddY, int32_t aCompileOpt);
   void SetProduit(int32_t aCompileOpt);
+  // SetProduit's products without the compile.
+  void MultiplyYByX();
   void CancelProduit(int32_t aCompileOpt);
   int32_t ForceLastYNull();
   int32_t LimitsToLowY(double aYMin);
@@ -225,7 +234,16 @@ class TProfile : public TTaggedObject {
   // piece aPiece (checked first, else looked for).
   double ValueOnPiece(double aXV, int32_t k) const;
   double ValueNear(double aXV, int32_t aPiece) const;
-  void ComputeCoefficients(int32_t aOpt, tErrorRec& rec);
+  // CompileE's phases: the points cleaned and checked (false: no coefficients, rec tells why), the coefficients of
+  // points aFirst..aLast, the end checks. ComputeCoefficients gives false when a piece's monotony guard had to read
+  // another piece; CoefficientsOf runs it with the singular-system report off.
+  bool PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRec& rec);
+  bool ComputeCoefficients(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast);
+  bool CoefficientsOf(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast);
+  void CheckCompiled(int32_t aOpt, const std::string& aCaller, tErrorRec& rec);
+  // The pieces CompileDeferred left, computed: piece aPiece alone (when it can be), else all of them.
+  void CompleteDeferred();
+  void CompleteDeferredPiece(int32_t aPiece);
   void ResizeSlots(int32_t n);
   // The capacity and slots RAZTableC needs before clearing (kept out of line: it allocates).
   void GrowForClear(int32_t aNptsMax);
@@ -233,6 +251,9 @@ class TProfile : public TTaggedObject {
   int WriteBinary(TDOSStr& s);
   tErrorRec ReadText(TDOSStr& s);
   tErrorRec ReadBinary(TDOSStr& s, const TVersion& aVersion);
+
+  // Set by CompileDeferred while pieces other than the ends are still to be computed.
+  bool fDeferred = false;
 };
 
 }  // namespace tarvik

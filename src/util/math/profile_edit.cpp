@@ -123,8 +123,12 @@ void TProfile::AddTableC(double aAddX, double aAddY, int32_t aCompileOpt) {
 }
 
 void TProfile::SetProduit(int32_t aCompileOpt) {
-  for (int32_t s = 0; s < NPtsMax; ++s) Pts[static_cast<size_t>(s)].Y *= Pts[static_cast<size_t>(s)].X;
+  MultiplyYByX();
   Compile(aCompileOpt < 0 ? std::max(LastCompile, 0) : aCompileOpt);
+}
+
+void TProfile::MultiplyYByX() {
+  for (int32_t s = 0; s < NPtsMax; ++s) Pts[static_cast<size_t>(s)].Y *= Pts[static_cast<size_t>(s)].X;
 }
 
 void TProfile::CancelProduit(int32_t aCompileOpt) {

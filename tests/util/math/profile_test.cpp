@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,9 @@ TEST(ProfileCompile, ErrorCodesAndMessages) {
       {{{1, 1}, {1 + 5e-9, 2}}, kPrfOptElimDoubleX, efMAT_LessThanTwoPoints},
       {{{1, 1}, {3, 2}, {2, 3}}, 0, efMAT_XseqNotMonotonous},
       {{{1, 1}, {3, 2}, {2, 3}}, kPrfOptSort, ecNone},
+      // Evenly spaced, but falling: out of order unless sorted.
+      {{{3, 1}, {2, 2}, {1, 3}}, 0, efMAT_XseqNotMonotonous},
+      {{{3, 1}, {2, 2}, {1, 3}}, kPrfOptSort, ecNone},
       // Trailing empty slots: trimmed with any of bits 0 to 3, else the X sequence fails.
       {{{1, 1}, {2, 2}, {0, 0}, {0, 0}}, kPrfOptElimDoubleX, ecNone},
       {{{1, 1}, {2, 2}, {0, 0}, {0, 0}}, 0, efMAT_XseqNotMonotonous},
@@ -161,6 +166,23 @@ TEST(ProfileCompile, NullPointRemovalAndRepairs) {
   ASSERT_TRUE(p.Compile(kPrfOptSort + kPrfOptElimNullXY + kPrfOptElimDoubleX));
   EXPECT_EQ(p.NPtsEff, 3);
   EXPECT_DOUBLE_EQ(p.P(1).X, 1);
+  // An IV curve's short-circuit point (null X, current 9) and an empty slot (0, 0) among its points: each removal
+  // bit takes the null points it names, and only those.
+  struct Case {
+    int32_t opt;
+    int32_t nPts;
+    double firstX, firstY;
+  };
+  for (const Case& c : std::vector<Case>{{kPrfOptElimNullXY, 4, 0, 9},
+                                         {kPrfOptElimNullXNotFirst, 4, 0, 9},
+                                         {kPrfOptElimNullX, 3, 1, 8}}) {
+    TP iv(3, {{0, 9}, {1, 8}, {0, 0}, {2, 5}, {3, 0}});
+    ASSERT_TRUE(iv.Compile(c.opt)) << c.opt;
+    EXPECT_EQ(iv.NPtsEff, c.nPts) << c.opt;
+    EXPECT_EQ(iv.P(1).X, c.firstX) << c.opt;
+    EXPECT_EQ(iv.P(1).Y, c.firstY) << c.opt;
+    EXPECT_EQ(iv.P(c.nPts - 1).X, 2) << c.opt;
+  }
   // Y made non-increasing from the end; X repaired one step further.
   TP q(1, {{0, 1}, {1, 5}, {1, 3}, {4, 4}});
   q.CompileE(kPrfOptYNonIncreasing + kPrfOptRepairX);
@@ -375,6 +397,77 @@ TEST(ProfileInverse, OrderedSearchGivesTheScansAnswer) {
             << c.name << ", y " << y << ", eps " << eps << ": " << plain << " against " << want;
       }
     }
+  }
+}
+
+TEST(ProfileInverse, DeferredCompileCrossesAsTheFullOne) {
+  // Of a curve compiled for one search, the pieces are computed as the search reads them: every intersection, its
+  // count and the next number must be those of the curve compiled in full, to the last bit. The slots start with
+  // stale coefficients (a scratch curve reused from hour to hour) so that a piece left uncomputed shows.
+  constexpr int32_t kPower =
+      kPrfOptNoLog | kPrfOptMonotonyGuard | kPrfOptKeepNPtsEff | kPrfOptElimNullXY | kPrfOptElimDoubleX;
+  struct Case {
+    const char* name;
+    int mode;
+    int32_t opt;
+    std::vector<std::pair<double, double>> pts;
+  };
+  // The power of a module's IV curve, I = 9 - 1e-9 (exp(V / 2.2) - 1), from 0 V (a null point, removed) to
+  // beyond its open circuit.
+  std::vector<std::pair<double, double>> power;
+  for (int k = 0; k < 60; ++k) {
+    const double v = 46.0 * k / 59;
+    power.emplace_back(v, v * (9 - 1e-9 * (std::exp(v / 2.2) - 1)));
+  }
+  std::vector<std::pair<double, double>> parabola;
+  for (int k = 0; k <= 10; ++k) parabola.emplace_back(k, k * (10.0 - k));
+  const std::vector<Case> cases = {
+      {"module power", 3, kPower, power},
+      {"parabola", 3, kPower, parabola},
+      {"guarded dips and waves", 3, kPower, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 3}, {5, 0.5}, {6, 2}, {7, 2}}},
+      {"sharp knee", 3, kPrfOptNoLog, {{0, 0}, {1, 0.1}, {2, 0.2}, {2.1, 5}, {3, 5.2}, {4, 5.1}, {5, 0}}},
+      {"linear mode", 1, kPower, parabola},
+      {"straight first points", 3, kPower | kPrfOptLinearPoint1 | kPrfOptLinearPoint2, parabola},
+  };
+  auto load = [](const Case& c) {
+    auto p = std::make_unique<TProfile>(c.mode, static_cast<int32_t>(c.pts.size()));
+    for (size_t i = 0; i < c.pts.size(); ++i) p->Pts[i] = {c.pts[i].first, c.pts[i].second, 1e3, -1e3, 7e2};
+    p->NPtsEff = static_cast<int32_t>(c.pts.size());
+    return p;
+  };
+  for (const Case& c : cases) {
+    auto full = load(c);
+    const tErrorRec fullRec = full->CompileE(c.opt);
+    ASSERT_EQ(load(c)->CompileDeferred(c.opt).ErrCode, fullRec.ErrCode) << c.name;
+    std::vector<double> ys = {-1e3, 1e3, 0};
+    for (int32_t i = 1; i <= full->NPtsEff; ++i) {
+      const double y = full->P(i).Y;
+      for (const double dy : {0.0, 1e-10, -1e-10, 2e-5, -2e-5, 0.37, -0.37}) ys.push_back(y + dy);
+      if (i < full->NPtsEff) ys.push_back((y + full->P(i + 1).Y) / 2);
+    }
+    for (const double y : ys)
+      for (const int32_t no : {1, 2, 3}) {
+        auto deferred = load(c);
+        (void)deferred->CompileDeferred(c.opt);
+        int32_t noFull = no, nFull = 0, noDef = no, nDef = 0;
+        const double want = full->InterpoleInv(y, 1e-4, noFull, nFull);
+        const double got = deferred->InterpoleInv(y, 1e-4, noDef, nDef);
+        EXPECT_TRUE(SameBits(got, want)) << c.name << ", y " << y << ", no " << no << ": " << got << " against "
+                                         << want;
+        EXPECT_EQ(nDef, nFull) << c.name << ", y " << y;
+        EXPECT_EQ(noDef, noFull) << c.name << ", y " << y;
+      }
+  }
+  // By hand: the parabola 10 x - x^2 is rebuilt exactly by its pieces; it meets 16 at 2 and 8, 21 at 3 and 7.
+  const Case& par = cases[1];
+  for (const auto& [y, x1, x2] : std::vector<std::tuple<double, double, double>>{{16, 2, 8}, {21, 3, 7},
+                                                                                 {9, 1, 9}, {24.75, 4.5, 5.5}}) {
+    auto p = load(par);
+    (void)p->CompileDeferred(par.opt);
+    int32_t no = 1, n = 0;
+    EXPECT_NEAR(p->InterpoleInv(y, 1e-9, no, n), x1, 1e-9) << y;
+    EXPECT_EQ(n, 2) << y;
+    EXPECT_NEAR(p->InterpoleInv(y, 1e-9, no, n), x2, 1e-9) << y;
   }
 }
 
