@@ -361,7 +361,15 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     FIAMAlbedoT[kk] = FacteurDiffus_IAM(-1, k, 13, 24, 24);
     FHrz_ShdDiffusT[kk] = FactDiffus_Hrz_Shd(3, 30, 48);
     FHrz_ShdAlbedoT[kk] = FactDiffus_Hrz_Shd(13, 24, 20);
-    FHrz_Shd_IAMDiffusT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
+    // Nothing between the plane and the sky (no horizon, no rows of its own, no scene of the trackers): every
+    // direction's shading factor is 1 and the product with the modifier, already within [0, 1], is the modifier
+    // itself, so the sky's integral through both is the one through the modifier on the same grid. The ground's
+    // grids differ and are computed. Several orientations place the plane differently in the two integrals.
+    const bool shadesNothing = !hasHorizon && pc->FieldType != ftUnlimTracking && pc->FieldType != ftSheds &&
+                               pc->FieldType != ftSunShields && pc->FieldType != ftMultiOrient &&
+                               !(vcalcul_diffuse_detail::gTrackerDiffuseVariant == this &&
+                                 vcalcul_diffuse_detail::gTrackerDiffuseScene != nullptr);
+    FHrz_Shd_IAMDiffusT[kk] = shadesNothing ? FIAMDiffusT[kk] : FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
     FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
     if (scene != nullptr) scene->ClearTrackerDiffusePosition();
