@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -194,16 +196,18 @@ void TParams::CopyInst(const TParams& aOther) {
 }
 
 tErrorRec TParams::ReadFile(const std::string& aFileName) {
-  std::ifstream in(aFileName, std::ios::binary);
-  if (!in) {
+  // Read whole in one go, within the size limit of its kind (not through a stream copy: the file is read at every
+  // start of the command line).
+  std::string content;
+  if (ReadWholeFileLimited(aFileName, content) != 0) {
+    std::error_code ec;
     tErrorRec rec;
-    rec.SetError(ebIOF_FileNotFound, {}, aFileName);
+    rec.SetError(std::filesystem::exists(aFileName, ec) ? efIOF_ErrorReadingFile : ebIOF_FileNotFound, {},
+                 aFileName);
     rec.EFileName = aFileName;
     return rec;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ReadText(content.str(), aFileName, false);
+  return ReadText(content, aFileName, false);
 }
 
 tErrorRec TParams::ReadModifFile(const std::string& aFileName) {
@@ -242,6 +246,11 @@ tErrorRec TParams::ReadText(std::string_view aContent, const std::string& aFileN
     rec.EContext = "Line " + std::to_string(lineNo) + ": " + reason;
   };
   if (aContent.substr(0, 3) == "\xEF\xBB\xBF") aContent.remove_prefix(3);
+  // Room for every known parameter at once: the table is indexed by number, and growing it line by line copied
+  // it (captions and all) at each step.
+  size_t slots = fParams.size();
+  for (const TParamInfo& info : ParamInfos()) slots = std::max(slots, static_cast<size_t>(info.Ident) + 1);
+  fParams.reserve(slots);
   int lineNo = 0;
   size_t start = 0;
   while (start < aContent.size()) {
