@@ -7,11 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -195,34 +193,33 @@ void TParams::CopyInst(const TParams& aOther) {
   fCategories = aOther.fCategories;
 }
 
+namespace {
+
+// The whole file, read in one go within the size limit of its kind (not through a stream copy: the shipped file is
+// read at every start of the command line). A missing file is told apart from one that is there but cannot be read.
+tErrorRec ReadParamFile(const std::string& aFileName, std::string& bContent) {
+  tErrorRec rec;
+  if (ReadWholeFileLimited(aFileName, bContent) == 0) return rec;
+  std::error_code ec;
+  rec.SetError(std::filesystem::exists(aFileName, ec) ? efIOF_ErrorReadingFile : ebIOF_FileNotFound, {}, aFileName);
+  rec.EFileName = aFileName;
+  return rec;
+}
+
+}  // namespace
+
 tErrorRec TParams::ReadFile(const std::string& aFileName) {
-  // Read whole in one go, within the size limit of its kind (not through a stream copy: the file is read at every
-  // start of the command line).
   std::string content;
-  if (ReadWholeFileLimited(aFileName, content) != 0) {
-    std::error_code ec;
-    tErrorRec rec;
-    rec.SetError(std::filesystem::exists(aFileName, ec) ? efIOF_ErrorReadingFile : ebIOF_FileNotFound, {},
-                 aFileName);
-    rec.EFileName = aFileName;
-    return rec;
-  }
-  return ReadText(content, aFileName, false);
+  tErrorRec rec = ReadParamFile(aFileName, content);
+  return rec.NotEmpty() ? rec : ReadText(content, aFileName, false);
 }
 
 tErrorRec TParams::ReadModifFile(const std::string& aFileName) {
-  std::error_code ec;
-  if (!std::filesystem::exists(aFileName, ec)) return {};
-  std::ifstream in(aFileName, std::ios::binary);
-  if (!in) {
-    tErrorRec rec;
-    rec.SetError(efIOF_ErrorReadingFile, {}, aFileName);
-    rec.EFileName = aFileName;
-    return rec;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ReadText(content.str(), aFileName, true);
+  std::string content;
+  tErrorRec rec = ReadParamFile(aFileName, content);
+  // No user file yet: nothing changed.
+  if (rec.ErrCode == ebIOF_FileNotFound) return {};
+  return rec.NotEmpty() ? rec : ReadText(content, aFileName, true);
 }
 
 namespace {

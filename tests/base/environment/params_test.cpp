@@ -310,6 +310,8 @@ TEST_F(ParamFiles, MissingFilesAndTheProgramTable) {
   // callers take the built-in values instead).
   fs::create_directories(Path("folder/Param.dat"));
   EXPECT_EQ(p.ReadFile(Path("folder/Param.dat")).ErrCode, efIOF_ErrorReadingFile);
+  EXPECT_EQ(p.ReadModifFile(Path("folder/Param.dat")).ErrCode, efIOF_ErrorReadingFile);
+  EXPECT_EQ(p.ReadModifFile(Path("none/Param_Modif.dat")).ErrCode, ecNone);  // no changes made yet
   EXPECT_EQ(p.Count(), 0u);
   const std::string file = Path("Param.dat");
   std::ofstream(file) << "4;pi_TimeShiftMax;25\nEND\n";
