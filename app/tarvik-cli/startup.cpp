@@ -1,7 +1,14 @@
 #include "startup.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +104,26 @@ std::vector<std::shared_ptr<const void>>& KeptObjects() {
 
 void KeepUntilExit(std::shared_ptr<const void> aObject) {
   if (aObject) KeptObjects().push_back(std::move(aObject));
+}
+
+void PrepareRunMemory(std::size_t aBytes) {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+  if constexpr (kSanitised) return;
+  if (aBytes == 0) return;
+  // A block of the whole size from the heap (not a mapping of its own), kept there once freed.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::max<std::size_t>(aBytes, 32u << 20)));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::max<std::size_t>(4 * aBytes, 128u << 20)));
+  void* block = std::malloc(aBytes);
+  if (block == nullptr) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
+  const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + aBytes) & ~(page - 1);
+  // Older kernels refuse the request (EINVAL): the pages then fault on first use, as without it.
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  std::free(block);
+#else
+  (void)aBytes;
+#endif
 }
 
 void EndProcess(int aCode) {

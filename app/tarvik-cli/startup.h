@@ -3,6 +3,7 @@
 // reader hook of the areas it links is registered, so that files, database lists and old layouts are read by
 // their own classes.
 
+#include <cstddef>
 #include <memory>
 
 namespace tarvik::cli {
@@ -29,6 +30,14 @@ void UseClearSkyDaysCache();
 // Keeps the object to the end of the process: a command's big structures (the project read, the hourly results)
 // are then not freed piece by piece just before the process ends, which takes its whole memory back at once.
 void KeepUntilExit(std::shared_ptr<const void> aObject);
+
+// Makes the first aBytes of the heap ready in one request to the system, before a simulation reads its project:
+// the project, the meteo hours and the run's hourly buffers then land on memory already mapped, rather than each
+// fresh 4 KB page costing its own fault on first use (a year's run of a small system touches ~3.5 MB, some 850
+// pages). Blocks up to the run's size are taken from the heap, not mapped one by one, and what a run frees stays for
+// the next allocation (the process is short). Without effect in sanitised builds or on another C library, and where
+// the system cannot populate in advance: the pages then fault on first use as before.
+void PrepareRunMemory(std::size_t aBytes);
 
 // Ends the process with the exit code once standard output and error are flushed (every file a command writes is
 // closed before it returns; the log writes straight to its file). Neither static destructors nor what

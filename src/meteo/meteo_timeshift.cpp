@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -327,7 +328,7 @@ int TMeteo::SetKtCsDays(double aGlobCSMin) {
   if (static_cast<int>(KtCsDays.size()) < nDays) KtCsDays.resize(nDays);
   std::vector<TDate> dates(nDays);
   std::vector<double> clearSky(nDays), index(nDays);
-  std::vector<int16_t> order(nDays);
+  std::vector<int> order(nDays);
   const double threshold = std::max(aGlobCSMin, 0.1);
   double sumMeasured = 0.0;
   int n = 0;
@@ -340,18 +341,29 @@ int TMeteo::SetKtCsDays(double aGlobCSMin) {
     dates[n] = day;
     clearSky[n] = cs;
     index[n] = measured / cs;
-    order[n] = static_cast<int16_t>(n + 1);
+    order[n] = n;
     sumMeasured += measured;
     ++n;
   }
   if (sumMeasured < 10.0)
     ShowWarning("ValueN (viGlobHor, lNoDay, vaDay) = 0: \r\nCheck that the daily accumulations have been done ! ",
                 "TMeteo.SetKtCsDays");
-  OrdonneR(std::span<double>(index), std::span<int16_t>(order), n);
+  // Ascending by index, equal indices in date order (the clearest day last); an index that is not a number (a
+  // damaged measure) counts as the least clear. A year's candidates are sorted at every check of a meteo file:
+  // in n log n, not by exchanges.
+  const auto key = [&index](int i) {
+    const double x = index[static_cast<size_t>(i)];
+    return std::isnan(x) ? -std::numeric_limits<double>::infinity() : x;
+  };
+  std::sort(order.begin(), order.begin() + n, [&key](int a, int b) {
+    const double ka = key(a), kb = key(b);
+    return ka < kb || (ka == kb && a < b);
+  });
   for (int k = 0; k < n; ++k) {
-    DatesKTCS[k] = dates[order[k] - 1];
-    GlobHCS[k] = clearSky[order[k] - 1];
-    KtCsDays[k] = index[k];
+    const auto at = static_cast<size_t>(order[static_cast<size_t>(k)]);
+    DatesKTCS[k] = dates[at];
+    GlobHCS[k] = clearSky[at];
+    KtCsDays[k] = index[at];
   }
   NKtCSDaysEff = n;
   return n;
@@ -435,7 +447,13 @@ int TMeteo::CalculMonthlyTimeShifts() {
       if (DatesKTCSMin == 0) DatesKTCSMin = m;
       DatesKTCSMax = m;
     }
-    TimeShiftM[m] = found ? GetTimeShift(DatesKTCSM[m]) : 0.0;
+    // The whole data's best day is its month's best day: its shift is that month's, not searched again.
+    int sameMonth = 0;
+    if (m == 13 && found) {
+      const int month = DatesKTCSM[13].Month;
+      if (month >= 1 && month <= 12 && DatesKTCSM[month] == DatesKTCSM[13]) sameMonth = month;
+    }
+    TimeShiftM[m] = sameMonth > 0 ? TimeShiftM[sameMonth] : found ? GetTimeShift(DatesKTCSM[m]) : 0.0;
   }
   TimeShiftM[0] = MeanRealArray(std::span<const double>(TimeShiftM.data() + 1, 12), 12, true);
   const double summer[3] = {TimeShiftM[5], TimeShiftM[6], TimeShiftM[7]};

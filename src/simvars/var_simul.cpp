@@ -94,6 +94,21 @@ tVarMode VarModeSsOfKind(tUnitVarType kind) {
   }
 }
 
+// Finite single values to words: w = (v - vMin) x scale rounded half to even, 0 outside the word range. Round half to
+// even, as nearbyint does in the default rounding mode: adding and taking away 1.5 x 2^52 leaves the nearest integer
+// of any |x| < 2^51 (larger values are out of the word range either way). Without SSE4.1 nearbyint is a library
+// call per value, and a run converts some hundred thousand of them. A second copy for processors with AVX2 takes
+// four values per operation rather than two; the operations and their order are the same (no fused multiply-add),
+// so are the words.
+__attribute__((target_clones("avx2", "default"))) void FiniteSinglesToWords(const float* aIn, uint16_t* aOut, int aN,
+                                                                             double aMin, double aScale) {
+  constexpr double kRoundShift = 6755399441055744.0;  // 1.5 x 2^52
+  for (int i = 0; i < aN; ++i) {
+    const double w = ((static_cast<double>(aIn[i]) - aMin) * aScale + kRoundShift) - kRoundShift;
+    aOut[i] = w >= 0.0 && w <= kWordSpan ? static_cast<uint16_t>(w) : uint16_t{0};
+  }
+}
+
 // Words of single values scaled between vMin and vMax; a value that cannot be represented becomes 0. aFinite: the
 // values are known to be finite (their extremes were just found), so they are not checked again.
 void SinglesToWords(const std::vector<float>& singles, int count, double vMin, double vMax, TVarIdent ident,
@@ -103,14 +118,6 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
   if (range <= 1e-9) return;
   const double scale = kWordSpan / range;
   const int n = std::min(count, static_cast<int>(singles.size()));
-  // Round half to even, as nearbyint does in the default rounding mode: adding and taking away 1.5 x 2^52 leaves
-  // the nearest integer of any |x| < 2^51 (larger values are out of the word range either way). Without SSE4.1
-  // nearbyint is a library call per value, and a run converts some hundred thousand of them.
-  constexpr double kRoundShift = 6755399441055744.0;  // 1.5 x 2^52
-  const auto word = [&](float aValue) {
-    const double w = ((static_cast<double>(aValue) - vMin) * scale + kRoundShift) - kRoundShift;
-    return w >= 0.0 && w <= kWordSpan ? static_cast<uint16_t>(w) : uint16_t{0};
-  };
   const float* in = singles.data();
   uint16_t* out = words.data();
   // Values are finite but for a fault: checked in one pass (v - v is 0 for a finite value only), then converted
@@ -121,7 +128,7 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
     for (int i = 0; i < n; ++i) finite &= in[i] - in[i] == 0.0f;
   }
   if (finite) {
-    for (int i = 0; i < n; ++i) out[i] = word(in[i]);
+    FiniteSinglesToWords(in, out, n, vMin, scale);
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -131,7 +138,7 @@ void SinglesToWords(const std::vector<float>& singles, int count, double vMin, d
                   "TVarSimul.SetWordMode");
       continue;
     }
-    out[i] = word(in[i]);
+    FiniteSinglesToWords(in + i, out + i, 1, vMin, scale);
   }
 }
 
@@ -162,19 +169,18 @@ bool MinMaxOf(const std::vector<float>& values, int count, double& vMin, double&
     nf0 += a - a;
     nf1 += b - b;
   }
-  float lo[kLanes], hi[kLanes], nonFinite[kLanes];
-  for (int k = 0; k < 4; ++k) {
-    lo[k] = lo0[k];
-    lo[k + 4] = lo1[k];
-    hi[k] = hi0[k];
-    hi[k + 4] = hi1[k];
-    nonFinite[k] = nf0[k];
-    nonFinite[k + 4] = nf1[k];
-  }
+  // The lanes copied out whole (taking them one by one made the compiler keep the vectors in memory in the loop).
+  float lo[kLanes], hi[kLanes], nonFinite[4];
+  std::memcpy(lo, &lo0, sizeof lo0);
+  std::memcpy(lo + 4, &lo1, sizeof lo1);
+  std::memcpy(hi, &hi0, sizeof hi0);
+  std::memcpy(hi + 4, &hi1, sizeof hi1);
+  const TFour nf = nf0 + nf1;  // each lane 0, or not a number for good
+  std::memcpy(nonFinite, &nf, sizeof nf);
   bool allFinite = true;
+  for (const float f : nonFinite) allFinite = allFinite && f == 0.0f;
   float l = lo[0], h = hi[0];
   for (int k = 0; k < kLanes; ++k) {
-    allFinite = allFinite && nonFinite[k] == 0.0f;
     l = lo[k] < l ? lo[k] : l;
     h = h < hi[k] ? hi[k] : h;
   }

@@ -122,6 +122,25 @@ TEST(MeteoTimeShift, MonthlyShiftsOfAYear) {
   EXPECT_EQ(meteo.GetDateBestCs(13), meteo.DatesKTCS[meteo.NKtCSDaysEff - 1]);
 }
 
+// Each month's data labelled with its own delay (-25 minutes in January up to +30 in December): every month finds its
+// own, and the whole data's shift is that of its best day, found in that day's month.
+TEST(MeteoTimeShift, EachMonthFindsItsOwnShiftAndTheYearItsBestDays) {
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  SetPeriod(meteo, {90, 1, 1, 0, 0, 0}, {90, 12, 31, 23, 0, 0});
+  const auto shiftOf = [](int aMonth) { return 5 * aMonth - 30; };
+  AddHourly(meteo, viGlobHor, [&](int, const TDate& d) {
+    return ShiftedHourMean(meteo.SiteMet, d, shiftOf(d.Month)) * 0.0036;
+  });
+  meteo.CalculMonthlyTimeShifts();
+  for (int m = 1; m <= 12; ++m) EXPECT_NEAR(meteo.TimeShiftM[m], shiftOf(m), 3) << "month " << m;
+  const TDate best = meteo.DatesKTCSM[13];
+  ASSERT_FALSE(TDateIsDefault(best));
+  EXPECT_EQ(best, meteo.DatesKTCSM[best.Month]);
+  EXPECT_EQ(meteo.TimeShiftM[13], meteo.GetTimeShift(best));
+  EXPECT_NEAR(meteo.TimeShiftM[13], shiftOf(best.Month), 3);
+}
+
 TEST(MeteoTimeShift, OneMonthOfData) {
   TMeteo meteo;
   FillClearData(meteo, {90, 4, 1, 0, 0, 0}, {90, 4, 30, 23, 0, 0}, 0);
@@ -147,6 +166,23 @@ TEST(MeteoTimeShift, ClearDayCandidatesAreSortedByIndex) {
   EXPECT_NEAR(meteo.KtCsDays[0] / meteo.KtCsDays[9], 0.1, 0.002);
   EXPECT_EQ(meteo.GetDateBestCs(7).Day, 10);
   EXPECT_TRUE(TDateIsDefault(meteo.GetDateBestCs(8)));
+}
+
+// Days equally clear keep their date order among the candidates: days without any measure (an index of 0 each) come
+// first in their dates' order, then the others from the least clear.
+TEST(MeteoTimeShift, EquallyClearDaysKeepTheirDateOrder) {
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  SetPeriod(meteo, {90, 7, 1, 0, 0, 0}, {90, 7, 8, 23, 0, 0});
+  const double fraction[9] = {0, 1.0, 0, 0, 0.7, 0, 0.9, 0.8, 0};  // by day of the month
+  AddHourly(meteo, viGlobHor, [&](int, const TDate& d) {
+    return ShiftedHourMean(meteo.SiteMet, d, 0) * 0.0036 * fraction[d.Day];
+  });
+  ASSERT_EQ(meteo.SetKtCsDays(0.1), 8);
+  const int expected[8] = {2, 3, 5, 8, 4, 7, 6, 1};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(meteo.DatesKTCS[k].Day, expected[k]) << "candidate " << k;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(meteo.KtCsDays[k], 0.0);
+  EXPECT_EQ(meteo.GetDateBestCs(7).Day, 1);
 }
 
 // The clear-sky sums of the clear-day search are kept between searches: the same data searched again gives the

@@ -2,19 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -193,32 +193,33 @@ void TParams::CopyInst(const TParams& aOther) {
   fCategories = aOther.fCategories;
 }
 
+namespace {
+
+// The whole file, read in one go within the size limit of its kind (not through a stream copy: the shipped file is
+// read at every start of the command line). A missing file is told apart from one that is there but cannot be read.
+tErrorRec ReadParamFile(const std::string& aFileName, std::string& bContent) {
+  tErrorRec rec;
+  if (ReadWholeFileLimited(aFileName, bContent) == 0) return rec;
+  std::error_code ec;
+  rec.SetError(std::filesystem::exists(aFileName, ec) ? efIOF_ErrorReadingFile : ebIOF_FileNotFound, {}, aFileName);
+  rec.EFileName = aFileName;
+  return rec;
+}
+
+}  // namespace
+
 tErrorRec TParams::ReadFile(const std::string& aFileName) {
-  std::ifstream in(aFileName, std::ios::binary);
-  if (!in) {
-    tErrorRec rec;
-    rec.SetError(ebIOF_FileNotFound, {}, aFileName);
-    rec.EFileName = aFileName;
-    return rec;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ReadText(content.str(), aFileName, false);
+  std::string content;
+  tErrorRec rec = ReadParamFile(aFileName, content);
+  return rec.NotEmpty() ? rec : ReadText(content, aFileName, false);
 }
 
 tErrorRec TParams::ReadModifFile(const std::string& aFileName) {
-  std::error_code ec;
-  if (!std::filesystem::exists(aFileName, ec)) return {};
-  std::ifstream in(aFileName, std::ios::binary);
-  if (!in) {
-    tErrorRec rec;
-    rec.SetError(efIOF_ErrorReadingFile, {}, aFileName);
-    rec.EFileName = aFileName;
-    return rec;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ReadText(content.str(), aFileName, true);
+  std::string content;
+  tErrorRec rec = ReadParamFile(aFileName, content);
+  // No user file yet: nothing changed.
+  if (rec.ErrCode == ebIOF_FileNotFound) return {};
+  return rec.NotEmpty() ? rec : ReadText(content, aFileName, true);
 }
 
 namespace {
@@ -242,6 +243,11 @@ tErrorRec TParams::ReadText(std::string_view aContent, const std::string& aFileN
     rec.EContext = "Line " + std::to_string(lineNo) + ": " + reason;
   };
   if (aContent.substr(0, 3) == "\xEF\xBB\xBF") aContent.remove_prefix(3);
+  // Room for every known parameter at once: the table is indexed by number, and growing it line by line copied
+  // it (captions and all) at each step.
+  size_t slots = fParams.size();
+  for (const TParamInfo& info : ParamInfos()) slots = std::max(slots, static_cast<size_t>(info.Ident) + 1);
+  fParams.reserve(slots);
   int lineNo = 0;
   size_t start = 0;
   while (start < aContent.size()) {

@@ -57,6 +57,18 @@ double CallHrzShdIAM(void* obj, double h, double az, double inc) {
   return std::clamp(v->FactOmbrage_Hrz_Shd(h, az, inc) * v->FacteurIAM(inc), 0.0, 1.0);
 }
 
+// The rows of the plane's own field shade one another (and the sky and ground they see), without the electrical mode.
+bool RowsShadeEachOther(const TPlanCapteurs* aPlane) {
+  return aPlane != nullptr && (aPlane->FieldType == ftUnlimTracking || aPlane->FieldType == ftSheds ||
+                               aPlane->FieldType == ftSunShields);
+}
+
+// The scene's rows of shaded trackers standing still at one position shade the variant's sky and ground.
+bool TrackerSceneShades(const TVCalcul* aVariant) {
+  return vcalcul_diffuse_detail::gTrackerDiffuseVariant == aVariant &&
+         vcalcul_diffuse_detail::gTrackerDiffuseScene != nullptr;
+}
+
 bool IsGridKind(TFieldType ft) { return ft == ftTrackTwoAxis || ft == ftTrackFrameNS || ft == ftTrackFrameEW; }
 bool IsTiltProfileKind(TFieldType ft) { return ft == ftTrackHorizAxis || ft == ftTrackSunShield; }
 
@@ -290,8 +302,7 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double /*aAn
   }
   double s = 1.0;
   TPlanCapteurs* pc = GetPlanCapteurs();
-  if (b > 1e-9 && pc != nullptr &&
-      (pc->FieldType == ftUnlimTracking || pc->FieldType == ftSheds || pc->FieldType == ftSunShields)) {
+  if (b > 1e-9 && RowsShadeEachOther(pc)) {
     // Mutual shading of the rows, without the electrical mode.
     const uint32_t keep = pc->Calcul;
     pc->Calcul &= ~kPCShedsElec;
@@ -300,8 +311,7 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double /*aAn
     s = 1.0 - f;
   }
   // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
-  if (b > 1e-9 && vcalcul_diffuse_detail::gTrackerDiffuseVariant == this &&
-      vcalcul_diffuse_detail::gTrackerDiffuseScene != nullptr)
+  if (b > 1e-9 && TrackerSceneShades(this))
     s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
   const double r = b * s;
   if (r > 1.0 || r < 0.0)
@@ -361,7 +371,14 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     FIAMAlbedoT[kk] = FacteurDiffus_IAM(-1, k, 13, 24, 24);
     FHrz_ShdDiffusT[kk] = FactDiffus_Hrz_Shd(3, 30, 48);
     FHrz_ShdAlbedoT[kk] = FactDiffus_Hrz_Shd(13, 24, 20);
-    FHrz_Shd_IAMDiffusT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
+    // Nothing between the plane and the sky (no horizon, no rows of its own, no scene of the trackers): every
+    // direction's shading factor is 1 and the product with the modifier, already within [0, 1], is the modifier
+    // itself, so the sky's integral through both is the one through the modifier on the same grid. The ground's
+    // grids differ and are computed. Several orientations place the plane differently in the two integrals.
+    // The same three sources as FactOmbrage_Hrz_Shd's.
+    const bool shadesNothing =
+        !hasHorizon && !RowsShadeEachOther(pc) && !TrackerSceneShades(this) && pc->FieldType != ftMultiOrient;
+    FHrz_Shd_IAMDiffusT[kk] = shadesNothing ? FIAMDiffusT[kk] : FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
     FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
     if (scene != nullptr) scene->ClearTrackerDiffusePosition();

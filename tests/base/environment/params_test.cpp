@@ -306,6 +306,13 @@ TEST_F(ParamFiles, ShippedFileIsTheTable) {
 TEST_F(ParamFiles, MissingFilesAndTheProgramTable) {
   TParams p;
   EXPECT_EQ(p.ReadFile(Path("none/Param.dat")).ErrCode, ebIOF_FileNotFound);
+  // A folder where the file should be is there but cannot be read: an error of its own, not a missing file (whose
+  // callers take the built-in values instead).
+  fs::create_directories(Path("folder/Param.dat"));
+  EXPECT_EQ(p.ReadFile(Path("folder/Param.dat")).ErrCode, efIOF_ErrorReadingFile);
+  EXPECT_EQ(p.ReadModifFile(Path("folder/Param.dat")).ErrCode, efIOF_ErrorReadingFile);
+  EXPECT_EQ(p.ReadModifFile(Path("none/Param_Modif.dat")).ErrCode, ecNone);  // no changes made yet
+  EXPECT_EQ(p.Count(), 0u);
   const std::string file = Path("Param.dat");
   std::ofstream(file) << "4;pi_TimeShiftMax;25\nEND\n";
   SetHiddenParamReader(nullptr);  // other start-up code may have installed the table already

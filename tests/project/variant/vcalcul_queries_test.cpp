@@ -414,6 +414,49 @@ TEST(VariantDiffuse, FixedPlaneWithoutHorizonLosesOnlyThroughTheModifier) {
   EXPECT_EQ(v->FHrz_ShdDiffus, 0.0);
 }
 
+// The sky's loss through horizon, rows and modifier together, tabled per orientation, is the integral of their
+// product on its grid, whichever way the table was filled: with nothing between plane and sky it is the modifier's
+// alone; a horizon or rows of sheds add their own loss to it.
+TEST(VariantDiffuse, SkyLossThroughShadingsAndModifierIsTheirProductsIntegral) {
+  struct Case {
+    const char* name;
+    TFieldType field;
+    double horizonDeg;  // a flat horizon all around (0: none)
+    bool shaded;        // the horizon or the rows hide part of the sky
+  } cases[] = {{"open plane", ftFixedPlane, 0, false},
+               {"flat horizon", ftFixedPlane, 12, true},
+               {"sheds", ftSheds, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = NewVariant();
+    TPlanCapteurs& pc = Plane(*v);
+    pc.FieldType = c.field;
+    pc.InclPlR = 30 * kDeg;
+    pc.AzPlR = 0;
+    if (c.field == ftSheds) {
+      // Rows 1 m wide on a 1.6 m pitch: the row in front hides the lowest part of the sky in front.
+      pc.Pitch = 1.6;
+      pc.LargCapt = 1.0;
+      pc.NSheds = 10;
+    }
+    if (c.horizonDeg > 0) {
+      std::vector<THorizonPoint> line;
+      for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, c.horizonDeg * kDeg});
+      v->Horizon->Horizon.SetLine(line);
+    }
+    SetIAMSubArray(*v, 1, 0.05, 1, 400);
+    v->CalculFacteursDiffus();
+    const double tabled = v->FHrz_Shd_IAMDiffusT[1];
+    EXPECT_EQ(tabled, v->FactDiffus_Hrz_Shd_IAM(-1, 1, 3, 30, 48));
+    if (c.shaded) {
+      EXPECT_GT(tabled, v->FIAMDiffusT[1] + 0.005);
+    } else {
+      EXPECT_EQ(tabled, v->FIAMDiffusT[1]);
+      EXPECT_NEAR(tabled, TiltedIAMLoss(30 * kDeg, 0.05), 0.003);
+    }
+  }
+}
+
 TEST(VariantDiffuse, FlatHorizonOnAHorizontalPlane) {
   auto v = NewVariant();
   Plane(*v).InclPlR = 0.0;
