@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <numbers>
 #include <string>
 
 #include "base/environment/params.h"
@@ -114,6 +115,21 @@ double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
   const double floor = 0.001 * law.IoMin_pA;
   if (i0 < floor) i0 = floor;
   return i0;
+}
+
+// log(Iph / I0) at the condition, I0 that of SaturationCurrent_nA: its temperature law is a power times an
+// exponential, so the logarithm takes the exponent as it stands, without the exponential, unless the floor may
+// apply (the exponent then below log2 of the floor's ratio to the rest, rounded up: a bound from the binary
+// exponent alone).
+double LnPhotoToSaturation(const TPVModule& m, const TDiodeCond& c) {
+  const TPVModule::TSaturationLaw law = m.SaturationLaw();
+  const double gammaT = c.n / law.GammaDivisor;
+  const double base = c.I0Ref * Cube(c.Tk / c.TkRef);
+  const double z = law.EGap * kCharge / (gammaT * kBoltzmann) * (1.0 / c.TkRef - 1.0 / c.Tk);
+  const double floor = 0.001 * law.IoMin_pA;
+  if (floor > 0 && !(base > 0 && z >= (static_cast<double>(std::ilogb(floor / base)) + 1.0) * std::numbers::ln2))
+    return std::log(c.Iph / (SaturationCurrent_nA(m, c) * 1e-9));
+  return std::log(c.Iph / (base * 1e-9)) - z;
 }
 
 // The current at VMod were there no diode: the line through the short-circuit point, at or above the curve. The
@@ -770,37 +786,48 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
 
 namespace {
 
-// e^d for |d| <= kExpStepSpan: the series to the sixth order, exact to rounding there (the rest is below 1e-18).
-constexpr double kExpStepSpan = 4e-3;
+// e^d for |d| <= kExpStepSpan: the series to the sixth order, exact to rounding there (the rest is below 1e-19).
+constexpr double kExpStepSpan = 6e-3;
 inline double ExpSmall(double d) {
   return 1.0 + d * (1.0 + d * (0.5 + d * (1.0 / 6.0 + d * (1.0 / 24.0 + d * (1.0 / 120.0 + d * (1.0 / 720.0))))));
+}
+
+// The last step of a Newton iteration on f(x) = 0 whose derivatives are those of an exponential in x / nVt past
+// the first: f^(k) = f'' / nVt^(k-2) for k >= 2 (the terminal voltage and the current of the one-diode curve by
+// its junction voltage). With d the Newton step over nVt (f / f' / nVt) and r = f'' nVt / f', the series
+// reversion of f to the fourth order gives the root at x - nVt Q(d, r); what remains is of the order of d^5:
+// below 1e-12 of nVt from a step of kLastStep nVt (r up to 1), so one step from a start that close is enough.
+constexpr double kLastStep = 5e-3;
+inline double ReversedStep(double d, double r) {
+  const double c2 = 0.5 * r, c3 = r * (0.5 * r - 1.0 / 6.0), c4 = r * (r * (0.625 * r - 5.0 / 12.0) + 1.0 / 24.0);
+  return d * (1.0 + d * (c2 + d * (c3 + d * c4)));
 }
 
 // The one-diode curve of one condition (without the recombination term) by its junction voltage x, the terminal
 // voltage plus the series resistance's drop: the current I(x) = Iph - I0 e^(x / nVt) - x / Rsh and the terminal
 // voltage V(x) = x - Rs I(x) are explicit in it (V increasing and convex), which the current at a voltage is not.
 struct TJunctionCurve {
-  double Iph, I0, Gsh, Rs, NVt, KRs;
+  double Iph, LnRatio, Gsh, Rs, NVt, KRs, InvNVt;  // LnRatio: log(Iph / I0)
+  // I0 e^(x / nVt), as Iph e^(x / nVt - log(Iph / I0)).
+  double DiodeCurrent(double aX) const { return Iph * std::exp(aX * InvNVt - LnRatio); }
   // The junction voltage at the terminal voltage aV, by Newton's steps on V(x) = aV from bX (bE = I0 e^(x / nVt)
-  // there, updated by a series once the steps are short), the last one followed by its second-order successor
-  // (V''/2V') s², which leaves an error of the order of s³ / nVt²: below 1e-11 of nVt from a step of 2e-4 nVt.
+  // there, updated by a series once the steps are short), the last one the reversed series' (ReversedStep).
   // Returns false when it does not converge.
   bool SolveAt(double aV, double& bX, double& bE) const {
     double x = bX, e = bE;
     for (int it = 0; it < 40; ++it) {
-      const double re = Rs * e / NVt;
+      const double re = Rs * e * InvNVt;
       const double inv = 1.0 / (KRs + re);
-      const double s = (x * KRs - Rs * Iph + Rs * e - aV) * inv;
-      const double d = s / NVt;
-      if (std::abs(d) < 2e-4) {
-        const double next = 0.5 * re * inv * d * s;
-        x -= s + next;
+      const double d = (x * KRs - Rs * Iph + Rs * e - aV) * inv * InvNVt;
+      if (std::abs(d) < kLastStep) {
+        const double q = ReversedStep(d, re * inv);
+        x -= NVt * q;
         bX = x;
-        bE = e * ExpSmall(-(s + next) / NVt);
+        bE = e * ExpSmall(-q);
         return std::isfinite(x);
       }
-      x -= s;
-      e = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : I0 * std::exp(x / NVt);
+      x -= NVt * d;
+      e = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : DiodeCurrent(x);
     }
     return false;
   }
@@ -812,20 +839,19 @@ struct TJunctionCurve {
       for (size_t q = 0; q < 3; ++q) {
         if (done[q]) continue;
         const double x = bX[q], e = bE[q];
-        const double re = Rs * e / NVt;
+        const double re = Rs * e * InvNVt;
         const double inv = 1.0 / (KRs + re);
-        const double s = (x * KRs - Rs * Iph + Rs * e - aV[q]) * inv;
-        const double d = s / NVt;
-        if (std::abs(d) < 2e-4) {
-          const double next = 0.5 * re * inv * d * s;
-          bX[q] = x - (s + next);
-          bE[q] = e * ExpSmall(-(s + next) / NVt);
+        const double d = (x * KRs - Rs * Iph + Rs * e - aV[q]) * inv * InvNVt;
+        if (std::abs(d) < kLastStep) {
+          const double st = ReversedStep(d, re * inv);
+          bX[q] = x - NVt * st;
+          bE[q] = e * ExpSmall(-st);
           done[q] = true;
           continue;
         }
         all = false;
-        bX[q] = x - s;
-        bE[q] = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : I0 * std::exp(bX[q] / NVt);
+        bX[q] = x - NVt * d;
+        bE[q] = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : DiodeCurrent(bX[q]);
       }
       if (all) return std::isfinite(bX[0]) && std::isfinite(bX[1]) && std::isfinite(bX[2]);
     }
@@ -848,7 +874,7 @@ struct TWarmSolve {
   bool Ok = true;
   TDiodeCond c{};
   TJunctionCurve cv{};
-  double i0 = 0, nVt = 1, lnRatio = 0, voc = 0, eoc = 0;
+  double nVt = 1, lnRatio = 0, voc = 0, eoc = 0;
   double xa = 0, ea = 0, step = 0, va = 0, v0 = 0, dv = 0, invV1 = 0, r2 = 0, r3 = 0;
   static constexpr int kSlots = 64;
   std::array<double, kSlots> pw, xs, es;
@@ -872,10 +898,9 @@ struct TWarmSolve {
       Ok = false;
       return;
     }
-    i0 = SaturationCurrent_nA(M, c) * 1e-9;
-    cv = TJunctionCurve{c.Iph, i0, 1.0 / c.Rsh, c.Rs, c.nVt, c.KRs};
+    lnRatio = LnPhotoToSaturation(M, c);
+    cv = TJunctionCurve{c.Iph, lnRatio, 1.0 / c.Rsh, c.Rs, c.nVt, c.KRs, 1.0 / c.nVt};
     nVt = c.nVt;
-    lnRatio = std::log(c.Iph / i0);
     if (!(lnRatio > 3.0 && lnRatio < 600.0)) Ok = false;
   }
 
@@ -883,23 +908,24 @@ struct TWarmSolve {
   // L = log(Iph / I0): their diode currents are Iph times the exponential of that offset, which the state keeps.
   //
   // The open circuit: I(x) is concave and decreasing, so Newton's steps reach its root from either side (from the
-  // left the first lands right of it, and from there they descend to it); the last is followed by its second-order
-  // successor, as in SolveAt.
+  // left the first lands right of it, and from there they descend to it); the last is the reversed series', as in
+  // SolveAt.
   [[gnu::always_inline]] inline void OpenCircuit() {
     double xoc = nVt * (lnRatio + W.OcOffset);
     eoc = c.Iph * W.OcExp;
     for (int it = 0;; ++it) {
-      const double fd = eoc / nVt + cv.Gsh;
-      const double s = cv.Current(xoc, eoc) / fd;
-      const double d = s / nVt;
-      if (std::abs(d) < 2e-4) {
-        const double last = s - eoc / (nVt * nVt) / (2.0 * fd) * s * s;
-        xoc += last;
-        eoc *= ExpSmall(last / nVt);
+      const double ed = eoc * cv.InvNVt;
+      const double inv = 1.0 / (ed + cv.Gsh);
+      const double d = cv.Current(xoc, eoc) * inv * cv.InvNVt;
+      if (std::abs(d) < kLastStep) {
+        // The reversed series of the current, whose derivative is -(e / nVt + Gsh): the step's sign turned.
+        const double q = -ReversedStep(-d, ed * inv);
+        xoc += nVt * q;
+        eoc *= ExpSmall(q);
         break;
       }
-      xoc += s;
-      eoc = std::abs(d) <= kExpStepSpan ? eoc * ExpSmall(d) : i0 * std::exp(xoc / nVt);
+      xoc += nVt * d;
+      eoc = std::abs(d) <= kExpStepSpan ? eoc * ExpSmall(d) : cv.DiodeCurrent(xoc);
       if (it == 40 || !std::isfinite(xoc)) {
         Ok = false;
         return;
@@ -917,7 +943,7 @@ struct TWarmSolve {
     const auto q = static_cast<size_t>(j);
     const double v = v0 + static_cast<double>(j) * dv;
     double x = Start(j);
-    double e = i0 * std::exp(x / nVt);
+    double e = cv.DiodeCurrent(x);
     if (!cv.SolveAt(v, x, e)) return false;
     xs[q] = x;
     es[q] = e;
@@ -962,7 +988,7 @@ struct TWarmSolve {
     std::array<double, 3> x{Start(k - 1), Start(k), Start(k + 1)}, e{}, v{};
     for (size_t q = 0; q < 3; ++q) {
       v[q] = v0 + static_cast<double>(k - 1 + static_cast<int>(q)) * dv;
-      e[q] = i0 * std::exp(x[q] / nVt);
+      e[q] = cv.DiodeCurrent(x[q]);
     }
     if (!cv.SolveAt3(v, x, e)) {
       Ok = false;
@@ -1017,7 +1043,7 @@ struct TWarmSolve {
     // The current at the parabola's top, from the nearest sample.
     const auto kk = static_cast<size_t>(k);
     double x = xs[kk] + l / (1.0 - cv.Rs * (-es[kk] / nVt - cv.Gsh));
-    double ex = i0 * std::exp(x / nVt);
+    double ex = cv.DiodeCurrent(x);
     if (!cv.SolveAt(vMax, x, ex)) {
       Ok = false;
       return;
