@@ -875,7 +875,7 @@ struct TWarmSolve {
   TDiodeCond c{};
   TJunctionCurve cv{};
   double nVt = 1, lnRatio = 0, voc = 0, eoc = 0;
-  double xa = 0, ea = 0, step = 0, va = 0, v0 = 0, dv = 0, invV1 = 0, r2 = 0, r3 = 0;
+  double xa = 0, ea = 0, step = 0, va = 0, v0 = 0, dv = 0, invDv = 0, invV1 = 0, r2 = 0, r3 = 0;
   static constexpr int kSlots = 64;
   std::array<double, kSlots> pw, xs, es;
   int k = 0, lo = 0, hi = 0;
@@ -932,6 +932,7 @@ struct TWarmSolve {
       }
     }
     voc = xoc;
+    invDv = 40.0 / voc;
     if (!(voc > 0)) Ok = false;
   }
 
@@ -976,7 +977,7 @@ struct TWarmSolve {
     invV1 = 1.0 / v1;
     r2 = 0.5 * v2 * invV1;
     r3 = cv.Rs * ea / (nVt * nVt * nVt) * invV1 / 6.0;
-    const double pos = (vStar - v0) / dv + 0.5;
+    const double pos = (vStar - v0) * invDv + 0.5;
     if (!(pos >= 1.0 && pos < kSlots - 3)) {
       Ok = false;
       return;
@@ -1029,13 +1030,15 @@ struct TWarmSolve {
     }
     // Its top at least 1e-5 W above both neighbours keeps the window where the rule's scan leaves it; a flatter
     // curve takes the scan itself.
+    // (The parabola f + a1 u + a2 u², a1 = B / 2dv, a2 = A / 2dv², has its top at l = -B dv / 2A, of height
+    // f - B² / 8A: one quotient for both.)
     const double e = P(k - 1), f = P(k), gg = P(k + 1);
     const double xBase = v0 + k * dv;
-    const double a2 = (e - 2.0 * f + gg) / (2.0 * dv * dv);
-    const double a1 = (gg - e) / (2.0 * dv);
-    const double l = a2 == 0.0 ? 0.0 : -a1 / (2.0 * a2);
+    const double curv = e - 2.0 * f + gg, slope = gg - e;
+    const double t = curv == 0.0 ? 0.0 : slope / curv;
+    const double l = -0.5 * t * dv;
     const double vMax = xBase + l;
-    const double pm = a2 * l * l + a1 * l + f;
+    const double pm = f - 0.125 * slope * t;
     if (!(pm - std::max(e, gg) >= 1e-5)) {
       Ok = false;
       return;
