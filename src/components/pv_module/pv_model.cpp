@@ -872,7 +872,6 @@ struct TWarmSolve {
   double GIncid, TempM, SpctrlCorr, RsExtra;
   TMppWarmStart& W;
   bool Ok = true;
-  TDiodeCond c{};
   TJunctionCurve cv{};
   double nVt = 1, lnRatio = 0, voc = 0, eoc = 0;
   double xa = 0, ea = 0, step = 0, va = 0, v0 = 0, dv = 0, invDv = 0, invV1 = 0, r2 = 0, r3 = 0;
@@ -883,7 +882,11 @@ struct TWarmSolve {
 
   TPVModule::TMppPoint Exact() const { return M.MppPointRs(GIncid, TempM, SpctrlCorr, 1e-5, RsExtra); }
 
-  [[gnu::always_inline]] inline void Prepare() {
+  // The circuit at the condition: a module without laws of irradiance on its resistances, ideality or saturation
+  // current keeps the irradiance's and the temperature's terms apart in the state and takes again only those whose
+  // condition changed (aSameG: a solve side by side at the same irradiance and added resistance, whose terms are
+  // taken as they stand).
+  [[gnu::always_inline]] inline void Prepare(const TWarmSolve* aSameG = nullptr) {
     if ((M.UsesSandiaModel() && M.SandiaModule) || !M.IsValidModel()) {
       Ok = false;
       return;
@@ -893,14 +896,67 @@ struct TWarmSolve {
       Ok = false;
       return;
     }
-    c = Conditions(M, g, TempM, 1.0, RsExtra);
-    if (c.Recomb || !(c.Iph > 0) || !(c.Rsh > 0) || !(c.Rs >= 0) || !(c.nVt > 0)) {
+    double iph = 0, rs = 0, rsh = 0, gsh = 0, kRs = 0;
+    if (M.CalculBit(kPVMExternalParams) || M.UsesRecombD2MuTau()) {
+      const TDiodeCond c = Conditions(M, g, TempM, 1.0, RsExtra);
+      if (c.Recomb) {
+        Ok = false;
+        return;
+      }
+      iph = c.Iph;
+      rs = c.Rs;
+      rsh = c.Rsh;
+      gsh = 1.0 / c.Rsh;
+      kRs = c.KRs;
+      nVt = c.nVt;
+      lnRatio = LnPhotoToSaturation(M, c);
+    } else {
+      TMppWarmStart::TTerms& t = W.Terms;
+      if (t.Module != &M) {
+        t = TMppWarmStart::TTerms{};
+        t.Module = &M;
+      }
+      if (!(t.G == g && t.RsExtra == RsExtra)) {
+        if (aSameG != nullptr) {
+          const TMppWarmStart::TTerms& o = aSameG->W.Terms;
+          t.Rs = o.Rs, t.Rsh = o.Rsh, t.Gsh = o.Gsh, t.KRs = o.KRs, t.GRatio = o.GRatio, t.LnGRatio = o.LnGRatio;
+        } else {
+          t.Rs = M.Rserie + RsExtra;
+          t.Rsh = M.RShuntEff(g);
+          t.Gsh = 1.0 / t.Rsh;
+          t.KRs = 1.0 + t.Rs / t.Rsh;
+          t.GRatio = std::abs(M.GRef) < 1.0 ? 0.0 : g / M.GRef;
+          t.LnGRatio = t.GRatio > 0 ? std::log(t.GRatio) : 0.0;
+        }
+        t.G = g;
+        t.RsExtra = RsExtra;
+      }
+      if (!(t.T == TempM)) {
+        TDiodeCond c;
+        c.dT = TempM - M.TRef;
+        c.n = M.Gamma + M.muGamma * c.dT;
+        c.I0Ref = M.I0Ref;
+        c.Tk = TempM + kKelvin;
+        c.TkRef = M.TRef + kKelvin;
+        c.Iph = M.IPhRef + M.MuISC * 0.001 * c.dT;
+        t.NVt = c.n * M.NCelS * kBoltzmann * c.Tk / kCharge;
+        t.IphRefG = c.Iph;
+        t.LnRatioRefG = c.Iph > 0 ? LnPhotoToSaturation(M, c) : 0.0;
+        t.T = TempM;
+      }
+      iph = t.IphRefG * t.GRatio;
+      rs = t.Rs;
+      rsh = t.Rsh;
+      gsh = t.Gsh;
+      kRs = t.KRs;
+      nVt = t.NVt;
+      lnRatio = t.LnRatioRefG + t.LnGRatio;
+    }
+    if (!(iph > 0) || !(rsh > 0) || !(rs >= 0) || !(nVt > 0)) {
       Ok = false;
       return;
     }
-    lnRatio = LnPhotoToSaturation(M, c);
-    cv = TJunctionCurve{c.Iph, lnRatio, 1.0 / c.Rsh, c.Rs, c.nVt, c.KRs, 1.0 / c.nVt};
-    nVt = c.nVt;
+    cv = TJunctionCurve{iph, lnRatio, gsh, rs, nVt, kRs, 1.0 / nVt};
     if (!(lnRatio > 3.0 && lnRatio < 600.0)) Ok = false;
   }
 
@@ -912,7 +968,7 @@ struct TWarmSolve {
   // SolveAt.
   [[gnu::always_inline]] inline void OpenCircuit() {
     double xoc = nVt * (lnRatio + W.OcOffset);
-    eoc = c.Iph * W.OcExp;
+    eoc = cv.Iph * W.OcExp;
     for (int it = 0;; ++it) {
       const double ed = eoc * cv.InvNVt;
       const double inv = 1.0 / (ed + cv.Gsh);
@@ -957,7 +1013,7 @@ struct TWarmSolve {
   // which samples the rule takes; then the three samples around that place.
   [[gnu::always_inline]] inline void Samples() {
     xa = nVt * (lnRatio + W.MpOffset);
-    ea = c.Iph * W.MpExp;
+    ea = cv.Iph * W.MpExp;
     const double ia = cv.Current(xa, ea);
     const double i1 = -ea / nVt - cv.Gsh, i2 = -ea / (nVt * nVt);
     const double v1 = 1.0 - cv.Rs * i1, v2 = -cv.Rs * i2;
@@ -1055,7 +1111,7 @@ struct TWarmSolve {
     Mpp.I = cv.Current(x, ex);
     Mpp.P = Mpp.I * Mpp.V;
     W.OcOffset = voc / nVt - lnRatio;
-    W.OcExp = eoc / c.Iph;
+    W.OcExp = eoc / cv.Iph;
     const double dStep = step / nVt;
     W.MpOffset += dStep;
     W.MpExp = std::abs(dStep) <= kExpStepSpan ? W.MpExp * ExpSmall(dStep) : std::exp(W.MpOffset);
@@ -1078,7 +1134,7 @@ void TPVModule::MppPointsWarm(const TMppAsk& aA, const TMppAsk& aB, TMppPoint& b
   TWarmSolve a(*this, aA.GIncid, aA.TempM, aA.SpctrlCorr, aA.RsExtra, *aA.Warm);
   TWarmSolve b(*this, aB.GIncid, aB.TempM, aB.SpctrlCorr, aB.RsExtra, *aB.Warm);
   a.Prepare();
-  b.Prepare();
+  b.Prepare(a.Ok && aB.GIncid * aB.SpctrlCorr == aA.GIncid * aA.SpctrlCorr && aB.RsExtra == aA.RsExtra ? &a : nullptr);
   if (a.Ok) a.OpenCircuit();
   if (b.Ok) b.OpenCircuit();
   if (a.Ok) a.Samples();
