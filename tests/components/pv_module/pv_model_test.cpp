@@ -230,6 +230,33 @@ TEST_F(PVModelTest, WarmStartedSolvesSideBySideAreTheSolvesOneAfterTheOther) {
   }
 }
 
+// One state carried through the solves of an hour and beyond keeps what it computed for the last condition only
+// while that still holds: the same irradiance at another temperature, the same irradiance and temperature with
+// more wiring resistance, the same temperature at another irradiance, the same condition on another module (with
+// its own series and shunt resistances) and back. Each point is its own condition's rule point.
+TEST_F(PVModelTest, WarmStateCarriedAcrossConditionsAndModulesGivesEachItsOwnPoint) {
+  TPVModule other;
+  FillModule(other);
+  other.Rserie = 0.5 * m.Rserie;
+  other.Rshunt = 2.0 * m.Rshunt;
+  ASSERT_FALSE(other.CalculModele(false, true, false).HasFatalError());
+  ASSERT_TRUE(other.IsValidModel());
+  const struct {
+    const TPVModule* Mod;
+    double G, T, Rs;
+  } steps[] = {{&m, 800, 40, 0},       {&m, 800, 25, 0},      {&m, 800, 25, 0.4},    {&m, 300, 25, 0.4},
+               {&other, 300, 25, 0.4}, {&m, 300, 25, 0.4},    {&other, 300, 60, 0.4}, {&other, 300, 60, 0}};
+  TPVModule::TMppWarm w;
+  for (const auto& c : steps) {
+    const auto [v, pw] = TenSampleRule(*c.Mod, c.G, c.T, c.Rs);
+    const TPVModule::TMppPoint mpp = c.Mod->MppPointWarm(c.G, c.T, 1, c.Rs, w);
+    const std::string at = std::string(c.Mod == &m ? "module" : "other") + " G=" + std::to_string(c.G) +
+                           " T=" + std::to_string(c.T) + " Rs+=" + std::to_string(c.Rs);
+    EXPECT_NEAR(mpp.V, v, 1e-6 * v) << at;
+    EXPECT_NEAR(mpp.P, pw, 5e-8 * pw) << at;
+  }
+}
+
 // The open-circuit voltage (which places the maximum power point's samples) and the maximum power point itself
 // over a grid of irradiances and temperatures, against the oracle alone: its open circuit by bisection, and the
 // ten-sample rule (the highest sample of the power on 0.65 Voc + j 0.025 Voc, the parabola through it and its
