@@ -119,17 +119,17 @@ double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
 
 // log(Iph / I0) at the condition, I0 that of SaturationCurrent_nA: its temperature law is a power times an
 // exponential, so the logarithm takes the exponent as it stands, without the exponential, unless the floor may
-// apply (the exponent then below log2 of the floor's ratio to the rest, rounded up: a bound from the binary
-// exponent alone).
+// apply (the exponent then below log2 of the floor's ratio to the rest, bounded from the binary exponents alone).
+// The exponent EGap q / (gammaT k) (1 / TkRef - 1 / Tk) is taken as one quotient.
 double LnPhotoToSaturation(const TPVModule& m, const TDiodeCond& c) {
   const TPVModule::TSaturationLaw law = m.SaturationLaw();
-  const double gammaT = c.n / law.GammaDivisor;
-  const double base = c.I0Ref * Cube(c.Tk / c.TkRef);
-  const double z = law.EGap * kCharge / (gammaT * kBoltzmann) * (1.0 / c.TkRef - 1.0 / c.Tk);
-  const double floor = 0.001 * law.IoMin_pA;
-  if (floor > 0 && !(base > 0 && z >= (static_cast<double>(std::ilogb(floor / base)) + 1.0) * std::numbers::ln2))
+  const double tkRef3 = Cube(c.TkRef), base3 = c.I0Ref * Cube(c.Tk);  // I0 before the exponential, times TkRef³
+  const double z = law.EGap * kCharge * law.GammaDivisor * (c.Tk - c.TkRef) / (c.n * kBoltzmann * c.TkRef * c.Tk);
+  const double floor3 = 0.001 * law.IoMin_pA * tkRef3;
+  if (floor3 > 0 &&
+      !(base3 > 0 && z >= (static_cast<double>(std::ilogb(floor3)) - std::ilogb(base3) + 1.0) * std::numbers::ln2))
     return std::log(c.Iph / (SaturationCurrent_nA(m, c) * 1e-9));
-  return std::log(c.Iph / (base * 1e-9)) - z;
+  return std::log(c.Iph * 1e9 * tkRef3 / base3) - z;
 }
 
 // The current at VMod were there no diode: the line through the short-circuit point, at or above the curve. The
