@@ -788,8 +788,11 @@ namespace {
 
 // e^d for |d| <= kExpStepSpan: the series to the sixth order, exact to rounding there (the rest is below 1e-19).
 constexpr double kExpStepSpan = 6e-3;
+// (Grouped by powers of d², whose terms evaluate side by side: the step's exponential sits on the solve's
+// critical path.)
 inline double ExpSmall(double d) {
-  return 1.0 + d * (1.0 + d * (0.5 + d * (1.0 / 6.0 + d * (1.0 / 24.0 + d * (1.0 / 120.0 + d * (1.0 / 720.0))))));
+  const double d2 = d * d;
+  return (1.0 + d) + d2 * ((0.5 + d * (1.0 / 6.0)) + d2 * ((1.0 / 24.0 + d * (1.0 / 120.0)) + d2 * (1.0 / 720.0)));
 }
 
 // The last step of a Newton iteration on f(x) = 0 whose derivatives are those of an exponential in x / nVt past
@@ -800,7 +803,8 @@ inline double ExpSmall(double d) {
 constexpr double kLastStep = 5e-3;
 inline double ReversedStep(double d, double r) {
   const double c2 = 0.5 * r, c3 = r * (0.5 * r - 1.0 / 6.0), c4 = r * (r * (0.625 * r - 5.0 / 12.0) + 1.0 / 24.0);
-  return d * (1.0 + d * (c2 + d * (c3 + d * c4)));
+  const double d2 = d * d;
+  return (d + d2 * c2) + d2 * d * (c3 + d * c4);
 }
 
 // The one-diode curve of one condition (without the recombination term) by its junction voltage x, the terminal
