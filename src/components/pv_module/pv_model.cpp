@@ -835,31 +835,26 @@ struct TJunctionCurve {
     }
     return false;
   }
-  // SolveAt at three voltages side by side: the steps of the three are independent and overlap.
+  // SolveAt at three voltages side by side: the steps of the three are independent and overlap. The usual case,
+  // every start close enough for its last step, runs without a branch between the lanes; otherwise each lane
+  // takes SolveAt from its start (the same steps).
   bool SolveAt3(const std::array<double, 3>& aV, std::array<double, 3>& bX, std::array<double, 3>& bE) const {
-    std::array<bool, 3> done{};
-    for (int it = 0; it < 40; ++it) {
-      bool all = true;
-      for (size_t q = 0; q < 3; ++q) {
-        if (done[q]) continue;
-        const double x = bX[q], e = bE[q];
-        const double re = Rs * e * InvNVt;
-        const double inv = 1.0 / (KRs + re);
-        const double d = (x * KRs - Rs * Iph + Rs * e - aV[q]) * inv * InvNVt;
-        if (std::abs(d) < kLastStep) {
-          const double st = ReversedStep(d, re * inv);
-          bX[q] = x - NVt * st;
-          bE[q] = e * ExpSmall(-st);
-          done[q] = true;
-          continue;
-        }
-        all = false;
-        bX[q] = x - NVt * d;
-        bE[q] = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : DiodeCurrent(bX[q]);
-      }
-      if (all) return std::isfinite(bX[0]) && std::isfinite(bX[1]) && std::isfinite(bX[2]);
+    std::array<double, 3> d{}, r{};
+    bool near = true;
+    for (size_t q = 0; q < 3; ++q) {
+      const double re = Rs * bE[q] * InvNVt;
+      const double inv = 1.0 / (KRs + re);
+      d[q] = (bX[q] * KRs - Rs * Iph + Rs * bE[q] - aV[q]) * inv * InvNVt;
+      r[q] = re * inv;
+      near &= std::abs(d[q]) < kLastStep;
     }
-    return false;
+    if (!near) return SolveAt(aV[0], bX[0], bE[0]) && SolveAt(aV[1], bX[1], bE[1]) && SolveAt(aV[2], bX[2], bE[2]);
+    for (size_t q = 0; q < 3; ++q) {
+      const double st = ReversedStep(d[q], r[q]);
+      bX[q] -= NVt * st;
+      bE[q] *= ExpSmall(-st);
+    }
+    return std::isfinite(bX[0]) && std::isfinite(bX[1]) && std::isfinite(bX[2]);
   }
   double Current(double aX, double aE) const { return Iph - aE - aX * Gsh; }
   double Voltage(double aX, double aE) const { return aX - Rs * Current(aX, aE); }
