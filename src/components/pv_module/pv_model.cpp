@@ -1109,11 +1109,12 @@ struct TWarmSolve {
     Mpp.V = vMax;
     Mpp.I = cv.Current(x, ex);
     Mpp.P = Mpp.I * Mpp.V;
-    W.OcOffset = voc / nVt - lnRatio;
-    W.OcExp = eoc / cv.Iph;
-    const double dStep = step / nVt;
-    W.MpOffset += dStep;
-    W.MpExp = std::abs(dStep) <= kExpStepSpan ? W.MpExp * ExpSmall(dStep) : std::exp(W.MpOffset);
+    // The next solve starts from this open circuit and this top, whose exponentials are known.
+    const double invIph = 1.0 / cv.Iph;
+    W.OcOffset = voc * cv.InvNVt - lnRatio;
+    W.OcExp = eoc * invIph;
+    W.MpOffset = x * cv.InvNVt - lnRatio;
+    W.MpExp = ex * invIph;
   }
 };
 
