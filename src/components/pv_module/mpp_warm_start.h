@@ -1,8 +1,10 @@
 #pragma once
 // What a caller that solves one module's maximum power point again and again (the thermal balance, 25 °C and the
 // module temperature of each hour, then the next hour) keeps from one solve to the next: where the last open
-// circuit and maximum sat against the ideal diode's. It belongs to the caller's run (the hour state of a
-// sub-array), never to a shared object: runs on other threads keep their own.
+// circuit and maximum sat against the ideal diode's, and the circuit's terms of the last condition. It belongs to
+// the caller's run (the hour state of a sub-array), never to a shared object: runs on other threads keep their own.
+
+#include <limits>
 
 namespace tarvik {
 
@@ -29,7 +31,7 @@ struct TMppWarmStart {
     // log(that photocurrent / I0).
     double T = kNone, NVt = 1, IphRefG = 0, LnRatioRefG = 0;
   };
-  static constexpr double kNone = __builtin_nan("");
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   TTerms Terms;
 };
 

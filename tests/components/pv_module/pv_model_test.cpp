@@ -244,8 +244,8 @@ TEST_F(PVModelTest, WarmStateCarriedAcrossConditionsAndModulesGivesEachItsOwnPoi
   const struct {
     const TPVModule* Mod;
     double G, T, Rs;
-  } steps[] = {{&m, 800, 40, 0},       {&m, 800, 25, 0},      {&m, 800, 25, 0.4},    {&m, 300, 25, 0.4},
-               {&other, 300, 25, 0.4}, {&m, 300, 25, 0.4},    {&other, 300, 60, 0.4}, {&other, 300, 60, 0}};
+  } steps[] = {{&m, 800, 40, 0},       {&m, 800, 25, 0},   {&m, 800, 25, 0.4},     {&m, 300, 25, 0.4},
+               {&other, 300, 25, 0.4}, {&m, 300, 25, 0.4}, {&other, 300, 60, 0.4}, {&other, 300, 60, 0}};
   TPVModule::TMppWarm w;
   for (const auto& c : steps) {
     const auto [v, pw] = TenSampleRule(*c.Mod, c.G, c.T, c.Rs);
