@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <numbers>
 #include <string>
 
 #include "base/environment/params.h"
@@ -114,6 +115,21 @@ double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
   const double floor = 0.001 * law.IoMin_pA;
   if (i0 < floor) i0 = floor;
   return i0;
+}
+
+// log(Iph / I0) at the condition, I0 that of SaturationCurrent_nA: its temperature law is a power times an
+// exponential, so the logarithm takes the exponent as it stands, without the exponential, unless the floor may
+// apply (the exponent then below log2 of the floor's ratio to the rest, bounded from the binary exponents alone).
+// The exponent EGap q / (gammaT k) (1 / TkRef - 1 / Tk) is taken as one quotient.
+double LnPhotoToSaturation(const TPVModule& m, const TDiodeCond& c) {
+  const TPVModule::TSaturationLaw law = m.SaturationLaw();
+  const double tkRef3 = Cube(c.TkRef), base3 = c.I0Ref * Cube(c.Tk);  // I0 before the exponential, times TkRef³
+  const double z = law.EGap * kCharge * law.GammaDivisor * (c.Tk - c.TkRef) / (c.n * kBoltzmann * c.TkRef * c.Tk);
+  const double floor3 = 0.001 * law.IoMin_pA * tkRef3;
+  if (floor3 > 0 &&
+      !(base3 > 0 && z >= (static_cast<double>(std::ilogb(floor3)) - std::ilogb(base3) + 1.0) * std::numbers::ln2))
+    return std::log(c.Iph / (SaturationCurrent_nA(m, c) * 1e-9));
+  return std::log(c.Iph * 1e9 * tkRef3 / base3) - z;
 }
 
 // The current at VMod were there no diode: the line through the short-circuit point, at or above the curve. The
@@ -770,66 +786,75 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
 
 namespace {
 
-// e^d for |d| <= kExpStepSpan: the series to the sixth order, exact to rounding there (the rest is below 1e-18).
-constexpr double kExpStepSpan = 4e-3;
+// e^d for |d| <= kExpStepSpan: the series to the sixth order, exact to rounding there (the rest is below 1e-19).
+constexpr double kExpStepSpan = 6e-3;
+// (Grouped by powers of d², whose terms evaluate side by side: the step's exponential sits on the solve's
+// critical path.)
 inline double ExpSmall(double d) {
-  return 1.0 + d * (1.0 + d * (0.5 + d * (1.0 / 6.0 + d * (1.0 / 24.0 + d * (1.0 / 120.0 + d * (1.0 / 720.0))))));
+  const double d2 = d * d;
+  return (1.0 + d) + d2 * ((0.5 + d * (1.0 / 6.0)) + d2 * ((1.0 / 24.0 + d * (1.0 / 120.0)) + d2 * (1.0 / 720.0)));
+}
+
+// The last step of a Newton iteration on f(x) = 0 whose derivatives are those of an exponential in x / nVt past
+// the first: f^(k) = f'' / nVt^(k-2) for k >= 2 (the terminal voltage and the current of the one-diode curve by
+// its junction voltage). With d the Newton step over nVt (f / f' / nVt) and r = f'' nVt / f', the series
+// reversion of f to the fourth order gives the root at x - nVt Q(d, r); what remains is of the order of d^5:
+// below 1e-12 of nVt from a step of kLastStep nVt (r up to 1), so one step from a start that close is enough.
+constexpr double kLastStep = 5e-3;
+inline double ReversedStep(double d, double r) {
+  const double c2 = 0.5 * r, c3 = r * (0.5 * r - 1.0 / 6.0), c4 = r * (r * (0.625 * r - 5.0 / 12.0) + 1.0 / 24.0);
+  const double d2 = d * d;
+  return (d + d2 * c2) + d2 * d * (c3 + d * c4);
 }
 
 // The one-diode curve of one condition (without the recombination term) by its junction voltage x, the terminal
 // voltage plus the series resistance's drop: the current I(x) = Iph - I0 e^(x / nVt) - x / Rsh and the terminal
 // voltage V(x) = x - Rs I(x) are explicit in it (V increasing and convex), which the current at a voltage is not.
 struct TJunctionCurve {
-  double Iph, I0, Gsh, Rs, NVt, KRs;
+  double Iph, LnRatio, Gsh, Rs, NVt, KRs, InvNVt;  // LnRatio: log(Iph / I0)
+  // I0 e^(x / nVt), as Iph e^(x / nVt - log(Iph / I0)).
+  double DiodeCurrent(double aX) const { return Iph * std::exp(aX * InvNVt - LnRatio); }
   // The junction voltage at the terminal voltage aV, by Newton's steps on V(x) = aV from bX (bE = I0 e^(x / nVt)
-  // there, updated by a series once the steps are short), the last one followed by its second-order successor
-  // (V''/2V') s², which leaves an error of the order of s³ / nVt²: below 1e-11 of nVt from a step of 2e-4 nVt.
+  // there, updated by a series once the steps are short), the last one the reversed series' (ReversedStep).
   // Returns false when it does not converge.
   bool SolveAt(double aV, double& bX, double& bE) const {
     double x = bX, e = bE;
     for (int it = 0; it < 40; ++it) {
-      const double re = Rs * e / NVt;
+      const double re = Rs * e * InvNVt;
       const double inv = 1.0 / (KRs + re);
-      const double s = (x * KRs - Rs * Iph + Rs * e - aV) * inv;
-      const double d = s / NVt;
-      if (std::abs(d) < 2e-4) {
-        const double next = 0.5 * re * inv * d * s;
-        x -= s + next;
+      const double d = (x * KRs - Rs * Iph + Rs * e - aV) * inv * InvNVt;
+      if (std::abs(d) < kLastStep) {
+        const double q = ReversedStep(d, re * inv);
+        x -= NVt * q;
         bX = x;
-        bE = e * ExpSmall(-(s + next) / NVt);
+        bE = e * ExpSmall(-q);
         return std::isfinite(x);
       }
-      x -= s;
-      e = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : I0 * std::exp(x / NVt);
+      x -= NVt * d;
+      e = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : DiodeCurrent(x);
     }
     return false;
   }
-  // SolveAt at three voltages side by side: the steps of the three are independent and overlap.
+  // SolveAt at three voltages side by side: the steps of the three are independent and overlap. The usual case,
+  // every start close enough for its last step, runs without a branch between the lanes; otherwise each lane
+  // takes SolveAt from its start (the same steps).
   bool SolveAt3(const std::array<double, 3>& aV, std::array<double, 3>& bX, std::array<double, 3>& bE) const {
-    std::array<bool, 3> done{};
-    for (int it = 0; it < 40; ++it) {
-      bool all = true;
-      for (size_t q = 0; q < 3; ++q) {
-        if (done[q]) continue;
-        const double x = bX[q], e = bE[q];
-        const double re = Rs * e / NVt;
-        const double inv = 1.0 / (KRs + re);
-        const double s = (x * KRs - Rs * Iph + Rs * e - aV[q]) * inv;
-        const double d = s / NVt;
-        if (std::abs(d) < 2e-4) {
-          const double next = 0.5 * re * inv * d * s;
-          bX[q] = x - (s + next);
-          bE[q] = e * ExpSmall(-(s + next) / NVt);
-          done[q] = true;
-          continue;
-        }
-        all = false;
-        bX[q] = x - s;
-        bE[q] = std::abs(d) <= kExpStepSpan ? e * ExpSmall(-d) : I0 * std::exp(bX[q] / NVt);
-      }
-      if (all) return std::isfinite(bX[0]) && std::isfinite(bX[1]) && std::isfinite(bX[2]);
+    std::array<double, 3> d{}, r{};
+    bool near = true;
+    for (size_t q = 0; q < 3; ++q) {
+      const double re = Rs * bE[q] * InvNVt;
+      const double inv = 1.0 / (KRs + re);
+      d[q] = (bX[q] * KRs - Rs * Iph + Rs * bE[q] - aV[q]) * inv * InvNVt;
+      r[q] = re * inv;
+      near &= std::abs(d[q]) < kLastStep;
     }
-    return false;
+    if (!near) return SolveAt(aV[0], bX[0], bE[0]) && SolveAt(aV[1], bX[1], bE[1]) && SolveAt(aV[2], bX[2], bE[2]);
+    for (size_t q = 0; q < 3; ++q) {
+      const double st = ReversedStep(d[q], r[q]);
+      bX[q] -= NVt * st;
+      bE[q] *= ExpSmall(-st);
+    }
+    return std::isfinite(bX[0]) && std::isfinite(bX[1]) && std::isfinite(bX[2]);
   }
   double Current(double aX, double aE) const { return Iph - aE - aX * Gsh; }
   double Voltage(double aX, double aE) const { return aX - Rs * Current(aX, aE); }
@@ -846,10 +871,9 @@ struct TWarmSolve {
   double GIncid, TempM, SpctrlCorr, RsExtra;
   TMppWarmStart& W;
   bool Ok = true;
-  TDiodeCond c{};
   TJunctionCurve cv{};
-  double i0 = 0, nVt = 1, lnRatio = 0, voc = 0, eoc = 0;
-  double xa = 0, ea = 0, step = 0, va = 0, v0 = 0, dv = 0, invV1 = 0, r2 = 0, r3 = 0;
+  double nVt = 1, lnRatio = 0, voc = 0, eoc = 0;
+  double xa = 0, ea = 0, step = 0, va = 0, v0 = 0, dv = 0, invDv = 0, invV1 = 0, r2 = 0, r3 = 0;
   static constexpr int kSlots = 64;
   std::array<double, kSlots> pw, xs, es;
   int k = 0, lo = 0, hi = 0;
@@ -857,7 +881,11 @@ struct TWarmSolve {
 
   TPVModule::TMppPoint Exact() const { return M.MppPointRs(GIncid, TempM, SpctrlCorr, 1e-5, RsExtra); }
 
-  [[gnu::always_inline]] inline void Prepare() {
+  // The circuit at the condition: a module without laws of irradiance on its resistances, ideality or saturation
+  // current keeps the irradiance's and the temperature's terms apart in the state and takes again only those whose
+  // condition changed (aSameG: a solve side by side at the same irradiance and added resistance, whose terms are
+  // taken as they stand).
+  [[gnu::always_inline]] inline void Prepare(const TWarmSolve* aSameG = nullptr) {
     if ((M.UsesSandiaModel() && M.SandiaModule) || !M.IsValidModel()) {
       Ok = false;
       return;
@@ -867,15 +895,67 @@ struct TWarmSolve {
       Ok = false;
       return;
     }
-    c = Conditions(M, g, TempM, 1.0, RsExtra);
-    if (c.Recomb || !(c.Iph > 0) || !(c.Rsh > 0) || !(c.Rs >= 0) || !(c.nVt > 0)) {
+    double iph = 0, rs = 0, rsh = 0, gsh = 0, kRs = 0;
+    if (M.CalculBit(kPVMExternalParams) || M.UsesRecombD2MuTau()) {
+      const TDiodeCond c = Conditions(M, g, TempM, 1.0, RsExtra);
+      if (c.Recomb) {
+        Ok = false;
+        return;
+      }
+      iph = c.Iph;
+      rs = c.Rs;
+      rsh = c.Rsh;
+      gsh = 1.0 / c.Rsh;
+      kRs = c.KRs;
+      nVt = c.nVt;
+      lnRatio = LnPhotoToSaturation(M, c);
+    } else {
+      TMppWarmStart::TTerms& t = W.Terms;
+      if (t.Module != &M) {
+        t = TMppWarmStart::TTerms{};
+        t.Module = &M;
+      }
+      if (!(t.G == g && t.RsExtra == RsExtra)) {
+        if (aSameG != nullptr) {
+          const TMppWarmStart::TTerms& o = aSameG->W.Terms;
+          t.Rs = o.Rs, t.Rsh = o.Rsh, t.Gsh = o.Gsh, t.KRs = o.KRs, t.GRatio = o.GRatio, t.LnGRatio = o.LnGRatio;
+        } else {
+          t.Rs = M.Rserie + RsExtra;
+          t.Rsh = M.RShuntEff(g);
+          t.Gsh = 1.0 / t.Rsh;
+          t.KRs = 1.0 + t.Rs / t.Rsh;
+          t.GRatio = std::abs(M.GRef) < 1.0 ? 0.0 : g / M.GRef;
+          t.LnGRatio = t.GRatio > 0 ? std::log(t.GRatio) : 0.0;
+        }
+        t.G = g;
+        t.RsExtra = RsExtra;
+      }
+      if (!(t.T == TempM)) {
+        TDiodeCond c;
+        c.dT = TempM - M.TRef;
+        c.n = M.Gamma + M.muGamma * c.dT;
+        c.I0Ref = M.I0Ref;
+        c.Tk = TempM + kKelvin;
+        c.TkRef = M.TRef + kKelvin;
+        c.Iph = M.IPhRef + M.MuISC * 0.001 * c.dT;
+        t.NVt = c.n * M.NCelS * kBoltzmann * c.Tk / kCharge;
+        t.IphRefG = c.Iph;
+        t.LnRatioRefG = c.Iph > 0 ? LnPhotoToSaturation(M, c) : 0.0;
+        t.T = TempM;
+      }
+      iph = t.IphRefG * t.GRatio;
+      rs = t.Rs;
+      rsh = t.Rsh;
+      gsh = t.Gsh;
+      kRs = t.KRs;
+      nVt = t.NVt;
+      lnRatio = t.LnRatioRefG + t.LnGRatio;
+    }
+    if (!(iph > 0) || !(rsh > 0) || !(rs >= 0) || !(nVt > 0)) {
       Ok = false;
       return;
     }
-    i0 = SaturationCurrent_nA(M, c) * 1e-9;
-    cv = TJunctionCurve{c.Iph, i0, 1.0 / c.Rsh, c.Rs, c.nVt, c.KRs};
-    nVt = c.nVt;
-    lnRatio = std::log(c.Iph / i0);
+    cv = TJunctionCurve{iph, lnRatio, gsh, rs, nVt, kRs, 1.0 / nVt};
     if (!(lnRatio > 3.0 && lnRatio < 600.0)) Ok = false;
   }
 
@@ -883,29 +963,31 @@ struct TWarmSolve {
   // L = log(Iph / I0): their diode currents are Iph times the exponential of that offset, which the state keeps.
   //
   // The open circuit: I(x) is concave and decreasing, so Newton's steps reach its root from either side (from the
-  // left the first lands right of it, and from there they descend to it); the last is followed by its second-order
-  // successor, as in SolveAt.
+  // left the first lands right of it, and from there they descend to it); the last is the reversed series', as in
+  // SolveAt.
   [[gnu::always_inline]] inline void OpenCircuit() {
     double xoc = nVt * (lnRatio + W.OcOffset);
-    eoc = c.Iph * W.OcExp;
+    eoc = cv.Iph * W.OcExp;
     for (int it = 0;; ++it) {
-      const double fd = eoc / nVt + cv.Gsh;
-      const double s = cv.Current(xoc, eoc) / fd;
-      const double d = s / nVt;
-      if (std::abs(d) < 2e-4) {
-        const double last = s - eoc / (nVt * nVt) / (2.0 * fd) * s * s;
-        xoc += last;
-        eoc *= ExpSmall(last / nVt);
+      const double ed = eoc * cv.InvNVt;
+      const double inv = 1.0 / (ed + cv.Gsh);
+      const double d = cv.Current(xoc, eoc) * inv * cv.InvNVt;
+      if (std::abs(d) < kLastStep) {
+        // The reversed series of the current, whose derivative is -(e / nVt + Gsh): the step's sign turned.
+        const double q = -ReversedStep(-d, ed * inv);
+        xoc += nVt * q;
+        eoc *= ExpSmall(q);
         break;
       }
-      xoc += s;
-      eoc = std::abs(d) <= kExpStepSpan ? eoc * ExpSmall(d) : i0 * std::exp(xoc / nVt);
+      xoc += nVt * d;
+      eoc = std::abs(d) <= kExpStepSpan ? eoc * ExpSmall(d) : cv.DiodeCurrent(xoc);
       if (it == 40 || !std::isfinite(xoc)) {
         Ok = false;
         return;
       }
     }
     voc = xoc;
+    invDv = 40.0 / voc;
     if (!(voc > 0)) Ok = false;
   }
 
@@ -917,7 +999,7 @@ struct TWarmSolve {
     const auto q = static_cast<size_t>(j);
     const double v = v0 + static_cast<double>(j) * dv;
     double x = Start(j);
-    double e = i0 * std::exp(x / nVt);
+    double e = cv.DiodeCurrent(x);
     if (!cv.SolveAt(v, x, e)) return false;
     xs[q] = x;
     es[q] = e;
@@ -930,7 +1012,7 @@ struct TWarmSolve {
   // which samples the rule takes; then the three samples around that place.
   [[gnu::always_inline]] inline void Samples() {
     xa = nVt * (lnRatio + W.MpOffset);
-    ea = c.Iph * W.MpExp;
+    ea = cv.Iph * W.MpExp;
     const double ia = cv.Current(xa, ea);
     const double i1 = -ea / nVt - cv.Gsh, i2 = -ea / (nVt * nVt);
     const double v1 = 1.0 - cv.Rs * i1, v2 = -cv.Rs * i2;
@@ -950,7 +1032,7 @@ struct TWarmSolve {
     invV1 = 1.0 / v1;
     r2 = 0.5 * v2 * invV1;
     r3 = cv.Rs * ea / (nVt * nVt * nVt) * invV1 / 6.0;
-    const double pos = (vStar - v0) / dv + 0.5;
+    const double pos = (vStar - v0) * invDv + 0.5;
     if (!(pos >= 1.0 && pos < kSlots - 3)) {
       Ok = false;
       return;
@@ -962,7 +1044,7 @@ struct TWarmSolve {
     std::array<double, 3> x{Start(k - 1), Start(k), Start(k + 1)}, e{}, v{};
     for (size_t q = 0; q < 3; ++q) {
       v[q] = v0 + static_cast<double>(k - 1 + static_cast<int>(q)) * dv;
-      e[q] = i0 * std::exp(x[q] / nVt);
+      e[q] = cv.DiodeCurrent(x[q]);
     }
     if (!cv.SolveAt3(v, x, e)) {
       Ok = false;
@@ -1003,13 +1085,15 @@ struct TWarmSolve {
     }
     // Its top at least 1e-5 W above both neighbours keeps the window where the rule's scan leaves it; a flatter
     // curve takes the scan itself.
+    // (The parabola f + a1 u + a2 u², a1 = B / 2dv, a2 = A / 2dv², has its top at l = -B dv / 2A, of height
+    // f - B² / 8A: one quotient for both.)
     const double e = P(k - 1), f = P(k), gg = P(k + 1);
     const double xBase = v0 + k * dv;
-    const double a2 = (e - 2.0 * f + gg) / (2.0 * dv * dv);
-    const double a1 = (gg - e) / (2.0 * dv);
-    const double l = a2 == 0.0 ? 0.0 : -a1 / (2.0 * a2);
+    const double curv = e - 2.0 * f + gg, slope = gg - e;
+    const double t = curv == 0.0 ? 0.0 : slope / curv;
+    const double l = -0.5 * t * dv;
     const double vMax = xBase + l;
-    const double pm = a2 * l * l + a1 * l + f;
+    const double pm = f - 0.125 * slope * t;
     if (!(pm - std::max(e, gg) >= 1e-5)) {
       Ok = false;
       return;
@@ -1017,7 +1101,7 @@ struct TWarmSolve {
     // The current at the parabola's top, from the nearest sample.
     const auto kk = static_cast<size_t>(k);
     double x = xs[kk] + l / (1.0 - cv.Rs * (-es[kk] / nVt - cv.Gsh));
-    double ex = i0 * std::exp(x / nVt);
+    double ex = cv.DiodeCurrent(x);
     if (!cv.SolveAt(vMax, x, ex)) {
       Ok = false;
       return;
@@ -1025,11 +1109,12 @@ struct TWarmSolve {
     Mpp.V = vMax;
     Mpp.I = cv.Current(x, ex);
     Mpp.P = Mpp.I * Mpp.V;
-    W.OcOffset = voc / nVt - lnRatio;
-    W.OcExp = eoc / c.Iph;
-    const double dStep = step / nVt;
-    W.MpOffset += dStep;
-    W.MpExp = std::abs(dStep) <= kExpStepSpan ? W.MpExp * ExpSmall(dStep) : std::exp(W.MpOffset);
+    // The next solve starts from this open circuit and this top, whose exponentials are known.
+    const double invIph = 1.0 / cv.Iph;
+    W.OcOffset = voc * cv.InvNVt - lnRatio;
+    W.OcExp = eoc * invIph;
+    W.MpOffset = x * cv.InvNVt - lnRatio;
+    W.MpExp = ex * invIph;
   }
 };
 
@@ -1049,7 +1134,7 @@ void TPVModule::MppPointsWarm(const TMppAsk& aA, const TMppAsk& aB, TMppPoint& b
   TWarmSolve a(*this, aA.GIncid, aA.TempM, aA.SpctrlCorr, aA.RsExtra, *aA.Warm);
   TWarmSolve b(*this, aB.GIncid, aB.TempM, aB.SpctrlCorr, aB.RsExtra, *aB.Warm);
   a.Prepare();
-  b.Prepare();
+  b.Prepare(a.Ok && aB.GIncid * aB.SpctrlCorr == aA.GIncid * aA.SpctrlCorr && aB.RsExtra == aA.RsExtra ? &a : nullptr);
   if (a.Ok) a.OpenCircuit();
   if (b.Ok) b.OpenCircuit();
   if (a.Ok) a.Samples();

@@ -136,8 +136,8 @@ TEST_F(PVModelTest, MaximumPowerPointCurrentIsTheRootAtItsVoltage) {
 }
 
 // The ten-sample rule on the single-point forms: (voltage, power) of the point.
-std::pair<double, double> TenSampleRule(const TPVModule& mod, double g, double t, double rs) {
-  const double voc = mod.CaractV(g, t, 0, 1, 1e-6);
+std::pair<double, double> TenSampleRuleAt(const TPVModule& mod, double g, double t, double rs, double aVocEpsi) {
+  const double voc = mod.CaractV(g, t, 0, 1, aVocEpsi);
   const double dv = 0.025 * voc;
   double v0 = 0.65 * voc, vMax = 0;
   std::array<double, 10> p{};
@@ -155,6 +155,9 @@ std::pair<double, double> TenSampleRule(const TPVModule& mod, double g, double t
       break;
   }
   return std::pair{vMax, vMax * mod.CaractIRs(g, t, vMax, 1, 1e-12, rs)};
+}
+std::pair<double, double> TenSampleRule(const TPVModule& mod, double g, double t, double rs) {
+  return TenSampleRuleAt(mod, g, t, rs, 1e-6);
 }
 
 // The maximum power point's rule, written out here on the single-point forms: ten power samples from 0.65 Voc in
@@ -227,6 +230,51 @@ TEST_F(PVModelTest, WarmStartedSolvesSideBySideAreTheSolvesOneAfterTheOther) {
       EXPECT_EQ(pairB.OcExp, oneB.OcExp) << at;
       EXPECT_EQ(pairB.MpOffset, oneB.MpOffset) << at;
     }
+  }
+}
+
+// In the rule's usual case (the module's own series resistance and a little wiring, the maximum inside the first
+// window) the warm-started point is the rule's to 1e-10 of the power, the state carried from one condition to the
+// next: against the rule on the single-point forms with its open circuit solved to 1e-13 V (with the scan's looser
+// open circuit the grid itself moves by some 1e-7).
+TEST_F(PVModelTest, WarmStartedPointIsTheRulesToATenBillionth) {
+  TPVModule::TMppWarm w;
+  for (const double rs : {0.0, 0.4}) {
+    for (const double g : {1400.0, 1000.0, 640.0, 210.0, 40.0, 7.0}) {
+      for (const double t : {-35.0, -20.0, 25.0, 47.0, 70.0}) {
+        const auto [v, pw] = TenSampleRuleAt(m, g, t, rs, 1e-13);
+        const TPVModule::TMppPoint mpp = m.MppPointWarm(g, t, 1, rs, w);
+        EXPECT_NEAR(mpp.P, pw, 1e-10 * pw) << "Rs+=" << rs << " G=" << g << " T=" << t;
+        EXPECT_NEAR(mpp.V, v, 1e-8 * v) << "Rs+=" << rs << " G=" << g << " T=" << t;
+      }
+    }
+  }
+}
+
+// One state carried through the solves of an hour and beyond keeps what it computed for the last condition only
+// while that still holds: the same irradiance at another temperature, the same irradiance and temperature with
+// more wiring resistance, the same temperature at another irradiance, the same condition on another module (with
+// its own series and shunt resistances) and back. Each point is its own condition's rule point.
+TEST_F(PVModelTest, WarmStateCarriedAcrossConditionsAndModulesGivesEachItsOwnPoint) {
+  TPVModule other;
+  FillModule(other);
+  other.Rserie = 0.5 * m.Rserie;
+  other.Rshunt = 2.0 * m.Rshunt;
+  ASSERT_FALSE(other.CalculModele(false, true, false).HasFatalError());
+  ASSERT_TRUE(other.IsValidModel());
+  const struct {
+    const TPVModule* Mod;
+    double G, T, Rs;
+  } steps[] = {{&m, 800, 40, 0},       {&m, 800, 25, 0},   {&m, 800, 25, 0.4},     {&m, 300, 25, 0.4},
+               {&other, 300, 25, 0.4}, {&m, 300, 25, 0.4}, {&other, 300, 60, 0.4}, {&other, 300, 60, 0}};
+  TPVModule::TMppWarm w;
+  for (const auto& c : steps) {
+    const auto [v, pw] = TenSampleRule(*c.Mod, c.G, c.T, c.Rs);
+    const TPVModule::TMppPoint mpp = c.Mod->MppPointWarm(c.G, c.T, 1, c.Rs, w);
+    const std::string at = std::string(c.Mod == &m ? "module" : "other") + " G=" + std::to_string(c.G) +
+                           " T=" + std::to_string(c.T) + " Rs+=" + std::to_string(c.Rs);
+    EXPECT_NEAR(mpp.V, v, 1e-6 * v) << at;
+    EXPECT_NEAR(mpp.P, pw, 5e-8 * pw) << at;
   }
 }
 
