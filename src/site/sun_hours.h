@@ -22,13 +22,13 @@ class TSunHours {
   // The sun of the aIndex-th hour of the table (0 for aFirst), when that hour starts at aStart; null otherwise
   // (the caller then computes it). A sun of the table's site takes it by TakePlaced.
   const TSunPlaced* At(int64_t aIndex, const TDate& aStart) const {
-    if (aIndex < 0 || aIndex >= static_cast<int64_t>(fHours.size())) return nullptr;
+    if (aIndex < 0 || aIndex >= fCount) return nullptr;
     const TSunPlaced& h = fHours[static_cast<size_t>(aIndex)];
     const bool same = h.Start[0] == aStart.Year && h.Start[1] == aStart.Month && h.Start[2] == aStart.Day &&
                       h.Start[3] == aStart.Hour && aStart.Minute == fFirst.Minute && aStart.Second == fFirst.Second;
     return same ? &h : nullptr;
   }
-  size_t Hours() const { return fHours.size(); }
+  size_t Hours() const { return static_cast<size_t>(fCount); }
   // Whether the table was made for this site, these hours and this shift.
   bool Fits(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes) const;
 
@@ -39,7 +39,8 @@ class TSunHours {
   int fTimeShift;
   // Each hour holds what is its own (88 bytes) and points to its day.
   std::vector<TSunPlacedDay> fDays;
-  std::vector<TSunPlaced> fHours;
+  std::unique_ptr<TSunPlaced[]> fHours;  // written once each, in order: no room cleared first
+  int64_t fCount = 0;
 };
 
 // The table for these hours on the site of aSite (its coordinates, time zone, altitude and time base), shared with

@@ -203,7 +203,7 @@ void TSunDayCoords::FillDay(TDay& bDay, double aDay) {
   }
 }
 
-TSunEquatorial TSunDayCoords::At(double julianDay) {
+inline TSunEquatorial TSunDayCoords::AtInline(double julianDay) {
   const double n = julianDay - 2451545.0;
   const double day = std::floor(n);
   if (!(std::fabs(day) < 1e9)) return SunEquatorial(julianDay);
@@ -218,6 +218,8 @@ TSunEquatorial TSunDayCoords::At(double julianDay) {
   r.EquationOfTime = at(d.F[3]);
   return r;
 }
+
+TSunEquatorial TSunDayCoords::At(double julianDay) { return AtInline(julianDay); }
 
 void HourAngleSinCos(double hourAngle, double& bSin, double& bCos) {
   const double q = hourAngle * (1.0 / kHourStep);
@@ -490,6 +492,11 @@ double TSunGeom::IntervalCentre(const TDate& start, int year, int aIntervMinutes
   // Sunrise and sunset of the interval's day (cached per day), in the time base of the interval's start: only
   // the equation of time is needed there, the full position is computed at the centre.
   UpdateDay(year, start.Month, start.Day);
+  return DaylightCentre(a, b, year, start.Month, start.Day, aIntervMinutes, bHour);
+}
+
+inline double TSunGeom::DaylightCentre(double a, double b, int year, int month, int day, int aIntervMinutes,
+                                       double& bHour) {
   double lo = a, hi = b;
   if (DayKind == 0) {
     double rise = HSolSunrise, set = HSolSunset;
@@ -511,7 +518,7 @@ double TSunGeom::IntervalCentre(const TDate& start, int year, int aIntervMinutes
         set = -1e9;
       } else {
         const double eqTime =
-            fDayCoords.At(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
+            fDayCoords.At(JulianDay(year, month, day, a - TimeZone)).EquationOfTime;
         const double shift = TimeZone - lonHours - eqTime;
         rise += shift;
         set += shift;
@@ -559,10 +566,10 @@ inline double TSunGeom::HeightTerms(int fullYear, int month, int day, double hou
   }
   // First guess of UT, refined once the equation of time is known for solar-time dates.
   double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
-  bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
+  bEq = fDayCoords.AtInline(fJd0 + hourUT / 24.0);
   if (!LegalTime) {
     hourUT = hour - lonHours - bEq.EquationOfTime;
-    bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
+    bEq = fDayCoords.AtInline(fJd0 + hourUT / 24.0);
   }
   // LegalMinusSolarHours with the longitude's hours kept.
   bDHLegHSol = TimeZone - lonHours - bEq.EquationOfTime;
@@ -589,44 +596,159 @@ bool TSunGeom::HeightAtHour(int fullYear, int month, int day, double hour, doubl
   return true;
 }
 
+namespace {
+// The sun's height and azimuth with their sines and cosines, and the relative air mass, from the sine of the height
+// and the terms of the hour angle and the declination at a latitude.
+struct THorizontalPlace {
+  double HSolR, SinHSol, CosHSol, AzSolR, SinAzSol, CosAzSol, RelAirMass;
+};
+inline THorizontalPlace HorizontalPlace(double sinh, double sinDec, double cosDec, double sinH, double cosH,
+                                        double sinLat, double cosLat, double latitude) {
+  THorizontalPlace p;
+  p.HSolR = std::asin(sinh);
+  p.SinHSol = sinh;
+  p.CosHSol = std::sqrt((1.0 - sinh) * (1.0 + sinh));
+  // From the south, positive toward the west; the other hemisphere measures from the north (pi - azimuth).
+  const double y = cosDec * sinH, x = cosDec * cosH * sinLat - sinDec * cosLat;
+  p.AzSolR = SouthAzimuthToProgram(ArcTan2(y, x), latitude);
+  // x and y are at most 1 in size: no overflow to guard against.
+  const double r = std::sqrt(x * x + y * y);
+  if (r > 0) {
+    p.SinAzSol = y / r;
+    p.CosAzSol = latitude >= 0 ? x / r : -x / r;
+  } else {
+    p.SinAzSol = std::sin(p.AzSolR);
+    p.CosAzSol = std::cos(p.AzSolR);
+  }
+  p.RelAirMass = p.HSolR > 0 ? 1.0 / (sinh + 0.50572 * std::pow(p.HSolR / kDegToRad + 6.07995, -1.6364)) : 0.0;
+  return p;
+}
+}  // namespace
+
 void TSunGeom::Compute(int fullYear, int month, int day, double hour, bool updateDay) {
   TSunEquatorial eq;
   double sinH, cosH;
   const double sinh = HeightTerms(fullYear, month, day, hour, eq, DHLegHSol, SolarHour, AngHor, sinH, cosH);
   DeclinR = eq.Declination;
   EqTime = eq.EquationOfTime;
-  const double sinDec = eq.SinDeclination, cosDec = eq.CosDeclination;
-  HSolR = std::asin(sinh);
-  SinHSol = sinh;
-  CosHSol = std::sqrt((1.0 - sinh) * (1.0 + sinh));
-  // From the south, positive toward the west; the other hemisphere measures from the north (pi - azimuth).
-  const double y = cosDec * sinH, x = cosDec * cosH * fSinLat - sinDec * fCosLat;
-  AzSolR = SouthAzimuthToProgram(ArcTan2(y, x), Latitude);
-  // x and y are at most 1 in size: no overflow to guard against.
-  const double r = std::sqrt(x * x + y * y);
-  if (r > 0) {
-    SinAzSol = y / r;
-    CosAzSol = Latitude >= 0 ? x / r : -x / r;
-  } else {
-    SinAzSol = std::sin(AzSolR);
-    CosAzSol = std::cos(AzSolR);
-  }
+  const THorizontalPlace p =
+      HorizontalPlace(sinh, eq.SinDeclination, eq.CosDeclination, sinH, cosH, fSinLat, fCosLat, Latitude);
+  HSolR = p.HSolR;
+  SinHSol = p.SinHSol;
+  CosHSol = p.CosHSol;
+  AzSolR = p.AzSolR;
+  SinAzSol = p.SinAzSol;
+  CosAzSol = p.CosAzSol;
   if (Altitude != fPressureAltitude) {
     fPressureAltitude = Altitude;
     fPressureRatio = PressureRatio(Altitude);
   }
-  if (HSolR > 0) {
-    RelAirMass = 1.0 / (sinh + 0.50572 * std::pow(HSolR / kDegToRad + 6.07995, -1.6364));
-    AirMass = fPressureRatio * RelAirMass;
-  } else {
-    RelAirMass = AirMass = 0.0;
-  }
+  RelAirMass = p.RelAirMass;
+  AirMass = HSolR > 0 ? fPressureRatio * RelAirMass : 0.0;
   fKeptHSol = HSolR;
   fKeptAzSol = AzSolR;
   if (updateDay) UpdateDay(fullYear, month, day);
   const double shift = LegalTime ? DHLegHSol : 0.0;
   HSunrise = HSolSunrise + shift;
   HSunset = HSolSunset + shift;
+}
+
+int64_t TSunGeom::PlaceHours(const TDate& aFirst, int64_t aCount, int aTimeShiftMinutes,
+                             std::vector<TSunPlacedDay>& bDays, TSunPlaced* bHours) {
+  // SetDateToIntervalCenter hour after hour, with what stays the same over a day (its values, whether it is a day
+  // of the calendar) taken once for the day. Within a day the hours are counted in the fields (a date changed in
+  // one byte and read back whole stalls on it); the calendar steps at the ends of the days.
+  TDate d = aFirst, start = aFirst;
+  if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
+  const TSunPlacedDay* day = nullptr;
+  int year = 0;
+  bool validDay = true;
+  int dHour = d.Hour, sHour = start.Hour;
+  const double minutes = start.Minute / 60.0, seconds = start.Second / 3600.0;
+  int64_t k = 0;
+  for (; k < aCount; ++k) {
+    bool newDay = k == 0;
+    if (k > 0) {
+      if (dHour < 23 && sHour < 23) {
+        // One hour on within both days, as TDateAddHours steps (and the shifted start as TDateAddMinutes shifts).
+        ++dHour;
+        ++sHour;
+      } else {
+        d.Hour = static_cast<uint8_t>(dHour);
+        TDateAddHours(d, 1);
+        const TDate was = start;
+        start = d;
+        if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
+        dHour = d.Hour;
+        sHour = start.Hour;
+        newDay = start.Day != was.Day || start.Month != was.Month || start.Year != was.Year;
+      }
+    }
+    if (newDay) {
+      year = start.Year < 80 ? 2000 + start.Year : start.Year < 100 ? 1900 + start.Year : FullYear(start.Year);
+      UpdateDay(year, start.Month, start.Day);
+      validDay = ValidDay(start);
+      if (day == nullptr || day->DayKey != fDayKey) {
+        if (bDays.size() == bDays.capacity()) break;  // never: the later hours are then computed by the loop
+        TSunPlacedDay nd;
+        nd.Day = start;
+        nd.Day.Hour = nd.Day.Minute = nd.Day.Second = 0;
+        nd.FullYear = year;
+        nd.DayKind = DayKind;
+        nd.DayKey = fDayKey;
+        nd.DayLegal = fDayLegal;
+        nd.ValidDay = validDay;
+        nd.SolarConst = SolarConst;
+        nd.HSolSunrise = HSolSunrise;
+        nd.HSolSunset = HSolSunset;
+        nd.DayLatitude = fDayLatitude;
+        nd.DayLongitude = fDayLongitude;
+        nd.DayEqTime = fDayEqTime;
+        bDays.push_back(nd);
+        day = &bDays.back();
+      }
+    }
+    // TDateHourDec, and the interval's hour of daylight.
+    const double a = sHour + minutes + seconds;
+    double hour;
+    (void)DaylightCentre(a, a + 60 / 60.0, year, start.Month, start.Day, 60, hour);
+    // PlacedDate's clock fields.
+    TSunPlaced& h = bHours[k];
+    const long placed = RoundSeconds(hour * 3600.0);
+    bool offDay = false;
+    if (placed >= 0 && placed < 86400 && validDay) {
+      h.Clock[0] = static_cast<uint8_t>(placed / 3600);
+      h.Clock[1] = static_cast<uint8_t>(placed / 60 % 60);
+      h.Clock[2] = static_cast<uint8_t>(placed % 60);
+    } else {
+      const TDate at = PlacedDate(start, year, validDay, hour);
+      h.Clock[0] = at.Hour;
+      h.Clock[1] = at.Minute;
+      h.Clock[2] = at.Second;
+      offDay = !validDay || at.Year != start.Year || at.Month != start.Month || at.Day != start.Day;
+    }
+    TSunEquatorial eq;
+    double dhLegHSol, solarHour, angHor, sinH, cosH;
+    const double sinh = HeightTerms(year, start.Month, start.Day, hour, eq, dhLegHSol, solarHour, angHor, sinH, cosH);
+    const THorizontalPlace p =
+        HorizontalPlace(sinh, eq.SinDeclination, eq.CosDeclination, sinH, cosH, fSinLat, fCosLat, Latitude);
+    h.Hour = hour;
+    h.DeclinR = eq.Declination;
+    h.EqTime = eq.EquationOfTime;
+    h.HSolR = p.HSolR;
+    h.SinHSol = p.SinHSol;
+    h.AzSolR = p.AzSolR;
+    h.SinAzSol = p.SinAzSol;
+    h.CosAzSol = p.CosAzSol;
+    h.RelAirMass = p.RelAirMass;
+    h.Day = day;
+    h.Start[0] = d.Year;
+    h.Start[1] = d.Month;
+    h.Start[2] = d.Day;
+    h.Start[3] = static_cast<uint8_t>(dHour);
+    h.Flags = static_cast<uint8_t>((fNightInterval ? TSunPlaced::kNight : 0) | (offDay ? TSunPlaced::kOffDay : 0));
+  }
+  return k;
 }
 
 void TSunGeom::KeepLatitudeTrig() {
