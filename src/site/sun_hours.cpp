@@ -1,7 +1,10 @@
 #include "site/sun_hours.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "util/text/dates.h"
 
@@ -45,8 +48,16 @@ TSunHours::TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aL
   TSunGeom sun(aSite.Latitude, aSite.Longitude, aSite.TimeZone, aSite.Altitude, aFirst, aSite.LegalTime);
   // Each hour points to its day: the days' room is reserved for the most the hours can span, never moved.
   fDays.reserve(static_cast<size_t>(n / 24 + 2));
-  fHours.reset(new TSunPlaced[static_cast<size_t>(n)]);
-  fCount = sun.PlaceHours(aFirst, n, aTimeShiftMinutes, fDays, fHours.get());
+  const size_t bytes = static_cast<size_t>(n) * sizeof(TSunPlaced);
+  void* room = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (room == MAP_FAILED) throw std::bad_alloc();
+  fHours = static_cast<TSunPlaced*>(room);
+  fRoomBytes = bytes;
+  fCount = sun.PlaceHours(aFirst, n, aTimeShiftMinutes, fDays, fHours);
+}
+
+TSunHours::~TSunHours() {
+  if (fHours != nullptr) ::munmap(fHours, fRoomBytes);
 }
 
 bool TSunHours::Fits(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes) const {

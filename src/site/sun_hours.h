@@ -18,6 +18,7 @@ class TSunHours {
   // The hours point into the table's days.
   TSunHours(const TSunHours&) = delete;
   TSunHours& operator=(const TSunHours&) = delete;
+  ~TSunHours();
 
   // The sun of the aIndex-th hour of the table (0 for aFirst), when that hour starts at aStart; null otherwise
   // (the caller then computes it). A sun of the table's site takes it by TakePlaced.
@@ -39,7 +40,10 @@ class TSunHours {
   int fTimeShift;
   // Each hour holds what is its own (88 bytes) and points to its day.
   std::vector<TSunPlacedDay> fDays;
-  std::unique_ptr<TSunPlaced[]> fHours;  // written once each, in order: no room cleared first
+  // The hours' room, written once each in order (nothing cleared first), its pages populated when it is made: a year
+  // is some 190 pages, each of which would fault on its first write.
+  TSunPlaced* fHours = nullptr;
+  size_t fRoomBytes = 0;
   int64_t fCount = 0;
 };
 

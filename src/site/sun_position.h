@@ -222,6 +222,14 @@ class TSunGeom {
   // sine and cosine at the hour; returns the sine of the height.
   double HeightTerms(int fullYear, int month, int day, double hour, TSunEquatorial& bEq, double& bDHLegHSol,
                      double& bSolarHour, double& bAngHor, double& bSinH, double& bCosH);
+  // The angles of hours that PlaceHours has filled with their terms: the height from its sine, the azimuth and its
+  // sine and cosine from the terms y and x held in their places (PlaceAzimuth).
+  void PlaceAngles(TSunPlaced* aFrom, TSunPlaced* aTo) const;
+  // HeightTerms up to the hour angle.
+  void HourTerms(int fullYear, int month, int day, double hour, TSunEquatorial& bEq, double& bDHLegHSol,
+                 double& bSolarHour, double& bAngHor);
+  // The sine of the height at the declination of aEq and an hour angle's cosine, at the kept latitude.
+  double SineOfHeight(const TSunEquatorial& aEq, double aCosH) const;
   // SetDateHour on the day of aDay (its year in full: fullYear), whose day values UpdateDay has just set.
   void SetDayHour(const TDate& aDay, int fullYear, double hour);
   // The first steps of SetDateToIntervalCenter on the interval from aStart (already shifted; its year in full:

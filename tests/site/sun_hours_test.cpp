@@ -35,26 +35,38 @@ TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
     TSunGeom loop = site, taken(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, TDate{23, 7, 1, 3, 0, 0}, c.Legal);
     TDate d = kFirst;
     int mismatches = 0;
+    double worst = 0;
+    int64_t worstHour = -1;
     for (int64_t k = 0; k < 8760; ++k, TDateAddHours(d, 1)) {
       (void)loop.SetDateToIntervalCenter(d, 60, c.Shift);
       const TSunPlaced* at = table.At(k, d);
       ASSERT_NE(at, nullptr) << c.Site << " hour " << k;
       taken.TakePlaced(*at);
-      const bool same = taken.fDate == loop.fDate && taken.HSolR == loop.HSolR && taken.AzSolR == loop.AzSolR &&
-                        taken.SinHSol == loop.SinHSol && taken.CosHSol == loop.CosHSol &&
-                        taken.SinAzSol == loop.SinAzSol && taken.CosAzSol == loop.CosAzSol &&
-                        taken.DeclinR == loop.DeclinR && taken.EqTime == loop.EqTime &&
+      // The date, the sun's motion and the day's values as the loop's own; the hour angle's sine and cosine come by
+      // another, as exact, way (rotation from the hour before): the angles and sines that follow from them agree to
+      // the rounding, the air mass to its relative rounding.
+      const bool same = taken.fDate == loop.fDate && taken.DeclinR == loop.DeclinR && taken.EqTime == loop.EqTime &&
                         taken.DHLegHSol == loop.DHLegHSol && taken.SolarHour == loop.SolarHour &&
-                        taken.AngHor == loop.AngHor && taken.AirMass == loop.AirMass &&
-                        taken.RelAirMass == loop.RelAirMass && taken.SolarConst == loop.SolarConst &&
+                        taken.AngHor == loop.AngHor && taken.SolarConst == loop.SolarConst &&
                         taken.HSolSunrise == loop.HSolSunrise && taken.HSolSunset == loop.HSolSunset &&
-                        taken.DayKind == loop.DayKind &&
-                        taken.HSunrise == loop.HSunrise && taken.HSunset == loop.HSunset &&
-                        taken.IsNightInterval() == loop.IsNightInterval() &&
-                        taken.KeptValuesCurrent() == loop.KeptValuesCurrent();
+                        taken.DayKind == loop.DayKind && taken.HSunrise == loop.HSunrise &&
+                        taken.HSunset == loop.HSunset && taken.IsNightInterval() == loop.IsNightInterval() &&
+                        taken.KeptValuesCurrent() == loop.KeptValuesCurrent() &&
+                        (taken.RelAirMass > 0) == (loop.RelAirMass > 0);
       if (!same && ++mismatches <= 3) ADD_FAILURE() << c.Site << ": hour " << k << " differs";
+      const double azimuth = std::remainder(taken.AzSolR - loop.AzSolR, 2 * M_PI);
+      const double airMass = loop.RelAirMass > 0 ? std::fabs(taken.RelAirMass / loop.RelAirMass - 1) : 0.0;
+      for (const double e : {taken.HSolR - loop.HSolR, azimuth, taken.SinHSol - loop.SinHSol,
+                             taken.CosHSol - loop.CosHSol, taken.SinAzSol - loop.SinAzSol,
+                             taken.CosAzSol - loop.CosAzSol, airMass, taken.AirMass / std::max(loop.AirMass, 1.0) -
+                                                                          loop.AirMass / std::max(loop.AirMass, 1.0)})
+        if (std::fabs(e) > worst) {
+          worst = std::fabs(e);
+          worstHour = k;
+        }
     }
     EXPECT_EQ(mismatches, 0) << c.Site;
+    EXPECT_LT(worst, 1e-13) << c.Site << ": hour " << worstHour;
     // The sun taken from the table goes on computing other dates, and the same date, as a sun of its own.
     TSunGeom own = loop;
     for (const TDate& next : {TDate{23, 3, 20, 10, 0, 0}, TDate{23, 12, 31, 23, 0, 0}}) {
