@@ -94,6 +94,32 @@ TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
   EXPECT_EQ(table.At(8760, kLast), nullptr);
 }
 
+// The table holds the hours the loop steps through, one hour at a time from the first until the last is reached
+// (compared to the hour; the start's minutes ride along), whatever the days between: counted here by hand.
+TEST(SunHours, HoldsTheHoursFromTheFirstToTheLast) {
+  const TSunGeom site(36.1 * kDeg, -79.95 * kDeg, -5, 100, kFirst);
+  const struct {
+    const char* Case;
+    TDate First, Last;
+    size_t Hours;
+  } cases[] = {{"one day, from 05:00 to 20:00", {23, 3, 10, 5, 0, 0}, {23, 3, 10, 20, 0, 0}, 16},
+               {"the last before the first: the first hour alone", {23, 3, 10, 5, 0, 0}, {23, 3, 9, 20, 0, 0}, 1},
+               {"first and last the same hour", {23, 3, 10, 5, 0, 0}, {23, 3, 10, 5, 0, 0}, 1},
+               // 28 Feb 22:00 .. 1 Mar 01:00 of a leap year passes 29 February: 2 + 24 + 2 hours.
+               {"over a leap day", {24, 2, 28, 22, 0, 0}, {24, 3, 1, 1, 0, 0}, 28},
+               {"over a year's end", {23, 12, 31, 23, 0, 0}, {24, 1, 1, 0, 0, 0}, 2},
+               // At minutes 30 the hour 10:30 is reached at 10:00 (the hour compared): 11 hours from 00:30.
+               {"a start at minutes 30", {23, 6, 1, 0, 30, 0}, {23, 6, 1, 10, 0, 0}, 11},
+               {"a leap year from its first hour to its last", {24, 1, 1, 0, 0, 0}, {24, 12, 31, 23, 0, 0}, 8784}};
+  for (const auto& c : cases) {
+    const TSunHours table(site, c.First, c.Last, 0);
+    EXPECT_EQ(table.Hours(), c.Hours) << c.Case;
+    TDate d = c.First;
+    TDateAddHours(d, static_cast<int>(c.Hours) - 1);
+    EXPECT_NE(table.At(static_cast<int64_t>(c.Hours) - 1, d), nullptr) << c.Case;
+  }
+}
+
 TEST(SunHours, SharedBetweenRunsOfTheSameSiteHoursAndShiftOnly) {
   const TSunGeom site(36.1 * kDeg, -79.95 * kDeg, -5, 270, kFirst);
   const auto a = SharedSunHours(site, kFirst, kLast, 0);
