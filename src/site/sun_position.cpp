@@ -676,8 +676,8 @@ int64_t TSunGeom::PlaceHours(const TDate& aFirst, int64_t aCount, int aTimeShift
   int dHour = d.Hour, sHour = start.Hour;
   // The hour angles of a day's whole-hour centres with the day's noon equation of time step by exactly 15 degrees:
   // their sines and cosines follow by rotation from the day's first (within 1e-14 at the day's end). An hour's own
-  // angle differs from its step's by the equation of time's move since noon (at most 1.2e-3 rad): turned by that
-  // small angle. The intervals that sunrise or sunset cut are centred elsewhere, and take their own.
+  // angle differs from its step's by the equation of time's move since noon (some 1e-3 rad): turned by that small
+  // angle. The intervals that sunrise or sunset cut are centred elsewhere, and take their own.
   KeepLatitudeTrig();
   const double stepSin = AngleTables().StepSin[26], stepCos = AngleTables().StepCos[26];
   double sinStep = 0, cosStep = 1;
@@ -717,7 +717,8 @@ int64_t TSunGeom::PlaceHours(const TDate& aFirst, int64_t aCount, int aTimeShift
         }
       }
       stepped = false;
-      // A block keeps to one day: the days' values before it (UpdateDay) keep the sun's motion of the day's hours.
+      // A block keeps to one day: the next day's values (UpdateDay) would replace the sun's motion held for the
+      // block's hours (two days of it are kept), which its second pass reads.
       if (newDay && n > 0) {
         stepped = true;
         break;
