@@ -67,8 +67,9 @@ void BM_SunIntervalCentreYear(benchmark::State& state) {
 }
 BENCHMARK(BM_SunIntervalCentreYear)->Unit(benchmark::kMicrosecond);
 
-// The table of a run's hours that the runs of one site share, built anew each time: Greensboro's year, as the demo
-// places it (Arg: the meteo file's time shift in minutes).
+// The table of a run's hours that the runs of one site share, built anew each time (its room's pages too, as in a
+// process that builds it once): Greensboro's year, as the demo places it (Arg: the meteo file's time shift in
+// minutes).
 void BM_SunHoursYear(benchmark::State& state) {
   const TSunGeom site(36.1 * kDegToRad, -79.95 * kDegToRad, -5.0, 250.0, TDate{23, 1, 1, 0, 0, 0}, true);
   const auto shift = static_cast<int>(state.range(0));

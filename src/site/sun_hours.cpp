@@ -1,7 +1,10 @@
 #include "site/sun_hours.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "util/text/dates.h"
 
@@ -17,9 +20,13 @@ constexpr size_t kKeptHours = 4 * 8784;
 // The hour steps from aFirst to aLast, as the loop counts them, or -1 beyond kMaxHours.
 int64_t HourCount(const TDate& aFirst, const TDate& aLast) {
   TDate d = aFirst;
-  for (int64_t n = 1; n <= kMaxHours; ++n) {
+  int64_t n = 1;
+  while (n <= kMaxHours) {
     if (CompareTDate(d, aLast, 4) >= 0) return n;
-    TDateAddHours(d, 1);
+    // A day before the last one's: its later hours all come before the last too, the count goes to the next day.
+    const int steps = d.Hour < 24 && CompareTDate(d, aLast, 3) < 0 ? 24 - d.Hour : 1;
+    n += steps;
+    TDateAddHours(d, steps);
   }
   return -1;
 }
@@ -39,54 +46,18 @@ TSunHours::TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aL
   const int64_t n = std::max<int64_t>(HourCount(aFirst, aLast), 0);
   if (n == 0) return;
   TSunGeom sun(aSite.Latitude, aSite.Longitude, aSite.TimeZone, aSite.Altitude, aFirst, aSite.LegalTime);
-  TDate start = aFirst;
-  if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
   // Each hour points to its day: the days' room is reserved for the most the hours can span, never moved.
   fDays.reserve(static_cast<size_t>(n / 24 + 2));
-  fHours.reserve(static_cast<size_t>(n));
-  TDate d = aFirst;
-  for (int64_t k = 0; k < n; ++k) {
-    if (k > 0) {
-      // One hour on, as TDateAddHours steps (and the shifted start as SetDateToIntervalCenter shifts it).
-      if (d.Hour < 23)
-        ++d.Hour;
-      else
-        TDateAddHours(d, 1);
-      start = d;
-      if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
-    }
-    const int year =
-        start.Year < 80 ? 2000 + start.Year : start.Year < 100 ? 1900 + start.Year : FullYear(start.Year);
-    double hour;
-    (void)sun.IntervalCentre(start, year, 60, hour);
-    const TSunPlacedDay* day = fDays.empty() ? nullptr : &fDays.back();
-    if (day == nullptr || day->DayKey != sun.fDayKey) {
-      if (fDays.size() == fDays.capacity()) break;  // never: the later hours are then computed by the loop
-      TSunPlacedDay nd;
-      nd.Day = start;
-      nd.Day.Hour = nd.Day.Minute = nd.Day.Second = 0;
-      nd.FullYear = year;
-      nd.DayKind = sun.DayKind;
-      nd.DayKey = sun.fDayKey;
-      nd.DayLegal = sun.fDayLegal;
-      nd.ValidDay = TSunGeom::CalendarDay(start);
-      nd.SolarConst = sun.SolarConst;
-      nd.HSolSunrise = sun.HSolSunrise;
-      nd.HSolSunset = sun.HSolSunset;
-      nd.DayLatitude = sun.fDayLatitude;
-      nd.DayLongitude = sun.fDayLongitude;
-      nd.DayEqTime = sun.fDayEqTime;
-      fDays.push_back(nd);
-      day = &fDays.back();
-    }
-    sun.SetDayHour(start, year, hour);
-    const TDate& at = sun.fDate;
-    const bool offDay = !day->ValidDay || at.Year != start.Year || at.Month != start.Month || at.Day != start.Day;
-    const auto flags = static_cast<uint8_t>((sun.fNightInterval ? TSunPlaced::kNight : 0) |
-                                            (offDay ? TSunPlaced::kOffDay : 0));
-    fHours.push_back({hour, sun.DeclinR, sun.EqTime, sun.HSolR, sun.SinHSol, sun.AzSolR, sun.SinAzSol, sun.CosAzSol,
-                      sun.RelAirMass, day, {d.Year, d.Month, d.Day, d.Hour}, {at.Hour, at.Minute, at.Second}, flags});
-  }
+  const size_t bytes = static_cast<size_t>(n) * sizeof(TSunPlaced);
+  void* room = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (room == MAP_FAILED) throw std::bad_alloc();
+  fHours = static_cast<TSunPlaced*>(room);
+  fRoomBytes = bytes;
+  fCount = sun.PlaceHours(aFirst, n, aTimeShiftMinutes, fDays, fHours);
+}
+
+TSunHours::~TSunHours() {
+  if (fHours != nullptr) ::munmap(fHours, fRoomBytes);
 }
 
 bool TSunHours::Fits(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes) const {

@@ -18,17 +18,18 @@ class TSunHours {
   // The hours point into the table's days.
   TSunHours(const TSunHours&) = delete;
   TSunHours& operator=(const TSunHours&) = delete;
+  ~TSunHours();
 
   // The sun of the aIndex-th hour of the table (0 for aFirst), when that hour starts at aStart; null otherwise
   // (the caller then computes it). A sun of the table's site takes it by TakePlaced.
   const TSunPlaced* At(int64_t aIndex, const TDate& aStart) const {
-    if (aIndex < 0 || aIndex >= static_cast<int64_t>(fHours.size())) return nullptr;
+    if (aIndex < 0 || aIndex >= fCount) return nullptr;
     const TSunPlaced& h = fHours[static_cast<size_t>(aIndex)];
     const bool same = h.Start[0] == aStart.Year && h.Start[1] == aStart.Month && h.Start[2] == aStart.Day &&
                       h.Start[3] == aStart.Hour && aStart.Minute == fFirst.Minute && aStart.Second == fFirst.Second;
     return same ? &h : nullptr;
   }
-  size_t Hours() const { return fHours.size(); }
+  size_t Hours() const { return static_cast<size_t>(fCount); }
   // Whether the table was made for this site, these hours and this shift.
   bool Fits(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes) const;
 
@@ -39,7 +40,11 @@ class TSunHours {
   int fTimeShift;
   // Each hour holds what is its own (88 bytes) and points to its day.
   std::vector<TSunPlacedDay> fDays;
-  std::vector<TSunPlaced> fHours;
+  // The hours' room, written once each in order (nothing cleared first), its pages populated when it is made: a year
+  // is some 190 pages, each of which would fault on its first write.
+  TSunPlaced* fHours = nullptr;
+  size_t fRoomBytes = 0;
+  int64_t fCount = 0;
 };
 
 // The table for these hours on the site of aSite (its coordinates, time zone, altitude and time base), shared with

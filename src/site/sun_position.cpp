@@ -51,6 +51,15 @@ void SmallSinCos(double x, double& bSin, double& bCos) {
   bCos = 1.0 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800)))));
 }
 
+// The sine and cosine of an angle of at most 5e-3 rad by their series, to the rounding (the terms left out are below
+// 2e-20).
+void TinySinCos(double x, double& bSin, double& bCos) {
+  const double x2 = x * x;
+  bSin = x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120)));
+  bCos = 1.0 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720)));
+}
+constexpr double kTinyAngle = 5e-3;
+
 // The sines and cosines of the multiples of 7.5 degrees over -pi..pi, and the arc tangents of k / 16 over 0..1.
 constexpr double kHourStep = kPi / 24;
 struct TAngleTables {
@@ -203,7 +212,7 @@ void TSunDayCoords::FillDay(TDay& bDay, double aDay) {
   }
 }
 
-TSunEquatorial TSunDayCoords::At(double julianDay) {
+inline TSunEquatorial TSunDayCoords::AtInline(double julianDay) {
   const double n = julianDay - 2451545.0;
   const double day = std::floor(n);
   if (!(std::fabs(day) < 1e9)) return SunEquatorial(julianDay);
@@ -218,6 +227,8 @@ TSunEquatorial TSunDayCoords::At(double julianDay) {
   r.EquationOfTime = at(d.F[3]);
   return r;
 }
+
+TSunEquatorial TSunDayCoords::At(double julianDay) { return AtInline(julianDay); }
 
 void HourAngleSinCos(double hourAngle, double& bSin, double& bCos) {
   const double q = hourAngle * (1.0 / kHourStep);
@@ -490,6 +501,11 @@ double TSunGeom::IntervalCentre(const TDate& start, int year, int aIntervMinutes
   // Sunrise and sunset of the interval's day (cached per day), in the time base of the interval's start: only
   // the equation of time is needed there, the full position is computed at the centre.
   UpdateDay(year, start.Month, start.Day);
+  return DaylightCentre(a, b, year, start.Month, start.Day, aIntervMinutes, bHour);
+}
+
+inline double TSunGeom::DaylightCentre(double a, double b, int year, int month, int day, int aIntervMinutes,
+                                       double& bHour) {
   double lo = a, hi = b;
   if (DayKind == 0) {
     double rise = HSolSunrise, set = HSolSunset;
@@ -511,7 +527,7 @@ double TSunGeom::IntervalCentre(const TDate& start, int year, int aIntervMinutes
         set = -1e9;
       } else {
         const double eqTime =
-            fDayCoords.At(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
+            fDayCoords.At(JulianDay(year, month, day, a - TimeZone)).EquationOfTime;
         const double shift = TimeZone - lonHours - eqTime;
         rise += shift;
         set += shift;
@@ -549,6 +565,20 @@ void TSunGeom::HeureLegale(TDate& legalDate, const TDate& solarDate) const {
 inline double TSunGeom::HeightTerms(int fullYear, int month, int day, double hour, TSunEquatorial& bEq,
                                     double& bDHLegHSol, double& bSolarHour, double& bAngHor, double& bSinH,
                                     double& bCosH) {
+  HourTerms(fullYear, month, day, hour, bEq, bDHLegHSol, bSolarHour, bAngHor);
+  // As SunHorizontal, with the latitude's trigonometry kept and the sines and cosines of the height and azimuth
+  // taken from the same terms instead of from the angles again.
+  KeepLatitudeTrig();
+  HourAngleSinCos(bAngHor, bSinH, bCosH);
+  return SineOfHeight(bEq, bCosH);
+}
+
+inline double TSunGeom::SineOfHeight(const TSunEquatorial& aEq, double aCosH) const {
+  return std::max(-1.0, std::min(1.0, fSinLat * aEq.SinDeclination + fCosLat * aEq.CosDeclination * aCosH));
+}
+
+inline void TSunGeom::HourTerms(int fullYear, int month, int day, double hour, TSunEquatorial& bEq,
+                                double& bDHLegHSol, double& bSolarHour, double& bAngHor) {
   const double lonHours = LonHours();
   // The day's number at 0 h UT (JulianDay at hour 0), kept while the date stays on the day.
   if (fullYear != fJdYear || month != fJdMonth || day != fJdDay) {
@@ -559,20 +589,15 @@ inline double TSunGeom::HeightTerms(int fullYear, int month, int day, double hou
   }
   // First guess of UT, refined once the equation of time is known for solar-time dates.
   double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
-  bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
+  bEq = fDayCoords.AtInline(fJd0 + hourUT / 24.0);
   if (!LegalTime) {
     hourUT = hour - lonHours - bEq.EquationOfTime;
-    bEq = fDayCoords.At(fJd0 + hourUT / 24.0);
+    bEq = fDayCoords.AtInline(fJd0 + hourUT / 24.0);
   }
   // LegalMinusSolarHours with the longitude's hours kept.
   bDHLegHSol = TimeZone - lonHours - bEq.EquationOfTime;
   bSolarHour = LegalTime ? hour - bDHLegHSol : hour;
   bAngHor = HourAngleOfSolarHour(bSolarHour);
-  // As SunHorizontal, with the latitude's trigonometry kept and the sines and cosines of the height and azimuth
-  // taken from the same terms instead of from the angles again.
-  KeepLatitudeTrig();
-  HourAngleSinCos(bAngHor, bSinH, bCosH);
-  return std::max(-1.0, std::min(1.0, fSinLat * bEq.SinDeclination + fCosLat * bEq.CosDeclination * bCosH));
 }
 
 bool TSunGeom::HeightAtHour(int fullYear, int month, int day, double hour, double& bHeight) {
@@ -589,6 +614,31 @@ bool TSunGeom::HeightAtHour(int fullYear, int month, int day, double hour, doubl
   return true;
 }
 
+namespace {
+// The sun's height and its relative air mass from the sine of the height.
+inline void PlaceHeight(double sinh, double& bHeight, double& bRelAirMass) {
+  const double height = std::asin(sinh);
+  bHeight = height;
+  bRelAirMass = height > 0 ? 1.0 / (sinh + 0.50572 * std::pow(height / kDegToRad + 6.07995, -1.6364)) : 0.0;
+}
+// The sun's azimuth in the program's convention, its sine and its cosine, from the terms of the hour angle and the
+// declination at a latitude, y = cos(dec) sin(H) and x = cos(dec) cos(H) sin(lat) - sin(dec) cos(lat).
+inline void PlaceAzimuth(double y, double x, double latitude, double& bAzimuth, double& bSin, double& bCos) {
+  // From the south, positive toward the west; the other hemisphere measures from the north (pi - azimuth).
+  const double azimuth = SouthAzimuthToProgram(ArcTan2(y, x), latitude);
+  bAzimuth = azimuth;
+  // x and y are at most 1 in size: no overflow to guard against.
+  const double r = std::sqrt(x * x + y * y);
+  if (r > 0) {
+    bSin = y / r;
+    bCos = latitude >= 0 ? x / r : -x / r;
+  } else {
+    bSin = std::sin(azimuth);
+    bCos = std::cos(azimuth);
+  }
+}
+}  // namespace
+
 void TSunGeom::Compute(int fullYear, int month, int day, double hour, bool updateDay) {
   TSunEquatorial eq;
   double sinH, cosH;
@@ -596,37 +646,182 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour, bool updat
   DeclinR = eq.Declination;
   EqTime = eq.EquationOfTime;
   const double sinDec = eq.SinDeclination, cosDec = eq.CosDeclination;
-  HSolR = std::asin(sinh);
+  PlaceHeight(sinh, HSolR, RelAirMass);
   SinHSol = sinh;
   CosHSol = std::sqrt((1.0 - sinh) * (1.0 + sinh));
-  // From the south, positive toward the west; the other hemisphere measures from the north (pi - azimuth).
-  const double y = cosDec * sinH, x = cosDec * cosH * fSinLat - sinDec * fCosLat;
-  AzSolR = SouthAzimuthToProgram(ArcTan2(y, x), Latitude);
-  // x and y are at most 1 in size: no overflow to guard against.
-  const double r = std::sqrt(x * x + y * y);
-  if (r > 0) {
-    SinAzSol = y / r;
-    CosAzSol = Latitude >= 0 ? x / r : -x / r;
-  } else {
-    SinAzSol = std::sin(AzSolR);
-    CosAzSol = std::cos(AzSolR);
-  }
+  PlaceAzimuth(cosDec * sinH, cosDec * cosH * fSinLat - sinDec * fCosLat, Latitude, AzSolR, SinAzSol, CosAzSol);
   if (Altitude != fPressureAltitude) {
     fPressureAltitude = Altitude;
     fPressureRatio = PressureRatio(Altitude);
   }
-  if (HSolR > 0) {
-    RelAirMass = 1.0 / (sinh + 0.50572 * std::pow(HSolR / kDegToRad + 6.07995, -1.6364));
-    AirMass = fPressureRatio * RelAirMass;
-  } else {
-    RelAirMass = AirMass = 0.0;
-  }
+  AirMass = HSolR > 0 ? fPressureRatio * RelAirMass : 0.0;
   fKeptHSol = HSolR;
   fKeptAzSol = AzSolR;
   if (updateDay) UpdateDay(fullYear, month, day);
   const double shift = LegalTime ? DHLegHSol : 0.0;
   HSunrise = HSolSunrise + shift;
   HSunset = HSolSunset + shift;
+}
+
+int64_t TSunGeom::PlaceHours(const TDate& aFirst, int64_t aCount, int aTimeShiftMinutes,
+                             std::vector<TSunPlacedDay>& bDays, TSunPlaced* bHours) {
+  // SetDateToIntervalCenter hour after hour, with what stays the same over a day (its values, whether it is a day
+  // of the calendar) taken once for the day. Within a day the hours are counted in the fields (a date changed in
+  // one byte and read back whole stalls on it); the calendar steps at the ends of the days.
+  TDate d = aFirst, start = aFirst;
+  if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
+  const TSunPlacedDay* day = nullptr;
+  int year = 0;
+  bool validDay = true;
+  int dHour = d.Hour, sHour = start.Hour;
+  // The hour angles of a day's whole-hour centres with the day's noon equation of time step by exactly 15 degrees:
+  // their sines and cosines follow by rotation from the day's first (within 1e-14 at the day's end). An hour's own
+  // angle differs from its step's by the equation of time's move since noon (some 1e-3 rad): turned by that small
+  // angle. The intervals that sunrise or sunset cut are centred elsewhere, and take their own.
+  KeepLatitudeTrig();
+  const double stepSin = AngleTables().StepSin[26], stepCos = AngleTables().StepCos[26];
+  double sinStep = 0, cosStep = 1;
+  int lastHour = -1;
+  double stepShift = 0;
+  const double minutes = start.Minute / 60.0, seconds = start.Second / 3600.0;
+  // The hours go in blocks through three passes: their dates and centres, then the sun's terms at each centre (the
+  // block's hours independent of one another but for the rotation), then the angles from the terms (PlaceAngles):
+  // short loops whose hours overlap in the processor, where one long loop would wait on each hour's chain.
+  constexpr int kPassHours = 32;
+  struct TPending {
+    int Year, Month, Day;
+    double Start, StepShift;
+    bool Restart;
+  } pending[kPassHours];
+  int64_t k = 0;
+  bool full = false, stepped = false, newDay = true;
+  while (k < aCount && !full) {
+    const int64_t from = k;
+    int n = 0;
+    for (; n < kPassHours && k < aCount; ++n, ++k) {
+      if (k > 0 && !stepped) {
+        newDay = false;
+        if (dHour < 23 && sHour < 23) {
+          // One hour on within both days, as TDateAddHours steps (and the shifted start as TDateAddMinutes shifts).
+          ++dHour;
+          ++sHour;
+        } else {
+          d.Hour = static_cast<uint8_t>(dHour);
+          TDateAddHours(d, 1);
+          const TDate was = start;
+          start = d;
+          if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
+          dHour = d.Hour;
+          sHour = start.Hour;
+          newDay = start.Day != was.Day || start.Month != was.Month || start.Year != was.Year;
+        }
+      }
+      stepped = false;
+      // A block keeps to one day: the next day's values (UpdateDay) would replace the sun's motion held for the
+      // block's hours (two days of it are kept), which its second pass reads.
+      if (newDay && n > 0) {
+        stepped = true;
+        break;
+      }
+      if (newDay) {
+        year = start.Year < 80 ? 2000 + start.Year : start.Year < 100 ? 1900 + start.Year : FullYear(start.Year);
+        UpdateDay(year, start.Month, start.Day);
+        validDay = ValidDay(start);
+        stepShift = LegalTime ? TimeZone - LonHours() - fDayEqTime : 0.0;
+        if (day == nullptr || day->DayKey != fDayKey) {
+          if (bDays.size() == bDays.capacity()) {  // never: the later hours are then computed by the loop
+            full = true;
+            break;
+          }
+          TSunPlacedDay nd;
+          nd.Day = start;
+          nd.Day.Hour = nd.Day.Minute = nd.Day.Second = 0;
+          nd.FullYear = year;
+          nd.DayKind = DayKind;
+          nd.DayKey = fDayKey;
+          nd.DayLegal = fDayLegal;
+          nd.ValidDay = validDay;
+          nd.SolarConst = SolarConst;
+          nd.HSolSunrise = HSolSunrise;
+          nd.HSolSunset = HSolSunset;
+          nd.DayLatitude = fDayLatitude;
+          nd.DayLongitude = fDayLongitude;
+          nd.DayEqTime = fDayEqTime;
+          bDays.push_back(nd);
+          day = &bDays.back();
+        }
+      }
+      // TDateHourDec, and the interval's hour of daylight.
+      const double a = sHour + minutes + seconds;
+      double hour;
+      (void)DaylightCentre(a, a + 60 / 60.0, year, start.Month, start.Day, 60, hour);
+      // PlacedDate's clock fields.
+      TSunPlaced& h = bHours[k];
+      const long placed = RoundSeconds(hour * 3600.0);
+      bool offDay = false;
+      if (placed >= 0 && placed < 86400 && validDay) {
+        h.Clock[0] = static_cast<uint8_t>(placed / 3600);
+        h.Clock[1] = static_cast<uint8_t>(placed / 60 % 60);
+        h.Clock[2] = static_cast<uint8_t>(placed % 60);
+      } else {
+        const TDate at = PlacedDate(start, year, validDay, hour);
+        h.Clock[0] = at.Hour;
+        h.Clock[1] = at.Minute;
+        h.Clock[2] = at.Second;
+        offDay = !validDay || at.Year != start.Year || at.Month != start.Month || at.Day != start.Day;
+      }
+      h.Hour = hour;
+      h.Day = day;
+      h.Start[0] = d.Year;
+      h.Start[1] = d.Month;
+      h.Start[2] = d.Day;
+      h.Start[3] = static_cast<uint8_t>(dHour);
+      h.Flags =
+          static_cast<uint8_t>((fNightInterval ? TSunPlaced::kNight : 0) | (offDay ? TSunPlaced::kOffDay : 0));
+      pending[n] = {year, start.Month, start.Day, a, stepShift, newDay || sHour != lastHour + 1};
+      lastHour = sHour;
+    }
+    for (int i = 0; i < n; ++i) {
+      TSunPlaced& h = bHours[from + i];
+      const TPending& at = pending[i];
+      TSunEquatorial eq;
+      double dhLegHSol, solarHour, angHor, sinH, cosH;
+      HourTerms(at.Year, at.Month, at.Day, h.Hour, eq, dhLegHSol, solarHour, angHor);
+      const double stepAngle = HourAngleOfSolarHour(at.Start + 0.5 - at.StepShift);
+      if (at.Restart) {
+        HourAngleSinCos(stepAngle, sinStep, cosStep);
+      } else {
+        const double s0 = sinStep;
+        sinStep = s0 * stepCos + cosStep * stepSin;
+        cosStep = cosStep * stepCos - s0 * stepSin;
+      }
+      const double turn = angHor - stepAngle;
+      if (std::fabs(turn) <= kTinyAngle) {
+        double st, ct;
+        TinySinCos(turn, st, ct);
+        sinH = sinStep * ct + cosStep * st;
+        cosH = cosStep * ct - sinStep * st;
+      } else {
+        HourAngleSinCos(angHor, sinH, cosH);
+      }
+      // The height's and the azimuth's terms, turned into the angles by PlaceAngles.
+      const double sinDec = eq.SinDeclination, cosDec = eq.CosDeclination;
+      h.SinHSol = SineOfHeight(eq, cosH);
+      h.SinAzSol = cosDec * sinH;
+      h.CosAzSol = cosDec * cosH * fSinLat - sinDec * fCosLat;
+      h.DeclinR = eq.Declination;
+      h.EqTime = eq.EquationOfTime;
+    }
+    PlaceAngles(bHours + from, bHours + k);
+  }
+  return k;
+}
+
+void TSunGeom::PlaceAngles(TSunPlaced* aFrom, TSunPlaced* aTo) const {
+  // The hours are independent of one another here: the inverse sines and tangents of several overlap.
+  for (TSunPlaced* h = aFrom; h != aTo; ++h) PlaceHeight(h->SinHSol, h->HSolR, h->RelAirMass);
+  for (TSunPlaced* h = aFrom; h != aTo; ++h)
+    PlaceAzimuth(h->SinAzSol, h->CosAzSol, Latitude, h->AzSolR, h->SinAzSol, h->CosAzSol);
 }
 
 void TSunGeom::KeepLatitudeTrig() {

@@ -6,7 +6,9 @@
 //  - sun height above the horizontal plane, geometric (no refraction);
 //  - sun azimuth in the program's convention: measured from the equator direction (south in the
 //    northern hemisphere, north in the southern one), positive toward the west, in (-pi, pi].
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "util/text/date_type.h"
 #include "util/tags/enum_codes.h"  // tRegion
@@ -61,6 +63,8 @@ class TSunDayCoords {
   TSunEquatorial At(double julianDay);
 
  private:
+  friend class TSunGeom;  // takes At inline in its hourly steps
+  TSunEquatorial AtInline(double julianDay);
   struct TDay {
     double N = std::numeric_limits<double>::quiet_NaN();
     // Newton's forward form in s = 3 (n - N): f0 + s (d1 + (s - 1) (d2 + (s - 2) d3)) for each quantity.
@@ -218,12 +222,27 @@ class TSunGeom {
   // sine and cosine at the hour; returns the sine of the height.
   double HeightTerms(int fullYear, int month, int day, double hour, TSunEquatorial& bEq, double& bDHLegHSol,
                      double& bSolarHour, double& bAngHor, double& bSinH, double& bCosH);
+  // The angles of hours that PlaceHours has filled with their terms: the height from its sine, the azimuth and its
+  // sine and cosine from the terms y and x held in their places (PlaceAzimuth).
+  void PlaceAngles(TSunPlaced* aFrom, TSunPlaced* aTo) const;
+  // HeightTerms up to the hour angle.
+  void HourTerms(int fullYear, int month, int day, double hour, TSunEquatorial& bEq, double& bDHLegHSol,
+                 double& bSolarHour, double& bAngHor);
+  // The sine of the height at the declination of aEq and an hour angle's cosine, at the kept latitude.
+  double SineOfHeight(const TSunEquatorial& aEq, double aCosH) const;
   // SetDateHour on the day of aDay (its year in full: fullYear), whose day values UpdateDay has just set.
   void SetDayHour(const TDate& aDay, int fullYear, double hour);
   // The first steps of SetDateToIntervalCenter on the interval from aStart (already shifted; its year in full:
   // fullYear): the day's values, the night flag and the decimal hour of the date to place (bHour); returns the
   // interval's daylight minutes.
   double IntervalCentre(const TDate& aStart, int fullYear, int aIntervMinutes, double& bHour);
+  // IntervalCentre's steps after the day's values: the interval from decimal hour a to b of that day.
+  double DaylightCentre(double a, double b, int fullYear, int month, int day, int aIntervMinutes, double& bHour);
+  // The hours of a table (TSunHours): aCount intervals of an hour from aFirst, each moved by aTimeShiftMinutes,
+  // placed as SetDateToIntervalCenter places them and appended to bHours; their days go to bDays, whose room the
+  // caller reserved for every day the hours span (the hours point into it). Returns the hours placed.
+  int64_t PlaceHours(const TDate& aFirst, int64_t aCount, int aTimeShiftMinutes, std::vector<TSunPlacedDay>& bDays,
+                     TSunPlaced* bHours);
   // Whether a date names a day of the calendar (its year within the century): the days whose hours take the day's
   // own fields.
   static bool CalendarDay(const TDate& aDay);

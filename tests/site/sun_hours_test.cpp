@@ -35,26 +35,38 @@ TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
     TSunGeom loop = site, taken(c.Lat * kDeg, c.Lon * kDeg, c.Tz, 100, TDate{23, 7, 1, 3, 0, 0}, c.Legal);
     TDate d = kFirst;
     int mismatches = 0;
+    double worst = 0;
+    int64_t worstHour = -1;
     for (int64_t k = 0; k < 8760; ++k, TDateAddHours(d, 1)) {
       (void)loop.SetDateToIntervalCenter(d, 60, c.Shift);
       const TSunPlaced* at = table.At(k, d);
       ASSERT_NE(at, nullptr) << c.Site << " hour " << k;
       taken.TakePlaced(*at);
-      const bool same = taken.fDate == loop.fDate && taken.HSolR == loop.HSolR && taken.AzSolR == loop.AzSolR &&
-                        taken.SinHSol == loop.SinHSol && taken.CosHSol == loop.CosHSol &&
-                        taken.SinAzSol == loop.SinAzSol && taken.CosAzSol == loop.CosAzSol &&
-                        taken.DeclinR == loop.DeclinR && taken.EqTime == loop.EqTime &&
+      // The date, the sun's motion and the day's values as the loop's own; the hour angle's sine and cosine come by
+      // another, as exact, way (rotation from the hour before): the angles and sines that follow from them agree to
+      // the rounding, the air mass to its relative rounding.
+      const bool same = taken.fDate == loop.fDate && taken.DeclinR == loop.DeclinR && taken.EqTime == loop.EqTime &&
                         taken.DHLegHSol == loop.DHLegHSol && taken.SolarHour == loop.SolarHour &&
-                        taken.AngHor == loop.AngHor && taken.AirMass == loop.AirMass &&
-                        taken.RelAirMass == loop.RelAirMass && taken.SolarConst == loop.SolarConst &&
+                        taken.AngHor == loop.AngHor && taken.SolarConst == loop.SolarConst &&
                         taken.HSolSunrise == loop.HSolSunrise && taken.HSolSunset == loop.HSolSunset &&
-                        taken.DayKind == loop.DayKind &&
-                        taken.HSunrise == loop.HSunrise && taken.HSunset == loop.HSunset &&
-                        taken.IsNightInterval() == loop.IsNightInterval() &&
-                        taken.KeptValuesCurrent() == loop.KeptValuesCurrent();
+                        taken.DayKind == loop.DayKind && taken.HSunrise == loop.HSunrise &&
+                        taken.HSunset == loop.HSunset && taken.IsNightInterval() == loop.IsNightInterval() &&
+                        taken.KeptValuesCurrent() == loop.KeptValuesCurrent() &&
+                        (taken.RelAirMass > 0) == (loop.RelAirMass > 0);
       if (!same && ++mismatches <= 3) ADD_FAILURE() << c.Site << ": hour " << k << " differs";
+      const double azimuth = std::remainder(taken.AzSolR - loop.AzSolR, 2 * M_PI);
+      const double airMass = loop.RelAirMass > 0 ? std::fabs(taken.RelAirMass / loop.RelAirMass - 1) : 0.0;
+      for (const double e : {taken.HSolR - loop.HSolR, azimuth, taken.SinHSol - loop.SinHSol,
+                             taken.CosHSol - loop.CosHSol, taken.SinAzSol - loop.SinAzSol,
+                             taken.CosAzSol - loop.CosAzSol, airMass, taken.AirMass / std::max(loop.AirMass, 1.0) -
+                                                                          loop.AirMass / std::max(loop.AirMass, 1.0)})
+        if (std::fabs(e) > worst) {
+          worst = std::fabs(e);
+          worstHour = k;
+        }
     }
     EXPECT_EQ(mismatches, 0) << c.Site;
+    EXPECT_LT(worst, 1e-13) << c.Site << ": hour " << worstHour;
     // The sun taken from the table goes on computing other dates, and the same date, as a sun of its own.
     TSunGeom own = loop;
     for (const TDate& next : {TDate{23, 3, 20, 10, 0, 0}, TDate{23, 12, 31, 23, 0, 0}}) {
@@ -80,6 +92,32 @@ TEST(SunHours, EveryHourIsTheSunTheLoopPlaces) {
   EXPECT_EQ(table.At(k, TDate{24, 6, 21, 12, 0, 0}), nullptr);
   EXPECT_EQ(table.At(-1, kFirst), nullptr);
   EXPECT_EQ(table.At(8760, kLast), nullptr);
+}
+
+// The table holds the hours the loop steps through, one hour at a time from the first until the last is reached
+// (compared to the hour; the start's minutes ride along), whatever the days between: counted here by hand.
+TEST(SunHours, HoldsTheHoursFromTheFirstToTheLast) {
+  const TSunGeom site(36.1 * kDeg, -79.95 * kDeg, -5, 100, kFirst);
+  const struct {
+    const char* Case;
+    TDate First, Last;
+    size_t Hours;
+  } cases[] = {{"one day, from 05:00 to 20:00", {23, 3, 10, 5, 0, 0}, {23, 3, 10, 20, 0, 0}, 16},
+               {"the last before the first: the first hour alone", {23, 3, 10, 5, 0, 0}, {23, 3, 9, 20, 0, 0}, 1},
+               {"first and last the same hour", {23, 3, 10, 5, 0, 0}, {23, 3, 10, 5, 0, 0}, 1},
+               // 28 Feb 22:00 .. 1 Mar 01:00 of a leap year passes 29 February: 2 + 24 + 2 hours.
+               {"over a leap day", {24, 2, 28, 22, 0, 0}, {24, 3, 1, 1, 0, 0}, 28},
+               {"over a year's end", {23, 12, 31, 23, 0, 0}, {24, 1, 1, 0, 0, 0}, 2},
+               // At minutes 30 the hour 10:30 is reached at 10:00 (the hour compared): 11 hours from 00:30.
+               {"a start at minutes 30", {23, 6, 1, 0, 30, 0}, {23, 6, 1, 10, 0, 0}, 11},
+               {"a leap year from its first hour to its last", {24, 1, 1, 0, 0, 0}, {24, 12, 31, 23, 0, 0}, 8784}};
+  for (const auto& c : cases) {
+    const TSunHours table(site, c.First, c.Last, 0);
+    EXPECT_EQ(table.Hours(), c.Hours) << c.Case;
+    TDate d = c.First;
+    TDateAddHours(d, static_cast<int>(c.Hours) - 1);
+    EXPECT_NE(table.At(static_cast<int64_t>(c.Hours) - 1, d), nullptr) << c.Case;
+  }
 }
 
 TEST(SunHours, SharedBetweenRunsOfTheSameSiteHoursAndShiftOnly) {
