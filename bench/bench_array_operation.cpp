@@ -21,7 +21,9 @@ namespace {
 
 using namespace tarvik;
 
+using tarvik_bench::FillInverter;
 using tarvik_bench::FillModule;
+using tarvik_bench::FillSubArray;
 using tarvik_bench::SyntheticYear;
 using tarvik_bench::THour;
 
@@ -31,27 +33,9 @@ void BM_SubArrayHourlyChainYear(benchmark::State& state) {
   TPVModule mod;
   FillModule(mod);
   TGridInverter inv;
-  TConverter& c = *inv.Converter;
-  c.PNomConv = 10;
-  c.VMppMin = 200;
-  c.VMPPMax = 800;
-  c.VmppNom = 600;
-  c.PThresh = 50;
-  c.VOutConv = 400;
-  c.MonoTri = coTri;
-  TProfile* p = c.NewOwnProfile();
-  p->Mode = 3;
-  p->RAZTableC(6);
-  for (double x : {0.0, 500.0, 1000.0, 3000.0, 7000.0, 14000.0})
-    p->AddPoint(x, x <= 50 ? 0.0 : (x - 50) * (0.975 - 300 / (x + 5000)));
-  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+  FillInverter(inv);
   TSubArrayModel m;
-  m.Module = &mod;
-  m.Inverter = &inv;
-  m.NModSerie = 16;
-  m.NStringCh = 2;
-  m.RSCablageEff = 300;
-  m.VDiodeSerieEff = 0.7;
+  FillSubArray(m, mod, inv);
   TIVCurveTable table;
   if (epsi == 0) table.Build(m, 2);
   TSubArrayHour h;

@@ -15,7 +15,9 @@ namespace {
 
 using namespace tarvik;
 
+using tarvik_bench::FillInverter;
 using tarvik_bench::FillModule;
+using tarvik_bench::FillSubArray;
 
 // 16 modules of 400 W in series, 2 strings (12.8 kWp) on a 10 kW input: clipped in bright hours.
 struct TClipFixture {
@@ -25,26 +27,8 @@ struct TClipFixture {
   TSubArrayHour h;
   TClipFixture() {
     FillModule(mod);
-    TConverter& c = *inv.Converter;
-    c.PNomConv = 10;
-    c.VMppMin = 200;
-    c.VMPPMax = 800;
-    c.VmppNom = 600;
-    c.PThresh = 50;
-    c.VOutConv = 400;
-    c.MonoTri = coTri;
-    TProfile* p = c.NewOwnProfile();
-    p->Mode = 3;
-    p->RAZTableC(6);
-    for (double x : {0.0, 500.0, 1000.0, 3000.0, 7000.0, 14000.0})
-      p->AddPoint(x, x <= 50 ? 0.0 : (x - 50) * (0.975 - 300 / (x + 5000)));
-    p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
-    m.Module = &mod;
-    m.Inverter = &inv;
-    m.NModSerie = 16;
-    m.NStringCh = 2;
-    m.RSCablageEff = 300;
-    m.VDiodeSerieEff = 0.7;
+    FillInverter(inv);
+    FillSubArray(m, mod, inv);
     h.NStringChEff = h.NStrPerMPPTLow = 2;
     h.PNomAC_InMPPT = h.PNomAC_MPPTLow = h.PNomAC_MPPTHigh = 10;
   }

@@ -6,7 +6,10 @@
 #include <numbers>
 #include <vector>
 
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "project/array_operation/sub_array_model.h"
 
 namespace tarvik_bench {
 
@@ -35,6 +38,36 @@ inline void FillModule(tarvik::TPVModule& m) {
 struct THour {
   double G, T;
 };
+
+// A 10 kW three-phase inverter, 200-800 V, its efficiency rising to ~97 % (the arrays of 12.8 kWp on it clip in
+// bright hours).
+inline void FillInverter(tarvik::TGridInverter& aInv) {
+  tarvik::TConverter& c = *aInv.Converter;
+  c.PNomConv = 10;
+  c.VMppMin = 200;
+  c.VMPPMax = 800;
+  c.VmppNom = 600;
+  c.PThresh = 50;
+  c.VOutConv = 400;
+  c.MonoTri = tarvik::coTri;
+  tarvik::TProfile* p = c.NewOwnProfile();
+  p->Mode = 3;
+  p->RAZTableC(6);
+  for (double x : {0.0, 500.0, 1000.0, 3000.0, 7000.0, 14000.0})
+    p->AddPoint(x, x <= 50 ? 0.0 : (x - 50) * (0.975 - 300 / (x + 5000)));
+  p->Compile(tarvik::kPrfOptSortUnique | tarvik::kPrfOptKeepNPtsEff);
+}
+
+// 16 of the modules above in series, 2 strings (12.8 kWp), on the inverter above, with the wiring and the series
+// diode the array-operation benches take.
+inline void FillSubArray(tarvik::TSubArrayModel& bModel, tarvik::TPVModule& aModule, tarvik::TGridInverter& aInv) {
+  bModel.Module = &aModule;
+  bModel.Inverter = &aInv;
+  bModel.NModSerie = 16;
+  bModel.NStringCh = 2;
+  bModel.RSCablageEff = 300;
+  bModel.VDiodeSerieEff = 0.7;
+}
 
 // A smooth synthetic year: daily bell of irradiance with a seasonal amplitude, module temperature following it.
 inline std::vector<THour> SyntheticYear() {
