@@ -99,9 +99,12 @@ tVarMode VarModeSsOfKind(tUnitVarType kind) {
 // of any |x| < 2^51 (larger values are out of the word range either way). Without SSE4.1 nearbyint is a library
 // call per value, and a run converts some hundred thousand of them. A second copy for processors with AVX2 takes
 // four values per operation rather than two; the operations and their order are the same (no fused multiply-add),
-// so are the words.
-__attribute__((target_clones("avx2", "default"))) void FiniteSinglesToWords(const float* aIn, uint16_t* aOut, int aN,
-                                                                             double aMin, double aScale) {
+// so are the words. The thread and address checkers' builds keep the one copy: the copies' resolver runs while the
+// program is loaded, before the checker's runtime is up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FiniteSinglesToWords(const float* aIn, uint16_t* aOut, int aN, double aMin, double aScale) {
   constexpr double kRoundShift = 6755399441055744.0;  // 1.5 x 2^52
   for (int i = 0; i < aN; ++i) {
     const double w = ((static_cast<double>(aIn[i]) - aMin) * aScale + kRoundShift) - kRoundShift;
