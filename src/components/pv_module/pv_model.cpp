@@ -63,15 +63,28 @@ struct TDiodeCond {
 
 // rsExtra: ohms added to the module's series resistance for this evaluation (the array wiring spread over the
 // modules), so that a shared module is never changed.
+// The condition's terms of the temperature alone, before any law of irradiance on them: the ideality, the
+// reference saturation current, the absolute temperatures and the photocurrent at the reference irradiance.
+void TemperatureTerms(const TPVModule& m, double T, TDiodeCond& c) {
+  c.dT = T - m.TRef;
+  c.n = m.Gamma + m.muGamma * c.dT;
+  c.I0Ref = m.I0Ref;
+  c.Tk = T + kKelvin;
+  c.TkRef = m.TRef + kKelvin;
+  c.Iph = m.IPhRef + m.MuISC * 0.001 * c.dT;
+}
+
+inline double ThermalVoltage(const TPVModule& m, const TDiodeCond& c) {
+  return c.n * m.NCelS * kBoltzmann * c.Tk / kCharge;
+}
+
 TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl, double rsExtra = 0) {
   TDiodeCond c;
   c.GEff = G * spctrl;
-  c.dT = T - m.TRef;
+  TemperatureTerms(m, T, c);
   c.RsOwn = m.Rserie + rsExtra;
   c.Rs = c.RsOwn;
   c.Rsh = m.RShuntEff(c.GEff);
-  c.n = m.Gamma + m.muGamma * c.dT;
-  c.I0Ref = m.I0Ref;
   if (m.CalculBit(kPVMExternalParams)) {
     const double dG = (c.GEff - m.GRef) / 1000.0;
     c.Rs = c.RsOwn * (1.0 + m.muRs_G * dG + m.muRs_T * c.dT);
@@ -79,9 +92,7 @@ TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl, dou
     c.n = m.Gamma * (1.0 + m.muGamma_G * dG + m.muGamma_T * c.dT + m.muGamma_T2 * c.dT * c.dT);
     c.I0Ref = m.I0Ref * (1.0 + m.muIoref_G * dG);
   }
-  c.Tk = T + kKelvin;
-  c.TkRef = m.TRef + kKelvin;
-  c.Iph = std::abs(m.GRef) < 1.0 ? 0.0 : (m.IPhRef + m.MuISC * 0.001 * c.dT) * c.GEff / m.GRef;
+  c.Iph = std::abs(m.GRef) < 1.0 ? 0.0 : c.Iph * c.GEff / m.GRef;
   c.Recomb = m.UsesRecombD2MuTau();
   // The built-in voltage enters only the recombination term.
   if (c.Recomb) {
@@ -89,7 +100,7 @@ TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl, dou
     c.DVBi = kDVBiPerCell * m.NCelS;
   }
   c.f0 = c.Recomb ? 1.0 - m.D2MuTau / std::max(c.VBI - c.Iph * c.Rs, c.DVBi) : 1.0;
-  c.nVt = c.n * m.NCelS * kBoltzmann * c.Tk / kCharge;
+  c.nVt = ThermalVoltage(m, c);
   c.KRs = 1.0 + c.Rs / c.Rsh;
   c.RsOverNVt = c.Rs / c.nVt;
   return c;
@@ -932,13 +943,8 @@ struct TWarmSolve {
       }
       if (!(t.T == TempM)) {
         TDiodeCond c;
-        c.dT = TempM - M.TRef;
-        c.n = M.Gamma + M.muGamma * c.dT;
-        c.I0Ref = M.I0Ref;
-        c.Tk = TempM + kKelvin;
-        c.TkRef = M.TRef + kKelvin;
-        c.Iph = M.IPhRef + M.MuISC * 0.001 * c.dT;
-        t.NVt = c.n * M.NCelS * kBoltzmann * c.Tk / kCharge;
+        TemperatureTerms(M, TempM, c);
+        t.NVt = ThermalVoltage(M, c);
         t.IphRefG = c.Iph;
         t.LnRatioRefG = c.Iph > 0 ? LnPhotoToSaturation(M, c) : 0.0;
         t.T = TempM;
