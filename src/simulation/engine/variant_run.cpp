@@ -336,8 +336,6 @@ tErrorRec TVariantRun::FillSubArrays() {
   fShareEntries.assign(fShareGroups > 0 ? nSubs : 0, TOrientShareEntry{});
   fPNomInvACTot = 0;
   for (const TSubArrayAC& ac : fAC.SubArrays) fPNomInvACTot += ac.PNomInvAC;
-  fPNomPVTot = 0;
-  fAnyOptimizerOverload = false;
   for (const auto& sub : fSubs) {
     fPNomPVTot += sub->PNomPVkW;
     fAnyOptimizerOverload = fAnyOptimizerOverload || sub->UsesOptimizerOverload;
