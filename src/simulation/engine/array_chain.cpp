@@ -89,8 +89,8 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   s.GlobEff = s.BeamEff = s.CircEff = s.DiffEff = s.AlbEff = 0;
   s.GlobEffBF = s.GlobEff_WtShd = s.GlobEff_Loss = 0;
   s.FactOmbreShed = s.FactOmbreModShed = s.FactOmbreLin3D = s.FactOmbreLin = s.FactOmbreMod = 0;
-  V.SetH(viTArray, V.H(viT_Amb));
-  V.SetH(viTArrWtd, V.H(viT_Amb));
+  V.SetH<viTArray>(V.H(viT_Amb));
+  V.SetH<viTArrWtd>(V.H(viT_Amb));
   if (s.GlobInc / kWm2 < GlobIncThresh) return;
 
   // Usable components (a flat-plate module uses all of them). A concentrator takes the beam and the share of the
@@ -103,10 +103,10 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   if (sa.Concentrating) {
     s.BeamConc = s.BeamInc + s.DiffInc * sa.FracDiffus;
     s.DiffConc = s.AlbConc = 0;
-    V.SetH(viDifLoss, s.DiffInc * (1 - sa.FracDiffus) + s.AlbInc);
-    V.SetH(viBeamNor, s.BeamConc);
+    V.SetH<viDifLoss>(s.DiffInc * (1 - sa.FracDiffus) + s.AlbInc);
+    V.SetH<viBeamNor>(s.BeamConc);
   } else if (V.Has(viDifLoss)) {
-    V.SetH(viDifLoss, s.AlbInc);
+    V.SetH<viDifLoss>(s.AlbInc);
   }
 
   // Horizon: the far-shading line, when the variant has one, hides the beam and the circumsolar for the part of
@@ -118,11 +118,11 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   s.DiffHrz = s.DiffConc * (1 - f.FHrzDiffus);
   s.AlbHrz = s.AlbConc * (1 - f.FHrzAlbedo);
   s.GlobHrz = s.BeamHrz + s.CircHrz + s.DiffHrz + s.AlbHrz;
-  V.SetH(viGlobHrz, s.GlobHrz);
-  V.SetH(viHrzBLss, s.BeamConc - s.BeamHrz);
-  V.SetH(viHrzCLss, s.CircInc - s.CircHrz);
-  V.SetH(viHrzDLss, s.DiffConc - s.DiffHrz);
-  V.SetH(viHrzALss, s.AlbConc - s.AlbHrz);
+  V.SetH<viGlobHrz>(s.GlobHrz);
+  V.SetH<viHrzBLss>(s.BeamConc - s.BeamHrz);
+  V.SetH<viHrzCLss>(s.CircInc - s.CircHrz);
+  V.SetH<viHrzDLss>(s.DiffConc - s.DiffHrz);
+  V.SetH<viHrzALss>(s.AlbConc - s.AlbHrz);
 
   // Near shading. Rows of unlimited sheds, trackers or sun shields shade each other's beam by the plane's geometry
   // in its position of the hour; their electrical effect by strings comes on top of that fraction.
@@ -141,11 +141,11 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   s.DiffShd = std::min(s.DiffConc * (1 - f.FHrz_ShdDiffus) * (1 - fSceneDiffus), s.DiffHrz);
   s.AlbShd = std::min(s.AlbConc * (1 - f.FHrz_ShdAlbedo) * (1 - fSceneAlbedo), s.AlbHrz);
   s.GlobShd = s.BeamShd + s.CircShd + s.DiffShd + s.AlbShd;
-  V.SetH(viGlobShd, s.GlobShd);
-  V.SetH(viShdBLss, s.BeamHrz - s.BeamShd);
-  V.SetH(viShdCLss, s.CircHrz - s.CircShd);
-  V.SetH(viShdDLss, s.DiffHrz - s.DiffShd);
-  V.SetH(viShdALss, s.AlbHrz - s.AlbShd);
+  V.SetH<viGlobShd>(s.GlobShd);
+  V.SetH<viShdBLss>(s.BeamHrz - s.BeamShd);
+  V.SetH<viShdCLss>(s.CircHrz - s.CircShd);
+  V.SetH<viShdDLss>(s.DiffHrz - s.DiffShd);
+  V.SetH<viShdALss>(s.AlbHrz - s.AlbShd);
 
   // Incidence angle: beam and circumsolar by the sub-array's IAM, diffuse and albedo by the variant's factors.
   // (Without beam nor circumsolar, as at night, the factor would multiply zeros: it is not looked up.)
@@ -157,18 +157,18 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus) * (1 - fSceneDiffus);
   s.AlbIAM = s.AlbConc * (1 - f.FHrz_Shd_IAMAlbedo) * (1 - fSceneAlbedo);
   s.GlobIAM = s.BeamIAM + s.CircIAM + s.DiffIAM + s.AlbIAM;
-  V.SetH(viGlobIAM, s.GlobIAM);
-  V.SetH(viIAMBLss, s.BeamShd - s.BeamIAM);
-  V.SetH(viIAMCLss, s.CircShd - s.CircIAM);
-  V.SetH(viIAMDLss, s.DiffShd - s.DiffIAM);
-  V.SetH(viIAMALss, s.AlbShd - s.AlbIAM);
+  V.SetH<viGlobIAM>(s.GlobIAM);
+  V.SetH<viIAMBLss>(s.BeamShd - s.BeamIAM);
+  V.SetH<viIAMCLss>(s.CircShd - s.CircIAM);
+  V.SetH<viIAMDLss>(s.DiffShd - s.DiffIAM);
+  V.SetH<viIAMALss>(s.AlbShd - s.AlbIAM);
   // A concentrator's acceptance takes the place of the incidence-angle loss.
   if (sa.Concentrating) {
     s.FConcentrAccept = ConcentratorAcceptance(s.AngInc, sa.FullAccept, sa.NullAccept);
     s.BeamIAM = s.BeamShd * s.FConcentrAccept;
     s.GlobIAM = s.GlobShd * s.FConcentrAccept;
-    V.SetH(viGlobIAM, s.GlobIAM);
-    V.SetH(viFocLoss, s.BeamShd - s.BeamIAM);
+    V.SetH<viGlobIAM>(s.GlobIAM);
+    V.SetH<viFocLoss>(s.BeamShd - s.BeamIAM);
   }
 
   // Soiling.
@@ -178,11 +178,11 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   s.CircSlg = s.CircIAM * (1 - soil);
   s.DiffSlg = s.DiffIAM * (1 - soil);
   s.AlbSlg = s.AlbIAM * (1 - soil);
-  V.SetH(viGlobSlg, s.GlobSlg);
-  V.SetH(viSlgBLss, s.BeamIAM - s.BeamSlg);
-  V.SetH(viSlgCLss, s.CircIAM - s.CircSlg);
-  V.SetH(viSlgDLss, s.DiffIAM - s.DiffSlg);
-  V.SetH(viSlgALss, s.AlbIAM - s.AlbSlg);
+  V.SetH<viGlobSlg>(s.GlobSlg);
+  V.SetH<viSlgBLss>(s.BeamIAM - s.BeamSlg);
+  V.SetH<viSlgCLss>(s.CircIAM - s.CircSlg);
+  V.SetH<viSlgDLss>(s.DiffIAM - s.DiffSlg);
+  V.SetH<viSlgALss>(s.AlbIAM - s.AlbSlg);
 
   // Effective irradiance.
   s.GlobEff = s.GlobSlg / kWm2;
@@ -191,13 +191,13 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   s.DiffEff = s.DiffSlg / kWm2;
   s.AlbEff = s.AlbSlg / kWm2;
   s.GlobEffBF = s.GlobEff;
-  V.SetH(viGlobEff, s.GlobSlg);
+  V.SetH<viGlobEff>(s.GlobSlg);
   // A bifacial array adds its rear side (and the ground's reflection on the front) to what the modules convert.
   if (UsesBifacial()) s.GlobEffBF = BifacialStep(s.GlobEff);
-  V.SetH(viBeamEff, s.BeamSlg);
-  V.SetH(viCircEff, s.CircSlg);
-  V.SetH(viDiffEff, s.DiffSlg);
-  V.SetH(viAlb_Eff, s.AlbSlg);
+  V.SetH<viBeamEff>(s.BeamSlg);
+  V.SetH<viCircEff>(s.CircSlg);
+  V.SetH<viDiffEff>(s.DiffSlg);
+  V.SetH<viAlb_Eff>(s.AlbSlg);
   s.GlobEff_WtShd = IrradianceWithoutLinearShading(s.BeamEff, s.CircEff, s.DiffEff, s.AlbEff, s.FactOmbreLin);
   s.GlobEff_Loss = s.GlobEffBF;
 }
@@ -238,29 +238,29 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
                                                     atT1.P / (s.GlobEff * sa.Module->ModuleAreaEff()));
     }
   }
-  V.SetH(viTArray, s.T_Array);
-  V.SetH(viTArrWtd, s.T_Array);
-  V.SetH(viDTArrGl, 0);
+  V.SetH<viTArray>(s.T_Array);
+  V.SetH<viTArrWtd>(s.T_Array);
+  V.SetH<viDTArrGl>(0);
   // A plane fully shaded above the threshold has no effective irradiance to refer the heating to.
-  if (s.GlobInc / kWm2 > GlobIncThresh && s.GlobEff > 1e-9) V.SetH(viDTArrGl, (s.T_Array - tAmb) / s.GlobEff);
+  if (s.GlobInc / kWm2 > GlobIncThresh && s.GlobEff > 1e-9) V.SetH<viDTArrGl>((s.T_Array - tAmb) / s.GlobEff);
   s.PChamp = 0;
   sa.PArrNom = sa.PArrMPP = sa.PArray = sa.UArray = sa.IArray = sa.ArrayON = 0;
-  V.SetH(viUArray, 0);
-  V.SetH(viIArray, 0);
-  V.SetH(viEArrMPP, 0);
+  V.SetH<viUArray>(0);
+  V.SetH<viIArray>(0);
+  V.SetH<viEArrMPP>(0);
   if (!above) {
-    V.SetH(viGIncLss, sa.PNomRefkW * s.GlobEff * kWm2);
+    V.SetH<viGIncLss>(sa.PNomRefkW * s.GlobEff * kWm2);
     h.NStringChEff = saved;
     return;
   }
   // Every maximum power point here is without the wiring and the series diode: they come with the array losses.
   const double frac = static_cast<double>(aNStrings) / sa.NStringCh;
   sa.PArrNom = sa.PNomRefkW * frac * s.GlobEffBF;  // kW per kW/m² = W per W/m² x 1000 / 1000
-  if (O.SystemKind != stGrid) V.SetH(viEArrNom, sa.PArrNom * kWm2);
+  if (O.SystemKind != stGrid) V.SetH<viEArrNom>(sa.PArrNom * kWm2);
   double p = sa.PArrNom;
   if (sa.PNomDegradkW > 0) {
     const double pd = sa.PNomDegradkW * frac * s.GlobEffBF;
-    V.SetH(viDegrLss, (p - pd) * kWm2);
+    V.SetH<viDegrLss>((p - pd) * kWm2);
     p = pd;
   }
   TArrayIV iv(sa.Model, h);
@@ -269,22 +269,22 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   TMppWarmStart* warm = O.ExactMppSolves ? nullptr : &h.MppWarm;
   const double p1 = solved25 ? iv.PMaxChampOfModule(at25.V, at25.I, s.GlobEffBF, 25.0, 1)
                              : iv.PMaxChampWarm(s.GlobEffBF, 25.0, 1, O.ExactMppSolves ? nullptr : &h.MppWarm25);
-  V.SetH(viGIncLss, (p - p1) * kWm2);
+  V.SetH<viGIncLss>((p - p1) * kWm2);
   const double p2 = iv.PMaxChampWarm(s.GlobEffBF, s.T_Array, 1, warm);
-  V.SetH(viTempLss, (p1 - p2) * kWm2);
+  V.SetH<viTempLss>((p1 - p2) * kWm2);
   p = p2;
   // Spectral correction (a negative loss for a gain).
   h.SpectrlCorr = SpectralFactor(sa);
   if (std::fabs(1 - h.SpectrlCorr) > 1e-9) {
     const double p3 = iv.PMaxChampWarm(s.GlobEffBF, s.T_Array, h.SpectrlCorr, warm);
-    V.SetH(viSpctCor, (p2 - p3) * kWm2);
+    V.SetH<viSpctCor>((p2 - p3) * kWm2);
     p = p3;
   }
   s.PChamp = p;
-  V.SetH(viUArray, h.VChMax);
-  V.SetH(viIArray, h.IChMax);
-  V.SetH(viEArrMPP, p * kWm2);
-  V.SetH(viEArUfix, p * kWm2);
+  V.SetH<viUArray>(h.VChMax);
+  V.SetH<viIArray>(h.IChMax);
+  V.SetH<viEArrMPP>(p * kWm2);
+  V.SetH<viEArUfix>(p * kWm2);
   sa.PArray = sa.PArrMPP = p;
   sa.IArray = h.IChMax;
   sa.UArray = h.VChMax;
@@ -320,10 +320,10 @@ void TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int
   double ratio = 1;
   if (s.GlobEffBF > 1e-9 && s.FactOmbreLin < 0.999999999 && s.BeamEff > 1e-9)
     ratio = 1 + s.BeamEff / s.GlobEffBF * s.FactOmbreLin / (1 - s.FactOmbreLin);
-  V.AddH(viPmppGlE, aNIdentical * kWm2 * h.PArrMPPInv * ratio);
-  V.AddH(viPmppShd, aNIdentical * kWm2 * h.PArrayInv);
-  V.AddH(viPmppShL, aNIdentical * kWm2 * h.PArrMPPInv);
-  V.AddH(viShdElec, aNIdentical * kWm2 * loss);
+  V.AddH<viPmppGlE>(aNIdentical * kWm2 * h.PArrMPPInv * ratio);
+  V.AddH<viPmppShd>(aNIdentical * kWm2 * h.PArrayInv);
+  V.AddH<viPmppShL>(aNIdentical * kWm2 * h.PArrMPPInv);
+  V.AddH<viShdElec>(aNIdentical * kWm2 * loss);
 }
 
 void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int32_t aNStrings,
@@ -413,10 +413,10 @@ void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int
     if (h.VOperModified) h.UArrINArrLss = bUArrayInv;
     bIArrayInv = bPArrayInv / bUArrayInv;
     h.IL_Oper = bPArrMPPInv - bPArrayInv - h.IL_PMin - h.IL_PMax - h.IL_IMax;
-    V.AddH(viOP_Pmin, aNIdentical * kWm2 * h.IL_PMin);
-    V.AddH(viOP_Pmax, aNIdentical * kWm2 * h.IL_PMax);
-    V.AddH(viOP_Imax, aNIdentical * kWm2 * h.IL_IMax);
-    V.AddH(viOP_Oper, aNIdentical * kWm2 * h.IL_Oper);
+    V.AddH<viOP_Pmin>(aNIdentical * kWm2 * h.IL_PMin);
+    V.AddH<viOP_Pmax>(aNIdentical * kWm2 * h.IL_PMax);
+    V.AddH<viOP_Imax>(aNIdentical * kWm2 * h.IL_IMax);
+    V.AddH<viOP_Oper>(aNIdentical * kWm2 * h.IL_Oper);
   }
 
   if (bPArrayInv < 1) {
@@ -459,14 +459,14 @@ void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int
       bUArrayInv = bIArrayInv = 0;
     }
     bPArrayInv = bUArrayInv * bIArrayInv;
-    V.AddH(viOhmLoss, aNIdentical * (before - bPArrayInv) * kWm2);
+    V.AddH<viOhmLoss>(aNIdentical * (before - bPArrayInv) * kWm2);
     s.GlobEff_Loss = p0 > 1e-12 ? s.GlobEffBF * bPArrayInv / p0 : 0.0;
   }
   bPArrMPPInv = bPArrayInv;
-  V.SetH(viEArrMPP, bPArrayInv * kWm2);
+  V.SetH<viEArrMPP>(bPArrayInv * kWm2);
   h.PArrOUTArrLss = bPArrayInv;
   h.UArrOUTArrLss = bUArrayInv;
-  V.AddH(viEArUfix, bPArrayInv * kWm2);
+  V.AddH<viEArUfix>(bPArrayInv * kWm2);
   if (bPArrayInv > 2) h.ArrayONInv = 1;
 }
 
@@ -509,7 +509,7 @@ tErrorRec TVariantRun::CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, 
   s.PArrayTest = h.PArrayInv;
   const double w = s.PNomPVTot > 0 ? aNIdentical * aFracInv * sa.PNomPVkW / s.PNomPVTot : 0.0;
   s.FracSysTot += w;
-  if (sa.IsSolarEdge) V.SetH(viI_Boost, s.I_BoostRatio);
+  if (sa.IsSolarEdge) V.SetH<viI_Boost>(s.I_BoostRatio);
   V.Optical.AccumHA(w, false);
   return rec;
 }
@@ -549,10 +549,10 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
       sa.GIncLssInv += V.H(viGIncLss);
       sa.TempLssInv += V.H(viTempLss);
       sa.SpctCorInv += V.H(viSpctCor);
-      V.SetH(viDegrLss, 0);
-      V.SetH(viGIncLss, 0);
-      V.SetH(viTempLss, 0);
-      V.SetH(viSpctCor, 0);
+      V.SetH<viDegrLss>(0);
+      V.SetH<viGIncLss>(0);
+      V.SetH<viTempLss>(0);
+      V.SetH<viSpctCor>(0);
       bT = V.H(viTArray);
       // The characteristic of this part after its losses.
       h.NStringChEff = aNStr;
@@ -565,10 +565,10 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
     }
     // The electrical shading loss stays in the hour for the caller.
     const double shdElec = V.H(viShdElec);
-    V.SetH(viShdElec, 0);
+    V.SetH<viShdElec>(0);
     V.Optical.AccumHA(aW, true);
     V.ArrayLoss.AccumHA(aW, true);
-    V.SetH(viShdElec, shdElec);
+    V.SetH<viShdElec>(shdElec);
     s.GlobEff_Loss = 0;
   };
 
@@ -578,10 +578,10 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   const double w2 = sa.PNomPVkW * n2 / sa.NStringCh / pTot;
   s.FracSysTot += w1 + w2;
   double t1 = 0, t2 = 0, gl1 = 0, gl2 = 0, p1 = 0, u1 = 0, i1 = 0, p2 = 0, u2 = 0, i2 = 0;
-  V.SetH(viEArray, 0);
-  V.SetH(viUArray, 0);
-  V.SetH(viIArray, 0);
-  V.SetH(viArrayON, 0);
+  V.SetH<viEArray>(0);
+  V.SetH<viUArray>(0);
+  V.SetH<viIArray>(0);
+  V.SetH<viArrayON>(0);
   if (o1 != s.NoOrientA) rec = PrepareOrientation(o1);
   part(o1, n1, 1, n1, w1, sa.C1, t1, gl1, p1, u1, i1);
   rec.KeepFirstError(PrepareOrientation(o2));
@@ -607,8 +607,8 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
   h.ArrayONInv = h.PArrayInv > 2 ? 1 : 0;
   const double a1 = sa.ModulesArea1, a2 = sa.ModulesArea2;
   const double t = std::fabs(a1 + a2) > 1e-9 ? (t1 * a1 + t2 * a2) / (a1 + a2) : V.H(viT_Amb);
-  V.SetH(viTArray, t);
-  V.SetH(viTArrWtd, t);
+  V.SetH<viTArray>(t);
+  V.SetH<viTArrWtd>(t);
   return rec;
 }
 

@@ -52,19 +52,19 @@ double TVariantRun::BifacialStep(double aGlobEff) {
   in.PlaneAzimAxe = pc.AzimAxe;
   TBifacialHourOut out;
   const double result = b.CalculBifacial(in, out);
-  V.SetH(viGlobEff, out.GlobEff * kBifiStepWm2);
-  V.SetH(viGlobGnd, out.GlobGnd * kBifiStepWm2);
-  V.SetH(viReflLss, out.ReflLss * kBifiStepWm2);
-  V.SetH(viBkVFLss, out.BkVFLss * kBifiStepWm2);
-  V.SetH(viDifSBak, out.DifSBak * kBifiStepWm2);
-  V.SetH(viBmIncBk, out.BmIncBk * kBifiStepWm2);
-  V.SetH(viBmSFBak, out.BmSFBak);
-  V.SetH(viBIAMFBk, out.BIAMFBk);
-  V.SetH(viBeamBak, out.BeamBak * kBifiStepWm2);
-  V.SetH(viBackShd, out.BackShd * kBifiStepWm2);
-  V.SetH(viGlobBak, out.GlobBak * kBifiStepWm2);
-  V.SetH(viReflFrt, out.ReflFrt * kBifiStepWm2);
-  V.SetH(viReflBck, out.ReflBck * kBifiStepWm2);
+  V.SetH<viGlobEff>(out.GlobEff * kBifiStepWm2);
+  V.SetH<viGlobGnd>(out.GlobGnd * kBifiStepWm2);
+  V.SetH<viReflLss>(out.ReflLss * kBifiStepWm2);
+  V.SetH<viBkVFLss>(out.BkVFLss * kBifiStepWm2);
+  V.SetH<viDifSBak>(out.DifSBak * kBifiStepWm2);
+  V.SetH<viBmIncBk>(out.BmIncBk * kBifiStepWm2);
+  V.SetH<viBmSFBak>(out.BmSFBak);
+  V.SetH<viBIAMFBk>(out.BIAMFBk);
+  V.SetH<viBeamBak>(out.BeamBak * kBifiStepWm2);
+  V.SetH<viBackShd>(out.BackShd * kBifiStepWm2);
+  V.SetH<viGlobBak>(out.GlobBak * kBifiStepWm2);
+  V.SetH<viReflFrt>(out.ReflFrt * kBifiStepWm2);
+  V.SetH<viReflBck>(out.ReflBck * kBifiStepWm2);
   return result;
 }
 

@@ -33,10 +33,10 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
   const double iUser = vNom > 1e-9 ? eLoad / vNom / kWm2 : 0.0;
   const double rAlim = unlimited ? 0.0 : sys.RResAlim;
   double vSupply = vNom;
-  V.SetH(viUArray, 0);
-  V.SetH(viIArray, 0);
-  V.SetH(viEArray, 0);
-  V.SetH(viEArUfix, 0);
+  V.SetH<viUArray>(0);
+  V.SetH<viIArray>(0);
+  V.SetH<viEArray>(0);
+  V.SetH<viEArUfix>(0);
   rec = PrepareOrientation(1);
   if (s.GlobInc / kWm2 > GlobIncThresh) {
     CalculEffectiveIrrad(1, 1);
@@ -50,12 +50,12 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
     for (int k = 0; k <= 10; ++k) {
       const double uPrev = V.H(viUArray);
       vSupply = vNom - rAlim * std::min(iUser - V.H(viIArray), 0.0);
-      V.SetH(viUArray, vSupply + sys.RResPV * V.H(viIArray));
-      V.SetH(viIArray, std::max(iv.CaractICh(g, t, V.H(viUArray), spc, 3, 1e-5), 0.0));
+      V.SetH<viUArray>(vSupply + sys.RResPV * V.H(viIArray));
+      V.SetH<viIArray>(std::max(iv.CaractICh(g, t, V.H(viUArray), spc, 3, 1e-5), 0.0));
       if (std::fabs(V.H(viUArray) - uPrev) / std::max(uPrev, 1.0) < 0.002) break;
     }
-    V.SetH(viEArray, V.H(viUArray) * V.H(viIArray) * kWm2);
-    V.SetH(viEArUfix, V.H(viEArray));
+    V.SetH<viEArray>(V.H(viUArray) * V.H(viIArray) * kWm2);
+    V.SetH<viEArUfix>(V.H(viEArray));
     double eUser = V.H(viEArray) - sys.RResPV * V.H(viIArray) * V.H(viIArray) * kWm2;
     if (!unlimited && eUser > eLoad) {
       int limit = 10;
@@ -63,13 +63,13 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
         const double pReq = eLoad / kWm2 + sys.RResPV * V.H(viIArray) * V.H(viIArray);
         double i1 = 0, v1 = 0, i2 = 0, v2 = 0;
         if (iv.CaractChampPuiss(pReq, g, t, i1, v1, i2, v2, false, 0.2) == 2) {
-          V.SetH(viIArray, i2);
-          V.SetH(viUArray, v2);
+          V.SetH<viIArray>(i2);
+          V.SetH<viUArray>(v2);
         } else {
-          V.SetH(viIArray, vSupply > 1e-9 ? pReq / vSupply : 0.0);
-          V.SetH(viUArray, iv.CaractVCh(g, t, V.H(viIArray), spc, 3, 1e-5));
+          V.SetH<viIArray>(vSupply > 1e-9 ? pReq / vSupply : 0.0);
+          V.SetH<viUArray>(iv.CaractVCh(g, t, V.H(viIArray), spc, 3, 1e-5));
         }
-        V.SetH(viEArray, V.H(viUArray) * V.H(viIArray) * kWm2);
+        V.SetH<viEArray>(V.H(viUArray) * V.H(viIArray) * kWm2);
         vSupply = V.H(viUArray) - sys.RResPV * V.H(viIArray);
         eUser = V.H(viEArray) - sys.RResPV * V.H(viIArray) * V.H(viIArray) * kWm2;
         if (vSupply >= sys.VPVMax) {
@@ -83,9 +83,9 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
             cut = false;
           }
           if (cut) {
-            V.SetH(viUArray, 0);
-            V.SetH(viIArray, 0);
-            V.SetH(viEArray, 0);
+            V.SetH<viUArray>(0);
+            V.SetH<viIArray>(0);
+            V.SetH<viEArray>(0);
             break;
           }
           eUser = 0;
@@ -96,17 +96,17 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
     }
   }
   const double i = V.H(viIArray);
-  V.SetH(viOhmLoss, sa.RSCablageCh * 0.001 * i * i * kWm2);
-  V.SetH(viLigLoss, sys.RResPV * i * i * kWm2);
-  V.SetH(viE_User, V.H(viEArray) - V.H(viLigLoss));
-  V.SetH(viMPPLoss, std::max(V.H(viEArrMPP) - V.H(viEArUfix), 0.0));
+  V.SetH<viOhmLoss>(sa.RSCablageCh * 0.001 * i * i * kWm2);
+  V.SetH<viLigLoss>(sys.RResPV * i * i * kWm2);
+  V.SetH<viE_User>(V.H(viEArray) - V.H(viLigLoss));
+  V.SetH<viMPPLoss>(std::max(V.H(viEArrMPP) - V.H(viEArUfix), 0.0));
   if (!unlimited) {
-    V.SetH(viE_Load, eLoad);
-    V.SetH(viEUnused, std::max(V.H(viEArUfix) - V.H(viEArray), 0.0));
-    V.SetH(viESupply, std::max(eLoad - V.H(viE_User), 0.0));
+    V.SetH<viE_Load>(eLoad);
+    V.SetH<viEUnused>(std::max(V.H(viEArUfix) - V.H(viEArray), 0.0));
+    V.SetH<viESupply>(std::max(eLoad - V.H(viE_User), 0.0));
   }
-  V.SetH(viArrayON, i > 0.1 ? 1 : 0);
-  V.SetH(viU_User, vSupply);
+  V.SetH<viArrayON>(i > 0.1 ? 1 : 0);
+  V.SetH<viU_User>(vSupply);
   h.NStringChEff = sa.NStringCh;
   sa.Model.NModSerie = savedSerie;
   return rec;

@@ -40,9 +40,9 @@ void TVariantRun::SubArrOutputSide_Grid(int aNo, double aPOut) {
   const TDate& date = O.VarList->DateSim;
   TACLossesHour ac;
   CalculACCircuit(fAC, fAC.SubArrays[static_cast<size_t>(aNo - 1)], aPOut, date.Month, ac);
-  V.SetH(viEACOhmL, ac.EACOhmL);
-  V.SetH(viEMVTrfL, ac.EMVTrfL);
-  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
+  V.SetH<viEACOhmL>(ac.EACOhmL);
+  V.SetH<viEMVTrfL>(ac.EMVTrfL);
+  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH<viUnavLss>(V.H(viEOutInv));
 }
 
 void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
@@ -167,25 +167,25 @@ void TVariantRun::CalculSubArr_Grid(int aNo, tErrorRec& bRec) {
   }
   sa.CurveKnownClear = curveClear;
   const double nIn = std::max(nInputs, 1);
-  V.SetH(viEArrNom, sNom * kWm2);
-  V.SetH(viEArrMPP, sMpp * kWm2);
-  V.SetH(viEArray, sArr * kWm2);
-  V.SetH(viIArray, sI);
-  V.SetH(viUArray, sU / nIn);
-  V.SetH(viArrayON, sOn / nIn);
-  V.SetH(viIL_Pmin, sPMin * kWm2);
-  V.SetH(viIL_Pmax, sPMax * kWm2);
-  V.SetH(viIL_Vmin, sVMin * kWm2);
-  V.SetH(viIL_Vmax, sVMax * kWm2);
-  V.SetH(viIL_Imax, sIMax * kWm2);
-  V.SetH(viIL_Nigh, sNigh * kWm2);
-  V.SetH(viEGrdLim, sGrdLim * kWm2);
-  V.SetH(viEOutInv, sOut * kWm2);
-  V.SetH(viAux_Lss, sAux * kWm2);
-  V.SetH(viDegrLss, s.DegrLssTot);
-  V.SetH(viGIncLss, s.GIncLssTot);
-  V.SetH(viTempLss, s.TempLssTot);
-  if (std::fabs(s.SpctCorTot) > 1e-9) V.SetH(viSpctCor, s.SpctCorTot);
+  V.SetH<viEArrNom>(sNom * kWm2);
+  V.SetH<viEArrMPP>(sMpp * kWm2);
+  V.SetH<viEArray>(sArr * kWm2);
+  V.SetH<viIArray>(sI);
+  V.SetH<viUArray>(sU / nIn);
+  V.SetH<viArrayON>(sOn / nIn);
+  V.SetH<viIL_Pmin>(sPMin * kWm2);
+  V.SetH<viIL_Pmax>(sPMax * kWm2);
+  V.SetH<viIL_Vmin>(sVMin * kWm2);
+  V.SetH<viIL_Vmax>(sVMax * kWm2);
+  V.SetH<viIL_Imax>(sIMax * kWm2);
+  V.SetH<viIL_Nigh>(sNigh * kWm2);
+  V.SetH<viEGrdLim>(sGrdLim * kWm2);
+  V.SetH<viEOutInv>(sOut * kWm2);
+  V.SetH<viAux_Lss>(sAux * kWm2);
+  V.SetH<viDegrLss>(s.DegrLssTot);
+  V.SetH<viGIncLss>(s.GIncLssTot);
+  V.SetH<viTempLss>(s.TempLssTot);
+  if (std::fabs(s.SpctCorTot) > 1e-9) V.SetH<viSpctCor>(s.SpctCorTot);
   SubArrOutputSide_Grid(aNo, sOut);
 }
 
@@ -226,8 +226,8 @@ void TVariantRun::NightSubArr_Grid(int aNo) {
   for (TVarIdent v : {viEArrNom, viEArrMPP, viEArray, viIArray, viUArray, viArrayON, viIL_Pmin, viIL_Pmax, viIL_Vmin,
                       viIL_Vmax, viIL_Imax, viEGrdLim, viAux_Lss, viDegrLss, viGIncLss, viTempLss})
     V.SetH(v, 0.0);
-  V.SetH(viIL_Nigh, sNigh * kWm2);
-  V.SetH(viEOutInv, sOut * kWm2);
+  V.SetH<viIL_Nigh>(sNigh * kWm2);
+  V.SetH<viEOutInv>(sOut * kWm2);
   SubArrOutputSide_Grid(aNo, sOut);
 }
 
@@ -240,10 +240,10 @@ tErrorRec TVariantRun::CalculGridSystem() {
   s.PNomPVTot = fPNomPVTot;
   // The hour and accumulator values of every stored variable come in at 0: the run clears them at the end of each
   // hour (RAZValSimul) and InitSimulData before the first, and nothing before this step writes these groups.
-  V.SetH(viPmppGlE, 0);
-  V.SetH(viPmppShL, 0);
-  V.SetH(viPmppShd, 0);
-  V.SetH(viIVState, 0);
+  V.SetH<viPmppGlE>(0);
+  V.SetH<viPmppShL>(0);
+  V.SetH<viPmppShd>(0);
+  V.SetH<viIVState>(0);
   ShareBetweenOrientations();
   // An hour without any light on the horizontal gives no plane any (the threshold above 0): the inverters only
   // consume their night power, and what they are allowed to deliver waits for the next hour with light, which
@@ -280,9 +280,9 @@ tErrorRec TVariantRun::CalculGridSystem() {
     if (sa.UsesOptimizer && sa.Model.OptimizerType == opSolarEdge && V.H(viIL_Pmax) > 1e-6 &&
         V.H(viEArrMPP) > 1e-9) {
       const double t = V.H(viOP_Oper) * V.H(viIL_Pmax) / V.H(viEArrMPP);
-      V.AddH(viOP_Oper, -t);
-      V.AddH(viEArrMPP, t);
-      V.AddH(viIL_Pmax, t);
+      V.AddH<viOP_Oper>(-t);
+      V.AddH<viEArrMPP>(t);
+      V.AddH<viIL_Pmax>(t);
     }
     if (!passThrough) V.AccumArrayGroupsHA(frac);
   }
@@ -299,33 +299,33 @@ tErrorRec TVariantRun::CalculGridSystem() {
   // Sungrow: the optimizers' power-limit loss is the inverter's overload.
   if (fAnyOptimizerOverload) {
     const double t = V.H(viOP_Pmax);
-    V.SetH(viOP_Pmax, 0);
-    V.AddH(viEArrMPP, t);
-    V.AddH(viIL_Pmax, t);
+    V.SetH<viOP_Pmax>(0);
+    V.AddH<viEArrMPP>(t);
+    V.AddH<viIL_Pmax>(t);
   }
 
   TSysteme* sys = O.Systeme;
   if (sys != nullptr && sys->UsesAuxiliaries()) {
     const double p = std::max(V.H(viEOutInv) / 3.6, 0.0);
-    V.SetH(viAux_Lss, sys->AuxiliariesLoss(p, Sun().IsNightInterval()) * kWm2);
+    V.SetH<viAux_Lss>(sys->AuxiliariesLoss(p, Sun().IsNightInterval()) * kWm2);
   }
   TACLossesHour ac;
   ac.EACOhmL = V.H(viEACOhmL);
   ac.EMVTrfL = V.H(viEMVTrfL);
   fAC.CalculACCircuit(V.H(viEOutInv), date.Month, ac);
-  V.SetH(viEACOhmL, ac.EACOhmL);
-  V.SetH(viEMVTrfL, ac.EMVTrfL);
-  V.SetH(viEMVOhmL, ac.EMVOhmL);
-  V.SetH(viEHVTrfL, ac.EHVTrfL);
-  V.SetH(viEHVOhmL, ac.EHVOhmL);
-  V.SetH(viE_Grid, V.H(viEOutInv) - V.H(viAux_Lss) - V.H(viEACOhmL) - V.H(viEMVTrfL) - V.H(viEMVOhmL) -
-                       V.H(viEHVTrfL) - V.H(viEHVOhmL));
+  V.SetH<viEACOhmL>(ac.EACOhmL);
+  V.SetH<viEMVTrfL>(ac.EMVTrfL);
+  V.SetH<viEMVOhmL>(ac.EMVOhmL);
+  V.SetH<viEHVTrfL>(ac.EHVTrfL);
+  V.SetH<viEHVOhmL>(ac.EHVOhmL);
+  V.SetH<viE_Grid>(V.H(viEOutInv) - V.H(viAux_Lss) - V.H(viEACOhmL) - V.H(viEMVTrfL) - V.H(viEMVOhmL) - V.H(viEHVTrfL) -
+                   V.H(viEHVOhmL));
   // The system's unavailability: tested on the energy itself, not on a fixed threshold, so that a small system
   // that is off loses its output too.
   if (V.H(viUnavLss) > 1e-9) {
     for (TVarIdent v : {viE_Grid, viAux_Lss, viEACOhmL, viEMVTrfL, viEMVOhmL, viEHVTrfL, viEHVOhmL}) V.SetH(v, 0);
-    V.SetH(viEFrGrid, V.H(viE_User));
-    V.SetH(viE_Avail, 0);
+    V.SetH<viEFrGrid>(V.H(viE_User));
+    V.SetH<viE_Avail>(0);
   }
   if (O.SelfConsumption && O.GridStorage == nullptr) CalculSelfConsumption();
   if (O.GridStorage != nullptr) GridStorageStep();
@@ -334,26 +334,26 @@ tErrorRec TVariantRun::CalculGridSystem() {
   if (fMonthlyPowerFactor) {
     const double p = std::max(V.H(viEOutInv) - V.H(viEGrdLim), 0.0);
     const double tanPhi = TSysteme::GetTanPhi(sys->CosPhi(date.Month), 1);
-    V.SetH(viEReGrid, p * tanPhi);
-    V.SetH(viEApGrid, std::hypot(V.H(viE_Grid), V.H(viEReGrid)));
+    V.SetH<viEReGrid>(p * tanPhi);
+    V.SetH<viEApGrid>(std::hypot(V.H(viE_Grid), V.H(viEReGrid)));
   }
   return rec;
 }
 
 void TVariantRun::CalculSelfConsumption() {
   if (!O.SelfConsumption) return;
-  V.SetH(viE_Avail, std::max(V.H(viE_Grid), 0.0));
-  V.SetH(viE_User, O.UserNeeds != nullptr ? O.UserNeeds->NeedsHour(O.VarList->DateSim) : 0.0);
+  V.SetH<viE_Avail>(std::max(V.H(viE_Grid), 0.0));
+  V.SetH<viE_User>(O.UserNeeds != nullptr ? O.UserNeeds->NeedsHour(O.VarList->DateSim) : 0.0);
   if (V.H(viE_Avail) < V.H(viE_User)) {
-    V.SetH(viEFrGrid, V.H(viE_User) - V.H(viE_Avail));
-    if (V.H(viE_Avail) > 1e-9) V.SetH(viE_Grid, 0);
+    V.SetH<viEFrGrid>(V.H(viE_User) - V.H(viE_Avail));
+    if (V.H(viE_Avail) > 1e-9) V.SetH<viE_Grid>(0);
   } else {
-    V.SetH(viEFrGrid, 0);
-    V.SetH(viE_Grid, V.H(viE_Avail) - V.H(viE_User));
+    V.SetH<viEFrGrid>(0);
+    V.SetH<viE_Grid>(V.H(viE_Avail) - V.H(viE_User));
   }
   if (O.Systeme != nullptr && O.Systeme->IsNoGridInjection()) {
-    V.SetH(viEUnused, V.H(viE_Grid));
-    V.SetH(viE_Grid, 0);
+    V.SetH<viEUnused>(V.H(viE_Grid));
+    V.SetH<viE_Grid>(0);
   }
 }
 
@@ -382,7 +382,7 @@ void TVariantRun::GridStorageStep() {
   TGridStorage* gs = O.GridStorage;
   if (gs == nullptr) return;
   TVarSimulList& L = *O.VarList;
-  if (O.Systeme != nullptr) V.SetH(viU_Batt, O.Systeme->VNomBatt());
+  if (O.Systeme != nullptr) V.SetH<viU_Batt>(O.Systeme->VNomBatt());
   switch (gs->Strategy) {
     case gsSelfConsumption: gs->Simul_SelfConsumption(L); break;
     case gsPeakShaving: gs->Simul_PeakShaving(L); break;

@@ -177,7 +177,7 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
       // The inverter's lowest MPP voltage bounds the operating point on the shaded curve.
       const TShdOperPoint op =
           OperPointOnProfile(*shd->ShdArray_IVProfile, c.CircOptimizType, fLayoutVLim[static_cast<size_t>(aNo)]);
-      if (V.Has(viIVState) && (V.H(viIVState) == 0 || op.IVState > 1)) V.SetH(viIVState, op.IVState);
+      if (V.Has(viIVState) && (V.H(viIVState) == 0 || op.IVState > 1)) V.SetH<viIVState>(op.IVState);
       if (op.IVState >= 0) {
         c.PmppShaded = op.POper;
         c.VmppShaded = op.VOper;
@@ -191,12 +191,12 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
       c.PmppShaded = c.PmppShdLin - loss;
       h.UArrayInv = c.VmppShaded;
       h.IArrayInv = h.PArrayInv / c.VmppShaded;
-      V.AddH(viShdElec, loss * kModLayoutRunWm2);
+      V.AddH<viShdElec>(loss * kModLayoutRunWm2);
     }
   }
-  V.AddH(viPmppGlE, c.PmppGlEff * kModLayoutRunWm2);
-  V.AddH(viPmppShL, c.PmppShdLin * kModLayoutRunWm2);
-  V.AddH(viPmppShd, c.PmppShaded * kModLayoutRunWm2);
+  V.AddH<viPmppGlE>(c.PmppGlEff * kModLayoutRunWm2);
+  V.AddH<viPmppShL>(c.PmppShdLin * kModLayoutRunWm2);
+  V.AddH<viPmppShd>(c.PmppShaded * kModLayoutRunWm2);
   return rec;
 }
 

@@ -203,7 +203,10 @@ void TVarGroup::TransferAH() const {
 }
 
 THourVars::THourVars() {
-  for (size_t i = 0; i < fH.size(); ++i) fH[i] = &fScratch[i];
+  for (size_t i = 0; i < fH.size(); ++i) {
+    fH[i] = &fScratch[i];
+    fScratchOwner[i] = static_cast<TVarIdent>(i);
+  }
 }
 
 void THourVars::Bind(TVarSimulList& aList) {
@@ -225,9 +228,26 @@ void THourVars::Bind(TVarSimulList& aList) {
     if (i == 0 || i >= fH.size()) continue;
     fVar[i] = v;
   }
-  // The absent variables share the front of the scratch, so that the hour clears only what they use.
+  // The absent variables share the scratch, those that steps write at its front, so that the hour clears only
+  // what they use. A cell of a variable no step writes is 0 from here on.
   fNScratch = 0;
-  for (size_t i = 0; i < fH.size(); ++i) fH[i] = fVar[i] != nullptr ? &fVar[i]->ValHSim() : &fScratch[fNScratch++];
+  for (size_t i = 0; i < fH.size(); ++i) {
+    const auto v = static_cast<TVarIdent>(i);
+    if (fVar[i] != nullptr)
+      fH[i] = &fVar[i]->ValHSim();
+    else if (IsHourWrittenVar(v)) {
+      fScratchOwner[fNScratch] = v;
+      fH[i] = &fScratch[fNScratch++];
+    }
+  }
+  size_t unwritten = fNScratch;
+  for (size_t i = 0; i < fH.size(); ++i) {
+    const auto v = static_cast<TVarIdent>(i);
+    if (fVar[i] != nullptr || IsHourWrittenVar(v)) continue;
+    fScratchOwner[unwritten] = v;
+    fH[i] = &fScratch[unwritten++];
+  }
+  fScratch.fill(0.0);
   Incident.Bind(aList, kIncidentVarIdents);
   Optical.Bind(aList, kOpticalVarIdents);
   ArrayLoss.Bind(aList, kArrayLossVarIdents);
@@ -290,6 +310,28 @@ void THourVars::TransferGroupsAH(bool aArrayGroupsKept) const {
   ArrayOutput.TransferAH();
   InverterGrid.TransferAH();
 }
+
+void THourVars::ClearEachHour(TVarIdent v) {
+  // v's cell and the first cell past the cleared ones change owners; both hold 0, as neither was written.
+  const auto mine = static_cast<size_t>(fH[v] - fScratch.data());
+  const TVarIdent other = fScratchOwner[fNScratch];
+  fH[other] = &fScratch[mine];
+  fScratchOwner[mine] = other;
+  fH[v] = &fScratch[fNScratch];
+  fScratchOwner[fNScratch++] = v;
+}
+
+namespace {
+// Zero before any start-up code runs; written only while the program starts.
+constinit std::array<bool, kVarIdentCount> gHourWrittenVars{};
+}  // namespace
+
+bool hour_vars_detail::EnterWrittenVar(TVarIdent v) {
+  gHourWrittenVars[static_cast<size_t>(v)] = true;
+  return true;
+}
+
+bool IsHourWrittenVar(TVarIdent v) { return gHourWrittenVars[static_cast<size_t>(v)]; }
 
 double THourVars::A(TVarIdent v) const { return fVar[v] != nullptr ? fVar[v]->ValASim() : 0.0; }
 

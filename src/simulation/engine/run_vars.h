@@ -137,13 +137,26 @@ class TVarGroup {
   double* fCellsB = nullptr;
 };
 
+// The variables some step of the hour writes through THourVars::SetH<v> or AddH<v>: each use of those enters its
+// variable here while the program starts (the table is written before main and only read after). An absent variable
+// outside the table is never written by a step, so its scratch cell stays 0 without the hour's clear.
+bool IsHourWrittenVar(TVarIdent v);
+namespace hour_vars_detail {
+bool EnterWrittenVar(TVarIdent v);
+template <TVarIdent V>
+struct TWrittenVar {
+  static inline const bool Entered = EnterWrittenVar(V);
+};
+}  // namespace hour_vars_detail
+
 class THourVars {
  public:
   THourVars();
   // Lays out the running values of aList's stored variables (the groups first, each contiguous) and takes their
   // hour cells; everything else goes to the scratch cells. Other bindings of the run's cells come after it.
   void Bind(TVarSimulList& aList);
-  // The scratch cells start the hour at 0.
+  // The scratch cells start the hour at 0: those that a step may write (the table above, and those written by a
+  // variable named at run time), the others being 0 since Bind.
   void StartHour() { std::fill_n(fScratch.begin(), fNScratch, 0.0); }
   // TransferAH of the five groups; with aArrayGroupsKept, of the incident and optical groups only (the others hold
   // their hour values already, see ArrayGroupsPassThrough).
@@ -157,8 +170,20 @@ class THourVars {
 
   bool Has(TVarIdent v) const { return fVar[v] != nullptr; }
   double H(TVarIdent v) const { return *fH[v]; }
-  void SetH(TVarIdent v, double x) { *fH[v] = x; }
-  void AddH(TVarIdent v, double x) { *fH[v] += x; }
+  // The steps' writes, the variable named where it is written (entered in the table of written variables).
+  template <TVarIdent v>
+  void SetH(double x) {
+    static_cast<void>(&hour_vars_detail::TWrittenVar<v>::Entered);
+    *fH[v] = x;
+  }
+  template <TVarIdent v>
+  void AddH(double x) {
+    static_cast<void>(&hour_vars_detail::TWrittenVar<v>::Entered);
+    *fH[v] += x;
+  }
+  // A write to a variable named at run time: an absent variable outside the cleared cells first moves into them.
+  void SetH(TVarIdent v, double x) { *Writable(v) = x; }
+  void AddH(TVarIdent v, double x) { *Writable(v) += x; }
   // The accumulator (0 for an absent variable).
   double A(TVarIdent v) const;
   void AddA(TVarIdent v, double x);
@@ -167,10 +192,18 @@ class THourVars {
   TVarGroup Incident, Optical, ArrayLoss, ArrayOutput, InverterGrid;
 
  private:
+  double* Writable(TVarIdent v) {
+    if (fH[v] >= fScratch.data() + fNScratch && fH[v] < fScratch.data() + fScratch.size()) ClearEachHour(v);
+    return fH[v];
+  }
+  // Moves absent variable v's cell (0, never written) into the cells the hour clears.
+  void ClearEachHour(TVarIdent v);
   std::array<double*, kVarIdentCount> fH{};
+  // The variable of each scratch cell.
+  std::array<TVarIdent, kVarIdentCount> fScratchOwner{};
   std::array<TVarSimul*, kVarIdentCount> fVar{};
-  // The absent variables' cells, the first fNScratch in use; on a cache line's start, as the hour's clear of them is
-  // quickest there.
+  // The absent variables' cells, the first fNScratch those that steps write (cleared each hour), the others 0; on a
+  // cache line's start, as the hour's clear of them is quickest there.
   alignas(64) std::array<double, kVarIdentCount> fScratch{};
   size_t fNScratch = kVarIdentCount;
   // When the five groups lie side by side in the layout: their hour and accumulator cells as one range.

@@ -449,9 +449,9 @@ const TVariantRun::TSpectralHour& TVariantRun::SpectralHour() {
       // The relative humidity is held as a fraction; the estimate takes percent and gives cm.
       const double rh = fRelHumMet->ValueN(r, vaHour, uiNone, 1.0);
       h.PrecWat = TMeteo::EstimatePrecWatFromRelHum(rh * 100, fTAmbMet->ValueN(r, vaHour, uiNone, 1.0)) / 100;
-      V.SetH(viRelHum, rh);
+      V.SetH<viRelHum>(rh);
     }
-    V.SetH(viPrecWat, h.PrecWat);
+    V.SetH<viPrecWat>(h.PrecWat);
   }
   return h;
 }

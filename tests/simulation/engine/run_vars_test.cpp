@@ -4,6 +4,7 @@
 
 #include <array>
 #include <iterator>
+#include <vector>
 
 #include "simulation/engine/run_vars.h"
 #include "simvars/var_context.h"
@@ -128,6 +129,52 @@ TEST(RunHourVars, AbsentVariablesKeepTheirOwnCellsAndGroupsHandBackTogether) {
     EXPECT_DOUBLE_EQ(hv.H(present[i]), 10.0 * (i + 1)) << VarIdentToStr(present[i]);
     EXPECT_DOUBLE_EQ(hv.A(present[i]), 0.0) << VarIdentToStr(present[i]);
   }
+}
+
+// The hour clears only the scratch cells something may have written: those of the variables the steps write (each
+// entered by its SetH<v> or AddH<v>) and those a write by name at run time moved among them. Every other absent cell
+// stays 0, and each absent variable keeps its own cell through the moves.
+TEST(RunHourVars, TheHourClearsEveryAbsentCellAStepOrANameWrote) {
+  TGroupOwner owner;
+  TVarSimulList list(&owner);
+  list.CreateAndAddVarSimul(viGlobInc, vaHour, vsSimul, smSimul);
+  (void)list.InitSimulData(smSimul);
+  THourVars hv;
+  hv.Bind(list);
+  // The array's output at a fixed voltage is a step's (the array losses write it); no step writes the test variable
+  // or the aerosol depth.
+  EXPECT_TRUE(IsHourWrittenVar(viEArUfix));
+  EXPECT_FALSE(IsHourWrittenVar(viTestAux));
+  EXPECT_FALSE(IsHourWrittenVar(viAoD));
+  hv.SetH<viEArUfix>(3.0);
+  hv.AddH<viEArUfix>(1.0);
+  EXPECT_DOUBLE_EQ(hv.H(viEArUfix), 4.0);
+  // Every absent variable no step writes, written by name: each reads back its own value.
+  std::vector<TVarIdent> named;
+  for (int i = 1; i < kVarIdentCount; ++i) {
+    const auto v = static_cast<TVarIdent>(i);
+    if (!hv.Has(v) && !IsHourWrittenVar(v)) named.push_back(v);
+  }
+  ASSERT_GT(named.size(), 20u);
+  for (size_t i = 0; i < named.size(); i += 2) hv.SetH(named[i], 100.0 + i);
+  for (size_t i = 1; i < named.size(); i += 2) hv.AddH(named[i], 100.0 + i);
+  for (size_t i = 0; i < named.size(); ++i) ASSERT_EQ(hv.H(named[i]), 100.0 + i) << VarIdentToStr(named[i]);
+  hv.StartHour();
+  EXPECT_EQ(hv.H(viEArUfix), 0.0);
+  for (TVarIdent v : named) ASSERT_EQ(hv.H(v), 0.0) << VarIdentToStr(v);
+  // Moved once, cleared every hour after.
+  hv.AddH(viTestAux, 7.0);
+  hv.StartHour();
+  EXPECT_EQ(hv.H(viTestAux), 0.0);
+  // A new binding starts every cell at 0, whatever the run before left in them.
+  THourVars fresh;
+  fresh.Bind(list);
+  fresh.SetH(viAoD, 8.0);
+  fresh.SetH<viEArUfix>(9.0);
+  fresh.Bind(list);
+  EXPECT_EQ(fresh.H(viAoD), 0.0);
+  EXPECT_EQ(fresh.H(viEArUfix), 0.0);
+  EXPECT_EQ(fresh.H(viGlobInc), 0.0);
 }
 
 }  // namespace
