@@ -423,44 +423,54 @@ void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int
     bPArrayInv = bIArrayInv = bUArrayInv = 0;
     s.GlobEff_Loss = 0;
   } else {
-    // A loss of x % of the power takes about x/2 % of the current and x/2 % of the voltage.
-    auto apply = [&](double aLoss, double aCurFactor, TVarIdent aVar) {
-      bPArrMPPInv = bPArrayInv;
-      bPArrayInv *= 1 - aLoss;
-      bIArrayInv *= 1 - aCurFactor;
-      bUArrayInv = bIArrayInv > 1e-12 ? bPArrayInv / bIArrayInv : 0.0;
-      V.AddH(aVar, aNIdentical * (bPArrMPPInv - bPArrayInv) * kWm2);
+    // The chain of losses on values of its own (the four may be the hour's fields, which every store would otherwise
+    // have to reach before the next step reads them back), handed back at its end.
+    double pMpp = bPArrMPPInv, p = bPArrayInv, u = bUArrayInv, i = bIArrayInv;
+    // A loss of x % of the power takes about x/2 % of the current and x/2 % of the voltage; the voltage is the power
+    // over the current after the last of them (each one's would be replaced by the next one's).
+    bool lossTaken = false;
+    auto apply = [&](double aLoss, double aCurFactor) {
+      pMpp = p;
+      p *= 1 - aLoss;
+      i *= 1 - aCurFactor;
+      lossTaken = true;
+      return aNIdentical * (pMpp - p) * kWm2;
     };
-    if (sa.LightSoaking > 1e-9) apply(-sa.LightSoaking / 100, -sa.LightSoaking / 200, viLigSoak);
-    if (std::fabs(sa.QualityLoss) > 1e-9) apply(sa.QualityLoss / 100, sa.QualityLoss / 200, viModQual);
-    if (sa.LIDLoss > 1e-9) apply(sa.LIDLoss / 100, sa.LIDLoss / 200, viLIDLoss);
-    if (sa.MismatchLoss > 1e-9) apply(sa.MismatchLoss / 100, sa.MismatchLoss / 200, viMisLoss);
+    if (sa.LightSoaking > 1e-9) V.AddH<viLigSoak>(apply(-sa.LightSoaking / 100, -sa.LightSoaking / 200));
+    if (std::fabs(sa.QualityLoss) > 1e-9) V.AddH<viModQual>(apply(sa.QualityLoss / 100, sa.QualityLoss / 200));
+    if (sa.LIDLoss > 1e-9) V.AddH<viLIDLoss>(apply(sa.LIDLoss / 100, sa.LIDLoss / 200));
+    if (sa.MismatchLoss > 1e-9) V.AddH<viMisLoss>(apply(sa.MismatchLoss / 100, sa.MismatchLoss / 200));
     if (UsesBifacial()) {
       const double rear = RearMismatchLoss();
-      apply(rear, rear / 2, viMismBak);
+      V.AddH<viMismBak>(apply(rear, rear / 2));
     }
+    if (lossTaken) u = i > 1e-12 ? p / i : 0.0;
 
     // Ohmic loss of the strings of the input, with the series diode.
     sa.Model.RSCablageEff = sa.RSCablageCh * sa.NStringCh / std::max(aNStrings, 1);
     sa.Model.VDiodeSerieEff = sa.VDiodeSerie;
     if (sa.DCDCConverter) {
-      bUArrayInv = sa.VmppNomConv;
-      bIArrayInv = bPArrMPPInv / std::max(sa.VmppNomConv, 1.0);
+      u = sa.VmppNomConv;
+      i = pMpp / std::max(sa.VmppNomConv, 1.0);
     }
-    const double before = bPArrayInv;
+    const double before = p;
     const double r = sa.Model.RSCablageEff * 0.001;
-    const double fOhm = bPArrayInv > 1e-12 ? r * bIArrayInv * bIArrayInv / bPArrayInv : 0.0;
-    bPArrayInv *= 1 - fOhm;
-    bUArrayInv -= 0.8 * r * bIArrayInv;
-    bIArrayInv = bUArrayInv > 1e-9 ? bPArrayInv / bUArrayInv : 0.0;
-    bUArrayInv -= sa.VDiodeSerie;
+    const double fOhm = p > 1e-12 ? r * i * i / p : 0.0;
+    p *= 1 - fOhm;
+    u -= 0.8 * r * i;
+    i = u > 1e-9 ? p / u : 0.0;
+    u -= sa.VDiodeSerie;
     // A wiring drop at or beyond the array's voltage leaves nothing at the converter: no negative power.
-    if (bUArrayInv <= 1e-9 || bPArrayInv <= 0) {
-      bUArrayInv = bIArrayInv = 0;
+    if (u <= 1e-9 || p <= 0) {
+      u = i = 0;
     }
-    bPArrayInv = bUArrayInv * bIArrayInv;
-    V.AddH<viOhmLoss>(aNIdentical * (before - bPArrayInv) * kWm2);
-    s.GlobEff_Loss = p0 > 1e-12 ? s.GlobEffBF * bPArrayInv / p0 : 0.0;
+    p = u * i;
+    V.AddH<viOhmLoss>(aNIdentical * (before - p) * kWm2);
+    s.GlobEff_Loss = p0 > 1e-12 ? s.GlobEffBF * p / p0 : 0.0;
+    bPArrMPPInv = pMpp;
+    bPArrayInv = p;
+    bUArrayInv = u;
+    bIArrayInv = i;
   }
   bPArrMPPInv = bPArrayInv;
   V.SetH<viEArrMPP>(bPArrayInv * kWm2);
