@@ -266,6 +266,8 @@ void PrintDistinctLines(const std::vector<std::string>& aLines, std::ostream& aO
 int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) {
   tarvik::cli::SetProgramVersion();
   tarvik::cli::RegisterObjectClasses();
+  // Before the texts and parameters are read, for them to land in the room made ready too.
+  if (cmd == "simulate") tarvik::cli::PrepareSimulateMemory();
   tarvik::cli::LoadTexts();
   tarvik::cli::LoadHiddenParams();
   tarvik::cli::UseClearSkyDaysCache();

@@ -47,9 +47,15 @@ namespace tarvik::cli {
 namespace {
 
 constexpr std::string_view kCmd = "simulate";
-// What a year's run of a small system takes on the heap (the project, its meteo hours, the hourly buffers); a
-// larger run maps the rest as it goes.
-constexpr std::size_t kRunMemoryBytes = std::size_t{3584} << 10;
+// What a year's run of a small system takes on the heap (the texts and parameters, the project, its meteo hours,
+// the sun's hours, the hourly buffers); a larger run maps the rest as it goes.
+constexpr std::size_t kRunMemoryBytes = std::size_t{5632} << 10;
+
+}  // namespace
+
+void PrepareSimulateMemory() { PrepareRunMemory(kRunMemoryBytes); }
+
+namespace {
 
 // The yearly balance printed without --vars, by system kind: the irradiance and array chain, then what the
 // system delivers (the grid; the user's load; the water lifted).
@@ -225,7 +231,6 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     if (!parsed) return FailCommand(kCmd, error);
     columns = *parsed;
   }
-  PrepareRunMemory(kRunMemoryBytes);
   // What the run reads and writes, kept to the end of the process once the results are out (its freeing is a
   // share of the whole command); members in the order they depend on one another.
   struct TState {

@@ -25,6 +25,7 @@
 #include "base/environment/params.h"
 #include "meteo/meteo_timeshift.h"
 #include "tools/registry/stored_classes.h"
+#include "util/core/filled_room.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 
@@ -113,14 +114,35 @@ void PrepareRunMemory(std::size_t aBytes) {
   // A block of the whole size from the heap (not a mapping of its own), kept there once freed.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::max<std::size_t>(aBytes, 32u << 20)));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::max<std::size_t>(4 * aBytes, 128u << 20)));
-  void* block = std::malloc(aBytes);
+  // The room is made ready as 2 MiB huge pages where the system gives them on request: one entry and one
+  // clearing each cost about a fifth of the same room in small pages (512 faults' worth of book-keeping each).
+  // The heap's free end is first moved to a 2 MiB boundary by a block that is never touched (so it costs no
+  // memory), for the run's blocks to start on whole huge pages; where that does not hold, the room is made
+  // ready from the block's start as it is.
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const std::size_t room = (aBytes + kHuge - 1) / kHuge * kHuge;
+  void* block = std::malloc(room + kHuge);
   if (block == nullptr) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
-  const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-  const auto to = (reinterpret_cast<std::uintptr_t>(block) + aBytes) & ~(page - 1);
+  auto from = (start + page - 1) & ~(page - 1);
+  const auto hugeFrom = (start + kHuge - 1) & ~(kHuge - 1);
+  const auto hugeTo = hugeFrom + room;
+  std::free(block);  // back into the heap's free end, which it was cut from
+  // The lead block takes the free end's first (hugeFrom - start) bytes: a block that large comes from the free
+  // end itself, nothing earlier being free in the heap at this point (it is checked, not assumed).
+  constexpr std::uintptr_t kFromFreeEnd = std::uintptr_t{64} << 10;
+  if (hugeFrom - start >= kFromFreeEnd) {
+    void* lead = std::malloc(hugeFrom - start - sizeof(std::size_t));
+    if (reinterpret_cast<std::uintptr_t>(lead) == start) from = hugeFrom;  // kept for the process's life, its pages never touched
+    else std::free(lead);
+  }
+  // Refused (no huge pages, older kernels), small pages serve; the rest of the room is made ready all the same.
+  (void)madvise(reinterpret_cast<void*>(hugeFrom), room, MADV_HUGEPAGE);
   // Older kernels refuse the request (EINVAL): the pages then fault on first use, as without it.
-  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-  std::free(block);
+  if (hugeTo > from) (void)madvise(reinterpret_cast<void*>(from), hugeTo - from, MADV_POPULATE_WRITE);
+  // The large tables filled once (the texts, the sun's hours) then take their room from it too.
+  (void)TakeFilledRoomsFromHeap();
 #else
   (void)aBytes;
 #endif

@@ -1,11 +1,10 @@
 #include "site/sun_hours.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <mutex>
 #include <new>
 
+#include "util/core/filled_room.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -49,15 +48,15 @@ TSunHours::TSunHours(const TSunGeom& aSite, const TDate& aFirst, const TDate& aL
   // Each hour points to its day: the days' room is reserved for the most the hours can span, never moved.
   fDays.reserve(static_cast<size_t>(n / 24 + 2));
   const size_t bytes = static_cast<size_t>(n) * sizeof(TSunPlaced);
-  void* room = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (room == MAP_FAILED) throw std::bad_alloc();
+  void* room = TakeFilledRoom(bytes);
+  if (room == nullptr) throw std::bad_alloc();
   fHours = static_cast<TSunPlaced*>(room);
   fRoomBytes = bytes;
   fCount = sun.PlaceHours(aFirst, n, aTimeShiftMinutes, fDays, fHours);
 }
 
 TSunHours::~TSunHours() {
-  if (fHours != nullptr) ::munmap(fHours, fRoomBytes);
+  GiveBackFilledRoom(fHours, fRoomBytes);
 }
 
 bool TSunHours::Fits(const TSunGeom& aSite, const TDate& aFirst, const TDate& aLast, int aTimeShiftMinutes) const {

@@ -1,7 +1,6 @@
 #include "util/core/texts.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <stdexcept>
 
 #include "util/core/cipher.h"
+#include "util/core/filled_room.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/encoding.h"
@@ -262,7 +262,7 @@ std::vector<std::string> TTextEntry::All() const {
 TTexts::~TTexts() { Unmap(); }
 
 void TTexts::Unmap() {
-  if (fMapped != nullptr) ::munmap(fMapped, fMappedSize);
+  GiveBackFilledRoom(fMapped, fMappedSize);
   fMapped = nullptr;
   fMappedSize = 0;
 }
@@ -356,8 +356,8 @@ bool TTexts::ReadIntoMapping(const std::string& aPath) {
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   const size_t size = ok ? static_cast<size_t>(st.st_size) : 0;
   if (ok && size > 0) {
-    void* mem = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    ok = mem != MAP_FAILED;
+    void* mem = TakeFilledRoom(size);
+    ok = mem != nullptr;
     if (ok) {
       fMapped = mem;
       fMappedSize = size;
