@@ -1345,7 +1345,7 @@ tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctl
 
 tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
                                bool aCell, double aXL, double aYU, const std::string& aCaller,
-                               TMppPoint* aMpp) const {
+                               TMppPoint* aMpp, bool aDeferredCompile) const {
   tErrorRec res;
   if (aGlobInc < 1) return res;
   TProfile& prf = IV_Profile;
@@ -1433,7 +1433,7 @@ tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr
   const bool linearStart = aSegRev && !aCell && nDiode != 0;
   int32_t opt = kPrfOptElimDoubleX | kPrfOptElimNullXY | kPrfOptIVCheckEndCur | kPrfOptIVCheckEndSlope;
   if (linearStart) opt |= kPrfOptIVCheckStart;
-  res = prf.CompileE(opt, aCaller);
+  res = aDeferredCompile && !linearStart ? prf.CompileDeferred(opt, aCaller) : prf.CompileE(opt, aCaller);
   if (linearStart) {
     for (int32_t k = 1; k <= 3; ++k) prf.CompilePoint(k, 1);
   }

@@ -286,10 +286,12 @@ class TPVModule : public TObjPV {
   double CalculmuPMax(double GIncid, double TempLow, double TempUp) const;
   // Summary values at (GRefP, TRefP) and at the design temperatures of aProject (null: hidden parameters).
   void MiseAJourPMax(double GRefP, double TRefP, const TProjectDesign* aProject = nullptr);
-  // The sampled IV curve at one condition; aMpp, when given, receives the maximum power point.
+  // The sampled IV curve at one condition; aMpp, when given, receives the maximum power point. With
+  // aDeferredCompile the curve is compiled as TProfile::CompileDeferred does (for a caller that reads its maximum
+  // and rescales it, compiling it again).
   tErrorRec IVProfile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
                       bool aCell, double aXL, double aYU, const std::string& aCaller,
-                      TMppPoint* aMpp = nullptr) const;
+                      TMppPoint* aMpp = nullptr, bool aDeferredCompile = false) const;
   // IVProfile, with the maximum power point stored in IMax, VMax and PMax.
   tErrorRec SetIV_Profile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
                           bool aCell, double aXL, double aYU, const std::string& aCaller);

@@ -609,9 +609,14 @@ void TArrayIV::SetCaractChAfterArrayLosses(double aGlobEff, double aTArray, doub
     c.Mode = 3;
     c.NPtsMax = std::max(c.NPtsMax, int32_t{5});
     c.RAZTableC(c.NPtsMax);
-    (void)M.Module->IVProfile(aGlobEff, aTArray, aSpctrlCorr, c, false, false, -1.0, 10.0, {});
+    // The module's curve is read for its maximum and compiled again once rescaled: of its pieces only those the
+    // maximum's search reads are computed, unless it is kept as it is.
+    (void)M.Module->IVProfile(aGlobEff, aTArray, aSpctrlCorr, c, false, false, -1.0, 10.0, {}, nullptr, true);
     PMaxArrayFromProfile(false);
-    if (H.VChMax <= 1e-9 || H.IChMax <= 1e-9 || uOut <= 1e-9) return;
+    if (H.VChMax <= 1e-9 || H.IChMax <= 1e-9 || uOut <= 1e-9) {
+      c.CompleteDeferred();
+      return;
+    }
     c.MultTableC(uOut / H.VChMax, (pOut / uOut) / H.IChMax, 0);
     H.IsCaractCHIGlobEff = true;
   }

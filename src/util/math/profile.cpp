@@ -223,9 +223,9 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   return rec;
 }
 
-tErrorRec TProfile::CompileDeferred(int32_t aOpt) {
+tErrorRec TProfile::CompileDeferred(int32_t aOpt, const std::string& aCaller) {
   tErrorRec rec;
-  if (!PrepareCompile(aOpt, {}, rec)) return rec;
+  if (!PrepareCompile(aOpt, aCaller, rec)) return rec;
   const int32_t n = NPtsEff;
   // Each cubic piece then depends on the points alone: the search's pieces can be computed apart.
   const bool apart = Mode == 3 && (aOpt & (kPrfOptLinearAtNullX | kPrfOptLinearPoint1 | kPrfOptLinearPoint2 |
@@ -237,7 +237,7 @@ tErrorRec TProfile::CompileDeferred(int32_t aOpt) {
   } else {
     fDeferred = true;
   }
-  CheckCompiled(aOpt, {}, rec);
+  CheckCompiled(aOpt, aCaller, rec);
   return rec;
 }
 
@@ -262,6 +262,21 @@ void TProfile::CompleteDeferredPiece(int32_t aPiece) {
   if (!fDeferred || aPiece <= 1 || aPiece >= NPtsEff) return;
   tErrorRec rec;
   if (!CoefficientsOf(LastCompile, rec, aPiece, aPiece)) CompleteDeferred();
+}
+
+double TProfile::InterpoleCompleting(double aXV, int32_t (&bDone)[8], int& bNDone) {
+  if (fDeferred && NPtsEff >= 2) {
+    const int32_t k = PieceOf(aXV);
+    if (std::find(bDone, bDone + bNDone, k) == bDone + bNDone) {
+      if (bNDone < 8) {
+        CompleteDeferredPiece(k);
+        bDone[bNDone++] = k;
+      } else {
+        CompleteDeferred();
+      }
+    }
+  }
+  return Interpole(aXV, 1);
 }
 
 bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRec& rec) {
@@ -1289,13 +1304,15 @@ double TProfile::MaximumProduit(double epsi, double& bXMax, double& bYMax, int32
   if (aMode == 0 && Mode == 3) {
     double lo = P(std::max(m - 1, 1)).X, hi = P(std::min(m + 1, n)).X;
     double prevBest = pw(m);
+    int32_t done[8] = {};
+    int nDone = 0;
     for (int pass = 0; pass < 11; ++pass) {
       const double h = (hi - lo) / 10;
       double best = -1.79e308;
       int kBest = 0;
       for (int k = 0; k <= 10; ++k) {
         const double x = lo + k * h;
-        const double y = Interpole(x, 1);
+        const double y = InterpoleCompleting(x, done, nDone);
         if (x * y > best) {
           best = x * y;
           kBest = k;

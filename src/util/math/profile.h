@@ -99,12 +99,15 @@ class TProfile : public TTaggedObject {
   // Cleans, checks and computes the coefficients under the option bits; LastCompile = aOpt. aCaller names
   // the profile in the messages.
   tErrorRec CompileE(int32_t aOpt, const std::string& aCaller = {});
-  // CompileE for a curve that is searched by the InterpoleInv forms only, once, and then compiled again before any
-  // other use (a scratch copy): the points are cleaned and checked in full, but of the cubic pieces only the two
-  // ends are computed, the rest when a search reads them (the piece it crosses, or all of them once it steps off
-  // that piece). Each piece depends on the points alone, so every answer is the one CompileE would give, to the
-  // last bit. Profiles whose pieces depend on each other (linear, or with straight points) are compiled in full.
-  tErrorRec CompileDeferred(int32_t aOpt);
+  // CompileE for a curve that is read by the InterpoleInv forms and MaximumProduit only, and then compiled again
+  // before any other use (a scratch copy, or a curve rescaled right after): the points are cleaned and checked in
+  // full, but of the cubic pieces only the two ends are computed, the rest when one of those reads them (the piece
+  // it reads, or all of them once a search steps off its piece). Each piece depends on the points alone, so every
+  // answer is the one CompileE would give, to the last bit. Profiles whose pieces depend on each other (linear, or
+  // with straight points) are compiled in full.
+  tErrorRec CompileDeferred(int32_t aOpt, const std::string& aCaller = {});
+  // The pieces CompileDeferred left, computed: the curve is then as CompileE leaves it (nothing when it is).
+  void CompleteDeferred();
   // True when CompileE left no code at all (warnings included); logs a failure unless bit 15.
   bool Compile(int32_t aOpt);
   // Recomputes the piece of point noP (1..NPtsEff-1): mode 1 straight, 4 Hermite with end slopes p1 and p2,
@@ -241,9 +244,11 @@ class TProfile : public TTaggedObject {
   bool ComputeCoefficients(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast);
   bool CoefficientsOf(int32_t aOpt, tErrorRec& rec, int32_t aFirst, int32_t aLast);
   void CheckCompiled(int32_t aOpt, const std::string& aCaller, tErrorRec& rec);
-  // The pieces CompileDeferred left, computed: piece aPiece alone (when it can be), else all of them.
-  void CompleteDeferred();
+  // The piece CompileDeferred left at aPiece computed alone (when it can be, else all of them).
   void CompleteDeferredPiece(int32_t aPiece);
+  // Interpole(aXV, 1) on a curve whose pieces may still be deferred: the piece read is computed first, unless it is
+  // among the bDone[0..bNDone) already computed (a few: then every piece is, and bNDone is set past them).
+  double InterpoleCompleting(double aXV, int32_t (&bDone)[8], int& bNDone);
   void ResizeSlots(int32_t n);
   // The capacity and slots RAZTableC needs before clearing (kept out of line: it allocates).
   void GrowForClear(int32_t aNptsMax);

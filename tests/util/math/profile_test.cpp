@@ -482,6 +482,61 @@ TEST(ProfileInverse, YOrderExactCountsEveryBit) {
 
 // ---- Analysis ----
 
+TEST(ProfileInverse, DeferredCompileGivesTheFullOnesMaximumProductAndPieces) {
+  // A module curve compiled for its maximum only: the maximum's search computes the pieces it reads, and the
+  // answer is the full compile's to the last bit; completing the curve then gives every slot the full compile's.
+  // Stale coefficients in the slots show a piece left uncomputed.
+  constexpr int32_t kIV = kPrfOptElimDoubleX | kPrfOptElimNullXY | kPrfOptIVCheckEndCur | kPrfOptIVCheckEndSlope;
+  auto curve = [](int n, double vMax, auto current) {
+    std::vector<std::pair<double, double>> pts;
+    for (int k = 0; k < n; ++k) {
+      const double v = vMax * k / (n - 1);
+      pts.emplace_back(v, current(v));
+    }
+    return pts;
+  };
+  const auto module = [](double v) { return std::max(0.0, 9 - 1e-9 * (std::exp(v / 2.2) - 1)); };
+  const auto line = [](double v) { return 10 - v; };
+  const struct {
+    const char* name;
+    std::vector<std::pair<double, double>> pts;
+  } cases[] = {
+      {"module, 60 points", curve(60, 46.5, module)},
+      {"module, 7 points", curve(7, 46.5, module)},
+      {"line", curve(11, 10, line)},
+      // Points spaced unevenly about the maximum: the refinement walks beyond the pieces next to the best point.
+      {"uneven", {{0, 10}, {3, 7}, {4.9, 5.1}, {5.05, 4.95}, {9, 1}, {9.5, 0.5}, {10, 0}}},
+  };
+  auto load = [](const auto& pts) {
+    auto p = std::make_unique<TProfile>(3, static_cast<int32_t>(pts.size()));
+    for (size_t i = 0; i < pts.size(); ++i) p->Pts[i] = {pts[i].first, pts[i].second, 1e3, -1e3, 7e2};
+    p->NPtsEff = static_cast<int32_t>(pts.size());
+    return p;
+  };
+  for (const auto& c : cases) {
+    const auto fullOwn = load(c.pts), deferredOwn = load(c.pts);
+    TProfile &full = *fullOwn, &deferred = *deferredOwn;
+    const tErrorRec fullRec = full.CompileE(kIV);
+    ASSERT_EQ(deferred.CompileDeferred(kIV).ErrCode, fullRec.ErrCode) << c.name;
+    double xFull = 0, yFull = 0, xDef = 0, yDef = 0;
+    const double pFull = full.MaximumProduit(1e-4, xFull, yFull, 0, 0.995, 0.98);
+    const double pDef = deferred.MaximumProduit(1e-4, xDef, yDef, 0, 0.995, 0.98);
+    EXPECT_TRUE(SameBits(pDef, pFull)) << c.name << ": " << pDef << " against " << pFull;
+    EXPECT_TRUE(SameBits(xDef, xFull)) << c.name;
+    EXPECT_TRUE(SameBits(yDef, yFull)) << c.name;
+    deferred.CompleteDeferred();
+    ASSERT_EQ(deferred.NPtsEff, full.NPtsEff) << c.name;
+    for (int32_t i = 1; i <= full.NPtsEff; ++i) EXPECT_EQ(deferred.P(i), full.P(i)) << c.name << ", point " << i;
+  }
+  // By hand: on the line I = 10 - V the power V (10 - V) is largest at 5 V, 25 W.
+  const auto p = load(cases[2].pts);
+  (void)p->CompileDeferred(kIV);
+  double x = 0, y = 0;
+  EXPECT_NEAR(p->MaximumProduit(1e-4, x, y, 0, 0.995, 0.98), 25, 1e-9);
+  EXPECT_NEAR(x, 5, 1e-6);
+  EXPECT_NEAR(y, 5, 1e-6);
+}
+
 TEST(ProfileAnalysis, MaximumAndMinimum) {
   double x = 0, y = 0;
   TP p(1, {{0, 1}, {1, 3}, {2, 2}});
