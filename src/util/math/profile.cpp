@@ -265,18 +265,18 @@ void TProfile::CompleteDeferredPiece(int32_t aPiece) {
 }
 
 double TProfile::InterpoleCompleting(double aXV, int32_t (&bDone)[8], int& bNDone) {
-  if (fDeferred && NPtsEff >= 2) {
-    const int32_t k = PieceOf(aXV);
-    if (std::find(bDone, bDone + bNDone, k) == bDone + bNDone) {
-      if (bNDone < 8) {
-        CompleteDeferredPiece(k);
-        bDone[bNDone++] = k;
-      } else {
-        CompleteDeferred();
-      }
+  if (!fDeferred || NPtsEff < 2) return Interpole(aXV, 1);
+  // Interpole(aXV, 1) on the piece just found, rather than looking for it again.
+  const int32_t k = PieceOf(aXV);
+  if (std::find(bDone, bDone + bNDone, k) == bDone + bNDone) {
+    if (bNDone < 8) {
+      CompleteDeferredPiece(k);
+      bDone[bNDone++] = k;
+    } else {
+      CompleteDeferred();
     }
   }
-  return Interpole(aXV, 1);
+  return ValueOnPiece(aXV, k);
 }
 
 bool TProfile::PrepareCompile(int32_t aOpt, const std::string& aCaller, tErrorRec& rec) {
