@@ -640,9 +640,6 @@ double TPlanCapteurs::GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax)
     double val = 0;
     if (!aBeamNor) {
       OrientationPlanCapteursSun(sun, aNoOrient, InclPlR, AzPlR);
-      double dif = 0, alb = 0, ext = 0;
-      const TOrientParams o = CurrentPlane(*this);
-      val = 0;
       if (sun.HSolR > 0) {
         const TClearSky sky =
             ClearSkyEsra(sun.HSolR, std::isfinite(site->Altitude) ? site->Altitude : 0.0, 3.0, sun.SolarConst);
@@ -654,10 +651,6 @@ double TPlanCapteurs::GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax)
           val = sky.Global;
         }
       }
-      (void)dif;
-      (void)alb;
-      (void)ext;
-      (void)o;
     } else if (sun.SinHSol > 0.08726645) {
       const double linke = site->LinkeTurbidity(sun.fDate.Month);
       const TClearSky sky = ClearSkyEsra(sun.HSolR, std::isfinite(site->Altitude) ? site->Altitude : 0.0,
