@@ -240,6 +240,22 @@ TEST_F(ArrayIV, CurveRescaledOnceToTheHoursArrayOutput) {
   EXPECT_NEAR(iv.PMaxArrayFromProfile(false), p, 1e-9);
 }
 
+TEST_F(ArrayIV, CurveLeftUnscaledIsTheModulesCurveCompiledInFull) {
+  // Without an output voltage after the losses the module's curve is kept as it is: compiled whole (its pieces
+  // read by any later interpolation), not only where its maximum was searched.
+  TArrayIV iv(model, hour);
+  hour.PArrOUTArrLss = 9000;
+  hour.UArrOUTArrLss = 0;
+  iv.SetCaractChAfterArrayLosses(900, 40, 1);
+  TProfile whole(3, kCaractChIPoints);
+  ASSERT_TRUE(mod->IVProfile(900, 40, 1, whole, false, false, -1.0, 10.0, {}).IsEmpty());
+  const TProfile& kept = hour.CaractChI;
+  ASSERT_EQ(kept.NPtsEff, whole.NPtsEff);
+  for (int32_t i = 1; i <= whole.NPtsEff; ++i) EXPECT_EQ(kept.P(i), whole.P(i)) << "point " << i;
+  // Its maximum is the module's.
+  EXPECT_NEAR(iv.PMaxArrayFromProfile(false), mod->MppPoint(900, 40, 1, 1e-5).P, 0.002 * 400);
+}
+
 TEST_F(ArrayIV, HighestVoltageAtTheLowestDesignTemperature) {
   TArrayIV iv(model, hour);
   // Crystalline silicon gains about 0.3 %/K of open-circuit voltage: 35 K below 25 °C is 8 to 14 % more.
