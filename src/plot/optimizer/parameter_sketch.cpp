@@ -27,12 +27,12 @@ std::string General3(double aValue) {
 }
 }  // namespace
 
-TTriangle::TTriangle(double aHeight, double aWidth) {
+sketch::TTriangle::TTriangle(double aHeight, double aWidth) {
   Xval = {0, -aHeight, -aHeight};
   YVal = {0, aWidth / 2, -aWidth / 2};
 }
 
-void TTriangle::Rotate(double aPhi) {
+void sketch::TTriangle::Rotate(double aPhi) {
   const double c = std::cos(aPhi), s = std::sin(aPhi);
   for (size_t i = 0; i < 3; ++i) {
     const double x = Xval[i], y = YVal[i];
@@ -41,7 +41,7 @@ void TTriangle::Rotate(double aPhi) {
   }
 }
 
-void TTriangle::Offset(double aOffX, double aOffY) {
+void sketch::TTriangle::Offset(double aOffX, double aOffY) {
   for (size_t i = 0; i < 3; ++i) Xval[i] += aOffX, YVal[i] += aOffY;
 }
 
@@ -145,7 +145,7 @@ void TParameterSketch::LineAt(double aX, double aY, double aPhi, double aLength)
 }
 
 void TParameterSketch::Arrowhead(double aX, double aY, double aPhi) {
-  TTriangle t(kArrowLength, kArrowBase);
+  sketch::TTriangle t(kArrowLength, kArrowBase);
   t.Rotate(aPhi);
   t.Offset(aX, aY);
   RunFlush();

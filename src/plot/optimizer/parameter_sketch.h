@@ -18,13 +18,17 @@ namespace tarvik {
 enum class TSketchType { sktFixedTilt, sktTracker };
 enum class TSketchKind { skNone, skTilt, skAzimuth, skPitch, skGCR, skHeight };
 
-// A filled arrowhead: its tip at the origin pointing along +X, turned and moved into place.
+namespace sketch {
+// A filled arrowhead: its tip at the origin pointing along +X, turned and moved into place. In a namespace of its
+// own: the ground mesh's triangle record has the same name, and two classes of one name in one program are one class
+// to the linker, which keeps one copy of their inline members with one of the two layouts.
 struct TTriangle {
   std::array<double, 3> Xval{}, YVal{};
   TTriangle(double aHeight, double aWidth);
   void Rotate(double aPhi);
   void Offset(double aOffX, double aOffY);
 };
+}  // namespace sketch
 
 // Where the rows of a pitch (or GCR) picture stand: the scale (mm a metre), the feet of the second and third tables
 // from the drawing's left edge (mm), and the break symbols drawn before them on the ground line.
