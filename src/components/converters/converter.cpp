@@ -398,11 +398,12 @@ double TConverter::PLossBrute(double aPIn, double aPOut, tConvertLim CPMax, doub
 }
 
 double TConverter::POutBruteCh(double aPArray, double aPNomMPPT, int aNInverter, double aVIn, tUnitIdent aUnit) const {
-  const double m = aUnit == uikW ? 1000.0 : 1.0;
   double k = aPNomMPPT > 1e-9 && std::fabs(PNomConv) > 1e-12 ? aPNomMPPT / PNomConv : 1.0;
   k *= aNInverter == 0 ? 1 : aNInverter;
   if (std::fabs(k) < 1e-12) return 0;
-  return POutBrute(aPArray * m / k, clNone, aVIn, 0) / m * k;
+  // In watts (every hour of a run) the factor of 1 is left out: multiplying or dividing by 1 is exact.
+  if (aUnit != uikW) return POutBrute(aPArray / k, clNone, aVIn, 0) * k;
+  return POutBrute(aPArray * 1000.0 / k, clNone, aVIn, 0) / 1000.0 * k;
 }
 
 double TConverter::PInBruteCh(double aPOut, double aPNomMPPT, int aNInverter, double aVIn, tUnitIdent aUnit) const {

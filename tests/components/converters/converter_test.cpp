@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -89,6 +90,29 @@ TEST_F(ConverterFixture, ThresholdAndLimits) {
   // Several identical converters sharing an array: 3 converters of 1 kW, powers in kW.
   EXPECT_NEAR(conv.POutBruteCh(1.2, 0, 3, 0, uikW), 3 * conv.POutBrute(400, clNone, 0, 0) / 1000, 1e-12);
   EXPECT_NEAR(conv.PInBruteCh(conv.POutBruteCh(1.2, 0, 3, 0, uikW), 0, 3, 0, uikW), 1.2, 1e-6);
+}
+
+TEST_F(ConverterFixture, SharedConvertersInWattsAndKilowatts) {
+  // Each converter of 1 kW takes 400 W, on the profile's line from (312.5, 300) to (515.4639, 500):
+  // 300 + 87.5 x 200 / 202.9639 = 386.222 W out. An input's nominal AC power of 0.5 kW makes each inverter half a
+  // converter; no inverter count stands for one.
+  struct TCase {
+    double PArray, PNomMPPT;
+    int NInverters;
+    tUnitIdent Unit;
+    double POut;
+  };
+  const TCase cases[] = {{1200, 0, 3, uiW, 3 * 386.2222}, {200, 0.5, 1, uiW, 0.5 * 386.2222},
+                         {400, 0, 0, uiW, 386.2222},      {1.2, 0, 3, uikW, 3 * 0.3862222},
+                         {0.6, 0.5, 3, uikW, 1.5 * 0.3862222}, {0, 0, 3, uiW, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.PArray << " on " << c.NInverters << (c.Unit == uikW ? " kW" : " W"));
+    const double pOut = conv.POutBruteCh(c.PArray, c.PNomMPPT, c.NInverters, 0, c.Unit);
+    EXPECT_NEAR(pOut, c.POut, 1e-6 * std::max(c.POut, 1.0));
+    if (c.PArray > 0) {
+      EXPECT_NEAR(conv.PInBruteCh(pOut, c.PNomMPPT, c.NInverters, 0, c.Unit), c.PArray, 1e-6 * c.PArray);
+    }
+  }
 }
 
 TEST_F(ConverterFixture, ThreeVoltageInterpolation) {
