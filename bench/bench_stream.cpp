@@ -1,5 +1,6 @@
 // Reading a large text file line by line: 8760 hourly lines (a meteo year) in UTF-8 and in Windows-1252, through
-// the file stream and the buffered reader, each line into one reused string (no allocation per line).
+// the file stream and the buffered reader, each line into one reused string (no allocation per line). The files
+// every run reads whole: the text table and the demo's meteo year.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "meteo/meteo.h"
+#include "util/core/texts.h"
 #include "util/files/buf_str.h"
 #include "util/files/dos_str.h"
 
@@ -73,3 +76,25 @@ void BM_BufStrReadln(benchmark::State& state) {
 BENCHMARK(BM_BufStrReadln)->Arg(1)->Arg(0);
 
 }  // namespace
+
+// The text table every program reads at its start: the shipped file, read and indexed whole.
+void BM_ReadTextTable(benchmark::State& state) {
+  const std::string path = std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Texts.csv";
+  for (auto _ : state) {
+    TTexts texts;
+    if (texts.ReadFile(path) != 0) state.SkipWithError("the text table cannot be read");
+    benchmark::DoNotOptimize(texts.TextDictionary().size());
+  }
+}
+BENCHMARK(BM_ReadTextTable)->Unit(benchmark::kMicrosecond);
+
+// The demo's meteo year as a project's run reads it: the file opened, its hourly variables decoded and summed.
+void BM_ReadDemoMeteo(benchmark::State& state) {
+  const std::string path = std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/Meteo/Greensboro_USA_TMY3.MET";
+  for (auto _ : state) {
+    std::unique_ptr<TMeteo> met;
+    if (TMeteo::LoadMeteo(path, met).HasFatalError()) state.SkipWithError("the demo meteo cannot be read");
+    benchmark::DoNotOptimize(met.get());
+  }
+}
+BENCHMARK(BM_ReadDemoMeteo)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -88,13 +92,73 @@ inline uint64_t Load8(const char* p, size_t n) {
   return w;
 }
 
+// The eight bytes of a text of n bytes from i, zero-filled past its end (Load8's word). A last part shorter than
+// eight bytes of a text of eight bytes or more is read as the text's last eight bytes with those before i shifted
+// out: the same word without a branch per length (most keys end in such a part, in a random length).
+inline uint64_t Chunk8(const char* p, size_t i, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (i + 8 > n && n >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p + n - 8, 8);
+      return w >> (8 * (i + 8 - n));
+    }
+  }
+  return Load8(p + i, n - i);
+}
+
+// Where a line of the text ends (its first CR or LF, or the text's end) and the separators among its first 64
+// bytes, as bits (bit i: the line's byte i). One pass over the line, sixteen bytes a step: the table's nine
+// thousand lines at every start cost a library search per line end and per field otherwise.
+struct TLineScan {
+  size_t End;
+  uint64_t Separators;
+};
+constexpr size_t kScanBits = 64;
+
+TLineScan ScanLine(std::string_view text, size_t start) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  uint64_t seps = 0;
+  size_t i = start;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), semi = _mm_set1_epi8(';');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, lf), _mm_cmpeq_epi8(c, cr))));
+    const size_t at = i - start;  // 0, 16, 32 ... from the line's start
+    if (at < kScanBits)
+      seps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, semi)))) << at;
+    if (ends != 0) {
+      const size_t len = at + static_cast<size_t>(std::countr_zero(ends));
+      // Separators past the line's end belong to the next line.
+      return {start + len, len >= kScanBits ? seps : seps & ((uint64_t{1} << len) - 1)};
+    }
+  }
+#endif
+  for (; i < n && p[i] != '\n' && p[i] != '\r'; ++i)
+    if (p[i] == ';' && i - start < kScanBits) seps |= uint64_t{1} << (i - start);
+  return {i, seps};
+}
+
+// The first separator of line at or after from and before end (npos when none): from the scan's bits where they
+// reach, searched beyond.
+size_t NextSeparator(std::string_view line, uint64_t seps, size_t from, size_t end) {
+  size_t at = std::string_view::npos;
+  if (from < kScanBits && (seps >> from) != 0)
+    at = from + static_cast<size_t>(std::countr_zero(seps >> from));
+  else if (line.size() > kScanBits)
+    at = line.find(';', std::max(from, kScanBits));
+  return at < end ? at : std::string_view::npos;
+}
+
 }  // namespace
 
 size_t TTextKeyHash::operator()(std::string_view key) const noexcept {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  uint64_t h = key.size() * kMul;
-  for (size_t i = 0; i < key.size(); i += 8) {
-    h = (h ^ FoldAscii8(Load8(key.data() + i, key.size() - i))) * kMul;
+  const size_t n = key.size();
+  uint64_t h = n * kMul;
+  for (size_t i = 0; i < n; i += 8) {
+    h = (h ^ FoldAscii8(Chunk8(key.data(), i, n))) * kMul;
     h ^= h >> 29;
   }
   h *= kMul;
@@ -103,10 +167,9 @@ size_t TTextKeyHash::operator()(std::string_view key) const noexcept {
 
 bool TTextKeyEqual::operator()(std::string_view a, std::string_view b) const noexcept {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i += 8) {
-    const size_t n = a.size() - i;
-    if (FoldAscii8(Load8(a.data() + i, n)) != FoldAscii8(Load8(b.data() + i, n))) return false;
-  }
+  const size_t n = a.size();
+  for (size_t i = 0; i < n; i += 8)
+    if (FoldAscii8(Chunk8(a.data(), i, n)) != FoldAscii8(Chunk8(b.data(), i, n))) return false;
   return true;
 }
 
@@ -271,23 +334,27 @@ std::vector<std::string> TTexts::SourceFolders() const {
   return {(ProgramFolder().parent_path() / "src").string()};
 }
 
-bool TTexts::AddLine(std::string_view rawLine) {
-  // Clean-up: leading blanks, at most two leading separators, every trailing separator.
-  std::string_view line = TrimLeftSpacesView(rawLine);
-  for (int k = 0; k < 2 && !line.empty() && line.front() == ';'; ++k) line.remove_prefix(1);
-  while (!line.empty() && line.back() == ';') line.remove_suffix(1);
-  if (line.size() < 4 || line[0] == '/' || line[1] == '/') return false;
+bool TTexts::AddLine(std::string_view rawLine, uint64_t separators) {
+  // Clean-up: leading blanks, at most two leading separators, every trailing separator. The line's positions are
+  // kept from its raw start, where the separators' bits count from.
+  size_t a = 0;
+  if (!rawLine.empty() && (rawLine[0] == ' ' || rawLine[0] == '\xC2'))
+    a = static_cast<size_t>(TrimLeftSpacesView(rawLine).data() - rawLine.data());
+  for (int k = 0; k < 2 && a < rawLine.size() && rawLine[a] == ';'; ++k) ++a;
+  size_t b = rawLine.size();
+  while (b > a && rawLine[b - 1] == ';') --b;
+  if (b - a < 4 || rawLine[a] == '/' || rawLine[a + 1] == '/') return false;
   // Fields: the group, the key, then the translations (the rest, kept as it stands). No quoting: a text holds no
   // separator.
-  const size_t groupEnd = line.find(';');
+  const size_t groupEnd = NextSeparator(rawLine, separators, a, b);
   if (groupEnd == std::string_view::npos) return false;
-  const size_t keyEnd = line.find(';', groupEnd + 1);
-  const std::string_view keyField = line.substr(groupEnd + 1, keyEnd == std::string_view::npos
-                                                                  ? std::string_view::npos
-                                                                  : keyEnd - groupEnd - 1);
+  const size_t keyEnd = NextSeparator(rawLine, separators, groupEnd + 1, b);
+  const std::string_view keyField =
+      rawLine.substr(groupEnd + 1, (keyEnd == std::string_view::npos ? b : keyEnd) - groupEnd - 1);
   if (keyField.empty()) return false;
   // The trailing separators are gone: a separator after the key is followed by text.
-  const std::string_view rest = keyEnd == std::string_view::npos ? line.substr(line.size()) : line.substr(keyEnd + 1);
+  const std::string_view rest =
+      keyEnd == std::string_view::npos ? rawLine.substr(b, 0) : rawLine.substr(keyEnd + 1, b - keyEnd - 1);
 
   // The key as the table holds it, first letter capitalised: most keys already are, and then view the text; the
   // others are copied capitalised into the table.
@@ -319,22 +386,10 @@ int TTexts::IndexText(std::string_view content) {
   fDictionary.Reset(content, content.size() / 48 + 1);
   int lineNo = 0;
   size_t start = 0;
-  // The first LF and the first CR at or after start (content.size() when none), each searched again only once the
-  // line passes it: a text of LF lines searches for CR once. A search for either of two characters costs a call
-  // per byte, and this file is read at every start.
-  size_t nextLf = 0, nextCr = 0;
-  bool searched = false;
-  const auto next = [&](char c) {
-    const void* p = std::memchr(content.data() + start, c, content.size() - start);
-    return p != nullptr ? static_cast<size_t>(static_cast<const char*>(p) - content.data()) : content.size();
-  };
   while (start < content.size()) {
-    if (!searched || nextLf < start) nextLf = next('\n');
-    if (!searched || nextCr < start) nextCr = next('\r');
-    searched = true;
-    const size_t end = std::min(nextLf, nextCr);
-    const std::string_view line = content.substr(start, end - start);
-    start = end;
+    const TLineScan scan = ScanLine(content, start);
+    const std::string_view line = content.substr(start, scan.End - start);
+    start = scan.End;
     if (start < content.size() && content[start] == '\r') ++start;
     if (start < content.size() && content[start] == '\n') ++start;
     ++lineNo;
@@ -344,7 +399,7 @@ int TTexts::IndexText(std::string_view content) {
       ReportError("Line " + std::to_string(lineNo) + " is not valid UTF-8 text", "TTexts", "ReadFile");
       return 1;
     }
-    AddLine(line);
+    AddLine(line, scan.Separators);
   }
   return 0;
 }

@@ -192,7 +192,8 @@ class TTexts {
   const std::string& TextFilePath() const { return fTextFilePath; }
 
  private:
-  bool AddLine(std::string_view line);
+  // Adds a line of the table; separators: the bits of its first 64 bytes that are ';' (bit i: byte i).
+  bool AddLine(std::string_view line, uint64_t separators);
 
   std::string fTextFilePath;
   int IndexText(std::string_view content);

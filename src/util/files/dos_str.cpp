@@ -436,17 +436,19 @@ void TDOSStr::OpenFile(int options, int attempts, bool wait) {
   while (true) {
     IOError = 0;
     systemText.clear();
-    if (FichEnUsage(name, fMode == dosRead ? 0 : 1) != 0) {
+    if (fMode != dosRead && FichEnUsage(name, 1) != 0) {
       IOError = kIOErrAccessDenied;
     } else if (fMode == dosRead) {
+      // The check that no save holds the file is made on the read's own descriptor: one opening of the file.
       std::string data;
       const int kindBits = (options >> kDOSOptReadKindShift) & 0xFF;
       const tReadKind kind = kindBits > 0 ? static_cast<tReadKind>(kindBits - 1) : rlAuto;
-      IOError = ReadWholeFileLimited(name, data, kind);
+      bool heldByWriter = false;
+      IOError = ReadWholeFileLimited(name, data, kind, &heldByWriter);
       if (IOError == kIOErrFileTooLarge || IOError == kIOErrNotRegularFile) break;  // waiting changes nothing
       if (IOError != 0) {
         if (IOError == kIOErrFileNotFound) break;  // removed meanwhile
-        systemText = std::strerror(errno);
+        if (!heldByWriter) systemText = std::strerror(errno);  // a save in progress: waited for, as before
       } else if (Encryption) {
         std::string phrase = ReadOnlyDataPassPhrase();
         if (phrase.empty()) {

@@ -1,6 +1,9 @@
 #include "util/files/read_limits.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -35,8 +38,10 @@ bool ExtensionMatches(std::string_view aPattern, std::string_view aExt) {
   return true;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+// Closes the descriptor (and so releases its lock) at the end of the read.
+struct TFdCloser {
+  int Fd;
+  ~TFdCloser() { ::close(Fd); }
 };
 
 }  // namespace
@@ -70,33 +75,53 @@ int16_t CheckFileToRead(const std::string& aPath, tReadKind aKind) {
   return static_cast<int64_t>(st.st_size) > ReadLimitBytes(aKind) ? kIOErrFileTooLarge : kIOErrNone;
 }
 
-int16_t ReadWholeFileLimited(const std::string& aPath, std::string& aData, tReadKind aKind) {
+int16_t ReadWholeFileLimited(const std::string& aPath, std::string& aData, tReadKind aKind, bool* bHeldByWriter) {
   aData.clear();
+  if (bHeldByWriter != nullptr) *bHeldByWriter = false;
   if (aKind == rlAuto) aKind = ReadKindOfPath(aPath);
   if (const int16_t check = CheckFileToRead(aPath, aKind); check != 0) return check;
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> in(std::fopen(aPath.c_str(), "rb"));
-  if (!in) return IOErrorFromErrno(errno != 0 ? errno : EACCES, false);
-  // The size told by the system is only a first guess: the reading stops at the limit whatever the file does.
+  const int fd = ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return IOErrorFromErrno(errno != 0 ? errno : EACCES, false);
+  const TFdCloser closer{fd};
+  // A writer holding the file's exclusive lock is still saving it: its bytes are not read half written. The shared
+  // lock, once taken, is held to the end of the read.
+  if (bHeldByWriter != nullptr && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    *bHeldByWriter = true;
+    return kIOErrAccessDenied;
+  }
+  // The size told by the system is only a first guess: the reading stops at the limit whatever the file does. The
+  // bytes are read straight into the string, one byte beyond the guess to see the end.
   const auto limit = static_cast<size_t>(ReadLimitBytes(aKind));
   struct stat st {};
-  if (::fstat(fileno(in.get()), &st) == 0 && st.st_size > 0)
-    aData.reserve(std::min(static_cast<size_t>(st.st_size), limit) + 1);
-  std::array<char, 65536> chunk;
+  size_t guess = 65536;
+  if (::fstat(fd, &st) == 0 && st.st_size >= 0) guess = std::min(static_cast<size_t>(st.st_size), limit) + 1;
+  aData.resize(guess);
+  size_t got = 0;
   while (true) {
-    const size_t n = std::fread(chunk.data(), 1, chunk.size(), in.get());
-    if (n == 0) break;
-    if (aData.size() + n > limit) {
-      aData.clear();
-      aData.shrink_to_fit();
-      return kIOErrFileTooLarge;
+    if (got == aData.size()) {
+      if (got > limit) {
+        aData.clear();
+        aData.shrink_to_fit();
+        return kIOErrFileTooLarge;
+      }
+      aData.resize(std::min(2 * got, limit + 1));
     }
-    aData.append(chunk.data(), n);
+    const ssize_t n = ::read(fd, aData.data() + got, aData.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      aData.clear();
+      return kIOErrDiskRead;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
   }
-  if (std::ferror(in.get()) != 0) {
+  if (got > limit) {
     aData.clear();
-    return kIOErrDiskRead;
+    aData.shrink_to_fit();
+    return kIOErrFileTooLarge;
   }
+  aData.resize(got);
   return kIOErrNone;
 }
 

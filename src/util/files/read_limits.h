@@ -26,8 +26,11 @@ tReadKind ReadKindOfPath(std::string_view aPath);
 int16_t CheckFileToRead(const std::string& aPath, tReadKind aKind = rlAuto);
 
 // Reads a whole file that CheckFileToRead accepts, never more than the kind's limit (a file that grows meanwhile is
-// refused as too large). Returns 0 or the file error code; data is empty on failure.
-int16_t ReadWholeFileLimited(const std::string& aPath, std::string& aData, tReadKind aKind = rlAuto);
+// refused as too large). Returns 0 or the file error code; data is empty on failure. With bHeldByWriter, a file
+// another process holds under its exclusive lock (a save in progress) is not read: kIOErrAccessDenied, and
+// *bHeldByWriter set.
+int16_t ReadWholeFileLimited(const std::string& aPath, std::string& aData, tReadKind aKind = rlAuto,
+                             bool* bHeldByWriter = nullptr);
 
 // At most aMaxChars characters of an input text for a message (the rest replaced by "..."): an error line quotes
 // what it read, never a whole damaged file. Control characters are shown as "\xNN".

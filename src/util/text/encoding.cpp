@@ -90,8 +90,17 @@ size_t Utf8LastCharStart(std::string_view text) {
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    // Eight plain ASCII bytes at once (a whole text table is checked at every start of the program).
+    // Thirty-two, then eight plain ASCII bytes at once (a whole text table is checked at every start of the
+    // program).
     uint64_t word;
+    if (i + 4 * sizeof word <= text.size()) {
+      uint64_t w[4];
+      std::memcpy(w, text.data() + i, sizeof w);
+      if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0) {
+        i += sizeof w;
+        continue;
+      }
+    }
     if (i + sizeof word <= text.size()) {
       std::memcpy(&word, text.data() + i, sizeof word);
       if ((word & 0x8080808080808080ull) == 0) {

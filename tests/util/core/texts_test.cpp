@@ -353,6 +353,60 @@ TEST(TextsFile, ManyKeysLoneCrsAndKeysDifferingInOneByte) {
   }
 }
 
+// The fields of a line are found by a scan sixteen bytes a step that marks the separators of the line's first 64
+// bytes: separators on each side of those steps and of that reach, blanks and separators before the group,
+// separators after the text, lines too short or commented, and a last line without its end, under each line end.
+TEST(TextsFile, FieldsAreFoundWhereverTheSeparatorsFall) {
+  struct TCase {
+    std::string Line;
+    std::string Key;      // the key held; empty: the line adds no key
+    std::string English;  // its first translation
+  };
+  const auto group = [](size_t n) { return std::string(n, 'g'); };
+  const std::vector<TCase> cases = {
+      {"G;Short;s", "Short", "s"},
+      {group(14) + ";K14;at 14 and 18", "K14", "at 14 and 18"},
+      {group(15) + ";K15;at 15 and 19", "K15", "at 15 and 19"},
+      {group(16) + ";K16;at 16 and 20", "K16", "at 16 and 20"},
+      {group(59) + ";K59;the key's end at 63", "K59", "the key's end at 63"},
+      {group(60) + ";K60;the key's end at 64", "K60", "the key's end at 64"},
+      {group(62) + ";K62;the key's end beyond 64", "K62", "the key's end beyond 64"},
+      {group(63) + ";K63;the group's end at 63", "K63", "the group's end at 63"},
+      {group(64) + ";K64;both beyond 64", "K64", "both beyond 64"},
+      {group(100) + ";" + std::string(30, 'L') + ";far", std::string(30, 'L'), "far"},
+      {"G;Long;" + std::string(90, 't') + ";second", "Long", std::string(90, 't')},
+      {"  \xC2\xA0 G;Blank;b", "Blank", "b"},
+      {";;G;Two;t", "Two", "t"},
+      {";;;G;Three;t", "G", "Three"},
+      {"G;Trail;t;;;;", "Trail", "t"},
+      {"G;KeyOnly;;;", "KeyOnly", ""},
+      {"G;ab", "Ab", ""},
+      {"G;a", "", ""},
+      {"/G;Comment;c", "", ""},
+      {"G/;Comment2;c", "", ""},
+      {"G;;empty key", "", ""},
+      {"Gx", "", ""},
+      {"G;Last;l", "Last", "l"},  // last: without its line end, shorter than a step
+  };
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? (eol[1] == '\n' ? "CR LF" : "CR") : "LF");
+    std::string text;
+    for (size_t i = 0; i < cases.size(); ++i) text += cases[i].Line + (i + 1 < cases.size() ? eol : "");
+    TTexts t;
+    ASSERT_EQ(t.ReadText(text), 0);
+    const TTextDictionary& d = t.TextDictionary();
+    size_t keys = 0;
+    for (const TCase& c : cases) {
+      if (c.Key.empty()) continue;
+      ++keys;
+      ASSERT_TRUE(d.contains(c.Key)) << c.Line;
+      EXPECT_EQ(d.at(c.Key)[0], c.English) << c.Line;
+    }
+    EXPECT_EQ(d.size(), keys);
+    EXPECT_FALSE(d.contains("Comment") || d.contains("Comment2") || d.contains("A"));
+  }
+}
+
 TEST(TextsFile, ShippedEnglishHoldsTheArgumentsItsKeyNames) {
   const std::map<std::string, const char*, std::less<>> exceptions = {
       {"Backtracking_TrackerWithGCRGreaterThanYYCanBeShaded", "the singular of the XX..YY key: the ratio comes first"},

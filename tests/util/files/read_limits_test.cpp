@@ -4,6 +4,8 @@
 #include "util/files/read_limits.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -71,6 +73,40 @@ TEST(ReadLimits, WhatIsNoRegularFileIsRefused) {
   // A missing file is the open's to report.
   EXPECT_EQ(CheckFileToRead(dir.File("none.PRJ")), kIOErrNone);
   EXPECT_EQ(TDOSStr(dir.File("none.PRJ"), dosRead).IOError, kIOErrFileNotFound);
+}
+
+// The bytes come back as they are at every size about the first guess and its growth (an empty file, a byte, about
+// a 64 KiB buffer, a few of them). A file a save holds under its exclusive lock is not read when the caller asks
+// so (its bytes may be half written), and is read when it does not.
+TEST(ReadLimits, WholeFileBytesAndAFileASaveHolds) {
+  test::TTempFolder dir;
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{200001}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    const std::string path = dir.File("f" + std::to_string(size) + ".PRJ");
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::string data = "old";
+    bool held = true;
+    EXPECT_EQ(ReadWholeFileLimited(path, data, rlAuto, &held), kIOErrNone) << size;
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(data == bytes) << size << " bytes read as " << data.size();
+  }
+  const std::string path = dir.File("Busy.PRJ");
+  std::ofstream(path, std::ios::binary) << "saved";
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::string data = "old";
+  bool held = false;
+  EXPECT_EQ(ReadWholeFileLimited(path, data, rlAuto, &held), kIOErrAccessDenied);
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(ReadWholeFileLimited(path, data), kIOErrNone);  // not asked: read
+  EXPECT_EQ(data, "saved");
+  ::close(fd);
+  EXPECT_EQ(ReadWholeFileLimited(path, data, rlAuto, &held), kIOErrNone);  // the save is over
+  EXPECT_FALSE(held);
+  EXPECT_EQ(data, "saved");
 }
 
 TEST(ReadLimits, QuotationOfAnInputIsShort) {
