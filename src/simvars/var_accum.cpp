@@ -9,6 +9,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "simvars/var_simul.h"
@@ -97,6 +98,27 @@ struct TPeriodAccum {
     return a;
   }
 };
+
+// Each day's value from its hours, four days side by side: a day's hours are added in their order, one day after
+// the other as before (the same sums to the bit), but the four days' sums do not wait for one another, so the
+// latency of an addition is paid once for four. step(acc, k) adds hour k. Days from the first; the last may be
+// short (a period ending before midnight); no day beyond nDays.
+template <tVarMode kMode, class Step>
+void AccumDaysSideBySide(size_t nHor, size_t nDays, float* days, Step step) {
+  const size_t full = std::min(nHor / 24, nDays);
+  size_t d = 0;
+  for (; d + 4 <= full; d += 4) {
+    TPeriodAccum acc[4];
+    for (size_t h = 0; h < 24; ++h)
+      for (size_t j = 0; j < 4; ++j) step(acc[j], 24 * (d + j) + h);
+    for (size_t j = 0; j < 4; ++j) days[d + j] = static_cast<float>(acc[j].Result(kMode));
+  }
+  for (; d < nDays && 24 * d < nHor; ++d) {
+    TPeriodAccum acc;
+    for (size_t k = 24 * d; k < std::min(24 * d + 24, nHor); ++k) step(acc, k);
+    days[d] = static_cast<float>(acc.Result(kMode));
+  }
+}
 
 }  // namespace
 
@@ -319,6 +341,25 @@ void TVarSimul::AccumDaysFromHours() {
   if (weightVar != nullptr && VarMode != vmFlags) {
     weightVar->HourValues(uiNone, weights);
     if (weights.size() >= static_cast<size_t>(NValHor)) weight = weights.data();
+  }
+  // The variable's own singles with the common modes: the days side by side.
+  const size_t nHor = static_cast<size_t>(std::max(NValHor, 0));
+  const bool weighted = weightVar != nullptr;
+  if (own != nullptr && (!weighted || weight != nullptr)) {
+    const auto put = [&](auto mode) {
+      AccumDaysSideBySide<decltype(mode)::value>(nHor, ValDaySingle.size(), ValDaySingle.data(),
+                                                 [&](TPeriodAccum& a, size_t k) {
+                                                   a.Add(decltype(mode)::value, static_cast<double>(own[k]),
+                                                         weighted ? weight[k] : 1.0, true);
+                                                 });
+    };
+    switch (VarMode) {
+      case vmAccum: put(std::integral_constant<tVarMode, vmAccum>{}); return;
+      case vmAver: put(std::integral_constant<tVarMode, vmAver>{}); return;
+      case vmCondAver: put(std::integral_constant<tVarMode, vmCondAver>{}); return;
+      case vmAverNotNull: put(std::integral_constant<tVarMode, vmAverNotNull>{}); return;
+      default: break;
+    }
   }
   TPeriodAccum acc;
   int day = 0;

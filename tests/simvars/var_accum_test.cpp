@@ -207,6 +207,29 @@ TEST(VarAccumRebuild, StandAloneWeights) {
   EXPECT_NEAR(socEnd->GetValMonth(14), 0.423, 1e-6);
 }
 
+// Nine days, rebuilt four days side by side and the last alone: every day takes its own 24 hours. Hour hr of day d
+// holds d + hr / 4 (sums exact in floats): a day's sum is 24 d + 69, its mean d + 2.875; the boost runs from 6 h to
+// 18 h at 2 d, its mean over its non-null hours 2 d.
+TEST(VarAccumRebuild, EachDayOfTheBlocksTakesItsOwnHours) {
+  const TDate beg = MakeTDate(90, 1, 1, 0, 0, 0), end = MakeTDate(90, 1, 9, 23, 0, 0);
+  auto eGrid = StandAlone(viE_Grid, beg, end);
+  auto tAmb = StandAlone(viT_Amb, beg, end);
+  auto boost = StandAlone(viI_Boost, beg, end);
+  ASSERT_EQ(eGrid->NValDay, 9);
+  for (int h = 1; h <= 9 * 24; ++h) {
+    const int d = (h - 1) / 24 + 1, hr = (h - 1) % 24;
+    eGrid->SetValHorSingle(h, d + hr / 4.0);
+    tAmb->SetValHorSingle(h, d + hr / 4.0);
+    boost->SetValHorSingle(h, hr >= 6 && hr < 18 ? 2.0 * d : 0.0);
+  }
+  for (TVarSimul* v : {eGrid.get(), tAmb.get(), boost.get()}) v->AccumDaysFromHours();
+  for (int d = 1; d <= 9; ++d) {
+    EXPECT_DOUBLE_EQ(eGrid->GetValDaySingle(d), 24.0 * d + 69.0) << d;
+    EXPECT_DOUBLE_EQ(tAmb->GetValDaySingle(d), d + 2.875) << d;
+    EXPECT_DOUBLE_EQ(boost->GetValDaySingle(d), 2.0 * d) << d;
+  }
+}
+
 TEST(VarAccumRebuild, YearFromAPeriodStartingMidJanuary) {
   // 16 January to 31 December 1990: January weighs 16 days, the other months their full length (334 days).
   auto tAmb = StandAlone(viT_Amb, MakeTDate(90, 1, 16, 0, 0, 0), MakeTDate(90, 12, 31, 23, 0, 0));
