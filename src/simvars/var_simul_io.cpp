@@ -98,6 +98,16 @@ std::string DayTagName(const TDate& d) {
   return s;
 }
 
+// Whether name ends with the day's tag ("Day_" and the day and month, two digits each), ASCII letters in any case:
+// the day lines of a year, compared in place. false leaves the general comparison to tell.
+bool EndsWithDayTag(std::string_view name, const TDate& d) {
+  if (name.size() < 8) return false;
+  const char* t = name.data() + name.size() - 8;
+  return (t[0] | 0x20) == 'd' && (t[1] | 0x20) == 'a' && (t[2] | 0x20) == 'y' && t[3] == '_' &&
+         t[4] == '0' + d.Day / 10 && t[5] == '0' + d.Day % 10 && t[6] == '0' + d.Month / 10 &&
+         t[7] == '0' + d.Month % 10;
+}
+
 std::string UpperTrim(std::string_view s) { return UpperCaseStr(std::string(TrimSpacesView(s))); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -355,8 +365,8 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
         }
         const size_t eq = line.find('=');
         const std::string_view name = TrimSpacesView(std::string_view(line).substr(0, eq));
-        const std::string expected = DayTagName(d);
-        if (!EndsWithNoCase(name, expected)) {
+        if (!EndsWithDayTag(name, d) && !EndsWithNoCase(name, DayTagName(d))) {
+          const std::string expected = DayTagName(d);
           if (i == 0 && (EndsWithNoCase(name, kEndOfData) || StartsWithNoCase(name, kEndTag))) {
             S.UnreadLine();
             daysAbsent = true;
@@ -367,7 +377,7 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
         }
         const int nTarget = intoWords ? static_cast<int>(ValHorWord.size()) : static_cast<int>(ValHorSingle.size());
         if (24 * i + 24 > std::min<int>(NValHor, nTarget)) {
-          rec.SetError(efGEN_Memory, {}, expected, std::string(name));
+          rec.SetError(efGEN_Memory, {}, DayTagName(d), std::string(name));
           break;
         }
         const std::string_view codes =

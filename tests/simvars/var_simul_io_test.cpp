@@ -138,15 +138,28 @@ TEST(VarSimulTaggedText, LeapDayLineIsNamedAfterTwentyNinthOfFebruary) {
   EXPECT_NE(text.find("Day_2902="), std::string::npos);
 }
 
+// The first day line's tag as another file may write it: a day line of another date (or the day and month the other
+// way round) stops the reading; the tag's letters in any case, or after a prefix, still name the day.
 TEST(VarSimulTaggedText, DayLineOfAnotherDateStopsTheReading) {
-  auto w = TwoDayVar(viGlobHor);
-  std::string text = WriteText(*w);
-  const size_t p = text.find("Day_0101");
-  ASSERT_NE(p, std::string::npos);
-  text.replace(p, 8, "Day_0201");
-  TVarSimul r(nullptr, nullptr, viNone);
-  r.NSPIndent = 4;
-  EXPECT_EQ(ReadText(r, text).ErrCode, efIOE_UnexpectedTag);
+  const struct {
+    const char* Tag;
+    bool Reads;
+  } cases[] = {{"Day_0201", false}, {"Day_0110", false}, {"Day_1101", false}, {"Dax_0101", false},
+               {"Day-0101", false}, {"day_0101", true},  {"DAY_0101", true},  {"xDay_0101", true}};
+  for (const auto& c : cases) {
+    auto w = TwoDayVar(viGlobHor);
+    std::string text = WriteText(*w);
+    const size_t p = text.find("Day_0101");
+    ASSERT_NE(p, std::string::npos);
+    text.replace(p, 8, c.Tag);
+    TVarSimul r(nullptr, nullptr, viNone);
+    r.NSPIndent = 4;
+    const tErrorRec rec = ReadText(r, text);
+    if (c.Reads)
+      EXPECT_TRUE(rec.IsEmpty()) << c.Tag << ": " << rec.EMessage;
+    else
+      EXPECT_EQ(rec.ErrCode, efIOE_UnexpectedTag) << c.Tag;
+  }
 }
 
 TEST(VarSimulTaggedText, EndBeforeBeginIsADatesError) {

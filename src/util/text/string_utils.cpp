@@ -27,14 +27,6 @@ size_t BlankAt(std::string_view text, size_t i) {
   return 0;
 }
 
-// Length of the blank that ends at the end of text, or 0.
-size_t BlankBefore(std::string_view text, size_t end) {
-  if (end == 0) return 0;
-  if (text[end - 1] == ' ') return 1;
-  if (end >= 2 && text.substr(end - 2, 2) == kNbsp) return 2;
-  return 0;
-}
-
 bool IsBlankA(char c) { return c == ' ' || static_cast<unsigned char>(c) == 160; }
 
 // The UTF-8 locale used for Unicode case mapping; null when the system has none (ASCII mapping is used then).
@@ -134,15 +126,31 @@ std::string FixLengthRight(std::string_view text, int n) {
 
 // ---- trimming ------------------------------------------------------------------------------------------------
 
+// The two trims test the bytes in place (a blank is a space or the two bytes of a non-breaking space): every line of
+// every file read goes through them, most with a few leading blanks.
 std::string_view TrimRightSpacesView(std::string_view text) {
   size_t end = text.size();
-  while (size_t n = BlankBefore(text, end)) end -= n;
+  while (end > 0) {
+    if (text[end - 1] == ' ')
+      --end;
+    else if (end >= 2 && text[end - 1] == kNbsp[1] && text[end - 2] == kNbsp[0])
+      end -= 2;
+    else
+      break;
+  }
   return text.substr(0, end);
 }
 
 std::string_view TrimLeftSpacesView(std::string_view text) {
   size_t start = 0;
-  while (size_t n = BlankAt(text, start)) start += n;
+  while (start < text.size()) {
+    if (text[start] == ' ')
+      ++start;
+    else if (start + 1 < text.size() && text[start] == kNbsp[0] && text[start + 1] == kNbsp[1])
+      start += 2;
+    else
+      break;
+  }
   return text.substr(start);
 }
 

@@ -29,6 +29,8 @@ TEST(StringUtils, TrimsTreatTheNonBreakingSpaceAsBlank) {
   EXPECT_EQ(TrimRightSpaces("  x " + kNbsp), "  x");
   // "à" ends with byte A0 in UTF-8: it is a letter, not a blank.
   EXPECT_EQ(TrimRightSpaces("voilà"), "voilà");
+  // "©" starts with byte C2, as the non-breaking space does: a sign, not a blank.
+  EXPECT_EQ(TrimSpaces(" " + kNbsp + "\xC2\xA9 x\xC2\xA9" + kNbsp), "\xC2\xA9 x\xC2\xA9");
   EXPECT_EQ(TrimNumberText(" - 3,5"), "-3,5");
   EXPECT_EQ(TrimNumberText("  - 5 "), "-5");
   EXPECT_EQ(TrimNumberText("+ 12"), "12");
