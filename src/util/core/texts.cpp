@@ -124,7 +124,8 @@ TLineScan ScanLine(std::string_view text, size_t start) {
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), semi = _mm_set1_epi8(';');
   for (; i + 16 <= n; i += 16) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, lf), _mm_cmpeq_epi8(c, cr))));
+    const __m128i lineEnds = _mm_or_si128(_mm_cmpeq_epi8(c, lf), _mm_cmpeq_epi8(c, cr));
+    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(lineEnds));
     const size_t at = i - start;  // 0, 16, 32 ... from the line's start
     if (at < kScanBits)
       seps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, semi)))) << at;
