@@ -24,33 +24,6 @@ set(TARVIK_PCH_HEADERS <string> <string_view> <vector> <map> <unordered_map> <me
 # other's work, and the debug information of a cached object never points into another checkout.
 set(TARVIK_PATH_FLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
-# Link-time optimisation (Release, GCC). The hour's steps call small functions of other files (the module's solves,
-# the inverter's curves, the accumulation) a few hundred thousand times a year, and only a link-time compile sees
-# both sides: the year's run is a few per cent faster for it, with the same results to the bit, and the program
-# leaves out the code it never reaches. The area libraries' objects carry the compiler's intermediate form beside
-# their code ("fat"): the programs marked by tarvik_link_time_optimised are compiled again whole at their link, and
-# every other program (the tests, the desktop program, whose Qt code expects position-independent code throughout)
-# links the code as it is. The sanitised and thread-checked builds go without it.
-set(TARVIK_LTO_COMPILE)
-if(TARVIK_LTO_ENABLED)
-  set(TARVIK_LTO_COMPILE $<$<CONFIG:Release>:-flto=auto> $<$<CONFIG:Release>:-ffat-lto-objects>)
-endif()
-
-function(tarvik_link_time_optimised target)
-  if(NOT TARVIK_LTO_ENABLED)
-    return()
-  endif()
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-flto=auto>)
-  target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-flto=auto>)
-  # The link compiles again without the compile lines' warning options: GCC 12's false positives inside libstdc++
-  # (above) come back there, with one more of the same kind on sized array allocations.
-  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow> $<$<CONFIG:Release>:-Wno-restrict>
-      $<$<CONFIG:Release>:-Wno-array-bounds> $<$<CONFIG:Release>:-Wno-stringop-overread>
-      $<$<CONFIG:Release>:-Wno-alloc-size-larger-than>)
-  endif()
-endfunction()
-
 function(tarvik_common_options target)
   target_compile_options(${target} PRIVATE ${TARVIK_WARNINGS} ${TARVIK_PATH_FLAGS})
   target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
@@ -89,7 +62,6 @@ function(tarvik_area name)
   add_library(tarvik::${name} ALIAS tarvik_${name})
   target_include_directories(tarvik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   tarvik_common_options(tarvik_${name})
-  target_compile_options(tarvik_${name} PRIVATE ${TARVIK_LTO_COMPILE})
   tarvik_unity_build(tarvik_${name})
   target_link_libraries(tarvik_${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
 endfunction()
