@@ -338,9 +338,7 @@ std::vector<std::string> TTexts::SourceFolders() const {
 bool TTexts::AddLine(std::string_view rawLine, uint64_t separators) {
   // Clean-up: leading blanks, at most two leading separators, every trailing separator. The line's positions are
   // kept from its raw start, where the separators' bits count from.
-  size_t a = 0;
-  if (!rawLine.empty() && (rawLine[0] == ' ' || rawLine[0] == '\xC2'))
-    a = static_cast<size_t>(TrimLeftSpacesView(rawLine).data() - rawLine.data());
+  size_t a = static_cast<size_t>(TrimLeftSpacesView(rawLine).data() - rawLine.data());
   for (int k = 0; k < 2 && a < rawLine.size() && rawLine[a] == ';'; ++k) ++a;
   size_t b = rawLine.size();
   while (b > a && rawLine[b - 1] == ';') --b;
@@ -436,9 +434,9 @@ int TTexts::ReadFile(const std::string& aTextsFile) {
   fContent.clear();
   fDictionary.Reset({}, 0);
   fTextFilePath = aTextsFile;
-  // The file's bytes go to a private anonymous mapping filled in one call: a string's buffer would cost a page fault
-  // every 4 KB at every start. A copy rather than a mapping of the file itself: a translator rewriting the file in
-  // place would turn a mapping into a fault of the running program.
+  // The file's bytes go to a room whose pages are made ready in one request (filled_room.h): a string's buffer would
+  // cost a page fault every 4 KB at every start. A copy rather than a mapping of the file itself: a translator
+  // rewriting the file in place would turn a mapping into a fault of the running program.
   if (!ReadIntoMapping(aTextsFile)) {
     ShowTextsMessage(
         "Error while opening  the file \"Texts.csv\"\r\n\nPlease check the presence or integrity of this file, \r\n"
