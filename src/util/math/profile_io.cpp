@@ -123,6 +123,9 @@ tErrorRec TProfile::ReadText(TDOSStr& s) {
       *fields[f] = f == 0 ? v * fx : f == 1 ? v * fy : v;
     }
   }
+  // The points in use are at most the points the file holds: a count beyond its point lines (a damaged or cut
+  // file) put the empty slots' zeros into use as points, and a profile of IAM factors then read as a 100 % loss.
+  NPtsEff = std::min(NPtsEff, slot);
   if (LastCompile == 0) LastCompile = kPrfOptReadDefault;
   Compile(LastCompile);
   return rec;

@@ -141,6 +141,21 @@ TEST(TagsProfile, ShortBlockAndEmptyProfile) {
   EXPECT_DOUBLE_EQ(r.Prf->Interpole(1.5), 15);
   EXPECT_EQ(r.After, 3);
 
+  // More points in use than the block holds (a cut file): the points present are the ones in use, the slots' zeros
+  // none of them; with no point at all, none is in use.
+  for (const auto& [points, inUse] : {std::pair<std::string, int>{"", 0},
+                                      {"    Point_1=1,10\r\n    Point_2=2,20\r\n    Point_3=3,40\r\n", 3}}) {
+    TOwner c;
+    ReadOwner(c, "  Number=1\r\n  Prf=TCubicProfile\r\n    NPtsMax=6\r\n    NPtsEff=5\r\n    Mode=1\r\n" + points +
+                     "  End of TCubicProfile\r\n  End of TOwner\r\n");
+    ASSERT_NE(c.Prf, nullptr);
+    EXPECT_EQ(c.Prf->NPtsMax, 6);
+    EXPECT_EQ(c.Prf->NPtsEff, inUse) << points;
+    if (inUse > 0) {
+      EXPECT_DOUBLE_EQ(c.Prf->Interpole(3.0), 40);
+    }
+  }
+
   TOwner e;
   e.Prf = std::make_unique<TProfile>(3, 0);
   EXPECT_EQ(WriteOwner(e).find("Prf"), std::string::npos);
