@@ -69,13 +69,24 @@ TSimulation::TSimulation(TSimulVariant& aVariant) : fVariant(aVariant) {}
 TSimulation::~TSimulation() = default;
 
 void TSimulation::SetDoubleProgressHandler(const TDoubleProgressEvent& aHandler) {
+  if (fCallingHandlers) return;
   AddDoubleProgressHandler(fHandlers, aHandler);
 }
 
 TProgressState TSimulation::CallHandlers(double aFraction, double aFraction2, const std::string& aMessage,
                                          const std::string& aMessage2) {
-  if (fHandlers.empty()) return prsContinue;
-  return CallDoubleProgressHandlers(&fHandlers, aFraction, aFraction2, aMessage, aMessage2);
+  if (fHandlers.empty() || fCallingHandlers) return prsContinue;
+  // Called every hour: in place, as the list cannot change during the calls (a copy would cost two allocations an
+  // hour). Every handler hears the report even after one asked to abort.
+  struct TCalling {
+    bool& Flag;
+    ~TCalling() { Flag = false; }
+  } calling{fCallingHandlers};
+  fCallingHandlers = true;
+  TProgressState result = prsContinue;
+  for (const TDoubleProgressEvent& h : fHandlers)
+    if (h && h(aFraction, aFraction2, aMessage, aMessage2) == prsAbort) result = prsAbort;
+  return result;
 }
 
 TProgressState TSimulation::ChildUpdateProgress(double aProgressFraction, const std::string& aMessage) {

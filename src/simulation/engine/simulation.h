@@ -83,7 +83,8 @@ class TSimulation {
   TSimulation(const TSimulation&) = delete;
   TSimulation& operator=(const TSimulation&) = delete;
 
-  // Handlers are called in the order they were added; an empty or repeated handler is not added.
+  // Handlers are called in the order they were added; an empty or repeated handler is not added, nor one added
+  // from a handler's own call.
   void SetDoubleProgressHandler(const TDoubleProgressEvent& aHandler);
   // The whole run. aSimIdent names the run in the progress messages of a batch.
   tErrorRec ExecSimulation(const std::string& aSimIdent = {});
@@ -112,6 +113,8 @@ class TSimulation {
 
   TSimulVariant& fVariant;
   TDoubleProgressEventList fHandlers;
+  // Within a handler's call: the list stays as it is (its handlers are called in place).
+  bool fCallingHandlers = false;
   // Month ends written to a monthly output file; only whether it is 0 matters. Wide enough for any period.
   uint32_t fNoAcc = 0;
   uint64_t fTimeBeg = 0;

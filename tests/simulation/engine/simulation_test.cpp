@@ -169,6 +169,33 @@ TEST(Simulation, AbortEndsTheRunAfterTheCurrentHour) {
   }
 }
 
+// The handlers are called in place every hour: one added from a handler's call is refused (it would move the
+// list under the call), and every handler hears the report that another answered with an abort.
+TEST(Simulation, HandlersAddedDuringTheirCallsAreRefusedAndAllHearTheAbort) {
+  TTestVariant v;
+  TSimulation run(v);
+  int first = 0, second = 0, late = 0;
+  const auto lateHandler = TDoubleProgressEvent::Make(
+      &late, nullptr, [&](double, double, const std::string&, const std::string&) {
+        ++late;
+        return prsContinue;
+      });
+  run.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+      &first, nullptr, [&](double, double, const std::string&, const std::string&) {
+        run.SetDoubleProgressHandler(lateHandler);
+        return ++first >= 6 ? prsAbort : prsContinue;
+      }));
+  run.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+      &second, nullptr, [&](double, double, const std::string&, const std::string&) {
+        ++second;
+        return prsContinue;
+      }));
+  EXPECT_EQ(run.ExecSimulation().ErrCode, efSIM_SimulAborted);
+  EXPECT_EQ(first, 6);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(late, 0);
+}
+
 TEST(Simulation, HourlyWarningIsDatedAndTheRunGoesOn) {
   TTestVariant v;
   v.warnAtStep = 13;
