@@ -50,14 +50,12 @@ TDate LinkEndDate(const TMeteo& aPrimary, const TMeteo& aSecondary) {
   return CompareTDate(aSecondary.DateFinF, end, 4) < 0 ? aSecondary.DateFinF : end;
 }
 
-void LinkDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, const TDate& aLinkDate, TMeteo& bTarget) {
+void LinkDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, TMeteo& bTarget) {
   CopyKeepingName(aPrimary, bTarget);
   bTarget.DateFinF = LinkEndDate(aPrimary, aSecondary);
   bTarget.NewVarMeteo();  // the list over the linked period
   if (!aPrimary.VarMeteo) return;
-  // The secondary takes over from the link date, and not before its own first hour: the primary's own values
-  // before the link date are the user's choice to keep.
-  const TDate takeOver = CompareTDate(aLinkDate, aSecondary.DateDebF, 4) > 0 ? aLinkDate : aSecondary.DateDebF;
+  const TDate takeOver = aSecondary.DateDebF;
   for (TVarSimul* p : *aPrimary.VarMeteo) {
     TVarSimul* sec = aSecondary.VarMeteo ? aSecondary.VarMeteo->VarSimulByIdent(p->VarIdent) : nullptr;
     TVarSimul* v = NewHourlyVar(bTarget, p);

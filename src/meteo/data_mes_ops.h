@@ -16,10 +16,12 @@ class TMeteo;
 // The last hour of a linked file: at most 13 calendar months from the primary file's first month, and no later
 // than the secondary file's last hour.
 TDate LinkEndDate(const TMeteo& aPrimary, const TMeteo& aSecondary);
-// The primary file continued by the secondary: up to LinkEndDate, each hour from the link date on (and from the
-// secondary file's first date on) takes the secondary's value of that date; the primary's values before the link
-// date stay, hours neither covers hold 0. Variables the primary file lacks are not taken.
-void LinkDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, const TDate& aLinkDate, TMeteo& bTarget);
+// The primary file continued by the secondary: up to LinkEndDate, each hour from the secondary file's first date
+// on takes the secondary's value of that date (the newer file wins where the two overlap); the primary's values
+// before it stay, hours neither covers hold 0. Variables the primary file lacks are not taken. The link date the
+// user picks is the check's business only (CheckLink: the hours missing between the files, a date outside the
+// secondary file): it does not move where the secondary takes over.
+void LinkDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, TMeteo& bTarget);
 // The primary file with the secondary's values of aVars (hour by hour, same dates), each created when the primary
 // lacks it; the options saying what was measured follow the variables taken.
 void MergeDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, const TVarIdentSet& aVars, TMeteo& bTarget);

@@ -1,6 +1,6 @@
 // Measured-data files linked, merged and cut, on small files whose hourly values say which file and which hour
-// they come from: a linked file keeps the primary's values before the link date and the secondary's from it on, up
-// to 13 calendar months; a cut spans whole days with its time of measure; a merge takes the secondary's variable
+// they come from: a linked file keeps the primary's values before the secondary's first hour and the secondary's
+// from it on, up to 13 calendar months; a cut spans whole days with its time of measure; a merge takes the secondary's variable
 // date by date; a target that cannot be written says so.
 #include <gtest/gtest.h>
 
@@ -42,21 +42,22 @@ TEST(DataMesOps, ALinkSpansAtMostThirteenMonthsFromThePrimarysFirstMonth) {
   EXPECT_EQ(LinkEndDate(prim, sec), sec.DateFinF);
 }
 
-TEST(DataMesOps, TheLinkDateDecidesWhereTheSecondaryTakesOver) {
+TEST(DataMesOps, TheSecondaryTakesOverFromItsFirstHourWhereTheFilesOverlap) {
   TDataMes prim, sec, target;
   target.Comment = "Linked";
   target.NomF = "Linked.DAM";
   ASSERT_NO_FATAL_FAILURE(DmoFill(prim, {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, viGlobHor, 100));
   ASSERT_NO_FATAL_FAILURE(DmoFill(sec, {19, 6, 3, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, viGlobHor, 1000));
-  LinkDataMes(prim, sec, {19, 6, 3, 12, 0, 0}, target);
+  LinkDataMes(prim, sec, target);
   EXPECT_EQ(target.Comment, "Linked");
   EXPECT_EQ(target.NomF, "Linked.DAM");
   EXPECT_EQ(target.DateFinF, (TDate{19, 6, 6, 23, 0, 0}));
   ASSERT_EQ(target.VarMeteo->VarSimulByIdent(viGlobHor)->NValHor, 144);
-  // Before the link date the primary's own values, though the secondary covers that morning too.
-  EXPECT_NEAR(DmoAt(target, viGlobHor, {19, 6, 3, 6, 0, 0}), 100 + 55, 0.5);
-  // From it on, the secondary's value of the same date.
-  EXPECT_NEAR(DmoAt(target, viGlobHor, {19, 6, 3, 12, 0, 0}), 1000 + 13, 0.5);
+  // Before the secondary's first hour the primary's own values.
+  EXPECT_NEAR(DmoAt(target, viGlobHor, {19, 6, 2, 23, 0, 0}), 100 + 48, 0.5);
+  // From it on the secondary's value of the same date, though the primary covers that day too.
+  EXPECT_NEAR(DmoAt(target, viGlobHor, {19, 6, 3, 0, 0, 0}), 1000 + 1, 0.5);
+  EXPECT_NEAR(DmoAt(target, viGlobHor, {19, 6, 3, 6, 0, 0}), 1000 + 7, 0.5);
   EXPECT_NEAR(DmoAt(target, viGlobHor, {19, 6, 6, 23, 0, 0}), 1000 + 96, 0.5);
 }
 

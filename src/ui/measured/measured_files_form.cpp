@@ -346,7 +346,7 @@ bool TMeasuredFilesForm::WorkOut() {
     accepted |= 1u << i.State;
   }
   TDataMes out;
-  if (page == pgLink) LinkDataMes(*prim, *sec, DateOfPicker(c.From), out);
+  if (page == pgLink) LinkDataMes(*prim, *sec, out);
   else if (page == pgMerge) MergeDataMes(*prim, *sec, vars, out);
   else CutDataMes(*prim, DateOfPicker(c.From), DateOfPicker(c.To), out);
   out.NomF = name;

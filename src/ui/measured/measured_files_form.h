@@ -1,6 +1,7 @@
 #pragma once
 // New measured-data files made of others, one page per operation: linking a file with one that follows it in
-// time (from a link date on), merging chosen variables of a second file over the same days into a copy of the
+// time (the second file's values from its first hour on; the link date is checked against the gap between
+// them), merging chosen variables of a second file over the same days into a copy of the
 // first, cutting a file to a range of dates. "Work out" checks the operation (an error refuses and says why; each
 // warning asks, Yes goes on to the next), builds the new file and writes it into the measured-data folder, then
 // says which file was made, or why it could not be written. The dialog stays open for further operations; Close
