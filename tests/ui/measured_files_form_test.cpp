@@ -79,8 +79,10 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
   const auto at = [&linked](const TDate& d) {
     return linked.VarMeteo->ValueN(viGlobHor, TDateHourDiff(d, linked.DateDebF) + 1, vaHour, uiNone, 1.0);
   };
-  EXPECT_NEAR(at({19, 6, 3, 12, 0, 0}), 100 + 61, 0.5);   // June's own, before the link date
-  EXPECT_NEAR(at({19, 6, 5, 12, 0, 0}), 1000 + 61, 0.5);  // July's from it on
+  EXPECT_NEAR(at({19, 6, 2, 12, 0, 0}), 100 + 37, 0.5);  // June's own, before July's first hour
+  // July's from its first hour on, over June's last day too: the link date only checks the gap.
+  EXPECT_NEAR(at({19, 6, 3, 12, 0, 0}), 1000 + 13, 0.5);
+  EXPECT_NEAR(at({19, 6, 5, 12, 0, 0}), 1000 + 61, 0.5);
 
   // A link date before the second file: refused, said why, nothing written.
   hook.Clear();

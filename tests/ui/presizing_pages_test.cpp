@@ -2,6 +2,7 @@
 // the site, the needs and the system pages take the inputs, the results page gives the figures of
 // `tarvik-cli presize standalone|pumping` for the same inputs and random seed. Without a window: the inputs a pumping
 // system lacks, the seasons spread to the months, the plane's irradiation against the site's own values.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +37,25 @@
 
 namespace tarvik::ui {
 namespace {
+
+// Whether a step button's glyph is the light picture of that name in the pre-sizing images' folder.
+bool ShowsLightPicture(const QPushButton* aButton, const char* aFile) {
+  const QImage file = QImage(QDir(TDimensForm::DimensImagesPath()).filePath(QLatin1String(aFile)))
+                          .convertToFormat(QImage::Format_ARGB32);
+  if (file.isNull()) return false;
+  const QImage shown = aButton->icon().pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+  if (shown.size() != file.size()) return false;
+  // The pixmap holds premultiplied colours: the lamp's soft edge may come back a step off.
+  for (int y = 0; y < file.height(); ++y)
+    for (int x = 0; x < file.width(); ++x) {
+      const QRgb a = shown.pixel(x, y), b = file.pixel(x, y);
+      if (std::abs(qAlpha(a) - qAlpha(b)) > 2) return false;
+      if (qAlpha(b) > 128 && (std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qGreen(a) - qGreen(b)) > 3 ||
+                              std::abs(qBlue(a) - qBlue(b)) > 3))
+        return false;
+    }
+  return true;
+}
 
 TEST(PresizingPumpRules, TheFirstMissingInputIsNamed) {
   const auto complete = [] {
@@ -149,6 +172,9 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     ASSERT_EQ(hub.Pump(), nullptr);
     ASSERT_NE(hub.StepButton(psNeeds), nullptr);
     EXPECT_EQ(hub.StepLight(psNeeds), plRed);
+    // The lights are the shipped pictures: red for a step to do, unlit green for the horizon not drawn yet.
+    EXPECT_TRUE(ShowsLightPicture(hub.StepButton(psNeeds), "RougeOn.png"));
+    EXPECT_TRUE(ShowsLightPicture(hub.StepButton(psHorizon), "VertOff.png"));
     RunSiteStep(hub);
     // The system waits for the needs.
     systemBeforeNeeds = hub.StepButton(psSystem)->isEnabled();
@@ -159,7 +185,7 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
       tarvik_testing::Press(d.OkButton());
     });
     tarvik_testing::Press(hub.StepButton(psNeeds));
-    needsGreen = hub.StepLight(psNeeds) == plGreen;
+    needsGreen = hub.StepLight(psNeeds) == plGreen && ShowsLightPicture(hub.StepButton(psNeeds), "VertOn.png");
     tarvik_testing::WhenModal<TDimensArrayForm>([](TDimensArrayForm& a) {
       tarvik_testing::Type(a.Named<QLineEdit>(QStringLiteral("TiltEdit")), QStringLiteral("45"));
       tarvik_testing::Type(a.Named<QLineEdit>(QStringLiteral("AzimEdit")), QStringLiteral("-10"));

@@ -562,6 +562,19 @@ TEST_F(SimulationFormTest, TheSelectorKeepsTheUsersOrderAndItsTemplates) {
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(1)).center());
   EXPECT_EQ(s.GetVarIdents(), (TVarIdentSet{viEArray, viGlobHor}));
 
+  // Two variables of one label: unticking the second takes out its own line, not the first of that caption.
+  s.UnselectAll();
+  QTreeWidgetItem* meteo = h.Tree()->topLevelItem(0);
+  ASSERT_GE(meteo->childCount(), 2);
+  QTreeWidgetItem* first = meteo->child(0);
+  QTreeWidgetItem* second = meteo->child(1);
+  second->setText(1, first->text(1));  // a caption, not a tick: the list does not follow it
+  first->setCheckState(0, Qt::Checked);
+  second->setCheckState(0, Qt::Checked);
+  second->setCheckState(0, Qt::Unchecked);
+  ASSERT_EQ(s.GetNVar(), 1);
+  EXPECT_EQ(static_cast<int>(s.GetVarIdents()[0]), first->data(0, Qt::UserRole).toInt());
+
   // A heading's box ticks its variables, appended in the tree's order.
   s.UnselectAll();
   QTreeWidgetItem* heading = h.Tree()->topLevelItem(0);

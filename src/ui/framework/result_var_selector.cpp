@@ -164,7 +164,7 @@ QString TResultVarSelector::Choose(QWidget* aParent, bool aSave) {
   if (ChooseFile) return ChooseFile(aSave, aSave ? folder + QLatin1Char('/') + QLatin1String(kResultVarTemplateName) : folder);
   if (aSave) {
     TCustomSaveDialogVista d(aParent);
-    d.Title = UiText("UiResultVarSaveTitle");
+    d.Title = UiText("SaveResultVariables");
     d.DefaultFolder = folder;
     d.FileName = QLatin1String(kResultVarTemplateName);
     d.FileTypes = QStringLiteral("Var file (*.rvt)");
@@ -172,7 +172,7 @@ QString TResultVarSelector::Choose(QWidget* aParent, bool aSave) {
     return d.Execute() ? d.FileName : QString();
   }
   TCustomOpenDialogVista d(aParent);
-  d.Title = UiText("UiResultVarLoadTitle");
+  d.Title = UiText("LoadResultVariablesTemplate");
   d.DefaultFolder = folder;
   d.FileTypes = QStringLiteral("Var filter (*.rvt)");
   return d.Execute() ? d.FileName : QString();

@@ -59,10 +59,16 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The light of a step as the button's glyph.
+// The light of a step as the button's glyph: the light pictures of the images' "dimens" folder (unlit green, lit
+// green, lit red), painted when a picture cannot be read so that the steps still show their state.
 QIcon LightIcon(tPresizeLight aLight) {
-  QPixmap p(14, 14);
-  p.fill(aLight == plRed ? QColor(220, 30, 30) : aLight == plGreen ? QColor(20, 190, 40) : QColor(170, 200, 170));
+  const QLatin1String file = aLight == plRed ? QLatin1String("RougeOn.png") : aLight == plGreen ? QLatin1String("VertOn.png")
+                                                                                                : QLatin1String("VertOff.png");
+  QPixmap p(QDir(TDimensForm::DimensImagesPath()).filePath(file));
+  if (p.isNull()) {
+    p = QPixmap(14, 14);
+    p.fill(aLight == plRed ? QColor(220, 30, 30) : aLight == plGreen ? QColor(20, 190, 40) : QColor(170, 200, 170));
+  }
   // A step not open yet still shows its light as it is.
   QIcon icon(p);
   icon.addPixmap(p, QIcon::Disabled);

@@ -113,7 +113,8 @@ class TComponentForm : public TFormAnc {
   void OnClickAddSeller();
   void OnClickRemoveSeller();
   void OnChangeCurrency();
-  // The currencies dialog is not built yet: the rates button stays disabled and this does nothing.
+  // The currencies dialog ("Rates", or the currency box's last entry): a changed list or rate is offered again by
+  // the box, the shown currency kept while it is still there.
   void OnClickRates();
   // OK refuses to close while the displayed seller's prices are inconsistent (the box says why): false then.
   bool CheckDisplayedPrices();
