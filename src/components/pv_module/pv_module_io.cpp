@@ -64,6 +64,17 @@ constexpr tModTechnol kOldTechnolCodes[] = {mtSiMono, mtSiPoly,  mtasiH_Single, 
 
 bool Below(double x, double eps = 1e-9) { return std::fabs(x) < eps; }
 
+// The decimals that hold a value exactly, from aMin (the file's usual count) to aMax. The current coefficient of a
+// database line is its %/°C times Isc: 0.05 %/°C of 9.75 A is 4.875 mA/°C, which 2 decimals would write as another
+// module; a value that 2 decimals hold is written as it always was.
+int32_t DecimalsHolding(double x, int32_t aMin, int32_t aMax) {
+  if (!std::isfinite(x)) return aMin;
+  double scale = std::pow(10.0, aMin);
+  for (int32_t d = aMin; d < aMax; ++d, scale *= 10.0)
+    if (std::fabs(std::round(x * scale) / scale - x) <= 1e-9 * std::max(1.0, std::fabs(x))) return d;
+  return aMax;
+}
+
 // The version of the file an object was read from. A tagged file written by a process that never set its version
 // carries 0.0.0: it comes from this program, and must not take the adjustments meant for very old files.
 TVersion FileVersion(const TObjPV& obj) {
@@ -208,7 +219,7 @@ void TPVModule::SetTagList(int options) {
   l.AddNew<TTagReal>("Voc", &Voc, ind, kRZ, 2);
   l.AddNew<TTagReal>("Imp", &Imp, ind, kRZ, 3);
   l.AddNew<TTagReal>("Vmp", &Vmp, ind, kRZ, 2);
-  l.AddNew<TTagReal>("muISC", &MuISC, ind, kRZ, 2);
+  l.AddNew<TTagReal>("muISC", &MuISC, ind, kRZ, reading ? 2 : DecimalsHolding(MuISC, 2, 6));
   l.AddNew<TTagReal>("muVocSpec", &muVocSpec, ind, kRZ, 1);
   l.AddNew<TTagReal>("muPmpReq", &muPMaxReq, ind, kRZ, 3);
   l.AddNew<TTagReal>("RShunt", &Rshunt, ind, kRZ, 0);
@@ -506,8 +517,11 @@ void TPVModule::NormaliseAfterRead(tErrorRec& rec, bool streamOk) {
   RSMax = CalculRSMax_Vco();
   VocIN = Voc;
   Rserie = std::min(Rserie, 0.995 * RSMax);
-  // 3. A first fit, only to know whether the model is usable (a failed fit clears the valid bit itself).
-  const tErrorRec fit = CalculModele(false, false, false);
+  // 3. A first fit, to know whether the model is usable (a failed fit clears the valid bit itself). A successful
+  // one is the model the module is read with (the full model below runs only after a failed one), so it fits the
+  // temperature coefficient of Gamma wherever the module asks for it, as every other fit does: the file holds it
+  // to 4 decimals only, and a fit without it would read a module of another Pmpp coefficient than was written.
+  const tErrorRec fit = CalculModele(false, false, UsesCorrmuGamma());
   (void)VerifPVModule(tErrOptions{}, ecNone);
   // 4. Default incidence modifier of the front surface.
 #ifdef TARVIK_HAS_IAM
