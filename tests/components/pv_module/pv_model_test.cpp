@@ -212,7 +212,9 @@ TEST_F(PVModelTest, WarmStartedSolvesSideBySideAreTheSolvesOneAfterTheOther) {
   const struct {
     double GA, TA, RsA, GB, TB, RsB;
   } pairs[] = {{1000, 47.3, 0, 1000, 25, 0},   {640, 70, 0.4, 210, -20, 0}, {0.02, 25, 0, 1000, 25, 0},
-               {1000, 25, 9.0, 7, 70, 0},       {1400, -35, 0, 2, 25, 2.5}};
+               {1000, 25, 9.0, 7, 70, 0},       {1400, -35, 0, 2, 25, 2.5},
+               // One irradiance with two wirings: the second solve may not take the first one's resistances.
+               {800, 47.3, 0.4, 800, 25, 0}};
   TPVModule::TMppWarm oneA, oneB, pairA, pairB;
   for (int round = 0; round < 2; ++round) {  // from fresh states, then from the states the first round left
     for (const auto& c : pairs) {
@@ -249,6 +251,16 @@ TEST_F(PVModelTest, WarmStartedPointIsTheRulesToATenBillionth) {
       }
     }
   }
+  // The same conditions with the wiring changed between two solves of one irradiance and temperature: what the
+  // state keeps of a condition holds for one added resistance only.
+  TPVModule::TMppWarm byCondition;
+  for (const double g : {1000.0, 210.0})
+    for (const double t : {25.0, 70.0})
+      for (const double rs : {0.0, 0.4}) {
+        const auto [v, pw] = TenSampleRuleAt(m, g, t, rs, 1e-13);
+        const TPVModule::TMppPoint mpp = m.MppPointWarm(g, t, 1, rs, byCondition);
+        EXPECT_NEAR(mpp.P, pw, 1e-10 * pw) << "Rs+=" << rs << " G=" << g << " T=" << t << " after another wiring";
+      }
 }
 
 // One state carried through the solves of an hour and beyond keeps what it computed for the last condition only
