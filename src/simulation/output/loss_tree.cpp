@@ -338,9 +338,11 @@ void TLossTreeBuilder::Special(TVarIdent v) {
     case viFHrzGl:
     case viFShdGl:
     case viFIAMGl:
-    case viFSlgGl:
       if (factorCount <= 1) cur.LossTypeL = tLossType::ltMainPC;
       break;
+    // The grouped optical factor ends at the irradiance after the IAM: the soiling comes after it, so it is a
+    // loss of its own and not one of the group's details (which would then take more than the group).
+    case viFSlgGl: cur.LossTypeL = tLossType::ltMainPC; break;
     case viGlobEff:
       if (EA > 1e-9) EB = EA;
       A = std::max(F.ModulesArea, 0.1);
@@ -483,7 +485,10 @@ void TLossTreeBuilder::Special(TVarIdent v) {
       EA = EB;
       ES = V(viEDirect);
       break;
-    case viEBatDis: ES = batBalance; break;
+    // The discharge is the battery's own output over the period. The running balance ends on it when the charge
+    // is the whole charge; from the array alone (a back-up generator also charging) it ends lower by the
+    // generator's share, which is not the discharge.
+    case viEBatDis: ES = V(viEBatDis); break;
     case viESOCBal: {
       const double s = V(v);
       EA = EB - s;
@@ -498,10 +503,10 @@ void TLossTreeBuilder::Special(TVarIdent v) {
     case viEBatLss:
       if (F.TypeSyst == stPumping) EA += V(viESOCBal);
       break;
-    case viIBEffL:
-      if (F.ResultsVersion.IsNewerThanOrEqualTo(3, 4, 4)) cur.LossTypeL = tLossType::ltNone;
-      else chargeLoss();
-      break;
+    // The efficiency loss current is a detail like the gassing and the self-discharge, whatever program wrote the
+    // results: the battery's efficiency loss is the global loss less all three, so without it the details would
+    // fall short of the global loss by its share and the discharge be counted that much too high.
+    case viIBEffL: chargeLoss(); break;
     case viIBGass:
       chargeLoss();
       if (standAlone && F.LithiumBattery) hide = true;
@@ -560,7 +565,7 @@ void TLossTreeBuilder::Special(TVarIdent v) {
       const double h = V(viH_Pump), d = V(viH_DrawD);
       const double r = h > 0.1 ? d / h : 0.0;
       EA = EB * (1 - r);
-      ES = h - d;
+      ES = d;  // the drawdown itself, as the pipes' detail gives their loss
       break;
     }
     case viH_Loss: {
@@ -582,7 +587,8 @@ void TLossTreeBuilder::Special(TVarIdent v) {
       cur.DYBefore = 1;
       cur.DYAfter = -1;
       EA = EB * (1 + r);
-      ES = u;
+      // What the tank kept: its texts give the balance, not the water drawn (the next stage's own value).
+      ES = w - u;
       break;
     }
     case viW_Miss:

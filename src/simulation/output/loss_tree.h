@@ -57,9 +57,8 @@ struct TLossTreeFacts {
   bool BackUp = false, UsesBackUp = false, UsesConverter = false, LithiumBattery = false;
   tTypeRegulPmp TypeRegulPmp = rpNone;
   bool Well = true;
-  // Versions of the variant and of its results.
+  // Version of the program that wrote the variant.
   TVersion Version{7, 5, 0};
-  TVersion ResultsVersion{7, 5, 0};
   // The diagram's units (never the user's global ones, which the diagram leaves alone).
   tUnitIdent EnergyUnit = uikWh, IrradUnit = uikWh_m2, HeadUnit = uimeterW, VolPmpUnit = uim3_year;
   int EnergyNDec = 0, PCNDec = 1;  // decimals of the diagram's energies and percentages

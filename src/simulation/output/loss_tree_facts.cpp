@@ -18,7 +18,6 @@ namespace tarvik {
 TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
   TLossTreeFacts f;
   f.Version = aVariant.GetVersion();
-  f.ResultsVersion = aVariant.GetVersion();
   const TSysteme* sys = aVariant.SystemeObj();
   const TMainArray* arr = aVariant.GetMainArray();
   if (sys) f.TypeSyst = sys->SystemType;

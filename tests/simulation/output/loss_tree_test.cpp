@@ -287,8 +287,6 @@ TEST_F(LossTreeTest, StandAloneEnergiesCorrectedAgainstTheLoad) {
 TEST_F(LossTreeTest, StandAloneTree) {
   facts.TypeSyst = stBattery;
   facts.BackUp = facts.UsesBackUp = true;
-  facts.LithiumBattery = true;
-  facts.ResultsVersion = TVersion{7, 0, 0};
   Set(viEArrMPP, 1200);
   Set(viMPPLoss, 100);
   Set(viEUnused, 50);
@@ -296,31 +294,49 @@ TEST_F(LossTreeTest, StandAloneTree) {
   Set(viEDirect, 400);
   Set(viEBatCh, 600);
   Set(viESOCBal, 10);
+  // The global loss is the charge less the discharge and the stored balance: 600 - 550 - 10 = 40 kWh. At 50 V
+  // the three currents lose 100 Ah x 50 V = 5 kWh (efficiency), 40 Ah: 2 kWh (gassing) and 60 Ah: 3 kWh
+  // (self-discharge); the efficiency loss is the rest, 40 - 10 = 30 kWh.
   Set(viEBatLss, 40);
   Set(viEBatEff, 30);
   Set(viUBatCh, 50);  // V
-  Set(viIBEffL, 100);  // Ah: recorded by 3.4.4 or later, dropped
-  Set(viIBGass, 40);   // Ah x 50 V = 2 kWh, hidden for a lithium battery
-  Set(viEBatDis, 560);
+  Set(viIBEffL, 100);  // Ah
+  Set(viIBGass, 40);
+  Set(viIBSelf, 60);
+  Set(viEBatDis, 550);
   Set(viE_Solar, 900);
   Set(viE_BkUp, 150);
   Set(viE_User, 1000);
   Set(viE_Miss, 0);
   Set(viE_Load, 1000);
   const TLossTree t = Tree();
-  // The discharge starts after the hidden gassing element (2 below the efficiency detail); the back-up and the
-  // missing energy start from the corrected solar energy.
   ExpectChained(t, {viEBatDis, viE_BkUp, viE_Miss});
-  EXPECT_NEAR(t.LossElementByVarIdent(viEBatDis)->EnergyBefore, 1008, 1e-6);
   EXPECT_NEAR(t.LossElementByVarIdent(viMPPLoss)->EnergyAfter, 1100, 1e-9);
   EXPECT_NEAR(t.LossElementByVarIdent(viEUnused)->EnergyAfter, 1050, 1e-9);
   const TLossElement* ch = t.LossElementByVarIdent(viEBatCh);
   EXPECT_NEAR(ch->EnergySpec, 600, 1e-9);
   EXPECT_NEAR(ch->ParamSpec, 400, 1e-9);
-  EXPECT_EQ(t.LossElementByVarIdent(viIBEffL), nullptr);
-  EXPECT_EQ(t.LossElementByVarIdent(viIBGass), nullptr);
-  // The stored balance: 600 - 10 (state of charge) - 30 (efficiency) - 2 (gassing) by the discharge.
-  EXPECT_NEAR(t.LossElementByVarIdent(viEBatDis)->EnergySpec, 558, 1e-6);
+  // Each battery detail takes off its own loss, and together they are the global loss: the flow ends where the
+  // global loss ends, and the stored balance on the discharge.
+  const TLossTreeNode* global = t.NodeByVarIdent(viEBatLss);
+  ASSERT_NE(global, nullptr);
+  struct TDetail {
+    TVarIdent Var;
+    double Loss, Balance;
+  };
+  const TDetail details[] = {
+      {viEBatEff, 30, 560}, {viIBEffL, 5, 555}, {viIBGass, 2, 553}, {viIBSelf, 3, 550}};
+  ASSERT_EQ(global->Details.size(), std::size(details));
+  for (size_t i = 0; i < std::size(details); ++i) {
+    const TLossElement& d = global->Details[i].Element;
+    EXPECT_EQ(d.VaridentL, details[i].Var) << i;
+    EXPECT_NEAR(d.EnergyBefore - d.EnergyAfter, details[i].Loss, 1e-6) << VarIdentToStr(d.VaridentL);
+    EXPECT_NEAR(d.EnergySpec, details[i].Balance, 1e-6) << VarIdentToStr(d.VaridentL);
+  }
+  EXPECT_NEAR(global->Details.back().Element.EnergyAfter, global->Element.EnergyAfter, 1e-6);
+  // The discharge is its own variable's value, which the balance reaches.
+  const TLossElement* dis = t.LossElementByVarIdent(viEBatDis);
+  EXPECT_NEAR(LossRuleValue(*dis, LossValueRuleOf(*dis, stBattery)), 550, 1e-9);
   // Corrected against the load: the back-up gives 100, nothing is missing.
   EXPECT_NEAR(t.LossElementByVarIdent(viE_Solar)->EnergyAfter, 900, 1e-9);
   EXPECT_NEAR(t.LossElementByVarIdent(viE_User)->EnergyAfter, 1000, 1e-9);
@@ -330,9 +346,11 @@ TEST_F(LossTreeTest, StandAloneTree) {
   const TLossElement* miss = t.LossElementByVarIdent(viE_Miss);
   ASSERT_NE(miss, nullptr);
   EXPECT_EQ(miss->LossTypeL, tLossType::ltUnused);  // the user has the load within 1 %
-  // Results of an older program keep the current-efficiency element.
-  facts.ResultsVersion = TVersion{3, 4, 3};
-  EXPECT_NE(Tree().LossElementByVarIdent(viIBEffL), nullptr);
+  // A lithium battery does not gas: its gassing detail is hidden, the flow still carried past it.
+  facts.LithiumBattery = true;
+  const TLossTree li = Tree();
+  EXPECT_EQ(li.LossElementByVarIdent(viIBGass), nullptr);
+  EXPECT_NEAR(li.LossElementByVarIdent(viIBSelf)->EnergySpec, 550, 1e-6);
 }
 
 TEST_F(LossTreeTest, DCGridTree) {
@@ -374,7 +392,7 @@ TEST_F(LossTreeTest, PumpingHeadsCloseOnTheHydraulicEnergy) {
   Set(viWPumped, 1000);
   Set(viW_Used, 950);
   Set(viW_Miss, 50);
-  Set(viWStoBal, -50);
+  Set(viWStoBal, 50);
   const TLossTree t = Tree();
   ExpectChained(t, {viEArrMPP, viWPumped});
   EXPECT_EQ(t.LossElementByVarIdent(viELowLev), nullptr);
@@ -395,7 +413,7 @@ TEST_F(LossTreeTest, PumpingHeadsCloseOnTheHydraulicEnergy) {
   EXPECT_NEAR(wp->ParamSpec, 40, 1e-6);
   const TLossElement* sto = t.LossElementByVarIdent(viWStoBal);
   EXPECT_NEAR(sto->EnergyAfter, 440 * 0.95, 1e-6);
-  EXPECT_NEAR(sto->EnergySpec, 950, 1e-6);
+  EXPECT_NEAR(sto->EnergySpec, 50, 1e-6);  // the tank kept 1000 - 950
   EXPECT_NEAR(t.LossElementByVarIdent(viW_Used)->ParamSpec2, 50, 1e-6);
   EXPECT_NEAR(t.LossElementByVarIdent(viW_Miss)->ParamSpec2, 950, 1e-6);
   // A regulation of no group goes from the array straight to the hydraulic energy.
