@@ -492,6 +492,49 @@ TEST_F(LossTreeTest, AgeingLossNamesItsYearOnlyWhenModulesAge) {
   }
 }
 
+// A pump behind a battery: the charge is the battery's own (not the flow), the stored balance runs down through the
+// details to the discharge, and with a converter a limit that takes nothing is dropped.
+TEST_F(LossTreeTest, PumpingFromABatteryBuffer) {
+  facts.TypeSyst = stPumping;
+  facts.TypeRegulPmp = rpBatteryBuff;
+  facts.UsesConverter = true;
+  Set(viEArrMPP, 1200);
+  Set(viMPPLoss, 20);
+  Set(viEUnused, 30);
+  Set(viE_PmpAv, 1150);
+  Set(viEDirect, 650);
+  Set(viEBatCh, 500);
+  Set(viEBatLss, 45);
+  Set(viESOCBal, 5);
+  Set(viEBatEff, 40);
+  Set(viEBatDis, 450);
+  Set(viETkFull, 20);
+  Set(viE_PmpOp, 1080);
+  const TLossTree t = Tree();
+  const TLossElement* ch = t.LossElementByVarIdent(viEBatCh);
+  ASSERT_NE(ch, nullptr);
+  // The flow goes on at the available energy; the stage's own value is the charge, its direct use beside it.
+  EXPECT_NEAR(ch->EnergyAfter, 1150, 1e-9);
+  EXPECT_NEAR(LossRuleValue(*ch, LossValueRuleOf(*ch, stPumping)), 500, 1e-9);
+  EXPECT_NEAR(ch->ParamSpec, 650, 1e-9);
+  // 500 charged, 5 kept in the battery, 40 lost by its efficiency: 455 of it, 450 the discharge itself.
+  EXPECT_NEAR(t.LossElementByVarIdent(viESOCBal)->EnergySpec, 495, 1e-9);
+  EXPECT_NEAR(t.LossElementByVarIdent(viEBatEff)->EnergySpec, 455, 1e-9);
+  const TLossElement* dis = t.LossElementByVarIdent(viEBatDis);
+  ASSERT_NE(dis, nullptr);
+  EXPECT_NEAR(LossRuleValue(*dis, LossValueRuleOf(*dis, stPumping)), 450, 1e-9);
+  const TLossTreeNode* global = t.NodeByVarIdent(viEBatLss);
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(global->Details.size(), 2u);  // the stored balance and the efficiency
+  // Through a converter, a limit that takes less than 0.1 kWh is dropped; without one it stays.
+  facts.TypeRegulPmp = rpMPPT_DCConv;
+  Set(viHeadOvr, 0.05);
+  EXPECT_EQ(Tree().LossElementByVarIdent(viHeadOvr), nullptr);
+  EXPECT_NE(Tree().LossElementByVarIdent(viETkFull), nullptr);
+  facts.UsesConverter = false;
+  EXPECT_NE(Tree().LossElementByVarIdent(viHeadOvr), nullptr);
+}
+
 // A period without production (every result 0): no element of any system kind divides by its zero energy before.
 TEST_F(LossTreeTest, NothingProducedGivesFiniteElements) {
   for (int i = static_cast<int>(kFirstVarIdent); i <= static_cast<int>(kLastVarIdent); ++i) {
