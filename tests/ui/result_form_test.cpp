@@ -794,6 +794,15 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
       EXPECT_EQ(Label(dlg, QStringLiteral("Par4LULabel"))->text(), QString::fromStdString(TUnits::UName(uim3_day)));
     }
   }
+  // The pumping results still open, in US gallons of 3.785412 l: 22.29 m3 a day is 22.29 / 0.003785412 = 5888 a
+  // day, said per day.
+  GlobalUnits->VolPmpUnit = uiGalUS_m;
+  {
+    TResultForm dlg(Window.get(), Session(), false);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), 22.29 / 0.003785412, 1.0);
+    EXPECT_EQ(Label(dlg, QStringLiteral("Par4LULabel"))->text(), QString::fromStdString(TUnits::UName(uiGalUS_d)));
+  }
   *GlobalUnits = savedUnits;
 }
 
