@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TDate link = Shifted(sec.DateDebF, byte(0));
   if (CheckLink(prim, sec, link, target, kAll).State == 0) {
     TDataMes out;
-    LinkDataMes(prim, sec, link, out);
+    LinkDataMes(prim, sec, out);
   }
   TVarIdentSet vars;
   if (sec.VarMeteo != nullptr && sec.VarMeteo->Count() > 0)
