@@ -47,6 +47,25 @@ std::vector<double> ModuleModelFigures(TObjPV& aObj) {
   return out;
 }
 
+// The columns (database lines) or the lines (files) where two written forms part, to name them in a failure.
+std::string Differences(const std::string& aBefore, const std::string& aAfter, char aSep) {
+  auto split = [aSep](const std::string& s) {
+    std::vector<std::string> out(1);
+    for (char ch : s) {
+      if (ch == aSep) out.emplace_back();
+      else out.back() += ch;
+    }
+    return out;
+  };
+  const std::vector<std::string> a = split(aBefore), b = split(aAfter);
+  std::ostringstream out;
+  for (size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+    const std::string x = k < a.size() ? a[k] : "<none>", y = k < b.size() ? b[k] : "<none>";
+    if (x != y) out << "\n  " << (aSep == '\n' ? "line " : "column ") << k + 1 << ": '" << x << "' -> '" << y << "'";
+  }
+  return out.str();
+}
+
 struct TKindCase {
   tObjPVType Kind;
   // Calcul bits the reader sets itself from what it reads (a model found valid, the object marked written).
@@ -91,6 +110,9 @@ const TKindCase kKinds[] = {
     {pvModule, (1u << kPVMValidModel) | (1u << kPVMWritten), ModuleModelFigures},
     {pvDCConverter, 0, nullptr},
     {pvGenerator, 0, nullptr},
+    {pvGInverter, 0, nullptr},
+    {pvBattery, 0, nullptr},
+    {pvRegulator, 0, nullptr},
 };
 
 // One written form of the object: its file for a kind with files of its own, else its database line (a sub-array
@@ -159,9 +181,11 @@ TEST_F(ComponentFiles, EveryShippedComponentReadsBackAsWritten) {
 
       // The same object: the reader's comparison finds nothing, and written again it writes the same text.
       EXPECT_EQ(a->IsEqual(*b, ~c.ReaderBits, true), 0u);
-      EXPECT_EQ(WrittenForm(*b, name, second), written);
+      const std::string rewritten = WrittenForm(*b, name, second);
+      EXPECT_TRUE(rewritten == written) << Differences(written, rewritten, '\n');
       // What the file does not hold but its database line does (each kind's line has its own precision).
-      EXPECT_EQ(b->SetToString(), line);
+      const std::string lineBack = b->SetToString();
+      EXPECT_TRUE(lineBack == line) << Differences(line, lineBack, ';');
       if (c.ModelFigures) {
         const std::vector<double> back = c.ModelFigures(*b);
         ASSERT_EQ(back.size(), figures.size());

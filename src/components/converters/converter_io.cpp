@@ -1,9 +1,11 @@
 // Stored form of a converter ("Converter" ... "End of TConverter" inside its owner's block, or the fixed
 // record of old files), the corrections applied after reading, copying and comparison.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "components/converters/converter.h"
+#include "components/held_decimals.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
 #include "util/files/dos_str.h"
@@ -105,7 +107,12 @@ void TConverter::SetTagList(int options) {
   } else if (!fOwnProfil) {
     NewOwnProfile();
   }
-  const int nDec = NDecPower(1);
+  // Powers in W with the converter's power decimals; a profile built from a database line's efficiencies
+  // (5.2 kW at 96.8 %, 5033.6 W out) takes the decimals that hold it, up to 3.
+  int nDec = NDecPower(1);
+  if (writing && single->get() != nullptr)
+    nDec = std::max(ProfileDecimalsHolding(single->get(), true, nDec, 3),
+                    ProfileDecimalsHolding(single->get(), false, nDec, 3));
   list.AddNew<TTagCProfile>("ProfilPIO", single, ind, singleOptions, nDec, nDec, nDec);
 
   const int32_t curveOptions = writing && !StoresThreeCurves() ? kTagOptInactive : 0;

@@ -81,6 +81,18 @@ tErrorRec TPmpController::Read(TDOSStr& stream) {
   fLegacyOptions = 0;
   tErrorRec rec = TSAController::Read(stream);
   if (rec.ErrCode == egGEN_SystemException) rec.EContext = T("ReadingPumpingController");
+  // The thresholds are written with their zeros, and an undefined one as an empty value, which the array reads
+  // as 0: read back as undefined, as the database line's empty column.
+  if (UsesTags && TagList != nullptr)
+    if (const TTagElem* e = TagList->GetTagByName("CascThresh"); e != nullptr && e->NRead > 0) {
+      size_t k = 0;
+      for (std::string_view rest = e->Field; k < CascThresh.size(); ++k) {
+        const size_t comma = rest.find(',');
+        if (TrimSpaces(rest.substr(0, comma)).empty()) CascThresh[k] = -9999;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
+    }
   AfterRead(fLegacyOptions);
   return rec;
 }

@@ -8,6 +8,7 @@
 
 #include "base/environment/app_version.h"
 #include "base/objects/tag_pv_object.h"
+#include "components/held_decimals.h"
 #include "components/pv_module/meas_points.h"
 #include "components/pv_module/oper_points.h"
 #include "components/pv_module/pv_module.h"
@@ -63,17 +64,6 @@ constexpr tModTechnol kOldTechnolCodes[] = {mtSiMono, mtSiPoly,  mtasiH_Single, 
                                             mtCIS,    mtuCSi_aSiH, mtGaInP2GaAsGe, mtHIT,       mtGaAs,         mtNotSpec};
 
 bool Below(double x, double eps = 1e-9) { return std::fabs(x) < eps; }
-
-// The decimals that hold a value exactly, from aMin (the file's usual count) to aMax. The current coefficient of a
-// database line is its %/°C times Isc: 0.05 %/°C of 9.75 A is 4.875 mA/°C, which 2 decimals would write as another
-// module; a value that 2 decimals hold is written as it always was.
-int32_t DecimalsHolding(double x, int32_t aMin, int32_t aMax) {
-  if (!std::isfinite(x)) return aMin;
-  double scale = std::pow(10.0, aMin);
-  for (int32_t d = aMin; d < aMax; ++d, scale *= 10.0)
-    if (std::fabs(std::round(x * scale) / scale - x) <= 1e-9 * std::max(1.0, std::fabs(x))) return d;
-  return aMax;
-}
 
 // The version of the file an object was read from. A tagged file written by a process that never set its version
 // carries 0.0.0: it comes from this program, and must not take the adjustments meant for very old files.

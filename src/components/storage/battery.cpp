@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/objects/tag_pv_object.h"
+#include "components/held_decimals.h"
 #include "components/storage/storage_views.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -103,10 +104,16 @@ void TBattery::SetTagList(int options) {
   // default (a DVDech or a VolH2Recomb of 0 would otherwise come back as the technology's default).
   constexpr int32_t z = kTagOptWriteZero;
   auto real = [&](const char* name, double* var, int nDec) { list.AddNew<TTagReal>(name, var, ind, z, nDec); };
+  // A profile of a database line may hold one decimal more than its file's usual count (the database keeps 3):
+  // it is written with the decimals that hold it.
   auto profile = [&](const char* name, std::unique_ptr<TProfile>* var, int dx, int dy, int dp) {
     // An empty profile writes nothing.
     int32_t opt = kTagPrfLineBefore;
     if (!reading && (*var == nullptr || (*var)->NPtsEff <= 0)) opt |= kTagOptInactive;
+    if (!reading) {
+      dx = ProfileDecimalsHolding(var->get(), true, dx, 3);
+      dy = ProfileDecimalsHolding(var->get(), false, dy, 3);
+    }
     list.AddNew<TTagCProfile>(name, var, ind, opt, dx, dy, dp);
   };
   list.AddNew<TTagPVObject>("Commercial", *Commercial, ind, kTagOptBlankLineBefore, this);
@@ -124,7 +131,9 @@ void TBattery::SetTagList(int options) {
   real("DataShDishHours", &DataSheetDischHours, 2);
   real("PeukertCoeff", &PeukertCoeff, 3);
   if (reading) real("VNom", &VNomCell, 1);
-  real("VNomCell", &VNomCell, 1);
+  // The cell voltage of a module is its line's voltage over its cells (48 V over 13 cells): written with the
+  // decimals that give the module's voltage back.
+  real("VNomCell", &VNomCell, reading ? 1 : DecimalsHolding(VNomCell, 1, 4));
   real("VHalfSOC_TRef", &VHalfSOC, 3);
   real("AlphaSOC", &AlphaSOC, 4);
   real("BattTempRef", &BattTempRef, 1);
@@ -149,6 +158,14 @@ void TBattery::SetTagList(int options) {
   real("VolH2Recomb", &VolH2Recomb, 3);
   real("MEau", &MEau, 3);
   real("DureeVie20", &DureeVie20, 2);
+  // The model recomputes the C100 capacity from C10; a datasheet's own C100 (a lithium line of the database) is
+  // written only where it differs from that, so the battery simulates the same after a save.
+  {
+    int32_t opt = z;
+    if (!reading && !(CapNomC100 > 1e-9 && std::fabs(CapNomC100 - GetCapa_DischHours(100, 0)) > 0.005))
+      opt |= kTagOptInactive;
+    list.AddNew<TTagReal>("CapNomC100", &CapNomC100, ind, opt, 2);
+  }
   if (leadAcid) {
     profile("CapaCourant", &Capa_DischRate, 3, 3, 2);
     profile("VMaxChargeRate", &VMaxCharge_Rate, 2, 2, 2);
@@ -161,6 +178,11 @@ void TBattery::SetTagList(int options) {
 
 tErrorRec TBattery::Read(TDOSStr& stream) {
   tErrorRec rec;
+  // Marks of what the file does not hold: the lead-acid quantities (a lithium battery has none: its database
+  // line reads them as not applicable) and the datasheet's C100, which the model recomputes when it is absent.
+  const double created[] = {CVGass, VolH2Recomb, MEau, ResCorrAmpl};
+  CVGass = VolH2Recomb = MEau = ResCorrAmpl = kBattNaN;
+  CapNomC100 = kBattNaN;
   try {
     rec = TObjPV::Read(stream);
   } catch (const std::ios_base::failure& e) {
@@ -174,12 +196,27 @@ tErrorRec TBattery::Read(TDOSStr& stream) {
   }
   if (rec.HasFatalError()) return rec;
   if (Category == bcNone || Category == bcElement) Category = NCellSerie == 1 ? bcElement : bcBatteryModule;
-  if (IsLithium(BattTechnol)) {
-    Capa_DischRate->RAZTableC(kProfileSlots[bfCapa_DischRate]);
+  // The resistance factor is any other technology's, as its database line gives it (a NiCd file, like its line,
+  // does not hold it and takes the default); lead-acid keeps what it was created with.
+  if (!IsLeadAcid(BattTechnol)) {
     if (!(ResCorrAmpl > 1e-9)) ResCorrAmpl = ValDefault(bpResIntAcoeff);
+  } else if (std::isnan(ResCorrAmpl)) {
+    ResCorrAmpl = created[3];
+  }
+  // A file that lacks them keeps the creation values, but for lithium, where they are not applicable.
+  if (!IsLithium(BattTechnol)) {
+    double* fields[] = {&CVGass, &VolH2Recomb, &MEau};
+    for (int k = 0; k < 3; ++k)
+      if (std::isnan(*fields[k])) *fields[k] = created[k];
+  }
+  // The rate and gassing curves are lead-acid's: another technology's file does not hold them, and what the
+  // battery was created with is no part of it (its database line has none either).
+  if (!IsLeadAcid(BattTechnol)) {
+    Capa_DischRate->RAZTableC(kProfileSlots[bfCapa_DischRate]);
+    DVGassShape->RAZTableC(kProfileSlots[bfDVGassShape]);
   }
   DataSheetDischAmps = DataSheetDischHours > 0 ? DataSheetCap / DataSheetDischHours : 0;
-  CapNomC100 = GetCapa_DischHours(100, 0);
+  if (IsLeadAcid(BattTechnol) || !(CapNomC100 > 1e-9)) CapNomC100 = GetCapa_DischHours(100, 0);
   LastDischCapacity = CapNomC10;
   return rec;
 }

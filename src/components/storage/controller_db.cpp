@@ -64,8 +64,9 @@ std::string TSAController::SetToString() const {
   put(Num(IMax_ChargeSpec, 1));
   put(HasLoadControl() ? Num(IMax_DischSpec, 1) : "N/A");
   put(HasBackUpControl() ? Num(IMax_BackUpSpec, 1) : "N/A");
-  put(Num(SelfCurrentCh * 1000, 1));
-  put(Num(SelfCurrentN * 1000, 1));
+  // In mA; an undefined current stays an empty column (scaled, it would be written as -9999000).
+  put(IsUndef(SelfCurrentCh) ? std::string() : Num(SelfCurrentCh * 1000, 1));
+  put(IsUndef(SelfCurrentN) ? std::string() : Num(SelfCurrentN * 1000, 1));
   put(YN(HasAdjustableThresholds()));
   put(UsesSOCThresholds() ? "SOC" : "Voltage");
   put(SpecSOCThresholds() ? "SOC" : "Voltage");
@@ -94,8 +95,9 @@ std::string TSAController::SetToString() const {
     put(Num(c->IMaxDC, 1));
     put(Num(c->PNomConv, 2));
     if (!sa) put(Num(c->VOutConv, 0));
-    put(Num(c->VOutMin, 1));
-    put(Num(c->VOutMax, 1));
+    // No output voltage limit (a file's converter holds 0 for it, a database line nothing) is an empty column.
+    put(c->VOutMin > 0 ? Num(c->VOutMin, 1) : std::string());
+    put(c->VOutMax > 0 ? Num(c->VOutMax, 1) : std::string());
     put(Num(c->INomAC, 1));
     put(Num(c->IMaxAC, 1));
     auto lim = [](tConvertLim l) { return l == clLim ? "Limitation" : l == clCut ? "Cut" : ""; };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ios>
+#include <limits>
 #include <stdexcept>
 
 #include "base/environment/params.h"
@@ -24,6 +25,9 @@
 namespace tarvik {
 
 namespace {
+
+// A self-consumption the file has not given (yet).
+constexpr double kUnreadSelfCurrent = std::numeric_limits<double>::quiet_NaN();
 
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.001; }
 
@@ -163,6 +167,9 @@ void TSAController::SetTagList(int options) {
 tErrorRec TSAController::Read(TDOSStr& stream) {
   if (!Converter) Converter = std::make_unique<TConverter>(this);
   tErrorRec rec;
+  // The file writes its zeros: a self-consumption it does not hold was not given (the database line's empty
+  // column), not 0.
+  SelfCurrentCh = SelfCurrentN = kUnreadSelfCurrent;
   try {
     rec = TObjPV::Read(stream);
   } catch (const std::ios_base::failure& e) {
@@ -174,6 +181,8 @@ tErrorRec TSAController::Read(TDOSStr& stream) {
     rec.EContext = "Reading Controller";
     return rec;
   }
+  for (double* sc : {&SelfCurrentCh, &SelfCurrentN})
+    if (std::isnan(*sc)) *sc = -9999;
   const TVersion v = GetVersion();
   if (v.IsOlderThanOrEqualTo(6, 6, 7)) SetBit(kRegBitLABattery, true);
   if (v.IsOlderThanOrEqualTo(6, 7, 8)) {
