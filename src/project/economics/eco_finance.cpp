@@ -293,12 +293,16 @@ std::vector<TEcoYearRow> TEcoEvaluation::CashFlowTable() const {
   return rows;
 }
 
+void TEcoEvaluation::UpdateResults() {
+  UpdateReplacementProvisions();
+  CalculateIncome(ProjectLife);
+}
+
 TEcoRunResults TEcoEvaluation::EndOfRunUpdate() {
   const double oldTotal = TotalInstallCost();
   // The cost lists follow the variant's components (quantities, the price list, provisions) before the income.
   UpdateInvestmentCostList();
   UpdateOperatingCostList();
-  UpdateReplacementProvisions();
   const double newTotal = TotalInstallCost();
   if (std::fabs(newTotal - oldTotal) > 1.0) {
     if (newTotal <= 0.0) {
@@ -316,7 +320,7 @@ TEcoRunResults TEcoEvaluation::EndOfRunUpdate() {
       LoanList.clear();
     }
   }
-  CalculateIncome(ProjectLife);
+  UpdateResults();
   TEcoRunResults r;
   r.TotInstCost = newTotal;
   r.ModuleCost = InvestmentCostAmount(invPVModule);

@@ -238,6 +238,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
     eco->InitOperatingCostList();
   else if (!bVariant.isEcoEvalValid())
     eco->UpdateOperatingCostList();
+  eco->UpdateReplacementProvisions();
   fEcoIn = std::make_unique<TEcoEvaluation>(source.get());
   fEcoIn->CopyInst(eco.get());
   fCarbonIn = std::make_unique<TCarbonBalance>(&bVariant);
@@ -256,7 +257,8 @@ bool TEcoEvaluationSession::CarbonChanged() const { return fCarbon && fCarbonIn 
 
 const tErrorRec& TEcoEvaluationSession::Recompute(tTariffSender aSender) {
   ApplyTariffOptionRules(*fEco, aSender);
-  fEco->CalculateIncome(fEco->ProjectLife);
+  // The same figures as the report's and the command line's: a provision follows its component's price as typed.
+  fEco->UpdateResults();
   fCheck = fEco->VerifyEvaluation();
   return fCheck;
 }
