@@ -320,6 +320,10 @@ class TEcoEvaluation {
   double ReplacementProvision(tOperatingCostIdent aOpCostIdent) const;
   void UpdateReplacementProvisions();
 
+  // The financing after the installation cost changed from aOldTotal by more than one currency unit: a financing
+  // that matched the old total is scaled to the new one (own funds, subsidies, every loan); with aReplaceUnmatched
+  // any other is replaced by own funds of the new total (none when it is 0 or less). Whether it changed.
+  bool FinancingFollowsInstallCost(double aOldTotal, bool aReplaceUnmatched);
   // The figures every view of the evaluation shows (the dialog, the report, the command line): the replacement
   // provisions from their components' investment and lifetimes, then the income over the project life.
   void UpdateResults();

@@ -247,6 +247,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
   fEco = std::move(eco);
   fCarbon = std::move(carbon);
   fVariant = &bVariant;
+  fInstallCost = fEco->TotalInstallCost();
   Recompute();
   return {};
 }
@@ -257,6 +258,8 @@ bool TEcoEvaluationSession::CarbonChanged() const { return fCarbon && fCarbonIn 
 
 const tErrorRec& TEcoEvaluationSession::Recompute(tTariffSender aSender) {
   ApplyTariffOptionRules(*fEco, aSender);
+  (void)fEco->FinancingFollowsInstallCost(fInstallCost, false);
+  fInstallCost = fEco->TotalInstallCost();
   // The same figures as the report's and the command line's: a provision follows its component's price as typed.
   fEco->UpdateResults();
   fCheck = fEco->VerifyEvaluation();
