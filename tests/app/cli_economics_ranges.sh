@@ -7,12 +7,9 @@
 # -10 years and an inverter lifetime of -12 accepted, a unit price of -180 taken as 0 so that installation and
 # financing silently differed, a project life of 1,000,000 cut to 50 years, and "not profitable over a long time"
 # for a discount or loan rate, a tariff or a connection tax of 1e308 or an inverter lifetime of 1e-300.
-# Arguments: the tarvik-cli program, the demo projects folder, a scratch folder (emptied first).
-cli="$1"
-demo="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work"
+# Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
+. "$(dirname "$0")/demo_copy.sh"
+set +e
 fails=0
 wrong() {
   echo "wrong: $*"
@@ -23,8 +20,9 @@ n=0
 while IFS='|' read -r from to message; do
   [ -z "$from" ] && continue
   n=$((n + 1))
-  dir="$work/case$n"
-  cp -r "$demo" "$dir"
+  dir="$work/Demo/case$n"
+  mkdir "$dir"
+  cp "$work/Demo/Projects/Greensboro_Demo.PRJ" "$work/Demo/Projects/Greensboro_Demo.VC0" "$dir"
   sed -i "0,/^\( *\)$from\(\r\?\)\$/s//\1$to\2/" "$dir/Greensboro_Demo.VC0"
   grep -q "^ *$to.\?\$" "$dir/Greensboro_Demo.VC0" || { wrong "$to: the demo has no line $from"; continue; }
   "$cli" economics "$dir/Greensboro_Demo.PRJ" >"$dir/eco.out" 2>&1
@@ -54,5 +52,5 @@ ConnectionTax=20|ConnectionTax=1e308|ConnectionTax read as 1e+308: outside its r
 CASES
 echo "$n cases"
 # The demo itself is computed and reported.
-"$cli" economics "$demo/Greensboro_Demo.PRJ" >"$work/demo.out" 2>&1 || wrong "the demo refused: $(head -c 300 "$work/demo.out")"
+"$cli" economics "$prj" >"$work/demo.out" 2>&1 || wrong "the demo refused: $(head -c 300 "$work/demo.out")"
 exit $fails
