@@ -58,6 +58,12 @@ int RunEconomics(const std::vector<std::string_view>& args) {
     std::cerr << "economics: the variant '" << name << "' has no economic evaluation\n";
     return 2;
   }
+  // A field out of its range is said before anything is computed: its figures would be infinite or meaningless.
+  if (const tErrorRec bad = EcoVariantInputError(vc); bad.HasFatalError()) {
+    std::cerr << "economics: the economic evaluation of '" << name << "' cannot be computed: " << OneLine(bad.EMessage)
+              << '\n';
+    return 2;
+  }
   TVariantRunSource source;
   tErrorRec rec = PrepareVariantRun(vc, source);
   if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
@@ -80,7 +86,7 @@ int RunEconomics(const std::vector<std::string_view>& args) {
               << ' ' << OneLine(rec.EContext) << '\n';
     return 2;
   }
-  e.CalculateIncome(e.ProjectLife);
+  e.UpdateResults();
   // An evaluation that cannot be shown (costs, financing, tariffs, depreciation, the simulated period) is not
   // printed as if it were sound.
   if (const tErrorRec check = e.VerifyEvaluation(); check.HasErrorOrWarning()) {

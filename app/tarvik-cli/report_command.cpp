@@ -1,5 +1,7 @@
 #include "report_command.h"
 
+#include "project/economics/eco_variant_source.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -128,6 +130,10 @@ int RunReport(const std::vector<std::string_view>& args) {
 int WriteVariantReport(std::string_view aCmd, TLoadedVariant& aLoaded, const std::filesystem::path& aTarget,
                        const std::string& aLogo, const TAgingTool* aAging, bool aPrintLine) {
   TVCalcul& vc = *aLoaded.Variant;
+  // An economic evaluation with a field out of its range would print infinite or meaningless figures.
+  if (const tErrorRec bad = EcoVariantInputError(vc); bad.HasFatalError())
+    return FailCommand(aCmd, "the economic evaluation of '" + NomFichSansChemin(aLoaded.VariantFile) +
+                                 "' cannot be computed: " + OneLine(bad.EMessage));
   // The results are made in memory (the variant's files stay as they are).
   TVariantRunSource source;
   tErrorRec rec = PrepareVariantRun(vc, source);

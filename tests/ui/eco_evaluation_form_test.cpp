@@ -37,6 +37,7 @@
 #include "project/economics/price_list.h"
 #include "project/economics/eco_fake_source.h"
 #include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_report.h"
 #include "plot/simulation/var_simul_plot.h"
 #include "project/economics/eco_variant_source.h"
 #include "project/array/main_array.h"
@@ -694,6 +695,88 @@ TEST_F(EcoEvaluationFormTest, ResultsAreTheCommandLines) {
   ASSERT_NE(Dlg->DetailedTable(), nullptr);
   EXPECT_EQ(Dlg->DetailedTable()->NLig, 25 + 4);
   EXPECT_FALSE(Dlg->WarningLabel()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
+}
+
+// The window, the report and the command line give one set of figures, those of a hand calculation after the Parts'
+// formulas: the demo after its run with its inverter typed to 1500 (a provision of 1500 / 12 years = 125 a year
+// beside maintenance 100 and insurance 50), the financing following the installation of 6775 (own funds 2000 and
+// the 4 % loan over 10 years of 4175 both times 6775 / 6175), the sale tariff of 0.12 rising 2 % a year and
+// dropping 30 % after its 20 years of warranty, a connection charge of 20, production -1 % a year, discounted at
+// 3 %, no tax. The summary follows the typed cost at once, and the payback falls in the year where the table's
+// amortized share reaches 100 %.
+TEST_F(EcoEvaluationFormTest, WindowReportAndCommandGiveTheHandCalculation) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTreeWidgetItem* inverter = InvRow(QStringLiteral("Grid 5 kW 1 MPPT"));
+  ASSERT_NE(inverter, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TypeInCell(Dlg->InvestmentTree(), inverter, 2, QStringLiteral("1500")));
+  EXPECT_NEAR(LabelNumber(Dlg->InstallCostSummary()), 6775.0, 0.005);
+  // Hand figures. The energy sold: the run's hourly injection (none drawn back counts).
+  std::vector<double> hours;
+  std::vector<TDate> dates;
+  TEcoVariantSource src(Variant);
+  ASSERT_TRUE(src.HourlyValues(viE_Grid, uikWh, hours, dates));
+  double E = 0.0;
+  for (const double h : hours) E += std::max(0.0, h);
+  ASSERT_GT(E, 8000.0);
+  const double k = 6775.0 / 6175.0, own = 2000.0 * k, loan = 4175.0 * k, r = 0.04, opex = 100 + 50 + 1500.0 / 12;
+  const double annuity = loan * r / (1 - std::pow(1 + r, -10));
+  double npv = -own, costs = own, energy = 0.0, debt = loan, cum = 0.0, payback = -1.0;
+  for (int n = 1; n <= 25; ++n) {
+    const double prod = std::pow(0.99, n - 1);
+    const double tariff = n <= 20 ? 0.12 * std::pow(1.02, n - 1) : 0.12 * std::pow(1.02, 19) * 0.7;
+    const double pay = n <= 10 ? annuity : 0.0;
+    const double principal = n <= 10 ? pay - debt * r : 0.0;
+    debt -= principal;
+    const double profit = E * prod * tariff - 20 - opex - pay;
+    const double q = std::pow(1.03, n);
+    npv += profit / q;
+    costs += (opex + pay + 20) / q;
+    energy += E * prod / q;
+    const double F = profit / q + principal;
+    if (payback < 0 && cum + F >= 6775.0) payback = n - 1 + (6775.0 - cum) / F;
+    cum += F;
+  }
+  const double lcoe = costs / energy;
+  ASSERT_GT(payback, 0.0);
+  // The summary as soon as the cost is typed (the tariff's evolution not typed yet: the LCOE does not hold it).
+  EXPECT_NEAR(LabelNumber(Dlg->LcoeSummary()), lcoe, 0.00006);
+  GoTo(tEcoPage::Sale);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoSaleEvolId), QStringLiteral("2")));
+  GoTo(tEcoPage::Results);
+  EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("LcoeVLabel")), lcoe, 0.00006);
+  EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("NpvVLabel")), npv, 0.01);
+  EXPECT_NEAR(LabelNumber(Dlg->ResultLabel("PaybackPeriodVLabel")), payback, 0.051);
+  EXPECT_NEAR(LabelNumber(Dlg->PaybackSummary()), payback, 0.051);
+  EXPECT_FALSE(Dlg->WarningLabel()->isVisible()) << Dlg->WarningLabel()->text().toStdString();
+  // The first year the table's amortized share reaches 100 % is the year the payback falls in.
+  const TEcoEvaluation& shown = Dlg->Session().Eco();
+  int full = 0;
+  while (full <= 25 && EcoFinancialYearValue(shown, false, kFinColAmortized, full) < 100.0) ++full;
+  EXPECT_EQ(full, static_cast<int>(std::ceil(payback)));
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  // The report's financial analysis, from the variant's block as it prints it.
+  {
+    TEcoEvaluation e(&src);
+    ASSERT_FALSE(e.FromBlock(Variant->EcoEvaluation, Variant->GetVersion()).HasFatalError());
+    TReportBlockContent root;
+    PrintFinancialResults(e, TEcoReportFacts{}, root);
+    const TReportBlockContent* roi = root.Find("EcoROIValue");
+    ASSERT_NE(roi, nullptr);
+    ASSERT_GE(roi->Lines.size(), 2u);
+    EXPECT_NEAR(std::stod(roi->Lines[0].Value), payback, 0.051);
+    std::string npvText = roi->Lines[1].Value;
+    std::erase(npvText, ',');
+    EXPECT_NEAR(std::stod(npvText), npv, 0.01);
+    EXPECT_NEAR(e.Lcoe(), lcoe, 1e-9);
+  }
+  // The command line, on the saved project.
+  const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
+  EXPECT_NEAR(CliEconomicsValue(prj, "lcoe"), lcoe, 0.00006);
+  EXPECT_NEAR(CliEconomicsValue(prj, "npv"), npv, 0.01);
+  EXPECT_NEAR(CliEconomicsValue(prj, "payback"), payback, 0.006);
 }
 
 TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {

@@ -100,6 +100,12 @@ TEST(PriceListRules, WhatARowShowsAndHowRowsSort) {
   later.PriceDate = MakeTDate(25, 1, 1, 0, 0, 0);
   EXPECT_LT(ComparePrices(remarks, later, tPriceColumn::Date), 0);
   EXPECT_EQ(ComparePrices(remarks, later, tPriceColumn::Check), 0);
+  // Two dates of one year order by month before day: 10 February before 5 March.
+  TSellerPrice february = remarks, march = remarks;
+  february.PriceDate = MakeTDate(24, 2, 10, 0, 0, 0);
+  march.PriceDate = MakeTDate(24, 3, 5, 0, 0, 0);
+  EXPECT_LT(ComparePrices(february, march, tPriceColumn::Date), 0);
+  EXPECT_GT(ComparePrices(march, february, tPriceColumn::Date), 0);
 }
 
 class EcoPriceListTest : public tarvik_testing::ComponentFormFixture {

@@ -143,7 +143,7 @@ bool LoadResultEconomics(TResultPictureContext& ctx, std::string& bError) {
       ctx.Eco.reset();
       return false;
     }
-    ctx.Eco->CalculateIncome(ctx.Eco->ProjectLife);
+    ctx.Eco->UpdateResults();
   }
   if (ctx.Kind == stGrid || ctx.Kind == stDCGrid) {
     (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);

@@ -2,11 +2,13 @@
 #include "project/economics/carbon_balance.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
 #include "util/core/param_ident.h"
+#include "util/files/read_limits.h"
 #include "util/core/runtime_env.h"
 #include "util/text/string_utils.h"
 
@@ -476,6 +478,19 @@ double TCarbonBalance::GetCO2Balance(tCO2BalanceMode aMode) const {
 double TCarbonBalance::GetReplacedEmissions(tUnitIdent aUnit) const {
   const double g = GetSystemProduction(uikWh) * SystemLifetime * GetLCE_Grid();
   return g / TUnits::Mult(aUnit, vaNone, 14, 1.0);
+}
+
+tErrorRec TCarbonBalance::InputRangeError() const {
+  tErrorRec rec;
+  const auto out = [&](const char* aTag, double aValue, double aMin, double aMax) {
+    if (aValue >= aMin && aValue <= aMax) return false;  // NaN is in no range
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%g", aValue);
+    rec.SetError(efGEN_ValueOutOfRangeRead, {}, aTag, buf, RangeText(aMin, aMax));
+    return true;
+  };
+  if (!out("System_Lifetime", SystemLifetime, 0, 100)) out("Annual_Degradation", AnnualDegradation, 0, 0.15);
+  return rec;
 }
 
 }  // namespace tarvik

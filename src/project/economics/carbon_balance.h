@@ -123,6 +123,9 @@ class TCarbonBalance {
   // and written back; the user's own sets are written with their values inside their nested blocks, so that
   // they survive a save.
   tErrorRec FromBlock(const TOpaqueBlock& aBlock);
+  // The lifetime (0..100 years) or the yearly degradation (0..15 %) outside the range of the dialog's edits,
+  // named by its stored tag (efGEN_ValueOutOfRangeRead); empty when both are in range.
+  tErrorRec InputRangeError() const;
   TOpaqueBlock ToBlock(int aIndent) const;
   void CopyInst(const TCarbonBalance& aSource);
   bool IsEqual(const TCarbonBalance& aRef) const;

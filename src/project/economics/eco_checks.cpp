@@ -2,9 +2,13 @@
 // needs, the tariffs of the chosen options, depreciation, the simulated period, payback and ageing.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "project/economics/eco_evaluation.h"
 #include "util/core/texts.h"
+#include "util/files/read_limits.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -15,7 +19,92 @@ constexpr double kEcoChecksMissing = 1e-9;
 
 bool EcoChecksMissing(double v) { return v < kEcoChecksMissing; }
 
+std::string EcoRangeValueText(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// One field and the range it must lie in (NaN lies in none).
+struct TEcoRange {
+  std::string Tag;
+  double Value, Min, Max;
+};
+
 }  // namespace
+
+tErrorRec TEcoEvaluation::InputRangeError() const {
+  tErrorRec rec;
+  // Rates and fractions within -100 % and +100 % a year (taxes, dividends and the water sold from 0), tariffs
+  // within a million currency units a unit of energy or water; an amount within kEcoMaxAmount. The lifetimes of
+  // replaced components: 0 for no provision, else at least a year: a lifetime of a fraction of a year would
+  // replace them many times a year.
+  std::vector<TEcoRange> ranges = {
+      {"ProjectLife", static_cast<double>(ProjectLife), 1, kEcoMaxYears},
+      {"OwnFunds", OwnFunds, 0, kEcoMaxAmount},
+      {"Subsidies", Subsidies, 0, kEcoMaxAmount},
+      {"InflationRate", InflationRate, -1, 1},
+      {"DiscountRate", DiscountRate, -1, 1},
+      {"ProdReduction", ProdReduction, -1, 1},
+      {"ProfitTaxRate", ProfitTaxRate, 0, 1},
+      {"ProfitTax2Rate", ProfitTax2Rate, 0, 1},
+      {"DividendRate", DividendRate, 0, 1},
+      {"FuelPricePerLiter", FuelPricePerLiter, 0, 100},
+      {"SummerPeakSaleTariff", SummerPeakSaleTariff, 0, kEcoMaxTariff},
+      {"SummerOffPeakSaleTariff", SummerOffPeakSaleTariff, 0, kEcoMaxTariff},
+      {"WinterPeakSaleTariff", WinterPeakSaleTariff, 0, kEcoMaxTariff},
+      {"WinterOffPeakSaleTariff", WinterOffPeakSaleTariff, 0, kEcoMaxTariff},
+      {"SummerPeakConsumptionTariff", SummerPeakConsumptionTariff, 0, kEcoMaxTariff},
+      {"SummerOffPeakConsumptionTariff", SummerOffPeakConsumptionTariff, 0, kEcoMaxTariff},
+      {"WinterPeakConsumptionTariff", WinterPeakConsumptionTariff, 0, kEcoMaxTariff},
+      {"WinterOffPeakConsumptionTariff", WinterOffPeakConsumptionTariff, 0, kEcoMaxTariff},
+      {"ConnectionTax", ConnectionTax, 0, kEcoMaxAmount},
+      {"SaleTariffEvol", SaleTariffEvol, -1, 1},
+      {"SaleDrop_AfterWarr", SaleDrop_AfterWarr, -1, 1},
+      {"ConsTariffEvol", ConsTariffEvol, -1, 1},
+      {"SoldWaterRatio", SoldWaterRatio, 0, 1},
+  };
+  for (size_t i = 0; i < LoanList.size(); ++i) {
+    const TLoan& l = *LoanList[i];
+    const std::string loan = "Loan " + std::to_string(i + 1) + " ";
+    ranges.push_back({loan + "Amount", l.Amount, 0, kEcoMaxAmount});
+    // A duration of 0 is a loan not complete yet (LoansValid says so), not one out of range.
+    ranges.push_back({loan + "Duration", static_cast<double>(l.Duration), 0, kEcoMaxYears});
+    ranges.push_back({loan + "Rate", l.Rate, 0, 1});
+  }
+  const auto item = [&](const TInvestmentCost& c) {
+    const std::string name = " (" + InvestmentCostName(c.CostIdent, c.Name) + ")";
+    ranges.push_back({"Quantity" + name, c.Quantity, 0, kEcoMaxAmount});
+    ranges.push_back({"UnitPrice" + name, c.UnitPrice, 0, kEcoMaxAmount});
+    ranges.push_back({"PercentageRate" + name, c.PercentageRate, 0, 100});
+    ranges.push_back({"PercentageBase" + name, c.PercentageBase, 0, kEcoMaxAmount});
+    ranges.push_back({"ResidualValue" + name, c.ResidualValue, 0, kEcoMaxAmount});
+  };
+  for (const auto& c : InvestmentCostList) {
+    item(*c);
+    for (const auto& s : c->Subcosts) item(*s);
+  }
+  const auto ope = [&](const TOperatingCost& c) {
+    ranges.push_back({"Price (" + OperatingCostName(c.CostIdent, c.Name) + ")", c.Price, 0, kEcoMaxAmount});
+  };
+  for (const auto& c : OperatingCostList) {
+    ope(*c);
+    for (const auto& s : c->Subcosts) ope(*s);
+  }
+  for (const TEcoRange& r : ranges)
+    if (!(r.Value >= r.Min && r.Value <= r.Max)) {
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, r.Tag, EcoRangeValueText(r.Value), RangeText(r.Min, r.Max));
+      return rec;
+    }
+  for (const auto& [tag, life] : {std::pair<const char*, double>{"InvertersLifeTime", InvertersLifeTime},
+                                  {"BatteriesLifeTime", BatteriesLifeTime},
+                                  {"PumpsLifeTime", PumpsLifeTime}})
+    if (!(life == 0.0 || (life >= 1.0 && life <= 100.0))) {
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, tag, EcoRangeValueText(life), "0 " + T("Or") + " [1, 100]");
+      return rec;
+    }
+  return rec;
+}
 
 // A loan needs its amount and duration. Its rate may be 0: interest-free loans are common, and every kind of loan
 // computes its payments at 0 % (the principal in equal parts, or at the end).
@@ -35,6 +124,8 @@ tErrorRec TEcoEvaluation::VerifyEvaluation() {
   auto set = [&](TErrorCode code) { rec.SetError(code, {}, cost, financing); };
   bool gridFound = false;
   int gridHours = 0;
+  // A field out of its range makes every figure meaningless (infinite, not a number, or the wrong finding).
+  if (rec = InputRangeError(); !rec.IsEmpty()) return rec;
 
   // 1. Investment, financing, operating costs and, for grid systems, results and selling tariffs.
   if (InvestmentCostList.empty() || TotalInstallCost() == 0.0) {

@@ -26,6 +26,11 @@
 namespace tarvik {
 
 inline constexpr int kEcoMaxYears = 50;
+// The largest amount an evaluation holds (a price, own funds, a loan): beyond the cost of any plant in any
+// currency, and small enough for its texts to be written in full.
+inline constexpr double kEcoMaxAmount = 1e15;
+// The largest tariff, in currency units a kWh (or a cubic metre of water).
+inline constexpr double kEcoMaxTariff = 1e6;
 
 class TEcoEvaluation;
 class TPricingSingleton;
@@ -301,14 +306,27 @@ class TEcoEvaluation {
   void SetComponentPrice(tInvestmentCostIdent aIdent, double aPrice, int aSubfieldNb);
 
   // ---- checks, default lists and replacement provisions ----
-  // The first problem that keeps the evaluation from being computed or shown (code 0 when none).
+  // The first problem that keeps the evaluation from being computed or shown (code 0 when none). A field outside
+  // its range comes first (InputRangeError).
   tErrorRec VerifyEvaluation();
+  // The first field outside the range the dialog's edits keep, or beyond any sound amount (a file edited by hand,
+  // another program's), named by its stored tag with its value and range: efGEN_ValueOutOfRangeRead; empty when
+  // every field is in range. Rates and fractions are checked as stored (0.05 for 5 %).
+  tErrorRec InputRangeError() const;
   bool LoansValid() const;
   void InitInvestmentCostList();
   void InitOperatingCostList();
   // The yearly provision for replacing inverters, pumps or batteries: their investment over their lifetime.
   double ReplacementProvision(tOperatingCostIdent aOpCostIdent) const;
   void UpdateReplacementProvisions();
+
+  // The financing after the installation cost changed from aOldTotal by more than one currency unit: a financing
+  // that matched the old total is scaled to the new one (own funds, subsidies, every loan); with aReplaceUnmatched
+  // any other is replaced by own funds of the new total (none when it is 0 or less). Whether it changed.
+  bool FinancingFollowsInstallCost(double aOldTotal, bool aReplaceUnmatched);
+  // The figures every view of the evaluation shows (the dialog, the report, the command line): the replacement
+  // provisions from their components' investment and lifetimes, then the income over the project life.
+  void UpdateResults();
 
   // ---- end of a simulation run ----
   // The cost lists brought in line with the variant, the financing following a changed total, the income over the

@@ -8,6 +8,7 @@
 
 #include "project/economics/eco_block_tags.h"
 #include "project/economics/eco_evaluation.h"
+#include "util/files/read_limits.h"
 #include "simvars/var_simul.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
@@ -405,8 +406,14 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
     }
   }
   if (Currency == "\xE2\x82\xAC") Currency = "EUR";
-  // A project life outside 1..50 would index past the yearly tables.
-  ProjectLife = std::clamp(ProjectLife, 1, kEcoMaxYears);
+  // A project life outside 1..50 would index past the yearly tables: it is kept within them, and said, so that no
+  // figure is shown for a period the file does not hold.
+  if (ProjectLife < 1 || ProjectLife > kEcoMaxYears) {
+    if (rec.IsEmpty())
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, "ProjectLife", std::to_string(ProjectLife),
+                   RangeText(1, kEcoMaxYears));
+    ProjectLife = std::clamp(ProjectLife, 1, kEcoMaxYears);
+  }
   NYearsCalcul = ProjectLife;
   AnnualIncomeCalc.fill(-1.0);
   AnnualSavingCalc.fill(-1.0);

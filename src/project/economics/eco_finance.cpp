@@ -293,30 +293,36 @@ std::vector<TEcoYearRow> TEcoEvaluation::CashFlowTable() const {
   return rows;
 }
 
+bool TEcoEvaluation::FinancingFollowsInstallCost(double aOldTotal, bool aReplaceUnmatched) {
+  const double newTotal = TotalInstallCost();
+  if (!(std::fabs(newTotal - aOldTotal) > 1.0)) return false;
+  if (std::fabs(TotalFinancing() - aOldTotal) <= 1.0 && aOldTotal > 0.0 && newTotal > 0.0) {
+    const double k = newTotal / aOldTotal;
+    OwnFunds *= k;
+    Subsidies *= k;
+    for (auto& l : LoanList) l->Amount *= k;
+    return true;
+  }
+  if (!aReplaceUnmatched) return false;
+  OwnFunds = newTotal > 0.0 ? newTotal : 0.0;
+  Subsidies = 0.0;
+  LoanList.clear();
+  return true;
+}
+
+void TEcoEvaluation::UpdateResults() {
+  UpdateReplacementProvisions();
+  CalculateIncome(ProjectLife);
+}
+
 TEcoRunResults TEcoEvaluation::EndOfRunUpdate() {
   const double oldTotal = TotalInstallCost();
   // The cost lists follow the variant's components (quantities, the price list, provisions) before the income.
   UpdateInvestmentCostList();
   UpdateOperatingCostList();
-  UpdateReplacementProvisions();
   const double newTotal = TotalInstallCost();
-  if (std::fabs(newTotal - oldTotal) > 1.0) {
-    if (newTotal <= 0.0) {
-      OwnFunds = 0.0;
-      Subsidies = 0.0;
-      LoanList.clear();
-    } else if (std::fabs(TotalFinancing() - oldTotal) <= 1.0 && oldTotal > 0.0) {
-      const double k = newTotal / oldTotal;
-      OwnFunds *= k;
-      Subsidies *= k;
-      for (auto& l : LoanList) l->Amount *= k;
-    } else {
-      OwnFunds = newTotal;
-      Subsidies = 0.0;
-      LoanList.clear();
-    }
-  }
-  CalculateIncome(ProjectLife);
+  FinancingFollowsInstallCost(oldTotal, true);
+  UpdateResults();
   TEcoRunResults r;
   r.TotInstCost = newTotal;
   r.ModuleCost = InvestmentCostAmount(invPVModule);

@@ -343,6 +343,8 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
 // ---- Financial section ----
 
 void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportBlockContent& aParent) {
+  // The figures the dialog and the command line show: provisions from their components, income over the life.
+  e.UpdateResults();
   const tSystemType kind = e.Source != nullptr ? e.Source->SystemType() : stNone;
   const bool gridKind = kind == stGrid || kind == stDCGrid;
   const std::string perYear = EcoPerYear();
@@ -469,8 +471,6 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
   }
   // Profitability: for an evaluation that can be computed (a project life and something invested).
   if (e.ProjectLife < 1 || e.TotalInstallCost() <= 0) return;
-  e.NYearsCalcul = 0;
-  e.CalculateIncome(e.ProjectLife);
   {
     TReportBlockContent& g = group("ReturnOnInvest", "EcoROI", 3);
     const auto rc = EcoColumns(g, {"EcoROITitle", "EcoROIValue", "EcoROIComment"});
@@ -549,7 +549,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
 }
 
 void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor, TReportBlockContent& aParent) {
-  e.CalculateIncome(e.ProjectLife);
+  e.UpdateResults();
   const tSystemType kind = e.Source != nullptr ? e.Source->SystemType() : stNone;
   TReportBlockContent& top = aParent.AddChild(T("EconomicEvaluation"), {});
   top.BlockWidth = 99;

@@ -7,6 +7,7 @@
 #include "components/storage/sa_controller.h"
 #include "components/storage/generator.h"
 #include "project/array/main_array.h"
+#include "project/economics/carbon_balance.h"
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
@@ -192,5 +193,18 @@ TEcoSimulSource::tVarState TEcoVariantSource::ResultVarState(TVarIdent aVar, int
 }
 
 bool TEcoVariantSource::HasAgingTool() const { return fVCalcul != nullptr && fVCalcul->isAgingToolDefined(); }
+
+tErrorRec EcoVariantInputError(TVCalcul& aVariant) {
+  if (aVariant.EcoEvaluation.IsEmpty()) return {};
+  TEcoVariantSource source(&aVariant);
+  TEcoEvaluation e(&source);
+  tErrorRec rec = e.FromBlock(aVariant.EcoEvaluation, aVariant.GetVersion());
+  if (!rec.HasFatalError()) rec = e.InputRangeError();
+  if (rec.HasFatalError() || aVariant.CarbonBalance.IsEmpty()) return rec.HasFatalError() ? rec : tErrorRec{};
+  TCarbonBalance carbon(&aVariant);
+  rec = carbon.FromBlock(aVariant.CarbonBalance);
+  if (!rec.HasFatalError()) rec = carbon.InputRangeError();
+  return rec.HasFatalError() ? rec : tErrorRec{};
+}
 
 }  // namespace tarvik

@@ -49,4 +49,10 @@ class TEcoVariantSource : public TEcoSimulSource {
   TVCalcul* fVCalcul;
 };
 
+// What keeps a variant's economic evaluation from being computed at all, before any run: its block or its carbon
+// balance's that cannot be read, or a field of either outside its range (InputRangeError), named with its value.
+// Empty for a variant without an evaluation. The command line and the report refuse such a variant, so that no
+// figure of infinite or meaningless value is written as a result.
+tErrorRec EcoVariantInputError(TVCalcul& aVariant);
+
 }  // namespace tarvik

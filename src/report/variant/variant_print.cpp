@@ -421,7 +421,7 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     TReportBlockContent& b = root.AddChild(aTitle, "VCFinancialBalance");
     PrintFinancialResults(e, facts, b);
   } else {
-    e.CalculateIncome(e.ProjectLife);
+    e.UpdateResults();
     PrintEcoCosts(e, root);
   }
   PrintContentBlocks(p, root);

@@ -646,13 +646,13 @@ void TEcoEvaluationForm::BindFinancial() {
   TEcoEvaluation& e = fSession.Eco();
   AddRecIntVar(c, kEcoProjectLifeId, 1, kEcoMaxYears, e.ProjectLife, Named<QLineEdit>("ProjectLifeEdit"));
   AddRecIntVar(c, kEcoStartYearId, 2000, 2100, e.StartYear, Named<QLineEdit>("YearDebEdit"));
-  c.AddRecReal(kEcoInflationId, {.NCar = 5, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, e.InflationRate,
+  c.AddRecReal(kEcoInflationId, {.NCar = 5, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, e.InflationRate,
                Named<QLineEdit>("InflationRateEdit"));
-  c.AddRecReal(kEcoDiscountRateId, {.NCar = 5, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, e.DiscountRate,
+  c.AddRecReal(kEcoDiscountRateId, {.NCar = 5, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, e.DiscountRate,
                Named<QLineEdit>("DiscountRateEdit"));
-  c.AddRecReal(kEcoOwnFundsId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, e.OwnFunds,
+  c.AddRecReal(kEcoOwnFundsId, {.NCar = 22, .NDec = 2, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoElimRounded | tcoMoney}, e.OwnFunds,
                Named<QLineEdit>("OwnFundsEdit"));
-  c.AddRecReal(kEcoSubsidiesId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, e.Subsidies,
+  c.AddRecReal(kEcoSubsidiesId, {.NCar = 22, .NDec = 2, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoElimRounded | tcoMoney}, e.Subsidies,
                Named<QLineEdit>("SubsidiesEdit"));
   c.AddRecReal(kEcoDividendRateId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100, .Mult = 100}, e.DividendRate,
                Named<QLineEdit>("DividendRateEdit"));
@@ -725,9 +725,9 @@ void TEcoEvaluationForm::BuildLoanRows() {
     connect(r.Delete, &QPushButton::clicked, this, [this, row] { OnDeleteLoan(row); });
     c.AddRecEnum(id, [&loan] { return static_cast<int>(loan.LoanType); },
                  [&loan](int v) { loan.LoanType = static_cast<tLoanTypeIdent>(v); }, r.Type);
-    c.AddRecReal(id + 1, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, loan.Amount, r.Amount);
+    c.AddRecReal(id + 1, {.NCar = 22, .NDec = 2, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoElimRounded | tcoMoney}, loan.Amount, r.Amount);
     AddRecIntVar(c, id + 2, 1, kEcoMaxYears, loan.Duration, r.Duration);
-    c.AddRecReal(id + 3, {.NCar = 5, .NDec = 2, .Mult = 100, .Options = tcoElimRounded}, loan.Rate, r.Rate);
+    c.AddRecReal(id + 3, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, loan.Rate, r.Rate);
     fLoanRows.push_back(r);
   }
   c.StoreValues();
@@ -899,7 +899,9 @@ void TEcoEvaluationForm::FillTrees() {
     QFont f = aRow->font(kOpeName);
     f.setBold(!aChild);
     aRow->setFont(kOpeName, f);
-    aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
+    // A provision is its component's investment over its lifetime, computed at every refresh: its figure is not
+    // typed but set through its dialog's lifetime.
+    if (ReplacedComponent(aItem.CostIdent) == invNone) aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
   };
   // The provisions and the fuel are computed in their dialogs, opened by a button in the row.
   const auto computedButton = [this](QTreeWidgetItem* aRow, tOperatingCostIdent aIdent) {

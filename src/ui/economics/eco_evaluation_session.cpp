@@ -238,6 +238,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
     eco->InitOperatingCostList();
   else if (!bVariant.isEcoEvalValid())
     eco->UpdateOperatingCostList();
+  eco->UpdateReplacementProvisions();
   fEcoIn = std::make_unique<TEcoEvaluation>(source.get());
   fEcoIn->CopyInst(eco.get());
   fCarbonIn = std::make_unique<TCarbonBalance>(&bVariant);
@@ -246,6 +247,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
   fEco = std::move(eco);
   fCarbon = std::move(carbon);
   fVariant = &bVariant;
+  fInstallCost = fEco->TotalInstallCost();
   Recompute();
   return {};
 }
@@ -256,7 +258,10 @@ bool TEcoEvaluationSession::CarbonChanged() const { return fCarbon && fCarbonIn 
 
 const tErrorRec& TEcoEvaluationSession::Recompute(tTariffSender aSender) {
   ApplyTariffOptionRules(*fEco, aSender);
-  fEco->CalculateIncome(fEco->ProjectLife);
+  (void)fEco->FinancingFollowsInstallCost(fInstallCost, false);
+  fInstallCost = fEco->TotalInstallCost();
+  // The same figures as the report's and the command line's: a provision follows its component's price as typed.
+  fEco->UpdateResults();
   fCheck = fEco->VerifyEvaluation();
   return fCheck;
 }

@@ -129,7 +129,9 @@ class TEcoEvaluationSession {
   bool CarbonChanged() const;
   bool Changed() const { return EcoChanged() || CarbonChanged(); }
 
-  // The refresh of every edit: the tariff options after aSender, the income over the project life, the check.
+  // The refresh of every edit: the tariff options after aSender, a financing that matched the installation cost
+  // following a new one (the run's rule: so that the summaries show the costs as typed, not the financing of
+  // the former ones), the provisions and the income over the project life, the check.
   const tErrorRec& Recompute(tTariffSender aSender = tTariffSender::None);
   const tErrorRec& Check() const { return fCheck; }
 
@@ -152,6 +154,7 @@ class TEcoEvaluationSession {
   std::unique_ptr<TEcoEvaluation> fEco, fEcoIn;
   std::unique_ptr<TCarbonBalance> fCarbon, fCarbonIn;
   tErrorRec fCheck;
+  double fInstallCost = 0.0;  // the installation cost at the last refresh
 };
 
 }  // namespace tarvik::ui

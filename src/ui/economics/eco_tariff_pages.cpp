@@ -445,7 +445,7 @@ void TEcoEvaluationForm::BindTariff(TTariffControls& t) {
   c.AddRecBoolean(b + 6, *f.Csv, t.Csv);
   // The fixed price and the summer peak one are one field, and so are the fixed winter and winter peak ones: the
   // price typed before the tariff was split is kept. Only the edit shown is read back.
-  const TEditFormat price{.NCar = 10, .NDec = 5, .Options = tcoMoney};
+  const TEditFormat price{.NCar = 10, .NDec = 5, .Min = 0, .Max = kEcoMaxTariff, .Options = tcoMoney};
   c.AddRecReal(b + 7, price, *f.SummerPeak, t.FixedEdit);
   c.AddRecReal(b + 8, price, *f.WinterPeak, t.WinterEdit);
   c.AddRecReal(b + 9, price, *f.SummerOffPeak, t.SplitEdits[1]);
@@ -473,9 +473,9 @@ void TEcoEvaluationForm::BindSale() {
   TEcoEvaluation& e = fSession.Eco();
   c.AddRecBoolean(kEcoSalePrintId, e.PrintFinancial, Named<QCheckBox>("PrintReportCheckB"));
   BindTariff(fSaleTariff);
-  c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Options = tcoMoney}, e.ConnectionTax,
+  c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoMoney}, e.ConnectionTax,
                Named<QLineEdit>("ConnectionTaxEdit"));
-  c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.SaleTariffEvol,
+  c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100}, e.SaleTariffEvol,
                Named<QLineEdit>("SaleTariffEvolEdit"));
   AddRecIntVar(c, kEcoWarrantyId, 1, kEcoMaxYears, e.Warranty_Duration, Named<QLineEdit>("WarrantyDurationEdit"));
   c.AddRecReal(kEcoSaleDropId, {.NCar = 6, .NDec = 1, .Min = -100, .Max = 100, .Mult = 100}, e.SaleDrop_AfterWarr,
@@ -490,7 +490,7 @@ void TEcoEvaluationForm::BindConsumption() {
   TEcoEvaluation& e = fSession.Eco();
   c.AddRecBoolean(kEcoConsPrintId, e.PrintFinancial, Named<QCheckBox>("PrintReport3CheckB"));
   BindTariff(fConsTariff);
-  c.AddRecReal(kEcoConsEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.ConsTariffEvol,
+  c.AddRecReal(kEcoConsEvolId, {.NCar = 6, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100}, e.ConsTariffEvol,
                Named<QLineEdit>("ConsTariffEvolEdit"));
 }
 
