@@ -182,7 +182,8 @@ TEST(GeoSite, MonthlyValuesNoPlaceHasAreRefusedByNameAndMonth) {
       continue;
     }
     EXPECT_TRUE(rec.HasFatalError()) << what;
-    EXPECT_NE(rec.EMessage.find(std::string(c.tag) + "[3] read as "), std::string::npos) << what << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find(std::string(c.tag) + "[3] read as "), std::string::npos)
+        << what << ": " << rec.EMessage;
     EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << what << ": " << rec.EMessage;
   }
   // A row the site does not define is not read as its values: its stale numbers are no reason to refuse the site.

@@ -219,7 +219,8 @@ void TSysteme::SetTagList(int aOptions) {
     list.AddNew<TTagReal>("RGridAlim", &RResAlim, ind, 0, 4);
   }
   if (all || SystemType == stBattery) {
-    list.AddNew<TTagReal>("PreSizingLOL", &PreSizingLOL, ind, 0, 3)->SetRange(kStoredLOLPercent[0], kStoredLOLPercent[1]);
+    list.AddNew<TTagReal>("PreSizingLOL", &PreSizingLOL, ind, 0, 3)
+        ->SetRange(kStoredLOLPercent[0], kStoredLOLPercent[1]);
     list.AddNew<TTagReal>("PreSizingNJours", &PreSizingNJours, ind, 0, 2);
     list.AddNew<TTagReal>("PreSizingUBattery", &PreSizingUBattery, ind, 0, 1)
         ->SetRange(kStoredPackVoltage[0], kStoredPackVoltage[1]);
