@@ -36,6 +36,14 @@ namespace {
 
 constexpr std::string_view kCmd = "report";
 
+// What a name that is no regular file names, for the user.
+std::string FileKindText(const std::filesystem::file_status& aStatus) {
+  if (std::filesystem::is_directory(aStatus)) return "a folder";
+  if (std::filesystem::is_fifo(aStatus)) return "a named pipe";
+  if (std::filesystem::is_character_file(aStatus) || std::filesystem::is_block_file(aStatus)) return "a device";
+  return "a socket or another special file";
+}
+
 // A component or meteo file's own report: file;pages;outlines.
 // The user's logo on every page's header.
 void SetHeaderLogo(TPrint& p, const std::string& aLogo) {
@@ -106,7 +114,12 @@ int RunReport(const std::vector<std::string_view>& args) {
   if (!logo.empty()) {
     // The logo is read before anything is laid out: a picture the report would leave out is refused.
     logo = std::filesystem::absolute(logo).string();
-    if (!std::filesystem::is_regular_file(logo, ec)) return FailCommand(kCmd, "the logo " + logo + " does not exist");
+    // Only a regular file is opened: a folder has no picture, and a named pipe or a device (/dev/zero) would hold
+    // the command reading without end.
+    const std::filesystem::file_status st = std::filesystem::status(logo, ec);
+    if (!std::filesystem::exists(st)) return FailCommand(kCmd, "the logo " + logo + " does not exist");
+    if (!std::filesystem::is_regular_file(st))
+      return FailCommand(kCmd, "the logo " + logo + " is not a regular file (" + FileKindText(st) + ")");
     TPlotImage image;
     std::string why;
     if (!ReadPictureFile(logo, image, why)) return FailCommand(kCmd, "the logo cannot be used: " + OneLine(why));

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <numbers>
 
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_date.h"
@@ -53,17 +55,23 @@ struct TRowDesc {
   TLieuGeoOptions flag;
   int nDec;
   bool isSum;
+  double storedMin, storedMax;  // a month's stored value outside these is no place's (a damaged file)
 };
 
-// The monthly rows as stored: tag, field, defined flag, decimals, yearly value a sum (else a mean).
+// A month's irradiation cannot exceed the sun's at the top of the atmosphere at its nearest (1412 W/m²), facing it
+// 31 days round the clock: 3782 MJ/m².
+constexpr double kMaxMonthIrradiationMJ = 3800;
+
+// The monthly rows as stored: tag, field, defined flag, decimals, yearly value a sum (else a mean), and the bounds
+// of a month's value: no irradiation, temperature, wind, turbidity or humidity of any place on earth lies outside.
 constexpr TRowDesc kRows[] = {
-    {"GlobalM", &TGeoSite::GlobalM, lgoGlobMDef, 3, true},
-    {"DiffusM", &TGeoSite::DiffusM, lgoDiffusMDef, 3, true},
-    {"TempM", &TGeoSite::TempM, lgoTempMDef, 2, false},
-    {"VitVentM", &TGeoSite::VitVentM, lgoWindMDef, 2, false},
-    {"LinkeM", &TGeoSite::LinkeM, lgoLinkeMDef, 3, false},
-    {"RelHumM", &TGeoSite::RelHumM, lgoRelHumMDef, 3, false},
-    {"ExtraterrM", &TGeoSite::ExtraterrM, lgoExtraTerrMDef, 3, true},
+    {"GlobalM", &TGeoSite::GlobalM, lgoGlobMDef, 3, true, 0, kMaxMonthIrradiationMJ},
+    {"DiffusM", &TGeoSite::DiffusM, lgoDiffusMDef, 3, true, 0, kMaxMonthIrradiationMJ},
+    {"TempM", &TGeoSite::TempM, lgoTempMDef, 2, false, -100, 100},
+    {"VitVentM", &TGeoSite::VitVentM, lgoWindMDef, 2, false, 0, 100},
+    {"LinkeM", &TGeoSite::LinkeM, lgoLinkeMDef, 3, false, 0, 50},
+    {"RelHumM", &TGeoSite::RelHumM, lgoRelHumMDef, 3, false, 0, 100},
+    {"ExtraterrM", &TGeoSite::ExtraterrM, lgoExtraTerrMDef, 3, true, 0, kMaxMonthIrradiationMJ},
 };
 
 tErrorRec MakeError(TErrorCode code, int32_t month = -9999) {
@@ -145,6 +153,24 @@ void TGeoSite::SetTagList(int options) {
 
 tErrorRec TGeoSite::ReadBody(TDOSStr& stream) {
   tErrorRec rec = TObjPV::ReadBody(stream);
+  if (rec.HasNoFatalError()) {
+    // A defined row's month outside what any place has (1e308, a negative irradiation, a "NaN" read as the
+    // not-available mark) is refused by name: the yearly values and every sizing on the site would carry it.
+    for (const TRowDesc& d : kRows) {
+      if (!GetSiteOption(d.flag)) continue;
+      const TMonthlyRow& r = this->*d.row;
+      for (int m = 1; m <= 12; ++m) {
+        if (r[m] >= d.storedMin && r[m] <= d.storedMax) continue;  // NaN fails both
+        char value[32];
+        std::snprintf(value, sizeof value, "%.6g", r[m]);
+        tErrorRec bad;
+        bad.SetError(efGEN_ValueOutOfRangeRead, {}, std::string(d.tag) + "[" + std::to_string(m) + "]",
+                     QuoteInput(value, 40), RangeText(d.storedMin, d.storedMax));
+        bad.IValue = m;
+        return bad;
+      }
+    }
+  }
   UpdateYearValues();
   return rec;
 }

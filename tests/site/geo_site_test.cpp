@@ -142,6 +142,61 @@ TEST(GeoSite, ValuesOutsideTheGlobeAreRefusedByName) {
   }
 }
 
+// A monthly value no place has is refused by name and month, never summed into the year: a month of 1e308 MJ/m²
+// would size a system on an infinite yield. The bounds are those of the earth (a month's irradiation below the
+// sun's outside the atmosphere, 3782 MJ/m²), not of a climate: a hot or windy month reads.
+TEST(GeoSite, MonthlyValuesNoPlaceHasAreRefusedByNameAndMonth) {
+  const test::TShippedTexts texts;  // the range in the message
+  TGeoSite site;
+  MakeGreensboro(site);
+  const std::string good = WriteText(site);
+  struct TCase {
+    const char* tag;
+    const char* march;  // the third value of the row
+    bool refused;
+  };
+  const TCase cases[] = {
+      {"GlobalM", "1e308", true},  {"GlobalM", "-5", true},   {"GlobalM", "NaN", true},  {"GlobalM", "3900", true},
+      {"GlobalM", "900", false},   {"GlobalM", "0", false},   {"DiffusM", "1e308", true}, {"DiffusM", "-1", true},
+      {"TempM", "1e308", true},    {"TempM", "-150", true},   {"TempM", "-45", false},   {"TempM", "48", false},
+      {"VitVentM", "-1", true},    {"VitVentM", "1e308", true}, {"VitVentM", "12", false},
+  };
+  for (const TCase& c : cases) {
+    const std::string what = std::string(c.tag) + " March " + c.march;
+    // The row as written, its March value replaced.
+    const std::string key = "  " + std::string(c.tag) + "=";
+    const size_t at = good.find(key);
+    ASSERT_NE(at, std::string::npos) << what;
+    const size_t second = good.find(',', good.find(',', at) + 1);
+    const size_t third = good.find(',', second + 1);
+    std::string text = good;
+    text.replace(second + 1, third - second - 1, c.march);
+    TGeoSite back;
+    auto st = TDOSStr::FromString(text);
+    const tErrorRec rec = back.Read(*st);
+    if (!c.refused) {
+      EXPECT_TRUE(rec.HasNoFatalError()) << what << ": " << rec.EMessage;
+      const std::string tag = c.tag;
+      const TMonthlyRow& row = tag == "GlobalM" ? back.GlobalM : tag == "TempM" ? back.TempM : back.VitVentM;
+      EXPECT_DOUBLE_EQ(row[3], std::strtod(c.march, nullptr)) << what;
+      continue;
+    }
+    EXPECT_TRUE(rec.HasFatalError()) << what;
+    EXPECT_NE(rec.EMessage.find(std::string(c.tag) + "[3] read as "), std::string::npos)
+        << what << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << what << ": " << rec.EMessage;
+  }
+  // A row the site does not define is not read as its values: its stale numbers are no reason to refuse the site.
+  TGeoSite noWind;
+  MakeGreensboro(noWind);
+  noWind.SetSiteOption(lgoWindMDef, false);
+  std::string text = WriteText(noWind);
+  text.insert(text.find("End of PVObject"), "  VitVentM=-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,\r\n");
+  TGeoSite back;
+  auto st = TDOSStr::FromString(text);
+  EXPECT_TRUE(back.Read(*st).HasNoFatalError());
+}
+
 TEST(GeoSite, CopyAndCompare) {
   TGeoSite a, b;
   MakeGreensboro(a);

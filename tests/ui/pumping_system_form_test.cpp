@@ -444,6 +444,62 @@ TEST_F(PumpingFormTest, NoBatteryModeIsOfferedAndTheBatteryPageStaysHidden) {
       << text.toStdString();
 }
 
+// Pumps on a buffer battery, stored two in series or two in parallel: the command line proposes the battery counts
+// the dialog proposes at opening, each count from its own pumps' figure. The demo's 51.2 V 100 Ah LFP block beside
+// the demo's 48 V pump (19.16 A at its nominal head): 2 x 1 pumps, 96 V / 51.2 V = 1.9, 2 in series, 5 x 19.16 A /
+// 100 Ah = 0.96, one string; 1 x 2 pumps, one in series and 1.9, 2 strings. Counts taken the wrong way round
+// would give 1 x 2 and 2 x 1.
+TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsBufferForPumpsInSeriesOrInParallel) {
+  const struct {
+    int16_t Serie, Parall;
+    int BattSerie, BattParall;
+  } cases[] = {{2, 1, 2, 1}, {1, 2, 1, 2}};
+  TSysteme& sys = *Variant->Systeme;
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  auto* ctl = dynamic_cast<TPmpController*>(sa.Controller.get());
+  ASSERT_NE(ctl, nullptr);
+  ctl->TypeRegulPmp = rpBatteryBuff;
+  sa.NomFController = "Universal_PmpController_BatteryBuff.RLP";
+  sys.SetBit(kSysBitBattery, true);
+  sys.NBattSerie = 3;
+  sys.NBattParall = 3;
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.Serie) + " x " + std::to_string(c.Parall) + " pumps";
+    std::unique_ptr<TObjPV> batt;
+    ASSERT_TRUE(ReadObjetPV(pvBattery,
+                            std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR",
+                            batt)
+                    .HasNoFatalError());
+    sys.Batterie = std::move(batt);
+    sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+    sys.NPumpsESerie = c.Serie;
+    sys.NPumpsEParall = c.Parall;
+    int dialogSerie = 0, dialogParall = 0;
+    {
+      tarvik_testing::TMessageHook hook;
+      TSystemPumpingForm& f = Shown();
+      dialogSerie = f.BatteryBufferDefaults().NBattSerie;
+      dialogParall = f.BatteryBufferDefaults().NBattParall;
+      EXPECT_EQ(dialogSerie, c.BattSerie) << what;
+      EXPECT_EQ(dialogParall, c.BattParall) << what;
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+      ASSERT_EQ(Form->result(), mrOk) << what << ": " << hook.Texts();
+      Form.reset();
+    }
+    ASSERT_EQ(sys.NPumpsESerie, c.Serie) << what;
+    ASSERT_EQ(sys.NPumpsEParall, c.Parall) << what;
+    ASSERT_TRUE(Window->SaveProject()) << what;
+    const QString prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+    const std::string sizing = tarvik_testing::RunCli({QStringLiteral("sizing"), prj}).Text;
+    const QStringList rows = QString::fromStdString(sizing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 2) << what << ": " << sizing;
+    const QStringList fields = rows[1].split(QLatin1Char(';'));
+    ASSERT_EQ(fields.size(), 10) << what << ": " << sizing;
+    EXPECT_EQ(fields[6].toInt(), dialogSerie) << what << ": " << sizing;
+    EXPECT_EQ(fields[7].toInt(), dialogParall) << what << ": " << sizing;
+  }
+}
+
 // A pump or a module the variant names that its list cannot show (gone from the database and from beside the
 // project): the user is told once, whatever the pages visited afterwards.
 TEST_F(PumpingFormTest, ANamedComponentItsListCannotShowIsSaidOnce) {

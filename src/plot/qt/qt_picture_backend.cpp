@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -120,19 +121,25 @@ class TImageDevice final : public TPainterDevice {
 
 class TSvgDevice final : public TPainterDevice {
  public:
-  // The painting ended, the file is closed, so that what reads it next finds it whole.
+  // The painting ended, the drawing is written and the file closed, so that what reads it next finds it whole.
   bool End() override {
     const bool painted = TPainterDevice::End();
+    // The generator does not look at the results of its writes: it writes into memory, and the file takes the
+    // whole drawing in one unbuffered write whose count says whether all of it went (a full disk, a limit on
+    // the size of files cut it).
+    const QByteArray& drawing = fDrawing.data();
+    const bool whole = fFile.write(drawing) == drawing.size();
     fFile.close();
-    return painted && fFile.error() == QFileDevice::NoError;
+    return painted && whole && fFile.error() == QFileDevice::NoError;
   }
   ~TSvgDevice() override { Stop(); }
   bool Open(const TPictureRequest& r) {
     // The file opened here: a target that cannot be written is then a plain failure for the caller to report,
     // not a warning of the toolkit's on standard error.
     fFile.setFileName(QString::fromStdString(r.FileName));
-    if (!fFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    fGenerator.setOutputDevice(&fFile);
+    if (!fFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
+    if (!fDrawing.open(QIODevice::WriteOnly)) return false;
+    fGenerator.setOutputDevice(&fDrawing);
     fGenerator.setSize(QSize(r.Width, r.Height));
     fGenerator.setViewBox(QRect(0, 0, r.Width, r.Height));
     fGenerator.setResolution(r.Dpi);
@@ -143,7 +150,8 @@ class TSvgDevice final : public TPainterDevice {
   }
 
  private:
-  QFile fFile;  // before the generator, which writes into it up to its end
+  QFile fFile;
+  QBuffer fDrawing;  // before the generator, which writes into it up to its end
   QSvgGenerator fGenerator;
 };
 
@@ -152,8 +160,10 @@ class TPdfDevice final : public TPainterDevice {
   // The painting ended, the file is closed, so that what reads it next finds it whole.
   bool End() override {
     const bool painted = TPainterDevice::End();
+    // What the device still holds is written out before the close, which would drop a failure of that write.
+    const bool flushed = fFile.flush();
     fFile.close();
-    return painted && fFile.error() == QFileDevice::NoError;
+    return painted && flushed && fFile.error() == QFileDevice::NoError;
   }
   explicit TPdfDevice(const TPictureRequest& r) : fFile(QString::fromStdString(r.FileName)), fWriter(&fFile) {}
   ~TPdfDevice() override { Stop(); }

@@ -9,6 +9,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -23,6 +24,10 @@ constexpr const char* kChannelKeys[kNAppChannels + 1] = {"",          "LampsLedO
                                                          "DomesticAppliances", "FridgeDeepFreeze",
                                                          "DishClothWasher", "OtherUses", "OtherUses", "Reserve",
                                                          "StandbyConsumers", "Externe"};
+// An appliance's power as stored (W): none is negative, and none of a household's draws a megawatt. A value
+// outside (a damaged file, a typed 1e308) is refused by name: the day's energy and every sizing would carry it.
+constexpr double kStoredAppPowerW[2] = {0, 1e6};
+
 constexpr const char* kSeasonNames[5] = {"", "Summer", "Autumn", "Winter", "Spring"};
 constexpr const char* kMonthNames[13] = {"",     "January", "February", "March",     "April",   "May",     "June",
                                          "July", "August",  "September", "October", "November", "December"};
@@ -256,7 +261,15 @@ tErrorRec THouseAppliances::Read(TDOSStr& S) {
       if (name == "NApp") NApp[channel] = ValInt(value);
       else if (name == "AppName") AppName[channel] = value;
       else if (name == "NValperHour") NValPerHour[channel] = ValInt(value);
-      else if (name == "AppPower") AppPower[channel] = ValR(value);
+      else if (name == "AppPower") {
+        const double p = ValRFormat(value) ? ValR(value) : std::nan("");
+        // The block is read to its end all the same, so that the lines after it are read where they stand.
+        if (p >= kStoredAppPowerW[0] && p <= kStoredAppPowerW[1])
+          AppPower[channel] = p;
+        else if (rec.IsEmpty())
+          rec.SetError(efGEN_ValueOutOfRangeRead, {}, "AppPower", QuoteInput(TrimSpaces(value), 40),
+                       RangeText(kStoredAppPowerW[0], kStoredAppPowerW[1]));
+      }
       else if (name == "HoursDefined") {
         int k = 1;
         size_t p = 0;

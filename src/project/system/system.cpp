@@ -41,6 +41,16 @@ TPumpModelAdapter& PumpAdapter() {
   return a;
 }
 
+// Stored values no system can have, refused by name at reading (a damaged or hand-edited file) rather than sized
+// on: the pre-sizing's loss-of-load probability is a percentage; its pack voltage runs from one lead cell (the
+// dialogs' least, 2 V) to far above any battery bank; the battery counts stay within what the system dialogs
+// offer (2000 in series on a grid storage, 5000 in parallel on a stand-alone system). A zero count stays
+// readable: it is taken as 1.
+constexpr double kStoredLOLPercent[2] = {0, 100};
+constexpr double kStoredPackVoltage[2] = {2, 100000};
+constexpr double kStoredBattSerie[2] = {0, 2000};
+constexpr double kStoredBattParall[2] = {0, 5000};
+
 bool DiffersBy(double a, double b, double tol) { return std::fabs(a - b) > tol; }
 bool SameDateToMinute(const TDate& a, const TDate& b) { return CompareTDate(a, b, 5) == 0; }
 bool SameName(const std::string& a, const std::string& b) { return TrimSpaces(a) == TrimSpaces(b); }
@@ -209,9 +219,11 @@ void TSysteme::SetTagList(int aOptions) {
     list.AddNew<TTagReal>("RGridAlim", &RResAlim, ind, 0, 4);
   }
   if (all || SystemType == stBattery) {
-    list.AddNew<TTagReal>("PreSizingLOL", &PreSizingLOL, ind, 0, 3);
+    list.AddNew<TTagReal>("PreSizingLOL", &PreSizingLOL, ind, 0, 3)
+        ->SetRange(kStoredLOLPercent[0], kStoredLOLPercent[1]);
     list.AddNew<TTagReal>("PreSizingNJours", &PreSizingNJours, ind, 0, 2);
-    list.AddNew<TTagReal>("PreSizingUBattery", &PreSizingUBattery, ind, 0, 1);
+    list.AddNew<TTagReal>("PreSizingUBattery", &PreSizingUBattery, ind, 0, 1)
+        ->SetRange(kStoredPackVoltage[0], kStoredPackVoltage[1]);
     list.AddNew<TTagReal>("PreSizingCapacity", &PreSizingCapacity, ind, 0, 1);
     list.AddNew<TTagReal>("PreSizingPNomPV", &PreSizingPNomPV, ind, 0, 2);
   }
@@ -223,8 +235,8 @@ void TSysteme::SetTagList(int aOptions) {
     list.AddNew<TTagSmallInt>("TypeTempBatt", &TypeTempBatt, ind);
     list.AddNew<TTagReal>("TempBattRef", &TempBattRef, ind, z, 1);
     list.AddNew<TTagIntArray>("TempBattMois", &TempBattMois[1], ind, 0, 12);
-    list.AddNew<TTagSmallInt>("NBattSerie", &NBattSerie, ind);
-    list.AddNew<TTagSmallInt>("NBattParall", &NBattParall, ind);
+    list.AddNew<TTagSmallInt>("NBattSerie", &NBattSerie, ind)->SetRange(kStoredBattSerie[0], kStoredBattSerie[1]);
+    list.AddNew<TTagSmallInt>("NBattParall", &NBattParall, ind)->SetRange(kStoredBattParall[0], kStoredBattParall[1]);
   }
   if (all || SystemType == stPumping) {
     SetTagListPmpLayout(list);
@@ -232,8 +244,9 @@ void TSysteme::SetTagList(int aOptions) {
     list.AddNew<TTagSmallInt>("NPumpsEParall", &NPumpsEParall, ind);
     list.AddNew<TTagSmallInt>("NPumpsWSerie", &NPumpsWSerie, ind);
     list.AddNew<TTagSmallInt>("NPumpsWParall", &NPumpsWParall, ind);
-    list.AddNew<TTagSmallInt>("NBattSeriePmp", &NBattSerie, ind);
-    list.AddNew<TTagSmallInt>("NBattParallPmp", &NBattParall, ind);
+    list.AddNew<TTagSmallInt>("NBattSeriePmp", &NBattSerie, ind)->SetRange(kStoredBattSerie[0], kStoredBattSerie[1]);
+    list.AddNew<TTagSmallInt>("NBattParallPmp", &NBattParall, ind)
+        ->SetRange(kStoredBattParall[0], kStoredBattParall[1]);
     list.AddNew<TTagReal>("PreSizingPNJours", &PreSizingPNJours, ind, 0, 2);
     list.AddNew<TTagReal>("PreSizingPMissing", &PreSizingPMissing, ind, 0, 2);
     list.AddNew<TTagReal>("PreSizingTankVolume", &PreSizingTankVolume, ind, 0, 1);

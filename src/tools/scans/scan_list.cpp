@@ -50,7 +50,9 @@ std::vector<TOptimizationScan> ReadScanList(const TOpaqueBlock& aBlock) {
     if (!scan) scan = std::make_unique<TOptimizationScan>();
     const size_t eq = text.find('=');
     const std::string name = TrimSpaces(text.substr(0, eq));
-    const std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
+    // The value without the blanks around it, as the tag lists read theirs: the writer drops them, and a value
+    // read with them would not come back the same from the variant saved again.
+    const std::string value = eq == std::string::npos ? std::string() : TrimSpaces(text.substr(eq + 1));
     if (SameTextAscii(name, "Title")) {
       scan->Title = value;
     } else if (SameTextAscii(name, "ResultFilename")) {

@@ -84,6 +84,21 @@ tErrorRec TTagElem::CheckRange(double aValue, std::string_view aText) const {
   return rec;
 }
 
+tErrorRec TTagElem::CheckCountText(std::string_view aText) const {
+  const std::string_view t = TrimSpacesView(aText);
+  const size_t sign = t.starts_with('-') || t.starts_with('+') ? 1 : 0;
+  const bool whole = sign < t.size() && t.find_first_not_of("0123456789", sign) == std::string_view::npos;
+  if (!whole) {
+    tErrorRec rec;
+    rec.SetError(efGEN_ValueOutOfRangeRead, {}, TagName, QuoteInput(t, 40), RangeText(fRangeMin, fRangeMax));
+    return rec;
+  }
+  // The value as written, not as it fits the variable: a count beyond 32 bits must not come back wrapped.
+  double v = 0;
+  std::from_chars(t.data() + (t.front() == '+' ? 1 : 0), t.data() + t.size(), v);
+  return CheckRange(v, t);
+}
+
 tErrorRec TTagElem::ReadLineBase(TDOSStr& stream) {
   tErrorRec rec;
   if (ReadObj) {
@@ -332,6 +347,8 @@ int TTagSmallInt::WriteTag(TDOSStr& stream) {
 tErrorRec TTagSmallInt::ReadTag(TDOSStr& stream) {
   tErrorRec rec = ReadLineBase(stream);
   if (rec.NotEmpty() || VarAdr == nullptr) return rec;
+  if (HasRange() && !TagBitOn(TagOptions, 12))
+    if (tErrorRec range = CheckCountText(Field); range.NotEmpty()) return range;
   uint16_t bits;
   if (TagBitOn(TagOptions, 12)) {
     // Four digits are the 16-bit pattern; eight digits a 32-bit value that must fit a SmallInt.
@@ -397,8 +414,7 @@ tErrorRec TTagLongWord::SetVar() {
   uint32_t n = hex ? static_cast<uint32_t>(ValHex64(Field)) : ValLongWord(Field);
   if (HasRange()) {
     // As for the signed integers: the value as written is checked, not what is left of it in 32 bits.
-    const std::string_view text = TrimSpacesView(Field);
-    if (tErrorRec range = CheckRange(hex || text.empty() ? static_cast<double>(n) : ValR(text)); range.NotEmpty())
+    if (tErrorRec range = hex ? CheckRange(static_cast<double>(n)) : CheckCountText(Field); range.NotEmpty())
       return range;
   }
   if (TagBitOn(TagOptions, 13)) n |= *Var<uint32_t>() & ~Mask;
@@ -437,9 +453,8 @@ tErrorRec TTagInteger::SetVar() {
   int32_t n = 0;
   if (!text.empty()) n = (TagBitOn(TagOptions, 12) && text[0] == '$') ? ValHex(text) : ValLongInt(text);
   if (HasRange()) {
-    // The value as written, not as it fits 32 bits: a count beyond them must not come back wrapped into the range.
     const bool hex = TagBitOn(TagOptions, 12) && !text.empty() && text[0] == '$';
-    if (tErrorRec range = CheckRange(hex || text.empty() ? n : ValR(text)); range.NotEmpty()) return range;
+    if (tErrorRec range = hex ? CheckRange(n) : CheckCountText(text); range.NotEmpty()) return range;
   }
   if (TagBitOn(TagOptions, 13))
     n = static_cast<int32_t>(static_cast<uint32_t>(n) | (static_cast<uint32_t>(*Var<int32_t>()) & ~Mask));

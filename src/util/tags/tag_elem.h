@@ -122,6 +122,10 @@ class TTagElem {
   // efGEN_ValueOutOfRangeRead when the element has a range and aValue is outside it or not finite; the message
   // quotes aText (the value's own text), else Field.
   tErrorRec CheckRange(double aValue, std::string_view aText = {}) const;
+  // A count of a ranged integer kind as written: a whole decimal number within the range. An empty text or one
+  // that is no whole number ("abc", "inf", "2.5") is refused as CheckRange refuses a value outside it, rather
+  // than read as 0.
+  tErrorRec CheckCountText(std::string_view aText) const;
   // Comparison helpers for kinds: the wrong-type record (ref not of the kind's class) and the difference record.
   tErrorRec WrongTypeRec(const TTagElem& ref) const;
   tErrorRec ValuesDifferRec(std::string_view ownValue, std::string_view refValue) const;

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "plot/content/curve_set_plot.h"
+#include "plot/qt/picture_backend.h"
 #include "plot/qt/plot_picture_file.h"
 
 namespace tarvik::test {
@@ -95,6 +99,47 @@ TEST_F(PictureFile, UnknownExtensionIsAnError) {
   EXPECT_FALSE(fs::exists(f));
   EXPECT_EQ(PictureFormatOfName("x.JPEG"), TPictureFormat::pfJpeg);
   EXPECT_EQ(PictureFormatOfName("dir.png/file"), TPictureFormat::pfUnknown);
+}
+
+// A picture that cannot be written whole (a disk full halfway, here a limit on the size of a file) leaves the
+// picture it was to replace as it was, and no temporary beside it; so does a picture drawn and never completed
+// (a program killed while drawing). Only a complete picture replaces the earlier one.
+TEST_F(PictureFile, APictureNotWrittenWholeLeavesTheEarlierOne) {
+  for (const char* name : {"old.png", "old.svg", "old.pdf"}) {
+    const fs::path f = dir / name;
+    ASSERT_FALSE(SavePlotPicture(*plot, f.string(), 640, 480, 96).HasErrorOrWarning()) << name;
+    const std::string before = Read(f);
+    ASSERT_GT(before.size(), 1000u) << name;
+    // Files stop at 512 bytes for the time of the write; the new picture (3000 x 2250 pixels) is far larger.
+    rlimit keep{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &keep), 0);
+    void (*keepSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = keep;
+    small.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const tErrorRec rec = SavePlotPicture(*plot, f.string(), 640, 480, 450);
+    ::setrlimit(RLIMIT_FSIZE, &keep);
+    std::signal(SIGXFSZ, keepSignal);
+    EXPECT_TRUE(rec.HasErrorOrWarning()) << name << ": the cut picture was reported written";
+    EXPECT_EQ(Read(f), before) << name << ": the earlier picture was replaced by a cut one";
+    // Drawn, never ended nor written: the earlier picture stands until the device goes, and after.
+    std::string why;
+    TPictureBackend* backend = PictureBackend(why);
+    ASSERT_NE(backend, nullptr) << why;
+    TPictureRequest request;
+    request.Format = PictureFormatOfName(name);
+    request.FileName = f.string();
+    request.Width = 640;
+    request.Height = 480;
+    std::unique_ptr<TPictureDevice> device = backend->Open(request);
+    ASSERT_NE(device, nullptr) << name;
+    plot->RenderPicture(device->Canvas(), 96);
+    EXPECT_EQ(Read(f), before) << name << ": the picture was written in place while drawn";
+    device.reset();
+    EXPECT_EQ(Read(f), before) << name;
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << name << ": " << e.path();
+  }
 }
 
 TEST_F(PictureFile, ImageForTheClipboard) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "common/shipped_texts.h"
 
 #include "project/needs/user_needs.h"
 #include "util/files/dos_str.h"
@@ -413,6 +417,43 @@ TEST(UserNeedsFile, RoundTripOfEachKind) {
       ASSERT_TRUE(b.WaterUse);
       EXPECT_EQ(b.WaterUse->IsEqual(a.WaterUse.get()), 0u);
     }
+  }
+}
+
+// An appliance's power no household has (negative, a megawatt or more, no number) is refused by name, never
+// summed into the day: a needs file with 1e308 W would size an infinite array. The demo household's file, one
+// power changed.
+TEST(UserNeedsFile, AppliancePowersNoHouseholdHasAreRefusedByName) {
+  const test::TShippedTexts texts;  // the range in the message
+  std::string good;
+  {
+    std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Needs/Demo_Household.LOD", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = good.find("AppPower=60.0");
+  ASSERT_NE(at, std::string::npos);
+  const struct {
+    const char* Value;
+    bool Refused;
+  } cases[] = {{"60.0", false}, {"0", false},     {"2500", false}, {"1e308", true}, {"-8", true},
+               {"2e6", true},   {"NaN", true},    {"abc", true},   {"", true}};
+  for (const auto& c : cases) {
+    std::string text = good;
+    text.replace(at, std::string("AppPower=60.0").size(), std::string("AppPower=") + c.Value);
+    TUserNeeds needs;
+    auto s = TDOSStr::FromString(text);
+    const tErrorRec rec = needs.Read(*s);
+    if (!c.Refused) {
+      EXPECT_TRUE(rec.HasNoFatalError()) << c.Value << ": " << rec.EMessage;
+      ASSERT_TRUE(needs.HouseHoldUses) << c.Value;
+      EXPECT_DOUBLE_EQ(needs.HouseHoldUses->HouseAppls[1]->AppPower[2], std::strtod(c.Value, nullptr)) << c.Value;
+      // What follows the appliance is read where it stands: the next appliance's power too.
+      EXPECT_DOUBLE_EQ(needs.HouseHoldUses->HouseAppls[1]->AppPower[4], 40.0) << c.Value;
+      continue;
+    }
+    EXPECT_TRUE(rec.HasFatalError()) << c.Value;
+    EXPECT_NE(rec.EMessage.find("AppPower read as"), std::string::npos) << c.Value << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << c.Value << ": " << rec.EMessage;
   }
 }
 

@@ -4,6 +4,8 @@
 
 
 #include "base/objects/hydraulic_circuit.h"
+#include "common/range_refusal.h"
+#include "common/shipped_texts.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
 #include "simvars/par_simul.h"
@@ -182,6 +184,48 @@ TEST_F(SystemBlock, EveryKindRoundTrips) {
   EXPECT_EQ(r.NPumpsWParall, 6);
   EXPECT_DOUBLE_EQ(r.StaticDepth, -20);
   EXPECT_NE(r.HydroCircuit, nullptr);
+}
+
+// The stand-alone pre-sizing's keys and the battery counts, stored with values no system has, are refused by name
+// rather than sized on: a pack voltage of NaN, 0 or 1e308 proposed 1 battery in series, a loss-of-load
+// probability of NaN went through, -1 batteries in series were read as such. A zero count stays readable.
+TEST_F(SystemBlock, PresizingAndBatteryCountsNoSystemHasAreRefusedByName) {
+  const test::TShippedTexts texts;  // the range in the message
+  TSysteme good;
+  good.SystemType = stBattery;
+  AddBattery(good);
+  good.SetBit(kSysBitBattery, true);
+  good.PreSizingLOL = 2.5;
+  good.PreSizingUBattery = 48;
+  good.NBattSerie = 4;
+  good.NBattParall = 3;
+  const std::string text = Text(good);
+  const struct {
+    const char* Tag;
+    const char* Value;
+    bool Refused;
+  } cases[] = {
+      {"PreSizingUBattery", "48.0", false}, {"PreSizingUBattery", "NaN", true}, {"PreSizingUBattery", "-48", true},
+      {"PreSizingUBattery", "0", true},     {"PreSizingUBattery", "1e308", true}, {"PreSizingUBattery", "", true},
+      {"PreSizingUBattery", "600", false},  {"PreSizingLOL", "NaN", true},      {"PreSizingLOL", "-1", true},
+      {"PreSizingLOL", "150", true},        {"PreSizingLOL", "0", false},       {"NBattSerie", "-1", true},
+      {"NBattSerie", "abc", true},          {"NBattSerie", "40000", true},      {"NBattSerie", "0", false},
+      {"NBattSerie", "1000", false},        {"NBattParall", "-3", true},        {"NBattParall", "5000", false},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.Tag) + "=" + c.Value;
+    const std::string changed = test::WithTagValue(text, c.Tag, c.Value);
+    ASSERT_FALSE(changed.empty()) << what;
+    TSysteme r;
+    const tErrorRec rec = ReadText(changed, r);
+    if (!c.Refused) {
+      EXPECT_TRUE(rec.HasNoFatalError()) << what << ": " << rec.EMessage;
+      continue;
+    }
+    EXPECT_TRUE(rec.HasFatalError()) << what;
+    EXPECT_NE(rec.EMessage.find(std::string(c.Tag) + " read as"), std::string::npos) << what << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << what << ": " << rec.EMessage;
+  }
 }
 
 TEST_F(SystemBlock, LaterOfBothBatteryCountTagsWins) {

@@ -58,5 +58,23 @@ TEST(ScanList, AnEntryOfAnotherShapeIsPassedOver) {
   EXPECT_TRUE(ReadScanList(TOpaqueBlock{}).empty());
 }
 
+// Values stored with blanks around them (a file edited by hand) read as the tag lists read theirs, without the
+// blanks: the variant saved again writes them the same, and reads them back the same.
+TEST(ScanList, BlanksAroundAValueAreNotPartOfIt) {
+  TOpaqueBlock b;
+  b.Lines = {"  OptimizationScans=Start", "    Title=  Tilt only  ", "    ParameterSet=TParameterSet",
+             "      ParameterDefinitions=Start", "      tParIdent=piTilt", "      TParSpec", "        Active=True",
+             "        Min=10", "        Max=40", "        NSteps=4", "      EndTags", "      EndTags", "    EndTags",
+             "    ResultFilename=  T  ", "  EndTags", "  EndTags"};
+  const std::vector<TOptimizationScan> scans = ReadScanList(b);
+  ASSERT_EQ(scans.size(), 1u);
+  EXPECT_EQ(scans[0].Title, "Tilt only");
+  EXPECT_EQ(scans[0].ResultFilename, "T");
+  const std::vector<TOptimizationScan> again = ReadScanList(WriteScanList(scans, 2));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].Title, scans[0].Title);
+  EXPECT_EQ(again[0].ResultFilename, scans[0].ResultFilename);
+}
+
 }  // namespace
 }  // namespace tarvik

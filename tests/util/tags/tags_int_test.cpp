@@ -88,13 +88,17 @@ TEST(TagIntArray, ReadAllWithinCapacityAndContinuation) {
   EXPECT_EQ(small, (std::vector<int32_t>{0, 1001, 2002}));
 }
 
-// A count read outside its range is refused by name, also one beyond 32 bits that would wrap into the range.
+// A count read outside its range is refused by name, also one beyond 32 bits that would wrap into the range, and
+// a text that is no whole number (it would be read as 0 modules in series).
 TEST(TagInteger, CountsOutsideTheirRangeAreRefusedByName) {
   const struct {
     const char* Line;
     bool Refused;
-  } cases[] = {{"NModSerie=20", false},         {"NModSerie=0", false},          {"NModSerie=-1", true},
-               {"NModSerie=2000000000", true}, {"NModSerie=6442450964", true}, {"NModSerie=1001", true}};
+  } cases[] = {{"NModSerie=20", false},         {"NModSerie= 20 ", false},       {"NModSerie=0", false},
+               {"NModSerie=-1", true},          {"NModSerie=2000000000", true}, {"NModSerie=6442450964", true},
+               {"NModSerie=1001", true},        {"NModSerie=abc", true},        {"NModSerie=inf", true},
+               {"NModSerie=", true},            {"NModSerie=  ", true},         {"NModSerie=2.5", true},
+               {"NModSerie=1E400", true},       {"NModSerie=NaN", true},        {"NModSerie=-", true}};
   for (const auto& c : cases) {
     int32_t n = 7;
     auto e = std::make_unique<TTagInteger>("NModSerie", &n, 0);
@@ -114,6 +118,18 @@ TEST(TagInteger, CountsOutsideTheirRangeAreRefusedByName) {
       EXPECT_EQ(u, 7u) << c.Line;
     } else {
       EXPECT_EQ(u, static_cast<uint32_t>(std::stoul(std::string(c.Line).substr(10)))) << c.Line;
+    }
+    // The 16-bit kind of the same count (batteries in series) keeps the same rule.
+    int16_t s = 7;
+    auto si = std::make_unique<TTagSmallInt>("NModSerie", &s, 0);
+    si->SetRange(0, 1000);
+    const tErrorRec srec = ReadThrough(std::move(si), std::string(c.Line) + "\r\n");
+    EXPECT_EQ(srec.ErrCode == efGEN_ValueOutOfRangeRead, c.Refused) << c.Line << " (16 bits): " << srec.EMessage;
+    if (c.Refused) {
+      EXPECT_EQ(s, 7) << c.Line;
+      EXPECT_NE(srec.EMessage.find("NModSerie"), std::string::npos) << c.Line << ": " << srec.EMessage;
+    } else {
+      EXPECT_EQ(s, n) << c.Line;
     }
   }
 }
