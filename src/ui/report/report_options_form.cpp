@@ -247,6 +247,9 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
   AddButtonRow(layout, brOKCancel | brHelp);
   ButtonRow()->AddButton(QStringLiteral("SetDefaultBtn"), {"SetAsDefault", toCapital}, [this] { OnSetDefault(); });
   WatchPageControl(fPages);
+  // Room for the cover page's options beside its preview; within a 1366 x 768 screen with its frame.
+  if (fCircuit) resize(560, 260);
+  else resize(1180, 700);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
     if (aPage == 2) RefreshCover();
   });
@@ -388,7 +391,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   grid->addWidget(kind, 2, 1);
 
   auto* graphs = new QGroupBox(page);
-  SetCaption(graphs, "GraphsOptions");
+  SetCaption(graphs, {"GraphsOptions", toCapital});
   auto* gv = new QVBoxLayout(graphs);
   auto* pr = Check(graphs, "prPlotCheck");
   SetCaption(pr, "UiRoPRPlot");
@@ -432,10 +435,12 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   SetCaption(variantCustom, "UiRoCoverVariantCustom");
   g->addWidget(variantCustom, row++, 0, 1, 2);
   fVariantName = AddEditRow(g, row++, "UiRoCoverVariantName", {}, QStringLiteral("coverVariantEdit"));
+  fVariantName->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
   auto* kindCustom = Check(options, "coverKindCheck");
   SetCaption(kindCustom, "UiRoKindCustom");
   g->addWidget(kindCustom, row++, 0, 1, 2);
   fCoverKindText = AddEditRow(g, row++, "UiRoKindText", {}, QStringLiteral("coverKindEdit"));
+  fCoverKindText->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
 
   // The author's and the client's blocks side by side: their logos, signature lines, designations and the lines
   // of their contacts to show, with what can be done to the contacts.
@@ -459,7 +464,7 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
     t->setObjectName(QLatin1String(aName));
     t->setColumnCount(2);
     t->setRootIsDecorated(false);
-    t->setMinimumHeight(150);
+    t->setMinimumHeight(80);
     return t;
   };
   auto* author = new QGroupBox(contacts);
@@ -548,7 +553,7 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   auto* pv = new QVBoxLayout(preview);
   fCoverPreviewLabel = new QLabel(preview);
   fCoverPreviewLabel->setObjectName(QStringLiteral("coverPreview"));
-  fCoverPreviewLabel->setFixedSize(300, 424);
+  fCoverPreviewLabel->setFixedSize(280, 396);  // an A4 page
   fCoverPreviewLabel->setAlignment(Qt::AlignCenter);
   fCoverPreviewLabel->setFrameShape(QFrame::StyledPanel);
   pv->addWidget(fCoverPreviewLabel);
@@ -852,6 +857,7 @@ void TReportOptionsForm::OnExecute() {
     RefreshCover();
   };
   Refresh();
+  RefreshCover();
 }
 
 void TReportOptionsForm::ShowCoverPage() {
@@ -899,7 +905,7 @@ void TReportOptionsForm::Refresh() {
 
 void TReportOptionsForm::RefreshCover() {
   TVCalcul* v = fTarget.Variant;
-  if (v == nullptr || !FormReady() || fPages->currentIndex() != 2) return;
+  if (v == nullptr || fPages->currentIndex() != 2) return;
   if (!fCover) fCover = std::make_unique<TCoverPreview>();
   TCoverPreview& cp = *fCover;
   const TReportOptionsState& w = fSession.Work;
