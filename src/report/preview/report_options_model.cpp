@@ -103,20 +103,18 @@ void KeepOneSectionChecked(std::vector<bool>& bChecked, int aPreferred) {
 
 namespace {
 
-using enum TPrintOption;
-
-bool ObjectLevel(TPrintOption o) { return o == proGlbNewPage || o == proObjNameAndComment || o == proObjFileNameAndDate; }
+bool ObjectLevel(TPrintOption o) { return o == TPrintOption::proGlbNewPage || o == TPrintOption::proObjNameAndComment || o == TPrintOption::proObjFileNameAndDate; }
 
 // The codes of a key's entries under aParent, ascending, each once.
 std::vector<TPrintOption> CodesUnder(const TPrtObjOptList& aList, int aKey, TPrintOption aParent) {
   TPrintOptions set;
   for (const TPrtObjOpt& e : aList.Entries())
-    if (e.ObjId == aKey && e.ParentOption == aParent && e.PrintOption != proUndefined) set.Include(e.PrintOption);
+    if (e.ObjId == aKey && e.ParentOption == aParent && e.PrintOption != TPrintOption::proUndefined) set.Include(e.PrintOption);
   return set.Codes();
 }
 const TPrtObjOpt* EntryOf(const TPrtObjOptList& aList, int aKey, TPrintOption aOpt, TPrintOption aParent) {
   for (const TPrtObjOpt& e : aList.Entries())
-    if (e.ObjId == aKey && e.PrintOption == aOpt && (aParent == proUndefined || e.ParentOption == aParent)) return &e;
+    if (e.ObjId == aKey && e.PrintOption == aOpt && (aParent == TPrintOption::proUndefined || e.ParentOption == aParent)) return &e;
   return nullptr;
 }
 tNodeCheck CheckOf(bool b) { return b ? tNodeCheck::ncChecked : tNodeCheck::ncUnchecked; }
@@ -133,7 +131,7 @@ void AddSubOptions(const TPrtObjOptList& aList, int aKey, TPrintOptionNode& bNod
 }
 
 void StoreNode(TPrintOptionNode& n, TPrtObjOptList& bList, std::vector<TReportPlotEntry>* bPlots) {
-  if (n.Option == proVCPredefPlot) {
+  if (n.Option == TPrintOption::proVCPredefPlot) {
     if (bPlots != nullptr)
       for (TReportPlotEntry& p : *bPlots)
         if (p.Title == n.Text) {
@@ -152,8 +150,8 @@ void Sections(std::vector<TPrintOptionNode>& bNodes, std::vector<int>& bPath, bo
   for (size_t i = 0; i < bNodes.size(); ++i) {
     TPrintOptionNode& n = bNodes[i];
     bPath.push_back(static_cast<int>(i));
-    const bool objectNode = aRoot && n.ObjId >= 0 && n.Option == proGlbNewPage;
-    if (!objectNode && n.Option != proUndefined) bOut.emplace_back(bPath, &n);
+    const bool objectNode = aRoot && n.ObjId >= 0 && n.Option == TPrintOption::proGlbNewPage;
+    if (!objectNode && n.Option != TPrintOption::proUndefined) bOut.emplace_back(bPath, &n);
     Sections(n.Children, bPath, false, bOut);
     bPath.pop_back();
   }
@@ -171,7 +169,7 @@ void CheckUp(TPrintOptionNode& n) {
 
 std::vector<TPrintOptionNode> FillOptionTree(const TPrtObjOptList& aList, const std::vector<TReportPlotEntry>* aPlots) {
   std::vector<TPrintOptionNode> tree;
-  for (TPrintOption code : CodesUnder(aList, -1, proUndefined)) {
+  for (TPrintOption code : CodesUnder(aList, -1, TPrintOption::proUndefined)) {
     if (ObjectLevel(code)) continue;
     TPrintOptionNode& n = tree.emplace_back();
     n.Option = code;
@@ -182,28 +180,28 @@ std::vector<TPrintOptionNode> FillOptionTree(const TPrtObjOptList& aList, const 
     IPrintable* obj = aList.ObjectOfKey(key);
     if (obj == nullptr) continue;
     TPrintOptionNode& root = tree.emplace_back();
-    root.Option = proGlbNewPage;
+    root.Option = TPrintOption::proGlbNewPage;
     root.ObjId = key;
     root.Text = obj->GetPrintTitle();
     if (root.Text.empty()) root.Text = " ";
     bool anyEnabled = false;
     for (const TPrtObjOpt& e : aList.Entries()) anyEnabled = anyEnabled || (e.ObjId == key && e.Enabled);
     root.Check = CheckOf(anyEnabled);
-    for (TPrintOption code : CodesUnder(aList, key, proUndefined)) {
+    for (TPrintOption code : CodesUnder(aList, key, TPrintOption::proUndefined)) {
       if (ObjectLevel(code)) continue;
       TPrintOptionNode& n = root.Children.emplace_back();
       n.Option = code;
       n.ObjId = key;
-      const TPrtObjOpt* e = EntryOf(aList, key, code, proUndefined);
+      const TPrtObjOpt* e = EntryOf(aList, key, code, TPrintOption::proUndefined);
       n.Check = CheckOf(e != nullptr && e->Enabled);
-      if (code == proVCPredefPlots) {
+      if (code == TPrintOption::proVCPredefPlots) {
         n.TriState = true;
         n.Check = tNodeCheck::ncUnchecked;
         if (aPlots != nullptr) {
           for (const TReportPlotEntry& p : *aPlots) {
             if (p.OwnSection) continue;
             TPrintOptionNode& leaf = n.Children.emplace_back();
-            leaf.Option = proVCPredefPlot;
+            leaf.Option = TPrintOption::proVCPredefPlot;
             leaf.Text = p.Title;
             leaf.Check = CheckOf(p.ShowOnReport);
           }
@@ -239,7 +237,7 @@ bool StoreOptionTree(std::vector<TPrintOptionNode>& bTree, TPrtObjOptList& bList
     }
   for (TPrintOptionNode& n : bTree) {
     // An object's node follows its options.
-    if (n.ObjId >= 0 && n.Option == proGlbNewPage)
+    if (n.ObjId >= 0 && n.Option == TPrintOption::proGlbNewPage)
       n.Check = CheckOf(std::any_of(n.Children.begin(), n.Children.end(), [](const auto& c) { return c.Checked(); }));
     CheckUp(n);
     StoreNode(n, bList, bPlots);
