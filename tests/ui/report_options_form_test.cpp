@@ -3,6 +3,7 @@
 // byte for byte as they were, an OK without a change writes nothing (the help opens the dialog's topic), and an OK after edits writes the project's
 // report settings and the variant and shows a report whose PDF file holds what was typed; a plot dragged in the
 // list of plots is the variant's first plot after OK.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,15 +15,26 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QDragEnterEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QGroupBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
+#include "base/objects/contact.h"
+#include "base/objects/obj_pv_types.h"
+#include "base/objects/user_contact.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
@@ -30,7 +42,12 @@
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "ui/project/project_form.h"
+#include "ui/framework/column_list_box.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/user_images.h"
+#include "ui/gridsystem/single_line_diagram_view.h"
 #include "ui/report/report_options_form.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 
@@ -59,7 +76,16 @@ class ReportOptionsTest : public ::testing::Test {
     VariantFile = Window->Session().VariantFiles().at(static_cast<size_t>(Window->Session().CurrentVariant()));
     ProjectAtStart = RoFileText(ProjectFile);
     VariantAtStart = RoFileText(VariantFile);
+    GetUserContact(InitVar.get(), UserAtStart);
+    DefaultsAtStart = InitVar->DefaultPrintSettings;
   }
+  // The user's contact and report defaults are the program's, shared by the tests that follow.
+  void TearDown() override {
+    SetUserContact(*InitVar, UserAtStart);
+    InitVar->DefaultPrintSettings = DefaultsAtStart;
+  }
+  TClient UserAtStart;
+  TPrintPrefs DefaultsAtStart;
 
   TVCalcul& Variant() { return *Window->Session().Variant(); }
   TProjet& Project() { return *Window->Session().Project(); }
@@ -117,7 +143,84 @@ class ReportOptionsTest : public ::testing::Test {
     tarvik_testing::Press(bDlg, QStringLiteral("coverTextRadio"));
     RichTyped = {"Offer for the town hall"};
     tarvik_testing::Press(bDlg, QStringLiteral("coverTextButton"));
+    tarvik_testing::Press(bDlg, QStringLiteral("coverVariantCheck"));
     tarvik_testing::Type(bDlg.findChild<QLineEdit*>(QStringLiteral("coverVariantEdit")), QStringLiteral("Carport, 30 degrees"));
+  }
+
+  // The text and the images of the PDF file the preview wrote.
+  QString PdfText() const {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(PdfFile), QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(60000));
+    return QString::fromUtf8(text.readAllStandardOutput());
+  }
+  int PdfImages() const {
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QString::fromStdString(PdfFile)});
+    EXPECT_TRUE(list.waitForFinished(60000));
+    // Two lines of heading, then one line per image.
+    return static_cast<int>(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+  }
+
+  // A section of the report options page's tree by its caption.
+  static QTreeWidgetItem* Section(TReportOptionsForm& aDlg, const QString& aCaption) {
+    const QList<QTreeWidgetItem*> found =
+        aDlg.SectionTree()->findItems(aCaption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+  }
+  static QModelIndex IndexOf(QTreeWidget* aTree, QTreeWidgetItem* aItem) {
+    if (aItem->parent() == nullptr) return aTree->model()->index(aTree->indexOfTopLevelItem(aItem), 0);
+    return aTree->model()->index(aItem->parent()->indexOfChild(aItem), 0, IndexOf(aTree, aItem->parent()));
+  }
+  // The tick of a tree's line switched with the keyboard.
+  static void Toggle(QTreeWidget* aTree, QTreeWidgetItem* aItem) {
+    ASSERT_NE(aItem, nullptr);
+    tarvik_testing::ToggleCheck(aTree, IndexOf(aTree, aItem));
+  }
+  // A line pressed, dragged and let go over the upper part (aAbove) or the middle of another.
+  static void Drag(QTreeWidget* aTree, QTreeWidgetItem* aItem, QTreeWidgetItem* aOnto, bool aAbove) {
+    ASSERT_NE(aItem, nullptr);
+    ASSERT_NE(aOnto, nullptr);
+    tarvik_testing::ClickCell(aTree, IndexOf(aTree, aItem));
+    std::unique_ptr<QMimeData> mime(aTree->model()->mimeData({IndexOf(aTree, aItem)}));
+    const QRect r = aTree->visualItemRect(aOnto);
+    const QPoint at(r.center().x(), aAbove ? r.top() + 2 : r.center().y());
+    QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(aTree->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(aTree->viewport(), &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(aTree->viewport(), &drop);
+  }
+  // Two predefined plots the run fills, on the report.
+  void TwoPlotsOnTheReport() {
+    TSimulPlotSet plots;
+    auto io = std::make_unique<TSimulPlot>(&Variant());
+    io->Comment = "Daily input output";
+    io->PlotType = tPlotType::ptScatter;
+    io->VarAccP = vaDay;
+    io->VarX = viGlobInc;
+    io->VarY = viE_Grid;
+    io->ShowOnReport = true;
+    auto temp = std::make_unique<TSimulPlot>(&Variant());
+    temp->Comment = "Array temperature evolution";
+    temp->PlotType = tPlotType::ptScatter;
+    temp->VarAccP = vaDay;
+    temp->VarX = viGlobInc;
+    temp->VarY = viTArray;
+    temp->ShowOnReport = true;
+    plots.Plots.push_back(std::move(io));
+    plots.Plots.push_back(std::move(temp));
+    WriteSimulPlotsBlock(plots, Variant().SimulPlots, 2);
+  }
+  // A picture in the user images folder, as the user picks it.
+  static QString LogoPicture(const QString& aName) {
+    QImage image(240, 120, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    const QString path = UserImagesFolder() + QLatin1Char('/') + aName;
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
   }
 
   void ExpectFilesAsAtStart() {
@@ -208,13 +311,16 @@ TEST_F(ReportOptionsTest, APlotDraggedToTheTopIsTheVariantsFirstPlotAfterOk) {
   }
   WriteSimulPlotsBlock(plots, Variant().SimulPlots, 2);
   OpenFromDashboard([](TReportOptionsForm& dlg) {
-    QListWidget* list = dlg.PlotList();
-    ASSERT_EQ(list->count(), 3);
-    // The third plot dropped above the first (the list's own move, as a drop inside it makes it).
-    ASSERT_TRUE(list->model()->moveRow({}, 2, {}, 0));
+    dlg.Pages()->setCurrentIndex(1);
+    QTreeWidget* tree = dlg.SectionTree();
+    QTreeWidgetItem* first = Section(dlg, QStringLiteral("Daily input/output"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->parent()->childCount(), 3);
+    // The third plot dropped above the first.
+    Drag(tree, Section(dlg, QStringLiteral("Efficiency")), first, true);
     EXPECT_EQ(dlg.Session().Work.Plots.front().Title, "Efficiency");
     // The second one left off the report.
-    list->item(2)->setCheckState(Qt::Unchecked);
+    Toggle(tree, Section(dlg, QStringLiteral("Power distribution")));
     dlg.RunPreview = [](TPrint&) {};
     tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
   });
@@ -226,6 +332,253 @@ TEST_F(ReportOptionsTest, APlotDraggedToTheTopIsTheVariantsFirstPlotAfterOk) {
   EXPECT_EQ(read.Plots[2]->Comment, "Power distribution");
   EXPECT_FALSE(read.Plots[2]->ShowOnReport);
   EXPECT_TRUE(read.Plots[0]->ShowOnReport);
+}
+
+TEST_F(ReportOptionsTest, AnUntickedSectionIsNotPrintedAndTheLastTickedSectionStaysTicked) {
+  const QString mainResults = QString::fromStdString(T("MainResults", toCapital));
+  OpenFromDashboard([](TReportOptionsForm& dlg) { tarvik_testing::Press(dlg, QStringLiteral("OKBtn")); });
+  ASSERT_EQ(Previews, 1);
+  ASSERT_TRUE(PdfText().contains(QString::fromStdString(T("MainResults"))));
+
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    Toggle(dlg.SectionTree(), Section(dlg, mainResults));
+    EXPECT_EQ(Section(dlg, mainResults)->checkState(0), Qt::Unchecked);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  ASSERT_EQ(Previews, 2);
+  EXPECT_FALSE(PdfText().contains(QString::fromStdString(T("MainResults")))) << PdfText().left(2000).toStdString();
+  const std::vector<int32_t>& chosen = Project().PrintSettings.PrintedSections;
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), static_cast<int32_t>(TPrintOption::proVCMainRes)), 0);
+  EXPECT_GT(std::count(chosen.begin(), chosen.end(), static_cast<int32_t>(TPrintOption::proVCSummary)), 0);
+
+  // Every section unticked in turn: the last one keeps its tick, and is the one printed.
+  QString last;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    QTreeWidget* tree = dlg.SectionTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* variant = tree->topLevelItem(0);
+    for (int k = 0; k < variant->childCount(); ++k) {
+      QTreeWidgetItem* s = variant->child(k);
+      if (s->checkState(0) == Qt::Unchecked) continue;
+      last = s->text(0);
+      Toggle(tree, s);
+    }
+    ASSERT_FALSE(last.isEmpty());
+    int ticked = 0;
+    for (int k = 0; k < variant->childCount(); ++k) ticked += variant->child(k)->checkState(0) != Qt::Unchecked;
+    EXPECT_EQ(ticked, 1);
+    EXPECT_EQ(Section(dlg, last)->checkState(0), Qt::Checked);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  ASSERT_EQ(Previews, 3);
+  const QString pdf = PdfText();
+  EXPECT_TRUE(pdf.contains(last, Qt::CaseInsensitive)) << last.toStdString() << "\n" << pdf.left(2000).toStdString();
+  EXPECT_FALSE(pdf.contains(QString::fromStdString(T("ProjectAndResultsSummary"))));
+}
+
+TEST_F(ReportOptionsTest, TwoPlotsSwappedInTheTreePrintInThatOrder) {
+  TwoPlotsOnTheReport();
+  const QString io = QStringLiteral("Daily input output"), temp = QStringLiteral("Array temperature evolution");
+  OpenFromDashboard([](TReportOptionsForm& dlg) { tarvik_testing::Press(dlg, QStringLiteral("OKBtn")); });
+  QString pdf = PdfText();
+  ASSERT_GE(pdf.indexOf(io), 0) << pdf.toStdString();
+  ASSERT_GE(pdf.indexOf(temp), 0);
+  EXPECT_LT(pdf.indexOf(io), pdf.indexOf(temp));
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    Drag(dlg.SectionTree(), Section(dlg, temp), Section(dlg, io), true);
+    QTreeWidgetItem* plots = Section(dlg, io)->parent();
+    EXPECT_EQ(plots->child(0)->text(0), temp);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  ASSERT_EQ(Previews, 2);
+  pdf = PdfText();
+  ASSERT_GE(pdf.indexOf(io), 0);
+  EXPECT_LT(pdf.indexOf(temp), pdf.indexOf(io));
+}
+
+TEST_F(ReportOptionsTest, AnImportedLogoIsPrintedOnThePages) {
+  const QString logo = LogoPicture(QStringLiteral("report_options_logo.png"));
+  OpenFromDashboard([](TReportOptionsForm& dlg) { tarvik_testing::Press(dlg, QStringLiteral("OKBtn")); });
+  const int before = PdfImages();
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(0);
+    dlg.SelectImage = [&logo] { return logo; };
+    tarvik_testing::Press(dlg, QStringLiteral("importLogoButton"));
+    EXPECT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("logoCheck"))->isChecked());
+    EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("logoImage"))->pixmap().isNull());
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  ASSERT_EQ(Previews, 2);
+  TClient user;
+  GetUserContact(InitVar.get(), user);
+  EXPECT_EQ(user.Logo, "report_options_logo.png");
+  EXPECT_TRUE(Project().PrintSettings.HeaderShowLogo);
+  // The logo at the top of every page but the cover.
+  EXPECT_GT(PdfImages(), before + 3) << before;
+}
+
+TEST_F(ReportOptionsTest, AClientLoadedFromTheStoredClientsIsOnTheCover) {
+  TClient stored;
+  stored.Comment = "Farm Owner Ltd";
+  stored.Person = "Ann Meadow";
+  stored.City = "Lyon";
+  const std::string dir = ObjPVTypeDir(pvClient, false);
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(stored.WriteObj("Farm_Owner_Ltd.CLT", dir).HasNoFatalError());
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(2);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = dynamic_cast<TChoixObjetPVForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      QTreeView* rows = form->ComponentsLBox();
+      for (int r = 0; r < rows->model()->rowCount() && !chosen; ++r)
+        for (int c = 0; c < rows->model()->columnCount() && !chosen; ++c)
+          if (rows->model()->index(r, c).data().toString() == QStringLiteral("Farm Owner Ltd")) {
+            tarvik_testing::ClickCell(rows, rows->model()->index(r, 0));
+            chosen = true;
+          }
+      tarvik_testing::Press(form->OKBtn());
+    });
+    tarvik_testing::Press(dlg, QStringLiteral("loadClientActionButton"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(dlg.Session().Work.Client.Comment, "Farm Owner Ltd");
+    tarvik_testing::Press(dlg, QStringLiteral("clientShowCheck"));
+    QTreeWidget* lines = dlg.ClientTree();
+    ASSERT_EQ(lines->topLevelItemCount(), 3);  // person, company, city
+    for (int k = 0; k < lines->topLevelItemCount(); ++k)
+      if (lines->topLevelItem(k)->checkState(0) == Qt::Unchecked) Toggle(lines, lines->topLevelItem(k));
+    // The cover's preview shows it as it changes.
+    EXPECT_GT(dlg.CoverPreviews(), 0);
+    EXPECT_FALSE(dlg.CoverPreviewImage().isNull());
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  ASSERT_EQ(Previews, 1);
+  EXPECT_EQ(Project().Client.Comment, "Farm Owner Ltd");
+  const QString pdf = PdfText();
+  EXPECT_TRUE(pdf.contains(QStringLiteral("Farm Owner Ltd")));
+  EXPECT_TRUE(pdf.contains(QStringLiteral("Ann Meadow")));
+}
+
+// Every kind of edit, then Cancel: the project and variant files, the project's client and the user's contact are
+// as they were, and no report was made.
+TEST_F(ReportOptionsTest, CancelAfterSectionsLogosAndContactsLeavesThemAsTheyWere) {
+  TwoPlotsOnTheReport();
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  ProjectAtStart = RoFileText(ProjectFile);
+  VariantAtStart = RoFileText(VariantFile);
+  const QString logo = LogoPicture(QStringLiteral("report_options_cancel.png"));
+  TClient userBefore;
+  GetUserContact(InitVar.get(), userBefore);
+  const TPrintPrefs defaultsBefore = InitVar->DefaultPrintSettings;
+  TClient clientBefore;
+  clientBefore.CopyInst(Project().Client);
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.SelectImage = [&logo] { return logo; };
+    dlg.EditContact = [](TContact& bContact, int) {
+      bContact.Comment = "Typed Company";
+      bContact.Person = "Typed Person";
+      return true;
+    };
+    dlg.Pages()->setCurrentIndex(0);
+    tarvik_testing::Press(dlg, QStringLiteral("importLogoButton"));
+    dlg.Pages()->setCurrentIndex(1);
+    Toggle(dlg.SectionTree(), Section(dlg, QString::fromStdString(T("MainResults", toCapital))));
+    Drag(dlg.SectionTree(), Section(dlg, QStringLiteral("Array temperature evolution")),
+         Section(dlg, QStringLiteral("Daily input output")), true);
+    dlg.Pages()->setCurrentIndex(2);
+    tarvik_testing::Press(dlg, QStringLiteral("newClientActionButton"));
+    tarvik_testing::Press(dlg, QStringLiteral("viewUserActionButton"));
+    tarvik_testing::Press(dlg, QStringLiteral("authorLogoActionButton"));
+    tarvik_testing::Press(dlg, QStringLiteral("clientLogoActionButton"));
+    tarvik_testing::Press(dlg, QStringLiteral("coverImageButton"));
+    EXPECT_EQ(dlg.Session().Work.Client.Comment, "Typed Company");
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+    EXPECT_FALSE(dlg.isVisible());
+  });
+  EXPECT_EQ(Previews, 0);
+  EXPECT_FALSE(Window->Session().Modified());
+  EXPECT_EQ(Project().Client.IsEqual(clientBefore), 0u);
+  TClient userAfter;
+  GetUserContact(InitVar.get(), userAfter);
+  EXPECT_EQ(userAfter.IsEqual(userBefore), 0u);
+  EXPECT_EQ(InitVar->DefaultPrintSettings.PrintedSections, defaultsBefore.PrintedSections);
+  ExpectFilesAsAtStart();
+}
+
+TEST_F(ReportOptionsTest, SetAsDefaultIsWhatTheNextNewReportStartsFrom) {
+  tarvik_testing::TMessageHook messages;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    Toggle(dlg.SectionTree(), Section(dlg, QString::fromStdString(T("MainResults", toCapital))));
+    dlg.Pages()->setCurrentIndex(2);
+    tarvik_testing::Press(dlg, QStringLiteral("pageNumberCheck"));
+    tarvik_testing::Press(dlg, QStringLiteral("SetDefaultBtn"));
+    EXPECT_TRUE(dlg.isVisible());
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_EQ(messages.LastText(), QString::fromStdString(T("SettingsSavedAsDefault"))) << messages.Texts();
+  // Kept in the preferences file too.
+  TInitVar read;
+  ASSERT_TRUE(read.ReadIniFile(InitVar->FileName).HasNoFatalError());
+  EXPECT_TRUE(read.DefaultPrintSettings.CoverPageNumber);
+  // A new project's report starts from them: the cover's page number on, the main results left out.
+  TProjet fresh;
+  EXPECT_TRUE(fresh.PrintSettings.CoverPageNumber);
+  const std::vector<int32_t>& chosen = fresh.PrintSettings.PrintedSections;
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), static_cast<int32_t>(TPrintOption::proVCMainRes)), 0);
+  EXPECT_GT(std::count(chosen.begin(), chosen.end(), static_cast<int32_t>(TPrintOption::proVCSummary)), 0);
+  // The project opened keeps its own settings: Cancel wrote nothing there.
+  EXPECT_FALSE(Project().PrintSettings.CoverPageNumber);
+}
+
+// The single-line diagram's print in the preview: its options are the logo alone.
+TEST_F(ReportOptionsTest, TheCircuitPrintGetsTheReducedDialog) {
+  class TSheet final : public IPrintable {
+   public:
+    TPrintOptions GetPrintOptions() const override { return {}; }
+    std::string GetPrintTitle() const override { return "Sheet"; }
+    void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override { p.AddPage("Circuit", "Sheet", false); }
+  } sheet;
+  TPrint print("Circuit", "");
+  print.Settings.HeaderShowLogo = true;
+  print.AddPrintObject(&sheet, {});
+  TReportPreviewForm preview;
+  ASSERT_TRUE(preview.ShowReport(print, nullptr));
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  ASSERT_TRUE(preview.SettingsButton()->isVisible());
+  const QString shownBefore = preview.ShownFile();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TReportOptionsForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    EXPECT_EQ(dlg->Pages()->currentIndex(), 0);
+    EXPECT_FALSE(dlg->Pages()->isTabVisible(1));
+    EXPECT_FALSE(dlg->Pages()->isTabVisible(2));
+    auto* header = dlg->findChild<QGroupBox*>(QStringLiteral("headerGroup"));
+    EXPECT_EQ(header->title(), QString::fromStdString(T("Logo", toCapital)));
+    for (const char* hidden : {"firstLineBox", "firstLineEdit", "languageCombo"})
+      EXPECT_FALSE(dlg->findChild<QWidget*>(QLatin1String(hidden))->isVisible()) << hidden;
+    // A logo chosen, then left off the print.
+    const QString logo = LogoPicture(QStringLiteral("report_options_circuit.png"));
+    dlg->SelectImage = [logo] { return logo; };
+    tarvik_testing::Press(*dlg, QStringLiteral("importLogoButton"));
+    EXPECT_TRUE(dlg->findChild<QCheckBox*>(QStringLiteral("logoCheck"))->isChecked());
+    tarvik_testing::Press(*dlg, QStringLiteral("logoCheck"));
+    tarvik_testing::Press(*dlg, QStringLiteral("OKBtn"));
+  });
+  tarvik_testing::Press(preview.SettingsButton());
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(print.Settings.HeaderShowLogo);
+  // The print was written again with them.
+  EXPECT_NE(preview.ShownFile(), shownBefore);
 }
 
 // Without the window: a state written back unchanged writes nothing (the default kind text shown stays unstored),

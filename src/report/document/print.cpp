@@ -337,8 +337,18 @@ int TPrint::AddPage(const std::string& aSection, const std::string& aGenTitle, b
   const std::string name = UniqueBookmark(aSection);
   fLastSection = name;
   AddDestination(name, 0);
-  // The reader's outline shows the page's title; only an untitled page is listed by its section's name.
-  fOutlines.push_back({aGenTitle.empty() ? name : aGenTitle, 0, name});
+  // The reader's outline shows the page's title; an untitled page that goes on with a titled section is listed as
+  // that section's next page, and only another untitled page by its section's name.
+  std::string outline = aGenTitle;
+  if (!aGenTitle.empty()) {
+    fContinuedTitle = aGenTitle;
+    fContinuedPages = 1;
+  } else if (!fContinuedTitle.empty()) {
+    outline = fContinuedTitle + " (" + std::to_string(++fContinuedPages) + ")";
+  } else {
+    outline = name;
+  }
+  fOutlines.push_back({outline, 0, name});
   if (!aGenTitle.empty()) AddDestination(UniqueBookmark(aGenTitle), 0);
   XPos = MargeG;
   YPos = MargeH + Interligne / 2;
@@ -352,6 +362,7 @@ void TPrint::AddCoverPage(const std::string& aGenTitle) {
   NewPageCanvas();
   fCoverPageIndex = PageCount() - 1;
   DrawPageNumber.resize(fPages.size(), true);
+  fContinuedTitle.clear();
   if (!aGenTitle.empty()) {
     AddDestination(aGenTitle, 0);
     fOutlines.push_back({aGenTitle, 0, aGenTitle});
@@ -371,6 +382,7 @@ int TPrint::AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const s
   fLastSection = name;
   AddDestination(name, 0);
   fOutlines.push_back({GeneralTitle.empty() ? name : GeneralTitle, 0, name});
+  fContinuedTitle.clear();
   if (aDraw) {
     const TCanvasPen pen = Canvas->Pen;
     const TCanvasBrush brush = Canvas->Brush;
@@ -583,6 +595,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();
   if (objects.empty()) AddPage("FirstPage", {}, true);
   for (IPrintable* o : objects) {
+    fContinuedTitle.clear();  // each object's pages are its own
     TPrintOptions opts = fPrintObjsAndOpts.GetEnabledObjOpts(o);
     if (opts.Has(TPrintOption::proGlbNewPage)) AddPage("GlbNewPage", {}, true);
     o->Print(*this, opts, nullptr);

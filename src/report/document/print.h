@@ -192,6 +192,10 @@ class TPrint {
 
   std::string fFileName;
   std::string fLastSection;
+  // The title of the last titled page and how many pages its section has run to: a page a block adds when it runs
+  // past the page end is listed in the outline as that section's next page, not by its bookmark.
+  std::string fContinuedTitle;
+  int fContinuedPages = 0;
   std::map<std::string, std::shared_ptr<const TPlotImage>> fPictures;  // null: missing or broken
   std::shared_ptr<const TPlotImage> fHeaderLogo;                      // at the size it is drawn
   std::map<std::string, std::string> fTexts;

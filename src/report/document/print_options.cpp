@@ -1,5 +1,7 @@
 #include "report/document/print_options.h"
 
+#include "util/core/texts.h"
+
 namespace tarvik {
 
 uint32_t Fnv1aOfKey(int aKey) {
@@ -203,6 +205,90 @@ TPrintOptions TPrtObjOptList::GetEnabledObjOpts(IPrintable* aObj) const {
 }
 TPrintOptions TPrtObjOptList::GetSubOptions(TPrintOption aOpt) const {
   return PrintOptionsWhere(fEntries, [aOpt](const TPrtObjOpt& e) { return e.ObjId == -1 && e.ParentOption == aOpt; });
+}
+
+void TPrtObjOptList::SetEnabledOptOfKey(int aKey, TPrintOption aOpt, bool aEnabled) {
+  for (TPrtObjOpt& e : fEntries)
+    if (e.ObjId == aKey && e.PrintOption == aOpt) e.Enabled = aEnabled;
+}
+
+std::string PrintOptionText(TPrintOption aOption) {
+  using enum TPrintOption;
+  struct TCaption {
+    TPrintOption Option;
+    const char* Key;
+    const char* Second;  // joined with "/" when set
+    bool AsItStands;
+  };
+  static constexpr TCaption kCaptions[] = {
+      {proAddrName, "PersonalContact", nullptr, false},
+      {proAddrCompanyName, "Company", nullptr, false},
+      {proAddrBothLines, "Address", nullptr, false},
+      {proAddrCity, "City", "ZipCode", false},
+      {proAddrCountry, "Country", nullptr, false},
+      {proAddrPhone, "PhoneNumber", "FaxNumber", true},
+      {proAddrEmail, "EmailAddress", nullptr, true},
+      {proAddrURL, "WebsiteURL", nullptr, true},
+      {proAddrFiscalID, "FiscalIDVat", nullptr, true},
+      {proMetMonthTable, "MonthlyValuesTable", nullptr, true},
+      {proMetDayGraph, "DailyGlobDiffGraph", nullptr, true},
+      {proSitLocation, "Situation", nullptr, false},
+      {proSitAlbedo, "SolarLegalTime", nullptr, false},
+      {proSitMensValues, "MonthlyMeteoValues", nullptr, false},
+      {proSitSunPath, "SunPathsDiagram", nullptr, false},
+      {proCoverPage, "CoverPage", nullptr, false},
+      {proVCSummary, "ProjectSummary", nullptr, false},
+      {proVCNotes, "VariantNotes", nullptr, false},
+      {proVCParams, "SimulationParams", nullptr, false},
+      {proVCHorizon, "Horizon", nullptr, false},
+      {proVCShadings, "NearShadings", nullptr, false},
+      {proVCUsersNeeds, "UsersNeeds", nullptr, false},
+      {proVCMainRes, "MainResults", nullptr, false},
+      {proVCCircuitDiagram, "SingleLineDiagram", nullptr, false},
+      {proVCLossDiagram, "LossDiagram", nullptr, false},
+      {proVCEconomicEval, "CostOfTheSystem", nullptr, false},
+      {proVCFinancialBalance, "FinancialBalance", nullptr, false},
+      {proVCCarbonBalance, "CO2ReportTitle", nullptr, true},
+      {proVCP50P90, "P50P90evaluation", nullptr, false},
+      {proVCModLayoutFinalReport, "ModuleLayout", nullptr, false},
+      {proVCAgingResult, "AgeingToolRes", nullptr, false},
+      {proVCPredefPlots, "PredefGraphs", nullptr, false},
+      {proHrzLocation, "GeographicalSite", nullptr, false},
+      {proHrzHeightDiffuseAlbedo, "HorizonHeightAver", nullptr, true},
+      {proHrzValuesTable, "HorizonLineTable", nullptr, true},
+      {proHrzGraph, "HorizonLineGraph", nullptr, true},
+      {proShdScene, "PerspectiveView", nullptr, true},
+      {proShdIsoShadingPlot, "IsoShadingsDiagram", nullptr, true},
+      {proShdShadingFactorTable, "ShadingFactorTable", nullptr, true},
+      {proPannSTCPower, "STCPowerAndSizes", nullptr, true},
+      {proPannModelSpecs, "SpecForModel", nullptr, true},
+      {proPannSingleDiodeParams, "OneDiodeModelParameter", nullptr, true},
+      {proPannSpecialParams, "SpecialParamsForArray", nullptr, true},
+      {proPannSTCResults, "ModelResultsatSTC", nullptr, true},
+      {proPannIVPlot, "IVGraph", nullptr, true},
+      {proInvInputCarac, "InputParametersDCSide", nullptr, false},
+      {proInvOutputCarac, "OutputParametersACSide", nullptr, false},
+      {proInvTechnicalParams, "RemarksAndTechnicalFeatures", nullptr, true},
+      {proInvInOutDiagram, "InpuOutputDiagram", nullptr, false},
+      {proInvPINEfficiency, "EfficiencyDiagramVSPin", nullptr, false},
+      {proInvPOUTEfficiency, "EfficiencyDiagramVSPout", nullptr, false},
+      {proBattOtherParams, "SecondaryAndBasicParams", nullptr, true},
+      {proSACtrlGeneralFeatures, "GeneralParameters", nullptr, false},
+      {proSACtrlFctThresholds, "RunningThresholds", nullptr, false},
+      {proPmpGeneralInfo, "GeneralPumpParameters", nullptr, true},
+      {proPmpParamTable, "PumpParameterTables", nullptr, true},
+      {proPmpParamGraph, "PumpParameterGraphs", nullptr, true},
+  };
+  if (aOption == proBattBasicParams)
+    return T("BasicParameters", toCapital) + " (" + T("Technology") + ", " + T("Voltage") + ", " + T("Capacity") + ")";
+  for (const TCaption& c : kCaptions) {
+    if (c.Option != aOption) continue;
+    const tTextOptions o = c.AsItStands ? 0 : toCapital;
+    std::string text = T(c.Key, o);
+    if (c.Second != nullptr) text += "/" + T(c.Second);
+    return text;
+  }
+  return {};
 }
 
 std::vector<IPrintable*> TPrtObjOptList::GetObjects() const {

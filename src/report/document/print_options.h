@@ -35,6 +35,10 @@ struct TPrtObjOpt {
   bool operator==(const TPrtObjOpt&) const = default;
 };
 
+// The caption of an option code in the option trees and the contact blocks: the text of its key (two keys joined
+// by "/"), upper-cased first unless the text is taken as it stands; empty for a code without caption.
+std::string PrintOptionText(TPrintOption aOption);
+
 // The enumeration order of the object keys 0 .. aCount - 1: slots of a table with linear probing, 4 slots at the
 // first insertion and doubled before an insertion once it holds cap/2 + cap/4 keys, a key's home slot being its
 // 32-bit FNV-1a hash (four little-endian bytes) plus one, masked to 31 bits, modulo the capacity.
@@ -70,6 +74,13 @@ class TPrtObjOptList {
   bool ContainsObjOpt(IPrintable* aObj, TPrintOption aOpt) const;
   bool IsRadioBtn(IPrintable* aObj, TPrintOption aOpt, TPrintOption aParent) const;
   const std::vector<TPrtObjOpt>& Entries() const { return fEntries; }
+  // The objects' keys in table order, the object of a key (null for none), and the enabled flag of every entry
+  // of a key (-1: the global entries) with that code.
+  std::vector<int> ObjectKeys() const { return ObjectOrder(static_cast<int>(fObjs.size())); }
+  IPrintable* ObjectOfKey(int aKey) const {
+    return aKey >= 0 && aKey < static_cast<int>(fObjs.size()) ? fObjs[static_cast<size_t>(aKey)] : nullptr;
+  }
+  void SetEnabledOptOfKey(int aKey, TPrintOption aOpt, bool aEnabled);
   // Same objects under the same keys and equal entries in the same order.
   bool IsEqual(const TPrtObjOptList& aSource) const { return fObjs == aSource.fObjs && fEntries == aSource.fEntries; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/environment/init_var.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -14,6 +15,7 @@ TReportOptionsState& TReportOptionsState::operator=(const TReportOptionsState& o
   KindText = o.KindText;
   KindCustom = o.KindCustom;
   CoverVariantName = o.CoverVariantName;
+  CoverVariantCustom = o.CoverVariantCustom;
   TableColumns = o.TableColumns;
   CorrectedPRPlot = o.CorrectedPRPlot;
   Notes = o.Notes;
@@ -32,6 +34,7 @@ const TReportOptionsState& TReportOptionsSession::Ok(bool& bReportChanged) const
   const TReportOptionsState& e = fEntry;
   const TReportOptionsState& w = Work;
   bReportChanged = !w.Settings.IsEqual(&e.Settings) || w.KindText != e.KindText || w.CoverVariantName != e.CoverVariantName ||
+                   w.CoverVariantCustom != e.CoverVariantCustom ||
                    w.TableColumns != e.TableColumns || w.CorrectedPRPlot != e.CorrectedPRPlot || w.Notes != e.Notes ||
                    w.Plots != e.Plots || (w.Settings.PrintClient && w.Client.IsEqual(e.Client) != 0) ||
                    w.User.IsEqual(e.User) != 0;
@@ -86,6 +89,189 @@ bool MoveReportPlot(std::vector<TReportPlotEntry>& bPlots, const std::string& aD
 
 void KeepOneSectionChecked(std::vector<bool>& bChecked) {
   if (!bChecked.empty() && std::none_of(bChecked.begin(), bChecked.end(), [](bool b) { return b; })) bChecked[0] = true;
+}
+
+}  // namespace tarvik
+
+namespace tarvik {
+
+void KeepOneSectionChecked(std::vector<bool>& bChecked, int aPreferred) {
+  if (bChecked.empty() || std::any_of(bChecked.begin(), bChecked.end(), [](bool b) { return b; })) return;
+  if (aPreferred >= 0 && aPreferred < static_cast<int>(bChecked.size())) bChecked[static_cast<size_t>(aPreferred)] = true;
+  else bChecked[0] = true;
+}
+
+namespace {
+
+bool ObjectLevel(TPrintOption o) { return o == TPrintOption::proGlbNewPage || o == TPrintOption::proObjNameAndComment || o == TPrintOption::proObjFileNameAndDate; }
+
+// The codes of a key's entries under aParent, ascending, each once.
+std::vector<TPrintOption> CodesUnder(const TPrtObjOptList& aList, int aKey, TPrintOption aParent) {
+  TPrintOptions set;
+  for (const TPrtObjOpt& e : aList.Entries())
+    if (e.ObjId == aKey && e.ParentOption == aParent && e.PrintOption != TPrintOption::proUndefined) set.Include(e.PrintOption);
+  return set.Codes();
+}
+const TPrtObjOpt* EntryOf(const TPrtObjOptList& aList, int aKey, TPrintOption aOpt, TPrintOption aParent) {
+  for (const TPrtObjOpt& e : aList.Entries())
+    if (e.ObjId == aKey && e.PrintOption == aOpt && (aParent == TPrintOption::proUndefined || e.ParentOption == aParent)) return &e;
+  return nullptr;
+}
+tNodeCheck CheckOf(bool b) { return b ? tNodeCheck::ncChecked : tNodeCheck::ncUnchecked; }
+
+void AddSubOptions(const TPrtObjOptList& aList, int aKey, TPrintOptionNode& bNode) {
+  for (TPrintOption sub : CodesUnder(aList, aKey, bNode.Option)) {
+    TPrintOptionNode& c = bNode.Children.emplace_back();
+    c.Option = sub;
+    c.ObjId = aKey;
+    const TPrtObjOpt* e = EntryOf(aList, aKey, sub, bNode.Option);
+    c.Radio = e != nullptr && e->IsRadioBtn;
+    c.Check = CheckOf(e != nullptr && e->Enabled);
+  }
+}
+
+void StoreNode(TPrintOptionNode& n, TPrtObjOptList& bList, std::vector<TReportPlotEntry>* bPlots) {
+  if (n.Option == TPrintOption::proVCPredefPlot) {
+    if (bPlots != nullptr)
+      for (TReportPlotEntry& p : *bPlots)
+        if (p.Title == n.Text) {
+          p.ShowOnReport = n.Checked();
+          break;
+        }
+  } else {
+    bList.SetEnabledOptOfKey(n.ObjId, n.Option, n.Checked());
+  }
+  for (TPrintOptionNode& c : n.Children) StoreNode(c, bList, bPlots);
+}
+
+// The sections of the tree: every node but the objects' own (which follow their options) and the custom ones.
+void Sections(std::vector<TPrintOptionNode>& bNodes, std::vector<int>& bPath, bool aRoot,
+              std::vector<std::pair<std::vector<int>, TPrintOptionNode*>>& bOut) {
+  for (size_t i = 0; i < bNodes.size(); ++i) {
+    TPrintOptionNode& n = bNodes[i];
+    bPath.push_back(static_cast<int>(i));
+    const bool objectNode = aRoot && n.ObjId >= 0 && n.Option == TPrintOption::proGlbNewPage;
+    if (!objectNode && n.Option != TPrintOption::proUndefined) bOut.emplace_back(bPath, &n);
+    Sections(n.Children, bPath, false, bOut);
+    bPath.pop_back();
+  }
+}
+
+void CheckUp(TPrintOptionNode& n) {
+  for (TPrintOptionNode& c : n.Children) CheckUp(c);
+  if (!n.TriState || n.Children.empty()) return;
+  const bool all = std::all_of(n.Children.begin(), n.Children.end(), [](const auto& c) { return c.Checked(); });
+  const bool any = std::any_of(n.Children.begin(), n.Children.end(), [](const auto& c) { return c.Checked(); });
+  n.Check = all ? tNodeCheck::ncChecked : any ? tNodeCheck::ncMixed : tNodeCheck::ncUnchecked;
+}
+
+}  // namespace
+
+std::vector<TPrintOptionNode> FillOptionTree(const TPrtObjOptList& aList, const std::vector<TReportPlotEntry>* aPlots) {
+  std::vector<TPrintOptionNode> tree;
+  for (TPrintOption code : CodesUnder(aList, -1, TPrintOption::proUndefined)) {
+    if (ObjectLevel(code)) continue;
+    TPrintOptionNode& n = tree.emplace_back();
+    n.Option = code;
+    n.Check = CheckOf(aList.GetEnabledGlobOpt(code));
+    AddSubOptions(aList, -1, n);
+  }
+  for (int key : aList.ObjectKeys()) {
+    IPrintable* obj = aList.ObjectOfKey(key);
+    if (obj == nullptr) continue;
+    TPrintOptionNode& root = tree.emplace_back();
+    root.Option = TPrintOption::proGlbNewPage;
+    root.ObjId = key;
+    root.Text = obj->GetPrintTitle();
+    if (root.Text.empty()) root.Text = " ";
+    bool anyEnabled = false;
+    for (const TPrtObjOpt& e : aList.Entries()) anyEnabled = anyEnabled || (e.ObjId == key && e.Enabled);
+    root.Check = CheckOf(anyEnabled);
+    for (TPrintOption code : CodesUnder(aList, key, TPrintOption::proUndefined)) {
+      if (ObjectLevel(code)) continue;
+      TPrintOptionNode& n = root.Children.emplace_back();
+      n.Option = code;
+      n.ObjId = key;
+      const TPrtObjOpt* e = EntryOf(aList, key, code, TPrintOption::proUndefined);
+      n.Check = CheckOf(e != nullptr && e->Enabled);
+      if (code == TPrintOption::proVCPredefPlots) {
+        n.TriState = true;
+        n.Check = tNodeCheck::ncUnchecked;
+        if (aPlots != nullptr) {
+          for (const TReportPlotEntry& p : *aPlots) {
+            if (p.OwnSection) continue;
+            TPrintOptionNode& leaf = n.Children.emplace_back();
+            leaf.Option = TPrintOption::proVCPredefPlot;
+            leaf.Text = p.Title;
+            leaf.Check = CheckOf(p.ShowOnReport);
+          }
+          CheckUp(n);
+        }
+      } else {
+        AddSubOptions(aList, key, n);
+      }
+    }
+  }
+  return tree;
+}
+
+bool StoreOptionTree(std::vector<TPrintOptionNode>& bTree, TPrtObjOptList& bList, std::vector<TReportPlotEntry>* bPlots,
+                     const std::vector<int>& aLastUnchecked) {
+  std::vector<std::pair<std::vector<int>, TPrintOptionNode*>> sections;
+  std::vector<int> path;
+  Sections(bTree, path, true, sections);
+  std::vector<bool> checked;
+  int preferred = -1;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    checked.push_back(sections[i].second->Checked());
+    if (sections[i].first == aLastUnchecked) preferred = static_cast<int>(i);
+  }
+  const std::vector<bool> before = checked;
+  KeepOneSectionChecked(checked, preferred);
+  const bool rechecked = checked != before;
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (checked[i] && !before[i]) {
+      TPrintOptionNode& n = *sections[i].second;
+      n.Check = tNodeCheck::ncChecked;
+      for (TPrintOptionNode& c : n.Children) c.Check = tNodeCheck::ncChecked;
+    }
+  for (TPrintOptionNode& n : bTree) {
+    // An object's node follows its options.
+    if (n.ObjId >= 0 && n.Option == TPrintOption::proGlbNewPage)
+      n.Check = CheckOf(std::any_of(n.Children.begin(), n.Children.end(), [](const auto& c) { return c.Checked(); }));
+    CheckUp(n);
+    StoreNode(n, bList, bPlots);
+  }
+  return rechecked;
+}
+
+void StoreAsUserDefaults(const TPrintSettings& s, TPrintPrefs& p) {
+  p.FirstCommentDisplay = s.FirstCommentDisplay;
+  p.FirstComment = s.FirstCommentDisplay == 2 ? s.FirstCommentText : std::string();
+  p.FirstCommentBold = s.FirstCommentBold;
+  p.ShowLogo = s.HeaderShowLogo;
+  p.PrintColors = s.PrintColors;
+  p.EnergyUnit = static_cast<int32_t>(s.EnergyUnit == uikWh || s.EnergyUnit == uiMWh || s.EnergyUnit == uiGWh ? s.EnergyUnit : uikWh);
+  p.PCNDec = s.PCNDec;
+  p.PrintCoverPage = s.PrintCoverPage;
+  p.CoverPageNumber = s.CoverPageNumber;
+  p.CoverPImgReplaceByTxt = s.CoverPImgReplaceByTxt;
+  p.PrintUserCompany = s.PrintUserCompany;
+  p.PrintUserName = s.PrintUserName;
+  p.PrintUserAddress = s.PrintUserAddress;
+  p.PrintUserCityZip = s.PrintUserCityZip;
+  p.PrintUserCountry = s.PrintUserCountry;
+  p.PrintUserPhoneFax = s.PrintUserPhoneFax;
+  p.PrintUserEmail = s.PrintUserEmail;
+  p.PrintUserWebURL = s.PrintUserWebURL;
+  p.PrintUserFiscalID = s.PrintUserFiscalID;
+  p.UserDesignation = s.UserDesignation;
+  p.UserSignatureBox = s.UserSignatureBox;
+  p.UserShowLogo = s.UserShowLogo;
+  p.Language = s.Lang != lgNone ? s.Lang : CurrentLanguage();
+  std::string codes;
+  for (const int32_t c : s.PrintedSections) codes += (codes.empty() ? "" : ";") + std::to_string(c);
+  p.PrintedSections = codes;
 }
 
 }  // namespace tarvik

@@ -10,6 +10,7 @@
 
 #include "base/objects/contact.h"
 #include "project/project/print_settings.h"
+#include "report/document/print_options.h"
 #include "util/text/date_type.h"
 
 namespace tarvik {
@@ -17,6 +18,9 @@ namespace tarvik {
 struct TReportPlotEntry {
   std::string Title;
   bool ShowOnReport = false;
+  // The loss diagram, normalised productions and performance ratio: sections of their own, not among the
+  // predefined plots of the option tree.
+  bool OwnSection = false;
   bool operator==(const TReportPlotEntry&) const = default;
 };
 
@@ -31,6 +35,7 @@ struct TReportOptionsState {
   std::string KindText;
   bool KindCustom = false;
   std::string CoverVariantName;
+  bool CoverVariantCustom = false;
   std::array<std::string, 4> TableColumns;  // the free columns of the monthly table
   bool CorrectedPRPlot = false;
   std::string Notes;
@@ -64,5 +69,42 @@ bool MoveReportPlot(std::vector<TReportPlotEntry>& bPlots, const std::string& aD
 
 // An option tree with every node unchecked keeps its first node checked.
 void KeepOneSectionChecked(std::vector<bool>& bChecked);
+// The same, keeping aPreferred checked instead (the section the user just unticked), when it is a node.
+void KeepOneSectionChecked(std::vector<bool>& bChecked, int aPreferred);
+
+// ---- the option tree of a report (which sections print) ----
+
+enum class tNodeCheck : uint8_t { ncUnchecked, ncChecked, ncMixed };
+
+struct TPrintOptionNode {
+  TPrintOption Option = TPrintOption::proUndefined;
+  std::string Text;  // shown instead of the option's caption when not empty
+  int ObjId = -1;    // key of the object whose option the node shows; -1 for global options and plot leaves
+  bool Radio = false;
+  bool TriState = false;  // the predefined plots' node: its state follows its plots
+  tNodeCheck Check = tNodeCheck::ncUnchecked;
+  std::vector<TPrintOptionNode> Children;
+  bool Checked() const { return Check != tNodeCheck::ncUnchecked; }
+  // The caption shown: the node's text, else the caption of its code.
+  std::string Caption() const { return Text.empty() ? PrintOptionText(Option) : Text; }
+};
+
+// The tree of a report's option list: its global options with their sub-options, then one node per object (its
+// print title) with its options in code order (the three object-level codes left out) and their sub-options; the
+// predefined plots' node holds one leaf per plot of aPlots (those with a section of their own left out), checked
+// when the plot is on the report, and is checked, mixed or unchecked by them (unchecked without plots).
+std::vector<TPrintOptionNode> FillOptionTree(const TPrtObjOptList& aList, const std::vector<TReportPlotEntry>* aPlots);
+
+// Reads the tree back into the list (any state but unchecked enables) and the plots' flags (by title). A tree
+// left with no section checked gets one back first: the node at aLastUnchecked (a path of child indexes from the
+// root, the section the user just unticked) when it names one, else the first section; answers whether it did.
+bool StoreOptionTree(std::vector<TPrintOptionNode>& bTree, TPrtObjOptList& bList, std::vector<TReportPlotEntry>* bPlots,
+                     const std::vector<int>& aLastUnchecked = {});
+
+// The user's default report settings (the preferences' "Print" section) from a report's settings, as "Set as
+// default" keeps them: everything the defaults hold; the client fields, the cover texts and picture, the custom
+// project name and the variant notes are the project's own and stay out.
+struct TPrintPrefs;
+void StoreAsUserDefaults(const TPrintSettings& aSettings, TPrintPrefs& bPrefs);
 
 }  // namespace tarvik

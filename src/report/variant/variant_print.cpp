@@ -596,7 +596,8 @@ void TVariantPrint::PrintCover(TPrint& p) {
   TCoverPage cover;
   if (const TReportBlockContent* t = summary.Find("SystemType")) cover.SystemTypeStr = t->Title;
   cover.SystemPJNameStr = fIn.ProjectComment.empty() ? fIn.ProjectName : fIn.ProjectName + ": " + fIn.ProjectComment;
-  cover.SystemVCNameStr = p.Tr("Variant", true) + ": " + vc.Comment;
+  // The variant's own name for its cover when it asks for one.
+  cover.SystemVCNameStr = vc.CoverPageCustomVCName ? vc.CoverPageVCNameText : p.Tr("Variant", true) + ": " + vc.Comment;
   cover.SystemKindStr = vc.SystemKindString;
   if (fIn.Context.PNomPV > 0) {
     char power[32];

@@ -44,6 +44,10 @@ bool CircuitValidOf(TMainArray* aArray) {
 }  // namespace
 
 TVariantReportFacts VariantReportFactsOf(TVCalcul& v, const TRunObjects& aRun) {
+  return VariantReportFactsOf(v, aRun.SystemKind);
+}
+
+TVariantReportFacts VariantReportFactsOf(TVCalcul& v, tSystemType aSystemKind) {
   TVariantReportFacts f;
   for (const std::string& line : v.UserTextNotebook)
     if (!line.empty()) f.HasNotes = true;
@@ -58,7 +62,7 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, const TRunObjects& aRun) {
     f.SceneShadings = (scene->SimulShadings & shown) != 0;
   }
   f.StoredVersion = v.GetVersion();
-  f.SystemType = aRun.SystemKind;
+  f.SystemType = aSystemKind;
   f.CircuitValid = f.SystemType == stGrid && CircuitValidOf(v.GetMainArray());
   f.P50P90Defined = v.P50_P90 != nullptr && v.P50_P90->IsDefined();
   f.P50P90OnReport = f.P50P90Defined && v.P50_P90->PxxReport;
@@ -171,6 +175,8 @@ void InitVariantPrint(TPrint& p, TVariantPrint& aReport, const TVariantPrintInpu
                       const TPrintSettings* aProjectSettings) {
   if (aProjectSettings != nullptr && !aProjectSettings->IsEqual(&p.Settings)) p.Settings.CopyInst(*aProjectSettings);
   RegisterVariant(p, aReport, aIn);
+  // The page header's logo is the user's own.
+  if (aIn.User != nullptr) p.HeaderLogoFile = aIn.User->Logo;
   TPrtObjOptList& list = p.Options();
   list.SetEnabledObjOpt(&aReport, TPrintOption::proCoverPage, p.Settings.PrintCoverPage);
   const TPrintOptions offered = list.GetObjOpts(&aReport);

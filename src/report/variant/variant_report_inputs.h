@@ -13,6 +13,8 @@ struct TRunObjects;
 
 // What decides the variant's default sections, read from the variant and its run.
 TVariantReportFacts VariantReportFactsOf(TVCalcul& aVariant, const TRunObjects& aRun);
+// The same before any run, the system kind being the variant's own (what the report options offer).
+TVariantReportFacts VariantReportFactsOf(TVCalcul& aVariant, tSystemType aSystemKind);
 
 // What the parameters and the summary say of the variant's near-shading scene (nothing without a scene).
 TSceneReportFacts SceneReportFactsOf(const TVCalcul& aVariant);

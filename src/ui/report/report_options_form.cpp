@@ -1,45 +1,79 @@
 #include "ui/report/report_options_form.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
-#include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMimeData>
+#include <QPdfDocument>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/databases/component_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/contact.h"
+#include "base/objects/user_contact.h"
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
+#include "report/pdf/report_pdf.h"
+#include "report/variant/cover_page.h"
+#include "report/variant/variant_print.h"
+#include "report/variant/variant_report_inputs.h"
 #include "simvars/var_ident.h"
+#include "site/geo_site.h"
+#include "ui/components/common/contact_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/rich_edit_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/framework/user_images.h"
 #include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-// The state the dialog opens on: a kind that is not the user's own shows its default text.
+// The choice of a stored client: the list with its objects loaded, Open and OK.
+constexpr int kLoadClientMode = kChoiceReturnsObject | kChoiceOpenBtn | kChoiceOKBtn | kChoiceCancelBtn | kChoiceSearch;
+
+// The state the dialog opens on: a kind that is not the user's own shows its default text; the author is the
+// user's own contact of the settings.
 TReportOptionsState EntryOf(const TReportOptionsTarget& aTarget, const std::string& aDefaultKind) {
   TReportOptionsState s = ReportOptionsStateOf(aTarget);
   if (aTarget.Variant != nullptr && (!s.KindCustom || s.KindText.empty())) s.KindText = aDefaultKind;
+  if (aTarget.User == nullptr) GetUserContact(InitVar.get(), s.User);
   return s;
 }
 
@@ -53,8 +87,138 @@ QCheckBox* Check(QWidget* aParent, const char* aName) {
   b->setObjectName(QLatin1String(aName));
   return b;
 }
+QLabel* LogoLabel(QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aName));
+  l->setFixedSize(96, 48);
+  l->setAlignment(Qt::AlignCenter);
+  l->setFrameShape(QFrame::StyledPanel);
+  return l;
+}
+
+// A file named bare lives in the user images folder.
+QString ImagePath(const std::string& aFile) {
+  if (aFile.empty()) return {};
+  const std::filesystem::path p(aFile);
+  if (p.has_parent_path()) return QString::fromStdString(aFile);
+  return UserImagesFolder() + QLatin1Char('/') + QString::fromStdString(aFile);
+}
+
+// The lines of a contact the cover page can show, in the order of their codes, with the flag of each.
+struct TContactLine {
+  TPrintOption Option;
+  bool TPrintSettings::*ClientFlag;
+  bool TPrintSettings::*UserFlag;
+};
+constexpr TContactLine kContactLines[] = {
+    {TPrintOption::proAddrName, &TPrintSettings::PrintClientName, &TPrintSettings::PrintUserName},
+    {TPrintOption::proAddrCompanyName, &TPrintSettings::PrintClientCompany, &TPrintSettings::PrintUserCompany},
+    {TPrintOption::proAddrBothLines, &TPrintSettings::PrintClientAddress, &TPrintSettings::PrintUserAddress},
+    {TPrintOption::proAddrCity, &TPrintSettings::PrintClientCityZip, &TPrintSettings::PrintUserCityZip},
+    {TPrintOption::proAddrCountry, &TPrintSettings::PrintClientCountry, &TPrintSettings::PrintUserCountry},
+    {TPrintOption::proAddrPhone, &TPrintSettings::PrintClientPhoneFax, &TPrintSettings::PrintUserPhoneFax},
+    {TPrintOption::proAddrEmail, &TPrintSettings::PrintClientEmail, &TPrintSettings::PrintUserEmail},
+    {TPrintOption::proAddrURL, &TPrintSettings::PrintClientWebURL, &TPrintSettings::PrintUserWebURL},
+    {TPrintOption::proAddrFiscalID, &TPrintSettings::PrintClientFiscalID, &TPrintSettings::PrintUserFiscalID},
+};
+
+std::string ContactLineText(const TContact& c, TPrintOption o) {
+  const auto join = [](const std::string& a, const std::string& sep, const std::string& b) {
+    return b.empty() ? a : a.empty() ? b : a + sep + b;
+  };
+  switch (o) {
+    case TPrintOption::proAddrName: return c.Person;
+    case TPrintOption::proAddrCompanyName: return c.Comment;
+    case TPrintOption::proAddrBothLines: return join(c.Address, " ", c.Address2);
+    case TPrintOption::proAddrCity: return join(c.City, " ", c.Zipcode);
+    case TPrintOption::proAddrCountry: return c.Country;
+    case TPrintOption::proAddrPhone: return c.Telephone.empty() ? std::string() : join(c.Telephone, " / ", c.FAX);
+    case TPrintOption::proAddrEmail: return c.E_mail;
+    case TPrintOption::proAddrURL: return c.URL_Addr;
+    case TPrintOption::proAddrFiscalID: return c.FiscalId;
+    default: return {};
+  }
+}
+
+bool IsEmptyContact(const TContact& c) { return c.IsEqual(TClient()) == 0; }
+
+constexpr int kNodeRole = Qt::UserRole + 1;  // the option code of a node
+
+// The section tree: a plot node is dragged onto another plot node (above it, or on and below it: after it) or
+// onto the plots' node (it goes first); the drop is the dialog's to make.
+class TSectionTree final : public QTreeWidget {
+ public:
+  explicit TSectionTree(QWidget* aParent) : QTreeWidget(aParent) {
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+  }
+  std::function<void(QTreeWidgetItem* aDragged, QTreeWidgetItem* aTarget, bool aAbove)> OnDropped;
+
+ protected:
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (Dragged(e) != nullptr) e->acceptProposedAction();
+    else e->ignore();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    QTreeWidgetItem* target = itemAt(e->position().toPoint());
+    if (Dragged(e) != nullptr && target != nullptr && (IsPlot(target) || IsPlots(target))) e->acceptProposedAction();
+    else e->ignore();
+  }
+  void dropEvent(QDropEvent* e) override {
+    QTreeWidgetItem* dragged = Dragged(e);
+    QTreeWidgetItem* target = itemAt(e->position().toPoint());
+    e->setDropAction(Qt::IgnoreAction);
+    e->accept();  // the tree itself never moves an item: the dialog rebuilds it
+    if (dragged == nullptr || target == nullptr || target == dragged || !OnDropped) return;
+    if (IsPlots(target)) {
+      OnDropped(dragged, nullptr, false);
+    } else if (IsPlot(target)) {
+      const QRect r = visualItemRect(target);
+      OnDropped(dragged, target, e->position().toPoint().y() < r.top() + r.height() / 3);
+    }
+  }
+
+ private:
+  static bool IsPlot(const QTreeWidgetItem* i) {
+    return i->data(0, kNodeRole).toInt() == static_cast<int>(TPrintOption::proVCPredefPlot);
+  }
+  static bool IsPlots(const QTreeWidgetItem* i) {
+    return i->data(0, kNodeRole).toInt() == static_cast<int>(TPrintOption::proVCPredefPlots);
+  }
+  // The plot the drag started from (the selected one), only from this tree's own items.
+  QTreeWidgetItem* Dragged(const QDropEvent* e) const {
+    if (e->source() != nullptr && e->source() != this) return nullptr;
+    if (!e->mimeData()->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist"))) return nullptr;
+    QTreeWidgetItem* i = currentItem();
+    return i != nullptr && IsPlot(i) ? i : nullptr;
+  }
+};
+
+std::vector<int> PathOf(const QTreeWidgetItem* aItem, const QTreeWidget* aTree) {
+  std::vector<int> path;
+  for (const QTreeWidgetItem* i = aItem; i != nullptr; i = i->parent())
+    path.insert(path.begin(), i->parent() != nullptr ? i->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(i))
+                                                     : aTree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(i)));
+  return path;
+}
 
 }  // namespace
+
+bool IsCircuitDocument(const TPrint* aDocument) { return aDocument != nullptr && aDocument->DocumentTitle == "Circuit"; }
+
+// The cover page alone, laid out as the report lays it out, written as a PDF file of its own and read back.
+struct TReportOptionsForm::TCoverPreview {
+  QTemporaryDir Folder;
+  TCoverPage Cover;
+  TPrint Print{"CoverPreview", "CoverPreview"};
+  QPdfDocument Pdf;
+  QImage Image;
+  int Files = 0;
+};
 
 TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTarget& aTarget,
                                        TReportOptionsSource aSource)
@@ -62,9 +226,10 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
       fTarget(aTarget),
       fSource(std::move(aSource)),
       fSession(EntryOf(aTarget, aTarget.Variant ? DefaultKindText(*aTarget.Variant) : std::string())),
-      fDefaultKind(aTarget.Variant ? DefaultKindText(*aTarget.Variant) : std::string()) {
+      fDefaultKind(aTarget.Variant ? DefaultKindText(*aTarget.Variant) : std::string()),
+      fCircuit(aTarget.Variant == nullptr && IsCircuitDocument(fSource.Document)) {
   SetHelpScreen(kReportOptionsHelpTopic);
-  SetCaption(this, "UiRoTitle");
+  SetCaption(this, fTarget.Variant != nullptr ? "UiRoTitle" : "Options");
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("pages"));
@@ -75,10 +240,19 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
   SetTabCaption(fPages, 1, "UiRoReportPage");
   SetTabCaption(fPages, 2, "UiRoCoverPage");
   fPages->setTabVisible(2, fTarget.Variant != nullptr);
-  fPages->setCurrentIndex(1);
-  layout->addWidget(fPages);
+  // The single-line diagram's print has its logo to choose, nothing else.
+  fPages->setTabVisible(1, !fCircuit);
+  fPages->setCurrentIndex(fCircuit ? 0 : 1);
+  layout->addWidget(fPages, 1);
   AddButtonRow(layout, brOKCancel | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("SetDefaultBtn"), {"SetAsDefault", toCapital}, [this] { OnSetDefault(); });
   WatchPageControl(fPages);
+  // Room for the cover page's options beside its preview; within a 1366 x 768 screen with its frame.
+  if (fCircuit) resize(560, 260);
+  else resize(1180, 700);
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
+    if (aPage == 2) RefreshCover();
+  });
 
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
@@ -90,6 +264,13 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
     TRichEditForm dlg(this);
     return dlg.Execute(bLines) == mrOk;
   };
+  SelectImage = [this] { return SelectImageFromFile(this, UserImagesFolder()); };
+  EditContact = [this](TContact& bContact, int aOption) {
+    TContactForm dlg(this, bContact, aOption);
+    // The user's identity is written with the report options' OK, not by the contact dialog.
+    if (aOption == 2) dlg.WriteSettings = [](const TContact&) { return true; };
+    return dlg.Execute() != mrCancel;
+  };
 }
 
 TReportOptionsForm::~TReportOptionsForm() = default;
@@ -97,10 +278,11 @@ TReportOptionsForm::~TReportOptionsForm() = default;
 QWidget* TReportOptionsForm::BuildGeneralPage() {
   auto* page = new QWidget(this);
   auto* v = new QVBoxLayout(page);
-  auto* header = new QGroupBox(page);
-  SetCaption(header, "UiRoHeaderGroup");
-  auto* g = new QGridLayout(header);
-  auto* source = new QGroupBox(header);
+  fHeaderGroup = new QGroupBox(page);
+  fHeaderGroup->setObjectName(QStringLiteral("headerGroup"));
+  SetCaption(fHeaderGroup, fCircuit ? TTextKey("Logo", toCapital) : TTextKey("UiRoHeaderGroup"));
+  auto* g = new QGridLayout(fHeaderGroup);
+  auto* source = new QGroupBox(fHeaderGroup);
   source->setObjectName(QStringLiteral("firstLineBox"));
   SetCaption(source, "UiRoFirstLine");
   auto* sv = new QVBoxLayout(source);
@@ -114,15 +296,33 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   g->addWidget(source, 0, 0, 1, 3);
   fFirstText = AddEditRow(g, 1, "UiRoFirstText", {}, QStringLiteral("firstLineEdit"));
   fFirstText->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-  auto* bold = Check(header, "firstLineBold");
+  auto* bold = Check(fHeaderGroup, "firstLineBold");
   SetCaption(bold, "UiRoBold");
   g->addWidget(bold, 2, 1);
-  auto* logo = Check(header, "logoCheck");
+  // The user's logo, shown at the top right of every page when ticked; imported from the user's images.
+  auto* logoRow = new QHBoxLayout;
+  fLogoImage = LogoLabel(fHeaderGroup, "logoImage");
+  logoRow->addWidget(fLogoImage);
+  auto* importLogo = new QPushButton(fHeaderGroup);
+  importLogo->setObjectName(QStringLiteral("importLogoButton"));
+  SetCaption(importLogo, {"ImportLogo", toCapital});
+  connect(importLogo, &QPushButton::clicked, this, [this] { OnImportImage(0); });
+  logoRow->addWidget(importLogo);
+  auto* logo = Check(fHeaderGroup, "logoCheck");
   SetCaption(logo, "UiRoShowLogo");
-  g->addWidget(logo, 3, 1);
-  fLanguage = AddRow(g, 4, "UiLanguage", new QComboBox(header), {}, QStringLiteral("languageCombo"));
+  logoRow->addWidget(logo);
+  logoRow->addStretch(1);
+  g->addLayout(logoRow, 3, 0, 1, 3);
+  fLanguage = AddRow(g, 4, "UiLanguage", new QComboBox(fHeaderGroup), {}, QStringLiteral("languageCombo"));
   FillEnumCombo<tLanguage>(fLanguage, lgEnglish, lgJapanese);
-  v->addWidget(header);
+  if (fCircuit) {
+    for (QWidget* w : {static_cast<QWidget*>(source), static_cast<QWidget*>(fFirstText), static_cast<QWidget*>(bold),
+                       static_cast<QWidget*>(fLanguage)})
+      w->setVisible(false);
+    if (QLabel* c = RowCaption(fFirstText)) c->setVisible(false);
+    if (QLabel* c = RowCaption(fLanguage)) c->setVisible(false);
+  }
+  v->addWidget(fHeaderGroup);
   v->addStretch(1);
   return page;
 }
@@ -130,6 +330,22 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
 QWidget* TReportOptionsForm::BuildReportPage() {
   auto* page = new QWidget(this);
   auto* grid = new QGridLayout(page);
+
+  auto* select = new QGroupBox(page);
+  select->setObjectName(QStringLiteral("sectionsGroup"));
+  SetCaption(select, fTarget.Variant != nullptr ? "SelectionAvailablePages" : "SelectionAvailableSections");
+  auto* sv = new QVBoxLayout(select);
+  auto* tree = new TSectionTree(select);
+  fSections = tree;
+  fSections->setObjectName(QStringLiteral("sectionTree"));
+  fSections->setColumnCount(1);
+  fSections->setMinimumWidth(fontMetrics().averageCharWidth() * 42);
+  sv->addWidget(fSections);
+  grid->addWidget(select, 0, 0, 4, 1);
+  tree->OnDropped = [this](QTreeWidgetItem* aDragged, QTreeWidgetItem* aTarget, bool aAbove) {
+    OnPlotDropped(aDragged, aTarget, aAbove);
+  };
+  connect(fSections, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aItem, int) { OnSectionChecked(aItem); });
 
   auto* units = new QGroupBox(page);
   units->setObjectName(QStringLiteral("unitsGroup"));
@@ -153,7 +369,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   unitFrame->findChild<QRadioButton*>(QStringLiteral("unitGWh"))->setText(QStringLiteral("GWh"));
   ug->addWidget(unitFrame, 0, 0, 1, 3);
   AddEditRow(ug, 1, "UiRoDecimals", {}, QStringLiteral("decimalsEdit"));
-  grid->addWidget(units, 0, 0);
+  grid->addWidget(units, 0, 1);
 
   auto* columns = new QGroupBox(page);
   SetCaption(columns, "UiRoColumnsGroup");
@@ -162,7 +378,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
     // Captioned "Column 7" .. "Column 10" at each texting.
     fColumns[i] = AddRow(cg, i, "UiRoColumn", new QComboBox(columns), {}, QStringLiteral("column%1Combo").arg(i + 7));
   }
-  grid->addWidget(columns, 1, 0);
+  grid->addWidget(columns, 1, 1);
 
   auto* kind = new QGroupBox(page);
   SetCaption(kind, "UiRoKindGroup");
@@ -172,21 +388,15 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   kg->addWidget(fKindCustom, 0, 0, 1, 3);
   fKindText = AddEditRow(kg, 1, "UiRoKindText", {}, QStringLiteral("kindEdit"));
   fKindText->setMinimumWidth(fontMetrics().averageCharWidth() * 32);  // a text, not a number
-  grid->addWidget(kind, 2, 0);
+  grid->addWidget(kind, 2, 1);
 
   auto* graphs = new QGroupBox(page);
-  SetCaption(graphs, "UiRoGraphsGroup");
+  SetCaption(graphs, {"GraphsOptions", toCapital});
   auto* gv = new QVBoxLayout(graphs);
   auto* pr = Check(graphs, "prPlotCheck");
   SetCaption(pr, "UiRoPRPlot");
   gv->addWidget(pr);
-  fPlots = new QListWidget(graphs);
-  fPlots->setObjectName(QStringLiteral("plotList"));
-  // The order of the plots on the report is the order of the list: a plot is dragged to its place.
-  fPlots->setDragDropMode(QAbstractItemView::InternalMove);
-  fPlots->setDefaultDropAction(Qt::MoveAction);
-  gv->addWidget(fPlots, 1);
-  grid->addWidget(graphs, 0, 1, 2, 1);
+  grid->addWidget(graphs, 3, 1);
 
   auto* notes = new QGroupBox(page);
   SetCaption(notes, "UiRoNotesGroup");
@@ -199,46 +409,114 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   SetCaption(notesBtn, "UiRoNotesEdit");
   nh->addWidget(notesBtn);
   connect(notesBtn, &QPushButton::clicked, this, [this] { EditNotes(); });
-  grid->addWidget(notes, 2, 1);
+  grid->addWidget(notes, 4, 1);
+  grid->setRowStretch(5, 1);
 
   const bool variant = fTarget.Variant != nullptr;
   for (QWidget* w : {static_cast<QWidget*>(columns), static_cast<QWidget*>(kind), static_cast<QWidget*>(graphs),
-                     static_cast<QWidget*>(notes)})
+                     static_cast<QWidget*>(notes), static_cast<QWidget*>(units)})
     w->setVisible(variant);
-  connect(fPlots->model(), &QAbstractItemModel::rowsMoved, this,
-          [this](const QModelIndex&, int aFrom, int, const QModelIndex&, int aTo) { OnPlotsMoved(aFrom, aTo); });
-  connect(fPlots, &QListWidget::itemChanged, this, [this](QListWidgetItem* aItem) {
-    if (fFilling) return;
-    const int row = fPlots->row(aItem);
-    if (row >= 0 && row < static_cast<int>(fSession.Work.Plots.size()))
-      fSession.Work.Plots[static_cast<size_t>(row)].ShowOnReport = aItem->checkState() == Qt::Checked;
-  });
   return page;
 }
 
 QWidget* TReportOptionsForm::BuildCoverPage() {
   auto* page = new QWidget(this);
-  auto* g = new QGridLayout(page);
-  fProjectCustom = Check(page, "coverProjectCheck");
+  auto* outer = new QHBoxLayout(page);
+  auto* options = new QGroupBox(page);
+  SetCaption(options, {"Options", toCapital});
+  auto* g = new QGridLayout(options);
+  int row = 0;
+  fProjectCustom = Check(options, "coverProjectCheck");
   SetCaption(fProjectCustom, "UiRoCoverProjectCustom");
-  g->addWidget(fProjectCustom, 0, 0, 1, 3);
-  fProjectName = AddEditRow(g, 1, "UiRoCoverProjectName", {}, QStringLiteral("coverProjectEdit"));
-  fProjectName->setMinimumWidth(fontMetrics().averageCharWidth() * 48);  // the names are texts, not numbers
-  AddEditRow(g, 2, "UiRoCoverVariantName", {}, QStringLiteral("coverVariantEdit"))
-      ->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
-  AddEditRow(g, 3, "UiRoAuthorDesignation", {}, QStringLiteral("userDesignationEdit"));
-  AddEditRow(g, 4, "UiRoClientDesignation", {}, QStringLiteral("clientDesignationEdit"));
-  int row = 5;
-  const std::pair<const char*, const char*> boxes[] = {{"clientShowCheck", "UiRoClientShow"},
-                                                       {"clientSignatureCheck", "UiRoClientSignature"},
-                                                       {"authorSignatureCheck", "UiRoAuthorSignature"},
-                                                       {"pageNumberCheck", "UiRoPageNumber"}};
-  for (const auto& [name, key] : boxes) {
-    auto* b = Check(page, name);
-    SetCaption(b, key);
-    g->addWidget(b, row++, 0, 1, 3);
-  }
-  auto* imageOrText = new QGroupBox(page);
+  g->addWidget(fProjectCustom, row++, 0, 1, 2);
+  fProjectName = AddEditRow(g, row++, "UiRoCoverProjectName", {}, QStringLiteral("coverProjectEdit"));
+  fProjectName->setMinimumWidth(fontMetrics().averageCharWidth() * 40);  // the names are texts, not numbers
+  auto* variantCustom = Check(options, "coverVariantCheck");
+  SetCaption(variantCustom, "UiRoCoverVariantCustom");
+  g->addWidget(variantCustom, row++, 0, 1, 2);
+  fVariantName = AddEditRow(g, row++, "UiRoCoverVariantName", {}, QStringLiteral("coverVariantEdit"));
+  fVariantName->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+  auto* kindCustom = Check(options, "coverKindCheck");
+  SetCaption(kindCustom, "UiRoKindCustom");
+  g->addWidget(kindCustom, row++, 0, 1, 2);
+  fCoverKindText = AddEditRow(g, row++, "UiRoKindText", {}, QStringLiteral("coverKindEdit"));
+  fCoverKindText->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+
+  // The author's and the client's blocks side by side: their logos, signature lines, designations and the lines
+  // of their contacts to show, with what can be done to the contacts.
+  auto* contacts = new QGroupBox(options);
+  SetCaption(contacts, "UiRoCoverContacts");
+  auto* ch = new QHBoxLayout(contacts);
+  const auto bar = [this](QWidget* aParent, std::initializer_list<std::tuple<const char*, TTextKey, std::function<void()>>> aActions) {
+    auto* b = new QToolBar(aParent);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& [name, key, run] : aActions) {
+      QAction* a = b->addAction(QString());
+      a->setObjectName(QLatin1String(name));
+      SetCaption(a, key);
+      connect(a, &QAction::triggered, this, run);
+      if (QWidget* w = b->widgetForAction(a)) w->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+    }
+    return b;
+  };
+  const auto contactTree = [](QWidget* aParent, const char* aName) {
+    auto* t = new QTreeWidget(aParent);
+    t->setObjectName(QLatin1String(aName));
+    t->setColumnCount(2);
+    t->setRootIsDecorated(false);
+    t->setMinimumHeight(80);
+    return t;
+  };
+  auto* author = new QGroupBox(contacts);
+  author->setObjectName(QStringLiteral("authorGroup"));
+  SetCaption(author, "UiRoCoverAuthor");
+  auto* ag = new QGridLayout(author);
+  fAuthorLogoImage = LogoLabel(author, "authorLogoImage");
+  ag->addWidget(fAuthorLogoImage, 0, 0, 2, 1);
+  auto* authorLogo = Check(author, "authorLogoCheck");
+  SetCaption(authorLogo, "DisplayAuthorLogo");
+  ag->addWidget(authorLogo, 0, 1);
+  auto* authorSign = Check(author, "authorSignatureCheck");
+  SetCaption(authorSign, "UiRoAuthorSignature");
+  ag->addWidget(authorSign, 1, 1);
+  AddEditRow(ag, 2, "UiRoAuthorDesignation", {}, QStringLiteral("userDesignationEdit"));
+  ag->addWidget(bar(author, {{"viewUserAction", {"Edit", toCapital}, [this] { OnViewUser(); }},
+                             {"authorLogoAction", {"ChangeLogo", toCapital}, [this] { OnImportImage(1); }}}),
+                3, 0, 1, 3);
+  fAuthorTree = contactTree(author, "authorTree");
+  ag->addWidget(fAuthorTree, 4, 0, 1, 3);
+  ch->addWidget(author);
+
+  auto* client = new QGroupBox(contacts);
+  client->setObjectName(QStringLiteral("clientGroup"));
+  SetCaption(client, {"Client", toCapital});
+  auto* cg = new QGridLayout(client);
+  fClientLogoImage = LogoLabel(client, "clientLogoImage");
+  cg->addWidget(fClientLogoImage, 0, 0, 3, 1);
+  auto* clientShow = Check(client, "clientShowCheck");
+  SetCaption(clientShow, "UiRoClientShow");
+  cg->addWidget(clientShow, 0, 1);
+  auto* clientSign = Check(client, "clientSignatureCheck");
+  SetCaption(clientSign, "UiRoClientSignature");
+  cg->addWidget(clientSign, 1, 1);
+  auto* clientLogo = Check(client, "clientLogoCheck");
+  SetCaption(clientLogo, "DisplayClientLogo");
+  cg->addWidget(clientLogo, 2, 1);
+  AddEditRow(cg, 3, "UiRoClientDesignation", {}, QStringLiteral("clientDesignationEdit"));
+  cg->addWidget(bar(client, {{"viewClientAction", {"Edit", toCapital}, [this] { OnViewClient(); }},
+                             {"loadClientAction", {"Load", toCapital}, [this] { OnLoadClient(); }},
+                             {"newClientAction", {"UiRoNewClient"}, [this] { OnNewClient(); }},
+                             {"deselectClientAction", {"Deselect", toCapital}, [this] { OnDeselectClient(); }},
+                             {"clientLogoAction", {"ChangeLogo", toCapital}, [this] { OnImportImage(2); }}}),
+                4, 0, 1, 3);
+  fClientTree = contactTree(client, "clientTree");
+  cg->addWidget(fClientTree, 5, 0, 1, 3);
+  ch->addWidget(client);
+  g->addWidget(contacts, row++, 0, 1, 3);
+  connect(fClientTree, &QTreeWidget::itemChanged, this, [this] { OnContactTreeChecked(fClientTree, true); });
+  connect(fAuthorTree, &QTreeWidget::itemChanged, this, [this] { OnContactTreeChecked(fAuthorTree, false); });
+
+  auto* imageOrText = new QGroupBox(options);
   SetCaption(imageOrText, "UiRoCoverImageOrText");
   auto* ih = new QHBoxLayout(imageOrText);
   auto* frame = new QWidget(imageOrText);
@@ -252,13 +530,35 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   fh->addWidget(image);
   fh->addWidget(text);
   ih->addWidget(frame);
+  auto* coverImage = new QPushButton(imageOrText);
+  coverImage->setObjectName(QStringLiteral("coverImageButton"));
+  SetCaption(coverImage, {"ChangeCoverImage", toCapital});
+  connect(coverImage, &QPushButton::clicked, this, [this] { OnImportImage(3); });
+  ih->addWidget(coverImage);
   fCoverTextBtn = new QPushButton(imageOrText);
   fCoverTextBtn->setObjectName(QStringLiteral("coverTextButton"));
   SetCaption(fCoverTextBtn, "UiRoCoverTextEdit");
-  ih->addWidget(fCoverTextBtn);
   connect(fCoverTextBtn, &QPushButton::clicked, this, [this] { EditCoverText(); });
+  ih->addWidget(fCoverTextBtn);
   g->addWidget(imageOrText, row++, 0, 1, 3);
+  auto* number = Check(options, "pageNumberCheck");
+  SetCaption(number, "UiRoPageNumber");
+  g->addWidget(number, row++, 0, 1, 3);
   g->setRowStretch(row, 1);
+  outer->addWidget(options, 3);
+
+  // The cover page as it prints, made again as its fields change.
+  auto* preview = new QGroupBox(page);
+  SetCaption(preview, {"Preview", toCapital});
+  auto* pv = new QVBoxLayout(preview);
+  fCoverPreviewLabel = new QLabel(preview);
+  fCoverPreviewLabel->setObjectName(QStringLiteral("coverPreview"));
+  fCoverPreviewLabel->setFixedSize(280, 396);  // an A4 page
+  fCoverPreviewLabel->setAlignment(Qt::AlignCenter);
+  fCoverPreviewLabel->setFrameShape(QFrame::StyledPanel);
+  pv->addWidget(fCoverPreviewLabel);
+  pv->addStretch(1);
+  outer->addWidget(preview, 0);
   return page;
 }
 
@@ -287,30 +587,180 @@ void TReportOptionsForm::FillColumnCombos() {
   }
 }
 
-void TReportOptionsForm::FillPlotList() {
+void TReportOptionsForm::FillSectionTree() {
+  const TPrtObjOptList* list = fSectionDoc ? &fSectionDoc->Options() : fSource.Document ? &fSource.Document->Options() : nullptr;
+  if (list == nullptr) return;
   fFilling = true;
-  fPlots->clear();
-  for (const TReportPlotEntry& p : fSession.Work.Plots) {
-    auto* item = new QListWidgetItem(QString::fromStdString(p.Title), fPlots);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
-    item->setCheckState(p.ShowOnReport ? Qt::Checked : Qt::Unchecked);
-  }
+  fTree = FillOptionTree(*list, fTarget.Variant != nullptr ? &fSession.Work.Plots : nullptr);
+  // The variant's node is named by the variant.
+  for (TPrintOptionNode& n : fTree)
+    if (n.ObjId >= 0 && fTarget.Variant != nullptr) n.Text = T("Variant", toCapital) + ": " + fTarget.Variant->Comment;
+  fSections->clear();
+  const std::function<void(const TPrintOptionNode&, QTreeWidgetItem*)> add = [&](const TPrintOptionNode& n,
+                                                                                  QTreeWidgetItem* aParent) {
+    auto* item = aParent != nullptr ? new QTreeWidgetItem(aParent) : new QTreeWidgetItem(fSections);
+    item->setText(0, QString::fromStdString(n.Caption()));
+    item->setData(0, kNodeRole, static_cast<int>(n.Option));
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    if (n.Option == TPrintOption::proVCPredefPlot) f |= Qt::ItemIsDragEnabled;
+    if (!n.Children.empty()) f |= Qt::ItemIsAutoTristate;
+    item->setFlags(f);
+    for (const TPrintOptionNode& c : n.Children) add(c, item);
+    // A parent with children shows what its children say.
+    if (n.Children.empty()) item->setCheckState(0, n.Checked() ? Qt::Checked : Qt::Unchecked);
+  };
+  for (const TPrintOptionNode& n : fTree) add(n, nullptr);
+  fSections->expandAll();
   fFilling = false;
 }
 
-void TReportOptionsForm::OnPlotsMoved(int aFrom, int aTo) {
-  // The list moved the row from aFrom to before aTo (its row count before the move): the same move in the working
-  // plots, named by title as the list shows them.
-  std::vector<TReportPlotEntry>& plots = fSession.Work.Plots;
-  if (aFrom < 0 || aFrom >= static_cast<int>(plots.size())) return;
-  const std::string dragged = plots[static_cast<size_t>(aFrom)].Title;
-  if (aTo == 0) {
-    MoveReportPlot(plots, dragged, {}, true);
-  } else if (aTo > aFrom) {
-    MoveReportPlot(plots, dragged, plots[static_cast<size_t>(aTo - 1)].Title, false);
-  } else {
-    MoveReportPlot(plots, dragged, plots[static_cast<size_t>(aTo)].Title, true);
+void TReportOptionsForm::OnSectionChecked(QTreeWidgetItem* aItem) {
+  if (fFilling || aItem == nullptr) return;
+  // The section the user unticked (a parent's state only follows its children's).
+  if (aItem->childCount() == 0 && aItem->checkState(0) == Qt::Unchecked) fLastUnchecked = PathOf(aItem, fSections);
+  const std::function<void(QTreeWidgetItem*, TPrintOptionNode&)> read = [&](QTreeWidgetItem* i, TPrintOptionNode& n) {
+    const Qt::CheckState c = i->checkState(0);
+    n.Check = c == Qt::Checked ? tNodeCheck::ncChecked : c == Qt::PartiallyChecked ? tNodeCheck::ncMixed : tNodeCheck::ncUnchecked;
+    for (int k = 0; k < i->childCount() && k < static_cast<int>(n.Children.size()); ++k)
+      read(i->child(k), n.Children[static_cast<size_t>(k)]);
+  };
+  for (int k = 0; k < fSections->topLevelItemCount() && k < static_cast<int>(fTree.size()); ++k)
+    read(fSections->topLevelItem(k), fTree[static_cast<size_t>(k)]);
+  TPrtObjOptList& list = fSectionDoc ? fSectionDoc->Options() : fSource.Document->Options();
+  const bool rechecked = StoreOptionTree(fTree, list, fTarget.Variant != nullptr ? &fSession.Work.Plots : nullptr,
+                                         fLastUnchecked);
+  if (fSectionDoc) {
+    // The settings keep the sections chosen, as the next report of the project is made from them.
+    fSectionDoc->StoreOptions();
+    fSession.Work.Settings.PrintedSections = fSectionDoc->Settings.PrintedSections;
+    fSession.Work.Settings.PrintCoverPage = fSectionDoc->Settings.PrintCoverPage;
   }
+  if (rechecked) {
+    // The last section stays on the report: its tick comes back.
+    fFilling = true;
+    const std::function<void(QTreeWidgetItem*, const TPrintOptionNode&)> apply = [&](QTreeWidgetItem* i,
+                                                                                     const TPrintOptionNode& n) {
+      if (i->childCount() == 0) i->setCheckState(0, n.Checked() ? Qt::Checked : Qt::Unchecked);
+      for (int k = 0; k < i->childCount() && k < static_cast<int>(n.Children.size()); ++k)
+        apply(i->child(k), n.Children[static_cast<size_t>(k)]);
+    };
+    for (int k = 0; k < fSections->topLevelItemCount() && k < static_cast<int>(fTree.size()); ++k)
+      apply(fSections->topLevelItem(k), fTree[static_cast<size_t>(k)]);
+    fFilling = false;
+  }
+}
+
+void TReportOptionsForm::OnPlotDropped(QTreeWidgetItem* aDragged, QTreeWidgetItem* aTarget, bool aAbove) {
+  const std::string dragged = aDragged->text(0).toStdString();
+  if (!MoveReportPlot(fSession.Work.Plots, dragged, aTarget != nullptr ? aTarget->text(0).toStdString() : std::string(),
+                      aAbove))
+    return;
+  FillSectionTree();
+  const QList<QTreeWidgetItem*> found = fSections->findItems(QString::fromStdString(dragged), Qt::MatchExactly | Qt::MatchRecursive);
+  if (!found.isEmpty()) fSections->setCurrentItem(found.front());
+}
+
+void TReportOptionsForm::FillContactTree(QTreeWidget* aTree, const TContact* aContact, bool aClient) {
+  fFilling = true;
+  aTree->clear();
+  const TPrintSettings& s = fSession.Work.Settings;
+  if (aContact != nullptr && !IsEmptyContact(*aContact)) {
+    for (const TContactLine& l : kContactLines) {
+      const std::string text = ContactLineText(*aContact, l.Option);
+      if (text.empty()) continue;
+      auto* item = new QTreeWidgetItem(aTree, {QString::fromStdString(PrintOptionText(l.Option)), QString::fromStdString(text)});
+      item->setData(0, kNodeRole, static_cast<int>(l.Option));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+      item->setCheckState(0, s.*(aClient ? l.ClientFlag : l.UserFlag) ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  aTree->resizeColumnToContents(0);
+  fFilling = false;
+}
+
+void TReportOptionsForm::OnContactTreeChecked(QTreeWidget* aTree, bool aClient) {
+  if (fFilling) return;
+  TPrintSettings& s = fSession.Work.Settings;
+  for (int k = 0; k < aTree->topLevelItemCount(); ++k) {
+    QTreeWidgetItem* i = aTree->topLevelItem(k);
+    const auto code = static_cast<TPrintOption>(i->data(0, kNodeRole).toInt());
+    for (const TContactLine& l : kContactLines)
+      if (l.Option == code) s.*(aClient ? l.ClientFlag : l.UserFlag) = i->checkState(0) == Qt::Checked;
+  }
+  RefreshCover();
+}
+
+void TReportOptionsForm::OnImportImage(int aWhat) {
+  const QString chosen = SelectImage ? SelectImage() : QString();
+  if (chosen.isEmpty()) return;
+  // The picture is in the user images folder: kept by its bare name.
+  const std::string name = std::filesystem::path(chosen.toStdString()).filename().string();
+  TReportOptionsState& w = fSession.Work;
+  switch (aWhat) {
+    case 0: w.User.Logo = name; w.Settings.HeaderShowLogo = true; break;
+    case 1: w.User.Logo = name; w.Settings.UserShowLogo = true; break;
+    case 2: w.Client.Logo = name; w.Settings.ClientShowLogo = true; break;
+    default: w.Settings.CoverPageImageName = name; break;
+  }
+  TransferController().StoreVariables();
+  Refresh();
+  RefreshCover();
+}
+
+void TReportOptionsForm::OnViewClient() {
+  if (EditContact && EditContact(fSession.Work.Client, 1)) FillContactTree(fClientTree, &fSession.Work.Client, true);
+  TransferController().StoreVariables();
+  Refresh();
+  RefreshCover();
+}
+
+void TReportOptionsForm::OnViewUser() {
+  if (EditContact && EditContact(fSession.Work.User, 2)) FillContactTree(fAuthorTree, &fSession.Work.User, false);
+  Refresh();
+  RefreshCover();
+}
+
+void TReportOptionsForm::OnLoadClient() {
+  std::unique_ptr<TListeObjetsPV> list = CreateComponentList(nullptr, 10, pvClient);
+  if (!list) return;
+  TChoixObjetPVForm form(this, *list, kLoadClientMode);
+  if (form.Execute() == mrOk)
+    if (const auto* c = dynamic_cast<const TContact*>(list->ObjetPVL.get())) {
+      fSession.Work.Client.CopyInst(*c);
+      FillContactTree(fClientTree, &fSession.Work.Client, true);
+    }
+  list->ObjetPVL.reset();
+  TransferController().StoreVariables();
+  Refresh();
+  RefreshCover();
+}
+
+void TReportOptionsForm::OnNewClient() {
+  TClient c;
+  if (EditContact && EditContact(c, 1) && c.IsEqual(fSession.Work.Client) != 0) {
+    fSession.Work.Client.CopyInst(c);
+    FillContactTree(fClientTree, &fSession.Work.Client, true);
+  }
+  TransferController().StoreVariables();
+  Refresh();
+  RefreshCover();
+}
+
+void TReportOptionsForm::OnDeselectClient() {
+  if (!IsEmptyContact(fSession.Work.Client)) fSession.Work.Client.CopyInst(TClient());
+  FillContactTree(fClientTree, &fSession.Work.Client, true);
+  Refresh();
+  RefreshCover();
+}
+
+void TReportOptionsForm::OnSetDefault() {
+  if (TransferController().RestoreVariables() != 0 || !InitVar) return;
+  StoreAsUserDefaults(fSession.Work.Settings, InitVar->DefaultPrintSettings);
+  if (const tErrorRec w = InitVar->WriteIniFile(); w.HasFatalError()) {
+    Tell(QString::fromStdString(w.EMessage), mtWarning);
+    return;
+  }
+  Tell(UiText("SettingsSavedAsDefault"), mtInformation);
 }
 
 void TReportOptionsForm::EditNotes() {
@@ -321,15 +771,19 @@ void TReportOptionsForm::EditNotes() {
 void TReportOptionsForm::EditCoverText() {
   std::vector<std::string> lines = fSession.Work.Settings.CoverPageCustomTexts;
   if (EditRichText && EditRichText(lines)) fSession.Work.Settings.CoverPageCustomTexts = std::move(lines);
+  RefreshCover();
 }
 
 void TReportOptionsForm::OnExecute() {
   TTransferController& c = TransferController();
   TPrintSettings& s = fSession.Work.Settings;
   const char* firstNames[] = {"firstLineCompany", "firstLinePerson", "firstLineCustom", "firstLineNothing"};
-  for (int i = 0; i < 4; ++i) c.AddRecInt(kRoFirstLineId + i, i, s.FirstCommentDisplay, Named<QRadioButton>(firstNames[i]));
-  c.AddRecString(kRoFirstTextId, 80, s.FirstCommentText, fFirstText);
-  c.AddRecBoolean(kRoFirstBoldId, s.FirstCommentBold, Named<QCheckBox>("firstLineBold"));
+  if (!fCircuit)
+    for (int i = 0; i < 4; ++i) c.AddRecInt(kRoFirstLineId + i, i, s.FirstCommentDisplay, Named<QRadioButton>(firstNames[i]));
+  if (!fCircuit) {
+    c.AddRecString(kRoFirstTextId, 80, s.FirstCommentText, fFirstText);
+    c.AddRecBoolean(kRoFirstBoldId, s.FirstCommentBold, Named<QCheckBox>("firstLineBold"));
+  }
   c.AddRecBoolean(kRoLogoId, s.HeaderShowLogo, Named<QCheckBox>("logoCheck"));
   // The language in force when the settings name none (the program's); chosen again, the settings keep naming none.
   const tLanguage atOpen = s.Lang;
@@ -337,21 +791,32 @@ void TReportOptionsForm::OnExecute() {
     const tLanguage l = fSession.Work.Settings.Lang;
     return l != lgNone ? l : RuntimeEnv().Language != lgNone ? RuntimeEnv().Language : lgEnglish;
   };
-  AddRecEnumT<tLanguage>(
-      c, kRoLanguageId, inForce,
-      [this, atOpen, shownAtOpen = inForce()](tLanguage l) { fSession.Work.Settings.Lang = l == shownAtOpen ? atOpen : l; },
-      fLanguage);
-  auto* unitFrame = Named<QWidget>("unitFrame");
-  c.AddRecRadioGroup(
-      kRoEnergyUnitId, [this] { return static_cast<int>(fSession.Work.Settings.EnergyUnit); },
-      [this](int u) { fSession.Work.Settings.EnergyUnit = static_cast<tUnitIdent>(u); }, unitFrame,
-      unitFrame->findChild<QButtonGroup*>());
-  c.AddRecInt(kRoDecimalsId, 1, 3, s.PCNDec, Named<QLineEdit>("decimalsEdit"));
+  if (!fCircuit)
+    AddRecEnumT<tLanguage>(
+        c, kRoLanguageId, inForce,
+        [this, atOpen, shownAtOpen = inForce()](tLanguage l) { fSession.Work.Settings.Lang = l == shownAtOpen ? atOpen : l; },
+        fLanguage);
 
   if (fTarget.Variant != nullptr) {
+    TVCalcul& v = *fTarget.Variant;
+    // The sections the variant's report offers, registered as its report registers them.
+    fSectionVariant = std::make_unique<TVCalcul>(v.Projet);
+    fSectionVariant->CopyInst(v);
+    fSectionInputs = std::make_unique<TVariantPrintInputs>();
+    fSectionInputs->Variant = fSectionVariant.get();
+    fSectionInputs->Facts = VariantReportFactsOf(*fSectionVariant, v.GetSystemType());
+    fSectionObject = std::make_unique<TVariantPrint>(*fSectionInputs);
+    fSectionDoc = std::make_unique<TPrint>();
+    InitVariantPrint(*fSectionDoc, *fSectionObject, *fSectionInputs, &s);
+
+    auto* unitFrame = Named<QWidget>("unitFrame");
+    c.AddRecRadioGroup(
+        kRoEnergyUnitId, [this] { return static_cast<int>(fSession.Work.Settings.EnergyUnit); },
+        [this](int u) { fSession.Work.Settings.EnergyUnit = static_cast<tUnitIdent>(u); }, unitFrame,
+        unitFrame->findChild<QButtonGroup*>());
+    c.AddRecInt(kRoDecimalsId, 1, 3, s.PCNDec, Named<QLineEdit>("decimalsEdit"));
     TReportOptionsState& w = fSession.Work;
     FillColumnCombos();
-    FillPlotList();
     for (size_t i = 0; i < 4; ++i)
       c.AddRecEnum(
           kRoColumnId + static_cast<int>(i), [this, i] { return static_cast<int>(VarIdentFromName(fSession.Work.TableColumns[i])); },
@@ -359,49 +824,140 @@ void TReportOptionsForm::OnExecute() {
           fColumns[i]);
     c.AddRecBoolean(kRoKindCustomId, w.KindCustom, fKindCustom);
     c.AddRecString(kRoKindTextId, 60, w.KindText, fKindText);
+    c.AddRecBoolean(kRoCoverKindCustomId, w.KindCustom, Named<QCheckBox>("coverKindCheck"));
+    c.AddRecString(kRoCoverKindTextId, 60, w.KindText, fCoverKindText);
     c.AddRecBoolean(kRoPRPlotId, w.CorrectedPRPlot, Named<QCheckBox>("prPlotCheck"));
     c.AddRecBoolean(kRoVariantNotesId, s.PrintVariantNotes, Named<QCheckBox>("notesCheck"));
     c.AddRecBoolean(kRoProjectCustomId, s.CoverPageCustomPJName, fProjectCustom);
     c.AddRecString(kRoProjectNameId, 80, s.CoverPagePJNameText, fProjectName);
-    c.AddRecString(kRoVariantNameId, 200, w.CoverVariantName, Named<QLineEdit>("coverVariantEdit"));
+    c.AddRecBoolean(kRoVariantCustomId, w.CoverVariantCustom, Named<QCheckBox>("coverVariantCheck"));
+    c.AddRecString(kRoVariantNameId, 200, w.CoverVariantName, fVariantName);
     c.AddRecString(kRoUserDesignationId, 30, s.UserDesignation, Named<QLineEdit>("userDesignationEdit"));
     c.AddRecString(kRoClientDesignationId, 30, s.ClientDesignation, Named<QLineEdit>("clientDesignationEdit"));
     c.AddRecBoolean(kRoPrintClientId, s.PrintClient, Named<QCheckBox>("clientShowCheck"));
     c.AddRecBoolean(kRoClientSignatureId, s.ClientSignatureBox, Named<QCheckBox>("clientSignatureCheck"));
     c.AddRecBoolean(kRoUserSignatureId, s.UserSignatureBox, Named<QCheckBox>("authorSignatureCheck"));
+    c.AddRecBoolean(kRoClientLogoId, s.ClientShowLogo, Named<QCheckBox>("clientLogoCheck"));
+    c.AddRecBoolean(kRoUserLogoId, s.UserShowLogo, Named<QCheckBox>("authorLogoCheck"));
     c.AddRecBoolean(kRoPageNumberId, s.CoverPageNumber, Named<QCheckBox>("pageNumberCheck"));
     c.AddRecBoolean(kRoCoverTextId, false, s.CoverPImgReplaceByTxt, Named<QRadioButton>("coverImageRadio"));
     c.AddRecBoolean(kRoCoverTextId + 1, true, s.CoverPImgReplaceByTxt, Named<QRadioButton>("coverTextRadio"));
+    FillContactTree(fClientTree, &w.Client, true);
+    FillContactTree(fAuthorTree, &w.User, false);
   }
+  FillSectionTree();
   c.OnVariableChanged = [this] {
     // A kind text typed by the user is the user's own; unticked again, the kind shows its default text.
-    if (ControlIDChanged(kRoKindTextId) && fSession.Work.KindText != fDefaultKind) fSession.SetKindText(fSession.Work.KindText);
-    if (ControlIDChanged(kRoKindCustomId) && !fSession.Work.KindCustom) fSession.Work.KindText = fDefaultKind;
+    if ((ControlIDChanged(kRoKindTextId) || ControlIDChanged(kRoCoverKindTextId)) && fSession.Work.KindText != fDefaultKind)
+      fSession.SetKindText(fSession.Work.KindText);
+    if ((ControlIDChanged(kRoKindCustomId) || ControlIDChanged(kRoCoverKindCustomId)) && !fSession.Work.KindCustom)
+      fSession.Work.KindText = fDefaultKind;
     Refresh();
     TransferController().StoreVariables();
+    RefreshCover();
   };
   Refresh();
+  RefreshCover();
 }
 
 void TReportOptionsForm::ShowCoverPage() {
-  if (fPages->isTabVisible(2)) fPages->setCurrentIndex(2);
+  if (!fPages->isTabVisible(2)) return;
+  // Opened to add or edit the cover page: it is on the report.
+  fSession.Work.Settings.PrintCoverPage = true;
+  fPages->setCurrentIndex(2);
+}
+
+void TReportOptionsForm::ShowLogo(QLabel* aLabel, const std::string& aFile) {
+  const QString path = ImagePath(aFile);
+  QPixmap p;
+  if (!path.isEmpty() && p.load(path) && !p.isNull())
+    aLabel->setPixmap(p.scaled(aLabel->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  else
+    aLabel->clear();
 }
 
 void TReportOptionsForm::Refresh() {
   const TReportOptionsState& w = fSession.Work;
-  fFirstText->setEnabled(w.Settings.FirstCommentDisplay == 2);
+  const TPrintSettings& s = w.Settings;
+  fFirstText->setEnabled(s.FirstCommentDisplay == 2);
   QFont f = fFirstText->font();
-  f.setBold(w.Settings.FirstCommentBold);
+  f.setBold(s.FirstCommentBold);
   fFirstText->setFont(f);
   fKindText->setEnabled(w.KindCustom);
-  fProjectName->setEnabled(w.Settings.CoverPageCustomPJName);
-  fCoverTextBtn->setEnabled(w.Settings.CoverPImgReplaceByTxt);
+  fCoverKindText->setEnabled(w.KindCustom);
+  fProjectName->setEnabled(s.CoverPageCustomPJName);
+  fVariantName->setEnabled(w.CoverVariantCustom);
+  fCoverTextBtn->setEnabled(s.CoverPImgReplaceByTxt);
+  Named<QPushButton>("coverImageButton")->setEnabled(!s.CoverPImgReplaceByTxt);
+  const bool client = !IsEmptyContact(w.Client);
+  fClientTree->setEnabled(s.PrintClient);
+  Named<QCheckBox>("clientShowCheck")->setEnabled(client);
+  Named<QCheckBox>("clientSignatureCheck")->setEnabled(client);
+  Named<QCheckBox>("clientLogoCheck")->setEnabled(client && !w.Client.Logo.empty());
+  Named<QCheckBox>("authorLogoCheck")->setEnabled(!w.User.Logo.empty());
+  // A logo that is not there cannot be shown.
+  const QString logo = ImagePath(w.User.Logo);
+  Named<QCheckBox>("logoCheck")->setEnabled(!logo.isEmpty() && QFileInfo::exists(logo));
+  ShowLogo(fLogoImage, w.User.Logo);
+  ShowLogo(fAuthorLogoImage, w.User.Logo);
+  ShowLogo(fClientLogoImage, client ? w.Client.Logo : std::string());
 }
+
+void TReportOptionsForm::RefreshCover() {
+  TVCalcul* v = fTarget.Variant;
+  if (v == nullptr || fPages->currentIndex() != 2) return;
+  if (!fCover) fCover = std::make_unique<TCoverPreview>();
+  TCoverPreview& cp = *fCover;
+  const TReportOptionsState& w = fSession.Work;
+  TCoverPage& cover = cp.Cover;
+  cover.SystemTypeStr = v->Systeme ? v->Systeme->SystemTypeLStr(0) : std::string();
+  const std::string projectComment = fSource.Project != nullptr ? fSource.Project->Comment : std::string();
+  cover.SystemPJNameStr = projectComment.empty() ? fSource.ProjectName : fSource.ProjectName + ": " + projectComment;
+  cover.SystemVCNameStr = w.CoverVariantCustom ? w.CoverVariantName : T("Variant", toCapital) + ": " + v->Comment;
+  cover.SystemKindStr = w.KindCustom ? w.KindText : fDefaultKind;
+  cover.SystemPowerStr.clear();
+  if (const TMainArray* a = v->GetMainArray(); a != nullptr && a->PNomPV(0, 0) > 0) {
+    char power[32];
+    std::snprintf(power, sizeof power, "%.1f kWp", a->PNomPV(0, 0));
+    cover.SystemPowerStr = T("SystemPower", toCapital) + ": " + power;
+  }
+  cover.SystemLocationStr.clear();
+  if (const TGeoSite* site = v->GetSiteEff(); site != nullptr && !site->SiteName.empty())
+    cover.SystemLocationStr = site->Country.empty() ? site->SiteName : site->SiteName + " - " + site->Country;
+  cover.User = &w.User;
+  cover.Client = &w.Client;
+  cp.Print.Settings.CopyInst(w.Settings);
+  cp.Print.Settings.PrintCoverPage = true;
+  cp.Print.DrawPageNumbers = w.Settings.CoverPageNumber;
+  cp.Print.SetPrintObject(&cover, {});
+  const QString file = cp.Folder.filePath(QStringLiteral("cover_%1.pdf").arg(++cp.Files));
+  cp.Pdf.close();
+  if (!cp.Folder.isValid() || !WriteReportPdf(cp.Print, file.toStdString()).Ok ||
+      cp.Pdf.load(file) != QPdfDocument::Error::None || cp.Pdf.pageCount() < 1) {
+    WriteLogMsg(file.toStdString() + " does not exist", "TReportOptionsForm", "StoreVarCoverPage", ltErr);
+    fCoverPreviewLabel->clear();
+    return;
+  }
+  cp.Image = cp.Pdf.render(0, fCoverPreviewLabel->size() - QSize(4, 4));
+  fCoverPreviewLabel->setPixmap(QPixmap::fromImage(cp.Image));
+  ++fCoverPreviews;
+  if (cp.Files > 1) QFile::remove(cp.Folder.filePath(QStringLiteral("cover_%1.pdf").arg(cp.Files - 1)));
+}
+
+QImage TReportOptionsForm::CoverPreviewImage() const { return fCover ? fCover->Image : QImage(); }
 
 void TReportOptionsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   for (int i = 0; i < 4; ++i)
     if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QStringLiteral("%1 %2").arg(UiText("UiRoColumn")).arg(i + 7));
+  fSections->setHeaderLabels({UiText("Section", toCapital)});
+  fClientTree->setHeaderLabels({UiText("Lines", toCapital), UiText("Client", toCapital)});
+  fAuthorTree->setHeaderLabels({UiText("Lines", toCapital), UiText("Author", toCapital)});
+  if (FormReady()) {
+    FillSectionTree();
+    FillContactTree(fClientTree, &fSession.Work.Client, true);
+    FillContactTree(fAuthorTree, &fSession.Work.User, false);
+  }
   if (fTarget.Variant != nullptr && FormReady()) {
     FillColumnCombos();
     TransferController().StoreVariables();
@@ -411,7 +967,15 @@ void TReportOptionsForm::SetTextLanguage() {
 void TReportOptionsForm::OnAccepted() {
   // Written field by field against the state at opening: what the user did not change stays as it was.
   bool differs = false;
-  fReportChanged = ApplyReportOptions(fSession.Cancel(), fSession.Ok(differs), fTarget);
+  const TReportOptionsState& entry = fSession.Cancel();
+  const TReportOptionsState& work = fSession.Ok(differs);
+  fReportChanged = ApplyReportOptions(entry, work, fTarget);
+  // The user's own contact lives in the settings file.
+  if (InitVar && work.User.IsEqual(entry.User) != 0) {
+    SetUserContact(*InitVar, work.User);
+    if (const tErrorRec w = InitVar->WriteIniFile(); w.HasFatalError()) Tell(QString::fromStdString(w.EMessage), mtWarning);
+    fReportChanged = true;
+  }
   if (fTarget.Variant == nullptr || !RunPreview) return;
   fReport = std::make_unique<TVariantReportDocument>();
   const std::string why = fReport->Make(*fTarget.Variant, fSource.Project, fSource.ProjectName, fSource.VariantName);

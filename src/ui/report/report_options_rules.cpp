@@ -31,7 +31,11 @@ std::vector<TReportPlotEntry> PlotsOf(TVCalcul& v) {
   TSimulPlotSet set;
   if (v.SimulPlots.Lines.empty()) return out;
   ReadSimulPlotsBlock(v.SimulPlots, set, &v);
-  for (const auto& p : set.Plots) out.push_back({p->Comment, p->ShowOnReport});
+  for (const auto& p : set.Plots) {
+    const tPlotDefault k = p->PlotDefault;
+    out.push_back({p->Comment, p->ShowOnReport,
+                   k == tPlotDefault::pdLossDiagr || k == tPlotDefault::pdNormProd || k == tPlotDefault::pdPR});
+  }
   return out;
 }
 
@@ -83,6 +87,7 @@ TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& t) {
     s.KindText = v->SystemKindString;
     s.KindCustom = v->SystemKindCustom;
     s.CoverVariantName = v->CoverPageVCNameText;
+    s.CoverVariantCustom = v->CoverPageCustomVCName;
     const auto cols = TableColumnsOf(*v);
     for (size_t i = 0; i < cols.size(); ++i) s.TableColumns[i] = std::string(VarIdentName(*cols[i]));
     s.CorrectedPRPlot = v->PRCorrTemp;
@@ -110,8 +115,9 @@ bool ApplyReportOptions(const TReportOptionsState& e, const TReportOptionsState&
     if (w.KindCustom) v->SystemKindString = w.KindText;
     changed = true;
   }
-  if (w.CoverVariantName != e.CoverVariantName) {
+  if (w.CoverVariantName != e.CoverVariantName || w.CoverVariantCustom != e.CoverVariantCustom) {
     v->CoverPageVCNameText = w.CoverVariantName;
+    v->CoverPageCustomVCName = w.CoverVariantCustom;
     changed = true;
   }
   const auto cols = TableColumnsOf(*v);

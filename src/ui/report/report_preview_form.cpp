@@ -1,5 +1,9 @@
 #include "ui/report/report_preview_form.h"
 
+#include "base/environment/init_var.h"
+#include "base/objects/contact.h"
+#include "base/objects/user_contact.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -621,7 +625,8 @@ void TReportPreviewForm::Refresh() {
   }
   fTwoPages->setEnabled(!n.Comparing());
   const bool variantReport = fSource != nullptr && fMainPrint != nullptr;
-  fSettings->setVisible(variantReport);
+  // The single-line diagram's print has its own reduced options (its logo).
+  fSettings->setVisible(variantReport || ui::IsCircuitDocument(fMainPrint));
   fCoverPage->setVisible(variantReport);
   fCompare->setVisible(variantReport && fDocument.PageCount > 0);
   fCompare->setChecked(n.Comparing());
@@ -711,6 +716,21 @@ void TReportPreviewForm::ShowWarnings() {
 }
 
 void TReportPreviewForm::OnSettings(bool aCoverPage) {
+  if ((!fSource || fSource->Target.Variant == nullptr) && ui::IsCircuitDocument(fMainPrint)) {
+    // The document's own settings edited, then the document written and shown again.
+    ui::TReportOptionsForm dlg(this, {&fMainPrint->Settings, nullptr, nullptr, nullptr}, {nullptr, {}, {}, fMainPrint});
+    if (dlg.Execute() != ui::mrOk || !dlg.ReportChanged()) return;
+    TClient user;
+    GetUserContact(InitVar.get(), user);
+    fMainPrint->HeaderLogoFile = user.Logo;
+    QString why;
+    const QString path = WriteShownFile(*fMainPrint, nullptr, &why);
+    if (path.isEmpty() || !OpenPdf(path, &why))
+      ui::UiMessages().Tell(this, QString::fromStdString(T("UiRoReportNotMade")) + QStringLiteral("\n") + why,
+                            QString::fromStdString(T("Warning", toCapital)), mtWarning);
+    Refresh();
+    return;
+  }
   if (!fSource || fSource->Target.Variant == nullptr) return;
   ui::TReportOptionsForm dlg(this, fSource->Target, fSource->Source);
   if (aCoverPage) dlg.ShowCoverPage();

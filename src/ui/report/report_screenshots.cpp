@@ -66,7 +66,8 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       return ok;
                     }});
   // The report options on their contents page and on the cover page.
-  for (const auto& [name, page] : {std::pair{"report_options", 1}, std::pair{"report_options_cover", 2}}) {
+  for (const auto& [name, page] : {std::pair{"report_options", 1}, std::pair{"report_options_cover", 2},
+                                   std::pair{"report_options_general", 0}}) {
     bTable.push_back({QString::fromLatin1(name), [index = page](TScreenshotEnv& env, const QString& file) {
                         if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
                         TProjet& project = *env.Main.Session().Project();
@@ -77,6 +78,12 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                         return ScreenshotGrab(dlg, file);
                       }});
   }
+  // The single-line diagram's print: its logo alone.
+  bTable.push_back({QStringLiteral("report_options_circuit"), [](TScreenshotEnv& env, const QString& file) {
+                      TPrint print("Circuit", "");
+                      TReportOptionsForm dlg(&env.Main, {&print.Settings, nullptr, nullptr, nullptr}, {nullptr, {}, {}, &print});
+                      return ScreenshotGrab(dlg, file);
+                    }});
 }
 
 }  // namespace tarvik::ui

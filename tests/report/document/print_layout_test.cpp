@@ -134,6 +134,35 @@ TEST(PrintPages, BookmarksNumbersAndGoToPage) {
   EXPECT_EQ(p.CurrentPage(), 2);
 }
 
+// A titled section that runs over three pages: its next pages are listed in the outline by its title, never by
+// the bookmark names of the pages a block adds; an untitled page of its own keeps its name.
+class TLongSection final : public IPrintable {
+ public:
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCSummary}; }
+  std::string GetPrintTitle() const override { return "long"; }
+  void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override {
+    p.AddPage("VCFinancialBalance", "Financial analysis", true);
+    p.AddPage("VCFinancialBalance", {}, true);
+    p.AddPage("VCFinancialBalance", {}, true);
+    p.AddCoverPage({});
+    p.AddPage("Loose", {}, true);
+  }
+};
+
+TEST(PrintPages, PagesGoingOnWithASectionAreListedByItsTitle) {
+  TPrint p;
+  TLongSection o;
+  p.SetPrintObject(&o);
+  ASSERT_TRUE(p.Generate().IsEmpty());
+  std::vector<std::string> titles, destinations;
+  for (const TPrintOutline& ol : p.Outlines()) {
+    titles.push_back(ol.Title);
+    destinations.push_back(ol.Destination);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Financial analysis", "Financial analysis (2)", "Financial analysis (3)", "Loose"}));
+  EXPECT_EQ(destinations, (std::vector<std::string>{"VCFinancialBalance", "VCFinancialBalance-1", "VCFinancialBalance-2", "Loose"}));
+}
+
 // A landscape picture page between two A4 pages: its own size, its section bookmark only, the version block
 // over the picture, and the page number written inside it when it goes back to the page for the numbers.
 class TPicturePageObject final : public IPrintable {

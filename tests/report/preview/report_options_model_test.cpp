@@ -2,6 +2,7 @@
 // the printed range; predefined plots reordered by drag and drop.
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "report/preview/report_options_model.h"
 
 namespace tarvik {
@@ -96,6 +97,90 @@ TEST(ReportOptionsModel, PlotsReorderedByDragAndDrop) {
   std::vector<bool> none{false, false, false};
   KeepOneSectionChecked(none);
   EXPECT_EQ(none, (std::vector<bool>{true, false, false}));
+}
+
+// A printable object offering a few sections, one with radio sub-options.
+class TSections final : public IPrintable {
+ public:
+  TPrintOptions GetPrintOptions() const override {
+    return {TPrintOption::proGlbNewPage, TPrintOption::proCoverPage, TPrintOption::proVCSummary,
+            TPrintOption::proVCMainRes, TPrintOption::proVCPredefPlots};
+  }
+  std::string GetPrintTitle() const override { return "Variant"; }
+  void Print(TPrint&, const TPrintOptions&, TPrintBlock*) override {}
+};
+
+// The tree of the sections: the object's node, its options in code order without the object-level ones, the plots
+// under their node (those with a section of their own left out), the plots' node mixed by its plots; read back,
+// the flags go to the list and the plots, and a tree left with no section keeps the one the user unticked last.
+TEST(ReportOptionsModel, OptionTreeFilledAndReadBack) {
+  TPrtObjOptList list;
+  TSections obj;
+  list.AddObjOpts(&obj, obj.GetPrintOptions());
+  list.SetEnabledObjOpt(&obj, TPrintOption::proVCMainRes, false);
+  std::vector<TReportPlotEntry> plots{{"P1", true}, {"Loss diagram", true, true}, {"P2", false}};
+  std::vector<TPrintOptionNode> tree = FillOptionTree(list, &plots);
+  ASSERT_EQ(tree.size(), 1u);
+  TPrintOptionNode& root = tree[0];
+  EXPECT_EQ(root.Text, "Variant");
+  ASSERT_EQ(root.Children.size(), 4u);
+  EXPECT_EQ(root.Children[0].Option, TPrintOption::proCoverPage);
+  EXPECT_EQ(root.Children[2].Option, TPrintOption::proVCMainRes);
+  EXPECT_FALSE(root.Children[2].Checked());
+  TPrintOptionNode& predef = root.Children[3];
+  ASSERT_EQ(predef.Children.size(), 2u);
+  EXPECT_EQ(predef.Children[1].Text, "P2");
+  EXPECT_EQ(predef.Check, tNodeCheck::ncMixed);
+
+  // Main results ticked, the first plot unticked: the plots' node goes off with its last plot.
+  root.Children[2].Check = tNodeCheck::ncChecked;
+  predef.Children[0].Check = tNodeCheck::ncUnchecked;
+  EXPECT_FALSE(StoreOptionTree(tree, list, &plots));
+  EXPECT_TRUE(list.GetEnabledObjOpt(&obj, TPrintOption::proVCMainRes));
+  EXPECT_FALSE(list.GetEnabledObjOpt(&obj, TPrintOption::proVCPredefPlots));
+  EXPECT_FALSE(plots[0].ShowOnReport);
+  EXPECT_TRUE(plots[1].ShowOnReport);  // not in the tree: left as it was
+
+  // Every section off: the one unticked last (main results, path 0/2) comes back, the others stay off.
+  for (TPrintOptionNode& n : root.Children) n.Check = tNodeCheck::ncUnchecked;
+  EXPECT_TRUE(StoreOptionTree(tree, list, &plots, {0, 2}));
+  EXPECT_TRUE(root.Children[2].Checked());
+  EXPECT_TRUE(list.GetEnabledObjOpt(&obj, TPrintOption::proVCMainRes));
+  EXPECT_FALSE(list.GetEnabledObjOpt(&obj, TPrintOption::proVCSummary));
+  EXPECT_FALSE(list.GetEnabledObjOpt(&obj, TPrintOption::proCoverPage));
+  // Without a last one: the first section.
+  for (TPrintOptionNode& n : root.Children) n.Check = tNodeCheck::ncUnchecked;
+  EXPECT_TRUE(StoreOptionTree(tree, list, &plots));
+  EXPECT_TRUE(list.GetEnabledObjOpt(&obj, TPrintOption::proCoverPage));
+  EXPECT_FALSE(list.GetEnabledObjOpt(&obj, TPrintOption::proVCMainRes));
+}
+
+// What "Set as default" keeps: the defaults' own fields, the sections as codes; the project's own fields stay out.
+TEST(ReportOptionsModel, SettingsKeptAsTheUserDefaults) {
+  TPrintSettings s;
+  s.RazOptions(false, TPrintDefaults{});
+  s.FirstCommentDisplay = 2;
+  s.FirstCommentText = "Solar Works";
+  s.CoverPageNumber = true;
+  s.EnergyUnit = uiMWh;
+  s.PrintedSections = {64, 69, 77};
+  s.PrintClient = true;
+  s.CoverPageImageName = "roof.png";
+  TPrintPrefs p;
+  StoreAsUserDefaults(s, p);
+  EXPECT_EQ(p.FirstCommentDisplay, 2);
+  EXPECT_EQ(p.FirstComment, "Solar Works");
+  EXPECT_TRUE(p.CoverPageNumber);
+  EXPECT_EQ(p.EnergyUnit, static_cast<int32_t>(uiMWh));
+  EXPECT_EQ(p.PrintedSectionCodes(), (std::vector<int>{64, 69, 77}));
+  // A new report starting from them has them back.
+  TPrintSettings fresh;
+  fresh.RazOptions(true, TPrintDefaults{&p, "Company", "Name"});
+  EXPECT_TRUE(fresh.CoverPageNumber);
+  EXPECT_EQ(fresh.FirstCommentText, "Solar Works");
+  EXPECT_EQ(fresh.PrintedSections, (std::vector<int32_t>{64, 69, 77}));
+  EXPECT_FALSE(fresh.PrintClient);
+  EXPECT_TRUE(fresh.CoverPageImageName.empty());
 }
 
 }  // namespace
