@@ -20,6 +20,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "common/temp_folder.h"
 #include "components/component_registry.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
@@ -44,6 +45,17 @@ std::vector<double> ModuleModelFigures(TObjPV& aObj) {
     out.insert(out.end(), {p.P, p.V, p.I});
   }
   out.push_back(m.CalculmuPMax(m.GRef, 25.0, 26.0));
+  return out;
+}
+
+// What the pump's model gives where the simulation evaluates it: the flow at its three heads for powers from the
+// threshold to the absolute maximum, and the nominal flows it completes from them.
+std::vector<double> PumpModelFigures(TObjPV& aObj) {
+  auto& p = dynamic_cast<TPump&>(aObj);
+  std::vector<double> out;
+  for (double h : {p.Head_Min, p.Head_Nom, p.Head_Max})
+    for (double w : {0.3 * p.PMax_Abs, 0.6 * p.PMax_Abs, p.PMax_Abs}) out.push_back(p.FlowR_fromP_H(w, h, true));
+  out.insert(out.end(), {p.FlowR_HMin, p.FlowR_HNom, p.FlowR_HMax, p.PNom_HMin, p.PNom_HNom, p.PNom_HMax});
   return out;
 }
 
@@ -113,6 +125,8 @@ const TKindCase kKinds[] = {
     {pvGInverter, 0, nullptr},
     {pvBattery, 0, nullptr},
     {pvRegulator, 0, nullptr},
+    {pvPump, 0, PumpModelFigures},
+    {pvRegulPumping, 0, nullptr},
 };
 
 // One written form of the object: its file for a kind with files of its own, else its database line (a sub-array

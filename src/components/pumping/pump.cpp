@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/objects/tag_pv_object.h"
+#include "components/held_decimals.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/math/tags_profile.h"
@@ -225,7 +226,11 @@ void TPump::SetTagList(int options) {
   list.AddNew<TTagEnum>("ConvertMode", &ConvertMode, ind);
   list.AddNew<TTagEnum>("PumpLayout", &PumpLayout, ind);
   list.AddNew<TTagEnum>("PumpModel", &PumpModel, ind);
-  list.AddNew<TTagRealArray>("Head_MinNomMax", &Head_Min, ind, 0, 3, 3);
+  // Heads in bar: a database line gives them in metres of water (15 m is 1.4715 bar), which 3 decimals do not hold.
+  int32_t headDec = 3;
+  if (!reading)
+    for (double h : {Head_Min, Head_Nom, Head_Max}) headDec = std::max(headDec, DecimalsHolding(h, 3, 6));
+  list.AddNew<TTagRealArray>("Head_MinNomMax", &Head_Min, ind, 0, 3, headDec);
   list.AddNew<TTagRealArray>("FlowR_HMinHNomHMax", &FlowR_HMin, ind, 0, 3, 3);
   list.AddNew<TTagRealArray>("PNom_HMinHNomHMax", &PNom_HMin, ind, 0, 3, 2);
   list.AddNew<TTagReal>("PMax_Abs", &PMax_Abs, ind, 0, 2);
@@ -248,7 +253,10 @@ void TPump::SetTagList(int options) {
     for (int i = 1; i <= cNProfMax; ++i) {
       auto& slot = Curves[f][static_cast<size_t>(i - 1)];
       if (!reading && (!slot || slot->NPtsEff < 1)) continue;
-      list.AddNew<TTagCProfile>(std::string(t.Stem) + std::to_string(i), &slot, ind, kTagPrfLineBefore, 2, 2, 2);
+      // The same for the heads of a curve (the points of a database line are in metres of water).
+      const int32_t dx = reading ? 2 : ProfileDecimalsHolding(slot.get(), true, 2, 6);
+      const int32_t dy = reading ? 2 : ProfileDecimalsHolding(slot.get(), false, 2, 6);
+      list.AddNew<TTagCProfile>(std::string(t.Stem) + std::to_string(i), &slot, ind, kTagPrfLineBefore, dx, dy, 2);
     }
   }
 }
@@ -274,8 +282,11 @@ tErrorRec TPump::Read(TDOSStr& stream) {
     for (const auto& c : Curves[static_cast<size_t>(k - 1)]) n += c ? 1 : 0;
     NCurves[static_cast<size_t>(k - 1)] = static_cast<int16_t>(n);
     if (n > 0) SetBit(PumpFamilyBit(k), true);
+    // A curve the file compiled sorted and without doubled points keeps its compile (and the options it writes
+    // back); another one is sorted here, the model's searches needing increasing points.
     for (auto& c : Curves[static_cast<size_t>(k - 1)])
-      if (c) (void)c->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff | kPrfOptNoLog);
+      if (c && (c->LastCompile & kPrfOptSortUnique) != kPrfOptSortUnique)
+        (void)c->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff | kPrfOptNoLog);
   }
   AfterRead(rec, false);
   return rec;
@@ -288,7 +299,10 @@ void TPump::AfterRead(tErrorRec& rec, bool fromRecord) {
     if (rec.HasNoErrorOrWarning()) CompleteParams();
   } else {
     rec = VerifPump(0, ecNone);
-    SetBit(kPmpBitPNomFromCurves, true);
+    // The older layout took the nominal powers from the curves. A tagged file says in its flags whether they
+    // were (a pump of the database with nominal powers of its own is written so): forced on, that pump came
+    // back with other nominal values, flows and database line than it was saved with.
+    if (!UsesTags) SetBit(kPmpBitPNomFromCurves, true);
     CompleteParams();
   }
 }

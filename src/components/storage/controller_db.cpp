@@ -274,6 +274,10 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
     c.VAbsMax = realNA();
     c.INomDC = realNA();
     c.IMaxDC = realNA();
+    // A DC current of 0 is none given, as the converter's file reads it (written 0 and read back undefined, the
+    // line written again lost the column).
+    for (double* i : {&c.INomDC, &c.IMaxDC})
+      if (std::fabs(*i) < 1e-9) *i = kConvUndef;
     c.PNomConv = realNA();
     c.PMaxOUT = c.PNomConv;
     if (!sa) {

@@ -195,7 +195,15 @@ tErrorRec TSAController::Read(TDOSStr& stream) {
   if (!SpecSOCThresholds())
     for (int k = thChDecl; k <= thBkUpDecl; ++k) VEffAt(static_cast<TThreshIndex>(k)) = VRefAt(static_cast<TThreshIndex>(k));
   if (ObjPVType == pvRegulator && !HasConverter()) Converter.reset();
-  if (Converter) Converter->VOutConv = VNomBattery(btPb_Open_Tub);
+  // A stand-alone controller's converter charges the battery at the battery's voltage. A pump controller's
+  // converter feeds the pumps at an output voltage of its own, which its file holds when it has one (its
+  // database column): set to the battery's, a universal controller read back from its file was another one.
+  const bool ownOutput = ObjPVType == pvRegulPumping && UsesTags && Converter && Converter->TagList != nullptr &&
+                         [&] {
+                           const TTagElem* e = Converter->TagList->GetTagByName("VOutConv");
+                           return e != nullptr && e->NRead > 0;
+                         }();
+  if (Converter && !ownOutput) Converter->VOutConv = VNomBattery(btPb_Open_Tub);
   return rec;
 }
 
