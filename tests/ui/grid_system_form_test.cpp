@@ -258,6 +258,34 @@ TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnoth
   EXPECT_NE(Written("Chosen.VC0").find("PVModule=Generic_Mono_400.PAN"), std::string::npos);
 }
 
+// The shared list keeps the filter the user chose last ("Favorites", of which the demo's module is none, in the
+// availability list or among the makers), and the dialog opened again shows the variant's own module all the same,
+// chosen and in its list.
+TEST_F(GridSystemFormTest, TheVariantsOwnModuleIsListedWhateverTheFilterChosenLast) {
+  for (const char* combo : {"ModuleAvailComboB", "ModManufComboB"}) {
+    SCOPED_TRACE(combo);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    tarvik_testing::TMessageHook hook;
+    auto* filter = Dlg->findChild<QComboBox*>(QLatin1String(combo));
+    ASSERT_NE(filter, nullptr);
+    const int favourites = filter->findText(UiText("Favorites"));
+    ASSERT_GE(favourites, 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, favourites));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->ButtonRow()->CancelButton()));
+    ASSERT_FALSE(Dlg->isVisible());
+    Dlg.reset();
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    QComboBox* modules = Dlg->ModuleCombo();
+    ASSERT_GE(modules->currentIndex(), 0) << "no module shown, " << modules->count() << " listed";
+    EXPECT_TRUE(modules->currentText().contains(QStringLiteral("Tarvik Demo 400M"))) << modules->currentText().toStdString();
+    EXPECT_EQ(Array().SubArray(1)->NomFPann, "Tarvik_TarvikDemo400M.pan");
+    Dlg->reject();
+    Dlg.reset();
+    Window.reset();
+  }
+}
+
 TEST_F(GridSystemFormTest, TreeAddsMovesAndDeletesSubArraysAndCancelGivesTheVariantBack) {
   ASSERT_NO_FATAL_FAILURE(Open());
   const std::string before = Written("Before.VC0");

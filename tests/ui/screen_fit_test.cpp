@@ -1,23 +1,35 @@
 // Every window of the program on a small laptop's screen (1366 x 768): each window that `tarvik --screenshot` draws
 // is opened as the screenshot opens it, and its frame and its OK, Cancel and Close buttons must lie within the
-// screen's work area, the buttons also within every panel around them (not scrolled or cut away). The screen's size
-// is the platform's (ctest runs this suite on an offscreen screen of that size, ui/data/screen_1366x768.json); on
-// any other screen the suite is skipped. The rule that keeps a window on its screen is checked on its own below.
+// screen's work area, the buttons also within every panel around them (not scrolled or cut away), and no scrolled
+// panel may need a sideways scroll bar. The frame is the window manager's; the offscreen platform has none, and
+// there a usual desktop's title bar and borders stand around the window. The screen's size is the platform's
+// (ctest runs this suite on an offscreen screen of that size, ui/data/screen_1366x768.json); on any other screen
+// the suite is skipped. The rule that keeps a window on its screen is checked on its own below.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include "project/variant/vcalcul.h"
 #include "ui/framework/screen_fit.h"
+#include "ui/gridsystem/grid_system_form.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -26,6 +38,24 @@ const QSize kFitSmallScreen(1366, 768);
 
 QString FitRectText(const QRect& aRect) {
   return QStringLiteral("%1 x %2 at (%3, %4)").arg(aRect.width()).arg(aRect.height()).arg(aRect.x()).arg(aRect.y());
+}
+
+// A desktop's frame: a title bar of 30 pixels, borders of 2 and a bottom edge of 6 (as KDE's or Windows' title
+// bars, openbox's lower edge).
+const QMargins kFitDesktopFrame(2, 30, 2, 6);
+
+// The window's frame: the window manager's, or on the offscreen platform the desktop's frame around the window
+// (a maximized window's frame is the window manager's own business: the platform's is taken).
+QRect FitFrameOf(const QWidget& aWindow) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen") && !aWindow.isMaximized())
+    return aWindow.geometry().marginsAdded(kFitDesktopFrame);
+  return aWindow.frameGeometry();
+}
+
+// Whether the program placed aWindow itself (the framework keeps it on its screen); a window it leaves where the
+// platform put it is placed by the window manager, whose frame then lies within the screen when its size does.
+bool FitPlacedByProgram(const QWidget& aWindow) {
+  return aWindow.findChild<QObject*>(QStringLiteral("ScreenFitWatcher"), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 bool FitIsClosingButton(const QAbstractButton& aButton) {
@@ -40,8 +70,18 @@ bool FitIsClosingButton(const QAbstractButton& aButton) {
 // What is wrong with aWindow on the work area aArea, one line per fault (none: empty).
 QStringList FitWindowFaults(QWidget& aWindow, const QRect& aArea) {
   QStringList faults;
-  const QRect frame = aWindow.frameGeometry();
-  if (!aArea.contains(frame)) faults << QStringLiteral("the frame, %1, passes the screen").arg(FitRectText(frame));
+  const QRect frame = FitFrameOf(aWindow);
+  const bool fits = FitPlacedByProgram(aWindow) || aWindow.isMaximized()
+                        ? aArea.contains(frame)
+                        : frame.width() <= aArea.width() && frame.height() <= aArea.height();
+  if (!fits) faults << QStringLiteral("the frame, %1, passes the screen").arg(FitRectText(frame));
+  // The content the framework scrolls when the window is too high scrolls up and down only.
+  for (QScrollArea* s : aWindow.findChildren<QScrollArea*>(QStringLiteral("ScreenFitScroll")))
+    if (s->isVisibleTo(&aWindow) && s->horizontalScrollBar()->isVisible())
+      faults << QStringLiteral("its panel %1 scrolls sideways (%2 wide, its content %3)")
+                    .arg(s->objectName().isEmpty() ? QLatin1String(s->metaObject()->className()) : s->objectName())
+                    .arg(s->viewport()->width())
+                    .arg(s->widget() != nullptr ? s->widget()->width() : 0);
   for (QAbstractButton* b : aWindow.findChildren<QAbstractButton*>()) {
     if (!b->isVisibleTo(&aWindow) || !FitIsClosingButton(*b)) continue;
     const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
@@ -122,6 +162,47 @@ TEST(ScreenFit, EveryWindowOpensWithinASmallScreenWithItsButtonsVisible) {
   }
   ScreenshotShownHook() = nullptr;
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The grid system dialog with a 50 kW inverter of four MPPT inputs chosen, the widest content it shows (the
+// inputs' rows and the units beside their values): it scrolls up and down only, and the right column (the units,
+// the help marks) and the whole summary are in view.
+TEST(ScreenFit, TheGridSystemDialogWithAFourInputInverterScrollsOnlyUpAndDown) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_grid")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_grid_admin")));
+  main.ProjectForm()->Tell = [](const QString&) {};
+  main.show();
+  ASSERT_TRUE(main.OpenProject(demo));
+  ASSERT_NE(main.Session().Variant(), nullptr);
+  TSystemegridForm dlg(&main, *main.Session().Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const int inverter = dlg.InverterCombo()->findText(QStringLiteral("4 MPPT"), Qt::MatchContains);
+  ASSERT_GE(inverter, 0) << "no inverter of four MPPT inputs on the list";
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.InverterCombo(), inverter));
+  // Sized for 60 kWp: the longest counts, voltages and warnings.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("PlannedPowerRadioB")));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit")), QStringLiteral("60")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.ResizeButton()));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(FitWindowFaults(dlg, area).isEmpty()) << FitWindowFaults(dlg, area).join(QLatin1Char('\n')).toStdString();
+  // What must be in sight sideways: the visible labels and buttons of the dialog lie within its width.
+  const QRect inside(dlg.mapToGlobal(QPoint(0, 0)), dlg.size());
+  QStringList cut;
+  for (QWidget* w : dlg.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&dlg) || (qobject_cast<QLabel*>(w) == nullptr && qobject_cast<QAbstractButton*>(w) == nullptr &&
+                                  qobject_cast<QGroupBox*>(w) == nullptr))
+      continue;
+    const QRect g(w->mapToGlobal(QPoint(0, 0)), w->size());
+    if (g.right() > inside.right() || g.left() < inside.left())
+      cut << w->objectName() + QStringLiteral(" ") + FitRectText(g);
+  }
+  EXPECT_TRUE(cut.isEmpty()) << "cut off sideways: " << cut.join(QStringLiteral(", ")).toStdString();
+  (void)dlg.grab().save(QStringLiteral("/tmp/fit_run/grid4.png"));
+  dlg.reject();
 }
 
 }  // namespace tarvik::ui

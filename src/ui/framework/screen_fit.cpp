@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -28,16 +30,55 @@ QRect FitFrameIntoArea(const QRect& aFrame, const QRect& aArea) {
 }
 
 QRect WindowWorkArea(const QWidget& aWindow) {
-  const QScreen* s = QGuiApplication::screenAt(aWindow.frameGeometry().center());
+  const QScreen* s = QGuiApplication::screenAt(aWindow.geometry().marginsAdded(WindowFrameMargins(aWindow)).center());
   if (s == nullptr) s = aWindow.screen();
   return s != nullptr ? s->availableGeometry() : QRect();
+}
+
+namespace {
+
+// The largest frame a window manager put around a window of this program, side by side (none seen yet: null).
+QMargins& SeenFrameMargins() {
+  static QMargins seen;
+  return seen;
+}
+
+// Platforms that draw windows without a window manager: the frame they report is none a user would see.
+bool PlatformHasNoWindowManager() {
+  const QString p = QGuiApplication::platformName();
+  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+}  // namespace
+
+QMargins EstimatedFrameMargins() { return {4, 32, 4, 6}; }
+
+QMargins WindowFrameMargins(const QWidget& aWindow) {
+  if (!aWindow.isWindow()) return {};
+  const Qt::WindowType type = aWindow.windowType();
+  if ((aWindow.windowFlags() & Qt::FramelessWindowHint) != 0 || type == Qt::Popup || type == Qt::ToolTip ||
+      type == Qt::SplashScreen)
+    return {};
+  if (PlatformHasNoWindowManager()) return EstimatedFrameMargins();
+  const QRect frame = aWindow.frameGeometry(), client = aWindow.geometry();
+  const QMargins actual(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+  QMargins& seen = SeenFrameMargins();
+  if (!actual.isNull()) {
+    seen = QMargins(std::max(seen.left(), actual.left()), std::max(seen.top(), actual.top()),
+                    std::max(seen.right(), actual.right()), std::max(seen.bottom(), actual.bottom()));
+    return actual;
+  }
+  // Not decorated yet (the window manager frames a window some time after it is shown): the frame it gave the
+  // program's other windows, or a usual title bar and border before any.
+  return seen.isNull() ? EstimatedFrameMargins() : seen;
 }
 
 QSize MaxClientSizeOnScreen(const QWidget& aWindow) {
   const QRect area = WindowWorkArea(aWindow);
   if (area.isEmpty()) return {};
-  const QSize margins = aWindow.frameGeometry().size() - aWindow.size();
-  return (area.size() - margins).expandedTo(QSize(1, 1));
+  const QMargins m = WindowFrameMargins(aWindow);
+  return (area.size() - QSize(m.left() + m.right(), m.top() + m.bottom())).expandedTo(QSize(1, 1));
 }
 
 namespace {
@@ -143,22 +184,34 @@ void KeepWindowOnScreen(QWidget& aWindow) {
   const QSize room = MaxClientSizeOnScreen(aWindow);
   const QSize least = aWindow.minimumSize().expandedTo(aWindow.minimumSizeHint());
   if (least.width() > room.width() || least.height() > room.height()) (void)ScrollWindowContent(aWindow);
-  const QRect frame = aWindow.frameGeometry();
+  // A size given by hand smaller than what the layout needs (a minimum size of its own, which then holds in place of
+  // the layout's) would cut the content off: the window grows to what its layout needs, as far as the screen has
+  // room (beyond that its content scrolls).
+  if (const QLayout* l = aWindow.layout(); l != nullptr && room.isValid()) {
+    const QSize need = l->totalMinimumSize().boundedTo(room);
+    if (need.width() > aWindow.maximumWidth() || need.height() > aWindow.maximumHeight())
+      aWindow.setMaximumSize(aWindow.maximumSize().expandedTo(need));
+    if (need.width() > aWindow.width() || need.height() > aWindow.height()) aWindow.resize(aWindow.size().expandedTo(need));
+  }
+  // The frame as the window manager draws it around the client area (or as it will, once it has framed it):
+  // placed through the client area, which is what every platform positions alike, framed or not yet.
+  const QMargins m = WindowFrameMargins(aWindow);
+  const QRect frame = aWindow.geometry().marginsAdded(m);
   const QRect fitted = FitFrameIntoArea(frame, area);
   if (fitted == frame) return;
-  if (fitted.size() != frame.size()) {
-    const QSize margins = frame.size() - aWindow.size();
-    aWindow.resize((fitted.size() - margins).expandedTo(aWindow.minimumSize()));
-  }
+  QRect client = fitted.marginsRemoved(m);
+  client.setSize(client.size().expandedTo(aWindow.minimumSize()).boundedTo(aWindow.maximumSize()));
   // The size taken may be larger than the one asked (a minimum size): the frame placed again as it now is, its
   // top-left corner on the area whatever else stays outside.
-  const QRect now = FitFrameIntoArea(aWindow.frameGeometry(), area);
-  if (now.topLeft() != aWindow.frameGeometry().topLeft()) aWindow.move(now.topLeft());
+  client.moveTopLeft(FitFrameIntoArea(client.marginsAdded(m), area).topLeft() + QPoint(m.left(), m.top()));
+  aWindow.setGeometry(client);
 }
 
 namespace {
 
-// Fits its window again after each change of size, once the change is over (never inside the resize itself).
+// Fits its window again after each change of size, once the change is over (never inside the resize itself), and
+// once the window manager has framed it with a frame other than the one it was fitted with (a window manager
+// frames a window some time after it shows, and may move it then). A window the user moves stays where it is put.
 class TScreenFitWatcher : public QObject {
  public:
   explicit TScreenFitWatcher(QWidget& aWindow) : QObject(&aWindow), fWindow(&aWindow) {
@@ -167,27 +220,38 @@ class TScreenFitWatcher : public QObject {
   }
 
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aWatched == fWindow && (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::Show) && !fQueued) {
+    if (aWatched != fWindow || fQueued) return false;
+    const QEvent::Type type = aEvent->type();
+    const bool framed = (type == QEvent::Move || type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
+                        WindowFrameMargins(*fWindow) != fFittedMargins;
+    if (type == QEvent::Resize || type == QEvent::Show || framed) {
       fQueued = true;
       QPointer<QWidget> window = fWindow;
       QTimer::singleShot(0, this, [this, window] {
         fQueued = false;
-        if (window) KeepWindowOnScreen(*window);
+        if (!window) return;
+        fFittedMargins = WindowFrameMargins(*window);
+        KeepWindowOnScreen(*window);
       });
     }
     return false;
   }
 
+  void Fitted() { fFittedMargins = WindowFrameMargins(*fWindow); }
+
  private:
   QPointer<QWidget> fWindow;
+  QMargins fFittedMargins;
   bool fQueued = false;
 };
 
 }  // namespace
 
 void WatchWindowOnScreen(QWidget& aWindow) {
-  if (aWindow.findChild<QObject*>(QStringLiteral("ScreenFitWatcher"), Qt::FindDirectChildrenOnly) == nullptr)
-    new TScreenFitWatcher(aWindow);
+  auto* watcher = dynamic_cast<TScreenFitWatcher*>(
+      aWindow.findChild<QObject*>(QStringLiteral("ScreenFitWatcher"), Qt::FindDirectChildrenOnly));
+  if (watcher == nullptr) watcher = new TScreenFitWatcher(aWindow);
+  watcher->Fitted();
   KeepWindowOnScreen(aWindow);
 }
 

@@ -3,6 +3,7 @@
 // a window placed from the preferences of a larger screen, opened taller than the screen, or grown after a choice
 // (a panel shown, a longer text) would otherwise put its title bar or its buttons where the user cannot reach
 // them. The rule is Qt-free arithmetic on rectangles (FitFrameIntoArea); the rest applies it to a window.
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -16,6 +17,15 @@ QRect FitFrameIntoArea(const QRect& aFrame, const QRect& aArea);
 
 // The work area of the screen that holds most of aWindow (its own screen when it is on none); empty without one.
 QRect WindowWorkArea(const QWidget& aWindow);
+
+// The frame a window manager draws around a top-level window's client area (title bar and borders). Known only
+// once the window manager has framed the window, some time after it shows; until then the largest frame it gave
+// another window of the program, or before any the estimate below. A window without a frame (a popup, a tool
+// tip, a frameless window) has none; where no window manager draws (the offscreen and minimal platforms) the
+// estimate stands for the one a user's desktop would draw.
+QMargins WindowFrameMargins(const QWidget& aWindow);
+// A usual frame, a little larger than the common desktops' (a title bar of up to 32 pixels, thin borders).
+QMargins EstimatedFrameMargins();
 
 // The largest client size of aWindow whose frame fits within its work area (the frame margins taken off); an
 // invalid size without a work area.
@@ -33,8 +43,9 @@ bool ScrollWindowContent(QWidget& aWindow);
 // minimum size, its top-left corner on the area.
 void KeepWindowOnScreen(QWidget& aWindow);
 
-// KeepWindowOnScreen now, and again each time aWindow changes its size (a window that grows after a choice). Once
-// per window: a second call only fits it again.
+// KeepWindowOnScreen now, and again each time aWindow changes its size (a window that grows after a choice) or is
+// framed by the window manager with another frame than the one it was fitted with. Once per window: a second
+// call only fits it again.
 void WatchWindowOnScreen(QWidget& aWindow);
 
 }  // namespace tarvik::ui

@@ -70,6 +70,9 @@ void TGridComponentChoice::SetupOn(TObjPV* aObject) {
     // A list without a sorted table (the generators') makes its rows only when it reads its folders: without its
     // rows made again the element added has none, and selecting it finds no row and drops it.
     fList->FillCLBoxWithoutSorting();
+  // Listed whatever the filters the user left on the shared list (the favourites, an availability, a maker): the
+  // combo shows the component the sub-array holds, not an empty choice.
+  if (obj != nullptr && !obj->NomF.empty()) fList->ForceAvailModel = obj->NomF;
   fList->SetupListe(obj, 0, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
   Mirror();
 }

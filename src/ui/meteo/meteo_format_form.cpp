@@ -398,7 +398,8 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fTreeView->setItemDelegate(new TFormatTreeDelegate(*this));
   fTreeView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed);
-  fTreeView->setMinimumWidth(620);
+  // Narrower than its columns (it scrolls them sideways itself): beside the pages, the window fits a screen 1366 wide.
+  fTreeView->setMinimumWidth(590);
   // The multiplier's and the unit's titles open their help.
   fTreeView->header()->setSectionsClickable(true);
   connect(fTreeView->header(), &QHeaderView::sectionClicked, this, [this](int aSection) {
