@@ -79,6 +79,8 @@ void TGridComponentChoice::SetupOn(TObjPV* aObject) {
 
 void TGridComponentChoice::Refill() {
   if (fList == nullptr) return;
+  // A filter the user chooses here applies to the component held too: it is listed only if it passes.
+  fList->ForceAvailModel.clear();
   fList->FillManufacturersCombo(true);
   fList->OnChangeManufacturer(false);
   Mirror();
