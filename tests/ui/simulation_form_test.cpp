@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -247,6 +248,26 @@ TEST_F(SimulationFormTest, StandAloneOffersNoAgeingNorOverview) {
   EXPECT_EQ(f.AgeingButton()->toolTip(), QStringLiteral("Not for stand-alone systems with batteries, nor for measured data."));
   EXPECT_EQ(f.SummaryCaption(true, 0)->text(), QStringLiteral("Battery"));
   f.reject();
+}
+
+// The buttons at the bottom stand in the same places for a stand-alone variant, whose overview button is hidden,
+// as for a grid-connected one: a user who closes with the button on the right never starts a run instead.
+TEST_F(SimulationFormTest, TheButtonsStandInTheSamePlacesWithOrWithoutTheOverview) {
+  std::map<std::string, std::pair<int, int>> places;
+  for (const char* project : {"Greensboro_Demo.PRJ", "Greensboro_StandAlone.PRJ"}) {
+    ASSERT_NO_FATAL_FAILURE(Open(project));
+    TSimulationForm f(Window->ProjectForm(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    f.resize(900, f.height());
+    QApplication::processEvents();
+    const auto* simulation = f.findChild<QPushButton*>(QStringLiteral("SimulationBtn"));
+    const auto* close = f.findChild<QPushButton*>(QStringLiteral("CloseBtn"));
+    ASSERT_NE(simulation, nullptr);
+    ASSERT_NE(close, nullptr);
+    places[project] = {simulation->mapTo(&f, QPoint(0, 0)).x(), close->mapTo(&f, QPoint(0, 0)).x()};
+    f.reject();
+  }
+  EXPECT_EQ(places["Greensboro_StandAlone.PRJ"], places["Greensboro_Demo.PRJ"]);
 }
 
 // The pumping demo (its files: a lake, one "Demo Centrifugal 1 kW" pump of 700 W at its highest head, 22.29 m3 a

@@ -210,6 +210,11 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
     // The overview keeps to the dashboard (its companion), beside which it shows.
     TSummaryForm::ShowSummary(parentWidget());
   });
+  // Hidden for the systems without an overview (stand-alone, pumping), it keeps its place: the buttons beside it
+  // stand where the user finds them for every variant, and Enter's Simulation never where Close is for another.
+  QSizePolicy overviewPolicy = fOverviewBtn->sizePolicy();
+  overviewPolicy.setRetainSizeWhenHidden(true);
+  fOverviewBtn->setSizePolicy(overviewPolicy);
   fResultsBtn = ButtonRow()->AddButton(QStringLiteral("ResultsBtn"), "UiSimResults", [this] { OnResults(); });
   fSimulationBtn = ButtonRow()->AddButton(QStringLiteral("SimulationBtn"), "UiSimulation", [this] { OnSimulation(); });
   fCloseBtn = ButtonRow()->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
