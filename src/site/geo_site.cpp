@@ -641,11 +641,15 @@ std::string TGeoSite::NomFDefault(const std::string& aSourceText) const {
     name += "_" + std::to_string(y1);
     if (y2 != y1) name += "-" + std::to_string(y2);
   }
-  // Without blanks: a default name is typed in commands and scripts, where a blank splits it.
-  for (char& c : name)
-    if (std::string_view("\\/:*?\"<>| ").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 32)
-      c = '_';
-  return name + ".SIT";
+  // Without blanks nor separators: a default name is typed in commands and scripts, where a blank splits it and a
+  // comma or semicolon separates it from the next; a run of them (", ") makes one "_".
+  std::string safe;
+  for (const char c : name) {
+    const bool cut = std::string_view("\\/:*?\"<>| ,;").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 32;
+    if (!cut) safe += c;
+    else if (!safe.empty() && safe.back() != '_') safe += '_';
+  }
+  return safe + ".SIT";
 }
 
 bool RegisterGeoSiteClass() {

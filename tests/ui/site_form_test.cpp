@@ -710,6 +710,15 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
     }
     QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
     ASSERT_EQ(dlg->result(), mrOk) << (fAsked.empty() ? std::string() : fAsked.back().toStdString());
+    // Told as a sentence; the file named from the site and its source, without blanks or commas.
+    const auto saved = std::find_if(fAsked.begin(), fAsked.end(),
+                                    [](const QString& t) { return t.contains(QStringLiteral("is now saved in")); });
+    ASSERT_NE(saved, fAsked.end());
+    EXPECT_TRUE(saved->startsWith(QStringLiteral("The geographic site "))) << saved->toStdString();
+    const std::string savedName = std::filesystem::path(dlg->SavedSiteFile()).filename().string();
+    EXPECT_EQ(savedName.find_first_of(" ,;"), std::string::npos) << savedName;
+    EXPECT_EQ(savedName.find("__"), std::string::npos) << savedName;
+    EXPECT_TRUE(savedName.starts_with("Piemonte_")) << savedName;
     TGeoSite read;
     ASSERT_TRUE(ReadGeoSiteFile(dlg->SavedSiteFile(), read).HasNoFatalError());
     EXPECT_EQ(read.isEqual(site), 0u) << read.isEqual(site);

@@ -990,8 +990,10 @@ bool TGeoSiteForm::ReadBack() { return TransferController().RestoreVariables() =
 
 
 int TGeoSiteForm::Tell(const QString& aText, const QString& aTitle, int aFlags) {
-  if (Ask) return Ask(aText, aTitle, aFlags);
-  return MessageBoxSafe(SiteFormS(aText), SiteFormS(aTitle), static_cast<uint16_t>(aFlags));
+  // A message is a sentence, whichever text opens it (many of the texts it is made of run on inside a sentence).
+  const QString text = SiteFormQ(CapitalizeStr(SiteFormS(aText)));
+  if (Ask) return Ask(text, aTitle, aFlags);
+  return MessageBoxSafe(SiteFormS(text), SiteFormS(aTitle), static_cast<uint16_t>(aFlags));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
