@@ -302,10 +302,14 @@ const std::array kSteps = {
     TStep{ewSAG_StringInv_MultiMPPT, 712, false,
           [](const In& x, const TCtx&, TStepTexts& t) {
             if (!x.StringInverter || !x.UsesMultiMPPT) return false;
-            t.T1 = std::to_string(x.NMPPTMinStr);
-            t.T2 = std::to_string(x.NStrMin);
-            t.T3 = std::to_string(x.NMPPTMaxStr);
-            t.T4 = std::to_string(x.NStrMax);
+            // Each count with its word, singular for one ("1 input with 6 strings", "6 inputs with 1 string").
+            const auto counted = [](int aCount, const char* aOne, const char* aMany) {
+              return std::to_string(aCount) + " " + T(aCount == 1 ? aOne : aMany);
+            };
+            t.T1 = counted(x.NMPPTMinStr, "Input", "Inputs");
+            t.T2 = counted(x.NStrMin, "String", "Strings");
+            t.T3 = counted(x.NMPPTMaxStr, "Input", "Inputs");
+            t.T4 = counted(x.NStrMax, "String", "Strings");
             return true;
           }},
     TStep{ewSAG_OptVClippedGTVmppMax, 713, true,

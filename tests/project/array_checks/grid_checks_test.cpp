@@ -441,6 +441,30 @@ TEST(GridChecks, DialogOnlyStepsAndAdvice) {
   EXPECT_EQ(high.EAdvice, GetErrorMessage(eiSAG_ConsiderDecrNbModules));
 }
 
+// The multi-MPPT warning counts the inputs and the strings in words that agree with them: one of either in the
+// singular.
+TEST(GridChecks, MultiMPPTWarningCountsOneInTheSingular) {
+  struct Case {
+    int InputsFew, StringsFew, InputsMany, StringsMany;
+    const char* Said;
+  };
+  for (const Case& c : {Case{6, 1, 1, 2, "6 inputs with 1 string, 1 input with 2 strings"},
+                        Case{2, 2, 2, 3, "2 inputs with 2 strings, 2 inputs with 3 strings"}}) {
+    TGridCheckInputs x = Sound();
+    x.StringInverter = x.UsesMultiMPPT = true;
+    x.NMPPTInputs = 4;
+    x.NInvMPPT = 5;
+    x.NInverterEff = 5;
+    x.NMPPTMinStr = c.InputsFew;
+    x.NStrMin = c.StringsFew;
+    x.NMPPTMaxStr = c.InputsMany;
+    x.NStrMax = c.StringsMany;
+    const tErrorRec r = VerifSubArrayGrid(x, {}, ecNone);
+    ASSERT_EQ(r.ErrCode, ewSAG_StringInv_MultiMPPT) << c.Said;
+    EXPECT_NE(r.EMessage.find(c.Said), std::string::npos) << r.EMessage;
+  }
+}
+
 TEST(GridChecks, ListGivesEveryFinding) {
   TGridCheckInputs x = Sound();
   x.NStringCh = 7;         // uneven on 2 inverters: a warning
