@@ -201,7 +201,6 @@ TEST(ScreenFit, TheGridSystemDialogWithAFourInputInverterScrollsOnlyUpAndDown) {
       cut << w->objectName() + QStringLiteral(" ") + FitRectText(g);
   }
   EXPECT_TRUE(cut.isEmpty()) << "cut off sideways: " << cut.join(QStringLiteral(", ")).toStdString();
-  (void)dlg.grab().save(QStringLiteral("/tmp/fit_run/grid4.png"));
   dlg.reject();
 }
 
