@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "util/core/error_messages.h"
+#include "util/core/texts.h"
 
 #include "project/orientation/coll_plane.h"
 
@@ -444,6 +447,16 @@ TEST(GridChecks, DialogOnlyStepsAndAdvice) {
 // The multi-MPPT warning counts the inputs and the strings in words that agree with them: one of either in the
 // singular.
 TEST(GridChecks, MultiMPPTWarningCountsOneInTheSingular) {
+  struct TTextsForThisTest {
+    bool Loaded = !GlobalTexts;
+    ~TTextsForThisTest() {
+      if (Loaded) GlobalTexts.reset();
+    }
+  } texts;
+  if (texts.Loaded) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
   struct Case {
     int InputsFew, StringsFew, InputsMany, StringsMany;
     const char* Said;
