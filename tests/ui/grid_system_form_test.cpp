@@ -286,6 +286,31 @@ TEST_F(GridSystemFormTest, TheVariantsOwnModuleIsListedWhateverTheFilterChosenLa
   }
 }
 
+// A maker chosen in either list takes the maker's first component; the sizing mends what that breaks but never
+// proposes more inverter inputs than the sub-array's strings (the demo's one string of 15 modules), which no
+// wiring could fill: the check never ends on "Define at least one string".
+TEST_F(GridSystemFormTest, AMakerChosenNeverLeavesMoreInputsThanStrings) {
+  for (const char* combo : {"InvManufComboB", "ModManufComboB"}) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    tarvik_testing::TMessageHook hook;
+    auto* makers = Dlg->findChild<QComboBox*>(QLatin1String(combo));
+    ASSERT_NE(makers, nullptr);
+    for (int r = 0; r < makers->count(); ++r) {
+      const QString maker = makers->itemText(r);
+      if (maker.isEmpty()) continue;
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, r));
+      const TSubArray& s = *Array().SubArray(1);
+      EXPECT_FALSE(Dlg->WarningLabel()->text().contains(UiText("DefineAtLeastOneString")))
+          << combo << " " << maker.toStdString() << ": " << s.NStringCh << " strings, " << s.NInverter << " inverters, "
+          << s.NInvMPPT << " inputs";
+    }
+    Dlg->reject();
+    Dlg.reset();
+    Window.reset();
+  }
+}
+
 TEST_F(GridSystemFormTest, TreeAddsMovesAndDeletesSubArraysAndCancelGivesTheVariantBack) {
   ASSERT_NO_FATAL_FAILURE(Open());
   const std::string before = Written("Before.VC0");

@@ -244,9 +244,18 @@ TSizingRequests CheckAndCorrectSizing(TSubArray& s, int32_t aOptions, double aPN
       Merge(req, SetDefaultValues(s, {true, true, false, false, false, false}, d, aGeneric));
       break;
     case efSAG_InvStronglyUndersized:
-    case efSAG_InvStronglyOversized:
+    case efSAG_InvStronglyOversized: {
+      const int32_t inverters = s.NInverter, inputs = s.NInvMPPT, slaves = s.NInvSlave;
       Merge(req, SetDefaultValues(s, {false, false, false, false, true, true}, d, aGeneric));
+      // The strings stay as they are: a count of inverters with more inputs than strings would mend the power
+      // ratio with an array no wiring can make (one string on two inverters), so the user's count stays.
+      if (VerifSubArrayGrid(GridCheckInputsOf(s), {}, ecNone).ErrCode == efSAG_NbStrings_LT_NbMPPT) {
+        s.NInverter = inverters;
+        s.NInvMPPT = inputs;
+        s.NInvSlave = slaves;
+      }
       break;
+    }
     default:
       break;
   }
