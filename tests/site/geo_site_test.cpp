@@ -415,3 +415,28 @@ TEST(GeoSite, MissingFileGivesAnError) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The default file name of a site, made from its name and its data source, is typed in commands and scripts: no
+// blank, comma or semicolon in it, a run of them one underscore, the rest as readable as the source was.
+TEST(GeoSite, DefaultFileNameIsSafeAndReadable) {
+  struct TCase {
+    const char* Name;
+    const char* Source;
+    const char* File;
+  };
+  for (const TCase& c : {TCase{"Piemonte", "PVGIS TMY", "Piemonte_PVGIS_TMY.SIT"},
+                         TCase{"Amsterdam", "Meteonorm 8.1, 1991-2010", "Amsterdam_Meteonorm_8.1_1991-2010.SIT"},
+                         TCase{"Lyon", "NSRDB; PSM3 TMY", "Lyon_NSRDB_PSM3_TMY.SIT"},
+                         TCase{"Bern / Liebefeld", "Station data", "Bern_Liebefeld_Station_data.SIT"}}) {
+    TGeoSite s;
+    s.SiteName = c.Name;
+    s.SourceValM = c.Source;
+    EXPECT_EQ(s.NomFDefault(), c.File) << c.Name << ", " << c.Source;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
