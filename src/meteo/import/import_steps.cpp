@@ -43,6 +43,8 @@ std::string FilesCreated(const std::string& aWhat) { return T("XXFilesCreated", 
 }  // namespace
 
 const std::vector<TMetImportSource>& MetImportSources() {
+  // Each source named once: the user tells the entries of one service apart by their names (Solargis's hourly and
+  // monthly files).
   static const std::vector<TMetImportSource> kSources = {
       {tSourceTypeMet::stAshraeIWEC2, "ASHRAE IWEC2 (Worldwide)", "1999-2011", kMetImportHourlyColour, ipGeneral, 327},
       {tSourceTypeMet::stCanEPW, "Canada EPW (CWEC)", "1953-1995", kMetImportHourlyColour, ipGeneral, 319},
@@ -57,8 +59,8 @@ const std::vector<TMetImportSource>& MetImportSources() {
       {tSourceTypeMet::stPVGISweb, "PVGISv5 Hourly Time Series Direct Import", "", kMetImportHourlyColour, ipSite, 316},
       {tSourceTypeMet::stReuniWatt, "ReuniWatt (Worldwide)", "2002-today", kMetImportHourlyColour, ipGeneral, 328},
       {tSourceTypeMet::stSolarAnywhere, "SolarAnywhere (Worldwide)", "1998-today", kMetImportHourlyColour, ipGeneral, 322},
-      {tSourceTypeMet::stSolarGISHour, "Solargis (Worldwide)", "1994-today", kMetImportHourlyColour, ipGeneral, 3201},
-      {tSourceTypeMet::stSolarGISMonth, "Solargis (Worldwide)", "1994-today", kMetImportMonthlyColour, ipGeneral, 3202},
+      {tSourceTypeMet::stSolarGISHour, "Solargis hourly (Worldwide)", "1994-today", kMetImportHourlyColour, ipGeneral, 3201},
+      {tSourceTypeMet::stSolarGISMonth, "Solargis monthly (Worldwide)", "1994-today", kMetImportMonthlyColour, ipGeneral, 3202},
       {tSourceTypeMet::stVaisala, "Vaisala (Worldwide)", "1997-today", kMetImportHourlyColour, ipGeneral, 321},
       {tSourceTypeMet::stVortexSolar, "VortexSolar (Worldwide)", "1995-today", kMetImportHourlyColour, ipGeneral, 325},
       {tSourceTypeMet::stTarvikStd, "Tarvik standard format", "", kMetImportHourlyColour, ipGeneral, 329},

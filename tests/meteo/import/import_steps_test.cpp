@@ -44,7 +44,11 @@ TEST(ImportSteps, TheListHoldsTheTwentyThreeSourcesInTheOrderOfTheirValuesTheGen
   EXPECT_EQ(static_cast<int>(FindMetImportSource(stTarvikStd)->Value), 62);
   EXPECT_EQ(static_cast<int>(sources.back().Value), 79);
   EXPECT_EQ(MetImportSourceItem(*FindMetImportSource(stTarvikStd)), "Tarvik standard format;;$00B0FFB0");
-  EXPECT_EQ(MetImportSourceItem(*FindMetImportSource(stSolarGISMonth)), "Solargis (Worldwide);1994-today;$0084C0FF");
+  EXPECT_EQ(MetImportSourceItem(*FindMetImportSource(stSolarGISMonth)), "Solargis monthly (Worldwide);1994-today;$0084C0FF");
+  // The list names each source once: two entries of one name could not be told apart.
+  for (size_t i = 0; i < sources.size(); ++i)
+    for (size_t j = i + 1; j < sources.size(); ++j)
+      EXPECT_NE(std::string(sources[i].Name), std::string(sources[j].Name)) << i << " and " << j;
   EXPECT_EQ(FindMetImportSource(stNASA)->Colour, kMetImportDiscontinuedColour);
   EXPECT_FALSE(IsMetImportHourlySource(stSolarGISMonth));
   EXPECT_TRUE(IsMetImportHourlySource(stPVGISweb));
