@@ -20,6 +20,7 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shell/screenshot_table.h"
 #include "ui/shell/screenshots.h"
+#include "ui/framework/ui_text.h"
 #include "ui/view3d/view3d_widget.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
@@ -28,6 +29,9 @@ namespace tarvik::ui {
 namespace {
 
 bool OnAnXDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+// Mesa told to offer OpenGL 2.1 at most: no context of the view's core profile 3.3 can be had, neither in a window
+// nor without one (an old driver, a remote desktop's).
+bool WithoutOpenGL33() { return qEnvironmentVariable("MESA_GL_VERSION_OVERRIDE") == QLatin1String("2.1"); }
 
 // Distinct colours of a picture, counted up to aEnough: a view drawn shows the scene's many shades, one that drew
 // nothing a single fill.
@@ -44,16 +48,26 @@ int DistinctColours(const QImage& aImage, int aEnough = 64) {
 
 class XDisplay3DTest : public TMLDemoFixture {
  protected:
-  XDisplay3DTest() : TMLDemoFixture(QStringLiteral("x_display_3d")) {}
+  explicit XDisplay3DTest(bool aWithoutOpenGL33 = false)
+      : TMLDemoFixture(QStringLiteral("x_display_3d")), fWithoutOpenGL33(aWithoutOpenGL33) {}
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     if (!OnAnXDisplay()) GTEST_SKIP() << "needs an X display (the xcb platform); run by the ui_x_display test";
+    if (WithoutOpenGL33() != fWithoutOpenGL33) GTEST_SKIP() << "run by the ui_x_display test with the other driver";
     ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
     ASSERT_TRUE(PutDemoShedsLayout(*Variant));
     Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
     ASSERT_NE(Scene, nullptr);
   }
   TShdScene* Scene = nullptr;
+
+ private:
+  bool fWithoutOpenGL33;
+};
+
+class XDisplay3DWithoutOpenGL33Test : public XDisplay3DTest {
+ protected:
+  XDisplay3DWithoutOpenGL33Test() : XDisplay3DTest(true) {}
 };
 
 // The user types a description in the near-shading dialog, presses "Construction / Perspective": the editor opens
@@ -130,6 +144,58 @@ TEST_F(XDisplay3DTest, EveryWindowWithA3DViewDrawsThroughItsWindow) {
     EXPECT_EQ(drawnViews, views) << "a view shows nothing";
     EXPECT_FALSE(QImage(file).isNull());
   }
+}
+
+// No drawing context at all: "Construction / Perspective" tells why and opens nothing, the description typed in the
+// near-shading dialog stays; the 3D view drawn by name shows in its place the words that say it cannot be drawn.
+TEST_F(XDisplay3DWithoutOpenGL33Test, TheUserIsToldAndTheEditsStay) {
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  bool shown = false, opened = false;
+  Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& d) {
+    tarvik_testing::WhenShownReady(d, [&] {
+      shown = true;
+      tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("CommentEdit")), QStringLiteral("Kept without 3D"));
+      d.OnEditor = [&](TPerspectiveForm& e) {
+        opened = true;
+        tarvik_testing::WhenShownReady(e, [&e] { tarvik_testing::Press(e, QStringLiteral("CancelBtn")); });
+      };
+      tarvik_testing::Press(d, QStringLiteral("PerspectiveButton"));
+      d.OnEditor = {};
+      EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("CommentEdit"))->text(), QStringLiteral("Kept without 3D"));
+      tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    });
+  };
+  QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
+  Window->ProjectForm()->OnNearShadingsDialog = {};
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(hook.Texts().find(UiText("ShdNearShadingsSceneError").toStdString()), std::string::npos) << hook.Texts();
+  EXPECT_EQ(Scene->Comment, "Kept without 3D");
+
+  bool told = false, windowContext = true;
+  ScreenshotShownHook() = [&](QWidget& aWindow) {
+    auto* view = dynamic_cast<TView3DWidget*>(&aWindow);
+    ASSERT_NE(view, nullptr);
+    windowContext = view->HasWindowContext();
+    // The words in black over white: nearly every pixel white, some of them dark.
+    const QImage img = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int white = 0, dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb p = img.pixel(x, y);
+        white += p == qRgb(255, 255, 255);
+        dark += qGray(p) < 64;
+      }
+    told = white > 0.9 * img.width() * img.height() && dark > 100;
+  };
+  const int rc = WriteScreenshot(QStringLiteral("view3d"), QDir(tarvik_testing::UiTestFolder(QStringLiteral("x_display_no_gl"))).filePath(QStringLiteral("v.png")),
+                                 QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")),
+                                 tarvik_testing::UiTestFolder(QStringLiteral("x_display_no_gl_admin")));
+  ScreenshotShownHook() = {};
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(windowContext);
+  EXPECT_TRUE(told);
 }
 
 }  // namespace
