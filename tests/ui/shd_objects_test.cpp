@@ -1043,6 +1043,18 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
     gf.CutScrollBar()->setValue(10);
     const TVector3f slid = gf.CutTool()->StartVertex();
     EXPECT_GT(std::hypot(slid.x - start.x, slid.y - start.y), 10.0);
+    // The bar runs over the ground's 100 m across the cut, from its southern edge at the left to its northern at the
+    // right: at 10 the cut stands 10 m north of the southern edge, at 90 10 m south of the northern one, the line
+    // still west to east.
+    double south = 1e30;
+    for (const TVector3f& v : w.Vertices()) south = std::min(south, double(w.LocalToAbsolute(v).y));
+    for (const int at : {10, 90}) {
+      gf.CutScrollBar()->setValue(at);
+      EXPECT_NEAR(gf.CutTool()->StartVertex().y, south + at, 1e-3) << "bar at " << at;
+      EXPECT_NEAR(gf.CutTool()->EndVertex().y, gf.CutTool()->StartVertex().y, 1e-3) << "bar at " << at;
+      EXPECT_NEAR(gf.CutTool()->StartVertex().x, start.x, 1e-3) << "bar at " << at;
+    }
+    gf.CutScrollBar()->setValue(10);
     tarvik_testing::Press(ObjChild<QToolButton>(d, "SetViewCutBtn"));
     const TViewCamera& c = d.View().View().Camera;
     const TVector3f n = gf.CutTool()->CutPlaneNormal();
