@@ -9,6 +9,13 @@
 # does report, or any other failure, is never retried.
 # Usage: draw_every_window.sh PROGRAM
 t="$1"
+# The offscreen platform needs no display, but finding one named (a developer's desktop, a CI machine's Xvfb) it
+# makes its OpenGL contexts through the X server's GLX: the runs would then differ with the machine they run on.
+unset DISPLAY WAYLAND_DISPLAY
+# Mesa's software rasteriser draws on the calling thread: its own threads, still ending at the program's exit, are
+# where the leak checker's thread-stopping step crashed (about one run in four of the OpenGL windows' tests on a
+# loaded machine; none in the runs made without them).
+export LP_NUM_THREADS=0
 h=$(mktemp -d) || exit 1
 export TARVIK_HOME="$h"
 "$t" --screenshot list > "$h/list" || echo "FAILED the list"

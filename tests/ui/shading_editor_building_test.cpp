@@ -2,6 +2,7 @@
 // collection read brings in only its elementary objects, a building read brings in its parts, a new scene empties
 // the building, and only a save that went through marks the building as its file's image.
 #include <QAction>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,29 @@ TEST_F(BuildingEditor, ReadsAndAPartsDialogAreUndoneAndRedoneOneStepEach) {
   Form->Action("NewSceneAction")->trigger();
   EXPECT_EQ(Building.NSousObjets(), 0);
   EXPECT_FALSE(undo->isEnabled()) << "the emptied building starts the history again";
+}
+
+
+// The walls copied with Ctrl+C and pasted with Ctrl+V twice, in the view: the first copy lands one grid step beside
+// them, the second two steps (each paste copies what it pasted last), and Paste is still offered for a third.
+TEST_F(BuildingEditor, EachPasteLandsOneGridStepFurther) {
+  const double step = Form->Grids().Step;
+  ASSERT_GT(step, 0);
+  const double x0 = Building.ObjetElem(1)->DOrigine.X;
+  Form->View().Nodes().SelectObject(Building.ObjetElem(1), 0);
+  Form->UpdateUI();
+  QTest::keyClick(&Form->View(), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(&Form->View(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(&Form->View(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Building.NSousObjets(), 3);
+  const struct {
+    int Part;
+    double X;
+  } kPlaces[] = {{1, x0}, {2, x0 + step}, {3, x0 + 2 * step}};
+  for (const auto& p : kPlaces)
+    EXPECT_NEAR(Building.ObjetElem(p.Part)->DOrigine.X, p.X, 1e-9) << "part " << p.Part;
+  EXPECT_EQ(Building.ObjetElem(3)->Comment, "Walls");
+  EXPECT_TRUE(Form->Action("PasteAction")->isEnabled()) << "what was pasted is still there to paste";
 }
 
 }  // namespace

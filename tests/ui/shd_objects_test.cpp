@@ -44,6 +44,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/balloon_hint.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/dialogs/shd_object_icons.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/trees_models.h"
@@ -814,9 +815,17 @@ TEST_F(ShdObjectsFromEditor, ElementaryHandleDraggedChangesTheSizes) {
   ASSERT_EQ(steps.Opened, 1);
 }
 
+// A group drawn with a picture of its own (the scene's plain groups have none).
+class TTreesGroup : public TShdObjectGroup {
+ public:
+  using TShdObjectGroup::TShdObjectGroup;
+  std::string GetIconName() const override { return "Tree"; }
+};
+
 // The groups of an object from the objects tree's menu: it is in A and B and in a zone; the zone does not show.
 // Moving A and B left (both at once) and C right, OK leaves it in C only, the zone kept, A and B without it; one
-// undo step gives A and B back. Cancel changes nothing.
+// undo step gives A and B back. Cancel changes no group, yet stores its undo step and flags the scene changed, as
+// any use of the dialog does. A group with an icon name shows its picture, in either list.
 TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
   TShdObject& obj = *Working().ObjectsList.ShdObject(1);
   // The groups made as one step of the editor, that undo comes back to.
@@ -824,6 +833,8 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
   TShdObjectGroup& a = Working().AddGroup("A");
   TShdObjectGroup& b = Working().AddGroup("B");
   TShdObjectGroup& c = Working().AddGroup("C");
+  Working().Groups.push_back(std::make_unique<TTreesGroup>(&Working()));
+  Working().Groups.back()->Comment = "Trees";
   a.AddObject(&obj);
   b.AddObject(&obj);
   TShdZone& zone = Working().AddZone(0);
@@ -853,17 +864,27 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
     for (int i = 0; i < l->count(); ++i) n << l->item(i)->text();
     return n.join(QStringLiteral(","));
   };
+  const auto sameIcon = [](const QIcon& aShown, const QIcon& aExpected) {
+    return !aShown.isNull() && aShown.pixmap(16).toImage() == aExpected.pixmap(16).toImage();
+  };
   const int steps = Form->History().StepCount();
+  Working().SetModified(false);
   int opened = 0;
   TShdGroupSelectionForm::OnOpen() = [&](TShdGroupSelectionForm& d) {
     WhenObjReady(d, [&] {
       ++opened;
-      EXPECT_EQ(names(d.Available()), QStringLiteral("C"));
+      EXPECT_EQ(d.windowTitle(), UiText("ObjectSelection"));
+      EXPECT_EQ(names(d.Available()), QStringLiteral("C,Trees"));
       EXPECT_EQ(names(d.Chosen()), QStringLiteral("A,B"));
+      EXPECT_TRUE(d.Available()->item(0)->icon().isNull()) << "a plain group has no picture";
+      EXPECT_TRUE(sameIcon(d.Available()->item(1)->icon(), ShdObjectIcon("Tree")));
       if (opened == 1) {
+        d.Available()->item(1)->setSelected(true);
+        tarvik_testing::Press(d, QStringLiteral("AddGroupBtn"));
+        EXPECT_TRUE(sameIcon(d.Chosen()->item(2)->icon(), ShdObjectIcon("Tree"))) << "moved with its picture";
         d.Chosen()->selectAll();
         tarvik_testing::Press(d, QStringLiteral("RemoveGroupBtn"));
-        EXPECT_EQ(names(d.Available()), QStringLiteral("C,A,B"));
+        EXPECT_EQ(names(d.Available()), QStringLiteral("C,A,B,Trees"));
         tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
         return;
       }
@@ -877,8 +898,11 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
     });
   };
   openMenu();
-  EXPECT_EQ(Form->History().StepCount(), steps);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1) << "Cancel stores its undo step";
+  EXPECT_TRUE(Working().GetModified()) << "Cancel flags the scene changed";
   EXPECT_EQ(a.Indices.size(), 1u);
+  EXPECT_EQ(b.Indices.size(), 1u);
+  EXPECT_TRUE(Working().Groups[3]->Indices.empty());
   openMenu();
   TShdGroupSelectionForm::OnOpen() = {};
   ASSERT_EQ(opened, 2);
@@ -887,7 +911,7 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
   ASSERT_EQ(c.Indices.size(), 1u);
   EXPECT_EQ(c.Indices[0], obj.NoObjCreated);
   EXPECT_EQ(zone.Indices.size(), 1u);
-  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  EXPECT_EQ(Form->History().StepCount(), steps + 2);
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().Groups[0]->Indices.size(), 1u);
   EXPECT_TRUE(Working().Groups[2]->Indices.empty());
@@ -1019,6 +1043,18 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
     gf.CutScrollBar()->setValue(10);
     const TVector3f slid = gf.CutTool()->StartVertex();
     EXPECT_GT(std::hypot(slid.x - start.x, slid.y - start.y), 10.0);
+    // The bar runs over the ground's 100 m across the cut, from its southern edge at the left to its northern at the
+    // right: at 10 the cut stands 10 m north of the southern edge, at 90 10 m south of the northern one, the line
+    // still west to east.
+    double south = 1e30;
+    for (const TVector3f& v : w.Vertices()) south = std::min(south, double(w.LocalToAbsolute(v).y));
+    for (const int at : {10, 90}) {
+      gf.CutScrollBar()->setValue(at);
+      EXPECT_NEAR(gf.CutTool()->StartVertex().y, south + at, 1e-3) << "bar at " << at;
+      EXPECT_NEAR(gf.CutTool()->EndVertex().y, gf.CutTool()->StartVertex().y, 1e-3) << "bar at " << at;
+      EXPECT_NEAR(gf.CutTool()->StartVertex().x, start.x, 1e-3) << "bar at " << at;
+    }
+    gf.CutScrollBar()->setValue(10);
     tarvik_testing::Press(ObjChild<QToolButton>(d, "SetViewCutBtn"));
     const TViewCamera& c = d.View().View().Camera;
     const TVector3f n = gf.CutTool()->CutPlaneNormal();

@@ -3,13 +3,15 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <QCoreApplication>
+#include <QOpenGLContext>
+
 namespace tarvik::ui {
 
 TOffscreenGLContext::~TOffscreenGLContext() {
   if (fContext != nullptr) {
-    MakeCurrent();
-    ReleaseFramebuffer();
-    eglMakeCurrent(static_cast<EGLDisplay>(fDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (MakeCurrent()) ReleaseFramebuffer();
+    DoneCurrent();
     eglDestroyContext(static_cast<EGLDisplay>(fDisplay), static_cast<EGLContext>(fContext));
   }
   // The display stays initialised: other contexts of the program may share it, and EGL counts no references.
@@ -55,8 +57,15 @@ std::unique_ptr<TOffscreenGLContext> TOffscreenGLContext::Create(int aWidth, int
 }
 
 bool TOffscreenGLContext::MakeCurrent() {
+  // Through the toolkit, so that it knows its context is no longer current (it would else draw into this one).
+  if (QCoreApplication::instance() != nullptr)
+    if (QOpenGLContext* c = QOpenGLContext::currentContext()) c->doneCurrent();
   return eglMakeCurrent(static_cast<EGLDisplay>(fDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE,
                         static_cast<EGLContext>(fContext)) == EGL_TRUE;
+}
+
+void TOffscreenGLContext::DoneCurrent() {
+  eglMakeCurrent(static_cast<EGLDisplay>(fDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 void TOffscreenGLContext::ReleaseFramebuffer() {

@@ -139,16 +139,22 @@ bool LoadPictureRGBA(const std::string& aFile, int& bWidth, int& bHeight, std::v
 TShdScenePictureRenderer::TShdScenePictureRenderer(TOffscreenFactory aFactory) : fFactory(std::move(aFactory)) {}
 
 TShdScenePictureRenderer::~TShdScenePictureRenderer() {
-  if (fContext && fContext->MakeCurrent()) fRenderer.Release();
+  const TOffscreenGLCurrent current(fContext.get());
+  if (current.Current()) fRenderer.Release();
 }
 
-bool TShdScenePictureRenderer::Ready(int aWidth, int aHeight) {
+TOffscreenGLContext* TShdScenePictureRenderer::Context(int aWidth, int aHeight) {
   if (!fContext) {
     fContext = fFactory ? fFactory(aWidth, aHeight, fLastError) : nullptr;
-    if (!fContext) return false;
+    // Made current by its making: current only while a picture is drawn.
+    if (fContext) fContext->DoneCurrent();
   }
-  if (!fContext->MakeCurrent()) {
-    fLastError = "the drawing context could not be made current";
+  return fContext.get();
+}
+
+bool TShdScenePictureRenderer::Ready(const TOffscreenGLCurrent& aCurrent, int aWidth, int aHeight) {
+  if (!aCurrent.Current()) {
+    if (fContext) fLastError = "the drawing context could not be made current";
     return false;
   }
   if ((fContext->Width() != aWidth || fContext->Height() != aHeight) && !fContext->Resize(aWidth, aHeight, fLastError))
@@ -162,7 +168,8 @@ bool TShdScenePictureRenderer::Ready(int aWidth, int aHeight) {
 }
 
 bool TShdScenePictureRenderer::TryRenderingContext(std::string& bReason) {
-  const bool ok = Ready(16, 16);
+  const TOffscreenGLCurrent current(Context(16, 16));
+  const bool ok = Ready(current, 16, 16);
   if (!ok) bReason = fLastError;
   return ok;
 }
@@ -170,7 +177,8 @@ bool TShdScenePictureRenderer::TryRenderingContext(std::string& bReason) {
 TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                                 const TScenePictureView* aView) {
   if (aWidth <= 0 || aHeight <= 0) return TBitmap();
-  if (!Ready(aWidth, aHeight)) return TBitmap();
+  const TOffscreenGLCurrent current(Context(aWidth, aHeight));
+  if (!Ready(current, aWidth, aHeight)) return TBitmap();
   const TGLLineScaleScope scale(aDpi);
   TGLShdScene nodes;
   // A picture only reads the scene: its nodes follow nothing.
@@ -225,8 +233,10 @@ bool TShdScenePictureRenderer::FillReportBitmap(TShdScene& bScene, int aWidth, i
 }
 
 TShdScenePictureRenderer& ScenePictureRenderer() {
-  static TShdScenePictureRenderer renderer;
-  return renderer;
+  // Never destroyed: the program's end needs nothing of it, and its context could not be let go of there (making it
+  // current asks the toolkit, whose per-thread data ends before the program's static objects).
+  static auto* renderer = new TShdScenePictureRenderer();
+  return *renderer;
 }
 
 }  // namespace tarvik::ui

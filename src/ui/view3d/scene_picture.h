@@ -67,7 +67,10 @@ class TShdScenePictureRenderer final : public IScenePictureRenderer, public TShd
   const std::string& LastError() const { return fLastError; }
 
  private:
-  bool Ready(int aWidth, int aHeight);
+  // The context, made on first use (none current after it); null when none can be made.
+  TOffscreenGLContext* Context(int aWidth, int aHeight);
+  // With the context held current: its framebuffer at the size and the renderer ready.
+  bool Ready(const TOffscreenGLCurrent& aCurrent, int aWidth, int aHeight);
   TOffscreenFactory fFactory;
   std::unique_ptr<TOffscreenGLContext> fContext;
   TGLSceneRenderer fRenderer;

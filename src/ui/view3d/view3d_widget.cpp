@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
@@ -14,18 +16,43 @@
 #include <QWheelEvent>
 
 #include "shading/scene/shd_scene.h"
+#include "util/core/log.h"
 #include "ui/framework/screen_cursors.h"
+#include "ui/framework/ui_text.h"
 #include "ui/view3d/view_labels.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-// Whether the platform gives windows an OpenGL context (the offscreen platform does not, and a widget that asked
-// for one there would fail at its first flush).
+// The format the view's window context asks for: core profile 3.3, depth and stencil for the shadow volumes.
+QSurfaceFormat View3DSurfaceFormat(QSurfaceFormat aFormat) {
+  aFormat.setVersion(3, 3);
+  aFormat.setProfile(QSurfaceFormat::CoreProfile);
+  aFormat.setDepthBufferSize(24);
+  aFormat.setStencilBufferSize(8);
+  return aFormat;
+}
+
+// Whether windows can draw the view through a context of their own: a context of the view's format made and made
+// current. The offscreen and minimal platforms compose no OpenGL child into a window, even where they make contexts
+// (the offscreen one over an X display, through GLX): a widget that asked for one there fails at its first flush.
+// Asked once: the platform and its driver stay what they are for the process.
 bool View3DWindowsHaveOpenGL() {
-  QOpenGLContext probe;
-  return probe.create();
+  static const bool have = [] {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    QOpenGLContext probe;
+    probe.setFormat(View3DSurfaceFormat(QSurfaceFormat::defaultFormat()));
+    if (!probe.create() || probe.format().version() < qMakePair(3, 3)) return false;
+    QOffscreenSurface surface;
+    surface.setFormat(probe.format());
+    surface.create();
+    if (!surface.isValid() || !probe.makeCurrent(&surface)) return false;
+    probe.doneCurrent();
+    return true;
+  }();
+  return have;
 }
 
 TShiftState View3DShiftOf(Qt::KeyboardModifiers aModifiers, Qt::MouseButtons aButtons) {
@@ -144,12 +171,7 @@ class TView3DLabels final : public QWidget {
 class TView3DSurface final : public QOpenGLWidget {
  public:
   explicit TView3DSurface(TView3DWidget& aOwner) : QOpenGLWidget(&aOwner), fOwner(aOwner) {
-    QSurfaceFormat f = format();
-    f.setVersion(3, 3);
-    f.setProfile(QSurfaceFormat::CoreProfile);
-    f.setDepthBufferSize(24);
-    f.setStencilBufferSize(8);
-    setFormat(f);
+    setFormat(View3DSurfaceFormat(format()));
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   ~TView3DSurface() override {
@@ -219,7 +241,8 @@ TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
 }
 
 TView3DWidget::~TView3DWidget() {
-  if (fOffscreen && fOffscreen->MakeCurrent()) fOffscreenRenderer.Release();
+  const TOffscreenGLCurrent current(fOffscreen.get());
+  if (current.Current() && fOffscreenReady) fOffscreenRenderer.Release();
 }
 
 TToolViewer& TView3DWidget::ToolViewer() { return *fToolViewer; }
@@ -315,14 +338,22 @@ const TMatrix4d& TView3DWidget::OrientationsModel(int aIndex) const {
   return aIndex >= 0 && size_t(aIndex) < fOrientations.size() ? fOrientations[size_t(aIndex)].Model : kNone;
 }
 
-TGLSceneRenderer* TView3DWidget::OffscreenRenderer(int aWidth, int aHeight) {
-  std::string reason;
-  if (!fOffscreen) fOffscreen = TOffscreenGLContext::Create(aWidth, aHeight, reason);
-  if (!fOffscreen || !fOffscreen->MakeCurrent()) return nullptr;
-  if ((fOffscreen->Width() != aWidth || fOffscreen->Height() != aHeight) && !fOffscreen->Resize(aWidth, aHeight, reason))
+TOffscreenGLContext* TView3DWidget::OffscreenContext(int aWidth, int aHeight) {
+  if (!fOffscreen) {
+    fOffscreen = TOffscreenGLContext::Create(aWidth, aHeight, fOffscreenWhy);
+    // Made current by its making: current only while a frame is drawn.
+    if (fOffscreen) fOffscreen->DoneCurrent();
+  }
+  return fOffscreen.get();
+}
+
+TGLSceneRenderer* TView3DWidget::OffscreenRenderer(const TOffscreenGLCurrent& aCurrent, int aWidth, int aHeight) {
+  if (!aCurrent.Current()) return nullptr;
+  if ((fOffscreen->Width() != aWidth || fOffscreen->Height() != aHeight) &&
+      !fOffscreen->Resize(aWidth, aHeight, fOffscreenWhy))
     return nullptr;
   if (!fOffscreenReady) {
-    fOffscreenReady = fOffscreenRenderer.Init(fOffscreen->GL(), reason);
+    fOffscreenReady = fOffscreenRenderer.Init(fOffscreen->GL(), fOffscreenWhy);
     if (fOffscreenReady) fOffscreenRenderer.SetPictureLoader(LoadPictureRGBA);
   }
   return fOffscreenReady ? &fOffscreenRenderer : nullptr;
@@ -332,13 +363,24 @@ void TView3DWidget::paintEvent(QPaintEvent* /*aEvent*/) {
   if (fSurface != nullptr) return;
   QPainter p(this);
   const TGLFrame f = Frame(false);
-  TGLSceneRenderer* r = OffscreenRenderer(f.Camera.Width, f.Camera.Height);
-  if (r == nullptr) {
+  std::vector<uint8_t> rgba;
+  {
+    const TOffscreenGLCurrent current(OffscreenContext(f.Camera.Width, f.Camera.Height));
+    if (TGLSceneRenderer* r = OffscreenRenderer(current, f.Camera.Width, f.Camera.Height)) {
+      r->Render(f);
+      rgba = r->ReadFrame(f.Camera.Width, f.Camera.Height);
+    }
+  }
+  if (rgba.empty()) {
+    // No drawing at all on this computer: the user reads why in the view's place (the scene and its edits stay).
+    if (!fNotDrawnLogged) WriteLogMsg("3D view not drawn: " + fOffscreenWhy, "TView3DWidget", "paintEvent", ltErr);
+    fNotDrawnLogged = true;
     p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::black);
+    p.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+               UiText("View3DNotDrawn") + QStringLiteral("\n\n") + UiText("ShdPleaseUpdateDriver"));
     return;
   }
-  r->Render(f);
-  const std::vector<uint8_t> rgba = r->ReadFrame(f.Camera.Width, f.Camera.Height);
   QImage img(rgba.data(), f.Camera.Width, f.Camera.Height, 4 * f.Camera.Width, QImage::Format_RGBX8888);
   img.setDevicePixelRatio(devicePixelRatioF());
   p.drawImage(0, 0, img);
@@ -470,9 +512,12 @@ PPickEntry TView3DWidget::PickObjectAt(int aX, int aY, bool aTolerant) {
   std::vector<uint8_t> sq;
   if (HasWindowContext()) {
     sq = fSurface->Pick(f, x, y, R);
-  } else if (TGLSceneRenderer* off = OffscreenRenderer(f.Camera.Width, f.Camera.Height)) {
-    off->Render(f);
-    sq = off->ReadSquare(x, y, R, f.Camera.Height);
+  } else {
+    const TOffscreenGLCurrent current(OffscreenContext(f.Camera.Width, f.Camera.Height));
+    if (TGLSceneRenderer* off = OffscreenRenderer(current, f.Camera.Width, f.Camera.Height)) {
+      off->Render(f);
+      sq = off->ReadSquare(x, y, R, f.Camera.Height);
+    }
   }
   return sq.empty() ? nullptr : PickInSquare(PickRegistry(), sq.data(), R);
 }

@@ -99,8 +99,10 @@ class TView3DWidget : public QWidget {
   TGLFrame Frame(bool aPicking);
   // The sun path turned as the scene's coordinates are shown now.
   void FollowSunPathOffset();
-  // The offscreen context at the window's size, ready to draw; null when none can be made.
-  TGLSceneRenderer* OffscreenRenderer(int aWidth, int aHeight);
+  // The offscreen context, made at the window's size on first use (none current after it); null when none can be.
+  TOffscreenGLContext* OffscreenContext(int aWidth, int aHeight);
+  // With that context held current: its framebuffer at the window's size, the renderer ready; null when not.
+  TGLSceneRenderer* OffscreenRenderer(const TOffscreenGLCurrent& aCurrent, int aWidth, int aHeight);
   void Refresh();
 
   TShdScene* fScene = nullptr;
@@ -113,6 +115,8 @@ class TView3DWidget : public QWidget {
   std::unique_ptr<TOffscreenGLContext> fOffscreen;
   TGLSceneRenderer fOffscreenRenderer;
   bool fOffscreenReady = false;
+  std::string fOffscreenWhy;  // why the offscreen context or its renderer failed
+  bool fNotDrawnLogged = false;
   QPoint fPressAt, fLastAt;
   bool fDragged = false;
   TGLTooltip fTooltip;

@@ -979,7 +979,13 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
   });
   if (TPerspectiveForm::ObjectGroupsDialog())
     item("ObjectManageGroups", "GroupObjectManageGroups", [this, obj] {
-      TPerspectiveForm::ObjectGroupsDialog()(&fForm, *obj, *fSession);
+      // One undo step and the scene flagged changed whatever the user did there: OK's change is its own step; a
+      // dialog left otherwise leaves one with the groups as they stand.
+      if (TPerspectiveForm::ObjectGroupsDialog()(&fForm, *obj, *fSession) != mrOk) {
+        fSession->StoreToHistory();
+        fSession->CommandDone();
+        fSession->Scene.SetModified(true);
+      }
       fTrees->UpdateTrees();
       fForm.SetModified();
       fForm.UpdateUI();

@@ -14,13 +14,16 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/dialogs/shd_object_icons.h"
 
 namespace tarvik::ui {
 
 namespace {
 
+// The group's name with its picture (by its icon name, none for a name without one), carrying the group.
 void AddGroupItem(QListWidget* aList, TShdObjectGroup* aGroup) {
   auto* it = new QListWidgetItem(QString::fromStdString(aGroup->Comment), aList);
+  if (const std::string icon = aGroup->GetIconName(); HasShdObjectIcon(icon)) it->setIcon(ShdObjectIcon(icon));
   it->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(aGroup)));
 }
 
@@ -122,7 +125,7 @@ void TShdGroupSelectionForm::OnAccepted() { fSession.SetObjectGroups(fObject, Gr
 
 void TShdGroupSelectionForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  SetCaption(this, "ShdObjectGroups");
+  SetCaption(this, "ObjectSelection");
   if (ButtonRow() != nullptr)
     if (QPushButton* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(UiText("Validate", toCapital));
   fDetails->setText(UiText("ManageGroupsDetails", toCapital) + QStringLiteral(" \"") +

@@ -1,8 +1,9 @@
 #pragma once
 // The groups one shading object belongs to: the scene's groups it is not in on the left, those it is in on the
 // right, moved across with ">" and "<" (several at once, in their order). OK makes the object a member of the right
-// list's groups only, as one undo step of the editor; Cancel changes nothing. The zones of fields are not groups
-// here: an object's zones are neither shown nor changed.
+// list's groups only, as one undo step of the editor; Cancel changes no group (the editor still stores its undo
+// step and flags the scene changed, as after any use of the dialog). Each group shows its picture by its icon
+// name. The zones of fields are not groups here: an object's zones are neither shown nor changed.
 #include <vector>
 
 #include "ui/framework/form_anc.h"
