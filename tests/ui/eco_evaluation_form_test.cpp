@@ -944,6 +944,89 @@ TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   EXPECT_DOUBLE_EQ((*provision)->Price, 90.0);
 }
 
+// The stand-alone demo's generator fuel, from its row's button, over a run of January alone (744 hours): the
+// energy shown is the month's back-up energy brought to a year; the cost is the price times the generator's 1.1 l/h
+// at its 3 kW times that energy. A price past 100 is refused with the range's message; Cancel gives the former
+// price back and leaves the row; OK keeps the price and puts the cost into the fuel row and the yearly total.
+// The household's fridge drawn at 400 W, so that the battery needs the generator (at the demo's 40 W it never runs).
+TEST_F(EcoEvaluationFormTest, TheGeneratorFuelCostedInItsDialog) {
+  {
+    QFile vc0(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.VC0")));
+    ASSERT_TRUE(vc0.open(QIODevice::ReadOnly));
+    QByteArray text = vc0.readAll();
+    vc0.close();
+    ASSERT_EQ(text.count("AppPower=40.0\r\n") + text.count("AppPower=40.0\n"), 1);
+    text.replace("AppPower=40.0", "AppPower=400.0");
+    ASSERT_TRUE(vc0.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(vc0.write(text), text.size());
+  }
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
+  Variant = Window->Session().Variant();
+  ASSERT_NE(Variant, nullptr);
+  Variant->DateFinS = TDate{90, 1, 31, 23, 0, 0};
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_TRUE(Variant->VarList);
+  ASSERT_NEAR(Variant->VarList->ValueN(viTMeas, 14, vaYear, uiNone, 1.0), 744.0, 1e-6);
+  const double january = Variant->VarList->ValueN(viE_BkUp, 14, vaYear, uikWh, 1.0);
+  ASSERT_GT(january, 1.0) << "the generator ran in January";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const auto fuel = std::find_if(e.OperatingCostList.begin(), e.OperatingCostList.end(),
+                                 [](const auto& i) { return i->CostIdent == opeFuel; });
+  ASSERT_NE(fuel, e.OperatingCostList.end());
+  const QString button = QStringLiteral("computeCost%1").arg(static_cast<int>(opeFuel));
+  const auto fuelRow = [&] {
+    const QString name = QString::fromStdString(e.OperatingCostName(opeFuel, (*fuel)->Name));
+    const auto rows = Dlg->OperatingTree()->findItems(name, Qt::MatchExactly);
+    return rows.isEmpty() ? QString() : rows.first()->text(2);
+  };
+  QLabel* yearly = Dlg->findChild<QLabel*>(QStringLiteral("YearlyCostVLabel"));
+  ASSERT_NE(yearly, nullptr);
+  const double priceBefore = e.FuelPricePerLiter;
+  const double rowBefore = (*fuel)->Price;
+  const QString rowTextBefore = fuelRow();
+  const double yearlyBefore = LabelNumber(yearly);
+  ASSERT_NE(priceBefore, 2.0);
+  const double litresPerKWh = 1.1 / 3.0;
+
+  // Past its range, then Escape.
+  OnNextModal<TEcoFuelCostForm>([&](TEcoFuelCostForm& d) {
+    EXPECT_NEAR(LabelNumber(d.EnergyLabel()), january * 8760 / 744, 0.5);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoFuelPriceId), QStringLiteral("150")));
+    EXPECT_EQ(d.TransferController().LastHint(), QStringLiteral("The value must lie between 0.0 and 100.0 !"));
+    EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, priceBefore);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    EXPECT_TRUE(d.isVisible());  // OK refused while the price is out of range
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoFuelPriceId), QStringLiteral("3.5")));
+    EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, 3.5);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->findChild<QPushButton*>(button)));
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, priceBefore);
+  EXPECT_DOUBLE_EQ((*fuel)->Price, rowBefore);
+  EXPECT_EQ(fuelRow(), rowTextBefore);
+
+  // A price typed and kept by OK.
+  OnNextModal<TEcoFuelCostForm>([&](TEcoFuelCostForm& d) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoFuelPriceId), QStringLiteral("2.0")));
+    EXPECT_NEAR(LabelNumber(d.CostLabel()), 2.0 * litresPerKWh * january, 0.006);
+    EXPECT_NEAR(LabelNumber(d.EnergyLabel()), january * 8760 / 744, 0.5);
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+    EXPECT_FALSE(d.isVisible());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->findChild<QPushButton*>(button)));
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const double cost = 2.0 * litresPerKWh * january;
+  EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, 2.0);
+  EXPECT_NEAR((*fuel)->Price, cost, 1e-9);
+  EXPECT_NEAR(fuelRow().toDouble(), cost, 0.006);
+  EXPECT_NEAR(LabelNumber(yearly), yearlyBefore + cost - rowBefore, 0.011);
+  EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();
+}
+
 TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) {
   struct Case {
     const char* Project;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,10 @@ class TEcoEvaluation {
   double ExcessEnergy(tUnitIdent aUnit) const;
   double VolumePumped(tUnitIdent aUnit) const;
   double FuelCost() const;
+  // The back-up generator's energy of the run brought to a year of 8760 hours (kWh a year), since a run may cover
+  // part of a year: the run's energy times 8760 over its simulated hours. None without the back-up option or
+  // without simulated hours.
+  std::optional<double> BackUpEnergyOfAYear() const;
   // Production factor of year n (ageing), as the income and the LCOE apply it.
   double ProductionFactor(int n, const std::vector<double>& aLosses) const;
 

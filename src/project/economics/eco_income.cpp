@@ -185,4 +185,11 @@ double TEcoEvaluation::FuelCost() const {
   return FuelPricePerLiter * litresPerKWh * Source->YearValue(viE_BkUp, uikWh);
 }
 
+std::optional<double> TEcoEvaluation::BackUpEnergyOfAYear() const {
+  if (Source == nullptr || !Source->UsesBackUp()) return std::nullopt;
+  const double hours = Source->YearValue(viTMeas, uiNone);
+  if (!(hours > 0.0)) return std::nullopt;
+  return Source->YearValue(viE_BkUp, uikWh) * 8760.0 / hours;
+}
+
 }  // namespace tarvik

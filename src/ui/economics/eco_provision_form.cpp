@@ -1,5 +1,7 @@
 #include "ui/economics/eco_provision_form.h"
 
+#include <optional>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +91,7 @@ TEcoFuelCostForm::TEcoFuelCostForm(QWidget* aParent, TEcoEvaluation& bEco)
   auto* grid = new QGridLayout;
   fEnergy = AddRow(grid, 0, {"BackUpEnergy", toCapital}, ProvValue(this, "UsedEnergyVLabel"), TRowUnit::Later(),
                    QStringLiteral("UsedEnergyVLabel"));
+  fEnergy->setText(ProvQ(ReStrN(0.0, 2)));
   AddEditRow(grid, 1, {"FuelPrice", toCapital}, TRowUnit::Later(), QStringLiteral("FuelPricePerLiterEdit"), 8);
   fCost = AddRow(grid, 2, {"FuelCost", toCapital}, ProvValue(this, "FuelCostVLabel"), TRowUnit::Later(),
                  QStringLiteral("FuelCostVLabel"));
@@ -105,9 +108,9 @@ void TEcoFuelCostForm::OnExecute() {
 }
 
 void TEcoFuelCostForm::Refresh() {
-  // The yearly energy the cost is computed from, as the simulation gives it.
-  const double energy = fEco.Source != nullptr ? fEco.Source->YearValue(viE_BkUp, uikWh) : 0.0;
-  fEnergy->setText(ProvQ(ReStrCompact(energy, 0)));
+  // Without the back-up option the label keeps what it showed: the generator gives no energy to cost.
+  if (const std::optional<double> energy = fEco.BackUpEnergyOfAYear())
+    fEnergy->setText(ProvQ(ReStrCompact(*energy, 0)));
   RowUnit(fEnergy)->setText(ProvQ(TUnits::UName(uikWh)) + QLatin1Char('/') + UiText("Year"));
   const QString cur = ProvQ(fEco.Currency);
   RowUnit(Named<QLineEdit>("FuelPricePerLiterEdit"))->setText(cur + QLatin1Char('/') + UiText("Liter"));

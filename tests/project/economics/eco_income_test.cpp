@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_fake_source.h"
@@ -205,6 +206,35 @@ TEST(EcoIncome, YearlyEnergiesAndFuel) {
   src.Year[viE_BkUp] = 100;
   e.FuelPricePerLiter = 2;
   EXPECT_NEAR(e.FuelCost(), 100, 1e-12);
+}
+
+// The fuel dialog's energy: the run's back-up energy brought to a year of 8760 hours, only with the back-up option.
+TEST(EcoIncome, BackUpEnergyBroughtToAYear) {
+  struct Case {
+    bool BackUp;
+    double Hours, Energy;  // of the run
+    std::optional<double> Year;
+  } const cases[] = {
+      {true, 8760, 1200, 1200},                 // a whole year as it is
+      {true, 744, 50, 50 * 8760.0 / 744},       // January alone: 588.71 kWh a year
+      {true, 4380, 0, 0},                       // a generator that never ran
+      {false, 8760, 1200, std::nullopt},        // no option, no energy to show
+      {true, 0, 1200, std::nullopt},            // no simulated hours
+  };
+  for (const Case& c : cases) {
+    TFakeEcoSource src;
+    src.Kind = stBattery;
+    src.BackUp = c.BackUp;
+    src.Year[viTMeas] = c.Hours;
+    src.Year[viE_BkUp] = c.Energy;
+    const TEcoEvaluation e(&src);
+    const std::optional<double> year = e.BackUpEnergyOfAYear();
+    const int i = static_cast<int>(&c - cases);
+    ASSERT_EQ(year.has_value(), c.Year.has_value()) << i;
+    if (c.Year) {
+      EXPECT_NEAR(*year, *c.Year, 1e-9) << i;
+    }
+  }
 }
 
 }  // namespace
