@@ -220,9 +220,22 @@ void PaintScatterPlot(const TSimulPlot& s, TStandardPlot& p, const TSimulPlotPai
   tUnitsAff aff;
   UnitsAffByThresholds(aff, LargestOf(s.ValY, n), s.UnitY, 20, 200, 2000, 20000, 200000, 2000000);
   SetChannel(p, 1, n);
+  bool negative = false;
   for (int i = 1; i <= n; ++i) {
     p.XPl[1][static_cast<size_t>(i - 1)] = static_cast<float>(s.GetXVal(i));
     p.YPl[1][static_cast<size_t>(i - 1)] = static_cast<float>(s.GetYVal(i) * aff.Mult);
+    negative = negative || p.YPl[1][static_cast<size_t>(i - 1)] < 0;
+  }
+  // Energies, volumes and flows stand on zero, as the variable plots' axes do: a stand-alone system that met its
+  // load every day gives one value, whose range alone is empty (an axis of one unit above it, said to hold no
+  // data). A temperature keeps the range of its values.
+  if (!negative && TUnits::Kind(s.UnitY) != tUnitVarType::vtTemper) {
+    // The range is given whole (an empty one would be searched again from the values).
+    p.AxeY->ValMin = 0;
+    p.AxeY->ValMax = LargestOf(s.ValY, n) * aff.Mult;
+    p.AxeY->SetAxe = static_cast<uint8_t>(p.AxeY->SetAxe & ~saMinVal);
+    // Points at the top of their range stay off the frame's line.
+    p.AxeY->ValExtMax = 0.05;
   }
   p.RayonPt = 0.6;
   p.StylePts[1] = 11;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "plot/engine/recording_canvas.h"
 #include "util/core/texts.h"
@@ -146,6 +147,49 @@ TEST_F(SimulPlotPaintTest, ScatterShowsTheTestConditionsOnlyForTheArrayTemperatu
       EXPECT_EQ(p.TitC[1], "Values from 01/06 to 30/06");
     }
     EXPECT_NE(p.AxeX->Title.find(" ["), std::string::npos) << p.AxeX->Title;
+  }
+}
+
+// The daily input/output diagram: energies stand on zero, so that a stand-alone system that met its 3 kWh load
+// every day shows its points at 3 on an axis from 0, with no "No data" over them; a temperature keeps the range of
+// its values.
+TEST_F(SimulPlotPaintTest, ScatterEnergiesStandOnZero) {
+  const struct {
+    const char* Name;
+    TVarIdent VarY;
+    tUnitIdent UnitY;
+    std::vector<double> Y;
+    double Low;  // the axis's lower bound, by hand
+  } cases[] = {
+      {"load met every day", viE_User, uikWh_d, {3, 3, 3, 3}, 0},
+      {"grid output", viEUseful, uikWh_d, {12, 20, 31, 38}, 0},
+      {"array temperature", viTArray, uiDegC, {32, 35, 41, 47}, 32},  // from its lowest value
+  };
+  for (const auto& c : cases) {
+    TSimulPlot s;
+    s.PlotType = ptScatter;
+    s.PlotDefault = pdI_O;
+    s.VarAccP = vaDay;
+    s.VarX = viGlobInc;
+    s.VarY = c.VarY;
+    s.UnitX = uikWh_m2_d;
+    s.UnitY = c.UnitY;
+    s.ValX = {1.5, 3, 5, 7};
+    s.ValY = c.Y;
+    s.NValRes = s.NValAcc = 4;
+    s.DateDebP = TDate{90, 1, 1, 0, 0, 0};
+    s.DateFinP = TDate{90, 1, 4, 0, 0, 0};
+    TRecordingCanvas page{800, 600};
+    TStandardPlot p;
+    p.SetCanvas(&page, tPlotMode::pmBitMap);
+    PaintScatterPlot(s, p);
+    p.Paint();
+    EXPECT_FALSE(p.LastFrameError.HasFatalError()) << c.Name << ": " << p.LastFrameError.EMessage;
+    EXPECT_NEAR(p.AxeY->ValLow, c.Low, 1e-9) << c.Name;
+    const double top = *std::max_element(c.Y.begin(), c.Y.end());
+    EXPECT_GT(p.AxeY->ValUp, top) << c.Name;  // the highest points below the frame's line
+    for (const TRecordedPrimitive* r : page.OfKind(TRecordedKind::rkText))
+      EXPECT_EQ(r->Text.find("No data"), std::string::npos) << c.Name;
   }
 }
 
