@@ -188,12 +188,17 @@ std::string TPmpController::NomFDefault() const {
   return NomFichValide(manuf + "_" + model + ".RLP", false, false);
 }
 
+tConvertType TPmpController::ConverterModeOfType(tTypeRegulPmp t) {
+  if (t == rpMPPT_DCConv || t == rpMPPT_Batt || t == rpMPPT_ACInv || t == rpMPPT_Batt_ACInv) return cvMPPT;
+  if (t == rpDC_DCConv || t == rpDC_Cascade || t == rpDC_ACInv || t == rpDC_Batt_ACInv) return cvDCDC;
+  return cvNone;
+}
+
 void TPmpController::SetConverterFromType(tTypeRegulPmp t) {
-  const bool mppt = t == rpMPPT_DCConv || t == rpMPPT_Batt || t == rpMPPT_ACInv || t == rpMPPT_Batt_ACInv;
-  const bool dcdc = t == rpDC_DCConv || t == rpDC_Cascade || t == rpDC_ACInv || t == rpDC_Batt_ACInv;
-  SetBit(kPmpCtlBitMPPT, mppt);
-  SetBit(kPmpCtlBitDCDC, dcdc);
-  if (Converter) Converter->ModeOper = mppt ? cvMPPT : dcdc ? cvDCDC : cvNone;
+  const tConvertType mode = ConverterModeOfType(t);
+  SetBit(kPmpCtlBitMPPT, mode == cvMPPT);
+  SetBit(kPmpCtlBitDCDC, mode == cvDCDC);
+  if (Converter) Converter->ModeOper = mode;
 }
 
 bool TPmpController::IsDirectCoupling() const {

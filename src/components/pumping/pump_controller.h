@@ -74,6 +74,9 @@ class TPmpController : public TSAController {
   // Sets the MPPT and DC-DC flags of a type and the converter's operating mode (the converter is neither created
   // nor freed).
   void SetConverterFromType(tTypeRegulPmp aTypeRegulPmp);
+  // How a regulation type works its converter: cvMPPT, cvDCDC, or cvNone for a type without one. The flags of a
+  // controller read from its file need not say it until SetConverterFromType has run.
+  static tConvertType ConverterModeOfType(tTypeRegulPmp aTypeRegulPmp);
   bool IsDirectCoupling() const override;
   // The fraction of the time step at which the status first changes: the stand-alone answer (aStandAlone, with its
   // type in bModifType), brought forward by the tank-full switch when it changes after aDT_TankFull of the step.

@@ -607,4 +607,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
 
 bool RegisterVCalculClass();
 
+// The results of a pumping array's converter: its output and losses when the controller of the selected
+// sub-array converts by its regulation type (the pumping run works the converter by that type, whatever the
+// controller's flags as read); none otherwise.
+std::vector<TVarIdent> PumpConverterVariables(const TMainArray* aArray);
+
 }  // namespace tarvik

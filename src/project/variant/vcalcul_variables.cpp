@@ -1,6 +1,7 @@
 // The result variables of a variant beyond the defaults of its system kind: those its options call for (plane
 // and tracking, array losses, shadings, concentration, grid AC losses, self-consumption and storage, DC-grid needs,
 // stand-alone converters and back-up, pumping regulation), in an order in which a later step may undo an earlier.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -18,6 +19,14 @@
 #include "util/core/log.h"
 
 namespace tarvik {
+
+std::vector<TVarIdent> PumpConverterVariables(const TMainArray* aArray) {
+  if (aArray == nullptr || aArray->NSubArrays() < 1) return {};
+  const TSubArray* sa = aArray->SubArray(std::clamp<int>(aArray->NoSubArrayEff(), 1, aArray->NSubArrays()));
+  const auto* ctrl = sa != nullptr ? dynamic_cast<const TPmpController*>(sa->Controller.get()) : nullptr;
+  if (ctrl == nullptr || TPmpController::ConverterModeOfType(ctrl->TypeRegulPmp) == cvNone) return {};
+  return {viOutConv, viCL_Oper, viCL_Pmin, viCL_Pmax, viCL_Vmin, viCL_Vmax};
+}
 
 void TVCalcul::SetContextVariables() {
   const tSystemType s = GetSystemType();
@@ -160,11 +169,14 @@ void TVCalcul::SetContextVariables() {
     if (k == 0 || k == 2) store(viMPPLoss, vsSimul);
   }
   if ((s == stBattery || s == stPumping) && Systeme) set({viBkUp_ON, viI_BkUp, viE_BkUp, viFuelBU}, backUp);
-  // Pumping systems: the pump and the regulation of sub-array 1's controller.
+  // Pumping systems: the pump and the regulation of the controller the run works with, that of the selected
+  // sub-array.
   if (s == stPumping) {
     const auto* pump = Systeme ? dynamic_cast<const TPump*>(Systeme->Pump.get()) : nullptr;
     const TPmpController* ctrl = nullptr;
-    if (a != nullptr && a->NSubArrays() >= 1) ctrl = dynamic_cast<const TPmpController*>(a->SubArray(1)->Controller.get());
+    if (a != nullptr && a->NSubArrays() >= 1)
+      if (const TSubArray* sa = a->SubArray(std::clamp<int>(a->NoSubArrayEff(), 1, a->NSubArrays())))
+        ctrl = dynamic_cast<const TPmpController*>(sa->Controller.get());
     const tTypeRegulPmp r = ctrl != nullptr ? ctrl->TypeRegulPmp : rpNone;
     const bool cascade = r == rpCascade || r == rpDC_Cascade;
     set({viU_Pump, viI_Pump}, pump != nullptr && pump->IsI_UDefined(false));
@@ -172,8 +184,9 @@ void TVCalcul::SetContextVariables() {
     if (k == 0 || k == 2) store(viMPPLoss, vsSimul);
     set({viEPIStrt}, pump != nullptr && pump->PumpType >= ptPosDisp && pump->PumpType < ptLast &&
                          pump->IntegrPCU == cvNone && (r == rpDirectCpl || r == rpCascade || r == rpReconfig));
-    set({viOutConv, viCL_Oper, viCL_Pmin, viCL_Pmax, viCL_Vmin, viCL_Vmax},
-        ctrl != nullptr && (ctrl->isMPPT() || ctrl->isDCDC()));
+    const std::vector<TVarIdent> conv = PumpConverterVariables(a);
+    for (TVarIdent id : {viOutConv, viCL_Oper, viCL_Pmin, viCL_Pmax, viCL_Vmin, viCL_Vmax})
+      SetVariable(id, std::find(conv.begin(), conv.end(), id) != conv.end());
     const int thresholds = ctrl != nullptr ? ctrl->NCascThresh : 0;
     set({vi1_PmpON}, cascade && thresholds >= 1);
     set({vi2_PmpON}, cascade && thresholds >= 2);

@@ -606,6 +606,9 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       add(viSpctCor);
       add(viPrecWat);
     }
+    // A pump controller's converter: its output and losses (the pumping kind's defaults have none).
+    if (O.SystemKind == stPumping)
+      for (TVarIdent v : PumpConverterVariables(O.Array)) add(v);
   }
   // The far horizon and the rows' mutual shading have their stages in the loss chain; the rows' electrical effect
   // its loss.
