@@ -152,6 +152,7 @@ TEST(OrientationRules, RowFiguresByHand) {
     double Pitch, Width, TiltDeg;
     bool Backtracking;
     double GCR, LimitDeg, BTStartDeg;
+    double Bands = 0;  // each inactive band, m
   } const cases[] = {
       // atan(2 sin 25 / (5 - 2 cos 25)) = 14.85 deg; atan(3 sin 40 / (6 - 3 cos 40)) = 27.52 deg.
       {ftSheds, 5, 2, 25, false, 0.4, 14.85, 0},
@@ -160,13 +161,19 @@ TEST(OrientationRules, RowFiguresByHand) {
       // acos(0.5025) = 59.83 (the law's bisection stops at 0.1 deg).
       {ftUnlimTracking, 5, 2, 0, true, 0.4, 0, 66.30},
       {ftUnlimTracking, 4, 2, 0, true, 0.5, 0, 59.83},
+      // The ground cover ratio is the collector's width over the pitch, the inactive bands left out: 3.00 / 6.60 =
+      // 45.5 % for a tracker of 3.00 m with two bands of 2 cm (not 3.04 / 6.60 = 46.1 %); a shed of 2 m with 5 cm
+      // bands over 5 m, 40 %. Backtracking starts where cos(rotation) = (3.04 + 0.01) / 6.6: acos(0.4621) = 62.47
+      // deg; the shed's limit angle takes its top band, atan(2.05 sin 25 / (5 - 2.05 cos 25)) = 15.42 deg.
+      {ftUnlimTracking, 6.6, 3, 0, true, 3.0 / 6.6, 0, 62.47, 0.02},
+      {ftSheds, 5, 2, 25, false, 0.4, 15.42, 0, 0.05},
   };
   for (const Case& c : cases) {
     TPlanCapteurs p;
     ChangeFieldType(p, c.Kind);
     p.Pitch = c.Pitch;
     p.LargCapt = c.Width;
-    p.LargHaut = p.LargBas = 0;
+    p.LargHaut = p.LargBas = c.Bands;
     p.InclPlR = c.TiltDeg * kOrtDeg;
     p.SetBacktracking(c.Backtracking);
     const TRowFigures f = RowFiguresOf(p);

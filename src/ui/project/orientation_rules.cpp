@@ -180,7 +180,9 @@ TRowFigures RowFiguresOf(TPlanCapteurs& aPlane) {
   TRowFigures f;
   const TOrientLayout l = OrientLayoutOf(aPlane);
   if (!l.Has(ofPitch)) return f;
-  f.GCR = aPlane.GetGCR(true);
+  // The ground covered by the collectors themselves, as the report and the sheds drawing give it: the inactive
+  // bands are left out (they enter the shading laws, not the ratio the user compares).
+  f.GCR = aPlane.GetGCR(false);
   if (l.Has(ofLimitAngle)) f.LimitAngle = aPlane.AngPrfLimSheds(aPlane.Pitch, false);
   if (l.Has(ofBTLimit)) {
     const double phi = aPlane.PhiOper, tilt = aPlane.InclPlR, azim = aPlane.AzPlR;

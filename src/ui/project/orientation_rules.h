@@ -76,7 +76,7 @@ void ChangeFieldType(TPlanCapteurs& bPlane, TFieldType aKind);
 
 // Figures of the rows that the dialog shows.
 struct TRowFigures {
-  double GCR = 0;           // total row width over pitch (0 without rows)
+  double GCR = 0;           // collector width over pitch, the inactive bands left out (0 without rows)
   double LimitAngle = 0;    // sheds and shields: the profile angle below which a row shades the next
   double BTStartAngle = 0;  // trackers with backtracking: the rotation at which it starts (toward the west)
 };
