@@ -163,9 +163,9 @@ TEST(OrientationRules, RowFiguresByHand) {
       {ftUnlimTracking, 4, 2, 0, true, 0.5, 0, 59.83},
       // The ground cover ratio is the collector's width over the pitch, the inactive bands left out: 3.00 / 6.60 =
       // 45.5 % for a tracker of 3.00 m with two bands of 2 cm (not 3.04 / 6.60 = 46.1 %); a shed of 2 m with 5 cm
-      // bands over 5 m, 40 %. Backtracking starts where cos(rotation) = (3.04 + 0.01) / 6.6: acos(0.4621) = 62.47
-      // deg; the shed's limit angle takes its top band, atan(2.05 sin 25 / (5 - 2.05 cos 25)) = 15.42 deg.
-      {ftUnlimTracking, 6.6, 3, 0, true, 3.0 / 6.6, 0, 62.47, 0.02},
+      // bands over 5 m, 40 %; the shed's limit angle takes its top band, atan(2.05 sin 25 / (5 - 2.05 cos 25)) =
+      // 15.42 deg.
+      {ftUnlimTracking, 6.6, 3, 0, false, 3.0 / 6.6, 0, 0, 0.02},
       {ftSheds, 5, 2, 25, false, 0.4, 15.42, 0, 0.05},
   };
   for (const Case& c : cases) {

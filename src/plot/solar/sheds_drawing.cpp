@@ -191,7 +191,11 @@ void TDessinTrackers::Paint() {
   AxeY->ValMin = 0, AxeY->ValMax = 1.2 * w;
   AxeX->SetAxe = AxeY->SetAxe = 60;
   AspectRatio = 1;
-  Tit2.clear();
+  // The angles are the second title, at its own place above the frame, so that the frame leaves room for them
+  // (written afterwards 5 mm under the page's top, they stood on the frame's top line).
+  Tit2 = T("SunProfileAngle", toCapital) + " = " + ReStr(SunProfile / kSdDeg, 0, 1) + " " + TUnits::UName(uiDeg) + ", " +
+         T("PhiAngle") + " = " + ReStr(PhiTrackers / kSdDeg, 0, 1) + " " + TUnits::UName(uiDeg);
+  TextTit2.Y = MargeY + CadreY + 2.5;
   AxeX->SetCadre();
   AxeY->SetCadre();
   DrawFrame(0, true, true, true, true, false);
@@ -215,9 +219,6 @@ void TDessinTrackers::Paint() {
     Ellipse(AxeX->ValObj(SunXPos), AxeY->ValObj(SunYPos), SunXDiam / 2, SunYDiam / 2);
   }
   DrawDotSuj(1, 1, SunXPos, SunYPos, 1.3, orange);
-  Tit2 = T("SunProfileAngle", toCapital) + " = " + ReStr(SunProfile / kSdDeg, 0, 1) + " " + TUnits::UName(uiDeg) + ", " +
-         T("PhiAngle") + " = " + ReStr(PhiTrackers / kSdDeg, 0, 1) + " " + TUnits::UName(uiDeg);
-  TextTit2.Y = PageY - 5;
   DrawSegment(TrkXCenter, TrkYCenter, SunXPos, SunYPos, TLineFmt::lfSingle, orange);
   const double c = std::cos(PhiTrackers), s = std::sin(PhiTrackers);
   for (int j = 0; j < 4; ++j) {
@@ -247,7 +248,6 @@ void TDessinTrackers::Paint() {
     }
   }
   ClipAxes = 0;
-  TextOutmm(0, 0, Tit2, TextTit2);
 }
 
 void TDessinTrackers::OnMouseDown(int aX, int aY) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "plot/engine/recording_canvas.h"
 
@@ -163,6 +164,25 @@ TEST(DessinTrackers, TablesFaceTheSunAndBacktrackingGrazes) {
     q.SunProfile = 20 * kSdtD;
     q.Paint();
     EXPECT_NEAR(std::fabs(q.PhiTrackers), 60 * kSdtD, 1e-6);
+  }
+}
+
+// The angles of the sun and the rows are written above the frame, whole, at the sizes the orientation dialog draws
+// the section at: never across the frame's top line.
+TEST(DessinTrackers, AnglesAboveTheFrame) {
+  for (const auto& [w, h] : {std::pair{900, 500}, std::pair{600, 300}, std::pair{400, 400}}) {
+    TRecordingCanvas canvas(w, h);
+    TDessinTrackers p;
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.SetOrient(SdtTrackers(true));
+    p.Paint();
+    ASSERT_FALSE(p.Tit2.empty());
+    int written = 0;
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText)) written += r->Text == p.Tit2 ? 1 : 0;
+    EXPECT_EQ(written, 1) << w << "x" << h;
+    const double frameTop = p.MargeY + p.CadreY;
+    EXPECT_GT(p.TextTit2.Y - p.HautTextmm(p.Tit2, p.TextTit2) / 2, frameTop) << w << "x" << h;
+    EXPECT_LT(p.TextTit2.Y + p.HautTextmm(p.Tit2, p.TextTit2) / 2, p.PageY) << w << "x" << h;
   }
 }
 
