@@ -19,6 +19,7 @@
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "simulation/engine/batch_exec.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_source.h"
 #include "simvars/par_simul.h"
 #include "base/environment/workspace.h"
@@ -153,7 +154,9 @@ int RunBatch(const std::vector<std::string_view>& args) {
   // lines: a missing meteo file is one error, not the same error on each line.
   if (!settings.IsUsedForBatch(piMeteoDef) && !settings.IsUsedForBatch(piSiteDef)) {
     TVariantRunSource probe;
-    if (const tErrorRec r = PrepareVariantRun(vc, probe); !r.HasNoFatalError()) {
+    TVariantRunOptions prepareOnly;
+    prepareOnly.PrepareOnly = true;
+    if (const tErrorRec r = SimulateVariant(vc, probe, prepareOnly).Prepared; !r.HasNoFatalError()) {
       std::cerr << "batch: the variant '" << NomFichSansChemin(loaded.VariantFile)
                 << "' cannot be simulated, so no line would be: " << OneLine(r.EMessage) << '\n';
       return 2;

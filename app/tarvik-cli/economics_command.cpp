@@ -11,7 +11,7 @@
 #include "meteo/meteo.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "util/core/runtime_env.h"
@@ -65,22 +65,20 @@ int RunEconomics(const std::vector<std::string_view>& args) {
     return 2;
   }
   TVariantRunSource source;
-  tErrorRec rec = PrepareVariantRun(vc, source);
-  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
-    std::cerr << "economics: the variant '" << name << "' cannot be simulated: " << OneLine(rec.EMessage) << '\n';
+  const TVariantRunOutcome run = SimulateVariant(vc, source, {});
+  if (run.End == tVariantRunEnd::NotPrepared) {
+    std::cerr << "economics: the variant '" << name << "' cannot be simulated: " << OneLine(run.Prepared.EMessage)
+              << '\n';
     return 2;
   }
-  TVariantRun run(source.Objects);
-  TSimulation sim(run);
-  rec = sim.ExecSimulation();
-  if (!run.ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0) {
+  if (!run.Simulated()) {
     std::cerr << "economics: the variant '" << name << "' was not simulated\n";
     return 2;
   }
   // The run updated the evaluation's financing and stored its indicators; the table is computed from its block.
   TEcoVariantSource eco(&vc);
   TEcoEvaluation e(&eco);
-  rec = e.FromBlock(vc.EcoEvaluation, vc.GetVersion());
+  tErrorRec rec = e.FromBlock(vc.EcoEvaluation, vc.GetVersion());
   if (rec.HasFatalError()) {
     std::cerr << "economics: the economic evaluation of '" << name << "' cannot be read: " << OneLine(rec.EMessage)
               << ' ' << OneLine(rec.EContext) << '\n';

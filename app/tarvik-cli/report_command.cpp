@@ -22,7 +22,7 @@
 #include "report/pdf/report_pdf.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/simul_plot.h"
@@ -149,21 +149,19 @@ int WriteVariantReport(std::string_view aCmd, TLoadedVariant& aLoaded, const std
                                  "' cannot be computed: " + OneLine(bad.EMessage));
   // The results are made in memory (the variant's files stay as they are).
   TVariantRunSource source;
-  tErrorRec rec = PrepareVariantRun(vc, source);
-  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr)
-    return FailCommand(aCmd, "the variant '" + NomFichSansChemin(aLoaded.VariantFile) +
-                                 "' cannot be simulated: " + OneLine(rec.EMessage));
   // The variant's plots and the predefined plots of its system kind, collected through the run for the page of
   // predefined graphs.
   TSimulPlotSet plotSet;
-  if (const tErrorRec r = ReadSimulPlotsBlock(vc.SimulPlots, plotSet, &vc); r.HasErrorOrWarning())
+  TVariantRunOptions options;
+  options.Plots = &plotSet;
+  options.PlotsNotRead = [](const tErrorRec& r) {
     std::cerr << "report: some of the variant's plots cannot be read: " << OneLine(r.EMessage) << '\n';
-  source.Objects.Plots = &plotSet;
-  source.Objects.PlotsParent = &vc;
-  TVariantRun run(source.Objects);
-  TSimulation sim(run);
-  rec = sim.ExecSimulation();
-  if (!run.ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0)
+  };
+  const TVariantRunOutcome run = SimulateVariant(vc, source, options);
+  if (run.End == tVariantRunEnd::NotPrepared)
+    return FailCommand(aCmd, "the variant '" + NomFichSansChemin(aLoaded.VariantFile) +
+                                 "' cannot be simulated: " + OneLine(run.Prepared.EMessage));
+  if (!run.Simulated())
     return FailCommand(aCmd, "the variant '" + NomFichSansChemin(aLoaded.VariantFile) + "' was not simulated");
   TVarSimulList& L = *source.Objects.VarList;
 

@@ -8,7 +8,7 @@
 #include "plot/qt/plot_picture_file.h"
 #include "plot/qt/table_picture.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/simul_plot.h"
@@ -96,19 +96,17 @@ int RunPlotResult(const std::vector<std::string_view>& args) {
   TVCalcul& vc = *loaded.Variant;
   const std::string vname = NomFichSansChemin(loaded.VariantFile);
   TVariantRunSource source;
-  tErrorRec rec = PrepareVariantRun(vc, source);
-  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr)
-    return FailCommand(kPlotResultCmd, "the variant '" + vname + "' cannot be simulated: " + OneLine(rec.EMessage));
   TSimulPlotSet plotSet;
-  if (const tErrorRec r = ReadSimulPlotsBlock(vc.SimulPlots, plotSet, &vc); r.HasErrorOrWarning())
+  TVariantRunOptions options;
+  options.Plots = &plotSet;
+  options.PlotsNotRead = [](const tErrorRec& r) {
     std::cerr << "plot result: some of the variant's plots cannot be read: " << OneLine(r.EMessage) << '\n';
-  source.Objects.Plots = &plotSet;
-  source.Objects.PlotsParent = &vc;
-  TVariantRun run(source.Objects);
-  TSimulation sim(run);
-  rec = sim.ExecSimulation();
-  if (!run.ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0)
-    return FailCommand(kPlotResultCmd, "the variant '" + vname + "' was not simulated");
+  };
+  const TVariantRunOutcome run = SimulateVariant(vc, source, options);
+  if (run.End == tVariantRunEnd::NotPrepared)
+    return FailCommand(kPlotResultCmd,
+                       "the variant '" + vname + "' cannot be simulated: " + OneLine(run.Prepared.EMessage));
+  if (!run.Simulated()) return FailCommand(kPlotResultCmd, "the variant '" + vname + "' was not simulated");
   TResultPictureContext ctx;
   ctx.List = source.Objects.VarList;
   ctx.Variant = &vc;

@@ -21,7 +21,7 @@
 #include "project/project/project_archive.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "meteo/meteo.h"
@@ -37,7 +37,6 @@
 #include "simvars/var_simul_list.h"
 #include "tarvik/build_info.h"
 #include "util/files/file_ops.h"
-#include "util/core/log_echo_hold.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/string_utils.h"
@@ -238,8 +237,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     TVariantRunSource Source;
     std::optional<TSimulFich> Fich;
     TSimulPlotSet PlotSet;
-    std::optional<TVariantRun> Run;
-    std::optional<TSimulation> Sim;
+    TVariantRunOutcome Run;
   };
   const auto state = std::make_shared<TState>();
   TLoadedVariant& loaded = state->Loaded;
@@ -248,17 +246,15 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   std::unique_ptr<TVCalcul>& vc = loaded.Variant;
   const std::string& chosen = loaded.VariantFile;
   TVariantRunSource& source = state->Source;
-  tErrorRec rec = PrepareVariantRun(*vc, source);
-  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
-    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' cannot be simulated: "
-              << OneLine(rec.EMessage) << '\n';
-    return 2;
-  }
-  for (const std::string& notice : source.Notices) std::cerr << "simulate: " << OneLine(notice) << '\n';
-  const tSystemType kind = source.Objects.SystemKind;
-  if (vars.empty()) columns = BalanceVarsOf(kind);
-  TSimulFich& fich = state->Fich.emplace(vc.get());
-  if (!csv.empty()) {
+  TVariantRunOptions options;
+  // Before the hours: the run's notices told, and the CSV file asked for (one that cannot be written stops the
+  // command).
+  bool outputRefused = false;
+  options.BeforeHours = [&](TVariantRunSource& aSource) {
+    for (const std::string& notice : aSource.Notices) std::cerr << "simulate: " << OneLine(notice) << '\n';
+    if (vars.empty()) columns = BalanceVarsOf(aSource.Objects.SystemKind);
+    TSimulFich& fich = state->Fich.emplace(vc.get());
+    if (csv.empty()) return true;
     const std::filesystem::path out = std::filesystem::absolute(csv);
     fich.NomChemin = out.parent_path().string();
     fich.NomFichWr = out.filename().string();
@@ -266,42 +262,48 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     fich.VarIdentWr.assign(columns.begin(), columns.end());
     fich.SetOutputOn(true);
     fich.SetSilent(true);
-    source.Objects.OutputDef = &fich;
-    source.Objects.OutputHeader.Version = std::string(build_info::kVersion);
-    source.Objects.OutputHeader.Project = prj.get();
-    source.Objects.OutputHeader.Site = source.Objects.Site;
-    source.Objects.OutputHeader.Meteo = source.Objects.Meteo;
-    source.Objects.OutputHeader.Variant = vc.get();
-    source.Objects.OutputHeader.DateDebS = source.Objects.DateDebS;
-    source.Objects.OutputHeader.DateFinS = source.Objects.DateFinS;
-    std::vector<std::string> inputs = SimulFichInputFiles(source.Objects.OutputHeader);
+    TRunObjects& o = aSource.Objects;
+    o.OutputDef = &fich;
+    o.OutputHeader.Version = std::string(build_info::kVersion);
+    o.OutputHeader.Project = prj.get();
+    o.OutputHeader.Site = o.Site;
+    o.OutputHeader.Meteo = o.Meteo;
+    o.OutputHeader.Variant = vc.get();
+    o.OutputHeader.DateDebS = o.DateDebS;
+    o.OutputHeader.DateFinS = o.DateFinS;
+    std::vector<std::string> inputs = SimulFichInputFiles(o.OutputHeader);
     inputs.push_back(project);
     std::vector<std::string> missing;
     for (const TProjectArchiveFile& f : ProjectArchiveFiles(project, missing)) inputs.push_back(f.Source);
-    if (!OutputFile(kCmd, out.string(), inputs)) return 2;
-  }
+    outputRefused = !OutputFile(kCmd, out.string(), inputs);
+    return !outputRefused;
+  };
   // The variant's own plots and the predefined plots of its system kind, collected through the run for the
   // pictures.
   TSimulPlotSet& plotSet = state->PlotSet;
   if (!plots.empty()) {
-    if (const tErrorRec r = ReadSimulPlotsBlock(vc->SimulPlots, plotSet, vc.get()); r.HasErrorOrWarning())
+    options.Plots = &plotSet;
+    options.PlotsNotRead = [](const tErrorRec& r) {
       std::cerr << "simulate: some of the variant's plots cannot be read: " << OneLine(r.EMessage) << '\n';
-    source.Objects.Plots = &plotSet;
-    source.Objects.PlotsParent = vc.get();
+    };
   }
-  TVariantRun& run = state->Run.emplace(source.Objects);
-  TSimulation& sim = state->Sim.emplace(run);
   TProgressBar bar;
-  if (isatty(STDERR_FILENO) != 0) sim.SetDoubleProgressHandler(TDoubleProgressEvent(&bar, &TProgressBar::Update));
-  {
-    // The run logs its error list (and each of its entries) for the log file; the command tells it below, once.
-    TLogEchoHold runLog;
-    rec = sim.ExecSimulation();
+  if (isatty(STDERR_FILENO) != 0) options.Progress = TDoubleProgressEvent(&bar, &TProgressBar::Update);
+  // The run logs its error list (and each of its entries) for the log file; the command tells it below, once.
+  options.HoldLogEcho = true;
+  TVariantRunOutcome& run = state->Run;
+  run = SimulateVariant(*vc, source, options);
+  if (run.End == tVariantRunEnd::NotPrepared) {
+    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' cannot be simulated: "
+              << OneLine(run.Prepared.EMessage) << '\n';
+    return 2;
   }
-  const TErrorList& errors = run.ErrorList();
-  if (!errors.HasNoFatalError() || sim.HoursSimulated() == 0) {
+  if (outputRefused) return 2;
+  const tSystemType kind = source.Objects.SystemKind;
+  const TErrorList& errors = *run.Errors;
+  if (!errors.HasNoFatalError() || run.HoursSimulated == 0) {
     // One line: the first error that stopped the run, and how many more the list holds.
-    std::string why = sim.HoursSimulated() == 0 ? std::string("no hour was simulated") : std::string();
+    std::string why = run.HoursSimulated == 0 ? std::string("no hour was simulated") : std::string();
     int first = 0;
     for (int i = 1; i <= errors.Count() && first == 0; ++i)
       if (errors.GetError(i).HasFatalError()) first = i;

@@ -6,7 +6,7 @@
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/batch_exec.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "simvars/var_simul_list.h"
@@ -60,41 +60,36 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
   TBatchExecution::VerifBeforeSimul(aVariant.Projet.get(), aVariant, bErrors);
   if (!bErrors.HasNoFatalError()) return false;
   TVariantRunSource source;
-  tErrorRec rec = PrepareVariantRun(aVariant, source, aHistos);
+  TVariantRunOptions options;
+  options.Ident = aIdent;
+  options.Histos = aHistos;
+  options.Diffuse = aDiffuse;
+  // A tool's runs write no hourly file, unless asked.
+  if (aExtras != nullptr) {
+    options.OutputFolder = aExtras->OutputFolder;
+    options.OutputSuffix = aExtras->OutputSuffix;
+    options.OutputVersion = aExtras->Version;
+  }
+  TToolAbortWatch watch{&aAbort};
+  options.Progress = TDoubleProgressEvent(&watch, &TToolAbortWatch::Check);
+  TVariantRunOutcome run = SimulateVariant(aVariant, source, options);
+  tErrorRec rec = run.Prepared;
   if (source.Objects.VarList == nullptr && rec.HasNoFatalError())
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
   bErrors.AddAndClear(rec);
   if (!bErrors.HasNoFatalError()) return false;
-  source.Objects.OutputDef = nullptr;  // a tool's runs write no hourly file, unless asked
-  if (aExtras != nullptr && !aExtras->OutputFolder.empty() && aVariant.isSimulFichDefined()) {
-    std::error_code ec;
-    std::filesystem::create_directories(aExtras->OutputFolder, ec);
-    tErrorRec out = PrepareVariantOutputFile(aVariant, source, aExtras->OutputFolder, aExtras->Version);
-    bErrors.AddAndClear(out);
-    if (!bErrors.HasNoFatalError()) return false;
-    if (source.OutputFile) {
-      // Runs side by side never share a file: each has its own name; no box from a worker.
-      const std::filesystem::path name(source.OutputFile->NomFichWr);
-      source.OutputFile->NomFichWr = name.stem().string() + aExtras->OutputSuffix + name.extension().string();
-      source.OutputFile->SetSilent(true);
-    }
-  }
-  source.Objects.DiffuseShare = aDiffuse;
-  TVariantRun run(source.Objects);
-  TSimulation sim(run);
-  TToolAbortWatch watch{&aAbort};
-  sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TToolAbortWatch::Check));
-  tErrorRec end = sim.ExecSimulation(aIdent);
-  for (int k = 1; k <= run.ErrorList().Count(); ++k) bErrors.Add(run.ErrorList().GetError(k));
-  if (end.ErrCode == efSIM_SimulAborted || aAbort.Flag.load()) {
+  bErrors.AddAndClear(run.OutputFile);
+  if (!bErrors.HasNoFatalError()) return false;
+  for (int k = 1; k <= run.Errors->Count(); ++k) bErrors.Add(run.Errors->GetError(k));
+  if (run.End == tVariantRunEnd::Aborted || aAbort.Flag.load()) {
     bAborted = true;
     return false;
   }
-  if (end.HasErrorOrWarning()) bErrors.Add(end);
-  if (!bErrors.HasNoFatalError() || sim.HoursSimulated() == 0) return false;
+  if (run.Finished.HasErrorOrWarning()) bErrors.Add(run.Finished);
+  if (!bErrors.HasNoFatalError() || run.HoursSimulated == 0) return false;
   if (aTakeResults) aTakeResults(*source.Objects.VarList);
   if (aExtras != nullptr && aExtras->OutputWritten != nullptr && source.OutputFile)
-    *aExtras->OutputWritten = source.OutputFile->FilePath();
+    *aExtras->OutputWritten = run.OutputPath;
   if (aExtras != nullptr && aExtras->AfterRun) aExtras->AfterRun(aVariant, source.Objects, *source.Objects.VarList);
   return true;
 }

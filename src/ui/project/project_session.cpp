@@ -30,7 +30,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/simul_plot.h"
@@ -180,19 +180,20 @@ tErrorRec WriteComponentsWithoutFile(TVCalcul& aVariant, const std::string& aPro
 // The run's progress handler: forwards the fraction of the hours done and answers the caller's wish to stop.
 class TSessionProgress {
  public:
-  TSessionProgress(const std::function<bool(double)>& aProgress, const TSessionLive& aLive, TVarSimulList* aList,
-                   TSimulPlotSet* aPlots)
-      : fProgress(aProgress), fLive(aLive), fList(aList), fPlots(aPlots), fHourLoop(T("ExecutesSimulationByHour")) {}
+  TSessionProgress(const std::function<bool(double)>& aProgress, const TSessionLive& aLive,
+                   const TVariantRunSource& aSource, TSimulPlotSet* aPlots)
+      : fProgress(aProgress), fLive(aLive), fSource(aSource), fPlots(aPlots), fHourLoop(T("ExecutesSimulationByHour")) {}
   TProgressState Update(double, double aFraction2, const std::string& aMessage, const std::string&) {
     // Only the hour loop has values worth showing; the steps before it are the run's preparations.
-    if (fLive && fList != nullptr && aMessage == fHourLoop) fLive(*fList, *fPlots);
+    if (fLive && fSource.Objects.VarList != nullptr && aMessage == fHourLoop) fLive(*fSource.Objects.VarList, *fPlots);
     return !fProgress || fProgress(aFraction2) ? prsContinue : prsAbort;
   }
 
  private:
   const std::function<bool(double)>& fProgress;
   const TSessionLive& fLive;
-  TVarSimulList* fList;
+  // The run's variables, made by its preparation.
+  const TVariantRunSource& fSource;
   TSimulPlotSet* fPlots;
   std::string fHourLoop;
 };
@@ -712,56 +713,33 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
 
 tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress, const TSessionLive& aLive) {
   if (!fVariant) return SessionError("no variant is open");
-  // The run replaces the variant's variables: the former ones are kept aside, so that a run aborted or failed
-  // leaves the results of the last good run as they were (their pictures read them).
-  std::unique_ptr<TVarSimulList> previous = std::move(fVariant->VarList);
-  const bool hadResults = HasResults();
-  auto keepPrevious = [&](tErrorRec aRec) {
-    fVariant->VarList = std::move(previous);
-    if (hadResults) fVariant->SetSimulationSuccessful();
-    return aRec;
-  };
   auto source = std::make_unique<TVariantRunSource>();
-  tErrorRec rec = PrepareVariantRun(*fVariant, *source);
-  if (!rec.HasNoFatalError() || source->Objects.VarList == nullptr)
-    return keepPrevious(rec.HasNoFatalError() ? SessionError("the variant cannot be simulated") : rec);
-  // The run makes its variables afresh: the hourly values the user chose for the variant (its former list) are
-  // the ones it keeps.
-  if (previous) {
-    const TVarIdentSet hourly = previous->GetHourlyVars();
-    if (!hourly.empty()) (void)source->Objects.VarList->SetHourlyVars(hourly);
-  }
-  // The variant's own output file, when it asks for one: a definition that cannot be read stops the run before it
-  // starts rather than running without the file the user asked for.
-  {
-    const std::string folder = OutputFolderOfRun();
-    std::error_code ec;
-    if (fVariant->isSimulFichDefined()) std::filesystem::create_directories(folder, ec);
-    const tErrorRec out = PrepareVariantOutputFile(*fVariant, *source, folder, build_info::kVersion);
-    if (out.HasFatalError()) return keepPrevious(out);
-    // The run works on a worker: the window says where the file is once the run is over, no box from the worker.
-    if (source->OutputFile) source->OutputFile->SetSilent(true);
-  }
-  fLastOutputFile.clear();
-  const std::string outputPath = source->OutputFile ? source->OutputFile->FilePath() : std::string();
   // The variant's own plots and the predefined plots of its kind, filled by the run for the results window.
   auto plots = std::make_unique<TSimulPlotSet>();
-  (void)ReadSimulPlotsBlock(fVariant->SimulPlots, *plots, fVariant.get());
-  source->Objects.Plots = plots.get();
-  source->Objects.PlotsParent = fVariant.get();
-  TVariantRun run(source->Objects);
-  TSimulation sim(run);
-  TSessionProgress progress(aProgress, aLive, source->Objects.VarList, plots.get());
-  sim.SetDoubleProgressHandler(TDoubleProgressEvent(&progress, &TSessionProgress::Update));
-  rec = sim.ExecSimulation();
-  if (rec.ErrCode == efSIM_SimulAborted) return keepPrevious(rec);
-  const TErrorList& errors = run.ErrorList();
-  if (!errors.HasNoFatalError() || sim.HoursSimulated() == 0) {
+  TSessionProgress progress(aProgress, aLive, *source, plots.get());
+  TVariantRunOptions options;
+  // The run replaces the variant's variables: the former ones are kept aside, so that a run aborted or failed
+  // leaves the results of the last good run as they were (their pictures read them).
+  options.KeepFormerResults = true;
+  options.FormerResultsValid = HasResults();
+  // The variant's own output file, when it asks for one; the window says where it is once the run is over.
+  options.OutputFolder = OutputFolderOfRun();
+  options.OutputVersion = build_info::kVersion;
+  options.Plots = plots.get();
+  options.Progress = TDoubleProgressEvent(&progress, &TSessionProgress::Update);
+  const TVariantRunOutcome run = SimulateVariant(*fVariant, *source, options);
+  if (run.OutputFile.HasFatalError()) return run.OutputFile;
+  if (run.End == tVariantRunEnd::NotPrepared)
+    return run.Prepared.HasNoFatalError() ? SessionError("the variant cannot be simulated") : run.Prepared;
+  fLastOutputFile.clear();
+  if (run.End == tVariantRunEnd::Aborted) return run.Finished;
+  if (!run.Simulated()) {
+    const TErrorList& errors = *run.Errors;
     for (int i = 1; i <= errors.Count(); ++i)
-      if (errors.GetError(i).HasFatalError()) return keepPrevious(errors.GetError(i));
-    return keepPrevious(rec.HasErrorOrWarning() ? rec : SessionError("no hour was simulated"));
+      if (errors.GetError(i).HasFatalError()) return errors.GetError(i);
+    return run.Finished.HasErrorOrWarning() ? run.Finished : SessionError("no hour was simulated");
   }
-  TakeResults(std::move(source), std::move(plots), outputPath);
+  TakeResults(std::move(source), std::move(plots), run.OutputPath);
   return {};
 }
 

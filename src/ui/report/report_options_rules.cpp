@@ -11,7 +11,7 @@
 #include "report/document/print.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "project/variant/vcalcul.h"
@@ -164,18 +164,13 @@ std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet
   parts->Variant = std::make_unique<TVCalcul>(aVariant.Projet);
   parts->Variant->CopyInst(aVariant);
   TVCalcul& v = *parts->Variant;
-  const tErrorRec rec = PrepareVariantRun(v, parts->Source);
-  if (!rec.HasNoFatalError() || parts->Source.Objects.VarList == nullptr)
-    return "the variant cannot be simulated: " + rec.EMessage;
   // The variant's own plots go to the page of predefined graphs; one that cannot be read is left out.
-  ReadSimulPlotsBlock(v.SimulPlots, parts->Plots, &v);
-  parts->Source.Objects.Plots = &parts->Plots;
-  parts->Source.Objects.PlotsParent = &v;
-  parts->Run = std::make_unique<TVariantRun>(parts->Source.Objects);
-  TSimulation sim(*parts->Run);
-  sim.ExecSimulation();
-  if (!parts->Run->ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0)
-    return "the variant was not simulated";
+  TVariantRunOptions options;
+  options.Plots = &parts->Plots;
+  TVariantRunOutcome run = SimulateVariant(v, parts->Source, options);
+  if (run.End == tVariantRunEnd::NotPrepared) return "the variant cannot be simulated: " + run.Prepared.EMessage;
+  parts->Run = std::move(run.Run);
+  if (!run.Simulated()) return "the variant was not simulated";
   parts->Inputs = std::make_unique<TVariantPrintInputs>(
       VariantPrintInputsOf(v, parts->Source.Objects, *parts->Source.Objects.VarList, aProject, aProjectName));
   parts->Report = std::make_unique<TVariantPrint>(*parts->Inputs);

@@ -50,7 +50,7 @@
 #include "tarvik/build_info.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
-#include "simulation/engine/simulation.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/simul_plot.h"
@@ -881,19 +881,17 @@ void TAgingToolForm::OnReport() {
   TThreadProgressForm progress(this, UiText("Report", toCapital));
   if (WhileRunning) progress.OnRefresh = WhileRunning;
   const int result = progress.Run([&](TProgressSink& aSink) {
-    failed = PrepareVariantRun(v, source);
-    if (!failed.HasNoFatalError() || source.Objects.VarList == nullptr) return false;
-    source.Objects.OutputDef = nullptr;  // a report's run writes no hourly file
-    (void)ReadSimulPlotsBlock(v.SimulPlots, plots, &v);
-    source.Objects.Plots = &plots;
-    source.Objects.PlotsParent = &v;
-    TVariantRun run(source.Objects);
-    TSimulation sim(run);
+    // A report's run writes no hourly file.
+    TVariantRunOptions options;
+    options.Plots = &plots;
     TAgingReportAbort watch{&aSink};
-    sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAgingReportAbort::Check));
-    const tErrorRec end = sim.ExecSimulation();
-    if (end.HasFatalError()) failed = end;
-    return run.ErrorList().HasNoFatalError() && sim.HoursSimulated() > 0 && !end.HasFatalError();
+    options.Progress = TDoubleProgressEvent(&watch, &TAgingReportAbort::Check);
+    const TVariantRunOutcome run = SimulateVariant(v, source, options);
+    failed = run.Prepared;
+    if (run.End == tVariantRunEnd::NotPrepared) return false;
+    // An abort is the run's fatal end.
+    if (run.Finished.HasFatalError()) failed = run.Finished;
+    return run.Simulated();
   });
   if (result != trDone || source.Objects.VarList == nullptr) {
     if (result != trAborted)

@@ -4,7 +4,8 @@
 // balances, while a balance broken by hand is reported by the stored-results check. An abort or initialisations
 // that stop the run leave the variant without valid results; meteo data the check blocks stop the run before its
 // first hour, and so do a system or losses that its own check refuses; the progress of a run never goes back and
-// reaches its end.
+// reaches its end. The one routine every caller runs a variant through tells how the run ended as a value, hears
+// its progress, aborts, and keeps the former results when asked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -363,6 +365,104 @@ TEST_F(VariantResults, ProgressOfTheWholeRunNeverGoesBackAndReachesTheEnd) {
                                   [](const TCall& k) { return k.Stage == T("ExecutesSimulationByHour"); });
   ASSERT_NE(hours, calls.end());
   EXPECT_DOUBLE_EQ(hours->Run, 0.1);
+}
+
+// Each way a run through SimulateVariant can end, on the six days: how it is told, the hours it ran, and the
+// results the variant holds after it. Cases with a former good run ask to keep its results.
+TEST_F(VariantResults, SimulateVariantTellsHowTheRunEndedAndKeepsTheFormerResultsWhenAsked) {
+  struct TCase {
+    const char* Name;
+    int MeteoVariables;    // 2: meteo data the run's check blocks
+    bool FormerRun;        // a good run first, whose results are to be kept
+    bool NoMeteo;          // the project's meteo data taken away after the former run
+    int AbortAtHourCall;   // 0: never
+    bool PrepareOnly;
+    bool StopBeforeHours;
+    tVariantRunEnd End;
+    int Hours;
+    bool ValidResults;
+  };
+  const TCase cases[] = {
+      {"a plain run", 4, false, false, 0, false, false, tVariantRunEnd::Simulated, 6 * 24, true},
+      {"a second run over a good one", 4, true, false, 0, false, false, tVariantRunEnd::Simulated, 6 * 24, true},
+      {"aborted at the second hourly call", 4, true, false, 2, false, false, tVariantRunEnd::Aborted, 1, true},
+      {"aborted without former results", 4, false, false, 2, false, false, tVariantRunEnd::Aborted, 1, false},
+      {"no meteo data", 4, true, true, 0, false, false, tVariantRunEnd::NotPrepared, 0, true},
+      {"meteo data the check blocks", 2, false, false, 0, false, false, tVariantRunEnd::NotSimulated, 0, false},
+      {"prepared only", 4, true, false, 0, true, false, tVariantRunEnd::Stopped, 0, true},
+      {"stopped by its caller", 4, true, false, 0, false, true, tVariantRunEnd::Stopped, 0, true},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TVariantCase c(SixDays(0.3, k.MeteoVariables));
+    TVCalcul& v = *c.Variant;
+    const TVarSimulList* former = nullptr;
+    if (k.FormerRun) {
+      TVariantRunSource first;
+      ASSERT_TRUE(SimulateVariant(v, first, {}).Simulated()) << v.ErrorList.DispMessages(27, 5);
+      former = v.VarList.get();
+    }
+    if (k.NoMeteo) {
+      c.Project->MeteoPrj.reset();
+      c.Project->NomFMeteo.clear();
+    }
+    TVariantRunOptions options;
+    options.KeepFormerResults = k.FormerRun;
+    options.FormerResultsValid = k.FormerRun;
+    options.PrepareOnly = k.PrepareOnly;
+    int beforeHours = 0;
+    if (k.StopBeforeHours) options.BeforeHours = [&](TVariantRunSource&) { return ++beforeHours == 0; };
+    int hourCalls = 0;
+    double last = -1;
+    options.Progress = TDoubleProgressEvent::Make(
+        &hourCalls, nullptr, [&](double, double aRun, const std::string& aStage, const std::string&) {
+          last = aRun;
+          if (aStage != T("ExecutesSimulationByHour")) return prsContinue;
+          return ++hourCalls == k.AbortAtHourCall ? prsAbort : prsContinue;
+        });
+    const TVariantRunOutcome run = SimulateVariant(v, c.Source, options);
+    EXPECT_EQ(run.End, k.End);
+    EXPECT_EQ(run.Simulated(), k.End == tVariantRunEnd::Simulated);
+    EXPECT_EQ(run.HoursSimulated, k.Hours);
+    EXPECT_EQ(v.HasValidResults(), k.ValidResults);
+    EXPECT_EQ(beforeHours, k.StopBeforeHours ? 1 : 0);
+    switch (k.End) {
+      case tVariantRunEnd::NotPrepared:
+        EXPECT_TRUE(run.Prepared.HasFatalError());
+        EXPECT_EQ(run.Run, nullptr);
+        break;
+      case tVariantRunEnd::Stopped:
+        EXPECT_TRUE(run.Prepared.HasNoFatalError()) << run.Prepared.EMessage;
+        EXPECT_EQ(run.Run, nullptr);
+        EXPECT_EQ(hourCalls, 0);
+        break;
+      case tVariantRunEnd::Aborted:
+        EXPECT_EQ(run.Finished.ErrCode, efSIM_SimulAborted);
+        EXPECT_EQ(hourCalls, k.AbortAtHourCall);
+        break;
+      case tVariantRunEnd::NotSimulated:
+        ASSERT_NE(run.Errors, nullptr);
+        EXPECT_EQ(run.Errors, &v.ErrorList);
+        EXPECT_FALSE(run.Errors->HasNoFatalError());
+        break;
+      case tVariantRunEnd::Simulated:
+        // The run's results are the variant's own list, kept in the caller's source, and its progress reached the
+        // end.
+        EXPECT_EQ(run.Finished.ErrCode, eiSIM_SimulDone);
+        EXPECT_EQ(c.Source.Objects.VarList, v.VarList.get());
+        EXPECT_DOUBLE_EQ(last, 1.0);
+        EXPECT_GT(KWh(*v.VarList, viE_Grid, 14), 6 * 30.0);
+        break;
+    }
+    // A run that does not simulate gives the former results back, the very list the good run left.
+    if (former != nullptr) {
+      if (k.End == tVariantRunEnd::Simulated) {
+        EXPECT_NE(v.VarList.get(), former);
+      } else {
+        EXPECT_EQ(v.VarList.get(), former);
+      }
+    }
+  }
 }
 
 }  // namespace
