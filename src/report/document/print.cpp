@@ -90,6 +90,35 @@ TPrint::TPrint(std::string aFileName, std::string aDocumentTitle)
 
 TPrint::~TPrint() = default;
 
+void TPrint::CopyInst(const TPrint& a) {
+  Settings.CopyInst(a.Settings);
+  GeneralTitle = a.GeneralTitle;
+  DocumentTitle = a.DocumentTitle;
+  DrawProgramVersion = a.DrawProgramVersion;
+  DrawPageNumbers = a.DrawPageNumbers;
+  SummaryPageNumber = a.SummaryPageNumber;
+  ShowUnitsParams = a.ShowUnitsParams;
+  StartDate = a.StartDate;
+  EndDate = a.EndDate;
+  // The report options offer the range within the data's dates, at the data's step: a copy without them would
+  // offer no range at all.
+  MinDate = a.MinDate;
+  MaxDate = a.MaxDate;
+  VarStepPr = a.VarStepPr;
+  StepValuePr = a.StepValuePr;
+  NDateSteps = a.NDateSteps;
+  DatesOptions = a.DatesOptions;
+  fPrintObjsAndOpts = a.fPrintObjsAndOpts;
+}
+
+bool TPrint::IsEqual(const TPrint& a) const {
+  return Settings.IsEqual(&a.Settings) && GeneralTitle == a.GeneralTitle &&
+         DrawProgramVersion == a.DrawProgramVersion && DrawPageNumbers == a.DrawPageNumbers &&
+         SummaryPageNumber == a.SummaryPageNumber && ShowUnitsParams == a.ShowUnitsParams &&
+         StartDate == a.StartDate && EndDate == a.EndDate && NDateSteps == a.NDateSteps &&
+         DatesOptions == a.DatesOptions && fPrintObjsAndOpts.IsEqual(a.fPrintObjsAndOpts);
+}
+
 void TPrint::SetPrintObject(IPrintable* aObject, const TPrintOptions& aOptions) {
   fPrintObjsAndOpts.Clear();
   AddPrintObject(aObject, aOptions);

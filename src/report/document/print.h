@@ -18,6 +18,7 @@
 #include "report/document/print_options.h"
 #include "util/core/error_rec.h"
 #include "util/core/runtime_env.h"
+#include "util/text/date_type.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -59,6 +60,13 @@ class TPrint {
   TPrint(const TPrint&) = delete;
   TPrint& operator=(const TPrint&) = delete;
   ~TPrint();
+
+  // The options of another document, as a working copy the report options edit: its settings, titles, page
+  // switches, dates and date choices, and its option list (the same objects). The pages are not copied.
+  void CopyInst(const TPrint& aSource);
+  // Whether the options CopyInst copies are the same (the data's first and last dates and step are the data's,
+  // not options).
+  bool IsEqual(const TPrint& aSource) const;
 
   // ---- objects and options ----
   void SetPrintObject(IPrintable* aObject) { SetPrintObject(aObject, aObject ? aObject->GetPrintOptions() : TPrintOptions{}); }
@@ -166,6 +174,21 @@ class TPrint {
   tLanguage Language = lgNone;
   tUnitIdent EnergyUnit = uiNone;
   int CoverPageIndex() const { return fCoverPageIndex; }
+
+  // ---- the dates of a print of dated data (set by the printing object's caller) ----
+  // The printed range, chosen in the report options within the data's first and last dates.
+  TDate StartDate = kDefaultDate, EndDate = kDefaultDate;
+  TDate MinDate = kDefaultDate, MaxDate = kDefaultDate;
+  // The data's step (minutes, hours or days) and the number of such steps per printed value.
+  tVarAcc VarStepPr = vaHour;
+  int StepValuePr = 1;
+  // The number of date units the range's fourth end choice runs over.
+  int NDateSteps = 1;
+  // The date choices the report options offer, a bit set: none at 0; bit 1 data by minutes (the range counted
+  // in hours), bit 2 by hours (counted in days), bit 3 by days (counted in months); bit 4 the boxes that give back
+  // the data's first and last dates.
+  int DatesOptions = 0;
+
   const TPrint* ComparedPrint = nullptr;
   bool ShowDifferences = false;
   // Faults met while printing (broken pictures), each reported once.

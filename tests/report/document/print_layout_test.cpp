@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -260,6 +261,56 @@ TEST(PrintOptionsOrder, StoredSectionsFollowTheObjectsAndAscendingCodes) {
   p.StoreOptions();
   // Objects in table order (keys 1, 0): b first.
   EXPECT_EQ(p.Settings.PrintedSections, (std::vector<int32_t>{64, 69}));
+}
+
+// The working copy the report options edit: a copy is equal to its document, each option the dialog changes makes
+// it differ, and copied back the document holds it; the data's own dates are carried but are no option.
+TEST(PrintOptionsOrder, AWorkingCopyDiffersByEachOptionAndCarriesItBack) {
+  TSectionsObject a({});
+  const auto document = [&a](TPrint& p) {
+    p.GeneralTitle = "Table";
+    p.MinDate = TDate{90, 1, 1, 0, 0, 0};
+    p.MaxDate = TDate{90, 12, 31, 23, 0, 0};
+    p.StartDate = TDate{90, 6, 1, 0, 0, 0};
+    p.EndDate = TDate{90, 6, 3, 0, 0, 0};
+    p.DatesOptions = 21;
+    p.VarStepPr = vaHour;
+    p.AddPrintObject(&a, {TPrintOption::proMetHourTable, TPrintOption::proSitSunPath});
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(TPrint&)> Edit;
+  };
+  const std::vector<TCase> cases = {
+      {"start date", [](TPrint& p) { p.StartDate.Day = 2; }},
+      {"end date's hour", [](TPrint& p) { p.EndDate.Hour = 5; }},
+      {"number of date steps", [](TPrint& p) { p.NDateSteps = 3; }},
+      {"date choices", [](TPrint& p) { p.DatesOptions = 25; }},
+      {"a setting", [](TPrint& p) { p.Settings.HeaderShowLogo = !p.Settings.HeaderShowLogo; }},
+      {"a section unticked", [&a](TPrint& p) { p.Options().SetEnabledObjOpt(&a, TPrintOption::proSitSunPath, false); }},
+      {"page numbers", [](TPrint& p) { p.DrawPageNumbers = false; }},
+      {"title", [](TPrint& p) { p.GeneralTitle = "Other"; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPrint doc("Table-print");
+    document(doc);
+    TPrint work("Table-print");
+    work.CopyInst(doc);
+    EXPECT_TRUE(work.IsEqual(doc));
+    EXPECT_EQ(work.MinDate, doc.MinDate);
+    EXPECT_EQ(work.MaxDate, doc.MaxDate);
+    c.Edit(work);
+    EXPECT_FALSE(work.IsEqual(doc));
+    doc.CopyInst(work);
+    EXPECT_TRUE(doc.IsEqual(work));
+  }
+  // The data's dates are the data's: another range of data is the same options.
+  TPrint doc, other;
+  document(doc);
+  other.CopyInst(doc);
+  other.MaxDate = TDate{90, 6, 30, 23, 0, 0};
+  EXPECT_TRUE(other.IsEqual(doc));
 }
 
 // ---- blocks ----
