@@ -36,6 +36,7 @@ void PrintTableOnPage(TPrint& p, TTableau& t, const std::string& aTitle, double 
 std::string TTablePrint::GetPrintTitle() const { return fTable.GetPrintTitle(); }
 
 void TTablePrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
+  if (fLayout) fLayout(fTable, p);
   if (p.PageCount() == 0) p.AddPage("Table", {}, true);
   TPrintPage page = TablePrintPage(p);
   PrintTable(fTable, page);

@@ -4,7 +4,9 @@
 // fitted to the printable width; the report's position then moves just below it. The table's own geometry is the
 // same afterwards. As a printable object, a table prints the same way with its own title, scale and placement; a plot
 // prints likewise at its screen size.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "report/document/print_options.h"
 
@@ -20,7 +22,10 @@ void PrintTableOnPage(TPrint& aPrint, TTableau& aTable, const std::string& aTitl
 
 class TTablePrint final : public IPrintable {
  public:
-  explicit TTablePrint(TTableau& aTable) : fTable(aTable) {}
+  // aLayout, when given, lays the table out again before each print from the document it prints into: a table of
+  // dated rows takes the document's printed range, which the report options may have changed since.
+  using TLayout = std::function<void(TTableau& bTable, const TPrint& aPrint)>;
+  explicit TTablePrint(TTableau& aTable, TLayout aLayout = {}) : fTable(aTable), fLayout(std::move(aLayout)) {}
   TPrintOptions GetPrintOptions() const override { return {}; }
   std::string GetPrintTitle() const override;
   // On the current page (a page is added when the report has none yet); the parent block is not used.
@@ -28,6 +33,7 @@ class TTablePrint final : public IPrintable {
 
  private:
   TTableau& fTable;
+  TLayout fLayout;
 };
 
 // A plot as a printable object: on the current page (a page is added when the report has none yet) at its screen
