@@ -308,14 +308,27 @@ void TMeteoTabForm::OnClickPrint() {
     TMeteo& m = t->Meteo;
     const tVarAcc acc = t->Params.VarAccDisp;
     fPrintDates = MeteoTablePrintDates(acc, t->DateDebTab, t->NLig, m.DateDebF, m.DateFinF);
+    print.MinDate = fPrintDates.MinDate;
+    print.MaxDate = fPrintDates.MaxDate;
+    print.DatesOptions = fPrintDates.DatesOptions;
+    print.StartDate = fPrintDates.StartDate;
+    print.EndDate = fPrintDates.EndDate;
+    print.VarStepPr = acc;
     m.PlotParams = t->Params;
     fPrintTable = std::make_unique<TMeteoTab>(m, tmForm, 640, 480);
-    if (acc != vaMonth) {
-      fPrintTable->SetNLig(std::max(fPrintDates.Values, 1) + 2);
-      fPrintTable->DateDebTab = fPrintDates.StartDate;
-      fPrintTable->SetupCadres(7);
-    }
-    AddTablePrint(*fPrintTable);
+    // The rows of the range the document prints: the report options may choose another one.
+    TTablePrint::TLayout rows;
+    if (acc != vaMonth)
+      rows = [acc, last = m.DateFinF](TTableau& bTable, const TPrint& aPrint) {
+        bTable.SetTabMode(tmForm);
+        bTable.WClient = 640;
+        bTable.HClient = 480;
+        bTable.SetNLig(MeteoTablePrintValues(acc, aPrint.StartDate, aPrint.EndDate, last) + 2);
+        bTable.DateDebTab = aPrint.StartDate;
+        bTable.SetupCadres(7);
+      };
+    fPrintTableObject = std::make_unique<TTablePrint>(*fPrintTable, std::move(rows));
+    print.AddPrintObject(fPrintTableObject.get(), {});
   }
   TTablForm::OnClickPrint();
 }

@@ -109,8 +109,9 @@ class TMeteoTabForm : public TTablForm {
  private:
   TMeteoTab* MeteoTable() const;
   std::unique_ptr<IPrintable> fMeteoPrint;
-  // The table printed: the rows of the print's period.
+  // The table printed: the rows of the print's period, laid out again from the document's range at each print.
   std::unique_ptr<TMeteoTab> fPrintTable;
+  std::unique_ptr<TTablePrint> fPrintTableObject;
   TMeteoTablePrintDates fPrintDates;
 };
 

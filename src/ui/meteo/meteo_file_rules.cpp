@@ -453,11 +453,16 @@ TMeteoTablePrintDates MeteoTablePrintDates(tVarAcc aAcc, const TDate& aFirstShow
   if (aAcc == vaHour) TDateAddDays(d.EndDate, 2);
   else if (aAcc == vaDay) TDateAddDays(d.EndDate, aRows + 1);
   else TDateAddMonths(d.EndDate, 12);
-  const bool atDataEnd = CompareTDate(d.EndDate, aLast, 6) >= 0;
+  if (aAcc == vaHour || aAcc == vaDay) d.Values = MeteoTablePrintValues(aAcc, d.StartDate, d.EndDate, aLast);
   (void)TDateClamp(d.EndDate, aFirst, aLast);
-  if (aAcc == vaHour) d.Values = TDateHourDiff(d.EndDate, d.StartDate) + (atDataEnd ? 1 : 0);
-  else if (aAcc == vaDay) d.Values = TDateDayDiff(d.EndDate, d.StartDate) + (atDataEnd ? 1 : 0);
   return d;
+}
+
+int MeteoTablePrintValues(tVarAcc aAcc, const TDate& aStart, const TDate& aEnd, const TDate& aLast) {
+  const bool atDataEnd = CompareTDate(aEnd, aLast, 6) >= 0;
+  const TDate end = atDataEnd ? aLast : aEnd;
+  const int n = aAcc == vaHour ? TDateHourDiff(end, aStart) : TDateDayDiff(end, aStart);
+  return std::max(n + (atDataEnd ? 1 : 0), 1);
 }
 
 const tErrorRec& TMeteoCheckCache::Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad) {

@@ -212,6 +212,9 @@ struct TMeteoTablePrintDates {
 };
 TMeteoTablePrintDates MeteoTablePrintDates(tVarAcc aAcc, const TDate& aFirstShown, int aRows, const TDate& aFirst,
                                            const TDate& aLast);
+// The hours or days an hourly or daily table prints from aStart to aEnd (within the data's end aLast, the end
+// itself only when it is the data's last date); at least one.
+int MeteoTablePrintValues(tVarAcc aAcc, const TDate& aStart, const TDate& aEnd, const TDate& aLast);
 
 // ---- quality check ----
 
