@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QRegularExpression>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QImage>
@@ -46,10 +49,13 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/user_images.h"
 #include "ui/gridsystem/single_line_diagram_view.h"
+#include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/report/report_options_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 namespace {
@@ -579,6 +585,105 @@ TEST_F(ReportOptionsTest, TheCircuitPrintGetsTheReducedDialog) {
   EXPECT_FALSE(print.Settings.HeaderShowLogo);
   // The print was written again with them.
   EXPECT_NE(preview.ShownFile(), shownBefore);
+}
+
+// The hourly table of the demo's meteo file printed from its table window: in the preview's options the user
+// moves the start four days on, then chooses the end as two days after it, then as three days typed, then changes
+// the range again and cancels. Each PDF written holds the table's rows from the start chosen to the end, no
+// others; Cancel leaves the document and the file shown as they were.
+TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
+  const QString meteo = QDir(QFileInfo(QString::fromStdString(ProjectFile)).absolutePath())
+                            .filePath(QStringLiteral("../Meteo/Greensboro_USA_TMY3.MET"));
+  TMeteoTablesGraphsForm files(nullptr, 1, {QFileInfo(meteo).canonicalFilePath().toStdString()}, 1);
+  ASSERT_NE(files.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(files));
+  files.PageControl->setCurrentWidget(files.TablesTab);
+  if (!files.TableHourlyRB->isChecked()) tarvik_testing::Press(files.TableHourlyRB);
+
+  struct TCase {
+    const char* Name;
+    std::function<void(TReportOptionsForm&)> Act;
+    bool Ok;
+    int Rows;  // the hours printed from the start on
+  };
+  const auto endChoice = [](const char* aChoice) {
+    return [aChoice](TReportOptionsForm& d) { tarvik_testing::Press(d, QLatin1String(aChoice)); };
+  };
+  const std::vector<TCase> cases = {
+      {"the start four days on, the end two days after it",
+       [&](TReportOptionsForm& d) {
+         auto* start = d.findChild<QDateTimeEdit*>(QStringLiteral("begDatePicker"));
+         ASSERT_TRUE(start->isVisible());
+         start->setFocus();
+         start->setCurrentSection(QDateTimeEdit::DaySection);
+         for (int i = 0; i < 4; ++i) QTest::keyClick(start, Qt::Key_Up);
+         QTest::keyClick(start, Qt::Key_Tab);
+         endChoice("endChoice3")(d);
+       },
+       true, 48},
+      {"three days typed",
+       [](TReportOptionsForm& d) {
+         tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("dateStepsEdit")), QStringLiteral("3"));
+       },
+       true, 72},
+      {"one day chosen, then Cancel", endChoice("endChoice2"), false, 72},
+  };
+
+  bool printed = false;
+  files.WhileTableOpen = [&](TMeteoTabForm& aForm) {
+    aForm.PreviewRunner = [&](TPrint& aPrint) {
+      TReportPreviewForm preview;
+      ASSERT_TRUE(preview.ShowReport(aPrint, nullptr));
+      preview.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+      ASSERT_TRUE(preview.SettingsButton()->isVisible());
+      TDate start = aPrint.StartDate;
+      TDateAddDays(start, 4);
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString shownBefore = preview.ShownFile();
+        const TDate endBefore = aPrint.EndDate;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+          auto* dlg = dynamic_cast<TReportOptionsForm*>(QApplication::activeModalWidget());
+          ASSERT_NE(dlg, nullptr);
+          seen = true;
+          EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+          dlg->TransferController().SetChangeInterval(10000000);
+          dlg->Pages()->setCurrentIndex(0);
+          EXPECT_EQ(dlg->findChild<QRadioButton*>(QStringLiteral("endChoice3"))->text(),
+                    QStringLiteral("2 ") + UiText("Days"));
+          c.Act(*dlg);
+          if (dlg->isVisible()) tarvik_testing::Press(*dlg, c.Ok ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
+        });
+        tarvik_testing::Press(preview.SettingsButton());
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(aPrint.StartDate, start);
+        if (!c.Ok) {
+          EXPECT_EQ(aPrint.EndDate, endBefore);
+          EXPECT_EQ(preview.ShownFile(), shownBefore);
+          continue;
+        }
+        EXPECT_NE(preview.ShownFile(), shownBefore);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {preview.ShownFile(), QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        // The table's rows ("dd/mm/yy hhhmm"): as many as the hours chosen, the first on the day chosen.
+        QStringList rows;
+        const QRegularExpression row(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\dh\\d\\d$"));
+        for (const QString& l : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
+          if (row.match(l.trimmed()).hasMatch()) rows << l.trimmed();
+        ASSERT_EQ(rows.size(), c.Rows) << rows.join(QLatin1Char(' ')).left(400).toStdString();
+        EXPECT_TRUE(rows.front().startsWith(QStringLiteral("%1/%2/").arg(start.Day, 2, 10, QLatin1Char('0'))
+                                                .arg(start.Month, 2, 10, QLatin1Char('0'))))
+            << rows.front().toStdString();
+      }
+      printed = true;
+    };
+    aForm.PrintMenu->trigger();
+  };
+  QTest::mouseClick(files.TablesBtn, Qt::LeftButton);
+  EXPECT_TRUE(printed);
 }
 
 // Without the window: a state written back unchanged writes nothing (the default kind text shown stays unstored),

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +62,7 @@
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 
@@ -210,6 +213,10 @@ std::vector<int> PathOf(const QTreeWidgetItem* aItem, const QTreeWidget* aTree) 
 
 bool IsCircuitDocument(const TPrint* aDocument) { return aDocument != nullptr && aDocument->DocumentTitle == "Circuit"; }
 
+bool HasObjectPrintOptions(const TPrint* aDocument) {
+  return IsCircuitDocument(aDocument) || (aDocument != nullptr && aDocument->DatesOptions != 0);
+}
+
 // The cover page alone, laid out as the report lays it out, written as a PDF file of its own and read back.
 struct TReportOptionsForm::TCoverPreview {
   QTemporaryDir Folder;
@@ -229,6 +236,10 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
       fDefaultKind(aTarget.Variant ? DefaultKindText(*aTarget.Variant) : std::string()),
       fCircuit(aTarget.Variant == nullptr && IsCircuitDocument(fSource.Document)) {
   SetHelpScreen(kReportOptionsHelpTopic);
+  if (fTarget.Variant == nullptr && fSource.Document != nullptr) {
+    fWork = std::make_unique<TPrint>(fSource.Document->FileName(), fSource.Document->DocumentTitle);
+    fWork->CopyInst(*fSource.Document);
+  }
   SetCaption(this, fTarget.Variant != nullptr ? "UiRoTitle" : "Options");
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -323,8 +334,108 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
     if (QLabel* c = RowCaption(fLanguage)) c->setVisible(false);
   }
   v->addWidget(fHeaderGroup);
+  v->addWidget(BuildDatesGroup(page));
   v->addStretch(1);
   return page;
+}
+
+int TReportOptionsForm::DateUnit() const {
+  const int o = fWork ? fWork->DatesOptions : 0;
+  return (o & 2) != 0 ? 1 : (o & 4) != 0 ? 2 : (o & 8) != 0 ? 3 : 0;
+}
+
+QWidget* TReportOptionsForm::BuildDatesGroup(QWidget* aParent) {
+  fDatesGroup = new QGroupBox(aParent);
+  fDatesGroup->setObjectName(QStringLiteral("datesGroup"));
+  SetCaption(fDatesGroup, "DataDateSelect");
+  auto* g = new QGridLayout(fDatesGroup);
+  const auto picker = [this](const char* aName) {
+    auto* e = new QDateTimeEdit(fDatesGroup);
+    e->setObjectName(QLatin1String(aName));
+    // A range counted in hours is chosen to the hour, the others by the day.
+    e->setDisplayFormat(DateUnit() == 1 ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy"));
+    return e;
+  };
+  auto* begLabel = new QLabel(fDatesGroup);
+  begLabel->setObjectName(QStringLiteral("begDateLabel"));
+  SetCaption(begLabel, {"BeginningDate", toCapital});
+  g->addWidget(begLabel, 0, 0);
+  auto* fileBeg = Check(fDatesGroup, "fileBegCheck");
+  SetCaption(fileBeg, {"FileBeginning", toCapital});
+  g->addWidget(fileBeg, 0, 1);
+  g->addWidget(picker("begDatePicker"), 0, 2);
+  const char* ends[] = {"endChoice1", "endChoice2", "endChoice3", "endChoice4"};
+  for (int i = 0; i < 4; ++i) g->addWidget(Radio(fDatesGroup, ends[i]), i + 1, 0);
+  SetCaption(Named<QRadioButton>("endChoice1"), {"EndDate", toCapital});
+  auto* fileEnd = Check(fDatesGroup, "fileEndCheck");
+  SetCaption(fileEnd, {"FileEnd", toCapital});
+  g->addWidget(fileEnd, 1, 1);
+  g->addWidget(picker("endDatePicker"), 1, 2);
+  auto* steps = new QHBoxLayout;
+  auto* edit = new QLineEdit(fDatesGroup);
+  edit->setObjectName(QStringLiteral("dateStepsEdit"));
+  edit->setMaximumWidth(fontMetrics().averageCharWidth() * 6);
+  steps->addWidget(edit);
+  for (const auto& [name, arrow] : {std::pair{"dateStepsUp", Qt::UpArrow}, std::pair{"dateStepsDown", Qt::DownArrow}}) {
+    auto* b = new QToolButton(fDatesGroup);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(arrow);
+    steps->addWidget(b);
+  }
+  auto* unit = new QLabel(fDatesGroup);
+  unit->setObjectName(QStringLiteral("dateStepsLabel"));
+  steps->addWidget(unit);
+  steps->addStretch(1);
+  g->addLayout(steps, 4, 1, 1, 2);
+  auto* stepLabel = new QLabel(fDatesGroup);
+  stepLabel->setObjectName(QStringLiteral("timeStepLabel"));
+  SetCaption(stepLabel, {"TimeStep", toCapital});
+  g->addWidget(stepLabel, 5, 0);
+  auto* step = new QLabel(fDatesGroup);
+  step->setObjectName(QStringLiteral("timeStepValue"));
+  g->addWidget(step, 5, 1, 1, 2);
+  g->setColumnStretch(3, 1);
+  fDatesGroup->setVisible(fTarget.Variant == nullptr && DateUnit() != 0);
+  return fDatesGroup;
+}
+
+void TReportOptionsForm::RegisterDates() {
+  if (!fWork || DateUnit() == 0) return;
+  TTransferController& c = TransferController();
+  TPrint& d = *fWork;
+  auto* beg = c.AddRecDate(
+      kRoBegDateId, [&d] { return d.StartDate; }, [&d](TDate x) { d.StartDate = x; }, Named<QDateTimeEdit>("begDatePicker"),
+      d.MinDate, d.MaxDate);
+  auto* end = c.AddRecDate(
+      kRoEndDateId, [&d] { return d.EndDate; }, [&d](TDate x) { d.EndDate = x; }, Named<QDateTimeEdit>("endDatePicker"),
+      d.MinDate, d.MaxDate);
+  // The boxes that give back the data's first and last dates, when the document offers them.
+  const bool boxes = (d.DatesOptions & 16) != 0;
+  Named<QCheckBox>("fileBegCheck")->setVisible(boxes);
+  Named<QCheckBox>("fileEndCheck")->setVisible(boxes);
+  if (boxes) {
+    c.SetDefault(beg, Named<QCheckBox>("fileBegCheck"), d.MinDate);
+    c.SetDefault(end, Named<QCheckBox>("fileEndCheck"), d.MaxDate);
+  }
+  const char* ends[] = {"endChoice1", "endChoice2", "endChoice3", "endChoice4"};
+  for (int i = 0; i < 4; ++i) c.AddRecInt(kRoEndChoiceId + i, i + 1, fEndOption, Named<QRadioButton>(ends[i]));
+  auto* steps = c.AddRecInt(kRoDateStepsId, 1, 500, d.NDateSteps, Named<QLineEdit>("dateStepsEdit"));
+  c.AttachUpDown(steps, Named<QToolButton>("dateStepsUp"), Named<QToolButton>("dateStepsDown"), 1.0, true);
+}
+
+void TReportOptionsForm::OnDatesChanged() {
+  if (!fWork || DateUnit() == 0) return;
+  TPrint& d = *fWork;
+  bool choice = false;
+  for (int i = 0; i < 4; ++i) choice = choice || ControlIDChanged(kRoEndChoiceId + i);
+  // A number of date units typed is the fourth end choice; an end date picked, the first.
+  if (ControlIDChanged(kRoDateStepsId)) fEndOption = 4;
+  else if (ControlIDChanged(kRoEndDateId)) fEndOption = 1;
+  // The end follows its choice, also when the start moves under it.
+  if (choice || ControlIDChanged(kRoDateStepsId) || ControlIDChanged(kRoBegDateId)) {
+    d.EndDate = ReportEndDate(d.StartDate, d.EndDate, DateUnit(), fEndOption, d.NDateSteps);
+    (void)TDateClamp(d.EndDate, d.MinDate, d.MaxDate);
+  }
 }
 
 QWidget* TReportOptionsForm::BuildReportPage() {
@@ -588,7 +699,7 @@ void TReportOptionsForm::FillColumnCombos() {
 }
 
 void TReportOptionsForm::FillSectionTree() {
-  const TPrtObjOptList* list = fSectionDoc ? &fSectionDoc->Options() : fSource.Document ? &fSource.Document->Options() : nullptr;
+  const TPrtObjOptList* list = fSectionDoc ? &fSectionDoc->Options() : fWork ? &fWork->Options() : nullptr;
   if (list == nullptr) return;
   fFilling = true;
   fTree = FillOptionTree(*list, fTarget.Variant != nullptr ? &fSession.Work.Plots : nullptr);
@@ -626,7 +737,8 @@ void TReportOptionsForm::OnSectionChecked(QTreeWidgetItem* aItem) {
   };
   for (int k = 0; k < fSections->topLevelItemCount() && k < static_cast<int>(fTree.size()); ++k)
     read(fSections->topLevelItem(k), fTree[static_cast<size_t>(k)]);
-  TPrtObjOptList& list = fSectionDoc ? fSectionDoc->Options() : fSource.Document->Options();
+  if (!fSectionDoc && !fWork) return;
+  TPrtObjOptList& list = fSectionDoc ? fSectionDoc->Options() : fWork->Options();
   const bool rechecked = StoreOptionTree(fTree, list, fTarget.Variant != nullptr ? &fSession.Work.Plots : nullptr,
                                          fLastUnchecked);
   if (fSectionDoc) {
@@ -796,6 +908,7 @@ void TReportOptionsForm::OnExecute() {
         c, kRoLanguageId, inForce,
         [this, atOpen, shownAtOpen = inForce()](tLanguage l) { fSession.Work.Settings.Lang = l == shownAtOpen ? atOpen : l; },
         fLanguage);
+  RegisterDates();
 
   if (fTarget.Variant != nullptr) {
     TVCalcul& v = *fTarget.Variant;
@@ -847,6 +960,7 @@ void TReportOptionsForm::OnExecute() {
   }
   FillSectionTree();
   c.OnVariableChanged = [this] {
+    OnDatesChanged();
     // A kind text typed by the user is the user's own; unticked again, the kind shows its default text.
     if ((ControlIDChanged(kRoKindTextId) || ControlIDChanged(kRoCoverKindTextId)) && fSession.Work.KindText != fDefaultKind)
       fSession.SetKindText(fSession.Work.KindText);
@@ -951,6 +1065,21 @@ void TReportOptionsForm::SetTextLanguage() {
   for (int i = 0; i < 4; ++i)
     if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QStringLiteral("%1 %2").arg(UiText("UiRoColumn")).arg(i + 7));
   fSections->setHeaderLabels({UiText("Section", toCapital)});
+  if (const int unit = DateUnit(); unit != 0) {
+    // The end choices and the data's step in the range's units: hours over minutes, days over hours, months over
+    // days.
+    static constexpr const char* kUnits[3][4] = {
+        {"Hours", "Hours", "Minute", "Minutes"}, {"Day", "Days", "Hour", "Hours"}, {"Month", "Months", "Day", "Days"}};
+    const auto* u = kUnits[unit - 1];
+    const QString one = unit == 1 ? QStringLiteral("12 ") : QStringLiteral("1 ");
+    const QString two = unit == 1 ? QStringLiteral("24 ") : QStringLiteral("2 ");
+    Named<QRadioButton>("endChoice2")->setText(one + UiText(u[0]));
+    Named<QRadioButton>("endChoice3")->setText(two + UiText(u[1]));
+    Named<QLabel>("dateStepsLabel")->setText(UiText(u[1]));
+    const int step = fWork->StepValuePr;
+    Named<QLabel>("timeStepValue")
+        ->setText(step == 1 ? QStringLiteral("1 ") + UiText(u[2]) : QStringLiteral("%1 ").arg(step) + UiText(u[3]));
+  }
   fClientTree->setHeaderLabels({UiText("Lines", toCapital), UiText("Client", toCapital)});
   fAuthorTree->setHeaderLabels({UiText("Lines", toCapital), UiText("Author", toCapital)});
   if (FormReady()) {
@@ -969,7 +1098,14 @@ void TReportOptionsForm::OnAccepted() {
   bool differs = false;
   const TReportOptionsState& entry = fSession.Cancel();
   const TReportOptionsState& work = fSession.Ok(differs);
-  fReportChanged = ApplyReportOptions(entry, work, fTarget);
+  if (fWork) {
+    // An object's print: its whole document copied back when the dialog changed it.
+    fWork->Settings.CopyInst(work.Settings);
+    fReportChanged = !fWork->IsEqual(*fSource.Document);
+    if (fReportChanged) fSource.Document->CopyInst(*fWork);
+  } else {
+    fReportChanged = ApplyReportOptions(entry, work, fTarget);
+  }
   // The user's own contact lives in the settings file.
   if (InitVar && work.User.IsEqual(entry.User) != 0) {
     SetUserContact(*InitVar, work.User);

@@ -4,7 +4,9 @@
 // loss diagram's unit and decimals, the monthly table's free columns, the weather-corrected PR plot, the system
 // kind text, the variant's notes, and the cover page (project, variant and kind texts, the author's and client's
 // lines, logos, designations and signature boxes, the cover picture or own text, the page number) beside its live
-// preview. A document titled "Circuit" (the single-line diagram's print) gets the general page's logo alone.
+// preview. A document titled "Circuit" (the single-line diagram's print) gets the general page's logo alone; a
+// print of dated data gets the range it prints (start and end within the data's dates, the end also as one or two
+// date units or a number of them after the start, the data's first and last dates given back by their boxes).
 //   The dialog edits a working state (TReportOptionsSession) and working copies of the project's client and of
 //   the user's own contact; nothing outside them changes while it is open (a picture chosen is copied into the
 //   user images folder, where it stays).
@@ -14,6 +16,8 @@
 //   Set as default  keeps the settings as the user's defaults for new reports (the preferences file); the dialog
 //           stays open.
 //   Cancel  (Escape, the close box) drops the working state: the settings, contacts and variant stay as they were.
+// The print of an object is edited as a working copy of its whole document (its settings, sections and range):
+// OK copies it back when it differs, which makes the print again; Cancel drops it.
 // The notes and the cover page's own text are edited in the rich-text window, the contacts in the contact dialog,
 // a client loaded from the stored clients.
 #include <functional>
@@ -54,6 +58,10 @@ inline constexpr int kRoLogoId = 129;
 inline constexpr int kRoEnergyUnitId = 134;
 inline constexpr int kRoDecimalsId = 137;
 inline constexpr int kRoLanguageId = 140;
+inline constexpr int kRoBegDateId = 141;
+inline constexpr int kRoEndDateId = 142;
+inline constexpr int kRoEndChoiceId = 143;  // 143 .. 146: the end date, one or two date units after the start, n units
+inline constexpr int kRoDateStepsId = 147;
 inline constexpr int kRoKindCustomId = 201;
 inline constexpr int kRoPRPlotId = 202;
 inline constexpr int kRoColumnId = 204;  // 204 .. 207: columns 7 to 10
@@ -86,6 +94,8 @@ struct TReportOptionsSource {
 
 // The document of the single-line diagram's print, which gets the reduced dialog.
 bool IsCircuitDocument(const TPrint* aDocument);
+// A print of an object whose options the dialog edits: the single-line diagram's, or one of dated data (its range).
+bool HasObjectPrintOptions(const TPrint* aDocument);
 
 class TReportOptionsForm : public TFormAnc {
  public:
@@ -102,6 +112,8 @@ class TReportOptionsForm : public TFormAnc {
   const TReportOptionsSession& Session() const { return fSession; }
 
   QTabWidget* Pages() const { return fPages; }
+  // The working copy of an object print's document (null for a variant's report).
+  const TPrint* WorkingDocument() const { return fWork.get(); }
   // The "Section" tree of the report options page.
   QTreeWidget* SectionTree() const { return fSections; }
   QTreeWidget* ClientTree() const { return fClientTree; }
@@ -131,6 +143,11 @@ class TReportOptionsForm : public TFormAnc {
 
  private:
   QWidget* BuildGeneralPage();
+  QWidget* BuildDatesGroup(QWidget* aParent);
+  // The date unit of the printed range: 1 hours, 2 days, 3 months; 0 without a range.
+  int DateUnit() const;
+  void RegisterDates();
+  void OnDatesChanged();
   QWidget* BuildReportPage();
   QWidget* BuildCoverPage();
   void FillColumnCombos();
@@ -158,6 +175,8 @@ class TReportOptionsForm : public TFormAnc {
   TReportOptionsTarget fTarget;
   TReportOptionsSource fSource;
   TReportOptionsSession fSession;
+  std::unique_ptr<TPrint> fWork;  // an object print's document, as the dialog edits it
+  int fEndOption = 1;             // the end choice of the range (1 to 4)
   std::string fDefaultKind;
   bool fReportChanged = false;
   bool fFilling = false;
@@ -193,6 +212,7 @@ class TReportOptionsForm : public TFormAnc {
   QLabel* fAuthorLogoImage = nullptr;
   QLabel* fClientLogoImage = nullptr;
   QLabel* fCoverPreviewLabel = nullptr;
+  QGroupBox* fDatesGroup = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -625,8 +625,8 @@ void TReportPreviewForm::Refresh() {
   }
   fTwoPages->setEnabled(!n.Comparing());
   const bool variantReport = fSource != nullptr && fMainPrint != nullptr;
-  // The single-line diagram's print has its own reduced options (its logo).
-  fSettings->setVisible(variantReport || ui::IsCircuitDocument(fMainPrint));
+  // The single-line diagram's print has its own reduced options (its logo), a print of dated data its range.
+  fSettings->setVisible(variantReport || ui::HasObjectPrintOptions(fMainPrint));
   fCoverPage->setVisible(variantReport);
   fCompare->setVisible(variantReport && fDocument.PageCount > 0);
   fCompare->setChecked(n.Comparing());
@@ -716,8 +716,8 @@ void TReportPreviewForm::ShowWarnings() {
 }
 
 void TReportPreviewForm::OnSettings(bool aCoverPage) {
-  if ((!fSource || fSource->Target.Variant == nullptr) && ui::IsCircuitDocument(fMainPrint)) {
-    // The document's own settings edited, then the document written and shown again.
+  if ((!fSource || fSource->Target.Variant == nullptr) && ui::HasObjectPrintOptions(fMainPrint)) {
+    // The document's own options edited, then the document written and shown again.
     ui::TReportOptionsForm dlg(this, {&fMainPrint->Settings, nullptr, nullptr, nullptr}, {nullptr, {}, {}, fMainPrint});
     if (dlg.Execute() != ui::mrOk || !dlg.ReportChanged()) return;
     TClient user;

@@ -1,6 +1,7 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the report preview, opened as
 // the home window's View > Report preview opens it, on the report of the demo's site; the demo variant's report
-// compared with another variant of the project; the report options of the demo's variant.
+// compared with another variant of the project; the report options of the demo's variant, of the single-line
+// diagram's print and of a print of hourly data (its range).
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -82,6 +83,18 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("report_options_circuit"), [](TScreenshotEnv& env, const QString& file) {
                       TPrint print("Circuit", "");
                       TReportOptionsForm dlg(&env.Main, {&print.Settings, nullptr, nullptr, nullptr}, {nullptr, {}, {}, &print});
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // A print of a year of hourly data: its range, two days from the first.
+  bTable.push_back({QStringLiteral("report_options_dates"), [](TScreenshotEnv& env, const QString& file) {
+                      TPrint print("Greensboro_USA_TMY3-Table", "");
+                      print.MinDate = TDate{90, 1, 1, 0, 0, 0};
+                      print.MaxDate = TDate{90, 12, 31, 23, 0, 0};
+                      print.StartDate = print.MinDate;
+                      print.EndDate = TDate{90, 1, 3, 0, 0, 0};
+                      print.DatesOptions = 21;
+                      TReportOptionsForm dlg(&env.Main, {&print.Settings, nullptr, nullptr, nullptr}, {nullptr, {}, {}, &print});
+                      dlg.Pages()->setCurrentIndex(0);
                       return ScreenshotGrab(dlg, file);
                     }});
 }
