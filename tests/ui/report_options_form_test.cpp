@@ -588,8 +588,8 @@ TEST_F(ReportOptionsTest, TheCircuitPrintGetsTheReducedDialog) {
 }
 
 // The hourly table of the demo's meteo file printed from its table window: in the preview's options the user
-// moves the start four days on, then chooses the end as two days after it, then as three days typed, then changes
-// the range again and cancels. Each PDF written holds the table's rows from the start chosen to the end, no
+// moves the start four days on, then chooses the end as two days after it, then one day, then two days typed,
+// then changes the range again and cancels. Each PDF written holds the table's rows from the start chosen to the end, no
 // others; Cancel leaves the document and the file shown as they were.
 TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
   const QString meteo = QDir(QFileInfo(QString::fromStdString(ProjectFile)).absolutePath())
@@ -621,12 +621,13 @@ TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
          endChoice("endChoice3")(d);
        },
        true, 48},
-      {"three days typed",
+      {"one day after it", endChoice("endChoice2"), true, 24},
+      {"two days typed",
        [](TReportOptionsForm& d) {
-         tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("dateStepsEdit")), QStringLiteral("3"));
+         tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("dateStepsEdit")), QStringLiteral("2"));
        },
-       true, 72},
-      {"one day chosen, then Cancel", endChoice("endChoice2"), false, 72},
+       true, 48},
+      {"one day chosen, then Cancel", endChoice("endChoice2"), false, 48},
   };
 
   bool printed = false;
@@ -668,13 +669,15 @@ TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {preview.ShownFile(), QStringLiteral("-")});
         ASSERT_TRUE(text.waitForFinished(60000));
-        // The table's rows ("dd/mm/yy hhhmm"): as many as the hours chosen, the first on the day chosen.
+        // The table's rows ("dd/mm hhhmm", a typical year has no year): as many as the hours chosen, the first on
+        // the day chosen.
         QStringList rows;
-        const QRegularExpression row(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\dh\\d\\d$"));
-        for (const QString& l : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
+        const QRegularExpression row(QStringLiteral("^\\d\\d/\\d\\d(/\\d\\d)? \\d\\dh\\d\\d$"));
+        const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& l : pdf.split(QLatin1Char('\n')))
           if (row.match(l.trimmed()).hasMatch()) rows << l.trimmed();
-        ASSERT_EQ(rows.size(), c.Rows) << rows.join(QLatin1Char(' ')).left(400).toStdString();
-        EXPECT_TRUE(rows.front().startsWith(QStringLiteral("%1/%2/").arg(start.Day, 2, 10, QLatin1Char('0'))
+        ASSERT_EQ(rows.size(), c.Rows) << rows.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(rows.front().startsWith(QStringLiteral("%1/%2").arg(start.Day, 2, 10, QLatin1Char('0'))
                                                 .arg(start.Month, 2, 10, QLatin1Char('0'))))
             << rows.front().toStdString();
       }
