@@ -70,6 +70,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/new_project_form.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_map.h"
 #include "ui/system/standalone_system_form.h"
@@ -314,11 +315,20 @@ class WholeDesign : public ::testing::Test {
   void NewProject(const QString& aName) {
     // File, New: the project's name typed in the save dialog.
     Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
+    // The kind first: a grid-connected system.
+    bool kind = false;
+    WhenShown<TNewProjectForm>(
+        [](TNewProjectForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(stGrid)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
+        },
+        &kind);
     bool named = false;
     AnswerFileDialog(Prj, &named);
     QAction* fileNew = MenuEntry(*Window, UiKey("UiNewProject"));
     ASSERT_NE(fileNew, nullptr);
     fileNew->trigger();
+    ASSERT_TRUE(kind);
     ASSERT_TRUE(named);
     ASSERT_TRUE(fs::exists(Prj.toStdString())) << Told.join('\n').toStdString();
   }
@@ -943,6 +953,14 @@ class WholeDesignStandalone : public WholeDesign {
     ASSERT_TRUE(opened);
     ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
     Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
+    // The kind first: a grid-connected system.
+    bool kind = false;
+    WhenShown<TNewProjectForm>(
+        [](TNewProjectForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(stGrid)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
+        },
+        &kind);
     bool named = false;
     AnswerFileDialog(Prj, &named);
     QAction* saveAs = MenuEntry(*Window, UiKey("UiSaveAs"));
