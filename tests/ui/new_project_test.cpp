@@ -1,6 +1,7 @@
 // A new project of each kind made as a user makes it (File, New project: the kind chosen, the name given), what it
 // keeps of its demo and what it leaves (the demo's date, client, costs and results), a copied variant's title and
-// results, an input changed after a run, and what the dashboard shows with and without a project.
+// results (copied on the dashboard or in the variants' management), an input changed after a run, and what the
+// dashboard shows with and without a project.
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/new_project_form.h"
 #include "ui/simulation/simulation_form.h"
+#include "ui/simulation/variant_manage_form.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
 #include "ui_test_app.h"
@@ -272,6 +276,61 @@ TEST_F(NewProjectTest, ACopyCarriesNoResultsAndAChangedOrientationMakesThemStale
   EXPECT_FALSE(s.Variant()->HasValidResults());
   EXPECT_FALSE(s.HasResults());
   EXPECT_TRUE(s.Modified());
+}
+
+// A variant run and saved, then copied in the variants' management: the copy opens without results (Results
+// disabled, its file's run flags cleared), the source keeps its own.
+TEST_F(NewProjectTest, ACopyMadeInTheVariantsManagementCarriesNoResults) {
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  InitVar->SimStartDontWarn = true;
+  ASSERT_EQ(Form().RunVariant(), trDone) << Told.join('\n').toStdString();
+  TProjectSession& s = Window->Session();
+  ASSERT_TRUE(s.Variant()->HasValidResults());
+  const std::string title = s.Variant()->Comment;
+  QAction* save = NewPrjMenuAction(*Window, "UiSave");
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  ASSERT_FALSE(s.Modified()) << Told.join('\n').toStdString();
+  const fs::path source = s.VariantFiles()[static_cast<size_t>(s.CurrentVariant())];
+  ASSERT_NE(NewPrjFileText(source).find("VarList"), std::string::npos);
+
+  // The dialog: the first row copied (it goes last, after VC3), OK.
+  bool managed = false;
+  Form().OnManageDialog = [&managed](TVariantManageForm& aForm) {
+    QTimer::singleShot(10, &aForm, [&managed, &aForm] {
+      ASSERT_TRUE(QTest::qWaitFor([&aForm] { return aForm.isVisible() && aForm.FormReady(); }));
+      aForm.SelectRow(0);
+      QWidget* copy = aForm.findChild<QToolBar*>()->widgetForAction(aForm.Action("CopyAction"));
+      ASSERT_NE(copy, nullptr);
+      QTest::mouseClick(copy, Qt::LeftButton);
+      ASSERT_EQ(aForm.List()->topLevelItemCount(), 4);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aForm, QStringLiteral("OKBtn")));
+      managed = true;
+    });
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().ManageButton()));
+  ASSERT_TRUE(managed);
+  ASSERT_EQ(s.VariantFiles().size(), 4u);
+  const fs::path copied = s.VariantFiles()[3];
+  ASSERT_EQ(copied.extension(), ".VC4");
+  const std::string text = NewPrjFileText(copied);
+  const size_t flags = text.find("\n  Flags=$");
+  ASSERT_NE(flags, std::string::npos);
+  EXPECT_EQ(std::stoul(text.substr(flags + 10, 8), nullptr, 16) & (1u << kVCBitSimulDone), 0u)
+      << text.substr(flags, 20);
+
+  // The copy chosen in the dashboard's list: nothing to show.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Form().VariantCombo(), 3));
+  ASSERT_EQ(s.CurrentVariant(), 3);
+  EXPECT_EQ(s.Variant()->Comment, title + " (1)");
+  EXPECT_FALSE(s.Variant()->HasValidResults());
+  EXPECT_FALSE(s.HasResults());
+  EXPECT_FALSE(Form().ResultsButton()->isEnabled());
+  // The source as it was run.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Form().VariantCombo(), 0));
+  EXPECT_TRUE(s.Variant()->HasValidResults());
+  EXPECT_TRUE(s.HasResults());
+  EXPECT_TRUE(Form().ResultsButton()->isEnabled());
 }
 
 // The sites by their names, the project's own one among them; without a project, the buttons that work on a
