@@ -140,9 +140,8 @@ int main(int argc, char* argv[]) {
   }
   tarvik::ui::InstallCrashHandler();
   tarvik::ui::TCrashFlag flag(QDir(admin).filePath(QStringLiteral("Running.flag")));
-  const bool brokeOff = flag.Start();
-  // The automatic saves of a session that broke off are kept through this one too.
-  if (brokeOff) tarvik::ui::SetCrashReported();
+  // A session that broke off is told once, below; its automatic saves are kept through this one too.
+  const bool brokeOff = tarvik::ui::StartSession(flag);
 
   tarvik::ui::TMainWindow window(admin);
   window.TemplateProject = DemoProject();
@@ -156,13 +155,14 @@ int main(int argc, char* argv[]) {
   window.show();
   if (splash != nullptr) splash->finish(&window);
   delete splash;
+  if (brokeOff) tarvik::ui::TellLastSessionBrokeOff(&window);
   if (args.size() == 2) window.OpenProject(args[1]);
   // A request to end met before the event loop runs: the loop is not started, the program ends as after Exit.
   const int rc = tarvik::ui::EndRequested() != 0 ? 0 : QApplication::exec();
   if (const int sig = tarvik::ui::EndRequested(); sig != 0)
     std::cerr << "tarvik: ended on request (signal " << sig << "), nothing saved\n";
   const QString dataPath = tarvik::ui::CurrentDataPath();
-  tarvik::ui::RemoveAutoSaves(QDir(dataPath).filePath(QStringLiteral("Shadings")), tarvik::ui::CrashReported());
+  tarvik::ui::RemoveAutoSaves(QDir(dataPath).filePath(QStringLiteral("Shadings")), tarvik::ui::KeepAutoSaves());
   // The shared lists write their favourites as they go.
   tarvik::FreeAllDatabaseLists();
   flag.CleanEnd();

@@ -20,7 +20,7 @@ h=$(mktemp -d) || exit 1
 export TARVIK_HOME="$h"
 "$t" --screenshot list > "$h/list" || echo "FAILED the list"
 for n in main project plane progress results choice loss_diagram normalised performance_ratio preferences \
-         save_object workspace component_choice site_choice crash_report tools; do
+         save_object workspace component_choice site_choice crash_report tools new_project; do
   grep -qx "$n" "$h/list" || echo "FAILED not listed $n"
 done
 test "$(sort "$h/list" | uniq -d | wc -l)" = 0 || echo 'FAILED a name listed twice'

@@ -48,6 +48,7 @@
 #include "ui/simulation/simulation_form.h"
 #include "base/environment/init_var.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/new_project_form.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
@@ -474,6 +475,17 @@ QAction* FileMenuAction(TMainWindow& aWindow, const char* aKey) {
 
 std::string RunVariantEGrid(TMainWindow& aWindow, int aIndex);
 
+// The kind dialog of File, New project answered once it shows: aKind chosen, OK.
+void AnswerNewProjectKind(tSystemType aKind) {
+  auto* dlg = dynamic_cast<TNewProjectForm*>(QApplication::activeModalWidget());
+  if (dlg == nullptr || !dlg->FormReady()) {
+    QTimer::singleShot(10, [aKind] { AnswerNewProjectKind(aKind); });
+    return;
+  }
+  tarvik_testing::Press(dlg->KindButton(aKind));
+  tarvik_testing::Press(*dlg, QStringLiteral("OKBtn"));
+}
+
 // File › New project copies the template's inverter into the workspace; the inverter list, opened in that run and
 // in the next one (the program started again: its database lists read anew), leaves the file where it is, and
 // the project still simulates.
@@ -499,6 +511,8 @@ TEST_F(DashboardTest, TheInverterANewProjectCopiedStaysThroughTheListsOfTwoRuns)
   startProgram();
   QAction* fresh = FileMenuAction(*Window, "UiNewProject");
   ASSERT_NE(fresh, nullptr);
+  // The kind asked first: a grid-connected project, as the template is.
+  QTimer::singleShot(10, [] { AnswerNewProjectKind(stGrid); });
   fresh->trigger();
   ASSERT_TRUE(Window->Session().IsOpen()) << Told.join('\n').toStdString();
   ASSERT_TRUE(fs::exists(inverter));
@@ -557,7 +571,8 @@ TEST_F(DashboardTest, SiteAndMeteoChosenFromTheListsGoIntoTheVariantFile) {
   fs::copy_file(tree / "Meteo" / "Greensboro_USA_TMY3.MET", tree / "Meteo" / "Greensboro_Other.MET");
   ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
   EXPECT_EQ(Form().MeteoCombo()->currentText(), QStringLiteral("Greensboro_USA_TMY3.MET"));
-  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Winston_Farm.SIT"));
+  // The sites by their names, as the site lists show them.
+  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Winston Farm (USA)"));
   ChooseInCombo(Form().MeteoCombo(), QStringLiteral("Greensboro_Other.MET"));
   EXPECT_TRUE(Told.isEmpty()) << Told.join('\n').toStdString();
   EXPECT_TRUE(Window->Session().Modified());
@@ -616,7 +631,7 @@ TEST_F(DashboardTest, TheSavedProjectNamesTheSiteAndMeteoOfTheRuns) {
   ASSERT_TRUE(Window->OpenProject(prj)) << Told.join('\n').toStdString();
   const std::string demoEGrid = RunVariantEGrid(*Window, 0);
   ChooseInCombo(Form().MeteoCombo(), QStringLiteral("Greensboro_Bright.MET"));
-  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Madrid_Farm.SIT"));
+  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Madrid Farm (USA)"));
   EXPECT_TRUE(Told.isEmpty()) << Told.join('\n').toStdString();
   // Greensboro (36.1 N, 79.95 W) to Madrid (40.4 N, 3.7 W), 76.25 degrees of longitude apart: cos d = sin 36.1
   // sin 40.4 + cos 36.1 cos 40.4 cos 76.25 = 0.5281, d = 58.12 degrees = 1.0144 rad, x 6371 km = 6463 km.

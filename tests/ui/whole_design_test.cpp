@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -70,6 +71,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/new_project_form.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_map.h"
 #include "ui/system/standalone_system_form.h"
@@ -314,11 +316,20 @@ class WholeDesign : public ::testing::Test {
   void NewProject(const QString& aName) {
     // File, New: the project's name typed in the save dialog.
     Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
+    // The kind first: a grid-connected system.
+    bool kind = false;
+    WhenShown<TNewProjectForm>(
+        [](TNewProjectForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(stGrid)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
+        },
+        &kind);
     bool named = false;
     AnswerFileDialog(Prj, &named);
     QAction* fileNew = MenuEntry(*Window, UiKey("UiNewProject"));
     ASSERT_NE(fileNew, nullptr);
     fileNew->trigger();
+    ASSERT_TRUE(kind);
     ASSERT_TRUE(named);
     ASSERT_TRUE(fs::exists(Prj.toStdString())) << Told.join('\n').toStdString();
   }
@@ -753,25 +764,35 @@ class WholeDesignEconomics : public WholeDesign {
           const auto page = [&](tEcoPage aPage) {
             ClickTab(pages, pages->tabText(static_cast<int>(aPage)).remove(QLatin1Char('&')));
           };
-          // Costs: the modules' and supports' unit prices, wiring and installation; maintenance and insurance a
-          // year. The supports' line of a new project keeps the count of its template's (15): the user types the
-          // modules' count there. The inverters stay at the price list's (none here).
+          // Costs. A new project has no evaluation of its own: the dialog opens on the default lists made from
+          // the system, nothing priced yet, the modules counted on the supports' and the installation's lines.
+          // The user prices their detail lines: the modules and supports each, the wiring, the modules'
+          // installation as one sum; maintenance (repairs) and insurance a year. The inverters stay at the price
+          // list's (none here).
           ASSERT_NO_FATAL_FAILURE(page(tEcoPage::Costs));
           QTreeWidget* inv = aDlg.InvestmentTree();
+          EXPECT_NEAR(Number(aDlg.InstallCostSummary()), 0.0, 1e-9) << aDlg.InstallCostSummary()->text().toStdString();
+          for (const char* counted : {"Supports for modules", "Installation of the PV modules"}) {
+            const auto rows = inv->findItems(QLatin1String(counted), Qt::MatchContains | Qt::MatchRecursive, 0);
+            ASSERT_FALSE(rows.isEmpty()) << counted;
+            EXPECT_EQ(rows.first()->text(1).remove(QLatin1Char(',')).toDouble(), aModules) << counted;
+          }
           ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("400"), 2, Text(kModulePrice)));
-          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Supports"), 1, QString::number(aModules)));
-          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Supports"), 2, Text(kSupportPrice)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Supports for modules"), 2, Text(kSupportPrice)));
           ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Wiring"), 2, Text(kWiring)));
-          ASSERT_NO_FATAL_FAILURE(TypeInCell(inv, QStringLiteral("Installation"), 2, Text(kInstallation)));
+          ASSERT_NO_FATAL_FAILURE(
+              TypeInCell(inv, QStringLiteral("Installation of the PV modules"), 4, Text(kInstallation)));
           QTreeWidget* ope = aDlg.OperatingTree();
-          ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, QStringLiteral("Maintenance"), 2, Text(kMaintenance)));
-          ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, QStringLiteral("Insurance"), 2, Text(kInsurance)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, QStringLiteral("Repairs"), 2, Text(kMaintenance)));
+          ASSERT_NO_FATAL_FAILURE(TypeInCell(ope, QStringLiteral("Facilities insurance"), 2, Text(kInsurance)));
           const double invest = aModules * (kModulePrice + kSupportPrice) + kWiring + kInstallation;
           // 252 modules x (150 + 40) + 3 000 + 12 000 = 62 880.
           EXPECT_NEAR(Number(aDlg.InstallCostSummary()), invest, 0.5) << aDlg.InstallCostSummary()->text().toStdString();
           // Financing: 25 years at 3 %, no inflation, taxes or production change; a loan paid back by fixed
-          // annuities, the own funds for the rest.
+          // annuities, the own funds for the rest. A new evaluation has no kind of production change chosen: the
+          // linear one is, at 0 %.
           ASSERT_NO_FATAL_FAILURE(page(tEcoPage::Financial));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Named<QRadioButton>(aDlg, "ProdVariationLinearRadio")));
           const std::pair<const char*, QString> financial[] = {
               {"ProjectLifeEdit", QString::number(kLife)},  {"InflationRateEdit", QStringLiteral("0")},
               {"DiscountRateEdit", Text(100 * kDiscount)}, {"IncomeTaxEdit", QStringLiteral("0")},
@@ -943,6 +964,14 @@ class WholeDesignStandalone : public WholeDesign {
     ASSERT_TRUE(opened);
     ASSERT_NE(Window->Session().Variant(), nullptr) << Said();
     Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
+    // The kind first: a grid-connected system.
+    bool kind = false;
+    WhenShown<TNewProjectForm>(
+        [](TNewProjectForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(stGrid)));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
+        },
+        &kind);
     bool named = false;
     AnswerFileDialog(Prj, &named);
     QAction* saveAs = MenuEntry(*Window, UiKey("UiSaveAs"));

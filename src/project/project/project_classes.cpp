@@ -8,6 +8,7 @@
 #include "project/bifacial/bifacial_model.h"
 #include "project/circuit/system_circuit.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/project/new_project.h"
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/system/grid_storage.h"
@@ -64,14 +65,7 @@ void RegisterImportedProject(const std::string& aFileName) {
   const tSystemType kind = project.GetSystemType();
   if (InitVar) {
     const std::string name = NomFichSansChemin(aFileName);
-    switch (kind) {
-      case stGrid: InitVar->LastGridProject = name; break;
-      case stDCGrid: InitVar->LastDCGridProject = name; break;
-      case stBattery: InitVar->LastBatteryProject = name; break;
-      case stPumping: InitVar->LastPumpingProject = name; break;
-      default: break;
-    }
-    if (kind != stNone) InitVar->LastSystemType = kind;
+    RememberProjectOfKind(*InitVar, kind, name);
     InitVar->AddRecentProject(project.Comment, name, kind);
   }
   SetCurrentProject(nullptr);

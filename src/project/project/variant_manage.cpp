@@ -1,12 +1,17 @@
 #include "project/project/variant_manage.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <system_error>
+
+#include "project/variant/vcalcul.h"
 
 namespace tarvik {
 
@@ -15,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCommentTag = "  Comment=";
+// The flags a run sets (its completion and the run's state), all cleared when a variant's results are dropped.
+constexpr uint32_t kRunBits = 0x1FFFu;
 
 std::string Extension(const std::string& aFile) {
   const std::string e = fs::path(aFile).extension().string();
@@ -167,6 +174,34 @@ std::string WithVariantComment(const std::string& aText, const std::string& aCom
   return aText.substr(0, start) + line + eol + aText.substr(start);
 }
 
+std::string WithoutVariantResults(const std::string& aText) {
+  // The variant's own flags line stands among the top level lines before the first object of the file.
+  const std::string tag = "  Flags=$";
+  size_t start = aText.find('\n');
+  while (start != std::string::npos && start + 1 < aText.size()) {
+    ++start;
+    size_t end = aText.find('\n', start);
+    if (end == std::string::npos) end = aText.size();
+    std::string line = aText.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A blank line or an object opens the body: a variant without flags there has none to clear.
+    if (line.empty() || line.compare(0, 11, "  PVObject_") == 0) break;
+    if (line.compare(0, tag.size(), tag) == 0) {
+      const std::string digits = line.substr(tag.size());
+      uint32_t flags = 0;
+      const auto [next, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), flags, 16);
+      if (ec != std::errc() || next != digits.data() + digits.size()) return aText;
+      // The run's bits and the evaluation's validity, which answers for the run's energies.
+      flags &= ~(kRunBits | (1u << kVCBitEcoEvalValid));
+      char hex[9];
+      std::snprintf(hex, sizeof hex, "%0*X", static_cast<int>(std::min<size_t>(digits.size(), 8)), flags);
+      return aText.substr(0, start) + tag + hex + aText.substr(start + line.size());
+    }
+    start = end;
+  }
+  return aText;
+}
+
 std::string ReadVariantComment(const std::string& aPath) {
   std::ifstream in(aPath, std::ios::binary);
   std::string header, line;
@@ -198,6 +233,8 @@ tErrorRec ApplyVariantManagement(const TVariantManagement& aPlan, const std::str
     const std::string& from = r.Source.empty() ? r.File : r.Source;
     if (!ReadAll(from, contents[i])) return FileError(efIOF_ErrorReadingFile, from);
     if (!r.Source.empty() || r.CommentEdited) contents[i] = WithVariantComment(contents[i], r.Comment);
+    // A copy is a new variant that has not run: the source's results answer for the source only.
+    if (!r.Source.empty()) contents[i] = WithoutVariantResults(contents[i]);
   }
 
   TJournal journal;

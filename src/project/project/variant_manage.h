@@ -2,8 +2,8 @@
 // The variants of a project reordered, copied, commented, deleted and renumbered at once, as the variants'
 // management leaves them: the order of the variants is the order of their file extensions, so the extensions the
 // listed variants hold are given out again in the rows' order (each file's content following its row), copies are
-// written from their source with their own comment, deleted variants go to the recycle bin, and with renumbering
-// the kept variants take consecutive extensions from the first.
+// written from their source with their own comment and without its results, deleted variants go to the recycle
+// bin, and with renumbering the kept variants take consecutive extensions from the first.
 //
 // The whole change is one transaction: every new content is written beside its target first, the files in place
 // are then set aside, the new ones put in place and the deleted ones moved to the recycle bin; a step that fails
@@ -37,6 +37,9 @@ std::string StepVariantName(const std::string& aFile);
 std::vector<std::string> PlannedVariantNames(const TVariantManagement& aPlan, const std::string& aFirstExtension);
 // aText (a variant file's text) with its comment (the top level "Comment" line) set to aComment.
 std::string WithVariantComment(const std::string& aText, const std::string& aComment);
+// aText (a variant file's text) without its results: the run's flags of its top level "Flags" line cleared, as a
+// variant that never ran has them, so that it opens unsimulated and its stored figures are not taken as its own.
+std::string WithoutVariantResults(const std::string& aText);
 // The comment of a variant file (its top level "Comment" line), read without the rest of the file.
 std::string ReadVariantComment(const std::string& aPath);
 // Applies the plan (aFirstExtension: "VC0" for calculation variants, "CM0" for comparisons); deleted variants go

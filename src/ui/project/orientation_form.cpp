@@ -404,7 +404,10 @@ void TOrientationForm::RevertModel() {
 void TOrientationForm::OnAccepted() {
   fPlane.UpdateVariables();
   fChanged = fPlaneCopy.AtOpen() != nullptr && fPlane.IsEqual(*fPlaneCopy.AtOpen()) != 0;
-  if (fChanged && fVariant != nullptr) fVariant->RAZFacteursDiffus();
+  if (!fChanged) return;
+  // The results of a run were those of the plane as it stood: they no longer answer for the variant.
+  fPlane.SetSimulParEdited();
+  if (fVariant != nullptr) fVariant->RAZFacteursDiffus();
 }
 
 void TOrientationForm::ShowLayout() {

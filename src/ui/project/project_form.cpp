@@ -176,12 +176,14 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     auto* b = captioned(new QPushButton(inputs), later);
     if (std::string_view(later) == "UiDetailedLosses") {
       b->setObjectName(QStringLiteral("detailedLosses"));
+      fLossesBtn = b;
       connect(b, &QPushButton::clicked, this, [this] { OnDetailedLosses(); });
     } else if (std::string_view(later) == "UiNearShadings") {
       b->setObjectName(QStringLiteral("nearShadings"));
       fNearShadingsBtn = b;
     } else if (std::string_view(later) == "UiReport") {
       b->setObjectName(QStringLiteral("reportButton"));
+      fReportBtn = b;
       connect(b, &QPushButton::clicked, this, [this] { OnReport(); });
     } else {
       b->setEnabled(false);  // a later version's dialog
@@ -298,17 +300,15 @@ void TProjectForm::Refresh() {
   {
     const QSignalBlocker blocker(fVariants);
     fVariants->clear();
-    for (const std::string& v : fSession.VariantFiles()) {
-      QString caption = QString::fromStdString(std::filesystem::path(v).extension().string().substr(1));
-      fVariants->addItem(caption);
+    // Each variant with its title: the one being edited as it stands now, the others as their files hold them.
+    const std::vector<std::string>& files = fSession.VariantFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+      const bool current = static_cast<int>(i) == fSession.CurrentVariant() && fSession.Variant() != nullptr;
+      fVariants->addItem(QString::fromStdString(VariantListCaption(files[i], current ? &fSession.Variant()->Comment : nullptr)));
     }
   }
   ComboBoxSetItemIndexNoEvent(fVariants, fSession.CurrentVariant());
-  if (fSession.Variant() != nullptr && fVariants->currentIndex() >= 0)
-    fVariants->setItemText(fVariants->currentIndex(),
-                           fVariants->currentText() + QStringLiteral(": ") + QString::fromStdString(fSession.Variant()->Comment));
-  FillFileCombo(fSite, open ? fSession.SiteFiles() : std::vector<std::string>{},
-                fSession.SiteFile().empty() ? fSession.SiteName() : fSession.SiteFile());
+  FillSiteCombo();
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
   fHorizon->setEnabled(open);
   fSiteBtn->setEnabled(open);
@@ -331,6 +331,10 @@ void TProjectForm::Refresh() {
     fGridStorageBtn->setEnabled(grid);
     fSystemAddBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr);
     fEcoBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr && v->GetMainArray() != nullptr);
+    // Each works on the variant: without one there is nothing to open.
+    fLossesBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr && v->GetMainArray() != nullptr);
+    fNearShadingsBtn->setEnabled(open && v != nullptr);
+    fReportBtn->setEnabled(open && v != nullptr);
   }
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
@@ -451,6 +455,24 @@ void TProjectForm::OnImportVariant() {
   Refresh();
 }
 
+void TProjectForm::FillSiteCombo() {
+  // The sites by their names, as every site list shows them; the file is the item's tip.
+  const QSignalBlocker blocker(fSite);
+  fSite->clear();
+  if (!fSession.IsOpen()) return;
+  const TVCalcul* v = fSession.Variant();
+  const TGeoSite* site = v != nullptr && v->SiteSimul ? v->SiteSimul.get()
+                         : fSession.Project() != nullptr ? &fSession.Project()->SitePrj
+                                                         : nullptr;
+  const std::vector<TSiteChoice> choices =
+      SiteChoices(fSession.SiteFiles(), fSession.SiteFile(), fSession.SiteName(), site != nullptr ? site->Country : std::string());
+  for (const TSiteChoice& c : choices) {
+    fSite->addItem(QString::fromStdString(c.Name), QString::fromStdString(c.Path));
+    fSite->setItemData(fSite->count() - 1, QString::fromStdString(c.Path), Qt::ToolTipRole);
+    if (c.Current) fSite->setCurrentIndex(fSite->count() - 1);
+  }
+}
+
 void TProjectForm::FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles,
                                  const std::string& aCurrent) {
   const QSignalBlocker blocker(aCombo);
@@ -515,7 +537,8 @@ void TProjectForm::OnPlane() {
   TPlanCapteurs* plane = fSession.Variant()->GetPlanCapteurs();
   if (plane == nullptr) return;
   TOrientationForm dlg(this, kOrientCallVariant, fSession.Variant(), *plane);
-  if (dlg.Execute() == mrOk && dlg.Changed()) fSession.SetModified();
+  // A plane changed makes the last run's results those of another plane.
+  if (dlg.Execute() == mrOk && dlg.Changed()) VariantResultsReset();
   Refresh();
 }
 

@@ -80,6 +80,7 @@ class TProjectForm : public QWidget {
   QLineEdit* ProjectTitleEdit() const { return fProjectTitle; }
   QComboBox* VariantCombo() const { return fVariants; }
   QPushButton* RunButton() const { return fRun; }
+  QPushButton* ResultsButton() const { return fResults; }
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* ManageButton() const { return fManage; }
@@ -90,6 +91,8 @@ class TProjectForm : public QWidget {
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
   QPushButton* NearShadingsButton() const { return fNearShadingsBtn; }
+  QPushButton* DetailedLossesButton() const { return fLossesBtn; }
+  QPushButton* ReportButton() const { return fReportBtn; }
   QPushButton* SiteButton() const { return fSiteBtn; }
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
@@ -129,6 +132,7 @@ class TProjectForm : public QWidget {
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
+  void FillSiteCombo();
   void OnResults();
   void Report(const tErrorRec& aRec);
   // The summary window lives while a project is open (shown at once with the preference), follows the current
@@ -147,6 +151,8 @@ class TProjectForm : public QWidget {
   QPushButton* fHorizon = nullptr;
   QPushButton* fModuleLayoutBtn = nullptr;
   QPushButton* fNearShadingsBtn = nullptr;
+  QPushButton* fLossesBtn = nullptr;
+  QPushButton* fReportBtn = nullptr;
   QPushButton* fSiteBtn = nullptr;
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;

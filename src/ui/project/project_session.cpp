@@ -16,6 +16,7 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
+#include "base/objects/sort_object.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -24,9 +25,11 @@
 #include "project/array/sub_array.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
+#include "project/project/new_project.h"
 #include "project/project/project.h"
 #include "project/project/project_save_as.h"
 #include "project/project/variant_files.h"
+#include "project/project/variant_manage.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
@@ -49,6 +52,7 @@
 #include "util/files/dos_str.h"
 #include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
@@ -241,7 +245,7 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
 }
 
 tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, const std::string& aFolder,
-                                          const std::string& aFileName) {
+                                          const std::string& aFileName, tSystemType aKind) {
   TProjectSession source;
   source.fSetsOpenProject = false;
   source.fReadOnlyFolder = fReadOnlyFolder;
@@ -258,8 +262,10 @@ tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, cons
   // variant get titles of their own, not the template's (the report's cover reads them).
   source.fVariantFiles.resize(1);
   source.fSaveListedOnly = true;
-  source.fProject->Comment = target.stem().string();
-  source.fVariant->Comment = T("UiNewVariantTitle");
+  // Dated today, for no client yet, without the template's results and costs (they belong to its system).
+  const tSystemType kind = aKind == stNone ? source.fVariant->GetSystemType() : aKind;
+  PrepareNewProject(*source.fProject, target.stem().string(), GetTDateNow(), kind);
+  PrepareNewProjectVariant(*source.fVariant, T("UiNewVariantTitle"), kind);
   fs::create_directories(aFolder, ec);
   if (tErrorRec r = source.Save(target.string()); !r.HasNoFatalError()) return r;
   return Open(target.string());
@@ -513,7 +519,17 @@ tErrorRec TProjectSession::CopyVariant() {
   const std::string folder = VariantFolder();
   const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
   if (next.empty()) return SessionError("no variant name is free");
-  if (tErrorRec r = fVariant->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
+  // A copy is a new variant: it has not run yet (the source's results answer for the source only), and it takes a
+  // title of its own among the project's.
+  std::unique_ptr<TVCalcul> copy =
+      MeasuredData() ? std::make_unique<TVCalculMes>(fProject) : std::make_unique<TVCalcul>(fProject);
+  copy->CopyInst(*fVariant);
+  copy->RAZSimul();
+  copy->SetSimulParEdited();
+  std::vector<std::string> titles;
+  for (const std::string& f : fVariantFiles) titles.push_back(ReadVariantComment(f));
+  copy->Comment = CopiedVariantTitle(fVariant->Comment, titles);
+  if (tErrorRec r = copy->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
   fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   for (size_t i = 0; i < fVariantFiles.size(); ++i)
     if (fs::path(fVariantFiles[i]).filename() == fs::path(next).filename()) return SelectVariant(static_cast<int>(i));
@@ -531,6 +547,9 @@ tErrorRec TProjectSession::ImportVariant(const TVCalcul& aSource) {
   std::unique_ptr<TVCalcul> v =
       MeasuredData() ? std::make_unique<TVCalculMes>(fProject) : std::make_unique<TVCalcul>(fProject);
   v->CopyInst(aSource);
+  // A new variant of this project: the source's results were run at another site, with another meteo.
+  v->RAZSimul();
+  v->SetSimulParEdited();
   if (tErrorRec r = v->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
   fVariantFiles = ListVariantFiles(folder, fProjectPath, fVariantKinds);
   for (size_t i = 0; i < fVariantFiles.size(); ++i)
@@ -693,6 +712,51 @@ tErrorSeverity AreaLightSeverity(const tErrorRec& aRec) {
   if (aRec.HasErrorOrWarning()) return aRec.GetSeverity();
   if (aRec.GetSeverity() >= esInfo || (aRec.EState & kStateLED) != 0) return esWellDef;
   return esNone;
+}
+
+namespace {
+
+std::string SiteCaption(const std::string& aName, const std::string& aCountry) {
+  const std::string country = TrimSpaces(aCountry);
+  return country.empty() ? aName : aName + " (" + country + ")";
+}
+
+}  // namespace
+
+std::vector<TSiteChoice> SiteChoices(const std::vector<std::string>& aFiles, const std::string& aChosenFile,
+                                     const std::string& aSiteName, const std::string& aSiteCountry) {
+  std::vector<TSiteChoice> out;
+  std::vector<std::string> names;  // the sites' own names, for the project's to be found among them
+  for (const std::string& f : aFiles) {
+    // Only the keys of the file's head are read, as the site lists read them.
+    TSortObject keys;
+    keys.ObjPVType = pvSite;
+    const bool read = keys.ReadFromFile(f).HasNoFatalError() && !TrimSpaces(keys.Site).empty();
+    names.push_back(read ? TrimSpaces(keys.Site) : std::string());
+    out.push_back({read ? SiteCaption(TrimSpaces(keys.Site), keys.Pays) : fs::path(f).filename().string(), f, false});
+  }
+  const auto mark = [&out](auto aMatches) {
+    for (size_t i = 0; i < out.size(); ++i)
+      if (aMatches(i)) {
+        out[i].Current = true;
+        return true;
+      }
+    return false;
+  };
+  if (!aChosenFile.empty() &&
+      mark([&](size_t i) { return fs::path(out[i].Path).filename().string() == aChosenFile; }))
+    return out;
+  if (TrimSpaces(aSiteName).empty()) return out;
+  if (mark([&](size_t i) { return !names[i].empty() && SameTextTrimmed(names[i], aSiteName); })) return out;
+  out.insert(out.begin(), {SiteCaption(TrimSpaces(aSiteName), aSiteCountry), {}, true});
+  return out;
+}
+
+std::string VariantListCaption(const std::string& aFile, const std::string* aTitle) {
+  const std::string ext = fs::path(aFile).extension().string();
+  std::string caption = ext.size() > 1 ? ext.substr(1) : fs::path(aFile).filename().string();
+  const std::string title = TrimSpaces(aTitle != nullptr ? *aTitle : ReadVariantComment(aFile));
+  return title.empty() ? caption : caption + ": " + title;
 }
 
 std::vector<TAreaStatus> TProjectSession::AreaStatus() const {

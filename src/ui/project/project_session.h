@@ -10,6 +10,7 @@
 #include "plot/results/hourly_plot_choice.h"
 #include "project/project/project_save_as.h"
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 class TPlot;
@@ -51,6 +52,22 @@ struct TAreaStatus {
 // The light of an area from its check's record.
 tErrorSeverity AreaLightSeverity(const tErrorRec& aRec);
 
+// One site of the dashboard's site list, shown as the program's site lists show a site: its name and, when known,
+// its country ("Greensboro (USA)"); a file that names no site shows its file name.
+struct TSiteChoice {
+  std::string Name;
+  std::string Path;  // empty for the project's own site when no file offered holds it
+  bool Current = false;
+};
+// The sites offered (aFiles, full paths), the project's marked current: the file chosen last (aChosenFile, a file
+// name), else the first whose site bears the project's site name aSiteName; when none does, the project's site
+// (aSiteName in aSiteCountry) stands first.
+std::vector<TSiteChoice> SiteChoices(const std::vector<std::string>& aFiles, const std::string& aChosenFile,
+                                     const std::string& aSiteName, const std::string& aSiteCountry = {});
+// A variant of the list with its title: its extension (VC0 ...) and aTitle, or its file's own title when aTitle is
+// null ("VC1: Fixed plane 30 deg"; the extension alone for a file without title).
+std::string VariantListCaption(const std::string& aFile, const std::string* aTitle = nullptr);
+
 class TProjectSession {
  public:
   TProjectSession();
@@ -59,9 +76,11 @@ class TProjectSession {
   // ---- Project ----
   tErrorRec Open(const std::string& aProjectPath);
   // A new project in aFolder named aFileName (".PRJ"), with the site and meteo of aTemplate's project and its
-  // first variant (the components it names copied where the new project finds them); the project is titled with
-  // its name and the variant as a new one; both written at once.
-  tErrorRec NewFromProject(const std::string& aTemplatePath, const std::string& aFolder, const std::string& aFileName);
+  // first variant (the components it names copied where the new project finds them), for a system of aKind
+  // (stNone: the template's); the project is titled with its name, dated today, for no client, and the variant as
+  // a new one, without the template's results and costs; both written at once.
+  tErrorRec NewFromProject(const std::string& aTemplatePath, const std::string& aFolder, const std::string& aFileName,
+                           tSystemType aKind = stNone);
   void Close();
   bool IsOpen() const { return fProject != nullptr; }
   const std::string& ProjectPath() const { return fProjectPath; }
@@ -113,7 +132,8 @@ class TProjectSession {
   // The variant's results were reset (what its run accumulates changed): the last run's results go with them.
   void DropResults() { ClearResults(); }
   tErrorRec SelectVariant(int aIndex);
-  // A copy of the current variant under the next free variant name, selected and written.
+  // A copy of the current variant under the next free variant name and a title of its own, without results,
+  // selected and written.
   tErrorRec CopyVariant();
   // A variant of another project (or of this one) as the base of a new variant of this project: written under
   // the next free variant name and selected; the project's own site and meteo stay as they are.

@@ -30,6 +30,8 @@
 #include "base/environment/workspace.h"
 #include "tools/registry/stored_classes.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/error_rec.h"
 #include "util/core/log.h"
 #include "base/objects/obj_pv_types.h"
@@ -143,11 +145,25 @@ void TCrashFlag::CleanEnd() { QFile::remove(fPath); }
 
 namespace {
 std::atomic<bool> gCrashReported{false};
+std::atomic<bool> gLastSessionBrokeOff{false};
 std::terminate_handler gPreviousTerminate = nullptr;
 }  // namespace
 
 bool CrashReported() { return gCrashReported.load(); }
 void SetCrashReported() { gCrashReported.store(true); }
+bool LastSessionBrokeOff() { return gLastSessionBrokeOff.load(); }
+bool KeepAutoSaves() { return CrashReported() || LastSessionBrokeOff(); }
+
+bool StartSession(TCrashFlag& bFlag) {
+  // The end of the last session is no error of this one: the dialogs of this session have nothing to ask about it.
+  const bool brokeOff = bFlag.Start();
+  if (brokeOff) gLastSessionBrokeOff.store(true);
+  return brokeOff;
+}
+
+void TellLastSessionBrokeOff(QWidget* aParent) {
+  UiMessages().Tell(aParent, UiText("UiLastSessionBrokeOff"), QStringLiteral("Tarvik"), mtWarning);
+}
 
 void InstallCrashHandler() {
   static std::once_flag once;

@@ -13,6 +13,7 @@
 #include "util/core/error_rec.h"
 
 class QLockFile;
+class QWidget;
 
 namespace tarvik::ui {
 
@@ -64,11 +65,23 @@ class TCrashFlag {
   QString fPath;
 };
 
-// The program's one crash flag: false at start, set once an unexpected error has been met (an exception that ends
-// the program, or a last session that broke off), never cleared. While it is set, the automatic saves of the
-// shading editor are kept for the user to recover.
+// The program's one crash flag: false at start, set once an unexpected error has been met in this session (an
+// exception caught or one that ends the program), never cleared. While it is set, every dialog created asks
+// whether to go on (its data may no longer be sound).
 bool CrashReported();
 void SetCrashReported();
+// The last session broke off (its session flag was found at start): said once at start, never asked about again;
+// its data are those saved, nothing of it runs on in this one.
+bool LastSessionBrokeOff();
+// Whether the shading editor's automatic saves are kept for the user to recover: after an error met in this
+// session, or all through the session after one that broke off (its automatic saves are still there).
+bool KeepAutoSaves();
+// The start of a session: writes its flag (bFlag.Start). When the last session's flag was still there, this session
+// knows the last one broke off (LastSessionBrokeOff) and keeps the automatic saves; this session's crash flag
+// stays clear. Answers whether the last session broke off.
+bool StartSession(TCrashFlag& bFlag);
+// Tells the user, once, over aParent, that the last session broke off and what was kept of it.
+void TellLastSessionBrokeOff(QWidget* aParent);
 // Sets the flag when the program is about to end on an exception nobody caught.
 void InstallCrashHandler();
 

@@ -24,8 +24,11 @@
 
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
+#include "project/project/project.h"
 #include "project/project/project_archive.h"
+#include "project/project/new_project.h"
 #include "project/project/project_classes.h"
+#include "project/variant/vcalcul.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "ui/framework/param_edit_form.h"
@@ -55,6 +58,7 @@
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/price_list_form.h"
 #include "ui/site/transposition_form.h"
+#include "ui/shell/new_project_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/shell/workspace_form.h"
@@ -312,7 +316,7 @@ bool TMainWindow::OpenProject(const QString& aPath) {
   }
   Log(UiText("UiProjectOpened") + QStringLiteral(" ") + aPath);
   if (fSession.IsTemplate()) Log(UiText("UiTemplateProjectOpened"));
-  AddRecent(QString::fromStdString(fSession.ProjectPath()));
+  ProjectInUse();
   UpdateActions();
   return true;
 }
@@ -363,16 +367,29 @@ bool TMainWindow::StartMeasuredDataAnalysis() {
 
 void TMainWindow::OnNew() {
   if (!CloseProject()) return;
-  // A new project starts with a calculation variant.
+  // A new project starts with a calculation variant, of the kind the user chooses.
   fSession.SetVariantKinds(kVariantCalc);
+  tSystemType kind = stGrid;
+  if (!AskNewProjectKind(this, kind)) return;
   const QString path = AskSavePath(UiText("UiNewProject"), ProjectsFolder);
   if (path.isEmpty()) return;
   const std::filesystem::path p(path.toStdString());
-  const tErrorRec r = fSession.NewFromProject(TemplateProject.toStdString(), p.parent_path().string(),
-                                              p.stem().string() + ".PRJ");
+  // Each kind starts from the demo of its kind, beside the grid-connected one.
+  const QString from = QFileInfo(TemplateProject).dir().filePath(QString::fromStdString(NewProjectTemplateFile(kind)));
+  const tErrorRec r = fSession.NewFromProject(from.toStdString(), p.parent_path().string(), p.stem().string() + ".PRJ", kind);
   if (!r.HasNoFatalError()) fForm->Tell(QString::fromStdString(r.EMessage));
-  else AddRecent(QString::fromStdString(fSession.ProjectPath()));
+  else ProjectInUse();
   UpdateActions();
+}
+
+void TMainWindow::ProjectInUse() {
+  AddRecent(QString::fromStdString(fSession.ProjectPath()));
+  // The preferences keep the last project of each kind, and the kind worked on.
+  if (!InitVar || fSession.Project() == nullptr) return;
+  const tSystemType kind = fSession.Variant() != nullptr ? fSession.Variant()->GetSystemType() : fSession.Project()->GetSystemType();
+  RememberProjectOfKind(*InitVar, kind, std::filesystem::path(fSession.ProjectPath()).filename().string());
+  if (const tErrorRec w = InitVar->WriteIniFile(fPrefsFile.toStdString()); w.HasFatalError())
+    Log(QString::fromStdString(w.FullMessage(0)) + QStringLiteral(": ") + fPrefsFile);
 }
 
 void TMainWindow::OnOpen() {

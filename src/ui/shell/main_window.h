@@ -71,7 +71,7 @@ class TMainWindow : public QMainWindow {
   QMenu* RecentMenu() const { return fRecentMenu; }
   // The folder where the File dialogs start (the user's projects).
   QString ProjectsFolder;
-  // The demo project that "New" starts from.
+  // The grid-connected demo project "New" starts from; the demos of the other kinds lie beside it.
   QString TemplateProject;
   // The preferences dialog over the program's preferences, written into "Tarvik.ini" of the admin folder. With
   // aWhileOpen the dialog is shown without a loop of its own and handed over (tests act on it); its result.
@@ -117,7 +117,10 @@ class TMainWindow : public QMainWindow {
   void BuildMenus();
   // The menus, the log's title and the dashboard in the current language (F9).
   void SetTextLanguage();
+  // File, New project: the kind asked, then the project's name; the kind's demo copied under it.
   void OnNew();
+  // A project just opened or made: heads the recent projects and is the preferences' last one of its kind.
+  void ProjectInUse();
   void OnOpen();
   // The open dialog of an existing file in the projects folder, through the path-length check; empty when nothing
   // was chosen or the path was refused.

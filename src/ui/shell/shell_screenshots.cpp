@@ -1,5 +1,5 @@
 // The shell's windows in the screenshot table: the home window, the preferences, the workspace, the save dialog of
-// objects, the crash report, the tools window and the project chooser.
+// objects, the crash report, the kind of a new project, the tools window and the project chooser.
 #include <memory>
 
 #include <QDir>
@@ -11,6 +11,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/new_project_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/save_object_form.h"
 #include "ui/shell/screenshot_table.h"
@@ -62,6 +63,12 @@ void AddShellScreenshots(TScreenshotTable& bTable) {
                                                           "(which is 12)",
                                                           "QPushButton", "2026-12-28T12:00:00Z")));
                       dlg.ShowButton()->setChecked(true);
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
+  bTable.push_back({QStringLiteral("new_project"), [](TScreenshotEnv& env, const QString& file) {
+                      TNewProjectForm dlg(&env.Main, InitVar ? InitVar->LastSystemType : stGrid);
                       const bool ok = ScreenshotGrab(dlg, file);
                       dlg.reject();
                       return ok;

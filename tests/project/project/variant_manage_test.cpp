@@ -106,6 +106,43 @@ TEST_F(VariantManage, ACopyTakesTheNameAfterTheLastRowAndItsOwnComment) {
   EXPECT_EQ(VmText(File("VC9")), VmVariant("renamed", "n"));
 }
 
+// A variant's results dropped from its text: the run's flags of its own line cleared, every other line as it was.
+TEST(VariantManageResults, TheRunsFlagsOfTheTopLevelLineAreCleared) {
+  const std::string head = "PVObject_=pvVCalcul\r\n  Comment=c\r\n  Version=7.0.0\r\n";
+  const std::string body = "  DateDebS=01/01/90 00:00\r\n\r\n  PVObject_System=pvSystem\r\n    Flags=$0001\r\n";
+  const struct {
+    std::string Text, Expected;
+  } cases[] = {
+      // simulated, an evaluation and a carbon balance: only the run's bit goes
+      {head + "  Flags=$04020001\r\n" + body, head + "  Flags=$04020000\r\n" + body},
+      // every run bit and the evaluation's validity go, the evaluation's definition (bit 17) and above stay
+      {head + "  Flags=$0006FFFF\r\n" + body, head + "  Flags=$0002E000\r\n" + body},
+      // a parent line before the flags, bare line ends, lower-case digits
+      {"PVObject_=pvVCalcul\n  Comment=c\n  ParObj1=x.PRJ\n  Flags=$0000000f\n  PVObject_System=pvSystem\n",
+       "PVObject_=pvVCalcul\n  Comment=c\n  ParObj1=x.PRJ\n  Flags=$00000000\n  PVObject_System=pvSystem\n"},
+      // never run: nothing changes
+      {head + "  Flags=$04020000\r\n" + body, head + "  Flags=$04020000\r\n" + body},
+      // no flags line of its own: an object's flags are not the variant's
+      {head + body, head + body},
+      // a flags line that is not a number is left as it is
+      {head + "  Flags=$zz\r\n" + body, head + "  Flags=$zz\r\n" + body},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutVariantResults(c.Text), c.Expected) << c.Text;
+}
+
+TEST_F(VariantManage, ACopyIsWrittenWithoutItsSourcesResults) {
+  std::ofstream(File("VC0"), std::ios::binary)
+      << "PVObject_=pvVCalcul\r\n  Comment=run\r\n  Version=7.0.0\r\n  Flags=$04020001\r\n  Body=r\r\n"
+         "End of PVObject pvVCalcul\r\n";
+  TVariantManagement plan{{{File("VC0"), {}, "run"}}};
+  plan.Rows.push_back({File("VC1"), File("VC0"), "run (1)"});
+  ASSERT_TRUE(ApplyVariantManagement(plan, "VC0", Recycle()).HasNoErrorOrWarning());
+  EXPECT_NE(VmText(File("VC1")).find("  Flags=$04020000\r\n"), std::string::npos) << VmText(File("VC1"));
+  EXPECT_EQ(Body("VC1"), "r");
+  // The source keeps its run.
+  EXPECT_NE(VmText(File("VC0")).find("  Flags=$04020001\r\n"), std::string::npos);
+}
+
 TEST_F(VariantManage, AFailureAtAnyStepPutsEveryFileBack) {
   TVariantManagement plan{{Loaded("VC2", "c"), Loaded("VC0", "a"), Loaded("VC1", "b"), Loaded("VC3", "d")}, true};
   plan.Rows[2].Deleted = true;

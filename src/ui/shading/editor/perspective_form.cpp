@@ -1358,7 +1358,7 @@ void TPerspectiveForm::OnAutoSave() {
     return;
   }
   fAutoSaveTimer->setInterval(kAutoSaveIntervalMs);
-  if (CrashReported() || !fShdScene || fAutoSaveFile.isEmpty()) return;
+  if (KeepAutoSaves() || !fShdScene || fAutoSaveFile.isEmpty()) return;
   auto out = TDOSStr::FromString("", dosCreate);
   fShdScene->Write(*out);
   const std::string text = out->TakeText();
