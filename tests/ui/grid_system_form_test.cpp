@@ -262,6 +262,11 @@ TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnoth
 // availability list or among the makers), and the dialog opened again shows the variant's own module all the same,
 // chosen and in its list.
 TEST_F(GridSystemFormTest, TheVariantsOwnModuleIsListedWhateverTheFilterChosenLast) {
+  // The availability chosen is the preferences' for every later list: given back for the tests that follow.
+  struct TKeptAvailability {
+    decltype(InitVar->LastModAvail) Kept = InitVar->LastModAvail;
+    ~TKeptAvailability() { InitVar->LastModAvail = Kept; }
+  } keptAvailability;
   for (const char* combo : {"ModuleAvailComboB", "ModManufComboB"}) {
     SCOPED_TRACE(combo);
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -271,6 +276,7 @@ TEST_F(GridSystemFormTest, TheVariantsOwnModuleIsListedWhateverTheFilterChosenLa
     ASSERT_NE(filter, nullptr);
     const int favourites = filter->findText(UiText("Favorites"));
     ASSERT_GE(favourites, 0);
+    const int before = filter->currentIndex();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, favourites));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->ButtonRow()->CancelButton()));
     ASSERT_FALSE(Dlg->isVisible());
@@ -280,6 +286,10 @@ TEST_F(GridSystemFormTest, TheVariantsOwnModuleIsListedWhateverTheFilterChosenLa
     ASSERT_GE(modules->currentIndex(), 0) << "no module shown, " << modules->count() << " listed";
     EXPECT_TRUE(modules->currentText().contains(QStringLiteral("Tarvik Demo 400M"))) << modules->currentText().toStdString();
     EXPECT_EQ(Array().SubArray(1)->NomFPann, "Tarvik_TarvikDemo400M.pan");
+    // The filter is the program's, kept for the next lists: given back for the tests that follow.
+    auto* again = Dlg->findChild<QComboBox*>(QLatin1String(combo));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(again, before));
     Dlg->reject();
     Dlg.reset();
     Window.reset();

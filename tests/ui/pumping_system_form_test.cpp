@@ -328,7 +328,7 @@ TEST_F(PumpingFormTest, AModeNoControllerOfTheDatabaseSuitsLeavesABlankControlle
   ASSERT_NE(sa.Controller, nullptr);
   EXPECT_TRUE(sa.Controller->IsNewObj());
   EXPECT_TRUE(sa.NomFController.empty());
-  EXPECT_EQ(f.ControllerCombo()->count(), 0);
+  EXPECT_EQ(f.ControllerCombo()->count(), 0) << f.ControllerCombo()->itemText(0).toStdString();
   EXPECT_FALSE(Get<QPushButton>("ControllerBtn")->isEnabled());
   // A mode the database has controllers of: its universal one, without a word.
   hook.Clear();

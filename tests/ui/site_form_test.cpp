@@ -517,8 +517,13 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
   EXPECT_NEAR(site->Latitude / kSiteTestDeg, 52.37, 1e-4);
   EXPECT_NEAR(site->Longitude / kSiteTestDeg, 4.9, 1e-4);
   EXPECT_NEAR(s.Project()->SitePrj.Latitude / kSiteTestDeg, 52.37, 1e-4);
-  EXPECT_EQ(window.ProjectForm()->SiteCombo()->currentText().toStdString(),
-            std::filesystem::path(saved).filename().string());
+  // The dashboard's list names its sites as the other site lists do; the file stands in the item's tip.
+  QComboBox* sites = window.ProjectForm()->SiteCombo();
+  EXPECT_TRUE(sites->itemData(sites->currentIndex(), Qt::ToolTipRole)
+                  .toString()
+                  .endsWith(QString::fromStdString(std::filesystem::path(saved).filename().string())))
+      << sites->itemData(sites->currentIndex(), Qt::ToolTipRole).toString().toStdString();
+  EXPECT_TRUE(sites->currentText().startsWith(QStringLiteral("Amsterdam"))) << sites->currentText().toStdString();
   // Cancel leaves the project's site as it was.
   look = [&](int aTries) {
     QTimer::singleShot(aTries == 200 ? 0 : 10, [&, aTries] {
