@@ -71,8 +71,9 @@ void TGridComponentChoice::SetupOn(TObjPV* aObject) {
     // rows made again the element added has none, and selecting it finds no row and drops it.
     fList->FillCLBoxWithoutSorting();
   // Listed whatever the filters the user left on the shared list (the favourites, an availability, a maker): the
-  // combo shows the component the sub-array holds, not an empty choice.
-  if (obj != nullptr && !obj->NomF.empty()) fList->ForceAvailModel = obj->NomF;
+  // combo shows the component the sub-array holds, not an empty choice. Only that one: a component held before
+  // (the pumping controller of another mode) is not listed again when the sub-array holds none.
+  fList->ForceAvailModel = obj != nullptr && !obj->IsNewObj() ? obj->NomF : std::string();
   fList->SetupListe(obj, 0, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
   Mirror();
 }
