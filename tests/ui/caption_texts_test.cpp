@@ -33,9 +33,9 @@
 
 #include "common/test_paths.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"

@@ -40,6 +40,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "components/content/report_content.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/framework/save_object_form.h"
 #include "util/core/error_list.h"
 #include "util/text/dates.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
@@ -53,7 +54,6 @@
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/save_object_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {

@@ -41,8 +41,8 @@
 #include "plot/content/module_plots.h"
 #include "ui/framework/object_choice_form.h"
 #include "base/databases/database_lists.h"
+#include "ui/framework/save_object_form.h"
 #include "util/files/clipboard_str.h"
-#include "ui/shell/save_object_form.h"
 #include "component_form_fixture.h"
 #include "ui_test_app.h"
 

@@ -16,7 +16,7 @@
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "common/test_paths.h"
-#include "ui/shell/save_object_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {

@@ -22,12 +22,12 @@
 
 #include "project/variant/vcalcul.h"
 #include "ui/framework/screen_fit.h"
-#include "ui/gridsystem/grid_system_form.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/grid_system_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 

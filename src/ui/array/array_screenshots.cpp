@@ -22,9 +22,8 @@
 #include "ui/array/voltage_optimise_form.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -32,8 +31,8 @@ namespace {
 
 // The wiring of the demo's first sub-array, given lengths so that the figures are not all zero.
 TWiringResistance* ArrayShotWiring(TScreenshotEnv& env) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
-  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Variant()->GetMainArray();
   TSubArray* sa = array != nullptr ? array->SubArray(1) : nullptr;
   TWiringResistance* w = sa != nullptr ? SubArrayWiring(*sa) : nullptr;
   if (w == nullptr) return nullptr;
@@ -46,8 +45,8 @@ TWiringResistance* ArrayShotWiring(TScreenshotEnv& env) {
 // The demo's array as a SolarEdge design: its first sub-array of 3 strings of 10 optimizers on one inverter, the
 // inputs filled from it.
 TMainArray* ArrayShotSolarEdge(TScreenshotEnv& env) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
-  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Variant()->GetMainArray();
   TSubArray* sa = array != nullptr ? array->SubArray(1) : nullptr;
   if (sa == nullptr) return nullptr;
   sa->SetSolarEdge(true);
@@ -67,8 +66,8 @@ TMainArray* ArrayShotSolarEdge(TScreenshotEnv& env) {
 // The demo's array as a Huawei design: its first sub-array of 5 strings of 10 SUN2000 optimizers on its inverter,
 // taken as the two-input 10 kW SUN2000 model of the shipped rules, the strings and inverters built from it.
 TMainArray* ArrayShotHuawei(TScreenshotEnv& env) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
-  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Variant()->GetMainArray();
   TSubArray* sa = array != nullptr ? array->SubArray(1) : nullptr;
   if (sa == nullptr || !sa->Inverter) return nullptr;
   if (!sa->Inverter->Commercial) sa->Inverter->Commercial = std::make_unique<TCommercial>(sa->Inverter.get());
@@ -97,8 +96,8 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
   // The demo's sub-array spread over 8 strings on 2 inputs, so that the study has strings in parallel.
   auto mismatch = [](TMismPanel aPanel, TMismPlotKind aGraph = pkAuto) {
     return [aPanel, aGraph](TScreenshotEnv& env, const QString& file) {
-      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-      TVCalcul& v = *env.Main.Session().Variant();
+      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+      TVCalcul& v = *env.Variant();
       TSubArray* sa = v.GetMainArray() != nullptr ? v.GetMainArray()->SubArray(1) : nullptr;
       if (sa == nullptr) return false;
       sa->NStringCh = 8;
@@ -143,7 +142,7 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
                       dlg.Session().NPSerie = 4;
                       // The workspace of the pictures has no meteo database: the demo's meteo file draws the curves.
                       if (env.OpenDemo()) {
-                        const std::vector<std::string> meteo = env.Main.Session().MeteoFiles();
+                        const std::vector<std::string> meteo = env.MeteoFiles();
                         if (!meteo.empty()) (void)dlg.Session().LoadMeteo(meteo.front());
                       }
                       return ScreenshotGrab(dlg, file);
@@ -157,14 +156,14 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("wiring_resistance"), [](TScreenshotEnv& env, const QString& file) {
                       TWiringResistance* w = ArrayShotWiring(env);
                       if (w == nullptr) return false;
-                      TWiringResistanceForm dlg(&env.Main, *env.Main.Session().Variant()->GetMainArray()->SubArray(1),
+                      TWiringResistanceForm dlg(&env.Main, *env.Variant()->GetMainArray()->SubArray(1),
                                                 *w);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("wiring_schema"), [](TScreenshotEnv& env, const QString& file) {
                       TWiringResistance* w = ArrayShotWiring(env);
                       if (w == nullptr) return false;
-                      TSubArray& sa = *env.Main.Session().Variant()->GetMainArray()->SubArray(1);
+                      TSubArray& sa = *env.Variant()->GetMainArray()->SubArray(1);
                       sa.NStringCh = 8;
                       TWiringResistanceForm dlg(&env.Main, sa, *w);
                       dlg.show();

@@ -12,8 +12,7 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/pv_module_page.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik::ui {

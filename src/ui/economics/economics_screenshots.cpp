@@ -16,14 +16,13 @@
 #include "base/objects/contact.h"
 #include "project/economics/currencies.h"
 #include "project/economics/price_list.h"
+#include "ui/framework/screenshot_table.h"
 #include "util/text/dates.h"
 #include "ui/economics/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/price_list_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
 
@@ -41,8 +40,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
   for (const auto& p : pages) {
     const tEcoPage page = p.Page;
     bTable.push_back({QLatin1String(p.Name), [page](TScreenshotEnv& env, const QString& file) {
-                        if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                        TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                        if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                        TEcoEvaluationForm dlg(&env.Main, *env.Variant());
                         if (!dlg.ReadError().IsEmpty()) return false;
                         dlg.Pages()->setCurrentIndex(static_cast<int>(page));
                         return ScreenshotGrab(dlg, file);
@@ -51,8 +50,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
   // A variable sale tariff by season and by hour (off-peak from 22 h to 6 h, winter from November to March), and
   // the cumulative cash flow of the results.
   bTable.push_back({QStringLiteral("economic_sale_variable"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Variant());
                       if (!dlg.ReadError().IsEmpty()) return false;
                       TEcoEvaluation& e = dlg.Session().Eco();
                       e.SellingPriceType = taVariable;
@@ -64,8 +63,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                     }});
   // A sale tariff imported hour by hour: dearer in the evening and in winter.
   bTable.push_back({QStringLiteral("economic_sale_csv"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Variant());
                       if (!dlg.ReadError().IsEmpty()) return false;
                       TEcoEvaluation& e = dlg.Session().Eco();
                       e.SellingPriceType = taVariable;
@@ -84,7 +83,7 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The price of the energy self-consumed, on the demo variant given a constant load consumed on site.
   bTable.push_back({QStringLiteral("economic_self_consumption"), [](TScreenshotEnv& env, const QString& file) {
-                      TVCalcul* v = env.OpenDemo() ? env.Main.Session().Variant() : nullptr;
+                      TVCalcul* v = env.OpenDemo() ? env.Variant() : nullptr;
                       if (v == nullptr || !v->UserNeeds) return false;
                       v->SetBit(kVCBitSelfConsumption, true);
                       v->UserNeeds->LoadType = ltConstant;
@@ -99,8 +98,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The system's emissions item by item.
   bTable.push_back({QStringLiteral("economic_carbon_detail"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Variant());
                       if (!dlg.ReadError().IsEmpty()) return false;
                       dlg.Session().Carbon().LCE_System_Selection = lcesysDetailed;
                       dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Carbon));
@@ -109,8 +108,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The grid's emission factor from the energy mix, source by source.
   bTable.push_back({QStringLiteral("economic_carbon_mix"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Variant());
                       if (!dlg.ReadError().IsEmpty()) return false;
                       dlg.Session().Carbon().LCE_Grid_Selection = lcegridEnergy_Mix;
                       dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Carbon));
@@ -118,8 +117,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("economic_cash_flow"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TEcoEvaluationForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TEcoEvaluationForm dlg(&env.Main, *env.Variant());
                       if (!dlg.ReadError().IsEmpty()) return false;
                       dlg.Pages()->setCurrentIndex(static_cast<int>(tEcoPage::Results));
                       dlg.ShowResultView(3);
@@ -127,8 +126,8 @@ void AddEconomicsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The dialog of a new investment cost, over the demo's evaluation.
   bTable.push_back({QStringLiteral("economic_cost_item"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TEcoEvaluationForm eco(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TEcoEvaluationForm eco(&env.Main, *env.Variant());
                       if (!eco.ReadError().IsEmpty()) return false;
                       TEcoInvestmentCostForm dlg(&env.Main, eco.Session().Eco(), nullptr);
                       return ScreenshotGrab(dlg, file);

@@ -15,6 +15,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/rich_edit_form.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
 #include "base/databases/database_lists.h"
@@ -22,8 +23,6 @@
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 

@@ -34,8 +34,8 @@
 #include "report/document/table_print.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/plot_axes_form.h"
+#include "ui/framework/print_preview.h"
 #include "ui/framework/ui_text.h"
-#include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
@@ -461,9 +461,8 @@ void TPlotForm::OnClickPrint() {
       fPrint->AddPrintObject(fPlotPrint.get(), {});
     }
   }
-  TReportPreviewForm preview(this);
   try {
-    preview.Execute(this, *fPrint, nullptr);
+    PrintPreview()(this, *fPrint, nullptr);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TPlotForm", "OnClickPrint", ltErr);
     throw;

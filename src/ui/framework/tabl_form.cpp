@@ -23,10 +23,10 @@
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/print_preview.h"
 #include "ui/framework/tabl_view.h"
 #include "ui/framework/tabl_write_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/tables/cell_table.h"
 
@@ -53,10 +53,7 @@ QImage TablFormImage(const TPlotImage& aImage) {
 TTablForm::TTablForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aParent, aPrefsName) {
   setObjectName(QStringLiteral("TablForm"));
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
-  PreviewRunner = [this](TPrint& aPrint) {
-    TReportPreviewForm preview(this);
-    preview.Execute(this, aPrint, nullptr);
-  };
+  PreviewRunner = [this](TPrint& aPrint) { PrintPreview()(this, aPrint, nullptr); };
   TablMenu = new QMenuBar(this);
   TablMenu->setNativeMenuBar(false);
   const auto item = [this](QWidget* aMenu, const char* aName, std::function<void()> aSlot) {

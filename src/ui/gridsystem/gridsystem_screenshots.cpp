@@ -23,6 +23,7 @@
 #include "components/converters/optimizer.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/system_schema_form.h"
 #include "ui/project/project_session.h"
@@ -36,8 +37,6 @@
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -45,12 +44,12 @@ namespace {
 // The circuit window on the demo variant's circuit, with the dashboard as its opener (the builder lives as long as
 // the program, as the window may).
 TSystemCircuitForm* CircuitShot(TScreenshotEnv& env) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
-  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Variant()->GetMainArray();
   if (array == nullptr || array->SystemCircuit == nullptr) return nullptr;
   static std::unique_ptr<TCircuitBuilder> builder;
   builder = std::make_unique<TCircuitBuilder>(array);
-  TSystemCircuitForm* f = TSystemCircuitForm::ShowCircuit(env.Main.ProjectForm(), *builder);
+  TSystemCircuitForm* f = TSystemCircuitForm::ShowCircuit(env.ProjectForm(), *builder);
   if (f != nullptr) f->resize(1200, 700);
   return f;
 }
@@ -59,19 +58,19 @@ TSystemCircuitForm* CircuitShot(TScreenshotEnv& env) {
 void AddGridSystemScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("summary"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TSummaryForm::ShowSummary(env.Main.ProjectForm());
+                      TSummaryForm::ShowSummary(env.ProjectForm());
                       TSummaryForm* f = TSummaryForm::Instance();
                       return f != nullptr && ScreenshotGrab(*f, file);
                     }});
   bTable.push_back({QStringLiteral("grid_system"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TSystemegridForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TSystemegridForm dlg(&env.Main, *env.Variant());
                       return ScreenshotGrab(dlg, file);
                     }});
   // A second sub-array, a copy of the roof, presized for 10 kWp (the demo is not saved).
   bTable.push_back({QStringLiteral("grid_system_presizing"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TSystemegridForm dlg(&env.Main, *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TSystemegridForm dlg(&env.Main, *env.Variant());
                       dlg.show();
                       dlg.AddAction()->trigger();
                       if (auto* power = dlg.findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit"))) {
@@ -82,7 +81,7 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                     }});
   // The roof on dual-input string optimizers, two in each string (a 1.2 kW optimizer made here; not saved).
   bTable.push_back({QStringLiteral("grid_system_optimizers"), [](TScreenshotEnv& env, const QString& file) {
-                      TVCalcul* v = env.OpenDemo() ? env.Main.Session().Variant() : nullptr;
+                      TVCalcul* v = env.OpenDemo() ? env.Variant() : nullptr;
                       TSubArray* s = v != nullptr && v->GetMainArray() ? v->GetMainArray()->SubArray(1) : nullptr;
                       if (s == nullptr || !s->IsValidModule()) return false;
                       s->SetCalculBit(sa_bits::kOptimizer, true);
@@ -101,7 +100,7 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
   // The variant's notes card with a line of notes (the demo is not saved).
   bTable.push_back({QStringLiteral("summary_notes"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TSummaryForm::ShowVariantNotes(env.Main.ProjectForm());
+                      TSummaryForm::ShowVariantNotes(env.ProjectForm());
                       TSummaryForm* f = TSummaryForm::Instance();
                       if (f == nullptr) return false;
                       f->VariantNotesEdit()->setHtml(QStringLiteral("<b>Site visit</b><ul><li>Roof survey done in May"
@@ -138,14 +137,14 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
   // lithium battery, with what it stands for in the system.
   bTable.push_back({QStringLiteral("grid_storage"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Main.Session().Variant();
+                      TVCalcul* v = env.Variant();
                       if (v == nullptr || !v->Systeme) return false;
                       v->GridStorage = std::make_unique<TGridStorage>(v);
                       v->GridStorage->Strategy = gsSelfConsumption;
                       const std::string battery = "Tarvik_DemoLFP51_2V100Ah.BTR";
                       std::unique_ptr<TObjPV> b;
                       const QString batteries =
-                          QFileInfo(QString::fromStdString(env.Main.Session().ProjectPath())).dir().filePath(QStringLiteral("../Batteries/"));
+                          QFileInfo(QString::fromStdString(env.ProjectPath())).dir().filePath(QStringLiteral("../Batteries/"));
                       if (ReadObjetPV(pvBattery, batteries.toStdString() + battery, b).HasNoFatalError() && b) {
                         b->SetParentObj(v->Systeme.get());
                         v->Systeme->Batterie = std::move(b);
@@ -153,7 +152,7 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                         v->Systeme->NBattSerie = 3;
                         v->Systeme->NBattParall = 2;
                       }
-                      TGridStorageForm f(env.Main.ProjectForm(), *v);
+                      TGridStorageForm f(env.ProjectForm(), *v);
                       f.show();
                       for (int i = 0; i < 20 && !f.FormReady(); ++i) QApplication::processEvents();
                       f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
@@ -161,24 +160,24 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                     }});
   bTable.push_back({QStringLiteral("bifacial_system"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Main.Session().Variant();
+                      TVCalcul* v = env.Variant();
                       if (v == nullptr || v->GetMainArray() == nullptr) return false;
                       TMainArray& a = *v->GetMainArray();
                       if (!a.BiFacial) a.BiFacial = std::make_unique<TBiFacial>(&a);
-                      TBifacialForm f(env.Main.ProjectForm(), a);
+                      TBifacialForm f(env.ProjectForm(), a);
                       return ScreenshotGrab(f, file);
                     }});
   // The sheds' page with its ground view: the rows' cross-section, the clear day on the ground, the values at noon.
   bTable.push_back({QStringLiteral("bifacial_sheds"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Main.Session().Variant();
+                      TVCalcul* v = env.Variant();
                       if (v == nullptr || v->GetMainArray() == nullptr) return false;
                       TMainArray& a = *v->GetMainArray();
                       if (!a.BiFacial) a.BiFacial = std::make_unique<TBiFacial>(&a);
                       auto& b = static_cast<TBiFacial&>(*a.BiFacial);
                       b.CreateModels();
                       b.fBifacialModelKind = bmSheds2D;
-                      TBifacialForm f(env.Main.ProjectForm(), a);
+                      TBifacialForm f(env.ProjectForm(), a);
                       f.show();
                       f.Pages()->setCurrentIndex(TBifacialForm::pgSheds);
                       return ScreenshotGrab(f, file);
@@ -186,27 +185,27 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
   // The demo variant as a DC grid of 48 V for 5 kWp planned.
   bTable.push_back({QStringLiteral("dc_grid_system"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Main.Session().Variant();
+                      TVCalcul* v = env.Variant();
                       if (v == nullptr || !v->Systeme || v->GetMainArray() == nullptr) return false;
                       v->Systeme->VNomAlim = 48;
                       v->GetMainArray()->SubArrayEff()->PNomSizing = 5;
-                      TSystemegridDCForm f(env.Main.ProjectForm(), *v);
+                      TSystemegridDCForm f(env.ProjectForm(), *v);
                       return ScreenshotGrab(f, file);
                     }});
   // The additional settings on their power factor page, and on the P50-P90 page.
   bTable.push_back({QStringLiteral("power_factor"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Main.Session().Variant();
+                      TVCalcul* v = env.Variant();
                       if (v == nullptr || !v->Systeme) return false;
-                      TSystemeAddForm f(env.Main.ProjectForm(), *v);
+                      TSystemeAddForm f(env.ProjectForm(), *v);
                       f.StartPage = TSystemeAddForm::pgPowerFactor;
                       return ScreenshotGrab(f, file);
                     }});
   bTable.push_back({QStringLiteral("additional_settings"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Main.Session().Variant();
+                      TVCalcul* v = env.Variant();
                       if (v == nullptr || !v->Systeme) return false;
-                      TSystemeAddForm f(env.Main.ProjectForm(), *v);
+                      TSystemeAddForm f(env.ProjectForm(), *v);
                       f.StartPage = TSystemeAddForm::pgP50P90;
                       return ScreenshotGrab(f, file);
                     }});

@@ -22,13 +22,12 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/losses/array_behaviour_form.h"
 #include "ui/losses/array_losses_plot_form.h"
 #include "ui/losses/array_sizing_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/losses/side_plot_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -85,16 +84,16 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The demo variant's first sub-array, loss effect by loss effect.
   bTable.push_back({QStringLiteral("array_losses_plot"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TMainArray* array = env.Variant()->GetMainArray();
                       if (array == nullptr || array->SubArray(1) == nullptr) return false;
                       TArrayLossesPlotForm dlg(&env.Main, *array->SubArray(1));
                       return ScreenshotGrab(dlg, file);
                     }});
   // The demo variant's array against its inverter.
   bTable.push_back({QStringLiteral("array_sizing"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TMainArray* array = env.Variant()->GetMainArray();
                       if (array == nullptr) return false;
                       TArraySizingForm dlg(&env.Main, *array);
                       return ScreenshotGrab(dlg, file);

@@ -1,5 +1,6 @@
 #include "ui/losses/detailed_losses_form.h"
 
+#include "ui/framework/save_object_form.h"
 #include "ui/losses/array_losses_plot_form.h"
 
 #include "ui/losses/ohmic_page.h"
@@ -47,7 +48,6 @@
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/losses/array_behaviour_form.h"
-#include "ui/shell/save_object_form.h"
 
 namespace tarvik::ui {
 

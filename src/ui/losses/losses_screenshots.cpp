@@ -6,20 +6,19 @@
 
 #include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
 namespace {
 TScreenshotDraw LossesPage(tLossPage aPage) {
   return [aPage](TScreenshotEnv& env, const QString& file) {
-    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    if (!env.OpenDemo() || env.Variant() == nullptr) return false;
     // The ageing page with the degradation used, so that its model and plot show.
-    if (aPage == lpAgeing) env.Main.Session().Variant()->GetMainArray()->SetDegradation(true);
-    TDetailedLossesForm dlg(&env.Main, *env.Main.Session().Variant());
+    if (aPage == lpAgeing) env.Variant()->GetMainArray()->SetDegradation(true);
+    TDetailedLossesForm dlg(&env.Main, *env.Variant());
     dlg.ShowPage(aPage);
     return ScreenshotGrab(dlg, file);
   };

@@ -3,18 +3,17 @@
 // lines.
 #include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/losses/ohmic_host_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
 namespace {
 
 TMainArray* ShotArray(TScreenshotEnv& env) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
-  return env.Main.Session().Variant()->GetMainArray();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return nullptr;
+  return env.Variant()->GetMainArray();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "project/project/project.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simvars/var_simul_list.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/measured/compare_condition_form.h"
 #include "ui/measured/compare_mes_form.h"
 #include "ui/measured/data_elim_forms.h"
@@ -21,8 +22,6 @@
 #include "ui/results/result_plot_form.h"
 #include "plot/comparison/compare_plot.h"
 #include "ui/measured/measured_files_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 

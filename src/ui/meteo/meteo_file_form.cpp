@@ -1,5 +1,6 @@
 #include "ui/meteo/meteo_file_form.h"
 
+#include "ui/framework/save_object_form.h"
 #include "ui/measured/inverter_compare_form.h"
 
 #include <QCheckBox>
@@ -55,7 +56,6 @@
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/save_object_form.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/site_form.h"
 #include "util/core/log.h"

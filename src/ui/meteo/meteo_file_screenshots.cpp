@@ -10,12 +10,11 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/plot_histo_def_form.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/meteo/synthetic_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -24,7 +23,7 @@ namespace {
 // The yearly global of the demo's meteo file with three other years made from it by a factor each.
 void MeteoFileScreenshotCompare(TScreenshotEnv& aEnv, TMeteoCompareForm& aDlg) {
   if (!aEnv.OpenDemo()) return;
-  const std::vector<std::string> files = aEnv.Main.Session().MeteoFiles();
+  const std::vector<std::string> files = aEnv.MeteoFiles();
   if (files.empty()) return;
   std::unique_ptr<TObjPV> obj;
   (void)ReadObjetPV(pvMeteo, files.front(), obj);
@@ -48,7 +47,7 @@ void MeteoFileScreenshotCompare(TScreenshotEnv& aEnv, TMeteoCompareForm& aDlg) {
 // into the workspace's measured-data folder.
 std::string MeteoFileScreenshotMeasured(TScreenshotEnv& aEnv) {
   if (!aEnv.OpenDemo()) return {};
-  const std::vector<std::string> files = aEnv.Main.Session().MeteoFiles();
+  const std::vector<std::string> files = aEnv.MeteoFiles();
   if (files.empty()) return {};
   std::unique_ptr<TObjPV> obj;
   (void)ReadObjetPV(pvMeteo, files.front(), obj);
@@ -91,7 +90,7 @@ void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("synthetic"), [](TScreenshotEnv& env, const QString& file) {
                       // The site of the demo's meteo file, its monthly values in W/m2.
                       if (!env.OpenDemo()) return false;
-                      const std::vector<std::string> files = env.Main.Session().MeteoFiles();
+                      const std::vector<std::string> files = env.MeteoFiles();
                       std::unique_ptr<TObjPV> obj;
                       if (!files.empty()) (void)ReadObjetPV(pvMeteo, files.front(), obj);
                       const auto* met = dynamic_cast<const TMeteo*>(obj.get());
@@ -133,7 +132,7 @@ void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
     // A lambda takes a copy: captures of structured bindings are not accepted by every compiler we build with.
     bTable.push_back({QString::fromLatin1(name), [page = pageOfName](TScreenshotEnv& env, const QString& file) {
                         if (!env.OpenDemo()) return false;
-                        TMeteoTablesGraphsForm dlg(&env.Main, 1, env.Main.Session().MeteoFiles(), 1);
+                        TMeteoTablesGraphsForm dlg(&env.Main, 1, env.MeteoFiles(), 1);
                         bool ok = false;
                         if (page < 10) {
                           dlg.PageControl->setCurrentIndex(page);

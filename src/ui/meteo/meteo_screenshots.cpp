@@ -14,6 +14,7 @@
 #include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "simvars/var_simul_list.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_session.h"
 #include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_format_form.h"
@@ -22,8 +23,6 @@
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/meteo_web_forms.h"
 #include "ui/meteo/tmy_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -65,7 +64,7 @@ TScreenshotDraw WebFormShot() {
 // the year has 8760 hours).
 void MeteoShotTMYYears(TScreenshotEnv& aEnv) {
   if (!aEnv.OpenDemo()) return;
-  const std::vector<std::string> files = aEnv.Main.Session().MeteoFiles();
+  const std::vector<std::string> files = aEnv.MeteoFiles();
   if (files.empty()) return;
   for (int y = 2001, n = 0; n < 10; ++y) {
     if (y % 4 == 0) continue;

@@ -12,13 +12,12 @@
 
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -28,8 +27,8 @@ namespace {
 // aShown has acted on it as a user would.
 TScreenshotDraw ModuleLayoutOf(std::function<void(TModuleLayoutForm&)> aShown) {
   return [aShown = std::move(aShown)](TScreenshotEnv& env, const QString& file) {
-    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-    TVCalcul& v = *env.Main.Session().Variant();
+    if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+    TVCalcul& v = *env.Variant();
     if (!v.ModuleLayout) v.ModuleLayout = std::make_unique<TModuleLayout>(&v);
     TModuleLayoutForm dlg(&env.Main, v);
     dlg.show();
@@ -40,8 +39,8 @@ TScreenshotDraw ModuleLayoutOf(std::function<void(TModuleLayoutForm&)> aShown) {
 
 // The automatic attribution's window beside the editor, the demo's modules placed, the modules distributed.
 bool ModuleLayoutStringsAttrib(TScreenshotEnv& env, const QString& file) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-  TVCalcul& v = *env.Main.Session().Variant();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+  TVCalcul& v = *env.Variant();
   if (!v.ModuleLayout) v.ModuleLayout = std::make_unique<TModuleLayout>(&v);
   TModuleLayoutForm dlg(&env.Main, v);
   dlg.show();
@@ -57,8 +56,8 @@ bool ModuleLayoutStringsAttrib(TScreenshotEnv& env, const QString& file) {
 // aPage.
 TScreenshotDraw ModuleLayoutShedsDay(tMLPage aPage) {
   return [aPage](TScreenshotEnv& env, const QString& file) {
-    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-    TVCalcul& v = *env.Main.Session().Variant();
+    if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+    TVCalcul& v = *env.Variant();
     if (!PutDemoShedsLayout(v)) return false;
     v.ModuleLayout->DateombreMI = TDate{26, 6, 21, 0, 0, 0};
     TModuleLayoutForm dlg(&env.Main, v);
@@ -79,8 +78,8 @@ TScreenshotDraw ModuleLayoutShedsDay(tMLPage aPage) {
 // The mechanical page on the demo's rows of sheds: the second table chosen in the tables box, the selection's
 // page of the arrangement, the names group open over the drawing.
 bool ModuleLayoutShedsTables(TScreenshotEnv& env, const QString& file) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-  TVCalcul& v = *env.Main.Session().Variant();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+  TVCalcul& v = *env.Variant();
   if (!PutDemoShedsLayout(v)) return false;
   TModuleLayoutForm dlg(&env.Main, v);
   dlg.show();
@@ -95,8 +94,8 @@ bool ModuleLayoutShedsTables(TScreenshotEnv& env, const QString& file) {
 
 // The print dialog on the demo's rows of sheds: a page of the tables fed by the first two inverter inputs.
 bool ModuleLayoutPrint(TScreenshotEnv& env, const QString& file) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-  TVCalcul& v = *env.Main.Session().Variant();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+  TVCalcul& v = *env.Variant();
   if (!PutDemoShedsLayout(v)) return false;
   TModuleLayoutPrintForm dlg(&env.Main, v);
   dlg.show();

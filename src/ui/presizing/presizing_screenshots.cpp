@@ -16,12 +16,11 @@
 #include "tools/presizing/standalone_studies.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/presizing/module_forms.h"
 #include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/presizing/presizing_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 

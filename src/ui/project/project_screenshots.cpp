@@ -5,10 +5,9 @@
 #include "project/orientation/coll_plane.h"
 #include "plot/solar/sheds_drawing.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/orientation_form.h"
 #include "ui/site/optimise_param_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -18,8 +17,8 @@ namespace {
 TScreenshotDraw OrientationOf(std::function<void(TPlanCapteurs&)> aShape,
                               std::function<void(TOrientationForm&)> aShown = {}) {
   return [aShape = std::move(aShape), aShown = std::move(aShown)](TScreenshotEnv& env, const QString& file) {
-    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-    TVCalcul& v = *env.Main.Session().Variant();
+    if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+    TVCalcul& v = *env.Variant();
     TPlanCapteurs* plane = v.GetPlanCapteurs();
     if (plane == nullptr) return false;
     if (aShape) aShape(*plane);
@@ -64,8 +63,8 @@ void AddProjectScreenshots(TScreenshotTable& bTable) {
                     OrientationOf([](TPlanCapteurs& p) { ChangeFieldType(p, ftTrackVertAxis); })});
   // The plane dialog of the windows that show irradiance on a plane: the demo's plane and its site's albedo.
   bTable.push_back({QStringLiteral("plane_orientation"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      const TPlanCapteurs* p = env.Main.Session().Variant()->GetPlanCapteurs();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      const TPlanCapteurs* p = env.Variant()->GetPlanCapteurs();
                       TPlanCapteursForm dlg(&env.Main);
                       dlg.TiltPlane = p->InclPlR;
                       dlg.AzimPlane = p->AzPlR;

@@ -16,10 +16,9 @@
 #include "report/pdf/report_pdf.h"
 #include "project/project/project.h"
 #include "site/geo_site.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/report/report_options_form.h"
 #include "ui/report/report_preview_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -37,7 +36,7 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       if (!printable) return false;
                       print.SetPrintObject(printable.get(), printable->GetPrintOptions());
                       if (!WriteReportPdf(print, pdf.toStdString()).Ok) return false;
-                      TReportPreviewForm* preview = env.Main.OpenReportPreview(pdf);
+                      TReportPreviewForm* preview = env.OpenReportPreview(pdf);
                       if (preview == nullptr) return false;
                       const bool ok = ScreenshotGrab(*preview, file);
                       preview->close();
@@ -45,9 +44,9 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                     }});
   // The demo variant's report compared with the project's variant VC2, side by side.
   bTable.push_back({QStringLiteral("report_compare"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TProjet& project = *env.Main.Session().Project();
-                      const TReportOptionsTarget target{&project.PrintSettings, env.Main.Session().Variant(),
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TProjet& project = *env.Project();
+                      const TReportOptionsTarget target{&project.PrintSettings, env.Variant(),
                                                         &project.Client, nullptr};
                       const TReportOptionsSource source{&project, "Greensboro_Demo.PRJ", "Greensboro_Demo.VC0"};
                       TVariantReportDocument doc;
@@ -56,7 +55,7 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       preview.SetReportSource(PreviewReportSourceOf(target, source, doc.Variant()));
                       if (!preview.ShowReport(*doc.Print(), target.Variant)) return false;
                       const std::string other =
-                          (std::filesystem::path(env.Main.Session().ProjectPath()).parent_path() / "Greensboro_Demo.VC2").string();
+                          (std::filesystem::path(env.ProjectPath()).parent_path() / "Greensboro_Demo.VC2").string();
                       preview.ChooseComparedVariant = [other] { return other; };
                       preview.ShowOnScreen();
                       preview.OnCompare();
@@ -70,10 +69,10 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
   for (const auto& [name, page] : {std::pair{"report_options", 1}, std::pair{"report_options_cover", 2},
                                    std::pair{"report_options_general", 0}}) {
     bTable.push_back({QString::fromLatin1(name), [index = page](TScreenshotEnv& env, const QString& file) {
-                        if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                        TProjet& project = *env.Main.Session().Project();
+                        if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                        TProjet& project = *env.Project();
                         TReportOptionsForm dlg(&env.Main,
-                                               {&project.PrintSettings, env.Main.Session().Variant(), &project.Client, nullptr},
+                                               {&project.PrintSettings, env.Variant(), &project.Client, nullptr},
                                                {&project, "Demo", "Demo"});
                         dlg.Pages()->setCurrentIndex(index);
                         return ScreenshotGrab(dlg, file);

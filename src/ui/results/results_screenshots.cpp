@@ -17,6 +17,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/result_var_selector.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/results/loss_diagram_form.h"
@@ -26,20 +27,18 @@
 #include "ui/results/result_tab_form.h"
 #include "ui/results/simul_fich_form.h"
 #include "ui/results/simul_plot_def_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-bool RunDemo(TScreenshotEnv& env) { return env.OpenDemo() && env.Main.Session().Simulate({}).HasNoFatalError(); }
+bool RunDemo(TScreenshotEnv& env) { return env.OpenDemo() && env.Session().Simulate({}).HasNoFatalError(); }
 
 TScreenshotDraw ResultsWith(std::array<tPlotDefault, 4> aGraphs, bool aChosen) {
   return [aGraphs, aChosen](TScreenshotEnv& env, const QString& file) {
     if (!RunDemo(env)) return false;
-    TResultForm dlg(&env.Main, env.Main.Session(), false);
+    TResultForm dlg(&env.Main, env.Session(), false);
     dlg.show();
     QApplication::processEvents();
     if (aChosen)
@@ -54,18 +53,18 @@ TScreenshotDraw ResultsWith(std::array<tPlotDefault, 4> aGraphs, bool aChosen) {
 
 void AddResultsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("output_file"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TProjectSession& s = env.Main.Session();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TProjectSession& s = env.Session();
                       std::string folder;
-                      TSimulFichForm dlg(env.Main.ProjectForm(), *s.Variant(), kSimulFichFromSimulation,
+                      TSimulFichForm dlg(env.ProjectForm(), *s.Variant(), kSimulFichFromSimulation,
                                          s.ProjectPath(), "Greensboro_Demo.VC0", folder);
                       dlg.show();
                       dlg.Selector().ExpandAll();
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("simulation_plots"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TSimulPlotDefForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TSimulPlotDefForm dlg(env.ProjectForm(), *env.Variant());
                       dlg.show();
                       QApplication::processEvents();
                       // A scatter of the user's shows the variables and their units.
@@ -76,7 +75,7 @@ void AddResultsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("results"), ResultsWith({}, false)});
   bTable.push_back({QStringLiteral("loss_diagram"), [](TScreenshotEnv& env, const QString& file) {
                       if (!RunDemo(env)) return false;
-                      TLossDiagramForm dlg(&env.Main, env.Main.Session());
+                      TLossDiagramForm dlg(&env.Main, env.Session());
                       dlg.show();
                       // The render waits for the window's last change; the picture is taken once it is drawn.
                       for (int i = 0; i < 50 && (dlg.Renders() == 0 || dlg.RenderWaiting()); ++i) {
@@ -87,22 +86,22 @@ void AddResultsScreenshots(TScreenshotTable& bTable) {
                     }});
   bTable.push_back({QStringLiteral("predefined_graphs"), [](TScreenshotEnv& env, const QString& file) {
                       if (!RunDemo(env)) return false;
-                      TResultPlotForm dlg(&env.Main, env.Main.Session());
+                      TResultPlotForm dlg(&env.Main, env.Session());
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("result_tables"), [](TScreenshotEnv& env, const QString& file) {
                       if (!RunDemo(env)) return false;
-                      TResultTabForm dlg(&env.Main, env.Main.Session());
+                      TResultTabForm dlg(&env.Main, env.Session());
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("hourly_plots"), [](TScreenshotEnv& env, const QString& file) {
                       if (!RunDemo(env)) return false;
-                      TResultPlotHorForm dlg(&env.Main, env.Main.Session());
+                      TResultPlotHorForm dlg(&env.Main, env.Session());
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("hourly_plot"), [](TScreenshotEnv& env, const QString& file) {
                       if (!RunDemo(env)) return false;
-                      TProjectSession& session = env.Main.Session();
+                      TProjectSession& session = env.Session();
                       THourlyPlotChoice& c = session.HourlyPlots;
                       c.ValHorAffG = {viE_Grid};
                       c.CurveMode = 2;

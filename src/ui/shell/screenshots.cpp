@@ -1,34 +1,41 @@
 #include "ui/shell/screenshots.h"
 
 #include <algorithm>
+#include <utility>
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QWidget>
 
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
-bool TScreenshotEnv::OpenDemo() {
-  if (!fOpened) fOpened = Main.OpenProject(DemoProject);
-  return fOpened;
-}
+namespace {
 
-std::function<void(QWidget&)>& ScreenshotShownHook() {
-  static std::function<void(QWidget&)> hook;
-  return hook;
-}
+// The home window as the pictures see it.
+class TMainScreenshotEnv final : public TScreenshotEnv {
+ public:
+  TMainScreenshotEnv(TMainWindow& aMain, QString aDemoProject, QString aAdminFolder)
+      : TScreenshotEnv(aMain, std::move(aDemoProject), std::move(aAdminFolder)), fMain(aMain) {}
+  bool OpenProject(const QString& aPath) override { return fMain.OpenProject(aPath); }
+  QWidget* ProjectForm() override { return fMain.ProjectForm(); }
+  TProjectSession& Session() override { return fMain.Session(); }
+  TProjet* Project() override { return fMain.Session().Project(); }
+  TVCalcul* Variant() override { return fMain.Session().Variant(); }
+  std::string ProjectPath() override { return fMain.Session().ProjectPath(); }
+  std::string SiteFile() override { return fMain.Session().SiteFile(); }
+  std::vector<std::string> MeteoFiles() override { return fMain.Session().MeteoFiles(); }
+  QWidget* OpenReportPreview(const QString& aPath) override { return fMain.OpenReportPreview(aPath); }
 
-bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
-  aWidget.show();
-  QApplication::processEvents();
-  QApplication::processEvents();
-  if (const auto& hook = ScreenshotShownHook()) hook(aWidget);
-  return aWidget.grab().save(aFile);
-}
+ private:
+  TMainWindow& fMain;
+};
+
+}  // namespace
 
 const TScreenshotTable& Screenshots() {
   static const TScreenshotTable table = [] {
@@ -75,7 +82,7 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
   if (it == table.end()) return 2;
   TMainWindow main(aAdminFolder);
   main.ProjectForm()->Tell = [](const QString&) {};
-  TScreenshotEnv env{main, aDemoProject, aAdminFolder};
+  TMainScreenshotEnv env{main, aDemoProject, aAdminFolder};
   return it->Draw(env, aFile) ? 0 : 1;
 }
 

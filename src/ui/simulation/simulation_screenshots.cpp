@@ -6,10 +6,9 @@
 
 #include "project/variant/vcalcul.h"
 #include "ui/framework/result_var_selector.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/measured_tools_form.h"
 #include "ui/simulation/simulation_form.h"
@@ -28,15 +27,15 @@ void AddSimulationScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("simulation"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TSimulationForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TSimulationForm dlg(env.ProjectForm(), *env.Variant());
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("hourly_values"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& variant = *env.Main.Session().Variant();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Variant();
                       PrepareVariantForSimulation(variant);
-                      THourlyValuesForm dlg(env.Main.ProjectForm(), variant);
+                      THourlyValuesForm dlg(env.ProjectForm(), variant);
                       dlg.show();
                       dlg.Selector().ExpandAll();
                       return ScreenshotGrab(dlg, file);
@@ -44,22 +43,22 @@ void AddSimulationScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("variant_management"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
                       // Shown as for a project of the user's (the demo's own folder is read-only data).
-                      TVariantManageForm dlg(env.Main.ProjectForm(), env.Main.Session().ProjectPath(), kVariantCalc,
+                      TVariantManageForm dlg(env.ProjectForm(), env.ProjectPath(), kVariantCalc,
                                              std::string(), std::string());
                       dlg.SelectRow(1);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("variant_selection"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      const std::string project = env.Main.Session().ProjectPath();
-                      TVariantSelectionForm dlg(env.Main.ProjectForm(),
+                      const std::string project = env.ProjectPath();
+                      TVariantSelectionForm dlg(env.ProjectForm(),
                                                 {std::filesystem::path(project).parent_path().string()}, stGrid,
                                                 project, true);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("result_export"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TResultExportForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant(), uikWh);
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TResultExportForm dlg(env.ProjectForm(), *env.Variant(), uikWh);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

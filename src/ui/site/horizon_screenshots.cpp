@@ -8,8 +8,7 @@
 
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/horizon_import_form.h"
 #include "ui/site/solar_parameters_form.h"
@@ -43,7 +42,7 @@ QString HsDemoFolder(const TScreenshotEnv& aEnv, const char* aName) {
 void AddHorizonScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("horizon"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Main.Session().Variant();
+                      TVCalcul* v = env.Variant();
                       const TGeoSite* site = v->GetSiteEff() != nullptr ? v->GetSiteEff() : v->GetSitePrj();
                       TStoredHorizon horizon;
                       HsHills(horizon);

@@ -6,8 +6,7 @@
 #include <QTabWidget>
 
 #include "site/geo_site.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/site/map_picker_form.h"
 #include "ui/site/site_form.h"
 
@@ -18,7 +17,7 @@ namespace {
 // The demo project's site, read from its file beside the project.
 bool SiteShotDemoSite(TScreenshotEnv& aEnv, TGeoSite& bSite) {
   if (!aEnv.OpenDemo()) return false;
-  const std::string path = aEnv.Main.Session().SiteFile();
+  const std::string path = aEnv.SiteFile();
   if (!path.empty() && ReadGeoSiteFile(path, bSite).HasNoFatalError()) return true;
   namespace fs = std::filesystem;
   const fs::path sites = fs::path(aEnv.DemoProject.toStdString()).parent_path().parent_path() / "Sites";

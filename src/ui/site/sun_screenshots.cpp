@@ -3,8 +3,7 @@
 #include "plot/solar/orientation_plot.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/sun_path_form.h"
 
@@ -13,8 +12,8 @@ namespace tarvik::ui {
 void AddSunScreenshots(TScreenshotTable& bTable) {
   // The orientation dialog's shading graph on the demo's plane, 30 deg toward the equator.
   bTable.push_back({QStringLiteral("sun_path"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Variant();
                       if (v.GetSiteEff() == nullptr || v.GetPlanCapteurs() == nullptr) return false;
                       TGeoSite site;
                       site.CopyInst(*v.GetSiteEff());
@@ -27,8 +26,8 @@ void AddSunScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(form, file);
                     }});
   bTable.push_back({QStringLiteral("shed_optimisation"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      const TGeoSite* site = env.Main.Session().Variant()->GetSiteEff();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      const TGeoSite* site = env.Variant()->GetSiteEff();
                       if (site == nullptr) return false;
                       TOrientParams o;
                       o.SetFieldType(ftSheds);

@@ -17,9 +17,10 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/outside_generator.h"
 #include "site/horizon.h"
+#include "ui/components/common/save_component_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/save_object_form.h"
 #include "ui/site/horizon_form.h"
 
 namespace tarvik::ui {

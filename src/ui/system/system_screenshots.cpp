@@ -6,9 +6,8 @@
 #include <QTabWidget>
 
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/pumping_system_form.h"
 #include "ui/system/standalone_system_form.h"
@@ -20,15 +19,15 @@ namespace {
 // The demo's project of aFile, beside the main demo project, opened in the home window.
 TVCalcul* OpenDemoProject(TScreenshotEnv& env, const char* aFile) {
   const QString path = QFileInfo(env.DemoProject).dir().filePath(QLatin1String(aFile));
-  if (!env.Main.OpenProject(path)) return nullptr;
-  return env.Main.Session().Variant();
+  if (!env.OpenProject(path)) return nullptr;
+  return env.Variant();
 }
 
 TScreenshotDraw StandalonePage(int aPage) {
   return [aPage](TScreenshotEnv& env, const QString& file) {
     TVCalcul* v = OpenDemoProject(env, "Greensboro_StandAlone.PRJ");
     if (v == nullptr || !v->Systeme || v->GetMainArray() == nullptr) return false;
-    TSystemeBattForm dlg(env.Main.ProjectForm(), *v);
+    TSystemeBattForm dlg(env.ProjectForm(), *v);
     dlg.show();
     if (aPage >= 0) dlg.Pages()->setCurrentIndex(aPage);
     return ScreenshotGrab(dlg, file);
@@ -39,7 +38,7 @@ TScreenshotDraw PumpingPage(int aPage) {
   return [aPage](TScreenshotEnv& env, const QString& file) {
     TVCalcul* v = OpenDemoProject(env, "Greensboro_Pumping.PRJ");
     if (v == nullptr || !v->Systeme || v->GetMainArray() == nullptr) return false;
-    TSystemPumpingForm dlg(env.Main.ProjectForm(), *v);
+    TSystemPumpingForm dlg(env.ProjectForm(), *v);
     dlg.show();
     if (aPage >= 0) dlg.Pages()->setCurrentIndex(aPage);
     return ScreenshotGrab(dlg, file);
@@ -60,7 +59,7 @@ void AddSystemScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("battery_temperature"), [](TScreenshotEnv& env, const QString& file) {
                       TVCalcul* v = OpenDemoProject(env, "Greensboro_StandAlone.PRJ");
                       if (v == nullptr || !v->Systeme) return false;
-                      TSystemeBattTempForm dlg(env.Main.ProjectForm(), *v->Systeme);
+                      TSystemeBattTempForm dlg(env.ProjectForm(), *v->Systeme);
                       return ScreenshotGrab(dlg, file);
                     }});
 }

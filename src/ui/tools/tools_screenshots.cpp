@@ -10,10 +10,9 @@
 #include "project/variant/vcalcul.h"
 #include "tools/scans/scan_list.h"
 #include "tools/scans/scan_runs.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "project/project/project.h"
 #include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_runs.h"
@@ -44,15 +43,15 @@ void AddToolsScreenshots(TScreenshotTable& bTable) {
                       }});
   for (const auto& [name, page] : {std::pair{"batch", 0}, std::pair{"batch_parameters", 1}})
     bTable.push_back({QString::fromLatin1(name), [pg = page](TScreenshotEnv& env, const QString& file) {
-                        if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                        TBatchSimulForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());
+                        if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                        TBatchSimulForm dlg(env.ProjectForm(), *env.Variant());
                         dlg.show();
                         dlg.findChild<QTabWidget*>(QStringLiteral("GeneralPageControl"))->setCurrentIndex(pg);
                         return ScreenshotGrab(dlg, file);
                       }});
   bTable.push_back({QStringLiteral("optimization"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TOptimizationToolForm dlg(env.Main.ProjectForm(), *env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TOptimizationToolForm dlg(env.ProjectForm(), *env.Variant());
                       dlg.show();
                       // A scan over the tilt as a user starts one.
                       if (auto* row = dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB")); row && row->count() > 1) {
@@ -62,8 +61,8 @@ void AddToolsScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("optimization_viewer"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& variant = *env.Main.Session().Variant();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Variant();
                       QTemporaryDir folder;
                       if (!folder.isValid()) return false;
                       // A real scan, small enough to simulate for the picture: 4 tilts by 3 azimuths.
@@ -77,29 +76,29 @@ void AddToolsScreenshots(TScreenshotTable& bTable) {
                       scan.HasResults = true;
                       if (scan.SaveResults(folder.path().toStdString()).HasFatalError()) return false;
                       variant.OptimizationScans = WriteScanList({scan}, 2);
-                      TOptimizationToolForm dlg(env.Main.ProjectForm(), variant, folder.path().toStdString());
+                      TOptimizationToolForm dlg(env.ProjectForm(), variant, folder.path().toStdString());
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
   // The ageing study of the demo variant over 10 years, every 3 years, computed for the picture.
   bTable.push_back({QStringLiteral("ageing"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& variant = *env.Main.Session().Variant();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Variant();
                       TAgingTool tool;
                       BuildAgingSeries(tool, variant.Projet ? variant.Projet->NomFMeteo : std::string(), {10, 3});
                       TAgingRunOptions o;
                       o.Threads = 3;
                       if (RunAgingStudy(variant, tool, o).Result.HasFatalError()) return false;
                       variant.AgingTool = WriteAgingToolBlock(tool, 2);
-                      TAgingToolForm dlg(env.Main.ProjectForm(), variant);
+                      TAgingToolForm dlg(env.ProjectForm(), variant);
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});
   // The same study's parameters: the tree of the meteo files and the years of operation.
   bTable.push_back({QStringLiteral("ageing_meteo"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& variant = *env.Main.Session().Variant();
-                      TAgingToolForm dlg(env.Main.ProjectForm(), variant);
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& variant = *env.Variant();
+                      TAgingToolForm dlg(env.ProjectForm(), variant);
                       dlg.show();
                       return ScreenshotGrab(dlg, file);
                     }});

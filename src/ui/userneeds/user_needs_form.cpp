@@ -1,5 +1,6 @@
 #include "ui/userneeds/user_needs_form.h"
 
+#include "ui/framework/save_object_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/hourly_params_form.h"
@@ -49,7 +50,6 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"
-#include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 

@@ -18,10 +18,9 @@
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/system/system.h"
+#include "ui/framework/screenshot_table.h"
 #include "util/math/fluids.h"
 #include "project/variant/vcalcul.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
@@ -35,8 +34,8 @@ namespace {
 
 // The probability page over the default distribution, shown as a user opens the page.
 bool UserNeedsProbability(TScreenshotEnv& env, const QString& file) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Variant()->UserNeeds;
   n.LoadType = ltProbability;
   n.UsesModul = umYearly;
   TUserNeedsForm dlg(&env.Main);
@@ -59,8 +58,8 @@ void UserNeedsSeasonalProfile(TUserNeeds& n) {
 }
 
 bool UserNeedsDaily(TScreenshotEnv& env, const QString& file) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Variant()->UserNeeds;
   UserNeedsSeasonalProfile(n);
   TUserNeedsForm dlg(&env.Main);
   dlg.SetNeeds(n);
@@ -70,8 +69,8 @@ bool UserNeedsDaily(TScreenshotEnv& env, const QString& file) {
 }
 
 bool UserNeedsCopy(TScreenshotEnv& env, const QString& file) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Variant()->UserNeeds;
   UserNeedsSeasonalProfile(n);
   n.NoValAff = 1;
   TUserNeedsCopyForm dlg(&env.Main);
@@ -82,8 +81,8 @@ bool UserNeedsCopy(TScreenshotEnv& env, const QString& file) {
 // The shipped household model in the domestic use dialog, on the table or on the dials.
 TScreenshotDraw DomesticUse(bool aDials) {
   return [aDials](TScreenshotEnv& env, const QString& file) {
-    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-    TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+    if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+    TUserNeeds& n = *env.Variant()->UserNeeds;
     TUserNeeds model;
     const std::string demo = env.DemoProject.toStdString();
     const std::string lod = (std::filesystem::path(demo).parent_path().parent_path() / "Needs" / "Demo_Household.LOD").string();
@@ -103,8 +102,8 @@ TScreenshotDraw DomesticUse(bool aDials) {
 // graph page.
 TScreenshotDraw HourlyParams(bool aGraph) {
   return [aGraph](TScreenshotEnv& env, const QString& file) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Variant()->UserNeeds;
   n.LoadType = ltHourlyFile;
   const QTemporaryDir dir;
   const std::string csv = (std::filesystem::path(dir.path().toStdString()) / "Workshop_load.csv").string();
@@ -128,9 +127,9 @@ TScreenshotDraw HourlyParams(bool aGraph) {
 // The demo pumping project's variant in the water use dialog, on its circuit page.
 bool WaterUse(TScreenshotEnv& env, const QString& file) {
   const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
+  if (!env.OpenProject(pumping) || env.Variant() == nullptr) return false;
   TWaterUseForm dlg(&env.Main);
-  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.SetVariant(*env.Variant());
   dlg.show();
   dlg.Pages()->setCurrentWidget(dlg.CircuitPage());
   return ScreenshotGrab(dlg, file);
@@ -139,12 +138,12 @@ bool WaterUse(TScreenshotEnv& env, const QString& file) {
 // A pressure vessel read from a file, on the circuit page: its pressures, air volumes and aspiration level.
 bool WaterUseVessel(TScreenshotEnv& env, const QString& file) {
   const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
-  TSysteme& s = *env.Main.Session().Variant()->Systeme;
+  if (!env.OpenProject(pumping) || env.Variant() == nullptr) return false;
+  TSysteme& s = *env.Variant()->Systeme;
   s.PmpSystLayout = plPressuris;
   s.PressurizMax = 4, s.PressurizMin = 2, s.PressurVolMax = 0.1, s.StaticDepth = -3;
   TWaterUseForm dlg(&env.Main);
-  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.SetVariant(*env.Variant());
   dlg.show();
   dlg.Pages()->setCurrentWidget(dlg.CircuitPage());
   return ScreenshotGrab(dlg, file);
@@ -153,13 +152,13 @@ bool WaterUseVessel(TScreenshotEnv& env, const QString& file) {
 // The demo pumping variant's water needs by month on their page: the twelve volumes, their plot and the operator.
 bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
   const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
-  TWaterUse& w = *env.Main.Session().Variant()->UserNeeds->WaterUse;
+  if (!env.OpenProject(pumping) || env.Variant() == nullptr) return false;
+  TWaterUse& w = *env.Variant()->UserNeeds->WaterUse;
   w.FlowModul = umMonthly;
   const double m3[12] = {18, 20, 24, 28, 32, 36, 38, 36, 30, 26, 22, 18};  // m3 a day, more in summer
   for (size_t m = 0; m < 12; ++m) w.FlowMois[m] = m3[m];
   TWaterUseForm dlg(&env.Main);
-  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.SetVariant(*env.Variant());
   dlg.show();
   dlg.Pages()->setCurrentWidget(dlg.MonthlyPage(false));
   return ScreenshotGrab(dlg, file);
@@ -168,9 +167,9 @@ bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
 // The demo pumping variant's water needs and head, with the yearly summary.
 bool WaterUseNeeds(TScreenshotEnv& env, const QString& file) {
   const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
-  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
+  if (!env.OpenProject(pumping) || env.Variant() == nullptr) return false;
   TWaterUseForm dlg(&env.Main);
-  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.SetVariant(*env.Variant());
   dlg.show();
   dlg.Pages()->setCurrentWidget(dlg.NeedsPage());
   return ScreenshotGrab(dlg, file);
@@ -210,8 +209,8 @@ bool PipeDefinition(TScreenshotEnv&, const QString& file) {
 
 TScreenshotDraw UserNeedsOnPage(bool aMonthly, bool aGraph = false) {
   return [aMonthly, aGraph](TScreenshotEnv& env, const QString& file) {
-    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-    TVCalcul& v = *env.Main.Session().Variant();
+    if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+    TVCalcul& v = *env.Variant();
     TUserNeeds& n = *v.UserNeeds;
     n.LoadType = ltMonthly;
     n.ValMens.assign(15, 0.0);

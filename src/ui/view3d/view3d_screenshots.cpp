@@ -6,7 +6,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/measure_tools.h"
 #include "shading/tools/move_gizmo.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/view3d/view3d_widget.h"
 #include "util/core/texts.h"
 

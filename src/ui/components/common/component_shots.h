@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "ui/framework/form_anc.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 
 namespace tarvik::ui {
 

@@ -21,9 +21,9 @@
 #include "project/economics/price_list.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/components/common/save_component_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/user_images.h"
-#include "ui/shell/save_object_form.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik::ui {

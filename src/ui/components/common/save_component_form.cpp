@@ -16,8 +16,8 @@
 #include "project/economics/price_list.h"
 #include "ui/components/common/save_component_rules.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/save_object_form.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
@@ -198,6 +198,23 @@ void TSaveComponentForm::OnClickSaveAs() {
   fSaveType = mrYesToAll;
   fComponentChanged = true;
   OnClickSave();
+}
+
+int SaveComponentDialog(TObjPV& aObj, QWidget* aParent, bool aModified, bool aPriceChanged,
+                        const std::function<void(TSaveComponentForm&)>& aWhileOpen) {
+  if (!aModified && !aPriceChanged) return mrOk;
+  TSaveComponentForm dlg(aParent);
+  int result = mrCancel;
+  if (aWhileOpen) {
+    dlg.Prepare(aObj, aModified, aPriceChanged);
+    dlg.show();
+    aWhileOpen(dlg);
+    result = dlg.result() == mrNone ? mrCancel : dlg.result();
+  } else {
+    result = dlg.Execute(aObj, aModified, aPriceChanged);
+  }
+  if (result == mrSavedOwnName || result == mrSavedAsNew) aObj.ResetModifVal();
+  return result;
 }
 
 }  // namespace tarvik::ui

@@ -10,8 +10,7 @@
 #include "ui/components/common/component_shots.h"
 #include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik::ui {

@@ -7,8 +7,7 @@
 #include "ui/components/common/component_shots.h"
 #include "ui/components/dcconverter/dc_converter_demo.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik::ui {

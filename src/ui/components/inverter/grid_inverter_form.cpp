@@ -16,9 +16,10 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_page.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/save_object_form.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
 

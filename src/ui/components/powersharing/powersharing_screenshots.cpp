@@ -19,9 +19,8 @@
 #include "ui/components/common/component_shots.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik::ui {
@@ -96,9 +95,9 @@ bool SharingShotPlot(TPlot& aPlot, const QString& aFile) {
 
 void AddPowerSharingScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("power_sharing"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul variant(env.Main.Session().Variant()->Projet);
-                      variant.CopyInst(*env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul variant(env.Variant()->Projet);
+                      variant.CopyInst(*env.Variant());
                       if (!SharingShotArrange(variant)) return false;
                       TInvMPPTAdjustForm dlg(&env.Main, variant, 1, nullptr);
                       dlg.resize(1000, 660);
@@ -107,9 +106,9 @@ void AddPowerSharingScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("power_sharing_mixed_plot"), [](TScreenshotEnv& env, const QString& file) {
                       // Three inverters of a mixed sub-array of 10 strings, 4 on orientation #1, mixed over all
                       // the inverters' inputs.
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul variant(env.Main.Session().Variant()->Projet);
-                      variant.CopyInst(*env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul variant(env.Variant()->Projet);
+                      variant.CopyInst(*env.Variant());
                       TSubArray* sa = variant.GetMainArray()->SubArray(1);
                       sa->SetMixedOrientation(true);
                       sa->SetMixedOrient_AllInverters(true);

@@ -6,8 +6,7 @@
 #include "components/pumping/pump.h"
 #include "ui/components/common/component_shots.h"
 #include "ui/components/pump/pump_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik::ui {

@@ -23,9 +23,10 @@
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/common/save_component_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/save_object_form.h"
 #include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {

@@ -22,8 +22,7 @@
 #include "ui/components/common/component_shots.h"
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 
 namespace tarvik::ui {
 

@@ -18,10 +18,11 @@
 #include "plot/storage/battery_plots.h"
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_save_flow.h"
+#include "ui/components/common/save_component_form.h"
 #include "ui/components/storage/storage_form_helpers.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/save_object_form.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
 

@@ -17,10 +17,11 @@
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_save_flow.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/common/save_component_form.h"
 #include "ui/components/storage/battery_widgets.h"
 #include "ui/components/storage/storage_form_helpers.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/save_object_form.h"
 
 namespace tarvik::ui {
 

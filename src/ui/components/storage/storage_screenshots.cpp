@@ -12,8 +12,7 @@
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/battery_point_edit_form.h"
 #include "ui/components/storage/generator_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
+#include "ui/framework/screenshot_table.h"
 #include "util/core/runtime_env.h"
 #include "util/math/profile.h"
 

@@ -3,6 +3,7 @@
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
@@ -12,16 +13,14 @@
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/dialogs/partial_system_form.h"
 #include "ui/project/project_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
 void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
   // The demo's variant with the demo's sheds as its scene (the demo is not saved).
   bTable.push_back({QStringLiteral("near_shadings"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Variant();
                       if (!PutDemoShedsLayout(v)) return false;
                       auto* scene = dynamic_cast<TShdScene*>(v.Scene());
                       if (scene == nullptr) return false;
@@ -30,8 +29,8 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The same scene's linear table, computed before the window opens.
   bTable.push_back({QStringLiteral("shading_factor_table"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Variant();
                       if (!PutDemoShedsLayout(v)) return false;
                       auto* scene = dynamic_cast<TShdScene*>(v.Scene());
                       if (scene == nullptr || !scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) return false;
@@ -42,8 +41,8 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The iso-shading diagram of that table.
   bTable.push_back({QStringLiteral("iso_shading"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TVCalcul& v = *env.Main.Session().Variant();
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TVCalcul& v = *env.Variant();
                       if (!PutDemoShedsLayout(v)) return false;
                       auto* scene = dynamic_cast<TShdScene*>(v.Scene());
                       if (scene == nullptr || !scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) return false;
@@ -53,16 +52,16 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The backtracking of a plant of three tracker fields, the reference chosen by the scene.
   bTable.push_back({QStringLiteral("backtracking"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TShdScene* scene = PutDemoTrackersScene(*env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoTrackersScene(*env.Variant());
                       if (scene == nullptr) return false;
                       TBacktrackingForm dlg(&env.Main, *scene);
                       return ScreenshotGrab(dlg, file);
                     }});
   // The orientations of a house's two roof sides and a carport, the system match open.
   bTable.push_back({QStringLiteral("orientations_management"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TShdScene* scene = PutDemoRoofsScene(*env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoRoofsScene(*env.Variant());
                       if (scene == nullptr) return false;
                       TOrientationsDefForm dlg(&env.Main, *scene);
                       dlg.ShowWindow();
@@ -72,8 +71,8 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
   // The partial system of the tracker plant: the middle field's first tracker picked, its shading neighbours
   // coloured.
   bTable.push_back({QStringLiteral("partial_system"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TShdScene* scene = PutDemoTrackersScene(*env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoTrackersScene(*env.Variant());
                       if (scene == nullptr) return false;
                       if (const TShdField* middle = scene->ObjectsList.FieldByName("Trackers Middle"))
                         scene->PartialOmbrageNoRefField = middle->NoObjCreated;
@@ -83,8 +82,8 @@ void AddShadingDialogsScreenshots(TScreenshotTable& bTable) {
                     }});
   // The objects of the roofs and carport scene, every column set, two rows selected.
   bTable.push_back({QStringLiteral("object_selection"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TShdScene* scene = PutDemoRoofsScene(*env.Main.Session().Variant());
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TShdScene* scene = PutDemoRoofsScene(*env.Variant());
                       if (scene == nullptr) return false;
                       TShdObjectSelectionForm dlg(&env.Main, *scene, false);
                       dlg.SelectedObjects = {scene->Objects()[0].get(), scene->Objects()[1].get()};

@@ -9,6 +9,7 @@
 #include "shading/editing/building_edit.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/lists/shd_object_list.h"
+#include "ui/framework/save_object_form.h"
 #include "util/tags/tagged_object.h"
 #include "shading/scene/shd_composed_object.h"
 #include "shading/elementary/elem_object.h"
@@ -21,7 +22,6 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
-#include "ui/shell/save_object_form.h"
 
 namespace tarvik::ui {
 

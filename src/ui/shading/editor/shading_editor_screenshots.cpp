@@ -4,9 +4,9 @@
 
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 

@@ -2,6 +2,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_session.h"
 #include "shading/fields/poly_field.h"
@@ -13,8 +14,6 @@
 #include "ui/shading/fields/tracker_field_form.h"
 #include "ui/shading/fields/convert_tracker_form.h"
 #include "shading/fields/tracker_field.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -23,8 +22,8 @@ namespace {
 // The first field of kind T of the demo variant's sheds scene (the demo is not saved).
 template <class T>
 T* DemoShedsField(TScreenshotEnv& env) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
-  TVCalcul& v = *env.Main.Session().Variant();
+  if (!env.OpenDemo() || env.Variant() == nullptr) return nullptr;
+  TVCalcul& v = *env.Variant();
   if (!PutDemoShedsLayout(v)) return nullptr;
   auto* scene = dynamic_cast<TShdScene*>(v.Scene());
   if (scene == nullptr) return nullptr;

@@ -13,6 +13,7 @@
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/project/project_session.h"
 #include "ui/shading/objects/elem_object_form.h"
 #include "ui/shading/objects/extruded_polygon_form.h"
@@ -23,8 +24,6 @@
 #include "ui/shading/objects/orient_tool_form.h"
 #include "ui/shading/objects/thin_objects_form.h"
 #include "shading/fields/tracker_field.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
@@ -32,8 +31,8 @@ namespace {
 
 // A scene of the demo variant to hang the objects on (the demo is not saved).
 TShdScene* DemoScene(TScreenshotEnv& env) {
-  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
-  return dynamic_cast<TShdScene*>(env.Main.Session().Variant()->Scene());
+  if (!env.OpenDemo() || env.Variant() == nullptr) return nullptr;
+  return dynamic_cast<TShdScene*>(env.Variant()->Scene());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/shell/save_object_form.h"
+#include "ui/framework/save_object_form.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,6 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
-#include "ui/components/common/save_component_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
@@ -139,23 +138,6 @@ int SaveObjPVDialog(TObjPV& aObj, QWidget* aParent, int aStyle, const QString& a
     return dlg.result() == mrNone ? mrCancel : dlg.result();
   }
   return dlg.Execute(aStyle, kind, aTitle, QString::fromStdString(aObj.Comment), folder, mask, own.isEmpty(), own, readOnly);
-}
-
-int SaveComponentDialog(TObjPV& aObj, QWidget* aParent, bool aModified, bool aPriceChanged,
-                        const std::function<void(TSaveComponentForm&)>& aWhileOpen) {
-  if (!aModified && !aPriceChanged) return mrOk;
-  TSaveComponentForm dlg(aParent);
-  int result = mrCancel;
-  if (aWhileOpen) {
-    dlg.Prepare(aObj, aModified, aPriceChanged);
-    dlg.show();
-    aWhileOpen(dlg);
-    result = dlg.result() == mrNone ? mrCancel : dlg.result();
-  } else {
-    result = dlg.Execute(aObj, aModified, aPriceChanged);
-  }
-  if (result == mrSavedOwnName || result == mrSavedAsNew) aObj.ResetModifVal();
-  return result;
 }
 
 }  // namespace tarvik::ui

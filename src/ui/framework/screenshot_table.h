@@ -1,8 +1,9 @@
 #pragma once
 // The windows that `tarvik --screenshot NAME FILE` can draw, as a table of (name, draw function). Each folder of
 // the interface fills its own rows from its own file (`AddXxxScreenshots`), so a new window is listed where it is
-// written; the shell only calls the folders in turn.
+// written; the shell only calls the folders in turn, and gives them the home window through TScreenshotEnv.
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,19 +11,41 @@
 
 class QWidget;
 
+namespace tarvik {
+class TProjet;
+class TVCalcul;
+}  // namespace tarvik
+
 namespace tarvik::ui {
 
-class TMainWindow;
+class TProjectSession;
 
-// What a draw function is given: the home window (no project open yet), the demo project's path and the admin
-// folder. OpenDemo() opens the demo project in the home window once, for the windows that show a variant.
-struct TScreenshotEnv {
-  TScreenshotEnv(TMainWindow& aMain, QString aDemoProject, QString aAdminFolder)
+// What a draw function is given: the home window (no project open yet) as the parent of the windows drawn, the
+// demo project's path and the admin folder. The home window's program fills in the rest: opening a project, its
+// dashboard, the open project and variant, and the report preview. OpenDemo() opens the demo project once, for the
+// windows that show a variant.
+class TScreenshotEnv {
+ public:
+  TScreenshotEnv(QWidget& aMain, QString aDemoProject, QString aAdminFolder)
       : Main(aMain), DemoProject(std::move(aDemoProject)), AdminFolder(std::move(aAdminFolder)) {}
-  TMainWindow& Main;
+  virtual ~TScreenshotEnv() = default;
+  QWidget& Main;
   QString DemoProject;
   QString AdminFolder;
   bool OpenDemo();
+
+  virtual bool OpenProject(const QString& aPath) = 0;
+  // The dashboard of the open project, the parent of a variant's dialogs.
+  virtual QWidget* ProjectForm() = 0;
+  // The open project (the results' and the dashboard's windows are drawn over it).
+  virtual TProjectSession& Session() = 0;
+  virtual TProjet* Project() = 0;
+  virtual TVCalcul* Variant() = 0;
+  virtual std::string ProjectPath() = 0;
+  virtual std::string SiteFile() = 0;
+  virtual std::vector<std::string> MeteoFiles() = 0;
+  // The report preview window over the PDF file aPath, left open; null when the file is no PDF.
+  virtual QWidget* OpenReportPreview(const QString& aPath) = 0;
 
  private:
   bool fOpened = false;

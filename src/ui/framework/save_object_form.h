@@ -84,14 +84,4 @@ class TSaveObjPVForm : public TFormAnc {
 int SaveObjPVDialog(TObjPV& aObj, QWidget* aParent, int aStyle, const QString& aTitle, const QString& aFolder,
                     const std::function<void(TSaveObjPVForm&)>& aWhileOpen = {});
 
-class TSaveComponentForm;
-
-// Saves a changed component (a module, an inverter, a battery, a contact...) through the component save dialog:
-// 1 when neither the object nor its prices changed (no dialog), 13 saved under its own name, 14 saved under a new
-// one (the object's changes are then no longer pending), 3 when the user went back to editing, 2 when the dialog's
-// window was closed; the callers keep their dialog open on 3. aWhileOpen, when given, is handed the dialog shown
-// without its own loop (tests).
-int SaveComponentDialog(TObjPV& aObj, QWidget* aParent, bool aModified, bool aPriceChanged,
-                        const std::function<void(TSaveComponentForm&)>& aWhileOpen = {});
-
 }  // namespace tarvik::ui

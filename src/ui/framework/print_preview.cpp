@@ -1,0 +1,10 @@
+#include "ui/framework/print_preview.h"
+
+namespace tarvik::ui {
+
+TPrintPreview& PrintPreview() {
+  static TPrintPreview preview;
+  return preview;
+}
+
+}  // namespace tarvik::ui

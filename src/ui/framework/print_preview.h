@@ -1,0 +1,21 @@
+#pragma once
+// The preview of a document that has no file yet (a plot, a table) in the report preview window. The framework's
+// windows print through it, but the preview window is the report folder's, above the framework: the program (and
+// the tests' application) sets it once at start-up (InstallReportPreview).
+#include <functional>
+
+class QWidget;
+
+namespace tarvik {
+class TPrint;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// Shows aPrint in a preview window over aParent until it is closed; aVariant (may be null) is the variant the
+// document reports on. Throws std::runtime_error when the document cannot be written. Answers the window's result.
+using TPrintPreview = std::function<int(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant)>;
+TPrintPreview& PrintPreview();
+
+}  // namespace tarvik::ui
