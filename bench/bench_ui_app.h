@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "ui/report/report_preview_install.h"
 #include "ui/shell/app_startup.h"
 
 namespace tarvik_bench {
@@ -18,6 +19,8 @@ inline void EnsureBenchUiApp() {
   (void)app;
   static const bool loaded = tarvik::ui::LoadEnvironment().HasNoFatalError();
   (void)loaded;
+  // A plot's or a table's Print opens the report preview window, as in the program.
+  tarvik::ui::InstallReportPreview();
 }
 
 }  // namespace tarvik_bench

@@ -29,9 +29,11 @@
 #include "report/document/print.h"
 #include "ui/framework/plot_axes_form.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/print_preview.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
 #include "ui/report/report_preview_form.h"
+#include "ui/report/report_preview_install.h"
 #include "ui_test_app.h"
 #include "util/tables/cell_table.h"
 #include "util/text/dates.h"
@@ -271,6 +273,40 @@ TEST(PlotWindow, PrintPreviewsTheDocumentFromATemporaryPdf) {
   });
   form.OnClickPrint();
   EXPECT_EQ(pages, 1);
+  form.Plot = nullptr;
+}
+
+TEST(TableWindow, PrintPreviewsTheTableInTheReportPreviewWindow) {
+  EnsureUiApp();
+  TPlotWindowTable table;
+  TTablForm form;
+  form.Tableau = &table;
+  form.PrepareShow();
+  int pages = 0;
+  QTimer::singleShot(0, &form, [&] {
+    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+      pages = preview->PageCount();
+      preview->close();
+    }
+  });
+  form.OnClickPrint();
+  EXPECT_GE(pages, 1);
+  form.Tableau = nullptr;
+}
+
+// A program that forgot to set the preview window: Print tells so, it does not do nothing.
+TEST(PlotWindow, PrintWithoutAPreviewWindowSetIsTold) {
+  EnsureUiApp();
+  ASSERT_TRUE(PrintPreviewSet());
+  SetPrintPreview({});
+  TPlotForm form;
+  form.Plot = PlotWindowPlot();
+  form.PrepareShow();
+  QString told;
+  form.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  form.PrintPlot->trigger();
+  InstallReportPreview();
+  EXPECT_TRUE(told.contains(QStringLiteral("InstallReportPreview")));
   form.Plot = nullptr;
 }
 

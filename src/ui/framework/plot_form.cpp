@@ -462,7 +462,7 @@ void TPlotForm::OnClickPrint() {
     }
   }
   try {
-    PrintPreview()(this, *fPrint, nullptr);
+    ShowPrintPreview(this, *fPrint, nullptr);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TPlotForm", "OnClickPrint", ltErr);
     throw;

@@ -53,7 +53,7 @@ QImage TablFormImage(const TPlotImage& aImage) {
 TTablForm::TTablForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aParent, aPrefsName) {
   setObjectName(QStringLiteral("TablForm"));
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
-  PreviewRunner = [this](TPrint& aPrint) { PrintPreview()(this, aPrint, nullptr); };
+  PreviewRunner = [this](TPrint& aPrint) { ShowPrintPreview(this, aPrint, nullptr); };
   TablMenu = new QMenuBar(this);
   TablMenu->setNativeMenuBar(false);
   const auto item = [this](QWidget* aMenu, const char* aName, std::function<void()> aSlot) {

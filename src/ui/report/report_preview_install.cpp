@@ -6,10 +6,10 @@
 namespace tarvik::ui {
 
 void InstallReportPreview() {
-  PrintPreview() = [](QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
+  SetPrintPreview([](QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
     TReportPreviewForm preview(aParent);
     return preview.Execute(aParent, aPrint, aVariant);
-  };
+  });
 }
 
 }  // namespace tarvik::ui
