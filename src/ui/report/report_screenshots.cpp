@@ -36,7 +36,7 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       if (!printable) return false;
                       print.SetPrintObject(printable.get(), printable->GetPrintOptions());
                       if (!WriteReportPdf(print, pdf.toStdString()).Ok) return false;
-                      TReportPreviewForm* preview = env.OpenReportPreview(pdf);
+                      QWidget* preview = env.OpenReportPreview(pdf);
                       if (preview == nullptr) return false;
                       const bool ok = ScreenshotGrab(*preview, file);
                       preview->close();
