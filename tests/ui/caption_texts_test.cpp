@@ -36,6 +36,7 @@
 #include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/screenshots.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
@@ -207,7 +208,7 @@ TEST(UiCaptions, EveryScreenshotWindowIsTextedAgainByF9) {
     {
       TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("captions_admin")));
       main.ProjectForm()->Tell = [](const QString&) {};
-      TScreenshotEnv env{main, demo, tarvik_testing::UiTestFolder(QStringLiteral("captions_admin"))};
+      TMainScreenshotEnv env{main, demo, tarvik_testing::UiTestFolder(QStringLiteral("captions_admin"))};
       (void)entry.Draw(env, QDir(pictures).filePath(entry.Name + QStringLiteral(".png")));
     }
     ScreenshotShownHook() = nullptr;

@@ -28,6 +28,7 @@
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/screenshots.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -154,7 +155,7 @@ TEST(ScreenFit, EveryWindowOpensWithinASmallScreenWithItsButtonsVisible) {
       }
       TMainWindow main(admin);
       main.ProjectForm()->Tell = [](const QString&) {};
-      TScreenshotEnv env{main, demo, admin};
+      TMainScreenshotEnv env{main, demo, admin};
       const int before = seen;
       EXPECT_TRUE(e.Draw(env, picture)) << name.toStdString();
       EXPECT_GT(seen, before) << name.toStdString() << " was not shown";

@@ -14,28 +14,17 @@
 
 namespace tarvik::ui {
 
-namespace {
-
-// The home window as the pictures see it.
-class TMainScreenshotEnv final : public TScreenshotEnv {
- public:
-  TMainScreenshotEnv(TMainWindow& aMain, QString aDemoProject, QString aAdminFolder)
-      : TScreenshotEnv(aMain, std::move(aDemoProject), std::move(aAdminFolder)), fMain(aMain) {}
-  bool OpenProject(const QString& aPath) override { return fMain.OpenProject(aPath); }
-  QWidget* ProjectForm() override { return fMain.ProjectForm(); }
-  TProjectSession& Session() override { return fMain.Session(); }
-  TProjet* Project() override { return fMain.Session().Project(); }
-  TVCalcul* Variant() override { return fMain.Session().Variant(); }
-  std::string ProjectPath() override { return fMain.Session().ProjectPath(); }
-  std::string SiteFile() override { return fMain.Session().SiteFile(); }
-  std::vector<std::string> MeteoFiles() override { return fMain.Session().MeteoFiles(); }
-  QWidget* OpenReportPreview(const QString& aPath) override { return fMain.OpenReportPreview(aPath); }
-
- private:
-  TMainWindow& fMain;
-};
-
-}  // namespace
+TMainScreenshotEnv::TMainScreenshotEnv(TMainWindow& aMain, QString aDemoProject, QString aAdminFolder)
+    : TScreenshotEnv(aMain, std::move(aDemoProject), std::move(aAdminFolder)), fMain(aMain) {}
+bool TMainScreenshotEnv::OpenProject(const QString& aPath) { return fMain.OpenProject(aPath); }
+QWidget* TMainScreenshotEnv::ProjectForm() { return fMain.ProjectForm(); }
+TProjectSession& TMainScreenshotEnv::Session() { return fMain.Session(); }
+TProjet* TMainScreenshotEnv::Project() { return fMain.Session().Project(); }
+TVCalcul* TMainScreenshotEnv::Variant() { return fMain.Session().Variant(); }
+std::string TMainScreenshotEnv::ProjectPath() { return fMain.Session().ProjectPath(); }
+std::string TMainScreenshotEnv::SiteFile() { return fMain.Session().SiteFile(); }
+std::vector<std::string> TMainScreenshotEnv::MeteoFiles() { return fMain.Session().MeteoFiles(); }
+QWidget* TMainScreenshotEnv::OpenReportPreview(const QString& aPath) { return fMain.OpenReportPreview(aPath); }
 
 const TScreenshotTable& Screenshots() {
   static const TScreenshotTable table = [] {
