@@ -16,10 +16,10 @@
 
 #include "module_layout_test_fixture.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/screenshot_table.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/editor/perspective_form.h"
-#include "ui/shell/screenshot_table.h"
 #include "ui/shell/screenshots.h"
 #include "ui/framework/ui_text.h"
 #include "ui/view3d/view3d_widget.h"
