@@ -147,6 +147,8 @@ class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
   void StoreVarInput();
   void StoreVarBattery();
   void SetPageShown(const char* aObjectName, bool aShown);
+  // The first input voltage's caption: the minimum MPP voltage of an MPPT converter, else the fixed input voltage.
+  QString InputVoltageCaption() const;
   // The variant's pump and effective sub-array (none outside a pumping variant).
   TPump* VariantPump() const;
   TSubArray* VariantSubArray() const;

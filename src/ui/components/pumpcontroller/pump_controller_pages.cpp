@@ -109,17 +109,21 @@ QRadioButton* PCRadio(QWidget* aParent, const char* aName) {
   r->setObjectName(QLatin1String(aName));
   return r;
 }
-// A row of label, edit and unit label named from aRole into aGrid at aRow.
-QLineEdit* PCRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const QString& aRole, int aCol = 0) {
-  aGrid->addWidget(PCLabel(aParent, aRole + QStringLiteral("Label")), aRow, aCol);
-  QLineEdit* e = PCEdit(aParent, aRole + QStringLiteral("Edit"));
-  aGrid->addWidget(e, aRow, aCol + 1);
-  aGrid->addWidget(PCLabel(aParent, aRole + QStringLiteral("ULabel")), aRow, aCol + 2);
+// A framework row (caption, edit and unit, texted by the framework at every texting) under the names the pump
+// controller's rows have always had, which its tests and pictures find: aRole + "Label", "Edit", "ULabel". The
+// edit keeps its 80 pixels.
+QLineEdit* PCRow(TFormAnc& aForm, QGridLayout* aGrid, int aRow, const QString& aRole, const TTextKey& aCaption,
+                 const TRowUnit& aUnit, int aCol = 0) {
+  QLineEdit* e = aForm.AddEditRow(aGrid, aRow, aCaption, aUnit, aRole + QStringLiteral("Edit"), 0, aCol);
+  e->setMaximumWidth(80);
+  if (QLabel* l = aForm.RowCaption(e)) l->setObjectName(aRole + QStringLiteral("Label"));
+  if (QLabel* l = aForm.RowUnit(e)) l->setObjectName(aRole + QStringLiteral("ULabel"));
   return e;
 }
-void PCShowRow(QWidget* aPage, const QString& aRole, bool aShown) {
-  for (const char* s : {"Label", "Edit", "ULabel", "CheckB"})
-    if (auto* w = aPage->findChild<QWidget*>(aRole + QLatin1String(s))) w->setVisible(aShown);
+// A row shown or hidden whole, with the default box beside it when it has one.
+void PCShowRow(TFormAnc& aForm, QWidget* aPage, const QString& aRole, bool aShown) {
+  aForm.SetRowVisible(aPage->findChild<QLineEdit*>(aRole + QStringLiteral("Edit")), aShown);
+  if (auto* w = aPage->findChild<QWidget*>(aRole + QStringLiteral("CheckB"))) w->setVisible(aShown);
 }
 template <class T>
 T* PCFind(QWidget* aPage, const char* aName) {
@@ -163,10 +167,14 @@ void TPumpControllerForm::BuildGeneralPage() {
   auto* pg = new QGridLayout(protect);
   pg->addWidget(PCLabel(protect, QStringLiteral("DirCoupled1InfoLabel")), 0, 0, 1, 4);
   pg->addWidget(PCLabel(protect, QStringLiteral("PCUGeneralInfoLabel")), 1, 0, 1, 4);
-  const char* const prot[3] = {"DirCMaxPower", "DirCMaxVoltage", "DirCMaxCurrent"};
+  const struct {
+    const char* Role;
+    const char* Caption;
+    tUnitIdent Unit;
+  } prot[3] = {{"DirCMaxPower", "Power", uiW}, {"DirCMaxVoltage", "Voltage", uiV}, {"DirCMaxCurrent", "Current", uiA}};
   for (int i = 0; i < 3; ++i) {
-    pg->addWidget(PCCheck(protect, (std::string(prot[i]) + "CheckB").c_str()), 2 + i, 0);
-    PCRow(protect, pg, 2 + i, QLatin1String(prot[i]), 1);
+    pg->addWidget(PCCheck(protect, (std::string(prot[i].Role) + "CheckB").c_str()), 2 + i, 0);
+    PCRow(*this, pg, 2 + i, QLatin1String(prot[i].Role), {prot[i].Caption, toCapital}, prot[i].Unit, 1);
   }
   auto* lim = new QHBoxLayout;
   lim->addWidget(PCRadio(protect, "LimRadioB"));
@@ -201,17 +209,20 @@ void TPumpControllerForm::BuildGeneralPage() {
   down->setObjectName(QStringLiteral("NbCascPumpsDownBtn"));
   cg->addWidget(up, 1, 2);
   cg->addWidget(down, 1, 3);
-  for (int i = 0; i < 3; ++i) PCRow(casc, cg, 2 + i, QStringLiteral("CascPump%1").arg(i + 1));
+  // The cascade's unit follows its kind (irradiance or power), written by the refresh.
+  const char* const cascKeys[3] = {"PumpNo1UpTo", "PumpNo2UpTo", "PumpNo3UpTo"};
+  for (int i = 0; i < 3; ++i)
+    PCRow(*this, cg, 2 + i, QStringLiteral("CascPump%1").arg(i + 1), cascKeys[i], TRowUnit::Later());
   right->addWidget(casc);
   auto* reconfig = new QGroupBox(page);
   reconfig->setObjectName(QStringLiteral("ReconfigGroupB"));
   auto* rg = new QGridLayout(reconfig);
-  PCRow(reconfig, rg, 0, QStringLiteral("Reconfig"));
+  PCRow(*this, rg, 0, QStringLiteral("Reconfig"), "CommutationThreshold", uiW_m2);
   right->addWidget(reconfig);
   auto* batt = new QGroupBox(page);
   batt->setObjectName(QStringLiteral("BatteryGroupB"));
   auto* bg = new QGridLayout(batt);
-  PCRow(batt, bg, 0, QStringLiteral("BatteryGEff"));
+  PCRow(*this, bg, 0, QStringLiteral("BatteryGEff"), {"PumpingThreshold", toCapital}, uiW_m2);
   bg->addWidget(PCCheck(batt, "BatteryGEffCheckB"), 0, 3);
   right->addWidget(batt);
   right->addStretch(1);
@@ -337,9 +348,8 @@ void TPumpControllerForm::StoreVarGeneral() {
               {"DirCMaxVoltage", kPmpRegBitMaxVoltage},
               {"DirCMaxCurrent", kPmpRegBitMaxCurrent}};
   for (const auto& p : prot) {
-    for (const char* s : {"Label", "Edit", "ULabel"})
-      if (auto* w = page->findChild<QWidget*>(QLatin1String(p.Role) + QLatin1String(s)))
-        w->setVisible(c.Bit(p.Bit) && !view.PCUGroup);
+    SetRowVisible(page->findChild<QLineEdit*>(QLatin1String(p.Role) + QStringLiteral("Edit")),
+                  c.Bit(p.Bit) && !view.PCUGroup);
     if (auto* b = page->findChild<QWidget*>(QLatin1String(p.Role) + QStringLiteral("CheckB"))) {
       b->setVisible(!view.PCUGroup);
       b->setEnabled(!universal);
@@ -353,10 +363,11 @@ void TPumpControllerForm::StoreVarGeneral() {
                  UiText(c.Bit(kPmpCtlBitConvPerPump) ? "OnEachControlledPump" : "OnGlobalPumpSet");
   if (!info.endsWith(QLatin1Char('.'))) info += QStringLiteral(". ");
   PCFind<QLabel>(page, "DirCoupled2InfoLabel")->setText(info);
-  for (int i = 2; i <= 3; ++i) PCShowRow(page, QStringLiteral("CascPump%1").arg(i), c.NCascThresh >= i);
+  for (int i = 2; i <= 3; ++i) PCShowRow(*this, page, QStringLiteral("CascPump%1").arg(i), c.NCascThresh >= i);
   const tUnitIdent cascUnit = c.UsesPowerCascade() ? uiW : uiW_m2;
   for (int i = 1; i <= 3; ++i)
-    if (auto* l = page->findChild<QLabel*>(QStringLiteral("CascPump%1ULabel").arg(i))) l->setText(ComponentUnit(cascUnit));
+    if (QLabel* l = RowUnit(page->findChild<QLineEdit*>(QStringLiteral("CascPump%1Edit").arg(i))))
+      l->setText(ComponentUnit(cascUnit));
   const tErrorRec rec = c.VerifPumpController(VerifOptions, ecNone, nullptr);
   fWarning->setText(QString::fromStdString(rec.EMessage));
   QPalette pal = fWarning->palette();
@@ -377,7 +388,17 @@ void TPumpControllerForm::BuildInputPage() {
   in->setObjectName(QStringLiteral("MPPTInputGroupB"));
   auto* ig = new QGridLayout(in);
   int r = 0;
-  for (const char* n : {"VMPPMin", "VMPPMax", "VAbsMax", "CurrMax", "PSeuil"}) PCRow(in, ig, r++, QLatin1String(n));
+  // The first input voltage's caption follows the converter's mode (InputVoltageCaption).
+  const struct {
+    const char* Role;
+    const char* Caption;
+    tUnitIdent Unit;
+  } inRows[] = {{"VMPPMin", "MinimumMPPVoltage", uiV},
+                {"VMPPMax", "MaximumMPPVoltage", uiV},
+                {"VAbsMax", "MaximumArrayVoltage", uiV},
+                {"CurrMax", "MaximumInputCurrent", uiA},
+                {"PSeuil", "PowerThreshold", uiW}};
+  for (const auto& n : inRows) PCRow(*this, ig, r++, QLatin1String(n.Role), {n.Caption, toCapital}, n.Unit);
   // The default boxes of the input voltages (from the variant's array or its pump).
   ig->addWidget(PCCheck(in, "VMPPMinCheckB"), 0, 3);
   ig->addWidget(PCCheck(in, "VMPPMaxCheckB"), 1, 3);
@@ -387,7 +408,15 @@ void TPumpControllerForm::BuildInputPage() {
   out->setObjectName(QStringLiteral("OutputSideGroupB"));
   auto* og = new QGridLayout(out);
   r = 0;
-  for (const char* n : {"VOutNom", "VOutMin", "VOutMax", "PNom"}) PCRow(out, og, r++, QLatin1String(n));
+  const struct {
+    const char* Role;
+    TTextKey Caption;
+    tUnitIdent Unit;
+  } outRows[] = {{"VOutNom", {"NominalOutputVoltage"}, uiV},
+                 {"VOutMin", {"MinimumOutputVoltage", toCapital}, uiV},
+                 {"VOutMax", {"MaximumOutputVoltage", toCapital}, uiV},
+                 {"PNom", {"NominalOutputPower", toCapital}, uiW}};
+  for (const auto& n : outRows) PCRow(*this, og, r++, QLatin1String(n.Role), n.Caption, n.Unit);
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutLabel")), r, 0);
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutVLabel")), r, 1);
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutULabel")), r, 2);
@@ -556,6 +585,12 @@ void TPumpControllerForm::DefVarInput() {
     if (TTransferControl* c = t.TableTransfer().GetItemByID(kPCVAbsMaxId)) c->DisableRestore();
 }
 
+QString TPumpControllerForm::InputVoltageCaption() const {
+  const bool mppt = PmpController == nullptr || PmpController->Converter == nullptr ||
+                    PmpController->Converter->ModeOper == cvMPPT;
+  return UiText(mppt ? "MinimumMPPVoltage" : "DCInputVoltage", toCapital);
+}
+
 void TPumpControllerForm::StoreVarInput() {
   TPmpController& c = *PmpController;
   TConverter& v = *c.Converter;
@@ -563,10 +598,10 @@ void TPumpControllerForm::StoreVarInput() {
   QWidget* page = Page("MPPTTab");
   PCFind<QLabel>(page, "CommentMPPTLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
   const bool mppt = v.ModeOper == cvMPPT;
-  PCFind<QLabel>(page, "VMPPMinLabel")->setText(UiText(mppt ? "MinimumMPPVoltage" : "DCInputVoltage", toCapital));
+  RowCaption(PCFind<QLineEdit>(page, "VMPPMinEdit"))->setText(InputVoltageCaption());
   if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(kPCVMppMinId)))
     e->SetParams(6, mppt ? 0 : 1, 1, 2000, 1);
-  PCShowRow(page, QStringLiteral("VMPPMax"), mppt);
+  PCShowRow(*this, page, QStringLiteral("VMPPMax"), mppt);
   // The default boxes where a default applies: a fixed voltage, or a converter within the pump.
   const TPump* pump = VariantPump();
   const tConvertType integr = pump != nullptr ? pump->IntegrPCU : cvNone;
@@ -585,8 +620,8 @@ void TPumpControllerForm::StoreVarInput() {
   const bool universal = c.Bit(kPmpCtlBitUniversal);
   for (const char* n : {"VAbsMaxEdit", "CurrMaxEdit", "PSeuilEdit", "VOutNomEdit", "PNomEdit"})
     PCFind<QWidget>(page, n)->setEnabled(!universal);
-  PCShowRow(page, QStringLiteral("VOutMin"), !universal);
-  PCShowRow(page, QStringLiteral("VOutMax"), !universal);
+  PCShowRow(*this, page, QStringLiteral("VOutMin"), !universal);
+  PCShowRow(*this, page, QStringLiteral("VOutMax"), !universal);
   if (v.UsesProfilAuto() && SenderIs("PSeuilEdit")) (void)v.SetAutoProfile(0, false);
   for (const char* n : {"VOptimisBtn", "VOptimisHelpBtn"}) PCFind<QWidget>(page, n)->setVisible(v.ModeOper == cvDCDC);
   PCFind<QWidget>(page, "OutputSideGroupB")->setVisible(!ViewVoltagePlot);
@@ -621,20 +656,20 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* ch = new QGroupBox(page);
   ch->setObjectName(QStringLiteral("ChargingGroupB"));
   auto* cg = new QGridLayout(ch);
-  PCRow(ch, cg, 0, QStringLiteral("ChargeTriggOff"));
+  PCRow(*this, cg, 0, QStringLiteral("ChargeTriggOff"), "TriggeringOFF", uiV);
   cg->addWidget(PCCheck(ch, "ChargeTriggOffCheckB"), 0, 3);
-  PCRow(ch, cg, 1, QStringLiteral("ChargeTriggOn"));
+  PCRow(*this, cg, 1, QStringLiteral("ChargeTriggOn"), "TriggeringON", uiV);
   cg->addWidget(PCCheck(ch, "ChargeTriggOnCheckB"), 1, 3);
-  PCRow(ch, cg, 2, QStringLiteral("ChMaxCurrent"));
+  PCRow(*this, cg, 2, QStringLiteral("ChMaxCurrent"), "MaximumInputCurrent", uiA);
   row->addWidget(ch);
   auto* dis = new QGroupBox(page);
   dis->setObjectName(QStringLiteral("DischargingGroupB"));
   auto* dg = new QGridLayout(dis);
-  PCRow(dis, dg, 0, QStringLiteral("DischTriggOff"));
+  PCRow(*this, dg, 0, QStringLiteral("DischTriggOff"), "TriggeringOFF", uiV);
   dg->addWidget(PCCheck(dis, "DischTriggOffCheckB"), 0, 3);
-  PCRow(dis, dg, 1, QStringLiteral("DischTriggOn"));
+  PCRow(*this, dg, 1, QStringLiteral("DischTriggOn"), "TriggeringON", uiV);
   dg->addWidget(PCCheck(dis, "DischTriggOnCheckB"), 1, 3);
-  PCRow(dis, dg, 2, QStringLiteral("DischMaxCurrent"));
+  PCRow(*this, dg, 2, QStringLiteral("DischMaxCurrent"), "MaximumOutputCurrent", uiA);
   row->addWidget(dis);
   layout->addLayout(row);
   auto* row2 = new QHBoxLayout;
@@ -645,17 +680,17 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* tt = new QComboBox(temp);
   tt->setObjectName(QStringLiteral("BattTempTypeComboB"));
   tg->addWidget(tt, 0, 1, 1, 2);
-  PCRow(temp, tg, 1, QStringLiteral("BattTempCoeff"));
+  PCRow(*this, tg, 1, QStringLiteral("BattTempCoeff"), "CorrectionCoefficient", uimV_K);
   tg->addWidget(PCCheck(temp, "BattTempCoeffCheckB"), 1, 3);
-  PCRow(temp, tg, 2, QStringLiteral("BattRefTemp"));
+  PCRow(*this, tg, 2, QStringLiteral("BattRefTemp"), "ReferenceTemperature", uiDegC);
   tg->addWidget(PCCheck(temp, "BattRefTempCheckB"), 2, 3);
   row2->addWidget(temp);
   auto* pack = new QGroupBox(page);
   pack->setObjectName(QStringLiteral("BattPackGroupB"));
   auto* pg = new QGridLayout(pack);
-  PCRow(pack, pg, 0, QStringLiteral("BattNomVolt"));
+  PCRow(*this, pg, 0, QStringLiteral("BattNomVolt"), "NominalBatteryVoltage", uiV);
   pg->addWidget(PCCheck(pack, "SecondVoltCheckB"), 1, 0);
-  PCRow(pack, pg, 2, QStringLiteral("BattSecondVolt"));
+  PCRow(*this, pg, 2, QStringLiteral("BattSecondVolt"), "Switchable2ndVoltage", uiV);
   pg->addWidget(PCLabel(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
@@ -717,11 +752,11 @@ void TPumpControllerForm::StoreVarBattery() {
     if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(id)))
       e->SetParams(6, perCell ? (id == kPCTempCoeffId ? 1 : 2) : 1, 0, 0, perCell ? 1 : c.NBattElemR);
   const bool comp = c.CorrTempMode != ctNoCorrTemp;
-  PCShowRow(page, QStringLiteral("BattRefTemp"), comp);
+  PCShowRow(*this, page, QStringLiteral("BattRefTemp"), comp);
   const bool universal = c.Bit(kPmpCtlBitUniversal);
-  for (const char* n : {"ChMaxCurrent", "DischMaxCurrent"}) PCShowRow(page, QLatin1String(n), !universal);
+  for (const char* n : {"ChMaxCurrent", "DischMaxCurrent"}) PCShowRow(*this, page, QLatin1String(n), !universal);
   const bool second = c.VNomSwich && !universal;
-  PCShowRow(page, QStringLiteral("BattSecondVolt"), second);
+  PCShowRow(*this, page, QStringLiteral("BattSecondVolt"), second);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -741,8 +776,8 @@ void TPumpControllerForm::BuildBackUpPage() {
   auto* thresholds = new QGroupBox(manag);
   thresholds->setObjectName(QStringLiteral("BkUpThresholdGroupBox"));
   auto* tg = new QGridLayout(thresholds);
-  PCRow(thresholds, tg, 0, QStringLiteral("VBkUpEncl"));
-  PCRow(thresholds, tg, 1, QStringLiteral("VBkUpDecl"));
+  PCRow(*this, tg, 0, QStringLiteral("VBkUpEncl"), "TriggeringON", uiV);
+  PCRow(*this, tg, 1, QStringLiteral("VBkUpDecl"), "TriggeringOFF", uiV);
   tg->setColumnStretch(3, 1);
   mg->addWidget(thresholds);
   layout->addWidget(manag);
@@ -777,8 +812,8 @@ void TPumpControllerForm::BuildEfficiencyPage() {
   auto* autoGroup = new QGroupBox(page);
   autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
   auto* ag = new QGridLayout(autoGroup);
-  PCRow(autoGroup, ag, 0, QStringLiteral("MaxEffic"));
-  PCRow(autoGroup, ag, 1, QStringLiteral("EuroEffic"));
+  PCRow(*this, ag, 0, QStringLiteral("MaxEffic"), {"MaxEfficiency", toCapital}, uiPCent);
+  PCRow(*this, ag, 1, QStringLiteral("EuroEffic"), {"EUROEfficiency", toCapital}, uiPCent);
   ag->addWidget(PCCheck(autoGroup, "BuildProfileCheckB"), 0, 3, 2, 1);
   ag->setColumnStretch(4, 1);
   layout->addWidget(autoGroup);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -36,9 +37,6 @@ constexpr TComponentText kPCTexts[] = {
     {"DirCMaxPowerCheckB", "MaxPowerProtection", 0},
     {"DirCMaxVoltageCheckB", "MaxVoltageProtection", 0},
     {"DirCMaxCurrentCheckB", "MaxCurrentProtection", 0},
-    {"DirCMaxPowerLabel", "Power", toCapital},
-    {"DirCMaxVoltageLabel", "Voltage", toCapital},
-    {"DirCMaxCurrentLabel", "Current", toCapital},
     {"LimRadioB", "Limitation", 0},
     {"CutRadioB", "Cut", 0},
     {"BoosterGroupB", "Booster", 0},
@@ -50,23 +48,10 @@ constexpr TComponentText kPCTexts[] = {
     {"CascadeIrradRadioB", "ByIrradianceLevels", 0},
     {"CascadePowerRadioB", "ByPumpPowerLevels", 0},
     {"NCascPumpLabel", "NbOfThresholds", 0},
-    {"CascPump1Label", "PumpNo1UpTo", 0},
-    {"CascPump2Label", "PumpNo2UpTo", 0},
-    {"CascPump3Label", "PumpNo3UpTo", 0},
     {"ReconfigGroupB", "ArrayReconfiguration", 0},
-    {"ReconfigLabel", "CommutationThreshold", 0},
     {"BatteryGroupB", "BatteryBuffTrheshold", 0},
-    {"BatteryGEffLabel", "PumpingThreshold", toCapital},
     {"DescrMPPTLabel", "Description", toCapital},
     {"MPPTInputGroupB", "InputSideDCPVfield", 0},
-    {"VMPPMaxLabel", "MaximumMPPVoltage", toCapital},
-    {"VAbsMaxLabel", "MaximumArrayVoltage", toCapital},
-    {"CurrMaxLabel", "MaximumInputCurrent", toCapital},
-    {"PSeuilLabel", "PowerThreshold", toCapital},
-    {"VOutNomLabel", "NominalOutputVoltage", 0},
-    {"VOutMinLabel", "MinimumOutputVoltage", toCapital},
-    {"VOutMaxLabel", "MaximumOutputVoltage", toCapital},
-    {"PNomLabel", "NominalOutputPower", toCapital},
     {"CurrentOutLabel", "NominalOutputCurrent", toCapital},
     {"EffGroupB", "Efficiency", toCapital},
     {"EffEurLabel", "EuropeanAverageEff", toSpaceColonAfter},
@@ -80,43 +65,18 @@ constexpr TComponentText kPCTexts[] = {
     {"BattModeAff2RadioB", "WholeBattery", toCapital},
     {"ChargingGroupB", "Charging", toCapital},
     {"DischargingGroupB", "Discharging", toCapital},
-    {"ChMaxCurrentLabel", "MaximumInputCurrent", 0},
-    {"DischMaxCurrentLabel", "MaximumOutputCurrent", 0},
     {"BattTempGroupB", "BatteryTempCompens", 0},
     {"BattTempTypeLabel", "Type", toCapital},
-    {"BattTempCoeffLabel", "CorrectionCoefficient", 0},
-    {"BattRefTempLabel", "ReferenceTemperature", 0},
     {"BattPackGroupB", "AssocBattPackVoltage", 0},
-    {"BattNomVoltLabel", "NominalBatteryVoltage", 0},
     {"SecondVoltCheckB", "Switchable2ndVoltage", 0},
-    {"BattSecondVoltLabel", "Switchable2ndVoltage", 0},
     {"BattTechnolLabel", "BatteryTechnol", 0},
     {"AutomaticGroupB", "AutomaticProfile", toCapital},
-    {"MaxEfficLabel", "MaxEfficiency", toCapital},
-    {"EuroEfficLabel", "EUROEfficiency", toCapital},
     {"BuildProfileCheckB", "BuildProfile", 0},
     {"DescrBackupLabel", "Description", toCapital},
     {"BackUpManagGroupB", "BackUpGenManagement", 0},
     {"BackUpCheck", "BackUpGenCommand", 0},
     {"BkUpThresholdGroupBox", "ChargingThresholds", 0},
 };
-
-// Unit labels by row.
-struct TPCUnit {
-  const char* Name;
-  tUnitIdent Unit;
-};
-constexpr TPCUnit kPCUnits[] = {
-    {"DirCMaxPowerULabel", uiW},   {"DirCMaxVoltageULabel", uiV},  {"DirCMaxCurrentULabel", uiA},
-    {"ReconfigULabel", uiW_m2},    {"BatteryGEffULabel", uiW_m2},  {"VMPPMinULabel", uiV},
-    {"VMPPMaxULabel", uiV},        {"VAbsMaxULabel", uiV},         {"CurrMaxULabel", uiA},
-    {"PSeuilULabel", uiW},         {"VOutNomULabel", uiV},         {"VOutMinULabel", uiV},
-    {"VOutMaxULabel", uiV},        {"PNomULabel", uiW},            {"CurrentOutULabel", uiA},
-    {"ChargeTriggOffULabel", uiV}, {"ChargeTriggOnULabel", uiV},   {"DischTriggOffULabel", uiV},
-    {"DischTriggOnULabel", uiV},   {"ChMaxCurrentULabel", uiA},    {"DischMaxCurrentULabel", uiA},
-    {"BattTempCoeffULabel", uimV_K}, {"BattRefTempULabel", uiDegC}, {"BattNomVoltULabel", uiV},
-    {"BattSecondVoltULabel", uiV}, {"MaxEfficULabel", uiPCent}, {"EuroEfficULabel", uiPCent},
-    {"VBkUpEnclULabel", uiV},      {"VBkUpDeclULabel", uiV}};
 
 }  // namespace
 
@@ -128,8 +88,11 @@ void TPumpControllerForm::SetTextLanguage() {
   for (size_t i = 0; i < fPageList.size(); ++i)
     fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 ? toCapital : 0));
   SetComponentTexts(*this, kPCTexts);
-  for (const TPCUnit& u : kPCUnits)
-    if (auto* l = findChild<QLabel*>(QLatin1String(u.Name))) l->setText(ComponentUnit(u.Unit));
+  // The rows' captions and units are the framework's; these labels are no row's, or add to a row's caption a
+  // sign of its own language.
+  if (auto* l = findChild<QLabel*>(QStringLiteral("CurrentOutULabel"))) l->setText(ComponentUnit(uiA));
+  if (auto* e = findChild<QLineEdit*>(QStringLiteral("VMPPMinEdit")))
+    if (QLabel* l = RowCaption(e)) l->setText(InputVoltageCaption());
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))
     l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("VMax", toBrackets));
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOnLabel")))
