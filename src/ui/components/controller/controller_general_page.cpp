@@ -40,15 +40,17 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   page->setObjectName(QStringLiteral("GeneralTab"));
   auto* v = new QVBoxLayout(page);
   auto* ident = new QGridLayout;
-  const char* names[4] = {"Model", "Manufacturer", "File", "DataSource"};
-  for (int i = 0; i < 4; ++i) {
-    auto* l = new QLabel(page);
-    l->setObjectName(QLatin1String(names[i]) + QStringLiteral("Label"));
-    auto* e = new QLineEdit(page);
-    e->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
-    ident->addWidget(l, i / 2, (i % 2) * 2);
-    ident->addWidget(e, i / 2, (i % 2) * 2 + 1);
-  }
+  const struct {
+    const char* Role;
+    const char* Name;
+    const char* Caption;
+  } names[4] = {{"Model", "ModelEdit", "Model_comp"},
+                {"Manufacturer", "ManufacturerEdit", "Manufacturer"},
+                {"File", "FileEdit", "FileName"},
+                {"DataSource", "DataSourceEdit", "DataSource_Short"}};
+  for (int i = 0; i < 4; ++i)
+    CtlRow(*this, ident, i / 2, names[i].Role, {names[i].Caption, toCapital}, CtlMake<QLineEdit>(page, names[i].Name),
+           {}, (i % 2) * 2);
   ident->addWidget(CtlMake<QLabel>(page, "OrigDatabaseLabel"), 2, 1);
   ident->addWidget(CtlMake<QLabel>(page, "AvailabilityLabel"), 2, 3);
   auto* univ = new QHBoxLayout;
@@ -65,10 +67,8 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   auto* left = new QVBoxLayout;
   auto* gen = CtlMake<QGroupBox>(page, "GeneralGroupB");
   auto* gg = new QGridLayout(gen);
-  gg->addWidget(CtlMake<QLabel>(gen, "TechnologyLabel"), 0, 0);
-  gg->addWidget(CtlMake<QComboBox>(gen, "TechnologyCBox"), 0, 1, 1, 2);
-  gg->addWidget(CtlMake<QLabel>(gen, "DisplayLabel"), 1, 0);
-  gg->addWidget(CtlMake<QComboBox>(gen, "DisplayCBox"), 1, 1, 1, 2);
+  CtlRow(*this, gg, 0, "Technology", {"Technology", toCapital}, CtlMake<QComboBox>(gen, "TechnologyCBox"), {}, 0, 2);
+  CtlRow(*this, gg, 1, "Display", {"DataDisplay", toCapital}, CtlMake<QComboBox>(gen, "DisplayCBox"), {}, 0, 2);
   gg->addWidget(CtlMake<QLabel>(gen, "ControlModeLabel"), 2, 0);
   gg->addWidget(CtlMake<QRadioButton>(gen, "VoltageControlRadioB"), 2, 1);
   gg->addWidget(CtlMake<QRadioButton>(gen, "SOCControlRadioB"), 2, 2);
@@ -85,8 +85,7 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   left->addWidget(bc);
   auto* temp = CtlMake<QGroupBox>(page, "BatteryTempGroupB");
   auto* tg = new QGridLayout(temp);
-  tg->addWidget(CtlMake<QLabel>(temp, "CorrTempTypeLabel"), 0, 0);
-  tg->addWidget(CtlMake<QComboBox>(temp, "CorrtempCBox"), 0, 1, 1, 2);
+  CtlRow(*this, tg, 0, "CorrTempType", {"Type", toCapital}, CtlMake<QComboBox>(temp, "CorrtempCBox"), {}, 0, 2);
   tg->addWidget(CtlMake<QLabel>(temp, "TempDefautLabel"), 0, 3);
   AddEditRow(tg, 1, {"CorrectionCoefficient", toCapital}, TRowUnit::Later(), QStringLiteral("CoefftempEdit"), kCtlEditDigits);
   tg->addWidget(CtlMake<QCheckBox>(temp, "CoeffTempCheckB"), 1, 3);
@@ -114,8 +113,8 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   right->addWidget(el);
   auto* batt = CtlMake<QGroupBox>(page, "BatteryGroupBox");
   auto* bg = new QGridLayout(batt);
-  bg->addWidget(CtlMake<QLabel>(batt, "BatteryTechnolLabel"), 0, 0);
-  bg->addWidget(CtlMake<QComboBox>(batt, "BatteryTechnolCBox"), 0, 1, 1, 2);
+  CtlRow(*this, bg, 0, "BatteryTechnol", {"Technol_Short", toCapital}, CtlMake<QComboBox>(batt, "BatteryTechnolCBox"),
+         {}, 0, 2);
   bg->addWidget(CtlMake<QLabel>(batt, "BatteryTechnolVLabel"), 0, 3);
   AddEditRow(bg, 1, {"BatteryPackVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VNom1Edit"), kCtlEditDigits);
   bg->addWidget(CtlMake<QRadioButton>(batt, "VNom1Button"), 1, 3);
@@ -129,11 +128,18 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   right->addWidget(batt);
   auto* sys = CtlMake<QGroupBox>(page, "SystemBatteryGroupB");
   auto* sg = new QGridLayout(sys);
-  const char* sysRows[5] = {"SystBattTechnol", "SystBattVoltage", "SystBattCapacity", "SystBattFraction", "SystBattSuited"};
-  for (int i = 0; i < 5; ++i) {
-    sg->addWidget(CtlMake<QLabel>(sys, (std::string(sysRows[i]) + "Label").c_str()), i, 0);
-    sg->addWidget(CtlMake<QLabel>(sys, (std::string(sysRows[i]) + "VLabel").c_str()), i, 1);
-  }
+  // The system's battery as the variant has it: values shown only (StoreSystemBattery).
+  const struct {
+    const char* Role;
+    const char* Value;
+    TTextKey Caption;
+  } sysRows[5] = {{"SystBattTechnol", "SystBattTechnolVLabel", {"Technol_Short", toCapital}},
+                  {"SystBattVoltage", "SystBattVoltageVLabel", {"BatteryPackVoltage", toCapital}},
+                  {"SystBattCapacity", "SystBattCapacityVLabel", {"BatteryPackCapacity", toCapital, QStringLiteral(" (C10)")}},
+                  {"SystBattFraction", "SystBattFractionVLabel", {"FractionForThisContr"}},
+                  {"SystBattSuited", "SystBattSuitedVLabel", {"Suited"}}};
+  for (int i = 0; i < 5; ++i)
+    CtlRow(*this, sg, i, sysRows[i].Role, sysRows[i].Caption, CtlMake<QLabel>(sys, sysRows[i].Value));
   sg->addWidget(CtlMake<QLabel>(sys, "SystBattDefaultInfoLabel"), 5, 0, 1, 2);
   right->addWidget(sys);
   right->addWidget(CtlStatusPanel(page, "GeneralErrorPanel", "GeneralErrorLabel"));
@@ -331,8 +337,7 @@ void TSAControllerForm::StoreSystemBattery() {
   const int nCtl = sa != nullptr ? sa->InverterCount() : 1;
   W<QLabel>("SystBattFractionVLabel")->setText(QString::fromStdString(ReStr(100.0 / std::max(nCtl, 1), 0, 1)) +
                                                QStringLiteral(" %"));
-  W<QLabel>("SystBattFractionVLabel")->setVisible(nCtl > 1);
-  W<QLabel>("SystBattFractionLabel")->setVisible(nCtl > 1);
+  SetRowVisible(W<QLabel>("SystBattFractionVLabel"), nCtl > 1);
   if (c.IMax_ChargeSpec <= 0.1) c.IMax_ChargeSpec = c.IMaxConvRef();
 }
 
@@ -340,17 +345,11 @@ void TSAControllerForm::TextsGeneral() {
   QWidget* p = Page("GeneralTab");
   fPages->setTabText(fPages->indexOf(p), UiText("GeneralData"));
   const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
-  set("ModelLabel", UiText("Model_comp", toCapital));
-  set("ManufacturerLabel", UiText("Manufacturer", toCapital));
-  set("FileLabel", UiText("FileName", toCapital));
-  set("DataSourceLabel", UiText("DataSource_Short", toCapital));
   set("UniversalCheckB", UiText("UnivDefaultController", toCapital));
   set("UniversalLabel", UiText("UnivDefaultController", toCapital));
   set("IMax_ChargingCheckB", UiText("ConvPVOut", toCapital));
   set("IMax_DischCheckB", UiText("MaxCurrentLoad", toCapital));
   set("GeneralGroupB", UiText("DeviceGeneralFeatures"));
-  set("TechnologyLabel", UiText("Technology", toCapital));
-  set("DisplayLabel", UiText("DataDisplay", toCapital));
   set("ControlModeLabel", UiText("ControlMode", toCapital));
   set("VoltageControlRadioB", UiText("BatteryVoltage", toCapital));
   set("SOCControlRadioB", UiText("SOCBased", toCapital));
@@ -364,7 +363,6 @@ void TSAControllerForm::TextsGeneral() {
   set("IMax_DischILabel", UiText("AccToLoad"));
   set("IMax_BackUpILabel", UiText("Genset", toCapital));
   set("BatteryTempGroupB", UiText("BatteryTempCompens", toCapital));
-  set("CorrTempTypeLabel", UiText("Type", toCapital));
   set("TempDefautLabel", UiText("Default", toCapital));
   RowUnit(W<QLineEdit>("CoefftempEdit"))->setText(ComponentUnit(uimV) + QLatin1Char('/') + degC);
   set("BatteryControlGroupB", UiText("BatteryControl", toCapital));
@@ -373,7 +371,6 @@ void TSAControllerForm::TextsGeneral() {
   set("ValuesForSystemLabel", UiText("InBlue", toCapital) + QStringLiteral(" : ") + UiText("ValuesDefForSystem"));
   set("SystBattVoltageVLabel", QStringLiteral("12 ") + vv);
   set("BatteryGroupBox", UiText("AssociatedBattPack"));
-  set("BatteryTechnolLabel", UiText("Technol_Short", toCapital));
   set("BatteryTechnolVLabel", UiText("BatteryTechnol", toCapital));
   set("SwichPositionLabel", UiText("SwitchPos"));
   set("VNom1Button", QString());
@@ -383,11 +380,6 @@ void TSAControllerForm::TextsGeneral() {
   set("DefaultInfoLabel", def);
   set("SystBattDefaultInfoLabel", def);
   set("SystemBatteryGroupB", UiText("SystemBatteryPack"));
-  set("SystBattTechnolLabel", UiText("Technol_Short", toCapital));
-  set("SystBattVoltageLabel", UiText("BatteryPackVoltage", toCapital));
-  set("SystBattSuitedLabel", UiText("Suited"));
-  set("SystBattCapacityLabel", UiText("BatteryPackCapacity", toCapital) + QStringLiteral(" (C10)"));
-  set("SystBattFractionLabel", UiText("FractionForThisContr"));
   set("OrigDatabaseLabel", QString());
   set("AvailabilityLabel", QString());
 }

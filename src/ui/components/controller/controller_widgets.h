@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/form_anc.h"
 #include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
@@ -21,6 +22,23 @@ T* CtlMake(QWidget* aParent, const char* aName) {
   auto* w = new T(aParent);
   w->setObjectName(QLatin1String(aName));
   return w;
+}
+
+// A framework row (caption, control and unit, texted by the framework at every texting) whose caption and unit labels
+// keep the names the pages have always given them, aRole + "Label" and aRole + "ULabel" (the framework's own would
+// be the control's name + "Label"); the control keeps the name it was made with. aSpan: the grid columns the
+// control takes (2 for a box over the unit's column of a row without unit, as the pages' boxes always had).
+template <class T>
+T* CtlRow(TFormAnc& aForm, QGridLayout* aGrid, int aRow, const char* aRole, const TTextKey& aCaption, T* aControl,
+          const TRowUnit& aUnit = {}, int aCol = 0, int aSpan = 1) {
+  aForm.AddRow(aGrid, aRow, aCaption, aControl, aUnit, aControl->objectName(), aCol);
+  if (QLabel* l = aForm.RowCaption(aControl)) l->setObjectName(QLatin1String(aRole) + QStringLiteral("Label"));
+  if (QLabel* l = aForm.RowUnit(aControl)) l->setObjectName(QLatin1String(aRole) + QStringLiteral("ULabel"));
+  if (aSpan > 1) {
+    aGrid->removeWidget(aControl);
+    aGrid->addWidget(aControl, aRow, aCol + 1, 1, aSpan);
+  }
+  return aControl;
 }
 
 // The control of that class and object name under aRoot.
