@@ -874,6 +874,7 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
     WhenObjReady(d, [&] {
       ++opened;
       EXPECT_EQ(d.windowTitle(), UiText("ObjectSelection"));
+      EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("OKBtn"))->text(), UiText("Validate", toCapital));
       EXPECT_EQ(names(d.Available()), QStringLiteral("C,Trees"));
       EXPECT_EQ(names(d.Chosen()), QStringLiteral("A,B"));
       EXPECT_TRUE(d.Available()->item(0)->icon().isNull()) << "a plain group has no picture";

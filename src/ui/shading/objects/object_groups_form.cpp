@@ -45,6 +45,7 @@ std::function<void(TShdGroupSelectionForm&)>& TShdGroupSelectionForm::OnOpen() {
 TShdGroupSelectionForm::TShdGroupSelectionForm(QWidget* aParent, TShdObject& bObject, TSceneEditSession& bSession)
     : TFormAnc(aParent, QStringLiteral("ShdGroupSelectionForm")), fObject(bObject), fSession(bSession) {
   setObjectName(QStringLiteral("ShdGroupSelectionForm"));
+  SetCaption(this, "ObjectSelection");
   auto* v = new QVBoxLayout(this);
   fDetails = new QLabel(this);
   fDetails->setObjectName(QStringLiteral("DetailsLabel"));
@@ -76,7 +77,8 @@ TShdGroupSelectionForm::TShdGroupSelectionForm(QWidget* aParent, TShdObject& bOb
   g->addLayout(buttons, 0, 1);
   g->addWidget(chosenBox, 0, 2);
   v->addLayout(g, 1);
-  AddButtonRow(v);
+  // OK takes the chosen groups into the object: it reads "Validate".
+  AddButtonRow(v)->SetOKKey({"Validate", toCapital});
   connect(add, &QPushButton::clicked, this, [this] { Move(fAvailable, fChosen); });
   connect(remove, &QPushButton::clicked, this, [this] { Move(fChosen, fAvailable); });
 
@@ -125,9 +127,6 @@ void TShdGroupSelectionForm::OnAccepted() { fSession.SetObjectGroups(fObject, Gr
 
 void TShdGroupSelectionForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  SetCaption(this, "ObjectSelection");
-  if (ButtonRow() != nullptr)
-    if (QPushButton* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(UiText("Validate", toCapital));
   fDetails->setText(UiText("ManageGroupsDetails", toCapital) + QStringLiteral(" \"") +
                     QString::fromStdString(fObject.Comment) + QStringLiteral("\""));
 }
