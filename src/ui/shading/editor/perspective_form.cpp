@@ -721,8 +721,7 @@ void TPerspectiveForm::SetTextLanguage() {
     fVideoDuration->setCurrentIndex(1);
   }
   setWindowTitle(UiText("ShadingSceneConstr", toCapital));
-  const TTextKey close{fObjetOmbrage != nullptr ? "CloseObject" : "CloseScene", toCapital};
-  fOkBtn->setText(UiText(close.Key, close.Options));
+  fOkBtn->setText(OkCaption().Text());
   Action("SaveAndCloseAction")->setText(fOkBtn->text());
   for (auto& [name, a] : fActions) {
     a->setToolTip(a->text());
@@ -1328,6 +1327,10 @@ void TPerspectiveForm::reject() {
   fAutoSaveTimer->stop();
   fAnimTimer->stop();
   TFormAnc::reject();
+}
+
+TTextKey TPerspectiveForm::OkCaption() const {
+  return {fObjetOmbrage != nullptr ? "CloseObject" : "CloseScene", toCapital};
 }
 
 int TPerspectiveForm::CanClose() {

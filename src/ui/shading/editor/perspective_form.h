@@ -277,6 +277,11 @@ class TPerspectiveForm : public TFormAnc {
   // A dialog that owns the object it runs on lets go of it before freeing it: its edition ends, and neither the
   // view nor this destructor reach it again.
   void ReleaseEditedObject();
+  // The caption of the editor's OK button and of its Save and close action: "save and close" for a scene, "close
+  // the object" for an object edited alone; a descendant whose OK only closes names its own.
+  virtual TTextKey OkCaption() const;
+  // The editor's Cancel button (a descendant with nothing to cancel hides it).
+  QPushButton* CancelButton() const { return fCancelBtn; }
   bool fRestrictSelectionToPVFaces = false;
   bool fForceInstantCameraTransition = false;
 

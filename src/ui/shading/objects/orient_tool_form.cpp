@@ -264,7 +264,7 @@ void TOrientToolForm::OnExecute() {
                         "DefaultViewAction", "CancelAction"})
     HideAction(a);
   // Nothing to cancel: the tool changes only its own tables.
-  if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn"))) cancel->hide();
+  CancelButton()->hide();
   // The tables' sides and edges read best in their colours: a technical view turns realistic.
   if (View().Nodes().ViewMode() == tViewMode::vmTechnical)
     if (QAction* a = Action("SwitchRenderModeAction")) a->trigger();
@@ -410,8 +410,6 @@ void TOrientToolForm::Refresh() {
 void TOrientToolForm::SetTextLanguage() {
   TPerspectiveForm::SetTextLanguage();
   setWindowTitle(UiText("OrientationsAnalyzeTool", toCapital));
-  if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(UiText("Close", toCapital));
-  if (QAction* a = Action("SaveAndCloseAction")) a->setText(UiText("Close", toCapital));
   TextFigures();
   View().update();
   // The editor's status bar is written by its state rules: texted again with them.
