@@ -40,6 +40,8 @@
 #include "ui/framework/ui_text.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "component_form_fixture.h"
 #include "ui_test_app.h"
 
@@ -223,6 +225,34 @@ TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsT
   QTest::keyClick(type, Qt::Key_Up);
   QTest::keyClick(type, Qt::Key_Tab);
   EXPECT_EQ(ctl->TypeRegulPmp, rpMPPT_Batt);
+  dlg.reject();
+}
+
+// The input page's first voltage is named by the converter's mode: the fixed input voltage of a DC-DC converter,
+// named so again by F9's texting (to English and back), which texts the rows by their keys.
+TEST_F(PumpControllerFormTest, TheFixedInputVoltageKeepsItsCaptionThroughF9) {
+  RuntimeEnv().Language = lgFrench;
+  struct Restore {
+    ~Restore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  QComboBox* type = Find<QComboBox>(dlg, "TypeRegulCBox");
+  ASSERT_NO_FATAL_FAILURE(Choose(type, IndexOf(type, rpDC_Batt_ACInv)));
+  ASSERT_EQ(ctl->Converter->ModeOper, cvDCDC);
+  dlg.SetActivePage("MPPTTab");
+  QLabel* caption = dlg.RowCaption(Find<QLineEdit>(dlg, "VMPPMinEdit"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->objectName(), QStringLiteral("VMPPMinLabel"));
+  EXPECT_EQ(caption->text(), UiText("DCInputVoltage", toCapital));
+  const QString french = caption->text();
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  ASSERT_EQ(CurrentLanguage(), lgEnglish);
+  EXPECT_EQ(caption->text(), UiText("DCInputVoltage", toCapital));
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  ASSERT_EQ(CurrentLanguage(), lgFrench);
+  EXPECT_EQ(caption->text(), french);
   dlg.reject();
 }
 

@@ -91,7 +91,7 @@ void TPumpControllerForm::SetTextLanguage() {
   // The rows' captions and units are the framework's; these labels are no row's, or add to a row's caption a
   // sign of its own language.
   if (auto* l = findChild<QLabel*>(QStringLiteral("CurrentOutULabel"))) l->setText(ComponentUnit(uiA));
-  if (auto* e = findChild<QLineEdit*>(QStringLiteral("VMPPMinEdit")))
+  if (auto* e = Page("MPPTTab")->findChild<QLineEdit*>(QStringLiteral("VMPPMinEdit")))
     if (QLabel* l = RowCaption(e)) l->setText(InputVoltageCaption());
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))
     l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("VMax", toBrackets));
