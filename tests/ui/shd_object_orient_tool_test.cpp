@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -137,6 +138,9 @@ TEST_F(OrientToolFromEditor, AnglesTypedDraggedAndTabsSwitched) {
     EXPECT_EQ(t.ShownTab(), 0);
     EXPECT_EQ(t.windowTitle(), UiText("OrientationsAnalyzeTool", toCapital));
     EXPECT_FALSE(OtChild<QWidget>(t, "CancelBtn")->isVisible());
+    // OK only closes, and says so, as its menu item does.
+    EXPECT_EQ(OtChild<QPushButton>(t, "OKBtn")->text(), UiText("Close", toCapital));
+    EXPECT_EQ(t.Action("SaveAndCloseAction")->text(), UiText("Close", toCapital));
     // Opened on a technical view, the tool shows its tables realistic.
     const auto realistic = [&t] {
       if (t.View().Nodes().ViewMode() != tViewMode::vmRealist || t.View().View().Mode != tViewMode::vmRealist)
