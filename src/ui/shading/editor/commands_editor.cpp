@@ -85,6 +85,26 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       fSession(std::make_unique<TSceneEditSession>(*aForm.WorkingScene(), aForm.View().Nodes(), &aForm.History())) {
   setObjectName(kCommandsName);
   fTrees = std::make_unique<TTreesSync>(*aForm.ObjectsTree(), *aForm.GroupsTree(), *fSession);
+  ConnectSelection();
+  fSession->Open();
+  fPanels = std::make_unique<TToolPanelValues>(fForm, *this);
+  fToolDialogs = std::make_unique<TEditorToolDialogs>(fForm);
+  ConnectHandles();
+  ConnectDrawing();
+  ConnectZones();
+  fSession->StoreTools = [this](TShadingHistoryStep& bStep) { StoreTools(bStep); };
+  fSession->RestoreTools = [this](const TShadingHistoryStep& aStep) { RestoreTools(aStep); };
+  // The opening's step knows the tools as they stand too: undo comes back to them.
+  fSession->CommandDone();
+  fKnownSelection = fSession->Nodes.GetSelectionString();
+  ConnectTreeMenus();
+  ConnectToolDialogs();
+  ConnectFileCommands();
+  ConnectEditCommands();
+  ConnectCreateCommands();
+}
+
+void TEditorCommands::ConnectSelection() {
   fSession->ContentChanged = [this] { AfterCommand(); };
   fTrees->SelectionChangedByTree = [this] {
     UpdateGizmo();
@@ -101,9 +121,9 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     if (fToolDialogs) fToolDialogs->ObjectSelected();
     if (before) before();
   };
-  fSession->Open();
-  fPanels = std::make_unique<TToolPanelValues>(fForm, *this);
-  fToolDialogs = std::make_unique<TEditorToolDialogs>(fForm);
+}
+
+void TEditorCommands::ConnectHandles() {
   // The window's handles: a drag (or a run of arrow keys) is one undo step.
   if (TGL3DMoveGizmo* g = fForm.MoveGizmo()) {
     AddListener(g->OnMoveStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
@@ -162,6 +182,9 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
         if (!aCollapsed && a->isEnabled() && !a->isChecked()) a->trigger();
       };
   }
+}
+
+void TEditorCommands::ConnectDrawing() {
   // Drawing: the shape chosen starts a drawing; each drawing ended is one undo step and the next one starts.
   fDrawTool = fForm.AddTool(std::make_unique<TGLObjectDrawTool>(&fForm.View().ToolViewer(), &fForm.View().Tooltip()));
   fDrawTool->Visible = false;
@@ -190,122 +213,122 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       StopDraw();
     if (toolBefore) toolBefore(aFrom);
   };
-  // The zones drawn and edited in the view while zone editing is on; each change of the tool is one undo step.
-  {
-    auto zones = std::make_unique<TFieldsZoneTool>(&fSession->Scene, &fForm.View().ToolViewer().Camera(),
-                                                   &fForm.View().Nodes());
-    fZoneTool = zones.get();
-    fZoneToolHost = fForm.AddTool(std::make_unique<TDispatchedTool<TFieldsZoneTool>>(
-        &fForm.View().ToolViewer(), &fForm.View().Tooltip(), std::move(zones)));
-    fZoneToolHost->Visible = false;
-    const auto changed = [this](TFieldsZoneTool&) {
-      fSession->Scene.SetModified(true);
-      fSession->StoreToHistory();
-      AfterCommand();
-    };
-    for (auto* ev : {&fZoneTool->OnZoneAdded, &fZoneTool->OnVertexAdded, &fZoneTool->OnVertexMoved,
-                     &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated})
-      ev->push_back(changed);
-    // A table deleted by hand: the session records it before it goes, so that undo brings it back.
-    fZoneTool->DeleteTable = [this](TShdObject& aTable) { fSession->DeleteZoneTable(aTable); };
-    fZoneTool->OnTableDeleted.push_back([this](TFieldsZoneTool&) { AfterCommand(); });
-    // The table added is the scene's newest object: undo takes it away again.
-    fZoneTool->OnTableAdded.push_back([this](TFieldsZoneTool&) {
-      fSession->ZoneTableAdded(
-          fSession->Scene.ObjectsList.ShdObjectByCreated(fSession->Scene.ObjectsList.GetLastCreated()));
-    });
-    fZoneTool->OnRowMoveStart.push_back([this](TFieldsZoneTool& t) {
-      if (t.EditedZone() != nullptr) fSession->BeginZoneRowMove(*t.EditedZone());
-    });
-    fZoneTool->OnRowMoved.push_back([this](TFieldsZoneTool& t) {
-      if (t.EditedZone() != nullptr) fSession->EndZoneRowMove(*t.EditedZone());
-    });
-    Connect("ZoneSelectAllTablesAction", [this] {
-      TShdZone* z = fPanels->EditedZone();
-      if (z == nullptr) return;
-      const std::string before = fSession->Nodes.GetSelectionString();
-      std::vector<TShdObject*> members;
-      for (TShdObject* o : z->Objects()) members.push_back(o);
-      fSession->Select(members);
-      fSession->SelectionMade(before);
-      AfterSelectionInView();
-    });
-    for (const auto& [name, sub] : {std::pair{"ZoneAddTableAction", TFieldZoneTool::fztAddTable},
-                                    std::pair{"ZoneSlideRowAction", TFieldZoneTool::fztSlideRow}})
-      if (QAction* a = fForm.Action(name))
-        QObject::connect(a, &QAction::toggled, this, [this, tool = sub](bool aOn) {
-          fZoneTool->SetSubTool(aOn ? tool : TFieldZoneTool::fztNone);
-          fForm.View().update();
-        });
-    fZoneTool->OnZoneSelected.push_back([this](TFieldsZoneTool& t) {
-      fSession->Select({});
-      fSyncingZone = true;
-      fPanels->SetEditedZone(t.EditedZone());
-      fSyncingZone = false;
-      fSession->StoreToHistory();
-      AfterCommand();
-    });
-    fZoneTool->OnZoneDeleted.push_back([this](TFieldsZoneTool&) {
-      // A drawing given up before its third corner: the zone is gone, and so is its editing.
-      fPanels->SetEditedZone(nullptr);
-      AfterCommand();
-    });
-    fPanels->OnEditedZoneSet = [this](TShdZone* aZone) {
-      if (fSyncingZone || !fZoneToolHost->Visible) return;
-      fZoneTool->SetupZones(0);
-      fZoneTool->SetEditedZone(aZone);
-    };
-    if (QAction* a = fForm.Action("EditZonesAction"))
-      QObject::connect(a, &QAction::toggled, this, [this](bool aOn) {
-        fZoneToolHost->Visible = aOn;
-        TCategoryPanel* panel = fForm.ToolPanel(QStringLiteral("FieldZoneCP"));
-        if (aOn) {
-          // Zones are drawn on the ground: seen from above, the selection tool in force, no object selected.
-          fForm.SetSelectedTool(tSelectedTool::stSelect);
-          const std::string before = fSession->Nodes.GetSelectionString();
-          fSession->Select({});
-          fSession->SelectionMade(before);
-          if (QAction* top = fForm.Action("TopViewAction")) top->trigger();
-          if (!fSession->Scene.Zones.empty() || !fSession->Scene.ZonesMasks.empty()) fForm.ZoomOnScene();
-          if (panel != nullptr) {
-            QTabWidget* tabs = fForm.RightPanel();
-            for (int i = 0; i < tabs->count(); ++i)
-              if (tabs->widget(i)->isAncestorOf(panel)) tabs->setCurrentIndex(i);
-            panel->SetCollapsed(false);
-          }
-          fZoneTool->SetupZones(0);
-          fZoneTool->SetEditedZone(fPanels->EditedZone());
-          fKnownSelection = fSession->Nodes.GetSelectionString();
-          fTrees->UpdateTreesSelections();
-        } else {
-          fZoneTool->Clear();
-          if (panel != nullptr) panel->SetCollapsed(true);
-        }
-        fForm.View().update();
-        fForm.UpdateUI();
-      });
-    const struct {
-      const char* Action;
-      bool Mask;
-      uint8_t Type;
-    } draws[] = {{"ZoneDrawPolyAction", false, 0},    {"ZoneDrawRectAction", false, 1},
-                 {"ZoneDrawLassoAction", false, 2},   {"ZoneDrawPolyMaskAction", true, 0},
-                 {"ZoneDrawRectMaskAction", true, 1}, {"ZoneDrawLassoMaskAction", true, 2}};
-    for (const auto& d : draws) Connect(d.Action, [this, d] { DrawNewZone(d.Mask, d.Type); });
-  }
-  fSession->StoreTools = [this](TShadingHistoryStep& bStep) { StoreTools(bStep); };
-  fSession->RestoreTools = [this](const TShadingHistoryStep& aStep) { RestoreTools(aStep); };
-  // The opening's step knows the tools as they stand too: undo comes back to them.
-  fSession->CommandDone();
-  fKnownSelection = fSession->Nodes.GetSelectionString();
+}
 
-  for (QTreeView* t : {aForm.ObjectsTree(), aForm.GroupsTree()}) {
+void TEditorCommands::ConnectZones() {
+  // The zones drawn and edited in the view while zone editing is on; each change of the tool is one undo step.
+  auto zones = std::make_unique<TFieldsZoneTool>(&fSession->Scene, &fForm.View().ToolViewer().Camera(),
+                                                 &fForm.View().Nodes());
+  fZoneTool = zones.get();
+  fZoneToolHost = fForm.AddTool(std::make_unique<TDispatchedTool<TFieldsZoneTool>>(
+      &fForm.View().ToolViewer(), &fForm.View().Tooltip(), std::move(zones)));
+  fZoneToolHost->Visible = false;
+  const auto changed = [this](TFieldsZoneTool&) {
+    fSession->Scene.SetModified(true);
+    fSession->StoreToHistory();
+    AfterCommand();
+  };
+  for (auto* ev : {&fZoneTool->OnZoneAdded, &fZoneTool->OnVertexAdded, &fZoneTool->OnVertexMoved,
+                   &fZoneTool->OnVertexDeleted, &fZoneTool->OnZoneRotated})
+    ev->push_back(changed);
+  // A table deleted by hand: the session records it before it goes, so that undo brings it back.
+  fZoneTool->DeleteTable = [this](TShdObject& aTable) { fSession->DeleteZoneTable(aTable); };
+  fZoneTool->OnTableDeleted.push_back([this](TFieldsZoneTool&) { AfterCommand(); });
+  // The table added is the scene's newest object: undo takes it away again.
+  fZoneTool->OnTableAdded.push_back([this](TFieldsZoneTool&) {
+    fSession->ZoneTableAdded(
+        fSession->Scene.ObjectsList.ShdObjectByCreated(fSession->Scene.ObjectsList.GetLastCreated()));
+  });
+  fZoneTool->OnRowMoveStart.push_back([this](TFieldsZoneTool& t) {
+    if (t.EditedZone() != nullptr) fSession->BeginZoneRowMove(*t.EditedZone());
+  });
+  fZoneTool->OnRowMoved.push_back([this](TFieldsZoneTool& t) {
+    if (t.EditedZone() != nullptr) fSession->EndZoneRowMove(*t.EditedZone());
+  });
+  Connect("ZoneSelectAllTablesAction", [this] {
+    TShdZone* z = fPanels->EditedZone();
+    if (z == nullptr) return;
+    const std::string before = fSession->Nodes.GetSelectionString();
+    std::vector<TShdObject*> members;
+    for (TShdObject* o : z->Objects()) members.push_back(o);
+    fSession->Select(members);
+    fSession->SelectionMade(before);
+    AfterSelectionInView();
+  });
+  for (const auto& [name, sub] : {std::pair{"ZoneAddTableAction", TFieldZoneTool::fztAddTable},
+                                  std::pair{"ZoneSlideRowAction", TFieldZoneTool::fztSlideRow}})
+    if (QAction* a = fForm.Action(name))
+      QObject::connect(a, &QAction::toggled, this, [this, tool = sub](bool aOn) {
+        fZoneTool->SetSubTool(aOn ? tool : TFieldZoneTool::fztNone);
+        fForm.View().update();
+      });
+  fZoneTool->OnZoneSelected.push_back([this](TFieldsZoneTool& t) {
+    fSession->Select({});
+    fSyncingZone = true;
+    fPanels->SetEditedZone(t.EditedZone());
+    fSyncingZone = false;
+    fSession->StoreToHistory();
+    AfterCommand();
+  });
+  fZoneTool->OnZoneDeleted.push_back([this](TFieldsZoneTool&) {
+    // A drawing given up before its third corner: the zone is gone, and so is its editing.
+    fPanels->SetEditedZone(nullptr);
+    AfterCommand();
+  });
+  fPanels->OnEditedZoneSet = [this](TShdZone* aZone) {
+    if (fSyncingZone || !fZoneToolHost->Visible) return;
+    fZoneTool->SetupZones(0);
+    fZoneTool->SetEditedZone(aZone);
+  };
+  if (QAction* a = fForm.Action("EditZonesAction"))
+    QObject::connect(a, &QAction::toggled, this, [this](bool aOn) {
+      fZoneToolHost->Visible = aOn;
+      TCategoryPanel* panel = fForm.ToolPanel(QStringLiteral("FieldZoneCP"));
+      if (aOn) {
+        // Zones are drawn on the ground: seen from above, the selection tool in force, no object selected.
+        fForm.SetSelectedTool(tSelectedTool::stSelect);
+        const std::string before = fSession->Nodes.GetSelectionString();
+        fSession->Select({});
+        fSession->SelectionMade(before);
+        if (QAction* top = fForm.Action("TopViewAction")) top->trigger();
+        if (!fSession->Scene.Zones.empty() || !fSession->Scene.ZonesMasks.empty()) fForm.ZoomOnScene();
+        if (panel != nullptr) {
+          QTabWidget* tabs = fForm.RightPanel();
+          for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(panel)) tabs->setCurrentIndex(i);
+          panel->SetCollapsed(false);
+        }
+        fZoneTool->SetupZones(0);
+        fZoneTool->SetEditedZone(fPanels->EditedZone());
+        fKnownSelection = fSession->Nodes.GetSelectionString();
+        fTrees->UpdateTreesSelections();
+      } else {
+        fZoneTool->Clear();
+        if (panel != nullptr) panel->SetCollapsed(true);
+      }
+      fForm.View().update();
+      fForm.UpdateUI();
+    });
+  const struct {
+    const char* Action;
+    bool Mask;
+    uint8_t Type;
+  } draws[] = {{"ZoneDrawPolyAction", false, 0},    {"ZoneDrawRectAction", false, 1},
+               {"ZoneDrawLassoAction", false, 2},   {"ZoneDrawPolyMaskAction", true, 0},
+               {"ZoneDrawRectMaskAction", true, 1}, {"ZoneDrawLassoMaskAction", true, 2}};
+  for (const auto& d : draws) Connect(d.Action, [this, d] { DrawNewZone(d.Mask, d.Type); });
+}
+
+void TEditorCommands::ConnectTreeMenus() {
+  for (QTreeView* t : {fForm.ObjectsTree(), fForm.GroupsTree()}) {
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& aAt) {
       if (std::unique_ptr<QMenu> m = NodeMenu(*t, t->indexAt(aAt))) m->exec(t->viewport()->mapToGlobal(aAt));
     });
   }
-  ConnectToolDialogs();
+}
+
+void TEditorCommands::ConnectFileCommands() {
   Connect("Import3DFileAction", [this] {
     const QString f = OpenFile(UiText("Import3DFile", toCapital),
                                UiText("FileType3DScene", toCapital) + QStringLiteral(" (*.dae *.3ds *.pvc)"));
@@ -376,6 +399,9 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
                                UiText("FileTypeImage", toCapital) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp)"));
     if (!f.isEmpty()) ImportGroundImage(f);
   });
+}
+
+void TEditorCommands::ConnectEditCommands() {
   // With the move or rotate tool in hand, an undo or a redo moves objects as the handles do: the trackers' windows
   // measure their pitches again.
   const auto toldMoved = [this] {
@@ -448,6 +474,9 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       a->setChecked(fSession->InterpenetrationAllowed());
     fForm.UpdateUI();
   });
+}
+
+void TEditorCommands::ConnectCreateCommands() {
   Connect("NewSceneAction", [this] { NewScene(); });
   for (const TEditorActionDef& d : EditorActionDefs())
     if (d.Category == "Create")

@@ -96,6 +96,23 @@ class TEditorCommands : public QObject {
   TShdObject* CreateObject(const std::string& aAction);
 
  private:
+  // The constructor's parts, in its order.
+  // The trees' and the view's selections: shown in each other, each change a step (and the content's changes).
+  void ConnectSelection();
+  // The move and rotate handles, their tools and the turn of the whole scene: each a step of its own.
+  void ConnectHandles();
+  // The draw tool and the draw actions: each drawing ended is a step and the next one starts.
+  void ConnectDrawing();
+  // The zone tool and its actions: each change of a zone is a step.
+  void ConnectZones();
+  // The trees' context menus.
+  void ConnectTreeMenus();
+  // The file commands: imports, reads and exports.
+  void ConnectFileCommands();
+  // Undo and redo, the clipboard and the commands on the selection or the whole scene.
+  void ConnectEditCommands();
+  // A new scene, the create commands and the referentials.
+  void ConnectCreateCommands();
   void Connect(const char* aAction, std::function<void()> aRun);
   std::optional<QString> TextFromUser(const char* aCaptionKey, const char* aPromptKey, const QString& aValue);
   QString OpenFile(const QString& aCaption, const QString& aFilter);
