@@ -402,6 +402,13 @@ class TEcoEvaluationForm : public TFormAnc {
   void ShowTariffSeries(TTariffControls& t, const std::vector<double>& aValues);
   void OnImportTariff(bool aConsumption);
   void BuildTariffGroups(TTariffControls& t, QWidget* aPage, QVBoxLayout* aLeft, QVBoxLayout* aRight);
+  // A tariff's boxes, each into its column: the pricing method, the prices; the seasons' months, the peak hours,
+  // the time changes.
+  void BuildTariffKindBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn);
+  void BuildTariffPriceBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn);
+  void BuildTariffMonthsBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn);
+  void BuildTariffHoursBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn);
+  void BuildTariffDstBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn);
   void BindTariff(TTariffControls& t);
   void UpdateTariffPage(TTariffControls& t);
   // The dial's peak hours taken into the evaluation, the controls read back and the dialog refreshed.

@@ -80,9 +80,17 @@ TEcoEvaluationForm::TTariffControls::~TTariffControls() = default;
 
 void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, QVBoxLayout* aLeft,
                                            QVBoxLayout* aRight) {
+  BuildTariffKindBox(t, aPage, aLeft);
+  BuildTariffPriceBox(t, aPage, aLeft);
+  BuildTariffMonthsBox(t, aPage, aRight);
+  BuildTariffHoursBox(t, aPage, aRight);
+  BuildTariffDstBox(t, aPage, aRight);
+  BuildTariffSeriesGroup(t, aPage, aRight);
+}
+
+// The pricing method: fixed or variable, and the options of a variable tariff.
+void TEcoEvaluationForm::BuildTariffKindBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
   const QString& p = t.Prefix;
-  const bool pumping = IsOpenPumping();
-  // The pricing method: fixed or variable, and the options of a variable tariff.
   t.KindBox = new QGroupBox(aPage);
   t.KindBox->setObjectName(p + QStringLiteral("PricingGroupB"));
   auto* kl = new QGridLayout(t.KindBox);
@@ -123,9 +131,13 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   connect(t.ImportBtn, &QPushButton::clicked, this, [this, consumption] { OnImportTariff(consumption); });
   connect(t.CsvHelpBtn, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffFileHelpTopic); });
   kl->setColumnStretch(4, 1);
-  aLeft->addWidget(t.KindBox);
+  aColumn->addWidget(t.KindBox);
+}
 
-  // The prices: a fixed one (with a winter one for a seasonal tariff), or peak and off-peak ones by season.
+// The prices: a fixed one (with a winter one for a seasonal tariff), or peak and off-peak ones by season.
+void TEcoEvaluationForm::BuildTariffPriceBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
+  const QString& p = t.Prefix;
+  const bool pumping = IsOpenPumping();
   t.PriceBox = new QGroupBox(aPage);
   t.PriceBox->setObjectName(t.Consumption ? QStringLiteral("ConsumptionTariffGroupB") : QStringLiteral("FeedInGroupB"));
   SetCaption(t.PriceBox, {t.Consumption ? "ConsumptionTariff" : pumping ? "WaterSellingPrice" : "FeedInTariff", toCapital});
@@ -175,9 +187,12 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   priceRow(3, true);
   priceRow(4, false);
   fg->setColumnStretch(6, 1);
-  aLeft->addWidget(t.PriceBox);
+  aColumn->addWidget(t.PriceBox);
+}
 
-  // The summer and winter months of a seasonal tariff: each month's pair is a choice of its own.
+// The summer and winter months of a seasonal tariff: each month's pair is a choice of its own.
+void TEcoEvaluationForm::BuildTariffMonthsBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
+  const QString& p = t.Prefix;
   t.MonthsBox = new QGroupBox(aPage);
   t.MonthsBox->setObjectName(p + QStringLiteral("MonthsGroupB"));
   SetCaption(t.MonthsBox, {"MonthsDefinition", toCapital});
@@ -206,10 +221,13 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
     }
     mg->addWidget(frame, 1, m, 2, 1);
   }
-  aRight->addWidget(t.MonthsBox);
+  aColumn->addWidget(t.MonthsBox);
   t.MonthsBox->hide();  // until the page shows the tariff: a box it will not show takes no room
+}
 
-  // The peak hours on the dial, and the periods they make.
+// The peak hours on the dial, and the periods they make.
+void TEcoEvaluationForm::BuildTariffHoursBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
+  const QString& p = t.Prefix;
   t.HoursBox = new QGroupBox(aPage);
   t.HoursBox->setObjectName(p + QStringLiteral("HoursGroupB"));
   SetCaption(t.HoursBox, {"HoursDefinition", toCapital});
@@ -247,10 +265,13 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
       }
   hg->setRowStretch(5, 1);
   hg->setColumnStretch(7, 1);
-  aRight->addWidget(t.HoursBox);
+  aColumn->addWidget(t.HoursBox);
   t.HoursBox->hide();  // until the page shows the tariff: a box it will not show takes no room
+}
 
-  // The summer and winter time changes the hours follow (one pair of dates for both tariffs).
+// The summer and winter time changes the hours follow (one pair of dates for both tariffs).
+void TEcoEvaluationForm::BuildTariffDstBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
+  const QString& p = t.Prefix;
   t.DstBox = new QGroupBox(aPage);
   t.DstBox->setObjectName(p + QStringLiteral("DstGroupB"));
   SetCaption(t.DstBox, {"UiEcoDst", toCapital});
@@ -276,9 +297,8 @@ void TEcoEvaluationForm::BuildTariffGroups(TTariffControls& t, QWidget* aPage, Q
   dateRow(0, "WinterTimeStart", t.WinterMonth, t.WinterDay, QStringLiteral("Winter"));
   dateRow(1, "SummerTimeStart", t.SummerMonth, t.SummerDay, QStringLiteral("Summer"));
   dg->setColumnStretch(4, 1);
-  aRight->addWidget(t.DstBox);
+  aColumn->addWidget(t.DstBox);
   t.DstBox->hide();  // until the page shows the tariff: a box it will not show takes no room
-  BuildTariffSeriesGroup(t, aPage, aRight);
 }
 
 void TEcoEvaluationForm::BuildTariffSeriesGroup(TTariffControls& t, QWidget* aPage, QVBoxLayout* aRight) {

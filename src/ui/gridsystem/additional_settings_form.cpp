@@ -89,195 +89,10 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
     SetTabCaption(fTabs, i, {keys[i], toCapital});
   }
 
-  // Inverter temperature.
-  {
-    auto* v = new QVBoxLayout(fPages[pgInvTemp]);
-    auto* g = new QGroupBox(fPages[pgInvTemp]);
-    SetCaption(g, {"InverterTemperature", toCapital});
-    auto* grid = new QGridLayout(g);
-    auto radio = [&](const char* aKey, const char* aName, int aRow) {
-      auto* b = new QRadioButton(g);
-      b->setObjectName(QLatin1String(aName));
-      SetCaption(b, {aKey, toCapital});
-      grid->addWidget(b, aRow, 0, 1, 3);
-      return b;
-    };
-    fAmbient = radio("ExternalAmbientTemp", "ExternaltempRadioB", 0);
-    fShift = radio("WithShift", "ExternaltempAddRadioB", 1);
-    fShiftEdit = AddEditRow(grid, 2, "TemperatureIncrease", uiDegC, QStringLiteral("ExtTempAddEdit"));
-    fFixed = radio("FixedTemperature", "FixedtempRadioB", 3);
-    fBaseTemp = AddEditRow(grid, 4, {"BaseTemperature", toCapital}, uiDegC, QStringLiteral("BaseTempEdit"));
-    fTempGrad = AddEditRow(grid, 5, {"IncreaseAccToGlobInc", toCapital}, uiDegC, QStringLiteral("IncreaseTempEdit"));
-    v->addWidget(g);
-    v->addStretch(1);
-  }
-  // Power factor.
-  {
-    auto* v = new QVBoxLayout(fPages[pgPowerFactor]);
-    fUsePF = new QCheckBox(fPages[pgPowerFactor]);
-    fUsePF->setObjectName(QStringLiteral("UsePowerFactorCheckB"));
-    SetCaption(fUsePF, "UsePowerFactor");
-    v->addWidget(fUsePF);
-    fPFGroup = new QGroupBox(fPages[pgPowerFactor]);
-    SetCaption(fPFGroup, "PowerFactor");
-    auto* pfLayout = new QVBoxLayout(fPFGroup);
-    BuildPowerFactorControls(fPFGroup, pfLayout, fPF, QStringLiteral("PF"));
-    v->addWidget(fPFGroup);
-    auto* pnom = new QGroupBox(fPages[pgPowerFactor]);
-    SetCaption(pnom, "PNomModeDerogation");
-    auto* pn = new QVBoxLayout(pnom);
-    fForceApp = new QCheckBox(pnom);
-    fForceApp->setObjectName(QStringLiteral("PNomForcedApparentCheckB"));
-    SetCaption(fForceApp, "LimitForcedApparentPower");
-    fForceAct = new QCheckBox(pnom);
-    fForceAct->setObjectName(QStringLiteral("PNomForcedACtiveCheckB"));
-    SetCaption(fForceAct, "LimitForcedActivePower");
-    pn->addWidget(fForceApp);
-    pn->addWidget(fForceAct);
-    v->addWidget(pnom);
-    v->addStretch(1);
-  }
-  // Grid limitation.
-  {
-    auto* v = new QVBoxLayout(fPages[pgGridLimit]);
-    fUseGridLim = new QCheckBox(fPages[pgGridLimit]);
-    fUseGridLim->setObjectName(QStringLiteral("UsePGridLimitCheck"));
-    SetCaption(fUseGridLim, "UsesGridPowerLimitation");
-    v->addWidget(fUseGridLim);
-    auto* g = new QGroupBox(fPages[pgGridLimit]);
-    SetCaption(g, {"PowerLimitation", toCapital});
-    auto* grid = new QGridLayout(g);
-    fGridLimit = AddEditRow(grid, 0, "GridPowerLimit", uikW, QStringLiteral("PGridLimitEdit"));
-    fSepLoss = new QCheckBox(g);
-    fSepLoss->setObjectName(QStringLiteral("GridLimSepLossCheckB"));
-    SetCaption(fSepLoss, "AccountAsSeparateLoss");
-    grid->addWidget(fSepLoss, 1, 0, 1, 3);
-    fInstalled = new QLabel(g);
-    fInstalled->setObjectName(QStringLiteral("InstalledPowerLabel"));
-    grid->addWidget(fInstalled, 2, 0, 1, 3);
-    fRatio = AddRow(grid, 3, {"GridPowerRatio", toCapital}, new QLabel(g), {}, QStringLiteral("PowerRatioVLabel"));
-    fLimInverter = new QRadioButton(g);
-    fLimInverter->setObjectName(QStringLiteral("GridLimitInverterRadioB"));
-    SetCaption(fLimInverter, "LimitAtInverterLevel");
-    fLimInjection = new QRadioButton(g);
-    fLimInjection->setObjectName(QStringLiteral("GridLimitInjectionRadioB"));
-    SetCaption(fLimInjection, "LimitAtIInjection");
-    auto* levels = new QHBoxLayout;
-    levels->addWidget(fLimInverter);
-    levels->addWidget(fLimInjection);
-    grid->addLayout(levels, 4, 0, 1, 3);
-    fLimActive = new QRadioButton(g);
-    fLimActive->setObjectName(QStringLiteral("PLimActiveRadioB"));
-    SetCaption(fLimActive, "LimitInActivePower");
-    fLimApparent = new QRadioButton(g);
-    fLimApparent->setObjectName(QStringLiteral("PLimApparentRadioB"));
-    SetCaption(fLimApparent, "LimitInApparentPower");
-    auto* kinds = new QHBoxLayout;
-    kinds->addWidget(fLimActive);
-    kinds->addWidget(fLimApparent);
-    auto* kindsBox = new QWidget(g);
-    kindsBox->setLayout(kinds);
-    grid->addWidget(kindsBox, 5, 0, 1, 3);
-    v->addWidget(g);
-    fGridPFGroup = new QGroupBox(fPages[pgGridLimit]);
-    SetCaption(fGridPFGroup, "SpecifiedPowerFactor");
-    auto* gpf = new QVBoxLayout(fGridPFGroup);
-    BuildPowerFactorControls(fGridPFGroup, gpf, fGridPF, QStringLiteral("PL"));
-    v->addWidget(fGridPFGroup);
-    v->addStretch(1);
-  }
-  // P50-P90.
-  {
-    auto* cols = new QHBoxLayout(fPages[pgP50P90]);
-    auto* v = new QVBoxLayout;
-    cols->addLayout(v);
-    auto* g = new QGroupBox(fPages[pgP50P90]);
-    SetCaption(g, "MeteoVariability");
-    auto* grid = new QGridLayout(g);
-    fMeteoKind = AddRow(grid, 0, {"KindOfData", toCapital}, new QComboBox(g), {}, QStringLiteral("MeteoKindComboB"));
-    fClimChange = AddEditRow(grid, 1, "ClimateChange", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("ClimChangeEdit"));
-    fYearDev = AddEditRow(grid, 2, "YearDevFromAver", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("YearDevEdit"));
-    AddEditRow(grid, 3, "AnnualVariablilty", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("MeteoAnnualVariabEdit"));
-    AddEditRow(grid, 4, "PVModuleModParams", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("PVModuleModEdit"));
-    AddEditRow(grid, 5, "InverterEfficiency", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("InverterEffEdit"));
-    AddEditRow(grid, 6, {"Soiling", toCapital}, TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoilingEdit"));
-    AddEditRow(grid, 7, "DegradationEstim", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("DegradationEdit"));
-    AddEditRow(grid, 8, "SimulParamsUncert", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("OtherVariabilitiesEdit"));
-    AddEditRow(grid, 9, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(P90)")), QStringLiteral("P90Edit"));
-    AddEditRow(grid, 10, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(Pxx)")), QStringLiteral("PXXEdit"));
-    QLineEdit* label = AddEditRow(grid, 11, {"Variability", toCapital}, {}, QStringLiteral("OtherVariabLibEdit"));
-    label->setMaximumWidth(QWIDGETSIZE_MAX);
-    label->setMinimumWidth(220);
-    fMeteoKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const char* box : {"MeteoAnnualVariabCheckB", "PVModuleModCheckB", "InverterEffCheckB", "SoilingCheckB",
-                            "DegradationCheckB"}) {
-      auto* b = new QCheckBox(g);
-      b->setObjectName(QLatin1String(box));
-      SetCaption(b, {"Default", toCapital});
-    }
-    int row = 3;
-    for (const char* box : {"MeteoAnnualVariabCheckB", "PVModuleModCheckB", "InverterEffCheckB", "SoilingCheckB",
-                            "DegradationCheckB"})
-      grid->addWidget(g->findChild<QCheckBox*>(QLatin1String(box)), row++, 3);
-    v->addWidget(g);
-    fExpressed = new QGroupBox(fPages[pgP50P90]);
-    SetCaption(fExpressed, "EstimationsExpressedIn");
-    auto* ex = new QHBoxLayout(fExpressed);
-    for (const auto& [key, name] : {std::pair{"ActiveEnergy", "ActiveEnRadioB"}, std::pair{"ApparentEnergy", "ApparentEnRadioB"}}) {
-      auto* b = new QRadioButton(fExpressed);
-      b->setObjectName(QLatin1String(name));
-      SetCaption(b, key);
-      ex->addWidget(b);
-    }
-    v->addWidget(fExpressed);
-    auto* report = new QGroupBox(fPages[pgP50P90]);
-    SetCaption(report, {"OnReport", toCapital});
-    auto* rep = new QVBoxLayout(report);
-    for (const auto& [key, name] : {std::pair{"ShowPxxPageOnReport", "PxxOnReportCheckB"},
-                                    std::pair{"ShowPxxMainResReport", "PxxMainResReportCheckB"}}) {
-      auto* b = new QCheckBox(report);
-      b->setObjectName(QLatin1String(name));
-      SetCaption(b, {key, toCapital});
-      rep->addWidget(b);
-    }
-    v->addWidget(report);
-    fP50Results = new QLabel(fPages[pgP50P90]);
-    fP50Results->setObjectName(QStringLiteral("P50ResultsLabel"));
-    fP50Results->setWordWrap(true);
-    v->addWidget(fP50Results);
-    v->addStretch(1);
-    // The distribution of the yearly production: its density or its cumulative probability.
-    auto* plotGroup = new QGroupBox(fPages[pgP50P90]);
-    plotGroup->setObjectName(QStringLiteral("P50PlotGroupB"));
-    fP50PlotGroup = plotGroup;
-    auto* pl = new QVBoxLayout(plotGroup);
-    auto* kinds = new QWidget(plotGroup);
-    kinds->setObjectName(QStringLiteral("P50PlotKindFrame"));
-    auto* kl = new QHBoxLayout(kinds);
-    kl->setContentsMargins(0, 0, 0, 0);
-    fPlotKind = new QButtonGroup(kinds);
-    for (const auto& [key, name, value] :
-         {std::tuple{"Probability", "ProbabilityRadioB", 1}, std::tuple{"Distribution", "RepartitionRadioB", 2}}) {
-      auto* b = new QRadioButton(kinds);
-      b->setObjectName(QLatin1String(name));
-      SetCaption(b, {key, toCapital});
-      fPlotKind->addButton(b, value);
-      kl->addWidget(b);
-    }
-    kl->addStretch(1);
-    fP50GraphBtn = new QPushButton(kinds);
-    fP50GraphBtn->setObjectName(QStringLiteral("P50GraphBtn"));
-    SetCaption(fP50GraphBtn, {"Graph", toCapital});
-    kl->addWidget(fP50GraphBtn);
-    connect(fP50GraphBtn, &QPushButton::clicked, this, [this] { OnP50Graph(); });
-    pl->addWidget(kinds);
-    fP50Plot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-    fP50Pane = new TComponentPlotPane(plotGroup, fP50Plot.get());
-    fP50Pane->setObjectName(QStringLiteral("P50_P90PlotImage"));
-    fP50Pane->setMinimumSize(380, 260);
-    pl->addWidget(fP50Pane, 1);
-    cols->addWidget(plotGroup, 1);
-  }
+  BuildInvTempPage();
+  BuildPowerFactorPage();
+  BuildGridLimitPage();
+  BuildP50P90Page();
   layout->addWidget(fTabs, 1);
   fWarning = new QLabel(this);
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
@@ -293,6 +108,195 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
     TransferController().ClearActualSender();
     Refresh();
   });
+}
+
+void TSystemeAddForm::BuildInvTempPage() {
+  auto* v = new QVBoxLayout(fPages[pgInvTemp]);
+  auto* g = new QGroupBox(fPages[pgInvTemp]);
+  SetCaption(g, {"InverterTemperature", toCapital});
+  auto* grid = new QGridLayout(g);
+  auto radio = [&](const char* aKey, const char* aName, int aRow) {
+    auto* b = new QRadioButton(g);
+    b->setObjectName(QLatin1String(aName));
+    SetCaption(b, {aKey, toCapital});
+    grid->addWidget(b, aRow, 0, 1, 3);
+    return b;
+  };
+  fAmbient = radio("ExternalAmbientTemp", "ExternaltempRadioB", 0);
+  fShift = radio("WithShift", "ExternaltempAddRadioB", 1);
+  fShiftEdit = AddEditRow(grid, 2, "TemperatureIncrease", uiDegC, QStringLiteral("ExtTempAddEdit"));
+  fFixed = radio("FixedTemperature", "FixedtempRadioB", 3);
+  fBaseTemp = AddEditRow(grid, 4, {"BaseTemperature", toCapital}, uiDegC, QStringLiteral("BaseTempEdit"));
+  fTempGrad = AddEditRow(grid, 5, {"IncreaseAccToGlobInc", toCapital}, uiDegC, QStringLiteral("IncreaseTempEdit"));
+  v->addWidget(g);
+  v->addStretch(1);
+}
+
+void TSystemeAddForm::BuildPowerFactorPage() {
+  auto* v = new QVBoxLayout(fPages[pgPowerFactor]);
+  fUsePF = new QCheckBox(fPages[pgPowerFactor]);
+  fUsePF->setObjectName(QStringLiteral("UsePowerFactorCheckB"));
+  SetCaption(fUsePF, "UsePowerFactor");
+  v->addWidget(fUsePF);
+  fPFGroup = new QGroupBox(fPages[pgPowerFactor]);
+  SetCaption(fPFGroup, "PowerFactor");
+  auto* pfLayout = new QVBoxLayout(fPFGroup);
+  BuildPowerFactorControls(fPFGroup, pfLayout, fPF, QStringLiteral("PF"));
+  v->addWidget(fPFGroup);
+  auto* pnom = new QGroupBox(fPages[pgPowerFactor]);
+  SetCaption(pnom, "PNomModeDerogation");
+  auto* pn = new QVBoxLayout(pnom);
+  fForceApp = new QCheckBox(pnom);
+  fForceApp->setObjectName(QStringLiteral("PNomForcedApparentCheckB"));
+  SetCaption(fForceApp, "LimitForcedApparentPower");
+  fForceAct = new QCheckBox(pnom);
+  fForceAct->setObjectName(QStringLiteral("PNomForcedACtiveCheckB"));
+  SetCaption(fForceAct, "LimitForcedActivePower");
+  pn->addWidget(fForceApp);
+  pn->addWidget(fForceAct);
+  v->addWidget(pnom);
+  v->addStretch(1);
+}
+
+void TSystemeAddForm::BuildGridLimitPage() {
+  auto* v = new QVBoxLayout(fPages[pgGridLimit]);
+  fUseGridLim = new QCheckBox(fPages[pgGridLimit]);
+  fUseGridLim->setObjectName(QStringLiteral("UsePGridLimitCheck"));
+  SetCaption(fUseGridLim, "UsesGridPowerLimitation");
+  v->addWidget(fUseGridLim);
+  auto* g = new QGroupBox(fPages[pgGridLimit]);
+  SetCaption(g, {"PowerLimitation", toCapital});
+  auto* grid = new QGridLayout(g);
+  fGridLimit = AddEditRow(grid, 0, "GridPowerLimit", uikW, QStringLiteral("PGridLimitEdit"));
+  fSepLoss = new QCheckBox(g);
+  fSepLoss->setObjectName(QStringLiteral("GridLimSepLossCheckB"));
+  SetCaption(fSepLoss, "AccountAsSeparateLoss");
+  grid->addWidget(fSepLoss, 1, 0, 1, 3);
+  fInstalled = new QLabel(g);
+  fInstalled->setObjectName(QStringLiteral("InstalledPowerLabel"));
+  grid->addWidget(fInstalled, 2, 0, 1, 3);
+  fRatio = AddRow(grid, 3, {"GridPowerRatio", toCapital}, new QLabel(g), {}, QStringLiteral("PowerRatioVLabel"));
+  fLimInverter = new QRadioButton(g);
+  fLimInverter->setObjectName(QStringLiteral("GridLimitInverterRadioB"));
+  SetCaption(fLimInverter, "LimitAtInverterLevel");
+  fLimInjection = new QRadioButton(g);
+  fLimInjection->setObjectName(QStringLiteral("GridLimitInjectionRadioB"));
+  SetCaption(fLimInjection, "LimitAtIInjection");
+  auto* levels = new QHBoxLayout;
+  levels->addWidget(fLimInverter);
+  levels->addWidget(fLimInjection);
+  grid->addLayout(levels, 4, 0, 1, 3);
+  fLimActive = new QRadioButton(g);
+  fLimActive->setObjectName(QStringLiteral("PLimActiveRadioB"));
+  SetCaption(fLimActive, "LimitInActivePower");
+  fLimApparent = new QRadioButton(g);
+  fLimApparent->setObjectName(QStringLiteral("PLimApparentRadioB"));
+  SetCaption(fLimApparent, "LimitInApparentPower");
+  auto* kinds = new QHBoxLayout;
+  kinds->addWidget(fLimActive);
+  kinds->addWidget(fLimApparent);
+  auto* kindsBox = new QWidget(g);
+  kindsBox->setLayout(kinds);
+  grid->addWidget(kindsBox, 5, 0, 1, 3);
+  v->addWidget(g);
+  fGridPFGroup = new QGroupBox(fPages[pgGridLimit]);
+  SetCaption(fGridPFGroup, "SpecifiedPowerFactor");
+  auto* gpf = new QVBoxLayout(fGridPFGroup);
+  BuildPowerFactorControls(fGridPFGroup, gpf, fGridPF, QStringLiteral("PL"));
+  v->addWidget(fGridPFGroup);
+  v->addStretch(1);
+}
+
+void TSystemeAddForm::BuildP50P90Page() {
+  auto* cols = new QHBoxLayout(fPages[pgP50P90]);
+  auto* v = new QVBoxLayout;
+  cols->addLayout(v);
+  auto* g = new QGroupBox(fPages[pgP50P90]);
+  SetCaption(g, "MeteoVariability");
+  auto* grid = new QGridLayout(g);
+  fMeteoKind = AddRow(grid, 0, {"KindOfData", toCapital}, new QComboBox(g), {}, QStringLiteral("MeteoKindComboB"));
+  fClimChange = AddEditRow(grid, 1, "ClimateChange", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("ClimChangeEdit"));
+  fYearDev = AddEditRow(grid, 2, "YearDevFromAver", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("YearDevEdit"));
+  AddEditRow(grid, 3, "AnnualVariablilty", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("MeteoAnnualVariabEdit"));
+  AddEditRow(grid, 4, "PVModuleModParams", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("PVModuleModEdit"));
+  AddEditRow(grid, 5, "InverterEfficiency", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("InverterEffEdit"));
+  AddEditRow(grid, 6, {"Soiling", toCapital}, TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoilingEdit"));
+  AddEditRow(grid, 7, "DegradationEstim", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("DegradationEdit"));
+  AddEditRow(grid, 8, "SimulParamsUncert", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("OtherVariabilitiesEdit"));
+  AddEditRow(grid, 9, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(P90)")), QStringLiteral("P90Edit"));
+  AddEditRow(grid, 10, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(Pxx)")), QStringLiteral("PXXEdit"));
+  QLineEdit* label = AddEditRow(grid, 11, {"Variability", toCapital}, {}, QStringLiteral("OtherVariabLibEdit"));
+  label->setMaximumWidth(QWIDGETSIZE_MAX);
+  label->setMinimumWidth(220);
+  fMeteoKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  for (const char* box : {"MeteoAnnualVariabCheckB", "PVModuleModCheckB", "InverterEffCheckB", "SoilingCheckB",
+                          "DegradationCheckB"}) {
+    auto* b = new QCheckBox(g);
+    b->setObjectName(QLatin1String(box));
+    SetCaption(b, {"Default", toCapital});
+  }
+  int row = 3;
+  for (const char* box : {"MeteoAnnualVariabCheckB", "PVModuleModCheckB", "InverterEffCheckB", "SoilingCheckB",
+                          "DegradationCheckB"})
+    grid->addWidget(g->findChild<QCheckBox*>(QLatin1String(box)), row++, 3);
+  v->addWidget(g);
+  fExpressed = new QGroupBox(fPages[pgP50P90]);
+  SetCaption(fExpressed, "EstimationsExpressedIn");
+  auto* ex = new QHBoxLayout(fExpressed);
+  for (const auto& [key, name] : {std::pair{"ActiveEnergy", "ActiveEnRadioB"}, std::pair{"ApparentEnergy", "ApparentEnRadioB"}}) {
+    auto* b = new QRadioButton(fExpressed);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, key);
+    ex->addWidget(b);
+  }
+  v->addWidget(fExpressed);
+  auto* report = new QGroupBox(fPages[pgP50P90]);
+  SetCaption(report, {"OnReport", toCapital});
+  auto* rep = new QVBoxLayout(report);
+  for (const auto& [key, name] : {std::pair{"ShowPxxPageOnReport", "PxxOnReportCheckB"},
+                                  std::pair{"ShowPxxMainResReport", "PxxMainResReportCheckB"}}) {
+    auto* b = new QCheckBox(report);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    rep->addWidget(b);
+  }
+  v->addWidget(report);
+  fP50Results = new QLabel(fPages[pgP50P90]);
+  fP50Results->setObjectName(QStringLiteral("P50ResultsLabel"));
+  fP50Results->setWordWrap(true);
+  v->addWidget(fP50Results);
+  v->addStretch(1);
+  // The distribution of the yearly production: its density or its cumulative probability.
+  auto* plotGroup = new QGroupBox(fPages[pgP50P90]);
+  plotGroup->setObjectName(QStringLiteral("P50PlotGroupB"));
+  fP50PlotGroup = plotGroup;
+  auto* pl = new QVBoxLayout(plotGroup);
+  auto* kinds = new QWidget(plotGroup);
+  kinds->setObjectName(QStringLiteral("P50PlotKindFrame"));
+  auto* kl = new QHBoxLayout(kinds);
+  kl->setContentsMargins(0, 0, 0, 0);
+  fPlotKind = new QButtonGroup(kinds);
+  for (const auto& [key, name, value] :
+       {std::tuple{"Probability", "ProbabilityRadioB", 1}, std::tuple{"Distribution", "RepartitionRadioB", 2}}) {
+    auto* b = new QRadioButton(kinds);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    fPlotKind->addButton(b, value);
+    kl->addWidget(b);
+  }
+  kl->addStretch(1);
+  fP50GraphBtn = new QPushButton(kinds);
+  fP50GraphBtn->setObjectName(QStringLiteral("P50GraphBtn"));
+  SetCaption(fP50GraphBtn, {"Graph", toCapital});
+  kl->addWidget(fP50GraphBtn);
+  connect(fP50GraphBtn, &QPushButton::clicked, this, [this] { OnP50Graph(); });
+  pl->addWidget(kinds);
+  fP50Plot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fP50Pane = new TComponentPlotPane(plotGroup, fP50Plot.get());
+  fP50Pane->setObjectName(QStringLiteral("P50_P90PlotImage"));
+  fP50Pane->setMinimumSize(380, 260);
+  pl->addWidget(fP50Pane, 1);
+  cols->addWidget(plotGroup, 1);
 }
 
 TSystemeAddForm::~TSystemeAddForm() = default;

@@ -101,6 +101,12 @@ class TSystemeAddForm : public TFormAnc {
   int CanClose() override;
 
  private:
+  // The pages, in their order: the inverter temperature; the power factor; the grid limitation; the P50-P90
+  // estimation (its variabilities, the energy they are expressed in, the report, the production's distribution).
+  void BuildInvTempPage();
+  void BuildPowerFactorPage();
+  void BuildGridLimitPage();
+  void BuildP50P90Page();
   struct TPFControls {
     QLineEdit* CosPhi = nullptr;
     QLineEdit* TanPhi = nullptr;

@@ -160,6 +160,11 @@ QLabel* ValueLabel(QWidget* aParent, const char* aName) {
   return l;
 }
 
+// A whole count's edit up to aMax, a value beyond its limits brought back to them.
+TEditFormat CountFormat(double aMax) {
+  return TEditFormat{.NCar = 7, .NDec = 0, .Min = 1, .Max = aMax, .Options = tcoForceMinMaxNoMsg};
+}
+
 }  // namespace
 
 TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
@@ -173,6 +178,70 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   // ---- The sub-array tree and its tools ----
   auto* left = new QVBoxLayout;
   columns->addLayout(left, 2);
+  left->addWidget(BuildSubArrayList(), 1);
+
+  // ---- The selected sub-array: name, orientation, presizing ----
+  auto* right = new QVBoxLayout;
+  columns->addLayout(right, 5);
+  auto* top = new QHBoxLayout;
+  right->addLayout(top);
+  top->addWidget(BuildNameOrientGroup(), 1);
+  top->addWidget(BuildPresizingGroup(), 1);
+
+  // ---- PV module, optimizer, inverter ----
+  auto* compRow = new QHBoxLayout;
+  right->addLayout(compRow);
+  compRow->addWidget(BuildModuleGroup(), 1);
+  compRow->addWidget(BuildInverterGroup(), 1);
+
+  // ---- Design of the array: counts, their ranges and proposals; voltages, currents, power ratio ----
+  auto* designRow = new QHBoxLayout;
+  right->addLayout(designRow);
+  QGridLayout* sizGrid = BuildSizingGroup();
+  designRow->addWidget(fSizingGroup, 1);
+  BuildDesignGroup();
+  // The array's figures go under the counts, made after the design's panels.
+  AddSizingFigures(sizGrid);
+  designRow->addWidget(fDesignGroup, 1);
+
+  // ---- The whole array; the sub-array check ----
+  left->addWidget(BuildSummaryGroup());
+  fWarning = ValueLabel(this, "WarningLabel");
+  fWarning->setWordWrap(true);
+  fWarning2 = ValueLabel(this, "Warning2Label");
+  fWarning2->setWordWrap(true);
+  auto* warningRow = new QHBoxLayout;
+  warningRow->addWidget(fWarning, 1);
+  fPowerSharErrHelp = HelpButton(this, "PowerSharErrHelpBtn", [this] { return fPowerSharingErrorTopic; });
+  fPowerSharErrHelp->setToolTip(UiText("GsPowerSharingErrorHelp"));
+  fPowerSharErrHelp->hide();
+  warningRow->addWidget(fPowerSharErrHelp, 0, Qt::AlignTop);
+  right->addLayout(warningRow);
+  right->addWidget(fWarning2);
+
+  // ---- Buttons: the windows opened from here, then OK, Cancel, Help ----
+  AddButtons(root);
+  ConnectComponentChoices();
+
+  TransferController().OnVariableChanged = [this] { AfterChange(TransferController().ActualSender()); };
+  // The array changes outside the bindings (sub-arrays added, deleted, moved, components chosen): Cancel gives
+  // it back whole.
+  TMainArray* array = fVariant.GetMainArray();
+  if (array != nullptr) {
+    // Unbalanced inverters start from their default AC power per input; Cancel gives back the array as it is
+    // from here on.
+    array->EnsureFirstSubArray();
+    for (int i = 1; i <= array->NSubArrays(); ++i) {
+      TSubArray* s = array->SubArray(i);
+      if (s->Inverter && s->Inverter->IsUnbalanced()) s->SetPNomAC_InMPPT_Default();
+    }
+    fArrayCopy = &KeepWholeCopy(*array);
+    fCircuitBuilder = std::make_unique<TCircuitBuilder>(array);
+  }
+  resize(1340, 700);
+}
+
+QGroupBox* TSystemegridForm::BuildSubArrayList() {
   auto* treeGroup = new QGroupBox(this);
   SetCaption(treeGroup, {"GsListOfSubArrays", toCapital});
   auto* treeLay = new QVBoxLayout(treeGroup);
@@ -209,19 +278,16 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fDeleteAct = action("DeleteSubArray", "GsSubArrayDelete", [this] { OnDelete(); });
   fClearAct = action("ClearSubArrays", "GsSubArrayClear", [this] { OnClear(); });
   treeLay->addWidget(fTreeBar);
-  left->addWidget(treeGroup, 1);
   // Up and Down go from sub-array to sub-array, over their module and inverter lines.
   fTree->installEventFilter(this);
   connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& i) {
     QModelIndex top = i.parent().isValid() ? i.parent() : i;
     OnTreeClicked(top.row() + 1);
   });
+  return treeGroup;
+}
 
-  // ---- The selected sub-array: name, orientation, presizing ----
-  auto* right = new QVBoxLayout;
-  columns->addLayout(right, 5);
-  auto* top = new QHBoxLayout;
-  right->addLayout(top);
+QGroupBox* TSystemegridForm::BuildNameOrientGroup() {
   auto* subGroup = new QGroupBox(this);
   SetCaption(subGroup, "GsSubArrayNameOrient");
   auto* subGrid = new QGridLayout(subGroup);
@@ -250,8 +316,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   subGrid->addWidget(fFieldKindV, 1, 0, 1, 2);
   fOrderV = ValueLabel(subGroup, "OrderVLabel");
   subGrid->addWidget(fOrderV, 0, 2);
-  top->addWidget(subGroup, 1);
+  return subGroup;
+}
 
+QGroupBox* TSystemegridForm::BuildPresizingGroup() {
   auto* presGroup = new QGroupBox(this);
   SetCaption(presGroup, "GsPresizingHelp");
   auto* presGrid = new QGridLayout(presGroup);
@@ -288,12 +356,11 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   presGrid->addWidget(HelpButton(presGroup, "PresizingHelpBtn", [] { return kGridSystemHelpTopic; }), 0, 2);
   fModNeeded = ValueLabel(presGroup, "ModNeededVLabel");
   presGrid->addWidget(fModNeeded, 3, 0, 1, 3);
-  top->addWidget(presGroup, 1);
   connect(fResizeBtn, &QPushButton::clicked, this, [this] { OnResize(); });
+  return presGroup;
+}
 
-  // ---- PV module, optimizer, inverter ----
-  auto* compRow = new QHBoxLayout;
-  right->addLayout(compRow);
+QGroupBox* TSystemegridForm::BuildModuleGroup() {
   auto* modGroup = new QGroupBox(this);
   SetCaption(modGroup, "GsSelectThePVModule");
   auto* modGrid = new QGridLayout(modGroup);
@@ -371,8 +438,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   modelLay->addWidget(sandiaModel);
   modelLay->addStretch(1);
   modGrid->addWidget(fModelGroup, 10, 0, 1, 3);
-  compRow->addWidget(modGroup, 1);
+  return modGroup;
+}
 
+QGroupBox* TSystemegridForm::BuildInverterGroup() {
   auto* invGroup = new QGroupBox(this);
   SetCaption(invGroup, "GsSelectTheInverter");
   auto* invGrid = new QGridLayout(invGroup);
@@ -466,11 +535,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fBiPolarInputs->setStyleSheet(ColourStyle(0x800000));
   SetCaption(fBiPolarInputs, "BiPolarVoltageInput");
   invGrid->addWidget(fBiPolarInputs, 10, 0, 1, 3);
-  compRow->addWidget(invGroup, 1);
+  return invGroup;
+}
 
-  // ---- Design of the array: counts, their ranges and proposals; voltages, currents, power ratio ----
-  auto* designRow = new QHBoxLayout;
-  right->addLayout(designRow);
+QGridLayout* TSystemegridForm::BuildSizingGroup() {
   fSizingGroup = new QGroupBox(this);
   SetCaption(fSizingGroup, "GsNumberModulesStrings");
   auto* sizGrid = new QGridLayout(fSizingGroup);
@@ -513,8 +581,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fDualA = inputRow(8, "GsDualInputA", "StrC_NModSerieAEdit", "StrC_NModSerieALimLabel", fDualALim);
   fDualB = inputRow(9, "GsDualInputB", "StrC_NModSerieBEdit", "StrC_NModSerieBLimLabel", fDualBLim);
   fDualParall = inputRow(10, "GsOptInputParall", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
-  designRow->addWidget(fSizingGroup, 1);
+  return sizGrid;
+}
 
+void TSystemegridForm::BuildDesignGroup() {
   fDesignGroup = new QGroupBox(this);
   fDesignGroup->setObjectName(QStringLiteral("DesignGroupB"));
   SetCaption(fDesignGroup, "GsDesignTheArray");
@@ -635,13 +705,16 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fOverloadV = AddRow(desGrid, r++, "GsOverloadLoss", ValueLabel(operFrame, "OverloadVLabel"), TRowUnit::Text("%"),
                       QStringLiteral("OverloadVLabel"));
   desLay->addStretch(1);
-  fArrayModules = AddRow(sizGrid, 11, "GsNbModules", ValueLabel(fSizingGroup, "NBModuleVLabel"), {},
+}
+
+void TSystemegridForm::AddSizingFigures(QGridLayout* aGrid) {
+  fArrayModules = AddRow(aGrid, 11, "GsNbModules", ValueLabel(fSizingGroup, "NBModuleVLabel"), {},
                          QStringLiteral("NBModuleVLabel"));
-  fArrayArea = AddRow(sizGrid, 12, "GsModuleArea", ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
+  fArrayArea = AddRow(aGrid, 12, "GsModuleArea", ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
                       QStringLiteral("ArrayAreaVLabel"));
-  fArrayIscSTC = AddRow(sizGrid, 13, "GsIscSTC", ValueLabel(fSizingGroup, "ArrayIscVLabel"), TRowUnit::Text("A"),
+  fArrayIscSTC = AddRow(aGrid, 13, "GsIscSTC", ValueLabel(fSizingGroup, "ArrayIscVLabel"), TRowUnit::Text("A"),
                         QStringLiteral("ArrayIscVLabel"));
-  fArrayPower = AddRow(sizGrid, 14, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
+  fArrayPower = AddRow(aGrid, 14, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
                        TRowUnit::Text("kWp"), QStringLiteral("ArrayPowerVLabel"));
   // Strings of optimizers: the power ratio and overload loss of the optimizer strings, the modules and their area,
   // two by two in the rows the module counts leave.
@@ -660,7 +733,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
       fSEPairCaptions.push_back(caption);
     }
     row->addStretch(1);
-    sizGrid->addLayout(row, aRow, 0, 1, 5);
+    aGrid->addLayout(row, aRow, 0, 1, 5);
   };
   pairRow(15, {{"GsPnomRatio", &fSEPNomRatio, "SEPNomRatioVLabel"}, {"GsOverloadLoss", &fSEOverload, "SEOverloadLossVLabel"}});
   pairRow(16, {{"GsNbModules", &fSENbModTot, "SENbModTotVLabel"}, {"GsModuleArea", &fSEArea, "SEAreaVLabel"}});
@@ -673,15 +746,15 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
       row->addWidget(*label);
     }
     row->addStretch(1);
-    sizGrid->addLayout(row, aRow, 0, 1, 5);
+    aGrid->addLayout(row, aRow, 0, 1, 5);
   };
   infoRow(17, {{&fOptPower, "PVPower_PBVLabel"}, {&fOptIsc, "ISCInfoPBVLabel"}, {&fOptVmp, "VmpInfoPBVLabel"},
                {&fDualTotal, "StrC_TotalPowerVLabel"}, {&fDualRatio, "StrC_PNomRatioVLabel"}});
   infoRow(18, {{&fStringPower, "PVPowerStringLabel"}, {&fStringPart, "PVPowerStringPartVLabel"}});
-  sizGrid->setRowStretch(19, 1);
-  designRow->addWidget(fDesignGroup, 1);
+  aGrid->setRowStretch(19, 1);
+}
 
-  // ---- The whole array; the sub-array check ----
+QGroupBox* TSystemegridForm::BuildSummaryGroup() {
   auto* sumGroup = new QGroupBox(this);
   SetCaption(sumGroup, "GsGlobalSystemSummary");
   auto* sumGrid = new QGridLayout(sumGroup);
@@ -700,22 +773,11 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
                      QStringLiteral("PNomTotVLabel"));
   fGridLimRatio = AddRow(sumGrid, 6, "GsGridLimPNom", ValueLabel(sumGroup, "GLimPNomRatioVLabel"), {},
                          QStringLiteral("GLimPNomRatioVLabel"));
-  left->addWidget(sumGroup);
-  fWarning = ValueLabel(this, "WarningLabel");
-  fWarning->setWordWrap(true);
-  fWarning2 = ValueLabel(this, "Warning2Label");
-  fWarning2->setWordWrap(true);
-  auto* warningRow = new QHBoxLayout;
-  warningRow->addWidget(fWarning, 1);
-  fPowerSharErrHelp = HelpButton(this, "PowerSharErrHelpBtn", [this] { return fPowerSharingErrorTopic; });
-  fPowerSharErrHelp->setToolTip(UiText("GsPowerSharingErrorHelp"));
-  fPowerSharErrHelp->hide();
-  warningRow->addWidget(fPowerSharErrHelp, 0, Qt::AlignTop);
-  right->addLayout(warningRow);
-  right->addWidget(fWarning2);
+  return sumGroup;
+}
 
-  // ---- Buttons: the windows opened from here, then OK, Cancel, Help ----
-  AddButtonRow(root, brOKCancel | brHelp);
+void TSystemegridForm::AddButtons(QVBoxLayout* aRoot) {
+  AddButtonRow(aRoot, brOKCancel | brHelp);
   fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"GsSystemOverview", toCapital},
                                         [this] { OnOverview(); });
   fCircuitBtn =
@@ -734,7 +796,9 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
                                           [this] { ShowArraySizing(this, Array()); });
   ButtonRow()->AddButton(QStringLiteral("ShowSizingHelpBtn"), "GsHelpMark", [this] { WHelp(kGsShowSizingHelpTopic); })
       ->setMaximumWidth(28);
+}
 
+void TSystemegridForm::ConnectComponentChoices() {
   connect(fModManuf, &QComboBox::activated, this, [this](int i) {
     if (fModules) fModules->ChooseManufacturer(i);
     OnModuleChosen(fModuleCombo->currentIndex());
@@ -773,23 +837,6 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   connect(fInverterOpen, &QPushButton::clicked, this, [this] { OnOpenInverter(); });
   connect(fOptimizerOpen, &QPushButton::clicked, this, [this] { OnOpenOptimizer(); });
   connect(fPowerSharingBtn, &QPushButton::clicked, this, [this] { OnPowerSharing(); });
-
-  TransferController().OnVariableChanged = [this] { AfterChange(TransferController().ActualSender()); };
-  // The array changes outside the bindings (sub-arrays added, deleted, moved, components chosen): Cancel gives
-  // it back whole.
-  TMainArray* array = fVariant.GetMainArray();
-  if (array != nullptr) {
-    // Unbalanced inverters start from their default AC power per input; Cancel gives back the array as it is
-    // from here on.
-    array->EnsureFirstSubArray();
-    for (int i = 1; i <= array->NSubArrays(); ++i) {
-      TSubArray* s = array->SubArray(i);
-      if (s->Inverter && s->Inverter->IsUnbalanced()) s->SetPNomAC_InMPPT_Default();
-    }
-    fArrayCopy = &KeepWholeCopy(*array);
-    fCircuitBuilder = std::make_unique<TCircuitBuilder>(array);
-  }
-  resize(1340, 700);
 }
 
 void TSystemegridForm::CloseSizingWindow() { CloseArraySizing(); }
@@ -860,6 +907,20 @@ void TSystemegridForm::OnExecute() {
   fModFilter->addItem(UiText("GsVmax1500", toCapital), static_cast<int>(cf1500V));
   SetupLists(logStep);
 
+  BindSizingAndOrientation();
+  BindComponentChoices();
+  BindCounts();
+  BindOptimizerInputs();
+
+  FillTree();
+  (void)CheckSolarEdgeRulesAtOpening(a, *fSub, fInverters ? fInverters->List() : nullptr);
+  SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
+  logStep(" Before inherited");
+  StoreVariables();
+  logStep(" OUT, after InHerited");
+}
+
+void TSystemegridForm::BindSizingAndOrientation() {
   TTransferController& c = TransferController();
   const auto sub = [this]() -> TSubArray& { return *fSub; };
   c.AddRecRadioGroup(
@@ -922,6 +983,11 @@ void TSystemegridForm::OnExecute() {
   c.AddRecTrackBar(
       kGsMixTrackId, [sub] { return static_cast<int>(sub().NStrOrient1); },
       [sub, limit1](int v) { sub().NStrOrient1 = limit1(v); }, fMixTrack);
+}
+
+void TSystemegridForm::BindComponentChoices() {
+  TTransferController& c = TransferController();
+  const auto sub = [this]() -> TSubArray& { return *fSub; };
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kGsUseOptimizerId, fUseOptimizer, [sub] { return sub().UsesOptimizer(); },
       [this, sub](bool v) {
@@ -988,23 +1054,25 @@ void TSystemegridForm::OnExecute() {
         sub().SetMultiMPPT(v);
         if (sub().Inverter) sub().NInvMPPT = v ? sub().NInverter * std::max(sub().Inverter->NbMPPT, 1) : sub().NInverter;
       }));
-  const auto intFormat = [](double aMax) {
-    return TEditFormat{.NCar = 7, .NDec = 0, .Min = 1, .Max = aMax, .Options = tcoForceMinMaxNoMsg};
-  };
+}
+
+void TSystemegridForm::BindCounts() {
+  TTransferController& c = TransferController();
+  const auto sub = [this]() -> TSubArray& { return *fSub; };
   c.SetDefault(fNOptSerieCtrl = c.AddRecReal(
-                   kGsNOptSerieId, intFormat(200), [sub] { return static_cast<double>(sub().NOptSerie); },
+                   kGsNOptSerieId, CountFormat(200), [sub] { return static_cast<double>(sub().NOptSerie); },
                    [sub](double v) { sub().NOptSerie = static_cast<int32_t>(std::nearbyint(v)); }, fNOptSerie),
                fNOptSerieDef, 15);
   c.SetDefault(fNOptParallCtrl = c.AddRecReal(
-                   kGsNOptParallId, intFormat(10000), [sub] { return static_cast<double>(sub().NStringCh); },
+                   kGsNOptParallId, CountFormat(10000), [sub] { return static_cast<double>(sub().NStringCh); },
                    [sub](double v) { sub().NStringCh = static_cast<int32_t>(std::nearbyint(v)); }, fNOptParall),
                fNOptParallDef, 1);
   c.SetDefault(fNModSerieCtrl = c.AddRecReal(
-                   kGsNModSerieId, intFormat(32767), [sub] { return static_cast<double>(sub().NModSerie); },
+                   kGsNModSerieId, CountFormat(32767), [sub] { return static_cast<double>(sub().NModSerie); },
                    [sub](double v) { sub().NModSerie = static_cast<int32_t>(std::nearbyint(v)); }, fNModSerie),
                fNModSerieDef, 1);
   c.SetDefault(fNModParallCtrl = c.AddRecReal(
-                   kGsNModParallId, intFormat(2147483647.0), [sub] { return static_cast<double>(sub().NStringCh); },
+                   kGsNModParallId, CountFormat(2147483647.0), [sub] { return static_cast<double>(sub().NStringCh); },
                    [sub](double v) {
                      const int32_t n = static_cast<int32_t>(std::nearbyint(v));
                      sub().NStringCh = n;
@@ -1019,31 +1087,36 @@ void TSystemegridForm::OnExecute() {
   c.AddRecRadioGroup(
       kGsSandiaModelId, [sub] { return sub().UsesSandiaModel() ? 1 : 0; },
       [sub](int v) { sub().SetCalculBit(sa_bits::kSandiaModel, v == 1); }, fModelGroup, fModelChoice);
+}
+
+void TSystemegridForm::BindOptimizerInputs() {
+  TTransferController& c = TransferController();
+  const auto sub = [this]() -> TSubArray& { return *fSub; };
   // A dual-input string optimizer keeps both inputs' modules in OptIN_NModSerie: the single-input edit, hidden
   // then, never writes it.
   const auto dualInput = [sub] { return sub().OptimizerType == opAmptStr; };
   c.AddRecReal(
-      kGsOptINSerieId, intFormat(30), [sub] { return static_cast<double>(std::clamp(sub().OptIN_NModSerie, 1, 30)); },
+      kGsOptINSerieId, CountFormat(30), [sub] { return static_cast<double>(std::clamp(sub().OptIN_NModSerie, 1, 30)); },
       [sub, dualInput](double v) {
         if (!dualInput()) sub().OptIN_NModSerie = static_cast<int32_t>(std::nearbyint(v));
       },
       fOptINSerie);
-  c.AddRecReal(kGsOptINParallId, intFormat(10), [sub] { return static_cast<double>(sub().OptIN_NModParall); },
+  c.AddRecReal(kGsOptINParallId, CountFormat(10), [sub] { return static_cast<double>(sub().OptIN_NModParall); },
                [sub](double v) { sub().OptIN_NModParall = static_cast<int32_t>(std::nearbyint(v)); }, fOptINParall);
   c.AddRecEnum(
       kGsDualOptNoId, [this, sub] { return std::clamp(static_cast<int>(sub().NoOptAMPTStr), 1, fDualNo->count()); },
       [sub](int v) { sub().NoOptAMPTStr = v; }, fDualNo);
-  c.AddRecReal(kGsDualParallId, intFormat(10), [sub] { return static_cast<double>(sub().OptIN_NModParall); },
+  c.AddRecReal(kGsDualParallId, CountFormat(10), [sub] { return static_cast<double>(sub().OptIN_NModParall); },
                [sub](double v) { sub().OptIN_NModParall = static_cast<int32_t>(std::nearbyint(v)); }, fDualParall);
   // The two inputs of the optimizer shown go back into its count at once.
-  c.AddRecReal(kGsDualSerieAId, intFormat(100), [sub] { return static_cast<double>(std::max(sub().OptIN_NModSerieA, 1)); },
+  c.AddRecReal(kGsDualSerieAId, CountFormat(100), [sub] { return static_cast<double>(std::max(sub().OptIN_NModSerieA, 1)); },
                [sub, dualInput](double v) {
                  if (!dualInput()) return;
                  sub().OptIN_NModSerieA = static_cast<int32_t>(std::nearbyint(v));
                  StoreDualInputSeries(sub());
                },
                fDualA);
-  c.AddRecReal(kGsDualSerieBId, intFormat(100), [sub] { return static_cast<double>(std::max(sub().OptIN_NModSerieB, 1)); },
+  c.AddRecReal(kGsDualSerieBId, CountFormat(100), [sub] { return static_cast<double>(std::max(sub().OptIN_NModSerieB, 1)); },
                [sub, dualInput](double v) {
                  if (!dualInput()) return;
                  sub().OptIN_NModSerieB = static_cast<int32_t>(std::nearbyint(v));
@@ -1052,13 +1125,6 @@ void TSystemegridForm::OnExecute() {
                fDualB);
   c.AddRecRadioGroup(kGsDesignIrradId, [this] { return fGlobPOpt ? 1 : 0; }, [this](int v) { fGlobPOpt = v == 1; },
                      fIrradChoice->buttons().front()->parentWidget(), fIrradChoice);
-
-  FillTree();
-  (void)CheckSolarEdgeRulesAtOpening(a, *fSub, fInverters ? fInverters->List() : nullptr);
-  SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
-  logStep(" Before inherited");
-  StoreVariables();
-  logStep(" OUT, after InHerited");
 }
 
 void TSystemegridForm::SetTextLanguage() {

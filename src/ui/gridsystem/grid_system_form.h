@@ -30,6 +30,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,7 @@ class QSlider;
 class QStandardItemModel;
 class QToolBar;
 class QTreeView;
+class QVBoxLayout;
 
 namespace tarvik {
 class TCircuitBuilder;
@@ -161,6 +163,34 @@ class TSystemegridForm : public TFormAnc {
 
  private:
   TMainArray& Array() const;
+  // The window's parts, in the order the constructor lays them (that of the keyboard's focus too).
+  // The sub-arrays' list and the bar of its tools.
+  QGroupBox* BuildSubArrayList();
+  // The selected sub-array's name, orientation and mixed strings; its sizing help (planned power or area).
+  QGroupBox* BuildNameOrientGroup();
+  QGroupBox* BuildPresizingGroup();
+  // The module and its optimizer; the inverter, its number, power sharing, multi-MPPT and inputs.
+  QGroupBox* BuildModuleGroup();
+  QGroupBox* BuildInverterGroup();
+  // The counts of modules and optimizers with their default boxes and ranges (its grid, which the array's figures
+  // fill on after the design's panels are made).
+  QGridLayout* BuildSizingGroup();
+  // The design's panels: the strings' voltages, the optimizers' outputs by their kind, the currents and powers.
+  void BuildDesignGroup();
+  // The array's modules, area, current and power under the counts; the optimizers' strings' figures.
+  void AddSizingFigures(QGridLayout* aGrid);
+  // The whole array's figures.
+  QGroupBox* BuildSummaryGroup();
+  // OK, Cancel, Help and the windows opened from here.
+  void AddButtons(QVBoxLayout* aRoot);
+  // The makers', availabilities' and products' lists and the components' Open buttons.
+  void ConnectComponentChoices();
+  // The bindings, in their order: the sizing help, the name, the orientation and the mixed strings; the
+  // optimizer, the module filter, the inverters; the counts of modules and optimizers; the optimizers' inputs.
+  void BindSizingAndOrientation();
+  void BindComponentChoices();
+  void BindCounts();
+  void BindOptimizerInputs();
   void BuildTree();
   void FillOrientCombo();
   void FillTree();

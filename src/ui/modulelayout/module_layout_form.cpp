@@ -224,6 +224,42 @@ void TModuleLayoutForm::BuildWindow() {
 
   auto* left = new QVBoxLayout;
   top->addLayout(left);
+  left->addWidget(BuildGeneralBox());
+  left->addWidget(BuildTablesBox());
+
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  left->addWidget(fPages, 1);
+  const char* names[] = {"MechanicalTab", "ElectricalTab", "Shadings3DTab", "IVCurveTab"};
+  for (size_t i = 0; i < fPageWidgets.size(); ++i) {
+    fPageWidgets[i] = new QWidget(fPages);
+    fPageWidgets[i]->setObjectName(QLatin1String(names[i]));
+    fPageWidgets[i]->hide();  // shown by the page control once the state opens it
+  }
+
+  BuildMechanicalPage();
+  BuildElectricalPage();
+  BuildShadingPages();
+
+  // The tables plot with its tool bar, and the info panel under it.
+  auto* right = new QVBoxLayout;
+  top->addLayout(right, 1);
+  right->addWidget(BuildTablesToolBar());
+  BuildNamesGroup(right);
+  fShowOrient = new QComboBox(this);
+  fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
+  connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
+  right->addWidget(fShowOrient);
+  BuildDrawings(right);
+  right->addWidget(BuildInfoPanel());
+
+  // The editor's own buttons left of OK and Cancel; its procedures' help among them.
+  AddButtons(root);
+  ConnectPages();
+}
+
+
+QGroupBox* TModuleLayoutForm::BuildGeneralBox() {
   auto* general = new QGroupBox(this);
   general->setObjectName(QStringLiteral("GeneralArrayGroupB"));
   auto* gForm = new QFormLayout(general);
@@ -248,21 +284,10 @@ void TModuleLayoutForm::BuildWindow() {
   fToBeAssigned = new QLabel(general);
   fToBeAssigned->setObjectName(QStringLiteral("ToBeAssignedLabel"));
   gForm->addRow(fToBeAssigned);
-  left->addWidget(general);
+  return general;
+}
 
-  left->addWidget(BuildTablesBox());
-
-  fPages = new QTabWidget(this);
-  fPages->setObjectName(QStringLiteral("PageControl"));
-  left->addWidget(fPages, 1);
-  const char* names[] = {"MechanicalTab", "ElectricalTab", "Shadings3DTab", "IVCurveTab"};
-  for (size_t i = 0; i < fPageWidgets.size(); ++i) {
-    fPageWidgets[i] = new QWidget(fPages);
-    fPageWidgets[i]->setObjectName(QLatin1String(names[i]));
-    fPageWidgets[i]->hide();  // shown by the page control once the state opens it
-  }
-
-  // The mechanical page: the selected table and the filling of every table.
+void TModuleLayoutForm::BuildMechanicalPage() {
   auto* mech = new QVBoxLayout(fPageWidgets[0]);
   auto* tableInfo = new QGroupBox(fPageWidgets[0]);
   tableInfo->setObjectName(QStringLiteral("TableInfoGroupB"));
@@ -305,8 +330,9 @@ void TModuleLayoutForm::BuildWindow() {
   mech->addStretch(1);
   mech->addWidget(ComponentHelpButton(fPageWidgets[0], *this, kMLMechanicalHelpTopic, "MechanicalHelpBtn"), 0,
                   Qt::AlignLeft);
+}
 
-  // The electrical page.
+void TModuleLayoutForm::BuildElectricalPage() {
   auto* elec = new QVBoxLayout(fPageWidgets[1]);
   auto* modProps = new QGroupBox(fPageWidgets[1]);
   modProps->setObjectName(QStringLiteral("ModulePropertiesGroupB"));
@@ -348,11 +374,9 @@ void TModuleLayoutForm::BuildWindow() {
   elec->addWidget(fStringsTree, 1);
   connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { OnStringsTreeClick(aItem); });
   connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { OnStringsTreeDoubleClick(); });
-  BuildShadingPages();
+}
 
-  // The tables plot with its tool bar, and the info panel under it.
-  auto* right = new QVBoxLayout;
-  top->addLayout(right, 1);
+QToolBar* TModuleLayoutForm::BuildTablesToolBar() {
   fToolBar = new QToolBar(this);
   fToolBar->setObjectName(QStringLiteral("MLTablesActionBar"));
   fZoomIn = fToolBar->addAction(QStringLiteral("+"));
@@ -374,12 +398,10 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
   connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
   connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
-  right->addWidget(fToolBar);
-  BuildNamesGroup(right);
-  fShowOrient = new QComboBox(this);
-  fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
-  connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
-  right->addWidget(fShowOrient);
+  return fToolBar;
+}
+
+void TModuleLayoutForm::BuildDrawings(QVBoxLayout* aRight) {
   fTablesView = new TOrientDrawView(this, *fPlot);
   fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
   fTablesView->setMinimumSize(420, 320);
@@ -399,7 +421,7 @@ void TModuleLayoutForm::BuildWindow() {
     grid->addWidget(fTablesHScroll, 1, 0);
     connect(fTablesHScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(false); });
     connect(fTablesVScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(true); });
-    right->addLayout(grid, 1);
+    aRight->addLayout(grid, 1);
   }
   // The IV curves of one inverter input take the drawing's place on the IV page.
   fIVPlot = std::make_unique<TInvCircuitPlot>(tPlotMode::pmImage, nullptr);
@@ -408,7 +430,10 @@ void TModuleLayoutForm::BuildWindow() {
   fIVView->setObjectName(QStringLiteral("InvCircuitImage"));
   fIVView->setMinimumSize(420, 320);
   fIVView->hide();
-  right->addWidget(fIVView, 1);
+  aRight->addWidget(fIVView, 1);
+}
+
+QWidget* TModuleLayoutForm::BuildInfoPanel() {
   auto* warning = new QWidget(this);
   warning->setObjectName(QStringLiteral("WarningPanel"));
   warning->setAutoFillBackground(true);
@@ -422,10 +447,11 @@ void TModuleLayoutForm::BuildWindow() {
   fWarning->setWordWrap(true);
   wBox->addWidget(fGeneralInfo);
   wBox->addWidget(fWarning);
-  right->addWidget(warning);
+  return warning;
+}
 
-  // The editor's own buttons left of OK and Cancel; its procedures' help among them.
-  TButtonRow* buttons = AddButtonRow(root, brOKCancel);
+void TModuleLayoutForm::AddButtons(QVBoxLayout* aRoot) {
+  TButtonRow* buttons = AddButtonRow(aRoot, brOKCancel);
   fErase = buttons->AddButton(QStringLiteral("EraseBtn"), {"EraseDef", toCapital}, [this] { OnClickErase(); });
   fPrint = buttons->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
   fOpen3D = buttons->AddButton(QStringLiteral("Open3DSceneBtn"), "PerspOpen", [this] { OnClickOpen3DScene(); });
@@ -433,7 +459,9 @@ void TModuleLayoutForm::BuildWindow() {
                      [this] { WHelp(kMLProceduresHelpTopic); });
   fOverview = buttons->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital},
                                  [this] { OnClickOverview(); });
+}
 
+void TModuleLayoutForm::ConnectPages() {
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
     const tMLPage from = fPageA;
     fPageA = ActivePage();

@@ -42,6 +42,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
+class QWidget;
 
 namespace tarvik {
 class TInvCircuit;
@@ -256,7 +258,22 @@ class TModuleLayoutForm : public TFormAnc {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  // The window, in the order of its parts (that of the keyboard's focus too): the array's figures, the tables'
+  // list, the pages; the tool bar, the names, the orientation shown, the drawings and the information panel; the
+  // buttons.
   void BuildWindow();
+  QGroupBox* BuildGeneralBox();
+  // The selected table's figures, the modules' arrangement on the tables, the matching to the 3D scene.
+  void BuildMechanicalPage();
+  // The module's sub-modules, the automatic attribution and the strings' tree.
+  void BuildElectricalPage();
+  QToolBar* BuildTablesToolBar();
+  // The tables' drawing with its scroll bars, and the IV curves that take its place on the IV page.
+  void BuildDrawings(QVBoxLayout* aRight);
+  QWidget* BuildInfoPanel();
+  void AddButtons(QVBoxLayout* aRoot);
+  // A page left only when its checks let it; the page entered shows afresh.
+  void ConnectPages();
   void BindFields();
   // On a screen too low for the whole left column, the column goes into a scroll area: the plot and the buttons
   // stay in view. Nothing changes on a screen that has the room.

@@ -165,117 +165,138 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
   RunShedsTool = [this](TOrientParams& bOrient, const TGeoSite* aSite) { return TDessinShedForm::Run(this, bOrient, aSite); };
   auto* columns = new QHBoxLayout;
   // Left: what the kind asks.
-  if (fGrid != nullptr) {
-    auto* left = new QVBoxLayout;
-    auto* array = PsRadioGroup(*this, "UiPsArraySizing",
-                               {{"AreaRadioB", "UiPsActiveArea"}, {"PowerRadioB", "UiPsNominalPower"}, {"YieldRadioB", "UiPsAnnualYield"}},
-                               kPaAreaRadioId, fRadios);
-    array->setObjectName(QStringLiteral("ArrayGroupB"));
-    auto* ag = new QGridLayout;
-    fValue = AddEditRow(ag, 0, {"UiPsNominalPower", toCapital}, TRowUnit::Later(), "ValueEdit");
-    fValue->setFixedWidth(90);
-    static_cast<QVBoxLayout*>(array->layout())->addLayout(ag);
-    left->addWidget(array);
-    auto* details = new QGroupBox(this);
-    details->setObjectName(QStringLiteral("DetailsGroupB"));
-    SetCaption(details, {"UiPsMoreDetails", toCapital});
-    auto* dv = new QVBoxLayout(details);
-    fDisposition = new QComboBox(details);
-    fDisposition->setObjectName(QStringLiteral("PlusListBox"));
-    for (const char* key : {"UiPsSinglePlane", "UiPsShedsDisposition", "UiPsSunShieldsDisposition"})
-      fDisposition->addItem(UiText(key, toCapital));
-    dv->addWidget(fDisposition);
-    connect(fDisposition, &QComboBox::activated, this, [this](int aRow) { OnChooseDisposition(aRow); });
-    left->addWidget(details);
-    left->addStretch(1);
-    auto* holder = new QWidget(this);
-    holder->setLayout(left);
-    holder->setMinimumWidth(340);
-    columns->addWidget(holder);
-  } else if (fPump == nullptr) {
-    auto* info = new QGroupBox(this);
-    info->setObjectName(QStringLiteral("StandAloneGroupB"));
-    SetCaption(info, {"UiPsStandaloneInfoTitle", toCapital});
-    auto* v = new QVBoxLayout(info);
-    // What is sized where: the battery by its voltage, its capacity and the autonomy asked, then the array.
-    const auto note = [this, v](QWidget* aIn, const char* aName, const char* aKey) {
-      auto* l = new QLabel(aIn);
-      l->setObjectName(QLatin1String(aName));
-      l->setWordWrap(true);
-      SetCaption(l, {aKey});
-      (aIn == nullptr ? v : static_cast<QVBoxLayout*>(aIn->layout()))->addWidget(l);
-    };
-    note(nullptr, "SASizingInfoLabel", "UiPsSASizingInfo");
-    auto* battery = new QGroupBox(info);
-    battery->setObjectName(QStringLiteral("BatterySizingGroupB"));
-    SetCaption(battery, {"UiPsBatterySizing", toCapital});
-    new QVBoxLayout(battery);
-    note(battery, "BatteryUsualVoltageInfoLabel", "UiPsStandaloneInfoBattery");
-    note(battery, "TooLowAutonomyInfoLabel", "UiPsTooLowAutonomyInfo");
-    v->addWidget(battery);
-    auto* array = new QGroupBox(info);
-    array->setObjectName(QStringLiteral("PVArraySizeGroupB"));
-    SetCaption(array, {"UiPsPVArraySize", toCapital});
-    new QVBoxLayout(array);
-    note(array, "PVArrSizeInfoLabel", "UiPsStandaloneInfoArray");
-    v->addWidget(array);
-    v->addStretch(1);
-    info->setMinimumWidth(360);
-    columns->addWidget(info);
-  } else {
-    auto* pumping = new QGroupBox(this);
-    pumping->setObjectName(QStringLiteral("PumpingGroupB"));
-    SetCaption(pumping, {"UiPsWaterNeeds", toCapital});
-    auto* v = new QVBoxLayout(pumping);
-    auto* modul = PsRadioGroup(*this, "UiPsNeedsGiven",
-                             {{"YearRadioB", "UiPsYearlyAverage"}, {"SeasonRadioB", "UiPsBySeason"}, {"MonthRadioB", "MonthlyValues"}},
-                             kPaFlowYearRadioId, fRadios, true);
-    modul->setObjectName(QStringLiteral("WaterNeedsGroupB"));
-    v->addWidget(modul);
-    fYearGroup = new QGroupBox(pumping);
-    auto* yg = new QGridLayout(fYearGroup);
-    AddEditRow(yg, 0, {"UiPsWholeYearNeeds", toCapital}, TRowUnit::Later(), "YearFlowEdit");
-    v->addWidget(fYearGroup);
-    fSeasonGroup = new QGroupBox(pumping);
-    fSeasonGroup->setObjectName(QStringLiteral("SeasonGroupB"));
-    auto* sg = new QGridLayout(fSeasonGroup);
-    const char* seasons[][2] = {{"UiPsSummer", "SummerEdit"}, {"Autumn", "AutumnEdit"}, {"UiPsWinter", "WinterEdit"}, {"Spring", "SpringEdit"}};
-    int row = 0;
-    for (const auto& s : seasons) AddEditRow(sg, row++, {s[0], toCapital}, TRowUnit::Later(), s[1]);
-    v->addWidget(fSeasonGroup);
-    fMonthBtn = new QPushButton(pumping);
-    fMonthBtn->setObjectName(QStringLiteral("MonthBtn"));
-    SetCaption(fMonthBtn, {"UiPsMonthlyNeeds", toCapital});
-    connect(fMonthBtn, &QPushButton::clicked, this, [this] { OnClickMonthlyNeeds(); });
-    v->addWidget(fMonthBtn);
-    auto* hydro = new QGridLayout;
-    fHead = AddEditRow(hydro, 0, {"Head", toCapital}, TRowUnit::Later(), "HeadEdit");
-    AddEditRow(hydro, 1, {"UiPsPipeLength", toCapital}, TRowUnit(uim), "PipeLengthEdit");
-    AddEditRow(hydro, 2, {"UiPsPipeDiameter", toCapital}, TRowUnit(uimm), "PipeDiamEdit");
-    v->addLayout(hydro);
-    auto* kinds = new QGridLayout;
-    kinds->addWidget(PsRadioGroup(*this, "UiPsPumpTechnology",
-                                {{"DCPosDispRadioB", "UiPsDCPosDisp"}, {"ACPosDispRadioB", "UiPsACPosDisp"}, {"CentrifugRadioB", "UiPsCentrifugal"}},
-                                kPaPumpDCPosId, fRadios), 0, 0);
-    kinds->addWidget(PsRadioGroup(*this, "UiPsPowerConverter",
-                                {{"DirectRadioB", "UiPsDirectCoupling"}, {"BoosterRadioB", "UiPsBooster"},
-                                 {"CascadingRadioB", "UiPsCascading"}, {"MPPConvRadioB", "UiPsMPPTConverter"}},
-                                kPaDirectId, fRadios), 0, 1);
-    kinds->addWidget(PsRadioGroup(*this, "UiPsPumpLayout", {{"SurfaceRadioB", "UiPsSurfacePump"}, {"WellRadioB", "UiPsDeepWell"}},
-                                kPaSurfaceId, fRadios), 1, 0);
-    auto* units = new QGroupBox(pumping);
-    units->setObjectName(QStringLiteral("HydroUnitsGGroupB"));
-    SetCaption(units, {"UiPsWaterUnits", toCapital});
-    auto* ug = new QGridLayout(units);
-    fHeadUnit = AddRow(ug, 0, {"Head", toCapital}, new QComboBox(units), {}, "HeadUGComboB");
-    fFlowUnit = AddRow(ug, 1, {"FlowR_Short", toCapital}, new QComboBox(units), {}, "FlowRUGComboB");
-    for (QComboBox* c : {fHeadUnit, fFlowUnit}) connect(c, &QComboBox::activated, this, [this] { OnChooseUnit(); });
-    kinds->addWidget(units, 1, 1);
-    v->addLayout(kinds);
-    v->addStretch(1);
-    columns->addWidget(pumping);
-  }
+  if (fGrid != nullptr)
+    columns->addWidget(BuildGridColumn());
+  else if (fPump == nullptr)
+    columns->addWidget(BuildStandaloneColumn());
+  else
+    columns->addWidget(BuildPumpingColumn());
   // Right: the plane.
+  columns->addWidget(BuildPlaneColumn(), 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  AddButtonRow(layout, brOKCancel | brHelp);
+  // The grid and pumping kinds go on to a next step; the stand-alone page closes with OK.
+  if (fIsole == nullptr || fPump != nullptr) ButtonRow()->SetOKKey({"UiPsNext", toCapital});
+  ShowOptimisation(false);
+}
+
+QWidget* TDimensArrayForm::BuildGridColumn() {
+  auto* left = new QVBoxLayout;
+  auto* array = PsRadioGroup(*this, "UiPsArraySizing",
+                             {{"AreaRadioB", "UiPsActiveArea"}, {"PowerRadioB", "UiPsNominalPower"}, {"YieldRadioB", "UiPsAnnualYield"}},
+                             kPaAreaRadioId, fRadios);
+  array->setObjectName(QStringLiteral("ArrayGroupB"));
+  auto* ag = new QGridLayout;
+  fValue = AddEditRow(ag, 0, {"UiPsNominalPower", toCapital}, TRowUnit::Later(), "ValueEdit");
+  fValue->setFixedWidth(90);
+  static_cast<QVBoxLayout*>(array->layout())->addLayout(ag);
+  left->addWidget(array);
+  auto* details = new QGroupBox(this);
+  details->setObjectName(QStringLiteral("DetailsGroupB"));
+  SetCaption(details, {"UiPsMoreDetails", toCapital});
+  auto* dv = new QVBoxLayout(details);
+  fDisposition = new QComboBox(details);
+  fDisposition->setObjectName(QStringLiteral("PlusListBox"));
+  for (const char* key : {"UiPsSinglePlane", "UiPsShedsDisposition", "UiPsSunShieldsDisposition"})
+    fDisposition->addItem(UiText(key, toCapital));
+  dv->addWidget(fDisposition);
+  connect(fDisposition, &QComboBox::activated, this, [this](int aRow) { OnChooseDisposition(aRow); });
+  left->addWidget(details);
+  left->addStretch(1);
+  auto* holder = new QWidget(this);
+  holder->setLayout(left);
+  holder->setMinimumWidth(340);
+  return holder;
+}
+
+QGroupBox* TDimensArrayForm::BuildStandaloneColumn() {
+  auto* info = new QGroupBox(this);
+  info->setObjectName(QStringLiteral("StandAloneGroupB"));
+  SetCaption(info, {"UiPsStandaloneInfoTitle", toCapital});
+  auto* v = new QVBoxLayout(info);
+  // What is sized where: the battery by its voltage, its capacity and the autonomy asked, then the array.
+  const auto note = [this, v](QWidget* aIn, const char* aName, const char* aKey) {
+    auto* l = new QLabel(aIn);
+    l->setObjectName(QLatin1String(aName));
+    l->setWordWrap(true);
+    SetCaption(l, {aKey});
+    (aIn == nullptr ? v : static_cast<QVBoxLayout*>(aIn->layout()))->addWidget(l);
+  };
+  note(nullptr, "SASizingInfoLabel", "UiPsSASizingInfo");
+  auto* battery = new QGroupBox(info);
+  battery->setObjectName(QStringLiteral("BatterySizingGroupB"));
+  SetCaption(battery, {"UiPsBatterySizing", toCapital});
+  new QVBoxLayout(battery);
+  note(battery, "BatteryUsualVoltageInfoLabel", "UiPsStandaloneInfoBattery");
+  note(battery, "TooLowAutonomyInfoLabel", "UiPsTooLowAutonomyInfo");
+  v->addWidget(battery);
+  auto* array = new QGroupBox(info);
+  array->setObjectName(QStringLiteral("PVArraySizeGroupB"));
+  SetCaption(array, {"UiPsPVArraySize", toCapital});
+  new QVBoxLayout(array);
+  note(array, "PVArrSizeInfoLabel", "UiPsStandaloneInfoArray");
+  v->addWidget(array);
+  v->addStretch(1);
+  info->setMinimumWidth(360);
+  return info;
+}
+
+QGroupBox* TDimensArrayForm::BuildPumpingColumn() {
+  auto* pumping = new QGroupBox(this);
+  pumping->setObjectName(QStringLiteral("PumpingGroupB"));
+  SetCaption(pumping, {"UiPsWaterNeeds", toCapital});
+  auto* v = new QVBoxLayout(pumping);
+  auto* modul = PsRadioGroup(*this, "UiPsNeedsGiven",
+                           {{"YearRadioB", "UiPsYearlyAverage"}, {"SeasonRadioB", "UiPsBySeason"}, {"MonthRadioB", "MonthlyValues"}},
+                           kPaFlowYearRadioId, fRadios, true);
+  modul->setObjectName(QStringLiteral("WaterNeedsGroupB"));
+  v->addWidget(modul);
+  fYearGroup = new QGroupBox(pumping);
+  auto* yg = new QGridLayout(fYearGroup);
+  AddEditRow(yg, 0, {"UiPsWholeYearNeeds", toCapital}, TRowUnit::Later(), "YearFlowEdit");
+  v->addWidget(fYearGroup);
+  fSeasonGroup = new QGroupBox(pumping);
+  fSeasonGroup->setObjectName(QStringLiteral("SeasonGroupB"));
+  auto* sg = new QGridLayout(fSeasonGroup);
+  const char* seasons[][2] = {{"UiPsSummer", "SummerEdit"}, {"Autumn", "AutumnEdit"}, {"UiPsWinter", "WinterEdit"}, {"Spring", "SpringEdit"}};
+  int row = 0;
+  for (const auto& s : seasons) AddEditRow(sg, row++, {s[0], toCapital}, TRowUnit::Later(), s[1]);
+  v->addWidget(fSeasonGroup);
+  fMonthBtn = new QPushButton(pumping);
+  fMonthBtn->setObjectName(QStringLiteral("MonthBtn"));
+  SetCaption(fMonthBtn, {"UiPsMonthlyNeeds", toCapital});
+  connect(fMonthBtn, &QPushButton::clicked, this, [this] { OnClickMonthlyNeeds(); });
+  v->addWidget(fMonthBtn);
+  auto* hydro = new QGridLayout;
+  fHead = AddEditRow(hydro, 0, {"Head", toCapital}, TRowUnit::Later(), "HeadEdit");
+  AddEditRow(hydro, 1, {"UiPsPipeLength", toCapital}, TRowUnit(uim), "PipeLengthEdit");
+  AddEditRow(hydro, 2, {"UiPsPipeDiameter", toCapital}, TRowUnit(uimm), "PipeDiamEdit");
+  v->addLayout(hydro);
+  auto* kinds = new QGridLayout;
+  kinds->addWidget(PsRadioGroup(*this, "UiPsPumpTechnology",
+                              {{"DCPosDispRadioB", "UiPsDCPosDisp"}, {"ACPosDispRadioB", "UiPsACPosDisp"}, {"CentrifugRadioB", "UiPsCentrifugal"}},
+                              kPaPumpDCPosId, fRadios), 0, 0);
+  kinds->addWidget(PsRadioGroup(*this, "UiPsPowerConverter",
+                              {{"DirectRadioB", "UiPsDirectCoupling"}, {"BoosterRadioB", "UiPsBooster"},
+                               {"CascadingRadioB", "UiPsCascading"}, {"MPPConvRadioB", "UiPsMPPTConverter"}},
+                              kPaDirectId, fRadios), 0, 1);
+  kinds->addWidget(PsRadioGroup(*this, "UiPsPumpLayout", {{"SurfaceRadioB", "UiPsSurfacePump"}, {"WellRadioB", "UiPsDeepWell"}},
+                              kPaSurfaceId, fRadios), 1, 0);
+  auto* units = new QGroupBox(pumping);
+  units->setObjectName(QStringLiteral("HydroUnitsGGroupB"));
+  SetCaption(units, {"UiPsWaterUnits", toCapital});
+  auto* ug = new QGridLayout(units);
+  fHeadUnit = AddRow(ug, 0, {"Head", toCapital}, new QComboBox(units), {}, "HeadUGComboB");
+  fFlowUnit = AddRow(ug, 1, {"FlowR_Short", toCapital}, new QComboBox(units), {}, "FlowRUGComboB");
+  for (QComboBox* c : {fHeadUnit, fFlowUnit}) connect(c, &QComboBox::activated, this, [this] { OnChooseUnit(); });
+  kinds->addWidget(units, 1, 1);
+  v->addLayout(kinds);
+  v->addStretch(1);
+  return pumping;
+}
+
+QGroupBox* TDimensArrayForm::BuildPlaneColumn() {
   auto* plane = new QGroupBox(this);
   plane->setObjectName(QStringLiteral("OrientationGroupB"));
   SetCaption(plane, {"UiPsCollectorPlane", toCapital});
@@ -357,13 +378,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
   fShedsLabel->setWordWrap(true);
   pv->addWidget(fShedsLabel);
   pv->addStretch(1);
-  columns->addWidget(plane, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
-  AddButtonRow(layout, brOKCancel | brHelp);
-  // The grid and pumping kinds go on to a next step; the stand-alone page closes with OK.
-  if (fIsole == nullptr || fPump != nullptr) ButtonRow()->SetOKKey({"UiPsNext", toCapital});
-  ShowOptimisation(false);
+  return plane;
 }
 
 TDimensArrayForm::~TDimensArrayForm() = default;
@@ -953,7 +968,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   auto* costsHelp = new QToolButton(this);
   costsHelp->setObjectName(QStringLiteral("EditCostHelpBtn"));
   costsHelp->setText(QStringLiteral("?"));
-  connect(costsHelp, &QToolButton::clicked, this, [this] { WHelp(615); });
+  connect(costsHelp, &QToolButton::clicked, this, [this] { WHelp(kPrCostsHelpTopic); });
   files->addWidget(costsHelp);
   auto* load = new QPushButton(this);
   load->setObjectName(QStringLiteral("LoadProjectBtn"));
@@ -1025,7 +1040,7 @@ namespace {
 // A required loss of load above 45 % lets it go up to 90 % for as long as the page is open.
 void PsRaiseLolBound(TTransferController& aController, double aRequiredLOL) {
   if (aRequiredLOL <= 45) return;
-  if (auto* e = dynamic_cast<TTransferControlEdit*>(aController.GetTransferControl(104))) e->SetValMax(90);
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(aController.GetTransferControl(kPrLolId))) e->SetValMax(90);
 }
 
 // The loan's two edits, shared by both pages.
@@ -1088,7 +1103,7 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
   const TPsGridSize given = PsGridSize(fModel, fModel.TypeSpec);
   AddEditRow(g, 0, {given.Key, toCapital}, TRowUnit::Text(QString::fromUtf8(given.Unit)), "ValueEdit");
   AddEditRow(g, 1, {"ModulesCost", toCapital}, TRowUnit::Later(), "CostEdit");
-  AddHelpButton(g, 0, "HelpDimensBtn", 611);
+  AddHelpButton(g, 0, "HelpDimensBtn", kPrGridHelpTopic);
   auto* technology = new QComboBox(params);
   technology->setObjectName(QStringLiteral("TechnolComboB"));
   technology->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -1125,7 +1140,7 @@ int TDimensGridResultForm::CostCategory() const { return pt_GridPreSiz; }
 // The module price is held in the first currency and edited in the one shown.
 void TDimensGridResultForm::CurrencyChanged() {
   QLineEdit* cost = Named<QLineEdit>(QStringLiteral("CostEdit"));
-  if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(102)))
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kPrGridModuleCostId)))
     e->SetParams(7, 2, 0, 1e4, CurrencyFactor());
   RowUnit(cost)->setText(PagesText(CurrencyCode()) + QStringLiteral("/Wp"));
 }
@@ -1139,12 +1154,12 @@ int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
 void TDimensGridResultForm::OnExecute() {
   TTransferController& c = TransferController();
   double* given[] = {&fModel.SurfActive, &fModel.ArrayPNom, &fModel.AnnualYield};
-  c.AddRecReal(101, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, *given[fModel.TypeSpec - 1],
+  c.AddRecReal(kPrGridSizeId, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, *given[fModel.TypeSpec - 1],
                Named<QLineEdit>(QStringLiteral("ValueEdit")));
-  c.AddRecReal(102, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e4}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
+  c.AddRecReal(kPrGridModuleCostId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e4}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
   // The loan within the other pages' range: a duration beyond it has no annuity to compute.
-  c.AddRecReal(103, {.NCar = 4, .NDec = 0, .Min = 1, .Max = 50}, fModel.Duration, Named<QLineEdit>(QStringLiteral("DurationEdit")));
-  c.AddRecReal(104, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
+  c.AddRecReal(kPrGridDurationId, {.NCar = 4, .NDec = 0, .Min = 1, .Max = 50}, fModel.Duration, Named<QLineEdit>(QStringLiteral("DurationEdit")));
+  c.AddRecReal(kPrGridRateId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
   CurrencyChanged();
   auto* technology = Named<QComboBox>(QStringLiteral("TechnolComboB"));
   for (const char* key : {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}) technology->addItem(UiText(key, toCapital));
@@ -1161,8 +1176,8 @@ void TDimensGridResultForm::OnExecute() {
 
 void TDimensGridResultForm::Refresh() {
   // A price typed is the user's from now on; a rate typed becomes the next pre-sizings' default.
-  if (ControlIDChanged(102)) DeriveGridPrices(fModel, true);
-  if (ControlIDChanged(104) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
+  if (ControlIDChanged(kPrGridModuleCostId)) DeriveGridPrices(fModel, true);
+  if (ControlIDChanged(kPrGridRateId) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
   PresizeGridCompute(fModel);
   const TOrientParams& o = fModel.Meteo.OrientParams();
   fSituation->setText(UiText("UiPsSituation")
@@ -1200,15 +1215,15 @@ TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& b
   AddEditRow(g, 1, {"UiPsBatteryVoltage", toCapital}, TRowUnit(uiV), "BattVoltageEdit");
   AddEditRow(g, 2, {"RequiredLOL", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
   PsAddLoanRows(*this, g, 3);
-  AddHelpButton(g, 0, "HelpAutonomyBtn", 616);
-  AddHelpButton(g, 1, "PngSpeedButton1", 614);
-  AddHelpButton(g, 2, "HelpLOLBtn", 613);
+  AddHelpButton(g, 0, "HelpAutonomyBtn", kPrAutonomyHelpTopic);
+  AddHelpButton(g, 1, "PngSpeedButton1", kPrVoltageHelpTopic);
+  AddHelpButton(g, 2, "HelpLOLBtn", kPrLolHelpTopic);
   AddResult("UiPsDailyUse", "DailyUseVLabel", TRowUnit(uikWh_d));
   AddResult("UiPsArrayPower", "PVPowerVLabel", TRowUnit(uiWp));
   AddResult("UiPsBatteryCapacity", "CapacityVLabel", TRowUnit(uiAh));
   AddResult("UiPsInvestment", "CostVLabel", TRowUnit::Later());
   AddResult("EnergyCost", "EnCostVLabel", TRowUnit::Later());
-  AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", 612);
+  AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", kPrSizingHelpTopic);
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
                 {"BatteryCost", "BatteryCostVLabel", &TPresizingCosts::Battery},
                 {"UiPsRegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
@@ -1237,18 +1252,18 @@ int TDimensIsoleResultForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
 
 void TDimensIsoleResultForm::OnExecute() {
   TTransferController& c = TransferController();
-  c.AddRecReal(102, 5, 1, 0.5, 30, 1, fModel.NJourStock, Named<QLineEdit>(QStringLiteral("AutonomyEdit")));
-  c.AddRecReal(103, 5, 0, 12, 500, 1, fModel.UBatterie, Named<QLineEdit>(QStringLiteral("BattVoltageEdit")));
-  c.AddRecReal(104, 5, 1, 0, 50, 1, fModel.RequiredLOL, Named<QLineEdit>(QStringLiteral("LOLEdit")));
-  c.AddRecReal(105, 5, 1, 0, 20, 1, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
-  c.AddRecReal(106, 4, 0, 1, 50, 1, fModel.Amortiss, Named<QLineEdit>(QStringLiteral("DurationEdit")));
+  c.AddRecReal(kPrSaAutonomyId, 5, 1, 0.5, 30, 1, fModel.NJourStock, Named<QLineEdit>(QStringLiteral("AutonomyEdit")));
+  c.AddRecReal(kPrSaVoltageId, 5, 0, 12, 500, 1, fModel.UBatterie, Named<QLineEdit>(QStringLiteral("BattVoltageEdit")));
+  c.AddRecReal(kPrLolId, 5, 1, 0, 50, 1, fModel.RequiredLOL, Named<QLineEdit>(QStringLiteral("LOLEdit")));
+  c.AddRecReal(kPrRateId, 5, 1, 0, 20, 1, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
+  c.AddRecReal(kPrDurationId, 4, 0, 1, 50, 1, fModel.Amortiss, Named<QLineEdit>(QStringLiteral("DurationEdit")));
   PresizeStandaloneOpen(fModel);
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
 
 void TDimensIsoleResultForm::Refresh() {
-  const bool resize = ControlIDChanged(102) || ControlIDChanged(103);
+  const bool resize = ControlIDChanged(kPrSaAutonomyId) || ControlIDChanged(kPrSaVoltageId);
   const double p = PresizeStandaloneRefresh(fModel, resize);
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
   fSituation->setText(PsSituationText(fModel));
@@ -1279,7 +1294,7 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   AddEditRow(g, 1, {"Autonomy", toCapital}, TRowUnit("Days"), "AutonomyEdit");
   AddEditRow(g, 2, {"UiPsRequiredMissing", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
   PsAddLoanRows(*this, g, 3);
-  AddHelpButton(g, 2, "HelpLOLBtn", 613);
+  AddHelpButton(g, 2, "HelpLOLBtn", kPrLolHelpTopic);
   // What the sizes are for: the head and the largest daily use of the needs.
   AddResult("PumpingHead", "HeadVLabel", TRowUnit::Later());
   AddResult("UiPsFlowConstantUse", "MaxUseVLabel", TRowUnit::Later());
@@ -1287,7 +1302,7 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   AddResult("PumpPower", "PumpPowerVLabel", TRowUnit(uiW));
   AddResult("UiPsInvestment", "CostVLabel", TRowUnit::Later());
   AddResult("WaterCost", "WatCostVLabel", TRowUnit::Later());
-  AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", 612);
+  AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", kPrSizingHelpTopic);
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
                 {"UiPsPumpAndAccessories", "PumpCostVLabel", &TPresizingCosts::Pump},
                 {"UiPsRegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
@@ -1338,18 +1353,18 @@ void TDimensPumpResultForm::OnExecute() {
   TTransferController& c = TransferController();
   // The tank follows the autonomy before the edits show it.
   PresizePumpOpen(fModel);
-  c.AddRecReal(102, 5, 1, 0.1, 10000, 1, fModel.TankVolume, Named<QLineEdit>(QStringLiteral("TankVolumeEdit")));
-  c.AddRecReal(103, 5, 1, 0.5, 60, 1, fModel.NJourStock, Named<QLineEdit>(QStringLiteral("AutonomyEdit")));
-  c.AddRecReal(104, 5, 1, 0, 50, 1, fModel.RequiredLOL, Named<QLineEdit>(QStringLiteral("LOLEdit")));
-  c.AddRecReal(105, 5, 1, 0, 20, 1, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
-  c.AddRecReal(106, 4, 0, 1, 50, 1, fModel.Amortiss, Named<QLineEdit>(QStringLiteral("DurationEdit")));
+  c.AddRecReal(kPrPmpTankId, 5, 1, 0.1, 10000, 1, fModel.TankVolume, Named<QLineEdit>(QStringLiteral("TankVolumeEdit")));
+  c.AddRecReal(kPrPmpAutonomyId, 5, 1, 0.5, 60, 1, fModel.NJourStock, Named<QLineEdit>(QStringLiteral("AutonomyEdit")));
+  c.AddRecReal(kPrLolId, 5, 1, 0, 50, 1, fModel.RequiredLOL, Named<QLineEdit>(QStringLiteral("LOLEdit")));
+  c.AddRecReal(kPrRateId, 5, 1, 0, 20, 1, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
+  c.AddRecReal(kPrDurationId, 4, 0, 1, 50, 1, fModel.Amortiss, Named<QLineEdit>(QStringLiteral("DurationEdit")));
   ShowInputs();
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
 
 void TDimensPumpResultForm::Refresh() {
-  const double p = PresizePumpRefresh(fModel, ControlIDChanged(103), ControlIDChanged(102));
+  const double p = PresizePumpRefresh(fModel, ControlIDChanged(kPrPmpAutonomyId), ControlIDChanged(kPrPmpTankId));
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
   fSituation->setText(PsSituationText(fModel));
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));

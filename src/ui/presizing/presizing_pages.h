@@ -74,6 +74,24 @@ inline constexpr int kPaSurfaceId = 168;    // 168, 169: surface, deep well
 inline constexpr int kPaHeadUnitId = 171;
 inline constexpr int kPaFlowUnitId = 172;
 
+// Ids of the results pages' bindings. The grid's page: the size given (area, power or yield, as chosen on the
+// array page), the modules' price and the loan.
+inline constexpr int kPrGridSizeId = 101;
+inline constexpr int kPrGridModuleCostId = 102;
+inline constexpr int kPrGridDurationId = 103;
+inline constexpr int kPrGridRateId = 104;
+// The stand-alone and the pumping pages: their first two inputs, then the loss of load and the loan, alike.
+inline constexpr int kPrSaAutonomyId = 102;
+inline constexpr int kPrSaVoltageId = 103;
+inline constexpr int kPrPmpTankId = 102;
+inline constexpr int kPrPmpAutonomyId = 103;
+inline constexpr int kPrLolId = 104;
+inline constexpr int kPrRateId = 105;
+inline constexpr int kPrDurationId = 106;
+// The results pages' help topics.
+inline constexpr int kPrGridHelpTopic = 611, kPrSizingHelpTopic = 612, kPrLolHelpTopic = 613,
+                     kPrVoltageHelpTopic = 614, kPrCostsHelpTopic = 615, kPrAutonomyHelpTopic = 616;
+
 class TDimensArrayForm : public TFormAnc {
  public:
   // bModel: a grid, stand-alone or pumping pre-sizing; the page works on it directly.
@@ -110,6 +128,12 @@ class TDimensArrayForm : public TFormAnc {
   void RevertModel() override {}
 
  private:
+  // The left column by the kind: the grid's size and disposition, the stand-alone's notes, the pumping's water
+  // needs, hydraulics, pump and units; the right column: the plane, its figures and optimisation plots.
+  QWidget* BuildGridColumn();
+  QGroupBox* BuildStandaloneColumn();
+  QGroupBox* BuildPumpingColumn();
+  QGroupBox* BuildPlaneColumn();
   TMeteoMens& Meteo() const;
   TGeoSite& Site() const;
   void Refresh();

@@ -39,10 +39,13 @@ constexpr int kSapYearsPerRun = 30;
 }  // namespace
 
 TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
-    : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel), fAtOpening(std::make_unique<TDimensIsole>()) {
+    : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
   SetCaption(this, {"UiPsDetailedSizing", toCapital});
-  fAtOpening->CopyInst(bModel);
+  // The searches change more than the bindings hold (the statistics, the autonomy), and opening itself steps the
+  // capacity and runs a first search: Cancel gives back the model whole as the caller gave it, taken here.
+  fAtOpening = &KeepWholeCopy(fModel);
+  TakeWholeCopies();
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("SizingParamsGroupB"));
   SetCaption(params, {"UiPsSizingParameters", toCapital});
@@ -126,6 +129,8 @@ int TSAPresizingForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
   return dlg.TFormAnc::Execute();
 }
 
+const TDimensIsole& TSAPresizingForm::AtOpening() const { return *fAtOpening->AtOpen(); }
+
 QLabel* TSAPresizingForm::Value(const char* aName) const { return findChild<QLabel*>(QLatin1String(aName)); }
 
 void TSAPresizingForm::OnExecute() {
@@ -134,17 +139,17 @@ void TSAPresizingForm::OnExecute() {
   const auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
   // Values out of their range are brought to the nearest limit: the search needs no message to go on.
   c.SetDefault(c.AddRecReal(kSapPlolId, 4, 1, 0, 50, 1, fModel.RequiredLOL, edit("RequiredePLOLEdit"), tcoForceMinMaxNoMsg),
-               box("RequiredePLOLCheckB"), fAtOpening->RequiredLOL);
+               box("RequiredePLOLCheckB"), AtOpening().RequiredLOL);
   // The capacity is edited by steps of its size: the model's becomes the step's multiple nearest to it.
-  fModel.CBatteries = PresizeSteppedCapacity(fAtOpening->CBatteries);
+  fModel.CBatteries = PresizeSteppedCapacity(AtOpening().CBatteries);
   c.SetDefault(c.AddRecReal(kSapCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
                box("BatteryCapacityCheckB"), fModel.CBatteries);
   c.SetDefault(c.AddRecReal(kSapSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg),
-               box("MinimumSOCCheckB"), fAtOpening->SOCMin);
+               box("MinimumSOCCheckB"), AtOpening().SOCMin);
   c.SetDefault(c.AddRecReal(kSapEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg),
-               box("ArrayEfficCheckB"), fAtOpening->EfficChamp);
+               box("ArrayEfficCheckB"), AtOpening().EfficChamp);
   c.SetDefault(c.AddRecReal(kSapVoltageId, 6, 0, 2, 1200, 1, fModel.UBatterie, edit("BatteryVoltageEdit")),
-               box("BatteryVoltageCheckB"), fAtOpening->UBatterie);
+               box("BatteryVoltageCheckB"), AtOpening().UBatterie);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   fModel.CalculPNomPVYears(kSapYearsPerRun);
   QApplication::restoreOverrideCursor();
@@ -237,12 +242,6 @@ void TSAPresizingForm::ShowPlot(const TCurveSetContent& aContent, const QString&
     }
   } loan{window, size};
   (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
-}
-
-void TSAPresizingForm::RevertModel() {
-  // The searches changed more than the bindings hold (the statistics, the autonomy): the model of the opening
-  // comes back whole.
-  fModel.CopyInst(*fAtOpening);
 }
 
 }  // namespace tarvik::ui

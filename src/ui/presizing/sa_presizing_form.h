@@ -43,7 +43,7 @@ class TSAPresizingForm : public TFormAnc {
   QLabel* Value(const char* aName) const;
   QPushButton* CalculateButton() const { return fCalculate; }
   // The model at opening (the defaults and what Cancel gives back).
-  const TDimensIsole& AtOpening() const { return *fAtOpening; }
+  const TDimensIsole& AtOpening() const;
 
   // The plot window's run (tests look at the plot and close it); the progress window of the curves, before it runs.
   std::function<int(TPlotForm& aWindow)> RunPlotWindow;
@@ -56,7 +56,6 @@ class TSAPresizingForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void RevertModel() override;
 
  private:
   void Refresh();
@@ -66,7 +65,7 @@ class TSAPresizingForm : public TFormAnc {
   TDimensIsole& fModel;
   TPlolCurves fCurves;
   int fCurveRuns = 0;
-  std::unique_ptr<TDimensIsole> fAtOpening;
+  const TWholeCopy<TDimensIsole>* fAtOpening = nullptr;
   QPushButton* fCalculate = nullptr;
 };
 

@@ -74,14 +74,8 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   top->addLayout(left, 0);
-  auto* typeRow = new QHBoxLayout;
-  fFieldTypeLabel = new QLabel(this);
-  SetCaption(fFieldTypeLabel, "UiOrientFieldType");
-  fFieldType = new QComboBox(this);
-  fFieldType->setObjectName(QStringLiteral("fieldType"));
-  fFieldTypeLabel->setBuddy(fFieldType);
-  typeRow->addWidget(fFieldTypeLabel);
-  typeRow->addWidget(fFieldType, 1);
+  auto* typeRow = new QFormLayout;
+  fFieldType = AddRow(typeRow, "UiOrientFieldType", new QComboBox(this), {}, QStringLiteral("fieldType"));
   left->addLayout(typeRow);
   BuildGroups();
   for (tOrientPage page : {tOrientPage::Plane, tOrientPage::Seasonal, tOrientPage::Multi, tOrientPage::Tracker,

@@ -157,7 +157,6 @@ class TOrientationForm : public TFormAnc {
   tErrorRec fCheck;
   std::vector<TFieldType> fKinds;
 
-  QLabel* fFieldTypeLabel = nullptr;
   QComboBox* fFieldType = nullptr;
   std::array<QGroupBox*, 6> fGroups{};
   std::vector<TOrRow> fRows;

@@ -105,16 +105,53 @@ const char* ControlModeKey(tTypeRegulPmp aMode) {
 }  // namespace
 
 TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
-    : TSystemDialogBase(aParent, QStringLiteral("SystemPumpingForm")),
-      fVariant(bVariant),
-      fSys(*bVariant.Systeme),
-      fArray(*bVariant.GetMainArray()),
-      fSub(bVariant.GetMainArray()->SubArrayEff()) {
+    : TSystemDialogBase(aParent, QStringLiteral("SystemPumpingForm"), bVariant) {
   SetHelpScreen(kPumpingHelpTopic);
   SetCaption(this, "UiPumpingTitle");
   auto* layout = new QVBoxLayout(this);
 
-  // The upper pages: the suggestions shown; the water needs and the summary pages stay hidden.
+  BuildInfoPages();
+  layout->addWidget(fInfoPages);
+
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("SystemPageControl"));
+  auto* pumpPage = new QWidget(fPages);
+  auto* arrayPage = new QWidget(fPages);
+  auto* batteryPage = new QWidget(fPages);
+  batteryPage->setObjectName(QStringLiteral("BatteryTab"));
+  fPages->addTab(pumpPage, QString());
+  fPages->addTab(arrayPage, QString());
+  fPages->addTab(batteryPage, QString());
+  SetTabCaption(fPages, ppPump, {"UiPumpingPumpPage", toCapital});
+  SetTabCaption(fPages, ppSubArray, {"UiStandaloneSubArrayPage", toCapital});
+  SetTabCaption(fPages, ppBattery, {"UiPumpingBatteryPage", toCapital});
+  fPages->setTabVisible(ppBattery, false);
+  BuildBatteryPage(batteryPage);
+  layout->addWidget(fPages, 1);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    TransferController().SetActualSender(fPages);
+    Refresh();
+  });
+
+  BuildPumpPage(pumpPage);
+  BuildSubArrayPage(arrayPage);
+
+  AddSystemButtons(layout);
+  resize(1100, 720);
+
+  KeepArrayAndSystemWhole();
+
+  OpenComponent = [this](TObjPV& aComponent) -> int {
+    if (auto* p = dynamic_cast<TPump*>(&aComponent)) return TPumpForm::Run(this, *p, 1);
+    if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
+    if (auto* c = dynamic_cast<TPmpController*>(&aComponent)) return TPumpControllerForm::Run(this, *c, &fVariant);
+    return mrCancel;
+  };
+}
+
+TSystemPumpingForm::~TSystemPumpingForm() = default;
+
+void TSystemPumpingForm::BuildInfoPages() {
   fInfoPages = new QTabWidget(this);
   fInfoPages->setObjectName(QStringLiteral("InfoPageControl"));
   auto* waterPage = new QWidget(fInfoPages);
@@ -140,31 +177,11 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fPresizing->setObjectName(QStringLiteral("PresizingLabel"));
   pg->addWidget(fPresizing, 0, 4, 3, 1);
   pg->setColumnStretch(4, 1);
-  layout->addWidget(fInfoPages);
+}
 
-  fPages = new QTabWidget(this);
-  fPages->setObjectName(QStringLiteral("SystemPageControl"));
-  auto* pumpPage = new QWidget(fPages);
-  auto* arrayPage = new QWidget(fPages);
-  auto* batteryPage = new QWidget(fPages);
-  batteryPage->setObjectName(QStringLiteral("BatteryTab"));
-  fPages->addTab(pumpPage, QString());
-  fPages->addTab(arrayPage, QString());
-  fPages->addTab(batteryPage, QString());
-  SetTabCaption(fPages, ppPump, {"UiPumpingPumpPage", toCapital});
-  SetTabCaption(fPages, ppSubArray, {"UiStandaloneSubArrayPage", toCapital});
-  SetTabCaption(fPages, ppBattery, {"UiPumpingBatteryPage", toCapital});
-  fPages->setTabVisible(ppBattery, false);
-  BuildBatteryPage(batteryPage);
-  layout->addWidget(fPages, 1);
-  connect(fPages, &QTabWidget::currentChanged, this, [this] {
-    TransferController().SetActualSender(fPages);
-    Refresh();
-  });
-
-  // The pump page.
-  auto* pv = new QVBoxLayout(pumpPage);
-  auto* pumpBox = NewTintedBox(pumpPage, "PumpBox", "#DEE8F8", {"UiPumpingPump", toCapital});
+void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
+  auto* pv = new QVBoxLayout(aPage);
+  auto* pumpBox = NewTintedBox(aPage, "PumpBox", "#DEE8F8", {"UiPumpingPump", toCapital});
   auto* bg = new QGridLayout(pumpBox);
   fPumpRow = AddComponentRow(bg, 0, "PumpManufComboB", "PumpComboB", "PumpOpenBtn");
   connect(fPumpRow.Product, &QComboBox::activated, this, [this](int aRow) { OnPumpRow(aRow); });
@@ -195,7 +212,7 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   pv->addWidget(pumpBox);
 
   auto* unitsRow = new QHBoxLayout;
-  auto* unitsBox = new QGroupBox(pumpPage);
+  auto* unitsBox = new QGroupBox(aPage);
   unitsBox->setObjectName(QStringLiteral("UnitsBox"));
   SetCaption(unitsBox, {"UnitsForProject", toCapital});
   auto* ug = new QGridLayout(unitsBox);
@@ -207,7 +224,7 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   for (int i = 0; i < 4; ++i)
     AddRow(ug, i, {unitRows[i].Key, toCapital}, new QComboBox(unitsBox), {}, QLatin1String(unitRows[i].Name));
   unitsRow->addWidget(unitsBox);
-  auto* toolBox = new QGroupBox(pumpPage);
+  auto* toolBox = new QGroupBox(aPage);
   toolBox->setObjectName(QStringLiteral("HydroToolBox"));
   SetCaption(toolBox, {"HydroEnergyCalcTool", toCapital});
   auto* tg = new QGridLayout(toolBox);
@@ -228,43 +245,41 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fToolPower = toolEdits[2];
   unitsRow->addWidget(toolBox);
   pv->addLayout(unitsRow);
-  fPumpWarning = AddWarningLabel(pv, pumpPage, "PumpWarningLabel");
+  fPumpWarning = AddWarningLabel(pv, aPage, "PumpWarningLabel");
   pv->addStretch(1);
+}
 
-  // The sub-array page.
-  auto* av = new QHBoxLayout(arrayPage);
+void TSystemPumpingForm::BuildSubArrayPage(QWidget* aPage) {
+  auto* av = new QHBoxLayout(aPage);
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
   av->addLayout(left, 1);
   av->addLayout(right, 1);
-  auto* moduleBox = NewTintedBox(arrayPage, "ModuleBox", "#DEE8F8", {"PVModule", toCapital});
+  left->addWidget(BuildModuleBox(aPage));
+  right->addWidget(BuildControllerBox(aPage));
+  auto* infoBox = NewTintedBox(aPage, "SystemInfoBox", "#DEE8F8", {"SystemInformation", toCapital});
+  auto* ib = new QVBoxLayout(infoBox);
+  fSystemInfo = new QLabel(infoBox);
+  fSystemInfo->setObjectName(QStringLiteral("SystemInfoLabel"));
+  ib->addWidget(fSystemInfo);
+  right->insertWidget(0, infoBox);
+  fArrayWarning = AddWarningLabel(right, aPage, "ArrayWarningLabel");
+  right->addStretch(1);
+  left->addStretch(1);
+}
+
+QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
+  auto* moduleBox = NewTintedBox(aPage, "ModuleBox", "#DEE8F8", {"PVModule", toCapital});
   auto* mg = new QGridLayout(moduleBox);
-  fPlannedRadio = new QRadioButton(moduleBox);
-  fPlannedRadio->setObjectName(QStringLiteral("PlannedPowerRadioB"));
-  fAreaRadio = new QRadioButton(moduleBox);
-  fAreaRadio->setObjectName(QStringLiteral("AvailableAreaRadioB"));
-  fNoSizingRadio = new QRadioButton(moduleBox);
-  fNoSizingRadio->setObjectName(QStringLiteral("NoSizingRadioB"));
-  SetCaption(fNoSizingRadio, {"NoSizing", toCapital});
+  NewSizingButtons(moduleBox);
   fPlanned = AddEditRow(mg, 0, {"EnterPlannedPower", toCapital}, uikWp, QStringLiteral("PlannedPowerEdit"), 7);
   fArea = AddEditRow(mg, 1, "UiStandaloneAvailableArea", uim2, QStringLiteral("AvailableAreaEdit"), 7);
-  mg->addWidget(fPlannedRadio, 0, 3);
-  mg->addWidget(fAreaRadio, 1, 3);
-  mg->addWidget(fNoSizingRadio, 2, 0);
-  // The three buttons are one choice; the bindings hold two of them, "no sizing" clears both bits.
-  auto* sizingGroup = new QButtonGroup(moduleBox);
-  sizingGroup->addButton(fPlannedRadio);
-  sizingGroup->addButton(fAreaRadio);
-  sizingGroup->addButton(fNoSizingRadio);
+  PlaceSizingButtons(mg, 0);
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     TransferController().SetActualSender(fNoSizingRadio);
     Refresh();
   });
-  fResize = new QPushButton(moduleBox);
-  fResize->setObjectName(QStringLiteral("ResizeBtn"));
-  SetCaption(fResize, "UiStandaloneResize");
-  mg->addWidget(fResize, 2, 1);
   connect(fResize, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     Adjust(kPumpingOnResize);
@@ -297,10 +312,7 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fModuleWarning->setObjectName(QStringLiteral("ModuleWarningLabel"));
   fModuleWarning->setStyleSheet(QStringLiteral("color: #CD0000;"));
   mg->addWidget(fModuleWarning, 5, 0, 1, 4);
-  fNModSerie = AddEditRow(mg, 6, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), 5);
-  fModSerieDefault = AddDefaultBox(mg, 6, 3, "NModSerieCheckB");
-  fNStrings = AddEditRow(mg, 7, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 5);
-  fStringsDefault = AddDefaultBox(mg, 7, 3, "NModParallCheckB");
+  AddModuleCountRows(mg, 6, 5);
   // What the controller allows, beside the counts.
   fSerieRange = new QLabel(moduleBox);
   fSerieRange->setObjectName(QStringLiteral("NModSerieRangeLabel"));
@@ -316,8 +328,11 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   SetCaption(fIVMatchArray, {"IV_MatchingTool", toCapital});
   connect(fIVMatchArray, &QPushButton::clicked, this, [this] { OnIVMatchPlot(); });
   mg->addWidget(fIVMatchArray, 9, 3);
-  left->addWidget(moduleBox);
-  auto* ctrlBox = NewTintedBox(arrayPage, "ControllerBox", "#ECFFF0", {"UiPumpingController", toCapital});
+  return moduleBox;
+}
+
+QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
+  auto* ctrlBox = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"UiPumpingController", toCapital});
   auto* cg = new QGridLayout(ctrlBox);
   fMode = AddRow(cg, 0, "UiPumpingControlMode", new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
   fMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -363,35 +378,8 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fUnivInfo->setStyleSheet(QStringLiteral("color: #0000A0;"));
   SetCaption(fUnivInfo, "UiPumpingUnivControllerInfo");
   cg->addWidget(fUnivInfo, 5, 0, 1, 4);
-  right->addWidget(ctrlBox);
-  auto* infoBox = NewTintedBox(arrayPage, "SystemInfoBox", "#DEE8F8", {"SystemInformation", toCapital});
-  auto* ib = new QVBoxLayout(infoBox);
-  fSystemInfo = new QLabel(infoBox);
-  fSystemInfo->setObjectName(QStringLiteral("SystemInfoLabel"));
-  ib->addWidget(fSystemInfo);
-  right->insertWidget(0, infoBox);
-  fArrayWarning = AddWarningLabel(right, arrayPage, "ArrayWarningLabel");
-  right->addStretch(1);
-  left->addStretch(1);
-
-  AddSystemButtons(layout);
-  resize(1100, 720);
-
-  // Cancel gives back the array and the system whole, as they were before opening made the system a pumping one
-  // and read its components.
-  KeepWholeCopy(fArray);
-  KeepWholeCopy(fSys);
-  TakeWholeCopies();
-
-  OpenComponent = [this](TObjPV& aComponent) -> int {
-    if (auto* p = dynamic_cast<TPump*>(&aComponent)) return TPumpForm::Run(this, *p, 1);
-    if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
-    if (auto* c = dynamic_cast<TPmpController*>(&aComponent)) return TPumpControllerForm::Run(this, *c, &fVariant);
-    return mrCancel;
-  };
+  return ctrlBox;
 }
-
-TSystemPumpingForm::~TSystemPumpingForm() = default;
 
 int TSystemPumpingForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
   if (!bVariant.Systeme || bVariant.GetMainArray() == nullptr || bVariant.GetMainArray()->SubArrayEff() == nullptr)
@@ -463,16 +451,11 @@ void TSystemPumpingForm::OnExecute() {
   t.AddRecReal(kPmpToolFlowId, {.NCar = 6, .NDec = 1}, fFlowRTool, fToolFlow);
   t.AddRecReal(kPmpToolHeadId, {.NCar = 6, .NDec = 1}, fHeadTool, fToolHead);
   t.AddRecReal(kPmpToolPowerId, {.NCar = 6, .NDec = 1}, fPHydroTool, fToolPower);
-  t.AddRecReal(kPmpPlannedPowerId, {.NCar = 7, .NDec = 1, .Options = tcoForceMinMaxNoMsg}, fSub->PNomSizing, fPlanned);
-  t.AddRecReal(kPmpAreaId, {.NCar = 7, .NDec = 0, .Options = tcoForceMinMaxNoMsg}, fSub->AreaSizing, fArea);
-  t.AddRecBit(kPmpPlannedRadioId, sa_bits::kPlannedPower, fSub->Calcul, fPlannedRadio);
-  t.AddRecBit(kPmpAreaRadioId, sa_bits::kPlannedArea, fSub->Calcul, fAreaRadio);
-  t.AddRecInt(kPmpNModSerieId, 1, 1000, fSub->NModSerie, fNModSerie);
-  t.AddRecInt(kPmpNStringsId, 1, 2000, fSub->NStringCh, fNStrings);
+  BindSizing(kPmpPlannedPowerId, kPmpAreaId, kPmpPlannedRadioId, kPmpAreaRadioId);
+  BindModuleCounts(kPmpNModSerieId, 1000, kPmpNStringsId, 2000);
   t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
   t.AddRecInt(kPmpNControllerId, 1, 200, fSub->NInverter, fNController);
-  t.AddRecSmallInt(kPmpNBattSerieId, 3, 1, 100, fSys.NBattSerie, fNBattSerie);
-  t.AddRecSmallInt(kPmpNBattParallId, 3, 1, 20, fSys.NBattParall, fNBattParall, tcoNoEmpty);
+  BindBatteryCounts(kPmpNBattSerieId, kPmpNBattParallId, 3, 100, 20);
   SetupBatteryList();
   // The mode the sub-array's controller works in, its controller selected in the list of the mode.
   OnChangeControlMode(fModeApplied, false);
@@ -485,10 +468,7 @@ void TSystemPumpingForm::OnExecute() {
   fPages->blockSignals(false);
   t.ClearActualSender();
   Refresh();
-  fArrayPrepared = std::make_unique<TMainArray>();
-  fArrayPrepared->CopyInst(fArray);
-  fSysPrepared = std::make_unique<TSysteme>();
-  fSysPrepared->CopyInst(fSys);
+  KeepPrepared();
 }
 
 void TSystemPumpingForm::SetTextLanguage() {
@@ -516,10 +496,8 @@ void TSystemPumpingForm::Refresh() {
   else ShowSubArrayPage();
   t.SetDefault(t.GetTransferControl(kPmpNSerieId), fSerieDefault, fDefaults.NPumpsSerie);
   t.SetDefault(t.GetTransferControl(kPmpNParallId), fParallDefault, fDefaults.NPumpsParall);
-  t.SetDefault(t.GetTransferControl(kPmpNModSerieId), fModSerieDefault, fDefaults.NModSerie);
-  t.SetDefault(t.GetTransferControl(kPmpNStringsId), fStringsDefault, fDefaults.NStringCh);
-  t.SetDefault(t.GetTransferControl(kPmpNBattSerieId), fBattSerieDefault, fBatteryDefaults.NBattSerie);
-  t.SetDefault(t.GetTransferControl(kPmpNBattParallId), fBattParallDefault, fBatteryDefaults.NBattParall);
+  ShowModuleCountDefaults(fDefaults.NModSerie, fDefaults.NStringCh);
+  ShowBatteryCountDefaults(fBatteryDefaults.NBattSerie, fBatteryDefaults.NBattParall);
   // The summary beside the dialog follows each change, when the user wants it so.
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
@@ -1001,10 +979,7 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
   auto* box = NewTintedBox(aPage, "BatteryBox", "#DEE8F8", {"SpecifyTheBatterySet", toCapital});
   auto* bg = new QGridLayout(box);
   fBatteryRow = AddComponentRow(bg, 0, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
-  fNBattSerie = AddEditRow(bg, 1, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 3);
-  fBattSerieDefault = AddDefaultBox(bg, 1, 3, "NBattSerieCheckB");
-  fNBattParall = AddEditRow(bg, 2, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 3);
-  fBattParallDefault = AddDefaultBox(bg, 2, 3, "NBattParallCheckB");
+  AddBatteryCountRows(bg, 1, 3);
   v->addWidget(box);
   v->addStretch(1);
 }
@@ -1118,11 +1093,6 @@ void TSystemPumpingForm::OnOpen(TObjPV* aComponent, std::string& bFileName, TObj
   Refresh();
 }
 
-void TSystemPumpingForm::ModelGivenBack() {
-  // The array given back holds new sub-arrays: the one the dialog showed is gone.
-  fSub = nullptr;
-}
-
 int TSystemPumpingForm::CanClose() {
   // The units chosen for the project are the water needs' own from now on.
   if (TWaterUse* w = fVariant.UserNeeds ? fVariant.UserNeeds->WaterUse.get() : nullptr; w != nullptr && GlobalUnits) {
@@ -1132,7 +1102,7 @@ int TSystemPumpingForm::CanClose() {
   }
   fSys.PreSizingPMissing = fPreSizing->RequiredLOL;
   fSys.PreSizingPNJours = fPreSizing->NJourStock;
-  if (fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0) fArray.SetSimulParEdited();
+  if (ChangedSincePrepared()) fArray.SetSimulParEdited();
   return mrOk;
 }
 

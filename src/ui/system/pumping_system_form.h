@@ -32,6 +32,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -78,19 +79,15 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QLabel* PresizingLabel() const { return fPresizing; }
   QLabel* PumpLabel() const { return fPumpFigures; }
   QLabel* PumpWarning() const { return fPumpWarning; }
-  QLabel* ArrayWarning() const { return fArrayWarning; }
   QComboBox* ControlModeCombo() const { return fMode; }
   QComboBox* PumpCombo() const { return fPumpRow.Product; }
   QComboBox* ModuleCombo() const { return fModuleRow.Product; }
   QComboBox* ControllerCombo() const { return fControllerRow.Product; }
-  TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
   // The battery buffer's proposals (batteries in series and in parallel for the pumps), made at opening and after
   // each control mode applied; the buffered modes are not offered, so nothing shows them.
   const TBatteryBufferDefaults& BatteryBufferDefaults() const { return fBatteryDefaults; }
-  TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
   QTabWidget* InfoPages() const { return fInfoPages; }
   TGridComponentChoice* PumpChoice() const { return fPumps.get(); }
-  TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
   // The mode applied to the sub-array's controller.
   int AppliedMode() const { return fModeApplied; }
   // The pre-sizing's last remark (a requirement that cannot be met), not shown.
@@ -99,13 +96,21 @@ class TSystemPumpingForm : public TSystemDialogBase {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  // Every binding is a field of the array or the system, which come back whole: nothing else to give back.
-  void RevertModel() override {}
-  void ModelGivenBack() override;
   int CanClose() override;
   void Refresh() override;
 
  private:
+  // The upper pages: the suggestions shown; the water needs and the summary pages stay hidden.
+  void BuildInfoPages();
+  // The pump, its counts and figures, the project's units and the hydraulic energy tool.
+  void BuildPumpPage(QWidget* aPage);
+  // The sub-array's module and counts on the left; the system's information, the control mode and the controller
+  // on the right.
+  void BuildSubArrayPage(QWidget* aPage);
+  // The sizing choice, the module's row, the counts with what the controller allows, the array's figures.
+  QGroupBox* BuildModuleBox(QWidget* aPage);
+  // The control mode, the universal controller, the controller's row and the number of controllers.
+  QGroupBox* BuildControllerBox(QWidget* aPage);
   void ShowPresizing();
   void ShowPumpPage();
   void ShowSubArrayPage();
@@ -146,16 +151,10 @@ class TSystemPumpingForm : public TSystemDialogBase {
   void ShowArrayFigures(bool aValidModule, bool aSized);
   void OnIVMatchPlot();
 
-  TVCalcul& fVariant;
-  TSysteme& fSys;
-  TMainArray& fArray;
-  TSubArray* fSub = nullptr;
-  std::unique_ptr<TMainArray> fArrayPrepared;
-  std::unique_ptr<TSysteme> fSysPrepared;
   std::unique_ptr<TDimensPump> fPreSizing;
   TPumpingDefaults fDefaults;
   std::string fSizingRemark;
-  std::unique_ptr<TGridComponentChoice> fPumps, fModules, fControllers, fBatteries;
+  std::unique_ptr<TGridComponentChoice> fPumps;
   TBatteryBufferDefaults fBatteryDefaults;
   // The hydraulic energy tool: m³/h, bar, W.
   double fFlowRTool = 0, fHeadTool = 0, fPHydroTool = 0;
@@ -178,35 +177,13 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QCheckBox* fParallDefault = nullptr;
   QLabel* fPumpFigures = nullptr;
   QLabel* fPumpWarning = nullptr;
-  QLineEdit* fPlanned = nullptr;
-  QLineEdit* fArea = nullptr;
-  QRadioButton* fPlannedRadio = nullptr;
-  QRadioButton* fAreaRadio = nullptr;
-  QRadioButton* fNoSizingRadio = nullptr;
-  QPushButton* fResize = nullptr;
-  TComponentRow fModuleRow;
   QLabel* fModuleWarning = nullptr;
   QLabel* fSerieRange = nullptr;
   QLabel* fStringsRange = nullptr;
   QLabel* fSystemInfo = nullptr;
-  QLineEdit* fNModSerie = nullptr;
-  QLineEdit* fNStrings = nullptr;
-  QCheckBox* fModSerieDefault = nullptr;
-  QCheckBox* fStringsDefault = nullptr;
   QComboBox* fMode = nullptr;
   int fModeApplied = 0;
-  QLabel* fController = nullptr;
-  QCheckBox* fUniversal = nullptr;
-  TComponentRow fControllerRow;
   QLabel* fUnivInfo = nullptr;
-  QLineEdit* fNController = nullptr;
-  QLabel* fArrayFigures = nullptr;
-  QLabel* fArrayWarning = nullptr;
-  TComponentRow fBatteryRow;
-  QLineEdit* fNBattSerie = nullptr;
-  QLineEdit* fNBattParall = nullptr;
-  QCheckBox* fBattSerieDefault = nullptr;
-  QCheckBox* fBattParallDefault = nullptr;
 };
 
 }  // namespace tarvik::ui

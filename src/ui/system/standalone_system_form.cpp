@@ -144,11 +144,7 @@ void SetSubArrayNodeTexts(QTreeWidgetItem& bNode, const TSubArray& aSub) {
 }  // namespace
 
 TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
-    : TSystemDialogBase(aParent, QStringLiteral("SystemeBattForm")),
-      fVariant(bVariant),
-      fSys(*bVariant.Systeme),
-      fArray(*bVariant.GetMainArray()),
-      fSub(bVariant.GetMainArray()->SubArrayEff()) {
+    : TSystemDialogBase(aParent, QStringLiteral("SystemeBattForm"), bVariant) {
   SetHelpScreen(kStandaloneHelpTopic);
   SetCaption(this, "UiStandaloneTitle");
   auto* layout = new QVBoxLayout(this);
@@ -237,11 +233,7 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   AddSystemButtons(layout);
   resize(1180, 720);
 
-  // Cancel gives back the array and the system whole, as they were before opening made the system a stand-alone
-  // one and read its components: the component dialogs opened from here edit the objects of the variant.
-  KeepWholeCopy(fArray);
-  KeepWholeCopy(fSys);
-  TakeWholeCopies();
+  KeepArrayAndSystemWhole();
 
   OpenComponent = [this](TObjPV& aComponent) -> int {
     if (auto* b = dynamic_cast<TBattery*>(&aComponent)) return TBatteryForm::Run(this, *b, 1);
@@ -291,10 +283,7 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
     if (TransferController().RestoreVariables() != 0 || !fSys.Batterie) return;
     OnOpen(fSys.Batterie.get(), fSys.NomFBattery, fSys);
   });
-  fNBattSerie = AddEditRow(bg, 2, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), 6);
-  fBattSerieDefault = AddDefaultBox(bg, 2, 3, "NBattSerieCheckB");
-  fNBattParall = AddEditRow(bg, 3, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), 6);
-  fBattParallDefault = AddDefaultBox(bg, 3, 3, "NBattParallCheckB");
+  AddBatteryCountRows(bg, 2, 6);
   AddEditRow(bg, 4, {"InitialSOW_NbCycles", toCapital}, TRowUnit::Text(QStringLiteral("%")),
              QStringLiteral("InitialSOWCyclesEdit"), 6);
   AddEditRow(bg, 5, {"InitialSOW_Static", toCapital}, TRowUnit::Text(QStringLiteral("%")),
@@ -344,18 +333,22 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   auto* right = new QVBoxLayout;
   columns->addLayout(left, 1);
   columns->addLayout(right, 1);
+  left->addWidget(BuildSizingBox(aPage));
+  left->addWidget(BuildModuleBox(aPage));
+  right->addWidget(BuildControllerBox(aPage));
+  right->addWidget(BuildArrayBox(aPage));
+  fArrayWarning = AddWarningLabel(left, aPage, "SubArrayWarningLabel");
+  left->addStretch(1);
+  right->addStretch(1);
+  BuildSubArrayTree(aPage);
+}
 
+QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   auto* sizing = new QGroupBox(aPage);
   SetCaption(sizing, {"UiStandaloneArraySizing", toCapital});
   auto* sg = new QGridLayout(sizing);
   fName = AddEditRow(sg, 0, {"Name", toCapital}, {}, QStringLiteral("SubArrayNameEdit"), 20);
-  fPlannedRadio = new QRadioButton(sizing);
-  fPlannedRadio->setObjectName(QStringLiteral("PlannedPowerRadioB"));
-  fAreaRadio = new QRadioButton(sizing);
-  fAreaRadio->setObjectName(QStringLiteral("AvailableAreaRadioB"));
-  fNoSizingRadio = new QRadioButton(sizing);
-  fNoSizingRadio->setObjectName(QStringLiteral("NoSizingRadioB"));
-  SetCaption(fNoSizingRadio, {"NoSizing", toCapital});
+  NewSizingButtons(sizing);
   // The orientation the sub-array sees: its order among several, the plane's kind, the orientation chosen on a
   // plane of several, the tilt and azimuth.
   auto* orient = new QHBoxLayout;
@@ -381,32 +374,23 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
                     TRowUnit::Later(), QStringLiteral("PlannedPowerEdit"));
   fArea = AddRow(sg, 3, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
-  sg->addWidget(fPlannedRadio, 2, 3);
-  sg->addWidget(fAreaRadio, 3, 3);
-  sg->addWidget(fNoSizingRadio, 4, 0);
-  // The three buttons are one choice; the bindings hold two of them, "no sizing" clears both bits.
-  auto* group = new QButtonGroup(sizing);
-  group->addButton(fPlannedRadio);
-  group->addButton(fAreaRadio);
-  group->addButton(fNoSizingRadio);
+  PlaceSizingButtons(sg, 2);
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
     fSub->SetCalculBit(sa_bits::kPlannedPower, false);
     fSub->SetCalculBit(sa_bits::kPlannedArea, false);
     TransferController().SetActualSender(fNoSizingRadio);
     Refresh();
   });
-  fResize = new QPushButton(sizing);
-  fResize->setObjectName(QStringLiteral("ResizeBtn"));
-  SetCaption(fResize, "UiStandaloneResize");
-  sg->addWidget(fResize, 4, 1);
   connect(fResize, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) Adjust(kStandaloneOnController);
     TransferController().SetActualSender(fResize);
     Refresh();
   });
-  left->addWidget(sizing);
+  return sizing;
+}
 
+QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
   auto* module = new QGroupBox(aPage);
   SetCaption(module, {"PVModule", toCapital});
   auto* mg = new QGridLayout(module);
@@ -453,8 +437,10 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
     if (TransferController().RestoreVariables() != 0 || !fSub->PVModule) return;
     OnOpen(fSub->PVModule.get(), fSub->NomFPann, *fSub);
   });
-  left->addWidget(module);
+  return module;
+}
 
+QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
   auto* controller = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"Controller", toCapital});
   fControllerBox = controller;
   auto* cg = new QGridLayout(controller);
@@ -513,15 +499,14 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fThresholds->hide();
   connect(fThresholds, &QPushButton::clicked, this, [this] { OnControllerThresholds(); });
   cg->addWidget(fThresholds, 5, 0, 1, 2);
-  right->addWidget(controller);
+  return controller;
+}
 
+QGroupBox* TSystemeBattForm::BuildArrayBox(QWidget* aPage) {
   auto* design = new QGroupBox(aPage);
   SetCaption(design, {"PVArray", toCapital});
   auto* dg = new QGridLayout(design);
-  fNModSerie = AddEditRow(dg, 0, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), 6);
-  fSerieDefault = AddDefaultBox(dg, 0, 3, "NModSerieCheckB");
-  fNStrings = AddEditRow(dg, 1, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), 6);
-  fStringsDefault = AddDefaultBox(dg, 1, 3, "NModParallCheckB");
+  AddModuleCountRows(dg, 0, 6);
   // What the controller holds the counts to.
   fSerieNeed = new QLabel(design);
   fSerieNeed->setObjectName(QStringLiteral("NModSerieNeedLabel"));
@@ -535,12 +520,10 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
   fArrayFigures = new QLabel(design);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
   dg->addWidget(fArrayFigures, 2, 0, 1, 4);
-  right->addWidget(design);
+  return design;
+}
 
-  fArrayWarning = AddWarningLabel(left, aPage, "SubArrayWarningLabel");
-  left->addStretch(1);
-  right->addStretch(1);
-
+void TSystemeBattForm::BuildSubArrayTree(QWidget* aPage) {
   // The sub-arrays' list of the grid dialog, hidden: the user works on the selected sub-array only.
   auto* treePanel = new QWidget(aPage);
   treePanel->setObjectName(QStringLiteral("SubFieldTreeViewPanel"));
@@ -628,9 +611,7 @@ void TSystemeBattForm::OnExecute() {
   t.AddRecReal(kSaLOLId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fLOL);
   t.AddRecReal(kSaAutonomyId, {.NCar = 5, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
   t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage);
-  t.AddRecSmallInt(kSaNBattSerieId, 6, 1, 1000, fSys.NBattSerie, fNBattSerie);
-  // An emptied count is a wrong one, not the former value kept unseen.
-  t.AddRecSmallInt(kSaNBattParallId, 6, 1, 5000, fSys.NBattParall, fNBattParall, tcoNoEmpty);
+  BindBatteryCounts(kSaNBattSerieId, kSaNBattParallId, 6, 1000, 5000);
   t.AddRecReal(kSaUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
   t.AddRecReal(kSaUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
   t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
@@ -649,10 +630,7 @@ void TSystemeBattForm::OnExecute() {
     fSub->NoOrientation = static_cast<int16_t>(std::clamp<int>(fSub->NoOrientation, 1, fOrient->count()));
     t.AddRecSmallInt(kSaOrientId, fSub->NoOrientation, fOrient);
   }
-  t.AddRecReal(kSaPlannedPowerId, {.NCar = 7, .NDec = 1, .Options = clip}, fSub->PNomSizing, fPlanned);
-  t.AddRecReal(kSaAreaId, {.NCar = 7, .NDec = 0, .Options = clip}, fSub->AreaSizing, fArea);
-  t.AddRecBit(kSaPlannedRadioId, sa_bits::kPlannedPower, fSub->Calcul, fPlannedRadio);
-  t.AddRecBit(kSaAreaRadioId, sa_bits::kPlannedArea, fSub->Calcul, fAreaRadio);
+  BindSizing(kSaPlannedPowerId, kSaAreaId, kSaPlannedRadioId, kSaAreaRadioId);
   SetCaption(fPlannedRadio, "UiStandalonePlannedPower");
   SetCaption(fAreaRadio, "UiStandaloneArea");
   AddRecRadioButton<int>(t, kSaModeDirectId, 3, fMode, fModeRadio[0]);
@@ -660,8 +638,7 @@ void TSystemeBattForm::OnExecute() {
   AddRecRadioButton<int>(t, kSaModeDCDCId, 2, fMode, fModeRadio[2]);
   t.AddRecBit(kSaUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
   t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController);
-  t.AddRecInt(kSaNModSerieId, 1, 200, fSub->NModSerie, fNModSerie);
-  t.AddRecInt(kSaNStringsId, 1, 5000, fSub->NStringCh, fNStrings);
+  BindModuleCounts(kSaNModSerieId, 200, kSaNStringsId, 5000);
   // The Sandia model: the sub-array's choice, offered for a module that brings it.
   t.AddRecRadioGroup(
       kSaModelId, [this] { return fSub != nullptr && fSub->UsesSandiaModel() ? 1 : 0; },
@@ -684,10 +661,7 @@ void TSystemeBattForm::OnExecute() {
   fPages->blockSignals(false);
   t.ClearActualSender();
   Refresh();
-  fArrayPrepared = std::make_unique<TMainArray>();
-  fArrayPrepared->CopyInst(fArray);
-  fSysPrepared = std::make_unique<TSysteme>();
-  fSysPrepared->CopyInst(fSys);
+  KeepPrepared();
 }
 
 void TSystemeBattForm::ShowSubArrayCaption() {
@@ -764,11 +738,9 @@ void TSystemeBattForm::Refresh() {
     default: break;
   }
   ShowSystemSummary();
-  t.SetDefault(t.GetTransferControl(kSaNBattSerieId), fBattSerieDefault, fDefaults.NBattSerie);
-  t.SetDefault(t.GetTransferControl(kSaNBattParallId), fBattParallDefault, fDefaults.NBattParall);
+  ShowBatteryCountDefaults(fDefaults.NBattSerie, fDefaults.NBattParall);
   t.SetDefault(t.GetTransferControl(kSaNControllerId), fControllerDefault, fDefaults.NControllers);
-  t.SetDefault(t.GetTransferControl(kSaNModSerieId), fSerieDefault, fDefaults.NModSerie);
-  t.SetDefault(t.GetTransferControl(kSaNStringsId), fStringsDefault, fDefaults.NStringCh);
+  ShowModuleCountDefaults(fDefaults.NModSerie, fDefaults.NStringCh);
   // The summary beside the dialog follows each change, when the user wants it so.
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   t.StoreVariables();
@@ -1459,9 +1431,8 @@ void TSystemeBattForm::OnMonthlyTemperatures() {
 }
 
 void TSystemeBattForm::ModelGivenBack() {
-  // The array given back holds new sub-arrays: the one the dialog showed is gone; the system given back holds
-  // its own battery, which the controllers tied to a battery now point at.
-  fSub = nullptr;
+  // The system given back holds its own battery, which the controllers tied to a battery now point at.
+  TSystemDialogBase::ModelGivenBack();
   RelinkControllersToBattery();
 }
 
@@ -1493,7 +1464,7 @@ int TSystemeBattForm::CanClose() {
   fSys.PreSizingCapacity = fPreSizing->CBatteries;
   // Against the array and the system as opening prepared them: opening alone (the components read, the
   // pre-sizing's suggestions) edits nothing of the user's.
-  if (fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0) fVariant.SetSimulParEdited();
+  if (ChangedSincePrepared()) fVariant.SetSimulParEdited();
   return mrOk;
 }
 

@@ -85,14 +85,11 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* StorageLabel() const { return fStorageFigures; }
   QLabel* StorageWarning() const { return fStorageWarning; }
   QLabel* ArrayLabel() const { return fArrayFigures; }
-  QLabel* ArrayWarning() const { return fArrayWarning; }
   QLabel* ModuleFigures() const { return fModuleFigures; }
   QLabel* SerieNeed() const { return fSerieNeed; }
   QLabel* StringsNeed() const { return fStringsNeed; }
   QLabel* OverloadLabel() const { return fOverload; }
   QLabel* BackUpLabel() const { return fBackUpFigures; }
-  TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
-  TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
   // The yearly production of the sub-array (kWh) the summary's daily PV energy is drawn from.
   double PreProdPV() const { return fPreProdPV; }
   // The sub-arrays as the grid dialog's tree lists them, kept in step though never shown: the dialog works on the
@@ -102,8 +99,6 @@ class TSystemeBattForm : public TSystemDialogBase {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  // Every binding is a field of the array or the system, which come back whole: nothing else to give back.
-  void RevertModel() override {}
   void ModelGivenBack() override;
   void RelinkControllersToBattery();
   int CanClose() override;
@@ -113,7 +108,18 @@ class TSystemeBattForm : public TSystemDialogBase {
 
  private:
   void BuildStoragePage(QWidget* aPage);
+  // The sub-array's page: its sizing and its module on the left, its controller and its array's counts on the
+  // right, the grid dialog's hidden list of the sub-arrays.
   void BuildSubArrayPage(QWidget* aPage);
+  // The name, the orientation seen, the planned power or area and Resize.
+  QGroupBox* BuildSizingBox(QWidget* aPage);
+  // The module's row, its file and the model used, its figures.
+  QGroupBox* BuildModuleBox(QWidget* aPage);
+  // The universal controller and its mode, the controller's row, the number of controllers.
+  QGroupBox* BuildControllerBox(QWidget* aPage);
+  // The modules in series and the strings, what the controller holds them to, the overload and the figures.
+  QGroupBox* BuildArrayBox(QWidget* aPage);
+  void BuildSubArrayTree(QWidget* aPage);
   void BuildBackUpPage(QWidget* aPage);
   // The refresh cycle: the pre-sizing, the summary, the page shown, then every binding shown.
   void ShowPresizing();
@@ -153,15 +159,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   void OnMonthlyTemperatures();
   void OnLeaveStoragePage();
 
-  TVCalcul& fVariant;
-  TSysteme& fSys;
-  TMainArray& fArray;
-  TSubArray* fSub = nullptr;
-  // What OK compares with: the array and the system once opening has prepared them.
-  std::unique_ptr<TMainArray> fArrayPrepared;
-  std::unique_ptr<TSysteme> fSysPrepared;
   std::unique_ptr<TDimensIsole> fPreSizing;
-  std::unique_ptr<TGridComponentChoice> fBatteries, fModules, fControllers, fGensets;
+  std::unique_ptr<TGridComponentChoice> fGensets;
   tErrorRec fNeedsCheck;
   TStandaloneDefaults fDefaults;
   // The mode chosen for the universal controller: 1 MPPT, 2 DC-DC, 3 direct coupling (0: none).
@@ -170,7 +169,6 @@ class TSystemeBattForm : public TSystemDialogBase {
   double fTRefVoc = -10, fTRefMin = 20, fTRefMax = 60;
   double fPreProdPV = 0;
   bool fPlannedInWp = false;
-  // The files already told missing from their list (upper case).
 
   QLineEdit* fLOL = nullptr;
   QLineEdit* fAutonomy = nullptr;
@@ -181,12 +179,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   QTabWidget* fPages = nullptr;
   // Storage
   QComboBox* fBattTechno = nullptr;
-  TComponentRow fBatteryRow;
   QButtonGroup* fBattSort = nullptr;
-  QLineEdit* fNBattSerie = nullptr;
-  QLineEdit* fNBattParall = nullptr;
-  QCheckBox* fBattSerieDefault = nullptr;
-  QCheckBox* fBattParallDefault = nullptr;
   QComboBox* fTempMode = nullptr;
   QLineEdit* fTempRef = nullptr;
   QPushButton* fMonthlyTemp = nullptr;
@@ -199,13 +192,6 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* fStorageWarning = nullptr;
   // Sub-array
   QLineEdit* fName = nullptr;
-  QLineEdit* fPlanned = nullptr;
-  QLineEdit* fArea = nullptr;
-  QRadioButton* fPlannedRadio = nullptr;
-  QRadioButton* fAreaRadio = nullptr;
-  QRadioButton* fNoSizingRadio = nullptr;
-  QPushButton* fResize = nullptr;
-  TComponentRow fModuleRow;
   QLabel* fModule = nullptr;
   QGroupBox* fModelGroup = nullptr;
   QButtonGroup* fModelChoice = nullptr;
@@ -217,19 +203,9 @@ class TSystemeBattForm : public TSystemDialogBase {
   QTreeWidget* fTree = nullptr;
   QPushButton* fThresholds = nullptr;
   QGroupBox* fControllerBox = nullptr;
-  QCheckBox* fUniversal = nullptr;
   QGroupBox* fModeBox = nullptr;
   QRadioButton* fModeRadio[3] = {};
-  TComponentRow fControllerRow;
-  QLabel* fController = nullptr;
-  QLineEdit* fNController = nullptr;
   QCheckBox* fControllerDefault = nullptr;
-  QLineEdit* fNModSerie = nullptr;
-  QLineEdit* fNStrings = nullptr;
-  QCheckBox* fSerieDefault = nullptr;
-  QCheckBox* fStringsDefault = nullptr;
-  QLabel* fArrayFigures = nullptr;
-  QLabel* fArrayWarning = nullptr;
   QLabel* fModuleFigures = nullptr;
   QLabel* fSerieNeed = nullptr;
   QLabel* fStringsNeed = nullptr;

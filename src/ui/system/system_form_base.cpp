@@ -7,11 +7,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "base/databases/component_lists.h"
 #include "base/objects/obj_pv.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "util/text/string_utils.h"
@@ -22,7 +27,107 @@
 
 namespace tarvik::ui {
 
-TSystemDialogBase::TSystemDialogBase(QWidget* aParent, const QString& aName) : TFormAnc(aParent, aName) {}
+TSystemDialogBase::TSystemDialogBase(QWidget* aParent, const QString& aName, TVCalcul& bVariant)
+    : TFormAnc(aParent, aName),
+      fVariant(bVariant),
+      fSys(*bVariant.Systeme),
+      fArray(*bVariant.GetMainArray()),
+      fSub(bVariant.GetMainArray()->SubArrayEff()) {}
+
+TSystemDialogBase::~TSystemDialogBase() = default;
+
+void TSystemDialogBase::ModelGivenBack() { fSub = nullptr; }
+
+void TSystemDialogBase::KeepArrayAndSystemWhole() {
+  KeepWholeCopy(fArray);
+  KeepWholeCopy(fSys);
+  TakeWholeCopies();
+}
+
+void TSystemDialogBase::KeepPrepared() {
+  fArrayPrepared = std::make_unique<TMainArray>();
+  fArrayPrepared->CopyInst(fArray);
+  fSysPrepared = std::make_unique<TSysteme>();
+  fSysPrepared->CopyInst(fSys);
+}
+
+bool TSystemDialogBase::ChangedSincePrepared() const {
+  return fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0;
+}
+
+void TSystemDialogBase::NewSizingButtons(QWidget* aParent) {
+  fPlannedRadio = new QRadioButton(aParent);
+  fPlannedRadio->setObjectName(QStringLiteral("PlannedPowerRadioB"));
+  fAreaRadio = new QRadioButton(aParent);
+  fAreaRadio->setObjectName(QStringLiteral("AvailableAreaRadioB"));
+  fNoSizingRadio = new QRadioButton(aParent);
+  fNoSizingRadio->setObjectName(QStringLiteral("NoSizingRadioB"));
+  SetCaption(fNoSizingRadio, {"NoSizing", toCapital});
+}
+
+void TSystemDialogBase::PlaceSizingButtons(QGridLayout* aGrid, int aRow) {
+  aGrid->addWidget(fPlannedRadio, aRow, 3);
+  aGrid->addWidget(fAreaRadio, aRow + 1, 3);
+  aGrid->addWidget(fNoSizingRadio, aRow + 2, 0);
+  auto* group = new QButtonGroup(fPlannedRadio->parentWidget());
+  group->addButton(fPlannedRadio);
+  group->addButton(fAreaRadio);
+  group->addButton(fNoSizingRadio);
+  fResize = new QPushButton(aGrid->parentWidget());
+  fResize->setObjectName(QStringLiteral("ResizeBtn"));
+  SetCaption(fResize, "UiStandaloneResize");
+  aGrid->addWidget(fResize, aRow + 2, 1);
+}
+
+void TSystemDialogBase::BindSizing(int aPlannedId, int aAreaId, int aPlannedRadioId, int aAreaRadioId) {
+  TTransferController& t = TransferController();
+  t.AddRecReal(aPlannedId, {.NCar = 7, .NDec = 1, .Options = tcoForceMinMaxNoMsg}, fSub->PNomSizing, fPlanned);
+  t.AddRecReal(aAreaId, {.NCar = 7, .NDec = 0, .Options = tcoForceMinMaxNoMsg}, fSub->AreaSizing, fArea);
+  t.AddRecBit(aPlannedRadioId, sa_bits::kPlannedPower, fSub->Calcul, fPlannedRadio);
+  t.AddRecBit(aAreaRadioId, sa_bits::kPlannedArea, fSub->Calcul, fAreaRadio);
+}
+
+void TSystemDialogBase::AddModuleCountRows(QGridLayout* aGrid, int aRow, int aWidth) {
+  fNModSerie = AddEditRow(aGrid, aRow, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), aWidth);
+  fModSerieDefault = AddDefaultBox(aGrid, aRow, 3, "NModSerieCheckB");
+  fNStrings = AddEditRow(aGrid, aRow + 1, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), aWidth);
+  fStringsDefault = AddDefaultBox(aGrid, aRow + 1, 3, "NModParallCheckB");
+}
+
+void TSystemDialogBase::BindModuleCounts(int aSerieId, int aSerieMax, int aStringsId, int aStringsMax) {
+  fModSerieId = aSerieId;
+  fStringsId = aStringsId;
+  TransferController().AddRecInt(aSerieId, 1, aSerieMax, fSub->NModSerie, fNModSerie);
+  TransferController().AddRecInt(aStringsId, 1, aStringsMax, fSub->NStringCh, fNStrings);
+}
+
+void TSystemDialogBase::AddBatteryCountRows(QGridLayout* aGrid, int aRow, int aWidth) {
+  fNBattSerie = AddEditRow(aGrid, aRow, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"), aWidth);
+  fBattSerieDefault = AddDefaultBox(aGrid, aRow, 3, "NBattSerieCheckB");
+  fNBattParall =
+      AddEditRow(aGrid, aRow + 1, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"), aWidth);
+  fBattParallDefault = AddDefaultBox(aGrid, aRow + 1, 3, "NBattParallCheckB");
+}
+
+void TSystemDialogBase::BindBatteryCounts(int aSerieId, int aParallId, int aNCar, int16_t aSerieMax,
+                                          int16_t aParallMax) {
+  fBattSerieId = aSerieId;
+  fBattParallId = aParallId;
+  TransferController().AddRecSmallInt(aSerieId, aNCar, 1, aSerieMax, fSys.NBattSerie, fNBattSerie);
+  TransferController().AddRecSmallInt(aParallId, aNCar, 1, aParallMax, fSys.NBattParall, fNBattParall, tcoNoEmpty);
+}
+
+void TSystemDialogBase::ShowModuleCountDefaults(int aNModSerie, int aNStringCh) {
+  TTransferController& t = TransferController();
+  t.SetDefault(t.GetTransferControl(fModSerieId), fModSerieDefault, aNModSerie);
+  t.SetDefault(t.GetTransferControl(fStringsId), fStringsDefault, aNStringCh);
+}
+
+void TSystemDialogBase::ShowBatteryCountDefaults(int aNBattSerie, int aNBattParall) {
+  TTransferController& t = TransferController();
+  t.SetDefault(t.GetTransferControl(fBattSerieId), fBattSerieDefault, aNBattSerie);
+  t.SetDefault(t.GetTransferControl(fBattParallId), fBattParallDefault, aNBattParall);
+}
 
 QPushButton* TSystemDialogBase::AddHelpButton(QGridLayout* aGrid, int aRow, int aCol, const char* aName, int aTopic) {
   auto* b = new QPushButton(QStringLiteral("?"), aGrid->parentWidget());

@@ -1,7 +1,10 @@
 #pragma once
-// What the stand-alone and the pumping system dialogs are both built of: their help buttons, the default boxes of
-// their counts, their tinted boxes and warning labels, a component's row (maker, product and Open), the button
-// row with "System overview", and the component dialogs that Open runs.
+// What the stand-alone and the pumping system dialogs are both built of: the variant's system, array and sub-array
+// they edit, the array and the system Cancel gives back whole and OK compares with, their help buttons, the
+// default boxes of their counts, their tinted boxes and warning labels, a component's row (maker, product and
+// Open), the sub-array's sizing choice, the rows of the modules' and the batteries' counts with their bindings,
+// the button row with "System overview", and the component dialogs that Open runs.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -19,7 +22,16 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
+
+namespace tarvik {
+class TMainArray;
+class TSubArray;
+class TSysteme;
+class TVCalcul;
+}  // namespace tarvik
 
 namespace tarvik::ui {
 
@@ -37,7 +49,9 @@ struct TComponentRow {
 
 class TSystemDialogBase : public TFormAnc {
  public:
-  TSystemDialogBase(QWidget* aParent, const QString& aName);
+  // The dialog on the variant's system and array, working on its selected sub-array.
+  TSystemDialogBase(QWidget* aParent, const QString& aName, TVCalcul& bVariant);
+  ~TSystemDialogBase() override;
 
   // The component dialogs, their modal result (13, 14: saved); unset: the component's own dialog (each dialog
   // sets its kinds' dialogs).
@@ -45,7 +59,16 @@ class TSystemDialogBase : public TFormAnc {
   // The shared plot window run over the dialog, its modal result; unset: the window's own modal run.
   std::function<int(TPlotForm& aWindow)> RunPlotWindow;
 
+  TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
+  TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
+  TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
+  QLabel* ArrayWarning() const { return fArrayWarning; }
+
  protected:
+  // Every binding is a field of the array or the system, which come back whole: nothing else to give back.
+  void RevertModel() override {}
+  // The array given back holds new sub-arrays: the one the dialog showed is gone.
+  void ModelGivenBack() override;
   // The dialog's refresh cycle, which "System overview" runs before it shows the summary.
   virtual void Refresh() = 0;
 
@@ -90,11 +113,72 @@ class TSystemDialogBase : public TFormAnc {
   // text key ("TheBattery").
   void TellIfNotListed(TGridComponentChoice* aChoice, const std::string& aFile, const char* aWhat);
 
+  // Cancel gives back the array and the system whole, as they were before opening prepared them (the system made
+  // of the dialog's kind, its components read); the component dialogs opened from here edit the variant's objects.
+  void KeepArrayAndSystemWhole();
+  // The array and the system once opening has prepared them, what OK compares with: opening alone (the components
+  // read, the pre-sizing's suggestions) edits nothing of the user's.
+  void KeepPrepared();
+  bool ChangedSincePrepared() const;
+
+  // The sub-array's sizing choice: by the planned power, by the available area, or none. The three buttons are made
+  // before the rows they stand beside (their place in the tab order), then placed beside the planned power's row
+  // aRow and the area's row under it, "no sizing" and Resize in the row after; they are one choice, whose
+  // bindings hold two buttons ("no sizing" clears both bits).
+  void NewSizingButtons(QWidget* aParent);
+  void PlaceSizingButtons(QGridLayout* aGrid, int aRow);
+  // The planned power (kWp) and the available area (m²), each clipped to its limits, and the two buttons' bits.
+  void BindSizing(int aPlannedId, int aAreaId, int aPlannedRadioId, int aAreaRadioId);
+  // The modules in series and the strings, in rows aRow and aRow + 1 with their default boxes (edits aWidth digits
+  // wide), and their bindings up to aSerieMax and aStringsMax.
+  void AddModuleCountRows(QGridLayout* aGrid, int aRow, int aWidth);
+  void BindModuleCounts(int aSerieId, int aSerieMax, int aStringsId, int aStringsMax);
+  // The batteries in series and in parallel, likewise; an emptied count in parallel is a wrong one, not the former
+  // value kept unseen.
+  void AddBatteryCountRows(QGridLayout* aGrid, int aRow, int aWidth);
+  void BindBatteryCounts(int aSerieId, int aParallId, int aNCar, int16_t aSerieMax, int16_t aParallMax);
+  // The counts' default boxes ticked while each count equals its default (the ids those the bindings were given).
+  void ShowModuleCountDefaults(int aNModSerie, int aNStringCh);
+  void ShowBatteryCountDefaults(int aNBattSerie, int aNBattParall);
+
+  TVCalcul& fVariant;
+  TSysteme& fSys;
+  TMainArray& fArray;
+  // The selected sub-array; null once Cancel has given the array back.
+  TSubArray* fSub = nullptr;
+  std::unique_ptr<TGridComponentChoice> fModules, fControllers, fBatteries;
+
+  QLineEdit* fPlanned = nullptr;
+  QLineEdit* fArea = nullptr;
+  QRadioButton* fPlannedRadio = nullptr;
+  QRadioButton* fAreaRadio = nullptr;
+  QRadioButton* fNoSizingRadio = nullptr;
+  QPushButton* fResize = nullptr;
+  TComponentRow fModuleRow;
+  QLineEdit* fNModSerie = nullptr;
+  QLineEdit* fNStrings = nullptr;
+  QCheckBox* fModSerieDefault = nullptr;
+  QCheckBox* fStringsDefault = nullptr;
+  TComponentRow fControllerRow;
+  QCheckBox* fUniversal = nullptr;
+  QLabel* fController = nullptr;
+  QLineEdit* fNController = nullptr;
+  QLabel* fArrayFigures = nullptr;
+  QLabel* fArrayWarning = nullptr;
+  TComponentRow fBatteryRow;
+  QLineEdit* fNBattSerie = nullptr;
+  QLineEdit* fNBattParall = nullptr;
+  QCheckBox* fBattSerieDefault = nullptr;
+  QCheckBox* fBattParallDefault = nullptr;
+
  private:
   // The row's product loaded (its list number, 0 for none) and the file name the list gives it.
   static int LoadProduct(TGridComponentChoice& aChoice, int aRow, std::unique_ptr<TObjPV>& bObject);
   static std::string ProductFileName(TGridComponentChoice& aChoice, int aNo);
   std::set<std::string> fToldNotListed;
+  std::unique_ptr<TMainArray> fArrayPrepared;
+  std::unique_ptr<TSysteme> fSysPrepared;
+  int fModSerieId = 0, fStringsId = 0, fBattSerieId = 0, fBattParallId = 0;
 };
 
 }  // namespace tarvik::ui

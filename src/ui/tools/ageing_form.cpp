@@ -108,6 +108,26 @@ constexpr TVarIdent kAgingVars[] = {viE_Grid, viEUseful, viEArray, viE_User, viE
 TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("AgingToolForm")), fVariant(bVariant) {
   SetHelpScreen(kAgingHelpTopic);
+  PrepareStudy();
+
+  auto* h = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  h->addLayout(left, 5);
+  h->addLayout(right, 2);
+  left->addWidget(BuildParamsGroup());
+  left->addWidget(BuildMeteoGroup(), 1);
+  right->addWidget(BuildInfoGroup());
+  right->addWidget(BuildResultsGroup(), 1);
+
+  auto* v = new QVBoxLayout(this);
+  v->addLayout(h, 1);
+  AddButtonRow(v, brOKCancel | brHelp);
+  ConnectControls();
+  resize(1180, 700);
+}
+
+void TAgingToolForm::PrepareStudy() {
   TMainArray* array = fVariant.GetMainArray();
   if (!fVariant.AgingTool.IsEmpty()) (void)ReadAgingToolBlock(fVariant.AgingTool, fTool, array);
   // A study that was run had its degradation defined.
@@ -145,12 +165,9 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   AgingDefaultChoice(fOffered);
   fNYearsShown = fYears.NYears;
   fGapShown = fYears.Gap;
+}
 
-  auto* h = new QHBoxLayout;
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  h->addLayout(left, 5);
-  h->addLayout(right, 2);
+QGroupBox* TAgingToolForm::BuildParamsGroup() {
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("AgingParamsGroupB"));
   SetCaption(params, {"AgeingToolParameters", toCapital});
@@ -176,7 +193,10 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   fDegradation->setObjectName(QStringLiteral("DegradParamsBtn"));
   pg->addWidget(fDegradation, 3, 0, 1, 3, Qt::AlignLeft);
   pg->setColumnStretch(3, 1);
-  left->addWidget(params);
+  return params;
+}
+
+QGroupBox* TAgingToolForm::BuildMeteoGroup() {
   auto* meteo = new QGroupBox(this);
   meteo->setObjectName(QStringLiteral("MeteoPanel"));
   SetCaption(meteo, {"MeteoAndSimulParams", toCapital});
@@ -195,8 +215,10 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   fShowParams = new QPushButton(meteo);
   fShowParams->setObjectName(QStringLiteral("ShowParamsBtn"));
   ml->addWidget(fShowParams, 0, Qt::AlignRight);
-  left->addWidget(meteo, 1);
+  return meteo;
+}
 
+QGroupBox* TAgingToolForm::BuildInfoGroup() {
   auto* info = new QGroupBox(this);
   SetCaption(info, {"Information", toCapital});
   auto* il = new QVBoxLayout(info);
@@ -211,7 +233,10 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   fRun->setObjectName(QStringLiteral("RunSimulBtn"));
   SetCaption(fRun, {"SimulationRun", toCapital});
   il->addWidget(fRun);
-  right->addWidget(info);
+  return info;
+}
+
+QGroupBox* TAgingToolForm::BuildResultsGroup() {
   auto* results = new QGroupBox(this);
   results->setObjectName(QStringLiteral("ResultsPanel"));
   SetCaption(results, {"ResultsTablePlots", toCapital});
@@ -286,11 +311,10 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   buttons->addStretch(1);
   rl->addLayout(buttons);
   rl->addStretch(1);
-  right->addWidget(results, 1);
+  return results;
+}
 
-  auto* v = new QVBoxLayout(this);
-  v->addLayout(h, 1);
-  AddButtonRow(v, brOKCancel | brHelp);
+void TAgingToolForm::ConnectControls() {
   connect(fRun, &QPushButton::clicked, this, [this] { OnRun(); });
   connect(fDegradation, &QPushButton::clicked, this, [this] { OnDegradation(); });
   connect(fPlot, &QPushButton::clicked, this, [this] { OnPlot(false); });
@@ -310,7 +334,6 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   });
   connect(fTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aRow, int aColumn) { OnCellClicked(aRow, aColumn); });
   connect(fTree->header(), &QHeaderView::sectionClicked, this, [this](int aColumn) { OnHeaderClicked(aColumn); });
-  resize(1180, 700);
 }
 
 TAgingToolForm::~TAgingToolForm() = default;

@@ -31,6 +31,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QStackedWidget;
 class QLabel;
 class QLineEdit;
@@ -123,6 +124,15 @@ class TAgingToolForm : public TFormAnc {
   int CanClose() override;
 
  private:
+  // The study the variant holds read back, its meteo files and years offered, the runs it chose taken over.
+  void PrepareStudy();
+  // The years and the degradation; the meteo files' tree (or the results table in its place); the status and Run;
+  // the results' variables, units, series and buttons.
+  QGroupBox* BuildParamsGroup();
+  QGroupBox* BuildMeteoGroup();
+  QGroupBox* BuildInfoGroup();
+  QGroupBox* BuildResultsGroup();
+  void ConnectControls();
   void Refresh();
   void FillTree();
   void SyncTreeChecks();

@@ -67,112 +67,17 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   layout->addWidget(fPages, 1);
 
   // ---- IAM definition ----
-  auto* def = new QWidget(fPages);
-  {
-    auto* h = new QHBoxLayout(def);
-    auto* left = new QVBoxLayout;
-    for (QRadioButton*& r : fModeRadio) {
-      r = new QRadioButton(def);
-      left->addWidget(r);
-    }
-    auto* g = new QGridLayout;
-    fCommentLabel = new QLabel(def);
-    fCommentEdit = new QLineEdit(def);
-    g->addWidget(fCommentLabel, 0, 0);
-    g->addWidget(fCommentEdit, 0, 1, 1, 2);
-    auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
-      l = new QLabel(def);
-      e = PVModelEdit(def, name);
-      c = new QCheckBox(def);
-      g->addWidget(l, r, 0);
-      g->addWidget(e, r, 1);
-      g->addWidget(c, r, 2);
-    };
-    line(1, fB0Label, fB0Edit, fB0CheckB, "B0IAMEdit");
-    line(2, fNGlassLabel, fNGlassEdit, fNGlassCheckB, "NGlassEdit");
-    line(3, fNARLabel, fNAREdit, fNARCheckB, "NAREdit");
-    left->addLayout(g);
-    auto* pts = new QGroupBox(def);
-    auto* pg = new QGridLayout(pts);
-    fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
-    fScroll = fRows.Scroll;
-    fInsertBtn = fRows.Insert;
-    fDeleteBtn = fRows.Delete;
-    for (int r = 0; r < kIAMToolRows; ++r) {
-      fIncEdits[r] = fRows.Inc[r];
-      fValEdits[r] = fRows.Val[r];
-    }
-    left->addWidget(pts);
-    auto* cmp = new QGridLayout;
-    for (int k = 0; k < 5; ++k) {
-      fShow[k] = new QCheckBox(def);
-      cmp->addWidget(fShow[k], k, 0);
-    }
-    fB01Edit = PVModelEdit(def, "AshreaeBo1Edit");
-    fB02Edit = PVModelEdit(def, "AshreaeBo2Edit");
-    cmp->addWidget(fB01Edit, 3, 1);
-    cmp->addWidget(fB02Edit, 4, 1);
-    left->addLayout(cmp);
-    auto* copy = new QHBoxLayout;
-    fCopyFromBtn = new QPushButton(def);
-    fCopyFromCombo = new QComboBox(def);
-    fCopyFromCombo->hide();
-    copy->addWidget(fCopyFromBtn);
-    copy->addWidget(fCopyFromCombo, 1);
-    left->addLayout(copy);
-    fExportBtn = new QPushButton(def);
-    left->addWidget(fExportBtn);
-    auto* files = new QHBoxLayout;
-    fReadBtn = new QPushButton(def);
-    fReadBtn->setObjectName(QStringLiteral("ReadIAMBtn"));
-    fSaveBtn = new QPushButton(def);
-    fSaveBtn->setObjectName(QStringLiteral("SaveIAMBtn"));
-    files->addWidget(fReadBtn);
-    files->addWidget(fSaveBtn);
-    left->addLayout(files);
-    left->addStretch(1);
-    h->addLayout(left);
-    fIAMImage = new TPVModelImage(def);
-    h->addWidget(fIAMImage, 1);
-  }
+  QWidget* def = BuildDefinitionPage();
   fPages->addTab(def, QString());
   // ---- Effect on diffuse and albedo ----
-  auto* diff = new QWidget(fPages);
-  {
-    auto* v = new QVBoxLayout(diff);
-    auto* r = new QHBoxLayout;
-    fDiffuseRadio = new QRadioButton(diff);
-    fAlbedoRadio = new QRadioButton(diff);
-    r->addWidget(fDiffuseRadio);
-    r->addWidget(fAlbedoRadio);
-    r->addStretch(1);
-    v->addLayout(r);
-    fDiffuseImage = new TPVModelImage(diff);
-    v->addWidget(fDiffuseImage, 1);
-  }
+  QWidget* diff = BuildDiffusePage();
   fPages->addTab(diff, QString());
-  // The meteo choice, one on each meteo page; the three show the same selection.
-  auto meteoRow = [this](QWidget* aPage, QBoxLayout* aLayout, int aNo) {
-    auto* row = new QHBoxLayout;
-    fMeteoLabel[aNo] = new QLabel(aPage);
-    fMeteoCombo[aNo] = new QComboBox(aPage);
-    fMeteoCombo[aNo]->setObjectName(QStringLiteral("MeteoComboB%1").arg(aNo + 1));
-    fMeteoCombo[aNo]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    fMeteoProjectCheckB[aNo] = new QCheckBox(aPage);
-    fMeteoProjectCheckB[aNo]->setObjectName(QStringLiteral("MeteoProjectCheckB%1").arg(aNo + 1));
-    row->addWidget(fMeteoLabel[aNo]);
-    row->addWidget(fMeteoCombo[aNo], 1);
-    row->addWidget(fMeteoProjectCheckB[aNo]);
-    aLayout->addLayout(row);
-    QComboBox* combo = fMeteoCombo[aNo];
-    connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo](int i) { OnChangeMeteo(combo, i); });
-  };
   // ---- Effect on beam, on global ----
   // Each beside its distribution of the year's irradiation by incidence angle.
   for (TPVModelImage** img : {&fBeamImage, &fGlobImage}) {
     auto* page = new QWidget(fPages);
     auto* v = new QVBoxLayout(page);
-    meteoRow(page, v, img == &fBeamImage ? 0 : 1);
+    AddMeteoRow(page, v, img == &fBeamImage ? 0 : 1);
     auto* h = new QHBoxLayout;
     v->addLayout(h, 1);
     *img = new TPVModelImage(page);
@@ -183,24 +88,7 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     fPages->addTab(page, QString());
   }
   // ---- Annual yield ----
-  auto* year = new QWidget(fPages);
-  {
-    auto* v = new QVBoxLayout(year);
-    meteoRow(year, v, 2);
-    fConditions = new QLabel(year);
-    v->addWidget(fConditions);
-    auto* g = new QGridLayout;
-    for (int l = 0; l < 7; ++l)
-      for (int c = 0; c < 8; ++c) {
-        fYear[l][c] = new QLabel(year);
-        if (c > 0) fYear[l][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(fYear[l][c], l, c);
-      }
-    v->addLayout(g);
-    fCopyYearBtn = new QPushButton(year);
-    v->addWidget(fCopyYearBtn);
-    v->addStretch(1);
-  }
+  QWidget* year = BuildYearPage();
   fPages->addTab(year, QString());
   AddButtonRow(layout, brOKCancel);
 
@@ -224,6 +112,133 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
       if (s == b) OnClickMeteoOfProject();
     StoreVariables();
   };
+  ConnectControls();
+  SetCaptions();
+  resize(1000, 640);
+}
+
+QWidget* TIAMToolForm::BuildDefinitionPage() {
+  auto* def = new QWidget(fPages);
+  auto* h = new QHBoxLayout(def);
+  auto* left = new QVBoxLayout;
+  for (QRadioButton*& r : fModeRadio) {
+    r = new QRadioButton(def);
+    left->addWidget(r);
+  }
+  auto* g = new QGridLayout;
+  fCommentLabel = new QLabel(def);
+  fCommentEdit = new QLineEdit(def);
+  g->addWidget(fCommentLabel, 0, 0);
+  g->addWidget(fCommentEdit, 0, 1, 1, 2);
+  auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
+    l = new QLabel(def);
+    e = PVModelEdit(def, name);
+    c = new QCheckBox(def);
+    g->addWidget(l, r, 0);
+    g->addWidget(e, r, 1);
+    g->addWidget(c, r, 2);
+  };
+  line(1, fB0Label, fB0Edit, fB0CheckB, "B0IAMEdit");
+  line(2, fNGlassLabel, fNGlassEdit, fNGlassCheckB, "NGlassEdit");
+  line(3, fNARLabel, fNAREdit, fNARCheckB, "NAREdit");
+  left->addLayout(g);
+  auto* pts = new QGroupBox(def);
+  auto* pg = new QGridLayout(pts);
+  fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
+  fScroll = fRows.Scroll;
+  fInsertBtn = fRows.Insert;
+  fDeleteBtn = fRows.Delete;
+  for (int r = 0; r < kIAMToolRows; ++r) {
+    fIncEdits[r] = fRows.Inc[r];
+    fValEdits[r] = fRows.Val[r];
+  }
+  left->addWidget(pts);
+  auto* cmp = new QGridLayout;
+  for (int k = 0; k < 5; ++k) {
+    fShow[k] = new QCheckBox(def);
+    cmp->addWidget(fShow[k], k, 0);
+  }
+  fB01Edit = PVModelEdit(def, "AshreaeBo1Edit");
+  fB02Edit = PVModelEdit(def, "AshreaeBo2Edit");
+  cmp->addWidget(fB01Edit, 3, 1);
+  cmp->addWidget(fB02Edit, 4, 1);
+  left->addLayout(cmp);
+  auto* copy = new QHBoxLayout;
+  fCopyFromBtn = new QPushButton(def);
+  fCopyFromCombo = new QComboBox(def);
+  fCopyFromCombo->hide();
+  copy->addWidget(fCopyFromBtn);
+  copy->addWidget(fCopyFromCombo, 1);
+  left->addLayout(copy);
+  fExportBtn = new QPushButton(def);
+  left->addWidget(fExportBtn);
+  auto* files = new QHBoxLayout;
+  fReadBtn = new QPushButton(def);
+  fReadBtn->setObjectName(QStringLiteral("ReadIAMBtn"));
+  fSaveBtn = new QPushButton(def);
+  fSaveBtn->setObjectName(QStringLiteral("SaveIAMBtn"));
+  files->addWidget(fReadBtn);
+  files->addWidget(fSaveBtn);
+  left->addLayout(files);
+  left->addStretch(1);
+  h->addLayout(left);
+  fIAMImage = new TPVModelImage(def);
+  h->addWidget(fIAMImage, 1);
+  return def;
+}
+
+QWidget* TIAMToolForm::BuildDiffusePage() {
+  auto* diff = new QWidget(fPages);
+  auto* v = new QVBoxLayout(diff);
+  auto* r = new QHBoxLayout;
+  fDiffuseRadio = new QRadioButton(diff);
+  fAlbedoRadio = new QRadioButton(diff);
+  r->addWidget(fDiffuseRadio);
+  r->addWidget(fAlbedoRadio);
+  r->addStretch(1);
+  v->addLayout(r);
+  fDiffuseImage = new TPVModelImage(diff);
+  v->addWidget(fDiffuseImage, 1);
+  return diff;
+}
+
+void TIAMToolForm::AddMeteoRow(QWidget* aPage, QBoxLayout* aLayout, int aNo) {
+  auto* row = new QHBoxLayout;
+  fMeteoLabel[aNo] = new QLabel(aPage);
+  fMeteoCombo[aNo] = new QComboBox(aPage);
+  fMeteoCombo[aNo]->setObjectName(QStringLiteral("MeteoComboB%1").arg(aNo + 1));
+  fMeteoCombo[aNo]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fMeteoProjectCheckB[aNo] = new QCheckBox(aPage);
+  fMeteoProjectCheckB[aNo]->setObjectName(QStringLiteral("MeteoProjectCheckB%1").arg(aNo + 1));
+  row->addWidget(fMeteoLabel[aNo]);
+  row->addWidget(fMeteoCombo[aNo], 1);
+  row->addWidget(fMeteoProjectCheckB[aNo]);
+  aLayout->addLayout(row);
+  QComboBox* combo = fMeteoCombo[aNo];
+  connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo](int i) { OnChangeMeteo(combo, i); });
+}
+
+QWidget* TIAMToolForm::BuildYearPage() {
+  auto* year = new QWidget(fPages);
+  auto* v = new QVBoxLayout(year);
+  AddMeteoRow(year, v, 2);
+  fConditions = new QLabel(year);
+  v->addWidget(fConditions);
+  auto* g = new QGridLayout;
+  for (int l = 0; l < 7; ++l)
+    for (int c = 0; c < 8; ++c) {
+      fYear[l][c] = new QLabel(year);
+      if (c > 0) fYear[l][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      g->addWidget(fYear[l][c], l, c);
+    }
+  v->addLayout(g);
+  fCopyYearBtn = new QPushButton(year);
+  v->addWidget(fCopyYearBtn);
+  v->addStretch(1);
+  return year;
+}
+
+void TIAMToolForm::ConnectControls() {
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnChangePage(aPage); });
   connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
     if (TransferController().RestoreVariables() != 0) return;
@@ -286,6 +301,9 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     fIAMPlot->OnButtonUp();
     StoreVariables();
   };
+}
+
+void TIAMToolForm::SetCaptions() {
   SetCaption(this, {"DetailedStudyIAM", toCapital});
   static const char* kPages[5] = {"IAMDefinition", "EffectOnDiffuseAndAlbedo", "EffectOnBeam", "EffectOnGlobal",
                                   "AnnualYield"};
@@ -315,7 +333,6 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     SetCaption(fMeteoLabel[k], {"MeteoData", toCapital});
     SetCaption(fMeteoProjectCheckB[k], {"MeteoOfProject", toCapital});
   }
-  resize(1000, 640);
 }
 
 TIAMToolForm::~TIAMToolForm() = default;

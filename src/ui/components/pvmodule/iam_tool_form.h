@@ -17,6 +17,7 @@
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/form_anc.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -109,6 +110,14 @@ class TIAMToolForm : public TFormAnc {
   void showEvent(QShowEvent* aEvent) override;
 
  private:
+  // The pages built in their order: the IAM's definition, its effect on diffuse and albedo, the annual yield.
+  QWidget* BuildDefinitionPage();
+  QWidget* BuildDiffusePage();
+  QWidget* BuildYearPage();
+  // The meteo choice, one on each meteo page (aNo); the three show the same selection.
+  void AddMeteoRow(QWidget* aPage, QBoxLayout* aLayout, int aNo);
+  void ConnectControls();
+  void SetCaptions();
   void StoreIAMPage();
   void StoreYearPage();
   // The meteo list's files in the three combo boxes (the project's meteo first when the list lacks it).

@@ -44,266 +44,31 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
   layout->addWidget(fSubPages, 1);
 
   // ---- Rshunt - Rserie ----
-  fRshRsTab = new QWidget(fSubPages);
-  {
-    auto* h = new QHBoxLayout(fRshRsTab);
-    auto* left = new QVBoxLayout;
-    auto* g = new QGridLayout;
-    fDefaultLabel = new QLabel(fRshRsTab);
-    fRShuntLabel = new QLabel(fRshRsTab);
-    fRShuntEdit = PVModelEdit(fRshRsTab, "RShuntEdit");
-    fRShuntCheckB = new QCheckBox(fRshRsTab);
-    fRShuntCheckB->setObjectName(QStringLiteral("RShuntCheckB"));
-    fRSerieLabel = new QLabel(fRshRsTab);
-    fRSerieEdit = PVModelEdit(fRshRsTab, "RSerieEdit");
-    fRSerieCheckB = new QCheckBox(fRshRsTab);
-    fRSerieCheckB->setObjectName(QStringLiteral("RSerieCheckB"));
-    g->addWidget(fDefaultLabel, 0, 2);
-    g->addWidget(fRShuntLabel, 1, 0);
-    g->addWidget(fRShuntEdit, 1, 1);
-    g->addWidget(fRShuntCheckB, 1, 2);
-    g->addWidget(fRSerieLabel, 2, 0);
-    g->addWidget(fRSerieEdit, 2, 1);
-    g->addWidget(fRSerieCheckB, 2, 2);
-    g->addWidget(PVModelHelpButton(fRshRsTab, 4071, "RSerie_RShuntHelpBtn"), 1, 3);
-    left->addLayout(g);
-    fRsLowLightCheckB = new QCheckBox(fRshRsTab);
-    fRsLowLightCheckB->setObjectName(QStringLiteral("RsLowLightCheckB"));
-    left->addWidget(fRsLowLightCheckB);
-    auto* f = new QFormLayout;
-    auto row = [&](QLabel*& l, QLabel*& v) {
-      l = new QLabel(fRshRsTab);
-      v = new QLabel(fRshRsTab);
-      f->addRow(l, v);
-    };
-    row(fRSerieMaxLabel, fRSerieMaxVLabel);
-    row(fRSerieAppLabel, fRSerieAppVLabel);
-    row(fDiodeSaturLabel, fDiodeSaturVLabel);
-    row(fGammaLabel, fGammaVLabel);
-    fMuGammaLabel = new QLabel(fRshRsTab);
-    f->addRow(QString(), fMuGammaLabel);
-    row(fMuVcoLabel, fMuVcoVLabel);
-    f->addRow(QString(), PVModelHelpButton(fRshRsTab, 418, "RS_GammaHelpBtn"));
-    left->addLayout(f);
-    fPlotIV = new QRadioButton(fRshRsTab);
-    fPlotPV = new QRadioButton(fRshRsTab);
-    fPlotEff = new QRadioButton(fRshRsTab);
-    fPlotEffDummy = new QLabel(fRshRsTab);
-    left->addWidget(fPlotIV);
-    left->addWidget(fPlotPV);
-    left->addWidget(fPlotEff);
-    left->addWidget(fPlotEffDummy);
-    fShowOptimBtn = new QPushButton(fRshRsTab);
-    fShowOptimBtn->setObjectName(QStringLiteral("ShowOptimizationBtn"));
-    left->addWidget(fShowOptimBtn);
-    left->addStretch(1);
-    h->addLayout(left);
-    fModelImage = new TPVModelImage(fRshRsTab);
-    h->addWidget(fModelImage, 1);
-  }
+  BuildRshRsTab();
   fSubPages->addTab(fRshRsTab, QString());
 
   // ---- RShunt expon. ----
-  fRShuntExpTab = new QWidget(fSubPages);
-  {
-    auto* h = new QHBoxLayout(fRShuntExpTab);
-    auto* left = new QVBoxLayout;
-    auto* g = new QGridLayout;
-    fRSh0DefLabel = new QLabel(fRShuntExpTab);
-    fRSh0Label = new QLabel(fRShuntExpTab);
-    fRSh0Edit = PVModelEdit(fRShuntExpTab, "RSh0Edit");
-    fRSh0CheckB = new QCheckBox(fRShuntExpTab);
-    fRSh0CheckB->setObjectName(QStringLiteral("RSh0CheckB"));
-    fRShuntExpLabel = new QLabel(fRShuntExpTab);
-    fRShuntExpEdit = PVModelEdit(fRShuntExpTab, "RShuntExpEdit");
-    fRShuntExpCheckB = new QCheckBox(fRShuntExpTab);
-    g->addWidget(fRSh0DefLabel, 0, 2);
-    g->addWidget(fRSh0Label, 1, 0);
-    g->addWidget(fRSh0Edit, 1, 1);
-    g->addWidget(fRSh0CheckB, 1, 2);
-    g->addWidget(fRShuntExpLabel, 2, 0);
-    g->addWidget(fRShuntExpEdit, 2, 1);
-    g->addWidget(fRShuntExpCheckB, 2, 2);
-    g->addWidget(PVModelHelpButton(fRShuntExpTab, 485, "RShExpHelpBtn"), 1, 3);
-    left->addLayout(g);
-    auto* box = new QGroupBox(fRShuntExpTab);
-    box->setObjectName(QStringLiteral("SelectedPointGroupB"));
-    fSelectedPointGroup = box;
-    auto* bg = new QGridLayout(box);
-    fGIncPtLabel = new QLabel(box);
-    fGIncidPtEdit = PVModelEdit(box, "GIncidPtEdit");
-    fGIncUp = PVModelArrow(box, true);
-    fGIncDown = PVModelArrow(box, false);
-    fRShPtLabel = new QLabel(box);
-    fRShuntPtEdit = PVModelEdit(box, "RShuntPtEdit");
-    fRShUp = PVModelArrow(box, true);
-    fRShDown = PVModelArrow(box, false);
-    bg->addWidget(fGIncPtLabel, 0, 0);
-    bg->addWidget(fGIncidPtEdit, 0, 1);
-    bg->addWidget(fGIncUp, 0, 2);
-    bg->addWidget(fGIncDown, 0, 3);
-    bg->addWidget(fRShPtLabel, 1, 0);
-    bg->addWidget(fRShuntPtEdit, 1, 1);
-    bg->addWidget(fRShUp, 1, 2);
-    bg->addWidget(fRShDown, 1, 3);
-    fRShNPtsLabel = new QLabel(box);
-    bg->addWidget(fRShNPtsLabel, 2, 0, 1, 2);
-    fRShFitBtn = new QPushButton(box);
-    fRShFitBtn->setObjectName(QStringLiteral("RShFitBtn"));
-    bg->addWidget(fRShFitBtn, 2, 2, 1, 2);
-    bg->addWidget(PVModelHelpButton(box, 486, "HelpAddPointBtn"), 0, 4);
-    left->addWidget(box);
-    left->addStretch(1);
-    h->addLayout(left);
-    fRShuntImage = new TPVModelImage(fRShuntExpTab);
-    fRShuntImage->setObjectName(QStringLiteral("RShuntImage"));
-    h->addWidget(fRShuntImage, 1);
-  }
+  BuildRShuntExpTab();
   fSubPages->addTab(fRShuntExpTab, QString());
 
   // ---- Recombination loss ----
-  fRecombTab = new QWidget(fSubPages);
-  {
-    auto* h = new QHBoxLayout(fRecombTab);
-    auto* left = new QVBoxLayout;
-    auto* g = new QGridLayout;
-    fRecombLabel = new QLabel(fRecombTab);
-    fRecombEdit = PVModelEdit(fRecombTab, "RecombEdit");
-    fRecombCheckB = new QCheckBox(fRecombTab);
-    fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
-    fD2MuTauMaxLabel = new QLabel(fRecombTab);
-    fAdjustD2MuTauCheckB = new QCheckBox(fRecombTab);
-    fAdjustD2MuTauCheckB->setObjectName(QStringLiteral("AdjustD2MuTauCheckB"));
-    fmuPmppD2Label = new QLabel(fRecombTab);
-    fmuPmppD2Edit = PVModelEdit(fRecombTab, "muPmppTempCoeffEdit");
-    g->addWidget(fRecombLabel, 0, 0);
-    g->addWidget(fRecombEdit, 0, 1);
-    g->addWidget(fRecombCheckB, 0, 2);
-    g->addWidget(PVModelHelpButton(fRecombTab, 484, "RecombHelpBtn"), 0, 3);
-    g->addWidget(fD2MuTauMaxLabel, 1, 0, 1, 3);
-    g->addWidget(fAdjustD2MuTauCheckB, 2, 0, 1, 3);
-    g->addWidget(fmuPmppD2Label, 3, 0);
-    g->addWidget(fmuPmppD2Edit, 3, 1);
-    left->addLayout(g);
-    for (QRadioButton*& r : fVcoRadio) {
-      r = new QRadioButton(fRecombTab);
-      left->addWidget(r);
-    }
-    left->addStretch(1);
-    h->addLayout(left);
-    fRecombImage = new TPVModelImage(fRecombTab);
-    h->addWidget(fRecombImage, 1);
-  }
+  BuildRecombTab();
   fSubPages->addTab(fRecombTab, QString());
 
   // ---- Spectral correction ----
-  fSpectralTab = new QWidget(fSubPages);
-  {
-    auto* h = new QHBoxLayout(fSpectralTab);
-    auto* left = new QVBoxLayout;
-    fSpectralCheckB = new QCheckBox(fSpectralTab);
-    auto* spectralRow = new QHBoxLayout;
-    spectralRow->addWidget(fSpectralCheckB);
-    spectralRow->addWidget(PVModelHelpButton(fSpectralTab, 487, "SpectralHelpBtn"));
-    spectralRow->addStretch(1);
-    left->addLayout(spectralRow);
-    auto* f = new QFormLayout;
-    fAirMassRefLabel = new QLabel(fSpectralTab);
-    fAirMassRefEdit = PVModelEdit(fSpectralTab, "AirMassRefEdit");
-    f->addRow(fAirMassRefLabel, fAirMassRefEdit);
-    left->addLayout(f);
-    left->addStretch(1);
-    h->addLayout(left);
-    fSpectralImage = new TPVModelImage(fSpectralTab);
-    h->addWidget(fSpectralImage, 1);
-  }
+  BuildSpectralTab();
   fSubPages->addTab(fSpectralTab, QString());
 
   // ---- CPV utilisation factor ----
-  fCPVTab = new QWidget(fSubPages);
-  {
-    auto* v = new QVBoxLayout(fCPVTab);
-    fUsesCPVCheckB = new QCheckBox(fCPVTab);
-    auto* cpvRow = new QHBoxLayout;
-    cpvRow->addWidget(fUsesCPVCheckB);
-    cpvRow->addWidget(PVModelHelpButton(fCPVTab, 420, "CPVUFactorHelpBtn"));
-    cpvRow->addStretch(1);
-    v->addLayout(cpvRow);
-    auto* g = new QGridLayout;
-    static const char* kCPVNames[12] = {"DNILowSlopeEdit",      "DNIUpSlopeEdit",      "DNIThresholdEdit",
-                                        "DNIWeightEdit",        "AirMassLowSlopeEdit", "AirMassUpSlopeEdit",
-                                        "AirMassThresholdEdit", "AirMassWeightEdit",   "AmbTempLowSlopeEdit",
-                                        "AmbTempUpSlopeEdit",   "AmbTempThresholdEdit", "AmbTempWeightEdit"};
-    for (int k = 0; k < 12; ++k) {
-      fCPVLabels[k] = new QLabel(fCPVTab);
-      fCPVEdits[k] = PVModelEdit(fCPVTab, kCPVNames[k]);
-      g->addWidget(fCPVLabels[k], k % 4, (k / 4) * 2);
-      g->addWidget(fCPVEdits[k], k % 4, (k / 4) * 2 + 1);
-    }
-    v->addLayout(g);
-    auto* imgs = new QHBoxLayout;
-    for (TPVModelImage*& im : fCPVImages) {
-      im = new TPVModelImage(fCPVTab);
-      imgs->addWidget(im, 1);
-    }
-    v->addLayout(imgs, 1);
-  }
+  BuildCPVTab();
   fSubPages->addTab(fCPVTab, QString());
 
   // ---- Temper. coefficient ----
-  fTempCoeffTab = new QWidget(fSubPages);
-  {
-    auto* h = new QHBoxLayout(fTempCoeffTab);
-    auto* left = new QVBoxLayout;
-    fTempCoeffCheckB = new QCheckBox(fTempCoeffTab);
-    left->addWidget(fTempCoeffCheckB);
-    auto* g = new QGridLayout;
-    fmuPMaxLabel = new QLabel(fTempCoeffTab);
-    fmuPMaxEdit = PVModelEdit(fTempCoeffTab, "muPMaxEdit");
-    fmuPMaxCheckB = new QCheckBox(fTempCoeffTab);
-    fmuGammaCoeffLabel = new QLabel(fTempCoeffTab);
-    fmuGammaVLabel = new QLabel(fTempCoeffTab);
-    g->addWidget(fmuPMaxLabel, 0, 0);
-    g->addWidget(fmuPMaxEdit, 0, 1);
-    g->addWidget(fmuPMaxCheckB, 0, 2);
-    g->addWidget(PVModelHelpButton(fTempCoeffTab, 410, "TemperHelpBtn"), 0, 3);
-    g->addWidget(fmuGammaCoeffLabel, 1, 0);
-    g->addWidget(fmuGammaVLabel, 1, 1, 1, 2);
-    left->addLayout(g);
-    fTempInfoLabel = new QLabel(fTempCoeffTab);
-    fTempInfoLabel->setWordWrap(true);
-    left->addWidget(fTempInfoLabel);
-    left->addStretch(1);
-    h->addLayout(left);
-    fTempCoeffImage = new TPVModelImage(fTempCoeffTab);
-    h->addWidget(fTempCoeffImage, 1);
-  }
+  BuildTempCoeffTab();
   fSubPages->addTab(fTempCoeffTab, QString());
 
   // ---- Explicit Params ----
-  fExplTab = new QWidget(fSubPages);
-  {
-    auto* g = new QGridLayout(fExplTab);
-    static const char* kExplNames[9] = {"Io_STCEdit",     "muIo_GEdit",     "muRsh_TEdit",
-                                        "muRs_GEdit",     "muRs_TEdit",     "Gamma_ExplEdit",
-                                        "muGamma_GEdit",  "muGamma_TEdit",  "muGamma_T2Edit"};
-    for (int k = 0; k < 9; ++k) {
-      fExplLabels[k] = new QLabel(fExplTab);
-      fExplEdits[k] = PVModelEdit(fExplTab, kExplNames[k]);
-      g->addWidget(fExplLabels[k], k, 0);
-      g->addWidget(fExplEdits[k], k, 1);
-    }
-    fPhotoGVLabel = new QLabel(fExplTab);
-    fPhotoTVLabel = new QLabel(fExplTab);
-    fRshExplVLabel = new QLabel(fExplTab);
-    fRsh0ExplVLabel = new QLabel(fExplTab);
-    fRsExplVLabel = new QLabel(fExplTab);
-    int r = 0;
-    for (QLabel* l : {fPhotoGVLabel, fPhotoTVLabel, fRshExplVLabel, fRsh0ExplVLabel, fRsExplVLabel}) g->addWidget(l, r++, 2);
-    fSetStdModelBtn = new QPushButton(fExplTab);
-    g->addWidget(fSetStdModelBtn, 9, 0, 1, 3);
-    g->setRowStretch(10, 1);
-  }
+  BuildExplTab();
   fSubPages->addTab(fExplTab, QString());
 
   fModelPlot = std::make_unique<TPVModuleModelPlot>(fModule);
@@ -313,6 +78,259 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
   fRShuntImage->SetPlot(fRShuntPlot.get());
   fRecombImage->SetPlot(fVcoPlot.get());
 
+  ConnectControls();
+}
+
+void TModelParamsPage::BuildRshRsTab() {
+  fRshRsTab = new QWidget(fSubPages);
+  auto* h = new QHBoxLayout(fRshRsTab);
+  auto* left = new QVBoxLayout;
+  auto* g = new QGridLayout;
+  fDefaultLabel = new QLabel(fRshRsTab);
+  fRShuntLabel = new QLabel(fRshRsTab);
+  fRShuntEdit = PVModelEdit(fRshRsTab, "RShuntEdit");
+  fRShuntCheckB = new QCheckBox(fRshRsTab);
+  fRShuntCheckB->setObjectName(QStringLiteral("RShuntCheckB"));
+  fRSerieLabel = new QLabel(fRshRsTab);
+  fRSerieEdit = PVModelEdit(fRshRsTab, "RSerieEdit");
+  fRSerieCheckB = new QCheckBox(fRshRsTab);
+  fRSerieCheckB->setObjectName(QStringLiteral("RSerieCheckB"));
+  g->addWidget(fDefaultLabel, 0, 2);
+  g->addWidget(fRShuntLabel, 1, 0);
+  g->addWidget(fRShuntEdit, 1, 1);
+  g->addWidget(fRShuntCheckB, 1, 2);
+  g->addWidget(fRSerieLabel, 2, 0);
+  g->addWidget(fRSerieEdit, 2, 1);
+  g->addWidget(fRSerieCheckB, 2, 2);
+  g->addWidget(PVModelHelpButton(fRshRsTab, 4071, "RSerie_RShuntHelpBtn"), 1, 3);
+  left->addLayout(g);
+  fRsLowLightCheckB = new QCheckBox(fRshRsTab);
+  fRsLowLightCheckB->setObjectName(QStringLiteral("RsLowLightCheckB"));
+  left->addWidget(fRsLowLightCheckB);
+  auto* f = new QFormLayout;
+  auto row = [&](QLabel*& l, QLabel*& v) {
+    l = new QLabel(fRshRsTab);
+    v = new QLabel(fRshRsTab);
+    f->addRow(l, v);
+  };
+  row(fRSerieMaxLabel, fRSerieMaxVLabel);
+  row(fRSerieAppLabel, fRSerieAppVLabel);
+  row(fDiodeSaturLabel, fDiodeSaturVLabel);
+  row(fGammaLabel, fGammaVLabel);
+  fMuGammaLabel = new QLabel(fRshRsTab);
+  f->addRow(QString(), fMuGammaLabel);
+  row(fMuVcoLabel, fMuVcoVLabel);
+  f->addRow(QString(), PVModelHelpButton(fRshRsTab, 418, "RS_GammaHelpBtn"));
+  left->addLayout(f);
+  fPlotIV = new QRadioButton(fRshRsTab);
+  fPlotPV = new QRadioButton(fRshRsTab);
+  fPlotEff = new QRadioButton(fRshRsTab);
+  fPlotEffDummy = new QLabel(fRshRsTab);
+  left->addWidget(fPlotIV);
+  left->addWidget(fPlotPV);
+  left->addWidget(fPlotEff);
+  left->addWidget(fPlotEffDummy);
+  fShowOptimBtn = new QPushButton(fRshRsTab);
+  fShowOptimBtn->setObjectName(QStringLiteral("ShowOptimizationBtn"));
+  left->addWidget(fShowOptimBtn);
+  left->addStretch(1);
+  h->addLayout(left);
+  fModelImage = new TPVModelImage(fRshRsTab);
+  h->addWidget(fModelImage, 1);
+}
+
+void TModelParamsPage::BuildRShuntExpTab() {
+  fRShuntExpTab = new QWidget(fSubPages);
+  auto* h = new QHBoxLayout(fRShuntExpTab);
+  auto* left = new QVBoxLayout;
+  auto* g = new QGridLayout;
+  fRSh0DefLabel = new QLabel(fRShuntExpTab);
+  fRSh0Label = new QLabel(fRShuntExpTab);
+  fRSh0Edit = PVModelEdit(fRShuntExpTab, "RSh0Edit");
+  fRSh0CheckB = new QCheckBox(fRShuntExpTab);
+  fRSh0CheckB->setObjectName(QStringLiteral("RSh0CheckB"));
+  fRShuntExpLabel = new QLabel(fRShuntExpTab);
+  fRShuntExpEdit = PVModelEdit(fRShuntExpTab, "RShuntExpEdit");
+  fRShuntExpCheckB = new QCheckBox(fRShuntExpTab);
+  g->addWidget(fRSh0DefLabel, 0, 2);
+  g->addWidget(fRSh0Label, 1, 0);
+  g->addWidget(fRSh0Edit, 1, 1);
+  g->addWidget(fRSh0CheckB, 1, 2);
+  g->addWidget(fRShuntExpLabel, 2, 0);
+  g->addWidget(fRShuntExpEdit, 2, 1);
+  g->addWidget(fRShuntExpCheckB, 2, 2);
+  g->addWidget(PVModelHelpButton(fRShuntExpTab, 485, "RShExpHelpBtn"), 1, 3);
+  left->addLayout(g);
+  auto* box = new QGroupBox(fRShuntExpTab);
+  box->setObjectName(QStringLiteral("SelectedPointGroupB"));
+  fSelectedPointGroup = box;
+  auto* bg = new QGridLayout(box);
+  fGIncPtLabel = new QLabel(box);
+  fGIncidPtEdit = PVModelEdit(box, "GIncidPtEdit");
+  fGIncUp = PVModelArrow(box, true);
+  fGIncDown = PVModelArrow(box, false);
+  fRShPtLabel = new QLabel(box);
+  fRShuntPtEdit = PVModelEdit(box, "RShuntPtEdit");
+  fRShUp = PVModelArrow(box, true);
+  fRShDown = PVModelArrow(box, false);
+  bg->addWidget(fGIncPtLabel, 0, 0);
+  bg->addWidget(fGIncidPtEdit, 0, 1);
+  bg->addWidget(fGIncUp, 0, 2);
+  bg->addWidget(fGIncDown, 0, 3);
+  bg->addWidget(fRShPtLabel, 1, 0);
+  bg->addWidget(fRShuntPtEdit, 1, 1);
+  bg->addWidget(fRShUp, 1, 2);
+  bg->addWidget(fRShDown, 1, 3);
+  fRShNPtsLabel = new QLabel(box);
+  bg->addWidget(fRShNPtsLabel, 2, 0, 1, 2);
+  fRShFitBtn = new QPushButton(box);
+  fRShFitBtn->setObjectName(QStringLiteral("RShFitBtn"));
+  bg->addWidget(fRShFitBtn, 2, 2, 1, 2);
+  bg->addWidget(PVModelHelpButton(box, 486, "HelpAddPointBtn"), 0, 4);
+  left->addWidget(box);
+  left->addStretch(1);
+  h->addLayout(left);
+  fRShuntImage = new TPVModelImage(fRShuntExpTab);
+  fRShuntImage->setObjectName(QStringLiteral("RShuntImage"));
+  h->addWidget(fRShuntImage, 1);
+}
+
+void TModelParamsPage::BuildRecombTab() {
+  fRecombTab = new QWidget(fSubPages);
+  auto* h = new QHBoxLayout(fRecombTab);
+  auto* left = new QVBoxLayout;
+  auto* g = new QGridLayout;
+  fRecombLabel = new QLabel(fRecombTab);
+  fRecombEdit = PVModelEdit(fRecombTab, "RecombEdit");
+  fRecombCheckB = new QCheckBox(fRecombTab);
+  fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
+  fD2MuTauMaxLabel = new QLabel(fRecombTab);
+  fAdjustD2MuTauCheckB = new QCheckBox(fRecombTab);
+  fAdjustD2MuTauCheckB->setObjectName(QStringLiteral("AdjustD2MuTauCheckB"));
+  fmuPmppD2Label = new QLabel(fRecombTab);
+  fmuPmppD2Edit = PVModelEdit(fRecombTab, "muPmppTempCoeffEdit");
+  g->addWidget(fRecombLabel, 0, 0);
+  g->addWidget(fRecombEdit, 0, 1);
+  g->addWidget(fRecombCheckB, 0, 2);
+  g->addWidget(PVModelHelpButton(fRecombTab, 484, "RecombHelpBtn"), 0, 3);
+  g->addWidget(fD2MuTauMaxLabel, 1, 0, 1, 3);
+  g->addWidget(fAdjustD2MuTauCheckB, 2, 0, 1, 3);
+  g->addWidget(fmuPmppD2Label, 3, 0);
+  g->addWidget(fmuPmppD2Edit, 3, 1);
+  left->addLayout(g);
+  for (QRadioButton*& r : fVcoRadio) {
+    r = new QRadioButton(fRecombTab);
+    left->addWidget(r);
+  }
+  left->addStretch(1);
+  h->addLayout(left);
+  fRecombImage = new TPVModelImage(fRecombTab);
+  h->addWidget(fRecombImage, 1);
+}
+
+void TModelParamsPage::BuildSpectralTab() {
+  fSpectralTab = new QWidget(fSubPages);
+  auto* h = new QHBoxLayout(fSpectralTab);
+  auto* left = new QVBoxLayout;
+  fSpectralCheckB = new QCheckBox(fSpectralTab);
+  auto* spectralRow = new QHBoxLayout;
+  spectralRow->addWidget(fSpectralCheckB);
+  spectralRow->addWidget(PVModelHelpButton(fSpectralTab, 487, "SpectralHelpBtn"));
+  spectralRow->addStretch(1);
+  left->addLayout(spectralRow);
+  auto* f = new QFormLayout;
+  fAirMassRefLabel = new QLabel(fSpectralTab);
+  fAirMassRefEdit = PVModelEdit(fSpectralTab, "AirMassRefEdit");
+  f->addRow(fAirMassRefLabel, fAirMassRefEdit);
+  left->addLayout(f);
+  left->addStretch(1);
+  h->addLayout(left);
+  fSpectralImage = new TPVModelImage(fSpectralTab);
+  h->addWidget(fSpectralImage, 1);
+}
+
+void TModelParamsPage::BuildCPVTab() {
+  fCPVTab = new QWidget(fSubPages);
+  auto* v = new QVBoxLayout(fCPVTab);
+  fUsesCPVCheckB = new QCheckBox(fCPVTab);
+  auto* cpvRow = new QHBoxLayout;
+  cpvRow->addWidget(fUsesCPVCheckB);
+  cpvRow->addWidget(PVModelHelpButton(fCPVTab, 420, "CPVUFactorHelpBtn"));
+  cpvRow->addStretch(1);
+  v->addLayout(cpvRow);
+  auto* g = new QGridLayout;
+  static const char* kCPVNames[12] = {"DNILowSlopeEdit",      "DNIUpSlopeEdit",      "DNIThresholdEdit",
+                                      "DNIWeightEdit",        "AirMassLowSlopeEdit", "AirMassUpSlopeEdit",
+                                      "AirMassThresholdEdit", "AirMassWeightEdit",   "AmbTempLowSlopeEdit",
+                                      "AmbTempUpSlopeEdit",   "AmbTempThresholdEdit", "AmbTempWeightEdit"};
+  for (int k = 0; k < 12; ++k) {
+    fCPVLabels[k] = new QLabel(fCPVTab);
+    fCPVEdits[k] = PVModelEdit(fCPVTab, kCPVNames[k]);
+    g->addWidget(fCPVLabels[k], k % 4, (k / 4) * 2);
+    g->addWidget(fCPVEdits[k], k % 4, (k / 4) * 2 + 1);
+  }
+  v->addLayout(g);
+  auto* imgs = new QHBoxLayout;
+  for (TPVModelImage*& im : fCPVImages) {
+    im = new TPVModelImage(fCPVTab);
+    imgs->addWidget(im, 1);
+  }
+  v->addLayout(imgs, 1);
+}
+
+void TModelParamsPage::BuildTempCoeffTab() {
+  fTempCoeffTab = new QWidget(fSubPages);
+  auto* h = new QHBoxLayout(fTempCoeffTab);
+  auto* left = new QVBoxLayout;
+  fTempCoeffCheckB = new QCheckBox(fTempCoeffTab);
+  left->addWidget(fTempCoeffCheckB);
+  auto* g = new QGridLayout;
+  fmuPMaxLabel = new QLabel(fTempCoeffTab);
+  fmuPMaxEdit = PVModelEdit(fTempCoeffTab, "muPMaxEdit");
+  fmuPMaxCheckB = new QCheckBox(fTempCoeffTab);
+  fmuGammaCoeffLabel = new QLabel(fTempCoeffTab);
+  fmuGammaVLabel = new QLabel(fTempCoeffTab);
+  g->addWidget(fmuPMaxLabel, 0, 0);
+  g->addWidget(fmuPMaxEdit, 0, 1);
+  g->addWidget(fmuPMaxCheckB, 0, 2);
+  g->addWidget(PVModelHelpButton(fTempCoeffTab, 410, "TemperHelpBtn"), 0, 3);
+  g->addWidget(fmuGammaCoeffLabel, 1, 0);
+  g->addWidget(fmuGammaVLabel, 1, 1, 1, 2);
+  left->addLayout(g);
+  fTempInfoLabel = new QLabel(fTempCoeffTab);
+  fTempInfoLabel->setWordWrap(true);
+  left->addWidget(fTempInfoLabel);
+  left->addStretch(1);
+  h->addLayout(left);
+  fTempCoeffImage = new TPVModelImage(fTempCoeffTab);
+  h->addWidget(fTempCoeffImage, 1);
+}
+
+void TModelParamsPage::BuildExplTab() {
+  fExplTab = new QWidget(fSubPages);
+  auto* g = new QGridLayout(fExplTab);
+  static const char* kExplNames[9] = {"Io_STCEdit",     "muIo_GEdit",     "muRsh_TEdit",
+                                      "muRs_GEdit",     "muRs_TEdit",     "Gamma_ExplEdit",
+                                      "muGamma_GEdit",  "muGamma_TEdit",  "muGamma_T2Edit"};
+  for (int k = 0; k < 9; ++k) {
+    fExplLabels[k] = new QLabel(fExplTab);
+    fExplEdits[k] = PVModelEdit(fExplTab, kExplNames[k]);
+    g->addWidget(fExplLabels[k], k, 0);
+    g->addWidget(fExplEdits[k], k, 1);
+  }
+  fPhotoGVLabel = new QLabel(fExplTab);
+  fPhotoTVLabel = new QLabel(fExplTab);
+  fRshExplVLabel = new QLabel(fExplTab);
+  fRsh0ExplVLabel = new QLabel(fExplTab);
+  fRsExplVLabel = new QLabel(fExplTab);
+  int r = 0;
+  for (QLabel* l : {fPhotoGVLabel, fPhotoTVLabel, fRshExplVLabel, fRsh0ExplVLabel, fRsExplVLabel}) g->addWidget(l, r++, 2);
+  fSetStdModelBtn = new QPushButton(fExplTab);
+  g->addWidget(fSetStdModelBtn, 9, 0, 1, 3);
+  g->setRowStretch(10, 1);
+}
+
+void TModelParamsPage::ConnectControls() {
   connect(fRShuntCheckB, &QCheckBox::clicked, this, [this] { OnClickRShuntCheck(); });
   connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
   connect(fRsLowLightCheckB, &QCheckBox::clicked, this, [this] { OnClickRsLowLightCheckB(); });

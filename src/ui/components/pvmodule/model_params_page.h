@@ -82,6 +82,16 @@ class TModelParamsPage : public TPVModuleSubPage {
   int StartSubPage = 0;
 
  private:
+  // The sub-pages, in their order: the shunt and series resistances, the exponential shunt, the recombination
+  // loss, the spectral correction, the CPV utilisation factor, the temperature coefficient, the explicit parameters.
+  void BuildRshRsTab();
+  void BuildRShuntExpTab();
+  void BuildRecombTab();
+  void BuildSpectralTab();
+  void BuildCPVTab();
+  void BuildTempCoeffTab();
+  void BuildExplTab();
+  void ConnectControls();
   void StoreRshRs();
   void StoreRShuntExp();
   void StoreRecomb();

@@ -546,38 +546,42 @@ std::vector<std::string> CellChoices(const TObjSelRow& aRow, TSelectionColumn aC
   }
 }
 
-bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionColumn aCol, const TCellValue& aValue) {
-  if (aRow.Obj == nullptr || !ColumnEditable(aRow, aCol)) return false;
-  TShdObject& o = *aRow.Obj;
-  // Only the scene's own objects and a building's parts are edited.
-  const bool inScene = std::any_of(aScene.Objects().begin(), aScene.Objects().end(),
-                                   [&o](const auto& p) { return p.get() == &o; });
-  if (!inScene && aRow.Building == nullptr) return false;
-  const double x = aValue.Kind == TCellValue::cvText ? CellNumber(aValue.Text) : kNaN;
-  const bool number = !std::isnan(x);
-  const int n = aRow.Rect;
-  auto* f = dynamic_cast<TShdField*>(&o);
-  auto* table = dynamic_cast<TShdTableField*>(&o);
-  auto* rect = dynamic_cast<TShdRectField*>(&o);
-  auto* elem = dynamic_cast<TShdElemObject*>(&o);
-  auto* tracker = dynamic_cast<TShdTrackerField*>(&o);
-  auto* shed = dynamic_cast<TShdShedField*>(&o);
-  TPlanCapteurs* plane = tracker != nullptr ? tracker->PlanSuiv.get() : nullptr;
-  // The module counts of every table, kept across a change of module, orientation or spacing.
-  const int tables = rect != nullptr ? std::max<int>(1, rect->NTablesInArray) : 1;
-  std::vector<int> lenCounts, heightCounts;
-  if (f != nullptr && (aCol == scSizeType || (aCol >= scPVModule && aCol <= scModulesYSpacing)))
-    for (int i = 1; i <= tables; ++i) {
-      lenCounts.push_back(f->GetNModInLength(i, 0.03));
-      heightCounts.push_back(f->GetNModInHeight(i, 0.03));
-    }
-  bool layout = false, changed = false;
-  const auto angle = [&](double& bField, double aMin, double aMax) {
-    if (!number) return;
-    const double d = Wrap180(x);
+namespace {
+
+// One cell's edit of an object: the object in each of its kinds (null where it is not of that kind), the text typed
+// read as a number, the module counts of every table (kept across a change of module, orientation or spacing), and
+// what the edit did.
+struct TCellEdit {
+  TShdObject& O;
+  double X;
+  bool Number;
+  int N;  // the rectangle of the row (0: the whole object)
+  TShdField* F;
+  TShdTableField* Table;
+  TShdRectField* Rect;
+  TShdElemObject* Elem;
+  TShdTrackerField* Tracker;
+  TShdShedField* Shed;
+  TPlanCapteurs* Plane;
+  std::vector<int> LenCounts, HeightCounts;
+  bool Layout = false, Changed = false;
+  // An angle typed in degrees, within its bounds once wrapped, into a field held in radians.
+  void Angle(double& bField, double aMin, double aMax) {
+    if (!Number) return;
+    const double d = Wrap180(X);
     if (d < aMin || d > aMax) return;
-    changed = SetIfDiffers(bField, d * kDegree);
-  };
+    Changed = SetIfDiffers(bField, d * kDegree);
+  }
+};
+
+// The name, the origin and the angles of the object.
+bool ApplyPlacement(TCellEdit& e, TSelectionColumn aCol, const TCellValue& aValue) {
+  TShdObject& o = e.O;
+  TShdTableField* table = e.Table;
+  TPlanCapteurs* plane = e.Plane;
+  const double x = e.X;
+  const bool number = e.Number;
+  bool& changed = e.Changed;
   switch (aCol) {
     case scName:
       if (aValue.Kind == TCellValue::cvText && o.Comment != aValue.Text) {
@@ -591,13 +595,13 @@ bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionC
     case scAzimuth: {
       double lo = -180, hi = 180;
       if (plane != nullptr) plane->GetTrackAzimAxisBounds(lo, hi, 1.0);
-      angle(o.DAzimut, lo, hi);
+      e.Angle(o.DAzimut, lo, hi);
       break;
     }
     case scTilt: {
       double lo = -180, hi = 180;
       if (plane != nullptr) plane->GetTrackTiltAxisBounds(lo, hi, 1.0);
-      angle(o.DInclin, lo, hi);
+      e.Angle(o.DInclin, lo, hi);
       if (changed && plane != nullptr) {
         if (plane->FieldType == ftTrackVertAxis) {
           plane->InclMin = o.DInclin;
@@ -610,7 +614,25 @@ bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionC
       }
       break;
     }
-    case scBaseSlope: if (table != nullptr) angle(table->BaseSlope, -90, 90); break;
+    case scBaseSlope: if (table != nullptr) e.Angle(table->BaseSlope, -90, 90); break;
+    default: return false;
+  }
+  return true;
+}
+
+// The object's definition by modules or by size, its sizes, its thin sides, the sheds' number and pitches.
+bool ApplySizes(TCellEdit& e, TSelectionColumn aCol, const TCellValue& aValue) {
+  TShdObject& o = e.O;
+  TShdField* f = e.F;
+  TShdRectField* rect = e.Rect;
+  TShdElemObject* elem = e.Elem;
+  TShdShedField* shed = e.Shed;
+  const double x = e.X;
+  const bool number = e.Number;
+  const int n = e.N;
+  bool& layout = e.Layout;
+  bool& changed = e.Changed;
+  switch (aCol) {
     case scSizeType: {
       const int k = KeyOfText(aValue.Text, {"BmByModules", "BySensitiveSize"});
       if (k < 0 || f == nullptr || (k == 0) == f->IsDefByModules()) break;
@@ -682,6 +704,25 @@ bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionC
         changed = SetIfDiffers(aCol == scPitchNS ? shed->PitchNS : shed->PitchEW, x);
       }
       break;
+    default: return false;
+  }
+  return true;
+}
+
+// The modules on a field: their size, orientation, counts and spacings; a table's frame and origin.
+bool ApplyModules(TCellEdit& e, TSelectionColumn aCol, const TCellValue& aValue) {
+  TShdObject& o = e.O;
+  TShdField* f = e.F;
+  TShdTableField* table = e.Table;
+  TShdTrackerField* tracker = e.Tracker;
+  const double x = e.X;
+  const bool number = e.Number;
+  const int n = e.N;
+  std::vector<int>& lenCounts = e.LenCounts;
+  std::vector<int>& heightCounts = e.HeightCounts;
+  bool& layout = e.Layout;
+  bool& changed = e.Changed;
+  switch (aCol) {
     case scPVModule: {
       std::vector<std::string> sizes;
       const auto* scene = dynamic_cast<const TShdScene*>(o.GetParentObj());
@@ -745,11 +786,24 @@ bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionC
       }
       break;
     }
+    default: return false;
+  }
+  return true;
+}
+
+// A tracker's limits, its axis's kind and place.
+bool ApplyTrackerAxis(TCellEdit& e, TSelectionColumn aCol, const TCellValue& aValue) {
+  TShdTrackerField* tracker = e.Tracker;
+  TPlanCapteurs* plane = e.Plane;
+  const double x = e.X;
+  const bool number = e.Number;
+  bool& changed = e.Changed;
+  switch (aCol) {
     case scAxisTiltMin: case scAxisTiltMax: {
       if (plane == nullptr) break;
       double lo = 0, hi = 0;
       plane->GetTrackLimAngleBounds(aCol == scAxisTiltMin ? 1 : 2, lo, hi, 1.0);
-      angle(aCol == scAxisTiltMin ? plane->InclMin : plane->InclMax, lo, hi);
+      e.Angle(aCol == scAxisTiltMin ? plane->InclMin : plane->InclMax, lo, hi);
       break;
     }
     case scAxisPhiMin: case scAxisPhiMax: case scAxisAzimuthMin: case scAxisAzimuthMax: {
@@ -759,7 +813,7 @@ bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionC
                                                : plane->FieldType == ftTrackTwoAxis;
       double lo = 0, hi = 0;
       plane->GetTrackLimAngleBounds((min ? 1 : 2) + (framed ? 2 : 0), lo, hi, 1.0);
-      angle(min ? plane->AzimMin : plane->AzimMax, lo, hi);
+      e.Angle(min ? plane->AzimMin : plane->AzimMax, lo, hi);
       break;
     }
     case scAxisType: {
@@ -794,6 +848,19 @@ bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionC
     }
     case scAxisX: if (number && tracker != nullptr) changed = SetIfDiffers(tracker->AxisPosX, x); break;
     case scAxisY: if (number && tracker != nullptr) changed = SetIfDiffers(tracker->AxisPosY, x); break;
+    default: return false;
+  }
+  return true;
+}
+
+// The field's partition into rectangles, the shadows the object casts and its colour.
+bool ApplyPartitionAndLook(TCellEdit& e, TSelectionColumn aCol, const TCellValue& aValue) {
+  TShdObject& o = e.O;
+  TShdField* f = e.F;
+  const double x = e.X;
+  const bool number = e.Number;
+  bool& changed = e.Changed;
+  switch (aCol) {
     case scPartition:
       if (aValue.Kind == TCellValue::cvBool && f != nullptr && (f->DefModules == foModules) != aValue.Bool) {
         if (aValue.Bool) {
@@ -826,27 +893,73 @@ bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionC
         changed = true;
       }
       break;
-    default: break;
+    default: return false;
   }
-  if (layout && f != nullptr) {
-    f->SetModOrientFixed(true);
-    if (f->IsDefByModules())
-      for (int i = 1; i <= tables && size_t(i) <= lenCounts.size(); ++i) {
-        f->NModInLength = static_cast<int16_t>(lenCounts[size_t(i - 1)]);
-        f->NModInHeight = static_cast<int16_t>(heightCounts[size_t(i - 1)]);
-        f->AdjustToModules(i);
-      }
-  }
-  if (!changed) return false;
+  return true;
+}
+
+// The fields defined by modules take the counts kept for each table again, their modules' orientation fixed.
+void ApplyModuleCounts(TCellEdit& e, int aTables) {
+  TShdField* f = e.F;
+  if (!e.Layout || f == nullptr) return;
+  f->SetModOrientFixed(true);
+  if (f->IsDefByModules())
+    for (int i = 1; i <= aTables && size_t(i) <= e.LenCounts.size(); ++i) {
+      f->NModInLength = static_cast<int16_t>(e.LenCounts[size_t(i - 1)]);
+      f->NModInHeight = static_cast<int16_t>(e.HeightCounts[size_t(i - 1)]);
+      f->AdjustToModules(i);
+    }
+}
+
+// The object built again; a dome's secondary half follows its main half (its name too).
+void RebuildEdited(TShdObject& o) {
   o.ConstruitObjet3D();
   o.StructureChanged();
-  // A dome's secondary half follows its main half (its name too).
   if (auto* dome = dynamic_cast<TShdDomeField*>(&o))
     if (TShdDomeField* pair = dome->GetPairField(); pair != nullptr && pair != dome) {
       pair->SetSecondaryField(*dome);
       pair->ConstruitObjet3D();
       pair->StructureChanged();
     }
+}
+
+}  // namespace
+
+bool ApplyCellValue(const TShdScene& aScene, const TObjSelRow& aRow, TSelectionColumn aCol, const TCellValue& aValue) {
+  if (aRow.Obj == nullptr || !ColumnEditable(aRow, aCol)) return false;
+  TShdObject& o = *aRow.Obj;
+  // Only the scene's own objects and a building's parts are edited.
+  const bool inScene = std::any_of(aScene.Objects().begin(), aScene.Objects().end(),
+                                   [&o](const auto& p) { return p.get() == &o; });
+  if (!inScene && aRow.Building == nullptr) return false;
+  const double x = aValue.Kind == TCellValue::cvText ? CellNumber(aValue.Text) : kNaN;
+  auto* f = dynamic_cast<TShdField*>(&o);
+  auto* rect = dynamic_cast<TShdRectField*>(&o);
+  auto* tracker = dynamic_cast<TShdTrackerField*>(&o);
+  TCellEdit e{o,
+              x,
+              !std::isnan(x),
+              aRow.Rect,
+              f,
+              dynamic_cast<TShdTableField*>(&o),
+              rect,
+              dynamic_cast<TShdElemObject*>(&o),
+              tracker,
+              dynamic_cast<TShdShedField*>(&o),
+              tracker != nullptr ? tracker->PlanSuiv.get() : nullptr,
+              {},
+              {}};
+  const int tables = rect != nullptr ? std::max<int>(1, rect->NTablesInArray) : 1;
+  if (f != nullptr && (aCol == scSizeType || (aCol >= scPVModule && aCol <= scModulesYSpacing)))
+    for (int i = 1; i <= tables; ++i) {
+      e.LenCounts.push_back(f->GetNModInLength(i, 0.03));
+      e.HeightCounts.push_back(f->GetNModInHeight(i, 0.03));
+    }
+  (void)(ApplyPlacement(e, aCol, aValue) || ApplySizes(e, aCol, aValue) || ApplyModules(e, aCol, aValue) ||
+         ApplyTrackerAxis(e, aCol, aValue) || ApplyPartitionAndLook(e, aCol, aValue));
+  ApplyModuleCounts(e, tables);
+  if (!e.Changed) return false;
+  RebuildEdited(o);
   return true;
 }
 

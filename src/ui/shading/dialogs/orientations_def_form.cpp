@@ -111,13 +111,6 @@ TOrientationsDefForm::TOrientationsDefForm(QWidget* aParent, TShdScene& bScene)
   NewAction("ClearFieldOrientAction", "ShdOrientRemoveFromOrient", [this] { RemoveFromOrientation(); });
   NewAction("SetAsRefFieldAction", "ShdOrientSetRefField", [this] { SetAsReferenceField(); });
   NewAction("UpdateVariantOrientAction", "ShdOrientUpdateVariant", [this] { UpdateVariantOrientations(); });
-  const auto toolButton = [this](QWidget* aParent, const char* aAction) {
-    auto* b = new QToolButton(aParent);
-    b->setDefaultAction(Action(aAction));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setObjectName(QString::fromLatin1(aAction).replace(QStringLiteral("Action"), QStringLiteral("Btn")));
-    return b;
-  };
 
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("PageControl"));
@@ -127,118 +120,16 @@ TOrientationsDefForm::TOrientationsDefForm(QWidget* aParent, TShdScene& bScene)
   fOverview = new QWidget(fPages);
   fOverview->setObjectName(QStringLiteral("OverviewTab"));
   auto* ol = new QHBoxLayout(fOverview);
-  fLeftPages = new QTabWidget(fOverview);
-  fLeftPages->setObjectName(QStringLiteral("LeftPartPageControl"));
-  fAnalysisTab = new QWidget(fLeftPages);
-  fAnalysisTab->setObjectName(QStringLiteral("AnalysisTab"));
-  auto* al = new QVBoxLayout(fAnalysisTab);
-  auto* typeRow = new QGridLayout;
-  fPlotCombo = AddRow(typeRow, 0, "ShdOrientPlotType", new QComboBox(fAnalysisTab), {}, QStringLiteral("PlotTypeComboB"));
-  al->addLayout(typeRow);
-  fPlot = std::make_unique<TShdOrientationsPlot>(fScene);
-  fPlotView = new TPlotView(fAnalysisTab, fPlot.get());
-  fPlotView->setObjectName(QStringLiteral("PlotImage"));
-  fPlotView->setMinimumSize(320, 240);
-  al->addWidget(fPlotView, 1);
-  fLeftPages->addTab(fAnalysisTab, QString());
-  SetTabCaption(fLeftPages, 0, {"Analysis", toCapital});
-  fSystemTab = new QWidget(fLeftPages);
-  fSystemTab->setObjectName(QStringLiteral("SystemTab"));
-  auto* sl = new QVBoxLayout(fSystemTab);
-  fSystemTree = new QTreeWidget(fSystemTab);
-  fSystemTree->setObjectName(QStringLiteral("SystemTree"));
-  fSystemTree->setColumnCount(6);
-  sl->addWidget(fSystemTree);
-  fLeftPages->addTab(fSystemTab, QString());
-  SetTabCaption(fLeftPages, 1, {"SystemDetails", toCapital});
-  ol->addWidget(fLeftPages, 3);
+  ol->addWidget(BuildLeftPages(), 3);
 
   auto* right = new QWidget;
   right->setObjectName(QStringLiteral("RightCPG"));
   auto* rl = new QVBoxLayout(right);
   rl->setContentsMargins(0, 0, 0, 0);
-  {
-    auto* c = new QWidget;
-    auto* cl = new QVBoxLayout(c);
-    auto* g = new QGridLayout;
-    fTolerance = AddEditRow(g, 0, {"Tolerance", toCapital}, TRowUnit(uiDeg), QStringLiteral("AngleToleranceEdit"), 6);
-    cl->addLayout(g);
-    fUseZones = new QCheckBox(c);
-    fUseZones->setObjectName(QStringLiteral("IdentifyWithZonesCheckB"));
-    SetCaption(fUseZones, {"ShdIdentifyOrientWithZones", toCapital});
-    cl->addWidget(fUseZones);
-    auto* row = new QHBoxLayout;
-    row->addWidget(toolButton(c, "IdentifyOrientationsAction"));
-    auto* help = new QPushButton(c);
-    help->setObjectName(QStringLiteral("IdentHelpBtn"));
-    SetCaption(help, {"UiHelp", toCapital});
-    connect(help, &QPushButton::clicked, this, [this] { WHelp(kOrientIdentifyHelpTopic); });
-    row->addWidget(help);
-    row->addStretch(1);
-    cl->addLayout(row);
-    rl->addWidget(Panel("AutoIdentCP", "ShdOrientAutoIdentification", c, true));
-  }
-  {
-    auto* c = new QWidget;
-    auto* cl = new QVBoxLayout(c);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(toolButton(c, "AddOrientationAction"));
-    bar->addWidget(toolButton(c, "DeleteOrientationAction"));
-    bar->addStretch(1);
-    cl->addLayout(bar);
-    fShadingsTree = new QTreeWidget(c);
-    fShadingsTree->setObjectName(QStringLiteral("ShadingsTree"));
-    fShadingsTree->setColumnCount(5);
-    fShadingsTree->setRootIsDecorated(false);
-    fShadingsTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    fShadingsTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    fShadingsTree->setMinimumHeight(110);
-    cl->addWidget(fShadingsTree);
-    rl->addWidget(Panel("OrientationsCP", "Orientations", c, true));
-  }
-  {
-    auto* c = new QWidget;
-    auto* cl = new QVBoxLayout(c);
-    fMatchEdit = new QTextEdit(c);
-    fMatchEdit->setObjectName(QStringLiteral("SystemMatchEdit"));
-    fMatchEdit->setReadOnly(true);
-    fMatchEdit->setMinimumHeight(70);
-    cl->addWidget(fMatchEdit);
-    cl->addWidget(toolButton(c, "UpdateVariantOrientAction"), 0, Qt::AlignLeft);
-    rl->addWidget(Panel("SystemMatchCP", "ShdOrientSystemMatch", c, false));
-  }
-  {
-    auto* c = new QWidget;
-    auto* cl = new QVBoxLayout(c);
-    auto* av = new QGroupBox(c);
-    av->setObjectName(QStringLiteral("AveragesGroupB"));
-    SetCaption(av, "ShdOrientAverUsedForTransp");
-    auto* ag = new QGridLayout(av);
-    const auto value = [this](QGridLayout* aGrid, int aRow, const TTextKey& aKey, const char* aName) {
-      auto* l = AddRow(aGrid, aRow, aKey, new QLabel, {}, QString::fromLatin1(aName));
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      return l;
-    };
-    fTiltAv = value(ag, 0, {"PlaneTilt", toCapital}, "PlaneTiltVLabel");
-    fAzimAv = value(ag, 1, {"PlaneAzimut", toCapital}, "PlaneAzimVLabel");
-    fTiltRMS = value(ag, 2, {"Tilt", toCapital, " RMS"}, "RMSTiltVLabel");
-    fAzimRMS = value(ag, 3, {"Azimuth", toCapital, " RMS"}, "RMSAzimVLabel");
-    cl->addWidget(av);
-    auto* dev = new QGroupBox(c);
-    dev->setObjectName(QStringLiteral("DeviationGroupB"));
-    SetCaption(dev, "ShdOrientAngularDevVsAvg");
-    auto* dg = new QGridLayout(dev);
-    fDevAv = value(dg, 0, "ShdOrientAverageDeviation", "AverageDeviationVLabel");
-    fDevMax = value(dg, 1, "ShdOrientMaxDeviation", "MaxDeviationVLabel");
-    fSlopeAv = value(dg, 2, "ShdOrientBaseslopeAverage", "BaseSlopeAvVLabel");
-    fAzimVsSlope = value(dg, 3, "ShdOrientAzimDeviation", "AzimVsBaseSlopeVLabel");
-    auto* unit = new QLabel(dev);
-    unit->setObjectName(QStringLiteral("BaseSlopeUnitLabel"));
-    // "* base slope": the mark of the base-slope figures, texted with the window.
-    dg->addWidget(unit, 4, 0, 1, 3);
-    cl->addWidget(dev);
-    rl->addWidget(Panel("AnalysisCP", "Analysis", c, true));
-  }
+  rl->addWidget(BuildIdentifyPanel());
+  rl->addWidget(BuildOrientationsPanel());
+  rl->addWidget(BuildSystemMatchPanel());
+  rl->addWidget(BuildAnalysisPanel());
   rl->addStretch(1);
   auto* scroll = new QScrollArea(fOverview);
   scroll->setObjectName(QStringLiteral("RightScroll"));
@@ -250,27 +141,7 @@ TOrientationsDefForm::TOrientationsDefForm(QWidget* aParent, TShdScene& bScene)
   SetTabCaption(fPages, 0, {"Overview", toCapital});
 
   // ---- Details: the fields of the current orientation ----
-  fDetails = new QWidget(fPages);
-  fDetails->setObjectName(QStringLiteral("OrientDetailsTab"));
-  auto* dl = new QVBoxLayout(fDetails);
-  auto* bar = new QHBoxLayout;
-  bar->addWidget(toolButton(fDetails, "ClearOrientationAction"));
-  bar->addWidget(toolButton(fDetails, "OrientAddFromCustomSelectionAction"));
-  bar->addStretch(1);
-  dl->addLayout(bar);
-  fFieldsTree = new QTreeWidget(fDetails);
-  fFieldsTree->setObjectName(QStringLiteral("FieldsTree"));
-  fFieldsTree->setColumnCount(9);
-  fFieldsTree->setRootIsDecorated(false);
-  fFieldsTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  fFieldsTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-  fFieldsTree->setContextMenuPolicy(Qt::CustomContextMenu);
-  fFieldsTree->setSortingEnabled(true);
-  fFieldsTree->sortByColumn(0, Qt::AscendingOrder);
-  dl->addWidget(fFieldsTree, 1);
-  fPages->addTab(fDetails, QString());
-  SetTabCaption(fPages, 1, {"Details", toCapital});
-  fPages->setTabVisible(1, false);
+  BuildDetailsPage();
 
   AddButtonRow(layout, brClose | brHelp);
 
@@ -306,6 +177,156 @@ TOrientationsDefForm::TOrientationsDefForm(QWidget* aParent, TShdScene& bScene)
       if (auto* f = dynamic_cast<TShdField*>(o)) chosen.push_back(f);
     return chosen;
   };
+}
+
+QToolButton* TOrientationsDefForm::ActionButton(QWidget* aParent, const char* aAction) {
+  auto* b = new QToolButton(aParent);
+  b->setDefaultAction(Action(aAction));
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  b->setObjectName(QString::fromLatin1(aAction).replace(QStringLiteral("Action"), QStringLiteral("Btn")));
+  return b;
+}
+
+QTabWidget* TOrientationsDefForm::BuildLeftPages() {
+  fLeftPages = new QTabWidget(fOverview);
+  fLeftPages->setObjectName(QStringLiteral("LeftPartPageControl"));
+  fAnalysisTab = new QWidget(fLeftPages);
+  fAnalysisTab->setObjectName(QStringLiteral("AnalysisTab"));
+  auto* al = new QVBoxLayout(fAnalysisTab);
+  auto* typeRow = new QGridLayout;
+  fPlotCombo = AddRow(typeRow, 0, "ShdOrientPlotType", new QComboBox(fAnalysisTab), {}, QStringLiteral("PlotTypeComboB"));
+  al->addLayout(typeRow);
+  fPlot = std::make_unique<TShdOrientationsPlot>(fScene);
+  fPlotView = new TPlotView(fAnalysisTab, fPlot.get());
+  fPlotView->setObjectName(QStringLiteral("PlotImage"));
+  fPlotView->setMinimumSize(320, 240);
+  al->addWidget(fPlotView, 1);
+  fLeftPages->addTab(fAnalysisTab, QString());
+  SetTabCaption(fLeftPages, 0, {"Analysis", toCapital});
+  fSystemTab = new QWidget(fLeftPages);
+  fSystemTab->setObjectName(QStringLiteral("SystemTab"));
+  auto* sl = new QVBoxLayout(fSystemTab);
+  fSystemTree = new QTreeWidget(fSystemTab);
+  fSystemTree->setObjectName(QStringLiteral("SystemTree"));
+  fSystemTree->setColumnCount(6);
+  sl->addWidget(fSystemTree);
+  fLeftPages->addTab(fSystemTab, QString());
+  SetTabCaption(fLeftPages, 1, {"SystemDetails", toCapital});
+  return fLeftPages;
+}
+
+// The automatic identification: its tolerance, the zones and Identify.
+QWidget* TOrientationsDefForm::BuildIdentifyPanel() {
+  auto* c = new QWidget;
+  auto* cl = new QVBoxLayout(c);
+  auto* g = new QGridLayout;
+  fTolerance = AddEditRow(g, 0, {"Tolerance", toCapital}, TRowUnit(uiDeg), QStringLiteral("AngleToleranceEdit"), 6);
+  cl->addLayout(g);
+  fUseZones = new QCheckBox(c);
+  fUseZones->setObjectName(QStringLiteral("IdentifyWithZonesCheckB"));
+  SetCaption(fUseZones, {"ShdIdentifyOrientWithZones", toCapital});
+  cl->addWidget(fUseZones);
+  auto* row = new QHBoxLayout;
+  row->addWidget(ActionButton(c, "IdentifyOrientationsAction"));
+  auto* help = new QPushButton(c);
+  help->setObjectName(QStringLiteral("IdentHelpBtn"));
+  SetCaption(help, {"UiHelp", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kOrientIdentifyHelpTopic); });
+  row->addWidget(help);
+  row->addStretch(1);
+  cl->addLayout(row);
+  return Panel("AutoIdentCP", "ShdOrientAutoIdentification", c, true);
+}
+
+// The orientations' list and its tools.
+QWidget* TOrientationsDefForm::BuildOrientationsPanel() {
+  auto* c = new QWidget;
+  auto* cl = new QVBoxLayout(c);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(ActionButton(c, "AddOrientationAction"));
+  bar->addWidget(ActionButton(c, "DeleteOrientationAction"));
+  bar->addStretch(1);
+  cl->addLayout(bar);
+  fShadingsTree = new QTreeWidget(c);
+  fShadingsTree->setObjectName(QStringLiteral("ShadingsTree"));
+  fShadingsTree->setColumnCount(5);
+  fShadingsTree->setRootIsDecorated(false);
+  fShadingsTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fShadingsTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  fShadingsTree->setMinimumHeight(110);
+  cl->addWidget(fShadingsTree);
+  return Panel("OrientationsCP", "Orientations", c, true);
+}
+
+// How the variant's orientations match the scene's.
+QWidget* TOrientationsDefForm::BuildSystemMatchPanel() {
+  auto* c = new QWidget;
+  auto* cl = new QVBoxLayout(c);
+  fMatchEdit = new QTextEdit(c);
+  fMatchEdit->setObjectName(QStringLiteral("SystemMatchEdit"));
+  fMatchEdit->setReadOnly(true);
+  fMatchEdit->setMinimumHeight(70);
+  cl->addWidget(fMatchEdit);
+  cl->addWidget(ActionButton(c, "UpdateVariantOrientAction"), 0, Qt::AlignLeft);
+  return Panel("SystemMatchCP", "ShdOrientSystemMatch", c, false);
+}
+
+// The averages used for the transposition and the deviations from them.
+QWidget* TOrientationsDefForm::BuildAnalysisPanel() {
+  auto* c = new QWidget;
+  auto* cl = new QVBoxLayout(c);
+  auto* av = new QGroupBox(c);
+  av->setObjectName(QStringLiteral("AveragesGroupB"));
+  SetCaption(av, "ShdOrientAverUsedForTransp");
+  auto* ag = new QGridLayout(av);
+  const auto value = [this](QGridLayout* aGrid, int aRow, const TTextKey& aKey, const char* aName) {
+    auto* l = AddRow(aGrid, aRow, aKey, new QLabel, {}, QString::fromLatin1(aName));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+  };
+  fTiltAv = value(ag, 0, {"PlaneTilt", toCapital}, "PlaneTiltVLabel");
+  fAzimAv = value(ag, 1, {"PlaneAzimut", toCapital}, "PlaneAzimVLabel");
+  fTiltRMS = value(ag, 2, {"Tilt", toCapital, " RMS"}, "RMSTiltVLabel");
+  fAzimRMS = value(ag, 3, {"Azimuth", toCapital, " RMS"}, "RMSAzimVLabel");
+  cl->addWidget(av);
+  auto* dev = new QGroupBox(c);
+  dev->setObjectName(QStringLiteral("DeviationGroupB"));
+  SetCaption(dev, "ShdOrientAngularDevVsAvg");
+  auto* dg = new QGridLayout(dev);
+  fDevAv = value(dg, 0, "ShdOrientAverageDeviation", "AverageDeviationVLabel");
+  fDevMax = value(dg, 1, "ShdOrientMaxDeviation", "MaxDeviationVLabel");
+  fSlopeAv = value(dg, 2, "ShdOrientBaseslopeAverage", "BaseSlopeAvVLabel");
+  fAzimVsSlope = value(dg, 3, "ShdOrientAzimDeviation", "AzimVsBaseSlopeVLabel");
+  auto* unit = new QLabel(dev);
+  unit->setObjectName(QStringLiteral("BaseSlopeUnitLabel"));
+  // "* base slope": the mark of the base-slope figures, texted with the window.
+  dg->addWidget(unit, 4, 0, 1, 3);
+  cl->addWidget(dev);
+  return Panel("AnalysisCP", "Analysis", c, true);
+}
+
+void TOrientationsDefForm::BuildDetailsPage() {
+  fDetails = new QWidget(fPages);
+  fDetails->setObjectName(QStringLiteral("OrientDetailsTab"));
+  auto* dl = new QVBoxLayout(fDetails);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(ActionButton(fDetails, "ClearOrientationAction"));
+  bar->addWidget(ActionButton(fDetails, "OrientAddFromCustomSelectionAction"));
+  bar->addStretch(1);
+  dl->addLayout(bar);
+  fFieldsTree = new QTreeWidget(fDetails);
+  fFieldsTree->setObjectName(QStringLiteral("FieldsTree"));
+  fFieldsTree->setColumnCount(9);
+  fFieldsTree->setRootIsDecorated(false);
+  fFieldsTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fFieldsTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fFieldsTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  fFieldsTree->setSortingEnabled(true);
+  fFieldsTree->sortByColumn(0, Qt::AscendingOrder);
+  dl->addWidget(fFieldsTree, 1);
+  fPages->addTab(fDetails, QString());
+  SetTabCaption(fPages, 1, {"Details", toCapital});
+  fPages->setTabVisible(1, false);
 }
 
 TOrientationsDefForm::~TOrientationsDefForm() { fPlotView->SetPlot(nullptr); }

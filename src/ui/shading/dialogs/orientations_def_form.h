@@ -105,6 +105,15 @@ class TOrientationsDefForm : public TFormAnc {
   void hideEvent(QHideEvent* aEvent) override;
 
  private:
+  // The overview's left pages (the analysis plot, the system's tree); its right panels; the details page.
+  QTabWidget* BuildLeftPages();
+  QWidget* BuildIdentifyPanel();
+  QWidget* BuildOrientationsPanel();
+  QWidget* BuildSystemMatchPanel();
+  QWidget* BuildAnalysisPanel();
+  void BuildDetailsPage();
+  // A tool button that shows action aAction, named after it ("...Btn" for "...Action").
+  QToolButton* ActionButton(QWidget* aParent, const char* aAction);
   // Status, analysis, plot, system match, then the bound values shown.
   void Refresh();
   void UpdateActionsState();
