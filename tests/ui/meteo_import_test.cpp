@@ -222,6 +222,25 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   EXPECT_FALSE(dlg->isVisible());
 }
 
+// Help at the dialog's foot opens the help of the chosen source, not the dialog's own topic (here no page is
+// installed: the dialog says which one is missing).
+TEST_F(MeteoImportTest, HelpOpensTheChosenSourcesTopic) {
+  struct TCase {
+    tSourceTypeMet Source;
+    const char* Page;
+  };
+  for (const TCase& c : {TCase{tSourceTypeMet::stTarvikStd, "329.html"}, TCase{tSourceTypeMet::stEPW, "319.html"}}) {
+    TMeteoImportForm dlg(nullptr, c.Source);
+    QStringList told;
+    dlg.TellHelp = [&told](const QString& aText) { told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("ImportHelpBtn")));
+    ASSERT_EQ(told.size(), 1) << c.Page;
+    EXPECT_TRUE(told.front().contains(QLatin1String(c.Page))) << told.front().toStdString();
+    dlg.reject();
+  }
+}
+
 // The user opens the list of sources: every line shows its source's name (with its period beside it when it has
 // one), and a line for EPW files of any collection; chosen, then an Amsterdam EPW file chosen, the dialog shows
 // the file's coordinates before the import, and the import reads it with the data source its header names.

@@ -254,6 +254,27 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
 namespace tarvik::ui {
 namespace {
 
+// The "?" at the dialog's foot opens the help of what the open panels show: the study's tools while the principle
+// is open, the real system once only its panels are (here no page is installed: the dialog says which is missing).
+TEST_F(MismatchFormTest, HelpButtonOpensTheTopicOfTheOpenPanels) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  QStringList told;
+  dlg.TellHelp = [&told](const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QPushButton* help = dlg.findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->text(), QStringLiteral("?"));
+  ASSERT_TRUE(dlg.Panel(mpPrinciple)->Expanded());
+  tarvik_testing::Press(help);
+  OpenPanel(dlg, mpRows);
+  if (dlg.Panel(mpPrinciple)->Expanded()) QTest::mouseClick(dlg.Panel(mpPrinciple)->Header(), Qt::LeftButton);
+  ASSERT_FALSE(dlg.Panel(mpPrinciple)->Expanded());
+  tarvik_testing::Press(help);
+  ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+  EXPECT_TRUE(told[0].contains(QLatin1String("6451.html"))) << told[0].toStdString();
+  EXPECT_TRUE(told[1].contains(QLatin1String("6453.html"))) << told[1].toStdString();
+}
+
 TEST_F(MismatchFormTest, InputsDraggedOnThePlan) {
   TMismatchSession s(fArray);
   s.Refresh(TMismSender::msNone);

@@ -41,11 +41,19 @@ namespace {
 
 QString MismNum(double v, int aDec) { return QString::fromStdString(ReStrN(v, static_cast<uint8_t>(aDec))); }
 
-QLineEdit* MismEdit(QWidget* aParent, const char* aName) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QLatin1String(aName));
-  e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  return e;
+// The edits' width in digits.
+constexpr int kMismEditDigits = 10;
+
+// A figure the dialog writes, named for the tests.
+QLabel* MismValue(QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aName));
+  return l;
+}
+
+// A unit's text from a key, as written.
+std::function<QString()> MismKeyOf(const char* aKey) {
+  return [aKey] { return UiText(aKey); };
 }
 
 // Radio buttons of one value each in a frame, their ids the values.
@@ -107,20 +115,70 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   setObjectName(QStringLiteral("MismatchStringForm"));
   SetHelpScreen(kMismatchHelpTopic);
   setMinimumSize(1180, 700);
-    auto caption = [this](QWidget* aParent2, const char* aKey) {
-    auto* l = new QLabel(aParent2);
-    l->setWordWrap(true);
-    l->setProperty("textKey", QLatin1String(aKey));
-    fCaptions.push_back(l);
-    return l;
-  };
-  // A caption and its control on one row of a panel's grid.
-  auto captionRow = [&caption](QGridLayout* aGrid, const char* aKey, int aRow, QWidget* aControl) {
-    aGrid->addWidget(caption(aGrid->parentWidget(), aKey), aRow, 0);
-    aGrid->addWidget(aControl, aRow, 1);
-  };
   auto* main = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
+  BuildPlots(left);
+  BuildGraphChoice(left);
+  BuildButtonRow(left);
+  main->addLayout(left, 3);
+  main->addWidget(BuildCategoryColumn(), 1);
+  ConnectHandlers();
+}
+
+QLabel* TMismatchStringForm::NewCaption(QWidget* aParent, const char* aKey) {
+  auto* l = new QLabel(aParent);
+  l->setWordWrap(true);
+  l->setProperty("textKey", QLatin1String(aKey));
+  fCaptions.push_back(l);
+  return l;
+}
+
+QLabel* TMismatchStringForm::NewUnit(QWidget* aParent, std::function<QString()> aText) {
+  auto* l = new QLabel(aParent);
+  fUnits.emplace_back(l, std::move(aText));
+  return l;
+}
+
+void TMismatchStringForm::SetLaterUnit(const QWidget* aControl, std::function<QString()> aText) {
+  fUnits.emplace_back(RowUnit(aControl), std::move(aText));
+}
+
+void TMismatchStringForm::WrapCaptions(std::initializer_list<const QWidget*> aControls) {
+  // The panels are narrow: a long caption goes on two lines rather than widening the column.
+  for (const QWidget* c : aControls)
+    if (QLabel* l = RowCaption(c)) l->setWordWrap(true);
+}
+
+QWidget* TMismatchStringForm::WithUpDown(QWidget* aParent, QLineEdit* aEdit, int aID, const char* aName) {
+  auto* box = new QWidget(aParent);
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  h->addWidget(aEdit);
+  TMismUpDown ud{aID, nullptr, nullptr};
+  QWidget* arrows = UpDownColumn(box, aName, ud.Up, ud.Down);
+  // The edit takes the keys; the arrows are for the mouse.
+  for (QToolButton* b : {ud.Up, ud.Down}) b->setFocusPolicy(Qt::NoFocus);
+  h->addWidget(arrows);
+  h->addStretch(1);
+  fUpDowns.push_back(ud);
+  return box;
+}
+
+TComponentPlotPane* TMismatchStringForm::NewPane(QWidget* aParent, TCurveSetPlot* aPlot, const char* aName,
+                                                 size_t aSlot) {
+  // Each plot with the scale buttons its frame asks for; a step is kept until another plot is shown.
+  auto* p = new TComponentPlotPane(aParent, aPlot);
+  p->setObjectName(QLatin1String(aName));
+  p->Scaled = [this, aPlot, aSlot] {
+    fScales[aSlot][0] = {true, aPlot->AxeX->ValLow, aPlot->AxeX->ValUp};
+    fScales[aSlot][1] = {true, aPlot->AxeY->ValLow, aPlot->AxeY->ValUp};
+    ApplyPumpScaleRanges(fScales[aSlot], aPlot->Content.AxisX, aPlot->Content.AxisY);
+  };
+  return p;
+}
+
+void TMismatchStringForm::BuildPlots(QVBoxLayout* aLeft) {
   fPlots = new QWidget(this);
   auto* plots = new QVBoxLayout(fPlots);
   plots->setContentsMargins(0, 0, 0, 0);
@@ -129,18 +187,7 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fPrincIVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   fPrincPVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   fPrincParamPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  // Each plot with the scale buttons its frame asks for; a step is kept until another plot is shown.
-  auto pane = [this](QWidget* aParent, TCurveSetPlot* aPlot, const char* aName, size_t aSlot) {
-    auto* p = new TComponentPlotPane(aParent, aPlot);
-    p->setObjectName(QLatin1String(aName));
-    p->Scaled = [this, aPlot, aSlot] {
-      fScales[aSlot][0] = {true, aPlot->AxeX->ValLow, aPlot->AxeX->ValUp};
-      fScales[aSlot][1] = {true, aPlot->AxeY->ValLow, aPlot->AxeY->ValUp};
-      ApplyPumpScaleRanges(fScales[aSlot], aPlot->Content.AxisX, aPlot->Content.AxisY);
-    };
-    return p;
-  };
-  fMainPane = pane(fViews, fMainPlot.get(), "LayoutImage", 0);
+  fMainPane = NewPane(fViews, fMainPlot.get(), "LayoutImage", 0);
   fMainView = fMainPane->View();
   // On the plan the X and Y buttons move its window by one main division, both ends together.
   fMainPane->ScaleClicked = [this](int aBit, bool aNext) {
@@ -155,44 +202,8 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
     ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
     return true;
   };
-  auto* princ = new QWidget(fViews);
-  auto* pg = new QGridLayout(princ);
-  fPrincIVPane = pane(princ, fPrincIVPlot.get(), "PrincIVPlotImage", 1);
-  fPrincPVPane = pane(princ, fPrincPVPlot.get(), "PrincPVPlotImage", 2);
-  fPrincParamPane = pane(princ, fPrincParamPlot.get(), "PrincParamImage", 3);
-  for (TCurveSetPlot* p : {fPrincIVPlot.get(), fPrincPVPlot.get(), fPrincParamPlot.get()})
-    p->ScaleUpDownBits = 1 | 16;  // both ends of X
-  pg->addWidget(fPrincIVPane, 0, 0);
-  pg->addWidget(fPrincPVPane, 0, 1);
-  pg->addWidget(fPrincParamPane, 1, 0);
-  // The figures of the two curves and of their combination, beside the loss curve.
-  fPrincResults = new QGroupBox(princ);
-  fPrincResults->setObjectName(QStringLiteral("PrincResultsGroupB"));
-  auto* rg = new QGridLayout(fPrincResults);
-  const char* const kPrincCols[] = {"Power", "Voltage", "Current"};
-  for (int c = 0; c < 3; ++c) rg->addWidget(caption(fPrincResults, kPrincCols[c]), 0, c + 1);
-  for (size_t k = 0; k < 4; ++k) {
-    fPrincRowCaptions[k] = new QLabel(fPrincResults);
-    rg->addWidget(fPrincRowCaptions[k], static_cast<int>(k) + 1, 0);
-    fPrincPower[k] = new QLabel(fPrincResults);
-    fPrincPower[k]->setObjectName(QStringLiteral("PrincPower%1VLabel").arg(k + 1));
-    rg->addWidget(fPrincPower[k], static_cast<int>(k) + 1, 1);
-    if (k == 3) break;
-    fPrincVoltage[k] = new QLabel(fPrincResults);
-    fPrincVoltage[k]->setObjectName(QStringLiteral("PrincVoltage%1VLabel").arg(k + 1));
-    rg->addWidget(fPrincVoltage[k], static_cast<int>(k) + 1, 2);
-    fPrincCurrent[k] = new QLabel(fPrincResults);
-    fPrincCurrent[k]->setObjectName(QStringLiteral("PrincCurrent%1VLabel").arg(k + 1));
-    rg->addWidget(fPrincCurrent[k], static_cast<int>(k) + 1, 3);
-  }
-  rg->addWidget(caption(fPrincResults, "MismatchPowerLoss"), 5, 0);
-  fPrincLossValue = new QLabel(fPrincResults);
-  fPrincLossValue->setObjectName(QStringLiteral("PrincMismLossVLabel"));
-  rg->addWidget(fPrincLossValue, 5, 1, 1, 3);
-  rg->setRowStretch(6, 1);
-  pg->addWidget(fPrincResults, 1, 1);
   fViews->addWidget(fMainPane);
-  fViews->addWidget(princ);
+  fViews->addWidget(BuildPrinciplePlots());
   plots->addWidget(fViews, 1);
   fDistribPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   // The strings' histogram stands inside the input's curves, in their empty lower-left corner (low voltage and low
@@ -212,8 +223,50 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
     PlaceDistribution();
   };
   fMainView->installEventFilter(this);
-  left->addWidget(fPlots, 1);
-  auto* bottom = new QHBoxLayout;
+  aLeft->addWidget(fPlots, 1);
+}
+
+QWidget* TMismatchStringForm::BuildPrinciplePlots() {
+  auto* princ = new QWidget(fViews);
+  auto* pg = new QGridLayout(princ);
+  fPrincIVPane = NewPane(princ, fPrincIVPlot.get(), "PrincIVPlotImage", 1);
+  fPrincPVPane = NewPane(princ, fPrincPVPlot.get(), "PrincPVPlotImage", 2);
+  fPrincParamPane = NewPane(princ, fPrincParamPlot.get(), "PrincParamImage", 3);
+  for (TCurveSetPlot* p : {fPrincIVPlot.get(), fPrincPVPlot.get(), fPrincParamPlot.get()})
+    p->ScaleUpDownBits = 1 | 16;  // both ends of X
+  pg->addWidget(fPrincIVPane, 0, 0);
+  pg->addWidget(fPrincPVPane, 0, 1);
+  pg->addWidget(fPrincParamPane, 1, 0);
+  // The figures of the two curves and of their combination, beside the loss curve.
+  fPrincResults = new QGroupBox(princ);
+  fPrincResults->setObjectName(QStringLiteral("PrincResultsGroupB"));
+  auto* rg = new QGridLayout(fPrincResults);
+  const char* const kPrincCols[] = {"Power", "Voltage", "Current"};
+  for (int c = 0; c < 3; ++c) rg->addWidget(NewCaption(fPrincResults, kPrincCols[c]), 0, c + 1);
+  for (size_t k = 0; k < 4; ++k) {
+    fPrincRowCaptions[k] = new QLabel(fPrincResults);
+    rg->addWidget(fPrincRowCaptions[k], static_cast<int>(k) + 1, 0);
+    fPrincPower[k] = new QLabel(fPrincResults);
+    fPrincPower[k]->setObjectName(QStringLiteral("PrincPower%1VLabel").arg(k + 1));
+    rg->addWidget(fPrincPower[k], static_cast<int>(k) + 1, 1);
+    if (k == 3) break;
+    fPrincVoltage[k] = new QLabel(fPrincResults);
+    fPrincVoltage[k]->setObjectName(QStringLiteral("PrincVoltage%1VLabel").arg(k + 1));
+    rg->addWidget(fPrincVoltage[k], static_cast<int>(k) + 1, 2);
+    fPrincCurrent[k] = new QLabel(fPrincResults);
+    fPrincCurrent[k]->setObjectName(QStringLiteral("PrincCurrent%1VLabel").arg(k + 1));
+    rg->addWidget(fPrincCurrent[k], static_cast<int>(k) + 1, 3);
+  }
+  rg->addWidget(NewCaption(fPrincResults, "MismatchPowerLoss"), 5, 0);
+  fPrincLossValue = new QLabel(fPrincResults);
+  fPrincLossValue->setObjectName(QStringLiteral("PrincMismLossVLabel"));
+  rg->addWidget(fPrincLossValue, 5, 1, 1, 3);
+  rg->setRowStretch(6, 1);
+  pg->addWidget(fPrincResults, 1, 1);
+  return princ;
+}
+
+void TMismatchStringForm::BuildGraphChoice(QVBoxLayout* aLeft) {
   fGraphBox = new QGroupBox(this);
   auto* gb = new QHBoxLayout(fGraphBox);
   fGraphFrame = MismRadios(fGraphBox, fGraph,
@@ -224,28 +277,35 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   static_cast<QVBoxLayout*>(fGraphFrame->layout())->setDirection(QBoxLayout::LeftToRight);
   gb->addWidget(fGraphFrame);
   // The six graphs need the plot's width: the buttons go on the line below.
-  left->addWidget(fGraphBox);
+  aLeft->addWidget(fGraphBox);
+}
+
+void TMismatchStringForm::BuildButtonRow(QVBoxLayout* aLeft) {
+  auto* bottom = new QHBoxLayout;
   // The developer's line: the sender of the last refresh, shown only in the debug mode.
   fTestLabel = new QLabel(this);
   fTestLabel->setObjectName(QStringLiteral("TestLabel"));
   bottom->addWidget(fTestLabel);
   bottom->addStretch(1);
-  // The plan's zoom, from its origin.
+  // The plan's zoom, from its origin: the plan's own buttons, beside the dialog's.
   fZoomIn = new QPushButton(QStringLiteral("+"), this);
   fZoomIn->setObjectName(QStringLiteral("ZoomAvSpeedB"));
   fZoomOut = new QPushButton(QStringLiteral("-"), this);
   fZoomOut->setObjectName(QStringLiteral("ZoomArSpeedB"));
   bottom->addWidget(fZoomIn);
   bottom->addWidget(fZoomOut);
-  fHelp = new QPushButton(QStringLiteral("?"), this);
-  fHelp->setObjectName(QStringLiteral("HelpBtn"));
-  bottom->addWidget(fHelp);
-  fClose = new QPushButton(this);
+  // Close keeps the name the tests and the older layouts know it by; Help opens the topic of the open panel (the
+  // session's), not the dialog's: the row's own wiring gives way to it.
+  TButtonRow* row = AddButtonRow(bottom, brClose | brHelp);
+  fClose = row->Button(brClose);
   fClose->setObjectName(QStringLiteral("OKBtn"));
-  bottom->addWidget(fClose);
-  left->addLayout(bottom);
-  main->addLayout(left, 3);
+  fHelp = row->Button(brHelp);
+  disconnect(fHelp, &QPushButton::clicked, row, nullptr);
+  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(fSession->HelpTopic()); });
+  aLeft->addLayout(bottom);
+}
 
+QWidget* TMismatchStringForm::BuildCategoryColumn() {
   // The category column: eight panels that open and close on their own, in a scroll area when several are open.
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("CategoryPanelGroup"));
@@ -268,244 +328,210 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   }
   cl->addStretch(1);
   scroll->setWidget(column);
-  // A unit beside a control: a unit of the units' service, or a text key as written.
-  auto unit = [this](QWidget* aParent2, std::function<QString()> aText) {
-    auto* l = new QLabel(aParent2);
-    fUnits.emplace_back(l, std::move(aText));
-    return l;
-  };
-  auto unitOf = [](tUnitIdent aUnit) { return [aUnit] { return QString::fromStdString(TUnits::UName(aUnit)); }; };
-  auto keyOf = [](const char* aKey) { return [aKey] { return UiText(aKey); }; };
-  auto value = [](QWidget* aParent2, const char* aName) {
-    auto* l = new QLabel(aParent2);
-    l->setObjectName(QLatin1String(aName));
-    return l;
-  };
-  // An information line at the top of a panel.
-  auto info = [&caption](QWidget* aParent2, const char* aKey) {
-    QLabel* l = caption(aParent2, aKey);
-    l->setWordWrap(true);
-    return l;
-  };
-  // An edit with its arrow buttons (one step of the binding's unit each) and its unit.
-  auto withUpDown = [this](QWidget* aParent2, QLineEdit* aEdit, int aID, const char* aName) {
-    auto* box = new QWidget(aParent2);
-    auto* h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    h->addWidget(aEdit);
-    TMismUpDown ud{aID, nullptr, nullptr};
-    QWidget* arrows = UpDownColumn(box, aName, ud.Up, ud.Down);
-    // The edit takes the keys; the arrows are for the mouse.
-    for (QToolButton* b : {ud.Up, ud.Down}) b->setFocusPolicy(Qt::NoFocus);
-    h->addWidget(arrows);
-    h->addStretch(1);
-    fUpDowns.push_back(ud);
-    return box;
-  };
-  // Principle.
-  auto* p0 = fPanels[mpPrinciple]->Body();
-  auto* g0 = new QGridLayout(p0);
-  g0->addWidget(info(p0, "MismatchPrincipleInfo"), 0, 0, 1, 3);
-  fPrincFrame = MismRadios(p0, fPrinc,
+  BuildPrinciplePanel(fPanels[mpPrinciple]->Body());
+  BuildDistribPanel(fPanels[mpDistrib]->Body());
+  BuildParamPanel(fPanels[mpParam]->Body());
+  BuildSubArrayPanel(fPanels[mpSubArray]->Body());
+  BuildTablesPanel(fPanels[mpTables]->Body());
+  BuildRowsPanel(fPanels[mpRows]->Body());
+  BuildInvertersPanel(fPanels[mpInverters]->Body());
+  BuildResultsPanel(fPanels[mpResults]->Body());
+  return scroll;
+}
+
+void TMismatchStringForm::BuildPrinciplePanel(QWidget* aBody) {
+  auto* g0 = new QGridLayout(aBody);
+  g0->addWidget(NewCaption(aBody, "MismatchPrincipleInfo"), 0, 0, 1, 3);
+  fPrincFrame = MismRadios(aBody, fPrinc,
                            {{mmRWiring, "VoltageDropWiringResistance"}, {mmTArray, "VoltageDropTemperatureVariation"},
                             {mmCurrent, "CurrentMismatch2ModSerie"}, {mmCurrStr, "CurrentMismatch1ModInString"}},
                            fButtonTexts);
   g0->addWidget(fPrincFrame, 1, 0, 1, 3);
-  fPrincLengthLabel = caption(p0, "StringWireLength");
-  fPrincLength = MismEdit(p0, "PrincWireLengthEdit");
-  fPrincLengthUnit = unit(p0, unitOf(uim));
-  fTempDiffLabel = caption(p0, "TemperatureDifference");
-  fTempDiff = MismEdit(p0, "TempDiffEdit");
-  fTempDiffUnit = unit(p0, unitOf(uiDegC));
-  fCurrentDiffLabel = caption(p0, "CurrentRelativeDifference");
-  fCurrentDiff = MismEdit(p0, "PrincCurrentDiffEdit");
-  fCurrentDiffUnit = unit(p0, unitOf(uiPCent));
   // One case's input at a time: the three share a row.
-  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthLabel, fTempDiffLabel, fCurrentDiffLabel})
-    g0->addWidget(w, 2, 0);
-  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLength, fTempDiff, fCurrentDiff}) g0->addWidget(w, 2, 1);
-  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthUnit, fTempDiffUnit, fCurrentDiffUnit})
-    g0->addWidget(w, 2, 2);
-  fPrincResLabel = caption(p0, "StringWiringResistance");
-  fPrincResValue = value(p0, "PrincWiringResVLabel");
-  fVoltDiffLabel = caption(p0, "VoltageDifference");
-  fVoltDiffValue = value(p0, "PrincVoltDiffVLabel");
+  fPrincLength = AddEditRow(g0, 2, {"StringWireLength", toCapital}, uim, QStringLiteral("PrincWireLengthEdit"),
+                            kMismEditDigits);
+  fTempDiff = AddEditRow(g0, 2, {"TemperatureDifference", toCapital}, uiDegC, QStringLiteral("TempDiffEdit"),
+                         kMismEditDigits);
+  fCurrentDiff = AddEditRow(g0, 2, {"CurrentRelativeDifference", toCapital}, uiPCent,
+                            QStringLiteral("PrincCurrentDiffEdit"), kMismEditDigits);
+  WrapCaptions({fPrincLength, fTempDiff, fCurrentDiff});
+  fPrincLengthLabel = RowCaption(fPrincLength);
+  fPrincLengthUnit = RowUnit(fPrincLength);
+  fTempDiffLabel = RowCaption(fTempDiff);
+  fTempDiffUnit = RowUnit(fTempDiff);
+  fCurrentDiffLabel = RowCaption(fCurrentDiff);
+  fCurrentDiffUnit = RowUnit(fCurrentDiff);
+  // The figures take the unit's column too.
+  fPrincResLabel = NewCaption(aBody, "StringWiringResistance");
+  fPrincResValue = MismValue(aBody, "PrincWiringResVLabel");
+  fVoltDiffLabel = NewCaption(aBody, "VoltageDifference");
+  fVoltDiffValue = MismValue(aBody, "PrincVoltDiffVLabel");
   g0->addWidget(fPrincResLabel, 3, 0);
   g0->addWidget(fPrincResValue, 3, 1, 1, 2);
   g0->addWidget(fVoltDiffLabel, 4, 0);
   g0->addWidget(fVoltDiffValue, 4, 1, 1, 2);
   g0->setColumnStretch(2, 1);
-  // Voltage distribution.
-  auto* p1 = fPanels[mpDistrib]->Body();
-  auto* g1 = new QGridLayout(p1);
-  g1->addWidget(info(p1, "MismatchToolInfo2"), 0, 0, 1, 3);
-  fDistribFrame = MismRadios(p1, fDistrib, {{mmGaussianDistrib, "GaussianDistribution"}, {mmVSquareDistrib, "SquareDistribution"}},
+}
+
+void TMismatchStringForm::BuildDistribPanel(QWidget* aBody) {
+  auto* g1 = new QGridLayout(aBody);
+  g1->addWidget(NewCaption(aBody, "MismatchToolInfo2"), 0, 0, 1, 3);
+  fDistribFrame = MismRadios(aBody, fDistrib,
+                             {{mmGaussianDistrib, "GaussianDistribution"}, {mmVSquareDistrib, "SquareDistribution"}},
                              fButtonTexts);
   g1->addWidget(fDistribFrame, 1, 0, 1, 3);
-  fWidthLabel = value(p1, "VoltageWidthLabel");
+  // The width's caption says a half width for the square distribution (ShowPanels).
+  fWidthLabel = MismValue(aBody, "VoltageWidthLabel");
   fWidthLabel->setWordWrap(true);
-  fWidth = MismEdit(p1, "VoltageWidthEdit");
-  fNStringsLabel = caption(p1, "NumberOfStringsinParallel");
-  fNStrings = MismEdit(p1, "NBStringsEdit");
-  fDistribLoss = value(p1, "MismVoltLossVLabel");
   g1->addWidget(fWidthLabel, 2, 0);
-  g1->addWidget(fWidth, 2, 1);
-  g1->addWidget(unit(p1, [] { return QString::fromStdString(TUnits::UName(uiPCent)) + QStringLiteral(" ") + UiText("Vmpp"); }), 2, 2);
-  g1->addWidget(fNStringsLabel, 3, 0);
-  g1->addWidget(fNStrings, 3, 1);
-  g1->addWidget(unit(p1, keyOf("Strings")), 3, 2);
-  g1->addWidget(caption(p1, "MismatchLossAtSTC"), 4, 0);
-  g1->addWidget(fDistribLoss, 4, 1);
-  g1->addWidget(unit(p1, unitOf(uiPCent)), 4, 2);
+  fWidth = AddEditRow(g1, 2, {}, TRowUnit::Later(), QStringLiteral("VoltageWidthEdit"), kMismEditDigits);
+  SetLaterUnit(fWidth, [] { return QString::fromStdString(TUnits::UName(uiPCent)) + QStringLiteral(" ") + UiText("Vmpp"); });
+  fNStrings = AddEditRow(g1, 3, {"NumberOfStringsinParallel", toCapital}, "Strings", QStringLiteral("NBStringsEdit"),
+                         kMismEditDigits);
+  fNStringsLabel = RowCaption(fNStrings);
+  fDistribLoss = AddRow(g1, 4, {"MismatchLossAtSTC", toCapital}, MismValue(aBody, "MismVoltLossVLabel"), uiPCent,
+                        QStringLiteral("MismVoltLossVLabel"));
+  WrapCaptions({fNStrings, fDistribLoss});
   g1->setColumnStretch(2, 1);
-  // Parametric curves.
-  auto* p2 = fPanels[mpParam]->Body();
-  auto* g2 = new QVBoxLayout(p2);
-  g2->addWidget(info(p2, "ParametricCurvesDistribution"));
-  fParamFrame = MismRadios(p2, fParam,
+}
+
+void TMismatchStringForm::BuildParamPanel(QWidget* aBody) {
+  auto* g2 = new QVBoxLayout(aBody);
+  g2->addWidget(NewCaption(aBody, "ParametricCurvesDistribution"));
+  fParamFrame = MismRadios(aBody, fParam,
                            {{mmRWiring, "RealSystemInverterInput"}, {mmGaussianDistrib, "VoltageGaussianDistribution"},
                             {mmVSquareDistrib, "VoltageSquareDistribution"}},
                            fButtonTexts);
   g2->addWidget(fParamFrame);
-  // Sub-array.
-  auto* p3 = fPanels[mpSubArray]->Body();
-  auto* g3 = new QGridLayout(p3);
-  fSubArrayCombo = new QComboBox(p3);
-  fSubArrayCombo->setObjectName(QStringLiteral("SubArrayComboB"));
-  fUpdate = new QPushButton(p3);
+}
+
+void TMismatchStringForm::BuildSubArrayPanel(QWidget* aBody) {
+  auto* g3 = new QGridLayout(aBody);
+  fSubArrayCombo = AddRow(g3, 0, {"BaseSubarray", toCapital}, new QComboBox(aBody), {}, QStringLiteral("SubArrayComboB"));
+  fUpdate = new QPushButton(aBody);
   fUpdate->setObjectName(QStringLiteral("SubArrayUpdateBtn"));
-  fModuleName = value(p3, "PVModuleVLabel");
-  fModuleName->setWordWrap(true);
-  fModulePower = value(p3, "PVModulePowerVLabel");
-  fModuleSize = value(p3, "PVModuleSizeVLabel");
-  fStringLength = MismEdit(p3, "StringLengthEdit");
-  fTotalStrings = MismEdit(p3, "TotalStringEdit");
-  fPowerOneString = value(p3, "PVPowerOneStringVLabel");
-  fPowerGlobal = value(p3, "PVPowerGlobalVLabel");
-  captionRow(g3, "BaseSubarray", 0, fSubArrayCombo);
+  SetCaption(fUpdate, {"Update", toCapital});
   g3->addWidget(fUpdate, 0, 2);
-  captionRow(g3, "PVModule", 1, fModuleName);
+  fModuleName = AddRow(g3, 1, {"PVModule", toCapital}, MismValue(aBody, "PVModuleVLabel"), {},
+                       QStringLiteral("PVModuleVLabel"));
+  fModuleName->setWordWrap(true);
+  fModulePower = MismValue(aBody, "PVModulePowerVLabel");
   g3->addWidget(fModulePower, 1, 2);
-  captionRow(g3, "Sizes", 2, fModuleSize);
-  captionRow(g3, "StringLength", 3, fStringLength);
-  g3->addWidget(unit(p3, keyOf("Modules")), 3, 2);
-  captionRow(g3, "TotalStrings", 4, fTotalStrings);
-  g3->addWidget(caption(p3, "PVPower"), 5, 0);
-  g3->addWidget(unit(p3, keyOf("OneString")), 5, 1);
+  fModuleSize = AddRow(g3, 2, {"Sizes", toCapital}, MismValue(aBody, "PVModuleSizeVLabel"), {},
+                       QStringLiteral("PVModuleSizeVLabel"));
+  fStringLength = AddEditRow(g3, 3, {"StringLength", toCapital}, "Modules", QStringLiteral("StringLengthEdit"),
+                             kMismEditDigits);
+  fTotalStrings = AddEditRow(g3, 4, {"TotalStrings", toCapital}, {}, QStringLiteral("TotalStringEdit"), kMismEditDigits);
+  WrapCaptions({fSubArrayCombo, fModuleName, fModuleSize, fStringLength, fTotalStrings});
+  // The power of one string and of the whole sub-array: two figures under one caption.
+  fPowerOneString = MismValue(aBody, "PVPowerOneStringVLabel");
+  fPowerGlobal = MismValue(aBody, "PVPowerGlobalVLabel");
+  g3->addWidget(NewCaption(aBody, "PVPower"), 5, 0);
+  g3->addWidget(NewUnit(aBody, MismKeyOf("OneString")), 5, 1);
   g3->addWidget(fPowerOneString, 5, 2);
-  g3->addWidget(unit(p3, keyOf("GlobalSubArray")), 6, 1);
+  g3->addWidget(NewUnit(aBody, MismKeyOf("GlobalSubArray")), 6, 1);
   g3->addWidget(fPowerGlobal, 6, 2);
-  // Tables.
-  auto* p4 = fPanels[mpTables]->Body();
-  auto* g4 = new QGridLayout(p4);
-  fTilt = MismEdit(p4, "PlaneTiltEdit");
-  fNbModInWidth = MismEdit(p4, "NbModInWidthEdit");
-  fNbStringsInRow = MismEdit(p4, "NbStringsInRowEdit");
-  fOrientFrame = MismRadios(p4, fOrient, {{moPortrait, "Portrait"}, {moLandScape, "Landscape"}}, fButtonTexts);
-  fTableSize = value(p4, "OneRowSizeVLabel");
-  captionRow(g4, "PlaneTilt", 0, withUpDown(p4, fTilt, kMismatchTiltId, "PlaneTiltUpDown"));
-  g4->addWidget(unit(p4, unitOf(uiDeg)), 0, 2);
-  captionRow(g4, "ModuleOrientation", 1, fOrientFrame);
-  captionRow(g4, "NbModulesInStringWidth", 2, withUpDown(p4, fNbModInWidth, kMismatchNbModInWidthId, "NbModInWidthUpDown"));
-  captionRow(g4, "NbStringsInRowWidth", 3,
-             withUpDown(p4, fNbStringsInRow, kMismatchNbStringsInRowId, "NbStringsInRowUpDown"));
-  auto* sizeCaption = new QLabel(p4);
-  fUnits.emplace_back(sizeCaption, [] { return QStringLiteral("=> ") + UiText("OneRowTableSize"); });
+}
+
+void TMismatchStringForm::BuildTablesPanel(QWidget* aBody) {
+  auto* g4 = new QGridLayout(aBody);
+  // The edits first: the keyboard goes through them before the orientation's buttons.
+  fTilt = NewEdit(QStringLiteral("PlaneTiltEdit"), kMismEditDigits, aBody);
+  fNbModInWidth = NewEdit(QStringLiteral("NbModInWidthEdit"), kMismEditDigits, aBody);
+  fNbStringsInRow = NewEdit(QStringLiteral("NbStringsInRowEdit"), kMismEditDigits, aBody);
+  fOrientFrame = MismRadios(aBody, fOrient, {{moPortrait, "Portrait"}, {moLandScape, "Landscape"}}, fButtonTexts);
+  fTableSize = MismValue(aBody, "OneRowSizeVLabel");
+  QWidget* tilt = AddRow(g4, 0, {"PlaneTilt", toCapital}, WithUpDown(aBody, fTilt, kMismatchTiltId, "PlaneTiltUpDown"),
+                         uiDeg, QStringLiteral("PlaneTiltBox"));
+  AddRow(g4, 1, {"ModuleOrientation", toCapital}, fOrientFrame, {}, QStringLiteral("ModuleOrientationFrame"));
+  QWidget* across = AddRow(g4, 2, {"NbModulesInStringWidth", toCapital},
+                           WithUpDown(aBody, fNbModInWidth, kMismatchNbModInWidthId, "NbModInWidthUpDown"), {},
+                           QStringLiteral("NbModInWidthBox"));
+  QWidget* strings = AddRow(g4, 3, {"NbStringsInRowWidth", toCapital},
+                            WithUpDown(aBody, fNbStringsInRow, kMismatchNbStringsInRowId, "NbStringsInRowUpDown"), {},
+                            QStringLiteral("NbStringsInRowBox"));
+  WrapCaptions({tilt, fOrientFrame, across, strings});
+  auto* sizeCaption = NewUnit(aBody, [] { return QStringLiteral("=> ") + UiText("OneRowTableSize"); });
   g4->addWidget(sizeCaption, 4, 0);
   g4->addWidget(fTableSize, 4, 1, 1, 2);
-  // Rows.
-  auto* p5 = fPanels[mpRows]->Body();
-  auto* g5 = new QGridLayout(p5);
-  fLimitAngle = MismEdit(p5, "LimitAngleEdit");
-  fPitch = MismEdit(p5, "PitchEdit");
-  fGCR = MismEdit(p5, "GCREdit");
-  fNbTables = MismEdit(p5, "NbRowsInWidthEdit");
-  fSpacing = MismEdit(p5, "TableSpacingEdit");
-  fArraySize = value(p5, "SubArraySizeVLabel");
-  captionRow(g5, "RequiredLimitAngle", 0, fLimitAngle);
-  g5->addWidget(unit(p5, unitOf(uiDeg)), 0, 2);
-  captionRow(g5, "PitchBetweenRows", 1, fPitch);
-  g5->addWidget(unit(p5, unitOf(uim)), 1, 2);
-  captionRow(g5, "Gcr", 2, fGCR);
-  captionRow(g5, "NbTablesInWidth", 3, withUpDown(p5, fNbTables, kMismatchNbTablesId, "NbRowsInWidthUpDown"));
-  captionRow(g5, "Spacing", 4, fSpacing);
-  g5->addWidget(unit(p5, unitOf(uim)), 4, 2);
-  captionRow(g5, "FullSubArraySize", 5, fArraySize);
-  // Inverters.
-  auto* p6 = fPanels[mpInverters]->Body();
-  auto* g6 = new QGridLayout(p6);
-  fNbInv = MismEdit(p6, "NbInverterEdit");
-  fInvMode = new QComboBox(p6);
-  fInvMode->setObjectName(QStringLiteral("InvPositionComboB"));
-  fInvCombo = new QComboBox(p6);
-  fInvCombo->setObjectName(QStringLiteral("InvertersComboB"));
-  fInvX = MismEdit(p6, "InvXPositionEdit");
-  fInvY = MismEdit(p6, "InvYPositionEdit");
-  fInvModelValue = value(p6, "InverterModelVLabel");
-  fInvPNomValue = value(p6, "InverterPNomVLabel");
-  fInvPackValue = value(p6, "InverterPackPNomVLabel");
-  fInvNStringValue = value(p6, "InvNStringVLabel");
-  fInvPerStringValue = value(p6, "PNomPerStringVLabel");
-  fStrLengthAverValue = value(p6, "StrLengthAverVLabel");
-  fStrLengthTotalValue = value(p6, "StrLengthTotalVLabel");
-  // The two captions that say inverters or MPPT inputs, after the inverter's kind.
-  fNbInvLabel = value(p6, "NbInverterLabel");
-  fInvNStringLabel = value(p6, "InvNStringLabel");
-  for (QLabel* l : {fNbInvLabel, fInvNStringLabel, fInvModelValue}) l->setWordWrap(true);
-  captionRow(g6, "Model_Calc", 0, fInvModelValue);
-  captionRow(g6, "PNom", 1, fInvPNomValue);
+}
+
+void TMismatchStringForm::BuildRowsPanel(QWidget* aBody) {
+  auto* g5 = new QGridLayout(aBody);
+  fLimitAngle = AddEditRow(g5, 0, {"RequiredLimitAngle", toCapital}, uiDeg, QStringLiteral("LimitAngleEdit"),
+                           kMismEditDigits);
+  fPitch = AddEditRow(g5, 1, {"PitchBetweenRows", toCapital}, uim, QStringLiteral("PitchEdit"), kMismEditDigits);
+  fGCR = AddEditRow(g5, 2, {"Gcr", toCapital}, {}, QStringLiteral("GCREdit"), kMismEditDigits);
+  fNbTables = NewEdit(QStringLiteral("NbRowsInWidthEdit"), kMismEditDigits, aBody);
+  QWidget* tables = AddRow(g5, 3, {"NbTablesInWidth", toCapital},
+                           WithUpDown(aBody, fNbTables, kMismatchNbTablesId, "NbRowsInWidthUpDown"), {},
+                           QStringLiteral("NbRowsInWidthBox"));
+  fSpacing = AddEditRow(g5, 4, {"Spacing", toCapital}, uim, QStringLiteral("TableSpacingEdit"), kMismEditDigits);
+  fArraySize = AddRow(g5, 5, {"FullSubArraySize", toCapital}, MismValue(aBody, "SubArraySizeVLabel"), {},
+                      QStringLiteral("SubArraySizeVLabel"));
+  WrapCaptions({fLimitAngle, fPitch, fGCR, tables, fSpacing, fArraySize});
+}
+
+void TMismatchStringForm::BuildInvertersPanel(QWidget* aBody) {
+  auto* g6 = new QGridLayout(aBody);
+  fInvModelValue = AddRow(g6, 0, {"Model_Calc", toCapital}, MismValue(aBody, "InverterModelVLabel"), {},
+                          QStringLiteral("InverterModelVLabel"));
+  fInvPNomValue = AddRow(g6, 1, {"PNom", toCapital}, MismValue(aBody, "InverterPNomVLabel"), {},
+                         QStringLiteral("InverterPNomVLabel"));
+  // The two captions that say inverters or MPPT inputs, after the inverter's kind (ShowInverterInfo).
+  fNbInvLabel = MismValue(aBody, "NbInverterLabel");
   g6->addWidget(fNbInvLabel, 2, 0);
-  g6->addWidget(fNbInv, 2, 1);
+  fNbInv = AddEditRow(g6, 2, {}, {}, QStringLiteral("NbInverterEdit"), kMismEditDigits);
+  fInvPackValue = MismValue(aBody, "InverterPackPNomVLabel");
   g6->addWidget(fInvPackValue, 2, 2);
+  fInvNStringLabel = MismValue(aBody, "InvNStringLabel");
+  fInvNStringValue = MismValue(aBody, "InvNStringVLabel");
   g6->addWidget(fInvNStringLabel, 3, 0);
   g6->addWidget(fInvNStringValue, 3, 1);
-  fPerStringCaption = value(p6, "PNomPerStringLabel");
+  for (QLabel* l : {fNbInvLabel, fInvNStringLabel, fInvModelValue}) l->setWordWrap(true);
+  fPerStringCaption = MismValue(aBody, "PNomPerStringLabel");
+  fInvPerStringValue = MismValue(aBody, "PNomPerStringVLabel");
   g6->addWidget(fPerStringCaption, 4, 0);
   g6->addWidget(fInvPerStringValue, 4, 1);
-  captionRow(g6, "Position", 5, fInvMode);
-  auto* inputCaption = new QLabel(p6);
-  fUnits.emplace_back(inputCaption, [] { return UiText("InverterInput", toCapital) + QStringLiteral(": "); });
+  fInvMode = AddRow(g6, 5, {"Position", toCapital}, new QComboBox(aBody), {}, QStringLiteral("InvPositionComboB"));
+  auto* inputCaption = NewUnit(aBody, [] { return UiText("InverterInput", toCapital) + QStringLiteral(": "); });
+  fInvCombo = new QComboBox(aBody);
+  fInvCombo->setObjectName(QStringLiteral("InvertersComboB"));
   g6->addWidget(inputCaption, 6, 0);
   g6->addWidget(fInvCombo, 6, 1, 1, 2);
-  captionRow(g6, "XPosition", 7, fInvX);
-  g6->addWidget(unit(p6, unitOf(uim)), 7, 2);
-  captionRow(g6, "YPosition", 8, fInvY);
-  g6->addWidget(unit(p6, unitOf(uim)), 8, 2);
-  captionRow(g6, "StringWireAverage", 9, fStrLengthAverValue);
-  captionRow(g6, "Total", 10, fStrLengthTotalValue);
-  // Wires and results: each figure of the selected input on its own line, with its unit.
-  auto* p7 = fPanels[mpResults]->Body();
-  auto* g7 = new QGridLayout(p7);
-  fWireSection = new QComboBox(p7);
-  fWireSection->setObjectName(QStringLiteral("WireSectionComboB"));
-  fResistivity = value(p7, "ResistivityVLabel");
-  fWireLengthValue = value(p7, "StringWireLengthVLabel");
-  fResValue = value(p7, "GlobalResistanceVLabel");
-  fVoltageDrop = value(p7, "VoltageDropVLabel");
-  fOhmicLoss = value(p7, "PmppPCLossVLabel");
-  fLossValue = value(p7, "MismatchLossVLabel");
-  captionRow(g7, "StringsWire", 0, fWireSection);
-  // The wire's resistance per metre, in the milliohms of the circuit's resistance.
-  g7->addWidget(fResistivity, 1, 1);
-  g7->addWidget(unit(p7, [] { return QString::fromStdString(TUnits::UName(uimOhm)) + QStringLiteral("/m"); }), 1, 2);
-  captionRow(g7, "StringWireAverageLength", 2, fWireLengthValue);
-  g7->addWidget(unit(p7, unitOf(uim)), 2, 2);
-  captionRow(g7, "CircuitGlobalResistance", 3, fResValue);
-  g7->addWidget(unit(p7, unitOf(uimOhm)), 3, 2);
-  captionRow(g7, "AverageVoltageDropAtSTC", 4, fVoltageDrop);
-  g7->addWidget(unit(p7, unitOf(uiV)), 4, 2);
-  captionRow(g7, "AveragePowerLossAtSTC", 5, fOhmicLoss);
-  g7->addWidget(unit(p7, [] { return QString::fromStdString(TUnits::UName(uiPCent)) + QStringLiteral(" ") + UiText("Pmpp"); }), 5, 2);
-  captionRow(g7, "MismatchLossAtSTC", 6, fLossValue);
-  g7->addWidget(unit(p7, unitOf(uiPCent)), 6, 2);
-  g7->setColumnStretch(2, 1);
-  main->addWidget(scroll, 1);
+  fInvX = AddEditRow(g6, 7, {"XPosition", toCapital}, uim, QStringLiteral("InvXPositionEdit"), kMismEditDigits);
+  fInvY = AddEditRow(g6, 8, {"YPosition", toCapital}, uim, QStringLiteral("InvYPositionEdit"), kMismEditDigits);
+  fStrLengthAverValue = AddRow(g6, 9, {"StringWireAverage", toCapital}, MismValue(aBody, "StrLengthAverVLabel"), {},
+                               QStringLiteral("StrLengthAverVLabel"));
+  fStrLengthTotalValue = AddRow(g6, 10, {"Total", toCapital}, MismValue(aBody, "StrLengthTotalVLabel"), {},
+                                QStringLiteral("StrLengthTotalVLabel"));
+  WrapCaptions({fInvModelValue, fInvPNomValue, fInvMode, fInvX, fInvY, fStrLengthAverValue, fStrLengthTotalValue});
+}
 
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+void TMismatchStringForm::BuildResultsPanel(QWidget* aBody) {
+  // Wires and results: each figure of the selected input on its own line, with its unit.
+  auto* g7 = new QGridLayout(aBody);
+  const auto figure = [this, aBody, g7](int aRow, const char* aCaption, const char* aName, const TRowUnit& aUnit) {
+    return AddRow(g7, aRow, {aCaption, toCapital}, MismValue(aBody, aName), aUnit, QLatin1String(aName));
+  };
+  fWireSection = AddRow(g7, 0, {"StringsWire", toCapital}, new QComboBox(aBody), {}, QStringLiteral("WireSectionComboB"));
+  // The wire's resistance per metre, in the milliohms of the circuit's resistance.
+  fResistivity = AddRow(g7, 1, {}, MismValue(aBody, "ResistivityVLabel"), TRowUnit::Later(),
+                        QStringLiteral("ResistivityVLabel"));
+  SetLaterUnit(fResistivity, [] { return QString::fromStdString(TUnits::UName(uimOhm)) + QStringLiteral("/m"); });
+  fWireLengthValue = figure(2, "StringWireAverageLength", "StringWireLengthVLabel", uim);
+  fResValue = figure(3, "CircuitGlobalResistance", "GlobalResistanceVLabel", uimOhm);
+  fVoltageDrop = figure(4, "AverageVoltageDropAtSTC", "VoltageDropVLabel", uiV);
+  fOhmicLoss = figure(5, "AveragePowerLossAtSTC", "PmppPCLossVLabel", TRowUnit::Later());
+  SetLaterUnit(fOhmicLoss, [] { return QString::fromStdString(TUnits::UName(uiPCent)) + QStringLiteral(" ") + UiText("Pmpp"); });
+  fLossValue = figure(6, "MismatchLossAtSTC", "MismatchLossVLabel", uiPCent);
+  WrapCaptions({fWireSection, fWireLengthValue, fResValue, fVoltageDrop, fOhmicLoss, fLossValue});
+  g7->setColumnStretch(2, 1);
+}
+
+void TMismatchStringForm::ConnectHandlers() {
   connect(fZoomIn, &QPushButton::clicked, this, [this] { OnZoom(0.8); });
   connect(fZoomOut, &QPushButton::clicked, this, [this] { OnZoom(1.2); });
-  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(fSession->HelpTopic()); });
   connect(fUpdate, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     fSession->UpdateSubArray();
@@ -896,8 +922,8 @@ void TMismatchStringForm::SetTextLanguage() {
   fPerStringCaption->setText(UiText("PNom", toCapital) + QStringLiteral("/") + UiText("String"));
   for (const auto& [b, key] : fButtonTexts) b->setText(UiText(key, toCapital));
   for (QLabel* l : fCaptions) l->setText(UiText(l->property("textKey").toString().toStdString(), toCapital));
-  fUpdate->setText(UiText("Update", toCapital));
-  fClose->setText(UiText("Close", toCapital));
+  // The row texts its Help "Help"; this dialog's has always been "?".
+  fHelp->setText(QStringLiteral("?"));
   fZoomIn->setToolTip(UiText("ZoomAv", toCapital) + QStringLiteral(" - F7"));
   fZoomOut->setToolTip(UiText("ZoomArr", toCapital) + QStringLiteral(" - F8"));
 }

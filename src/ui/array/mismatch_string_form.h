@@ -7,6 +7,7 @@
 // box close it; a wrong entry is refused where it is typed.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tarvik {
 class TCurveSetPlot;
@@ -135,6 +137,32 @@ class TMismatchStringForm : public TFormAnc {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  // The parts of the window, in the order the constructor builds them (the keyboard's order too).
+  void BuildPlots(QVBoxLayout* aLeft);
+  QWidget* BuildPrinciplePlots();
+  void BuildGraphChoice(QVBoxLayout* aLeft);
+  void BuildButtonRow(QVBoxLayout* aLeft);
+  QWidget* BuildCategoryColumn();
+  void BuildPrinciplePanel(QWidget* aBody);
+  void BuildDistribPanel(QWidget* aBody);
+  void BuildParamPanel(QWidget* aBody);
+  void BuildSubArrayPanel(QWidget* aBody);
+  void BuildTablesPanel(QWidget* aBody);
+  void BuildRowsPanel(QWidget* aBody);
+  void BuildInvertersPanel(QWidget* aBody);
+  void BuildResultsPanel(QWidget* aBody);
+  void ConnectHandlers();
+  // A caption of no row (an information line, a column's head), texted by its key at each change of language.
+  QLabel* NewCaption(QWidget* aParent, const char* aKey);
+  // A label whose text is built at each change of language (a unit of two words, a caption with a sign).
+  QLabel* NewUnit(QWidget* aParent, std::function<QString()> aText);
+  // The unit label of aControl's row (a TRowUnit::Later one), texted by aText at each change of language.
+  void SetLaterUnit(const QWidget* aControl, std::function<QString()> aText);
+  void WrapCaptions(std::initializer_list<const QWidget*> aControls);
+  // aEdit with its arrow buttons (one step of the binding aID's unit each), in a box that is the row's control.
+  QWidget* WithUpDown(QWidget* aParent, QLineEdit* aEdit, int aID, const char* aName);
+  TComponentPlotPane* NewPane(QWidget* aParent, TCurveSetPlot* aPlot, const char* aName, size_t aSlot);
+
   void OnPanelToggled(TMismPanel aPanel, bool aExpanded);
   void ShowPanels();
   void PlaceDistribution();

@@ -57,12 +57,8 @@ constexpr int kVOPathRole = Qt::UserRole;
 // The up-down steps: degrees for the orientation, one module or string for the array.
 constexpr std::array<double, 4> kVOUpDownSteps{5, 5, 1, 1};
 
-QLineEdit* VOEdit(QWidget* aParent, const char* aName) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QLatin1String(aName));
-  e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
-  return e;
-}
+// The edits' width in digits.
+constexpr int kVOEditDigits = 9;
 
 QToolButton* VOArrow(QWidget* aParent, const QString& aName, Qt::ArrowType aArrow) {
   auto* b = new QToolButton(aParent);
@@ -159,13 +155,11 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
 
   auto* row = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  // An edit with its up and down buttons on a line of a group's grid.
-  const auto editLine = [this](QGridLayout* aGrid, int aRow, QLabel*& bLabel, QLineEdit* aEdit, int aUpDown,
+  // A row of a group's grid whose edit has its up and down buttons in the unit's column.
+  const auto editLine = [this](QGridLayout* aGrid, int aRow, const char* aCaption, const char* aEditName, int aUpDown,
                                const char* aName) {
     auto* parent = aGrid->parentWidget();
-    bLabel = new QLabel(parent);
-    aGrid->addWidget(bLabel, aRow, 0);
-    aGrid->addWidget(aEdit, aRow, 1);
+    QLineEdit* edit = AddEditRow(aGrid, aRow, {aCaption, toCapital}, {}, QLatin1String(aEditName), kVOEditDigits);
     const QString name = QLatin1String(aName);
     fUp[static_cast<size_t>(aUpDown)] = VOArrow(parent, name + QStringLiteral("Up"), Qt::UpArrow);
     fDown[static_cast<size_t>(aUpDown)] = VOArrow(parent, name + QStringLiteral("Down"), Qt::DownArrow);
@@ -174,21 +168,18 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
     arrows->addWidget(fUp[static_cast<size_t>(aUpDown)]);
     arrows->addWidget(fDown[static_cast<size_t>(aUpDown)]);
     aGrid->addLayout(arrows, aRow, 2);
+    return edit;
   };
   fOrientGroup = new QGroupBox(this);
   fOrientGroup->setObjectName(QStringLiteral("OrientationGroupBox"));
   auto* og = new QGridLayout(fOrientGroup);
-  fTilt = VOEdit(fOrientGroup, "TiltEdit");
-  editLine(og, 0, fTiltLabel, fTilt, 0, "TiltUpDown");
-  fAzim = VOEdit(fOrientGroup, "AzimEdit");
-  editLine(og, 1, fAzimLabel, fAzim, 1, "AzimUpDown");
+  fTilt = editLine(og, 0, "Tilt", "TiltEdit", 0, "TiltUpDown");
+  fAzim = editLine(og, 1, "Azimuth", "AzimEdit", 1, "AzimUpDown");
   fArrayGroup = new QGroupBox(this);
   fArrayGroup->setObjectName(QStringLiteral("ArrayGroupB"));
   auto* ag = new QGridLayout(fArrayGroup);
-  fNSerie = VOEdit(fArrayGroup, "NModSerieEdit");
-  editLine(ag, 0, fSerieLabel, fNSerie, 2, "NModSerieUpDown");
-  fNParall = VOEdit(fArrayGroup, "NModParallEdit");
-  editLine(ag, 1, fParallLabel, fNParall, 3, "NModParallUpDown");
+  fNSerie = editLine(ag, 0, "NbModInSeries", "NModSerieEdit", 2, "NModSerieUpDown");
+  fNParall = editLine(ag, 1, "NbModInParal", "NModParallEdit", 3, "NModParallUpDown");
   auto* orientAndArray = new QHBoxLayout;
   orientAndArray->addWidget(fOrientGroup);
   orientAndArray->addWidget(fArrayGroup);
@@ -197,12 +188,7 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   fWiringGroup = new QGroupBox(this);
   fWiringGroup->setObjectName(QStringLiteral("WiringGroupB"));
   auto* wg = new QGridLayout(fWiringGroup);
-  fWireLengthLabel = new QLabel(fWiringGroup);
-  fWireLength = VOEdit(fWiringGroup, "WirelengthEdit");
-  fWireLengthUnit = new QLabel(fWiringGroup);
-  wg->addWidget(fWireLengthLabel, 0, 0);
-  wg->addWidget(fWireLength, 0, 1);
-  wg->addWidget(fWireLengthUnit, 0, 2);
+  fWireLength = AddEditRow(wg, 0, {"WireLength", toCapital}, uim, QStringLiteral("WirelengthEdit"), kVOEditDigits);
   fWireSectLabel = new QLabel(fWiringGroup);
   fWireSect = new QComboBox(fWiringGroup);
   fWireSect->setObjectName(QStringLiteral("WireSectComboB"));
@@ -216,12 +202,7 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   fDiodeGroup = new QGroupBox(this);
   fDiodeGroup->setObjectName(QStringLiteral("DiodeGroupB"));
   auto* dg = new QGridLayout(fDiodeGroup);
-  fDiodeLabel = new QLabel(fDiodeGroup);
-  fVDiode = VOEdit(fDiodeGroup, "VDiodeEdit");
-  fDiodeUnit = new QLabel(fDiodeGroup);
-  dg->addWidget(fDiodeLabel, 0, 0);
-  dg->addWidget(fVDiode, 0, 1);
-  dg->addWidget(fDiodeUnit, 0, 2);
+  fVDiode = AddEditRow(dg, 0, {"VoltageDrop", toCapital}, uiV, QStringLiteral("VDiodeEdit"), kVOEditDigits);
   dg->setRowStretch(1, 1);
   auto* wiringAndDiode = new QHBoxLayout;
   wiringAndDiode->addWidget(fWiringGroup);
@@ -273,18 +254,11 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   row->addWidget(fView, 1);
   main->addLayout(row, 1);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  fPrint = new QPushButton(this);
-  fPrint->setObjectName(QStringLiteral("PrintBtn"));
-  bottom->addWidget(fPrint);
-  fClose = new QPushButton(this);
-  fClose->setObjectName(QStringLiteral("CloseBtn"));
-  bottom->addWidget(fClose);
-  main->addLayout(bottom);
+  AddButtonRow(main, brClose);
+  fPrint = ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
+  fClose = ButtonRow()->Button(brClose);
+  setTabOrder(fPrint, fClose);  // the keyboard goes along the row as it shows
 
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
   connect(fMetOpen, &QPushButton::clicked, this, [this] { OnClickOpenMet(); });
   connect(fModuleOpen, &QPushButton::clicked, this, [this] { OnClickOpenPVModule(); });
   connect(fMeteoBox, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnChooseMeteo(i); });
@@ -563,19 +537,11 @@ void TVoltageOptimiseForm::SetTextLanguage() {
   fMetOpen->setText(UiText("Open", toCapital));
   fModuleOpen->setText(UiText("Open", toCapital));
   fOrientGroup->setTitle(UiText("Orientation", toCapital));
-  fTiltLabel->setText(UiText("Tilt", toCapital));
-  fAzimLabel->setText(UiText("Azimuth", toCapital));
   fArrayGroup->setTitle(UiText("PVArray", toCapital));
-  fSerieLabel->setText(UiText("NbModInSeries", toCapital));
-  fParallLabel->setText(UiText("NbModInParal", toCapital));
   fWiringGroup->setTitle(UiText("WiringResistance", toCapital));
-  fWireLengthLabel->setText(UiText("WireLength", toCapital));
-  fWireLengthUnit->setText(QString::fromStdString(TUnits::UName(uim)));
   fWireSectLabel->setText(UiText("WireSection_Short", toCapital));
   fResLabel->setText(UiText("Resistance", toCapital) + QStringLiteral(":"));
   fDiodeGroup->setTitle(UiText("ProtectionByDiode", toCapital));
-  fDiodeLabel->setText(UiText("VoltageDrop", toCapital));
-  fDiodeUnit->setText(QString::fromStdString(TUnits::UName(uiV)));
   fShowGroup->setTitle(UiText("Show", toCapital));
   fShowArray->setText(UiText("ArrayOutput", toCapital));
   fShowRes->setText(UiText("AfterWiringResistanceLoss", toCapital));
@@ -588,8 +554,6 @@ void TVoltageOptimiseForm::SetTextLanguage() {
                            QString::fromStdString(TUnits::UName(uiW)));
   fUnitButtons[1]->setText(UiText("MaxValuePercentage", toCapital));
   fScaleY->setToolTip(UiText("YScaling", toCapital));
-  fPrint->setText(UiText("Print", toCapital));
-  fClose->setText(UiText("Close", toCapital));
 }
 
 double ExecuteVoltageOptimisation(QWidget* aParent) {

@@ -263,15 +263,14 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   PlotStack->setMinimumSize(420, 300);
   pl->addWidget(PlotStack, 1);
   right->addWidget(plots, 1);
-  CopyPlotToClipBBtn = button("CopyPlotToClipBBtn");
-  ExportTableBtn = button("ExportTableBtn");
-  CloseBtn = button("CloseBtn");
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(CopyPlotToClipBBtn);
-  bottom->addWidget(ExportTableBtn);
-  bottom->addStretch();
-  bottom->addWidget(CloseBtn);
-  right->addLayout(bottom);
+  // The row under the plots only: the choice lists on the left reach the dialog's foot.
+  AddButtonRow(right, brClose);
+  CopyPlotToClipBBtn = ButtonRow()->AddButton(QStringLiteral("CopyPlotToClipBBtn"), {"CopyToClipboard", toCapital},
+                                              [this] { OnClickCopyPlotToClipB(); });
+  ExportTableBtn = ButtonRow()->AddButton(QStringLiteral("ExportTableBtn"), "ExportTable",
+                                          [this] { OnClickExportToClipB(); });
+  CloseBtn = ButtonRow()->Button(brClose);
+  setTabOrder(ExportTableBtn, CloseBtn);  // the keyboard goes along the row as it shows
 
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
   connect(CountryCBox, &QComboBox::activated, this, [this] { OnChangeCountry(); });
@@ -281,9 +280,6 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   connect(AddMeteoBtn, &QPushButton::clicked, this, [this] { OnClickAddMeteo(); });
   connect(AddSiteNameBtn, &QPushButton::clicked, this, [this] { OnClickAddSiteName(); });
   connect(ClearChoiceBtn, &QPushButton::clicked, this, [this] { OnClickClearChoice(); });
-  connect(ExportTableBtn, &QPushButton::clicked, this, [this] { OnClickExportToClipB(); });
-  connect(CopyPlotToClipBBtn, &QPushButton::clicked, this, [this] { OnClickCopyPlotToClipB(); });
-  connect(CloseBtn, &QPushButton::clicked, this, [this] { OnClickClose(); });
 }
 
 TMeteoCompareForm::~TMeteoCompareForm() {
@@ -525,10 +521,7 @@ void TMeteoCompareForm::SetTextLanguage() {
   ClearChoiceBtn->setText(UiText("Clear", toCapital));
   const char* radioKeys[4] = {"GlobHorYear", "DifferencekWh", "DifferencePC", "HistoAndProba"};
   for (int i = 0; i < 4; ++i) PlotRadio[i]->setText(UiText(radioKeys[i]));
-  CopyPlotToClipBBtn->setText(UiText("CopyToClipboard", toCapital));
   CopyPlotToClipBBtn->setToolTip(UiText("CopyToClipboardAsImage"));
-  ExportTableBtn->setText(UiText("ExportTable"));
-  CloseBtn->setText(UiText("Close", toCapital));
   Refresh();
 }
 

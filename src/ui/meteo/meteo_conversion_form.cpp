@@ -127,19 +127,13 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fWarning->setWordWrap(true);
   fWarning->setMinimumHeight(fWarning->fontMetrics().height() * 3);
   main->addWidget(fWarning);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  fConvert = new QPushButton(this);
-  fConvert->setObjectName(QStringLiteral("ConversionButton"));
-  fClose = new QPushButton(this);
-  fClose->setObjectName(QStringLiteral("CloseBtn"));
-  buttons->addWidget(fConvert);
-  buttons->addWidget(fClose);
-  main->addLayout(buttons);
+  AddButtonRow(main, brClose);
+  fConvert = ButtonRow()->AddButton(QStringLiteral("ConversionButton"), {"Conversion", toCapital},
+                                    [this] { OnClickConversion(); });
+  fClose = ButtonRow()->Button(brClose);
+  setTabOrder(fConvert, fClose);  // the keyboard goes along the row as it shows
   for (QPushButton* b : {fSourceButton, fOpenFormat, fNewFormat, fConvert, fClose}) b->setAutoDefault(false);
   connect(fSourceButton, &QPushButton::clicked, this, [this] { OnClickSourceFile(); });
-  connect(fConvert, &QPushButton::clicked, this, [this] { OnClickConversion(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
   connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeSite(); });
   connect(fFormatCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeFormat(); });
   const auto editFormat = [this](bool aNew) {
@@ -228,8 +222,6 @@ void TMeteoConversionForm::SetTextLanguage() {
   fDST->setText(UiText("UseDst", toCapital));
   fDSTEurope->setText(UiText("StdEU", toCapital));
   fDSTUS->setText(UiText("StdUS", toCapital));
-  fConvert->setText(UiText("Conversion", toCapital));
-  fClose->setText(UiText("Close", toCapital));
 }
 
 void TMeteoConversionForm::OnChangeSite() {

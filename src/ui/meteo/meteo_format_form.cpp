@@ -112,6 +112,24 @@ std::string FormatAlbMonthKey(int aMonth) {
   return kKeys[aMonth - 1];
 }
 
+QRadioButton* FmtRadio(QWidget* aParent, const char* aName) {
+  auto* r = new QRadioButton(aParent);
+  r->setObjectName(QLatin1String(aName));
+  return r;
+}
+
+// A group of radio buttons one below the other.
+QVBoxLayout* FmtRadioColumn(QWidget* aPage, QGroupBox*& bGroup,
+                            std::initializer_list<std::pair<QRadioButton**, const char*>> aButtons) {
+  bGroup = new QGroupBox(aPage);
+  auto* l = new QVBoxLayout(bGroup);
+  for (const auto& [button, name] : aButtons) {
+    *button = FmtRadio(bGroup, name);
+    l->addWidget(*button);
+  }
+  return l;
+}
+
 }  // namespace
 
 // The unit and the gathering type are chosen in a combo laid over the cell, bound to the row like every other
@@ -226,40 +244,42 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fPages = new QTabWidget(top);
   fPages->setObjectName(QStringLiteral("PageControl"));
   topLayout->addWidget(fPages);
-  const auto radio = [](QWidget* p, const char* name) {
-    auto* r = new QRadioButton(p);
-    r->setObjectName(QLatin1String(name));
-    return r;
-  };
-  // A group of radio buttons one below the other.
-  const auto radioColumn = [&radio](QWidget* aPage, QGroupBox*& bGroup,
-                                    std::initializer_list<std::pair<QRadioButton**, const char*>> aButtons) {
-    bGroup = new QGroupBox(aPage);
-    auto* l = new QVBoxLayout(bGroup);
-    for (const auto& [button, name] : aButtons) {
-      *button = radio(bGroup, name);
-      l->addWidget(*button);
-    }
-    return l;
-  };
-  const auto edit = [](QWidget* p, const char* name, int chars) {
-    auto* e = new QLineEdit(p);
-    e->setObjectName(QLatin1String(name));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(chars + 3, QLatin1Char('0'))));
-    return e;
-  };
+  BuildGeneralPage();
+  BuildDatePage();
+  BuildVariablesPage();
+  // Chaining page.
+  auto* chain = new QWidget(fPages);
+  auto* cl = new QVBoxLayout(chain);
+  FmtRadioColumn(chain, fChainGroup,
+                 {{&fFileSingle, "TypeFileSingleRadioB"}, {&fFileManual, "TypeFileManualRadioB"},
+                  {&fFileDay, "TypeFileDayRadioB"}, {&fFileMonth, "TypeFileMonthRadioB"}});
+  cl->addWidget(fChainGroup);
+  BuildChainingPage(chain);
+  cl->addStretch(1);
+  fPages->addTab(chain, QString());
+  BuildAlbedoPage();
+  BuildVarTree(top, topLayout);
+  BuildSamplePanel(split);
+  split->addWidget(top);
+  split->addWidget(fSampleGroup);
+  main->addWidget(split, 1);
+  BuildFootRow(main);
+  ConnectHandlers();
+}
+
+void TMeteoFormatForm::BuildGeneralPage() {
   // General page.
   auto* general = new QWidget(fPages);
   auto* gl = new QVBoxLayout(general);
   fSepGroup = new QGroupBox(general);
   auto* sg = new QGridLayout(fSepGroup);
-  fSepSemi = radio(fSepGroup, "SepSemiRadioB");
-  fSepComma = radio(fSepGroup, "SepCommaRadioB");
-  fSepSpace = radio(fSepGroup, "SepSpaceRadioB");
-  fSepTab = radio(fSepGroup, "SepTabRadioB");
-  fSepOther = radio(fSepGroup, "SepOtherRadioB");
-  fSepFixed = radio(fSepGroup, "SepFixedRadioB");
-  fSepChar = edit(fSepGroup, "SeparatorEdit", 5);
+  fSepSemi = FmtRadio(fSepGroup, "SepSemiRadioB");
+  fSepComma = FmtRadio(fSepGroup, "SepCommaRadioB");
+  fSepSpace = FmtRadio(fSepGroup, "SepSpaceRadioB");
+  fSepTab = FmtRadio(fSepGroup, "SepTabRadioB");
+  fSepOther = FmtRadio(fSepGroup, "SepOtherRadioB");
+  fSepFixed = FmtRadio(fSepGroup, "SepFixedRadioB");
+  fSepChar = NewEdit(QStringLiteral("SeparatorEdit"), 8, fSepGroup);
   sg->addWidget(fSepSemi, 0, 0);
   sg->addWidget(fSepComma, 1, 0);
   sg->addWidget(fSepSpace, 2, 0);
@@ -270,13 +290,13 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   gl->addWidget(fSepGroup);
   fSourceGroup = new QGroupBox(general);
   auto* so = new QGridLayout(fSourceGroup);
-  fHourly = radio(fSourceGroup, "HourlyRadioB");
-  fDaily = radio(fSourceGroup, "DailyRadioB");
+  fHourly = FmtRadio(fSourceGroup, "HourlyRadioB");
+  fDaily = FmtRadio(fSourceGroup, "DailyRadioB");
   fStepLabel = new QLabel(fSourceGroup);
-  fStep = edit(fSourceGroup, "TimeStepEdit", 4);
+  fStep = NewEdit(QStringLiteral("TimeStepEdit"), 7, fSourceGroup);
   fStepUnit = new QLabel(fSourceGroup);
   fSkipLabel = new QLabel(fSourceGroup);
-  fSkip = edit(fSourceGroup, "LinesSkipEdit", 3);
+  fSkip = NewEdit(QStringLiteral("LinesSkipEdit"), 6, fSourceGroup);
   so->addWidget(fHourly, 0, 0);
   so->addWidget(fDaily, 0, 1);
   so->addWidget(HelpButton(fSourceGroup, "HourlyHelpBtn", kFormatHelpHourly), 0, 2);
@@ -289,17 +309,20 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fBuildGroup = new QGroupBox(general);
   fBuildGroup->setObjectName(QStringLiteral("HourlyDataGroupB"));
   auto* bg = new QHBoxLayout(fBuildGroup);
-  fAverage = radio(fBuildGroup, "AverageRadioB");
-  fMarkov = radio(fBuildGroup, "MarkovRadioB");
+  fAverage = FmtRadio(fBuildGroup, "AverageRadioB");
+  fMarkov = FmtRadio(fBuildGroup, "MarkovRadioB");
   bg->addWidget(fAverage);
   bg->addWidget(fMarkov);
   gl->addWidget(fBuildGroup);
   gl->addStretch(1);
   fPages->addTab(general, QString());
+}
+
+void TMeteoFormatForm::BuildDatePage() {
   // Date page.
   auto* date = new QWidget(fPages);
   auto* dl = new QGridLayout(date);
-  radioColumn(date, fDateGroup, {{&fDateRef, "DateRefRadioB"}, {&fDateSeq, "DateSeqRadioB"}, {&fDateRead, "DateReadRadioB"}});
+  FmtRadioColumn(date, fDateGroup, {{&fDateRef, "DateRefRadioB"}, {&fDateSeq, "DateSeqRadioB"}, {&fDateRead, "DateReadRadioB"}});
   dl->addWidget(fDateGroup, 0, 0);
   fDateFmtGroup = new QGroupBox(date);
   auto* df = new QHBoxLayout(fDateFmtGroup);
@@ -308,9 +331,9 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   df->addWidget(fDateFmt, 1);
   df->addWidget(HelpButton(fDateFmtGroup, "DateFmtHelpBtn", kFormatHelpDateFmt));
   dl->addWidget(fDateFmtGroup, 1, 0);
-  radioColumn(date, fRecordGroup, {{&fBeginning, "BeginningRadioB"}, {&fEnd, "EndRadioB"}});
+  FmtRadioColumn(date, fRecordGroup, {{&fBeginning, "BeginningRadioB"}, {&fEnd, "EndRadioB"}});
   dl->addWidget(fRecordGroup, 2, 0);
-  QVBoxLayout* tb = radioColumn(
+  QVBoxLayout* tb = FmtRadioColumn(
       date, fTimeBaseGroup, {{&fLegal, "TimeLegalRadioB"}, {&fUT, "TimeUTRadioB"}, {&fSolar, "TimeSolarRadioB"}});
   fSummer = new QCheckBox(fTimeBaseGroup);
   fSummer->setObjectName(QStringLiteral("SummerCheckB"));
@@ -321,9 +344,9 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   dl->addWidget(fTimeBaseGroup, 0, 1);
   fShiftGroup = new QGroupBox(date);
   auto* sh = new QGridLayout(fShiftGroup);
-  fHourShift = edit(fShiftGroup, "HourShiftEdit", 4);
+  fHourShift = NewEdit(QStringLiteral("HourShiftEdit"), 7, fShiftGroup);
   fHourShiftLabel = new QLabel(fShiftGroup);
-  fTimeShift = edit(fShiftGroup, "TimeShiftEdit", 4);
+  fTimeShift = NewEdit(QStringLiteral("TimeShiftEdit"), 7, fShiftGroup);
   fTimeShiftLabel = new QLabel(fShiftGroup);
   sh->addWidget(fHourShift, 0, 0);
   sh->addWidget(fHourShiftLabel, 0, 1);
@@ -332,23 +355,26 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   sh->addWidget(HelpButton(fShiftGroup, "TimeShiftHelpBtn", kFormatHelpTimeShift), 0, 2);
   dl->addWidget(fShiftGroup, 1, 1, 2, 1);
   fPages->addTab(date, QString());
+}
+
+void TMeteoFormatForm::BuildVariablesPage() {
   // Variables page.
   auto* vars = new QWidget(fPages);
   auto* vl = new QGridLayout(vars);
-  radioColumn(vars, fIrrGroup, {{&fIrrPower, "IrrPowerRadioB"}, {&fIrrEnergy, "IrrEnergyRadioB"}});
+  FmtRadioColumn(vars, fIrrGroup, {{&fIrrPower, "IrrPowerRadioB"}, {&fIrrEnergy, "IrrEnergyRadioB"}});
   auto* irrRow = new QHBoxLayout;
   irrRow->addWidget(fIrrGroup, 1);
   PowerEnergyHelpButton = HelpButton(vars, "PowerEnergyHelpButton", kFormatHelpPowerEnergy);
   irrRow->addWidget(PowerEnergyHelpButton, 0, Qt::AlignTop);
   vl->addLayout(irrRow, 0, 0);
-  radioColumn(vars, fOutGroup, {{&fOutPower, "OutPowerRadioB"}, {&fOutEnergy, "OutEnergyRadioB"}});
+  FmtRadioColumn(vars, fOutGroup, {{&fOutPower, "OutPowerRadioB"}, {&fOutEnergy, "OutEnergyRadioB"}});
   vl->addWidget(fOutGroup, 1, 0);
   fPlaneGroup = new QGroupBox(vars);
   auto* pg = new QGridLayout(fPlaneGroup);
   fTiltLabel = new QLabel(fPlaneGroup);
-  fTilt = edit(fPlaneGroup, "TiltEdit", 5);
+  fTilt = NewEdit(QStringLiteral("TiltEdit"), 8, fPlaneGroup);
   fAzimLabel = new QLabel(fPlaneGroup);
-  fAzim = edit(fPlaneGroup, "AzimEdit", 5);
+  fAzim = NewEdit(QStringLiteral("AzimEdit"), 8, fPlaneGroup);
   fOrientLabel = new QLabel(fPlaneGroup);
   fOrientBtn = new QPushButton(fPlaneGroup);
   fOrientBtn->setObjectName(QStringLiteral("OrientationBtn"));
@@ -362,9 +388,9 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   vl->addWidget(fPlaneGroup, 0, 1, 2, 1);
   fAlbedoGroup = new QGroupBox(vars);
   auto* ag = new QHBoxLayout(fAlbedoGroup);
-  AlbMonRadioB = radio(fAlbedoGroup, "AlbMonRadioB");
-  AlbValRadioB = radio(fAlbedoGroup, "AlbValRadioB");
-  fAlbedo = edit(fAlbedoGroup, "AlbedoEdit", 4);
+  AlbMonRadioB = FmtRadio(fAlbedoGroup, "AlbMonRadioB");
+  AlbValRadioB = FmtRadio(fAlbedoGroup, "AlbValRadioB");
+  fAlbedo = NewEdit(QStringLiteral("AlbedoEdit"), 7, fAlbedoGroup);
   ag->addWidget(AlbMonRadioB);
   ag->addWidget(AlbValRadioB);
   fAlbedo->setMinimumWidth(fAlbedo->maximumWidth());  // beside its help, the group would cut its digits
@@ -379,19 +405,11 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   vl->addWidget(SystemTypeGroupB, 2, 0);
   vl->setRowStretch(3, 1);
   fPages->addTab(vars, QString());
-  // Chaining page.
-  auto* chain = new QWidget(fPages);
-  auto* cl = new QVBoxLayout(chain);
-  radioColumn(chain, fChainGroup,
-              {{&fFileSingle, "TypeFileSingleRadioB"}, {&fFileManual, "TypeFileManualRadioB"},
-               {&fFileDay, "TypeFileDayRadioB"}, {&fFileMonth, "TypeFileMonthRadioB"}});
-  cl->addWidget(fChainGroup);
-  BuildChainingPage(chain);
-  cl->addStretch(1);
-  fPages->addTab(chain, QString());
-  BuildAlbedoPage();
+}
+
+void TMeteoFormatForm::BuildVarTree(QWidget* aTop, QHBoxLayout* aTopLayout) {
   // The variable tree beside the pages.
-  fTreeView = new QTreeView(top);
+  fTreeView = new QTreeView(aTop);
   fTreeView->setObjectName(QStringLiteral("VarTreeView"));
   fModel = new QStandardItemModel(0, 8, fTreeView);
   fTreeView->setModel(fModel);
@@ -405,9 +423,12 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   connect(fTreeView->header(), &QHeaderView::sectionClicked, this, [this](int aSection) {
     if (aSection == fcMult || aSection == fcUnit) WHelp(kFormatHelpMultUnit);
   });
-  topLayout->addWidget(fTreeView, 1);
+  aTopLayout->addWidget(fTreeView, 1);
+}
+
+void TMeteoFormatForm::BuildSamplePanel(QSplitter* aSplit) {
   // The sample file below.
-  fSampleGroup = new QGroupBox(split);
+  fSampleGroup = new QGroupBox(aSplit);
   fSampleGroup->setObjectName(QStringLiteral("CustomFileBox"));
   BotPanel = fSampleGroup;
   BotPanel->setMinimumHeight(kFormatSplitterMin);
@@ -437,23 +458,26 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   viewGrid->addWidget(FichScrollVert, 0, 1);
   viewGrid->addWidget(FichScrollHoriz, 1, 0);
   sl->addLayout(viewGrid, 1);
-  split->addWidget(top);
-  split->addWidget(fSampleGroup);
-  main->addWidget(split, 1);
+}
+
+void TMeteoFormatForm::BuildFootRow(QVBoxLayout* aMain) {
   fWarning = new QLabel(this);
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
   fWarning->setWordWrap(true);
   fWarning->setAutoFillBackground(true);
-  main->addWidget(fWarning);
+  aMain->addWidget(fWarning);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic));
   TButtonRow* buttons = AddButtonRow(bottom, brOKCancel);
-  main->addLayout(bottom);
+  aMain->addLayout(bottom);
   fOk = buttons->OkButton();
   fCancel = buttons->CancelButton();
   // Enter in an edit reads the entry back and goes no further: no button of the dialog is pressed by it.
   fOk->setDefault(false);
   for (QPushButton* b : {fOk, fCancel, fOrientBtn}) b->setAutoDefault(false);
+}
+
+void TMeteoFormatForm::ConnectHandlers() {
   connect(fOrientBtn, &QPushButton::clicked, this, [this] { OnClickOrientation(); });
   connect(FileOpenButton, &QPushButton::clicked, this, [this] { OnClickOpenFile(); });
   connect(SetCommonButton, &QPushButton::clicked, this, [this] { OnClickAlbAll(); });

@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,7 @@ class QToolButton;
 class QStandardItemModel;
 class QTabWidget;
 class QTreeView;
+class QVBoxLayout;
 
 namespace tarvik {
 class TDisplayFileView;
@@ -131,6 +133,14 @@ class TMeteoFormatForm : public TFormAnc {
 
  private:
   friend class TFormatTreeDelegate;
+  // The parts of the window, in the order the constructor builds them (the keyboard's order too).
+  void BuildGeneralPage();
+  void BuildDatePage();
+  void BuildVariablesPage();
+  void BuildVarTree(QWidget* aTop, QHBoxLayout* aTopLayout);
+  void BuildSamplePanel(QSplitter* aSplit);
+  void BuildFootRow(QVBoxLayout* aMain);
+  void ConnectHandlers();
   void BuildTreeModel();
   void OnTreeItemChanged(int aRow, int aColumn);
   void OnDailyChanged(bool aFromHourly);

@@ -51,11 +51,13 @@ const QColor kMetImpRed(205, 0, 0);
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
-QLineEdit* MetImpEdit(QWidget* aParent, const char* aName, int aWidthChars = 0) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QLatin1String(aName));
-  if (aWidthChars > 0) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (aWidthChars + 2));
-  return e;
+// The width of an edit of aDigits digits, with a digit's room on each side.
+constexpr int MetImpWidth(int aDigits) { return aDigits + 2; }
+
+// A row's control or unit over more columns of its grid than the row builder gives it.
+void MetImpSpan(QGridLayout* aGrid, QWidget* aWidget, int aRow, int aCol, int aColSpan) {
+  aGrid->removeWidget(aWidget);
+  aGrid->addWidget(aWidget, aRow, aCol, 1, aColSpan);
 }
 
 QPushButton* MetImpButton(QWidget* aParent, const char* aName) {
@@ -182,27 +184,23 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   middle->addLayout(right, 0);
   main->addLayout(middle, 1);
 
-  auto* buttons = new QHBoxLayout;
-  fImport = MetImpButton(this, "ImportBtn");
-  fTemper = MetImpButton(this, "TemperBtn");
-  fShowSite = MetImpButton(this, "ShowSiteBtn");
-  fSaveSite = MetImpButton(this, "SaveSiteBtn");
-  fSaveMeteo = MetImpButton(this, "SaveMeteoBtn");
-  fClear = MetImpButton(this, "ClearBtn");
-  fHelp = MetImpButton(this, "ImportHelpBtn");
-  fClose = MetImpButton(this, "CloseBtn");
-  for (QPushButton* b : {fImport, fTemper, fShowSite, fSaveSite, fSaveMeteo, fClear}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  buttons->addWidget(fHelp);
-  buttons->addWidget(fClose);
-  main->addLayout(buttons);
-
-  connect(fImport, &QPushButton::clicked, this, [this] { OnClickImport(); });
-  connect(fTemper, &QPushButton::clicked, this, [this] { OnClickTemper(); });
-  connect(fShowSite, &QPushButton::clicked, this, [this] { OnClickOpenSite(); });
-  connect(fSaveSite, &QPushButton::clicked, this, [this] { OnClickSaveSite(); });
-  connect(fSaveMeteo, &QPushButton::clicked, this, [this] { OnClickCreateMeteo(); });
-  connect(fClear, &QPushButton::clicked, this, [this] { OnClickClear(); });
+  TButtonRow* buttons = AddButtonRow(main, brClose | brHelp);
+  fImport = buttons->AddButton(QStringLiteral("ImportBtn"), {"Import", toCapital}, [this] { OnClickImport(); });
+  fTemper = buttons->AddButton(QStringLiteral("TemperBtn"), {"Temperatures", toCapital}, [this] { OnClickTemper(); });
+  fShowSite = buttons->AddButton(QStringLiteral("ShowSiteBtn"), {"ShowSite", toCapital}, [this] { OnClickOpenSite(); });
+  fSaveSite = buttons->AddButton(QStringLiteral("SaveSiteBtn"), {"SaveSite", toCapital}, [this] { OnClickSaveSite(); });
+  // Its text follows the source (SetTextLanguage).
+  fSaveMeteo = buttons->AddButton(QStringLiteral("SaveMeteoBtn"), {}, [this] { OnClickCreateMeteo(); });
+  fClear = buttons->AddButton(QStringLiteral("ClearBtn"), {"Clear", toCapital}, [this] { OnClickClear(); });
+  fClose = buttons->Button(brClose);
+  fHelp = buttons->Button(brHelp);
+  // The keyboard goes along the row as it shows.
+  setTabOrder(fClear, fClose);
+  setTabOrder(fClose, fHelp);
+  for (QPushButton* b : {fClose, fHelp}) b->setAutoDefault(false);
+  // Help opens the chosen source's own topic, not the dialog's: the row's own wiring gives way to it.
+  fHelp->setObjectName(QStringLiteral("ImportHelpBtn"));
+  disconnect(fHelp, &QPushButton::clicked, buttons, nullptr);
   connect(fHelp, &QPushButton::clicked, this, [this] {
     const TMetImportSource* s = FindMetImportSource(fConf->SourceType());
     if (s != nullptr)
@@ -210,7 +208,6 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
     else
       AskBox(UiText("PleaseChooseExtSource", toPointAfter), UiText("Information", toCapital), 64);
   });
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
   connect(fOpen, &QPushButton::clicked, this, [this] { OnClickFSource(); });
   connect(fChangeTarget, &QPushButton::clicked, this, [this] { OnClickChangeCible(); });
   connect(fYear, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeYearCombo(); });
@@ -240,13 +237,11 @@ void TMeteoImportForm::BuildGeneralPanel() {
   fGeneralPanel->setObjectName(QStringLiteral("GeneralPanel"));
   auto* g = new QGridLayout(fGeneralPanel);
   int row = 0;
-  fSourceFileLabel = new QLabel(fGeneralPanel);
-  fSourceFile = MetImpEdit(fGeneralPanel, "SourceFGEdit");
+  fSourceFile = AddEditRow(g, row, "SourceFile", {}, QStringLiteral("SourceFGEdit"), 0);
+  MetImpSpan(g, fSourceFile, row, 1, 2);
   fSourceFile->setMinimumWidth(fSourceFile->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 30);
   fSourceFile->setReadOnly(true);
   fOpen = MetImpButton(fGeneralPanel, "OpenBtn");
-  g->addWidget(fSourceFileLabel, row, 0);
-  g->addWidget(fSourceFile, row, 1, 1, 2);
   g->addWidget(fOpen, row++, 3);
   fTargetTitle = new QLabel(fGeneralPanel);
   fTargetLabel = new QLabel(fGeneralPanel);
@@ -260,10 +255,8 @@ void TMeteoImportForm::BuildGeneralPanel() {
   fYear->setObjectName(QStringLiteral("GPYearComboB"));
   g->addWidget(fYearLabel, row, 0);
   g->addWidget(fYear, row++, 1, 1, 2);
-  fGPSiteLabel = new QLabel(fGeneralPanel);
-  fGPSite = MetImpEdit(fGeneralPanel, "GPSiteEdit");
-  g->addWidget(fGPSiteLabel, row, 0);
-  g->addWidget(fGPSite, row++, 1, 1, 3);
+  fGPSite = AddEditRow(g, row, {"Site", toCapital}, {}, QStringLiteral("GPSiteEdit"), 0);
+  MetImpSpan(g, fGPSite, row++, 1, 3);
   fGPCountryLabel = new QLabel(fGeneralPanel);
   fGPCountry = new QComboBox(fGeneralPanel);
   fGPCountry->setObjectName(QStringLiteral("GPCountryComboB"));
@@ -274,16 +267,11 @@ void TMeteoImportForm::BuildGeneralPanel() {
   fGPRegion->setObjectName(QStringLiteral("GPRegionComboB"));
   g->addWidget(fGPRegionLabel, row, 0);
   g->addWidget(fGPRegion, row++, 1, 1, 3);
-  fGPTZoneLabel = new QLabel(fGeneralPanel);
-  fGPTZone = MetImpEdit(fGeneralPanel, "GPTZoneEdit", 6);
+  fGPTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("GPTZoneEdit"), MetImpWidth(6));
   fGPGetFromWeb = MetImpButton(fGeneralPanel, "GPGetFromWebBtn");
-  g->addWidget(fGPTZoneLabel, row, 0);
-  g->addWidget(fGPTZone, row, 1);
   g->addWidget(fGPGetFromWeb, row++, 2, 1, 2);
-  fDataSourceLabel = new QLabel(fGeneralPanel);
-  fDataSource = MetImpEdit(fGeneralPanel, "GPDataSourceEdit");
-  g->addWidget(fDataSourceLabel, row, 0);
-  g->addWidget(fDataSource, row++, 1, 1, 3);
+  fDataSource = AddEditRow(g, row, {"DataSource", toCapital}, {}, QStringLiteral("GPDataSourceEdit"), 0);
+  MetImpSpan(g, fDataSource, row++, 1, 3);
   // Where the file says it was measured, to be checked before the import.
   fGPCoordLabel = new QLabel(fGeneralPanel);
   fGPCoord = new QLabel(fGeneralPanel);
@@ -299,16 +287,13 @@ void TMeteoImportForm::BuildSitePanel() {
   fSitePanel->setObjectName(QStringLiteral("SitePanel"));
   auto* v = new QVBoxLayout(fSitePanel);
   auto* loc = new QGridLayout;
-  fSiteSLabel = new QLabel(fSitePanel);
-  fSiteS = MetImpEdit(fSitePanel, "SiteSEdit");
+  fSiteS = AddEditRow(loc, 0, {"Site", toCapital}, {}, QStringLiteral("SiteSEdit"), 0);
   fCountrySLabel = new QLabel(fSitePanel);
   fCountryS = new QComboBox(fSitePanel);
   fCountryS->setObjectName(QStringLiteral("CountrySComboB"));
   fRegionSLabel = new QLabel(fSitePanel);
   fRegionS = new QComboBox(fSitePanel);
   fRegionS->setObjectName(QStringLiteral("RegionSComboB"));
-  loc->addWidget(fSiteSLabel, 0, 0);
-  loc->addWidget(fSiteS, 0, 1);
   loc->addWidget(fCountrySLabel, 1, 0);
   loc->addWidget(fCountryS, 1, 1);
   loc->addWidget(fRegionSLabel, 2, 0);
@@ -322,39 +307,29 @@ void TMeteoImportForm::BuildSitePanel() {
   fDMSLabel = new QLabel(fGeoGroup);
   g->addWidget(fDecimalLabel, 0, 1);
   g->addWidget(fDMSLabel, 0, 2, 1, 3);
-  fLatLabel = new QLabel(fGeoGroup);
-  fLat = MetImpEdit(fGeoGroup, "LatitEdit", 9);
-  fLatD = MetImpEdit(fGeoGroup, "LatitDEdit", 4);
-  fLatM = MetImpEdit(fGeoGroup, "LatitMEdit", 3);
-  fLatS = MetImpEdit(fGeoGroup, "LatitSEdit", 3);
+  // Each coordinate's row: the decimal value (the row's edit), then its degrees, minutes and seconds and the
+  // sign's meaning in the columns the unit would take.
+  fLat = AddEditRow(g, 1, {"Latitude", toCapital}, {}, QStringLiteral("LatitEdit"), MetImpWidth(9));
+  fLatD = NewEdit(QStringLiteral("LatitDEdit"), MetImpWidth(4), fGeoGroup);
+  fLatM = NewEdit(QStringLiteral("LatitMEdit"), MetImpWidth(3), fGeoGroup);
+  fLatS = NewEdit(QStringLiteral("LatitSEdit"), MetImpWidth(3), fGeoGroup);
   fNSLabel = new QLabel(fGeoGroup);
-  fLongLabel = new QLabel(fGeoGroup);
-  fLong = MetImpEdit(fGeoGroup, "LongEdit", 9);
-  fLongD = MetImpEdit(fGeoGroup, "LongDEdit", 4);
-  fLongM = MetImpEdit(fGeoGroup, "LongMEdit", 3);
-  fLongS = MetImpEdit(fGeoGroup, "LongSEdit", 3);
+  fLong = AddEditRow(g, 2, {"Longitude", toCapital}, {}, QStringLiteral("LongEdit"), MetImpWidth(9));
+  fLongD = NewEdit(QStringLiteral("LongDEdit"), MetImpWidth(4), fGeoGroup);
+  fLongM = NewEdit(QStringLiteral("LongMEdit"), MetImpWidth(3), fGeoGroup);
+  fLongS = NewEdit(QStringLiteral("LongSEdit"), MetImpWidth(3), fGeoGroup);
   fEWLabel = new QLabel(fGeoGroup);
   int row = 1;
-  for (auto [label, dec, d, m, s, sign] : {std::tuple{fLatLabel, fLat, fLatD, fLatM, fLatS, fNSLabel},
-                                           std::tuple{fLongLabel, fLong, fLongD, fLongM, fLongS, fEWLabel}}) {
-    g->addWidget(label, row, 0);
-    g->addWidget(dec, row, 1);
+  for (auto [d, m, s, sign] : {std::tuple{fLatD, fLatM, fLatS, fNSLabel}, std::tuple{fLongD, fLongM, fLongS, fEWLabel}}) {
     g->addWidget(d, row, 2);
     g->addWidget(m, row, 3);
     g->addWidget(s, row, 4);
     g->addWidget(sign, row++, 5);
   }
-  fAltLabel = new QLabel(fGeoGroup);
-  fAlt = MetImpEdit(fGeoGroup, "AltEdit", 6);
-  fAboveSeaLabel = new QLabel(fGeoGroup);
-  g->addWidget(fAltLabel, row, 0);
-  g->addWidget(fAlt, row, 1);
-  g->addWidget(fAboveSeaLabel, row++, 2, 1, 4);
-  fTZoneLabel = new QLabel(fGeoGroup);
-  fTZone = MetImpEdit(fGeoGroup, "TZoneEdit", 6);
+  fAlt = AddEditRow(g, row, {"Altitude", toCapital}, "AboveSea", QStringLiteral("AltEdit"), MetImpWidth(6));
+  MetImpSpan(g, RowUnit(fAlt), row++, 2, 4);
+  fTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("TZoneEdit"), MetImpWidth(6));
   fTimeDiffLabel = new QLabel(fGeoGroup);
-  g->addWidget(fTZoneLabel, row, 0);
-  g->addWidget(fTZone, row, 1);
   g->addWidget(fTimeDiffLabel, row++, 2, 1, 4);
   v->addWidget(fGeoGroup);
   auto* pv = new QGridLayout;
@@ -386,8 +361,7 @@ void TMeteoImportForm::BuildClearSkyPanel() {
   fCSSite = new QComboBox(fClearSkyPanel);
   fCSSite->setObjectName(QStringLiteral("CSSiteComboB"));
   fCSValues = new QLabel(fClearSkyPanel);
-  fLinkeLabel = new QLabel(fClearSkyPanel);
-  fLinkeEdit = MetImpEdit(fClearSkyPanel, "LinkeCoeffEdit", 6);
+  fLinkeEdit = AddEditRow(g, 2, "LinkTurbidity", {}, QStringLiteral("LinkeCoeffEdit"), MetImpWidth(6));
   fLinkeDefault = new QCheckBox(fClearSkyPanel);
   fLinkeDefault->setObjectName(QStringLiteral("LinkeCoeffCheckB"));
   fMonthAver = new QCheckBox(fClearSkyPanel);
@@ -395,8 +369,6 @@ void TMeteoImportForm::BuildClearSkyPanel() {
   g->addWidget(fCSSiteLabel, 0, 0);
   g->addWidget(fCSSite, 0, 1, 1, 2);
   g->addWidget(fCSValues, 1, 0, 1, 3);
-  g->addWidget(fLinkeLabel, 2, 0);
-  g->addWidget(fLinkeEdit, 2, 1);
   g->addWidget(fLinkeDefault, 2, 2);
   g->addWidget(fMonthAver, 3, 0, 1, 3);
   g->setColumnStretch(1, 1);
@@ -495,32 +467,22 @@ void TMeteoImportForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("ImportMeteoDataFromSources"));
   fSourceGroup->setTitle(UiText("ExternalDataSource"));
-  fSourceFileLabel->setText(UiText("SourceFile"));
   fOpen->setText(UiText("Choose", toCapital));
   fTargetTitle->setText(UiText("InternalFileToBeCreated", toCapital));
   fChangeTarget->setText(UiText("ChangeFileName", toCapital));
   fYearLabel->setText(UiText("YearToBeRead"));
   fGeneralPanel->setTitle(UiText("Location", toCapital));
   fSitePanel->setTitle(UiText("Location", toCapital));
-  fGPSiteLabel->setText(UiText("Site", toCapital));
-  fSiteSLabel->setText(UiText("Site", toCapital));
   fGPCountryLabel->setText(UiText("Country", toCapital));
   fCountrySLabel->setText(UiText("Country", toCapital));
   fGPRegionLabel->setText(UiText("Region", toCapital));
   fRegionSLabel->setText(UiText("Region", toCapital));
-  fGPTZoneLabel->setText(UiText("TimeZone", toCapital));
-  fTZoneLabel->setText(UiText("TimeZone", toCapital));
-  fDataSourceLabel->setText(UiText("DataSource", toCapital));
   fGPCoordLabel->setText(UiText("GeographicalCoord", toCapital));
   fGeoGroup->setTitle(UiText("GeographicalCoord"));
-  fLatLabel->setText(UiText("Latitude", toCapital));
-  fLongLabel->setText(UiText("Longitude", toCapital));
-  fAltLabel->setText(UiText("Altitude", toCapital));
   fDecimalLabel->setText(UiText("Decimal", toCapital));
   fDMSLabel->setText(UiText("Deg_Min", toCapital));
   fNSLabel->setText(UiText("LatitudeSign"));
   fEWLabel->setText(UiText("LongitudeSign"));
-  fAboveSeaLabel->setText(UiText("AboveSea"));
   fPVGISDBLabel->setText(UiText("IrradiationDatabase"));
   fPVGISVerLabel->setText(UiText("Version", toCapital));
   fGetFromCoord->setText(UiText("GetFromCoord"));
@@ -528,19 +490,11 @@ void TMeteoImportForm::SetTextLanguage() {
   fShowMap->setText(UiText("SelectOnMap"));
   fClearSkyPanel->setTitle(UiText("ChooseSite"));
   fCSSiteLabel->setText(UiText("Site"));
-  fLinkeLabel->setText(UiText("LinkTurbidity"));
   fLinkeDefault->setText(UiText("Default", toCapital));
   fMonthAver->setText(UiText("TempDailyEqMonthly"));
   fInstructionsTitle->setText(UiText("InfoForImporting"));
   fFilesTitle->setText(UiText("FileCreateStatus"));
-  fImport->setText(UiText("Import", toCapital));
-  fTemper->setText(UiText("Temperatures", toCapital));
-  fShowSite->setText(UiText("ShowSite", toCapital));
-  fSaveSite->setText(UiText("SaveSite", toCapital));
   fSaveMeteo->setText(UiText(fView.SaveMeteoCaptionKey, toCapital));
-  fClear->setText(UiText("Clear", toCapital));
-  fHelp->setText(UiText("UiHelp", toCapital));
-  fClose->setText(UiText("Close", toCapital));
 }
 
 void TMeteoImportForm::UpdateSourceType() {

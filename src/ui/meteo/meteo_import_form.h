@@ -185,21 +185,17 @@ class TMeteoImportForm : public TFormAnc {
   QLabel* fProgressLabel = nullptr;
 
   QGroupBox* fGeneralPanel = nullptr;
-  QLabel* fSourceFileLabel = nullptr;
   QLineEdit* fSourceFile = nullptr;
   QPushButton* fOpen = nullptr;
   QLabel* fTargetTitle = nullptr;
   QLabel* fTargetLabel = nullptr;
   QPushButton* fChangeTarget = nullptr;
-  QLabel* fGPSiteLabel = nullptr;
   QLineEdit* fGPSite = nullptr;
   QLabel* fGPCountryLabel = nullptr;
   QComboBox* fGPCountry = nullptr;
   QLabel* fGPRegionLabel = nullptr;
   QComboBox* fGPRegion = nullptr;
-  QLabel* fGPTZoneLabel = nullptr;
   QLineEdit* fGPTZone = nullptr;
-  QLabel* fDataSourceLabel = nullptr;
   QLineEdit* fDataSource = nullptr;
   QLabel* fGPCoordLabel = nullptr;
   QLabel* fGPCoord = nullptr;  // the coordinates the chosen file gives, before the import
@@ -208,16 +204,14 @@ class TMeteoImportForm : public TFormAnc {
   QPushButton* fGPGetFromWeb = nullptr;
 
   QGroupBox* fSitePanel = nullptr;
-  QLabel* fSiteSLabel = nullptr;
   QLineEdit* fSiteS = nullptr;
   QLabel* fCountrySLabel = nullptr;
   QComboBox* fCountryS = nullptr;
   QLabel* fRegionSLabel = nullptr;
   QComboBox* fRegionS = nullptr;
   QGroupBox* fGeoGroup = nullptr;
-  QLabel *fLatLabel = nullptr, *fLongLabel = nullptr, *fAltLabel = nullptr, *fTZoneLabel = nullptr;
   QLabel *fDecimalLabel = nullptr, *fDMSLabel = nullptr, *fNSLabel = nullptr, *fEWLabel = nullptr,
-         *fAboveSeaLabel = nullptr, *fTimeDiffLabel = nullptr;
+         *fTimeDiffLabel = nullptr;
   QLineEdit *fLat = nullptr, *fLatD = nullptr, *fLatM = nullptr, *fLatS = nullptr;
   QLineEdit *fLong = nullptr, *fLongD = nullptr, *fLongM = nullptr, *fLongS = nullptr;
   QLineEdit* fAlt = nullptr;
@@ -233,7 +227,6 @@ class TMeteoImportForm : public TFormAnc {
   QLabel* fCSSiteLabel = nullptr;
   QComboBox* fCSSite = nullptr;
   QLabel* fCSValues = nullptr;
-  QLabel* fLinkeLabel = nullptr;
   QLineEdit* fLinkeEdit = nullptr;
   QCheckBox* fLinkeDefault = nullptr;
   QCheckBox* fMonthAver = nullptr;

@@ -93,22 +93,12 @@ TMeteoMensForm::TMeteoMensForm(QWidget* aParent, const TGeoSite* aSite)
   BuildRowsPage(SunShields, SunShieldTab, QStringLiteral("SS"));
   BuildIAMTab();
 
-  auto* bottom = new QHBoxLayout;
-  GraphBtn = new QPushButton(this);
-  TableBtn = new QPushButton(this);
-  PrintBtn = new QPushButton(this);
-  CloseBtn = new QPushButton(this);
-  GraphBtn->setObjectName(QStringLiteral("GraphBtn"));
-  TableBtn->setObjectName(QStringLiteral("TableBtn"));
-  PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
-  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-  for (QPushButton* b : {GraphBtn, TableBtn, PrintBtn}) {
-    b->setAutoDefault(false);
-    bottom->addWidget(b);
-  }
-  bottom->addStretch(1);
-  bottom->addWidget(CloseBtn);
-  layout->addLayout(bottom);
+  AddButtonRow(layout, brClose);
+  GraphBtn = ButtonRow()->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { OnClickGraph(); });
+  TableBtn = ButtonRow()->AddButton(QStringLiteral("TableBtn"), {"Table", toCapital}, [this] { OnClickTable(); });
+  PrintBtn = ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
+  CloseBtn = ButtonRow()->Button(brClose);
+  setTabOrder(PrintBtn, CloseBtn);  // the keyboard goes along the row as it shows
 
   TellError = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
   RunPlotWindow = [this](TPlotForm& aForm) { aForm.Execute(this); };
@@ -136,10 +126,6 @@ TMeteoMensForm::TMeteoMensForm(QWidget* aParent, const TGeoSite* aSite)
   connect(ParamListBox, &QListWidget::itemSelectionChanged, this, [this] { OnClickParamList(); });
   connect(HelpBtn, &QToolButton::clicked, this, [this] { WHelp(kMeteoMensHelpTopic); });
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int aIndex) { OnPageChanged(aIndex); });
-  connect(GraphBtn, &QPushButton::clicked, this, [this] { OnClickGraph(); });
-  connect(TableBtn, &QPushButton::clicked, this, [this] { OnClickTable(); });
-  connect(PrintBtn, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  connect(CloseBtn, &QPushButton::clicked, this, [this] { OnClickClose(); });
 }
 
 TMeteoMensForm::~TMeteoMensForm() {
@@ -903,10 +889,6 @@ void TMeteoMensForm::SetTextLanguage() {
   GenMeanHorizonLabel->clear();
   GenShedLabel->clear();
   GenShedLimitLabel->clear();
-  GraphBtn->setText(UiText("Graph", toCapital));
-  TableBtn->setText(UiText("Table", toCapital));
-  PrintBtn->setText(UiText("Print", toCapital));
-  CloseBtn->setText(UiText("Close", toCapital));
 }
 
 }  // namespace tarvik::ui

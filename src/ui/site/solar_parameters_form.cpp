@@ -46,13 +46,8 @@ constexpr const char* kSpfGraphTypes[8] = {"InstantaneousParametersOneDayMonth",
                                            "ClearDayModelTiltedPlane",           "ClearDayModelFunctionOfLatitude",
                                            "ShadingOptimizationOfSheds",         "ShadingOptimizationOfSunShields"};
 
-QLineEdit* SpfEdit(QWidget* aParent, const char* aName) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QString::fromLatin1(aName));
-  e->setMinimumWidth(64);
-  e->setMaximumWidth(80);
-  return e;
-}
+// At most the old edits' 80 pixels at the default font.
+constexpr int kSpfEditDigits = 11;
 }  // namespace
 
 TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
@@ -61,61 +56,42 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   SetHelpScreen(kSolarParametersHelpTopic);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
+  // The site's rows two by two: caption, edit and unit in columns 0 .. 2 and 3 .. 5.
   fSiteGroup = new QGroupBox(this);
   auto* sg = new QGridLayout(fSiteGroup);
   fSiteLabel = new QLabel(fSiteGroup);
   fSites = new QComboBox(fSiteGroup);
   fSites->setObjectName(QStringLiteral("sites"));
   sg->addWidget(fSiteLabel, 0, 0);
-  sg->addWidget(fSites, 0, 1, 1, 3);
-  fLatLabel = new QLabel(fSiteGroup);
-  fLat = SpfEdit(fSiteGroup, "latitude");
-  fLonLabel = new QLabel(fSiteGroup);
-  fLon = SpfEdit(fSiteGroup, "longitude");
-  fAltLabel = new QLabel(fSiteGroup);
-  fAlt = SpfEdit(fSiteGroup, "altitude");
-  fTzLabel = new QLabel(fSiteGroup);
-  fTz = SpfEdit(fSiteGroup, "timeZone");
-  sg->addWidget(fLatLabel, 1, 0);
-  sg->addWidget(fLat, 1, 1);
-  sg->addWidget(fLonLabel, 1, 2);
-  sg->addWidget(fLon, 1, 3);
-  sg->addWidget(fAltLabel, 2, 0);
-  sg->addWidget(fAlt, 2, 1);
-  sg->addWidget(fTzLabel, 2, 2);
-  sg->addWidget(fTz, 2, 3);
+  sg->addWidget(fSites, 0, 1, 1, 5);
+  fLat = AddEditRow(sg, 1, {"Latitude", toCapital}, uiDeg, QStringLiteral("latitude"), kSpfEditDigits);
+  fLon = AddEditRow(sg, 1, {"Longitude", toCapital}, uiDeg, QStringLiteral("longitude"), kSpfEditDigits, 3);
+  fAlt = AddEditRow(sg, 2, {"Altitude", toCapital}, uim, QStringLiteral("altitude"), kSpfEditDigits);
+  fTz = AddEditRow(sg, 2, {"TimeZone", toCapital}, {}, QStringLiteral("timeZone"), kSpfEditDigits, 3);
   fSolarTime = new QRadioButton(fSiteGroup);
   fLegalTime = new QRadioButton(fSiteGroup);
-  sg->addWidget(fSolarTime, 3, 0, 1, 2);
-  sg->addWidget(fLegalTime, 3, 2, 1, 2);
+  sg->addWidget(fSolarTime, 3, 0, 1, 3);
+  sg->addWidget(fLegalTime, 3, 3, 1, 3);
   fAverageLTSTLabel = new QLabel(fSiteGroup);
   fTZoneLabel = new QLabel(fSiteGroup);
   fTZoneLabel->setObjectName(QStringLiteral("TZoneLabel"));
-  sg->addWidget(fAverageLTSTLabel, 4, 0, 1, 2);
-  sg->addWidget(fTZoneLabel, 4, 2, 1, 2);
+  sg->addWidget(fAverageLTSTLabel, 4, 0, 1, 3);
+  sg->addWidget(fTZoneLabel, 4, 3, 1, 3);
   top->addWidget(fSiteGroup, 1);
   fPlaneGroup = new QGroupBox(this);
   auto* pg = new QGridLayout(fPlaneGroup);
-  fTiltLabel = new QLabel(fPlaneGroup);
-  fTilt = SpfEdit(fPlaneGroup, "tilt");
-  fAzimLabel = new QLabel(fPlaneGroup);
-  fAzim = SpfEdit(fPlaneGroup, "azimuth");
-  fB0Label = new QLabel(fPlaneGroup);
-  fB0 = SpfEdit(fPlaneGroup, "b0");
-  pg->addWidget(fTiltLabel, 0, 0);
-  pg->addWidget(fTilt, 0, 1);
-  pg->addWidget(fAzimLabel, 1, 0);
-  pg->addWidget(fAzim, 1, 1);
-  pg->addWidget(fB0Label, 2, 0);
-  pg->addWidget(fB0, 2, 1);
+  fTilt = AddEditRow(pg, 0, {"Tilt", toCapital}, uiDeg, QStringLiteral("tilt"), kSpfEditDigits);
+  fAzim = AddEditRow(pg, 1, {"Azimuth", toCapital}, uiDeg, QStringLiteral("azimuth"), kSpfEditDigits);
+  fB0 = AddEditRow(pg, 2, {"BatchParIAMb0", toCapital}, {}, QStringLiteral("b0"), kSpfEditDigits);
+  fB0Label = RowCaption(fB0);
   fShedBtn = new QPushButton(fPlaneGroup);
   fShedBtn->setObjectName(QStringLiteral("ShedBtn"));
   SetCaption(fShedBtn, {"Sheds", toCapital});
   fSunShieldBtn = new QPushButton(fPlaneGroup);
   fSunShieldBtn->setObjectName(QStringLiteral("SunShieldBtn"));
   SetCaption(fSunShieldBtn, {"SunShields", toCapital});
-  pg->addWidget(fShedBtn, 3, 0, 1, 2);
-  pg->addWidget(fSunShieldBtn, 4, 0, 1, 2);
+  pg->addWidget(fShedBtn, 3, 0, 1, 3);
+  pg->addWidget(fSunShieldBtn, 4, 0, 1, 3);
   top->addWidget(fPlaneGroup);
   fAngUnits = new QGroupBox(this);
   fAngUnits->setObjectName(QStringLiteral("AngUnitsRGroup"));
@@ -144,161 +120,24 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   layout->addLayout(top);
 
   fPages = new QTabWidget(this);
-  auto* graphs = new QWidget(fPages);
-  auto* gl = new QGridLayout(graphs);
-  fGraphTypeLabel = new QLabel(graphs);
-  fGraphType = new QComboBox(graphs);
-  fGraphType->setObjectName(QStringLiteral("graphType"));
-  fGraphParamLabel = new QLabel(graphs);
-  fGraphParam = new QComboBox(graphs);
-  fGraphParam->setObjectName(QStringLiteral("graphParameter"));
-  fGraphDateLabel = new QLabel(graphs);
-  fGraphDate = new QDateTimeEdit(graphs);
-  fGraphDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-  gl->addWidget(fGraphTypeLabel, 0, 0);
-  gl->addWidget(fGraphType, 0, 1);
-  gl->addWidget(fGraphParamLabel, 1, 0);
-  gl->addWidget(fGraphParam, 1, 1);
-  gl->addWidget(fGraphDateLabel, 2, 0);
-  gl->addWidget(fGraphDate, 2, 1);
-  gl->setRowStretch(3, 1);
-  fPages->addTab(graphs, QString());
-
-  auto* tables = new QWidget(fPages);
-  auto* tl = new QGridLayout(tables);
-  fNParamLabel = new QLabel(tables);
-  fTableParams = new QListWidget(tables);
-  fTableParams->setObjectName(QStringLiteral("tableParameters"));
-  fTableParams->setSelectionMode(QAbstractItemView::MultiSelection);
-  fTableDateLabel = new QLabel(tables);
-  fTableDate = new QDateTimeEdit(tables);
-  fTableDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-  fStepMinutes = new QRadioButton(tables);
-  fStepHours = new QRadioButton(tables);
-  fStepDays = new QRadioButton(tables);
-  fStepLabel = new QLabel(tables);
-  fStep = SpfEdit(tables, "timeStep");
-  tl->addWidget(fNParamLabel, 0, 0, 1, 2);
-  tl->addWidget(fTableParams, 1, 0, 6, 1);
-  tl->addWidget(fTableDateLabel, 1, 1);
-  tl->addWidget(fTableDate, 2, 1);
-  tl->addWidget(fStepMinutes, 3, 1);
-  tl->addWidget(fStepHours, 4, 1);
-  tl->addWidget(fStepDays, 5, 1);
-  auto* stepRow = new QHBoxLayout;
-  stepRow->addWidget(fStepLabel);
-  stepRow->addWidget(fStep);
-  tl->addLayout(stepRow, 6, 1);
-  fPages->addTab(tables, QString());
-
-  fTrackPage = new QWidget(fPages);
-  auto* kl = new QGridLayout(fTrackPage);
-  fAxisTiltLabel = new QLabel(fTrackPage);
-  fAxisTilt = SpfEdit(fTrackPage, "axisTilt");
-  fAxisAzimLabel = new QLabel(fTrackPage);
-  fAxisAzim = SpfEdit(fTrackPage, "axisAzimuth");
-  fPhiMinLabel = new QLabel(fTrackPage);
-  fPhiMin = SpfEdit(fTrackPage, "phiMin");
-  fPhiMaxLabel = new QLabel(fTrackPage);
-  fPhiMax = SpfEdit(fTrackPage, "phiMax");
-  kl->addWidget(fAxisTiltLabel, 0, 0);
-  kl->addWidget(fAxisTilt, 0, 1);
-  kl->addWidget(fAxisAzimLabel, 1, 0);
-  kl->addWidget(fAxisAzim, 1, 1);
-  kl->addWidget(fPhiMinLabel, 2, 0);
-  kl->addWidget(fPhiMin, 2, 1);
-  kl->addWidget(fPhiMaxLabel, 3, 0);
-  kl->addWidget(fPhiMax, 3, 1);
-  kl->setRowStretch(4, 1);
-  fPages->addTab(fTrackPage, QString());
-
-  // The horizontal-axis tracker: the same axis azimuth and limits as the tilted axis, in edits of its own; the
-  // bindings move between the two pages.
-  fTrackHPage = new QWidget(fPages);
-  auto* hl = new QGridLayout(fTrackHPage);
-  fTrackHAzimLabel = new QLabel(fTrackHPage);
-  fTrackHAzim = SpfEdit(fTrackHPage, "axisAzimuthH");
-  fNormalAzimLabel = new QLabel(fTrackHPage);
-  fNormalAzimInfo = new QLabel(fTrackHPage);
-  fNormalAzimInfo->setWordWrap(true);
-  fPhiMinHLabel = new QLabel(fTrackHPage);
-  fPhiMinH = SpfEdit(fTrackHPage, "phiMinH");
-  fPhiMaxHLabel = new QLabel(fTrackHPage);
-  fPhiMaxH = SpfEdit(fTrackHPage, "phiMaxH");
-  hl->addWidget(fTrackHAzimLabel, 0, 0);
-  hl->addWidget(fTrackHAzim, 0, 1);
-  hl->addWidget(fNormalAzimLabel, 1, 0, 1, 2);
-  hl->addWidget(fNormalAzimInfo, 2, 0, 1, 2);
-  hl->addWidget(fPhiMinHLabel, 3, 0);
-  hl->addWidget(fPhiMinH, 3, 1);
-  hl->addWidget(fPhiMaxHLabel, 4, 0);
-  hl->addWidget(fPhiMaxH, 4, 1);
-  hl->setRowStretch(5, 1);
-  fPages->addTab(fTrackHPage, QString());
-
-  auto* clear = new QWidget(fPages);
-  auto* cl = new QGridLayout(clear);
-  fCDInfo = new QLabel(clear);
-  fCDInfo->setWordWrap(true);
-  cl->addWidget(fCDInfo, 0, 0, 1, 5);
-  for (int i = 0; i < 4; ++i) {
-    fGridHeads[i] = new QLabel(clear);
-    cl->addWidget(fGridHeads[i], 1, i + 1);
-  }
-  fTiltValuesLabel = new QLabel(clear);
-  fTiltBegin = SpfEdit(clear, "tiltBegin");
-  fTiltStep = SpfEdit(clear, "tiltStep");
-  fTiltNb = SpfEdit(clear, "tiltValues");
-  fTiltEnd = new QLabel(clear);
-  fAzimValuesLabel = new QLabel(clear);
-  fAzimBegin = SpfEdit(clear, "azimuthBegin");
-  fAzimStep = SpfEdit(clear, "azimuthStep");
-  fAzimNb = SpfEdit(clear, "azimuthValues");
-  fAzimEnd = new QLabel(clear);
-  cl->addWidget(fTiltValuesLabel, 2, 0);
-  cl->addWidget(fTiltBegin, 2, 1);
-  cl->addWidget(fTiltStep, 2, 2);
-  cl->addWidget(fTiltNb, 2, 3);
-  cl->addWidget(fTiltEnd, 2, 4);
-  cl->addWidget(fAzimValuesLabel, 3, 0);
-  cl->addWidget(fAzimBegin, 3, 1);
-  cl->addWidget(fAzimStep, 3, 2);
-  cl->addWidget(fAzimNb, 3, 3);
-  cl->addWidget(fAzimEnd, 3, 4);
-  fCDAlbedoLabel = new QLabel(clear);
-  fCDAlbedo = SpfEdit(clear, "clearDayAlbedo");
-  fCDB0Label = new QLabel(clear);
-  fCDB0 = SpfEdit(clear, "clearDayB0");
-  fCDStepLabel = new QLabel(clear);
-  fCDStep = SpfEdit(clear, "clearDayStep");
-  fCDMinutes = new QRadioButton(clear);
-  fCDDaily = new QRadioButton(clear);
-  fTotalLabel = new QLabel(clear);
-  fTotal = new QLabel(clear);
-  fTotal->setObjectName(QStringLiteral("totalValues"));
-  cl->addWidget(fCDAlbedoLabel, 4, 0);
-  cl->addWidget(fCDAlbedo, 4, 1);
-  cl->addWidget(fCDB0Label, 4, 2);
-  cl->addWidget(fCDB0, 4, 3);
-  cl->addWidget(fCDStepLabel, 5, 0);
-  cl->addWidget(fCDStep, 5, 1);
-  cl->addWidget(fCDMinutes, 5, 2);
-  cl->addWidget(fCDDaily, 5, 3, 1, 2);
-  cl->addWidget(fTotalLabel, 6, 0, 1, 2);
-  cl->addWidget(fTotal, 6, 2);
-  cl->setRowStretch(7, 1);
-  fPages->addTab(clear, QString());
+  BuildGraphsPage();
+  BuildTablesPage();
+  BuildTrackerPages();
+  BuildClearDayPage();
   layout->addWidget(fPages, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  fGraph = new QPushButton(this);
-  fTable = new QPushButton(this);
-  fClose = new QPushButton(this);
-  buttons->addWidget(fGraph);
-  buttons->addWidget(fTable);
-  buttons->addWidget(fClose);
-  layout->addLayout(buttons);
+  // At least the old edits' 64 pixels: the groups never squeeze an edit below its figures.
+  for (QLineEdit* e : {fLat, fLon, fAlt, fTz, fTilt, fAzim, fB0, fStep, fAxisTilt, fAxisAzim, fPhiMin, fPhiMax,
+                       fTrackHAzim, fPhiMinH, fPhiMaxH, fTiltBegin, fTiltStep, fTiltNb, fAzimBegin, fAzimStep, fAzimNb,
+                       fCDAlbedo, fCDB0, fCDStep})
+    e->setMinimumWidth(64);
+
+  // Close ends the dialog (OnClickClose); Graph and Table open the shared windows.
+  AddButtonRow(layout, brClose);
+  fGraph = ButtonRow()->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { OnGraph(); });
+  fTable = ButtonRow()->AddButton(QStringLiteral("TableBtn"), {"Table", toCapital}, [this] { OnTableOut(); });
+  fClose = ButtonRow()->Button(brClose);
+  setTabOrder(fTable, fClose);  // the keyboard goes along the row as it shows
 
   SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
@@ -309,11 +148,8 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   connect(fGraphParam, &QComboBox::activated, this, [this] { OnGraphParam(); });
   connect(fTableParams, &QListWidget::itemClicked, this, [this] { OnTableParams(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
-  connect(fGraph, &QPushButton::clicked, this, [this] { OnGraph(); });
   connect(fShedBtn, &QPushButton::clicked, this, [this] { OnSheds(); });
   connect(fSunShieldBtn, &QPushButton::clicked, this, [this] { OnSheds(); });
-  connect(fTable, &QPushButton::clicked, this, [this] { OnTableOut(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
   const auto step = [this](tVarAcc aStep) {
     fSession.Tool().VarStep = aStep;
     Refresh();
@@ -333,6 +169,130 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   });
 }
 
+void TSolarParametersForm::BuildGraphsPage() {
+  auto* graphs = new QWidget(fPages);
+  auto* gl = new QGridLayout(graphs);
+  fGraphTypeLabel = new QLabel(graphs);
+  fGraphType = new QComboBox(graphs);
+  fGraphType->setObjectName(QStringLiteral("graphType"));
+  fGraphParamLabel = new QLabel(graphs);
+  fGraphParam = new QComboBox(graphs);
+  fGraphParam->setObjectName(QStringLiteral("graphParameter"));
+  fGraphDateLabel = new QLabel(graphs);
+  fGraphDate = new QDateTimeEdit(graphs);
+  fGraphDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+  gl->addWidget(fGraphTypeLabel, 0, 0);
+  gl->addWidget(fGraphType, 0, 1);
+  gl->addWidget(fGraphParamLabel, 1, 0);
+  gl->addWidget(fGraphParam, 1, 1);
+  gl->addWidget(fGraphDateLabel, 2, 0);
+  gl->addWidget(fGraphDate, 2, 1);
+  gl->setRowStretch(3, 1);
+  fPages->addTab(graphs, QString());
+}
+
+void TSolarParametersForm::BuildTablesPage() {
+  auto* tables = new QWidget(fPages);
+  auto* tl = new QGridLayout(tables);
+  fNParamLabel = new QLabel(tables);
+  fTableParams = new QListWidget(tables);
+  fTableParams->setObjectName(QStringLiteral("tableParameters"));
+  fTableParams->setSelectionMode(QAbstractItemView::MultiSelection);
+  fTableDateLabel = new QLabel(tables);
+  fTableDate = new QDateTimeEdit(tables);
+  fTableDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+  fStepMinutes = new QRadioButton(tables);
+  fStepHours = new QRadioButton(tables);
+  fStepDays = new QRadioButton(tables);
+  tl->addWidget(fNParamLabel, 0, 0, 1, 2);
+  tl->addWidget(fTableParams, 1, 0, 6, 1);
+  tl->addWidget(fTableDateLabel, 1, 1);
+  tl->addWidget(fTableDate, 2, 1);
+  tl->addWidget(fStepMinutes, 3, 1);
+  tl->addWidget(fStepHours, 4, 1);
+  tl->addWidget(fStepDays, 5, 1);
+  auto* stepRow = new QGridLayout;
+  tl->addLayout(stepRow, 6, 1);
+  fStep = AddEditRow(stepRow, 0, {"TimeStep", toCapital}, {}, QStringLiteral("timeStep"), kSpfEditDigits);
+  fPages->addTab(tables, QString());
+}
+
+void TSolarParametersForm::BuildTrackerPages() {
+  fTrackPage = new QWidget(fPages);
+  auto* kl = new QGridLayout(fTrackPage);
+  fAxisTilt = AddEditRow(kl, 0, {"UiSpfAxisTilt", toCapital}, uiDeg, QStringLiteral("axisTilt"), kSpfEditDigits);
+  // Its caption is two texts ("axis orientation, azimuth"), written by SetTextLanguage.
+  fAxisAzim = AddEditRow(kl, 1, {"AxisOrient", toCapital}, {}, QStringLiteral("axisAzimuth"), kSpfEditDigits);
+  fAxisAzimLabel = RowCaption(fAxisAzim);
+  fPhiMin = AddEditRow(kl, 2, {"UiSpfPhiMin", toCapital}, uiDeg, QStringLiteral("phiMin"), kSpfEditDigits);
+  fPhiMax = AddEditRow(kl, 3, {"UiSpfPhiMax", toCapital}, uiDeg, QStringLiteral("phiMax"), kSpfEditDigits);
+  kl->setRowStretch(4, 1);
+  fPages->addTab(fTrackPage, QString());
+
+  // The horizontal-axis tracker: the same axis azimuth and limits as the tilted axis, in edits of its own; the
+  // bindings move between the two pages.
+  fTrackHPage = new QWidget(fPages);
+  auto* hl = new QGridLayout(fTrackHPage);
+  fTrackHAzim = AddEditRow(hl, 0, {"AxisOrient", toCapital}, {}, QStringLiteral("axisAzimuthH"), kSpfEditDigits);
+  fTrackHAzimLabel = RowCaption(fTrackHAzim);
+  fNormalAzimLabel = new QLabel(fTrackHPage);
+  fNormalAzimInfo = new QLabel(fTrackHPage);
+  fNormalAzimInfo->setWordWrap(true);
+  hl->addWidget(fNormalAzimLabel, 1, 0, 1, 2);
+  hl->addWidget(fNormalAzimInfo, 2, 0, 1, 2);
+  fPhiMinH = AddEditRow(hl, 3, {"MinimumTiltHorizontal", toCapital}, {}, QStringLiteral("phiMinH"), kSpfEditDigits);
+  fPhiMaxH = AddEditRow(hl, 4, {"MaximumTiltVertical", toCapital}, {}, QStringLiteral("phiMaxH"), kSpfEditDigits);
+  hl->setRowStretch(5, 1);
+  fPages->addTab(fTrackHPage, QString());
+}
+
+void TSolarParametersForm::BuildClearDayPage() {
+  auto* clear = new QWidget(fPages);
+  auto* cl = new QGridLayout(clear);
+  fCDInfo = new QLabel(clear);
+  fCDInfo->setWordWrap(true);
+  cl->addWidget(fCDInfo, 0, 0, 1, 5);
+  for (int i = 0; i < 4; ++i) {
+    fGridHeads[i] = new QLabel(clear);
+    cl->addWidget(fGridHeads[i], 1, i + 1);
+  }
+  fTiltValuesLabel = new QLabel(clear);
+  fTiltBegin = NewEdit(QStringLiteral("tiltBegin"), kSpfEditDigits, clear);
+  fTiltStep = NewEdit(QStringLiteral("tiltStep"), kSpfEditDigits, clear);
+  fTiltNb = NewEdit(QStringLiteral("tiltValues"), kSpfEditDigits, clear);
+  fTiltEnd = new QLabel(clear);
+  fAzimValuesLabel = new QLabel(clear);
+  fAzimBegin = NewEdit(QStringLiteral("azimuthBegin"), kSpfEditDigits, clear);
+  fAzimStep = NewEdit(QStringLiteral("azimuthStep"), kSpfEditDigits, clear);
+  fAzimNb = NewEdit(QStringLiteral("azimuthValues"), kSpfEditDigits, clear);
+  fAzimEnd = new QLabel(clear);
+  cl->addWidget(fTiltValuesLabel, 2, 0);
+  cl->addWidget(fTiltBegin, 2, 1);
+  cl->addWidget(fTiltStep, 2, 2);
+  cl->addWidget(fTiltNb, 2, 3);
+  cl->addWidget(fTiltEnd, 2, 4);
+  cl->addWidget(fAzimValuesLabel, 3, 0);
+  cl->addWidget(fAzimBegin, 3, 1);
+  cl->addWidget(fAzimStep, 3, 2);
+  cl->addWidget(fAzimNb, 3, 3);
+  cl->addWidget(fAzimEnd, 3, 4);
+  fCDAlbedo = AddEditRow(cl, 4, {"Albedo", toCapital}, {}, QStringLiteral("clearDayAlbedo"), kSpfEditDigits);
+  fCDB0 = AddEditRow(cl, 4, "bo_IAM", {}, QStringLiteral("clearDayB0"), kSpfEditDigits, 2);
+  fCDB0Label = RowCaption(fCDB0);
+  fCDStep = AddEditRow(cl, 5, {"TimeStep", toCapital}, {}, QStringLiteral("clearDayStep"), kSpfEditDigits);
+  fCDMinutes = new QRadioButton(clear);
+  fCDDaily = new QRadioButton(clear);
+  fTotalLabel = new QLabel(clear);
+  fTotal = new QLabel(clear);
+  fTotal->setObjectName(QStringLiteral("totalValues"));
+  cl->addWidget(fCDMinutes, 5, 2);
+  cl->addWidget(fCDDaily, 5, 3, 1, 2);
+  cl->addWidget(fTotalLabel, 6, 0, 1, 2);
+  cl->addWidget(fTotal, 6, 2);
+  cl->setRowStretch(7, 1);
+  fPages->addTab(clear, QString());
+}
+
 TSolarParametersForm::~TSolarParametersForm() = default;
 
 void TSolarParametersForm::SetTextLanguage() {
@@ -340,24 +300,15 @@ void TSolarParametersForm::SetTextLanguage() {
   setWindowTitle(UiText("GraphsTablesSolarParameter", toCapital));
   fSiteGroup->setTitle(UiText("Site", toCapital));
   fSiteLabel->setText(UiText("Town", toCapital));
-  fLatLabel->setText(UiText("Latitude", toCapital) + QStringLiteral(" [\u00B0]"));
-  fLonLabel->setText(UiText("Longitude", toCapital) + QStringLiteral(" [\u00B0]"));
-  fAltLabel->setText(UiText("Altitude", toCapital) + QStringLiteral(" [m]"));
-  fTzLabel->setText(UiText("TimeZone", toCapital));
   fSolarTime->setText(UiText("SolarTime", toCapital));
   fLegalTime->setText(UiText("LegalTime", toCapital));
   fPlaneGroup->setTitle(UiText("TiltedPlane", toCapital));
-  fTiltLabel->setText(UiText("Tilt", toCapital) + QStringLiteral(" [\u00B0]"));
-  fAzimLabel->setText(UiText("Azimuth", toCapital) + QStringLiteral(" [\u00B0]"));
-  fB0Label->setText(UiText("BatchParIAMb0", toCapital));
   fPages->setTabText(kSpfGraphPage, UiText("Graphs", toCapital));
   fPages->setTabText(kSpfTablePage, UiText("Tables", toCapital));
   fPages->setTabText(kSpfTrackPage, UiText("TrackingPlaneTiltedAxis", toCapital));
   fPages->setTabText(kSpfTrackHPage, UiText("TrackingPlaneHorizEWAxis", toCapital));
   fTrackHAzimLabel->setText(UiText("AxisOrient", toCapital) + QStringLiteral(", ") + UiText("Azimuth"));
   fNormalAzimInfo->setText(UiText("NormalAzimuthInfo"));
-  fPhiMinHLabel->setText(UiText("MinimumTiltHorizontal", toCapital));
-  fPhiMaxHLabel->setText(UiText("MaximumTiltVertical", toCapital));
   fAngUnits->setTitle(UiText("Units", toCapital));
   fAngDeg->setText(UiText("Degre", toCapital));
   fAngRad->setText(UiText("Radian", toCapital));
@@ -372,24 +323,16 @@ void TSolarParametersForm::SetTextLanguage() {
   fStepMinutes->setText(UiText("Minutes", toCapital));
   fStepHours->setText(UiText("Hours", toCapital));
   fStepDays->setText(UiText("Days", toCapital));
-  fStepLabel->setText(UiText("TimeStep", toCapital));
-  fAxisTiltLabel->setText(UiText("TiltRespectHorizontal", toCapital));
   fAxisAzimLabel->setText(UiText("AxisOrient", toCapital) + QStringLiteral(", ") + UiText("Azimuth"));
-  fPhiMinLabel->setText(UiText("PhiMinimumTowardEast", toCapital));
-  fPhiMaxLabel->setText(UiText("PhiMaximumTowardWest", toCapital));
   fCDInfo->setText(UiText("ClearDayInfo", toCapital));
   const char* heads[4] = {"BeginningValue", "Step", "NbValues", "LastValue"};
   for (int i = 0; i < 4; ++i) fGridHeads[i]->setText(UiText(heads[i], toCapital));
   fTiltValuesLabel->setText(UiText("TiltValues", toCapital));
   fAzimValuesLabel->setText(UiText("AzimuthValues", toCapital));
-  fCDAlbedoLabel->setText(UiText("Albedo", toCapital));
-  fCDB0Label->setText(UiText("bo_IAM"));
-  fCDStepLabel->setText(UiText("TimeStep", toCapital));
   fCDMinutes->setText(UiText("Minutes", toCapital));
   fCDDaily->setText(UiText("DailyAccumulations", toCapital));
   fTotalLabel->setText(UiText("TotalNbValues", toCapital));
-  fGraph->setText(UiText("Graph", toCapital));
-  fTable->setText(UiText("Table", toCapital));
+  // The row texts Close "Close"; this dialog's has always been the lower-case "close".
   fClose->setText(UiText("Close"));
   const int type = fGraphType->currentIndex();
   {

@@ -78,6 +78,11 @@ class TSolarParametersForm : public TFormAnc {
   void OnExecute() override;
 
  private:
+  // The pages of the tool, in the order of their tabs.
+  void BuildGraphsPage();
+  void BuildTablesPage();
+  void BuildTrackerPages();
+  void BuildClearDayPage();
   void FillSites();
   void OnSiteChosen();
   void FillGraphParams();
@@ -93,20 +98,14 @@ class TSolarParametersForm : public TFormAnc {
   QGroupBox* fSiteGroup = nullptr;
   QLabel* fSiteLabel = nullptr;
   QComboBox* fSites = nullptr;
-  QLabel* fLatLabel = nullptr;
   QLineEdit* fLat = nullptr;
-  QLabel* fLonLabel = nullptr;
   QLineEdit* fLon = nullptr;
-  QLabel* fAltLabel = nullptr;
   QLineEdit* fAlt = nullptr;
-  QLabel* fTzLabel = nullptr;
   QLineEdit* fTz = nullptr;
   QRadioButton* fSolarTime = nullptr;
   QRadioButton* fLegalTime = nullptr;
   QGroupBox* fPlaneGroup = nullptr;
-  QLabel* fTiltLabel = nullptr;
   QLineEdit* fTilt = nullptr;
-  QLabel* fAzimLabel = nullptr;
   QLineEdit* fAzim = nullptr;
   QLabel* fB0Label = nullptr;
   QLineEdit* fB0 = nullptr;
@@ -124,7 +123,6 @@ class TSolarParametersForm : public TFormAnc {
   QRadioButton* fStepMinutes = nullptr;
   QRadioButton* fStepHours = nullptr;
   QRadioButton* fStepDays = nullptr;
-  QLabel* fStepLabel = nullptr;
   QLineEdit* fStep = nullptr;
   QWidget* fTrackPage = nullptr;
   QWidget* fTrackHPage = nullptr;
@@ -132,9 +130,7 @@ class TSolarParametersForm : public TFormAnc {
   QLineEdit* fTrackHAzim = nullptr;
   QLabel* fNormalAzimLabel = nullptr;
   QLabel* fNormalAzimInfo = nullptr;
-  QLabel* fPhiMinHLabel = nullptr;
   QLineEdit* fPhiMinH = nullptr;
-  QLabel* fPhiMaxHLabel = nullptr;
   QLineEdit* fPhiMaxH = nullptr;
   QGroupBox* fAngUnits = nullptr;
   QRadioButton *fAngDeg = nullptr, *fAngRad = nullptr;
@@ -144,13 +140,10 @@ class TSolarParametersForm : public TFormAnc {
   QButtonGroup* fEnerGroup = nullptr;
   QLabel* fAverageLTSTLabel = nullptr;
   QLabel* fTZoneLabel = nullptr;
-  QLabel* fAxisTiltLabel = nullptr;
   QLineEdit* fAxisTilt = nullptr;
   QLabel* fAxisAzimLabel = nullptr;
   QLineEdit* fAxisAzim = nullptr;
-  QLabel* fPhiMinLabel = nullptr;
   QLineEdit* fPhiMin = nullptr;
-  QLabel* fPhiMaxLabel = nullptr;
   QLineEdit* fPhiMax = nullptr;
   QLabel* fCDInfo = nullptr;
   QLabel* fTiltValuesLabel = nullptr;
@@ -164,11 +157,9 @@ class TSolarParametersForm : public TFormAnc {
   QLineEdit* fAzimNb = nullptr;
   QLabel* fAzimEnd = nullptr;
   QLabel* fGridHeads[4] = {};
-  QLabel* fCDAlbedoLabel = nullptr;
   QLineEdit* fCDAlbedo = nullptr;
   QLabel* fCDB0Label = nullptr;
   QLineEdit* fCDB0 = nullptr;
-  QLabel* fCDStepLabel = nullptr;
   QLineEdit* fCDStep = nullptr;
   QRadioButton* fCDMinutes = nullptr;
   QRadioButton* fCDDaily = nullptr;

@@ -70,24 +70,17 @@ TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, Q
     rl->addWidget(fResol[i]);
   }
   layout->addWidget(fResolGroup);
-  auto* buttons = new QHBoxLayout;
-  fHorizonBtn = new QPushButton(this);
-  fGenerate = new QPushButton(this);
-  fGenerate->setDefault(true);
-  fClose = new QPushButton(this);
-  buttons->addWidget(fHorizonBtn);
-  buttons->addStretch(1);
-  buttons->addWidget(fGenerate);
-  buttons->addWidget(fClose);
-  layout->addLayout(buttons);
+  AddButtonRow(layout, brClose);
+  fHorizonBtn = ButtonRow()->AddButton(QStringLiteral("HorizonBtn"), {"Horizon", toCapital}, [this] { OnHorizon(); });
+  fGenerate = ButtonRow()->AddButton(QStringLiteral("GenerateBtn"), {"Generate", toCapital}, [this] { OnGenerate(); });
+  fGenerate->setDefault(true);  // Enter generates the table
+  fClose = ButtonRow()->Button(brClose);
+  setTabOrder(fGenerate, fClose);  // the keyboard goes along the row as it shows
 
   MeteoFolder = QString::fromStdString(ObjPVTypeDir(pvMeteo));
   SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
   connect(fMeteoCombo, &QComboBox::activated, this, [this] { OnMeteoChosen(); });
   connect(fSiteCombo, &QComboBox::activated, this, [this] { OnSiteChosen(); });
-  connect(fHorizonBtn, &QPushButton::clicked, this, [this] { OnHorizon(); });
-  connect(fGenerate, &QPushButton::clicked, this, [this] { OnGenerate(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
   connect(fComment, &QLineEdit::textEdited, this, [this] { fSession.ModifiedComm = true; });
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
   RunSave = [this](TMeteoTransp& aTable) { return SaveComponentDialog(aTable, this, true, false); };
@@ -116,8 +109,7 @@ void TTransposCreateForm::SetTextLanguage() {
                        (i == 0 ? QStringLiteral(",  ") : QStringLiteral(", ")) + UiText("Tilt") +
                        (i == 0 ? QStringLiteral(" 10\u00B0 (") : QStringLiteral(" 5\u00B0  (")) +
                        UiText(i == 0 ? "Fast" : "Slow") + QStringLiteral(")"));
-  fHorizonBtn->setText(UiText("Horizon", toCapital));
-  fGenerate->setText(UiText("Generate", toCapital));
+  // The row texts Close "Close"; this dialog's has always been the lower-case "close".
   fClose->setText(UiText("Close"));
 }
 

@@ -78,18 +78,13 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   cl->addWidget(fHorizon, 1, 2);
   cl->setColumnStretch(1, 1);
   layout->addWidget(fCharGroup);
-  auto* buttons = new QHBoxLayout;
-  fGraph = new QPushButton(this);
-  fGraph->setDefault(true);
-  fTable = new QPushButton(this);
-  fMonthly = new QPushButton(this);
-  fClose = new QPushButton(this);
-  buttons->addWidget(fGraph);
-  buttons->addWidget(fTable);
-  buttons->addWidget(fMonthly);
-  buttons->addStretch(1);
-  buttons->addWidget(fClose);
-  layout->addLayout(buttons);
+  AddButtonRow(layout, brClose);
+  fGraph = ButtonRow()->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { OnGraph(); });
+  fGraph->setDefault(true);  // Enter draws the graph
+  fTable = ButtonRow()->AddButton(QStringLiteral("TableBtn"), {"Table", toCapital}, [this] { OnTableOut(); });
+  fMonthly = ButtonRow()->AddButton(QStringLiteral("MonthlyBtn"), {"MonthlyTable", toCapital}, [this] { OnMonthly(); });
+  fClose = ButtonRow()->Button(brClose);
+  setTabOrder(fMonthly, fClose);  // the keyboard goes along the row as it shows
 
   Folder = QString::fromStdString(ObjPVTypeDir(pvMeteoTransp));
   // The display mode and the months live in the loaded table (each table keeps its own): the user's clicks write
@@ -107,10 +102,6 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   connect(fTables, &QComboBox::activated, this, [this] { OnTableChosen(); });
   connect(fCreate, &QPushButton::clicked, this, [this] { OnCreate(); });
   connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
-  connect(fGraph, &QPushButton::clicked, this, [this] { OnGraph(); });
-  connect(fTable, &QPushButton::clicked, this, [this] { OnTableOut(); });
-  connect(fMonthly, &QPushButton::clicked, this, [this] { OnMonthly(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
   ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
   ShowTable = [this](TTableau& aTable, const QString& aName, const QString&) { ShowInTableWindow(this, aTable, aName); };
   RunCreate = [this](std::unique_ptr<TMeteoTransp>& bTable) {
@@ -138,9 +129,7 @@ void TTranspositionForm::SetTextLanguage() {
   fMeteoHead->setText(UiText("Meteo", toCapital) + QStringLiteral(" :"));
   fHorizonHead->setText(UiText("Horizon", toCapital) + QStringLiteral(" :"));
   fHorizon->setText(UiText("Horizon", toCapital));
-  fGraph->setText(UiText("Graph", toCapital));
-  fTable->setText(UiText("Table", toCapital));
-  fMonthly->setText(UiText("MonthlyTable", toCapital));
+  // The row texts Close "Close"; this dialog's has always been the lower-case "close".
   fClose->setText(UiText("Close"));
   Refresh();
 }
