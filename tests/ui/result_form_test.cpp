@@ -31,6 +31,7 @@
 #include <string>
 
 #include "base/environment/analytics.h"
+#include "plot/engine/recording_canvas.h"
 #include "plot/qt/plot_picture_file.h"
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
@@ -210,6 +211,32 @@ TEST(LossDiagramRules, FitsAndZoomsFollowTheScrollBox) {
   EXPECT_EQ(ToggleLossMonthly(5), 14);
   EXPECT_EQ(NextLossMonth(12), 14);
   EXPECT_EQ(PrevLossMonth(1), 1);
+}
+
+// A box too short for the diagram's lines: the render keeps the height they need (500 pixels, in the picture's
+// proportions) and the picture is shown scaled down into the box; zooms never render smaller either.
+TEST(LossDiagramRules, AShortBoxShowsATallEnoughRenderScaledDown) {
+  struct TCase {
+    int SH;
+    int BmpW, BmpH, ImgW, ImgH;
+  } cases[] = {{300, 417, 500, 229, 275}, {525, 417, 500, 417, 500}, {725, 583, 700, 583, 700}};
+  for (const TCase& c : cases) {
+    TLossDiagramView v;
+    EXPECT_EQ(v.DoFitHeight(1000, c.SH), tLossDiagResize::FitHeight);
+    v.ApplyResize(tLossDiagResize::FitHeight, 1000, c.SH);
+    EXPECT_EQ(v.BmpW, c.BmpW) << c.SH;
+    EXPECT_EQ(v.BmpH, c.BmpH) << c.SH;
+    EXPECT_EQ(v.ImgW, c.ImgW) << c.SH;
+    EXPECT_EQ(v.ImgH, c.ImgH) << c.SH;
+    EXPECT_DOUBLE_EQ(v.Scaling, 1.0);
+    v.DoZoomOut(1000, c.SH);
+    EXPECT_GE(v.BmpH, 500) << c.SH;
+  }
+  // Fitted in a narrow width, likewise.
+  TLossDiagramView w;
+  w.DoFitWidth(200, 1000);
+  EXPECT_EQ(w.BmpH, 500);
+  EXPECT_EQ(w.BmpW, 417);
 }
 
 TEST(ResultPlotRules, TheReportListLeavesOutWhatIsPrintedApartAndRemovesTheExactTitle) {
@@ -422,6 +449,54 @@ TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsP
               proposed.endsWith(QStringLiteral("LossDiagram01.png")))
       << proposed.toStdString();
   EXPECT_GT(QFileInfo(QDir(Projects).filePath(QStringLiteral("diagram.png"))).size(), 1000);
+}
+
+// Fitted in height, the loss diagram shows every one of its lines down to the last (the energy into the grid)
+// whatever the window's height: the render drawn again on a record holds the texts of a tall render, every one of
+// them, and the band's lines, above its bottom edge; the picture is shown whole in the box, in its proportions.
+TEST_F(ResultFormTest, TheLossDiagramFittedInHeightShowsItsLastLine) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TLossDiagramForm dlg(Window.get(), Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NE(dlg.Diagram(), nullptr);
+  TLossDiagramPlot& diagram = *dlg.Diagram();
+  const auto record = [&diagram](int aW, int aH, double aScaling) {
+    auto c = std::make_unique<TRecordingCanvas>(aW, aH);
+    diagram.Scaling = aScaling;
+    diagram.RenderPicture(*c, 96);
+    return c;
+  };
+  std::vector<std::string> all = record(1000, 1200, 1)->Texts();
+  std::sort(all.begin(), all.end());
+  ASSERT_GT(all.size(), 30u);
+  for (const int height : {700, 420, 330}) {
+    dlg.resize(900, height);
+    QCoreApplication::processEvents();
+    dlg.FitHeightAction->trigger();
+    QTRY_VERIFY(!dlg.RenderWaiting());
+    const TLossDiagramView& v = dlg.View();
+    const int sh = dlg.ScrollBox()->height();
+    EXPECT_LE(v.ImgH, sh - 25) << height;
+    EXPECT_NEAR(static_cast<double>(v.ImgW) / v.ImgH, static_cast<double>(v.BmpW) / v.BmpH, 0.01) << height;
+    const auto c = record(v.BmpW, v.BmpH, v.Scaling);
+    std::vector<std::string> shown = c->Texts();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, all) << height;
+    int textBottom = 0, lineBottom = 0;
+    std::string lowest;
+    for (const TRecordedPrimitive* r : c->OfKind(TRecordedKind::rkText)) {
+      TRecordingCanvas measure(1, 1);
+      measure.Font = r->Font;
+      measure.FontDpi = r->FontDpi;
+      const int bottom = r->Points[0].Y + measure.TextExtent(r->Text).Height;
+      if (bottom > textBottom) textBottom = bottom, lowest = r->Text;
+    }
+    for (const TRecordedKind k : {TRecordedKind::rkLine, TRecordedKind::rkPolyline})
+      for (const TRecordedPrimitive* r : c->OfKind(k))
+        for (const TPixPoint& q : r->Points) lineBottom = std::max(lineBottom, q.Y);
+    EXPECT_LE(textBottom, v.BmpH) << height << ": " << lowest;
+    EXPECT_LT(lineBottom, v.BmpH) << height;
+  }
 }
 
 // The picture of a kind made from the window's session and the command line's `plot result` of the same project

@@ -207,7 +207,8 @@ struct TReportBlockContent {
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;
   std::optional<TReportImageSlot> Image;
-  // A table block: rows of cells, the first row its header (empty for a block without table).
+  // A table block: rows of cells, the first row its header (empty for a block without table). An image block with
+  // a table is a table its printer draws as a picture; printed without that drawing, it is the table of texts.
   std::vector<std::vector<std::string>> Table;
 
   void AddLine(std::string text) { Lines.push_back({std::move(text), {}, {}}); }

@@ -1,6 +1,7 @@
 #include "plot/economics/fin_results.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -75,16 +76,16 @@ void TFinResultsTab::Paint() {
   if (fPrintTitle) TitTab1 = T("DetailedEcoResults") + " (" + prefix + fEval.Currency + ")";
   TTableau::Paint();
   const TEcoEvaluation* cmp = fIn.Compared;
-  const int headSize = fIn.SystemKind == stBattery || fIn.SystemKind == stPumping ? 9 : 7;
-  Measure().SetFont(FontSizeT(headSize), true);
+  int headSize = fIn.SystemKind == stBattery || fIn.SystemKind == stPumping ? 9 : 7;
   static const char* kHeads[kFinColCount + 1] = {
       "", "Year", "ElectricitySale", "OwnFunds", "LoanPrincipal", "LoanInterest", "RunningCostsShort",
       "DepreciationAllowShort", "TaxableIncomeShort", "Taxes", "AfterTaxProfit", "DividendsShort",
       "SelfConsSaving_Short", "CumulProfit", ""};
+  std::array<std::array<std::string, 2>, kFinColCount + 1> heads;
   for (int c = 1; c <= NCol; ++c) {
     if (Colonne[static_cast<size_t>(c)].Dimension <= 0) continue;
-    if (c >= 2) Colonne[static_cast<size_t>(c)].PosText = 0;
-    std::string line1, line2;
+    std::string& line1 = heads[static_cast<size_t>(c)][0];
+    std::string& line2 = heads[static_cast<size_t>(c)][1];
     if (c == kFinColAmortized) {
       line1 = TUnits::UName(uiPCent);
       line2 = T("AmortizedShort");
@@ -97,8 +98,26 @@ void TFinResultsTab::Paint() {
       if (c != kFinColYear) SplitTextInTwo(full, line1, line2);
       else line1 = full;
     }
-    TextCell(line1, c, 1);
-    TextCell(line2, c, 2);
+  }
+  // All headers in one size, the largest (from the kind's own down to 4 points) at which every line keeps inside
+  // its column with a little space either side: a header wider than its column would run into its neighbour's.
+  const auto headersFit = [&] {
+    Measure().SetFont(FontSizeT(headSize), true);
+    for (int c = 1; c <= NCol; ++c) {
+      const int room = Colonne[static_cast<size_t>(c)].Dimension;
+      if (room <= 0) continue;
+      for (const std::string& line : heads[static_cast<size_t>(c)])
+        if (!line.empty() && Measure().TextWidth(line) + std::max(2, room / 20) > room) return false;
+    }
+    return true;
+  };
+  while (headSize > 4 && !headersFit()) --headSize;
+  Measure().SetFont(FontSizeT(headSize), true);
+  for (int c = 1; c <= NCol; ++c) {
+    if (Colonne[static_cast<size_t>(c)].Dimension <= 0) continue;
+    if (c >= 2) Colonne[static_cast<size_t>(c)].PosText = 0;
+    TextCell(heads[static_cast<size_t>(c)][0], c, 1);
+    TextCell(heads[static_cast<size_t>(c)][1], c, 2);
   }
   Measure().SetFont(FontSizeT(FontSizeStd), false);
   const int first = ScrollBar.Attached ? std::clamp(ScrollBar.Position, 0, fEval.NYearsCalcul) : 0;

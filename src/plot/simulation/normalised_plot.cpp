@@ -285,6 +285,26 @@ double TVarNormaliseePlot::SmallPageAxisTop(double aTop) const {
   return std::ceil(aTop * CadreY / free * 10) / 10;
 }
 
+void TVarNormaliseePlot::FrameObstacles(TFrameObstacles& o) {
+  TPlotCourbe::FrameObstacles(o);
+  // The ratios' bars, side by side, stand each from zero (the stacked kinds make room for the legend by their
+  // axis): each bar's month (or day) as a box from zero to its top, so the legend keeps clear of it.
+  if (TypePlot != 4) return;
+  for (int c = 1; c <= NParam; ++c) {
+    const size_t ch = static_cast<size_t>(c);
+    const int n = std::min<int>(NPlotVal[ch], static_cast<int>(std::min(XPl[ch].size(), YPl[ch].size())));
+    for (int i = 0; i < n; ++i)
+      o.Boxes.push_back({XPl[ch][static_cast<size_t>(i)] - 0.5, 0.0, XPl[ch][static_cast<size_t>(i)] + 0.5,
+                         YPl[ch][static_cast<size_t>(i)], 0.5, false});
+  }
+}
+
+double PRAxisTop(double aTop) {
+  if (!(aTop > 1)) return 1.0;
+  // Up in steps of 0.2 (a bar right at a step keeps that step), below the range of rounding noise.
+  return std::ceil(aTop / 0.2 - 1e-9) * 0.2;
+}
+
 void TVarNormaliseePlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
@@ -322,7 +342,12 @@ void TVarNormaliseePlot::Paint() {
     for (int c = 1; c <= NParam; ++c)
       for (int i = 0; i < NPlotVal[static_cast<size_t>(c)]; ++i)
         top = std::max<double>(top, YPl[static_cast<size_t>(c)][static_cast<size_t>(i)]);
-    const double up = std::max(fIn.SystemKind == stBattery && NParam == 2 ? 1.3 : 1.2, SmallPageAxisTop(top));
+    // The ratios' axis ends just above the highest bar: a small page keeps its frame for the bars (the legend
+    // finds its room above them), a larger one keeps its usual top unless a bar goes beyond it.
+    const double fitted = PRAxisTop(top);
+    const double up = PageY < kNormalisedSmallPageHeight
+                          ? fitted
+                          : std::max(fIn.SystemKind == stBattery && NParam == 2 ? 1.3 : 1.2, fitted);
     AxeY->ValUp = AxeY->ValMax = up;
     AxeY->MainDiv = up > 1.25 ? 0.5 : PageY < kNormalisedSmallPageHeight ? 0.2 : 0.1;
     AxeY->SetAxe = saSubDiv;

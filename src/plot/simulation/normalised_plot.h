@@ -31,6 +31,9 @@ struct TNormalisedInputs {
 // Below this page height (mm) the legend is written smaller and its lines closer.
 inline constexpr double kNormalisedSmallPageHeight = 60;
 
+// The top of the performance ratio's axis for bars up to aTop: 1 for ratios up to 1, else the next step of 0.2.
+double PRAxisTop(double aTop);
+
 class TVarNormaliseePlot : public TPlotCourbe {
  public:
   // aTypePlot 1 to 4 (kinds above); the list must outlive the plot.
@@ -57,6 +60,10 @@ class TVarNormaliseePlot : public TPlotCourbe {
   double SumNd = 0;  // days the bars stand for
   std::array<double, 5> LegendValues{};
   tErrorRec LastFrameError;
+
+ protected:
+  // The performance ratio's bars stand from zero up to their values: the legend keeps off the whole of them.
+  void FrameObstacles(TFrameObstacles& bObstacles) override;
 
  private:
   double Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc = vaMonth) const;

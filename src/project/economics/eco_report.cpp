@@ -496,6 +496,13 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     TReportBlockContent& t =
         aParent.AddChild(T("DetailedEcoResults") + " (" + (kilo ? "k" : "") + e.Currency + ")", "EcoDetailedTable");
     t.BlockWidth = 99;
+    // The report draws the table itself in an image block (its headers wrapped in their columns), smaller for a
+    // long project so that its rows keep to the page; the texts below are its cells, for what reads them as text.
+    TReportImageSlot slot;
+    slot.Scale = e.ProjectLife <= 38 ? 1.0 : 38.0 / e.ProjectLife;
+    slot.AspectRatio = -1;
+    slot.ColumnsInParent = 99;
+    t.Image = std::move(slot);
     static const char* kHeads[kFinColCount + 1] = {
         "", "Year", "ElectricitySale", "OwnFunds", "LoanPrincipal", "LoanInterest", "RunningCostsShort",
         "DepreciationAllowShort", "TaxableIncomeShort", "Taxes", "AfterTaxProfit", "DividendsShort",

@@ -84,6 +84,14 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
       img.SetNColInParent(std::min(width, ch.Image->ColumnsInParent > 0 ? ch.Image->ColumnsInParent : width));
       if (ch.Image->MarginMm >= 0) img.SetImageMargin(ch.Image->MarginMm);
       if (aDrawer != nullptr && (*aDrawer)(ch, img)) continue;
+      if (!ch.Table.empty()) {
+        // A table nobody draws as a picture: its texts, in a block of its own.
+        b.DropLastChild();
+        TPrintBlock& child = b.CreateChildBlock(ch.Title, ch.Name);
+        child.SetNColInParent(width);
+        FillTable(child, ch.Table);
+        continue;
+      }
       const double ratio = ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio : 1.6;
       const TCurveSetContent plot = ch.Image->Plot;
       img.SetDrawing(

@@ -29,6 +29,10 @@ class TPrintBlock : public IPrintable {
   TPrintBlock& CreateChildBlock(std::string aTitle, std::string aStoredBlockName);
   class TPrintImageBlock& CreateChildImageBlock(std::string aTitle, std::string aStoredBlockName);
   void CreateLineSeparatorBlock();
+  // Removes the child added last (none: nothing), for a child that turns out to have nothing to draw.
+  void DropLastChild() {
+    if (!fChildrens.empty()) fChildrens.pop_back();
+  }
   int GetChildrenCount() const { return static_cast<int>(fChildrens.size()); }
   TPrintBlock& Child(int i) { return *fChildrens[static_cast<size_t>(i)]; }
   int GetTotalChildBlockWidth() const;

@@ -350,7 +350,7 @@ std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o, bool aCompute) {
 
 }  // namespace
 
-void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox) {
+void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox, double aWidthShare) {
   TPrintPage page;
   page.Canvas = &aBox;
   page.DimPixPr = 25.4 / aBox.FontDpi;
@@ -359,7 +359,8 @@ void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox) {
   page.DXmmPage = aBox.Width() * page.DimPixPr;
   page.MargeG = page.MargeD = 0;
   page.XPos = page.YPos = 0;
-  PrintTable(aTable, "", -1, 0, page);
+  const double share = aWidthShare > 0 && aWidthShare < 1 ? aWidthShare : 1.0;
+  PrintTable(aTable, "", -share, share < 1 ? 2 : 0, page);
 }
 
 std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {

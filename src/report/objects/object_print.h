@@ -24,8 +24,9 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& aObject);
 // left it; null for another kind.
 std::unique_ptr<IPrintable> MakePresizingPrint(TObjPV& aModel, bool aCompute);
 
-// A cell table drawn over a box of the page (the box's resolution in its canvas's FontDpi), fitted to its width.
-void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox);
+// A cell table drawn over a box of the page (the box's resolution in its canvas's FontDpi), fitted to its width;
+// with a share below 1, fitted to that share of the width and centred.
+void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox, double aWidthShare = 1);
 
 // The object kinds that have a report of their own, by file extension (case ignored): "PAN", "OND", "PMP", "BTR",
 // "RLT", "GEN", "MET", "MEM", "PSG", "PSS", "PSP", "SHD". Returns false for any other.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "plot/circuit/circuit_diagram.h"
+#include "plot/economics/fin_results.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
@@ -34,6 +35,7 @@
 #include "simvars/var_simul_list.h"
 #include "site/horizon.h"
 #include "project/variant/vcalcul.h"
+#include "report/objects/object_print.h"
 #include "report/objects/scene_print.h"
 #include "report/variant/cover_page.h"
 #include "report/variant/ml_report_page.h"
@@ -405,6 +407,19 @@ void TVariantPrint::PrintParams(TPrint& p) {
   PrintContentBlocks(p, root);
 }
 
+namespace {
+
+// The yearly financial table as the economic dialog draws it, in its image block: its headers wrapped on two
+// lines in their columns, the whole at aScale of the block's width (a long project's rows kept to the page).
+void DrawFinResultsTable(TEcoEvaluation& e, const TFinInputs& aIn, double aScale, TPrintImageBlock& bImage) {
+  auto table = std::make_shared<TFinResultsTab>(tmPrint, 690, 300, e, aIn, false);
+  const double scale = aScale > 0 && aScale < 1 ? aScale : 1.0;
+  const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 1.0;
+  bImage.SetDrawing([table, scale](TPlotCanvas& box) { DrawTableInBox(*table, box, scale); }, ratio / scale);
+}
+
+}  // namespace
+
 void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string& aTitle) {
   TVCalcul& vc = *fIn.Variant;
   // The evaluation as the run left it in the variant, its income over the project life from the results.
@@ -420,10 +435,20 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     facts.Northern = site == nullptr || !(site->Latitude < 0);
     TReportBlockContent& b = root.AddChild(aTitle, "VCFinancialBalance");
     PrintFinancialResults(e, facts, b);
-  } else {
-    e.UpdateResults();
-    PrintEcoCosts(e, root);
+    TFinInputs fin;
+    fin.SelfConsumptionDefined = facts.SelfConsumptionDefined;
+    fin.UsesSelfConsumption = facts.UsesSelfConsumption;
+    fin.SystemKind = e.Source != nullptr ? e.Source->SystemType() : stNone;
+    const TImageSlotDrawer drawer = [&e, fin](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+      if (aSlot.Name != "EcoDetailedTable" || !aSlot.Image) return false;
+      DrawFinResultsTable(e, fin, aSlot.Image->Scale, bImage);
+      return true;
+    };
+    PrintContentBlocks(p, root, &drawer);
+    return;
   }
+  e.UpdateResults();
+  PrintEcoCosts(e, root);
   PrintContentBlocks(p, root);
 }
 

@@ -13,11 +13,18 @@ double LimitScaling(double s) { return std::clamp(s, 1.0, 6.25); }
 
 }  // namespace
 
+int LossDiagramRenderHeight(int aSH) {
+  return aSH - TLossDiagramView::kMargin > 0 ? std::max(aSH - TLossDiagramView::kMargin, TLossDiagramView::kMinRenderHeight)
+                                             : 0;
+}
+
+int LossDiagramRenderWidth(int aSH) { return Round(LossDiagramRenderHeight(aSH) / TLossDiagramView::kAspect); }
+
 tLossDiagResize TLossDiagramView::DoFitHeight(int, int aSH) {
   FitWidth = false;
   FitHeight = true;
-  BmpW = std::max(0, Round((aSH - kMargin) / kAspect));
-  BmpH = std::max(0, aSH - kMargin);
+  BmpW = LossDiagramRenderWidth(aSH);
+  BmpH = LossDiagramRenderHeight(aSH);
   if (BmpW > 0 && BmpH > 0) Scaling = LimitScaling(BmpH / 1200.0);
   return tLossDiagResize::FitHeight;
 }
@@ -26,6 +33,7 @@ tLossDiagResize TLossDiagramView::DoFitWidth(int aSW, int) {
   FitWidth = true;
   FitHeight = false;
   BmpW = std::max(0, aSW - kMargin);
+  if (BmpW > 0 && Round(BmpW * kAspect) < kMinRenderHeight) BmpW = Round(kMinRenderHeight / kAspect);
   BmpH = std::max(0, Round(BmpW * kAspect));
   if (BmpW > 0 && BmpH > 0) Scaling = LimitScaling(BmpH / 1200.0);
   return tLossDiagResize::FitWidth;
@@ -34,8 +42,8 @@ tLossDiagResize TLossDiagramView::DoFitWidth(int aSW, int) {
 tLossDiagResize TLossDiagramView::DoZoomIn(int, int aSH) {
   FitWidth = FitHeight = false;
   if (BmpW > kMaxWidth - 50) return tLossDiagResize::None;
-  BmpW = Limit(Round(BmpW * kZoomStep), Round((aSH - kMargin) / kAspect), kMaxWidth);
-  BmpH = Limit(Round(BmpH * kZoomStep), aSH - kMargin, kMaxHeight);
+  BmpW = Limit(Round(BmpW * kZoomStep), LossDiagramRenderWidth(aSH), kMaxWidth);
+  BmpH = Limit(Round(BmpH * kZoomStep), LossDiagramRenderHeight(aSH), kMaxHeight);
   Scaling = BmpH < 1000 ? 1.0 : LimitScaling(Scaling * kZoomStep);
   return tLossDiagResize::ZoomIn;
 }
@@ -43,8 +51,8 @@ tLossDiagResize TLossDiagramView::DoZoomIn(int, int aSH) {
 tLossDiagResize TLossDiagramView::DoZoomOut(int, int aSH) {
   FitWidth = FitHeight = false;
   if (BmpW < Round(aSH / kAspect)) return tLossDiagResize::None;
-  BmpW = Limit(Round(BmpW / kZoomStep), Round((aSH - kMargin) / kAspect), kMaxWidth);
-  BmpH = Limit(Round(BmpH / kZoomStep), aSH - kMargin, kMaxHeight);
+  BmpW = Limit(Round(BmpW / kZoomStep), LossDiagramRenderWidth(aSH), kMaxWidth);
+  BmpH = Limit(Round(BmpH / kZoomStep), LossDiagramRenderHeight(aSH), kMaxHeight);
   Scaling = BmpH < 1000 ? 1.0 : LimitScaling(Scaling / kZoomStep);
   return tLossDiagResize::ZoomOut;
 }

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "plot/engine/recording_canvas.h"
+#include "plot/tables/table_canvas.h"
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/variant/carbon_balance_info.h"
@@ -64,6 +67,56 @@ TEST(FinResultsTab, CumulatedProfitAndAmortizedShareOfThreeYears) {
   for (int c : {kFinColSale, kFinColDepreciation, kFinColTaxable, kFinColTaxes, kFinColProfit})
     EXPECT_FALSE(t.ColumnShown(c)) << c;
   EXPECT_TRUE(t.ColumnShown(kFinColRunning));
+}
+
+// A table narrower than its headers ask: the headers, on two lines, take a smaller size together, every line then
+// inside its column; wide enough, they keep the kind's size.
+TEST(FinResultsTab, HeadersKeepInsideTheirColumns) {
+  // The shipped texts for this test only (headers of several words, split on two lines): other tests may rely on
+  // the bare keys of a program without texts.
+  struct TTextsForThisTest {
+    bool Loaded = !GlobalTexts;
+    ~TTextsForThisTest() {
+      if (Loaded) GlobalTexts.reset();
+    }
+  } texts;
+  if (texts.Loaded) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  FinThreeYears f;
+  std::vector<int> sizes;
+  for (const int width : {1400, 360}) {
+    TRecordingCanvas canvas(width, 400);
+    canvas.FontDpi = 96;
+    TTableCanvas drawing(canvas);
+    TFinResultsTab t(tmImage, width, 400, f.e, {}, true);
+    AttachTableCanvas(t, drawing);
+    t.Paint();
+    int heads = 0, headSize = 0;
+    for (int c = 1; c <= t.NCol; ++c) {
+      if (t.Col(c).Dimension <= 0) continue;
+      for (int r = 1; r <= 2; ++r) {
+        t.IntCellule(c, r);
+        const TTableRect cell = t.CellRect;
+        for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkText)) {
+          const TPixPoint at = p->Points[0];
+          if (!p->Font.Bold || at.X < cell.Left || at.X >= cell.Right || at.Y < cell.Top || at.Y >= cell.Bottom)
+            continue;
+          TRecordingCanvas measure(1, 1);
+          measure.Font = p->Font;
+          measure.FontDpi = p->FontDpi;
+          EXPECT_LE(at.X + measure.TextExtent(p->Text).Width, cell.Right) << width << ": " << p->Text;
+          headSize = p->Font.Size;
+          ++heads;
+        }
+      }
+    }
+    EXPECT_GE(heads, 10) << width;
+    sizes.push_back(headSize);
+  }
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_LT(sizes[1], sizes[0]);
 }
 
 TEST(FinCashFlowPlot, YearlyAndCumulativeFlows) {

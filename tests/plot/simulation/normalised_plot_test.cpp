@@ -122,6 +122,39 @@ TEST_F(NormalisedPlotTest, LossFactorsReachOneAndThePerformanceRatio) {
   EXPECT_DOUBLE_EQ(pr.AxeY->ValUp, 1.2);
 }
 
+// The performance ratio's axis ends just above its bars in the results window's small panes (about 580 x 165 and
+// 580 x 200 pixels) and on a page: 1 for a PR of 0.87, a step of 0.2 more for a ratio beyond 1 (the bars still
+// inside the frame), and on a page never below its usual 1.2.
+TEST_F(NormalisedPlotTest, PerformanceRatioAxisEndsJustAboveTheBars) {
+  EXPECT_DOUBLE_EQ(PRAxisTop(0.867), 1.0);
+  EXPECT_DOUBLE_EQ(PRAxisTop(1.0), 1.0);
+  EXPECT_NEAR(PRAxisTop(1.05), 1.2, 1e-12);
+  EXPECT_NEAR(PRAxisTop(1.2), 1.2, 1e-12);
+  const struct {
+    double GridPerMonth;  // kWh into the grid a month, against 1500 of reference: PR = value / 1500
+    int W, H;
+    double Top;
+  } cases[] = {
+      {1300, 580, 165, 1.0}, {1300, 580, 200, 1.0}, {1600, 580, 200, 1.2},
+      {1300, 1000, 700, 1.2}, {2000, 1000, 700, 1.4},
+  };
+  for (const auto& c : cases) {
+    TVarSimul* grid = list.VarSimulByIdent(viE_Grid);
+    ASSERT_NE(grid, nullptr);
+    for (int m = 1; m <= 12; ++m) grid->SetValMonth(m, c.GridPerMonth * 3.6);
+    TRecordingCanvas r{c.W, c.H};
+    TVarNormaliseePlot pr(list, in, 4, true);
+    pr.SetCanvas(&r, tPlotMode::pmBitMap);
+    pr.Paint();
+    const std::string at = std::to_string(c.GridPerMonth) + " at " + std::to_string(c.W) + "x" + std::to_string(c.H);
+    EXPECT_NEAR(pr.AxeY->ValUp, c.Top, 1e-9) << at;
+    // Every bar's top inside the frame.
+    const int frameTop = pr.YPix(pr.MargeY + pr.CadreY);
+    for (const TRecordedPrimitive* q : r.OfKind(TRecordedKind::rkPolygon))
+      for (const TPixPoint& v : q->Points) EXPECT_GE(v.Y, frameTop - 1) << at;
+  }
+}
+
 TEST_F(NormalisedPlotTest, WeatherCorrectedPRBesideThePR) {
   // The reference energy corrected for the array temperature: 1300 kWh into the grid against 1400 kWh expected.
   TVarSimul* aux = list.CreateAndAddVarSimul(viPRTAux, vaMonth, vsSimul, smSingle);

@@ -286,6 +286,79 @@ TEST_F(VariantPrintTest, EconomicAndCarbonSectionsFromTheVariantsObjects) {
   EXPECT_EQ(pageOf(p, "VCEconomicEval"), 0);
 }
 
+// The financial analysis's yearly table: every header text (the words of the column titles, on as many lines as
+// they take) keeps clear of its neighbours on its line, as the page measures it, for a project of the demo's life
+// and for one of 50 years drawn smaller.
+TEST_F(VariantPrintTest, FinancialTableHeadersKeepToTheirColumns) {
+  // The shipped texts for this test only (the headers' words, as a user reads them): other tests may rely on the
+  // bare keys of a program without texts.
+  struct TTextsForThisTest {
+    bool Loaded = !GlobalTexts;
+    ~TTextsForThisTest() {
+      if (Loaded) GlobalTexts.reset();
+    }
+  } texts;
+  if (texts.Loaded) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  Simulate();
+  ASSERT_TRUE(fVariant->EcoEvaluation.SetTagValue("PrintFinancial", "True"));
+  std::vector<std::string> heads;
+  for (const char* key : {"Year", "ElectricitySale", "OwnFunds", "LoanPrincipal", "LoanInterest", "RunningCostsShort",
+                          "DepreciationAllowShort", "TaxableIncomeShort", "Taxes", "AfterTaxProfit", "CumulProfit",
+                          "AmortizedShort"})
+    heads.push_back(T(key, toCapital));
+  const auto isHeadPiece = [&heads](const std::string& aText) {
+    if (aText.size() < 3 || aText.front() == '@') return false;
+    for (const std::string& h : heads)
+      if (h.find(aText) != std::string::npos) return true;
+    return false;
+  };
+  for (const char* life : {"", "50"}) {
+    if (*life != 0) {
+      ASSERT_TRUE(fVariant->EcoEvaluation.SetTagValue("ProjectLife", life));
+    }
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    ASSERT_TRUE(in.Facts.EcoEvalValid) << life;
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    int finance = 0;
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == "VCFinancialBalance") finance = d.Page;
+    ASSERT_GT(finance, 0) << life;
+    int pieces = 0;
+    for (int page = finance; page <= std::min(finance + 1, p.PageCount()); ++page) {
+      struct TBox {
+        std::string Text;
+        int X0, X1, Y0, Y1;
+      };
+      std::vector<TBox> boxes;
+      for (const TRecordedPrimitive* r : p.Page(page).OfKind(TRecordedKind::rkText)) {
+        if (!isHeadPiece(r->Text)) continue;
+        TRecordingCanvas measure(1, 1);
+        measure.Font = r->Font;
+        measure.FontDpi = r->FontDpi;
+        const TTextSize ts = measure.TextExtent(r->Text);
+        const TPixPoint at = r->Points[0];
+        boxes.push_back({r->Text, at.X, at.X + ts.Width, at.Y, at.Y + ts.Height});
+      }
+      pieces += static_cast<int>(boxes.size());
+      for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          const TBox &a = boxes[i], &b = boxes[j];
+          const bool sameLine = a.Y0 < b.Y1 && b.Y0 < a.Y1;
+          EXPECT_FALSE(sameLine && a.X0 < b.X1 && b.X0 < a.X1)
+              << "\"" << a.Text << "\" [" << a.X0 << ", " << a.X1 << "] overlaps \"" << b.Text << "\" [" << b.X0
+              << ", " << b.X1 << "] (life " << life << ")";
+        }
+    }
+    EXPECT_GE(pieces, 8) << life;  // the table's headers were found
+  }
+}
+
 // A renderer of the scene's picture: a grey picture of the size asked.
 class TGreyScene final : public IScenePictureRenderer {
  public:
