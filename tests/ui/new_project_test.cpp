@@ -280,9 +280,7 @@ TEST_F(NewProjectTest, ACopyCarriesNoResultsAndAChangedOrientationMakesThemStale
 
 // A variant run and saved, then copied in the variants' management: the copy opens without results (Results
 // disabled, its file's run flags cleared), the source keeps its own.
-// Left out of the runs for now: within the whole dialogs' run (not alone) the management dialog's handler never
-// closed it and the run waited for ever; the guard below makes such a run fail instead of waiting.
-TEST_F(NewProjectTest, DISABLED_ACopyMadeInTheVariantsManagementCarriesNoResults) {
+TEST_F(NewProjectTest, ACopyMadeInTheVariantsManagementCarriesNoResults) {
   ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
   InitVar->SimStartDontWarn = true;
   ASSERT_EQ(Form().RunVariant(), trDone) << Told.join('\n').toStdString();
@@ -298,8 +296,10 @@ TEST_F(NewProjectTest, DISABLED_ACopyMadeInTheVariantsManagementCarriesNoResults
 
   // The dialog: the first row copied (it goes last, after VC3), OK.
   bool managed = false;
+  // The dialog reads the variants under a progress window first: the steps wait until it is on screen and filled
+  // (on a loaded machine the reading outlasts any fixed delay, and a step run inside it found no dialog yet).
   Form().OnManageDialog = [&managed](TVariantManageForm& aForm) {
-    QTimer::singleShot(10, &aForm, [&managed, &aForm] {
+    tarvik_testing::WhenShownReady(aForm, [&managed, &aForm] {
       // A failed step leaves the dialog closed, never waiting for a user.
       struct TCloseIfLeft {
         TVariantManageForm& Form;
@@ -308,7 +308,6 @@ TEST_F(NewProjectTest, DISABLED_ACopyMadeInTheVariantsManagementCarriesNoResults
           if (!Done) Form.reject();
         }
       } guard{aForm, managed};
-      ASSERT_TRUE(QTest::qWaitFor([&aForm] { return aForm.isVisible() && aForm.FormReady(); }));
       aForm.SelectRow(0);
       QWidget* copy = aForm.findChild<QToolBar*>()->widgetForAction(aForm.Action("CopyAction"));
       ASSERT_NE(copy, nullptr);
