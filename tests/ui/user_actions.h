@@ -23,6 +23,14 @@
 
 namespace tarvik_testing {
 
+// The child widget of that object name and class in aWindow; a missing one fails the test (and gives nullptr).
+template <class T>
+T* Child(QWidget& aWindow, const char* aName) {
+  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
+  EXPECT_NE(c, nullptr) << aName;
+  return c;
+}
+
 // Selects an edit's whole text and types another in its place (the edit keeps the focus).
 inline void RetypeEdit(QLineEdit* aEdit, const QString& aText) {
   aEdit->setFocus();
