@@ -1,10 +1,8 @@
 // The bifacial dialog on the demo's bifacial variant, driven as a user does: a model chosen or refused, the
 // monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
 #include <algorithm>
-#include <fstream>
 #include <cmath>
 #include <numbers>
-#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +38,6 @@
 #include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
-#include "util/files/dos_str.h"
 #include "plot/bifacial/bifacial_param_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "site/orient_params.h"
@@ -76,23 +73,9 @@ class BifacialFormTest : public tarvik_testing::SystemDialogTest {
   TMainArray* Array = nullptr;
 };
 
-// The variant as it would be saved.
-std::string BifiSaved(TVCalcul& aVariant) {
-  const std::string path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved"))).filePath(QStringLiteral("v.txt")).toStdString();
-  {
-    TDOSStr out(path, dosCreate);
-    aVariant.Write(out);
-    out.Close();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   Bifi().fBifacialModelKind = bmNotUsed;
-  const std::string before = BifiSaved(*Variant);
+  const std::string before = VariantAsSaved(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved")));
   const double albedo = Bifi().GroundAlbedo, january = Bifi().GroundAlbedoM[1], december = Bifi().GroundAlbedoM[12];
   TBifacialForm& f = Shown();
   EXPECT_EQ(f.HelpScreen(), kBifacialHelpTopic);
@@ -123,7 +106,7 @@ TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedo, albedo);
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[1], january);
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[12], december);
-  EXPECT_EQ(BifiSaved(*Variant), before);
+  EXPECT_EQ(VariantAsSaved(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved"))), before);
 }
 
 TEST_F(BifacialFormTest, ARefusedModelLeavesTheFormerOne) {
