@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
@@ -83,6 +84,16 @@ inline void Press(QWidget& aWindow, const QString& aName) {
   auto* b = aWindow.findChild<QAbstractButton*>(aName);
   ASSERT_NE(b, nullptr) << "no button " << aName.toStdString();
   Press(b);
+}
+
+// The entry of that object name chosen in a menu (a row's popup menu, a menu button's): its action triggered, as
+// the click on it does. A missing or disabled entry fails the test.
+inline void ChooseFromMenu(const QMenu* aMenu, const char* aAction) {
+  ASSERT_NE(aMenu, nullptr);
+  auto* action = aMenu->findChild<QAction*>(QString::fromLatin1(aAction));
+  ASSERT_NE(action, nullptr) << aAction;
+  ASSERT_TRUE(action->isVisible() && action->isEnabled()) << aAction;
+  action->trigger();
 }
 
 // A mouse click in the middle of a cell of a list, table or tree (scrolled into view first).
