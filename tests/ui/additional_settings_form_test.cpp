@@ -1,9 +1,7 @@
 // The additional system settings on a copy of the demo grid project, driven as a user does: the power factor typed
 // as cos phi with its sense and month by month, the grid limit switching the limitation on, what OK flags as
 // edited, and Cancel giving the variant back byte for byte.
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,25 +30,11 @@
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
-#include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
-
-std::string Saved(TVCalcul& aVariant, const QString& aFolder) {
-  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
-  {
-    TDOSStr out(path, dosCreate);
-    aVariant.Write(out);
-    out.Close();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class AdditionalSettingsTest : public tarvik_testing::SystemDialogTest {
  protected:
@@ -81,7 +65,7 @@ TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
   inv->TanPhiMin = -0.8;
   inv->TanPhiMax = 0.8;
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_cancel"));
-  const std::string before = Saved(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   TSystemeAddForm& f = Shown(TSystemeAddForm::pgPowerFactor);
   ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgPowerFactor);
   ASSERT_TRUE(f.UsePowerFactorBox()->isEnabled());
@@ -111,7 +95,7 @@ TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.MonthKindButton(false, TPowerFactor::mvtTanPhi)));
   EXPECT_NEAR(Variant->Systeme->TanPhiM[3], -0.75, 1e-9);  // the signs stay
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(Saved(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 // Down and Up go through the P50-P90 variabilities in turn, from the meteo variability, which leads up to nothing.
@@ -132,13 +116,13 @@ TEST_F(AdditionalSettingsTest, TheArrowKeysGoThroughTheVariabilities) {
 TEST_F(AdditionalSettingsTest, CancelTakesAwayAP50P90DefinitionMadeForTheDialog) {
   Variant->P50_P90.reset();
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_no_p50"));
-  const std::string before = Saved(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   Shown(TSystemeAddForm::pgP50P90);
   ASSERT_NE(Variant->P50_P90, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SoilingEdit"), QStringLiteral("3")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->P50_P90, nullptr);
-  EXPECT_EQ(Saved(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 TEST_F(AdditionalSettingsTest, TypingAGridLimitSwitchesItOnAndOkFlagsTheSystem) {

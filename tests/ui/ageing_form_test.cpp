@@ -146,7 +146,7 @@ class AgingToolFormTest : public ::testing::Test {
     Dlg = std::make_unique<TAgingToolForm>(Window.get(), *Variant);
     Dlg->Threads = 2;
     Dlg->RunDegradation = [](QWidget*) { return int(mrOk); };
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   // Three years, every year, the degradation defined.
@@ -492,7 +492,7 @@ TEST_F(AgingToolFormTest, OkAsksWhetherToSaveTheVariant) {
         opened = true;
         aDlg.Threads = 2;
         aDlg.RunDegradation = [](QWidget*) { return int(mrOk); };
-        aDlg.TransferController().SetChangeInterval(50);
+        tarvik_testing::ReadBackAfterTyping(aDlg);
         ShownAndActive(aDlg, [&aDlg, aSteps] {
           aSteps(aDlg);
           if (aDlg.isVisible()) aDlg.reject();

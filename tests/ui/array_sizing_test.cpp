@@ -48,7 +48,7 @@ class ArraySizingWindowTest : public ::testing::Test {
     Variant = Window->Session().Variant();
     ASSERT_NE(Variant, nullptr);
     Dlg = std::make_unique<TSystemegridForm>(Window.get(), *Variant);
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   void TearDown() override {
@@ -117,7 +117,7 @@ TEST_F(ArraySizingWindowTest, ShowSizingOpensOneWindowThatFollowsTheDialogAndGoe
 TEST_F(ArraySizingWindowTest, LossEffectsWindowRedrawsAtTheTypedConditions) {
   const TSubArray& s = *Variant->GetMainArray()->SubArray(1);
   TArrayLossesPlotForm form(Dlg.get(), s);
-  form.TransferController().SetChangeInterval(50);
+  tarvik_testing::ReadBackAfterTyping(form);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
   form.PVArrayImage->Render(600, 400);
   const double pRef800 = form.Plot().Values.PRef;

@@ -1,10 +1,8 @@
 // The bifacial dialog on the demo's bifacial variant, driven as a user does: a model chosen or refused, the
 // monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
 #include <algorithm>
-#include <fstream>
 #include <cmath>
 #include <numbers>
-#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +38,6 @@
 #include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
-#include "util/files/dos_str.h"
 #include "plot/bifacial/bifacial_param_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "site/orient_params.h"
@@ -71,28 +68,32 @@ class BifacialFormTest : public tarvik_testing::SystemDialogTest {
     return *Form;
   }
   TBiFacial& Bifi() { return static_cast<TBiFacial&>(*Array->BiFacial); }
+  // Makes the demo's variant whose file ends in aEnding (".VC2" on sheds, ".VC3" on horizontal trackers) the
+  // current one, its array given a bifacial object when it has none.
+  void OnVariant(const char* aEnding) {
+    const std::vector<std::string>& files = Window->Session().VariantFiles();
+    const auto file =
+        std::find_if(files.begin(), files.end(), [aEnding](const std::string& f) { return f.ends_with(aEnding); });
+    ASSERT_NE(file, files.end()) << aEnding;
+    ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(file - files.begin())).HasNoFatalError());
+    Variant = Window->Session().Variant();
+    Array = Variant->GetMainArray();
+    ASSERT_NE(Array, nullptr);
+    if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  }
+  // No model chosen yet, the models made again from the array as the dialog finds them.
+  void NoModelChosen() {
+    Bifi().fBifacialModelKind = bmNotUsed;
+    Bifi().CreateModels();
+  }
 
   std::unique_ptr<TBifacialForm> Form;
   TMainArray* Array = nullptr;
 };
 
-// The variant as it would be saved.
-std::string BifiSaved(TVCalcul& aVariant) {
-  const std::string path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved"))).filePath(QStringLiteral("v.txt")).toStdString();
-  {
-    TDOSStr out(path, dosCreate);
-    aVariant.Write(out);
-    out.Close();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   Bifi().fBifacialModelKind = bmNotUsed;
-  const std::string before = BifiSaved(*Variant);
+  const std::string before = VariantAsSaved(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved")));
   const double albedo = Bifi().GroundAlbedo, january = Bifi().GroundAlbedoM[1], december = Bifi().GroundAlbedoM[12];
   TBifacialForm& f = Shown();
   EXPECT_EQ(f.HelpScreen(), kBifacialHelpTopic);
@@ -123,7 +124,7 @@ TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedo, albedo);
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[1], january);
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[12], december);
-  EXPECT_EQ(BifiSaved(*Variant), before);
+  EXPECT_EQ(VariantAsSaved(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved"))), before);
 }
 
 TEST_F(BifacialFormTest, ARefusedModelLeavesTheFormerOne) {
@@ -141,16 +142,8 @@ TEST_F(BifacialFormTest, ARefusedModelLeavesTheFormerOne) {
 
 TEST_F(BifacialFormTest, ChoosingShedsOpensTheirPageAndCancelGivesTheGeometryBack) {
   // The demo's variant on sheds.
-  const std::vector<std::string>& files = Window->Session().VariantFiles();
-  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
-  ASSERT_NE(vc2, files.end());
-  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
-  Variant = Window->Session().Variant();
-  Array = Variant->GetMainArray();
-  ASSERT_NE(Array, nullptr);
-  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
-  Bifi().fBifacialModelKind = bmNotUsed;
-  Bifi().CreateModels();
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
   const double pitch = dynamic_cast<TBiFacialShedModel&>(*Bifi().BiFacialShedModel).OrientParams().Pitch;
   TBifacialForm& f = Shown();
   EXPECT_FALSE(f.PageShown(TBifacialForm::pgSheds));
@@ -179,15 +172,8 @@ TEST_F(BifacialFormTest, ChoosingShedsOpensTheirPageAndCancelGivesTheGeometryBac
 // The sheds' page shows what reaches the ground between them. With the sun overhead each row of 2 m tilted 30°
 // shades 2 cos 30° = 1.73 m of a 5 m pitch: 65.4 % of the ground gets the beam.
 TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
-  const std::vector<std::string>& files = Window->Session().VariantFiles();
-  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
-  ASSERT_NE(vc2, files.end());
-  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
-  Variant = Window->Session().Variant();
-  Array = Variant->GetMainArray();
-  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
-  Bifi().fBifacialModelKind = bmNotUsed;
-  Bifi().CreateModels();
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
   TBifacialForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
   ASSERT_EQ(f.Pages()->currentIndex(), TBifacialForm::pgSheds);
@@ -232,15 +218,8 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheGroundsShareOfTheSun) {
 // with its scroll bar, and scans a parameter of the rows over the model's years: a wider pitch lets more light
 // reach the ground.
 TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParameter) {
-  const std::vector<std::string>& files = Window->Session().VariantFiles();
-  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
-  ASSERT_NE(vc2, files.end());
-  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
-  Variant = Window->Session().Variant();
-  Array = Variant->GetMainArray();
-  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
-  Bifi().fBifacialModelKind = bmNotUsed;
-  Bifi().CreateModels();
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
   TBifacialForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
   TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
@@ -311,15 +290,8 @@ TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParamet
 // the gaps). The profile angle's bar follows the hour and goes back when moved by hand; the sketch is titled by
 // the graph, and the sun's day ends titled at noon.
 TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
-  const std::vector<std::string>& files = Window->Session().VariantFiles();
-  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
-  ASSERT_NE(vc2, files.end());
-  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
-  Variant = Window->Session().Variant();
-  Array = Variant->GetMainArray();
-  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
-  Bifi().fBifacialModelKind = bmNotUsed;
-  Bifi().CreateModels();
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
   TBifacialForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
   for (const auto& [edit, value] : {std::pair{"ShedTiltEdit", "0"}, std::pair{"ShedWidthEdit", "2"},
@@ -376,15 +348,8 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
 // asks for them again.
 TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) {
   // The demo's variant on horizontal trackers.
-  const std::vector<std::string>& files = Window->Session().VariantFiles();
-  const auto vc3 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC3"); });
-  ASSERT_NE(vc3, files.end());
-  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc3 - files.begin())).HasNoFatalError());
-  Variant = Window->Session().Variant();
-  Array = Variant->GetMainArray();
-  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
-  Bifi().fBifacialModelKind = bmNotUsed;
-  Bifi().CreateModels();
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC3"));
+  NoModelChosen();
   TBifacialForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmTrackers2D)));
   TBifacialGroundView* view = f.GroundView(TBifacialForm::pgTrackers);
@@ -473,14 +438,8 @@ TEST(BifacialGroundRules, TheGroundPointFollowsItsScrollBar) {
 
 // The clear day shown is the summer's: June 21 in the north, December 21 in the south.
 TEST_F(BifacialFormTest, TheShedsPageOpensOnTheSummerOfTheSitesHemisphere) {
-  const std::vector<std::string>& files = Window->Session().VariantFiles();
-  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
-  ASSERT_NE(vc2, files.end());
-  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
-  Variant = Window->Session().Variant();
-  Array = Variant->GetMainArray();
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
   ASSERT_NE(Variant->SiteSimul, nullptr);
-  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
   const struct {
     double LatitudeDeg;
     int Month;
@@ -488,8 +447,7 @@ TEST_F(BifacialFormTest, TheShedsPageOpensOnTheSummerOfTheSitesHemisphere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.LatitudeDeg);
     Variant->SiteSimul->Latitude = c.LatitudeDeg * std::numbers::pi / 180;
-    Bifi().fBifacialModelKind = bmNotUsed;
-    Bifi().CreateModels();
+    NoModelChosen();
     TBifacialForm& f = Shown();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
     ASSERT_EQ(f.Pages()->currentIndex(), TBifacialForm::pgSheds);

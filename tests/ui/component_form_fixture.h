@@ -36,7 +36,7 @@ class ComponentFormFixture : public ::testing::Test {
   // edit reads it back, Prepare(aArgs...) (one that answers false fails the test), then shown, filled and active.
   template <class TDialog, class... TArgs>
   void Open(TDialog& bDlg, TArgs&&... aArgs) {
-    bDlg.TransferController().SetChangeInterval(10000000);
+    tarvik_testing::ReadBackOnlyOnLeaving(bDlg);
     if constexpr (std::is_same_v<decltype(bDlg.Prepare(std::forward<TArgs>(aArgs)...)), bool>) {
       ASSERT_TRUE(bDlg.Prepare(std::forward<TArgs>(aArgs)...));
     } else {

@@ -31,30 +31,13 @@
 namespace tarvik::ui {
 namespace {
 
+using tarvik_testing::Child;
+using tarvik_testing::WhenShownReady;
+
 constexpr double kConvDeg = 0.017453292519943295;
 
-void WhenConvertReady(TFormAnc& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady()) {
-      WhenConvertReady(aForm, aStep);
-    } else if (!aForm.isActiveWindow()) {
-      aForm.activateWindow();
-      WhenConvertReady(aForm, aStep);
-    } else {
-      aStep();
-    }
-  });
-}
-
-template <class T>
-T* ConvChild(QWidget& aWindow, const char* aName) {
-  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
-  EXPECT_NE(c, nullptr) << aName;
-  return c;
-}
-
 int RunOnTemplate(TShdTrackerField& bTemplate, bool& bClosest, std::function<void(TConvertToTrackerForm&)> aAct) {
-  TConvertToTrackerForm::OnOpen() = [aAct](TConvertToTrackerForm& d) { WhenConvertReady(d, [&d, aAct] { aAct(d); }); };
+  TConvertToTrackerForm::OnOpen() = [aAct](TConvertToTrackerForm& d) { WhenShownReady(d, [&d, aAct] { aAct(d); }); };
   const int r = TConvertToTrackerForm::Run(nullptr, bTemplate, bClosest);
   TConvertToTrackerForm::OnOpen() = {};
   return r;
@@ -69,11 +52,11 @@ TEST(ConvertToTrackers, TiltedAxisByDefault) {
   EXPECT_EQ(RunOnTemplate(t, closest,
                           [](TConvertToTrackerForm& d) {
                             EXPECT_EQ(d.Kind(), ftTrackTiltedAxis);
-                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP1Edit")->text(), QStringLiteral("-90.0"));
-                            EXPECT_FALSE(ConvChild<QComboBox>(d, "AxisPositionCBox")->isEnabled());
-                            EXPECT_FALSE(ConvChild<QLineEdit>(d, "TrackP3Edit")->isVisible());
-                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP2Edit"), QStringLiteral("55"));
-                            tarvik_testing::Press(ConvChild<QCheckBox>(d, "ClosestAxisCheckBox"));
+                            EXPECT_EQ(Child<QLineEdit>(d, "TrackP1Edit")->text(), QStringLiteral("-90.0"));
+                            EXPECT_FALSE(Child<QComboBox>(d, "AxisPositionCBox")->isEnabled());
+                            EXPECT_FALSE(Child<QLineEdit>(d, "TrackP3Edit")->isVisible());
+                            tarvik_testing::Type(Child<QLineEdit>(d, "TrackP2Edit"), QStringLiteral("55"));
+                            tarvik_testing::Press(Child<QCheckBox>(d, "ClosestAxisCheckBox"));
                             tarvik_testing::Press(d, QStringLiteral("OKBtn"));
                           }),
             mrOk);
@@ -97,23 +80,23 @@ TEST(ConvertToTrackers, TwoAxesAndLimitsUpsideDown) {
   tarvik_testing::TMessageHook hook;
   EXPECT_EQ(RunOnTemplate(t, closest,
                           [&hook](TConvertToTrackerForm& d) {
-                            auto* kind = ConvChild<QComboBox>(d, "ConvertToCBox");
+                            auto* kind = Child<QComboBox>(d, "ConvertToCBox");
                             tarvik_testing::Choose(kind, 2);
                             ASSERT_EQ(d.Kind(), ftTrackVertAxis);
-                            tarvik_testing::Choose(ConvChild<QComboBox>(d, "AxisTypeCBox"), 1);
-                            EXPECT_FALSE(ConvChild<QComboBox>(d, "AxisPositionCBox")->isVisible());
-                            EXPECT_TRUE(ConvChild<QLineEdit>(d, "TrackP3Edit")->isVisible());
+                            tarvik_testing::Choose(Child<QComboBox>(d, "AxisTypeCBox"), 1);
+                            EXPECT_FALSE(Child<QComboBox>(d, "AxisPositionCBox")->isVisible());
+                            EXPECT_TRUE(Child<QLineEdit>(d, "TrackP3Edit")->isVisible());
                             tarvik_testing::Choose(kind, 3);
                             ASSERT_EQ(d.Kind(), ftTrackTwoAxis);
-                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP2Edit")->text(), QStringLiteral("80.0"));
-                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP3Edit")->text(), QStringLiteral("-120.0"));
-                            EXPECT_EQ(ConvChild<QLineEdit>(d, "TrackP4Edit")->text(), QStringLiteral("120.0"));
-                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP3Edit"), QStringLiteral("100"));
-                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("50"));
+                            EXPECT_EQ(Child<QLineEdit>(d, "TrackP2Edit")->text(), QStringLiteral("80.0"));
+                            EXPECT_EQ(Child<QLineEdit>(d, "TrackP3Edit")->text(), QStringLiteral("-120.0"));
+                            EXPECT_EQ(Child<QLineEdit>(d, "TrackP4Edit")->text(), QStringLiteral("120.0"));
+                            tarvik_testing::Type(Child<QLineEdit>(d, "TrackP3Edit"), QStringLiteral("100"));
+                            tarvik_testing::Type(Child<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("50"));
                             tarvik_testing::Press(d, QStringLiteral("OKBtn"));
                             EXPECT_TRUE(d.isVisible());
                             EXPECT_EQ(hook.Messages().size(), 1u);
-                            tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("110"));
+                            tarvik_testing::Type(Child<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("110"));
                             tarvik_testing::Press(d, QStringLiteral("OKBtn"));
                           }),
             mrOk);
@@ -142,18 +125,18 @@ TEST(ConvertToTrackers, EachKindWritesItsOwnLimits) {
     bool closest = false;
     EXPECT_EQ(RunOnTemplate(t, closest,
                             [&c](TConvertToTrackerForm& d) {
-                              tarvik_testing::Choose(ConvChild<QComboBox>(d, "ConvertToCBox"), c.Item);
+                              tarvik_testing::Choose(Child<QComboBox>(d, "ConvertToCBox"), c.Item);
                               ASSERT_EQ(d.Kind(), c.Kind);
                               if (c.Kind == ftTrackVertAxis) {
-                                tarvik_testing::Choose(ConvChild<QComboBox>(d, "AxisTypeCBox"), 1);
-                                tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP1Edit"), QStringLiteral("-130"));
+                                tarvik_testing::Choose(Child<QComboBox>(d, "AxisTypeCBox"), 1);
+                                tarvik_testing::Type(Child<QLineEdit>(d, "TrackP1Edit"), QStringLiteral("-130"));
                                 tarvik_testing::Press(d, QStringLiteral("OKBtn"));
                                 EXPECT_TRUE(d.isVisible());
-                                tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP3Edit"), QStringLiteral("3"));
-                                tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("4"));
+                                tarvik_testing::Type(Child<QLineEdit>(d, "TrackP3Edit"), QStringLiteral("3"));
+                                tarvik_testing::Type(Child<QLineEdit>(d, "TrackP4Edit"), QStringLiteral("4"));
                               }
-                              tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP1Edit"), QString::number(c.P1));
-                              tarvik_testing::Type(ConvChild<QLineEdit>(d, "TrackP2Edit"), QString::number(c.P2));
+                              tarvik_testing::Type(Child<QLineEdit>(d, "TrackP1Edit"), QString::number(c.P1));
+                              tarvik_testing::Type(Child<QLineEdit>(d, "TrackP2Edit"), QString::number(c.P2));
                               tarvik_testing::Press(d, QStringLiteral("OKBtn"));
                             }),
               mrOk);

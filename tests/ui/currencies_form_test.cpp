@@ -99,7 +99,7 @@ class CurrenciesFormTest : public ::testing::Test {
   }
   void Open() {
     Dlg = std::make_unique<TCurrenciesForm>(nullptr, List, Dir);
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   QLineEdit* Edit(int aNb, int aField) const { return Dlg->Control<QLineEdit>(CurrencyId(aNb, aField)); }

@@ -2,9 +2,7 @@
 // a DC grid, the planned power and the supply voltage size the array, a sub-array without a module shows no
 // figures and divides by nothing, and Cancel gives the variant back byte for byte, the DC grid's fields included.
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <QApplication>
 #include <QDir>
@@ -26,25 +24,11 @@
 #include "ui/gridsystem/system_schema_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
-#include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
-
-std::string DcSaved(TVCalcul& aVariant, const QString& aFolder) {
-  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
-  {
-    TDOSStr out(path, dosCreate);
-    aVariant.Write(out);
-    out.Close();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class DcGridFormTest : public tarvik_testing::SystemDialogTest {
  protected:
@@ -71,7 +55,7 @@ class DcGridFormTest : public tarvik_testing::SystemDialogTest {
 
 TEST_F(DcGridFormTest, PlannedPowerAndSupplySizeTheArrayAndCancelGivesAllBack) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("dc_grid_cancel"));
-  const std::string before = DcSaved(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   const tSystemType kind = Variant->Systeme->SystemType;
   ASSERT_NE(kind, stDCGrid);
   Shown();
@@ -92,7 +76,7 @@ TEST_F(DcGridFormTest, PlannedPowerAndSupplySizeTheArrayAndCancelGivesAllBack) {
   EXPECT_NE(Form->LossLabel()->text(), QStringLiteral("0.0"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Variant->Systeme->SystemType, kind);
-  EXPECT_EQ(DcSaved(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 TEST_F(DcGridFormTest, ASubArrayWithoutModuleShowsNoFigures) {

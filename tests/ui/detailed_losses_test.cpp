@@ -180,7 +180,7 @@ class DetailedLossesFormTest : public ::testing::Test {
   }
   void Open() {
     Dlg = std::make_unique<TDetailedLossesForm>(Window.get(), *Variant);
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     Dlg->UnavSeed = [] { return 1234u; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
@@ -357,7 +357,7 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
   Array->Ageing.reset();
   TAgeing toolAgeing;
   Dlg = std::make_unique<TDetailedLossesForm>(Window.get(), *Variant, &toolAgeing);
-  Dlg->TransferController().SetChangeInterval(50);
+  tarvik_testing::ReadBackAfterTyping(*Dlg);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   EXPECT_EQ(Dlg->ActivePage(), lpAgeing);
   for (int p = 0; p < lpCount; ++p) EXPECT_EQ(Dlg->Pages()->isTabVisible(p), p == lpAgeing) << p;

@@ -111,7 +111,7 @@ class DialogFrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override { tarvik_testing::EnsureUiApp(); }
   void Open(TFwDialog& bDlg) {
-    bDlg.TransferController().SetChangeInterval(10000000);
+    tarvik_testing::ReadBackOnlyOnLeaving(bDlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
   }
   TFwModel Model;

@@ -213,7 +213,7 @@ TEST(DialogPagesTest, APageIsLeftOnlyOverValidEntriesAndTheNewPageShowsTheValues
   tarvik_testing::EnsureUiApp();
   TPagesDialog dlg;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.TransferController().SetChangeInterval(60000);  // no read-back by the pause: only leaving the page decides
+  tarvik_testing::ReadBackOnlyOnLeaving(dlg);  // only leaving the page decides
   QTabBar* bar = dlg.Tabs->tabBar();
   const QPoint second = bar->tabRect(1).center();
   struct TTry {

@@ -51,7 +51,7 @@ class DomesticUseFormTest : public ::testing::Test {
   }
   void Show() {
     Dlg = std::make_unique<TDomesticUseForm>(nullptr);
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
     Dlg->Prepare(2, nullptr, &Needs);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));

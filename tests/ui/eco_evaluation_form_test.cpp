@@ -409,7 +409,7 @@ class EcoEvaluationFormTest : public ::testing::Test {
   void Open(tEcoPage aPage = tEcoPage::Costs) {
     Dlg = std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant);
     ASSERT_TRUE(Dlg->ReadError().IsEmpty()) << Dlg->ReadError().EMessage;
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
     GoTo(aPage);
   }

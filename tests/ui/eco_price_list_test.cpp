@@ -388,7 +388,7 @@ TEST(PriceListRules, TheModelBoxRowsOfAMaker) {
 TEST_F(EcoPriceListTest, APriceDefinedInItsDialog) {
   TSellerPrice p;
   TEcoComponentPriceForm dlg(nullptr, Prices, p);
-  dlg.TransferController().SetChangeInterval(10000000);
+  tarvik_testing::ReadBackOnlyOnLeaving(dlg);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   // New: no kind yet, no seller to open or make; today's date and the current currency.
   EXPECT_FALSE(dlg.OpenSellerButton()->isEnabled());

@@ -83,7 +83,7 @@ TEST_F(GeneratorFormTest, APauseInTypingAppliesTheCoupling) {
   g.CFuelHor = 1;
   TGeneratorForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, g));
-  dlg.TransferController().SetChangeInterval(1);
+  tarvik_testing::ReadBackAfterTyping(dlg, 1);
   QLineEdit* power = dlg.Edit("PNomGenEdit");
   RetypeEdit(power, QStringLiteral("3"));
   // Still in the power edit: the efficiency follows once the user stops typing.

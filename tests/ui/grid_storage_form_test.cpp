@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,26 +42,11 @@
 #include "ui/shell/main_window.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
-#include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
-
-// The variant as it would be saved.
-std::string Serialised(TVCalcul& aVariant, const QString& aFolder) {
-  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
-  {
-    TDOSStr out(path, dosCreate);
-    aVariant.Write(out);
-    out.Close();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class GridStorageFormTest : public tarvik_testing::SystemDialogTest {
  protected:
@@ -98,7 +82,7 @@ class GridStorageFormTest : public tarvik_testing::SystemDialogTest {
 TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel"));
   ASSERT_EQ(Variant->GridStorage, nullptr);
-  const std::string before = Serialised(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   const std::vector<std::string> notesBefore = Variant->UserTextNotebook;
   TGridStorageForm& f = Shown();
   ASSERT_NE(Variant->GridStorage, nullptr);  // made for the dialog
@@ -128,7 +112,7 @@ TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
   EXPECT_EQ(Variant->GridStorage, nullptr);  // removed again
   EXPECT_EQ(Variant->UserTextNotebook, notesTyped);
   Variant->UserTextNotebook = notesBefore;
-  EXPECT_EQ(Serialised(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 TEST_F(GridStorageFormTest, CancelOverAStorageGivesItBackAsItWas) {
@@ -136,7 +120,7 @@ TEST_F(GridStorageFormTest, CancelOverAStorageGivesItBackAsItWas) {
   Variant->GridStorage = std::make_unique<TGridStorage>(Variant);
   Variant->GridStorage->Strategy = gsWeakGrid;
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel_existing"));
-  const std::string before = Serialised(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   TGridStorageForm& f = Shown();
   f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("2")));
@@ -144,7 +128,7 @@ TEST_F(GridStorageFormTest, CancelOverAStorageGivesItBackAsItWas) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
   ASSERT_NE(Variant->GridStorage, nullptr);
-  EXPECT_EQ(Serialised(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 // Whatever the way out, the closing is logged with the outages as they were at opening (a developer's line): here
@@ -325,7 +309,7 @@ TEST_F(GridStorageFormTest, TheBatteryIsChosenInThePagesListAndThePackFollowsIts
   Variant->Systeme->NBattSerie = 3;
   Variant->Systeme->NBattParall = 2;
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_list"));
-  const std::string before = Serialised(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   TGridStorageForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
@@ -348,7 +332,7 @@ TEST_F(GridStorageFormTest, TheBatteryIsChosenInThePagesListAndThePackFollowsIts
   EXPECT_NEAR(Variant->Systeme->VNomBatt(), 153.6, 12.0);
   EXPECT_NE(Variant->Systeme->NBattSerie, 3);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(Serialised(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 // A maker chosen lists that maker's batteries only and puts the first of them in the system: the demo's own LFP

@@ -106,7 +106,7 @@ class GridSystemFormTest : public ::testing::Test {
   }
   void ShowDialog() {
     Dlg = std::make_unique<TSystemegridForm>(Window.get(), *Variant);
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   QAbstractButton* ToolButton(QAction* aAction) {

@@ -42,9 +42,7 @@ namespace {
 
 // The rows' popup menu entry the user chooses ("InsertInverterMenu", "AddInverterMenu", "DeleteInverterMenu").
 void ChooseFromMenu(const THWInverterDefForm& aDlg, const char* aAction) {
-  auto* action = aDlg.InverterMenu()->findChild<QAction*>(QString::fromLatin1(aAction));
-  ASSERT_NE(action, nullptr) << aAction;
-  action->trigger();
+  tarvik_testing::ChooseFromMenu(aDlg.InverterMenu(), aAction);
 }
 
 class HWInverterFormTest : public ::testing::Test {

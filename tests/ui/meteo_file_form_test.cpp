@@ -374,7 +374,7 @@ TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
   EXPECT_EQ(asked.size(), 2) << "saved: nothing more to ask";
 
   const fs::path bin = UserRecycleBinDir();
-  dlg.OnClickDelete();
+  QTest::mouseClick(dlg.MetDeleteBtn, Qt::LeftButton);
   EXPECT_FALSE(fs::exists(files[1]));
   EXPECT_TRUE(fs::exists(bin / "MetB.MET"));
   EXPECT_EQ(dlg.Files(), (std::vector<std::string>{files[0]}));

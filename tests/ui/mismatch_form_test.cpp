@@ -705,7 +705,7 @@ TEST_F(MismatchFormTest, ArrowButtonsStepTheTablesCounts) {
   for (const auto& c : cases) {
     TMismatchStringForm dlg(nullptr, *fProject.Variant());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-    dlg.TransferController().SetChangeInterval(20);
+    tarvik_testing::ReadBackAfterTyping(dlg, 20);
     ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpTables));
     QToolButton* b = c.up ? dlg.UpButton(c.id) : dlg.DownButton(c.id);
     ASSERT_NE(b, nullptr) << c.edit;
@@ -734,7 +734,7 @@ TEST_F(MismatchFormTest, ArrowButtonsStepTheTablesCounts) {
 TEST_F(MismatchFormTest, ArrowButtonAddsATableInARow) {
   TMismatchStringForm dlg(nullptr, *fProject.Variant());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.TransferController().SetChangeInterval(20);
+  tarvik_testing::ReadBackAfterTyping(dlg, 20);
   ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpRows));
   const TMismatchStrings& s = dlg.Session().Study();
   const int before = s.NbTablesInX;

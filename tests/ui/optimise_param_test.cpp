@@ -78,7 +78,7 @@ class OptimiseParamTest : public ::testing::Test {
     Plot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 3, o, *Session.Variant()->GetSiteEff());
     ASSERT_TRUE(Plot->ValidSite);
     Dlg = std::make_unique<TOptimiseParamForm>(nullptr);
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
   }
   void Type(QLineEdit* aEdit, const QString& aText) {
     tarvik_testing::RetypeEdit(aEdit, aText);

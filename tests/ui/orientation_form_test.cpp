@@ -77,7 +77,7 @@ class OrientationFormTest : public ::testing::Test {
   }
   void Open() {
     Dlg = std::make_unique<TOrientationForm>(Window.get(), kOrientCallVariant, Variant, *Variant->GetPlanCapteurs());
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   // The user chooses the type in the list (with the keys).

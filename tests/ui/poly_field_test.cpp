@@ -36,37 +36,15 @@
 #include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui_test_app.h"
+#include "scene_text.h"
 #include "user_actions.h"
-#include "util/files/dos_str.h"
 
 namespace tarvik::ui {
 namespace {
 
-void WhenPolyReady(TFormAnc& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady()) {
-      WhenPolyReady(aForm, aStep);
-    } else if (!aForm.isActiveWindow()) {
-      aForm.activateWindow();
-      WhenPolyReady(aForm, aStep);
-    } else {
-      aStep();
-    }
-  });
-}
-
-template <class T>
-T* PolyChild(QWidget& aWindow, const char* aName) {
-  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
-  EXPECT_NE(c, nullptr) << aName;
-  return c;
-}
-
-std::string PolySceneText(TShdScene& aScene) {
-  auto out = TDOSStr::FromString("", dosCreate);
-  aScene.Write(*out);
-  return out->TakeText();
-}
+using tarvik_testing::Child;
+using tarvik_testing::SceneText;
+using tarvik_testing::WhenShownReady;
 
 // A click on a cell of the grid, as the user gives it.
 void ClickCell(QTableWidget* aGrid, int aRow, int aCol) {
@@ -168,7 +146,7 @@ struct PolyDialogFromEditor : ::testing::Test {
   }
   void Arm(bool& bShown, std::function<void(TPolyFieldForm&)> aAct) {
     TPolyFieldForm::OnOpen() = [&bShown, aAct](TPolyFieldForm& d) {
-      WhenPolyReady(d, [&bShown, &d, aAct] {
+      WhenShownReady(d, [&bShown, &d, aAct] {
         bShown = true;
         aAct(d);
       });
@@ -184,18 +162,18 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
   bool shown = false;
   Arm(shown, [](TPolyFieldForm& d) {
     EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
-    EXPECT_FALSE(PolyChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    EXPECT_FALSE(Child<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
     // Below the horizontal only for a seasonal tilt, which a scene outside a variant has not.
     const double tilt = d.Working().DInclin;
-    tarvik_testing::Type(PolyChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("-10"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("-10"));
     EXPECT_DOUBLE_EQ(d.Working().DInclin, tilt);
-    tarvik_testing::Type(PolyChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("15"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("15"));
     EXPECT_NEAR(d.Working().DInclin, 15 * M_PI / 180, 1e-9);
     const TPoly2D& p = d.Working().Sommets2D;
     ASSERT_EQ(p.Count(), 4);
     EXPECT_DOUBLE_EQ(p.P(3)->X, 10.0);
     EXPECT_DOUBLE_EQ(p.P(3)->Y, 5.0);
-    d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
     QTableWidget* grid = d.PointsGrid();
     ASSERT_EQ(grid->rowCount(), 6);
     EXPECT_FALSE(grid->item(2, 0)->icon().isNull());
@@ -228,7 +206,7 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
   ASSERT_EQ(f->Sommets2D.Count(), 5);
   EXPECT_DOUBLE_EQ(f->Sommets2D.P(5)->Y, 2.0);
 
-  const std::string before = PolySceneText(Working());
+  const std::string before = SceneText(Working());
   tarvik_testing::TMessageHook hook;
   shown = false;
   Arm(shown, [&hook](TPolyFieldForm& d) {
@@ -243,7 +221,7 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
   Form->Action("EditObjectAction")->trigger();
   ASSERT_TRUE(shown);
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(PolySceneText(Working()), before);
+  EXPECT_EQ(SceneText(Working()), before);
   EXPECT_EQ(f->Sommets2D.Count(), 5);
 }
 
@@ -253,7 +231,7 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
 TEST_F(PolyDialogFromEditor, VerticesDraggedAndDeletedInTheView) {
   bool shown = false;
   Arm(shown, [](TPolyFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
     TObjectVerticesEditTool* tool = d.HandleTool();
     ASSERT_NE(tool, nullptr);
     ASSERT_EQ(tool->Handles().size(), 4u);
@@ -322,30 +300,30 @@ TEST_F(PolyDialogWithModules, ModulesFillTheOutlineAndFollowTheRowShift) {
   TShdPolyField field(Scene);
   bool shown = false;
   TPolyFieldForm::OnOpen() = [&shown](TPolyFieldForm& d) {
-    WhenPolyReady(d, [&shown, &d] {
+    WhenShownReady(d, [&shown, &d] {
       shown = true;
       TShdPolyField& w = d.Working();
       ASSERT_EQ(w.PVModSizeStr.substr(w.PVModSizeStr.find(';')), ";1.002;2.008");
-      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+      d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
       // A new field starts defined by its modules: back to its vertices, the rectangle 10 m x 5 m.
-      tarvik_testing::Press(PolyChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+      tarvik_testing::Press(Child<QRadioButton>(d, "SensitiveAreaRadioB"));
       ASSERT_FALSE(w.IsDefByModules());
       EXPECT_TRUE(d.PointsGrid()->isEnabled());
-      tarvik_testing::Choose(PolyChild<QComboBox>(d, "ModuleOrientComboB"), 0);
-      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
-      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
-      tarvik_testing::Type(PolyChild<QLineEdit>(d, "RowPaddingEdit"), QStringLiteral("0"));
+      tarvik_testing::Choose(Child<QComboBox>(d, "ModuleOrientComboB"), 0);
+      tarvik_testing::Type(Child<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(Child<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(Child<QLineEdit>(d, "RowPaddingEdit"), QStringLiteral("0"));
       ASSERT_EQ(w.Sommets2D.Count(), 4);
       const double xy[4][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
       for (int r = 1; r <= 4; ++r)
         for (int c = 0; c < 2; ++c) TypeInCell(d.PointsGrid(), r, 2 + c, QString::number(xy[r - 1][c]));
       EXPECT_DOUBLE_EQ(w.SurfActive(), 50.0);
       EXPECT_EQ(w.NModInField(), 16);
-      tarvik_testing::Type(PolyChild<QLineEdit>(d, "RowPaddingEdit"), QStringLiteral("1"));
+      tarvik_testing::Type(Child<QLineEdit>(d, "RowPaddingEdit"), QStringLiteral("1"));
       EXPECT_EQ(w.NModInField(), 15);
       d.RightPanel()->setCurrentIndex(0);
-      EXPECT_EQ(PolyChild<QLabel>(d, "NbOfModulesVLabel")->text(), QStringLiteral("15"));
-      EXPECT_EQ(PolyChild<QLabel>(d, "TotalAreaVLabel")->text().left(4), QStringLiteral("50.0"));
+      EXPECT_EQ(Child<QLabel>(d, "NbOfModulesVLabel")->text(), QStringLiteral("15"));
+      EXPECT_EQ(Child<QLabel>(d, "TotalAreaVLabel")->text().left(4), QStringLiteral("50.0"));
       tarvik_testing::Press(d, QStringLiteral("OKBtn"));
     });
   };
@@ -366,13 +344,13 @@ TEST_F(PolyDialogWithModules, ModulesPlacedByTheMouseAndTheOutlineFollows) {
   bool shown = false;
   int placed = 0;
   TPolyFieldForm::OnOpen() = [&shown, &placed](TPolyFieldForm& d) {
-    WhenPolyReady(d, [&shown, &placed, &d] {
+    WhenShownReady(d, [&shown, &placed, &d] {
       shown = true;
       TShdPolyField& w = d.Working();
-      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "SizesScroll"));
+      d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
       ASSERT_TRUE(w.IsDefByModules());
-      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
-      tarvik_testing::Type(PolyChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(Child<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+      tarvik_testing::Type(Child<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
       EXPECT_TRUE(d.ModulesToolActive());
       EXPECT_FALSE(d.VerticesToolActive());
       placed = w.NModInField();
@@ -399,10 +377,10 @@ TEST_F(PolyDialogWithModules, ModulesPlacedByTheMouseAndTheOutlineFollows) {
       EXPECT_TRUE(d.StatusPanel(1)->text().endsWith(QStringLiteral(" : 2.028 m * 1.022 m")))
           << d.StatusPanel(1)->text().toStdString();
 
-      tarvik_testing::Press(PolyChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+      tarvik_testing::Press(Child<QRadioButton>(d, "SensitiveAreaRadioB"));
       EXPECT_FALSE(d.ModulesToolActive());
       EXPECT_TRUE(d.VerticesToolActive());
-      d.RightPanel()->setCurrentWidget(PolyChild<QWidget>(d, "PartitionScroll"));
+      d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "PartitionScroll"));
       EXPECT_FALSE(d.ModulesToolActive());
       EXPECT_FALSE(d.VerticesToolActive());
       tarvik_testing::Press(d, QStringLiteral("OKBtn"));

@@ -117,7 +117,7 @@ class PowerSharingTest : public ::testing::Test {
 
   void Open(int aNoSubArray = kPsA) {
     Dlg = std::make_unique<TInvMPPTAdjustForm>(Window.get(), *Variant, aNoSubArray, nullptr);
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
 

@@ -284,7 +284,7 @@ TEST_F(DashboardTest, TheTiltTypedInThePlaneDialogReachesTheVariant) {
   QTRY_VERIFY(dlg.FormReady());
   QLineEdit* tilt = dlg.Control<QLineEdit>(kOrTiltId);
   EXPECT_EQ(tilt->text(), QStringLiteral("30.0"));
-  dlg.TransferController().SetChangeInterval(50);
+  tarvik_testing::ReadBackAfterTyping(dlg);
   tilt->setFocus();
   QTest::keyClick(tilt, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(tilt, QStringLiteral("35"));

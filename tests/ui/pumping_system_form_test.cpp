@@ -3,9 +3,7 @@
 // follows the pumps, Cancel after many edits gives the variant back byte for byte, and the command
 // line proposes the dialog's counts without touching the file.
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,25 +45,11 @@
 #include "plot/results/array_iv_plot.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
-#include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
-
-std::string PmpSaved(TVCalcul& aVariant, const QString& aFolder) {
-  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
-  {
-    TDOSStr out(path, dosCreate);
-    aVariant.Write(out);
-    out.Close();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class PumpingFormTest : public tarvik_testing::SystemDialogTest {
  protected:
@@ -132,7 +116,7 @@ TEST_F(PumpingFormTest, PumpsInParallelFollowTheNeedsAndTheArrayFollowsThePumps)
 
 TEST_F(PumpingFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("pumping_cancel"));
-  const std::string before = PmpSaved(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   TSystemPumpingForm& f = Shown();
   int opened = 0;
   f.OpenComponent = [&opened](TObjPV& aComponent) {
@@ -151,7 +135,7 @@ TEST_F(PumpingFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("ResizeBtn")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(PmpSaved(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController) {
@@ -181,7 +165,7 @@ TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController
 }
 
 TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
-  const std::string before = PmpSaved(*Variant, Projects);
+  const std::string before = VariantAsSaved(Projects);
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppSubArray);
   TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
@@ -247,7 +231,7 @@ TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
   EXPECT_FALSE(Get("NControllerEdit")->isEnabled());
   EXPECT_EQ(sa.NInverter, Variant->Systeme->NPumpsEParall);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+  EXPECT_EQ(VariantAsSaved(Projects), before);
 }
 
 TEST_F(PumpingFormTest, TheUniversalControllerOfAModeIsTheDatabasesAndOpensAgainFromTheSavedVariant) {
@@ -554,7 +538,7 @@ TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTempera
 }
 
 TEST_F(PumpingFormTest, AnotherModuleMakerGivesTheSubArrayTheModuleTheListShows) {
-  const std::string before = PmpSaved(*Variant, Projects);
+  const std::string before = VariantAsSaved(Projects);
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppSubArray);
   TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
@@ -568,7 +552,7 @@ TEST_F(PumpingFormTest, AnotherModuleMakerGivesTheSubArrayTheModuleTheListShows)
   EXPECT_EQ(sa.PVModule->NomF, sa.NomFPann);
   EXPECT_EQ(sa.NModSerie, f.Defaults().NModSerie);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+  EXPECT_EQ(VariantAsSaved(Projects), before);
 }
 
 TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountOpen) {
@@ -680,7 +664,7 @@ TEST_F(PumpingFormTest, TheHydraulicToolTurnsFlowAndHeadIntoPowerAndBack) {
 }
 
 TEST_F(PumpingFormTest, AnACPumpChosenInTheSharedListRunsOnTheACInverterMode) {
-  const std::string before = PmpSaved(*Variant, Projects);
+  const std::string before = VariantAsSaved(Projects);
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppPump);
   TSysteme& sys = *Variant->Systeme;
@@ -706,7 +690,7 @@ TEST_F(PumpingFormTest, AnACPumpChosenInTheSharedListRunsOnTheACInverterMode) {
   EXPECT_GE(f.ControlModeCombo()->findData(static_cast<int>(rpMPPT_ACInv)), 0);
   EXPECT_EQ(f.ControlModeCombo()->findData(static_cast<int>(rpDirectCpl)), -1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(PmpSaved(*Variant, Projects), before);
+  EXPECT_EQ(VariantAsSaved(Projects), before);
 }
 
 TEST_F(PumpingFormTest, OKGivesTheWaterNeedsTheProjectsUnits) {
@@ -760,17 +744,11 @@ TEST_F(PumpingFormTest, TheIVMatchingPlotShowsTheArrayAndThePumpsInTheSharedPlot
 TEST_F(PumpingFormTest, TheCommandLineProposesTheDialogsCounts) {
   const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ")).toStdString();
   const std::string vc0 = QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.VC0")).toStdString();
-  const auto content = [](const std::string& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  };
-  const std::string before = content(vc0);
+  const std::string before = FileText(vc0);
   const tarvik_testing::TCliRun run = tarvik_testing::RunCli({QStringLiteral("sizing"), QString::fromStdString(prj)});
   ASSERT_NE(run.ExitCode, -1);
   const std::string& text = run.Text;
-  EXPECT_EQ(content(vc0), before);
+  EXPECT_EQ(FileText(vc0), before);
   const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2) << text;
   const QStringList f = lines[1].split(QLatin1Char(';'));

@@ -42,39 +42,17 @@
 #include "ui/shading/fields/rect_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui_test_app.h"
+#include "scene_text.h"
 #include "user_actions.h"
-#include "util/files/dos_str.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 namespace {
 
-void WhenRectReady(TFormAnc& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady()) {
-      WhenRectReady(aForm, aStep);
-    } else if (!aForm.isActiveWindow()) {
-      aForm.activateWindow();
-      WhenRectReady(aForm, aStep);
-    } else {
-      aStep();
-    }
-  });
-}
-
-template <class T>
-T* RectChild(QWidget& aWindow, const char* aName) {
-  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
-  EXPECT_NE(c, nullptr) << aName;
-  return c;
-}
-
-std::string RectSceneText(TShdScene& aScene) {
-  auto out = TDOSStr::FromString("", dosCreate);
-  aScene.Write(*out);
-  return out->TakeText();
-}
+using tarvik_testing::Child;
+using tarvik_testing::SceneText;
+using tarvik_testing::WhenShownReady;
 
 // A field of one rectangle of aLength x aHeight metres and the module "Test" of 1.0 m x 1.7 m (width x length).
 std::unique_ptr<TShdRectField> RectOfModules(double aLength, double aHeight, tModuleOrient aOrient, double aSpacing) {
@@ -189,7 +167,7 @@ struct RectDialogFromEditor : ::testing::Test {
   // The next dialog runs aAct, which must close it; whether it was shown.
   void OnNextDialog(bool& bShown, std::function<void(TRectFieldForm&)> aAct) {
     TRectFieldForm::OnOpen() = [&bShown, aAct](TRectFieldForm& d) {
-      WhenRectReady(d, [&bShown, &d, aAct] {
+      WhenShownReady(d, [&bShown, &d, aAct] {
         bShown = true;
         aAct(d);
       });
@@ -220,31 +198,31 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
   Create([](TRectFieldForm& d) {
     EXPECT_EQ(d.HelpScreen(), kFieldHelpTopic);
     EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
-    EXPECT_FALSE(RectChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
-    EXPECT_FALSE(RectChild<QLineEdit>(d, "NHModulesEdit")->isEnabled());
-    EXPECT_EQ(RectChild<QLabel>(d, "RefModuleVLabel")->text(), UiText("NoPVModuleDefined"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "CommentEdit"), QStringLiteral("Roof"));
+    EXPECT_FALSE(Child<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(d, "NHModulesEdit")->isEnabled());
+    EXPECT_EQ(Child<QLabel>(d, "RefModuleVLabel")->text(), UiText("NoPVModuleDefined"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "CommentEdit"), QStringLiteral("Roof"));
     // 10 x 5 m at the origin: the second rectangle at (1, 6).
-    tarvik_testing::Press(RectChild<QToolButton>(d, "NbRectanglesUpDownUp"));
+    tarvik_testing::Press(Child<QToolButton>(d, "NbRectanglesUpDownUp"));
     ASSERT_EQ(d.Working().NTablesInArray, 2);
     EXPECT_DOUBLE_EQ(d.Working().LongA[1], 10.0);
     EXPECT_DOUBLE_EQ(d.Working().XOrig[1], 1.0);
     EXPECT_DOUBLE_EQ(d.Working().YOrig[1], 6.0);
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
-    auto* sel = RectChild<QComboBox>(d, "SelRectSizesComboB");
+    tarvik_testing::Type(Child<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    auto* sel = Child<QComboBox>(d, "SelRectSizesComboB");
     ASSERT_EQ(sel->count(), 3);
     tarvik_testing::Choose(sel, 2);
     EXPECT_EQ(d.Working().NoRectEdited, 3);
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("7"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "YOrigEdit"), QStringLiteral("20"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("7"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "YOrigEdit"), QStringLiteral("20"));
     EXPECT_DOUBLE_EQ(d.Working().LongA[2], 7.0);
-    EXPECT_EQ(RectChild<QLabel>(d, "ThisRectArea2VLabel")->text().left(5), QStringLiteral("35.00"));
+    EXPECT_EQ(Child<QLabel>(d, "ThisRectArea2VLabel")->text().left(5), QStringLiteral("35.00"));
     d.RightPanel()->setCurrentIndex(0);
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("2"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("2"));
     EXPECT_EQ(d.Working().NoRectEdited, 2);
-    EXPECT_EQ(RectChild<QComboBox>(d, "SelectedRectComboB")->count(), 2);
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
+    EXPECT_EQ(Child<QComboBox>(d, "SelectedRectComboB")->count(), 2);
+    tarvik_testing::Type(Child<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(d.Working().LongA[2], 7.0);
     EXPECT_DOUBLE_EQ(d.Working().YOrig[2], 20.0);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
@@ -261,10 +239,10 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
 // frames that rectangle, which then spans nearly half of the view one way, within the frame's margins.
 TEST_F(RectDialogFromEditor, SizeTypedFramesItsRectangle) {
   Create([](TRectFieldForm& d) {
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NbRectanglesEdit"), QStringLiteral("3"));
     for (int i = 0; i < 8; ++i) d.Action("ZoomOutAction")->trigger();
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
-    tarvik_testing::Choose(RectChild<QComboBox>(d, "SelRectSizesComboB"), 2);
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Choose(Child<QComboBox>(d, "SelRectSizesComboB"), 2);
     const auto span = [&d] {
       const TViewCamera& c = d.View().View().Camera;
       const TVertexArray v = d.Working().Faces()[2]->GetVerticesAbsolute();
@@ -277,7 +255,7 @@ TEST_F(RectDialogFromEditor, SizeTypedFramesItsRectangle) {
       return std::max((x1 - x0) / c.Width, (y1 - y0) / c.Height);
     };
     ASSERT_LT(span(), 0.3);
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("6"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("6"));
     EXPECT_GT(span(), 0.4);
     EXPECT_LT(span(), 1.01);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
@@ -336,10 +314,10 @@ TEST_F(RectDialogFromEditor, CancelAsksAndNoLeavesTheSceneText) {
   TShdRectField* f = LastRect();
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->IsNewObj());
-  const std::string before = RectSceneText(Working());
+  const std::string before = SceneText(Working());
   tarvik_testing::TMessageHook hook;
   Edit(f, [&hook](TRectFieldForm& d) {
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("12"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("12"));
     hook.CancelNext();
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
     EXPECT_TRUE(d.isVisible());
@@ -347,11 +325,11 @@ TEST_F(RectDialogFromEditor, CancelAsksAndNoLeavesTheSceneText) {
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
   ASSERT_EQ(hook.Messages().size(), 2u);
-  EXPECT_EQ(RectSceneText(Working()), before);
+  EXPECT_EQ(SceneText(Working()), before);
   Edit(f, [](TRectFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("CancelBtn")); });
   EXPECT_EQ(hook.Messages().size(), 2u);
   Edit(f, [&hook](TRectFieldForm& d) {
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("12"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("12"));
     hook.AnswerNext(true);
     d.close();
   });
@@ -370,9 +348,9 @@ TEST_F(RectDialogFromEditor, UndoAndRedoInsideTheDialog) {
     QAction* redo = d.Action("RedoAction");
     d.UpdateUI();
     EXPECT_FALSE(undo->isEnabled());
-    auto* tilt = RectChild<QLineEdit>(d, "TiltEdit");
+    auto* tilt = Child<QLineEdit>(d, "TiltEdit");
     tarvik_testing::Type(tilt, QStringLiteral("12"));
-    tarvik_testing::Press(RectChild<QToolButton>(d, "NbRectanglesUpDownUp"));
+    tarvik_testing::Press(Child<QToolButton>(d, "NbRectanglesUpDownUp"));
     ASSERT_TRUE(undo->isEnabled());
     undo->trigger();
     EXPECT_EQ(d.Working().NTablesInArray, 1);
@@ -395,8 +373,8 @@ TEST_F(RectDialogFromEditor, UndoAndRedoInsideTheDialog) {
 TEST_F(RectDialogFromEditor, PartitionAppliedToTheScene) {
   Create([](TRectFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
   Create([](TRectFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("1.5"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("1.5"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   TShdRectField* small = LastRect();
@@ -405,31 +383,31 @@ TEST_F(RectDialogFromEditor, PartitionAppliedToTheScene) {
   TShdRectField* f = dynamic_cast<TShdRectField*>(Working().ObjectsList.ShdObject(Working().ObjectsList.Count() - 1));
   ASSERT_NE(f, nullptr);
   Edit(f, [](TRectFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("4"));
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "PartitionScroll"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("4"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "PartitionScroll"));
     EXPECT_EQ(d.Working().DefModules, foLinear);
     // Until a partition is defined its counts cannot be set; the whole rectangle is one string.
-    EXPECT_FALSE(RectChild<QLineEdit>(d, "NBRectYEdit")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(d, "NBRectYEdit")->isEnabled());
     EXPECT_DOUBLE_EQ(d.Working().DXStrMod, 10.0);
-    tarvik_testing::Press(RectChild<QCheckBox>(d, "PartDefineCheckB"));
+    tarvik_testing::Press(Child<QCheckBox>(d, "PartDefineCheckB"));
     EXPECT_EQ(d.Working().DefModules, foModules);
-    ASSERT_TRUE(RectChild<QLineEdit>(d, "NBRectYEdit")->isEnabled());
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectYEdit"), QStringLiteral("2"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("5"));
+    ASSERT_TRUE(Child<QLineEdit>(d, "NBRectYEdit")->isEnabled());
+    tarvik_testing::Type(Child<QLineEdit>(d, "NBRectYEdit"), QStringLiteral("2"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(d.Working().DYStrMod, 2.0);
     EXPECT_DOUBLE_EQ(d.Working().DXStrMod, 2.0);
-    EXPECT_EQ(RectChild<QLineEdit>(d, "StringLengthEdit")->text(), QStringLiteral("2.00"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "StringHeightEdit"), QStringLiteral("1.6"));
-    EXPECT_EQ(RectChild<QLineEdit>(d, "NBRectYEdit")->text(), QStringLiteral("2.50"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "StringHeightEdit"), QStringLiteral("2"));
-    EXPECT_EQ(RectChild<QLineEdit>(d, "NBRectYEdit")->text(), QStringLiteral("2"));
+    EXPECT_EQ(Child<QLineEdit>(d, "StringLengthEdit")->text(), QStringLiteral("2.00"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "StringHeightEdit"), QStringLiteral("1.6"));
+    EXPECT_EQ(Child<QLineEdit>(d, "NBRectYEdit")->text(), QStringLiteral("2.50"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "StringHeightEdit"), QStringLiteral("2"));
+    EXPECT_EQ(Child<QLineEdit>(d, "NBRectYEdit")->text(), QStringLiteral("2"));
     // With one field selected the selection is no choice.
-    EXPECT_FALSE(RectChild<QRadioButton>(d, "PartSelTablesRadioB")->isEnabled());
-    auto* advice = RectChild<QLabel>(d, "PartAdviceLabel");
-    tarvik_testing::Press(RectChild<QRadioButton>(d, "PartAllTablesRadioB"));
+    EXPECT_FALSE(Child<QRadioButton>(d, "PartSelTablesRadioB")->isEnabled());
+    auto* advice = Child<QLabel>(d, "PartAdviceLabel");
+    tarvik_testing::Press(Child<QRadioButton>(d, "PartAllTablesRadioB"));
     EXPECT_EQ(advice->text(), UiText("PressApplyButtonForExecution"));
-    tarvik_testing::Press(RectChild<QPushButton>(d, "PartApplyBtn"));
+    tarvik_testing::Press(Child<QPushButton>(d, "PartApplyBtn"));
     EXPECT_TRUE(advice->text().isEmpty());
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
@@ -442,13 +420,13 @@ TEST_F(RectDialogFromEditor, PartitionAppliedToTheScene) {
   EXPECT_EQ(f->DefModules, foModules);
   EXPECT_DOUBLE_EQ(f->DYStrMod, 2.0);
   Edit(f, [](TRectFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "PartitionScroll"));
-    EXPECT_TRUE(RectChild<QCheckBox>(d, "PartDefineCheckB")->isChecked());
-    EXPECT_TRUE(RectChild<QCheckBox>(d, "PartAllTablesCheckB")->isChecked());
-    tarvik_testing::Press(RectChild<QRadioButton>(d, "PartCancelRadioB"));
-    tarvik_testing::Press(RectChild<QPushButton>(d, "PartApplyBtn"));
-    EXPECT_FALSE(RectChild<QCheckBox>(d, "PartDefineCheckB")->isChecked());
-    EXPECT_FALSE(RectChild<QLineEdit>(d, "NBRectYEdit")->isEnabled());
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "PartitionScroll"));
+    EXPECT_TRUE(Child<QCheckBox>(d, "PartDefineCheckB")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(d, "PartAllTablesCheckB")->isChecked());
+    tarvik_testing::Press(Child<QRadioButton>(d, "PartCancelRadioB"));
+    tarvik_testing::Press(Child<QPushButton>(d, "PartApplyBtn"));
+    EXPECT_FALSE(Child<QCheckBox>(d, "PartDefineCheckB")->isChecked());
+    EXPECT_FALSE(Child<QLineEdit>(d, "NBRectYEdit")->isEnabled());
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_EQ(f->DefModules, foLinear);
@@ -474,7 +452,7 @@ class RectDialogWithModules : public TMLDemoFixture {
   int Run(TShdRectField& bField, std::function<void(TRectFieldForm&)> aAct) {
     bool shown = false;
     TRectFieldForm::OnOpen() = [&shown, aAct](TRectFieldForm& d) {
-      WhenRectReady(d, [&shown, &d, aAct] {
+      WhenShownReady(d, [&shown, &d, aAct] {
         shown = true;
         aAct(d);
       });
@@ -493,7 +471,7 @@ TEST_F(RectDialogWithModules, ModulesKeptWholeAcrossOrientation) {
   TShdRectField field(Scene);
   const int r = Run(field, [](TRectFieldForm& d) {
     TShdRectField& w = d.Working();
-    ASSERT_TRUE(RectChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    ASSERT_TRUE(Child<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
     ASSERT_TRUE(w.IsDefByModules());
     const double width = QString::fromStdString(NthField(w.PVModSizeStr, 2, ';')).toDouble();
     const double length = QString::fromStdString(NthField(w.PVModSizeStr, 3, ';')).toDouble();
@@ -504,10 +482,10 @@ TEST_F(RectDialogWithModules, ModulesKeptWholeAcrossOrientation) {
     EXPECT_NEAR(w.LongA[0], 4 * (length + s) - s, 1e-6);
     EXPECT_NEAR(w.LargA[0], 2 * (width + t) - t, 1e-6);
     // A second rectangle of the same modules: the one not selected keeps its counts too.
-    tarvik_testing::Press(RectChild<QToolButton>(d, "NbRectanglesUpDownUp"));
+    tarvik_testing::Press(Child<QToolButton>(d, "NbRectanglesUpDownUp"));
     ASSERT_EQ(w.NTablesInArray, 2);
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
-    tarvik_testing::Choose(RectChild<QComboBox>(d, "ModuleOrientComboB"), 1);
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Choose(Child<QComboBox>(d, "ModuleOrientComboB"), 1);
     EXPECT_EQ(w.ModuleOrient, moPortrait);
     EXPECT_EQ(w.NModInLength, 4);
     EXPECT_EQ(w.NModInHeight, 2);
@@ -515,14 +493,14 @@ TEST_F(RectDialogWithModules, ModulesKeptWholeAcrossOrientation) {
       EXPECT_NEAR(w.LongA[i], 4 * (width + s) - s, 1e-6) << i;
       EXPECT_NEAR(w.LargA[i], 2 * (length + t) - t, 1e-6) << i;
     }
-    EXPECT_EQ(RectChild<QLabel>(d, "NModFieldVLabel")->text(), QStringLiteral("16"));
+    EXPECT_EQ(Child<QLabel>(d, "NModFieldVLabel")->text(), QStringLiteral("16"));
     // By size: 3.5 modules' worth along, then by modules again: 3 whole ones.
-    tarvik_testing::Press(RectChild<QRadioButton>(d, "SensitiveAreaRadioB"));
+    tarvik_testing::Press(Child<QRadioButton>(d, "SensitiveAreaRadioB"));
     ASSERT_FALSE(w.IsDefByModules());
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "SensitiveLengthEdit"),
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"),
                          QString::number(3.5 * (width + s), 'f', 2));
-    EXPECT_EQ(RectChild<QLineEdit>(d, "NHModulesEdit")->text(), QStringLiteral("3"));
-    tarvik_testing::Press(RectChild<QRadioButton>(d, "ByModulesRadioB"));
+    EXPECT_EQ(Child<QLineEdit>(d, "NHModulesEdit")->text(), QStringLiteral("3"));
+    tarvik_testing::Press(Child<QRadioButton>(d, "ByModulesRadioB"));
     EXPECT_NEAR(w.LongA[0], 3 * (width + s) - s, 1e-6);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
@@ -562,8 +540,8 @@ TEST_F(RectDialogWithModules, TwoModelsOfOneSizeAreToldApartByTheirNames) {
     field.PVModSizeStr = c.Text;
     const int r = Run(field, [&c](TRectFieldForm& d) {
       TShdRectField& w = d.Working();
-      d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
-      auto* box = RectChild<QComboBox>(d, "RefModuleCBox");
+      d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+      auto* box = Child<QComboBox>(d, "RefModuleCBox");
       ASSERT_TRUE(box->isVisibleTo(&d));
       ASSERT_EQ(box->count(), 2);
       EXPECT_EQ(w.PVModuleF, c.Opened->PVModule.get());
@@ -586,19 +564,19 @@ TEST_F(RectDialogWithModules, PartitionSaysTheModulesPerRectangle) {
   tarvik_testing::TMessageHook hook;
   hook.AnswerNext(false);
   Run(field, [](TRectFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "SizesScroll"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "ModulesHSpacingEdit"), QStringLiteral("0.02"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "ModulesVSpacingEdit"), QStringLiteral("0.02"));
     ASSERT_EQ(d.Working().NModInLength, 4);
     ASSERT_EQ(d.Working().NModInHeight, 2);
     ASSERT_NEAR(d.Working().LongA[0], 8.092, 1e-9);
-    d.RightPanel()->setCurrentWidget(RectChild<QWidget>(d, "PartitionScroll"));
-    tarvik_testing::Press(RectChild<QCheckBox>(d, "PartDefineCheckB"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("2"));
-    tarvik_testing::Type(RectChild<QLineEdit>(d, "NBRectYEdit"), QStringLiteral("1"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "PartitionScroll"));
+    tarvik_testing::Press(Child<QCheckBox>(d, "PartDefineCheckB"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NBRectXEdit"), QStringLiteral("2"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NBRectYEdit"), QStringLiteral("1"));
     EXPECT_NEAR(d.Working().DXStrMod, 4.046, 1e-9);
     EXPECT_NEAR(d.Working().DYStrMod, 2.024, 1e-9);
-    EXPECT_EQ(RectChild<QLabel>(d, "NbModulesInRectLabel")->text(),
+    EXPECT_EQ(Child<QLabel>(d, "NbModulesInRectLabel")->text(),
               UiText("IeAbout") + QStringLiteral(" 4 ") + UiText("ModulesPerRectangle"));
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });

@@ -104,7 +104,7 @@ class ReportOptionsTest : public ::testing::Test {
       ASSERT_NE(dlg, nullptr);
       seen = true;
       EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
-      dlg->TransferController().SetChangeInterval(10000000);
+      tarvik_testing::ReadBackOnlyOnLeaving(*dlg);
       Prepare(*dlg);
       aAct(*dlg);
       if (dlg->isVisible()) dlg->reject();
@@ -650,7 +650,7 @@ TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
           ASSERT_NE(dlg, nullptr);
           seen = true;
           EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
-          dlg->TransferController().SetChangeInterval(10000000);
+          tarvik_testing::ReadBackOnlyOnLeaving(*dlg);
           dlg->Pages()->setCurrentIndex(0);
           EXPECT_EQ(dlg->findChild<QRadioButton*>(QStringLiteral("endChoice3"))->text(),
                     QStringLiteral("2 ") + UiText("Days"));

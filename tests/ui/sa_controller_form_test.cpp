@@ -705,7 +705,7 @@ TEST_F(SAControllerFormTest, TheStudyCaptionsSayPerBatteryWhenTheSystemHasString
     variant.System.Parallel = k.parallel;
     TRegulThresholdForm dlg(nullptr);
     Messages.Default = false;
-    dlg.TransferController().SetChangeInterval(10000000);
+    tarvik_testing::ReadBackOnlyOnLeaving(dlg);
     dlg.Prepare(k.withVariant ? &variant : nullptr, c.get());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     const std::pair<const char*, const char*> groups[] = {{"ChargingGroupB", "ChargingConditions"},
@@ -729,7 +729,7 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
     CtlTestVariant variant;
     variant.System.Battery = fBattery.get();
     TSAControllerForm dlg(nullptr);
-    dlg.TransferController().SetChangeInterval(10000000);
+    tarvik_testing::ReadBackOnlyOnLeaving(dlg);
     ASSERT_TRUE(dlg.Prepare(&variant, c.get()));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     EXPECT_TRUE(Find<QWidget>(dlg, "SystemBatteryGroupB")->isVisible());
@@ -762,7 +762,7 @@ TEST_F(SAControllerFormTest, ConfirmedStudyOfFixedThresholdsMarksThemAdjustedAnd
     c->VChDeclRef = c->VChDeclEff = 2.40;
     TRegulThresholdForm dlg(nullptr);
     Messages.Default = k.yes;
-    dlg.TransferController().SetChangeInterval(10000000);
+    tarvik_testing::ReadBackOnlyOnLeaving(dlg);
     dlg.Prepare(nullptr, c.get());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     Click(dlg.findChild<QRadioButton*>(QStringLiteral("PerElementRadioB")));

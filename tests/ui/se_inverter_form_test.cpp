@@ -130,7 +130,8 @@ TEST_F(SEInverterFormTest, StringsChosenInTheCombosWriteTheInputs) {
 
 TEST_F(SEInverterFormTest, InputsAddedInsertedAndDeleted) {
   auto dlg = Open();
-  for (int k = 0; k < 10; ++k) dlg->OnClickAddInverter();
+  for (int k = 0; k < 10; ++k)
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ChooseFromMenu(dlg->InverterMenu(), "AddInverterMenu"));
   EXPECT_EQ(fList->NSEInverter(), 13);
   ASSERT_TRUE(dlg->InvertersScroll()->isVisible());
   EXPECT_EQ(dlg->InvertersScroll()->minimum(), 1);
@@ -146,14 +147,14 @@ TEST_F(SEInverterFormTest, InputsAddedInsertedAndDeleted) {
   EXPECT_EQ(fList->SEInverterInputs(2)->NoInvInputsID, 2);
   // Insert before the input whose combo has the focus (the second, with the third string since the deletion).
   dlg->StringCombo(2, 1)->setFocus();
-  dlg->OnClickInsertInverter();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ChooseFromMenu(dlg->InverterMenu(), "InsertInverterMenu"));
   EXPECT_EQ(fList->NSEInverter(), 13);
   EXPECT_TRUE(fList->SEInverterInputs(2)->NoSAStringsList.empty());
   EXPECT_EQ(fList->SEInverterInputs(3)->NoSAStringsList, (std::vector<int32_t>{1}));
   EXPECT_EQ(fList->SEInverterInputs(3)->NoInvInputsID, 3);
   // Nothing designated: nothing inserted.
   dlg->OkButton()->setFocus();
-  dlg->OnClickInsertInverter();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ChooseFromMenu(dlg->InverterMenu(), "InsertInverterMenu"));
   EXPECT_EQ(fList->NSEInverter(), 13);
 }
 
@@ -164,11 +165,11 @@ TEST_F(SEInverterFormTest, CancelGivesTheArrayBackAfterManyEdits) {
   for (int way : {0, 1, 2}) {
     auto dlg = Open();
     Choose(dlg->StringCombo(1, 2), 1);
-    dlg->OnClickAddInverter();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ChooseFromMenu(dlg->InverterMenu(), "AddInverterMenu"));
     QTest::mouseClick(dlg->DeleteButton(3), Qt::LeftButton);
     Type(dlg->StringsMaxEdit(), QStringLiteral("6"));
     Type(dlg->RatioEdit(), QStringLiteral("0.9"));
-    dlg->OnClickUpdateSubArrays();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg->AdjustButton()));
     ASSERT_NE(fArray->IsEqual(entry), 0u);
     if (way == 0) QTest::keyClick(dlg.get(), Qt::Key_Escape);
     else if (way == 1) QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
@@ -192,7 +193,7 @@ TEST_F(SEInverterFormTest, OkKeepsTheEditsAndFlagsNothingWithoutChange) {
   EXPECT_FALSE(fArray->GetModified());
   EXPECT_EQ(fList->NManualModif, 0);
   auto dlg = Open();
-  dlg->OnClickAddInverter();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ChooseFromMenu(dlg->InverterMenu(), "AddInverterMenu"));
   QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
   EXPECT_EQ(fArray->SEInverterList->SEList()->NSEInverter(), 4);
   EXPECT_TRUE(fArray->GetModified());
@@ -318,7 +319,7 @@ TEST_F(SEInverterFormTest, AStringOfASubArrayNotOfferedIsShownAndBlocksNothing) 
   EXPECT_EQ(dlg->StringCombo(1, 2)->currentText(), QStringLiteral("#2"));
   EXPECT_TRUE(dlg->WarningPanel()->isVisible());
   // The other actions and OK still work; clearing the place leaves it empty.
-  dlg->OnClickAddInverter();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ChooseFromMenu(dlg->InverterMenu(), "AddInverterMenu"));
   EXPECT_EQ(fList->NSEInverter(), 4);
   Choose(dlg->StringCombo(1, 2), 0);
   EXPECT_EQ(fList->SEInverterInputs(1)->NoSAStringsList, (std::vector<int32_t>{1, 0}));

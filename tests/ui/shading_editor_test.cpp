@@ -44,17 +44,13 @@
 #include "ui/shell/app_startup.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
-#include "util/files/dos_str.h"
 #include "module_layout_test_fixture.h"
+#include "scene_text.h"
 
 namespace tarvik::ui {
 namespace {
 
-std::string SceneText(TShdScene& aScene) {
-  auto out = TDOSStr::FromString("", dosCreate);
-  aScene.Write(*out);
-  return out->TakeText();
-}
+using tarvik_testing::SceneText;
 
 // Runs aStep once the modal window (the editor, the near shadings dialog) is on screen and filled.
 void WhenWindowReady(TFormAnc& aForm, std::function<void()> aStep) {

@@ -40,35 +40,17 @@
 #include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui_test_app.h"
+#include "scene_text.h"
 #include "user_actions.h"
-#include "util/files/dos_str.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
 namespace {
 
+using tarvik_testing::SceneText;
+using tarvik_testing::WhenShownReady;
+
 constexpr double kShedsDeg = 0.017453292519943295;
-
-// Runs aStep once the modal window is on screen, filled and the one the user types into.
-void WhenShedsReady(TFormAnc& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady()) {
-      WhenShedsReady(aForm, aStep);
-    } else if (!aForm.isActiveWindow()) {
-      aForm.activateWindow();
-      WhenShedsReady(aForm, aStep);
-    } else {
-      aStep();
-    }
-  });
-}
-
-// The scene as its file holds it.
-std::string ShedsSceneText(TShdScene& aScene) {
-  auto out = TDOSStr::FromString("", dosCreate);
-  aScene.Write(*out);
-  return out->TakeText();
-}
 
 template <class T>
 T* ShedsChild(QWidget& aWindow, const char* aName) {
@@ -139,7 +121,7 @@ struct ShedsDialogFromEditor : ::testing::Test {
   void EditRows(std::function<void(TShedFieldForm&)> aAct) {
     bool shown = false;
     TShedFieldForm::OnOpen() = [&shown, aAct](TShedFieldForm& d) {
-      WhenShedsReady(d, [&shown, &d, aAct] {
+      WhenShownReady(d, [&shown, &d, aAct] {
         shown = true;
         aAct(d);
       });
@@ -245,7 +227,7 @@ TEST_F(ShedsDialogFromEditor, PartitionOfTheRows) {
 // Cancel after a change asks whether to keep it: Cancel stays in the dialog, No drops the change (the scene's text
 // as it was), Yes (here from the close box) keeps it as OK would. Without a change Cancel asks nothing.
 TEST_F(ShedsDialogFromEditor, CancelAsksAndNoLeavesTheSceneTextUnchanged) {
-  const std::string before = ShedsSceneText(*Form->WorkingScene());
+  const std::string before = SceneText(*Form->WorkingScene());
   tarvik_testing::TMessageHook hook;
   EditRows([&hook](TShedFieldForm& d) {
     d.RightPanel()->setCurrentIndex(0);
@@ -257,10 +239,10 @@ TEST_F(ShedsDialogFromEditor, CancelAsksAndNoLeavesTheSceneTextUnchanged) {
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
   ASSERT_EQ(hook.Messages().size(), 2u);
-  EXPECT_EQ(ShedsSceneText(*Form->WorkingScene()), before);
+  EXPECT_EQ(SceneText(*Form->WorkingScene()), before);
   EditRows([](TShedFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("CancelBtn")); });
   EXPECT_EQ(hook.Messages().size(), 2u);
-  EXPECT_EQ(ShedsSceneText(*Form->WorkingScene()), before);
+  EXPECT_EQ(SceneText(*Form->WorkingScene()), before);
   EditRows([&hook](TShedFieldForm& d) {
     d.RightPanel()->setCurrentIndex(0);
     tarvik_testing::Type(ShedsChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("7"));
@@ -363,7 +345,7 @@ TEST_F(ShedsDialogFromEditor, HandleDraggedInTheViewLengthensTheSheds) {
 TEST_F(ShedsDialogFromEditor, SunShieldsAndDomesShowTheirOwnRows) {
   int opened = 0;
   TShedFieldForm::OnOpen() = [&opened](TShedFieldForm& d) {
-    WhenShedsReady(d, [&opened, &d] {
+    WhenShownReady(d, [&opened, &d] {
       ++opened;
       EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
       EXPECT_TRUE(d.IsSunShield());
@@ -375,7 +357,7 @@ TEST_F(ShedsDialogFromEditor, SunShieldsAndDomesShowTheirOwnRows) {
   };
   Form->Action("CreateSunShieldsFieldAction")->trigger();
   TShedFieldForm::OnOpen() = [&opened](TShedFieldForm& d) {
-    WhenShedsReady(d, [&opened, &d] {
+    WhenShownReady(d, [&opened, &d] {
       ++opened;
       EXPECT_TRUE(d.IsDome());
       ASSERT_TRUE(ShedsChild<QLineEdit>(d, "TopSpacingEdit")->isVisible());
@@ -427,9 +409,9 @@ class ShedsDialogFromDashboard : public TMLDemoFixture {
     bool reached = false;
     Window->ProjectForm()->OnNearShadingsDialog = [&](TShadingsForm& aNear) {
       aNear.OnEditor = [&](TPerspectiveForm& aEditor) {
-        WhenShedsReady(aEditor, [&] {
+        WhenShownReady(aEditor, [&] {
           TShedFieldForm::OnOpen() = [&](TShedFieldForm& d) {
-            WhenShedsReady(d, [&] {
+            WhenShownReady(d, [&] {
               reached = true;
               aInDialog(d);
             });
@@ -442,7 +424,7 @@ class ShedsDialogFromDashboard : public TMLDemoFixture {
           tarvik_testing::Press(aEditor, aOk ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
         });
       };
-      WhenShedsReady(aNear, [&] {
+      WhenShownReady(aNear, [&] {
         tarvik_testing::Press(aNear, QStringLiteral("PerspectiveButton"));
         tarvik_testing::Press(aNear, aOk ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
       });
@@ -455,7 +437,7 @@ class ShedsDialogFromDashboard : public TMLDemoFixture {
 };
 
 TEST_F(ShedsDialogFromDashboard, RowsAndPitchReachTheVariantFileAndCancelLeavesTheScene) {
-  const std::string before = ShedsSceneText(*Scene);
+  const std::string before = SceneText(*Scene);
   tarvik_testing::TMessageHook hook;
   hook.Default = false;
   // Cancel at every level: the scene's text as it was.
@@ -465,7 +447,7 @@ TEST_F(ShedsDialogFromDashboard, RowsAndPitchReachTheVariantFileAndCancelLeavesT
          tarvik_testing::Press(d, QStringLiteral("OKBtn"));
        },
        false);
-  EXPECT_EQ(ShedsSceneText(*Scene), before);
+  EXPECT_EQ(SceneText(*Scene), before);
   Road([](TShedFieldForm& d) {
          // The variant's one module size: named, no list to choose from; the rows may be defined by it.
          EXPECT_TRUE(ShedsChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());

@@ -114,7 +114,7 @@ struct ImportResultWindow : ::testing::Test {
   void Open(double aScale, const std::string& aExt = ".dae") {
     tarvik_testing::EnsureUiApp();
     Form = std::make_unique<TImportResultForm>(nullptr);
-    Form->TransferController().SetChangeInterval(5);
+    tarvik_testing::ReadBackAfterTyping(*Form, 5);
     Form->Prepare(Read, aScale, {}, Tracker, aExt);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
   }

@@ -150,7 +150,7 @@ TEST_F(OrientToolFromEditor, AnglesTypedDraggedAndTabsSwitched) {
       return true;
     };
     EXPECT_TRUE(realistic());
-    t.TransferController().SetChangeInterval(5);
+    tarvik_testing::ReadBackAfterTyping(t, 5);
     tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneTiltEdit"), QStringLiteral("30"));
     tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneBaseSlopeEdit"), QStringLiteral("10"));
     EXPECT_NEAR(t.Field1().BaseSlope, 10 * kOtTestDeg, 1e-6) << OtChild<QLineEdit>(t, "OnePlaneBaseSlopeEdit")->text().toStdString();
@@ -191,7 +191,7 @@ TEST_F(OrientToolFromEditor, AnglesTypedDraggedAndTabsSwitched) {
 TEST_F(OrientToolFromEditor, FiguresFollowTheTabAndTheAngles) {
   RunTool([](TOrientToolForm& t) {
     TView3DWidget& v = t.View();
-    t.TransferController().SetChangeInterval(5);
+    tarvik_testing::ReadBackAfterTyping(t, 5);
     tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneTiltEdit"), QStringLiteral("30"));
     tarvik_testing::Type(OtChild<QLineEdit>(t, "OnePlaneBaseSlopeEdit"), QStringLiteral("10"));
     EXPECT_TRUE(v.OrientationsShown(TOrientToolForm::kFigurePlane));

@@ -51,7 +51,7 @@ struct ThinObjectsWindow : ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     Form = std::make_unique<TThinObjectsForm>(nullptr);
-    Form->TransferController().SetChangeInterval(5);
+    tarvik_testing::ReadBackAfterTyping(*Form, 5);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
     Paint();
   }
@@ -159,7 +159,7 @@ TEST_F(ThinObjectsWindow, WidthDistanceOrCellZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Edit);
     Form = std::make_unique<TThinObjectsForm>(nullptr);
-    Form->TransferController().SetChangeInterval(5);
+    tarvik_testing::ReadBackAfterTyping(*Form, 5);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
     const double top = Form->ThinPlot().AxeY->ValUp;
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(ThinEditOf(*Form, c.Edit), QStringLiteral("0")));

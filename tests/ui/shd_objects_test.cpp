@@ -65,19 +65,7 @@
 namespace tarvik::ui {
 namespace {
 
-// Runs aStep once the modal window is on screen, filled and the one the user types into.
-void WhenObjReady(TFormAnc& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady()) {
-      WhenObjReady(aForm, aStep);
-    } else if (!aForm.isActiveWindow()) {
-      aForm.activateWindow();
-      WhenObjReady(aForm, aStep);
-    } else {
-      aStep();
-    }
-  });
-}
+using tarvik_testing::WhenShownReady;
 
 template <class T>
 T* ObjChild(QWidget& aWindow, const char* aName) {
@@ -93,7 +81,7 @@ struct TObjDialogSteps {
     TShdObjectForm::OnOpen() = [this](TShdObjectForm& d) {
       const size_t i = size_t(Opened++);
       if (i >= Steps.size()) return;
-      WhenObjReady(d, [this, &d, i] { Steps[i](d); });
+      WhenShownReady(d, [this, &d, i] { Steps[i](d); });
     };
   }
   ~TObjDialogSteps() { TShdObjectForm::OnOpen() = {}; }
@@ -871,7 +859,7 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
   Working().SetModified(false);
   int opened = 0;
   TShdGroupSelectionForm::OnOpen() = [&](TShdGroupSelectionForm& d) {
-    WhenObjReady(d, [&] {
+    WhenShownReady(d, [&] {
       ++opened;
       EXPECT_EQ(d.windowTitle(), UiText("ObjectSelection"));
       EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("OKBtn"))->text(), UiText("Validate", toCapital));

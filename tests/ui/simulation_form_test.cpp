@@ -216,7 +216,7 @@ TEST_F(SimulationFormTest, AnEndBeforeTheBeginningIsBroughtBackAndTheUserTold) {
   ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
   tarvik_testing::TMessageHook hook;
   TSimulationForm f(Window->ProjectForm(), *Variant);
-  f.TransferController().SetChangeInterval(50);
+  tarvik_testing::ReadBackAfterTyping(f);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
   EXPECT_TRUE(f.EndDefault()->isChecked());  // the demo runs the whole meteo year
   // The end typed before the beginning: the picker's own limits keep it within the meteo year; the period's

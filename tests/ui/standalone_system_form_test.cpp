@@ -3,9 +3,7 @@
 // 12 V, 300 W: 48 V), the counts sized by the shared sizing, Cancel after many edits (a component dialog closed
 // by OK among them) giving the variant back byte for byte, OK flagging the variant edited only on a change; the
 // monthly battery temperatures keep the system's other flags.
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,25 +46,11 @@
 #include "ui/system/battery_temp_form.h"
 #include "ui/system/standalone_system_form.h"
 #include "ui/framework/ui_text.h"
-#include "util/files/dos_str.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
-
-std::string SaSaved(TVCalcul& aVariant, const QString& aFolder) {
-  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
-  {
-    TDOSStr out(path, dosCreate);
-    aVariant.Write(out);
-    out.Close();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class StandaloneFormTest : public tarvik_testing::SystemDialogTest {
  protected:
@@ -203,7 +187,7 @@ TEST_F(StandaloneFormTest, TheBatteryVoltageProposedFollowsTheLoad) {
 
 TEST_F(StandaloneFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("standalone_cancel"));
-  const std::string before = SaSaved(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   TSystemeBattForm& f = Shown();
   // A component dialog that edits the battery and closes by OK: the battery is the variant's own object.
   int opened = 0;
@@ -234,7 +218,7 @@ TEST_F(StandaloneFormTest, CancelAfterManyEditsGivesTheVariantBackByteForByte) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("UsesGensetCheckB")));
   EXPECT_FALSE(Variant->Systeme->Generatrice);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(SaSaved(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 TEST_F(StandaloneFormTest, OKFlagsTheVariantEditedOnlyOnAChange) {
@@ -262,17 +246,11 @@ TEST_F(StandaloneFormTest, OKFlagsTheVariantEditedOnlyOnAChange) {
 TEST_F(StandaloneFormTest, TheCommandLineProposesTheDialogsCounts) {
   const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ")).toStdString();
   const std::string vc0 = QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.VC0")).toStdString();
-  const auto content = [](const std::string& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  };
-  const std::string before = content(vc0);
+  const std::string before = FileText(vc0);
   const tarvik_testing::TCliRun run = tarvik_testing::RunCli({QStringLiteral("sizing"), QString::fromStdString(prj)});
   ASSERT_NE(run.ExitCode, -1);
   const std::string& text = run.Text;
-  EXPECT_EQ(content(vc0), before);
+  EXPECT_EQ(FileText(vc0), before);
   // subarray;series;strings;inverters (controllers);pnom;area;batt_series;batt_parallel;pumps...
   const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2) << text;
@@ -421,7 +399,7 @@ TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSays
 
 TEST_F(StandaloneFormTest, TheSharedListsGiveTheControllersOfTheBatteryAndTheirCount) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("standalone_lists"));
-  const std::string before = SaSaved(*Variant, folder);
+  const std::string before = VariantAsSaved(folder);
   TSystemeBattForm& f = Shown();
   f.Pages()->setCurrentIndex(spStorage);
   ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
@@ -447,7 +425,7 @@ TEST_F(StandaloneFormTest, TheSharedListsGiveTheControllersOfTheBatteryAndTheirC
   EXPECT_FALSE(Get("NControllerEdit")->isVisible());
   EXPECT_FALSE(Get<QComboBox>("ControllerComboB")->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
-  EXPECT_EQ(SaSaved(*Variant, folder), before);
+  EXPECT_EQ(VariantAsSaved(folder), before);
 }
 
 TEST_F(StandaloneFormTest, AUniversalBatteryIsTheVoltageAndCapacityTyped) {

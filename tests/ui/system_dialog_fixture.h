@@ -3,7 +3,9 @@
 // administration folder of their own, a demo project opened on the dashboard with its current variant, and the
 // dashboard's own boxes answered (nothing told, "No" to its questions), so that only the dialog under test asks;
 // the shared component lists are made again afterwards.
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include "ui/framework/help_window.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
 #include "ui_test_app.h"
 
 namespace tarvik_testing {
@@ -81,6 +84,25 @@ class SystemDialogTest : public ::testing::Test {
     if (told.contains(QString::number(aTopic) + QStringLiteral(".html"))) return true;
     return told.isEmpty() && tarvik::ui::THelpWindow::Existing() != nullptr &&
            tarvik::ui::THelpWindow::Instance().Topic() == aTopic;
+  }
+
+  // The current variant as a save writes it, through the file variant.txt of aFolder: Cancel is checked by
+  // comparing it before the dialog and after.
+  std::string VariantAsSaved(const QString& aFolder) const {
+    const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
+    {
+      tarvik::TDOSStr out(path, tarvik::dosCreate);
+      Variant->Write(out);
+      out.Close();
+    }
+    return FileText(path);
+  }
+  // The whole content of the file aPath (empty when it cannot be read).
+  static std::string FileText(const std::string& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
   }
 
   QString Projects;

@@ -37,25 +37,8 @@
 namespace tarvik::ui {
 namespace {
 
-void WhenTableReady(TFormAnc& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady()) {
-      WhenTableReady(aForm, aStep);
-    } else if (!aForm.isActiveWindow()) {
-      aForm.activateWindow();
-      WhenTableReady(aForm, aStep);
-    } else {
-      aStep();
-    }
-  });
-}
-
-template <class T>
-T* TableChild(QWidget& aWindow, const char* aName) {
-  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
-  EXPECT_NE(c, nullptr) << aName;
-  return c;
-}
+using tarvik_testing::Child;
+using tarvik_testing::WhenShownReady;
 
 // The reference module as the variant's sizes offer it: none leaves "by modules" off and says so; one shows its
 // model's name, no choice; two or more are a list of the models' names on the field's own size.
@@ -135,7 +118,7 @@ struct TableDialogFromEditor : ::testing::Test {
   TShdScene& Working() { return *Form->WorkingScene(); }
   void Arm(bool& bShown, std::function<void(TTableFieldForm&)> aAct) {
     TTableFieldForm::OnOpen() = [&bShown, aAct](TTableFieldForm& d) {
-      WhenTableReady(d, [&bShown, &d, aAct] {
+      WhenShownReady(d, [&bShown, &d, aAct] {
         bShown = true;
         aAct(d);
       });
@@ -151,29 +134,29 @@ TEST_F(TableDialogFromEditor, FramedSizesAndRealTiltKeptByOk) {
   Arm(shown, [](TTableFieldForm& d) {
     EXPECT_EQ(d.HelpScreen(), kFieldHelpTopic);
     EXPECT_EQ(d.RightPanel()->currentIndex(), 0);
-    tarvik_testing::Type(TableChild<QLineEdit>(d, "CommentEdit"), QStringLiteral("Table A"));
-    d.RightPanel()->setCurrentWidget(TableChild<QWidget>(d, "SizesScroll"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "CommentEdit"), QStringLiteral("Table A"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
     // No module in a scene outside a variant: the table is sized by hand.
-    EXPECT_FALSE(TableChild<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
-    tarvik_testing::Type(TableChild<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("2"));
-    tarvik_testing::Type(TableChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("1"));
+    EXPECT_FALSE(Child<QRadioButton>(d, "ByModulesRadioB")->isEnabled());
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("2"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("1"));
     for (const char* e : {"LeftEdit", "RightEdit", "TopEdit", "BottomEdit"})
-      tarvik_testing::Type(TableChild<QLineEdit>(d, e), QStringLiteral("0.05"));
+      tarvik_testing::Type(Child<QLineEdit>(d, e), QStringLiteral("0.05"));
     d.RightPanel()->setCurrentIndex(0);
-    EXPECT_EQ(TableChild<QLabel>(d, "TableWidthVLabel")->text(), QStringLiteral("1.10 ") + UiText("m").left(1));
-    EXPECT_TRUE(TableChild<QLabel>(d, "TableLengthVLabel")->text().startsWith(QStringLiteral("2.10 ")));
-    EXPECT_TRUE(TableChild<QLabel>(d, "TotalAreaVLabel")->text().startsWith(QStringLiteral("2 ")))
-        << TableChild<QLabel>(d, "TotalAreaVLabel")->text().toStdString();
-    auto* real = TableChild<QLabel>(d, "RealTiltAzimVLabel");
-    auto* tiltCaption = TableChild<QLabel>(d, "TiltEditLabel");
+    EXPECT_EQ(Child<QLabel>(d, "TableWidthVLabel")->text(), QStringLiteral("1.10 ") + UiText("m").left(1));
+    EXPECT_TRUE(Child<QLabel>(d, "TableLengthVLabel")->text().startsWith(QStringLiteral("2.10 ")));
+    EXPECT_TRUE(Child<QLabel>(d, "TotalAreaVLabel")->text().startsWith(QStringLiteral("2 ")))
+        << Child<QLabel>(d, "TotalAreaVLabel")->text().toStdString();
+    auto* real = Child<QLabel>(d, "RealTiltAzimVLabel");
+    auto* tiltCaption = Child<QLabel>(d, "TiltEditLabel");
     EXPECT_FALSE(real->isVisible());
     EXPECT_EQ(tiltCaption->text(), UiText("Tilt", toCapital));
-    tarvik_testing::Type(TableChild<QLineEdit>(d, "TiltEdit"), QStringLiteral("20"));
-    tarvik_testing::Type(TableChild<QLineEdit>(d, "BaseLineEdit"), QStringLiteral("0.9"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("20"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "BaseLineEdit"), QStringLiteral("0.9"));
     EXPECT_TRUE(real->isVisible());
     EXPECT_EQ(tiltCaption->text(), UiText("NominalTilt", toCapital));
     EXPECT_TRUE(real->text().endsWith(QStringLiteral("°")));
-    tarvik_testing::Type(TableChild<QLineEdit>(d, "BaseLineEdit"), QStringLiteral("10"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "BaseLineEdit"), QStringLiteral("10"));
     EXPECT_TRUE(real->text().startsWith(QStringLiteral("22.3 / "))) << real->text().toStdString();
     // The partition page was never opened: nothing on it keeps OK from closing.
     const int invalid = d.TransferController().FirstInvalidHidden();
@@ -216,12 +199,12 @@ TEST_F(TableDialogFromEditor, ZoneSampleLeavesTheZoneItsOwnSettings) {
   Arm(shown, [](TTableFieldForm& d) {
     EXPECT_NE(d.Zone(), nullptr);
     for (const char* c : {"CommentEdit", "BaseLineEdit", "TiltEdit"})
-      EXPECT_FALSE(TableChild<QWidget>(d, c)->isEnabled()) << c;
-    EXPECT_TRUE(TableChild<QWidget>(d, "AzimutEdit")->isEnabled());
-    d.RightPanel()->setCurrentWidget(TableChild<QWidget>(d, "SizesScroll"));
-    EXPECT_FALSE(TableChild<QComboBox>(d, "TypeOrigineCBox")->isEnabled());
-    EXPECT_EQ(TableChild<QLabel>(d, "SensitiveLengthEditLabel")->text(), UiText("MinimumLength"));
-    tarvik_testing::Type(TableChild<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("4"));
+      EXPECT_FALSE(Child<QWidget>(d, c)->isEnabled()) << c;
+    EXPECT_TRUE(Child<QWidget>(d, "AzimutEdit")->isEnabled());
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    EXPECT_FALSE(Child<QComboBox>(d, "TypeOrigineCBox")->isEnabled());
+    EXPECT_EQ(Child<QLabel>(d, "SensitiveLengthEditLabel")->text(), UiText("MinimumLength"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("4"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_EQ((*dlg)(Form.get(), sample), mrOk);

@@ -32,33 +32,17 @@
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui/shading/fields/tracker_field_form.h"
 #include "ui_test_app.h"
+#include "scene_text.h"
 #include "user_actions.h"
-#include "util/files/dos_str.h"
 
 namespace tarvik::ui {
 namespace {
 
+using tarvik_testing::Child;
+using tarvik_testing::SceneText;
+using tarvik_testing::WhenShownReady;
+
 constexpr double kTrkTestDeg = 0.017453292519943295;
-
-void WhenTrackerReady(TFormAnc& aForm, std::function<void()> aStep) {
-  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
-    if (!aForm.isVisible() || !aForm.FormReady()) {
-      WhenTrackerReady(aForm, aStep);
-    } else if (!aForm.isActiveWindow()) {
-      aForm.activateWindow();
-      WhenTrackerReady(aForm, aStep);
-    } else {
-      aStep();
-    }
-  });
-}
-
-template <class T>
-T* TrackerChild(QWidget& aWindow, const char* aName) {
-  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
-  EXPECT_NE(c, nullptr) << aName;
-  return c;
-}
 
 std::unique_ptr<TShdTrackerField> NewTrackers(TObjPV* aParent, TFieldType aKind) {
   auto t = std::make_unique<TShdTrackerField>(aParent);
@@ -109,7 +93,7 @@ struct TrackerDialogFromEditor : ::testing::Test {
   void Edit(TShdTrackerField& aField, std::function<void(TTrackerFieldForm&)> aAct) {
     bool shown = false;
     TTrackerFieldForm::OnOpen() = [&shown, aAct](TTrackerFieldForm& d) {
-      WhenTrackerReady(d, [&shown, &d, aAct] {
+      WhenShownReady(d, [&shown, &d, aAct] {
         shown = true;
         aAct(d);
       });
@@ -130,11 +114,11 @@ TEST_F(TrackerDialogFromEditor, AxisTiltDecidesHorizontalOrTiltedAxis) {
   Edit(t, [](TTrackerFieldForm& d) {
     EXPECT_EQ(d.HelpScreen(), kTrackerHelpTopic);
     EXPECT_DOUBLE_EQ(d.Working().DAzimut, 0.0);
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
-    auto* tilt = TrackerChild<QLineEdit>(d, "TiltEdit");
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "GeneralScroll"));
+    auto* tilt = Child<QLineEdit>(d, "TiltEdit");
     ASSERT_TRUE(tilt->isVisible());
-    EXPECT_FALSE(TrackerChild<QLineEdit>(d, "FrameLengthEdit")->isVisible());
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
+    EXPECT_FALSE(Child<QLineEdit>(d, "FrameLengthEdit")->isVisible());
+    tarvik_testing::Type(Child<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
     tarvik_testing::Type(tilt, QStringLiteral("0.05"));
     EXPECT_EQ(d.Kind(), ftTrackHorizNSAxis);
     tarvik_testing::Type(tilt, QStringLiteral("0.2"));
@@ -164,23 +148,23 @@ TEST_F(TrackerDialogFromEditor, FrameFollowsItsRows) {
   TShdTrackerField& t = Add(ftTrackFrameNS);
   Edit(t, [](TTrackerFieldForm& d) {
     EXPECT_DOUBLE_EQ(d.Working().PitchEW, 0.0);
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
     for (const char* e : {"LeftEdit", "RightEdit", "TopEdit", "BottomEdit"})
-      tarvik_testing::Type(TrackerChild<QLineEdit>(d, e), QStringLiteral("0"));
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("2"));
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
-    EXPECT_FALSE(TrackerChild<QLineEdit>(d, "PitchEWEdit")->isVisible());
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("4"));
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("5"));
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "FrontGapEdit"), QStringLiteral("0.5"));
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "FrameThickEdit"), QStringLiteral("0.1"));
-    auto* length = TrackerChild<QLineEdit>(d, "FrameLengthEdit");
+      tarvik_testing::Type(Child<QLineEdit>(d, e), QStringLiteral("0"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("2"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "GeneralScroll"));
+    EXPECT_FALSE(Child<QLineEdit>(d, "PitchEWEdit")->isVisible());
+    tarvik_testing::Type(Child<QLineEdit>(d, "NShedsEdit"), QStringLiteral("4"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "PitchNSEdit"), QStringLiteral("5"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "FrontGapEdit"), QStringLiteral("0.5"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "FrameThickEdit"), QStringLiteral("0.1"));
+    auto* length = Child<QLineEdit>(d, "FrameLengthEdit");
     tarvik_testing::Type(length, QStringLiteral("1"));
     EXPECT_NEAR(d.Working().FrameLong, 2 + 3 * 5 + 0.5 + 0.2, 1e-9);
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("5"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NShedsEdit"), QStringLiteral("5"));
     EXPECT_NEAR(d.Working().FrameLong, 22.7, 1e-9);
     tarvik_testing::Type(length, QStringLiteral("23.7"));
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NShedsEdit"), QStringLiteral("6"));
     EXPECT_NEAR(d.Working().FrameLong, 2 + 5 * 5 + 0.5 + 0.2 + 1.0, 1e-9);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
@@ -198,14 +182,14 @@ TEST_F(TrackerDialogFromEditor, VerticalAxisModes) {
   t.AxisOrig = 1;
   Edit(t, [](TTrackerFieldForm& d) {
     TShdTrackerField& w = d.Working();
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
-    auto* origin = TrackerChild<QComboBox>(d, "AxisOriginEditCBox");
-    auto* posX = TrackerChild<QLineEdit>(d, "AxisPosXEdit");
-    EXPECT_TRUE(TrackerChild<QRadioButton>(d, "IndividualAxisRadioB")->isChecked());
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "GeneralScroll"));
+    auto* origin = Child<QComboBox>(d, "AxisOriginEditCBox");
+    auto* posX = Child<QLineEdit>(d, "AxisPosXEdit");
+    EXPECT_TRUE(Child<QRadioButton>(d, "IndividualAxisRadioB")->isChecked());
     EXPECT_TRUE(origin->isVisible());
     EXPECT_FALSE(posX->isVisible());
     EXPECT_EQ(posX->toolTip(), UiText("ShdTrackByRespectToShedOrig"));
-    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "CommonAxisSceneRadioB"));
+    tarvik_testing::Press(Child<QRadioButton>(d, "CommonAxisSceneRadioB"));
     EXPECT_TRUE(w.IsAxisInScene());
     EXPECT_FALSE(w.IsAxisInObject());
     EXPECT_DOUBLE_EQ(w.AxisPosX, 0.0);
@@ -214,12 +198,12 @@ TEST_F(TrackerDialogFromEditor, VerticalAxisModes) {
     EXPECT_FALSE(origin->isVisible());
     tarvik_testing::Type(posX, QStringLiteral("2.5"));
     EXPECT_DOUBLE_EQ(w.AxisPosX, 2.5);
-    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "IndividualAxisRadioB"));
+    tarvik_testing::Press(Child<QRadioButton>(d, "IndividualAxisRadioB"));
     EXPECT_FALSE(w.IsAxisInScene());
     EXPECT_FALSE(w.IsAxisInObject());
     EXPECT_EQ(w.AxisOrig, 7);
     EXPECT_TRUE(origin->isVisible());
-    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "CommonAxisObjectRadioB"));
+    tarvik_testing::Press(Child<QRadioButton>(d, "CommonAxisObjectRadioB"));
     EXPECT_TRUE(w.IsAxisInObject());
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
@@ -234,12 +218,12 @@ TEST_F(TrackerDialogFromEditor, FrameAcrossTheRowsHasNoNorthSouthPitch) {
   t.PitchNS = 4.0;
   t.MutableTrackingPlane()->InclAxe = 0.1;
   Edit(t, [](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "GeneralScroll"));
     EXPECT_DOUBLE_EQ(d.Working().PitchNS, 0.0);
     EXPECT_DOUBLE_EQ(d.Working().TrackingPlane()->InclAxe, 0.0);
-    EXPECT_FALSE(TrackerChild<QLineEdit>(d, "PitchNSEdit")->isVisible());
-    EXPECT_TRUE(TrackerChild<QLineEdit>(d, "PitchEWEdit")->isVisible());
-    EXPECT_TRUE(TrackerChild<QLineEdit>(d, "FrameWidthEdit")->isVisible());
+    EXPECT_FALSE(Child<QLineEdit>(d, "PitchNSEdit")->isVisible());
+    EXPECT_TRUE(Child<QLineEdit>(d, "PitchEWEdit")->isVisible());
+    EXPECT_TRUE(Child<QLineEdit>(d, "FrameWidthEdit")->isVisible());
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_DOUBLE_EQ(t.PitchNS, 0.0);
@@ -251,18 +235,14 @@ TEST_F(TrackerDialogFromEditor, FrameAcrossTheRowsHasNoNorthSouthPitch) {
 TEST_F(TrackerDialogFromEditor, CancelAsksOnlyAfterAChange) {
   TShdTrackerField& t = Add(ftTrackHorizNSAxis);
   t.SetDefByModules(false);
-  const auto text = [this] {
-    auto out = TDOSStr::FromString("", dosCreate);
-    Form->WorkingScene()->Write(*out);
-    return out->TakeText();
-  };
+  const auto text = [this] { return SceneText(*Form->WorkingScene()); };
   const std::string before = text();
   tarvik_testing::TMessageHook hook;
   Edit(t, [](TTrackerFieldForm& d) { tarvik_testing::Press(d, QStringLiteral("CancelBtn")); });
   EXPECT_EQ(hook.Count(), 0);
   Edit(t, [](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
-    auto* e = TrackerChild<QLineEdit>(d, "SensitiveHeightEdit");
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    auto* e = Child<QLineEdit>(d, "SensitiveHeightEdit");
     ASSERT_TRUE(e->isEnabled());
     const double width = d.Working().GetSensitiveHeight(1);
     ASSERT_EQ(e->text().toDouble(), width);
@@ -273,8 +253,8 @@ TEST_F(TrackerDialogFromEditor, CancelAsksOnlyAfterAChange) {
   EXPECT_EQ(hook.Count(), 0);
   EXPECT_EQ(text(), before);
   Edit(t, [&hook](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("7"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "GeneralScroll"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NShedsEdit"), QStringLiteral("7"));
     hook.CancelNext();
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
     EXPECT_TRUE(d.isVisible());
@@ -284,8 +264,8 @@ TEST_F(TrackerDialogFromEditor, CancelAsksOnlyAfterAChange) {
   EXPECT_EQ(hook.Count(), 2);
   EXPECT_EQ(text(), before);
   Edit(t, [&hook](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "NShedsEdit"), QStringLiteral("7"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "GeneralScroll"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "NShedsEdit"), QStringLiteral("7"));
     hook.AnswerNext(true);
     d.close();
   });
@@ -312,25 +292,25 @@ TEST_F(TrackerDialogFromEditor, TrackingPagePreviewsTheRotation) {
   const double restPhi = t.PhiSuiv;
   tarvik_testing::TMessageHook hook;
   Edit(t, [](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
-    auto* bar = TrackerChild<QScrollBar>(d, "PhiScrollB");
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "TrackingScroll"));
+    auto* bar = Child<QScrollBar>(d, "PhiScrollB");
     ASSERT_TRUE(bar->isVisible());
-    EXPECT_FALSE(TrackerChild<QScrollBar>(d, "SunHScrollB")->isVisible());
+    EXPECT_FALSE(Child<QScrollBar>(d, "SunHScrollB")->isVisible());
     ASSERT_TRUE(bar->isEnabled());
     EXPECT_EQ(bar->minimum(), 120);
     EXPECT_EQ(bar->maximum(), 240);
     EXPECT_EQ(bar->value(), 180);
-    EXPECT_EQ(TrackerChild<QLineEdit>(d, "Param3Edit")->text(), QStringLiteral("-60.0"));
-    EXPECT_EQ(TrackerChild<QLineEdit>(d, "Param4Edit")->text(), QStringLiteral("60.0"));
+    EXPECT_EQ(Child<QLineEdit>(d, "Param3Edit")->text(), QStringLiteral("-60.0"));
+    EXPECT_EQ(Child<QLineEdit>(d, "Param4Edit")->text(), QStringLiteral("60.0"));
     StepBar(bar, 20);
     EXPECT_NEAR(d.Working().PhiSuiv, 20 * kTrkTestDeg, 1e-6);
     EXPECT_LT(d.Working().HSuiv, 0.0);
     EXPECT_NEAR(d.Working().PhiPlanSuiv, 20 * kTrkTestDeg, 1e-4);
     EXPECT_NEAR(d.Working().InclPlanSuiv, 22.27 * kTrkTestDeg, 0.01 * kTrkTestDeg);
-    EXPECT_TRUE(TrackerChild<QLabel>(d, "SunAzLabel")->text().contains(QStringLiteral(" Phi = 20")));
+    EXPECT_TRUE(Child<QLabel>(d, "SunAzLabel")->text().contains(QStringLiteral(" Phi = 20")));
     // Another page and back: the preview stays where it was.
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "GeneralScroll"));
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "GeneralScroll"));
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "TrackingScroll"));
     EXPECT_EQ(bar->value(), 200);
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
   });
@@ -350,11 +330,11 @@ TEST_F(TrackerDialogFromEditor, TrackingPagePreviewsTheSunOnTwoAxes) {
   ps.AzimMin = -120 * kTrkTestDeg;
   ps.AzimMax = 120 * kTrkTestDeg;
   Edit(t, [](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
-    auto* h = TrackerChild<QScrollBar>(d, "SunHScrollB");
-    auto* az = TrackerChild<QScrollBar>(d, "SunAzScrollB");
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "TrackingScroll"));
+    auto* h = Child<QScrollBar>(d, "SunHScrollB");
+    auto* az = Child<QScrollBar>(d, "SunAzScrollB");
     ASSERT_TRUE(h->isVisible());
-    EXPECT_FALSE(TrackerChild<QScrollBar>(d, "PhiScrollB")->isVisible());
+    EXPECT_FALSE(Child<QScrollBar>(d, "PhiScrollB")->isVisible());
     EXPECT_EQ(h->minimum(), 0);
     EXPECT_EQ(h->maximum(), 80);
     EXPECT_EQ(h->value(), 60);
@@ -368,7 +348,7 @@ TEST_F(TrackerDialogFromEditor, TrackingPagePreviewsTheSunOnTwoAxes) {
     const TPlanCapteurs& posed = *d.Working().TrackingPlane();
     EXPECT_NEAR(posed.InclPlR, 50 * kTrkTestDeg, 1e-3);
     EXPECT_NEAR(posed.AzPlR, 30 * kTrkTestDeg, 1e-3);
-    const QString angles = TrackerChild<QLabel>(d, "TrackingAnglesLabel")->text();
+    const QString angles = Child<QLabel>(d, "TrackingAnglesLabel")->text();
     EXPECT_TRUE(angles.contains(QStringLiteral("=50"))) << angles.toStdString();
     EXPECT_TRUE(angles.contains(QStringLiteral("=30"))) << angles.toStdString();
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
@@ -387,16 +367,16 @@ TEST_F(TrackerDialogFromEditor, TrackingLimitsShownByKind) {
     ps.AzimMin = ps.AzimMax = 0.2 * kTrkTestDeg;
     ps.InclMin = ps.InclMax = 0.2 * kTrkTestDeg;
     Edit(t, [kind, shown](TTrackerFieldForm& d) {
-      d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "TrackingScroll"));
+      d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "TrackingScroll"));
       int visible = 0;
       for (int i = 1; i <= 4; ++i) {
-        auto* e = TrackerChild<QLineEdit>(d, QStringLiteral("Param%1Edit").arg(i).toLatin1().constData());
+        auto* e = Child<QLineEdit>(d, QStringLiteral("Param%1Edit").arg(i).toLatin1().constData());
         if (e->isVisible()) ++visible;
         EXPECT_FALSE(e->isEnabled()) << int(kind);
       }
       EXPECT_EQ(visible, shown) << int(kind);
       for (const char* name : {"PhiScrollB", "SunHScrollB", "SunAzScrollB"}) {
-        auto* bar = TrackerChild<QScrollBar>(d, name);
+        auto* bar = Child<QScrollBar>(d, name);
         if (!bar->isVisible()) continue;
         // 0.2 degree each way rounds to the same whole degree; the height bar's upper end is at least 10.
         if (QLatin1String(name) == QLatin1String("SunHScrollB")) continue;
@@ -426,7 +406,7 @@ class TrackerDialogInVariant : public TMLDemoFixture {
     TMLDemoFixture::TearDown();
   }
   int Run(TShdTrackerField& bField, std::function<void(TTrackerFieldForm&)> aAct) {
-    TTrackerFieldForm::OnOpen() = [aAct](TTrackerFieldForm& d) { WhenTrackerReady(d, [&d, aAct] { aAct(d); }); };
+    TTrackerFieldForm::OnOpen() = [aAct](TTrackerFieldForm& d) { WhenShownReady(d, [&d, aAct] { aAct(d); }); };
     TTrackerFieldForm dlg(Window.get(), bField);
     return dlg.Execute();
   }
@@ -445,8 +425,8 @@ TEST_F(TrackerDialogInVariant, CentralGapReachesTheVariantOnOkOnly) {
   plane.CentralGap = 0.05;
   tarvik_testing::TMessageHook hook;
   const auto typeGap = [](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
-    auto* gap = TrackerChild<QLineEdit>(d, "CentralGapEdit");
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    auto* gap = Child<QLineEdit>(d, "CentralGapEdit");
     ASSERT_TRUE(gap->isVisible());
     ASSERT_TRUE(gap->isEnabled());
     tarvik_testing::Type(gap, QStringLiteral("10"));
@@ -480,18 +460,18 @@ TEST_F(TrackerDialogInVariant, CentralGapOnlyBetweenEqualHalves) {
   tarvik_testing::TMessageHook hook;
   hook.AnswerNext(false);
   Run(*t, [](TTrackerFieldForm& d) {
-    d.RightPanel()->setCurrentWidget(TrackerChild<QWidget>(d, "SizesScroll"));
-    EXPECT_EQ(TrackerChild<QLabel>(d, "ReqTotAreaVLabel")->text(), TrackerChild<QLabel>(d, "RequiredAreaVLabel")->text());
-    EXPECT_FALSE(TrackerChild<QLabel>(d, "ReqTotAreaVLabel")->text().isEmpty());
-    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "SensitiveAreaRadioB"));
-    auto* gap = TrackerChild<QLineEdit>(d, "CentralGapEdit");
+    d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
+    EXPECT_EQ(Child<QLabel>(d, "ReqTotAreaVLabel")->text(), Child<QLabel>(d, "RequiredAreaVLabel")->text());
+    EXPECT_FALSE(Child<QLabel>(d, "ReqTotAreaVLabel")->text().isEmpty());
+    tarvik_testing::Press(Child<QRadioButton>(d, "SensitiveAreaRadioB"));
+    auto* gap = Child<QLineEdit>(d, "CentralGapEdit");
     tarvik_testing::Type(gap, QStringLiteral("10"));
     // By size the tracker keeps room for its gap: at least 0.1 m, plus the gap of 0.1 m and 0.1 m more.
-    tarvik_testing::Type(TrackerChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("0.05"));
+    tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("0.05"));
     EXPECT_NEAR(d.Working().GetSensitiveHeight(1), 0.3, 1e-9);
-    tarvik_testing::Press(TrackerChild<QRadioButton>(d, "ByModulesRadioB"));
+    tarvik_testing::Press(Child<QRadioButton>(d, "ByModulesRadioB"));
     ASSERT_TRUE(d.Working().IsDefByModules());
-    auto* across = TrackerChild<QLineEdit>(d, "NVModulesEdit");
+    auto* across = Child<QLineEdit>(d, "NVModulesEdit");
     for (auto [count, enabled, cm] : {std::tuple{3, false, 0.0}, std::tuple{2, true, 10.0}}) {
       tarvik_testing::Type(across, QString::number(count));
       EXPECT_EQ(d.Working().NModInHeight, count);
@@ -510,7 +490,7 @@ TEST_F(TrackerDialogInVariant, ANewRowOpensOnItsTrackingPage) {
   ASSERT_TRUE(t->IsNewObj());
   tarvik_testing::TMessageHook hook;
   EXPECT_EQ(Run(*t, [](TTrackerFieldForm& d) {
-              EXPECT_EQ(d.RightPanel()->currentWidget(), TrackerChild<QWidget>(d, "TrackingScroll"));
+              EXPECT_EQ(d.RightPanel()->currentWidget(), Child<QWidget>(d, "TrackingScroll"));
               tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
             }),
             mrCancel);

@@ -76,6 +76,18 @@ void ShowFilledAndActive(TDialog& aDlg) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&aDlg));
 }
 
+// The pause after the last key at which a dialog reads an edit back while the user is still in it (the program
+// waits kChangeTimerMs): short, so that a test sees the change handler run without waiting as long.
+inline constexpr int kTypingPauseMs = 50;
+inline void ReadBackAfterTyping(tarvik::ui::TFormAnc& aForm, int aPauseMs = kTypingPauseMs) {
+  aForm.TransferController().SetChangeInterval(aPauseMs);
+}
+// No read-back by a pause while typing (one the test never reaches): only leaving the edit, or choosing, reads it,
+// so that each step of a test sees the value it typed whole.
+inline void ReadBackOnlyOnLeaving(tarvik::ui::TFormAnc& aForm) {
+  aForm.TransferController().SetChangeInterval(10000000);
+}
+
 // Runs aStep once aForm (a modal window run by the code under test) is on screen, filled (a dialog of the framework)
 // and active, as the window the user types in: leaving an edit is what reads it back, and a window not yet active
 // (a slow build) gets no focus changes.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
@@ -22,6 +23,14 @@
 #include "ui/framework/ui_messages.h"
 
 namespace tarvik_testing {
+
+// The child widget of that object name and class in aWindow; a missing one fails the test (and gives nullptr).
+template <class T>
+T* Child(QWidget& aWindow, const char* aName) {
+  T* c = aWindow.findChild<T*>(QString::fromLatin1(aName));
+  EXPECT_NE(c, nullptr) << aName;
+  return c;
+}
 
 // Selects an edit's whole text and types another in its place (the edit keeps the focus).
 inline void RetypeEdit(QLineEdit* aEdit, const QString& aText) {
@@ -75,6 +84,16 @@ inline void Press(QWidget& aWindow, const QString& aName) {
   auto* b = aWindow.findChild<QAbstractButton*>(aName);
   ASSERT_NE(b, nullptr) << "no button " << aName.toStdString();
   Press(b);
+}
+
+// The entry of that object name chosen in a menu (a row's popup menu, a menu button's): its action triggered, as
+// the click on it does. A missing or disabled entry fails the test.
+inline void ChooseFromMenu(const QMenu* aMenu, const char* aAction) {
+  ASSERT_NE(aMenu, nullptr);
+  auto* action = aMenu->findChild<QAction*>(QString::fromLatin1(aAction));
+  ASSERT_NE(action, nullptr) << aAction;
+  ASSERT_TRUE(action->isVisible() && action->isEnabled()) << aAction;
+  action->trigger();
 }
 
 // A mouse click in the middle of a cell of a list, table or tree (scrolled into view first).

@@ -77,7 +77,7 @@ class UserNeedsFormTest : public ::testing::Test {
   // The dialog shown over aNeeds, its messages kept.
   void Show(TUserNeeds& bNeeds) {
     Dlg = std::make_unique<TUserNeedsForm>(Window.get());
-    Dlg->TransferController().SetChangeInterval(50);
+    tarvik_testing::ReadBackAfterTyping(*Dlg);
     Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
     Dlg->SetNeeds(bNeeds);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
