@@ -13,6 +13,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # inlines, so a shifted unity batch brings it into an untouched file. Only the optimised builds see it; the test
   # build's compile lines stay as the compiler cache holds them.
   list(APPEND TARVIK_WARNINGS $<$<CONFIG:Release,Tsan>:-Wno-stringop-overread>)
+  # Under the sanitizers its maybe-uninitialized analysis reports a returned empty std::optional<double> as read
+  # uninitialized (the instrumentation changes what it inlines); the release build keeps the warning.
+  list(APPEND TARVIK_WARNINGS $<$<CONFIG:Sanitize>:-Wno-maybe-uninitialized>)
 endif()
 
 # Heavy standard headers are precompiled once per target.
