@@ -13,6 +13,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # inlines, so a shifted unity batch brings it into an untouched file. Only the optimised builds see it; the test
   # build's compile lines stay as the compiler cache holds them.
   list(APPEND TARVIK_WARNINGS $<$<CONFIG:Release,Tsan>:-Wno-stringop-overread>)
+  # Under the sanitizers its maybe-uninitialized analysis reports a returned empty std::optional<double> as read
+  # uninitialized (the instrumentation changes what it inlines); the release build keeps the warning.
+  list(APPEND TARVIK_WARNINGS $<$<CONFIG:Sanitize>:-Wno-maybe-uninitialized>)
 endif()
 
 # Heavy standard headers are precompiled once per target.
@@ -96,6 +99,8 @@ function(tarvik_test_area name)
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # One CTest test per area program: a sanitised process start costs more than most test cases, so running each
   # case in its own process would multiply the suite's time. GTEST_FILTER selects cases within an area.
-  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+  # Run through the leak checker's retry (tests/leak_check_retry.sh): its own crash at exit is not the program's.
+  add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/leak_check_retry.sh $<TARGET_FILE:test_${name}>
+    --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${name})
 endfunction()
