@@ -16,6 +16,7 @@
 
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -299,16 +300,7 @@ TEST(GridInverterCheck, ReadingListRecordsComeFirstWhenAsked) {
 // The level label stands in front of a profile finding and carries its own colon.
 TEST(GridInverterCheck, ProfileFindingOfAVoltageLevelStartsWithItsLabel) {
   // The shipped texts for this test only: other tests may rely on the bare keys of a program without texts.
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   TGridInverter inv;
   FillSound(inv);
   inv.SetEffic3Voltages(true);

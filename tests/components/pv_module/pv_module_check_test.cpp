@@ -10,6 +10,7 @@
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
 #include "util/core/texts.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -161,16 +162,7 @@ TEST_F(PVModuleCheck, PowerBalancesAndInformations) {
 // to the label.
 TEST_F(PVModuleCheck, PowerBalanceLinesSeparateLabelAndValue) {
   // The shipped texts for this test only: other tests may rely on the bare keys of a program without texts.
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   m.PNom = 310;
   // 32.5 V x 9.23 A = 299.975 W, shown 300.0; (299.975 - 310) / 310 = -3.234 %.
   EXPECT_EQ(m.PNomBalancesStr(0), T("PNom_Nameplate") + " = 310.0 Wp\r\n" + T("ImpxVmpAtSTC") + " = 300.0 Wp (-3.23%)");

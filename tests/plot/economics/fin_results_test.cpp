@@ -16,6 +16,7 @@
 #include "project/economics/eco_evaluation.h"
 #include "project/variant/carbon_balance_info.h"
 #include "util/core/texts.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -74,16 +75,7 @@ TEST(FinResultsTab, CumulatedProfitAndAmortizedShareOfThreeYears) {
 TEST(FinResultsTab, HeadersKeepInsideTheirColumns) {
   // The shipped texts for this test only (headers of several words, split on two lines): other tests may rely on
   // the bare keys of a program without texts.
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   FinThreeYears f;
   std::vector<int> sizes;
   for (const int width : {1400, 360}) {

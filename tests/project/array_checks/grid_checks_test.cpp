@@ -11,6 +11,7 @@
 #include "util/core/texts.h"
 
 #include "project/orientation/coll_plane.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -447,16 +448,7 @@ TEST(GridChecks, DialogOnlyStepsAndAdvice) {
 // The multi-MPPT warning counts the inputs and the strings in words that agree with them: one of either in the
 // singular.
 TEST(GridChecks, MultiMPPTWarningCountsOneInTheSingular) {
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   struct Case {
     int InputsFew, StringsFew, InputsMany, StringsMany;
     const char* Said;

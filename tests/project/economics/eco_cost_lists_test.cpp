@@ -9,6 +9,7 @@
 #include "project/economics/eco_fake_source.h"
 #include "project/economics/price_list.h"
 #include "util/core/texts.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -487,16 +488,7 @@ TEST(EcoChecks, FirstProblemOfTheEvaluation) {
 
 TEST(EcoChecks, DepreciationMessagesNameTheLastFailingItem) {
   // The shipped texts for this test only: other tests may rely on the bare keys of a program without texts.
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   Checkable f;
   f.e.InvestmentCostList[0]->DepreciationDuration = 25;
   const tErrorRec r = f.e.VerifyEvaluation();

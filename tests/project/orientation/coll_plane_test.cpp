@@ -1,5 +1,4 @@
 #include "common/range_refusal.h"
-#include "common/shipped_texts.h"
 #include "project/orientation/coll_plane.h"
 #include "project/orientation/orientation_report.h"
 
@@ -14,6 +13,7 @@
 #include "site/sun_position.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -256,16 +256,7 @@ TEST(CollPlane, ComparisonTolerances) {
 
 // The scene's trackers against the variant's plane: which differences the scene reports, and its message.
 TEST(CollPlane, SceneTrackersAgreementAndItsMessage) {
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   constexpr uint32_t kAll = 0xFFFFFFFFu & ~(1u << 10);
   std::string msg = "stale";
   TPlanCapteurs ns, tilted;

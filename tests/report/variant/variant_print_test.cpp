@@ -32,6 +32,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "common/shipped_texts.h"
 
 namespace tarvik {
 namespace {
@@ -292,16 +293,7 @@ TEST_F(VariantPrintTest, EconomicAndCarbonSectionsFromTheVariantsObjects) {
 TEST_F(VariantPrintTest, FinancialTableHeadersKeepToTheirColumns) {
   // The shipped texts for this test only (the headers' words, as a user reads them): other tests may rely on the
   // bare keys of a program without texts.
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   Simulate();
   ASSERT_TRUE(fVariant->EcoEvaluation.SetTagValue("PrintFinancial", "True"));
   std::vector<std::string> heads;
@@ -379,16 +371,7 @@ class TGreyScene final : public IScenePictureRenderer {
 // half as high, 600 dpi), or the "not available" picture; the summary's near-shading lines now come from the scene.
 TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
   // The shipped texts for this test only: other tests rely on the bare keys of a program without texts.
-  struct TTextsForThisTest {
-    bool Loaded = !GlobalTexts;
-    ~TTextsForThisTest() {
-      if (Loaded) GlobalTexts.reset();
-    }
-  } texts;
-  if (texts.Loaded) {
-    GlobalTexts = std::make_unique<TTexts>();
-    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
+  const tarvik::test::TShippedTexts texts;
   auto* scene = dynamic_cast<TShdScene*>(fVariant->CreateShdScene());
   ASSERT_NE(scene, nullptr);
   auto rows = std::make_unique<TShdShedField>();
