@@ -402,6 +402,10 @@ class TEcoEvaluationForm : public TFormAnc {
   void ShowTariffSeries(TTariffControls& t, const std::vector<double>& aValues);
   void OnImportTariff(bool aConsumption);
   void BuildTariffGroups(TTariffControls& t, QWidget* aPage, QVBoxLayout* aLeft, QVBoxLayout* aRight);
+  // A tariff's page: the report's box and the help over the tariff's boxes in two columns; aFill adds the page's
+  // own controls below the left column's boxes.
+  QWidget* BuildTariffPage(TTariffControls& t, const char* aPageName, const char* aPrintName, const char* aHelpName,
+                           const std::function<void(QWidget*, QVBoxLayout*)>& aFill);
   // A tariff's boxes, each into its column: the pricing method, the prices; the seasons' months, the peak hours,
   // the time changes.
   void BuildTariffKindBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn);

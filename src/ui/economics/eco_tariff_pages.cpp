@@ -5,6 +5,7 @@
 // evolution.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <tuple>
 
@@ -361,9 +362,37 @@ void TEcoEvaluationForm::BuildTariffSeriesGroup(TTariffControls& t, QWidget* aPa
   t.CsvBox->hide();  // until the page shows the tariff: a box it will not show takes no room
 }
 
-QWidget* TEcoEvaluationForm::BuildSalePage() {
+QWidget* TEcoEvaluationForm::BuildTariffPage(TTariffControls& t, const char* aPageName, const char* aPrintName,
+                                             const char* aHelpName,
+                                             const std::function<void(QWidget*, QVBoxLayout*)>& aFill) {
   auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("SaleTab"));
+  page->setObjectName(QLatin1String(aPageName));
+  auto* h = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  h->addLayout(left, 1);
+  h->addLayout(right, 1);
+  auto* print = new QCheckBox(page);
+  print->setObjectName(QLatin1String(aPrintName));
+  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  // The report's box and the tariff's help on one row: the page fits below the summaries of a small screen.
+  auto* head = new QHBoxLayout;
+  head->addWidget(print);
+  head->addStretch(1);
+  left->addLayout(head);
+  BuildTariffGroups(t, page, left, right);
+  aFill(page, left);
+  left->addStretch(1);
+  right->addStretch(1);
+  auto* help = new QPushButton(page);
+  help->setObjectName(QLatin1String(aHelpName));
+  SetCaption(help, {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
+  head->addWidget(help);
+  return page;
+}
+
+QWidget* TEcoEvaluationForm::BuildSalePage() {
   const tSystemType kind = fSession.IsOpen() ? fSession.Variant().GetSystemType() : stNone;
   fSaleToGrid = kind == stGrid || kind == stDCGrid;
   TTariffControls& t = fSaleTariff;
@@ -371,84 +400,45 @@ QWidget* TEcoEvaluationForm::BuildSalePage() {
   t.Prefix = QStringLiteral("Selling");
   t.EditPrefix = QStringLiteral("Feed");
   t.IdBase = kEcoSalePrintId;
-  auto* h = new QHBoxLayout(page);
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  h->addLayout(left, 1);
-  h->addLayout(right, 1);
-  auto* print = new QCheckBox(page);
-  print->setObjectName(QStringLiteral("PrintReportCheckB"));
-  SetCaption(print, {"ShowAnalysisInReport", toCapital});
-  // The report's box and the tariff's help on one row: the page fits below the summaries of a small screen.
-  auto* head = new QHBoxLayout;
-  head->addWidget(print);
-  head->addStretch(1);
-  left->addLayout(head);
-  BuildTariffGroups(t, page, left, right);
-  // A grid system always sells, and only a grid system imports its tariff.
-  SetCaption(t.KindBox, {!fSaleToGrid && kind == stBattery ? "PricingMethodMicroGrid" : "PricingMethod", toCapital});
-  t.None->setVisible(!fSaleToGrid);
-  t.Csv->setVisible(fSaleToGrid);
-  if (IsOpenPumping()) {
-    fSoldWaterRatio = AddEditRow(static_cast<QGridLayout*>(t.KindBox->layout()), 3, {"SoldWaterRatio", toCapital},
-                                 TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoldWaterRatioEdit"), 6);
-  }
-  auto* other = new QGroupBox(page);
-  other->setObjectName(QStringLiteral("OtherParamsGroupB"));
-  SetCaption(other, {"OtherGeneralParams", toCapital});
-  auto* og = new QGridLayout(other);
-  AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
-  AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
-             QStringLiteral("SaleTariffEvolEdit"), 6);
-  AddEditRow(og, 2, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
-  AddEditRow(og, 3, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
-             QStringLiteral("SaleDropEdit"), 6);
-  other->setVisible(fSaleToGrid);
-  left->addWidget(other);
-  left->addStretch(1);
-  right->addStretch(1);
-  auto* help = new QPushButton(page);
-  help->setObjectName(QStringLiteral("TariffHelpBtn"));
-  SetCaption(help, {"Help", toCapital});
-  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
-  head->addWidget(help);
-  return page;
+  return BuildTariffPage(t, "SaleTab", "PrintReportCheckB", "TariffHelpBtn", [&](QWidget* page, QVBoxLayout* left) {
+    // A grid system always sells, and only a grid system imports its tariff.
+    SetCaption(t.KindBox,
+               {!fSaleToGrid && kind == stBattery ? "PricingMethodMicroGrid" : "PricingMethod", toCapital});
+    t.None->setVisible(!fSaleToGrid);
+    t.Csv->setVisible(fSaleToGrid);
+    if (IsOpenPumping()) {
+      fSoldWaterRatio = AddEditRow(static_cast<QGridLayout*>(t.KindBox->layout()), 3, {"SoldWaterRatio", toCapital},
+                                   TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoldWaterRatioEdit"), 6);
+    }
+    auto* other = new QGroupBox(page);
+    other->setObjectName(QStringLiteral("OtherParamsGroupB"));
+    SetCaption(other, {"OtherGeneralParams", toCapital});
+    auto* og = new QGridLayout(other);
+    AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
+    AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
+               QStringLiteral("SaleTariffEvolEdit"), 6);
+    AddEditRow(og, 2, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
+    AddEditRow(og, 3, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+               QStringLiteral("SaleDropEdit"), 6);
+    other->setVisible(fSaleToGrid);
+    left->addWidget(other);
+  });
 }
 
 QWidget* TEcoEvaluationForm::BuildConsumptionPage() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("EconomyTab"));
   TTariffControls& t = fConsTariff;
   t.Consumption = true;
   t.Prefix = QStringLiteral("Consumption");
   t.EditPrefix = QStringLiteral("Consumption");
   t.IdBase = kEcoConsPrintId;
-  auto* h = new QHBoxLayout(page);
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  h->addLayout(left, 1);
-  h->addLayout(right, 1);
-  auto* print = new QCheckBox(page);
-  print->setObjectName(QStringLiteral("PrintReport3CheckB"));
-  SetCaption(print, {"ShowAnalysisInReport", toCapital});
-  // The report's box and the tariff's help on one row: the page fits below the summaries of a small screen.
-  auto* head = new QHBoxLayout;
-  head->addWidget(print);
-  head->addStretch(1);
-  left->addLayout(head);
-  BuildTariffGroups(t, page, left, right);
-  SetCaption(t.KindBox, {"PricingMethod", toCapital});
-  // The tariff's yearly evolution, at the bottom of its prices.
-  AddEditRow(t.PriceGrid, 5, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
-             QStringLiteral("ConsTariffEvolEdit"), 6);
-  left->addStretch(1);
-  right->addStretch(1);
-  auto* help = new QPushButton(page);
-  help->setObjectName(QStringLiteral("ConsumptionTariffHelpBtn"));
-  SetCaption(help, {"Help", toCapital});
-  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
-  head->addWidget(help);
-  return page;
+  return BuildTariffPage(t, "EconomyTab", "PrintReport3CheckB", "ConsumptionTariffHelpBtn",
+                         [&](QWidget*, QVBoxLayout*) {
+                           SetCaption(t.KindBox, {"PricingMethod", toCapital});
+                           // The tariff's yearly evolution, at the bottom of its prices.
+                           AddEditRow(t.PriceGrid, 5, {"AnnTariffVariation", toCapital},
+                                      TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
+                                      QStringLiteral("ConsTariffEvolEdit"), 6);
+                         });
 }
 
 // ---- Bindings ----
