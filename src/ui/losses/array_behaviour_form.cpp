@@ -42,6 +42,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "site/geo_site.h"
@@ -187,9 +188,7 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   MISPVModuleNameLabel = new QLabel(aPage);
   MISPVModuleNameLabel->setObjectName(QStringLiteral("MISPVModuleNameLabel"));
   moduleRow->addWidget(MISPVModuleNameLabel, 1);
-  MISPVModuleOpenBtn = new QPushButton(aPage);
-  MISPVModuleOpenBtn->setObjectName(QStringLiteral("MISPVModuleOpenBtn"));
-  SetCaption(MISPVModuleOpenBtn, TTextKey("Open", toCapital));
+  MISPVModuleOpenBtn = NewCaptioned<QPushButton>(*this, aPage, "MISPVModuleOpenBtn", {"Open", toCapital});
   connect(MISPVModuleOpenBtn, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
   moduleRow->addWidget(MISPVModuleOpenBtn);
   v->addLayout(moduleRow);
@@ -211,20 +210,14 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   auto* group = new QGroupBox(aPage);
   SetCaption(group, TTextKey("GroupOf", toCapital));
   auto* gg = new QGridLayout(group);
-  CellsRadioB = new QRadioButton(group);
-  CellsRadioB->setObjectName(QStringLiteral("CellsRadioB"));
-  SetCaption(CellsRadioB, TTextKey("Cells", toCapital));
-  ModulesRadioB = new QRadioButton(group);
-  ModulesRadioB->setObjectName(QStringLiteral("ModulesRadioB"));
-  SetCaption(ModulesRadioB, TTextKey("Modules", toCapital));
+  CellsRadioB = NewCaptioned<QRadioButton>(*this, group, "CellsRadioB", {"Cells", toCapital});
+  ModulesRadioB = NewCaptioned<QRadioButton>(*this, group, "ModulesRadioB", {"Modules", toCapital});
   fGroupButtons = new QButtonGroup(group);
   fGroupButtons->addButton(CellsRadioB);
   fGroupButtons->addButton(ModulesRadioB);
   gg->addWidget(CellsRadioB, 0, 0);
   gg->addWidget(ModulesRadioB, 0, 1);
-  SortedCheckB = new QCheckBox(group);
-  SortedCheckB->setObjectName(QStringLiteral("SortedCheckB"));
-  SetCaption(SortedCheckB, "CellModInSeriesAccordingISC");
+  SortedCheckB = NewCaptioned<QCheckBox>(*this, group, "SortedCheckB", "CellModInSeriesAccordingISC");
   gg->addWidget(SortedCheckB, 1, 0, 1, 3);
   NSerie2Edit = AddEditRow(gg, 2, TTextKey("UnitsInSeries", toCapital), {}, QStringLiteral("NSerie2Edit"), 5);
   UnitSerieLabel = new QLabel(group);
@@ -244,12 +237,8 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   auto* distribCaption = new QLabel(distrib);
   SetCaption(distribCaption, TTextKey("RandomDistribType", toCapital | toColonAfter));
   dl->addWidget(distribCaption);
-  NormalRadioB = new QRadioButton(distrib);
-  NormalRadioB->setObjectName(QStringLiteral("NormalRadioB"));
-  SetCaption(NormalRadioB, TTextKey("NormalDistribution", toCapital));
-  SquareRadioB = new QRadioButton(distrib);
-  SquareRadioB->setObjectName(QStringLiteral("SquareRadioB"));
-  SetCaption(SquareRadioB, TTextKey("SquareDistribution", toCapital));
+  NormalRadioB = NewCaptioned<QRadioButton>(*this, distrib, "NormalRadioB", {"NormalDistribution", toCapital});
+  SquareRadioB = NewCaptioned<QRadioButton>(*this, distrib, "SquareRadioB", {"SquareDistribution", toCapital});
   fDistribButtons = new QButtonGroup(distrib);
   fDistribButtons->addButton(NormalRadioB, 1);
   fDistribButtons->addButton(SquareRadioB, 2);
@@ -545,9 +534,7 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   ShdPVModuleCBox->setMinimumContentsLength(40);
   connect(ShdPVModuleCBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
   moduleRow->addWidget(ShdPVModuleCBox, 1);
-  ShdOpenModuleButton = new QPushButton(aPage);
-  ShdOpenModuleButton->setObjectName(QStringLiteral("ShdOpenModuleButton"));
-  SetCaption(ShdOpenModuleButton, TTextKey("Open", toCapital));
+  ShdOpenModuleButton = NewCaptioned<QPushButton>(*this, aPage, "ShdOpenModuleButton", {"Open", toCapital});
   connect(ShdOpenModuleButton, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
   moduleRow->addWidget(ShdOpenModuleButton);
   v->addLayout(moduleRow);
@@ -595,53 +582,37 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   fStudyStack = new QStackedWidget(aPage);
   fStudyStack->setObjectName(QStringLiteral("ShdStudyStack"));
   v->addWidget(fStudyStack);
-  ShdCelRevConfigGroupB = new QGroupBox(aPage);
-  ShdCelRevConfigGroupB->setObjectName(QStringLiteral("ShdCelRevConfigGroupB"));
-  SetCaption(ShdCelRevConfigGroupB, TTextKey("Configuration", toCapital));
+  ShdCelRevConfigGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdCelRevConfigGroupB", {"Configuration", toCapital});
   auto* rg = new QGridLayout(ShdCelRevConfigGroupB);
   ShdNbCellsRevEdit = AddEditRow(rg, 0, TTextKey("NbShadedCells", toCapital), {}, QStringLiteral("ShdNbCellsRevEdit"), 4);
-  auto* rev = new QGroupBox(ShdCelRevConfigGroupB);
-  rev->setObjectName(QStringLiteral("ShdCellRevParamGroupB"));
-  SetCaption(rev, "CellParamReverseCharact");
+  auto* rev = NewCaptioned<QGroupBox>(*this, ShdCelRevConfigGroupB, "ShdCellRevParamGroupB", "CellParamReverseCharact");
   auto* revg = new QGridLayout(rev);
   ShdCellARevMeanEdit = AddEditRow(revg, 0, "ARevMeanValue", TRowUnit::Text(QStringLiteral("mA/V²")),
                                    QStringLiteral("ShdCellARevMeanEdit"), 6);
   ShdCellARevBestEdit = AddEditRow(revg, 1, "ARevBestCell", TRowUnit::Text(QStringLiteral("mA/V²")),
                                    QStringLiteral("ShdCellARevBestEdit"), 6);
-  ShdCellARevMeanCheckB = new QCheckBox(rev);
-  ShdCellARevMeanCheckB->setObjectName(QStringLiteral("ShdCellARevMeanCheckB"));
-  SetCaption(ShdCellARevMeanCheckB, TTextKey("Default", toCapital));
+  ShdCellARevMeanCheckB = NewCaptioned<QCheckBox>(*this, rev, "ShdCellARevMeanCheckB", {"Default", toCapital});
   revg->addWidget(ShdCellARevMeanCheckB, 0, 3);
-  ShdCellARevBestCheckB = new QCheckBox(rev);
-  ShdCellARevBestCheckB->setObjectName(QStringLiteral("ShdCellARevBestCheckB"));
-  SetCaption(ShdCellARevBestCheckB, TTextKey("Default", toCapital));
+  ShdCellARevBestCheckB = NewCaptioned<QCheckBox>(*this, rev, "ShdCellARevBestCheckB", {"Default", toCapital});
   revg->addWidget(ShdCellARevBestCheckB, 1, 3);
   rg->addWidget(rev, 1, 0, 1, 4);
   fStudyStack->addWidget(ShdCelRevConfigGroupB);
 
-  ShdModuleConfigGroupB = new QGroupBox(aPage);
-  ShdModuleConfigGroupB->setObjectName(QStringLiteral("ShdModuleConfigGroupB"));
-  SetCaption(ShdModuleConfigGroupB, TTextKey("Configuration", toCapital));
+  ShdModuleConfigGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdModuleConfigGroupB", {"Configuration", toCapital});
   auto* mg = new QGridLayout(ShdModuleConfigGroupB);
   ShdNbDiodeEdit = AddEditRow(mg, 0, TTextKey("Diodes_Mod", toCapital), {}, QStringLiteral("ShdNbDiodeEdit"), 4);
-  ShdNbDiodeCheckB = new QCheckBox(ShdModuleConfigGroupB);
-  ShdNbDiodeCheckB->setObjectName(QStringLiteral("ShdNbDiodeCheckB"));
-  SetCaption(ShdNbDiodeCheckB, TTextKey("Default", toCapital));
+  ShdNbDiodeCheckB = NewCaptioned<QCheckBox>(*this, ShdModuleConfigGroupB, "ShdNbDiodeCheckB", {"Default", toCapital});
   mg->addWidget(ShdNbDiodeCheckB, 0, 2);
   ShdCellsByDiodeLabel = new QLabel(ShdModuleConfigGroupB);
   ShdCellsByDiodeLabel->setObjectName(QStringLiteral("ShdCellsByDiodeLabel"));
   mg->addWidget(ShdCellsByDiodeLabel, 0, 3);
   ShdOneModNShdCellsEdit =
       AddEditRow(mg, 1, TTextKey("NbOfShadedCells", toCapital), {}, QStringLiteral("ShdOneModNShdCellsEdit"), 4);
-  ShdForcedCurrentCheckB = new QCheckBox(ShdModuleConfigGroupB);
-  ShdForcedCurrentCheckB->setObjectName(QStringLiteral("ShdForcedCurrentCheckB"));
-  SetCaption(ShdForcedCurrentCheckB, TTextKey("ShowForcedCurrent", toCapital));
+  ShdForcedCurrentCheckB = NewCaptioned<QCheckBox>(*this, ShdModuleConfigGroupB, "ShdForcedCurrentCheckB", {"ShowForcedCurrent", toCapital});
   mg->addWidget(ShdForcedCurrentCheckB, 2, 0, 1, 4);
   fStudyStack->addWidget(ShdModuleConfigGroupB);
 
-  ShdDistribGroupB = new QGroupBox(aPage);
-  ShdDistribGroupB->setObjectName(QStringLiteral("ShdDistribGroupB"));
-  SetCaption(ShdDistribGroupB, TTextKey("ArrayShadedCellConfiguration", toCapital));
+  ShdDistribGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdDistribGroupB", {"ArrayShadedCellConfiguration", toCapital});
   auto* dg = new QGridLayout(ShdDistribGroupB);
   ShdNSerieEdit = AddEditRow(dg, 0, TTextKey("NbModulesInSeries", toCapital), {}, QStringLiteral("ShdNSerieEdit"), 4);
   ShdNParallEdit = AddEditRow(dg, 1, TTextKey("NbModulesInParall", toCapital), {}, QStringLiteral("ShdNParallEdit"), 4);
@@ -652,18 +623,14 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   ShdNSubModLabel = new QLabel(ShdDistribGroupB);
   ShdNSubModLabel->setObjectName(QStringLiteral("ShdNSubModLabel"));
   dg->addWidget(ShdNSubModLabel, 3, 2);
-  ShdDrawFirstCheckB = new QCheckBox(ShdDistribGroupB);
-  ShdDrawFirstCheckB->setObjectName(QStringLiteral("ShdDrawFirstCheckB"));
-  SetCaption(ShdDrawFirstCheckB, TTextKey("DrawShadedFirst", toCapital));
+  ShdDrawFirstCheckB = NewCaptioned<QCheckBox>(*this, ShdDistribGroupB, "ShdDrawFirstCheckB", {"DrawShadedFirst", toCapital});
   dg->addWidget(ShdDrawFirstCheckB, 4, 0, 1, 3);
   ShdNCellsInfoLabel = new QLabel(ShdDistribGroupB);
   ShdNCellsInfoLabel->setObjectName(QStringLiteral("ShdNCellsInfoLabel"));
   dg->addWidget(ShdNCellsInfoLabel, 5, 0, 1, 3);
   fStudyStack->addWidget(ShdDistribGroupB);
 
-  ShdNbCellsEffectGroupB = new QGroupBox(aPage);
-  ShdNbCellsEffectGroupB->setObjectName(QStringLiteral("ShdNbCellsEffectGroupB"));
-  SetCaption(ShdNbCellsEffectGroupB, TTextKey("EffectNbShadedCells", toCapital));
+  ShdNbCellsEffectGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdNbCellsEffectGroupB", {"EffectNbShadedCells", toCapital});
   auto* eg = new QGridLayout(ShdNbCellsEffectGroupB);
   fCellsKindButtons = new QButtonGroup(ShdNbCellsEffectGroupB);
   const auto kindRadio = [&](QRadioButton*& bButton, const char* aName, const char* aKey, int aCol) {
@@ -680,9 +647,7 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
                                   QStringLiteral("ShdNbShdSubModEdit"), 4);
   fStudyStack->addWidget(ShdNbCellsEffectGroupB);
 
-  ShdLoss_SubModGroupB = new QGroupBox(aPage);
-  ShdLoss_SubModGroupB->setObjectName(QStringLiteral("ShdLoss_SubModGroupB"));
-  SetCaption(ShdLoss_SubModGroupB, TTextKey("ByPassDiodeEffectStudy", toCapital));
+  ShdLoss_SubModGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdLoss_SubModGroupB", {"ByPassDiodeEffectStudy", toCapital});
   auto* lg = new QGridLayout(ShdLoss_SubModGroupB);
   ShdDiffuseFracEdit = AddEditRow(lg, 0, TTextKey("DiffuseFraction", toCapital), {}, QStringLiteral("ShdDiffuseFracEdit"), 4);
   lg->addWidget(new QLabel(QStringLiteral("%"), ShdLoss_SubModGroupB), 0, 2);
@@ -690,9 +655,7 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   why->setWordWrap(true);
   SetCaption(why, "GraphShdLoss_NSubmod");
   lg->addWidget(why, 1, 0, 1, 3);
-  ShdLoss_SubModHelpBtn = new QPushButton(ShdLoss_SubModGroupB);
-  ShdLoss_SubModHelpBtn->setObjectName(QStringLiteral("ShdLoss_SubModHelpBtn"));
-  SetCaption(ShdLoss_SubModHelpBtn, "BasisForUnderstandingWhy");
+  ShdLoss_SubModHelpBtn = NewCaptioned<QPushButton>(*this, ShdLoss_SubModGroupB, "ShdLoss_SubModHelpBtn", "BasisForUnderstandingWhy");
   connect(ShdLoss_SubModHelpBtn, &QPushButton::clicked, this, [this] { (void)OpenHelpTopic(kByPassDiodeHelpTopic, this); });
   lg->addWidget(ShdLoss_SubModHelpBtn, 2, 0, 1, 3, Qt::AlignLeft);
   fStudyStack->addWidget(ShdLoss_SubModGroupB);

@@ -14,6 +14,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/losses/captioned_widgets.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -47,9 +48,7 @@ TArrayLossesPlotForm::TArrayLossesPlotForm(QWidget* aParent, const TSubArray& aS
   PVArrayImage->setMinimumSize(520, 400);
   top->addWidget(PVArrayImage, 1);
   auto* right = new QVBoxLayout;
-  auto* cond = new QGroupBox(this);
-  cond->setObjectName(QStringLiteral("ExternalCondGroupB"));
-  SetCaption(cond, TTextKey("ExternalConditions", toCapital));
+  auto* cond = NewCaptioned<QGroupBox>(*this, this, "ExternalCondGroupB", {"ExternalConditions", toCapital});
   auto* cg = new QGridLayout(cond);
   IrradEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("IrradEdit"), 6);
   IncidAngleEdit = AddEditRow(cg, 1, TTextKey("IncidenceAngle", toCapital), uiDeg, QStringLiteral("IncidAngleEdit"), 6);
@@ -57,9 +56,7 @@ TArrayLossesPlotForm::TArrayLossesPlotForm(QWidget* aParent, const TSubArray& aS
   TambEdit = AddEditRow(cg, 3, TTextKey("AmbientTemper", toCapital), uiDegC, QStringLiteral("TambEdit"), 6);
   WindVelEdit = AddEditRow(cg, 4, TTextKey("WindVelocity", toCapital), uim_s, QStringLiteral("WindVelEdit"), 6);
   right->addWidget(cond);
-  auto* effects = new QGroupBox(this);
-  effects->setObjectName(QStringLiteral("LossEffectGroupB"));
-  SetCaption(effects, TTextKey("LossEffect", toCapital));
+  auto* effects = NewCaptioned<QGroupBox>(*this, this, "LossEffectGroupB", {"LossEffect", toCapital});
   auto* el = new QVBoxLayout(effects);
   const auto box = [&](QCheckBox*& bBox, const char* aName, const char* aKey) {
     bBox = new QCheckBox(effects);

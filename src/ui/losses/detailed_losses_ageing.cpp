@@ -30,6 +30,7 @@
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 namespace tarvik::ui {
@@ -61,14 +62,10 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   h->addLayout(v);
 
   // What the simulation of one year uses.
-  auto* use = new QGroupBox(page);
-  use->setObjectName(QStringLiteral("AgeingUseInSimulGroupB"));
-  SetCaption(use, "ParametersInSimul");
+  auto* use = NewCaptioned<QGroupBox>(*this, page, "AgeingUseInSimulGroupB", "ParametersInSimul");
   fAgeingUseGroup = use;
   auto* ug = new QGridLayout(use);
-  fAgeingUsed = new QCheckBox(use);
-  fAgeingUsed->setObjectName(QStringLiteral("AgeingUsesCheckB"));
-  SetCaption(fAgeingUsed, "UsesDegradInSimul");
+  fAgeingUsed = NewCaptioned<QCheckBox>(*this, use, "AgeingUsesCheckB", "UsesDegradInSimul");
   ug->addWidget(fAgeingUsed, 0, 0, 1, 3);
   fAgeingSimulPanel = new QWidget(use);
   auto* sg = new QGridLayout(fAgeingSimulPanel);
@@ -76,65 +73,47 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fAgeingYear = AddEditRow(sg, 0, "SimulationForYearNo", {}, "AgeingNbYearEdit", 4);
   fAgeingFactor = AddEditRow(sg, 1, "GlobalDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingFactorEdit", 6);
   fAgeingMism = AddEditRow(sg, 2, "MismatchDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingMismatchEdit", 6);
-  fAgeingReport = new QCheckBox(fAgeingSimulPanel);
-  fAgeingReport->setObjectName(QStringLiteral("AgeingShowReportCheckB"));
-  SetCaption(fAgeingReport, "ShowPlotOnReport");
+  fAgeingReport = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingShowReportCheckB", "ShowPlotOnReport");
   sg->addWidget(fAgeingReport, 3, 0, 1, 3);
   ug->addWidget(fAgeingSimulPanel, 1, 0, 1, 3);
   v->addWidget(use);
   // From the ageing tool: the year shown and its losses.
-  auto* tool = new QGroupBox(page);
-  tool->setObjectName(QStringLiteral("AgeingValuesInSimulGroupB"));
-  SetCaption(tool, "DegradValuesInSimul");
+  auto* tool = NewCaptioned<QGroupBox>(*this, page, "AgeingValuesInSimulGroupB", "DegradValuesInSimul");
   fAgeingToolGroup = tool;
   auto* tg = new QGridLayout(tool);
   fToolYear = AddEditRow(tg, 0, "SimulationForYearNo", {}, "AgingToolNoYearEdit", 4);
   const char* toolKeys[3] = {"ModulesDegradation", "MismatchDegradation", "GlobalDegradation"};
   const char* toolNames[3] = {"AgingToolModulesVLabel", "AgingToolMismatchVLabel", "AgingToolTotalDegrVLabel"};
   for (int i = 0; i < 3; ++i) {
-    tg->addWidget(AgCaption(*this, tool, toolKeys[i]), 1 + i, 0);
-    fToolLoss[static_cast<size_t>(i)] = AgValue(tool, toolNames[i]);
-    tg->addWidget(fToolLoss[static_cast<size_t>(i)], 1 + i, 1);
+    fToolLoss[static_cast<size_t>(i)] =
+        AddRow(tg, 1 + i, toolKeys[i], AgValue(tool, toolNames[i]), {}, QLatin1String(toolNames[i]));
   }
   v->addWidget(tool);
 
   // The modules' ageing.
-  auto* params = new QGroupBox(page);
-  params->setObjectName(QStringLiteral("AgeingParamsGroupB"));
-  SetCaption(params, "PVModuleAgeingParam");
+  auto* params = NewCaptioned<QGroupBox>(*this, page, "AgeingParamsGroupB", "PVModuleAgeingParam");
   fAgeingParamsGroup = params;
   auto* pg = new QGridLayout(params);
   fDegrad = AddEditRow(pg, 0, "AverDegradFactor", TRowUnit::Text(QStringLiteral("%/year")), "AgeingDegradAverEdit", 6);
   fIscRMS = AddEditRow(pg, 1, "ImpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingISCRMSEdit", 6);
   fVocRMS = AddEditRow(pg, 2, "VmpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingVocRMSEdit", 6);
-  fIscRMSDef = new QCheckBox(params);
-  fIscRMSDef->setObjectName(QStringLiteral("AgeingISCRMSCheckB"));
-  SetCaption(fIscRMSDef, "DefaultBox");
+  fIscRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingISCRMSCheckB", "DefaultBox");
   pg->addWidget(fIscRMSDef, 1, 3);
-  fVocRMSDef = new QCheckBox(params);
-  fVocRMSDef->setObjectName(QStringLiteral("AgeingVocRMSCheckB"));
-  SetCaption(fVocRMSDef, "DefaultBox");
+  fVocRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingVocRMSCheckB", "DefaultBox");
   pg->addWidget(fVocRMSDef, 2, 3);
   v->addWidget(params);
 
   // The Monte-Carlo statistics of the mismatch.
-  auto* mc = new QGroupBox(page);
-  mc->setObjectName(QStringLiteral("AgeingMCStoregroupB"));
-  SetCaption(mc, "MonteCarloCalculation");
+  auto* mc = NewCaptioned<QGroupBox>(*this, page, "AgeingMCStoregroupB", "MonteCarloCalculation");
   fAgeingMCGroup = mc;
   auto* mg = new QGridLayout(mc);
   const auto valueRow = [&](int aRow, const TTextKey& aKey, const char* aName) {
-    mg->addWidget(AgCaption(*this, mc, aKey), aRow, 0);
-    QLabel* l = AgValue(mc, aName);
-    mg->addWidget(l, aRow, 1);
-    return l;
+    return AddRow(mg, aRow, aKey, AgValue(mc, aName), {}, QLatin1String(aName));
   };
   fNSerieLabel = valueRow(0, TTextKey("ModulesInSeries", toCapital), "AgeingNModSerieVLabel");
   fNStringsLabel = valueRow(1, TTextKey("StringsinParallel", toCapital), "AgeingNStringsVLabel");
   fMCTrials = valueRow(2, "Trials", "AgeingNbTrialsVLabel");
-  fAddStat = new QPushButton(mc);
-  fAddStat->setObjectName(QStringLiteral("AgeingAddStatBtn"));
-  SetCaption(fAddStat, "AddStatistics");
+  fAddStat = NewCaptioned<QPushButton>(*this, mc, "AgeingAddStatBtn", "AddStatistics");
   connect(fAddStat, &QPushButton::clicked, this, [this] { OnAgeingAddStat(); });
   mg->addWidget(fAddStat, 2, 2);
   fMCYear = valueRow(3, "RandomEvaluation", "AgeingRandomEvalVLabel");
@@ -151,18 +130,12 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   }
   mg->addWidget(AgCaption(*this, mc, TTextKey("Years", toCapital)), 6, 0);
   mg->addLayout(at, 6, 1, 1, 3);
-  fKeepMC = new QCheckBox(mc);
-  fKeepMC->setObjectName(QStringLiteral("AgeingMCKeepCheckB"));
-  SetCaption(fKeepMC, "KeepsMismatchValues");
+  fKeepMC = NewCaptioned<QCheckBox>(*this, mc, "AgeingMCKeepCheckB", "KeepsMismatchValues");
   mg->addWidget(fKeepMC, 7, 0, 1, 4);
   v->addWidget(mc);
-  auto* read = new QPushButton(page);
-  read->setObjectName(QStringLiteral("AgeingReadModelBtn"));
-  SetCaption(read, "ReadModel");
+  auto* read = NewCaptioned<QPushButton>(*this, page, "AgeingReadModelBtn", "ReadModel");
   connect(read, &QPushButton::clicked, this, [this] { OnReadAgeingModel(); });
-  auto* save = new QPushButton(page);
-  save->setObjectName(QStringLiteral("AgeingSaveModelBtn"));
-  SetCaption(save, "SaveAsModel");
+  auto* save = NewCaptioned<QPushButton>(*this, page, "AgeingSaveModelBtn", "SaveAsModel");
   connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
   auto* saveRow = new QHBoxLayout;
   saveRow->addWidget(read);
@@ -178,19 +151,13 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fAgeingImage->setObjectName(QStringLiteral("AgeingImage"));
   right->addWidget(fAgeingImage, 1);
   auto* kind = new QHBoxLayout;
-  fPlotEffic = new QRadioButton(page);
-  fPlotEffic->setObjectName(QStringLiteral("AgeingEfficRadioB"));
-  SetCaption(fPlotEffic, TTextKey("Efficiencies", toCapital));
-  fPlotLosses = new QRadioButton(page);
-  fPlotLosses->setObjectName(QStringLiteral("AgeingLossesRadioB"));
-  SetCaption(fPlotLosses, TTextKey("Losses", toCapital));
+  fPlotEffic = NewCaptioned<QRadioButton>(*this, page, "AgeingEfficRadioB", {"Efficiencies", toCapital});
+  fPlotLosses = NewCaptioned<QRadioButton>(*this, page, "AgeingLossesRadioB", {"Losses", toCapital});
   kind->addWidget(fPlotEffic);
   kind->addWidget(fPlotLosses);
   kind->addStretch(1);
   right->addLayout(kind);
-  auto* warr = new QGroupBox(page);
-  warr->setObjectName(QStringLiteral("AgeingModuleWarrantyGroupB"));
-  SetCaption(warr, "ModuleWarranty");
+  auto* warr = NewCaptioned<QGroupBox>(*this, page, "AgeingModuleWarrantyGroupB", "ModuleWarranty");
   fAgeingWarrGroup = warr;
   auto* wg = new QGridLayout(warr);
   auto* yearCaption = new QLabel(warr);
@@ -226,12 +193,8 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   wg->addWidget(fWarrSlope, 3, 1, 1, 4);
   auto* draw = new QHBoxLayout;
   draw->addWidget(AgCaption(*this, warr, "Draw"));
-  fWarrCurve = new QCheckBox(warr);
-  fWarrCurve->setObjectName(QStringLiteral("AgeingDrawCurveCheckB"));
-  SetCaption(fWarrCurve, "Curve");
-  fWarrSteps = new QCheckBox(warr);
-  fWarrSteps->setObjectName(QStringLiteral("AgeingDrawStepsCheckB"));
-  SetCaption(fWarrSteps, "Steps");
+  fWarrCurve = NewCaptioned<QCheckBox>(*this, warr, "AgeingDrawCurveCheckB", "Curve");
+  fWarrSteps = NewCaptioned<QCheckBox>(*this, warr, "AgeingDrawStepsCheckB", "Steps");
   draw->addWidget(fWarrCurve);
   draw->addWidget(fWarrSteps);
   draw->addStretch(1);

@@ -1,3 +1,4 @@
+#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 #include "ui/framework/save_object_form.h"
@@ -130,9 +131,7 @@ void TDetailedLossesForm::BuildFrame() {
   subLabel->setBuddy(fSubArrays);
   subRow->addWidget(subLabel);
   subRow->addWidget(fSubArrays, 1);
-  fCopyToAll = new QPushButton(fSubPanel);
-  fCopyToAll->setObjectName(QStringLiteral("SubsystemsBtn"));
-  SetCaption(fCopyToAll, "ApplyToAllSubarrays");
+  fCopyToAll = NewCaptioned<QPushButton>(*this, fSubPanel, "SubsystemsBtn", "ApplyToAllSubarrays");
   connect(fCopyToAll, &QPushButton::clicked, this, [this] { OnCopyToAll(); });
   subRow->addWidget(fCopyToAll);
   layout->addWidget(fSubPanel);
@@ -218,9 +217,7 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   info->setWordWrap(true);
   SetCaption(info, "YouCanDefineThermal");
   v->addWidget(info);
-  auto* group = new QGroupBox(page);
-  group->setObjectName(QStringLiteral("ThermalLossGroupB"));
-  SetCaption(group, "FieldThermalLossFactor");
+  auto* group = NewCaptioned<QGroupBox>(*this, page, "ThermalLossGroupB", "FieldThermalLossFactor");
   auto* g = new QGridLayout(group);
   fUc = AddEditRow(g, 0, "ConstantLossFactorUc", TRowUnit::Text(QStringLiteral("W/m²K")), "ThermalUcFactEdit", 6);
   fUv = AddEditRow(g, 1, "WindLossFactorUv", TRowUnit::Text(QStringLiteral("W/m²K / m/s")), "ThermalUvFactEdit", 6);
@@ -242,18 +239,12 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   auto* ng = new QGridLayout(noct);
   fNOCTEdit = AddEditRow(ng, 0, "NOCTCcoefficient", TRowUnit::Text(QStringLiteral("°C")), "NoctCoeffEdit", 6);
   fNOCTEdit->setEnabled(false);  // derived, never typed
-  fNOCTOpen = new QRadioButton(noct);
-  fNOCTOpen->setObjectName(QStringLiteral("NOCTOpenCircuitRadioB"));
-  SetCaption(fNOCTOpen, "OpenCircuitAtVoc");
-  fNOCTLoaded = new QRadioButton(noct);
-  fNOCTLoaded->setObjectName(QStringLiteral("NOCTLoadedRadioB"));
-  SetCaption(fNOCTLoaded, "LoadedAtPmpp");
+  fNOCTOpen = NewCaptioned<QRadioButton>(*this, noct, "NOCTOpenCircuitRadioB", "OpenCircuitAtVoc");
+  fNOCTLoaded = NewCaptioned<QRadioButton>(*this, noct, "NOCTLoadedRadioB", "LoadedAtPmpp");
   ng->addWidget(fNOCTOpen, 1, 0, 1, 3);
   ng->addWidget(fNOCTLoaded, 2, 0, 1, 3);
   v->addWidget(noct);
-  fTempMeasured = new QCheckBox(page);
-  fTempMeasured->setObjectName(QStringLiteral("TArrayMeasuredCheckB"));
-  SetCaption(fTempMeasured, "UseMeasuredTemp");
+  fTempMeasured = NewCaptioned<QCheckBox>(*this, page, "TArrayMeasuredCheckB", "UseMeasuredTemp");
   v->addWidget(fTempMeasured);
   v->addStretch(1);
   return page;
@@ -318,13 +309,9 @@ QWidget* TDetailedLossesForm::BuildSoiling() {
   page->setObjectName(QStringLiteral("SoilingTab"));
   auto* g = new QGridLayout(page);
   fSoilYear = AddEditRow(g, 0, "YearlySoilingLoss", TRowUnit::Text(QStringLiteral("%")), "YearSoilingEdit", 6);
-  fSoilYearDef = new QCheckBox(page);
-  fSoilYearDef->setObjectName(QStringLiteral("YearSoilingCheckB"));
-  SetCaption(fSoilYearDef, "DefaultBox");
+  fSoilYearDef = NewCaptioned<QCheckBox>(*this, page, "YearSoilingCheckB", "DefaultBox");
   g->addWidget(fSoilYearDef, 0, 3);
-  fSoilMonthly = new QCheckBox(page);
-  fSoilMonthly->setObjectName(QStringLiteral("MonthSoilingCheckB"));
-  SetCaption(fSoilMonthly, "MonthlySoilingValues");
+  fSoilMonthly = NewCaptioned<QCheckBox>(*this, page, "MonthSoilingCheckB", "MonthlySoilingValues");
   g->addWidget(fSoilMonthly, 1, 0, 1, 3);
   const char* months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   auto* mg = new QGridLayout;
@@ -355,9 +342,7 @@ QWidget* TDetailedLossesForm::BuildAuxiliaries() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("AuxiliariesTab"));
   auto* g = new QGridLayout(page);
-  fAuxUsed = new QCheckBox(page);
-  fAuxUsed->setObjectName(QStringLiteral("AuxUsedCheckB"));
-  SetCaption(fAuxUsed, "AuxiliariesUsed");
+  fAuxUsed = NewCaptioned<QCheckBox>(*this, page, "AuxUsedCheckB", "AuxiliariesUsed");
   g->addWidget(fAuxUsed, 0, 0, 1, 3);
   fAux[0] = AddEditRow(g, 1, "AuxContinuous", TRowUnit::Later(), "AuxContinuousEdit", 7);
   fAux[1] = AddEditRow(g, 2, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxCThresholdEdit", 7);
@@ -365,13 +350,9 @@ QWidget* TDetailedLossesForm::BuildAuxiliaries() {
   fAux[3] = AddEditRow(g, 4, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxPThresholdEdit", 7);
   fAux[4] = AddEditRow(g, 5, "AuxNight", TRowUnit::Later(), "AuxNightEdit", 7);
   // The inverters' own auxiliaries as the defaults of the continuous loss and of its threshold.
-  fAuxConstDef = new QCheckBox(page);
-  fAuxConstDef->setObjectName(QStringLiteral("AuxContinuousCheckB"));
-  SetCaption(fAuxConstDef, "DefaultBox");
+  fAuxConstDef = NewCaptioned<QCheckBox>(*this, page, "AuxContinuousCheckB", "DefaultBox");
   g->addWidget(fAuxConstDef, 1, 3);
-  fAuxCThreshDef = new QCheckBox(page);
-  fAuxCThreshDef->setObjectName(QStringLiteral("AuxCThresholdCheckB"));
-  SetCaption(fAuxCThreshDef, "DefaultBox");
+  fAuxCThreshDef = NewCaptioned<QCheckBox>(*this, page, "AuxCThresholdCheckB", "DefaultBox");
   g->addWidget(fAuxCThreshDef, 2, 3);
   fAuxInvDefault = new QLabel(page);
   fAuxInvDefault->setObjectName(QStringLiteral("AuxInvDefaultLabel"));
@@ -391,17 +372,13 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
   v->addLayout(g);
-  auto* random = new QPushButton(page);
-  random->setObjectName(QStringLiteral("UnavSetRandomBtn"));
-  SetCaption(random, "SetRandom");
+  auto* random = NewCaptioned<QPushButton>(*this, page, "UnavSetRandomBtn", "SetRandom");
   connect(random, &QPushButton::clicked, this, [this] { OnRandomUnav(); });
   auto* row = new QHBoxLayout;
   row->addWidget(random);
   row->addStretch(1);
   v->addLayout(row);
-  auto* periods = new QGroupBox(page);
-  periods->setObjectName(QStringLiteral("UnavPeriodsGroupB"));
-  SetCaption(periods, "UnavPeriods");
+  auto* periods = NewCaptioned<QGroupBox>(*this, page, "UnavPeriodsGroupB", "UnavPeriods");
   auto* pg = new QGridLayout(periods);
   for (int i = 0; i < 5; ++i) {
     auto* d = new QDateTimeEdit(periods);
@@ -431,13 +408,9 @@ QWidget* TDetailedLossesForm::BuildLightSoaking() {
   page->setObjectName(QStringLiteral("LightSoakingTab"));
   auto* g = new QGridLayout(page);
   fLightSoak = AddEditRow(g, 0, "LightSoakingGain", TRowUnit::Text(QStringLiteral("%")), "LightSoakingFactorEdit", 6);
-  fLightSoakDef = new QCheckBox(page);
-  fLightSoakDef->setObjectName(QStringLiteral("LightSoakingFactorCheckB"));
-  SetCaption(fLightSoakDef, "DefaultBox");
+  fLightSoakDef = NewCaptioned<QCheckBox>(*this, page, "LightSoakingFactorCheckB", "DefaultBox");
   g->addWidget(fLightSoakDef, 0, 3);
-  fLightSoakModule = new QCheckBox(page);
-  fLightSoakModule->setObjectName(QStringLiteral("LightSoakingFromModCheckB"));
-  SetCaption(fLightSoakModule, "TakeValueFromModule");
+  fLightSoakModule = NewCaptioned<QCheckBox>(*this, page, "LightSoakingFromModCheckB", "TakeValueFromModule");
   g->addWidget(fLightSoakModule, 0, 4);
   g->setRowStretch(1, 1);
   g->setColumnStretch(5, 1);
@@ -448,19 +421,13 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("SpectralTab"));
   auto* v = new QVBoxLayout(page);
-  fSpectral = new QCheckBox(page);
-  fSpectral->setObjectName(QStringLiteral("SpectralCorrCheckB"));
-  SetCaption(fSpectral, "UseSpectralCorrection");
+  fSpectral = NewCaptioned<QCheckBox>(*this, page, "SpectralCorrCheckB", "UseSpectralCorrection");
   v->addWidget(fSpectral);
-  fSpectralTech = new QCheckBox(page);
-  fSpectralTech->setObjectName(QStringLiteral("UseModTechCheckB"));
-  SetCaption(fSpectralTech, "AccordingToPVModTechno");
+  fSpectralTech = NewCaptioned<QCheckBox>(*this, page, "UseModTechCheckB", "AccordingToPVModTechno");
   v->addWidget(fSpectralTech);
   auto* g = new QGridLayout;
   fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
-  fSpectralDefSet = new QCheckBox(page);
-  fSpectralDefSet->setObjectName(QStringLiteral("SpctCrrCoeffSetDefaultCheckB"));
-  SetCaption(fSpectralDefSet, "DefaultBox");
+  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, page, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
   g->addWidget(fSpectralDefSet, 0, 3);
   FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCustom,
                                     [](TSpectCorrCoeffSet c) { return TSpectralCorrection::GetCoeffSetStr(c); });

@@ -34,6 +34,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 namespace tarvik::ui {
@@ -71,9 +72,7 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   page->setObjectName(QStringLiteral("IAMTab"));
   auto* h = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
-  fIAMFromModule = new QCheckBox(page);
-  fIAMFromModule->setObjectName(QStringLiteral("IAMFromModuleCheckB"));
-  SetCaption(fIAMFromModule, "UseIAMOfModule");
+  fIAMFromModule = NewCaptioned<QCheckBox>(*this, page, "IAMFromModuleCheckB", "UseIAMOfModule");
   left->addWidget(fIAMFromModule);
   left->addWidget(IAMLabel(*this, page, "IAMModelLabel", "IncidenceAngleModel"));
   fIAMMode = new QComboBox(page);
@@ -110,9 +109,7 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   g->setColumnStretch(3, 1);
   left->addLayout(g);
 
-  auto* points = new QGroupBox(page);
-  points->setObjectName(QStringLiteral("IAMPointsGroupB"));
-  SetCaption(points, TTextKey("Points", toCapital));
+  auto* points = NewCaptioned<QGroupBox>(*this, page, "IAMPointsGroupB", {"Points", toCapital});
   fIAMPoints = points;
   auto* pg = new QGridLayout(points);
   pg->addWidget(IAMLabel(*this, points, "IAMIncidLabel", "IncidAngle"), 0, 1);
