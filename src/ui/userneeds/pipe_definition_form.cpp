@@ -35,35 +35,32 @@ TPipeDefinitionForm::TPipeDefinitionForm(QWidget* aParent) : TFormAnc(aParent, Q
   fInfo = new QLabel(this);
   layout->addWidget(fInfo);
   auto* grid = new QGridLayout;
-  fName = new QLineEdit(this);
-  fName->setObjectName(QStringLiteral("pipeName"));
+  // The name and the kind reach over the diameters' unit column: the units stand beside their edits.
+  const auto wideRow = [&](int aRow, const TTextKey& aCaption, auto* aControl, const char* aName) {
+    AddRow(static_cast<QGridLayout*>(nullptr), aRow, aCaption, aControl, {}, QLatin1String(aName));
+    grid->addWidget(RowCaption(aControl), aRow, 0);
+    grid->addWidget(aControl, aRow, 1, 1, 2);
+    return aControl;
+  };
+  fName = wideRow(0, {"PipeName", toCapital}, new QLineEdit(this), "pipeName");
   // The name takes its 30 characters and the kinds their whole names.
   fName->setMinimumWidth(fName->fontMetrics().averageCharWidth() * 30);
-  fKind = new QComboBox(this);
-  fKind->setObjectName(QStringLiteral("pipeKind"));
+  fKind = wideRow(1, {"PipeKind", toCapital}, new QComboBox(this), "pipeKind");
   fKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  fIntDiam = NeedsNumberEdit(this, QStringLiteral("intDiam"), "000000000");
-  fExtDiam = NeedsNumberEdit(this, QStringLiteral("extDiam"), "000000000");
-  fThick = NeedsNumberEdit(this, QStringLiteral("thickness"), "000000000");
-  const std::array<QWidget*, 5> inputs{fName, fKind, fIntDiam, fExtDiam, fThick};
-  for (size_t r = 0; r < inputs.size(); ++r) {
-    fCaptions[r] = new QLabel(this);
+  fIntDiam = AddRow(grid, 2, {"InternalDiameter", toCapital}, NeedsNumberEdit(this, QString(), "000000000"), uimm,
+                    QStringLiteral("intDiam"));
+  fExtDiam = AddRow(grid, 3, {"ExternalDiameter", toCapital}, NeedsNumberEdit(this, QString(), "000000000"), uimm,
+                    QStringLiteral("extDiam"));
+  fThick = AddRow(grid, 4, {"Thickness", toCapital}, NeedsNumberEdit(this, QString(), "000000000"), uimm,
+                  QStringLiteral("thickness"));
+  // A pipe of the list is shown, not edited: its values stand where the inputs of a customized one are.
+  for (size_t r = 0; r < fValues.size(); ++r) {
     fValues[r] = new QLabel(this);
     fValues[r]->setObjectName(QStringLiteral("value%1").arg(r + 1));
-    grid->addWidget(fCaptions[r], static_cast<int>(r), 0);
     grid->addWidget(fValues[r], static_cast<int>(r), 1);
-    grid->addWidget(inputs[r], static_cast<int>(r), 1);
   }
-  fSectionCaption = new QLabel(this);
-  fSection = new QLabel(this);
-  fSection->setObjectName(QStringLiteral("section"));
-  fContentsCaption = new QLabel(this);
-  fContents = new QLabel(this);
-  fContents->setObjectName(QStringLiteral("contents"));
-  grid->addWidget(fSectionCaption, 5, 0);
-  grid->addWidget(fSection, 5, 1);
-  grid->addWidget(fContentsCaption, 6, 0);
-  grid->addWidget(fContents, 6, 1);
+  fSection = AddRow(grid, 5, {"Section", toCapital}, new QLabel(this), {}, QStringLiteral("section"));
+  fContents = AddRow(grid, 6, {"Content", toCapital}, new QLabel(this), {}, QStringLiteral("contents"));
   layout->addLayout(grid);
   fButtons = AddButtonRow(layout, brOKCancel | brClose);
 }
@@ -90,13 +87,6 @@ int TPipeDefinitionForm::Execute(TPipe& bPipe, int aNoPipe) {
 void TPipeDefinitionForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("CustomizedPipeDefinition", toCapital));
-  static constexpr std::array<const char*, 5> kCaptions{"PipeName", "PipeKind", "InternalDiameter", "ExternalDiameter",
-                                                        "Thickness"};
-  const QString mm = QStringLiteral(" [") + ComponentUnit(uimm) + QLatin1Char(']');
-  for (size_t r = 0; r < kCaptions.size(); ++r)
-    fCaptions[r]->setText(UiText(kCaptions[r], toCapital) + (r >= 2 ? mm : QString()));
-  fSectionCaption->setText(UiText("Section", toCapital));
-  fContentsCaption->setText(UiText("Content", toCapital));
   {
     const QSignalBlocker block(fKind);
     fKind->clear();

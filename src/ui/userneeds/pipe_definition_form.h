@@ -60,15 +60,13 @@ class TPipeDefinitionForm : public TFormAnc {
   int fKindIdxAtOpen = 0;
   tPipeType fTypeAtOpen = tPipeType::ptNone;
   QLabel* fInfo = nullptr;
-  std::array<QLabel*, 5> fCaptions{}, fValues{};
+  std::array<QLabel*, 5> fValues{};
   QLineEdit* fName = nullptr;
   QComboBox* fKind = nullptr;
   QLineEdit* fIntDiam = nullptr;
   QLineEdit* fExtDiam = nullptr;
   QLineEdit* fThick = nullptr;
-  QLabel* fSectionCaption = nullptr;
   QLabel* fSection = nullptr;
-  QLabel* fContentsCaption = nullptr;
   QLabel* fContents = nullptr;
   TButtonRow* fButtons = nullptr;
 };
