@@ -25,7 +25,7 @@
 #include "report/variant/variant_report_inputs.h"
 #include "simulation/engine/variant_run.h"
 #include "ui/framework/thread_progress_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"

@@ -38,7 +38,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_form.h"

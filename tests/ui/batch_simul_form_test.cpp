@@ -29,7 +29,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/simul_fich_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_rules.h"

@@ -42,7 +42,7 @@
 #include "ui/gridsystem/single_line_diagram_view.h"
 #include "ui/gridsystem/system_schema_form.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 #include "util/core/error_codes.h"

@@ -52,7 +52,7 @@
 #include "ui/losses/ohmic_page.h"
 #include "ui/losses/detailed_losses_rules.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 

@@ -56,7 +56,7 @@
 #include "plot/editing/hour_def_plot.h"
 #include "ui/framework/plot_form.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/result_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/ui_text.h"

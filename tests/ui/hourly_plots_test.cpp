@@ -25,7 +25,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/result_form.h"
 #include "ui/results/result_plot_hor_rules.h"
 #include "ui/shell/main_window.h"

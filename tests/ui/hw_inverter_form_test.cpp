@@ -34,7 +34,7 @@
 #include "project/vendor/huawei.h"
 #include "ui/array/hw_inverter_form.h"
 #include "ui/framework/qt_ui_bridge.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"

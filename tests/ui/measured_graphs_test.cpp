@@ -24,7 +24,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/measured/data_elim_forms.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/result_form.h"
 #include "ui/results/result_plot_form.h"
 #include "base/objects/obj_pv_types.h"

@@ -28,7 +28,7 @@
 #include "ui/measured/measured_files_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "project/project/variant_files.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"

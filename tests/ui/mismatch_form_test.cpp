@@ -35,7 +35,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/array/mismatch_string_rules.h"
 #include "ui/array/mismatch_string_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"

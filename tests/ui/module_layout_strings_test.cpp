@@ -31,7 +31,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"

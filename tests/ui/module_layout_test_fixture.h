@@ -12,7 +12,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 

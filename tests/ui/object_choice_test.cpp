@@ -23,7 +23,7 @@
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/popup_form.h"
 #include "ui/shell/main_window.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {

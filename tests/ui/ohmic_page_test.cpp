@@ -30,7 +30,7 @@
 #include "ui/losses/ohmic_page.h"
 #include "ui/losses/transformer_group.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {

@@ -15,7 +15,7 @@
 
 #include "plot/solar/orientation_plot.h"
 #include "project/variant/vcalcul.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui_test_app.h"
 

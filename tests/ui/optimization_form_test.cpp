@@ -30,7 +30,7 @@
 #include "project/variant/vcalcul.h"
 #include "tools/scans/scan_list.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/framework/plot_form.h"

@@ -34,7 +34,7 @@
 #include "ui/project/orientation_form.h"
 #include "ui/project/orientation_views.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/site/sun_path_form.h"
 #include "plot/solar/azimuth_height_plot.h"

@@ -38,7 +38,7 @@
 #include "ui/components/powersharing/sharing_tree_model.h"
 #include "ui/framework/filter_tree.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "util/core/runtime_env.h"
 #include "ui_test_app.h"

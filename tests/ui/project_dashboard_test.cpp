@@ -53,7 +53,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "project/variant_checks/variant_checks.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "base/databases/database_lists.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"

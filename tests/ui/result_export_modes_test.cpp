@@ -24,7 +24,7 @@
 #include "util/core/texts.h"
 #include "util/text/units.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/result_export_form.h"
 #include "ui_test_app.h"

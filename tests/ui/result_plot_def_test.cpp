@@ -25,7 +25,7 @@
 #include "project/variant/vcalcul.h"
 #include "simulation/output/simul_plot.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/simul_plot_def_form.h"
 #include "ui/results/simul_plot_def_rules.h"
 #include "ui/shell/main_window.h"

@@ -25,7 +25,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/vendor/solar_edge.h"
 #include "ui/array/se_inverter_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {

@@ -42,7 +42,7 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/result_export_form.h"

@@ -25,7 +25,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "util/core/texts.h"

@@ -36,7 +36,7 @@
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/array/wiring_rules.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {

@@ -23,7 +23,7 @@
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 namespace tarvik::ui {
 

@@ -22,7 +22,7 @@
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/price_list_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
 

@@ -26,7 +26,7 @@
 #include "ui/framework/screenshot_table.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/system_schema_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "project/bifacial/bifacial.h"
 #include "project/system/system.h"

@@ -5,7 +5,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/screenshot_table.h"
 #include "ui/losses/ohmic_host_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 namespace tarvik::ui {
 

@@ -18,7 +18,7 @@
 #include "ui/measured/compare_mes_form.h"
 #include "ui/measured/data_elim_forms.h"
 #include "ui/measured/inverter_compare_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/result_plot_form.h"
 #include "plot/comparison/compare_plot.h"
 #include "ui/measured/measured_files_form.h"

@@ -14,7 +14,7 @@
 #include "ui/meteo/meteo_compare_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/meteo/synthetic_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 namespace tarvik::ui {
 

@@ -15,7 +15,7 @@
 #include "meteo/meteo.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_format_form.h"
 #include "ui/meteo/meteo_import_form.h"

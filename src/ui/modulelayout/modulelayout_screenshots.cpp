@@ -17,7 +17,7 @@
 #include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/modulelayout/module_layout_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 namespace tarvik::ui {
 

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "ui/framework/caption_list.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 class QComboBox;
 class QGridLayout;

@@ -30,7 +30,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/loss_tree.h"
 #include "ui/framework/file_dialogs.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"

@@ -51,7 +51,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/gridsystem/summary_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_form.h"

@@ -25,7 +25,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/measured/data_elim_forms.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_plot_rules.h"
 #include "ui/results/unit_entries.h"

@@ -27,7 +27,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/tabl_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/results/result_tab_rules.h"
 #include "ui/results/unit_entries.h"
 #include "util/core/texts.h"

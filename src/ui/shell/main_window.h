@@ -12,7 +12,7 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "ui/framework/caption_list.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 class QAction;
 class QMenu;

@@ -8,7 +8,7 @@
 
 #include "ui/framework/screenshot_table.h"
 #include "ui/project/project_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 

@@ -20,7 +20,7 @@
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik::ui {

@@ -12,7 +12,7 @@
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/dialogs/partial_system_form.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 namespace tarvik::ui {
 

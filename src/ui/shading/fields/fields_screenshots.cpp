@@ -4,7 +4,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/screenshot_table.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
 #include "ui/shading/fields/poly_field_form.h"

@@ -14,7 +14,7 @@
 #include "shading/view/scene_nodes.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 #include "ui/shading/objects/elem_object_form.h"
 #include "ui/shading/objects/extruded_polygon_form.h"
 #include "ui/shading/objects/generic_object_form.h"

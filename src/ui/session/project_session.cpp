@@ -1,4 +1,4 @@
-#include "ui/project/project_session.h"
+#include "ui/session/project_session.h"
 
 #include <algorithm>
 #include <atomic>
