@@ -15,7 +15,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "ui/project/orientation_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/main_window.h"
 

@@ -33,7 +33,7 @@
 #include "base/databases/database_list.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/site/horizon_form.h"
 #include "report/document/print.h"
 #include "ui_test_app.h"

@@ -27,7 +27,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/module_layout_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"

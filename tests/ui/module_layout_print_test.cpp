@@ -22,7 +22,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/ml_print_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 

@@ -29,7 +29,7 @@
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"

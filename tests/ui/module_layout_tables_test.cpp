@@ -24,7 +24,7 @@
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "ui/modulelayout/module_layout_form.h"

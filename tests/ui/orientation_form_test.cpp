@@ -32,7 +32,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/project/orientation_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"

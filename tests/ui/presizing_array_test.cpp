@@ -36,7 +36,7 @@
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_pages.h"
 #include "ui/presizing/presizing_rules.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
 #include "ui/site/sun_path_form.h"

@@ -19,7 +19,7 @@
 #include "site/geo_site.h"
 #include "site/orient_params.h"
 #include "ui/framework/button_row.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/tools/sheds_drawing_form.h"
 #include "ui_test_app.h"
 #include "user_actions.h"

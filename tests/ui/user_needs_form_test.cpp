@@ -38,7 +38,7 @@
 #include "ui/shell/main_window.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/plot_axis.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/user_needs_rules.h"

@@ -34,7 +34,7 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "util/math/fluids.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"

@@ -34,7 +34,7 @@
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_compare_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/site/horizon_form.h"

@@ -33,7 +33,7 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/ml_print_rules.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"

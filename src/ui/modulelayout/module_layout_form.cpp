@@ -68,7 +68,7 @@
 #include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/ml_string_edits.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "util/core/error_messages.h"
 #include "util/core/error_rec.h"
 #include "util/text/number_format.h"

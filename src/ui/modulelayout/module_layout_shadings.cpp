@@ -39,7 +39,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"

@@ -32,7 +32,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/ml_editor_rules.h"
 #include "ui/modulelayout/module_layout_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 
 namespace tarvik::ui {
 

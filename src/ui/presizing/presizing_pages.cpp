@@ -56,7 +56,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/site/sun_path_form.h"
 #include "ui/tools/sheds_drawing_form.h"

@@ -28,7 +28,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/sun_path_form.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 

@@ -16,7 +16,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/sun_path_form.h"
 

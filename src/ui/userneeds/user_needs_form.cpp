@@ -46,7 +46,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"

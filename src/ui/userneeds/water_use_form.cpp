@@ -44,7 +44,7 @@
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/user_needs_rules.h"

@@ -1,4 +1,4 @@
-#include "ui/project/orientation_views.h"
+#include "ui/framework/orientation_views.h"
 
 #include <algorithm>
 
