@@ -48,7 +48,7 @@
 #include "site/geo_site.h"
 #include "util/core/texts.h"
 #include "site/sun_position.h"
-#include "ui/shell/tools_form.h"
+#include "ui/framework/tool_openers.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 

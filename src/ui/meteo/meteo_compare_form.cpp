@@ -32,7 +32,7 @@
 #include "site/site_lists.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/synthetic_form.h"
-#include "ui/shell/tools_form.h"
+#include "ui/framework/tool_openers.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"

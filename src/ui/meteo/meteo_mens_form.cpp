@@ -36,7 +36,7 @@
 #include "ui/meteo/meteo_compare_form.h"
 #include "ui/framework/orientation_views.h"
 #include "ui/report/report_preview_form.h"
-#include "ui/shell/tools_form.h"
+#include "ui/framework/tool_openers.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
 #include "ui/site/sun_path_form.h"

@@ -29,7 +29,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_file_form.h"
-#include "ui/shell/tools_form.h"
+#include "ui/framework/tool_openers.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"

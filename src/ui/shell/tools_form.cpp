@@ -10,11 +10,6 @@ namespace tarvik::ui {
 
 namespace {
 
-std::array<TToolOpener, kToolCount>& ToolOpeners() {
-  static std::array<TToolOpener, kToolCount> openers;
-  return openers;
-}
-
 constexpr std::array<const char*, kToolCount> kToolTextKeys{"UiToolSolarParameters", "UiToolPlaneOrientation",
                                                            "UiToolMonthlyMeteo", "UiToolArrayBehaviour",
                                                            "UiToolMeteoCompare", "UiToolSynthetic",
@@ -24,12 +19,6 @@ constexpr std::array<const char*, kToolCount> kToolButtonNames{"SolarParamBtn", 
                                                               "MeteoFilesBtn", "TMYBtn"};
 
 }  // namespace
-
-void RegisterToolOpener(TToolKind aKind, TToolOpener aOpener) {
-  ToolOpeners()[static_cast<size_t>(aKind)] = std::move(aOpener);
-}
-
-bool HasToolOpener(TToolKind aKind) { return static_cast<bool>(ToolOpeners()[static_cast<size_t>(aKind)]); }
 
 TToolsForm::TToolsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("ToolsForm")) {
   setObjectName(QStringLiteral("ToolsForm"));
@@ -43,7 +32,7 @@ TToolsForm::TToolsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("Too
     layout->addWidget(b);
     // The opener is looked up at the click: a tool registered while the window is open is there at once.
     connect(b, &QPushButton::clicked, this, [this, kind] {
-      if (const TToolOpener& open = ToolOpeners()[static_cast<size_t>(kind)]) open(*this);
+      if (const TToolOpener& open = ToolOpener(kind)) open(*this);
     });
     fButtons[static_cast<size_t>(i)] = b;
   }

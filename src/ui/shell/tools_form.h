@@ -4,29 +4,17 @@
 // arrays). A button opens its tool modally over this window, which stays open; a tool that no dialog has
 // registered yet is shown disabled. Close ends the window.
 #include <array>
-#include <functional>
 
 #include <QString>
 
 #include "ui/framework/form_anc.h"
+#include "ui/framework/tool_openers.h"
 
 class QPushButton;
 
 namespace tarvik::ui {
 
 inline constexpr int kToolsHelpTopic = 4306;
-
-// The tools of the window, in the order of its buttons.
-enum class TToolKind {
-  SolarParameters, PlaneOrientation, MonthlyMeteo, ArrayBehaviour, MeteoCompare, Synthetic, MeteoFiles, TMYGeneration
-};
-inline constexpr int kToolCount = 8;
-
-// How a tool's dialog opens over its parent (created, executed, freed by the opener); registered by the tool's own
-// folder. An empty opener unregisters it.
-using TToolOpener = std::function<void(TFormAnc& aParent)>;
-void RegisterToolOpener(TToolKind aKind, TToolOpener aOpener);
-bool HasToolOpener(TToolKind aKind);
 
 class TToolsForm : public TFormAnc {
  public:

@@ -19,7 +19,7 @@
 #include "ui/framework/tabl_form.h"
 #include "site/horizon.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shell/tools_form.h"
+#include "ui/framework/tool_openers.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/solar_parameters_form.h"
 #include "ui/site/transposition_create_form.h"
