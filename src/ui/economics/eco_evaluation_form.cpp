@@ -67,7 +67,7 @@
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/gridsystem/summary_form.h"
+#include "ui/framework/summary_window.h"
 #include "util/core/error_codes.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
@@ -265,7 +265,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   QPushButton* overview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
     if (TransferController().RestoreVariables() != 0) return;
     Refresh();
-    TSummaryForm::ShowSummary(this);
+    ShowSummaryWindow(this);
   });
   ButtonRow()->OkButton()->setToolTip(UiText("Save_Infin"));
   const tSystemType kind = fSession.IsOpen() ? fSession.Variant().GetSystemType() : stNone;

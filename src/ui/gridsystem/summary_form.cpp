@@ -44,16 +44,14 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/rich_text_tools.h"
+#include "ui/framework/summary_window.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/modulelayout/module_layout_form.h"
-#include "ui/project/project_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/site/horizon_form.h"
-#include "ui/system/pumping_system_form.h"
-#include "ui/system/standalone_system_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/log.h"
 
@@ -114,6 +112,9 @@ const QColor kSummaryStripBlue(178, 208, 255);
 void TSummaryForm::SetDashboard(TSummaryDashboardLink aLink) {
   if (SummaryDashboard().Owner != aLink.Owner) ReleaseSummaryForm();
   SummaryDashboard() = std::move(aLink);
+  // The dialogs of the folders below this one reach the window through the framework.
+  SetSummaryWindow({&TSummaryForm::ShowSummary, &TSummaryForm::ShowShdSummary, &TSummaryForm::IsVisible,
+                    &TSummaryForm::Refresh});
 }
 
 void TSummaryForm::ClearDashboard(const QWidget* aOwner) {
@@ -151,16 +152,16 @@ TSummaryForm* TSummaryForm::Instance() { return SummaryInstance().data(); }
 bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
   if (aForm == nullptr) return false;
   for (const QWidget* w = aForm; w != nullptr; w = w->parentWidget()) {
-    if (dynamic_cast<const TProjectForm*>(w) != nullptr || dynamic_cast<const TModuleLayoutForm*>(w) != nullptr ||
+    // The dashboard's own windows of the folders above this one: the dashboard, the stand-alone and pumping system
+    // dialogs.
+    if (SummaryDashboard().IsCompanion && SummaryDashboard().IsCompanion(w)) return true;
+    if (dynamic_cast<const TModuleLayoutForm*>(w) != nullptr ||
         dynamic_cast<const TUserNeedsForm*>(w) != nullptr || dynamic_cast<const THorizonForm*>(w) != nullptr ||
         dynamic_cast<const TSummaryForm*>(w) != nullptr || dynamic_cast<const TSystemegridForm*>(w) != nullptr)
       return true;
     // The dialogs of a grid system's storage and settings have their "System overview" too.
     if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr ||
         dynamic_cast<const TSystemegridDCForm*>(w) != nullptr)
-      return true;
-    // So do the stand-alone and pumping system dialogs.
-    if (dynamic_cast<const TSystemeBattForm*>(w) != nullptr || dynamic_cast<const TSystemPumpingForm*>(w) != nullptr)
       return true;
     // And the near shadings dialog.
     if (dynamic_cast<const TShadingsForm*>(w) != nullptr) return true;

@@ -50,12 +50,14 @@ inline constexpr int kSummaryHelpScreen = 1000;
 inline constexpr int kSummaryResizeDelayMs = 750;
 
 // What the window knows of the dashboard: the widget that owns it (the window goes with it), the current variant
-// and its project, and whom to tell that notes were typed.
+// and its project, whom to tell that notes were typed, and which of the windows of the folders above this one
+// (the dashboard itself, the stand-alone and pumping system dialogs) the window may stand beside.
 struct TSummaryDashboardLink {
   QWidget* Owner = nullptr;
   std::function<TVCalcul*()> Variant;
   std::function<TProjet*()> Project;
   std::function<void()> NotesEdited;
+  std::function<bool(const QWidget*)> IsCompanion;
 };
 
 class TSummaryForm : public TFormAnc {

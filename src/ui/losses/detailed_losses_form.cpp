@@ -47,7 +47,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/circuit_form.h"
-#include "ui/gridsystem/summary_form.h"
+#include "ui/framework/summary_window.h"
 #include "ui/losses/array_behaviour_form.h"
 
 namespace tarvik::ui {
@@ -168,7 +168,7 @@ void TDetailedLossesForm::BuildFrame() {
 
   AddButtonRow(layout, brOKCancel | brHelp);
   fOverview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview",
-                                     [this] { TSummaryForm::ShowSummary(parentWidget()); });  // the dashboard's companion
+                                     [this] { ShowSummaryWindow(parentWidget()); });  // the dashboard's companion
   fCircuit = ButtonRow()->AddButton(QStringLiteral("RSSystemCircuitBtn"), "SingleLineDiagram", [this] { OnCircuit(); });
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {

@@ -59,7 +59,7 @@
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
-#include "ui/gridsystem/summary_form.h"
+#include "ui/framework/summary_window.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
@@ -1646,7 +1646,7 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
 void TModuleLayoutForm::OnClickOverview() {
   if (TransferController().RestoreVariables() != 0) return;
   StoreVariables();
-  TSummaryForm::ShowSummary(this);
+  ShowSummaryWindow(this);
 }
 
 void TModuleLayoutForm::OnClickPrint() {

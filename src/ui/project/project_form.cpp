@@ -254,7 +254,11 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
   TSummaryForm::SetDashboard({this, [this] { return fSession.Variant(); }, [this] { return fSession.Project(); },
-                              [this] { fSession.SetModified(); }});
+                              [this] { fSession.SetModified(); }, [](const QWidget* aForm) {
+                                return dynamic_cast<const TProjectForm*>(aForm) != nullptr ||
+                                       dynamic_cast<const TSystemeBattForm*>(aForm) != nullptr ||
+                                       dynamic_cast<const TSystemPumpingForm*>(aForm) != nullptr;
+                              }});
   Refresh();
 }
 

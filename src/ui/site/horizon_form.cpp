@@ -28,7 +28,7 @@
 #include "report/document/table_print.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/gridsystem/summary_form.h"
+#include "ui/framework/summary_window.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "ui/site/horizon_import_form.h"
@@ -206,7 +206,7 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   connect(fOverviewBtn, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     Refresh();
-    TSummaryForm::ShowSummary(this);
+    ShowSummaryWindow(this);
   });
   buttons->addWidget(fOverviewBtn);
   TButtonRow* row = AddButtonRow(buttons, brOKCancel);

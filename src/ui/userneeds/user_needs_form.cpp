@@ -1,7 +1,7 @@
 #include "ui/userneeds/user_needs_form.h"
 
 #include "ui/framework/save_object_form.h"
-#include "ui/gridsystem/summary_form.h"
+#include "ui/framework/summary_window.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
@@ -563,7 +563,7 @@ QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->CancelB
 void TUserNeedsForm::OnSystemOverview() {
   if (TransferController().RestoreVariables() != 0) return;
   Refresh();
-  TSummaryForm::ShowSummary(this);
+  ShowSummaryWindow(this);
 }
 
 TSysteme* TUserNeedsForm::System() const { return fVariant != nullptr ? fVariant->Systeme.get() : nullptr; }

@@ -31,7 +31,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/gridsystem/summary_form.h"
+#include "ui/framework/summary_window.h"
 #include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/iso_shading_form.h"
 #include "ui/shading/dialogs/shd_factor_table_form.h"
@@ -253,7 +253,7 @@ TShadingsForm::TShadingsForm(QWidget* aParent, TVCalcul& bVariant, TShdScene& bS
     // A wrong entry stays in front of the user; the overview reads the variant as it is now.
     if (TransferController().RestoreVariables() != 0) return;
     Refresh();
-    TSummaryForm::ShowShdSummary(this);
+    ShowShadingSummaryWindow(this);
   });
   ButtonRow()->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
   ChooseScene = [this](std::unique_ptr<TObjPV>& bRead) {
@@ -450,7 +450,7 @@ void TShadingsForm::Refresh() {
                         .replace(QStringLiteral("{2}"), QString::number(fScene.NFields())));
   // The check's flags of the scene (tables to be computed among them) stay as the check left them: the
   // simulation and the dashboard read them after this dialog.
-  if (TSummaryForm::IsVisible() && InitVar != nullptr && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
+  if (SummaryWindowVisible() && InitVar != nullptr && InitVar->AutoRefreshSummary) RefreshSummaryWindow();
   TransferController().StoreVariables();
   fInRefresh = false;
 }
