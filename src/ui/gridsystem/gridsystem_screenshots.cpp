@@ -36,7 +36,6 @@
 #include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
-#include "ui/project/project_form.h"
 
 namespace tarvik::ui {
 

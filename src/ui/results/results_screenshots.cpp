@@ -18,7 +18,6 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/results/loss_diagram_form.h"
 #include "ui/results/result_form.h"

@@ -7,7 +7,6 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/measured_tools_form.h"

@@ -11,7 +11,6 @@
 #include "tools/scans/scan_list.h"
 #include "tools/scans/scan_runs.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "project/project/project.h"
 #include "tools/ageing/aging_file.h"
