@@ -46,6 +46,9 @@ class TScreenshotEnv {
   virtual std::vector<std::string> MeteoFiles() = 0;
   // The report preview window over the PDF file aPath, left open; null when the file is no PDF.
   virtual QWidget* OpenReportPreview(const QString& aPath) = 0;
+  // The results' graphs dialog (ui/results) over aSession's variant, grabbed into aFile: for the folders below the
+  // results that show a variant of their own there.
+  virtual bool GrabResultGraphs(TProjectSession& aSession, const QString& aFile) = 0;
 
  private:
   bool fOpened = false;

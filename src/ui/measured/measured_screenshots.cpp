@@ -19,7 +19,6 @@
 #include "ui/measured/data_elim_forms.h"
 #include "ui/measured/inverter_compare_form.h"
 #include "ui/session/project_session.h"
-#include "ui/results/result_plot_form.h"
 #include "plot/comparison/compare_plot.h"
 #include "ui/measured/measured_files_form.h"
 
@@ -108,8 +107,7 @@ void AddMeasuredScreenshots(TScreenshotTable& bTable) {
                       v->CompareMesList.push_back(std::move(c));
                       TProjectSession session;
                       session.AdoptVariant(std::move(v));
-                      TResultPlotForm dlg(&env.Main, session);
-                      return ScreenshotGrab(dlg, file);
+                      return env.GrabResultGraphs(session, file);
                     }});
   bTable.push_back({QStringLiteral("inverter_comparison"), [](TScreenshotEnv& env, const QString& file) {
                       TVCalculMes v(std::make_shared<TProjet>(false));

@@ -10,6 +10,7 @@
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
+#include "ui/results/result_plot_form.h"
 #include "ui/shell/main_window.h"
 
 namespace tarvik::ui {
@@ -25,6 +26,10 @@ std::string TMainScreenshotEnv::ProjectPath() { return fMain.Session().ProjectPa
 std::string TMainScreenshotEnv::SiteFile() { return fMain.Session().SiteFile(); }
 std::vector<std::string> TMainScreenshotEnv::MeteoFiles() { return fMain.Session().MeteoFiles(); }
 QWidget* TMainScreenshotEnv::OpenReportPreview(const QString& aPath) { return fMain.OpenReportPreview(aPath); }
+bool TMainScreenshotEnv::GrabResultGraphs(TProjectSession& aSession, const QString& aFile) {
+  TResultPlotForm dlg(&Main, aSession);
+  return ScreenshotGrab(dlg, aFile);
+}
 
 const TScreenshotTable& Screenshots() {
   static const TScreenshotTable table = [] {

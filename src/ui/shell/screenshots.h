@@ -25,6 +25,7 @@ class TMainScreenshotEnv final : public TScreenshotEnv {
   std::string SiteFile() override;
   std::vector<std::string> MeteoFiles() override;
   QWidget* OpenReportPreview(const QString& aPath) override;
+  bool GrabResultGraphs(TProjectSession& aSession, const QString& aFile) override;
 
  private:
   TMainWindow& fMain;
