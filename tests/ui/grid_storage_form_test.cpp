@@ -37,7 +37,7 @@
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
-#include "ui/system/battery_temp_form.h"
+#include "ui/gridsystem/battery_temp_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "util/core/log.h"

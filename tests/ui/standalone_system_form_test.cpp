@@ -43,7 +43,7 @@
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
-#include "ui/system/battery_temp_form.h"
+#include "ui/gridsystem/battery_temp_form.h"
 #include "ui/system/standalone_system_form.h"
 #include "ui/framework/ui_text.h"
 #include "system_dialog_fixture.h"

@@ -49,7 +49,7 @@
 #include "ui/gridsystem/grid_storage_rules.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
-#include "ui/system/battery_temp_form.h"
+#include "ui/gridsystem/battery_temp_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"

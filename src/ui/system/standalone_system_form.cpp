@@ -57,7 +57,7 @@
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/presizing/sa_presizing_form.h"
-#include "ui/system/battery_temp_form.h"
+#include "ui/gridsystem/battery_temp_form.h"
 #include "ui/system/standalone_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"

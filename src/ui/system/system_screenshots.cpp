@@ -7,7 +7,7 @@
 
 #include "project/variant/vcalcul.h"
 #include "ui/framework/screenshot_table.h"
-#include "ui/system/battery_temp_form.h"
+#include "ui/gridsystem/battery_temp_form.h"
 #include "ui/system/pumping_system_form.h"
 #include "ui/system/standalone_system_form.h"
 

@@ -1,4 +1,4 @@
-#include "ui/system/battery_temp_form.h"
+#include "ui/gridsystem/battery_temp_form.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
