@@ -17,8 +17,8 @@
 
 #include "common/loopback_http.h"
 #include "project/economics/currencies.h"
-#include "ui/economics/currencies_form.h"
-#include "ui/economics/currencies_rules.h"
+#include "ui/components/common/currencies_form.h"
+#include "ui/components/common/currencies_rules.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"

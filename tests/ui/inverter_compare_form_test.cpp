@@ -26,7 +26,7 @@
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/measured/inverter_compare_form.h"
+#include "ui/components/inverter/inverter_compare_form.h"
 #include "common/linear_inverter.h"
 #include "util/math/profile.h"
 #include "inverter_day_data.h"

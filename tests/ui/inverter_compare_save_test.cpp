@@ -27,7 +27,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/measured/inverter_compare_form.h"
+#include "ui/components/inverter/inverter_compare_form.h"
 #include "common/linear_inverter.h"
 #include "component_form_fixture.h"
 #include "inverter_day_data.h"

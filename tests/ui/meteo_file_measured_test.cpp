@@ -32,7 +32,7 @@
 #include "report/document/print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/measured/inverter_compare_form.h"
+#include "ui/components/inverter/inverter_compare_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"

@@ -38,7 +38,7 @@
 #include "ui/meteo/meteo_import_form.h"
 #include "util/text/dates.h"
 #include "ui/meteo/meteo_temperature_form.h"
-#include "ui/meteo/meteo_web_forms.h"
+#include "ui/site/meteo_web_forms.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"

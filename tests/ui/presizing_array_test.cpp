@@ -42,7 +42,7 @@
 #include "ui/site/sun_path_form.h"
 #include "plot/presizing/module_plot.h"
 #include "plot/solar/azimuth_height_plot.h"
-#include "ui/tools/sheds_drawing_form.h"
+#include "ui/site/sheds_drawing_form.h"
 #include "presizing_test_support.h"
 #include "ui/framework/plot_form.h"
 #include "plot/presizing/presizing_plots.h"

@@ -20,7 +20,7 @@
 #include "site/orient_params.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/orientation_views.h"
-#include "ui/tools/sheds_drawing_form.h"
+#include "ui/site/sheds_drawing_form.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 

@@ -18,7 +18,7 @@
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "project/economics/currencies.h"
-#include "ui/economics/currencies_form.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"

@@ -55,7 +55,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/generator_form.h"
-#include "ui/economics/currencies_form.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/sale_tariff_rules.h"

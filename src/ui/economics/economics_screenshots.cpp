@@ -18,7 +18,7 @@
 #include "project/economics/price_list.h"
 #include "ui/framework/screenshot_table.h"
 #include "util/text/dates.h"
-#include "ui/economics/currencies_form.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/price_list_form.h"

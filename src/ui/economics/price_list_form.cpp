@@ -33,7 +33,7 @@
 #include "project/economics/currencies.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/contact_rules.h"
-#include "ui/economics/currencies_form.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/economics/price_list_model.h"
 #include "ui/economics/price_list_rules.h"
 #include "ui/array/voltage_optimise_session.h"

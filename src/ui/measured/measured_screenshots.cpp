@@ -17,7 +17,7 @@
 #include "ui/measured/compare_condition_form.h"
 #include "ui/measured/compare_mes_form.h"
 #include "ui/measured/data_elim_forms.h"
-#include "ui/measured/inverter_compare_form.h"
+#include "ui/components/inverter/inverter_compare_form.h"
 #include "ui/session/project_session.h"
 #include "plot/comparison/compare_plot.h"
 #include "ui/measured/measured_files_form.h"

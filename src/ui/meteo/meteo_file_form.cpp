@@ -1,7 +1,7 @@
 #include "ui/meteo/meteo_file_form.h"
 
 #include "ui/framework/save_object_form.h"
-#include "ui/measured/inverter_compare_form.h"
+#include "ui/components/inverter/inverter_compare_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

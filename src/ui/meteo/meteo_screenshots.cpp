@@ -21,7 +21,7 @@
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/meteo/meteo_mens_form.h"
 #include "ui/meteo/meteo_temperature_form.h"
-#include "ui/meteo/meteo_web_forms.h"
+#include "ui/site/meteo_web_forms.h"
 #include "ui/meteo/tmy_form.h"
 
 namespace tarvik::ui {

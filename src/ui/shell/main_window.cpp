@@ -55,7 +55,7 @@
 #include "ui/components/component_dialogs.h"
 #include "ui/shell/app_startup.h"
 #include "ui/tools/batch_simul_form.h"
-#include "ui/economics/currencies_form.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/economics/price_list_form.h"
 #include "ui/site/transposition_form.h"
 #include "ui/shell/new_project_form.h"

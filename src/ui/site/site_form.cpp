@@ -46,7 +46,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/meteo/meteo_web_forms.h"
+#include "ui/site/meteo_web_forms.h"
 #include "ui/site/site_map.h"
 #include "ui/site/sun_path_form.h"
 #include "ui/report/report_preview_form.h"

@@ -1,5 +1,5 @@
 #include "ui/site/solar_parameters_form.h"
-#include "ui/tools/sheds_drawing_form.h"
+#include "ui/site/sheds_drawing_form.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

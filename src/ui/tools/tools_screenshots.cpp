@@ -20,7 +20,7 @@
 #include "ui/tools/batch_simul_form.h"
 #include "ui/tools/optimization_form.h"
 #include "ui/tools/optimization_rules.h"
-#include "ui/tools/sheds_drawing_form.h"
+#include "ui/site/sheds_drawing_form.h"
 #include "site/orient_params.h"
 
 namespace tarvik::ui {

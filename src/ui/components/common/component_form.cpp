@@ -18,7 +18,7 @@
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv.h"
 #include "project/economics/currencies.h"
-#include "ui/economics/currencies_form.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/framework/button_row.h"

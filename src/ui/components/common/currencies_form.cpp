@@ -1,4 +1,4 @@
-#include "ui/economics/currencies_form.h"
+#include "ui/components/common/currencies_form.h"
 
 #include <mutex>
 
@@ -14,7 +14,7 @@
 
 #include "base/environment/env_manager.h"
 #include "base/environment/web_services.h"
-#include "ui/economics/currencies_rules.h"
+#include "ui/components/common/currencies_rules.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"

@@ -1,4 +1,4 @@
-#include "ui/economics/currencies_rules.h"
+#include "ui/components/common/currencies_rules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/meteo/meteo_web_forms.h"
+#include "ui/site/meteo_web_forms.h"
 
 #include <filesystem>
 

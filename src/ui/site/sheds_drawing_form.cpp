@@ -1,4 +1,4 @@
-#include "ui/tools/sheds_drawing_form.h"
+#include "ui/site/sheds_drawing_form.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "ui/measured/inverter_compare_form.h"
+#include "ui/components/inverter/inverter_compare_form.h"
 
 #include <algorithm>
 #include <tuple>
