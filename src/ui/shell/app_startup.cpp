@@ -100,11 +100,6 @@ tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep) {
   return status;
 }
 
-QString CurrentDataPath() {
-  if (InitVar && !InitVar->DataPath.empty()) return QString::fromStdString(InitVar->DataPath);
-  return QString::fromStdString(ResolveSystemFolders().DataPath);
-}
-
 void ApplyPreferences() {
   if (InitVar) InitVar->ApplyToRuntime();
 }
@@ -144,20 +139,13 @@ bool TCrashFlag::Start() {
 void TCrashFlag::CleanEnd() { QFile::remove(fPath); }
 
 namespace {
-std::atomic<bool> gCrashReported{false};
-std::atomic<bool> gLastSessionBrokeOff{false};
 std::terminate_handler gPreviousTerminate = nullptr;
 }  // namespace
-
-bool CrashReported() { return gCrashReported.load(); }
-void SetCrashReported() { gCrashReported.store(true); }
-bool LastSessionBrokeOff() { return gLastSessionBrokeOff.load(); }
-bool KeepAutoSaves() { return CrashReported() || LastSessionBrokeOff(); }
 
 bool StartSession(TCrashFlag& bFlag) {
   // The end of the last session is no error of this one: the dialogs of this session have nothing to ask about it.
   const bool brokeOff = bFlag.Start();
-  if (brokeOff) gLastSessionBrokeOff.store(true);
+  if (brokeOff) SetLastSessionBrokeOff();
   return brokeOff;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "base/environment/env_manager.h"
+#include "ui/framework/app_state.h"
 #include "util/core/error_rec.h"
 
 class QLockFile;
@@ -31,8 +32,6 @@ TEnvManager& DesktopEnvManager();
 // parameters, the user data folder), aOnStep told before each step; may run on a worker. Safe to call more than
 // once: later calls answer the first one's status (see SetupOutcome).
 tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep = {});
-// The user data folder in use: the preferences' one, else where the program looks by default.
-QString CurrentDataPath();
 // The preferences read given to the main thread (number format, units); on the main thread after the loading.
 void ApplyPreferences();
 // The splash screen's words for a step.
@@ -65,17 +64,7 @@ class TCrashFlag {
   QString fPath;
 };
 
-// The program's one crash flag: false at start, set once an unexpected error has been met in this session (an
-// exception caught or one that ends the program), never cleared. While it is set, every dialog created asks
-// whether to go on (its data may no longer be sound).
-bool CrashReported();
-void SetCrashReported();
-// The last session broke off (its session flag was found at start): said once at start, never asked about again;
-// its data are those saved, nothing of it runs on in this one.
-bool LastSessionBrokeOff();
-// Whether the shading editor's automatic saves are kept for the user to recover: after an error met in this
-// session, or all through the session after one that broke off (its automatic saves are still there).
-bool KeepAutoSaves();
+// The user data folder, the crash flag, whether the last session broke off: ui/framework/app_state.h.
 // The start of a session: writes its flag (bFlag.Start). When the last session's flag was still there, this session
 // knows the last one broke off (LastSessionBrokeOff) and keeps the automatic saves; this session's crash flag
 // stays clear. Answers whether the last session broke off.

@@ -58,7 +58,7 @@
 #include "shading/tools/measure_tools.h"
 #include "shading/view/avi_writer.h"
 #include "ui/shading/editor/flow_layout.h"
-#include "ui/shell/app_startup.h"
+#include "ui/framework/app_state.h"
 #include "ui/view3d/scene_picture.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"

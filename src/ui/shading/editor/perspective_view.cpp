@@ -45,7 +45,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
-#include "ui/shell/app_startup.h"
+#include "ui/framework/app_state.h"
 #include "ui/view3d/scene_picture.h"
 #include "geometry/clipping.h"
 #include "util/text/dates.h"
