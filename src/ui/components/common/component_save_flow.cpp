@@ -3,6 +3,7 @@
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_pv.h"
 #include "ui/components/common/component_form.h"
+#include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 
@@ -19,6 +20,11 @@ int FinishComponentSave(TComponentForm& aForm, TObjPV& aComponent, int aSaveResu
       if (k > 0) list->SetObjetPV(k, aComponent.NomF);
     }
   return aSaveResult;
+}
+
+bool AskToSaveComponentChanges(TComponentForm& aForm) {
+  return aForm.MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral("\n\n") + UiText("WhenPressingNo"),
+                              UiText("Warning", toCapital), kMbQuestionYesNo) == kIdYes;
 }
 
 }  // namespace tarvik::ui

@@ -15,4 +15,8 @@ class TComponentForm;
 
 int FinishComponentSave(TComponentForm& aForm, TObjPV& aComponent, int aSaveResult, bool aChanged);
 
+// The question of a dialog opened to save its changes before OK: whether the user wants them saved (No keeps them
+// in the caller's component only).
+bool AskToSaveComponentChanges(TComponentForm& aForm);
+
 }  // namespace tarvik::ui

@@ -15,6 +15,7 @@
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
+#include "ui/components/common/component_save_flow.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_page.h"
@@ -70,7 +71,7 @@ TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentDialog(aParen
   fPages->setObjectName(QStringLiteral("PageControl"));
   layout->addWidget(fPages, 1);
   CreateGridInverterPages(*this, fPageList);
-  for (TGridInverterPage* p : fPageList) fPages->addTab(p, p->objectName());
+  AddComponentPages(fPages, fPageList);
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
 
@@ -112,27 +113,19 @@ void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
 }
 
 TGridInverterPage* TGridInverterForm::PageByName(const QString& aObjectName) const {
-  for (TGridInverterPage* p : fPageList)
-    if (p->objectName() == aObjectName) return p;
-  return nullptr;
+  return ComponentPageNamed(fPageList, aObjectName);
 }
 
-TGridInverterPage* TGridInverterForm::ActivePage() const {
-  return dynamic_cast<TGridInverterPage*>(fPages->currentWidget());
-}
+TGridInverterPage* TGridInverterForm::ActivePage() const { return ComponentActivePage<TGridInverterPage>(fPages); }
 
 void TGridInverterForm::SetActivePage(TGridInverterPage* aPage) {
-  const int i = fPages->indexOf(aPage);
-  if (i >= 0 && i != fPages->currentIndex()) fPages->setCurrentIndex(i);
+  ComponentSetActivePage(fPages, aPage);
 }
 
 void TGridInverterForm::SetTextLanguage() {
   TComponentForm::SetTextLanguage();
   setWindowTitle(UiText("GridInverterDef"));
-  for (TGridInverterPage* p : fPageList) {
-    p->SetTextLanguage();
-    fPages->setTabText(fPages->indexOf(p), p->Caption());
-  }
+  TextComponentPages(fPages, fPageList);
 }
 
 void TGridInverterForm::OnExecute() {
@@ -203,25 +196,11 @@ int TGridInverterForm::CanClose() {
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
   if (TCommercial* c = inv.Commercial.get()) inv.Comment = c->Manufacturer + "\t" + c->Model + "\t" + c->DataSource;
-  if ((Option & kGInverterAskSave) != 0 &&
-      MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral("\n\n") + UiText("WhenPressingNo"),
-                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
-    return mrOk;
+  if ((Option & kGInverterAskSave) != 0 && !AskToSaveComponentChanges(*this)) return mrOk;
   inv.SetModifVal(1);
   const int rc =
       RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(inv, this, diff != 0, prices, WhileSaveOpen);
-  if (rc == mrCancel) {
-    reject();
-    return mrNone;
-  }
-  if (rc == mrAbort) return mrNone;
-  if (rc != mrNoToAll && rc != mrYesToAll) return mrOk;
-  if (diff != 0)
-    if (TListeObjetsPV* list = DatabaseListOfType(pvGInverter)) {
-      const int k = list->AddToList(&inv);
-      if (k > 0) list->SetObjetPV(k, inv.NomF);
-    }
-  return rc;
+  return FinishComponentSave(*this, inv, rc, diff != 0);
 }
 
 void TGridInverterForm::keyPressEvent(QKeyEvent* aEvent) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/components/common/component_form.h"
+#include "ui/components/common/component_pages.h"
 
 class QLabel;
 class QPushButton;
@@ -59,9 +60,7 @@ class TGridInverterForm : public TComponentDialog<TGridInverterForm> {
   TGridInverterPage* PageByName(const QString& aObjectName) const;
   template <class T>
   T* FindPage() const {
-    for (TGridInverterPage* p : fPageList)
-      if (auto* t = dynamic_cast<T*>(p)) return t;
-    return nullptr;
+    return ComponentPageOfKind<T>(fPageList);
   }
   TGridInverterPage* ActivePage() const;
   void SetActivePage(TGridInverterPage* aPage);

@@ -60,13 +60,6 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   fPointsGroup = group;
   auto* g = new QGridLayout(group);
   fRows = BuildIAMPointRows(group, g, kIAMCRows);
-  fScroll = fRows.Scroll;
-  fInsertBtn = fRows.Insert;
-  fDeleteBtn = fRows.Delete;
-  for (int r = 0; r < kIAMCRows; ++r) {
-    fIncEdits[r] = fRows.Inc[r];
-    fValEdits[r] = fRows.Val[r];
-  }
   left->addWidget(group);
   for (QCheckBox*& c : fShow) {
     c = new QCheckBox(this);
@@ -77,16 +70,16 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   fImage = new TPVModelImage(this);
   fImage->setObjectName(QStringLiteral("IAMImage"));
   h->addWidget(fImage, 1);
-  connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
+  connect(fRows.Scroll, &QScrollBar::valueChanged, this, [this](int v) {
     if (fController.RestoreVariables() != 0) return;
     fFirstRow = v;
     AskRefresh();
   });
-  connect(fInsertBtn, &QPushButton::clicked, this, [this] {
+  connect(fRows.Insert, &QPushButton::clicked, this, [this] {
     fInsertMode = true;
     fDeleteMode = false;
   });
-  connect(fDeleteBtn, &QPushButton::clicked, this, [this] {
+  connect(fRows.Delete, &QPushButton::clicked, this, [this] {
     fDeleteMode = true;
     fInsertMode = false;
   });
@@ -138,8 +131,8 @@ void TIAMCustomPage::DefVar() {
   for (int k = 0; k < 3; ++k) c.AddRecBoolean(kIAMCShowId + k, fShowFlags[k], fShow[k]);
   BindIAMProfileRows(
       c, kIAMCIncId, kIAMCValId, kIAMCRows,
-      [this]() -> TProfile* { return fModule.IAM ? fModule.IAM->IAMProfile.get() : nullptr; }, fFirstRow, fIncEdits,
-      fValEdits, [this] { fModule.IAM->CheckProfil(); });
+      [this]() -> TProfile* { return fModule.IAM ? fModule.IAM->IAMProfile.get() : nullptr; }, fFirstRow, fRows.Inc,
+      fRows.Val, [this] { fModule.IAM->CheckProfil(); });
   if (iam.IAMMode == imUserProfile) {
     iam.IAMProfileIN = std::make_unique<TProfile>();
     iam.IAMProfileIN->CopyInst(iam.IAMProfile.get());
@@ -200,16 +193,16 @@ void TIAMCustomPage::StoreVar() {
   const bool table = TIAM::IsProfileMode(iam.IAMMode);
   fPointsGroup->setVisible(table);
   const TProfileEditLimits lim = IAMPlotEditLimits();
-  fInsertBtn->setVisible(iam.IAMProfile->NPtsEff < lim.NPMaxAllowed);
-  fDeleteBtn->setVisible(iam.IAMProfile->NPtsEff > 3);
+  fRows.Insert->setVisible(iam.IAMProfile->NPtsEff < lim.NPMaxAllowed);
+  fRows.Delete->setVisible(iam.IAMProfile->NPtsEff > 3);
   if (table) {
     iam.CheckProfil();
     fRows.Show(fFirstRow, iam.IAMProfile->NPtsEff, true);
   }
   const bool custom = m.isIAMExtSpecified();
   for (int r = 0; r < kIAMCRows; ++r) {
-    fIncEdits[r]->setEnabled(custom);
-    fValEdits[r]->setEnabled(custom);
+    fRows.Inc[r]->setEnabled(custom);
+    fRows.Val[r]->setEnabled(custom);
   }
   const bool ashrae = iam.IAMMode == imAshrae;
   fB0Label->setVisible(ashrae);
@@ -237,8 +230,8 @@ void TIAMCustomPage::SetTextLanguage() {
   fShow[0]->setText(UiText("FresnelARcoating"));
   fShow[1]->setText(UiText("FresnelNormalGlass"));
   fShow[2]->setText(UiText("UiAshraeParam"));
-  fInsertBtn->setText(UiText("UiInsert"));
-  fDeleteBtn->setText(UiText("UiDelete"));
+  fRows.Insert->setText(UiText("UiInsert"));
+  fRows.Delete->setText(UiText("UiDelete"));
 }
 
 }  // namespace tarvik::ui

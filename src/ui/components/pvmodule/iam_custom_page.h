@@ -38,10 +38,10 @@ class TIAMCustomPage : public TPVModuleSubPage {
   QRadioButton* ModeRadio(int aMode) const { return fModeRadio[aMode - 1]; }
   QComboBox* FrontSurfaceCombo() const { return fFrontCombo; }
   QLabel* DefaultVLabel() const { return fDefaultVLabel; }
-  QLineEdit* IncEdit(int aRow) const { return fIncEdits[aRow]; }
-  QLineEdit* ValEdit(int aRow) const { return fValEdits[aRow]; }
-  QPushButton* DeleteButton() const { return fDeleteBtn; }
-  QPushButton* InsertButton() const { return fInsertBtn; }
+  QLineEdit* IncEdit(int aRow) const { return fRows.Inc[aRow]; }
+  QLineEdit* ValEdit(int aRow) const { return fRows.Val[aRow]; }
+  QPushButton* DeleteButton() const { return fRows.Delete; }
+  QPushButton* InsertButton() const { return fRows.Insert; }
   TPVModelImage* Image() const { return fImage; }
   TIAMPlotView* Plot() const { return fPlot.get(); }
   int IAMModeDlg = 1;
@@ -55,11 +55,7 @@ class TIAMCustomPage : public TPVModuleSubPage {
   QCheckBox* fB0CheckB;
   QCheckBox* fShow[3];
   TIAMPointRows fRows;
-  QLineEdit* fIncEdits[kIAMCRows];
-  QLineEdit* fValEdits[kIAMCRows];
-  QScrollBar* fScroll;
   QWidget* fPointsGroup;
-  QPushButton *fInsertBtn, *fDeleteBtn;
   TPVModelImage* fImage;
   std::unique_ptr<TIAMPlotView> fPlot;
   bool fShowFlags[3] = {true, false, false};

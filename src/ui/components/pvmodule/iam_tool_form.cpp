@@ -130,28 +130,13 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   fCommentEdit = new QLineEdit(def);
   g->addWidget(fCommentLabel, 0, 0);
   g->addWidget(fCommentEdit, 0, 1, 1, 2);
-  auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
-    l = new QLabel(def);
-    e = PVModelEdit(def, name);
-    c = new QCheckBox(def);
-    g->addWidget(l, r, 0);
-    g->addWidget(e, r, 1);
-    g->addWidget(c, r, 2);
-  };
-  line(1, fB0Label, fB0Edit, fB0CheckB, "B0IAMEdit");
-  line(2, fNGlassLabel, fNGlassEdit, fNGlassCheckB, "NGlassEdit");
-  line(3, fNARLabel, fNAREdit, fNARCheckB, "NAREdit");
+  fB0Edit = PVModelCheckRow(g, 1, fB0Label, PVModelEdit(def, "B0IAMEdit"), fB0CheckB);
+  fNGlassEdit = PVModelCheckRow(g, 2, fNGlassLabel, PVModelEdit(def, "NGlassEdit"), fNGlassCheckB);
+  fNAREdit = PVModelCheckRow(g, 3, fNARLabel, PVModelEdit(def, "NAREdit"), fNARCheckB);
   left->addLayout(g);
   auto* pts = new QGroupBox(def);
   auto* pg = new QGridLayout(pts);
   fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
-  fScroll = fRows.Scroll;
-  fInsertBtn = fRows.Insert;
-  fDeleteBtn = fRows.Delete;
-  for (int r = 0; r < kIAMToolRows; ++r) {
-    fIncEdits[r] = fRows.Inc[r];
-    fValEdits[r] = fRows.Val[r];
-  }
   left->addWidget(pts);
   auto* cmp = new QGridLayout;
   for (int k = 0; k < 5; ++k) {
@@ -240,16 +225,16 @@ QWidget* TIAMToolForm::BuildYearPage() {
 
 void TIAMToolForm::ConnectControls() {
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnChangePage(aPage); });
-  connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
+  connect(fRows.Scroll, &QScrollBar::valueChanged, this, [this](int v) {
     if (TransferController().RestoreVariables() != 0) return;
     fFirstRow = v;
     StoreVariables();
   });
-  connect(fInsertBtn, &QPushButton::clicked, this, [this] {
+  connect(fRows.Insert, &QPushButton::clicked, this, [this] {
     fInsertMode = true;
     fDeleteMode = false;
   });
-  connect(fDeleteBtn, &QPushButton::clicked, this, [this] {
+  connect(fRows.Delete, &QPushButton::clicked, this, [this] {
     fDeleteMode = true;
     fInsertMode = false;
   });
@@ -318,8 +303,8 @@ void TIAMToolForm::SetCaptions() {
   static const char* kShow[5] = {"FresnelNormalGlass", "FresnelARcoating", "SandiaModel", "AshraeBoEquals",
                                  "AshraeBoEquals"};
   for (int k = 0; k < 5; ++k) SetCaption(fShow[k], {kShow[k], toCapital});
-  SetCaption(fInsertBtn, {"Insert", toCapital});
-  SetCaption(fDeleteBtn, {"Delete", toCapital});
+  SetCaption(fRows.Insert, {"Insert", toCapital});
+  SetCaption(fRows.Delete, {"Delete", toCapital});
   SetCaption(fExportBtn, {"Export", toCapital});
   SetCaption(fCopyFromBtn, {"CopyFrom", toCapital});
   SetCaption(fReadBtn, "UiReadIAM");
@@ -357,8 +342,8 @@ void TIAMToolForm::OnExecute() {
   c.SetDefault(c.AddRecReal(kIAMToolNARId, 5, 3, 1, 2.5, 1, fIAM.N_ARCoating, fNAREdit), fNARCheckB,
                GlobalParams().GetVal(pi_IAMnARCoating, 1.29));
   BindIAMProfileRows(
-      c, kIAMToolIncId, kIAMToolValId, kIAMToolRows, [this] { return fIAM.IAMProfile.get(); }, fFirstRow, fIncEdits,
-      fValEdits, [this] { fIAM.CheckProfil(); });
+      c, kIAMToolIncId, kIAMToolValId, kIAMToolRows, [this] { return fIAM.IAMProfile.get(); }, fFirstRow, fRows.Inc,
+      fRows.Val, [this] { fIAM.CheckProfil(); });
   for (int k = 0; k < 5; ++k) c.AddRecBoolean(kIAMToolShowId + k, fShowFlags[k], fShow[k]);
   c.AddRecReal(kIAMToolB01Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_1, fB01Edit);
   c.AddRecReal(kIAMToolB02Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_2, fB02Edit);
@@ -637,14 +622,14 @@ void TIAMToolForm::StoreIAMPage() {
   if (profile && iam.IAMProfile) iam.CheckProfil();
   const bool user = iam.IAMMode == imUserProfile;
   const int n = iam.IAMProfile ? iam.IAMProfile->NPtsEff : 0;
-  fInsertBtn->setVisible(user && n < 9);
-  fDeleteBtn->setVisible(user && n > 3);
+  fRows.Insert->setVisible(user && n < 9);
+  fRows.Delete->setVisible(user && n > 3);
   fCommentEdit->setEnabled(user);
   fCopyFromBtn->setVisible(user);
   fRows.Show(fFirstRow, n, profile);
   for (int r = 0; r < kIAMToolRows; ++r)
-    for (QWidget* w : {static_cast<QWidget*>(fRows.Labels[r]), static_cast<QWidget*>(fIncEdits[r]),
-                       static_cast<QWidget*>(fValEdits[r])})
+    for (QWidget* w : {static_cast<QWidget*>(fRows.Labels[r]), static_cast<QWidget*>(fRows.Inc[r]),
+                       static_cast<QWidget*>(fRows.Val[r])})
       w->setEnabled(user);
   TIAMToolComparisons& cmp = fIAMPlot->Comparisons;
   cmp.DrawFresnel = fShowFlags[0];

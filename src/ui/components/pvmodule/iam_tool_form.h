@@ -148,10 +148,7 @@ class TIAMToolForm : public TFormAnc {
   QCheckBox *fB0CheckB, *fNGlassCheckB, *fNARCheckB;
   QCheckBox* fShow[5];
   TIAMPointRows fRows;
-  QLineEdit* fIncEdits[kIAMToolRows];
-  QLineEdit* fValEdits[kIAMToolRows];
-  QScrollBar* fScroll;
-  QPushButton *fInsertBtn, *fDeleteBtn, *fExportBtn, *fCopyYearBtn, *fCopyFromBtn, *fReadBtn, *fSaveBtn;
+  QPushButton *fExportBtn, *fCopyYearBtn, *fCopyFromBtn, *fReadBtn, *fSaveBtn;
   QComboBox* fCopyFromCombo;
   QRadioButton *fDiffuseRadio, *fAlbedoRadio;
   TPVModelImage *fIAMImage, *fDiffuseImage, *fBeamImage, *fGlobImage;

@@ -19,6 +19,7 @@
 #include "components/pv_module/sandia_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -42,19 +43,9 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* std = fStdGroup = new QGroupBox(this);
   std->setObjectName(QStringLiteral("StdParamsGroupB"));
   auto* g = new QGridLayout(std);
-  auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
-    l = new QLabel(std);
-    e = new QLineEdit(std);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaximumWidth(80);
-    c = new QCheckBox(std);
-    g->addWidget(l, r, 0);
-    g->addWidget(e, r, 1);
-    g->addWidget(c, r, 2);
-  };
-  line(0, fRShuntLabel, fRShuntEdit, fRShuntCheckB, "RShuntEdit");
-  line(1, fRSerieLabel, fRSerieEdit, fRSerieCheckB, "RSerieEdit");
-  line(2, fRecombLabel, fRecombEdit, fRecombCheckB, "RecombEdit");
+  fRShuntEdit = PVModelCheckRow(g, 0, fRShuntLabel, PVModelEdit(std, "RShuntEdit", 80), fRShuntCheckB);
+  fRSerieEdit = PVModelCheckRow(g, 1, fRSerieLabel, PVModelEdit(std, "RSerieEdit", 80), fRSerieCheckB);
+  fRecombEdit = PVModelCheckRow(g, 2, fRecombLabel, PVModelEdit(std, "RecombEdit", 80), fRecombCheckB);
   fRSerieAppVLabel = new QLabel(std);
   fGammaVLabel = new QLabel(std);
   fD2MaxVLabel = new QLabel(std);
@@ -71,18 +62,14 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
     fSandiaParamsGroup = new QGroupBox(fSandiaGroup);
     fSandiaParamsGroup->setObjectName(QStringLiteral("SandiaParamsGroupB"));
     auto* pg = new QGridLayout(fSandiaParamsGroup);
-    auto row = [&](int r, QLabel*& l, QLabel*& v, QCheckBox*& c, const char* name) {
-      l = new QLabel(fSandiaParamsGroup);
-      v = new QLabel(fSandiaParamsGroup);
-      v->setObjectName(QString::fromLatin1(name));
-      c = new QCheckBox(fSandiaParamsGroup);
-      pg->addWidget(l, r, 0);
-      pg->addWidget(v, r, 1);
-      pg->addWidget(c, r, 2);
+    auto value = [this](const char* aName) {
+      auto* v = new QLabel(fSandiaParamsGroup);
+      v->setObjectName(QString::fromLatin1(aName));
+      return v;
     };
-    row(0, fSandiaRShuntLabel, fSandiaRShuntVLabel, fSandiaRShuntCheckB, "SandiaRShuntVLabel");
-    row(1, fSandiaRSerieLabel, fSandiaRSerieVLabel, fSandiaRSerieCheckB, "SandiaRSerieVLabel");
-    row(2, fSandiaMuPmppLabel, fSandiaMuPmppVLabel, fSandiaMuPmppCheckB, "SandiaMuPmppVLabel");
+    fSandiaRShuntVLabel = PVModelCheckRow(pg, 0, fSandiaRShuntLabel, value("SandiaRShuntVLabel"), fSandiaRShuntCheckB);
+    fSandiaRSerieVLabel = PVModelCheckRow(pg, 1, fSandiaRSerieLabel, value("SandiaRSerieVLabel"), fSandiaRSerieCheckB);
+    fSandiaMuPmppVLabel = PVModelCheckRow(pg, 2, fSandiaMuPmppLabel, value("SandiaMuPmppVLabel"), fSandiaMuPmppCheckB);
     sg->addWidget(fSandiaParamsGroup);
     auto* fits = new QHBoxLayout;
     fRserieOptBtn = new QPushButton(fSandiaGroup);

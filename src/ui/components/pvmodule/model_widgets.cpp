@@ -16,10 +16,10 @@
 
 namespace tarvik::ui {
 
-QLineEdit* PVModelEdit(QWidget* aParent, const char* aName) {
+QLineEdit* PVModelEdit(QWidget* aParent, const char* aName, int aMaxWidth) {
   auto* e = new QLineEdit(aParent);
   e->setObjectName(QString::fromLatin1(aName));
-  e->setMaximumWidth(90);
+  e->setMaximumWidth(aMaxWidth);
   return e;
 }
 

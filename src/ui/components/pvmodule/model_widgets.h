@@ -4,9 +4,11 @@
 // in them.
 #include <functional>
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+
 class QAbstractButton;
-class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -21,8 +23,21 @@ namespace tarvik::ui {
 
 class TTransferController;
 
-// A number edit named aName (the name the tests and the window's reactions find it by), a few characters wide.
-QLineEdit* PVModelEdit(QWidget* aParent, const char* aName);
+// A number edit named aName (the name the tests and the window's reactions find it by), a few characters wide
+// (at most aMaxWidth pixels).
+QLineEdit* PVModelEdit(QWidget* aParent, const char* aName, int aMaxWidth = 90);
+// A row of the fitted parameters in columns 0 to 2 of aGrid: a caption (aLabel, texted by the window), aControl
+// (its edit or value label) and the box that holds the value fixed (aCheck); aControl.
+template <class T>
+T* PVModelCheckRow(QGridLayout* aGrid, int aRow, QLabel*& aLabel, T* aControl, QCheckBox*& aCheck) {
+  QWidget* parent = aControl->parentWidget();
+  aLabel = new QLabel(parent);
+  aCheck = new QCheckBox(parent);
+  aGrid->addWidget(aLabel, aRow, 0);
+  aGrid->addWidget(aControl, aRow, 1);
+  aGrid->addWidget(aCheck, aRow, 2);
+  return aControl;
+}
 QToolButton* PVModelArrow(QWidget* aParent, bool aUp);
 void PVModelSetChecked(QAbstractButton* aButton, bool aOn);
 // A "?" button named aName that opens help topic aTopic of the dialog it shows in (the nearest dialog of the

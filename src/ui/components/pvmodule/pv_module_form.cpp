@@ -15,6 +15,7 @@
 #include "base/objects/commercial.h"
 #include "components/pv_module/oper_points.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/components/common/component_save_flow.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/pvmodule/pv_module_page.h"
 #include "ui/framework/save_object_form.h"
@@ -44,7 +45,7 @@ TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentDialog(aParent, QStri
   fPages->setObjectName(QStringLiteral("PageControl"));
   layout->addWidget(fPages, 1);
   CreatePVModulePages(*this, fPageList);
-  for (TPVModulePage* p : fPageList) fPages->addTab(p, p->objectName());
+  AddComponentPages(fPages, fPageList);
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
 
@@ -91,20 +92,13 @@ tPVModuleSender TPVModuleForm::Sender() const {
 }
 
 TPVModulePage* TPVModuleForm::PageByName(const QString& aObjectName) const {
-  for (TPVModulePage* p : fPageList)
-    if (p->objectName() == aObjectName) return p;
-  return nullptr;
+  return ComponentPageNamed(fPageList, aObjectName);
 }
 
-TPVModulePage* TPVModuleForm::ActivePage() const {
-  return dynamic_cast<TPVModulePage*>(fPages->currentWidget());
-}
+TPVModulePage* TPVModuleForm::ActivePage() const { return ComponentActivePage<TPVModulePage>(fPages); }
 
 void TPVModuleForm::SetActivePage(TPVModulePage* aPage) {
-  const int i = fPages->indexOf(aPage);
-  if (i < 0 || i == fPages->currentIndex()) return;
-  if (!fPages->isTabVisible(i)) fPages->setTabVisible(i, true);
-  fPages->setCurrentIndex(i);
+  ComponentSetActivePage(fPages, aPage);
 }
 
 void TPVModuleForm::SetPageShown(TPVModulePage* aPage, bool aShown) {
@@ -120,10 +114,7 @@ bool TPVModuleForm::IsPageShown(const TPVModulePage* aPage) const {
 void TPVModuleForm::SetTextLanguage() {
   TComponentForm::SetTextLanguage();
   setWindowTitle(UiText("DefinitionOfPVModule"));
-  for (TPVModulePage* p : fPageList) {
-    p->SetTextLanguage();
-    fPages->setTabText(fPages->indexOf(p), p->Caption());
-  }
+  TextComponentPages(fPages, fPageList);
   fErrModel->setText(UiText("ModelNotComputed", toCapital));
   fErrModel2->setText(UiText("SeeBasicDataPage", toCapital));
 }
@@ -276,10 +267,7 @@ int TPVModuleForm::CanClose() {
                 "TPVModuleForm", "CanClose", ltErr);
   if (diff == 0 && !prices) return mrOk;
   m.SetOriginalDB(false);
-  if ((Option & kPVModuleAskSave) != 0 &&
-      MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral("\n\n") + UiText("WhenPressingNo"),
-                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
-    return mrOk;
+  if ((Option & kPVModuleAskSave) != 0 && !AskToSaveComponentChanges(*this)) return mrOk;
   m.SetModifVal(1);
   m.TagOptions = 0x14000;
   const int rc = RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(m, this, diff != 0, prices, WhileSaveOpen);

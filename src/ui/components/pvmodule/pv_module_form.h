@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/components/common/component_form.h"
+#include "ui/components/common/component_pages.h"
 #include "ui/components/pvmodule/pv_module_controller.h"
 
 class QLabel;
@@ -75,9 +76,7 @@ class TPVModuleForm : public TComponentDialog<TPVModuleForm> {
   TPVModulePage* PageByName(const QString& aObjectName) const;
   template <class T>
   T* FindPage() const {
-    for (TPVModulePage* p : fPageList)
-      if (auto* t = dynamic_cast<T*>(p)) return t;
-    return nullptr;
+    return ComponentPageOfKind<T>(fPageList);
   }
   TPVModulePage* ActivePage() const;
   // The page made current (its tab shown first), as if the user chose it (nothing when it cannot be left).

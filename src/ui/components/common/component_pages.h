@@ -1,0 +1,57 @@
+#pragma once
+// The pages of a component dialog that are the tabs of its page control, each a widget named as the dialog and its
+// other pages find it ("MainParamTab", "BasicTab" ...) and texting itself (SetTextLanguage, Caption): the grid
+// inverter's and the PV module's pages.
+#include <vector>
+
+#include <QString>
+#include <QTabWidget>
+
+namespace tarvik::ui {
+
+// Every page a tab of aTabs, in the order of aPages (the page control owns them then).
+template <class TPage>
+void AddComponentPages(QTabWidget* aTabs, const std::vector<TPage*>& aPages) {
+  for (TPage* p : aPages) aTabs->addTab(p, p->objectName());
+}
+
+// The page of that object name (null: none).
+template <class TPage>
+TPage* ComponentPageNamed(const std::vector<TPage*>& aPages, const QString& aObjectName) {
+  for (TPage* p : aPages)
+    if (p->objectName() == aObjectName) return p;
+  return nullptr;
+}
+
+// The first page of class T (null: none).
+template <class T, class TPage>
+T* ComponentPageOfKind(const std::vector<TPage*>& aPages) {
+  for (TPage* p : aPages)
+    if (auto* t = dynamic_cast<T*>(p)) return t;
+  return nullptr;
+}
+
+// The page in front (null: none, or none of the dialog's pages).
+template <class TPage>
+TPage* ComponentActivePage(const QTabWidget* aTabs) {
+  return dynamic_cast<TPage*>(aTabs->currentWidget());
+}
+
+// aPage brought to the front, its tab shown first if the dialog had hidden it; nothing for a page of no tab.
+inline void ComponentSetActivePage(QTabWidget* aTabs, QWidget* aPage) {
+  const int i = aTabs->indexOf(aPage);
+  if (i < 0 || i == aTabs->currentIndex()) return;
+  if (!aTabs->isTabVisible(i)) aTabs->setTabVisible(i, true);
+  aTabs->setCurrentIndex(i);
+}
+
+// Every page's texts and its tab's caption in the current language.
+template <class TPage>
+void TextComponentPages(QTabWidget* aTabs, const std::vector<TPage*>& aPages) {
+  for (TPage* p : aPages) {
+    p->SetTextLanguage();
+    aTabs->setTabText(aTabs->indexOf(p), p->Caption());
+  }
+}
+
+}  // namespace tarvik::ui
