@@ -350,6 +350,17 @@ TEST_F(GridInverterFormTest, TheInputCountsFollowTheMultiMPPTAndUnbalancedBoxes)
   EXPECT_EQ(inv->IscMaxMain, 22);
   auto& main = ShowPage<TGridInverterMainPage>(dlg);
   EXPECT_EQ(main.Edit("IMaxMainInputEdit")->text(), QStringLiteral("22.0"));
+  // The rows of the two inputs' currents stand whole in place of the single input's (caption, edit and unit).
+  for (const auto& [row, shown] : {std::pair{"IMaxMainInput", true}, std::pair{"IMaxSecInput", true},
+                                   std::pair{"IMaxInput", false}, std::pair{"Vmpp_PNom", false}})
+    for (const char* part : {"Label", "Edit", "ULabel"}) {
+      auto* w = main.findChild<QWidget*>(QLatin1String(row) + QLatin1String(part));
+      ASSERT_NE(w, nullptr) << row << part;
+      EXPECT_EQ(w->isVisible(), shown) << row << part;
+    }
+  EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("IMaxMainInputULabel"))->text(), QStringLiteral("A"));
+  // Its caption is two texts, the maximum current and the main input's.
+  EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("IMaxMainInputLabel"))->text().endsWith(UiText("MainInput")));
   Type(main.Edit("IMaxSecInputEdit"), QStringLiteral("11"));
   EXPECT_EQ(inv->IscMaxSec, 11);
   // Out of the 1 to 1000 range: refused, the count unchanged.
@@ -424,6 +435,14 @@ TEST_F(GridInverterFormTest, TheRemarksSayWhetherTheInputIsBipolar) {
   // The main page shows the "+/-" of the bipolar voltages.
   auto& main = ShowPage<TGridInverterMainPage>(dlg);
   EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("BiPolarLabel"))->isVisible());
+  // The "+/-" stands between the voltage's caption and its edit.
+  for (const char* row : {"VMPPMin", "VmppNom", "VMPPMax"}) {
+    auto* sign = main.findChild<QLabel*>(QLatin1String(row) + QStringLiteral("BiLabel"));
+    ASSERT_TRUE(sign->isVisible()) << row;
+    const int x = sign->geometry().center().x();
+    EXPECT_GT(x, main.findChild<QLabel*>(QLatin1String(row) + QStringLiteral("Label"))->geometry().right()) << row;
+    EXPECT_LT(x, main.Edit((std::string(row) + "Edit").c_str())->geometry().left()) << row;
+  }
   ShowPage<TGridInverterSizesPage>(dlg);
   remarks->setFocus();
   for (int i = 0; i < 7; ++i) QTest::keyClick(remarks, Qt::Key_Backspace);  // "bipolar" gone

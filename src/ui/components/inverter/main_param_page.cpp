@@ -16,6 +16,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
 #include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/transfer_controller.h"
@@ -26,11 +27,13 @@ namespace tarvik::ui {
 
 namespace {
 
-// One row of a group: its label, edit and unit label by object name, the label's text key and the unit.
+// One row of a group: its caption label, edit and unit label by object name ("VMPPMin" gives VMPPMinLabel,
+// VMPPMinEdit, VMPPMinULabel), the caption's text key and options, and the unit.
 struct TInvMainRow {
-  const char* Name;  // "VMPPMin" gives VMPPMinLabel, VMPPMinEdit, VMPPMinULabel
+  const char* Name;
   const char* Key;
   tUnitIdent Unit;
+  tTextOptions Options = toCapital;
 };
 
 constexpr TInvMainRow kInvMainInputRows[] = {
@@ -40,8 +43,9 @@ constexpr TInvMainRow kInvMainInputRows[] = {
     {"VMPPMax", "MaximumMPPVoltage", uiV},        {"VAbsMax", "AbsMaxPVVoltage", uiV},
     {"PSeuil", "PowerThreshold", uiW},            {"PNomDC", "NominalPVPower", uikW},
     {"PMaxDC", "MaximumPVPower", uikW},           {"IMaxDC", "MaximumPVCurrent", uiA}};
+// The fixed-DC group's first two captions with their first letters as they stand in the text file.
 constexpr TInvMainRow kInvMainSERows[] = {
-    {"SEInvVDC", "FixedInputDCVoltage", uiV},  {"SEInvVmaxDC", "MaximumDCVoltage", uiV},
+    {"SEInvVDC", "FixedInputDCVoltage", uiV, 0},  {"SEInvVmaxDC", "MaximumDCVoltage", uiV, 0},
     {"SEInvInomDC", "NominalInputCurrent", uiA}, {"SEInvImaxDC", "MaximumInputCurrent", uiA},
     {"SEInvPmaxDC", "MaximumInputPower", uikW}, {"SEPThreshold", "PowerThreshold", uiW}};
 constexpr TInvMainRow kInvMainOutputRows[] = {{"VoltageAC", "GridVoltage", uiV},
@@ -50,25 +54,22 @@ constexpr TInvMainRow kInvMainOutputRows[] = {{"VoltageAC", "GridVoltage", uiV},
                                               {"INomAC", "NominalACCurrent", uiA},
                                               {"IMaxAC", "MaximumACCurrent", uiA}};
 
-// The rows of aRows into aGrid from aRow on, with the "+/-" label of the bipolar inputs between edit and unit.
-void InvMainAddRows(QWidget* aParent, QGridLayout* aGrid, const TInvMainRow* aRows, int aCount) {
-  for (int i = 0; i < aCount; ++i) {
+// The rows of aRows into aGrid as the framework's rows, with the "+/-" label of the bipolar inputs (hidden until
+// the inverter is bipolar) in the column between caption and edit.
+template <size_t N>
+void InvMainAddRows(TGridInverterForm& aForm, QWidget* aParent, QGridLayout* aGrid, const TInvMainRow (&aRows)[N]) {
+  for (size_t i = 0; i < N; ++i) {
     const QString n = QLatin1String(aRows[i].Name);
-    auto* label = new QLabel(aParent);
-    label->setObjectName(n + QStringLiteral("Label"));
+    const int row = static_cast<int>(i);
     auto* edit = new QLineEdit(aParent);
     edit->setObjectName(n + QStringLiteral("Edit"));
     edit->setMinimumWidth(55);
     edit->setMaximumWidth(80);
+    ComponentRow(aForm, aGrid, row, n, {aRows[i].Key, aRows[i].Options}, edit, aRows[i].Unit, 0, 1);
     auto* bi = new QLabel(QStringLiteral("+/-"), aParent);
     bi->setObjectName(n + QStringLiteral("BiLabel"));
     bi->hide();
-    auto* unit = new QLabel(aParent);
-    unit->setObjectName(n + QStringLiteral("ULabel"));
-    aGrid->addWidget(label, i, 0);
-    aGrid->addWidget(bi, i, 1);
-    aGrid->addWidget(edit, i, 2);
-    aGrid->addWidget(unit, i, 3);
+    aGrid->addWidget(bi, row, 1);
   }
 }
 
@@ -85,14 +86,16 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   auto* layout = new QVBoxLayout(this);
   // Identity.
   auto* ident = new QGridLayout;
-  const char* const identNames[4] = {"Model", "Manufacturer", "File", "DataSource"};
+  const struct {
+    const char* Name;
+    const char* Key;
+  } identRows[4] = {{"Model", "Model_Comp"}, {"Manufacturer", "Manufacturer"}, {"File", "FileName"},
+                    {"DataSource", "DataSource"}};
   for (int i = 0; i < 4; ++i) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QLatin1String(identNames[i]) + QStringLiteral("Label"));
     auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(identNames[i]) + QStringLiteral("Edit"));
-    ident->addWidget(l, i / 2, (i % 2) * 2);
-    ident->addWidget(e, i / 2, (i % 2) * 2 + 1);
+    e->setObjectName(QLatin1String(identRows[i].Name) + QStringLiteral("Edit"));
+    ComponentRow(aForm, ident, i / 2, QLatin1String(identRows[i].Name), {identRows[i].Key, toCapital}, e, {},
+                 (i % 2) * 2);
   }
   fOrigin = new QLabel(this);
   fOrigin->setObjectName(QStringLiteral("OrigDatabaseLabel"));
@@ -108,7 +111,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   fInputGroup = new QGroupBox(this);
   fInputGroup->setObjectName(QStringLiteral("InputSideGroup"));
   auto* ig = new QGridLayout(fInputGroup);
-  InvMainAddRows(fInputGroup, ig, kInvMainInputRows, static_cast<int>(std::size(kInvMainInputRows)));
+  InvMainAddRows(aForm, fInputGroup, ig, kInvMainInputRows);
   auto* pthreshDefault = InvMainCheck(fInputGroup, "PSeuilDefaultCheckB");
   auto* defaultLabel = new QLabel(fInputGroup);
   defaultLabel->setObjectName(QStringLiteral("DefaultPThreshLabel"));
@@ -133,7 +136,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   fSEGroup = new QGroupBox(this);
   fSEGroup->setObjectName(QStringLiteral("SEInputSideGroupB"));
   auto* sg = new QGridLayout(fSEGroup);
-  InvMainAddRows(fSEGroup, sg, kInvMainSERows, static_cast<int>(std::size(kInvMainSERows)));
+  InvMainAddRows(aForm, fSEGroup, sg, kInvMainSERows);
   auto* vmaxInfo = new QLabel(fSEGroup);
   vmaxInfo->setObjectName(QStringLiteral("SEInvVmaxDCInfoLabel"));
   auto* imaxInfo = new QLabel(fSEGroup);
@@ -151,7 +154,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   fOutputGroup = new QGroupBox(this);
   fOutputGroup->setObjectName(QStringLiteral("OutputSideGroupB"));
   auto* og = new QGridLayout(fOutputGroup);
-  InvMainAddRows(fOutputGroup, og, kInvMainOutputRows, static_cast<int>(std::size(kInvMainOutputRows)));
+  InvMainAddRows(aForm, fOutputGroup, og, kInvMainOutputRows);
   og->addWidget(InvMainCheck(fOutputGroup, "INomACCheckB"), 3, 4);
   og->addWidget(InvMainCheck(fOutputGroup, "IMaxACCheckB"), 4, 4);
   auto* phases = new QHBoxLayout;
@@ -210,24 +213,8 @@ void TGridInverterMainPage::SetTextLanguage() {
   const auto setText = [this](const char* aName, const QString& aText) {
     if (auto* w = findChild<QLabel*>(QLatin1String(aName))) w->setText(aText);
   };
-  setText("ModelLabel", UiText("Model_Comp", toCapital));
-  setText("ManufacturerLabel", UiText("Manufacturer", toCapital));
-  setText("FileLabel", UiText("FileName", toCapital));
-  setText("DataSourceLabel", UiText("DataSource", toCapital));
-  const auto setRows = [&](const TInvMainRow* aRows, int aCount) {
-    for (int i = 0; i < aCount; ++i) {
-      const std::string n = aRows[i].Name;
-      setText((n + "Label").c_str(), UiText(aRows[i].Key, toCapital));
-      setText((n + "ULabel").c_str(), ComponentUnit(aRows[i].Unit));
-    }
-  };
-  setRows(kInvMainInputRows, static_cast<int>(std::size(kInvMainInputRows)));
-  setRows(kInvMainSERows, static_cast<int>(std::size(kInvMainSERows)));
-  setRows(kInvMainOutputRows, static_cast<int>(std::size(kInvMainOutputRows)));
+  // A caption of two texts (the framework's rows hold one key): written over the row's after the framework's texting.
   setText("IMaxMainInputLabel", UiText("MaximumCurrent", toCapital) + QStringLiteral(", ") + UiText("MainInput"));
-  // The fixed-DC group's first letters as they stand in the text file.
-  setText("SEInvVDCLabel", UiText("FixedInputDCVoltage"));
-  setText("SEInvVmaxDCLabel", UiText("MaximumDCVoltage"));
   setText("SEInvVmaxDCInfoLabel", UiText("DuringOverpowerCond", toBrackets));
   setText("SEInvImaxDCInfoLabel", UiText("OverpowerRaisesVoltage", toBrackets));
   setText("BiPolarLabel", UiText("BiPolarVoltageInput"));
@@ -322,9 +309,7 @@ void TGridInverterMainPage::StoreVar() {
     Edit(n)->setToolTip(Edit(n)->text());
   const bool mppt = c.ModeOper == cvMPPT;
   const auto showRow = [this](const char* aName, bool aShown) {
-    const std::string n = aName;
-    for (const char* suffix : {"Label", "Edit", "ULabel"})
-      if (auto* w = findChild<QWidget*>(QString::fromStdString(n + suffix))) w->setVisible(aShown);
+    Form.SetRowVisible(findChild<QLineEdit*>(QLatin1String(aName) + QStringLiteral("Edit")), aShown);
   };
   // The first voltage of the input: the MPP window's lower end, or the fixed operating voltage.
   findChild<QLabel*>(QStringLiteral("VMPPMinLabel"))
