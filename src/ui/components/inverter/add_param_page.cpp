@@ -10,6 +10,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
 #include "base/objects/commercial.h"
+#include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/inverter_widgets.h"
@@ -40,12 +41,20 @@ constexpr const char* kInvTransfoButtons[] = {"TransfoNotSpecRadioB", "TransfoLe
 constexpr const char* kInvMasterSlaveButtons[] = {"NoMasterSlaveRadioB", "MasterSlaveRadioB", "MasterRadioB",
                                                   "SlaveRadioB", "InternalMSRadioB"};
 
-// A label, an edit and its up-down in aGrid's row aRow.
-void InvAddCountRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aLabel, const char* aEdit,
-                    const char* aUpDown) {
-  aGrid->addWidget(InvNamed<QLabel>(aParent, aLabel), aRow, 0);
-  aGrid->addWidget(InvEdit(aParent, aEdit, 60), aRow, 1);
-  aGrid->addWidget(InvUpDown(aParent, aUpDown).Frame, aRow, 2);
+// A count's row of the framework (caption, edit) in aGrid's row aRow, its up-down beside the edit; aRole names the
+// caption (aRole + "Label"), the edit (aRole + "Edit") and the up-down (aRole + "UpDown").
+void InvAddCountRow(TGridInverterForm& aForm, QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aRole,
+                    const TTextKey& aCaption) {
+  const std::string role = aRole;
+  ComponentRow(aForm, aGrid, aRow, QLatin1String(aRole), aCaption, InvEdit(aParent, (role + "Edit").c_str(), 60));
+  aGrid->addWidget(InvUpDown(aParent, (role + "UpDown").c_str()).Frame, aRow, 2);
+}
+
+// A value's row of the framework (caption, edit, unit) in aGrid's row aRow, named after aRole as above.
+void InvAddValueRow(TGridInverterForm& aForm, QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aRole,
+                    const TTextKey& aCaption, const TRowUnit& aUnit) {
+  ComponentRow(aForm, aGrid, aRow, QLatin1String(aRole), aCaption,
+               InvEdit(aParent, (std::string(aRole) + "Edit").c_str(), 60), aUnit);
 }
 
 }  // namespace
@@ -65,20 +74,20 @@ TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
   auto* secondary = InvNamed<QGroupBox>(this, "SecondaryParamsGroupB");
   auto* sl = new QVBoxLayout(secondary);
   auto* dcInputs = new QGridLayout;
-  InvAddCountRow(secondary, dcInputs, 0, "NumberDCInputsLabel", "NumberDCInputsEdit", "NumberDCInputsUpDown");
+  InvAddCountRow(aForm, secondary, dcInputs, 0, "NumberDCInputs", {"NumberOfDCInputs", toCapital});
   dcInputs->setColumnStretch(3, 1);
   sl->addLayout(dcInputs);
   auto* stringGroup = InvNamed<QGroupBox>(secondary, "StringInverterGroupB");
   auto* stg = new QGridLayout(stringGroup);
   stg->addWidget(InvNamed<QCheckBox>(stringGroup, "StringInverterCheckB"), 0, 0, 1, 3);
-  InvAddCountRow(stringGroup, stg, 1, "NbStringInputsLabel", "NbStringInputsEdit", "NbStringInputsUpDown");
+  InvAddCountRow(aForm, stringGroup, stg, 1, "NbStringInputs", {"NumberOfStringInputs"});
   stg->setColumnStretch(3, 1);
   sl->addWidget(stringGroup);
   auto* mppt = InvNamed<QGroupBox>(secondary, "MultiMpptGroupB");
   auto* mg = new QGridLayout(mppt);
   mg->addWidget(InvNamed<QCheckBox>(mppt, "MultiMpptCheckB"), 0, 0, 1, 3);
   mg->addWidget(ComponentHelpButton(mppt, Form, kInvMultiMPPTHelp, "MultiMPPTHelpBtn"), 0, 3, Qt::AlignRight);
-  InvAddCountRow(mppt, mg, 1, "NbMultiMpptInputsLabel", "NbMultiMpptInputsEdit", "NbMultiMpptInputsUpDown");
+  InvAddCountRow(aForm, mppt, mg, 1, "NbMultiMpptInputs", {"NumberOfMPPTInputs", toCapital});
   mg->addWidget(InvNamed<QCheckBox>(mppt, "UnbalancedMPPTCheckB"), 2, 0, 1, 3);
   mg->setColumnStretch(3, 1);
   sl->addWidget(mppt);
@@ -102,11 +111,8 @@ TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
     auto* g = InvNamed<QGroupBox>(unbal, in.Group);
     auto* gg = new QGridLayout(g);
     const std::string p = in.Prefix;
-    gg->addWidget(InvNamed<QLabel>(g, (p + "MaxISCLabel").c_str()), 0, 0);
-    gg->addWidget(InvEdit(g, (p + "MaxISCEdit").c_str(), 60), 0, 1);
-    gg->addWidget(InvNamed<QLabel>(g, (p + "MaxISCULabel").c_str()), 0, 2);
-    InvAddCountRow(g, gg, 1, (p + "NbDCInputsLabel").c_str(), (p + "NbDCInputsEdit").c_str(),
-                   (p + "NbDCInputsUpDown").c_str());
+    InvAddValueRow(aForm, g, gg, 0, (p + "MaxISC").c_str(), {"MaxCurrent", toCapital}, uiA);
+    InvAddCountRow(aForm, g, gg, 1, (p + "NbDCInputs").c_str(), {"NumberOfDCInputs", toCapital});
     ug->addWidget(g);
   }
   unbal->hide();
@@ -116,22 +122,17 @@ TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
   // Consumptions.
   auto* aux = InvNamed<QGroupBox>(this, "AuxiliaryGroupB");
   auto* ag = new QGridLayout(aux);
-  const char* const auxRows[2][3] = {{"AuxiliaryLabel", "AuxiliaryEdit", "AuxiliaryULabel"},
-                                     {"AuxThreshLabel", "AuxThreshEdit", "AuxThreshULabel"}};
-  for (int i = 0; i < 2; ++i) {
-    ag->addWidget(InvNamed<QLabel>(aux, auxRows[i][0]), i, 0);
-    ag->addWidget(InvEdit(aux, auxRows[i][1], 60), i, 1);
-    ag->addWidget(InvNamed<QLabel>(aux, auxRows[i][2]), i, 2);
-  }
+  InvAddValueRow(aForm, aux, ag, 0, "Auxiliary", {"FansAndAuxiliary"}, uikW);
+  // Its caption is "... " before the text (a row's key may end with a sign, never begin with one): written over the
+  // row's in SetTextLanguage.
+  InvAddValueRow(aForm, aux, ag, 1, "AuxThresh", {"FromOutputPower"}, uikW);
   ag->addWidget(ComponentHelpButton(aux, Form, kInvFanAndAuxHelp, "FanAndAuxHelpBtn"), 0, 3, Qt::AlignRight);
   ag->setColumnStretch(3, 1);
   left->addWidget(aux);
   auto* night = InvNamed<QGroupBox>(this, "NightConsumptionGroupB");
-  auto* ng = new QHBoxLayout(night);
-  ng->addWidget(InvNamed<QLabel>(night, "NightConsLabel"));
-  ng->addWidget(InvEdit(night, "NightConsEdit", 60));
-  ng->addWidget(InvNamed<QLabel>(night, "NightConsULabel"));
-  ng->addStretch(1);
+  auto* ng = new QGridLayout(night);
+  InvAddValueRow(aForm, night, ng, 0, "NightCons", {"NightConsumption"}, uiW);
+  ng->setColumnStretch(3, 1);
   left->addWidget(night);
   left->addStretch(1);
 
@@ -143,11 +144,9 @@ TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
   auto* ms = InvNamed<QGroupBox>(this, "MasterSlaveGroupB");
   auto* msg = new QGridLayout(ms);
   for (int i = 0; i < 5; ++i) msg->addWidget(InvNamed<QRadioButton>(ms, kInvMasterSlaveButtons[i]), i, 0, 1, 3);
-  msg->addWidget(InvNamed<QLabel>(ms, "MSThreshLabel"), 5, 0);
-  msg->addWidget(InvEdit(ms, "MSThreshEdit", 60), 5, 1);
-  msg->addWidget(InvNamed<QLabel>(ms, "MSThreshULabel"), 5, 2);
-  msg->addWidget(InvNamed<QLabel>(ms, "NbMSInterneLabel"), 6, 0);
-  msg->addWidget(InvEdit(ms, "NbMSInterneEdit", 60), 6, 1);
+  // The threshold's unit is "%" and the nominal power's text: written in SetTextLanguage.
+  InvAddValueRow(aForm, ms, msg, 5, "MSThresh", {"Threshold", toCapital}, TRowUnit::Later());
+  InvAddValueRow(aForm, ms, msg, 6, "NbMSInterne", {"NbUnits", toCapital}, {});
   msg->setColumnStretch(3, 1);
   right->addWidget(ms);
   // Protections: one panel of three buttons per row, so that each row is a choice of its own.
@@ -188,18 +187,12 @@ void TGridInverterAddParamsPage::SetTextLanguage() {
                {"SecondaryParamsGroupB", "SecondaryParameter", true},
                {"MultiMpptGroupB", "Multi_MPPT", true},
                {"MultiMpptCheckB", "MultiMPPTCapability", true},
-               {"NbMultiMpptInputsLabel", "NumberOfMPPTInputs", true},
                {"UnbalancedMPPTCheckB", "UnbalancedMPPT", true},
                {"UnbalMPPTGroupB", "UnbalancedMPPT", true},
                {"MainMPPTGroupB", "MainMPPTinput", true},
-               {"MainMaxISCLabel", "MaxCurrent", true},
-               {"MainNbDCInputsLabel", "NumberOfDCInputs", true},
                {"SecondMPPTGroupB", "SecondaryMPPTinput", true},
-               {"SecMaxISCLabel", "MaxCurrent", true},
-               {"SecNbDCInputsLabel", "NumberOfDCInputs", true},
                {"StringInverterGroupB", "StringInverter", true},
                {"StringInverterCheckB", "WithSecurities", true},
-               {"NbStringInputsLabel", "NumberOfStringInputs", false},
                {"SEMultiMPPTGroupB", "SolarEdgeArchitecture", false},
                {"SEInfo1Label", "InverterInputConstVoltage", false},
                {"SEInfo2Label", "MayAcceptStrings", false},
@@ -215,26 +208,16 @@ void TGridInverterAddParamsPage::SetTextLanguage() {
                {"SlaveRadioB", "Slave", true},
                {"MasterSlaveRadioB", "Master_Slave", true},
                {"InternalMSRadioB", "InternalM_S", true},
-               {"MSThreshLabel", "Threshold", true},
-               {"NbMSInterneLabel", "NbUnits", true},
                {"AuxiliaryGroupB", "AuxiliaryConsumptions", false},
-               {"AuxiliaryLabel", "FansAndAuxiliary", false},
-               {"NightConsLabel", "NightConsumption", false},
                {"NightConsumptionGroupB", "InverterNightConsumption", true},
                {"OtherSpecGroupB", "OtherSpecifications", true},
-               {"NumberDCInputsLabel", "NumberOfDCInputs", true},
                {"YesLabel", "Yes_short", true},
                {"NoLabel", "No_short", true},
                {"NALabel", "N_A", true}};
   for (const auto& t : texts) InvSetText(p, t.Name, UiText(t.Key, t.Capital ? toCapital : 0));
   for (const TInvProtectionRow& r : kInvProtectionRows) InvSetText(p, r.Label, UiText(r.Key, toCapital));
-  InvSetText(p, "MainMaxISCULabel", ComponentUnit(uiA));
-  InvSetText(p, "SecMaxISCULabel", ComponentUnit(uiA));
   InvSetText(p, "MSThreshULabel", ComponentUnit(uiPCent) + QLatin1Char(' ') + UiText("PNom", toCapital));
-  InvSetText(p, "AuxiliaryULabel", ComponentUnit(uikW));
   InvSetText(p, "AuxThreshLabel", QStringLiteral("... ") + UiText("FromOutputPower"));
-  InvSetText(p, "AuxThreshULabel", ComponentUnit(uikW));
-  InvSetText(p, "NightConsULabel", ComponentUnit(uiW));
 }
 
 void TGridInverterAddParamsPage::DefVar() {
