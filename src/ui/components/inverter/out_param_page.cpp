@@ -8,6 +8,7 @@
 #include "components/converters/converter_plot_data.h"
 #include "components/converters/grid_inverter.h"
 #include "plot/content/curve_set_plot.h"
+#include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/inverter_widgets.h"
@@ -51,13 +52,19 @@ TGridInverterOutParamsPage::TGridInverterOutParamsPage(TGridInverterForm& aForm)
   allows->addStretch(1);
   allows->addWidget(ComponentHelpButton(pf, Form, kInvPowerFactorHelp, "PowerFactorHelpBtn"));
   pg->addLayout(allows, 0, 0, 1, 4);
-  const char* const pfRows[2][4] = {{"TanPhiMinLabel", "TanPhiMinEdit", "CosPhiLeadLabel", "CosPhiLeadEdit"},
-                                    {"TanPhiMaxLabel", "TanPhiMaxEdit", "CosPhiLagLabel", "CosPhiLagEdit"}};
-  for (int r = 0; r < 2; ++r) {
-    pg->addWidget(InvNamed<QLabel>(pf, pfRows[r][0]), r + 1, 0);
-    pg->addWidget(InvEdit(pf, pfRows[r][1], 60), r + 1, 1);
-    pg->addWidget(InvNamed<QLabel>(pf, pfRows[r][2]), r + 1, 2);
-    pg->addWidget(InvEdit(pf, pfRows[r][3], 60), r + 1, 3);
+  // Two rows of the framework a line: the tangent's, then the cosine's (its caption of two texts, "CosPhi" and
+  // leading or lagging, written over the row's in SetTextLanguage).
+  const struct {
+    const char* Role;
+    const char* Key;
+    int Col;
+  } pfRows[] = {{"TanPhiMin", "TanPhiMin", 0}, {"CosPhiLead", "CosPhi", 2},
+                {"TanPhiMax", "TanPhiMax", 0}, {"CosPhiLag", "CosPhi", 2}};
+  int pfRow = 1;
+  for (const auto& r : pfRows) {
+    ComponentRow(aForm, pg, pfRow, QLatin1String(r.Role), {r.Key, toCapital},
+                 InvEdit(pf, (std::string(r.Role) + "Edit").c_str(), 60), {}, r.Col);
+    if (r.Col == 2) ++pfRow;
   }
   top->addWidget(pf, 1);
   auto* def = InvNamed<QGroupBox>(this, "PNomDefGroupB");
@@ -119,8 +126,6 @@ void TGridInverterOutParamsPage::SetTextLanguage() {
   } texts[] = {{"DescrLabel4", "Description"},
                {"PowerFactorGroupB", "PowerFactor"},
                {"AllowsPowerFactCheckB", "AllowsPowerFactorSpecification"},
-               {"TanPhiMinLabel", "TanPhiMin"},
-               {"TanPhiMaxLabel", "TanPhiMax"},
                {"PNomDefGroupB", "NominalACPowerDefinition"},
                {"NomACPowerLabel", "NomACPower_short"},
                {"AllowsOverpowerCheckB", "AllowsOverPower"},
