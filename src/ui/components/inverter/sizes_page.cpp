@@ -10,6 +10,7 @@
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
+#include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/inverter_widgets.h"
@@ -21,10 +22,11 @@ namespace tarvik::ui {
 
 namespace {
 
-constexpr const char* kInvSizeRows[4][3] = {{"WidthLabel", "WidthEdit", "WidthULabel"},
-                                            {"DepthLabel", "DepthEdit", "DepthULabel"},
-                                            {"HeightLabel", "HeightEdit", "HeightULabel"},
-                                            {"WeightLabel", "WeightEdit", "WeightULabel"}};
+// The sizes' rows: "Width" names WidthLabel, WidthEdit and WidthULabel, and is the caption's key.
+const struct {
+  const char* Role;
+  tUnitIdent Unit;
+} kInvSizeRows[] = {{"Width", uimm}, {"Depth", uimm}, {"Height", uimm}, {"Weight", uikg}};
 
 QStringList InvRemarkLines(const std::vector<std::string>& aRemarks) {
   QStringList lines;
@@ -42,9 +44,9 @@ TGridInverterSizesPage::TGridInverterSizesPage(TGridInverterForm& aForm)
   auto* sizes = InvNamed<QGroupBox>(this, "SizesGroupB");
   auto* sg = new QGridLayout(sizes);
   for (int i = 0; i < 4; ++i) {
-    sg->addWidget(InvNamed<QLabel>(sizes, kInvSizeRows[i][0]), i, 0);
-    sg->addWidget(InvEdit(sizes, kInvSizeRows[i][1], 70), i, 1);
-    sg->addWidget(InvNamed<QLabel>(sizes, kInvSizeRows[i][2]), i, 2);
+    const auto& r = kInvSizeRows[i];
+    ComponentRow(aForm, sg, i, QLatin1String(r.Role), {r.Role, toCapital},
+                 InvEdit(sizes, (std::string(r.Role) + "Edit").c_str(), 70), r.Unit);
   }
   sg->setRowStretch(4, 1);
   top->addWidget(sizes);
@@ -95,17 +97,13 @@ void TGridInverterSizesPage::SetTextLanguage() {
     const char* Key;
     bool Capital;
   } texts[] = {{"DescrLabel5", "Description", true},     {"TechnologyGroupB", "TechnologySpecificities", false},
-               {"SizesGroupB", "Sizes", true},           {"WidthLabel", "Width", true},
-               {"DepthLabel", "Depth", true},            {"HeightLabel", "Height", true},
-               {"WeightLabel", "Weight", true},          {"ModeOperRadioGroup", "OperatingMode", false},
+               {"SizesGroupB", "Sizes", true},           {"ModeOperRadioGroup", "OperatingMode", false},
                {"FixedVRadioB", "FixedVoltage", true},   {"MPPTRadioB", "MPPT", true},
                {"CompPMaxGroupB", "BehaviorAtPnom", false}, {"BehavPLimitRadioB", "Limitation", true},
                {"BehavPCutRadioB", "Cut", true},         {"BehavPCuttoevRadioB", "CutUpToEvening", true},
                {"CompVMaxGroupB", "BehaviourAtVmin_Vmax", false}, {"BehavVLimitRadioB", "Limitation", true},
                {"BehavVCutRadioB", "Cut", true}};
   for (const auto& t : texts) InvSetText(p, t.Name, UiText(t.Key, t.Capital ? toCapital : 0));
-  for (const char* n : {"WidthULabel", "DepthULabel", "HeightULabel"}) InvSetText(p, n, ComponentUnit(uimm));
-  InvSetText(p, "WeightULabel", ComponentUnit(uikg));
   InvSetText(p, "OperatingGroupB",
              UiText("OperatingConditions", toCapital) + QStringLiteral(" - ") + UiText("BehaviourAtLimits", toCapital));
   InvSetText(p, "ObsoleteLabel",
