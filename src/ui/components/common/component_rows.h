@@ -5,6 +5,7 @@
 // control's name + "Label"). The control keeps the name it was made with.
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 
 #include "ui/framework/form_anc.h"
@@ -32,6 +33,37 @@ T* ComponentRow(TFormAnc& aForm, QGridLayout* aGrid, int aRow, const QString& aR
     }
   }
   return aControl;
+}
+
+// The identity of a component on two lines of aGrid, each two framework rows: model and manufacturer, file name and
+// data source (captions "Model_Comp", "Manufacturer", "FileName" and aDataSourceKey), named ModelLabel / ModelEdit,
+// ManufacturerLabel / ManufacturerEdit, FileLabel / FileEdit, DataSourceLabel / DataSourceEdit; the edits at most
+// aEditWidth pixels wide (0: as the grid makes them).
+struct TComponentIdentityRows {
+  QLineEdit* Model = nullptr;
+  QLineEdit* Manufacturer = nullptr;
+  QLineEdit* File = nullptr;
+  QLineEdit* DataSource = nullptr;
+};
+inline TComponentIdentityRows AddComponentIdentityRows(TFormAnc& aForm, QGridLayout* aGrid, QWidget* aParent,
+                                                       const char* aDataSourceKey, int aEditWidth = 0) {
+  TComponentIdentityRows ident;
+  const struct {
+    const char* Role;
+    const char* Key;
+    QLineEdit*& Edit;
+  } rows[] = {{"Model", "Model_Comp", ident.Model},
+              {"Manufacturer", "Manufacturer", ident.Manufacturer},
+              {"File", "FileName", ident.File},
+              {"DataSource", aDataSourceKey, ident.DataSource}};
+  for (int i = 0; i < 4; ++i) {
+    const QString role = QLatin1String(rows[i].Role);
+    auto* e = new QLineEdit(aParent);
+    e->setObjectName(role + QStringLiteral("Edit"));
+    if (aEditWidth > 0) e->setMaximumWidth(aEditWidth);
+    rows[i].Edit = ComponentRow(aForm, aGrid, i / 2, role, {rows[i].Key, toCapital}, e, {}, (i % 2) * 2);
+  }
+  return ident;
 }
 
 }  // namespace tarvik::ui

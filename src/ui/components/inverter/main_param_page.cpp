@@ -86,17 +86,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   auto* layout = new QVBoxLayout(this);
   // Identity.
   auto* ident = new QGridLayout;
-  const struct {
-    const char* Name;
-    const char* Key;
-  } identRows[4] = {{"Model", "Model_Comp"}, {"Manufacturer", "Manufacturer"}, {"File", "FileName"},
-                    {"DataSource", "DataSource"}};
-  for (int i = 0; i < 4; ++i) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(identRows[i].Name) + QStringLiteral("Edit"));
-    ComponentRow(aForm, ident, i / 2, QLatin1String(identRows[i].Name), {identRows[i].Key, toCapital}, e, {},
-                 (i % 2) * 2);
-  }
+  AddComponentIdentityRows(aForm, ident, this, "DataSource");
   fOrigin = new QLabel(this);
   fOrigin->setObjectName(QStringLiteral("OrigDatabaseLabel"));
   fAvailability = new QLabel(this);

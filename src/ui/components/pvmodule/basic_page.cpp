@@ -1,5 +1,7 @@
 #include "ui/components/pvmodule/basic_page.h"
 
+#include <array>
+
 #include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +20,7 @@
 #include "base/environment/env_manager.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
@@ -45,21 +48,16 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   auto* layout = new QVBoxLayout(this);
   // Identity.
   auto* ident = new QGridLayout;
-  for (auto& l : fLabels) l = new QLabel(this);
-  fModel = BasicPageEdit(this, "ModelEdit", 260);
-  fManufacturer = BasicPageEdit(this, "ManufacturerEdit", 260);
-  fFile = BasicPageEdit(this, "FileEdit", 260);
-  fDataSource = BasicPageEdit(this, "DataSourceEdit", 260);
+  const TComponentIdentityRows identRows = AddComponentIdentityRows(aForm, ident, this, "DataSource_Short", 260);
+  fModel = identRows.Model;
+  fManufacturer = identRows.Manufacturer;
+  fFile = identRows.File;
+  fDataSource = identRows.DataSource;
+  // The identity's captions are the rows'; the page's other labels stand in the array after them.
+  for (int i = 0; i < 4; ++i) fLabels[i] = aForm.RowCaption(std::array{fModel, fManufacturer, fFile, fDataSource}[i]);
+  for (int i = 4; i < static_cast<int>(std::size(fLabels)); ++i) fLabels[i] = new QLabel(this);
   fOrigin = new QLabel(this);
   fAvailability = new QLabel(this);
-  ident->addWidget(fLabels[0], 0, 0);
-  ident->addWidget(fModel, 0, 1);
-  ident->addWidget(fLabels[1], 0, 2);
-  ident->addWidget(fManufacturer, 0, 3);
-  ident->addWidget(fLabels[2], 1, 0);
-  ident->addWidget(fFile, 1, 1);
-  ident->addWidget(fLabels[3], 1, 2);
-  ident->addWidget(fDataSource, 1, 3);
   ident->addWidget(fOrigin, 2, 1);
   ident->addWidget(fAvailability, 2, 3);
   ident->addWidget(ComponentHelpButton(this, Form, 419, "MainParamHelpBtn"), 0, 4);
@@ -260,7 +258,7 @@ QLineEdit* TPVModuleBasicPage::Edit(int aID) const {
 }
 
 void TPVModuleBasicPage::SetTextLanguage() {
-  const char* const keys[24] = {"Model_Comp", "Manufacturer", "FileName", "DataSource_Short", "NomPower", "", "",
+  const char* const keys[24] = {"", "", "", "", "NomPower", "", "",
                                 "", "Technology", "GRef", "TRef", "", "Isc", "Voc", "", "Impp", "Vmpp", "",
                                 "muIsc", "muIsc", "", "NbCellsInSeries", "GOper", ""};
   for (int i = 0; i < 24; ++i)
