@@ -154,6 +154,20 @@ TEST_F(PVModuleFormTest, IscCoefficientInPercentAndByPassDiodesUpToTheirMaximum)
   EXPECT_TRUE(size->TileMode);
   EXPECT_FALSE(m->isBiFacial());
   EXPECT_TRUE(size->TileGroup()->isVisible());
+  // Each size's unit stands beside its edit, none inside a caption (the tile's rows as the module's).
+  const struct {
+    tUnitIdent Unit;
+    const char* Role;
+  } units[] = {{uimm, "Length"}, {uikg, "Weight"}, {uim2, "ModuleArea"}, {uicm2, "CellArea"},
+               {uiV, "MaxVoltageIEC"}, {uimm, "TileLength"}};
+  for (const auto& u : units) {
+    auto* unit = size->findChild<QLabel*>(QLatin1String(u.Role) + QStringLiteral("ULabel"));
+    auto* caption = size->findChild<QLabel*>(QLatin1String(u.Role) + QStringLiteral("Label"));
+    ASSERT_TRUE(unit != nullptr && caption != nullptr) << u.Role;
+    EXPECT_EQ(unit->text(), QString::fromStdString(TUnits::UName(u.Unit))) << u.Role;
+    EXPECT_FALSE(caption->text().contains(QLatin1Char('['))) << u.Role;
+    EXPECT_TRUE(unit->isVisible()) << u.Role;
+  }
   QTest::mouseClick(size->ConcentratingBox(), Qt::LeftButton);
   EXPECT_TRUE(m->IsConcentrating());
   EXPECT_FALSE(size->TileMode);

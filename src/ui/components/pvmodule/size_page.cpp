@@ -15,6 +15,7 @@
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
@@ -38,6 +39,15 @@ const char* const kSizePageEditNames[15] = {"LengthEdit",     "WidthEdit",     "
                                             "CellAreaEdit",   "TileLengthEdit", "TileWidthEdit", "",
                                             "",               "MaxVoltageIECEdit", "MaxVoltageULEdit"};
 
+// The captions of the page (fLabels) and the units of their rows (uiNone: none).
+const char* const kSizePageKeys[20] = {"Length", "Width", "Thickness", "Weight", "ModuleArea_Short", "inSeries",
+                                       "inParallel", "CellWidth", "CellHeight", "CellArea", "CellsArea",
+                                       "MaximumVoltageIEC", "MaximumVoltageUL", "NbOfSubmodules", "SubModPartition",
+                                       "ApparentLength", "ApparentWidth", "ConcentrationFactor",
+                                       "FullAcceptanceAngle", "NullAcceptanceAngle"};
+const tUnitIdent kSizePageUnits[20] = {uimm, uimm, uimm, uikg, uim2, uiNone, uiNone, uimm, uimm, uicm2,
+                                       uim2, uiV, uiV, uiNone, uiNone, uimm, uimm, uiNone, uiDeg, uiDeg};
+
 QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
   auto* e = new QLineEdit(aParent);
   e->setObjectName(QLatin1String(aName));
@@ -51,47 +61,55 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   auto* layout = new QVBoxLayout(this);
   fComment = ComponentPageTitleLabel(this);
   layout->addWidget(fComment);
-  for (auto& l : fLabels) l = new QLabel(this);
+  // A row of the framework: its caption is fLabels[aLabel] (key kSizePageKeys[aLabel]), its unit in the unit cell.
+  const auto row = [&](QGridLayout* aGrid, int aRow, int aLabel, QWidget* aControl, const char* aRole) {
+    ComponentRow(aForm, aGrid, aRow, QLatin1String(aRole), {kSizePageKeys[aLabel], toCapital}, aControl,
+                 kSizePageUnits[aLabel] != uiNone ? TRowUnit(kSizePageUnits[aLabel]) : TRowUnit());
+    fLabels[aLabel] = aForm.RowCaption(aControl);
+  };
+  // The by-pass diodes' and the partition's captions stand over their controls: no rows.
+  for (int i : {13, 14}) fLabels[i] = new QLabel(this);
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
   // Module.
   fModuleGroup = new QGroupBox(this);
   auto* mg = new QGridLayout(fModuleGroup);
+  const char* const moduleRoles[4] = {"Length", "Width", "Thick", "Weight"};
   for (int i = 0; i < 4; ++i) {
     fEdits[i] = SizePageEdit(fModuleGroup, kSizePageEditNames[i]);
-    mg->addWidget(fLabels[i], i, 0);
-    mg->addWidget(fEdits[i], i, 1);
+    row(mg, i, i, fEdits[i], moduleRoles[i]);
   }
   fModuleArea = new QLabel(fModuleGroup);
-  mg->addWidget(fLabels[4], 4, 0);
-  mg->addWidget(fModuleArea, 4, 1);
+  row(mg, 4, 4, fModuleArea, "ModuleArea");
+  // The captions take the room left, so that the values and their units stand at the group's right as before.
+  mg->setColumnStretch(0, 1);
   left->addWidget(fModuleGroup);
   // Cells.
   fCellsGroup = new QGroupBox(this);
   auto* cg = new QGridLayout(fCellsGroup);
+  const char* const cellRoles[5] = {"CellsInSerie", "CellsParallel", "CellWidth", "CellHeight", "CellArea"};
   for (int i = 4; i < 9; ++i) {
     fEdits[i] = SizePageEdit(fCellsGroup, kSizePageEditNames[i]);
-    cg->addWidget(fLabels[i + 1], i - 4, 0);
-    cg->addWidget(fEdits[i], i - 4, 1);
+    row(cg, i - 4, i + 1, fEdits[i], cellRoles[i - 4]);
   }
+  // The adjust box and the help beside the units.
   fCellAreaAuto = new QCheckBox(fCellsGroup);
   fCellAreaAuto->setObjectName(QStringLiteral("CellAreaCheckB"));
-  cg->addWidget(fCellAreaAuto, 4, 2);
-  cg->addWidget(ComponentHelpButton(fCellsGroup, Form, 4143, "CellSizeHelpBtn"), 2, 2);
+  cg->addWidget(fCellAreaAuto, 4, 3);
+  cg->addWidget(ComponentHelpButton(fCellsGroup, Form, 4143, "CellSizeHelpBtn"), 2, 3);
   fCellsArea = new QLabel(fCellsGroup);
-  cg->addWidget(fLabels[10], 5, 0);
-  cg->addWidget(fCellsArea, 5, 1);
+  row(cg, 5, 10, fCellsArea, "CellsArea");
+  cg->setColumnStretch(0, 1);
   left->addWidget(fCellsGroup);
   // Maximum voltages.
   fVoltageGroup = new QGroupBox(this);
   auto* vg = new QGridLayout(fVoltageGroup);
   fEdits[13] = SizePageEdit(fVoltageGroup, kSizePageEditNames[13]);
   fEdits[14] = SizePageEdit(fVoltageGroup, kSizePageEditNames[14]);
-  vg->addWidget(fLabels[11], 0, 0);
-  vg->addWidget(fEdits[13], 0, 1);
-  vg->addWidget(fLabels[12], 1, 0);
-  vg->addWidget(fEdits[14], 1, 1);
+  row(vg, 0, 11, fEdits[13], "MaxVoltageIEC");
+  row(vg, 1, 12, fEdits[14], "MaxVoltageUL");
+  vg->setColumnStretch(0, 1);
   left->addWidget(fVoltageGroup);
   left->addStretch(1);
   // By-pass diodes and partition.
@@ -142,10 +160,9 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fEdits[9] = SizePageEdit(fTileGroup, kSizePageEditNames[9]);
   fEdits[10] = SizePageEdit(fTileGroup, kSizePageEditNames[10]);
   fAppArea = new QLabel(fTileGroup);
-  tg->addWidget(fLabels[15], 0, 0);
-  tg->addWidget(fEdits[9], 0, 1);
-  tg->addWidget(fLabels[16], 1, 0);
-  tg->addWidget(fEdits[10], 1, 1);
+  row(tg, 0, 15, fEdits[9], "TileLength");
+  row(tg, 1, 16, fEdits[10], "TileWidth");
+  tg->setColumnStretch(0, 1);
   tg->addWidget(fAppArea, 2, 1);
   right->addWidget(fTileGroup);
   fConcGroup = new QGroupBox(this);
@@ -153,12 +170,10 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fConcFactor = SizePageEdit(fConcGroup, "ConcentrFactorEdit");
   fFullAngle = SizePageEdit(fConcGroup, "FullAcceptAngleEdit");
   fNullAngle = SizePageEdit(fConcGroup, "NullAcceptAngleEdit");
-  cc->addWidget(fLabels[17], 0, 0);
-  cc->addWidget(fConcFactor, 0, 1);
-  cc->addWidget(fLabels[18], 1, 0);
-  cc->addWidget(fFullAngle, 1, 1);
-  cc->addWidget(fLabels[19], 2, 0);
-  cc->addWidget(fNullAngle, 2, 1);
+  row(cc, 0, 17, fConcFactor, "ConcentrFactor");
+  row(cc, 1, 18, fFullAngle, "FullAcceptAngle");
+  row(cc, 2, 19, fNullAngle, "NullAcceptAngle");
+  cc->setColumnStretch(0, 1);
   cc->addWidget(ComponentHelpButton(fConcGroup, Form, 420, "ConcentrationHelpBtn"), 0, 2);
   right->addWidget(fConcGroup);
   fBifacGroup = new QGroupBox(this);
@@ -221,17 +236,8 @@ QLineEdit* TPVModuleSizePage::Edit(int aID) const {
 }
 
 void TPVModuleSizePage::SetTextLanguage() {
-  const char* const keys[20] = {"Length", "Width", "Thickness", "Weight", "ModuleArea_Short", "inSeries", "inParallel",
-                                "CellWidth", "CellHeight", "CellArea", "CellsArea", "MaximumVoltageIEC",
-                                "MaximumVoltageUL", "NbOfSubmodules", "SubModPartition", "ApparentLength",
-                                "ApparentWidth", "ConcentrationFactor", "FullAcceptanceAngle", "NullAcceptanceAngle"};
-  const tUnitIdent units[20] = {uimm, uimm, uimm, uikg, uim2, uiNone, uiNone, uimm, uimm, uicm2, uim2, uiV, uiV,
-                                uiNone, uiNone, uimm, uimm, uiNone, uiDeg, uiDeg};
-  for (int i = 0; i < 20; ++i) {
-    QString t = UiText(keys[i], toCapital);
-    if (units[i] != uiNone) t += QStringLiteral(" [") + ComponentUnit(units[i]) + QLatin1Char(']');
-    fLabels[i]->setText(t);
-  }
+  // The rows' captions and units are the framework's.
+  for (int i : {13, 14}) fLabels[i]->setText(UiText(kSizePageKeys[i], toCapital));
   fModuleGroup->setTitle(UiText("Module", toCapital));
   fCellsGroup->setTitle(UiText("Cells", toCapital));
   fCellAreaAuto->setToolTip(UiText("AdjustCellSizes"));
