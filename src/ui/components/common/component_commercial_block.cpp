@@ -14,6 +14,7 @@
 
 #include "base/objects/commercial.h"
 #include "ui/components/common/component_form.h"
+#include "ui/components/common/component_rows.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/transfer_controller.h"
@@ -221,18 +222,17 @@ TComponentSizesGroup::TComponentSizesGroup(QWidget* aParent, TComponentForm& aFo
   fGroup = new QGroupBox(this);
   fGroup->setObjectName(QStringLiteral("SizesGroupB"));
   auto* g = new QGridLayout(fGroup);
-  const char* const names[4] = {"Width", "Depth", "Height", "Weight"};
+  // "Width" names WidthLabel, WidthEdit and WidthULabel, and is the caption's key.
+  const struct {
+    const char* Role;
+    tUnitIdent Unit;
+  } rows[4] = {{"Width", uimm}, {"Depth", uimm}, {"Height", uimm}, {"Weight", uikg}};
   for (int i = 0; i < 4; ++i) {
-    fLabels[i] = new QLabel(fGroup);
-    fLabels[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("Label"));
+    const QString role = QLatin1String(rows[i].Role);
     fEdits[i] = new QLineEdit(fGroup);
-    fEdits[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
+    fEdits[i]->setObjectName(role + QStringLiteral("Edit"));
     fEdits[i]->setMaximumWidth(80);
-    fUnits[i] = new QLabel(fGroup);
-    fUnits[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("ULabel"));
-    g->addWidget(fLabels[i], i, 0);
-    g->addWidget(fEdits[i], i, 1);
-    g->addWidget(fUnits[i], i, 2);
+    ComponentRow(aForm, g, i, role, {rows[i].Role, toCapital}, fEdits[i], rows[i].Unit);
   }
   g->setColumnStretch(3, 1);
   outer->addWidget(fGroup);
@@ -240,10 +240,7 @@ TComponentSizesGroup::TComponentSizesGroup(QWidget* aParent, TComponentForm& aFo
 
 void TComponentSizesGroup::SetTextLanguage() {
   fGroup->setTitle(UiText("Sizes", toCapital));
-  const char* const keys[4] = {"Width", "Depth", "Height", "Weight"};
-  for (int i = 0; i < 4; ++i) fLabels[i]->setText(UiText(keys[i], toCapital));
-  for (int i = 0; i < 3; ++i) fUnits[i]->setText(ComponentUnit(uimm));
-  fUnits[3]->setText(ComponentUnit(uikg));
+  // The rows' captions and units are the framework's.
 }
 
 void TComponentSizesGroup::DefVar(TCommercial& aCommercial) {

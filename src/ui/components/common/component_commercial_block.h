@@ -115,8 +115,6 @@ class TComponentSizesGroup : public QWidget {
   TComponentForm& fForm;
   TSizesGroupIds fIds;
   QGroupBox* fGroup = nullptr;
-  QLabel* fLabels[4] = {};
-  QLabel* fUnits[4] = {};
   QLineEdit* fEdits[4] = {};
 };
 
