@@ -494,13 +494,9 @@ QGroupBox* TSystemegridForm::BuildInverterGroup() {
   });
   invGrid->addWidget(fMultiMPPTHelp, 8, 3);
   // The slaves of master-slave inverters take the row of the power-sharing state, which they never show with.
-  fNSlaveLabel = new QLabel(invGroup);
+  fNSlave = AddEditRow(invGrid, 9, {"GsNbOfSlaves", toCapital}, {}, QStringLiteral("NSlaveEdit"), 7);
+  fNSlaveLabel = RowCaption(fNSlave);
   fNSlaveLabel->setObjectName(QStringLiteral("NSlaveLabel"));
-  SetCaption(fNSlaveLabel, {"GsNbOfSlaves", toCapital});
-  fNSlave = NewEdit(QStringLiteral("NSlaveEdit"), 7, invGroup);
-  fNSlaveLabel->setBuddy(fNSlave);
-  invGrid->addWidget(fNSlaveLabel, 9, 0);
-  invGrid->addWidget(fNSlave, 9, 1);
   fMasterSlaveHelp = HelpButton(invGroup, "MasterSlaveHelpBtn", [] { return kGsMasterSlaveHelpTopic; });
   invGrid->addWidget(fMasterSlaveHelp, 9, 2, Qt::AlignLeft);
   fPowerSharingLabel = ValueLabel(invGroup, "PowerSharingLabel");
@@ -628,16 +624,15 @@ void TSystemegridForm::BuildDesignGroup() {
   fAmptGroup->setObjectName(QStringLiteral("AMPTOutVGroupB"));
   SetCaption(fAmptGroup, "GsAmptVoltages");
   QGridLayout* amptGrid = panel(fAmptGroup);
-  auto* amptRangeCap = ValueLabel(fAmptGroup, "AMPTVmppRangeLabel");
-  SetCaption(amptRangeCap, "GsVmppRange");
-  fAmptRange = ValueLabel(fAmptGroup, "AMPTVmppRangeVLabel");
-  auto* amptMaxCap = ValueLabel(fAmptGroup, "AMPTVMaxLabel");
-  SetCaption(amptMaxCap, "GsVMaxArray");
-  fAmptVMax = ValueLabel(fAmptGroup, "AMPTVMaxVLabel");
-  amptGrid->addWidget(amptRangeCap, 0, 0);
-  amptGrid->addWidget(fAmptRange, 0, 1, Qt::AlignRight);
-  amptGrid->addWidget(amptMaxCap, 1, 0);
-  amptGrid->addWidget(fAmptVMax, 1, 1, Qt::AlignRight);
+  // The values stand to the right of their cells, as in the other panels; the captions keep their names.
+  const auto amptRow = [&](int aRow, const char* aKey, const char* aName, const char* aCaptionName) {
+    QLabel* value = AddRow(amptGrid, aRow, aKey, new QLabel(fAmptGroup), {}, QLatin1String(aName));
+    amptGrid->setAlignment(value, Qt::AlignRight);
+    RowCaption(value)->setObjectName(QLatin1String(aCaptionName));
+    return value;
+  };
+  fAmptRange = amptRow(0, "GsVmppRange", "AMPTVmppRangeVLabel", "AMPTVmppRangeLabel");
+  fAmptVMax = amptRow(1, "GsVMaxArray", "AMPTVMaxVLabel", "AMPTVMaxLabel");
   fTigoGroup = new QGroupBox(fDesignGroup);
   fTigoGroup->setObjectName(QStringLiteral("TigoOutVGroupB"));
   QGridLayout* tigoGrid = panel(fTigoGroup);
