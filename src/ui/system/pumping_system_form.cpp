@@ -235,10 +235,10 @@ void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
   const char* toolNames[3] = {"HydroE_FlowREdit", "HydroE_HeadEdit", "HydroE_PowerEdit"};
   QLineEdit* toolEdits[3] = {};
   for (int i = 0; i < 3; ++i) {
-    toolEdits[i] = AddRow(tg, i + 1, {toolKeys[i], toCapital}, NewEdit(QLatin1String(toolNames[i]), 6), {},
-                          QLatin1String(toolNames[i]));
-    fToolUnits[i] = new QLabel(toolBox);
-    tg->addWidget(fToolUnits[i], i + 1, 2);
+    // The units follow the project's flow and head units, written when the tool is filled.
+    toolEdits[i] = AddRow(tg, i + 1, {toolKeys[i], toCapital}, NewEdit(QLatin1String(toolNames[i]), 6),
+                          TRowUnit::Later(), QLatin1String(toolNames[i]));
+    fToolUnits[i] = RowUnit(toolEdits[i]);
   }
   fToolFlow = toolEdits[0];
   fToolHead = toolEdits[1];
