@@ -424,18 +424,13 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
     infoRow->addWidget(g, 1);
     return gl;
   };
+  // A figure of the system: hours, or the unit the figure is shown in, written with it.
   const auto row = [this](QGridLayout* aGrid, int aRow, const char* aKey, const char* aName, bool aHours) {
-    auto* caption = new QLabel(aGrid->parentWidget());
-    SetCaption(caption, {aKey, toCapital});
     TInfoRow r;
-    r.Value = new QLabel(aGrid->parentWidget());
-    r.Value->setObjectName(QLatin1String(aName));
+    r.Value = AddRow(aGrid, aRow, {aKey, toCapital}, new QLabel(aGrid->parentWidget()),
+                     aHours ? TRowUnit("Hours") : TRowUnit::Later(), QLatin1String(aName));
     r.Value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    r.Unit = new QLabel(aGrid->parentWidget());
-    if (aHours) SetCaption(r.Unit, "Hours");
-    aGrid->addWidget(caption, aRow, 0);
-    aGrid->addWidget(r.Value, aRow, 1);
-    aGrid->addWidget(r.Unit, aRow, 2);
+    r.Unit = RowUnit(r.Value);
     return r;
   };
   const auto title = [](QGridLayout* aGrid, int aRow) {
