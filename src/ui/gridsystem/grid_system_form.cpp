@@ -77,6 +77,7 @@
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "util/core/texts.h"
 #include "util/core/error_list.h"
 #include "util/core/log.h"
@@ -420,23 +421,9 @@ QGroupBox* TSystemegridForm::BuildModuleGroup() {
   kinds->addStretch(1);
   modGrid->addLayout(kinds, 8, 0, 1, 3);
   // The module's own model or the Sandia model, for the modules that bring the latter.
-  fModelGroup = new QGroupBox(modGroup);
-  fModelGroup->setObjectName(QStringLiteral("ModelUsedGroupB"));
-  SetCaption(fModelGroup, {"ModelUsed", toCapital});
-  auto* modelLay = new QHBoxLayout(fModelGroup);
-  modelLay->setContentsMargins(4, 2, 4, 2);
-  fModelChoice = new QButtonGroup(fModelGroup);
-  auto* standardModel = new QRadioButton(fModelGroup);
-  standardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
-  SetCaption(standardModel, "GsTarvikModel");
-  auto* sandiaModel = new QRadioButton(fModelGroup);
-  sandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
-  SetCaption(sandiaModel, {"SandiaModel", toCapital});
-  fModelChoice->addButton(standardModel, 0);
-  fModelChoice->addButton(sandiaModel, 1);
-  modelLay->addWidget(standardModel);
-  modelLay->addWidget(sandiaModel);
-  modelLay->addStretch(1);
+  const TModelUsedChoice model = BuildModelUsedGroup(*this, modGroup);
+  fModelGroup = model.Group;
+  fModelChoice = model.Choice;
   modGrid->addWidget(fModelGroup, 10, 0, 1, 3);
   return modGroup;
 }

@@ -54,6 +54,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/framework/orientation_views.h"
@@ -683,21 +684,7 @@ void TPresizeResultForm::OnClickGraph(int aKind) {
   Refresh();
   const std::unique_ptr<TPlotCourbe> plot = NewPlot(aKind);
   if (!plot) return;
-  TPlotForm& window = SharedPlotForm();
-  const QSize size = window.size();
-  window.resize(640, 480);
-  window.Plot = plot.get();
-  window.setWindowTitle(UiText("Results", toCapital));
-  // The window forgets the plot whatever happens in it: the plot dies with this call.
-  struct TLoan {
-    TPlotForm& Window;
-    QSize Size;
-    ~TLoan() {
-      Window.Plot = nullptr;
-      Window.resize(Size);
-    }
-  } loan{window, size};
-  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
+  ShowPlotForOneCall(this, *plot, UiText("Results", toCapital), RunPlotWindow);
 }
 
 void TPresizeResultForm::OnClickCopy() {
