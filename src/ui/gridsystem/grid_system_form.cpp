@@ -1118,6 +1118,8 @@ void TSystemegridForm::SetTextLanguage() {
   setWindowTitle(caption);
   // The design group is titled by the sub-array's optimizers, again in the language shown.
   fDesignGroup->setTitle(UiText(DesignTitleKey()));
+  // The count of inverters, or of MPPT inputs, as the sub-array's inverter counts them.
+  if (fSub != nullptr) fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
 }
 
@@ -1782,7 +1784,7 @@ void TSystemegridForm::StoreInverterGroup() {
   const bool has = inv != nullptr && inv->Converter != nullptr;
   fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
   const bool inputs = fSub->UsesMultiMPPT() || fSub->IsHuawei();
-  fNInverterLabel->setText(UiText(inputs ? "GsNbOfMPPTInputs" : "GsNbOfInverters", toCapital));
+  fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
   const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
   fInvKind->setText(QString::fromStdString(kind.Text));
@@ -1902,6 +1904,10 @@ void TSystemegridForm::StoreSizingGroup() {
   c.SetDefault(fNOptSerieCtrl, fNOptSerieDef, fDefaults.NOptSerie);
   c.SetDefault(fNOptParallCtrl, fNOptParallDef, fDefaults.NOptParall);
   c.SetDefault(fInitDegradCtrl, fInitDegradDef, fDefaults.InitDegrad);
+}
+
+const char* TSystemegridForm::NInverterKey() const {
+  return fSub->UsesMultiMPPT() || fSub->IsHuawei() ? "GsNbOfMPPTInputs" : "GsNbOfInverters";
 }
 
 const char* TSystemegridForm::DesignTitleKey() const {
