@@ -148,6 +148,39 @@ TEST_F(OrientationFormTest, EachFieldTypeShowsItsFieldsAndDrawing) {
   EXPECT_NEAR(Dlg->TiltPlot()->ActualTilt, Dlg->Plane().InclPlR / 0.01745329, 1e-6);
 }
 
+// A row's unit stands in its own cell beside the edit, never inside the caption, and goes with the row when the
+// type hides it.
+TEST_F(OrientationFormTest, EachRowsUnitStandsBesideItsEditAndGoesWithTheRow) {
+  struct Case {
+    TFieldType Kind;
+    int ID;
+    const char* Unit;
+    int HiddenID;  // a row of another type, its unit hidden with it
+  } const cases[] = {
+      {ftFixedPlane, kOrTiltId, "°", kOrPitchId},
+      {ftSeasonalTilt, kOrWinterTiltId, "°", kOrTiltId},
+      {ftSheds, kOrPitchId, "m", kOrPhiMinId},
+      {ftSheds, kOrBottomBandId, "m", kOrAxisTiltId},
+      {ftTrackHorizNSAxis, kOrWindStowSpeedId, "m/s", kOrSummerTiltId},
+      {ftTrackHorizNSAxis, kOrPhiMinId, "°", kOrTiltId},
+  };
+  for (const Case& c : cases) {
+    const std::string name = OftKindName(c.Kind) + " " + std::to_string(c.ID);
+    ASSERT_NO_FATAL_FAILURE(Choose(c.Kind));
+    QLabel* caption = Dlg->RowCaption(Edit(c.ID));
+    QLabel* unit = Dlg->RowUnit(Edit(c.ID));
+    ASSERT_NE(caption, nullptr) << name;
+    ASSERT_NE(unit, nullptr) << name;
+    EXPECT_TRUE(unit->isVisible()) << name;
+    EXPECT_EQ(unit->text().toStdString(), c.Unit) << name;
+    EXPECT_FALSE(caption->text().contains(QLatin1Char('['))) << name << " " << caption->text().toStdString();
+    QLabel* hidden = Dlg->RowUnit(Edit(c.HiddenID));
+    ASSERT_NE(hidden, nullptr) << name;
+    EXPECT_FALSE(Edit(c.HiddenID)->isVisible()) << name;
+    EXPECT_FALSE(hidden->isVisible()) << name;
+  }
+}
+
 TEST_F(OrientationFormTest, TheDemosTrackerVariantOpensOnItsTrackers) {
   Dlg.reset();
   const auto& files = Window->Session().VariantFiles();

@@ -277,33 +277,30 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   }
   layout->addWidget(oper);
 
-  auto* charger = new QGroupBox(aPage);
-  SetCaption(charger, "BatteryInputCharger");
-  auto* chGrid = new QGridLayout(charger);
-  c.MaxCharge = AddEditRow(chGrid, 0, "MaxChargingPower", uikW, p + QStringLiteral("MaxChargingPowerEdit"));
-  c.MaxChargeDefault = new QCheckBox(charger);
-  c.MaxChargeDefault->setObjectName(p + QStringLiteral("MaxChargingPowerCheckB"));
-  SetCaption(c.MaxChargeDefault, {"Default", toCapital});
-  chGrid->addWidget(c.MaxChargeDefault, 0, 3);
-  c.ChrgMaxEffic = AddEditRow(chGrid, 1, "MaximumEfficiency", TRowUnit::Text(QStringLiteral("%")),
-                              p + QStringLiteral("ChgMaxEfficEdit"));
-  c.ChrgEuroEffic = AddEditRow(chGrid, 2, {"EUROEfficiency", toCapital}, TRowUnit::Text(QStringLiteral("%")),
-                               p + QStringLiteral("ChgEuroEfficEdit"));
-  right->addWidget(charger);
-
-  auto* inverter = new QGroupBox(aPage);
-  SetCaption(inverter, aBase == 300 ? "BatteryToGridInverter" : "BatteryToLoad");
-  auto* invGrid = new QGridLayout(inverter);
-  c.MaxDisch = AddEditRow(invGrid, 0, "MaxDisChargingPower", uikW, p + QStringLiteral("MaxDischPowerEdit"));
-  c.MaxDischDefault = new QCheckBox(inverter);
-  c.MaxDischDefault->setObjectName(p + QStringLiteral("MaxDischPowerCheckB"));
-  SetCaption(c.MaxDischDefault, {"Default", toCapital});
-  invGrid->addWidget(c.MaxDischDefault, 0, 3);
-  c.InvMaxEffic = AddEditRow(invGrid, 1, "MaximumEfficiency", TRowUnit::Text(QStringLiteral("%")),
-                             p + QStringLiteral("InvMaxEfficEdit"));
-  c.InvEuroEffic = AddEditRow(invGrid, 2, "EUROEfficiency", TRowUnit::Text(QStringLiteral("%")),
-                              p + QStringLiteral("InvEuroEfficEdit"));
-  right->addWidget(inverter);
+  // The charger and the inverter of the battery: the most power through it (or the default) and its efficiencies.
+  const auto converterGroup = [&](const TTextKey& aTitle, const char* aPowerKey, const QString& aPower,
+                                  const QString& aEffic, const TTextKey& aEuroKey, QLineEdit*& bPower,
+                                  QCheckBox*& bDefault, QLineEdit*& bMaxEffic, QLineEdit*& bEuroEffic) {
+    auto* group = new QGroupBox(aPage);
+    SetCaption(group, aTitle);
+    auto* grid = new QGridLayout(group);
+    bPower = AddEditRow(grid, 0, aPowerKey, uikW, p + aPower + QStringLiteral("Edit"));
+    bDefault = new QCheckBox(group);
+    bDefault->setObjectName(p + aPower + QStringLiteral("CheckB"));
+    SetCaption(bDefault, {"Default", toCapital});
+    grid->addWidget(bDefault, 0, 3);
+    bMaxEffic = AddEditRow(grid, 1, "MaximumEfficiency", TRowUnit::Text(QStringLiteral("%")),
+                           p + aEffic + QStringLiteral("MaxEfficEdit"));
+    bEuroEffic = AddEditRow(grid, 2, aEuroKey, TRowUnit::Text(QStringLiteral("%")),
+                            p + aEffic + QStringLiteral("EuroEfficEdit"));
+    right->addWidget(group);
+  };
+  converterGroup("BatteryInputCharger", "MaxChargingPower", QStringLiteral("MaxChargingPower"),
+                 QStringLiteral("Chg"), {"EUROEfficiency", toCapital}, c.MaxCharge, c.MaxChargeDefault,
+                 c.ChrgMaxEffic, c.ChrgEuroEffic);
+  converterGroup(aBase == 300 ? "BatteryToGridInverter" : "BatteryToLoad", "MaxDisChargingPower",
+                 QStringLiteral("MaxDischPower"), QStringLiteral("Inv"), "EUROEfficiency", c.MaxDisch,
+                 c.MaxDischDefault, c.InvMaxEffic, c.InvEuroEffic);
   right->addStretch(1);
   layout->addStretch(1);
 
@@ -424,18 +421,13 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
     infoRow->addWidget(g, 1);
     return gl;
   };
+  // A figure of the system: hours, or the unit the figure is shown in, written with it.
   const auto row = [this](QGridLayout* aGrid, int aRow, const char* aKey, const char* aName, bool aHours) {
-    auto* caption = new QLabel(aGrid->parentWidget());
-    SetCaption(caption, {aKey, toCapital});
     TInfoRow r;
-    r.Value = new QLabel(aGrid->parentWidget());
-    r.Value->setObjectName(QLatin1String(aName));
+    r.Value = AddRow(aGrid, aRow, {aKey, toCapital}, new QLabel(aGrid->parentWidget()),
+                     aHours ? TRowUnit("Hours") : TRowUnit::Later(), QLatin1String(aName));
     r.Value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    r.Unit = new QLabel(aGrid->parentWidget());
-    if (aHours) SetCaption(r.Unit, "Hours");
-    aGrid->addWidget(caption, aRow, 0);
-    aGrid->addWidget(r.Value, aRow, 1);
-    aGrid->addWidget(r.Unit, aRow, 2);
+    r.Unit = RowUnit(r.Value);
     return r;
   };
   const auto title = [](QGridLayout* aGrid, int aRow) {

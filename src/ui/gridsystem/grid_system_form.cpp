@@ -77,6 +77,7 @@
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "util/core/texts.h"
 #include "util/core/error_list.h"
 #include "util/core/log.h"
@@ -420,23 +421,9 @@ QGroupBox* TSystemegridForm::BuildModuleGroup() {
   kinds->addStretch(1);
   modGrid->addLayout(kinds, 8, 0, 1, 3);
   // The module's own model or the Sandia model, for the modules that bring the latter.
-  fModelGroup = new QGroupBox(modGroup);
-  fModelGroup->setObjectName(QStringLiteral("ModelUsedGroupB"));
-  SetCaption(fModelGroup, {"ModelUsed", toCapital});
-  auto* modelLay = new QHBoxLayout(fModelGroup);
-  modelLay->setContentsMargins(4, 2, 4, 2);
-  fModelChoice = new QButtonGroup(fModelGroup);
-  auto* standardModel = new QRadioButton(fModelGroup);
-  standardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
-  SetCaption(standardModel, "GsTarvikModel");
-  auto* sandiaModel = new QRadioButton(fModelGroup);
-  sandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
-  SetCaption(sandiaModel, {"SandiaModel", toCapital});
-  fModelChoice->addButton(standardModel, 0);
-  fModelChoice->addButton(sandiaModel, 1);
-  modelLay->addWidget(standardModel);
-  modelLay->addWidget(sandiaModel);
-  modelLay->addStretch(1);
+  const TModelUsedChoice model = BuildModelUsedGroup(*this, modGroup);
+  fModelGroup = model.Group;
+  fModelChoice = model.Choice;
   modGrid->addWidget(fModelGroup, 10, 0, 1, 3);
   return modGroup;
 }
@@ -494,13 +481,9 @@ QGroupBox* TSystemegridForm::BuildInverterGroup() {
   });
   invGrid->addWidget(fMultiMPPTHelp, 8, 3);
   // The slaves of master-slave inverters take the row of the power-sharing state, which they never show with.
-  fNSlaveLabel = new QLabel(invGroup);
+  fNSlave = AddEditRow(invGrid, 9, {"GsNbOfSlaves", toCapital}, {}, QStringLiteral("NSlaveEdit"), 7);
+  fNSlaveLabel = RowCaption(fNSlave);
   fNSlaveLabel->setObjectName(QStringLiteral("NSlaveLabel"));
-  SetCaption(fNSlaveLabel, {"GsNbOfSlaves", toCapital});
-  fNSlave = NewEdit(QStringLiteral("NSlaveEdit"), 7, invGroup);
-  fNSlaveLabel->setBuddy(fNSlave);
-  invGrid->addWidget(fNSlaveLabel, 9, 0);
-  invGrid->addWidget(fNSlave, 9, 1);
   fMasterSlaveHelp = HelpButton(invGroup, "MasterSlaveHelpBtn", [] { return kGsMasterSlaveHelpTopic; });
   invGrid->addWidget(fMasterSlaveHelp, 9, 2, Qt::AlignLeft);
   fPowerSharingLabel = ValueLabel(invGroup, "PowerSharingLabel");
@@ -628,16 +611,15 @@ void TSystemegridForm::BuildDesignGroup() {
   fAmptGroup->setObjectName(QStringLiteral("AMPTOutVGroupB"));
   SetCaption(fAmptGroup, "GsAmptVoltages");
   QGridLayout* amptGrid = panel(fAmptGroup);
-  auto* amptRangeCap = ValueLabel(fAmptGroup, "AMPTVmppRangeLabel");
-  SetCaption(amptRangeCap, "GsVmppRange");
-  fAmptRange = ValueLabel(fAmptGroup, "AMPTVmppRangeVLabel");
-  auto* amptMaxCap = ValueLabel(fAmptGroup, "AMPTVMaxLabel");
-  SetCaption(amptMaxCap, "GsVMaxArray");
-  fAmptVMax = ValueLabel(fAmptGroup, "AMPTVMaxVLabel");
-  amptGrid->addWidget(amptRangeCap, 0, 0);
-  amptGrid->addWidget(fAmptRange, 0, 1, Qt::AlignRight);
-  amptGrid->addWidget(amptMaxCap, 1, 0);
-  amptGrid->addWidget(fAmptVMax, 1, 1, Qt::AlignRight);
+  // The values stand to the right of their cells, as in the other panels; the captions keep their names.
+  const auto amptRow = [&](int aRow, const char* aKey, const char* aName, const char* aCaptionName) {
+    QLabel* value = AddRow(amptGrid, aRow, aKey, new QLabel(fAmptGroup), {}, QLatin1String(aName));
+    amptGrid->setAlignment(value, Qt::AlignRight);
+    RowCaption(value)->setObjectName(QLatin1String(aCaptionName));
+    return value;
+  };
+  fAmptRange = amptRow(0, "GsVmppRange", "AMPTVmppRangeVLabel", "AMPTVmppRangeLabel");
+  fAmptVMax = amptRow(1, "GsVMaxArray", "AMPTVMaxVLabel", "AMPTVMaxLabel");
   fTigoGroup = new QGroupBox(fDesignGroup);
   fTigoGroup->setObjectName(QStringLiteral("TigoOutVGroupB"));
   QGridLayout* tigoGrid = panel(fTigoGroup);
@@ -1136,6 +1118,8 @@ void TSystemegridForm::SetTextLanguage() {
   setWindowTitle(caption);
   // The design group is titled by the sub-array's optimizers, again in the language shown.
   fDesignGroup->setTitle(UiText(DesignTitleKey()));
+  // The count of inverters, or of MPPT inputs, as the sub-array's inverter counts them.
+  if (fSub != nullptr) fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
 }
 
@@ -1800,7 +1784,7 @@ void TSystemegridForm::StoreInverterGroup() {
   const bool has = inv != nullptr && inv->Converter != nullptr;
   fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
   const bool inputs = fSub->UsesMultiMPPT() || fSub->IsHuawei();
-  fNInverterLabel->setText(UiText(inputs ? "GsNbOfMPPTInputs" : "GsNbOfInverters", toCapital));
+  fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
   const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
   fInvKind->setText(QString::fromStdString(kind.Text));
@@ -1920,6 +1904,10 @@ void TSystemegridForm::StoreSizingGroup() {
   c.SetDefault(fNOptSerieCtrl, fNOptSerieDef, fDefaults.NOptSerie);
   c.SetDefault(fNOptParallCtrl, fNOptParallDef, fDefaults.NOptParall);
   c.SetDefault(fInitDegradCtrl, fInitDegradDef, fDefaults.InitDegrad);
+}
+
+const char* TSystemegridForm::NInverterKey() const {
+  return fSub->UsesMultiMPPT() || fSub->IsHuawei() ? "GsNbOfMPPTInputs" : "GsNbOfInverters";
 }
 
 const char* TSystemegridForm::DesignTitleKey() const {

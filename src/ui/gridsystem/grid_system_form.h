@@ -251,6 +251,8 @@ class TSystemegridForm : public TFormAnc {
   void StoreOptimizerInputs(bool aModules);
   // The key of the design group's title: the array's design, or with which optimizers.
   const char* DesignTitleKey() const;
+  // The caption key of the inverters' count: the MPPT inputs of a multi-MPPT or Huawei sub-array, else inverters.
+  const char* NInverterKey() const;
 
   TVCalcul& fVariant;
   TSubArray* fSub = nullptr;

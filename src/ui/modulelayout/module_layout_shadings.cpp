@@ -128,12 +128,13 @@ void TModuleLayoutForm::BuildShadingPages() {
   auto* irrad = captioned(new QGroupBox(anim), "UiMLIrradianceClearDay");
   irrad->setObjectName(QStringLiteral("IrradGroupB"));
   auto* iForm = new QFormLayout(irrad);
-  const auto valueRow = [this](QFormLayout* aForm, const TTextKey& aKey, const char* aName) {
-    return AddRow(aForm, aKey, MLShdValue(aForm->parentWidget(), aName), {}, QLatin1String(aName));
+  const auto valueRow = [this](QFormLayout* aForm, const TTextKey& aKey, const char* aName,
+                                const TRowUnit& aUnit = {}) {
+    return AddRow(aForm, aKey, MLShdValue(aForm->parentWidget(), aName), aUnit, QLatin1String(aName));
   };
   fShdTime = valueRow(iForm, "UiShadingTime", "ShdHHMMVLabel");
-  fGlobPlane = valueRow(iForm, "UiMLIncidentGlobalWm2", "GlobPlaneVLabel");
-  fDiffPlane = valueRow(iForm, "UiMLDiffuseWm2", "DiffPlaneVLabel");
+  fGlobPlane = valueRow(iForm, "UiMLIncidentGlobal", "GlobPlaneVLabel", uiW_m2);
+  fDiffPlane = valueRow(iForm, "UiMLDiffuse", "DiffPlaneVLabel", uiW_m2);
   fSunHeight = valueRow(iForm, {"SunHeight", toCapital}, "SunHeightVLabel");
   fSunAzim = valueRow(iForm, {"SunAzimuth", toCapital}, "SunAzimVLabel");
   aGrid->addWidget(irrad, 2, 0, 1, 3);
@@ -210,9 +211,9 @@ void TModuleLayoutForm::BuildShadingPages() {
   valueRow(rForm, "UiShadingTime", "IVCHHMMVLabel");
   valueRow(rForm, {"Date", toCapital}, "IVCDateVLabel");
   rForm->addRow(captioned(new QLabel(results), "PlaneIrradiance"));
-  valueRow(rForm, "UiMLGlobalWm2", "IVGlobalVLabel");
-  valueRow(rForm, "UiMLBeamWm2", "IVBeamVLabel");
-  valueRow(rForm, "UiMLDiffuseAlbedoWm2", "IVDiffuseVLabel");
+  valueRow(rForm, "UiMLGlobal", "IVGlobalVLabel", uiW_m2);
+  valueRow(rForm, "UiMLBeam", "IVBeamVLabel", uiW_m2);
+  valueRow(rForm, "UiMLDiffuseAlbedo", "IVDiffuseVLabel", uiW_m2);
   fIVDiffGlob = valueRow(rForm, "DiffuseGlobalRatio", "IVDiff_GlobVLabel");
   auto* factors = new QGridLayout;
   factors->addWidget(captioned(new QLabel(results), "ThisInverter"), 0, 1);

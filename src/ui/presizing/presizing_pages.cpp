@@ -54,6 +54,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/framework/orientation_views.h"
@@ -683,21 +684,7 @@ void TPresizeResultForm::OnClickGraph(int aKind) {
   Refresh();
   const std::unique_ptr<TPlotCourbe> plot = NewPlot(aKind);
   if (!plot) return;
-  TPlotForm& window = SharedPlotForm();
-  const QSize size = window.size();
-  window.resize(640, 480);
-  window.Plot = plot.get();
-  window.setWindowTitle(UiText("Results", toCapital));
-  // The window forgets the plot whatever happens in it: the plot dies with this call.
-  struct TLoan {
-    TPlotForm& Window;
-    QSize Size;
-    ~TLoan() {
-      Window.Plot = nullptr;
-      Window.resize(Size);
-    }
-  } loan{window, size};
-  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
+  ShowPlotForOneCall(this, *plot, UiText("Results", toCapital), RunPlotWindow);
 }
 
 void TPresizeResultForm::OnClickCopy() {
@@ -1092,8 +1079,32 @@ TPsGridSize PsGridSize(const TDimensGrid& aModel, int aKind) {
 
 }  // namespace
 
+template <class TForm, class TModel>
+TPresizeResultOf<TForm, TModel>::TPresizeResultOf(QWidget* aParent, const QString& aPrefsName, TModel& bModel)
+    : TPresizeResultForm(aParent, aPrefsName), fModel(bModel) {}
+
+template <class TForm, class TModel>
+int TPresizeResultOf<TForm, TModel>::Execute(QWidget* aParent, TModel& bModel) {
+  TForm dlg(aParent, bModel);
+  return dlg.TFormAnc::Execute();
+}
+
+template <class TForm, class TModel>
+TObjPV& TPresizeResultOf<TForm, TModel>::ResultModel() {
+  return fModel;
+}
+
+template <class TForm, class TModel>
+std::string TPresizeResultOf<TForm, TModel>::SiteName() const {
+  return fModel.Site.SiteName;
+}
+
+template class TPresizeResultOf<TDimensGridResultForm, TDimensGrid>;
+template class TPresizeResultOf<TDimensIsoleResultForm, TDimensIsole>;
+template class TPresizeResultOf<TDimensPumpResultForm, TDimensPump>;
+
 TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bModel)
-    : TPresizeResultForm(aParent, QStringLiteral("DimensGridResultForm")), fModel(bModel) {
+    : TPresizeResultOf(aParent, QStringLiteral("DimensGridResultForm"), bModel) {
   // The size given on the system page is the one edited here (the wizard gives the nominal power).
   if (fModel.TypeSpec < 1 || fModel.TypeSpec > 3) fModel.TypeSpec = 2;
   auto* params = new QGroupBox(this);
@@ -1125,8 +1136,6 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
   Build(params);
 }
 
-TObjPV& TDimensGridResultForm::ResultModel() { return fModel; }
-std::string TDimensGridResultForm::SiteName() const { return fModel.Site.SiteName; }
 std::unique_ptr<TPlotCourbe> TDimensGridResultForm::NewPlot(int aKind) {
   return std::make_unique<TDimensGridPlot>(fModel, aKind, tPlotMode::pmForm);
 }
@@ -1145,11 +1154,6 @@ void TDimensGridResultForm::CurrencyChanged() {
   RowUnit(cost)->setText(PagesText(CurrencyCode()) + QStringLiteral("/Wp"));
 }
 void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
-
-int TDimensGridResultForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
-  TDimensGridResultForm dlg(aParent, bModel);
-  return dlg.TFormAnc::Execute();
-}
 
 void TDimensGridResultForm::OnExecute() {
   TTransferController& c = TransferController();
@@ -1206,7 +1210,7 @@ void TDimensGridResultForm::Refresh() {
 // ---- stand-alone results ----
 
 TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& bModel)
-    : TPresizeResultForm(aParent, QStringLiteral("DimensIsoleResultForm")), fModel(bModel) {
+    : TPresizeResultOf(aParent, QStringLiteral("DimensIsoleResultForm"), bModel) {
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("StorageGroupB"));
   SetCaption(params, {"UiPsRequiredParameters", toCapital});
@@ -1233,8 +1237,6 @@ TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& b
   Build(params);
 }
 
-TObjPV& TDimensIsoleResultForm::ResultModel() { return fModel; }
-std::string TDimensIsoleResultForm::SiteName() const { return fModel.Site.SiteName; }
 std::unique_ptr<TPlotCourbe> TDimensIsoleResultForm::NewPlot(int aKind) {
   return std::make_unique<TDimensIsolePlot>(fModel, aKind, tPlotMode::pmForm);
 }
@@ -1244,11 +1246,6 @@ void TDimensIsoleResultForm::PrepareLoaded() { PresizeStandaloneOpen(fModel); }
 
 int TDimensIsoleResultForm::CostCategory() const { return pt_BattPreSiz; }
 void TDimensIsoleResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
-
-int TDimensIsoleResultForm::Execute(QWidget* aParent, TDimensIsole& bModel) {
-  TDimensIsoleResultForm dlg(aParent, bModel);
-  return dlg.TFormAnc::Execute();
-}
 
 void TDimensIsoleResultForm::OnExecute() {
   TTransferController& c = TransferController();
@@ -1285,7 +1282,7 @@ void TDimensIsoleResultForm::Refresh() {
 // ---- pumping results ----
 
 TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bModel)
-    : TPresizeResultForm(aParent, QStringLiteral("DimensPumpResultForm")), fModel(bModel) {
+    : TPresizeResultOf(aParent, QStringLiteral("DimensPumpResultForm"), bModel) {
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("StorageGroupB"));
   SetCaption(params, {"UiPsOptimisationParameters", toCapital});
@@ -1312,8 +1309,6 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   Build(params);
 }
 
-TObjPV& TDimensPumpResultForm::ResultModel() { return fModel; }
-std::string TDimensPumpResultForm::SiteName() const { return fModel.Site.SiteName; }
 std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
   auto plot = std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmForm);
   // The water needs' scale (the right-hand axis of the first plot) and the energies' or percentages' one.
@@ -1343,11 +1338,6 @@ void TDimensPumpResultForm::ShowInputs() {
 
 int TDimensPumpResultForm::CostCategory() const { return pt_PumpPreSiz; }
 void TDimensPumpResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
-
-int TDimensPumpResultForm::Execute(QWidget* aParent, TDimensPump& bModel) {
-  TDimensPumpResultForm dlg(aParent, bModel);
-  return dlg.TFormAnc::Execute();
-}
 
 void TDimensPumpResultForm::OnExecute() {
   TTransferController& c = TransferController();

@@ -271,20 +271,32 @@ class TPresizeResultForm : public TFormAnc {
   int fLastSysteme = 0;  // the list's entry last chosen by Load
 };
 
+// A result page on its kind's model (TForm the page, TModel its model): the model it shows and saves, its site,
+// and the page opened as a dialog. Its members are defined where the models are known (presizing_pages.cpp).
+template <class TForm, class TModel>
+class TPresizeResultOf : public TPresizeResultForm {
+ public:
+  static int Execute(QWidget* aParent, TModel& bModel);
+  using TFormAnc::Execute;
+
+ protected:
+  TPresizeResultOf(QWidget* aParent, const QString& aPrefsName, TModel& bModel);
+  TObjPV& ResultModel() override;
+  std::string SiteName() const override;
+
+  TModel& fModel;
+};
+
 // The grid results: the size given on the system page (area, nominal power or yearly energy, whichever was given),
 // the module price, the technology and the loan edited; the two other sizes, the investment and the energy cost
 // computed again at each change; the monthly table. A typed module price stays the user's (the size classes no
 // longer replace it).
-class TDimensGridResultForm : public TPresizeResultForm {
+class TDimensGridResultForm : public TPresizeResultOf<TDimensGridResultForm, TDimensGrid> {
  public:
   TDimensGridResultForm(QWidget* aParent, TDimensGrid& bModel);
-  static int Execute(QWidget* aParent, TDimensGrid& bModel);
-  using TFormAnc::Execute;
 
  protected:
   void OnExecute() override;
-  TObjPV& ResultModel() override;
-  std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "DimensGrid"; }
   void PrepareLoaded() override;
@@ -294,19 +306,14 @@ class TDimensGridResultForm : public TPresizeResultForm {
 
  private:
   void Refresh() override;
-  TDimensGrid& fModel;
 };
 
-class TDimensIsoleResultForm : public TPresizeResultForm {
+class TDimensIsoleResultForm : public TPresizeResultOf<TDimensIsoleResultForm, TDimensIsole> {
  public:
   TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& bModel);
-  static int Execute(QWidget* aParent, TDimensIsole& bModel);
-  using TFormAnc::Execute;
 
  protected:
   void OnExecute() override;
-  TObjPV& ResultModel() override;
-  std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "IsolDimens"; }
   void PrepareLoaded() override;
@@ -315,19 +322,14 @@ class TDimensIsoleResultForm : public TPresizeResultForm {
 
  private:
   void Refresh() override;
-  TDimensIsole& fModel;
 };
 
-class TDimensPumpResultForm : public TPresizeResultForm {
+class TDimensPumpResultForm : public TPresizeResultOf<TDimensPumpResultForm, TDimensPump> {
  public:
   TDimensPumpResultForm(QWidget* aParent, TDimensPump& bModel);
-  static int Execute(QWidget* aParent, TDimensPump& bModel);
-  using TFormAnc::Execute;
 
  protected:
   void OnExecute() override;
-  TObjPV& ResultModel() override;
-  std::string SiteName() const override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
   std::string ReportName() const override { return "PumpDimens"; }
   void PrepareLoaded() override;
@@ -338,7 +340,6 @@ class TDimensPumpResultForm : public TPresizeResultForm {
   void Refresh() override;
   // The head and the largest daily use the sizes are for (they are not edited here).
   void ShowInputs();
-  TDimensPump& fModel;
 };
 
 }  // namespace tarvik::ui

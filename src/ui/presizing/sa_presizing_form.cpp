@@ -22,6 +22,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_rules.h"
 #include "util/text/number_format.h"
@@ -227,21 +228,7 @@ void TSAPresizingForm::OnClickDistribution() {
 
 void TSAPresizingForm::ShowPlot(const TCurveSetContent& aContent, const QString& aCaption) {
   TCurveSetPlot plot(aContent, tPlotMode::pmForm);
-  TPlotForm& window = SharedPlotForm();
-  const QSize size = window.size();
-  window.resize(640, 480);
-  window.Plot = &plot;
-  window.setWindowTitle(aCaption);
-  // The window forgets the plot whatever happens in it: the plot dies with this call.
-  struct TLoan {
-    TPlotForm& Window;
-    QSize Size;
-    ~TLoan() {
-      Window.Plot = nullptr;
-      Window.resize(Size);
-    }
-  } loan{window, size};
-  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
+  ShowPlotForOneCall(this, plot, aCaption, RunPlotWindow);
 }
 
 }  // namespace tarvik::ui

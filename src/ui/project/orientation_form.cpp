@@ -183,9 +183,9 @@ int TOrientationForm::Execute(QWidget* aParent, int aCallKind, TVCalcul* aVarian
 }
 
 void TOrientationForm::AddOrRow(QFormLayout* aForm, uint32_t aField, const char* aKey, const char* aName,
-                                QWidget* aControl) {
-  QWidget* control = aControl != nullptr ? AddRow(aForm, aKey, aControl, {}, QLatin1String(aName))
-                                         : AddEditRow(aForm, aKey, {}, QLatin1String(aName));
+                                const TRowUnit& aUnit, QWidget* aControl) {
+  QWidget* control = aControl != nullptr ? AddRow(aForm, aKey, aControl, aUnit, QLatin1String(aName))
+                                         : AddEditRow(aForm, aKey, aUnit, QLatin1String(aName));
   fRows.push_back({aField, aForm, control});
 }
 
@@ -198,13 +198,13 @@ void TOrientationForm::BuildGroups() {
   }
   // The plane.
   auto* plane = new QFormLayout(Group(tOrientPage::Plane));
-  AddOrRow(plane, ofTilt, "UiOrientTilt", "tilt");
-  AddOrRow(plane, ofAzim, "UiOrientAzimuth", "azimuth");
+  AddOrRow(plane, ofTilt, "UiOrientTiltRow", "tilt", uiDeg);
+  AddOrRow(plane, ofAzim, "UiOrientAzimuthRow", "azimuth", uiDeg);
   // The seasons.
   auto* season = new QFormLayout(Group(tOrientPage::Seasonal));
-  AddOrRow(season, ofSeason, "UiOrientSummerTilt", "summerTilt");
-  AddOrRow(season, ofSeason, "UiOrientWinterTilt", "winterTilt");
-  AddOrRow(season, ofAzim, "UiOrientAzimuth", "seasonAzimuth");
+  AddOrRow(season, ofSeason, "UiOrientSummerTiltRow", "summerTilt", uiDeg);
+  AddOrRow(season, ofSeason, "UiOrientWinterTiltRow", "winterTilt", uiDeg);
+  AddOrRow(season, ofAzim, "UiOrientAzimuthRow", "seasonAzimuth", uiDeg);
   auto* months = new QWidget(this);
   auto* monthGrid = new QGridLayout(months);
   monthGrid->setContentsMargins(0, 0, 0, 0);
@@ -218,7 +218,7 @@ void TOrientationForm::BuildGroups() {
     SetCaption(box, kMonthKeys[m]);
     monthGrid->addWidget(box, m / 6, m % 6);
   }
-  AddOrRow(season, ofSeason, "UiOrientWinterMonths", "winterMonths", months);
+  AddOrRow(season, ofSeason, "UiOrientWinterMonths", "winterMonths", {}, months);
   // Several orientations: their number, then a table of a tilt and an azimuth a line.
   auto* multi = new QFormLayout(Group(tOrientPage::Multi));
   AddOrRow(multi, ofMulti, "UiOrientNumber", "nOrient");
@@ -243,24 +243,24 @@ void TOrientationForm::BuildGroups() {
   multi->addRow(grid);
   // The rows of sheds and sun shields (also the trackers' rows with backtracking).
   auto* rows = new QFormLayout(Group(tOrientPage::Rows));
-  AddOrRow(rows, ofTilt, "UiOrientTilt", "rowsTilt");
-  AddOrRow(rows, ofAzim, "UiOrientAzimuth", "rowsAzimuth");
-  AddOrRow(rows, ofPitch, "UiOrientPitch", "pitch");
-  AddOrRow(rows, ofPitch, "UiOrientCollectorWidth", "width");
-  AddOrRow(rows, ofTopBand, "UiOrientTopBand", "topBand");
-  AddOrRow(rows, ofBottomBand, "UiOrientBottomBand", "bottomBand");
+  AddOrRow(rows, ofTilt, "UiOrientTiltRow", "rowsTilt", uiDeg);
+  AddOrRow(rows, ofAzim, "UiOrientAzimuthRow", "rowsAzimuth", uiDeg);
+  AddOrRow(rows, ofPitch, "UiOrientPitchRow", "pitch", uim);
+  AddOrRow(rows, ofPitch, "UiOrientCollectorWidthRow", "width", uim);
+  AddOrRow(rows, ofTopBand, "UiOrientTopBandRow", "topBand", uim);
+  AddOrRow(rows, ofBottomBand, "UiOrientBottomBandRow", "bottomBand", uim);
   AddOrRow(rows, ofNRows, "UiOrientNRows", "nRows");
   // The trackers.
   auto* trk = new QFormLayout(Group(tOrientPage::Tracker));
-  AddOrRow(trk, ofAxisTilt, "UiOrientAxisTilt", "axisTilt");
-  AddOrRow(trk, ofAxisAzim, "UiOrientAxisAzimuth", "axisAzimuth");
-  AddOrRow(trk, ofPlaneTilt, "UiOrientPlaneTiltVert", "planeTilt");
-  AddOrRow(trk, ofPhiLimits, "UiOrientPhiMin", "phiMin");
-  AddOrRow(trk, ofPhiLimits, "UiOrientPhiMax", "phiMax");
-  AddOrRow(trk, ofTiltLimits, "UiOrientTiltMin", "tiltMin");
-  AddOrRow(trk, ofTiltLimits, "UiOrientTiltMax", "tiltMax");
-  AddOrRow(trk, ofAzimLimits, "UiOrientAzimMin", "azimMin");
-  AddOrRow(trk, ofAzimLimits, "UiOrientAzimMax", "azimMax");
+  AddOrRow(trk, ofAxisTilt, "UiOrientAxisTiltRow", "axisTilt", uiDeg);
+  AddOrRow(trk, ofAxisAzim, "UiOrientAxisAzimuthRow", "axisAzimuth", uiDeg);
+  AddOrRow(trk, ofPlaneTilt, "UiOrientPlaneTiltVertRow", "planeTilt", uiDeg);
+  AddOrRow(trk, ofPhiLimits, "UiOrientPhiMinRow", "phiMin", uiDeg);
+  AddOrRow(trk, ofPhiLimits, "UiOrientPhiMaxRow", "phiMax", uiDeg);
+  AddOrRow(trk, ofTiltLimits, "UiOrientTiltMinRow", "tiltMin", uiDeg);
+  AddOrRow(trk, ofTiltLimits, "UiOrientTiltMaxRow", "tiltMax", uiDeg);
+  AddOrRow(trk, ofAzimLimits, "UiOrientAzimMinRow", "azimMin", uiDeg);
+  AddOrRow(trk, ofAzimLimits, "UiOrientAzimMaxRow", "azimMax", uiDeg);
   auto* law = new QWidget(this);
   auto* lawRow = new QHBoxLayout(law);
   lawRow->setContentsMargins(0, 0, 0, 0);
@@ -272,15 +272,15 @@ void TOrientationForm::BuildGroups() {
   SetCaption(fLawOptim, "UiOrientLawOptimised");
   lawRow->addWidget(fLawAstro);
   lawRow->addWidget(fLawOptim);
-  AddOrRow(trk, ofTrackingLaw, "UiOrientTrackingLaw", "trackingLaw", law);
+  AddOrRow(trk, ofTrackingLaw, "UiOrientTrackingLaw", "trackingLaw", {}, law);
   fBacktracking = new QCheckBox(this);
   SetCaption(fBacktracking, "UiOrientBacktrackingOn");
-  AddOrRow(trk, ofBacktracking, "UiOrientBacktracking", "backtracking", fBacktracking);
+  AddOrRow(trk, ofBacktracking, "UiOrientBacktracking", "backtracking", {}, fBacktracking);
   fWindStow = new QCheckBox(this);
   SetCaption(fWindStow, "UiOrientWindStowOn");
-  AddOrRow(trk, ofWindStow, "UiOrientWindStow", "windStow", fWindStow);
-  AddOrRow(trk, ofWindStow, "UiOrientWindStowSpeed", "windStowSpeed");
-  AddOrRow(trk, ofWindStow, "UiOrientWindStowPos", "windStowPosition");
+  AddOrRow(trk, ofWindStow, "UiOrientWindStow", "windStow", {}, fWindStow);
+  AddOrRow(trk, ofWindStow, "UiOrientWindStowSpeedRow", "windStowSpeed", uim_s);
+  AddOrRow(trk, ofWindStow, "UiOrientWindStowPosRow", "windStowPosition", uiDeg);
   // The heterogeneous planes come from the scene and are shown, not edited.
   auto* hetero = new QVBoxLayout(Group(tOrientPage::Hetero));
   fHeteroText = new QLabel(this);

@@ -138,7 +138,8 @@ class TOrientationForm : public TFormAnc {
     QFormLayout* Form;
     QWidget* Control;
   };
-  void AddOrRow(QFormLayout* aForm, uint32_t aField, const char* aKey, const char* aName, QWidget* aControl = nullptr);
+  void AddOrRow(QFormLayout* aForm, uint32_t aField, const char* aKey, const char* aName, const TRowUnit& aUnit = {},
+                QWidget* aControl = nullptr);
   void BuildGroups();
   void BindFields();
   void ShowLayout();

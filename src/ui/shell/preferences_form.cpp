@@ -62,17 +62,14 @@ TPreferencesForm::TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& a
   fList->addItem(QStringLiteral(","), int(','));
   fList->addItem(QString(), int('\t'));
   fUSDates = new QCheckBox(fNumbersBox);
-  for (QLabel*& label : fRowLabels) label = new QLabel(this);
-  form->addRow(fRowLabels[0], fDecimal);
-  form->addRow(fRowLabels[1], fThousand);
-  form->addRow(fRowLabels[2], fList);
+  AddRow(form, "UiDecimalSeparator", fDecimal, {}, QStringLiteral("DecimalCombo"));
+  AddRow(form, "UiThousandSeparator", fThousand, {}, QStringLiteral("ThousandCombo"));
+  AddRow(form, "UiListSeparator", fList, {}, QStringLiteral("ListCombo"));
   form->addRow(fUSDates);
   layout->addWidget(fNumbersBox);
   auto* language = new QFormLayout;
-  fLanguage = new QComboBox(this);
-  fLanguage->setObjectName(QStringLiteral("LanguageCombo"));
+  fLanguage = AddRow(language, "UiLanguage", new QComboBox(this), {}, QStringLiteral("LanguageCombo"));
   FillEnumCombo<tLanguage>(fLanguage, lgEnglish, static_cast<tLanguage>(static_cast<int>(lgCustom) - 1));
-  language->addRow(fRowLabels[3], fLanguage);
   layout->addLayout(language);
   fEnergyBox = PrefsRadioBox(this, QString(), fEnergy,
                              {{QString::fromStdString(TUnits::UName(uikWh)), uikWh}, {QString::fromStdString(TUnits::UName(uiMJ)), uiMJ}});
@@ -94,8 +91,6 @@ void TPreferencesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("UiPreferences"));
   fNumbersBox->setTitle(UiText("UiNumberFormat"));
-  const char* rowKeys[] = {"UiDecimalSeparator", "UiThousandSeparator", "UiListSeparator", "UiLanguage"};
-  for (size_t i = 0; i < fRowLabels.size(); ++i) fRowLabels[i]->setText(UiText(rowKeys[i]));
   fThousand->setItemText(0, UiText("UiNone"));
   fThousand->setItemText(1, UiText("UiSpace"));
   fList->setItemText(2, UiText("UiTab"));

@@ -6,7 +6,6 @@
 // stays open. Each choice is written into the preferences as soon as it is made (the units follow at once, so that
 // what the other windows show can be seen); Cancel, Escape and the close box give every value back as it was when
 // the dialog opened, the units with them.
-#include <array>
 #include <functional>
 
 #include <QString>
@@ -52,7 +51,7 @@ class TPreferencesForm : public TFormAnc {
   QButtonGroup* IrradGroup() const { return fIrrad; }
   QButtonGroup* ACLossesGroup() const { return fACLosses; }
   QComboBox* LanguageCombo() const { return fLanguage; }
-  QLabel* LanguageLabel() const { return fRowLabels[3]; }
+  QLabel* LanguageLabel() const { return RowCaption(fLanguage); }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
   // Says why the preferences could not be written (default: a box).
@@ -71,7 +70,6 @@ class TPreferencesForm : public TFormAnc {
   QString fIniPath;
   QGroupBox* fNumbersBox = nullptr;
   // The labels of the decimal, thousands and list separators and of the language.
-  std::array<QLabel*, 4> fRowLabels{};
   QComboBox* fDecimal = nullptr;
   QComboBox* fThousand = nullptr;
   QComboBox* fList = nullptr;

@@ -47,6 +47,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/system/pumping_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/texts.h"
@@ -235,10 +236,10 @@ void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
   const char* toolNames[3] = {"HydroE_FlowREdit", "HydroE_HeadEdit", "HydroE_PowerEdit"};
   QLineEdit* toolEdits[3] = {};
   for (int i = 0; i < 3; ++i) {
-    toolEdits[i] = AddRow(tg, i + 1, {toolKeys[i], toCapital}, NewEdit(QLatin1String(toolNames[i]), 6), {},
-                          QLatin1String(toolNames[i]));
-    fToolUnits[i] = new QLabel(toolBox);
-    tg->addWidget(fToolUnits[i], i + 1, 2);
+    // The units follow the project's flow and head units, written when the tool is filled.
+    toolEdits[i] = AddRow(tg, i + 1, {toolKeys[i], toCapital}, NewEdit(QLatin1String(toolNames[i]), 6),
+                          TRowUnit::Later(), QLatin1String(toolNames[i]));
+    fToolUnits[i] = RowUnit(toolEdits[i]);
   }
   fToolFlow = toolEdits[0];
   fToolHead = toolEdits[1];
@@ -1064,21 +1065,7 @@ void TSystemPumpingForm::OnIVMatchPlot() {
   if (TransferController().RestoreVariables() != 0) return;
   TPV_Pump_IV_Plot plot(fArray, tPlotMode::pmForm);
   plot.Pumps = &fSys;
-  TPlotForm& window = SharedPlotForm();
-  const QSize size = window.size();
-  window.resize(640, 480);
-  window.Plot = &plot;
-  window.setWindowTitle(UiText("MatchingIV_Array_Pump", toCapital));
-  // The window forgets the plot whatever happens in it: the plot dies with this call.
-  struct TLoan {
-    TPlotForm& Window;
-    QSize Size;
-    ~TLoan() {
-      Window.Plot = nullptr;
-      Window.resize(Size);
-    }
-  } loan{window, size};
-  (void)(RunPlotWindow ? RunPlotWindow(window) : window.Execute(this));
+  ShowPlotForOneCall(this, plot, UiText("MatchingIV_Array_Pump", toCapital), RunPlotWindow);
   TransferController().ClearActualSender();
   Refresh();
 }

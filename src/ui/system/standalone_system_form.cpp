@@ -56,6 +56,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
 #include "ui/system/standalone_rules.h"
@@ -401,23 +402,9 @@ QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
   mg->addWidget(fModule, 1, 1, 1, 3);
   mg->setColumnStretch(1, 1);
   // The module's model: the program's own, or the Sandia model for a module that brings one.
-  fModelGroup = new QGroupBox(module);
-  fModelGroup->setObjectName(QStringLiteral("ModelUsedGroupB"));
-  SetCaption(fModelGroup, {"ModelUsed", toCapital});
-  auto* modelLay = new QHBoxLayout(fModelGroup);
-  modelLay->setContentsMargins(4, 2, 4, 2);
-  fModelChoice = new QButtonGroup(fModelGroup);
-  auto* standardModel = new QRadioButton(fModelGroup);
-  standardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
-  SetCaption(standardModel, "GsTarvikModel");
-  auto* sandiaModel = new QRadioButton(fModelGroup);
-  sandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
-  SetCaption(sandiaModel, {"SandiaModel", toCapital});
-  fModelChoice->addButton(standardModel, 0);
-  fModelChoice->addButton(sandiaModel, 1);
-  modelLay->addWidget(standardModel);
-  modelLay->addWidget(sandiaModel);
-  modelLay->addStretch(1);
+  const TModelUsedChoice model = BuildModelUsedGroup(*this, module);
+  fModelGroup = model.Group;
+  fModelChoice = model.Choice;
   mg->addWidget(fModelGroup, 2, 0, 1, 4);
   fModuleFigures = new QLabel(module);
   fModuleFigures->setObjectName(QStringLiteral("ModuleFiguresLabel"));

@@ -174,12 +174,8 @@ QGroupBox* TAgingToolForm::BuildParamsGroup() {
   auto* pg = new QGridLayout(params);
   const auto yearRow = [&](int aRow, const char* aKey, const QString& aName, QLineEdit*& bEdit, QToolButton*& bUp,
                            QToolButton*& bDown, QLabel*& bLabel) {
-    auto* l = bLabel = new QLabel(params);
-    SetCaption(l, {aKey, toCapital});
-    bEdit = NewEdit(aName, 4, params);
-    l->setBuddy(bEdit);
-    pg->addWidget(l, aRow, 0);
-    pg->addWidget(bEdit, aRow, 1);
+    bEdit = AddEditRow(pg, aRow, {aKey, toCapital}, {}, aName, 4);
+    bLabel = RowCaption(bEdit);
     pg->addWidget(UpDownColumn(params, (aName + QStringLiteral("UpDown")).toLatin1().constData(), bUp, bDown), aRow, 2);
   };
   yearRow(0, "YearsSimulated", QStringLiteral("YearNbEdit"), fNYears, fNYearsUp, fNYearsDown, fNYearsLabel);

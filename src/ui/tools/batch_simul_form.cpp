@@ -168,13 +168,8 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   fExisting = new QComboBox(params);
   fExisting->setObjectName(QStringLiteral("BatchParamsExistingComboB"));
   g->addWidget(fExisting, 3, 1, 1, 2);
-  auto* copyLabel = new QLabel(params);
-  copyLabel->setObjectName(QStringLiteral("CopyParamsLabel"));
-  SetCaption(copyLabel, "BatchCopyParFrom");
-  g->addWidget(copyLabel, 4, 0);
-  fCopyFrom = new QComboBox(params);
-  fCopyFrom->setObjectName(QStringLiteral("BatchParamsCopyComboB"));
-  g->addWidget(fCopyFrom, 4, 1);
+  fCopyFrom = AddRow(g, 4, "BatchCopyParFrom", new QComboBox(params), {}, QStringLiteral("BatchParamsCopyComboB"));
+  RowCaption(fCopyFrom)->setObjectName(QStringLiteral("CopyParamsLabel"));
   auto* copy = new QPushButton(params);
   copy->setObjectName(QStringLiteral("ParamsCopyBtn"));
   SetCaption(copy, "BatchCopyBtn");

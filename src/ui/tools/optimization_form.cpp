@@ -266,22 +266,12 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
   axes->setObjectName(QStringLiteral("AxesGroupBox"));
   SetCaption(axes, "Opt_Axes");
   auto* ag = new QGridLayout(axes);
-  auto* xl = new QLabel(axes);
-  xl->setObjectName(QStringLiteral("XAxisLabel"));
-  SetCaption(xl, "Opt_XAxis");
-  fXAxis = new QComboBox(axes);
-  fXAxis->setObjectName(QStringLiteral("XAxisComboBox"));
-  xl->setBuddy(fXAxis);
-  fYAxisLabel = new QLabel(axes);
+  // The captions keep their names of before the rows.
+  fXAxis = AddRow(ag, 0, "Opt_XAxis", new QComboBox(axes), {}, QStringLiteral("XAxisComboBox"));
+  RowCaption(fXAxis)->setObjectName(QStringLiteral("XAxisLabel"));
+  fYAxis = AddRow(ag, 1, "Opt_YAxis", new QComboBox(axes), {}, QStringLiteral("YAxisComboBox"));
+  fYAxisLabel = RowCaption(fYAxis);
   fYAxisLabel->setObjectName(QStringLiteral("YAxisLabel"));
-  SetCaption(fYAxisLabel, "Opt_YAxis");
-  fYAxis = new QComboBox(axes);
-  fYAxis->setObjectName(QStringLiteral("YAxisComboBox"));
-  fYAxisLabel->setBuddy(fYAxis);
-  ag->addWidget(xl, 0, 0);
-  ag->addWidget(fXAxis, 0, 1);
-  ag->addWidget(fYAxisLabel, 1, 0);
-  ag->addWidget(fYAxis, 1, 1);
   v->addWidget(axes);
   auto* nd = new QGroupBox(panel);
   nd->setObjectName(QStringLiteral("NonDispParGroupBox"));

@@ -1,0 +1,67 @@
+#pragma once
+// What the dialogs of a variant's system share, whatever its kind (grid, stand-alone, pumping, and the
+// pre-sizing's pages): the module's model choice and a plot shown for one call in the program's plot window.
+#include <functional>
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSize>
+#include <QString>
+
+#include "ui/framework/form_anc.h"
+#include "ui/framework/plot_form.h"
+
+namespace tarvik::ui {
+
+// The module's model: the program's own (id 0) or the Sandia model (id 1), for a module that brings the latter.
+struct TModelUsedChoice {
+  QGroupBox* Group = nullptr;
+  QButtonGroup* Choice = nullptr;
+};
+
+inline TModelUsedChoice BuildModelUsedGroup(TFormAnc& aForm, QWidget* aParent) {
+  TModelUsedChoice m;
+  m.Group = new QGroupBox(aParent);
+  m.Group->setObjectName(QStringLiteral("ModelUsedGroupB"));
+  aForm.SetCaption(m.Group, {"ModelUsed", toCapital});
+  auto* modelLay = new QHBoxLayout(m.Group);
+  modelLay->setContentsMargins(4, 2, 4, 2);
+  m.Choice = new QButtonGroup(m.Group);
+  auto* standardModel = new QRadioButton(m.Group);
+  standardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
+  aForm.SetCaption(standardModel, "GsTarvikModel");
+  auto* sandiaModel = new QRadioButton(m.Group);
+  sandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
+  aForm.SetCaption(sandiaModel, {"SandiaModel", toCapital});
+  m.Choice->addButton(standardModel, 0);
+  m.Choice->addButton(sandiaModel, 1);
+  modelLay->addWidget(standardModel);
+  modelLay->addWidget(sandiaModel);
+  modelLay->addStretch(1);
+  return m;
+}
+
+// aPlot in the program's plot window at 640 x 480 under aTitle, until the user closes it (aRun, when set, runs
+// the window in its place: a test's hook). The window forgets the plot and takes its own size back whatever
+// happens in it: the plot dies with the caller's call.
+inline void ShowPlotForOneCall(QWidget* aOwner, TPlot& aPlot, const QString& aTitle,
+                               const std::function<int(TPlotForm& aWindow)>& aRun) {
+  TPlotForm& window = SharedPlotForm();
+  const QSize size = window.size();
+  window.resize(640, 480);
+  window.Plot = &aPlot;
+  window.setWindowTitle(aTitle);
+  struct TLoan {
+    TPlotForm& Window;
+    QSize Size;
+    ~TLoan() {
+      Window.Plot = nullptr;
+      Window.resize(Size);
+    }
+  } loan{window, size};
+  (void)(aRun ? aRun(window) : window.Execute(aOwner));
+}
+
+}  // namespace tarvik::ui
