@@ -1,5 +1,6 @@
 // The parts the framework gives every dialog, on a small dialog made of them as the user works it: the button row
-// (its names, its one order, its texts in both languages, OK over a wrong entry, Cancel, Close, Help), the whole
+// (its names, its one order, its texts in both languages, OK over a wrong entry, Cancel, Close, Help, a row without
+// a default button for a window whose Enter is its own), the whole
 // copy that Cancel gives back (with the bindings, a setter not run again, a model reached through a pointer set
 // later or left null), the rows of caption, control and unit (texted again by F9, hidden whole), the control of an
 // id, and the message service answered by the test.
@@ -272,6 +273,40 @@ TEST_F(DialogFrameworkTest, AnOKThatSavesAndACloseOfTheDialogsOwn) {
   ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->CancelButton()));
   EXPECT_EQ(cancelled, 1);
   EXPECT_TRUE(dlg.isVisible());
+}
+
+// A window whose Enter is its own (the 3D editor): no button of the row is the default one, so Enter in an entry
+// presses neither OK nor Cancel; on a button that has the focus it presses that one. Cancel texted by its own key,
+// kept through F9; OK running the dialog's own ending.
+TEST_F(DialogFrameworkTest, ARowWithoutDefaultButtonItsCancelKeyAndItsOwnOK) {
+  TFwDialog dlg(Model, brOKCancel | brHelp | brNoDefaultButton);
+  int oks = 0;
+  dlg.ButtonRow()->SetOnOK([&oks] { ++oks; });
+  dlg.ButtonRow()->SetCancelKey("UiClose");
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  EXPECT_EQ(dlg.ButtonRow()->CancelButton()->text(), UiText("UiClose"));
+  EXPECT_EQ(dlg.ButtonRow()->OkButton()->text(), UiText("UiOK"));
+  for (const char* n : {"OKBtn", "CancelBtn", "HelpBtn"}) EXPECT_FALSE(dlg.Named<QPushButton>(QLatin1String(n))->isDefault()) << n;
+  ASSERT_NO_FATAL_FAILURE(Type(dlg.PowerEdit, QStringLiteral("7")));
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    dlg.PowerEdit->setFocus();
+    QTest::keyClick(dlg.PowerEdit, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_EQ(oks, 0) << "Enter in an entry pressed OK";
+    EXPECT_TRUE(dlg.isVisible()) << "Enter in an entry closed the dialog";
+  }
+  QPushButton* ok = dlg.ButtonRow()->OkButton();
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_EQ(oks, 1);
+  EXPECT_TRUE(dlg.isVisible());  // the dialog's own OK decides
+  QPushButton* cancel = dlg.ButtonRow()->CancelButton();
+  cancel->setFocus();
+  QTest::keyClick(cancel, Qt::Key_Return);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(Model.Power, 5);
+  EXPECT_EQ(oks, 1);
 }
 
 TEST_F(DialogFrameworkTest, TheControlOfAnIdAndARowShownOrHiddenWhole) {

@@ -124,6 +124,10 @@ TEST_F(ShadingEditorTest, TheDashboardOpensTheEditorOnAWorkingCopy) {
     EXPECT_EQ(Variant->GetCurrentShdScene(), e.WorkingScene());
     EXPECT_EQ(e.WorkingScene()->ObjectsList.Count(), Scene->ObjectsList.Count());
     EXPECT_EQ(e.windowTitle(), QString::fromStdString(T("ShadingSceneConstr", toCapital)));
+    // The buttons and their menu commands read as the editor's own: save and close the scene, cancel.
+    EXPECT_EQ(e.findChild<QPushButton*>(QStringLiteral("OKBtn"))->text(), QString::fromStdString(T("CloseScene", toCapital)));
+    EXPECT_EQ(e.Action("SaveAndCloseAction")->text(), QString::fromStdString(T("CloseScene", toCapital)));
+    EXPECT_EQ(e.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->text(), QString::fromStdString(T("PspCancel", toCapital)));
     checked = true;
     QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
   });
@@ -224,6 +228,44 @@ TEST_F(ShadingEditorTest, SaveAndCloseWritesTheCopyBack) {
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(Scene->HasCustomReportView());
   EXPECT_TRUE(Window->Session().Modified());
+}
+
+// Enter belongs to the view and the entries: pressed there, or on the window, it neither closes the editor nor
+// writes the copy back (neither OK nor Cancel is a default button). On OK, which has the focus, it saves and closes.
+TEST_F(ShadingEditorTest, EnterClosesTheEditorOnlyOnOK) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  e.Action("SaveViewForReportAction")->trigger();  // the copy changed
+  struct TCase {
+    const char* Where;
+    QWidget* Target;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  };
+  const TCase cases[] = {
+      {"the view", &e.View(), Qt::Key_Return, {}},
+      {"the view, the keypad's Enter", &e.View(), Qt::Key_Enter, Qt::KeypadModifier},
+      {"the sun's height", e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit")), Qt::Key_Return, {}},
+      {"the window", &e, Qt::Key_Return, {}},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_NE(c.Target, nullptr) << c.Where;
+    c.Target->setFocus();
+    QTest::keyClick(c.Target, c.Key, c.Modifiers);
+    EXPECT_TRUE(e.isVisible()) << c.Where;
+    EXPECT_FALSE(Scene->HasCustomReportView()) << c.Where;
+  }
+  // Enter away from a button presses the window's first one, the right panel's toggle, which hides OK with the panel.
+  if (!e.RightPanel()->isVisible())
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
+  QPushButton* ok = e.findChild<QPushButton*>(QStringLiteral("OKBtn"));
+  ASSERT_TRUE(ok->isVisible());
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_EQ(e.result(), int(mrOk));
+  EXPECT_TRUE(Scene->HasCustomReportView());
 }
 
 // The copy is saved every five minutes beside the variant's name, through a ".tmp" that replaces the former save
@@ -702,6 +744,9 @@ TEST_F(ShadingEditorTest, APropertyDialogOnOneObject) {
     ASSERT_NE(dlg.Tool, nullptr);
     QTest::mouseClick(&dlg.View(), Qt::LeftButton, {}, dlg.View().rect().center());
     EXPECT_EQ(dlg.Tool->Presses, 1);
+    // One object edited alone: OK closes it.
+    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn"))->text(), QString::fromStdString(T("CloseObject", toCapital)));
+    EXPECT_EQ(dlg.Action("SaveAndCloseAction")->text(), QString::fromStdString(T("CloseObject", toCapital)));
     checked = true;
     QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
   });

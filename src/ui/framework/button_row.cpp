@@ -1,6 +1,7 @@
 #include "ui/framework/button_row.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "ui/framework/form_anc.h"
@@ -19,8 +20,11 @@ TButtonRow::TButtonRow(TFormAnc& aForm, tButtonRowFlags aFlags)
   fClose = Standard(brClose, "CloseBtn");
   fHelp = Standard(brHelp, "HelpBtn");
   if (fOK != nullptr) {
-    fOK->setDefault(true);
-    connect(fOK, &QPushButton::clicked, this, [this] { fForm.accept(); });
+    if ((fFlags & brNoDefaultButton) == 0) fOK->setDefault(true);
+    connect(fOK, &QPushButton::clicked, this, [this] {
+      if (fOnOK) fOnOK();
+      else fForm.accept();
+    });
   }
   if (fCancel != nullptr)
     connect(fCancel, &QPushButton::clicked, this, [this] {
@@ -34,7 +38,28 @@ TButtonRow::TButtonRow(TFormAnc& aForm, tButtonRowFlags aFlags)
       else fForm.OnClickClose();
     });
   if (fHelp != nullptr) connect(fHelp, &QPushButton::clicked, this, [this] { fForm.WHelp(fForm.HelpScreen()); });
+  if ((fFlags & brNoDefaultButton) != 0)
+    for (QPushButton* b : {fOK, fCancel, fClose, fHelp})
+      if (b != nullptr) {
+        // An auto-default button becomes the dialog's default once it is shown or left; Enter on it when it has
+        // the focus is pressed by hand instead.
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+      }
   SetTexts();
+}
+
+bool TButtonRow::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    const bool enter = (key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier) ||
+                       (key->key() == Qt::Key_Enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (auto* b = qobject_cast<QPushButton*>(aWatched); enter && b != nullptr && b->isEnabled()) {
+      b->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(aWatched, aEvent);
 }
 
 QPushButton* TButtonRow::Standard(tButtonRowButton aButton, const char* aName) {
@@ -72,9 +97,14 @@ void TButtonRow::SetOKKey(const TTextKey& aKey) {
   if (fOK != nullptr) fOK->setText(fOKKey.Text());
 }
 
+void TButtonRow::SetCancelKey(const TTextKey& aKey) {
+  fCancelKey = aKey;
+  if (fCancel != nullptr) fCancel->setText(fCancelKey.Text());
+}
+
 void TButtonRow::SetTexts() {
   if (fOK != nullptr) fOK->setText(fOKKey.Text());
-  if (fCancel != nullptr) fCancel->setText(UiText("UiCancel"));
+  if (fCancel != nullptr) fCancel->setText(fCancelKey.Text());
   if (fClose != nullptr) fClose->setText(UiText("UiClose"));
   if (fHelp != nullptr) fHelp->setText(UiText("UiHelp", toCapital));
   for (const TOwn& o : fOwn) o.Button->setText(o.Key.Text());

@@ -9,7 +9,7 @@
 // texting of its dialog ("UiOK", "UiCancel", "UiClose", "UiHelp"; an own button by the key it was added with),
 // and wires them to the dialog: OK to its accept path (every binding valid, then CanClose), Cancel to its Cancel
 // path (the whole copies, then RevertModel), Close to OnClickClose (or to the Cancel path with brCloseCancels),
-// Help to the dialog's help topic (WHelp of HelpScreen). OK is the default button.
+// Help to the dialog's help topic (WHelp of HelpScreen). OK is the default button (none with brNoDefaultButton).
 //
 // A dialog makes it with TFormAnc::AddButtonRow(layout, flags) and reaches it with ButtonRow().
 #include <cstdint>
@@ -38,6 +38,10 @@ using tButtonRowFlags = uint32_t;
 inline constexpr tButtonRowFlags brOKCancel = brOK | brCancel;
 // Close gives the model back as Cancel does (a component opened to look at: closing it keeps nothing typed).
 inline constexpr tButtonRowFlags brCloseCancels = 1u << 8;
+// No button of the row is the default one, nor becomes it for want of another: Enter presses OK, Cancel, Close or
+// Help only when that button has the focus. For a window whose Enter is its own (the 3D editor, where Enter in the
+// view or in an entry is no reason to close it).
+inline constexpr tButtonRowFlags brNoDefaultButton = 1u << 9;
 
 class TButtonRow : public QWidget {
  public:
@@ -51,6 +55,11 @@ class TButtonRow : public QWidget {
   QPushButton* AddButton(const QString& aName, const TTextKey& aKey, std::function<void()> aOnClick);
   // OK texted by another key, for a dialog whose OK does more than close (the site dialog's "Save").
   void SetOKKey(const TTextKey& aKey);
+  // Cancel texted by another key (the 3D editor's "Cancel" of its own menu).
+  void SetCancelKey(const TTextKey& aKey);
+  // OK runs the dialog's own ending in place of its accept path (one that first ends what the user was doing, then
+  // goes the accept path itself).
+  void SetOnOK(std::function<void()> aOnOK) { fOnOK = std::move(aOnOK); }
   // Close runs the dialog's own closing (one that reads the entries back and keeps them) in place of
   // OnClickClose.
   void SetOnClose(std::function<void()> aOnClose) { fOnClose = std::move(aOnClose); }
@@ -59,6 +68,9 @@ class TButtonRow : public QWidget {
   void SetOnCancel(std::function<void()> aOnCancel) { fOnCancel = std::move(aOnCancel); }
   // Every button's text in the current language (the dialog's texting calls it).
   void SetTexts();
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   struct TOwn {
@@ -77,6 +89,8 @@ class TButtonRow : public QWidget {
   QPushButton* fHelp = nullptr;
   std::vector<TOwn> fOwn;
   TTextKey fOKKey{"UiOK"};
+  TTextKey fCancelKey{"UiCancel"};
+  std::function<void()> fOnOK;
   std::function<void()> fOnClose;
   std::function<void()> fOnCancel;
 };

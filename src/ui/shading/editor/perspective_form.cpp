@@ -51,6 +51,7 @@
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/screen_cursors.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_messages.h"
@@ -258,28 +259,19 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
     fRightPanel->setVisible(show);
     fToggleRightPanel->setText(show ? QStringLiteral(">") : QStringLiteral("<"));
     // Hidden with the panel; Save and close and Cancel stay on their keys.
-    fOkCancelPanel->setVisible(show && fOptions.Has(poShowOkCancelButtons));
+    ButtonRow()->setVisible(show && fOptions.Has(poShowOkCancelButtons));
   });
   middle->addWidget(fToggleRightPanel, 0, Qt::AlignVCenter);
   BuildRightPanel();
   middle->addWidget(fRightPanel);
   root->addLayout(middle, 1);
-  fOkCancelPanel = new QWidget(this);
-  fOkCancelPanel->setObjectName(QStringLiteral("OkCancelPanel"));
-  auto* okRow = new QHBoxLayout(fOkCancelPanel);
-  okRow->setContentsMargins(0, 0, 0, 0);
-  okRow->addStretch(1);
-  fOkBtn = new QPushButton(fOkCancelPanel);
-  fOkBtn->setObjectName(QStringLiteral("OKBtn"));
-  SetCaption(fOkBtn, {"CloseScene", toCapital});
-  fCancelBtn = new QPushButton(fOkCancelPanel);
-  fCancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  SetCaption(fCancelBtn, {"PspCancel", toCapital});
-  okRow->addWidget(fOkBtn);
-  okRow->addWidget(fCancelBtn);
-  root->addWidget(fOkCancelPanel);
-  connect(fOkBtn, &QPushButton::clicked, Action("SaveAndCloseAction"), &QAction::trigger);
-  connect(fCancelBtn, &QPushButton::clicked, Action("CancelAction"), &QAction::trigger);
+  // Enter is the view's and the entries': neither OK nor Cancel is the default button. Both go through the
+  // editor's commands, as their keys do: OK ends the tool in use before it saves and closes.
+  TButtonRow* buttons = AddButtonRow(root, brOKCancel | brNoDefaultButton);
+  buttons->SetOKKey({"CloseScene", toCapital});
+  buttons->SetCancelKey({"PspCancel", toCapital});
+  buttons->SetOnOK([this] { Action("SaveAndCloseAction")->trigger(); });
+  buttons->SetOnCancel([this] { Action("CancelAction")->trigger(); });
   fStatusBar = new QStatusBar(this);
   fStatusBar->setObjectName(QStringLiteral("StatusBar"));
   fStatusBar->setSizeGripEnabled(false);
@@ -721,8 +713,7 @@ void TPerspectiveForm::SetTextLanguage() {
     fVideoDuration->setCurrentIndex(1);
   }
   setWindowTitle(UiText("ShadingSceneConstr", toCapital));
-  fOkBtn->setText(OkCaption().Text());
-  Action("SaveAndCloseAction")->setText(fOkBtn->text());
+  Action("SaveAndCloseAction")->setText(ButtonRow()->OkButton()->text());
   for (auto& [name, a] : fActions) {
     a->setToolTip(a->text());
     // The tool bars' buttons show a short word, the menus the whole caption.
@@ -773,6 +764,8 @@ void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOpti
 
 void TPerspectiveForm::PrepareObject(TShdObject& bObject, TPerspectiveOptions aOptions) {
   fObjetOmbrage = &bObject;
+  // One object edited alone: OK closes it (a descendant whose OK only closes names its own key after this).
+  ButtonRow()->SetOKKey({"CloseObject", toCapital});
   bObject.StartEdition();
   fView->Nodes().ShowModules = true;
   fView->Nodes().Build(&bObject);
@@ -950,7 +943,7 @@ void TPerspectiveForm::ApplyOptions() {
   ToolPanel(QStringLiteral("SunPositionCP"))->setVisible(p.SunPositionCP);
   ToolPanel(QStringLiteral("FieldZoneCP"))->setVisible(p.FieldZoneCP);
   ToolPanel(QStringLiteral("GroundImageCP"))->setVisible(p.GroundImageCP);
-  fOkCancelPanel->setVisible(p.OkCancelPanel);
+  ButtonRow()->setVisible(p.OkCancelPanel);
   if (p.FixedBorder) setSizeGripEnabled(false);
   UpdateToolbarsLayout();
 }
@@ -1327,10 +1320,6 @@ void TPerspectiveForm::reject() {
   fAutoSaveTimer->stop();
   fAnimTimer->stop();
   TFormAnc::reject();
-}
-
-TTextKey TPerspectiveForm::OkCaption() const {
-  return {fObjetOmbrage != nullptr ? "CloseObject" : "CloseScene", toCapital};
 }
 
 int TPerspectiveForm::CanClose() {

@@ -1,6 +1,7 @@
 #pragma once
 // The 3D shading editor: the near-shading scene of a variant (or one shading object of a property dialog) seen and
-// edited in 3D, with its tool bars, menus, right panel of trees and tool panels, status bar and OK / Cancel.
+// edited in 3D, with its tool bars, menus, right panel of trees and tool panels, status bar and the framework's
+// button row of OK and Cancel (neither the default button: Enter is the view's and never closes the window).
 //
 // On a scene it edits a working copy: the variant answers the copy as its current scene while the window is open.
 // OK ("Save and close") writes the copy back into the caller's scene; Cancel, Escape and the close box on a
@@ -11,7 +12,8 @@
 // EndEdition (the property dialog keeps its own copy).
 //
 // A property dialog derives from it: OnExecute and the virtuals below, AddTool for its own tools, and a page
-// control named "CustomTabs" whose pages come first in the right panel. The commands are actions found by name
+// control named "CustomTabs" whose pages come first in the right panel; one whose OK only closes names its own
+// key (ButtonRow()->SetOKKey) once it has prepared its object. The commands are actions found by name
 // (Action("UndoAction")); what they do is connected by the editor's command code.
 #include <QPointer>
 
@@ -277,11 +279,6 @@ class TPerspectiveForm : public TFormAnc {
   // A dialog that owns the object it runs on lets go of it before freeing it: its edition ends, and neither the
   // view nor this destructor reach it again.
   void ReleaseEditedObject();
-  // The caption of the editor's OK button and of its Save and close action: "save and close" for a scene, "close
-  // the object" for an object edited alone; a descendant whose OK only closes names its own.
-  virtual TTextKey OkCaption() const;
-  // The editor's Cancel button (a descendant with nothing to cancel hides it).
-  QPushButton* CancelButton() const { return fCancelBtn; }
   bool fRestrictSelectionToPVFaces = false;
   bool fForceInstantCameraTransition = false;
 
@@ -362,9 +359,6 @@ class TPerspectiveForm : public TFormAnc {
   std::map<QString, TCategoryPanel*> fToolPanels;
   QStatusBar* fStatusBar = nullptr;
   std::array<QLabel*, 6> fPanels{};
-  QWidget* fOkCancelPanel = nullptr;
-  QPushButton* fOkBtn = nullptr;
-  QPushButton* fCancelBtn = nullptr;
   // Camera moves
   QVariantAnimation* fCameraAnim = nullptr;
   TViewCamera fCameraFrom, fCameraTo;

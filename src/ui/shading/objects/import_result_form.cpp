@@ -38,6 +38,9 @@ constexpr std::pair<const char*, TFieldType> kImportKinds[] = {{"FixedTiltedPlan
                                                                {"TrackingPlaneTwoAxes", ftTrackTwoAxis},
                                                                {"TrackingPlaneVertAxis", ftTrackVertAxis}};
 
+// The axes' letters of the size and translation rows' names.
+constexpr const char* kAxes[] = {"X", "Y", "Z"};
+
 QString Num3(double aValue) { return QString::fromStdString(ReStr(aValue, 0, 3)); }
 
 QLabel* NamedLabel(QWidget* aParent, const char* aName) {
@@ -54,6 +57,26 @@ QListWidget* MaterialList(QWidget* aParent, const char* aName) {
   l->setMinimumHeight(48);
   l->setMaximumHeight(120);
   return l;
+}
+
+// A material list with its "+" (tick all) and "-" (tick none) beside it, named aPrefix + "MaterialsListView",
+// "MaterialSelectAllBtn", "MaterialUnselectAllBtn".
+QHBoxLayout* MaterialPicker(QWidget* aParent, const char* aPrefix, QListWidget*& bList, QPushButton*& bAll,
+                            QPushButton*& bNone) {
+  const QString prefix = QString::fromLatin1(aPrefix);
+  bList = MaterialList(aParent, (prefix + QStringLiteral("MaterialsListView")).toLatin1().constData());
+  auto* row = new QHBoxLayout;
+  row->addWidget(bList);
+  auto* buttons = new QVBoxLayout;
+  bAll = new QPushButton(QStringLiteral("+"), aParent);
+  bAll->setObjectName(prefix + QStringLiteral("MaterialSelectAllBtn"));
+  bNone = new QPushButton(QStringLiteral("-"), aParent);
+  bNone->setObjectName(prefix + QStringLiteral("MaterialUnselectAllBtn"));
+  buttons->addWidget(bAll);
+  buttons->addWidget(bNone);
+  buttons->addStretch();
+  row->addLayout(buttons);
+  return row;
 }
 
 }  // namespace
@@ -75,12 +98,41 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   SetCaption(this, "Shd3DImportResult");
   auto* main = new QVBoxLayout(this);
   // Fits a small screen: the window may be made smaller than its contents wish, the lists taking less.
+  BuildSceneSizes(main);
+  BuildPlacing(main);
+  BuildPVPanel(main);
+  BuildGroundPanel(main);
 
-  // ---- What was read ----
+  fWarningBox = new QGroupBox(this);
+  fWarningBox->setObjectName(QStringLiteral("WarningGroupB"));
+  auto* wb = new QVBoxLayout(fWarningBox);
+  fWarning = NamedLabel(fWarningBox, "WarningLabel");
+  fWarning->setWordWrap(true);
+  fWarning->setStyleSheet(QStringLiteral("color: #FF0000;"));
+  wb->addWidget(fWarning);
+  fWarningBox->hide();
+  main->addWidget(fWarningBox);
+  AddButtonRow(main, brOKCancel);
+
+  connect(fInputMetric, &QComboBox::activated, this, [this] {
+    ApplyInputUnit();
+    Refresh();
+  });
+  connect(fConvertTo, &QComboBox::activated, this, [this] { Refresh(); });
+  connect(fPVList, &QListWidget::itemChanged, this, [this] { Refresh(); });
+  connect(fGroundList, &QListWidget::itemChanged, this, [this] { Refresh(); });
+  connect(fPVAll, &QPushButton::clicked, this, [this] { TickAll(fPVList, true); });
+  connect(fPVNone, &QPushButton::clicked, this, [this] { TickAll(fPVList, false); });
+  connect(fGroundAll, &QPushButton::clicked, this, [this] { TickAll(fGroundList, true); });
+  connect(fGroundNone, &QPushButton::clicked, this, [this] { TickAll(fGroundList, false); });
+}
+
+// What was read: the counts of the scene, its size in the file's unit and in metres.
+void TImportResultForm::BuildSceneSizes(QVBoxLayout* aMain) {
   auto* details = new QLabel(this);
   details->setObjectName(QStringLiteral("DetailsTitleLabel"));
   SetCaption(details, "ShdImportResSceneDetails");
-  main->addWidget(details);
+  aMain->addWidget(details);
   auto* top = new QHBoxLayout;
   auto* data = new QGroupBox(this);
   data->setObjectName(QStringLiteral("SceneDataGroupBox"));
@@ -91,16 +143,19 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   fVerticesV = AddRow(dg, 2, "ShdImportResVertices", NamedLabel(data, "VerticesVLabel"), {},
                       QStringLiteral("VerticesVLabel"));
   top->addWidget(data);
-  static const char* const kAxes[] = {"X", "Y", "Z"};
+  // The size along each axis, one row each, in a group whose first row names the unit.
+  const auto sizeRows = [this](QGridLayout* aGrid, QWidget* aBox, const char* aLabel, const char* aPrefix,
+                               QLabel* (&bRows)[3]) {
+    for (int k = 0; k < 3; ++k)
+      bRows[k] = AddRow(aGrid, k + 1, "ShdImportSizeOn", NamedLabel(aBox, aLabel), {},
+                        QStringLiteral("%1SizeOn%2VLabel").arg(QLatin1String(aPrefix), QLatin1String(kAxes[k])));
+  };
   auto* input = new QGroupBox(this);
   input->setObjectName(QStringLiteral("InputSizeGroupBox"));
   SetCaption(input, "ShdImportResInputSize");
   auto* ig = new QGridLayout(input);
   fInputMetric = AddRow(ig, 0, {"Units", toCapital}, new QComboBox(input), {}, QStringLiteral("InputMetricCBox"));
-  for (int k = 0; k < 3; ++k)
-    fInputSize[k] = AddRow(ig, k + 1, "ShdImportSizeOn",
-                           NamedLabel(input, "InputSizeVLabel"), {},
-                           QStringLiteral("InputSizeOn%1VLabel").arg(QLatin1String(kAxes[k])));
+  sizeRows(ig, input, "InputSizeVLabel", "Input", fInputSize);
   top->addWidget(input);
   auto* output = new QGroupBox(this);
   output->setObjectName(QStringLiteral("OutputSizeGroupBox"));
@@ -108,13 +163,13 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   auto* og = new QGridLayout(output);
   fOutputMetric = AddRow(og, 0, {"Units", toCapital}, NamedLabel(output, "OutputMetricVLabel"), {},
                          QStringLiteral("OutputMetricVLabel"));
-  for (int k = 0; k < 3; ++k)
-    fOutputSize[k] = AddRow(og, k + 1, "ShdImportSizeOn",
-                            NamedLabel(output, "OutputSizeVLabel"), {},
-                            QStringLiteral("OutputSizeOn%1VLabel").arg(QLatin1String(kAxes[k])));
+  sizeRows(og, output, "OutputSizeVLabel", "Output", fOutputSize);
   top->addWidget(output);
-  main->addLayout(top);
+  aMain->addLayout(top);
+}
 
+// Where the scene goes: its translation and the half turn about the origin.
+void TImportResultForm::BuildPlacing(QVBoxLayout* aMain) {
   auto* placing = new QHBoxLayout;
   auto* transl = new QGroupBox(this);
   transl->setObjectName(QStringLiteral("TranslationGroupBox"));
@@ -139,9 +194,11 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   SetCaption(fRotation, {"Apply180Rotation", toCapital});
   rg->addWidget(fRotation);
   placing->addWidget(rotation);
-  main->addLayout(placing);
+  aMain->addLayout(placing);
+}
 
-  // ---- PV faces ----
+// The PV faces: the materials that become PV fields, their kind and the kind's parameters.
+void TImportResultForm::BuildPVPanel(QVBoxLayout* aMain) {
   fPVPanel = new QGroupBox(this);
   fPVPanel->setObjectName(QStringLiteral("ConvertToPVPanel"));
   auto* pv = new QVBoxLayout(fPVPanel);
@@ -149,6 +206,32 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   pvTitle->setObjectName(QStringLiteral("ConvertPVTitleLabel"));
   SetCaption(pvTitle, "ShdImportResPVFaces");
   pv->addWidget(pvTitle);
+  BuildOrientationRow(pv);
+  auto* pvRow = new QHBoxLayout;
+  auto* listCol = new QVBoxLayout;
+  fSelectPVLabel = new QLabel(fPVPanel);
+  fSelectPVLabel->setObjectName(QStringLiteral("SelectPVMaterialsLabel"));
+  SetCaption(fSelectPVLabel, "ShdImportSelectMaterials");
+  listCol->addWidget(fSelectPVLabel);
+  listCol->addLayout(MaterialPicker(fPVPanel, "PV", fPVList, fPVAll, fPVNone));
+  listCol->addStretch();
+  pvRow->addLayout(listCol);
+  auto* kindCol = new QVBoxLayout;
+  fConvertToLabel = new QLabel(fPVPanel);
+  fConvertToLabel->setObjectName(QStringLiteral("ConvertToLabel"));
+  SetCaption(fConvertToLabel, "ShdImportConvertTo");
+  kindCol->addWidget(fConvertToLabel);
+  fConvertTo = new QComboBox(fPVPanel);
+  fConvertTo->setObjectName(QStringLiteral("ConvertToCBox"));
+  kindCol->addWidget(fConvertTo);
+  BuildFieldParams(kindCol);
+  pvRow->addLayout(kindCol);
+  pv->addLayout(pvRow);
+  aMain->addWidget(fPVPanel);
+}
+
+// How the PV fields' orientation is found.
+void TImportResultForm::BuildOrientationRow(QVBoxLayout* aPV) {
   auto* orientRow = new QHBoxLayout;
   auto* defineLabel = new QLabel(fPVPanel);
   defineLabel->setObjectName(QStringLiteral("DefineOrientationLabel"));
@@ -171,36 +254,11 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   }
   orientRow->addWidget(orientFrame);
   orientRow->addStretch();
-  pv->addLayout(orientRow);
-  auto* pvRow = new QHBoxLayout;
-  auto* listCol = new QVBoxLayout;
-  fSelectPVLabel = new QLabel(fPVPanel);
-  fSelectPVLabel->setObjectName(QStringLiteral("SelectPVMaterialsLabel"));
-  SetCaption(fSelectPVLabel, "ShdImportSelectMaterials");
-  listCol->addWidget(fSelectPVLabel);
-  fPVList = MaterialList(fPVPanel, "PVMaterialsListView");
-  auto* listRow = new QHBoxLayout;
-  listRow->addWidget(fPVList);
-  auto* pvButtons = new QVBoxLayout;
-  fPVAll = new QPushButton(QStringLiteral("+"), fPVPanel);
-  fPVAll->setObjectName(QStringLiteral("PVMaterialSelectAllBtn"));
-  fPVNone = new QPushButton(QStringLiteral("-"), fPVPanel);
-  fPVNone->setObjectName(QStringLiteral("PVMaterialUnselectAllBtn"));
-  pvButtons->addWidget(fPVAll);
-  pvButtons->addWidget(fPVNone);
-  pvButtons->addStretch();
-  listRow->addLayout(pvButtons);
-  listCol->addLayout(listRow);
-  listCol->addStretch();
-  pvRow->addLayout(listCol);
-  auto* kindCol = new QVBoxLayout;
-  fConvertToLabel = new QLabel(fPVPanel);
-  fConvertToLabel->setObjectName(QStringLiteral("ConvertToLabel"));
-  SetCaption(fConvertToLabel, "ShdImportConvertTo");
-  kindCol->addWidget(fConvertToLabel);
-  fConvertTo = new QComboBox(fPVPanel);
-  fConvertTo->setObjectName(QStringLiteral("ConvertToCBox"));
-  kindCol->addWidget(fConvertTo);
+  aPV->addLayout(orientRow);
+}
+
+// The parameters of the kind the PV faces become (the rows the kind has show).
+void TImportResultForm::BuildFieldParams(QVBoxLayout* aKindCol) {
   fParams = new QGroupBox(fPVPanel);
   fParams->setObjectName(QStringLiteral("FieldParamsGroupBox"));
   SetCaption(fParams, "FieldParameters");
@@ -216,12 +274,11 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   fClosestAxis->setObjectName(QStringLiteral("ClosestAxisCheckBox"));
   fClosestAxis->setText(UiText("ShdTrackerSelectClosestAxisNS", toCapital));
   fp->addWidget(fClosestAxis, 8, 0, 1, 3);
-  kindCol->addWidget(fParams);
-  pvRow->addLayout(kindCol);
-  pv->addLayout(pvRow);
-  main->addWidget(fPVPanel);
+  aKindCol->addWidget(fParams);
+}
 
-  // ---- Ground faces ----
+// The ground faces: the materials that become ground objects.
+void TImportResultForm::BuildGroundPanel(QVBoxLayout* aMain) {
   fGroundPanel = new QGroupBox(this);
   fGroundPanel->setObjectName(QStringLiteral("ConvertToGroundPanel"));
   auto* gp = new QVBoxLayout(fGroundPanel);
@@ -233,43 +290,8 @@ TImportResultForm::TImportResultForm(QWidget* aParent)
   groundLabel->setObjectName(QStringLiteral("SelectGroundMaterialsLabel"));
   SetCaption(groundLabel, {"ShdImportSelectGroundMaterials", toCapital});
   gp->addWidget(groundLabel);
-  auto* groundRow = new QHBoxLayout;
-  fGroundList = MaterialList(fGroundPanel, "GroundMaterialsListView");
-  groundRow->addWidget(fGroundList);
-  auto* groundButtons = new QVBoxLayout;
-  fGroundAll = new QPushButton(QStringLiteral("+"), fGroundPanel);
-  fGroundAll->setObjectName(QStringLiteral("GroundMaterialSelectAllBtn"));
-  fGroundNone = new QPushButton(QStringLiteral("-"), fGroundPanel);
-  fGroundNone->setObjectName(QStringLiteral("GroundMaterialUnselectAllBtn"));
-  groundButtons->addWidget(fGroundAll);
-  groundButtons->addWidget(fGroundNone);
-  groundButtons->addStretch();
-  groundRow->addLayout(groundButtons);
-  gp->addLayout(groundRow);
-  main->addWidget(fGroundPanel);
-
-  fWarningBox = new QGroupBox(this);
-  fWarningBox->setObjectName(QStringLiteral("WarningGroupB"));
-  auto* wb = new QVBoxLayout(fWarningBox);
-  fWarning = NamedLabel(fWarningBox, "WarningLabel");
-  fWarning->setWordWrap(true);
-  fWarning->setStyleSheet(QStringLiteral("color: #FF0000;"));
-  wb->addWidget(fWarning);
-  fWarningBox->hide();
-  main->addWidget(fWarningBox);
-  AddButtonRow(main, brOKCancel);
-
-  connect(fInputMetric, &QComboBox::activated, this, [this] {
-    ApplyInputUnit();
-    Refresh();
-  });
-  connect(fConvertTo, &QComboBox::activated, this, [this] { Refresh(); });
-  connect(fPVList, &QListWidget::itemChanged, this, [this] { Refresh(); });
-  connect(fGroundList, &QListWidget::itemChanged, this, [this] { Refresh(); });
-  connect(fPVAll, &QPushButton::clicked, this, [this] { TickAll(fPVList, true); });
-  connect(fPVNone, &QPushButton::clicked, this, [this] { TickAll(fPVList, false); });
-  connect(fGroundAll, &QPushButton::clicked, this, [this] { TickAll(fGroundList, true); });
-  connect(fGroundNone, &QPushButton::clicked, this, [this] { TickAll(fGroundList, false); });
+  gp->addLayout(MaterialPicker(fGroundPanel, "Ground", fGroundList, fGroundAll, fGroundNone));
+  aMain->addWidget(fGroundPanel);
 }
 
 TImportResultForm::~TImportResultForm() = default;
@@ -388,7 +410,6 @@ void TImportResultForm::SetTextLanguage() {
   for (QPushButton* b : {fPVAll, fGroundAll}) b->setToolTip(UiText("SelectAll", toCapital));
   for (QPushButton* b : {fPVNone, fGroundNone}) b->setToolTip(UiText("UnselectAll", toCapital));
   fClosestAxis->setText(UiText("ShdTrackerSelectClosestAxisNS", toCapital));
-  static const char* const kAxes[] = {"X", "Y", "Z"};
   for (int k = 0; k < 3; ++k)
     for (QLabel* l : {fInputSize[k], fOutputSize[k]})
       if (QLabel* caption = RowCaption(l))

@@ -24,6 +24,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -76,6 +77,13 @@ class TImportResultForm : public TFormAnc {
   void OnAccepted() override;
 
  private:
+  // The window's parts, top to bottom.
+  void BuildSceneSizes(QVBoxLayout* aMain);
+  void BuildPlacing(QVBoxLayout* aMain);
+  void BuildPVPanel(QVBoxLayout* aMain);
+  void BuildOrientationRow(QVBoxLayout* aPV);
+  void BuildFieldParams(QVBoxLayout* aKindCol);
+  void BuildGroundPanel(QVBoxLayout* aMain);
   void ApplyInputUnit();
   void CheckSceneSize();
   // The window's rules after each change: the kind's rows, the translation's edits, the material lists.

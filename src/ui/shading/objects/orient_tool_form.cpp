@@ -21,6 +21,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "site/orient_params.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
@@ -126,6 +127,8 @@ TOrientToolForm::TOrientToolForm(QWidget* aParent, int aLatSign, TPerspectiveOpt
   fCustomTabs->addTab(fOnePlaneTab, QString());
   fCustomTabs->addTab(fTwoPlanesTab, QString());
   PrepareObject(*fFields, aOptions.Empty() ? kOrientToolOptions : aOptions);
+  // OK only closes: the tool changes only its own tables.
+  ButtonRow()->SetOKKey({"Close", toCapital});
 }
 
 TOrientToolForm::~TOrientToolForm() {
@@ -264,7 +267,7 @@ void TOrientToolForm::OnExecute() {
                         "DefaultViewAction", "CancelAction"})
     HideAction(a);
   // Nothing to cancel: the tool changes only its own tables.
-  CancelButton()->hide();
+  ButtonRow()->CancelButton()->hide();
   // The tables' sides and edges read best in their colours: a technical view turns realistic.
   if (View().Nodes().ViewMode() == tViewMode::vmTechnical)
     if (QAction* a = Action("SwitchRenderModeAction")) a->trigger();

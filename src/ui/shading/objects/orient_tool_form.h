@@ -62,8 +62,6 @@ class TOrientToolForm : public TPerspectiveForm {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  // OK only closes: the tool changes only its own tables.
-  TTextKey OkCaption() const override { return {"Close", toCapital}; }
 
  private:
   // The one refresh of the tab shown: its sliders, values, tables and plot, then the bindings.
