@@ -93,7 +93,9 @@ QLabel* PCLabel(QWidget* aParent, const QString& aName) {
   l->setObjectName(aName);
   return l;
 }
-QLineEdit* PCEdit(QWidget* aParent, const QString& aName) {
+// An edit at most 80 pixels wide, as every edit of the pump controller's pages (a row names its edit itself). The
+// rows' labels keep the names they have always had, the role + "Label" and + "ULabel" (NameRowLabels).
+QLineEdit* PCEdit(QWidget* aParent, const QString& aName = {}) {
   auto* e = new QLineEdit(aParent);
   e->setObjectName(aName);
   e->setMaximumWidth(80);
@@ -108,17 +110,6 @@ QRadioButton* PCRadio(QWidget* aParent, const char* aName) {
   auto* r = new QRadioButton(aParent);
   r->setObjectName(QLatin1String(aName));
   return r;
-}
-// A framework row (caption, edit and unit, texted by the framework at every texting) under the names the pump
-// controller's rows have always had, which its tests and pictures find: aRole + "Label", "Edit", "ULabel". The
-// edit keeps its 80 pixels.
-QLineEdit* PCRow(TFormAnc& aForm, QGridLayout* aGrid, int aRow, const QString& aRole, const TTextKey& aCaption,
-                 const TRowUnit& aUnit, int aCol = 0) {
-  QLineEdit* e = aForm.AddEditRow(aGrid, aRow, aCaption, aUnit, aRole + QStringLiteral("Edit"), 0, aCol);
-  e->setMaximumWidth(80);
-  if (QLabel* l = aForm.RowCaption(e)) l->setObjectName(aRole + QStringLiteral("Label"));
-  if (QLabel* l = aForm.RowUnit(e)) l->setObjectName(aRole + QStringLiteral("ULabel"));
-  return e;
 }
 // A row shown or hidden whole, with the default box beside it when it has one.
 void PCShowRow(TFormAnc& aForm, QWidget* aPage, const QString& aRole, bool aShown) {
@@ -174,7 +165,7 @@ void TPumpControllerForm::BuildGeneralPage() {
   } prot[3] = {{"DirCMaxPower", "Power", uiW}, {"DirCMaxVoltage", "Voltage", uiV}, {"DirCMaxCurrent", "Current", uiA}};
   for (int i = 0; i < 3; ++i) {
     pg->addWidget(PCCheck(protect, (std::string(prot[i].Role) + "CheckB").c_str()), 2 + i, 0);
-    PCRow(*this, pg, 2 + i, QLatin1String(prot[i].Role), {prot[i].Caption, toCapital}, prot[i].Unit, 1);
+    NameRowLabels(*this, AddRow(pg, 2 + i, {prot[i].Caption, toCapital}, PCEdit(pg->parentWidget()), prot[i].Unit, QLatin1String(prot[i].Role) + QStringLiteral("Edit"), 1), QLatin1String(prot[i].Role));
   }
   auto* lim = new QHBoxLayout;
   lim->addWidget(PCRadio(protect, "LimRadioB"));
@@ -212,17 +203,17 @@ void TPumpControllerForm::BuildGeneralPage() {
   // The cascade's unit follows its kind (irradiance or power), written by the refresh.
   const char* const cascKeys[3] = {"PumpNo1UpTo", "PumpNo2UpTo", "PumpNo3UpTo"};
   for (int i = 0; i < 3; ++i)
-    PCRow(*this, cg, 2 + i, QStringLiteral("CascPump%1").arg(i + 1), cascKeys[i], TRowUnit::Later());
+    NameRowLabels(*this, AddRow(cg, 2 + i, cascKeys[i], PCEdit(cg->parentWidget()), TRowUnit::Later(), QStringLiteral("CascPump%1").arg(i + 1) + QStringLiteral("Edit")), QStringLiteral("CascPump%1").arg(i + 1));
   right->addWidget(casc);
   auto* reconfig = new QGroupBox(page);
   reconfig->setObjectName(QStringLiteral("ReconfigGroupB"));
   auto* rg = new QGridLayout(reconfig);
-  PCRow(*this, rg, 0, QStringLiteral("Reconfig"), "CommutationThreshold", uiW_m2);
+  NameRowLabels(*this, AddRow(rg, 0, "CommutationThreshold", PCEdit(rg->parentWidget()), uiW_m2, QStringLiteral("ReconfigEdit")), QStringLiteral("Reconfig"));
   right->addWidget(reconfig);
   auto* batt = new QGroupBox(page);
   batt->setObjectName(QStringLiteral("BatteryGroupB"));
   auto* bg = new QGridLayout(batt);
-  PCRow(*this, bg, 0, QStringLiteral("BatteryGEff"), {"PumpingThreshold", toCapital}, uiW_m2);
+  NameRowLabels(*this, AddRow(bg, 0, {"PumpingThreshold", toCapital}, PCEdit(bg->parentWidget()), uiW_m2, QStringLiteral("BatteryGEffEdit")), QStringLiteral("BatteryGEff"));
   bg->addWidget(PCCheck(batt, "BatteryGEffCheckB"), 0, 3);
   right->addWidget(batt);
   right->addStretch(1);
@@ -398,7 +389,7 @@ void TPumpControllerForm::BuildInputPage() {
                 {"VAbsMax", "MaximumArrayVoltage", uiV},
                 {"CurrMax", "MaximumInputCurrent", uiA},
                 {"PSeuil", "PowerThreshold", uiW}};
-  for (const auto& n : inRows) PCRow(*this, ig, r++, QLatin1String(n.Role), {n.Caption, toCapital}, n.Unit);
+  for (const auto& n : inRows) NameRowLabels(*this, AddRow(ig, r++, {n.Caption, toCapital}, PCEdit(ig->parentWidget()), n.Unit, QLatin1String(n.Role) + QStringLiteral("Edit")), QLatin1String(n.Role));
   // The default boxes of the input voltages (from the variant's array or its pump).
   ig->addWidget(PCCheck(in, "VMPPMinCheckB"), 0, 3);
   ig->addWidget(PCCheck(in, "VMPPMaxCheckB"), 1, 3);
@@ -416,7 +407,7 @@ void TPumpControllerForm::BuildInputPage() {
                  {"VOutMin", {"MinimumOutputVoltage", toCapital}, uiV},
                  {"VOutMax", {"MaximumOutputVoltage", toCapital}, uiV},
                  {"PNom", {"NominalOutputPower", toCapital}, uiW}};
-  for (const auto& n : outRows) PCRow(*this, og, r++, QLatin1String(n.Role), n.Caption, n.Unit);
+  for (const auto& n : outRows) NameRowLabels(*this, AddRow(og, r++, n.Caption, PCEdit(og->parentWidget()), n.Unit, QLatin1String(n.Role) + QStringLiteral("Edit")), QLatin1String(n.Role));
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutLabel")), r, 0);
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutVLabel")), r, 1);
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutULabel")), r, 2);
@@ -656,20 +647,20 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* ch = new QGroupBox(page);
   ch->setObjectName(QStringLiteral("ChargingGroupB"));
   auto* cg = new QGridLayout(ch);
-  PCRow(*this, cg, 0, QStringLiteral("ChargeTriggOff"), "TriggeringOFF", uiV);
+  NameRowLabels(*this, AddRow(cg, 0, "TriggeringOFF", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOffEdit")), QStringLiteral("ChargeTriggOff"));
   cg->addWidget(PCCheck(ch, "ChargeTriggOffCheckB"), 0, 3);
-  PCRow(*this, cg, 1, QStringLiteral("ChargeTriggOn"), "TriggeringON", uiV);
+  NameRowLabels(*this, AddRow(cg, 1, "TriggeringON", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOnEdit")), QStringLiteral("ChargeTriggOn"));
   cg->addWidget(PCCheck(ch, "ChargeTriggOnCheckB"), 1, 3);
-  PCRow(*this, cg, 2, QStringLiteral("ChMaxCurrent"), "MaximumInputCurrent", uiA);
+  NameRowLabels(*this, AddRow(cg, 2, "MaximumInputCurrent", PCEdit(cg->parentWidget()), uiA, QStringLiteral("ChMaxCurrentEdit")), QStringLiteral("ChMaxCurrent"));
   row->addWidget(ch);
   auto* dis = new QGroupBox(page);
   dis->setObjectName(QStringLiteral("DischargingGroupB"));
   auto* dg = new QGridLayout(dis);
-  PCRow(*this, dg, 0, QStringLiteral("DischTriggOff"), "TriggeringOFF", uiV);
+  NameRowLabels(*this, AddRow(dg, 0, "TriggeringOFF", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOffEdit")), QStringLiteral("DischTriggOff"));
   dg->addWidget(PCCheck(dis, "DischTriggOffCheckB"), 0, 3);
-  PCRow(*this, dg, 1, QStringLiteral("DischTriggOn"), "TriggeringON", uiV);
+  NameRowLabels(*this, AddRow(dg, 1, "TriggeringON", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOnEdit")), QStringLiteral("DischTriggOn"));
   dg->addWidget(PCCheck(dis, "DischTriggOnCheckB"), 1, 3);
-  PCRow(*this, dg, 2, QStringLiteral("DischMaxCurrent"), "MaximumOutputCurrent", uiA);
+  NameRowLabels(*this, AddRow(dg, 2, "MaximumOutputCurrent", PCEdit(dg->parentWidget()), uiA, QStringLiteral("DischMaxCurrentEdit")), QStringLiteral("DischMaxCurrent"));
   row->addWidget(dis);
   layout->addLayout(row);
   auto* row2 = new QHBoxLayout;
@@ -680,17 +671,17 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* tt = new QComboBox(temp);
   tt->setObjectName(QStringLiteral("BattTempTypeComboB"));
   tg->addWidget(tt, 0, 1, 1, 2);
-  PCRow(*this, tg, 1, QStringLiteral("BattTempCoeff"), "CorrectionCoefficient", uimV_K);
+  NameRowLabels(*this, AddRow(tg, 1, "CorrectionCoefficient", PCEdit(tg->parentWidget()), uimV_K, QStringLiteral("BattTempCoeffEdit")), QStringLiteral("BattTempCoeff"));
   tg->addWidget(PCCheck(temp, "BattTempCoeffCheckB"), 1, 3);
-  PCRow(*this, tg, 2, QStringLiteral("BattRefTemp"), "ReferenceTemperature", uiDegC);
+  NameRowLabels(*this, AddRow(tg, 2, "ReferenceTemperature", PCEdit(tg->parentWidget()), uiDegC, QStringLiteral("BattRefTempEdit")), QStringLiteral("BattRefTemp"));
   tg->addWidget(PCCheck(temp, "BattRefTempCheckB"), 2, 3);
   row2->addWidget(temp);
   auto* pack = new QGroupBox(page);
   pack->setObjectName(QStringLiteral("BattPackGroupB"));
   auto* pg = new QGridLayout(pack);
-  PCRow(*this, pg, 0, QStringLiteral("BattNomVolt"), "NominalBatteryVoltage", uiV);
+  NameRowLabels(*this, AddRow(pg, 0, "NominalBatteryVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattNomVoltEdit")), QStringLiteral("BattNomVolt"));
   pg->addWidget(PCCheck(pack, "SecondVoltCheckB"), 1, 0);
-  PCRow(*this, pg, 2, QStringLiteral("BattSecondVolt"), "Switchable2ndVoltage", uiV);
+  NameRowLabels(*this, AddRow(pg, 2, "Switchable2ndVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattSecondVoltEdit")), QStringLiteral("BattSecondVolt"));
   pg->addWidget(PCLabel(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
@@ -776,8 +767,8 @@ void TPumpControllerForm::BuildBackUpPage() {
   auto* thresholds = new QGroupBox(manag);
   thresholds->setObjectName(QStringLiteral("BkUpThresholdGroupBox"));
   auto* tg = new QGridLayout(thresholds);
-  PCRow(*this, tg, 0, QStringLiteral("VBkUpEncl"), "TriggeringON", uiV);
-  PCRow(*this, tg, 1, QStringLiteral("VBkUpDecl"), "TriggeringOFF", uiV);
+  NameRowLabels(*this, AddRow(tg, 0, "TriggeringON", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpEnclEdit")), QStringLiteral("VBkUpEncl"));
+  NameRowLabels(*this, AddRow(tg, 1, "TriggeringOFF", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpDeclEdit")), QStringLiteral("VBkUpDecl"));
   tg->setColumnStretch(3, 1);
   mg->addWidget(thresholds);
   layout->addWidget(manag);
@@ -812,8 +803,8 @@ void TPumpControllerForm::BuildEfficiencyPage() {
   auto* autoGroup = new QGroupBox(page);
   autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
   auto* ag = new QGridLayout(autoGroup);
-  PCRow(*this, ag, 0, QStringLiteral("MaxEffic"), {"MaxEfficiency", toCapital}, uiPCent);
-  PCRow(*this, ag, 1, QStringLiteral("EuroEffic"), {"EUROEfficiency", toCapital}, uiPCent);
+  NameRowLabels(*this, AddRow(ag, 0, {"MaxEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent, QStringLiteral("MaxEfficEdit")), QStringLiteral("MaxEffic"));
+  NameRowLabels(*this, AddRow(ag, 1, {"EUROEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent, QStringLiteral("EuroEfficEdit")), QStringLiteral("EuroEffic"));
   ag->addWidget(PCCheck(autoGroup, "BuildProfileCheckB"), 0, 3, 2, 1);
   ag->setColumnStretch(4, 1);
   layout->addWidget(autoGroup);
