@@ -43,11 +43,14 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   left->addWidget(in);
   auto* out = NewNamed<QGroupBox>(*this, page, QStringLiteral("OutputSideGroupB"), "OutputBatteryAndLoad");
   auto* og = new QGridLayout(out);
-  NameRowLabels(*this, AddRow(og, 0, "NominalOutputVoltage", new QLabel(out), uiV, QStringLiteral("VOutVLabel")), QStringLiteral("VOut"));
+  NameRowLabels(*this, AddRow(og, 0, "NominalOutputVoltage", new QLabel(out), uiV, QStringLiteral("VOutVLabel")),
+                QStringLiteral("VOut"));
   AddEditRow(og, 1, {"NominalOutputPower", toCapital}, TRowUnit::Later(), QStringLiteral("PNomEdit"), kCtlEditDigits);
   AddEditRow(og, 2, {"MaximumOutputPower", toCapital}, TRowUnit::Later(), QStringLiteral("PMaxEdit"), kCtlEditDigits);
-  NameRowLabels(*this, AddRow(og, 3, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("NomCurrentVLabel")),
-                QStringLiteral("NomCurrent"));
+  NameRowLabels(
+      *this,
+      AddRow(og, 3, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("NomCurrentVLabel")),
+      QStringLiteral("NomCurrent"));
   left->addWidget(out);
   left->addWidget(NewNamed<QLabel>(page, QStringLiteral("VOptimisImage")));
   left->addStretch(1);
@@ -57,7 +60,8 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   auto* eg = new QGridLayout(eff);
   NameRowLabels(*this, AddRow(eg, 0, "MaximumEfficiency", new QLabel(eff), {}, QStringLiteral("MaximalEfficVLabel")),
                 QStringLiteral("MaximalEffic"));
-  NameRowLabels(*this, AddRow(eg, 1, "EurNormalisedAverEff", new QLabel(eff), {}, QStringLiteral("EuropeanEfficVLabel")),
+  NameRowLabels(*this,
+                AddRow(eg, 1, "EurNormalisedAverEff", new QLabel(eff), {}, QStringLiteral("EuropeanEfficVLabel")),
                 QStringLiteral("EuropeanEffic"));
   eg->addWidget(ComponentHelpButton(eff, *this, 423, "HelpEffEurBtn"), 1, 2);
   eg->addWidget(NewNamed<QLabel>(*this, eff, QStringLiteral("ValuesProfileLabel"), "EfficFromProfile"), 2, 0, 1, 3);
@@ -74,12 +78,30 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
     TTextKey SecondCaption;
     int Help;
     const char* HelpName;
-  } choices[3] = {{"ModeOperRadioGroup", "OperatingMode", "MPPTRadioB", {"MPPT", toCapital}, "FixedVRadioB",
-                   {"FixedVoltage", toCapital}, 0, nullptr},
-                  {"CompPMaxGroupB", "BehaviorAtPnom", "BehavPLimitRadioB", {"Limitation", toCapital}, "BehavPCutRadioB",
-                   {"Cut", toCapital}, 421, "CompPMaxHelpBtn"},
-                  {"CompVmaxGroupB", "BehaviourAtVmin_Vmax", "BehavVLimitRadioB", {"Limitation", toCapital},
-                   "BehavVCutRadioB", {"Cut", toCapital}, 422, "CompVMaxHelpBtn"}};
+  } choices[3] = {{"ModeOperRadioGroup",
+                   "OperatingMode",
+                   "MPPTRadioB",
+                   {"MPPT", toCapital},
+                   "FixedVRadioB",
+                   {"FixedVoltage", toCapital},
+                   0,
+                   nullptr},
+                  {"CompPMaxGroupB",
+                   "BehaviorAtPnom",
+                   "BehavPLimitRadioB",
+                   {"Limitation", toCapital},
+                   "BehavPCutRadioB",
+                   {"Cut", toCapital},
+                   421,
+                   "CompPMaxHelpBtn"},
+                  {"CompVmaxGroupB",
+                   "BehaviourAtVmin_Vmax",
+                   "BehavVLimitRadioB",
+                   {"Limitation", toCapital},
+                   "BehavVCutRadioB",
+                   {"Cut", toCapital},
+                   422,
+                   "CompVMaxHelpBtn"}};
   for (const auto& k : choices) {
     auto* g = NewNamed<QGroupBox>(*this, oper, QLatin1String(k.Group), k.Caption);
     auto* gl = new QHBoxLayout(g);
@@ -207,7 +229,8 @@ QWidget* TSAControllerForm::BuildEfficiencyPage() {
   top->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentEfficLabel")), 1);
   v->addLayout(top);
   auto* row = new QHBoxLayout;
-  auto* autoG = NewNamed<QGroupBox>(*this, page, QStringLiteral("EffAutoprofileGroupB"), {"AutomaticProfile", toCapital});
+  auto* autoG =
+      NewNamed<QGroupBox>(*this, page, QStringLiteral("EffAutoprofileGroupB"), {"AutomaticProfile", toCapital});
   auto* ag = new QGridLayout(autoG);
   ag->addWidget(NewNamed<QCheckBox>(*this, autoG, QStringLiteral("EffBuildProfileCheckB"), "BuildProfile"), 0, 0, 1, 3);
   ag->addWidget(ComponentHelpButton(autoG, *this, 426, "EffAutoProfileHelpBtn"), 0, 3);
@@ -328,7 +351,8 @@ void TSAControllerForm::TextsMPPT() {
 void TSAControllerForm::TextsEfficiency() {
   QWidget* p = Page("EfficiencyTab");
   fPages->setTabText(fPages->indexOf(p), UiText("EfficiencyProfile", toCapital));
-  CtlSetText(p, "EffUndef3VoltagesLabel", UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
+  CtlSetText(p, "EffUndef3VoltagesLabel",
+             UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
 }
 

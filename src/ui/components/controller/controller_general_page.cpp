@@ -49,24 +49,32 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
                 {"File", "FileEdit", "FileName"},
                 {"DataSource", "DataSourceEdit", "DataSource_Short"}};
   for (int i = 0; i < 4; ++i)
-    NameRowLabels(*this, AddRow(ident, i / 2, {names[i].Caption, toCapital}, new QLineEdit(page), {}, QLatin1String(names[i].Name), (i % 2) * 2),
+    NameRowLabels(*this,
+                  AddRow(ident, i / 2, {names[i].Caption, toCapital}, new QLineEdit(page), {},
+                         QLatin1String(names[i].Name), (i % 2) * 2),
                   QLatin1String(names[i].Role));
   ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("OrigDatabaseLabel")), 2, 1);
   ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("AvailabilityLabel")), 2, 3);
   auto* univ = new QHBoxLayout;
-  auto* univBox = NewNamed<QCheckBox>(*this, page, QStringLiteral("UniversalCheckB"), {"UnivDefaultController", toCapital});
+  auto* univBox =
+      NewNamed<QCheckBox>(*this, page, QStringLiteral("UniversalCheckB"), {"UnivDefaultController", toCapital});
   univ->addWidget(univBox);
-  univ->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("UniversalLabel"), {"UnivDefaultController", toCapital}));
+  univ->addWidget(
+      NewNamed<QLabel>(*this, page, QStringLiteral("UniversalLabel"), {"UnivDefaultController", toCapital}));
   univ->addWidget(ComponentHelpButton(page, *this, 444, "HelpUniversalBtn"));
   univ->addStretch(1);
   v->addLayout(ident);
   v->addLayout(univ);
   connect(univBox, &QCheckBox::clicked, this, [this] { OnClickDefaultRegul(); });
   // A row of a combo box over the unit column, its labels under the role's names.
-  const auto comboRow = [this](QGridLayout* aGrid, int aRow, const char* aRole, const TTextKey& aCaption, const char* aName) {
-    SpanRowControl(aGrid, NameRowLabels(*this, AddRow(aGrid, aRow, aCaption, new QComboBox(aGrid->parentWidget()), {}, QLatin1String(aName)),
-                                        QLatin1String(aRole)),
-                   2);
+  const auto comboRow = [this](QGridLayout* aGrid, int aRow, const char* aRole, const TTextKey& aCaption,
+                               const char* aName) {
+    SpanRowControl(
+        aGrid,
+        NameRowLabels(*this,
+                      AddRow(aGrid, aRow, aCaption, new QComboBox(aGrid->parentWidget()), {}, QLatin1String(aName)),
+                      QLatin1String(aRole)),
+        2);
   };
 
   auto* cols = new QHBoxLayout;
@@ -76,17 +84,20 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   comboRow(gg, 0, "Technology", {"Technology", toCapital}, "TechnologyCBox");
   comboRow(gg, 1, "Display", {"DataDisplay", toCapital}, "DisplayCBox");
   // The control mode's two buttons on one row, under the caption "ControlModeLabel".
-  auto* byVoltage = NameRowLabels(*this, AddRow(gg, 2, {"ControlMode", toCapital}, new QRadioButton(gen), {},
-                                                QStringLiteral("VoltageControlRadioB")),
-                                  QStringLiteral("ControlMode"));
+  auto* byVoltage = NameRowLabels(
+      *this,
+      AddRow(gg, 2, {"ControlMode", toCapital}, new QRadioButton(gen), {}, QStringLiteral("VoltageControlRadioB")),
+      QStringLiteral("ControlMode"));
   SetCaption(byVoltage, {"BatteryVoltage", toCapital});
   gg->addWidget(NewNamed<QRadioButton>(*this, gen, QStringLiteral("SOCControlRadioB"), {"SOCBased", toCapital}), 2, 2);
   left->addWidget(gen);
   auto* ext = NewNamed<QGroupBox>(*this, page, QStringLiteral("ExtControlGroupB"), {"ExternalControls", toCapital});
   auto* eg = new QVBoxLayout(ext);
   eg->addWidget(NewNamed<QCheckBox>(*this, ext, QStringLiteral("LoadManagementCheckB"), {"LoadManagement", toCapital}));
-  eg->addWidget(NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpControlCheckB"), {"BackupGenControl", toCapital}));
-  eg->addWidget(NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpUsedCheckB"), {"BackupEffectivelyUsed", toCapital}));
+  eg->addWidget(
+      NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpControlCheckB"), {"BackupGenControl", toCapital}));
+  eg->addWidget(
+      NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpUsedCheckB"), {"BackupEffectivelyUsed", toCapital}));
   eg->addWidget(ComponentHelpButton(ext, *this, 443, "ExternalControlsHelpBtn"));
   left->addWidget(ext);
   auto* bc = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryControlGroupB"), {"BatteryControl", toCapital});
@@ -125,7 +136,8 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
     const QString n = QLatin1String(currents[i].Name);
     AddEditRow(elg, i, {currents[i].Caption, toCapital}, uiA, n + QStringLiteral("Edit"), kCtlEditDigits);
     elg->addWidget(NewNamed<QLabel>(*this, el, n + QStringLiteral("ILabel"), currents[i].Source), i, 3);
-    if (!currents[i].Default.Empty()) elg->addWidget(NewNamed<QCheckBox>(*this, el, n + QStringLiteral("CheckB"), currents[i].Default), i, 4);
+    if (!currents[i].Default.Empty())
+      elg->addWidget(NewNamed<QCheckBox>(*this, el, n + QStringLiteral("CheckB"), currents[i].Default), i, 4);
   }
   AddEditRow(elg, 3, {"ConverterNomPower", toCapital}, TRowUnit(uiW), QStringLiteral("ConvPowerEdit"), kCtlEditDigits);
   AddEditRow(elg, 4, {"Selfconsumption", toCapital}, TRowUnit(uimA), QStringLiteral("SelfCurrChEdit"), kCtlEditDigits);
@@ -134,10 +146,12 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   auto* batt = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryGroupBox"), "AssociatedBattPack");
   auto* bg = new QGridLayout(batt);
   comboRow(bg, 0, "BatteryTechnol", {"Technol_Short", toCapital}, "BatteryTechnolCBox");
-  bg->addWidget(NewNamed<QLabel>(*this, batt, QStringLiteral("BatteryTechnolVLabel"), {"BatteryTechnol", toCapital}), 0, 3);
+  bg->addWidget(NewNamed<QLabel>(*this, batt, QStringLiteral("BatteryTechnolVLabel"), {"BatteryTechnol", toCapital}), 0,
+                3);
   AddEditRow(bg, 1, {"BatteryPackVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VNom1Edit"), kCtlEditDigits);
   bg->addWidget(NewNamed<QRadioButton>(batt, QStringLiteral("VNom1Button")), 1, 3);
-  bg->addWidget(NewNamed<QCheckBox>(*this, batt, QStringLiteral("VNomSwichableCheck"), "Switchable2ndVoltage"), 2, 0, 1, 2);
+  bg->addWidget(NewNamed<QCheckBox>(*this, batt, QStringLiteral("VNomSwichableCheck"), "Switchable2ndVoltage"), 2, 0, 1,
+                2);
   bg->addWidget(ComponentHelpButton(batt, *this, 445, "SwitchPositionhelpBtn"), 2, 3);
   AddEditRow(bg, 3, {}, TRowUnit(uiV), QStringLiteral("VNom2Edit"), kCtlEditDigits);
   bg->addWidget(NewNamed<QRadioButton>(batt, QStringLiteral("VNom2Button")), 3, 3);

@@ -90,7 +90,8 @@ void TSAControllerForm::StoreVarCommercialPage() {
 
 void TSAControllerForm::TextsSecond() {
   QWidget* p = Page("SecondDataTab");
-  fPages->setTabText(fPages->indexOf(p), UiText("OtherData", toCapital) + QStringLiteral(" / ") + UiText("Sizes", toCapital));
+  fPages->setTabText(fPages->indexOf(p),
+                     UiText("OtherData", toCapital) + QStringLiteral(" / ") + UiText("Sizes", toCapital));
 }
 
 void TSAControllerForm::TextsCommercial() {

@@ -93,7 +93,8 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
                  QStringLiteral("V") + n + QStringLiteral("Edit"), kCtlEditDigits);
       grid->addWidget(NewNamed<QCheckBox>(inner, QStringLiteral("V") + n + QStringLiteral("CheckB")), row, 3);
       // The same threshold as a state of charge, in columns 4 to 6.
-      NameRowLabels(*this, AddRow(grid, row, "SOC", CtlEdit(inner), {}, QStringLiteral("SOC") + n + QStringLiteral("Edit"), 4),
+      NameRowLabels(*this,
+                    AddRow(grid, row, "SOC", CtlEdit(inner), {}, QStringLiteral("SOC") + n + QStringLiteral("Edit"), 4),
                     QStringLiteral("SOC") + n);
       grid->addWidget(NewNamed<QCheckBox>(inner, QStringLiteral("SOC") + n + QStringLiteral("CheckB")), row, 6);
     }
@@ -119,7 +120,8 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
   bottom->addWidget(cond);
   bottom->addWidget(hours);
   auto* right = new QVBoxLayout;
-  auto* study = add(right, NewNamed<QPushButton>(page, QStringLiteral("RegulThresholdsBtn")), "ThresholdsDetailedStudy");
+  auto* study =
+      add(right, NewNamed<QPushButton>(page, QStringLiteral("RegulThresholdsBtn")), "ThresholdsDetailedStudy");
   right->addWidget(ComponentHelpButton(page, *this, 445, "ThreshDetailsHelpBtn"));
   right->addWidget(CtlStatusPanel(page, "ThreshErrorPanel", "ThreshErrorLabel"));
   right->addStretch(1);

@@ -57,9 +57,12 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   auto* cond = NewNamed<QGroupBox>(*this, this, QStringLiteral("ConditionsGroupB"), "TemperatureConditions");
   auto* cg = new QGridLayout(cond);
   AddEditRow(cg, 0, {"BatteryTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("BatteryTempEdit"), kCtlEditDigits);
-  cg->addWidget(NewNamed<QCheckBox>(*this, cond, QStringLiteral("BatteryTempCheckB"), {"Reference_Abbrev", toCapital}), 0, 3);
+  cg->addWidget(NewNamed<QCheckBox>(*this, cond, QStringLiteral("BatteryTempCheckB"), {"Reference_Abbrev", toCapital}),
+                0, 3);
   AddEditRow(cg, 1, "ControllerTempCoeff", TRowUnit::Later(), QStringLiteral("ControlTempCoeffEdit"), kCtlEditDigits);
-  cg->addWidget(NewNamed<QCheckBox>(*this, cond, QStringLiteral("ControlTempCoeffCheckB"), {"Effective_Abbrev", toCapital}), 1, 3);
+  cg->addWidget(
+      NewNamed<QCheckBox>(*this, cond, QStringLiteral("ControlTempCoeffCheckB"), {"Effective_Abbrev", toCapital}), 1,
+      3);
   left->addWidget(cond);
   const char* groups[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
   const char* currents[3] = {"ChargingCurrent", "DischargingCurrent", "BackUpCurrent"};
