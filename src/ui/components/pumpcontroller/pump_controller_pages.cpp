@@ -165,7 +165,10 @@ void TPumpControllerForm::BuildGeneralPage() {
   } prot[3] = {{"DirCMaxPower", "Power", uiW}, {"DirCMaxVoltage", "Voltage", uiV}, {"DirCMaxCurrent", "Current", uiA}};
   for (int i = 0; i < 3; ++i) {
     pg->addWidget(PCCheck(protect, (std::string(prot[i].Role) + "CheckB").c_str()), 2 + i, 0);
-    NameRowLabels(*this, AddRow(pg, 2 + i, {prot[i].Caption, toCapital}, PCEdit(pg->parentWidget()), prot[i].Unit, QLatin1String(prot[i].Role) + QStringLiteral("Edit"), 1), QLatin1String(prot[i].Role));
+    NameRowLabels(*this,
+                  AddRow(pg, 2 + i, {prot[i].Caption, toCapital}, PCEdit(pg->parentWidget()), prot[i].Unit,
+                         QLatin1String(prot[i].Role) + QStringLiteral("Edit"), 1),
+                  QLatin1String(prot[i].Role));
   }
   auto* lim = new QHBoxLayout;
   lim->addWidget(PCRadio(protect, "LimRadioB"));
@@ -203,17 +206,25 @@ void TPumpControllerForm::BuildGeneralPage() {
   // The cascade's unit follows its kind (irradiance or power), written by the refresh.
   const char* const cascKeys[3] = {"PumpNo1UpTo", "PumpNo2UpTo", "PumpNo3UpTo"};
   for (int i = 0; i < 3; ++i)
-    NameRowLabels(*this, AddRow(cg, 2 + i, cascKeys[i], PCEdit(cg->parentWidget()), TRowUnit::Later(), QStringLiteral("CascPump%1").arg(i + 1) + QStringLiteral("Edit")), QStringLiteral("CascPump%1").arg(i + 1));
+    NameRowLabels(*this,
+                  AddRow(cg, 2 + i, cascKeys[i], PCEdit(cg->parentWidget()), TRowUnit::Later(),
+                         QStringLiteral("CascPump%1").arg(i + 1) + QStringLiteral("Edit")),
+                  QStringLiteral("CascPump%1").arg(i + 1));
   right->addWidget(casc);
   auto* reconfig = new QGroupBox(page);
   reconfig->setObjectName(QStringLiteral("ReconfigGroupB"));
   auto* rg = new QGridLayout(reconfig);
-  NameRowLabels(*this, AddRow(rg, 0, "CommutationThreshold", PCEdit(rg->parentWidget()), uiW_m2, QStringLiteral("ReconfigEdit")), QStringLiteral("Reconfig"));
+  NameRowLabels(
+      *this, AddRow(rg, 0, "CommutationThreshold", PCEdit(rg->parentWidget()), uiW_m2, QStringLiteral("ReconfigEdit")),
+      QStringLiteral("Reconfig"));
   right->addWidget(reconfig);
   auto* batt = new QGroupBox(page);
   batt->setObjectName(QStringLiteral("BatteryGroupB"));
   auto* bg = new QGridLayout(batt);
-  NameRowLabels(*this, AddRow(bg, 0, {"PumpingThreshold", toCapital}, PCEdit(bg->parentWidget()), uiW_m2, QStringLiteral("BatteryGEffEdit")), QStringLiteral("BatteryGEff"));
+  NameRowLabels(*this,
+                AddRow(bg, 0, {"PumpingThreshold", toCapital}, PCEdit(bg->parentWidget()), uiW_m2,
+                       QStringLiteral("BatteryGEffEdit")),
+                QStringLiteral("BatteryGEff"));
   bg->addWidget(PCCheck(batt, "BatteryGEffCheckB"), 0, 3);
   right->addWidget(batt);
   right->addStretch(1);
@@ -389,7 +400,11 @@ void TPumpControllerForm::BuildInputPage() {
                 {"VAbsMax", "MaximumArrayVoltage", uiV},
                 {"CurrMax", "MaximumInputCurrent", uiA},
                 {"PSeuil", "PowerThreshold", uiW}};
-  for (const auto& n : inRows) NameRowLabels(*this, AddRow(ig, r++, {n.Caption, toCapital}, PCEdit(ig->parentWidget()), n.Unit, QLatin1String(n.Role) + QStringLiteral("Edit")), QLatin1String(n.Role));
+  for (const auto& n : inRows)
+    NameRowLabels(*this,
+                  AddRow(ig, r++, {n.Caption, toCapital}, PCEdit(ig->parentWidget()), n.Unit,
+                         QLatin1String(n.Role) + QStringLiteral("Edit")),
+                  QLatin1String(n.Role));
   // The default boxes of the input voltages (from the variant's array or its pump).
   ig->addWidget(PCCheck(in, "VMPPMinCheckB"), 0, 3);
   ig->addWidget(PCCheck(in, "VMPPMaxCheckB"), 1, 3);
@@ -407,7 +422,11 @@ void TPumpControllerForm::BuildInputPage() {
                  {"VOutMin", {"MinimumOutputVoltage", toCapital}, uiV},
                  {"VOutMax", {"MaximumOutputVoltage", toCapital}, uiV},
                  {"PNom", {"NominalOutputPower", toCapital}, uiW}};
-  for (const auto& n : outRows) NameRowLabels(*this, AddRow(og, r++, n.Caption, PCEdit(og->parentWidget()), n.Unit, QLatin1String(n.Role) + QStringLiteral("Edit")), QLatin1String(n.Role));
+  for (const auto& n : outRows)
+    NameRowLabels(
+        *this,
+        AddRow(og, r++, n.Caption, PCEdit(og->parentWidget()), n.Unit, QLatin1String(n.Role) + QStringLiteral("Edit")),
+        QLatin1String(n.Role));
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutLabel")), r, 0);
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutVLabel")), r, 1);
   og->addWidget(PCLabel(out, QStringLiteral("CurrentOutULabel")), r, 2);
@@ -647,20 +666,33 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* ch = new QGroupBox(page);
   ch->setObjectName(QStringLiteral("ChargingGroupB"));
   auto* cg = new QGridLayout(ch);
-  NameRowLabels(*this, AddRow(cg, 0, "TriggeringOFF", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOffEdit")), QStringLiteral("ChargeTriggOff"));
+  NameRowLabels(*this,
+                AddRow(cg, 0, "TriggeringOFF", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOffEdit")),
+                QStringLiteral("ChargeTriggOff"));
   cg->addWidget(PCCheck(ch, "ChargeTriggOffCheckB"), 0, 3);
-  NameRowLabels(*this, AddRow(cg, 1, "TriggeringON", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOnEdit")), QStringLiteral("ChargeTriggOn"));
+  NameRowLabels(*this,
+                AddRow(cg, 1, "TriggeringON", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOnEdit")),
+                QStringLiteral("ChargeTriggOn"));
   cg->addWidget(PCCheck(ch, "ChargeTriggOnCheckB"), 1, 3);
-  NameRowLabels(*this, AddRow(cg, 2, "MaximumInputCurrent", PCEdit(cg->parentWidget()), uiA, QStringLiteral("ChMaxCurrentEdit")), QStringLiteral("ChMaxCurrent"));
+  NameRowLabels(
+      *this, AddRow(cg, 2, "MaximumInputCurrent", PCEdit(cg->parentWidget()), uiA, QStringLiteral("ChMaxCurrentEdit")),
+      QStringLiteral("ChMaxCurrent"));
   row->addWidget(ch);
   auto* dis = new QGroupBox(page);
   dis->setObjectName(QStringLiteral("DischargingGroupB"));
   auto* dg = new QGridLayout(dis);
-  NameRowLabels(*this, AddRow(dg, 0, "TriggeringOFF", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOffEdit")), QStringLiteral("DischTriggOff"));
+  NameRowLabels(*this,
+                AddRow(dg, 0, "TriggeringOFF", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOffEdit")),
+                QStringLiteral("DischTriggOff"));
   dg->addWidget(PCCheck(dis, "DischTriggOffCheckB"), 0, 3);
-  NameRowLabels(*this, AddRow(dg, 1, "TriggeringON", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOnEdit")), QStringLiteral("DischTriggOn"));
+  NameRowLabels(*this,
+                AddRow(dg, 1, "TriggeringON", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOnEdit")),
+                QStringLiteral("DischTriggOn"));
   dg->addWidget(PCCheck(dis, "DischTriggOnCheckB"), 1, 3);
-  NameRowLabels(*this, AddRow(dg, 2, "MaximumOutputCurrent", PCEdit(dg->parentWidget()), uiA, QStringLiteral("DischMaxCurrentEdit")), QStringLiteral("DischMaxCurrent"));
+  NameRowLabels(
+      *this,
+      AddRow(dg, 2, "MaximumOutputCurrent", PCEdit(dg->parentWidget()), uiA, QStringLiteral("DischMaxCurrentEdit")),
+      QStringLiteral("DischMaxCurrent"));
   row->addWidget(dis);
   layout->addLayout(row);
   auto* row2 = new QHBoxLayout;
@@ -671,17 +703,28 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* tt = new QComboBox(temp);
   tt->setObjectName(QStringLiteral("BattTempTypeComboB"));
   tg->addWidget(tt, 0, 1, 1, 2);
-  NameRowLabels(*this, AddRow(tg, 1, "CorrectionCoefficient", PCEdit(tg->parentWidget()), uimV_K, QStringLiteral("BattTempCoeffEdit")), QStringLiteral("BattTempCoeff"));
+  NameRowLabels(
+      *this,
+      AddRow(tg, 1, "CorrectionCoefficient", PCEdit(tg->parentWidget()), uimV_K, QStringLiteral("BattTempCoeffEdit")),
+      QStringLiteral("BattTempCoeff"));
   tg->addWidget(PCCheck(temp, "BattTempCoeffCheckB"), 1, 3);
-  NameRowLabels(*this, AddRow(tg, 2, "ReferenceTemperature", PCEdit(tg->parentWidget()), uiDegC, QStringLiteral("BattRefTempEdit")), QStringLiteral("BattRefTemp"));
+  NameRowLabels(
+      *this,
+      AddRow(tg, 2, "ReferenceTemperature", PCEdit(tg->parentWidget()), uiDegC, QStringLiteral("BattRefTempEdit")),
+      QStringLiteral("BattRefTemp"));
   tg->addWidget(PCCheck(temp, "BattRefTempCheckB"), 2, 3);
   row2->addWidget(temp);
   auto* pack = new QGroupBox(page);
   pack->setObjectName(QStringLiteral("BattPackGroupB"));
   auto* pg = new QGridLayout(pack);
-  NameRowLabels(*this, AddRow(pg, 0, "NominalBatteryVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattNomVoltEdit")), QStringLiteral("BattNomVolt"));
+  NameRowLabels(
+      *this, AddRow(pg, 0, "NominalBatteryVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattNomVoltEdit")),
+      QStringLiteral("BattNomVolt"));
   pg->addWidget(PCCheck(pack, "SecondVoltCheckB"), 1, 0);
-  NameRowLabels(*this, AddRow(pg, 2, "Switchable2ndVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattSecondVoltEdit")), QStringLiteral("BattSecondVolt"));
+  NameRowLabels(
+      *this,
+      AddRow(pg, 2, "Switchable2ndVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattSecondVoltEdit")),
+      QStringLiteral("BattSecondVolt"));
   pg->addWidget(PCLabel(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
@@ -767,8 +810,10 @@ void TPumpControllerForm::BuildBackUpPage() {
   auto* thresholds = new QGroupBox(manag);
   thresholds->setObjectName(QStringLiteral("BkUpThresholdGroupBox"));
   auto* tg = new QGridLayout(thresholds);
-  NameRowLabels(*this, AddRow(tg, 0, "TriggeringON", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpEnclEdit")), QStringLiteral("VBkUpEncl"));
-  NameRowLabels(*this, AddRow(tg, 1, "TriggeringOFF", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpDeclEdit")), QStringLiteral("VBkUpDecl"));
+  NameRowLabels(*this, AddRow(tg, 0, "TriggeringON", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpEnclEdit")),
+                QStringLiteral("VBkUpEncl"));
+  NameRowLabels(*this, AddRow(tg, 1, "TriggeringOFF", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpDeclEdit")),
+                QStringLiteral("VBkUpDecl"));
   tg->setColumnStretch(3, 1);
   mg->addWidget(thresholds);
   layout->addWidget(manag);
@@ -803,8 +848,14 @@ void TPumpControllerForm::BuildEfficiencyPage() {
   auto* autoGroup = new QGroupBox(page);
   autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
   auto* ag = new QGridLayout(autoGroup);
-  NameRowLabels(*this, AddRow(ag, 0, {"MaxEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent, QStringLiteral("MaxEfficEdit")), QStringLiteral("MaxEffic"));
-  NameRowLabels(*this, AddRow(ag, 1, {"EUROEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent, QStringLiteral("EuroEfficEdit")), QStringLiteral("EuroEffic"));
+  NameRowLabels(
+      *this,
+      AddRow(ag, 0, {"MaxEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent, QStringLiteral("MaxEfficEdit")),
+      QStringLiteral("MaxEffic"));
+  NameRowLabels(*this,
+                AddRow(ag, 1, {"EUROEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent,
+                       QStringLiteral("EuroEfficEdit")),
+                QStringLiteral("EuroEffic"));
   ag->addWidget(PCCheck(autoGroup, "BuildProfileCheckB"), 0, 3, 2, 1);
   ag->setColumnStretch(4, 1);
   layout->addWidget(autoGroup);
