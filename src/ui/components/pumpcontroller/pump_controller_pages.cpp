@@ -88,11 +88,6 @@ class TPCVoltageGraphForm : public TVoltageOptimiseForm {
   }
 };
 
-QLabel* PCLabel(QWidget* aParent, const QString& aName) {
-  auto* l = new QLabel(aParent);
-  l->setObjectName(aName);
-  return l;
-}
 // An edit at most 80 pixels wide, as every edit of the pump controller's pages (a row names its edit itself). The
 // rows' labels keep the names they have always had, the role + "Label" and + "ULabel" (NameRowLabels).
 QLineEdit* PCEdit(QWidget* aParent, const QString& aName = {}) {
@@ -100,16 +95,6 @@ QLineEdit* PCEdit(QWidget* aParent, const QString& aName = {}) {
   e->setObjectName(aName);
   e->setMaximumWidth(80);
   return e;
-}
-QCheckBox* PCCheck(QWidget* aParent, const char* aName) {
-  auto* b = new QCheckBox(aParent);
-  b->setObjectName(QLatin1String(aName));
-  return b;
-}
-QRadioButton* PCRadio(QWidget* aParent, const char* aName) {
-  auto* r = new QRadioButton(aParent);
-  r->setObjectName(QLatin1String(aName));
-  return r;
 }
 // A row shown or hidden whole, with the default box beside it when it has one.
 void PCShowRow(TFormAnc& aForm, QWidget* aPage, const QString& aRole, bool aShown) {
@@ -130,72 +115,72 @@ void TPumpControllerForm::BuildGeneralPage() {
   QWidget* page = Page("GeneralTab");
   auto* layout = new QVBoxLayout(page);
   auto* ident = new QGridLayout;
-  ident->addWidget(PCLabel(page, QStringLiteral("TypeRegulLabel")), 0, 0);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("TypeRegulLabel")), 0, 0);
   fTypeCombo = new QComboBox(page);
   fTypeCombo->setObjectName(QStringLiteral("TypeRegulCBox"));
   ident->addWidget(fTypeCombo, 0, 1, 1, 3);
   const char* const names[4] = {"Model", "Manufacturer", "File", "DataSource"};
   for (int i = 0; i < 4; ++i) {
-    ident->addWidget(PCLabel(page, QLatin1String(names[i]) + QStringLiteral("Label")), 1 + i / 2, (i % 2) * 2);
+    ident->addWidget(NewNamed<QLabel>(page, QLatin1String(names[i]) + QStringLiteral("Label")), 1 + i / 2, (i % 2) * 2);
     auto* e = new QLineEdit(page);
     e->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
     ident->addWidget(e, 1 + i / 2, (i % 2) * 2 + 1);
   }
-  ident->addWidget(PCLabel(page, QStringLiteral("TechnologyLabel")), 3, 0);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("TechnologyLabel")), 3, 0);
   auto* tech = new QComboBox(page);
   tech->setObjectName(QStringLiteral("TechnologyCBox"));
   ident->addWidget(tech, 3, 1);
-  ident->addWidget(PCLabel(page, QStringLiteral("DataDisplayLabel")), 3, 2);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("DataDisplayLabel")), 3, 2);
   auto* disp = new QComboBox(page);
   disp->setObjectName(QStringLiteral("DisplayCBox"));
   ident->addWidget(disp, 3, 3);
-  ident->addWidget(PCCheck(page, "DefaultDeviceCheckB"), 4, 0, 1, 2);
-  ident->addWidget(PCLabel(page, QStringLiteral("DefaultRegulLabel")), 4, 2, 1, 2);
+  ident->addWidget(NewNamed<QCheckBox>(page, QStringLiteral("DefaultDeviceCheckB")), 4, 0, 1, 2);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("DefaultRegulLabel")), 4, 2, 1, 2);
   layout->addLayout(ident);
   auto* row = new QHBoxLayout;
   auto* protect = new QGroupBox(page);
   protect->setObjectName(QStringLiteral("PumpProtecGroupB"));
   auto* pg = new QGridLayout(protect);
-  pg->addWidget(PCLabel(protect, QStringLiteral("DirCoupled1InfoLabel")), 0, 0, 1, 4);
-  pg->addWidget(PCLabel(protect, QStringLiteral("PCUGeneralInfoLabel")), 1, 0, 1, 4);
+  pg->addWidget(NewNamed<QLabel>(protect, QStringLiteral("DirCoupled1InfoLabel")), 0, 0, 1, 4);
+  pg->addWidget(NewNamed<QLabel>(protect, QStringLiteral("PCUGeneralInfoLabel")), 1, 0, 1, 4);
   const struct {
     const char* Role;
     const char* Caption;
     tUnitIdent Unit;
   } prot[3] = {{"DirCMaxPower", "Power", uiW}, {"DirCMaxVoltage", "Voltage", uiV}, {"DirCMaxCurrent", "Current", uiA}};
   for (int i = 0; i < 3; ++i) {
-    pg->addWidget(PCCheck(protect, (std::string(prot[i].Role) + "CheckB").c_str()), 2 + i, 0);
+    pg->addWidget(NewNamed<QCheckBox>(protect, (std::string(prot[i].Role) + "CheckB").c_str()), 2 + i, 0);
     NameRowLabels(*this,
                   AddRow(pg, 2 + i, {prot[i].Caption, toCapital}, PCEdit(pg->parentWidget()), prot[i].Unit,
                          QLatin1String(prot[i].Role) + QStringLiteral("Edit"), 1),
                   QLatin1String(prot[i].Role));
   }
   auto* lim = new QHBoxLayout;
-  lim->addWidget(PCRadio(protect, "LimRadioB"));
-  lim->addWidget(PCRadio(protect, "CutRadioB"));
+  lim->addWidget(NewNamed<QRadioButton>(protect, QStringLiteral("LimRadioB")));
+  lim->addWidget(NewNamed<QRadioButton>(protect, QStringLiteral("CutRadioB")));
   pg->addLayout(lim, 5, 0, 1, 4);
-  pg->addWidget(PCLabel(protect, QStringLiteral("DirCoupled2InfoLabel")), 6, 0, 1, 4);
+  pg->addWidget(NewNamed<QLabel>(protect, QStringLiteral("DirCoupled2InfoLabel")), 6, 0, 1, 4);
   int r = 7;
   for (const char* n : {"MainSwichCheckB", "TankLevelCheckB", "InletLevelCheckB", "MaxTempCheckB"})
-    pg->addWidget(PCCheck(protect, n), r++, 0, 1, 4);
+    pg->addWidget(NewNamed<QCheckBox>(protect, n), r++, 0, 1, 4);
   row->addWidget(protect, 1);
   auto* right = new QVBoxLayout;
   auto* pcu = new QGroupBox(page);
   pcu->setObjectName(QStringLiteral("PCUGroupB"));
   auto* ug = new QVBoxLayout(pcu);
-  ug->addWidget(PCRadio(pcu, "PCUDefinedHereRadioB"));
-  ug->addWidget(PCRadio(pcu, "PCUWithPumpRadioB"));
+  ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUDefinedHereRadioB")));
+  ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUWithPumpRadioB")));
   right->addWidget(pcu);
   auto* booster = new QGroupBox(page);
   booster->setObjectName(QStringLiteral("BoosterGroupB"));
-  (new QVBoxLayout(booster))->addWidget(PCLabel(booster, QStringLiteral("BoosterInfoLabel")));
+  (new QVBoxLayout(booster))->addWidget(NewNamed<QLabel>(booster, QStringLiteral("BoosterInfoLabel")));
   right->addWidget(booster);
   auto* casc = new QGroupBox(page);
   casc->setObjectName(QStringLiteral("CascadingGroupB"));
   auto* cg = new QGridLayout(casc);
-  cg->addWidget(PCRadio(casc, "CascadeIrradRadioB"), 0, 0, 1, 2);
-  cg->addWidget(PCRadio(casc, "CascadePowerRadioB"), 0, 2, 1, 2);
-  cg->addWidget(PCLabel(casc, QStringLiteral("NCascPumpLabel")), 1, 0);
+  cg->addWidget(NewNamed<QRadioButton>(casc, QStringLiteral("CascadeIrradRadioB")), 0, 0, 1, 2);
+  cg->addWidget(NewNamed<QRadioButton>(casc, QStringLiteral("CascadePowerRadioB")), 0, 2, 1, 2);
+  cg->addWidget(NewNamed<QLabel>(casc, QStringLiteral("NCascPumpLabel")), 1, 0);
   cg->addWidget(PCEdit(casc, QStringLiteral("NbCascPumpsEdit")), 1, 1);
   QToolButton* up = PVModelArrow(casc, true);
   up->setObjectName(QStringLiteral("NbCascPumpsUpBtn"));
@@ -225,7 +210,7 @@ void TPumpControllerForm::BuildGeneralPage() {
                 AddRow(bg, 0, {"PumpingThreshold", toCapital}, PCEdit(bg->parentWidget()), uiW_m2,
                        QStringLiteral("BatteryGEffEdit")),
                 QStringLiteral("BatteryGEff"));
-  bg->addWidget(PCCheck(batt, "BatteryGEffCheckB"), 0, 3);
+  bg->addWidget(NewNamed<QCheckBox>(batt, QStringLiteral("BatteryGEffCheckB")), 0, 3);
   right->addWidget(batt);
   right->addStretch(1);
   row->addLayout(right, 1);
@@ -235,7 +220,7 @@ void TPumpControllerForm::BuildGeneralPage() {
   fWarningPanel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
   fWarningPanel->setAutoFillBackground(true);
   auto* wl = new QVBoxLayout(fWarningPanel);
-  fWarning = PCLabel(fWarningPanel, QStringLiteral("WarningLabel"));
+  fWarning = NewNamed<QLabel>(fWarningPanel, QStringLiteral("WarningLabel"));
   fWarning->setWordWrap(true);
   wl->addWidget(fWarning);
   fWarningPanel->hide();
@@ -384,7 +369,7 @@ void TPumpControllerForm::StoreVarGeneral() {
 void TPumpControllerForm::BuildInputPage() {
   QWidget* page = Page("MPPTTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentMPPTLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentMPPTLabel")));
   auto* row = new QHBoxLayout;
   auto* in = new QGroupBox(page);
   in->setObjectName(QStringLiteral("MPPTInputGroupB"));
@@ -406,8 +391,8 @@ void TPumpControllerForm::BuildInputPage() {
                          QLatin1String(n.Role) + QStringLiteral("Edit")),
                   QLatin1String(n.Role));
   // The default boxes of the input voltages (from the variant's array or its pump).
-  ig->addWidget(PCCheck(in, "VMPPMinCheckB"), 0, 3);
-  ig->addWidget(PCCheck(in, "VMPPMaxCheckB"), 1, 3);
+  ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMinCheckB")), 0, 3);
+  ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMaxCheckB")), 1, 3);
   row->addWidget(in, 1);
   auto* right = new QVBoxLayout;
   auto* out = new QGroupBox(page);
@@ -427,18 +412,20 @@ void TPumpControllerForm::BuildInputPage() {
         *this,
         AddRow(og, r++, n.Caption, PCEdit(og->parentWidget()), n.Unit, QLatin1String(n.Role) + QStringLiteral("Edit")),
         QLatin1String(n.Role));
-  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutLabel")), r, 0);
-  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutVLabel")), r, 1);
-  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutULabel")), r, 2);
+  // The nominal output current, a value shown only.
+  NameRowLabels(
+      *this,
+      AddRow(og, r, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("CurrentOutVLabel")),
+      QStringLiteral("CurrentOut"));
   right->addWidget(out);
   auto* eff = new QGroupBox(page);
   eff->setObjectName(QStringLiteral("EffGroupB"));
   auto* eg = new QGridLayout(eff);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxLabel")), 0, 0);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxVLabel")), 0, 1);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffEurLabel")), 1, 0);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffEurVLabel")), 1, 1);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxLabel")), 0, 0);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxVLabel")), 0, 1);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurLabel")), 1, 0);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurVLabel")), 1, 1);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
   right->addWidget(eff);
   // The voltage optimisation of a fixed input voltage: drawn here within a variant, in place of the two groups.
   fVoltPane = new TComponentPlotPane(page, nullptr);
@@ -468,7 +455,7 @@ void TPumpControllerForm::BuildInputPage() {
   connect(PCFind<QPushButton>(page, "VOptimisHelpBtn"), &QPushButton::clicked, this, [this] { WHelp(kPCHelpVOptimise); });
   connect(PCFind<QPushButton>(page, "FullGraphBtn"), &QPushButton::clicked, this, [this] { OnClickFullVoltageGraph(); });
   connect(PCFind<QPushButton>(page, "CloseGraphBtn"), &QPushButton::clicked, this, [this] { OnClickCloseGraph(); });
-  fMultConv = PCCheck(page, "MultConverterCheckB");
+  fMultConv = NewNamed<QCheckBox>(page, QStringLiteral("MultConverterCheckB"));
   layout->addWidget(fMultConv);
   layout->addStretch(1);
 }
@@ -649,7 +636,7 @@ void TPumpControllerForm::StoreVarInput() {
 void TPumpControllerForm::BuildBatteryPage() {
   QWidget* page = Page("BatteryRegTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentBattLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentBattLabel")));
   auto* modes = new QGroupBox(page);
   modes->setObjectName(QStringLiteral("BattModeAffGroup"));
   auto* ml = new QHBoxLayout(modes);
@@ -669,11 +656,11 @@ void TPumpControllerForm::BuildBatteryPage() {
   NameRowLabels(*this,
                 AddRow(cg, 0, "TriggeringOFF", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOffEdit")),
                 QStringLiteral("ChargeTriggOff"));
-  cg->addWidget(PCCheck(ch, "ChargeTriggOffCheckB"), 0, 3);
+  cg->addWidget(NewNamed<QCheckBox>(ch, QStringLiteral("ChargeTriggOffCheckB")), 0, 3);
   NameRowLabels(*this,
                 AddRow(cg, 1, "TriggeringON", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOnEdit")),
                 QStringLiteral("ChargeTriggOn"));
-  cg->addWidget(PCCheck(ch, "ChargeTriggOnCheckB"), 1, 3);
+  cg->addWidget(NewNamed<QCheckBox>(ch, QStringLiteral("ChargeTriggOnCheckB")), 1, 3);
   NameRowLabels(
       *this, AddRow(cg, 2, "MaximumInputCurrent", PCEdit(cg->parentWidget()), uiA, QStringLiteral("ChMaxCurrentEdit")),
       QStringLiteral("ChMaxCurrent"));
@@ -684,11 +671,11 @@ void TPumpControllerForm::BuildBatteryPage() {
   NameRowLabels(*this,
                 AddRow(dg, 0, "TriggeringOFF", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOffEdit")),
                 QStringLiteral("DischTriggOff"));
-  dg->addWidget(PCCheck(dis, "DischTriggOffCheckB"), 0, 3);
+  dg->addWidget(NewNamed<QCheckBox>(dis, QStringLiteral("DischTriggOffCheckB")), 0, 3);
   NameRowLabels(*this,
                 AddRow(dg, 1, "TriggeringON", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOnEdit")),
                 QStringLiteral("DischTriggOn"));
-  dg->addWidget(PCCheck(dis, "DischTriggOnCheckB"), 1, 3);
+  dg->addWidget(NewNamed<QCheckBox>(dis, QStringLiteral("DischTriggOnCheckB")), 1, 3);
   NameRowLabels(
       *this,
       AddRow(dg, 2, "MaximumOutputCurrent", PCEdit(dg->parentWidget()), uiA, QStringLiteral("DischMaxCurrentEdit")),
@@ -699,7 +686,7 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* temp = new QGroupBox(page);
   temp->setObjectName(QStringLiteral("BattTempGroupB"));
   auto* tg = new QGridLayout(temp);
-  tg->addWidget(PCLabel(temp, QStringLiteral("BattTempTypeLabel")), 0, 0);
+  tg->addWidget(NewNamed<QLabel>(temp, QStringLiteral("BattTempTypeLabel")), 0, 0);
   auto* tt = new QComboBox(temp);
   tt->setObjectName(QStringLiteral("BattTempTypeComboB"));
   tg->addWidget(tt, 0, 1, 1, 2);
@@ -707,12 +694,12 @@ void TPumpControllerForm::BuildBatteryPage() {
       *this,
       AddRow(tg, 1, "CorrectionCoefficient", PCEdit(tg->parentWidget()), uimV_K, QStringLiteral("BattTempCoeffEdit")),
       QStringLiteral("BattTempCoeff"));
-  tg->addWidget(PCCheck(temp, "BattTempCoeffCheckB"), 1, 3);
+  tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("BattTempCoeffCheckB")), 1, 3);
   NameRowLabels(
       *this,
       AddRow(tg, 2, "ReferenceTemperature", PCEdit(tg->parentWidget()), uiDegC, QStringLiteral("BattRefTempEdit")),
       QStringLiteral("BattRefTemp"));
-  tg->addWidget(PCCheck(temp, "BattRefTempCheckB"), 2, 3);
+  tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("BattRefTempCheckB")), 2, 3);
   row2->addWidget(temp);
   auto* pack = new QGroupBox(page);
   pack->setObjectName(QStringLiteral("BattPackGroupB"));
@@ -720,12 +707,12 @@ void TPumpControllerForm::BuildBatteryPage() {
   NameRowLabels(
       *this, AddRow(pg, 0, "NominalBatteryVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattNomVoltEdit")),
       QStringLiteral("BattNomVolt"));
-  pg->addWidget(PCCheck(pack, "SecondVoltCheckB"), 1, 0);
+  pg->addWidget(NewNamed<QCheckBox>(pack, QStringLiteral("SecondVoltCheckB")), 1, 0);
   NameRowLabels(
       *this,
       AddRow(pg, 2, "Switchable2ndVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattSecondVoltEdit")),
       QStringLiteral("BattSecondVolt"));
-  pg->addWidget(PCLabel(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
+  pg->addWidget(NewNamed<QLabel>(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
   pg->addWidget(bt, 3, 1, 1, 2);
@@ -800,13 +787,13 @@ void TPumpControllerForm::BuildBackUpPage() {
   QWidget* page = Page("BackUpTab");
   auto* layout = new QVBoxLayout(page);
   auto* descr = new QHBoxLayout;
-  descr->addWidget(PCLabel(page, QStringLiteral("DescrBackupLabel")));
-  descr->addWidget(PCLabel(page, QStringLiteral("CommentBackUpLabel")), 1);
+  descr->addWidget(NewNamed<QLabel>(page, QStringLiteral("DescrBackupLabel")));
+  descr->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentBackUpLabel")), 1);
   layout->addLayout(descr);
   auto* manag = new QGroupBox(page);
   manag->setObjectName(QStringLiteral("BackUpManagGroupB"));
   auto* mg = new QVBoxLayout(manag);
-  mg->addWidget(PCCheck(manag, "BackUpCheck"));
+  mg->addWidget(NewNamed<QCheckBox>(manag, QStringLiteral("BackUpCheck")));
   auto* thresholds = new QGroupBox(manag);
   thresholds->setObjectName(QStringLiteral("BkUpThresholdGroupBox"));
   auto* tg = new QGridLayout(thresholds);
@@ -826,7 +813,7 @@ void TPumpControllerForm::BuildBackUpPage() {
 void TPumpControllerForm::BuildCommercialPage() {
   QWidget* page = Page("CommercialTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentCommercialLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentCommercialLabel")));
   fCommercial = new TComponentCommercialBlock(
       *this, page, TCommercialBlockIds{kPCCommentId, 0, 0, kPCDateId, kPCUnitPriceId, kPCQuantity1Id}, kPCHelpPrices);
   layout->addWidget(fCommercial, 1);
@@ -844,7 +831,7 @@ namespace tarvik::ui {
 void TPumpControllerForm::BuildEfficiencyPage() {
   QWidget* page = Page("EfficiencyTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentEfficLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentEfficLabel")));
   auto* autoGroup = new QGroupBox(page);
   autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
   auto* ag = new QGridLayout(autoGroup);
@@ -856,10 +843,10 @@ void TPumpControllerForm::BuildEfficiencyPage() {
                 AddRow(ag, 1, {"EUROEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent,
                        QStringLiteral("EuroEfficEdit")),
                 QStringLiteral("EuroEffic"));
-  ag->addWidget(PCCheck(autoGroup, "BuildProfileCheckB"), 0, 3, 2, 1);
+  ag->addWidget(NewNamed<QCheckBox>(autoGroup, QStringLiteral("BuildProfileCheckB")), 0, 3, 2, 1);
   ag->setColumnStretch(4, 1);
   layout->addWidget(autoGroup);
-  fEffWarning = PCLabel(page, QStringLiteral("EffWarningLabel"));
+  fEffWarning = NewNamed<QLabel>(page, QStringLiteral("EffWarningLabel"));
   fEffWarning->setWordWrap(true);
   fEffWarning->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
   fEffWarning->hide();
