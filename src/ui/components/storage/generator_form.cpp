@@ -44,7 +44,8 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentDialog(aParent, QSt
     const char* Caption;
     TRowUnit Unit;
   };
-  const auto addRows = [this](QGridLayout* aGrid, QWidget* aParent, std::initializer_list<TGenRow> aRows, bool aValues) {
+  const auto addRows = [this](QGridLayout* aGrid, QWidget* aParent, std::initializer_list<TGenRow> aRows,
+                              bool aValues) {
     int r = 0;
     for (const TGenRow& row : aRows) {
       auto* e = new QLineEdit(aParent);
