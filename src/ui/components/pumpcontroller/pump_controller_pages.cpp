@@ -650,37 +650,35 @@ void TPumpControllerForm::BuildBatteryPage() {
   modes->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(group)));
   layout->addWidget(modes);
   auto* row = new QHBoxLayout;
-  auto* ch = new QGroupBox(page);
-  ch->setObjectName(QStringLiteral("ChargingGroupB"));
-  auto* cg = new QGridLayout(ch);
-  NameRowLabels(*this,
-                AddRow(cg, 0, "TriggeringOFF", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOffEdit")),
-                QStringLiteral("ChargeTriggOff"));
-  cg->addWidget(NewNamed<QCheckBox>(ch, QStringLiteral("ChargeTriggOffCheckB")), 0, 3);
-  NameRowLabels(*this,
-                AddRow(cg, 1, "TriggeringON", PCEdit(cg->parentWidget()), uiV, QStringLiteral("ChargeTriggOnEdit")),
-                QStringLiteral("ChargeTriggOn"));
-  cg->addWidget(NewNamed<QCheckBox>(ch, QStringLiteral("ChargeTriggOnCheckB")), 1, 3);
-  NameRowLabels(
-      *this, AddRow(cg, 2, "MaximumInputCurrent", PCEdit(cg->parentWidget()), uiA, QStringLiteral("ChMaxCurrentEdit")),
-      QStringLiteral("ChMaxCurrent"));
-  row->addWidget(ch);
-  auto* dis = new QGroupBox(page);
-  dis->setObjectName(QStringLiteral("DischargingGroupB"));
-  auto* dg = new QGridLayout(dis);
-  NameRowLabels(*this,
-                AddRow(dg, 0, "TriggeringOFF", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOffEdit")),
-                QStringLiteral("DischTriggOff"));
-  dg->addWidget(NewNamed<QCheckBox>(dis, QStringLiteral("DischTriggOffCheckB")), 0, 3);
-  NameRowLabels(*this,
-                AddRow(dg, 1, "TriggeringON", PCEdit(dg->parentWidget()), uiV, QStringLiteral("DischTriggOnEdit")),
-                QStringLiteral("DischTriggOn"));
-  dg->addWidget(NewNamed<QCheckBox>(dis, QStringLiteral("DischTriggOnCheckB")), 1, 3);
-  NameRowLabels(
-      *this,
-      AddRow(dg, 2, "MaximumOutputCurrent", PCEdit(dg->parentWidget()), uiA, QStringLiteral("DischMaxCurrentEdit")),
-      QStringLiteral("DischMaxCurrent"));
-  row->addWidget(dis);
+  // The charging and the discharging side alike: the two triggering voltages, each with its default box, and the
+  // side's maximum current.
+  const struct {
+    const char* Group;
+    const char* Off;
+    const char* On;
+    const char* Current;
+    const char* CurrentCaption;
+  } sides[2] = {{"ChargingGroupB", "ChargeTriggOff", "ChargeTriggOn", "ChMaxCurrent", "MaximumInputCurrent"},
+                {"DischargingGroupB", "DischTriggOff", "DischTriggOn", "DischMaxCurrent", "MaximumOutputCurrent"}};
+  for (const auto& side : sides) {
+    auto* box = NewNamed<QGroupBox>(page, QLatin1String(side.Group));
+    auto* grid = new QGridLayout(box);
+    const struct {
+      const char* Role;
+      const char* Caption;
+      tUnitIdent Unit;
+      bool Default;
+    } rows[3] = {{side.Off, "TriggeringOFF", uiV, true},
+                 {side.On, "TriggeringON", uiV, true},
+                 {side.Current, side.CurrentCaption, uiA, false}};
+    for (int i = 0; i < 3; ++i) {
+      const QString role = QLatin1String(rows[i].Role);
+      NameRowLabels(*this, AddRow(grid, i, rows[i].Caption, PCEdit(box), rows[i].Unit, role + QStringLiteral("Edit")),
+                    role);
+      if (rows[i].Default) grid->addWidget(NewNamed<QCheckBox>(box, role + QStringLiteral("CheckB")), i, 3);
+    }
+    row->addWidget(box);
+  }
   layout->addLayout(row);
   auto* row2 = new QHBoxLayout;
   auto* temp = new QGroupBox(page);
