@@ -2,16 +2,19 @@
 // (its names, its one order, its texts in both languages, OK over a wrong entry, Cancel, Close, Help, a row without
 // a default button for a window whose Enter is its own), the whole
 // copy that Cancel gives back (with the bindings, a setter not run again, a model reached through a pointer set
-// later or left null), the rows of caption, control and unit (texted again by F9, hidden whole), the control of an
-// id, and the message service answered by the test.
+// later or left null), the rows of caption, control and unit (texted again by F9, hidden whole; labels under names of
+// their own, a box over the unit column), a control made by name and captioned, the control of an id, and the
+// message service answered by the test.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -323,6 +326,68 @@ TEST_F(DialogFrameworkTest, TheControlOfAnIdAndARowShownOrHiddenWhole) {
   dlg.SetRowVisible(dlg.PowerEdit, true);
   EXPECT_TRUE(dlg.RowUnit(dlg.PowerEdit)->isVisible());
   dlg.reject();
+}
+
+// The pieces beside the rows (form_rows.h): a row whose labels keep names of their own, a row's box stretched over
+// the unit column, and a check box made by name and captioned.
+class TFwNamedDialog : public TFormAnc {
+ public:
+  TFwNamedDialog() : TFormAnc(nullptr, QStringLiteral("FwNamedDialog")) {
+    auto* layout = new QVBoxLayout(this);
+    auto* box = new QGroupBox(this);
+    Grid = new QGridLayout(box);
+    Value = NameRowLabels(*this, AddRow(Grid, 0, "UiHelp", new QLabel(box), "UiClose", QStringLiteral("powerVLabel")),
+                          QStringLiteral("power"));
+    Kind = SpanRowControl(Grid, AddRow(Grid, 1, "UiCancel", new QComboBox(box), {}, QStringLiteral("kindCBox")), 2);
+    Check = NewNamed<QCheckBox>(*this, box, QStringLiteral("helpCheckB"), {"UiHelp", toCapital});
+    Grid->addWidget(Check, 2, 0);
+    layout->addWidget(box);
+  }
+  QGridLayout* Grid;
+  QLabel* Value;
+  QComboBox* Kind;
+  QCheckBox* Check;
+};
+
+TEST_F(DialogFrameworkTest, RowsWithLabelsOfTheirOwnNamesSpannedAndNamedControlsCaptioned) {
+  const tLanguage atStart = RuntimeEnv().Language;
+  RuntimeEnv().Language = lgFrench;
+  {
+    TFwNamedDialog dlg;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // The labels answer to the role's names, no more to the control's, and are still the row's.
+    auto* caption = dlg.findChild<QLabel*>(QStringLiteral("powerLabel"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption, dlg.RowCaption(dlg.Value));
+    EXPECT_EQ(caption->buddy(), dlg.Value);
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerULabel")), dlg.RowUnit(dlg.Value));
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerVLabelLabel")), nullptr);
+    EXPECT_EQ(dlg.Value->objectName(), QStringLiteral("powerVLabel"));
+    EXPECT_EQ(dlg.findChild<QCheckBox*>(QStringLiteral("helpCheckB")), dlg.Check);
+    EXPECT_EQ(caption->text(), QStringLiteral("aide"));
+    EXPECT_EQ(dlg.Check->text(), QStringLiteral("Aide"));
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(caption->text(), QStringLiteral("help"));
+    EXPECT_EQ(dlg.Check->text(), QStringLiteral("Help"));
+    EXPECT_EQ(dlg.RowUnit(dlg.Value)->text(), UiText("UiClose"));
+    // And back: F9 switches the texts for a while, the test leaves them as it found them.
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(caption->text(), QStringLiteral("aide"));
+    EXPECT_EQ(dlg.Check->text(), QStringLiteral("Aide"));
+    // Renamed, the row still hides whole.
+    dlg.SetRowVisible(dlg.Value, false);
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_FALSE(dlg.RowUnit(dlg.Value)->isVisible());
+    dlg.SetRowVisible(dlg.Value, true);
+    // The box takes the control and unit columns of its row, its caption left where it was.
+    int row = 0, col = 0, rows = 0, cols = 0;
+    dlg.Grid->getItemPosition(dlg.Grid->indexOf(dlg.Kind), &row, &col, &rows, &cols);
+    EXPECT_EQ(std::vector<int>({row, col, rows, cols}), std::vector<int>({1, 1, 1, 2}));
+    dlg.Grid->getItemPosition(dlg.Grid->indexOf(dlg.RowCaption(dlg.Kind)), &row, &col, &rows, &cols);
+    EXPECT_EQ(std::vector<int>({row, col, rows, cols}), std::vector<int>({1, 0, 1, 1}));
+    dlg.reject();
+  }
+  RuntimeEnv().Language = atStart;
 }
 
 TEST_F(DialogFrameworkTest, TheMessagesReachTheHookWithTheDialogsTitle) {

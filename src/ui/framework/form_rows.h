@@ -2,9 +2,10 @@
 // What the row builder of TFormAnc (AddRow, AddEditRow) puts beside a control: its unit. A row is a caption label,
 // the control and, when the row has a unit, a unit label; caption and unit are texted again at every texting of
 // the dialog (before the first show and at F9), so a dialog sets neither in SetTextLanguage.
-#include <utility>
-
+#include <QGridLayout>
+#include <QLabel>
 #include <QString>
+#include <utility>
 
 #include "ui/framework/ui_text.h"
 #include "util/text/units.h"
@@ -54,5 +55,49 @@ class TRowUnit {
   tUnitIdent fUnit{};
   QString fText;
 };
+
+// ---- Beside the rows ----
+
+// A row's caption and unit labels under names of their own, aStem + "Label" and aStem + "ULabel", in place of the
+// control's name + "Label" and + "ULabel": for the rows whose labels have always been named after the row's role
+// while the control's name ends otherwise (a value label "VOutVLabel" captioned by "VOutLabel"); tests and pictures
+// find them by those names. aForm: the dialog that made the row (TFormAnc: RowCaption, RowUnit). The control.
+template <class TForm, class T>
+T* NameRowLabels(const TForm& aForm, T* aControl, const QString& aStem) {
+  if (QLabel* l = aForm.RowCaption(aControl)) l->setObjectName(aStem + QStringLiteral("Label"));
+  if (QLabel* l = aForm.RowUnit(aControl)) l->setObjectName(aStem + QStringLiteral("ULabel"));
+  return aControl;
+}
+
+// A grid row's control stretched over aSpan columns from its own (a box of a row without unit over the unit column
+// of the rows beside it). A control not in aGrid stays as it was. The control.
+template <class T>
+T* SpanRowControl(QGridLayout* aGrid, T* aControl, int aSpan) {
+  const int i = aGrid != nullptr ? aGrid->indexOf(aControl) : -1;
+  if (i < 0 || aSpan < 1) return aControl;
+  int row = 0, col = 0, rows = 0, cols = 0;
+  aGrid->getItemPosition(i, &row, &col, &rows, &cols);
+  aGrid->removeWidget(aControl);
+  aGrid->addWidget(aControl, row, col, rows, aSpan);
+  return aControl;
+}
+
+// A control that no row makes (a group box, a check box or radio button of its own, a label the dialog writes),
+// made in aParent under aName, the name its dialog, tests and pictures find it by; a caption it has is registered
+// with the dialog's SetCaption.
+template <class T>
+T* NewNamed(QWidget* aParent, const QString& aName) {
+  auto* w = new T(aParent);
+  w->setObjectName(aName);
+  return w;
+}
+// The same captioned: its text (a label's or a button's, a group box's title) from aCaption, registered with aForm's
+// SetCaption (texted again at every texting).
+template <class T, class TForm>
+T* NewNamed(TForm& aForm, QWidget* aParent, const QString& aName, const TTextKey& aCaption) {
+  T* w = NewNamed<T>(aParent, aName);
+  aForm.SetCaption(w, aCaption);
+  return w;
+}
 
 }  // namespace tarvik::ui

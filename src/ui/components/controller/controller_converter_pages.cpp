@@ -25,59 +25,91 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   page->setObjectName(QStringLiteral("MPPTTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(CtlMake<QLabel>(page, "DescriptionMPPTLabel"));
-  top->addWidget(CtlMake<QLabel>(page, "DescriptionMPPTVLabel"), 1);
+  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("DescriptionMPPTLabel"), {"Description", toCapital}));
+  top->addWidget(NewNamed<QLabel>(page, QStringLiteral("DescriptionMPPTVLabel")), 1);
   v->addLayout(top);
   auto* cols = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  auto* in = CtlMake<QGroupBox>(page, "MPPTInputGroupB");
+  auto* in = NewNamed<QGroupBox>(*this, page, QStringLiteral("MPPTInputGroupB"), "InputSideDCPVfield");
   auto* ig = new QGridLayout(in);
   AddEditRow(ig, 0, {"MinimumMPPVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VMPPMinEdit"), kCtlEditDigits);
-  ig->addWidget(CtlMake<QCheckBox>(in, "VMPPMinCheckB"), 0, 3);
+  ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMinCheckB")), 0, 3);
   AddEditRow(ig, 1, {"MaximumMPPVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VMPPMaxEdit"), kCtlEditDigits);
   AddEditRow(ig, 2, {"MaximumArrayVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VAbsMaxEdit"), kCtlEditDigits);
   AddEditRow(ig, 3, {"PowerThreshold", toCapital}, TRowUnit(uiW), QStringLiteral("PSeuilEdit"), kCtlEditDigits);
-  auto* opt = CtlMake<QPushButton>(in, "VOptimisBtn");
+  auto* opt = NewNamed<QPushButton>(*this, in, QStringLiteral("VOptimisBtn"), "InputVoltageOptimiz");
   ig->addWidget(opt, 4, 0, 1, 2);
   ig->addWidget(ComponentHelpButton(in, *this, 689, "VOptimisHelpBtn"), 4, 2);
   left->addWidget(in);
-  auto* out = CtlMake<QGroupBox>(page, "OutputSideGroupB");
+  auto* out = NewNamed<QGroupBox>(*this, page, QStringLiteral("OutputSideGroupB"), "OutputBatteryAndLoad");
   auto* og = new QGridLayout(out);
-  CtlRow(*this, og, 0, "VOut", "NominalOutputVoltage", CtlMake<QLabel>(out, "VOutVLabel"), uiV);
+  NameRowLabels(*this, AddRow(og, 0, "NominalOutputVoltage", new QLabel(out), uiV, QStringLiteral("VOutVLabel")),
+                QStringLiteral("VOut"));
   AddEditRow(og, 1, {"NominalOutputPower", toCapital}, TRowUnit::Later(), QStringLiteral("PNomEdit"), kCtlEditDigits);
   AddEditRow(og, 2, {"MaximumOutputPower", toCapital}, TRowUnit::Later(), QStringLiteral("PMaxEdit"), kCtlEditDigits);
-  CtlRow(*this, og, 3, "NomCurrent", {"NominalOutputCurrent", toCapital}, CtlMake<QLabel>(out, "NomCurrentVLabel"), uiA);
+  NameRowLabels(
+      *this,
+      AddRow(og, 3, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("NomCurrentVLabel")),
+      QStringLiteral("NomCurrent"));
   left->addWidget(out);
-  left->addWidget(CtlMake<QLabel>(page, "VOptimisImage"));
+  left->addWidget(NewNamed<QLabel>(page, QStringLiteral("VOptimisImage")));
   left->addStretch(1);
   cols->addLayout(left, 1);
   auto* right = new QVBoxLayout;
-  auto* eff = CtlMake<QGroupBox>(page, "EffGroupB");
+  auto* eff = NewNamed<QGroupBox>(*this, page, QStringLiteral("EffGroupB"), {"Efficiency", toCapital});
   auto* eg = new QGridLayout(eff);
-  CtlRow(*this, eg, 0, "MaximalEffic", "MaximumEfficiency", CtlMake<QLabel>(eff, "MaximalEfficVLabel"));
-  CtlRow(*this, eg, 1, "EuropeanEffic", "EurNormalisedAverEff", CtlMake<QLabel>(eff, "EuropeanEfficVLabel"));
+  NameRowLabels(*this, AddRow(eg, 0, "MaximumEfficiency", new QLabel(eff), {}, QStringLiteral("MaximalEfficVLabel")),
+                QStringLiteral("MaximalEffic"));
+  NameRowLabels(*this,
+                AddRow(eg, 1, "EurNormalisedAverEff", new QLabel(eff), {}, QStringLiteral("EuropeanEfficVLabel")),
+                QStringLiteral("EuropeanEffic"));
   eg->addWidget(ComponentHelpButton(eff, *this, 423, "HelpEffEurBtn"), 1, 2);
-  eg->addWidget(CtlMake<QLabel>(eff, "ValuesProfileLabel"), 2, 0, 1, 3);
+  eg->addWidget(NewNamed<QLabel>(*this, eff, QStringLiteral("ValuesProfileLabel"), "EfficFromProfile"), 2, 0, 1, 3);
   right->addWidget(eff);
-  auto* oper = CtlMake<QGroupBox>(page, "OperConditionsGroupB");
+  auto* oper = NewNamed<QGroupBox>(*this, page, QStringLiteral("OperConditionsGroupB"), "OperatingConditions");
   auto* opl = new QVBoxLayout(oper);
-  auto* mode = CtlMake<QGroupBox>(oper, "ModeOperRadioGroup");
-  auto* ml = new QHBoxLayout(mode);
-  ml->addWidget(CtlMake<QRadioButton>(mode, "MPPTRadioB"));
-  ml->addWidget(CtlMake<QRadioButton>(mode, "FixedVRadioB"));
-  opl->addWidget(mode);
-  auto* pm = CtlMake<QGroupBox>(oper, "CompPMaxGroupB");
-  auto* pml = new QHBoxLayout(pm);
-  pml->addWidget(CtlMake<QRadioButton>(pm, "BehavPLimitRadioB"));
-  pml->addWidget(CtlMake<QRadioButton>(pm, "BehavPCutRadioB"));
-  pml->addWidget(ComponentHelpButton(pm, *this, 421, "CompPMaxHelpBtn"));
-  opl->addWidget(pm);
-  auto* vm = CtlMake<QGroupBox>(oper, "CompVmaxGroupB");
-  auto* vml = new QHBoxLayout(vm);
-  vml->addWidget(CtlMake<QRadioButton>(vm, "BehavVLimitRadioB"));
-  vml->addWidget(CtlMake<QRadioButton>(vm, "BehavVCutRadioB"));
-  vml->addWidget(ComponentHelpButton(vm, *this, 422, "CompVMaxHelpBtn"));
-  opl->addWidget(vm);
+  // The three choices of the operating conditions, each a group of two buttons (and its help button).
+  const struct {
+    const char* Group;
+    TTextKey Caption;
+    const char* First;
+    TTextKey FirstCaption;
+    const char* Second;
+    TTextKey SecondCaption;
+    int Help;
+    const char* HelpName;
+  } choices[3] = {{"ModeOperRadioGroup",
+                   "OperatingMode",
+                   "MPPTRadioB",
+                   {"MPPT", toCapital},
+                   "FixedVRadioB",
+                   {"FixedVoltage", toCapital},
+                   0,
+                   nullptr},
+                  {"CompPMaxGroupB",
+                   "BehaviorAtPnom",
+                   "BehavPLimitRadioB",
+                   {"Limitation", toCapital},
+                   "BehavPCutRadioB",
+                   {"Cut", toCapital},
+                   421,
+                   "CompPMaxHelpBtn"},
+                  {"CompVmaxGroupB",
+                   "BehaviourAtVmin_Vmax",
+                   "BehavVLimitRadioB",
+                   {"Limitation", toCapital},
+                   "BehavVCutRadioB",
+                   {"Cut", toCapital},
+                   422,
+                   "CompVMaxHelpBtn"}};
+  for (const auto& k : choices) {
+    auto* g = NewNamed<QGroupBox>(*this, oper, QLatin1String(k.Group), k.Caption);
+    auto* gl = new QHBoxLayout(g);
+    gl->addWidget(NewNamed<QRadioButton>(*this, g, QLatin1String(k.First), k.FirstCaption));
+    gl->addWidget(NewNamed<QRadioButton>(*this, g, QLatin1String(k.Second), k.SecondCaption));
+    if (k.HelpName != nullptr) gl->addWidget(ComponentHelpButton(g, *this, k.Help, k.HelpName));
+    opl->addWidget(g);
+  }
   right->addWidget(oper);
   right->addWidget(CtlStatusPanel(page, "MPPTErrorPanel", "MPPTErrorLabel"));
   right->addStretch(1);
@@ -193,38 +225,41 @@ QWidget* TSAControllerForm::BuildEfficiencyPage() {
   page->setObjectName(QStringLiteral("EfficiencyTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(CtlMake<QLabel>(page, "DescrEfficLabel"));
-  top->addWidget(CtlMake<QLabel>(page, "CommentEfficLabel"), 1);
+  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("DescrEfficLabel"), {"Description", toCapital}));
+  top->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentEfficLabel")), 1);
   v->addLayout(top);
   auto* row = new QHBoxLayout;
-  auto* autoG = CtlMake<QGroupBox>(page, "EffAutoprofileGroupB");
+  auto* autoG =
+      NewNamed<QGroupBox>(*this, page, QStringLiteral("EffAutoprofileGroupB"), {"AutomaticProfile", toCapital});
   auto* ag = new QGridLayout(autoG);
-  ag->addWidget(CtlMake<QCheckBox>(autoG, "EffBuildProfileCheckB"), 0, 0, 1, 3);
+  ag->addWidget(NewNamed<QCheckBox>(*this, autoG, QStringLiteral("EffBuildProfileCheckB"), "BuildProfile"), 0, 0, 1, 3);
   ag->addWidget(ComponentHelpButton(autoG, *this, 426, "EffAutoProfileHelpBtn"), 0, 3);
   AddEditRow(ag, 1, {"MaxEfficiency", toCapital}, TRowUnit(uiPCent), QStringLiteral("EffMaxEfficEdit"), kCtlEditDigits);
   AddEditRow(ag, 2, {"EUROEfficiency", toCapital}, TRowUnit(uiPCent), QStringLiteral("EffEuroEfficEdit"), kCtlEditDigits);
   row->addWidget(autoG);
-  auto* volt = CtlMake<QGroupBox>(page, "EffInVoltagesGroupB");
+  auto* volt = NewNamed<QGroupBox>(*this, page, QStringLiteral("EffInVoltagesGroupB"), {"InputVoltage", toCapital});
   auto* vg = new QGridLayout(volt);
-  const char* levels[3] = {"EffHighVoltage", "EffMedVoltage", "EffLowVoltage"};
+  // The three input voltages of the profiles: a button choosing the profile the editor shows, and its voltage.
+  const struct {
+    const char* Name;
+    TTextKey Caption;
+  } levels[3] = {{"EffHighVoltage", {"HighVoltage", toCapital}},
+                 {"EffMedVoltage", {"MediumVoltage", toCapital}},
+                 {"EffLowVoltage", {"LowVoltage", toCapital}}};
   for (int i = 0; i < 3; ++i) {
-    vg->addWidget(CtlMake<QRadioButton>(volt, (std::string(levels[i]) + "RadioB").c_str()), i, 0);
-    vg->addWidget(CtlEdit(volt, (std::string(levels[i]) + "Edit").c_str()), i, 1);
+    const QString n = QLatin1String(levels[i].Name);
+    vg->addWidget(NewNamed<QRadioButton>(*this, volt, n + QStringLiteral("RadioB"), levels[i].Caption), i, 0);
+    vg->addWidget(CtlEdit(volt, n + QStringLiteral("Edit")), i, 1);
   }
-  auto* undef = CtlMake<QWidget>(page, "EffUndef3VoltagesPanel");
-  undef->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  auto* ul = new QVBoxLayout(undef);
-  auto* undefLabel = CtlMake<QLabel>(undef, "EffUndef3VoltagesLabel");
-  undefLabel->setWordWrap(true);
-  ul->addWidget(undefLabel);
+  auto* undef = CtlStatusPanel(page, "EffUndef3VoltagesPanel", "EffUndef3VoltagesLabel");
   row->addWidget(volt);
   row->addWidget(undef, 1);
   v->addLayout(row);
-  auto* warn = CtlMake<QLabel>(page, "EffWarningLabel");
+  auto* warn = NewNamed<QLabel>(page, QStringLiteral("EffWarningLabel"));
   warn->setWordWrap(true);
   v->addWidget(warn);
   // The editor itself comes with the converter, when the page is bound.
-  auto* holder = CtlMake<QWidget>(page, "EffEditorHolder");
+  auto* holder = NewNamed<QWidget>(page, QStringLiteral("EffEditorHolder"));
   new QVBoxLayout(holder);
   v->addWidget(holder, 1);
   return page;
@@ -310,38 +345,14 @@ void TSAControllerForm::StoreVarEfficiency() {
 
 void TSAControllerForm::TextsMPPT() {
   QWidget* p = Page("MPPTTab");
-  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
   fPages->setTabText(fPages->indexOf(p), UiText("MPPTconverter"));
-  set("DescriptionMPPTLabel", UiText("Description", toCapital));
-  set("MPPTInputGroupB", UiText("InputSideDCPVfield"));
-  set("VOptimisBtn", UiText("InputVoltageOptimiz"));
-  set("OutputSideGroupB", UiText("OutputBatteryAndLoad"));
-  set("EffGroupB", UiText("Efficiency", toCapital));
-  set("ValuesProfileLabel", UiText("EfficFromProfile"));
-  set("OperConditionsGroupB", UiText("OperatingConditions"));
-  set("ModeOperRadioGroup", UiText("OperatingMode"));
-  set("FixedVRadioB", UiText("FixedVoltage", toCapital));
-  set("MPPTRadioB", UiText("MPPT", toCapital));
-  set("CompPMaxGroupB", UiText("BehaviorAtPnom"));
-  set("BehavPLimitRadioB", UiText("Limitation", toCapital));
-  set("BehavPCutRadioB", UiText("Cut", toCapital));
-  set("CompVmaxGroupB", UiText("BehaviourAtVmin_Vmax"));
-  set("BehavVLimitRadioB", UiText("Limitation", toCapital));
-  set("BehavVCutRadioB", UiText("Cut", toCapital));
 }
 
 void TSAControllerForm::TextsEfficiency() {
   QWidget* p = Page("EfficiencyTab");
-  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
   fPages->setTabText(fPages->indexOf(p), UiText("EfficiencyProfile", toCapital));
-  set("DescrEfficLabel", UiText("Description", toCapital));
-  set("EffInVoltagesGroupB", UiText("InputVoltage", toCapital));
-  set("EffHighVoltageRadioB", UiText("HighVoltage", toCapital));
-  set("EffMedVoltageRadioB", UiText("MediumVoltage", toCapital));
-  set("EffLowVoltageRadioB", UiText("LowVoltage", toCapital));
-  set("EffUndef3VoltagesLabel", UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
-  set("EffAutoprofileGroupB", UiText("AutomaticProfile", toCapital));
-  set("EffBuildProfileCheckB", UiText("BuildProfile"));
+  CtlSetText(p, "EffUndef3VoltagesLabel",
+             UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
 }
 

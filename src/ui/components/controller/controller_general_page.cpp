@@ -49,48 +49,70 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
                 {"File", "FileEdit", "FileName"},
                 {"DataSource", "DataSourceEdit", "DataSource_Short"}};
   for (int i = 0; i < 4; ++i)
-    CtlRow(*this, ident, i / 2, names[i].Role, {names[i].Caption, toCapital}, CtlMake<QLineEdit>(page, names[i].Name),
-           {}, (i % 2) * 2);
-  ident->addWidget(CtlMake<QLabel>(page, "OrigDatabaseLabel"), 2, 1);
-  ident->addWidget(CtlMake<QLabel>(page, "AvailabilityLabel"), 2, 3);
+    NameRowLabels(*this,
+                  AddRow(ident, i / 2, {names[i].Caption, toCapital}, new QLineEdit(page), {},
+                         QLatin1String(names[i].Name), (i % 2) * 2),
+                  QLatin1String(names[i].Role));
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("OrigDatabaseLabel")), 2, 1);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("AvailabilityLabel")), 2, 3);
   auto* univ = new QHBoxLayout;
-  auto* univBox = CtlMake<QCheckBox>(page, "UniversalCheckB");
+  auto* univBox =
+      NewNamed<QCheckBox>(*this, page, QStringLiteral("UniversalCheckB"), {"UnivDefaultController", toCapital});
   univ->addWidget(univBox);
-  univ->addWidget(CtlMake<QLabel>(page, "UniversalLabel"));
+  univ->addWidget(
+      NewNamed<QLabel>(*this, page, QStringLiteral("UniversalLabel"), {"UnivDefaultController", toCapital}));
   univ->addWidget(ComponentHelpButton(page, *this, 444, "HelpUniversalBtn"));
   univ->addStretch(1);
   v->addLayout(ident);
   v->addLayout(univ);
   connect(univBox, &QCheckBox::clicked, this, [this] { OnClickDefaultRegul(); });
+  // A row of a combo box over the unit column, its labels under the role's names.
+  const auto comboRow = [this](QGridLayout* aGrid, int aRow, const char* aRole, const TTextKey& aCaption,
+                               const char* aName) {
+    SpanRowControl(
+        aGrid,
+        NameRowLabels(*this,
+                      AddRow(aGrid, aRow, aCaption, new QComboBox(aGrid->parentWidget()), {}, QLatin1String(aName)),
+                      QLatin1String(aRole)),
+        2);
+  };
 
   auto* cols = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  auto* gen = CtlMake<QGroupBox>(page, "GeneralGroupB");
+  auto* gen = NewNamed<QGroupBox>(*this, page, QStringLiteral("GeneralGroupB"), "DeviceGeneralFeatures");
   auto* gg = new QGridLayout(gen);
-  CtlRow(*this, gg, 0, "Technology", {"Technology", toCapital}, CtlMake<QComboBox>(gen, "TechnologyCBox"), {}, 0, 2);
-  CtlRow(*this, gg, 1, "Display", {"DataDisplay", toCapital}, CtlMake<QComboBox>(gen, "DisplayCBox"), {}, 0, 2);
-  gg->addWidget(CtlMake<QLabel>(gen, "ControlModeLabel"), 2, 0);
-  gg->addWidget(CtlMake<QRadioButton>(gen, "VoltageControlRadioB"), 2, 1);
-  gg->addWidget(CtlMake<QRadioButton>(gen, "SOCControlRadioB"), 2, 2);
+  comboRow(gg, 0, "Technology", {"Technology", toCapital}, "TechnologyCBox");
+  comboRow(gg, 1, "Display", {"DataDisplay", toCapital}, "DisplayCBox");
+  // The control mode's two buttons on one row, under the caption "ControlModeLabel".
+  auto* byVoltage = NameRowLabels(
+      *this,
+      AddRow(gg, 2, {"ControlMode", toCapital}, new QRadioButton(gen), {}, QStringLiteral("VoltageControlRadioB")),
+      QStringLiteral("ControlMode"));
+  SetCaption(byVoltage, {"BatteryVoltage", toCapital});
+  gg->addWidget(NewNamed<QRadioButton>(*this, gen, QStringLiteral("SOCControlRadioB"), {"SOCBased", toCapital}), 2, 2);
   left->addWidget(gen);
-  auto* ext = CtlMake<QGroupBox>(page, "ExtControlGroupB");
+  auto* ext = NewNamed<QGroupBox>(*this, page, QStringLiteral("ExtControlGroupB"), {"ExternalControls", toCapital});
   auto* eg = new QVBoxLayout(ext);
-  for (const char* n : {"LoadManagementCheckB", "BackUpControlCheckB", "BackUpUsedCheckB"}) eg->addWidget(CtlMake<QCheckBox>(ext, n));
+  eg->addWidget(NewNamed<QCheckBox>(*this, ext, QStringLiteral("LoadManagementCheckB"), {"LoadManagement", toCapital}));
+  eg->addWidget(
+      NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpControlCheckB"), {"BackupGenControl", toCapital}));
+  eg->addWidget(
+      NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpUsedCheckB"), {"BackupEffectivelyUsed", toCapital}));
   eg->addWidget(ComponentHelpButton(ext, *this, 443, "ExternalControlsHelpBtn"));
   left->addWidget(ext);
-  auto* bc = CtlMake<QGroupBox>(page, "BatteryControlGroupB");
+  auto* bc = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryControlGroupB"), {"BatteryControl", toCapital});
   auto* bcg = new QVBoxLayout(bc);
-  bcg->addWidget(CtlMake<QCheckBox>(bc, "ControlsLACBox"));
-  bcg->addWidget(CtlMake<QCheckBox>(bc, "ControlsLICBox"));
+  bcg->addWidget(NewNamed<QCheckBox>(*this, bc, QStringLiteral("ControlsLACBox"), "ManagesLABatteries"));
+  bcg->addWidget(NewNamed<QCheckBox>(*this, bc, QStringLiteral("ControlsLICBox"), "ManagesLIBatteries"));
   left->addWidget(bc);
-  auto* temp = CtlMake<QGroupBox>(page, "BatteryTempGroupB");
+  auto* temp = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryTempGroupB"), {"BatteryTempCompens", toCapital});
   auto* tg = new QGridLayout(temp);
-  CtlRow(*this, tg, 0, "CorrTempType", {"Type", toCapital}, CtlMake<QComboBox>(temp, "CorrtempCBox"), {}, 0, 2);
-  tg->addWidget(CtlMake<QLabel>(temp, "TempDefautLabel"), 0, 3);
+  comboRow(tg, 0, "CorrTempType", {"Type", toCapital}, "CorrtempCBox");
+  tg->addWidget(NewNamed<QLabel>(*this, temp, QStringLiteral("TempDefautLabel"), {"Default", toCapital}), 0, 3);
   AddEditRow(tg, 1, {"CorrectionCoefficient", toCapital}, TRowUnit::Later(), QStringLiteral("CoefftempEdit"), kCtlEditDigits);
-  tg->addWidget(CtlMake<QCheckBox>(temp, "CoeffTempCheckB"), 1, 3);
+  tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("CoeffTempCheckB")), 1, 3);
   AddEditRow(tg, 2, {"ReferenceTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("TempBRefEdit"), kCtlEditDigits);
-  tg->addWidget(CtlMake<QCheckBox>(temp, "TempBRefCheckB"), 2, 3);
+  tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("TempBRefCheckB")), 2, 3);
   AddEditRow(tg, 3, {"MinOperatingTemper", toCapital}, TRowUnit(uiDegC), QStringLiteral("OperTempMinEdit"), kCtlEditDigits);
   AddEditRow(tg, 4, {"MaxOperatingTemper", toCapital}, TRowUnit(uiDegC), QStringLiteral("OperTempMaxEdit"), kCtlEditDigits);
   left->addWidget(temp);
@@ -98,35 +120,46 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   cols->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
-  auto* el = CtlMake<QGroupBox>(page, "ElectricalGroupB");
+  auto* el = NewNamed<QGroupBox>(*this, page, QStringLiteral("ElectricalGroupB"), {"ElectricalCharact", toCapital});
   auto* elg = new QGridLayout(el);
-  const char* currents[3] = {"IMax_Charging", "IMax_Disch", "IMax_BackUp"};
-  const char* currentKeys[3] = {"MaxChargingCurrent", "MaxDischCurrent", "MaxBackUpCurrent"};
+  // The three maximum currents: the edit's row, what the value follows (shown for a universal controller) and,
+  // for the charging and discharging ones, the default box.
+  const struct {
+    const char* Name;
+    const char* Caption;
+    TTextKey Source;
+    TTextKey Default;
+  } currents[3] = {{"IMax_Charging", "MaxChargingCurrent", "AccToSTC", {"ConvPVOut", toCapital}},
+                   {"IMax_Disch", "MaxDischCurrent", "AccToLoad", {"MaxCurrentLoad", toCapital}},
+                   {"IMax_BackUp", "MaxBackUpCurrent", {"Genset", toCapital}, {}}};
   for (int i = 0; i < 3; ++i) {
-    AddEditRow(elg, i, {currentKeys[i], toCapital}, uiA, QLatin1String(currents[i]) + QStringLiteral("Edit"), kCtlEditDigits);
-    elg->addWidget(CtlMake<QLabel>(el, (std::string(currents[i]) + "ILabel").c_str()), i, 3);
-    if (i < 2) elg->addWidget(CtlMake<QCheckBox>(el, (std::string(currents[i]) + "CheckB").c_str()), i, 4);
+    const QString n = QLatin1String(currents[i].Name);
+    AddEditRow(elg, i, {currents[i].Caption, toCapital}, uiA, n + QStringLiteral("Edit"), kCtlEditDigits);
+    elg->addWidget(NewNamed<QLabel>(*this, el, n + QStringLiteral("ILabel"), currents[i].Source), i, 3);
+    if (!currents[i].Default.Empty())
+      elg->addWidget(NewNamed<QCheckBox>(*this, el, n + QStringLiteral("CheckB"), currents[i].Default), i, 4);
   }
   AddEditRow(elg, 3, {"ConverterNomPower", toCapital}, TRowUnit(uiW), QStringLiteral("ConvPowerEdit"), kCtlEditDigits);
   AddEditRow(elg, 4, {"Selfconsumption", toCapital}, TRowUnit(uimA), QStringLiteral("SelfCurrChEdit"), kCtlEditDigits);
   AddEditRow(elg, 5, {"NightConsumption", toCapital}, TRowUnit(uimA), QStringLiteral("SelfCurrNightEdit"), kCtlEditDigits);
   right->addWidget(el);
-  auto* batt = CtlMake<QGroupBox>(page, "BatteryGroupBox");
+  auto* batt = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryGroupBox"), "AssociatedBattPack");
   auto* bg = new QGridLayout(batt);
-  CtlRow(*this, bg, 0, "BatteryTechnol", {"Technol_Short", toCapital}, CtlMake<QComboBox>(batt, "BatteryTechnolCBox"),
-         {}, 0, 2);
-  bg->addWidget(CtlMake<QLabel>(batt, "BatteryTechnolVLabel"), 0, 3);
+  comboRow(bg, 0, "BatteryTechnol", {"Technol_Short", toCapital}, "BatteryTechnolCBox");
+  bg->addWidget(NewNamed<QLabel>(*this, batt, QStringLiteral("BatteryTechnolVLabel"), {"BatteryTechnol", toCapital}), 0,
+                3);
   AddEditRow(bg, 1, {"BatteryPackVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VNom1Edit"), kCtlEditDigits);
-  bg->addWidget(CtlMake<QRadioButton>(batt, "VNom1Button"), 1, 3);
-  bg->addWidget(CtlMake<QCheckBox>(batt, "VNomSwichableCheck"), 2, 0, 1, 2);
+  bg->addWidget(NewNamed<QRadioButton>(batt, QStringLiteral("VNom1Button")), 1, 3);
+  bg->addWidget(NewNamed<QCheckBox>(*this, batt, QStringLiteral("VNomSwichableCheck"), "Switchable2ndVoltage"), 2, 0, 1,
+                2);
   bg->addWidget(ComponentHelpButton(batt, *this, 445, "SwitchPositionhelpBtn"), 2, 3);
   AddEditRow(bg, 3, {}, TRowUnit(uiV), QStringLiteral("VNom2Edit"), kCtlEditDigits);
-  bg->addWidget(CtlMake<QRadioButton>(batt, "VNom2Button"), 3, 3);
-  bg->addWidget(CtlMake<QLabel>(batt, "SwichPositionLabel"), 4, 0, 1, 2);
-  bg->addWidget(CtlMake<QLabel>(batt, "DefaultInfoLabel"), 5, 0, 1, 4);
+  bg->addWidget(NewNamed<QRadioButton>(batt, QStringLiteral("VNom2Button")), 3, 3);
+  bg->addWidget(NewNamed<QLabel>(*this, batt, QStringLiteral("SwichPositionLabel"), "SwitchPos"), 4, 0, 1, 2);
+  bg->addWidget(NewNamed<QLabel>(batt, QStringLiteral("DefaultInfoLabel")), 5, 0, 1, 4);
   bg->addWidget(ComponentHelpButton(batt, *this, 441, "BattTechnolHelpBtn"), 0, 4);
   right->addWidget(batt);
-  auto* sys = CtlMake<QGroupBox>(page, "SystemBatteryGroupB");
+  auto* sys = NewNamed<QGroupBox>(*this, page, QStringLiteral("SystemBatteryGroupB"), "SystemBatteryPack");
   auto* sg = new QGridLayout(sys);
   // The system's battery as the variant has it: values shown only (StoreSystemBattery).
   const struct {
@@ -139,11 +172,12 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
                   {"SystBattFraction", "SystBattFractionVLabel", {"FractionForThisContr"}},
                   {"SystBattSuited", "SystBattSuitedVLabel", {"Suited"}}};
   for (int i = 0; i < 5; ++i)
-    CtlRow(*this, sg, i, sysRows[i].Role, sysRows[i].Caption, CtlMake<QLabel>(sys, sysRows[i].Value));
-  sg->addWidget(CtlMake<QLabel>(sys, "SystBattDefaultInfoLabel"), 5, 0, 1, 2);
+    NameRowLabels(*this, AddRow(sg, i, sysRows[i].Caption, new QLabel(sys), {}, QLatin1String(sysRows[i].Value)),
+                  QLatin1String(sysRows[i].Role));
+  sg->addWidget(NewNamed<QLabel>(sys, QStringLiteral("SystBattDefaultInfoLabel")), 5, 0, 1, 2);
   right->addWidget(sys);
   right->addWidget(CtlStatusPanel(page, "GeneralErrorPanel", "GeneralErrorLabel"));
-  right->addWidget(CtlMake<QLabel>(page, "ValuesForSystemLabel"));
+  right->addWidget(NewNamed<QLabel>(page, QStringLiteral("ValuesForSystemLabel")));
   right->addStretch(1);
   cols->addLayout(right, 1);
   v->addLayout(cols, 1);
@@ -345,41 +379,15 @@ void TSAControllerForm::TextsGeneral() {
   QWidget* p = Page("GeneralTab");
   fPages->setTabText(fPages->indexOf(p), UiText("GeneralData"));
   const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
-  set("UniversalCheckB", UiText("UnivDefaultController", toCapital));
-  set("UniversalLabel", UiText("UnivDefaultController", toCapital));
-  set("IMax_ChargingCheckB", UiText("ConvPVOut", toCapital));
-  set("IMax_DischCheckB", UiText("MaxCurrentLoad", toCapital));
-  set("GeneralGroupB", UiText("DeviceGeneralFeatures"));
-  set("ControlModeLabel", UiText("ControlMode", toCapital));
-  set("VoltageControlRadioB", UiText("BatteryVoltage", toCapital));
-  set("SOCControlRadioB", UiText("SOCBased", toCapital));
-  set("ExtControlGroupB", UiText("ExternalControls", toCapital));
-  set("LoadManagementCheckB", UiText("LoadManagement", toCapital));
-  set("BackUpControlCheckB", UiText("BackupGenControl", toCapital));
-  set("BackUpUsedCheckB", UiText("BackupEffectivelyUsed", toCapital));
-  set("ElectricalGroupB", UiText("ElectricalCharact", toCapital));
   const QString degC = ComponentUnit(uiDegC), vv = ComponentUnit(uiV);
-  set("IMax_ChargingILabel", UiText("AccToSTC"));
-  set("IMax_DischILabel", UiText("AccToLoad"));
-  set("IMax_BackUpILabel", UiText("Genset", toCapital));
-  set("BatteryTempGroupB", UiText("BatteryTempCompens", toCapital));
-  set("TempDefautLabel", UiText("Default", toCapital));
   RowUnit(W<QLineEdit>("CoefftempEdit"))->setText(ComponentUnit(uimV) + QLatin1Char('/') + degC);
-  set("BatteryControlGroupB", UiText("BatteryControl", toCapital));
-  set("ControlsLACBox", UiText("ManagesLABatteries"));
-  set("ControlsLICBox", UiText("ManagesLIBatteries"));
   set("ValuesForSystemLabel", UiText("InBlue", toCapital) + QStringLiteral(" : ") + UiText("ValuesDefForSystem"));
   set("SystBattVoltageVLabel", QStringLiteral("12 ") + vv);
-  set("BatteryGroupBox", UiText("AssociatedBattPack"));
-  set("BatteryTechnolVLabel", UiText("BatteryTechnol", toCapital));
-  set("SwichPositionLabel", UiText("SwitchPos"));
   set("VNom1Button", QString());
   set("VNom2Button", QString());
-  set("VNomSwichableCheck", UiText("Switchable2ndVoltage"));
   const QString def = UiText("DefaultController", toCapital) + UiText("NomVoltAccBattSyst");
   set("DefaultInfoLabel", def);
   set("SystBattDefaultInfoLabel", def);
-  set("SystemBatteryGroupB", UiText("SystemBatteryPack"));
   set("OrigDatabaseLabel", QString());
   set("AvailabilityLabel", QString());
 }

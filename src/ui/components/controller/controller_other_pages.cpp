@@ -29,15 +29,15 @@ QWidget* TSAControllerForm::BuildSecondPage() {
   page->setObjectName(QStringLiteral("SecondDataTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(CtlMake<QLabel>(page, "OtherDescriptionLabel"));
-  top->addWidget(CtlMake<QLabel>(page, "OtherCommentLabel"), 1);
+  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("OtherDescriptionLabel"), {"Description", toCapital}));
+  top->addWidget(NewNamed<QLabel>(page, QStringLiteral("OtherCommentLabel")), 1);
   v->addLayout(top);
-  auto* special = CtlMake<QGroupBox>(page, "OtherSpecialGroupB");
+  auto* special = NewNamed<QGroupBox>(*this, page, QStringLiteral("OtherSpecialGroupB"), "SpecialFeatures");
   auto* sl = new QVBoxLayout(special);
-  fRemarks = CtlMake<QTextEdit>(special, "RemarksRichEdit");
+  fRemarks = NewNamed<QTextEdit>(special, QStringLiteral("RemarksRichEdit"));
   sl->addWidget(fRemarks);
   v->addWidget(special, 1);
-  auto* sizes = CtlMake<QGroupBox>(page, "SizesGroup");
+  auto* sizes = NewNamed<QGroupBox>(*this, page, QStringLiteral("SizesGroup"), {"Sizes", toCapital});
   auto* g = new QGridLayout(sizes);
   AddEditRow(g, 0, {"Width", toCapital}, TRowUnit(uimm), QStringLiteral("WidthEdit"), kCtlEditDigits);
   AddEditRow(g, 1, {"Depth", toCapital}, TRowUnit(uimm), QStringLiteral("DepthEdit"), kCtlEditDigits);
@@ -66,8 +66,8 @@ QWidget* TSAControllerForm::BuildCommercialPage() {
   page->setObjectName(QStringLiteral("CommercialTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(CtlMake<QLabel>(page, "CommDescrLabel"));
-  top->addWidget(CtlMake<QLabel>(page, "CommCommentLabel"), 1);
+  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("CommDescrLabel"), {"Description", toCapital}));
+  top->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommCommentLabel")), 1);
   v->addLayout(top);
   fCommercial = new TComponentCommercialBlock(*this, page, kCompCommCommentId, 492);
   v->addWidget(fCommercial, 1);
@@ -90,16 +90,13 @@ void TSAControllerForm::StoreVarCommercialPage() {
 
 void TSAControllerForm::TextsSecond() {
   QWidget* p = Page("SecondDataTab");
-  fPages->setTabText(fPages->indexOf(p), UiText("OtherData", toCapital) + QStringLiteral(" / ") + UiText("Sizes", toCapital));
-  W<QLabel>("OtherDescriptionLabel")->setText(UiText("Description", toCapital));
-  W<QGroupBox>("OtherSpecialGroupB")->setTitle(UiText("SpecialFeatures"));
-  W<QGroupBox>("SizesGroup")->setTitle(UiText("Sizes", toCapital));
+  fPages->setTabText(fPages->indexOf(p),
+                     UiText("OtherData", toCapital) + QStringLiteral(" / ") + UiText("Sizes", toCapital));
 }
 
 void TSAControllerForm::TextsCommercial() {
   QWidget* p = Page("CommercialTab");
   fPages->setTabText(fPages->indexOf(p), UiText("CommercialData"));
-  W<QLabel>("CommDescrLabel")->setText(UiText("Description", toCapital));
   fCommercial->SetTextLanguage();
 }
 

@@ -34,61 +34,83 @@ constexpr double kCtlChargingTimeDef = 30, kCtlDischargTimeDef = 20;
 QWidget* TSAControllerForm::BuildThresholdsPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("ThresholdsTab"));
+  // A control of its own in aLayout, captioned when aCaption is given.
+  const auto add = [this]<class T>(QLayout* aLayout, T* aControl, const TTextKey& aCaption = {}) {
+    if (!aCaption.Empty()) SetCaption(aControl, aCaption);
+    aLayout->addWidget(aControl);
+    return aControl;
+  };
+  const auto group = [this](QWidget* aParent, const char* aName, const TTextKey& aCaption) {
+    auto* g = NewNamed<QGroupBox>(aParent, QLatin1String(aName));
+    SetCaption(g, aCaption);
+    return g;
+  };
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(CtlMake<QLabel>(page, "DescrThreshLabel"));
-  top->addWidget(CtlMake<QLabel>(page, "DescrThreshVLabel"), 1);
+  add(top, NewNamed<QLabel>(page, QStringLiteral("DescrThreshLabel")), {"Description", toCapital});
+  top->addWidget(NewNamed<QLabel>(page, QStringLiteral("DescrThreshVLabel")), 1);
   v->addLayout(top);
   auto* opts = new QHBoxLayout;
-  opts->addWidget(CtlMake<QCheckBox>(page, "AdjustableThreshCheckB"));
-  opts->addWidget(CtlMake<QLabel>(page, "AdjustableThreshLabel"));
-  auto* kindGroup = CtlMake<QGroupBox>(page, "ThreshSpecAsGroupB");
+  add(opts, NewNamed<QCheckBox>(page, QStringLiteral("AdjustableThreshCheckB")), "ControllerWithAdjThr");
+  opts->addWidget(NewNamed<QLabel>(page, QStringLiteral("AdjustableThreshLabel")));
+  auto* kindGroup = group(page, "ThreshSpecAsGroupB", {"ThreshSpecifiedAs", toCapital});
   auto* sl = new QHBoxLayout(kindGroup);
-  sl->addWidget(CtlMake<QRadioButton>(kindGroup, "ThreshSpecVoltRadioB"));
-  sl->addWidget(CtlMake<QRadioButton>(kindGroup, "ThreshSpecSOCRadioB"));
+  add(sl, NewNamed<QRadioButton>(kindGroup, QStringLiteral("ThreshSpecVoltRadioB")), {"Voltage", toCapital});
+  add(sl, NewNamed<QRadioButton>(kindGroup, QStringLiteral("ThreshSpecSOCRadioB")), "SOC");
   sl->addWidget(ComponentHelpButton(kindGroup, *this, 445, "ThreshKindHelpBtn"));
   opts->addWidget(kindGroup);
-  auto* vals = CtlMake<QGroupBox>(page, "Values_GroupB");
+  auto* vals = group(page, "Values_GroupB", {"Values", toCapital});
   auto* vl = new QHBoxLayout(vals);
-  vl->addWidget(CtlMake<QRadioButton>(vals, "ByCellRadioB"));
-  vl->addWidget(CtlMake<QRadioButton>(vals, "BatteryPackRadioB"));
+  add(vl, NewNamed<QRadioButton>(vals, QStringLiteral("ByCellRadioB")), {"PerElement", toCapital});
+  add(vl, NewNamed<QRadioButton>(vals, QStringLiteral("BatteryPackRadioB")), {"BatteryPack", toCapital});
   opts->addWidget(vals);
   v->addLayout(opts);
   auto* groups = new QHBoxLayout;
-  const char* groupNames[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
-  const char* threshGroups[3] = {"ChargingThreshGroupB", "DisChargingThreshGroupB", "BkUpThreshGroupB"};
+  // Each side's group and its thresholds' group inside it.
+  const struct {
+    const char* Outer;
+    TTextKey OuterCaption;
+    const char* Inner;
+    TTextKey InnerCaption;
+  } sides[3] = {{"ChargingGroupB", "InputSidePVSolar", "ChargingThreshGroupB", "ChargingThresholds"},
+                {"DischargingGroupB", "LoadCommand", "DisChargingThreshGroupB", "DischargingThresholds"},
+                {"BackUpGroupB", "BackUpGenCommand", "BkUpThreshGroupB", "RechargingThresholds"}};
   for (int g = 0; g < 3; ++g) {
-    auto* outer = CtlMake<QGroupBox>(page, groupNames[g]);
+    auto* outer = group(page, sides[g].Outer, sides[g].OuterCaption);
     auto* ol = new QVBoxLayout(outer);
-    auto* inner = CtlMake<QGroupBox>(outer, threshGroups[g]);
+    auto* inner = group(outer, sides[g].Inner, sides[g].InnerCaption);
     auto* grid = new QGridLayout(inner);
-    if (g == 0) {
-      grid->addWidget(CtlMake<QLabel>(inner, "VThreshDefaultLabel"), 0, 3);
-      grid->addWidget(CtlMake<QLabel>(inner, "SOCThreshDefaultLabel"), 0, 6);
-    }
+    if (g == 0)
+      for (const auto& [name, col] : {std::pair{"VThreshDefaultLabel", 3}, std::pair{"SOCThreshDefaultLabel", 6}}) {
+        auto* label = NewNamed<QLabel>(inner, QLatin1String(name));
+        SetCaption(label, {"Default", toCapital});
+        grid->addWidget(label, 0, col);
+      }
     for (int k = 0; k < 2; ++k) {
-      const std::string n = kCtlThreshNames[g * 2 + k];
+      const QString n = QLatin1String(kCtlThreshNames[g * 2 + k]);
       const int row = 1 + k;
       AddEditRow(grid, row, {kCtlThreshKeys[g * 2 + k], 0, QLatin1String(kCtlThreshSigns[g * 2 + k])}, uiV,
-                 QStringLiteral("V") + QString::fromStdString(n) + QStringLiteral("Edit"), kCtlEditDigits);
-      grid->addWidget(CtlMake<QCheckBox>(inner, ("V" + n + "CheckB").c_str()), row, 3);
-      grid->addWidget(CtlMake<QLabel>(inner, ("SOC" + n + "Label").c_str()), row, 4);
-      grid->addWidget(CtlEdit(inner, ("SOC" + n + "Edit").c_str()), row, 5);
-      grid->addWidget(CtlMake<QCheckBox>(inner, ("SOC" + n + "CheckB").c_str()), row, 6);
+                 QStringLiteral("V") + n + QStringLiteral("Edit"), kCtlEditDigits);
+      grid->addWidget(NewNamed<QCheckBox>(inner, QStringLiteral("V") + n + QStringLiteral("CheckB")), row, 3);
+      // The same threshold as a state of charge, in columns 4 to 6.
+      NameRowLabels(*this,
+                    AddRow(grid, row, "SOC", CtlEdit(inner), {}, QStringLiteral("SOC") + n + QStringLiteral("Edit"), 4),
+                    QStringLiteral("SOC") + n);
+      grid->addWidget(NewNamed<QCheckBox>(inner, QStringLiteral("SOC") + n + QStringLiteral("CheckB")), row, 6);
     }
     ol->addWidget(inner);
     groups->addWidget(outer);
   }
   v->addLayout(groups);
-  auto* cond = CtlMake<QGroupBox>(page, "ConditionsSOCGroupB");
+  auto* cond = group(page, "ConditionsSOCGroupB", "ConditionsForSOC_Volt");
   auto* cg = new QGridLayout(cond);
   AddEditRow(cg, 0, "BatteryTemperature", TRowUnit(uiDegC), QStringLiteral("BatteryTempEdit"), kCtlEditDigits);
-  cg->addWidget(CtlMake<QCheckBox>(cond, "BatteryTempCheckB"), 0, 3);
+  cg->addWidget(NewNamed<QCheckBox>(cond, QStringLiteral("BatteryTempCheckB")), 0, 3);
   AddEditRow(cg, 1, "ChargingCurrent", TRowUnit(uiA), QStringLiteral("ChargingCurrentEdit"), kCtlEditDigits);
   AddEditRow(cg, 2, "DischargingCurrent", TRowUnit(uiA), QStringLiteral("DischCurrentEdit"), kCtlEditDigits);
   AddEditRow(cg, 3, "BackUpCurrent", TRowUnit(uiA), QStringLiteral("BkUpCurrentEdit"), kCtlEditDigits);
   cg->setColumnStretch(4, 1);
-  auto* hours = CtlMake<QGroupBox>(page, "ConditionsSOC_HoursGroupB");
+  auto* hours = group(page, "ConditionsSOC_HoursGroupB", "ConditionsForSOC_Rate");
   auto* hg = new QGridLayout(hours);
   AddEditRow(hg, 0, "ChargingCurrent", TRowUnit("Hours"), QStringLiteral("ChargingDurationEdit"), kCtlEditDigits);
   AddEditRow(hg, 1, "DischargingCurrent", TRowUnit("Hours"), QStringLiteral("DischDurationEdit"), kCtlEditDigits);
@@ -98,8 +120,8 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
   bottom->addWidget(cond);
   bottom->addWidget(hours);
   auto* right = new QVBoxLayout;
-  auto* study = CtlMake<QPushButton>(page, "RegulThresholdsBtn");
-  right->addWidget(study);
+  auto* study =
+      add(right, NewNamed<QPushButton>(page, QStringLiteral("RegulThresholdsBtn")), "ThresholdsDetailedStudy");
   right->addWidget(ComponentHelpButton(page, *this, 445, "ThreshDetailsHelpBtn"));
   right->addWidget(CtlStatusPanel(page, "ThreshErrorPanel", "ThreshErrorLabel"));
   right->addStretch(1);
@@ -236,29 +258,8 @@ void TSAControllerForm::StoreVarThresholds() {
 void TSAControllerForm::TextsThresholds() {
   QWidget* p = Page("ThresholdsTab");
   fPages->setTabText(fPages->indexOf(p), UiText("Thresholds", toCapital));
-  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
-  set("DescrThreshLabel", UiText("Description", toCapital));
-  set("AdjustableThreshCheckB", UiText("ControllerWithAdjThr"));
-  set("AdjustableThreshLabel", UiText("UniversalController", toCapital) + UiText("ThresholdsAdjSystem"));
-  set("ThreshSpecAsGroupB", UiText("ThreshSpecifiedAs", toCapital));
-  set("ThreshSpecVoltRadioB", UiText("Voltage", toCapital));
-  set("ThreshSpecSOCRadioB", QStringLiteral("SOC"));
-  set("ChargingGroupB", UiText("InputSidePVSolar"));
-  set("ChargingThreshGroupB", UiText("ChargingThresholds"));
-  set("VThreshDefaultLabel", UiText("Default", toCapital));
-  set("SOCThreshDefaultLabel", UiText("Default", toCapital));
-  set("DischargingGroupB", UiText("LoadCommand"));
-  set("DisChargingThreshGroupB", UiText("DischargingThresholds"));
-  set("BackUpGroupB", UiText("BackUpGenCommand"));
-  set("BkUpThreshGroupB", UiText("RechargingThresholds"));
-  for (const char* n : kCtlThreshNames) set(("SOC" + std::string(n) + "Label").c_str(), QStringLiteral("SOC"));
-  set("Values_GroupB", UiText("Values", toCapital));
-  set("ByCellRadioB", UiText("PerElement", toCapital));
-  set("BatteryPackRadioB", UiText("BatteryPack", toCapital));
-  set("ConditionsSOCGroupB", UiText("ConditionsForSOC_Volt"));
-  set("ThreshErrorLabel", QString());
-  set("RegulThresholdsBtn", UiText("ThresholdsDetailedStudy"));
-  set("ConditionsSOC_HoursGroupB", UiText("ConditionsForSOC_Rate"));
+  CtlSetText(p, "AdjustableThreshLabel", UiText("UniversalController", toCapital) + UiText("ThresholdsAdjSystem"));
+  CtlSetText(p, "ThreshErrorLabel", QString());
 }
 
 }  // namespace tarvik::ui

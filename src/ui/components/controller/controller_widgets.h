@@ -1,6 +1,7 @@
 #pragma once
-// The small builders of the controller dialogs' pages: controls made with the object names the dialogs look them up
-// by. Rows of caption, edit and unit come from the framework's row builder.
+// The small pieces the controller dialogs' pages share: the narrow edit, the status panel, finding and texting a
+// control by name, a colour for a set of controls. Rows, and every other control, come from the framework's rows
+// (form_rows.h).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,38 +18,16 @@
 
 namespace tarvik::ui {
 
-template <class T>
-T* CtlMake(QWidget* aParent, const char* aName) {
-  auto* w = new T(aParent);
-  w->setObjectName(QLatin1String(aName));
-  return w;
-}
-
-// A framework row (caption, control and unit, texted by the framework at every texting) whose caption and unit labels
-// keep the names the pages have always given them, aRole + "Label" and aRole + "ULabel" (the framework's own would
-// be the control's name + "Label"); the control keeps the name it was made with. aSpan: the grid columns the
-// control takes (2 for a box over the unit's column of a row without unit, as the pages' boxes always had).
-template <class T>
-T* CtlRow(TFormAnc& aForm, QGridLayout* aGrid, int aRow, const char* aRole, const TTextKey& aCaption, T* aControl,
-          const TRowUnit& aUnit = {}, int aCol = 0, int aSpan = 1) {
-  aForm.AddRow(aGrid, aRow, aCaption, aControl, aUnit, aControl->objectName(), aCol);
-  if (QLabel* l = aForm.RowCaption(aControl)) l->setObjectName(QLatin1String(aRole) + QStringLiteral("Label"));
-  if (QLabel* l = aForm.RowUnit(aControl)) l->setObjectName(QLatin1String(aRole) + QStringLiteral("ULabel"));
-  if (aSpan > 1) {
-    aGrid->removeWidget(aControl);
-    aGrid->addWidget(aControl, aRow, aCol + 1, 1, aSpan);
-  }
-  return aControl;
-}
-
 // The control of that class and object name under aRoot.
 template <class T>
 T* CtlFind(const QObject* aRoot, const char* aName) {
   return aRoot->findChild<T*>(QLatin1String(aName));
 }
 
-inline QLineEdit* CtlEdit(QWidget* aParent, const char* aName) {
-  auto* e = CtlMake<QLineEdit>(aParent, aName);
+// An edit at most 90 pixels wide: the state-of-charge edits beside the threshold rows and the input voltages of the
+// efficiency profiles (a row names its control itself).
+inline QLineEdit* CtlEdit(QWidget* aParent, const QString& aName = {}) {
+  auto* e = NewNamed<QLineEdit>(aParent, aName);
   e->setMaximumWidth(90);
   return e;
 }
@@ -58,10 +37,10 @@ constexpr int kCtlEditDigits = 12;
 
 // A status panel (pale blue, hidden while empty) holding one wrapped label; the panel.
 inline QWidget* CtlStatusPanel(QWidget* aParent, const char* aPanel, const char* aLabel) {
-  auto* panel = CtlMake<QWidget>(aParent, aPanel);
+  auto* panel = NewNamed<QWidget>(aParent, QLatin1String(aPanel));
   panel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
   auto* layout = new QVBoxLayout(panel);
-  auto* label = CtlMake<QLabel>(panel, aLabel);
+  auto* label = NewNamed<QLabel>(panel, QLatin1String(aLabel));
   label->setWordWrap(true);
   layout->addWidget(label);
   return panel;

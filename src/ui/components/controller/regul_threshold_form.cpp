@@ -49,42 +49,52 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   setObjectName(QStringLiteral("RegulThresholdForm"));
   auto* h = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  auto* show = CtlMake<QGroupBox>(this, "ShowElemGroupB");
+  auto* show = NewNamed<QGroupBox>(*this, this, QStringLiteral("ShowElemGroupB"), {"Values", toCapital});
   auto* sl = new QHBoxLayout(show);
-  sl->addWidget(CtlMake<QRadioButton>(show, "PerElementRadioB"));
-  sl->addWidget(CtlMake<QRadioButton>(show, "BatteryPackRadioB"));
+  sl->addWidget(NewNamed<QRadioButton>(*this, show, QStringLiteral("PerElementRadioB"), {"PerElement", toCapital}));
+  sl->addWidget(NewNamed<QRadioButton>(*this, show, QStringLiteral("BatteryPackRadioB"), {"BatteryPack", toCapital}));
   left->addWidget(show);
-  auto* cond = CtlMake<QGroupBox>(this, "ConditionsGroupB");
+  auto* cond = NewNamed<QGroupBox>(*this, this, QStringLiteral("ConditionsGroupB"), "TemperatureConditions");
   auto* cg = new QGridLayout(cond);
   AddEditRow(cg, 0, {"BatteryTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("BatteryTempEdit"), kCtlEditDigits);
-  cg->addWidget(CtlMake<QCheckBox>(cond, "BatteryTempCheckB"), 0, 3);
+  cg->addWidget(NewNamed<QCheckBox>(*this, cond, QStringLiteral("BatteryTempCheckB"), {"Reference_Abbrev", toCapital}),
+                0, 3);
   AddEditRow(cg, 1, "ControllerTempCoeff", TRowUnit::Later(), QStringLiteral("ControlTempCoeffEdit"), kCtlEditDigits);
-  cg->addWidget(CtlMake<QCheckBox>(cond, "ControlTempCoeffCheckB"), 1, 3);
+  cg->addWidget(
+      NewNamed<QCheckBox>(*this, cond, QStringLiteral("ControlTempCoeffCheckB"), {"Effective_Abbrev", toCapital}), 1,
+      3);
   left->addWidget(cond);
   const char* groups[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
   const char* currents[3] = {"ChargingCurrent", "DischargingCurrent", "BackUpCurrent"};
-  const char* defaults[3] = {"ChargingCurrentCheckB", "LoadDefaultCheckB", "GensetDefaultCheckB"};
+  // The current's default box: the charging current at STC, the users' needs, the genset's.
+  const struct {
+    const char* Name;
+    TTextKey Caption;
+  } defaults[3] = {{"ChargingCurrentCheckB", {"STC", toCapital}},
+                   {"LoadDefaultCheckB", "UsersNeeds_Short2"},
+                   {"GensetDefaultCheckB", {"Genset", toCapital}}};
   const char* hours[3] = {"ChargingHoursVLabel", "DischargingHoursVLabel", "BackUpHoursVLabel"};
   for (int g = 0; g < 3; ++g) {
-    auto* box = CtlMake<QGroupBox>(this, groups[g]);
+    auto* box = NewNamed<QGroupBox>(this, QLatin1String(groups[g]));
     auto* bg = new QGridLayout(box);
     AddEditRow(bg, 0, currents[g], uiA, QLatin1String(currents[g]) + QStringLiteral("Edit"), kCtlEditDigits);
-    bg->addWidget(CtlMake<QCheckBox>(box, defaults[g]), 0, 3);
-    bg->addWidget(CtlMake<QLabel>(box, hours[g]), 0, 4);
+    bg->addWidget(NewNamed<QCheckBox>(*this, box, QLatin1String(defaults[g].Name), defaults[g].Caption), 0, 3);
+    bg->addWidget(NewNamed<QLabel>(box, QLatin1String(hours[g])), 0, 4);
     for (int k = 0; k < 2; ++k) {
       const std::string n = kRtfThreshNames[g * 2 + k];
       AddEditRow(bg, 1 + k, kRtfThreshKeys[g * 2 + k], uiV, QString::fromStdString(n) + QStringLiteral("Edit"),
                  kCtlEditDigits);
-      bg->addWidget(CtlMake<QCheckBox>(box, (n + "CheckB").c_str()), 1 + k, 3);
-      box->findChild<QCheckBox*>(QString::fromStdString(n + "CheckB"))->hide();
-      bg->addWidget(CtlEdit(box, (n + "SOCEdit").c_str()), 1 + k, 4);
+      auto* thresholdDefault = NewNamed<QCheckBox>(box, QString::fromStdString(n + "CheckB"));
+      bg->addWidget(thresholdDefault, 1 + k, 3);
+      thresholdDefault->hide();
+      bg->addWidget(CtlEdit(box, QString::fromStdString(n + "SOCEdit")), 1 + k, 4);
     }
     left->addWidget(box);
   }
-  auto* def = CtlMake<QGroupBox>(this, "VThreshDefGroupB");
+  auto* def = NewNamed<QGroupBox>(*this, this, QStringLiteral("VThreshDefGroupB"), "VoltageThreshDisplay");
   auto* dl = new QHBoxLayout(def);
-  dl->addWidget(CtlMake<QRadioButton>(def, "VThreshRefRadioB"));
-  dl->addWidget(CtlMake<QRadioButton>(def, "VThreshEffRadioB"));
+  dl->addWidget(NewNamed<QRadioButton>(*this, def, QStringLiteral("VThreshRefRadioB"), "AtReferenceBattTemp"));
+  dl->addWidget(NewNamed<QRadioButton>(*this, def, QStringLiteral("VThreshEffRadioB"), "CorrForBatteryTemp"));
   left->addWidget(def);
   left->addWidget(CtlStatusPanel(this, "ErrorPanel", "ErrorLabel"));
   fError = CtlFind<QLabel>(this, "ErrorLabel");
@@ -284,21 +294,8 @@ int TRegulThresholdForm::CanClose() {
 void TRegulThresholdForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("ContrThresholdParam"));
-  const auto set = [this](const char* aName, const QString& aText) { CtlSetText(this, aName, aText); };
-  set("ShowElemGroupB", UiText("Values", toCapital));
-  set("PerElementRadioB", UiText("PerElement", toCapital));
-  set("BatteryPackRadioB", UiText("BatteryPack", toCapital));
-  set("ConditionsGroupB", UiText("TemperatureConditions"));
-  set("BatteryTempCheckB", UiText("Reference_Abbrev", toCapital));
   RowUnit(CtlFind<QLineEdit>(this, "ControlTempCoeffEdit"))
       ->setText(ComponentUnit(uimV) + QLatin1Char('/') + ComponentUnit(uiDegC));
-  set("ControlTempCoeffCheckB", UiText("Effective_Abbrev", toCapital));
-  set("VThreshDefGroupB", UiText("VoltageThreshDisplay"));
-  set("VThreshRefRadioB", UiText("AtReferenceBattTemp"));
-  set("VThreshEffRadioB", UiText("CorrForBatteryTemp"));
-  set("ChargingCurrentCheckB", UiText("STC", toCapital));
-  set("LoadDefaultCheckB", UiText("UsersNeeds_Short2"));
-  set("GensetDefaultCheckB", UiText("Genset", toCapital));
 }
 
 }  // namespace tarvik::ui

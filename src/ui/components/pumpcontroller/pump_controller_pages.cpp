@@ -88,36 +88,12 @@ class TPCVoltageGraphForm : public TVoltageOptimiseForm {
   }
 };
 
-QLabel* PCLabel(QWidget* aParent, const QString& aName) {
-  auto* l = new QLabel(aParent);
-  l->setObjectName(aName);
-  return l;
-}
-QLineEdit* PCEdit(QWidget* aParent, const QString& aName) {
+// An edit at most 80 pixels wide, as every edit of the pump controller's pages (a row names its edit itself). The
+// rows' labels keep the names they have always had, the role + "Label" and + "ULabel" (NameRowLabels).
+QLineEdit* PCEdit(QWidget* aParent, const QString& aName = {}) {
   auto* e = new QLineEdit(aParent);
   e->setObjectName(aName);
   e->setMaximumWidth(80);
-  return e;
-}
-QCheckBox* PCCheck(QWidget* aParent, const char* aName) {
-  auto* b = new QCheckBox(aParent);
-  b->setObjectName(QLatin1String(aName));
-  return b;
-}
-QRadioButton* PCRadio(QWidget* aParent, const char* aName) {
-  auto* r = new QRadioButton(aParent);
-  r->setObjectName(QLatin1String(aName));
-  return r;
-}
-// A framework row (caption, edit and unit, texted by the framework at every texting) under the names the pump
-// controller's rows have always had, which its tests and pictures find: aRole + "Label", "Edit", "ULabel". The
-// edit keeps its 80 pixels.
-QLineEdit* PCRow(TFormAnc& aForm, QGridLayout* aGrid, int aRow, const QString& aRole, const TTextKey& aCaption,
-                 const TRowUnit& aUnit, int aCol = 0) {
-  QLineEdit* e = aForm.AddEditRow(aGrid, aRow, aCaption, aUnit, aRole + QStringLiteral("Edit"), 0, aCol);
-  e->setMaximumWidth(80);
-  if (QLabel* l = aForm.RowCaption(e)) l->setObjectName(aRole + QStringLiteral("Label"));
-  if (QLabel* l = aForm.RowUnit(e)) l->setObjectName(aRole + QStringLiteral("ULabel"));
   return e;
 }
 // A row shown or hidden whole, with the default box beside it when it has one.
@@ -139,69 +115,72 @@ void TPumpControllerForm::BuildGeneralPage() {
   QWidget* page = Page("GeneralTab");
   auto* layout = new QVBoxLayout(page);
   auto* ident = new QGridLayout;
-  ident->addWidget(PCLabel(page, QStringLiteral("TypeRegulLabel")), 0, 0);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("TypeRegulLabel")), 0, 0);
   fTypeCombo = new QComboBox(page);
   fTypeCombo->setObjectName(QStringLiteral("TypeRegulCBox"));
   ident->addWidget(fTypeCombo, 0, 1, 1, 3);
   const char* const names[4] = {"Model", "Manufacturer", "File", "DataSource"};
   for (int i = 0; i < 4; ++i) {
-    ident->addWidget(PCLabel(page, QLatin1String(names[i]) + QStringLiteral("Label")), 1 + i / 2, (i % 2) * 2);
+    ident->addWidget(NewNamed<QLabel>(page, QLatin1String(names[i]) + QStringLiteral("Label")), 1 + i / 2, (i % 2) * 2);
     auto* e = new QLineEdit(page);
     e->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
     ident->addWidget(e, 1 + i / 2, (i % 2) * 2 + 1);
   }
-  ident->addWidget(PCLabel(page, QStringLiteral("TechnologyLabel")), 3, 0);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("TechnologyLabel")), 3, 0);
   auto* tech = new QComboBox(page);
   tech->setObjectName(QStringLiteral("TechnologyCBox"));
   ident->addWidget(tech, 3, 1);
-  ident->addWidget(PCLabel(page, QStringLiteral("DataDisplayLabel")), 3, 2);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("DataDisplayLabel")), 3, 2);
   auto* disp = new QComboBox(page);
   disp->setObjectName(QStringLiteral("DisplayCBox"));
   ident->addWidget(disp, 3, 3);
-  ident->addWidget(PCCheck(page, "DefaultDeviceCheckB"), 4, 0, 1, 2);
-  ident->addWidget(PCLabel(page, QStringLiteral("DefaultRegulLabel")), 4, 2, 1, 2);
+  ident->addWidget(NewNamed<QCheckBox>(page, QStringLiteral("DefaultDeviceCheckB")), 4, 0, 1, 2);
+  ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("DefaultRegulLabel")), 4, 2, 1, 2);
   layout->addLayout(ident);
   auto* row = new QHBoxLayout;
   auto* protect = new QGroupBox(page);
   protect->setObjectName(QStringLiteral("PumpProtecGroupB"));
   auto* pg = new QGridLayout(protect);
-  pg->addWidget(PCLabel(protect, QStringLiteral("DirCoupled1InfoLabel")), 0, 0, 1, 4);
-  pg->addWidget(PCLabel(protect, QStringLiteral("PCUGeneralInfoLabel")), 1, 0, 1, 4);
+  pg->addWidget(NewNamed<QLabel>(protect, QStringLiteral("DirCoupled1InfoLabel")), 0, 0, 1, 4);
+  pg->addWidget(NewNamed<QLabel>(protect, QStringLiteral("PCUGeneralInfoLabel")), 1, 0, 1, 4);
   const struct {
     const char* Role;
     const char* Caption;
     tUnitIdent Unit;
   } prot[3] = {{"DirCMaxPower", "Power", uiW}, {"DirCMaxVoltage", "Voltage", uiV}, {"DirCMaxCurrent", "Current", uiA}};
   for (int i = 0; i < 3; ++i) {
-    pg->addWidget(PCCheck(protect, (std::string(prot[i].Role) + "CheckB").c_str()), 2 + i, 0);
-    PCRow(*this, pg, 2 + i, QLatin1String(prot[i].Role), {prot[i].Caption, toCapital}, prot[i].Unit, 1);
+    pg->addWidget(NewNamed<QCheckBox>(protect, (std::string(prot[i].Role) + "CheckB").c_str()), 2 + i, 0);
+    NameRowLabels(*this,
+                  AddRow(pg, 2 + i, {prot[i].Caption, toCapital}, PCEdit(pg->parentWidget()), prot[i].Unit,
+                         QLatin1String(prot[i].Role) + QStringLiteral("Edit"), 1),
+                  QLatin1String(prot[i].Role));
   }
   auto* lim = new QHBoxLayout;
-  lim->addWidget(PCRadio(protect, "LimRadioB"));
-  lim->addWidget(PCRadio(protect, "CutRadioB"));
+  lim->addWidget(NewNamed<QRadioButton>(protect, QStringLiteral("LimRadioB")));
+  lim->addWidget(NewNamed<QRadioButton>(protect, QStringLiteral("CutRadioB")));
   pg->addLayout(lim, 5, 0, 1, 4);
-  pg->addWidget(PCLabel(protect, QStringLiteral("DirCoupled2InfoLabel")), 6, 0, 1, 4);
+  pg->addWidget(NewNamed<QLabel>(protect, QStringLiteral("DirCoupled2InfoLabel")), 6, 0, 1, 4);
   int r = 7;
   for (const char* n : {"MainSwichCheckB", "TankLevelCheckB", "InletLevelCheckB", "MaxTempCheckB"})
-    pg->addWidget(PCCheck(protect, n), r++, 0, 1, 4);
+    pg->addWidget(NewNamed<QCheckBox>(protect, n), r++, 0, 1, 4);
   row->addWidget(protect, 1);
   auto* right = new QVBoxLayout;
   auto* pcu = new QGroupBox(page);
   pcu->setObjectName(QStringLiteral("PCUGroupB"));
   auto* ug = new QVBoxLayout(pcu);
-  ug->addWidget(PCRadio(pcu, "PCUDefinedHereRadioB"));
-  ug->addWidget(PCRadio(pcu, "PCUWithPumpRadioB"));
+  ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUDefinedHereRadioB")));
+  ug->addWidget(NewNamed<QRadioButton>(pcu, QStringLiteral("PCUWithPumpRadioB")));
   right->addWidget(pcu);
   auto* booster = new QGroupBox(page);
   booster->setObjectName(QStringLiteral("BoosterGroupB"));
-  (new QVBoxLayout(booster))->addWidget(PCLabel(booster, QStringLiteral("BoosterInfoLabel")));
+  (new QVBoxLayout(booster))->addWidget(NewNamed<QLabel>(booster, QStringLiteral("BoosterInfoLabel")));
   right->addWidget(booster);
   auto* casc = new QGroupBox(page);
   casc->setObjectName(QStringLiteral("CascadingGroupB"));
   auto* cg = new QGridLayout(casc);
-  cg->addWidget(PCRadio(casc, "CascadeIrradRadioB"), 0, 0, 1, 2);
-  cg->addWidget(PCRadio(casc, "CascadePowerRadioB"), 0, 2, 1, 2);
-  cg->addWidget(PCLabel(casc, QStringLiteral("NCascPumpLabel")), 1, 0);
+  cg->addWidget(NewNamed<QRadioButton>(casc, QStringLiteral("CascadeIrradRadioB")), 0, 0, 1, 2);
+  cg->addWidget(NewNamed<QRadioButton>(casc, QStringLiteral("CascadePowerRadioB")), 0, 2, 1, 2);
+  cg->addWidget(NewNamed<QLabel>(casc, QStringLiteral("NCascPumpLabel")), 1, 0);
   cg->addWidget(PCEdit(casc, QStringLiteral("NbCascPumpsEdit")), 1, 1);
   QToolButton* up = PVModelArrow(casc, true);
   up->setObjectName(QStringLiteral("NbCascPumpsUpBtn"));
@@ -212,18 +191,26 @@ void TPumpControllerForm::BuildGeneralPage() {
   // The cascade's unit follows its kind (irradiance or power), written by the refresh.
   const char* const cascKeys[3] = {"PumpNo1UpTo", "PumpNo2UpTo", "PumpNo3UpTo"};
   for (int i = 0; i < 3; ++i)
-    PCRow(*this, cg, 2 + i, QStringLiteral("CascPump%1").arg(i + 1), cascKeys[i], TRowUnit::Later());
+    NameRowLabels(*this,
+                  AddRow(cg, 2 + i, cascKeys[i], PCEdit(cg->parentWidget()), TRowUnit::Later(),
+                         QStringLiteral("CascPump%1").arg(i + 1) + QStringLiteral("Edit")),
+                  QStringLiteral("CascPump%1").arg(i + 1));
   right->addWidget(casc);
   auto* reconfig = new QGroupBox(page);
   reconfig->setObjectName(QStringLiteral("ReconfigGroupB"));
   auto* rg = new QGridLayout(reconfig);
-  PCRow(*this, rg, 0, QStringLiteral("Reconfig"), "CommutationThreshold", uiW_m2);
+  NameRowLabels(
+      *this, AddRow(rg, 0, "CommutationThreshold", PCEdit(rg->parentWidget()), uiW_m2, QStringLiteral("ReconfigEdit")),
+      QStringLiteral("Reconfig"));
   right->addWidget(reconfig);
   auto* batt = new QGroupBox(page);
   batt->setObjectName(QStringLiteral("BatteryGroupB"));
   auto* bg = new QGridLayout(batt);
-  PCRow(*this, bg, 0, QStringLiteral("BatteryGEff"), {"PumpingThreshold", toCapital}, uiW_m2);
-  bg->addWidget(PCCheck(batt, "BatteryGEffCheckB"), 0, 3);
+  NameRowLabels(*this,
+                AddRow(bg, 0, {"PumpingThreshold", toCapital}, PCEdit(bg->parentWidget()), uiW_m2,
+                       QStringLiteral("BatteryGEffEdit")),
+                QStringLiteral("BatteryGEff"));
+  bg->addWidget(NewNamed<QCheckBox>(batt, QStringLiteral("BatteryGEffCheckB")), 0, 3);
   right->addWidget(batt);
   right->addStretch(1);
   row->addLayout(right, 1);
@@ -233,7 +220,7 @@ void TPumpControllerForm::BuildGeneralPage() {
   fWarningPanel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
   fWarningPanel->setAutoFillBackground(true);
   auto* wl = new QVBoxLayout(fWarningPanel);
-  fWarning = PCLabel(fWarningPanel, QStringLiteral("WarningLabel"));
+  fWarning = NewNamed<QLabel>(fWarningPanel, QStringLiteral("WarningLabel"));
   fWarning->setWordWrap(true);
   wl->addWidget(fWarning);
   fWarningPanel->hide();
@@ -382,7 +369,7 @@ void TPumpControllerForm::StoreVarGeneral() {
 void TPumpControllerForm::BuildInputPage() {
   QWidget* page = Page("MPPTTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentMPPTLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentMPPTLabel")));
   auto* row = new QHBoxLayout;
   auto* in = new QGroupBox(page);
   in->setObjectName(QStringLiteral("MPPTInputGroupB"));
@@ -398,10 +385,14 @@ void TPumpControllerForm::BuildInputPage() {
                 {"VAbsMax", "MaximumArrayVoltage", uiV},
                 {"CurrMax", "MaximumInputCurrent", uiA},
                 {"PSeuil", "PowerThreshold", uiW}};
-  for (const auto& n : inRows) PCRow(*this, ig, r++, QLatin1String(n.Role), {n.Caption, toCapital}, n.Unit);
+  for (const auto& n : inRows)
+    NameRowLabels(*this,
+                  AddRow(ig, r++, {n.Caption, toCapital}, PCEdit(ig->parentWidget()), n.Unit,
+                         QLatin1String(n.Role) + QStringLiteral("Edit")),
+                  QLatin1String(n.Role));
   // The default boxes of the input voltages (from the variant's array or its pump).
-  ig->addWidget(PCCheck(in, "VMPPMinCheckB"), 0, 3);
-  ig->addWidget(PCCheck(in, "VMPPMaxCheckB"), 1, 3);
+  ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMinCheckB")), 0, 3);
+  ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMaxCheckB")), 1, 3);
   row->addWidget(in, 1);
   auto* right = new QVBoxLayout;
   auto* out = new QGroupBox(page);
@@ -416,19 +407,25 @@ void TPumpControllerForm::BuildInputPage() {
                  {"VOutMin", {"MinimumOutputVoltage", toCapital}, uiV},
                  {"VOutMax", {"MaximumOutputVoltage", toCapital}, uiV},
                  {"PNom", {"NominalOutputPower", toCapital}, uiW}};
-  for (const auto& n : outRows) PCRow(*this, og, r++, QLatin1String(n.Role), n.Caption, n.Unit);
-  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutLabel")), r, 0);
-  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutVLabel")), r, 1);
-  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutULabel")), r, 2);
+  for (const auto& n : outRows)
+    NameRowLabels(
+        *this,
+        AddRow(og, r++, n.Caption, PCEdit(og->parentWidget()), n.Unit, QLatin1String(n.Role) + QStringLiteral("Edit")),
+        QLatin1String(n.Role));
+  // The nominal output current, a value shown only.
+  NameRowLabels(
+      *this,
+      AddRow(og, r, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("CurrentOutVLabel")),
+      QStringLiteral("CurrentOut"));
   right->addWidget(out);
   auto* eff = new QGroupBox(page);
   eff->setObjectName(QStringLiteral("EffGroupB"));
   auto* eg = new QGridLayout(eff);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxLabel")), 0, 0);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxVLabel")), 0, 1);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffEurLabel")), 1, 0);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffEurVLabel")), 1, 1);
-  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxLabel")), 0, 0);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxVLabel")), 0, 1);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurLabel")), 1, 0);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffEurVLabel")), 1, 1);
+  eg->addWidget(NewNamed<QLabel>(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
   right->addWidget(eff);
   // The voltage optimisation of a fixed input voltage: drawn here within a variant, in place of the two groups.
   fVoltPane = new TComponentPlotPane(page, nullptr);
@@ -458,7 +455,7 @@ void TPumpControllerForm::BuildInputPage() {
   connect(PCFind<QPushButton>(page, "VOptimisHelpBtn"), &QPushButton::clicked, this, [this] { WHelp(kPCHelpVOptimise); });
   connect(PCFind<QPushButton>(page, "FullGraphBtn"), &QPushButton::clicked, this, [this] { OnClickFullVoltageGraph(); });
   connect(PCFind<QPushButton>(page, "CloseGraphBtn"), &QPushButton::clicked, this, [this] { OnClickCloseGraph(); });
-  fMultConv = PCCheck(page, "MultConverterCheckB");
+  fMultConv = NewNamed<QCheckBox>(page, QStringLiteral("MultConverterCheckB"));
   layout->addWidget(fMultConv);
   layout->addStretch(1);
 }
@@ -639,7 +636,7 @@ void TPumpControllerForm::StoreVarInput() {
 void TPumpControllerForm::BuildBatteryPage() {
   QWidget* page = Page("BatteryRegTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentBattLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentBattLabel")));
   auto* modes = new QGroupBox(page);
   modes->setObjectName(QStringLiteral("BattModeAffGroup"));
   auto* ml = new QHBoxLayout(modes);
@@ -653,45 +650,67 @@ void TPumpControllerForm::BuildBatteryPage() {
   modes->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(group)));
   layout->addWidget(modes);
   auto* row = new QHBoxLayout;
-  auto* ch = new QGroupBox(page);
-  ch->setObjectName(QStringLiteral("ChargingGroupB"));
-  auto* cg = new QGridLayout(ch);
-  PCRow(*this, cg, 0, QStringLiteral("ChargeTriggOff"), "TriggeringOFF", uiV);
-  cg->addWidget(PCCheck(ch, "ChargeTriggOffCheckB"), 0, 3);
-  PCRow(*this, cg, 1, QStringLiteral("ChargeTriggOn"), "TriggeringON", uiV);
-  cg->addWidget(PCCheck(ch, "ChargeTriggOnCheckB"), 1, 3);
-  PCRow(*this, cg, 2, QStringLiteral("ChMaxCurrent"), "MaximumInputCurrent", uiA);
-  row->addWidget(ch);
-  auto* dis = new QGroupBox(page);
-  dis->setObjectName(QStringLiteral("DischargingGroupB"));
-  auto* dg = new QGridLayout(dis);
-  PCRow(*this, dg, 0, QStringLiteral("DischTriggOff"), "TriggeringOFF", uiV);
-  dg->addWidget(PCCheck(dis, "DischTriggOffCheckB"), 0, 3);
-  PCRow(*this, dg, 1, QStringLiteral("DischTriggOn"), "TriggeringON", uiV);
-  dg->addWidget(PCCheck(dis, "DischTriggOnCheckB"), 1, 3);
-  PCRow(*this, dg, 2, QStringLiteral("DischMaxCurrent"), "MaximumOutputCurrent", uiA);
-  row->addWidget(dis);
+  // The charging and the discharging side alike: the two triggering voltages, each with its default box, and the
+  // side's maximum current.
+  const struct {
+    const char* Group;
+    const char* Off;
+    const char* On;
+    const char* Current;
+    const char* CurrentCaption;
+  } sides[2] = {{"ChargingGroupB", "ChargeTriggOff", "ChargeTriggOn", "ChMaxCurrent", "MaximumInputCurrent"},
+                {"DischargingGroupB", "DischTriggOff", "DischTriggOn", "DischMaxCurrent", "MaximumOutputCurrent"}};
+  for (const auto& side : sides) {
+    auto* box = NewNamed<QGroupBox>(page, QLatin1String(side.Group));
+    auto* grid = new QGridLayout(box);
+    const struct {
+      const char* Role;
+      const char* Caption;
+      tUnitIdent Unit;
+      bool Default;
+    } rows[3] = {{side.Off, "TriggeringOFF", uiV, true},
+                 {side.On, "TriggeringON", uiV, true},
+                 {side.Current, side.CurrentCaption, uiA, false}};
+    for (int i = 0; i < 3; ++i) {
+      const QString role = QLatin1String(rows[i].Role);
+      NameRowLabels(*this, AddRow(grid, i, rows[i].Caption, PCEdit(box), rows[i].Unit, role + QStringLiteral("Edit")),
+                    role);
+      if (rows[i].Default) grid->addWidget(NewNamed<QCheckBox>(box, role + QStringLiteral("CheckB")), i, 3);
+    }
+    row->addWidget(box);
+  }
   layout->addLayout(row);
   auto* row2 = new QHBoxLayout;
   auto* temp = new QGroupBox(page);
   temp->setObjectName(QStringLiteral("BattTempGroupB"));
   auto* tg = new QGridLayout(temp);
-  tg->addWidget(PCLabel(temp, QStringLiteral("BattTempTypeLabel")), 0, 0);
+  tg->addWidget(NewNamed<QLabel>(temp, QStringLiteral("BattTempTypeLabel")), 0, 0);
   auto* tt = new QComboBox(temp);
   tt->setObjectName(QStringLiteral("BattTempTypeComboB"));
   tg->addWidget(tt, 0, 1, 1, 2);
-  PCRow(*this, tg, 1, QStringLiteral("BattTempCoeff"), "CorrectionCoefficient", uimV_K);
-  tg->addWidget(PCCheck(temp, "BattTempCoeffCheckB"), 1, 3);
-  PCRow(*this, tg, 2, QStringLiteral("BattRefTemp"), "ReferenceTemperature", uiDegC);
-  tg->addWidget(PCCheck(temp, "BattRefTempCheckB"), 2, 3);
+  NameRowLabels(
+      *this,
+      AddRow(tg, 1, "CorrectionCoefficient", PCEdit(tg->parentWidget()), uimV_K, QStringLiteral("BattTempCoeffEdit")),
+      QStringLiteral("BattTempCoeff"));
+  tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("BattTempCoeffCheckB")), 1, 3);
+  NameRowLabels(
+      *this,
+      AddRow(tg, 2, "ReferenceTemperature", PCEdit(tg->parentWidget()), uiDegC, QStringLiteral("BattRefTempEdit")),
+      QStringLiteral("BattRefTemp"));
+  tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("BattRefTempCheckB")), 2, 3);
   row2->addWidget(temp);
   auto* pack = new QGroupBox(page);
   pack->setObjectName(QStringLiteral("BattPackGroupB"));
   auto* pg = new QGridLayout(pack);
-  PCRow(*this, pg, 0, QStringLiteral("BattNomVolt"), "NominalBatteryVoltage", uiV);
-  pg->addWidget(PCCheck(pack, "SecondVoltCheckB"), 1, 0);
-  PCRow(*this, pg, 2, QStringLiteral("BattSecondVolt"), "Switchable2ndVoltage", uiV);
-  pg->addWidget(PCLabel(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
+  NameRowLabels(
+      *this, AddRow(pg, 0, "NominalBatteryVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattNomVoltEdit")),
+      QStringLiteral("BattNomVolt"));
+  pg->addWidget(NewNamed<QCheckBox>(pack, QStringLiteral("SecondVoltCheckB")), 1, 0);
+  NameRowLabels(
+      *this,
+      AddRow(pg, 2, "Switchable2ndVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattSecondVoltEdit")),
+      QStringLiteral("BattSecondVolt"));
+  pg->addWidget(NewNamed<QLabel>(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
   pg->addWidget(bt, 3, 1, 1, 2);
@@ -766,18 +785,20 @@ void TPumpControllerForm::BuildBackUpPage() {
   QWidget* page = Page("BackUpTab");
   auto* layout = new QVBoxLayout(page);
   auto* descr = new QHBoxLayout;
-  descr->addWidget(PCLabel(page, QStringLiteral("DescrBackupLabel")));
-  descr->addWidget(PCLabel(page, QStringLiteral("CommentBackUpLabel")), 1);
+  descr->addWidget(NewNamed<QLabel>(page, QStringLiteral("DescrBackupLabel")));
+  descr->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentBackUpLabel")), 1);
   layout->addLayout(descr);
   auto* manag = new QGroupBox(page);
   manag->setObjectName(QStringLiteral("BackUpManagGroupB"));
   auto* mg = new QVBoxLayout(manag);
-  mg->addWidget(PCCheck(manag, "BackUpCheck"));
+  mg->addWidget(NewNamed<QCheckBox>(manag, QStringLiteral("BackUpCheck")));
   auto* thresholds = new QGroupBox(manag);
   thresholds->setObjectName(QStringLiteral("BkUpThresholdGroupBox"));
   auto* tg = new QGridLayout(thresholds);
-  PCRow(*this, tg, 0, QStringLiteral("VBkUpEncl"), "TriggeringON", uiV);
-  PCRow(*this, tg, 1, QStringLiteral("VBkUpDecl"), "TriggeringOFF", uiV);
+  NameRowLabels(*this, AddRow(tg, 0, "TriggeringON", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpEnclEdit")),
+                QStringLiteral("VBkUpEncl"));
+  NameRowLabels(*this, AddRow(tg, 1, "TriggeringOFF", PCEdit(tg->parentWidget()), uiV, QStringLiteral("VBkUpDeclEdit")),
+                QStringLiteral("VBkUpDecl"));
   tg->setColumnStretch(3, 1);
   mg->addWidget(thresholds);
   layout->addWidget(manag);
@@ -790,7 +811,7 @@ void TPumpControllerForm::BuildBackUpPage() {
 void TPumpControllerForm::BuildCommercialPage() {
   QWidget* page = Page("CommercialTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentCommercialLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentCommercialLabel")));
   fCommercial = new TComponentCommercialBlock(
       *this, page, TCommercialBlockIds{kPCCommentId, 0, 0, kPCDateId, kPCUnitPriceId, kPCQuantity1Id}, kPCHelpPrices);
   layout->addWidget(fCommercial, 1);
@@ -808,16 +829,22 @@ namespace tarvik::ui {
 void TPumpControllerForm::BuildEfficiencyPage() {
   QWidget* page = Page("EfficiencyTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(PCLabel(page, QStringLiteral("CommentEfficLabel")));
+  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentEfficLabel")));
   auto* autoGroup = new QGroupBox(page);
   autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
   auto* ag = new QGridLayout(autoGroup);
-  PCRow(*this, ag, 0, QStringLiteral("MaxEffic"), {"MaxEfficiency", toCapital}, uiPCent);
-  PCRow(*this, ag, 1, QStringLiteral("EuroEffic"), {"EUROEfficiency", toCapital}, uiPCent);
-  ag->addWidget(PCCheck(autoGroup, "BuildProfileCheckB"), 0, 3, 2, 1);
+  NameRowLabels(
+      *this,
+      AddRow(ag, 0, {"MaxEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent, QStringLiteral("MaxEfficEdit")),
+      QStringLiteral("MaxEffic"));
+  NameRowLabels(*this,
+                AddRow(ag, 1, {"EUROEfficiency", toCapital}, PCEdit(ag->parentWidget()), uiPCent,
+                       QStringLiteral("EuroEfficEdit")),
+                QStringLiteral("EuroEffic"));
+  ag->addWidget(NewNamed<QCheckBox>(autoGroup, QStringLiteral("BuildProfileCheckB")), 0, 3, 2, 1);
   ag->setColumnStretch(4, 1);
   layout->addWidget(autoGroup);
-  fEffWarning = PCLabel(page, QStringLiteral("EffWarningLabel"));
+  fEffWarning = NewNamed<QLabel>(page, QStringLiteral("EffWarningLabel"));
   fEffWarning->setWordWrap(true);
   fEffWarning->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
   fEffWarning->hide();

@@ -52,7 +52,6 @@ constexpr TComponentText kPCTexts[] = {
     {"BatteryGroupB", "BatteryBuffTrheshold", 0},
     {"DescrMPPTLabel", "Description", toCapital},
     {"MPPTInputGroupB", "InputSideDCPVfield", 0},
-    {"CurrentOutLabel", "NominalOutputCurrent", toCapital},
     {"EffGroupB", "Efficiency", toCapital},
     {"EffEurLabel", "EuropeanAverageEff", toSpaceColonAfter},
     {"EffMaxLabel", "MaximumEfficiency", 0},
@@ -90,7 +89,6 @@ void TPumpControllerForm::SetTextLanguage() {
   SetComponentTexts(*this, kPCTexts);
   // The rows' captions and units are the framework's; these labels are no row's, or add to a row's caption a
   // sign of its own language.
-  if (auto* l = findChild<QLabel*>(QStringLiteral("CurrentOutULabel"))) l->setText(ComponentUnit(uiA));
   if (auto* e = Page("MPPTTab")->findChild<QLineEdit*>(QStringLiteral("VMPPMinEdit")))
     if (QLabel* l = RowCaption(e)) l->setText(InputVoltageCaption());
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))

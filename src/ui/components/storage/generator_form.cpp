@@ -36,19 +36,37 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentDialog(aParent, QSt
   fBasic = new QWidget;
   fBasic->setObjectName(QStringLiteral("BasicTab"));
   auto* bl = new QVBoxLayout(fBasic);
+  // The rows of caption, edit and unit, their labels named after the row ("NominalPowerLabel" captions
+  // "PNomGenEdit"); the edits of values 80 pixels wide, those of texts as wide as the page.
+  struct TGenRow {
+    const char* Role;
+    const char* Edit;
+    const char* Caption;
+    TRowUnit Unit;
+  };
+  const auto addRows = [this](QGridLayout* aGrid, QWidget* aParent, std::initializer_list<TGenRow> aRows,
+                              bool aValues) {
+    int r = 0;
+    for (const TGenRow& row : aRows) {
+      auto* e = new QLineEdit(aParent);
+      if (aValues) e->setMaximumWidth(80);
+      NameRowLabels(*this, AddRow(aGrid, r++, {row.Caption, toCapital}, e, row.Unit, QLatin1String(row.Edit)),
+                    QLatin1String(row.Role));
+    }
+  };
   auto* ident = new QGridLayout;
-  auto* comment = BattRow(fBasic, ident, 0, "DescriptionLabel", "CommentEdit", nullptr);
-  comment->setMaximumWidth(QWIDGETSIZE_MAX);
-  auto* file = BattRow(fBasic, ident, 1, "FilenameLabel", "FileEdit", nullptr);
-  file->setMaximumWidth(QWIDGETSIZE_MAX);
+  addRows(ident, fBasic, {{"Description", "CommentEdit", "Description", {}}, {"Filename", "FileEdit", "FileName", {}}},
+          false);
   bl->addLayout(ident);
   auto* row = new QHBoxLayout;
   auto* params = new QGroupBox(fBasic);
   params->setObjectName(QStringLiteral("BasicParamGroup"));
   auto* pg = new QGridLayout(params);
-  BattRow(params, pg, 0, "NominalPowerLabel", "PNomGenEdit", "NominalPowerULabel");
-  BattRow(params, pg, 1, "FuelConsumptionLabel", "CFuelHorEdit", "FuelConsumptionULabel");
-  BattRow(params, pg, 2, "EfficiencyLabel", "EfficEdit", "EfficiencyULabel");
+  addRows(pg, params,
+          {{"NominalPower", "PNomGenEdit", "NominalPower", uikW},
+           {"FuelConsumption", "CFuelHorEdit", "FuelConsumptionAtPnom", uil_h},
+           {"Efficiency", "EfficEdit", "Efficiency", uiPCent}},
+          true);
   int r = 3;
   for (const char* n : {"BackupCommentLabel", "BackupComment2Label", "BackupComment3Label"}) {
     auto* l = new QLabel(params);
@@ -61,10 +79,12 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentDialog(aParent, QSt
   auto* sizes = new QGroupBox(fBasic);
   sizes->setObjectName(QStringLiteral("SizesGroup"));
   auto* sz = new QGridLayout(sizes);
-  BattRow(sizes, sz, 0, "WidthLabel", "WidthEdit", "WidthULabel");
-  BattRow(sizes, sz, 1, "DepthLabel", "DepthEdit", "DepthULabel");
-  BattRow(sizes, sz, 2, "HeightLabel", "HeightEdit", "HeightULabel");
-  BattRow(sizes, sz, 3, "WeightLabel", "WeightEdit", "WeightULabel");
+  addRows(sz, sizes,
+          {{"Width", "WidthEdit", "Width", uimm},
+           {"Depth", "DepthEdit", "Depth", uimm},
+           {"Height", "HeightEdit", "Height", uimm},
+           {"Weight", "WeightEdit", "Weight", uikg}},
+          true);
   sz->setRowStretch(4, 1);
   row->addWidget(sizes);
   bl->addLayout(row);
@@ -122,24 +142,14 @@ void TGeneratorForm::SetTextLanguage() {
   const struct {
     const char* Name;
     const char* Key;
-  } keys[] = {{"BasicParamGroup", "BasicParameters"},   {"SizesGroup", "Sizes"},
-              {"DescriptionLabel", "Description"},      {"FilenameLabel", "FileName"},
-              {"WidthLabel", "Width"},                  {"DepthLabel", "Depth"},
-              {"HeightLabel", "Height"},                {"WeightLabel", "Weight"},
-              {"NominalPowerLabel", "NominalPower"},    {"FuelConsumptionLabel", "FuelConsumptionAtPnom"},
-              {"EfficiencyLabel", "Efficiency"},        {"BackupCommentLabel", "BackUpGeneratorForBatteries"},
-              {"BackupComment2Label", "DcOutputFixedPower"}, {"SpecialFeaturesGroupB", "SpecialFeatures"},
+  } keys[] = {{"BasicParamGroup", "BasicParameters"},
+              {"SizesGroup", "Sizes"},
+              {"BackupCommentLabel", "BackUpGeneratorForBatteries"},
+              {"BackupComment2Label", "DcOutputFixedPower"},
+              {"SpecialFeaturesGroupB", "SpecialFeatures"},
               {"RemarksLabel", "Remarks"}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, toCapital));
   BattCaption(this, "BackupComment3Label", UiText("DCOutputConverterEquipped"));
-  const struct {
-    const char* Name;
-    tUnitIdent Unit;
-  } units[] = {{"WidthULabel", uimm},         {"DepthULabel", uimm},
-               {"HeightULabel", uimm},        {"WeightULabel", uikg},
-               {"NominalPowerULabel", uikW},  {"FuelConsumptionULabel", uil_h},
-               {"EfficiencyULabel", uiPCent}};
-  for (const auto& u : units) BattCaption(this, u.Name, ComponentUnit(u.Unit));
   fCommercial->SetTextLanguage();
 }
 
