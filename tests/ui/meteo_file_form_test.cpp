@@ -383,6 +383,40 @@ TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
   fs::remove(bin / "MetB.MET");
 }
 
+// The foot of the window: the file's Print and Delete on the left, Save and Close on the right; Close asks about
+// an unsaved description, writes it on Yes and then closes; No closes without writing.
+TEST(MeteoFileForm, CloseOffersToSaveTheDescription) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_close");
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    TMeteoTablesGraphsForm dlg(nullptr, 1, files, 1);
+    ASSERT_NE(dlg.Meteo(), nullptr);
+    int asked = 0;
+    dlg.Ask = [&](const QString&, const QString&) {
+      ++asked;
+      return yes;
+    };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    const auto x = [](const QWidget* aButton) { return aButton->mapToGlobal(QPoint(0, 0)).x(); };
+    EXPECT_LT(x(dlg.MetPrintBtn), x(dlg.MetDeleteBtn));
+    EXPECT_LT(x(dlg.MetDeleteBtn) + dlg.MetDeleteBtn->width() + dlg.MetDeleteBtn->width(), x(dlg.SaveBtn))
+        << "Save stands apart from the file's buttons";
+    EXPECT_LT(x(dlg.SaveBtn), x(dlg.CloseBtn));
+    EXPECT_EQ(dlg.CloseBtn->text(), QString::fromStdString(T("Close")));
+    const QString source = yes ? QStringLiteral("Closed and saved") : QStringLiteral("Closed unsaved");
+    tarvik_testing::RetypeEdit(dlg.SourceMEdit, source);
+    tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(dlg.isVisible());
+    std::unique_ptr<TObjPV> obj;
+    (void)ReadObjetPV(pvMeteo, files[0], obj);
+    auto* saved = dynamic_cast<TMeteo*>(obj.get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->SourceM == source.toStdString(), yes);
+  }
+}
+
 // The demo's year with its irradiances two hours late: the clear days' time shift is beyond the threshold.
 TEST(MeteoFileForm, AWarningOpensTheCheckPage) {
   tarvik_testing::EnsureUiApp();

@@ -343,6 +343,22 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   SetHelpScreen(Measured() ? 77 : 94);
   setMinimumWidth(960);
   auto* layout = new QVBoxLayout(this);
+  auto* topRow = new QHBoxLayout;
+  topRow->addLayout(BuildDescription(), 1);
+  topRow->addWidget(BuildDataPanel(), 2);
+  layout->addLayout(topRow);
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  BuildGraphsAndTablesPages();
+  BuildCheckPage();
+  layout->addWidget(PageControl, 1);
+  ConnectFileAndPages();
+  BuildButtonRow(layout);
+  SetDefaultHooks();
+  LoadCurrent();
+}
+
+QGridLayout* TMeteoTablesGraphsForm::BuildDescription() {
   auto* top = new QGridLayout;
   MeteoFileCBox = new QComboBox(this);
   MeteoFileCBox->setObjectName(QStringLiteral("MeteoFileCBox"));
@@ -378,54 +394,54 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   }
   MeteoHelpBtn = MeteoFileHelpButton(this, *this, 351, "MeteoHelpBtn");
   top->addWidget(MeteoHelpBtn, 0, 2);
-  auto* topRow = new QHBoxLayout;
-  topRow->addLayout(top, 1);
-  topRow->addWidget(BuildDataPanel(), 2);
-  layout->addLayout(topRow);
+  return top;
+}
 
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  const auto varPage = [this](const char* aName, std::array<QCheckBox*, 14>& bBoxes, QRadioButton*& bH,
-                              QRadioButton*& bD, QRadioButton*& bM, bool aGraphs) {
-    auto* page = new QWidget(PageControl);
-    page->setObjectName(QString::fromLatin1(aName));
-    auto* h = new QHBoxLayout(page);
-    auto* vars = new QGroupBox(page);
-    vars->setObjectName(aGraphs ? QStringLiteral("MeteoGrVarGroupB") : QStringLiteral("MeteoTabVarGroupB"));
-    (aGraphs ? MeteoGrVarGroupB : MeteoTabVarGroupB) = vars;
-    auto* vl = new QVBoxLayout(vars);
-    for (int n = 1; n <= 14; ++n) {
-      auto* b = new QCheckBox(vars);
-      b->setObjectName(QString::fromLatin1(kMeteoFileGraphBoxes[n - 1]).prepend(aGraphs ? "" : "T"));
-      bBoxes[static_cast<size_t>(n - 1)] = b;
-      vl->addWidget(b);
-      connect(b, &QCheckBox::clicked, this, [this, n, aGraphs] { OnVarClicked(n, aGraphs); });
-    }
-    h->addWidget(vars);
-    auto* right = new QVBoxLayout;
-    auto* values = new QGroupBox(page);
-    values->setObjectName(aGraphs ? QStringLiteral("GraphTypeValGroupB") : QStringLiteral("TableTypeValRGroupB"));
-    auto* rl = new QVBoxLayout(values);
-    const char* prefix = aGraphs ? "Graph" : "Table";
-    bH = new QRadioButton(values);
-    bD = new QRadioButton(values);
-    bM = new QRadioButton(values);
-    const std::pair<QRadioButton*, tVarAcc> radios[] = {{bH, vaHour}, {bD, vaDay}, {bM, vaMonth}};
-    const char* suffix[] = {"HourlyRB", "DailyRB", "MonthlyRB"};
-    int i = 0;
-    for (const auto& [rb, acc] : radios) {
-      rb->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(suffix[i++]));
-      rl->addWidget(rb);
-      connect(rb, &QRadioButton::clicked, this, [this, a = acc] { OnValuesClicked(a); });
-    }
-    right->addWidget(values);
-    right->addStretch(1);
-    h->addLayout(right, 1);
-    PageControl->addTab(page, QString());
-    return std::pair{page, right};
-  };
-  auto [graphs, graphsRight] = varPage("GraphsTab", GraphBoxes, GraphHourlyRB, GraphDailyRB, GraphMonthlyRB, true);
-  GraphsTab = graphs;
+QVBoxLayout* TMeteoTablesGraphsForm::BuildVariablesPage(const char* aName, bool aGraphs) {
+  auto* page = new QWidget(PageControl);
+  page->setObjectName(QString::fromLatin1(aName));
+  (aGraphs ? GraphsTab : TablesTab) = page;
+  auto* h = new QHBoxLayout(page);
+  auto* vars = new QGroupBox(page);
+  vars->setObjectName(aGraphs ? QStringLiteral("MeteoGrVarGroupB") : QStringLiteral("MeteoTabVarGroupB"));
+  (aGraphs ? MeteoGrVarGroupB : MeteoTabVarGroupB) = vars;
+  auto* vl = new QVBoxLayout(vars);
+  std::array<QCheckBox*, 14>& boxes = aGraphs ? GraphBoxes : TableBoxes;
+  for (int n = 1; n <= 14; ++n) {
+    auto* b = new QCheckBox(vars);
+    b->setObjectName(QString::fromLatin1(kMeteoFileGraphBoxes[n - 1]).prepend(aGraphs ? "" : "T"));
+    boxes[static_cast<size_t>(n - 1)] = b;
+    vl->addWidget(b);
+    connect(b, &QCheckBox::clicked, this, [this, n, aGraphs] { OnVarClicked(n, aGraphs); });
+  }
+  h->addWidget(vars);
+  auto* right = new QVBoxLayout;
+  auto* values = new QGroupBox(page);
+  values->setObjectName(aGraphs ? QStringLiteral("GraphTypeValGroupB") : QStringLiteral("TableTypeValRGroupB"));
+  auto* rl = new QVBoxLayout(values);
+  const char* prefix = aGraphs ? "Graph" : "Table";
+  QRadioButton*& hourly = aGraphs ? GraphHourlyRB : TableHourlyRB;
+  QRadioButton*& daily = aGraphs ? GraphDailyRB : TableDailyRB;
+  QRadioButton*& monthly = aGraphs ? GraphMonthlyRB : TableMonthlyRB;
+  hourly = new QRadioButton(values);
+  daily = new QRadioButton(values);
+  monthly = new QRadioButton(values);
+  const std::tuple<QRadioButton*, tVarAcc, const char*> radios[] = {
+      {hourly, vaHour, "HourlyRB"}, {daily, vaDay, "DailyRB"}, {monthly, vaMonth, "MonthlyRB"}};
+  for (const auto& [rb, acc, suffix] : radios) {
+    rb->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(suffix));
+    rl->addWidget(rb);
+    connect(rb, &QRadioButton::clicked, this, [this, a = acc] { OnValuesClicked(a); });
+  }
+  right->addWidget(values);
+  right->addStretch(1);
+  h->addLayout(right, 1);
+  PageControl->addTab(page, QString());
+  return right;
+}
+
+void TMeteoTablesGraphsForm::BuildGraphsAndTablesPages() {
+  QVBoxLayout* graphsRight = BuildVariablesPage("GraphsTab", true);
   auto* graphType = new QGroupBox(GraphsTab);
   graphType->setObjectName(QStringLiteral("GraphTypeGroupB"));
   auto* gtl = new QVBoxLayout(graphType);
@@ -450,8 +466,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   graphsRight->addWidget(GraphWarningLabel);
   graphsRight->addWidget(GraphBtn);
   connect(GraphBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickGraph);
-  auto [tables, tablesRight] = varPage("TablesTab", TableBoxes, TableHourlyRB, TableDailyRB, TableMonthlyRB, false);
-  TablesTab = tables;
+  QVBoxLayout* tablesRight = BuildVariablesPage("TablesTab", false);
   TablesBtn = new QPushButton(TablesTab);
   TablesBtn->setObjectName(QStringLiteral("TablesBtn"));
   tablesRight->addWidget(TablesBtn);
@@ -466,7 +481,9 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   elimRow->addStretch(1);
   tablesRight->insertLayout(1, elimRow);
   BuildPeriodAndUnits(graphsRight, tablesRight);
+}
 
+void TMeteoTablesGraphsForm::BuildCheckPage() {
   CheckTab = new QWidget(PageControl);
   CheckTab->setObjectName(QStringLiteral("CheckTab"));
   auto* cl = new QVBoxLayout(CheckTab);
@@ -496,7 +513,9 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   cl->addLayout(tsRow);
   cl->addStretch(1);
   PageControl->addTab(CheckTab, QString());
-  layout->addWidget(PageControl, 1);
+}
+
+void TMeteoTablesGraphsForm::ConnectFileAndPages() {
   connect(TimeShiftCheckB, &QCheckBox::clicked, this, [this](bool on) {
     if (!fMeteo || fFilling) return;
     fMeteo->SetTimeShiftUsed(on);
@@ -527,30 +546,29 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     fMeteo->TypeM = KindMEdit->text().toStdString();
   };
   for (QLineEdit* e : {SiteMEdit, SourceMEdit, KindMEdit}) connect(e, &QLineEdit::textEdited, this, descEdited);
+}
 
-  auto* buttons = new QHBoxLayout;
-  MetDeleteBtn = new QPushButton(this);
-  MetDeleteBtn->setObjectName(QStringLiteral("MetDeleteBtn"));
-  SaveBtn = new QPushButton(this);
-  SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
-  CloseBtn = new QPushButton(this);
-  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-  MetPrintBtn = new QPushButton(this);
-  MetPrintBtn->setObjectName(QStringLiteral("MetPrintBtn"));
-  MetPrintBtn->setAutoDefault(false);
-  buttons->addWidget(MetPrintBtn);
-  connect(MetPrintBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickPrint);
-  buttons->addWidget(MetDeleteBtn);
-  buttons->addStretch(1);
-  buttons->addWidget(SaveBtn);
-  buttons->addWidget(CloseBtn);
-  layout->addLayout(buttons);
-  connect(MetDeleteBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickDelete);
-  connect(SaveBtn, &QPushButton::clicked, this, [this] { (void)OfferSave(); });
-  connect(CloseBtn, &QPushButton::clicked, this, [this] {
+void TMeteoTablesGraphsForm::BuildButtonRow(QVBoxLayout* aLayout) {
+  // Close offers to save the file first and stays open when the user goes back to it.
+  TButtonRow* row = AddButtonRow(aLayout, brClose);
+  row->SetOnClose([this] {
     if (OfferSave()) reject();
   });
+  CloseBtn = row->Button(brClose);
+  MetPrintBtn = row->AddButton(QStringLiteral("MetPrintBtn"), "Print", [this] { OnClickPrint(); });
+  MetDeleteBtn = row->AddButton(QStringLiteral("MetDeleteBtn"), "Delete", [this] { OnClickDelete(); });
+  SaveBtn = row->AddButton(QStringLiteral("SaveBtn"), "Save_Infin", [this] { (void)OfferSave(); });
+  // Save keeps its place beside Close, on the right of the row, apart from the file's Print and Delete.
+  if (auto* buttons = qobject_cast<QBoxLayout*>(row->layout())) {
+    buttons->removeWidget(SaveBtn);
+    buttons->insertWidget(buttons->indexOf(CloseBtn), SaveBtn);
+  }
+  // The keyboard goes through them as it always did: Delete, Save, Close, then Print.
+  setTabOrder(SaveBtn, CloseBtn);
+  setTabOrder(CloseBtn, MetPrintBtn);
+}
 
+void TMeteoTablesGraphsForm::SetDefaultHooks() {
   Ask = [this](const QString& aCaption, const QString& aText) {
     return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
@@ -572,7 +590,6 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     TReportPreviewForm preview;
     preview.Execute(this, aPrint);
   };
-  LoadCurrent();
 }
 
 TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
@@ -1290,7 +1307,6 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   MetSiteGroupB->setTitle(UiText("SiteIncluded"));
   MetSiteOpenBtn->setText(UiText("MeteoSiteOpen"));
   MetSiteExportBtn->setText(UiText("MeteoSiteExport"));
-  MetPrintBtn->setText(UiText("Print"));
   GraphDatesGroup->setTitle(UiText("GraphDates"));
   DatesFromToRButton->setText(UiText("From_Masc", toCapital));
   DaysRButton->setText(UiText("Days", toCapital));
@@ -1322,8 +1338,7 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setTitle(UiText("GraphType"));
   TablesBtn->setText(UiText("ShowTable"));
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
-  MetDeleteBtn->setText(UiText("Delete"));
-  SaveBtn->setText(UiText("Save_Infin"));
+  // The row texts Close "Close"; this window's has always been the lower-case "close".
   CloseBtn->setText(UiText("Close"));
   Refresh();
 }

@@ -26,6 +26,7 @@ class QDateTimeEdit;
 class QToolButton;
 class QLabel;
 class QGroupBox;
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -239,6 +240,17 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   bool PreparePlotParams();
   // The window's plot state given to the meteo object.
   void GetPlotParams();
+  // The parts of the window, in the order the constructor lays them: the file's description (file, site,
+  // source, kind), the graphs and tables pages (a page of variables each, aGraphs for the graphs: the layout
+  // right of its variables), the data quality page, the pages' and the description's handlers, the button row
+  // and the boxes and dialogs the window opens by default.
+  QGridLayout* BuildDescription();
+  QVBoxLayout* BuildVariablesPage(const char* aName, bool aGraphs);
+  void BuildGraphsAndTablesPages();
+  void BuildCheckPage();
+  void ConnectFileAndPages();
+  void BuildButtonRow(QVBoxLayout* aLayout);
+  void SetDefaultHooks();
   void BuildMeasuredControls();
   void BuildPeriodAndUnits(QVBoxLayout* aGraphsRight, QVBoxLayout* aTablesRight);
   void RegisterPeriodAndUnits();
