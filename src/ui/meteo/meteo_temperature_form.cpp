@@ -48,31 +48,21 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   fTemperGroup = new QGroupBox(this);
   auto* g = new QGridLayout(fTemperGroup);
   for (int m = 0; m < 12; ++m) {
-    fMonthLabels[static_cast<size_t>(m)] = new QLabel(fTemperGroup);
     auto* e = new QLineEdit(fTemperGroup);
-    e->setObjectName(QLatin1String(kTemperEditNames[static_cast<size_t>(m)]));
+    // As wide as a negative temperature with its decimals.
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")));
-    fMonths[static_cast<size_t>(m)] = e;
-    g->addWidget(fMonthLabels[static_cast<size_t>(m)], m, 0);
-    g->addWidget(e, m, 1);
+    fMonths[static_cast<size_t>(m)] = AddRow(g, m, kTemperMonthKeys[static_cast<size_t>(m)], e, {},
+                                             QLatin1String(kTemperEditNames[static_cast<size_t>(m)]));
   }
-  fYearLabel = new QLabel(fTemperGroup);
-  fYearValue = new QLabel(fTemperGroup);
-  fYearValue->setObjectName(QStringLiteral("YearVLabel"));
-  g->addWidget(fYearLabel, 12, 0);
-  g->addWidget(fYearValue, 12, 1);
+  fYearValue = AddRow(g, 12, {"Year_fem", toCapital}, new QLabel(fTemperGroup), {}, QStringLiteral("YearVLabel"));
   row->addWidget(fTemperGroup);
   auto* sources = new QVBoxLayout;
   fImportGroup = new QGroupBox(this);
   auto* ig = new QGridLayout(fImportGroup);
-  fSiteLabel = new QLabel(fImportGroup);
-  fSiteCombo = new QComboBox(fImportGroup);
-  fSiteCombo->setObjectName(QStringLiteral("SiteComboB"));
+  fSiteCombo = AddRow(ig, 0, {"Site", toCapital}, new QComboBox(fImportGroup), {}, QStringLiteral("SiteComboB"));
   fRegion = new QLabel(fImportGroup);
   fImport = new QPushButton(fImportGroup);
   fImport->setObjectName(QStringLiteral("ImportBtn"));
-  ig->addWidget(fSiteLabel, 0, 0);
-  ig->addWidget(fSiteCombo, 0, 1);
   ig->addWidget(fRegion, 1, 1);
   ig->addWidget(fImport, 2, 1);
   sources->addWidget(fImportGroup);
@@ -147,10 +137,7 @@ void TTemperatureForm::SetTextLanguage() {
   setWindowTitle(UiText("DefMonthlyTemperatures"));
   fHeader->setText(UiText("ChooseTemperSource"));
   fTemperGroup->setTitle(UiText("Temperatures", toCapital));
-  for (int m = 0; m < 12; ++m) fMonthLabels[static_cast<size_t>(m)]->setText(UiText(kTemperMonthKeys[static_cast<size_t>(m)]));
-  fYearLabel->setText(UiText("Year_fem", toCapital));
   fImportGroup->setTitle(UiText("ImportFromSiteInDB"));
-  fSiteLabel->setText(UiText("Site", toCapital));
   fImport->setText(UiText("ImportTemperatures"));
   fNasaGroup->setTitle(UiText("ImportFromNasaDB"));
   fNasa->setText(UiText("ImportNasaTemperatures"));

@@ -54,15 +54,12 @@ class TTemperatureForm : public TFormAnc {
   std::string fSourceAtOpen;
   bool fDefinedAtOpen = false;
   std::array<QLineEdit*, 12> fMonths{};
-  std::array<QLabel*, 12> fMonthLabels{};
   QLabel* fHeader = nullptr;
   QGroupBox* fTemperGroup = nullptr;
-  QLabel* fYearLabel = nullptr;
   QLabel* fYearValue = nullptr;
   QGroupBox* fImportGroup = nullptr;
   QGroupBox* fNasaGroup = nullptr;
   QGroupBox* fListGroup = nullptr;
-  QLabel* fSiteLabel = nullptr;
   QComboBox* fSiteCombo = nullptr;
   QLabel* fRegion = nullptr;
   QLabel* fListInfo = nullptr;
