@@ -544,6 +544,13 @@ TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
   auto* picker = dlg.findChild<QDateTimeEdit*>(QStringLiteral("DateDebutPicker"));
   ASSERT_NE(picker, nullptr);
   ASSERT_TRUE(picker->isVisible());
+  // Sequential dates: the first date's row shows whole, the reference year's row not at all.
+  for (const auto& [name, shown] : {std::pair{"DateDebutPickerLabel", true}, std::pair{"AnneeDebutEdit", false},
+                                    std::pair{"AnneeDebutEditLabel", false}}) {
+    auto* w = dlg.findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(w->isVisible(), shown) << name;
+  }
   EXPECT_FALSE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
   // A later first record, stepped up in the picker and left.
   picker->setFocus();

@@ -64,48 +64,29 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fMeteoDlg->TypeM = "Imported";
   auto* main = new QVBoxLayout(this);
   auto* g = new QGridLayout;
-  int row = 0;
-  const auto addRow = [&](QLabel*& aLabel, QWidget* aField, QWidget* aButton = nullptr, QWidget* aButton2 = nullptr) {
-    aLabel = new QLabel(this);
-    g->addWidget(aLabel, row, 0);
-    g->addWidget(aField, row, 1);
-    if (aButton) g->addWidget(aButton, row, 2);
-    if (aButton2) g->addWidget(aButton2, row, 3);
-    ++row;
-  };
-  fSourceEdit = new QLineEdit(this);
-  fSourceEdit->setObjectName(QStringLiteral("SourceFileEdit"));
+  const QString dataExt = fKind == 2 ? QStringLiteral(" (*.DAF)") : QStringLiteral(" (*.MEF)");
+  const QString internalExt = fKind == 2 ? QStringLiteral(" (*.DAM)") : QStringLiteral(" (*.MET)");
+  fSourceEdit = AddEditRow(g, 0, "SourceFile", {}, QStringLiteral("SourceFileEdit"), 0);
   fSourceEdit->setReadOnly(true);
   fSourceEdit->setMinimumWidth(fSourceEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
   fSourceButton = new QPushButton(this);
   fSourceButton->setObjectName(QStringLiteral("ChooseSourceFileButton"));
-  addRow(fSourceLabel, fSourceEdit, fSourceButton);
-  fSiteCombo = new QComboBox(this);
-  fSiteCombo->setObjectName(QStringLiteral("SiteCBox"));
-  addRow(fSiteLabel, fSiteCombo);
-  fFormatCombo = new QComboBox(this);
-  fFormatCombo->setObjectName(QStringLiteral("FormatCBox"));
+  g->addWidget(fSourceButton, 0, 2);
+  fSiteCombo = AddRow(g, 1, {"Site", toCapital}, new QComboBox(this), {}, QStringLiteral("SiteCBox"));
+  fFormatCombo = AddRow(g, 2, {"ConversionProtocolFile", 0, dataExt}, new QComboBox(this), {},
+                        QStringLiteral("FormatCBox"));
   fOpenFormat = new QPushButton(this);
   fNewFormat = new QPushButton(this);
-  addRow(fFormatLabel, fFormatCombo, fOpenFormat, fNewFormat);
-  fYearEdit = new QLineEdit(this);
-  fYearEdit->setObjectName(QStringLiteral("AnneeDebutEdit"));
-  addRow(fYearLabel, fYearEdit);
-  fDatePicker = new QDateTimeEdit(this);
-  fDatePicker->setObjectName(QStringLiteral("DateDebutPicker"));
-  addRow(fDateLabel, fDatePicker);
-  fSiteMEdit = new QLineEdit(this);
-  fSiteMEdit->setObjectName(QStringLiteral("SiteEdit"));
-  addRow(fSiteMLabel, fSiteMEdit);
-  fSourceMEdit = new QLineEdit(this);
-  fSourceMEdit->setObjectName(QStringLiteral("SourceEdit"));
-  addRow(fSourceMLabel, fSourceMEdit);
-  fTypeMEdit = new QLineEdit(this);
-  fTypeMEdit->setObjectName(QStringLiteral("TypeEdit"));
-  addRow(fTypeMLabel, fTypeMEdit);
-  fTargetEdit = new QLineEdit(this);
-  fTargetEdit->setObjectName(QStringLiteral("TargetFileEdit"));
-  addRow(fTargetLabel, fTargetEdit);
+  g->addWidget(fOpenFormat, 2, 2);
+  g->addWidget(fNewFormat, 2, 3);
+  fYearEdit = AddEditRow(g, 3, {"ReferenceYear", toCapital}, {}, QStringLiteral("AnneeDebutEdit"), 0);
+  fDatePicker = AddRow(g, 4, {"SequencialDates", toCapital}, new QDateTimeEdit(this), {},
+                       QStringLiteral("DateDebutPicker"));
+  fSiteMEdit = AddEditRow(g, 5, {"Site", toCapital}, {}, QStringLiteral("SiteEdit"), 0);
+  fSourceMEdit = AddEditRow(g, 6, {"Source", toCapital}, {}, QStringLiteral("SourceEdit"), 0);
+  fTypeMEdit = AddEditRow(g, 7, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
+                          QStringLiteral("TypeEdit"), 0);
+  fTargetEdit = AddEditRow(g, 8, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
   g->setColumnStretch(1, 1);
   main->addLayout(g);
   fDSTGroup = new QGroupBox(this);
@@ -206,18 +187,9 @@ void TMeteoConversionForm::OnExecute() {
 void TMeteoConversionForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(fKind == 2 ? ConvQ(T("MeteoConvFDam")) : ConvQ(T("MeteoConvFMet")));
-  fSourceLabel->setText(UiText("SourceFile"));
   fSourceButton->setText(UiText("Choose", toCapital));
-  fSiteLabel->setText(UiText("Site", toCapital));
-  fFormatLabel->setText(ConvQ(T("ConversionProtocolFile")) + (fKind == 2 ? QStringLiteral(" (*.DAF)") : QStringLiteral(" (*.MEF)")));
   fOpenFormat->setText(UiText("Open", toCapital));
   fNewFormat->setText(UiText("New", toCapital));
-  fYearLabel->setText(UiText("ReferenceYear", toCapital));
-  fDateLabel->setText(UiText("SequencialDates", toCapital));
-  fSiteMLabel->setText(UiText("Site", toCapital));
-  fSourceMLabel->setText(UiText("Source", toCapital));
-  fTypeMLabel->setText(fKind == 2 ? ConvQ(T("MeasuredData")) : UiText("KindOfData", toCapital));
-  fTargetLabel->setText(ConvQ(T("InternalFileName")) + (fKind == 2 ? QStringLiteral(" (*.DAM)") : QStringLiteral(" (*.MET)")));
   fDSTGroup->setTitle(UiText("Dst", toCapital));
   fDST->setText(UiText("UseDst", toCapital));
   fDSTEurope->setText(UiText("StdEU", toCapital));
@@ -286,11 +258,8 @@ TConversionInputs TMeteoConversionForm::Inputs() const {
 void TMeteoConversionForm::Refresh() {
   const auto* f = dynamic_cast<const TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
   const bool year = f != nullptr && f->DatesMode == dmRefYear;
-  fYearEdit->setVisible(year);
-  fYearLabel->setVisible(year);
-  const bool sequential = f != nullptr && f->DatesMode == dmSequencial;
-  fDatePicker->setVisible(sequential);
-  fDateLabel->setVisible(sequential);
+  SetRowVisible(fYearEdit, year);
+  SetRowVisible(fDatePicker, f != nullptr && f->DatesMode == dmSequencial);
   fDSTGroup->setVisible(f != nullptr && f->UsesDST && f->RefTimeS == rtLegalTime);
   SetControlsEnabled({fDSTEurope, fDSTUS}, fUsesDST);
   fDSTDates = ConversionDSTDates(fYearDeb, fDSTRule, fPicked, fDSTDates);

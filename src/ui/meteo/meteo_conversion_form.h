@@ -106,26 +106,17 @@ class TMeteoConversionForm : public TFormAnc {
   tErrorRec fLastResult;
   std::string fLastWritten;
 
-  QLabel* fSiteLabel = nullptr;
   QComboBox* fSiteCombo = nullptr;
-  QLabel* fSourceLabel = nullptr;
   QLineEdit* fSourceEdit = nullptr;
   QPushButton* fSourceButton = nullptr;
-  QLabel* fSiteMLabel = nullptr;
   QLineEdit* fSiteMEdit = nullptr;
-  QLabel* fSourceMLabel = nullptr;
   QLineEdit* fSourceMEdit = nullptr;
-  QLabel* fTypeMLabel = nullptr;
   QLineEdit* fTypeMEdit = nullptr;
-  QLabel* fTargetLabel = nullptr;
   QLineEdit* fTargetEdit = nullptr;
-  QLabel* fFormatLabel = nullptr;
   QComboBox* fFormatCombo = nullptr;
   QPushButton* fOpenFormat = nullptr;
   QPushButton* fNewFormat = nullptr;
-  QLabel* fYearLabel = nullptr;
   QLineEdit* fYearEdit = nullptr;
-  QLabel* fDateLabel = nullptr;
   QDateTimeEdit* fDatePicker = nullptr;
   QGroupBox* fDSTGroup = nullptr;
   QCheckBox* fDST = nullptr;
