@@ -70,13 +70,11 @@ class TTransposCreateForm : public TFormAnc {
 
   TTransposCreateSession fSession;
   uint8_t fResolValue = 2;
-  QLabel* fCommentLabel = nullptr;
   QLineEdit* fComment = nullptr;
   QGroupBox* fSourceGroup = nullptr;
   QRadioButton* fHourly = nullptr;
   QComboBox* fMeteoCombo = nullptr;
   QRadioButton* fMonthlyB = nullptr;
-  QLabel* fSiteLabel = nullptr;
   QComboBox* fSiteCombo = nullptr;
   QGroupBox* fResolGroup = nullptr;
   QRadioButton* fResol[3] = {};
