@@ -70,27 +70,17 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   auto* met = new QGroupBox(this);
   met->setObjectName(QStringLiteral("MeteoGroupB"));
   auto* mg = new QGridLayout(met);
-  const auto edit = [met](const char* aName) {
-    auto* e = new QLineEdit(met);
-    e->setObjectName(QString::fromLatin1(aName));
-    return e;
+  const auto edit = [this, mg](int aRow, const char* aKey, const char* aName) {
+    return AddEditRow(mg, aRow, {aKey, toCapital}, {}, QString::fromLatin1(aName), 0);
   };
-  SiteMetEdit = edit("SiteMetEdit");
-  SourceMetEdit = edit("SourceMetEdit");
-  TypeMetEdit = edit("TypeMetEdit");
+  SiteMetEdit = edit(0, "Site", "SiteMetEdit");
+  SourceMetEdit = edit(1, "Source", "SourceMetEdit");
+  TypeMetEdit = edit(2, "Type", "TypeMetEdit");
   TypeMetEdit->setEnabled(false);
-  FileEdit = edit("FileEdit");
-  const std::pair<const char*, QLineEdit*> rows[] = {
-      {"Site", SiteMetEdit}, {"Source", SourceMetEdit}, {"Type", TypeMetEdit}, {"FileName", FileEdit}};
-  int r = 0;
-  for (const auto& [key, e] : rows) {
-    mg->addWidget(title(met, key), r, 0);
-    mg->addWidget(e, r++, 1);
-  }
-  TRandomSeedEdit = edit("TRandomSeedEdit");
+  FileEdit = edit(3, "FileName", "FileEdit");
+  TRandomSeedEdit = edit(4, "RandomSeed", "TRandomSeedEdit");
   TRandomSeedEdit->setMaximumWidth(60);
-  mg->addWidget(title(met, "RandomSeed"), r, 0);
-  mg->addWidget(TRandomSeedEdit, r, 1, Qt::AlignLeft);
+  mg->setAlignment(TRandomSeedEdit, Qt::AlignLeft);
   layout->addWidget(met);
 
   auto* data = new QGroupBox(this);
