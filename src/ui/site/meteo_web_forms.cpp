@@ -52,13 +52,9 @@ TMeteoWebForm::TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const 
   fLink->setOpenExternalLinks(true);
   main->addWidget(fLink);
   fFields = new QGridLayout;
-  fKeyLabel = new QLabel(this);
-  fKeyEdit = new QLineEdit(this);
-  fKeyEdit->setObjectName(QStringLiteral("APIKeyEdit"));
+  fKeyEdit = AddWideRow(0, {"APIKey", toCapital}, QStringLiteral("APIKeyEdit"));
   fKeyEdit->setEchoMode(QLineEdit::Password);
   fKeyEdit->setMinimumWidth(fKeyEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48);
-  fFields->addWidget(fKeyLabel, 0, 0);
-  fFields->addWidget(fKeyEdit, 0, 1, 1, 2);
   main->addLayout(fFields);
   fWarning = new QLabel(this);
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
@@ -84,9 +80,16 @@ TMeteoWebForm::TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const 
 
 TMeteoWebForm::~TMeteoWebForm() = default;
 
+QLineEdit* TMeteoWebForm::AddWideRow(int aRow, const TTextKey& aCaption, const QString& aName) {
+  // The row is the framework's (its caption texted, shown and hidden with it), laid out here across two columns.
+  QLineEdit* e = AddRow(static_cast<QGridLayout*>(nullptr), 0, aCaption, NewEdit(aName, 0), {}, aName);
+  fFields->addWidget(RowCaption(e), aRow, 0);
+  fFields->addWidget(e, aRow, 1, 1, 2);
+  return e;
+}
+
 void TMeteoWebForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  fKeyLabel->setText(UiText("APIKey", toCapital));
 }
 
 void TMeteoWebForm::RefreshButtons() {
@@ -225,16 +228,13 @@ TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
   fAPIKey = ImportWebSettings().SolargisKey;
   fAck = new QCheckBox(this);
   fAck->setObjectName(QStringLiteral("AcknowledgementCBox"));
-  fRequestLabel = new QLabel(this);
-  fRequestEdit = new QLineEdit(this);
-  fRequestEdit->setObjectName(QStringLiteral("RequestIDEdit"));
+  fRequestEdit = NewEdit(QStringLiteral("RequestIDEdit"), 0);
   fPaste = new QPushButton(this);
   fPaste->setObjectName(QStringLiteral("PasteIDBtn"));
   fCopy = new QPushButton(this);
   fCopy->setObjectName(QStringLiteral("CopyIDBtn"));
   fFields->addWidget(fAck, 1, 1, 1, 2);
-  fFields->addWidget(fRequestLabel, 2, 0);
-  fFields->addWidget(fRequestEdit, 2, 1);
+  AddRow(fFields, 2, {"RequestID", toCapital}, fRequestEdit, {}, QStringLiteral("RequestIDEdit"));
   auto* ids = new QHBoxLayout;
   ids->addWidget(fPaste);
   ids->addWidget(fCopy);
@@ -301,7 +301,6 @@ void TMeteoSolargisForm::SetTextLanguage() {
   const QString page = MetWebQ(ImportWebSettings().SolargisHelpUrl);
   fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
   fAck->setText(UiText("AcknowledgeSolargisToken", toCapital));
-  fRequestLabel->setText(UiText("RequestID", toCapital));
   fPaste->setToolTip(UiText("PasteRequestIDCB", toCapital));
   fCopy->setToolTip(UiText("CopyRequestIDCB", toCapital));
   fPaste->setText(UiText("Paste", toCapital));
@@ -369,11 +368,7 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
   fReader = std::move(reader);
   fAPIKey = ImportWebSettings().SolcastKey;
   if (InitVar) fEmail = InitVar->ReadString("API", "SolcastEmail");
-  fEmailLabel = new QLabel(this);
-  fEmailEdit = new QLineEdit(this);
-  fEmailEdit->setObjectName(QStringLiteral("EmailEdit"));
-  fFields->addWidget(fEmailLabel, 1, 0);
-  fFields->addWidget(fEmailEdit, 1, 1, 1, 2);
+  fEmailEdit = AddWideRow(1, "EmailLabel", QStringLiteral("EmailEdit"));
   setTabOrder(fEmailEdit, fKeyEdit);
 }
 
@@ -391,7 +386,6 @@ void TMeteoSolcastForm::SetTextLanguage() {
   TMeteoWebForm::SetTextLanguage();
   setWindowTitle(MetWebText("RegisterWithXX", ServiceName()));
   fTitle->setText(MetWebText("EnterValidEmailForXX", ServiceName()));
-  fEmailLabel->setText(UiText("EmailLabel"));
   fKeyEdit->setToolTip(MetWebText("EnterXXAPIKey", ServiceName()));
   const QString page = MetWebQ(ImportWebSettings().SolcastInfoUrl);
   fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));

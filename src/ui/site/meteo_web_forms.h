@@ -94,6 +94,8 @@ class TMeteoWebForm : public TFormAnc {
   void TakeResult();
   void ShowStatus(const tErrorRec& aStatus);
   void RefreshButtons();
+  // A row of fFields whose edit spans the two columns right of its caption (the key, the e-mail address).
+  QLineEdit* AddWideRow(int aRow, const TTextKey& aCaption, const QString& aName);
 
   TGeoSite fGeoSite;
   std::unique_ptr<TMeteoImport> fReader;
@@ -102,7 +104,6 @@ class TMeteoWebForm : public TFormAnc {
   QTemporaryDir fScratch;
   std::atomic<bool> fAbort{false};
   QLabel* fTitle = nullptr;
-  QLabel* fKeyLabel = nullptr;
   QLineEdit* fKeyEdit = nullptr;
   QLabel* fWarning = nullptr;
   QLabel* fLink = nullptr;
@@ -153,7 +154,6 @@ class TMeteoSolargisForm : public TMeteoWebForm {
   std::string fRequestID;
   int fMode = 0;
   QCheckBox* fAck = nullptr;
-  QLabel* fRequestLabel = nullptr;
   QLineEdit* fRequestEdit = nullptr;
   QPushButton* fPaste = nullptr;
   QPushButton* fCopy = nullptr;
@@ -178,7 +178,6 @@ class TMeteoSolcastForm : public TMeteoWebForm {
  private:
   std::string fEmail;
   TSolcastRegistration fRegistration;
-  QLabel* fEmailLabel = nullptr;
   QLineEdit* fEmailEdit = nullptr;
 };
 
