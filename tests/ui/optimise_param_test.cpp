@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -87,6 +88,20 @@ class OptimiseParamTest : public ::testing::Test {
   TOrientParams& Orient() { return Plot->MeteoMens.OrientParams(); }
 
   TProjectSession Session;
+  // The pitch curve shows the pitch's and the area ratio's rows, the limit angle's curve its own row: each whole,
+  // caption, edit and unit.
+  void ExpectRowsShown(bool aPitch) const {
+    for (const char* row : {"pitch", "areaRatio", "limitAngle"}) {
+      const bool shown = aPitch == (std::string_view(row) != "limitAngle");
+      for (const QString& name : {QString::fromLatin1(row), QLatin1String(row) + QStringLiteral("Label"),
+                                  QLatin1String(row) + QStringLiteral("ULabel")}) {
+        auto* w = Dlg->findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        EXPECT_EQ(w->isVisible(), shown) << name.toStdString();
+      }
+    }
+  }
+
   std::unique_ptr<TOrientationPlot> Plot;
   std::unique_ptr<TOptimiseParamForm> Dlg;
 };
@@ -100,8 +115,7 @@ TEST_F(OptimiseParamTest, PitchAndAreaRatioFollowEachOther) {
         // The pitch below the width is raised to it: area ratio 100 %.
         EXPECT_NEAR(Orient().Pitch, 2.0, 1e-12);
         EXPECT_EQ(Dlg->AreaEdit()->text(), QStringLiteral("100.00"));
-        EXPECT_TRUE(Dlg->PitchEdit()->isVisible());
-        EXPECT_FALSE(Dlg->AngLimEdit()->isVisible());
+        ExpectRowsShown(true);
         Type(Dlg->AreaEdit(), QStringLiteral("50"));
         EXPECT_NEAR(Orient().Pitch, 4.0, 1e-9);  // twice the collector width
         EXPECT_EQ(Dlg->PitchEdit()->text(), QStringLiteral("4.0"));
@@ -116,8 +130,7 @@ TEST_F(OptimiseParamTest, PitchAndAreaRatioFollowEachOther) {
         // The other curve shows the limit angle instead.
         QTest::mouseClick(Dlg->LimitAngleRadio(), Qt::LeftButton);
         EXPECT_EQ(Plot->TypePlot, 4);
-        EXPECT_TRUE(Dlg->AngLimEdit()->isVisible());
-        EXPECT_FALSE(Dlg->PitchEdit()->isVisible());
+        ExpectRowsShown(false);
         QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
         if (Dlg->isVisible()) {
           ADD_FAILURE() << "OK did not close: " << Dlg->TransferController().LastHint().toStdString();

@@ -26,39 +26,25 @@ namespace tarvik::ui {
 
 namespace {
 
-// An edit with its up and down arrows in one row.
-QWidget* OptUpDownRow(QWidget* aParent, QLineEdit*& bEdit, QToolButton*& bUp, QToolButton*& bDown, QLabel* aAfter) {
-  auto* row = new QWidget(aParent);
-  auto* h = new QHBoxLayout(row);
+// The control of a row whose edit has its up and down arrows beside it: the edit, named aName, and its arrows in one
+// box (the framework's row puts the caption before it and the unit after it).
+QWidget* OptUpDownBox(QWidget* aParent, const QString& aName, QLineEdit*& bEdit, QToolButton*& bUp,
+                      QToolButton*& bDown) {
+  auto* box = new QWidget(aParent);
+  auto* h = new QHBoxLayout(box);
   h->setContentsMargins(0, 0, 0, 0);
-  bEdit = new QLineEdit(row);
+  bEdit = new QLineEdit(box);
+  bEdit->setObjectName(aName);
   bEdit->setMaximumWidth(bEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
-  bUp = new QToolButton(row);
+  bUp = new QToolButton(box);
   bUp->setArrowType(Qt::UpArrow);
-  bDown = new QToolButton(row);
+  bDown = new QToolButton(box);
   bDown->setArrowType(Qt::DownArrow);
   h->addWidget(bEdit);
   h->addWidget(bUp);
   h->addWidget(bDown);
-  if (aAfter != nullptr) {
-    aAfter->setParent(row);
-    h->addWidget(aAfter);
-  }
-  h->addStretch(1);
-  return row;
-}
-
-QWidget* OptUnitRow(QWidget* aParent, QLineEdit*& bEdit, QLabel*& bUnit) {
-  auto* row = new QWidget(aParent);
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(0, 0, 0, 0);
-  bEdit = new QLineEdit(row);
-  bEdit->setMaximumWidth(bEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
-  bUnit = new QLabel(row);
-  h->addWidget(bEdit);
-  h->addWidget(bUnit);
-  h->addStretch(1);
-  return row;
+  box->setFocusProxy(bEdit);
+  return box;
 }
 
 }  // namespace
@@ -68,19 +54,17 @@ QWidget* OptUnitRow(QWidget* aParent, QLineEdit*& bEdit, QLabel*& bUnit) {
 TPlanCapteursForm::TPlanCapteursForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlanCapteursForm")) {
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  fTiltLabel = new QLabel(this);
-  fAzimLabel = new QLabel(this);
-  fAlbedoLabel = new QLabel(this);
-  fAzimInfo = new QLabel;
-  form->addRow(fTiltLabel, OptUpDownRow(this, fTilt, fTiltUp, fTiltDown, nullptr));
-  form->addRow(fAzimLabel, OptUpDownRow(this, fAzim, fAzimUp, fAzimDown, fAzimInfo));
-  form->addRow(fAlbedoLabel, OptUpDownRow(this, fAlbedo, fAlbedoUp, fAlbedoDown, nullptr));
-  fTilt->setObjectName(QStringLiteral("tilt"));
-  fAzim->setObjectName(QStringLiteral("azimuth"));
-  fAlbedo->setObjectName(QStringLiteral("albedo"));
-  fTiltLabel->setBuddy(fTilt);
-  fAzimLabel->setBuddy(fAzim);
-  fAlbedoLabel->setBuddy(fAlbedo);
+  AddRow(form, {"PlaneTilt", toCapital}, OptUpDownBox(this, QStringLiteral("tilt"), fTilt, fTiltUp, fTiltDown),
+         TRowUnit::Text(QStringLiteral("°")), QStringLiteral("tiltRow"));
+  QWidget* azim = AddRow(form, {"PlaneAzimut", toCapital},
+                         OptUpDownBox(this, QStringLiteral("azimuth"), fAzim, fAzimUp, fAzimDown),
+                         TRowUnit::Text(QStringLiteral("°")), QStringLiteral("azimuthRow"));
+  // The sign of the azimuth after its unit.
+  fAzimInfo = new QLabel(this);
+  if (auto* field = qobject_cast<QBoxLayout*>(form->itemAt(1, QFormLayout::FieldRole)->layout()))
+    field->insertWidget(field->indexOf(RowUnit(azim)) + 1, fAzimInfo);
+  AddRow(form, "UiAlbedoFactor", OptUpDownBox(this, QStringLiteral("albedo"), fAlbedo, fAlbedoUp, fAlbedoDown),
+         TRowUnit::Text(QStringLiteral("%")), QStringLiteral("albedoRow"));
   layout->addLayout(form);
   AddButtonRow(layout, brOKCancel);
 }
@@ -91,10 +75,7 @@ QAbstractButton* TPlanCapteursForm::CancelButton() const { return ButtonRow()->C
 void TPlanCapteursForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("PlaneOrientation", toCapital));
-  fTiltLabel->setText(UiText("PlaneTilt", toCapital) + QStringLiteral(" [°]"));
-  fAzimLabel->setText(UiText("PlaneAzimut", toCapital) + QStringLiteral(" [°]"));
   fAzimInfo->setText(QStringLiteral("(") + UiText("PositiveTowardWest") + QStringLiteral(")"));
-  fAlbedoLabel->setText(UiText("UiAlbedoFactor") + QStringLiteral(" [%]"));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -140,21 +121,16 @@ TOptimiseParamForm::TOptimiseParamForm(QWidget* aParent) : TFormAnc(aParent, QSt
   radios->addWidget(fPitchRadio);
   layout->addWidget(group);
   auto* form = new QFormLayout;
-  fTiltLabel = new QLabel(this);
-  fAzimLabel = new QLabel(this);
-  fAngLimLabel = new QLabel(this);
-  fPitchLabel = new QLabel(this);
-  fAreaLabel = new QLabel(this);
-  form->addRow(fTiltLabel, OptUpDownRow(this, fTilt, fTiltUp, fTiltDown, nullptr));
-  form->addRow(fAzimLabel, OptUpDownRow(this, fAzim, fAzimUp, fAzimDown, nullptr));
-  form->addRow(fAngLimLabel, OptUnitRow(this, fAngLim, fAngLimUnit));
-  form->addRow(fPitchLabel, OptUnitRow(this, fPitch, fPitchUnit));
-  form->addRow(fAreaLabel, OptUnitRow(this, fArea, fAreaUnit));
-  fTilt->setObjectName(QStringLiteral("tilt"));
-  fAzim->setObjectName(QStringLiteral("azimuth"));
-  fAngLim->setObjectName(QStringLiteral("limitAngle"));
-  fPitch->setObjectName(QStringLiteral("pitch"));
-  fArea->setObjectName(QStringLiteral("areaRatio"));
+  AddRow(form, {"ReferenceTiltAngle", toCapital},
+         OptUpDownBox(this, QStringLiteral("tilt"), fTilt, fTiltUp, fTiltDown), {}, QStringLiteral("tiltRow"));
+  AddRow(form, {"ArrayOrientation", toCapital},
+         OptUpDownBox(this, QStringLiteral("azimuth"), fAzim, fAzimUp, fAzimDown), {}, QStringLiteral("azimuthRow"));
+  constexpr int kWidth = 9;  // digits
+  fAngLim = AddEditRow(form, {"LimitAngle", toCapital}, TRowUnit::Text(QStringLiteral("°")),
+                       QStringLiteral("limitAngle"), kWidth);
+  fPitch = AddEditRow(form, {"Pitch", toCapital}, uim, QStringLiteral("pitch"), kWidth);
+  fArea = AddEditRow(form, {"ActiveAreaRatio", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+                     QStringLiteral("areaRatio"), kWidth);
   layout->addLayout(form);
   AddButtonRow(layout, brOKCancel);
 }
@@ -169,14 +145,6 @@ void TOptimiseParamForm::SetTextLanguage() {
   fLimitAngleRadio->setText(UiText("ConstantShadingLimitAngle", toCapital));
   fPitchRadio->setText(UiText("ConstantPitch", toCapital) + QStringLiteral(" (") + UiText("AreaRatio") +
                        QStringLiteral(")"));
-  fTiltLabel->setText(UiText("ReferenceTiltAngle", toCapital));
-  fAzimLabel->setText(UiText("ArrayOrientation", toCapital));
-  fAngLimLabel->setText(UiText("LimitAngle", toCapital));
-  fAngLimUnit->setText(QStringLiteral("°"));
-  fPitchLabel->setText(UiText("Pitch", toCapital));
-  fPitchUnit->setText(QString::fromStdString(TUnits::UName(uim)));
-  fAreaLabel->setText(UiText("ActiveAreaRatio", toCapital));
-  fAreaUnit->setText(QStringLiteral("%"));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -240,8 +208,9 @@ void TOptimiseParamForm::OnExecute() {
 
 void TOptimiseParamForm::ShowByCurve() {
   const bool limitAngle = fPlot->TypePlot == 4, pitch = fPlot->TypePlot == 3;
-  SetControlsVisible({fAngLimLabel, fAngLim, fAngLimUnit}, limitAngle);
-  SetControlsVisible({fPitchLabel, fPitch, fPitchUnit, fAreaLabel, fArea, fAreaUnit}, pitch);
+  SetRowVisible(fAngLim, limitAngle);
+  SetRowVisible(fPitch, pitch);
+  SetRowVisible(fArea, pitch);
 }
 
 void OpenShedsOptimisation(QWidget* aParent, const TOrientParams& aOrient, const TGeoSite& aSite) {

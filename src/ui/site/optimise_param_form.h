@@ -49,7 +49,7 @@ class TPlanCapteursForm : public TFormAnc {
   void OnExecute() override;
 
  private:
-  QLabel *fTiltLabel, *fAzimLabel, *fAzimInfo, *fAlbedoLabel;
+  QLabel* fAzimInfo = nullptr;
   QLineEdit *fTilt, *fAzim, *fAlbedo;
   QToolButton *fTiltUp, *fTiltDown, *fAzimUp, *fAzimDown, *fAlbedoUp, *fAlbedoDown;
 };
@@ -94,7 +94,6 @@ class TOptimiseParamForm : public TFormAnc {
   TOrientParams fOrientAtOpen;
   QWidget* fCurveGroup;
   QRadioButton *fLimitAngleRadio, *fPitchRadio;
-  QLabel *fTiltLabel, *fAzimLabel, *fAngLimLabel, *fAngLimUnit, *fPitchLabel, *fPitchUnit, *fAreaLabel, *fAreaUnit;
   QLineEdit *fTilt, *fAzim, *fAngLim, *fPitch, *fArea;
   QToolButton *fTiltUp, *fTiltDown, *fAzimUp, *fAzimDown;
 };
