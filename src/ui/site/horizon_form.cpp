@@ -84,19 +84,15 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   SetHelpScreen(kHorizonHelpTopic);
   fHorizonCopy = &KeepWholeCopy(fStored);
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  fCommentLabel = new QLabel(this);
-  fComment = new QLineEdit(this);
-  fComment->setObjectName(QStringLiteral("comment"));
-  fCommentLabel->setBuddy(fComment);
+  auto* top = new QGridLayout;
+  fComment = AddEditRow(top, 0, {"Comment_Descr", toCapital}, {}, QStringLiteral("comment"), 0);
+  top->setColumnStretch(1, 1);
   fImport = new QPushButton(this);
   fExport = new QPushButton(this);
   fPrint = new QPushButton(this);
-  top->addWidget(fCommentLabel);
-  top->addWidget(fComment, 1);
-  top->addWidget(fImport);
-  top->addWidget(fExport);
-  top->addWidget(fPrint);
+  top->addWidget(fImport, 0, 2);
+  top->addWidget(fExport, 0, 3);
+  top->addWidget(fPrint, 0, 4);
   layout->addLayout(top);
 
   auto* body = new QHBoxLayout;
@@ -172,16 +168,10 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   fl->addWidget(fFactH, 1, 1);
   fPlaneHead = new QLabel(factors);
   fl->addWidget(fPlaneHead, 2, 0, 1, 2);
-  fFactPDLabel = new QLabel(factors);
-  fFactPD = new QLabel(factors);
-  fFactPD->setObjectName(QStringLiteral("planeDiffuseFactor"));
-  fl->addWidget(fFactPDLabel, 3, 0);
-  fl->addWidget(fFactPD, 3, 1);
-  fFactPALabel = new QLabel(factors);
-  fFactPA = new QLabel(factors);
-  fFactPA->setObjectName(QStringLiteral("planeAlbedoFactor"));
-  fl->addWidget(fFactPALabel, 4, 0);
-  fl->addWidget(fFactPA, 4, 1);
+  fFactPD = AddRow(fl, 3, {"HorizonDiffuseFactor", toCapital}, new QLabel(factors), {},
+                   QStringLiteral("planeDiffuseFactor"));
+  fFactPA = AddRow(fl, 4, {"HorizonAlbedoFactor", toCapital}, new QLabel(factors), {},
+                   QStringLiteral("planeAlbedoFactor"));
   fl->setRowStretch(5, 1);
   fPages->addTab(factors, QString());
   body->addWidget(fPages);
@@ -298,7 +288,6 @@ void THorizonForm::SetTextLanguage() {
   QString caption = UiText("HorizonFarShadingsDef");
   if (fSite != nullptr) caption += QLatin1Char(' ') + QString::fromStdString(T("AtXX", {fSite->SiteName}));
   setWindowTitle(caption);
-  fCommentLabel->setText(UiText("Comment_Descr", toCapital));
   fImport->setText(UiText("ReadImport", toCapital));
   fExport->setText(UiText("Save_Infin", toCapital));
   fPrint->setText(UiText("Print", toCapital));
@@ -318,8 +307,6 @@ void THorizonForm::SetTextLanguage() {
   fFactHLabel->setText(UiText("Hemispherical", toCapital) + QStringLiteral(" (") + UiText("Horizontal_Masc") +
                        QStringLiteral(")"));
   fPlaneHead->setText(UiText("TiltedPlaneAttenFact", toCapital) + QStringLiteral(": "));
-  fFactPDLabel->setText(UiText("HorizonDiffuseFactor", toCapital));
-  fFactPALabel->setText(UiText("HorizonAlbedoFactor", toCapital));
 }
 
 void THorizonForm::OnExecute() {
@@ -435,7 +422,9 @@ void THorizonForm::Refresh() {
     fFactPA->setText(QString::fromStdString(ReStr(f.PlaneAlbedo, 0, 2)));
   }
   const bool plane = fOrientSet && fOrient.InstTilt > 1e-9;
-  SetControlsVisible({fPlaneHead, fFactPDLabel, fFactPD, fFactPALabel, fFactPA}, plane);
+  fPlaneHead->setVisible(plane);
+  SetRowVisible(fFactPD, plane);
+  SetRowVisible(fFactPA, plane);
   SetControlsVisible({fClear, fHelpBtn}, ClearButton);
   SetControlsVisible({fInsertBtn, fDeleteBtn}, !ClearButton);
   fDeleteBtn->setEnabled(s.CanDelete());

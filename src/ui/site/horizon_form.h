@@ -177,7 +177,6 @@ class THorizonForm : public TFormAnc {
   std::unique_ptr<THorizonEditSession> fSession;
   std::unique_ptr<TAzimuthHeightPlot> fPlot;
 
-  QLabel* fCommentLabel = nullptr;
   QLineEdit* fComment = nullptr;
   QPushButton* fImport = nullptr;
   QPushButton* fExport = nullptr;
@@ -207,9 +206,7 @@ class THorizonForm : public TFormAnc {
   QLabel* fFactHLabel = nullptr;
   QLabel* fFactH = nullptr;
   QLabel* fPlaneHead = nullptr;
-  QLabel* fFactPDLabel = nullptr;
   QLabel* fFactPD = nullptr;
-  QLabel* fFactPALabel = nullptr;
   QLabel* fFactPA = nullptr;
   QLabel* fMouseLabel = nullptr;
   QPushButton* fOk = nullptr;
