@@ -345,6 +345,12 @@ TEST_F(HorizonEditorTest, FactorsPageShowsTheHorizonsDiffuseFactors) {
   ASSERT_NO_FATAL_FAILURE(Open(46, {{-120 * kHeDeg, 30 * kHeDeg}, {0, 30 * kHeDeg}, {120 * kHeDeg, 30 * kHeDeg}}));
   Dlg->Pages()->setCurrentIndex(1);
   EXPECT_EQ(Dlg->HorizontalFactorLabel()->text(), QStringLiteral("0.75"));
+  // No tilted plane: the plane's factors are not shown, their captions neither.
+  for (const char* name : {"planeDiffuseFactor", "planeDiffuseFactorLabel", "planeAlbedoFactor", "planeAlbedoFactorLabel"}) {
+    auto* w = Dlg->findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_FALSE(w->isVisible()) << name;
+  }
 }
 
 // ---------------------------------------------------------------- the import dialog
@@ -388,11 +394,20 @@ TEST_F(HorizonImportTest, OpensAskingForASourceAndFollowsTheChoice) {
   EXPECT_TRUE(Dlg->WebButton()->isVisible());
   EXPECT_FALSE(Dlg->ChooseButton()->isVisible());
   EXPECT_TRUE(Dlg->VersionCombo()->isEnabled());
+  // The version's caption goes with its combo, the imported file's row with the file sources.
+  const auto shown = [this](const char* aName) {
+    auto* w = Dlg->findChild<QWidget*>(QLatin1String(aName));
+    return w != nullptr && w->isVisible() && w->isEnabled();
+  };
+  EXPECT_TRUE(shown("pvgisVersionLabel"));
+  EXPECT_FALSE(shown("importedFile") || shown("importedFileLabel"));
   EXPECT_EQ(Dlg->LatitudeEdit()->text(), QStringLiteral("46.0000"));
   QTest::mouseClick(Dlg->SourceButton(shCSV), Qt::LeftButton);
   EXPECT_TRUE(Dlg->FileParamsGroup()->isVisible());
   EXPECT_TRUE(Dlg->ChooseButton()->isVisible());
   EXPECT_FALSE(Dlg->VersionCombo()->isEnabled());
+  EXPECT_FALSE(shown("pvgisVersionLabel"));
+  EXPECT_TRUE(Dlg->findChild<QWidget*>(QStringLiteral("importedFileLabel"))->isVisible());
   EXPECT_FALSE(Dlg->OkButton()->isEnabled());
 }
 

@@ -64,28 +64,18 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fUnavailable->setWordWrap(true);
   fUnavailable->setStyleSheet(QStringLiteral("color: gray;"));
   fPvgis = new QRadioButton(fWebSources);
-  fVersionLabel = new QLabel(fWebSources);
-  fVersion = new QComboBox(fWebSources);
-  fVersion->setObjectName(QStringLiteral("pvgisVersion"));
   wl->addWidget(fMeteonormApi, 0, 0, 1, 2);
   wl->addWidget(fUnavailable, 1, 0, 1, 2);
   wl->addWidget(fPvgis, 2, 0, 1, 2);
-  wl->addWidget(fVersionLabel, 3, 0);
-  wl->addWidget(fVersion, 3, 1);
+  fVersion = AddRow(wl, 3, {"Version", toCapital}, new QComboBox(fWebSources), {}, QStringLiteral("pvgisVersion"));
   sources->addWidget(fWebSources);
   layout->addLayout(sources);
 
   fFileParams = new QGroupBox(this);
   auto* pl = new QGridLayout(fFileParams);
-  fRotationLabel = new QLabel(fFileParams);
-  fRotation = new QComboBox(fFileParams);
-  fNorthLabel = new QLabel(fFileParams);
-  fNorth = new QLineEdit(fFileParams);
-  fNorth->setObjectName(QStringLiteral("northAzimuth"));
-  pl->addWidget(fRotationLabel, 0, 0);
-  pl->addWidget(fRotation, 0, 1);
-  pl->addWidget(fNorthLabel, 1, 0);
-  pl->addWidget(fNorth, 1, 1);
+  fRotation = AddRow(pl, 0, {"AzimuthRotationDirection", toCapital}, new QComboBox(fFileParams), {},
+                     QStringLiteral("rotationDirection"));
+  fNorth = AddEditRow(pl, 1, {"NorthAzimuthAngle", toCapital}, {}, QStringLiteral("northAzimuth"), 0);
   layout->addWidget(fFileParams);
 
   fInfo = new QLabel(this);
@@ -96,29 +86,16 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
   layout->addWidget(fInfo);
 
   auto* fields = new QGridLayout;
-  fCommentLabel = new QLabel(this);
-  fComment = new QLineEdit(this);
-  fSourceLabel = new QLabel(this);
-  fSource = new QLineEdit(this);
+  fComment = AddEditRow(fields, 0, {"Description", toCapital, QStringLiteral(": ")}, {}, QStringLiteral("description"), 0);
+  fSource = AddEditRow(fields, 1, {"ImportedFileName", toCapital, QStringLiteral(": ")}, {},
+                       QStringLiteral("importedFile"), 0);
   fSource->setEnabled(false);
-  fields->addWidget(fCommentLabel, 0, 0);
-  fields->addWidget(fComment, 0, 1);
-  fields->addWidget(fSourceLabel, 1, 0);
-  fields->addWidget(fSource, 1, 1);
   layout->addLayout(fields);
 
   fCoords = new QGroupBox(this);
   auto* cl = new QGridLayout(fCoords);
-  fLatLabel = new QLabel(fCoords);
-  fLat = new QLineEdit(fCoords);
-  fLat->setObjectName(QStringLiteral("latitude"));
-  fLonLabel = new QLabel(fCoords);
-  fLon = new QLineEdit(fCoords);
-  fLon->setObjectName(QStringLiteral("longitude"));
-  cl->addWidget(fLatLabel, 0, 0);
-  cl->addWidget(fLat, 0, 1);
-  cl->addWidget(fLonLabel, 1, 0);
-  cl->addWidget(fLon, 1, 1);
+  fLat = AddEditRow(cl, 0, {"Latitude", toCapital}, {}, QStringLiteral("latitude"), 0);
+  fLon = AddEditRow(cl, 1, {"Longitude", toCapital}, {}, QStringLiteral("longitude"), 0);
   layout->addWidget(fCoords);
 
   auto* buttons = new QHBoxLayout;
@@ -187,19 +164,12 @@ void THorizonImportForm::SetTextLanguage() {
   for (tSourceTypeHor s : {shTarvik, shMeteonorm, shCSV, shMeteonormAPI, shPVGIS})
     SourceButton(s)->setText(QString::fromStdString(HorizonSourceLabel(s)));
   fUnavailable->setText(QString::fromStdString(THorizonImportSession::UnavailableReason(shMeteonormAPI)));
-  fVersionLabel->setText(UiText("Version", toCapital));
   fFileParams->setTitle(UiText("UsedParameterSF", toCapital));
-  fRotationLabel->setText(UiText("AzimuthRotationDirection", toCapital));
   if (fRotation->count() == 2) {
     fRotation->setItemText(0, UiText("AntitrigonometricCW", toCapital));
     fRotation->setItemText(1, UiText("TrigonometricCCW", toCapital));
   }
-  fNorthLabel->setText(UiText("NorthAzimuthAngle", toCapital));
-  fCommentLabel->setText(UiText("Description", toCapital) + QStringLiteral(": "));
-  fSourceLabel->setText(UiText("ImportedFileName", toCapital) + QStringLiteral(": "));
   fCoords->setTitle(UiText("GeographicalCoord", toCapital));
-  fLatLabel->setText(UiText("Latitude", toCapital));
-  fLonLabel->setText(UiText("Longitude", toCapital));
   fChoose->setText(UiText("Choose", toCapital));
   fWeb->setText(UiText("ImportFromWeb", toCapital));
 }
@@ -256,9 +226,10 @@ void THorizonImportForm::Refresh() {
   const bool web = s.WebControlsVisible();
   fCoords->setVisible(web);
   fWeb->setVisible(web);
-  SetControlsVisible({fChoose, fSource, fSourceLabel}, !web);
+  fChoose->setVisible(!web);
+  SetRowVisible(fSource, !web);
   fChoose->setEnabled(s.ChooseEnabled());
-  SetControlsEnabled({fVersion, fVersionLabel}, s.VersionEnabled());
+  SetControlsEnabled({fVersion, RowCaption(fVersion)}, s.VersionEnabled());
   fOk->setEnabled(s.OkEnabled());
   TransferController().StoreVariables();
 }
