@@ -43,15 +43,13 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fTitle2->setWordWrap(true);
   layout->addWidget(fTitle1);
   layout->addWidget(fTitle2);
-  auto* tables = new QHBoxLayout;
-  fTablesLabel = new QLabel(this);
-  fTables = new QComboBox(this);
-  fTables->setObjectName(QStringLiteral("tables"));
+  auto* tables = new QGridLayout;
+  fTables = AddRow(tables, 0, {"TranspositionFactorTable", toCapital}, new QComboBox(this), {},
+                   QStringLiteral("tables"));
   fTables->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  tables->setColumnStretch(1, 1);
   fCreate = new QPushButton(this);
-  tables->addWidget(fTablesLabel);
-  tables->addWidget(fTables, 1);
-  tables->addWidget(fCreate);
+  tables->addWidget(fCreate, 0, 2);
   layout->addLayout(tables);
   fModeGroup = new QGroupBox(this);
   auto* ml = new QGridLayout(fModeGroup);
@@ -66,15 +64,14 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   layout->addWidget(fModeGroup);
   fCharGroup = new QGroupBox(this);
   auto* cl = new QGridLayout(fCharGroup);
-  fMeteoHead = new QLabel(fCharGroup);
-  fMeteo = new QLabel(fCharGroup);
-  fHorizonHead = new QLabel(fCharGroup);
-  fHorizonText = new QLabel(fCharGroup);
-  fHorizon = new QPushButton(fCharGroup);
-  cl->addWidget(fMeteoHead, 0, 0);
+  // The meteo file's text runs on under the horizon's button: its row is laid here across two columns.
+  fMeteo = AddRow(static_cast<QGridLayout*>(nullptr), 0, {"Meteo", toCapital, QStringLiteral(" :")},
+                  new QLabel(fCharGroup), {}, QStringLiteral("meteoText"));
+  cl->addWidget(RowCaption(fMeteo), 0, 0);
   cl->addWidget(fMeteo, 0, 1, 1, 2);
-  cl->addWidget(fHorizonHead, 1, 0);
-  cl->addWidget(fHorizonText, 1, 1);
+  fHorizonText = AddRow(cl, 1, {"Horizon", toCapital, QStringLiteral(" :")}, new QLabel(fCharGroup), {},
+                        QStringLiteral("horizonText"));
+  fHorizon = new QPushButton(fCharGroup);
   cl->addWidget(fHorizon, 1, 2);
   cl->setColumnStretch(1, 1);
   layout->addWidget(fCharGroup);
@@ -119,15 +116,12 @@ void TTranspositionForm::SetTextLanguage() {
   setWindowTitle(UiText("TranspositionFactorTool", toCapital));
   fTitle1->setText(UiText("TranspositionFactorToolTitle1", toCapital));
   fTitle2->setText(UiText("TranspositionFactorToolTitle2", toCapital));
-  fTablesLabel->setText(UiText("TranspositionFactorTable", toCapital));
   fCreate->setText(UiText("CreateNewTable", toCapital));
   fModeGroup->setTitle(UiText("DisplayMode", toCapital));
   fMode[0]->setText(UiText("WholeYear", toCapital));
   fMode[3]->setText(UiText("SelectedMonths", toCapital) + QStringLiteral(" :"));
   for (int m = 0; m < 12; ++m) fMonths[m]->setText(UiText(kTfMonthKeys[m]));
   fCharGroup->setTitle(UiText("TableCharacteristics", toCapital));
-  fMeteoHead->setText(UiText("Meteo", toCapital) + QStringLiteral(" :"));
-  fHorizonHead->setText(UiText("Horizon", toCapital) + QStringLiteral(" :"));
   fHorizon->setText(UiText("Horizon", toCapital));
   // The row texts Close "Close"; this dialog's has always been the lower-case "close".
   fClose->setText(UiText("Close"));

@@ -67,16 +67,13 @@ class TTranspositionForm : public TFormAnc {
   TTranspositionSession fSession;
   QLabel* fTitle1 = nullptr;
   QLabel* fTitle2 = nullptr;
-  QLabel* fTablesLabel = nullptr;
   QComboBox* fTables = nullptr;
   QPushButton* fCreate = nullptr;
   QGroupBox* fModeGroup = nullptr;
   QRadioButton* fMode[4] = {};
   QCheckBox* fMonths[12] = {};
   QGroupBox* fCharGroup = nullptr;
-  QLabel* fMeteoHead = nullptr;
   QLabel* fMeteo = nullptr;
-  QLabel* fHorizonHead = nullptr;
   QLabel* fHorizonText = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fGraph = nullptr;
