@@ -27,13 +27,12 @@ TMapPickerForm::TMapPickerForm(QWidget* aParent, TGeoSite* aSite)
   if (fSite != nullptr) fPicked->CopyInst(*fSite);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
-  for (int i = 0; i < 5; ++i) {
-    fTitle[static_cast<size_t>(i)] = new QLabel(this);
-    fValue[static_cast<size_t>(i)] = new QLabel(QStringLiteral("--"), this);
-    fValue[static_cast<size_t>(i)]->setObjectName(QStringLiteral("PickerValue%1").arg(i));
-    top->addWidget(fTitle[static_cast<size_t>(i)], 0, 2 * i);
-    top->addWidget(fValue[static_cast<size_t>(i)], 0, 2 * i + 1);
-  }
+  // The place picked on one line: latitude, longitude, altitude, time zone and the site's name, each after its caption.
+  const char* keys[5] = {"Lat_Short", "Long_Short", "Altitude", "TimeZone", "Site"};
+  for (int i = 0; i < 5; ++i)
+    fValue[static_cast<size_t>(i)] = AddRow(top, 0, {keys[i], toCapital, QStringLiteral(":")},
+                                            new QLabel(QStringLiteral("--"), this), {},
+                                            QStringLiteral("PickerValue%1").arg(i), 2 * i);
   layout->addLayout(top);
   fState = new QLabel(this);
   layout->addWidget(fState);
@@ -55,8 +54,6 @@ int TMapPickerForm::Execute() { return TFormAnc::Execute(); }
 void TMapPickerForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("InteractiveMap", toCapital));
-  const char* keys[5] = {"Lat_Short", "Long_Short", "Altitude", "TimeZone", "Site"};
-  for (int i = 0; i < 5; ++i) fTitle[static_cast<size_t>(i)]->setText(UiText(keys[i], toCapital) + QLatin1Char(':'));
 }
 
 void TMapPickerForm::OnExecute() {

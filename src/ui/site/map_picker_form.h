@@ -42,7 +42,6 @@ class TMapPickerForm : public TFormAnc {
   std::unique_ptr<TGeoSite> fPicked;
   std::unique_ptr<TMapPage> fMap;
   TMapPageReader fReader;
-  std::array<QLabel*, 5> fTitle{};  // latitude, longitude, altitude, time zone, place
   std::array<QLabel*, 5> fValue{};
   QLabel* fState = nullptr;
 };
