@@ -687,7 +687,13 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
       };
     };
     ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    // The PVGIS version's caption is enabled with its combo, for PVGIS alone.
+    auto* version = dlg->findChild<QComboBox*>(QStringLiteral("PVGISverComboB"));
+    auto* versionCaption = dlg->findChild<QLabel*>(QStringLiteral("PVGISverComboBLabel"));
+    ASSERT_TRUE(version != nullptr && versionCaption != nullptr);
+    EXPECT_EQ(versionCaption->isEnabled(), version->isEnabled());
     QTest::mouseClick(dlg->SourceButton(sisPVGIS), Qt::LeftButton);
+    EXPECT_TRUE(version->isEnabled() && versionCaption->isEnabled());
     ASSERT_TRUE(dlg->ImportButton()->isEnabled());
     QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
     if (std::string(c.End) == "failed" || abort) {

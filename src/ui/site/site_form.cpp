@@ -197,27 +197,19 @@ void TGeoSiteForm::BuildGeoTab() {
   auto* v = new QVBoxLayout(fGeoTab);
   fLocationGroup = new QGroupBox(fGeoTab);
   auto* loc = new QGridLayout(fLocationGroup);
-  fSiteNameLabel = new QLabel(fLocationGroup);
-  fSiteEdit = new QLineEdit(fLocationGroup);
-  fSiteEdit->setObjectName(QStringLiteral("SiteEdit"));
-  fCountryLabel = new QLabel(fLocationGroup);
-  fCountryBox = new QComboBox(fLocationGroup);
-  fCountryBox->setObjectName(QStringLiteral("CountryCBox"));
+  // The site's name runs on under the two look-up buttons: its row is laid here across two columns.
+  fSiteEdit = AddRow(static_cast<QGridLayout*>(nullptr), 0, {"SiteName", toCapital}, new QLineEdit(fLocationGroup),
+                     {}, QStringLiteral("SiteEdit"));
+  loc->addWidget(RowCaption(fSiteEdit), 0, 0);
+  loc->addWidget(fSiteEdit, 0, 1, 1, 2);
+  fCountryBox = AddRow(loc, 1, {"Country", toCapital}, new QComboBox(fLocationGroup), {}, QStringLiteral("CountryCBox"));
   fCountryBox->setEditable(true);
-  fRegionLabel = new QLabel(fLocationGroup);
-  fRegionBox = new QComboBox(fLocationGroup);
-  fRegionBox->setObjectName(QStringLiteral("RegionCBox"));
+  fRegionBox = AddRow(loc, 2, {"Region", toCapital}, new QComboBox(fLocationGroup), {}, QStringLiteral("RegionCBox"));
   fGetFromCoordBtn = new QPushButton(fLocationGroup);
   fGetFromNameBtn = new QPushButton(fLocationGroup);
   fGetFromCoordBtn->setObjectName(QStringLiteral("GetFromCoordBtn"));
   fGetFromNameBtn->setObjectName(QStringLiteral("GetFromNameBtn"));
-  loc->addWidget(fSiteNameLabel, 0, 0);
-  loc->addWidget(fSiteEdit, 0, 1, 1, 2);
-  loc->addWidget(fCountryLabel, 1, 0);
-  loc->addWidget(fCountryBox, 1, 1);
   loc->addWidget(fGetFromCoordBtn, 1, 2);
-  loc->addWidget(fRegionLabel, 2, 0);
-  loc->addWidget(fRegionBox, 2, 1);
   loc->addWidget(fGetFromNameBtn, 2, 2);
   v->addWidget(fLocationGroup);
 
@@ -233,36 +225,34 @@ void TGeoSiteForm::BuildGeoTab() {
     e->setMaximumWidth(aWidth);
     return e;
   };
-  fLatLabel = new QLabel(fCoordGroup);
   fLatEdit = edit("LatitEdit", 100);
   fLatDEdit = edit("LatitDEdit", 50);
   fLatMEdit = edit("LatitMEdit", 50);
   fLatSEdit = edit("LatitSEdit", 50);
   fLatSign = new QLabel(fCoordGroup);
-  fLonLabel = new QLabel(fCoordGroup);
   fLonEdit = edit("LongEdit", 100);
   fLonDEdit = edit("LongDEdit", 50);
   fLonMEdit = edit("LongMEdit", 50);
   fLonSEdit = edit("LongSEdit", 50);
   fLonSign = new QLabel(fCoordGroup);
-  int col = 0;
-  for (QWidget* w : {static_cast<QWidget*>(fLatLabel), static_cast<QWidget*>(fLatEdit),
-                     static_cast<QWidget*>(fLatDEdit), static_cast<QWidget*>(fLatMEdit),
+  // Latitude and longitude: the decimal value's row, then the degrees, minutes, seconds and the sign's meaning.
+  AddRow(g, 1, {"Latitude", toCapital}, fLatEdit, {}, QStringLiteral("LatitEdit"));
+  AddRow(g, 2, {"Longitude", toCapital}, fLonEdit, {}, QStringLiteral("LongEdit"));
+  int col = 2;
+  for (QWidget* w : {static_cast<QWidget*>(fLatDEdit), static_cast<QWidget*>(fLatMEdit),
                      static_cast<QWidget*>(fLatSEdit), static_cast<QWidget*>(fLatSign)})
     g->addWidget(w, 1, col++);
-  col = 0;
-  for (QWidget* w : {static_cast<QWidget*>(fLonLabel), static_cast<QWidget*>(fLonEdit),
-                     static_cast<QWidget*>(fLonDEdit), static_cast<QWidget*>(fLonMEdit),
+  col = 2;
+  for (QWidget* w : {static_cast<QWidget*>(fLonDEdit), static_cast<QWidget*>(fLonMEdit),
                      static_cast<QWidget*>(fLonSEdit), static_cast<QWidget*>(fLonSign)})
     g->addWidget(w, 2, col++);
-  fAltLabel = new QLabel(fCoordGroup);
-  fAltEdit = edit("AltEdit", 100);
-  fAboveSea = new QLabel(fCoordGroup);
-  g->addWidget(fAltLabel, 3, 0);
+  // The altitude's unit ("m above sea level") spans the columns of the degrees, minutes and seconds.
+  fAltEdit = AddRow(static_cast<QGridLayout*>(nullptr), 0, {"Altitude", toCapital}, edit("AltEdit", 100), "AboveSea",
+                    QStringLiteral("AltEdit"));
+  g->addWidget(RowCaption(fAltEdit), 3, 0);
   g->addWidget(fAltEdit, 3, 1);
-  g->addWidget(fAboveSea, 3, 2, 1, 3);
-  fTZoneLabel = new QLabel(fCoordGroup);
-  fTZoneEdit = edit("TZoneEdit", 100);
+  g->addWidget(RowUnit(fAltEdit), 3, 2, 1, 3);
+  fTZoneEdit = AddRow(g, 4, {"TimeZone", toCapital}, edit("TZoneEdit", 100), {}, QStringLiteral("TZoneEdit"));
   fTZoneUp = new QToolButton(fCoordGroup);
   fTZoneUp->setArrowType(Qt::UpArrow);
   fTZoneDown = new QToolButton(fCoordGroup);
@@ -274,8 +264,6 @@ void TGeoSiteForm::BuildGeoTab() {
   tzRow->addWidget(fTZoneDown);
   tzRow->addWidget(fTZoneHelp);
   tzRow->addStretch(1);
-  g->addWidget(fTZoneLabel, 4, 0);
-  g->addWidget(fTZoneEdit, 4, 1);
   g->addLayout(tzRow, 4, 2, 1, 3);
   fTimeDiff = new QLabel(fCoordGroup);
   fTimeDiff->setObjectName(QStringLiteral("TimeDiffLabel"));
@@ -307,14 +295,11 @@ void TGeoSiteForm::BuildGeoTab() {
     fSourceBtn[static_cast<size_t>(s)] = b;
     ig->addWidget(b, (s - 1) % 4, (s - 1) / 4);
   }
-  fPVGISVersionLabel = new QLabel(fImportGroup);
-  fPVGISVersionBox = new QComboBox(fImportGroup);
-  fPVGISVersionBox->setObjectName(QStringLiteral("PVGISverComboB"));
+  auto* pv = new QGridLayout;
+  fPVGISVersionBox = AddRow(pv, 0, {"Version", toCapital}, new QComboBox(fImportGroup), {},
+                            QStringLiteral("PVGISverComboB"));
   fPVGISVersionBox->addItem(QStringLiteral("5.1"), static_cast<int>(v5_1));
   fPVGISVersionBox->addItem(QStringLiteral("5.2"), static_cast<int>(v5_2));
-  auto* pv = new QHBoxLayout;
-  pv->addWidget(fPVGISVersionLabel);
-  pv->addWidget(fPVGISVersionBox);
   ig->addLayout(pv, 3, 1);
   fImportBtn = new QPushButton(fImportGroup);
   fImportBtn->setObjectName(QStringLiteral("ImportMeteoBtn"));
@@ -350,12 +335,8 @@ void TGeoSiteForm::BuildMeteoTab() {
   auto* v = new QVBoxLayout(fMeteoTab);
   auto* top = new QGridLayout;
   fSiteCommentLabel = new QLabel(fMeteoTab);
-  fSourceLabel = new QLabel(fMeteoTab);
-  fSourceEdit = new QLineEdit(fMeteoTab);
-  fSourceEdit->setObjectName(QStringLiteral("SourceValEdit"));
   top->addWidget(fSiteCommentLabel, 0, 0, 1, 2);
-  top->addWidget(fSourceLabel, 1, 0);
-  top->addWidget(fSourceEdit, 1, 1);
+  fSourceEdit = AddRow(top, 1, {"DataSource", toCapital}, new QLineEdit(fMeteoTab), {}, QStringLiteral("SourceValEdit"));
   v->addLayout(top);
 
   auto* table = new QGridLayout;
@@ -693,21 +674,13 @@ void TGeoSiteForm::SetTextLanguage() {
   fTabs->setTabText(fTabs->indexOf(fMeteoTab), UiText("MonthlyMeteo", toCapital));
   fTabs->setTabText(fTabs->indexOf(fMapTab), UiText("InteractiveMap", toCapital));
   fLocationGroup->setTitle(UiText("Location", toCapital));
-  fSiteNameLabel->setText(UiText("SiteName", toCapital));
-  fCountryLabel->setText(UiText("Country", toCapital));
-  fRegionLabel->setText(UiText("Region", toCapital));
   fGetFromCoordBtn->setText(UiText("GetFromCoord", toCapital));
   fGetFromNameBtn->setText(UiText("GetFromName", toCapital));
   fCoordGroup->setTitle(UiText("GeographicalCoord", toCapital));
   fDecimalHead->setText(UiText("Decimal", toCapital));
   fDmsHead->setText(UiText("Deg_Min_Sec"));
-  fLatLabel->setText(UiText("Latitude", toCapital));
   fLatSign->setText(UiText("LatitudeSign"));
-  fLonLabel->setText(UiText("Longitude", toCapital));
   fLonSign->setText(UiText("LongitudeSign"));
-  fAltLabel->setText(UiText("Altitude", toCapital));
-  fAboveSea->setText(UiText("AboveSea"));
-  fTZoneLabel->setText(UiText("TimeZone", toCapital));
   fImportCoordLabel->setText(UiText("GoogleMapCoordImportedSuccessfully", toCapital));
   fShowMapBtn->setText(UiText("ShowMap", toCapital));
   fSunPathsBtn->setText(UiText("SunPaths", toCapital));
@@ -717,11 +690,9 @@ void TGeoSiteForm::SetTextLanguage() {
   fSourceBtn[sisMeteonorm]->setText(QStringLiteral("Meteonorm ") + SiteFormQ(std::string(kMeteonormVersion)));
   for (int s = sisNASA; s <= sisSolargis; ++s) fSourceBtn[static_cast<size_t>(s)]->setText(QString::fromUtf8(sourceNames[s]));
   fSourceBtn[sisNASA]->setToolTip(UiText("DefaultMeteoData", toCapital));
-  fPVGISVersionLabel->setText(UiText("Version", toCapital));
   fImportBtn->setText(UiText("Import", toCapital));
   fImportBtn->setToolTip(UiText("ImportMonthlyAndHourly"));
   fSiteCommentLabel->setText(QString());
-  fSourceLabel->setText(UiText("DataSource", toCapital));
   const char* months[14] = {"", "January", "February", "March", "April", "May", "June", "July", "August",
                             "September", "October", "November", "December", "Year_fem"};
   for (int m = 1; m <= 13; ++m) fMonthHead[static_cast<size_t>(m)]->setText(UiText(months[m], toCapital));
@@ -963,7 +934,7 @@ void TGeoSiteForm::UpdateImportSources() {
                                            : UiText("OutsideGeneratorUnavailable", toCapital));
   fSourceNote->setText(notes.join(QLatin1Char('\n')));
   fPVGISVersionBox->setEnabled(fImportSource == sisPVGIS);
-  fPVGISVersionLabel->setEnabled(fImportSource == sisPVGIS);
+  RowCaption(fPVGISVersionBox)->setEnabled(fImportSource == sisPVGIS);
 }
 
 void TGeoSiteForm::EnableCoordEditing(bool aEnable) {

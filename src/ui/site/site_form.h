@@ -213,14 +213,12 @@ class TGeoSiteForm : public TFormAnc {
   // Geographic tab.
   QGroupBox* fLocationGroup = nullptr;
   QGroupBox* fCoordGroup = nullptr;
-  QLabel *fSiteNameLabel = nullptr, *fCountryLabel = nullptr, *fRegionLabel = nullptr;
   QLineEdit* fSiteEdit = nullptr;
   QComboBox* fCountryBox = nullptr;
   QComboBox* fRegionBox = nullptr;
   QPushButton *fGetFromCoordBtn = nullptr, *fGetFromNameBtn = nullptr;
-  QLabel *fDecimalHead = nullptr, *fDmsHead = nullptr, *fLatLabel = nullptr, *fLatSign = nullptr,
-         *fLonLabel = nullptr, *fLonSign = nullptr, *fAltLabel = nullptr, *fAboveSea = nullptr,
-         *fTZoneLabel = nullptr, *fTimeDiff = nullptr, *fImportCoordLabel = nullptr;
+  QLabel *fDecimalHead = nullptr, *fDmsHead = nullptr, *fLatSign = nullptr, *fLonSign = nullptr,
+         *fTimeDiff = nullptr, *fImportCoordLabel = nullptr;
   QLineEdit *fLatEdit = nullptr, *fLatDEdit = nullptr, *fLatMEdit = nullptr, *fLatSEdit = nullptr;
   QLineEdit *fLonEdit = nullptr, *fLonDEdit = nullptr, *fLonMEdit = nullptr, *fLonSEdit = nullptr;
   QLineEdit *fAltEdit = nullptr, *fTZoneEdit = nullptr;
@@ -229,12 +227,11 @@ class TGeoSiteForm : public TFormAnc {
   QGroupBox* fImportGroup = nullptr;
   std::array<QRadioButton*, 8> fSourceBtn{};
   QButtonGroup* fSourceGroup = nullptr;
-  QLabel* fPVGISVersionLabel = nullptr;
   QComboBox* fPVGISVersionBox = nullptr;
   QPushButton* fImportBtn = nullptr;
   QLabel* fSourceNote = nullptr;
   // Monthly tab.
-  QLabel *fSiteCommentLabel = nullptr, *fSourceLabel = nullptr, *fYrVarLabel = nullptr;
+  QLabel *fSiteCommentLabel = nullptr, *fYrVarLabel = nullptr;
   QLineEdit* fSourceEdit = nullptr;
   std::array<std::array<QLineEdit*, 13>, kSiteMonthlyRows + 1> fCells{};
   std::array<QLabel*, kSiteMonthlyRows + 1> fYearCell{};
