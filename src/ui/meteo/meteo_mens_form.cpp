@@ -144,12 +144,6 @@ int TMeteoMensForm::Execute(QWidget* aParentForm, const TGeoSite* aSite) {
 // ---- Construction of the pages
 
 void TMeteoMensForm::BuildGeneralTab() {
-  const auto title = [this](QWidget* aParentW, const char* aKey) {
-    auto* l = new QLabel(aParentW);
-    l->setObjectName(QString::fromLatin1(aKey));
-    fTitles.push_back(l);
-    return l;
-  };
   const auto group = [this](QWidget* aParentW, const char* aName) {
     auto* g = new QGroupBox(aParentW);
     g->setObjectName(QString::fromLatin1(aName));
@@ -162,18 +156,12 @@ void TMeteoMensForm::BuildGeneralTab() {
 
   QGroupBox* site = group(GeneralTab, "SiteGroupBox");
   auto* sg = new QGridLayout(site);
-  CountryCbox = new QComboBox(site);
-  CountryCbox->setObjectName(QStringLiteral("CountryCbox"));
-  SiteCBox = new QComboBox(site);
-  SiteCBox->setObjectName(QStringLiteral("SiteCBox"));
+  CountryCbox = AddRow(sg, 0, {"Country", toCapital}, new QComboBox(site), {}, QStringLiteral("CountryCbox"));
+  SiteCBox = AddRow(sg, 1, {"Site", toCapital}, new QComboBox(site), {}, QStringLiteral("SiteCBox"));
   SiteCBox->setMinimumContentsLength(28);
   SiteOpenBtn = new QPushButton(site);
   SiteOpenBtn->setObjectName(QStringLiteral("SiteOpenBtn"));
   SiteOpenBtn->setAutoDefault(false);
-  sg->addWidget(title(site, "Country"), 0, 0);
-  sg->addWidget(CountryCbox, 0, 1);
-  sg->addWidget(title(site, "Site"), 1, 0);
-  sg->addWidget(SiteCBox, 1, 1);
   sg->addWidget(SiteOpenBtn, 1, 2);
   auto* values = new QHBoxLayout;
   for (QLabel** l : {&LatitudeVLabel, &LongitudeVLabel, &AltitudeVLabel, &TimezoneVLabel}) {
@@ -201,25 +189,16 @@ void TMeteoMensForm::BuildGeneralTab() {
 
   QGroupBox* params = group(GeneralTab, "GenParamGroupB");
   auto* pg = new QGridLayout(params);
-  const auto edit = [params](const char* aName) {
-    auto* e = new QLineEdit(params);
-    e->setObjectName(QString::fromLatin1(aName));
+  const auto edit = [this, params, pg](int aRow, const char* aKey, const char* aName, const TRowUnit& aUnit) {
+    QLineEdit* e = AddRow(pg, aRow, {aKey, toCapital}, new QLineEdit(params), aUnit, QString::fromLatin1(aName));
     e->setMaximumWidth(70);
     return e;
   };
-  GenTiltEdit = edit("GenTiltEdit");
-  GenAzimEdit = edit("GenAzimEdit");
-  GenAlbedoEdit = edit("GenAlbedoEdit");
-  GenIAMEdit = edit("GenIAMEdit");
-  const std::pair<const char*, QLineEdit*> rows[] = {
-      {"PlaneTilt", GenTiltEdit}, {"Azimuth", GenAzimEdit}, {"Albedo", GenAlbedoEdit}, {"BatchParIAMb0", GenIAMEdit}};
-  int r = 0;
-  for (const auto& [key, e] : rows) {
-    pg->addWidget(title(params, key), r, 0);
-    pg->addWidget(e, r, 1);
-    if (r < 2) pg->addWidget(new QLabel(QString::fromStdString(TUnits::UName(uiDeg)), params), r, 2);
-    ++r;
-  }
+  GenTiltEdit = edit(0, "PlaneTilt", "GenTiltEdit", uiDeg);
+  GenAzimEdit = edit(1, "Azimuth", "GenAzimEdit", uiDeg);
+  GenAlbedoEdit = edit(2, "Albedo", "GenAlbedoEdit", {});
+  GenIAMEdit = edit(3, "BatchParIAMb0", "GenIAMEdit", {});
+  int r = 4;
   GenMeanHorizonLabel = new QLabel(params);
   GenShedLabel = new QLabel(params);
   GenShedLimitLabel = new QLabel(params);
@@ -280,12 +259,6 @@ void TMeteoMensForm::BuildRowsPage(TRowsPage& bPage, QWidget* aTab, const QStrin
   top->addWidget(bPage.Image, 1);
   auto* right = new QVBoxLayout;
   top->addLayout(right);
-  const auto title = [&bPage](QWidget* aParentW, const char* aKey) {
-    auto* l = new QLabel(aParentW);
-    l->setObjectName(QString::fromLatin1(aKey));
-    bPage.Titles.push_back(l);
-    return l;
-  };
   static const char* const kNames[7] = {"NumberEdit", "PitchEdit", "ColWidthEdit", "TopBandEdit",
                                         "BotBandEdit", "TiltEdit", "AzimEdit"};
   bPage.Group = new QGroupBox(aTab);
@@ -301,11 +274,9 @@ void TMeteoMensForm::BuildRowsPage(TRowsPage& bPage, QWidget* aTab, const QStrin
   }
   const char* const keys[5] = {shields ? "NbOfSunShields" : "NbOfSheds", "Pitch", "CollBandWidth",
                                "TopInactiveBand", "BottomInactiveBand"};
-  for (int k = 0; k < 5; ++k) {
-    gg->addWidget(title(bPage.Group, keys[k]), k, 0);
-    gg->addWidget(bPage.Edits[static_cast<size_t>(k)], k, 1);
-    if (k > 0) gg->addWidget(new QLabel(QString::fromStdString(TUnits::UName(uim)), bPage.Group), k, 2);
-  }
+  for (int k = 0; k < 5; ++k)
+    AddRow(gg, k, {keys[k], toCapital}, bPage.Edits[static_cast<size_t>(k)], k > 0 ? TRowUnit(uim) : TRowUnit(),
+           aPrefix + QLatin1String(kNames[k]));
   bPage.DragBtn = new QToolButton(bPage.Group);
   bPage.DragBtn->setObjectName(shields ? QStringLiteral("SSBtn") : QStringLiteral("ShedDragSButton"));
   bPage.DragBtn->setCheckable(true);
@@ -327,12 +298,10 @@ void TMeteoMensForm::BuildRowsPage(TRowsPage& bPage, QWidget* aTab, const QStrin
   bPage.TiltDown->setObjectName(aPrefix + QStringLiteral("TiltDown"));
   bPage.AzimUp->setObjectName(aPrefix + QStringLiteral("AzimUp"));
   bPage.AzimDown->setObjectName(aPrefix + QStringLiteral("AzimDown"));
-  og->addWidget(title(bPage.OrientGroup, "PlaneTilt"), 0, 0);
-  og->addWidget(bPage.Edits[5], 0, 1);
+  AddRow(og, 0, {"PlaneTilt", toCapital}, bPage.Edits[5], {}, aPrefix + QLatin1String(kNames[5]));
   og->addWidget(bPage.TiltUp, 0, 2);
   og->addWidget(bPage.TiltDown, 0, 3);
-  og->addWidget(title(bPage.OrientGroup, "Azimuth"), 1, 0);
-  og->addWidget(bPage.Edits[6], 1, 1);
+  AddRow(og, 1, {"Azimuth", toCapital}, bPage.Edits[6], {}, aPrefix + QLatin1String(kNames[6]));
   og->addWidget(bPage.AzimUp, 1, 2);
   og->addWidget(bPage.AzimDown, 1, 3);
   right->addWidget(bPage.OrientGroup);
@@ -371,16 +340,11 @@ void TMeteoMensForm::BuildIAMTab() {
   auto* param = new QLabel(g);
   param->setObjectName(QStringLiteral("ASHRAEparamFull"));
   param->setWordWrap(true);
-  fTitles.push_back(param);
+  SetCaption(param, {"ASHRAEparamFull", toCapital});
   gl->addWidget(param, 0, 0, 1, 2);
   gl->addWidget(new QLabel(QStringLiteral("IAM = 1 - bo * (1/cos(i) - 1)"), g), 1, 0, 1, 2);
-  auto* bo = new QLabel(g);
-  bo->setObjectName(QStringLiteral("IAMboLabel"));
-  gl->addWidget(bo, 2, 0);
-  IAMboEdit = new QLineEdit(g);
-  IAMboEdit->setObjectName(QStringLiteral("IAMboEdit"));
+  IAMboEdit = AddRow(gl, 2, {"WithBo", toCapital, QStringLiteral(" =")}, new QLineEdit(g), {}, QStringLiteral("IAMboEdit"));
   IAMboEdit->setMaximumWidth(70);
-  gl->addWidget(IAMboEdit, 2, 1);
   gl->setRowStretch(3, 1);
   top->addWidget(g);
 }
@@ -862,9 +826,6 @@ void TMeteoMensForm::SetTextLanguage() {
   PageControl->setTabText(PageControl->indexOf(ShedTab), UiText("Sheds", toCapital));
   PageControl->setTabText(PageControl->indexOf(SunShieldTab), UiText("SunShields", toCapital));
   PageControl->setTabText(PageControl->indexOf(IAMTab), UiText("IncidenceAngleEffect", toCapital));
-  for (QLabel* l : fTitles) l->setText(UiText(l->objectName().toStdString(), toCapital));
-  for (TRowsPage* p : {&Sheds, &SunShields})
-    for (QLabel* l : p->Titles) l->setText(UiText(l->objectName().toStdString(), toCapital));
   const std::pair<const char*, const char*> groups[] = {
       {"SiteGroupBox", "Site"}, {"UnitsGroup", "Units"}, {"GenParamGroupB", "Parameters"},
       {"GenEffectsGroupB", "TakingIntoAccount"}, {"ValDispGroupB", "VarToBeDrawn"},
@@ -878,7 +839,6 @@ void TMeteoMensForm::SetTextLanguage() {
     p->OrientGroup->setTitle(UiText("Orientation", toCapital));
     p->GraphBtn->setText(UiText("ShadingGraph", toCapital));
   }
-  if (auto* bo = findChild<QLabel*>(QStringLiteral("IAMboLabel"))) bo->setText(UiText("WithBo", toCapital) + " =");
   SiteOpenBtn->setText(UiText("Open", toCapital));
   HorizonCheck->setText(UiText("Horizon", toCapital));
   TransposCheck->setText(UiText("TranspoOnTiltedPlane", toCapital));

@@ -130,7 +130,6 @@ class TMeteoMensForm : public TFormAnc {
     QToolButton *TiltUp = nullptr, *TiltDown = nullptr, *AzimUp = nullptr, *AzimDown = nullptr;
     QToolButton* DragBtn = nullptr;
     QPushButton* GraphBtn = nullptr;
-    QList<QLabel*> Titles;
     QGroupBox *Group = nullptr, *OrientGroup = nullptr;
   };
   TRowsPage Sheds, SunShields;
@@ -175,7 +174,6 @@ class TMeteoMensForm : public TFormAnc {
   QWidget* fPage = nullptr;  // the page shown, whose leaving is handled
   int fLastState = 0;
   bool fChoixSite = true;
-  QList<QLabel*> fTitles;
   QList<QGroupBox*> fGroups;
 };
 
