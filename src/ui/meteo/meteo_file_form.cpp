@@ -381,17 +381,10 @@ QGridLayout* TMeteoTablesGraphsForm::BuildDescription() {
   KindMEdit = edit("KindMEdit", 30);
   SourceNameLabel = new QLabel(this);
   SourceNameLabel->setObjectName(QStringLiteral("SourceNameLabel"));
-  const std::pair<const char*, QWidget*> rows[] = {{"MetFileLabel", MeteoFileCBox},
-                                                   {"SiteMLabel", SiteMEdit},
-                                                   {"SourceMLabel", SourceMEdit},
-                                                   {"KindMLabel", KindMEdit}};
-  int r = 0;
-  for (const auto& [name, w] : rows) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(name));
-    top->addWidget(l, r, 0);
-    top->addWidget(w, r++, 1);
-  }
+  AddRow(top, 0, Measured() ? "DataMeas" : "MeteoFile", MeteoFileCBox, {}, QStringLiteral("MeteoFileCBox"));
+  AddRow(top, 1, "SiteName", SiteMEdit, {}, QStringLiteral("SiteMEdit"));
+  AddRow(top, 2, "Source", SourceMEdit, {}, QStringLiteral("SourceMEdit"));
+  AddRow(top, 3, "KindYear", KindMEdit, {}, QStringLiteral("KindMEdit"));
   MeteoHelpBtn = MeteoFileHelpButton(this, *this, 351, "MeteoHelpBtn");
   top->addWidget(MeteoHelpBtn, 0, 2);
   return top;
@@ -714,27 +707,15 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
   MetSiteGroupB = new QGroupBox(box);
   MetSiteGroupB->setObjectName(QStringLiteral("MetSiteGroupB"));
   auto* sg = new QGridLayout(MetSiteGroupB);
-  CountryEdit = new QLineEdit(MetSiteGroupB);
-  CountryEdit->setObjectName(QStringLiteral("CountryEdit"));
+  CountryEdit = AddRow(sg, 0, {"Country", toCapital}, new QLineEdit(MetSiteGroupB), {}, QStringLiteral("CountryEdit"));
   CountryEdit->setEnabled(false);
-  const std::pair<const char*, QWidget*> site[] = {{"CountryLabel", CountryEdit},
-                                                   {"LatitudeLabel", nullptr},
-                                                   {"LongitudeLabel", nullptr},
-                                                   {"AltitudeLabel", nullptr},
-                                                   {"TimeZoneLabel", nullptr}};
-  int r = 0;
-  for (const auto& [caption, control] : site) {
-    auto* l = new QLabel(MetSiteGroupB);
-    l->setObjectName(QString::fromLatin1(caption));
-    sg->addWidget(l, r, 0);
-    QWidget* value = control;
-    if (value == nullptr) {
-      auto* v = new QLabel(MetSiteGroupB);
-      v->setObjectName(QString::fromLatin1(caption).replace(QStringLiteral("Label"), QStringLiteral("VLabel")));
-      value = v;
-    }
-    sg->addWidget(value, r++, 1);
-  }
+  const std::pair<const char*, const char*> site[] = {{"Latitude", "LatitudeVLabel"},
+                                                      {"Longitude", "LongitudeVLabel"},
+                                                      {"Altitude", "AltitudeVLabel"},
+                                                      {"TimeZone", "TimeZoneVLabel"}};
+  int r = 1;
+  for (const auto& [caption, value] : site)
+    AddRow(sg, r++, caption, new QLabel(MetSiteGroupB), {}, QString::fromLatin1(value));
   MetSiteOpenBtn = new QPushButton(MetSiteGroupB);
   MetSiteOpenBtn->setObjectName(QStringLiteral("MetSiteOpenBtn"));
   MetSiteExportBtn = new QPushButton(MetSiteGroupB);
@@ -1125,17 +1106,6 @@ void TMeteoTablesGraphsForm::BuildMeasuredControls() {
   auto* orient = new QWidget(DMPageControl);
   orient->setObjectName(QStringLiteral("DMOrientationTab"));
   auto* ol = new QGridLayout(orient);
-  const auto row = [this](QGridLayout* aGrid, int aRow, const char* aLabel, QWidget* aControl, const char* aUnit) {
-    auto* l = new QLabel(aGrid->parentWidget());
-    l->setObjectName(QString::fromLatin1(aLabel));
-    aGrid->addWidget(l, aRow, 0);
-    aGrid->addWidget(aControl, aRow, 1);
-    if (aUnit != nullptr) {
-      auto* u = new QLabel(aGrid->parentWidget());
-      u->setObjectName(QString::fromLatin1(aUnit));
-      aGrid->addWidget(u, aRow, 2);
-    }
-  };
   const auto edit = [](QWidget* aParent, const char* aName) {
     auto* e = new QLineEdit(aParent);
     e->setObjectName(QString::fromLatin1(aName));
@@ -1144,13 +1114,13 @@ void TMeteoTablesGraphsForm::BuildMeasuredControls() {
   };
   DMArrayTiltEdit = edit(orient, "DMArrayTiltEdit");
   DMArrayAzimEdit = edit(orient, "DMArrayAzimEdit");
-  row(ol, 0, "OrientTiltLabel", DMArrayTiltEdit, "OrientTiltULabel");
-  row(ol, 1, "OrientAzimLabel", DMArrayAzimEdit, "OrientAzimULabel");
+  AddRow(ol, 0, "PlaneTilt", DMArrayTiltEdit, uiDeg, QStringLiteral("DMArrayTiltEdit"));
+  AddRow(ol, 1, "PlaneAzimut", DMArrayAzimEdit, uiDeg, QStringLiteral("DMArrayAzimEdit"));
   auto* pnom = new QWidget(DMPageControl);
   pnom->setObjectName(QStringLiteral("DMPNomTab"));
   auto* pl = new QGridLayout(pnom);
   PNomArrayEdit = edit(pnom, "PNomArrayEdit");
-  row(pl, 0, "PNomLabel", PNomArrayEdit, nullptr);
+  AddRow(pl, 0, "PnomSTC", PNomArrayEdit, {}, QStringLiteral("PNomArrayEdit"));
   WattRadioB = new QRadioButton(pnom);
   WattRadioB->setObjectName(QStringLiteral("WattRadioB"));
   kWattRadioB = new QRadioButton(pnom);
@@ -1277,12 +1247,6 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   const auto label = [this](const char* aName, const char* aKey) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) l->setText(UiText(aKey));
   };
-  label("MetFileLabel", Measured() ? "DataMeas" : "MeteoFile");
-  label("OrientTiltLabel", "PlaneTilt");
-  label("OrientAzimLabel", "PlaneAzimut");
-  label("PNomLabel", "PnomSTC");
-  for (const char* u : {"OrientTiltULabel", "OrientAzimULabel"})
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(u))) l->setText(QString::fromStdString(TUnits::UName(uiDeg)));
   DMPageControl->setTabText(0, UiText("Orientation", toCapital));
   DMPageControl->setTabText(1, UiText("ArrayNomPower"));
   WattRadioB->setText(QString::fromStdString(TUnits::UName(uiWp)));
@@ -1290,17 +1254,14 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   ElimCheckB->setText(UiText("TakeElimIntoAccount"));
   MeteoGrVarGroupB->setTitle(UiText("Variables"));
   MeteoTabVarGroupB->setTitle(UiText("Variables"));
-  label("SiteMLabel", "SiteName");
   const std::pair<const char*, const char*> panelTexts[] = {
-      {"LatitudeLabel", "Latitude"},        {"LongitudeLabel", "Longitude"},
-      {"AltitudeLabel", "Altitude"},        {"TimeZoneLabel", "TimeZone"},
       {"BegHourLabel", "BeginningDate"},    {"EndHourLabel", "EndDate"},
       {"Year1990Label", "Year1990"},        {"SourceLabel", "Name"},
       {"FormatLabel", "Format"},            {"DateTypeLabel", "DateType"},
       {"TimeReferenceLabel", "TimeRef"},    {"SummarizationLabel", "Summarization"},
       {"UsedParamLabel", "UsedParameterSF"}};
   for (const auto& [name, key] : panelTexts) label(name, key);
-  for (const auto& [name, key] : {std::pair{"CountryLabel", "Country"}, std::pair{"TimeShiftLabel", "TimeShift"},
+  for (const auto& [name, key] : {std::pair{"TimeShiftLabel", "TimeShift"},
                                   std::pair{"SourceFileLabel", "SourceFile"}, std::pair{"TimeStepLabel", "TimeStep"},
                                   std::pair{"TShiftImpLabel", "TimeShift"}})
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
@@ -1317,8 +1278,6 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   for (const char* g : {"GrEnUnitsGrBox", "TEnUnitsGrBox"})
     if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(g))) b->setTitle(UiText("EnergyUnits"));
   SourceAndDataPanel->setTitle(UiText("DataCharacteristics"));
-  label("SourceMLabel", "Source");
-  label("KindMLabel", "KindYear");
   for (int n = 0; n < 14; ++n) {
     QString text = UiText(kMeteoFileVarKeys[n]);
     if (n == 6) text += QStringLiteral(" Kt");
