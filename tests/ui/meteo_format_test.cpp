@@ -125,6 +125,12 @@ TEST(MeteoFormatForm, DailyDataRemembersTheSubDailyStep) {
   EXPECT_EQ(dlg.StepEdit()->text(), QStringLiteral("1440"));
   EXPECT_TRUE(build->isVisible());
   EXPECT_FALSE(dlg.StepEdit()->isEnabled());
+  // The step's caption and its minutes go grey with it.
+  for (const char* name : {"TimeStepEditLabel", "TimeStepEditULabel"}) {
+    auto* l = dlg.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_FALSE(l->isEnabled()) << name;
+  }
   ClickRadio(dlg.HourlyRadio());
   EXPECT_FALSE(f.isSourceDaily());
   EXPECT_EQ(f.MeasureStep, 15);

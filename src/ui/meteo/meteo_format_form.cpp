@@ -219,16 +219,8 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   TakeWholeCopies();
   auto* main = new QVBoxLayout(this);
   auto* names = new QGridLayout;
-  fCommentLabel = new QLabel(this);
-  fComment = new QLineEdit(this);
-  fComment->setObjectName(QStringLiteral("CommentEdit"));
-  fFileNameLabel = new QLabel(this);
-  fFileName = new QLineEdit(this);
-  fFileName->setObjectName(QStringLiteral("FileNameEdit"));
-  names->addWidget(fCommentLabel, 0, 0);
-  names->addWidget(fComment, 0, 1);
-  names->addWidget(fFileNameLabel, 1, 0);
-  names->addWidget(fFileName, 1, 1);
+  fComment = AddEditRow(names, 0, "Description", {}, QStringLiteral("CommentEdit"), 0);
+  fFileName = AddEditRow(names, 1, "FileName", {}, QStringLiteral("FileNameEdit"), 0);
   main->addLayout(names);
   auto* split = new QSplitter(Qt::Vertical, this);
   HorMiddleSplitter = split;
@@ -292,19 +284,13 @@ void TMeteoFormatForm::BuildGeneralPage() {
   auto* so = new QGridLayout(fSourceGroup);
   fHourly = FmtRadio(fSourceGroup, "HourlyRadioB");
   fDaily = FmtRadio(fSourceGroup, "DailyRadioB");
-  fStepLabel = new QLabel(fSourceGroup);
   fStep = NewEdit(QStringLiteral("TimeStepEdit"), 7, fSourceGroup);
-  fStepUnit = new QLabel(fSourceGroup);
-  fSkipLabel = new QLabel(fSourceGroup);
   fSkip = NewEdit(QStringLiteral("LinesSkipEdit"), 6, fSourceGroup);
   so->addWidget(fHourly, 0, 0);
   so->addWidget(fDaily, 0, 1);
   so->addWidget(HelpButton(fSourceGroup, "HourlyHelpBtn", kFormatHelpHourly), 0, 2);
-  so->addWidget(fStepLabel, 1, 0);
-  so->addWidget(fStep, 1, 1);
-  so->addWidget(fStepUnit, 1, 2);
-  so->addWidget(fSkipLabel, 2, 0);
-  so->addWidget(fSkip, 2, 1);
+  AddRow(so, 1, "TimeStep", fStep, "Minutes", QStringLiteral("TimeStepEdit"));
+  AddRow(so, 2, "HeadLinesSkipped", fSkip, {}, QStringLiteral("LinesSkipEdit"));
   gl->addWidget(fSourceGroup);
   fBuildGroup = new QGroupBox(general);
   fBuildGroup->setObjectName(QStringLiteral("HourlyDataGroupB"));
@@ -371,18 +357,14 @@ void TMeteoFormatForm::BuildVariablesPage() {
   vl->addWidget(fOutGroup, 1, 0);
   fPlaneGroup = new QGroupBox(vars);
   auto* pg = new QGridLayout(fPlaneGroup);
-  fTiltLabel = new QLabel(fPlaneGroup);
   fTilt = NewEdit(QStringLiteral("TiltEdit"), 8, fPlaneGroup);
-  fAzimLabel = new QLabel(fPlaneGroup);
   fAzim = NewEdit(QStringLiteral("AzimEdit"), 8, fPlaneGroup);
   fOrientLabel = new QLabel(fPlaneGroup);
   fOrientBtn = new QPushButton(fPlaneGroup);
   fOrientBtn->setObjectName(QStringLiteral("OrientationBtn"));
-  pg->addWidget(fTiltLabel, 0, 0);
+  AddRow(pg, 0, "Tilt", fTilt, {}, QStringLiteral("TiltEdit"));
   pg->addWidget(HelpButton(fPlaneGroup, "PlaneHelpButton", kFormatHelpPlane), 0, 2);
-  pg->addWidget(fTilt, 0, 1);
-  pg->addWidget(fAzimLabel, 1, 0);
-  pg->addWidget(fAzim, 1, 1);
+  AddRow(pg, 1, "Azimuth", fAzim, {}, QStringLiteral("AzimEdit"));
   pg->addWidget(fOrientLabel, 2, 0, 1, 2);
   pg->addWidget(fOrientBtn, 3, 0, 1, 2);
   vl->addWidget(fPlaneGroup, 0, 1, 2, 1);
@@ -666,8 +648,6 @@ void TMeteoFormatForm::OnExecute() {
 void TMeteoFormatForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText(fTypeForm == 2 ? "MeteoFmtFDam" : "MeteoFmtFMet"));
-  fCommentLabel->setText(UiText("Description"));
-  fFileNameLabel->setText(UiText("FileName"));
   fPages->setTabText(0, UiText("GeneralTab"));
   fPages->setTabText(1, UiText("Date"));
   fPages->setTabText(2, UiText("Variables"));
@@ -680,11 +660,8 @@ void TMeteoFormatForm::SetTextLanguage() {
   fSepOther->setText(QStringLiteral("   ") + UiText("Other") + QStringLiteral(" :"));
   fSepFixed->setText(QStringLiteral("   ") + UiText("FixedWidth"));
   fSourceGroup->setTitle(UiText("SourceFileOrga"));
-  fStepLabel->setText(UiText("TimeStep"));
-  fStepUnit->setText(UiText("Minutes"));
   fHourly->setText(UiText("Hourly") + QStringLiteral("(") + UiText("SubHourly") + QStringLiteral(")"));
   fDaily->setText(UiText("Daily"));
-  fSkipLabel->setText(UiText("HeadLinesSkipped"));
   fBuildGroup->setTitle(UiText("BuildHourlyData"));
   fAverage->setText(UiText("ClearSkyShape"));
   fMarkov->setText(UiText("MarkovDistrib"));
@@ -711,8 +688,6 @@ void TMeteoFormatForm::SetTextLanguage() {
   fOutPower->setText(UiText("ProdPower"));
   fOutEnergy->setText(UiText("ProdEnergy"));
   fPlaneGroup->setTitle(UiText("SolarimeterOrient"));
-  fTiltLabel->setText(UiText("Tilt"));
-  fAzimLabel->setText(UiText("Azimuth"));
   fOrientBtn->setText(UiText("OtherOrient"));
   fAlbedoGroup->setTitle(UiText("Albedo"));
   fChainGroup->setTitle(UiText("SourceFileType"));
@@ -775,7 +750,7 @@ void TMeteoFormatForm::Refresh() {
   fFormat.SetMeteoDataIndicators();
   // The way hourly values are built matters for a daily source only; its step is a day.
   fBuildGroup->setVisible(fFormat.isSourceDaily());
-  SetControlsEnabled({fStep, fStepLabel, fStepUnit}, !fFormat.isSourceDaily());
+  SetControlsEnabled({fStep, RowCaption(fStep), RowUnit(fStep)}, !fFormat.isSourceDaily());
   fDateFmtGroup->setVisible(fFormat.DatesMode == dmReadOnFile);
   // Summer time is a matter of legal time only.
   if (fFormat.RefTimeS != rtLegalTime) fFormat.UsesDST = false;

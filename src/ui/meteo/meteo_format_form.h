@@ -180,9 +180,7 @@ class TMeteoFormatForm : public TFormAnc {
   int fPageShown = 0;
   QList<QLabel*> fChainTitles;
 
-  QLabel* fCommentLabel = nullptr;
   QLineEdit* fComment = nullptr;
-  QLabel* fFileNameLabel = nullptr;
   QLineEdit* fFileName = nullptr;
   QTabWidget* fPages = nullptr;
   QGroupBox* fSepGroup = nullptr;
@@ -194,12 +192,9 @@ class TMeteoFormatForm : public TFormAnc {
   QRadioButton* fSepFixed = nullptr;
   QLineEdit* fSepChar = nullptr;
   QGroupBox* fSourceGroup = nullptr;
-  QLabel* fStepLabel = nullptr;
   QLineEdit* fStep = nullptr;
-  QLabel* fStepUnit = nullptr;
   QRadioButton* fHourly = nullptr;
   QRadioButton* fDaily = nullptr;
-  QLabel* fSkipLabel = nullptr;
   QLineEdit* fSkip = nullptr;
   QGroupBox* fBuildGroup = nullptr;
   QRadioButton* fAverage = nullptr;
@@ -230,9 +225,7 @@ class TMeteoFormatForm : public TFormAnc {
   QRadioButton* fOutPower = nullptr;
   QRadioButton* fOutEnergy = nullptr;
   QGroupBox* fPlaneGroup = nullptr;
-  QLabel* fTiltLabel = nullptr;
   QLineEdit* fTilt = nullptr;
-  QLabel* fAzimLabel = nullptr;
   QLineEdit* fAzim = nullptr;
   QLabel* fOrientLabel = nullptr;
   QPushButton* fOrientBtn = nullptr;
