@@ -278,9 +278,12 @@ TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoor
   ASSERT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stEPW);
   // The source's line of information as the text file words it (looked up once, not read as a key again).
   EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("SourceInfoLabel"))->text().toStdString(), T("SourceInfoEPW"));
-  EXPECT_FALSE(dlg->GPCoordLabel()->isVisible());  // no file yet
+  auto* coordCaption = dlg->findChild<QLabel*>(QStringLiteral("GPCoordVLabelLabel"));
+  ASSERT_NE(coordCaption, nullptr);
+  EXPECT_FALSE(dlg->GPCoordLabel()->isVisible() || coordCaption->isVisible());  // no file yet
   ChooseFile(*dlg);
   ASSERT_TRUE(dlg->GPCoordLabel()->isVisible());
+  EXPECT_TRUE(coordCaption->isVisible());
   EXPECT_EQ(dlg->GPCoordLabel()->text(), QStringLiteral("52.30\u00B0N   4.77\u00B0E   -2 m"));
   const QString shownName = dlg->findChild<QLabel*>(QStringLiteral("TargetFGVLabel"))->text();
   ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();

@@ -243,42 +243,30 @@ void TMeteoImportForm::BuildGeneralPanel() {
   fSourceFile->setReadOnly(true);
   fOpen = MetImpButton(fGeneralPanel, "OpenBtn");
   g->addWidget(fOpen, row++, 3);
-  fTargetTitle = new QLabel(fGeneralPanel);
-  fTargetLabel = new QLabel(fGeneralPanel);
-  fTargetLabel->setObjectName(QStringLiteral("TargetFGVLabel"));
+  fTargetLabel = AddRow(g, row, {"InternalFileToBeCreated", toCapital}, new QLabel(fGeneralPanel), {},
+                        QStringLiteral("TargetFGVLabel"));
+  MetImpSpan(g, fTargetLabel, row, 1, 2);
   fChangeTarget = MetImpButton(fGeneralPanel, "ChooseTargetFGBtn");
-  g->addWidget(fTargetTitle, row, 0);
-  g->addWidget(fTargetLabel, row, 1, 1, 2);
   g->addWidget(fChangeTarget, row++, 3);
-  fYearLabel = new QLabel(fGeneralPanel);
-  fYear = new QComboBox(fGeneralPanel);
-  fYear->setObjectName(QStringLiteral("GPYearComboB"));
-  g->addWidget(fYearLabel, row, 0);
-  g->addWidget(fYear, row++, 1, 1, 2);
+  fYear = AddRow(g, row, "YearToBeRead", new QComboBox(fGeneralPanel), {}, QStringLiteral("GPYearComboB"));
+  MetImpSpan(g, fYear, row++, 1, 2);
   fGPSite = AddEditRow(g, row, {"Site", toCapital}, {}, QStringLiteral("GPSiteEdit"), 0);
   MetImpSpan(g, fGPSite, row++, 1, 3);
-  fGPCountryLabel = new QLabel(fGeneralPanel);
-  fGPCountry = new QComboBox(fGeneralPanel);
-  fGPCountry->setObjectName(QStringLiteral("GPCountryComboB"));
-  g->addWidget(fGPCountryLabel, row, 0);
-  g->addWidget(fGPCountry, row++, 1, 1, 3);
-  fGPRegionLabel = new QLabel(fGeneralPanel);
-  fGPRegion = new QComboBox(fGeneralPanel);
-  fGPRegion->setObjectName(QStringLiteral("GPRegionComboB"));
-  g->addWidget(fGPRegionLabel, row, 0);
-  g->addWidget(fGPRegion, row++, 1, 1, 3);
+  fGPCountry = AddRow(g, row, {"Country", toCapital}, new QComboBox(fGeneralPanel), {},
+                      QStringLiteral("GPCountryComboB"));
+  MetImpSpan(g, fGPCountry, row++, 1, 3);
+  fGPRegion = AddRow(g, row, {"Region", toCapital}, new QComboBox(fGeneralPanel), {}, QStringLiteral("GPRegionComboB"));
+  MetImpSpan(g, fGPRegion, row++, 1, 3);
   fGPTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("GPTZoneEdit"), MetImpWidth(6));
   fGPGetFromWeb = MetImpButton(fGeneralPanel, "GPGetFromWebBtn");
   g->addWidget(fGPGetFromWeb, row++, 2, 1, 2);
   fDataSource = AddEditRow(g, row, {"DataSource", toCapital}, {}, QStringLiteral("GPDataSourceEdit"), 0);
   MetImpSpan(g, fDataSource, row++, 1, 3);
   // Where the file says it was measured, to be checked before the import.
-  fGPCoordLabel = new QLabel(fGeneralPanel);
-  fGPCoord = new QLabel(fGeneralPanel);
-  fGPCoord->setObjectName(QStringLiteral("GPCoordVLabel"));
+  fGPCoord = AddRow(g, row, {"GeographicalCoord", toCapital}, new QLabel(fGeneralPanel), {},
+                    QStringLiteral("GPCoordVLabel"));
   fGPCoord->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  g->addWidget(fGPCoordLabel, row, 0);
-  g->addWidget(fGPCoord, row++, 1, 1, 3);
+  MetImpSpan(g, fGPCoord, row++, 1, 3);
   g->setColumnStretch(1, 1);
 }
 
@@ -288,16 +276,8 @@ void TMeteoImportForm::BuildSitePanel() {
   auto* v = new QVBoxLayout(fSitePanel);
   auto* loc = new QGridLayout;
   fSiteS = AddEditRow(loc, 0, {"Site", toCapital}, {}, QStringLiteral("SiteSEdit"), 0);
-  fCountrySLabel = new QLabel(fSitePanel);
-  fCountryS = new QComboBox(fSitePanel);
-  fCountryS->setObjectName(QStringLiteral("CountrySComboB"));
-  fRegionSLabel = new QLabel(fSitePanel);
-  fRegionS = new QComboBox(fSitePanel);
-  fRegionS->setObjectName(QStringLiteral("RegionSComboB"));
-  loc->addWidget(fCountrySLabel, 1, 0);
-  loc->addWidget(fCountryS, 1, 1);
-  loc->addWidget(fRegionSLabel, 2, 0);
-  loc->addWidget(fRegionS, 2, 1);
+  fCountryS = AddRow(loc, 1, {"Country", toCapital}, new QComboBox(fSitePanel), {}, QStringLiteral("CountrySComboB"));
+  fRegionS = AddRow(loc, 2, {"Region", toCapital}, new QComboBox(fSitePanel), {}, QStringLiteral("RegionSComboB"));
   loc->setColumnStretch(1, 1);
   v->addLayout(loc);
   fGeoGroup = new QGroupBox(fSitePanel);
@@ -333,16 +313,8 @@ void TMeteoImportForm::BuildSitePanel() {
   g->addWidget(fTimeDiffLabel, row++, 2, 1, 4);
   v->addWidget(fGeoGroup);
   auto* pv = new QGridLayout;
-  fPVGISVerLabel = new QLabel(fSitePanel);
-  fPVGISVer = new QComboBox(fSitePanel);
-  fPVGISVer->setObjectName(QStringLiteral("PVGISverDBComboB"));
-  fPVGISDBLabel = new QLabel(fSitePanel);
-  fPVGISDB = new QComboBox(fSitePanel);
-  fPVGISDB->setObjectName(QStringLiteral("PVGISradDBComboB"));
-  pv->addWidget(fPVGISVerLabel, 0, 0);
-  pv->addWidget(fPVGISVer, 0, 1);
-  pv->addWidget(fPVGISDBLabel, 1, 0);
-  pv->addWidget(fPVGISDB, 1, 1);
+  fPVGISVer = AddRow(pv, 0, {"Version", toCapital}, new QComboBox(fSitePanel), {}, QStringLiteral("PVGISverDBComboB"));
+  fPVGISDB = AddRow(pv, 1, "IrradiationDatabase", new QComboBox(fSitePanel), {}, QStringLiteral("PVGISradDBComboB"));
   v->addLayout(pv);
   auto* web = new QHBoxLayout;
   fGetFromCoord = MetImpButton(fSitePanel, "GetFromCoordBtnSP");
@@ -357,17 +329,14 @@ void TMeteoImportForm::BuildClearSkyPanel() {
   fClearSkyPanel = new QGroupBox(this);
   fClearSkyPanel->setObjectName(QStringLiteral("ClearSkyPanel"));
   auto* g = new QGridLayout(fClearSkyPanel);
-  fCSSiteLabel = new QLabel(fClearSkyPanel);
-  fCSSite = new QComboBox(fClearSkyPanel);
-  fCSSite->setObjectName(QStringLiteral("CSSiteComboB"));
+  fCSSite = AddRow(g, 0, "Site", new QComboBox(fClearSkyPanel), {}, QStringLiteral("CSSiteComboB"));
+  MetImpSpan(g, fCSSite, 0, 1, 2);
   fCSValues = new QLabel(fClearSkyPanel);
   fLinkeEdit = AddEditRow(g, 2, "LinkTurbidity", {}, QStringLiteral("LinkeCoeffEdit"), MetImpWidth(6));
   fLinkeDefault = new QCheckBox(fClearSkyPanel);
   fLinkeDefault->setObjectName(QStringLiteral("LinkeCoeffCheckB"));
   fMonthAver = new QCheckBox(fClearSkyPanel);
   fMonthAver->setObjectName(QStringLiteral("TempMonthlyAverCheckB"));
-  g->addWidget(fCSSiteLabel, 0, 0);
-  g->addWidget(fCSSite, 0, 1, 1, 2);
   g->addWidget(fCSValues, 1, 0, 1, 3);
   g->addWidget(fLinkeDefault, 2, 2);
   g->addWidget(fMonthAver, 3, 0, 1, 3);
@@ -423,8 +392,7 @@ void TMeteoImportForm::OnExecute() {
                        [this](tRegion r) { fConf->SiteDlg().Region = r; }, fGPRegion);
   AddRecEnumT<tRegion>(tc, kMetImpRegionSId, [this] { return fConf->SiteDlgConst().Region; },
                        [this](tRegion r) { fConf->SiteDlg().Region = r; }, fRegionS);
-  fGPRegion->setVisible(fRegionShown);
-  fGPRegionLabel->setVisible(fRegionShown);
+  SetRowVisible(fGPRegion, fRegionShown);
   tc.AddRecReal(kMetImpGPTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
                 [this](double aTZ) { fConf->SetTimeZone(aTZ); }, fGPTZone, tcoForceMinMaxNoMsg);
   tc.AddRecReal(kMetImpTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
@@ -468,28 +436,18 @@ void TMeteoImportForm::SetTextLanguage() {
   setWindowTitle(UiText("ImportMeteoDataFromSources"));
   fSourceGroup->setTitle(UiText("ExternalDataSource"));
   fOpen->setText(UiText("Choose", toCapital));
-  fTargetTitle->setText(UiText("InternalFileToBeCreated", toCapital));
   fChangeTarget->setText(UiText("ChangeFileName", toCapital));
-  fYearLabel->setText(UiText("YearToBeRead"));
   fGeneralPanel->setTitle(UiText("Location", toCapital));
   fSitePanel->setTitle(UiText("Location", toCapital));
-  fGPCountryLabel->setText(UiText("Country", toCapital));
-  fCountrySLabel->setText(UiText("Country", toCapital));
-  fGPRegionLabel->setText(UiText("Region", toCapital));
-  fRegionSLabel->setText(UiText("Region", toCapital));
-  fGPCoordLabel->setText(UiText("GeographicalCoord", toCapital));
   fGeoGroup->setTitle(UiText("GeographicalCoord"));
   fDecimalLabel->setText(UiText("Decimal", toCapital));
   fDMSLabel->setText(UiText("Deg_Min", toCapital));
   fNSLabel->setText(UiText("LatitudeSign"));
   fEWLabel->setText(UiText("LongitudeSign"));
-  fPVGISDBLabel->setText(UiText("IrradiationDatabase"));
-  fPVGISVerLabel->setText(UiText("Version", toCapital));
   fGetFromCoord->setText(UiText("GetFromCoord"));
   fGPGetFromWeb->setText(UiText("GetFromCoord"));
   fShowMap->setText(UiText("SelectOnMap"));
   fClearSkyPanel->setTitle(UiText("ChooseSite"));
-  fCSSiteLabel->setText(UiText("Site"));
   fLinkeDefault->setText(UiText("Default", toCapital));
   fMonthAver->setText(UiText("TempDailyEqMonthly"));
   fInstructionsTitle->setText(UiText("InfoForImporting"));
@@ -509,7 +467,8 @@ void TMeteoImportForm::UpdateSourceType() {
     fConf->SetImportState(isNomFIN_Chosen);
   }
   const bool pvgis = fConf->SourceType() == tSourceTypeMet::stPVGISweb;
-  SetControlsVisible({fPVGISDB, fPVGISDBLabel, fPVGISVer, fPVGISVerLabel}, pvgis);
+  SetRowVisible(fPVGISDB, pvgis);
+  SetRowVisible(fPVGISVer, pvgis);
   fSourceFile->clear();
 }
 
@@ -621,8 +580,7 @@ void TMeteoImportForm::ApplyView() {
   SetChildrenEnabled(fGeoGroup, v.CoordinatesEnabled);
   SetControlsEnabled({fCountryS, fRegionS}, v.CoordinatesEnabled);
   fSiteS->setEnabled(v.SiteNameEnabled);
-  fYear->setVisible(v.YearsVisible);
-  fYearLabel->setVisible(v.YearsVisible);
+  SetRowVisible(fYear, v.YearsVisible);
   SetControlsVisible({fFilesTitle, fSiteFileLabel, fMeteoFileLabel}, v.FileLabelsVisible);
   const QString ok = QStringLiteral("\u2714 "), ko = QStringLiteral("\u2718 ");
   fSiteFileLabel->setText((fSteps.SiteWritten() ? ok : ko) + Q(v.SiteFileLabel));
@@ -640,7 +598,7 @@ void TMeteoImportForm::ApplyView() {
                                 (std::isfinite(read.Altitude) && read.Altitude != -9999.0 ? std::to_string(static_cast<int>(std::lround(read.Altitude))) + " m"
                                                               : std::string()))
                             : QString());
-  SetControlsVisible({fGPCoordLabel, fGPCoord}, located);
+  SetRowVisible(fGPCoord, located);
 }
 
 int TMeteoImportForm::AskBox(const QString& aText, const QString& aCaption, int aFlags) {

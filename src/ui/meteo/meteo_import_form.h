@@ -187,27 +187,20 @@ class TMeteoImportForm : public TFormAnc {
   QGroupBox* fGeneralPanel = nullptr;
   QLineEdit* fSourceFile = nullptr;
   QPushButton* fOpen = nullptr;
-  QLabel* fTargetTitle = nullptr;
   QLabel* fTargetLabel = nullptr;
   QPushButton* fChangeTarget = nullptr;
   QLineEdit* fGPSite = nullptr;
-  QLabel* fGPCountryLabel = nullptr;
   QComboBox* fGPCountry = nullptr;
-  QLabel* fGPRegionLabel = nullptr;
   QComboBox* fGPRegion = nullptr;
   QLineEdit* fGPTZone = nullptr;
   QLineEdit* fDataSource = nullptr;
-  QLabel* fGPCoordLabel = nullptr;
   QLabel* fGPCoord = nullptr;  // the coordinates the chosen file gives, before the import
-  QLabel* fYearLabel = nullptr;
   QComboBox* fYear = nullptr;
   QPushButton* fGPGetFromWeb = nullptr;
 
   QGroupBox* fSitePanel = nullptr;
   QLineEdit* fSiteS = nullptr;
-  QLabel* fCountrySLabel = nullptr;
   QComboBox* fCountryS = nullptr;
-  QLabel* fRegionSLabel = nullptr;
   QComboBox* fRegionS = nullptr;
   QGroupBox* fGeoGroup = nullptr;
   QLabel *fDecimalLabel = nullptr, *fDMSLabel = nullptr, *fNSLabel = nullptr, *fEWLabel = nullptr,
@@ -216,15 +209,12 @@ class TMeteoImportForm : public TFormAnc {
   QLineEdit *fLong = nullptr, *fLongD = nullptr, *fLongM = nullptr, *fLongS = nullptr;
   QLineEdit* fAlt = nullptr;
   QLineEdit* fTZone = nullptr;
-  QLabel* fPVGISVerLabel = nullptr;
   QComboBox* fPVGISVer = nullptr;
-  QLabel* fPVGISDBLabel = nullptr;
   QComboBox* fPVGISDB = nullptr;
   QPushButton* fGetFromCoord = nullptr;
   QPushButton* fShowMap = nullptr;
 
   QGroupBox* fClearSkyPanel = nullptr;
-  QLabel* fCSSiteLabel = nullptr;
   QComboBox* fCSSite = nullptr;
   QLabel* fCSValues = nullptr;
   QLineEdit* fLinkeEdit = nullptr;
