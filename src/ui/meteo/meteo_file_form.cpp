@@ -56,6 +56,7 @@
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_button_row.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/site_form.h"
 #include "util/core/log.h"
@@ -550,12 +551,8 @@ void TMeteoTablesGraphsForm::BuildButtonRow(QVBoxLayout* aLayout) {
   CloseBtn = row->Button(brClose);
   MetPrintBtn = row->AddButton(QStringLiteral("MetPrintBtn"), "Print", [this] { OnClickPrint(); });
   MetDeleteBtn = row->AddButton(QStringLiteral("MetDeleteBtn"), "Delete", [this] { OnClickDelete(); });
-  SaveBtn = row->AddButton(QStringLiteral("SaveBtn"), "Save_Infin", [this] { (void)OfferSave(); });
   // Save keeps its place beside Close, on the right of the row, apart from the file's Print and Delete.
-  if (auto* buttons = qobject_cast<QBoxLayout*>(row->layout())) {
-    buttons->removeWidget(SaveBtn);
-    buttons->insertWidget(buttons->indexOf(CloseBtn), SaveBtn);
-  }
+  SaveBtn = AddMeteoRightButton(*row, QStringLiteral("SaveBtn"), "Save_Infin", [this] { (void)OfferSave(); });
   // The keyboard goes through them as it always did: Delete, Save, Close, then Print.
   setTabOrder(SaveBtn, CloseBtn);
   setTabOrder(CloseBtn, MetPrintBtn);

@@ -23,6 +23,7 @@
 #include "site/site_lists.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_button_row.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
@@ -141,23 +142,20 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   pal.setColor(QPalette::Window, QColor(222, 232, 248));
   WarningLabel->setPalette(pal);
   layout->addWidget(WarningLabel);
-  auto* bottom = new QHBoxLayout;
-  GenerationButton = new QPushButton(this);
-  GenerationButton->setObjectName(QStringLiteral("GenerationButton"));
-  CloseBtn = new QPushButton(this);
-  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-  bottom->addStretch();
-  bottom->addWidget(GenerationButton);
-  bottom->addWidget(CloseBtn);
-  layout->addLayout(bottom);
+  // Close leaves what was generated and typed as it is (no Cancel to give back).
+  TButtonRow* row = AddButtonRow(layout, brClose);
+  row->SetOnClose([this] { done(mrCancel); });
+  CloseBtn = row->Button(brClose);
+  GenerationButton = AddMeteoRightButton(*row, QStringLiteral("GenerationButton"), "ExecuteGeneration",
+                                         [this] { OnClickGeneration(); });
+  GenerationButton->setDefault(true);  // Enter generates, as it always did
+  setTabOrder(GenerationButton, CloseBtn);
 
   ConfirmReplace = [this](const QString& aPath) {
     return QMessageBox::question(this, windowTitle(), UiText("OverwriteFile") + QStringLiteral("\n") + aPath) ==
            QMessageBox::Yes;
   };
   connect(SiteCBox, &QComboBox::activated, this, [this] { OnChangeSite(); });
-  connect(GenerationButton, &QPushButton::clicked, this, [this] { OnClickGeneration(); });
-  connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 TGenerSyntheForm::~TGenerSyntheForm() = default;
@@ -314,8 +312,6 @@ void TGenerSyntheForm::SetTextLanguage() {
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));
   UseDiffuseCheckB->setText(UiText("UseMonthlyDiffuse"));
-  GenerationButton->setText(UiText("ExecuteGeneration"));
-  CloseBtn->setText(UiText("Close", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -28,6 +28,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_button_row.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/tool_openers.h"
 #include "util/text/dates.h"
@@ -199,15 +200,14 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   WarningLabel->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
   WarningLabel->hide();
   layout->addWidget(WarningLabel);
-  auto* bottom = new QHBoxLayout;
-  SaveMeteoBtn = new QPushButton(this);
-  SaveMeteoBtn->setObjectName(QStringLiteral("SaveMeteoBtn"));
-  CloseBtn = new QPushButton(this);
-  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-  bottom->addStretch();
-  bottom->addWidget(SaveMeteoBtn);
-  bottom->addWidget(CloseBtn);
-  layout->addLayout(bottom);
+  // Close leaves what was generated and typed as it is (no Cancel to give back).
+  TButtonRow* row = AddButtonRow(layout, brClose);
+  row->SetOnClose([this] { done(mrCancel); });
+  CloseBtn = row->Button(brClose);
+  SaveMeteoBtn = AddMeteoRightButton(*row, QStringLiteral("SaveMeteoBtn"), {"Save_Infin", toCapital, QStringLiteral(" TMY")},
+                                     [this] { OnClickSaveMeteo(); });
+  SaveMeteoBtn->setDefault(true);  // the window's default button, as it always was
+  setTabOrder(SaveMeteoBtn, CloseBtn);
 
   ShowMessage = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
   SaveDialog = [this](TMeteo& aMeteo) {
@@ -234,8 +234,6 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
     fPlotMonth = PlotMonthComboB->currentData().toInt();
     DrawPlot();
   });
-  connect(SaveMeteoBtn, &QPushButton::clicked, this, [this] { OnClickSaveMeteo(); });
-  connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
   FindSeries();
 }
 
@@ -636,8 +634,6 @@ void TGenerTMYForm::SetTextLanguage() {
   ShowMonthlyMeans();  // the typical year's month titles name their years
   TMYParamISOCheckB->setText(UiText("TMYISOMthChoice"));
   TMYParamSandiaCheckB->setText(UiText("TMYSandiaMthChoice"));
-  SaveMeteoBtn->setText(UiText("Save_Infin", toCapital) + QStringLiteral(" TMY"));
-  CloseBtn->setText(UiText("Close", toCapital));
 }
 
 }  // namespace tarvik::ui
