@@ -172,21 +172,11 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
 void TSolarParametersForm::BuildGraphsPage() {
   auto* graphs = new QWidget(fPages);
   auto* gl = new QGridLayout(graphs);
-  fGraphTypeLabel = new QLabel(graphs);
-  fGraphType = new QComboBox(graphs);
-  fGraphType->setObjectName(QStringLiteral("graphType"));
-  fGraphParamLabel = new QLabel(graphs);
-  fGraphParam = new QComboBox(graphs);
-  fGraphParam->setObjectName(QStringLiteral("graphParameter"));
-  fGraphDateLabel = new QLabel(graphs);
-  fGraphDate = new QDateTimeEdit(graphs);
+  fGraphType = AddRow(gl, 0, {"GraphType", toCapital}, new QComboBox(graphs), {}, QStringLiteral("graphType"));
+  fGraphParam = AddRow(gl, 1, {"ParameterInfo", toCapital}, new QComboBox(graphs), {},
+                       QStringLiteral("graphParameter"));
+  fGraphDate = AddRow(gl, 2, {"Date", toCapital}, new QDateTimeEdit(graphs), {}, QStringLiteral("graphDate"));
   fGraphDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-  gl->addWidget(fGraphTypeLabel, 0, 0);
-  gl->addWidget(fGraphType, 0, 1);
-  gl->addWidget(fGraphParamLabel, 1, 0);
-  gl->addWidget(fGraphParam, 1, 1);
-  gl->addWidget(fGraphDateLabel, 2, 0);
-  gl->addWidget(fGraphDate, 2, 1);
   gl->setRowStretch(3, 1);
   fPages->addTab(graphs, QString());
 }
@@ -316,9 +306,6 @@ void TSolarParametersForm::SetTextLanguage() {
   fEnerMJ->setText(QString::fromStdString(TUnits::UName(uiMJ)));
   fAverageLTSTLabel->setText(QStringLiteral("(") + UiText("AverageLTST"));
   fPages->setTabText(kSpfClearDayPage, UiText("ClearDayMultiOrientation", toCapital));
-  fGraphTypeLabel->setText(UiText("GraphType", toCapital));
-  fGraphParamLabel->setText(UiText("ParameterInfo", toCapital));
-  fGraphDateLabel->setText(UiText("Date", toCapital));
   fTableDateLabel->setText(UiText("BeginningDate", toCapital));
   fStepMinutes->setText(UiText("Minutes", toCapital));
   fStepHours->setText(UiText("Hours", toCapital));
@@ -568,7 +555,7 @@ void TSolarParametersForm::Refresh() {
   fNormalAzimLabel->setText(UiText("NormalAzimuth", toCapital) + QStringLiteral(" = ") +
                             QString::fromStdString(DegStr(t.OrientParams().AxisAzim + std::numbers::pi / 2, 0, 0)) +
                             QStringLiteral("\u00B0"));
-  SetControlsVisible({fGraphParamLabel, fGraphParam}, t.PlotTypePS >= 1 && t.PlotTypePS <= 3);
+  SetRowVisible(fGraphParam, t.PlotTypePS >= 1 && t.PlotTypePS <= 3);
   {
     const QSignalBlocker b1(fStepMinutes), b2(fStepHours), b3(fStepDays), b4(fCDMinutes), b5(fCDDaily);
     fStepMinutes->setChecked(t.VarStep == vaNone);

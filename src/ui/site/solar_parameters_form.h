@@ -110,11 +110,8 @@ class TSolarParametersForm : public TFormAnc {
   QLabel* fB0Label = nullptr;
   QLineEdit* fB0 = nullptr;
   QTabWidget* fPages = nullptr;
-  QLabel* fGraphTypeLabel = nullptr;
   QComboBox* fGraphType = nullptr;
-  QLabel* fGraphParamLabel = nullptr;
   QComboBox* fGraphParam = nullptr;
-  QLabel* fGraphDateLabel = nullptr;
   QDateTimeEdit* fGraphDate = nullptr;
   QLabel* fNParamLabel = nullptr;
   QListWidget* fTableParams = nullptr;
