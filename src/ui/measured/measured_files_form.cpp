@@ -93,11 +93,6 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       for (const std::string& f : fFiles) b->addItem(MfQ(fs::path(f).filename().string()));
       return b;
     };
-    auto Caption = [&](const char* aKey) {
-      auto* l = new QLabel(w);
-      SetCaption(l, aKey);
-      return l;
-    };
     auto picker = [&](const char* aName) {
       auto* d = new QDateTimeEdit(w);
       d->setObjectName(QLatin1String(aName));
@@ -123,16 +118,19 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       return row;
     };
     c.Primary = combo(page == pgCut ? "CutSourceComboB" : page == pgLink ? "LinkingFirstComboB" : "MergePrimComboB");
-    form->addRow(Caption(page == pgCut ? "UiMfSource" : "UiMfPrimary"),
-                 withOpen(c.Primary, c.OpenPrimary, page == pgCut ? "CutOpenBtn" : page == pgLink ? "LinkingFirstOpenBtn" : "MergePrimOpenBtn"));
+    // A field of a list and its Open button is named after its list.
+    AddRow(form, page == pgCut ? "UiMfSource" : "UiMfPrimary",
+           withOpen(c.Primary, c.OpenPrimary, page == pgCut ? "CutOpenBtn" : page == pgLink ? "LinkingFirstOpenBtn" : "MergePrimOpenBtn"),
+           {}, c.Primary->objectName() + QStringLiteral("Row"));
     if (page != pgMerge) {
       c.PrimaryDates = dates();
       form->addRow(QString(), c.PrimaryDates);
     }
     if (page != pgCut) {
       c.Secondary = combo(page == pgLink ? "LinkingSecondComboB" : "MergeSecondComboB");
-      form->addRow(Caption("UiMfSecondary"),
-                   withOpen(c.Secondary, c.OpenSecondary, page == pgLink ? "LinkingSecondOpenBtn" : "MergeSecondBtn"));
+      AddRow(form, "UiMfSecondary",
+             withOpen(c.Secondary, c.OpenSecondary, page == pgLink ? "LinkingSecondOpenBtn" : "MergeSecondBtn"), {},
+             c.Secondary->objectName() + QStringLiteral("Row"));
       c.Secondary->setCurrentIndex(fFiles.size() > 1 ? 1 : 0);
     }
     if (page == pgLink) {
@@ -141,22 +139,22 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     }
     if (page == pgLink) {
       c.From = picker("LinkingDatePicker");
-      form->addRow(Caption("UiMfLinkFrom"), c.From);
+      AddRow(form, "UiMfLinkFrom", c.From, {}, c.From->objectName());
     } else if (page == pgMerge) {
       c.Variables = new QListWidget(w);
       c.Variables->setObjectName(QStringLiteral("MergeVariablesListB"));
       c.Variables->setSelectionMode(QAbstractItemView::MultiSelection);
-      form->addRow(Caption("UiMfVariables"), c.Variables);
+      AddRow(form, "UiMfVariables", c.Variables, {}, c.Variables->objectName());
     } else {
       c.From = picker("CutDateDebPicker");
       c.To = picker("CutDateFinPicker");
-      form->addRow(Caption("UiMfCutFrom"), c.From);
-      form->addRow(Caption("UiMfCutTo"), c.To);
+      AddRow(form, "UiMfCutFrom", c.From, {}, c.From->objectName());
+      AddRow(form, "UiMfCutTo", c.To, {}, c.To->objectName());
     }
     c.Description = new QLineEdit(w);
     c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));
     c.Description->setMaxLength(60);
-    form->addRow(Caption("UiMfDescription"), c.Description);
+    AddRow(form, "UiMfDescription", c.Description, {}, c.Description->objectName());
     c.FileName = new QLineEdit(w);
     c.FileName->setObjectName(QStringLiteral("TargetEdit%1").arg(page));
     {
@@ -170,7 +168,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
                                                 : QStringLiteral("CutChooseBtn"));
       SetCaption(c.Choose, "UiMfChoose");
       h->addWidget(c.Choose);
-      form->addRow(Caption("UiMfTargetFile"), row);
+      AddRow(form, "UiMfTargetFile", row, {}, c.FileName->objectName() + QStringLiteral("Row"));
     }
     fPages->addTab(w, QString());
     SetTabCaption(fPages, page, titles[page]);
