@@ -85,6 +85,7 @@ class TFwDialog : public TFormAnc {
     layout->addWidget(Group);
     AddButtonRow(layout, aFlags);
     AddLines = ButtonRow()->AddButton(QStringLiteral("AddLinesBtn"), {"UiHelp", toCapital}, [this] { fModel.Lines += 10; });
+    Right = ButtonRow()->AddRightButton(QStringLiteral("RightBtn"), "UiClose", [this] { fModel.Lines += 1; });
   }
   const TWholeCopy<TFwModel>& Copy() { return fCopy; }
   using TFormAnc::KeepWholeCopy;
@@ -93,6 +94,7 @@ class TFwDialog : public TFormAnc {
   QLineEdit* PowerEdit;
   QLineEdit* NameEdit;
   QPushButton* AddLines;
+  QPushButton* Right;
 
  protected:
   void OnExecute() override {
@@ -125,7 +127,7 @@ class DialogFrameworkTest : public ::testing::Test {
 TEST_F(DialogFrameworkTest, TheButtonRowNamesOrdersAndTextsItsButtons) {
   TFwDialog dlg(Model, brOK | brCancel | brClose | brHelp);
   ASSERT_NO_FATAL_FAILURE(Open(dlg));
-  const char* const names[] = {"AddLinesBtn", "OKBtn", "CancelBtn", "CloseBtn", "HelpBtn"};
+  const char* const names[] = {"AddLinesBtn", "RightBtn", "OKBtn", "CancelBtn", "CloseBtn", "HelpBtn"};
   int x = -1;
   for (const char* n : names) {
     auto* b = dlg.Named<QPushButton>(QLatin1String(n));
@@ -133,6 +135,13 @@ TEST_F(DialogFrameworkTest, TheButtonRowNamesOrdersAndTextsItsButtons) {
     EXPECT_GT(b->mapTo(&dlg, QPoint(0, 0)).x(), x) << n << " is not right of the one before";
     x = b->mapTo(&dlg, QPoint(0, 0)).x();
   }
+  // The right button stands after the stretch, beside the standard ones, not beside the left ones.
+  const int gapLeft = dlg.Right->x() - (dlg.AddLines->x() + dlg.AddLines->width());
+  const int gapRight = dlg.ButtonRow()->OkButton()->x() - (dlg.Right->x() + dlg.Right->width());
+  EXPECT_GT(gapLeft, 2 * gapRight);
+  EXPECT_EQ(dlg.Right->text(), UiText("UiClose"));
+  ASSERT_NO_FATAL_FAILURE(Press(dlg.Right));
+  EXPECT_EQ(Model.Lines, 4);
   EXPECT_TRUE(dlg.ButtonRow()->OkButton()->isDefault());
   EXPECT_EQ(dlg.ButtonRow()->OkButton()->text(), UiText("UiOK"));
   EXPECT_EQ(dlg.ButtonRow()->CancelButton()->text(), UiText("UiCancel"));

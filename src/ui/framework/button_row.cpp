@@ -92,6 +92,17 @@ QPushButton* TButtonRow::AddButton(const QString& aName, const TTextKey& aKey, s
   return b;
 }
 
+QPushButton* TButtonRow::AddRightButton(const QString& aName, const TTextKey& aKey,
+                                        std::function<void()> aOnClick) {
+  QPushButton* b = AddButton(aName, aKey, std::move(aOnClick));
+  --fOwnCount;
+  fLayout->removeWidget(b);
+  int standard = 0;
+  for (tButtonRowButton s : {brOK, brCancel, brClose, brHelp}) standard += Button(s) != nullptr ? 1 : 0;
+  fLayout->insertWidget(fLayout->count() - standard, b);
+  return b;
+}
+
 void TButtonRow::SetOKKey(const TTextKey& aKey) {
   fOKKey = aKey;
   if (fOK != nullptr) fOK->setText(fOKKey.Text());

@@ -53,6 +53,9 @@ class TButtonRow : public QWidget {
   QPushButton* CancelButton() const { return Button(brCancel); }
   // A button of the dialog's own, named aName, texted by aKey, left of the standard ones; its click runs aOnClick.
   QPushButton* AddButton(const QString& aName, const TTextKey& aKey, std::function<void()> aOnClick);
+  // The same, on the right: after the row's stretch, before the standard buttons and after the right buttons
+  // added before it (a window whose Save or Generate stands beside its Close).
+  QPushButton* AddRightButton(const QString& aName, const TTextKey& aKey, std::function<void()> aOnClick);
   // OK texted by another key, for a dialog whose OK does more than close (the site dialog's "Save").
   void SetOKKey(const TTextKey& aKey);
   // Cancel texted by another key (the 3D editor's "Cancel" of its own menu).

@@ -56,7 +56,7 @@
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
-#include "ui/meteo/meteo_button_row.h"
+#include "ui/framework/button_row.h"
 #include "ui/site/optimise_param_form.h"
 #include "ui/site/site_form.h"
 #include "util/core/log.h"
@@ -552,7 +552,7 @@ void TMeteoTablesGraphsForm::BuildButtonRow(QVBoxLayout* aLayout) {
   MetPrintBtn = row->AddButton(QStringLiteral("MetPrintBtn"), "Print", [this] { OnClickPrint(); });
   MetDeleteBtn = row->AddButton(QStringLiteral("MetDeleteBtn"), "Delete", [this] { OnClickDelete(); });
   // Save keeps its place beside Close, on the right of the row, apart from the file's Print and Delete.
-  SaveBtn = AddMeteoRightButton(*row, QStringLiteral("SaveBtn"), "Save_Infin", [this] { (void)OfferSave(); });
+  SaveBtn = row->AddRightButton(QStringLiteral("SaveBtn"), "Save_Infin", [this] { (void)OfferSave(); });
   // The keyboard goes through them as it always did: Delete, Save, Close, then Print.
   setTabOrder(SaveBtn, CloseBtn);
   setTabOrder(CloseBtn, MetPrintBtn);

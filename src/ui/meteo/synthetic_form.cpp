@@ -23,7 +23,7 @@
 #include "site/site_lists.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/meteo/meteo_button_row.h"
+#include "ui/framework/button_row.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
@@ -146,8 +146,8 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TButtonRow* row = AddButtonRow(layout, brClose);
   row->SetOnClose([this] { done(mrCancel); });
   CloseBtn = row->Button(brClose);
-  GenerationButton = AddMeteoRightButton(*row, QStringLiteral("GenerationButton"), "ExecuteGeneration",
-                                         [this] { OnClickGeneration(); });
+  GenerationButton = row->AddRightButton(QStringLiteral("GenerationButton"), "ExecuteGeneration",
+                                       [this] { OnClickGeneration(); });
   GenerationButton->setDefault(true);  // Enter generates, as it always did
   setTabOrder(GenerationButton, CloseBtn);
 

@@ -28,7 +28,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/meteo/meteo_button_row.h"
+#include "ui/framework/button_row.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/tool_openers.h"
 #include "util/text/dates.h"
@@ -204,7 +204,7 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   TButtonRow* row = AddButtonRow(layout, brClose);
   row->SetOnClose([this] { done(mrCancel); });
   CloseBtn = row->Button(brClose);
-  SaveMeteoBtn = AddMeteoRightButton(*row, QStringLiteral("SaveMeteoBtn"), {"Save_Infin", toCapital, QStringLiteral(" TMY")},
+  SaveMeteoBtn = row->AddRightButton(QStringLiteral("SaveMeteoBtn"), {"Save_Infin", toCapital, QStringLiteral(" TMY")},
                                      [this] { OnClickSaveMeteo(); });
   SaveMeteoBtn->setDefault(true);  // the window's default button, as it always was
   setTabOrder(SaveMeteoBtn, CloseBtn);
