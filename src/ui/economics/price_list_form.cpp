@@ -38,6 +38,7 @@
 #include "ui/economics/price_list_rules.h"
 #include "ui/array/voltage_optimise_session.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/ui_messages.h"
@@ -165,12 +166,8 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   fSellerView->setObjectName(QStringLiteral("SellerStringGrid"));
   fSeller->setModel(fSellerView->model());
   fSeller->setView(fSellerView);
-  fOpenSeller = new QPushButton(this);
-  fOpenSeller->setObjectName(QStringLiteral("OpenSellerBtn"));
-  SetCaption(fOpenSeller, {"Open", toCapital});
-  fNewSeller = new QPushButton(this);
-  fNewSeller->setObjectName(QStringLiteral("NewSellerBtn"));
-  SetCaption(fNewSeller, {"New", toCapital});
+  fOpenSeller = NewCaptioned<QPushButton>(*this, this, "OpenSellerBtn", {"Open", toCapital});
+  fNewSeller = NewCaptioned<QPushButton>(*this, this, "NewSellerBtn", {"New", toCapital});
   g->addWidget(fOpenSeller, 3, 2);
   g->addWidget(fNewSeller, 3, 3);
   auto* dateLabel = new QLabel(this);
@@ -194,9 +191,7 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
 
   auto* row = new QHBoxLayout;
   v->addLayout(row);
-  auto* priceBox = new QGroupBox(this);
-  priceBox->setObjectName(QStringLiteral("PriceGroupB"));
-  SetCaption(priceBox, {"Price", toCapital});
+  auto* priceBox = NewCaptioned<QGroupBox>(*this, this, "PriceGroupB", {"Price", toCapital});
   auto* pg = new QGridLayout(priceBox);
   for (int k = 0; k < 4; ++k) {
     auto* caption = new QLabel(priceBox);
@@ -226,9 +221,7 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   fCurrency = new QComboBox(currencyBox);
   fCurrency->setObjectName(QStringLiteral("CurrencyBox"));
   fCurrency->view()->setMinimumWidth(200);
-  fRates = new QPushButton(currencyBox);
-  fRates->setObjectName(QStringLiteral("RatesBtn"));
-  SetCaption(fRates, {"Rates", toCapital});
+  fRates = NewCaptioned<QPushButton>(*this, currencyBox, "RatesBtn", {"Rates", toCapital});
   cl->addWidget(fCurrency);
   cl->addWidget(fRates);
   cl->addStretch(1);

@@ -11,10 +11,10 @@
 #include "plot/content/array_loss_plot.h"
 #include "project/array/sub_array.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
-#include "ui/losses/captioned_widgets.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {

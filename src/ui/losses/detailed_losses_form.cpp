@@ -1,4 +1,3 @@
-#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 #include "ui/framework/save_object_form.h"
@@ -42,6 +41,7 @@
 #include "util/core/error_list.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"

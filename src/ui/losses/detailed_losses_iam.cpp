@@ -29,12 +29,12 @@
 #include "project/array/sub_array.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 namespace tarvik::ui {
