@@ -78,14 +78,7 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   fNeedsCopy = &KeepWholeCopy(fNeeds);
   setObjectName(QStringLiteral("UserNeedsForm"));
   auto* layout = new QVBoxLayout(this);
-  auto* commentRow = new QHBoxLayout;
-  fCommentLabel = new QLabel(this);
-  fComment = new QLineEdit(this);
-  fComment->setObjectName(QStringLiteral("comment"));
-  fCommentLabel->setBuddy(fComment);
-  commentRow->addWidget(fCommentLabel);
-  commentRow->addWidget(fComment, 1);
-  layout->addLayout(commentRow);
+  fComment = NeedsCommentRow(*this, layout);
   fPages = new QTabWidget(this);
   layout->addWidget(fPages, 1);
   BuildGeneralPage();
@@ -583,12 +576,8 @@ int TUserNeedsForm::Execute(TUserNeeds& bNeeds) {
 
 void TUserNeedsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  QString caption = UiText("UsersNeedsDefinition");
-  if (fVariant != nullptr)
-    caption += QStringLiteral(" - ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
-               QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
-  setWindowTitle(caption);
-  fCommentLabel->setText(UiText("Comment_Descr"));
+  setWindowTitle(NeedsWindowTitle("UsersNeedsDefinition", QStringLiteral(" - "),
+                                  fVariant != nullptr ? &fVariant->Comment : nullptr));
   fPages->setTabText(fPages->indexOf(fGeneralTab), UiText("GeneralFeatures", toCapital));
   fPages->setTabText(fPages->indexOf(fMonthlyTab), UiText("MonthlyValues", toCapital));
   fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));

@@ -254,7 +254,6 @@ class TUserNeedsForm : public TFormAnc {
   QTabWidget* fPages = nullptr;
   QWidget* fGeneralTab = nullptr;
   QWidget* fMonthlyTab = nullptr;
-  QLabel* fCommentLabel = nullptr;
   QLineEdit* fComment = nullptr;
   QGroupBox* fTypeGroup = nullptr;
   std::array<QRadioButton*, 7> fLoadTypes{};

@@ -185,13 +185,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   fNeedsCopy = &KeepWholeCopy(fNeeds);
   fSystemCopy = &KeepWholeCopy(fSystem);
   auto* layout = new QVBoxLayout(this);
-  auto* commentRow = new QHBoxLayout;
-  fCommentLabel = new QLabel(this);
-  fComment = new QLineEdit(this);
-  fComment->setObjectName(QStringLiteral("comment"));
-  commentRow->addWidget(fCommentLabel);
-  commentRow->addWidget(fComment, 1);
-  layout->addLayout(commentRow);
+  fComment = NeedsCommentRow(*this, layout);
   fPages = new QTabWidget(this);
   fCircuitTab = new QWidget(fPages);
   fCircuitTab->setObjectName(QStringLiteral("PumpingCircuitTab"));
@@ -602,12 +596,8 @@ int TWaterUseForm::Execute(TVCalcul& bVariant) {
 
 void TWaterUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  QString caption = UiText("WaterNeeds_HydroHead");
-  if (fVariant != nullptr)
-    caption += QStringLiteral(", ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
-               QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
-  setWindowTitle(caption);
-  fCommentLabel->setText(UiText("Comment_Descr"));
+  setWindowTitle(NeedsWindowTitle("WaterNeeds_HydroHead", QStringLiteral(", "),
+                                  fVariant != nullptr ? &fVariant->Comment : nullptr));
   fPages->setTabText(0, UiText("PumpingHydraulicCircuit", toCapital));
   fPages->setTabText(1, UiText("WaterNeedsAndHead", toCapital));
   fLayoutLabel->setText(UiText("PumpingSystemType", toCapital));

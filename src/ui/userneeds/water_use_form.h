@@ -274,7 +274,6 @@ class TWaterUseForm : public TFormAnc {
   int fPageShown = 0;
   std::map<int, QLineEdit*> fEdits;
 
-  QLabel* fCommentLabel = nullptr;
   QLineEdit* fComment = nullptr;
   QTabWidget* fPages = nullptr;
   QWidget* fCircuitTab = nullptr;
