@@ -150,17 +150,12 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* fInfo1 = nullptr;
   QLabel* fInfo2 = nullptr;
   QGroupBox* fLoadGroup = nullptr;
-  QLabel* fAnnualLabel = nullptr;
   QLabel* fAnnual = nullptr;
-  QLabel* fAverageLabel = nullptr;
   QLabel* fAverage = nullptr;
-  QLabel* fMaxLoadLabel = nullptr;
   QLabel* fMaxLoad = nullptr;
   QLabel* fMaxCurrentTitle = nullptr;
   QLabel* fMaxCurrent = nullptr;
-  QLabel* fPnomLabel = nullptr;
   QLabel* fPnom = nullptr;
-  QLabel* fRatioLabel = nullptr;
   QLabel* fRatio = nullptr;
   QCheckBox* fRescale = nullptr;
   QLineEdit* fRescaleValue = nullptr;
