@@ -28,6 +28,7 @@
 #include "project/vendor/array_parts.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
@@ -65,14 +66,9 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   aForm.SetCaption(fByFrac, "LossFractionAtSTC");
   dc->addWidget(fByRes, 1, 0);
   dc->addWidget(fByFrac, 2, 0);
-  fRes = aForm.NewEdit(QStringLiteral("RSWiringResEdit"), 8, fDCGroup);
-  fFrac = aForm.NewEdit(QStringLiteral("RSWiringPCSTCEdit"), 8, fDCGroup);
-  dc->addWidget(fRes, 1, 1);
-  dc->addWidget(fFrac, 2, 1);
-  auto* resUnit = new QLabel(QStringLiteral("mOhm"), fDCGroup);
-  auto* fracUnit = new QLabel(QStringLiteral("%"), fDCGroup);
-  dc->addWidget(resUnit, 1, 2);
-  dc->addWidget(fracUnit, 2, 2);
+  // The radio button that chooses a row is its caption: the rows have none of their own.
+  fRes = aForm.AddEditRow(dc, 1, {}, TRowUnit::Text(QStringLiteral("mOhm")), QStringLiteral("RSWiringResEdit"), 8);
+  fFrac = aForm.AddEditRow(dc, 2, {}, TRowUnit::Text(QStringLiteral("%")), QStringLiteral("RSWiringPCSTCEdit"), 8);
   fUsesCalc = new QCheckBox(fDCGroup);
   fUsesCalc->setObjectName(QStringLiteral("RSWiringUsesCalcCheckB"));
   aForm.SetCaption(fUsesCalc, "Calculated_Fem");
