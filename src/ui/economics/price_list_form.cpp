@@ -141,14 +141,8 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   auto* g = new QGridLayout;
   v->addLayout(g);
   const auto combo = [&](int aRow, const char* aKey, const QString& aName) {
-    auto* l = new QLabel(this);
-    SetCaption(l, {aKey, toCapital});
-    auto* c = new QComboBox(this);
-    c->setObjectName(aName);
+    auto* c = AddRow(g, aRow, {aKey, toCapital}, new QComboBox(this), {}, aName);
     c->setMinimumWidth(260);
-    l->setBuddy(c);
-    g->addWidget(l, aRow, 0);
-    g->addWidget(c, aRow, 1);
     return c;
   };
   fKind = combo(0, "Type", QStringLiteral("ComponentTypeCBox"));
@@ -170,14 +164,10 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   fNewSeller = NewCaptioned<QPushButton>(*this, this, "NewSellerBtn", {"New", toCapital});
   g->addWidget(fOpenSeller, 3, 2);
   g->addWidget(fNewSeller, 3, 3);
-  auto* dateLabel = new QLabel(this);
-  SetCaption(dateLabel, {"Date", toCapital});
-  fDate = new QDateEdit(this);
-  fDate->setObjectName(QStringLiteral("PriceDatePicker"));
+  fDate = AddRow(g, 4, {"Date", toCapital}, new QDateEdit(this), {}, QStringLiteral("PriceDatePicker"));
   fDate->setCalendarPopup(true);
-  dateLabel->setBuddy(fDate);
-  g->addWidget(dateLabel, 4, 0);
-  g->addWidget(fDate, 4, 1, Qt::AlignLeft);
+  // As wide as a date, not as the boxes above it.
+  g->setAlignment(fDate, Qt::AlignLeft);
   auto* remarks = new QLabel(this);
   SetCaption(remarks, {"Remarks", toCapital});
   fComments = new QPlainTextEdit(this);
