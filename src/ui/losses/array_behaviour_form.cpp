@@ -564,9 +564,7 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* kl = new QVBoxLayout(kind);
   fStudyButtons = new QButtonGroup(kind);
   const auto studyRadio = [&](QRadioButton*& bButton, const char* aName, const char* aKey) {
-    bButton = new QRadioButton(kind);
-    bButton->setObjectName(QString::fromLatin1(aName));
-    SetCaption(bButton, TTextKey(aKey, toCapital));
+    bButton = NewCaptioned<QRadioButton>(*this, kind, QString::fromLatin1(aName), TTextKey(aKey, toCapital));
     fStudyButtons->addButton(bButton);
     kl->addWidget(bButton);
   };
@@ -634,9 +632,8 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* eg = new QGridLayout(ShdNbCellsEffectGroupB);
   fCellsKindButtons = new QButtonGroup(ShdNbCellsEffectGroupB);
   const auto kindRadio = [&](QRadioButton*& bButton, const char* aName, const char* aKey, int aCol) {
-    bButton = new QRadioButton(ShdNbCellsEffectGroupB);
-    bButton->setObjectName(QString::fromLatin1(aName));
-    SetCaption(bButton, TTextKey(aKey, toCapital));
+    bButton = NewCaptioned<QRadioButton>(*this, ShdNbCellsEffectGroupB, QString::fromLatin1(aName),
+                                         TTextKey(aKey, toCapital));
     fCellsKindButtons->addButton(bButton);
     eg->addWidget(bButton, 0, aCol);
   };

@@ -59,9 +59,7 @@ TArrayLossesPlotForm::TArrayLossesPlotForm(QWidget* aParent, const TSubArray& aS
   auto* effects = NewCaptioned<QGroupBox>(*this, this, "LossEffectGroupB", {"LossEffect", toCapital});
   auto* el = new QVBoxLayout(effects);
   const auto box = [&](QCheckBox*& bBox, const char* aName, const char* aKey) {
-    bBox = new QCheckBox(effects);
-    bBox->setObjectName(QString::fromLatin1(aName));
-    SetCaption(bBox, TTextKey(aKey, toCapital));
+    bBox = NewCaptioned<QCheckBox>(*this, effects, QString::fromLatin1(aName), TTextKey(aKey, toCapital));
     el->addWidget(bBox);
   };
   box(NomCondCheckB, "NomCondCheckB", "NominalConditions");

@@ -255,16 +255,12 @@ QWidget* TDetailedLossesForm::BuildModule() {
   page->setObjectName(QStringLiteral("MismatchTab"));
   auto* g = new QGridLayout(page);
   auto box = [&](int aRow, const char* aName, const char* aKey = "DefaultBox", int aCol = 3) {
-    auto* b = new QCheckBox(page);
-    b->setObjectName(QString::fromLatin1(aName));
-    SetCaption(b, aKey);
+    auto* b = NewCaptioned<QCheckBox>(*this, page, QString::fromLatin1(aName), aKey);
     g->addWidget(b, aRow, aCol);
     return b;
   };
   auto tool = [&](int aRow, const char* aName, const char* aKey) {
-    auto* b = new QPushButton(page);
-    b->setObjectName(QString::fromLatin1(aName));
-    SetCaption(b, aKey);
+    auto* b = NewCaptioned<QPushButton>(*this, page, QString::fromLatin1(aName), aKey);
     g->addWidget(b, aRow, 4);
     return b;
   };

@@ -131,9 +131,7 @@ QWidget* TDetailedLossesForm::BuildIAM() {
 
   auto* buttons = new QHBoxLayout;
   const auto button = [&](const char* aName, const TTextKey& aKey, auto aSlot) {
-    auto* b = new QPushButton(page);
-    b->setObjectName(QString::fromLatin1(aName));
-    SetCaption(b, aKey);
+    auto* b = NewCaptioned<QPushButton>(*this, page, QString::fromLatin1(aName), aKey);
     connect(b, &QPushButton::clicked, this, aSlot);
     buttons->addWidget(b);
     return b;
