@@ -134,11 +134,8 @@ class THourlyParamsForm : public TFormAnc {
   int fUnitIdxShown = 1;  // the unit the number was last shown in
   int fMonthIdx = 1;     // 1..12, with a monthly unit
 
-  QLabel* fPathLabel = nullptr;
   QLabel* fPath = nullptr;
-  QLabel* fFileLabel = nullptr;
   QLabel* fFile = nullptr;
-  QLabel* fDateLabel = nullptr;
   QLabel* fDate = nullptr;
   QPushButton* fBrowse = nullptr;
   QComboBox* fTemplates = nullptr;
