@@ -311,7 +311,10 @@ TEST_F(WaterUseFormTest, OkRefusesAWellWithoutTheDrawdownTheRunAsksFor) {
       EXPECT_TRUE(Told.isEmpty()) << Told.toStdString();
       continue;
     }
-    EXPECT_TRUE(Told.startsWith(UiText("SpecificDrawdown", toCapital))) << Told.toStdString();
+    // The message names the value with its unit, as the row shows them.
+    EXPECT_TRUE(Told.startsWith(UiText("SpecificDrawdown", toCapital) + QStringLiteral(" [") +
+                                Dlg->RowUnit(Dlg->Edit(kWuDrawDownId))->text() + QStringLiteral("]: ")))
+        << Told.toStdString();
     EXPECT_TRUE(Told.contains(UiText("SpecDrawdownSBNeg"), Qt::CaseInsensitive)) << Told.toStdString();
     EXPECT_EQ(Dlg->Pages()->currentWidget(), Dlg->CircuitPage());
     Dlg->reject();
@@ -480,6 +483,11 @@ TEST_F(WaterUseUnitsTest, TheWellsFlowRateAndTheHeadsInTheChosenUnitsHeldInCubic
   EXPECT_NEAR(Dlg->MaxFlowR(), 7.2, 1e-12);
   EXPECT_EQ(Dlg->Edit(kWuDrawDownId)->text(), QStringLiteral("-2.50"));
   EXPECT_NEAR(s.SpecDrawDown, -5 / 7.2, 1e-12);
+  // The well's rows name the chosen unit in their unit cells, their captions none.
+  EXPECT_EQ(Dlg->RowUnit(Dlg->Edit(kWuMaxFlowId))->text(), QString::fromStdString(TUnits::UName(uil_sec)));
+  EXPECT_EQ(Dlg->RowUnit(Dlg->Edit(kWuDrawDownId))->text(),
+            QString::fromStdString(TUnits::UName(uim) + "/" + TUnits::UName(uil_sec)));
+  EXPECT_EQ(Dlg->FieldLabel(kWuMaxFlowId)->text(), UiText("MaxFlowrate", toCapital));
   // The circuit's curve in l/s: the well's limit stands at 2.
   const TCurveSetContent& plot = Dlg->CircuitPlot().Content;
   ASSERT_EQ(plot.Channels.size(), 4u);

@@ -69,17 +69,10 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
     else sg->addWidget(fSAHead[c], 1, headCols[c], 1, c == 0 ? 2 : 1);
   }
   for (int i = 0; i < kHWSubArrayRows; ++i) {
-    TSARow& r = fSA[static_cast<size_t>(i)];
-    r.Name = RowLabel(fSAGroup, "SubArray", i + 1);
-    r.NSerie = RowLabel(fSAGroup, "NOptSerie", i + 1);
-    r.NParall = RowLabel(fSAGroup, "NOptParall", i + 1);
-    r.NMPPT = RowLabel(fSAGroup, "NMPPTSub", i + 1);
-    r.NStrAttr = RowLabel(fSAGroup, "NStrAttr", i + 1);
-    r.Model = RowLabel(fSAGroup, "SAInvModel", i + 1);
-    r.NInvAttr = RowLabel(fSAGroup, "NInvAttr", i + 1);
-    r.Warning = RowLabel(fSAGroup, "SAWarning", i + 1);
-    QLabel* cells[] = {r.Name, r.NSerie, r.NParall, r.NMPPT, r.NStrAttr, r.Model, r.NInvAttr, r.Warning};
-    for (int c = 0; c < 8; ++c) sg->addWidget(cells[c], i + 2, c);
+    static constexpr const char* kStems[] = {"SubArray", "NOptSerie",  "NOptParall", "NMPPTSub",
+                                             "NStrAttr", "SAInvModel", "NInvAttr",   "SAWarning"};
+    const auto c = AddSubArrayRow(sg, kStems, i + 1, i + 2);
+    fSA[static_cast<size_t>(i)] = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
   }
   sg->addWidget(fSAScroll, 2, 8, kHWSubArrayRows, 1);
   fSAHelp = new QPushButton(QStringLiteral("?"), fSAGroup);

@@ -5,6 +5,7 @@
 // menu, the warning panel, the questions and the OK/Cancel row. Each dialog lays out its own rows in the grids
 // given here and fills them.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -69,6 +70,10 @@ class TInverterListForm : public TFormAnc {
   QVBoxLayout* MakeWarningPanel(QWidget* aParent, QBoxLayout* aInto);
   // A label of row aRow (from 1) of a group, named aStem + the row's number + "Label".
   static QLabel* RowLabel(QWidget* aGroup, const char* aStem, int aRow);
+  // One row of the sub-arrays' table: a RowLabel per stem for sub-array aRow (from 1), laid in grid row aGridRow
+  // from column 0 on, the labels in the order of the stems.
+  template <size_t N>
+  std::array<QLabel*, N> AddSubArrayRow(QGridLayout* aGrid, const char* const (&aStems)[N], int aRow, int aGridRow);
   // The buttons, the menu's actions and the scroll bars wired to the dialog's handlers; aHelpTopic for "?".
   void ConnectCommon(std::initializer_list<QScrollBar*> aScrolls, int aHelpTopic, std::function<void()> aMenuDelete);
 
@@ -141,6 +146,17 @@ inline QPushButton* TInverterListForm::CancelButton() const { return ButtonRow()
 
 inline QLabel* TInverterListForm::RowLabel(QWidget* aGroup, const char* aStem, int aRow) {
   return InvListLabel(aGroup, (aStem + std::to_string(aRow) + "Label").c_str());
+}
+
+template <size_t N>
+std::array<QLabel*, N> TInverterListForm::AddSubArrayRow(QGridLayout* aGrid, const char* const (&aStems)[N], int aRow,
+                                                          int aGridRow) {
+  std::array<QLabel*, N> cells{};
+  for (size_t c = 0; c < N; ++c) {
+    cells[c] = RowLabel(fSAGroup, aStems[c], aRow);
+    aGrid->addWidget(cells[c], aGridRow, static_cast<int>(c));
+  }
+  return cells;
 }
 
 inline QGridLayout* TInverterListForm::MakeSubArraysGroup(QWidget* aParent) {

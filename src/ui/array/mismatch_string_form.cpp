@@ -28,6 +28,7 @@
 #include "project/array/sub_array.h"
 #include "project/circuit/wire.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
@@ -408,9 +409,7 @@ void TMismatchStringForm::BuildParamPanel(QWidget* aBody) {
 void TMismatchStringForm::BuildSubArrayPanel(QWidget* aBody) {
   auto* g3 = new QGridLayout(aBody);
   fSubArrayCombo = AddRow(g3, 0, {"BaseSubarray", toCapital}, new QComboBox(aBody), {}, QStringLiteral("SubArrayComboB"));
-  fUpdate = new QPushButton(aBody);
-  fUpdate->setObjectName(QStringLiteral("SubArrayUpdateBtn"));
-  SetCaption(fUpdate, {"Update", toCapital});
+  fUpdate = NewCaptioned<QPushButton>(*this, aBody, "SubArrayUpdateBtn", {"Update", toCapital});
   g3->addWidget(fUpdate, 0, 2);
   fModuleName = AddRow(g3, 1, {"PVModule", toCapital}, MismValue(aBody, "PVModuleVLabel"), {},
                        QStringLiteral("PVModuleVLabel"));

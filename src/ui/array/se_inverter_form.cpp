@@ -84,15 +84,10 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
     sg->addWidget(fSAHead[c], 0, headCols[c], 1, c == 1 ? 2 : 1);
   }
   for (int i = 0; i < kSESubArrayRows; ++i) {
-    TSARow& r = fSA[static_cast<size_t>(i)];
-    r.Name = RowLabel(fSAGroup, "SubArray", i + 1);
-    r.NSerie = RowLabel(fSAGroup, "NOptSerie", i + 1);
-    r.NParall = RowLabel(fSAGroup, "NOptParall", i + 1);
-    r.NInv = RowLabel(fSAGroup, "NInverters", i + 1);
-    r.Model = RowLabel(fSAGroup, "SAInvModel", i + 1);
-    r.Warning = RowLabel(fSAGroup, "SAWarning", i + 1);
-    QLabel* cells[] = {r.Name, r.NSerie, r.NParall, r.NInv, r.Model, r.Warning};
-    for (int c = 0; c < 6; ++c) sg->addWidget(cells[c], i + 1, c);
+    static constexpr const char* kStems[] = {"SubArray",   "NOptSerie",  "NOptParall",
+                                             "NInverters", "SAInvModel", "SAWarning"};
+    const auto c = AddSubArrayRow(sg, kStems, i + 1, i + 1);
+    fSA[static_cast<size_t>(i)] = {c[0], c[1], c[2], c[3], c[4], c[5]};
   }
   sg->addWidget(fSAScroll, 1, 6, kSESubArrayRows, 1);
   sg->addWidget(fAdjust, kSESubArrayRows + 1, 4, 1, 2);

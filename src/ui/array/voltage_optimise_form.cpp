@@ -123,17 +123,18 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   fMainGroup = new QGroupBox(this);
   fMainGroup->setObjectName(QStringLiteral("MainGroupB"));
   auto* mg = new QGridLayout(fMainGroup);
-  fMeteoLabel = new QLabel(fMainGroup);
-  fMeteoBox = new QComboBox(fMainGroup);
-  fMeteoBox->setObjectName(QStringLiteral("MeteoCBox"));
+  // A control that spans the unit's column too is laid again over both.
+  const auto spanned = [](QGridLayout* aGrid, QWidget* aControl, int aRow) {
+    aGrid->removeWidget(aControl);
+    aGrid->addWidget(aControl, aRow, 1, 1, 2);
+  };
+  fMeteoBox = AddRow(mg, 0, {"Meteo", toCapital}, new QComboBox(fMainGroup), {}, QStringLiteral("MeteoCBox"));
+  spanned(mg, fMeteoBox, 0);
   fMetOpen = new QPushButton(fMainGroup);
   fMetOpen->setObjectName(QStringLiteral("MetOpenBtn"));
-  mg->addWidget(fMeteoLabel, 0, 0);
-  mg->addWidget(fMeteoBox, 0, 1, 1, 2);
   mg->addWidget(fMetOpen, 0, 3);
-  fModuleLabel = new QLabel(fMainGroup);
-  fManufBox = new QComboBox(fMainGroup);
-  fManufBox->setObjectName(QStringLiteral("ManufComboB"));
+  // The module's row: its manufacturer, then the model in the unit's column.
+  fManufBox = AddRow(mg, 1, {"PVModule", toCapital}, new QComboBox(fMainGroup), {}, QStringLiteral("ManufComboB"));
   fModuleBox = new QComboBox(fMainGroup);
   fModuleBox->setObjectName(QStringLiteral("PVModuleComboB"));
   // The modules drop down in the list's columns under their titles, as the choosers show them; the closed box
@@ -145,8 +146,6 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   fModuleBox->setModelColumn(kVoltOptModelColumn);
   fModuleOpen = new QPushButton(fMainGroup);
   fModuleOpen->setObjectName(QStringLiteral("ModuleOpenBtn"));
-  mg->addWidget(fModuleLabel, 1, 0);
-  mg->addWidget(fManufBox, 1, 1);
   mg->addWidget(fModuleBox, 1, 2);
   mg->addWidget(fModuleOpen, 1, 3);
   mg->setColumnStretch(1, 1);
@@ -189,16 +188,12 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   fWiringGroup->setObjectName(QStringLiteral("WiringGroupB"));
   auto* wg = new QGridLayout(fWiringGroup);
   fWireLength = AddEditRow(wg, 0, {"WireLength", toCapital}, uim, QStringLiteral("WirelengthEdit"), kVOEditDigits);
-  fWireSectLabel = new QLabel(fWiringGroup);
-  fWireSect = new QComboBox(fWiringGroup);
-  fWireSect->setObjectName(QStringLiteral("WireSectComboB"));
-  wg->addWidget(fWireSectLabel, 1, 0);
-  wg->addWidget(fWireSect, 1, 1, 1, 2);
-  fResLabel = new QLabel(fWiringGroup);
-  fResValue = new QLabel(fWiringGroup);
-  fResValue->setObjectName(QStringLiteral("ResistanceVLabel"));
-  wg->addWidget(fResLabel, 2, 0);
-  wg->addWidget(fResValue, 2, 1, 1, 2);
+  fWireSect = AddRow(wg, 1, {"WireSection_Short", toCapital}, new QComboBox(fWiringGroup), {},
+                     QStringLiteral("WireSectComboB"));
+  spanned(wg, fWireSect, 1);
+  fResValue = AddRow(wg, 2, {"Resistance", toCapital, QStringLiteral(":")}, new QLabel(fWiringGroup), {},
+                     QStringLiteral("ResistanceVLabel"));
+  spanned(wg, fResValue, 2);
   fDiodeGroup = new QGroupBox(this);
   fDiodeGroup->setObjectName(QStringLiteral("DiodeGroupB"));
   auto* dg = new QGridLayout(fDiodeGroup);
@@ -532,15 +527,11 @@ void TVoltageOptimiseForm::SetTextLanguage() {
   setWindowTitle(UiText("OperVoltOptimizationTool", toCapital));
   fInfo->setText(UiText("OperVoltageOptimizationToolInfo", toCapital));
   fMainGroup->setTitle(UiText("LocationAndPVArray", toCapital));
-  fMeteoLabel->setText(UiText("Meteo", toCapital));
-  fModuleLabel->setText(UiText("PVModule", toCapital));
   fMetOpen->setText(UiText("Open", toCapital));
   fModuleOpen->setText(UiText("Open", toCapital));
   fOrientGroup->setTitle(UiText("Orientation", toCapital));
   fArrayGroup->setTitle(UiText("PVArray", toCapital));
   fWiringGroup->setTitle(UiText("WiringResistance", toCapital));
-  fWireSectLabel->setText(UiText("WireSection_Short", toCapital));
-  fResLabel->setText(UiText("Resistance", toCapital) + QStringLiteral(":"));
   fDiodeGroup->setTitle(UiText("ProtectionByDiode", toCapital));
   fShowGroup->setTitle(UiText("Show", toCapital));
   fShowArray->setText(UiText("ArrayOutput", toCapital));

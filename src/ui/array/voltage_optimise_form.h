@@ -125,8 +125,6 @@ class TVoltageOptimiseForm : public TFormAnc {
   QLabel* fInfo = nullptr;
   QGroupBox *fMainGroup = nullptr, *fOrientGroup = nullptr, *fArrayGroup = nullptr, *fWiringGroup = nullptr,
             *fDiodeGroup = nullptr, *fShowGroup = nullptr, *fPeriodGroup = nullptr, *fUnitGroup = nullptr;
-  QLabel* fMeteoLabel = nullptr;
-  QLabel* fModuleLabel = nullptr;
   QComboBox* fMeteoBox = nullptr;
   QComboBox* fManufBox = nullptr;
   QComboBox* fModuleBox = nullptr;
@@ -138,10 +136,8 @@ class TVoltageOptimiseForm : public TFormAnc {
   QLineEdit* fNSerie = nullptr;
   QLineEdit* fNParall = nullptr;
   std::array<QToolButton*, 4> fUp{}, fDown{};
-  QLabel* fWireSectLabel = nullptr;
   QLineEdit* fWireLength = nullptr;
   QComboBox* fWireSect = nullptr;
-  QLabel* fResLabel = nullptr;
   QLabel* fResValue = nullptr;
   QLineEdit* fVDiode = nullptr;
   QCheckBox* fShowArray = nullptr;

@@ -149,25 +149,19 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   }
   fGroupBox2 = new QGroupBox(fResistancesGroup);
   auto* g2 = new QGridLayout(fGroupBox2);
-  fStringsPerGroupLabel = new QLabel(fGroupBox2);
-  fStringsPerGroupLabel->setObjectName(QStringLiteral("NbStringsLabel"));
-  fStringsPerGroup = new QLineEdit(fGroupBox2);
-  fStringsPerGroup->setObjectName(QStringLiteral("NStringsGroupEdit"));
   fGroupBox2->setObjectName(QStringLiteral("Layout2GroupBox"));
-  QWidget* stringsUpDown = UpDownColumn(fGroupBox2, "NStringsGroupUpDown", fStringsUp, fStringsDown);
-  fGroupsLabel = new QLabel(fGroupBox2);
-  fGroupsLabel->setObjectName(QStringLiteral("NbGroupsLabel"));
-  fGroups = new QLineEdit(fGroupBox2);
-  fGroups->setObjectName(QStringLiteral("NGroupsEdit"));
-  QWidget* groupsUpDown = UpDownColumn(fGroupBox2, "NGroupsUpDown", fGroupsUp, fGroupsDown);
+  // Two rows whose edits have their up and down buttons in the unit's column, made after each edit (the tab
+  // order); the captions keep their names.
+  fStringsPerGroup = AddRow(g2, 0, {"NumberOfStringsPerGroup", toCapital}, new QLineEdit(fGroupBox2), {},
+                            QStringLiteral("NStringsGroupEdit"));
+  RowCaption(fStringsPerGroup)->setObjectName(QStringLiteral("NbStringsLabel"));
+  g2->addWidget(UpDownColumn(fGroupBox2, "NStringsGroupUpDown", fStringsUp, fStringsDown), 0, 2);
+  fGroups = AddRow(g2, 1, {"NumberOfGroupsGlobal", toCapital}, new QLineEdit(fGroupBox2), {},
+                   QStringLiteral("NGroupsEdit"));
+  RowCaption(fGroups)->setObjectName(QStringLiteral("NbGroupsLabel"));
+  g2->addWidget(UpDownColumn(fGroupBox2, "NGroupsUpDown", fGroupsUp, fGroupsDown), 1, 2);
   for (QLineEdit* e : {fStringsPerGroup, fGroups})
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
-  g2->addWidget(fStringsPerGroupLabel, 0, 0);
-  g2->addWidget(fStringsPerGroup, 0, 1);
-  g2->addWidget(stringsUpDown, 0, 2);
-  g2->addWidget(fGroupsLabel, 1, 0);
-  g2->addWidget(fGroups, 1, 1);
-  g2->addWidget(groupsUpDown, 1, 2);
   g2->setColumnStretch(3, 1);
   g->addWidget(fGroupBox2, 5, 0, 1, 8);
   fGlobalResLabel = new QLabel(fResistancesGroup);
@@ -486,8 +480,6 @@ void TWiringResistanceForm::SetTextLanguage() {
     default: break;
   }
   fCircuitLabel[2]->setText(UiText(mainKey, toCapital));
-  fStringsPerGroupLabel->setText(UiText("NumberOfStringsPerGroup", toCapital));
-  fGroupsLabel->setText(UiText("NumberOfGroupsGlobal", toCapital));
   fGlobalResLabel->setText(UiText("FieldGlobalWiringResistance", toCapital));
   fLossCaption->setText(UiText(fWiring.GetLossType() ? "MPPLossFractionSTC" : "OhmicGlobalVoltageDrop", toCapital));
   fMassCaption->setText(UiText("TotalCopperMass", toCapital));

@@ -123,11 +123,9 @@ class TWiringResistanceForm : public TFormAnc {
   std::array<QLabel*, 3> fCount{};
   std::array<QLabel*, 3> fArrayRes{};
   QGroupBox* fGroupBox2 = nullptr;
-  QLabel* fStringsPerGroupLabel = nullptr;
   QLineEdit* fStringsPerGroup = nullptr;
   QToolButton* fStringsUp = nullptr;
   QToolButton* fStringsDown = nullptr;
-  QLabel* fGroupsLabel = nullptr;
   QLineEdit* fGroups = nullptr;
   QToolButton* fGroupsUp = nullptr;
   QToolButton* fGroupsDown = nullptr;

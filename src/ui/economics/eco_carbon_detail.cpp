@@ -22,6 +22,7 @@
 #include "project/economics/carbon_balance.h"
 #include "project/variant/carbon_balance_info.h"
 #include "ui/economics/eco_evaluation_form.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -149,9 +150,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
                    QStringLiteral("Label_LCE_System"));
   g->setColumnStretch(11, 1);
 
-  auto* conv = new QGroupBox(page);
-  conv->setObjectName(QStringLiteral("ConvFactGroupB"));
-  SetCaption(conv, {"GreyEnergyConvFact", toCapital});
+  auto* conv = NewCaptioned<QGroupBox>(*this, page, "ConvFactGroupB", {"GreyEnergyConvFact", toCapital});
   auto* cg = new QGridLayout(conv);
   const std::tuple<const char*, int, int> convHeads[] = {
       {"Item", 0, 1}, {"CountryOfOrigin", 1, 1}, {"UnitIdent_Factor", 2, 2}, {"UseCountry", 4, 1}, {"UnitIdent_Factor", 5, 1}};

@@ -26,6 +26,7 @@
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/carbon_rules.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -62,9 +63,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("CarbonBalanceTab"));
   auto* v = new QVBoxLayout(page);
-  auto* print = new QCheckBox(page);
-  print->setObjectName(QStringLiteral("PrintReportCarbonCheckB"));
-  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  auto* print = NewCaptioned<QCheckBox>(*this, page, "PrintReportCarbonCheckB", {"ShowAnalysisInReport", toCapital});
   fCarbonPages = new QTabWidget(page);
   fCarbonPages->setObjectName(QStringLiteral("CarbonBalancePageControl"));
   // Beside the sub-pages' tabs, not above them: the page keeps its height for a small screen.
@@ -92,9 +91,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
 
   const auto selection = [&](const char* aName, const char* aKey, QButtonGroup*& bGroup,
                              std::initializer_list<std::tuple<const char*, const char*, int>> aButtons) {
-    auto* box = new QGroupBox(overview);
-    box->setObjectName(QLatin1String(aName));
-    SetCaption(box, {aKey, toCapital});
+    auto* box = NewCaptioned<QGroupBox>(*this, overview, aName, {aKey, toCapital});
     auto* g = new QGridLayout(box);
     auto* frame = new QWidget(box);
     frame->setObjectName(QLatin1String(aName) + QStringLiteral("Frame"));
@@ -102,9 +99,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
     fl->setContentsMargins(0, 0, 0, 0);
     bGroup = new QButtonGroup(frame);
     for (const auto& [name, key, id] : aButtons) {
-      auto* b = new QRadioButton(frame);
-      b->setObjectName(QLatin1String(name));
-      SetCaption(b, {key, toCapital});
+      auto* b = NewCaptioned<QRadioButton>(*this, frame, name, {key, toCapital});
       bGroup->addButton(b, id);
       fl->addWidget(b);
     }
@@ -150,9 +145,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   };
   comment(0, gg, 4, 0, 3, "LCE_Grid_Comment", QStringLiteral("LceGridCommentMemo"));
   comment(1, sg, 3, 0, 3, "LCE_System_Comment", QStringLiteral("LceSystCommentMemo"));
-  auto* balance = new QGroupBox(overview);
-  balance->setObjectName(QStringLiteral("CarbonBalanceGroupB"));
-  SetCaption(balance, {"CarbonBalance", toCapital});
+  auto* balance = NewCaptioned<QGroupBox>(*this, overview, "CarbonBalanceGroupB", {"CarbonBalance", toCapital});
   auto* bg = new QGridLayout(balance);
   const char* const units[] = {"t CO2", "t CO2/yr", "t CO2/kWp", "t CO2/kWp/yr"};
   for (int m = 0; m < 4; ++m) {
@@ -192,12 +185,8 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   fCarbonFracSets->setObjectName(QStringLiteral("ComboBox_Country_Selection"));
   mg->addWidget(fCarbonLceSets, 1, 1, 1, 2);
   mg->addWidget(fCarbonFracSets, 1, 3, 1, 2);
-  fCarbonCopyLce = new QPushButton(mix);
-  fCarbonCopyLce->setObjectName(QStringLiteral("SpeedBtnCustomizeDefinitions"));
-  SetCaption(fCarbonCopyLce, {"CopyToCustom", toCapital});
-  fCarbonCopyFrac = new QPushButton(mix);
-  fCarbonCopyFrac->setObjectName(QStringLiteral("SpeedBtnCustomizeFractions"));
-  SetCaption(fCarbonCopyFrac, {"CopyToCustom", toCapital});
+  fCarbonCopyLce = NewCaptioned<QPushButton>(*this, mix, "SpeedBtnCustomizeDefinitions", {"CopyToCustom", toCapital});
+  fCarbonCopyFrac = NewCaptioned<QPushButton>(*this, mix, "SpeedBtnCustomizeFractions", {"CopyToCustom", toCapital});
   mg->addWidget(fCarbonCopyLce, 2, 1, 1, 2);
   mg->addWidget(fCarbonCopyFrac, 2, 3, 1, 2);
   for (int r = 0; r < TEnergyMixSet::kCount; ++r) {

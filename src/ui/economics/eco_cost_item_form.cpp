@@ -1,6 +1,8 @@
 #include "ui/economics/eco_cost_item_form.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
@@ -39,9 +42,8 @@ QWidget* ItemRadios(TFormAnc& aForm, QWidget* aParent, const char* aName,
   auto* group = new QButtonGroup(frame);
   group->setObjectName(QLatin1String(aName) + QStringLiteral("Group"));
   for (const auto& [value, key] : aButtons) {
-    auto* b = new QRadioButton(frame);
-    b->setObjectName(QLatin1String(aName) + QString::number(static_cast<int>(value)));
-    aForm.SetCaption(b, {key, toCapital});
+    auto* b = NewCaptioned<QRadioButton>(aForm, frame, QLatin1String(aName) + QString::number(static_cast<int>(value)),
+                                         {key, toCapital});
     group->addButton(b, static_cast<int>(value));
     l->addWidget(b);
   }
@@ -57,6 +59,53 @@ QButtonGroup* GroupOf(QWidget* aFrame) {
 void FillNames(QComboBox* aBox, const std::vector<std::string>& aNames) {
   for (const std::string& n : aNames)
     if (!n.empty() && aBox->findText(ItemQ(n)) < 0) aBox->addItem(ItemQ(n));
+}
+
+// The rows both item dialogs begin with: the name (typed, or one of the usual names of the list), the item a new
+// one is a sub-cost of (a row hidden for an edit) and whether the item is a debit or a credit.
+struct TItemRows {
+  QComboBox* Name = nullptr;
+  QComboBox* Parent = nullptr;
+  QWidget* Credit = nullptr;
+};
+
+// An item of the list a new item can be put under: its name as the list shows it, and the item itself.
+struct TParentChoice {
+  std::string Name;
+  const void* Item;
+};
+
+TItemRows AddItemRows(TFormAnc& bForm, QGridLayout* aGrid, int aNameWidth, const std::vector<std::string>& aUsualNames,
+                      const std::vector<TParentChoice>& aParents, const void* aProposedParent, bool aEditing) {
+  TItemRows r;
+  r.Name = bForm.AddRow(aGrid, 0, {"Name", toCapital}, new QComboBox(&bForm), {}, QStringLiteral("NameCBox"));
+  r.Name->setEditable(true);
+  r.Name->setToolTip(UiText("TypeOrSelectExisting"));
+  r.Name->setMinimumWidth(aNameWidth);
+  FillNames(r.Name, aUsualNames);
+  r.Parent = bForm.AddRow(aGrid, 1, {"SubcostOf", toCapital}, new QComboBox(&bForm), {}, QStringLiteral("ParentCBox"));
+  r.Parent->setToolTip(UiText("SelectParentCost"));
+  r.Parent->addItem(QString(), QVariant::fromValue<quintptr>(0));
+  for (const TParentChoice& c : aParents) {
+    r.Parent->addItem(ItemQ(c.Name), QVariant::fromValue(reinterpret_cast<quintptr>(c.Item)));
+    if (c.Item == aProposedParent) r.Parent->setCurrentIndex(r.Parent->count() - 1);
+  }
+  bForm.SetRowVisible(r.Parent, !aEditing);
+  r.Credit = bForm.AddRow(
+      aGrid, 2, {"Type", toCapital},
+      ItemRadios<tCostCredit>(bForm, &bForm, "TypeRadioGroup", {{incCost, "Debit"}, {incCredit, "Credit"}}), {},
+      QStringLiteral("TypeRadioGroup"));
+  return r;
+}
+
+// The name and the debit or credit of either kind of item, bound alike.
+template <class TItem>
+void BindNameAndCredit(TTransferController& c, int aNameId, int aCreditId, TItem& bItem, QComboBox* aName,
+                       QWidget* aCreditFrame) {
+  c.AddRecString(aNameId, 50, bItem.Name, aName);
+  AddRecRadioEnumT<tCostCredit>(c, aCreditId, [&bItem] { return bItem.CostCredit; },
+                                [&bItem](tCostCredit v) { bItem.CostCredit = v; }, aCreditFrame,
+                                GroupOf(aCreditFrame));
 }
 
 }  // namespace
@@ -96,36 +145,25 @@ TEcoInvestmentCostForm::TEcoInvestmentCostForm(QWidget* aParent, TEcoEvaluation&
   if (aEdited != nullptr) fItem->CopyInst(aEdited);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  fName = AddRow(grid, 0, {"Name", toCapital}, new QComboBox(this), {}, QStringLiteral("NameCBox"));
-  fName->setEditable(true);
-  fName->setToolTip(UiText("TypeOrSelectExisting"));
-  fName->setMinimumWidth(260);
+  std::vector<std::string> usual;
   for (const tInvestmentCostIdent id : bEco.InvestmentCostIdents()) {
     if (IsComponentIdent(id)) continue;
-    FillNames(fName, {bEco.InvestmentCostName(id, "")});
-    for (const tInvestmentCostIdent sub : bEco.InvestmentSubcostIdents(id)) FillNames(fName, {bEco.InvestmentCostName(sub, "")});
+    usual.push_back(bEco.InvestmentCostName(id, ""));
+    for (const tInvestmentCostIdent sub : bEco.InvestmentSubcostIdents(id)) usual.push_back(bEco.InvestmentCostName(sub, ""));
   }
-  fParentBox = AddRow(grid, 1, {"SubcostOf", toCapital}, new QComboBox(this), {}, QStringLiteral("ParentCBox"));
-  fParentBox->setToolTip(UiText("SelectParentCost"));
-  fParentBox->addItem(QString(), QVariant::fromValue<quintptr>(0));
-  for (const auto& item : bEco.InvestmentCostList) {
-    if (item->IsComponent) continue;
-    fParentBox->addItem(ItemQ(bEco.InvestmentCostName(item->CostIdent, item->Name)),
-                        QVariant::fromValue(reinterpret_cast<quintptr>(item.get())));
-    if (item.get() == aProposedParent) fParentBox->setCurrentIndex(fParentBox->count() - 1);
-  }
-  SetRowVisible(fParentBox, aEdited == nullptr);
-  fCreditFrame = AddRow(grid, 2, {"Type", toCapital},
-                        ItemRadios<tCostCredit>(*this, this, "TypeRadioGroup", {{incCost, "Debit"}, {incCredit, "Credit"}}),
-                        {}, QStringLiteral("TypeRadioGroup"));
+  std::vector<TParentChoice> parents;
+  for (const auto& item : bEco.InvestmentCostList)
+    if (!item->IsComponent) parents.push_back({bEco.InvestmentCostName(item->CostIdent, item->Name), item.get()});
+  const TItemRows rows = AddItemRows(*this, grid, 260, usual, parents, aProposedParent, aEdited != nullptr);
+  fName = rows.Name;
+  fParentBox = rows.Parent;
+  fCreditFrame = rows.Credit;
   fFormatFrame = AddRow(grid, 3, {"Format", toCapital},
                         ItemRadios<tCostValueType>(*this, this, "FormatRadioGroup",
                                                    {{valAmount, "Amount"}, {valPercentage, "Percentage"}}),
                         {}, QStringLiteral("FormatRadioGroup"));
   layout->addLayout(grid);
-  fDeprec = new QGroupBox(this);
-  fDeprec->setObjectName(QStringLiteral("DepreciationGroupB"));
-  SetCaption(fDeprec, {"Depreciation", toCapital});
+  fDeprec = NewCaptioned<QGroupBox>(*this, this, "DepreciationGroupB", {"Depreciation", toCapital});
   auto* dg = new QGridLayout(fDeprec);
   fDeprecFrame = ItemRadios<tDepreciationTypeIdent>(*this, fDeprec, "DeprecTypeFrame",
                                                     {{deNone, "None"}, {deLinear, "DeprecLinear"},
@@ -144,9 +182,7 @@ TEcoInvestmentCostForm::~TEcoInvestmentCostForm() = default;
 void TEcoInvestmentCostForm::OnExecute() {
   TTransferController& c = TransferController();
   TInvestmentCost& i = *fItem;
-  c.AddRecString(kEcoItemNameId, 50, i.Name, fName);
-  AddRecRadioEnumT<tCostCredit>(c, kEcoItemCreditId, [&i] { return i.CostCredit; },
-                                [&i](tCostCredit v) { i.CostCredit = v; }, fCreditFrame, GroupOf(fCreditFrame));
+  BindNameAndCredit(c, kEcoItemNameId, kEcoItemCreditId, i, fName, fCreditFrame);
   AddRecRadioEnumT<tCostValueType>(c, kEcoItemFormatId, [&i] { return i.ValueType; },
                                    [&i](tCostValueType v) { i.ValueType = v; }, fFormatFrame, GroupOf(fFormatFrame));
   c.AddRecReal(kEcoItemResidualId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, i.ResidualValue,
@@ -213,26 +249,18 @@ TEcoOperatingCostForm::TEcoOperatingCostForm(QWidget* aParent, TEcoEvaluation& b
   if (aEdited != nullptr) fItem->CopyInst(aEdited);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  fName = AddRow(grid, 0, {"Name", toCapital}, new QComboBox(this), {}, QStringLiteral("NameCBox"));
-  fName->setEditable(true);
-  fName->setToolTip(UiText("TypeOrSelectExisting"));
-  fName->setMinimumWidth(240);
+  std::vector<std::string> usual;
   for (const tOperatingCostIdent id : bEco.OperatingCostIdents()) {
-    FillNames(fName, {bEco.OperatingCostName(id, "")});
-    for (const tOperatingCostIdent sub : bEco.OperatingSubcostIdents(id)) FillNames(fName, {bEco.OperatingCostName(sub, "")});
+    usual.push_back(bEco.OperatingCostName(id, ""));
+    for (const tOperatingCostIdent sub : bEco.OperatingSubcostIdents(id)) usual.push_back(bEco.OperatingCostName(sub, ""));
   }
-  fParentBox = AddRow(grid, 1, {"SubcostOf", toCapital}, new QComboBox(this), {}, QStringLiteral("ParentCBox"));
-  fParentBox->setToolTip(UiText("SelectParentCost"));
-  fParentBox->addItem(QString(), QVariant::fromValue<quintptr>(0));
-  for (const auto& item : bEco.OperatingCostList) {
-    fParentBox->addItem(ItemQ(bEco.OperatingCostName(item->CostIdent, item->Name)),
-                        QVariant::fromValue(reinterpret_cast<quintptr>(item.get())));
-    if (item.get() == aProposedParent) fParentBox->setCurrentIndex(fParentBox->count() - 1);
-  }
-  SetRowVisible(fParentBox, aEdited == nullptr);
-  fCreditFrame = AddRow(grid, 2, {"Type", toCapital},
-                        ItemRadios<tCostCredit>(*this, this, "TypeRadioGroup", {{incCost, "Debit"}, {incCredit, "Credit"}}),
-                        {}, QStringLiteral("TypeRadioGroup"));
+  std::vector<TParentChoice> parents;
+  for (const auto& item : bEco.OperatingCostList)
+    parents.push_back({bEco.OperatingCostName(item->CostIdent, item->Name), item.get()});
+  const TItemRows rows = AddItemRows(*this, grid, 240, usual, parents, aProposedParent, aEdited != nullptr);
+  fName = rows.Name;
+  fParentBox = rows.Parent;
+  fCreditFrame = rows.Credit;
   layout->addLayout(grid);
   layout->addStretch(1);
   AddButtonRow(layout, brOKCancel);
@@ -243,9 +271,7 @@ TEcoOperatingCostForm::~TEcoOperatingCostForm() = default;
 void TEcoOperatingCostForm::OnExecute() {
   TTransferController& c = TransferController();
   TOperatingCost& i = *fItem;
-  c.AddRecString(kEcoItemNameId - 1, 50, i.Name, fName);
-  AddRecRadioEnumT<tCostCredit>(c, kEcoItemCreditId - 1, [&i] { return i.CostCredit; },
-                                [&i](tCostCredit v) { i.CostCredit = v; }, fCreditFrame, GroupOf(fCreditFrame));
+  BindNameAndCredit(c, kEcoItemNameId - 1, kEcoItemCreditId - 1, i, fName, fCreditFrame);
   c.StoreVariables();
   const QSignalBlocker block(fName);
   fName->setEditText(ItemQ(fEco.OperatingCostName(i.CostIdent, i.Name)));

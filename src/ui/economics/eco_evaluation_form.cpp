@@ -59,6 +59,7 @@
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/sale_tariff_rules.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
@@ -174,9 +175,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   // The system.
-  auto* sys = new QGroupBox(this);
-  sys->setObjectName(QStringLiteral("SystemGroupB"));
-  SetCaption(sys, {"SystemSummary", toCapital});
+  auto* sys = NewCaptioned<QGroupBox>(*this, this, "SystemGroupB", {"SystemSummary", toCapital});
   auto* sysGrid = new QGridLayout(sys);
   // The summaries only show figures: tight rows, so that the pages below keep their room on a small screen.
   sysGrid->setVerticalSpacing(2);
@@ -203,9 +202,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   sysGrid->addWidget(fExcessU, 4, 2);
   top->addWidget(sys, 2);
   // The financial summary, or the water cost of a pumping system, in the same place.
-  fFinSummary = new QGroupBox(this);
-  fFinSummary->setObjectName(QStringLiteral("FinancialSummaryGroupB"));
-  SetCaption(fFinSummary, {"FinancialSummary", toCapital});
+  fFinSummary = NewCaptioned<QGroupBox>(*this, this, "FinancialSummaryGroupB", {"FinancialSummary", toCapital});
   auto* fin = new QGridLayout(fFinSummary);
   fin->setVerticalSpacing(2);
   const auto finRow = [&](int aRow, const char* aKey, const char* aName, QLabel*& bValue, QLabel*& bUnit) {
@@ -219,9 +216,7 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   finRow(2, "TotalInstallCost", "InstallCostVLabel", fInstallV, fInstallU);
   finRow(3, "PaybackPeriod", "PaybackSummaryVLabel", fPaybackV, fPaybackU);
   top->addWidget(fFinSummary, 2);
-  fWaterSummary = new QGroupBox(this);
-  fWaterSummary->setObjectName(QStringLiteral("WaterCostGroupB"));
-  SetCaption(fWaterSummary, {"WaterCost", toCapital});
+  fWaterSummary = NewCaptioned<QGroupBox>(*this, this, "WaterCostGroupB", {"WaterCost", toCapital});
   auto* water = new QGridLayout(fWaterSummary);
   water->setVerticalSpacing(2);
   fWaterUsedV = AddRow(water, 0, {"WaterPumped", toCapital}, ValueLabel(fWaterSummary, "WaterUsedVLabel"),
@@ -308,9 +303,7 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   fCurrency->setObjectName(QStringLiteral("CurrencyComboB"));
   fCurrency->setMinimumWidth(180);
   cl->addWidget(fCurrency);
-  fRates = new QPushButton(currencyBox);
-  fRates->setObjectName(QStringLiteral("RatesButton"));
-  SetCaption(fRates, {"Rates", toCapital});
+  fRates = NewCaptioned<QPushButton>(*this, currencyBox, "RatesButton", {"Rates", toCapital});
   fRates->setToolTip(UiText("ShowDefineExchRates"));
   // The evaluation's amounts stay in their currency whatever rates the list gets: only the offer of the box follows.
   connect(fRates, &QPushButton::clicked, this, [this] {
@@ -320,17 +313,13 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   });
   cl->addWidget(fRates);
   row->addWidget(currencyBox);
-  fValuesFrame = new QGroupBox(page);
-  fValuesFrame->setObjectName(QStringLiteral("ValuesRadioGr"));
-  SetCaption(fValuesFrame, {"Values", toCapital});
+  fValuesFrame = NewCaptioned<QGroupBox>(*this, page, "ValuesRadioGr", {"Values", toCapital});
   auto* vl = new QHBoxLayout(fValuesFrame);
   fValues = new QButtonGroup(fValuesFrame);
   for (const auto& [kind, key, name] : {std::tuple{pkGlobal, "Global", "valuesGlobal"},
                                         std::tuple{pkByWp, "ByWp", "valuesByWp"},
                                         std::tuple{pkBySqm, "BySqm", "valuesBySqm"}}) {
-    auto* b = new QRadioButton(fValuesFrame);
-    b->setObjectName(QLatin1String(name));
-    SetCaption(b, {key, toCapital});
+    auto* b = NewCaptioned<QRadioButton>(*this, fValuesFrame, name, {key, toCapital});
     fValues->addButton(b, static_cast<int>(kind));
     vl->addWidget(b);
   }
@@ -340,9 +329,7 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   connect(fCurrency, &QComboBox::activated, this, [this](int i) { OnCurrencyChosen(i); });
 
   auto* trees = new QHBoxLayout;
-  auto* inv = new QGroupBox(page);
-  inv->setObjectName(QStringLiteral("InstallCostsGroupB"));
-  SetCaption(inv, {"InstallCosts", toCapital});
+  auto* inv = NewCaptioned<QGroupBox>(*this, page, "InstallCostsGroupB", {"InstallCosts", toCapital});
   auto* il = new QVBoxLayout(inv);
   fInvTree = NewCostTree(inv, "InvestmentCostsTree", kInvColumns);
   fInvTree->setItemDelegate(new TCostDelegate(fInvTree, [this](const QModelIndex& aIndex) {
@@ -361,9 +348,7 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
                          TRowUnit::Later(), QStringLiteral("DepreciablePartPLabel"));
   il->addLayout(totals);
   trees->addWidget(inv, 55);
-  auto* ope = new QGroupBox(page);
-  ope->setObjectName(QStringLiteral("OperatingCostsGroupB"));
-  SetCaption(ope, {"OpeCosts", toCapital});
+  auto* ope = NewCaptioned<QGroupBox>(*this, page, "OperatingCostsGroupB", {"OpeCosts", toCapital});
   auto* ol = new QVBoxLayout(ope);
   fOpeTree = NewCostTree(ope, "OperatingCostsTree", kOpeColumns);
   fOpeTree->setItemDelegate(new TCostDelegate(fOpeTree, [](const QModelIndex& aIndex) {
@@ -408,9 +393,8 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* top = new QHBoxLayout;
   top->addWidget(period);
   left->addLayout(top);
-  fVariationsBox = new QGroupBox(page);
-  fVariationsBox->setObjectName(QStringLiteral("ProjectedVariationsGroupB"));
-  SetCaption(fVariationsBox, {"ProjectedVariations", toCapital});
+  fVariationsBox =
+      NewCaptioned<QGroupBox>(*this, page, "ProjectedVariationsGroupB", {"ProjectedVariations", toCapital});
   auto* vg = new QGridLayout(fVariationsBox);
   AddEditRow(vg, 0, {"Inflation", toCapital}, perYear, QStringLiteral("InflationRateEdit"), 6);
   AddEditRow(vg, 1, {"DiscountRate", toCapital}, perYear, QStringLiteral("DiscountRateEdit"), 6);
@@ -419,12 +403,8 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* pl = new QGridLayout(prodFrame);
   pl->setContentsMargins(0, 0, 0, 0);
   auto* prodGroup = new QButtonGroup(prodFrame);
-  fProdLinear = new QRadioButton(prodFrame);
-  fProdLinear->setObjectName(QStringLiteral("ProdVariationLinearRadio"));
-  SetCaption(fProdLinear, {"ProdVariation", toCapital});
-  fProdAging = new QRadioButton(prodFrame);
-  fProdAging->setObjectName(QStringLiteral("ProdVariationAgingRadio"));
-  SetCaption(fProdAging, {"AgeToolResults", toCapital});
+  fProdLinear = NewCaptioned<QRadioButton>(*this, prodFrame, "ProdVariationLinearRadio", {"ProdVariation", toCapital});
+  fProdAging = NewCaptioned<QRadioButton>(*this, prodFrame, "ProdVariationAgingRadio", {"AgeToolResults", toCapital});
   prodGroup->addButton(fProdLinear, static_cast<int>(redLinear));
   prodGroup->addButton(fProdAging, static_cast<int>(redAging));
   pl->addWidget(fProdLinear, 0, 0);
@@ -454,9 +434,7 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   left->addWidget(deprec, 1);
   h->addLayout(left, 1);
 
-  auto* financing = new QGroupBox(page);
-  financing->setObjectName(QStringLiteral("FinancingGroupB"));
-  SetCaption(financing, {"Financing", toCapital});
+  auto* financing = NewCaptioned<QGroupBox>(*this, page, "FinancingGroupB", {"Financing", toCapital});
   auto* fg = new QVBoxLayout(financing);
   auto* fgGrid = new QGridLayout;
   fInvestmentV = AddRow(fgGrid, 0, {"Investment", toCapital}, ValueLabel(financing, "TotalInvestmentVLabel"),
@@ -468,9 +446,7 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* loansCaption = new QLabel(financing);
   SetCaption(loansCaption, {"Loans", toCapital});
   loansHead->addWidget(loansCaption);
-  fAddLoan = new QPushButton(financing);
-  fAddLoan->setObjectName(QStringLiteral("AddLoanBtn"));
-  SetCaption(fAddLoan, {"UiEcoAddLoan"});
+  fAddLoan = NewCaptioned<QPushButton>(*this, financing, "AddLoanBtn", {"UiEcoAddLoan"});
   loansHead->addWidget(fAddLoan);
   loansHead->addStretch(1);
   fg->addLayout(loansHead);
@@ -503,15 +479,11 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   page->setObjectName(QStringLiteral("ResultsTab"));
   auto* h = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
-  auto* print = new QCheckBox(page);
-  print->setObjectName(QStringLiteral("PrintReport2CheckB"));
-  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  auto* print = NewCaptioned<QCheckBox>(*this, page, "PrintReport2CheckB", {"ShowAnalysisInReport", toCapital});
   left->addWidget(print);
   const auto group = [&](const char* aName, const TTextKey& aKey,
                          std::initializer_list<std::pair<const char*, const char*>> aRows) {
-    auto* g = new QGroupBox(page);
-    g->setObjectName(QLatin1String(aName));
-    SetCaption(g, aKey);
+    auto* g = NewCaptioned<QGroupBox>(*this, page, aName, aKey);
     auto* grid = new QGridLayout(g);
     int r = 0;
     for (const auto& [key, name] : aRows)
@@ -537,9 +509,7 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
          {"NetPresentValue", "NpvVLabel"}});
   left->addStretch(1);
   h->addLayout(left);
-  auto* detail = new QGroupBox(page);
-  detail->setObjectName(QStringLiteral("ChartGroupB"));
-  SetCaption(detail, {"DetailedEcoResults", toCapital});
+  auto* detail = NewCaptioned<QGroupBox>(*this, page, "ChartGroupB", {"DetailedEcoResults", toCapital});
   auto* dl = new QVBoxLayout(detail);
   // The four views of the results: the yearly table, the yearly and the cumulative cash flows, the use of income.
   auto* views = new QHBoxLayout;
@@ -548,9 +518,7 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
                                         std::tuple{2, "YearlyCashFlowGraphBtn", "YearlyCashFlow"},
                                         std::tuple{3, "CumulCashFlowGraphBtn", "CumulativeCashFlow"},
                                         std::tuple{4, "IncomeAllocationButton", "UiEcoIncomeAllocation"}}) {
-    auto* b = new QPushButton(detail);
-    b->setObjectName(QLatin1String(name));
-    SetCaption(b, {key, toCapital});
+    auto* b = NewCaptioned<QPushButton>(*this, detail, name, {key, toCapital});
     b->setCheckable(true);
     b->setChecked(view == 1);
     fResultViews->addButton(b, view);
@@ -591,9 +559,7 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   yearRow->addWidget(fExpensesYear);
   yearRow->addStretch(1);
   dl->addLayout(yearRow);
-  auto* help = new QPushButton(detail);
-  help->setObjectName(QStringLiteral("ResultsHelpBtn"));
-  SetCaption(help, {"Help", toCapital});
+  auto* help = NewCaptioned<QPushButton>(*this, detail, "ResultsHelpBtn", {"Help", toCapital});
   connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoResultsHelpTopic); });
   dl->addWidget(help, 0, Qt::AlignRight);
   h->addWidget(detail, 1);

@@ -35,6 +35,7 @@
 #include "simvars/var_simul.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/sale_tariff_rules.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
@@ -101,9 +102,7 @@ void TEcoEvaluationForm::BuildTariffKindBox(TTariffControls& t, QWidget* aPage, 
   kf->setContentsMargins(0, 0, 0, 0);
   t.Kind = new QButtonGroup(kindFrame);
   const auto radio = [&](QRadioButton*& bButton, const QString& aName, const char* aKey, tTariffType aType) {
-    bButton = new QRadioButton(kindFrame);
-    bButton->setObjectName(aName);
-    SetCaption(bButton, {aKey, toCapital});
+    bButton = NewCaptioned<QRadioButton>(*this, kindFrame, aName, {aKey, toCapital});
     t.Kind->addButton(bButton, static_cast<int>(aType));
     kf->addWidget(bButton);
   };
@@ -112,17 +111,16 @@ void TEcoEvaluationForm::BuildTariffKindBox(TTariffControls& t, QWidget* aPage, 
   radio(t.Variable, p + QStringLiteral("TariffVariableRadioB"), "VariableTariff", taVariable);
   kl->addWidget(kindFrame, 0, 0, 3, 1);
   const auto option = [&](QCheckBox*& bBox, const QString& aName, const char* aKey, int aRow) {
-    bBox = new QCheckBox(t.KindBox);
-    bBox->setObjectName(aName);
-    SetCaption(bBox, {aKey, toCapital});
+    bBox = NewCaptioned<QCheckBox>(*this, t.KindBox, aName, {aKey, toCapital});
     kl->addWidget(bBox, aRow, 1);
   };
   option(t.Hourly, p + QStringLiteral("HourlyCheckB"), "HourlyTariff", 0);
   option(t.Seasonal, p + QStringLiteral("SeasonalCheckB"), "SeasonalTariff", 1);
   option(t.Csv, p + QStringLiteral("CsvCheckB"), "CSVTariff", 2);
-  t.ImportBtn = new QPushButton(t.KindBox);
-  t.ImportBtn->setObjectName(t.Consumption ? QStringLiteral("ConsumptionCSVTariffBtn") : QStringLiteral("SellingCSVTariffBtn"));
-  SetCaption(t.ImportBtn, {"Import", toCapital});
+  t.ImportBtn = NewCaptioned<QPushButton>(
+      *this, t.KindBox,
+      t.Consumption ? QStringLiteral("ConsumptionCSVTariffBtn") : QStringLiteral("SellingCSVTariffBtn"),
+      {"Import", toCapital});
   kl->addWidget(t.ImportBtn, 2, 2);
   t.CsvHelpBtn = new QPushButton(QStringLiteral("?"), t.KindBox);
   t.CsvHelpBtn->setObjectName(p + QStringLiteral("CsvHelpBtn"));
@@ -139,9 +137,12 @@ void TEcoEvaluationForm::BuildTariffKindBox(TTariffControls& t, QWidget* aPage, 
 void TEcoEvaluationForm::BuildTariffPriceBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
   const QString& p = t.Prefix;
   const bool pumping = IsOpenPumping();
-  t.PriceBox = new QGroupBox(aPage);
-  t.PriceBox->setObjectName(t.Consumption ? QStringLiteral("ConsumptionTariffGroupB") : QStringLiteral("FeedInGroupB"));
-  SetCaption(t.PriceBox, {t.Consumption ? "ConsumptionTariff" : pumping ? "WaterSellingPrice" : "FeedInTariff", toCapital});
+  t.PriceBox = NewCaptioned<QGroupBox>(
+      *this, aPage, t.Consumption ? QStringLiteral("ConsumptionTariffGroupB") : QStringLiteral("FeedInGroupB"),
+      {t.Consumption ? "ConsumptionTariff"
+       : pumping     ? "WaterSellingPrice"
+                     : "FeedInTariff",
+       toCapital});
   auto* fg = new QGridLayout(t.PriceBox);
   t.PriceGrid = fg;
   const QString& e = t.EditPrefix;
@@ -194,9 +195,8 @@ void TEcoEvaluationForm::BuildTariffPriceBox(TTariffControls& t, QWidget* aPage,
 // The summer and winter months of a seasonal tariff: each month's pair is a choice of its own.
 void TEcoEvaluationForm::BuildTariffMonthsBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
   const QString& p = t.Prefix;
-  t.MonthsBox = new QGroupBox(aPage);
-  t.MonthsBox->setObjectName(p + QStringLiteral("MonthsGroupB"));
-  SetCaption(t.MonthsBox, {"MonthsDefinition", toCapital});
+  t.MonthsBox =
+      NewCaptioned<QGroupBox>(*this, aPage, p + QStringLiteral("MonthsGroupB"), {"MonthsDefinition", toCapital});
   auto* mg = new QGridLayout(t.MonthsBox);
   auto* summer = new QLabel(t.MonthsBox);
   SetCaption(summer, {"Summer", toCapital});
@@ -229,9 +229,7 @@ void TEcoEvaluationForm::BuildTariffMonthsBox(TTariffControls& t, QWidget* aPage
 // The peak hours on the dial, and the periods they make.
 void TEcoEvaluationForm::BuildTariffHoursBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
   const QString& p = t.Prefix;
-  t.HoursBox = new QGroupBox(aPage);
-  t.HoursBox->setObjectName(p + QStringLiteral("HoursGroupB"));
-  SetCaption(t.HoursBox, {"HoursDefinition", toCapital});
+  t.HoursBox = NewCaptioned<QGroupBox>(*this, aPage, p + QStringLiteral("HoursGroupB"), {"HoursDefinition", toCapital});
   auto* hg = new QGridLayout(t.HoursBox);
   t.Dial = std::make_unique<THourDefPlot>(tPlotMode::pmBitMap, false);
   t.Dial->NValPerHour = 1;
@@ -273,13 +271,9 @@ void TEcoEvaluationForm::BuildTariffHoursBox(TTariffControls& t, QWidget* aPage,
 // The summer and winter time changes the hours follow (one pair of dates for both tariffs).
 void TEcoEvaluationForm::BuildTariffDstBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
   const QString& p = t.Prefix;
-  t.DstBox = new QGroupBox(aPage);
-  t.DstBox->setObjectName(p + QStringLiteral("DstGroupB"));
-  SetCaption(t.DstBox, {"UiEcoDst", toCapital});
+  t.DstBox = NewCaptioned<QGroupBox>(*this, aPage, p + QStringLiteral("DstGroupB"), {"UiEcoDst", toCapital});
   auto* dg = new QGridLayout(t.DstBox);
-  t.UseDst = new QCheckBox(t.DstBox);
-  t.UseDst->setObjectName(p + QStringLiteral("UseDstCheckB"));
-  SetCaption(t.UseDst, {"UseDst", toCapital});
+  t.UseDst = NewCaptioned<QCheckBox>(*this, t.DstBox, p + QStringLiteral("UseDstCheckB"), {"UseDst", toCapital});
   // The box beside its two dates, not above them: the tariff's right column fits a small screen.
   dg->addWidget(t.UseDst, 0, 0, 2, 1);
   const auto dateRow = [&](int aRow, const char* aKey, QComboBox*& bMonth, QComboBox*& bDay, const QString& aName) {
@@ -332,9 +326,7 @@ void TEcoEvaluationForm::BuildTariffSeriesGroup(TTariffControls& t, QWidget* aPa
     tp->CsvPlot->OnChangeDayScrollB(aDay, false);
     Refresh();
   });
-  auto* values = new QGroupBox(t.CsvBox);
-  values->setObjectName(p + QStringLiteral("CsvValuesGroupB"));
-  SetCaption(values, {"Values", toCapital});
+  auto* values = NewCaptioned<QGroupBox>(*this, t.CsvBox, p + QStringLiteral("CsvValuesGroupB"), {"Values", toCapital});
   auto* row = new QHBoxLayout(values);
   static constexpr std::array<const char*, 3> kSteps{"Hourly", "Daily", "Monthly"};
   auto* steps = new QWidget(values);
@@ -372,9 +364,7 @@ QWidget* TEcoEvaluationForm::BuildTariffPage(TTariffControls& t, const char* aPa
   auto* right = new QVBoxLayout;
   h->addLayout(left, 1);
   h->addLayout(right, 1);
-  auto* print = new QCheckBox(page);
-  print->setObjectName(QLatin1String(aPrintName));
-  SetCaption(print, {"ShowAnalysisInReport", toCapital});
+  auto* print = NewCaptioned<QCheckBox>(*this, page, aPrintName, {"ShowAnalysisInReport", toCapital});
   // The report's box and the tariff's help on one row: the page fits below the summaries of a small screen.
   auto* head = new QHBoxLayout;
   head->addWidget(print);
@@ -384,9 +374,7 @@ QWidget* TEcoEvaluationForm::BuildTariffPage(TTariffControls& t, const char* aPa
   aFill(page, left);
   left->addStretch(1);
   right->addStretch(1);
-  auto* help = new QPushButton(page);
-  help->setObjectName(QLatin1String(aHelpName));
-  SetCaption(help, {"Help", toCapital});
+  auto* help = NewCaptioned<QPushButton>(*this, page, aHelpName, {"Help", toCapital});
   connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoTariffHelpTopic); });
   head->addWidget(help);
   return page;
@@ -410,9 +398,7 @@ QWidget* TEcoEvaluationForm::BuildSalePage() {
       fSoldWaterRatio = AddEditRow(static_cast<QGridLayout*>(t.KindBox->layout()), 3, {"SoldWaterRatio", toCapital},
                                    TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoldWaterRatioEdit"), 6);
     }
-    auto* other = new QGroupBox(page);
-    other->setObjectName(QStringLiteral("OtherParamsGroupB"));
-    SetCaption(other, {"OtherGeneralParams", toCapital});
+    auto* other = NewCaptioned<QGroupBox>(*this, page, "OtherParamsGroupB", {"OtherGeneralParams", toCapital});
     auto* og = new QGridLayout(other);
     AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
     AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),

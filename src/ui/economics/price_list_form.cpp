@@ -38,6 +38,7 @@
 #include "ui/economics/price_list_rules.h"
 #include "ui/array/voltage_optimise_session.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/ui_messages.h"
@@ -140,14 +141,8 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   auto* g = new QGridLayout;
   v->addLayout(g);
   const auto combo = [&](int aRow, const char* aKey, const QString& aName) {
-    auto* l = new QLabel(this);
-    SetCaption(l, {aKey, toCapital});
-    auto* c = new QComboBox(this);
-    c->setObjectName(aName);
+    auto* c = AddRow(g, aRow, {aKey, toCapital}, new QComboBox(this), {}, aName);
     c->setMinimumWidth(260);
-    l->setBuddy(c);
-    g->addWidget(l, aRow, 0);
-    g->addWidget(c, aRow, 1);
     return c;
   };
   fKind = combo(0, "Type", QStringLiteral("ComponentTypeCBox"));
@@ -165,22 +160,14 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   fSellerView->setObjectName(QStringLiteral("SellerStringGrid"));
   fSeller->setModel(fSellerView->model());
   fSeller->setView(fSellerView);
-  fOpenSeller = new QPushButton(this);
-  fOpenSeller->setObjectName(QStringLiteral("OpenSellerBtn"));
-  SetCaption(fOpenSeller, {"Open", toCapital});
-  fNewSeller = new QPushButton(this);
-  fNewSeller->setObjectName(QStringLiteral("NewSellerBtn"));
-  SetCaption(fNewSeller, {"New", toCapital});
+  fOpenSeller = NewCaptioned<QPushButton>(*this, this, "OpenSellerBtn", {"Open", toCapital});
+  fNewSeller = NewCaptioned<QPushButton>(*this, this, "NewSellerBtn", {"New", toCapital});
   g->addWidget(fOpenSeller, 3, 2);
   g->addWidget(fNewSeller, 3, 3);
-  auto* dateLabel = new QLabel(this);
-  SetCaption(dateLabel, {"Date", toCapital});
-  fDate = new QDateEdit(this);
-  fDate->setObjectName(QStringLiteral("PriceDatePicker"));
+  fDate = AddRow(g, 4, {"Date", toCapital}, new QDateEdit(this), {}, QStringLiteral("PriceDatePicker"));
   fDate->setCalendarPopup(true);
-  dateLabel->setBuddy(fDate);
-  g->addWidget(dateLabel, 4, 0);
-  g->addWidget(fDate, 4, 1, Qt::AlignLeft);
+  // As wide as a date, not as the boxes above it.
+  g->setAlignment(fDate, Qt::AlignLeft);
   auto* remarks = new QLabel(this);
   SetCaption(remarks, {"Remarks", toCapital});
   fComments = new QPlainTextEdit(this);
@@ -194,9 +181,7 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
 
   auto* row = new QHBoxLayout;
   v->addLayout(row);
-  auto* priceBox = new QGroupBox(this);
-  priceBox->setObjectName(QStringLiteral("PriceGroupB"));
-  SetCaption(priceBox, {"Price", toCapital});
+  auto* priceBox = NewCaptioned<QGroupBox>(*this, this, "PriceGroupB", {"Price", toCapital});
   auto* pg = new QGridLayout(priceBox);
   for (int k = 0; k < 4; ++k) {
     auto* caption = new QLabel(priceBox);
@@ -226,9 +211,7 @@ TEcoComponentPriceForm::TEcoComponentPriceForm(QWidget* aParent, TPricingSinglet
   fCurrency = new QComboBox(currencyBox);
   fCurrency->setObjectName(QStringLiteral("CurrencyBox"));
   fCurrency->view()->setMinimumWidth(200);
-  fRates = new QPushButton(currencyBox);
-  fRates->setObjectName(QStringLiteral("RatesBtn"));
-  SetCaption(fRates, {"Rates", toCapital});
+  fRates = NewCaptioned<QPushButton>(*this, currencyBox, "RatesBtn", {"Rates", toCapital});
   cl->addWidget(fCurrency);
   cl->addWidget(fRates);
   cl->addStretch(1);

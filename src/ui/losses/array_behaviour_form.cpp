@@ -36,13 +36,13 @@
 #include "ui/array/voltage_optimise_session.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/side_plot_form.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "site/geo_site.h"
@@ -564,9 +564,7 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* kl = new QVBoxLayout(kind);
   fStudyButtons = new QButtonGroup(kind);
   const auto studyRadio = [&](QRadioButton*& bButton, const char* aName, const char* aKey) {
-    bButton = new QRadioButton(kind);
-    bButton->setObjectName(QString::fromLatin1(aName));
-    SetCaption(bButton, TTextKey(aKey, toCapital));
+    bButton = NewCaptioned<QRadioButton>(*this, kind, QString::fromLatin1(aName), TTextKey(aKey, toCapital));
     fStudyButtons->addButton(bButton);
     kl->addWidget(bButton);
   };
@@ -634,9 +632,8 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* eg = new QGridLayout(ShdNbCellsEffectGroupB);
   fCellsKindButtons = new QButtonGroup(ShdNbCellsEffectGroupB);
   const auto kindRadio = [&](QRadioButton*& bButton, const char* aName, const char* aKey, int aCol) {
-    bButton = new QRadioButton(ShdNbCellsEffectGroupB);
-    bButton->setObjectName(QString::fromLatin1(aName));
-    SetCaption(bButton, TTextKey(aKey, toCapital));
+    bButton = NewCaptioned<QRadioButton>(*this, ShdNbCellsEffectGroupB, QString::fromLatin1(aName),
+                                         TTextKey(aKey, toCapital));
     fCellsKindButtons->addButton(bButton);
     eg->addWidget(bButton, 0, aCol);
   };

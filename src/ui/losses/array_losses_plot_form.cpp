@@ -11,10 +11,10 @@
 #include "plot/content/array_loss_plot.h"
 #include "project/array/sub_array.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
-#include "ui/losses/captioned_widgets.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -59,9 +59,7 @@ TArrayLossesPlotForm::TArrayLossesPlotForm(QWidget* aParent, const TSubArray& aS
   auto* effects = NewCaptioned<QGroupBox>(*this, this, "LossEffectGroupB", {"LossEffect", toCapital});
   auto* el = new QVBoxLayout(effects);
   const auto box = [&](QCheckBox*& bBox, const char* aName, const char* aKey) {
-    bBox = new QCheckBox(effects);
-    bBox->setObjectName(QString::fromLatin1(aName));
-    SetCaption(bBox, TTextKey(aKey, toCapital));
+    bBox = NewCaptioned<QCheckBox>(*this, effects, QString::fromLatin1(aName), TTextKey(aKey, toCapital));
     el->addWidget(bBox);
   };
   box(NomCondCheckB, "NomCondCheckB", "NominalConditions");

@@ -26,11 +26,11 @@
 #include "project/vendor/array_parts.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
-#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 namespace tarvik::ui {

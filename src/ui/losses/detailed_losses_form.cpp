@@ -1,4 +1,3 @@
-#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 #include "ui/framework/save_object_form.h"
@@ -42,6 +41,7 @@
 #include "util/core/error_list.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
@@ -255,16 +255,12 @@ QWidget* TDetailedLossesForm::BuildModule() {
   page->setObjectName(QStringLiteral("MismatchTab"));
   auto* g = new QGridLayout(page);
   auto box = [&](int aRow, const char* aName, const char* aKey = "DefaultBox", int aCol = 3) {
-    auto* b = new QCheckBox(page);
-    b->setObjectName(QString::fromLatin1(aName));
-    SetCaption(b, aKey);
+    auto* b = NewCaptioned<QCheckBox>(*this, page, QString::fromLatin1(aName), aKey);
     g->addWidget(b, aRow, aCol);
     return b;
   };
   auto tool = [&](int aRow, const char* aName, const char* aKey) {
-    auto* b = new QPushButton(page);
-    b->setObjectName(QString::fromLatin1(aName));
-    SetCaption(b, aKey);
+    auto* b = NewCaptioned<QPushButton>(*this, page, QString::fromLatin1(aName), aKey);
     g->addWidget(b, aRow, 4);
     return b;
   };

@@ -29,12 +29,12 @@
 #include "project/array/sub_array.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/losses/captioned_widgets.h"
 #include "ui/losses/detailed_losses_form.h"
 
 namespace tarvik::ui {
@@ -131,9 +131,7 @@ QWidget* TDetailedLossesForm::BuildIAM() {
 
   auto* buttons = new QHBoxLayout;
   const auto button = [&](const char* aName, const TTextKey& aKey, auto aSlot) {
-    auto* b = new QPushButton(page);
-    b->setObjectName(QString::fromLatin1(aName));
-    SetCaption(b, aKey);
+    auto* b = NewCaptioned<QPushButton>(*this, page, QString::fromLatin1(aName), aKey);
     connect(b, &QPushButton::clicked, this, aSlot);
     buttons->addWidget(b);
     return b;

@@ -27,7 +27,9 @@
 #include "project/array_settings/ohmic_editor.h"
 #include "project/vendor/array_parts.h"
 #include "ui/array/wiring_resistance_form.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
@@ -57,33 +59,18 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   auto* by = new QLabel(fDCGroup);
   aForm.SetCaption(by, "SpecifiedBy");
   dc->addWidget(by, 0, 0);
-  fByRes = new QRadioButton(fDCGroup);
-  fByRes->setObjectName(QStringLiteral("RSGlobalResRadioB"));
-  aForm.SetCaption(fByRes, "GlobalWiringResistance");
-  fByFrac = new QRadioButton(fDCGroup);
-  fByFrac->setObjectName(QStringLiteral("RSLossFracSTCRadioB"));
-  aForm.SetCaption(fByFrac, "LossFractionAtSTC");
+  fByRes = NewCaptioned<QRadioButton>(aForm, fDCGroup, "RSGlobalResRadioB", "GlobalWiringResistance");
+  fByFrac = NewCaptioned<QRadioButton>(aForm, fDCGroup, "RSLossFracSTCRadioB", "LossFractionAtSTC");
   dc->addWidget(fByRes, 1, 0);
   dc->addWidget(fByFrac, 2, 0);
-  fRes = aForm.NewEdit(QStringLiteral("RSWiringResEdit"), 8, fDCGroup);
-  fFrac = aForm.NewEdit(QStringLiteral("RSWiringPCSTCEdit"), 8, fDCGroup);
-  dc->addWidget(fRes, 1, 1);
-  dc->addWidget(fFrac, 2, 1);
-  auto* resUnit = new QLabel(QStringLiteral("mOhm"), fDCGroup);
-  auto* fracUnit = new QLabel(QStringLiteral("%"), fDCGroup);
-  dc->addWidget(resUnit, 1, 2);
-  dc->addWidget(fracUnit, 2, 2);
-  fUsesCalc = new QCheckBox(fDCGroup);
-  fUsesCalc->setObjectName(QStringLiteral("RSWiringUsesCalcCheckB"));
-  aForm.SetCaption(fUsesCalc, "Calculated_Fem");
-  fDefault = new QCheckBox(fDCGroup);
-  fDefault->setObjectName(QStringLiteral("RSWiringPCDefaultCheckB"));
-  aForm.SetCaption(fDefault, {"Default", toCapital});
+  // The radio button that chooses a row is its caption: the rows have none of their own.
+  fRes = aForm.AddEditRow(dc, 1, {}, TRowUnit::Text(QStringLiteral("mOhm")), QStringLiteral("RSWiringResEdit"), 8);
+  fFrac = aForm.AddEditRow(dc, 2, {}, TRowUnit::Text(QStringLiteral("%")), QStringLiteral("RSWiringPCSTCEdit"), 8);
+  fUsesCalc = NewCaptioned<QCheckBox>(aForm, fDCGroup, "RSWiringUsesCalcCheckB", "Calculated_Fem");
+  fDefault = NewCaptioned<QCheckBox>(aForm, fDCGroup, "RSWiringPCDefaultCheckB", {"Default", toCapital});
   dc->addWidget(fUsesCalc, 1, 3);
   dc->addWidget(fDefault, 2, 3);
-  fDetailed = new QPushButton(fDCGroup);
-  fDetailed->setObjectName(QStringLiteral("DetailedWiringResCalcBtn"));
-  aForm.SetCaption(fDetailed, "DetailedComputation");
+  fDetailed = NewCaptioned<QPushButton>(aForm, fDCGroup, "DetailedWiringResCalcBtn", "DetailedComputation");
   dc->addWidget(fDetailed, 1, 4);
   fDiode = aForm.AddEditRow(dc, 3, "VoltageDropAcrossDiode", uiV, "VDiodeEdit", 8);
   main->addWidget(fDCGroup);
@@ -95,31 +82,17 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   aForm.SetCaption(fACGroup, "ACLossesAfterInv");
   auto* ac = new QVBoxLayout(fACGroup);
   auto* top = new QHBoxLayout;
-  fACPresent = new QCheckBox(fACGroup);
-  fACPresent->setObjectName(QStringLiteral("ACCircuitPresentCheckB"));
-  aForm.SetCaption(fACPresent, "UsesACCircuitOhmic");
+  fACPresent = NewCaptioned<QCheckBox>(aForm, fACGroup, "ACCircuitPresentCheckB", "UsesACCircuitOhmic");
   top->addWidget(fACPresent);
-  fACByInv = new QRadioButton(fACGroup);
-  fACByInv->setObjectName(QStringLiteral("ACByInverterRadioB"));
-  aForm.SetCaption(fACByInv, "PerInverter");
-  fACWhole = new QRadioButton(fACGroup);
-  fACWhole->setObjectName(QStringLiteral("ACWholeSystemRadioB"));
-  aForm.SetCaption(fACWhole, "WholeSystem");
+  fACByInv = NewCaptioned<QRadioButton>(aForm, fACGroup, "ACByInverterRadioB", "PerInverter");
+  fACWhole = NewCaptioned<QRadioButton>(aForm, fACGroup, "ACWholeSystemRadioB", "WholeSystem");
   top->addWidget(fACByInv);
   top->addWidget(fACWhole);
   top->addStretch(1);
-  fUsesMV = new QCheckBox(fACGroup);
-  fUsesMV->setObjectName(QStringLiteral("ACUsesMVTransfoCheckB"));
-  aForm.SetCaption(fUsesMV, "UseMVTransformer");
-  fUsesHV = new QCheckBox(fACGroup);
-  fUsesHV->setObjectName(QStringLiteral("ACUsesHVTransfoCheckB"));
-  aForm.SetCaption(fUsesHV, "UseHVTransfo");
-  fTrfThisSub = new QRadioButton(fACGroup);
-  fTrfThisSub->setObjectName(QStringLiteral("ACTrfThisSubArrayRadioB"));
-  aForm.SetCaption(fTrfThisSub, "ThisSubArray");
-  fTrfWhole = new QRadioButton(fACGroup);
-  fTrfWhole->setObjectName(QStringLiteral("ACTrfWholeSystemRadioB"));
-  aForm.SetCaption(fTrfWhole, "WholeSystem");
+  fUsesMV = NewCaptioned<QCheckBox>(aForm, fACGroup, "ACUsesMVTransfoCheckB", "UseMVTransformer");
+  fUsesHV = NewCaptioned<QCheckBox>(aForm, fACGroup, "ACUsesHVTransfoCheckB", "UseHVTransfo");
+  fTrfThisSub = NewCaptioned<QRadioButton>(aForm, fACGroup, "ACTrfThisSubArrayRadioB", "ThisSubArray");
+  fTrfWhole = NewCaptioned<QRadioButton>(aForm, fACGroup, "ACTrfWholeSystemRadioB", "WholeSystem");
   // Its own pair: the LV line's two buttons are another choice.
   auto* trfChoice = new QButtonGroup(fACGroup);
   trfChoice->addButton(fTrfThisSub);
@@ -156,9 +129,7 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   main->addWidget(fACGroup);
 
   // ---- External transformer ----
-  fTrfGroup = new QGroupBox(this);
-  fTrfGroup->setObjectName(QStringLiteral("ACExtTransfoGroupB"));
-  aForm.SetCaption(fTrfGroup, "ExternalTransformer");
+  fTrfGroup = NewCaptioned<QGroupBox>(aForm, this, "ACExtTransfoGroupB", "ExternalTransformer");
   auto* tl = new QVBoxLayout(fTrfGroup);
   fTransformer = new TTransformerGroup(aForm, bArray, fTrfGroup);
   tl->addWidget(fTransformer);
@@ -276,12 +247,8 @@ TACLineControls TOhmicPage::BuildLine(QWidget* aParent, const char* aName, bool 
   auto* metal = new QWidget(l.Group);
   auto* ml = new QHBoxLayout(metal);
   ml->setContentsMargins(0, 0, 0, 0);
-  l.Copper = new QRadioButton(metal);
-  l.Copper->setObjectName(name + QStringLiteral("CopperRadioB"));
-  fForm.SetCaption(l.Copper, {"Copper", toCapital});
-  l.Alu = new QRadioButton(metal);
-  l.Alu->setObjectName(name + QStringLiteral("AluRadioB"));
-  fForm.SetCaption(l.Alu, {"Aluminium_Short", toCapital});
+  l.Copper = NewCaptioned<QRadioButton>(fForm, metal, name + QStringLiteral("CopperRadioB"), {"Copper", toCapital});
+  l.Alu = NewCaptioned<QRadioButton>(fForm, metal, name + QStringLiteral("AluRadioB"), {"Aluminium_Short", toCapital});
   ml->addWidget(l.Copper);
   ml->addWidget(l.Alu);
   ml->addStretch(1);

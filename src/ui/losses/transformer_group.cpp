@@ -22,6 +22,7 @@
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/system/system.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
@@ -62,9 +63,7 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   main->addLayout(choiceRow);
   connect(fChoice, &QComboBox::activated, this, [this](int aRow) { OnChoice(aRow); });
   auto* top = new QHBoxLayout;
-  fUsesDS = new QCheckBox(this);
-  fUsesDS->setObjectName(QStringLiteral("ACUsesTrfDatasheetsCheckB"));
-  aForm.SetCaption(fUsesDS, "UsesDatasheetsData");
+  fUsesDS = NewCaptioned<QCheckBox>(aForm, this, "ACUsesTrfDatasheetsCheckB", "UsesDatasheetsData");
   top->addWidget(fUsesDS);
   fNbCaption = new QLabel(this);
   aForm.SetCaption(fNbCaption, "NumberOfMVTransfos");
@@ -72,13 +71,9 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fNbCaption->setBuddy(fNbTrf);
   top->addWidget(fNbCaption);
   top->addWidget(fNbTrf);
-  fNight = new QCheckBox(this);
-  fNight->setObjectName(QStringLiteral("ACNightDisconnectCheckB"));
-  aForm.SetCaption(fNight, "NightDisconnect");
+  fNight = NewCaptioned<QCheckBox>(aForm, this, "ACNightDisconnectCheckB", "NightDisconnect");
   top->addWidget(fNight);
-  fCopyAll = new QPushButton(this);
-  fCopyAll->setObjectName(QStringLiteral("ACTrfCopyAllSubArraysBtn"));
-  aForm.SetCaption(fCopyAll, "AllSubArrays_Short");
+  fCopyAll = NewCaptioned<QPushButton>(aForm, this, "ACTrfCopyAllSubArraysBtn", "AllSubArrays_Short");
   connect(fCopyAll, &QPushButton::clicked, this, [this] {
     TSubArray* own = OwnTransformerOf();
     if (own == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
@@ -101,13 +96,9 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fIronkW = aForm.AddEditRow(g, 1, {}, uikW, "ACIronLossKVAEdit", 10);
   fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Text(QStringLiteral("%")), "ACTransfoResLossEdit", 10);
   // The generic fractions' defaults: ticked, the hidden parameters' values; a value typed unticks its box.
-  fIronDef = new QCheckBox(fGenericGroup);
-  fIronDef->setObjectName(QStringLiteral("ACTrfIronLossCheckB"));
-  aForm.SetCaption(fIronDef, "DefaultBox");
+  fIronDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfIronLossCheckB", "DefaultBox");
   g->addWidget(fIronDef, 0, 3);
-  fResDef = new QCheckBox(fGenericGroup);
-  fResDef->setObjectName(QStringLiteral("ACTrfResLossCheckB"));
-  aForm.SetCaption(fResDef, "DefaultBox");
+  fResDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfResLossCheckB", "DefaultBox");
   g->addWidget(fResDef, 2, 3);
   row->addWidget(fGenericGroup);
 

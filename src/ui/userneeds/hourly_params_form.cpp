@@ -100,27 +100,19 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   auto* top = new QHBoxLayout;
   fChoiceGroup = new QGroupBox(this);
   auto* choice = new QGridLayout(fChoiceGroup);
-  fPathLabel = new QLabel(fChoiceGroup);
-  fPath = new QLabel(fChoiceGroup);
-  fPath->setObjectName(QStringLiteral("path"));
-  fFileLabel = new QLabel(fChoiceGroup);
-  fFile = new QLabel(fChoiceGroup);
-  fFile->setObjectName(QStringLiteral("file"));
-  fDateLabel = new QLabel(fChoiceGroup);
-  fDate = new QLabel(fChoiceGroup);
+  fPath = AddRow(choice, 0, {"Path", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("path"));
+  fFile = AddRow(choice, 1, {"File", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("file"));
+  fDate = AddRow(choice, 2, {"Date", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("date"));
   fBrowse = new QPushButton(fChoiceGroup);
   fBrowse->setObjectName(QStringLiteral("browse"));
   fTemplates = new QComboBox(fChoiceGroup);
   fTemplates->setObjectName(QStringLiteral("templates"));
   fReloadTemplates = new QPushButton(fChoiceGroup);
   fReloadTemplates->setObjectName(QStringLiteral("reloadTemplates"));
-  choice->addWidget(fPathLabel, 0, 0);
+  // A long path runs on under the Browse button's column.
+  choice->removeWidget(fPath);
   choice->addWidget(fPath, 0, 1, 1, 2);
-  choice->addWidget(fFileLabel, 1, 0);
-  choice->addWidget(fFile, 1, 1);
   choice->addWidget(fBrowse, 1, 2);
-  choice->addWidget(fDateLabel, 2, 0);
-  choice->addWidget(fDate, 2, 1);
   choice->addWidget(fTemplates, 3, 0, 1, 2);
   choice->addWidget(fReloadTemplates, 3, 2);
   choice->setColumnStretch(1, 1);
@@ -148,19 +140,21 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   layout->addWidget(fInfoPanel);
   fLoadGroup = new QGroupBox(this);
   auto* load = new QGridLayout(fLoadGroup);
-  auto figure = [this, load](QLabel*& bTitle, QLabel*& bValue, const char* aName, int aRow, int aCol) {
-    bTitle = new QLabel(fLoadGroup);
-    bValue = new QLabel(fLoadGroup);
-    bValue->setObjectName(QLatin1String(aName));
-    load->addWidget(bTitle, aRow, aCol);
-    load->addWidget(bValue, aRow, aCol + 1);
+  // The figures of the values read, each a row of caption and value (its unit in the value's text).
+  auto figure = [this, load](const char* aKey, const char* aName, int aRow, int aCol) {
+    return AddRow(load, aRow, {aKey, toCapital}, new QLabel(fLoadGroup), {}, QLatin1String(aName), aCol);
   };
-  figure(fAnnualLabel, fAnnual, "annualNeeds", 0, 0);
-  figure(fAverageLabel, fAverage, "averageLoad", 1, 0);
-  figure(fMaxLoadLabel, fMaxLoad, "maxLoad", 2, 0);
-  figure(fMaxCurrentTitle, fMaxCurrent, "maxCurrent", 0, 2);
-  figure(fPnomLabel, fPnom, "pnomPV", 1, 2);
-  figure(fRatioLabel, fRatio, "ratio", 2, 2);
+  fAnnual = figure("AnnualNeeds", "annualNeeds", 0, 0);
+  fAverage = figure("AverageLoad", "averageLoad", 1, 0);
+  fMaxLoad = figure("MaximalLoad", "maxLoad", 2, 0);
+  // The current's caption tells the battery's voltage, written with the value (Refresh).
+  fMaxCurrentTitle = new QLabel(fLoadGroup);
+  fMaxCurrent = new QLabel(fLoadGroup);
+  fMaxCurrent->setObjectName(QStringLiteral("maxCurrent"));
+  load->addWidget(fMaxCurrentTitle, 0, 2);
+  load->addWidget(fMaxCurrent, 0, 3);
+  fPnom = figure("InstalledPnomPV", "pnomPV", 1, 2);
+  fRatio = figure("PnomPV_AverLoad", "ratio", 2, 2);
   auto* rescale = new QHBoxLayout;
   fRescale = new QCheckBox(fLoadGroup);
   fRescale->setObjectName(QStringLiteral("rescale"));
@@ -317,17 +311,9 @@ void THourlyParamsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("ReadHourlyParamsCSV", toCapital));
   fChoiceGroup->setTitle(UiText("TarvikStandardFile", toCapital));
-  fPathLabel->setText(UiText("Path", toCapital));
-  fFileLabel->setText(UiText("File", toCapital));
-  fDateLabel->setText(UiText("Date", toCapital));
   fBrowse->setText(UiText("Browse", toCapital));
   fReloadTemplates->setText(UiText("WksReloadTemplates", toCapital));
   fLoadGroup->setTitle(UiText("HourlyUsersNeeds", toCapital));
-  fAnnualLabel->setText(UiText("AnnualNeeds", toCapital));
-  fAverageLabel->setText(UiText("AverageLoad", toCapital));
-  fMaxLoadLabel->setText(UiText("MaximalLoad", toCapital));
-  fPnomLabel->setText(UiText("InstalledPnomPV", toCapital));
-  fRatioLabel->setText(UiText("PnomPV_AverLoad", toCapital));
   fRescale->setText(UiText("RescaleTo", toCapital));
   fRescaleMonthLabel->setText(UiText("For2"));
   fTextGroup->setTitle(UiText("CSVSourceFile", toCapital));
@@ -542,7 +528,8 @@ void THourlyParamsForm::Refresh() {
     fMaxCurrent->setText(battery ? HourlyScaled(maxW / v, {uiA, uiA, uiA}) : UiText("N_A"));
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
-  SetControlsVisible({fPnomLabel, fPnom, fRatioLabel, fRatio}, variant != nullptr);
+  SetRowVisible(fPnom, variant != nullptr);
+  SetRowVisible(fRatio, variant != nullptr);
   fPnom->setText(HourlyScaled(pnomWp, {uiWp, uikWp, uikWp}));
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);

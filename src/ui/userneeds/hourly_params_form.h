@@ -134,11 +134,8 @@ class THourlyParamsForm : public TFormAnc {
   int fUnitIdxShown = 1;  // the unit the number was last shown in
   int fMonthIdx = 1;     // 1..12, with a monthly unit
 
-  QLabel* fPathLabel = nullptr;
   QLabel* fPath = nullptr;
-  QLabel* fFileLabel = nullptr;
   QLabel* fFile = nullptr;
-  QLabel* fDateLabel = nullptr;
   QLabel* fDate = nullptr;
   QPushButton* fBrowse = nullptr;
   QComboBox* fTemplates = nullptr;
@@ -150,17 +147,12 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* fInfo1 = nullptr;
   QLabel* fInfo2 = nullptr;
   QGroupBox* fLoadGroup = nullptr;
-  QLabel* fAnnualLabel = nullptr;
   QLabel* fAnnual = nullptr;
-  QLabel* fAverageLabel = nullptr;
   QLabel* fAverage = nullptr;
-  QLabel* fMaxLoadLabel = nullptr;
   QLabel* fMaxLoad = nullptr;
   QLabel* fMaxCurrentTitle = nullptr;
   QLabel* fMaxCurrent = nullptr;
-  QLabel* fPnomLabel = nullptr;
   QLabel* fPnom = nullptr;
-  QLabel* fRatioLabel = nullptr;
   QLabel* fRatio = nullptr;
   QCheckBox* fRescale = nullptr;
   QLineEdit* fRescaleValue = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
-// Pieces the needs' dialogs build alike: the pale blue panel of their message lines, the group of a model's load
+// Pieces the needs' dialogs build alike: the comment row and the window's title, the pale blue panel of their message lines, the group of a model's load
 // and save buttons, an edit as wide as the numbers it holds, the group of an operator acting on all values, and
 // the arrow keys over a table of edits.
 #include <array>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include <QGroupBox>
@@ -16,11 +17,36 @@
 #include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/form_anc.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
+
+// The row of the needs' comment, above the pages: its caption and the edit (named "comment"), which the row gives.
+inline QLineEdit* NeedsCommentRow(TFormAnc& bForm, QBoxLayout* aInto) {
+  auto* row = new QHBoxLayout;
+  auto* caption = new QLabel(&bForm);
+  auto* edit = new QLineEdit(&bForm);
+  edit->setObjectName(QStringLiteral("comment"));
+  caption->setBuddy(edit);
+  bForm.SetCaption(caption, "Comment_Descr");
+  row->addWidget(caption);
+  row->addWidget(edit, 1);
+  aInto->addLayout(row);
+  return edit;
+}
+
+// The window's title of a needs' dialog: its own caption, then for the needs of a variant (aVariantComment not
+// null) the variant's comment in quotes after aSeparator.
+inline QString NeedsWindowTitle(const char* aKey, const QString& aSeparator, const std::string* aVariantComment) {
+  QString caption = UiText(aKey);
+  if (aVariantComment != nullptr)
+    caption += aSeparator + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
+               QString::fromStdString(*aVariantComment) + QLatin1Char('"');
+  return caption;
+}
 
 // The arrow keys over a table of bound edits, the edit of row r (0-based) and column k at aFirst + k x aColStep + r:
 // up and down within a column, left and right across the columns.

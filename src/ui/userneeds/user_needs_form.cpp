@@ -78,14 +78,7 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   fNeedsCopy = &KeepWholeCopy(fNeeds);
   setObjectName(QStringLiteral("UserNeedsForm"));
   auto* layout = new QVBoxLayout(this);
-  auto* commentRow = new QHBoxLayout;
-  fCommentLabel = new QLabel(this);
-  fComment = new QLineEdit(this);
-  fComment->setObjectName(QStringLiteral("comment"));
-  fCommentLabel->setBuddy(fComment);
-  commentRow->addWidget(fCommentLabel);
-  commentRow->addWidget(fComment, 1);
-  layout->addLayout(commentRow);
+  fComment = NeedsCommentRow(*this, layout);
   fPages = new QTabWidget(this);
   layout->addWidget(fPages, 1);
   BuildGeneralPage();
@@ -183,11 +176,10 @@ void TUserNeedsForm::BuildGeneralPage() {
 
   fFixedGroup = new QGroupBox(fGeneralTab);
   auto* fixed = new QGridLayout(fFixedGroup);
-  fFixedLoadLabel = new QLabel(fFixedGroup);
-  fFixedLoad = NeedsNumberEdit(fFixedGroup, QStringLiteral("fixedLoad"), "0000000000");
-  fFixedLoadLabel->setBuddy(fFixedLoad);
-  fixed->addWidget(fFixedLoadLabel, 0, 0);
-  fixed->addWidget(fFixedLoad, 0, 1);
+  // The unit is chosen among the radio buttons beside the edit: the row has no unit label of its own.
+  fFixedLoad = AddRow(fixed, 0, {"FixedConsumption", toCapital},
+                      NeedsNumberEdit(fFixedGroup, QStringLiteral("fixedLoad"), "0000000000"), {},
+                      QStringLiteral("fixedLoad"));
   static constexpr std::array<const char*, 3> kUnitNames{"kW", "kWhYear", "MWhYear"};
   for (size_t i = 0; i < fFixedUnits.size(); ++i) {
     fFixedUnits[i] = new QRadioButton(fFixedGroup);
@@ -199,31 +191,19 @@ void TUserNeedsForm::BuildGeneralPage() {
 
   fYearlyGroup = new QGroupBox(fGeneralTab);
   auto* yearly = new QFormLayout(fYearlyGroup);
-  fAveragePowerLabel = new QLabel(fYearlyGroup);
-  fAveragePower = new QLabel(fYearlyGroup);
-  fAveragePower->setObjectName(QStringLiteral("averagePower"));
-  fYearlyEnergyLabel = new QLabel(fYearlyGroup);
-  fYearlyEnergy = new QLabel(fYearlyGroup);
-  fYearlyEnergy->setObjectName(QStringLiteral("yearlyEnergy"));
-  yearly->addRow(fYearlyEnergyLabel, fYearlyEnergy);
-  yearly->addRow(fAveragePowerLabel, fAveragePower);
+  fYearlyEnergy =
+      AddRow(yearly, {"YearlyEnergy", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("yearlyEnergy"));
+  fAveragePower =
+      AddRow(yearly, {"AveragePower", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("averagePower"));
   grid->addWidget(fYearlyGroup, 1, 1);
 
   fSystemGroup = new QGroupBox(fGeneralTab);
   auto* sys = new QFormLayout(fSystemGroup);
-  fPnomLabel = new QLabel(fSystemGroup);
-  fPnom = new QLabel(fSystemGroup);
-  fPnom->setObjectName(QStringLiteral("pnomPV"));
-  fYieldLabel = new QLabel(fSystemGroup);
-  fYield = new QLabel(fSystemGroup);
-  fRatioAverLabel = new QLabel(fSystemGroup);
-  fRatioAver = new QLabel(fSystemGroup);
-  fRatioMaxLabel = new QLabel(fSystemGroup);
-  fRatioMax = new QLabel(fSystemGroup);
-  sys->addRow(fPnomLabel, fPnom);
-  sys->addRow(fYieldLabel, fYield);
-  sys->addRow(fRatioAverLabel, fRatioAver);
-  sys->addRow(fRatioMaxLabel, fRatioMax);
+  fPnom = AddRow(sys, {"NominalPVPower", toCapital}, new QLabel(fSystemGroup), {}, QStringLiteral("pnomPV"));
+  fYield = AddRow(sys, {"EstimatedSystemYield", toCapital}, new QLabel(fSystemGroup), {},
+                  QStringLiteral("estimatedYield"));
+  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), {}, QStringLiteral("ratioAverage"));
+  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), {}, QStringLiteral("ratioMax"));
   grid->addWidget(fSystemGroup, 2, 1);
 
   fInfoPanel = NeedsMessagePanel(fGeneralTab, "infoPanel", {{&fWarning, "warning"}, {&fInfo, "info"}});
@@ -583,12 +563,8 @@ int TUserNeedsForm::Execute(TUserNeeds& bNeeds) {
 
 void TUserNeedsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  QString caption = UiText("UsersNeedsDefinition");
-  if (fVariant != nullptr)
-    caption += QStringLiteral(" - ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
-               QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
-  setWindowTitle(caption);
-  fCommentLabel->setText(UiText("Comment_Descr"));
+  setWindowTitle(NeedsWindowTitle("UsersNeedsDefinition", QStringLiteral(" - "),
+                                  fVariant != nullptr ? &fVariant->Comment : nullptr));
   fPages->setTabText(fPages->indexOf(fGeneralTab), UiText("GeneralFeatures", toCapital));
   fPages->setTabText(fPages->indexOf(fMonthlyTab), UiText("MonthlyValues", toCapital));
   fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
@@ -611,17 +587,10 @@ void TUserNeedsForm::SetTextLanguage() {
   fModuls[umWeekly]->setText(UiText("WeeklyModulation", toCapital));
   fWorkingDaysLabel->setText(UiText("NumberOfWorkingDays"));
   fYearlyGroup->setTitle(UiText("UsersNeedsYearlyEnergyDef"));
-  fAveragePowerLabel->setText(UiText("AveragePower", toCapital));
-  fYearlyEnergyLabel->setText(UiText("YearlyEnergy", toCapital));
-  fFixedLoadLabel->setText(UiText("FixedConsumption", toCapital));
   fFixedUnits[0]->setText(ComponentUnit(uikW));
   fFixedUnits[1]->setText(ComponentUnit(uikWh_y));
   fFixedUnits[2]->setText(ComponentUnit(uiMWh_y));
   fSystemGroup->setTitle(UiText("InfoSystemPVArray"));
-  fPnomLabel->setText(UiText("NominalPVPower", toCapital));
-  fYieldLabel->setText(UiText("EstimatedSystemYield", toCapital));
-  fRatioAverLabel->setText(UiText("PnomPV_PLoadAverage"));
-  fRatioMaxLabel->setText(UiText("PnomPV_PLoadMax"));
   fModelGroup->setTitle(UiText("Model_comp", toCapital));
   fLoadBtn->setText(UiText("Load"));
   fSaveBtn->setText(UiText("Save_Infin", toCapital));

@@ -70,9 +70,11 @@ QString RecordMessage(const tErrorRec& aRec) {
 
 // The tank's altitude edit: where the pipe enters over the top, or, fed from below its level, the tank's bottom.
 QString FeedAltitudeLabel(bool aBottomFeed) {
-  return UiText(aBottomFeed ? "BottomAltitude" : "FeedingAltitude", toCapital) + QStringLiteral(" [") +
-         ComponentUnit(uim) + QLatin1Char(']');
+  return UiText(aBottomFeed ? "BottomAltitude" : "FeedingAltitude", toCapital);
 }
+
+// The source's first level: a well's static level, or the water's level of a lake or a river.
+QString StaticLevelLabel(bool aWell) { return UiText(aWell ? "StaticLevel" : "WaterLevel", toCapital); }
 
 }  // namespace
 
@@ -185,13 +187,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   fNeedsCopy = &KeepWholeCopy(fNeeds);
   fSystemCopy = &KeepWholeCopy(fSystem);
   auto* layout = new QVBoxLayout(this);
-  auto* commentRow = new QHBoxLayout;
-  fCommentLabel = new QLabel(this);
-  fComment = new QLineEdit(this);
-  fComment->setObjectName(QStringLiteral("comment"));
-  commentRow->addWidget(fCommentLabel);
-  commentRow->addWidget(fComment, 1);
-  layout->addLayout(commentRow);
+  fComment = NeedsCommentRow(*this, layout);
   fPages = new QTabWidget(this);
   fCircuitTab = new QWidget(fPages);
   fCircuitTab->setObjectName(QStringLiteral("PumpingCircuitTab"));
@@ -266,39 +262,39 @@ void TWaterUseForm::BuildCircuit() {
     h->addWidget(aHelp);
     return h;
   };
-  auto row = [this](QFormLayout* aForm, QWidget* aParent, int aID, const char* aName) {
-    auto* l = new QLabel(aParent);
-    fLabels[aID] = l;
-    QLineEdit* e = NewEdit(aParent, aID, aName);
-    l->setBuddy(e);
-    aForm->addRow(l, e);
+  // A row of the circuit: caption, edit and unit (a unit the user switches the dialog writes: TRowUnit::Later()).
+  auto row = [this](QFormLayout* aForm, QWidget* aParent, int aID, const char* aKey, const TRowUnit& aUnit,
+                    const char* aName) {
+    QLineEdit* e = AddRow(aForm, {aKey, toCapital}, NewEdit(aParent, aID, aName), aUnit, QLatin1String(aName));
+    fLabels[aID] = RowCaption(e);
+    return e;
   };
   auto* groups = new QHBoxLayout;
   fWellGroup = new QGroupBox(fCircuitTab);
   auto* well = new QFormLayout(fWellGroup);
   // A lake's levels say, beside their edits, from where they count and what bounds them.
-  auto noteRow = [this](QFormLayout* aForm, QWidget* aParent, int aID, const char* aName, QLabel*& bNote,
-                        const char* aNoteName) {
-    auto* l = new QLabel(aParent);
-    fLabels[aID] = l;
-    QLineEdit* e = NewEdit(aParent, aID, aName);
-    l->setBuddy(e);
+  auto noteRow = [this, row](QFormLayout* aForm, QWidget* aParent, int aID, const char* aKey, const char* aName,
+                             QLabel*& bNote, const char* aNoteName) {
+    QLineEdit* e = row(aForm, aParent, aID, aKey, uim, aName);
     bNote = new QLabel(aParent);
     bNote->setObjectName(QLatin1String(aNoteName));
     // The note wraps rather than narrow the value.
     bNote->setWordWrap(true);
     e->setMinimumWidth(e->maximumWidth());
-    auto* h = new QHBoxLayout;
-    h->addWidget(e);
-    h->addWidget(bNote, 1);
-    aForm->addRow(l, h);
+    // The note, after the unit, takes the room the row's stretch held.
+    int r = -1;
+    QFormLayout::ItemRole role{};
+    aForm->getWidgetPosition(fLabels[aID], &r, &role);
+    auto* field = static_cast<QBoxLayout*>(aForm->itemAt(r, QFormLayout::FieldRole)->layout());
+    delete field->takeAt(field->count() - 1);
+    field->addWidget(bNote, 1);
   };
-  noteRow(well, fWellGroup, kWuStaticId, "staticLevel", fGroundNote, "withRespectToGround");
-  row(well, fWellGroup, kWuDrawDownId, "specificDrawdown");
-  row(well, fWellGroup, kWuMaxFlowId, "maxFlowRate");
-  row(well, fWellGroup, kWuLowerLevelId, "lowerDynamicLevel");
-  noteRow(well, fWellGroup, kWuPumpDepthId, "pumpLevel", fNotHigherNote, "cannotBeHigherThan");
-  row(well, fWellGroup, kWuDiameterId, "boreholeDiameter");
+  noteRow(well, fWellGroup, kWuStaticId, "StaticLevel", "staticLevel", fGroundNote, "withRespectToGround");
+  row(well, fWellGroup, kWuDrawDownId, "SpecificDrawdown", TRowUnit::Later(), "specificDrawdown");
+  row(well, fWellGroup, kWuMaxFlowId, "MaxFlowrate", TRowUnit::Later(), "maxFlowRate");
+  row(well, fWellGroup, kWuLowerLevelId, "LowerDynamicLevel", uim, "lowerDynamicLevel");
+  noteRow(well, fWellGroup, kWuPumpDepthId, "PumpLevel", "pumpLevel", fNotHigherNote, "cannotBeHigherThan");
+  row(well, fWellGroup, kWuDiameterId, "BoreholeDiameter", uicm, "boreholeDiameter");
   // The source's help follows the layout: a well's, a lake's or a pressure vessel's.
   auto* sourceHelp = new QToolButton(fWellGroup);
   sourceHelp->setObjectName(QStringLiteral("sourceHelp"));
@@ -311,24 +307,25 @@ void TWaterUseForm::BuildCircuit() {
   fVesselGroup = new QGroupBox(fCircuitTab);
   fVesselGroup->setObjectName(QStringLiteral("pressureGroup"));
   auto* vessel = new QFormLayout(fVesselGroup);
-  row(vessel, fVesselGroup, kWuMaxPressureId, "maxPressure");
-  row(vessel, fVesselGroup, kWuVolAtMaxId, "airVolAtMaxPressure");
-  row(vessel, fVesselGroup, kWuMinPressureId, "minPressure");
-  row(vessel, fVesselGroup, kWuVolAtMinId, "airVolAtMinPressure");
-  fAspirLabel = new QLabel(fVesselGroup);
-  fAspirEdit = NeedsNumberEdit(fVesselGroup, QStringLiteral("aspirationLevel"), "000000000");
-  fAspirLabel->setBuddy(fAspirEdit);
-  vessel->addRow(fAspirLabel, fAspirEdit);
+  row(vessel, fVesselGroup, kWuMaxPressureId, "MaximumPressure", uibar, "maxPressure");
+  row(vessel, fVesselGroup, kWuVolAtMaxId, "AirVolumeAtMaxPressure", uim3, "airVolAtMaxPressure");
+  row(vessel, fVesselGroup, kWuMinPressureId, "MinimumPressure", uibar, "minPressure");
+  row(vessel, fVesselGroup, kWuVolAtMinId, "AirVolumeAtMinPressure", uim3, "airVolAtMinPressure");
+  fAspirEdit = AddRow(vessel, {"PumpingAspirLevel", toCapital},
+                      NeedsNumberEdit(fVesselGroup, QStringLiteral("aspirationLevel"), "000000000"), uim,
+                      QStringLiteral("aspirationLevel"));
+  fAspirLabel = RowCaption(fAspirEdit);
   fHelpButtons[kWaterPressureHelpTopic] =
       ComponentHelpButton(fVesselGroup, *this, kWaterPressureHelpTopic, "pressureHelp");
   vessel->addRow(helpRow(nullptr, fHelpButtons[kWaterPressureHelpTopic]));
   groups->addWidget(fVesselGroup);
   fTankGroup = new QGroupBox(fCircuitTab);
   auto* tank = new QFormLayout(fTankGroup);
-  row(tank, fTankGroup, kWuTankVolumeId, "tankVolume");
-  row(tank, fTankGroup, kWuTankDiameterId, "tankDiameter");
-  row(tank, fTankGroup, kWuTankHeightId, "tankHeight");
-  row(tank, fTankGroup, kWuFeedingId, "feedingAltitude");
+  row(tank, fTankGroup, kWuTankVolumeId, "Volume", uim3, "tankVolume");
+  row(tank, fTankGroup, kWuTankDiameterId, "Diameter", uim, "tankDiameter");
+  row(tank, fTankGroup, kWuTankHeightId, "WaterFullHeight", uim, "tankHeight");
+  // Its caption follows where the pipe enters (RefreshCircuit).
+  row(tank, fTankGroup, kWuFeedingId, "FeedingAltitude", uim, "feedingAltitude");
   fBottomFeed = new QCheckBox(fTankGroup);
   fBottomFeed->setObjectName(QStringLiteral("bottomFeed"));
   fHelpButtons[kWaterTankHelpTopic] = ComponentHelpButton(fTankGroup, *this, kWaterTankHelpTopic, "tankHelp");
@@ -350,13 +347,13 @@ void TWaterUseForm::BuildCircuit() {
   fPipe->setObjectName(QStringLiteral("pipe"));
   fPipe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fPipe->setMinimumContentsLength(14);  // "DN40 (1\"1/2)" and the like
-  fLabels[kWuPipeId] = new QLabel(fPipeGroup);
-  fLabels[kWuPipeId]->setBuddy(fPipe);
-  pipe->addRow(fLabels[kWuPipeId], fPipe);
-  row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
+  AddRow(pipe, {"PipeChoice", toCapital}, fPipe, {}, QStringLiteral("pipe"));
+  fLabels[kWuPipeId] = RowCaption(fPipe);
+  row(pipe, fPipeGroup, kWuPipeLengthId, "PipingLength", uim, "pipeLength");
   {
     // The elbows counted one by one with the arrows beside their edit.
     auto* l = new QLabel(fPipeGroup);
+    SetCaption(l, {"NumberOfElbows", toCapital});
     fLabels[kWuElbowsId] = l;
     QLineEdit* e = NewEdit(fPipeGroup, kWuElbowsId, "elbows");
     l->setBuddy(e);
@@ -373,7 +370,7 @@ void TWaterUseForm::BuildCircuit() {
     h->addStretch(1);
     pipe->addRow(l, h);
   }
-  row(pipe, fPipeGroup, kWuFrictionId, "frictionLoss");
+  row(pipe, fPipeGroup, kWuFrictionId, "OtherFrictionLosses", {}, "frictionLoss");
   fCustomPipeBtn = new QPushButton(fPipeGroup);
   fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
   fHelpButtons[kWaterFrictionHelpTopic] =
@@ -569,6 +566,11 @@ QLabel* TWaterUseForm::FieldLabel(int aID) const {
   return it != fLabels.end() ? it->second : nullptr;
 }
 
+QString TWaterUseForm::CaptionWithUnit(int aID) const {
+  const QLabel* unit = RowUnit(Edit(aID));
+  return FieldLabel(aID)->text() + (unit != nullptr ? QStringLiteral(" [") + unit->text() + QLatin1Char(']') : QString());
+}
+
 QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->OkButton(); }
 QAbstractButton* TWaterUseForm::CancelButton() const { return fButtons->CancelButton(); }
 
@@ -602,35 +604,15 @@ int TWaterUseForm::Execute(TVCalcul& bVariant) {
 
 void TWaterUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  QString caption = UiText("WaterNeeds_HydroHead");
-  if (fVariant != nullptr)
-    caption += QStringLiteral(", ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
-               QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
-  setWindowTitle(caption);
-  fCommentLabel->setText(UiText("Comment_Descr"));
+  setWindowTitle(NeedsWindowTitle("WaterNeeds_HydroHead", QStringLiteral(", "),
+                                  fVariant != nullptr ? &fVariant->Comment : nullptr));
   fPages->setTabText(0, UiText("PumpingHydraulicCircuit", toCapital));
   fPages->setTabText(1, UiText("WaterNeedsAndHead", toCapital));
   fLayoutLabel->setText(UiText("PumpingSystemType", toCapital));
   fWellGroup->setTitle(UiText("WellCharacteristics", toCapital));
-  const QString m = ComponentUnit(uim);
-  const std::map<int, QString> labels = {
-      {kWuStaticId, UiText("StaticLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuLowerLevelId, UiText("LowerDynamicLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuPumpDepthId, UiText("PumpLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuDiameterId, UiText("BoreholeDiameter", toCapital) + QStringLiteral(" [") + ComponentUnit(uicm) + QLatin1Char(']')},
-      {kWuTankVolumeId, UiText("Volume", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
-      {kWuTankDiameterId, UiText("Diameter", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuTankHeightId, UiText("WaterFullHeight", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuFeedingId, FeedAltitudeLabel(fSystem != nullptr && (fSystem->PumpingFlags & 1u) != 0)},
-      {kWuMaxPressureId, UiText("MaximumPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uibar) + QLatin1Char(']')},
-      {kWuMinPressureId, UiText("MinimumPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uibar) + QLatin1Char(']')},
-      {kWuVolAtMaxId, UiText("AirVolumeAtMaxPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
-      {kWuVolAtMinId, UiText("AirVolumeAtMinPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
-      {kWuPipeId, UiText("PipeChoice", toCapital)},
-      {kWuPipeLengthId, UiText("PipingLength", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuElbowsId, UiText("NumberOfElbows", toCapital)},
-      {kWuFrictionId, UiText("OtherFrictionLosses", toCapital)}};
-  for (const auto& [id, text] : labels) fLabels[id]->setText(text);
+  // The rows' captions and units are the framework's; these two follow the circuit.
+  fLabels[kWuStaticId]->setText(StaticLevelLabel(fSystem == nullptr || fSystem->PmpSystLayout == plWell));
+  fLabels[kWuFeedingId]->setText(FeedAltitudeLabel(fSystem != nullptr && (fSystem->PumpingFlags & 1u) != 0));
   // What a value means, on its label and its control; the vessel's say what each pressure and volume stand for.
   auto hint = [this](QLabel* aLabel, const QString& aHint) {
     aLabel->setToolTip(aHint);
@@ -647,15 +629,15 @@ void TWaterUseForm::SetTextLanguage() {
                                                   {kWuMinPressureId, "StopDeliveringWater"},
                                                   {kWuVolAtMinId, "TankAboutEmpty"}};
   for (const auto& [id, key] : vesselHints)
-    hint(fLabels[id], fLabels[id]->text() + QLatin1Char(' ') + UiText(key, toBrackets));
+    hint(fLabels[id], CaptionWithUnit(id) + QLatin1Char(' ') + UiText(key, toBrackets));
   fBottomFeed->setToolTip(UiText("WaterInletBelowLevel", toCapital));
   for (QToolButton* b : {fElbowsUp, fElbowsDown}) b->setToolTip(fLabels[kWuElbowsId]->toolTip());
   fGroundNote->setText(UiText("WithRespectToGround", toBrackets));
   fNotHigherNote->setText(UiText("CannotBeHigherThan", toBrackets));
   fTankGroup->setTitle(UiText("StorageTank", toCapital));
   fVesselGroup->setTitle(UiText("Pressurization", toCapital));
-  fAspirLabel->setText(UiText("PumpingAspirLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
-  fAspirLabel->setToolTip(fAspirLabel->text() + QLatin1Char(' ') + UiText("WithRespectToGroundLevel", toBrackets));
+  fAspirLabel->setToolTip(fAspirLabel->text() + QStringLiteral(" [") + RowUnit(fAspirEdit)->text() +
+                          QStringLiteral("] ") + UiText("WithRespectToGroundLevel", toBrackets));
   fAspirEdit->setToolTip(fAspirLabel->toolTip());
   fBottomFeed->setText(UiText("BottomAlimentation", toCapital));
   fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
@@ -1087,9 +1069,8 @@ void TWaterUseForm::RefreshUnits() {
   const double multF = u.MultF();
   params(kWuMaxFlowId, TUnits::NDecUnits(u.FlowRUnit, 1), 1 / multF);
   params(kWuDrawDownId, 2, multF);
-  fLabels[kWuMaxFlowId]->setText(UiText("MaxFlowrate", toCapital) + QStringLiteral(" [") + ComponentUnit(u.FlowRUnit) + QLatin1Char(']'));
-  fLabels[kWuDrawDownId]->setText(UiText("SpecificDrawdown", toCapital) + QStringLiteral(" [") + ComponentUnit(uim) +
-                                  QLatin1Char('/') + ComponentUnit(u.FlowRUnit) + QLatin1Char(']'));
+  RowUnit(Edit(kWuMaxFlowId))->setText(ComponentUnit(u.FlowRUnit));
+  RowUnit(Edit(kWuDrawDownId))->setText(ComponentUnit(uim) + QLatin1Char('/') + ComponentUnit(u.FlowRUnit));
 }
 
 void TWaterUseForm::RefreshCircuit() {
@@ -1106,11 +1087,10 @@ void TWaterUseForm::RefreshCircuit() {
   fVesselGroup->setVisible(vessel);
   fBottomFeed->setVisible(source);
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
-    SetControlsVisible({fLabels[id], Edit(id)}, well);
+    SetRowVisible(Edit(id), well);
   fWellGroup->setTitle(UiText(well ? "WellCharacteristics" : "LakeOrRiverCharact", toCapital));
   SetControlsVisible({fGroundNote, fNotHigherNote}, s.PmpSystLayout == plLake);
-  fLabels[kWuStaticId]->setText(UiText(well ? "StaticLevel" : "WaterLevel", toCapital) + QStringLiteral(" [") +
-                                ComponentUnit(uim) + QLatin1Char(']'));
+  fLabels[kWuStaticId]->setText(StaticLevelLabel(well));
   if (well) {
     const tWellEdit edit = sender == Edit(kWuStaticId)       ? tWellEdit::weStaticDepth
                            : sender == Edit(kWuDrawDownId)   ? tWellEdit::weDrawDown
@@ -1198,7 +1178,7 @@ int TWaterUseForm::CanClose() {
     if (const tErrorRec well = WellDrawdownCheck(*fSystem); well.NotEmpty()) {
       fPages->setCurrentWidget(fCircuitTab);
       Edit(kWuDrawDownId)->setFocus();
-      Tell(UiText("Error", toCapital), fLabels[kWuDrawDownId]->text() + QStringLiteral(": ") + RecordMessage(well));
+      Tell(UiText("Error", toCapital), CaptionWithUnit(kWuDrawDownId) + QStringLiteral(": ") + RecordMessage(well));
       return mrNone;
     }
   }

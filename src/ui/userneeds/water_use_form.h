@@ -157,6 +157,8 @@ class TWaterUseForm : public TFormAnc {
   QLineEdit* AspirationEdit() const { return fAspirEdit; }
   QCheckBox* BottomFeedBox() const { return fBottomFeed; }
   QLabel* FieldLabel(int aID) const;
+  // A row's caption with its unit after it in brackets, as a message or a hint names the value.
+  QString CaptionWithUnit(int aID) const;
   double VolAtMinPressure() const { return fVolMin; }
   // The picture beside the layout choice.
   TPumpLayoutView* LayoutPicture() const { return fLayoutPicture; }
@@ -274,7 +276,6 @@ class TWaterUseForm : public TFormAnc {
   int fPageShown = 0;
   std::map<int, QLineEdit*> fEdits;
 
-  QLabel* fCommentLabel = nullptr;
   QLineEdit* fComment = nullptr;
   QTabWidget* fPages = nullptr;
   QWidget* fCircuitTab = nullptr;
