@@ -136,9 +136,12 @@ TEST_F(DialogFrameworkTest, TheButtonRowNamesOrdersAndTextsItsButtons) {
     x = b->mapTo(&dlg, QPoint(0, 0)).x();
   }
   // The right button stands after the stretch, beside the standard ones, not beside the left ones.
-  const int gapLeft = dlg.Right->x() - (dlg.AddLines->x() + dlg.AddLines->width());
-  const int gapRight = dlg.ButtonRow()->OkButton()->x() - (dlg.Right->x() + dlg.Right->width());
-  EXPECT_GT(gapLeft, 2 * gapRight);
+  QLayout* row = dlg.ButtonRow()->layout();
+  int stretch = -1;
+  for (int i = 0; i < row->count(); ++i)
+    if (row->itemAt(i)->spacerItem() != nullptr) stretch = i;
+  EXPECT_LT(row->indexOf(dlg.AddLines), stretch);
+  EXPECT_GT(row->indexOf(dlg.Right), stretch);
   EXPECT_EQ(dlg.Right->text(), UiText("UiClose"));
   ASSERT_NO_FATAL_FAILURE(Press(dlg.Right));
   EXPECT_EQ(Model.Lines, 4);
