@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_anc.h"
 #include "util/core/runtime_env.h"
 #include "ui_test_app.h"
@@ -351,7 +352,7 @@ class TFwNamedDialog : public TFormAnc {
     Value = NameRowLabels(*this, AddRow(Grid, 0, "UiHelp", new QLabel(box), "UiClose", QStringLiteral("powerVLabel")),
                           QStringLiteral("power"));
     Kind = SpanRowControl(Grid, AddRow(Grid, 1, "UiCancel", new QComboBox(box), {}, QStringLiteral("kindCBox")), 2);
-    Check = NewNamed<QCheckBox>(*this, box, QStringLiteral("helpCheckB"), {"UiHelp", toCapital});
+    Check = NewCaptioned<QCheckBox>(*this, box, QStringLiteral("helpCheckB"), {"UiHelp", toCapital});
     Grid->addWidget(Check, 2, 0);
     layout->addWidget(box);
   }

@@ -6,14 +6,14 @@
 #include <QWidget>
 
 #include "ui/framework/form_anc.h"
+#include "ui/framework/form_rows.h"
 #include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 
 template <class T>
 T* NewCaptioned(TFormAnc& bForm, QWidget* aParent, const QString& aName, const TTextKey& aKey) {
-  auto* w = new T(aParent);
-  w->setObjectName(aName);
+  T* w = NewNamed<T>(aParent, aName);
   bForm.SetCaption(w, aKey);
   return w;
 }

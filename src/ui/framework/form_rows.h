@@ -83,20 +83,12 @@ T* SpanRowControl(QGridLayout* aGrid, T* aControl, int aSpan) {
 }
 
 // A control that no row makes (a group box, a check box or radio button of its own, a label the dialog writes),
-// made in aParent under aName, the name its dialog, tests and pictures find it by; a caption it has is registered
-// with the dialog's SetCaption.
+// made in aParent under aName, the name its dialog, tests and pictures find it by (captioned_widgets.h makes one
+// whose caption the dialog texts).
 template <class T>
 T* NewNamed(QWidget* aParent, const QString& aName) {
   auto* w = new T(aParent);
   w->setObjectName(aName);
-  return w;
-}
-// The same captioned: its text (a label's or a button's, a group box's title) from aCaption, registered with aForm's
-// SetCaption (texted again at every texting).
-template <class T, class TForm>
-T* NewNamed(TForm& aForm, QWidget* aParent, const QString& aName, const TTextKey& aCaption) {
-  T* w = NewNamed<T>(aParent, aName);
-  aForm.SetCaption(w, aCaption);
   return w;
 }
 

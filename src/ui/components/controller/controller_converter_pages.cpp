@@ -25,23 +25,23 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   page->setObjectName(QStringLiteral("MPPTTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("DescriptionMPPTLabel"), {"Description", toCapital}));
+  top->addWidget(NewCaptioned<QLabel>(*this, page, QStringLiteral("DescriptionMPPTLabel"), {"Description", toCapital}));
   top->addWidget(NewNamed<QLabel>(page, QStringLiteral("DescriptionMPPTVLabel")), 1);
   v->addLayout(top);
   auto* cols = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  auto* in = NewNamed<QGroupBox>(*this, page, QStringLiteral("MPPTInputGroupB"), "InputSideDCPVfield");
+  auto* in = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("MPPTInputGroupB"), "InputSideDCPVfield");
   auto* ig = new QGridLayout(in);
   AddEditRow(ig, 0, {"MinimumMPPVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VMPPMinEdit"), kCtlEditDigits);
   ig->addWidget(NewNamed<QCheckBox>(in, QStringLiteral("VMPPMinCheckB")), 0, 3);
   AddEditRow(ig, 1, {"MaximumMPPVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VMPPMaxEdit"), kCtlEditDigits);
   AddEditRow(ig, 2, {"MaximumArrayVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VAbsMaxEdit"), kCtlEditDigits);
   AddEditRow(ig, 3, {"PowerThreshold", toCapital}, TRowUnit(uiW), QStringLiteral("PSeuilEdit"), kCtlEditDigits);
-  auto* opt = NewNamed<QPushButton>(*this, in, QStringLiteral("VOptimisBtn"), "InputVoltageOptimiz");
+  auto* opt = NewCaptioned<QPushButton>(*this, in, QStringLiteral("VOptimisBtn"), "InputVoltageOptimiz");
   ig->addWidget(opt, 4, 0, 1, 2);
   ig->addWidget(ComponentHelpButton(in, *this, 689, "VOptimisHelpBtn"), 4, 2);
   left->addWidget(in);
-  auto* out = NewNamed<QGroupBox>(*this, page, QStringLiteral("OutputSideGroupB"), "OutputBatteryAndLoad");
+  auto* out = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("OutputSideGroupB"), "OutputBatteryAndLoad");
   auto* og = new QGridLayout(out);
   NameRowLabels(*this, AddRow(og, 0, "NominalOutputVoltage", new QLabel(out), uiV, QStringLiteral("VOutVLabel")),
                 QStringLiteral("VOut"));
@@ -56,7 +56,7 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   left->addStretch(1);
   cols->addLayout(left, 1);
   auto* right = new QVBoxLayout;
-  auto* eff = NewNamed<QGroupBox>(*this, page, QStringLiteral("EffGroupB"), {"Efficiency", toCapital});
+  auto* eff = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("EffGroupB"), {"Efficiency", toCapital});
   auto* eg = new QGridLayout(eff);
   NameRowLabels(*this, AddRow(eg, 0, "MaximumEfficiency", new QLabel(eff), {}, QStringLiteral("MaximalEfficVLabel")),
                 QStringLiteral("MaximalEffic"));
@@ -64,9 +64,9 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
                 AddRow(eg, 1, "EurNormalisedAverEff", new QLabel(eff), {}, QStringLiteral("EuropeanEfficVLabel")),
                 QStringLiteral("EuropeanEffic"));
   eg->addWidget(ComponentHelpButton(eff, *this, 423, "HelpEffEurBtn"), 1, 2);
-  eg->addWidget(NewNamed<QLabel>(*this, eff, QStringLiteral("ValuesProfileLabel"), "EfficFromProfile"), 2, 0, 1, 3);
+  eg->addWidget(NewCaptioned<QLabel>(*this, eff, QStringLiteral("ValuesProfileLabel"), "EfficFromProfile"), 2, 0, 1, 3);
   right->addWidget(eff);
-  auto* oper = NewNamed<QGroupBox>(*this, page, QStringLiteral("OperConditionsGroupB"), "OperatingConditions");
+  auto* oper = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("OperConditionsGroupB"), "OperatingConditions");
   auto* opl = new QVBoxLayout(oper);
   // The three choices of the operating conditions, each a group of two buttons (and its help button).
   const struct {
@@ -103,10 +103,10 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
                    422,
                    "CompVMaxHelpBtn"}};
   for (const auto& k : choices) {
-    auto* g = NewNamed<QGroupBox>(*this, oper, QLatin1String(k.Group), k.Caption);
+    auto* g = NewCaptioned<QGroupBox>(*this, oper, QLatin1String(k.Group), k.Caption);
     auto* gl = new QHBoxLayout(g);
-    gl->addWidget(NewNamed<QRadioButton>(*this, g, QLatin1String(k.First), k.FirstCaption));
-    gl->addWidget(NewNamed<QRadioButton>(*this, g, QLatin1String(k.Second), k.SecondCaption));
+    gl->addWidget(NewCaptioned<QRadioButton>(*this, g, QLatin1String(k.First), k.FirstCaption));
+    gl->addWidget(NewCaptioned<QRadioButton>(*this, g, QLatin1String(k.Second), k.SecondCaption));
     if (k.HelpName != nullptr) gl->addWidget(ComponentHelpButton(g, *this, k.Help, k.HelpName));
     opl->addWidget(g);
   }
@@ -225,19 +225,19 @@ QWidget* TSAControllerForm::BuildEfficiencyPage() {
   page->setObjectName(QStringLiteral("EfficiencyTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("DescrEfficLabel"), {"Description", toCapital}));
+  top->addWidget(NewCaptioned<QLabel>(*this, page, QStringLiteral("DescrEfficLabel"), {"Description", toCapital}));
   top->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentEfficLabel")), 1);
   v->addLayout(top);
   auto* row = new QHBoxLayout;
   auto* autoG =
-      NewNamed<QGroupBox>(*this, page, QStringLiteral("EffAutoprofileGroupB"), {"AutomaticProfile", toCapital});
+      NewCaptioned<QGroupBox>(*this, page, QStringLiteral("EffAutoprofileGroupB"), {"AutomaticProfile", toCapital});
   auto* ag = new QGridLayout(autoG);
-  ag->addWidget(NewNamed<QCheckBox>(*this, autoG, QStringLiteral("EffBuildProfileCheckB"), "BuildProfile"), 0, 0, 1, 3);
+  ag->addWidget(NewCaptioned<QCheckBox>(*this, autoG, QStringLiteral("EffBuildProfileCheckB"), "BuildProfile"), 0, 0, 1, 3);
   ag->addWidget(ComponentHelpButton(autoG, *this, 426, "EffAutoProfileHelpBtn"), 0, 3);
   AddEditRow(ag, 1, {"MaxEfficiency", toCapital}, TRowUnit(uiPCent), QStringLiteral("EffMaxEfficEdit"), kCtlEditDigits);
   AddEditRow(ag, 2, {"EUROEfficiency", toCapital}, TRowUnit(uiPCent), QStringLiteral("EffEuroEfficEdit"), kCtlEditDigits);
   row->addWidget(autoG);
-  auto* volt = NewNamed<QGroupBox>(*this, page, QStringLiteral("EffInVoltagesGroupB"), {"InputVoltage", toCapital});
+  auto* volt = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("EffInVoltagesGroupB"), {"InputVoltage", toCapital});
   auto* vg = new QGridLayout(volt);
   // The three input voltages of the profiles: a button choosing the profile the editor shows, and its voltage.
   const struct {
@@ -248,7 +248,7 @@ QWidget* TSAControllerForm::BuildEfficiencyPage() {
                  {"EffLowVoltage", {"LowVoltage", toCapital}}};
   for (int i = 0; i < 3; ++i) {
     const QString n = QLatin1String(levels[i].Name);
-    vg->addWidget(NewNamed<QRadioButton>(*this, volt, n + QStringLiteral("RadioB"), levels[i].Caption), i, 0);
+    vg->addWidget(NewCaptioned<QRadioButton>(*this, volt, n + QStringLiteral("RadioB"), levels[i].Caption), i, 0);
     vg->addWidget(CtlEdit(volt, n + QStringLiteral("Edit")), i, 1);
   }
   auto* undef = CtlStatusPanel(page, "EffUndef3VoltagesPanel", "EffUndef3VoltagesLabel");

@@ -57,10 +57,10 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   ident->addWidget(NewNamed<QLabel>(page, QStringLiteral("AvailabilityLabel")), 2, 3);
   auto* univ = new QHBoxLayout;
   auto* univBox =
-      NewNamed<QCheckBox>(*this, page, QStringLiteral("UniversalCheckB"), {"UnivDefaultController", toCapital});
+      NewCaptioned<QCheckBox>(*this, page, QStringLiteral("UniversalCheckB"), {"UnivDefaultController", toCapital});
   univ->addWidget(univBox);
   univ->addWidget(
-      NewNamed<QLabel>(*this, page, QStringLiteral("UniversalLabel"), {"UnivDefaultController", toCapital}));
+      NewCaptioned<QLabel>(*this, page, QStringLiteral("UniversalLabel"), {"UnivDefaultController", toCapital}));
   univ->addWidget(ComponentHelpButton(page, *this, 444, "HelpUniversalBtn"));
   univ->addStretch(1);
   v->addLayout(ident);
@@ -79,7 +79,7 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
 
   auto* cols = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  auto* gen = NewNamed<QGroupBox>(*this, page, QStringLiteral("GeneralGroupB"), "DeviceGeneralFeatures");
+  auto* gen = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("GeneralGroupB"), "DeviceGeneralFeatures");
   auto* gg = new QGridLayout(gen);
   comboRow(gg, 0, "Technology", {"Technology", toCapital}, "TechnologyCBox");
   comboRow(gg, 1, "Display", {"DataDisplay", toCapital}, "DisplayCBox");
@@ -89,26 +89,26 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
       AddRow(gg, 2, {"ControlMode", toCapital}, new QRadioButton(gen), {}, QStringLiteral("VoltageControlRadioB")),
       QStringLiteral("ControlMode"));
   SetCaption(byVoltage, {"BatteryVoltage", toCapital});
-  gg->addWidget(NewNamed<QRadioButton>(*this, gen, QStringLiteral("SOCControlRadioB"), {"SOCBased", toCapital}), 2, 2);
+  gg->addWidget(NewCaptioned<QRadioButton>(*this, gen, QStringLiteral("SOCControlRadioB"), {"SOCBased", toCapital}), 2, 2);
   left->addWidget(gen);
-  auto* ext = NewNamed<QGroupBox>(*this, page, QStringLiteral("ExtControlGroupB"), {"ExternalControls", toCapital});
+  auto* ext = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("ExtControlGroupB"), {"ExternalControls", toCapital});
   auto* eg = new QVBoxLayout(ext);
-  eg->addWidget(NewNamed<QCheckBox>(*this, ext, QStringLiteral("LoadManagementCheckB"), {"LoadManagement", toCapital}));
+  eg->addWidget(NewCaptioned<QCheckBox>(*this, ext, QStringLiteral("LoadManagementCheckB"), {"LoadManagement", toCapital}));
   eg->addWidget(
-      NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpControlCheckB"), {"BackupGenControl", toCapital}));
+      NewCaptioned<QCheckBox>(*this, ext, QStringLiteral("BackUpControlCheckB"), {"BackupGenControl", toCapital}));
   eg->addWidget(
-      NewNamed<QCheckBox>(*this, ext, QStringLiteral("BackUpUsedCheckB"), {"BackupEffectivelyUsed", toCapital}));
+      NewCaptioned<QCheckBox>(*this, ext, QStringLiteral("BackUpUsedCheckB"), {"BackupEffectivelyUsed", toCapital}));
   eg->addWidget(ComponentHelpButton(ext, *this, 443, "ExternalControlsHelpBtn"));
   left->addWidget(ext);
-  auto* bc = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryControlGroupB"), {"BatteryControl", toCapital});
+  auto* bc = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("BatteryControlGroupB"), {"BatteryControl", toCapital});
   auto* bcg = new QVBoxLayout(bc);
-  bcg->addWidget(NewNamed<QCheckBox>(*this, bc, QStringLiteral("ControlsLACBox"), "ManagesLABatteries"));
-  bcg->addWidget(NewNamed<QCheckBox>(*this, bc, QStringLiteral("ControlsLICBox"), "ManagesLIBatteries"));
+  bcg->addWidget(NewCaptioned<QCheckBox>(*this, bc, QStringLiteral("ControlsLACBox"), "ManagesLABatteries"));
+  bcg->addWidget(NewCaptioned<QCheckBox>(*this, bc, QStringLiteral("ControlsLICBox"), "ManagesLIBatteries"));
   left->addWidget(bc);
-  auto* temp = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryTempGroupB"), {"BatteryTempCompens", toCapital});
+  auto* temp = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("BatteryTempGroupB"), {"BatteryTempCompens", toCapital});
   auto* tg = new QGridLayout(temp);
   comboRow(tg, 0, "CorrTempType", {"Type", toCapital}, "CorrtempCBox");
-  tg->addWidget(NewNamed<QLabel>(*this, temp, QStringLiteral("TempDefautLabel"), {"Default", toCapital}), 0, 3);
+  tg->addWidget(NewCaptioned<QLabel>(*this, temp, QStringLiteral("TempDefautLabel"), {"Default", toCapital}), 0, 3);
   AddEditRow(tg, 1, {"CorrectionCoefficient", toCapital}, TRowUnit::Later(), QStringLiteral("CoefftempEdit"), kCtlEditDigits);
   tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("CoeffTempCheckB")), 1, 3);
   AddEditRow(tg, 2, {"ReferenceTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("TempBRefEdit"), kCtlEditDigits);
@@ -120,7 +120,7 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   cols->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
-  auto* el = NewNamed<QGroupBox>(*this, page, QStringLiteral("ElectricalGroupB"), {"ElectricalCharact", toCapital});
+  auto* el = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("ElectricalGroupB"), {"ElectricalCharact", toCapital});
   auto* elg = new QGridLayout(el);
   // The three maximum currents: the edit's row, what the value follows (shown for a universal controller) and,
   // for the charging and discharging ones, the default box.
@@ -135,31 +135,31 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   for (int i = 0; i < 3; ++i) {
     const QString n = QLatin1String(currents[i].Name);
     AddEditRow(elg, i, {currents[i].Caption, toCapital}, uiA, n + QStringLiteral("Edit"), kCtlEditDigits);
-    elg->addWidget(NewNamed<QLabel>(*this, el, n + QStringLiteral("ILabel"), currents[i].Source), i, 3);
+    elg->addWidget(NewCaptioned<QLabel>(*this, el, n + QStringLiteral("ILabel"), currents[i].Source), i, 3);
     if (!currents[i].Default.Empty())
-      elg->addWidget(NewNamed<QCheckBox>(*this, el, n + QStringLiteral("CheckB"), currents[i].Default), i, 4);
+      elg->addWidget(NewCaptioned<QCheckBox>(*this, el, n + QStringLiteral("CheckB"), currents[i].Default), i, 4);
   }
   AddEditRow(elg, 3, {"ConverterNomPower", toCapital}, TRowUnit(uiW), QStringLiteral("ConvPowerEdit"), kCtlEditDigits);
   AddEditRow(elg, 4, {"Selfconsumption", toCapital}, TRowUnit(uimA), QStringLiteral("SelfCurrChEdit"), kCtlEditDigits);
   AddEditRow(elg, 5, {"NightConsumption", toCapital}, TRowUnit(uimA), QStringLiteral("SelfCurrNightEdit"), kCtlEditDigits);
   right->addWidget(el);
-  auto* batt = NewNamed<QGroupBox>(*this, page, QStringLiteral("BatteryGroupBox"), "AssociatedBattPack");
+  auto* batt = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("BatteryGroupBox"), "AssociatedBattPack");
   auto* bg = new QGridLayout(batt);
   comboRow(bg, 0, "BatteryTechnol", {"Technol_Short", toCapital}, "BatteryTechnolCBox");
-  bg->addWidget(NewNamed<QLabel>(*this, batt, QStringLiteral("BatteryTechnolVLabel"), {"BatteryTechnol", toCapital}), 0,
+  bg->addWidget(NewCaptioned<QLabel>(*this, batt, QStringLiteral("BatteryTechnolVLabel"), {"BatteryTechnol", toCapital}), 0,
                 3);
   AddEditRow(bg, 1, {"BatteryPackVoltage", toCapital}, TRowUnit(uiV), QStringLiteral("VNom1Edit"), kCtlEditDigits);
   bg->addWidget(NewNamed<QRadioButton>(batt, QStringLiteral("VNom1Button")), 1, 3);
-  bg->addWidget(NewNamed<QCheckBox>(*this, batt, QStringLiteral("VNomSwichableCheck"), "Switchable2ndVoltage"), 2, 0, 1,
+  bg->addWidget(NewCaptioned<QCheckBox>(*this, batt, QStringLiteral("VNomSwichableCheck"), "Switchable2ndVoltage"), 2, 0, 1,
                 2);
   bg->addWidget(ComponentHelpButton(batt, *this, 445, "SwitchPositionhelpBtn"), 2, 3);
   AddEditRow(bg, 3, {}, TRowUnit(uiV), QStringLiteral("VNom2Edit"), kCtlEditDigits);
   bg->addWidget(NewNamed<QRadioButton>(batt, QStringLiteral("VNom2Button")), 3, 3);
-  bg->addWidget(NewNamed<QLabel>(*this, batt, QStringLiteral("SwichPositionLabel"), "SwitchPos"), 4, 0, 1, 2);
+  bg->addWidget(NewCaptioned<QLabel>(*this, batt, QStringLiteral("SwichPositionLabel"), "SwitchPos"), 4, 0, 1, 2);
   bg->addWidget(NewNamed<QLabel>(batt, QStringLiteral("DefaultInfoLabel")), 5, 0, 1, 4);
   bg->addWidget(ComponentHelpButton(batt, *this, 441, "BattTechnolHelpBtn"), 0, 4);
   right->addWidget(batt);
-  auto* sys = NewNamed<QGroupBox>(*this, page, QStringLiteral("SystemBatteryGroupB"), "SystemBatteryPack");
+  auto* sys = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("SystemBatteryGroupB"), "SystemBatteryPack");
   auto* sg = new QGridLayout(sys);
   // The system's battery as the variant has it: values shown only (StoreSystemBattery).
   const struct {

@@ -29,15 +29,15 @@ QWidget* TSAControllerForm::BuildSecondPage() {
   page->setObjectName(QStringLiteral("SecondDataTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("OtherDescriptionLabel"), {"Description", toCapital}));
+  top->addWidget(NewCaptioned<QLabel>(*this, page, QStringLiteral("OtherDescriptionLabel"), {"Description", toCapital}));
   top->addWidget(NewNamed<QLabel>(page, QStringLiteral("OtherCommentLabel")), 1);
   v->addLayout(top);
-  auto* special = NewNamed<QGroupBox>(*this, page, QStringLiteral("OtherSpecialGroupB"), "SpecialFeatures");
+  auto* special = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("OtherSpecialGroupB"), "SpecialFeatures");
   auto* sl = new QVBoxLayout(special);
   fRemarks = NewNamed<QTextEdit>(special, QStringLiteral("RemarksRichEdit"));
   sl->addWidget(fRemarks);
   v->addWidget(special, 1);
-  auto* sizes = NewNamed<QGroupBox>(*this, page, QStringLiteral("SizesGroup"), {"Sizes", toCapital});
+  auto* sizes = NewCaptioned<QGroupBox>(*this, page, QStringLiteral("SizesGroup"), {"Sizes", toCapital});
   auto* g = new QGridLayout(sizes);
   AddEditRow(g, 0, {"Width", toCapital}, TRowUnit(uimm), QStringLiteral("WidthEdit"), kCtlEditDigits);
   AddEditRow(g, 1, {"Depth", toCapital}, TRowUnit(uimm), QStringLiteral("DepthEdit"), kCtlEditDigits);
@@ -66,7 +66,7 @@ QWidget* TSAControllerForm::BuildCommercialPage() {
   page->setObjectName(QStringLiteral("CommercialTab"));
   auto* v = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
-  top->addWidget(NewNamed<QLabel>(*this, page, QStringLiteral("CommDescrLabel"), {"Description", toCapital}));
+  top->addWidget(NewCaptioned<QLabel>(*this, page, QStringLiteral("CommDescrLabel"), {"Description", toCapital}));
   top->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommCommentLabel")), 1);
   v->addLayout(top);
   fCommercial = new TComponentCommercialBlock(*this, page, kCompCommCommentId, 492);

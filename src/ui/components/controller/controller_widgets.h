@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/ui_text.h"
 

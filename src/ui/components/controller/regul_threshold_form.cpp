@@ -49,19 +49,19 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   setObjectName(QStringLiteral("RegulThresholdForm"));
   auto* h = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  auto* show = NewNamed<QGroupBox>(*this, this, QStringLiteral("ShowElemGroupB"), {"Values", toCapital});
+  auto* show = NewCaptioned<QGroupBox>(*this, this, QStringLiteral("ShowElemGroupB"), {"Values", toCapital});
   auto* sl = new QHBoxLayout(show);
-  sl->addWidget(NewNamed<QRadioButton>(*this, show, QStringLiteral("PerElementRadioB"), {"PerElement", toCapital}));
-  sl->addWidget(NewNamed<QRadioButton>(*this, show, QStringLiteral("BatteryPackRadioB"), {"BatteryPack", toCapital}));
+  sl->addWidget(NewCaptioned<QRadioButton>(*this, show, QStringLiteral("PerElementRadioB"), {"PerElement", toCapital}));
+  sl->addWidget(NewCaptioned<QRadioButton>(*this, show, QStringLiteral("BatteryPackRadioB"), {"BatteryPack", toCapital}));
   left->addWidget(show);
-  auto* cond = NewNamed<QGroupBox>(*this, this, QStringLiteral("ConditionsGroupB"), "TemperatureConditions");
+  auto* cond = NewCaptioned<QGroupBox>(*this, this, QStringLiteral("ConditionsGroupB"), "TemperatureConditions");
   auto* cg = new QGridLayout(cond);
   AddEditRow(cg, 0, {"BatteryTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("BatteryTempEdit"), kCtlEditDigits);
-  cg->addWidget(NewNamed<QCheckBox>(*this, cond, QStringLiteral("BatteryTempCheckB"), {"Reference_Abbrev", toCapital}),
+  cg->addWidget(NewCaptioned<QCheckBox>(*this, cond, QStringLiteral("BatteryTempCheckB"), {"Reference_Abbrev", toCapital}),
                 0, 3);
   AddEditRow(cg, 1, "ControllerTempCoeff", TRowUnit::Later(), QStringLiteral("ControlTempCoeffEdit"), kCtlEditDigits);
   cg->addWidget(
-      NewNamed<QCheckBox>(*this, cond, QStringLiteral("ControlTempCoeffCheckB"), {"Effective_Abbrev", toCapital}), 1,
+      NewCaptioned<QCheckBox>(*this, cond, QStringLiteral("ControlTempCoeffCheckB"), {"Effective_Abbrev", toCapital}), 1,
       3);
   left->addWidget(cond);
   const char* groups[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
@@ -78,7 +78,7 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
     auto* box = NewNamed<QGroupBox>(this, QLatin1String(groups[g]));
     auto* bg = new QGridLayout(box);
     AddEditRow(bg, 0, currents[g], uiA, QLatin1String(currents[g]) + QStringLiteral("Edit"), kCtlEditDigits);
-    bg->addWidget(NewNamed<QCheckBox>(*this, box, QLatin1String(defaults[g].Name), defaults[g].Caption), 0, 3);
+    bg->addWidget(NewCaptioned<QCheckBox>(*this, box, QLatin1String(defaults[g].Name), defaults[g].Caption), 0, 3);
     bg->addWidget(NewNamed<QLabel>(box, QLatin1String(hours[g])), 0, 4);
     for (int k = 0; k < 2; ++k) {
       const std::string n = kRtfThreshNames[g * 2 + k];
@@ -91,10 +91,10 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
     }
     left->addWidget(box);
   }
-  auto* def = NewNamed<QGroupBox>(*this, this, QStringLiteral("VThreshDefGroupB"), "VoltageThreshDisplay");
+  auto* def = NewCaptioned<QGroupBox>(*this, this, QStringLiteral("VThreshDefGroupB"), "VoltageThreshDisplay");
   auto* dl = new QHBoxLayout(def);
-  dl->addWidget(NewNamed<QRadioButton>(*this, def, QStringLiteral("VThreshRefRadioB"), "AtReferenceBattTemp"));
-  dl->addWidget(NewNamed<QRadioButton>(*this, def, QStringLiteral("VThreshEffRadioB"), "CorrForBatteryTemp"));
+  dl->addWidget(NewCaptioned<QRadioButton>(*this, def, QStringLiteral("VThreshRefRadioB"), "AtReferenceBattTemp"));
+  dl->addWidget(NewCaptioned<QRadioButton>(*this, def, QStringLiteral("VThreshEffRadioB"), "CorrForBatteryTemp"));
   left->addWidget(def);
   left->addWidget(CtlStatusPanel(this, "ErrorPanel", "ErrorLabel"));
   fError = CtlFind<QLabel>(this, "ErrorLabel");
