@@ -35,6 +35,7 @@
 #include "project/circuit/circuit_grouping.h"
 #include "report/document/print.h"
 #include "report/document/print_options.h"
+#include "ui/framework/circuit_window.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/gridsystem/circuit_form_rules.h"
 #include "ui/gridsystem/circuit_node_grouping_form.h"
@@ -349,6 +350,16 @@ void TSystemCircuitForm::ReleaseCircuit(QWidget* aOpener) {
   f->fBuilder = op.back().second;
   // The opener that went may have given its circuit back whole (its Cancel): the rows are made again in any case.
   f->CircuitUpdated(true, true);
+}
+
+void RegisterCircuitWindow() {
+  SetCircuitWindow({[](QWidget* aOpener, TCircuitBuilder& aBuilder) { TSystemCircuitForm::ShowCircuit(aOpener, aBuilder); },
+                    &TSystemCircuitForm::CircuitChanged,
+                    [] {
+                      const TSystemCircuitForm* f = TSystemCircuitForm::Instance();
+                      return f != nullptr && f->isVisible();
+                    },
+                    &TSystemCircuitForm::ReleaseCircuit});
 }
 
 // ---- The window ----
