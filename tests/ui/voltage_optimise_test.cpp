@@ -33,8 +33,8 @@
 #include "meteo/meteo.h"
 #include "plot/content/curve_set_plot.h"
 #include "report/document/print.h"
-#include "ui/array/voltage_optimise_form.h"
-#include "ui/array/voltage_optimise_session.h"
+#include "ui/components/common/voltage_optimise_form.h"
+#include "ui/components/common/voltage_optimise_session.h"
 #include "ui/framework/plot_form.h"
 #include "ui_test_app.h"
 
