@@ -30,6 +30,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/circuit_grouping.h"
@@ -353,13 +354,15 @@ void TSystemCircuitForm::ReleaseCircuit(QWidget* aOpener) {
 }
 
 void RegisterCircuitWindow() {
-  SetCircuitWindow({[](QWidget* aOpener, TCircuitBuilder& aBuilder) { TSystemCircuitForm::ShowCircuit(aOpener, aBuilder); },
-                    &TSystemCircuitForm::CircuitChanged,
-                    [] {
-                      const TSystemCircuitForm* f = TSystemCircuitForm::Instance();
-                      return f != nullptr && f->isVisible();
-                    },
-                    &TSystemCircuitForm::ReleaseCircuit});
+  TCircuitWindow w;
+  w.Show = [](QWidget* aOpener, TCircuitBuilder& aBuilder) { TSystemCircuitForm::ShowCircuit(aOpener, aBuilder); };
+  w.Changed = &TSystemCircuitForm::CircuitChanged;
+  w.IsVisible = [] {
+    const TSystemCircuitForm* f = TSystemCircuitForm::Instance();
+    return f != nullptr && f->isVisible();
+  };
+  w.Release = &TSystemCircuitForm::ReleaseCircuit;
+  SetCircuitWindow(std::move(w));
 }
 
 // ---- The window ----
