@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "ui/report/report_preview_install.h"
+#include "ui/shell/window_openers_install.h"
 #include "ui/shell/app_startup.h"
 
 namespace tarvik_bench {
@@ -20,7 +20,7 @@ inline void EnsureBenchUiApp() {
   static const bool loaded = tarvik::ui::LoadEnvironment().HasNoFatalError();
   (void)loaded;
   // A plot's or a table's Print opens the report preview window, as in the program.
-  tarvik::ui::InstallReportPreview();
+  tarvik::ui::InstallWindowOpeners();
 }
 
 }  // namespace tarvik_bench

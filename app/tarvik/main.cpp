@@ -21,7 +21,7 @@
 #include "base/environment/env_manager.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_prefs.h"
-#include "ui/report/report_preview_install.h"
+#include "ui/shell/window_openers_install.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui/shell/app_startup.h"
@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
   tarvik::SetUiBridge(&bridge);
   tarvik::ui::InstallDesktopFolderOpener();
   // A plot's or a table's Print opens the report preview window.
-  tarvik::ui::InstallReportPreview();
+  tarvik::ui::InstallWindowOpeners();
   // The near-shading scenes draw their pictures through the 3D view's renderer, without a window.
   tarvik::SetShdOffScreenRenderer(&tarvik::ui::ScenePictureRenderer());
   // The module layout editor opens its 3D view through the shading editor.

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The folders of src/ui stand in the order src/ui/layers.txt states, the lowest first: a file may include its own
 # folder and the folders below it, never one above. Lists every include between two folders that runs upwards,
-# naming the file, the header and the two folders, and fails on any that the list's "still upward" lines do not
-# name. With --all it prints every arrow between two folders (the one above marked), and fails on none.
+# naming the file, the header and the two folders, and fails on any. With --all it prints every arrow between two
+# folders (the one above marked), and fails on none.
 #   check_ui_layers.sh SRC_UI_DIR [--all]
 set -eu
 dir=${1:?usage: check_ui_layers.sh SRC_UI_DIR [--all]}
@@ -20,7 +20,6 @@ done | awk -v mode="$mode" -v layers="layers.txt" '
     while ((getline line < layers) > 0) {
       sub(/#.*/, "", line)
       if (line ~ /^[[:space:]]*$/) continue
-      if (line ~ /^still upward:/) { sub(/^still upward:[[:space:]]*/, "", line); allowed[line] = 1; continue }
       split(line, w, " ")
       rank[w[1]] = n++
     }
@@ -38,14 +37,11 @@ done | awk -v mode="$mode" -v layers="layers.txt" '
       next
     }
     if (!up) next
-    key = file " -> ui/" inc
-    if (key in allowed) { used[key] = 1; left++; next }
     print file ": includes ui/" inc " (" from " -> " to "), against the order of layers.txt"
     bad++
   }
   END {
     if (mode == "--all") { printf "%d arrows between folders, %d of them upwards\n", arrows, ups; exit 0 }
-    for (k in allowed) if (!(k in used)) { print "layers.txt lists " k ", which runs upwards no more: take it off"; bad++ }
     if (bad) { printf "%d include(s) against the order of src/ui/layers.txt\n", bad; exit 1 }
-    printf "ui folders in order (%d upward include(s) still listed)\n", left
+    print "ui folders in order"
   }'

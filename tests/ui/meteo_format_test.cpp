@@ -26,6 +26,8 @@
 #include "simvars/var_ident.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_format_form.h"
+#include "ui/project/orientation_form.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
@@ -211,6 +213,26 @@ TEST(MeteoFormatForm, TheSensorPlaneComesFromTheOrientationDialog) {
   EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("TiltEdit"))->text(), QStringLiteral("25.0"));
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(f.MeasOrient().FieldType(), ftHorizontal);
+}
+
+// The program's own orientation dialog (of the project folder, above this one) opens on the sensor's plane.
+TEST(MeteoFormatForm, TheOrientationButtonOpensTheOrientationDialog) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  f.VarASCIIList.clear();
+  f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 1, 1.0, uiW_m2);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(2);
+  bool shown = false;
+  tarvik_testing::WhenModal<TOrientationForm>([&](TOrientationForm& aOrientation) {
+    shown = true;
+    tarvik_testing::Press(aOrientation, QStringLiteral("CancelBtn"));
+  });
+  QTest::mouseClick(dlg.OrientationButton(), Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 
 // Measured data of a grid system: the energy to the grid in field 2, the ambient temperature gathered from fields

@@ -33,7 +33,7 @@
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
 #include "ui/report/report_preview_form.h"
-#include "ui/report/report_preview_install.h"
+#include "ui/shell/window_openers_install.h"
 #include "ui_test_app.h"
 #include "util/tables/cell_table.h"
 #include "util/text/dates.h"
@@ -305,8 +305,8 @@ TEST(PlotWindow, PrintWithoutAPreviewWindowSetIsTold) {
   QString told;
   form.Tell = [&](const QString&, const QString& aText) { told = aText; };
   form.PrintPlot->trigger();
-  InstallReportPreview();
-  EXPECT_TRUE(told.contains(QStringLiteral("InstallReportPreview")));
+  InstallWindowOpeners();
+  EXPECT_TRUE(told.contains(QStringLiteral("InstallWindowOpeners")));
   form.Plot = nullptr;
 }
 

@@ -35,6 +35,7 @@
 #include "ui/report/report_options_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/simulation/result_export_form.h"
 #include "ui/simulation/variant_selection_form.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
@@ -104,6 +105,17 @@ class ReportCompareTest : public ::testing::Test {
   fs::path Projects;
   std::unique_ptr<TMainWindow> Window;
 };
+
+// The preview's Export opens the export of the variant's results (a window of the simulation folder, above it).
+TEST_F(ReportCompareTest, ExportOpensTheResultExportOfTheVariant) {
+  bool exported = false;
+  InPreview([&](TReportPreviewForm& p) {
+    ASSERT_TRUE(p.ExportButton()->isVisible());
+    WhenShown<TResultExportForm>([](TResultExportForm& dlg) { dlg.reject(); }, &exported);
+    tarvik_testing::Press(p.ExportButton());
+  });
+  EXPECT_TRUE(exported);
+}
 
 TEST_F(ReportCompareTest, AnotherVariantChosenIsShownBesideAndKeptOnTheSameSection) {
   InPreview([&](TReportPreviewForm& p) {

@@ -51,9 +51,11 @@
 #include "ui/gridsystem/single_line_diagram_view.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/components/common/contact_form.h"
 #include "ui/report/report_options_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 #include "util/text/dates.h"
 
@@ -513,6 +515,29 @@ TEST_F(ReportOptionsTest, CancelAfterSectionsLogosAndContactsLeavesThemAsTheyWer
   EXPECT_EQ(userAfter.IsEqual(userBefore), 0u);
   EXPECT_EQ(InitVar->DefaultPrintSettings.PrintedSections, defaultsBefore.PrintedSections);
   ExpectFilesAsAtStart();
+}
+
+// The author's button opens the program's contact dialog (of the components folder, above this one) on the user's
+// identity; what is typed there reaches the report's author, and the settings only with the options' own OK.
+TEST_F(ReportOptionsTest, TheAuthorsContactIsTypedInTheContactDialogAndLeavesTheSettings) {
+  TClient userBefore;
+  GetUserContact(InitVar.get(), userBefore);
+  bool shown = false;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(2);
+    tarvik_testing::WhenModal<TContactForm>([&](TContactForm& aContact) {
+      shown = true;
+      tarvik_testing::Type(aContact.Edit(1), QStringLiteral("Typed Author"));
+      tarvik_testing::Press(aContact.OkButton());
+    });
+    tarvik_testing::Press(dlg, QStringLiteral("viewUserActionButton"));
+    EXPECT_EQ(dlg.Session().Work.User.Person, "Typed Author");
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
+  EXPECT_TRUE(shown);
+  TClient userAfter;
+  GetUserContact(InitVar.get(), userAfter);
+  EXPECT_EQ(userAfter.IsEqual(userBefore), 0u);
 }
 
 TEST_F(ReportOptionsTest, SetAsDefaultIsWhatTheNextNewReportStartsFrom) {

@@ -11,7 +11,7 @@
 #include <QProcessEnvironment>
 
 #include "common/test_paths.h"
-#include "ui/report/report_preview_install.h"
+#include "ui/shell/window_openers_install.h"
 #include "ui/shell/app_startup.h"
 
 namespace tarvik_testing {
@@ -42,7 +42,7 @@ void EnsureUiApp() {
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
   tarvik::ui::LoadEnvironment();
-  tarvik::ui::InstallReportPreview();
+  tarvik::ui::InstallWindowOpeners();
 }
 
 const QString& UiTestHome() {

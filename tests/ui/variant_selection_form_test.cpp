@@ -21,7 +21,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/variant_selection_form.h"
-#include "ui/simulation/variant_selection_rules.h"
+#include "ui/session/variant_selection_rules.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 

@@ -33,9 +33,11 @@
 #include "meteo/meteo.h"
 #include "plot/content/curve_set_plot.h"
 #include "report/document/print.h"
-#include "ui/array/voltage_optimise_form.h"
-#include "ui/array/voltage_optimise_session.h"
+#include "ui/components/common/voltage_optimise_form.h"
+#include "ui/components/common/voltage_optimise_session.h"
 #include "ui/framework/plot_form.h"
+#include "ui/meteo/meteo_file_form.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -454,6 +456,20 @@ TEST_F(VoltageOptimiseForm, OpenReachesTheMeteoWindowAndTheModuleDialog) {
   ASSERT_NE(dlg.Session().Meteo(), nullptr);
   EXPECT_EQ(dlg.Session().Meteo()->NomF, "VoltOptB_TMY3.MET");
   EXPECT_TRUE(dlg.Session().Computed);
+}
+
+// In the program, Open shows the meteo file in the meteo window (of the meteo folder, above this one).
+TEST_F(VoltageOptimiseForm, OpenShowsTheMeteoFileInTheMeteoWindow) {
+  TVoltageOptimiseForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(VOPick(dlg.MeteoCombo(), QStringLiteral("VoltOptA_TMY3.MET")));
+  bool shown = false;
+  tarvik_testing::WhenModal<TMeteoTablesGraphsForm>([&](TMeteoTablesGraphsForm& aWindow) {
+    shown = true;
+    aWindow.reject();
+  });
+  QTest::mouseClick(dlg.MeteoOpenButton(), Qt::LeftButton);
+  EXPECT_TRUE(shown);
 }
 
 // Print hands the study's page to the preview; a preview that fails is told and the tool stays.

@@ -19,7 +19,7 @@ void SetPrintPreview(TPrintPreview aPreview) { Preview() = std::move(aPreview); 
 bool PrintPreviewSet() { return static_cast<bool>(Preview()); }
 
 int ShowPrintPreview(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
-  if (!Preview()) throw std::logic_error("no print preview window: the program did not call InstallReportPreview()");
+  if (!Preview()) throw std::logic_error("no print preview window: the program did not call InstallWindowOpeners()");
   return Preview()(aParent, aPrint, aVariant);
 }
 

@@ -2,7 +2,7 @@
 // The preview of a document that has no file yet (a plot, a table) in the report preview window. The framework's
 // windows print through it, but the preview window is the report folder's, above the framework: every program that
 // opens the framework's windows (the desktop, the tests' and the benchmarks' applications) sets it once at start-up
-// (InstallReportPreview).
+// (InstallWindowOpeners).
 #include <functional>
 
 class QWidget;

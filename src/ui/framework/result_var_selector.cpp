@@ -21,9 +21,9 @@
 namespace tarvik::ui {
 
 namespace {
-constexpr int kIdentRole = Qt::UserRole;
-TVarIdent IdentOf(const QTreeWidgetItem* aItem) { return static_cast<TVarIdent>(aItem->data(0, kIdentRole).toInt()); }
-TVarIdent IdentOf(const QListWidgetItem* aItem) { return static_cast<TVarIdent>(aItem->data(kIdentRole).toInt()); }
+constexpr int kVarIdentRole = Qt::UserRole;
+TVarIdent IdentOf(const QTreeWidgetItem* aItem) { return static_cast<TVarIdent>(aItem->data(0, kVarIdentRole).toInt()); }
+TVarIdent IdentOf(const QListWidgetItem* aItem) { return static_cast<TVarIdent>(aItem->data(kVarIdentRole).toInt()); }
 }  // namespace
 
 TResultVarSelector::TResultVarSelector(QTreeWidget* aTree, QListWidget* aList, QLabel* aCount)
@@ -61,7 +61,7 @@ void TResultVarSelector::InitializeTree(const TVarSimulList& aVarList) {
     auto* heading = new QTreeWidgetItem(fTree);
     heading->setText(0, QString::fromStdString(VarIdentToStr(g.Heading.Ident)));
     heading->setText(1, QString::fromStdString(g.Heading.Label));
-    heading->setData(0, kIdentRole, static_cast<int>(g.Heading.Ident));
+    heading->setData(0, kVarIdentRole, static_cast<int>(g.Heading.Ident));
     heading->setFlags(heading->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
     heading->setCheckState(0, Qt::Unchecked);
     for (const TResultVarEntry& v : g.Vars) {
@@ -69,7 +69,7 @@ void TResultVarSelector::InitializeTree(const TVarSimulList& aVarList) {
       item->setText(0, QString::fromStdString(VarIdentToStr(v.Ident)));
       item->setText(1, QString::fromStdString(v.Label));
       item->setToolTip(1, item->text(1));
-      item->setData(0, kIdentRole, static_cast<int>(v.Ident));
+      item->setData(0, kVarIdentRole, static_cast<int>(v.Ident));
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(0, Qt::Unchecked);
     }
@@ -106,7 +106,7 @@ void TResultVarSelector::OnItemChanged(QTreeWidgetItem* aItem, int aColumn) {
     if (IdentOf(fList->item(r)) == ident) row = r;
   if (aItem->checkState(0) == Qt::Checked && row < 0) {
     auto* item = new QListWidgetItem(aItem->text(1), fList);
-    item->setData(kIdentRole, static_cast<int>(ident));
+    item->setData(kVarIdentRole, static_cast<int>(ident));
     item->setToolTip(aItem->text(0));
   } else if (aItem->checkState(0) != Qt::Checked && row >= 0) {
     delete fList->takeItem(row);

@@ -30,11 +30,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/circuit_grouping.h"
 #include "report/document/print.h"
 #include "report/document/print_options.h"
+#include "ui/framework/circuit_window.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/gridsystem/circuit_form_rules.h"
 #include "ui/gridsystem/circuit_node_grouping_form.h"
@@ -349,6 +351,18 @@ void TSystemCircuitForm::ReleaseCircuit(QWidget* aOpener) {
   f->fBuilder = op.back().second;
   // The opener that went may have given its circuit back whole (its Cancel): the rows are made again in any case.
   f->CircuitUpdated(true, true);
+}
+
+void RegisterCircuitWindow() {
+  TCircuitWindow w;
+  w.Show = [](QWidget* aOpener, TCircuitBuilder& aBuilder) { TSystemCircuitForm::ShowCircuit(aOpener, aBuilder); };
+  w.Changed = &TSystemCircuitForm::CircuitChanged;
+  w.IsVisible = [] {
+    const TSystemCircuitForm* f = TSystemCircuitForm::Instance();
+    return f != nullptr && f->isVisible();
+  };
+  w.Release = &TSystemCircuitForm::ReleaseCircuit;
+  SetCircuitWindow(std::move(w));
 }
 
 // ---- The window ----

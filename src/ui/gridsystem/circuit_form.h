@@ -181,4 +181,7 @@ class TSystemCircuitForm : public TFormAnc {
 // Display settings of the window's diagram, kept while the program runs.
 TDiagramDisplay& CircuitDiagramDisplay();
 
+// The framework's circuit window (ui/framework/circuit_window.h) set to this one, for the dialogs below this folder.
+void RegisterCircuitWindow();
+
 }  // namespace tarvik::ui

@@ -42,11 +42,11 @@
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/circuit_window.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
-#include "ui/gridsystem/circuit_form.h"
 #include "ui/framework/summary_window.h"
 #include "ui/losses/array_behaviour_form.h"
 
@@ -107,7 +107,7 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
 
 TDetailedLossesForm::~TDetailedLossesForm() {
   // The single-line diagram works on this dialog's builder: it falls back to another opener, or goes.
-  TSystemCircuitForm::ReleaseCircuit(this);
+  ReleaseCircuitWindow(this);
 }
 
 TSubArray* TDetailedLossesForm::Sub() const { return fArray.SubArrayEff(); }
@@ -903,7 +903,7 @@ void TDetailedLossesForm::OnCopyToAll() {
 
 void TDetailedLossesForm::OnCircuit() {
   if (TransferController().RestoreVariables() != 0) return;
-  TSystemCircuitForm::ShowCircuit(this, *fCircuitBuilder);
+  ShowCircuitWindow(this, *fCircuitBuilder);
   TransferController().StoreVariables();
 }
 
@@ -911,8 +911,8 @@ void TDetailedLossesForm::OnCircuit() {
 void TDetailedLossesForm::UpdateSystemCircuit() {
   TErrorList errors;
   fCircuitBuilder->UpdateCircuit(errors);
-  if (TSystemCircuitForm* w = TSystemCircuitForm::Instance(); w != nullptr && w->isVisible()) {
-    TSystemCircuitForm::CircuitChanged(errors);
+  if (CircuitWindowVisible()) {
+    CircuitWindowChanged(errors);
     return;
   }
   const bool fatal = errors.HasFatalError();

@@ -36,7 +36,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/orientation_form.h"
+#include "ui/framework/window_openers.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -963,7 +963,7 @@ void TMeteoFormatForm::OnClickOrientation() {
   if (EditOrientation)
     EditOrientation(plane);
   else
-    TOrientationForm::Execute(this, 4, nullptr, plane);
+    OpenPlaneOrientation(this, plane);
   // Whatever the answer, the plane as it stands is the sensor's.
   plane.ToOrientParams(0, orient);
   if (orient.FieldType() == ftFixedPlane) {

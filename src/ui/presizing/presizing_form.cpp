@@ -43,9 +43,8 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/framework/window_openers.h"
 #include "ui/meteo/meteo_compare_form.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/workspace_form.h"
 #include "site/site_form_rules.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
@@ -282,13 +281,7 @@ void TDimensForm::OnClickPreferences() {
 }
 
 void TDimensForm::OnClickDirectories() {
-  // From the home window, a switch of workspace goes through it (it closes the open project first).
-  if (auto* home = dynamic_cast<TMainWindow*>(parentWidget())) {
-    home->OpenWorkspace();
-    return;
-  }
-  TWorkspaceForm dlg(this);
-  dlg.Execute();
+  OpenWorkspace(this);
 }
 
 void TDimensForm::OnClickExit() { done(mrOk); }

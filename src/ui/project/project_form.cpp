@@ -51,7 +51,7 @@
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/simulation/variant_selection_form.h"
-#include "ui/simulation/variant_selection_rules.h"
+#include "ui/session/variant_selection_rules.h"
 #include "project/project/variant_files.h"
 #include "ui/report/report_options_form.h"
 #include "ui/report/report_options_rules.h"

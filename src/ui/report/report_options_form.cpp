@@ -48,7 +48,6 @@
 #include "report/variant/variant_report_inputs.h"
 #include "simvars/var_ident.h"
 #include "site/geo_site.h"
-#include "ui/components/common/contact_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/object_choice_form.h"
@@ -58,6 +57,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/user_images.h"
+#include "ui/framework/window_openers.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -276,10 +276,8 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
   };
   SelectImage = [this] { return SelectImageFromFile(this, UserImagesFolder()); };
   EditContact = [this](TContact& bContact, int aOption) {
-    TContactForm dlg(this, bContact, aOption);
     // The user's identity is written with the report options' OK, not by the contact dialog.
-    if (aOption == 2) dlg.WriteSettings = [](const TContact&) { return true; };
-    return dlg.Execute() != mrCancel;
+    return OpenContact(this, bContact, aOption, aOption == 2);
   };
 }
 

@@ -48,10 +48,9 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/screen_fit.h"
+#include "ui/framework/window_openers.h"
 #include "ui/report/report_output.h"
-#include "ui/simulation/result_export_form.h"
-#include "ui/simulation/variant_selection_form.h"
-#include "ui/simulation/variant_selection_rules.h"
+#include "ui/session/variant_selection_rules.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
@@ -569,8 +568,7 @@ void TReportPreviewForm::SetVariant(TVCalcul* aVariant, int aEnergyUnit) {
 
 void TReportPreviewForm::OnExport() {
   if (fVariant == nullptr) return;
-  ui::TResultExportForm form(this, *fVariant, fEnergyUnit == uiMWh ? uiMWh : uikWh);
-  form.Execute();
+  ui::OpenResultExport(this, *fVariant, fEnergyUnit == uiMWh ? uiMWh : uikWh);
 }
 
 int TReportPreviewForm::PageCount() const { return fDocument.PageCount; }
@@ -808,8 +806,7 @@ void TReportPreviewForm::OnCompare() {
   if (ChooseComparedVariant) {
     chosen = ChooseComparedVariant();
   } else {
-    ui::TVariantSelectionForm dlg(this, fSource->ProjectFolders, fSource->Kind, fSource->Source.ProjectName, true);
-    if (dlg.Execute() == ui::mrOk) chosen = dlg.SelectedFile();
+    chosen = ui::ChooseVariantFile(this, fSource->ProjectFolders, fSource->Kind, fSource->Source.ProjectName);
   }
   if (chosen.empty()) return;
   const QString caption = QString::fromStdString(T("Warning", toCapital));

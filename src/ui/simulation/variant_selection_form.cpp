@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/framework/button_row.h"
-#include "ui/simulation/variant_selection_rules.h"
+#include "ui/session/variant_selection_rules.h"
 
 namespace tarvik::ui {
 

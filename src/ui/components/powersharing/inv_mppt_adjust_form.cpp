@@ -36,8 +36,8 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/powersharing/sharing_tree_controller.h"
 #include "ui/components/powersharing/sharing_tree_model.h"
+#include "ui/framework/circuit_window.h"
 #include "ui/framework/filter_tree.h"
-#include "ui/gridsystem/circuit_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -109,7 +109,7 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   // The one circuit window of the system's dialogs, on this dialog's builder while it is open.
   fCircuitBtn->setEnabled(fCircuitBuilder != nullptr);
   connect(fCircuitBtn, &QPushButton::clicked, this, [this] {
-    if (fCircuitBuilder != nullptr) TSystemCircuitForm::ShowCircuit(this, *fCircuitBuilder);
+    if (fCircuitBuilder != nullptr) ShowCircuitWindow(this, *fCircuitBuilder);
   });
   buttons->addWidget(fCircuitBtn);
   buttons->addStretch(1);
@@ -125,7 +125,7 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
 
 TInvMPPTAdjustForm::~TInvMPPTAdjustForm() {
   // The circuit window goes back to the opener before this one, or goes when this one made it.
-  TSystemCircuitForm::ReleaseCircuit(this);
+  ReleaseCircuitWindow(this);
   // The trees' models point at the controller: they go first.
   if (fSharingTree != nullptr) fSharingTree->setModel(nullptr);
   if (fSubArrayTree != nullptr) fSubArrayTree->setModel(nullptr);
@@ -853,7 +853,7 @@ void TInvMPPTAdjustForm::UpdateCircuit() {
   if (fCircuitBuilder == nullptr) return;
   TErrorList errors;
   fCircuitBuilder->UpdateCircuit(errors);
-  TSystemCircuitForm::CircuitChanged(errors);
+  CircuitWindowChanged(errors);
   // The button's hint tells what the diagram lacks.
   const tErrorRec worst = errors.GetHigherError(esFatal);
   fCircuitBtn->setToolTip(errors.HasFatalError() ? QString::fromStdString(worst.EMessage) : QString());

@@ -1,4 +1,4 @@
-#include "ui/array/voltage_optimise_form.h"
+#include "ui/components/common/voltage_optimise_form.h"
 
 #include <algorithm>
 #include <exception>
@@ -35,7 +35,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
-#include "ui/meteo/meteo_file_form.h"
+#include "ui/framework/window_openers.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/files/file_utils.h"
@@ -102,10 +102,7 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
       fPlot(std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage)) {
   setObjectName(QStringLiteral("VoltageOptimiseForm"));
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
-  OpenMeteoFile = [this](const std::string& aPath) {
-    TMeteoTablesGraphsForm dlg(this, 2, {aPath}, 1);
-    dlg.Execute();
-  };
+  OpenMeteoFile = [this](const std::string& aPath) { OpenMeteoFileWindow(this, aPath); };
   EditModule = [this](TPVModule& bModule) { return TPVModuleForm::Run(this, bModule, kPVModuleEdit); };
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;

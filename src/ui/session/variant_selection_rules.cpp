@@ -1,4 +1,4 @@
-#include "ui/simulation/variant_selection_rules.h"
+#include "ui/session/variant_selection_rules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "ui/array/voltage_optimise_session.h"
+#include "ui/components/common/voltage_optimise_session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,57 @@
+#include "ui/shell/window_openers_install.h"
+
+#include "ui/components/common/contact_form.h"
+#include "ui/framework/print_preview.h"
+#include "ui/framework/window_openers.h"
+#include "ui/gridsystem/circuit_form.h"
+#include "ui/meteo/meteo_file_form.h"
+#include "ui/project/orientation_form.h"
+#include "ui/report/report_preview_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/workspace_form.h"
+#include "ui/simulation/result_export_form.h"
+#include "ui/simulation/variant_selection_form.h"
+
+namespace tarvik::ui {
+
+void InstallWindowOpeners() {
+  SetPrintPreview([](QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
+    TReportPreviewForm preview(aParent);
+    return preview.Execute(aParent, aPrint, aVariant);
+  });
+  RegisterCircuitWindow();
+  TWindowOpeners o;
+  o.MeteoFile = [](QWidget* aParent, const std::string& aPath) {
+    TMeteoTablesGraphsForm dlg(aParent, 2, {aPath}, 1);
+    dlg.Execute();
+  };
+  o.PlaneOrientation = [](QWidget* aParent, TPlanCapteurs& bPlane) {
+    TOrientationForm::Execute(aParent, 4, nullptr, bPlane);
+  };
+  o.Contact = [](QWidget* aParent, TContact& bContact, int aOption, bool aLeaveSettings) {
+    TContactForm dlg(aParent, bContact, aOption);
+    if (aLeaveSettings) dlg.WriteSettings = [](const TContact&) { return true; };
+    return dlg.Execute() != mrCancel;
+  };
+  o.ResultExport = [](QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit) {
+    TResultExportForm form(aParent, bVariant, aEnergyUnit);
+    form.Execute();
+  };
+  o.ChooseVariant = [](QWidget* aParent, const std::vector<std::string>& aFolders, tSystemType aKind,
+                       const std::string& aProject) {
+    TVariantSelectionForm dlg(aParent, aFolders, aKind, aProject, true);
+    return dlg.Execute() == mrOk ? dlg.SelectedFile() : std::string();
+  };
+  o.Workspace = [](QWidget* aParent) {
+    // A dialog over the home window switches workspace through it (it closes the open project first).
+    if (auto* home = dynamic_cast<TMainWindow*>(aParent != nullptr ? aParent->parentWidget() : nullptr)) {
+      home->OpenWorkspace();
+      return;
+    }
+    TWorkspaceForm dlg(aParent);
+    dlg.Execute();
+  };
+  SetWindowOpeners(std::move(o));
+}
+
+}  // namespace tarvik::ui
