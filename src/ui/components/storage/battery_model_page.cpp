@@ -72,20 +72,26 @@ void TBatteryForm::BuildModelPage() {
   auto* voc = BattGroup(page, "OpenCircuitGroupB");
   auto* vg = new QGridLayout(voc);
   BattModelProfileRow(voc, vg, 0, "Voc_SOCLabel", "Voc_SOCProfileBtn");
-  BattRow(voc, vg, 1, "RefVoltageLabel", "RefVoltageEdit", "RefVoltageULabel", "RefVoltageCheckB");
-  BattRow(voc, vg, 2, "SlopeSOCLabel", "SlopeSOCEdit", "SlopeSOCULabel", "SlopeSOCCheckB");
-  BattRow(voc, vg, 3, "TempCoeffLabel", "TempCoeffEdit", "TempCoeffULabel", "TempCoeffCBox");
+  BattEditRows(
+      *this, vg, 1,
+      {{"RefVoltageLabel", "RefVoltageEdit", "RefVoltageULabel", {"VoltageatSOC50", toCapital}, "RefVoltageCheckB"},
+       {"SlopeSOCLabel", "SlopeSOCEdit", "SlopeSOCULabel", {"Slope_SOC_0_to_1", toCapital}, "SlopeSOCCheckB"},
+       {"TempCoeffLabel", "TempCoeffEdit", "TempCoeffULabel", {"TemperatureCoefficient", toCapital}, "TempCoeffCBox"}});
   left->addWidget(voc);
   auto* capa = BattGroup(page, "CapacityGroupB");
   auto* cg = new QGridLayout(capa);
   BattModelProfileRow(capa, cg, 0, "CapaDischCurrLabel", "CapaDischCurrBtn");
-  BattRow(capa, cg, 1, "PeukertCoeffLabel", "PeuKertCoeffEdit", nullptr, "PeukertCoeffCheckB");
+  BattEditRows(*this, cg, 1,
+               {{"PeukertCoeffLabel", "PeuKertCoeffEdit", nullptr, {"PeukertCoefficient", toCapital},
+                 "PeukertCoeffCheckB"}});
   BattModelProfileRow(capa, cg, 2, "CapavsTempLabel", "CapavsTempBtn");
   left->addWidget(capa);
   auto* eoc = BattGroup(page, "IntResSOCGroupB");
   auto* eg = new QGridLayout(eoc);
   BattModelProfileRow(eoc, eg, 0, "IntResSOCLabel", "IntResSOCBtn");
-  BattRow(eoc, eg, 1, "IntResSOCBegLabel", "IntResSOCBegEdit", "IntResSOCBegULabel", "IntResSOCBegCheckB");
+  BattEditRows(*this, eg, 1,
+               {{"IntResSOCBegLabel", "IntResSOCBegEdit", "IntResSOCBegULabel", {"SOCbegOfExpIncrease"},
+                 "IntResSOCBegCheckB"}});
   left->addWidget(eoc);
   auto* gass = BattGroup(page, "GassingGroupB");
   auto* gg = new QGridLayout(gass);
@@ -95,20 +101,28 @@ void TBatteryForm::BuildModelPage() {
   auto* ires = BattGroup(page, "InternalResGroupB");
   auto* rg = new QGridLayout(ires);
   BattModelProfileRow(ires, rg, 0, "IntResTempLabel", "IntResTempBtn");
-  BattRow(ires, rg, 1, "IntResActivationLabel", "IntResActivationEdit", "IntResActivationULabel",
-          "IntResActivationCheckB");
+  BattEditRows(*this, rg, 1,
+               {{"IntResActivationLabel", "IntResActivationEdit", "IntResActivationULabel", {"ActivationEnergy"},
+                 "IntResActivationCheckB"}});
   left->addWidget(ires);
   auto* self = BattGroup(page, "SelfDischargeGroupB");
   auto* sg = new QGridLayout(self);
   BattModelProfileRow(self, sg, 0, "SelfDischTempLabel", "SelfDischTempBtn");
-  BattRow(self, sg, 1, "SelfDischLabel", "SelfDischEdit", "SelfDischULabel", "SelfDischCheckB");
-  BattRow(self, sg, 2, "SelfDischMonthlyLabel", "SelfDischMonthlyEdit", "SelfDischMonthlyULabel");
+  // The self-discharge current's caption names the reference temperature: the display writes it whole.
+  BattEditRows(*this, sg, 1,
+               {{"SelfDischLabel", "SelfDischEdit", "SelfDischULabel", {"SelfDischargeCurrent", toCapital},
+                 "SelfDischCheckB"},
+                {"SelfDischMonthlyLabel", "SelfDischMonthlyEdit", "SelfDischMonthlyULabel",
+                 {"SelfDischMonthlyLoss"}}});
   left->addWidget(self);
   auto* life = BattGroup(page, "LifeTimeGroupB");
   auto* lg = new QGridLayout(life);
   BattModelProfileRow(life, lg, 0, "LifeTimeLabel", "LifeTimeBtn");
-  BattRow(life, lg, 1, "StaticLifeTimeLabel", "StaticLifeTimeEdit", "StaticLifeTimeULabel", "StaticLifeTimeCheckB");
-  BattRow(life, lg, 2, "LTParDegradLabel", "LTParDegradEdit", "LTParDegradULabel");
+  // The static lifetime's caption names its temperature: SetTextsModel writes it whole.
+  BattEditRows(*this, lg, 1,
+               {{"StaticLifeTimeLabel", "StaticLifeTimeEdit", "StaticLifeTimeULabel", {"StaticLifetime", toCapital},
+                 "StaticLifeTimeCheckB"},
+                {"LTParDegradLabel", "LTParDegradEdit", "LTParDegradULabel", {"Degradation", toCapital}}});
   lg->addWidget(BattLabel(life, "LTParDegrad2Label"), 2, 3);
   auto* points = BattGroup(life, "LTParamsGroupB");
   auto* pg = new QGridLayout(points);
@@ -494,18 +508,15 @@ void TBatteryForm::SetTextsModel() {
     const char* Name;
     const char* Key;
     bool Cap;
-  } keys[] = {{"PerElementModelRadioB", "PerElement", true},   {"WholeBattModelRadioB", "WholeBattery", true},
-              {"OpenCircuitGroupB", "OpenCircuitVoltage", true}, {"RefVoltageLabel", "VoltageatSOC50", true},
-              {"SlopeSOCLabel", "Slope_SOC_0_to_1", true},     {"TempCoeffLabel", "TemperatureCoefficient", true},
-              {"CapacityGroupB", "Capacity", true},            {"PeukertCoeffLabel", "PeukertCoefficient", true},
-              {"IntResSOCBegLabel", "SOCbegOfExpIncrease", false}, {"GassingFunctionLabel", "GassingOverVBehaviour", true},
-              {"MaxGassVoltageLabel", "SOCeq1_MaxVoltage", false}, {"InternalResGroupB", "InternalResTempFact", true},
-              {"IntResActivationLabel", "ActivationEnergy", false}, {"LifeTimeGroupB", "Lifetime", true},
-              {"StaticLifeTimeULabel", "Years", false},        {"LTParDegradLabel", "Degradation", true},
-              {"SelfDischargeGroupB", "SelfDischarge", true},  {"SelfDischMonthlyLabel", "SelfDischMonthlyLoss", false},
-              {"Voc_SocGroupB", "OpenCircuitVoltage", true},   {"Voc_XaxisLabel", "X_axis", true},
+  } keys[] = {{"PerElementModelRadioB", "PerElement", true}, {"WholeBattModelRadioB", "WholeBattery", true},
+              {"OpenCircuitGroupB", "OpenCircuitVoltage", true}, {"CapacityGroupB", "Capacity", true},
+              {"GassingFunctionLabel", "GassingOverVBehaviour", true},
+              {"MaxGassVoltageLabel", "SOCeq1_MaxVoltage", false},
+              {"InternalResGroupB", "InternalResTempFact", true}, {"LifeTimeGroupB", "Lifetime", true},
+              {"StaticLifeTimeULabel", "Years", false}, {"SelfDischargeGroupB", "SelfDischarge", true},
+              {"Voc_SocGroupB", "OpenCircuitVoltage", true}, {"Voc_XaxisLabel", "X_axis", true},
               {"DisplayModeCurrentGroupB", "DisplayMode", true}, {"DischRateUnitsLabel", "DischargeRateMode", true},
-              {"CapaCorrLabel", "Value", true},                {"DisplayModeTempGroupB", "DisplayMode", true},
+              {"CapaCorrLabel", "Value", true}, {"DisplayModeTempGroupB", "DisplayMode", true},
               {"TechnLimitsLabel", "TechnologicalLimits", false}, {"TempCorrLabel", "Value", true},
               {"NbCycleInfoGroupB", "RealisticModelDOD", false}, {"NbCyclesInfoLabel", "FullBatteryStoredEn", false}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, k.Cap ? toCapital : 0));

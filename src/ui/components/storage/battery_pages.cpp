@@ -111,14 +111,19 @@ void TBatteryForm::BuildBasicPage() {
   auto* row = new QHBoxLayout;
   auto* params = BattGroup(page, "BasicParamGroup");
   auto* pg = new QGridLayout(params);
-  BattRow(params, pg, 0, "NomVoltageLabel", "NomVoltageEdit", "NomVoltageULabel");
-  BattRow(params, pg, 1, "C10CapacityLabel", "CapacityC10Edit", "NomCapacityULabel");
-  BattRow(params, pg, 2, "ReftempLabel", "ReftempEdit", "ReftempULabel", "ReftempCheckB");
-  BattRow(params, pg, 3, "ResInterneLabel", "ResInterneEdit", "ResInterneULabel", "ResInterneCheckB");
-  BattRow(params, pg, 4, "CoulombEfficLabel", "CoulombEfficEdit", "CoulombEfficULabel");
+  // The internal resistance's caption names the reference temperature too: SetTextsBasic writes it whole.
+  BattEditRows(*this, pg, 0,
+               {{"NomVoltageLabel", "NomVoltageEdit", "NomVoltageULabel", {"NominalVoltage", toCapital}},
+                {"C10CapacityLabel", "CapacityC10Edit", "NomCapacityULabel", {"CapacityAtC10"}},
+                {"ReftempLabel", "ReftempEdit", "ReftempULabel", {"ReferenceTemperature", toCapital}, "ReftempCheckB"},
+                {"ResInterneLabel", "ResInterneEdit", "ResInterneULabel", {"InternalResistance", toCapital},
+                 "ResInterneCheckB"},
+                {"CoulombEfficLabel", "CoulombEfficEdit", "CoulombEfficULabel", {"CoulombicEfficiency", toCapital}}});
   auto* renorm = BattGroup(params, "RenormC10GroupBox");
   auto* rg = new QGridLayout(renorm);
-  BattRow(renorm, rg, 0, "DatasheetCapacityLabel", "DatasheetsCapacityEdit", "DatasheetCapacityULabel");
+  BattEditRows(
+      *this, rg, 0,
+      {{"DatasheetCapacityLabel", "DatasheetsCapacityEdit", "DatasheetCapacityULabel", {"DatasheetNomCapacity"}}});
   rg->addWidget(BattLabel(renorm, "DatasheetDischRateLabel"), 1, 0);
   auto* rate = new QHBoxLayout;
   for (const char* n : {"DatasheetDischRateEdit", "DatasheetDischHourEdit"}) {
@@ -138,13 +143,17 @@ void TBatteryForm::BuildBasicPage() {
   auto* right = new QVBoxLayout;
   auto* limits = BattGroup(page, "BehaviourAtLimitGroupB");
   auto* lg = new QGridLayout(limits);
-  BattRow(limits, lg, 0, "ChargeCutOffVoltageLabel", "ChargeCutOffVoltageEdit", "ChargeCutOffVoltageULabel");
-  BattRow(limits, lg, 1, "DischargeCutOffVoltageLabel", "DischargeCutOffVoltageEdit", "DischargeCutOffVoltageULabel");
-  BattRow(limits, lg, 2, "MaximumChargeCurrentLabel", "MaximumChargeCurrentEdit", "MaximumChargeCurrentULabel");
-  BattRow(limits, lg, 3, "MaximumDischargeCurrentLabel", "MaximumDischargeCurrentEdit",
-          "MaximumDischargeCurrentULabel");
-  BattRow(limits, lg, 4, "MinimumChargeTempLabel", "MinimumChargeTempEdit", "MinimumChargeTempULabel");
-  BattRow(limits, lg, 5, "MinimumDischargeTempLabel", "MinimumDischargeTempEdit", "MinimumDischargeTempULabel");
+  BattEditRows(
+      *this, lg, 0,
+      {{"ChargeCutOffVoltageLabel", "ChargeCutOffVoltageEdit", "ChargeCutOffVoltageULabel", {"ChargeCutOffVoltage"}},
+       {"DischargeCutOffVoltageLabel", "DischargeCutOffVoltageEdit", "DischargeCutOffVoltageULabel",
+        {"DisChargeCutOffVoltage"}},
+       {"MaximumChargeCurrentLabel", "MaximumChargeCurrentEdit", "MaximumChargeCurrentULabel",
+        {"MaximumChargingCurrent"}},
+       {"MaximumDischargeCurrentLabel", "MaximumDischargeCurrentEdit", "MaximumDischargeCurrentULabel",
+        {"MaximumDischCurrent"}},
+       {"MinimumChargeTempLabel", "MinimumChargeTempEdit", "MinimumChargeTempULabel", {"MinimumChargingTemp"}},
+       {"MinimumDischargeTempLabel", "MinimumDischargeTempEdit", "MinimumDischargeTempULabel", {"MinimumDischTemp"}}});
   right->addWidget(limits);
   auto* indic = BattGroup(page, "IndicatorsGroupB");
   auto* ig = new QGridLayout(indic);
@@ -385,18 +394,7 @@ void TBatteryForm::SetTextsBasic() {
               {"WholeBattBasicRadioB", "WholeBattery", true},
               {"BasicParamGroup", "BasicParameters", false},
               {"NElementsLabel", "NbBElemsSeries_Parall", false},
-              {"NomVoltageLabel", "NominalVoltage", true},
-              {"C10CapacityLabel", "CapacityAtC10", false},
-              {"CoulombEfficLabel", "CoulombicEfficiency", true},
-              {"ReftempLabel", "ReferenceTemperature", true},
               {"BehaviourAtLimitGroupB", "BehaviourAtLimits", true},
-              {"ChargeCutOffVoltageLabel", "ChargeCutOffVoltage", false},
-              {"DischargeCutOffVoltageLabel", "DisChargeCutOffVoltage", false},
-              {"MaximumChargeCurrentLabel", "MaximumChargingCurrent", false},
-              {"MaximumDischargeCurrentLabel", "MaximumDischCurrent", false},
-              {"MinimumChargeTempLabel", "MinimumChargingTemp", false},
-              {"MinimumDischargeTempLabel", "MinimumDischTemp", false},
-              {"DatasheetCapacityLabel", "DatasheetNomCapacity", false},
               {"DatasheetDischRateLabel", "DefinedForDiscRate", false},
               {"IndicatorsGroupB", "FullBatteryIndicators", false},
               {"StoredEnergyLabel", "StoredEnergyAtDOD", false},
@@ -436,18 +434,20 @@ void TBatteryForm::BuildSizesPage() {
   auto* row = new QHBoxLayout;
   auto* sizes = BattGroup(page, "SizesGroupB");
   auto* sg = new QGridLayout(sizes);
-  BattRow(sizes, sg, 0, "WidthLabel", "WidthEdit", "WidthULabel");
-  BattRow(sizes, sg, 1, "DepthLabel", "DepthEdit", "DepthULabel");
-  BattRow(sizes, sg, 2, "HeightLabel", "HeightEdit", "HeightULabel");
-  BattRow(sizes, sg, 3, "WeightLabel", "WeightEdit", "WeightULabel", "WeightCheckB");
+  BattEditRows(*this, sg, 0,
+               {{"WidthLabel", "WidthEdit", "WidthULabel", {"Width", toCapital}},
+                {"DepthLabel", "DepthEdit", "DepthULabel", {"Depth", toCapital}},
+                {"HeightLabel", "HeightEdit", "HeightULabel", {"Height", toCapital}},
+                {"WeightLabel", "WeightEdit", "WeightULabel", {"Weight", toCapital}, "WeightCheckB"}});
   row->addWidget(sizes);
   auto* cyl = BattGroup(page, "SizesCylGroupB");
   auto* cg = new QGridLayout(cyl);
   cg->addWidget(BattLabel(cyl, "ReferenceCylLabel"), 0, 0);
   cg->addWidget(BattCombo(cyl, "CylCellComboB"), 0, 1, 1, 2);
-  BattRow(cyl, cg, 1, "DiameterLabel", "DiameterEdit", "DiameterULabel");
-  BattRow(cyl, cg, 2, "HeightCylLabel", "HeightCylEdit", "HeightCylULabel");
-  BattRow(cyl, cg, 3, "WeightCylLabel", "WeightCylEdit", "WeightCyUlLabel", "WeightCylCheckB");
+  BattEditRows(*this, cg, 1,
+               {{"DiameterLabel", "DiameterEdit", "DiameterULabel", {"Diameter", toCapital}},
+                {"HeightCylLabel", "HeightCylEdit", "HeightCylULabel", {"Height", toCapital}},
+                {"WeightCylLabel", "WeightCylEdit", "WeightCyUlLabel", {"Weight", toCapital}, "WeightCylCheckB"}});
   row->addWidget(cyl);
   row->addStretch(1);
   layout->addLayout(row);
@@ -528,11 +528,9 @@ void TBatteryForm::SetTextsSizes() {
     const char* Name;
     const char* Key;
     bool Cap;
-  } keys[] = {{"SizesGroupB", "Sizes", true},         {"WidthLabel", "Width", true},
-              {"DepthLabel", "Depth", true},          {"HeightLabel", "Height", true},
-              {"WeightLabel", "Weight", true},        {"SizesCylGroupB", "CylindricalCellSizes", false},
-              {"ReferenceCylLabel", "CellRef", false}, {"DiameterLabel", "Diameter", true},
-              {"HeightCylLabel", "Height", true},     {"WeightCylLabel", "Weight", true},
+  } keys[] = {{"SizesGroupB", "Sizes", true},
+              {"SizesCylGroupB", "CylindricalCellSizes", false},
+              {"ReferenceCylLabel", "CellRef", false},
               {"TechnologyGroupB", "TechnologySpecificities", false}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, k.Cap ? toCapital : 0));
   for (const char* n : {"WidthULabel", "DepthULabel", "HeightULabel", "DiameterULabel", "HeightCylULabel"})

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/framework/form_anc.h"
+
 namespace tarvik::ui {
 
 namespace {
@@ -27,15 +29,18 @@ QComboBox* BattCombo(QWidget* aParent, const char* aName) { return BattNamed<QCo
 QPushButton* BattButton(QWidget* aParent, const char* aName) { return BattNamed<QPushButton>(aParent, aName); }
 QGroupBox* BattGroup(QWidget* aParent, const char* aName) { return BattNamed<QGroupBox>(aParent, aName); }
 
-QLineEdit* BattRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aLabel, const char* aEdit,
-                   const char* aUnit, const char* aCheck) {
-  aGrid->addWidget(BattLabel(aParent, aLabel), aRow, 0);
-  auto* e = BattNamed<QLineEdit>(aParent, aEdit);
-  e->setMaximumWidth(80);
-  aGrid->addWidget(e, aRow, 1);
-  if (aUnit != nullptr) aGrid->addWidget(BattLabel(aParent, aUnit), aRow, 2);
-  if (aCheck != nullptr) aGrid->addWidget(BattCheck(aParent, aCheck), aRow, 3);
-  return e;
+void BattEditRows(TFormAnc& aForm, QGridLayout* aGrid, int aFirstRow, std::initializer_list<TBattEditRow> aRows) {
+  QWidget* parent = aGrid->parentWidget();
+  int row = aFirstRow;
+  for (const TBattEditRow& r : aRows) {
+    auto* e = new QLineEdit(parent);
+    e->setMaximumWidth(80);
+    aForm.AddRow(aGrid, row, r.Caption, e, r.Unit != nullptr ? TRowUnit::Later() : TRowUnit(), QLatin1String(r.Edit));
+    aForm.RowCaption(e)->setObjectName(QLatin1String(r.Label));
+    if (r.Unit != nullptr) aForm.RowUnit(e)->setObjectName(QLatin1String(r.Unit));
+    if (r.Check != nullptr) aGrid->addWidget(BattCheck(parent, r.Check), row, 3);
+    ++row;
+  }
 }
 
 void BattCaption(QWidget* aRoot, const char* aName, const QString& aText) {
