@@ -28,13 +28,10 @@ namespace tarvik::ui {
 
 // ---- Pages ----
 
-TGridInverterPage::TGridInverterPage(TGridInverterForm& aForm, const QString& aName) : QWidget(nullptr), Form(aForm) {
-  setObjectName(aName);
-}
+TGridInverterPage::TGridInverterPage(TGridInverterForm& aForm, const QString& aName)
+    : TComponentPage(aForm, aName), Form(aForm) {}
 
 TGridInverter& TGridInverterPage::Inverter() const { return Form.Inverter(); }
-TTransferController& TGridInverterPage::Controller() const { return Form.TransferController(); }
-bool TGridInverterPage::IsActive() const { return Form.ActivePage() == this; }
 
 QLineEdit* TGridInverterPage::Edit(const char* aObjectName) const {
   return findChild<QLineEdit*>(QLatin1String(aObjectName));

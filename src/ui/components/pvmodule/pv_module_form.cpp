@@ -28,13 +28,9 @@ namespace tarvik::ui {
 
 // ---- Pages ----
 
-TPVModulePage::TPVModulePage(TPVModuleForm& aForm, const QString& aName) : QWidget(nullptr), Form(aForm) {
-  setObjectName(aName);
-}
+TPVModulePage::TPVModulePage(TPVModuleForm& aForm, const QString& aName) : TComponentPage(aForm, aName), Form(aForm) {}
 
 TPVModule& TPVModulePage::Module() const { return Form.Module(); }
-TTransferController& TPVModulePage::Controller() const { return Form.TransferController(); }
-bool TPVModulePage::IsActive() const { return Form.ActivePage() == this; }
 
 // ---- The dialog ----
 
