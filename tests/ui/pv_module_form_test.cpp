@@ -408,6 +408,14 @@ TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChe
   EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
   EXPECT_EQ(m->Commercial->Model, other.Commercial->Model);
   EXPECT_FALSE(dlg.PasteButton()->isVisible());  // the clipboard is emptied
+  // The reading's findings go with the module's check while the basic page is in front, not after another page.
+  EXPECT_TRUE(dlg.VerifOptions.Contains(eoAddErr1));
+  QTabBar* tabs = dlg.PageControl()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {},
+                    tabs->tabRect(dlg.PageControl()->indexOf(dlg.FindPage<TPVModuleSizePage>())).center());
+  ASSERT_EQ(dlg.ActivePage(), dlg.FindPage<TPVModuleSizePage>());
+  EXPECT_FALSE(dlg.VerifOptions.Contains(eoAddErr1));
+  EXPECT_FALSE(dlg.VerifOptions.Contains(eoAddErr2));
   // A text that is no module line: said, nothing read.
   ASSERT_EQ(Clipboard().SetText(std::string(100, 'x')), TClipboardAccess::Done);
   Messages.Clear();

@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 
 #include "ui/components/common/component_form.h"
+#include "ui/framework/transfer_controller.h"
 
 namespace tarvik::ui {
 
@@ -16,6 +17,16 @@ TTransferController& TComponentPage::Controller() const { return fOwner.Transfer
 bool TComponentPage::IsActive() const {
   const auto* stack = qobject_cast<const QStackedWidget*>(parentWidget());
   return stack != nullptr && stack->currentWidget() == this;
+}
+
+void EnterComponentPage(TComponentForm& aForm, TComponentPage* aActive, const char* aFindingsPage) {
+  if (aActive == nullptr || aActive->objectName() != QLatin1String(aFindingsPage)) {
+    aForm.VerifOptions.Exclude(eoAddErr1);
+    aForm.VerifOptions.Exclude(eoAddErr2);
+  }
+  aForm.TransferController().ClearActualSender();
+  if (aActive != nullptr) aActive->OnEnter();
+  if (aForm.FormReady()) aForm.StoreVariables();
 }
 
 }  // namespace tarvik::ui

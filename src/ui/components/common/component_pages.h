@@ -4,6 +4,7 @@
 // inverter's and the PV module's pages.
 #include <vector>
 
+#include <QSignalBlocker>
 #include <QString>
 #include <QTabWidget>
 #include <QWidget>
@@ -80,6 +81,22 @@ inline void ComponentSetActivePage(QTabWidget* aTabs, QWidget* aPage) {
   if (!aTabs->isTabVisible(i)) aTabs->setTabVisible(i, true);
   aTabs->setCurrentIndex(i);
 }
+
+// The dialog opening: every page's bindings registered (DefVar, in the order of aPages), then the page named
+// aFirstName put in front without the page control's signal (the dialog enters it itself once it is set up).
+template <class TPage>
+void OpenComponentPages(QTabWidget* aTabs, const std::vector<TPage*>& aPages, const QString& aFirstName) {
+  for (TPage* p : aPages) p->DefVar();
+  if (TPage* first = ComponentPageNamed(aPages, aFirstName)) {
+    const QSignalBlocker block(aTabs);
+    aTabs->setCurrentWidget(first);
+  }
+}
+
+// aActive (null: none of the dialog's pages) has come to the front of aForm: a paste's reading findings are kept
+// only while the page named aFindingsPage is (the page a paste brings forward), the page is entered with no control
+// as the sender, and the dialog, once filled, shown again.
+void EnterComponentPage(TComponentForm& aForm, TComponentPage* aActive, const char* aFindingsPage);
 
 // Every page's texts and its tab's caption in the current language.
 template <class TPage>

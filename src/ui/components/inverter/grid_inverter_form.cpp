@@ -130,25 +130,15 @@ void TGridInverterForm::OnExecute() {
   Component = GInverter;
   CopySize = 0;
   TComponentForm::OnExecute();
-  for (TGridInverterPage* p : fPageList) p->DefVar();
-  TGridInverterPage* first = PageByName((Option & kGInverterOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
-                                                                                : QStringLiteral("MainParamTab"));
-  {
-    const QSignalBlocker block(fPages);
-    if (first != nullptr) fPages->setCurrentWidget(first);
-  }
+  OpenComponentPages(fPages, fPageList,
+                     (Option & kGInverterOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
+                                                              : QStringLiteral("MainParamTab"));
   if (TGridInverterPage* p = ActivePage()) p->OnEnter();
 }
 
 void TGridInverterForm::OnChangePageControl() {
   // A paste's reading errors are reported on the main page only.
-  if (ActivePage() == nullptr || ActivePage()->objectName() != QLatin1String("MainParamTab")) {
-    VerifOptions.Exclude(eoAddErr1);
-    VerifOptions.Exclude(eoAddErr2);
-  }
-  TransferController().ClearActualSender();
-  if (TGridInverterPage* p = ActivePage()) p->OnEnter();
-  if (FormReady()) StoreVariables();
+  EnterComponentPage(*this, ActivePage(), "MainParamTab");
 }
 
 void TGridInverterForm::UpdateButtons() {
