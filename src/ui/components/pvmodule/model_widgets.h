@@ -28,12 +28,15 @@ class TTransferController;
 // (at most aMaxWidth pixels).
 QLineEdit* PVModelEdit(QWidget* aParent, const char* aName, int aMaxWidth = 90);
 // A row of the fitted parameters in columns 0 to 2 of aGrid: a caption (aLabel, texted by the window), aControl
-// (its edit or value label) and the box that holds the value fixed (aCheck); aControl.
+// (its edit or value label) and the box that holds the value fixed (aCheck, named aCheckName where the window finds
+// it by name); aControl.
 template <class T>
-T* PVModelCheckRow(QGridLayout* aGrid, int aRow, QLabel*& aLabel, T* aControl, QCheckBox*& aCheck) {
+T* PVModelCheckRow(QGridLayout* aGrid, int aRow, QLabel*& aLabel, T* aControl, QCheckBox*& aCheck,
+                   const char* aCheckName = nullptr) {
   QWidget* parent = aControl->parentWidget();
   aLabel = new QLabel(parent);
   aCheck = new QCheckBox(parent);
+  if (aCheckName != nullptr) aCheck->setObjectName(QLatin1String(aCheckName));
   aGrid->addWidget(aLabel, aRow, 0);
   aGrid->addWidget(aControl, aRow, 1);
   aGrid->addWidget(aCheck, aRow, 2);
