@@ -891,6 +891,48 @@ TEST(PVModelIAMTool, UserProfileSavedToAFileAndReadBack) {
   EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
 }
 
+// The user profile's rows and plot as a user works them: the scroll bar shows the points further on in the rows;
+// Delete makes the next press on the plot remove the point under it, once (a second press only grabs a point);
+// Insert makes it add one, between 30° and 50° on the AR-coated Fresnel law's nine points.
+TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
+  EnsureUiApp();
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  dlg.ModeRadio(3)->click();
+  dlg.OnChangeUserProfileCombo(3);
+  ASSERT_TRUE(iam.IAMProfile);
+  ASSERT_EQ(iam.IAMProfile->NPtsEff, 9);
+  const TIAMPointRows& rows = dlg.PointRows();
+  ASSERT_TRUE(rows.Scroll->isVisible());
+  rows.Scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  rows.Scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(rows.Inc[0]->text().toDouble(), iam.IAMProfile->P(3).X);  // 50°
+  TPVModelImage* image = dlg.IAMImage();
+  const auto pixel = [&](double aX, double aY) {
+    image->Redraw();
+    const TIAMToolPlot& plot = *dlg.IAMPlot();
+    return QPoint(plot.AxeX->ValPixS(aX, false), plot.AxeY->ValPixS(aY, false));
+  };
+  const TProfilePoint p4 = iam.IAMProfile->P(4);
+  QTest::mouseClick(rows.Delete, Qt::LeftButton);
+  QTest::mouseClick(image, Qt::LeftButton, {}, pixel(p4.X, p4.Y));
+  ASSERT_EQ(iam.IAMProfile->NPtsEff, 8);
+  const TProfilePoint next = iam.IAMProfile->P(4);
+  QTest::mouseClick(image, Qt::LeftButton, {}, pixel(next.X, next.Y));
+  EXPECT_EQ(iam.IAMProfile->NPtsEff, 8);
+  const TProfilePoint p2 = iam.IAMProfile->P(2), p3 = iam.IAMProfile->P(3);
+  QTest::mouseClick(rows.Insert, Qt::LeftButton);
+  QTest::mouseClick(image, Qt::LeftButton, {}, pixel((p2.X + p3.X) / 2, (p2.Y + p3.Y) / 2));
+  EXPECT_EQ(iam.IAMProfile->NPtsEff, 9);
+  EXPECT_GT(iam.IAMProfile->P(3).X, p2.X);
+  EXPECT_LT(iam.IAMProfile->P(3).X, p3.X);
+  dlg.reject();
+}
+
 // The beam page's distribution by incidence angle: its classes add up to the year's beam on the dialog's plane,
 // and repaints run no year again; the global page computes its own once.
 TEST(PVModelIAMTool, BeamDistributionOnThePlaneComputedOnce) {

@@ -88,9 +88,14 @@ TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAs
   // Undefined at first: shown "N/A", nothing computed.
   EXPECT_EQ(basic->Edit(kPVBasicNCellsId)->text(), QStringLiteral("N/A"));
   EXPECT_TRUE(basic->SummaryNotCalcLabel()->isVisible());
+  // The page in front marks the new module's file name until one is typed, and shows each identity's whole text as
+  // its edit's hint.
+  EXPECT_TRUE(basic->Edit(kPVBasicFileId)->styleSheet().contains(QStringLiteral("240, 128, 128")));
   Type(basic->Edit(kPVBasicModelId), QStringLiteral("Test 300"));
+  EXPECT_EQ(basic->Edit(kPVBasicModelId)->toolTip(), QStringLiteral("Test 300"));
   Type(basic->Edit(kPVBasicManufacturerId), QStringLiteral("Maker"));
   Type(basic->Edit(kPVBasicFileId), QStringLiteral("Test300.PAN"));
+  EXPECT_TRUE(basic->Edit(kPVBasicFileId)->styleSheet().isEmpty());
   ASSERT_NO_FATAL_FAILURE(Choose(basic->TechnologyBox(), basic->TechnologyBox()->findText(QStringLiteral("Si-mono"))));
   EXPECT_EQ(m.Technol, mtSiMono);
   Type(basic->Edit(kPVBasicNCellsId), QStringLiteral("60"));
@@ -403,6 +408,14 @@ TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChe
   EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
   EXPECT_EQ(m->Commercial->Model, other.Commercial->Model);
   EXPECT_FALSE(dlg.PasteButton()->isVisible());  // the clipboard is emptied
+  // The reading's findings go with the module's check while the basic page is in front, not after another page.
+  EXPECT_TRUE(dlg.VerifOptions.Contains(eoAddErr1));
+  QTabBar* tabs = dlg.PageControl()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {},
+                    tabs->tabRect(dlg.PageControl()->indexOf(dlg.FindPage<TPVModuleSizePage>())).center());
+  ASSERT_EQ(dlg.ActivePage(), dlg.FindPage<TPVModuleSizePage>());
+  EXPECT_FALSE(dlg.VerifOptions.Contains(eoAddErr1));
+  EXPECT_FALSE(dlg.VerifOptions.Contains(eoAddErr2));
   // A text that is no module line: said, nothing read.
   ASSERT_EQ(Clipboard().SetText(std::string(100, 'x')), TClipboardAccess::Done);
   Messages.Clear();

@@ -1,5 +1,6 @@
 #include "ui/components/common/component_exchange.h"
 
+#include "base/databases/database_lists.h"
 #include "base/objects/obj_pv.h"
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
@@ -61,6 +62,36 @@ std::optional<std::string> ReadComponentLine(TComponentForm& aForm) {
     return std::nullopt;
   }
   return text;
+}
+
+bool PasteComponentLine(TComponentForm& aForm, TObjPV& aComponent, TObjPV& aProbe, tObjPVType aKind,
+                        const TComponentPasteTexts& aTexts, bool aAskOverwrite) {
+  const std::optional<std::string> line = ReadComponentLine(aForm);
+  if (!line) return false;
+  const std::string& text = *line;
+  const tErrorRec rec = aProbe.GetFromString(text);
+  if (rec.ErrCode == efGEN_InvalidClipBLine) {
+    aForm.MessageBoxSafe(QString::fromStdString(rec.EMessage), UiText("Error", toCapital), kMbWarningOk);
+    return false;
+  }
+  if (rec.HasErrorOrWarning() &&
+      aForm.MessageBoxSafe(aTexts.ReadErrors + QStringLiteral("\r\n\n") + UiText("DoYouWantKeepData"),
+                           UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
+    return false;
+  const TListeObjetsPV* list = DatabaseListOfType(aKind);
+  if (aProbe.NomF != aComponent.NomF && list != nullptr && list->ExistNomF(aProbe.NomF)) {
+    aForm.MessageBoxSafe(aTexts.FileExists(aProbe.NomF) + QStringLiteral("\r\n\n") + UiText("IfYouDontWantReplace"),
+                         UiText("Warning", toCapital), kMbWarningOk);
+  } else if (!aComponent.IsNewObj() && aAskOverwrite &&
+             aForm.MessageBoxSafe(aTexts.Overwrite + QStringLiteral("\r\n\n") + UiText("PasteThemAnyway"),
+                                  UiText("Information", toCapital), kMbQuestionYesNo) != kIdYes) {
+    return false;
+  }
+  (void)aComponent.GetFromString(text);
+  // The copy taken at opening stays as it was: Cancel gives back the component as it was before the paste too.
+  aForm.CopySize = static_cast<int>(text.substr(0, text.find_first_of("\r\n")).size());
+  (void)Clipboard().SetText(std::string());
+  return true;
 }
 
 }  // namespace tarvik::ui

@@ -1,8 +1,13 @@
 #pragma once
 // The component dialogs' exchange with a spreadsheet through the clipboard: the component as one database line
 // copied, a line read back. A line longer than a database line can be is refused with a message, never cut.
+#include <functional>
 #include <optional>
 #include <string>
+
+#include <QString>
+
+#include "base/objects/obj_pv_types.h"
 
 namespace tarvik {
 class TObjPV;
@@ -27,5 +32,23 @@ void PreviewComponentReport(TComponentForm& aForm, TObjPV& aObject, const char* 
 // The clipboard's text for a paste; none when the clipboard cannot be read, or when its first line is longer than
 // kComponentLineMax (said in a box).
 std::optional<std::string> ReadComponentLine(TComponentForm& aForm);
+
+// What a paste says in the words of its component: the reading's findings (before "do you want to keep the data?"),
+// the file name another component of the database already has (before "if you don't want to replace it..."), and
+// the component's data about to be overwritten (before "paste them anyway?").
+struct TComponentPasteTexts {
+  QString ReadErrors;
+  std::function<QString(const std::string& aNomF)> FileExists;
+  QString Overwrite;
+};
+
+// The clipboard's line read into aComponent, with the checks every component dialog makes: the line is read first
+// into aProbe (a component of the same class, so that a refusal leaves aComponent untouched); a line that is no
+// database line is said and refused, one read with findings is kept only when the user says so; a file name that
+// another component of aKind's database already has is said (the paste goes on), else a component that is not new
+// is overwritten only when the user says so (asked only with aAskOverwrite). Once read, the dialog's CopySize is
+// the line's length and the clipboard is emptied. False when nothing was read.
+bool PasteComponentLine(TComponentForm& aForm, TObjPV& aComponent, TObjPV& aProbe, tObjPVType aKind,
+                        const TComponentPasteTexts& aTexts, bool aAskOverwrite = true);
 
 }  // namespace tarvik::ui

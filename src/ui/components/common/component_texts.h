@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QObject>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QString>
 
 #include "ui/framework/ui_text.h"
@@ -70,5 +72,19 @@ inline void SetComponentTexts(QWidget& aRoot, std::span<const TComponentText> aT
 }
 // The background of the warning panels.
 inline constexpr const char* kComponentWarningPanelStyle = "background-color: rgb(222, 232, 248);";
+
+// aPanel (made and named by the page) in the background aStyle, filled by one word-wrapped label named aLabelName
+// (none: unnamed) that the page writes its message in; the label.
+inline QLabel* ComponentNotePanel(QWidget* aPanel, const char* aLabelName = nullptr,
+                                  const char* aStyle = kComponentWarningPanelStyle) {
+  aPanel->setAttribute(Qt::WA_StyledBackground, true);
+  aPanel->setStyleSheet(QLatin1String(aStyle));
+  auto* layout = new QVBoxLayout(aPanel);
+  auto* label = new QLabel(aPanel);
+  if (aLabelName != nullptr) label->setObjectName(QLatin1String(aLabelName));
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  return label;
+}
 
 }  // namespace tarvik::ui

@@ -33,32 +33,24 @@ uint16_t AddSellerSelOption(tObjPVType aKind) {
   }
 }
 
+namespace {
+
+// The contact category bit of the sellers of each component kind.
+struct TSellerCategory {
+  tObjPVType Kind;
+  int Bit;
+};
+constexpr TSellerCategory kSellerCategories[] = {
+    {pvModule, 8},     {pvSandiaModule, 8}, {pvGInverter, 9}, {pvBattery, 10},
+    {pvRegulator, 11}, {pvRegulPumping, 11}, {pvPump, 12},     {pvGenerator, 14},
+};
+
+}  // namespace
+
 uint32_t NewSellerCategories(tObjPVType aKind) {
   uint32_t bits = 1u << 5;
-  switch (aKind) {
-    case pvModule:
-    case pvSandiaModule:
-      bits |= 1u << 8;
-      break;
-    case pvGInverter:
-      bits |= 1u << 9;
-      break;
-    case pvBattery:
-      bits |= 1u << 10;
-      break;
-    case pvRegulator:
-    case pvRegulPumping:
-      bits |= 1u << 11;
-      break;
-    case pvPump:
-      bits |= 1u << 12;
-      break;
-    case pvGenerator:
-      bits |= 1u << 14;
-      break;
-    default:
-      break;
-  }
+  for (const TSellerCategory& c : kSellerCategories)
+    if (c.Kind == aKind) bits |= 1u << c.Bit;
   return bits;
 }
 

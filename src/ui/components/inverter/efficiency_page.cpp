@@ -67,12 +67,7 @@ TGridInverterEfficiencyPage::TGridInverterEfficiencyPage(TGridInverterForm& aFor
     ++row;
   }
   auto* info = InvNamed<QWidget>(volts, "InfoPanel3VIN");
-  info->setAttribute(Qt::WA_StyledBackground);
-  info->setStyleSheet(QLatin1String(kInvEffInfoStyle));
-  auto* il = new QVBoxLayout(info);
-  auto* undef = InvNamed<QLabel>(info, "Undef3VINLabel");
-  undef->setWordWrap(true);
-  il->addWidget(undef);
+  (void)ComponentNotePanel(info, "Undef3VINLabel", kInvEffInfoStyle);
   vg->addWidget(info, row, 0, 1, 4);
   top->addWidget(volts);
   // The automatic profile.
@@ -143,12 +138,7 @@ TGridInverterEfficiencyPage::TGridInverterEfficiencyPage(TGridInverterForm& aFor
   columns->addWidget(fEditorHolder, 1);
   layout->addLayout(columns, 1);
   auto* warning = InvNamed<QWidget>(this, "EffWarningPanel");
-  warning->setAttribute(Qt::WA_StyledBackground);
-  warning->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  auto* wl = new QVBoxLayout(warning);
-  auto* wLabel = InvNamed<QLabel>(warning, "EffWarningLabel");
-  wLabel->setWordWrap(true);
-  wl->addWidget(wLabel);
+  (void)ComponentNotePanel(warning, "EffWarningLabel");
   layout->addWidget(warning);
   connect(fTest, &QPushButton::clicked, this, [this] { OnClickTest(); });
 }

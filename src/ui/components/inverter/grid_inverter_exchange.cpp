@@ -1,18 +1,15 @@
 // The grid inverter dialog's exchange with the outside: the inverter as a database line on the clipboard and back,
 // the database lines' check, the printed data sheet.
-#include <optional>
 #include <string>
 
 #include <QPushButton>
 
-#include "base/databases/database_lists.h"
 #include "components/converters/grid_inverter.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/grid_inverter_page.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
-#include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
 
@@ -23,35 +20,12 @@ void TGridInverterForm::OnClickExport() {
 }
 
 void TGridInverterForm::OnClickPaste() {
-  const std::optional<std::string> line = ReadComponentLine(*this);
-  if (!line) return;
-  const std::string& text = *line;
-  TGridInverter& inv = *GInverter;
-  // Read first into an inverter of its own for the checks, so that a No leaves the dialog's inverter untouched.
   TGridInverter probe;
-  const tErrorRec rec = probe.GetFromString(text);
-  if (rec.ErrCode == efGEN_InvalidClipBLine) {
-    MessageBoxSafe(QString::fromStdString(rec.EMessage), UiText("Error", toCapital), kMbWarningOk);
-    return;
-  }
-  if (rec.HasErrorOrWarning() &&
-      MessageBoxSafe(UiText("ErrorsReadingInverter") + QStringLiteral(":\r\n\n") + UiText("DoYouWantKeepData"),
-                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
-    return;
-  const TListeObjetsPV* list = DatabaseListOfType(pvGInverter);
-  if (probe.NomF != inv.NomF && list != nullptr && list->ExistNomF(probe.NomF)) {
-    MessageBoxSafe(QString::fromStdString(T("InverterFileXXAlreadyExists", {probe.NomF})) + QStringLiteral("\r\n\n") +
-                       UiText("IfYouDontWantReplace"),
-                   UiText("Warning", toCapital), kMbWarningOk);
-  } else if (!inv.IsNewObj() &&
-             MessageBoxSafe(UiText("ImportedDataOverwriteInv") + QStringLiteral("\r\n\n") + UiText("PasteThemAnyway"),
-                            UiText("Information", toCapital), kMbQuestionYesNo) != kIdYes) {
-    return;
-  }
-  (void)inv.GetFromString(text);
-  // The copy taken at opening stays as it was: Cancel gives back the inverter as it was before the paste too.
-  CopySize = static_cast<int>(text.substr(0, text.find_first_of("\r\n")).size());
-  (void)Clipboard().SetText(std::string());
+  const TComponentPasteTexts texts{
+      UiText("ErrorsReadingInverter") + QStringLiteral(":"),
+      [](const std::string& aNomF) { return QString::fromStdString(T("InverterFileXXAlreadyExists", {aNomF})); },
+      UiText("ImportedDataOverwriteInv")};
+  if (!PasteComponentLine(*this, *GInverter, probe, pvGInverter, texts)) return;
   for (TGridInverterPage* p : fPageList) p->AfterPaste();
   VerifOptions.Include(eoAddErr1);
   VerifOptions.Include(eoAddErr2);

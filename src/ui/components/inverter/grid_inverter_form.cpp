@@ -28,13 +28,10 @@ namespace tarvik::ui {
 
 // ---- Pages ----
 
-TGridInverterPage::TGridInverterPage(TGridInverterForm& aForm, const QString& aName) : QWidget(nullptr), Form(aForm) {
-  setObjectName(aName);
-}
+TGridInverterPage::TGridInverterPage(TGridInverterForm& aForm, const QString& aName)
+    : TComponentPage(aForm, aName), Form(aForm) {}
 
 TGridInverter& TGridInverterPage::Inverter() const { return Form.Inverter(); }
-TTransferController& TGridInverterPage::Controller() const { return Form.TransferController(); }
-bool TGridInverterPage::IsActive() const { return Form.ActivePage() == this; }
 
 QLineEdit* TGridInverterPage::Edit(const char* aObjectName) const {
   return findChild<QLineEdit*>(QLatin1String(aObjectName));
@@ -133,25 +130,15 @@ void TGridInverterForm::OnExecute() {
   Component = GInverter;
   CopySize = 0;
   TComponentForm::OnExecute();
-  for (TGridInverterPage* p : fPageList) p->DefVar();
-  TGridInverterPage* first = PageByName((Option & kGInverterOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
-                                                                                : QStringLiteral("MainParamTab"));
-  {
-    const QSignalBlocker block(fPages);
-    if (first != nullptr) fPages->setCurrentWidget(first);
-  }
+  OpenComponentPages(fPages, fPageList,
+                     (Option & kGInverterOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
+                                                              : QStringLiteral("MainParamTab"));
   if (TGridInverterPage* p = ActivePage()) p->OnEnter();
 }
 
 void TGridInverterForm::OnChangePageControl() {
   // A paste's reading errors are reported on the main page only.
-  if (ActivePage() == nullptr || ActivePage()->objectName() != QLatin1String("MainParamTab")) {
-    VerifOptions.Exclude(eoAddErr1);
-    VerifOptions.Exclude(eoAddErr2);
-  }
-  TransferController().ClearActualSender();
-  if (TGridInverterPage* p = ActivePage()) p->OnEnter();
-  if (FormReady()) StoreVariables();
+  EnterComponentPage(*this, ActivePage(), "MainParamTab");
 }
 
 void TGridInverterForm::UpdateButtons() {

@@ -1,10 +1,10 @@
 #pragma once
-// One page (tab) of the grid inverter dialog. A page builds its widgets in its constructor (the object name of every
-// control as the dialog names it: "VMPPMinEdit", "PNomACEdit" ...), registers its bindings in DefVar (once, when the
-// dialog opens), shows the inverter in StoreVar (while it is the page in front, at every refresh of the dialog) and
-// sets its texts in SetTextLanguage. The page list is in grid_inverter_pages.cpp.
+// One page (tab) of the grid inverter dialog, a component page (components/common/component_pages.h) whose controls
+// are named as the dialog names them ("VMPPMinEdit", "PNomACEdit" ...). The page list is in grid_inverter_pages.cpp.
 #include <QString>
 #include <QWidget>
+
+#include "ui/components/common/component_pages.h"
 
 namespace tarvik {
 class TGridInverter;
@@ -19,9 +19,8 @@ class QVBoxLayout;
 namespace tarvik::ui {
 
 class TGridInverterForm;
-class TTransferController;
 
-class TGridInverterPage : public QWidget {
+class TGridInverterPage : public TComponentPage {
  public:
   // aName: the page's object name ("MainParamTab", "EfficiencyTab", "AddParamTab", "POutParamsTab", "SizesTab",
   // "CommercialTab").
@@ -29,21 +28,6 @@ class TGridInverterPage : public QWidget {
 
   TGridInverterForm& Form;
   TGridInverter& Inverter() const;
-  TTransferController& Controller() const;
-
-  virtual QString Caption() const = 0;
-  virtual void DefVar() {}
-  virtual void StoreVar() {}
-  virtual void SetTextLanguage() {}
-  // After a value the user changed, before the refresh.
-  virtual void OnVariableChanged() {}
-  // The page has just become the one in front (before the dialog's refresh).
-  virtual void OnEnter() {}
-  // The dialog's inverter was replaced by a pasted one (before the dialog's refresh).
-  virtual void AfterPaste() {}
-  // The help topic F1 opens on this page.
-  virtual int HelpTopic() const { return 0; }
-  bool IsActive() const;
 
   // A control of the page by its object name (null when there is none).
   QLineEdit* Edit(const char* aObjectName) const;

@@ -198,12 +198,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   // The check's message.
   fWarningPanel = new QWidget(this);
   fWarningPanel->setObjectName(QStringLiteral("WarningPanel"));
-  fWarningPanel->setAttribute(Qt::WA_StyledBackground, true);
-  fWarningPanel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  auto* warn = new QHBoxLayout(fWarningPanel);
-  fWarning = new QLabel(fWarningPanel);
-  fWarning->setWordWrap(true);
-  warn->addWidget(fWarning, 1);
+  fWarning = ComponentNotePanel(fWarningPanel);
   layout->addWidget(fWarningPanel);
   // The developer's buttons, shown only in the debug mode: "Test" shows the model's internal values, "DLL Test"
   // does nothing.

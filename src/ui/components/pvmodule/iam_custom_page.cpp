@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,25 +69,11 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   fImage = new TPVModelImage(this);
   fImage->setObjectName(QStringLiteral("IAMImage"));
   h->addWidget(fImage, 1);
-  connect(fRows.Scroll, &QScrollBar::valueChanged, this, [this](int v) {
-    if (fController.RestoreVariables() != 0) return;
-    fFirstRow = v;
-    AskRefresh();
-  });
-  connect(fRows.Insert, &QPushButton::clicked, this, [this] {
-    fInsertMode = true;
-    fDeleteMode = false;
-  });
-  connect(fRows.Delete, &QPushButton::clicked, this, [this] {
-    fDeleteMode = true;
-    fInsertMode = false;
-  });
+  fRows.Connect(this, fController, fFirstRow, [this] { AskRefresh(); });
   fImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (!fPlot) return;
     // The insert and delete commands act as the right button does on the plot.
-    const bool right = aRight || fInsertMode || fDeleteMode;
-    fInsertMode = fDeleteMode = false;
-    fPlot->OnButtonDown(right, aX, aY);
+    fPlot->OnButtonDown(fRows.TakePress(aRight), aX, aY);
     fController.SetActualSender(fImage);
     AskRefresh();
   };

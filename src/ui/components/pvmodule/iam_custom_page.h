@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 
 namespace tarvik {
 class TIAMPlotView;
@@ -61,7 +60,6 @@ class TIAMCustomPage : public TPVModuleSubPage {
   bool fShowFlags[3] = {true, false, false};
   bool fPlotFlags[3] = {false, false, false};
   int fFirstRow = 1;
-  bool fInsertMode = false, fDeleteMode = false;
 };
 
 }  // namespace tarvik::ui

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -225,19 +224,7 @@ QWidget* TIAMToolForm::BuildYearPage() {
 
 void TIAMToolForm::ConnectControls() {
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnChangePage(aPage); });
-  connect(fRows.Scroll, &QScrollBar::valueChanged, this, [this](int v) {
-    if (TransferController().RestoreVariables() != 0) return;
-    fFirstRow = v;
-    StoreVariables();
-  });
-  connect(fRows.Insert, &QPushButton::clicked, this, [this] {
-    fInsertMode = true;
-    fDeleteMode = false;
-  });
-  connect(fRows.Delete, &QPushButton::clicked, this, [this] {
-    fDeleteMode = true;
-    fInsertMode = false;
-  });
+  fRows.Connect(this, TransferController(), fFirstRow, [this] { StoreVariables(); });
   connect(fExportBtn, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     const std::string text = fIAM.ExportAsColumns(1);
@@ -270,9 +257,7 @@ void TIAMToolForm::ConnectControls() {
           [this] { QApplication::clipboard()->setText(QString::fromStdString(YearTableText())); });
   fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (TransferController().RestoreVariables() != 0) return;
-    const bool right = aRight || fInsertMode || fDeleteMode;
-    fInsertMode = fDeleteMode = false;
-    fIAMPlot->OnButtonDown(right, aX, aY);
+    fIAMPlot->OnButtonDown(fRows.TakePress(aRight), aX, aY);
     TransferController().SetActualSender(fIAMImage);
     StoreVariables();
   };

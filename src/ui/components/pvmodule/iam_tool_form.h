@@ -25,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 class QTabWidget;
 
 namespace tarvik {
@@ -68,6 +67,8 @@ class TIAMToolForm : public TFormAnc {
   QLabel* YearCell(int aLine, int aColumn) const { return fYear[aLine][aColumn]; }
   TPVModelImage* IAMImage() const { return fIAMImage; }
   TIAMToolPlot* IAMPlot() const { return fIAMPlot.get(); }
+  // The user profile's rows: their scroll bar, Insert and Delete.
+  const TIAMPointRows& PointRows() const { return fRows; }
   const TIAMYearCache& Cache() const { return fCache; }
   // The yearly beam (page 3) and global (page 4) distributions by incidence angle on the dialog's plane.
   TBeamDistribPlot* BeamDistribPlot() const { return fBeamDistribPlot.get(); }
@@ -166,7 +167,7 @@ class TIAMToolForm : public TFormAnc {
   int fDistribMode = 1;
   int fFirstRow = 1;
   bool fShowFlags[5] = {false, false, false, false, false};
-  bool fInsertMode = false, fDeleteMode = false, fInRefresh = false;
+  bool fInRefresh = false;
 };
 
 }  // namespace tarvik::ui

@@ -281,36 +281,36 @@ void TMeasuredIVPage::PasteText(const std::string& aTextIn, bool aVoltages) {
   AskRefresh();
 }
 
-void TMeasuredIVPage::OnClickInsertMeasPoint() {
-  TMeasPoints* mp = fModule.MeasPoints.get();
-  if (mp == nullptr) return;
+int TMeasuredIVPage::SelectedMeasPoint(const char* aNoRowKey) {
+  const TMeasPoints* mp = fModule.MeasPoints.get();
+  if (mp == nullptr) return 0;
   if (fCurrentRow == 0) {
-    UiMessages().Tell(this, UiText("PleaseSelectPlaceAddPoint"), UiText("Information"));
-    return;
+    UiMessages().Tell(this, UiText(aNoRowKey), UiText("Information"));
+    return 0;
   }
-  if (fController.RestoreVariables() != 0) return;
+  if (fController.RestoreVariables() != 0) return 0;
   const int k = NoMeasPointDeb + fCurrentRow - 1;
-  if (k < 1 || k > mp->Count()) return;
-  mp->InsertItem(k, 0, 0);
-  mp->MeasModif = true;
+  return k >= 1 && k <= mp->Count() ? k : 0;
+}
+
+void TMeasuredIVPage::OnClickInsertMeasPoint() {
+  const int k = SelectedMeasPoint("PleaseSelectPlaceAddPoint");
+  if (k == 0) return;
+  TMeasPoints& mp = *fModule.MeasPoints;
+  mp.InsertItem(k, 0, 0);
+  mp.MeasModif = true;
   AskRefresh();
 }
 
 void TMeasuredIVPage::OnClickSupprMeasPoint() {
-  TMeasPoints* mp = fModule.MeasPoints.get();
-  if (mp == nullptr) return;
-  if (fCurrentRow == 0) {
-    UiMessages().Tell(this, UiText("PleaseSelectFirstPointToDelete"), UiText("Information"));
-    return;
-  }
-  if (fController.RestoreVariables() != 0) return;
-  const int k = NoMeasPointDeb + fCurrentRow - 1;
-  if (k < 1 || k > mp->Count()) return;
+  const int k = SelectedMeasPoint("PleaseSelectFirstPointToDelete");
+  if (k == 0) return;
   if (!UiMessages().Ask(this, QString::fromStdString(T("ConfirmPointDeletion", {std::to_string(k)})),
                         UiText("Information")))
     return;
-  mp->DeleteItem(k);
-  mp->MeasModif = true;
+  TMeasPoints& mp = *fModule.MeasPoints;
+  mp.DeleteItem(k);
+  mp.MeasModif = true;
   AskRefresh();
 }
 

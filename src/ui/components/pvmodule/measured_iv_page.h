@@ -50,6 +50,10 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QTabWidget* InnerPages() const { return fInner; }
 
  private:
+  // The point of the current row for Insert and Delete (the typed values read back first), 0 for none: no points,
+  // a wrong typed value, a row past the points, or no current row (aNoRowKey's box says to choose one).
+  int SelectedMeasPoint(const char* aNoRowKey);
+
   QTabWidget* fInner;
   QLineEdit* fNPtsEdit;
   QLabel* fRowLabels[kMeasRows];

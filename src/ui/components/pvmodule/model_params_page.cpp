@@ -87,21 +87,11 @@ void TModelParamsPage::BuildRshRsTab() {
   auto* left = new QVBoxLayout;
   auto* g = new QGridLayout;
   fDefaultLabel = new QLabel(fRshRsTab);
-  fRShuntLabel = new QLabel(fRshRsTab);
-  fRShuntEdit = PVModelEdit(fRshRsTab, "RShuntEdit");
-  fRShuntCheckB = new QCheckBox(fRshRsTab);
-  fRShuntCheckB->setObjectName(QStringLiteral("RShuntCheckB"));
-  fRSerieLabel = new QLabel(fRshRsTab);
-  fRSerieEdit = PVModelEdit(fRshRsTab, "RSerieEdit");
-  fRSerieCheckB = new QCheckBox(fRshRsTab);
-  fRSerieCheckB->setObjectName(QStringLiteral("RSerieCheckB"));
   g->addWidget(fDefaultLabel, 0, 2);
-  g->addWidget(fRShuntLabel, 1, 0);
-  g->addWidget(fRShuntEdit, 1, 1);
-  g->addWidget(fRShuntCheckB, 1, 2);
-  g->addWidget(fRSerieLabel, 2, 0);
-  g->addWidget(fRSerieEdit, 2, 1);
-  g->addWidget(fRSerieCheckB, 2, 2);
+  fRShuntEdit =
+      PVModelCheckRow(g, 1, fRShuntLabel, PVModelEdit(fRshRsTab, "RShuntEdit"), fRShuntCheckB, "RShuntCheckB");
+  fRSerieEdit =
+      PVModelCheckRow(g, 2, fRSerieLabel, PVModelEdit(fRshRsTab, "RSerieEdit"), fRSerieCheckB, "RSerieCheckB");
   g->addWidget(PVModelHelpButton(fRshRsTab, 4071, "RSerie_RShuntHelpBtn"), 1, 3);
   left->addLayout(g);
   fRsLowLightCheckB = new QCheckBox(fRshRsTab);
@@ -145,20 +135,10 @@ void TModelParamsPage::BuildRShuntExpTab() {
   auto* left = new QVBoxLayout;
   auto* g = new QGridLayout;
   fRSh0DefLabel = new QLabel(fRShuntExpTab);
-  fRSh0Label = new QLabel(fRShuntExpTab);
-  fRSh0Edit = PVModelEdit(fRShuntExpTab, "RSh0Edit");
-  fRSh0CheckB = new QCheckBox(fRShuntExpTab);
-  fRSh0CheckB->setObjectName(QStringLiteral("RSh0CheckB"));
-  fRShuntExpLabel = new QLabel(fRShuntExpTab);
-  fRShuntExpEdit = PVModelEdit(fRShuntExpTab, "RShuntExpEdit");
-  fRShuntExpCheckB = new QCheckBox(fRShuntExpTab);
   g->addWidget(fRSh0DefLabel, 0, 2);
-  g->addWidget(fRSh0Label, 1, 0);
-  g->addWidget(fRSh0Edit, 1, 1);
-  g->addWidget(fRSh0CheckB, 1, 2);
-  g->addWidget(fRShuntExpLabel, 2, 0);
-  g->addWidget(fRShuntExpEdit, 2, 1);
-  g->addWidget(fRShuntExpCheckB, 2, 2);
+  fRSh0Edit = PVModelCheckRow(g, 1, fRSh0Label, PVModelEdit(fRShuntExpTab, "RSh0Edit"), fRSh0CheckB, "RSh0CheckB");
+  fRShuntExpEdit =
+      PVModelCheckRow(g, 2, fRShuntExpLabel, PVModelEdit(fRShuntExpTab, "RShuntExpEdit"), fRShuntExpCheckB);
   g->addWidget(PVModelHelpButton(fRShuntExpTab, 485, "RShExpHelpBtn"), 1, 3);
   left->addLayout(g);
   auto* box = new QGroupBox(fRShuntExpTab);
@@ -200,18 +180,13 @@ void TModelParamsPage::BuildRecombTab() {
   auto* h = new QHBoxLayout(fRecombTab);
   auto* left = new QVBoxLayout;
   auto* g = new QGridLayout;
-  fRecombLabel = new QLabel(fRecombTab);
-  fRecombEdit = PVModelEdit(fRecombTab, "RecombEdit");
-  fRecombCheckB = new QCheckBox(fRecombTab);
-  fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
+  fRecombEdit =
+      PVModelCheckRow(g, 0, fRecombLabel, PVModelEdit(fRecombTab, "RecombEdit"), fRecombCheckB, "RecombCheckB");
   fD2MuTauMaxLabel = new QLabel(fRecombTab);
   fAdjustD2MuTauCheckB = new QCheckBox(fRecombTab);
   fAdjustD2MuTauCheckB->setObjectName(QStringLiteral("AdjustD2MuTauCheckB"));
   fmuPmppD2Label = new QLabel(fRecombTab);
   fmuPmppD2Edit = PVModelEdit(fRecombTab, "muPmppTempCoeffEdit");
-  g->addWidget(fRecombLabel, 0, 0);
-  g->addWidget(fRecombEdit, 0, 1);
-  g->addWidget(fRecombCheckB, 0, 2);
   g->addWidget(PVModelHelpButton(fRecombTab, 484, "RecombHelpBtn"), 0, 3);
   g->addWidget(fD2MuTauMaxLabel, 1, 0, 1, 3);
   g->addWidget(fAdjustD2MuTauCheckB, 2, 0, 1, 3);
@@ -285,14 +260,9 @@ void TModelParamsPage::BuildTempCoeffTab() {
   fTempCoeffCheckB = new QCheckBox(fTempCoeffTab);
   left->addWidget(fTempCoeffCheckB);
   auto* g = new QGridLayout;
-  fmuPMaxLabel = new QLabel(fTempCoeffTab);
-  fmuPMaxEdit = PVModelEdit(fTempCoeffTab, "muPMaxEdit");
-  fmuPMaxCheckB = new QCheckBox(fTempCoeffTab);
+  fmuPMaxEdit = PVModelCheckRow(g, 0, fmuPMaxLabel, PVModelEdit(fTempCoeffTab, "muPMaxEdit"), fmuPMaxCheckB);
   fmuGammaCoeffLabel = new QLabel(fTempCoeffTab);
   fmuGammaVLabel = new QLabel(fTempCoeffTab);
-  g->addWidget(fmuPMaxLabel, 0, 0);
-  g->addWidget(fmuPMaxEdit, 0, 1);
-  g->addWidget(fmuPMaxCheckB, 0, 2);
   g->addWidget(PVModelHelpButton(fTempCoeffTab, 410, "TemperHelpBtn"), 0, 3);
   g->addWidget(fmuGammaCoeffLabel, 1, 0);
   g->addWidget(fmuGammaVLabel, 1, 1, 1, 2);

@@ -71,6 +71,18 @@ TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows)
   return t;
 }
 
+void TIAMPointRows::Connect(QObject* aContext, TTransferController& aController, int& aFirstRow,
+                            std::function<void()> aRefresh) {
+  QObject::connect(Scroll, &QScrollBar::valueChanged, aContext,
+                   [&aController, &aFirstRow, aRefresh = std::move(aRefresh)](int aValue) {
+                     if (aController.RestoreVariables() != 0) return;
+                     aFirstRow = aValue;
+                     aRefresh();
+                   });
+  QObject::connect(Insert, &QPushButton::clicked, aContext, [this] { PressAsRight = true; });
+  QObject::connect(Delete, &QPushButton::clicked, aContext, [this] { PressAsRight = true; });
+}
+
 void TIAMPointRows::Show(int& aFirstRow, int aNPoints, bool aShown) {
   const int last = std::max(1, aNPoints - Rows + 1);
   aFirstRow = std::clamp(aFirstRow, 1, last);

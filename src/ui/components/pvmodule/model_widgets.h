@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -27,12 +28,15 @@ class TTransferController;
 // (at most aMaxWidth pixels).
 QLineEdit* PVModelEdit(QWidget* aParent, const char* aName, int aMaxWidth = 90);
 // A row of the fitted parameters in columns 0 to 2 of aGrid: a caption (aLabel, texted by the window), aControl
-// (its edit or value label) and the box that holds the value fixed (aCheck); aControl.
+// (its edit or value label) and the box that holds the value fixed (aCheck, named aCheckName where the window finds
+// it by name); aControl.
 template <class T>
-T* PVModelCheckRow(QGridLayout* aGrid, int aRow, QLabel*& aLabel, T* aControl, QCheckBox*& aCheck) {
+T* PVModelCheckRow(QGridLayout* aGrid, int aRow, QLabel*& aLabel, T* aControl, QCheckBox*& aCheck,
+                   const char* aCheckName = nullptr) {
   QWidget* parent = aControl->parentWidget();
   aLabel = new QLabel(parent);
   aCheck = new QCheckBox(parent);
+  if (aCheckName != nullptr) aCheck->setObjectName(QLatin1String(aCheckName));
   aGrid->addWidget(aLabel, aRow, 0);
   aGrid->addWidget(aControl, aRow, 1);
   aGrid->addWidget(aCheck, aRow, 2);
@@ -55,9 +59,20 @@ struct TIAMPointRows {
   QScrollBar* Scroll = nullptr;
   QPushButton* Insert = nullptr;
   QPushButton* Delete = nullptr;
+  // Insert or Delete clicked: the next press on the plot acts as the right button does (it adds or removes a point).
+  bool PressAsRight = false;
   // The rows show the points aFirstRow (changed to stay within the profile's aNPoints) on; the scroll bar appears
   // with more points than rows. aShown false hides every row.
   void Show(int& aFirstRow, int aNPoints, bool aShown);
+  // The scroll bar moves aFirstRow once the typed values are read back (aController; a wrong one keeps the rows
+  // where they are) and asks aRefresh; Insert and Delete set PressAsRight. aContext owns the connections.
+  void Connect(QObject* aContext, TTransferController& aController, int& aFirstRow, std::function<void()> aRefresh);
+  // A press on the plot with aRight: whether it acts as the right button, the pending Insert or Delete used up.
+  bool TakePress(bool aRight) {
+    const bool right = aRight || PressAsRight;
+    PressAsRight = false;
+    return right;
+  }
 };
 TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows);
 

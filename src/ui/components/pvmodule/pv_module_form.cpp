@@ -28,13 +28,9 @@ namespace tarvik::ui {
 
 // ---- Pages ----
 
-TPVModulePage::TPVModulePage(TPVModuleForm& aForm, const QString& aName) : QWidget(nullptr), Form(aForm) {
-  setObjectName(aName);
-}
+TPVModulePage::TPVModulePage(TPVModuleForm& aForm, const QString& aName) : TComponentPage(aForm, aName), Form(aForm) {}
 
 TPVModule& TPVModulePage::Module() const { return Form.Module(); }
-TTransferController& TPVModulePage::Controller() const { return Form.TransferController(); }
-bool TPVModulePage::IsActive() const { return Form.ActivePage() == this; }
 
 // ---- The dialog ----
 
@@ -125,14 +121,9 @@ void TPVModuleForm::OnExecute() {
   CopySize = 0;
   TComponentForm::OnExecute();
   WriteLogMsg("RShunt IN = " + ReStr(PVModule->Rshunt, 0, 2) + "  OnExecute IN", "TPVModuleForm", "OnExecute", ltDev);
-  for (TPVModulePage* p : fPageList) p->DefVar();
+  OpenComponentPages(fPages, fPageList,
+                     (Option & kPVModuleOpenCommercial) != 0 ? QStringLiteral("CommercialTab") : QStringLiteral("BasicTab"));
   WriteLogMsg("RShunt IN = " + ReStr(PVModule->Rshunt, 0, 2) + "  OnExecute OUT", "TPVModuleForm", "OnExecute", ltDev);
-  TPVModulePage* first = PageByName((Option & kPVModuleOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
-                                                                           : QStringLiteral("BasicTab"));
-  {
-    const QSignalBlocker block(fPages);
-    if (first != nullptr) fPages->setCurrentWidget(first);
-  }
   fLastPage = fPages->currentIndex();
   muIscPC = PVModule->MuISC < kPVUndef + 1 ? PVModule->MuISC : MuIscPCFromMuIsc(PVModule->MuISC, PVModule->ISC);
   if (TPVModulePage* p = ActivePage()) p->OnEnter();
@@ -152,13 +143,7 @@ void TPVModuleForm::OnChangePageControl() {
   }
   fLastPage = fPages->currentIndex();
   // The paste's extra checks are those of the basic page only.
-  if (ActivePage() == nullptr || ActivePage()->objectName() != QLatin1String("BasicTab")) {
-    VerifOptions.Exclude(eoAddErr1);
-    VerifOptions.Exclude(eoAddErr2);
-  }
-  TransferController().ClearActualSender();
-  if (TPVModulePage* p = ActivePage()) p->OnEnter();
-  if (FormReady()) StoreVariables();
+  EnterComponentPage(*this, ActivePage(), "BasicTab");
 }
 
 void TPVModuleForm::UpdateButtons(bool aModelValid) {

@@ -41,6 +41,17 @@ bool PVModelDemoModule(const TScreenshotEnv& aEnv, TPVModule& bModule) {
   return bModule.SetFullModele().HasNoFatalError();
 }
 
+// The demo module with a low-light profile of its own (gains at 800 and 600 W/m², losses below), for the pictures
+// that draw the low-light points and the model fitted to them.
+bool PVModelDemoModuleWithLowLight(const TScreenshotEnv& aEnv, TPVModule& bModule) {
+  if (!PVModelDemoModule(aEnv, bModule)) return false;
+  bModule.RelEffic800 = 0.2;
+  bModule.RelEffic600 = 0.1;
+  bModule.RelEffic400 = -0.8;
+  bModule.RelEffic200 = -3.5;
+  return true;
+}
+
 // The model page on one of its sub-pages.
 TScreenshotDraw PVModelModelPage(int aSubPage) {
   return [aSubPage](TScreenshotEnv& env, const QString& file) {
@@ -63,11 +74,7 @@ TScreenshotDraw PVModelModelPage(int aSubPage) {
 TScreenshotDraw PVModelAdditionalPage(int aSubPage) {
   return [aSubPage](TScreenshotEnv& env, const QString& file) {
     TPVModule m;
-    if (!PVModelDemoModule(env, m)) return false;
-    m.RelEffic800 = 0.2;
-    m.RelEffic600 = 0.1;
-    m.RelEffic400 = -0.8;
-    m.RelEffic200 = -3.5;
+    if (!PVModelDemoModuleWithLowLight(env, m)) return false;
     TPVModulePageHost dlg(&env.Main, m);
     auto* page = new TAdditionalDataPage(dlg.Pages(), m, dlg.TransferController());
     dlg.AddPage(page, QStringLiteral("Additional Data"));
@@ -141,11 +148,7 @@ TScreenshotDraw PVModelFormPage(const char* aPage) {
 // The model optimisation view opened from the PV module dialog's model page.
 bool PVModelOptimizeView(TScreenshotEnv& env, const QString& file) {
   TPVModule m;
-  if (!PVModelDemoModule(env, m)) return false;
-  m.RelEffic800 = 0.2;
-  m.RelEffic600 = 0.1;
-  m.RelEffic400 = -0.8;
-  m.RelEffic200 = -3.5;
+  if (!PVModelDemoModuleWithLowLight(env, m)) return false;
   TPVModuleForm dlg(&env.Main);
   dlg.Prepare(m, kPVModuleEdit);
   dlg.show();

@@ -198,12 +198,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   columns->addLayout(right, 1);
   layout->addLayout(columns, 1);
   fWarningPanel = new QWidget(this);
-  fWarningPanel->setAttribute(Qt::WA_StyledBackground, true);
-  fWarningPanel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  auto* wl = new QHBoxLayout(fWarningPanel);
-  fWarning = new QLabel(fWarningPanel);
-  fWarning->setWordWrap(true);
-  wl->addWidget(fWarning, 1);
+  fWarning = ComponentNotePanel(fWarningPanel);
   layout->addWidget(fWarningPanel);
   // The adjust box is no binding: its click refreshes the page with it as the cause.
   connect(fCellAreaAuto, &QCheckBox::clicked, this, [this] {
