@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -159,6 +160,53 @@ TEST_F(PumpFormTest, TheGeneralPageShowsItsCaptionsWholeAndEachHelpButtonBesideI
     EXPECT_GE(bg.left(), wg.right()) << button;
     EXPECT_LT(bg.left() - wg.right(), 80) << button;
   }
+}
+
+// F9's texting (to English and back) texts the value rows by their keys; the rows whose caption the page writes
+// from the pump (its parameters, the curves' parameter, width or diameter) keep the page's caption, in English
+// while the texts are, and the same captions come back with the dialog's language.
+TEST_F(PumpFormTest, TheValueRowsKeepTheirCaptionsThroughF9) {
+  RuntimeEnv().Language = lgFrench;
+  struct Restore {
+    ~Restore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  const struct {
+    TPumpPage Page;
+    std::vector<const char*> Fixed;    // texted by their keys
+    std::vector<const char*> Written;  // written by the page
+  } pages[] = {
+      {kPumpBasicTab, {"GNNomVoltageLabel", "GNMinPowerLabel", "GNNomPowerLabel", "GNMaxPowerLabel"}, {}},
+      {kPumpDetailedTab, {}, {"DPAvParam1Label"}},
+      {kPumpHF_PFCurveTab, {}, {"ICParamLabel"}},
+      {kPumpSizesTab, {"SzDepthLabel", "SzHeightLabel", "SzWeightLabel"}, {"SzWidthLabel"}},
+      {kPumpGraphTab, {"GRToolVoltageLabel", "GRToolCurrentLabel", "GRToolHeadLabel", "GRToolFlowRLabel"}, {"Param1Label"}},
+  };
+  for (const auto& c : pages) {
+    ShowPage(dlg, c.Page);
+    std::vector<QLabel*> labels;
+    std::vector<QString> french;
+    for (const auto* names : {&c.Fixed, &c.Written})
+      for (const char* n : *names) {
+        auto* l = dlg.findChild<QLabel*>(QLatin1String(n));
+        ASSERT_NE(l, nullptr) << n;
+        EXPECT_FALSE(l->text().isEmpty()) << n;
+        labels.push_back(l);
+        french.push_back(l->text());
+      }
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    ASSERT_EQ(CurrentLanguage(), lgEnglish);
+    for (size_t i = c.Fixed.size(); i < labels.size(); ++i) {
+      EXPECT_FALSE(labels[i]->text().isEmpty()) << c.Written[i - c.Fixed.size()];
+      EXPECT_NE(labels[i]->text(), UiText("CurveParameter", toCapital)) << c.Written[i - c.Fixed.size()];
+    }
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    ASSERT_EQ(CurrentLanguage(), lgFrench);
+    for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->text(), french[i]) << labels[i]->objectName().toStdString();
+  }
+  dlg.reject();
 }
 
 TEST_F(PumpFormTest, TheHeadFieldsTakeAtMost50BarInTheUnitShown) {

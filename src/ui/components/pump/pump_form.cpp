@@ -184,6 +184,10 @@ void TPumpForm::SetTextLanguage() {
   SetTextsOthers();
   fModelOK->setText(UiText("PumpModelWellDef"));
   fModelNotOK->setText(UiText("PumpModelNotFullyDef"));
+  // The framework texts the value rows by their keys; the captions and units the page writes from the pump (its
+  // parameters, the curves' and plots' parameters, width or diameter) are written again over them (another page
+  // writes its own when it is shown).
+  if (FormReady()) StoreVariables();
 }
 
 void TPumpForm::OnExecute() {

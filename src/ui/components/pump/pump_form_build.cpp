@@ -58,14 +58,20 @@ QLineEdit* PumpBuildEdit(QWidget* aParent, const QString& aName, int aWidth = 70
   return e;
 }
 
-// A row "<Name>Label  <Name>Edit  <Name>ULabel" of a grid.
-QLineEdit* PumpBuildRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aName, int aCol = 0) {
-  const QString n = QLatin1String(aName);
-  aGrid->addWidget(PumpBuildLabel(aParent, n + QStringLiteral("Label")), aRow, aCol);
-  QLineEdit* e = PumpBuildEdit(aParent, n + QStringLiteral("Edit"));
-  aGrid->addWidget(e, aRow, aCol + 1);
-  aGrid->addWidget(PumpBuildLabel(aParent, n + QStringLiteral("ULabel")), aRow, aCol + 2);
-  return e;
+// A value row of the pump's pages: its edit named aStem + "Edit" (70 px wide, as all the pump's value edits), its
+// caption and unit labels keeping the names aStem + "Label" and aStem + "ULabel" that tests and pictures find.
+struct TPumpRowDef {
+  const char* Stem;
+  TTextKey Caption;
+};
+
+// The framework's row of aDef in aForm; the unit label left for the dialog to write unless aUnit says otherwise.
+QLineEdit* PumpRow(TFormAnc& aForm, QWidget* aParent, QGridLayout* aGrid, int aRow, const TPumpRowDef& aDef,
+                   int aCol = 0, const TRowUnit& aUnit = TRowUnit::Later()) {
+  const QString stem = QLatin1String(aDef.Stem);
+  const QString name = stem + QStringLiteral("Edit");
+  return NameRowLabels(aForm, aForm.AddRow(aGrid, aRow, aDef.Caption, PumpBuildEdit(aParent, name), aUnit, name, aCol),
+                       stem);
 }
 
 QComboBox* PumpBuildCombo(QWidget* aParent, const char* aName) {
@@ -142,10 +148,11 @@ void TPumpForm::BuildGeneral(QWidget* aTab) {
   pl->addWidget(fStepDown);
   eg->addWidget(pcu, 1, 0, 1, 4);
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("GNConvertInfoLabel")), 2, 0, 1, 4);
-  PumpBuildRow(el, eg, 3, "GNNomVoltage");
-  PumpBuildRow(el, eg, 4, "GNMinPower");
-  PumpBuildRow(el, eg, 5, "GNNomPower");
-  PumpBuildRow(el, eg, 6, "GNMaxPower");
+  const TPumpRowDef electric[4] = {{"GNNomVoltage", {"NomVoltage", toCapital}},
+                                   {"GNMinPower", {"PowerAtHmin"}},
+                                   {"GNNomPower", {"PowerAtHnom"}},
+                                   {"GNMaxPower", {"PowerAtHMax"}}};
+  for (int i = 0; i < 4; ++i) PumpRow(*this, el, eg, 3 + i, electric[i]);
   eg->setRowStretch(7, 1);
   sides->addWidget(el, 1);
   // Hydraulic side.
@@ -224,7 +231,8 @@ void TPumpForm::BuildDetailed(QWidget* aTab) {
   auto* sg = new QGridLayout(specificGroup);
   for (int i = 1; i <= 6; ++i) {
     const std::string n = "DPAvParam" + std::to_string(i);
-    PumpBuildRow(specificGroup, sg, i - 1, n.c_str());
+    // The captions and units are the parameters' own, written as the page shows them.
+    PumpRow(*this, specificGroup, sg, i - 1, {n.c_str(), {"CurveParameter", toCapital}});
     fParamDefault[static_cast<size_t>(i - 1)] = new QCheckBox(specificGroup);
     fParamDefault[static_cast<size_t>(i - 1)]->setObjectName(QString::fromStdString(n + "CheckB"));
     sg->addWidget(fParamDefault[static_cast<size_t>(i - 1)], i - 1, 3);
@@ -273,7 +281,8 @@ void TPumpForm::BuildCurves(QWidget* aTab) {
   fCurveCombo->setMinimumWidth(260);
   cl->addWidget(fCurveCombo, 0, 1, 1, 3);
   cl->addWidget(PumpBuildLabel(cg, QStringLiteral("ICCurveParamLabel")), 1, 0);
-  PumpBuildRow(cg, cl, 1, "ICParam", 1);
+  // Caption and unit as the curves are parametered (head or voltage), written as the page shows them.
+  PumpRow(*this, cg, cl, 1, {"ICParam", {"CurveParameter", toCapital}}, 1);
   fAddCurve = new QPushButton(cg);
   fAddCurve->setObjectName(QStringLiteral("ICAddCurveBtn"));
   fDeleteCurve = new QPushButton(cg);
@@ -339,7 +348,7 @@ void TPumpForm::BuildThresholds(QWidget* aTab) {
   auto* left = new QVBoxLayout;
   fThrSpecGroup = PumpBuildGroup(aTab, "ThreshSpecGroupB");
   auto* sg = new QGridLayout(fThrSpecGroup);
-  PumpBuildRow(fThrSpecGroup, sg, 0, "ThreshRes");
+  PumpRow(*this, fThrSpecGroup, sg, 0, {"ThreshRes", {"ThreshResistance"}}, 0, TRowUnit("Ohm"));
   auto* volt = new QCheckBox(fThrSpecGroup);
   volt->setObjectName(QStringLiteral("ThreshVoltDefinedCheckB"));
   sg->addWidget(volt, 1, 0, 1, 3);
@@ -388,10 +397,12 @@ void TPumpForm::BuildSizes(QWidget* aTab) {
   layout->addLayout(d);
   auto* g = PumpBuildGroup(aTab, "SzSizesGroupB");
   auto* gl = new QGridLayout(g);
-  PumpBuildRow(g, gl, 0, "SzWidth");
-  PumpBuildRow(g, gl, 1, "SzDepth");
-  PumpBuildRow(g, gl, 2, "SzHeight");
-  PumpBuildRow(g, gl, 3, "SzWeight");
+  // The width is called a diameter for a deep-well pump as the page shows.
+  const TPumpRowDef sizes[4] = {{"SzWidth", {"Diam_Width", toCapital}},
+                                {"SzDepth", {"Depth", toCapital}},
+                                {"SzHeight", {"Height", toCapital}},
+                                {"SzWeight", {"Weight", toCapital}}};
+  for (int i = 0; i < 4; ++i) PumpRow(*this, g, gl, i, sizes[i]);
   gl->setColumnStretch(3, 1);
   layout->addWidget(g);
   auto* r = PumpBuildGroup(aTab, "SzPumpAndTechnolGroupB");
@@ -510,7 +521,11 @@ void TPumpForm::BuildGraphs(QWidget* aTab) {
   left->addWidget(ct);
   auto* pc = PumpBuildGroup(aTab, "ParamCGroupB");
   auto* pcl = new QGridLayout(pc);
-  for (int i = 1; i <= 5; ++i) PumpBuildRow(pc, pcl, i - 1, ("Param" + std::to_string(i)).c_str());
+  // The captions and units are the plot's parameter's, written as the page shows them.
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = "Param" + std::to_string(i);
+    PumpRow(*this, pc, pcl, i - 1, {n.c_str(), {"CurveParameter", toCapital}});
+  }
   left->addWidget(pc);
   left->addWidget(PumpBuildUnits(aTab, "GR", fHeadUnitCombos[2], fFlowUnitCombos[2]));
   auto* full = new QPushButton(aTab);
@@ -526,14 +541,14 @@ void TPumpForm::BuildGraphs(QWidget* aTab) {
   auto* tool = PumpBuildGroup(aTab, "GRToolModelGroupB");
   auto* tl = new QGridLayout(tool);
   tl->addWidget(PumpBuildLabel(tool, QStringLiteral("GRInputElectCondLabel")), 0, 0, 1, 3);
-  PumpBuildRow(tool, tl, 1, "GRToolVoltage");
-  PumpBuildRow(tool, tl, 2, "GRToolCurrent");
+  PumpRow(*this, tool, tl, 1, {"GRToolVoltage", {"Voltage"}});
+  PumpRow(*this, tool, tl, 2, {"GRToolCurrent", {"Current"}});
   tl->addWidget(PumpBuildLabel(tool, QStringLiteral("GRElectricPowerLabel")), 3, 0);
   tl->addWidget(PumpBuildEdit(tool, QStringLiteral("GRToolPowerEdit")), 3, 1);
   tl->addWidget(PumpBuildLabel(tool, QStringLiteral("GRToolPowerULabel")), 3, 2);
   tl->addWidget(PumpBuildLabel(tool, QStringLiteral("GROutputHydroCondLabel")), 0, 3, 1, 3);
-  PumpBuildRow(tool, tl, 1, "GRToolHead", 3);
-  PumpBuildRow(tool, tl, 2, "GRToolFlowR", 3);
+  PumpRow(*this, tool, tl, 1, {"GRToolHead", {"Head", toCapital}}, 3);
+  PumpRow(*this, tool, tl, 2, {"GRToolFlowR", {"Flowrate", toCapital}}, 3);
   tl->addWidget(PumpBuildLabel(tool, QStringLiteral("GRToolEfficLabel")), 3, 3);
   tl->addWidget(PumpBuildLabel(tool, QStringLiteral("GRToolEfficVLabel")), 3, 4);
   tl->addWidget(PumpBuildLabel(tool, QStringLiteral("GRToolHydroPowerLabel")), 4, 3);
@@ -562,10 +577,6 @@ void TPumpForm::SetTextsGeneral() {
   set("GNMPPTPCURadioB", UiText("WithMPPTInputConverter"));
   set("GNStepDownCheckB", UiText("StepDownConverter", toCapital));
   set("GNConvertInfoLabel", UiText("ValuesNominalHead"));
-  set("GNNomVoltageLabel", UiText("NomVoltage", toCapital));
-  set("GNMinPowerLabel", UiText("PowerAtHmin"));
-  set("GNNomPowerLabel", UiText("PowerAtHnom"));
-  set("GNMaxPowerLabel", UiText("PowerAtHMax"));
   for (const char* n : {"GNMinPowerULabel", "GNNomPowerULabel", "GNMaxPowerULabel", "GNPowerULabel"})
     set(n, ComponentUnit(uiW));
   set("GNHydraulicGroupB", UiText("HydraulicSide"));
@@ -621,8 +632,6 @@ void TPumpForm::SetTextsOthers() {
   set(ic, "ICDeleteButton", UiText("Delete", toCapital));
   set(th, "ThrDescriptionLabel", UiText("Description", toCapital));
   set(th, "ThreshSpecGroupB", UiText("ThresholdSpecialParams"));
-  set(th, "ThreshResLabel", UiText("ThreshResistance"));
-  set(th, "ThreshResULabel", UiText("Ohm"));
   set(th, "ThreshVoltDefinedCheckB", UiText("VoltageThreshDefined"));
   set(th, "ThrValuesGroupB", UiText("ThresholdValues"));
   set(th, "ThrHeadMinLabel", UiText("HeadMin", toCapital));
@@ -636,10 +645,6 @@ void TPumpForm::SetTextsOthers() {
   set(sz, "SzDescriptionLabel", UiText("Description", toCapital));
   set(sz, "SzSizesGroupB", UiText("Sizes", toCapital));
   set(sz, "SzPumpAndTechnolGroupB", UiText("PumpDescr_Technol"));
-  set(sz, "SzWidthLabel", UiText("Diam_Width", toCapital));
-  set(sz, "SzDepthLabel", UiText("Depth", toCapital));
-  set(sz, "SzHeightLabel", UiText("Height", toCapital));
-  set(sz, "SzWeightLabel", UiText("Weight", toCapital));
   for (const char* n : {"SzWidthULabel", "SzDepthULabel", "SzHeightULabel"}) set(sz, n, ComponentUnit(uimm));
   set(sz, "SzWeightULabel", ComponentUnit(uikg));
   set(cm, "ComDescriptionLabel", UiText("Description", toCapital));
@@ -667,14 +672,10 @@ void TPumpForm::SetTextsOthers() {
   set(gr, "ParamCGroupB", UiText("CurveParameter"));
   set(gr, "GRHydroUnitsGroupB", UiText("Units", toCapital));
   set(gr, "GRHeadUnitsLabel", UiText("Head", toCapital));
-  set(gr, "GRToolHeadLabel", UiText("Head", toCapital));
   set(gr, "GRFlowRUnitsLabel", UiText("Flowrate", toCapital));
-  set(gr, "GRToolFlowRLabel", UiText("Flowrate", toCapital));
   set(gr, "GRGraphBtn", UiText("FullGraph"));
   set(gr, "GRToolModelGroupB", UiText("ToolComputingModel"));
   set(gr, "GRInputElectCondLabel", UiText("InputElectricalCond"));
-  set(gr, "GRToolVoltageLabel", UiText("Voltage"));
-  set(gr, "GRToolCurrentLabel", UiText("Current"));
   set(gr, "GRToolVoltageULabel", ComponentUnit(uiV));
   set(gr, "GRToolCurrentULabel", ComponentUnit(uiA));
   set(gr, "GRToolPowerULabel", ComponentUnit(uiW));
