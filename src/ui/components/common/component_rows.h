@@ -21,9 +21,8 @@ template <class T>
 T* ComponentRow(TFormAnc& aForm, QGridLayout* aGrid, int aRow, const QString& aRole, const TTextKey& aCaption,
                 T* aControl, const TRowUnit& aUnit = {}, int aCol = 0, int aGap = 0) {
   aForm.AddRow(aGrid, aRow, aCaption, aControl, aUnit, aControl->objectName(), aCol);
+  NameRowLabels(aForm, aControl, aRole);
   QLabel* unit = aForm.RowUnit(aControl);
-  if (QLabel* l = aForm.RowCaption(aControl)) l->setObjectName(aRole + QStringLiteral("Label"));
-  if (unit != nullptr) unit->setObjectName(aRole + QStringLiteral("ULabel"));
   if (aGap > 0) {
     aGrid->removeWidget(aControl);
     aGrid->addWidget(aControl, aRow, aCol + 1 + aGap);

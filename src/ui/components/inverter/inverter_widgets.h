@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui/framework/form_rows.h"
+
 namespace tarvik::ui {
 
 template <class W>
 W* InvNamed(QWidget* aParent, const char* aName) {
-  auto* w = new W(aParent);
-  w->setObjectName(QLatin1String(aName));
-  return w;
+  return NewNamed<W>(aParent, QLatin1String(aName));
 }
 inline QLineEdit* InvEdit(QWidget* aParent, const char* aName, int aMaxWidth = 80) {
   auto* e = InvNamed<QLineEdit>(aParent, aName);

@@ -10,15 +10,14 @@
 #include <QRadioButton>
 
 #include "ui/framework/form_anc.h"
+#include "ui/framework/form_rows.h"
 
 namespace tarvik::ui {
 
 namespace {
 template <class W>
 W* BattNamed(QWidget* aParent, const char* aName) {
-  auto* w = new W(aParent);
-  w->setObjectName(QLatin1String(aName));
-  return w;
+  return NewNamed<W>(aParent, QLatin1String(aName));
 }
 }  // namespace
 
