@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -150,6 +152,62 @@ TEST_F(PVModelPagesTest, DerivedLabelsAndTypedSeriesResistance) {
   EXPECT_NEAR(fModule.Rserie, 0.18, 1e-9);
   EXPECT_FALSE(fModule.UsesRSerieDefault());
   EXPECT_FALSE(fPage->RSerieCheckB()->isChecked());
+}
+
+// The default boxes of the zero-irradiance shunt resistance and of the recombination answer a click: the default
+// comes back and the box stays ticked; a value typed in the edit leaves the default.
+TEST_F(PVModelPagesTest, DefaultBoxesOfTheShuntExponentAndTheRecombinationPutTheDefaultBack) {
+  const double rsh = fModule.Rshunt;
+  // Four times Rshunt for crystalline cells, to the nearest 100 ohm below 500 ohm, else to the nearest 500.
+  const double rsh0Default = rsh < 500 ? std::round(4 * rsh / 100) * 100 : std::round(4 * rsh / 500) * 500;
+  TPVModule cdte;
+  cdte.CopyInst(fModule);
+  cdte.Technol = mtCdTe;
+  ASSERT_TRUE(cdte.SetFullModele().HasNoFatalError());
+  const double d2Default = cdte.D2muTauDefault(false);
+  ASSERT_GT(d2Default, 0.1);
+  const struct {
+    const char* Case;
+    tModTechnol Technol;
+    int Tab;  // the sub-page, in the order of its tabs
+    const char *Box, *Edit, *Typed;
+    int Bit;
+    double TPVModule::*Var;
+    double Default;
+  } cases[] = {
+      {"RShunt_0", mtSiMono, 1, "RSh0CheckB", "RSh0Edit", "7777", kPVMRSh0Default, &TPVModule::RShunt_0,
+       rsh0Default},
+      {"recombination", mtCdTe, 2, "RecombCheckB", "RecombEdit", "0.05", kPVMD2MuTauDefault,
+       &TPVModule::D2MuTau, d2Default},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    fDlg.reset();
+    fModule.Technol = c.Technol;
+    ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+    fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+    fPage = new TModelParamsPage(fDlg->Pages(), fModule, fDlg->TransferController());
+    fDlg->AddPage(fPage, QStringLiteral("Model"));
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+    QTabWidget* sub = fPage->SubPages();
+    const int tab = c.Tab;
+    ASSERT_TRUE(sub->isTabVisible(tab));
+    QTest::mouseClick(sub->tabBar(), Qt::LeftButton, {}, sub->tabBar()->tabRect(tab).center());
+    auto* box = fPage->findChild<QCheckBox*>(QLatin1String(c.Box));
+    auto* edit = fPage->findChild<QLineEdit*>(QLatin1String(c.Edit));
+    ASSERT_TRUE(box != nullptr && edit != nullptr && box->isVisible());
+    RetypeEdit(edit, QLatin1String(c.Typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_NEAR(fModule.*c.Var, QString::fromLatin1(c.Typed).toDouble(), 1e-9);
+    EXPECT_FALSE(fModule.CalculBit(c.Bit));
+    EXPECT_FALSE(box->isChecked());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
+    EXPECT_TRUE(fModule.CalculBit(c.Bit));
+    EXPECT_NEAR(fModule.*c.Var, c.Default, 1e-6 * c.Default);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_NEAR(edit->text().toDouble(), c.Default, 0.01 * c.Default);
+    fDlg->reject();
+  }
 }
 
 }  // namespace

@@ -308,6 +308,10 @@ void TModelParamsPage::ConnectControls() {
     // Typing may go beyond the usual range: the limit is set again at the refresh.
     if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRSerieId))) b->SetValMax(1000);
   });
+  // The default boxes of RShunt_0 and of the recombination are bound to no variable: their click makes them the
+  // sender of the refresh, which sets the default and shows the box again as the module's bit says.
+  for (QCheckBox* box : {fRSh0CheckB, fRecombCheckB})
+    connect(box, &QCheckBox::clicked, this, [this, box] { fController.ControlExit(box); });
   connect(fRShFitBtn, &QPushButton::clicked, this, [this] { OnClickRshuntFit(true); });
   connect(fAdjustD2MuTauCheckB, &QCheckBox::clicked, this, [this] { OnCliclAdjustD2MuTau(); });
   connect(fSetStdModelBtn, &QPushButton::clicked, this, [this] { OnClickSetStandardModel(); });
