@@ -34,7 +34,7 @@
 #include "ui/components/component_dialogs.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/framework/object_choice_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"

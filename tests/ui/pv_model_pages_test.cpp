@@ -47,7 +47,7 @@
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_optimize_view.h"
 #include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"

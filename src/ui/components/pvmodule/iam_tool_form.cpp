@@ -31,7 +31,7 @@
 #include "plot/meteo/meteo_check_plots.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "project/project/project.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "base/objects/obj_pv_types.h"
 #include "ui/framework/object_choice_form.h"

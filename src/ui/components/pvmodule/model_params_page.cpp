@@ -19,7 +19,7 @@
 #include "components/pv_module/pv_model_tuning.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
