@@ -61,6 +61,9 @@
 #include "base/objects/obj_pv_types.h"
 #include "project/project/project.h"
 #include "util/text/number_format.h"
+#include <QClipboard>
+#include "util/core/global_vars.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -952,6 +955,50 @@ TEST(PVModelIAMTool, UserProfileSavedToAFileAndReadBack) {
 // The user profile's rows and plot as a user works them: the scroll bar shows the points further on in the rows;
 // Delete makes the next press on the plot remove the point under it, once (a second press only grabs a point);
 // Insert makes it add one, between 30° and 50° on the AR-coated Fresnel law's nine points.
+// "Export" puts the profile on the clipboard in the user's decimal character and says so; the ASHRAE law of
+// b0 = 0.05 gives 1 - b0 (1 / cos(i) - 1): 0.950 at 60°, 0.762 at 80° (1 / cos 80° = 5.7588).
+TEST(PVModelIAMTool, ExportCopiesTheProfileAsATableOneLineOrEveryFiveDegrees) {
+  EnsureUiApp();
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  tarvik_testing::TMessageHook boxes;
+  TGlobalVars& gv = ThreadGlobalVars();
+  const char decCar = gv.DecCar, csvCar = gv.CSVCar;
+  gv.DecCar = ',';
+  gv.CSVCar = ';';
+  auto* button = dlg.findChild<QPushButton*>(QStringLiteral("ExportClipBBtn"));
+  ASSERT_NE(button, nullptr);
+  const struct {
+    Qt::KeyboardModifiers Keys;
+    const char* Key;
+    int Lines;  // of the clipboard's text
+    const char* Holds;
+  } cases[] = {
+      {Qt::NoModifier, "IAMStoredAsTable", 2 + 9, "\r\n60,0;0,950;\r\n"},
+      {Qt::ShiftModifier, "IAMStoredAsLine", 1, ";60,0;0,950;"},
+      {Qt::ControlModifier, "IAMStoredAsCurvePoints", 2 + 19, "\r\n80,0;0,762;\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    QApplication::clipboard()->clear();
+    const qsizetype shown = boxes.Messages().size();
+    QTest::mouseClick(button, Qt::LeftButton, c.Keys);
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.contains(QLatin1String(c.Holds))) << text.toStdString();
+    EXPECT_EQ(text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), c.Lines);
+    ASSERT_EQ(boxes.Messages().size(), shown + 1);
+    EXPECT_TRUE(boxes.Messages().back().Text.startsWith(UiText(c.Key, toCapital)));
+  }
+  gv.DecCar = decCar;
+  gv.CSVCar = csvCar;
+  // The user's decimal character is for the clipboard only.
+  EXPECT_FALSE(gv.DecCarW);
+  dlg.reject();
+}
+
 TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
   EnsureUiApp();
   tarvik_testing::TMessageHook hook;
