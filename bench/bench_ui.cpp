@@ -31,7 +31,7 @@
 #include "plot/editing/pump_profile_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/pump/pump_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"

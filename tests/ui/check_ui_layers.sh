@@ -1,8 +1,9 @@
 #!/bin/sh
 # The folders of src/ui stand in the order src/ui/layers.txt states, the lowest first: a file may include its own
-# folder and the folders below it, never one above. Lists every include between two folders that runs upwards,
-# naming the file, the header and the two folders, and fails on any. With --all it prints every arrow between two
-# folders (the one above marked), and fails on none.
+# folder and the folders below it, never one above. A folder with a layers.txt of its own orders its sub-folders
+# the same way (the files at its top stand above them all). Lists every include between two folders that runs
+# upwards, naming the file, the header and the two folders, and fails on any. With --all it prints every arrow
+# between two folders (the one above marked), and fails on none.
 #   check_ui_layers.sh SRC_UI_DIR [--all]
 set -eu
 dir=${1:?usage: check_ui_layers.sh SRC_UI_DIR [--all]}
@@ -24,20 +25,49 @@ done | awk -v mode="$mode" -v layers="layers.txt" '
       rank[w[1]] = n++
     }
   }
+  # The sub-folders of aTop in the order of aTop/layers.txt (false when it has none); the files at the top rank last.
+  function inner(aTop,   file, line, w, k) {
+    if (aTop in innerCount) return innerCount[aTop] > 0
+    file = aTop "/layers.txt"; k = 0
+    while ((getline line < file) > 0) {
+      sub(/#.*/, "", line)
+      if (line ~ /^[[:space:]]*$/) continue
+      split(line, w, " ")
+      innerRank[aTop, w[1]] = k++
+    }
+    close(file)
+    innerCount[aTop] = k
+    return k > 0
+  }
+  # The sub-folder of aTop that aPath lies in, "." for a file at the top.
+  function part(aPath,   a) { return split(aPath, a, "/") >= 3 ? a[2] : "." }
   {
     file = $1; inc = $2
     from = file; sub(/\/.*/, "", from); to = inc; sub(/\/.*/, "", to)
-    if (from == to) next
-    if (!(from in rank)) { print file ": folder " from " is not in layers.txt"; bad++; next }
-    if (!(to in rank)) { print file ": includes ui/" inc ", folder " to " is not in layers.txt"; bad++; next }
-    up = rank[to] > rank[from]
+    order = "layers.txt"
+    if (from == to) {
+      if (!inner(from)) next
+      top = from; fs = part(file); ts = part(inc)
+      if (fs == ts) next
+      order = top "/layers.txt"
+      if (fs != "." && !((top, fs) in innerRank)) { print file ": folder " top "/" fs " is not in " order; bad++; next }
+      if (ts != "." && !((top, ts) in innerRank)) {
+        print file ": includes ui/" inc ", folder " top "/" ts " is not in " order; bad++; next
+      }
+      up = (ts == "." ? innerCount[top] : innerRank[top, ts]) > (fs == "." ? innerCount[top] : innerRank[top, fs])
+      from = fs == "." ? top : top "/" fs; to = ts == "." ? top : top "/" ts
+    } else {
+      if (!(from in rank)) { print file ": folder " from " is not in layers.txt"; bad++; next }
+      if (!(to in rank)) { print file ": includes ui/" inc ", folder " to " is not in layers.txt"; bad++; next }
+      up = rank[to] > rank[from]
+    }
     if (mode == "--all") {
       if (!((from, to) in seen)) { seen[from, to] = 1; arrows++; if (up) ups++ }
       print (up ? "up   " : "down ") from " -> " to "  " file " -> ui/" inc
       next
     }
     if (!up) next
-    print file ": includes ui/" inc " (" from " -> " to "), against the order of layers.txt"
+    print file ": includes ui/" inc " (" from " -> " to "), against the order of " order
     bad++
   }
   END {

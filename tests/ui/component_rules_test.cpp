@@ -186,6 +186,14 @@ TEST(ContactRulesTest, ChangesFileNamesAndCategories) {
   EXPECT_EQ(NewSellerCategories(pvModule), (1u << 5) | (1u << 8));
   EXPECT_EQ(NewSellerCategories(pvGenerator), (1u << 5) | (1u << 14));
   EXPECT_EQ(NewSellerCategories(pvDCConverter), 1u << 5);
+  // The seller choice of each component dialog shows makers (bit 4) and retailers (bit 5) of its kind: a kind left
+  // out would show the sellers the dialog opened before had chosen.
+  const struct {
+    tObjPVType Kind;
+    uint16_t Shown;
+  } choices[] = {{pvModule, 0x130},     {pvGInverter, 0x230}, {pvDCConverter, 0x230}, {pvBattery, 0x430},
+                 {pvGenerator, 0x430},  {pvRegulator, 0x830}, {pvPump, 0x1030},      {pvRegulPumping, 0x7FF0}};
+  for (const auto& c : choices) EXPECT_EQ(AddSellerSelOption(c.Kind), c.Shown) << ObjPVTypeExt(c.Kind, false);
 }
 
 TEST(PVModuleControllerTest, ByPassDiodeMaximumIsecAndSaturationCurrent) {

@@ -37,7 +37,7 @@
 #include "project/variant/vcalcul.h"
 #include "components/pv_module/iam.h"
 #include "plot/content/curve_set_plot.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "components/content/report_content.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/framework/save_object_form.h"

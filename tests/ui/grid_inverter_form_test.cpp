@@ -37,7 +37,7 @@
 #include "ui/components/inverter/main_param_page.h"
 #include "ui/components/inverter/out_param_page.h"
 #include "ui/components/inverter/sizes_page.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/save_object_form.h"
 #include "util/math/profile.h"
 #include "ui/framework/ui_text.h"

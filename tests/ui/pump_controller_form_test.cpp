@@ -35,7 +35,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/common/effic_profile_widget.h"
-#include "ui/components/common/voltage_optimise_form.h"
+#include "ui/components/pvmodule/voltage_optimise_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/files/clipboard_str.h"

@@ -34,7 +34,7 @@
 #include "ui/components/component_dialogs.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/framework/object_choice_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
@@ -512,6 +512,35 @@ TEST_F(PumpFormTest, NineSpecificParametersScrollSixAtATime) {
   EXPECT_FALSE(dlg.findChild<QCheckBox*>(QStringLiteral("DPAvParam1CheckB"))->isVisible());
   EXPECT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("DPAvParam3CheckB"))->isVisible());
   dlg.reject();
+}
+
+// The default box of a specific parameter puts its default back: the demo pump's absolute maximum current is its
+// maximum power at its lowest operating voltage, 1200 W / 30 V = 40 A.
+TEST_F(PumpFormTest, TheMaximumCurrentsDefaultBoxPutsTheDefaultBack) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  pump->IMax_Abs = 25;
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpDetailedTab);
+  // Nominal, minimum and maximum voltages, the absolute voltage and power, then the current.
+  auto* box = dlg.findChild<QCheckBox*>(QStringLiteral("DPAvParam6CheckB"));
+  QLineEdit* edit = dlg.Edit("DPAvParam6Edit");
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_FALSE(box->isChecked());
+  ASSERT_NO_FATAL_FAILURE(Press(box));
+  EXPECT_DOUBLE_EQ(pump->IMax_Abs, 40);
+  EXPECT_EQ(edit->text(), QStringLiteral("40.0"));
+  EXPECT_TRUE(box->isChecked());
+  // A current typed leaves the default; a click on the ticked box keeps it.
+  Type(edit, QStringLiteral("38"));
+  EXPECT_DOUBLE_EQ(pump->IMax_Abs, 38);
+  EXPECT_FALSE(box->isChecked());
+  ASSERT_NO_FATAL_FAILURE(Press(box));
+  ASSERT_NO_FATAL_FAILURE(Press(box));
+  EXPECT_DOUBLE_EQ(pump->IMax_Abs, 40);
+  EXPECT_TRUE(box->isChecked());
+  dlg.reject();
+  EXPECT_DOUBLE_EQ(pump->IMax_Abs, 25);
 }
 
 TEST_F(PumpFormTest, PointsAreDeletedByARightPressOrTheDeleteButtonNeverTheFirst) {

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -45,7 +47,7 @@
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_optimize_view.h"
 #include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -59,6 +61,9 @@
 #include "base/objects/obj_pv_types.h"
 #include "project/project/project.h"
 #include "util/text/number_format.h"
+#include <QClipboard>
+#include "util/core/global_vars.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -150,6 +155,62 @@ TEST_F(PVModelPagesTest, DerivedLabelsAndTypedSeriesResistance) {
   EXPECT_NEAR(fModule.Rserie, 0.18, 1e-9);
   EXPECT_FALSE(fModule.UsesRSerieDefault());
   EXPECT_FALSE(fPage->RSerieCheckB()->isChecked());
+}
+
+// The default boxes of the zero-irradiance shunt resistance and of the recombination answer a click: the default
+// comes back and the box stays ticked; a value typed in the edit leaves the default.
+TEST_F(PVModelPagesTest, DefaultBoxesOfTheShuntExponentAndTheRecombinationPutTheDefaultBack) {
+  const double rsh = fModule.Rshunt;
+  // Four times Rshunt for crystalline cells, to the nearest 100 ohm below 500 ohm, else to the nearest 500.
+  const double rsh0Default = rsh < 500 ? std::round(4 * rsh / 100) * 100 : std::round(4 * rsh / 500) * 500;
+  TPVModule cdte;
+  cdte.CopyInst(fModule);
+  cdte.Technol = mtCdTe;
+  ASSERT_TRUE(cdte.SetFullModele().HasNoFatalError());
+  const double d2Default = cdte.D2muTauDefault(false);
+  ASSERT_GT(d2Default, 0.1);
+  const struct {
+    const char* Case;
+    tModTechnol Technol;
+    int Tab;  // the sub-page, in the order of its tabs
+    const char *Box, *Edit, *Typed;
+    int Bit;
+    double TPVModule::*Var;
+    double Default;
+  } cases[] = {
+      {"RShunt_0", mtSiMono, 1, "RSh0CheckB", "RSh0Edit", "7777", kPVMRSh0Default, &TPVModule::RShunt_0,
+       rsh0Default},
+      {"recombination", mtCdTe, 2, "RecombCheckB", "RecombEdit", "0.05", kPVMD2MuTauDefault,
+       &TPVModule::D2MuTau, d2Default},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    fDlg.reset();
+    fModule.Technol = c.Technol;
+    ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+    fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+    fPage = new TModelParamsPage(fDlg->Pages(), fModule, fDlg->TransferController());
+    fDlg->AddPage(fPage, QStringLiteral("Model"));
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+    QTabWidget* sub = fPage->SubPages();
+    const int tab = c.Tab;
+    ASSERT_TRUE(sub->isTabVisible(tab));
+    QTest::mouseClick(sub->tabBar(), Qt::LeftButton, {}, sub->tabBar()->tabRect(tab).center());
+    auto* box = fPage->findChild<QCheckBox*>(QLatin1String(c.Box));
+    auto* edit = fPage->findChild<QLineEdit*>(QLatin1String(c.Edit));
+    ASSERT_TRUE(box != nullptr && edit != nullptr && box->isVisible());
+    RetypeEdit(edit, QLatin1String(c.Typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_NEAR(fModule.*c.Var, QString::fromLatin1(c.Typed).toDouble(), 1e-9);
+    EXPECT_FALSE(fModule.CalculBit(c.Bit));
+    EXPECT_FALSE(box->isChecked());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
+    EXPECT_TRUE(fModule.CalculBit(c.Bit));
+    EXPECT_NEAR(fModule.*c.Var, c.Default, 1e-6 * c.Default);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_NEAR(edit->text().toDouble(), c.Default, 0.01 * c.Default);
+    fDlg->reject();
+  }
 }
 
 }  // namespace
@@ -894,6 +955,50 @@ TEST(PVModelIAMTool, UserProfileSavedToAFileAndReadBack) {
 // The user profile's rows and plot as a user works them: the scroll bar shows the points further on in the rows;
 // Delete makes the next press on the plot remove the point under it, once (a second press only grabs a point);
 // Insert makes it add one, between 30° and 50° on the AR-coated Fresnel law's nine points.
+// "Export" puts the profile on the clipboard in the user's decimal character and says so; the ASHRAE law of
+// b0 = 0.05 gives 1 - b0 (1 / cos(i) - 1): 0.950 at 60°, 0.762 at 80° (1 / cos 80° = 5.7588).
+TEST(PVModelIAMTool, ExportCopiesTheProfileAsATableOneLineOrEveryFiveDegrees) {
+  EnsureUiApp();
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  tarvik_testing::TMessageHook boxes;
+  TGlobalVars& gv = ThreadGlobalVars();
+  const char decCar = gv.DecCar, csvCar = gv.CSVCar;
+  gv.DecCar = ',';
+  gv.CSVCar = ';';
+  auto* button = dlg.findChild<QPushButton*>(QStringLiteral("ExportClipBBtn"));
+  ASSERT_NE(button, nullptr);
+  const struct {
+    Qt::KeyboardModifiers Keys;
+    const char* Key;
+    int Lines;  // of the clipboard's text
+    const char* Holds;
+  } cases[] = {
+      {Qt::NoModifier, "IAMStoredAsTable", 2 + 9, "\r\n60,0;0,950;\r\n"},
+      {Qt::ShiftModifier, "IAMStoredAsLine", 1, ";60,0;0,950;"},
+      {Qt::ControlModifier, "IAMStoredAsCurvePoints", 2 + 19, "\r\n80,0;0,762;\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    QApplication::clipboard()->clear();
+    const qsizetype shown = boxes.Messages().size();
+    QTest::mouseClick(button, Qt::LeftButton, c.Keys);
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.contains(QLatin1String(c.Holds))) << text.toStdString();
+    EXPECT_EQ(text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), c.Lines);
+    ASSERT_EQ(boxes.Messages().size(), shown + 1);
+    EXPECT_TRUE(boxes.Messages().back().Text.startsWith(UiText(c.Key, toCapital)));
+  }
+  gv.DecCar = decCar;
+  gv.CSVCar = csvCar;
+  // The user's decimal character is for the clipboard only.
+  EXPECT_FALSE(gv.DecCarW);
+  dlg.reject();
+}
+
 TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
   EnsureUiApp();
   tarvik_testing::TMessageHook hook;

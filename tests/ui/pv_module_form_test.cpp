@@ -3,7 +3,9 @@
 // by-pass diodes' maximum and the Isc coefficient in %/°C, Cancel giving back the module and its prices, OK handing
 // the save its two flags; the component save dialog's loop over names that say nothing and its failed write; the
 // contact dialog's OK; the databases tool reaching the dialogs.
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -178,6 +180,54 @@ TEST_F(PVModuleFormTest, IscCoefficientInPercentAndByPassDiodesUpToTheirMaximum)
   EXPECT_FALSE(size->TileMode);
   EXPECT_FALSE(size->TileGroup()->isVisible());
   EXPECT_EQ(m->LongApp, 0);
+  dlg.reject();
+}
+
+// The arrows beside an edit step its text as typing would, within the edit's limits; leaving the edit reads it back
+// and the dialog follows.
+TEST_F(PVModuleFormTest, OperatingConditionsAndByPassArrowsStepTheirEditsWithinTheirLimits) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+  const auto pmpp = [basic] { return basic->OperPmppLabel()->text().section(QLatin1Char(' '), 0, 0).toDouble(); };
+  const double pmppStc = pmpp();
+  ASSERT_NEAR(pmppStc, 330, 3);
+  auto* size = dlg.FindPage<TPVModuleSizePage>();
+  // 60 crystalline cells: four by-pass diodes at most (60 / 14, rounded); the demo module has three.
+  const struct {
+    const char* Case;
+    TPVModulePage* Page;
+    const char *Edit, *Arrows;
+    int Clicks;  // up when positive
+    const char* Shown;
+    std::function<bool()> Followed;
+  } cases[] = {
+      {"irradiance down by 50", basic, "GOperEdit", "GOperUpDown", -2, "900",
+       [&] { return std::fabs(pmpp() / pmppStc - 0.9) < 0.02; }},
+      {"irradiance up to its limit", basic, "GOperEdit", "GOperUpDown", 9, "1300", [&] { return pmpp() > 1.2 * pmppStc; }},
+      {"irradiance back to STC", basic, "GOperEdit", "GOperUpDown", -6, "1000", [&] { return pmpp() == pmppStc; }},
+      // Crystalline silicon loses 0.3 to 0.45 % of its power a kelvin.
+      {"temperature up by 5", basic, "TOperEdit", "TOperUpDown", 2, "35",
+       [&] { return pmpp() / pmppStc > 1 - 0.045 && pmpp() / pmppStc < 1 - 0.03; }},
+      {"by-pass diodes up to their maximum", size, "NByPassDiodeEdit", "NByPassDiodeUpDown", 3, "4",
+       [&] { return m->NDiode == 4; }},
+      {"by-pass diodes down to none", size, "NByPassDiodeEdit", "NByPassDiodeUpDown", -6, "0",
+       [&] { return m->NDiode == 0; }},
+  };
+  for (const auto& c : cases) {
+    dlg.SetActivePage(c.Page);
+    auto* edit = c.Page->findChild<QLineEdit*>(QLatin1String(c.Edit));
+    auto* up = c.Page->findChild<QToolButton*>(QLatin1String(c.Arrows) + QStringLiteral("Up"));
+    auto* down = c.Page->findChild<QToolButton*>(QLatin1String(c.Arrows) + QStringLiteral("Down"));
+    ASSERT_TRUE(edit != nullptr && up != nullptr && down != nullptr) << c.Case;
+    edit->setFocus();
+    for (int k = 0; k < std::abs(c.Clicks); ++k) QTest::mouseClick(c.Clicks > 0 ? up : down, Qt::LeftButton);
+    EXPECT_EQ(edit->text().toStdString(), c.Shown) << c.Case;
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(c.Followed()) << c.Case << ": " << pmpp() << " W, " << m->NDiode << " diodes";
+  }
+  EXPECT_TRUE(Boxes().isEmpty());
   dlg.reject();
 }
 

@@ -34,7 +34,7 @@
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"

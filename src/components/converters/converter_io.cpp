@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "components/converters/converter.h"
-#include "components/held_decimals.h"
+#include "components/io/held_decimals.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
 #include "util/files/dos_str.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "base/objects/tag_pv_object.h"
-#include "components/held_decimals.h"
+#include "components/io/held_decimals.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/math/tags_profile.h"

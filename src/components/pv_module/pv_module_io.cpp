@@ -8,7 +8,7 @@
 
 #include "base/environment/app_version.h"
 #include "base/objects/tag_pv_object.h"
-#include "components/held_decimals.h"
+#include "components/io/held_decimals.h"
 #include "components/pv_module/meas_points.h"
 #include "components/pv_module/oper_points.h"
 #include "components/pv_module/pv_module.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "base/objects/tag_pv_object.h"
-#include "components/held_decimals.h"
+#include "components/io/held_decimals.h"
 #include "components/storage/storage_views.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"

@@ -19,7 +19,7 @@
 #include "ui/array/hw_inverter_form.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/array/se_inverter_form.h"
-#include "ui/components/common/voltage_optimise_form.h"
+#include "ui/components/pvmodule/voltage_optimise_form.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/framework/screenshot_table.h"

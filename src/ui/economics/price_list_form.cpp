@@ -36,7 +36,7 @@
 #include "ui/components/common/currencies_form.h"
 #include "ui/economics/price_list_model.h"
 #include "ui/economics/price_list_rules.h"
-#include "ui/components/common/voltage_optimise_session.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/column_list_box.h"

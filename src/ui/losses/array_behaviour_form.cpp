@@ -33,7 +33,7 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
-#include "ui/components/common/voltage_optimise_session.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/captioned_widgets.h"

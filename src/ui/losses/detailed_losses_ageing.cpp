@@ -25,7 +25,7 @@
 #include "project/system/system.h"
 #include "project/vendor/array_parts.h"
 #include "ui/framework/object_choice_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"

@@ -27,7 +27,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_rows.h"

@@ -122,6 +122,7 @@ TContactForm::TContactForm(QWidget* aParent, TContact& aContact, int aOption)
   fLogoImage->setFixedSize(200, 100);
   fLogoImage->setAlignment(Qt::AlignCenter);
   fImportLogo = new QPushButton(fLogoGroup);
+  fImportLogo->setObjectName(QStringLiteral("ImportLogoBtn"));
   logoLayout->addWidget(fLogoImage, 0, Qt::AlignHCenter);
   logoLayout->addWidget(fImportLogo);
   logoLayout->addStretch(1);

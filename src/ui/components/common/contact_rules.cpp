@@ -25,10 +25,15 @@ std::string NewContactFileName(const TContact& aContact, const std::string& aFol
 uint16_t AddSellerSelOption(tObjPVType aKind) {
   switch (aKind) {
     case pvModule: return 0x130;
-    case pvGInverter: return 0x230;
+    // An optimizer is sold by the inverters' makers and retailers.
+    case pvGInverter:
+    case pvDCConverter: return 0x230;
     case pvBattery:
     case pvGenerator: return 0x430;
+    case pvRegulator: return 0x830;
     case pvPump: return 0x1030;
+    // A pump controller may come from any maker or retailer of the field.
+    case pvRegulPumping: return 0x7FF0;
     default: return 0;
   }
 }

@@ -29,8 +29,8 @@ std::string NewContactFileName(const TContact& aContact, const std::string& aFol
 uint32_t NewSellerCategories(tObjPVType aKind);
 
 // The selection the seller choice shows for a component of kind aKind (the seller list's SelOption): makers and
-// retailers of that kind, the gen set's being the batteries' as its dialog has always offered; 0 for kinds whose
-// dialogs leave the list's selection as it is.
+// retailers of that kind, the gen set's being the batteries' as its dialog has always offered, the optimizer's the
+// inverters', the pump controller's every category; 0 for kinds that have no seller choice.
 uint16_t AddSellerSelOption(tObjPVType aKind);
 
 }  // namespace tarvik::ui

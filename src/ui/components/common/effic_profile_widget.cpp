@@ -12,7 +12,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/common/component_form.h"
 #include "ui/components/common/component_texts.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"

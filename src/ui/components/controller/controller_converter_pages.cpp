@@ -9,7 +9,7 @@
 #include "components/storage/sa_controller.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
-#include "ui/components/common/voltage_optimise_form.h"
+#include "ui/components/pvmodule/voltage_optimise_form.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/controller_widgets.h"
 #include "ui/components/controller/sa_controller_form.h"

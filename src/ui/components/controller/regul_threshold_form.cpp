@@ -13,7 +13,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/controller_widgets.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/transfer_controller.h"
 

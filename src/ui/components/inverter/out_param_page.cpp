@@ -12,7 +12,7 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/inverter_widgets.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"

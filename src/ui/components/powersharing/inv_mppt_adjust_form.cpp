@@ -33,7 +33,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_texts.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/powersharing/sharing_tree_controller.h"
 #include "ui/components/powersharing/sharing_tree_model.h"
 #include "ui/framework/circuit_window.h"

@@ -18,7 +18,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_shots.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/screenshot_table.h"
 #include "ui/session/project_session.h"
 #include "util/core/runtime_env.h"

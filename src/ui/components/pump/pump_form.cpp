@@ -23,7 +23,7 @@
 #include "plot/editing/pump_profile_plot.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/save_component_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/files/clipboard_str.h"

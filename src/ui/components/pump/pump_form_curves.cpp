@@ -15,7 +15,7 @@
 #include "plot/editing/pump_profile_plot.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/pump/pump_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"

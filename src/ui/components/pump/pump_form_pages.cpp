@@ -22,7 +22,7 @@
 #include "plot/editing/pump_profile_plot.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/pump/pump_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
@@ -217,6 +217,8 @@ void TPumpForm::StoreVarDetail() {
     box->hide();
     TTransferControlEdit* c = PumpEditCtl(t, kPumpAvParamId + i);
     if (c == nullptr) continue;
+    // The box belongs to the row: a parameter without a default has none.
+    c->SetDefault(nullptr, 0.0);
     if (!shown) {
       c->SetAccessors(TGetter<double>([this] { return fParamBidon; }), TSetter<double>([this](double v) { fParamBidon = v; }));
       continue;
@@ -228,10 +230,9 @@ void TPumpForm::StoreVarDetail() {
     Label((base + "Label").c_str())->setText(QString::fromStdString(a.Title));
     Label((base + "ULabel").c_str())->setText(QString::fromStdString(a.Units));
     if (a.DefVal != TPumpAvParam::kPumpNoDefault) {
+      // Ticked while the value is its default (the store that follows says so); a click puts the default back.
       box->show();
-      // The box shows whether the value is its default; clicking it changes nothing.
-      const double tol = a.NDec <= 0 ? 0.9 : std::pow(10.0, -a.NDec) * 0.99;
-      CheckBoxSetCheckedNoEvent(box, std::fabs(*adr - a.DefVal) * a.Mult <= tol);
+      t.SetDefault(c, box, a.DefVal);
     }
   }
   fErrorRec = p.VerifPump(kPmpVerifDetailed);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "plot/content/curve_set_plot.h"
-#include "ui/components/common/voltage_optimise_session.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "base/databases/database_lists.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"

@@ -131,20 +131,13 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   auto* tool = new QGridLayout(fTool);
   fGOper = BasicPageEdit(fTool, "GOperEdit", 60);
   fTOper = BasicPageEdit(fTool, "TOperEdit", 60);
-  const auto upDown = [this](QToolButton*& bUp, QToolButton*& bDown) {
-    bUp = new QToolButton(fTool);
-    bUp->setArrowType(Qt::UpArrow);
-    bDown = new QToolButton(fTool);
-    bDown->setArrowType(Qt::DownArrow);
-  };
-  upDown(fGOperUp, fGOperDown);
-  upDown(fTOperUp, fTOperDown);
-  const auto operRow = [this](QLineEdit* aEdit, QToolButton* aUp, QToolButton* aDown, QLabel* aUnit) {
+  QWidget* const gOperArrows = UpDownColumn(fTool, "GOperUpDown", fGOperUp, fGOperDown);
+  QWidget* const tOperArrows = UpDownColumn(fTool, "TOperUpDown", fTOperUp, fTOperDown);
+  const auto operRow = [](QLineEdit* aEdit, QWidget* aArrows, QLabel* aUnit) {
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     row->addWidget(aEdit);
-    row->addWidget(aUp);
-    row->addWidget(aDown);
+    row->addWidget(aArrows);
     row->addWidget(aUnit);
     row->addStretch(1);
     return row;
@@ -152,9 +145,9 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fTOperLabel = new QLabel(fTool);
   fTOperULabel = new QLabel(fTool);
   tool->addWidget(fLabels[22], 0, 0, 1, 2);
-  tool->addLayout(operRow(fGOper, fGOperUp, fGOperDown, fLabels[23]), 0, 2, 1, 4);
+  tool->addLayout(operRow(fGOper, gOperArrows, fLabels[23]), 0, 2, 1, 4);
   tool->addWidget(fTOperLabel, 1, 0, 1, 2);
-  tool->addLayout(operRow(fTOper, fTOperUp, fTOperDown, fTOperULabel), 1, 2, 1, 4);
+  tool->addLayout(operRow(fTOper, tOperArrows, fTOperULabel), 1, 2, 1, 4);
   for (int i = 0; i < 8; ++i) {
     fOperNames[i] = new QLabel(fTool);
     fOperValues[i] = new QLabel(fTool);
@@ -330,12 +323,13 @@ void TPVModuleBasicPage::DefVar() {
   t.AddRecReal(kPVBasicMuIscPCId,
                {.NCar = 6, .NDec = 3, .Min = -0.3, .Max = 2, .Options = tcoHighlightRequired | tcoElimRounded},
                Form.muIscPC, fMuIscPC);
-  t.AddRecReal(kPVBasicGOperId, {.NCar = 5, .NDec = 0, .Min = 10, .Max = 1300}, GOper, fGOper);
-  t.AddRecReal(kPVBasicTOperId, {.NCar = 5, .NDec = 0, .Min = -20, .Max = 100}, TOper, fTOper);
+  // The operating conditions' arrows step the edit as typing would: the tool follows once the edit is read back.
+  t.AttachUpDown(t.AddRecReal(kPVBasicGOperId, {.NCar = 5, .NDec = 0, .Min = 10, .Max = 1300}, GOper, fGOper), fGOperUp,
+                 fGOperDown, 50);
+  t.AttachUpDown(t.AddRecReal(kPVBasicTOperId, {.NCar = 5, .NDec = 0, .Min = -20, .Max = 100}, TOper, fTOper), fTOperUp,
+                 fTOperDown, 5);
   GOper = TPVModule::G_STC();
   TOper = TPVModule::T_STC();
-  if (auto* g = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kPVBasicGOperId))) g->SetUpDown(fGOperUp, fGOperDown, 50);
-  if (auto* g = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kPVBasicTOperId))) g->SetUpDown(fTOperUp, fTOperDown, 5);
   // The datasheet edits as a grid for the arrow keys.
   const struct {
     int Id, Left, Right, Up, Down;

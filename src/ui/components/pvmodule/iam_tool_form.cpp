@@ -31,12 +31,13 @@
 #include "plot/meteo/meteo_check_plots.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "project/project/project.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "base/objects/obj_pv_types.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/transfer_controller.h"
+#include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -149,12 +150,14 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   left->addLayout(cmp);
   auto* copy = new QHBoxLayout;
   fCopyFromBtn = new QPushButton(def);
+  fCopyFromBtn->setObjectName(QStringLiteral("CopyUserProfileBtn"));
   fCopyFromCombo = new QComboBox(def);
   fCopyFromCombo->hide();
   copy->addWidget(fCopyFromBtn);
   copy->addWidget(fCopyFromCombo, 1);
   left->addLayout(copy);
   fExportBtn = new QPushButton(def);
+  fExportBtn->setObjectName(QStringLiteral("ExportClipBBtn"));
   left->addWidget(fExportBtn);
   auto* files = new QHBoxLayout;
   fReadBtn = new QPushButton(def);
@@ -225,11 +228,7 @@ QWidget* TIAMToolForm::BuildYearPage() {
 void TIAMToolForm::ConnectControls() {
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnChangePage(aPage); });
   fRows.Connect(this, TransferController(), fFirstRow, [this] { StoreVariables(); });
-  connect(fExportBtn, &QPushButton::clicked, this, [this] {
-    if (TransferController().RestoreVariables() != 0) return;
-    const std::string text = fIAM.ExportAsColumns(1);
-    if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdString(text));
-  });
+  connect(fExportBtn, &QPushButton::clicked, this, [this] { OnClickCopyClipBoard(QApplication::keyboardModifiers()); });
   connect(fReadBtn, &QPushButton::clicked, this, [this] { OnClickReadIAM(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSaveIAM(); });
   ChooseIAM = [this]() -> std::unique_ptr<TIAM> {
@@ -530,6 +529,32 @@ void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipT
   // The combo is the cause: the refresh keeps the profile just taken.
   TransferController().SetActualSender(fCopyFromCombo);
   StoreVariables();
+}
+
+void TIAMToolForm::OnClickCopyClipBoard(Qt::KeyboardModifiers aModifiers) {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::string text;
+  const char* key = "IAMStoredAsTable";
+  {
+    // A spreadsheet of the user's reads his decimal character.
+    TGlobalVars& gv = ThreadGlobalVars();
+    const bool decCarW = gv.DecCarW;
+    gv.DecCarW = true;
+    if ((aModifiers & Qt::ShiftModifier) != 0) {
+      text = fIAM.ExportAsLine();
+      key = "IAMStoredAsLine";
+    } else if ((aModifiers & Qt::ControlModifier) != 0) {
+      text = fIAM.ExportAsColumns(19);
+      key = "IAMStoredAsCurvePoints";
+    } else {
+      text = fIAM.ExportAsColumns(1);
+    }
+    gv.DecCarW = decCarW;
+  }
+  if (text.empty()) return;
+  QApplication::clipboard()->setText(QString::fromStdString(text));
+  UiMessages().Tell(this, UiText(key, toCapital) + QStringLiteral(".\r\n") + UiText("YouCanPasteThemInEXCEL", toCapital),
+                    UiText("Info", toCapital));
 }
 
 void TIAMToolForm::OnClickReadIAM() {

@@ -101,6 +101,9 @@ class TIAMToolForm : public TFormAnc {
   std::function<int(TIAM&)> SaveIAM;
   void OnClickReadIAM();
   void OnClickSaveIAM();
+  // "Export": the profile to the clipboard, with the user's decimal character, and said so in a box: its points as a
+  // table, with Shift as one line, with Ctrl as a table every 5°.
+  void OnClickCopyClipBoard(Qt::KeyboardModifiers aModifiers);
   double InclPlDlg = 0.3490658;  // rad
   double AzimPlDlg = 0;          // rad
 

@@ -21,7 +21,7 @@
 #include "components/pv_module/pv_model_tuning.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -44,6 +44,9 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fAddBtn = new QPushButton(this);
   fDeleteBtn = new QPushButton(this);
   fPasteBtn = new QPushButton(this);
+  fAddBtn->setObjectName(QStringLiteral("OperPointAddBtn"));
+  fDeleteBtn->setObjectName(QStringLiteral("OperPointDeleteBtn"));
+  fPasteBtn->setObjectName(QStringLiteral("OPPasteFromExcelBtn"));
   for (QPushButton* b : {fAddBtn, fDeleteBtn, fPasteBtn}) buttons->addWidget(b);
   buttons->addWidget(PVModelHelpButton(this, 4162, "OPPasteFromExcelHelpBtn"));
   buttons->addStretch(1);
@@ -98,6 +101,7 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fOptimizeBtn = new QPushButton(this);
   fOptimizeBtn->setObjectName(QStringLiteral("OPOptimizeBtn"));
   fLinearizeBtn = new QPushButton(this);
+  fLinearizeBtn->setObjectName(QStringLiteral("OPLinearizeISCBtn"));
   f25DegCheckB = new QCheckBox(this);
   for (QWidget* w : {static_cast<QWidget*>(fOptimizeBtn), static_cast<QWidget*>(fLinearizeBtn),
                      static_cast<QWidget*>(f25DegCheckB)})

@@ -18,7 +18,7 @@
 #include "components/pv_module/meas_points.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -55,13 +55,15 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   g->addWidget(fScroll, 1, 4, kMeasRows, 1);
   fPasteV = new QPushButton(table);
   fPasteI = new QPushButton(table);
+  fPasteV->setObjectName(QStringLiteral("MeasVPasteBtn"));
+  fPasteI->setObjectName(QStringLiteral("MeasIPasteBtn"));
   g->addWidget(fPasteV, kMeasRows + 1, 1);
   g->addWidget(fPasteI, kMeasRows + 1, 2);
   g->addWidget(PVModelHelpButton(table, 417, "MeasDefineHelpBtn"), kMeasRows + 1, 3);
   fInsert = new QPushButton(table);
-  fInsert->setObjectName(QStringLiteral("MeasInsertBtn"));
+  fInsert->setObjectName(QStringLiteral("MeasPtInsertBtn"));
   fDelete = new QPushButton(table);
-  fDelete->setObjectName(QStringLiteral("MeasSupprBtn"));
+  fDelete->setObjectName(QStringLiteral("MeasPtSupprBtn"));
   g->addWidget(fInsert, kMeasRows + 2, 1);
   g->addWidget(fDelete, kMeasRows + 2, 2);
   fInner->addTab(table, QString());
@@ -78,12 +80,14 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   fValues = new QLabel(model);
   mg->addWidget(fValues, 2, 0, 1, 2);
   fOptimize = new QPushButton(model);
+  fOptimize->setObjectName(QStringLiteral("MeasOptimizeBtn"));
   mg->addWidget(fOptimize, 3, 0);
   mg->setRowStretch(4, 1);
   fInner->addTab(model, QString());
   auto* left = new QVBoxLayout;
   left->addWidget(fInner, 1);
   fSetToModule = new QPushButton(this);
+  fSetToModule->setObjectName(QStringLiteral("MeasSetToModuleBtn"));
   fWarning = new QLabel(this);
   fWarning->setWordWrap(true);
   left->addWidget(fSetToModule);

@@ -18,7 +18,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/pv_module/sandia_module.h"
 #include "plot/content/module_plots.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/transfer_controller.h"

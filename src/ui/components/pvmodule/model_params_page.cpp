@@ -19,7 +19,7 @@
 #include "components/pv_module/pv_model_tuning.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -308,6 +308,10 @@ void TModelParamsPage::ConnectControls() {
     // Typing may go beyond the usual range: the limit is set again at the refresh.
     if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRSerieId))) b->SetValMax(1000);
   });
+  // The default boxes of RShunt_0 and of the recombination are bound to no variable: their click makes them the
+  // sender of the refresh, which sets the default and shows the box again as the module's bit says.
+  for (QCheckBox* box : {fRSh0CheckB, fRecombCheckB})
+    connect(box, &QCheckBox::clicked, this, [this, box] { fController.ControlExit(box); });
   connect(fRShFitBtn, &QPushButton::clicked, this, [this] { OnClickRshuntFit(true); });
   connect(fAdjustD2MuTauCheckB, &QCheckBox::clicked, this, [this] { OnCliclAdjustD2MuTau(); });
   connect(fSetStdModelBtn, &QPushButton::clicked, this, [this] { OnClickSetStandardModel(); });

@@ -26,7 +26,7 @@
 #include "base/objects/sort_object.h"
 #include "components/pv_module/sandia_module.h"
 #include "plot/content/module_plots.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"

@@ -14,7 +14,7 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/transfer_controller.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "ui/framework/ui_text.h"

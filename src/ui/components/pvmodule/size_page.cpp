@@ -116,15 +116,10 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fByPassGroup = new QGroupBox(this);
   auto* bg = new QGridLayout(fByPassGroup);
   fByPass = SizePageEdit(fByPassGroup, "NByPassDiodeEdit");
-  fByPassUp = new QToolButton(fByPassGroup);
-  fByPassUp->setArrowType(Qt::UpArrow);
-  fByPassDown = new QToolButton(fByPassGroup);
-  fByPassDown->setArrowType(Qt::DownArrow);
   auto* byPassRow = new QHBoxLayout;
   byPassRow->setSpacing(2);
   byPassRow->addWidget(fByPass);
-  byPassRow->addWidget(fByPassUp);
-  byPassRow->addWidget(fByPassDown);
+  byPassRow->addWidget(UpDownColumn(fByPassGroup, "NByPassDiodeUpDown", fByPassUp, fByPassDown));
   byPassRow->addStretch(1);
   bg->addWidget(fLabels[13], 0, 0, 1, 2);
   byPassRow->addWidget(ComponentHelpButton(fByPassGroup, Form, 4141, "ByPassDiodeHelpBtn"));
@@ -288,9 +283,10 @@ void TPVModuleSizePage::DefVar() {
     m.CellHeightSpec = CellSizeAuto[1];
     m.CellAreaSpec = CellSizeAuto[0] * CellSizeAuto[1] * 10000;
   }
-  auto* byPass = t.AddRecInt(kPVSizeByPassId, 0, m.IsCrystalline() ? 5 : std::max(m.NCelS, 0), m.NDiode, fByPass,
-                             tcoForceMinMaxNoMsg);
-  byPass->SetUpDown(fByPassUp, fByPassDown, 1);
+  // The arrows keep to the maximum the dialog's refresh sets from the cells.
+  t.AttachUpDown(t.AddRecInt(kPVSizeByPassId, 0, m.IsCrystalline() ? 5 : std::max(m.NCelS, 0), m.NDiode, fByPass,
+                             tcoForceMinMaxNoMsg),
+                 fByPassUp, fByPassDown, 1);
   t.AddRecReal(kPVSizeVMaxIECId, {.NCar = 6, .NDec = 0, .Options = tcoNAValue}, m.VMaxIEC, fEdits[13]);
   t.AddRecReal(kPVSizeVMaxULId, {.NCar = 6, .NDec = 0, .Options = tcoNAValue}, m.VMaxUL, fEdits[14]);
   auto& layout = reinterpret_cast<uint8_t&>(m.SubModLayout);

@@ -1,4 +1,4 @@
-#include "ui/components/common/voltage_optimise_form.h"
+#include "ui/components/pvmodule/voltage_optimise_form.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "components/held_decimals.h"
+#include "components/io/held_decimals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/components/common/voltage_optimise_session.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/model_image.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/components/common/voltage_optimise_session.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "ui/framework/form_anc.h"
 
 class QAbstractButton;
