@@ -247,6 +247,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
   fEco = std::move(eco);
   fCarbon = std::move(carbon);
   fVariant = &bVariant;
+  fNew = !bVariant.isEcoEvalDefined();
   fInstallCost = fEco->TotalInstallCost();
   Recompute();
   return {};
@@ -303,7 +304,7 @@ TFinInputs TEcoEvaluationSession::FinInputs() const {
 bool TEcoEvaluationSession::Commit() {
   if (fVariant == nullptr) return false;
   bool written = false;
-  if (EcoChanged()) {
+  if (EcoChanged() || fNew) {
     const std::string& first = fVariant->EcoEvaluation.IsEmpty() ? std::string() : fVariant->EcoEvaluation.Lines[0];
     const size_t indent = first.find_first_not_of(' ');
     fVariant->EcoEvaluation =
@@ -313,6 +314,7 @@ bool TEcoEvaluationSession::Commit() {
     const tErrorSeverity s = fEco->VerifyEvaluation().GetSeverity();
     fVariant->SetEcoEvalValid(s == esNone || s == esInfo || s == esWellDef || s == esWarning);
     fEcoIn->CopyInst(fEco.get());
+    fNew = false;
     written = true;
   }
   if (CarbonChanged()) {
