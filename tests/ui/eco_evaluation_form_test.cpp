@@ -780,6 +780,39 @@ TEST_F(EcoEvaluationFormTest, WindowReportAndCommandGiveTheHandCalculation) {
   EXPECT_NEAR(CliEconomicsValue(prj, "payback"), payback, 0.006);
 }
 
+// What the window computes is what the saved file gives the report and the command line: a connection charge
+// typed with decimals the file does not keep counts as the whole charge it keeps. One unit more a year over the
+// demo's 25 years at 3 % takes the annuity factor (1 - 1.03^-25) / 0.03 = 17.4131 off the NPV.
+TEST_F(EcoEvaluationFormTest, TheWindowComputesWhatTheSavedFileGives) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));
+  const double before = LabelNumber(Dlg->ResultLabel("NpvVLabel"));
+  ASSERT_NEAR(Dlg->Session().Eco().ConnectionTax, 20.0, 1e-9);
+  GoTo(tEcoPage::Sale);
+  QLineEdit* charge = Dlg->Control<QLineEdit>(kEcoConnectionTaxId);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(charge, QStringLiteral("21.4")));
+  EXPECT_DOUBLE_EQ(Dlg->Session().Eco().ConnectionTax, 21.0);
+  EXPECT_DOUBLE_EQ(charge->text().toDouble(), 21.0) << charge->text().toStdString();
+  GoTo(tEcoPage::Results);
+  const double shown = LabelNumber(Dlg->ResultLabel("NpvVLabel"));
+  EXPECT_NEAR(before - shown, (1 - std::pow(1.03, -25)) / 0.03, 0.01);
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
+  EXPECT_NEAR(CliEconomicsValue(prj, "npv"), shown, 0.005);
+  TEcoVariantSource src(Variant);
+  TEcoEvaluation e(&src);
+  ASSERT_FALSE(e.FromBlock(Variant->EcoEvaluation, Variant->GetVersion()).HasFatalError());
+  TReportBlockContent root;
+  PrintFinancialResults(e, TEcoReportFacts{}, root);
+  const TReportBlockContent* roi = root.Find("EcoROIValue");
+  ASSERT_TRUE(roi != nullptr && roi->Lines.size() >= 2);
+  std::string npvText = roi->Lines[1].Value;
+  std::erase(npvText, ',');
+  EXPECT_NEAR(std::stod(npvText), shown, 0.005);
+}
+
 TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
@@ -1022,7 +1055,7 @@ TEST_F(EcoEvaluationFormTest, TheGeneratorFuelCostedInItsDialog) {
   QApplication::processEvents();
   const double cost = 2.0 * litresPerKWh * january;
   EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, 2.0);
-  EXPECT_NEAR((*fuel)->Price, cost, 1e-9);
+  EXPECT_NEAR((*fuel)->Price, cost, 0.005);  // to the cent, as the file keeps it
   EXPECT_NEAR(fuelRow().toDouble(), cost, 0.006);
   EXPECT_NEAR(LabelNumber(yearly), yearlyBefore + cost - rowBefore, 0.011);
   EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();

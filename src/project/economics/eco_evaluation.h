@@ -212,6 +212,9 @@ class TEcoEvaluation {
   // The block at the header's indentation aIndent, with the lines it could not read kept.
   TOpaqueBlock ToBlock(int aIndent, bool aPumping) const;
   void CopyInst(const TEcoEvaluation* aSource);
+  // Every figure of the stored form (settings, tariffs, loans, cost items) brought to the decimals the block
+  // writes it with, so that what is computed before a save is what the file gives back after it.
+  void KeepStoredDecimals();
   // The evaluation in another currency: every amount (own funds, subsidies, fuel price, loans, item prices,
   // percentage bases and residual values, tariffs, connection charge, the hourly tariff series in their stored
   // blocks) times aChangeFactor; rates and quantities are left.

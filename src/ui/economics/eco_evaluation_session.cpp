@@ -238,6 +238,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
     eco->InitOperatingCostList();
   else if (!bVariant.isEcoEvalValid())
     eco->UpdateOperatingCostList();
+  eco->KeepStoredDecimals();
   eco->UpdateReplacementProvisions();
   fEcoIn = std::make_unique<TEcoEvaluation>(source.get());
   fEcoIn->CopyInst(eco.get());
@@ -260,8 +261,11 @@ bool TEcoEvaluationSession::CarbonChanged() const { return fCarbon && fCarbonIn 
 const tErrorRec& TEcoEvaluationSession::Recompute(tTariffSender aSender) {
   ApplyTariffOptionRules(*fEco, aSender);
   (void)fEco->FinancingFollowsInstallCost(fInstallCost, false);
+  // The same figures as the report's and the command line's, which read the saved file: what is typed is kept to
+  // the decimals the file holds (a connection charge in whole units, a quantity to the hundredth), and a provision
+  // follows its component's price as typed.
+  fEco->KeepStoredDecimals();
   fInstallCost = fEco->TotalInstallCost();
-  // The same figures as the report's and the command line's: a provision follows its component's price as typed.
   fEco->UpdateResults();
   fCheck = fEco->VerifyEvaluation();
   return fCheck;
