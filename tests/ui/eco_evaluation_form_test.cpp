@@ -1680,6 +1680,18 @@ TEST_F(EcoEvaluationFormTest, EveryPageFitsASmallLaptopScreenWithoutScrolling) {
   }
 }
 
+// The demo's evaluation, defined and sound once its variant has run, lights its area on the dashboard.
+TEST_F(EcoEvaluationFormTest, TheDashboardLightsADefinedEvaluation) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  Window->ProjectForm()->Refresh();
+  const QLabel* light = nullptr;
+  for (const QLabel* l : Window->ProjectForm()->Lights())
+    if (l->text().endsWith(UiText("UiAreaEvalEcon"))) light = l;
+  ASSERT_NE(light, nullptr);
+  EXPECT_TRUE(light->styleSheet().contains(QStringLiteral("#30a030")))
+      << light->styleSheet().toStdString() << " " << light->toolTip().toStdString();
+}
+
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
