@@ -76,7 +76,7 @@ std::string EcoRangeCaption(const std::string& aTag) {
 
 }  // namespace
 
-tErrorRec TEcoEvaluation::InputRangeError() const {
+tErrorRec TEcoEvaluation::InputRangeError(bool aCaptions) const {
   tErrorRec rec;
   // Rates and fractions within -100 % and +100 % a year (taxes, dividends and the water sold from 0), tariffs
   // within a million currency units a unit of energy or water; an amount within kEcoMaxAmount. The lifetimes of
@@ -136,8 +136,8 @@ tErrorRec TEcoEvaluation::InputRangeError() const {
   }
   for (const TEcoRange& r : ranges)
     if (!(r.Value >= r.Min && r.Value <= r.Max)) {
-      rec.SetError(efGEN_ValueOutOfRangeRead, {}, EcoRangeCaption(r.Tag), EcoRangeValueText(r.Value),
-                   RangeText(r.Min, r.Max));
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, aCaptions ? EcoRangeCaption(r.Tag) : r.Tag,
+                   EcoRangeValueText(r.Value), RangeText(r.Min, r.Max));
       return rec;
     }
   for (const auto& [tag, life] : {std::pair<const char*, double>{"InvertersLifeTime", InvertersLifeTime},
@@ -145,7 +145,7 @@ tErrorRec TEcoEvaluation::InputRangeError() const {
                                   {"PumpsLifeTime", PumpsLifeTime}})
     // The undefined lifetime (kUndefVal) an earlier save may hold is no provision, as 0 is.
     if (!(life == 0.0 || life == kUndefVal || (life >= 1.0 && life <= 100.0))) {
-      rec.SetError(efGEN_ValueOutOfRangeRead, {}, EcoRangeCaption(tag), EcoRangeValueText(life),
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, aCaptions ? EcoRangeCaption(tag) : tag, EcoRangeValueText(life),
                    "0 " + T("Or") + " [1, 100]");
       return rec;
     }
@@ -171,7 +171,7 @@ tErrorRec TEcoEvaluation::VerifyEvaluation() {
   bool gridFound = false;
   int gridHours = 0;
   // A field out of its range makes every figure meaningless (infinite, not a number, or the wrong finding).
-  if (rec = InputRangeError(); !rec.IsEmpty()) return rec;
+  if (rec = InputRangeError(true); !rec.IsEmpty()) return rec;
 
   // 1. Investment, financing, operating costs and, for grid systems, results and selling tariffs.
   if (InvestmentCostList.empty() || TotalInstallCost() == 0.0) {

@@ -315,12 +315,13 @@ class TEcoEvaluation {
 
   // ---- checks, default lists and replacement provisions ----
   // The first problem that keeps the evaluation from being computed or shown (code 0 when none). A field outside
-  // its range comes first (InputRangeError).
+  // its range comes first (InputRangeError, named by its caption).
   tErrorRec VerifyEvaluation();
   // The first field outside the range the dialog's edits keep, or beyond any sound amount (a file edited by hand,
   // another program's), named by its stored tag with its value and range: efGEN_ValueOutOfRangeRead; empty when
-  // every field is in range. Rates and fractions are checked as stored (0.05 for 5 %).
-  tErrorRec InputRangeError() const;
+  // every field is in range. Rates and fractions are checked as stored (0.05 for 5 %). aCaptions names the field
+  // as the dialog's captions do ("Discount rate", "Loan 1: interest rate"), for the user who types it there.
+  tErrorRec InputRangeError(bool aCaptions = false) const;
   bool LoansValid() const;
   void InitInvestmentCostList();
   void InitOperatingCostList();
