@@ -5,11 +5,14 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
 #include "base/databases/database_list.h"
+#include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 
@@ -68,6 +71,8 @@ void TColumnListBox::Refill() {
   for (int c = 0; c < nCol; ++c)
     titles << (c < static_cast<int>(fBox->Titles.size()) ? QString::fromStdString(fBox->Titles[c]).trimmed() : QString());
   fModel->setHorizontalHeaderLabels(titles);
+  // A list of names without column titles (a folder's files) shows no empty title row over them.
+  setHeaderHidden(std::all_of(titles.cbegin(), titles.cend(), [](const QString& t) { return t.isEmpty(); }));
   for (const TListItem& row : fBox->Items) {
     QStringList fields = QString::fromStdString(row.Text).split(QLatin1Char(';'));
     QColor color;
@@ -126,6 +131,18 @@ void TColumnListBox::resizeEvent(QResizeEvent* aEvent) {
   if (n > header()->count() || !fBox->ResizeStringGridWidth(oldWidth, aEvent->size().width())) return;
   header()->resizeSection(n - 2, fBox->ColWidths[n - 1]);  // the last takes what is left, and all are recorded
 }
+
+void TColumnListBox::paintEvent(QPaintEvent* aEvent) {
+  QTreeView::paintEvent(aEvent);
+  if (fModel->rowCount() > 0) return;
+  // An empty list says so, rather than showing a blank area the user may take for a list still being read.
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+  painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   EmptyText());
+}
+
+QString TColumnListBox::EmptyText() { return UiText("UiListEmpty"); }
 
 bool TColumnListBox::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == header()->viewport() && aEvent->type() == QEvent::MouseButtonPress && fBox != nullptr) {
