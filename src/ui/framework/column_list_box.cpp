@@ -5,8 +5,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPaintEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -45,6 +46,7 @@ TColumnListBox::TColumnListBox(QWidget* aParent) : QTreeView(aParent) {
   header()->setStretchLastSection(true);
   header()->viewport()->installEventFilter(this);
   connect(header(), &QHeaderView::sectionResized, this, [this] { OnSectionResized(); });
+  SayWhenEmpty(this);
 }
 
 void TColumnListBox::SetColBox(TListColBox* aBox) {
@@ -132,17 +134,34 @@ void TColumnListBox::resizeEvent(QResizeEvent* aEvent) {
   header()->resizeSection(n - 2, fBox->ColWidths[n - 1]);  // the last takes what is left, and all are recorded
 }
 
-void TColumnListBox::paintEvent(QPaintEvent* aEvent) {
-  QTreeView::paintEvent(aEvent);
-  if (fModel->rowCount() > 0) return;
-  // An empty list says so, rather than showing a blank area the user may take for a list still being read.
-  QPainter painter(viewport());
-  painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-  painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   EmptyText());
-}
-
 QString TColumnListBox::EmptyText() { return UiText("UiListEmpty"); }
+
+void SayWhenEmpty(QAbstractItemView* aView) {
+  if (aView == nullptr || aView->model() == nullptr) return;
+  // Over the rows' area, where the rows would be: gone as soon as the list has one.
+  auto* note = new QLabel(aView->viewport());
+  note->setObjectName(QStringLiteral("EmptyListNote"));
+  note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  note->setWordWrap(true);
+  note->setEnabled(false);  // the disabled text's colour: a remark, not an entry
+  note->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QVBoxLayout(aView->viewport());
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addWidget(note);
+  layout->addStretch(1);
+  QAbstractItemModel* model = aView->model();
+  const QPointer<QLabel> guard(note);
+  const auto update = [guard, model] {
+    if (!guard) return;
+    guard->setText(TColumnListBox::EmptyText());
+    guard->setVisible(model->rowCount() == 0);
+  };
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(model, signal, note, update);
+  QObject::connect(model, &QAbstractItemModel::modelReset, note, update);
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, note, update);
+  update();
+}
 
 bool TColumnListBox::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == header()->viewport() && aEvent->type() == QEvent::MouseButtonPress && fBox != nullptr) {

@@ -13,6 +13,7 @@ namespace tarvik {
 class TListColBox;
 }
 
+class QAbstractItemView;
 class QStandardItemModel;
 
 namespace tarvik::ui {
@@ -36,7 +37,6 @@ class TColumnListBox : public QTreeView {
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-  void paintEvent(QPaintEvent* aEvent) override;
   // The list widened or narrowed: the column before the last takes the difference (ResizeStringGridWidth).
   void resizeEvent(QResizeEvent* aEvent) override;
 
@@ -47,5 +47,8 @@ class TColumnListBox : public QTreeView {
   QStandardItemModel* fModel = nullptr;
   bool fFilling = false;
 };
+
+// A note over a list's rows while it has none, saying the list is empty (its model set first).
+void SayWhenEmpty(QAbstractItemView* aView);
 
 }  // namespace tarvik::ui
