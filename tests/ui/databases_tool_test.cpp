@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QImage>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -33,6 +35,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/shell/main_window.h"
 #include "util/core/texts.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -305,6 +308,61 @@ TEST_F(DatabasesToolTest, TheDatabasesMenuOpensTheSitesWithTheirSearchAndEveryKi
   EXPECT_TRUE(openShown);
   EXPECT_TRUE(newShown);
   EXPECT_TRUE(deleteShown);
+}
+
+// Every list of the Databases menu as a new user meets it: the columns under their names (a list of names has no
+// title row), an empty list saying so, the sort buttons of a sorted list named apart with one of them chosen (a
+// generator list is not sorted: it has none), and no blank line (the contact lists' own "not defined" entry).
+TEST_F(DatabasesToolTest, EveryListNamesItsColumnsSaysWhenItIsEmptyAndSortsByNamedKeys) {
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("databases_admin")));
+  int seen = 0;
+  for (tObjPVType k : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
+                       pvAddress, pvClient}) {
+    const std::string name = ObjPVTypeListCaption(k);
+    QAction* entry = nullptr;
+    for (QAction* a : window.DatabasesMenu()->actions())
+      if (a->text() == QString::fromStdString(name)) entry = a;
+    ASSERT_NE(entry, nullptr) << name;
+    DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
+      ++seen;
+      TColumnListBox* view = aForm.ComponentsLBox();
+      QAbstractItemModel* m = view->model();
+      for (int c = 0; c < m->columnCount() && !view->isHeaderHidden(); ++c) {
+        EXPECT_FALSE(m->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty()) << name << " column " << c;
+      }
+      for (int r = 0; r < m->rowCount(); ++r) {
+        QString text;
+        for (int c = 0; c < m->columnCount(); ++c) text += m->index(r, c).data().toString().trimmed();
+        EXPECT_FALSE(text.isEmpty()) << name << " row " << r;
+      }
+      if (m->rowCount() == 0) {
+        // The words over the empty list's background.
+        const QImage shown = view->viewport()->grab().toImage();
+        const QRgb base = shown.pixel(shown.width() - 2, shown.height() - 2);
+        int ink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+          for (int x = 0; x < shown.width(); ++x) ink += shown.pixel(x, y) != base;
+        EXPECT_GT(ink, 20) << name << ": nothing says the list is empty";
+      }
+      QStringList sorts;
+      int chosen = 0;
+      for (QRadioButton* b : aForm.findChildren<QRadioButton*>())
+        if (b->isVisible() && b->group() != nullptr && b->objectName().startsWith(QStringLiteral("Tri"))) {
+          EXPECT_FALSE(sorts.contains(b->text())) << name << ": two sort buttons \"" << b->text().toStdString() << "\"";
+          sorts << b->text();
+          chosen += b->isChecked();
+        }
+      if (!sorts.isEmpty()) {
+        EXPECT_EQ(chosen, 1) << name;
+      }
+      if (k == pvGenerator) {
+        EXPECT_TRUE(sorts.isEmpty());
+      }
+      QTest::mouseClick(aForm.CloseBtn(), Qt::LeftButton);
+    });
+    entry->trigger();
+  }
+  EXPECT_EQ(seen, 10);
 }
 
 // Projects of a copy of the demo tree, with one more grid project whose name sorts last but whose file sorts first.

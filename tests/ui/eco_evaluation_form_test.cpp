@@ -43,6 +43,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
+#include "project/project/new_project.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/economics/eco_cost_item_form.h"
@@ -497,9 +498,9 @@ TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {
   Variant = Window->Session().Variant();
   ASSERT_TRUE(Variant->EcoEvaluation.IsEmpty());
   ASSERT_NO_FATAL_FAILURE(Open());
-  // The default cost lists of the system are shown, and are no change of the user's.
+  // The default cost lists of the system are shown, and are no change of the user's (OK would define them).
   EXPECT_GT(Dlg->InvestmentTree()->topLevelItemCount(), 0);
-  EXPECT_FALSE(OkButton()->isEnabled());
+  EXPECT_TRUE(OkButton()->isEnabled());
   tarvik_testing::Press(CancelButton());
   ASSERT_FALSE(Dlg->isVisible());
   EXPECT_TRUE(Hook.Messages().empty());  // nothing to drop, nothing asked
@@ -779,6 +780,39 @@ TEST_F(EcoEvaluationFormTest, WindowReportAndCommandGiveTheHandCalculation) {
   EXPECT_NEAR(CliEconomicsValue(prj, "payback"), payback, 0.006);
 }
 
+// What the window computes is what the saved file gives the report and the command line: a connection charge
+// typed with decimals the file does not keep counts as the whole charge it keeps. One unit more a year over the
+// demo's 25 years at 3 % takes the annuity factor (1 - 1.03^-25) / 0.03 = 17.4131 off the NPV.
+TEST_F(EcoEvaluationFormTest, TheWindowComputesWhatTheSavedFileGives) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Results));
+  const double before = LabelNumber(Dlg->ResultLabel("NpvVLabel"));
+  ASSERT_NEAR(Dlg->Session().Eco().ConnectionTax, 20.0, 1e-9);
+  GoTo(tEcoPage::Sale);
+  QLineEdit* charge = Dlg->Control<QLineEdit>(kEcoConnectionTaxId);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(charge, QStringLiteral("21.4")));
+  EXPECT_DOUBLE_EQ(Dlg->Session().Eco().ConnectionTax, 21.0);
+  EXPECT_DOUBLE_EQ(charge->text().toDouble(), 21.0) << charge->text().toStdString();
+  GoTo(tEcoPage::Results);
+  const double shown = LabelNumber(Dlg->ResultLabel("NpvVLabel"));
+  EXPECT_NEAR(before - shown, (1 - std::pow(1.03, -25)) / 0.03, 0.01);
+  tarvik_testing::Press(OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
+  EXPECT_NEAR(CliEconomicsValue(prj, "npv"), shown, 0.005);
+  TEcoVariantSource src(Variant);
+  TEcoEvaluation e(&src);
+  ASSERT_FALSE(e.FromBlock(Variant->EcoEvaluation, Variant->GetVersion()).HasFatalError());
+  TReportBlockContent root;
+  PrintFinancialResults(e, TEcoReportFacts{}, root);
+  const TReportBlockContent* roi = root.Find("EcoROIValue");
+  ASSERT_TRUE(roi != nullptr && roi->Lines.size() >= 2);
+  std::string npvText = roi->Lines[1].Value;
+  std::erase(npvText, ',');
+  EXPECT_NEAR(std::stod(npvText), shown, 0.005);
+}
+
 TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
@@ -1021,7 +1055,7 @@ TEST_F(EcoEvaluationFormTest, TheGeneratorFuelCostedInItsDialog) {
   QApplication::processEvents();
   const double cost = 2.0 * litresPerKWh * january;
   EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, 2.0);
-  EXPECT_NEAR((*fuel)->Price, cost, 1e-9);
+  EXPECT_NEAR((*fuel)->Price, cost, 0.005);  // to the cent, as the file keeps it
   EXPECT_NEAR(fuelRow().toDouble(), cost, 0.006);
   EXPECT_NEAR(LabelNumber(yearly), yearlyBefore + cost - rowBefore, 0.011);
   EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();
@@ -1042,10 +1076,11 @@ TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) 
     EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("FinancialSummaryGroupB"))->isVisible(), !c.Water) << c.Project;
     EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("SystemOverviewBtn"))->isVisible(), c.Overview) << c.Project;
     EXPECT_EQ(Dlg->UsedEnergyLabel()->isVisible(), !c.Water) << c.Project;
-    // The default cost lists of the system, no change of the user's: Cancel asks nothing, writes nothing.
+    // The default cost lists of the system, no change of the user's: OK would define them, Cancel asks nothing,
+    // writes nothing.
     EXPECT_GT(Dlg->InvestmentTree()->topLevelItemCount(), 0) << c.Project;
     for (int page = 0; page < Dlg->Pages()->count(); ++page) GoTo(static_cast<tEcoPage>(page));
-    EXPECT_FALSE(OkButton()->isEnabled()) << c.Project;
+    EXPECT_TRUE(OkButton()->isEnabled()) << c.Project;
     const std::vector<std::string> before = Variant->EcoEvaluation.Lines;
     tarvik_testing::Press(CancelButton());
     ASSERT_FALSE(Dlg->isVisible()) << c.Project;
@@ -1053,6 +1088,64 @@ TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) 
     Dlg.reset();
   }
   EXPECT_TRUE(Hook.Messages().empty());
+}
+
+// A new project of each kind, its evaluation not defined yet, as a new user meets it: OK takes the evaluation as
+// proposed; the check names no component the system has not and no stored field; every page is entered after the
+// financial parameters (whose production variation no choice was made of yet), and a loan is added there.
+TEST_F(EcoEvaluationFormTest, ANewProjectsEvaluationOfEveryKind) {
+  const struct {
+    const char* Project;
+    tSystemType Kind;
+  } cases[] = {{"Greensboro_Demo.PRJ", stGrid},
+               {"Greensboro_Demo.PRJ", stDCGrid},
+               {"Greensboro_StandAlone.PRJ", stBattery},
+               {"Greensboro_Pumping.PRJ", stPumping}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Project) + " as " + std::to_string(static_cast<int>(c.Kind)));
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(c.Project))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    PrepareNewProjectVariant(*Variant, "New", c.Kind);
+    ASSERT_FALSE(Variant->isEcoEvalDefined());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_TRUE(OkButton()->isEnabled());
+    const std::string said = Dlg->WarningLabel()->text().toStdString();
+    for (const char* word : {"nverter", "LifeTime", "9999"}) EXPECT_EQ(said.find(word), std::string::npos) << said;
+    QTabWidget* tabs = Dlg->Pages();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(tabs, static_cast<int>(tEcoPage::Financial)));
+    EXPECT_EQ(Dlg->ActivePage(), tEcoPage::Financial);
+    EXPECT_EQ(Dlg->Session().Eco().ProdReductionType, redNone);
+    for (int page = 0; page < tabs->count(); ++page) {
+      if (!tabs->isTabVisible(page)) continue;
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(tabs, static_cast<int>(tEcoPage::Financial)));
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(tabs, page));
+      EXPECT_EQ(tabs->currentIndex(), page);
+    }
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(tabs, static_cast<int>(tEcoPage::Financial)));
+    tarvik_testing::Press(Dlg->AddLoanButton());
+    ASSERT_EQ(Dlg->Session().Eco().LoanList.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 1), QStringLiteral("1000")));
+    EXPECT_DOUBLE_EQ(Dlg->Session().Eco().LoanList[0]->Amount, 1000.0);
+    EXPECT_EQ(Dlg->Session().Eco().ProdReductionType, redNone);
+    if (c.Kind != stPumping) {
+      // Either radio chosen is taken; the rate is typed with the linear one only.
+      auto* rate = Dlg->findChild<QLineEdit*>(QStringLiteral("ProdVariationEdit"));
+      for (const auto& [name, type] : {std::pair{"ProdVariationAgingRadio", redAging},
+                                       std::pair{"ProdVariationLinearRadio", redLinear}}) {
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QString::fromLatin1(name)));
+        EXPECT_EQ(Dlg->Session().Eco().ProdReductionType, type) << name;
+        EXPECT_EQ(rate->isEnabled(), type == redLinear) << name;
+      }
+    }
+    // OK defines the evaluation the dialog showed, its loan with it.
+    Hook.Default = true;
+    tarvik_testing::Press(OkButton());
+    ASSERT_FALSE(Dlg->isVisible());
+    EXPECT_TRUE(Variant->isEcoEvalDefined());
+    EXPECT_EQ(Stored()->LoanList.size(), 1u);
+    Dlg.reset();
+  }
 }
 
 TEST_F(EcoEvaluationFormTest, AVariableTariffByTheHoursOfTheDialAndTheSeasons) {
@@ -1585,6 +1678,18 @@ TEST_F(EcoEvaluationFormTest, EveryPageFitsASmallLaptopScreenWithoutScrolling) {
     tarvik_testing::Press(CancelButton());
     Dlg.reset();
   }
+}
+
+// The demo's evaluation, defined and sound once its variant has run, lights its area on the dashboard.
+TEST_F(EcoEvaluationFormTest, TheDashboardLightsADefinedEvaluation) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  Window->ProjectForm()->Refresh();
+  const QLabel* light = nullptr;
+  for (const QLabel* l : Window->ProjectForm()->Lights())
+    if (l->text().endsWith(UiText("UiAreaEvalEcon"))) light = l;
+  ASSERT_NE(light, nullptr);
+  EXPECT_TRUE(light->styleSheet().contains(QStringLiteral("#30a030")))
+      << light->styleSheet().toStdString() << " " << light->toolTip().toStdString();
 }
 
 TEST_F(EcoEvaluationFormTest, TheDashboardOpensIt) {

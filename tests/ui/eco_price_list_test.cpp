@@ -189,8 +189,16 @@ TEST_F(EcoPriceListTest, FilteredCheckedDeletedAndEditedThenCancelGivesTheListBa
   EXPECT_EQ(Rows(), 0);
   EXPECT_EQ(Prices.GetComponentPrices("Tarvik_DemoLFP51_2V100Ah.BTR"), nullptr);
   EXPECT_NE(Prices.GetComponentPrices("Tarvik_TarvikDemo330M.pan"), nullptr);
+  // The list left empty says so under its columns' names; a row back, the note goes.
+  const auto* note = Dlg->Tree()->viewport()->findChild<QLabel*>(QStringLiteral("EmptyListNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), UiText("UiListEmpty"));
+  for (int c = 1; c < Dlg->Tree()->model()->columnCount(); ++c)
+    EXPECT_FALSE(Dlg->Tree()->model()->headerData(c, Qt::Horizontal).toString().isEmpty()) << c;
   // A price edited in its dialog (here stubbed as a user's OK) shows in its row.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->KindFilter(), 0));
+  EXPECT_FALSE(note->isVisible());
   Dlg->RunComponentPrice = [this](TSellerPrice& bPrice) {
     bPrice.UnitPrice = 99;
     Prices.SetSellerPrice(bPrice, true);

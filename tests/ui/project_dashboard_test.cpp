@@ -193,6 +193,7 @@ TEST(DashboardLights, TheLightOfAnAreaFollowsItsCheck) {
   } cases[] = {
       {rec(ecNone, 0), esNone, "nothing said"},
       {rec(ecNone, kStateLED), esWellDef, "defined, lit"},
+      {rec(ecNone, kStateNoOther), esWellDef, "checked, nothing to say"},
       {rec(ecNone, kStateNotSignificant | kStateLED), esNone, "lit but not in use"},
       {rec(efORI_OrientNotDefined, kStateFatal), esFatal, "an error"},
       {rec(ewSHT_EWAxis_LowAzimuth, kStateWarning | kStateLED), esWarning, "a warning"},

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,13 @@ inline void ToggleCheck(QAbstractItemView* aView, const QModelIndex& aIndex) {
   aView->setFocus();
   aView->setCurrentIndex(aIndex);
   QTest::keyClick(aView, Qt::Key_Space);
+}
+// A mouse click on the tab of page aIndex (the dialog may refuse to leave the page it is on).
+inline void ClickTab(QTabWidget* aTabs, int aIndex) {
+  ASSERT_NE(aTabs, nullptr);
+  ASSERT_TRUE(aTabs->isTabVisible(aIndex) && aTabs->isTabEnabled(aIndex)) << "tab " << aIndex;
+  QTest::mouseClick(aTabs->tabBar(), Qt::LeftButton, {}, aTabs->tabBar()->tabRect(aIndex).center());
+  QApplication::processEvents();
 }
 // A mouse click on a header section's middle.
 inline void ClickHeader(QHeaderView* aHeader, int aSection) {

@@ -456,7 +456,10 @@ void TListeComposants::SLT_ConstructLines(int aSpecParam) {
         L += ";" + ListLineColorField(kColorUserFileLine);
     }
     if (ObjPVTypeL == pvRegulPumping) P = L;
-    if ((ObjPVTypeL == pvAddress || ObjPVTypeL == pvClient) && fListColBox && fabr == notDefined) continue;
+    // The list's own "not defined" entry (no file behind it) is no contact to show either.
+    if ((ObjPVTypeL == pvAddress || ObjPVTypeL == pvClient) && fListColBox &&
+        (fabr == notDefined || (fabr.empty() && GetNomFByFileNo(no).empty())))
+      continue;
     if (!L.empty() && fListColBox) fListColBox->AddObject(L, no);
     if (!P.empty()) {
       if (ComboBox) ComboBox->AddObject(P, no);

@@ -142,6 +142,8 @@ struct TEcoTag {
   std::string OldName;  // name written by versions before 7.0.0
   std::function<bool(const std::string&)> Read;
   std::function<std::string()> Write;  // "" writes nothing
+  // A real brought to the decimals it is written with (none for other kinds).
+  std::function<void()> Round = nullptr;
 };
 
 inline TEcoTag EcoReal(std::string name, double* v, int nDec, bool writeZero = false, std::string oldName = {}) {
@@ -150,7 +152,8 @@ inline TEcoTag EcoReal(std::string name, double* v, int nDec, bool writeZero = f
             // A value whose text is zero is left out as a zero is: written once, it would read back as none.
             const std::string t = EcoRealText(*v, nDec);
             return !writeZero && EcoTextIsZero(t) ? std::string() : t;
-          }};
+          },
+          [v, nDec] { (void)EcoParseReal(EcoRealText(*v, nDec), *v); }};
 }
 inline TEcoTag EcoInt(std::string name, int32_t* v, bool writeZero = false) {
   return {std::move(name), {}, [v](const std::string& s) { return EcoParseInt(s, *v); },

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "util/core/texts.h"
 #include "util/files/read_limits.h"
 #include "util/text/number_format.h"
+#include "util/text/numeric.h"
 
 namespace tarvik {
 
@@ -31,9 +34,49 @@ struct TEcoRange {
   double Value, Min, Max;
 };
 
+// A field of a range finding as the dialog names it, in the user's words: "discount rate", "loan 2: amount",
+// "unit price (PV modules)", "feed-in tariff (winter, peak tariff)"; a field not listed keeps its own name.
+std::string EcoRangeCaption(const std::string& aTag) {
+  static const std::pair<const char*, const char*> kFields[] = {
+      {"ProjectLife", "ProjectLifeTime"},     {"OwnFunds", "OwnFunds"},
+      {"Subsidies", "Subsidies"},             {"InflationRate", "Inflation"},
+      {"DiscountRate", "DiscountRate"},       {"ProdReduction", "ProdVariation"},
+      {"ProfitTaxRate", "IncomeTax"},         {"ProfitTax2Rate", "OtherIncomeTax"},
+      {"DividendRate", "Dividends"},          {"FuelPricePerLiter", "FuelPrice"},
+      {"ConnectionTax", "AnnConnectionTax"},  {"SaleTariffEvol", "AnnTariffVariation"},
+      {"SaleDrop_AfterWarr", "TariffDropAfterWar"}, {"SoldWaterRatio", "SoldWaterRatio"},
+      {"Quantity", "Quantity"},               {"UnitPrice", "UnitPrice"},
+      {"PercentageRate", "Percentage"},       {"PercentageBase", "EcoPercentageBase"},
+      {"ResidualValue", "ResidualValue"},     {"Price", "Price"},
+      {"Amount", "Amount"},                   {"Duration", "EcoLoanDuration"},
+      {"Rate", "EcoLoanRate"},                {"InvertersLifeTime", "EcoInvertersLifeTime"},
+      {"BatteriesLifeTime", "BatteryLifetime"}, {"PumpsLifeTime", "EcoPumpsLifeTime"}};
+  const auto field = [](const std::string& aName, bool aCapital = true) {
+    for (const auto& [tag, key] : kFields)
+      if (aName == tag) return aCapital ? T(key, toCapital) : T(key);
+    return aName;
+  };
+  // A cost item's field: its name follows in brackets; a loan's: "Loan <n> <field>".
+  if (const size_t open = aTag.find(" ("); open != std::string::npos)
+    return field(aTag.substr(0, open)) + aTag.substr(open);
+  if (aTag.rfind("Loan ", 0) == 0)
+    if (const size_t space = aTag.find(' ', 5); space != std::string::npos)
+      return T("Loan", toCapital) + " " + aTag.substr(5, space - 5) + ": " + field(aTag.substr(space + 1), false);
+  // A tariff: the sold or the bought energy's, of a season and a period of the day.
+  for (const auto& [kind, key] : {std::pair{"SaleTariff", "FeedInTariff"}, std::pair{"ConsumptionTariff", "ConsumptionTariff"}})
+    if (aTag.size() > std::string_view(kind).size() && aTag.ends_with(kind)) {
+      const std::string when = aTag.substr(0, aTag.size() - std::string_view(kind).size());
+      const bool summer = when.rfind("Summer", 0) == 0;
+      const bool offPeak = when.find("OffPeak") != std::string::npos;
+      return T(key, toCapital) + " (" + T(summer ? "Summer" : "Winter") + ", " + T(offPeak ? "OffPeakTariff" : "PeakTariff") + ")";
+    }
+  if (aTag == "ConsTariffEvol") return T("AnnTariffVariation", toCapital) + " (" + T("ConsumptionTariff") + ")";
+  return field(aTag);
+}
+
 }  // namespace
 
-tErrorRec TEcoEvaluation::InputRangeError() const {
+tErrorRec TEcoEvaluation::InputRangeError(bool aCaptions) const {
   tErrorRec rec;
   // Rates and fractions within -100 % and +100 % a year (taxes, dividends and the water sold from 0), tariffs
   // within a million currency units a unit of energy or water; an amount within kEcoMaxAmount. The lifetimes of
@@ -93,14 +136,17 @@ tErrorRec TEcoEvaluation::InputRangeError() const {
   }
   for (const TEcoRange& r : ranges)
     if (!(r.Value >= r.Min && r.Value <= r.Max)) {
-      rec.SetError(efGEN_ValueOutOfRangeRead, {}, r.Tag, EcoRangeValueText(r.Value), RangeText(r.Min, r.Max));
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, aCaptions ? EcoRangeCaption(r.Tag) : r.Tag,
+                   EcoRangeValueText(r.Value), RangeText(r.Min, r.Max));
       return rec;
     }
   for (const auto& [tag, life] : {std::pair<const char*, double>{"InvertersLifeTime", InvertersLifeTime},
                                   {"BatteriesLifeTime", BatteriesLifeTime},
                                   {"PumpsLifeTime", PumpsLifeTime}})
-    if (!(life == 0.0 || (life >= 1.0 && life <= 100.0))) {
-      rec.SetError(efGEN_ValueOutOfRangeRead, {}, tag, EcoRangeValueText(life), "0 " + T("Or") + " [1, 100]");
+    // The undefined lifetime (kUndefVal) an earlier save may hold is no provision, as 0 is.
+    if (!(life == 0.0 || life == kUndefVal || (life >= 1.0 && life <= 100.0))) {
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, aCaptions ? EcoRangeCaption(tag) : tag, EcoRangeValueText(life),
+                   "0 " + T("Or") + " [1, 100]");
       return rec;
     }
   return rec;
@@ -125,7 +171,7 @@ tErrorRec TEcoEvaluation::VerifyEvaluation() {
   bool gridFound = false;
   int gridHours = 0;
   // A field out of its range makes every figure meaningless (infinite, not a number, or the wrong finding).
-  if (rec = InputRangeError(); !rec.IsEmpty()) return rec;
+  if (rec = InputRangeError(true); !rec.IsEmpty()) return rec;
 
   // 1. Investment, financing, operating costs and, for grid systems, results and selling tariffs.
   if (InvestmentCostList.empty() || TotalInstallCost() == 0.0) {

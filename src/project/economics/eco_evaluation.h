@@ -212,6 +212,9 @@ class TEcoEvaluation {
   // The block at the header's indentation aIndent, with the lines it could not read kept.
   TOpaqueBlock ToBlock(int aIndent, bool aPumping) const;
   void CopyInst(const TEcoEvaluation* aSource);
+  // Every figure of the stored form (settings, tariffs, loans, cost items) brought to the decimals the block
+  // writes it with, so that what is computed before a save is what the file gives back after it.
+  void KeepStoredDecimals();
   // The evaluation in another currency: every amount (own funds, subsidies, fuel price, loans, item prices,
   // percentage bases and residual values, tariffs, connection charge, the hourly tariff series in their stored
   // blocks) times aChangeFactor; rates and quantities are left.
@@ -312,12 +315,13 @@ class TEcoEvaluation {
 
   // ---- checks, default lists and replacement provisions ----
   // The first problem that keeps the evaluation from being computed or shown (code 0 when none). A field outside
-  // its range comes first (InputRangeError).
+  // its range comes first (InputRangeError, named by its caption).
   tErrorRec VerifyEvaluation();
   // The first field outside the range the dialog's edits keep, or beyond any sound amount (a file edited by hand,
   // another program's), named by its stored tag with its value and range: efGEN_ValueOutOfRangeRead; empty when
-  // every field is in range. Rates and fractions are checked as stored (0.05 for 5 %).
-  tErrorRec InputRangeError() const;
+  // every field is in range. Rates and fractions are checked as stored (0.05 for 5 %). aCaptions names the field
+  // as the dialog's captions do ("Discount rate", "Loan 1: interest rate"), for the user who types it there.
+  tErrorRec InputRangeError(bool aCaptions = false) const;
   bool LoansValid() const;
   void InitInvestmentCostList();
   void InitOperatingCostList();

@@ -447,6 +447,25 @@ TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
   return b;
 }
 
+void TEcoEvaluation::KeepStoredDecimals() {
+  const auto round = [](const std::vector<TEcoTag>& aTags) {
+    for (const TEcoTag& t : aTags)
+      if (t.Round) t.Round();
+  };
+  TEcoEvalTags t = EcoEvalTags(*this, true);
+  for (const auto* g : {&t.Head, &t.Financing, &t.Sale, &t.Consumption, &t.ConsumptionTypes}) round(*g);
+  // Items and their sub-items at every depth, as the block writes them.
+  const auto items = [&round](const auto& aList, const auto& aTags, const auto& aSelf) -> void {
+    for (const auto& c : aList) {
+      round(aTags(*c));
+      aSelf(c->Subcosts, aTags, aSelf);
+    }
+  };
+  items(InvestmentCostList, EcoInvestmentTags, items);
+  items(OperatingCostList, EcoOperatingTags, items);
+  for (const auto& l : LoanList) round(EcoLoanTags(*l));
+}
+
 void TEcoEvaluation::CopyInst(const TEcoEvaluation* s) {
   if (s == nullptr) return;
   Source = s->Source;

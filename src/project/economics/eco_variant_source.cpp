@@ -77,7 +77,10 @@ bool TEcoVariantSource::NorthAmerica() const {
 
 double TEcoVariantSource::BatteryLifeTime() const {
   if (fVCalcul == nullptr || !fVCalcul->Systeme || fVCalcul->GetSystemType() != stBattery) return 0.0;
-  return fVCalcul->Systeme->BatteryLifeTime();
+  // Before a run (or without wear in its results) the system knows no lifetime: no provision then, never the
+  // undefined marker as a number of years.
+  const double life = fVCalcul->Systeme->BatteryLifeTime();
+  return life > 0.0 ? life : 0.0;
 }
 
 TVersion TEcoVariantSource::FileVersion() const {

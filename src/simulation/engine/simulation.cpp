@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <mutex>
+#include <string>
 
 #include "simulation/output/simul_fich_writer.h"
 #include "simvars/var_simul_list.h"
@@ -148,9 +149,16 @@ void TSimulation::WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile) {
 void TSimulation::HandleErrorMessages() {
   fVariant.AccumSimulErrors();
   const TErrorList& errors = fVariant.ErrorList();
-  if (errors.Count() > 0)
-    WriteLogMsg("Errors during the simulation:\r\n" + errors.DispMessages(27, 10), "TSimulation",
-                "HandleErrorMessages", ltWarn);
+  // The findings in words, one after the other (most are warnings, not errors): the command line shows the entry
+  // as one line.
+  std::string findings;
+  for (int i = 1; i <= errors.Count() && i <= 10; ++i) {
+    const tErrorRec r = errors.GetError(i);
+    if (r.EMessage.empty()) continue;
+    findings += (findings.empty() ? "" : "; ") + r.EMessage + (r.EContext.empty() ? "" : " (" + r.EContext + ")");
+  }
+  if (!findings.empty())
+    WriteLogMsg("Findings of the simulation: " + findings, "TSimulation", "HandleErrorMessages", ltWarn);
 }
 
 tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {

@@ -628,9 +628,13 @@ void TEcoEvaluationForm::BindFinancial() {
                Named<QLineEdit>("IncomeTax2Edit"));
   c.AddRecReal(kEcoProdVariationId, {.NCar = 6, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100}, e.ProdReduction,
                Named<QLineEdit>("ProdVariationEdit"));
-  AddRecRadioEnumT<tProdRecutionType>(c, kEcoProdLinearId, [&e] { return e.ProdReductionType; },
-                                      [&e](tProdRecutionType t) { e.ProdReductionType = t; },
-                                      Named<QWidget>("ProdVariationFrame"), fProdLinear->group());
+  // One binding a button, not a choice of the pair: a new evaluation's production variation (none) leaves both
+  // off, and nothing chosen there yet is no wrong entry that would hold the page, its loans and the other tabs.
+  for (const auto& [id, button, type] : {std::tuple{kEcoProdLinearId, fProdLinear, redLinear},
+                                         std::tuple{kEcoProdAgingId, fProdAging, redAging}})
+    c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        id, button, static_cast<long long>(type), [&e] { return static_cast<long long>(e.ProdReductionType); },
+        [&e](long long v) { e.ProdReductionType = static_cast<tProdRecutionType>(v); }));
   BuildLoanRows();
 }
 
@@ -1226,7 +1230,7 @@ void TEcoEvaluationForm::Refresh() {
   }
   UpdateSummary();
   TransferController().StoreVariables();
-  ButtonRow()->OkButton()->setEnabled(fSession.Changed());
+  ButtonRow()->OkButton()->setEnabled(fSession.HasToWrite());
 }
 
 void TEcoEvaluationForm::UpdateSummary() {
@@ -1454,7 +1458,7 @@ void TEcoEvaluationForm::UpdateResultsPage() {
 int TEcoEvaluationForm::CanClose() {
   tErrorRec check = fSession.Eco().VerifyEvaluation();
   const tErrorSeverity s = check.GetSeverity();
-  if (s == esWarning && fSession.EcoChanged()) {
+  if (s == esWarning && (fSession.EcoChanged() || fSession.DefinesNew())) {
     UiMessages().Tell(this, Q(check.EMessage), UiText("Warning", toCapital), mtInformation);
   } else if (s >= esFatal) {
     if (!UiMessages().Ask(this, Q(check.EMessage) + QStringLiteral("\n\n") + UiText("ForceCloseEcoConfirm"),

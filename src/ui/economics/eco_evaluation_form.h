@@ -6,7 +6,8 @@
 // severity's colour. Every edit runs the evaluation again (tariff options, income, check) and shows the page.
 //
 // The dialog edits working copies of the variant's evaluation and carbon balance (eco_evaluation_session.h).
-//   OK      is on only once something changed. It writes both objects back into the variant and sets its flags
+//   OK      is on once something changed, and on a variant without an evaluation defined (OK defines the one
+//           shown). It writes both objects back into the variant and sets its flags
 //           (an evaluation whose check is an error is not flagged valid); a serious finding asks first, and No
 //           keeps the dialog open; a warning is told once.
 //   Cancel  (Escape, the close box) after a change asks whether to drop the changes; No keeps the dialog open with

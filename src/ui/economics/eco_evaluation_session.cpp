@@ -238,6 +238,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
     eco->InitOperatingCostList();
   else if (!bVariant.isEcoEvalValid())
     eco->UpdateOperatingCostList();
+  eco->KeepStoredDecimals();
   eco->UpdateReplacementProvisions();
   fEcoIn = std::make_unique<TEcoEvaluation>(source.get());
   fEcoIn->CopyInst(eco.get());
@@ -247,6 +248,7 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
   fEco = std::move(eco);
   fCarbon = std::move(carbon);
   fVariant = &bVariant;
+  fNew = !bVariant.isEcoEvalDefined();
   fInstallCost = fEco->TotalInstallCost();
   Recompute();
   return {};
@@ -259,8 +261,11 @@ bool TEcoEvaluationSession::CarbonChanged() const { return fCarbon && fCarbonIn 
 const tErrorRec& TEcoEvaluationSession::Recompute(tTariffSender aSender) {
   ApplyTariffOptionRules(*fEco, aSender);
   (void)fEco->FinancingFollowsInstallCost(fInstallCost, false);
+  // The same figures as the report's and the command line's, which read the saved file: what is typed is kept to
+  // the decimals the file holds (a connection charge in whole units, a quantity to the hundredth), and a provision
+  // follows its component's price as typed.
+  fEco->KeepStoredDecimals();
   fInstallCost = fEco->TotalInstallCost();
-  // The same figures as the report's and the command line's: a provision follows its component's price as typed.
   fEco->UpdateResults();
   fCheck = fEco->VerifyEvaluation();
   return fCheck;
@@ -303,7 +308,7 @@ TFinInputs TEcoEvaluationSession::FinInputs() const {
 bool TEcoEvaluationSession::Commit() {
   if (fVariant == nullptr) return false;
   bool written = false;
-  if (EcoChanged()) {
+  if (EcoChanged() || fNew) {
     const std::string& first = fVariant->EcoEvaluation.IsEmpty() ? std::string() : fVariant->EcoEvaluation.Lines[0];
     const size_t indent = first.find_first_not_of(' ');
     fVariant->EcoEvaluation =
@@ -313,6 +318,7 @@ bool TEcoEvaluationSession::Commit() {
     const tErrorSeverity s = fEco->VerifyEvaluation().GetSeverity();
     fVariant->SetEcoEvalValid(s == esNone || s == esInfo || s == esWellDef || s == esWarning);
     fEcoIn->CopyInst(fEco.get());
+    fNew = false;
     written = true;
   }
   if (CarbonChanged()) {

@@ -595,6 +595,7 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   fTree->setObjectName(QStringLiteral("ComponentTree"));
   fRows = new TPriceListModel(fTree);
   fTree->setModel(fRows);
+  SayWhenEmpty(fTree);
   fTree->setRootIsDecorated(false);
   fTree->setItemDelegate(new TPriceRowDelegate(fTree));
   fTree->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,11 +5,15 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
 #include "base/databases/database_list.h"
+#include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 
@@ -42,6 +46,7 @@ TColumnListBox::TColumnListBox(QWidget* aParent) : QTreeView(aParent) {
   header()->setStretchLastSection(true);
   header()->viewport()->installEventFilter(this);
   connect(header(), &QHeaderView::sectionResized, this, [this] { OnSectionResized(); });
+  SayWhenEmpty(this);
 }
 
 void TColumnListBox::SetColBox(TListColBox* aBox) {
@@ -68,6 +73,8 @@ void TColumnListBox::Refill() {
   for (int c = 0; c < nCol; ++c)
     titles << (c < static_cast<int>(fBox->Titles.size()) ? QString::fromStdString(fBox->Titles[c]).trimmed() : QString());
   fModel->setHorizontalHeaderLabels(titles);
+  // A list of names without column titles (a folder's files) shows no empty title row over them.
+  setHeaderHidden(std::all_of(titles.cbegin(), titles.cend(), [](const QString& t) { return t.isEmpty(); }));
   for (const TListItem& row : fBox->Items) {
     QStringList fields = QString::fromStdString(row.Text).split(QLatin1Char(';'));
     QColor color;
@@ -125,6 +132,35 @@ void TColumnListBox::resizeEvent(QResizeEvent* aEvent) {
   const int n = std::min(fBox->NColDef, 10);
   if (n > header()->count() || !fBox->ResizeStringGridWidth(oldWidth, aEvent->size().width())) return;
   header()->resizeSection(n - 2, fBox->ColWidths[n - 1]);  // the last takes what is left, and all are recorded
+}
+
+QString TColumnListBox::EmptyText() { return UiText("UiListEmpty"); }
+
+void SayWhenEmpty(QAbstractItemView* aView) {
+  if (aView == nullptr || aView->model() == nullptr) return;
+  // Over the rows' area, where the rows would be: gone as soon as the list has one.
+  auto* note = new QLabel(aView->viewport());
+  note->setObjectName(QStringLiteral("EmptyListNote"));
+  note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  note->setWordWrap(true);
+  note->setEnabled(false);  // the disabled text's colour: a remark, not an entry
+  note->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QVBoxLayout(aView->viewport());
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addWidget(note);
+  layout->addStretch(1);
+  QAbstractItemModel* model = aView->model();
+  const QPointer<QLabel> guard(note);
+  const auto update = [guard, model] {
+    if (!guard) return;
+    guard->setText(TColumnListBox::EmptyText());
+    guard->setVisible(model->rowCount() == 0);
+  };
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(model, signal, note, update);
+  QObject::connect(model, &QAbstractItemModel::modelReset, note, update);
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, note, update);
+  update();
 }
 
 bool TColumnListBox::eventFilter(QObject* aWatched, QEvent* aEvent) {

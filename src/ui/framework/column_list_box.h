@@ -4,7 +4,7 @@
 // on a column title names the column (none on a border between two titles, where widths are dragged): the caller
 // sorts by it. Dragging a border gives the columns their new widths, the last one taking what the others leave; the
 // multi-column list records them all; the list widened or narrowed gives the difference to the column before the
-// last.
+// last. A list without titles (names only) has no title row; an empty list says that it is empty.
 #include <functional>
 
 #include <QTreeView>
@@ -13,6 +13,7 @@ namespace tarvik {
 class TListColBox;
 }
 
+class QAbstractItemView;
 class QStandardItemModel;
 
 namespace tarvik::ui {
@@ -31,6 +32,8 @@ class TColumnListBox : public QTreeView {
   int ObjectOfRow(int aRow) const;
   // After a press on a title: the column (from 1), already the list's sort column (NoColTri).
   std::function<void(int aNoColTri)> OnTitleClick;
+  // What an empty list shows in its place.
+  static QString EmptyText();
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -44,5 +47,8 @@ class TColumnListBox : public QTreeView {
   QStandardItemModel* fModel = nullptr;
   bool fFilling = false;
 };
+
+// A note over a list's rows while it has none, saying the list is empty (its model set first).
+void SayWhenEmpty(QAbstractItemView* aView);
 
 }  // namespace tarvik::ui

@@ -53,14 +53,14 @@ namespace {
 // The texts of this dialog start with a capital.
 QString ChoiceFormText(std::string_view aKey, tTextOptions aOptions = toCapital) { return UiText(aKey, aOptions); }
 
-// The sort keys of the kinds that have them.
+// The sort keys of the kinds that have them. A generator list is not sorted (its files have no database line):
+// sort keys would sort nothing there.
 bool ChoiceFormSortKeys(tObjPVType aKind, const char*& bKey1, const char*& bKey2) {
   switch (aKind) {
     case pvModule: bKey1 = "NominalPower"; bKey2 = "Technology"; return true;
     case pvGInverter: bKey1 = "NominalPower"; bKey2 = "OperatingVoltage"; return true;
     case pvBattery: bKey1 = "NominalVoltage"; bKey2 = "Capacity"; return true;
     case pvRegulator: bKey1 = "ChargingCurrent"; bKey2 = "LoadCurrent"; return true;
-    case pvGenerator: bKey1 = "Power"; bKey2 = "Manufacturer"; return true;
     case pvPump: bKey1 = "PumpPower"; bKey2 = "PumpMaxHead"; return true;
     case pvRegulPumping: bKey1 = "Power"; bKey2 = "ControlType"; return true;
     default: return false;

@@ -710,7 +710,8 @@ tErrorSeverity AreaLightSeverity(const tErrorRec& aRec) {
   const bool marked = (aRec.EState & (kStateWarning | kStateFatal)) != 0;
   if ((aRec.EState & kStateNotSignificant) != 0 && !marked) return esNone;
   if (aRec.HasErrorOrWarning()) return aRec.GetSeverity();
-  if (aRec.GetSeverity() >= esInfo || (aRec.EState & kStateLED) != 0) return esWellDef;
+  // A check that ended without any other remark (the economic evaluation's, the shadings') found its area defined.
+  if (aRec.GetSeverity() >= esInfo || (aRec.EState & (kStateLED | kStateNoOther)) != 0) return esWellDef;
   return esNone;
 }
 

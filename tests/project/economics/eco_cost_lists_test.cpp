@@ -507,6 +507,43 @@ TEST(EcoChecks, DepreciationMessagesNameTheLastFailingItem) {
   EXPECT_NE(r2.EMessage.find("Second item"), std::string::npos) << r2.EMessage;
 }
 
+// A value out of its range is said in the words of the dialog's captions, never by the stored field's name; the
+// battery lifetime the system cannot give before its run (the undefined -9999) is no provision, not a wrong value.
+TEST(EcoChecks, AValueOutOfRangeIsNamedAsTheDialogNamesIt) {
+  const tarvik::test::TShippedTexts texts;
+  struct Case {
+    const char* name;
+    std::function<void(Checkable&)> change;
+    const char* said;    // the field as the user reads it
+    const char* stored;  // the stored name, never said
+  };
+  const Case cases[] = {
+      {"discount rate", [](Checkable& c) { c.e.DiscountRate = 2.0; }, "Discount rate", "DiscountRate"},
+      {"a loan's rate",
+       [](Checkable& c) { c.e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 100, 10, 1.5)); },
+       "Loan 1: interest rate", "Rate"},
+      {"an item's unit price", [](Checkable& c) { c.e.InvestmentCostList[0]->UnitPrice = -1; }, "Unit price (",
+       "UnitPrice"},
+      {"a winter tariff", [](Checkable& c) { c.e.WinterOffPeakSaleTariff = -0.1; },
+       "Feed-in tariff (winter, off-peak tariff)", "SaleTariff"},
+      {"the inverters' lifetime", [](Checkable& c) { c.e.InvertersLifeTime = 0.5; }, "Inverters' lifetime",
+       "LifeTime"},
+  };
+  for (const Case& c : cases) {
+    Checkable f;
+    c.change(f);
+    const tErrorRec r = f.e.VerifyEvaluation();
+    EXPECT_EQ(r.ErrCode, efGEN_ValueOutOfRangeRead) << c.name << ": " << r.EMessage;
+    EXPECT_NE(r.EMessage.find(c.said), std::string::npos) << c.name << ": " << r.EMessage;
+    EXPECT_EQ(r.EMessage.find(c.stored), std::string::npos) << c.name << ": " << r.EMessage;
+  }
+  for (const double life : {0.0, -9999.0, 8.0}) {
+    Checkable f;
+    f.e.BatteriesLifeTime = life;
+    EXPECT_EQ(f.e.VerifyEvaluation().ErrCode, ecNone) << life;
+  }
+}
+
 TEST(EcoChecks, ASimulationShorterThanAYear) {
   Checkable f(24 * 300);
   f.e.SummerPeakSaleTariff = 1.0;  // paid back within the project all the same
