@@ -498,9 +498,9 @@ TEST_F(EcoEvaluationFormTest, AVariantWithoutEvaluationKeepsNoneAfterCancel) {
   Variant = Window->Session().Variant();
   ASSERT_TRUE(Variant->EcoEvaluation.IsEmpty());
   ASSERT_NO_FATAL_FAILURE(Open());
-  // The default cost lists of the system are shown, and are no change of the user's (OK would define them).
+  // The default cost lists of the system are shown, and are no change of the user's: OK stays off until one.
   EXPECT_GT(Dlg->InvestmentTree()->topLevelItemCount(), 0);
-  EXPECT_TRUE(OkButton()->isEnabled());
+  EXPECT_FALSE(OkButton()->isEnabled());
   tarvik_testing::Press(CancelButton());
   ASSERT_FALSE(Dlg->isVisible());
   EXPECT_TRUE(Hook.Messages().empty());  // nothing to drop, nothing asked
@@ -1076,11 +1076,11 @@ TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) 
     EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("FinancialSummaryGroupB"))->isVisible(), !c.Water) << c.Project;
     EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("SystemOverviewBtn"))->isVisible(), c.Overview) << c.Project;
     EXPECT_EQ(Dlg->UsedEnergyLabel()->isVisible(), !c.Water) << c.Project;
-    // The default cost lists of the system, no change of the user's: OK would define them, Cancel asks nothing,
-    // writes nothing.
+    // The default cost lists of the system, no change of the user's: OK stays off, Cancel asks nothing, writes
+    // nothing.
     EXPECT_GT(Dlg->InvestmentTree()->topLevelItemCount(), 0) << c.Project;
     for (int page = 0; page < Dlg->Pages()->count(); ++page) GoTo(static_cast<tEcoPage>(page));
-    EXPECT_TRUE(OkButton()->isEnabled()) << c.Project;
+    EXPECT_FALSE(OkButton()->isEnabled()) << c.Project;
     const std::vector<std::string> before = Variant->EcoEvaluation.Lines;
     tarvik_testing::Press(CancelButton());
     ASSERT_FALSE(Dlg->isVisible()) << c.Project;
@@ -1090,8 +1090,8 @@ TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) 
   EXPECT_TRUE(Hook.Messages().empty());
 }
 
-// A new project of each kind, its evaluation not defined yet, as a new user meets it: OK takes the evaluation as
-// proposed; the check names no component the system has not and no stored field; every page is entered after the
+// A new project of each kind, its evaluation not defined yet, as a new user meets it: OK waits for a change of the
+// user's; the check names no component the system has not and no stored field; every page is entered after the
 // financial parameters (whose production variation no choice was made of yet), and a loan is added there.
 TEST_F(EcoEvaluationFormTest, ANewProjectsEvaluationOfEveryKind) {
   const struct {
@@ -1109,7 +1109,7 @@ TEST_F(EcoEvaluationFormTest, ANewProjectsEvaluationOfEveryKind) {
     PrepareNewProjectVariant(*Variant, "New", c.Kind);
     ASSERT_FALSE(Variant->isEcoEvalDefined());
     ASSERT_NO_FATAL_FAILURE(Open());
-    EXPECT_TRUE(OkButton()->isEnabled());
+    EXPECT_FALSE(OkButton()->isEnabled());  // nothing changed yet
     const std::string said = Dlg->WarningLabel()->text().toStdString();
     for (const char* word : {"nverter", "LifeTime", "9999"}) EXPECT_EQ(said.find(word), std::string::npos) << said;
     QTabWidget* tabs = Dlg->Pages();

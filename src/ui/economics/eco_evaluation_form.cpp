@@ -1230,7 +1230,7 @@ void TEcoEvaluationForm::Refresh() {
   }
   UpdateSummary();
   TransferController().StoreVariables();
-  ButtonRow()->OkButton()->setEnabled(fSession.HasToWrite());
+  ButtonRow()->OkButton()->setEnabled(fSession.Changed());
 }
 
 void TEcoEvaluationForm::UpdateSummary() {
@@ -1458,7 +1458,7 @@ void TEcoEvaluationForm::UpdateResultsPage() {
 int TEcoEvaluationForm::CanClose() {
   tErrorRec check = fSession.Eco().VerifyEvaluation();
   const tErrorSeverity s = check.GetSeverity();
-  if (s == esWarning && (fSession.EcoChanged() || fSession.DefinesNew())) {
+  if (s == esWarning && fSession.EcoChanged()) {
     UiMessages().Tell(this, Q(check.EMessage), UiText("Warning", toCapital), mtInformation);
   } else if (s >= esFatal) {
     if (!UiMessages().Ask(this, Q(check.EMessage) + QStringLiteral("\n\n") + UiText("ForceCloseEcoConfirm"),

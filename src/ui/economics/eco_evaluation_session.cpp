@@ -248,7 +248,6 @@ tErrorRec TEcoEvaluationSession::Open(TVCalcul& bVariant) {
   fEco = std::move(eco);
   fCarbon = std::move(carbon);
   fVariant = &bVariant;
-  fNew = !bVariant.isEcoEvalDefined();
   fInstallCost = fEco->TotalInstallCost();
   Recompute();
   return {};
@@ -308,7 +307,7 @@ TFinInputs TEcoEvaluationSession::FinInputs() const {
 bool TEcoEvaluationSession::Commit() {
   if (fVariant == nullptr) return false;
   bool written = false;
-  if (EcoChanged() || fNew) {
+  if (EcoChanged()) {
     const std::string& first = fVariant->EcoEvaluation.IsEmpty() ? std::string() : fVariant->EcoEvaluation.Lines[0];
     const size_t indent = first.find_first_not_of(' ');
     fVariant->EcoEvaluation =
@@ -318,7 +317,6 @@ bool TEcoEvaluationSession::Commit() {
     const tErrorSeverity s = fEco->VerifyEvaluation().GetSeverity();
     fVariant->SetEcoEvalValid(s == esNone || s == esInfo || s == esWellDef || s == esWarning);
     fEcoIn->CopyInst(fEco.get());
-    fNew = false;
     written = true;
   }
   if (CarbonChanged()) {

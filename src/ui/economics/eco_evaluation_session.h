@@ -128,10 +128,6 @@ class TEcoEvaluationSession {
   bool EcoChanged() const;
   bool CarbonChanged() const;
   bool Changed() const { return EcoChanged() || CarbonChanged(); }
-  // The variant had no evaluation defined when the dialog opened: OK defines the one shown, changed or not.
-  bool DefinesNew() const { return fNew; }
-  // What OK writes: a change, or the first evaluation of the variant.
-  bool HasToWrite() const { return Changed() || fNew; }
 
   // The refresh of every edit: the tariff options after aSender, a financing that matched the installation cost
   // following a new one (the run's rule: so that the summaries show the costs as typed, not the financing of
@@ -148,8 +144,7 @@ class TEcoEvaluationSession {
   // What the results' plots read of the variant beside the evaluation.
   TFinInputs FinInputs() const;
 
-  // OK: writes the changed objects back into the variant's blocks (the evaluation also when it is the variant's
-  // first). A written evaluation sets the variant's "defined" flag and its "valid" flag when its check is no error.
+  // OK: writes the changed objects back into the variant's blocks. A written evaluation sets the variant's "defined" flag and its "valid" flag when its check is no error.
   // Returns whether anything was written.
   bool Commit();
 
@@ -160,7 +155,6 @@ class TEcoEvaluationSession {
   std::unique_ptr<TCarbonBalance> fCarbon, fCarbonIn;
   tErrorRec fCheck;
   double fInstallCost = 0.0;  // the installation cost at the last refresh
-  bool fNew = false;
 };
 
 }  // namespace tarvik::ui
