@@ -54,18 +54,40 @@ void LinkDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, TMeteo& bTarg
   CopyKeepingName(aPrimary, bTarget);
   bTarget.DateFinF = LinkEndDate(aPrimary, aSecondary);
   bTarget.NewVarMeteo();  // the list over the linked period
-  if (!aPrimary.VarMeteo) return;
+  TVarSimulList* prim = aPrimary.VarMeteo.get();
+  TVarSimulList* secList = aSecondary.VarMeteo.get();
+  // The primary's variables, then a time of measure or flags that only the secondary has.
+  std::vector<TVarIdent> ids;
+  if (prim != nullptr)
+    for (TVarSimul* p : *prim) ids.push_back(p->VarIdent);
+  for (TVarIdent id : {viTMeas, viFlags})
+    if (secList != nullptr && secList->Contains(id) && (prim == nullptr || !prim->Contains(id))) ids.push_back(id);
   const TDate takeOver = aSecondary.DateDebF;
-  for (TVarSimul* p : *aPrimary.VarMeteo) {
-    TVarSimul* sec = aSecondary.VarMeteo ? aSecondary.VarMeteo->VarSimulByIdent(p->VarIdent) : nullptr;
-    TVarSimul* v = NewHourlyVar(bTarget, p);
+  for (TVarIdent id : ids) {
+    TVarSimul* p = prim != nullptr ? prim->VarSimulByIdent(id) : nullptr;
+    TVarSimul* sec = secList != nullptr ? secList->VarSimulByIdent(id) : nullptr;
+    TVarSimul* v = NewHourlyVar(bTarget, p != nullptr ? p : sec);
     if (v == nullptr) continue;
+    // A file without a time of measure counts each of its hours in full, a file without flags flags none.
+    const bool ownTime = id == viTMeas || id == viFlags;
     for (int h = 1; h <= v->NValHor; ++h) {
       const TDate d = DateOfHour(v->DateDebut, h);
-      const bool fromSecondary = sec != nullptr && CompareTDate(d, takeOver, 4) >= 0;
-      TVarSimul* from = fromSecondary ? sec : p;
-      const int k = TDateHourDiff(d, from->DateDebut) + 1;
-      if (k >= 1 && k <= from->NValHor) SetHour(*v, h, from->ValueN(k, vaHour, uiNone, 1.0));
+      if (CompareTDate(d, takeOver, 4) >= 0 && (sec != nullptr || ownTime)) {
+        if (sec != nullptr) {
+          const int k = TDateHourDiff(d, sec->DateDebut) + 1;
+          if (k >= 1 && k <= sec->NValHor) SetHour(*v, h, sec->ValueN(k, vaHour, uiNone, 1.0));
+        } else if (id == viTMeas && CompareTDate(d, aSecondary.DateFinF, 4) <= 0) {
+          SetHour(*v, h, 1.0);
+        }
+        continue;
+      }
+      if (p != nullptr) {
+        const int k = TDateHourDiff(d, p->DateDebut) + 1;
+        if (k >= 1 && k <= p->NValHor) SetHour(*v, h, p->ValueN(k, vaHour, uiNone, 1.0));
+      } else if (id == viTMeas && CompareTDate(d, aPrimary.DateDebF, 4) >= 0 &&
+                 CompareTDate(d, aPrimary.DateFinF, 4) <= 0) {
+        SetHour(*v, h, 1.0);
+      }
     }
     v->Accum_SetWordMode();
   }
@@ -171,7 +193,27 @@ TDataMesIssue SitesAndTarget(const TMeteo& aPrimary, const TMeteo* aSecondary, c
   return {};
 }
 
+// Two files of one description cannot be told apart in the lists: refused, never asked.
+TDataMesIssue DescriptionIssue(const TDataMesTarget& aTarget) {
+  if (aTarget.DescriptionInUse) return {13, false, "DescrExists", {}};
+  return {};
+}
+
+std::string FoldedDescription(const std::string& aText) {
+  const size_t b = aText.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  const size_t e = aText.find_last_not_of(" \t");
+  std::string s = aText.substr(b, e - b + 1);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
 }  // namespace
+
+bool DescriptionInUse(const std::vector<std::string>& aOthers, const std::string& aDescription) {
+  const std::string d = FoldedDescription(aDescription);
+  return std::any_of(aOthers.begin(), aOthers.end(), [&d](const std::string& o) { return FoldedDescription(o) == d; });
+}
 
 TDataMesIssue CheckLink(const TMeteo& aPrimary, const TMeteo& aSecondary, const TDate& aLinkDate,
                         const TDataMesTarget& aTarget, uint32_t aAccepted) {
@@ -185,8 +227,11 @@ TDataMesIssue CheckLink(const TMeteo& aPrimary, const TMeteo& aSecondary, const 
   const TDate end = LinkEndDate(aPrimary, aSecondary);
   if (CompareTDate(end, aSecondary.DateFinF, 4) < 0 && !Accepted(aAccepted, 7))
     return {7, true, "CutDamFileTruncated", DateText(end)};
-  return SitesAndTarget(aPrimary, &aSecondary, aTarget, aAccepted, "CutReplacePrimFile", "CutTargetFileExists",
-                        "CutDistBetweenSites", "CutAltDiffBetweenSites");
+  if (TDataMesIssue i = SitesAndTarget(aPrimary, &aSecondary, aTarget, aAccepted, "CutReplacePrimFile",
+                                       "CutTargetFileExists", "CutDistBetweenSites", "CutAltDiffBetweenSites");
+      i.State != 0)
+    return i;
+  return DescriptionIssue(aTarget);
 }
 
 TDataMesIssue CheckMerge(const TMeteo& aPrimary, const TMeteo& aSecondary, const TVarIdentSet& aVars,
@@ -195,8 +240,11 @@ TDataMesIssue CheckMerge(const TMeteo& aPrimary, const TMeteo& aSecondary, const
   if (CompareTDate(aPrimary.DateDebF, aSecondary.DateDebF, 3) != 0) return {2, false, "DAMFusSecondaryAfterPrimary", {}};
   if (CompareTDate(aPrimary.DateFinF, aSecondary.DateFinF, 3) != 0) return {3, false, "DAMFusSecondaryEndsBefore", {}};
   if (aVars.empty()) return {4, false, "DAMFusPleaseSelectParams", {}};
-  return SitesAndTarget(aPrimary, &aSecondary, aTarget, aAccepted, "DAMFusReplaceFile", "DAMFusFileExists",
-                        "DAMFusDistBetweenSites", "DAMFusAltBetweenSites");
+  if (TDataMesIssue i = SitesAndTarget(aPrimary, &aSecondary, aTarget, aAccepted, "DAMFusReplaceFile",
+                                       "DAMFusFileExists", "DAMFusDistBetweenSites", "DAMFusAltBetweenSites");
+      i.State != 0)
+    return i;
+  return DescriptionIssue(aTarget);
 }
 
 TDataMesIssue CheckCut(const TMeteo& aPrimary, const TDate& aFrom, const TDate& aTo, const TDataMesTarget& aTarget,

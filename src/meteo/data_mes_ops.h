@@ -4,6 +4,7 @@
 // builds the target in memory from the primary file, keeping the target's own description and file name; writing
 // it is WriteDataMesTarget, whose failure the caller reports in place of the creation.
 #include <string>
+#include <vector>
 
 #include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
@@ -18,7 +19,9 @@ class TMeteo;
 TDate LinkEndDate(const TMeteo& aPrimary, const TMeteo& aSecondary);
 // The primary file continued by the secondary: up to LinkEndDate, each hour from the secondary file's first date
 // on takes the secondary's value of that date (the newer file wins where the two overlap); the primary's values
-// before it stay, hours neither covers hold 0. Variables the primary file lacks are not taken. The link date the
+// before it stay, hours neither covers hold 0. Variables the primary file lacks are not taken, but for the time of
+// measure and the flags: a file without its time of measure counts each of its hours as measured in full (1), a
+// file without flags flags none (0). The link date the
 // user picks is the check's business only (CheckLink: the hours missing between the files, a date outside the
 // secondary file): it does not move where the secondary takes over.
 void LinkDataMes(const TMeteo& aPrimary, const TMeteo& aSecondary, TMeteo& bTarget);
@@ -37,12 +40,16 @@ struct TDataMesIssue {
   std::string Key;
   std::string Arg;
 };
-// The target of an operation: its full path, and whether it would replace the primary file or another file.
+// The target of an operation: its full path, whether it would replace the primary file or another file, and
+// whether another measured-data file has its description already (the link and merge refuse it: state 13).
 struct TDataMesTarget {
   std::string Path;
   bool ReplacesPrimary = false;
   bool Exists = false;
+  bool DescriptionInUse = false;
 };
+// Whether one of aOthers (the descriptions of the other files) is aDescription, blanks at both ends and case aside.
+bool DescriptionInUse(const std::vector<std::string>& aOthers, const std::string& aDescription);
 // The checks, each giving the first issue whose bit (1 << State) aAccepted does not hold.
 TDataMesIssue CheckLink(const TMeteo& aPrimary, const TMeteo& aSecondary, const TDate& aLinkDate,
                         const TDataMesTarget& aTarget, uint32_t aAccepted);

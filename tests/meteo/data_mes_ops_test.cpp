@@ -61,6 +61,42 @@ TEST(DataMesOps, TheSecondaryTakesOverFromItsFirstHourWhereTheFilesOverlap) {
   EXPECT_NEAR(DmoAt(target, viGlobHor, {19, 6, 6, 23, 0, 0}), 1000 + 96, 0.5);
 }
 
+// A time of measure or flags that only one of the files has: the other's hours count as measured in full (1) and
+// unflagged (0), whichever file lacks them.
+TEST(DataMesOps, ALinkKeepsTheTimeOfMeasureAndFlagsOfEitherFile) {
+  struct TCase {
+    const char* What;
+    TVarIdent Var;
+    bool InPrimary;
+    double Before, After;  // the linked file's value on a primary hour and on a secondary hour
+  };
+  const TCase cases[] = {
+      {"time of measure in the primary only", viTMeas, true, 0.25, 1},
+      {"time of measure in the secondary only", viTMeas, false, 1, 0.25},
+      {"flags in the primary only", viFlags, true, 8, 0},
+      {"flags in the secondary only", viFlags, false, 0, 8},
+  };
+  for (const TCase& c : cases) {
+    TDataMes prim, sec, target;
+    ASSERT_NO_FATAL_FAILURE(DmoFill(prim, {19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0}, viGlobHor, 100));
+    ASSERT_NO_FATAL_FAILURE(DmoFill(sec, {19, 6, 3, 0, 0, 0}, {19, 6, 4, 23, 0, 0}, viGlobHor, 1000));
+    TDataMes& owner = c.InPrimary ? prim : sec;
+    const bool flags = c.Var == viFlags;
+    TVarSimul* v = owner.VarMeteo->CreateAndAddVarSimul(c.Var, vaHour, vsMeas, flags ? smWord : smSingle);
+    ASSERT_NE(v, nullptr);
+    for (int h = 1; h <= v->NValHor; ++h) {
+      if (flags) v->SetValHorWord(h, static_cast<uint16_t>(8));
+      else v->SetValHorSingle(h, 0.25);
+    }
+    owner.VarMeteo->AccumValuesFromHours();
+    LinkDataMes(prim, sec, target);
+    ASSERT_TRUE(target.VarMeteo->Contains(c.Var)) << c.What;
+    // On the primary's first day, on the secondary's first day.
+    EXPECT_NEAR(DmoAt(target, c.Var, {19, 6, 1, 10, 0, 0}), c.Before, 1e-3) << c.What;
+    EXPECT_NEAR(DmoAt(target, c.Var, {19, 6, 3, 20, 0, 0}), c.After, 1e-3) << c.What;
+  }
+}
+
 TEST(DataMesOps, ACutSpansWholeDaysWithItsTimeOfMeasure) {
   TDataMes prim, target;
   ASSERT_NO_FATAL_FAILURE(DmoFill(prim, {19, 5, 10, 14, 0, 0}, {19, 5, 15, 23, 0, 0}, viT_Amb, 10));
@@ -136,6 +172,14 @@ TEST(DataMesOps, TheLinkCheckRefusesOrAsksInItsOrder) {
     EXPECT_EQ(i.Arg, c.Arg) << c.What;
     EXPECT_EQ(i.Warning, c.State >= 6) << c.What;
   }
+  // Everything accepted, the description another file has: refused.
+  TDataMesTarget named = target;
+  named.DescriptionInUse = true;
+  const TDataMesIssue inUse = CheckLink(prim, sec, {19, 6, 4, 0, 0, 0}, named, (1u << 9) | (1u << 12));
+  EXPECT_EQ(inUse.State, 13);
+  EXPECT_FALSE(inUse.Warning);
+  EXPECT_TRUE(DescriptionInUse({"June site", " Linked june "}, "LINKED June"));
+  EXPECT_FALSE(DescriptionInUse({"June site"}, "Linked June"));
   // The same file twice; files of other variables.
   EXPECT_EQ(CheckLink(prim, prim, {19, 6, 4, 0, 0, 0}, target, 0).State, 1);
   other.NomF = "Other.DAM";
@@ -167,6 +211,9 @@ TEST(DataMesOps, TheMergeAndCutChecks) {
   sec.DateFinF = prim.DateFinF;
   EXPECT_EQ(CheckMerge(prim, sec, {}, none, 0).State, 4);
   EXPECT_EQ(CheckMerge(prim, sec, {viT_Amb}, none, 0).State, 0);
+  TDataMesTarget named = none;
+  named.DescriptionInUse = true;
+  EXPECT_EQ(CheckMerge(prim, sec, {viT_Amb}, named, 0).State, 13);
   sec.DateDebF = {19, 6, 2, 0, 0, 0};
   EXPECT_EQ(CheckMerge(prim, sec, {viT_Amb}, none, 0).State, 2);
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/engine/recording_canvas.h"
+#include "plot/qt/qpainter_canvas.h"
+#include "plot/simulation/loss_diagram_plot.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/results/loss_diagram_form.h"
@@ -62,6 +67,35 @@ TEST(LossDiagramWindow, TheWheelScrollsByTheNotchAndTheMouseDragsOnlyWithPan) {
   QTest::mouseMove(image, from + QPoint(0, -50));
   QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -50));
   EXPECT_GT(v->value(), 80);
+}
+
+// The stand-alone demo's diagram, the longest (down to the user's load), as the window opens it fitted in its
+// height: every text of the picture drawn at the window's render size lies whole within it.
+TEST(LossDiagramWindow, FittedInHeightEveryTextIsInside) {
+  tarvik_testing::EnsureUiApp();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("loss_window_alone"));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("loss_window_alone_admin")));
+  window.ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
+  ASSERT_TRUE(window.Session().Simulate({}).HasNoFatalError());
+  TLossDiagramForm dlg(&window, window.Session());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTRY_COMPARE(dlg.Renders(), 1);
+  ASSERT_TRUE(dlg.FitHeightAction->isChecked());
+  const int w = dlg.View().BmpW, h = dlg.View().BmpH;
+  ASSERT_EQ(dlg.Rendered().height(), h);
+  // The picture drawn again as the window drew it, the texts measured as on screen.
+  QImage measure(w, h, QImage::Format_RGB32);
+  QPainter painter(&measure);
+  TQPainterCanvas metrics(painter, w, h);
+  TRecordingCanvas recorded(w, h, &metrics);
+  dlg.Diagram()->RenderPicture(recorded, 96);
+  ASSERT_NE(recorded.FindText("Energy need of the user (load)"), nullptr);
+  for (const TRecordedPrimitive* t : recorded.OfKind(TRecordedKind::rkText)) {
+    const int bottom = t->Points[0].Y + FontPixelHeight(t->Font.Size, t->FontDpi);
+    EXPECT_GE(t->Points[0].Y, 0) << t->Text;
+    EXPECT_LE(bottom, h) << t->Text << " in a picture " << h << " pixels high";
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/measured/measured_files_form.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/text/dates.h"
 #include "ui_test_app.h"
 
@@ -36,7 +38,7 @@ using tarvik_testing::Press;
 using tarvik_testing::Type;
 
 void MfWrite(const fs::path& aFolder, const char* aName, const TDate& aFrom, const TDate& aTo, double aBase,
-             double aLatitudeDeg = 45) {
+             double aLatitudeDeg = 45, bool aTimeOfMeasure = false) {
   TDataMes d;
   d.SiteMet.Latitude = aLatitudeDeg * 3.14159265358979 / 180;
   d.SiteMet.Longitude = 6 * 3.14159265358979 / 180;
@@ -50,6 +52,12 @@ void MfWrite(const fs::path& aFolder, const char* aName, const TDate& aFrom, con
   TVarSimul* v = d.VarMeteo->CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
   ASSERT_NE(v, nullptr);
   for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, aBase + h);
+  if (aTimeOfMeasure) {
+    // Every hour measured but the first, half of it.
+    TVarSimul* t = d.VarMeteo->CreateAndAddVarSimul(viTMeas, vaHour, vsMeas, smSingle);
+    ASSERT_NE(t, nullptr);
+    for (int h = 1; h <= t->NValHor; ++h) t->SetValHorSingle(h, h == 1 ? 0.5 : 1.0);
+  }
   d.VarMeteo->AccumValuesFromHours();
   ASSERT_TRUE(d.WriteObj(d.NomF, aFolder.string()).HasNoErrorOrWarning());
 }
@@ -187,9 +195,10 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();  // the distance, then the file made
   EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("111"))) << hook.Texts();
   ASSERT_TRUE(fs::exists(folder / "Linked_A.DAM"));
-  // Another name: the distance is not asked again.
+  // Another name and description: the distance is not asked again.
   hook.Clear();
   Type(link.FileName, QStringLiteral("Second.DAM"));
+  Type(link.Description, QStringLiteral("Second link"));
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
   EXPECT_TRUE(fs::exists(folder / "Second.DAM"));
@@ -215,6 +224,86 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
   EXPECT_TRUE(hook.LastText().contains(QStringLiteral("111"))) << hook.Texts();
   EXPECT_FALSE(fs::exists(folder / "Third.DAM"));
+  f.reject();
+}
+
+// A first file with its time of measure linked with a second one without: the hours of the second count in full.
+TEST(MeasuredFiles, ALinkedFileCountsTheSecondFilesHoursAsMeasured) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_tmeas")).toStdString();
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100, 45, true));
+  // One day: read back, it gets no time of measure of its own.
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 4, 0, 0, 0}, {19, 6, 4, 23, 0, 0}, 1000));
+  TMeasuredFilesForm f(nullptr, folder.string());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("June.DAM")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("July.DAM")));
+  tarvik_testing::TMessageHook hook;
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_TRUE(fs::exists(folder / "Linked_June.DAM")) << hook.Texts();
+  TDataMes linked;
+  ASSERT_EQ(linked.ReadObjet((folder / "Linked_June.DAM").string()), 0);
+  ASSERT_TRUE(linked.VarMeteo->Contains(viTMeas));
+  const auto at = [&linked](const TDate& d) {
+    return linked.VarMeteo->ValueN(viTMeas, TDateHourDiff(d, linked.DateDebF) + 1, vaHour, uiNone, 1.0);
+  };
+  EXPECT_NEAR(at({19, 6, 1, 0, 0, 0}), 0.5, 1e-3);  // the first file's own
+  EXPECT_NEAR(at({19, 6, 2, 12, 0, 0}), 1, 1e-3);
+  EXPECT_NEAR(at({19, 6, 4, 0, 0, 0}), 1, 1e-3);    // the second file's hours
+  EXPECT_NEAR(at({19, 6, 4, 23, 0, 0}), 1, 1e-3);
+  // The four days of the linked file: the half hour aside, every hour counted.
+  EXPECT_NEAR(linked.VarMeteo->ValueN(viTMeas, 14, vaYear, uiNone, 1.0), 4 * 24 - 0.5, 1e-2);
+  f.reject();
+}
+
+// A merge of a variable the first file has already asks before replacing it: No for the only one chosen ends the
+// merge without a further word; Yes makes the file. A description another file of the folder has is refused.
+TEST(MeasuredFiles, AMergeAsksBeforeReplacingAVariableAndADescriptionIsAFilesOwn) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_merge")).toStdString();
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
+  ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 200));
+  TMeasuredFilesForm f(nullptr, folder.string());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  f.Pages()->setCurrentIndex(TMeasuredFilesForm::pgMerge);
+  const auto& merge = f.Page(TMeasuredFilesForm::pgMerge);
+  ASSERT_EQ(merge.Secondary->currentText(), QStringLiteral("B.DAM"));
+  ASSERT_EQ(merge.Variables->count(), 1);  // the horizontal global, which A has too
+  tarvik_testing::ClickCell(merge.Variables, merge.Variables->model()->index(0, 0));
+  ASSERT_TRUE(merge.Variables->item(0)->isSelected());
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(merge.Variables->item(0)->text())) << hook.Texts();
+  EXPECT_FALSE(merge.Variables->item(0)->isSelected());
+  EXPECT_FALSE(fs::exists(folder / "Merged_A.DAM"));
+  // Chosen again, Yes: the file is made with B's values.
+  tarvik_testing::ClickCell(merge.Variables, merge.Variables->model()->index(0, 0));
+  hook.Clear();
+  hook.AnswerNext(true);
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 2) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), QStringLiteral("The file Merged_A.DAM is created."));
+  TDataMes merged;
+  ASSERT_EQ(merged.ReadObjet((folder / "Merged_A.DAM").string()), 0);
+  EXPECT_NEAR(merged.VarMeteo->ValueN(viGlobHor, 13, vaHour, uiNone, 1.0), 200 + 13, 0.5);
+  // A new file described as B is: refused, said why, nothing written.
+  Type(merge.FileName, QStringLiteral("Other.DAM"));
+  Type(merge.Description, QStringLiteral(" b "));
+  hook.Clear();
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("DescrExists"))) << hook.Texts();
+  EXPECT_FALSE(fs::exists(folder / "Other.DAM"));
+  // Nor the one of the file just made.
+  Type(merge.Description, QStringLiteral("Merged A"));
+  hook.Clear();
+  Press(f, QStringLiteral("WorkOutBtn"));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("DescrExists"))) << hook.Texts();
+  EXPECT_FALSE(fs::exists(folder / "Other.DAM"));
   f.reject();
 }
 

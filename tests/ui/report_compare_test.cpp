@@ -251,6 +251,28 @@ TEST_F(ReportCompareTest, ReportOptionsFromThePreviewMakeTheReportAgainInIt) {
   EXPECT_TRUE(Window->Session().Modified());
 }
 
+// The preview's cover page button on a report printed without its cover: the options open on the cover page and,
+// after OK, the report is made again with the cover as its first page, the project's settings keeping it on.
+TEST_F(ReportCompareTest, TheCoverPageButtonPutsTheCoverOnTheReport) {
+  Window->Session().Project()->PrintSettings.PrintCoverPage = false;
+  InPreview([&](TReportPreviewForm& p) {
+    const int pagesBefore = p.PageCount();
+    bool cover = false;
+    WhenShown<TReportOptionsForm>(
+        [&](TReportOptionsForm& dlg) {
+          ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.FormReady(); }));
+          EXPECT_EQ(dlg.Pages()->currentIndex(), 2);
+          EXPECT_TRUE(dlg.Session().Work.Settings.PrintCoverPage);
+          tarvik_testing::Press(dlg.ButtonRow()->OkButton());
+        },
+        &cover);
+    tarvik_testing::Press(p.CoverPageButton());
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(p.PageCount(), pagesBefore + 1);
+  });
+  EXPECT_TRUE(Window->Session().Project()->PrintSettings.PrintCoverPage);
+}
+
 // A report of a variant whose run met one warning at its start and one at an hour: both listed in the side panel,
 // copied to the clipboard with the variant's header, the panel hidden on request; a variant without any shows none.
 TEST(ReportPreviewWarnings, TheSimulationsWarningsAreListedCopiedAndHidden) {

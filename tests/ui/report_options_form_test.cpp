@@ -4,6 +4,7 @@
 // report settings and the variant and shows a report whose PDF file holds what was typed; a plot dragged in the
 // list of plots is the variant's first plot after OK.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -262,6 +263,10 @@ TEST_F(ReportOptionsTest, AnOkWithoutAChangeWritesNothingAndShowsTheReport) {
     dlg.TellHelp = [&told](const QString& aText) { told = aText; };
     tarvik_testing::Press(dlg, QStringLiteral("HelpBtn"));
     EXPECT_TRUE(told.contains(QStringLiteral("114.html"))) << told.toStdString();
+    // The cover's help on pasting from the clipboard opens its own topic.
+    dlg.Pages()->setCurrentIndex(2);
+    tarvik_testing::Press(dlg, QStringLiteral("ClipBHelpBtn"));
+    EXPECT_TRUE(told.contains(QStringLiteral("105.html"))) << told.toStdString();
     tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(dlg.ReportChanged());
@@ -567,6 +572,84 @@ TEST_F(ReportOptionsTest, SetAsDefaultIsWhatTheNextNewReportStartsFrom) {
   EXPECT_FALSE(Project().PrintSettings.CoverPageNumber);
 }
 
+// The monthly table's free columns open on the defaults of the variant's kind where the variant leaves them empty
+// (the demo leaves all four); a column chosen alone is written with the others, so that it prints in its own place;
+// the reset button brings the defaults back, and an OK then writes nothing.
+TEST_F(ReportOptionsTest, TheMonthlyColumnsShowTheKindsDefaultsAndGoBackToThem) {
+  ASSERT_EQ(Variant().TableCol_7, viNone);
+  const std::array<TVarIdent, 4> defaults = Variant().DefaultTableColumns();
+  ASSERT_NE(defaults[0], viNone);
+  const auto shown = [](TReportOptionsForm& aDlg, int aColumn) {
+    return static_cast<TVarIdent>(
+        aDlg.findChild<QComboBox*>(QStringLiteral("column%1Combo").arg(aColumn))->currentData().toInt());
+  };
+  TVarIdent chosen = viNone;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    for (int c = 7; c <= 10; ++c) EXPECT_EQ(shown(dlg, c), defaults[static_cast<size_t>(c - 7)]) << "column " << c;
+    // Column 8 given another variable, then the defaults back.
+    auto* column8 = dlg.findChild<QComboBox*>(QStringLiteral("column8Combo"));
+    tarvik_testing::Choose(column8, column8->currentIndex() == 1 ? 2 : 1);
+    chosen = shown(dlg, 8);
+    ASSERT_NE(chosen, defaults[1]);
+    tarvik_testing::Press(dlg, QStringLiteral("MthTableRevertBtn"));
+    EXPECT_EQ(shown(dlg, 8), defaults[1]);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+    EXPECT_FALSE(dlg.ReportChanged());
+  });
+  EXPECT_FALSE(Window->Session().Modified());
+  EXPECT_EQ(Variant().TableCol_8, viNone);
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    auto* column8 = dlg.findChild<QComboBox*>(QStringLiteral("column8Combo"));
+    tarvik_testing::Choose(column8, column8->findData(static_cast<int>(chosen)));
+    ASSERT_EQ(shown(dlg, 8), chosen);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  EXPECT_EQ(Variant().TableCol_7, defaults[0]);
+  EXPECT_EQ(Variant().TableCol_8, chosen);
+  EXPECT_EQ(Variant().TableCol_9, defaults[2]);
+}
+
+// The graphs options (the weather-corrected PR plot, where the predefined plots are chosen) are a grid system's; a
+// stand-alone system's report options leave them out.
+TEST_F(ReportOptionsTest, TheGraphsOptionsAreAGridSystemsOnly) {
+  const struct {
+    const char* Project;
+    bool Shown;
+  } cases[] = {{"Greensboro_Demo.PRJ", true}, {"Greensboro_StandAlone.PRJ", false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Window->OpenProject(QFileInfo(QString::fromStdString(ProjectFile)).dir().filePath(QLatin1String(c.Project))));
+    OpenFromDashboard([&](TReportOptionsForm& dlg) {
+      dlg.Pages()->setCurrentIndex(1);
+      EXPECT_EQ(dlg.findChild<QGroupBox*>(QStringLiteral("graphsGroup"))->isVisible(), c.Shown) << c.Project;
+      if (c.Shown) {
+        const QString info = dlg.findChild<QLabel*>(QStringLiteral("GraphsInfoLabel"))->text();
+        EXPECT_TRUE(info.contains(UiText("PredefGraphs"))) << info.toStdString();
+      }
+      tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+    });
+  }
+}
+
+// A logo whose file is gone: its box is off and cannot be ticked, no picture shown; the report goes without it.
+TEST_F(ReportOptionsTest, ALogoWhoseFileIsMissingIsLeftOff) {
+  TClient user;
+  user.CopyInst(UserAtStart);
+  user.Logo = "report_options_gone.png";
+  SetUserContact(*InitVar, user);
+  Project().PrintSettings.HeaderShowLogo = true;
+  OpenFromDashboard([](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(0);
+    auto* box = dlg.findChild<QCheckBox*>(QStringLiteral("logoCheck"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("logoImage"))->isVisible());
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+  });
+  EXPECT_FALSE(Project().PrintSettings.HeaderShowLogo);
+}
+
 // The single-line diagram's print in the preview: its options are the logo alone.
 TEST_F(ReportOptionsTest, TheCircuitPrintGetsTheReducedDialog) {
   class TSheet final : public IPrintable {
@@ -614,7 +697,8 @@ TEST_F(ReportOptionsTest, TheCircuitPrintGetsTheReducedDialog) {
 
 // The hourly table of the demo's meteo file printed from its table window: in the preview's options the user
 // moves the start four days on, then chooses the end as two days after it, then one day, then two days typed,
-// then changes the range again and cancels. Each PDF written holds the table's rows from the start chosen to the end, no
+// then two days chosen before the start is moved a day on (the end follows the start), then changes the range
+// again and cancels. Each PDF written holds the table's rows from the start chosen to the end, no
 // others; Cancel leaves the document and the file shown as they were.
 TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
   const QString meteo = QDir(QFileInfo(QString::fromStdString(ProjectFile)).absolutePath())
@@ -630,29 +714,41 @@ TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
     std::function<void(TReportOptionsForm&)> Act;
     bool Ok;
     int Rows;  // the hours printed from the start on
+    int StartMoved;  // the days the case moves the start on
   };
   const auto endChoice = [](const char* aChoice) {
     return [aChoice](TReportOptionsForm& d) { tarvik_testing::Press(d, QLatin1String(aChoice)); };
   };
+  // The start moved on by days with the keyboard, as the user steps it.
+  const auto moveStart = [](TReportOptionsForm& d, int aDays) {
+    auto* start = d.findChild<QDateTimeEdit*>(QStringLiteral("begDatePicker"));
+    ASSERT_TRUE(start->isVisible());
+    start->setFocus();
+    start->setCurrentSection(QDateTimeEdit::DaySection);
+    for (int i = 0; i < aDays; ++i) QTest::keyClick(start, Qt::Key_Up);
+    QTest::keyClick(start, Qt::Key_Tab);
+  };
   const std::vector<TCase> cases = {
       {"the start four days on, the end two days after it",
        [&](TReportOptionsForm& d) {
-         auto* start = d.findChild<QDateTimeEdit*>(QStringLiteral("begDatePicker"));
-         ASSERT_TRUE(start->isVisible());
-         start->setFocus();
-         start->setCurrentSection(QDateTimeEdit::DaySection);
-         for (int i = 0; i < 4; ++i) QTest::keyClick(start, Qt::Key_Up);
-         QTest::keyClick(start, Qt::Key_Tab);
+         moveStart(d, 4);
          endChoice("endChoice3")(d);
        },
-       true, 48},
-      {"one day after it", endChoice("endChoice2"), true, 24},
+       true, 48, 4},
+      {"one day after it", endChoice("endChoice2"), true, 24, 0},
       {"two days typed",
        [](TReportOptionsForm& d) {
          tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("dateStepsEdit")), QStringLiteral("2"));
        },
-       true, 48},
-      {"one day chosen, then Cancel", endChoice("endChoice2"), false, 48},
+       true, 48, 0},
+      // The end chosen first, then the start moved: the end follows it.
+      {"two days chosen, then the start a day on",
+       [&](TReportOptionsForm& d) {
+         endChoice("endChoice3")(d);
+         moveStart(d, 1);
+       },
+       true, 48, 1},
+      {"one day chosen, then Cancel", endChoice("endChoice2"), false, 48, 0},
   };
 
   bool printed = false;
@@ -664,9 +760,9 @@ TEST_F(ReportOptionsTest, ADateRangeLimitsADataPrint) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
       ASSERT_TRUE(preview.SettingsButton()->isVisible());
       TDate start = aPrint.StartDate;
-      TDateAddDays(start, 4);
       for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        if (c.Ok) TDateAddDays(start, c.StartMoved);
         const QString shownBefore = preview.ShownFile();
         const TDate endBefore = aPrint.EndDate;
         bool seen = false;

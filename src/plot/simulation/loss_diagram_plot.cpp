@@ -188,7 +188,9 @@ void TLossPlot::Paint() {
       PassBody(true);
       if (XMinEff < 0 && MargeX > 1e-9) fMargeFrac *= (MargeX - XMinEff + 1) / MargeX;
       YMinEff = std::min(YMinEff, YTitle);
-      const double f = (PageY - YMinEff) / PageY;
+      // The last label is written on the line below its place: the picture keeps a line of room under it.
+      const double room = InterLig;
+      const double f = (PageY - YMinEff + room) / PageY;
       if (YMinEff < 3 * InterLig) {
         const double d = std::min(f, 1.15);
         if (PlotMode == tPlotMode::pmBitMap && NPasses > 1) {
@@ -201,7 +203,7 @@ void TLossPlot::Paint() {
         }
       }
       LogPreviewPass();
-    } while ((YMinEff < 0 || std::isnan(YMinEff)) && NPasses < 6);
+    } while ((YMinEff < InterLig || std::isnan(YMinEff)) && NPasses < 6);
     Canvas = target;
   }
   Stages.clear();

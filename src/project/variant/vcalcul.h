@@ -291,6 +291,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   void SetContextMonthTables(bool aDefault);
   bool MTable_Default_To_Custom();
   bool MTable_Custom_To_Default();
+  // The free columns 7 to 10 of the monthly balance table of the variant's system kind as it has them by default
+  // (viNone for a kind without that table); the month tables are left set for the variant's own columns.
+  std::array<TVarIdent, 4> DefaultTableColumns();
   // The variables whose hourly values a run keeps (the others keep months); a change records the variant edited.
   void SetHourlyVars(const TVarIdentSet& aVarIdentSet);
   TVarIdentSet GetHourlyVars();

@@ -124,6 +124,16 @@ bool TVCalcul::MTable_Default_To_Custom() {
   return changed;
 }
 
+std::array<TVarIdent, 4> TVCalcul::DefaultTableColumns() {
+  std::array<TVarIdent, 4> cols{viNone, viNone, viNone, viNone};
+  const tMonthTableIdent b = BalanceTable(GetSystemType());
+  if (b == mtbNone || !Systeme) return cols;
+  SetContextMonthTables(true);
+  for (int k = 7; k <= 10; ++k) cols[static_cast<size_t>(k - 7)] = MonthTables[static_cast<size_t>(b)].Column(k);
+  SetContextMonthTables(false);
+  return cols;
+}
+
 bool TVCalcul::MTable_Custom_To_Default() {
   if (!Systeme) return false;
   SetContextMonthTables(true);

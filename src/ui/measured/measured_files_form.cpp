@@ -57,6 +57,20 @@ QString MfDate(const TDate& aDate) {
       .arg(aDate.Minute, 2, 10, QLatin1Char('0'));
 }
 
+// The measured-data files of a folder, sorted by path.
+std::vector<std::string> MeasuredFilesOf(const std::string& aFolder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(aFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path p = it->path();
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (it->is_regular_file(ec) && ext == ".DAM") files.push_back(p.string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 TDate HourAfter(TDate aDate) {
   TDateAddHours(aDate, 1);
   return aDate;
@@ -69,14 +83,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
   setObjectName(QStringLiteral("TMeasuredFilesForm"));
   SetHelpScreen(kMeasuredFilesHelpTopic);
   SetCaption(this, "UiMfTitle");
-  std::error_code ec;
-  for (fs::directory_iterator it(fFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path p = it->path();
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (it->is_regular_file(ec) && ext == ".DAM") fFiles.push_back(p.string());
-  }
-  std::sort(fFiles.begin(), fFiles.end());
+  fFiles = MeasuredFilesOf(fFolder);
 
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -195,7 +202,10 @@ TMeasuredFilesForm::~TMeasuredFilesForm() = default;
 TDataMes* TMeasuredFilesForm::Loaded(const QComboBox* aCombo) {
   const int i = aCombo != nullptr ? aCombo->currentIndex() : -1;
   if (i < 0 || i >= static_cast<int>(fFiles.size())) return nullptr;
-  const std::string& path = fFiles[static_cast<size_t>(i)];
+  return LoadedFile(fFiles[static_cast<size_t>(i)]);
+}
+
+TDataMes* TMeasuredFilesForm::LoadedFile(const std::string& path) {
   auto& slot = fLoaded[path];
   if (!slot) {
     auto d = std::make_unique<TDataMes>();
@@ -203,6 +213,17 @@ TDataMes* TMeasuredFilesForm::Loaded(const QComboBox* aCombo) {
     slot = std::move(d);
   }
   return slot.get();
+}
+
+std::vector<std::string> TMeasuredFilesForm::OtherDescriptions(const std::string& aTarget) {
+  // The folder as it is now: the files made since the dialog opened count too.
+  std::vector<std::string> d;
+  for (const std::string& file : MeasuredFilesOf(fFolder)) {
+    std::error_code ec;
+    if (fs::equivalent(file, aTarget, ec)) continue;  // the file replaced keeps no description of its own
+    if (const TDataMes* f = LoadedFile(file)) d.push_back(f->SourceM);
+  }
+  return d;
 }
 
 void TMeasuredFilesForm::OnPrimaryChanged(tPage aPage) {
@@ -320,9 +341,10 @@ bool TMeasuredFilesForm::WorkOut() {
   if (fs::path(name).extension().empty()) name += ".DAM";
   const fs::path target = fs::path(fFolder) / name;
   std::error_code ec;
+  const std::string description = c.Description->text().toStdString();
   const TDataMesTarget t{target.string(),
                          fs::equivalent(target, fs::path(fFolder) / fs::path(prim->NomF).filename(), ec),
-                         fs::exists(target, ec)};
+                         fs::exists(target, ec), DescriptionInUse(OtherDescriptions(target.string()), description)};
   TVarIdentSet vars;
   if (page == pgMerge)
     for (QListWidgetItem* item : c.Variables->selectedItems()) vars.push_back(static_cast<TVarIdent>(item->data(Qt::UserRole).toInt()));
@@ -335,6 +357,13 @@ bool TMeasuredFilesForm::WorkOut() {
                             : page == pgMerge ? CheckMerge(*prim, *sec, vars, t, accepted)
                                               : CheckCut(*prim, DateOfPicker(c.From), DateOfPicker(c.To), t, accepted);
     if (i.State == 0) break;
+    if (i.State == 13) {
+      // Another file of the folder has this description: the user is to give the new one its own.
+      UiMessages().Tell(this, UiText("DescrExists") + QStringLiteral("\n") + UiText("DescrDistinct"),
+                        UiText("Save_Subst", toCapital), mtError);
+      c.Description->setFocus();
+      return false;
+    }
     const QString text = MfQ(T(i.Key, {i.Arg}));
     if (!i.Warning) {
       if (!i.Key.empty()) UiMessages().Tell(this, text, UiText("Error", toCapital), mtError);
@@ -342,6 +371,18 @@ bool TMeasuredFilesForm::WorkOut() {
     }
     if (!UiMessages().Ask(this, text + QStringLiteral("\n\n") + UiText("UiMfContinue"), UiText("Warning", toCapital))) return false;
     accepted |= 1u << i.State;
+  }
+  if (page == pgMerge) {
+    // A variable the first file has already is replaced only when the user says so; one kept leaves the list.
+    for (QListWidgetItem* item : c.Variables->selectedItems()) {
+      const auto id = static_cast<TVarIdent>(item->data(Qt::UserRole).toInt());
+      if (!prim->VarMeteo || !prim->VarMeteo->Contains(id)) continue;
+      if (!UiMessages().Ask(this, MfQ(T("CutChannelExists", {item->text().toStdString()})), UiText("Warning", toCapital)))
+        item->setSelected(false);
+    }
+    vars.clear();
+    for (QListWidgetItem* item : c.Variables->selectedItems()) vars.push_back(static_cast<TVarIdent>(item->data(Qt::UserRole).toInt()));
+    if (vars.empty()) return false;
   }
   TDataMes out;
   if (page == pgLink) LinkDataMes(*prim, *sec, out);

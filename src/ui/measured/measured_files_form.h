@@ -67,6 +67,9 @@ class TMeasuredFilesForm : public TFormAnc {
 
  private:
   TDataMes* Loaded(const QComboBox* aCombo);
+  TDataMes* LoadedFile(const std::string& aPath);
+  // The descriptions of the folder's files but aTarget's (the file the new one would replace).
+  std::vector<std::string> OtherDescriptions(const std::string& aTarget);
   void OnPrimaryChanged(tPage aPage);
   void OnSecondaryChanged(tPage aPage);
   void OnPageChanged(int aPage);

@@ -106,6 +106,14 @@ QString ImagePath(const std::string& aFile) {
   return UserImagesFolder() + QLatin1Char('/') + QString::fromStdString(aFile);
 }
 
+// A logo is found under its own path, or by its name in the user images folder.
+bool LogoExists(const std::string& aFile) {
+  if (aFile.empty()) return false;
+  const QString path = ImagePath(aFile);
+  const QString named = UserImagesFolder() + QLatin1Char('/') + QFileInfo(path).fileName();
+  return QFileInfo(path).isFile() || QFileInfo(named).isFile();
+}
+
 // The lines of a contact the cover page can show, in the order of their codes, with the flag of each.
 struct TContactLine {
   TPrintOption Option;
@@ -486,6 +494,11 @@ QWidget* TReportOptionsForm::BuildReportPage() {
     // Captioned "Column 7" .. "Column 10" at each texting.
     fColumns[i] = AddRow(cg, i, "UiRoColumn", new QComboBox(columns), {}, QStringLiteral("column%1Combo").arg(i + 7));
   }
+  auto* revert = new QPushButton(columns);
+  revert->setObjectName(QStringLiteral("MthTableRevertBtn"));
+  SetCaption(revert, "ResetToDefault");
+  connect(revert, &QPushButton::clicked, this, [this] { OnRevertColumns(); });
+  cg->addWidget(revert, 4, 1, Qt::AlignLeft);
   grid->addWidget(columns, 1, 1);
 
   auto* kind = new QGroupBox(page);
@@ -499,11 +512,17 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   grid->addWidget(kind, 2, 1);
 
   auto* graphs = new QGroupBox(page);
+  graphs->setObjectName(QStringLiteral("graphsGroup"));
   SetCaption(graphs, {"GraphsOptions", toCapital});
   auto* gv = new QVBoxLayout(graphs);
   auto* pr = Check(graphs, "prPlotCheck");
   SetCaption(pr, "UiRoPRPlot");
   gv->addWidget(pr);
+  // Where the predefined plots of the report are chosen; written at each texting.
+  fGraphsInfo = new QLabel(graphs);
+  fGraphsInfo->setObjectName(QStringLiteral("GraphsInfoLabel"));
+  fGraphsInfo->setWordWrap(true);
+  gv->addWidget(fGraphsInfo);
   grid->addWidget(graphs, 3, 1);
 
   auto* notes = new QGroupBox(page);
@@ -524,6 +543,8 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   for (QWidget* w : {static_cast<QWidget*>(columns), static_cast<QWidget*>(kind), static_cast<QWidget*>(graphs),
                      static_cast<QWidget*>(notes), static_cast<QWidget*>(units)})
     w->setVisible(variant);
+  // The weather-corrected PR is a plot of grid-connected systems only.
+  graphs->setVisible(variant && fTarget.Variant->GetSystemType() == stGrid);
   return page;
 }
 
@@ -648,6 +669,15 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   SetCaption(fCoverTextBtn, "UiRoCoverTextEdit");
   connect(fCoverTextBtn, &QPushButton::clicked, this, [this] { EditCoverText(); });
   ih->addWidget(fCoverTextBtn);
+  // How a text or a picture is pasted from the clipboard into the cover's own text.
+  auto* clipHelp = new QAction(imageOrText);
+  clipHelp->setObjectName(QStringLiteral("ClipBHelpAction"));
+  SetCaption(clipHelp, {"Help", toCapital});
+  connect(clipHelp, &QAction::triggered, this, [this] { WHelp(kReportClipboardHelpTopic); });
+  auto* clipHelpBtn = new QToolButton(imageOrText);
+  clipHelpBtn->setObjectName(QStringLiteral("ClipBHelpBtn"));
+  clipHelpBtn->setDefaultAction(clipHelp);
+  ih->addWidget(clipHelpBtn);
   g->addWidget(imageOrText, row++, 0, 1, 3);
   auto* number = Check(options, "pageNumberCheck");
   SetCaption(number, "UiRoPageNumber");
@@ -693,6 +723,13 @@ void TReportOptionsForm::FillColumnCombos() {
       c->addItem(caption, static_cast<int>(id));
     }
   }
+}
+
+void TReportOptionsForm::OnRevertColumns() {
+  if (fTarget.Variant == nullptr) return;
+  fSession.Work.TableColumns = DefaultTableColumns(*fTarget.Variant);
+  FillColumnCombos();
+  TransferController().StoreVariables();
 }
 
 void TReportOptionsForm::FillSectionTree() {
@@ -981,7 +1018,10 @@ void TReportOptionsForm::ShowCoverPage() {
 void TReportOptionsForm::ShowLogo(QLabel* aLabel, const std::string& aFile) {
   const QString path = ImagePath(aFile);
   QPixmap p;
-  if (!path.isEmpty() && p.load(path) && !p.isNull())
+  const bool loaded = !path.isEmpty() && ((p.load(path) && !p.isNull()) ||
+                                          (p.load(UserImagesFolder() + QLatin1Char('/') + QFileInfo(path).fileName()) &&
+                                           !p.isNull()));
+  if (loaded)
     aLabel->setPixmap(p.scaled(aLabel->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   else
     aLabel->clear();
@@ -1006,9 +1046,16 @@ void TReportOptionsForm::Refresh() {
   Named<QCheckBox>("clientSignatureCheck")->setEnabled(client);
   Named<QCheckBox>("clientLogoCheck")->setEnabled(client && !w.Client.Logo.empty());
   Named<QCheckBox>("authorLogoCheck")->setEnabled(!w.User.Logo.empty());
-  // A logo that is not there cannot be shown.
-  const QString logo = ImagePath(w.User.Logo);
-  Named<QCheckBox>("logoCheck")->setEnabled(!logo.isEmpty() && QFileInfo::exists(logo));
+  // A logo that is not there cannot be shown: its box is off and cannot be ticked, no picture.
+  const bool logo = LogoExists(w.User.Logo);
+  auto* logoCheck = Named<QCheckBox>("logoCheck");
+  logoCheck->setEnabled(logo);
+  if (!logo && s.HeaderShowLogo) {
+    fSession.Work.Settings.HeaderShowLogo = false;
+    const QSignalBlocker block(logoCheck);
+    logoCheck->setChecked(false);
+  }
+  fLogoImage->setVisible(logo);
   ShowLogo(fLogoImage, w.User.Logo);
   ShowLogo(fAuthorLogoImage, w.User.Logo);
   ShowLogo(fClientLogoImage, client ? w.Client.Logo : std::string());
@@ -1062,6 +1109,8 @@ void TReportOptionsForm::SetTextLanguage() {
   for (int i = 0; i < 4; ++i)
     if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QStringLiteral("%1 %2").arg(UiText("UiRoColumn")).arg(i + 7));
   fSections->setHeaderLabels({UiText("Section", toCapital)});
+  fGraphsInfo->setText(UiText("AddPredefPlots") + QStringLiteral(": \n") +
+                       QString::fromStdString(T("YouCanUseXX_YYinProjectDlg", {T("DetailedResults"), T("PredefGraphs")})));
   if (const int unit = DateUnit(); unit != 0) {
     // The end choices and the data's step in the range's units: hours over minutes, days over hours, months over
     // days.

@@ -50,6 +50,7 @@ struct TVariantPrintInputs;
 namespace tarvik::ui {
 
 inline constexpr int kReportOptionsHelpTopic = 114;
+inline constexpr int kReportClipboardHelpTopic = 105;
 
 inline constexpr int kRoFirstLineId = 104;  // 104 .. 107: the header line's source
 inline constexpr int kRoFirstTextId = 108;
@@ -151,6 +152,8 @@ class TReportOptionsForm : public TFormAnc {
   QWidget* BuildReportPage();
   QWidget* BuildCoverPage();
   void FillColumnCombos();
+  // The monthly table's free columns back to the defaults of the variant's system kind.
+  void OnRevertColumns();
   // The section tree from the working document's option list and the working plots.
   void FillSectionTree();
   void OnSectionChecked(QTreeWidgetItem* aItem);
@@ -212,6 +215,7 @@ class TReportOptionsForm : public TFormAnc {
   QLabel* fAuthorLogoImage = nullptr;
   QLabel* fClientLogoImage = nullptr;
   QLabel* fCoverPreviewLabel = nullptr;
+  QLabel* fGraphsInfo = nullptr;
   QGroupBox* fDatesGroup = nullptr;
 };
 

@@ -78,6 +78,13 @@ std::vector<std::string> NotesLines(const std::string& aText) {
   return out;
 }
 
+std::array<std::string, 4> DefaultTableColumns(TVCalcul& aVariant) {
+  std::array<std::string, 4> names;
+  const std::array<TVarIdent, 4> ids = aVariant.DefaultTableColumns();
+  for (size_t i = 0; i < ids.size(); ++i) names[i] = std::string(VarIdentName(ids[i]));
+  return names;
+}
+
 TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& t) {
   TReportOptionsState s;
   if (t.Settings != nullptr) s.Settings.CopyInst(*t.Settings);
@@ -88,8 +95,11 @@ TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& t) {
     s.KindCustom = v->SystemKindCustom;
     s.CoverVariantName = v->CoverPageVCNameText;
     s.CoverVariantCustom = v->CoverPageCustomVCName;
+    s.TableColumns = DefaultTableColumns(*v);
+    // A column the variant leaves empty shows the kind's default one, which is what its tables print there.
     const auto cols = TableColumnsOf(*v);
-    for (size_t i = 0; i < cols.size(); ++i) s.TableColumns[i] = std::string(VarIdentName(*cols[i]));
+    for (size_t i = 0; i < cols.size(); ++i)
+      if (*cols[i] != viNone) s.TableColumns[i] = std::string(VarIdentName(*cols[i]));
     s.CorrectedPRPlot = v->PRCorrTemp;
     s.Notes = NotesText(v->UserTextNotebook);
     s.Plots = PlotsOf(*v);
@@ -120,12 +130,13 @@ bool ApplyReportOptions(const TReportOptionsState& e, const TReportOptionsState&
     v->CoverPageCustomVCName = w.CoverVariantCustom;
     changed = true;
   }
-  const auto cols = TableColumnsOf(*v);
-  for (size_t i = 0; i < cols.size(); ++i)
-    if (w.TableColumns[i] != e.TableColumns[i]) {
-      *cols[i] = VarIdentFromName(w.TableColumns[i]);
-      changed = true;
-    }
+  // The four columns are written together: the tables fill their free columns from the first one set on, so a
+  // column written alone after empty ones would print in the place of the first.
+  if (w.TableColumns != e.TableColumns) {
+    const auto cols = TableColumnsOf(*v);
+    for (size_t i = 0; i < cols.size(); ++i) *cols[i] = VarIdentFromName(w.TableColumns[i]);
+    changed = true;
+  }
   if (w.CorrectedPRPlot != e.CorrectedPRPlot) {
     v->PRCorrTemp = w.CorrectedPRPlot;
     changed = true;

@@ -3,6 +3,7 @@
 // report settings, the project's client, the user's contact and the variant; and that state written back on OK,
 // field by field and only where it differs from what the dialog opened on, so that an OK without a change writes
 // nothing (a default kind text shown for a variant whose kind is not custom stays a default, never stored).
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct TReportOptionsTarget {
 };
 
 TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& aTarget);
+
+// The free columns 7 to 10 of the variant's monthly table as its system kind has them by default (names of the
+// variables, "viNone" for none).
+std::array<std::string, 4> DefaultTableColumns(TVCalcul& aVariant);
 
 // The kind text shown for a variant whose kind is not custom: the label of its system kind.
 std::string DefaultKindText(const TVCalcul& aVariant);

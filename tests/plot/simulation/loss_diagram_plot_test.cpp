@@ -57,6 +57,26 @@ class LossDiagramTest : public ::testing::Test {
     Set(viTempLss, 50);
   }
   void TearDown() override { PlotSettings() = fSaved; }
+  // A stand-alone system with a battery and a back-up generator, its balance closing on the user's load.
+  void SetStandAlone() {
+    facts.TypeSyst = stBattery;
+    facts.BackUp = facts.UsesBackUp = true;
+    Set(viEArrMPP, 1200);
+    Set(viMPPLoss, 100);
+    Set(viEUnused, 50);
+    Set(viEArray, 1050);
+    Set(viEDirect, 400);
+    Set(viEBatCh, 600);
+    Set(viESOCBal, 10);
+    Set(viEBatLss, 32);
+    Set(viEBatEff, 32);
+    Set(viEBatDis, 560);
+    Set(viE_Solar, 1008);  // 1050 - 10 - 32
+    Set(viE_BkUp, 92);
+    Set(viE_User, 1100);
+    Set(viE_Miss, 0);
+    Set(viE_Load, 1100);
+  }
 
   // A yearly value in kWh (kVARh, kVAh), kWh/m2, mWC, m3 or as it is (stored in MJ, MJ/m2, bar, m3).
   void Set(TVarIdent v, double x) {
@@ -299,23 +319,7 @@ TEST_F(LossDiagramTest, GridStorageShares) {
 // A stand-alone system: the battery's shares, the sun's energy, the back-up generator entering from the left,
 // and the band at the load as wide as the load (the sun's 1008 kWh and the generator's 92).
 TEST_F(LossDiagramTest, StandAloneBalanceClosesOnTheLoad) {
-  facts.TypeSyst = stBattery;
-  facts.BackUp = facts.UsesBackUp = true;
-  Set(viEArrMPP, 1200);
-  Set(viMPPLoss, 100);
-  Set(viEUnused, 50);
-  Set(viEArray, 1050);
-  Set(viEDirect, 400);
-  Set(viEBatCh, 600);
-  Set(viESOCBal, 10);
-  Set(viEBatLss, 32);
-  Set(viEBatEff, 32);
-  Set(viEBatDis, 560);
-  Set(viE_Solar, 1008);  // 1050 - 10 - 32
-  Set(viE_BkUp, 92);
-  Set(viE_User, 1100);
-  Set(viE_Miss, 0);
-  Set(viE_Load, 1100);
+  SetStandAlone();
   const auto p = Draw();
   EXPECT_EQ(Vars(*p), (std::vector<TVarIdent>{viGlobHor, viGlobInc, viGlobEff, viEArrNom, viEArray, viEBatCh,
                                                viE_Solar, viE_User, viE_BkUp, viE_Load}));
@@ -463,6 +467,26 @@ TEST_F(LossDiagramTest, PreviewPassesFitThePage) {
   EXPECT_LE(preview->NPasses, 6);
   EXPECT_LT(preview->InterLig, 5 / 1.15 / 1.15 + 1e-12);
   EXPECT_NEAR(preview->PageY, 200 * 0.2646, 1e-9);
+}
+
+// The picture the loss diagram window fits in its height (1.2 times as high as wide, 500 pixels at the least): the
+// longest diagram, a stand-alone system's down to the user's load, has every text whole within it.
+TEST_F(LossDiagramTest, EveryTextIsInsideAPictureFittedInHeight) {
+  SetStandAlone();
+  for (const int height : {500, 600, 900}) {
+    const int width = static_cast<int>(std::lround(height / 1.2));
+    canvas.Clear();
+    canvas.Resize(width, height);
+    TLossDiagramPlot plot(Tree(), facts);
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    ASSERT_NE(canvas.FindText("Energy need of the user (load)"), nullptr) << height;
+    for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText)) {
+      const int bottom = t->Points[0].Y + FontPixelHeight(t->Font.Size, t->FontDpi);
+      EXPECT_GE(t->Points[0].Y, 0) << t->Text << " at " << height;
+      EXPECT_LE(bottom, height) << t->Text << " at " << height;
+    }
+  }
 }
 
 // The report's image: 150 mm high first, 20 mm more at each paint until the lines are more than 4.5 mm apart.
