@@ -3,6 +3,7 @@
 // results (copied on the dashboard or in the variants' management), an input changed after a run, and what the
 // dashboard shows with and without a project.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -494,6 +495,40 @@ TEST_F(NewProjectUntouchedTest, ADialogClosedUntouchedLeavesTheVariantAsItWas) {
     EXPECT_EQ(after.Check, before.Check);
     EXPECT_EQ(after.Told, before.Told);
     EXPECT_TRUE(after.File == before.File) << after.File;
+  }
+}
+
+// A new pumping and a new stand-alone project, each of its own dialogs closed by OK untouched, saved: the year the
+// dashboard simulates is the one the command line simulates on the saved project.
+TEST_F(NewProjectUntouchedTest, TheYearSimulatedOnTheDashboardIsTheCommandLines) {
+  InitVar->SimStartDontWarn = true;
+  using TButton = QPushButton* (TProjectForm::*)() const;
+  const struct {
+    tSystemType Kind;
+    std::vector<TButton> Buttons;
+    const char* Yearly;  // the yearly value compared
+  } cases[] = {
+      {stPumping, {&TProjectForm::WaterUseButton, &TProjectForm::UserNeedsButton, &TProjectForm::SystemButton}, "WPumped"},
+      {stBattery, {&TProjectForm::UserNeedsButton, &TProjectForm::DomesticUseButton, &TProjectForm::SystemButton}, "E_User"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Yearly);
+    ASSERT_NO_FATAL_FAILURE(MakeNew(c.Kind, QString::fromLatin1(c.Yearly)));
+    for (TButton b : c.Buttons) {
+      const std::type_info* opened = nullptr;
+      CloseNextDialogUntouched("OKBtn", &opened);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press((Form().*b)()));
+      ASSERT_NE(opened, nullptr);
+    }
+    TProjectSession& s = Window->Session();
+    ASSERT_TRUE(s.Save().HasNoFatalError());
+    ASSERT_EQ(Form().RunVariant(), trDone) << Told.join('\n').toStdString();
+    const double window = QString::fromStdString(s.YearlyValue(c.Yearly)).toDouble();
+    ASSERT_GT(window, 0);
+    const std::string cli = tarvik_testing::RunCli({QStringLiteral("simulate"), QString::fromStdString(s.ProjectPath())}, true).Text;
+    const std::optional<QString> value = tarvik_testing::CliColumnValue(cli, QLatin1String(c.Yearly));
+    ASSERT_TRUE(value.has_value()) << cli;
+    EXPECT_NEAR(value->toDouble(), window, 0.01 * std::max(1.0, 0.001 * window)) << cli;
   }
 }
 
