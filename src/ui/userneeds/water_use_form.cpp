@@ -1168,11 +1168,11 @@ bool TWaterUseForm::CompleteNeeds() {
     return false;
   }
   TWaterUse& w = *n.WaterUse;
-  // The well's or the lake's static level and the yearly head are one value, made one as either is changed: a
-  // variant that holds them apart keeps them so through an OK that changed neither, rather than have its source
-  // moved under its pump.
+  // The well's or the lake's static level and the yearly head are one value, made one as the circuit or the heads
+  // are changed: a variant that holds them apart keeps them so through an OK that changed neither, rather than have
+  // its source moved under its pump.
   if (fSystem != nullptr && (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake) &&
-      (LevelMoved() || HeadsMoved()))
+      (CircuitMoved() || HeadsMoved()))
     fSystem->StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   w.SetValDefault();
   return true;
@@ -1217,7 +1217,7 @@ bool TWaterUseForm::SyncLevelAndHead() {
     // From the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
     // agrees (asked before anything changes: No leaves the heads as they were).
     const THeadSync sync = StaticHeadSync(s, w);
-    if (!sync.Differs || !LevelMoved()) return true;
+    if (!sync.Differs || !CircuitMoved()) return true;
     if (!sync.AskRescale) {
       ApplyStaticHead(s, w, false);
       return true;
@@ -1234,9 +1234,9 @@ bool TWaterUseForm::SyncLevelAndHead() {
   return true;
 }
 
-bool TWaterUseForm::LevelMoved() const {
+bool TWaterUseForm::CircuitMoved() const {
   const TSysteme* atOpen = fSystemCopy->AtOpen();
-  return fSystem != nullptr && (atOpen == nullptr || std::fabs(fSystem->StaticDepth - atOpen->StaticDepth) > 1e-9);
+  return fSystem != nullptr && (atOpen == nullptr || fSystem->IsEqual(*atOpen) != 0);
 }
 
 bool TWaterUseForm::HeadsMoved() const {

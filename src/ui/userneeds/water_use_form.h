@@ -250,9 +250,9 @@ class TWaterUseForm : public TFormAnc {
   // saved): from the circuit the head follows the level, rescaling seasonal or monthly heads when the user agrees
   // (false when refused); from the heads the level follows their average. Only what the user moved leads.
   bool SyncLevelAndHead();
-  // The level, or the heads' yearly average, changed since the dialog opened (a variant that had no water needs:
-  // changed).
-  bool LevelMoved() const;
+  // The circuit (its layout, levels, tank or pipes), or the heads' yearly average, changed since the dialog opened
+  // (a variant that had no water needs: changed).
+  bool CircuitMoved() const;
   bool HeadsMoved() const;
   // What OK does before it flags anything: carries a level just typed over to the heads (refused with the
   // rescaling, the dialog stays), refuses needs without volume or head (saying why), makes the level and the head
