@@ -3,13 +3,17 @@
 // results (copied on the dashboard or in the variants' management), an input changed after a run, and what the
 // dashboard shows with and without a project.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +40,11 @@
 #include "ui/shell/new_project_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
+#include "ui/system/pumping_system_form.h"
+#include "ui/system/standalone_system_form.h"
+#include "ui/userneeds/domestic_use_form.h"
+#include "ui/userneeds/user_needs_form.h"
+#include "ui/userneeds/water_use_form.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
 #include "ui_test_app.h"
@@ -401,6 +410,125 @@ TEST(NewProjectRules, TheSiteListsChoices) {
       if (got[i].Current) current = static_cast<int>(i);
     }
     EXPECT_EQ(current, c.Current) << c.SiteName;
+  }
+}
+
+
+// What the dashboard shows of its variant and what the variant file holds: the lights (caption, colour and why),
+// the check line, the message told last, and the file as the session saves it.
+struct TDashboardState {
+  std::vector<std::string> Lights;
+  std::string Check, Told, File;
+  bool operator==(const TDashboardState&) const = default;
+};
+
+// The next modal dialog of the framework, once it is on screen and filled, closed by its button aButton untouched;
+// its class in bClass.
+void CloseNextDialogUntouched(const char* aButton, const std::type_info** bClass) {
+  QTimer::singleShot(10, [aButton, bClass] {
+    TFormAnc* dlg = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      dlg = dynamic_cast<TFormAnc*>(QApplication::activeModalWidget());
+      return dlg != nullptr && dlg->FormReady();
+    }));
+    *bClass = &typeid(*dlg);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*dlg, QLatin1String(aButton)));
+    // A dialog that refuses to close says why in its boxes: the test closes it and fails.
+    if (QApplication::activeModalWidget() == dlg) {
+      ADD_FAILURE() << (*bClass)->name() << " stayed open after " << aButton;
+      dlg->reject();
+    }
+  });
+}
+
+class NewProjectUntouchedTest : public NewProjectTest {
+ protected:
+  TDashboardState State() {
+    TDashboardState s;
+    for (QLabel* l : Form().Lights())
+      s.Lights.push_back((l->text() + QLatin1Char(' ') + l->styleSheet() + QLatin1Char(' ') + l->toolTip()).toStdString());
+    s.Check = Form().CheckLabel()->text().toStdString();
+    s.Told = Told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Window->Session().Save().HasNoFatalError());
+    s.File = NewPrjFileText(Window->Session().VariantFiles()[static_cast<size_t>(Window->Session().CurrentVariant())]);
+    return s;
+  }
+};
+
+// A new pumping or stand-alone project, one of its dashboard's dialogs opened and closed by OK or Cancel without a
+// change: the lights, the check line, the messages and the variant file are those before it.
+TEST_F(NewProjectUntouchedTest, ADialogClosedUntouchedLeavesTheVariantAsItWas) {
+  using TButton = QPushButton* (TProjectForm::*)() const;
+  const struct {
+    tSystemType Kind;
+    TButton Button;
+    const char* Close;
+    const std::type_info& Dialog;  // the dialog the button opens
+  } cases[] = {
+      {stPumping, &TProjectForm::WaterUseButton, "OKBtn", typeid(TWaterUseForm)},
+      {stPumping, &TProjectForm::WaterUseButton, "CancelBtn", typeid(TWaterUseForm)},
+      // A pumping system's needs are its water needs: its needs button opens them.
+      {stPumping, &TProjectForm::UserNeedsButton, "OKBtn", typeid(TWaterUseForm)},
+      {stPumping, &TProjectForm::SystemButton, "OKBtn", typeid(TSystemPumpingForm)},
+      {stPumping, &TProjectForm::SystemButton, "CancelBtn", typeid(TSystemPumpingForm)},
+      {stBattery, &TProjectForm::SystemButton, "OKBtn", typeid(TSystemeBattForm)},
+      {stBattery, &TProjectForm::SystemButton, "CancelBtn", typeid(TSystemeBattForm)},
+      {stBattery, &TProjectForm::UserNeedsButton, "OKBtn", typeid(TUserNeedsForm)},
+      {stBattery, &TProjectForm::DomesticUseButton, "OKBtn", typeid(TDomesticUseForm)},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.Dialog.name()) + " " + c.Close;
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(MakeNew(c.Kind, QStringLiteral("Untouched%1").arg(++n)));
+    const TDashboardState before = State();
+    EXPECT_EQ(before.Check, UiText("ReadyForSimulation").toStdString());
+    const std::type_info* opened = nullptr;
+    CloseNextDialogUntouched(c.Close, &opened);
+    QPushButton* button = (Form().*c.Button)();
+    ASSERT_TRUE(button->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(button));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(*opened == c.Dialog) << opened->name();
+    const TDashboardState after = State();
+    EXPECT_EQ(after.Lights, before.Lights);
+    EXPECT_EQ(after.Check, before.Check);
+    EXPECT_EQ(after.Told, before.Told);
+    EXPECT_TRUE(after.File == before.File) << after.File;
+  }
+}
+
+// A new pumping and a new stand-alone project, each of its own dialogs closed by OK untouched, saved: the year the
+// dashboard simulates is the one the command line simulates on the saved project.
+TEST_F(NewProjectUntouchedTest, TheYearSimulatedOnTheDashboardIsTheCommandLines) {
+  InitVar->SimStartDontWarn = true;
+  using TButton = QPushButton* (TProjectForm::*)() const;
+  const struct {
+    tSystemType Kind;
+    std::vector<TButton> Buttons;
+    const char* Yearly;  // the yearly value compared
+  } cases[] = {
+      {stPumping, {&TProjectForm::WaterUseButton, &TProjectForm::UserNeedsButton, &TProjectForm::SystemButton}, "WPumped"},
+      {stBattery, {&TProjectForm::UserNeedsButton, &TProjectForm::DomesticUseButton, &TProjectForm::SystemButton}, "E_User"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Yearly);
+    ASSERT_NO_FATAL_FAILURE(MakeNew(c.Kind, QString::fromLatin1(c.Yearly)));
+    for (TButton b : c.Buttons) {
+      const std::type_info* opened = nullptr;
+      CloseNextDialogUntouched("OKBtn", &opened);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press((Form().*b)()));
+      ASSERT_NE(opened, nullptr);
+    }
+    TProjectSession& s = Window->Session();
+    ASSERT_TRUE(s.Save().HasNoFatalError());
+    ASSERT_EQ(Form().RunVariant(), trDone) << Told.join('\n').toStdString();
+    const double window = QString::fromStdString(s.YearlyValue(c.Yearly)).toDouble();
+    ASSERT_GT(window, 0);
+    const std::string cli = tarvik_testing::RunCli({QStringLiteral("simulate"), QString::fromStdString(s.ProjectPath())}, true).Text;
+    const std::optional<QString> value = tarvik_testing::CliColumnValue(cli, QLatin1String(c.Yearly));
+    ASSERT_TRUE(value.has_value()) << cli;
+    EXPECT_NEAR(value->toDouble(), window, 0.01 * std::max(1.0, 0.001 * window)) << cli;
   }
 }
 

@@ -142,6 +142,15 @@ TEST_F(UserNeedsFormTest, TheFixedLoadShowsInItsThreeUnitsAndStaysInKilowatts) {
   EXPECT_NEAR(needs.ChargeCte, 0.5, 1e-12);
   EXPECT_EQ(needs.UsesModul, umNone);  // a constant load has no modulation
   EXPECT_TRUE(Dlg->YearlyGroup()->isHidden());
+  // 730 kWh a year typed and taken by OK; the dialog opened again on them (in kW, 0.08 shown) and closed by OK
+  // untouched leaves them as typed.
+  Click(Dlg->FixedUnitButton(1));
+  Type(Dlg->FixedLoadEdit(), QStringLiteral("730"));
+  Click(Dlg->OkButton());
+  ASSERT_NEAR(needs.ChargeCte * 8760, 730, 1e-9);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->OkButton());
+  EXPECT_NEAR(needs.ChargeCte * 8760, 730, 1e-9);
 }
 
 TEST_F(UserNeedsFormTest, EachKindShowsItsOwnPagesGroupsAndButtons) {

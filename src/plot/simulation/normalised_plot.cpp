@@ -51,7 +51,7 @@ TVarNormaliseePlot::TVarNormaliseePlot(TVarSimulList& aList, const TNormalisedIn
   }
 }
 
-double TVarNormaliseePlot::Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc) const {
+double TVarNormaliseePlot::Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc, tUnitIdent aUnit) const {
   if (aVar == viPRTemp && fList.Contains(viPRTAux)) {
     // Derived from its auxiliary energy: the grid energy over what the array would give at the weather-corrected
     // reference.
@@ -59,7 +59,7 @@ double TVarNormaliseePlot::Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc) cons
     return aux > 1e-9 ? Value(viE_Grid, aPeriod, aAcc) / aux : 0;
   }
   if (!fList.Contains(aVar)) return 0;
-  const double v = fList.ValueN(aVar, aPeriod, aAcc, uiNone, 1.0);
+  const double v = fList.ValueN(aVar, aPeriod, aAcc, aUnit, 1.0);
   return std::isfinite(v) ? v : 0;
 }
 
@@ -162,9 +162,10 @@ void TVarNormaliseePlot::CalculValues() {
     }
     double r = h * pNom - eu;
     if (kind == stPumping && !daily) {
-      // Rebuilt from the stored normalised yields.
+      // Rebuilt from the stored normalised yields, each a day's mean: the reference yield is kept as the period's
+      // irradiation, and read in its own unit (kWh/m2 a day) like the others (kWh/kWp a day).
       const double f = 3.6 * nd * pNom;
-      h = Value(viYr, month) * 3.6 * nd;
+      h = Value(viYr, month, vaMonth, uiYR) * 3.6 * nd;
       r = Value(viYu, month) * f;
       ea = Value(viYa, month) * f;
       e = Value(viYf, month) * f;

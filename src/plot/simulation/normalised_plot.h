@@ -66,7 +66,8 @@ class TVarNormaliseePlot : public TPlotCourbe {
   void FrameObstacles(TFrameObstacles& bObstacles) override;
 
  private:
-  double Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc = vaMonth) const;
+  // A period's value in the list's own unit (uiNone), or in aUnit.
+  double Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc = vaMonth, tUnitIdent aUnit = uiNone) const;
   TVarSimulList& fList;
   TNormalisedInputs fIn;
 };

@@ -222,8 +222,10 @@ void TUserNeeds::SetTagList(int options) {
   if (reading || UsesModul == umWeekly) list.AddNew<TTagByte>("NDaysWeek", &NJourSem, ind, 0, 255);
   if (reading || LoadType == ltDailyProfile || LoadType == ltProbability)
     list.AddNew<TTagByte>("NHourlyValues", &NValHoraire, ind, 0, 255);
+  // Held in kW but typed as well in kWh or MWh a year: written to the seven decimals that bring a yearly value
+  // back as it was typed (730 kWh a year is 0.0833333 kW), without the trailing zeros of a round power.
   if (reading || LoadType == ltUnlimited || LoadType == ltConstant)
-    list.AddNew<TTagReal>("ConstantLoad", &ChargeCte, ind, kTagRealSignif, 3, 4);
+    list.AddNew<TTagReal>("ConstantLoad", &ChargeCte, ind, kTagRealCompact, 7);
   if (reading || LoadType == ltProbability)
     list.AddNew<TTagReal>("PowerStep", &PasPuissance, ind, kTagRealSignif | kTagOptWriteZero, 3, 4);
   if (reading || ((Calcul >> kLoadBitMonthly) & 1u)) {

@@ -5,6 +5,8 @@
 
 #include "base/objects/hydraulic_circuit.h"
 #include "base/objects/tag_pv_object.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
 #include "base/environment/init_var.h"
 #include "simvars/par_simul.h"
 #include "util/core/global_vars.h"
@@ -409,6 +411,13 @@ void TSysteme::CopyInst(const TObjPV& ObjSource) {
   copyOwned(src->Batterie, Batterie);
   copyOwned(src->Generatrice, Generatrice);
   copyOwned(src->Pump, Pump);
+  // The variant's controllers that work with the battery work with the one this copy made: the object they named is
+  // gone (a system given back whole by a dialog's Cancel would leave them reading freed memory). A copy standing
+  // beside the variant's own system (it names the variant as its parent) leaves them alone.
+  if (TSystemVariantLinks* links = Links(); links != nullptr && links->Systeme() == this)
+    for (int i = 1; i <= links->NSubArrays(); ++i)
+      if (TSAController* c = Controller(i); c != nullptr && c->BatterieReg != nullptr)
+        c->BatterieReg = dynamic_cast<TBattery*>(Batterie.get());
   // Models installed directly (not built from an object) are copied through the source's object only.
   fBatteryModel.reset();
   fBatteryModelFor = nullptr;

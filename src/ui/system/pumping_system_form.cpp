@@ -1089,6 +1089,7 @@ int TSystemPumpingForm::CanClose() {
   }
   fSys.PreSizingPMissing = fPreSizing->RequiredLOL;
   fSys.PreSizingPNJours = fPreSizing->NJourStock;
+  if (GiveBackWhenUntouched()) return mrOk;
   if (ChangedSincePrepared()) fArray.SetSimulParEdited();
   return mrOk;
 }

@@ -1449,6 +1449,7 @@ int TSystemeBattForm::CanClose() {
   fSys.PreSizingNJours = fPreSizing->NJourStock;
   fSys.PreSizingUBattery = fPreSizing->UBatterie;
   fSys.PreSizingCapacity = fPreSizing->CBatteries;
+  if (GiveBackWhenUntouched()) return mrOk;
   // Against the array and the system as opening prepared them: opening alone (the components read, the
   // pre-sizing's suggestions) edits nothing of the user's.
   if (ChangedSincePrepared()) fVariant.SetSimulParEdited();

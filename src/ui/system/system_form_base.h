@@ -120,6 +120,11 @@ class TSystemDialogBase : public TFormAnc {
   // read, the pre-sizing's suggestions) edits nothing of the user's.
   void KeepPrepared();
   bool ChangedSincePrepared() const;
+  // OK on a dialog the user changed nothing in: what the variant saves of the array and the system is what opening
+  // prepared, so the array and the system are given back as they were before it opened (the components read, the
+  // pre-sizing's suggestions and its sizing choices are the dialog's own, made again at each opening). True when
+  // given back.
+  bool GiveBackWhenUntouched();
 
   // The sub-array's sizing choice: by the planned power, by the available area, or none. The three buttons are made
   // before the rows they stand beside (their place in the tab order), then placed beside the planned power's row
@@ -178,6 +183,8 @@ class TSystemDialogBase : public TFormAnc {
   std::set<std::string> fToldNotListed;
   std::unique_ptr<TMainArray> fArrayPrepared;
   std::unique_ptr<TSysteme> fSysPrepared;
+  const TWholeCopy<TMainArray>* fArrayCopy = nullptr;
+  const TWholeCopy<TSysteme>* fSysCopy = nullptr;
   int fModSerieId = 0, fStringsId = 0, fBattSerieId = 0, fBattParallId = 0;
 };
 

@@ -17,6 +17,8 @@ bool DomesticUseOffered(const TVCalcul* aVariant) {
 
 bool RunUserNeedsFromDashboard(QWidget* aParent, TVCalcul& bVariant) {
   if (bVariant.UserNeeds == nullptr) return false;
+  // A pumping system's needs are water: an electrical load would take their place and leave the run without them.
+  if (WaterUseOffered(&bVariant)) return RunWaterUseFromDashboard(aParent, bVariant);
   TUserNeedsForm dlg(aParent);
   return dlg.Execute(*bVariant.UserNeeds) == mrOk && dlg.Changed();
 }

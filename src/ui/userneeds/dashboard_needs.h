@@ -11,7 +11,7 @@ namespace tarvik::ui {
 // A stand-alone system whose needs are still unlimited or are household consumers: its household is defined
 // through the domestic use dialog.
 bool DomesticUseOffered(const TVCalcul* aVariant);
-// The user needs dialog on the variant's needs; whether OK changed them.
+// The user needs dialog on the variant's needs (a pumping system's: the water use dialog); whether OK changed them.
 bool RunUserNeedsFromDashboard(QWidget* aParent, TVCalcul& bVariant);
 // The domestic use dialog on the variant's needs (which become household consumers on OK); "Other profile" goes
 // on into the user needs dialog. Whether the needs changed.

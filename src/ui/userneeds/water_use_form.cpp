@@ -691,9 +691,14 @@ void TWaterUseForm::BindCircuit() {
                        : plsNone;
     if (fOtherLayout != plsNone) fLayout->addItem(QString::fromStdString(PmpSystLayoutText(fOtherLayout)));
   }
-  if (!s.HydroCircuit) s.HydroCircuit = std::make_unique<TCircuit>(ftWater, &s);
   auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
-  circuit->Fluide.Temper = 25;
+  if (circuit == nullptr) {
+    s.HydroCircuit = std::make_unique<TCircuit>(ftWater, &s);
+    circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
+    circuit->Fluide.Temper = 25;
+  }
+  // An existing circuit keeps its water's temperature: no row shows it here, and a value put in its place would
+  // change the pipes' friction the run computes while the user changed nothing.
   if (circuit->PipeCount() == 0) circuit->AddPipe(0, "");
   TPipe& pipe = *circuit->Pipe(1);
   FillPipes();
@@ -1163,8 +1168,11 @@ bool TWaterUseForm::CompleteNeeds() {
     return false;
   }
   TWaterUse& w = *n.WaterUse;
-  // The well's or the lake's static level and the yearly head are one value.
-  if (fSystem != nullptr && (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake))
+  // The well's or the lake's static level and the yearly head are one value, made one as the circuit or the heads
+  // are changed: a variant that holds them apart keeps them so through an OK that changed neither, rather than have
+  // its source moved under its pump.
+  if (fSystem != nullptr && (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake) &&
+      (CircuitMoved() || HeadsMoved()))
     fSystem->StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   w.SetValDefault();
   return true;
@@ -1209,7 +1217,7 @@ bool TWaterUseForm::SyncLevelAndHead() {
     // From the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
     // agrees (asked before anything changes: No leaves the heads as they were).
     const THeadSync sync = StaticHeadSync(s, w);
-    if (!sync.Differs) return true;
+    if (!sync.Differs || !CircuitMoved()) return true;
     if (!sync.AskRescale) {
       ApplyStaticHead(s, w, false);
       return true;
@@ -1219,11 +1227,22 @@ bool TWaterUseForm::SyncLevelAndHead() {
              UiText("DoYouWantRescale", toQuestionAfter).replace(QStringLiteral("{1}"), modul)))
       return false;
     ApplyStaticHead(s, w, true);
-  } else if (page == fPages->indexOf(fNeedsTab) || page == fPages->indexOf(fMonthTabs[1])) {
+  } else if ((page == fPages->indexOf(fNeedsTab) || page == fPages->indexOf(fMonthTabs[1])) && HeadsMoved()) {
     // From the heads: the level follows their yearly average.
     s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   }
   return true;
+}
+
+bool TWaterUseForm::CircuitMoved() const {
+  const TSysteme* atOpen = fSystemCopy->AtOpen();
+  return fSystem != nullptr && (atOpen == nullptr || fSystem->IsEqual(*atOpen) != 0);
+}
+
+bool TWaterUseForm::HeadsMoved() const {
+  const TUserNeeds* atOpen = fNeedsCopy->AtOpen();
+  if (atOpen == nullptr || !atOpen->WaterUse || !fNeeds->WaterUse) return true;
+  return std::fabs(fNeeds->WaterUse->HeadMoyAn() - atOpen->WaterUse->HeadMoyAn()) > 1e-12;
 }
 
 void TWaterUseForm::OnPageChanged(int aIndex) {

@@ -248,8 +248,12 @@ class TWaterUseForm : public TFormAnc {
   void OnPageChanged(int aIndex);
   // The well's or the lake's level and the yearly head made one again, as the page shown is left (or the needs
   // saved): from the circuit the head follows the level, rescaling seasonal or monthly heads when the user agrees
-  // (false when refused); from the heads the level follows their average.
+  // (false when refused); from the heads the level follows their average. Only what the user moved leads.
   bool SyncLevelAndHead();
+  // The circuit (its layout, levels, tank or pipes), or the heads' yearly average, changed since the dialog opened
+  // (a variant that had no water needs: changed).
+  bool CircuitMoved() const;
+  bool HeadsMoved() const;
   // What OK does before it flags anything: carries a level just typed over to the heads (refused with the
   // rescaling, the dialog stays), refuses needs without volume or head (saying why), makes the level and the head
   // agree and fills the modulations not chosen.

@@ -177,5 +177,54 @@ TEST_F(NormalisedPlotTest, NoIrradiationWritesNoBars) {
   EXPECT_NE(p.TitC[1].find("0.000"), std::string::npos) << p.TitC[1];
 }
 
+
+// A pumping system's bars come from its normalised yields, each a day's mean: 150 kWh/m2 a month on the plane, 2 kWp,
+// 1500 kWh out of the array and 120 kWh given to the pump each month. By hand: PR = 120 / (150 x 2) = 0.4 every
+// month and for the year, Yf = 120 / 2 / 31 = 1.935 kWh/kWp a day in January, Yr = 1800 / 365 = 4.932 kWh/m2 a day
+// over the year.
+TEST(NormalisedPlotPumping, ThePerformanceRatioIsTheEnergyAtThePumpOverTheReferenceEnergy) {
+  class TPumping2023 : public TYear2023 {
+   public:
+    tSystemType SystemType() const override { return stPumping; }
+    double PNomArray() const override { return 2.0; }
+  } owner;
+  TVarSimulList list{&owner};
+  list.PNomArray = 2.0;
+  for (const auto& [v, month] : {std::pair{viGlobInc, 150.0}, std::pair{viEArray, 1500.0}, std::pair{viEArrMPP, 1500.0},
+                                 std::pair{viE_PmpOp, 120.0}, std::pair{viE_PmpAv, 120.0}}) {
+    TVarSimul* var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+    for (int m = 1; m <= 12; ++m) var->SetValMonth(m, month * 3.6);
+    var->SetValMonth(14, 12 * month * 3.6);
+  }
+  // The hours of each month, over which the yields are a day's mean.
+  TVarSimul* hours = list.CreateAndAddVarSimul(viTMeas, vaMonth, vsSimul, smSingle);
+  const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 12; ++m) hours->SetValMonth(m, 24.0 * days[m - 1]);
+  hours->SetValMonth(14, 8760);
+  // The yields are the list's own, worked out from the energies at each call.
+  for (TVarIdent v : {viYr, viYu, viYa, viYf}) list.CreateAndAddVarSimul(v, vaMonth, vsShow, smSingle);
+  TNormalisedInputs in;
+  in.SystemKind = stPumping;
+  in.PNomkWp = 2;
+  in.DateDebS = owner.PeriodBegin();
+  in.DateFinS = owner.PeriodEnd();
+  TRecordingCanvas canvas{1000, 700};
+  TVarNormaliseePlot pr(list, in, 4, true);
+  pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  pr.Paint();
+  ASSERT_EQ(pr.NPlotVal[1], 12);
+  for (int m = 0; m < 12; ++m) EXPECT_NEAR(pr.YPl[1][static_cast<size_t>(m)], 0.4, 1e-5) << m;
+  EXPECT_NE(pr.TitC[1].find("0.400"), std::string::npos) << pr.TitC[1];
+  TVarNormaliseePlot yields(list, in, 2, true);
+  yields.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  yields.Paint();
+  ASSERT_EQ(yields.NParam, 4);
+  EXPECT_NEAR(yields.YPl[1][0], 120.0 / 2 / 31, 1e-4);
+  // The four legend values add up to the year's mean daily Yr: 1800 / 365.
+  double sum = 0;
+  for (int c = 1; c <= 4; ++c) sum += yields.LegendValues[static_cast<size_t>(c)];
+  EXPECT_NEAR(sum, 1800.0 / 365, 1e-6);
+}
+
 }  // namespace
 }  // namespace tarvik

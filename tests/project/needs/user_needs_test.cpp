@@ -420,6 +420,21 @@ TEST(UserNeedsFile, RoundTripOfEachKind) {
   }
 }
 
+// A constant load is kept in kW and typed in kW, kWh or MWh a year: written and read back, it shows again the
+// value typed, to the two decimals the dialog shows (730 kWh a year is 0.0833333 kW; 0.083 kW would be 727.08).
+TEST(UserNeedsFile, AConstantLoadTypedByTheYearReadsBackAsTyped) {
+  for (const double typed : {730.0, 1000.0, 12345.67, 0.5}) {
+    SCOPED_TRACE(typed);
+    TUserNeeds a;
+    a.LoadType = ltConstant;
+    a.ChargeCte = typed / 8760;  // kWh a year to kW
+    TUserNeeds b;
+    auto s = TDOSStr::FromString(WriteToText(a));
+    ASSERT_TRUE(b.Read(*s).HasNoFatalError());
+    EXPECT_NEAR(b.ChargeCte * 8760, typed, 0.005);
+  }
+}
+
 // An appliance's power no household has (negative, a megawatt or more, no number) is refused by name, never
 // summed into the day: a needs file with 1e308 W would size an infinite array. The demo household's file, one
 // power changed.

@@ -12,7 +12,9 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
@@ -198,6 +200,27 @@ TEST(ComponentLoading, OlderControllerReferenceMovesToTheFirstSubArray) {
     EXPECT_EQ(s.NomFControllerOld.empty(), c.moves) << c.version.ToString();
     EXPECT_EQ(First(*v).Controller != nullptr, c.moves) << c.version.ToString();
   }
+}
+
+// A stand-alone variant's controller works with its system's battery; the system copied whole over it (as a
+// dialog's Cancel gives it back) holds a battery object of its own, which the controller then works with.
+TEST(ComponentLoading, TheControllerFollowsTheBatteryOfASystemCopiedOverIt) {
+  Tree t;
+  auto v = NewVariant(t, stBattery);
+  First(*v).NomFController = "Ctrl.RLT";
+  v->Systeme->NomFBattery = "Batt.BTR";
+  ASSERT_FALSE(v->Systeme->ReadComponents().HasFatalError());
+  ASSERT_TRUE(First(*v).Controller);
+  ASSERT_TRUE(v->Systeme->Batterie);
+  SetSystem_to_Controllers(*v->GetMainArray());
+  const TSAController& c = *First(*v).Controller;
+  ASSERT_EQ(static_cast<const TObjPV*>(c.BatterieReg), v->Systeme->Batterie.get());
+  TSysteme kept;
+  kept.CopyInst(*v->Systeme);
+  v->Systeme->CopyInst(kept);
+  ASSERT_NE(c.BatterieReg, nullptr);
+  EXPECT_EQ(static_cast<const TObjPV*>(c.BatterieReg), v->Systeme->Batterie.get());
+  EXPECT_EQ(c.BatterieReg->NomF, kept.Batterie->NomF);
 }
 
 }  // namespace
