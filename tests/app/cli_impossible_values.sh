@@ -76,6 +76,13 @@ cp "$orig/$variant" "$demo/$variant"
 sed -i -e 's|^\(  DateDebS=\)[^\r]*|\115/06/90 12:00|' -e 's|^\(  DateFinS=\)[^\r]*|\115/06/90 13:00|' "$demo/$variant"
 refused "report of one hour" "Invalid simulation dates" "$cli" report "$prj" --simulate --out "$work/out.pdf"
 restore "$variant"
+# The stand-alone pre-sizing's days of autonomy beyond the pre-sizing's 50: the sizing held 1000 and a million to
+# the same 26 batteries in parallel.
+for days in 1000 1e6; do
+  spoil Projects/Greensboro_StandAlone.VC0 PreSizingNJours "$days"
+  refused "sizing with PreSizingNJours=$days" "PreSizingNJours read as" "$cli" sizing "$demo/Projects/Greensboro_StandAlone.PRJ"
+  restore Projects/Greensboro_StandAlone.VC0
+done
 # A battery whose capacity makes its voltage drop 1e306 mV: told with the figure written out.
 spoil "$battery" CapNomC10 1e308
 refused "stand-alone with CapNomC10=1e308" "e+30" "$cli" simulate "$demo/Projects/Greensboro_StandAlone.PRJ"
