@@ -65,6 +65,10 @@ int RunModule(const std::vector<std::string_view>& args) {
 
   TPVModule mod;
   if (auto e = LoadPVModule(path, mod)) return FailCommand("module", *e);
+  // What the module checks found (a temperature coefficient above what modules have, a datasheet point the
+  // nameplate power does not match): told, the module being usable all the same.
+  if (mod.LastReadError.HasErrorOrWarning())
+    std::cerr << "module: warning: " << OneLine(mod.LastReadError.EMessage) << '\n';
 
   std::cout << "Parameter;Value;Unit\n";
   std::cout << "IPhRef;" << Num(mod.IPhRef) << ";A\n";

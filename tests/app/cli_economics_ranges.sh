@@ -6,7 +6,8 @@
 # infinite NPV with IRR and payback 0 (a tariff of 1e308), -inf tCO2 saved (a lifetime of 1e308 years), a loan of
 # -10 years and an inverter lifetime of -12 accepted, a unit price of -180 taken as 0 so that installation and
 # financing silently differed, a project life of 1,000,000 cut to 50 years, and "not profitable over a long time"
-# for a discount or loan rate, a tariff or a connection tax of 1e308 or an inverter lifetime of 1e-300.
+# for a discount or loan rate, a tariff or a connection tax of 1e308 or an inverter lifetime of 1e-300; a discount
+# rate of -90 % gave an NPV of 4.1e27, one of -100 % (or -99.999 %, kept to 4 decimals) the NPV undiscounted.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 . "$(dirname "$0")/demo_copy.sh"
 set +e
@@ -46,7 +47,10 @@ InvertersLifeTime=12.00|InvertersLifeTime=1e-300|InvertersLifeTime read as 1e-30
 UnitPrice=180.00000|UnitPrice=-180|UnitPrice (Tarvik Demo 400M) read as -180: outside its range [0, 1e+15]
 ProjectLife=25|ProjectLife=1000000|ProjectLife read as 1000000: outside its range [1, 50]
 Amount=4175.00|Amount=1e308|Loan 1 Amount read as 1e+308: outside its range [0, 1e+15]
-DiscountRate=0.0300|DiscountRate=1e308|DiscountRate read as 1e+308: outside its range [-1, 1]
+DiscountRate=0.0300|DiscountRate=1e308|DiscountRate read as 1e+308: outside its range [-0.5, 1]
+DiscountRate=0.0300|DiscountRate=-0.9|DiscountRate read as -0.9: outside its range [-0.5, 1]
+DiscountRate=0.0300|DiscountRate=-0.99999|DiscountRate read as -0.99999: outside its range [-0.5, 1]
+DiscountRate=0.0300|DiscountRate=-1|DiscountRate read as -1: outside its range [-0.5, 1]
 Rate=0.04000|Rate=1e308|Loan 1 Rate read as 1e+308: outside its range [0, 1]
 ConnectionTax=20|ConnectionTax=1e308|ConnectionTax read as 1e+308: outside its range [0, 1e+15]
 CASES

@@ -214,6 +214,9 @@ class TConverter : public TTaggedObject {
   tErrorRec ReadLegacy(TDOSStr& S);
   int WriteLegacy(TDOSStr& S);
   void AfterReadCorrections(const tErrorRec& readRec);
+  // The first input voltage read that no converter has (negative, beyond the converter dialogs' 5000 V, or no
+  // number), as a fatal record naming the tag, the value and its range; empty when there is none.
+  tErrorRec StoredVoltageRangeError() const;
   // The three-curve block (reference voltages, figures and profiles) belongs to the stored form.
   bool StoresThreeCurves() const;
   // A copy of ProfilPIO written when it refers to a voltage profile.

@@ -2,13 +2,16 @@
 // record of old files), the corrections applied after reading, copying and comparison.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "components/converters/converter.h"
 #include "components/io/held_decimals.h"
 #include "util/core/texts.h"
 #include "util/core/version_number.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
@@ -155,7 +158,26 @@ tErrorRec TConverter::Read(TDOSStr& S) {
     r.EContext = T("ReadingConverter");
     return r;
   }
+  if (rec.GetSeverity() < esSerious) {
+    if (tErrorRec range = StoredVoltageRangeError(); range.HasFatalError()) return range;
+  }
   AfterReadCorrections(rec);
+  return rec;
+}
+
+tErrorRec TConverter::StoredVoltageRangeError() const {
+  // A negative minimum MPP voltage let the array work at any voltage down to below 0 V: the run gave a negative
+  // energy to the grid without a word.
+  constexpr double kMaxVoltage = 5000;
+  const std::pair<const char*, double> voltages[] = {{"VMppMin", VMppMin}, {"VMPPMax", VMPPMax}, {"VAbsMax", VAbsMax}};
+  tErrorRec rec;
+  for (const auto& [tag, v] : voltages)
+    if (v != kConvUndef && !(v >= 0 && v <= kMaxVoltage)) {
+      char value[40];
+      std::snprintf(value, sizeof value, "%g", v);
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, tag, value, RangeText(0, kMaxVoltage));
+      return rec;
+    }
   return rec;
 }
 

@@ -471,6 +471,9 @@ class TPVModule : public TObjPV {
   // The adjustments every reader applies after the fields are read (both file forms); rec receives the model's
   // and the checks' findings.
   void NormaliseAfterRead(tErrorRec& rec, bool streamOk);
+  // The first datasheet value read that no module has, as a fatal record naming the tag, the value and its range;
+  // empty when there is none.
+  tErrorRec StoredValueRangeError() const;
   // The older line layout (modification bit kModifOldLayout); returns the count the stream reports.
   int WriteLegacy(TDOSStr& stream);
 

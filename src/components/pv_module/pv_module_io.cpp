@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "base/environment/app_version.h"
@@ -15,6 +17,7 @@
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/enum_labels.h"
 #include "util/tags/tag_list.h"
@@ -499,8 +502,41 @@ tErrorRec TPVModule::ReadLegacyBody(TDOSStr& S) {
 
 namespace tarvik {
 
+tErrorRec TPVModule::StoredValueRangeError() const {
+  // The nameplate power and the current coefficient within what the module dialog takes: a file's 1e308 Wp made
+  // the array's power infinite and the inverter sizing endless, a 1e308 mA/°C made every current at another
+  // temperature than the reference one infinite. A nameplate power below 1 Wp and an undefined coefficient have
+  // messages of their own in the module checks. A series resistance is never negative: below 0 the model gives
+  // more than the datasheet's power (the reading brings it down to what the model admits, never up to 0).
+  struct TStoredRange {
+    const char* Tag;
+    double Value, Min, Max;
+    bool Applies;
+  };
+  const TStoredRange ranges[] = {
+      {"PNom", PNom, 1, 6000, !std::isfinite(PNom) || PNom > 6000},
+      {"muISC", MuISC, -10, 40, !IsPVUndef(MuISC)},
+      {"RSerie", Rserie, 0, std::numeric_limits<double>::infinity(), !IsPVUndef(Rserie)},
+  };
+  tErrorRec rec;
+  for (const TStoredRange& r : ranges)
+    if (r.Applies && !(r.Value >= r.Min && r.Value <= r.Max)) {
+      char value[40];
+      std::snprintf(value, sizeof value, "%g", r.Value);
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, r.Tag, value, RangeText(r.Min, r.Max));
+      return rec;
+    }
+  return rec;
+}
+
 void TPVModule::NormaliseAfterRead(tErrorRec& rec, bool streamOk) {
   const TVersion v = FileVersion(*this);
+  // A value no module has is refused before the model is fitted to it.
+  if (tErrorRec range = StoredValueRangeError(); range.HasFatalError()) {
+    rec = range;
+    SetCalculBit(kPVMValidModel, false);
+    return;
+  }
   // 1-2. Resistances within what the model accepts.
   Rshunt = std::max(Rshunt, RShuntDefault());
   RShunt_0 = std::max(RShunt_0, Rshunt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_load.h"
@@ -23,9 +24,16 @@ namespace tarvik {
 
 namespace {
 
+// A count from a real, held within the integers (NaN gives 0) with room for the one or two that the proposals
+// add to it: a count from a power no array has must not wrap.
+int32_t ToCount(double x) {
+  if (std::isnan(x)) return 0;
+  return static_cast<int32_t>(std::clamp(x, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                         static_cast<double>(std::numeric_limits<int32_t>::max() - 2)));
+}
 // Nearest integer, halves to the even neighbour.
-int32_t NInt(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
-int32_t Trunc(double x) { return static_cast<int32_t>(std::trunc(x)); }
+int32_t NInt(double x) { return ToCount(std::nearbyint(x)); }
+int32_t Trunc(double x) { return ToCount(std::trunc(x)); }
 
 bool ConverterUsable(const TSizingInputs& s, double aUserLimit) {
   return s.HasModule && s.HasConverter && (!s.UniversalConverter || aUserLimit > 1);
@@ -400,6 +408,7 @@ double SetPNomRatio_Histo(TSubArray& sa, double aLossLim, const TGridInverter* a
   inv->Converter->Parent = inv.get();
   TConverter& c = *inv->Converter;
   const double p100 = 100 * sa.PVModule->PNom / 1000;  // kW
+  if (!std::isfinite(p100) || p100 <= 0) return fallback;
   sa.NInverter = 1;
 
   // The powers that follow the nominal one keep their ratio to it: the sub-array's inverter's when it has one,
@@ -434,7 +443,9 @@ double SetPNomRatio_Histo(TSubArray& sa, double aLossLim, const TGridInverter* a
   double step = 0.01 * c.PNomConv;
   int steps = 0;
   constexpr int kStepsMax = 500;
-  while (steps < kStepsMax) {
+  // Each pass halves the step: a power the steps cannot narrow (one that lost its precision) ends the search too.
+  constexpr int kHalvingsMax = 64;
+  for (int halvings = 0; steps < kStepsMax && halvings < kHalvingsMax; ++halvings) {
     while (steps < kStepsMax && c.PNomConv > step &&
            sa.ELossOverLoad(100, c.PNomConv, uiPCent) < aLossLim) {
       setPNom(c.PNomConv - step);
@@ -490,10 +501,21 @@ int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double a
     case 3: {
       if (option == 2) nMod = sa.NModSerie * sa.NStringCh;
       pDC = nMod * in.PNom / 1000;
-      if (in.PNomAC_InMPPT <= 0) break;
-      n = Trunc(pDC / in.PNomAC_InMPPT) + 2;
-      while (n > 0 && sa.ELossOverLoad(nMod, n * in.PNomAC_InMPPT, uiPCent) < lossLoad) --n;
-      n = std::max(n + 1, 1);
+      if (in.PNomAC_InMPPT <= 0 || !std::isfinite(pDC / in.PNomAC_InMPPT)) break;
+      // One more than the largest count, up to the array's power plus two inputs, whose overload loss still
+      // reaches the limit. The loss falls as inputs are added, so the count is found by halving the interval:
+      // some twenty evaluations for an array of any size, where counting down took one per input.
+      const auto reaches = [&](int32_t k) { return sa.ELossOverLoad(nMod, k * in.PNomAC_InMPPT, uiPCent) >= lossLoad; };
+      int32_t lo = 0, hi = Trunc(pDC / in.PNomAC_InMPPT) + 2;
+      if (hi <= 0 || reaches(hi)) {
+        lo = std::max(hi, 0);
+      } else {
+        while (hi - lo > 1) {
+          const int32_t mid = lo + (hi - lo) / 2;
+          (reaches(mid) ? lo : hi) = mid;
+        }
+      }
+      n = lo + 1;
       break;
     }
     default:

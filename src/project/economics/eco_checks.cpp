@@ -78,7 +78,9 @@ std::string EcoRangeCaption(const std::string& aTag) {
 
 tErrorRec TEcoEvaluation::InputRangeError(bool aCaptions) const {
   tErrorRec rec;
-  // Rates and fractions within -100 % and +100 % a year (taxes, dividends and the water sold from 0), tariffs
+  // Rates and fractions within -100 % and +100 % a year (taxes, dividends and the water sold from 0; the
+  // discount rate from -50 %: at -100 % the discounting divides by zero, and closer to it a year's flow weighs
+  // (1 + rate)^-n, 1e25 times as much after 25 years at -90 %, an NPV no system has), tariffs
   // within a million currency units a unit of energy or water; an amount within kEcoMaxAmount. The lifetimes of
   // replaced components: 0 for no provision, else at least a year: a lifetime of a fraction of a year would
   // replace them many times a year.
@@ -87,7 +89,7 @@ tErrorRec TEcoEvaluation::InputRangeError(bool aCaptions) const {
       {"OwnFunds", OwnFunds, 0, kEcoMaxAmount},
       {"Subsidies", Subsidies, 0, kEcoMaxAmount},
       {"InflationRate", InflationRate, -1, 1},
-      {"DiscountRate", DiscountRate, -1, 1},
+      {"DiscountRate", DiscountRate, -0.5, 1},
       {"ProdReduction", ProdReduction, -1, 1},
       {"ProfitTaxRate", ProfitTaxRate, 0, 1},
       {"ProfitTax2Rate", ProfitTax2Rate, 0, 1},

@@ -7,6 +7,7 @@
 #include "base/objects/obj_load.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/texts.h"
+#include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
 
@@ -22,6 +23,15 @@ std::string_view PlainFolderName(tObjPVType aKind) {
     case pvGenerator: return "generators";
     default: return {};
   }
+}
+
+// A fatal read record whose message does not say which file it is about (a value read out of its range) gets the
+// file's path in front, so that one line tells the user which file to mend.
+tErrorRec NamedAfterItsFile(tErrorRec aRec) {
+  if (aRec.HasFatalError() && !aRec.EFileName.empty() && aRec.EMessage.find(aRec.EFileName) == std::string::npos &&
+      aRec.EMessage.find(NomFichSansChemin(aRec.EFileName)) == std::string::npos)
+    aRec.EMessage = aRec.EFileName + ": " + aRec.EMessage;
+  return aRec;
 }
 
 }  // namespace
@@ -72,6 +82,10 @@ tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const st
   tErrorRec rec = ReadObjetPV(aKind, aName, bObj);
   if (rec.HasNoErrorOrWarning()) return rec;
   const std::string name = TrimSpaces(aName);
+  // A file found first (the user's own copy in the workspace) is the one the variant means: when it reads with a
+  // warning it is used, when it cannot be read at all the component is refused with its path and why, never
+  // silently replaced by another copy beside the project (an edited module would give way to the shipped one).
+  if (rec.ErrCode != ebIOF_FileNotFound) return NamedAfterItsFile(rec);
   std::string beside = ComponentBesideProject(aKind, name, aProjectFolder);
   // A meteo file is also found in the project's own folder, where a copied project keeps it.
   if (beside.empty() && aKind == pvMeteo && !aProjectFolder.empty() && IsPlainFileName(name)) {
@@ -107,7 +121,7 @@ tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const st
     }
     return rec;
   }
-  tErrorRec again = ReadObjetPV(aKind, beside, bObj);
+  tErrorRec again = NamedAfterItsFile(ReadObjetPV(aKind, beside, bObj));
   // The object keeps the bare name by which the variant refers to it, and the folder it was read from, where the
   // component lists find it again.
   if (again.HasNoErrorOrWarning() && bObj) {

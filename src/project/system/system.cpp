@@ -44,11 +44,13 @@ TPumpModelAdapter& PumpAdapter() {
 }
 
 // Stored values no system can have, refused by name at reading (a damaged or hand-edited file) rather than sized
-// on: the pre-sizing's loss-of-load probability is a percentage; its pack voltage runs from one lead cell (the
+// on: the pre-sizing's loss-of-load probability is a percentage; its days of autonomy those of the pre-sizing
+// dialog, 1 to 50 (the sizing held 1000 days and a million to the same 26 batteries in parallel); its pack voltage runs from one lead cell (the
 // dialogs' least, 2 V) to far above any battery bank; the battery counts stay within what the system dialogs
 // offer (2000 in series on a grid storage, 5000 in parallel on a stand-alone system). A zero count stays
 // readable: it is taken as 1.
 constexpr double kStoredLOLPercent[2] = {0, 100};
+constexpr double kStoredAutonomyDays[2] = {1, 50};
 constexpr double kStoredPackVoltage[2] = {2, 100000};
 constexpr double kStoredBattSerie[2] = {0, 2000};
 constexpr double kStoredBattParall[2] = {0, 5000};
@@ -223,7 +225,8 @@ void TSysteme::SetTagList(int aOptions) {
   if (all || SystemType == stBattery) {
     list.AddNew<TTagReal>("PreSizingLOL", &PreSizingLOL, ind, 0, 3)
         ->SetRange(kStoredLOLPercent[0], kStoredLOLPercent[1]);
-    list.AddNew<TTagReal>("PreSizingNJours", &PreSizingNJours, ind, 0, 2);
+    list.AddNew<TTagReal>("PreSizingNJours", &PreSizingNJours, ind, 0, 2)
+        ->SetRange(kStoredAutonomyDays[0], kStoredAutonomyDays[1]);
     list.AddNew<TTagReal>("PreSizingUBattery", &PreSizingUBattery, ind, 0, 1)
         ->SetRange(kStoredPackVoltage[0], kStoredPackVoltage[1]);
     list.AddNew<TTagReal>("PreSizingCapacity", &PreSizingCapacity, ind, 0, 1);

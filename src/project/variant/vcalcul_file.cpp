@@ -112,8 +112,9 @@ void TVCalcul::SetTagList(int aOptions) {
     add(std::move(e));
   };
 
-  add(std::make_unique<TTagDate>("DateDebS", &DateDebS, ind));
-  add(std::make_unique<TTagDate>("DateFinS", &DateFinS, ind));
+  // The simulation period as written: a date that cannot be read is refused, not run as the whole meteo year.
+  add(std::make_unique<TTagDate>("DateDebS", &DateDebS, ind, kTagDateRequired));
+  add(std::make_unique<TTagDate>("DateFinS", &DateFinS, ind, kTagDateRequired));
   add(std::make_unique<TTagByte>("NSimulValHor", &NSimulValHor, ind));
   add(std::make_unique<TTagDate>("DateCalcul", &DateCalcul, ind));
   add(std::make_unique<TTagVersion>("VersionSimul", &VersionSimul, ind, false));

@@ -300,7 +300,7 @@ tErrorRec TVariantChecks::VerifSimulResults(tErrOptions) {
   if (!fSource.IsSimulationDone()) return r;
   TDate first, last;
   if (fSource.ResultPeriod(first, last)) {
-    if (TDateHourDiff(last, first) < 20 || TDateDayDiff(last, first) > 366) {
+    if (TDateHourDiff(last, first) < kMinSimulatedHours || TDateDayDiff(last, first) > 366) {
       r.SetError(efSIM_InvalidDates, {}, DateStr(first, "dd/mm/yy hh:nn"), DateStr(last, "dd/mm/yy hh:nn"));
       return r;
     }

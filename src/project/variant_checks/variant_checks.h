@@ -18,6 +18,10 @@
 
 namespace tarvik {
 
+// The fewest hours of a simulation period whose results are taken (the results' check): a run of fewer is refused
+// before it starts.
+inline constexpr int kMinSimulatedHours = 20;
+
 // The input areas of a variant, one status record each; None and Last are never filled.
 enum class TCheckArea : uint8_t {
   None,

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "simulation/engine/run_end_check.h"
 #include "simulation/output/simul_fich_writer.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -269,11 +270,16 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
     fVariant.ClosingSteps(aborted);
     posHeure = 10002;
     fVariant.SetSimDuration(TickCount64() - fTimeBeg);
+    // A result that is no number is no result: the run ends with that error, never as a successful one.
+    const tErrorRec notFinite = aborted ? tErrorRec{} : YearlyResultNotFinite(L);
+    if (notFinite.HasFatalError()) errors.Add(notFinite);
     HandleErrorMessages();
     posHeure = 10003;
     if (aborted) {
       fVariant.SetSimulationAborted();
       result.SetError(efSIM_SimulAborted);
+    } else if (notFinite.HasFatalError()) {
+      result = notFinite;
     } else {
       BeepIfEnabled();
       fVariant.SetSimulationSuccessful();

@@ -23,6 +23,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "project/variant/vcalcul_mes.h"
+#include "project/variant_checks/variant_checks.h"
 #include "simulation/engine/eco_end_of_run.h"
 #include "util/files/file_utils.h"
 #include "simvars/var_simul_list.h"
@@ -287,8 +288,9 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   o.DateDebS = aVariant.DateDebS;
   o.DateFinS = aVariant.DateFinS;
   o.DateFinS.Hour = 23;
-  // A period that ends before it begins is the user's mistake, never a run of no hours reported as done.
-  if (!aVariant.isBatchUsed() && TDateHourDiff(o.DateFinS, aVariant.DateDebS) < 0) {
+  // A period that ends before it begins is the user's mistake, never a run of no hours reported as done; one of
+  // less than the 20 hours that the results' check asks for gives results that no report takes.
+  if (!aVariant.isBatchUsed() && TDateHourDiff(o.DateFinS, aVariant.DateDebS) < kMinSimulatedHours) {
     rec.SetError(efSIM_InvalidDates, {}, DateStr(aVariant.DateDebS, "dd/mm/yy hh:nn"),
                  DateStr(aVariant.DateFinS, "dd/mm/yy hh:nn"));
     return rec;

@@ -70,8 +70,8 @@ int TTagDate::WriteTag(TDOSStr& stream) {
 }
 
 tErrorRec TTagDate::ReadTag(TDOSStr& stream) {
-  const tErrorRec rec = ReadLineBase(stream);
-  SetVar();
+  tErrorRec rec = ReadLineBase(stream);
+  if (tErrorRec value = SetVar(); rec.IsEmpty() && value.NotEmpty()) rec = value;
   return rec;
 }
 
@@ -79,8 +79,16 @@ tErrorRec TTagDate::SetVar() {
   if (VarAdr == nullptr) return {};
   TDate& d = *Var<TDate>();
   d = kDefaultDate;
+  TGlobalVars& gv = ThreadGlobalVars();
+  const int16_t savedErr = gv.ErrStr;
+  gv.ErrStr = 0;
   if (!Field.empty()) d = ValDate(Field, 0, -1);
-  return {};
+  const bool unreadable = Field.find_first_not_of(' ') == std::string::npos || gv.ErrStr != 0;
+  gv.ErrStr = savedErr;
+  tErrorRec rec;
+  // A date that must be given (a simulation period's end) is never taken as the default date in silence.
+  if (TagBitOn(TagOptions, 16) && unreadable) rec.SetError(efGEN_InvalidNumFormatRead, {}, TagName);
+  return rec;
 }
 
 tErrorRec TTagDate::CompareVal(TTagElem& ref) {

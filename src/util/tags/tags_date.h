@@ -17,6 +17,7 @@ namespace tarvik {
 inline constexpr int32_t kTagDateWriteDefault = 1 << 2;  // TTagDate: write the default date too
 inline constexpr int32_t kTagDateNoTime = 1 << 12;       // the date without its time ("dd/mm/yy")
 inline constexpr int32_t kTagDateCoded = 1 << 14;        // TTagDateDynArray: compact coded form
+inline constexpr int32_t kTagDateRequired = 1 << 16;     // TTagDate: an empty or unreadable text is a read error
 
 class TTagDate : public TTagElem {
  public:
@@ -25,7 +26,8 @@ class TTagDate : public TTagElem {
   // No line for the default date (compared without the seconds) unless kTagDateWriteDefault.
   int WriteTag(TDOSStr& stream) override;
   tErrorRec ReadTag(TDOSStr& stream) override;
-  // The date of Field, the default date for an empty or unreadable text (ValDate reports through ErrStr).
+  // The date of Field, the default date for an empty or unreadable text (ValDate reports through ErrStr); with
+  // kTagDateRequired such a text is also refused (efGEN_InvalidNumFormatRead naming the tag and the text).
   tErrorRec SetVar() override;
   tErrorRec CompareVal(TTagElem& ref) override;
   uint32_t GetVarSize() const override { return sizeof(TDate); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "util/core/global_vars.h"
@@ -366,9 +367,17 @@ std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero, boo
     int cut = dec > 0 ? dec + 1 : 0;
     while (cut > 0 && len > field) --len, --cut;
     if (len > field) {
-      num += len - field;
-      len = field;
-      num[0] = '*';
+      // Still too long without decimals: the value in exponent form, with as many mantissa decimals as the field
+      // holds (at least none), right-aligned. Cutting its leading digits showed another number ("*4567" for
+      // 1234567.8, stars and zeros for 1e308).
+      int p = std::min(dec, 15);
+      int n = 0;
+      num = buf + kFrontRoom;
+      for (;; --p) {
+        n = std::snprintf(num, sizeof buf - kFrontRoom, "%*.*e", field, p, x);
+        if (n <= field || p == 0) break;
+      }
+      len = n;
     }
   }
   if (width == 0)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -517,6 +518,37 @@ TEST(GridInverterDemo, BundledDemoFilesRead) {
     ++n;
   }
   EXPECT_GE(n, 2);
+}
+
+// An input voltage no inverter has is refused by name: a minimum MPP voltage of -160 V let the array work at any
+// voltage and gave a negative yearly energy to the grid, without a word. The demo inverter, one voltage changed.
+TEST(GridInverterDemo, InputVoltagesNoInverterHasAreRefusedByName) {
+  const test::TShippedTexts texts;
+  std::string good;
+  {
+    std::ifstream in(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Inverters/Generic_Grid_5kW.OND",
+                     std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const struct {
+    const char *Tag, *Value;
+    bool Refused;
+  } cases[] = {{"VMppMin", "-160", true}, {"VMppMin", "1e+308", true}, {"VMPPMax", "-1", true},
+               {"VAbsMax", "6000", true},  {"VMppMin", "125", false}, {"VAbsMax", "1000", false}};
+  for (const auto& c : cases) {
+    std::string text = good;
+    const size_t at = text.find(std::string(c.Tag) + "=");
+    ASSERT_NE(at, std::string::npos) << c.Tag;
+    text.replace(at, text.find_first_of("\r\n", at) - at, std::string(c.Tag) + "=" + c.Value);
+    TGridInverter inv;
+    const tErrorRec rec = ReadText(inv, text);
+    const std::string what = std::string(c.Tag) + "=" + c.Value + ": " + rec.EMessage;
+    EXPECT_EQ(rec.HasFatalError(), c.Refused) << what;
+    if (c.Refused) {
+      EXPECT_NE(rec.EMessage.find(std::string(c.Tag) + " read as " + c.Value), std::string::npos) << what;
+      EXPECT_NE(rec.EMessage.find("outside its range [0, 5000]"), std::string::npos) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/shipped_texts.h"
+
 #include "base/environment/app_version.h"
 #include "base/objects/obj_pv.h"
 #include "components/pv_module/iam.h"
@@ -23,6 +25,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {
@@ -594,6 +597,51 @@ TEST(PVModuleFile, FileCutShortIsAnError) {
     }
   }
   std::filesystem::remove(path);
+}
+
+// Datasheet values no module has are refused by name before any model is fitted to them: a nameplate power of
+// 1e308 Wp made the array's power infinite and the inverter sizing endless, a current coefficient of 1e308 mA/°C
+// every current away from 25 °C infinite, a negative series resistance a module above its datasheet power. The
+// limits are those of the module dialog; values the checks accept with a warning keep it. The demo module, one
+// value changed.
+TEST(PVModuleFile, ValuesNoModuleHasAreRefusedByName) {
+  const test::TShippedTexts texts;
+  const std::string src = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan";
+  std::ifstream in(src, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr TErrorCode kRange = efGEN_ValueOutOfRangeRead;
+  const struct {
+    const char *Line, *Value;
+    TErrorCode Code;  // the refusal's, or what the checks say of a module accepted
+  } cases[] = {
+      {"PNom=400.0", "1e308", kRange},  {"PNom=400.0", "1e20", kRange},
+      {"PNom=400.0", "6001", kRange},   {"PNom=400.0", "inf", efGEN_InvalidNumFormatRead},
+      {"PNom=400.0", "6000", eiPAN_Pnom_VmpImp_Strict},
+      {"muISC=5.20", "1e308", kRange},  {"muISC=5.20", "-11", kRange},
+      {"muISC=5.20", "NaN", efPAN_muISC_Null}, {"muISC=5.20", "30", ewPAN_muISC_TooHigh},
+      {"muISC=5.20", "5.20", ecNone},   {"RSerie=0.270", "-1", kRange},
+      {"RSerie=0.270", "-0.001", kRange}, {"RSerie=0.270", "0", ecNone},
+  };
+  for (const auto& c : cases) {
+    std::string text = good;
+    const size_t at = text.find(c.Line);
+    ASSERT_NE(at, std::string::npos) << c.Line;
+    const std::string tag(c.Line, std::strchr(c.Line, '=') - c.Line);
+    text.replace(at, std::strlen(c.Line), tag + "=" + c.Value);
+    TPVModule m;
+    const tErrorRec rec = ReadFromText(m, text);
+    const std::string what = tag + "=" + c.Value + ": " + rec.EMessage;
+    EXPECT_EQ(rec.ErrCode, c.Code) << what;
+    if (!rec.HasFatalError()) {
+      EXPECT_TRUE(m.IsValidModel()) << what;
+      continue;
+    }
+    if (c.Code == kRange) {
+      EXPECT_NE(LowerCaseStr(rec.EMessage).find(LowerCaseStr(tag) + " read as"), std::string::npos) << what;
+      EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << what;
+      EXPECT_FALSE(m.IsValidModel()) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -299,6 +300,35 @@ TEST(SubArraySizing, PowerRatioForAnOverloadLoss) {
   d.Sub->PNomSizing = 33;
   EXPECT_GT(SetPNomRatio_Histo(*d.Sub, 10.0, generic.get()), 1.4);
   EXPECT_EQ(NInverterNom(*d.Sub, 1, 0, 10.0, 0, generic.get()), 6);
+}
+
+// A nameplate power no module has (typed past the dialog, or set by a tool) ends every search over it: the
+// power-ratio search once drove its inverter to an infinite power and halved its step for ever, and the count
+// from an infinite array power wrapped. Each answer is a count or a ratio, never a hang.
+TEST(SubArraySizing, SearchesEndForPowersNoModuleHas) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  const auto generic = GenericInverter();
+  OneClassYear(d.Array, 1000);
+  d.Sub->PNomAC_InMPPT = 5;
+  for (const double pNom : {1e308, std::numeric_limits<double>::infinity()}) {
+    d.Sub->PVModule->PNom = pNom;
+    const double r = SetPNomRatio_Histo(*d.Sub, 1.0, generic.get());
+    EXPECT_TRUE(std::isfinite(r)) << pNom;
+    for (const int option : {1, 2, 3}) EXPECT_GE(NInverterNom(*d.Sub, option, 40, 1.0, 0, generic.get()), 1) << pNom;
+  }
+  // The count of inputs for a given number of modules is the least whose overload loss stays below the limit:
+  // the one before it reaches the limit. So for the demo's 40 modules and for a hundred million (counting down
+  // from the array's power, one evaluation an input, took millions of evaluations there).
+  d.Sub->PVModule->PNom = 400;
+  for (const int32_t nMod : {40, 100000000}) {
+    const int32_t n = NInverterNom(*d.Sub, 3, nMod, 1.0, 0, generic.get());
+    ASSERT_GE(n, 1) << nMod;
+    EXPECT_LT(d.Sub->ELossOverLoad(nMod, n * 5.0, uiPCent), 1.0) << nMod;
+    if (n > 1) {
+      EXPECT_GE(d.Sub->ELossOverLoad(nMod, (n - 1) * 5.0, uiPCent), 1.0) << nMod;
+    }
+  }
 }
 
 // A universal controller's window is the user's: without user limits the series count is not bounded by it,

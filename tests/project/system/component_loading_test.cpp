@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/objects/obj_pv_types.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -99,6 +102,56 @@ TEST(ComponentLoading, MissingFileNamesTheFoldersLookedIn) {
   EXPECT_NE(missing.EMessage.find(t.Folder("PVModules")), std::string::npos) << missing.EMessage;
   EXPECT_EQ(missing.EMessage.find(t.Projects()), std::string::npos) << missing.EMessage;
   EXPECT_TRUE(ReadComponentFile(pvModule, "Module.pan", t.Projects(), obj).HasNoErrorOrWarning());
+}
+
+// The copy found first (the user's workspace) is the one the variant means: one that reads, with a warning or not,
+// is used; an empty or damaged one is refused with its path, never passed over for the copy beside the project,
+// which only stands in for a file the workspace does not hold.
+TEST(ComponentLoading, WorkspaceCopyIsUsedOrRefusedNeverPassedOver) {
+  Tree t;
+  const std::string savedRoot = ObjPVTypeDataRoot();
+  SetObjPVTypeDataRoot((t.tmp.path() / "Work").string() + "/");
+  const fs::path own = fs::path(ObjPVTypeDir(pvModule)) / "Module.pan";
+  fs::create_directories(own.parent_path());
+  std::string demo;
+  {
+    std::ifstream in(kDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan", std::ios::binary);
+    demo.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto with = [&](const std::string& from, const std::string& to) {
+    std::string s = demo;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  const struct {
+    const char* What;
+    std::optional<std::string> Own;  // the workspace's copy; none: not there
+    bool Refused;
+    double MuISC;                    // of the module used
+  } cases[] = {
+      {"no workspace copy", std::nullopt, false, 5.2},
+      {"its own module", with("muISC=5.20", "muISC=6.00"), false, 6.0},
+      {"its own module with a warning", with("muISC=5.20", "muISC=30"), false, 30.0},
+      {"empty", std::string(), true, 0},
+      {"cut short", demo.substr(0, 600), true, 0},
+      {"a value out of its range", with("muISC=5.20", "muISC=1e308"), true, 0},
+  };
+  for (const auto& c : cases) {
+    fs::remove(own);
+    if (c.Own) std::ofstream(own, std::ios::binary) << *c.Own;
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec r = ReadComponentFile(pvModule, "Module.pan", t.Projects(), obj);
+    if (c.Refused) {
+      EXPECT_TRUE(r.HasFatalError()) << c.What;
+      EXPECT_NE(r.EMessage.find(own.string()), std::string::npos) << c.What << ": " << r.EMessage;
+      continue;
+    }
+    EXPECT_FALSE(r.HasFatalError()) << c.What << ": " << r.EMessage;
+    const auto* m = dynamic_cast<const TPVModule*>(obj.get());
+    ASSERT_NE(m, nullptr) << c.What;
+    EXPECT_DOUBLE_EQ(m->MuISC, c.MuISC) << c.What;
+  }
+  SetObjPVTypeDataRoot(savedRoot);
 }
 
 TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {

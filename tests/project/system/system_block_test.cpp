@@ -211,6 +211,8 @@ TEST_F(SystemBlock, PresizingAndBatteryCountsNoSystemHasAreRefusedByName) {
       {"PreSizingLOL", "150", true},        {"PreSizingLOL", "0", false},       {"NBattSerie", "-1", true},
       {"NBattSerie", "abc", true},          {"NBattSerie", "40000", true},      {"NBattSerie", "0", false},
       {"NBattSerie", "1000", false},        {"NBattParall", "-3", true},        {"NBattParall", "5000", false},
+      {"PreSizingNJours", "4", false},      {"PreSizingNJours", "50", false},   {"PreSizingNJours", "1000", true},
+      {"PreSizingNJours", "1e6", true},     {"PreSizingNJours", "0.5", true},   {"PreSizingNJours", "NaN", true},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(c.Tag) + "=" + c.Value;

@@ -60,13 +60,16 @@ TEST(RunInputs, AReversedPeriodIsAnErrorNotARunOfNoHours) {
   ASSERT_TRUE(v);
   v->MeteoSimul = ReadMeteo(meteoFile);
   ASSERT_TRUE(v->MeteoSimul);
-  // 1 July to 31 January of the same typical year; the same day given twice is one day, not an error.
+  // 1 July to 31 January of the same typical year; the same day given twice is one day, not an error; from noon of
+  // that day it is 12 hours, fewer than the results of a run need (their check refused them after the run).
   struct TCase {
     TDate Beg, End;
     bool Refused;
   };
   const TCase cases[] = {{MakeTDate(90, 7, 1, 0, 0, 0), MakeTDate(90, 1, 31, 23, 0, 0), true},
-                         {MakeTDate(90, 7, 1, 12, 0, 0), MakeTDate(90, 7, 1, 0, 0, 0), false},
+                         {MakeTDate(90, 7, 1, 0, 0, 0), MakeTDate(90, 7, 1, 0, 0, 0), false},
+                         {MakeTDate(90, 7, 1, 12, 0, 0), MakeTDate(90, 7, 1, 0, 0, 0), true},
+                         {MakeTDate(90, 7, 1, 12, 0, 0), MakeTDate(90, 7, 2, 7, 0, 0), false},
                          {MakeTDate(90, 1, 1, 0, 0, 0), MakeTDate(90, 1, 31, 23, 0, 0), false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(DateStr(c.Beg, "dd/mm/yy hh:nn") + " to " + DateStr(c.End, "dd/mm/yy hh:nn"));

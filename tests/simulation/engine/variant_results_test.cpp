@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_texts.h"
 #include "common/temp_folder.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
@@ -276,6 +277,33 @@ TEST_F(VariantResults, AnAbortOrInitialisationsThatStopTheRunLeaveNoValidResults
     EXPECT_EQ(errors.GetError(1).ErrCode, efSIM_InvalidMeteo);
     EXPECT_FALSE(c.Variant->HasValidResults());
   }
+}
+
+// A value no model takes, set past the readers (as a tool or a dialog's own code may): the run that it makes give
+// a result that is no number ends with the error naming that result, never as a successful run. A coefficient of
+// Isc of 1e308 mA/°C makes the array's energy not a number, a nameplate power of 1e308 Wp the irradiance sums.
+TEST_F(VariantResults, ARunWhoseYearlyResultIsNoNumberEndsWithThatError) {
+  const test::TShippedTexts texts;
+  const struct {
+    const char* What;
+    void (*Spoil)(TPVModule&);
+  } cases[] = {
+      {"muISC 1e308", [](TPVModule& m) { m.MuISC = 1e308; }},
+      {"PNom 1e308", [](TPVModule& m) { m.PNom = 1e308; }},
+  };
+  for (const auto& k : cases) {
+    TVariantCase c(SixDays(0.3));
+    k.Spoil(*c.Variant->MainArray()->SubArray(1)->PVModule);
+    const tErrorRec rec = c.Simulate();
+    EXPECT_EQ(rec.ErrCode, efSIM_YearlyNotFinite) << k.What << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find("of the run is"), std::string::npos) << k.What << ": " << rec.EMessage;
+    EXPECT_FALSE(c.Variant->ErrorList.HasNoFatalError()) << k.What;
+    EXPECT_FALSE(c.Variant->HasValidResults()) << k.What;
+  }
+  // The same variant as it is: its results are numbers.
+  TVariantCase c(SixDays(0.3));
+  EXPECT_EQ(c.Simulate().ErrCode, eiSIM_SimulDone);
+  EXPECT_TRUE(c.Variant->HasValidResults());
 }
 
 int CountOf(const TErrorList& aList, TErrorCode aCode) {

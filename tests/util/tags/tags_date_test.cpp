@@ -66,6 +66,28 @@ TEST(TagsDate, SingleDateWrittenUnlessDefault) {
   EXPECT_EQ(e, D(20, 6, 15));
 }
 
+// A date that must be given (a simulation period's) is refused when its text is empty or no date, where another
+// date reads as the default one: a start date of 99/99/90 ran the meteo data's whole year without a word.
+TEST(TagsDate, RequiredDateRefusesATextThatIsNoDate) {
+  const struct {
+    const char* Text;
+    bool Date;
+  } cases[] = {{"15/06/90 12:00", true}, {"+K6F", true}, {"99/99/90", false}, {"30/02/90", false}, {"", false},
+               {"   ", false}, {"abc", false}};
+  for (const auto& c : cases) {
+    for (const bool required : {false, true}) {
+      TDate d = D(1, 1, 1);
+      TTagList r;
+      r.AddNew<TTagDate>("DateDebS", &d, 2, required ? kTagDateRequired : 0);
+      const tErrorRec rec = ReadAll(r, std::string("  DateDebS=") + c.Text + "\r\n");
+      EXPECT_EQ(rec.HasFatalError(), required && !c.Date) << c.Text << (required ? " required" : "");
+      if (!c.Date) {
+        EXPECT_EQ(d, kDefaultDate) << c.Text;
+      }
+    }
+  }
+}
+
 TEST(TagsDate, CompareSeesTheSeconds) {
   TDate a = D(20, 6, 15, 10, 30, 0), b = D(20, 6, 15, 10, 30, 1);
   TTagDate ta("Start", &a, 0), tb("Start", &b, 0);

@@ -41,7 +41,10 @@ TEST_F(NumberFormat, ReStrFieldsAndRounding) {
       {0.0004, 0, 3, "0.000"},
       {0.0005, 0, 3, "0.001"},
       {123456.789, 6, 2, "123456"},  // decimals dropped first
-      {1234567.8, 5, 1, "*4567"},    // then leading digits, marked by "*"
+      {1234567.8, 5, 1, "1e+06"},    // then the exponent form, never the leading digits cut
+      {1e308, 0, 0, "1e+308"},       // a free field is 20 characters
+      {-1e306, 0, 1, "-1.0e+306"},
+      {-1.5e25, 12, 2, "   -1.50e+25"},
       {0, 6, 2, "  0.00"},
       {1e15, 0, 0, "1000000000000000"},
       {-42.0, 6, 1, " -42.0"},
@@ -65,7 +68,7 @@ TEST_F(NumberFormat, ReStrWideFieldsStayInsideTheBuffer) {
   gv.ThousandCar = ',';
   const std::string huge = ReStr(-std::numeric_limits<double>::max(), 255, 20, false, false, true);
   ASSERT_EQ(huge.size(), 255u);
-  EXPECT_EQ(huge[0], '*');  // 432 characters do not fit: cut from the left and marked
+  EXPECT_EQ(huge.substr(huge.find_first_not_of(' ')), "-1.797693134862316e+308");  // 432 characters do not fit
   const std::string p600 = ReStr(std::ldexp(1.0, 600), 255, 0);  // 2^600 = 4.1495...e180: 181 digits
   EXPECT_EQ(p600.find_first_not_of(' '), 255u - 181u);
   EXPECT_EQ(p600.substr(255 - 181, 5), "41495");
