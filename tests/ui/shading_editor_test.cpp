@@ -231,7 +231,8 @@ TEST_F(ShadingEditorTest, SaveAndCloseWritesTheCopyBack) {
 }
 
 // Enter belongs to the view and the entries: pressed there, or on the window, it neither closes the editor nor
-// writes the copy back (neither OK nor Cancel is a default button). On OK, which has the focus, it saves and closes.
+// writes the copy back (neither OK nor Cancel is a default button), nor folds the right panel away with them. On OK,
+// which has the focus, it saves and closes.
 TEST_F(ShadingEditorTest, EnterClosesTheEditorOnlyOnOK) {
   TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
   e.PrepareScene(*Scene, PerspectiveOptionsAll);
@@ -255,10 +256,9 @@ TEST_F(ShadingEditorTest, EnterClosesTheEditorOnlyOnOK) {
     QTest::keyClick(c.Target, c.Key, c.Modifiers);
     EXPECT_TRUE(e.isVisible()) << c.Where;
     EXPECT_FALSE(Scene->HasCustomReportView()) << c.Where;
+    EXPECT_TRUE(e.RightPanel()->isVisible()) << c.Where;
+    EXPECT_TRUE(e.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->isVisible()) << c.Where;
   }
-  // Enter away from a button presses the window's first one, the right panel's toggle, which hides OK with the panel.
-  if (!e.RightPanel()->isVisible())
-    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
   QPushButton* ok = e.findChild<QPushButton*>(QStringLiteral("OKBtn"));
   ASSERT_TRUE(ok->isVisible());
   ok->setFocus();

@@ -754,6 +754,13 @@ void TPerspectiveForm::keyPressEvent(QKeyEvent* aEvent) {
     SetSelectedTool(tSelectedTool::stSelect);
     return;
   }
+  // Enter is the view's and the entries': it presses a button only when that button has the focus. Left to the
+  // dialog, it would press the window's first button (the right panel's toggle) as the default one.
+  if ((aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) &&
+      qobject_cast<QPushButton*>(QApplication::focusWidget()) == nullptr) {
+    aEvent->accept();
+    return;
+  }
   TFormAnc::keyPressEvent(aEvent);
 }
 
