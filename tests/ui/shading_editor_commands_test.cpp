@@ -481,6 +481,37 @@ void ClickAt(TPerspectiveForm& aForm, TVector3f aAt, Qt::MouseButton aButton = Q
   QTest::mouseClick(&aForm.View(), aButton, {}, p);
 }
 
+// A rectangle dragged in the view from outside the rows to their middle: "Included" selects nothing (the rows are
+// not wholly inside), "Touching" chosen after it selects them again, and choosing it a second time keeps it.
+TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const QPoint from = ViewPixel(*Form, {box.Min.x - 2, box.Min.y - 2, 0});
+  const QPoint to = ViewPixel(*Form, {(box.Min.x + box.Max.x) / 2, (box.Min.y + box.Max.y) / 2, 0});
+  TView3DWidget& v = Form->View();
+  const auto drag = [&] {
+    QTest::mousePress(&v, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&v, (from + to) / 2);
+    QTest::mouseMove(&v, to);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+  };
+  Form->Action("RectangleObjectSelectionAction")->trigger();
+  ASSERT_EQ(Form->SelectedTool(), tSelectedTool::stRectangleSelection);
+  struct TCase {
+    const char* Choice;
+    size_t Selected;
+  };
+  for (const TCase& c : {TCase{"SelectObjectsIncludedAction", 0}, TCase{"SelectObjectsTouchingAction", 1},
+                         TCase{"SelectObjectsTouchingAction", 1}, TCase{"SelectObjectsIncludedAction", 0}}) {
+    Form->Action(c.Choice)->trigger();
+    EXPECT_TRUE(Form->Action(c.Choice)->isChecked()) << c.Choice;
+    drag();
+    EXPECT_EQ(ViewSelection().size(), c.Selected) << c.Choice;
+  }
+}
+
 // The rotate handles turn the selected row by 5 degrees for Shift and an arrow, one undo step; undo and redo also
 // bring back the tool as it was: still taken up after the turn is undone, put down once its taking up is.
 TEST_F(EditorOnDemoSheds, RotateHandlesTurnTheRowAndUndoBringsTheToolBack) {

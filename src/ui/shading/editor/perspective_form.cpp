@@ -370,11 +370,19 @@ void TPerspectiveForm::BuildActions() {
     a->setVisible(d.DesignVisible);
     addAction(a);
     fActions[std::string(d.Name)] = a;
-    // Actions of one group exclude each other.
+    // Actions of one group exclude each other; one of a group of choices (checked when chosen) stays chosen when
+    // it is chosen again.
     if (d.Group != 0) {
       const int group = d.Group;
-      connect(a, &QAction::toggled, this, [this, group, a](bool aOn) {
-        if (!aOn) return;
+      const bool choice = d.AutoCheck;
+      connect(a, &QAction::toggled, this, [this, group, choice, a](bool aOn) {
+        if (!aOn) {
+          if (choice && !GroupHasChecked(group)) {
+            const QSignalBlocker block(a);
+            a->setChecked(true);
+          }
+          return;
+        }
         for (const TEditorActionDef& o : EditorActionDefs())
           if (o.Group == group)
             if (QAction* other = Action(o.Name); other != nullptr && other != a && other->isChecked()) {
@@ -389,6 +397,15 @@ void TPerspectiveForm::BuildActions() {
                          "EnableHighlightingAction"})
     Action(on)->setChecked(true);
 }
+
+bool TPerspectiveForm::GroupHasChecked(int aGroup) const {
+  for (const TEditorActionDef& d : EditorActionDefs())
+    if (d.Group == aGroup)
+      if (const QAction* a = Action(d.Name); a != nullptr && a->isChecked()) return true;
+  return false;
+}
+
+bool TPerspectiveForm::SelectIncludedObjectsOnly() const { return Action("SelectObjectsIncludedAction")->isChecked(); }
 
 void TPerspectiveForm::BuildMenus() {
   for (const TMenuDef& m : kMenus) {
@@ -838,8 +855,6 @@ void TPerspectiveForm::OnExecute() {
                                           static_cast<TGLMouseKeyboardHandlingTool*>(fLassoLayer), fMeasureDistance,
                                           fMeasureAngle})
     t->Visible = false;
-  connect(Action("SelectObjectsIncludedAction"), &QAction::toggled, this,
-          [this](bool aOn) { fSelectIncludedObjectsOnly = aOn; });
   ApplyOptions();
   TakeCustomTabs();
   SetSelectedTool(tSelectedTool::stSelect);

@@ -156,7 +156,9 @@ class TPerspectiveForm : public TFormAnc {
   virtual void SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift);
   // The zoom rectangle's end: the view centred on it and scaled to it (nothing for an empty one).
   void ZoomToRect(int aLeft, int aTop, int aRight, int aBottom);
-  bool SelectIncludedObjectsOnly() const { return fSelectIncludedObjectsOnly; }
+  // Only the objects wholly inside a rectangle or a lasso are selected ("Included"), not those touching it: the
+  // choice of the Select menu as it stands (an undo brings it back with the actions).
+  bool SelectIncludedObjectsOnly() const;
   virtual void UpdateTrees(bool /*aNotify*/) {}
   virtual void UpdateTreesSelections() {}
 
@@ -284,6 +286,7 @@ class TPerspectiveForm : public TFormAnc {
 
  private:
   void BuildActions();
+  bool GroupHasChecked(int aGroup) const;
   void BuildMenus();
   void BuildToolbars();
   void BuildRightPanel();
@@ -333,7 +336,6 @@ class TPerspectiveForm : public TFormAnc {
   tSelectedTool fTemporaryTool = tSelectedTool::stNoSelectedTool;
   tSelectedTool fSceneObjectMenuTool = tSelectedTool::stNoSelectedTool;
   TGridLayout fGrids;
-  bool fSelectIncludedObjectsOnly = false;
   TGLRectangleSelectionLayer* fRectLayer = nullptr;
   TGLLassoSelectionLayer* fLassoLayer = nullptr;
   TGLMouseKeyboardHandlingTool* fMeasureDistance = nullptr;

@@ -459,7 +459,7 @@ void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int 
       if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
       const TSpaceContains in = o->TestInSelectionRect(viewer, r);
       if (in == TSpaceContains::ScContainsFully ||
-          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+          (in == TSpaceContains::ScContainsPartially && !SelectIncludedObjectsOnly()))
         n.SelectObject(o.get(), Each(aShift));
     }
   // A change of selection records no step of its own (each command's step keeps the selection): selecting after
@@ -485,7 +485,7 @@ void TPerspectiveForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, T
       if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
       const TSpaceContains in = o->TestInSelectionPath(viewer, path);
       if (in == TSpaceContains::ScContainsFully ||
-          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+          (in == TSpaceContains::ScContainsPartially && !SelectIncludedObjectsOnly()))
         n.SelectObject(o.get(), Each(aShift));
     }
   }
