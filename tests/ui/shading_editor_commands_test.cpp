@@ -512,6 +512,44 @@ TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {
   }
 }
 
+// View > "setup observer position": the tools page shows the observer's panel open, with the camera's distance; a
+// distance typed there puts the camera at it.
+TEST_F(EditorOnDemoSheds, ObserverPositionFromTheViewMenu) {
+  TCategoryPanel* panel = Form->ToolPanel(QStringLiteral("ObserverPositionCP"));
+  ASSERT_TRUE(panel->Collapsed());
+  Form->Action("SetupObserverPositionAction")->trigger();
+  EXPECT_EQ(Form->RightPanel()->currentWidget()->objectName(), QStringLiteral("ToolsTabSheet"));
+  EXPECT_FALSE(panel->Collapsed());
+  auto* dist = Form->findChild<QLineEdit*>(QStringLiteral("LookFromDistanceEdit"));
+  ASSERT_NE(dist, nullptr);
+  const TViewCamera& c = Form->View().View().Camera;
+  EXPECT_NEAR(dist->text().toDouble(), VectorLength3f(c.Position - c.Target), 1e-3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dist, QStringLiteral("75")));
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), 75.0, 1e-3);
+}
+
+// Tools > "enable partial shadings": the user is told, the check mark stays, the scene uses its partial shadings
+// factor and the groups tree shows the partial shadings group; chosen again, all of it goes back.
+TEST_F(EditorOnDemoSheds, PartialShadingsSwitchedFromTheToolsMenu) {
+  QAction* partial = Form->Action("EnablePartialShadingsAction");
+  Form->UpdateUI();
+  ASSERT_TRUE(partial->isVisible() && partial->isEnabled());
+  ASSERT_FALSE(partial->isChecked());
+  const int groups = Form->GroupsTree()->model()->rowCount();
+  tarvik_testing::TMessageHook hook;
+  for (const bool on : {true, false}) {
+    partial->trigger();
+    ASSERT_EQ(hook.Count(), on ? 1 : 2);
+    EXPECT_EQ(hook.Messages().back().Caption,
+              UiText(on ? "PartialElectricalCalculationsEnabledTitle" : "PartialElectricalCalculationsDisabledTitle",
+                     toCapital));
+    EXPECT_EQ(partial->isChecked(), on);
+    EXPECT_EQ(Working().UsesPartialShadingsFactor(), on);
+    EXPECT_EQ(Form->GroupsTree()->model()->rowCount(), groups + (on ? 1 : 0));
+  }
+  EXPECT_TRUE(Form->Modified());
+}
+
 // The rotate handles turn the selected row by 5 degrees for Shift and an arrow, one undo step; undo and redo also
 // bring back the tool as it was: still taken up after the turn is undone, put down once its taking up is.
 TEST_F(EditorOnDemoSheds, RotateHandlesTurnTheRowAndUndoBringsTheToolBack) {
@@ -853,6 +891,37 @@ TEST_F(EditorToolDialogs, KeptOneOfEachHiddenByAnotherAndFreedByANewScene) {
   EXPECT_EQ(Cleared, 2);
   EXPECT_EQ(Orientations(), nullptr);
   EXPECT_EQ(Commands->ToolDialogs().Find(tEditorToolDialog::PartialSystem), nullptr);
+}
+
+// The grouped modification (Edit menu, Ctrl+G) opens the object selection's table on the objects selected; a
+// group's and a zone's menus choose their objects first. Without the table the command stays disabled.
+TEST_F(EditorToolDialogs, GroupedModificationOfTheSelectionOfAGroupOfAZone) {
+  QAction* grouped = Form->Action("GroupedModifAction");
+  Form->UpdateUI();
+  EXPECT_FALSE(grouped->isEnabled());
+  Register(tEditorToolDialog::ObjectSelection);
+  Form->UpdateUI();
+  ASSERT_TRUE(grouped->isEnabled());
+  QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(Made, 1);
+  ASSERT_TRUE(Commands->ToolDialogs().Shown(tEditorToolDialog::ObjectSelection));
+  Commands->ToolDialogs().Find(tEditorToolDialog::ObjectSelection)->Window().hide();
+  TShdObject* rows = Working().ObjectsList.ShdObject(1);
+  Commands->Session().CreateGroup("Rows", {rows});
+  TShdZone& z = Working().AddZone(0);
+  z.AddObject(rows->NoObjCreated);
+  Commands->AfterCommand();
+  QTreeView* tree = Form->GroupsTree();
+  for (const auto& [row, item] : {std::pair{0, "GroupedModifGroupMenuItem"}, std::pair{1, "GroupedModifZoneMenuItem"}}) {
+    Commands->Session().Select({});
+    std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, tree->model()->index(row, 0));
+    ASSERT_NE(menu, nullptr) << item;
+    ASSERT_NE(MenuItem(*menu, item), nullptr) << item;
+    MenuItem(*menu, item)->trigger();
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{rows}) << item;
+    ASSERT_TRUE(Commands->ToolDialogs().Shown(tEditorToolDialog::ObjectSelection)) << item;
+    Commands->ToolDialogs().Find(tEditorToolDialog::ObjectSelection)->Window().hide();
+  }
 }
 
 // While the orientations dialog shows, the object menu makes a new orientation of the selected fields or puts them

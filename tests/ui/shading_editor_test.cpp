@@ -41,6 +41,7 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/framework/ui_prefs.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/shell/app_startup.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -266,6 +267,27 @@ TEST_F(ShadingEditorTest, EnterClosesTheEditorOnlyOnOK) {
   EXPECT_FALSE(e.isVisible());
   EXPECT_EQ(e.result(), int(mrOk));
   EXPECT_TRUE(Scene->HasCustomReportView());
+}
+
+// File > "scene summary": the summary window opens on the shading part of the variant, which answers the working
+// copy; a value typed and refused keeps it closed until the user corrects it.
+TEST_F(ShadingEditorTest, SceneSummaryOverTheEditor) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  QAction* summary = e.Action("OpenShdSummaryAction");
+  ASSERT_TRUE(summary->isVisible() && summary->isEnabled());
+  ASSERT_FALSE(TSummaryForm::IsVisible());
+  QTest::keyClick(&e, Qt::Key_F11);  // the sun's panel open
+  tarvik_testing::RetypeEdit(e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit")), QStringLiteral("high"));
+  summary->trigger();
+  EXPECT_FALSE(TSummaryForm::IsVisible());
+  tarvik_testing::RetypeEdit(e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit")), QStringLiteral("45"));
+  summary->trigger();
+  EXPECT_TRUE(TSummaryForm::IsVisible());
+  TSummaryForm::Instance()->close();
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
 }
 
 // The copy is saved every five minutes beside the variant's name, through a ".tmp" that replaces the former save

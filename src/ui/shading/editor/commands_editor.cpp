@@ -462,6 +462,19 @@ void TEditorCommands::ConnectEditCommands() {
     else
       UiMessages().Tell(&fForm, UiText("ShdSceneCheckCorrect"), UiText("Information", toCapital), mtInformation);
   });
+  // The partial shadings factor: the action's check shows whether the scene uses it (the state rules set it).
+  Connect("EnablePartialShadingsAction", [this] {
+    TShdScene& scene = fSession->Scene;
+    const bool on = !scene.UsesPartialShadingsFactor();
+    const char* key = on ? "PartialElectricalCalculationsEnabled" : "PartialElectricalCalculationsDisabled";
+    UiMessages().Tell(&fForm, UiText(key), UiText((std::string(key) + "Title").c_str(), toCapital), mtInformation);
+    scene.SetUsesPartialShadingsFactor(on);
+    fSession->Nodes.Rebuild();
+    scene.SetSimulParEdited();
+    scene.RAZTablesOmbrage();
+    fForm.SetModified();
+    AfterCommand();
+  });
   Connect("IgnoreInterpenetrationAction", [this] {
     // The action's check shows the state: on now means the user asks to let the fields interpenetrate.
     if (!fSession->InterpenetrationAllowed()) {
@@ -918,6 +931,10 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     item("GroupInsertSelected", "GroupInsertSelected", [this, g] { fSession->InsertSelected(*g); });
     item("GroupRemoveSelected", "GroupRemoveSelected", [this, g] { fSession->RemoveSelected(*g); });
     item("GroupSelectAll", "GroupSelectAll", [selectMembers, g] { selectMembers(g); });
+    if (EditorToolDialogAvailable(tEditorToolDialog::ObjectSelection))
+      item("GroupedModifGroupMenuItem", "PspGroupedModif", [this, &aTree, g] {
+        GroupedModification(SelectedGroupsMembers(aTree, g));
+      });
     item("GroupClear", "GroupClear", [this, g] {
       if (UiMessages().Ask(&fForm, UiText("GroupConfirmClear"), UiText("GroupClear", toCapital)))
         fSession->ClearGroups({g});
@@ -966,6 +983,10 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     item("ZoneSelectAll", "ZoneSelectAllTables", [selectMembers, zone] {
       if (TShdZone* zz = zone()) selectMembers(zz);
     });
+    if (EditorToolDialogAvailable(tEditorToolDialog::ObjectSelection))
+      item("GroupedModifZoneMenuItem", "PspGroupedModif", [this, zone] {
+        if (TShdZone* zz = zone()) GroupedModification(TSceneEditSession::MembersOf({zz}));
+      });
     item("ZoneRenameTables", "ZoneRenameTables", [this, zone] { fSession->RenameZoneTables(zone()); });
     item("ZoneClear", "ZoneMenuClear", [this, zone] {
       if (UiMessages().Ask(&fForm, UiText("ZoneConfirmClear"), UiText("ZoneMenuClear", toCapital)))
@@ -1031,11 +1052,13 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
 }
 
 void TEditorCommands::ConnectToolDialogs() {
+  // The grouped modification is the object selection's table on the objects selected.
   for (const auto& [action, kind] :
        {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
         std::pair{"EditBacktrackingManagementAction", tEditorToolDialog::Backtracking},
         std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
-        std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
+        std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection},
+        std::pair{"GroupedModifAction", tEditorToolDialog::ObjectSelection}})
     Connect(action, [this, kind = kind] {
       fToolDialogs->Open(kind);
       fForm.UpdateUI();
@@ -1049,6 +1072,14 @@ void TEditorCommands::ConnectToolDialogs() {
     if (const TEditorModalTool& tool = ThinObjectsToolDialog()) tool(fForm);
     fForm.UpdateUI();
   });
+}
+
+void TEditorCommands::GroupedModification(const std::vector<TShdObject*>& aObjects) {
+  const std::string before = fSession->Nodes.GetSelectionString();
+  fSession->Select(aObjects);
+  fSession->SelectionMade(before);
+  AfterSelectionInView();
+  fForm.Action("GroupedModifAction")->trigger();
 }
 
 void TEditorCommands::AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields,

@@ -134,6 +134,8 @@ class TEditorCommands : public QObject {
   void ConnectToolDialogs();
   // The orientation items of a tree's menu (shown while the orientations dialog is): a new orientation of the
   // fields aFields answers, and the fields put into one of the scene's.
+  // The objects of a group or a zone chosen, then their grouped modification (the object selection's table).
+  void GroupedModification(const std::vector<TShdObject*>& aObjects);
   void AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields, bool aGroups);
   void UpdateGizmo();
   // A drawing of the shape of a draw action started (the draw tool in force), and the drawing given up.

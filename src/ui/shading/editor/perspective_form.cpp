@@ -1047,6 +1047,7 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
   if (const TBuildingEditorCommands* b = TBuildingEditorCommands::Of(*this)) s.ClipboardCount = b->ClipboardCount();
   s.HasReportView = fShdScene && fShdScene->HasUsableReportView();
   s.SceneCalcul = fShdScene ? fShdScene->Calcul : 0;
+  s.PartialShadingsFactor = fShdScene && fShdScene->UsesPartialShadingsFactor();
   if (fShdScene) {
     s.NTrackers = fShdScene->NTrackerTables();
     s.HasTrackingField = fShdScene->IsTracking() != 0;
@@ -1080,18 +1081,23 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   for (const auto& [name, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
                                    std::pair{"EditBacktrackingManagementAction", tEditorToolDialog::Backtracking},
                                    std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
-                                   std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
+                                   std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection},
+                                   std::pair{"GroupedModifAction", tEditorToolDialog::ObjectSelection}})
     if (QAction* a = Action(name); a != nullptr && a->isEnabled() && !EditorToolDialogAvailable(kind))
       a->setEnabled(false);
   if (QAction* a = Action("EditOrientToolAction"); a != nullptr && a->isEnabled() && !OrientationToolDialog())
     a->setEnabled(false);
   if (QAction* a = Action("EditThinObjectsAction"); a != nullptr && a->isEnabled() && !ThinObjectsToolDialog())
     a->setEnabled(false);
-  // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet.
+  // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet. One
+  // object edited alone has no scene to add to (a building takes its elementary parts only).
+  const bool sceneCommands = TEditorCommands::Of(*this) != nullptr;
+  const bool buildingCommands = TBuildingEditorCommands::Of(*this) != nullptr;
   for (const TEditorActionDef& d : EditorActionDefs())
     if (d.Category == "Create")
       if (QAction* a = Action(d.Name); a != nullptr && a->isEnabled())
-        a->setEnabled(PropertyDialogFor(CreatedObjectKind(d.Name)) != nullptr);
+        a->setEnabled(PropertyDialogFor(CreatedObjectKind(d.Name)) != nullptr &&
+                      (sceneCommands || (buildingCommands && d.Name == "CreateElemObjectAction")));
   if (ui.Cursor != kCursorUnchanged) fView->setCursor(ScreenCursor(ui.Cursor));
   if (fRectLayer != nullptr) {
     fRectLayer->Visible = ui.Shown.RectangleLayer;

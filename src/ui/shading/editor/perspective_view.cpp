@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -41,6 +42,7 @@
 #include "report/document/print.h"
 #include "report/objects/scene_print.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/summary_window.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -263,6 +265,20 @@ void TPerspectiveForm::ConnectViewActions() {
     QGuiApplication::clipboard()->setImage(ImageOf(b));
   });
   on("LoadViewFromReportAction", [this] { LoadViewFromReport(true); });
+  // The observer's panel opened on the tools page and brought into sight, showing the camera as it stands.
+  on("SetupObserverPositionAction", [this] {
+    TCategoryPanel* p = ToolPanel(QStringLiteral("ObserverPositionCP"));
+    fRightPanel->setCurrentWidget(fToolsPage);
+    if (!p->Collapsed() && p->OnToggled) p->OnToggled(false);
+    p->SetCollapsed(false);
+    if (auto* scroll = fToolsPage->findChild<QScrollArea*>(QStringLiteral("ToolsCPG"))) scroll->ensureWidgetVisible(p);
+  });
+  // The summary of the scene over the editor, once every value typed is taken.
+  on("OpenShdSummaryAction", [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    TransferController().StoreVariables();
+    ShowShadingSummaryWindow(this);
+  });
   // Help, closing.
   on("OpenHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
   on("GroundImageHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
