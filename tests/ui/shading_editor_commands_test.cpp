@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -31,6 +32,7 @@
 #include "shading/tools/rotate_gizmo.h"
 #include "shading/tools/object_draw_tool.h"
 #include "shading/tools/fields_zone_tool.h"
+#include "shading/tools/gcr_tool.h"
 #include "shading/building/building_object.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/tracker_field.h"
@@ -548,6 +550,66 @@ TEST_F(EditorOnDemoSheds, PartialShadingsSwitchedFromTheToolsMenu) {
     EXPECT_EQ(Form->GroupsTree()->model()->rowCount(), groups + (on ? 1 : 0));
   }
   EXPECT_TRUE(Form->Modified());
+}
+
+// The ground occupation panel opened by its header takes its tool up on the fields' footprints. "draw a ground
+// polygon": clicked points and a right click; two points make none, three one more polygon in one undo step, which
+// undo takes away and redo brings back. "delete the ground polygon" takes the one selected, in one step; Generate
+// makes the footprints again in place of the drawn ones.
+TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  Form->RightPanel()->setCurrentIndex(1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GCRCP"))->Header()));
+  ASSERT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  const size_t footprints = Working().GroundPoly.size();
+  ASSERT_GT(footprints, 0u);
+  EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("GCRCalcVLabel"))->text().isEmpty());
+  auto* bar = Form->findChild<QToolBar*>(QStringLiteral("GCRToolbar"));
+  ASSERT_NE(bar, nullptr);
+  const auto press = [&](const char* aAction) {
+    auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(Form->Action(aAction)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+  };
+  // Points south of the rows, on bare ground.
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  const auto draw = [&](int aPoints) {
+    ASSERT_NO_FATAL_FAILURE(press("GCRDrawPolyAction"));
+    const TVector3f corners[] = {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}};
+    for (int i = 0; i < aPoints; ++i) ClickAt(*Form, corners[i]);
+    ClickAt(*Form, {box.Min.x, y - 4, 0}, Qt::RightButton);
+  };
+  int steps = Form->History().StepCount();
+  ASSERT_NO_FATAL_FAILURE(draw(2));
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  EXPECT_EQ(Form->History().StepCount(), steps);
+  ASSERT_NO_FATAL_FAILURE(draw(3));
+  ASSERT_EQ(Working().GroundPoly.size(), footprints + 1);
+  EXPECT_EQ(Working().GroundPoly.back().size(), 3u);
+  EXPECT_NEAR(Working().GroundPoly.back()[1].x - Working().GroundPoly.back()[0].x, 6.0, 0.1);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  Form->Action("RedoAction")->trigger();
+  ASSERT_EQ(Working().GroundPoly.size(), footprints + 1);
+  EXPECT_FALSE(Form->Action("RedoAction")->isEnabled());
+  // The one drawn is the one selected: deleted, nothing is selected any more.
+  ASSERT_EQ(Commands->GroundCoverageTool()->GetSelectedPolyIndex(), int(footprints));
+  steps = Form->History().StepCount();
+  ASSERT_NO_FATAL_FAILURE(press("GCRDeletePolyAction"));
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().GroundPoly.size(), footprints + 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("GenerateGCRBtn"))));
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  // Put down with its panel: no polygon tool left in the view.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GCRCP"))->Header()));
+  EXPECT_FALSE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_FALSE(Commands->GroundCoverageToolShown());
+  EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
 }
 
 // The rotate handles turn the selected row by 5 degrees for Shift and an arrow, one undo step; undo and redo also

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -42,6 +43,7 @@
 #include "shading/tools/object_draw_tool.h"
 #include "shading/tools/dispatched_tools.h"
 #include "shading/tools/fields_zone_tool.h"
+#include "shading/tools/gcr_tool.h"
 #include "shading/tools/rotate_gizmo.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/framework/object_choice_form.h"
@@ -92,6 +94,7 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   ConnectHandles();
   ConnectDrawing();
   ConnectZones();
+  ConnectGroundCoverage();
   fSession->StoreTools = [this](TShadingHistoryStep& bStep) { StoreTools(bStep); };
   fSession->RestoreTools = [this](const TShadingHistoryStep& aStep) { RestoreTools(aStep); };
   // The opening's step knows the tools as they stand too: undo comes back to them.
@@ -319,6 +322,61 @@ void TEditorCommands::ConnectZones() {
   for (const auto& d : draws) Connect(d.Action, [this, d] { DrawNewZone(d.Mask, d.Type); });
 }
 
+void TEditorCommands::ConnectGroundCoverage() {
+  auto tool = std::make_unique<TGCRTool>(&fSession->Scene, &fForm.View().ToolViewer().Camera());
+  fGCRTool = tool.get();
+  fGCRToolHost = fForm.AddTool(std::make_unique<TDispatchedTool<TGCRTool>>(&fForm.View().ToolViewer(),
+                                                                          &fForm.View().Tooltip(), std::move(tool)));
+  fGCRToolHost->Visible = false;
+  // A polygon generated, drawn to its end, edited or deleted: one step with the polygons as they now stand.
+  fGCRTool->OnChange = [this](TGCRTool&) { fSession->GroundPolygonsChanged(); };
+  QAction* edit = fForm.Action("EditGCRAction");
+  QObject::connect(edit, &QAction::toggled, this, [this](bool aOn) {
+    fGCRToolHost->Visible = aOn;
+    if (aOn) {
+      if (fSession->Scene.GroundPoly.empty()) fSession->Scene.CalculateGroundProjection();
+      fGCRTool->Build();
+      if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"))) {
+        fForm.RightPanel()->setCurrentWidget(fForm.RightPanel()->findChild<QWidget*>(QStringLiteral("ToolsTabSheet")));
+        p->SetCollapsed(false);
+        if (auto* scroll = fForm.RightPanel()->findChild<QScrollArea*>(QStringLiteral("ToolsCPG")))
+          scroll->ensureWidgetVisible(p);
+      }
+      fSession->StoreToHistory();
+      fSession->CommandDone();
+    }
+    AfterCommand();
+  });
+  // The panel is the way to the tool (its command has no place of its own in the menus): opened, it takes the tool
+  // up; closed, it puts it down.
+  if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP")))
+    p->OnToggled = [edit](bool aCollapsed) {
+      if (edit->isChecked() == aCollapsed) edit->trigger();
+    };
+  Connect("GCRGenerateAction", [this] {
+    // An offset typed and not yet confirmed counts.
+    if (fForm.TransferController().RestoreVariables() != 0) return;
+    fSession->GenerateGroundPolygons();
+    fGCRTool->Build();
+    fForm.View().update();
+  });
+  Connect("GCRDrawPolyAction", [this] {
+    fGCRTool->StartDraw();
+    fForm.View().update();
+    fForm.UpdateUI();
+  });
+  Connect("GCRDeletePolyAction", [this] { fGCRTool->DeleteSelectedPoly(); });
+  Connect("GCRGenerateBifacialAction", [this] { fSession->GenerateBifacialGrounds(); });
+}
+
+bool TEditorCommands::GroundCoverageToolShown() const { return fGCRToolHost != nullptr && fGCRToolHost->Visible; }
+
+void TEditorCommands::ShowGroundCoverageTool(bool aShown) {
+  if (fGCRToolHost == nullptr || fGCRToolHost->Visible == aShown) return;
+  fGCRToolHost->Visible = aShown;
+  fForm.View().update();
+}
+
 void TEditorCommands::ConnectTreeMenus() {
   for (QTreeView* t : {fForm.ObjectsTree(), fForm.GroupsTree()}) {
     t->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -528,6 +586,7 @@ constexpr const char* kZoneSubToolKey = "ZoneSubTool";
 // Zones and exclusion areas are numbered apart.
 constexpr const char* kEditedZoneMaskKey = "EditedZoneIsMask";
 constexpr const char* kEditedGroundImageKey = "EditedGroundImage";
+constexpr const char* kEditedGCRPolyKey = "EditedGCRPolyNum";
 const std::string kActCheckedPrefix = "ActChecked_";
 }  // namespace
 
@@ -540,6 +599,8 @@ void TEditorCommands::StoreTools(TShadingHistoryStep& bStep) {
     }
     if (const TShdGroundImage* g = fPanels->EditedGroundImage()) bStep.SaveInteger(kEditedGroundImageKey, g->NoObjCreated);
   }
+  if (fGCRTool != nullptr && fGCRTool->GetSelectedPolyIndex() >= 0)
+    bStep.SaveInteger(kEditedGCRPolyKey, fGCRTool->GetSelectedPolyIndex());
   bStep.SaveInteger(kSelectedToolKey, int(fForm.SelectedTool()));
   for (const TEditorActionDef& d : EditorActionDefs())
     if (const QAction* a = fForm.Action(d.Name); a != nullptr && a->isCheckable())
@@ -612,6 +673,11 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
     StartDraw(shape);
   else if (fForm.SelectedTool() != tSelectedTool::stDrawShadingObject && fDrawTool->Visible)
     StopDraw();
+  // The ground polygons came back with the step: their tool follows them, the polygon selected then selected again.
+  if (fGCRTool != nullptr) {
+    fGCRTool->Build();
+    fGCRTool->SelectPoly(aStep.GetInteger(kEditedGCRPolyKey).value_or(-1));
+  }
   if (!fPanels) return;
   if (auto no = aStep.GetInteger(kEditedZoneKey)) {
     const bool mask = aStep.GetBoolean(kEditedZoneMaskKey).value_or(false);
@@ -628,6 +694,8 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
 }
 
 void TEditorCommands::AfterCommand() {
+  // The ground polygons may have been made anew (a new or read scene): their tool follows them.
+  if (fGCRTool != nullptr && fGCRTool->Polys().size() != fSession->Scene.GroundPoly.size()) fGCRTool->Build();
   // The zones may have been made anew (an undo, a fill): the tool's nodes follow them, its edited zone kept.
   if (fZoneToolHost != nullptr && fZoneToolHost->Visible && !fZoneTool->Drawing() && !fZoneTool->DraggingPoint() &&
       !fZoneTool->Rotating() && !fZoneTool->DraggingRow()) {

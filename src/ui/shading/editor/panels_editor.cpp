@@ -539,22 +539,28 @@ void TToolPanelValues::BuildGroundCoverage() {
   fGCRFieldsLabel = label("GCRFieldsAreaVLabel", "GCRFieldsArea");
   fGCRGroundLabel = label("GCRGroundAreaVLabel", "GCRGroundArea");
   fGCRLabel = label("GCRCalcVLabel", "GCR");
-  auto* generate = new QPushButton(UiText("PspGCRGenerate", toCapital), p->Content());
-  generate->setObjectName(QStringLiteral("GenerateGCRBtn"));
-  f->addRow(generate);
-  QObject::connect(generate, &QPushButton::clicked, generate, [this, &ses] {
-    // An offset typed and not yet confirmed counts.
-    if (fForm.TransferController().RestoreVariables() != 0) return;
-    ses.GenerateGroundPolygons();
-    StoreVariables();
-  });
-  if (QAction* a = fForm.Action("EditGCRAction"))
-    QObject::connect(a, &QAction::toggled, generate, [this, &ses](bool aOn) {
-      if (!aOn) return;
-      if (ses.Scene.GroundPoly.empty()) ses.Scene.CalculateGroundProjection();
-      ses.StoreToHistory();
-      StoreVariables();
+  // The commands of the panel are the editor's actions: a button follows its action's enabling.
+  const auto button = [&](const char* aName, const char* aAction) {
+    QAction* a = fForm.Action(aAction);
+    auto* b = new QPushButton(a->text(), p->Content());
+    b->setObjectName(QString::fromLatin1(aName));
+    b->setEnabled(a->isEnabled());
+    QObject::connect(a, &QAction::changed, b, [a, b] {
+      b->setText(a->text());
+      b->setEnabled(a->isEnabled());
     });
+    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    f->addRow(b);
+  };
+  button("GenerateGCRBtn", "GCRGenerateAction");
+  auto* bar = new QToolBar(p->Content());
+  bar->setObjectName(QStringLiteral("GCRToolbar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // One above the other: side by side the two would not fit the panel's width.
+  bar->setOrientation(Qt::Vertical);
+  for (const char* a : {"GCRDrawPolyAction", "GCRDeletePolyAction"}) bar->addAction(fForm.Action(a));
+  f->addRow(bar);
+  button("GCRGenBiFacialGroundBtn", "GCRGenerateBifacialAction");
 }
 
 void TToolPanelValues::BuildSceneRotation() {

@@ -46,6 +46,7 @@
 
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
+#include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
@@ -1043,7 +1044,13 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
   s.AllDrawnSelected = s.NDrawnObjects > 0 && s.NSelectedObjects >= s.NDrawnObjects;
   s.CanUndo = fHistory.CanUndo();
   s.CanRedo = fHistory.CanRedo();
-  if (const TEditorCommands* c = TEditorCommands::Of(*this)) s.ClipboardCount = c->ClipboardCount();
+  if (const TEditorCommands* c = TEditorCommands::Of(*this)) {
+    s.ClipboardCount = c->ClipboardCount();
+    s.GCRPanelVisible = Action("EditGCRAction")->isChecked();
+    s.GCRPolygonSelected = s.GCRPanelVisible && c->GroundCoverageTool()->SelectedPoly() != nullptr;
+  }
+  if (const TVCalcul* v = Variant(); v != nullptr && v->GetMainArray() != nullptr)
+    s.Bifacial = v->GetMainArray()->UsesBiFacial();
   if (const TBuildingEditorCommands* b = TBuildingEditorCommands::Of(*this)) s.ClipboardCount = b->ClipboardCount();
   s.HasReportView = fShdScene && fShdScene->HasUsableReportView();
   s.SceneCalcul = fShdScene ? fShdScene->Calcul : 0;
@@ -1098,6 +1105,7 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
       if (QAction* a = Action(d.Name); a != nullptr && a->isEnabled())
         a->setEnabled(PropertyDialogFor(CreatedObjectKind(d.Name)) != nullptr &&
                       (sceneCommands || (buildingCommands && d.Name == "CreateElemObjectAction")));
+  if (TEditorCommands* c = TEditorCommands::Of(*this)) c->ShowGroundCoverageTool(ui.Shown.GCRCP);
   if (ui.Cursor != kCursorUnchanged) fView->setCursor(ScreenCursor(ui.Cursor));
   if (fRectLayer != nullptr) {
     fRectLayer->Visible = ui.Shown.RectangleLayer;
