@@ -48,6 +48,7 @@
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/shading/editor/trees_models.h"
 #include "ui/shading/editor/tool_dialogs_editor.h"
+#include "ui/shading/fields/shed_field_form.h"
 #include "shading/objects/shd_field.h"
 #include <QTimer>
 #include "ui_test_app.h"
@@ -884,6 +885,35 @@ TEST_F(EditorOnDemoSheds, FixedTablesMadeTrackers) {
   ASSERT_EQ(Working().ObjectsList.Count(), 1);
   EXPECT_NE(dynamic_cast<TShdShedField*>(Working().ObjectsList.ShdObject(1)), nullptr);
   EXPECT_EQ(dynamic_cast<TShdTrackerField*>(Working().ObjectsList.ShdObject(1)), nullptr);
+}
+
+// A sheds field made through its dialog ("Close the object"): back in the editor, Ctrl+Z takes the field away and
+// Ctrl+Y brings it back, one step each, Redo disabled at the end of the history where a second Ctrl+Y changes
+// nothing. (The window the dialog was opened from is the user's again once it closes.)
+struct EditorWithFieldDialogs : EditorOnDemoSheds {
+  void Furnish() override { RegisterFieldDialogs(); }
+  void TearDown() override { TShedFieldForm::OnOpen() = {}; }
+};
+
+TEST_F(EditorWithFieldDialogs, AFieldMadeInItsDialogIsOneUndoAndOneRedoFromTheKeys) {
+  TShedFieldForm::OnOpen() = [](TShedFieldForm& d) {
+    tarvik_testing::WhenShownReady(d, [&d] { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  };
+  Form->Action("CreateShedFieldAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Form->isActiveWindow());
+  QTest::keyClick(&Form->View(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_TRUE(Form->Action("RedoAction")->isEnabled());
+  QTest::keyClick(&Form->View(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  EXPECT_FALSE(Form->Action("RedoAction")->isEnabled());
+  QTest::keyClick(&Form->View(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  QTest::keyClick(&Form->View(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
 }
 
 // A kept tool dialog as the editor sees it, counting what the editor tells it.

@@ -1163,6 +1163,13 @@ void TPerspectiveForm::FitStatusPanels() {
     if (w[i] != widths[i]) fPanels[i]->setMaximumWidth(std::max(22, w[i]));
 }
 
+bool TPerspectiveForm::event(QEvent* aEvent) {
+  const bool done = TFormAnc::event(aEvent);
+  if (aEvent->type() == QEvent::WindowUnblocked && isVisible() && QApplication::activeWindow() == nullptr)
+    activateWindow();
+  return done;
+}
+
 void TPerspectiveForm::resizeEvent(QResizeEvent* aEvent) {
   TFormAnc::resizeEvent(aEvent);
   if (fToolbarsFlow != nullptr && isVisible()) {

@@ -264,6 +264,9 @@ class TPerspectiveForm : public TFormAnc {
   void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
   void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // A modal window opened from the editor (a property dialog, a question) has closed and left no window active:
+  // the editor is the user's window again, its shortcuts with it (Ctrl+Z, Ctrl+Y...).
+  bool event(QEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   // The pages of a descendant's "CustomTabs" page control moved ahead into the right panel.
   void TakeCustomTabs();
