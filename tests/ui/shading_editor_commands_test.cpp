@@ -916,6 +916,36 @@ TEST_F(EditorWithFieldDialogs, AFieldMadeInItsDialogIsOneUndoAndOneRedoFromTheKe
   EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
 }
 
+// Back from the field's dialog with the scene changed: Escape gives up the house being drawn for the selection tool,
+// keeps the selection and the editor open; Ctrl+Q (Cancel) asks whether to keep the changes: Cancel stays, No closes.
+TEST_F(EditorWithFieldDialogs, EscapeTakesTheSelectionToolCtrlQAsksBeforeClosing) {
+  TShedFieldForm::OnOpen() = [](TShedFieldForm& d) {
+    tarvik_testing::WhenShownReady(d, [&d] { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  };
+  Form->Action("CreateShedFieldAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  QCoreApplication::processEvents();
+  const std::vector<TShdObject*> chosen = ViewSelection();
+  ASSERT_EQ(chosen.size(), 1u);
+  Form->Action("DrawHouseAction")->trigger();
+  ASSERT_EQ(Form->SelectedTool(), tSelectedTool::stDrawShadingObject);
+  QTest::keyClick(&Form->View(), Qt::Key_Escape);
+  EXPECT_EQ(Form->SelectedTool(), tSelectedTool::stSelect);
+  EXPECT_EQ(Commands->DrawTool()->GetObject(), nullptr);
+  EXPECT_EQ(ViewSelection(), chosen);
+  EXPECT_TRUE(Form->isVisible());
+  std::vector<int> answers = {2, 7};  // Cancel, then No
+  int asked = 0;
+  Form->AskKeepModif = [&] { return answers[size_t(asked++)]; };
+  QTest::keyClick(&Form->View(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Form->isVisible());
+  QTest::keyClick(&Form->View(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Form->result(), int(mrCancel));
+}
+
 // A kept tool dialog as the editor sees it, counting what the editor tells it.
 struct TStubToolWindow : TEditorToolWindow {
   explicit TStubToolWindow(QWidget* aParent, int* bCleared) : Widget(aParent), Cleared(bCleared) {
