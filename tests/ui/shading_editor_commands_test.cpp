@@ -484,6 +484,70 @@ void ClickAt(TPerspectiveForm& aForm, TVector3f aAt, Qt::MouseButton aButton = Q
   QTest::mouseClick(&aForm.View(), aButton, {}, p);
 }
 
+// The object menu of the trees on the demo's row (a field of several rows of tables): its properties, the view
+// framed on it, its tables made fields of their own; under a group of the groups tree, the row taken out of it. The
+// view's own menu offers what the actions allow for the selection.
+TEST_F(EditorOnDemoSheds, ObjectMenusOfTheTreesAndTheView) {
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, {}); }
+  } unregister;
+  int edited = 0;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, [&edited](QWidget*, TShdObject&) {
+    ++edited;
+    return int(mrCancel);
+  });
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, ObjectRow(0, 0));
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(MenuItem(*menu, "EditObjectMenuItem"), nullptr);
+  MenuItem(*menu, "EditObjectMenuItem")->trigger();
+  EXPECT_EQ(edited, 1);
+  // Framed elsewhere first: the view comes back onto the row.
+  TViewCamera& c = Form->View().View().Camera;
+  c.Target = c.Target + TVector3f{200, 0, 0};
+  c.Position = c.Position + TVector3f{200, 0, 0};
+  menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  ASSERT_NE(MenuItem(*menu, "CenterViewOnObjectMenuItem"), nullptr);
+  MenuItem(*menu, "CenterViewOnObjectMenuItem")->trigger();
+  const TAABB box = row->GetAABBAbsolute();
+  EXPECT_NEAR(c.Target.x, (box.Min.x + box.Max.x) / 2, 1.0);
+  // The view's menu for the row selected.
+  std::unique_ptr<QMenu> scene = Form->SceneObjectMenu();
+  QStringList offered;
+  for (const QAction* a : scene->actions()) offered << a->objectName();
+  for (const char* name : {"EditObjectAction", "DeleteObjectAction", "AutoAltitudeAction", "SetupObserverPositionAction",
+                           "UngroupObjectAction", "CenterViewOnObjectMenuItem"})
+    EXPECT_TRUE(offered.contains(QString::fromLatin1(name))) << name << ": " << offered.join(' ').toStdString();
+  const int tables = dynamic_cast<TShdShedField*>(row)->NTablesInArray;
+  ASSERT_GT(tables, 1);
+  menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  ASSERT_NE(MenuItem(*menu, "UngroupObjectMenuItem"), nullptr);
+  MenuItem(*menu, "UngroupObjectMenuItem")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), tables);
+  Form->Action("UndoAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 1);
+  row = Working().ObjectsList.ShdObject(1);
+  // Nothing selected: the view's menu has nothing to delete.
+  Commands->Session().Select({});
+  Form->UpdateUI();
+  scene = Form->SceneObjectMenu();
+  for (const QAction* a : scene->actions()) EXPECT_NE(a->objectName(), QStringLiteral("DeleteObjectAction"));
+  // The row in a group: from the groups tree it leaves the group.
+  Commands->Session().CreateGroup("Rows", {row});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  const QModelIndex member = groups->model()->index(0, 0, groups->model()->index(0, 0));
+  ClickRow(groups, member);
+  menu = Commands->NodeMenu(*groups, member);
+  ASSERT_NE(MenuItem(*menu, "RemoveObjectFromGroupMenuItem"), nullptr);
+  MenuItem(*menu, "RemoveObjectFromGroupMenuItem")->trigger();
+  EXPECT_TRUE(Working().Groups.front()->Objects().empty());
+  // The objects tree's own menu has no group to leave.
+  EXPECT_EQ(MenuItem(*Commands->NodeMenu(*tree, ObjectRow(0, 0)), "RemoveObjectFromGroupMenuItem"), nullptr);
+}
+
 // A rectangle dragged in the view from outside the rows to their middle: "Included" selects nothing (the rows are
 // not wholly inside), "Touching" chosen after it selects them again, and choosing it a second time keeps it.
 TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {

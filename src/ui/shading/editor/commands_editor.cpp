@@ -1079,6 +1079,23 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
   // An object: the selected nodes of this tree are what the renaming commands change.
   const int nSelected = int(aTree.selectionModel()->selectedRows().size());
   TShdObject* obj = node->Object->ParentObject();
+  item("CenterViewOnObjectMenuItem", "CenterViewOnObject", [this] {
+    fForm.ZoomOnObjects(fSession->Nodes.SelectedObjects());
+  })->setEnabled(nSelected == 1);
+  item("EditObjectMenuItem", "PspEditObject", [this] { EditObject(); })
+      ->setEnabled(nSelected == 1 && TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
+  const std::vector<TShdObject*> chosen = fSession->SelectedObjects();
+  if (std::any_of(chosen.begin(), chosen.end(), [](const TShdObject* o) {
+        const auto* f = dynamic_cast<const TShdShedField*>(o);
+        return f != nullptr && f->NTablesInArray > 1;
+      }))
+    item("UngroupObjectMenuItem", "PspUngroupObject", [this] { fSession->Ungroup(); });
+  // Under a group of the groups tree: the selected objects leave that group.
+  if (const TSceneTreeModel::TNode* up = model->NodeOf(aIndex.parent());
+      up != nullptr && (up->Type == TNodeType::tntGroup || up->Type == TNodeType::tntPartialShadingsGroup)) {
+    auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
+    item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); });
+  }
   if (nSelected <= 1)
     item("ObjectRename", "GroupObjectRename", [this, obj] {
       if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(obj->Comment)))

@@ -247,6 +247,8 @@ class TPerspectiveForm : public TFormAnc {
   // session (one undo step) on its OK. Unset, the menu offers no such command.
   using TObjectGroupsDialog = std::function<int(QWidget* aParent, TShdObject& bObject, TSceneEditSession& bSession)>;
   static TObjectGroupsDialog& ObjectGroupsDialog();
+  // The view's menu of the selected objects (a right click in the view), its commands as their actions allow them.
+  std::unique_ptr<QMenu> SceneObjectMenu();
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 

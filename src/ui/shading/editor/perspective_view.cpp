@@ -33,6 +33,7 @@
 #include <cmath>
 
 #include "base/environment/init_var.h"
+#include "shading/fields/shed_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/view/avi_writer.h"
 #include "util/core/log.h"
@@ -726,17 +727,53 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
     case QEvent::ContextMenu: {
       auto* e = static_cast<QContextMenuEvent*>(aEvent);
-      QMenu menu(this);
-      menu.setObjectName(QStringLiteral("SceneObjectMenu"));
-      for (const char* a : {"EditObjectAction", "MoveObjectAction", "RotateObjectAction", "DeleteObjectAction",
-                            "CopyAction", "PasteAction", "ZoomToFitAction"})
-        if (Action(a)->isVisible()) menu.addAction(Action(a));
-      if (!menu.isEmpty()) menu.exec(e->globalPos());
+      const std::unique_ptr<QMenu> menu = SceneObjectMenu();
+      if (!menu->isEmpty()) menu->exec(e->globalPos());
       return true;
     }
     default:
       return false;
   }
+}
+
+std::unique_ptr<QMenu> TPerspectiveForm::SceneObjectMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QStringLiteral("SceneObjectMenu"));
+  const std::vector<TGLShdObject*>& sel = fView->Nodes().SelectedObjects();
+  const bool severalTables = std::any_of(sel.begin(), sel.end(), [](const TGLShdObject* n) {
+    const auto* f = n->ParentObject() != nullptr ? dynamic_cast<const TShdShedField*>(n->ParentObject()) : nullptr;
+    return f != nullptr && f->NTablesInArray > 1;
+  });
+  const auto enabled = [this](const char* aName) { return Action(aName)->isEnabled(); };
+  // Each command as its action allows it now.
+  const struct {
+    const char* Action;
+    bool Shown;
+  } items[] = {
+      {"EditObjectAction", enabled("EditObjectAction") && sel.size() == 1},
+      {"GroupedModifAction", enabled("GroupedModifAction") && sel.size() > 1},
+      {"MoveObjectAction", enabled("MoveObjectAction") && !Action("RotateSceneAction")->isChecked()},
+      {"RotateObjectAction", enabled("RotateObjectAction") && !Action("RotateSceneAction")->isChecked()},
+      {"CopyAction", enabled("CopyAction")},
+      {"PasteAction", enabled("PasteAction")},
+      {"DeleteObjectAction", enabled("DeleteObjectAction")},
+      {"AutoAltitudeAction", enabled("AutoAltitudeAction")},
+      {"ZoomToFitAction", enabled("ZoomToFitAction")},
+      {"SetupObserverPositionAction", enabled("SetupObserverPositionAction")},
+      {"TransformFacesToPVFieldsAction", fShdScene && !sel.empty() && Action("TransformFacesToPVFieldsAction")->isVisible()},
+      {"TransformPVFieldsToObjectsAction",
+       fShdScene && !sel.empty() && Action("TransformPVFieldsToObjectsAction")->isVisible()},
+      {"TransformToGroundObjectAction", fShdScene && !sel.empty() && Action("TransformToGroundObjectAction")->isVisible()},
+      {"UngroupObjectAction", enabled("UngroupObjectAction") && severalTables},
+  };
+  for (const auto& i : items)
+    if (i.Shown) menu->addAction(Action(i.Action));
+  if (enabled("ZoomToFitAction")) {
+    QAction* centre = menu->addAction(UiText("CenterViewOnObject", toCapital));
+    centre->setObjectName(QStringLiteral("CenterViewOnObjectMenuItem"));
+    connect(centre, &QAction::triggered, this, [this] { ZoomOnObjects(fView->Nodes().SelectedObjects()); });
+  }
+  return menu;
 }
 
 void TPerspectiveForm::HoverTooltip(QPoint aAt) {
