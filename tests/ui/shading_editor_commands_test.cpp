@@ -518,7 +518,8 @@ TEST_F(EditorOnDemoSheds, ObjectMenusOfTheTreesAndTheView) {
   QStringList offered;
   for (const QAction* a : scene->actions()) offered << a->objectName();
   for (const char* name : {"EditObjectAction", "DeleteObjectAction", "AutoAltitudeAction", "SetupObserverPositionAction",
-                           "UngroupObjectAction", "CenterViewOnObjectMenuItem"})
+                           "UngroupObjectAction", "CenterViewOnObjectMenuItem", "TransformFacesToPVFieldsAction",
+                           "TransformPVFieldsToObjectsAction", "TransformToGroundObjectAction"})
     EXPECT_TRUE(offered.contains(QString::fromLatin1(name))) << name << ": " << offered.join(' ').toStdString();
   const int tables = dynamic_cast<TShdShedField*>(row)->NTablesInArray;
   ASSERT_GT(tables, 1);
