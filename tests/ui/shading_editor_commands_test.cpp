@@ -958,15 +958,19 @@ TEST_F(EditorOnDemoSheds, FixedTablesMadeTrackers) {
 struct EditorWithFieldDialogs : EditorOnDemoSheds {
   void Furnish() override { RegisterFieldDialogs(); }
   void TearDown() override { TShedFieldForm::OnOpen() = {}; }
+  // Create > Sheds field, closed by "Close the object": a second field in the scene; the events of the closing run.
+  void CreateShedsThroughTheirDialog() {
+    TShedFieldForm::OnOpen() = [](TShedFieldForm& d) {
+      tarvik_testing::WhenShownReady(d, [&d] { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+    };
+    Form->Action("CreateShedFieldAction")->trigger();
+    ASSERT_EQ(Working().ObjectsList.Count(), 2);
+    QCoreApplication::processEvents();
+  }
 };
 
 TEST_F(EditorWithFieldDialogs, AFieldMadeInItsDialogIsOneUndoAndOneRedoFromTheKeys) {
-  TShedFieldForm::OnOpen() = [](TShedFieldForm& d) {
-    tarvik_testing::WhenShownReady(d, [&d] { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
-  };
-  Form->Action("CreateShedFieldAction")->trigger();
-  ASSERT_EQ(Working().ObjectsList.Count(), 2);
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(CreateShedsThroughTheirDialog());
   ASSERT_TRUE(Form->isActiveWindow());
   QTest::keyClick(&Form->View(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
@@ -984,12 +988,7 @@ TEST_F(EditorWithFieldDialogs, AFieldMadeInItsDialogIsOneUndoAndOneRedoFromTheKe
 // Back from the field's dialog with the scene changed: Escape gives up the house being drawn for the selection tool,
 // keeps the selection and the editor open; Ctrl+Q (Cancel) asks whether to keep the changes: Cancel stays, No closes.
 TEST_F(EditorWithFieldDialogs, EscapeTakesTheSelectionToolCtrlQAsksBeforeClosing) {
-  TShedFieldForm::OnOpen() = [](TShedFieldForm& d) {
-    tarvik_testing::WhenShownReady(d, [&d] { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
-  };
-  Form->Action("CreateShedFieldAction")->trigger();
-  ASSERT_EQ(Working().ObjectsList.Count(), 2);
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(CreateShedsThroughTheirDialog());
   const std::vector<TShdObject*> chosen = ViewSelection();
   ASSERT_EQ(chosen.size(), 1u);
   Form->Action("DrawHouseAction")->trigger();
