@@ -2,12 +2,15 @@
 // collection read brings in only its elementary objects, a building read brings in its parts, a new scene empties
 // the building, and only a save that went through marks the building as its file's image.
 #include <QAction>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "shading/building/building_object.h"
@@ -18,6 +21,7 @@
 #include "ui/shading/editor/building_commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_options.h"
+#include "ui/shading/editor/tool_dialogs_editor.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -60,6 +64,39 @@ struct BuildingEditor : ::testing::Test {
     return n;
   }
 };
+
+// View > "setup observer position" opens the building editor's observer panel as on a scene. What works on a scene
+// only (the object selection's table, a bifacial ground, a field) stays disabled; an elementary part is offered.
+TEST_F(BuildingEditor, ObserverPanelAndNoCommandOfAScene) {
+  // Every kind has its dialog here, as in the program; the dialogs registered before come back after.
+  const std::vector<tObjPVType> kinds = {pvShdElemObject, pvShdBifacialGround, pvShdArrayTable};
+  std::vector<TPerspectiveForm::TPropertyDialog> before;
+  for (tObjPVType k : kinds) {
+    const TPerspectiveForm::TPropertyDialog* d = TPerspectiveForm::PropertyDialogFor(k);
+    before.push_back(d != nullptr ? *d : TPerspectiveForm::TPropertyDialog{});
+    TPerspectiveForm::RegisterPropertyDialog(k, [](QWidget*, TShdObject&) { return int(mrCancel); });
+  }
+  const bool selection = EditorToolDialogAvailable(tEditorToolDialog::ObjectSelection);
+  if (!selection) RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, [](TPerspectiveForm&) { return nullptr; });
+  Form->UpdateUI();
+  const std::map<std::string, bool> enabled = {{"AdvancedSelectionAction", Form->Action("AdvancedSelectionAction")->isEnabled()},
+                                               {"CreateBiFacialGroundAction", Form->Action("CreateBiFacialGroundAction")->isEnabled()},
+                                               {"CreateTableFieldAction", Form->Action("CreateTableFieldAction")->isEnabled()},
+                                               {"CreateElemObjectAction", Form->Action("CreateElemObjectAction")->isEnabled()}};
+  if (!selection) RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, {});
+  for (size_t i = 0; i < kinds.size(); ++i) TPerspectiveForm::RegisterPropertyDialog(kinds[i], before[i]);
+  for (const auto& [name, on] : enabled) EXPECT_EQ(on, name == "CreateElemObjectAction") << name;
+
+  QAction* observer = Form->Action("SetupObserverPositionAction");
+  ASSERT_TRUE(observer->isVisible() && observer->isEnabled());
+  observer->trigger();
+  EXPECT_FALSE(Form->ToolPanel(QStringLiteral("ObserverPositionCP"))->Collapsed());
+  auto* dist = Form->findChild<QLineEdit*>(QStringLiteral("LookFromDistanceEdit"));
+  ASSERT_NE(dist, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dist, QStringLiteral("40")));
+  const TViewCamera& c = Form->View().View().Camera;
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), 40.0, 1e-3);
+}
 
 TEST_F(BuildingEditor, MenuIsTheBuildingsAndReadsTakeItsKindsOnly) {
   EXPECT_TRUE(Form->Action("ExportBuildingAction")->isVisible());

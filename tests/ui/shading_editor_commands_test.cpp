@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -31,6 +32,7 @@
 #include "shading/tools/rotate_gizmo.h"
 #include "shading/tools/object_draw_tool.h"
 #include "shading/tools/fields_zone_tool.h"
+#include "shading/tools/gcr_tool.h"
 #include "shading/building/building_object.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/tracker_field.h"
@@ -46,6 +48,7 @@
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/shading/editor/trees_models.h"
 #include "ui/shading/editor/tool_dialogs_editor.h"
+#include "ui/shading/fields/shed_field_form.h"
 #include "shading/objects/shd_field.h"
 #include <QTimer>
 #include "ui_test_app.h"
@@ -481,6 +484,200 @@ void ClickAt(TPerspectiveForm& aForm, TVector3f aAt, Qt::MouseButton aButton = Q
   QTest::mouseClick(&aForm.View(), aButton, {}, p);
 }
 
+// The object menu of the trees on the demo's row (a field of several rows of tables): its properties, the view
+// framed on it, its tables made fields of their own; under a group of the groups tree, the row taken out of it. The
+// view's own menu offers what the actions allow for the selection.
+TEST_F(EditorOnDemoSheds, ObjectMenusOfTheTreesAndTheView) {
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, {}); }
+  } unregister;
+  int edited = 0;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, [&edited](QWidget*, TShdObject&) {
+    ++edited;
+    return int(mrCancel);
+  });
+  QTreeView* tree = Form->ObjectsTree();
+  ClickRow(tree, ObjectRow(0, 0));
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(MenuItem(*menu, "EditObjectMenuItem"), nullptr);
+  MenuItem(*menu, "EditObjectMenuItem")->trigger();
+  EXPECT_EQ(edited, 1);
+  // Framed elsewhere first: the view comes back onto the row.
+  TViewCamera& c = Form->View().View().Camera;
+  c.Target = c.Target + TVector3f{200, 0, 0};
+  c.Position = c.Position + TVector3f{200, 0, 0};
+  menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  ASSERT_NE(MenuItem(*menu, "CenterViewOnObjectMenuItem"), nullptr);
+  MenuItem(*menu, "CenterViewOnObjectMenuItem")->trigger();
+  const TAABB box = row->GetAABBAbsolute();
+  EXPECT_NEAR(c.Target.x, (box.Min.x + box.Max.x) / 2, 1.0);
+  // The view's menu for the row selected.
+  std::unique_ptr<QMenu> scene = Form->SceneObjectMenu();
+  QStringList offered;
+  for (const QAction* a : scene->actions()) offered << a->objectName();
+  for (const char* name : {"EditObjectAction", "DeleteObjectAction", "AutoAltitudeAction", "SetupObserverPositionAction",
+                           "UngroupObjectAction", "CenterViewOnObjectMenuItem", "TransformFacesToPVFieldsAction",
+                           "TransformPVFieldsToObjectsAction", "TransformToGroundObjectAction"})
+    EXPECT_TRUE(offered.contains(QString::fromLatin1(name))) << name << ": " << offered.join(' ').toStdString();
+  const int tables = dynamic_cast<TShdShedField*>(row)->NTablesInArray;
+  ASSERT_GT(tables, 1);
+  menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
+  ASSERT_NE(MenuItem(*menu, "UngroupObjectMenuItem"), nullptr);
+  MenuItem(*menu, "UngroupObjectMenuItem")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), tables);
+  Form->Action("UndoAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 1);
+  row = Working().ObjectsList.ShdObject(1);
+  // Nothing selected: the view's menu has nothing to delete.
+  Commands->Session().Select({});
+  Form->UpdateUI();
+  scene = Form->SceneObjectMenu();
+  for (const QAction* a : scene->actions()) EXPECT_NE(a->objectName(), QStringLiteral("DeleteObjectAction"));
+  // The row in a group: from the groups tree it leaves the group.
+  Commands->Session().CreateGroup("Rows", {row});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  const QModelIndex member = groups->model()->index(0, 0, groups->model()->index(0, 0));
+  ClickRow(groups, member);
+  menu = Commands->NodeMenu(*groups, member);
+  ASSERT_NE(MenuItem(*menu, "RemoveObjectFromGroupMenuItem"), nullptr);
+  MenuItem(*menu, "RemoveObjectFromGroupMenuItem")->trigger();
+  EXPECT_TRUE(Working().Groups.front()->Objects().empty());
+  // The objects tree's own menu has no group to leave.
+  EXPECT_EQ(MenuItem(*Commands->NodeMenu(*tree, ObjectRow(0, 0)), "RemoveObjectFromGroupMenuItem"), nullptr);
+}
+
+// A rectangle dragged in the view from outside the rows to their middle: "Included" selects nothing (the rows are
+// not wholly inside), "Touching" chosen after it selects them again, and choosing it a second time keeps it.
+TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const QPoint from = ViewPixel(*Form, {box.Min.x - 2, box.Min.y - 2, 0});
+  const QPoint to = ViewPixel(*Form, {(box.Min.x + box.Max.x) / 2, (box.Min.y + box.Max.y) / 2, 0});
+  TView3DWidget& v = Form->View();
+  const auto drag = [&] {
+    QTest::mousePress(&v, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&v, (from + to) / 2);
+    QTest::mouseMove(&v, to);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+  };
+  Form->Action("RectangleObjectSelectionAction")->trigger();
+  ASSERT_EQ(Form->SelectedTool(), tSelectedTool::stRectangleSelection);
+  struct TCase {
+    const char* Choice;
+    size_t Selected;
+  };
+  for (const TCase& c : {TCase{"SelectObjectsIncludedAction", 0}, TCase{"SelectObjectsTouchingAction", 1},
+                         TCase{"SelectObjectsTouchingAction", 1}, TCase{"SelectObjectsIncludedAction", 0}}) {
+    Form->Action(c.Choice)->trigger();
+    EXPECT_TRUE(Form->Action(c.Choice)->isChecked()) << c.Choice;
+    drag();
+    EXPECT_EQ(ViewSelection().size(), c.Selected) << c.Choice;
+  }
+}
+
+// View > "setup observer position": the tools page shows the observer's panel open, with the camera's distance; a
+// distance typed there puts the camera at it.
+TEST_F(EditorOnDemoSheds, ObserverPositionFromTheViewMenu) {
+  TCategoryPanel* panel = Form->ToolPanel(QStringLiteral("ObserverPositionCP"));
+  ASSERT_TRUE(panel->Collapsed());
+  Form->Action("SetupObserverPositionAction")->trigger();
+  EXPECT_EQ(Form->RightPanel()->currentWidget()->objectName(), QStringLiteral("ToolsTabSheet"));
+  EXPECT_FALSE(panel->Collapsed());
+  auto* dist = Form->findChild<QLineEdit*>(QStringLiteral("LookFromDistanceEdit"));
+  ASSERT_NE(dist, nullptr);
+  const TViewCamera& c = Form->View().View().Camera;
+  EXPECT_NEAR(dist->text().toDouble(), VectorLength3f(c.Position - c.Target), 1e-3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dist, QStringLiteral("75")));
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), 75.0, 1e-3);
+}
+
+// Tools > "enable partial shadings": the user is told, the check mark stays, the scene uses its partial shadings
+// factor and the groups tree shows the partial shadings group; chosen again, all of it goes back.
+TEST_F(EditorOnDemoSheds, PartialShadingsSwitchedFromTheToolsMenu) {
+  QAction* partial = Form->Action("EnablePartialShadingsAction");
+  Form->UpdateUI();
+  ASSERT_TRUE(partial->isVisible() && partial->isEnabled());
+  ASSERT_FALSE(partial->isChecked());
+  const int groups = Form->GroupsTree()->model()->rowCount();
+  tarvik_testing::TMessageHook hook;
+  for (const bool on : {true, false}) {
+    partial->trigger();
+    ASSERT_EQ(hook.Count(), on ? 1 : 2);
+    EXPECT_EQ(hook.Messages().back().Caption,
+              UiText(on ? "PartialElectricalCalculationsEnabledTitle" : "PartialElectricalCalculationsDisabledTitle",
+                     toCapital));
+    EXPECT_EQ(partial->isChecked(), on);
+    EXPECT_EQ(Working().UsesPartialShadingsFactor(), on);
+    EXPECT_EQ(Form->GroupsTree()->model()->rowCount(), groups + (on ? 1 : 0));
+  }
+  EXPECT_TRUE(Form->Modified());
+}
+
+// The ground occupation panel opened by its header takes its tool up on the fields' footprints. "draw a ground
+// polygon": clicked points and a right click; two points make none, three one more polygon in one undo step, which
+// undo takes away and redo brings back. "delete the ground polygon" takes the one selected, in one step; Generate
+// makes the footprints again in place of the drawn ones.
+TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  Form->RightPanel()->setCurrentIndex(1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GCRCP"))->Header()));
+  ASSERT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  const size_t footprints = Working().GroundPoly.size();
+  ASSERT_GT(footprints, 0u);
+  EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("GCRCalcVLabel"))->text().isEmpty());
+  auto* bar = Form->findChild<QToolBar*>(QStringLiteral("GCRToolbar"));
+  ASSERT_NE(bar, nullptr);
+  const auto press = [&](const char* aAction) {
+    auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(Form->Action(aAction)));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+  };
+  // Points south of the rows, on bare ground.
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  const auto draw = [&](int aPoints) {
+    ASSERT_NO_FATAL_FAILURE(press("GCRDrawPolyAction"));
+    const TVector3f corners[] = {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}};
+    for (int i = 0; i < aPoints; ++i) ClickAt(*Form, corners[i]);
+    ClickAt(*Form, {box.Min.x, y - 4, 0}, Qt::RightButton);
+  };
+  int steps = Form->History().StepCount();
+  ASSERT_NO_FATAL_FAILURE(draw(2));
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  EXPECT_EQ(Form->History().StepCount(), steps);
+  ASSERT_NO_FATAL_FAILURE(draw(3));
+  ASSERT_EQ(Working().GroundPoly.size(), footprints + 1);
+  EXPECT_EQ(Working().GroundPoly.back().size(), 3u);
+  EXPECT_NEAR(Working().GroundPoly.back()[1].x - Working().GroundPoly.back()[0].x, 6.0, 0.1);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  Form->Action("RedoAction")->trigger();
+  ASSERT_EQ(Working().GroundPoly.size(), footprints + 1);
+  EXPECT_FALSE(Form->Action("RedoAction")->isEnabled());
+  // The one drawn is the one selected: deleted, nothing is selected any more.
+  ASSERT_EQ(Commands->GroundCoverageTool()->GetSelectedPolyIndex(), int(footprints));
+  steps = Form->History().StepCount();
+  ASSERT_NO_FATAL_FAILURE(press("GCRDeletePolyAction"));
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().GroundPoly.size(), footprints + 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("GenerateGCRBtn"))));
+  EXPECT_EQ(Working().GroundPoly.size(), footprints);
+  // Put down with its panel: no polygon tool left in the view.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GCRCP"))->Header()));
+  EXPECT_FALSE(Form->Action("EditGCRAction")->isChecked());
+  EXPECT_FALSE(Commands->GroundCoverageToolShown());
+  EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
+}
+
 // The rotate handles turn the selected row by 5 degrees for Shift and an arrow, one undo step; undo and redo also
 // bring back the tool as it was: still taken up after the turn is undone, put down once its taking up is.
 TEST_F(EditorOnDemoSheds, RotateHandlesTurnTheRowAndUndoBringsTheToolBack) {
@@ -755,6 +952,64 @@ TEST_F(EditorOnDemoSheds, FixedTablesMadeTrackers) {
   EXPECT_EQ(dynamic_cast<TShdTrackerField*>(Working().ObjectsList.ShdObject(1)), nullptr);
 }
 
+// A sheds field made through its dialog ("Close the object"): back in the editor, Ctrl+Z takes the field away and
+// Ctrl+Y brings it back, one step each, Redo disabled at the end of the history where a second Ctrl+Y changes
+// nothing. (The window the dialog was opened from is the user's again once it closes.)
+struct EditorWithFieldDialogs : EditorOnDemoSheds {
+  void Furnish() override { RegisterFieldDialogs(); }
+  void TearDown() override { TShedFieldForm::OnOpen() = {}; }
+  // Create > Sheds field, closed by "Close the object": a second field in the scene; the events of the closing run.
+  void CreateShedsThroughTheirDialog() {
+    TShedFieldForm::OnOpen() = [](TShedFieldForm& d) {
+      tarvik_testing::WhenShownReady(d, [&d] { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+    };
+    Form->Action("CreateShedFieldAction")->trigger();
+    ASSERT_EQ(Working().ObjectsList.Count(), 2);
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(EditorWithFieldDialogs, AFieldMadeInItsDialogIsOneUndoAndOneRedoFromTheKeys) {
+  ASSERT_NO_FATAL_FAILURE(CreateShedsThroughTheirDialog());
+  ASSERT_TRUE(Form->isActiveWindow());
+  QTest::keyClick(&Form->View(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_TRUE(Form->Action("RedoAction")->isEnabled());
+  QTest::keyClick(&Form->View(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  EXPECT_FALSE(Form->Action("RedoAction")->isEnabled());
+  QTest::keyClick(&Form->View(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  QTest::keyClick(&Form->View(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
+}
+
+// Back from the field's dialog with the scene changed: Escape gives up the house being drawn for the selection tool,
+// keeps the selection and the editor open; Ctrl+Q (Cancel) asks whether to keep the changes: Cancel stays, No closes.
+TEST_F(EditorWithFieldDialogs, EscapeTakesTheSelectionToolCtrlQAsksBeforeClosing) {
+  ASSERT_NO_FATAL_FAILURE(CreateShedsThroughTheirDialog());
+  const std::vector<TShdObject*> chosen = ViewSelection();
+  ASSERT_EQ(chosen.size(), 1u);
+  Form->Action("DrawHouseAction")->trigger();
+  ASSERT_EQ(Form->SelectedTool(), tSelectedTool::stDrawShadingObject);
+  QTest::keyClick(&Form->View(), Qt::Key_Escape);
+  EXPECT_EQ(Form->SelectedTool(), tSelectedTool::stSelect);
+  EXPECT_EQ(Commands->DrawTool()->GetObject(), nullptr);
+  EXPECT_EQ(ViewSelection(), chosen);
+  EXPECT_TRUE(Form->isVisible());
+  std::vector<int> answers = {2, 7};  // Cancel, then No
+  int asked = 0;
+  Form->AskKeepModif = [&] { return answers[size_t(asked++)]; };
+  QTest::keyClick(&Form->View(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Form->isVisible());
+  QTest::keyClick(&Form->View(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Form->result(), int(mrCancel));
+}
+
 // A kept tool dialog as the editor sees it, counting what the editor tells it.
 struct TStubToolWindow : TEditorToolWindow {
   explicit TStubToolWindow(QWidget* aParent, int* bCleared) : Widget(aParent), Cleared(bCleared) {
@@ -822,6 +1077,37 @@ TEST_F(EditorToolDialogs, KeptOneOfEachHiddenByAnotherAndFreedByANewScene) {
   EXPECT_EQ(Cleared, 2);
   EXPECT_EQ(Orientations(), nullptr);
   EXPECT_EQ(Commands->ToolDialogs().Find(tEditorToolDialog::PartialSystem), nullptr);
+}
+
+// The grouped modification (Edit menu, Ctrl+G) opens the object selection's table on the objects selected; a
+// group's and a zone's menus choose their objects first. Without the table the command stays disabled.
+TEST_F(EditorToolDialogs, GroupedModificationOfTheSelectionOfAGroupOfAZone) {
+  QAction* grouped = Form->Action("GroupedModifAction");
+  Form->UpdateUI();
+  EXPECT_FALSE(grouped->isEnabled());
+  Register(tEditorToolDialog::ObjectSelection);
+  Form->UpdateUI();
+  ASSERT_TRUE(grouped->isEnabled());
+  QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(Made, 1);
+  ASSERT_TRUE(Commands->ToolDialogs().Shown(tEditorToolDialog::ObjectSelection));
+  Commands->ToolDialogs().Find(tEditorToolDialog::ObjectSelection)->Window().hide();
+  TShdObject* rows = Working().ObjectsList.ShdObject(1);
+  Commands->Session().CreateGroup("Rows", {rows});
+  TShdZone& z = Working().AddZone(0);
+  z.AddObject(rows->NoObjCreated);
+  Commands->AfterCommand();
+  QTreeView* tree = Form->GroupsTree();
+  for (const auto& [row, item] : {std::pair{0, "GroupedModifGroupMenuItem"}, std::pair{1, "GroupedModifZoneMenuItem"}}) {
+    Commands->Session().Select({});
+    std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, tree->model()->index(row, 0));
+    ASSERT_NE(menu, nullptr) << item;
+    ASSERT_NE(MenuItem(*menu, item), nullptr) << item;
+    MenuItem(*menu, item)->trigger();
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{rows}) << item;
+    ASSERT_TRUE(Commands->ToolDialogs().Shown(tEditorToolDialog::ObjectSelection)) << item;
+    Commands->ToolDialogs().Find(tEditorToolDialog::ObjectSelection)->Window().hide();
+  }
 }
 
 // While the orientations dialog shows, the object menu makes a new orientation of the selected fields or puts them

@@ -31,6 +31,8 @@
 #include <functional>
 #include <optional>
 
+#include "project/array/main_array.h"
+#include "project/bifacial/bifacial.h"
 #include "project/orientation/coll_plane.h"
 #include "report/document/print.h"
 #include "shading/scene/shd_scene.h"
@@ -41,6 +43,7 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/framework/ui_prefs.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/shell/app_startup.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -231,7 +234,8 @@ TEST_F(ShadingEditorTest, SaveAndCloseWritesTheCopyBack) {
 }
 
 // Enter belongs to the view and the entries: pressed there, or on the window, it neither closes the editor nor
-// writes the copy back (neither OK nor Cancel is a default button). On OK, which has the focus, it saves and closes.
+// writes the copy back (neither OK nor Cancel is a default button), nor folds the right panel away with them. On OK,
+// which has the focus, it saves and closes.
 TEST_F(ShadingEditorTest, EnterClosesTheEditorOnlyOnOK) {
   TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
   e.PrepareScene(*Scene, PerspectiveOptionsAll);
@@ -255,10 +259,9 @@ TEST_F(ShadingEditorTest, EnterClosesTheEditorOnlyOnOK) {
     QTest::keyClick(c.Target, c.Key, c.Modifiers);
     EXPECT_TRUE(e.isVisible()) << c.Where;
     EXPECT_FALSE(Scene->HasCustomReportView()) << c.Where;
+    EXPECT_TRUE(e.RightPanel()->isVisible()) << c.Where;
+    EXPECT_TRUE(e.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->isVisible()) << c.Where;
   }
-  // Enter away from a button presses the window's first one, the right panel's toggle, which hides OK with the panel.
-  if (!e.RightPanel()->isVisible())
-    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
   QPushButton* ok = e.findChild<QPushButton*>(QStringLiteral("OKBtn"));
   ASSERT_TRUE(ok->isVisible());
   ok->setFocus();
@@ -266,6 +269,91 @@ TEST_F(ShadingEditorTest, EnterClosesTheEditorOnlyOnOK) {
   EXPECT_FALSE(e.isVisible());
   EXPECT_EQ(e.result(), int(mrOk));
   EXPECT_TRUE(Scene->HasCustomReportView());
+}
+
+// With bifacial modules in the variant's array, the ground occupation panel's "generate the bifacial ground" makes one
+// bifacial ground per ground polygon, over the polygon's area (its origin the polygon's first point); pressed twice
+// it makes two sets, each taken away by one undo. Without bifacial modules the button is disabled.
+TEST_F(ShadingEditorTest, BifacialGroundsFromTheGroundPolygons) {
+  TMainArray* array = Variant->GetMainArray();
+  ASSERT_NE(array, nullptr);
+  if (!array->BiFacial) array->BiFacial = std::make_unique<TBiFacial>(array);
+  for (const bool bifacial : {false, true}) {
+    auto& model = static_cast<TBiFacial&>(*array->BiFacial);
+    model.fBifacialModelKind = bifacial ? bmSheds2D : bmNotUsed;
+    model.CreateModels();
+    array->SetCalculBit(ma_bits::kBiFacial, bifacial);
+    TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+    e.PrepareScene(*Scene, PerspectiveOptionsAll);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    e.RightPanel()->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(e.ToolPanel(QStringLiteral("GCRCP"))->Header()));
+    auto* generate = e.findChild<QPushButton*>(QStringLiteral("GCRGenBiFacialGroundBtn"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_EQ(generate->isEnabled(), bifacial);
+    if (bifacial) {
+      TShdScene& w = *e.WorkingScene();
+      const std::vector<TVertexArray> polys = w.GroundPoly;
+      ASSERT_FALSE(polys.empty());
+      const int objects = w.ObjectsList.Count();
+      for (int set = 1; set <= 2; ++set) {
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(generate));
+        ASSERT_EQ(w.ObjectsList.Count(), objects + set * int(polys.size()));
+        EXPECT_EQ(w.GroundPoly.size(), polys.size());
+      }
+      for (size_t i = 0; i < polys.size(); ++i) {
+        const TShdObject* g = w.ObjectsList.ShdObject(objects + 1 + int(i));
+        ASSERT_EQ(g->ObjPVType, pvShdBifacialGround);
+        EXPECT_FALSE(g->IsCastingShadows());
+        EXPECT_NEAR(g->DOrigine.X, polys[i][0].x, 1e-4);
+        EXPECT_NEAR(g->DOrigine.Y, polys[i][0].y, 1e-4);
+        // The faces cover the polygon: the sum of their areas is the polygon's (shoelace).
+        double shoelace = 0, faces = 0;
+        for (size_t k = 0; k < polys[i].size(); ++k) {
+          const TVector3f& a = polys[i][k];
+          const TVector3f& b = polys[i][(k + 1) % polys[i].size()];
+          shoelace += double(a.x) * b.y - double(b.x) * a.y;
+        }
+        for (const auto& f : g->Faces()) {
+          const TVertexArray& v = g->VerticesAbsolute();
+          for (size_t k = 1; k + 1 < f->Indices.size(); ++k) {
+            const TVector3f& p0 = v[size_t(f->Indices[0])];
+            const TVector3f& p1 = v[size_t(f->Indices[k])];
+            const TVector3f& p2 = v[size_t(f->Indices[k + 1])];
+            faces += ((double(p1.x) - p0.x) * (double(p2.y) - p0.y) - (double(p2.x) - p0.x) * (double(p1.y) - p0.y)) / 2;
+          }
+        }
+        EXPECT_NEAR(faces, std::abs(shoelace) / 2, 1e-3 * std::abs(shoelace)) << i;
+      }
+      e.Action("UndoAction")->trigger();
+      EXPECT_EQ(w.ObjectsList.Count(), objects + int(polys.size()));
+      e.Action("UndoAction")->trigger();
+      EXPECT_EQ(w.ObjectsList.Count(), objects);
+    }
+    e.AskKeepModif = [] { return 7; };
+    e.reject();
+  }
+}
+
+// File > "scene summary": the summary window opens on the shading part of the variant, which answers the working
+// copy; a value typed and refused keeps it closed until the user corrects it.
+TEST_F(ShadingEditorTest, SceneSummaryOverTheEditor) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  QAction* summary = e.Action("OpenShdSummaryAction");
+  ASSERT_TRUE(summary->isVisible() && summary->isEnabled());
+  ASSERT_FALSE(TSummaryForm::IsVisible());
+  QTest::keyClick(&e, Qt::Key_F11);  // the sun's panel open
+  tarvik_testing::RetypeEdit(e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit")), QStringLiteral("high"));
+  summary->trigger();
+  EXPECT_FALSE(TSummaryForm::IsVisible());
+  tarvik_testing::RetypeEdit(e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit")), QStringLiteral("45"));
+  summary->trigger();
+  EXPECT_TRUE(TSummaryForm::IsVisible());
+  TSummaryForm::Instance()->close();
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
 }
 
 // The copy is saved every five minutes beside the variant's name, through a ".tmp" that replaces the former save

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QAction>
 #include <QSet>
 #include <QTest>
 
@@ -107,6 +109,38 @@ TEST_F(XDisplay3DTest, TheEditorOpenedFromTheNearShadingDialogDrawsAndTheEditsSt
   EXPECT_TRUE(drawn && windowContext) << "the view got no context of its own window";
   EXPECT_GE(colours, 16) << "the view drew nothing";
   EXPECT_EQ(Scene->Comment, "Kept through the editor");
+}
+
+// The view on the screen follows each edit with the pointer away from it: the rows deleted leave the ground bare,
+// Undo brings them back. (An OpenGL child keeps its last frame until it is itself asked for a new one.)
+TEST_F(XDisplay3DTest, TheViewOnTheScreenFollowsEachEditWithoutAPointerMove) {
+  TPerspectiveForm::CameraTransitionMs() = 0;
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TView3DWidget& view = e.View();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.HasWindowContext(); }, 10000));
+  // What the screen shows of the view, read back from the display.
+  const auto shown = [&view] {
+    const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
+    return view.screen()->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height()).toImage();
+  };
+  QImage before;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DistinctColours(before = shown()) >= 16; }, 10000)) << "the view drew nothing";
+  // The pointer stays over the tool bars; the rows chosen in the tree, then deleted from the keyboard.
+  QTest::mouseMove(&e, QPoint(5, 5));
+  e.Action("SelectAllObjectsAction")->trigger();
+  QImage selected;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (selected = shown()) != before; }, 5000)) << "the selection never showed";
+  e.Action("DeleteObjectAction")->trigger();
+  ASSERT_EQ(e.WorkingScene()->ObjectsList.Count(), 0);
+  QImage bare;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (bare = shown()) != selected; }, 5000)) << "the deleted rows still show";
+  e.Action("UndoAction")->trigger();
+  ASSERT_EQ(e.WorkingScene()->ObjectsList.Count(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown() != bare; }, 5000)) << "the rows undone do not show";
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
 }
 
 // Every window of the screenshot table that holds a 3D view, drawn by name as `tarvik --screenshot` draws it: each

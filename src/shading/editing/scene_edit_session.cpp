@@ -9,6 +9,7 @@
 #include "shading/faceted/face_to_field.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
+#include "geometry/triangulation.h"
 #include "shading/objects/shd_field.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/shed_field.h"
@@ -35,6 +36,8 @@ namespace scene_edit_session_detail {
 
 constexpr const char* kRefAzimOffsetKey = "RefAzimOffset";
 constexpr const char* kCoordReferenceKey = "CoordReference";
+// The scene's ground polygons, which its steps keep whole (a few outlines).
+constexpr const char* kGroundPolyKey = "GroundPoly";
 
 bool IsField(const TShdObject* o) { return dynamic_cast<const TShdField*>(o) != nullptr; }
 
@@ -110,6 +113,7 @@ void TSceneEditSession::Open() {
 
 TShadingHistoryStep& TSceneEditSession::StoreToHistory() {
   TShadingHistoryStep& s = History.NewStep();
+  s.SaveObject(session::kGroundPolyKey, std::make_shared<std::vector<TVertexArray>>(Scene.GroundPoly));
   s.SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
   s.SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s.SaveSelection();
@@ -121,6 +125,7 @@ TShadingHistoryStep& TSceneEditSession::StoreToHistory() {
 void TSceneEditSession::CommandDone() {
   TShadingHistoryStep* s = History.CurrentStep();
   if (s == nullptr) return;
+  s->SaveObject(session::kGroundPolyKey, std::make_shared<std::vector<TVertexArray>>(Scene.GroundPoly));
   s->SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
   s->SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s->SaveSelection();
@@ -148,6 +153,7 @@ void TSceneEditSession::RestoreFromHistory() {
   fRestoring = true;
   Nodes.ClearObjectHighlighting();
   if (auto off = s->GetReal(session::kRefAzimOffsetKey)) Scene.RefAzimOffset = *off;
+  if (auto poly = s->GetObjectAs<std::vector<TVertexArray>>(session::kGroundPolyKey)) Scene.GroundPoly = *poly;
   // Only the frame shown comes back here: the step's own records have already put the objects where they stood in
   // that frame, and turning them again would turn them twice.
   if (auto ref = s->GetInteger(session::kCoordReferenceKey)) {
@@ -1131,12 +1137,59 @@ void TSceneEditSession::SetGroundImageOpacity(TShdGroundImage& bImage, int aOpac
 
 // ---- Ground coverage ----
 
+void TSceneEditSession::GroundPolygonsChanged() {
+  Scene.SetSimulParEdited();
+  StoreToHistory();
+  CommandDone();
+  Changed();
+}
+
 void TSceneEditSession::GenerateGroundPolygons() {
   Scene.GroundPoly.clear();
   Scene.CalculateGroundProjection();
+  GroundPolygonsChanged();
+}
+
+int TSceneEditSession::GenerateBifacialGrounds() {
+  // The polygons are the user's: a new object drops the scene's ground caches, these included, so they are kept
+  // apart and given back.
+  const std::vector<TVertexArray> polygons = Scene.GroundPoly;
+  std::vector<const TVertexArray*> outlines;
+  for (const TVertexArray& p : polygons)
+    if (p.size() >= 3) outlines.push_back(&p);
+  if (outlines.empty()) return 0;
+  TShadingHistoryStep& step = StoreToHistory();
+  std::vector<TShdObject*> added;
+  for (const TVertexArray* outline : outlines) {
+    auto ground = std::make_unique<TShdBifacialGround>(&Scene);
+    // Seen from above counter-clockwise, so that its faces look up; vertices relative to its origin, the first point.
+    TVertexArray poly = *outline;
+    if (PolygonAreaNormal(poly).z < 0) std::reverse(poly.begin(), poly.end());
+    const TVector3f o = poly.front();
+    std::vector<int32_t> indices;
+    for (const TVector3f& v : poly) indices.push_back(ground->AddVertex(TVector3f{v.x - o.x, v.y - o.y, v.z - o.z}, true));
+    std::vector<int32_t> triangles;
+    if (TriangulatePolygonIndices(poly, triangles)) {
+      for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        ground->AddFace(TFaceKind::fkGround, {indices[size_t(triangles[i])], indices[size_t(triangles[i + 1])],
+                                              indices[size_t(triangles[i + 2])]});
+    } else {
+      ground->AddFace(TFaceKind::fkGround, indices);
+    }
+    ground->DOrigine = {o.x, o.y, o.z};
+    ground->ConstruitObjet3D();
+    ground->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+    TShdObject& obj = Scene.AddObject(std::move(ground));
+    Nodes.AddShadingObject(&obj);
+    step.ObjectAdded(&obj);
+    added.push_back(&obj);
+  }
+  Scene.GroundPoly = polygons;
   Scene.SetSimulParEdited();
-  StoreToHistory();
+  Scene.InvalidateShades();
+  CommandDone();
   Changed();
+  return int(added.size());
 }
 
 // ---- Transformations ----

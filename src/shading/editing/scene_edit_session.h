@@ -224,9 +224,16 @@ struct TSceneEditSession {
   void SetGroundImageOpacity(TShdGroundImage& bImage, int aOpacity);
 
   // ---- Ground coverage ----
+  // The scene's ground polygons were changed (made again from the fields, drawn, edited, deleted): the simulation's
+  // parameters are flagged edited, one undo step. Every step keeps the polygons as they stood, so that undo and
+  // redo bring them back.
+  void GroundPolygonsChanged();
   // The ground polygons made again from the fields widened by the scene's GCROffset (replacing drawn ones), one
-  // undo step (the polygons themselves are the scene's, not the history's).
+  // undo step.
   void GenerateGroundPolygons();
+  // One bifacial ground object per ground polygon (its outline made faces, its origin the polygon's first point),
+  // added to the scene in one undo step; answers how many were added (none without a polygon of three points).
+  int GenerateBifacialGrounds();
 
   // ---- Transformations ----
   // Each single table (class exactly TShdTableField) selected made an array of one table.

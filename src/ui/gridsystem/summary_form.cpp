@@ -51,6 +51,7 @@
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
+#include "ui/shading/editor/perspective_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/log.h"
@@ -163,8 +164,9 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
     if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr ||
         dynamic_cast<const TSystemegridDCForm*>(w) != nullptr)
       return true;
-    // And the near shadings dialog.
-    if (dynamic_cast<const TShadingsForm*>(w) != nullptr) return true;
+    // And the near shadings dialog, and its 3D editor ("Scene summary").
+    if (dynamic_cast<const TShadingsForm*>(w) != nullptr || dynamic_cast<const TPerspectiveForm*>(w) != nullptr)
+      return true;
     if (w->isWindow()) break;
   }
   // The dashboard sits in the home window: the home window stands for it.

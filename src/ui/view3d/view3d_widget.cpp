@@ -263,11 +263,15 @@ void TView3DWidget::SetScene(TShdScene* aScene) {
 }
 
 void TView3DWidget::Refresh() {
-  if (fSurface != nullptr)
+  if (fSurface != nullptr) {
     fSurface->update();
-  else
-    update();
+    if (fLabels != nullptr) fLabels->update();
+  } else {
+    QWidget::update();
+  }
 }
+
+void TView3DWidget::update() { Refresh(); }
 
 void TView3DWidget::resizeEvent(QResizeEvent* aEvent) {
   QWidget::resizeEvent(aEvent);

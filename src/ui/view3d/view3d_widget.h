@@ -43,6 +43,11 @@ class TView3DWidget : public QWidget {
   ~TView3DWidget() override;
 
   void SetScene(TShdScene* aScene);
+  // The view drawn again at the next frame, after any change of what it shows. Where it draws through its OpenGL
+  // child, that child's frame is made again: the widget's own repaint alone would compose the child's former frame.
+  // (Every caller that changes the scene, the camera or the tools asks through this one.)
+  void update();
+  using QWidget::update;
   TGLShdScene& Nodes() { return fNodes; }
   TScenePictureView& View() { return fView; }
   TGLShadowVolume& Shadows() { return fShadows; }

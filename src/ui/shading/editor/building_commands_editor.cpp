@@ -1,4 +1,5 @@
 #include "ui/shading/editor/building_commands_editor.h"
+#include "ui/shading/editor/panels_editor.h"
 
 #include <QAction>
 
@@ -53,6 +54,7 @@ TBuildingEditorCommands::TBuildingEditorCommands(TPerspectiveForm& aForm, TShdBu
   Connect("DeleteObjectAction", [this] { DeleteParts(); });
   Connect("CopyAction", [this] { CopyParts(); });
   Connect("PasteAction", [this] { PasteParts(); });
+  fObserver = std::make_unique<TObserverPanel>(fForm);
   if (TGL3DMoveGizmo* g = fForm.MoveGizmo()) {
     AddListener(g->OnMoveStart, TListener::Make(this, this, [this](void*) { BeginMove(); }));
     AddListener(g->OnMoveEnd, TListener::Make(this, this, [this](void*) { EndMove(); }));

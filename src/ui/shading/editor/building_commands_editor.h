@@ -24,6 +24,8 @@ class TShdObjectList;
 
 namespace tarvik::ui {
 
+class TObserverPanel;
+
 class TPerspectiveForm;
 
 class TBuildingEditorCommands : public QObject {
@@ -74,6 +76,8 @@ class TBuildingEditorCommands : public QObject {
   TPerspectiveForm& fForm;
   TShdBuildingObject& fBuilding;
   std::unique_ptr<TShdObjectList> fClipboard;
+  // The observer's place, typed in the tools page as on a scene.
+  std::unique_ptr<TObserverPanel> fObserver;
 };
 
 // Installs the commands on a window editing a building (nothing for another object or a scene, or a second time).

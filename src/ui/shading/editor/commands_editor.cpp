@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -42,6 +43,7 @@
 #include "shading/tools/object_draw_tool.h"
 #include "shading/tools/dispatched_tools.h"
 #include "shading/tools/fields_zone_tool.h"
+#include "shading/tools/gcr_tool.h"
 #include "shading/tools/rotate_gizmo.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/framework/object_choice_form.h"
@@ -92,6 +94,7 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   ConnectHandles();
   ConnectDrawing();
   ConnectZones();
+  ConnectGroundCoverage();
   fSession->StoreTools = [this](TShadingHistoryStep& bStep) { StoreTools(bStep); };
   fSession->RestoreTools = [this](const TShadingHistoryStep& aStep) { RestoreTools(aStep); };
   // The opening's step knows the tools as they stand too: undo comes back to them.
@@ -319,6 +322,61 @@ void TEditorCommands::ConnectZones() {
   for (const auto& d : draws) Connect(d.Action, [this, d] { DrawNewZone(d.Mask, d.Type); });
 }
 
+void TEditorCommands::ConnectGroundCoverage() {
+  auto tool = std::make_unique<TGCRTool>(&fSession->Scene, &fForm.View().ToolViewer().Camera());
+  fGCRTool = tool.get();
+  fGCRToolHost = fForm.AddTool(std::make_unique<TDispatchedTool<TGCRTool>>(&fForm.View().ToolViewer(),
+                                                                          &fForm.View().Tooltip(), std::move(tool)));
+  fGCRToolHost->Visible = false;
+  // A polygon generated, drawn to its end, edited or deleted: one step with the polygons as they now stand.
+  fGCRTool->OnChange = [this](TGCRTool&) { fSession->GroundPolygonsChanged(); };
+  QAction* edit = fForm.Action("EditGCRAction");
+  QObject::connect(edit, &QAction::toggled, this, [this](bool aOn) {
+    fGCRToolHost->Visible = aOn;
+    if (aOn) {
+      if (fSession->Scene.GroundPoly.empty()) fSession->Scene.CalculateGroundProjection();
+      fGCRTool->Build();
+      if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"))) {
+        fForm.RightPanel()->setCurrentWidget(fForm.RightPanel()->findChild<QWidget*>(QStringLiteral("ToolsTabSheet")));
+        p->SetCollapsed(false);
+        if (auto* scroll = fForm.RightPanel()->findChild<QScrollArea*>(QStringLiteral("ToolsCPG")))
+          scroll->ensureWidgetVisible(p);
+      }
+      fSession->StoreToHistory();
+      fSession->CommandDone();
+    }
+    AfterCommand();
+  });
+  // The panel is the way to the tool (its command has no place of its own in the menus): opened, it takes the tool
+  // up; closed, it puts it down.
+  if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP")))
+    p->OnToggled = [edit](bool aCollapsed) {
+      if (edit->isChecked() == aCollapsed) edit->trigger();
+    };
+  Connect("GCRGenerateAction", [this] {
+    // An offset typed and not yet confirmed counts.
+    if (fForm.TransferController().RestoreVariables() != 0) return;
+    fSession->GenerateGroundPolygons();
+    fGCRTool->Build();
+    fForm.View().update();
+  });
+  Connect("GCRDrawPolyAction", [this] {
+    fGCRTool->StartDraw();
+    fForm.View().update();
+    fForm.UpdateUI();
+  });
+  Connect("GCRDeletePolyAction", [this] { fGCRTool->DeleteSelectedPoly(); });
+  Connect("GCRGenerateBifacialAction", [this] { fSession->GenerateBifacialGrounds(); });
+}
+
+bool TEditorCommands::GroundCoverageToolShown() const { return fGCRToolHost != nullptr && fGCRToolHost->Visible; }
+
+void TEditorCommands::ShowGroundCoverageTool(bool aShown) {
+  if (fGCRToolHost == nullptr || fGCRToolHost->Visible == aShown) return;
+  fGCRToolHost->Visible = aShown;
+  fForm.View().update();
+}
+
 void TEditorCommands::ConnectTreeMenus() {
   for (QTreeView* t : {fForm.ObjectsTree(), fForm.GroupsTree()}) {
     t->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -462,6 +520,19 @@ void TEditorCommands::ConnectEditCommands() {
     else
       UiMessages().Tell(&fForm, UiText("ShdSceneCheckCorrect"), UiText("Information", toCapital), mtInformation);
   });
+  // The partial shadings factor: the action's check shows whether the scene uses it (the state rules set it).
+  Connect("EnablePartialShadingsAction", [this] {
+    TShdScene& scene = fSession->Scene;
+    const bool on = !scene.UsesPartialShadingsFactor();
+    const char* key = on ? "PartialElectricalCalculationsEnabled" : "PartialElectricalCalculationsDisabled";
+    UiMessages().Tell(&fForm, UiText(key), UiText((std::string(key) + "Title").c_str(), toCapital), mtInformation);
+    scene.SetUsesPartialShadingsFactor(on);
+    fSession->Nodes.Rebuild();
+    scene.SetSimulParEdited();
+    scene.RAZTablesOmbrage();
+    fForm.SetModified();
+    AfterCommand();
+  });
   Connect("IgnoreInterpenetrationAction", [this] {
     // The action's check shows the state: on now means the user asks to let the fields interpenetrate.
     if (!fSession->InterpenetrationAllowed()) {
@@ -515,6 +586,7 @@ constexpr const char* kZoneSubToolKey = "ZoneSubTool";
 // Zones and exclusion areas are numbered apart.
 constexpr const char* kEditedZoneMaskKey = "EditedZoneIsMask";
 constexpr const char* kEditedGroundImageKey = "EditedGroundImage";
+constexpr const char* kEditedGCRPolyKey = "EditedGCRPolyNum";
 const std::string kActCheckedPrefix = "ActChecked_";
 }  // namespace
 
@@ -527,6 +599,8 @@ void TEditorCommands::StoreTools(TShadingHistoryStep& bStep) {
     }
     if (const TShdGroundImage* g = fPanels->EditedGroundImage()) bStep.SaveInteger(kEditedGroundImageKey, g->NoObjCreated);
   }
+  if (fGCRTool != nullptr && fGCRTool->GetSelectedPolyIndex() >= 0)
+    bStep.SaveInteger(kEditedGCRPolyKey, fGCRTool->GetSelectedPolyIndex());
   bStep.SaveInteger(kSelectedToolKey, int(fForm.SelectedTool()));
   for (const TEditorActionDef& d : EditorActionDefs())
     if (const QAction* a = fForm.Action(d.Name); a != nullptr && a->isCheckable())
@@ -599,6 +673,11 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
     StartDraw(shape);
   else if (fForm.SelectedTool() != tSelectedTool::stDrawShadingObject && fDrawTool->Visible)
     StopDraw();
+  // The ground polygons came back with the step: their tool follows them, the polygon selected then selected again.
+  if (fGCRTool != nullptr) {
+    fGCRTool->Build();
+    fGCRTool->SelectPoly(aStep.GetInteger(kEditedGCRPolyKey).value_or(-1));
+  }
   if (!fPanels) return;
   if (auto no = aStep.GetInteger(kEditedZoneKey)) {
     const bool mask = aStep.GetBoolean(kEditedZoneMaskKey).value_or(false);
@@ -615,6 +694,8 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
 }
 
 void TEditorCommands::AfterCommand() {
+  // The ground polygons may have been made anew (a new or read scene): their tool follows them.
+  if (fGCRTool != nullptr && fGCRTool->Polys().size() != fSession->Scene.GroundPoly.size()) fGCRTool->Build();
   // The zones may have been made anew (an undo, a fill): the tool's nodes follow them, its edited zone kept.
   if (fZoneToolHost != nullptr && fZoneToolHost->Visible && !fZoneTool->Drawing() && !fZoneTool->DraggingPoint() &&
       !fZoneTool->Rotating() && !fZoneTool->DraggingRow()) {
@@ -918,6 +999,10 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     item("GroupInsertSelected", "GroupInsertSelected", [this, g] { fSession->InsertSelected(*g); });
     item("GroupRemoveSelected", "GroupRemoveSelected", [this, g] { fSession->RemoveSelected(*g); });
     item("GroupSelectAll", "GroupSelectAll", [selectMembers, g] { selectMembers(g); });
+    if (EditorToolDialogAvailable(tEditorToolDialog::ObjectSelection))
+      item("GroupedModifGroupMenuItem", "PspGroupedModif", [this, &aTree, g] {
+        GroupedModification(SelectedGroupsMembers(aTree, g));
+      });
     item("GroupClear", "GroupClear", [this, g] {
       if (UiMessages().Ask(&fForm, UiText("GroupConfirmClear"), UiText("GroupClear", toCapital)))
         fSession->ClearGroups({g});
@@ -966,6 +1051,10 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     item("ZoneSelectAll", "ZoneSelectAllTables", [selectMembers, zone] {
       if (TShdZone* zz = zone()) selectMembers(zz);
     });
+    if (EditorToolDialogAvailable(tEditorToolDialog::ObjectSelection))
+      item("GroupedModifZoneMenuItem", "PspGroupedModif", [this, zone] {
+        if (TShdZone* zz = zone()) GroupedModification(TSceneEditSession::MembersOf({zz}));
+      });
     item("ZoneRenameTables", "ZoneRenameTables", [this, zone] { fSession->RenameZoneTables(zone()); });
     item("ZoneClear", "ZoneMenuClear", [this, zone] {
       if (UiMessages().Ask(&fForm, UiText("ZoneConfirmClear"), UiText("ZoneMenuClear", toCapital)))
@@ -990,6 +1079,23 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
   // An object: the selected nodes of this tree are what the renaming commands change.
   const int nSelected = int(aTree.selectionModel()->selectedRows().size());
   TShdObject* obj = node->Object->ParentObject();
+  item("CenterViewOnObjectMenuItem", "CenterViewOnObject", [this] {
+    fForm.ZoomOnObjects(fSession->Nodes.SelectedObjects());
+  })->setEnabled(nSelected == 1);
+  item("EditObjectMenuItem", "PspEditObject", [this] { EditObject(); })
+      ->setEnabled(nSelected == 1 && TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
+  const std::vector<TShdObject*> chosen = fSession->SelectedObjects();
+  if (std::any_of(chosen.begin(), chosen.end(), [](const TShdObject* o) {
+        const auto* f = dynamic_cast<const TShdShedField*>(o);
+        return f != nullptr && f->NTablesInArray > 1;
+      }))
+    item("UngroupObjectMenuItem", "PspUngroupObject", [this] { fSession->Ungroup(); });
+  // Under a group of the groups tree: the selected objects leave that group.
+  if (const TSceneTreeModel::TNode* up = model->NodeOf(aIndex.parent());
+      up != nullptr && (up->Type == TNodeType::tntGroup || up->Type == TNodeType::tntPartialShadingsGroup)) {
+    auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
+    item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); });
+  }
   if (nSelected <= 1)
     item("ObjectRename", "GroupObjectRename", [this, obj] {
       if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(obj->Comment)))
@@ -1031,11 +1137,13 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
 }
 
 void TEditorCommands::ConnectToolDialogs() {
+  // The grouped modification is the object selection's table on the objects selected.
   for (const auto& [action, kind] :
        {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
         std::pair{"EditBacktrackingManagementAction", tEditorToolDialog::Backtracking},
         std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
-        std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
+        std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection},
+        std::pair{"GroupedModifAction", tEditorToolDialog::ObjectSelection}})
     Connect(action, [this, kind = kind] {
       fToolDialogs->Open(kind);
       fForm.UpdateUI();
@@ -1049,6 +1157,14 @@ void TEditorCommands::ConnectToolDialogs() {
     if (const TEditorModalTool& tool = ThinObjectsToolDialog()) tool(fForm);
     fForm.UpdateUI();
   });
+}
+
+void TEditorCommands::GroupedModification(const std::vector<TShdObject*>& aObjects) {
+  const std::string before = fSession->Nodes.GetSelectionString();
+  fSession->Select(aObjects);
+  fSession->SelectionMade(before);
+  AfterSelectionInView();
+  fForm.Action("GroupedModifAction")->trigger();
 }
 
 void TEditorCommands::AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields,

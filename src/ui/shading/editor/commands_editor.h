@@ -23,6 +23,7 @@ class TGL3DMoveGizmo;
 class TGL3DRotateGizmo;
 class TGLObjectDrawTool;
 class TFieldsZoneTool;
+class TGCRTool;
 class TGLMouseKeyboardHandlingTool;
 class TShdZone;
 class TShadingHistoryStep;
@@ -51,6 +52,11 @@ class TEditorCommands : public QObject {
   TTreesSync& Trees() { return *fTrees; }
   TGLObjectDrawTool* DrawTool() const { return fDrawTool; }
   TFieldsZoneTool* ZoneTool() const { return fZoneTool; }
+  // The ground polygons' tool, in the view while the ground occupation panel is taken up (EditGCRAction).
+  TGCRTool* GroundCoverageTool() const { return fGCRTool; }
+  bool GroundCoverageToolShown() const;
+  // Shown while the panel's command is taken up (the state rules say so after every change).
+  void ShowGroundCoverageTool(bool aShown);
   TToolPanelValues& Panels() { return *fPanels; }
   // The tool dialogs kept beside the editor (orientations, backtracking, partial systems, object selection).
   TEditorToolDialogs& ToolDialogs() { return *fToolDialogs; }
@@ -105,6 +111,8 @@ class TEditorCommands : public QObject {
   void ConnectDrawing();
   // The zone tool and its actions: each change of a zone is a step.
   void ConnectZones();
+  // The ground occupation panel's tool and actions: each change of the ground polygons is a step.
+  void ConnectGroundCoverage();
   // The trees' context menus.
   void ConnectTreeMenus();
   // The file commands: imports, reads and exports.
@@ -134,6 +142,8 @@ class TEditorCommands : public QObject {
   void ConnectToolDialogs();
   // The orientation items of a tree's menu (shown while the orientations dialog is): a new orientation of the
   // fields aFields answers, and the fields put into one of the scene's.
+  // The objects of a group or a zone chosen, then their grouped modification (the object selection's table).
+  void GroupedModification(const std::vector<TShdObject*>& aObjects);
   void AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields, bool aGroups);
   void UpdateGizmo();
   // A drawing of the shape of a draw action started (the draw tool in force), and the drawing given up.
@@ -144,6 +154,8 @@ class TEditorCommands : public QObject {
   TShdZone* DrawNewZone(bool aMask, uint8_t aType);
   TFieldsZoneTool* fZoneTool = nullptr;
   TGLMouseKeyboardHandlingTool* fZoneToolHost = nullptr;
+  TGCRTool* fGCRTool = nullptr;
+  TGLMouseKeyboardHandlingTool* fGCRToolHost = nullptr;
   bool fSyncingZone = false;
   std::string fDrawShape;
   // The tools' state into an undo step, and back from one.

@@ -159,12 +159,14 @@ TEditorUI UpdateEditorUI(const TEditorState& s, const TActionStates& aActions) {
     Set(a, "SaveAnimationAction", s.AnimationComputed && s.VideoBoxVisible);
     Set(a, "CloseAnimationSaveBoxAction", s.AnimationComputed && s.VideoBoxVisible);
     Check(a, "IgnoreInterpenetrationAction", ((s.SceneCalcul >> 30) & 1u) != 0);
-    Check(a, "EnablePartialShadingsAction", ((s.SceneCalcul >> 28) & 1u) != 0);
+    Check(a, "EnablePartialShadingsAction", s.PartialShadingsFactor);
   }
   Set(a, "AutoAltitudeAction", scene && anySel);
   Set(a, "SetAutoAltitudeAction", scene && anySel);
   Set(a, "NewGroupAction", scene);
   Set(a, "GroupedModifAction", Visible(a, "GroupedModifAction") && scene);
+  // The object selection's table and the scene's summary work on a scene: one object edited has neither.
+  for (std::string_view n : {"AdvancedSelectionAction", "OpenShdSummaryAction"}) Set(a, n, Visible(a, n) && scene);
   Set(a, "EditOrientationsAction", scene && !s.HasTrackingField);
   Set(a, "EditPartialSystemToolAction",
       Visible(a, "EditPartialSystemToolAction") && scene && s.NTrackers >= 2 && s.PartialSystemAllowed);

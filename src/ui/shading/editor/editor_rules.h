@@ -47,7 +47,8 @@ struct TEditorState {
   bool CanUndo = false, CanRedo = false;
   int ClipboardCount = 0;
   bool HasReportView = false;
-  uint32_t SceneCalcul = 0;  // the scene's flags (bit 21 optimised factors, 28 partial shadings, 30 no interpenetration)
+  uint32_t SceneCalcul = 0;  // the scene's flags (bit 21 optimised factors, 30 no interpenetration)
+  bool PartialShadingsFactor = false;  // the scene uses its partial shadings factor
   bool ZoneEditWithZone = false;
   bool Bifacial = false;
   int NTrackers = 0;

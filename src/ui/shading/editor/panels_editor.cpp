@@ -56,10 +56,9 @@ QFormLayout* FormIn(QWidget* aContent) {
 }  // namespace
 
 TToolPanelValues::TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCommands)
-    : fForm(aForm), fCommands(aCommands) {
+    : fForm(aForm), fCommands(aCommands), fObserver(aForm) {
   BuildMoveRotate();
   BuildAutoAltitude();
-  BuildObserver();
   BuildAzimuthDifference();
   BuildFieldZone();
   BuildGroundImage();
@@ -181,7 +180,9 @@ void TToolPanelValues::BuildAutoAltitude() {
   });
 }
 
-void TToolPanelValues::BuildObserver() {
+// ---- The observer's place ----
+
+TObserverPanel::TObserverPanel(TPerspectiveForm& aForm) : fForm(aForm) {
   TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("ObserverPositionCP"));
   if (p == nullptr) return;
   QFormLayout* f = FormIn(p->Content());
@@ -216,6 +217,33 @@ void TToolPanelValues::BuildObserver() {
                    if (!fStoring && changed) ApplyObserver();
                  },
                  az);
+  // Opened (by its header or the View menu's command), the panel shows the camera as it stands.
+  p->OnToggled = [this](bool aCollapsed) {
+    if (!aCollapsed) StoreVariables();
+  };
+  StoreVariables();
+}
+
+void TObserverPanel::StoreVariables() {
+  fStoring = true;
+  const TViewCamera& c = fForm.View().View().Camera;
+  const TObserverValues o = ObserverFromCamera(c.Position, c.Target);
+  fObservDist = o.Distance;
+  fObservHeight = o.Height;
+  fObservAz = o.Azimuth;
+  for (int id : {kObservDistId, kObservHeightId, kObservAzId}) fForm.TransferController().StoreVariable(id);
+  fStoring = false;
+}
+
+void TObserverPanel::ApplyObserver() {
+  // The camera placed on the sphere about its target at the typed distance, height and azimuth.
+  TViewCamera& c = fForm.View().View().Camera;
+  const double ch = std::cos(fObservHeight);
+  c.Position = {float(c.Target.x + fObservDist * ch * std::cos(fObservAz)),
+                float(c.Target.y + fObservDist * ch * std::sin(fObservAz)),
+                float(c.Target.z + fObservDist * std::sin(fObservHeight))};
+  fForm.View().update();
+  StoreVariables();
 }
 
 void TToolPanelValues::BuildAzimuthDifference() {
@@ -511,22 +539,28 @@ void TToolPanelValues::BuildGroundCoverage() {
   fGCRFieldsLabel = label("GCRFieldsAreaVLabel", "GCRFieldsArea");
   fGCRGroundLabel = label("GCRGroundAreaVLabel", "GCRGroundArea");
   fGCRLabel = label("GCRCalcVLabel", "GCR");
-  auto* generate = new QPushButton(UiText("PspGCRGenerate", toCapital), p->Content());
-  generate->setObjectName(QStringLiteral("GenerateGCRBtn"));
-  f->addRow(generate);
-  QObject::connect(generate, &QPushButton::clicked, generate, [this, &ses] {
-    // An offset typed and not yet confirmed counts.
-    if (fForm.TransferController().RestoreVariables() != 0) return;
-    ses.GenerateGroundPolygons();
-    StoreVariables();
-  });
-  if (QAction* a = fForm.Action("EditGCRAction"))
-    QObject::connect(a, &QAction::toggled, generate, [this, &ses](bool aOn) {
-      if (!aOn) return;
-      if (ses.Scene.GroundPoly.empty()) ses.Scene.CalculateGroundProjection();
-      ses.StoreToHistory();
-      StoreVariables();
+  // The commands of the panel are the editor's actions: a button follows its action's enabling.
+  const auto button = [&](const char* aName, const char* aAction) {
+    QAction* a = fForm.Action(aAction);
+    auto* b = new QPushButton(a->text(), p->Content());
+    b->setObjectName(QString::fromLatin1(aName));
+    b->setEnabled(a->isEnabled());
+    QObject::connect(a, &QAction::changed, b, [a, b] {
+      b->setText(a->text());
+      b->setEnabled(a->isEnabled());
     });
+    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    f->addRow(b);
+  };
+  button("GenerateGCRBtn", "GCRGenerateAction");
+  auto* bar = new QToolBar(p->Content());
+  bar->setObjectName(QStringLiteral("GCRToolbar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // One above the other: side by side the two would not fit the panel's width.
+  bar->setOrientation(Qt::Vertical);
+  for (const char* a : {"GCRDrawPolyAction", "GCRDeletePolyAction"}) bar->addAction(fForm.Action(a));
+  f->addRow(bar);
+  button("GCRGenBiFacialGroundBtn", "GCRGenerateBifacialAction");
 }
 
 void TToolPanelValues::BuildSceneRotation() {
@@ -587,17 +621,6 @@ void TToolPanelValues::SetEditedGroundImage(const TShdGroundImage* aImage) {
   StoreVariables();
 }
 
-void TToolPanelValues::ApplyObserver() {
-  // The camera placed on the sphere about its target at the typed distance, height and azimuth.
-  TViewCamera& c = fForm.View().View().Camera;
-  const double ch = std::cos(fObservHeight);
-  c.Position = {float(c.Target.x + fObservDist * ch * std::cos(fObservAz)),
-                float(c.Target.y + fObservDist * ch * std::sin(fObservAz)),
-                float(c.Target.z + fObservDist * std::sin(fObservHeight))};
-  fForm.View().update();
-  StoreVariables();
-}
-
 int TToolPanelValues::AzimuthType() const {
   const TGL3DRotateGizmo* g = fForm.RotateGizmo();
   return g != nullptr ? int(g->AzimuthRotationType) : 0;
@@ -614,10 +637,6 @@ void TToolPanelValues::StoreVariables() {
     fTilt = sel.front()->DInclin;
     fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
   }
-  const TObserverValues o = ObserverFromCamera(fForm.View().View().Camera.Position, fForm.View().View().Camera.Target);
-  fObservDist = o.Distance;
-  fObservHeight = o.Height;
-  fObservAz = o.Azimuth;
   TTransferController& tc = fForm.TransferController();
   if (auto* tilt = dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(kRotateTiltId))) {
     const TPlanCapteurs* plane = s.Scene.EnIncid_PlanCapteurs();
@@ -665,8 +684,8 @@ void TToolPanelValues::StoreVariables() {
   // A zone made anew by an undo is found again by its number; its values shown.
   if (EditedZone() == nullptr) fEditedZoneNum = 0;
   ZoneToPanel();
-  for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kObservDistId, kObservHeightId,
-                 kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
+  fObserver.StoreVariables();
+  for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
                  kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId, kImageBaseWidthId,
                  kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId, kGCROffsetId,
                  kSceneRotAzimuthId})

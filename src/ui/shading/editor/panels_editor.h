@@ -40,6 +40,21 @@ inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRota
                      kImageX2XId = 10144, kImageX2YId = 10145, kGCROffsetId = 10150,
                      kSceneRotAzimuthId = 10106;
 
+// The observer's place in the tools page's observer panel: the distance, height and azimuth of the camera about its
+// target. A value typed puts the camera there at once (no undo step: the scene does not change); the panel shows the
+// camera as it stands whenever it opens and after every change of the window's state.
+class TObserverPanel {
+ public:
+  explicit TObserverPanel(TPerspectiveForm& aForm);
+  void StoreVariables();
+
+ private:
+  void ApplyObserver();
+  TPerspectiveForm& fForm;
+  double fObservDist = 0, fObservHeight = 0, fObservAz = 0;
+  bool fStoring = false;
+};
+
 class TToolPanelValues {
  public:
   TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCommands);
@@ -74,7 +89,6 @@ class TToolPanelValues {
  private:
   void BuildMoveRotate();
   void BuildAutoAltitude();
-  void BuildObserver();
   void BuildAzimuthDifference();
   void BuildFieldZone();
   void BuildGroundImage();
@@ -82,14 +96,13 @@ class TToolPanelValues {
   void BuildSceneRotation();
   void ZoneToPanel();
   void PanelToZone();
-  void ApplyObserver();
 
   TPerspectiveForm& fForm;
   TEditorCommands& fCommands;
+  TObserverPanel fObserver;
   double fX = 0, fY = 0, fZ = 0, fTilt = 0, fAzimuth = 0;
   double fAutoAltDistance = 0.05;
   int fAutoAltAlign = 1;  // 1 lowest, 2 average, 3 highest
-  double fObservDist = 0, fObservHeight = 0, fObservAz = 0;
   bool fStoring = false;
   int fEditedImageNo = 0;
   double fImageDefault = 0;

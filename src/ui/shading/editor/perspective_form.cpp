@@ -46,6 +46,7 @@
 
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
+#include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
@@ -370,11 +371,19 @@ void TPerspectiveForm::BuildActions() {
     a->setVisible(d.DesignVisible);
     addAction(a);
     fActions[std::string(d.Name)] = a;
-    // Actions of one group exclude each other.
+    // Actions of one group exclude each other; one of a group of choices (checked when chosen) stays chosen when
+    // it is chosen again.
     if (d.Group != 0) {
       const int group = d.Group;
-      connect(a, &QAction::toggled, this, [this, group, a](bool aOn) {
-        if (!aOn) return;
+      const bool choice = d.AutoCheck;
+      connect(a, &QAction::toggled, this, [this, group, choice, a](bool aOn) {
+        if (!aOn) {
+          if (choice && !GroupHasChecked(group)) {
+            const QSignalBlocker block(a);
+            a->setChecked(true);
+          }
+          return;
+        }
         for (const TEditorActionDef& o : EditorActionDefs())
           if (o.Group == group)
             if (QAction* other = Action(o.Name); other != nullptr && other != a && other->isChecked()) {
@@ -389,6 +398,15 @@ void TPerspectiveForm::BuildActions() {
                          "EnableHighlightingAction"})
     Action(on)->setChecked(true);
 }
+
+bool TPerspectiveForm::GroupHasChecked(int aGroup) const {
+  for (const TEditorActionDef& d : EditorActionDefs())
+    if (d.Group == aGroup)
+      if (const QAction* a = Action(d.Name); a != nullptr && a->isChecked()) return true;
+  return false;
+}
+
+bool TPerspectiveForm::SelectIncludedObjectsOnly() const { return Action("SelectObjectsIncludedAction")->isChecked(); }
 
 void TPerspectiveForm::BuildMenus() {
   for (const TMenuDef& m : kMenus) {
@@ -838,8 +856,6 @@ void TPerspectiveForm::OnExecute() {
                                           static_cast<TGLMouseKeyboardHandlingTool*>(fLassoLayer), fMeasureDistance,
                                           fMeasureAngle})
     t->Visible = false;
-  connect(Action("SelectObjectsIncludedAction"), &QAction::toggled, this,
-          [this](bool aOn) { fSelectIncludedObjectsOnly = aOn; });
   ApplyOptions();
   TakeCustomTabs();
   SetSelectedTool(tSelectedTool::stSelect);
@@ -1028,10 +1044,17 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
   s.AllDrawnSelected = s.NDrawnObjects > 0 && s.NSelectedObjects >= s.NDrawnObjects;
   s.CanUndo = fHistory.CanUndo();
   s.CanRedo = fHistory.CanRedo();
-  if (const TEditorCommands* c = TEditorCommands::Of(*this)) s.ClipboardCount = c->ClipboardCount();
+  if (const TEditorCommands* c = TEditorCommands::Of(*this)) {
+    s.ClipboardCount = c->ClipboardCount();
+    s.GCRPanelVisible = Action("EditGCRAction")->isChecked();
+    s.GCRPolygonSelected = s.GCRPanelVisible && c->GroundCoverageTool()->SelectedPoly() != nullptr;
+  }
+  if (const TVCalcul* v = Variant(); v != nullptr && v->GetMainArray() != nullptr)
+    s.Bifacial = v->GetMainArray()->UsesBiFacial();
   if (const TBuildingEditorCommands* b = TBuildingEditorCommands::Of(*this)) s.ClipboardCount = b->ClipboardCount();
   s.HasReportView = fShdScene && fShdScene->HasUsableReportView();
   s.SceneCalcul = fShdScene ? fShdScene->Calcul : 0;
+  s.PartialShadingsFactor = fShdScene && fShdScene->UsesPartialShadingsFactor();
   if (fShdScene) {
     s.NTrackers = fShdScene->NTrackerTables();
     s.HasTrackingField = fShdScene->IsTracking() != 0;
@@ -1065,18 +1088,24 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   for (const auto& [name, kind] : {std::pair{"EditOrientationsAction", tEditorToolDialog::Orientations},
                                    std::pair{"EditBacktrackingManagementAction", tEditorToolDialog::Backtracking},
                                    std::pair{"EditPartialSystemToolAction", tEditorToolDialog::PartialSystem},
-                                   std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection}})
+                                   std::pair{"AdvancedSelectionAction", tEditorToolDialog::ObjectSelection},
+                                   std::pair{"GroupedModifAction", tEditorToolDialog::ObjectSelection}})
     if (QAction* a = Action(name); a != nullptr && a->isEnabled() && !EditorToolDialogAvailable(kind))
       a->setEnabled(false);
   if (QAction* a = Action("EditOrientToolAction"); a != nullptr && a->isEnabled() && !OrientationToolDialog())
     a->setEnabled(false);
   if (QAction* a = Action("EditThinObjectsAction"); a != nullptr && a->isEnabled() && !ThinObjectsToolDialog())
     a->setEnabled(false);
-  // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet.
+  // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet. One
+  // object edited alone has no scene to add to (a building takes its elementary parts only).
+  const bool sceneCommands = TEditorCommands::Of(*this) != nullptr;
+  const bool buildingCommands = TBuildingEditorCommands::Of(*this) != nullptr;
   for (const TEditorActionDef& d : EditorActionDefs())
     if (d.Category == "Create")
       if (QAction* a = Action(d.Name); a != nullptr && a->isEnabled())
-        a->setEnabled(PropertyDialogFor(CreatedObjectKind(d.Name)) != nullptr);
+        a->setEnabled(PropertyDialogFor(CreatedObjectKind(d.Name)) != nullptr &&
+                      (sceneCommands || (buildingCommands && d.Name == "CreateElemObjectAction")));
+  if (TEditorCommands* c = TEditorCommands::Of(*this)) c->ShowGroundCoverageTool(ui.Shown.GCRCP);
   if (ui.Cursor != kCursorUnchanged) fView->setCursor(ScreenCursor(ui.Cursor));
   if (fRectLayer != nullptr) {
     fRectLayer->Visible = ui.Shown.RectangleLayer;
@@ -1132,6 +1161,13 @@ void TPerspectiveForm::FitStatusPanels() {
   const std::vector<int> w = ui::FitStatusPanels(widths, texts, 2, std::max(width(), 200));
   for (size_t i = 0; i < fPanels.size(); ++i)
     if (w[i] != widths[i]) fPanels[i]->setMaximumWidth(std::max(22, w[i]));
+}
+
+bool TPerspectiveForm::event(QEvent* aEvent) {
+  const bool done = TFormAnc::event(aEvent);
+  if (aEvent->type() == QEvent::WindowUnblocked && isVisible() && QApplication::activeWindow() == nullptr)
+    activateWindow();
+  return done;
 }
 
 void TPerspectiveForm::resizeEvent(QResizeEvent* aEvent) {

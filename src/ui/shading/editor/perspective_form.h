@@ -156,7 +156,9 @@ class TPerspectiveForm : public TFormAnc {
   virtual void SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift);
   // The zoom rectangle's end: the view centred on it and scaled to it (nothing for an empty one).
   void ZoomToRect(int aLeft, int aTop, int aRight, int aBottom);
-  bool SelectIncludedObjectsOnly() const { return fSelectIncludedObjectsOnly; }
+  // Only the objects wholly inside a rectangle or a lasso are selected ("Included"), not those touching it: the
+  // choice of the Select menu as it stands (an undo brings it back with the actions).
+  bool SelectIncludedObjectsOnly() const;
   virtual void UpdateTrees(bool /*aNotify*/) {}
   virtual void UpdateTreesSelections() {}
 
@@ -245,6 +247,8 @@ class TPerspectiveForm : public TFormAnc {
   // session (one undo step) on its OK. Unset, the menu offers no such command.
   using TObjectGroupsDialog = std::function<int(QWidget* aParent, TShdObject& bObject, TSceneEditSession& bSession)>;
   static TObjectGroupsDialog& ObjectGroupsDialog();
+  // The view's menu of the selected objects (a right click in the view), its commands as their actions allow them.
+  std::unique_ptr<QMenu> SceneObjectMenu();
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 
@@ -262,6 +266,9 @@ class TPerspectiveForm : public TFormAnc {
   void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
   void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // A modal window opened from the editor (a property dialog, a question) has closed and left no window active:
+  // the editor is the user's window again, its shortcuts with it (Ctrl+Z, Ctrl+Y...).
+  bool event(QEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   // The pages of a descendant's "CustomTabs" page control moved ahead into the right panel.
   void TakeCustomTabs();
@@ -284,6 +291,7 @@ class TPerspectiveForm : public TFormAnc {
 
  private:
   void BuildActions();
+  bool GroupHasChecked(int aGroup) const;
   void BuildMenus();
   void BuildToolbars();
   void BuildRightPanel();
@@ -333,7 +341,6 @@ class TPerspectiveForm : public TFormAnc {
   tSelectedTool fTemporaryTool = tSelectedTool::stNoSelectedTool;
   tSelectedTool fSceneObjectMenuTool = tSelectedTool::stNoSelectedTool;
   TGridLayout fGrids;
-  bool fSelectIncludedObjectsOnly = false;
   TGLRectangleSelectionLayer* fRectLayer = nullptr;
   TGLLassoSelectionLayer* fLassoLayer = nullptr;
   TGLMouseKeyboardHandlingTool* fMeasureDistance = nullptr;

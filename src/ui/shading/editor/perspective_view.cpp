@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -32,6 +33,7 @@
 #include <cmath>
 
 #include "base/environment/init_var.h"
+#include "shading/fields/shed_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/view/avi_writer.h"
 #include "util/core/log.h"
@@ -41,6 +43,7 @@
 #include "report/document/print.h"
 #include "report/objects/scene_print.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/summary_window.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -263,6 +266,20 @@ void TPerspectiveForm::ConnectViewActions() {
     QGuiApplication::clipboard()->setImage(ImageOf(b));
   });
   on("LoadViewFromReportAction", [this] { LoadViewFromReport(true); });
+  // The observer's panel opened on the tools page and brought into sight, showing the camera as it stands.
+  on("SetupObserverPositionAction", [this] {
+    TCategoryPanel* p = ToolPanel(QStringLiteral("ObserverPositionCP"));
+    fRightPanel->setCurrentWidget(fToolsPage);
+    if (!p->Collapsed() && p->OnToggled) p->OnToggled(false);
+    p->SetCollapsed(false);
+    if (auto* scroll = fToolsPage->findChild<QScrollArea*>(QStringLiteral("ToolsCPG"))) scroll->ensureWidgetVisible(p);
+  });
+  // The summary of the scene over the editor, once every value typed is taken.
+  on("OpenShdSummaryAction", [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    TransferController().StoreVariables();
+    ShowShadingSummaryWindow(this);
+  });
   // Help, closing.
   on("OpenHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
   on("GroundImageHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
@@ -459,7 +476,7 @@ void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int 
       if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
       const TSpaceContains in = o->TestInSelectionRect(viewer, r);
       if (in == TSpaceContains::ScContainsFully ||
-          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+          (in == TSpaceContains::ScContainsPartially && !SelectIncludedObjectsOnly()))
         n.SelectObject(o.get(), Each(aShift));
     }
   // A change of selection records no step of its own (each command's step keeps the selection): selecting after
@@ -485,7 +502,7 @@ void TPerspectiveForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, T
       if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
       const TSpaceContains in = o->TestInSelectionPath(viewer, path);
       if (in == TSpaceContains::ScContainsFully ||
-          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+          (in == TSpaceContains::ScContainsPartially && !SelectIncludedObjectsOnly()))
         n.SelectObject(o.get(), Each(aShift));
     }
   }
@@ -710,17 +727,53 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
     case QEvent::ContextMenu: {
       auto* e = static_cast<QContextMenuEvent*>(aEvent);
-      QMenu menu(this);
-      menu.setObjectName(QStringLiteral("SceneObjectMenu"));
-      for (const char* a : {"EditObjectAction", "MoveObjectAction", "RotateObjectAction", "DeleteObjectAction",
-                            "CopyAction", "PasteAction", "ZoomToFitAction"})
-        if (Action(a)->isVisible()) menu.addAction(Action(a));
-      if (!menu.isEmpty()) menu.exec(e->globalPos());
+      const std::unique_ptr<QMenu> menu = SceneObjectMenu();
+      if (!menu->isEmpty()) menu->exec(e->globalPos());
       return true;
     }
     default:
       return false;
   }
+}
+
+std::unique_ptr<QMenu> TPerspectiveForm::SceneObjectMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QStringLiteral("SceneObjectMenu"));
+  const std::vector<TGLShdObject*>& sel = fView->Nodes().SelectedObjects();
+  const bool severalTables = std::any_of(sel.begin(), sel.end(), [](const TGLShdObject* n) {
+    const auto* f = n->ParentObject() != nullptr ? dynamic_cast<const TShdShedField*>(n->ParentObject()) : nullptr;
+    return f != nullptr && f->NTablesInArray > 1;
+  });
+  const auto enabled = [this](const char* aName) { return Action(aName)->isEnabled(); };
+  // Each command as its action allows it now.
+  const struct {
+    const char* Action;
+    bool Shown;
+  } items[] = {
+      {"EditObjectAction", enabled("EditObjectAction") && sel.size() == 1},
+      {"GroupedModifAction", enabled("GroupedModifAction") && sel.size() > 1},
+      {"MoveObjectAction", enabled("MoveObjectAction") && !Action("RotateSceneAction")->isChecked()},
+      {"RotateObjectAction", enabled("RotateObjectAction") && !Action("RotateSceneAction")->isChecked()},
+      {"CopyAction", enabled("CopyAction")},
+      {"PasteAction", enabled("PasteAction")},
+      {"DeleteObjectAction", enabled("DeleteObjectAction")},
+      {"AutoAltitudeAction", enabled("AutoAltitudeAction")},
+      {"ZoomToFitAction", enabled("ZoomToFitAction")},
+      {"SetupObserverPositionAction", enabled("SetupObserverPositionAction")},
+      {"TransformFacesToPVFieldsAction", fShdScene && !sel.empty() && Action("TransformFacesToPVFieldsAction")->isVisible()},
+      {"TransformPVFieldsToObjectsAction",
+       fShdScene && !sel.empty() && Action("TransformPVFieldsToObjectsAction")->isVisible()},
+      {"TransformToGroundObjectAction", fShdScene && !sel.empty() && Action("TransformToGroundObjectAction")->isVisible()},
+      {"UngroupObjectAction", enabled("UngroupObjectAction") && severalTables},
+  };
+  for (const auto& i : items)
+    if (i.Shown) menu->addAction(Action(i.Action));
+  if (enabled("ZoomToFitAction")) {
+    QAction* centre = menu->addAction(UiText("CenterViewOnObject", toCapital));
+    centre->setObjectName(QStringLiteral("CenterViewOnObjectMenuItem"));
+    connect(centre, &QAction::triggered, this, [this] { ZoomOnObjects(fView->Nodes().SelectedObjects()); });
+  }
+  return menu;
 }
 
 void TPerspectiveForm::HoverTooltip(QPoint aAt) {
@@ -752,6 +805,13 @@ void TPerspectiveForm::keyPressEvent(QKeyEvent* aEvent) {
   // Escape chooses the selection tool (and closes a tool in use) rather than closing the editor.
   if (aEvent->key() == Qt::Key_Escape && aEvent->modifiers() == Qt::NoModifier) {
     SetSelectedTool(tSelectedTool::stSelect);
+    return;
+  }
+  // Enter is the view's and the entries': it presses a button only when that button has the focus. Left to the
+  // dialog, it would press the window's first button (the right panel's toggle) as the default one.
+  if ((aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) &&
+      qobject_cast<QPushButton*>(QApplication::focusWidget()) == nullptr) {
+    aEvent->accept();
     return;
   }
   TFormAnc::keyPressEvent(aEvent);
