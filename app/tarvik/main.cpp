@@ -143,22 +143,16 @@ int main(int argc, char* argv[]) {
   }
   tarvik::ui::InstallCrashHandler();
   tarvik::ui::TCrashFlag flag(QDir(admin).filePath(QStringLiteral("Running.flag")));
-  // A session that broke off is told once, below; its automatic saves are kept through this one too.
-  const bool brokeOff = tarvik::ui::StartSession(flag);
+  // A session that broke off is told once, as the home window shows; its automatic saves are kept through this one.
+  (void)tarvik::ui::BeginDesktopSession(flag, tarvik::ui::CurrentDataPath());
 
   tarvik::ui::TMainWindow window(admin);
   window.TemplateProject = DemoProject();
   window.ProjectsFolder = QDir(tarvik::ui::CurrentDataPath()).filePath(QStringLiteral("Projects"));
-  if (brokeOff) {
-    window.Log(QStringLiteral("The last session did not end normally."));
-    std::cerr << "tarvik: the last session did not end normally\n";
-  }
   // Minimising the home window takes the open dialogs down with it, restoring it brings them back.
   tarvik::ui::TAppWindowStates windowStates(&window);
-  window.show();
-  if (splash != nullptr) splash->finish(&window);
+  tarvik::ui::ShowHomeWindow(window, splash);
   delete splash;
-  if (brokeOff) tarvik::ui::TellLastSessionBrokeOff(&window);
   if (args.size() == 2) window.OpenProject(args[1]);
   // A request to end met before the event loop runs: the loop is not started, the program ends as after Exit.
   const int rc = tarvik::ui::EndRequested() != 0 ? 0 : QApplication::exec();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -92,18 +93,27 @@ TEST_F(DcGridFormTest, ASubArrayWithoutModuleShowsNoFigures) {
   EXPECT_EQ(f.result(), mrOk);
 }
 
-// The sketch button shows the DC grid's schema, from the program's pictures, over the dialog.
+// The sketch button shows the DC grid's schema, from the program's pictures, over the dialog (its middle within
+// the dialog, not in a corner of the screen).
 TEST_F(DcGridFormTest, TheSketchButtonShowsTheDcGridsSchema) {
   Shown();
+  // The dialog where the user moved it, away from the screen's corners.
+  const QRect screen = Form->screen()->availableGeometry();
+  Form->move(screen.center() - QPoint(Form->width() / 4, Form->height() / 4));
+  QApplication::processEvents();
   QSize shown;
-  QTimer::singleShot(0, [&shown] {
+  QRect placed;
+  QTimer::singleShot(0, [&shown, &placed] {
     auto* w = dynamic_cast<TSystemSchemaForm*>(QApplication::activeModalWidget());
     if (w == nullptr || !QTest::qWaitFor([w] { return w->FormReady(); }, 5000)) return;
     shown = w->Image()->pixmap().size();
+    placed = w->geometry();
     tarvik_testing::Press(*w, QStringLiteral("CloseBtn"));
   });
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SchemaBtn")));
   EXPECT_EQ(shown, QSize(400, 200));
+  EXPECT_TRUE(Form->geometry().contains(placed.center()))
+      << "the sketch at " << placed.x() << ", " << placed.y() << ", its dialog at " << Form->x() << ", " << Form->y();
   EXPECT_TRUE(Form->isVisible());
 }
 

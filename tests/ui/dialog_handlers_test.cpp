@@ -355,6 +355,27 @@ TEST(ColumnItemsTest, TheFieldsGoInTheirColumnsOnTheColourTheFieldAfterThemNames
   EXPECT_EQ(rects[1].width(), 86);  // the width given and one, as every column
 }
 
+// The help holds pages for a few windows only: the Help button of a dialog whose topic has none says so in plain
+// words (naming the topic and its page), and no help window opens.
+TEST(DialogHelpTest, TheHelpButtonOfAWindowWithoutItsPageSaysSoPlainly) {
+  tarvik_testing::EnsureUiApp();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  TFormAnc dlg(nullptr, QStringLiteral("HelpWithoutPageDialog"));
+  auto* layout = new QVBoxLayout(&dlg);
+  dlg.AddButtonRow(layout, brOKCancel | brHelp);
+  dlg.SetHelpScreen(381);
+  QStringList told;
+  dlg.TellHelp = [&told](const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("HelpBtn")));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told.front().contains(QStringLiteral("There is no help page for this window"))) << told.front().toStdString();
+  EXPECT_TRUE(told.front().contains(QStringLiteral("381.html"))) << told.front().toStdString();
+  EXPECT_FALSE(told.front().contains(QStringLiteral("not installed"))) << told.front().toStdString();
+  EXPECT_TRUE(THelpWindow::Existing() == nullptr || !THelpWindow::Instance().isVisible());
+  dlg.reject();
+}
+
 TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {
   tarvik_testing::EnsureUiApp();
   struct TTopic {

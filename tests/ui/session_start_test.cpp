@@ -1,13 +1,23 @@
 // The start of a session after the last one broke off (killed, crashed): told once at start, in words that say what
 // happened, and never asked again at a dialog's creation; the question of the dialogs is for an error met in this
 // session. It runs in a process of its own: the program's crash flag, once set, is never cleared.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
 #include "ui/shell/app_startup.h"
 #include "ui/shell/crash_report_form.h"
+#include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -23,6 +33,61 @@ int QuestionsAtCreation() {
   { TFormAnc dlg(nullptr, QStringLiteral("SessionStartDialog")); }
   AfterCrashHooks().AskGoOn = nullptr;
   return asked;
+}
+
+void WriteFile(const QString& aPath) {
+  QFile f(aPath);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << aPath.toStdString();
+  f.write("x");
+}
+
+// The program started as the desktop program starts, after a session killed while it saved a project, drew a
+// picture and wrote a report: the user is told once, as the home window shows, and its log says so; what the killed
+// writers left in the user's folders is gone, what a writer still running holds and the files of the user stay.
+TEST(SessionStart, TheProgramStartedAfterALeftOverFlagTellsOnceAndRemovesWhatKilledWritersLeft) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("session_start_program"));
+  const QString flagPath = QDir(folder).filePath(QStringLiteral("Running.flag"));
+  WriteFile(flagPath);
+  const QDir data(QDir(folder).filePath(QStringLiteral("Data")));
+  for (const char* sub : {"Projects", "Meteo"}) ASSERT_TRUE(QDir().mkpath(data.filePath(QLatin1String(sub))));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);  // a writer whose process is gone
+  const QString deadReport = QStringLiteral("Projects/.tarvik-report-%1-7").arg(child);
+  ASSERT_TRUE(QDir().mkpath(data.filePath(deadReport)));
+  WriteFile(data.filePath(deadReport + QStringLiteral("/page1.pdf")));
+  struct TLeft {
+    const char* Name;
+    bool Gone;
+  };
+  const TLeft left[] = {{"Projects/.Demo.VC0.tmp-Ab12Cd", true},  // a project save killed
+                        {"Meteo/.Plot.png.tmp-Zz9Yy8", true},     // a picture killed
+                        {".Tarvik.ini.tmp-Qq1Ww2", true},         // in the data folder itself
+                        {"Projects/Demo.VC0.tmp-Ab12Cd", false},  // not the program's name
+                        {"Projects/.notes.txt", false},
+                        {"Projects/Demo.VC0", false}};
+  for (const TLeft& l : left) WriteFile(data.filePath(QLatin1String(l.Name)));
+  // A save of another program running now: its temporary file is held.
+  std::string running;
+  std::FILE* held = OpenSaveTemporary(data.filePath(QStringLiteral("Projects/Other.PRJ")).toStdString(), running);
+  ASSERT_NE(held, nullptr);
+
+  tarvik_testing::TMessageHook hook;
+  TCrashFlag flag(flagPath);
+  ASSERT_TRUE(BeginDesktopSession(flag, data.path()));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("session_start_program_admin")));
+  ShowHomeWindow(window, nullptr);
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("did not end normally"))) << hook.Texts();
+  EXPECT_TRUE(window.LogView()->toPlainText().contains(QStringLiteral("did not end normally")));
+  for (const TLeft& l : left) EXPECT_EQ(QFile::exists(data.filePath(QLatin1String(l.Name))), !l.Gone) << l.Name;
+  EXPECT_FALSE(QFileInfo::exists(data.filePath(deadReport)));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(running)));
+  std::fclose(held);
+  window.close();
+  flag.CleanEnd();
 }
 
 TEST(SessionStart, ALastSessionThatBrokeOffIsToldOnceAndAnErrorOfThisOneIsAsked) {

@@ -188,12 +188,26 @@ void TFormAnc::showEvent(QShowEvent* aEvent) {
   QDialog::showEvent(aEvent);
   BeforeFirstShow();
   if (!fReady) {
+    PlaceBeforeMapping();
     // Filled once the window has its size: the controls then show their values from the start.
     QPointer<TFormAnc> self(this);
     QTimer::singleShot(0, this, [self] {
       if (self) self->OnFormReady();
     });
   }
+}
+
+void TFormAnc::PlaceBeforeMapping() {
+  // The show event comes before the window system maps the window: fitted to the screen now, it is framed by the
+  // window manager at the size and place it keeps, the same on every opening (a window resized once mapped may be
+  // framed at its former size, and drawn so, before the resize reaches the window manager). A placement the user
+  // left is put back once the window is ready (OnFormReady), and fitted then.
+  if (!HasKeptPlacement()) KeepWindowOnScreen(*this);
+}
+
+bool TFormAnc::HasKeptPlacement() const {
+  TUIPrefs prefs;
+  return !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()) && prefs.Placement(fPrefsName).has_value();
 }
 
 void TFormAnc::OnFormReady() {

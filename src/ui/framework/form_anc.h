@@ -352,6 +352,9 @@ class TFormAnc : public QDialog {
   static void ApplyCaption(const TCaptionRec& aRec);
   // The captions the framework holds (rows, registered captions, button rows) in the current language.
   void SetFrameworkTexts();
+  // At the first showing, before the window is mapped: within the screen, unless a placement of the user's is kept.
+  void PlaceBeforeMapping();
+  bool HasKeptPlacement() const;
   void OnFormReady();
   void AskAfterCrash();
   void BeforeFirstShow();

@@ -58,7 +58,7 @@ void THelpWindow::ShowPage(const QString& aPath, int aTopic) {
 bool OpenHelpTopic(int aTopic, QWidget* aOwner, const std::function<void(const QString&)>& aTell) {
   const QString path = HelpPagePath(aTopic);
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    const QString text = QString::fromStdString(T("UiHelpNotInstalled", {std::to_string(aTopic), path.toStdString()}));
+    const QString text = QString::fromStdString(T("UiHelpNoPage", {std::to_string(aTopic), path.toStdString()}));
     if (aTell) aTell(text);
     else QMessageBox::information(aOwner, QString::fromStdString(T("UiHelp", toCapital)), text);
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The program's help: one HTML page per topic number, "Help/<topic>.html" in the read-only data folder, shown in
 // the program's own help window (one for the whole program, a free window that follows the links between pages).
-// A topic whose page is not installed is said plainly: no empty window opens.
+// The help holds pages for a few windows only: a topic without its page is said plainly, and no empty window opens.
 #include <functional>
 
 #include <QString>
@@ -31,8 +31,8 @@ class THelpWindow : public QWidget {
   int fTopic = 0;
 };
 
-// Opens topic aTopic in the help window and records it in the usage statistics. False when its page is not
-// installed: aTell (a box by default, over aOwner) then says which page is missing.
+// Opens topic aTopic in the help window and records it in the usage statistics. False when it has no page: aTell (a
+// box by default, over aOwner) then says that this window has no help page yet, and which page file it would be.
 bool OpenHelpTopic(int aTopic, QWidget* aOwner, const std::function<void(const QString&)>& aTell = {});
 
 }  // namespace tarvik::ui

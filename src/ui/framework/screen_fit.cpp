@@ -74,10 +74,23 @@ QMargins WindowFrameMargins(const QWidget& aWindow) {
   return seen.isNull() ? EstimatedFrameMargins() : seen;
 }
 
+QMargins ReservedFrameMargins(const QWidget& aWindow) {
+  if (WindowFrameMargins(aWindow).isNull()) return {};  // a window without a frame
+  // Its own frame once it has one; never the frames of the program's other windows, so that its size does not
+  // depend on which windows were framed before it.
+  const QRect frame = aWindow.frameGeometry(), client = aWindow.geometry();
+  const QMargins own = PlatformHasNoWindowManager() ? QMargins()
+                                                    : QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                                               frame.right() - client.right(), frame.bottom() - client.bottom());
+  const QMargins usual = EstimatedFrameMargins();
+  return {std::max(own.left(), usual.left()), std::max(own.top(), usual.top()), std::max(own.right(), usual.right()),
+          std::max(own.bottom(), usual.bottom())};
+}
+
 QSize MaxClientSizeOnScreen(const QWidget& aWindow) {
   const QRect area = WindowWorkArea(aWindow);
   if (area.isEmpty()) return {};
-  const QMargins m = WindowFrameMargins(aWindow);
+  const QMargins m = ReservedFrameMargins(aWindow);
   return (area.size() - QSize(m.left() + m.right(), m.top() + m.bottom())).expandedTo(QSize(1, 1));
 }
 
@@ -193,9 +206,10 @@ void KeepWindowOnScreen(QWidget& aWindow) {
       aWindow.setMaximumSize(aWindow.maximumSize().expandedTo(need));
     if (need.width() > aWindow.width() || need.height() > aWindow.height()) aWindow.resize(aWindow.size().expandedTo(need));
   }
-  // The frame as the window manager draws it around the client area (or as it will, once it has framed it):
-  // placed through the client area, which is what every platform positions alike, framed or not yet.
-  const QMargins m = WindowFrameMargins(aWindow);
+  // The frame as the window manager draws it around the client area (or as it will, once it has framed it), never
+  // taken smaller than a usual one: placed through the client area, which is what every platform positions alike,
+  // framed or not yet.
+  const QMargins m = ReservedFrameMargins(aWindow);
   const QRect frame = aWindow.geometry().marginsAdded(m);
   const QRect fitted = FitFrameIntoArea(frame, area);
   if (fitted == frame) return;
@@ -209,9 +223,13 @@ void KeepWindowOnScreen(QWidget& aWindow) {
 
 namespace {
 
-// Fits its window again after each change of size, once the change is over (never inside the resize itself), and
-// once the window manager has framed it with a frame other than the one it was fitted with (a window manager
-// frames a window some time after it shows, and may move it then). A window the user moves stays where it is put.
+// Fits its window as it is shown, before the window system maps it (the window manager then frames it at the size
+// and place it keeps: one resized once mapped may have it framed and drawn at its old size first); again after each
+// change of size, once the change is over (never inside the resize itself), and once the window manager has framed
+// it with a frame larger than the one it was fitted with (a window manager frames a window some time after it
+// shows, and may move it then). A window the user moves stays where it is put; one that the window system puts
+// with its title bar above the work area, where no user can take hold of it again, is fitted again (a window
+// manager may take a window resized just after it was mapped back to where it was first made).
 class TScreenFitWatcher : public QObject {
  public:
   explicit TScreenFitWatcher(QWidget& aWindow) : QObject(&aWindow), fWindow(&aWindow) {
@@ -220,28 +238,45 @@ class TScreenFitWatcher : public QObject {
   }
 
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aWatched != fWindow || fQueued) return false;
+    if (aWatched != fWindow) return false;
     const QEvent::Type type = aEvent->type();
+    if (type == QEvent::Show) {
+      Fitted();
+      KeepWindowOnScreen(*fWindow);
+    }
+    if (fQueued) return false;
     const bool framed = (type == QEvent::Move || type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
-                        WindowFrameMargins(*fWindow) != fFittedMargins;
-    if (type == QEvent::Resize || type == QEvent::Show || framed) {
+                        ReservedFrameMargins(*fWindow) != fFittedMargins;
+    if (type == QEvent::Resize || type == QEvent::Show || framed || TitleBarPutAboveTheArea(*aEvent)) {
       fQueued = true;
       QPointer<QWidget> window = fWindow;
       QTimer::singleShot(0, this, [this, window] {
         fQueued = false;
         if (!window) return;
-        fFittedMargins = WindowFrameMargins(*window);
+        fFittedMargins = ReservedFrameMargins(*window);
         KeepWindowOnScreen(*window);
       });
     }
     return false;
   }
 
-  void Fitted() { fFittedMargins = WindowFrameMargins(*fWindow); }
+  void Fitted() { fFittedMargins = ReservedFrameMargins(*fWindow); }
 
  private:
+  // A move by the window system (not by the program) that leaves the frame's top above the work area. Once per
+  // place: a window system that keeps the window there is not asked again and again.
+  bool TitleBarPutAboveTheArea(const QEvent& aEvent) {
+    if (aEvent.type() != QEvent::Move || !aEvent.spontaneous()) return false;
+    const QRect frame = fWindow->geometry().marginsAdded(WindowFrameMargins(*fWindow));
+    const QRect area = WindowWorkArea(*fWindow);
+    if (area.isEmpty() || frame.top() >= area.top() || frame == fPutBackFrom) return false;
+    fPutBackFrom = frame;
+    return true;
+  }
+
   QPointer<QWidget> fWindow;
   QMargins fFittedMargins;
+  QRect fPutBackFrom;
   bool fQueued = false;
 };
 

@@ -26,8 +26,12 @@ QRect WindowWorkArea(const QWidget& aWindow);
 QMargins WindowFrameMargins(const QWidget& aWindow);
 // A usual frame, a little larger than the common desktops' (a title bar of up to 32 pixels, thin borders).
 QMargins EstimatedFrameMargins();
+// The room a window is fitted with around its client area: the frame the window manager drew around it, but never
+// less than the usual frame, side by side (before it is framed: the usual frame). A window fitted before the window manager has framed it and again once it has is then
+// given the same size both times, on every opening; only a frame larger than the usual one makes it smaller.
+QMargins ReservedFrameMargins(const QWidget& aWindow);
 
-// The largest client size of aWindow whose frame fits within its work area (the frame margins taken off); an
+// The largest client size of aWindow whose frame fits within its work area (the reserved frame taken off); an
 // invalid size without a work area.
 QSize MaxClientSizeOnScreen(const QWidget& aWindow);
 
@@ -43,9 +47,10 @@ bool ScrollWindowContent(QWidget& aWindow);
 // minimum size, its top-left corner on the area.
 void KeepWindowOnScreen(QWidget& aWindow);
 
-// KeepWindowOnScreen now, and again each time aWindow changes its size (a window that grows after a choice) or is
-// framed by the window manager with another frame than the one it was fitted with. Once per window: a second
-// call only fits it again.
+// KeepWindowOnScreen now, again each time aWindow is shown (before the window system maps it, so that the window
+// manager takes it at its fitted size and place), each time it changes its size (a window that grows after a
+// choice), and when the window manager frames it with a frame larger than the one it was fitted with. Once per
+// window: a second call only fits it again.
 void WatchWindowOnScreen(QWidget& aWindow);
 
 }  // namespace tarvik::ui

@@ -55,7 +55,7 @@ bool TSystemSchemaForm::LoadPicture(const QString& aPictureFile) {
 int TSystemSchemaForm::Execute(const QString& aPictureFile) {
   LoadPicture(aPictureFile);
   adjustSize();
-  move(0, 0);
+  // Centred over the dialog that opened it (the framework's placement), not at a corner of the screen far from it.
   return TFormAnc::Execute();
 }
 

@@ -2,7 +2,7 @@
 // A small window that shows one picture file, a sketch of a system's layout, with a Close button. A bare file name
 // is taken from the program's images folder, a name with a folder from that folder. A missing picture leaves the
 // window empty; a picture that cannot be read says so (its file name, then why) and leaves it empty too. The window
-// is sized to the picture and opens at the screen's top left corner; it changes nothing, so Close and Cancel alike
+// is sized to the picture and opens over the dialog that opened it; it changes nothing, so Close and Cancel alike
 // just close it.
 #include <QString>
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSplashScreen>
 #include <QSocketNotifier>
 
 #include "base/databases/database_lists.h"
@@ -32,10 +34,12 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shell/main_window.h"
 #include "util/core/error_rec.h"
 #include "util/core/log.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 #include "util/core/texts.h"
 #include "tarvik/build_info.h"
 
@@ -151,6 +155,34 @@ bool StartSession(TCrashFlag& bFlag) {
 
 void TellLastSessionBrokeOff(QWidget* aParent) {
   UiMessages().Tell(aParent, UiText("UiLastSessionBrokeOff"), QStringLiteral("Tarvik"), mtWarning);
+}
+
+bool BeginDesktopSession(TCrashFlag& bFlag, const QString& aDataFolder) {
+  const bool brokeOff = StartSession(bFlag);
+  // A save, a picture or a report killed half-way leaves its temporary file or work folder beside its target: those
+  // of the user's folders go at the start, even where nothing is written again.
+  if (!aDataFolder.isEmpty()) {
+    const std::filesystem::path data = aDataFolder.toStdString();
+    int removed = RemoveStaleSaveTemporaries(data.string());
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(data, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec)) removed += RemoveStaleSaveTemporaries(it->path().string());
+    if (removed > 0)
+      WriteLogMsg(std::to_string(removed) + " temporaries of interrupted saves removed at start", "TApplication",
+                  "BeginDesktopSession", ltNorm);
+  }
+  return brokeOff;
+}
+
+void ShowHomeWindow(TMainWindow& aWindow, QSplashScreen* aSplash) {
+  if (LastSessionBrokeOff()) {
+    aWindow.Log(QStringLiteral("The last session did not end normally."));
+    std::cerr << "tarvik: the last session did not end normally\n";
+  }
+  aWindow.show();
+  if (aSplash != nullptr) aSplash->finish(&aWindow);
+  if (LastSessionBrokeOff()) TellLastSessionBrokeOff(&aWindow);
 }
 
 void InstallCrashHandler() {

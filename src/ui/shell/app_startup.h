@@ -14,9 +14,12 @@
 #include "util/core/error_rec.h"
 
 class QLockFile;
+class QSplashScreen;
 class QWidget;
 
 namespace tarvik::ui {
+
+class TMainWindow;
 
 // The options that only print, answered from the arguments before any window exists: "--help" (or "-h") prints
 // the usage on aOut, "--version" (or "-V") the program's name and version; both answer 0. Anything else answers
@@ -71,6 +74,15 @@ class TCrashFlag {
 bool StartSession(TCrashFlag& bFlag);
 // Tells the user, once, over aParent, that the last session broke off and what was kept of it.
 void TellLastSessionBrokeOff(QWidget* aParent);
+// The desktop program's session begun, once its environment is loaded: StartSession on bFlag, then the temporary
+// files and work folders that writers killed in an earlier session (or another program's) left in the user data
+// folder aDataFolder and its folders (Projects, Meteo...) removed: only the program's own, of a writer that is gone
+// (RemoveStaleSaveTemporaries), so that a file another running program is writing stays. Answers whether the last
+// session broke off.
+bool BeginDesktopSession(TCrashFlag& bFlag, const QString& aDataFolder);
+// The home window shown at start (aSplash, when there is one, closed over it); a session begun after one that broke
+// off (LastSessionBrokeOff) says so in the window's log, and the user is told once, over the window.
+void ShowHomeWindow(TMainWindow& aWindow, QSplashScreen* aSplash);
 // Sets the flag when the program is about to end on an exception nobody caught.
 void InstallCrashHandler();
 
