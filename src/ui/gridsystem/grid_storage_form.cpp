@@ -211,10 +211,13 @@ TGridStorageForm::~TGridStorageForm() {
   if (fUnavPane != nullptr) fUnavPane->SetPlot(nullptr);
 }
 
-int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
+  if (bChanged != nullptr) *bChanged = false;
   if (!bVariant.Systeme) return mrCancel;
   TGridStorageForm form(aParent, bVariant);
-  return form.Execute();
+  const int result = form.Execute();
+  if (bChanged != nullptr) *bChanged = result == mrOk && (form.fSysChanged || form.fStorageChanged);
+  return result;
 }
 
 TUnavailability* TGridStorageForm::Unavail() const { return fStorage->Unavail(); }
@@ -659,7 +662,16 @@ void TGridStorageForm::OnExecute() {
   if (!limit.Enabled) fGridLimit->setToolTip(UiText("UiGridLimitNoArrayPower"));
   for (tDischargingStrategy d : {dsImmediate, dsAfterSunset, dsMinHour, dsMinMaxHour})
     fDischStrategy->addItem(UiText(GsDischKey(d)), static_cast<int>(d));
-  t.AddRecEnum(kGsDischStrategyId, [&s] { return static_cast<int>(s.DischStrategy); },
+  // A storage that never had a discharging strategy (none chosen yet, "No storage") shows the first of the list,
+  // which the strategies that discharge start from: a value the list has not would keep OK from closing, its
+  // page hidden.
+  t.AddRecEnum(kGsDischStrategyId,
+               [&s] {
+                 const tDischargingStrategy d = s.DischStrategy;
+                 return static_cast<int>(d == dsImmediate || d == dsAfterSunset || d == dsMinHour || d == dsMinMaxHour
+                                             ? d
+                                             : dsImmediate);
+               },
                [&s](int v) { s.DischStrategy = static_cast<tDischargingStrategy>(v); }, fDischStrategy);
   t.AddRecInt(kGsDischHminId, 5, 23, s.HourBegDisch, fDischHmin, clip);
   t.AddRecInt(kGsDischHmaxId, 0, 23, s.HourEndDisch, fDischHmax, clip);
@@ -780,7 +792,9 @@ void TGridStorageForm::Refresh() {
   if (!fCheck.HasErrorOrWarning() && s.Strategy != gsNoStorage && s.PMaxCharge > 0.1 && s.PMaxDisch > 0.1)
     (void)s.Transfer_To_Controllers();
   if (!fCheck.HasErrorOrWarning()) {
-    tErrOptions o = eoDialog;
+    // "No storage" is a strategy chosen: the dialog's call to choose one is no fault of it (the check's note
+    // that the variant has no storage, not shown).
+    tErrOptions o = s.Strategy == gsNoStorage ? tErrOptions{} : tErrOptions{eoDialog};
     if (fIsNewBattPack) o.Include(eoParam1);
     fCheck = checks.VerifGridStorage(o, ecNone);
   }

@@ -871,10 +871,7 @@ void TSystemegridForm::OnExecute() {
     s->IsDefNomFInvIN = !s->NomFInverter.empty();
   }
   // The irradiance histograms of the orientations: the overload loss and the inverter proposals read them.
-  {
-    const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
-    (void)FillGlobPHistos(a, a.IsConcentrating());
-  }
+  (void)FillGlobPHistosKeepingPlane(a, a.IsConcentrating());
   a.SelectSubArray(1);
   fSub = a.SubArrayEff();
   // How long the opening takes, step by step: the shared component lists are the slow part on a large database.

@@ -23,6 +23,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/project/new_project.h"
@@ -510,7 +511,17 @@ tErrorRec TProjectSession::SelectVariant(int aIndex) {
   if (aIndex < 0 || aIndex >= static_cast<int>(fVariantFiles.size())) return SessionError("no such variant");
   if (tErrorRec r = LoadVariantFile(fVariantFiles[static_cast<size_t>(aIndex)]); !r.HasNoFatalError()) return r;
   fCurrent = aIndex;
+  FillIrradianceHistograms();
   return {};
+}
+
+void TProjectSession::FillIrradianceHistograms() {
+  // The checks of the array's sizing (the inverter's overload loss) read the year's plane irradiance: filled for
+  // the variant shown, so that the dashboard judges the design as the system dialog and the run do, whether or
+  // not that dialog was opened.
+  if (!fVariant || !fProject || !fProject->MeteoPrj || fVariant->GetMainArray() == nullptr) return;
+  TMainArray& a = *fVariant->GetMainArray();
+  (void)FillGlobPHistosKeepingPlane(a, a.IsConcentrating());
 }
 
 tErrorRec TProjectSession::CopyVariant() {
@@ -646,13 +657,18 @@ tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
   TGeoSite site;
   if (site.ReadObjet(aPath) != 0) return site.LastReadError;
+  // The site the variant already runs at, saved again as it was (under a name of the site list), is no change.
+  const bool same = fVariant->SiteSimul && fVariant->SiteSimul->IsEqual(site, 0xFFFFFFFFu, false) == 0;
   fProject->SetSitePrj(site);
   if (!fVariant->SiteSimul) fVariant->SiteSimul = std::make_unique<TGeoSite>();
   fVariant->SiteSimul->CopyInst(site);
   fSiteFile = fs::path(aPath).filename().string();
   std::error_code ec;
   fSitePath = fs::absolute(aPath, ec).string();
-  fModified = true;
+  if (!same) {
+    fModified = true;
+    FillIrradianceHistograms();
+  }
   return {};
 }
 
@@ -676,6 +692,7 @@ tErrorRec TProjectSession::ChooseMeteo(const std::string& aPath) {
   fProject->SetMeteoPrj(std::unique_ptr<TMeteo>(meteo));
   fProject->NomFMeteo = fs::path(aPath).filename().string();
   fModified = true;
+  FillIrradianceHistograms();
   return r;
 }
 
