@@ -39,6 +39,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
+#include "simulation/output/yearly_balance.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "meteo/meteo.h"
 #include "plot/simulation/normalised_plot.h"
@@ -829,22 +830,17 @@ void TProjectSession::TakeResults(std::unique_ptr<TVariantRunSource> aSource, st
   ClearResults();
   TVarSimulList& L = *aSource->Objects.VarList;
   const tSystemType kind = aSource->Objects.SystemKind;
-  std::vector<TVarIdent> vars = {viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP, viEArray};
-  if (kind == stBattery) {
-    vars.insert(vars.end(), {viE_Load, viE_User, viE_Miss});
-  } else if (kind == stPumping) {
-    vars.insert(vars.end(), {viE_PmpOp, viE_Hydro, viWPumped, viW_Used, viW_Miss});
-  } else {
-    vars.insert(vars.end(), {viE_Grid, viPR});
-  }
+  // The command line's yearly balance, with the performance ratio of a system that delivers energy.
+  std::vector<TVarIdent> vars = YearlyBalanceVars(kind);
+  if (kind != stBattery && kind != stPumping) vars.push_back(viPR);
   for (const TVarIdent v : vars) {
     if (!L.Contains(v)) {
       if (v == viPR) {
-        // Without the run's own variable: the energy injected over what the nominal power gives at the plane's
+        // Without the run's own variable: the energy delivered over what the nominal power gives at the plane's
         // irradiation.
         const double pNom = aSource->Objects.Array != nullptr ? aSource->Objects.Array->PNomPV(0, 0) : 0.0;
         const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
-        const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+        const double eGrid = L.ValueN(DeliveredEnergyVar(kind), 14, vaYear, uikWh, 1.0);
         if (pNom > 0 && inc > 0)
           fYearly.push_back({"PR", FixedStr(eGrid / (pNom * inc), VarPrintDecimals(tUnitVarType::vtFactor)), ""});
       }
