@@ -677,7 +677,8 @@ void TProjectForm::OnNearShadings() {
     if (OnNearShadingsDialog) OnNearShadingsDialog(aDialog);
   });
   if (result == mrOk && changed) fSession.SetModified();
-  if (result != mrOk && !had) variant->ShdScene.reset();
+  // The empty scene made for the dialog stays only when the user made something of it.
+  if ((result != mrOk || !changed) && !had) variant->ShdScene.reset();
   Refresh();
 }
 

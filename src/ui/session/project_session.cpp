@@ -416,6 +416,9 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   // components before the variant, which names them.
   if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
+    // The file keeps the areas their states call significant (an empty horizon is dropped): states of now, so
+    // that the file is the same whether or not a window showed them before.
+    (void)fVariant->SetAllVEStatus();
     const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
                                 ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
                                 : std::string(".VC0");
@@ -432,8 +435,10 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   std::error_code ec;
   // The components first: a project that is written can then find them.
   if (tErrorRec r = CopyComponentsForFolder(folder); !r.HasNoFatalError()) return r;
-  if (fVariant)
+  if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
+    (void)fVariant->SetAllVEStatus();  // as Save does
+  }
   // Every new file is written whole into a work folder beside the target before any file there changes; a work
   // folder left by a save that was killed goes now.
   RemoveStaleSaveTemporaries(folder);
