@@ -79,6 +79,24 @@ class GridStorageFormTest : public tarvik_testing::SystemDialogTest {
   std::unique_ptr<TGridStorageForm> Form;
 };
 
+// "No storage", as a variant without one opens, is a strategy chosen: no call to choose one in the warning panel,
+// and OK closes on the variant as it was (the hidden pages' discharging strategy, never chosen, stops nothing).
+TEST_F(GridStorageFormTest, NoStorageSaysNothingAndOkLeavesTheVariantAsItWas) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_none"));
+  ASSERT_EQ(Variant->GridStorage, nullptr);
+  const std::string before = VariantAsSaved(folder);
+  TGridStorageForm& f = Shown();
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgNoStorage);
+  EXPECT_FALSE(f.Warning()->isVisible()) << f.Warning()->text().toStdString();
+  EXPECT_FALSE(f.Warning()->text().contains(UiText("ChooseStorageStrategy")));
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("OKBtn")));
+  EXPECT_FALSE(f.isVisible()) << hook.Texts();
+  EXPECT_EQ(f.result(), mrOk);
+  EXPECT_EQ(Variant->GridStorage, nullptr);
+  EXPECT_EQ(VariantAsSaved(folder), before);
+}
+
 TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel"));
   ASSERT_EQ(Variant->GridStorage, nullptr);
