@@ -25,6 +25,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
@@ -95,6 +96,30 @@ TEST_F(GridStorageFormTest, NoStorageSaysNothingAndOkLeavesTheVariantAsItWas) {
   EXPECT_EQ(f.result(), mrOk);
   EXPECT_EQ(Variant->GridStorage, nullptr);
   EXPECT_EQ(VariantAsSaved(folder), before);
+}
+
+// The pack's battery button shows the battery's state: the pale green of none chosen, the green of a battery that
+// passes its own check, the red of one that fails it (a capacity of nothing).
+TEST_F(GridStorageFormTest, TheBatteryButtonShowsTheBatterysState) {
+  const auto status = [this] {
+    return Form->findChild<QPushButton*>(QStringLiteral("BatterieOpenBtn"))->property("status").toInt();
+  };
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("BatterieOpenBtn"))->property("status").isValid());
+  EXPECT_EQ(status(), static_cast<int>(tStatusPicture::GreenOff));
+  Form->reject();
+  Form.reset();
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& g = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.StrategyCombo(), 1));
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_EQ(status(), static_cast<int>(tStatusPicture::GreenOn));
+  dynamic_cast<TBattery&>(*Variant->Systeme->Batterie).CapNomC10 = 0;
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_EQ(status(), static_cast<int>(tStatusPicture::Red));
 }
 
 TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {

@@ -47,6 +47,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_storage_rules.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
@@ -903,6 +904,13 @@ void TGridStorageForm::RefreshPack() {
                                                fSys.NomFBattery + ")")
                         : UiText("ChooseBatteryModel"));
   fOpenBattery->setEnabled(has);
+  // The battery's state on its button: none chosen, its own check's error, or fine.
+  if (!has) {
+    ShowStatus(fOpenBattery, tStatusPicture::GreenOff);
+  } else {
+    const tErrorRec r = const_cast<TBattery*>(batt)->VerifBattery(tErrOptions{eoDialog}, ecNone);
+    ShowStatus(fOpenBattery, StatusPictureOf(r, false), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+  }
   // Peak shaving under a grid limit below 1 kW needs no pack sizing.
   const bool counts = has && !(fStorage->Strategy == gsPeakShaving && fSys.PLimGrid < 1);
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
