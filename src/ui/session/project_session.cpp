@@ -659,12 +659,31 @@ tErrorRec TProjectSession::ChooseMeasuredData(const std::string& aPath) {
   return r;
 }
 
+namespace {
+
+// Two sites alike in all they hold but their names of file and record: what each writes, compared.
+bool SameSiteValues(const TGeoSite& aOne, const TGeoSite& aOther) {
+  const auto written = [](const TGeoSite& aSite, const TGeoSite& aNamedAs) {
+    TGeoSite copy;
+    copy.CopyInst(aSite);
+    copy.Comment = aNamedAs.Comment;
+    copy.NomF = aNamedAs.NomF;
+    copy.CheminS = aNamedAs.CheminS;
+    std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+    (void)copy.Write(*out);
+    return out->TakeText();
+  };
+  return written(aOne, aOne) == written(aOther, aOne);
+}
+
+}  // namespace
+
 tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
   TGeoSite site;
   if (site.ReadObjet(aPath) != 0) return site.LastReadError;
   // The site the variant already runs at, saved again as it was (under a name of the site list), is no change.
-  const bool same = fVariant->SiteSimul && fVariant->SiteSimul->IsEqual(site, 0xFFFFFFFFu, false) == 0;
+  const bool same = fVariant->SiteSimul && SameSiteValues(*fVariant->SiteSimul, site);
   fProject->SetSitePrj(site);
   if (!fVariant->SiteSimul) fVariant->SiteSimul = std::make_unique<TGeoSite>();
   fVariant->SiteSimul->CopyInst(site);
