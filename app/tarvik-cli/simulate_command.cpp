@@ -33,6 +33,7 @@
 #include "simulation/output/simul_plot_store.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_fich_writer.h"
+#include "simulation/output/yearly_balance.h"
 #include "simvars/var_print.h"
 #include "simvars/var_simul_list.h"
 #include "tarvik/build_info.h"
@@ -55,23 +56,6 @@ constexpr std::size_t kRunMemoryBytes = std::size_t{5632} << 10;
 void PrepareSimulateMemory() { PrepareRunMemory(kRunMemoryBytes); }
 
 namespace {
-
-// The yearly balance printed without --vars, by system kind: the irradiance and array chain, then what the
-// system delivers (the grid; the user's load; the water lifted).
-const std::vector<TVarIdent> kBalanceVars = {viGlobHor, viDiffHor, viT_Amb,  viGlobInc, viGlobEff,
-                                             viEArrMPP, viEArray,  viE_Grid};
-const std::vector<TVarIdent> kStandAloneBalanceVars = {viGlobHor, viDiffHor, viT_Amb,  viGlobInc, viGlobEff,
-                                                       viEArrMPP, viEArray,  viE_Load, viE_User, viE_Miss};
-const std::vector<TVarIdent> kPumpingBalanceVars = {viGlobHor, viDiffHor, viT_Amb,   viGlobInc, viGlobEff, viEArrMPP,
-                                                    viEArray,  viE_PmpOp, viE_Hydro, viWPumped, viW_Used,  viW_Miss};
-
-const std::vector<TVarIdent>& BalanceVarsOf(tSystemType aKind) {
-  switch (aKind) {
-    case stBattery: return kStandAloneBalanceVars;
-    case stPumping: return kPumpingBalanceVars;
-    default: return kBalanceVars;
-  }
-}
 
 // A progress bar on standard error, redrawn when the percentage changes.
 class TProgressBar {
@@ -252,7 +236,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   bool outputRefused = false;
   options.BeforeHours = [&](TVariantRunSource& aSource) {
     for (const std::string& notice : aSource.Notices) std::cerr << "simulate: " << OneLine(notice) << '\n';
-    if (vars.empty()) columns = BalanceVarsOf(aSource.Objects.SystemKind);
+    if (vars.empty()) columns = YearlyBalanceVars(aSource.Objects.SystemKind);
     TSimulFich& fich = state->Fich.emplace(vc.get());
     if (csv.empty()) return true;
     const std::filesystem::path out = std::filesystem::absolute(csv);
@@ -317,6 +301,18 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     std::cerr << "simulate: " << errors.Count() << " hour(s) with a warning (first: "
               << OneLine(errors.GetError(1).EMessage) << ")\n";
   TVarSimulList& L = *source.Objects.VarList;
+  // A variable named that this variant's run does not compute (a tracker's angles on another plane, a grid's energy
+  // in a stand-alone system) would be an empty value and a file without its column: the command fails and says
+  // which, and the file goes.
+  std::string notInRun;
+  for (const TVarIdent v : columns)
+    if (!vars.empty() && !L.Contains(v)) notInRun += (notInRun.empty() ? "" : ",") + VarIdentToStr(v);
+  if (!notInRun.empty()) {
+    std::error_code ec;
+    if (!csv.empty()) std::filesystem::remove(std::filesystem::absolute(csv), ec);
+    return FailCommand(kCmd, "the run of the variant '" + NomFichSansChemin(chosen) + "' does not compute " + notInRun +
+                                 " (a run holds the variables of its system and options)");
+  }
   std::string names, values;
   for (size_t k = 0; k < columns.size(); ++k) {
     const TVarIdent v = columns[k];
@@ -329,14 +325,14 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   }
   if (vars.empty() && kind != stBattery && kind != stPumping) {
     // The performance ratio: the run's own variable, printed as --vars PR prints it; without it, the energy
-    // injected over what the nominal power would give at the plane's irradiation.
+    // delivered over what the nominal power would give at the plane's irradiation.
     names += ";PR";
     if (L.Contains(viPR)) {
       values += ";" + YearValueStr(L, viPR);
     } else {
       const double pNom = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
       const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
-      const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+      const double eGrid = L.ValueN(DeliveredEnergyVar(kind), 14, vaYear, uikWh, 1.0);
       values += ";" + (pNom > 0 && inc > 0 ? FixedStr(eGrid / (pNom * inc), VarPrintDecimals(tUnitVarType::vtFactor))
                                            : std::string());
     }

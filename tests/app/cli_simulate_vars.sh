@@ -17,9 +17,26 @@ awk -F';' 'NR > 1 && (NF != 3 || $1 == "" || $3 == "") { bad++ } END { if (NR < 
   "$work/list" || wrong=1
 names="$(awk -F';' 'NR > 1 { printf "%s%s", sep, $1; sep = "," }' "$work/list")"
 
-# Each name of the list is one --vars takes.
-"$cli" simulate "$prj" --vars "$names" >"$work/all" || { echo "wrong: the listed names are refused"; wrong=1; }
-[ "$(head -n 1 "$work/all" | tr ';' '\n' | wc -l)" -eq "$(($(wc -l <"$work/list") - 1))" ] || { echo "wrong: columns"; wrong=1; }
+# Each name of the list is one --vars takes: those the demo's run does not compute are refused as such (no empty
+# column printed, exit 2), and the others give a column each.
+rc=0
+"$cli" simulate "$prj" --vars "$names" >"$work/all" 2>"$work/all.err" || rc=$?
+[ "$rc" -eq 2 ] || { echo "wrong: variables the run lacks are not refused ($rc)"; wrong=1; }
+if grep -q "unknown variable" "$work/all.err"; then echo "wrong: a listed name is unknown: $(cat "$work/all.err")"; wrong=1; fi
+sed -n 's/.* does not compute \([^ ]*\) .*/\1/p' "$work/all.err" | tr ',' '\n' >"$work/lacking"
+[ -s "$work/lacking" ] || { echo "wrong: the refusal names no variable: $(cat "$work/all.err")"; wrong=1; }
+computed="$(echo "$names" | tr ',' '\n' | grep -vxF -f "$work/lacking" | paste -sd, -)"
+"$cli" simulate "$prj" --vars "$computed" >"$work/all" || { echo "wrong: the variables the run computes are refused"; wrong=1; }
+[ "$(head -n 1 "$work/all" | tr ';' '\n' | wc -l)" -eq "$(echo "$computed" | tr ',' '\n' | wc -l)" ] || { echo "wrong: columns"; wrong=1; }
+# Every column printed has its value.
+if sed -n 2p "$work/all" | tr ';' '\n' | grep -qx ''; then echo "wrong: an empty value"; wrong=1; fi
+# The rotation of the demo's trackers is no variable of its run: refused, no file written (it used to print empty
+# angles and a file of the dates and GlobInc alone).
+rc=0
+"$cli" simulate "$prj" --variant 3 --vars PhiAng,GlobInc --csv "$work/angles.csv" 2>"$work/angles.err" || rc=$?
+if [ "$rc" -ne 2 ] || ! grep -q "does not compute PhiAng " "$work/angles.err" || [ -e "$work/angles.csv" ]; then
+  echo "wrong: the trackers' rotation ($rc): $(cat "$work/angles.err")"; wrong=1
+fi
 "$cli" simulate "$prj" --losses >"$work/tree"
 "$cli" simulate "$prj" --vars ModQual,PR >"$work/vars"
 cat "$work/vars"

@@ -17,6 +17,15 @@ if [ $rc -ne 0 ] || ! grep -q "tracking: unlimited rows.*-60/60 deg, backtrackin
   echo "wrong: tracker run (rc=$rc): $(cat "$work/tracker.err")"
   wrong=1
 fi
+# The ground cover ratio is the collectors' width over the pitch, as the orientation dialog and the report say: the
+# same rows with 2 cm inactive bands at each edge still say 0.40 and 2.00 m (not 0.41 and 2.04 m).
+sed -e 's/^      LargHaut=.*/      LargHaut=0.020/' -e 's/^      LargBas=.*/      LargBas=0.020/' \
+  "$work/Demo/Projects/Greensboro_Demo.VC3" >"$work/Demo/Projects/Greensboro_Demo.VC4"
+"$cli" simulate "$prj" --variant 4 >"$work/bands.out" 2>"$work/bands.err"
+if ! grep -q "backtracking on (GCR 0.40: width 2.00 m, pitch 5.00 m)" "$work/bands.err"; then
+  echo "wrong: the ground cover ratio with inactive bands: $(grep -o '(GCR[^)]*)' "$work/bands.err")"
+  wrong=1
+fi
 if grep -q " km from the site" "$work/tracker.err"; then
   echo "wrong: the site's own weather is warned about"
   wrong=1

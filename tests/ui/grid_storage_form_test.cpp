@@ -25,6 +25,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
@@ -78,6 +79,48 @@ class GridStorageFormTest : public tarvik_testing::SystemDialogTest {
 
   std::unique_ptr<TGridStorageForm> Form;
 };
+
+// "No storage", as a variant without one opens, is a strategy chosen: no call to choose one in the warning panel,
+// and OK closes on the variant as it was (the hidden pages' discharging strategy, never chosen, stops nothing).
+TEST_F(GridStorageFormTest, NoStorageSaysNothingAndOkLeavesTheVariantAsItWas) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_none"));
+  ASSERT_EQ(Variant->GridStorage, nullptr);
+  const std::string before = VariantAsSaved(folder);
+  TGridStorageForm& f = Shown();
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgNoStorage);
+  EXPECT_FALSE(f.Warning()->isVisible()) << f.Warning()->text().toStdString();
+  EXPECT_FALSE(f.Warning()->text().contains(UiText("ChooseStorageStrategy")));
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("OKBtn")));
+  EXPECT_FALSE(f.isVisible()) << hook.Texts();
+  EXPECT_EQ(f.result(), mrOk);
+  EXPECT_EQ(Variant->GridStorage, nullptr);
+  EXPECT_EQ(VariantAsSaved(folder), before);
+}
+
+// The pack's battery button shows the battery's state: the pale green of none chosen, the green of a battery that
+// passes its own check, the red of one that fails it (a capacity of nothing).
+TEST_F(GridStorageFormTest, TheBatteryButtonShowsTheBatterysState) {
+  const auto status = [this] {
+    return Form->findChild<QPushButton*>(QStringLiteral("BatterieOpenBtn"))->property("status").toInt();
+  };
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("BatterieOpenBtn"))->property("status").isValid());
+  EXPECT_EQ(status(), static_cast<int>(tStatusPicture::GreenOff));
+  Form->reject();
+  Form.reset();
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& g = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.StrategyCombo(), 1));
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_EQ(status(), static_cast<int>(tStatusPicture::GreenOn));
+  dynamic_cast<TBattery&>(*Variant->Systeme->Batterie).CapNomC10 = 0;
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_EQ(status(), static_cast<int>(tStatusPicture::Red));
+}
 
 TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel"));

@@ -36,6 +36,9 @@
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
 #include "plot/simulation/loss_diagram_plot.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "report/variant/result_export.h"
 #include "simulation/engine/variant_run.h"
@@ -155,6 +158,30 @@ TEST(ResultFormRules, TheRunGoesIntoTheUsageStatistics) {
   EXPECT_NE(json.find("\"name\":\"EndSimul\",\"dim\":[{\"SimulationDuration\":3}]"), std::string::npos) << json;
   EXPECT_NE(json.find("\"name\":\"EndSimul\",\"dim\":[{\"SimulationDuration\":2}]"), std::string::npos) << json;
   EXPECT_NE(json.find("\"category\":\"Simulation\",\"action\":\"Simul_End\""), std::string::npos) << json;
+}
+
+// The array's maximum power point at standard conditions: the demo module's data-sheet Vmp (41.2 V) times the
+// modules in series, its Imp (9.71 A) times the strings, within a per cent (the module's model reproduces its
+// data sheet); nothing without a module.
+TEST(ResultFormRules, TheMppFiguresAreTheArraysAtStandardConditions) {
+  tarvik_testing::EnsureUiApp();
+  TSubArray sub;
+  EXPECT_EQ(ArrayMppAtStc(sub).Voltage, 0);
+  sub.PVModule = std::make_unique<TPVModule>();
+  ASSERT_EQ(sub.PVModule->ReadObjet(
+                (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "PVModules" / "Tarvik_TarvikDemo400M.pan")
+                    .string()),
+            0);
+  const struct {
+    int Series, Strings;
+  } cases[] = {{1, 1}, {15, 1}, {25, 10}};
+  for (const auto& c : cases) {
+    sub.NModSerie = c.Series;
+    sub.NStringCh = c.Strings;
+    const TArrayMpp mpp = ArrayMppAtStc(sub);
+    EXPECT_NEAR(mpp.Voltage, c.Series * 41.2, 0.01 * c.Series * 41.2) << c.Series << " x " << c.Strings;
+    EXPECT_NEAR(mpp.Current, c.Strings * 9.71, 0.01 * c.Strings * 9.71) << c.Series << " x " << c.Strings;
+  }
 }
 
 TEST(ResultFormRules, GraphPrefsKeepOnlyKnownGraphsAndRecenterRoundsHalvesToEven) {
@@ -327,6 +354,12 @@ TEST_F(ResultFormTest, TheRunInTheWindowShowsTheCommandLinesYearlyEnergyAndItsGr
   const double lcoe = Label(dlg, QStringLiteral("EnergyCost"))->text().toDouble();
   EXPECT_GT(lcoe, 0.026);
   EXPECT_LT(lcoe, 0.5);
+  // The sub-array's MPP voltage and current are the array's, beside its nominal power: the demo's 15 modules in
+  // series on one string, at the module's data-sheet Vmp and Imp (41.2 V, 9.71 A) within a per cent.
+  const TSubArray& sub = *Session().Variant()->GetMainArray()->SubArray(1);
+  ASSERT_EQ(sub.NModSerie, 15);
+  EXPECT_NEAR(Label(dlg, QStringLiteral("Par3L"))->text().toDouble(), 15 * 41.2, 0.01 * 15 * 41.2);
+  EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), sub.NStringCh * 9.71, 0.01 * sub.NStringCh * 9.71);
   // Drawn live while the hours ran, and each image drawn with its graph.
   EXPECT_GT(dlg.LiveRedraws(), 0);
   for (int i = 0; i < 4; ++i) {

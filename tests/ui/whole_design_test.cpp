@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <QAbstractItemView>
@@ -313,14 +314,14 @@ class WholeDesign : public ::testing::Test {
   QString UiKey(const char* aKey) { return UiText(aKey); }
 
   // ---- The steps of a design, each by the windows ----
-  void NewProject(const QString& aName) {
+  void NewProject(const QString& aName, tSystemType aKind = stGrid) {
     // File, New: the project's name typed in the save dialog.
     Prj = QDir(Projects).filePath(aName + QStringLiteral(".PRJ"));
-    // The kind first: a grid-connected system.
+    // The kind first (a grid-connected system unless told).
     bool kind = false;
     WhenShown<TNewProjectForm>(
-        [](TNewProjectForm& aDlg) {
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(stGrid)));
+        [aKind](TNewProjectForm& aDlg) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.KindButton(aKind)));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg, QStringLiteral("OKBtn")));
         },
         &kind);
@@ -1412,6 +1413,171 @@ TEST_F(WholeDesignSheds, ThreeRowsOfShedsLaidOutAndShadedElectrically) {
   EXPECT_GT(LossLine("Electrical loss due to near shadings"), 0);
   std::fprintf(stderr, "walk: sheds case %lld ms\n", static_cast<long long>(clock.elapsed()));
 }
+
+// ---- Case: every dialog of the dashboard closed untouched ----------------------------------------------------
+// A new project of each kind, the system dialog left with Cancel, then every button of the dashboard's inputs
+// pressed and its window closed with OK as it opened: a window that is only looked at changes nothing, neither the
+// state lights, nor the check's message, nor the variant saved. The year then simulates as the command line
+// simulates the saved project, and a value typed is read back as it was typed.
+class WholeDesignUntouched : public WholeDesignPumping,
+                             public ::testing::WithParamInterface<tSystemType> {
+ protected:
+  // What the dashboard shows of the variant's state: each light's caption and colour, then the check's message.
+  std::string DashboardState() {
+    QStringList state;
+    for (const QLabel* light : Form().Lights()) state << light->text() + QStringLiteral(": ") + light->styleSheet();
+    state << Form().CheckLabel()->text();
+    return state.join(QLatin1Char('\n')).toStdString();
+  }
+  // The light of an area (its style), "no light" when the dashboard shows none.
+  QString Light(const char* aArea) {
+    for (const QLabel* light : Form().Lights())
+      if (light->text().endsWith(UiText(aArea))) return light->styleSheet();
+    return QStringLiteral("no light");
+  }
+  static std::string FileText(const QString& aPath) {
+    std::ifstream in(aPath.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The window's button that leaves it as it stands: OK (Cancel with aCancel, or when OK waits for a change).
+  static QAbstractButton* LeavingButton(QWidget& aWindow, bool aCancel) {
+    if (!aCancel)
+      for (QAbstractButton* b : aWindow.findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && b->objectName() == QLatin1String("OKBtn")) return b;
+    return aWindow.findChild<QAbstractButton*>(QStringLiteral("CancelBtn"));
+  }
+  // The window aOpener opens, closed untouched.
+  void OpenAndLeave(QPushButton* aOpener, const char* aName, bool aCancel = false) {
+    bool done = false;
+    WhenShown<QDialog>(
+        [&](QDialog& aDlg) {
+          if (auto* f = dynamic_cast<TFormAnc*>(&aDlg)) {
+            QTRY_VERIFY(f->FormReady());
+          }
+          QAbstractButton* leave = LeavingButton(aDlg, aCancel);
+          ASSERT_NE(leave, nullptr) << aName;
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(leave));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 5000)) << aName << " stays open: " << Said();
+          if (aDlg.isVisible()) aDlg.reject();
+        },
+        &done);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aOpener));
+    EXPECT_TRUE(done) << aName;
+  }
+  // The yearly value the system of the kind delivers, by its name in the run's variables.
+  static const char* DeliveredVar(tSystemType aKind) {
+    switch (aKind) {
+      case stDCGrid:
+      case stBattery: return "E_User";
+      case stPumping: return "WPumped";
+      default: return "E_Grid";
+    }
+  }
+};
+
+TEST_P(WholeDesignUntouched, EveryDialogClosedUntouchedLeavesTheVariant) {
+  const tSystemType kind = GetParam();
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("Untouched"), kind));
+  const QString variantFile = QDir(Projects).filePath(QStringLiteral("Untouched.VC0"));
+  const std::string written = FileText(variantFile);
+  ASSERT_FALSE(written.empty()) << variantFile.toStdString();
+  const std::string state = DashboardState();
+  ASSERT_FALSE(Window->Session().Modified());
+
+  ASSERT_NO_FATAL_FAILURE(OpenAndLeave(Form().SystemButton(), "system", true));
+  EXPECT_EQ(DashboardState(), state) << "system, Cancel";
+  EXPECT_FALSE(Window->Session().Modified()) << "system, Cancel";
+  const struct {
+    QPushButton* Button;
+    const char* Name;
+  } buttons[] = {{Form().SiteButton(), "site"},
+                 {Form().PlaneButton(), "orientation"},
+                 {Form().HorizonButton(), "horizon"},
+                 {Form().UserNeedsButton(), "user needs"},
+                 {Form().DomesticUseButton(), "domestic use"},
+                 {Form().WaterUseButton(), "water use"},
+                 {Form().ModuleLayoutButton(), "module layout"},
+                 {Form().SystemButton(), "system"},
+                 {Form().DetailedLossesButton(), "detailed losses"},
+                 {Form().NearShadingsButton(), "near shadings"},
+                 {Form().GridStorageButton(), "grid storage"},
+                 {Form().SystemAddButton(), "additional settings"},
+                 {Form().EconomicsButton(), "economics"}};
+  for (const auto& b : buttons) {
+    if (!b.Button->isEnabled()) continue;
+    ASSERT_NO_FATAL_FAILURE(OpenAndLeave(b.Button, b.Name));
+    EXPECT_EQ(DashboardState(), state) << b.Name;
+    EXPECT_FALSE(Window->Session().Modified()) << b.Name;
+  }
+  // File, Save writes the variant as it was made.
+  QAction* save = MenuEntry(*Window, UiKey("UiSave"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  if (const std::string now = FileText(variantFile); now != written) {
+    // The first line that differs, to say what changed.
+    std::istringstream a(written), b(now);
+    std::string la, lb;
+    int line = 1;
+    while (std::getline(a, la) && std::getline(b, lb) && la == lb) ++line;
+    ADD_FAILURE() << "the variant saved differs from the one the new project wrote, line " << line << ": '" << la
+                  << "' became '" << lb << "'";
+  }
+
+  // The year the windows simulate is the command line's for the project saved. The run's results are new: closing
+  // the results window asks to save them (answered yes). The detailed losses stay as they were, saved with the
+  // results from the results window too.
+  const char* delivered = DeliveredVar(kind);
+  const QString losses = Light("UiAreaLosses");
+  if (kind == stPumping) {
+    ASSERT_NO_FATAL_FAILURE(SimulateWater());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+  }
+  EXPECT_FALSE(Window->Session().Modified()) << Said();
+  EXPECT_EQ(Light("UiAreaLosses"), losses) << "after the run";
+  bool saved = false;
+  ASSERT_NO_FATAL_FAILURE(Through<TResultForm>(Form().ResultsButton(), [&](TResultForm& aResults) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("SaveBtn")));
+    saved = !Window->Session().Modified();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aResults, QStringLiteral("CloseBtn")));
+  }));
+  EXPECT_TRUE(saved) << Said();
+  EXPECT_EQ(Light("UiAreaLosses"), losses) << "after Results, Save";
+  const double run = RunYearly(delivered);
+  ASSERT_GT(run, 0) << delivered;
+  const double cli = CliYearly(delivered);
+  EXPECT_NEAR(cli, run, 0.5) << delivered << "\n" << CliText;
+
+  // One value typed, 1.5 % of soiling, read back as typed.
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_NO_FATAL_FAILURE(Through<TDetailedLossesForm>(Form().DetailedLossesButton(), [&](TDetailedLossesForm& aDlg) {
+      auto* tabs = aDlg.findChild<QTabWidget*>();
+      ASSERT_NE(tabs, nullptr);
+      ASSERT_NO_FATAL_FAILURE(ClickTab(tabs, tabs->tabText(tabs->indexOf(aDlg.Page(lpSoiling))).remove(QLatin1Char('&'))));
+      QLineEdit* soiling = aDlg.Control<QLineEdit>(kLossSoilYearId);
+      if (pass == 0) {
+        if (auto* box = aDlg.Control<QCheckBox>(kLossSoilYearDefId); box != nullptr && box->isChecked()) {
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
+        }
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(soiling, QStringLiteral("1.5")));
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->OkButton()));
+      } else {
+        EXPECT_EQ(soiling->text().toDouble(), 1.5) << soiling->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.ButtonRow()->CancelButton()));
+      }
+    }));
+  }
+  EXPECT_NEAR(Window->Session().Variant()->GetMainArray()->SoilingLoss, 0.015, 1e-9);
+  EXPECT_TRUE(Window->Session().Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeDesignOfEachKind, WholeDesignUntouched, ::testing::Values(stGrid, stDCGrid, stBattery, stPumping),
+                         [](const ::testing::TestParamInfo<tSystemType>& aInfo) {
+                           return std::string(aInfo.param == stGrid      ? "Grid"
+                                              : aInfo.param == stDCGrid  ? "DCGrid"
+                                              : aInfo.param == stBattery ? "StandAlone"
+                                                                         : "Pumping");
+                         });
 
 }  // namespace
 }  // namespace tarvik::ui

@@ -1,6 +1,8 @@
 #include "plot/content/array_loss_plot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -33,7 +35,9 @@ TCurveSetContent ArrayLossPlotContent(const TArrayPlotValues& v) {
       iMax = std::max(iMax, s.I[k]);
     }
     ch.Title = ReStr(s.PMax * v.PowerFactor, 0, static_cast<uint8_t>(v.PowerDecimals)) + " " + v.PowerUnit;
-    if (n > 1) ch.Title += "  (-" + ReStr(s.LossPC, 0, 1) + " %)";
+    // The change from the step before, its sign written once: a loss falls ("-5.9 %"), a gain (modules better
+    // than their label) rises ("+1.2 %").
+    if (n > 1) ch.Title += std::string("  (") + (s.LossPC < 0 ? "+" : "-") + ReStr(std::fabs(s.LossPC), 0, 1) + " %)";
     out.Marks.push_back({{s.VMax, s.IMax}, 1, 1, 0.8, ch.Color});
     out.Channels.push_back(std::move(ch));
   }

@@ -214,6 +214,16 @@ tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor) {
   return rec;
 }
 
+tErrorRec FillGlobPHistosKeepingPlane(TMainArray& aArray, bool aBeamNor) {
+  TPlanCapteurs* plane = aArray.PlanCaptParent();
+  if (plane == nullptr) return {};
+  const double tilt = plane->InclPlR, azim = plane->AzPlR;
+  tErrorRec rec = FillGlobPHistos(aArray, aBeamNor);
+  plane->InclPlR = tilt;
+  plane->AzPlR = azim;
+  return rec;
+}
+
 tErrorRec TGlobPHistoShare::Fill(TMainArray& bArray) {
   bool filledHere = false;
   std::call_once(fOnce, [&] {

@@ -43,6 +43,9 @@ void MeanClassTemperatures(THistogramme& bHisto);
 
 // FillGlobPHisto for every orientation of the collector plane; the first error is returned.
 tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor);
+// FillGlobPHistos with the plane's tilt and azimuth put back afterwards: what a window that shows the plane (the
+// dashboard, the system dialogs) fills, the plane its own inputs left unchanged.
+tErrorRec FillGlobPHistosKeepingPlane(TMainArray& aArray, bool aBeamNor);
 
 // The plane-irradiance histograms of arrays that all see one collector plane, site and project meteo (the lines of
 // a batch, the runs of a tool that change none of the three), filled once: the first Fill fills its array as

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "base/environment/init_var.h"
+#include "project/array/main_array.h"
+#include "components/pv_module/iam.h"
+#include "project/array/sub_array.h"
 #include "project/project/demo_off_grid.h"
 #include "project/project/demo_project.h"
 #include "project/project/project.h"
@@ -47,6 +50,20 @@ void PrepareNewProjectVariant(TVCalcul& bVariant, const std::string& aTitle, tSy
   const tSystemType kind = NewProjectKind(aKind);
   // The DC grid takes the grid demo's array as its dialog does on opening: the same modules, fed to a DC line.
   if (bVariant.Systeme && bVariant.Systeme->SystemType != kind) bVariant.Systeme->SystemType = kind;
+  // A module quality loss on its default is the module's (its power tolerance), and its three stored figures are
+  // one: written as the run and the losses dialog take them, so that the dialog's OK finds nothing to change.
+  if (TMainArray* a = bVariant.GetMainArray())
+    for (int i = 1; i <= a->NSubArrays(); ++i)
+      if (TSubArray* s = a->SubArray(i)) {
+        if (s->CalculBit(sa_bits::kDefaultPQuality))
+          s->PQualityModP = s->PQualityModU = s->PQualityModI = s->GetPQualityModP();
+        // A sub-array that takes its module's incidence law holds that law (as the losses dialog shows it).
+        if (s->UsesIAMModule() && s->PVModule && s->PVModule->IAM) {
+          if (!s->IAM) s->IAM = std::make_unique<TIAM>(s);
+          s->IAM->CopyInst(*s->PVModule->IAM);
+          s->IAM->SetParentObj(s);
+        }
+      }
   // Results and costs are the demo's: none is the new system's.
   bVariant.RAZSimul();
   bVariant.EcoEvaluation = {};

@@ -177,7 +177,8 @@ std::string TrackingNotice(const TPlanCapteurs& p) {
   else
     s += ", backtracking off";
   if (rows || p.IsBacktracking())
-    s += " (GCR " + ReStr(p.GetGCR(true), 0, 2) + ": width " + ReStr(p.GetWidth(true), 0, 2) + " m, pitch " +
+    // The ground cover ratio of the collectors' width over the pitch, as the orientation dialog and the report say.
+    s += " (GCR " + ReStr(p.GetGCR(false), 0, 2) + ": width " + ReStr(p.GetWidth(false), 0, 2) + " m, pitch " +
          ReStr(p.Pitch, 0, 2) + " m)";
   return s;
 }

@@ -301,10 +301,13 @@ void TSystemeAddForm::BuildP50P90Page() {
 
 TSystemeAddForm::~TSystemeAddForm() = default;
 
-int TSystemeAddForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+int TSystemeAddForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
+  if (bChanged != nullptr) *bChanged = false;
   if (!bVariant.Systeme) return mrCancel;
   TSystemeAddForm form(aParent, bVariant);
-  return form.Execute();
+  const int result = form.Execute();
+  if (bChanged != nullptr) *bChanged = result == mrOk && (form.SystemChanged() || form.P50Changed());
+  return result;
 }
 
 bool TSystemeAddForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }

@@ -68,8 +68,8 @@ class TSystemeAddForm : public TFormAnc {
   TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant);
   ~TSystemeAddForm() override;
   // Runs the dialog modally on the variant's system (a P50-P90 definition is made when it has none); its modal
-  // result.
-  static int Execute(QWidget* aParent, TVCalcul& bVariant);
+  // result. bChanged, when given, tells whether OK changed what the simulation or the report reads.
+  static int Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged = nullptr);
   using TFormAnc::Execute;
 
   // The page to open on, when it shows; otherwise the first of the rule (-1).

@@ -25,6 +25,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/system_schema_form.h"
 #include "util/core/texts.h"
@@ -172,8 +173,8 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
 
   // Cancel gives back all the dialog changes, from before opening makes the system a DC grid: the array with its
   // module, and the system with the DC grid's figures.
-  KeepWholeCopy(fArray);
-  KeepWholeCopy(fSys);
+  fArrayCopy = &KeepWholeCopy(fArray);
+  fSysCopy = &KeepWholeCopy(fSys);
   TakeWholeCopies();
 
   ChooseModule = [this]() -> std::unique_ptr<TObjPV> {
@@ -186,11 +187,14 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
 
 TSystemegridDCForm::~TSystemegridDCForm() = default;
 
-int TSystemegridDCForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+int TSystemegridDCForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
+  if (bChanged != nullptr) *bChanged = false;
   if (!bVariant.Systeme || bVariant.GetMainArray() == nullptr || bVariant.GetMainArray()->SubArrayEff() == nullptr)
     return mrCancel;
   TSystemegridDCForm form(aParent, bVariant);
-  return form.Execute();
+  const int result = form.Execute();
+  if (bChanged != nullptr) *bChanged = result == mrOk && form.Changed();
+  return result;
 }
 
 void TSystemegridDCForm::OnExecute() {
@@ -330,6 +334,11 @@ void TSystemegridDCForm::ModelGivenBack() {
 int TSystemegridDCForm::CanClose() {
   if (ModifValues({kDcRegulGeneralId, kDcRegulStringsId, kDcRegulSerieId})) fSys.SetSimulParEdited();
   if (ModifValues({kDcNSerieId, kDcNStringsId})) fSub->SetSimulParEdited();
+  // A DC grid the dialog was given as it stands (a new project's, the array taken over on opening) is no change.
+  const TMainArray* arrayAtOpen = fArrayCopy->AtOpen();
+  const TSysteme* sysAtOpen = fSysCopy->AtOpen();
+  fChanged = arrayAtOpen == nullptr || sysAtOpen == nullptr || ArrayChanged(fArray, *arrayAtOpen) ||
+             fSys.IsEqual(*sysAtOpen, 0xFFFFFFFFu, true) != 0;
   return mrOk;
 }
 

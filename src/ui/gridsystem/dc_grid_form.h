@@ -45,13 +45,16 @@ class TSystemegridDCForm : public TFormAnc {
   TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant);
   ~TSystemegridDCForm() override;
   // Runs the dialog modally on the variant (which must hold an array with a sub-array); its modal result.
-  static int Execute(QWidget* aParent, TVCalcul& bVariant);
+  // bChanged, when given, tells whether OK left the system or the array otherwise than they were at opening.
+  static int Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged = nullptr);
   using TFormAnc::Execute;
 
   // The module chosen in the database (null: none chosen); the database's choice window by default.
   std::function<std::unique_ptr<TObjPV>()> ChooseModule;
 
   TSubArray& SubArray() { return *fSub; }
+  // After OK: the system or the array differs from what the dialog was given.
+  bool Changed() const { return fChanged; }
   QLabel* Warning() const { return fWarning; }
   QLabel* Figures() const { return fFigures; }
   QLabel* LossLabel() const { return fLoss; }
@@ -76,6 +79,9 @@ class TSystemegridDCForm : public TFormAnc {
   TSysteme& fSys;
   TMainArray& fArray;
   TSubArray* fSub = nullptr;
+  const TWholeCopy<TMainArray>* fArrayCopy = nullptr;
+  const TWholeCopy<TSysteme>* fSysCopy = nullptr;
+  bool fChanged = false;
   double fTRefVoc = -10, fTRefOper = 50;
   int fNSerieDefault = 0, fNStringsDefault = 0;
 

@@ -47,6 +47,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_storage_rules.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
@@ -211,10 +212,13 @@ TGridStorageForm::~TGridStorageForm() {
   if (fUnavPane != nullptr) fUnavPane->SetPlot(nullptr);
 }
 
-int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
+  if (bChanged != nullptr) *bChanged = false;
   if (!bVariant.Systeme) return mrCancel;
   TGridStorageForm form(aParent, bVariant);
-  return form.Execute();
+  const int result = form.Execute();
+  if (bChanged != nullptr) *bChanged = result == mrOk && (form.fSysChanged || form.fStorageChanged);
+  return result;
 }
 
 TUnavailability* TGridStorageForm::Unavail() const { return fStorage->Unavail(); }
@@ -659,7 +663,16 @@ void TGridStorageForm::OnExecute() {
   if (!limit.Enabled) fGridLimit->setToolTip(UiText("UiGridLimitNoArrayPower"));
   for (tDischargingStrategy d : {dsImmediate, dsAfterSunset, dsMinHour, dsMinMaxHour})
     fDischStrategy->addItem(UiText(GsDischKey(d)), static_cast<int>(d));
-  t.AddRecEnum(kGsDischStrategyId, [&s] { return static_cast<int>(s.DischStrategy); },
+  // A storage that never had a discharging strategy (none chosen yet, "No storage") shows the first of the list,
+  // which the strategies that discharge start from: a value the list has not would keep OK from closing, its
+  // page hidden.
+  t.AddRecEnum(kGsDischStrategyId,
+               [&s] {
+                 const tDischargingStrategy d = s.DischStrategy;
+                 return static_cast<int>(d == dsImmediate || d == dsAfterSunset || d == dsMinHour || d == dsMinMaxHour
+                                             ? d
+                                             : dsImmediate);
+               },
                [&s](int v) { s.DischStrategy = static_cast<tDischargingStrategy>(v); }, fDischStrategy);
   t.AddRecInt(kGsDischHminId, 5, 23, s.HourBegDisch, fDischHmin, clip);
   t.AddRecInt(kGsDischHmaxId, 0, 23, s.HourEndDisch, fDischHmax, clip);
@@ -780,7 +793,9 @@ void TGridStorageForm::Refresh() {
   if (!fCheck.HasErrorOrWarning() && s.Strategy != gsNoStorage && s.PMaxCharge > 0.1 && s.PMaxDisch > 0.1)
     (void)s.Transfer_To_Controllers();
   if (!fCheck.HasErrorOrWarning()) {
-    tErrOptions o = eoDialog;
+    // "No storage" is a strategy chosen: the dialog's call to choose one is no fault of it (the check's note
+    // that the variant has no storage, not shown).
+    tErrOptions o = s.Strategy == gsNoStorage ? tErrOptions{} : tErrOptions{eoDialog};
     if (fIsNewBattPack) o.Include(eoParam1);
     fCheck = checks.VerifGridStorage(o, ecNone);
   }
@@ -889,6 +904,13 @@ void TGridStorageForm::RefreshPack() {
                                                fSys.NomFBattery + ")")
                         : UiText("ChooseBatteryModel"));
   fOpenBattery->setEnabled(has);
+  // The battery's state on its button: none chosen, its own check's error, or fine.
+  if (!has) {
+    ShowStatus(fOpenBattery, tStatusPicture::GreenOff);
+  } else {
+    const tErrorRec r = const_cast<TBattery*>(batt)->VerifBattery(tErrOptions{eoDialog}, ecNone);
+    ShowStatus(fOpenBattery, StatusPictureOf(r, false), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+  }
   // Peak shaving under a grid limit below 1 kW needs no pack sizing.
   const bool counts = has && !(fStorage->Strategy == gsPeakShaving && fSys.PLimGrid < 1);
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),

@@ -75,7 +75,8 @@ class TGridStorageForm : public TFormAnc {
   // Closes as every dialog does; the closing, whatever its result, is logged with the outages as they were at opening.
   void done(int aResult) override;
   // Runs the dialog modally on the variant (a storage is made when it has none); its modal result.
-  static int Execute(QWidget* aParent, TVCalcul& bVariant);
+  // bChanged, when given, tells whether OK left the system or its storage otherwise than they were at opening.
+  static int Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged = nullptr);
   using TFormAnc::Execute;
 
   // The file to read the grid outages from, and the file to export them to (empty: none chosen); the file

@@ -138,23 +138,6 @@ class TKeepPlaneOrientation {
   double fTilt = 0, fAzim = 0;
 };
 
-// A status picture: a coloured dot on the button (the property "status" names it for the tests).
-void ShowStatus(QPushButton* aButton, tStatusPicture aPicture, const QString& aHint = {}) {
-  static const QColor colours[] = {QColor(160, 208, 160), QColor(0, 192, 0), QColor(255, 128, 0), QColor(255, 0, 0)};
-  QPixmap dot(12, 12);
-  dot.fill(Qt::transparent);
-  {
-    QPainter p(&dot);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colours[static_cast<int>(aPicture)]);
-    p.drawEllipse(1, 1, 10, 10);
-  }
-  aButton->setIcon(QIcon(dot));
-  aButton->setProperty("status", static_cast<int>(aPicture));
-  aButton->setToolTip(aHint);
-}
-
 QLabel* ValueLabel(QWidget* aParent, const char* aName) {
   auto* l = new QLabel(aParent);
   l->setObjectName(QLatin1String(aName));
@@ -871,10 +854,7 @@ void TSystemegridForm::OnExecute() {
     s->IsDefNomFInvIN = !s->NomFInverter.empty();
   }
   // The irradiance histograms of the orientations: the overload loss and the inverter proposals read them.
-  {
-    const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
-    (void)FillGlobPHistos(a, a.IsConcentrating());
-  }
+  (void)FillGlobPHistosKeepingPlane(a, a.IsConcentrating());
   a.SelectSubArray(1);
   fSub = a.SubArrayEff();
   // How long the opening takes, step by step: the shared component lists are the slow part on a large database.

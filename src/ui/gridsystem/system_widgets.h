@@ -10,10 +10,34 @@
 #include <QSize>
 #include <QString>
 
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
 #include "ui/framework/form_anc.h"
+#include "ui/gridsystem/grid_system_rules.h"
 #include "ui/framework/plot_form.h"
 
 namespace tarvik::ui {
+
+// A status picture: a coloured dot on the button (the property "status" names it for the tests).
+inline void ShowStatus(QPushButton* aButton, tStatusPicture aPicture, const QString& aHint = {}) {
+  static const QColor colours[] = {QColor(160, 208, 160), QColor(0, 192, 0), QColor(255, 128, 0), QColor(255, 0, 0)};
+  QPixmap dot(12, 12);
+  dot.fill(Qt::transparent);
+  {
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[static_cast<int>(aPicture)]);
+    p.drawEllipse(1, 1, 10, 10);
+  }
+  aButton->setIcon(QIcon(dot));
+  aButton->setProperty("status", static_cast<int>(aPicture));
+  aButton->setToolTip(aHint);
+}
+
 
 // The module's model: the program's own (id 0) or the Sandia model (id 1), for a module that brings the latter.
 struct TModelUsedChoice {

@@ -856,7 +856,10 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
     s->LightSoaking = soakDefault;
   }
   if (aSender == fLightSoakModule && s->Calcul2Bit(kLightSoakFromModule)) s->SetCalcul2Bit(kLightSoakDefault, false);
-  if (s->Calcul2Bit(kLightSoakDefault) || s->Calcul2Bit(kLightSoakFromModule)) s->SetLightSoakingEff();
+  // Only a CIS module soaks: the flags of another module's sub-array count for nothing and stay as they were (the
+  // figure's update would clear them, a change the user did not make).
+  if (m != nullptr && m->Technol == mtCIS && (s->Calcul2Bit(kLightSoakDefault) || s->Calcul2Bit(kLightSoakFromModule)))
+    s->SetLightSoakingEff();
   for (QWidget* w : {static_cast<QWidget*>(fLID), static_cast<QWidget*>(fLIDDef)}) SetRowVisible(w, crystalline);
   fLIDDef->setVisible(crystalline);
   fLIDModule->setVisible(crystalline && s->IsLidLossModDefined());

@@ -541,8 +541,11 @@ void TProjectForm::OnPlane() {
   TPlanCapteurs* plane = fSession.Variant()->GetPlanCapteurs();
   if (plane == nullptr) return;
   TOrientationForm dlg(this, kOrientCallVariant, fSession.Variant(), *plane);
-  // A plane changed makes the last run's results those of another plane.
-  if (dlg.Execute() == mrOk && dlg.Changed()) VariantResultsReset();
+  // A plane changed makes the last run's results those of another plane, and the year on it another year.
+  if (dlg.Execute() == mrOk && dlg.Changed()) {
+    VariantResultsReset();
+    fSession.FillIrradianceHistograms();
+  }
   Refresh();
 }
 
@@ -575,6 +578,12 @@ void TProjectForm::OnHorizon() {
   const TGeoSite* site = variant->GetSiteEff() != nullptr ? variant->GetSiteEff() : variant->GetSitePrj();
   const bool had = variant->Horizon != nullptr;
   if (!had) variant->Horizon = std::make_unique<TStoredHorizon>(variant);
+  // What the horizon needed saving before is no change the dialog made (a variant read may need it already).
+  const bool neededSaving = variant->Horizon->NeedsSaving();
+  // A horizon without a line gets a name and the site's position in the dialog: kept as it was when it still has
+  // none after OK.
+  TStoredHorizon before(variant);
+  before.CopyInst(*variant->Horizon);
   THorizonForm dlg(this);
   if (const TPlanCapteurs* plane = variant->GetPlanCapteurs()) {
     TOrientParams orient;
@@ -587,8 +596,12 @@ void TProjectForm::OnHorizon() {
   }
   dlg.HauteurAzimutOpt |= 1 << 4;
   const int result = dlg.Execute(site, *variant->Horizon);
-  if (result == mrOk && variant->Horizon->NeedsSaving()) fSession.SetModified();
-  if (result != mrOk && !had) variant->Horizon.reset();
+  const bool lineless = result == mrOk && !before.Horizon.IsDefined() && !variant->Horizon->Horizon.IsDefined() &&
+                        variant->Horizon->Horizon.HorizonLine().empty() && before.Horizon.HorizonLine().empty();
+  if (lineless) variant->Horizon->CopyInst(before);
+  if (result == mrOk && !neededSaving && variant->Horizon->NeedsSaving()) fSession.SetModified();
+  // One made for the dialog and left without a line is none: the variant stays without one.
+  if ((result != mrOk || lineless) && !had) variant->Horizon.reset();
   Refresh();
 }
 
@@ -596,7 +609,8 @@ void TProjectForm::OnSystem() {
   TVCalcul* variant = fSession.Variant();
   if (variant == nullptr || variant->Systeme == nullptr) return;
   if (variant->Systeme->SystemType == stDCGrid) {
-    if (TSystemegridDCForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    bool changed = false;
+    if (TSystemegridDCForm::Execute(this, *variant, &changed) == mrOk && changed) fSession.SetModified();
     Refresh();
     return;
   }
@@ -625,8 +639,11 @@ void TProjectForm::OnSystem() {
 void TProjectForm::OnSystemDialog(bool aGridStorage) {
   TVCalcul* variant = fSession.Variant();
   if (variant == nullptr || !variant->Systeme) return;
-  const int result = aGridStorage ? TGridStorageForm::Execute(this, *variant) : TSystemeAddForm::Execute(this, *variant);
-  if (result == mrOk) fSession.SetModified();
+  // A dialog closed with OK as it opened leaves the variant as it was: nothing to save.
+  bool changed = false;
+  const int result = aGridStorage ? TGridStorageForm::Execute(this, *variant, &changed)
+                                  : TSystemeAddForm::Execute(this, *variant, &changed);
+  if (result == mrOk && changed) fSession.SetModified();
   Refresh();
 }
 
@@ -660,7 +677,8 @@ void TProjectForm::OnNearShadings() {
     if (OnNearShadingsDialog) OnNearShadingsDialog(aDialog);
   });
   if (result == mrOk && changed) fSession.SetModified();
-  if (result != mrOk && !had) variant->ShdScene.reset();
+  // The empty scene made for the dialog stays only when the user made something of it.
+  if ((result != mrOk || !changed) && !had) variant->ShdScene.reset();
   Refresh();
 }
 

@@ -471,10 +471,10 @@ void TResultForm::UpdateSubArray() {
   fPNom->setText(RQ(ReStrSignif(s->PNomPV(0, 0), 0, 3, 2)));
   if (TPVModule* m = s->PVModule.get()) {
     fModule->setText(m->Commercial ? RQ(m->Commercial->Model) : QString());
-    // The module's maximum power point at standard conditions.
-    (void)m->PMaxPV(1000, 25, 1, 1e-5);
-    fVmpp->setText(RQ(ReStr(m->VMax, 0, 1)));
-    fImpp->setText(RQ(ReStrSignif(m->IMax, 0, 3, 1)));
+    // The array's maximum power point at standard conditions, beside its nominal power.
+    const TArrayMpp mpp = ArrayMppAtStc(*s);
+    fVmpp->setText(RQ(ReStr(mpp.Voltage, 0, 1)));
+    fImpp->setText(RQ(ReStrSignif(mpp.Current, 0, 3, 1)));
   }
   static const TUnits kInitialUnits;
   const TSubArrayRows rows = SubArrayRows(*v, fSession.RunObjects() != nullptr ? fSession.RunObjects()->Systeme : nullptr,

@@ -8,6 +8,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
+#include "components/pv_module/pv_module.h"
 #include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
 #include "project/array/sub_array.h"
@@ -100,6 +101,13 @@ void PumpingRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSu
 }
 
 }  // namespace
+
+TArrayMpp ArrayMppAtStc(TSubArray& aSub) {
+  TPVModule* m = aSub.PVModule.get();
+  if (m == nullptr) return {};
+  (void)m->PMaxPV(1000, 25, 1, 1e-5);
+  return {m->VMax * aSub.NModSerie, m->IMax * aSub.NStringCh};
+}
 
 TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,
                            const TUnits& aUnits) {

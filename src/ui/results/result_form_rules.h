@@ -59,6 +59,14 @@ struct TSubArrayRows {
 TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSubArray& aSub,
                            const TUnits& aUnits);
 
+// The sub-array's maximum power point at standard conditions (1000 W/m2, 25 C), as the panel's "MPP voltage" and
+// "MPP current" rows show it beside the array's nominal power: the module's point with the modules in series (V)
+// and the strings in parallel (A), the wiring not counted. Zero without a module.
+struct TArrayMpp {
+  double Voltage = 0, Current = 0;
+};
+TArrayMpp ArrayMppAtStc(TSubArray& aSub);
+
 // The graphs the four images may show: those of aPlots, in list order, that are predefined for the system kind.
 struct TGraphOffer {
   std::string Comment;

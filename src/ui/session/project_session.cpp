@@ -23,6 +23,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/project/new_project.h"
@@ -38,6 +39,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
+#include "simulation/output/yearly_balance.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "meteo/meteo.h"
 #include "plot/simulation/normalised_plot.h"
@@ -414,6 +416,9 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   // components before the variant, which names them.
   if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
+    // The file keeps the areas their states call significant (an empty horizon is dropped): states of now, so
+    // that the file is the same whether or not a window showed them before.
+    (void)fVariant->SetAllVEStatus();
     const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
                                 ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
                                 : std::string(".VC0");
@@ -430,8 +435,10 @@ tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan)
   std::error_code ec;
   // The components first: a project that is written can then find them.
   if (tErrorRec r = CopyComponentsForFolder(folder); !r.HasNoFatalError()) return r;
-  if (fVariant)
+  if (fVariant) {
     if (tErrorRec r = WriteComponentsWithoutFile(*fVariant, folder); !r.HasNoFatalError()) return r;
+    (void)fVariant->SetAllVEStatus();  // as Save does
+  }
   // Every new file is written whole into a work folder beside the target before any file there changes; a work
   // folder left by a save that was killed goes now.
   RemoveStaleSaveTemporaries(folder);
@@ -510,7 +517,17 @@ tErrorRec TProjectSession::SelectVariant(int aIndex) {
   if (aIndex < 0 || aIndex >= static_cast<int>(fVariantFiles.size())) return SessionError("no such variant");
   if (tErrorRec r = LoadVariantFile(fVariantFiles[static_cast<size_t>(aIndex)]); !r.HasNoFatalError()) return r;
   fCurrent = aIndex;
+  FillIrradianceHistograms();
   return {};
+}
+
+void TProjectSession::FillIrradianceHistograms() {
+  // The checks of the array's sizing (the inverter's overload loss) read the year's plane irradiance: filled for
+  // the variant shown, so that the dashboard judges the design as the system dialog and the run do, whether or
+  // not that dialog was opened.
+  if (!fVariant || !fProject || !fProject->MeteoPrj || fVariant->GetMainArray() == nullptr) return;
+  TMainArray& a = *fVariant->GetMainArray();
+  (void)FillGlobPHistosKeepingPlane(a, a.IsConcentrating());
 }
 
 tErrorRec TProjectSession::CopyVariant() {
@@ -642,17 +659,41 @@ tErrorRec TProjectSession::ChooseMeasuredData(const std::string& aPath) {
   return r;
 }
 
+namespace {
+
+// Two sites alike in all they hold but their names of file and record: what each writes, compared.
+bool SameSiteValues(const TGeoSite& aOne, const TGeoSite& aOther) {
+  const auto written = [](const TGeoSite& aSite, const TGeoSite& aNamedAs) {
+    TGeoSite copy;
+    copy.CopyInst(aSite);
+    copy.Comment = aNamedAs.Comment;
+    copy.NomF = aNamedAs.NomF;
+    copy.CheminS = aNamedAs.CheminS;
+    std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+    (void)copy.Write(*out);
+    return out->TakeText();
+  };
+  return written(aOne, aOne) == written(aOther, aOne);
+}
+
+}  // namespace
+
 tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
   TGeoSite site;
   if (site.ReadObjet(aPath) != 0) return site.LastReadError;
+  // The site the variant already runs at, saved again as it was (under a name of the site list), is no change.
+  const bool same = fVariant->SiteSimul && SameSiteValues(*fVariant->SiteSimul, site);
   fProject->SetSitePrj(site);
   if (!fVariant->SiteSimul) fVariant->SiteSimul = std::make_unique<TGeoSite>();
   fVariant->SiteSimul->CopyInst(site);
   fSiteFile = fs::path(aPath).filename().string();
   std::error_code ec;
   fSitePath = fs::absolute(aPath, ec).string();
-  fModified = true;
+  if (!same) {
+    fModified = true;
+    FillIrradianceHistograms();
+  }
   return {};
 }
 
@@ -676,6 +717,7 @@ tErrorRec TProjectSession::ChooseMeteo(const std::string& aPath) {
   fProject->SetMeteoPrj(std::unique_ptr<TMeteo>(meteo));
   fProject->NomFMeteo = fs::path(aPath).filename().string();
   fModified = true;
+  FillIrradianceHistograms();
   return r;
 }
 
@@ -813,22 +855,17 @@ void TProjectSession::TakeResults(std::unique_ptr<TVariantRunSource> aSource, st
   ClearResults();
   TVarSimulList& L = *aSource->Objects.VarList;
   const tSystemType kind = aSource->Objects.SystemKind;
-  std::vector<TVarIdent> vars = {viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP, viEArray};
-  if (kind == stBattery) {
-    vars.insert(vars.end(), {viE_Load, viE_User, viE_Miss});
-  } else if (kind == stPumping) {
-    vars.insert(vars.end(), {viE_PmpOp, viE_Hydro, viWPumped, viW_Used, viW_Miss});
-  } else {
-    vars.insert(vars.end(), {viE_Grid, viPR});
-  }
+  // The command line's yearly balance, with the performance ratio of a system that delivers energy.
+  std::vector<TVarIdent> vars = YearlyBalanceVars(kind);
+  if (kind != stBattery && kind != stPumping) vars.push_back(viPR);
   for (const TVarIdent v : vars) {
     if (!L.Contains(v)) {
       if (v == viPR) {
-        // Without the run's own variable: the energy injected over what the nominal power gives at the plane's
+        // Without the run's own variable: the energy delivered over what the nominal power gives at the plane's
         // irradiation.
         const double pNom = aSource->Objects.Array != nullptr ? aSource->Objects.Array->PNomPV(0, 0) : 0.0;
         const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
-        const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+        const double eGrid = L.ValueN(DeliveredEnergyVar(kind), 14, vaYear, uikWh, 1.0);
         if (pNom > 0 && inc > 0)
           fYearly.push_back({"PR", FixedStr(eGrid / (pNom * inc), VarPrintDecimals(tUnitVarType::vtFactor)), ""});
       }

@@ -162,6 +162,10 @@ class TProjectSession {
   // The warning that the meteo data were measured farther from the variant's site than the hidden parameter
   // allows, in the words the command line prints before a run; empty when they are near enough.
   std::string SiteMeteoDistanceWarning() const;
+  // The variant's array gets the year's plane-irradiance histograms of the project's meteo (what its sizing checks
+  // read): done when a variant is shown and when its site or meteo change; the dashboard asks again when the plane
+  // changed.
+  void FillIrradianceHistograms();
 
   // ---- Checks ----
   // The variant's check before a run (its message; severity in the record).

@@ -382,12 +382,18 @@ TEST(ArrayLossPlot, OneCurvePerStepWithItsLoss) {
     s.VMax = 20, s.IMax = 9.5 - k, s.PMax = 20 * (9.5 - k);
     s.LossPC = k == 1 ? 0 : 100.0 / 17;
   }
+  // A third step gains: 150 W to 151.8 W is 1.2 % more.
+  TArrayPlotStep& gain = v.Steps.emplace_back(v.Steps.back());
+  gain.Step = 3;
+  gain.PMax = 151.8;
+  gain.LossPC = -1.2;
   v.GlobalLossPC = 100.0 / 17;
   const TCurveSetContent c = ArrayLossPlotContent(v);
-  ASSERT_EQ(c.Channels.size(), 2u);
+  ASSERT_EQ(c.Channels.size(), 3u);
   EXPECT_EQ(c.Channels[0].Title, "170 W");
   EXPECT_EQ(c.Channels[1].Title, "150 W  (-5.9 %)");
-  ASSERT_EQ(c.Marks.size(), 2u);
+  EXPECT_EQ(c.Channels[2].Title, "152 W  (+1.2 %)");
+  ASSERT_EQ(c.Marks.size(), 3u);
   EXPECT_DOUBLE_EQ(c.Marks[1].At.Y, 7.5);
   EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 42);
 }
