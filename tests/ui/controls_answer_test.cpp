@@ -6,10 +6,12 @@
 // - a signal of its own connected, beyond what Qt itself connects (a menu to its entries, a tool button to its
 //   action, a button box to its buttons...: measured on fresh objects placed as the control is);
 // - a binding of the dialog framework (its transfer controller watches the control; a check box read back on OK);
-// - its group, menu or tool button connected (a menu whose handler takes the entry chosen);
+// - its group, menu or tool button connected (a menu whose handler takes the entry chosen), or for a radio button
+//   the toggle of the button it unchecks;
 // - a sub-menu with entries.
 // A control that answers none of these does nothing when pressed: the fault of a button whose handler was never
-// connected. The controls known to do nothing are listed in the table below, each with its reason; every other one
+// connected. The controls known to do nothing, or read only later (a check box the window reads on OK), are listed
+// in the table below, each with its reason; every other one
 // fails the test, all of them in one message, and a line of the table that no longer meets an inert control fails
 // it too (the control was mended: remove its line). TARVIK_CONTROLS_WRITE=<file> writes every control met, answered
 // or not, to that file (window, control, kind, answered, text).
@@ -49,6 +51,7 @@
 #include <QVBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -360,7 +363,6 @@ class TPopupCatcher : public QObject {
     qApp->installEventFilter(this);
   }
   ~TPopupCatcher() override { qApp->removeEventFilter(this); }
-  int Menus = 0;
 
  protected:
   bool eventFilter(QObject* aObject, QEvent* aEvent) override {
@@ -368,7 +370,6 @@ class TPopupCatcher : public QObject {
     auto* w = static_cast<QWidget*>(aObject);
     if (!w->isWindow() || w == &fWindow) return false;
     if (auto* menu = qobject_cast<QMenu*>(w)) {
-      ++Menus;
       fRead(*menu);
       QMetaObject::invokeMethod(menu, &QWidget::close, Qt::QueuedConnection);
     } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
@@ -423,20 +424,35 @@ class TControlsVisit {
       if (!a->shortcut().isEmpty() && a->menu() == nullptr) Action(*a, {}, {});
   }
 
-  // The window on each page of its page controls.
+  // The window on each page of its page controls, with the context menus of what each page shows.
   void LookOnEveryPage() {
-    fTabsDone.clear();
-    LookOnPages();
+    // The context menus in a pass of their own: a right click chooses an item, which may change what the pages show.
+    for (const bool menus : {false, true}) {
+      fTabsDone.clear();
+      fContextMenus = menus;
+      LookOnPages();
+    }
   }
 
+  // A button pressed whose handler pops up a menu (the menu of a tool bar's hidden buttons): the menu read as
+  // aPath's entries.
+  void PressForMenu(QAbstractButton& aButton, const QString& aPath) {
+    if (!aButton.isVisible() || !aButton.isEnabled()) return;
+    fPopupPath = aPath;
+    aButton.click();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    fPopupPath = QStringLiteral("(popup)");
+  }
+
+ private:
   // The context menus of the lists, trees and views shown: a right click on the first item (or the middle of a
   // control that is no list), the menu read as it pops up and closed; a window opened instead is closed too.
   void LookAtContextMenus();
 
- private:
   // Each page control met once.
   void LookOnPages() {
-    LookNow();
+    if (fContextMenus) LookAtContextMenus();
+    else LookNow();
     for (QTabWidget* tabs : fWindow.findChildren<QTabWidget*>()) {
       if (QtInternal(tabs) || !tabs->isVisibleTo(&fWindow) || !fTabsDone.insert(tabs).second) continue;
       const int current = tabs->currentIndex();
@@ -536,6 +552,8 @@ class TControlsVisit {
   std::vector<TControlSeen>& fSeen;
   std::set<const QObject*> fDone;
   std::set<const QTabWidget*> fTabsDone;
+  std::set<const QWidget*> fRightClicked;
+  bool fContextMenus = false;
   QString fPopupPath = QStringLiteral("(popup)");
   tarvik_testing::TMessageHook fMessages;
   TPopupCatcher fCatcher;
@@ -548,27 +566,41 @@ void TControlsVisit::LookAtContextMenus() {
     const bool custom = w->contextMenuPolicy() == Qt::CustomContextMenu &&
                         TReceivers::Count(*w, SIGNAL(customContextMenuRequested(QPoint))) > 0;
     const bool own = w->contextMenuPolicy() == Qt::DefaultContextMenu && ProgramClass(*w);
-    if (custom || own) targets.emplace_back(w);
+    if ((custom || own) && fRightClicked.insert(w).second) targets.emplace_back(w);
   }
   for (const QPointer<QWidget>& w : targets) {
     if (w == nullptr || !w->isVisible()) continue;
+    // Where the user right-clicks: the middle; in a list or a tree its first item and that item's first child
+    // (a tree's nodes of two levels offer menus of their own).
     QWidget* at = w;
-    QPoint point(w->width() / 2, w->height() / 2);
+    std::vector<QPoint> points = {QPoint(w->width() / 2, w->height() / 2)};
     if (auto* view = qobject_cast<QAbstractItemView*>(w.data())) {
       at = view->viewport();
-      point = QPoint(at->width() / 2, at->height() / 2);
-      if (view->model() != nullptr && view->model()->rowCount(view->rootIndex()) > 0) {
-        const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
-        view->setCurrentIndex(first);
-        const QRect r = view->visualRect(first);
-        if (r.isValid()) point = r.center();
+      points = {QPoint(at->width() / 2, at->height() / 2)};
+      const QAbstractItemModel* model = view->model();
+      if (model != nullptr && model->rowCount(view->rootIndex()) > 0) {
+        points.clear();
+        const QModelIndex first = model->index(0, 0, view->rootIndex());
+        std::vector<QModelIndex> items = {first};
+        if (model->rowCount(first) > 0) {
+          if (auto* tree = qobject_cast<QTreeView*>(view)) tree->expand(first);
+          items.push_back(model->index(0, 0, first));
+        }
+        for (const QModelIndex& i : items) {
+          view->setCurrentIndex(i);
+          const QRect r = view->visualRect(i);
+          if (r.isValid()) points.push_back(r.center());
+        }
       }
     }
     fPopupPath = QStringLiteral("%1 (context menu)").arg(
         w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName());
-    QContextMenuEvent event(QContextMenuEvent::Mouse, point, at->mapToGlobal(point));
-    QApplication::sendEvent(at, &event);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (const QPoint& point : points) {
+      if (w == nullptr || !at->isVisible()) break;
+      QContextMenuEvent event(QContextMenuEvent::Mouse, point, at->mapToGlobal(point));
+      QApplication::sendEvent(at, &event);
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
   }
   fPopupPath = QStringLiteral("(popup)");
 }
@@ -580,6 +612,8 @@ constexpr const char* kEditorPanelActions[] = {"EditGCRAction",         "EditZon
 
 // The editor with each of its tool panels open in turn, all its objects chosen first (the panels of a selection).
 void LookAtEditorPanels(TPerspectiveForm& aEditor, TControlsVisit& bVisit) {
+  if (auto* more = aEditor.findChild<QAbstractButton*>(QStringLiteral("MoreToolbarsBtn")))
+    bVisit.PressForMenu(*more, QStringLiteral("MoreToolbarsBtn"));
   if (QAction* all = aEditor.Action("SelectAllObjectsAction"); all != nullptr && all->isEnabled()) all->trigger();
   QApplication::processEvents();
   bVisit.LookOnEveryPage();
@@ -760,7 +794,6 @@ TEST(ControlsAnswer, AControlAnswersByItsHandlerItsPlaceOrItsBindingNeverByQtsOw
     {
       TControlsVisit visit(window, seen);
       visit.LookOnEveryPage();
-      visit.LookAtContextMenus();
     }
     const auto it = std::find_if(seen.begin(), seen.end(), [](const TControlSeen& s) {
       return s.Control == QLatin1String("Ctl");
@@ -796,7 +829,6 @@ TEST(UiControls, EveryVisibleEnabledControlOfEveryWindowAnswers) {
       for (int i = 0; i < 3; ++i) QApplication::processEvents();
       TControlsVisit visit(window, seen);
       visit.LookOnEveryPage();
-      visit.LookAtContextMenus();
       if (auto* editor = dynamic_cast<TPerspectiveForm*>(&window)) LookAtEditorPanels(*editor, visit);
     };
     {
@@ -849,4 +881,5 @@ TEST(UiControls, EveryVisibleEnabledControlOfEveryWindowAnswers) {
 }
 
 }  // namespace tarvik::ui
+
 
