@@ -84,11 +84,6 @@ constexpr const char* kMendedElsewhere = "mended elsewhere, to be removed from t
 const std::vector<TInertControl>& KnownInertControls() {
   static const std::vector<TInertControl> list = {
       // Inert today, being mended.
-      {"GlobalShadingScene", "OpenShdSummaryAction", kMendedElsewhere},
-      {"GlobalShadingScene", "GroupedModifAction", kMendedElsewhere},
-      {"GlobalShadingScene", "SetupObserverPositionAction", kMendedElsewhere},
-      {"GlobalShadingScene", "EnablePartialShadingsAction", kMendedElsewhere},
-      {"BuildingObjectForm", "SetupObserverPositionAction", kMendedElsewhere},
       {"ConvertToTrackerForm", "TrackP1UpDownUp", kMendedElsewhere},
       {"ConvertToTrackerForm", "TrackP1UpDownDown", kMendedElsewhere},
       {"ConvertToTrackerForm", "TrackP2UpDownUp", kMendedElsewhere},
