@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "project/orientation/coll_plane.h"
 #include "shading/editing/scene_edit_session.h"
@@ -151,6 +152,67 @@ TEST(ConvertToTrackers, EachKindWritesItsOwnLimits) {
     if (c.Kind == ftTrackVertAxis) {
       EXPECT_DOUBLE_EQ(t.AxisPosX, 3.0);
       EXPECT_DOUBLE_EQ(t.AxisPosY, 4.0);
+    }
+  }
+}
+
+// The arrows beside each limit step the limit the chosen kind shows, a degree a click, within its bounds, from the
+// text the edit shows even before it is left; OK writes the stepped limits.
+TEST(ConvertToTrackers, ArrowsStepTheShownLimits) {
+  tarvik_testing::EnsureUiApp();
+  struct TPress {
+    int Row;  // 1 to 4
+    int Steps;  // up when positive
+  };
+  struct TCase {
+    const char* What;
+    int Item;
+    const char* Typed2;  // typed into row 2 (not left) before its arrows, or null
+    std::vector<TPress> Presses;
+    double Lo1, Hi1, Lo2, Hi2;  // the limits written, degrees: rotation, tilt or azimuth, then azimuth
+  };
+  const std::vector<TCase> cases = {
+      {"tilted axis, a rotation at its bound stays", 1, nullptr, {{1, 1}, {2, 1}, {2, -2}}, -89, 88, 0, 0},
+      {"tilted axis, from a typed rotation", 1, "30", {{2, 1}}, -90, 31, 0, 0},
+      {"vertical axis, azimuth in rows 1 and 2", 2, nullptr, {{1, 1}, {2, -1}}, -119, 119, 0, 0},
+      {"two axes, tilt then azimuth", 3, nullptr, {{1, -1}, {2, 2}, {3, 1}, {4, -1}}, -1, 82, -119, 119},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TShdTrackerField t;
+    bool closest = false;
+    EXPECT_EQ(RunOnTemplate(t, closest,
+                            [&c](TConvertToTrackerForm& d) {
+                              tarvik_testing::Choose(Child<QComboBox>(d, "ConvertToCBox"), c.Item);
+                              if (c.Typed2 != nullptr)
+                                tarvik_testing::RetypeEdit(Child<QLineEdit>(d, "TrackP2Edit"), c.Typed2);
+                              for (const TPress& p : c.Presses)
+                                for (int i = 0; i < std::abs(p.Steps); ++i)
+                                  tarvik_testing::Press(d, QStringLiteral("TrackP%1UpDown%2")
+                                                               .arg(p.Row)
+                                                               .arg(p.Steps > 0 ? QStringLiteral("Up")
+                                                                                : QStringLiteral("Down")));
+                              EXPECT_EQ(Child<QLineEdit>(d, "TrackP1Edit")->text(), QString::number(c.Lo1, 'f', 1));
+                              tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+                            }),
+              mrOk);
+    const TPlanCapteurs& ps = *t.TrackingPlane();
+    switch (t.FieldType()) {
+      case ftTrackTiltedAxis:
+        EXPECT_NEAR(ps.GetTrackPhiMin(), c.Lo1 * kConvDeg, 1e-6);
+        EXPECT_NEAR(ps.GetTrackPhiMax(), c.Hi1 * kConvDeg, 1e-6);
+        break;
+      case ftTrackVertAxis:
+        EXPECT_NEAR(ps.GetTrackAzimMin(), c.Lo1 * kConvDeg, 1e-6);
+        EXPECT_NEAR(ps.GetTrackAzimMax(), c.Hi1 * kConvDeg, 1e-6);
+        break;
+      case ftTrackTwoAxis:
+        EXPECT_NEAR(ps.GetTrackTiltMin(), c.Lo1 * kConvDeg, 1e-6);
+        EXPECT_NEAR(ps.GetTrackTiltMax(), c.Hi1 * kConvDeg, 1e-6);
+        EXPECT_NEAR(ps.GetTrackAzimMin(), c.Lo2 * kConvDeg, 1e-6);
+        EXPECT_NEAR(ps.GetTrackAzimMax(), c.Hi2 * kConvDeg, 1e-6);
+        break;
+      default: ADD_FAILURE() << "kind " << int(t.FieldType());
     }
   }
 }

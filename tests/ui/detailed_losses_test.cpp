@@ -212,6 +212,12 @@ TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
   Type(kLossUcId, QStringLiteral("20.03"));
   EXPECT_TRUE(Box(kLossMountSemiId)->isChecked());
   EXPECT_TRUE(Array->CalculBit(ma_bits::kMountSemi));
+  // The NOCT stays behind its warning until the user asks to see it; then it stays shown.
+  EXPECT_FALSE(Edit(kLossNOCTId)->isVisible());
+  EXPECT_FALSE(Dlg->Control<QRadioButton>(kLossNOCTLoadedId)->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("NOCTShowBtn")));
+  EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("NOCTInfoGroupB"))->isVisible());
+  EXPECT_TRUE(Edit(kLossNOCTId)->isVisible());
   // Open circuit: NOCT = 20 + alpha x 800 / U.
   EXPECT_EQ(Edit(kLossNOCTId)->text().toDouble(), std::round(20 + Array->Alpha * 800 / 20.03));
   // The module loaded at its maximum power point takes P / U off the NOCT (P = PNom x 0.8 / area).

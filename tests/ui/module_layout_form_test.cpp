@@ -26,12 +26,15 @@
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/framework/orientation_views.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/error_messages.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
@@ -447,6 +450,52 @@ TEST_F(ModuleLayoutFormTest, TheDashboardOpensTheEditorAndCancelDropsALayoutItMa
   ASSERT_NE(Variant->ModuleLayout, nullptr);
   EXPECT_EQ(Variant->ModuleLayout->NModDefined(0), 15);
   EXPECT_TRUE(Window->Session().Modified());
+}
+
+// A scene the layout cannot be laid on (no field in it; one the simulation refuses: partial shading factors without
+// their tables) is told once from the dashboard's button, before any window opens: no editor shows, and the layout
+// and the scene stay as they were.
+TEST_F(ModuleLayoutFormTest, ASceneTheLayoutCannotTakeIsToldBeforeAnyWindowOpens) {
+  struct TCase {
+    const char* What;
+    std::function<void(TVCalcul&)> Put;
+    QString Told;  // how the message starts
+  };
+  const TCase cases[] = {
+      {"a scene without any field", [](TVCalcul& v) { (void)v.CreateShdScene(); },
+       QStringLiteral("No shading scene defined")},
+      {"partial shading factors without their tables",
+       [](TVCalcul& v) {
+         ASSERT_TRUE(PutDemoShedsLayout(v));
+         dynamic_cast<TShdScene*>(v.Scene())->SetUsesPartialShadingsFactor(true);
+       },
+       QStringLiteral("Partial calculation")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_NO_FATAL_FAILURE(c.Put(*Variant));
+    Window->ProjectForm()->Refresh();
+    const tModLayoutState state = Layout().ModLayoutGlobState;
+    const auto fields = dynamic_cast<TShdScene*>(Variant->Scene())->ObjectsList.NFields();
+    tarvik_testing::TMessageHook hook;
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+      if (auto* dlg = dynamic_cast<TModuleLayoutForm*>(QApplication::activeModalWidget())) {
+        opened = true;
+        dlg->reject();
+      }
+    });
+    QTest::mouseClick(Window->ProjectForm()->ModuleLayoutButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_TRUE(hook.Messages()[0].Text.startsWith(c.Told)) << hook.Messages()[0].Text.toStdString();
+    EXPECT_TRUE(hook.Messages()[0].Text.endsWith(QString::fromStdString(GetErrorMessage(eiMLC_ValidScene3DRequired))))
+        << hook.Messages()[0].Text.toStdString();
+    EXPECT_EQ(Layout().ModLayoutGlobState, state);
+    EXPECT_EQ(dynamic_cast<TShdScene*>(Variant->Scene())->ObjectsList.NFields(), fields);
+    EXPECT_FALSE(Window->Session().Modified());
+  }
 }
 
 TEST_F(ModuleLayoutFormTest, EachHelpButtonOpensItsTopic) {

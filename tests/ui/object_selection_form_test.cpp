@@ -382,6 +382,37 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   f->close();
 }
 
+// The rows' menu at a right click: on a row not selected it selects that row alone, then offers the selection's
+// commands, Paste among them, which writes the clipboard's column into the row chosen. A read-only list offers
+// nothing that changes the scene.
+TEST_F(ObjectSelectionFormTest, TheRowsMenuSelectsTheRowClickedAndPastesIntoIt) {
+  auto f = Open(false, dcUser);
+  ClickRow(*f, 0);
+  const QString header = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scName)) + QStringLiteral("\r\n");
+  QApplication::clipboard()->setText(header + QStringLiteral("9;Roof West renamed\r\n"));
+  tarvik_testing::WithContextMenu(f->Tree(), f->Tree()->visualRect(f->Tree()->model()->index(2, 2)).center(),
+                                  [&f](QMenu& aMenu) {
+                                    EXPECT_EQ(aMenu.objectName(), QStringLiteral("TreeMenu"));
+                                    ASSERT_EQ(f->SelectedObjects.size(), 1u);
+                                    EXPECT_EQ(f->SelectedObjects[0]->Comment, "Roof West");
+                                    EXPECT_EQ(tarvik_testing::MenuEntries(aMenu).join(QLatin1Char(',')),
+                                              QStringLiteral("SelectAllAction,UnselectAllAction,ExpandAllAction,"
+                                                             "CollapseAllAction,-,ModifySelectedAction,CopyAction,"
+                                                             "PasteAction,PasteVOAction,DeleteSelectedAction"));
+                                    tarvik_testing::ClickMenuEntry(aMenu, "PasteAction");
+                                  });
+  EXPECT_EQ(Scene->Objects()[2]->Comment, "Roof West renamed");
+  EXPECT_EQ(Scene->Objects()[0]->Comment, "Roof East 1");
+  f->close();
+  auto readonly = Open(true, dcUser);
+  const QPoint roofWest = readonly->Tree()->visualRect(readonly->Tree()->model()->index(2, 2)).center();
+  tarvik_testing::WithContextMenu(readonly->Tree(), roofWest, [](QMenu& aMenu) {
+    EXPECT_EQ(tarvik_testing::MenuEntries(aMenu).join(QLatin1Char(',')),
+              QStringLiteral("SelectAllAction,UnselectAllAction,ExpandAllAction,CollapseAllAction,-,CopyAction"));
+  });
+  readonly->close();
+}
+
 // A dome and its back faces are one object to the user: a click on the dome's row selects the back faces' row too,
 // both go to the editor, and the label names the dome alone.
 TEST_F(ObjectSelectionFormTest, ADomesRowSelectsItsPairCountedOnce) {

@@ -166,6 +166,43 @@ TEST_F(OrientationsFormTest, ClearKeepsTheEmptyOrientationAndRemoveLeavesAFieldI
   EXPECT_EQ(Form->FieldsTree()->topLevelItemCount(), 1);
 }
 
+// A right click on the orientations chosen offers Add fields, Clear and Delete; on fields of an orientation's
+// details, Remove from orientation and Set as reference. The entries chosen there act as their buttons do.
+TEST_F(OrientationsFormTest, TheRightClickMenusOfOrientationsAndFields) {
+  Show();
+  const int west = Field("Roof West")->GetNoOrient();
+  Form->SelectOrientations({west});
+  QTreeWidget* orients = Form->ShadingsTree();
+  tarvik_testing::WithContextMenu(orients, orients->visualItemRect(orients->topLevelItem(west - 1)).center(),
+                                  [](QMenu& aMenu) {
+                                    EXPECT_EQ(aMenu.objectName(), QStringLiteral("ShdOrientMenu"));
+                                    EXPECT_EQ(tarvik_testing::MenuEntries(aMenu).join(QLatin1Char(',')),
+                                              QStringLiteral("OrientAddFromCustomSelectionAction,-,"
+                                                             "ClearOrientationAction,DeleteOrientationAction"));
+                                    tarvik_testing::ClickMenuEntry(aMenu, "ClearOrientationAction");
+                                  });
+  EXPECT_EQ(Scene->NOrient_Shd, 3);
+  EXPECT_EQ(Field("Roof West")->GetNoOrient(), 0);
+
+  const int east = Field("Roof East 1")->GetNoOrient();
+  Form->OpenDetails(east);
+  QTreeWidget* fields = Form->FieldsTree();
+  ASSERT_EQ(fields->topLevelItemCount(), 2);
+  Form->SelectFieldRows({0, 1});
+  tarvik_testing::WithContextMenu(fields, fields->visualItemRect(fields->topLevelItem(1)).center(), [](QMenu& aMenu) {
+    EXPECT_EQ(aMenu.objectName(), QStringLiteral("ShdFieldMenu"));
+    EXPECT_EQ(tarvik_testing::MenuEntries(aMenu).join(QLatin1Char(',')),
+              QStringLiteral("ClearFieldOrientAction,SetAsRefFieldAction"));
+    EXPECT_FALSE(aMenu.actions()[1]->isEnabled()) << "a reference is one field";
+  });
+  Form->SelectFieldRows({1});
+  const QString removed = fields->topLevelItem(1)->text(0);
+  tarvik_testing::WithContextMenu(fields, fields->visualItemRect(fields->topLevelItem(1)).center(), [](QMenu& aMenu) {
+    tarvik_testing::ClickMenuEntry(aMenu, "ClearFieldOrientAction");
+  });
+  EXPECT_EQ(Scene->ObjectsList.FieldByName(removed.toStdString())->GetNoOrient(), 0);
+}
+
 TEST_F(OrientationsFormTest, ReferenceFieldGathersThePlanesWithinTheTolerance) {
   tarvik_testing::TMessageHook hook;
   // Apart first (0.2 degree), then the reference with 2 degrees brings the second east field back.

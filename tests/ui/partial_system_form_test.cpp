@@ -129,6 +129,10 @@ TEST_F(PartialSystemFormTest, CustomTrackerTableAndItsShadingNeighbours) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Yes"))) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Trackers East")));
+  // Clear empties the filter: every tracker again.
+  tarvik_testing::Press(*Form, QStringLiteral("ClearFilterBtn"));
+  EXPECT_TRUE(filter->text().isEmpty());
+  EXPECT_EQ(VisibleRows(), 3);
 
   const int before = Scene->PartialOmbrageNoRefField;
   tarvik_testing::Press(*Form, QStringLiteral("CancelBtn"));

@@ -574,5 +574,28 @@ TEST_F(PresizingHubTest, LoadTakesAStoredPresizingWithItsSteps) {
   EXPECT_EQ(hub.result(), mrOk);
 }
 
+// The project location left with Cancel on a new pre-sizing: the name it was given by default ("<kind>  at
+// <site>") makes the hub's title, the kind said once; a name typed and kept by OK comes after the kind, quoted.
+TEST_F(PresizingHubTest, TheTitleSaysTheKindOnceAfterTheProjectLocation) {
+  const tarvik_testing::TDemoSiteInWorkspace demoSite(Projects);
+  TDimensForm hub(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(hub));
+  const QString kind = UiText("GridSystemPresizing", toCapital);
+  ASSERT_EQ(hub.windowTitle(), kind);
+  tarvik_testing::WhenModal<TDimensSituationForm>(
+      [](TDimensSituationForm& p) { tarvik_testing::Press(p, QStringLiteral("CancelBtn")); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(hub.StepButton(psSite)));
+  ASSERT_FALSE(hub.Model().Comment.empty());
+  EXPECT_EQ(hub.windowTitle(), QString::fromStdString(hub.Model().Comment));
+  EXPECT_EQ(hub.windowTitle().count(kind), 1) << hub.windowTitle().toStdString();
+  tarvik_testing::WhenModal<TDimensSituationForm>([this](TDimensSituationForm& p) {
+    tarvik_testing::Type(Edit(p, "CommentEdit"), QStringLiteral("Roof of the barn"));
+    tarvik_testing::Press(p, QStringLiteral("OKBtn"));
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(hub.StepButton(psSite)));
+  EXPECT_EQ(hub.windowTitle(), kind + QStringLiteral("  \"Roof of the barn\""));
+  hub.reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -89,6 +89,17 @@ TEST(PresizingRules, TheProjectNameFollowsTheSite) {
   EXPECT_EQ(PresizeRenameSite("Name", "", "Paris"), "Name");
 }
 
+TEST(PresizingRules, TheTitleSaysTheKindOnce) {
+  const struct {
+    const char* Name;
+    const char* Title;
+  } cases[] = {{"", "Grid pre-sizing"},
+               {"Roof of the barn", "Grid pre-sizing  \"Roof of the barn\""},
+               {"Grid pre-sizing  at Geneva", "Grid pre-sizing  at Geneva"},
+               {"My grid pre-sizing", "Grid pre-sizing  \"My grid pre-sizing\""}};
+  for (const auto& c : cases) EXPECT_EQ(PresizeWindowTitle("Grid pre-sizing", c.Name), c.Title) << c.Name;
+}
+
 TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   tarvik_testing::EnsureUiApp();
   // The results close on a pre-sizing never saved: the offer to save it is declined.

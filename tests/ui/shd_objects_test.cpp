@@ -532,12 +532,47 @@ TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
     EXPECT_FLOAT_EQ(gf.Working().Vertices()[0].z, 2.0f);
     EXPECT_FLOAT_EQ(gf.Working().Vertices()[1].z, 1.0f);
     EXPECT_FLOAT_EQ(gf.Working().Vertices()[2].z, 0.0f);
+    // Reset gives the extended selection its reach of 0, full weight and no accentuation back.
+    tarvik_testing::Press(d, QStringLiteral("ResetExtSelBtn"));
+    EXPECT_DOUBLE_EQ(gf.Reach(), 0.0);
+    EXPECT_EQ(weight->value(), 100);
+    EXPECT_EQ(gf.EndWeight(), 100);
+    EXPECT_EQ(accent->value(), 0);
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "SelExtendEdit")->text().toDouble(), 0.0);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EditProperties(ground);
   ASSERT_EQ(steps.Opened, 1);
   EXPECT_EQ(ground.NVertices(), 121);
   EXPECT_FLOAT_EQ(ground.Vertices()[0].z, 2.0f);
+}
+
+// Simplify brings the ground down to the triangles asked for (a flat grid of 388 to at most 100), the counts
+// follow (the next proposal two thirds of what is left, plus one); Cancel gives the ground back whole.
+TEST_F(ShdObjectsFromEditor, GroundSimplifiedToTheTrianglesAskedAndCancelGivesItBack) {
+  auto g = std::make_unique<TShdGroundObject>(&Working());
+  ASSERT_TRUE(g->Generate(97, 10, 97, 2));
+  g->ConstruitObjet3D();
+  TShdGroundObject& ground = AddKept(std::move(g));
+  tarvik_testing::TMessageHook hook;
+  TObjDialogSteps steps;
+  steps.Steps.push_back([&hook](TShdObjectForm& d) {
+    auto& gf = dynamic_cast<TGroundObjectForm&>(d);
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "WantedPolygonsEdit"), QStringLiteral("100"));
+    tarvik_testing::Press(d, QStringLiteral("SimplifyBtn"));
+    const int n = gf.Working().NFaces();
+    EXPECT_LE(n, 100);
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(ObjChild<QLabel>(d, "CurrentPolygonsVLabel")->text(), QString::number(n));
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "WantedPolygonsEdit")->text(), QString::number(std::lround(n * 2.0 / 3.0) + 1));
+    EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+    hook.AnswerNext(false);  // the changes not kept
+    tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+  });
+  EditProperties(ground);
+  ASSERT_EQ(steps.Opened, 1);
+  EXPECT_EQ(hook.Count(), 1);
+  EXPECT_EQ(ground.NFaces(), 388);
 }
 
 // The building dialog is the editor on the parts, with its own menu: File offers the building's commands and not

@@ -4,13 +4,16 @@
 // Each helper fails the test (call it under ASSERT_NO_FATAL_FAILURE) when the user could not do it: a hidden or
 // disabled control, an item the list has not.
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,42 @@ inline void ChooseFromMenu(const QMenu* aMenu, const char* aAction) {
   ASSERT_NE(action, nullptr) << aAction;
   ASSERT_TRUE(action->isVisible() && action->isEnabled()) << aAction;
   action->trigger();
+}
+
+// The popup menu a right click at aAt of aView's viewport opens (the click's context menu event), handed to aAct
+// while it is on screen: aAct looks at it and may click an entry (ClickMenuEntry); a menu left unchosen is closed.
+// A click that opens no menu fails the test.
+inline void WithContextMenu(QAbstractScrollArea* aView, QPoint aAt, const std::function<void(QMenu&)>& aAct) {
+  ASSERT_NE(aView, nullptr);
+  bool opened = false;
+  QTimer::singleShot(0, [&opened, &aAct] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    opened = true;
+    aAct(*menu);
+    if (menu->isVisible()) menu->close();
+  });
+  QContextMenuEvent e(QContextMenuEvent::Mouse, aAt, aView->viewport()->mapToGlobal(aAt));
+  QApplication::sendEvent(aView->viewport(), &e);
+  QApplication::processEvents();
+  ASSERT_TRUE(opened) << "no menu at the right click";
+}
+// The entry of that object name clicked with the mouse in a menu on screen; a missing, hidden or disabled entry
+// fails the test.
+inline void ClickMenuEntry(QMenu& aMenu, const char* aAction) {
+  QAction* action = nullptr;
+  for (QAction* a : aMenu.actions())
+    if (a->objectName() == QLatin1String(aAction)) action = a;
+  ASSERT_NE(action, nullptr) << aAction << " is not in the menu";
+  ASSERT_TRUE(action->isVisible() && action->isEnabled()) << aAction;
+  QTest::mouseClick(&aMenu, Qt::LeftButton, {}, aMenu.actionGeometry(action).center());
+}
+// The object names of a menu's entries in their order, "-" for a separator.
+inline QStringList MenuEntries(const QMenu& aMenu) {
+  QStringList names;
+  for (const QAction* a : aMenu.actions())
+    if (a->isVisible()) names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+  return names;
 }
 
 // A mouse click in the middle of a cell of a list, table or tree (scrolled into view first).

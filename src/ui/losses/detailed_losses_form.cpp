@@ -234,16 +234,33 @@ QWidget* TDetailedLossesForm::BuildThermal() {
     g->addWidget(fMount[i], 3 + i, 0, 1, 3);
   }
   v->addWidget(group);
-  auto* noct = new QGroupBox(page);
-  SetCaption(noct, "NOCTequivFactor");
-  auto* ng = new QGridLayout(noct);
+  // The NOCT says how one free-standing module heats in set conditions, not how this array is mounted: it is shown
+  // only once the user asks for it past the warning, and stays shown until the dialog closes.
+  fNOCTInfo = NewCaptioned<QGroupBox>(*this, page, "NOCTInfoGroupB", "NOCTequivFactor");
+  auto* ig = new QVBoxLayout(fNOCTInfo);
+  for (QLabel*& l : fNOCTInfoText) {
+    l = new QLabel(fNOCTInfo);
+    l->setWordWrap(true);
+    ig->addWidget(l);
+  }
+  auto* see = NewCaptioned<QPushButton>(*this, fNOCTInfo, "NOCTShowBtn", "SeeNOCTanyway");
+  ig->addWidget(see, 0, Qt::AlignLeft);
+  connect(see, &QPushButton::clicked, this, [this] { OnClickSeeNOCT(); });
+  v->addWidget(fNOCTInfo);
+  fNOCTFactor = NewCaptioned<QGroupBox>(*this, page, "NOCTFactorGroupB", "StandardNOCTFactor");
+  auto* ng = new QGridLayout(fNOCTFactor);
   fNOCTEdit = AddEditRow(ng, 0, "NOCTCcoefficient", TRowUnit::Text(QStringLiteral("°C")), "NoctCoeffEdit", 6);
   fNOCTEdit->setEnabled(false);  // derived, never typed
-  fNOCTOpen = NewCaptioned<QRadioButton>(*this, noct, "NOCTOpenCircuitRadioB", "OpenCircuitAtVoc");
-  fNOCTLoaded = NewCaptioned<QRadioButton>(*this, noct, "NOCTLoadedRadioB", "LoadedAtPmpp");
-  ng->addWidget(fNOCTOpen, 1, 0, 1, 3);
-  ng->addWidget(fNOCTLoaded, 2, 0, 1, 3);
-  v->addWidget(noct);
+  v->addWidget(fNOCTFactor);
+  fNOCTDef = NewCaptioned<QGroupBox>(*this, page, "NoctDefGroupB", "NoctDefinition");
+  auto* dg = new QVBoxLayout(fNOCTDef);
+  fNOCTOpen = NewCaptioned<QRadioButton>(*this, fNOCTDef, "NOCTOpenCircuitRadioB", "OpenCircuitAtVoc");
+  fNOCTLoaded = NewCaptioned<QRadioButton>(*this, fNOCTDef, "NOCTLoadedRadioB", "LoadedAtPmpp");
+  dg->addWidget(fNOCTOpen);
+  dg->addWidget(fNOCTLoaded);
+  v->addWidget(fNOCTDef);
+  fNOCTFactor->hide();
+  fNOCTDef->hide();
   fTempMeasured = NewCaptioned<QCheckBox>(*this, page, "TArrayMeasuredCheckB", "UseMeasuredTemp");
   v->addWidget(fTempMeasured);
   v->addStretch(1);
@@ -672,6 +689,8 @@ void TDetailedLossesForm::SnapshotModel() {
 
 void TDetailedLossesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  fNOCTInfoText[0]->setText(UiText("NOCTIsOftenSpecified") + QLatin1Char(' ') + UiText("ThisIsAnAlternative"));
+  fNOCTInfoText[1]->setText(UiText("DontUseNOCTapproach") + QLatin1Char(' ') + UiText("ThisIsConfusing"));
   const int at = fSubArrays->currentIndex();
   fSubArrays->clear();
   for (int i = 1; i <= fArray.NSubArrays(); ++i)
@@ -682,6 +701,14 @@ void TDetailedLossesForm::SetTextLanguage() {
   // Every tab's title in view, within the smallest screen.
   setMinimumWidth(std::min(fPages->tabBar()->sizeHint().width() + 40, 1340));
   RefreshPanels();
+}
+
+void TDetailedLossesForm::OnClickSeeNOCT() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fNOCTInfo->hide();
+  fNOCTFactor->show();
+  fNOCTDef->show();
+  TransferController().StoreVariables();
 }
 
 void TDetailedLossesForm::RefreshPanels() {
@@ -715,6 +742,7 @@ void TDetailedLossesForm::OnStore() {
   const bool measured = fArray.UsesTempArrayMeasured();
   for (QWidget* w : {static_cast<QWidget*>(fUc), static_cast<QWidget*>(fUv)}) w->setEnabled(!measured);
   for (QCheckBox* b : fMount) b->setEnabled(!measured);
+  fNOCTInfo->setEnabled(!measured);
 
   ModuleStep(sender);
 

@@ -22,6 +22,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -180,6 +181,8 @@ class TDetailedLossesForm : public TFormAnc {
   void UpdateSystemCircuit();
   void ModuleStep(const QWidget* aSender);
   void RefreshPanels();
+  // "See the NOCT anyway": the NOCT groups in place of the warning, for the rest of the dialog's run.
+  void OnClickSeeNOCT();
 
   TVCalcul& fVariant;
   TMainArray& fArray;
@@ -207,6 +210,8 @@ class TDetailedLossesForm : public TFormAnc {
   std::array<QCheckBox*, 4> fMount{};
   QCheckBox* fTempMeasured = nullptr;
   QRadioButton *fNOCTOpen = nullptr, *fNOCTLoaded = nullptr;
+  QGroupBox *fNOCTInfo = nullptr, *fNOCTFactor = nullptr, *fNOCTDef = nullptr;
+  std::array<QLabel*, 2> fNOCTInfoText{};
   // Module quality
   QLineEdit *fMismMPP = nullptr, *fQuality = nullptr, *fStringMism = nullptr, *fLID = nullptr;
   QCheckBox *fMismMPPDef = nullptr, *fQualityDef = nullptr, *fStringMismDef = nullptr, *fLIDDef = nullptr,

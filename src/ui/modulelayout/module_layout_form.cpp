@@ -1187,7 +1187,8 @@ void TModuleLayoutForm::TellUser(const QString& aCaption, const QString& aText) 
     Tell(aCaption, aText);
     return;
   }
-  UiMessages().Tell(this, aText, aCaption, mtWarning);
+  // Before the window shows (the checks of Execute) the box stands over the window it is opened from.
+  UiMessages().Tell(isVisible() ? this : parentWidget(), aText, aCaption, mtWarning);
 }
 
 bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule) {
@@ -1515,52 +1516,78 @@ void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {
 
 bool TModuleLayoutForm::AskUser(const QString& aCaption, const QString& aText) {
   if (Ask) return Ask(aCaption, aText);
-  return UiMessages().Ask(this, aText, aCaption);
+  return UiMessages().Ask(isVisible() ? this : parentWidget(), aText, aCaption);
 }
 
-void TModuleLayoutForm::RunOpeningChecks() {
+int TModuleLayoutForm::Execute() {
+  if (!CheckBeforeOpening()) {
+    // Nothing was opened: the state the opening lowered goes back as it was.
+    fLayout.ModLayoutGlobState = fLayoutCopy->AtOpen()->ModLayoutGlobState;
+    return mrCancel;
+  }
+  fCheckedBeforeOpening = true;
+  return TFormAnc::Execute();
+}
+
+bool TModuleLayoutForm::CheckBeforeOpening() {
   // Without a scene the editor places the array's modules on one table of its own: nothing to check against.
   TShdScene* scene = MLFormScene(fVariant);
-  if (scene == nullptr) return;
-  bool abandon = false;
+  if (scene == nullptr) return true;
   const auto twoLines = [](const tErrorRec& aRec, const std::string& aSecond) {
     return QString::fromStdString(aRec.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(aSecond);
   };
-  // A refused layout leaves the simulation without it: the copy given back is inactive and the scene's option off.
-  const auto dropLayout = [this] {
-    fLayoutCopy->Kept()->SetInactive(true);
-    if (TShdScene* kept = fSceneCopy->Kept()) kept->RemoveModLayoutShading();
+  // A layout the variant refuses leaves the simulation without it: inactive, the scene's option off. It is given
+  // back so when the window has opened (a window shown without Execute), else it is so at once.
+  const auto dropLayout = [this, scene] {
+    TModuleLayout* layout = isVisible() ? fLayoutCopy->Kept() : &fLayout;
+    TShdScene* kept = isVisible() ? fSceneCopy->Kept() : scene;
+    layout->SetInactive(true);
+    if (kept != nullptr) kept->RemoveModLayoutShading();
   };
   TVCalculCheckSource source(fVariant);
   TVariantChecks checks(source);
   const tErrorRec variant = checks.VerifModuleLayout(tErrOptions{eoSpecial}, ecNone);
   TMainArray* array = fVariant.GetMainArray();
   if (variant.ErrCode == ewMLA_ShingleModules && array != nullptr && !array->ReplacebyTwinHalfCells()) {
-    if (AskUser(UiText("Info"), twoLines(variant, variant.EAdvice))) {
-      array->SetReplacebyTwinHalfCells(true);
-    } else {
+    if (!AskUser(UiText("Info"), twoLines(variant, variant.EAdvice))) {
       dropLayout();
-      abandon = true;
+      return false;
     }
+    array->SetReplacebyTwinHalfCells(true);
   } else if (variant.HasFatalError()) {
     TellUser(UiText("Error"), twoLines(variant, variant.EAdvice));
     dropLayout();
-    abandon = true;
+    return false;
   }
+  // The scene itself: without a field, or one the simulation cannot take, there is nothing to lay modules on.
+  TMLShdSceneLink link(*scene);
+  tErrorRec built = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1}, ecNone);
+  switch (built.ErrCode) {
+    case efMLC_Scene3DNotDefined:
+    case efMLC_Scene3DNotAttached:
+    case efMLC_Scene3DFatalError:
+      built.EContext = GetErrorMessage(eiMLC_ValidScene3DRequired);
+      [[fallthrough]];
+    case efMLC_MLImpossibleWithPartial:
+      TellUser(UiText("Error"), twoLines(built, built.EContext));
+      return false;
+    default: return true;
+  }
+}
+
+void TModuleLayoutForm::RunOpeningChecks() {
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  const auto twoLines = [](const tErrorRec& aRec, const std::string& aSecond) {
+    return QString::fromStdString(aRec.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(aSecond);
+  };
+  // A window shown without Execute has not been checked yet.
+  bool abandon = !fCheckedBeforeOpening && !CheckBeforeOpening();
   TMLShdSceneLink link(*scene);
   tErrorRec built;
   if (!abandon) {
-    built = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam2}, ecNone);
+    built = link.VerifMLConstruction(fLayout, tErrOptions{eoParam2}, ecNone);
     switch (built.ErrCode) {
-      case efMLC_Scene3DNotDefined:
-      case efMLC_Scene3DNotAttached:
-      case efMLC_Scene3DFatalError:
-        built.EContext = GetErrorMessage(eiMLC_ValidScene3DRequired);
-        [[fallthrough]];
-      case efMLC_MLImpossibleWithPartial:
-        TellUser(UiText("Error"), twoLines(built, built.EContext));
-        abandon = true;
-        break;
       case efMLT_MLParamsNotDef:
       case efMLT_3DTableWithoutMLTable:
       case efMLT_3DTablesWithoutMLTable:

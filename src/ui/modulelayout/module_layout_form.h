@@ -99,6 +99,12 @@ class TModuleLayoutForm : public TFormAnc {
   TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant);
   ~TModuleLayoutForm() override;
 
+  // Runs the editor modally. What the variant or its scene refuses outright (no field in the scene, a scene that
+  // cannot be computed, partial shading factors, a fatal error of the variant, shingled modules the user will not
+  // see as twin half-cell ones) is told, or asked, once before the window shows; a refusal opens nothing and gives
+  // mrCancel, the layout and the scene as they were (a layout the variant refuses taken out of the simulation).
+  int Execute();
+
   // The full refresh after every change: the state, the info lines, the pages and the plot.
   void StoreVariables();
 
@@ -372,6 +378,9 @@ class TModuleLayoutForm : public TFormAnc {
   void OnChangeOrientCombo(int aIndex);
   // The checks once the window shows: a layout the variant or the scene cannot take closes the editor as Cancel.
   void RunOpeningChecks();
+  // The checks Execute runs before the window shows; true when the editor may open. A refusal has been told.
+  bool CheckBeforeOpening();
+  bool fCheckedBeforeOpening = false;
   bool AskUser(const QString& aCaption, const QString& aText);
   bool fOpeningChecked = false;
   // The page change: what leaving the page shown before checks or sets, what entering the new one asks; false

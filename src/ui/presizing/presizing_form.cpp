@@ -215,9 +215,7 @@ void TDimensForm::SetTextLanguage() {
 }
 
 void TDimensForm::ShowState() {
-  QString title = UiText(PresizeCaptionKey(PresizeKind()), toCapital);
-  if (!fModel->Comment.empty()) title += QStringLiteral("  \"") + Q(fModel->Comment) + QLatin1Char('"');
-  setWindowTitle(title);
+  setWindowTitle(Q(PresizeWindowTitle(UiText(PresizeCaptionKey(PresizeKind()), toCapital).toStdString(), fModel->Comment)));
   const auto* stored = dynamic_cast<const TStoredHorizon*>(HorizonOf().get());
   const bool horizon = stored != nullptr && stored->Horizon.IsDefined();
   for (tPresizeStep s : {psSite, psHorizon, psNeeds, psSystem, psResults}) {

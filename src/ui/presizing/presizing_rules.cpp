@@ -61,6 +61,12 @@ std::string PresizeRenameSite(const std::string& aName, const std::string& aOldS
   return out;
 }
 
+std::string PresizeWindowTitle(const std::string& aCaption, const std::string& aName) {
+  if (aName.empty()) return aCaption;
+  if (!aCaption.empty() && aName.starts_with(aCaption)) return aName;
+  return aCaption + "  \"" + aName + '"';
+}
+
 void PresizeGridCompute(TDimensGrid& bModel) {
   bModel.Meteo.SetSite(bModel.Site);
   bModel.Meteo.TypeCalcul[3] = true;  // onto the plane

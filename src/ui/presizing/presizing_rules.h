@@ -41,6 +41,11 @@ bool PresizeSiteUsable(const TGeoSite& aSite, std::string* bWhy = nullptr);
 // aNewSite; a name without it stays as it is.
 std::string PresizeRenameSite(const std::string& aName, const std::string& aOldSite, const std::string& aNewSite);
 
+// The hub's title: the kind's caption aCaption, then the project's name in double quotes after two blanks. A name
+// that already begins with the caption (as the one given by default, "<caption>  at <site>") stands alone, so that
+// the title does not say the caption twice; no name, the caption alone.
+std::string PresizeWindowTitle(const std::string& aCaption, const std::string& aName);
+
 // The grid pre-sizing from the model's site, plane, choices and given size (TypeSpec): the monthly irradiation on
 // the plane, the two sizes not given, the monthly output and the prices.
 void PresizeGridCompute(TDimensGrid& bModel);

@@ -398,10 +398,11 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
       UpdateActionsState();
     }
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("TreeMenu"));
     for (const char* a : {"SelectAllAction", "UnselectAllAction", "ExpandAllAction", "CollapseAllAction"})
       menu.addAction(Action(a));
     menu.addSeparator();
-    for (const char* a : {"ModifySelectedAction", "CopyAction", "DeleteSelectedAction"})
+    for (const char* a : {"ModifySelectedAction", "CopyAction", "PasteAction", "PasteVOAction", "DeleteSelectedAction"})
       if (Action(a)->isVisible()) menu.addAction(Action(a));
     menu.exec(fTree->viewport()->mapToGlobal(aAt));
   });

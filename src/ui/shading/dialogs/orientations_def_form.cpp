@@ -632,12 +632,14 @@ void TOrientationsDefForm::OnContextMenu(QTreeWidget* aTree, const QPoint& aAt) 
     (item->data(0, kKindRole).toInt() == nkOrientation ? orientations : fields) += 1;
   QMenu menu(this);
   if (orientations > 0 && fields == 0) {
+    menu.setObjectName(QStringLiteral("ShdOrientMenu"));
     Action("ClearOrientationAction")->setEnabled(true);
     menu.addAction(Action("OrientAddFromCustomSelectionAction"));
     menu.addSeparator();
     menu.addAction(Action("ClearOrientationAction"));
     menu.addAction(Action("DeleteOrientationAction"));
   } else if (fields > 0 && orientations == 0) {
+    menu.setObjectName(QStringLiteral("ShdFieldMenu"));
     Action("SetAsRefFieldAction")->setEnabled(fields == 1);
     menu.addAction(Action("ClearFieldOrientAction"));
     menu.addAction(Action("SetAsRefFieldAction"));

@@ -61,6 +61,8 @@ TConvertToTrackerForm::TConvertToTrackerForm(QWidget* aParent)
     fDown[i]->setArrowType(Qt::DownArrow);
     box->addWidget(fUp[i]);
     box->addWidget(fDown[i]);
+    connect(fUp[i], &QToolButton::clicked, this, [this, i] { StepRow(i, 1); });
+    connect(fDown[i], &QToolButton::clicked, this, [this, i] { StepRow(i, -1); });
     auto* unit = new QLabel(fParams);
     unit->setObjectName(n + QStringLiteral("ULabel"));
     g->addWidget(unit, 2 + i, 2);
@@ -94,6 +96,19 @@ int TConvertToTrackerForm::Run(QWidget* aParent, TShdTrackerField& bTemplate, bo
 
 TFieldType TConvertToTrackerForm::Kind() const {
   return fConvertTo->currentIndex() < 0 ? ftTrackTiltedAxis : TFieldType(fConvertTo->currentData().toInt());
+}
+
+void TConvertToTrackerForm::StepRow(int aRow, int aSteps) {
+  // Several bindings share a row's edit; the arrows step the one the chosen kind has switched on, a degree a
+  // click within its bounds, from what the edit shows (typed or not), and read it back at once.
+  TTransferController& c = TransferController();
+  for (const auto& t : c.TableTransfer()) {
+    auto* e = dynamic_cast<TTransferControlEdit*>(t.get());
+    if (e == nullptr || e->Edit() != fP[aRow] || !e->StoreEnabled()) continue;
+    e->Step(aSteps);
+    c.RestoreVariable(e, true);
+    return;
+  }
 }
 
 bool TConvertToTrackerForm::CommonAxisInScene() const { return fAxisType->currentIndex() == 1; }

@@ -1,7 +1,8 @@
 #pragma once
 // The small dialog of the conversion of the selected fixed tables into trackers: the kind of tracker, where its
 // axis lies on a table, the tracking limits of that kind (rotation, tilt or azimuth), for a vertical axis common to
-// the scene its position, and whether each tracker takes the axis closest to its table's. OK writes the choice
+// the scene its position, and whether each tracker takes the axis closest to its table's; the arrows beside an angle
+// step it by a degree within its bounds. OK writes the choice
 // into the template tracker the editor converts the tables from (its tracking plane's kind and limits, its axis);
 // nothing else. A minimum above its maximum keeps the dialog open on a message.
 #include <functional>
@@ -54,6 +55,7 @@ class TConvertToTrackerForm : public TFormAnc {
   // The rows and bindings of the chosen kind.
   void Layout();
   bool CommonAxisInScene() const;
+  void StepRow(int aRow, int aSteps);
 
   TShdTrackerField* fParamTracker = nullptr;
   double fMinTilt = 0.0;
