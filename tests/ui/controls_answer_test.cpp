@@ -80,14 +80,8 @@ struct TInertControl {
   const char* Control;
   const char* Reason;
 };
-constexpr const char* kMendedElsewhere = "mended elsewhere, to be removed from this list at the merge";
 const std::vector<TInertControl>& KnownInertControls() {
   static const std::vector<TInertControl> list = {
-      // Inert today, being mended.
-      {"ConvertToTrackerForm", "TrackP1UpDownUp", kMendedElsewhere},
-      {"ConvertToTrackerForm", "TrackP1UpDownDown", kMendedElsewhere},
-      {"ConvertToTrackerForm", "TrackP2UpDownUp", kMendedElsewhere},
-      {"ConvertToTrackerForm", "TrackP2UpDownDown", kMendedElsewhere},
       // Read later: a choice the window reads when the user confirms.
       {"ParamEditForm", "SaveCheckB", "read on OK by TParamEditForm::OnAccepted"},
       {"SaveComponentForm", "QCheckBox \"File compatible with old versions\"",
