@@ -3,7 +3,8 @@
 # commands that run on them: each is refused with exit 2 and one line on standard error that names the file or the
 # field, no report is written and no input file changed. Taken as read, they hung the sizing (a module of 1e308 Wp),
 # printed NaN energies (a current coefficient of 1e308 mA/°C), a negative yearly energy (an inverter's minimum MPP
-# voltage of -160 V), a module above its datasheet power (a series resistance of -1 Ohm), simulated a whole year for
+# voltage of -160 V), a module above its datasheet power (a series resistance of -1 Ohm), the modules at ambient
+# temperature (a constant heat loss factor of 0), simulated a whole year for
 # a start date that is no date, and 12:00 to 23:00 for a period of one hour, whose report then failed with exit 0.
 # A workspace copy of a component that cannot be read is refused with its path, never passed over for the copy
 # beside the project; a message never shows a number as stars and zeros.
@@ -62,6 +63,7 @@ PVModules/Tarvik_TarvikDemo400M.pan|PNom|1e20|PNom read as 1e+20
 PVModules/Tarvik_TarvikDemo400M.pan|muISC|1e308|read as 1e+308
 PVModules/Tarvik_TarvikDemo400M.pan|RSerie|-1|RSerie read as -1
 Inverters/Generic_Grid_5kW.OND|VMppMin|-160|VMppMin read as -160
+Projects/Greensboro_Demo.VC0|UFactor|0|UFactor read as 0
 Projects/Greensboro_Demo.VC0|DateDebS|99/99/90|DateDebS|no
 Projects/Greensboro_Demo.VC0|DateDebS|30/02/90|DateDebS|no
 Projects/Greensboro_Demo.VC0|DateDebS||DateDebS|no
