@@ -133,4 +133,12 @@ restore "$variant"
 spoil "$variant" Comment "$(printf '\001\033%.0s' $(seq 2500))"
 taken "a comment of 5000 control characters"
 restore "$variant"
+# A workspace module whose reading warns (a current coefficient of 30 mA/°C, above 0.2 % of its Isc) is used and
+# told: one line naming its file, once.
+cp "$orig/$module" "$own/Tarvik_TarvikDemo400M.pan"
+sed -i -e "0,\#^\( *muISC=\)[^\r]*#s##\130#" "$own/Tarvik_TarvikDemo400M.pan"
+"$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "a module that warns: exit $?: $(cat "$work/err")"
+[ "$(grep -c 'warning: Tarvik_TarvikDemo400M.pan: ' "$work/err")" -eq 1 ] ||
+  fail "a module that warns: its warning not told once: $(cat "$work/err")"
+rm -f "$own/Tarvik_TarvikDemo400M.pan"
 echo "cli_impossible_values: ok"
