@@ -163,6 +163,8 @@ int WriteVariantReport(std::string_view aCmd, TLoadedVariant& aLoaded, const std
                                  "' cannot be simulated: " + OneLine(run.Prepared.EMessage));
   if (!run.Simulated())
     return FailCommand(aCmd, "the variant '" + NomFichSansChemin(aLoaded.VariantFile) + "' was not simulated");
+  // The components read with a warning, which the report's figures rest on.
+  for (const std::string& w : source.ComponentWarnings) std::cerr << aCmd << ": warning: " << OneLine(w) << '\n';
   TVarSimulList& L = *source.Objects.VarList;
 
   TVariantPrintInputs in =

@@ -198,7 +198,7 @@ int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionTyp
   }
   if (!available || rec.HasFatalError()) {
     if (rec.HasFatalError())
-      ShowWarning("GetMeteonormDll, erreur = " + rec.EMessage + "\r\n\r\n=> reprend l'ancien algorithme Tarvik",
+      ShowWarning("GetMeteonormDll, error = " + rec.EMessage + "\r\n\r\n=> the old Tarvik algorithm is used",
                   "TGenerSyntheForm.OnClickGeneration");
     WriteLogMsg("Uses the old Tarvik algorithm  \"GenerFichierAnnuel\"", "TGenerSyntheForm", "OnClickGeneration",
                 ltNorm);

@@ -107,7 +107,7 @@ tErrorRec TVarSimulList::InitSimulData(tStoreMode aStoreMode) {
   SetSystemParams();
   tErrorRec result;
   if (ParentType == ptUndef) {
-    ShowWarning("A développer", "InitVarBuffers");
+    ShowWarning("Not implemented", "InitVarBuffers");
   } else {
     OwnerPeriod(DateBeg, DateEnd);
   }

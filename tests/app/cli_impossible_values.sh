@@ -3,8 +3,9 @@
 # commands that run on them: each is refused with exit 2 and one line on standard error that names the file or the
 # field, no report is written and no input file changed. Taken as read, they hung the sizing (a module of 1e308 Wp),
 # printed NaN energies (a current coefficient of 1e308 mA/°C), a negative yearly energy (an inverter's minimum MPP
-# voltage of -160 V), a module above its datasheet power (a series resistance of -1 Ohm), simulated a whole year for
-# a start date that is no date, and 12:00 to 23:00 for a period of one hour, whose report then failed with exit 0.
+# voltage of -160 V), a module above its datasheet power (a series resistance of -1 Ohm), the modules at ambient
+# temperature (a constant heat loss factor of 0), simulated a whole year for a start date that is no date, and
+# 12:00 to 23:00 for a period of one hour, whose report then failed with exit 0.
 # A workspace copy of a component that cannot be read is refused with its path, never passed over for the copy
 # beside the project; a message never shows a number as stars and zeros.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
@@ -62,6 +63,7 @@ PVModules/Tarvik_TarvikDemo400M.pan|PNom|1e20|PNom read as 1e+20
 PVModules/Tarvik_TarvikDemo400M.pan|muISC|1e308|read as 1e+308
 PVModules/Tarvik_TarvikDemo400M.pan|RSerie|-1|RSerie read as -1
 Inverters/Generic_Grid_5kW.OND|VMppMin|-160|VMppMin read as -160
+Projects/Greensboro_Demo.VC0|UFactor|0|UFactor read as 0
 Projects/Greensboro_Demo.VC0|DateDebS|99/99/90|DateDebS|no
 Projects/Greensboro_Demo.VC0|DateDebS|30/02/90|DateDebS|no
 Projects/Greensboro_Demo.VC0|DateDebS||DateDebS|no
@@ -98,4 +100,45 @@ refused "a workspace copy cut short" "$own/Tarvik_TarvikDemo400M.pan" "$cli" sim
 rm -f "$own/Tarvik_TarvikDemo400M.pan"
 # The demo itself still runs.
 "$cli" simulate "$prj" >/dev/null 2>&1 || fail "the demo is not simulated"
+
+# Values taken as they are: the run ends, every figure it prints is a number and the array's and the grid's
+# yearly energies are not below zero (an inverter of no minimum MPP voltage was given a current limit of 0 A, its
+# night consumption the year's output); a report of the variant has the demo's own page count (a comment of 5000
+# characters without a blank filled every page's header, 265 pages instead of 9; control characters took seconds
+# each line to measure).
+"$cli" report "$prj" --simulate --out "$work/out.pdf" >"$work/stdout" 2>"$work/err" || fail "the demo's report: $(cat "$work/err")"
+pages=$(sed -n 2p "$work/stdout" | cut -d';' -f2)
+[ -n "$pages" ] || fail "the demo's report tells no page count: $(cat "$work/stdout")"
+# taken NAME: simulate and report --simulate on the demo tree as it now is.
+taken() {
+  timeout 120 "$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "$1: simulate: exit $?: $(head -c 300 "$work/err")"
+  grep -qi 'nan\|inf' "$work/stdout" && fail "$1: a figure that is no number: $(cat "$work/stdout")"
+  balance=$(sed -n 2p "$work/stdout")
+  for col in 7 8; do
+    v=$(echo "$balance" | cut -d';' -f$col)
+    case "$v" in -*) fail "$1: a negative yearly energy in column $col: $balance" ;; esac
+  done
+  timeout 120 "$cli" report "$prj" --simulate --out "$work/out.pdf" >"$work/stdout" 2>"$work/err" ||
+    fail "$1: report: exit $?: $(head -c 300 "$work/err")"
+  got=$(sed -n 2p "$work/stdout" | cut -d';' -f2)
+  [ "$got" = "$pages" ] || fail "$1: the report has $got pages, the demo's $pages"
+}
+spoil "$inverter" VMppMin 0
+taken "VMppMin=0"
+restore "$inverter"
+long=$(printf '%05000d' 0 | tr 0 x)
+spoil "$variant" Comment "$long"
+taken "a comment of 5000 characters"
+restore "$variant"
+spoil "$variant" Comment "$(printf '\001\033%.0s' $(seq 2500))"
+taken "a comment of 5000 control characters"
+restore "$variant"
+# A workspace module whose reading warns (a current coefficient of 30 mA/°C, above 0.2 % of its Isc) is used and
+# told: one line naming its file, once.
+cp "$orig/$module" "$own/Tarvik_TarvikDemo400M.pan"
+sed -i -e "0,\#^\( *muISC=\)[^\r]*#s##\130#" "$own/Tarvik_TarvikDemo400M.pan"
+"$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "a module that warns: exit $?: $(cat "$work/err")"
+[ "$(grep -c 'warning: Tarvik_TarvikDemo400M.pan: ' "$work/err")" -eq 1 ] ||
+  fail "a module that warns: its warning not told once: $(cat "$work/err")"
+rm -f "$own/Tarvik_TarvikDemo400M.pan"
 echo "cli_impossible_values: ok"

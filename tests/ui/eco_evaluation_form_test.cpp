@@ -470,6 +470,38 @@ TEST_F(EcoEvaluationFormTest, ATariffTypedIsKeptByOkWithTheFlags) {
   EXPECT_TRUE(Variant->GetBit(kVCBitEcoEvalValid));
 }
 
+// A discount rate typed is refused as the file's reader refuses it, below -50 % a year (at -100 % the discounting
+// divides by zero, at -90 % a year's flow weighs 1e25 times as much after 25 years): the evaluation keeps its
+// rate, OK closes nothing and the variant's evaluation stays as it was; -40 % is taken.
+TEST_F(EcoEvaluationFormTest, ADiscountRateTypedIsRefusedAsTheFileRefusesIt) {
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  const double stored = Stored()->DiscountRate;
+  const struct {
+    const char* Typed;
+    bool Taken;
+  } cases[] = {{"-90", false}, {"-100", false}, {"-51", false}, {"-40", true}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+    auto* edit = Dlg->findChild<QLineEdit*>(QStringLiteral("DiscountRateEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit, QString::fromLatin1(c.Typed)));
+    Hook.AnswerNext(true);
+    if (c.Taken) {
+      tarvik_testing::Press(OkButton());
+      EXPECT_FALSE(Dlg->isVisible()) << c.Typed;
+      EXPECT_DOUBLE_EQ(Stored()->DiscountRate, -0.4) << c.Typed;
+      continue;
+    }
+    // Refused: the evaluation keeps its rate, and OK (when the dialog offers it) closes nothing.
+    EXPECT_DOUBLE_EQ(Dlg->Session().Eco().DiscountRate, stored) << c.Typed;
+    if (OkButton()->isEnabled()) tarvik_testing::Press(OkButton());
+    EXPECT_TRUE(Dlg->isVisible()) << c.Typed;
+    EXPECT_DOUBLE_EQ(Stored()->DiscountRate, stored) << c.Typed;
+    Hook.AnswerNext(true);
+    Dlg->reject();
+  }
+}
+
 TEST_F(EcoEvaluationFormTest, CancelAsksAndGivesTheVariantBack) {
   ASSERT_NO_FATAL_FAILURE(Simulate());
   const std::unique_ptr<TEcoEvaluation> before = Stored();

@@ -359,6 +359,31 @@ TEST_F(DashboardTest, CopyAndDeleteVariants) {
   EXPECT_EQ(Form().VariantCombo()->count(), before);
 }
 
+// The project's module read with a warning (a current coefficient of 30 mA/°C, above 0.2 % of its Isc): the run
+// goes on with it, and the window tells the warning once it is over, on a line that names the file.
+TEST_F(DashboardTest, TheRunTellsTheWarningOfAModuleItRead) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_module_warning"));
+  const fs::path module = fs::path(projects.toStdString()).parent_path() / "PVModules" / "Tarvik_TarvikDemo400M.pan";
+  QFile file(QString::fromStdString(module.string()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray text = file.readAll();
+  file.close();
+  const qsizetype at = text.indexOf("muISC=");
+  ASSERT_GE(at, 0);
+  text.replace(at, text.indexOf('\r', at) - at, "muISC=30");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(text);
+  file.close();
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  Told.clear();
+  QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+  ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+  ASSERT_EQ(Told.size(), 1) << Told.join('\n').toStdString();
+  const QStringList lines = Told.front().split('\n');
+  EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Tarvik_TarvikDemo400M.pan: "))) << Told.front().toStdString();
+  EXPECT_TRUE(lines.front().contains(QString::fromStdString(T("muISCNotGreaterThan")))) << Told.front().toStdString();
+}
+
 TEST_F(DashboardTest, ANewProjectIsOnDiskWithItsFirstVariantAndTitlesOfItsOwn) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_new"));
   TProjectSession& s = Window->Session();

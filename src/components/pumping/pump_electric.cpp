@@ -332,7 +332,7 @@ double TPump::UElecSeuil(double aHead) {
     return ThresholdAt(Head_Min, Head_Max, UThr_HMin, UThr_HMed, UThr_HMax, aHead);
   if (NoPass++ == 0)
     ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + ",  NCurves = " + std::to_string(NCurves[2]) +
-                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nUElecSeuil à implémenter",
+                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nUElecSeuil not implemented for this model",
                 "UElecSeuil");
   return 0;
 }
@@ -345,7 +345,7 @@ double TPump::IElecSeuil(double aHead, bool aPumpRunning) {
   }
   if (NoPassIElecSeuil++ == 0)
     ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + ",  NCurves = " + std::to_string(NCurves[2]) +
-                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nIElecSeuil à implémenter",
+                    "\r\nConverter = " + ConvertTypeStr(IntegrPCU) + "\r\nIElecSeuil not implemented for this model",
                 "IElecSeuil");
   return 0;
 }

@@ -190,7 +190,7 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
         result = eta > 1e-9 ? PuissHydr(aHead, aFlowRate) / eta : 0.0;
       } else if (!fNoZeroWarned) {
         fNoZeroWarned = true;  // once per pump: the next hours would only repeat it
-        ShowWarning("Erreur à traiter: pas de zéros dans limites\r\nHead=" + MWater(aHead, 3) + "\r\nFlowRate=" +
+        ShowWarning("No zero within the limits\r\nHead=" + MWater(aHead, 3) + "\r\nFlowRate=" +
                         ReStr(aFlowRate, 0, 3) + "\r\nPElec_Similarity=" + ReStr(PElec_Similarity(FlowR_HMax), 0, 3),
                     "PElec_fromF_H");
         result = 0;
@@ -478,7 +478,7 @@ double TPump::PElecSeuil(double aHead, bool aPumpRunning) {
     default:
       if (NoPassPElecSeuil < 1) {
         ++NoPassPElecSeuil;
-        ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + "\r\nPElecSeuil à implémenter", "PElecSeuil");
+        ShowWarning("PumpModel = " + PumpModelStr(PumpModel) + "\r\nPElecSeuil not implemented for this model", "PElecSeuil");
       }
       return 0;
   }

@@ -40,12 +40,6 @@ std::vector<std::string_view> CircuitSplitLines(std::string_view s) {
   return lines;
 }
 
-// Takes the last character off, all its bytes.
-void PopCodePoint(std::string& s) {
-  while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
-  if (!s.empty()) s.pop_back();
-}
-
 size_t Utf8Length(std::string_view s) {
   return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
@@ -835,10 +829,24 @@ void TCircuitDiagram::DrawLegend(TDiagramPainter& p) const {
   // around the cell's middle.
   auto cell = [&](const std::string& text, double size, double x, double yMid, double column) {
     if (text.empty()) return;
-    std::string l1 = text, l2;
-    while (!l1.empty() && p.TextWidthMm(l1, size) > column - 4) PopCodePoint(l1);
-    l2 = text.substr(l1.size());
-    while (!l2.empty() && p.TextWidthMm(l2, size) > column - 4) PopCodePoint(l2);
+    // The longest beginning of s that fits the column, found by halving (a comment of thousands of characters is
+    // measured a dozen times, not once a character).
+    const auto fit = [&](const std::string& s) {
+      std::vector<size_t> ends;  // the byte end of each character
+      for (size_t i = 0; i < s.size();) {
+        for (++i; i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;) ++i;
+        ends.push_back(i);
+      }
+      size_t lo = 0, hi = ends.size();  // lo characters fit; more than hi do not
+      while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (p.TextWidthMm(s.substr(0, ends[mid - 1]), size) > column - 4) hi = mid - 1;
+        else lo = mid;
+      }
+      return lo == 0 ? std::string() : s.substr(0, ends[lo - 1]);
+    };
+    std::string l1 = fit(text), l2;
+    l2 = fit(text.substr(l1.size()));
     if (l1.empty()) return;
     const bool two = !l2.empty();
     TDiagramText t1 = NewText(x, two ? yMid + 2 : yMid, l1, size, TDiagramLayout::dlCenter, TDiagramAlign::daCenter);

@@ -364,7 +364,7 @@ uint32_t TMainArray::IsEqual(const TObjPV& aObjPV, uint32_t CalculMask, bool /*C
 TObjPV* TMainArray::VCalculParent() const {
   TObjPV* p = GetParentObj();
   if (p != nullptr && !IsVariantKind(p))
-    ShowWarning("Erreur VCalculParent: ParentObj = " + std::string(p->ClassName()) + "\nClassName = " +
+    ShowWarning("Error VCalculParent: ParentObj = " + std::string(p->ClassName()) + "\nClassName = " +
                     std::string(ClassName()),
                 "TMainArray.VCalculParent");
   return p;
@@ -394,7 +394,7 @@ TObjPV* TMainArray::ProjectParent() const {
   const TArrayVariantLinks* v = VariantLinks();
   TObjPV* p = v != nullptr ? v->ProjetObj() : nullptr;
   if (p != nullptr && dynamic_cast<TProjet*>(p) == nullptr)
-    ShowWarning("Erreur VCalcul.Projet = " + std::string(p->ClassName()), "TMainArray.ProjectParent");
+    ShowWarning("Error VCalcul.Projet = " + std::string(p->ClassName()), "TMainArray.ProjectParent");
   return p;
 }
 

@@ -35,8 +35,11 @@ bool IsTrackerKind(TFieldType f) {
   }
 }
 // Heat loss factors (W/m2.K, and W/m2.K per m/s for the wind part): the bounds of the hidden parameters that
-// limit them.
+// limit them. The constant factor from 1: the thermal model solves the module's balance only for a loss above
+// 1 W/m2.K and takes the module at ambient temperature below, which a constant factor of 0 does at every hour
+// without wind (every hour with a wind factor of 0), the array then yielding as in the cold.
 constexpr double kHeatLossFactorRange[2] = {0, 400};
+constexpr double kConstantHeatLossMin = 1;
 }  // namespace
 
 void TMainArray::SetTagList(int aOptions) {
@@ -48,7 +51,7 @@ void TMainArray::SetTagList(int aOptions) {
   l.AddNew<TTagLongWord>("Flags2", &Calcul2, ind, kTagOptHex | z);
   // A value no module can have (a damaged file, a typed 1e308 or NaN) is refused by name: the thermal model
   // would quietly take the module at ambient temperature, the soiling a loss above all the energy.
-  l.AddNew<TTagReal>("UFactor", &KTh, ind, z, 1)->SetRange(kHeatLossFactorRange[0], kHeatLossFactorRange[1]);
+  l.AddNew<TTagReal>("UFactor", &KTh, ind, z, 1)->SetRange(kConstantHeatLossMin, kHeatLossFactorRange[1]);
   l.AddNew<TTagReal>("UVFactor", &KThVent, ind, 0, 1)->SetRange(kHeatLossFactorRange[0], kHeatLossFactorRange[1]);
   l.AddNew<TTagReal>("Alpha", &Alpha, ind, z, 1);
   l.AddNew<TTagReal>("UFAverEffic", &EffMoyenne, ind, z, 1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "components/converters/converter.h"
@@ -140,7 +141,11 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
 
   if (cv.ModeOper == cvMPPT) {
     // limits of the hour.
-    const double iMaxIN = inv.IMaxInput(M.UsesMultiMPPT, M.UsesMainInput, false);
+    // An inverter that states neither a minimum MPP voltage above 1 V nor the voltage of its maximum power gives
+    // no current to derive its limit from (0 A): it limits no current, where a limit of 0 A took the whole array
+    // off the inverter and left its own consumption, a negative yearly energy, as the output.
+    double iMaxIN = inv.IMaxInput(M.UsesMultiMPPT, M.UsesMainInput, false);
+    if (!(iMaxIN > 0)) iMaxIN = std::numeric_limits<double>::infinity();
     const double iMaxGlob = M.UsesMultiMPPT ? iMaxIN : iMaxIN * inv.NbMPPT;
     if (H.CoupureJour && aDate.Day != H.DateCoupure.Day) H.CoupureJour = false;
     nMSActive = 1;

@@ -89,7 +89,7 @@ tErrorRec TEcoEvaluation::InputRangeError(bool aCaptions) const {
       {"OwnFunds", OwnFunds, 0, kEcoMaxAmount},
       {"Subsidies", Subsidies, 0, kEcoMaxAmount},
       {"InflationRate", InflationRate, -1, 1},
-      {"DiscountRate", DiscountRate, -0.5, 1},
+      {"DiscountRate", DiscountRate, kEcoDiscountRateMin, 1},
       {"ProdReduction", ProdReduction, -1, 1},
       {"ProfitTaxRate", ProfitTaxRate, 0, 1},
       {"ProfitTax2Rate", ProfitTax2Rate, 0, 1},

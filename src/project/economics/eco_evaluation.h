@@ -30,6 +30,10 @@ inline constexpr int kEcoMaxYears = 50;
 // The largest amount an evaluation holds (a price, own funds, a loan): beyond the cost of any plant in any
 // currency, and small enough for its texts to be written in full.
 inline constexpr double kEcoMaxAmount = 1e15;
+// The lowest discount rate an evaluation takes, a fraction a year (the file's reader and the dialog alike): at -1
+// the discounting divides by zero, and closer to it a year's flow weighs (1 + rate)^-n, 1e25 times as much after
+// 25 years at -0.9, an NPV no system has.
+inline constexpr double kEcoDiscountRateMin = -0.5;
 // The largest tariff, in currency units a kWh (or a cubic metre of water).
 inline constexpr double kEcoMaxTariff = 1e6;
 

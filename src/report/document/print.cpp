@@ -9,6 +9,7 @@
 #include "report/document/picture_file.h"
 #include "tarvik/build_info.h"
 #include "util/core/texts.h"
+#include "util/text/encoding.h"
 
 namespace tarvik {
 
@@ -51,21 +52,30 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// Lines of at most n characters, cut at the last space at or before n (at n without a space).
-std::vector<std::string> WrapAtSpaces(std::string_view text, size_t n) {
+}  // namespace
+
+std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t aMaxLines) {
+  static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
   std::vector<std::string> lines;
   n = std::max<size_t>(n, 1);
-  while (text.size() > n) {
-    size_t cut = text.rfind(' ', n);
-    if (cut == std::string_view::npos || cut == 0) cut = n;
+  aMaxLines = std::max<size_t>(aMaxLines, 1);
+  std::string_view text = TrimBlanks(aText);
+  while (Utf8Length(text) > n) {
+    if (lines.size() + 1 == aMaxLines) {
+      // The last line the text may take: what fits before the ellipsis.
+      std::string last(TrimBlanks(text.substr(0, Utf8PrefixBytes(text, n > 1 ? n - 1 : 1))));
+      lines.push_back(last + std::string(kEllipsis));
+      return lines;
+    }
+    const size_t limit = Utf8PrefixBytes(text, n);
+    size_t cut = text.rfind(' ', limit);
+    if (cut == std::string_view::npos || cut == 0) cut = limit;
     lines.emplace_back(TrimBlanks(text.substr(0, cut)));
     text = TrimBlanks(text.substr(cut));
   }
   if (!text.empty() || lines.empty()) lines.emplace_back(text);
   return lines;
 }
-
-}  // namespace
 
 std::vector<std::pair<int, int>> ResultTableSlices(int c0, int c1) {
   std::vector<std::pair<int, int>> r;
@@ -294,12 +304,13 @@ void TPrint::TextOut2LignesPrLn(int PosH, std::string_view Str, double WidthAvai
   if (WidthAvail <= 0) WidthAvail = DXmmPage - MargeD - XPos;
   const bool bold = Str.front() == '@';
   const double w = TextWidthmm(Str) * (bold ? 1.1 : 1.0);
-  const size_t n = w > 0 ? static_cast<size_t>(std::lround(Str.size() * WidthAvail / w)) : Str.size();
-  if (Str.size() <= n) {
+  const size_t chars = Utf8Length(Str);
+  const size_t n = w > 0 ? static_cast<size_t>(std::lround(chars * WidthAvail / w)) : chars;
+  if (chars <= n) {
     TextOutPrLn(PosH, Str);
     return;
   }
-  const std::vector<std::string> lines = WrapAtSpaces(Str, n);
+  const std::vector<std::string> lines = WrapAtSpaces(Str, n, 2);
   TextOutPrLn(PosH, lines[0]);
   if (lines.size() > 1) TextOutPrLn(PosH, (bold ? "@" : "") + lines[1]);
 }
@@ -448,8 +459,8 @@ double TPrint::WrappedCentredLines(std::string_view aText, double aAvail, double
     TextOutPr(1, aText, aHighlight);
     return 1;
   }
-  const auto n = static_cast<size_t>(std::lround(aText.size() * aAvail / w));
-  const std::vector<std::string> lines = WrapAtSpaces(aText, n);
+  const auto n = static_cast<size_t>(std::lround(Utf8Length(aText) * aAvail / w));
+  const std::vector<std::string> lines = WrapAtSpaces(aText, n, kUserTextMaxLines);
   const double x = XPos;
   for (const std::string& l : lines) {
     XPos = x;
@@ -600,7 +611,9 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName) {
 tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   tErrorRec er;
   const TPrintLanguageSwitch language(Language != lgNone ? Language : Settings.Lang);
-  fMeasure = aMeasure;
+  // Texts measured as they are drawn: without their control characters.
+  fMeasureView = aMeasure != nullptr ? std::make_unique<TDrawableTextCanvas>(*aMeasure) : nullptr;
+  fMeasure = fMeasureView.get();
   fPlaceholder = std::make_unique<TPageCanvas>(DXPixPage, DYPixPage, fMeasure);
   Canvas = fPlaceholder.get();
   fTexts.clear();

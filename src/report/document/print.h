@@ -6,6 +6,7 @@
 // Everything a generation needs is held here, per document: its language, energy unit and text dictionary, so two
 // reports can be laid out at once on two threads.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +54,16 @@ struct TPrintLink {
 // The slices a table of columns c0 .. c1 too wide for a page is printed in: at most 13 columns first, the rest
 // after; each slice as (first column, number of columns).
 std::vector<std::pair<int, int>> ResultTableSlices(int c0, int c1);
+
+// How many lines a text of the user's (a project's or variant's name or comment, the first comment line) takes at
+// most where it is printed whole (the page header, the cover page); the rest is cut, the cut marked by an ellipsis.
+// Printed without a bound, a comment of thousands of characters filled every page's header and ran the report to
+// hundreds of pages.
+inline constexpr size_t kUserTextMaxLines = 3;
+// aText in lines of at most n characters (the last line at most n - 1 and an ellipsis when the text is cut), cut
+// at the last space at or before n, at n characters (never inside a character) within a word longer than n; at
+// most aMaxLines lines, the text cut behind the last one.
+std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t aMaxLines = SIZE_MAX);
 
 class TPrint {
  public:
@@ -230,6 +241,7 @@ class TPrint {
   std::vector<TPrintLink> fLinks;
   TPrtObjOptList fPrintObjsAndOpts;
   TPlotCanvas* fMeasure = nullptr;
+  std::unique_ptr<TDrawableTextCanvas> fMeasureView;
   std::unique_ptr<TPageCanvas> fPlaceholder;
   double fDimPixPr = 1.0;
   int fCoverPageIndex = -1;

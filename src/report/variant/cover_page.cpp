@@ -5,6 +5,7 @@
 #include "base/objects/contact.h"
 #include "report/document/print_block.h"
 #include "tarvik/build_info.h"
+#include "util/text/encoding.h"
 
 namespace tarvik {
 
@@ -34,22 +35,6 @@ void AddCoverContactLines(TPrintBlock& b, const TContact& c, const TCoverContact
   if (f.Email) add(c.E_mail);
   if (f.Web) add(c.URL_Addr);
   if (f.FiscalID) add(c.FiscalId);
-}
-
-// Wrapped at blanks into lines of at most n characters.
-std::vector<std::string> CoverWrap(const std::string& s, size_t n) {
-  std::vector<std::string> r;
-  std::string_view rest = s;
-  n = std::max<size_t>(n, 1);
-  while (rest.size() > n) {
-    size_t cut = rest.rfind(' ', n);
-    if (cut == std::string_view::npos || cut == 0) cut = n;
-    r.emplace_back(rest.substr(0, cut));
-    rest.remove_prefix(cut);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  }
-  if (!rest.empty()) r.emplace_back(rest);
-  return r;
 }
 
 }  // namespace
@@ -98,15 +83,17 @@ void TCoverPage::PrintTitles(TPrint& p) {
     p.TextOutPr(1, text, p.Highlight(key, text));
     p.SendToDictionnary(key, text);
   };
-  // A long line wrapped at blanks to 188 mm, its lines centred aLineStep apart; answers the lines written.
-  const auto wrapped = [&](const std::string& text, const std::string& key, double aLineStep) {
+  // A long line wrapped at blanks to 188 mm, its lines centred aLineStep apart, at most aMaxLines of them (the
+  // names and comments are the user's, of any length); answers the lines written.
+  const auto wrapped = [&](const std::string& text, const std::string& key, double aLineStep,
+                           size_t aMaxLines = kUserTextMaxLines) {
     const double w = p.TextWidthmm(text);
     if (w <= 188) {
       centred(text, key);
       return 1;
     }
-    const auto n = static_cast<size_t>(std::lround(text.size() * 188 / w));
-    const std::vector<std::string> lines = CoverWrap(text, n);
+    const auto n = static_cast<size_t>(std::lround(Utf8Length(text) * 188 / w));
+    const std::vector<std::string> lines = WrapAtSpaces(text, n, aMaxLines);
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) p.YPos += aLineStep * I;
       centred(lines[i], key);
@@ -127,14 +114,17 @@ void TCoverPage::PrintTitles(TPrint& p) {
   if (!project.empty()) {
     p.YPos += 3 * I;
     p.SetFontType(tFontType::ftCoverPageSmallHeader);
-    centred(project, "CoverProjectComment");
+    // One line, cut at the page's width.
+    wrapped(project, "CoverProjectComment", 0, 1);
   } else {
     p.YPos += I;
   }
   p.SetFontType(tFontType::ftBigHeader);
   if (!SystemVCNameStr.empty()) {
     p.YPos += 2 * I;
-    if (wrapped(SystemVCNameStr, "CoverSystemVCNameStr", 1.5) == 1) p.YPos += I;
+    // A line of room under the last line, however many it takes: the system kind is written half a line below.
+    wrapped(SystemVCNameStr, "CoverSystemVCNameStr", 1.5);
+    p.YPos += I;
   }
   if (!SystemKindStr.empty()) {
     p.YPos += 0.5 * I;

@@ -270,16 +270,17 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
     fVariant.ClosingSteps(aborted);
     posHeure = 10002;
     fVariant.SetSimDuration(TickCount64() - fTimeBeg);
-    // A result that is no number is no result: the run ends with that error, never as a successful one.
-    const tErrorRec notFinite = aborted ? tErrorRec{} : YearlyResultNotFinite(L);
-    if (notFinite.HasFatalError()) errors.Add(notFinite);
+    // A result that is no number, or an array energy below zero, is no result: the run ends with that error, never
+    // as a successful one.
+    const tErrorRec impossible = aborted ? tErrorRec{} : YearlyResultImpossible(L);
+    if (impossible.HasFatalError()) errors.Add(impossible);
     HandleErrorMessages();
     posHeure = 10003;
     if (aborted) {
       fVariant.SetSimulationAborted();
       result.SetError(efSIM_SimulAborted);
-    } else if (notFinite.HasFatalError()) {
-      result = notFinite;
+    } else if (impossible.HasFatalError()) {
+      result = impossible;
     } else {
       BeepIfEnabled();
       fVariant.SetSimulationSuccessful();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pumping/pump_controller.h"
 #include "components/storage/sa_controller.h"
 #include "components/pv_module/iam.h"
@@ -130,6 +131,34 @@ tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSyst
 
 namespace {
 
+// The warnings of the reads of the components the run uses (the sub-arrays' and the system's), each text once.
+std::vector<std::string> ComponentReadWarnings(const TVCalcul& aVariant, const TMainArray* aArray) {
+  std::vector<std::string> out;
+  const auto add = [&out](const TObjPV* aObj) {
+    if (aObj == nullptr) return;
+    const tErrorRec& r = aObj->LastReadError;
+    if (!r.HasErrorOrWarning() || r.HasFatalError() || r.EMessage.empty()) return;
+    std::string text = r.EMessage;
+    const std::string name = !aObj->NomF.empty() ? aObj->NomF : NomFichSansChemin(r.EFileName);
+    if (!name.empty() && text.find(name) == std::string::npos) text = name + ": " + text;
+    if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+  };
+  if (aArray != nullptr)
+    for (int i = 1; i <= aArray->NSubArrays(); ++i)
+      if (const TSubArray* sa = aArray->SubArray(i); sa != nullptr) {
+        add(sa->PVModule.get());
+        add(sa->Inverter.get());
+        add(sa->Optimizer.get());
+        add(sa->Controller.get());
+      }
+  if (const TSysteme* sys = aVariant.Systeme.get(); sys != nullptr) {
+    add(sys->Batterie.get());
+    add(sys->Generatrice.get());
+    add(sys->Pump.get());
+  }
+  return out;
+}
+
 // Meteo data with hourly values.
 bool HasHours(const TMeteo* aMeteo) {
   return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Contains(viGlobHor) &&
@@ -215,6 +244,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   TRunObjects& o = bSource.Objects;
   o = TRunObjects{};
   bSource.Notices.clear();
+  bSource.ComponentWarnings.clear();
   // Meteo data: the variant's own, else the project's file.
   TMeteo* meteo = HasHours(aVariant.MeteoSimul.get()) ? aVariant.MeteoSimul.get() : nullptr;
   if (meteo == nullptr && aVariant.Projet && HasHours(aVariant.Projet->MeteoPrj.get()))
@@ -284,6 +314,9 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   if (o.SystemKind == stBattery || o.SystemKind == stPumping)
     rec.KeepFirstError(ReadStandAloneComponents(aVariant, aVariant.GetMainArray(), o.SystemKind,
                                                 aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
+  // A component read with a warning is used: the run says so, where the loading kept the component silently.
+  bSource.ComponentWarnings = ComponentReadWarnings(aVariant, o.Array);
+  for (const std::string& w : bSource.ComponentWarnings) bSource.Notices.push_back("warning: " + w);
   // The period, within the meteo data. A batch line simulates the meteo data's whole period, whatever period the
   // variant was given, so that its yearly results compare with the other lines'.
   o.DateDebS = aVariant.DateDebS;

@@ -31,6 +31,10 @@ struct TVariantRunSource {
   // What the run is told before its first hour, in words: the tracking it applies (mode, limits, ground coverage
   // ratio) and warnings on its inputs (a meteo file measured far from the site).
   std::vector<std::string> Notices;
+  // What the reading of the components the run uses found and let pass (a current coefficient above what modules
+  // have, a datasheet point the nameplate power does not match): one line each, the file's name first, each text
+  // once; the notices tell them too, as warnings.
+  std::vector<std::string> ComponentWarnings;
   // The output file the run writes (PrepareVariantOutputFile), pointed at by Objects.OutputDef; none by default.
   std::unique_ptr<TSimulFich> OutputFile;
 };

@@ -614,7 +614,8 @@ void TEcoEvaluationForm::BindFinancial() {
   AddRecIntVar(c, kEcoStartYearId, 2000, 2100, e.StartYear, Named<QLineEdit>("YearDebEdit"));
   c.AddRecReal(kEcoInflationId, {.NCar = 5, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, e.InflationRate,
                Named<QLineEdit>("InflationRateEdit"));
-  c.AddRecReal(kEcoDiscountRateId, {.NCar = 5, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, e.DiscountRate,
+  c.AddRecReal(kEcoDiscountRateId,
+               {.NCar = 5, .NDec = 2, .Min = kEcoDiscountRateMin * 100, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, e.DiscountRate,
                Named<QLineEdit>("DiscountRateEdit"));
   c.AddRecReal(kEcoOwnFundsId, {.NCar = 22, .NDec = 2, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoElimRounded | tcoMoney}, e.OwnFunds,
                Named<QLineEdit>("OwnFundsEdit"));

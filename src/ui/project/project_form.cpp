@@ -699,11 +699,18 @@ int TProjectForm::RunVariant() {
   });
   if (result == trFailed) Report(outcome);
   if (result == trDone) fSession.SetModified();
+  // After the run: the warnings of the components it read (each on a line of its own), then the output file made.
+  std::string told;
+  if (result == trDone)
+    for (const std::string& w : fSession.LastRunWarnings()) told += (told.empty() ? "" : "\n") + w;
   if (result == trDone && !fSession.LastOutputFile().empty()) {
     const std::string& f = fSession.LastOutputFile();
-    fLastMessage = QString::fromStdString(
-        T("FileXXCreatedSuccessFindInYY", {NomFichSansChemin(f), f.substr(0, f.size() - NomFichSansChemin(f).size())},
-          toCapital));
+    told += (told.empty() ? "" : "\n\n") +
+            T("FileXXCreatedSuccessFindInYY", {NomFichSansChemin(f), f.substr(0, f.size() - NomFichSansChemin(f).size())},
+              toCapital);
+  }
+  if (!told.empty()) {
+    fLastMessage = QString::fromStdString(told);
     if (Tell) Tell(fLastMessage);
   }
   Refresh();

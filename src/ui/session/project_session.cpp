@@ -839,6 +839,7 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
   if (run.End == tVariantRunEnd::NotPrepared)
     return run.Prepared.HasNoFatalError() ? SessionError("the variant cannot be simulated") : run.Prepared;
   fLastOutputFile.clear();
+  fLastRunWarnings.clear();
   if (run.End == tVariantRunEnd::Aborted) return run.Finished;
   if (!run.Simulated()) {
     const TErrorList& errors = *run.Errors;
@@ -846,6 +847,7 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
       if (errors.GetError(i).HasFatalError()) return errors.GetError(i);
     return run.Finished.HasErrorOrWarning() ? run.Finished : SessionError("no hour was simulated");
   }
+  fLastRunWarnings = source->ComponentWarnings;
   TakeResults(std::move(source), std::move(plots), run.OutputPath);
   return {};
 }

@@ -199,6 +199,9 @@ class TProjectSession {
   std::string OutputFolderOfRun() const;
   // The output file the last good run wrote (empty: none).
   const std::string& LastOutputFile() const { return fLastOutputFile; }
+  // What the reading of the components the last run used found and let pass, one line each (empty after a run
+  // that failed).
+  const std::vector<std::string>& LastRunWarnings() const { return fLastRunWarnings; }
 
  private:
   std::string VariantFolder() const;
@@ -230,6 +233,7 @@ class TProjectSession {
   std::unique_ptr<TVCalcul> fVariant;
   std::string fProjectPath;
   std::string fLastOutputFile;
+  std::vector<std::string> fLastRunWarnings;
   std::vector<std::string> fVariantFiles;
   int fCurrent = -1;
   int fVariantKinds = 1;  // kVariantCalc

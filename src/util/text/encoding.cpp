@@ -88,6 +88,22 @@ size_t Utf8LastCharStart(std::string_view text) {
   return start;
 }
 
+std::string DrawableText(std::string_view text) {
+  const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2; };
+  size_t i = 0;
+  while (i < text.size() && !control(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == text.size()) return std::string(text);
+  std::string out(text.substr(0, i));
+  out.reserve(text.size());
+  while (i < text.size()) {
+    const size_t at = i;
+    const char32_t c = DecodeUtf8(text, i);
+    if (c == U'\t') out.push_back(' ');
+    else if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F)) out.append(text.substr(at, i - at));
+  }
+  return out;
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     // Thirty-two, then eight plain ASCII bytes at once (a whole text table is checked at every start of the

@@ -20,6 +20,10 @@ size_t Utf8PrefixBytes(std::string_view text, size_t n);
 size_t Utf8LastCharStart(std::string_view text);
 // Whether a text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+// A text as one line of it is drawn: the control characters (U+0000 to U+001F, U+007F, U+0080 to U+009F) left
+// out and a tab drawn as a space. No font has a glyph for them: drawn, each stood as a box, and measuring a line
+// of them had the font machinery search every font installed for each.
+std::string DrawableText(std::string_view text);
 
 // The code-page-1252 encoding. Stateless, so one object serves every thread.
 class TEncoding1252 {

@@ -381,6 +381,23 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
     EXPECT_LE(cv.TextExtent(p->Text).Width, column * kPx);
   }
   EXPECT_GT(line2->Points[0].Y, line1->Points[0].Y);
+  // A name of thousands of characters: each of its two lines as long as fits, one character more would not.
+  {
+    d.TitleBlock.Author = std::string(5000, 'w');
+    TRecordingCanvas big(cv.Width(), cv.Height());
+    d.Draw(big, kPx);
+    std::vector<const TRecordedPrimitive*> lines;
+    for (const TRecordedPrimitive* p : big.OfKind(TRecordedKind::rkText))
+      if (p->Text.starts_with("www")) lines.push_back(p);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const TRecordedPrimitive* p : lines) {
+      big.Font = p->Font;
+      big.FontDpi = p->FontDpi;
+      EXPECT_LE(big.TextExtent(p->Text).Width, column * kPx);
+      EXPECT_GT(big.TextExtent(p->Text + "w").Width, column * kPx);
+    }
+    d.TitleBlock.Author = author;
+  }
   // The logo in its cell (the block's left third, 30 mm high on the inner frame's bottom edge), 3 mm clear of the
   // cell's edges and twice as wide as high, as the picture is.
   const auto images = cv.OfKind(TRecordedKind::rkImage);

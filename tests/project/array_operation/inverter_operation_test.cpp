@@ -256,6 +256,23 @@ TEST_F(InverterHour, InputCurrentLimit) {
   EXPECT_NEAR(hour.IL_IMax, pMpp - hour.UArrayInv * iMax, 1e-6);
 }
 
+// Without a minimum MPP voltage above 1 V and without the voltage of its maximum power, an inverter states no
+// current to derive its input limit from: the array works at its maximum power point (a limit of 0 A took the
+// whole array off and left the night consumption as the year's output). At 2 V the derived limit, 10 kW x 2000 /
+// 2 V = 10000 A, is far above the array's current as well.
+TEST_F(InverterHour, NoVoltageToDeriveTheCurrentLimitFromLimitsNoCurrent) {
+  for (const double vMin : {0.0, 0.5, 1.0, 2.0}) {
+    inv->Converter->VMppMin = vMin;
+    inv->Converter->Vmpp_PMax = -9999;
+    AtMpp(600, 40);
+    const double pMpp = hour.PArrMPPInv;
+    const tErrorRec r = Run(600, 40);
+    EXPECT_EQ(hour.OperMode, cmNormal) << vMin;
+    EXPECT_NEAR(r.RValue, 0.97 * pMpp, 1e-6) << vMin;
+    EXPECT_EQ(hour.IL_IMax, 0) << vMin;
+  }
+}
+
 TEST_F(InverterHour, CurrentOfFiveInputsSharingTwelveStrings) {
   // 12 strings of 5 A on 5 inputs: two inputs carry 3 strings (15 A), three carry 2 (10 A). With 12 A per input
   // the unit takes 2 x 12 + 3 x 10 = 54 A.

@@ -102,6 +102,73 @@ TEST(PrintText, AtMarksMakeBoldAndLargerAndAdvanceByAlignment) {
   }
 }
 
+// A text of the user's in lines of n characters: cut at a space, inside a word longer than the line, never
+// inside a character; at most the lines asked for, the cut then marked by an ellipsis.
+TEST(PrintText, UserTextsWrapIntoAFewLinesBrokenInsideLongWords) {
+  const struct {
+    std::string Text;
+    size_t N, MaxLines;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"a bb ccc", 4, SIZE_MAX, {"a bb", "ccc"}},
+      {"xxxxxxxxxx", 4, SIZE_MAX, {"xxxx", "xxxx", "xx"}},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, SIZE_MAX, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}},
+      {"ab cd ef gh", 5, 2, {"ab cd", "ef gh"}},
+      {"ab cd ef gh ij", 5, 2, {"ab cd", "ef g\xE2\x80\xA6"}},
+      {std::string(5000, 'x'), 4, 3, {"xxxx", "xxxx", "xxx\xE2\x80\xA6"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapAtSpaces(c.Text, c.N, c.MaxLines), c.Lines) << c.Text.substr(0, 20);
+}
+
+// Every page's header holds the project's and the variant's names: a comment of thousands of characters takes a
+// few lines of it, as one of a few hundred does, and the pages keep their room.
+TEST(PrintPages, AVariantNameOfThousandsOfCharactersTakesAFewHeaderLines) {
+  const auto printAreaTop = [](const std::string& aVariantName, int& bHeaderLines) {
+    TPrint p;
+    p.ProjectName = "Demo";
+    p.VariantName = aVariantName;
+    TSectionsObject o({"Summary"});
+    p.SetPrintObject(&o);
+    EXPECT_TRUE(p.Generate().IsEmpty());
+    const std::vector<std::string> texts = p.Page(1).Texts();
+    bHeaderLines = static_cast<int>(
+        std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("xxx") != std::string::npos; }));
+    return p.YPosBegPrintArea;
+  };
+  int shortLines = 0, longLines = 0, longestLines = 0;
+  const double shortTop = printAreaTop(std::string(400, 'x'), shortLines);
+  const double longTop = printAreaTop(std::string(5000, 'x'), longLines);
+  const double longestTop = printAreaTop(std::string(50000, 'x'), longestLines);
+  EXPECT_GE(shortLines, 2);
+  EXPECT_LE(shortLines, static_cast<int>(kUserTextMaxLines));
+  EXPECT_EQ(longLines, shortLines);
+  EXPECT_EQ(longestLines, shortLines);
+  EXPECT_DOUBLE_EQ(longTop, shortTop);
+  EXPECT_DOUBLE_EQ(longestTop, shortTop);
+  EXPECT_LT(longestTop, 297.0 / 4);  // of an A4 page
+}
+
+// Control characters of a text (a comment pasted from elsewhere) are neither drawn nor measured, whatever drew the
+// text: a page replayed onto its device, and the measuring of the report's texts, see them left out, a tab drawn as
+// a space; the page keeps the text as it was given.
+TEST(PrintText, ControlCharactersAreNeitherDrawnNorMeasured) {
+  TPrint p;
+  p.Generate();
+  p.SetFontType(tFontType::ftBodyText);
+  const std::string given = "a\x01\x1b" "b\tc\x7f" "d\xC2\x85\xC3\xA9";
+  p.TextOutPr(0, given);
+  TRecordingCanvas device(p.DXPixPage, p.DYPixPage);
+  ReplayPage(p.Page(1), device);
+  const std::vector<std::string> drawn = device.Texts();
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "ab cd\xC3\xA9"), drawn.end());
+  EXPECT_EQ(p.Page(1).Texts().back(), given);
+  // Measured through the same view: 2500 pairs of control characters measure as nothing.
+  TRecordingCanvas measure(100, 100);
+  TDrawableTextCanvas seen(measure);
+  EXPECT_EQ(seen.TextExtent(std::string(5000, '\x01')).Width, 0);
+  EXPECT_EQ(seen.TextExtent("a\x01" "b").Width, measure.TextExtent("ab").Width);
+}
+
 TEST(PrintText, UniqueKeysNumberRepeatedTexts) {
   TPrint p;
   EXPECT_EQ(p.GetUniqueTextKey("Blk-ColValue"), "Blk-ColValue");

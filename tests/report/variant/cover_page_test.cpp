@@ -103,6 +103,34 @@ TEST(CoverPage, LongVariantLineWrapsAndCustomTextReplacesThePicture) {
   EXPECT_TRUE(HasText(page, "Second custom line"));
 }
 
+// A variant's comment of thousands of characters takes a few lines of the cover, the last cut with an ellipsis,
+// and the system kind is written below the last of them, not over it; a project comment as long stays one line.
+TEST(CoverPage, AVariantLineOfThousandsOfCharactersTakesAFewLines) {
+  TPrint p;
+  TCoverPage cover;
+  cover.SystemVCNameStr = std::string(5000, 'x');
+  cover.SystemPJNameStr = std::string(5000, 'y');
+  cover.SystemKindStr = "No 3D scene defined";
+  p.SetPrintObject(&cover, {});
+  p.Generate();
+  const TPageCanvas& page = p.Page(1);
+  std::vector<const TPageItem*> variantLines, projectLines;
+  const TPageItem* kind = nullptr;
+  for (const TPageItem& it : page.Items) {
+    if (it.Kind != TRecordedKind::rkText) continue;
+    if (it.Text.starts_with("xxx")) variantLines.push_back(&it);
+    if (it.Text.starts_with("yyy")) projectLines.push_back(&it);
+    if (it.Text == "No 3D scene defined") kind = &it;
+  }
+  ASSERT_EQ(variantLines.size(), kUserTextMaxLines);
+  EXPECT_TRUE(variantLines.back()->Text.ends_with("\xE2\x80\xA6"));
+  ASSERT_EQ(projectLines.size(), 1u);
+  EXPECT_TRUE(projectLines.back()->Text.ends_with("\xE2\x80\xA6"));
+  ASSERT_NE(kind, nullptr);
+  // Below the last line by more than the line's own height.
+  EXPECT_GE(p.Ymm(kind->Points[0].Y) - p.Ymm(variantLines.back()->Points[0].Y), 1.5 * p.Interligne - 0.05);
+}
+
 TEST(CoverPage, PictureAndLogosAsTheSettingsAsk) {
   const std::string picture =
       (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "../fuzz/corpus/picture_file/rgb.png").string();

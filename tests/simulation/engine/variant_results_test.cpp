@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +312,49 @@ int CountOf(const TErrorList& aList, TErrorCode aCode) {
   return static_cast<int>(std::count_if(aList.Items().begin(), aList.Items().end(), [aCode](const tErrorRec& r) {
     return r.ErrCode == aCode && r.DateVal == kDefaultDate;
   }));
+}
+
+// A component whose reading found something and let it pass (a module's current coefficient of 30 mA/°C, above
+// 0.2 % of its Isc) is used by the run, which tells it: one line naming the file, once for the two sub-arrays
+// that use the same file, among the notices as a warning. The shipped module tells nothing.
+TEST_F(VariantResults, TheRunTellsTheWarningsOfTheComponentsItReads) {
+  const test::TShippedTexts texts;
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan";
+  std::string text;
+  {
+    std::ifstream in(demo, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = text.find("muISC=");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find('\r', at) - at, "muISC=30");
+  test::TTempFolder dir;
+  std::ofstream(dir.File("Tarvik_TarvikDemo400M.pan"), std::ios::binary) << text;
+  for (const bool spoilt : {true, false}) {
+    TVariantCase c(SixDays(0.3));
+    TMainArray& a = *c.Variant->MainArray();
+    if (spoilt) {
+      ASSERT_EQ(a.SubArray(1)->PVModule->ReadObjet(dir.File("Tarvik_TarvikDemo400M.pan")), 0);
+      ASSERT_EQ(a.SubArray(1)->PVModule->LastReadError.ErrCode, ewPAN_muISC_TooHigh);
+    }
+    auto second = std::make_unique<TSubArray>(&a);
+    second->CopyInst(*a.SubArray(1));
+    if (spoilt) {
+      ASSERT_EQ(second->PVModule->ReadObjet(dir.File("Tarvik_TarvikDemo400M.pan")), 0);
+    }
+    a.AddSubArray(std::move(second));
+    ASSERT_EQ(a.NSubArrays(), 2);
+    ASSERT_TRUE(PrepareVariantRun(*c.Variant, c.Source).HasNoFatalError());
+    if (!spoilt) {
+      EXPECT_TRUE(c.Source.ComponentWarnings.empty()) << c.Source.ComponentWarnings.front();
+      continue;
+    }
+    ASSERT_EQ(c.Source.ComponentWarnings.size(), 1u);
+    const std::string& w = c.Source.ComponentWarnings.front();
+    EXPECT_TRUE(w.starts_with("Tarvik_TarvikDemo400M.pan: ")) << w;
+    EXPECT_NE(w.find(GetErrorMessage(ewPAN_muISC_TooHigh).substr(0, 10)), std::string::npos) << w;
+    EXPECT_EQ(std::count(c.Source.Notices.begin(), c.Source.Notices.end(), "warning: " + w), 1);
+  }
 }
 
 // The run checks the system and the losses itself before its first hour, whatever its caller checked: an
