@@ -292,6 +292,13 @@ TEST_F(DetailedLossesFormTest, CancelAfterEditsOnSeveralPagesAndSubArraysLeavesT
 }
 
 TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooksNothing) {
+  // The mismatch default ticked over a value of another layout (the default of 15 modules in series is 2 %): the
+  // page shows today's default, which an OK keeps with an edit and gives back without one.
+  TSubArray& sub = *Array->SubArray(1);
+  ASSERT_TRUE(sub.CalculBit(sa_bits::kDefaultPMismMPP));
+  ASSERT_EQ(sub.NModSerie, 15);
+  const double stale = 1.2;
+  sub.PMismMPP = stale;
   ASSERT_NO_FATAL_FAILURE(Open());
   const double kth = Array->KTh;
   // A wrong Uc, then OK.
@@ -304,11 +311,20 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_TRUE(Dlg->OkChanged());
   EXPECT_DOUBLE_EQ(Array->KTh, 29);
+  EXPECT_DOUBLE_EQ(Array->SubArray(1)->PMismMPP, 2.0);
 
+  Array->SubArray(1)->PMismMPP = stale;
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  const auto saved = VariantBytes();
   ASSERT_NO_FATAL_FAILURE(Open());
   tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_FALSE(Dlg->OkChanged());
+  EXPECT_DOUBLE_EQ(Array->SubArray(1)->PMismMPP, stale);
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  const auto after = VariantBytes();
+  ASSERT_EQ(after.size(), saved.size());
+  for (const auto& [path, bytes] : saved) EXPECT_TRUE(after.at(path) == bytes) << path;
 }
 
 TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {

@@ -179,6 +179,13 @@ TEST_F(NewProjectTest, EachKindStartsFromItsDemoDatedTodayForNoClientWithoutCost
     EXPECT_FALSE(s.Variant()->isEcoEvalDefined());
     EXPECT_FALSE(s.Variant()->HasValidResults());
     EXPECT_FALSE(s.HasResults());
+    // Losses nobody edited: each default box holds the default of the demo's own layout, so none is counted as
+    // the user's (the losses' light stays unlit).
+    for (const TAreaStatus& a : s.AreaStatus()) {
+      if (a.Area == "Losses") {
+        EXPECT_EQ(a.Severity, esNone) << a.Message;
+      }
+    }
     EXPECT_EQ(InitVar->LastSystemType, c.Kind);
     EXPECT_EQ(LastProjectOfKind(*InitVar, c.Kind), std::string(c.Name) + ".PRJ");
   }

@@ -51,12 +51,16 @@ void PrepareNewProjectVariant(TVCalcul& bVariant, const std::string& aTitle, tSy
   // The DC grid takes the grid demo's array as its dialog does on opening: the same modules, fed to a DC line.
   if (bVariant.Systeme && bVariant.Systeme->SystemType != kind) bVariant.Systeme->SystemType = kind;
   // A module quality loss on its default is the module's (its power tolerance), and its three stored figures are
-  // one: written as the run and the losses dialog take them, so that the dialog's OK finds nothing to change.
+  // one: written as the run and the losses dialog take them, so that the dialog's OK finds nothing to change. The
+  // mismatch losses on their defaults are those of the template's layout (a stand-alone array of two modules in
+  // series loses less than the default's long strings): written so, they are not taken for the user's own.
   if (TMainArray* a = bVariant.GetMainArray())
     for (int i = 1; i <= a->NSubArrays(); ++i)
       if (TSubArray* s = a->SubArray(i)) {
         if (s->CalculBit(sa_bits::kDefaultPQuality))
           s->PQualityModP = s->PQualityModU = s->PQualityModI = s->GetPQualityModP();
+        if (s->CalculBit(sa_bits::kDefaultPMismMPP)) s->PMismMPP = s->MPPMismatchDefault();
+        if (s->CalculBit(sa_bits::kDefaultPMismString)) s->PMismString = s->StringMismatchDefault();
         // A sub-array that takes its module's incidence law holds that law (as the losses dialog shows it).
         if (s->UsesIAMModule() && s->PVModule && s->PVModule->IAM) {
           if (!s->IAM) s->IAM = std::make_unique<TIAM>(s);

@@ -10,9 +10,23 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 
+#include "util/files/dos_str.h"
+
 namespace tarvik::ui {
+
+// What a file holds of a model: the text a copy of it standing alone writes (a copy, so that two models alike in
+// all they save write the same text whatever their owners).
+template <class T>
+std::string SavedText(const T& aModel) {
+  T copy;
+  copy.CopyInst(aModel);
+  const std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+  (void)copy.Write(*out);
+  return out->TakeText();
+}
 
 class TWholeCopyBase {
  public:
@@ -61,6 +75,14 @@ class TWholeCopy final : public TWholeCopyBase {
   // What Cancel will give back, for the dialog to change when the user did what Cancel must not undo (a layout
   // refused by the checks leaves inactive whatever the dialog ends with).
   T* Kept() const { return fCopy.get(); }
+  // OK on a model the dialog's opening prepared (defaults refreshed for its pages, components read) and the user
+  // left as it was prepared (it saves what aPrepared saves): the copy is given back, so that what the model saves
+  // stays what it was before the dialog opened. True when given back.
+  bool GiveBackWhenSavedAs(const T& aPrepared) const {
+    if (fTakenFrom == nullptr || !fCopy || SavedText(*fTakenFrom) != SavedText(aPrepared)) return false;
+    fTakenFrom->CopyInst(*fCopy);
+    return true;
+  }
 
  private:
   static constexpr bool kHasCopyInst = requires(T& a, const T& b) { a.CopyInst(b); };

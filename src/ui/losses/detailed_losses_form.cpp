@@ -100,7 +100,7 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
   fOhmicPage = new TOhmicPage(*this, fArray, fPages);
   SetOhmicPage(fOhmicPage);
   resize(1000, 640);
-  KeepWholeCopy(fArray);
+  fArrayCopy = &KeepWholeCopy(fArray);
   fSystemCopy = &KeepWholeCopy(fSystem);
   fCircuitBuilder = std::make_unique<TCircuitBuilder>(&fArray);
 }
@@ -999,6 +999,9 @@ int TDetailedLossesForm::CanClose() {
   if (fArrayAtOpen == nullptr || fSystemCopy->AtOpen() == nullptr) return mrOk;
   if (ActivePage() == lpIAM) IAMPageLeft();
   fOkChanged = CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), fToolAgeing != nullptr);
+  // An OK that changed nothing leaves the array as the variant held it: the defaults refreshed for the pages (a
+  // ticked default shown at today's value) are the dialog's own, made again at each opening.
+  if (!fOkChanged && fArrayCopy->GiveBackWhenSavedAs(*fArrayAtOpen)) ModelGivenBack();
   return mrOk;
 }
 

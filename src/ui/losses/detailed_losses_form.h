@@ -5,7 +5,8 @@
 // sub-array the selector at the top shows; the others hold for the whole system, as the banner says.
 // The dialog edits the variant's array, its sub-arrays and its system in place.
 // OK reads every control back (a wrong entry, on any page, keeps the dialog open on it), then books: the array
-// is flagged edited only when a loss or the system differs from the opening (OkChanged()).
+// is flagged edited only when a loss or the system differs from the opening (OkChanged()); without a change the
+// array is given back as the variant held it, the defaults the opening refreshed included.
 // Cancel, Escape and the close box give the array (every sub-array with it) and the system back whole, as they
 // were when the dialog opened; an ageing model the dialog created goes with them.
 #include <array>
@@ -191,6 +192,7 @@ class TDetailedLossesForm : public TFormAnc {
   TAgeing* fToolAgeing;
   // The array as the dialog shows it at opening (defaults refreshed): what OK compares with.
   std::unique_ptr<TMainArray> fArrayAtOpen;
+  const TWholeCopy<TMainArray>* fArrayCopy = nullptr;
   const TWholeCopy<TSysteme>* fSystemCopy = nullptr;
   bool fOkChanged = false;
   std::unique_ptr<TAgeing> fSpareAgeing;

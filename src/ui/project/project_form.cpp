@@ -615,12 +615,14 @@ void TProjectForm::OnSystem() {
     return;
   }
   if (variant->Systeme->SystemType == stBattery) {
-    if (TSystemeBattForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    bool changed = false;
+    if (TSystemeBattForm::Execute(this, *variant, &changed) == mrOk && changed) fSession.SetModified();
     Refresh();
     return;
   }
   if (variant->Systeme->SystemType == stPumping) {
-    if (TSystemPumpingForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    bool changed = false;
+    if (TSystemPumpingForm::Execute(this, *variant, &changed) == mrOk && changed) fSession.SetModified();
     Refresh();
     return;
   }

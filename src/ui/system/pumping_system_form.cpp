@@ -382,11 +382,14 @@ QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   return ctrlBox;
 }
 
-int TSystemPumpingForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+int TSystemPumpingForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
+  if (bChanged != nullptr) *bChanged = false;
   if (!bVariant.Systeme || bVariant.GetMainArray() == nullptr || bVariant.GetMainArray()->SubArrayEff() == nullptr)
     return mrCancel;
   TSystemPumpingForm form(aParent, bVariant);
-  return form.Execute();
+  const int result = form.Execute();
+  if (bChanged != nullptr) *bChanged = result == mrOk && form.Changed();
+  return result;
 }
 
 void TSystemPumpingForm::OnExecute() {

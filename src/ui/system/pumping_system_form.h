@@ -70,7 +70,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
  public:
   TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant);
   ~TSystemPumpingForm() override;
-  static int Execute(QWidget* aParent, TVCalcul& bVariant);
+  // bChanged, when given, tells whether OK changed what the variant saves (Changed()).
+  static int Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged = nullptr);
   using TFormAnc::Execute;
 
   const TPumpingDefaults& Defaults() const { return fDefaults; }

@@ -250,11 +250,14 @@ TSystemeBattForm::~TSystemeBattForm() {
   if (fPreSizing) fPreSizing->LendHouseHoldUses(nullptr);
 }
 
-int TSystemeBattForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+int TSystemeBattForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged) {
+  if (bChanged != nullptr) *bChanged = false;
   if (!bVariant.Systeme || bVariant.GetMainArray() == nullptr || bVariant.GetMainArray()->SubArrayEff() == nullptr)
     return mrCancel;
   TSystemeBattForm form(aParent, bVariant);
-  return form.Execute();
+  const int result = form.Execute();
+  if (bChanged != nullptr) *bChanged = result == mrOk && form.Changed();
+  return result;
 }
 
 void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {

@@ -73,7 +73,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   ~TSystemeBattForm() override;
   // Runs the dialog modally on the variant (which must hold a system and an array with a sub-array); its modal
   // result.
-  static int Execute(QWidget* aParent, TVCalcul& bVariant);
+  // bChanged, when given, tells whether OK changed what the variant saves (Changed()).
+  static int Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChanged = nullptr);
   using TFormAnc::Execute;
 
   TSubArray& SubArray() { return *fSub; }

@@ -19,7 +19,6 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/gridsystem/grid_system_lists.h"
-#include "util/files/dos_str.h"
 #include "util/text/string_utils.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
@@ -56,25 +55,14 @@ bool TSystemDialogBase::ChangedSincePrepared() const {
   return fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0;
 }
 
-namespace {
-
-// What a file holds of the object, written as a copy standing alone (as the prepared copies stand).
-template <class T>
-std::string SavedText(const T& aObject) {
-  T copy;
-  copy.CopyInst(aObject);
-  const std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
-  (void)copy.Write(*out);
-  return out->Text();
-}
-
-}  // namespace
-
 bool TSystemDialogBase::GiveBackWhenUntouched() {
   if (fArrayCopy == nullptr || fSysCopy == nullptr || fArrayCopy->AtOpen() == nullptr ||
-      fSysCopy->AtOpen() == nullptr || !fArrayPrepared || !fSysPrepared)
+      fSysCopy->AtOpen() == nullptr || !fArrayPrepared || !fSysPrepared) {
+    fChanged = true;  // nothing to compare with: taken as changed
     return false;
-  if (SavedText(fArray) != SavedText(*fArrayPrepared) || SavedText(fSys) != SavedText(*fSysPrepared)) return false;
+  }
+  fChanged = SavedText(fArray) != SavedText(*fArrayPrepared) || SavedText(fSys) != SavedText(*fSysPrepared);
+  if (fChanged) return false;
   fArray.CopyInst(*fArrayCopy->AtOpen());
   fSys.CopyInst(*fSysCopy->AtOpen());
   ModelGivenBack();

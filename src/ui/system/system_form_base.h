@@ -59,6 +59,10 @@ class TSystemDialogBase : public TFormAnc {
   // The shared plot window run over the dialog, its modal result; unset: the window's own modal run.
   std::function<int(TPlotForm& aWindow)> RunPlotWindow;
 
+  // After OK: what the variant saves of the array or the system is no longer what it held before opening (an OK
+  // that changed nothing gives both back, and leaves the project unmodified).
+  bool Changed() const { return fChanged; }
+
   TGridComponentChoice* BatteryChoice() const { return fBatteries.get(); }
   TGridComponentChoice* ControllerChoice() const { return fControllers.get(); }
   TGridComponentChoice* ModuleChoice() const { return fModules.get(); }
@@ -123,7 +127,7 @@ class TSystemDialogBase : public TFormAnc {
   // OK on a dialog the user changed nothing in: what the variant saves of the array and the system is what opening
   // prepared, so the array and the system are given back as they were before it opened (the components read, the
   // pre-sizing's suggestions and its sizing choices are the dialog's own, made again at each opening). True when
-  // given back.
+  // given back; otherwise Changed() holds from then on.
   bool GiveBackWhenUntouched();
 
   // The sub-array's sizing choice: by the planned power, by the available area, or none. The three buttons are made
@@ -186,6 +190,7 @@ class TSystemDialogBase : public TFormAnc {
   const TWholeCopy<TMainArray>* fArrayCopy = nullptr;
   const TWholeCopy<TSysteme>* fSysCopy = nullptr;
   int fModSerieId = 0, fStringsId = 0, fBattSerieId = 0, fBattParallId = 0;
+  bool fChanged = false;
 };
 
 }  // namespace tarvik::ui
