@@ -1,6 +1,7 @@
 // Every window of the screenshot table drawn in French, its texts switched to English with F9 (as the user does)
 // and back with F9 again; each caption (window title, label, button, check box, radio button, group box, tab,
-// action) is looked at in the three states. A caption is at fault when it is a raw key ("UiOrientTilt": a text the
+// action) of every control, on every tab page and in every scrolled panel, is looked at in the three states (Qt's
+// own inner parts of its controls left out). A caption is at fault when it is a raw key ("UiOrientTilt": a text the
 // table lacks), empty in a state where it had a text, unchanged by the switch although the table gives it
 // different English and French texts (set once while the window was built, or a literal), or not back in French
 // after the second F9. A window that never goes through ScreenshotGrab cannot be looked at: that is a fault too.
@@ -20,10 +21,16 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -69,17 +76,33 @@ std::string CaptPath(const QObject* aObject, const QWidget* aWindow) {
   return std::string(aWindow->metaObject()->className()) + path;
 }
 
-// The captions of aWindow in order (Qt's own inner widgets, named "qt_...", left out).
+// Whether aObject is a part Qt builds inside one of its own controls: anything inside a spin box, a date edit, a
+// drop-down, a line edit, a slider or scroll bar, a calendar or a key-sequence edit (the program puts nothing
+// there), and a tab bar's scroll arrows and close buttons (a button the program set on a tab is its own). The
+// panels that hold the window's own controls (a scroll area's viewport, a tab widget's pages, a tool box's pages)
+// are looked at, whatever Qt names them.
+bool QtInnerPart(const QObject* aObject, const QWidget* aWindow) {
+  const QObject* parent = aObject->parent();
+  if (auto* bar = qobject_cast<const QTabBar*>(parent); bar != nullptr && aObject->isWidgetType()) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabButton(i, QTabBar::LeftSide) == aObject || bar->tabButton(i, QTabBar::RightSide) == aObject)
+        return false;
+    return true;
+  }
+  for (const QObject* o = parent; o != nullptr && o != aWindow; o = o->parent())
+    if (qobject_cast<const QAbstractSpinBox*>(o) != nullptr || qobject_cast<const QComboBox*>(o) != nullptr ||
+        qobject_cast<const QLineEdit*>(o) != nullptr || qobject_cast<const QAbstractSlider*>(o) != nullptr ||
+        qobject_cast<const QCalendarWidget*>(o) != nullptr || qobject_cast<const QKeySequenceEdit*>(o) != nullptr)
+      return true;
+  return false;
+}
+
+// The captions of aWindow in order, every control of it looked at but Qt's own inner parts.
 std::vector<TCapt> Captions(QWidget& aWindow) {
   std::vector<TCapt> out;
-  const auto internal = [](const QObject* o) {
-    for (; o != nullptr; o = o->parent())
-      if (o->objectName().startsWith(QLatin1String("qt_"))) return true;
-    return false;
-  };
   out.push_back({std::string(aWindow.metaObject()->className()), "title", aWindow.windowTitle()});
   for (QObject* o : aWindow.findChildren<QObject*>()) {
-    if (qobject_cast<QTabBar*>(o) == nullptr ? internal(o) : internal(o->parent())) continue;
+    if (QtInnerPart(o, &aWindow)) continue;
     const std::string path = CaptPath(o, &aWindow);
     if (auto* l = qobject_cast<QLabel*>(o)) {
       if (l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text())) out.push_back({path, "label", l->text()});
@@ -122,13 +145,26 @@ const std::set<QString>& TwoLanguageTexts() {
   return texts;
 }
 
-// A text that is a key: one word in mixed case with a capital after a small letter ("UiOrientTilt",
-// "PasteFromTable"), or "Ui" and a capital.
+// Every text of the table in English and French, normalised: a symbol the table itself gives ("IoRef", the
+// variable "GlobHor") is shown as the table says, not a key it lacks.
+const std::set<QString>& TableTexts() {
+  static const std::set<QString> texts = [] {
+    std::set<QString> t;
+    if (GlobalTexts == nullptr) return t;
+    for (const auto& [key, entry] : GlobalTexts->TextDictionary())
+      for (size_t lg = 0; lg < 2 && lg < entry.size(); ++lg) t.insert(CaptNorm(QString::fromStdString(entry[lg])));
+    return t;
+  }();
+  return texts;
+}
+
+// A text that is a key the table lacks: one word in mixed case with a capital after a small letter
+// ("UiOrientTilt", "PasteFromTable"), or "Ui" and a capital, that is no text of the table.
 bool CaptRawKey(const QString& aText) {
   static const QRegularExpression camel(QStringLiteral("^[A-Z][A-Za-z0-9_]*[a-z][A-Z][A-Za-z0-9_]*$"));
   static const QRegularExpression ui(QStringLiteral("^Ui[A-Z][A-Za-z0-9_]*$"));
   const QString t = aText.trimmed();
-  return camel.match(t).hasMatch() || ui.match(t).hasMatch();
+  return (camel.match(t).hasMatch() || ui.match(t).hasMatch()) && TableTexts().count(CaptNorm(t)) == 0;
 }
 
 struct TCaptFault {

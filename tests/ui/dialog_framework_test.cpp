@@ -187,6 +187,13 @@ TEST_F(DialogFrameworkTest, FrenchTextsComeBackInEnglishWithF9) {
     QTest::keyClick(&dlg, Qt::Key_F9);
     QTest::keyClick(&dlg, Qt::Key_F9);
     EXPECT_EQ(dlg.RowUnit(dlg.NameEdit)->text(), QStringLiteral("kWh"));
+    // A row's caption given another key by the dialog (what it measures changed) keeps that key through F9.
+    dlg.SetCaption(caption, "UiClose");
+    EXPECT_EQ(caption->text(), QStringLiteral("Fermer"));
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(caption->text(), QStringLiteral("Close"));
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(caption->text(), QStringLiteral("Fermer"));
     dlg.reject();
   }
   RuntimeEnv().Language = atStart;

@@ -832,8 +832,9 @@ void TMismatchStringForm::ShowPrincipleResults() {
 
 void TMismatchStringForm::ShowInverterInfo() {
   const TMismInverterInfo& r = fSession->InverterInfo;
-  fNbInvLabel->setText(UiText(r.MultiMPPT ? "NumberOfMPPTInputs" : "NumberOfInverters", toCapital));
-  fInvNStringLabel->setText(UiText(r.MultiMPPT ? "NbStringsPerMPPT" : "NbStringsPerInverter", toCapital));
+  // Captions registered with the dialog, so that F9 texts them again.
+  SetCaption(fNbInvLabel, {r.MultiMPPT ? "NumberOfMPPTInputs" : "NumberOfInverters", toCapital});
+  SetCaption(fInvNStringLabel, {r.MultiMPPT ? "NbStringsPerMPPT" : "NbStringsPerInverter", toCapital});
   fInvModelValue->setText(r.Valid ? QString::fromStdString(r.Model) : QString());
   fInvPNomValue->setText(r.Valid ? MismNum(r.PNom, 0) + QStringLiteral(" kW") : QString());
   fInvPackValue->setText(r.Valid ? MismNum(r.PPack, 0) + QStringLiteral(" kW") : QString());

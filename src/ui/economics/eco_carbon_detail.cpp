@@ -85,7 +85,8 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
                                                      {"Estimate", 4, 1},   {"GreyEnergy", 5, 2}, {"LCE", 7, 2},
                                                      {"LCE", 9, 1},        {"Total", 10, 1}};
   for (const auto& [key, column, span] : heads) {
-    auto* h = new QLabel(UiText(key, toCapital), items);
+    auto* h = new QLabel(items);
+    SetCaption(h, {key, toCapital});
     h->setStyleSheet(QStringLiteral("font-weight: bold;"));
     g->addWidget(h, 0, column, 1, span);
   }
@@ -93,10 +94,11 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
   for (const TLceRowDef& d : kLceRows) {
     TLceRow& r = fLceRows[d.Item];
     const QString n = QLatin1String(d.Name);
-    QString caption = UiText(d.Key, toCapital);
-    if (d.Item == liTransport1) caption += QStringLiteral(" 1");
-    if (d.Item == liTransport2) caption += QStringLiteral(" 2");
-    r.Caption = new QLabel(caption, items);
+    const QString number = d.Item == liTransport1   ? QStringLiteral(" 1")
+                           : d.Item == liTransport2 ? QStringLiteral(" 2")
+                                                    : QString();
+    r.Caption = new QLabel(items);
+    SetCaption(r.Caption, {d.Key, toCapital, number});
     g->addWidget(r.Caption, row, 0);
     if (d.Item != liOther) {
       r.Quantity = NewEdit(n + QStringLiteral("QtyEdit"), 8, items);

@@ -744,6 +744,13 @@ void TFormAnc::ApplyCaption(const TCaptionRec& aRec) {
 
 void TFormAnc::SetCaption(QObject* aObject, const TTextKey& aKey) {
   if (aObject == nullptr) return;
+  // A row's caption is texted with its row, after the other captions: its new key goes to the row.
+  for (TFormRowRec& r : fRows)
+    if (r.Caption != nullptr && r.Caption == aObject) {
+      r.CaptionKey = aKey;
+      r.Caption->setText(aKey.Text());
+      return;
+    }
   for (TCaptionRec& r : fCaptions)
     if (r.Object == aObject && r.TabIndex < 0) {
       r.Key = aKey;

@@ -401,8 +401,8 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
     return;
   }
   LineStep(fLV, 0, aSender);
-  if (QLabel* c = fForm.RowCaption(fLV.Length))
-    c->setText(UiText(mv ? "LengthInverterToTransfo" : "LengthInverterToInj"));
+  // The row's caption follows the circuit, at F9 too.
+  fForm.SetCaption(fForm.RowCaption(fLV.Length), mv ? "LengthInverterToTransfo" : "LengthInverterToInj");
   fLV.Group->setTitle(UiText(mv ? "ACWireInvToTransfo" : "ACCircuitInverterToInj") + QStringLiteral("  (") +
                       UiText(fArray.IsResACByInverter() ? "PerInverter" : "WholeSystem") + QStringLiteral(")"));
   if (mv) LineStep(fMV, 1, aSender);

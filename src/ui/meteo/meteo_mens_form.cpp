@@ -846,6 +846,11 @@ void TMeteoMensForm::SetTextLanguage() {
   SunShieldCheck->setText(UiText("MutualShadingsOfSunShields", toCapital));
   IAMCheck->setText(UiText("IncidenceAngleModifier", toCapital));
   HorizonBtn->setText(UiText("Horizon", toCapital));
+  // The rows that show the tool's values take the new language from the refresh once the dialog is open.
+  if (FormReady()) {
+    StoreVariables();
+    return;
+  }
   GenMeanHorizonLabel->clear();
   GenShedLabel->clear();
   GenShedLimitLabel->clear();

@@ -81,6 +81,13 @@ TGeoSiteForm::TSunPathWindow& SiteFormSunPathWindow() {
 }
 
 QString SiteFormQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+// The meteo page's head line: the site and its country.
+QString SiteCommentText(const TGeoSite& aSite) {
+  return UiText("Site", toCapital | toColonAfter) + SiteFormQ(aSite.SiteName) + QStringLiteral("    (") +
+         SiteFormQ(aSite.Country) + QLatin1Char(')');
+}
+
 std::string SiteFormS(const QString& aText) { return aText.toStdString(); }
 
 // The rows' keys: head, unit (irradiation rows take the display unit), decimals, limits, factor.
@@ -692,7 +699,7 @@ void TGeoSiteForm::SetTextLanguage() {
   fSourceBtn[sisNASA]->setToolTip(UiText("DefaultMeteoData", toCapital));
   fImportBtn->setText(UiText("Import", toCapital));
   fImportBtn->setToolTip(UiText("ImportMonthlyAndHourly"));
-  fSiteCommentLabel->setText(QString());
+  fSiteCommentLabel->setText(fSite != nullptr ? SiteCommentText(*fSite) : QString());
   const char* months[14] = {"", "January", "February", "March", "April", "May", "June", "July", "August",
                             "September", "October", "November", "December", "Year_fem"};
   for (int m = 1; m <= 13; ++m) fMonthHead[static_cast<size_t>(m)]->setText(UiText(months[m], toCapital));
@@ -843,8 +850,7 @@ void TGeoSiteForm::UpdateMeteoTab(QWidget* aSender) {
       // The rows in use are the site's defined rows.
       s.SetSiteOption(static_cast<TLieuGeoOptions>(r - 1), fDefParam[static_cast<size_t>(r)]);
     }
-  fSiteCommentLabel->setText(UiText("Site", toCapital | toColonAfter) + SiteFormQ(s.SiteName) +
-                             QStringLiteral("    (") + SiteFormQ(s.Country) + QLatin1Char(')'));
+  fSiteCommentLabel->setText(SiteCommentText(s));
   const bool paste = HasSiteFormOption(fOptions, sfoPasteBtnsVisible);
   const bool editable = !HasSiteFormOption(fOptions, sfoReadOnly);
   for (int r = 1; r <= kSiteMonthlyRows; ++r) {

@@ -609,8 +609,10 @@ void TWaterUseForm::SetTextLanguage() {
   fPages->setTabText(0, UiText("PumpingHydraulicCircuit", toCapital));
   fPages->setTabText(1, UiText("WaterNeedsAndHead", toCapital));
   fLayoutLabel->setText(UiText("PumpingSystemType", toCapital));
-  fWellGroup->setTitle(UiText("WellCharacteristics", toCapital));
-  // The rows' captions and units are the framework's; these two follow the circuit.
+  // The rows' captions and units are the framework's; these follow the circuit.
+  fWellGroup->setTitle(UiText(fSystem == nullptr || fSystem->PmpSystLayout == plWell ? "WellCharacteristics"
+                                                                                    : "LakeOrRiverCharact",
+                              toCapital));
   fLabels[kWuStaticId]->setText(StaticLevelLabel(fSystem == nullptr || fSystem->PmpSystLayout == plWell));
   fLabels[kWuFeedingId]->setText(FeedAltitudeLabel(fSystem != nullptr && (fSystem->PumpingFlags & 1u) != 0));
   // What a value means, on its label and its control; the vessel's say what each pressure and volume stand for.

@@ -187,7 +187,7 @@ void TSAControllerForm::StoreVarMPPT() {
   cv.PMaxOUT = std::max(cv.PMaxOUT, cv.PNomConv);
   W<QLabel>("MaximalEfficVLabel")->setText(QString::fromStdString(PercentStr(cv.EfficMax, 0, 1)));
   W<QLabel>("EuropeanEfficVLabel")->setText(QString::fromStdString(PercentStr(cv.EfficEuro, 0, 1)));
-  W<QLabel>("ValuesProfileLabel")->setText(UiText(cv.UsesProfilAuto() ? "ValuesForAutoProfile" : "ValuesComputedFromEff"));
+  SetCaption(W<QLabel>("ValuesProfileLabel"), cv.UsesProfilAuto() ? "ValuesForAutoProfile" : "ValuesComputedFromEff");
   const TCtlPowerDisplay pd = CtlPowerDisplay(cv.PNomConv);
   for (int id : {kCtlPNomId, kCtlPMaxId})
     if (auto* b = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(id))) b->SetParams(6, pd.NDec, 0, 0, pd.Mult);

@@ -388,8 +388,11 @@ void TSAControllerForm::TextsGeneral() {
   const QString def = UiText("DefaultController", toCapital) + UiText("NomVoltAccBattSyst");
   set("DefaultInfoLabel", def);
   set("SystBattDefaultInfoLabel", def);
-  set("OrigDatabaseLabel", QString());
-  set("AvailabilityLabel", QString());
+  // The controller's origin and availability, in the new language once a controller is there.
+  TSAController* c = ControllerDLG;
+  set("OrigDatabaseLabel", c != nullptr ? QString::fromStdString(c->IsOriginalDBStr()) : QString());
+  set("AvailabilityLabel",
+      c != nullptr && c->Commercial ? QString::fromStdString(c->Commercial->AvailabilityStr()) : QString());
 }
 
 void TSAControllerForm::OnChangeBatteryTechnol(bool aBySender) {

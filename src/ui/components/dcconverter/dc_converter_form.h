@@ -146,6 +146,8 @@ class TDCConverterForm : public TComponentForm {
   void StoreVarOutputPlotTab();
   void StoreVarSolarEdgeOut();
   void StoreVarEfficiency();
+  // The current boost choices, for a device that names them no other way.
+  void SetBoostCaptionsByDefault();
   void ShowWarning(const tErrorRec& aRec);
   void SetShadingDefault();
   void MakePlots();

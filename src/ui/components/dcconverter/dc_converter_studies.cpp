@@ -572,6 +572,12 @@ void TDCConverterForm::DefVarEfficiency() {
   for (int i = 0; i < 3; ++i) t.AddRecInt(kDCCNoVEffId + i, i + 1, c.NoVEff, fProfileRadios[i]);
 }
 
+void TDCConverterForm::SetBoostCaptionsByDefault() {
+  SetCaption(fBoostGroup, {"CurrentBoostRatio"});
+  const char* const keys[3] = {"NoBoost100PC", "Boost114PC", "Boost143PC"};
+  for (int i = 0; i < 3; ++i) SetCaption(fProfileRadios[i], keys[i]);
+}
+
 void TDCConverterForm::StoreVarEfficiency() {
   TConverter& c = *Optimizer->Converter;
   const tOptimizerType kind = Optimizer->OptimizType;
@@ -586,41 +592,44 @@ void TDCConverterForm::StoreVarEfficiency() {
     return OptimizerRatioPercent(aV, p) ? QString::fromStdString(PercentStr(p, 0, 0)) : QString();
   };
   auto pct = [](double aV) { return QString::fromStdString(PercentStr(aV, 0, 0)); };
+  // The group and its choices are named by the device (registered captions, so that F9 texts them again).
+  const auto radio = [this](int aIndex, const TTextKey& aKey) { SetCaption(fProfileRadios[aIndex], aKey); };
+  const tTextOptions eqAfter = static_cast<tTextOptions>(toCapital | toEqualAfter);
+  const tTextOptions spAfter = static_cast<tTextOptions>(toCapital | toSpaceAfter);
   switch (kind) {
     case opSolarEdge:
-      fBoostGroup->setTitle(UiText("VoltageBuckRatio", toCapital));
-      fProfileRadios[0]->setText(UiText("NoBuck100PC"));
-      fProfileRadios[1]->setText(UiText("BuckVout_Vin", static_cast<tTextOptions>(toCapital | toEqualAfter)) +
-                                 ratio(c.VNomEff[2]));
-      fProfileRadios[2]->setText(UiText("BuckVout_Vin", static_cast<tTextOptions>(toCapital | toEqualAfter)) +
-                                 ratio(c.VNomEff[3]));
+      SetCaption(fBoostGroup, {"VoltageBuckRatio", toCapital});
+      radio(0, "NoBuck100PC");
+      radio(1, TTextKey("BuckVout_Vin", eqAfter, ratio(c.VNomEff[2])));
+      radio(2, TTextKey("BuckVout_Vin", eqAfter, ratio(c.VNomEff[3])));
       break;
     case opAmpt:
     case opAmptStr:
       if (Optimizer->UsesEffic3BuckRatios()) {
-        fBoostGroup->setTitle(UiText("VoltageBuckRatio", toCapital));
+        SetCaption(fBoostGroup, {"VoltageBuckRatio", toCapital});
+        // Figures only, the same in every language (the device's kind does not change in the dialog).
         for (int i = 0; i < 3; ++i) fProfileRadios[i]->setText(pct(100 * c.VNomEff[static_cast<size_t>(i + 1)]));
+        break;
       }
+      SetBoostCaptionsByDefault();
       break;
     case opHuawei: {
-      fBoostGroup->setTitle(UiText("InputVoltage", toCapital));
+      SetCaption(fBoostGroup, {"InputVoltage", toCapital});
       const char* const keys[3] = {"HighVoltage", "MediumVoltage", "LowVoltage"};
       for (int i = 0; i < 3; ++i)
-        fProfileRadios[i]->setText(UiText(keys[i], static_cast<tTextOptions>(toCapital | toEqualAfter)) +
-                                   ComponentNumUnit(c.VNomEff[static_cast<size_t>(i + 1)], 0, uiV));
+        radio(i, TTextKey(keys[i], eqAfter, ComponentNumUnit(c.VNomEff[static_cast<size_t>(i + 1)], 0, uiV)));
       break;
     }
     case opTigo:
     case opMaxim:
     case opSungrow:
-      fBoostGroup->setTitle(UiText("CurrentBoostRatio"));
-      fProfileRadios[0]->setText(UiText("NoBoost100PC"));
-      fProfileRadios[1]->setText(UiText("Boost_short", static_cast<tTextOptions>(toCapital | toSpaceAfter)) +
-                                 pct(100 * c.VNomEff[2]));
-      fProfileRadios[2]->setText(UiText("Boost_short", static_cast<tTextOptions>(toCapital | toSpaceAfter)) +
-                                 pct(100 * c.VNomEff[3]));
+      SetCaption(fBoostGroup, {"CurrentBoostRatio"});
+      radio(0, "NoBoost100PC");
+      radio(1, TTextKey("Boost_short", spAfter, pct(100 * c.VNomEff[2])));
+      radio(2, TTextKey("Boost_short", spAfter, pct(100 * c.VNomEff[3])));
       break;
     default:
+      SetBoostCaptionsByDefault();
       break;
   }
   auto* autoGroup = page->findChild<QGroupBox*>(QStringLiteral("AutomaticGroupB"));

@@ -124,17 +124,12 @@ constexpr TComponentText kDCCTexts[] = {
     {"SEInvPowerLabel", "StringSizing", 0},
     {"SEInputVoltageLabel", "InverterInput", kCap},
     {"SEOverloadAccLabel", "AcceptedOverload", 0},
-    {"SEOverloadRealLabel", "RealOverload", 0},
     {"SENOptimizerLabel", "NbPowerOptimizers", 0},
     {"SEOperConditionsGroupB", "OperatingConditions", 0},
     {"SEIrradianceLabel", "Irradiance", kCap},
     {"AutomaticGroupB", "AutomaticProfile", 0},
     {"MaxEfficLabel", "MaxEfficiency", 0},
     {"EuroEfficLabel", "EUROEfficiency", 0},
-    {"CurrentBoostGroupB", "CurrentBoostRatio", 0},
-    {"NoBoostRadioB", "NoBoost100PC", 0},
-    {"Boost114PCRadioB", "Boost114PC", 0},
-    {"Boost143PCRadioB", "Boost143PC", 0},
 };
 
 }  // namespace

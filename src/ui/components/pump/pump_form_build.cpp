@@ -577,8 +577,9 @@ void TPumpForm::SetTextsGeneral() {
   set("GNMPPTPCURadioB", UiText("WithMPPTInputConverter"));
   set("GNStepDownCheckB", UiText("StepDownConverter", toCapital));
   set("GNConvertInfoLabel", UiText("ValuesNominalHead"));
+  // The powers' unit is the one their values are shown in (W, kW), once the pump is there.
   for (const char* n : {"GNMinPowerULabel", "GNNomPowerULabel", "GNMaxPowerULabel", "GNPowerULabel"})
-    set(n, ComponentUnit(uiW));
+    set(n, fPowerUA.UName.empty() ? ComponentUnit(uiW) : QString::fromStdString(fPowerUA.UName));
   set("GNHydraulicGroupB", UiText("HydraulicSide"));
   set("GNPumpTechnolLabel", UiText("PumpTechnology"));
   set("GNPumpLayoutGroupB", UiText("PumpLayout"));

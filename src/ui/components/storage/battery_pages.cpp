@@ -393,12 +393,10 @@ void TBatteryForm::SetTextsBasic() {
               {"PerElementBasicRadioB", "PerElement", true},
               {"WholeBattBasicRadioB", "WholeBattery", true},
               {"BasicParamGroup", "BasicParameters", false},
-              {"NElementsLabel", "NbBElemsSeries_Parall", false},
               {"BehaviourAtLimitGroupB", "BehaviourAtLimits", true},
               {"DatasheetDischRateLabel", "DefinedForDiscRate", false},
               {"IndicatorsGroupB", "FullBatteryIndicators", false},
               {"StoredEnergyLabel", "StoredEnergyAtDOD", false},
-              {"TotalEnergyLabel", "TotalStoredEnLife_Short", false},
               {"SpecificEnergyLabel", "SpecificEnergy", true},
               {"SpecificWeightLabel", "SpecificWeight", true}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, k.Cap ? toCapital : 0));

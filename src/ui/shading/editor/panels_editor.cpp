@@ -162,13 +162,15 @@ void TToolPanelValues::BuildAutoAltitude() {
   QRadioButton* radios[3];
   const char* keys[3] = {"AutoAltAlignLowest", "AutoAltAlignAverage", "AutoAltAlignHighest"};
   for (int i = 0; i < 3; ++i) {
-    radios[i] = new QRadioButton(UiText(keys[i], toCapital), p->Content());
+    radios[i] = new QRadioButton(p->Content());
+    fForm.SetCaption(radios[i], {keys[i], toCapital});
     radios[i]->setObjectName(QString::fromLatin1(keys[i]));
     row->addWidget(radios[i]);
   }
   radios[0]->setChecked(true);
   f->addRow(row);
-  auto* set = new QPushButton(UiText("PspSetAutoAltitude", toCapital), p->Content());
+  auto* set = new QPushButton(p->Content());
+  fForm.SetCaption(set, {"PspSetAutoAltitude", toCapital});
   set->setObjectName(QStringLiteral("SetAutoAltBtn"));
   f->addRow(set);
   QObject::connect(set, &QPushButton::clicked, set, [this, radios] {
