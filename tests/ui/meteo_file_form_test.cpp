@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "base/environment/env_manager.h"
@@ -26,6 +27,7 @@
 #include "base/objects/obj_load.h"
 #include "base/objects/obj_pv_types.h"
 #include "site/geo_site.h"
+#include "plot/meteo/meteo_check_plots.h"
 #include "plot/meteo/meteo_plot.h"
 #include "report/document/print.h"
 #include "simvars/var_simul.h"
@@ -89,6 +91,70 @@ TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
   EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
   // One check per change of the shift or its flag: 12, off, 12 again.
   EXPECT_EQ(dlg.CheckRuns(), ticked + 3);
+}
+
+// The check page's three graphs open in the plot window: the hourly clearness index with the time shift on its
+// scroll bar (moved while the correction is off, it is applied only on Yes), the best clear day's global and
+// diffuse, the clear days' index against the clear-sky model.
+TEST(MeteoFileForm, TheCheckPagesGraphs) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_check_graphs"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  bool yes = true;
+  dlg.Ask = [&yes](const QString&, const QString&) { return yes; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  if (dlg.TimeShiftCheckB->isChecked()) QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  ASSERT_FALSE(dlg.Meteo()->GetTimeShiftUsed());
+  ASSERT_GT(dlg.Meteo()->DatesKTCSMin, 0) << "the demo year has clear days";
+  struct TCase {
+    const char* Button;
+    bool Yes;
+    std::function<void(TPlotForm&)> Look;
+    int ShiftAfter;
+  };
+  const TCase cases[] = {
+      {"GraphHrlyKtBtn", true, [](TPlotForm& aForm) {
+         EXPECT_NE(dynamic_cast<TKtMorningAfternoonPlot*>(aForm.Plot), nullptr);
+         ASSERT_TRUE(aForm.PlotScrollBarVer->isVisible());
+         EXPECT_EQ(aForm.PlotScrollBarVer->minimum(), -30);
+         EXPECT_EQ(aForm.PlotScrollBarVer->maximum(), 30);
+         aForm.PlotScrollBarVer->setValue(7);
+       }, 7},
+      {"GraphHrlyKtBtn", false, [](TPlotForm& aForm) { aForm.PlotScrollBarVer->setValue(-5); }, 0},
+      {"GraphBestClearBtn", true, [&dlg](TPlotForm& aForm) {
+         auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+         ASSERT_NE(plot, nullptr);
+         const TMeteo& m = *dlg.Meteo();
+         EXPECT_EQ(plot->Params.DateDebP.Month, m.DatesKTCSM[static_cast<size_t>(m.DatesKTCSMin)].Month);
+         EXPECT_EQ(plot->Params.DateDebP.Day, m.DatesKTCSM[static_cast<size_t>(m.DatesKTCSMin)].Day);
+         EXPECT_EQ(plot->Params.VarIDAff[1], viGlobHor);
+         EXPECT_EQ(plot->Params.VarIDAff[2], viDiffHor);
+       }, -1},
+      {"GraphBestKTCCBtn", true, [](TPlotForm& aForm) {
+         EXPECT_NE(dynamic_cast<TKtccClearDaysPlot*>(aForm.Plot), nullptr);
+       }, -1},
+  };
+  for (const TCase& c : cases) {
+    yes = c.Yes;
+    bool shown = false;
+    dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+      shown = true;
+      c.Look(aForm);
+    };
+    auto* button = dlg.findChild<QPushButton*>(QLatin1String(c.Button));
+    ASSERT_NE(button, nullptr) << c.Button;
+    ASSERT_TRUE(button->isEnabled()) << c.Button;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shown) << c.Button;
+    if (c.ShiftAfter >= 0) {
+      EXPECT_EQ(dlg.Meteo()->TimeShift, c.ShiftAfter) << c.Button << " " << c.Yes;
+      EXPECT_EQ(dlg.Meteo()->GetTimeShiftUsed(), c.ShiftAfter != 0) << c.Button << " " << c.Yes;
+      EXPECT_EQ(dlg.TimeShiftCheckB->isChecked(), c.ShiftAfter != 0);
+      if (dlg.TimeShiftCheckB->isChecked()) QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+    }
+  }
+  EXPECT_FALSE(SharedPlotForm().PlotScrollBarVer->isVisible()) << "the shared window is given back neutral";
 }
 
 TEST(MeteoFileForm, ExclusionsGraphAndTable) {
