@@ -34,6 +34,9 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/framework/tabl_write_form.h"
+#include "util/tables/cell_table.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
@@ -227,9 +230,21 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
 
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   bool tabled = false;
-  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { tabled = aForm.Tableau != nullptr && aForm.isVisible(); };
+  // Copy to a file offers the file's whole year, whatever page the table shows.
+  bool offered = false;
+  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
+    tabled = aForm.Tableau != nullptr && aForm.isVisible();
+    tarvik_testing::WhenModal<TTablWriteForm>([&](TTablWriteForm& aWrite) {
+      offered = true;
+      EXPECT_EQ(aForm.Tableau->DateDebW, dlg.Meteo()->DateDebF);
+      EXPECT_EQ(aForm.Tableau->DateFinW, dlg.Meteo()->DateFinF);
+      aWrite.reject();
+    });
+    aForm.CopyFileMenu->trigger();
+  };
   QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
   EXPECT_TRUE(tabled);
+  EXPECT_TRUE(offered);
 }
 
 // An hourly graph of one day: its day menus and scroll bar move the period the plot draws.
