@@ -230,7 +230,8 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
 
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   bool tabled = false;
-  // Copy to a file offers the file's whole year, whatever page the table shows.
+  // Copy to a file offers the file's whole year, whatever page of hours the table shows.
+  MeteoFormClickRadio(dlg.TableHourlyRB);
   bool offered = false;
   dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
     tabled = aForm.Tableau != nullptr && aForm.isVisible();
@@ -240,6 +241,8 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
       EXPECT_EQ(aForm.Tableau->DateFinW, dlg.Meteo()->DateFinF);
       aWrite.reject();
     });
+    (void)aForm.grab();  // the page drawn, as the user sees it
+    ASSERT_NE(aForm.Tableau->DateFinW, dlg.Meteo()->DateFinF) << "the page shows a part of the year";
     aForm.CopyFileMenu->trigger();
   };
   QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
