@@ -42,6 +42,17 @@ QPoint CompareUiRow(QTreeWidget* aList, int aRow) {
   return aList->visualItemRect(aList->topLevelItem(aRow)).center();
 }
 
+// The demo's meteo file among the workspace's meteo files under aName, the comparison's list read again with it.
+std::filesystem::path DemoMeteoInWorkspace(const char* aName) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / aName;
+  fs::create_directories(target.parent_path());
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
+                fs::copy_options::overwrite_existing);
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+  return target;
+}
+
 TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
   tarvik_testing::EnsureUiApp();
   TMeteoCompareForm dlg(nullptr);
@@ -117,11 +128,7 @@ TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
 TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
   tarvik_testing::EnsureUiApp();
   namespace fs = std::filesystem;
-  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET";
-  fs::create_directories(target.parent_path());
-  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
-                fs::copy_options::overwrite_existing);
-  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();  // read again with the new file
+  const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   int at = -1;
@@ -148,11 +155,7 @@ TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
 TEST(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
   tarvik_testing::EnsureUiApp();
   namespace fs = std::filesystem;
-  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET";
-  fs::create_directories(target.parent_path());
-  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
-                fs::copy_options::overwrite_existing);
-  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+  const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   ASSERT_GT(dlg.SiteCBox->count(), 0);
@@ -192,11 +195,7 @@ TEST(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
 TEST(MeteoCompareDialog, AnUnreadableMeteoFileIsRefusedAndTold) {
   tarvik_testing::EnsureUiApp();
   namespace fs = std::filesystem;
-  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / "Spoilt_TMY3.MET";
-  fs::create_directories(target.parent_path());
-  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
-                fs::copy_options::overwrite_existing);
-  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+  const fs::path target = DemoMeteoInWorkspace("Spoilt_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);
   QString told;
   dlg.Tell = [&](const QString&, const QString& aText) { told = aText; };
