@@ -3,6 +3,7 @@
 // and a deleted file moved to the recycle bin.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QToolButton>
@@ -237,8 +238,9 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
     tabled = aForm.Tableau != nullptr && aForm.isVisible();
     tarvik_testing::WhenModal<TTablWriteForm>([&](TTablWriteForm& aWrite) {
       offered = true;
-      EXPECT_EQ(aForm.Tableau->DateDebW, dlg.Meteo()->DateDebF);
-      EXPECT_EQ(aForm.Tableau->DateFinW, dlg.Meteo()->DateFinF);
+      // The dates the writing dialog offers (what it writes once OK reads them back).
+      EXPECT_EQ(aWrite.BegDateTP->dateTime().date(), QDate(1990, 1, 1));
+      EXPECT_EQ(aWrite.EndDateTP->dateTime().date(), QDate(1990, 12, 31));
       aWrite.reject();
     });
     (void)aForm.grab();  // the page drawn, as the user sees it

@@ -153,6 +153,15 @@ TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiter
   disconnect(CopyClipBoardMenu, &QAction::triggered, nullptr, nullptr);
   connect(CopyClipBoardMenu, &QAction::triggered, this, [this] { OnClickCopyText(false); });
   CopyClipbPageMenu = AddFormMenuItem(this, ExportMenu, "CopyClipbPageMenu", [this] { OnClickCopyText(true); });
+  // The copy to a file offers the whole file's period, not the page shown.
+  disconnect(CopyFileMenu, &QAction::triggered, nullptr, nullptr);
+  connect(CopyFileMenu, &QAction::triggered, this, [this] {
+    if (TMeteoTab* t = MeteoTable(); t != nullptr && t->Meteo.VarMeteo) {
+      t->DateDebW = t->Meteo.VarMeteo->DateBeg;
+      t->DateFinW = t->Meteo.DateFinF;
+    }
+    OnClickCopyToFile();
+  });
   DataEliminationMenu = AddFormMenuItem(this, TablMenu, "DataEliminationMenu", [this] { WHelp(68); });
   DataEliminationMenu->setVisible(false);
   HelpElimCodeBtn = new QToolButton(TableSurface());
