@@ -201,6 +201,8 @@ void TGeoSite::InitInst(int /*option*/) {
 void TGeoSite::CopyInst(const TGeoSite& source) {
   if (&source == this) return;
   TTaggedObject::CopyInst(source);
+  // A copy of a site read from its file is no new site: dialogs shown on the copy say so by its state.
+  CopyModifState(source);
   Calcul = source.Calcul;
   CopyPartial(3u, source);
   Comment = source.Comment;

@@ -89,7 +89,7 @@ class TGeoSite : public TGeoLocation {
 
   // Clears the site (option reserved).
   void InitInst(int option = 0);
-  // Copies every stored field.
+  // Copies every stored field, and the modification state (new, read from its file, edited).
   void CopyInst(const TGeoSite& source);
   // Bit 0: names, country, region, source text and source kind; bit 1: latitude, longitude, altitude, time zone,
   // HLeg, UnitAff and albedo.

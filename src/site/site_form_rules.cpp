@@ -90,7 +90,9 @@ std::string SiteFormCaption(const TGeoSite& aSite, bool aFileExists, const std::
     return head + " " + forName + " (" +
            T("OriginalXXDatabase", {std::string_view("Tarvik")}, toCapital) + ")";
   if (aSite.IsNewObj()) return head + ", " + LowerCaseStr(T("NewSite"));
-  if (aSite.NeedsSaving()) return head + " " + forName + " (" + T("UnderModification") + ")";
+  // A site kept inside a project or a meteo file has no file name of its own: it is not named "for" nothing.
+  if (aSite.NeedsSaving())
+    return head + (aSite.NomF.empty() ? std::string() : " " + forName) + " (" + T("UnderModification") + ")";
   return aUnchanged;
 }
 

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "site/geo_site.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -201,6 +204,48 @@ TEST(SiteFormRules, ArrowKeysAmongTheMonthCells) {
     const TSiteCell to = SiteArrowTarget(c.From, c.Key, rows);
     EXPECT_EQ(to, c.To) << c.From.Row << "/" << c.From.Month << " key " << int(c.Key);
   }
+}
+
+
+// What a new user reads first of the site dialog: its caption by the state of the site it shows (a copy of a site
+// read from its file, as the dashboard and the meteo windows show theirs, is no new site; a site kept inside a
+// project has no file of its own to be named for), and the sentence that says a site was saved.
+TEST(SiteFormRules, TheCaptionAndTheSavedSentence) {
+  auto texts = std::make_unique<TTexts>();
+  ASSERT_EQ(texts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  GlobalTexts = std::move(texts);
+  const std::string head = "Geographic site parameters";
+  TGeoSite read;
+  ASSERT_EQ(read.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Sites/Greensboro_USA.SIT"), 0);
+  struct TCase {
+    const char* Name;
+    std::function<void(TGeoSite&)> Make;
+    bool FileExists;
+    std::string Caption;
+  };
+  const TCase cases[] = {
+      {"a new site", [](TGeoSite& s) { s.SetNewObj(); }, false, head + ", new site"},
+      {"a copy of a site read from its file", [&](TGeoSite& s) { s.CopyInst(read); }, false, "unchanged"},
+      {"that copy edited, its file named", [&](TGeoSite& s) {
+         s.CopyInst(read);
+         s.SetObjectEdited();
+       }, false, head + " for Greensboro_USA.SIT (under modification)"},
+      {"a project's own site edited", [&](TGeoSite& s) {
+         s.CopyInst(read);
+         s.NomF.clear();
+         s.SetObjectEdited();
+       }, false, head + " (under modification)"},
+      {"a site of the site list", [&](TGeoSite& s) { s.CopyInst(read); }, true, head + " for Greensboro_USA.SIT"},
+  };
+  for (const TCase& c : cases) {
+    TGeoSite site;
+    c.Make(site);
+    EXPECT_EQ(SiteFormCaption(site, c.FileExists, "unchanged"), c.Caption) << c.Name;
+  }
+  // Said in a box of its own: a sentence, whichever dialog saved the site.
+  const std::string saved = T("GeoSiteXXisNowSavedInDB", {std::string_view("Lyon.SIT")});
+  EXPECT_EQ(saved.rfind("The geographic site Lyon.SIT is now saved", 0), 0u) << saved;
+  GlobalTexts.reset();
 }
 
 }  // namespace

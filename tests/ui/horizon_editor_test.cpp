@@ -3,6 +3,7 @@
 // window by latitude, OK keeping the edits and Cancel, Escape and the close box giving the horizon back exactly as
 // it was, whatever was typed, dragged, imported or cleared. The import dialog reads files and the PVGIS service on
 // a loopback server: a success enables OK, a failure or an abort leaves the horizon as it was.
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/report/report_preview_form.h"
 #include "project/orientation/coll_plane.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/horizon_import_form.h"
@@ -338,6 +341,30 @@ TEST_F(HorizonEditorTest, PrintPreviewsTheDiagramAndAFailedPreviewIsToldTheDialo
   EXPECT_EQ(told, QStringLiteral("PrintPreviewForm: no printer"));
   EXPECT_TRUE(Dlg->isVisible());
   EXPECT_TRUE(SameAsAtOpen());
+}
+
+// The printed diagram fills the page's width at the dialog's proportions, as a plot window's print does: the sun's
+// band (the coloured part of the diagram) spans most of the page across and a good part of it down.
+TEST_F(HorizonEditorTest, ThePrintedDiagramFillsThePageWidth) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+  QImage page;
+  QString why;
+  Dlg->RunPreview = [&](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    if (preview.ShowReport(aPrint, nullptr, &why)) page = preview.RenderPage(1);
+  };
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  ASSERT_FALSE(page.isNull()) << why.toStdString();
+  int left = page.width(), right = -1, top = page.height(), bottom = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (const QColor c = page.pixelColor(x, y); c.saturation() > 60 && c.value() > 100) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "no diagram on the page";
+  EXPECT_GT(right - left, page.width() * 6 / 10);
+  EXPECT_GT(bottom - top, page.height() / 4);
 }
 
 TEST_F(HorizonEditorTest, FactorsPageShowsTheHorizonsDiffuseFactors) {

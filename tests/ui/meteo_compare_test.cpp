@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "common/yearly_site.h"
+#include "ui/meteo/meteo_file_form.h"
+#include "site/site_form_rules.h"
+#include "ui/site/site_form.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include "base/databases/database_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_compare_form.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -36,6 +40,17 @@ QStringList CompareUiNumbersAndNames(QTreeWidget* aList) {
 
 QPoint CompareUiRow(QTreeWidget* aList, int aRow) {
   return aList->visualItemRect(aList->topLevelItem(aRow)).center();
+}
+
+// The demo's meteo file among the workspace's meteo files under aName, the comparison's list read again with it.
+std::filesystem::path DemoMeteoInWorkspace(const char* aName) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / aName;
+  fs::create_directories(target.parent_path());
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
+                fs::copy_options::overwrite_existing);
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+  return target;
 }
 
 TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
@@ -113,11 +128,7 @@ TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
 TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
   tarvik_testing::EnsureUiApp();
   namespace fs = std::filesystem;
-  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET";
-  fs::create_directories(target.parent_path());
-  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
-                fs::copy_options::overwrite_existing);
-  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();  // read again with the new file
+  const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   int at = -1;
@@ -139,15 +150,52 @@ TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
   if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
 }
 
+// Open site shows the chosen site of the list in the site dialog (geography and monthly values, Close only); Open
+// meteo shows the chosen meteo file, alone, in the meteo file window.
+TEST(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
+  tarvik_testing::EnsureUiApp();
+  namespace fs = std::filesystem;
+  const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");
+  TMeteoCompareForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_GT(dlg.SiteCBox->count(), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCBox, 0));
+  const std::string siteName = dlg.Compare().SiteName;
+  bool site = false;
+  tarvik_testing::WhenModal<TGeoSiteForm>([&](TGeoSiteForm& aSite) {
+    site = true;
+    EXPECT_EQ(aSite.Options(), kSiteFormComparison);
+    EXPECT_EQ(aSite.Site().SiteName, siteName);
+    tarvik_testing::Press(aSite.CloseButton());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.OpenSiteBtn));
+  EXPECT_TRUE(site);
+
+  int at = -1;
+  for (int i = 0; i < dlg.MeteoCBox->count(); ++i)
+    if (dlg.MeteoCBox->itemText(i).contains(QStringLiteral("Greensboro_USA_TMY3.MET"))) at = i;
+  ASSERT_GE(at, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.MeteoCBox, at));
+  bool meteo = false;
+  tarvik_testing::WhenModal<TMeteoTablesGraphsForm>([&](TMeteoTablesGraphsForm& aWindow) {
+    meteo = true;
+    EXPECT_EQ(aWindow.Files().size(), 1u);
+    ASSERT_NE(aWindow.Meteo(), nullptr);
+    EXPECT_EQ(aWindow.Meteo()->NomF, "Greensboro_USA_TMY3.MET");
+    tarvik_testing::Press(aWindow.CloseBtn);
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.OpenMeteoBtn));
+  EXPECT_TRUE(meteo);
+  EXPECT_TRUE(dlg.MeteoCBox->currentText().contains(QStringLiteral("Greensboro_USA_TMY3.MET")));
+  fs::remove(target);
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+}
+
 // A meteo file of the list that can no longer be read is refused with a message: no empty data set is compared.
 TEST(MeteoCompareDialog, AnUnreadableMeteoFileIsRefusedAndTold) {
   tarvik_testing::EnsureUiApp();
   namespace fs = std::filesystem;
-  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / "Spoilt_TMY3.MET";
-  fs::create_directories(target.parent_path());
-  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
-                fs::copy_options::overwrite_existing);
-  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+  const fs::path target = DemoMeteoInWorkspace("Spoilt_TMY3.MET");
   TMeteoCompareForm dlg(nullptr);
   QString told;
   dlg.Tell = [&](const QString&, const QString& aText) { told = aText; };

@@ -3,6 +3,7 @@
 // and a deleted file moved to the recycle bin.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "base/environment/env_manager.h"
@@ -26,12 +28,16 @@
 #include "base/objects/obj_load.h"
 #include "base/objects/obj_pv_types.h"
 #include "site/geo_site.h"
+#include "plot/meteo/meteo_check_plots.h"
 #include "plot/meteo/meteo_plot.h"
 #include "report/document/print.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/framework/tabl_write_form.h"
+#include "util/tables/cell_table.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
@@ -89,6 +95,70 @@ TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
   EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
   // One check per change of the shift or its flag: 12, off, 12 again.
   EXPECT_EQ(dlg.CheckRuns(), ticked + 3);
+}
+
+// The check page's three graphs open in the plot window: the hourly clearness index with the time shift on its
+// scroll bar (moved while the correction is off, it is applied only on Yes), the best clear day's global and
+// diffuse, the clear days' index against the clear-sky model.
+TEST(MeteoFileForm, TheCheckPagesGraphs) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_check_graphs"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  bool yes = true;
+  dlg.Ask = [&yes](const QString&, const QString&) { return yes; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  if (dlg.TimeShiftCheckB->isChecked()) QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  ASSERT_FALSE(dlg.Meteo()->GetTimeShiftUsed());
+  ASSERT_GT(dlg.Meteo()->DatesKTCSMin, 0) << "the demo year has clear days";
+  struct TCase {
+    const char* Button;
+    bool Yes;
+    std::function<void(TPlotForm&)> Look;
+    int ShiftAfter;
+  };
+  const TCase cases[] = {
+      {"GraphHrlyKtBtn", true, [](TPlotForm& aForm) {
+         EXPECT_NE(dynamic_cast<TKtMorningAfternoonPlot*>(aForm.Plot), nullptr);
+         ASSERT_TRUE(aForm.PlotScrollBarVer->isVisible());
+         EXPECT_EQ(aForm.PlotScrollBarVer->minimum(), -30);
+         EXPECT_EQ(aForm.PlotScrollBarVer->maximum(), 30);
+         aForm.PlotScrollBarVer->setValue(7);
+       }, 7},
+      {"GraphHrlyKtBtn", false, [](TPlotForm& aForm) { aForm.PlotScrollBarVer->setValue(-5); }, 0},
+      {"GraphBestClearBtn", true, [&dlg](TPlotForm& aForm) {
+         auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+         ASSERT_NE(plot, nullptr);
+         const TMeteo& m = *dlg.Meteo();
+         EXPECT_EQ(plot->Params.DateDebP.Month, m.DatesKTCSM[static_cast<size_t>(m.DatesKTCSMin)].Month);
+         EXPECT_EQ(plot->Params.DateDebP.Day, m.DatesKTCSM[static_cast<size_t>(m.DatesKTCSMin)].Day);
+         EXPECT_EQ(plot->Params.VarIDAff[1], viGlobHor);
+         EXPECT_EQ(plot->Params.VarIDAff[2], viDiffHor);
+       }, -1},
+      {"GraphBestKTCCBtn", true, [](TPlotForm& aForm) {
+         EXPECT_NE(dynamic_cast<TKtccClearDaysPlot*>(aForm.Plot), nullptr);
+       }, -1},
+  };
+  for (const TCase& c : cases) {
+    yes = c.Yes;
+    bool shown = false;
+    dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+      shown = true;
+      c.Look(aForm);
+    };
+    auto* button = dlg.findChild<QPushButton*>(QLatin1String(c.Button));
+    ASSERT_NE(button, nullptr) << c.Button;
+    ASSERT_TRUE(button->isEnabled()) << c.Button;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shown) << c.Button;
+    if (c.ShiftAfter >= 0) {
+      EXPECT_EQ(dlg.Meteo()->TimeShift, c.ShiftAfter) << c.Button << " " << c.Yes;
+      EXPECT_EQ(dlg.Meteo()->GetTimeShiftUsed(), c.ShiftAfter != 0) << c.Button << " " << c.Yes;
+      EXPECT_EQ(dlg.TimeShiftCheckB->isChecked(), c.ShiftAfter != 0);
+      if (dlg.TimeShiftCheckB->isChecked()) QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+    }
+  }
+  EXPECT_FALSE(SharedPlotForm().PlotScrollBarVer->isVisible()) << "the shared window is given back neutral";
 }
 
 TEST(MeteoFileForm, ExclusionsGraphAndTable) {
@@ -161,9 +231,25 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
 
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   bool tabled = false;
-  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { tabled = aForm.Tableau != nullptr && aForm.isVisible(); };
+  // Copy to a file offers the file's whole year, whatever page of hours the table shows.
+  MeteoFormClickRadio(dlg.TableHourlyRB);
+  bool offered = false;
+  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
+    tabled = aForm.Tableau != nullptr && aForm.isVisible();
+    tarvik_testing::WhenModal<TTablWriteForm>([&](TTablWriteForm& aWrite) {
+      offered = true;
+      // The dates the writing dialog offers (what it writes once OK reads them back).
+      EXPECT_EQ(aWrite.BegDateTP->dateTime().date(), QDate(1990, 1, 1));
+      EXPECT_EQ(aWrite.EndDateTP->dateTime().date(), QDate(1990, 12, 31));
+      aWrite.reject();
+    });
+    (void)aForm.grab();  // the page drawn, as the user sees it
+    ASSERT_NE(aForm.Tableau->DateFinW, dlg.Meteo()->DateFinF) << "the page shows a part of the year";
+    aForm.CopyFileMenu->trigger();
+  };
   QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
   EXPECT_TRUE(tabled);
+  EXPECT_TRUE(offered);
 }
 
 // An hourly graph of one day: its day menus and scroll bar move the period the plot draws.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -35,6 +36,8 @@
 #include "meteo/meteo_format.h"
 #include "simvars/var_ident.h"
 #include "ui/meteo/meteo_conversion_form.h"
+#include "site/site_form_rules.h"
+#include "ui/site/site_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "util/text/dates.h"
 #include "ui/meteo/meteo_temperature_form.h"
@@ -42,6 +45,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "presizing_test_support.h"
 #include "ui_test_app.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "util/core/ui_bridge.h"
@@ -206,6 +210,10 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   QTest::mouseClick(dlg->SaveSiteButton(), Qt::LeftButton);
   EXPECT_EQ(dlg->Conf().ImportState(), isSiteSaved);
   const fs::path sitFile = fs::path(SitesDir) / dlg->Conf().SiteDlg().NomF;
+  ASSERT_FALSE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes.back().startsWith(QStringLiteral("The geographic site ") +
+                                      QString::fromStdString(dlg->Conf().SiteDlg().NomF)))
+      << Boxes.back().toStdString();
   ASSERT_TRUE(fs::exists(sitFile)) << sitFile;
   TGeoSite back;
   ASSERT_EQ(back.ReadObjet(sitFile.string()), 0);
@@ -563,6 +571,56 @@ TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
   EXPECT_NE(picker->dateTime(), first);
   EXPECT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString()
                                                    << picker->dateTime().toString().toStdString();
+}
+
+// The conversion's site buttons: Open shows the chosen site in the site dialog, to be looked at only; New makes a
+// site in the site list, which then is the site of the data.
+TEST_F(MeteoImportTest, TheConversionsSiteButtonsShowTheChosenSiteAndMakeANewOne) {
+  TMeteoConversionForm dlg(nullptr, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro_USA.SIT")));
+  bool looked = false;
+  tarvik_testing::WhenModal<TGeoSiteForm>([&](TGeoSiteForm& aSite) {
+    looked = true;
+    EXPECT_EQ(aSite.Site().SiteName, "Greensboro");
+    EXPECT_TRUE(HasSiteFormOption(aSite.Options(), sfoReadOnly));
+    tarvik_testing::Press(aSite.CloseButton());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.OpenSiteButton()));
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Greensboro"));
+
+  bool made = false;
+  tarvik_testing::WhenModal<TGeoSiteForm>([&](TGeoSiteForm& aSite) {
+    made = true;
+    EXPECT_TRUE(HasSiteFormOption(aSite.Options(), sfoNewSite));
+    aSite.Tabs()->setCurrentWidget(aSite.GeoTab());
+    for (const auto& [name, text] : {std::pair{"SiteEdit", "Bench hill"}, std::pair{"LatitEdit", "45.5"},
+                                     std::pair{"LongEdit", "6.2"}, std::pair{"AltEdit", "800"},
+                                     std::pair{"TZoneEdit", "1"}})
+      tarvik_testing::Type(tarvik_testing::Child<QLineEdit>(aSite, name), QString::fromLatin1(text));
+    QComboBox* country = tarvik_testing::Child<QComboBox>(aSite, "CountryCBox");
+    tarvik_testing::Type(country->lineEdit(), QStringLiteral("France"));
+    // The monthly values pasted from a list, and their source said.
+    aSite.Tabs()->setCurrentWidget(aSite.MeteoTab());
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->setText(QStringLiteral("40 60 100 130 160 180 190 170 120 80 50 35"));
+    QTRY_VERIFY(aSite.PasteButton(smrGlobal)->isEnabled());
+    tarvik_testing::Press(aSite.PasteButton(smrGlobal));
+    clip->setText(QStringLiteral("1 2 6 9 13 17 19 19 15 11 5 2"));
+    tarvik_testing::Press(aSite.PasteButton(smrTemp));
+    tarvik_testing::Type(tarvik_testing::Child<QLineEdit>(aSite, "SourceValEdit"), QStringLiteral("Logger notes"));
+    tarvik_testing::Press(aSite.SaveButton());
+    if (aSite.isVisible()) {
+      ADD_FAILURE() << "the new site was not saved: " << aSite.WarningLabel()->text().toStdString();
+      aSite.reject();
+    }
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.NewSiteButton()));
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(dlg.SiteCombo()->currentText().startsWith(QStringLiteral("Bench"))) << dlg.SiteCombo()->currentText().toStdString();
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Bench hill"));
+  EXPECT_NEAR(dlg.MeteoDlg().SiteMet.Latitude / 0.017453292519943295, 45.5, 1e-4);
 }
 
 TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {

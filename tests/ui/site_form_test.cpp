@@ -35,6 +35,7 @@
 #include "meteo/meteo_sources.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
@@ -477,6 +478,7 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
       dlg->HttpClient = &fNoWeb;
       EXPECT_EQ(dlg->Options(), kSiteFormDashboardEdit);
       EXPECT_EQ(dlg->Site().SiteName, "Greensboro");  // the project's site, not a new one
+      EXPECT_EQ(dlg->windowTitle(), UiText("LieuGeogrForm", toCapital)) << "the project's site is no new site";
       auto* sun = dlg->findChild<QPushButton*>(QStringLiteral("SunPathsBtn"));
       EXPECT_TRUE(sun->isEnabled());
       QTest::mouseClick(sun, Qt::LeftButton);
@@ -609,6 +611,24 @@ TEST_F(SiteFormTest, NASAWithoutItsGridSaysSoAndChangesNothing) {
 // The web page itself, in the web engine offscreen: it loads Leaflet and the web channel from the program's own
 // files, reports its inputs, and, its tile server unreachable (a closed port of the loopback address), says the map
 // is offline.
+// The map tab's "?" opens the help of the map (the new site's topic) beside the instructions.
+TEST_F(SiteFormTest, TheMapsHelpButtonOpensItsTopic) {
+  TGeoSite site;
+  auto dlg = Open(site, kSiteFormDashboardNew);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  ASSERT_EQ(dlg->Tabs()->currentWidget(), dlg->MapTab());
+  QString told;
+  dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  ASSERT_TRUE(dlg->MapInfoButton()->isVisible());
+  QTest::mouseClick(dlg->MapInfoButton(), Qt::LeftButton);
+  // An installed page opens in the help window; a missing one is said by its file's name.
+  const bool opened = told.isEmpty() ? THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == kSiteNewHelpTopic
+                                     : told.contains(QStringLiteral("%1.html").arg(kSiteNewHelpTopic));
+  EXPECT_TRUE(opened) << told.toStdString();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+}
+
 TEST_F(SiteFormTest, TheWebMapSaysWhenItsTilesCannotBeReached) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the web engine's own allocator trips the address checker (new-delete size mismatch inside it)";

@@ -26,14 +26,18 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_load.h"
+#include "base/objects/obj_pv_types.h"
 #include "base/objects/sort_object.h"
 #include "meteo/meteo.h"
 #include "plot/meteo/meteo_compare_plots.h"
+#include "site/site_form_rules.h"
 #include "site/site_lists.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/synthetic_form.h"
+#include "ui/site/site_form.h"
 #include "ui/framework/tool_openers.h"
 #include "ui/framework/ui_text.h"
+#include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -169,14 +173,18 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   MeteoCBox->setMinimumContentsLength(30);
   AddSiteBtn = button("AddSiteBtn");
   AddMeteoBtn = button("AddMeteoBtn");
+  OpenSiteBtn = button("OpenSiteBtn");
+  OpenMeteoBtn = button("OpenMeteoBtn");
   fg->addWidget(title(files, "Country"), 0, 0);
   fg->addWidget(CountryCBox, 0, 1);
   fg->addWidget(title(files, "MonthlyData"), 1, 0);
   fg->addWidget(SiteCBox, 1, 1);
-  fg->addWidget(AddSiteBtn, 1, 2);
+  fg->addWidget(OpenSiteBtn, 1, 2);
+  fg->addWidget(AddSiteBtn, 1, 3);
   fg->addWidget(title(files, "HourlyData"), 2, 0);
   fg->addWidget(MeteoCBox, 2, 1);
-  fg->addWidget(AddMeteoBtn, 2, 2);
+  fg->addWidget(OpenMeteoBtn, 2, 2);
+  fg->addWidget(AddMeteoBtn, 2, 3);
   AddSiteNameEdit = new QLineEdit(files);
   AddSiteNameEdit->setObjectName(QStringLiteral("AddSiteNameEdit"));
   AddSiteNameBtn = button("AddSiteNameBtn");
@@ -276,6 +284,8 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   connect(CountryCBox, &QComboBox::activated, this, [this] { OnChangeCountry(); });
   connect(SiteCBox, &QComboBox::activated, this, [this] { OnChangeSite(); });
   connect(MeteoCBox, &QComboBox::activated, this, [this] { OnChangeMeteoFile(); });
+  connect(OpenSiteBtn, &QPushButton::clicked, this, [this] { OnClickOpenSite(); });
+  connect(OpenMeteoBtn, &QPushButton::clicked, this, [this] { OnClickOpenMeteo(); });
   connect(AddSiteBtn, &QPushButton::clicked, this, [this] { OnClickAddSite(); });
   connect(AddMeteoBtn, &QPushButton::clicked, this, [this] { OnClickAddMeteo(); });
   connect(AddSiteNameBtn, &QPushButton::clicked, this, [this] { OnClickAddSiteName(); });
@@ -361,6 +371,30 @@ void TMeteoCompareForm::OnChangeMeteoFile() {
   if (InitVar) InitVar->LastMeteo = k;
   if (fMeteoDB) fCompare.SiteName = fMeteoDB->SiteM;
   if (FormReady()) Refresh();
+}
+
+void TMeteoCompareForm::OnClickOpenSite() {
+  if (!ControlsValid()) return;
+  if (!fSiteDB) OnChangeSite();
+  if (!fSiteDB) return;
+  // A look at the site of the list: its geography and monthly values, nothing to save.
+  TGeoSiteForm dlg(this);
+  dlg.Execute(*fSiteDB, 0, kSiteFormComparison);
+  Refresh();
+}
+
+void TMeteoCompareForm::OnClickOpenMeteo() {
+  if (!ControlsValid() || !fMeteoDB || fMeteoDB->NomF.empty()) return;
+  const std::string folder = fMeteoDB->CheminS.empty() ? ObjPVTypeDir(pvMeteo) : fMeteoDB->CheminS;
+  {
+    TMeteoTablesGraphsForm window(this, 2, {AddChemin(folder, fMeteoDB->NomF)}, 1);
+    window.Execute();
+  }
+  // The window may have saved or deleted the file: the list is read again and the file shown taken anew.
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+  FillMeteoCombo();
+  OnChangeMeteoFile();
+  Refresh();
 }
 
 void TMeteoCompareForm::OnClickAddSite() {
@@ -513,6 +547,8 @@ void TMeteoCompareForm::SetTextLanguage() {
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("DataGroup"))) g->setTitle(UiText("DataChoice"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("StatsGroup"))) g->setTitle(UiText("GlobHorStats"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("PlotGroup"))) g->setTitle(UiText("Graphs"));
+  OpenSiteBtn->setText(UiText("OpenSite", toCapital));
+  OpenMeteoBtn->setText(UiText("OpenMeteo", toCapital));
   AddSiteBtn->setText(UiText("AddToCompa"));
   AddMeteoBtn->setText(UiText("AddToCompa"));
   AddSiteNameBtn->setText(UiText("AddAllCompa"));

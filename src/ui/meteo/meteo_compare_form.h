@@ -66,6 +66,10 @@ class TMeteoCompareForm : public TFormAnc {
   void OnChangeCountry();
   void OnChangeSite();
   void OnChangeMeteoFile();
+  // The chosen site in the site dialog (geography and monthly values, Close only), the chosen meteo file in the
+  // meteo file window (that file only).
+  void OnClickOpenSite();
+  void OnClickOpenMeteo();
   void OnClickAddSite();
   void OnClickAddMeteo();
   void OnClickAddSiteName();
@@ -80,7 +84,7 @@ class TMeteoCompareForm : public TFormAnc {
   std::function<void(const QString&, const QString&)> Tell;
 
   QComboBox *CountryCBox = nullptr, *SiteCBox = nullptr, *MeteoCBox = nullptr;
-  QPushButton *AddSiteBtn = nullptr, *AddMeteoBtn = nullptr, *AddSiteNameBtn = nullptr, *ClearChoiceBtn = nullptr,
+  QPushButton *OpenSiteBtn = nullptr, *OpenMeteoBtn = nullptr, *AddSiteBtn = nullptr, *AddMeteoBtn = nullptr, *AddSiteNameBtn = nullptr, *ClearChoiceBtn = nullptr,
               *CopyPlotToClipBBtn = nullptr, *ExportTableBtn = nullptr, *CloseBtn = nullptr;
   QLineEdit* AddSiteNameEdit = nullptr;
   QCheckBox *MonthlyDataCheckB = nullptr, *HourlyDataCheckB = nullptr;

@@ -22,7 +22,9 @@
 #include "meteo/data_mes.h"
 #include "meteo/import/ascii_conversion.h"
 #include "meteo/meteo_format.h"
+#include "site/site_form_rules.h"
 #include "ui/meteo/meteo_format_form.h"
+#include "ui/site/site_form.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -73,10 +75,18 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fSourceButton->setObjectName(QStringLiteral("ChooseSourceFileButton"));
   g->addWidget(fSourceButton, 0, 2);
   fSiteCombo = AddRow(g, 1, {"Site", toCapital}, new QComboBox(this), {}, QStringLiteral("SiteCBox"));
+  fOpenSite = new QPushButton(this);
+  fOpenSite->setObjectName(QStringLiteral("OpenLieuGeogrButton"));
+  fNewSite = new QPushButton(this);
+  fNewSite->setObjectName(QStringLiteral("NewSiteBitBtn"));
+  g->addWidget(fOpenSite, 1, 2);
+  g->addWidget(fNewSite, 1, 3);
   fFormatCombo = AddRow(g, 2, {"ConversionProtocolFile", 0, dataExt}, new QComboBox(this), {},
                         QStringLiteral("FormatCBox"));
   fOpenFormat = new QPushButton(this);
+  fOpenFormat->setObjectName(QStringLiteral("OpenFormatButton"));
   fNewFormat = new QPushButton(this);
+  fNewFormat->setObjectName(QStringLiteral("NewFmtBitBtn"));
   g->addWidget(fOpenFormat, 2, 2);
   g->addWidget(fNewFormat, 2, 3);
   fYearEdit = AddEditRow(g, 3, {"ReferenceYear", toCapital}, {}, QStringLiteral("AnneeDebutEdit"), 0);
@@ -113,8 +123,11 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
                                     [this] { OnClickConversion(); });
   fClose = ButtonRow()->Button(brClose);
   setTabOrder(fConvert, fClose);  // the keyboard goes along the row as it shows
-  for (QPushButton* b : {fSourceButton, fOpenFormat, fNewFormat, fConvert, fClose}) b->setAutoDefault(false);
+  for (QPushButton* b : {fSourceButton, fOpenSite, fNewSite, fOpenFormat, fNewFormat, fConvert, fClose})
+    b->setAutoDefault(false);
   connect(fSourceButton, &QPushButton::clicked, this, [this] { OnClickSourceFile(); });
+  connect(fOpenSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(false); });
+  connect(fNewSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(true); });
   connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeSite(); });
   connect(fFormatCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeFormat(); });
   const auto editFormat = [this](bool aNew) {
@@ -188,6 +201,8 @@ void TMeteoConversionForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(fKind == 2 ? ConvQ(T("MeteoConvFDam")) : ConvQ(T("MeteoConvFMet")));
   fSourceButton->setText(UiText("Choose", toCapital));
+  fOpenSite->setText(UiText("Open", toCapital));
+  fNewSite->setText(UiText("New", toCapital));
   fOpenFormat->setText(UiText("Open", toCapital));
   fNewFormat->setText(UiText("New", toCapital));
   fDSTGroup->setTitle(UiText("Dst", toCapital));
@@ -228,6 +243,29 @@ void TMeteoConversionForm::OnChangeFormat() {
   fMeteoDlg->MeteoFormat = std::move(f);
   if (fUsesDST && !fRuleTouched) fDSTRule = fDSTRule != 0 ? fDSTRule : DSTRuleOfRegion(fMeteoDlg->SiteMet.Region);
   Refresh();
+}
+
+void TMeteoConversionForm::OnClickLieuGeogr(bool aNew) {
+  if (fConverting || TransferController().RestoreVariables() != 0) return;
+  TGeoSiteForm dlg(this);
+  if (aNew) {
+    // A new site of the site list: once saved there, it is the site of the data.
+    TGeoSite site;
+    dlg.Execute(site, 0, kSiteFormDashboardNew);
+    if (!dlg.SavedSiteFile().empty()) {
+      FillSites();
+      fSiteCombo->setCurrentIndex(
+          fSiteCombo->findData(ConvQ(std::filesystem::path(dlg.SavedSiteFile()).filename().string())));
+    }
+  } else {
+    // The chosen site, to be looked at: the data keep it as the list holds it.
+    const QString name = fSiteCombo->currentData().toString();
+    if (name.isEmpty()) return;
+    TGeoSite site;
+    if (site.ReadObjet(AddChemin(ObjPVTypeDir(pvSite), name.toStdString())) != 0) return;
+    dlg.Execute(site, 0, kSiteFormMeteoView);
+  }
+  OnChangeSite();
 }
 
 TConversionInputs TMeteoConversionForm::Inputs() const {

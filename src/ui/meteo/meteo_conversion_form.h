@@ -49,6 +49,8 @@ class TMeteoConversionForm : public TFormAnc {
   QComboBox* SiteCombo() const { return fSiteCombo; }
   QComboBox* FormatCombo() const { return fFormatCombo; }
   QPushButton* SourceButton() const { return fSourceButton; }
+  QPushButton* OpenSiteButton() const { return fOpenSite; }
+  QPushButton* NewSiteButton() const { return fNewSite; }
   QPushButton* ConversionButton() const { return fConvert; }
   QPushButton* CloseButton() const { return fClose; }
   QLineEdit* YearEdit() const { return fYearEdit; }
@@ -84,6 +86,9 @@ class TMeteoConversionForm : public TFormAnc {
   void FillSites();
   void FillFormats();
   void OnChangeSite();
+  // The site dialog over the chosen site (to be looked at), or on a new site (aNew) that becomes the data's once
+  // it is saved in the site list.
+  void OnClickLieuGeogr(bool aNew);
   void OnChangeFormat();
   void Refresh();
   TConversionInputs Inputs() const;
@@ -109,6 +114,8 @@ class TMeteoConversionForm : public TFormAnc {
   QComboBox* fSiteCombo = nullptr;
   QLineEdit* fSourceEdit = nullptr;
   QPushButton* fSourceButton = nullptr;
+  QPushButton* fOpenSite = nullptr;
+  QPushButton* fNewSite = nullptr;
   QLineEdit* fSiteMEdit = nullptr;
   QLineEdit* fSourceMEdit = nullptr;
   QLineEdit* fTypeMEdit = nullptr;

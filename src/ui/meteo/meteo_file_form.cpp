@@ -42,6 +42,7 @@
 #include "base/objects/sort_object.h"
 #include "meteo/data_mes.h"
 #include "plot/meteo/measured_plots.h"
+#include "plot/meteo/meteo_check_plots.h"
 #include "plot/meteo/meteo_plot.h"
 #include "plot/simulation/normalised_plot.h"
 #include "simvars/var_simul.h"
@@ -152,6 +153,15 @@ TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiter
   disconnect(CopyClipBoardMenu, &QAction::triggered, nullptr, nullptr);
   connect(CopyClipBoardMenu, &QAction::triggered, this, [this] { OnClickCopyText(false); });
   CopyClipbPageMenu = AddFormMenuItem(this, ExportMenu, "CopyClipbPageMenu", [this] { OnClickCopyText(true); });
+  // The copy to a file offers the whole file's period, not the page shown.
+  disconnect(CopyFileMenu, &QAction::triggered, nullptr, nullptr);
+  connect(CopyFileMenu, &QAction::triggered, this, [this] {
+    if (TMeteoTab* t = MeteoTable(); t != nullptr && t->Meteo.VarMeteo) {
+      t->DateDebW = t->Meteo.VarMeteo->DateBeg;
+      t->DateFinW = t->Meteo.DateFinF;
+    }
+    OnClickCopyToFile();
+  });
   DataEliminationMenu = AddFormMenuItem(this, TablMenu, "DataEliminationMenu", [this] { WHelp(68); });
   DataEliminationMenu->setVisible(false);
   HelpElimCodeBtn = new QToolButton(TableSurface());
@@ -505,6 +515,18 @@ void TMeteoTablesGraphsForm::BuildCheckPage() {
   cl->addLayout(warnRow);
   cl->addWidget(TimeShiftValLabel);
   cl->addLayout(tsRow);
+  // The check's graphs: the hourly clearness index (with the time shift on its scroll bar), the best clear day of
+  // each month, and the clear days' index against the clear-sky model.
+  auto* graphs = new QHBoxLayout;
+  const std::array<const char*, 3> graphNames = {"GraphHrlyKtBtn", "GraphBestClearBtn", "GraphBestKTCCBtn"};
+  for (size_t i = 0; i < graphNames.size(); ++i) {
+    CheckGraphBtn[i] = new QPushButton(CheckTab);
+    CheckGraphBtn[i]->setObjectName(QLatin1String(graphNames[i]));
+    graphs->addWidget(CheckGraphBtn[i]);
+    connect(CheckGraphBtn[i], &QPushButton::clicked, this, [this, i] { OnClickCheckGraph(static_cast<int>(i) + 1); });
+  }
+  graphs->addStretch(1);
+  cl->addLayout(graphs);
   cl->addStretch(1);
   PageControl->addTab(CheckTab, QString());
 }
@@ -1294,6 +1316,8 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setTitle(UiText("GraphType"));
   TablesBtn->setText(UiText("ShowTable"));
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
+  const std::array<const char*, 3> graphKeys = {"DataQualHrlyKt", "DataQualBestClearDay", "DataQualBestDaysKtcs"};
+  for (size_t i = 0; i < graphKeys.size(); ++i) CheckGraphBtn[i]->setText(UiText(graphKeys[i], toCapital));
   // The row texts Close "Close"; this window's has always been the lower-case "close".
   CloseBtn->setText(UiText("Close"));
   Refresh();
@@ -1425,6 +1449,7 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   }
   const bool checkUsable = fCheckRec.GetSeverity() < esBlocking;
   TimeShiftCheckB->setEnabled(checkUsable);
+  for (QPushButton* b : CheckGraphBtn) b->setEnabled(checkUsable);
   TimeShiftCheckB->setChecked(m.GetTimeShiftUsed());
   TimeShiftEdit->setText(QString::number(m.TimeShift));
   TimeShiftEdit->setEnabled(m.GetTimeShiftUsed());
@@ -1601,6 +1626,61 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     ShowMeteoPlot();
   }
   Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnClickCheckGraph(int aKind) {
+  if (!fMeteo || (FormReady() && TransferController().RestoreVariables() != 0)) return;
+  TMeteo& m = *fMeteo;
+  if (aKind == 1) {
+    // The time shift is tried on the graph's scroll bar; moved while the correction is off, it is applied only
+    // when the user says so.
+    const bool used = m.GetTimeShiftUsed();
+    if (!used) m.TimeShift = 0;
+    TKtMorningAfternoonPlot plot(m, tPlotMode::pmForm);
+    ShowPlot(plot, "-KtGraph", UiText("MeteoDataQualHrlyClearness", toCapital), [&m](TPlotForm& aForm) {
+      aForm.PrevDayMenu->setVisible(false);
+      aForm.NextDayMenu->setVisible(false);
+      QScrollBar* bar = aForm.PlotScrollBarVer;
+      bar->setRange(-30, 30);
+      bar->setValue(std::clamp(m.TimeShift, -30, 30));
+      bar->setVisible(true);
+      aForm.ChangeScrollBarEvent = [&m, &aForm, bar](QObject*) {
+        m.SetTimeShiftUsed(true);
+        m.TimeShift = bar->value();
+        if (aForm.View() != nullptr) aForm.View()->Invalidate();
+      };
+    });
+    m.SetTimeShiftUsed(used);
+    if (!used && m.TimeShift != 0) {
+      if (Ask(UiText("Warning", toCapital),
+              QString::fromStdString(T("TimeShiftChanged", {std::to_string(m.TimeShift)}, toCapital))))
+        m.SetTimeShiftUsed(true);
+      else
+        m.TimeShift = 0;
+    }
+    Refresh(TTimeShiftSender::Edit);
+  } else if (aKind == 2) {
+    // The global and diffuse of the best clear day, the first month that has one.
+    if (m.DatesKTCSMin <= 0) return;
+    const std::vector<TVarIdent> shown = fShown;
+    const TMeteoPeriod period = fPeriod;
+    fShown = {viGlobHor, viDiffHor};
+    fPeriod.TypeGraphique = 1;
+    fPeriod.VarAccDisp = vaHour;
+    fPeriod.TypeDate = 2;
+    fPeriod.NDays = 1;
+    fPeriod.DateDebP = TDateStartOfPeriodOf(m.DatesKTCSM[static_cast<size_t>(std::clamp(m.DatesKTCSMin, 1, 13))], 1);
+    fPeriod.DateFinP = fPeriod.DateDebP;
+    TDateAddDays(fPeriod.DateFinP, 1);
+    if (PreparePlotParams()) ShowMeteoPlot();
+    fShown = shown;
+    fPeriod = period;
+    Refresh();
+  } else {
+    TKtccClearDaysPlot plot(m, tPlotMode::pmForm);
+    ShowPlot(plot, "-QualityCheck", UiText("MeteoDataQualClearDay", toCapital));
+    Refresh();
+  }
 }
 
 void TMeteoTablesGraphsForm::ShowMeteoPlot() {

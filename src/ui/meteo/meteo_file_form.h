@@ -218,6 +218,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   QToolButton *MeteoHelpBtn = nullptr, *ElimHelpBtn = nullptr, *TShiftHelpBtn = nullptr,
               *DataQualityHelpBtn = nullptr, *DataCharHelpBtn = nullptr, *MetSiteHelpBtn = nullptr,
               *SourceFileHelpBtn = nullptr;
+  // The check page's graphs: hourly clearness index, best clear days, clear days against the clear-sky model.
+  std::array<QPushButton*, 3> CheckGraphBtn{};
   QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
@@ -272,6 +274,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
                 const std::function<void(TPlotForm&)>& aBeforeShow = {});
   // The meteo graph with its menus (days, months, clear sky, plane, histogram binning) and its day scroll bar.
   void ShowMeteoPlot();
+  // The check page's graph aKind (1 hourly clearness index, 2 best clear days, 3 clear days' index).
+  void OnClickCheckGraph(int aKind);
   void PlotInputOutput();
   void PlotNormalised(TVarIdent aGraph);
 

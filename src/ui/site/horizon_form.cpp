@@ -1,5 +1,6 @@
 #include "ui/site/horizon_form.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QComboBox>
@@ -662,6 +663,12 @@ void THorizonForm::OnPrint() {
                           HauteurAzimutOpt & ~TAzimuthHeightPlot::kOptHorizonEdit, fOrient, fSite, &fStored->Horizon);
   plot.HLegPlot = fSite->HLeg;
   TPrint print("Horizon");
+  // The printed diagram has never been drawn, so it has no size of its own: it takes the page's width at the
+  // proportions the dialog shows it in (a plot window's print keeps the window's size in the same way).
+  const double width = print.DXmmPage - print.MargeG - print.MargeD;
+  const double aspect = fPlot->PageX > 0 && fPlot->PageY > 0 ? fPlot->PageY / fPlot->PageX : 0.75;
+  plot.PageX = width;
+  plot.PageY = width * std::min(aspect, 1.0);
   TPlotPrint printable(plot);
   print.AddPrintObject(&printable, {});
   try {

@@ -42,8 +42,9 @@ inline constexpr int kHorizonAzimuthId = 110;  // + row 1..16
 inline constexpr int kHorizonHeightId = 126;   // + row 1..16
 inline constexpr int kHorizonOrientId = 200;
 inline constexpr int kHorizonHelpTopic = 41;
-// The help example stays on the diagram at least this long, and as long as its button is held.
-inline constexpr int kHorizonHelpExampleMs = 400;
+// The help example stays on the diagram at least this long, and as long as its button is held: a plain click
+// leaves it up long enough to read its texts (a blink of less than a second passed for a button doing nothing).
+inline constexpr int kHorizonHelpExampleMs = 3000;
 // At most one list step per wheel notch within this time.
 inline constexpr int kHorizonWheelPauseMs = 10;
 

@@ -100,7 +100,9 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
 
   auto* buttons = new QHBoxLayout;
   fChoose = new QPushButton(this);
+  fChoose->setObjectName(QStringLiteral("ChooseBtn"));
   fWeb = new QPushButton(this);
+  fWeb->setObjectName(QStringLiteral("ImportFromWebBtn"));
   buttons->addWidget(fChoose);
   buttons->addWidget(fWeb);
   TButtonRow* row = AddButtonRow(buttons, brOKCancel);

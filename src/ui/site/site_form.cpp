@@ -374,14 +374,17 @@ void TGeoSiteForm::BuildMeteoTab() {
     fYearCell[ri]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fYearCell[ri]->setObjectName(QStringLiteral("Year%1").arg(r));
     table->addWidget(fYearCell[ri], 14, r);
+    static constexpr const char* kPasteNames[] = {"", "GlobHPasteBtn", "DiffHPasteBtn", "TAmbPasteBtn",
+                                                  "WindPasteBtn", "LinkePasteBtn", "RelHumPasteBtn"};
     fPasteBtn[ri] = new QPushButton(fMeteoTab);
-    fPasteBtn[ri]->setObjectName(QStringLiteral("PasteBtn%1").arg(r));
+    fPasteBtn[ri]->setObjectName(QString::fromLatin1(kPasteNames[ri]));
     table->addWidget(fPasteBtn[ri], 15, r);
     // The Linke turbidity and humidity rows are typed, never pasted.
     if (r == smrLinke || r == smrRelHum) fPasteBtn[ri]->setVisible(false);
     connect(fPasteBtn[ri], &QPushButton::clicked, this, [this, r] { OnPaste(r); });
   }
   fHelpPasteBtn = new QPushButton(QStringLiteral("?"), fMeteoTab);
+  fHelpPasteBtn->setObjectName(QStringLiteral("HelpPasteBtn"));
   fHelpPasteBtn->setMaximumWidth(28);
   table->addWidget(fHelpPasteBtn, 15, 0);
   connect(fHelpPasteBtn, &QPushButton::clicked, this, [this] { WHelp(kSitePasteHelpTopic); });
@@ -446,7 +449,15 @@ void TGeoSiteForm::BuildMapTab() {
   fMapInfo->setObjectName(QStringLiteral("MapInfoLabel"));
   fMapInfo->setWordWrap(true);
   fMapInfo->setMaximumWidth(240);
-  side->addWidget(fMapInfo);
+  // The map's help beside its instructions: how to find and accept a point.
+  fMapInfoBtn = new QToolButton(fMapTab);
+  fMapInfoBtn->setObjectName(QStringLiteral("MapInfoBtn"));
+  fMapInfoBtn->setText(QStringLiteral("?"));
+  connect(fMapInfoBtn, &QToolButton::clicked, this, [this] { WHelp(kSiteNewHelpTopic); });
+  auto* info = new QHBoxLayout;
+  info->addWidget(fMapInfo, 1);
+  info->addWidget(fMapInfoBtn, 0, Qt::AlignTop);
+  side->addLayout(info);
   fMapPointGroup = new QGroupBox(fMapTab);
   auto* pg = new QGridLayout(fMapPointGroup);
   for (int i = 0; i < 6; ++i) {
@@ -725,6 +736,7 @@ void TGeoSiteForm::SetTextLanguage() {
   for (QPushButton* b : {fExportLineBtn, fExportTableBtn}) b->setToolTip(UiText("SiteMeteoExportInfo", toCapital));
   fImportLineBtn->setToolTip(UiText("SiteMeteoImportnfo", toCapital));
   fMapInfo->setText(UiText("GoogleMapInstructions", toCapital));
+  fMapInfoBtn->setToolTip(UiText("Help", toCapital));
   fMapPointGroup->setTitle(UiText("SelectedPoint", toCapital));
   const QString deg = QStringLiteral(" (") + SiteFormQ(TUnits::UName(uiDeg)) + QLatin1Char(')');
   fMapTitle[0]->setText(UiText("Locality", toCapital));

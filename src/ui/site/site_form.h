@@ -113,6 +113,7 @@ class TGeoSiteForm : public TFormAnc {
   QLineEdit* Cell(int aRow, int aMonth) const { return fCells[static_cast<size_t>(aRow)][static_cast<size_t>(aMonth)]; }
   TMapPage* MapPage() const { return fMap.get(); }
   QLabel* MapInfoLabel() const { return fMapInfo; }
+  QToolButton* MapInfoButton() const { return fMapInfoBtn; }
   QLabel* MapValueLabel(int aIndex) const { return fMapValue[static_cast<size_t>(aIndex)]; }
   // The refresh after a change (what the dialog shows is recomputed from the site); public for the benchmark.
   void Refresh();
@@ -248,6 +249,7 @@ class TGeoSiteForm : public TFormAnc {
   // Map tab.
   std::unique_ptr<TMapPage> fMap;
   QLabel* fMapInfo = nullptr;
+  QToolButton* fMapInfoBtn = nullptr;
   QGroupBox* fMapPointGroup = nullptr;
   std::array<QLabel*, 6> fMapTitle{};
   std::array<QLabel*, 6> fMapValue{};  // locality, country, latitude, longitude, altitude, time zone

@@ -49,6 +49,7 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fTables->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   tables->setColumnStretch(1, 1);
   fCreate = new QPushButton(this);
+  fCreate->setObjectName(QStringLiteral("CreateBtn"));
   tables->addWidget(fCreate, 0, 2);
   layout->addLayout(tables);
   fModeGroup = new QGroupBox(this);
