@@ -101,6 +101,7 @@ const std::vector<TInertControl>& KnownInertControls() {
       // Answered, but the count cannot tell: the table window's handler is replaced by disconnecting every receiver
       // of the entry's triggered signal, the menu's own wiring with it, so that it has a fresh entry's count.
       {"MeteoTabForm", "CopyClipBoardMenu", "answered by TMeteoTabForm's own handler, which replaces every connection"},
+      {"MeteoTabForm", "CopyFileMenu", "answered by TMeteoTabForm's own handler, which replaces every connection"},
   };
   return list;
 }
