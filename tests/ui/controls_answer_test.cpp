@@ -98,12 +98,6 @@ const std::vector<TInertControl>& KnownInertControls() {
       {"GlobalShadingScene", "AutoAltAlignHighest", "read by the Set button of the panel (TToolPanelValues::BuildAutoAltitude)"},
       {"GlobalShadingScene", "SunPosByTimeRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
       {"GlobalShadingScene", "SunPosByAnglesRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
-      {"GlobalShadingScene", "EnableGroundObjectsSelectionAction",
-       "read by the rectangle and lasso selections (TPerspectiveForm::SelectObjectsInRect, SelectObjectsInPath); a "
-       "click in the view (TView3DWidget::mouseReleaseEvent) and its hover highlight do not read it"},
-      {"GlobalShadingScene", "EnableGroundImagesSelectionAction",
-       "read by the rectangle and lasso selections (TPerspectiveForm::SelectObjectsInRect, SelectObjectsInPath); a "
-       "click in the view (TView3DWidget::mouseReleaseEvent) and its hover highlight do not read it"},
       // Answered, but the count cannot tell: the table window's handler is replaced by disconnecting every receiver
       // of the entry's triggered signal, the menu's own wiring with it, so that it has a fresh entry's count.
       {"MeteoTabForm", "CopyClipBoardMenu", "answered by TMeteoTabForm's own handler, which replaces every connection"},

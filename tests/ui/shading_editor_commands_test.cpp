@@ -549,6 +549,83 @@ TEST_F(EditorOnDemoSheds, ObjectMenusOfTheTreesAndTheView) {
   EXPECT_EQ(MenuItem(*Commands->NodeMenu(*tree, ObjectRow(0, 0)), "RemoveObjectFromGroupMenuItem"), nullptr);
 }
 
+// The demo's rows with a ground of 10 m x 10 m east of them and a ground image (a picture 10 m x 5 m) west of them.
+struct EditorOnShedsAndGrounds : EditorOnDemoSheds {
+  void Furnish() override {
+    const TAABB rows = Scene.ObjectsList.ShdObject(1)->GetAABBAbsolute();
+    auto ground = std::make_unique<TShdGroundObject>(&Scene);
+    ASSERT_TRUE(ground->Generate(10, 10, 2, 2));
+    ground->DOrigine = {rows.Max.x + 5, rows.Min.y, 0};
+    ground->ConstruitObjet3D();
+    Scene.AddObject(std::move(ground));
+    const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("editor_ground_image"));
+    QImage pic(40, 20, QImage::Format_RGB888);
+    pic.fill(QColor(0, 128, 0));
+    ASSERT_TRUE(pic.save(folder + QStringLiteral("/field.png")));
+    auto image = std::make_unique<TShdGroundImage>(&Scene);
+    image->UserImagesFolder = folder.toStdString();
+    image->ImageBaseWidth = 10;
+    image->SetFileName("field.png");
+    image->LoadImage(false);
+    image->DOrigine = {rows.Min.x - 5, rows.Min.y, 0};
+    image->ConstruitObjet3D();
+    Scene.AddObject(std::move(image));
+  }
+  // The middle of an object of the working scene, on the ground.
+  TVector3f Middle(int aIndex) {
+    const TAABB b = Working().ObjectsList.ShdObject(aIndex)->GetAABBAbsolute();
+    return {(b.Min.x + b.Max.x) / 2, (b.Min.y + b.Max.y) / 2, 0};
+  }
+};
+
+// A ground and a ground image answer a click, the pointer and Select all only while the Select menu's option of
+// their kind is checked: unchecked, a click on one is a click on nothing (the row chosen in the tree is let go) and the
+// pointer over it lights nothing; checked, the click chooses it and Select all takes it with the rows. The pointer
+// never lights a ground image.
+TEST_F(EditorOnShedsAndGrounds, GroundsChosenOnlyAsTheSelectMenuAllows) {
+  ASSERT_EQ(Working().ObjectsList.Count(), 3);
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TGLShdScene& nodes = Form->View().Nodes();
+  const auto hover = [&](TVector3f aAt) {
+    const QPoint p = ViewPixel(*Form, aAt);
+    ASSERT_TRUE(Form->View().rect().contains(p));
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), Form->View().mapToGlobal(QPointF(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&Form->View(), &move);
+  };
+  const struct {
+    int Index;
+    const char* Option;
+    bool Lit;  // the pointer lights it once the option is checked
+  } cases[] = {{2, "EnableGroundObjectsSelectionAction", true}, {3, "EnableGroundImagesSelectionAction", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Option);
+    TShdObject* ground = Working().ObjectsList.ShdObject(c.Index);
+    QAction* option = Form->Action(c.Option);
+    ASSERT_FALSE(option->isChecked());
+    ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+    ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{row});
+    ASSERT_NO_FATAL_FAILURE(hover(Middle(c.Index)));
+    EXPECT_EQ(nodes.HighlightedObject(), nullptr);
+    ClickAt(*Form, Middle(c.Index));
+    EXPECT_TRUE(ViewSelection().empty());
+    Form->Action("SelectAllObjectsAction")->trigger();
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{row});
+    option->trigger();
+    ASSERT_TRUE(option->isChecked());
+    ASSERT_NO_FATAL_FAILURE(hover(Middle(c.Index)));
+    EXPECT_EQ(nodes.HighlightedObject() != nullptr && nodes.HighlightedObject()->ParentObject() == ground, c.Lit);
+    ClickAt(*Form, Middle(c.Index));
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{ground});
+    Form->Action("SelectAllObjectsAction")->trigger();
+    EXPECT_EQ(ViewSelection().size(), 2u);
+    option->trigger();
+  }
+}
+
 // A rectangle dragged in the view from outside the rows to their middle: "Included" selects nothing (the rows are
 // not wholly inside), "Touching" chosen after it selects them again, and choosing it a second time keeps it.
 TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {

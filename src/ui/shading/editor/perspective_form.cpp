@@ -50,6 +50,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/view/fields_zone_node.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "ui/framework/button_row.h"
@@ -220,6 +221,17 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
   fView->installEventFilter(this);
   fView->setMouseTracking(true);
   fView->OnSelectionChanged = [this] { OnSelectionChangedInView(); };
+  // A click chooses what the Select menu lets it choose; a zone of tables is the zones tool's, never an object.
+  fView->ClickSelectable = [this](const TGLShdObject& aNode) {
+    if (dynamic_cast<const TGLFieldsZone*>(&aNode) != nullptr) return false;
+    return aNode.ParentObject() == nullptr || GroundSelectable(*aNode.ParentObject());
+  };
+  // The pointer highlights an object of the scene a click may choose; a ground image never: it lies under the
+  // scene and would light up at almost every move of the pointer.
+  fView->Highlightable = [this](const TGLShdObject& aNode) {
+    return aNode.ParentObject() != nullptr && aNode.ParentObject()->ObjPVType != pvShdGroundImage &&
+           fView->ClickSelectable(aNode);
+  };
   BuildActions();
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(2, 0, 2, 0);
