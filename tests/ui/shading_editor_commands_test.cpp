@@ -695,6 +695,21 @@ TEST_F(EditorOnDemoSheds, PartialShadingsSwitchedFromTheToolsMenu) {
   EXPECT_TRUE(Form->Modified());
 }
 
+// The ground occupation panel's tool bar button of an action pressed.
+void PressGCRBar(TPerspectiveForm& aForm, const char* aAction) {
+  auto* bar = aForm.findChild<QToolBar*>(QStringLiteral("GCRToolbar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Press(qobject_cast<QAbstractButton*>(bar->widgetForAction(aForm.Action(aAction)))));
+}
+
+// "draw a ground polygon": the points clicked, then a right click at aEnd.
+void DrawGroundPolygon(TPerspectiveForm& aForm, const std::vector<TVector3f>& aPoints, TVector3f aEnd) {
+  ASSERT_NO_FATAL_FAILURE(PressGCRBar(aForm, "GCRDrawPolyAction"));
+  for (const TVector3f& p : aPoints) ClickAt(aForm, p);
+  ClickAt(aForm, aEnd, Qt::RightButton);
+}
+
 // The ground occupation panel opened by its header takes its tool up on the fields' footprints. "draw a ground
 // polygon": clicked points and a right click; two points make none, three one more polygon in one undo step, which
 // undo takes away and redo brings back. "delete the ground polygon" takes the one selected, in one step; Generate
@@ -708,20 +723,13 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   const size_t footprints = Working().GroundPoly.size();
   ASSERT_GT(footprints, 0u);
   EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("GCRCalcVLabel"))->text().isEmpty());
-  auto* bar = Form->findChild<QToolBar*>(QStringLiteral("GCRToolbar"));
-  ASSERT_NE(bar, nullptr);
-  const auto press = [&](const char* aAction) {
-    auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(Form->Action(aAction)));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
-  };
   // Points south of the rows, on bare ground.
   const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
   const float y = box.Min.y - 8;
-  const auto draw = [&](int aPoints) {
-    ASSERT_NO_FATAL_FAILURE(press("GCRDrawPolyAction"));
-    const TVector3f corners[] = {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}};
-    for (int i = 0; i < aPoints; ++i) ClickAt(*Form, corners[i]);
-    ClickAt(*Form, {box.Min.x, y - 4, 0}, Qt::RightButton);
+  const auto draw = [&](size_t aPoints) {
+    std::vector<TVector3f> corners = {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}};
+    corners.resize(aPoints);
+    ASSERT_NO_FATAL_FAILURE(DrawGroundPolygon(*Form, corners, {box.Min.x, y - 4, 0}));
   };
   int steps = Form->History().StepCount();
   ASSERT_NO_FATAL_FAILURE(draw(2));
@@ -740,7 +748,7 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   // The one drawn is the one selected: deleted, nothing is selected any more.
   ASSERT_EQ(Commands->GroundCoverageTool()->GetSelectedPolyIndex(), int(footprints));
   steps = Form->History().StepCount();
-  ASSERT_NO_FATAL_FAILURE(press("GCRDeletePolyAction"));
+  ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDeletePolyAction"));
   EXPECT_EQ(Working().GroundPoly.size(), footprints);
   EXPECT_EQ(Form->History().StepCount(), steps + 1);
   EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
@@ -753,6 +761,39 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   EXPECT_FALSE(Form->Action("EditGCRAction")->isChecked());
   EXPECT_FALSE(Commands->GroundCoverageToolShown());
   EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
+}
+
+// A ground polygon the user drew stays through the edits after it: the row copied and pasted beside itself, the
+// panel put down and taken up again, the polygon is still there, and the ground area counts it.
+TEST_F(EditorOnDemoSheds, ADrawnGroundPolygonStaysThroughLaterEdits) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* panel = Form->ToolPanel(QStringLiteral("GCRCP"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  ASSERT_NO_FATAL_FAILURE(DrawGroundPolygon(
+      *Form, {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}}, {box.Min.x, y - 4, 0}));
+  const std::vector<TVertexArray> drawn = Working().GroundPoly;
+  ASSERT_EQ(drawn.back().size(), 3u);
+  const double area = Working().GetGCRGroundArea();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  ASSERT_FALSE(Form->Action("EditGCRAction")->isChecked());
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("CopyAction")->trigger();
+  Form->Action("PasteAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  ASSERT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  ASSERT_EQ(Working().GroundPoly.size(), drawn.size());
+  ASSERT_EQ(Working().GroundPoly.back().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Working().GroundPoly.back()[i].x, drawn.back()[i].x) << i;
+    EXPECT_EQ(Working().GroundPoly.back()[i].y, drawn.back()[i].y) << i;
+  }
+  EXPECT_DOUBLE_EQ(Working().GetGCRGroundArea(), area);
+  EXPECT_EQ(Commands->GroundCoverageTool()->Polys().size(), drawn.size());
 }
 
 // The rotate handles turn the selected row by 5 degrees for Shift and an arrow, one undo step; undo and redo also

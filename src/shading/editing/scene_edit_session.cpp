@@ -1151,11 +1151,9 @@ void TSceneEditSession::GenerateGroundPolygons() {
 }
 
 int TSceneEditSession::GenerateBifacialGrounds() {
-  // The polygons are the user's: a new object drops the scene's ground caches, these included, so they are kept
-  // apart and given back.
-  const std::vector<TVertexArray> polygons = Scene.GroundPoly;
+  // One ground per polygon of three points or more; the polygons stay as they are.
   std::vector<const TVertexArray*> outlines;
-  for (const TVertexArray& p : polygons)
+  for (const TVertexArray& p : Scene.GroundPoly)
     if (p.size() >= 3) outlines.push_back(&p);
   if (outlines.empty()) return 0;
   TShadingHistoryStep& step = StoreToHistory();
@@ -1184,7 +1182,6 @@ int TSceneEditSession::GenerateBifacialGrounds() {
     step.ObjectAdded(&obj);
     added.push_back(&obj);
   }
-  Scene.GroundPoly = polygons;
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
   CommandDone();
