@@ -977,6 +977,54 @@ TEST_F(EditorOnDemoSheds, ARectangleZoneDrawnIsOneUndoStep) {
   EXPECT_EQ(Commands->Panels().EditedZone()->Num, num);
 }
 
+// A zone edited (one just drawn) is what the move, rotate and delete commands work on. The move handles stand on
+// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step; the rotate handles turn it 45 degrees about
+// that corner (Ctrl+Shift+Right); Delete deletes it (no tables, no question), and undo brings it back.
+TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
+  Form->Action("ZoneDrawRectAction")->trigger();
+  QCoreApplication::processEvents();
+  ClickAt(*Form, {2, 1, 0});
+  ClickAt(*Form, {6, 4, 0});
+  ASSERT_FALSE(Commands->ZoneTool()->Drawing());
+  TShdZone* z = Working().Zones.back().get();
+  ASSERT_EQ(Commands->ZoneTool()->EditedZone(), z);
+  ASSERT_EQ(z->Poly.size(), 4u);
+  for (const char* a : {"MoveObjectAction", "RotateObjectAction", "DeleteObjectAction"})
+    EXPECT_TRUE(Form->Action(a)->isEnabled()) << a;
+  const TVector3f first = z->Poly[0], third = z->Poly[2];
+  int steps = Form->History().StepCount();
+  Form->Action("MoveObjectAction")->trigger();
+  ASSERT_TRUE(Commands->MoveGizmo()->Visible);
+  EXPECT_NEAR(Commands->MoveGizmo()->Position().x, first.x, 1e-4);
+  EXPECT_NEAR(Commands->MoveGizmo()->Position().y, first.y, 1e-4);
+  steps = Form->History().StepCount();
+  QTest::keyClick(&Form->View(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(std::abs(z->Poly[0].x - first.x) + std::abs(z->Poly[0].y - first.y), 1.0, 1e-4);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);
+  Form->Action("RotateObjectAction")->trigger();
+  ASSERT_TRUE(Commands->RotateGizmo()->Visible);
+  EXPECT_FALSE(Commands->MoveGizmo()->Visible);
+  QTest::keyClick(&Form->View(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);
+  const double r0 = std::hypot(third.x - first.x, third.y - first.y);
+  EXPECT_NEAR(std::hypot(z->Poly[2].x - first.x, z->Poly[2].y - first.y), r0, 1e-3);
+  const double turned = std::atan2(z->Poly[2].y - first.y, z->Poly[2].x - first.x) -
+                        std::atan2(third.y - first.y, third.x - first.x);
+  EXPECT_NEAR(std::abs(std::remainder(turned, 2 * std::numbers::pi)), std::numbers::pi / 4, 1e-4);
+  const size_t zones = Working().Zones.size();
+  Form->Action("DeleteObjectAction")->trigger();
+  EXPECT_EQ(Working().Zones.size(), zones - 1);
+  EXPECT_EQ(Commands->ZoneTool()->EditedZone(), nullptr);
+  EXPECT_FALSE(Form->Action("DeleteObjectAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().Zones.size(), zones);
+}
+
 // A building read from the library joins the scene in one undo step; the selection saved as a model is a
 // collection of copies, titled for one object.
 TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {

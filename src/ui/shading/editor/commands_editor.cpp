@@ -480,7 +480,15 @@ void TEditorCommands::ConnectEditCommands() {
     fForm.UpdateUI();
   });
   Connect("PasteAction", [this] { Paste(); });
-  Connect("DeleteObjectAction", [this] { fSession->DeleteSelected(); });
+  // With a zone edited, Delete deletes the zone (as the zone's menu does); else the selected objects.
+  Connect("DeleteObjectAction", [this] {
+    if (QAction* zones = fForm.Action("EditZonesAction"); zones != nullptr && zones->isChecked())
+      if (TShdZone* z = fZoneTool != nullptr ? fZoneTool->EditedZone() : nullptr) {
+        DeleteZone(*z);
+        return;
+      }
+    fSession->DeleteSelected();
+  });
   Connect("UngroupObjectAction", [this] { fSession->Ungroup(); });
   Connect("TransformTableFieldsToShedFieldsAction", [this] { fSession->TablesToArrays(); });
   Connect("TransformToTrackerAction", [this] {
@@ -913,6 +921,13 @@ void TEditorCommands::NewGroup() {
   fSession->CreateGroup(name->toStdString(), fSession->SelectedObjects());
 }
 
+void TEditorCommands::DeleteZone(TShdZone& bZone) {
+  // With tables the user says whether they stay; an empty zone (an exclusion area holds none) goes at once.
+  const bool keep =
+      bZone.Indices.empty() || UiMessages().Ask(&fForm, UiText("ZoneKeepTables"), UiText("ZoneDelete", toCapital));
+  fSession->DeleteZone(&bZone, keep);
+}
+
 void TEditorCommands::SingleArray() {
   std::vector<TShdTableField*> tables;
   for (TShdObject* o : fSession->SelectedObjects())
@@ -1066,12 +1081,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
         fSession->TransformZoneIntoGroup(zone());
     });
     item("ZoneDelete", "ZoneDelete", [this, zone] {
-      TShdZone* zz = zone();
-      if (zz == nullptr) return;
-      // With tables the user says whether they stay; an empty zone goes at once.
-      const bool keep = zz->Indices.empty() ||
-                        UiMessages().Ask(&fForm, UiText("ZoneKeepTables"), UiText("ZoneDelete", toCapital));
-      fSession->DeleteZone(zz, keep);
+      if (TShdZone* zz = zone()) DeleteZone(*zz);
     });
     AddOrientationItems(*menu, [this, &aTree, zone] { return SelectedGroupsMembers(aTree, zone()); }, true);
     return menu;

@@ -131,6 +131,8 @@ class TEditorCommands : public QObject {
   void Paste();
   void NewScene();
   void NewGroup();
+  // The zone deleted, its tables kept or not as the user answers (a zone without tables: at once).
+  void DeleteZone(TShdZone& bZone);
   void SingleArray();
 
   TPerspectiveForm& fForm;

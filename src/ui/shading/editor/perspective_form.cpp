@@ -50,6 +50,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/fields_zone_tool.h"
 #include "shading/view/fields_zone_node.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
@@ -1060,6 +1061,8 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
     s.ClipboardCount = c->ClipboardCount();
     s.GCRPanelVisible = Action("EditGCRAction")->isChecked();
     s.GCRPolygonSelected = s.GCRPanelVisible && c->GroundCoverageTool()->SelectedPoly() != nullptr;
+    s.ZoneEditWithZone = Action("EditZonesAction")->isChecked() && c->ZoneTool() != nullptr &&
+                         c->ZoneTool()->EditedZone() != nullptr;
   }
   if (const TVCalcul* v = Variant(); v != nullptr && v->GetMainArray() != nullptr)
     s.Bifacial = v->GetMainArray()->UsesBiFacial();
@@ -1085,7 +1088,8 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   TActionStates current = fLayout.Actions;
   for (auto& [name, st] : current)
     if (const QAction* a = Action(name)) st.Checked = a->isChecked();
-  const TEditorUI ui = UpdateEditorUI(GatherState(aShift, aCtrl), current);
+  const TEditorState state = GatherState(aShift, aCtrl);
+  const TEditorUI ui = UpdateEditorUI(state, current);
   ApplyActionStates(ui.Actions);
   // The property command needs a dialog for the first selected object's kind.
   if (QAction* edit = Action("EditObjectAction"); edit->isEnabled()) {
@@ -1127,8 +1131,12 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     const std::vector<TGLShdObject*>& sel = fView->Nodes().SelectedObjects();
     fMoveGizmo->Visible = ui.Shown.MoveGizmo;
     fRotateGizmo->Visible = ui.Shown.RotateGizmo;
-    if (fMoveGizmo->Visible) fMoveGizmo->Update(&sel);
-    if (fRotateGizmo->Visible) fRotateGizmo->Update(&sel);
+    // With a zone edited, the handles move and turn the zone.
+    TGLFieldsZone* zone = nullptr;
+    if (const TEditorCommands* c = TEditorCommands::Of(*this); c != nullptr && state.ZoneEditWithZone)
+      zone = c->ZoneTool()->EditedGLZone();
+    if (fMoveGizmo->Visible) zone != nullptr ? fMoveGizmo->Update(zone) : fMoveGizmo->Update(&sel);
+    if (fRotateGizmo->Visible) zone != nullptr ? fRotateGizmo->Update(zone) : fRotateGizmo->Update(&sel);
     ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
   }
   fView->View().Axes = ui.Shown.Axes;
