@@ -1025,6 +1025,39 @@ TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
   EXPECT_EQ(Working().Zones.size(), zones);
 }
 
+// The zones' panel and the ground occupation's exclude each other: the panel opened by its header takes its tool
+// up and puts the other's down, its command unchecked, its panel closed and its tool gone from the view.
+TEST_F(EditorOnDemoSheds, ZonesAndGroundOccupationOneToolAtATime) {
+  Form->Action("ZoneDrawRectAction")->trigger();
+  QCoreApplication::processEvents();
+  ClickAt(*Form, {2, 1, 0});
+  ClickAt(*Form, {6, 4, 0});
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* zonesPanel = Form->ToolPanel(QStringLiteral("FieldZoneCP"));
+  TCategoryPanel* groundPanel = Form->ToolPanel(QStringLiteral("GCRCP"));
+  QAction* zones = Form->Action("EditZonesAction");
+  QAction* ground = Form->Action("EditGCRAction");
+  const auto zonesShown = [&] { return !Commands->ZoneTool()->ZoneNodes().empty(); };
+  ASSERT_TRUE(zones->isChecked());
+  ASSERT_TRUE(zonesShown());
+  ASSERT_FALSE(zonesPanel->Collapsed());
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(groundPanel->Header()));
+    EXPECT_TRUE(ground->isChecked());
+    EXPECT_TRUE(Commands->GroundCoverageToolShown());
+    EXPECT_FALSE(zones->isChecked());
+    EXPECT_FALSE(zonesShown());
+    EXPECT_TRUE(zonesPanel->Collapsed());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(zonesPanel->Header()));
+    EXPECT_TRUE(zones->isChecked());
+    EXPECT_TRUE(zonesShown());
+    EXPECT_FALSE(ground->isChecked());
+    EXPECT_FALSE(Commands->GroundCoverageToolShown());
+    EXPECT_TRUE(groundPanel->Collapsed());
+  }
+}
+
 // A building read from the library joins the scene in one undo step; the selection saved as a model is a
 // collection of copies, titled for one object.
 TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {

@@ -312,6 +312,12 @@ void TEditorCommands::ConnectZones() {
       fForm.View().update();
       fForm.UpdateUI();
     });
+  // The panel is a way to the tool too: opened by its header, it takes zone editing up; closed, it puts it down.
+  if (QAction* a = fForm.Action("EditZonesAction"))
+    if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("FieldZoneCP")))
+      p->OnToggled = [a](bool aCollapsed) {
+        if (a->isChecked() == aCollapsed && a->isEnabled()) a->trigger();
+      };
   const struct {
     const char* Action;
     bool Mask;
@@ -344,6 +350,9 @@ void TEditorCommands::ConnectGroundCoverage() {
       }
       fSession->StoreToHistory();
       fSession->CommandDone();
+    } else if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"))) {
+      // Put down by another panel's tool taken up: its panel closes as when closed by its header.
+      p->SetCollapsed(true);
     }
     AfterCommand();
   });

@@ -385,7 +385,8 @@ void TPerspectiveForm::BuildActions() {
     addAction(a);
     fActions[std::string(d.Name)] = a;
     // Actions of one group exclude each other; one of a group of choices (checked when chosen) stays chosen when
-    // it is chosen again.
+    // it is chosen again. A tool or panel of a group without choices (the move and rotate tools, the zones, ground
+    // image, ground occupation and altitude panels) hears that it was put down, so that it hides what it shows.
     if (d.Group != 0) {
       const int group = d.Group;
       const bool choice = d.AutoCheck;
@@ -400,7 +401,7 @@ void TPerspectiveForm::BuildActions() {
         for (const TEditorActionDef& o : EditorActionDefs())
           if (o.Group == group)
             if (QAction* other = Action(o.Name); other != nullptr && other != a && other->isChecked()) {
-              const QSignalBlocker block(other);
+              const QSignalBlocker block(choice ? other : nullptr);
               other->setChecked(false);
             }
       });
