@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include "shading/scene/shd_composed_object.h"
 #include "ui/framework/ui_text.h"
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include "shading/view/scene_nodes.h"
 #include "ui/shading/editor/commands_editor.h"
@@ -1056,6 +1058,71 @@ TEST_F(EditorOnDemoSheds, ZonesAndGroundOccupationOneToolAtATime) {
     EXPECT_FALSE(Commands->GroundCoverageToolShown());
     EXPECT_TRUE(groundPanel->Collapsed());
   }
+}
+
+// A right click that ends a drawing (a ground polygon, a zone, a shape given up) is the drawing's: the view's menu
+// does not open, even where the platform asks for the menu at the press (as X11 does: the press, the menu's event,
+// the release). With no drawing under way the same click opens it.
+TEST_F(EditorOnDemoSheds, ARightClickThatEndsADrawingOpensNoMenu) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  int menus = 0;
+  const tarvik_testing::TPopupCatcher catcher(*Form, [&menus](QMenu&) { ++menus; });
+  TView3DWidget& view = Form->View();
+  const auto rightClick = [&](TVector3f aAt) {
+    const QPoint p = ViewPixel(*Form, aAt);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mousePress(&view, Qt::RightButton, {}, p);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, view.mapToGlobal(p));
+    QApplication::sendEvent(&view, &menu);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, p);
+    QCoreApplication::processEvents();
+  };
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  const TVector3f a{box.Min.x, y, 0}, b{box.Min.x + 6, y, 0}, c{box.Min.x + 6, y - 4, 0}, d{box.Min.x, y - 4, 0};
+  rightClick(d);
+  ASSERT_EQ(menus, 1) << "no drawing: the view's menu";
+  Form->RightPanel()->setCurrentIndex(1);
+  const struct {
+    const char* Drawing;
+    std::function<void()> Start;
+    TCategoryPanel* Panel;  // put down after it (none: Escape)
+  } cases[] = {
+      {"ground polygon",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDrawPolyAction"));
+         for (const TVector3f& p : {a, b, c}) ClickAt(*Form, p);
+       },
+       Form->ToolPanel(QStringLiteral("GCRCP"))},
+      {"zone",
+       [&] {
+         Form->Action("ZoneDrawPolyAction")->trigger();
+         QCoreApplication::processEvents();
+         for (const TVector3f& p : {a, b, c}) ClickAt(*Form, p);
+       },
+       Form->ToolPanel(QStringLiteral("FieldZoneCP"))},
+      {"house",
+       [&] {
+         Form->Action("DrawHouseAction")->trigger();
+         ClickAt(*Form, a);
+       },
+       nullptr},
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(cases[0].Panel->Header()));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Drawing);
+    ASSERT_NO_FATAL_FAILURE(k.Start());
+    ASSERT_TRUE(Commands->DrawingInView());
+    rightClick(d);
+    EXPECT_EQ(menus, 1);
+    if (k.Panel != nullptr && !k.Panel->Collapsed()) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(k.Panel->Header()));
+    }
+  }
+  EXPECT_EQ(Working().GroundPoly.back().size(), 3u) << "the polygon of the three points clicked, ended";
 }
 
 // A building read from the library joins the scene in one undo step; the selection saved as a model is a

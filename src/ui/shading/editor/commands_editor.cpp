@@ -378,6 +378,15 @@ void TEditorCommands::ConnectGroundCoverage() {
   Connect("GCRGenerateBifacialAction", [this] { fSession->GenerateBifacialGrounds(); });
 }
 
+bool TEditorCommands::DrawingInView() const {
+  if (fDrawTool != nullptr && fDrawTool->Visible && fDrawTool->GetObject() != nullptr) return true;
+  if (fZoneToolHost != nullptr && fZoneToolHost->Visible && fZoneTool->Drawing()) return true;
+  if (GroundCoverageToolShown())
+    for (const auto& e : fGCRTool->Polys())
+      if (e->Drawing()) return true;
+  return false;
+}
+
 bool TEditorCommands::GroundCoverageToolShown() const { return fGCRToolHost != nullptr && fGCRToolHost->Visible; }
 
 void TEditorCommands::ShowGroundCoverageTool(bool aShown) {

@@ -54,6 +54,8 @@ class TEditorCommands : public QObject {
   TFieldsZoneTool* ZoneTool() const { return fZoneTool; }
   // The ground polygons' tool, in the view while the ground occupation panel is taken up (EditGCRAction).
   TGCRTool* GroundCoverageTool() const { return fGCRTool; }
+  // A drawing under way in the view: a shape, a zone or a ground polygon.
+  bool DrawingInView() const;
   bool GroundCoverageToolShown() const;
   // Shown while the panel's command is taken up (the state rules say so after every change).
   void ShowGroundCoverageTool(bool aShown);

@@ -375,6 +375,7 @@ class TPerspectiveForm : public TFormAnc {
   TViewCamera fCameraFrom, fCameraTo;
   QPoint fMouseAt;
   bool fMiddleDrag = false;
+  bool fRightPressOnDrawing = false;  // the last right press came while a drawing was under way
   // Sun and animation
   QRadioButton* fSunByTime = nullptr;
   QRadioButton* fSunByAngles = nullptr;

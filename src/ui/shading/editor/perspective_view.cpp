@@ -47,6 +47,7 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/app_state.h"
 #include "ui/view3d/scene_picture.h"
@@ -596,6 +597,9 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(aEvent);
       fMouseAt = e->position().toPoint();
+      // Seen before the tools take the press: a right press ends (or gives up) the drawing under way.
+      const TEditorCommands* commands = TEditorCommands::Of(*this);
+      fRightPressOnDrawing = e->button() == Qt::RightButton && commands != nullptr && commands->DrawingInView();
       fCameraAnim->stop();
       if (e->button() == Qt::MiddleButton) {
         fMiddleDrag = true;
@@ -742,6 +746,9 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
     case QEvent::ContextMenu: {
       auto* e = static_cast<QContextMenuEvent*>(aEvent);
+      // A right click that ended a drawing was the drawing's: no menu, whether the platform asks for it at the
+      // press or at the release.
+      if (e->reason() == QContextMenuEvent::Mouse && fRightPressOnDrawing) return true;
       const std::unique_ptr<QMenu> menu = SceneObjectMenu();
       if (!menu->isEmpty()) menu->exec(e->globalPos());
       return true;
