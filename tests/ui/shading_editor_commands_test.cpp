@@ -23,6 +23,7 @@
 #include <QImage>
 
 #include "shading/editing/scene_edit_session.h"
+#include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
 #include "ui/framework/user_images.h"
 #include "shading/lists/shd_object_group.h"
@@ -42,8 +43,11 @@
 #include "ui/framework/ui_text.h"
 #include <cmath>
 #include <functional>
+#include <set>
 #include <numbers>
 #include "shading/view/scene_nodes.h"
+#include "ui/shading/dialogs/editor_tool_windows.h"
+#include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -1123,6 +1127,91 @@ TEST_F(EditorOnDemoSheds, ARightClickThatEndsADrawingOpensNoMenu) {
     }
   }
   EXPECT_EQ(Working().GroundPoly.back().size(), 3u) << "the polygon of the three points clicked, ended";
+}
+
+// The object table opened modally over the editor (the program's own registration), on the demo's row and a box
+// (an elementary object, of the kinds the table lists).
+struct EditorWithObjectTable : EditorOnDemoSheds {
+  void SetUp() override {
+    RegisterShadingToolDialogs();
+    EditorOnDemoSheds::SetUp();
+  }
+  void Furnish() override {
+    auto box = std::make_unique<TShdElemObject>(&Scene);
+    box->SetKind(oeParallelepipede);
+    box->Comment = "Box";
+    box->DOrigine = {10, 0, 0};
+    box->ConstruitObjet3D();
+    Scene.AddObject(std::move(box));
+  }
+  void TearDown() override {
+    Form.reset();
+    for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
+    SingleObjectPickerDialog() = {};
+    ObjectsChoiceDialog() = {};
+  }
+};
+
+// "insert objects" of a group's menu: the object table opens modally, the objects selected in the view chosen in
+// it, the group's members and (for the partial-shadings group) every object but the PV fields not offered; what is
+// chosen on OK joins the group in one undo step, Cancel changes nothing. A group with the row takes the box chosen
+// in the view; the partial-shadings group, not offered the box, takes the row the user clicks.
+TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  ASSERT_EQ(box->Comment, "Box");
+  tarvik_testing::TMessageHook hook;
+  Form->Action("EnablePartialShadingsAction")->trigger();
+  ASSERT_TRUE(Working().UsesPartialShadingsFactor());
+  Commands->Session().CreateGroup("Rows", {row});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 2) << "the partial-shadings group, then Rows";
+  ClickRow(Form->ObjectsTree(), ObjectRow(1, 0));
+  ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{box});
+  const struct {
+    int Node;
+    TShdObjectGroup* Group;
+    std::vector<std::string> Offered;
+    bool Click;  // the user clicks the first row of the table (else the view's choice is kept)
+    std::set<TShdObject*> Before, After;
+  } cases[] = {
+      {1, Working().Groups.front().get(), {"Box"}, false, {row}, {row, box}},
+      {0, Working().PartialGroup.get(), {row->Comment}, true, {}, {row}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Node);
+    for (const bool ok : {false, true}) {
+      std::vector<std::string> offered, chosen;
+      QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TShdObjectSelectionForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000));
+        const std::vector<TObjSelRow> rows = dlg->ShownRows();
+        for (const TObjSelRow& r : rows) offered.push_back(r.Obj->Comment);
+        for (const QModelIndex& i : dlg->Tree()->selectionModel()->selectedRows())
+          if (!i.parent().isValid() && size_t(i.row()) < rows.size()) chosen.push_back(rows[size_t(i.row())].Obj->Comment);
+        if (c.Click) {
+          QTreeView* t = dlg->Tree();
+          QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center());
+        }
+        tarvik_testing::Press(*dlg, ok ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
+      });
+      const int steps = Form->History().StepCount();
+      std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(c.Node, 0));
+      ASSERT_NE(menu, nullptr);
+      QAction* insert = MenuItem(*menu, "GroupInsertObjects");
+      ASSERT_NE(insert, nullptr);
+      insert->trigger();
+      EXPECT_EQ(offered, c.Offered);
+      if (!c.Click) {
+        EXPECT_EQ(chosen, std::vector<std::string>{"Box"}) << "the view's choice chosen";
+      }
+      const TShdObjArray members = c.Group->Objects();
+      EXPECT_EQ(std::set<TShdObject*>(members.begin(), members.end()), ok ? c.After : c.Before);
+      EXPECT_EQ(Form->History().StepCount(), steps + (ok ? 1 : 0));
+    }
+  }
 }
 
 // A building read from the library joins the scene in one undo step; the selection saved as a model is a

@@ -787,9 +787,11 @@ void TSceneEditSession::ClearGroups(const std::vector<TShdObjectGroup*>& aGroups
   Changed();
 }
 
-void TSceneEditSession::InsertSelected(TShdObjectGroup& bGroup) {
+void TSceneEditSession::InsertSelected(TShdObjectGroup& bGroup) { InsertObjects(bGroup, SelectedObjects()); }
+
+void TSceneEditSession::InsertObjects(TShdObjectGroup& bGroup, const std::vector<TShdObject*>& aObjects) {
   StoreToHistory();
-  for (TShdObject* o : SelectedObjects()) {
+  for (TShdObject* o : aObjects) {
     if (bGroup.IsPartial() && !session::IsField(o)) continue;
     bGroup.AddObject(o);
     o->StructureChanged();

@@ -939,6 +939,17 @@ void TEditorCommands::NewGroup() {
   fSession->CreateGroup(name->toStdString(), fSession->SelectedObjects());
 }
 
+void TEditorCommands::InsertObjects(TShdObjectGroup& bGroup) {
+  const TObjectsChoice& choose = ObjectsChoiceDialog();
+  if (!choose) return;
+  const TShdObjArray inGroup = bGroup.Objects();
+  const std::vector<const TShdObject*> members(inGroup.begin(), inGroup.end());
+  // The objects selected in the view are offered as chosen.
+  std::vector<TShdObject*> chosen = fSession->SelectedObjects();
+  if (choose(fForm, members, bGroup.IsPartial(), chosen) != mrOk || chosen.empty()) return;
+  fSession->InsertObjects(bGroup, chosen);
+}
+
 void TEditorCommands::DeleteZone(TShdZone& bZone) {
   // With tables the user says whether they stay; an empty zone (an exclusion area holds none) goes at once.
   const bool keep =
@@ -1029,6 +1040,9 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
         if (auto name = TextFromUser("GroupRename", "GroupSetName", QString::fromStdString(g->Comment)))
           fSession->RenameGroup(*g, name->toStdString());
       });
+    // Chosen in the object table, for the one group whose menu it is.
+    if (ObjectsChoiceDialog() && aTree.selectionModel()->selectedRows().size() <= 1)
+      item("GroupInsertObjects", "GroupInsertObjects", [this, g] { InsertObjects(*g); });
     item("GroupInsertSelected", "GroupInsertSelected", [this, g] { fSession->InsertSelected(*g); });
     item("GroupRemoveSelected", "GroupRemoveSelected", [this, g] { fSession->RemoveSelected(*g); });
     item("GroupSelectAll", "GroupSelectAll", [selectMembers, g] { selectMembers(g); });

@@ -25,6 +25,7 @@ class TGLObjectDrawTool;
 class TFieldsZoneTool;
 class TGCRTool;
 class TGLMouseKeyboardHandlingTool;
+class TShdObjectGroup;
 class TShdZone;
 class TShadingHistoryStep;
 class TObjPV;
@@ -133,6 +134,8 @@ class TEditorCommands : public QObject {
   void Paste();
   void NewScene();
   void NewGroup();
+  // The objects chosen in the object table added to the group, one undo step; nothing on Cancel.
+  void InsertObjects(TShdObjectGroup& bGroup);
   // The zone deleted, its tables kept or not as the user answers (a zone without tables: at once).
   void DeleteZone(TShdZone& bZone);
   void SingleArray();
