@@ -346,7 +346,6 @@ bool ChainAnswers(const TChain& aChain) {
   return false;
 }
 
-
 // Every control of one window the user can reach, looked at once each.
 class TControlsVisit {
  public:

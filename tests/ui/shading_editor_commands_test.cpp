@@ -1190,7 +1190,8 @@ TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
         const std::vector<TObjSelRow> rows = dlg->ShownRows();
         for (const TObjSelRow& r : rows) offered.push_back(r.Obj->Comment);
         for (const QModelIndex& i : dlg->Tree()->selectionModel()->selectedRows())
-          if (!i.parent().isValid() && size_t(i.row()) < rows.size()) chosen.push_back(rows[size_t(i.row())].Obj->Comment);
+          if (!i.parent().isValid() && size_t(i.row()) < rows.size())
+            chosen.push_back(rows[size_t(i.row())].Obj->Comment);
         if (c.Click) {
           QTreeView* t = dlg->Tree();
           QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center());
