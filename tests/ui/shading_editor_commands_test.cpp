@@ -1126,6 +1126,7 @@ TEST_F(EditorOnDemoSheds, ARightClickThatEndsADrawingOpensNoMenu) {
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(k.Panel->Header()));
     }
   }
+  ASSERT_FALSE(Working().GroundPoly.empty()) << "the polygon drawn kept";
   EXPECT_EQ(Working().GroundPoly.back().size(), 3u) << "the polygon of the three points clicked, ended";
 }
 
