@@ -92,12 +92,6 @@ const std::vector<TInertControl>& KnownInertControls() {
       {"GlobalShadingScene", "AutoAltAlignHighest", "read by the Set button of the panel (TToolPanelValues::BuildAutoAltitude)"},
       {"GlobalShadingScene", "SunPosByTimeRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
       {"GlobalShadingScene", "SunPosByAnglesRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
-      {"GlobalShadingScene", "EnableGroundObjectsSelectionAction",
-       "read by the rectangle and lasso selections (TPerspectiveForm::SelectObjectsInRect, SelectObjectsInPath); a "
-       "click in the view (TView3DWidget::mouseReleaseEvent) and its hover highlight do not read it"},
-      {"GlobalShadingScene", "EnableGroundImagesSelectionAction",
-       "read by the rectangle and lasso selections (TPerspectiveForm::SelectObjectsInRect, SelectObjectsInPath); a "
-       "click in the view (TView3DWidget::mouseReleaseEvent) and its hover highlight do not read it"},
       // Answered, but the count cannot tell: the table window's handler is replaced by disconnecting every receiver
       // of the entry's triggered signal, the menu's own wiring with it, so that it has a fresh entry's count.
       {"MeteoTabForm", "CopyClipBoardMenu", "answered by TMeteoTabForm's own handler, which replaces every connection"},
@@ -347,34 +341,6 @@ bool ChainAnswers(const TChain& aChain) {
   return false;
 }
 
-// While it lives: a menu that pops up is read by its visit and closed; any other window that opens is closed (a
-// context menu's handler that opens a dialog instead).
-class TPopupCatcher : public QObject {
- public:
-  TPopupCatcher(QWidget& aWindow, std::function<void(QMenu&)> aRead) : fWindow(aWindow), fRead(std::move(aRead)) {
-    qApp->installEventFilter(this);
-  }
-  ~TPopupCatcher() override { qApp->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
-    if (aEvent->type() != QEvent::Show || !aObject->isWidgetType()) return false;
-    auto* w = static_cast<QWidget*>(aObject);
-    if (!w->isWindow() || w == &fWindow) return false;
-    if (auto* menu = qobject_cast<QMenu*>(w)) {
-      fRead(*menu);
-      QMetaObject::invokeMethod(menu, &QWidget::close, Qt::QueuedConnection);
-    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-      QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-    }
-    return false;
-  }
-
- private:
-  QWidget& fWindow;
-  std::function<void(QMenu&)> fRead;
-};
-
 // Every control of one window the user can reach, looked at once each.
 class TControlsVisit {
  public:
@@ -548,7 +514,7 @@ class TControlsVisit {
   bool fContextMenus = false;
   QString fPopupPath = QStringLiteral("(popup)");
   tarvik_testing::TMessageHook fMessages;
-  TPopupCatcher fCatcher;
+  tarvik_testing::TPopupCatcher fCatcher;
 };
 
 void TControlsVisit::LookAtContextMenus() {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QImage>
 
 #include "shading/editing/scene_edit_session.h"
+#include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
 #include "ui/framework/user_images.h"
 #include "shading/lists/shd_object_group.h"
@@ -40,8 +42,12 @@
 #include "shading/scene/shd_composed_object.h"
 #include "ui/framework/ui_text.h"
 #include <cmath>
+#include <functional>
+#include <set>
 #include <numbers>
 #include "shading/view/scene_nodes.h"
+#include "ui/shading/dialogs/editor_tool_windows.h"
+#include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -549,6 +555,83 @@ TEST_F(EditorOnDemoSheds, ObjectMenusOfTheTreesAndTheView) {
   EXPECT_EQ(MenuItem(*Commands->NodeMenu(*tree, ObjectRow(0, 0)), "RemoveObjectFromGroupMenuItem"), nullptr);
 }
 
+// The demo's rows with a ground of 10 m x 10 m east of them and a ground image (a picture 10 m x 5 m) west of them.
+struct EditorOnShedsAndGrounds : EditorOnDemoSheds {
+  void Furnish() override {
+    const TAABB rows = Scene.ObjectsList.ShdObject(1)->GetAABBAbsolute();
+    auto ground = std::make_unique<TShdGroundObject>(&Scene);
+    ASSERT_TRUE(ground->Generate(10, 10, 2, 2));
+    ground->DOrigine = {rows.Max.x + 5, rows.Min.y, 0};
+    ground->ConstruitObjet3D();
+    Scene.AddObject(std::move(ground));
+    const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("editor_ground_image"));
+    QImage pic(40, 20, QImage::Format_RGB888);
+    pic.fill(QColor(0, 128, 0));
+    ASSERT_TRUE(pic.save(folder + QStringLiteral("/field.png")));
+    auto image = std::make_unique<TShdGroundImage>(&Scene);
+    image->UserImagesFolder = folder.toStdString();
+    image->ImageBaseWidth = 10;
+    image->SetFileName("field.png");
+    image->LoadImage(false);
+    image->DOrigine = {rows.Min.x - 5, rows.Min.y, 0};
+    image->ConstruitObjet3D();
+    Scene.AddObject(std::move(image));
+  }
+  // The middle of an object of the working scene, on the ground.
+  TVector3f Middle(int aIndex) {
+    const TAABB b = Working().ObjectsList.ShdObject(aIndex)->GetAABBAbsolute();
+    return {(b.Min.x + b.Max.x) / 2, (b.Min.y + b.Max.y) / 2, 0};
+  }
+};
+
+// A ground and a ground image answer a click, the pointer and Select all only while the Select menu's option of
+// their kind is checked: unchecked, a click on one is a click on nothing (the row chosen in the tree is let go) and the
+// pointer over it lights nothing; checked, the click chooses it and Select all takes it with the rows. The pointer
+// never lights a ground image.
+TEST_F(EditorOnShedsAndGrounds, GroundsChosenOnlyAsTheSelectMenuAllows) {
+  ASSERT_EQ(Working().ObjectsList.Count(), 3);
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TGLShdScene& nodes = Form->View().Nodes();
+  const auto hover = [&](TVector3f aAt) {
+    const QPoint p = ViewPixel(*Form, aAt);
+    ASSERT_TRUE(Form->View().rect().contains(p));
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), Form->View().mapToGlobal(QPointF(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&Form->View(), &move);
+  };
+  const struct {
+    int Index;
+    const char* Option;
+    bool Lit;  // the pointer lights it once the option is checked
+  } cases[] = {{2, "EnableGroundObjectsSelectionAction", true}, {3, "EnableGroundImagesSelectionAction", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Option);
+    TShdObject* ground = Working().ObjectsList.ShdObject(c.Index);
+    QAction* option = Form->Action(c.Option);
+    ASSERT_FALSE(option->isChecked());
+    ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+    ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{row});
+    ASSERT_NO_FATAL_FAILURE(hover(Middle(c.Index)));
+    EXPECT_EQ(nodes.HighlightedObject(), nullptr);
+    ClickAt(*Form, Middle(c.Index));
+    EXPECT_TRUE(ViewSelection().empty());
+    Form->Action("SelectAllObjectsAction")->trigger();
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{row});
+    option->trigger();
+    ASSERT_TRUE(option->isChecked());
+    ASSERT_NO_FATAL_FAILURE(hover(Middle(c.Index)));
+    EXPECT_EQ(nodes.HighlightedObject() != nullptr && nodes.HighlightedObject()->ParentObject() == ground, c.Lit);
+    ClickAt(*Form, Middle(c.Index));
+    EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{ground});
+    Form->Action("SelectAllObjectsAction")->trigger();
+    EXPECT_EQ(ViewSelection().size(), 2u);
+    option->trigger();
+  }
+}
+
 // A rectangle dragged in the view from outside the rows to their middle: "Included" selects nothing (the rows are
 // not wholly inside), "Touching" chosen after it selects them again, and choosing it a second time keeps it.
 TEST_F(EditorOnDemoSheds, TouchingChosenAfterIncludedSelectsTheRowsAgain) {
@@ -618,6 +701,21 @@ TEST_F(EditorOnDemoSheds, PartialShadingsSwitchedFromTheToolsMenu) {
   EXPECT_TRUE(Form->Modified());
 }
 
+// The ground occupation panel's tool bar button of an action pressed.
+void PressGCRBar(TPerspectiveForm& aForm, const char* aAction) {
+  auto* bar = aForm.findChild<QToolBar*>(QStringLiteral("GCRToolbar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Press(qobject_cast<QAbstractButton*>(bar->widgetForAction(aForm.Action(aAction)))));
+}
+
+// "draw a ground polygon": the points clicked, then a right click at aEnd.
+void DrawGroundPolygon(TPerspectiveForm& aForm, const std::vector<TVector3f>& aPoints, TVector3f aEnd) {
+  ASSERT_NO_FATAL_FAILURE(PressGCRBar(aForm, "GCRDrawPolyAction"));
+  for (const TVector3f& p : aPoints) ClickAt(aForm, p);
+  ClickAt(aForm, aEnd, Qt::RightButton);
+}
+
 // The ground occupation panel opened by its header takes its tool up on the fields' footprints. "draw a ground
 // polygon": clicked points and a right click; two points make none, three one more polygon in one undo step, which
 // undo takes away and redo brings back. "delete the ground polygon" takes the one selected, in one step; Generate
@@ -631,20 +729,13 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   const size_t footprints = Working().GroundPoly.size();
   ASSERT_GT(footprints, 0u);
   EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("GCRCalcVLabel"))->text().isEmpty());
-  auto* bar = Form->findChild<QToolBar*>(QStringLiteral("GCRToolbar"));
-  ASSERT_NE(bar, nullptr);
-  const auto press = [&](const char* aAction) {
-    auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(Form->Action(aAction)));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
-  };
   // Points south of the rows, on bare ground.
   const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
   const float y = box.Min.y - 8;
-  const auto draw = [&](int aPoints) {
-    ASSERT_NO_FATAL_FAILURE(press("GCRDrawPolyAction"));
-    const TVector3f corners[] = {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}};
-    for (int i = 0; i < aPoints; ++i) ClickAt(*Form, corners[i]);
-    ClickAt(*Form, {box.Min.x, y - 4, 0}, Qt::RightButton);
+  const auto draw = [&](size_t aPoints) {
+    std::vector<TVector3f> corners = {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}};
+    corners.resize(aPoints);
+    ASSERT_NO_FATAL_FAILURE(DrawGroundPolygon(*Form, corners, {box.Min.x, y - 4, 0}));
   };
   int steps = Form->History().StepCount();
   ASSERT_NO_FATAL_FAILURE(draw(2));
@@ -663,7 +754,7 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   // The one drawn is the one selected: deleted, nothing is selected any more.
   ASSERT_EQ(Commands->GroundCoverageTool()->GetSelectedPolyIndex(), int(footprints));
   steps = Form->History().StepCount();
-  ASSERT_NO_FATAL_FAILURE(press("GCRDeletePolyAction"));
+  ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDeletePolyAction"));
   EXPECT_EQ(Working().GroundPoly.size(), footprints);
   EXPECT_EQ(Form->History().StepCount(), steps + 1);
   EXPECT_FALSE(Form->Action("GCRDeletePolyAction")->isEnabled());
@@ -676,6 +767,39 @@ TEST_F(EditorOnDemoSheds, GroundPolygonsDrawnDeletedAndUndone) {
   EXPECT_FALSE(Form->Action("EditGCRAction")->isChecked());
   EXPECT_FALSE(Commands->GroundCoverageToolShown());
   EXPECT_FALSE(Form->Action("GCRDrawPolyAction")->isEnabled());
+}
+
+// A ground polygon the user drew stays through the edits after it: the row copied and pasted beside itself, the
+// panel put down and taken up again, the polygon is still there, and the ground area counts it.
+TEST_F(EditorOnDemoSheds, ADrawnGroundPolygonStaysThroughLaterEdits) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* panel = Form->ToolPanel(QStringLiteral("GCRCP"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  ASSERT_NO_FATAL_FAILURE(DrawGroundPolygon(
+      *Form, {{box.Min.x, y, 0}, {box.Min.x + 6, y, 0}, {box.Min.x + 6, y - 4, 0}}, {box.Min.x, y - 4, 0}));
+  const std::vector<TVertexArray> drawn = Working().GroundPoly;
+  ASSERT_EQ(drawn.back().size(), 3u);
+  const double area = Working().GetGCRGroundArea();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  ASSERT_FALSE(Form->Action("EditGCRAction")->isChecked());
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("CopyAction")->trigger();
+  Form->Action("PasteAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(panel->Header()));
+  ASSERT_TRUE(Form->Action("EditGCRAction")->isChecked());
+  ASSERT_EQ(Working().GroundPoly.size(), drawn.size());
+  ASSERT_EQ(Working().GroundPoly.back().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Working().GroundPoly.back()[i].x, drawn.back()[i].x) << i;
+    EXPECT_EQ(Working().GroundPoly.back()[i].y, drawn.back()[i].y) << i;
+  }
+  EXPECT_DOUBLE_EQ(Working().GetGCRGroundArea(), area);
+  EXPECT_EQ(Commands->GroundCoverageTool()->Polys().size(), drawn.size());
 }
 
 // The rotate handles turn the selected row by 5 degrees for Shift and an arrow, one undo step; undo and redo also
@@ -857,6 +981,239 @@ TEST_F(EditorOnDemoSheds, ARectangleZoneDrawnIsOneUndoStep) {
   ASSERT_EQ(Working().Zones.size(), zones + 1);
   ASSERT_NE(Commands->Panels().EditedZone(), nullptr);
   EXPECT_EQ(Commands->Panels().EditedZone()->Num, num);
+}
+
+// A zone edited (one just drawn) is what the move, rotate and delete commands work on. The move handles stand on
+// its first corner, and Ctrl+Shift+Right moves it 1 m in one undo step; the rotate handles turn it 45 degrees about
+// that corner (Ctrl+Shift+Right); Delete deletes it (no tables, no question), and undo brings it back.
+TEST_F(EditorOnDemoSheds, MoveRotateAndDeleteWorkOnTheEditedZone) {
+  Form->Action("ZoneDrawRectAction")->trigger();
+  QCoreApplication::processEvents();
+  ClickAt(*Form, {2, 1, 0});
+  ClickAt(*Form, {6, 4, 0});
+  ASSERT_FALSE(Commands->ZoneTool()->Drawing());
+  TShdZone* z = Working().Zones.back().get();
+  ASSERT_EQ(Commands->ZoneTool()->EditedZone(), z);
+  ASSERT_EQ(z->Poly.size(), 4u);
+  for (const char* a : {"MoveObjectAction", "RotateObjectAction", "DeleteObjectAction"})
+    EXPECT_TRUE(Form->Action(a)->isEnabled()) << a;
+  const TVector3f first = z->Poly[0], third = z->Poly[2];
+  int steps = Form->History().StepCount();
+  Form->Action("MoveObjectAction")->trigger();
+  ASSERT_TRUE(Commands->MoveGizmo()->Visible);
+  EXPECT_NEAR(Commands->MoveGizmo()->Position().x, first.x, 1e-4);
+  EXPECT_NEAR(Commands->MoveGizmo()->Position().y, first.y, 1e-4);
+  steps = Form->History().StepCount();
+  QTest::keyClick(&Form->View(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(std::abs(z->Poly[0].x - first.x) + std::abs(z->Poly[0].y - first.y), 1.0, 1e-4);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);
+  Form->Action("RotateObjectAction")->trigger();
+  ASSERT_TRUE(Commands->RotateGizmo()->Visible);
+  EXPECT_FALSE(Commands->MoveGizmo()->Visible);
+  QTest::keyClick(&Form->View(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  z = Working().Zones.back().get();
+  EXPECT_NEAR(z->Poly[0].x, first.x, 1e-4);
+  const double r0 = std::hypot(third.x - first.x, third.y - first.y);
+  EXPECT_NEAR(std::hypot(z->Poly[2].x - first.x, z->Poly[2].y - first.y), r0, 1e-3);
+  const double turned = std::atan2(z->Poly[2].y - first.y, z->Poly[2].x - first.x) -
+                        std::atan2(third.y - first.y, third.x - first.x);
+  EXPECT_NEAR(std::abs(std::remainder(turned, 2 * std::numbers::pi)), std::numbers::pi / 4, 1e-4);
+  const size_t zones = Working().Zones.size();
+  Form->Action("DeleteObjectAction")->trigger();
+  EXPECT_EQ(Working().Zones.size(), zones - 1);
+  EXPECT_EQ(Commands->ZoneTool()->EditedZone(), nullptr);
+  EXPECT_FALSE(Form->Action("DeleteObjectAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().Zones.size(), zones);
+}
+
+// The zones' panel and the ground occupation's exclude each other: the panel opened by its header takes its tool
+// up and puts the other's down, its command unchecked, its panel closed and its tool gone from the view.
+TEST_F(EditorOnDemoSheds, ZonesAndGroundOccupationOneToolAtATime) {
+  Form->Action("ZoneDrawRectAction")->trigger();
+  QCoreApplication::processEvents();
+  ClickAt(*Form, {2, 1, 0});
+  ClickAt(*Form, {6, 4, 0});
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* zonesPanel = Form->ToolPanel(QStringLiteral("FieldZoneCP"));
+  TCategoryPanel* groundPanel = Form->ToolPanel(QStringLiteral("GCRCP"));
+  QAction* zones = Form->Action("EditZonesAction");
+  QAction* ground = Form->Action("EditGCRAction");
+  const auto zonesShown = [&] { return !Commands->ZoneTool()->ZoneNodes().empty(); };
+  ASSERT_TRUE(zones->isChecked());
+  ASSERT_TRUE(zonesShown());
+  ASSERT_FALSE(zonesPanel->Collapsed());
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(groundPanel->Header()));
+    EXPECT_TRUE(ground->isChecked());
+    EXPECT_TRUE(Commands->GroundCoverageToolShown());
+    EXPECT_FALSE(zones->isChecked());
+    EXPECT_FALSE(zonesShown());
+    EXPECT_TRUE(zonesPanel->Collapsed());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(zonesPanel->Header()));
+    EXPECT_TRUE(zones->isChecked());
+    EXPECT_TRUE(zonesShown());
+    EXPECT_FALSE(ground->isChecked());
+    EXPECT_FALSE(Commands->GroundCoverageToolShown());
+    EXPECT_TRUE(groundPanel->Collapsed());
+  }
+}
+
+// A right click that ends a drawing (a ground polygon, a zone, a shape given up) is the drawing's: the view's menu
+// does not open, even where the platform asks for the menu at the press (as X11 does: the press, the menu's event,
+// the release). With no drawing under way the same click opens it.
+TEST_F(EditorOnDemoSheds, ARightClickThatEndsADrawingOpensNoMenu) {
+  Form->Action("TopViewAction")->trigger();
+  QCoreApplication::processEvents();
+  int menus = 0;
+  const tarvik_testing::TPopupCatcher catcher(*Form, [&menus](QMenu&) { ++menus; });
+  TView3DWidget& view = Form->View();
+  const auto rightClick = [&](TVector3f aAt) {
+    const QPoint p = ViewPixel(*Form, aAt);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mousePress(&view, Qt::RightButton, {}, p);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, view.mapToGlobal(p));
+    QApplication::sendEvent(&view, &menu);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, p);
+    QCoreApplication::processEvents();
+  };
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  const float y = box.Min.y - 8;
+  const TVector3f a{box.Min.x, y, 0}, b{box.Min.x + 6, y, 0}, c{box.Min.x + 6, y - 4, 0}, d{box.Min.x, y - 4, 0};
+  rightClick(d);
+  ASSERT_EQ(menus, 1) << "no drawing: the view's menu";
+  Form->RightPanel()->setCurrentIndex(1);
+  const struct {
+    const char* Drawing;
+    std::function<void()> Start;
+    TCategoryPanel* Panel;  // put down after it (none: Escape)
+  } cases[] = {
+      {"ground polygon",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDrawPolyAction"));
+         for (const TVector3f& p : {a, b, c}) ClickAt(*Form, p);
+       },
+       Form->ToolPanel(QStringLiteral("GCRCP"))},
+      {"zone",
+       [&] {
+         Form->Action("ZoneDrawPolyAction")->trigger();
+         QCoreApplication::processEvents();
+         for (const TVector3f& p : {a, b, c}) ClickAt(*Form, p);
+       },
+       Form->ToolPanel(QStringLiteral("FieldZoneCP"))},
+      {"house",
+       [&] {
+         Form->Action("DrawHouseAction")->trigger();
+         ClickAt(*Form, a);
+       },
+       nullptr},
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(cases[0].Panel->Header()));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Drawing);
+    ASSERT_NO_FATAL_FAILURE(k.Start());
+    ASSERT_TRUE(Commands->DrawingInView());
+    rightClick(d);
+    EXPECT_EQ(menus, 1);
+    if (k.Panel != nullptr && !k.Panel->Collapsed()) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(k.Panel->Header()));
+    }
+  }
+  ASSERT_FALSE(Working().GroundPoly.empty()) << "the polygon drawn kept";
+  EXPECT_EQ(Working().GroundPoly.back().size(), 3u) << "the polygon of the three points clicked, ended";
+}
+
+// The object table opened modally over the editor (the program's own registration), on the demo's row and a box
+// (an elementary object, of the kinds the table lists).
+struct EditorWithObjectTable : EditorOnDemoSheds {
+  void SetUp() override {
+    RegisterShadingToolDialogs();
+    EditorOnDemoSheds::SetUp();
+  }
+  void Furnish() override {
+    auto box = std::make_unique<TShdElemObject>(&Scene);
+    box->SetKind(oeParallelepipede);
+    box->Comment = "Box";
+    box->DOrigine = {10, 0, 0};
+    box->ConstruitObjet3D();
+    Scene.AddObject(std::move(box));
+  }
+  void TearDown() override {
+    Form.reset();
+    for (int k = 0; k < kEditorToolDialogCount; ++k) RegisterEditorToolDialog(tEditorToolDialog(k), {});
+    SingleObjectPickerDialog() = {};
+    ObjectsChoiceDialog() = {};
+  }
+};
+
+// "insert objects" of a group's menu: the object table opens modally, the objects selected in the view chosen in
+// it, the group's members and (for the partial-shadings group) every object but the PV fields not offered; what is
+// chosen on OK joins the group in one undo step, Cancel changes nothing. A group with the row takes the box chosen
+// in the view; the partial-shadings group, not offered the box, takes the row the user clicks.
+TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  ASSERT_EQ(box->Comment, "Box");
+  tarvik_testing::TMessageHook hook;
+  Form->Action("EnablePartialShadingsAction")->trigger();
+  ASSERT_TRUE(Working().UsesPartialShadingsFactor());
+  Commands->Session().CreateGroup("Rows", {row});
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 2) << "the partial-shadings group, then Rows";
+  ClickRow(Form->ObjectsTree(), ObjectRow(1, 0));
+  ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{box});
+  const struct {
+    int Node;
+    TShdObjectGroup* Group;
+    std::vector<std::string> Offered;
+    bool Click;  // the user clicks the first row of the table (else the view's choice is kept)
+    std::set<TShdObject*> Before, After;
+  } cases[] = {
+      {1, Working().Groups.front().get(), {"Box"}, false, {row}, {row, box}},
+      {0, Working().PartialGroup.get(), {row->Comment}, true, {}, {row}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Node);
+    for (const bool ok : {false, true}) {
+      std::vector<std::string> offered, chosen;
+      QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TShdObjectSelectionForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000));
+        const std::vector<TObjSelRow> rows = dlg->ShownRows();
+        for (const TObjSelRow& r : rows) offered.push_back(r.Obj->Comment);
+        for (const QModelIndex& i : dlg->Tree()->selectionModel()->selectedRows())
+          if (!i.parent().isValid() && size_t(i.row()) < rows.size())
+            chosen.push_back(rows[size_t(i.row())].Obj->Comment);
+        if (c.Click) {
+          QTreeView* t = dlg->Tree();
+          QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center());
+        }
+        tarvik_testing::Press(*dlg, ok ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
+      });
+      const int steps = Form->History().StepCount();
+      std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(c.Node, 0));
+      ASSERT_NE(menu, nullptr);
+      QAction* insert = MenuItem(*menu, "GroupInsertObjects");
+      ASSERT_NE(insert, nullptr);
+      insert->trigger();
+      EXPECT_EQ(offered, c.Offered);
+      if (!c.Click) {
+        EXPECT_EQ(chosen, std::vector<std::string>{"Box"}) << "the view's choice chosen";
+      }
+      const TShdObjArray members = c.Group->Objects();
+      EXPECT_EQ(std::set<TShdObject*>(members.begin(), members.end()), ok ? c.After : c.Before);
+      EXPECT_EQ(Form->History().StepCount(), steps + (ok ? 1 : 0));
+    }
+  }
 }
 
 // A building read from the library joins the scene in one undo step; the selection saved as a model is a

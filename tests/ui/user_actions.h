@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,6 +172,34 @@ inline void ClickHeader(QHeaderView* aHeader, int aSection) {
   const int x = aHeader->sectionViewportPosition(aSection) + aHeader->sectionSize(aSection) / 2;
   QTest::mouseClick(aHeader->viewport(), Qt::LeftButton, {}, QPoint(x, aHeader->height() / 2));
 }
+
+// While it lives: a menu that pops up over aWindow (a context menu run by the window's code) is read and closed;
+// any other window that opens is closed (a handler that opens a dialog instead).
+class TPopupCatcher : public QObject {
+ public:
+  TPopupCatcher(QWidget& aWindow, std::function<void(QMenu&)> aRead) : fWindow(aWindow), fRead(std::move(aRead)) {
+    qApp->installEventFilter(this);
+  }
+  ~TPopupCatcher() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() != QEvent::Show || !aObject->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(aObject);
+    if (!w->isWindow() || w == &fWindow) return false;
+    if (auto* menu = qobject_cast<QMenu*>(w)) {
+      fRead(*menu);
+      QMetaObject::invokeMethod(menu, &QWidget::close, Qt::QueuedConnection);
+    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+      QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QWidget& fWindow;
+  std::function<void(QMenu&)> fRead;
+};
 
 // Answers every Tell, Ask and Confirm of the program's message service (ui/framework/ui_messages.h) while it
 // lives, and keeps them: the answers queued by AnswerNext in turn, then Default. The boxes come back when it goes.

@@ -787,9 +787,11 @@ void TSceneEditSession::ClearGroups(const std::vector<TShdObjectGroup*>& aGroups
   Changed();
 }
 
-void TSceneEditSession::InsertSelected(TShdObjectGroup& bGroup) {
+void TSceneEditSession::InsertSelected(TShdObjectGroup& bGroup) { InsertObjects(bGroup, SelectedObjects()); }
+
+void TSceneEditSession::InsertObjects(TShdObjectGroup& bGroup, const std::vector<TShdObject*>& aObjects) {
   StoreToHistory();
-  for (TShdObject* o : SelectedObjects()) {
+  for (TShdObject* o : aObjects) {
     if (bGroup.IsPartial() && !session::IsField(o)) continue;
     bGroup.AddObject(o);
     o->StructureChanged();
@@ -1151,11 +1153,9 @@ void TSceneEditSession::GenerateGroundPolygons() {
 }
 
 int TSceneEditSession::GenerateBifacialGrounds() {
-  // The polygons are the user's: a new object drops the scene's ground caches, these included, so they are kept
-  // apart and given back.
-  const std::vector<TVertexArray> polygons = Scene.GroundPoly;
+  // One ground per polygon of three points or more; the polygons stay as they are.
   std::vector<const TVertexArray*> outlines;
-  for (const TVertexArray& p : polygons)
+  for (const TVertexArray& p : Scene.GroundPoly)
     if (p.size() >= 3) outlines.push_back(&p);
   if (outlines.empty()) return 0;
   TShadingHistoryStep& step = StoreToHistory();
@@ -1184,7 +1184,6 @@ int TSceneEditSession::GenerateBifacialGrounds() {
     step.ObjectAdded(&obj);
     added.push_back(&obj);
   }
-  Scene.GroundPoly = polygons;
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
   CommandDone();

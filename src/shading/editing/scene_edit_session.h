@@ -174,6 +174,8 @@ struct TSceneEditSession {
   void ClearGroups(const std::vector<TShdObjectGroup*>& aGroups);
   // The selected objects added to (removed from) the group; the partial-shadings group takes PV fields only.
   void InsertSelected(TShdObjectGroup& bGroup);
+  // aObjects added to the group as InsertSelected adds the selection, one undo step.
+  void InsertObjects(TShdObjectGroup& bGroup, const std::vector<TShdObject*>& aObjects);
   // The groups of aObj become aGroups, in their order (the zones it is in are not groups here and stay), one undo
   // step; the scene is flagged modified whatever changed.
   void SetObjectGroups(TShdObject& bObj, const std::vector<TShdObjectGroup*>& aGroups);

@@ -713,7 +713,8 @@ class TShdScene : public TObjPV,
 
   // ---- Ground cover and height of the fields (shd_scene_ground.cpp) ----
   // The ground polygons: the union of the fields' ground projections, each widened by GCROffset, m (z 0); made
-  // when empty, kept until the scene's geometry is edited.
+  // when empty, then kept through every edit of the scene (the user draws and deletes polygons of his own), until
+  // they are emptied and made again (the ground occupation's Generate) or the scene is emptied.
   void CalculateGroundProjection();
   std::vector<std::vector<TVector3f>> GroundPoly;
   // Their area, m2: every polygon counted positive, a hole of the union like an outer contour.
@@ -727,7 +728,8 @@ class TShdScene : public TObjPV,
   // -9999 for the three statistics.
   RealI GetHeightGR();
   RealI GetHeightGR(double& bHeightRMS, double& bHeightMin, double& bHeightMax);
-  // Both kept answers dropped: every edit of the scene's geometry passes here (through RAZTablesOmbrage).
+  // The ground polygons and the kept height dropped: the scene emptied. (An edit of the geometry drops the height
+  // only, through RAZTablesOmbrage.)
   void RAZGroundCaches();
   RealI fCacheHeightGr{-9999.0, -1};
 

@@ -119,7 +119,8 @@ void TShdScene::RAZTablesOmbrage() {
   // for printing may be one of the scene's own.
   TableOmbrEff = nullptr;
   TableOmbrPrint = nullptr;
-  RAZGroundCaches();
+  // The fields' mean height follows their geometry; the ground polygons stay (they may be the user's own).
+  fCacheHeightGr = RealI{-9999.0, -1};
 }
 
 void TShdScene::OmbragesTabInverse() {

@@ -98,8 +98,8 @@ bool TGL3DMoveGizmo::Reference(TPoint3D& bRef) const {
     bRef = fSelectedObjects->front()->ParentObject()->DOrigine;
     return true;
   }
-  if (fSelectedZone != nullptr && fSelectedZone->ParentZone() != nullptr && !fSelectedZone->ParentZone()->Poly.empty()) {
-    const TVector3f v = fSelectedZone->ParentZone()->Poly.front();
+  if (Zone() != nullptr && Zone()->ParentZone() != nullptr && !Zone()->ParentZone()->Poly.empty()) {
+    const TVector3f v = Zone()->ParentZone()->Poly.front();
     bRef = {v.x, v.y, v.z};
     return true;
   }
@@ -116,6 +116,11 @@ void TGL3DMoveGizmo::PlaceOnSelection() {
   if (Reference(r)) fPosition = r.AsVertex();
 }
 
+TGLFieldsZone* TGL3DMoveGizmo::Zone() const {
+  const std::shared_ptr<TGLShdObject*> alive = fZoneToken.lock();
+  return alive != nullptr && *alive != nullptr ? fSelectedZone : nullptr;
+}
+
 void TGL3DMoveGizmo::Update(const std::vector<TGLShdObject*>* aObjects) {
   ResetAndScale();
   fSelectedObjects = aObjects;
@@ -127,6 +132,7 @@ void TGL3DMoveGizmo::Update(TGLFieldsZone* aZone) {
   if (!Visible) return;
   ResetAndScale();
   fSelectedZone = aZone;
+  fZoneToken = aZone != nullptr ? aZone->Token() : std::weak_ptr<TGLShdObject*>();
   fZShown = false;
   PlaceOnSelection();
   if (fViewer != nullptr) fScale = GizmoScale(fViewer->Camera(), fPosition, true);
@@ -144,8 +150,8 @@ void TGL3DMoveGizmo::Update(TShdObject* aObject) {
 void TGL3DMoveGizmo::MoveSelection(const TPoint3D& aMove) {
   if (fSelectedObjects != nullptr && !fSelectedObjects->empty()) {
     for (TGLShdObject* n : *fSelectedObjects) n->ParentObject()->Translate(aMove.X, aMove.Y, aMove.Z);
-  } else if (fSelectedZone != nullptr && fSelectedZone->ParentZone() != nullptr) {
-    TShdZone& z = *fSelectedZone->ParentZone();
+  } else if (Zone() != nullptr && Zone()->ParentZone() != nullptr) {
+    TShdZone& z = *Zone()->ParentZone();
     TranslateVertices(z.Poly, aMove.AsVertex());
     z.StructureChanged();
   } else if (fSelectedVerticesParent != nullptr && !fSelectedVerticesParent->SelectedVertices.empty()) {
@@ -159,7 +165,7 @@ void TGL3DMoveGizmo::MoveSelection(const TPoint3D& aMove) {
 
 void TGL3DMoveGizmo::SetNewPosition(TVector3f aVertex) {
   TPoint3D v{double(aVertex.x) - fPosition.x, double(aVertex.y) - fPosition.y, double(aVertex.z) - fPosition.z};
-  if (fSelectedZone != nullptr) v.Z = 0;
+  if (Zone() != nullptr) v.Z = 0;
   MoveSelection(v);
 }
 

@@ -7,6 +7,7 @@
 // The gizmo writes no history: it notifies OnMoveStart before a move and OnMoveEnd after it (one pair per drag, and
 // one pair per run of a held arrow key however often the key repeats), and the editor records the step around
 // them.
+#include <memory>
 #include <vector>
 
 #include "geometry/points.h"
@@ -83,7 +84,10 @@ class TGL3DMoveGizmo final : public TGLMouseKeyboardHandlingTool {
   TVector3f fDraggingPlaneNormal{};
   TVector3f fDraggingPlanePoint{};
   TElement fSelected = geNone;
+  // The zone's node while it stands: the zones tool makes its nodes anew whenever it sets its zones up.
+  TGLFieldsZone* Zone() const;
   TGLFieldsZone* fSelectedZone = nullptr;
+  std::weak_ptr<TGLShdObject*> fZoneToken;
   const std::vector<TGLShdObject*>* fSelectedObjects = nullptr;
   TShdObject* fSelectedVerticesParent = nullptr;
 };

@@ -49,10 +49,14 @@ void TGL3DRotateGizmo::UpdatePosition() {
     fPosition = {0, 0, 0};
   } else if (ObjectMode()) {
     fPosition = fSelectedObjects->front()->ParentObject()->DOrigine.AsVertex();
-  } else if (fSelectedZone != nullptr && fSelectedZone->ParentZone() != nullptr &&
-             !fSelectedZone->ParentZone()->Poly.empty()) {
-    fPosition = fSelectedZone->ParentZone()->Poly.front();
+  } else if (Zone() != nullptr && Zone()->ParentZone() != nullptr && !Zone()->ParentZone()->Poly.empty()) {
+    fPosition = Zone()->ParentZone()->Poly.front();
   }
+}
+
+TGLFieldsZone* TGL3DRotateGizmo::Zone() const {
+  const std::shared_ptr<TGLShdObject*> alive = fZoneToken.lock();
+  return alive != nullptr && *alive != nullptr ? fSelectedZone : nullptr;
 }
 
 void TGL3DRotateGizmo::Update(const std::vector<TGLShdObject*>* aObjects) {
@@ -70,6 +74,7 @@ void TGL3DRotateGizmo::Update(TGLFieldsZone* aZone) {
   if (!Visible) return;
   fSelectedObjects = nullptr;
   fSelectedZone = aZone;
+  fZoneToken = aZone != nullptr ? aZone->Token() : std::weak_ptr<TGLShdObject*>();
   if (aZone != nullptr) {
     UpdatePosition();
     fRollDeg = 0;
@@ -118,8 +123,8 @@ void TGL3DRotateGizmo::TurnObjects(double aAngle) {
 }
 
 void TGL3DRotateGizmo::TurnZone(double aAngle, bool aAboutSceneOrigin) {
-  if (fSelectedZone == nullptr || fSelectedZone->ParentZone() == nullptr) return;
-  TShdZone& z = *fSelectedZone->ParentZone();
+  if (Zone() == nullptr || Zone()->ParentZone() == nullptr) return;
+  TShdZone& z = *Zone()->ParentZone();
   if (z.Poly.empty()) return;
   if (aAboutSceneOrigin)
     RotateVerticesAroundZ(z.Poly, aAngle);
@@ -154,9 +159,9 @@ void TGL3DRotateGizmo::SetNewAzimuth(double aAzimuth) {
       }
     }
     Update(fSelectedObjects);
-  } else if (fSelectedZone != nullptr) {
+  } else if (Zone() != nullptr) {
     TurnZone(aAzimuth, AzimuthRotationType == TAzimuthRotationType::artSceneOrigin);
-    Update(fSelectedZone);
+    Update(Zone());
   }
 }
 

@@ -9,6 +9,7 @@
 // (-pi, pi] and follow the sign of the site's latitude, by the mouse as by the keys. The gizmo writes no history:
 // it notifies OnRotationStart and OnRotationEnd (one pair per drag, and one per run of a held key) and the editor
 // records the step around them.
+#include <memory>
 #include <vector>
 
 #include "shading/tools/scene_tool.h"
@@ -73,7 +74,10 @@ class TGL3DRotateGizmo final : public TGLMouseKeyboardHandlingTool {
   bool fKeyTurning = false;
   TVector3f fStartDraggingPoint{};
   TVector3f fLastDraggingPoint{};
+  // The zone's node while it stands: the zones tool makes its nodes anew whenever it sets its zones up.
+  TGLFieldsZone* Zone() const;
   TGLFieldsZone* fSelectedZone = nullptr;
+  std::weak_ptr<TGLShdObject*> fZoneToken;
   const std::vector<TGLShdObject*>* fSelectedObjects = nullptr;
 };
 

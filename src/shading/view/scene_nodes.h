@@ -116,6 +116,8 @@ class TGLShdObject : public TPickOwner {
   TVector4f PickableColor(const TNodeRenderInfo& aInfo, TVector4f aColor, int aSubIndex) const;
 
   tViewMode ViewMode() const { return fViewMode; }
+  // Expired, or pointing at null, once the node is gone: a holder of the node's address tells by it.
+  std::weak_ptr<TGLShdObject*> Token() const { return fToken; }
   TShdObject* ParentObject() const { return fParentObject; }
   bool Selected() const { return fSelected; }
   bool Highlighted() const { return fHighlighted; }

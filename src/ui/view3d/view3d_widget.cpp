@@ -581,6 +581,7 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
   const bool tolerant = fNodes.ViewMode() != tViewMode::vmRealist;
   PPickEntry e = PickObjectAt(p.x(), p.y(), tolerant);
   auto* node = e != nullptr ? dynamic_cast<TGLShdObject*>(e->Obj) : nullptr;
+  if (node != nullptr && Highlightable && !Highlightable(*node)) node = nullptr;
   if (node != fNodes.HighlightedObject()) {
     if (node != nullptr)
       fNodes.HighlightObject(node);
@@ -612,7 +613,9 @@ void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
   if (aEvent->modifiers() & Qt::ShiftModifier) s |= ssShift;
   if (aEvent->modifiers() & Qt::ControlModifier) s |= ssCtrl;
   if (aEvent->modifiers() & Qt::AltModifier) s |= ssAlt;
-  if (auto* node = e != nullptr ? dynamic_cast<TGLShdObject*>(e->Obj) : nullptr)
+  auto* node = e != nullptr ? dynamic_cast<TGLShdObject*>(e->Obj) : nullptr;
+  if (node != nullptr && ClickSelectable && !ClickSelectable(*node)) node = nullptr;
+  if (node != nullptr)
     fNodes.SelectObject(node, s);
   else if ((s & (ssShift | ssCtrl)) == 0)
     fNodes.ClearObjectsSelection();

@@ -60,6 +60,9 @@ class TView3DWidget : public QWidget {
   TBitmap Snapshot(int aWidth, int aHeight, int aDpi);
   // Called after a click changed the selection of objects or faces.
   std::function<void()> OnSelectionChanged;
+  // Whether a click may choose the drawn object under the pointer (one it may not is as a click on nothing), and
+  // whether the pointer over it highlights it; unset, every object.
+  std::function<bool(const TGLShdObject&)> ClickSelectable, Highlightable;
   // The editor's tools: offered every mouse and key event first; what they leave goes to the camera and the
   // selection. Their handles are drawn (and picked) with the scene, their rubber bands and the tooltip over it.
   TSceneToolDispatcher& Tools() { return fTools; }

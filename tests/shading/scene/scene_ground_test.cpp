@@ -65,7 +65,9 @@ TEST(SceneGround, GroundCoverOfARowOfSheds) {
   EXPECT_EQ(empty.GetGCR(), 0.0) << "no ground, no ratio";
 }
 
-TEST(SceneGround, GroundPolygonsKeptUntilAnEdit) {
+// The ground polygons, once made, stay through the scene's edits (they may be the user's own): only emptied are
+// they made again, where the rows now stand.
+TEST(SceneGround, GroundPolygonsKeptUntilMadeAgain) {
   TShdScene scene;
   scene.AddObject(GroundRows());
   scene.GCROffset = 0.0;
@@ -84,8 +86,13 @@ TEST(SceneGround, GroundPolygonsKeptUntilAnEdit) {
   field->ConstruitObjet3D();
   scene.CalculateGroundProjection();
   EXPECT_EQ(lowestX(), x0);
-  // An object added is an edit: the footprints are made again where the rows now stand.
+  // An object added, the tables dropped: edits of the scene, which leave the polygons.
   scene.AddObject(shading_test::Box({-60.0f, 30.0f, 0.0f}, {-59.6f, 30.4f, 3.0f}));
+  scene.RAZTablesOmbrage(true);
+  scene.CalculateGroundProjection();
+  EXPECT_EQ(lowestX(), x0);
+  // Emptied, they are made again where the rows now stand.
+  scene.GroundPoly.clear();
   scene.CalculateGroundProjection();
   EXPECT_NEAR(lowestX(), x0 + 10.0, 0.011);
   EXPECT_NEAR(scene.GetGCRGroundArea(), area, 0.5) << "obstacles cover no ground";

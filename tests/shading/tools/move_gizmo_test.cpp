@@ -209,13 +209,15 @@ TEST_F(MoveGizmoFixture, ArrowKeysMoveTheSelectionTheirWayOnTheScreen) {
   }
 }
 
+// Once the zone's node is gone (the zones tool makes its nodes anew when it sets its zones up), the handles move
+// nothing until they are put on a node again.
 TEST_F(MoveGizmoFixture, ZoneModeMovesTheOutlineFlatAndHidesTheVerticalHandles) {
   auto z = std::make_unique<TShdZone>(&Scene, 1);
   z->Poly = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
   TShdZone* zone = z.get();
   Scene.Zones.push_back(std::move(z));
-  TGLFieldsZone zoneNode(&Node, zone, &Scene);
-  Gizmo->Update(&zoneNode);
+  auto zoneNode = std::make_unique<TGLFieldsZone>(&Node, zone, &Scene);
+  Gizmo->Update(zoneNode.get());
   EXPECT_FALSE(Gizmo->ZShown());
   PointAt(TGL3DMoveGizmo::geZArrow);
   bool h = false;
@@ -226,6 +228,9 @@ TEST_F(MoveGizmoFixture, ZoneModeMovesTheOutlineFlatAndHidesTheVerticalHandles) 
   EXPECT_FLOAT_EQ(zone->Poly[2].y, 5);
   EXPECT_FLOAT_EQ(zone->Poly[1].z, 0);
   EXPECT_FLOAT_EQ(Gizmo->Position().y, 2);
+  zoneNode.reset();
+  Gizmo->SetNewPosition({5, 5, 0});
+  EXPECT_FLOAT_EQ(zone->Poly[0].x, 1);
 }
 
 TEST_F(MoveGizmoFixture, VertexModeMovesTheSelectedVerticesByTheirWeights) {

@@ -157,13 +157,14 @@ TEST_F(RotateGizmoFixture, TypedTiltsAndAzimuthsAndGroundImages) {
   EXPECT_DOUBLE_EQ(image->DAzimut, 0.0);
 }
 
+// Once the zone's node is gone (the zones tool makes its nodes anew), a typed azimuth turns nothing.
 TEST_F(RotateGizmoFixture, AZoneDragRaisesOnlyTheEnd) {
   auto z = std::make_unique<TShdZone>(&Scene, 1);
   z->Poly = {{0, 0, 0}, {20, 0, 0}, {20, 5, 0}};
   TShdZone* zone = z.get();
   Scene.Zones.push_back(std::move(z));
-  TGLFieldsZone zoneNode(&Node, zone, &Scene);
-  Gizmo->Update(&zoneNode);
+  auto zoneNode = std::make_unique<TGLFieldsZone>(&Node, zone, &Scene);
+  Gizmo->Update(zoneNode.get());
   Press();
   EXPECT_EQ(Starts, 0);
   DragTo(90, ssCtrl);
@@ -172,6 +173,11 @@ TEST_F(RotateGizmoFixture, AZoneDragRaisesOnlyTheEnd) {
   bool h = false;
   Gizmo->OnMouseUp(TMouseButton::mbLeft, 0, 0, 0, h);
   EXPECT_EQ(Ends, 1);
+  const TVector3f end = zone->Poly[1];
+  zoneNode.reset();
+  Gizmo->SetNewAzimuth(0.5);
+  EXPECT_EQ(zone->Poly[1].x, end.x);
+  EXPECT_EQ(zone->Poly[1].y, end.y);
 }
 
 TEST(RotationSnap, ShiftAndCtrlSteps) {

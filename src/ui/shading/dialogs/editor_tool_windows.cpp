@@ -211,6 +211,24 @@ void RegisterShadingToolDialogs() {
     if (dlg.Execute() != mrOk || dlg.SelectedObjects.size() != 1) return nullptr;
     return dlg.SelectedObjects.front();
   };
+  // The objects a group takes in: a building's parts and a dome's two sides go together.
+  ObjectsChoiceDialog() = [](TPerspectiveForm& aEditor, const std::vector<const TShdObject*>& aExcluded,
+                             bool aFieldsOnly, std::vector<TShdObject*>& bChosen) -> int {
+    TShdScene* scene = aEditor.WorkingScene();
+    if (scene == nullptr) return mrCancel;
+    TShdObjectSelectionForm dlg(&aEditor, *scene, true);
+    dlg.EnableChildSelection = true;
+    dlg.EnableDomePairSelection = true;
+    dlg.UpdateParentSelection = false;
+    dlg.ExcludedObjects = aExcluded;
+    if (aFieldsOnly)
+      dlg.FilterTypes = {pvShdArrayTable,     pvShdArrayRect,     pvShdArrayPoly, pvShdArrayShed,
+                         pvShdArraySunShield, pvShdArrayTracking, pvShdArrayDome};
+    dlg.SelectedObjects = bChosen;
+    const int result = dlg.Execute();
+    if (result == mrOk) bChosen = dlg.SelectedObjects;
+    return result;
+  };
 }
 
 }  // namespace tarvik::ui

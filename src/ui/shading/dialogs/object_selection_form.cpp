@@ -470,7 +470,8 @@ void TShdObjectSelectionForm::OnExecute() {
 void TShdObjectSelectionForm::showEvent(QShowEvent* aEvent) {
   TFormAnc::showEvent(aEvent);
   // Over the editor, the table takes the editor's selection at once (the editor answers through OnObjectSelected).
-  if (!IsModal() && SelectInEditor && !SelectedObjects.empty()) SelectFromList(SelectedObjects);
+  // Opened modally, it shows the opener's choice chosen.
+  if ((IsModal() || SelectInEditor) && !SelectedObjects.empty()) SelectFromList(SelectedObjects);
   const QModelIndexList sel = fTree->selectionModel()->selectedRows();
   if (!sel.isEmpty()) fTree->scrollTo(sel.front(), QAbstractItemView::PositionAtCenter);
 }

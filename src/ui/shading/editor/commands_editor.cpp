@@ -312,6 +312,12 @@ void TEditorCommands::ConnectZones() {
       fForm.View().update();
       fForm.UpdateUI();
     });
+  // The panel is a way to the tool too: opened by its header, it takes zone editing up; closed, it puts it down.
+  if (QAction* a = fForm.Action("EditZonesAction"))
+    if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("FieldZoneCP")))
+      p->OnToggled = [a](bool aCollapsed) {
+        if (a->isChecked() == aCollapsed && a->isEnabled()) a->trigger();
+      };
   const struct {
     const char* Action;
     bool Mask;
@@ -344,6 +350,9 @@ void TEditorCommands::ConnectGroundCoverage() {
       }
       fSession->StoreToHistory();
       fSession->CommandDone();
+    } else if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"))) {
+      // Put down by another panel's tool taken up: its panel closes as when closed by its header.
+      p->SetCollapsed(true);
     }
     AfterCommand();
   });
@@ -367,6 +376,15 @@ void TEditorCommands::ConnectGroundCoverage() {
   });
   Connect("GCRDeletePolyAction", [this] { fGCRTool->DeleteSelectedPoly(); });
   Connect("GCRGenerateBifacialAction", [this] { fSession->GenerateBifacialGrounds(); });
+}
+
+bool TEditorCommands::DrawingInView() const {
+  if (fDrawTool != nullptr && fDrawTool->Visible && fDrawTool->GetObject() != nullptr) return true;
+  if (fZoneToolHost != nullptr && fZoneToolHost->Visible && fZoneTool->Drawing()) return true;
+  if (GroundCoverageToolShown())
+    for (const auto& e : fGCRTool->Polys())
+      if (e->Drawing()) return true;
+  return false;
 }
 
 bool TEditorCommands::GroundCoverageToolShown() const { return fGCRToolHost != nullptr && fGCRToolHost->Visible; }
@@ -480,7 +498,15 @@ void TEditorCommands::ConnectEditCommands() {
     fForm.UpdateUI();
   });
   Connect("PasteAction", [this] { Paste(); });
-  Connect("DeleteObjectAction", [this] { fSession->DeleteSelected(); });
+  // With a zone edited, Delete deletes the zone (as the zone's menu does); else the selected objects.
+  Connect("DeleteObjectAction", [this] {
+    if (QAction* zones = fForm.Action("EditZonesAction"); zones != nullptr && zones->isChecked())
+      if (TShdZone* z = fZoneTool != nullptr ? fZoneTool->EditedZone() : nullptr) {
+        DeleteZone(*z);
+        return;
+      }
+    fSession->DeleteSelected();
+  });
   Connect("UngroupObjectAction", [this] { fSession->Ungroup(); });
   Connect("TransformTableFieldsToShedFieldsAction", [this] { fSession->TablesToArrays(); });
   Connect("TransformToTrackerAction", [this] {
@@ -913,6 +939,24 @@ void TEditorCommands::NewGroup() {
   fSession->CreateGroup(name->toStdString(), fSession->SelectedObjects());
 }
 
+void TEditorCommands::InsertObjects(TShdObjectGroup& bGroup) {
+  const TObjectsChoice& choose = ObjectsChoiceDialog();
+  if (!choose) return;
+  const TShdObjArray inGroup = bGroup.Objects();
+  const std::vector<const TShdObject*> members(inGroup.begin(), inGroup.end());
+  // The objects selected in the view are offered as chosen.
+  std::vector<TShdObject*> chosen = fSession->SelectedObjects();
+  if (choose(fForm, members, bGroup.IsPartial(), chosen) != mrOk || chosen.empty()) return;
+  fSession->InsertObjects(bGroup, chosen);
+}
+
+void TEditorCommands::DeleteZone(TShdZone& bZone) {
+  // With tables the user says whether they stay; an empty zone (an exclusion area holds none) goes at once.
+  const bool keep =
+      bZone.Indices.empty() || UiMessages().Ask(&fForm, UiText("ZoneKeepTables"), UiText("ZoneDelete", toCapital));
+  fSession->DeleteZone(&bZone, keep);
+}
+
 void TEditorCommands::SingleArray() {
   std::vector<TShdTableField*> tables;
   for (TShdObject* o : fSession->SelectedObjects())
@@ -996,6 +1040,9 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
         if (auto name = TextFromUser("GroupRename", "GroupSetName", QString::fromStdString(g->Comment)))
           fSession->RenameGroup(*g, name->toStdString());
       });
+    // Chosen in the object table, for the one group whose menu it is.
+    if (ObjectsChoiceDialog() && aTree.selectionModel()->selectedRows().size() <= 1)
+      item("GroupInsertObjects", "GroupInsertObjects", [this, g] { InsertObjects(*g); });
     item("GroupInsertSelected", "GroupInsertSelected", [this, g] { fSession->InsertSelected(*g); });
     item("GroupRemoveSelected", "GroupRemoveSelected", [this, g] { fSession->RemoveSelected(*g); });
     item("GroupSelectAll", "GroupSelectAll", [selectMembers, g] { selectMembers(g); });
@@ -1066,12 +1113,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
         fSession->TransformZoneIntoGroup(zone());
     });
     item("ZoneDelete", "ZoneDelete", [this, zone] {
-      TShdZone* zz = zone();
-      if (zz == nullptr) return;
-      // With tables the user says whether they stay; an empty zone goes at once.
-      const bool keep = zz->Indices.empty() ||
-                        UiMessages().Ask(&fForm, UiText("ZoneKeepTables"), UiText("ZoneDelete", toCapital));
-      fSession->DeleteZone(zz, keep);
+      if (TShdZone* zz = zone()) DeleteZone(*zz);
     });
     AddOrientationItems(*menu, [this, &aTree, zone] { return SelectedGroupsMembers(aTree, zone()); }, true);
     return menu;

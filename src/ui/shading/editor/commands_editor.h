@@ -25,6 +25,7 @@ class TGLObjectDrawTool;
 class TFieldsZoneTool;
 class TGCRTool;
 class TGLMouseKeyboardHandlingTool;
+class TShdObjectGroup;
 class TShdZone;
 class TShadingHistoryStep;
 class TObjPV;
@@ -54,6 +55,8 @@ class TEditorCommands : public QObject {
   TFieldsZoneTool* ZoneTool() const { return fZoneTool; }
   // The ground polygons' tool, in the view while the ground occupation panel is taken up (EditGCRAction).
   TGCRTool* GroundCoverageTool() const { return fGCRTool; }
+  // A drawing under way in the view: a shape, a zone or a ground polygon.
+  bool DrawingInView() const;
   bool GroundCoverageToolShown() const;
   // Shown while the panel's command is taken up (the state rules say so after every change).
   void ShowGroundCoverageTool(bool aShown);
@@ -131,6 +134,10 @@ class TEditorCommands : public QObject {
   void Paste();
   void NewScene();
   void NewGroup();
+  // The objects chosen in the object table added to the group, one undo step; nothing on Cancel.
+  void InsertObjects(TShdObjectGroup& bGroup);
+  // The zone deleted, its tables kept or not as the user answers (a zone without tables: at once).
+  void DeleteZone(TShdZone& bZone);
   void SingleArray();
 
   TPerspectiveForm& fForm;

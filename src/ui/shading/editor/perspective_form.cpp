@@ -50,6 +50,8 @@
 #include "project/variant/vcalcul.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/fields_zone_tool.h"
+#include "shading/view/fields_zone_node.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "ui/framework/button_row.h"
@@ -220,6 +222,17 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
   fView->installEventFilter(this);
   fView->setMouseTracking(true);
   fView->OnSelectionChanged = [this] { OnSelectionChangedInView(); };
+  // A click chooses what the Select menu lets it choose; a zone of tables is the zones tool's, never an object.
+  fView->ClickSelectable = [this](const TGLShdObject& aNode) {
+    if (dynamic_cast<const TGLFieldsZone*>(&aNode) != nullptr) return false;
+    return aNode.ParentObject() == nullptr || GroundSelectable(*aNode.ParentObject());
+  };
+  // The pointer highlights an object of the scene a click may choose; a ground image never: it lies under the
+  // scene and would light up at almost every move of the pointer.
+  fView->Highlightable = [this](const TGLShdObject& aNode) {
+    return aNode.ParentObject() != nullptr && aNode.ParentObject()->ObjPVType != pvShdGroundImage &&
+           fView->ClickSelectable(aNode);
+  };
   BuildActions();
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(2, 0, 2, 0);
@@ -372,7 +385,8 @@ void TPerspectiveForm::BuildActions() {
     addAction(a);
     fActions[std::string(d.Name)] = a;
     // Actions of one group exclude each other; one of a group of choices (checked when chosen) stays chosen when
-    // it is chosen again.
+    // it is chosen again. A tool or panel of a group without choices (the move and rotate tools, the zones, ground
+    // image, ground occupation and altitude panels) hears that it was put down, so that it hides what it shows.
     if (d.Group != 0) {
       const int group = d.Group;
       const bool choice = d.AutoCheck;
@@ -387,7 +401,7 @@ void TPerspectiveForm::BuildActions() {
         for (const TEditorActionDef& o : EditorActionDefs())
           if (o.Group == group)
             if (QAction* other = Action(o.Name); other != nullptr && other != a && other->isChecked()) {
-              const QSignalBlocker block(other);
+              const QSignalBlocker block(choice ? other : nullptr);
               other->setChecked(false);
             }
       });
@@ -1048,6 +1062,8 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
     s.ClipboardCount = c->ClipboardCount();
     s.GCRPanelVisible = Action("EditGCRAction")->isChecked();
     s.GCRPolygonSelected = s.GCRPanelVisible && c->GroundCoverageTool()->SelectedPoly() != nullptr;
+    s.ZoneEditWithZone = Action("EditZonesAction")->isChecked() && c->ZoneTool() != nullptr &&
+                         c->ZoneTool()->EditedZone() != nullptr;
   }
   if (const TVCalcul* v = Variant(); v != nullptr && v->GetMainArray() != nullptr)
     s.Bifacial = v->GetMainArray()->UsesBiFacial();
@@ -1073,7 +1089,8 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   TActionStates current = fLayout.Actions;
   for (auto& [name, st] : current)
     if (const QAction* a = Action(name)) st.Checked = a->isChecked();
-  const TEditorUI ui = UpdateEditorUI(GatherState(aShift, aCtrl), current);
+  const TEditorState state = GatherState(aShift, aCtrl);
+  const TEditorUI ui = UpdateEditorUI(state, current);
   ApplyActionStates(ui.Actions);
   // The property command needs a dialog for the first selected object's kind.
   if (QAction* edit = Action("EditObjectAction"); edit->isEnabled()) {
@@ -1115,8 +1132,12 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     const std::vector<TGLShdObject*>& sel = fView->Nodes().SelectedObjects();
     fMoveGizmo->Visible = ui.Shown.MoveGizmo;
     fRotateGizmo->Visible = ui.Shown.RotateGizmo;
-    if (fMoveGizmo->Visible) fMoveGizmo->Update(&sel);
-    if (fRotateGizmo->Visible) fRotateGizmo->Update(&sel);
+    // With a zone edited, the handles move and turn the zone.
+    TGLFieldsZone* zone = nullptr;
+    if (const TEditorCommands* c = TEditorCommands::Of(*this); c != nullptr && state.ZoneEditWithZone)
+      zone = c->ZoneTool()->EditedGLZone();
+    if (fMoveGizmo->Visible) zone != nullptr ? fMoveGizmo->Update(zone) : fMoveGizmo->Update(&sel);
+    if (fRotateGizmo->Visible) zone != nullptr ? fRotateGizmo->Update(zone) : fRotateGizmo->Update(&sel);
     ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
   }
   fView->View().Axes = ui.Shown.Axes;

@@ -159,6 +159,10 @@ class TPerspectiveForm : public TFormAnc {
   // Only the objects wholly inside a rectangle or a lasso are selected ("Included"), not those touching it: the
   // choice of the Select menu as it stands (an undo brings it back with the actions).
   bool SelectIncludedObjectsOnly() const;
+  // Whether the Select menu lets a selection choose the object: a ground (bifacial or not) only with "Enable
+  // ground objects selection", a ground image only with "Enable ground images selection". Every selection reads
+  // it: the click, the rectangle, the lasso and Select all.
+  bool GroundSelectable(const TShdObject& aObject) const;
   virtual void UpdateTrees(bool /*aNotify*/) {}
   virtual void UpdateTreesSelections() {}
 
@@ -371,6 +375,7 @@ class TPerspectiveForm : public TFormAnc {
   TViewCamera fCameraFrom, fCameraTo;
   QPoint fMouseAt;
   bool fMiddleDrag = false;
+  bool fRightPressOnDrawing = false;  // the last right press came while a drawing was under way
   // Sun and animation
   QRadioButton* fSunByTime = nullptr;
   QRadioButton* fSunByAngles = nullptr;

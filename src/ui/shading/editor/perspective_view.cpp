@@ -47,6 +47,7 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/app_state.h"
 #include "ui/view3d/scene_picture.h"
@@ -157,7 +158,10 @@ void TPerspectiveForm::ConnectViewActions() {
     UpdateUI();
     fView->update();
   });
-  on("EnableCameraAnimationAction", [this] { UpdateUI(); });
+  // The ground options are read by each selection as it chooses (GroundSelectable).
+  for (const char* n : {"EnableCameraAnimationAction", "EnableGroundObjectsSelectionAction",
+                        "EnableGroundImagesSelectionAction"})
+    on(n, [this] { UpdateUI(); });
   on("ShowSolarPathAction", [this] {
     const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
     if (Action("ShowSolarPathAction")->isChecked() && site != nullptr) {
@@ -186,7 +190,10 @@ void TPerspectiveForm::ConnectViewActions() {
   on("MeasureDistanceAction", [this] { SetSelectedTool(tSelectedTool::stMeasureDistance); });
   on("MeasureAngleAction", [this] { SetSelectedTool(tSelectedTool::stMeasureAngle); });
   on("SelectAllObjectsAction", [this] {
-    fView->Nodes().SelectAll();
+    TGLShdScene& n = fView->Nodes();
+    n.ClearObjectsSelection();
+    for (const auto& c : n.Children())
+      if (c->ParentObject() == nullptr || GroundSelectable(*c->ParentObject())) n.SelectObject(c.get(), ssShift);
     OnSelectionChangedInView();
     fView->update();
   });
@@ -462,6 +469,17 @@ TShiftState Each(TShiftState aShift) { return (aShift & ssCtrl) != 0 ? TShiftSta
 
 }  // namespace
 
+bool TPerspectiveForm::GroundSelectable(const TShdObject& aObject) const {
+  switch (NodeClassOf(aObject.ObjPVType)) {
+    case TShdNodeClass::ncGround:
+      return Action("EnableGroundObjectsSelectionAction")->isChecked();
+    case TShdNodeClass::ncGroundImage:
+      return Action("EnableGroundImagesSelectionAction")->isChecked();
+    default:
+      return true;
+  }
+}
+
 void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift) {
   TGLShdScene& n = fView->Nodes();
   if ((aShift & (ssShift | ssCtrl)) == 0) n.ClearObjectsSelection();
@@ -472,8 +490,7 @@ void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int 
   const TCameraViewer viewer(c);
   if (r.Right > r.Left && r.Bottom > r.Top && fShdScene)
     for (const auto& o : fShdScene->Objects()) {
-      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
-      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      if (!GroundSelectable(*o)) continue;
       const TSpaceContains in = o->TestInSelectionRect(viewer, r);
       if (in == TSpaceContains::ScContainsFully ||
           (in == TSpaceContains::ScContainsPartially && !SelectIncludedObjectsOnly()))
@@ -498,8 +515,7 @@ void TPerspectiveForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, T
       path.push_back({ClipperLib::cInt(p.x() * kClipScale), ClipperLib::cInt((c.Height - p.y()) * kClipScale)});
     const TCameraViewer viewer(c);
     for (const auto& o : fShdScene->Objects()) {
-      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
-      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      if (!GroundSelectable(*o)) continue;
       const TSpaceContains in = o->TestInSelectionPath(viewer, path);
       if (in == TSpaceContains::ScContainsFully ||
           (in == TSpaceContains::ScContainsPartially && !SelectIncludedObjectsOnly()))
@@ -581,6 +597,9 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(aEvent);
       fMouseAt = e->position().toPoint();
+      // Seen before the tools take the press: a right press ends (or gives up) the drawing under way.
+      const TEditorCommands* commands = TEditorCommands::Of(*this);
+      fRightPressOnDrawing = e->button() == Qt::RightButton && commands != nullptr && commands->DrawingInView();
       fCameraAnim->stop();
       if (e->button() == Qt::MiddleButton) {
         fMiddleDrag = true;
@@ -727,6 +746,9 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
     case QEvent::ContextMenu: {
       auto* e = static_cast<QContextMenuEvent*>(aEvent);
+      // A right click that ended a drawing was the drawing's: no menu, whether the platform asks for it at the
+      // press or at the release.
+      if (e->reason() == QContextMenuEvent::Mouse && fRightPressOnDrawing) return true;
       const std::unique_ptr<QMenu> menu = SceneObjectMenu();
       if (!menu->isEmpty()) menu->exec(e->globalPos());
       return true;

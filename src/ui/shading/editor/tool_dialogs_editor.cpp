@@ -39,6 +39,11 @@ TSingleObjectPicker& SingleObjectPickerDialog() {
   return dialog;
 }
 
+TObjectsChoice& ObjectsChoiceDialog() {
+  static TObjectsChoice dialog;
+  return dialog;
+}
+
 void TEditorToolWindow::Show() { Window().show(); }
 
 TEditorToolDialogs::~TEditorToolDialogs() { FreeAll(); }

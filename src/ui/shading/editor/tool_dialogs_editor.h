@@ -67,6 +67,12 @@ TImportReviewTool& ImportReviewDialog();
 // object chosen in the view is taken.
 using TSingleObjectPicker = std::function<TShdObject*(TPerspectiveForm& aEditor, TShdObject* aFirst)>;
 TSingleObjectPicker& SingleObjectPickerDialog();
+// The objects a group takes in, chosen in the object table over the editor's scene: its members not offered, PV
+// fields only with aFieldsOnly (the partial-shadings group), bChosen offered as chosen and the choice on OK (the
+// result: mrOk, or mrCancel leaving bChosen). Unset, the groups' menu offers no "insert objects".
+using TObjectsChoice = std::function<int(TPerspectiveForm& aEditor, const std::vector<const TShdObject*>& aExcluded,
+                                         bool aFieldsOnly, std::vector<TShdObject*>& bChosen)>;
+TObjectsChoice& ObjectsChoiceDialog();
 
 // The kept tool dialogs of one editor window.
 class TEditorToolDialogs {
