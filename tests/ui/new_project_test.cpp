@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "project/project/new_project.h"
 #include "project/project/project.h"
@@ -532,5 +534,65 @@ TEST_F(NewProjectUntouchedTest, TheYearSimulatedOnTheDashboardIsTheCommandLines)
   }
 }
 
+// The program's component lists read before a new project is made away from the demos (in the workspace's
+// projects folder, where the new project's components are copied into the workspace): its System dialog shows
+// each component of the variant by its maker and its model, not as a blank row.
+TEST_F(NewProjectTest, TheSystemDialogListsTheNewProjectsOwnComponents) {
+  for (tObjPVType kind : {pvModule, pvBattery, pvRegulator, pvPump, pvRegulPumping}) {
+    TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, kind, false, false);
+    ASSERT_NE(list, nullptr) << kind;
+    if (list->Count() == 0) {
+      list->SetMask();
+      list->SetListe();
+    }
+  }
+  const QString workspaceProjects = tarvik_testing::UiTestFolder(QStringLiteral("new_kinds_workspace"));
+  Window->AskSavePath = [this, workspaceProjects](const QString&, const QString&) {
+    return QDir(workspaceProjects).filePath(Name);
+  };
+  const struct {
+    tSystemType Kind;
+    const char* Manuf;    // the maker combo
+    const char* Product;  // the product combo
+    const char* Maker;
+    const char* Model;
+  } rows[] = {
+      {stBattery, "ModManufComboB", "ModuleComboB", "Tarvik Demo", "Tarvik Demo 330M"},
+      {stBattery, "ControllerManufComboB", "ControllerComboB", "Tarvik", "Demo PWM 48V 60A"},
+      {stBattery, "BatManufComboB", "BatterieComboB", "Tarvik", "Demo OPzS 2V 500Ah"},
+      {stPumping, "ModManufComboB", "ModuleComboB", "Tarvik Demo", "Tarvik Demo 400M"},
+      {stPumping, "PumpManufComboB", "PumpComboB", "Tarvik", "Demo Centrifugal 1 kW"},
+      {stPumping, "ControllerManufComboB", "ControllerComboB", "Tarvik", "Demo MPPT converter 1200 W"},
+  };
+  for (tSystemType kind : {stBattery, stPumping}) {
+    SCOPED_TRACE(kind);
+    ASSERT_NO_FATAL_FAILURE(MakeNew(kind, kind == stBattery ? QStringLiteral("Cabin") : QStringLiteral("Village")));
+    bool seen = false;
+    QTimer::singleShot(10, [&] {
+      TFormAnc* dlg = nullptr;
+      ASSERT_TRUE(QTest::qWaitFor([&] {
+        dlg = dynamic_cast<TFormAnc*>(QApplication::activeModalWidget());
+        return dlg != nullptr && dlg->FormReady();
+      }));
+      for (const auto& r : rows) {
+        if (r.Kind != kind) continue;
+        auto* manuf = dlg->findChild<QComboBox*>(QLatin1String(r.Manuf));
+        auto* product = dlg->findChild<QComboBox*>(QLatin1String(r.Product));
+        if (manuf == nullptr || product == nullptr) {
+          ADD_FAILURE() << r.Product << " missing";
+          continue;
+        }
+        EXPECT_EQ(manuf->currentText().toStdString(), r.Maker) << r.Model;
+        EXPECT_TRUE(product->currentText().contains(QLatin1String(r.Model))) << product->currentText().toStdString();
+      }
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*dlg, QStringLiteral("CancelBtn")));
+      seen = true;
+    });
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
+    ASSERT_TRUE(seen);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui
+
