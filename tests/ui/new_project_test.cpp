@@ -35,11 +35,16 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/new_project_form.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/results/result_plot_hor_rules.h"
+#include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/system/pumping_system_form.h"
@@ -593,6 +598,93 @@ TEST_F(NewProjectTest, TheSystemDialogListsTheNewProjectsOwnComponents) {
   }
 }
 
+// A new pumping and a new stand-alone project, every dialog of the dashboard closed untouched (OK; Cancel for the
+// economic evaluation, whose OK waits for a change), run from the Simulation dialog (its hourly values closed by OK
+// untouched, or not opened): the hourly values kept are the system kind's defaults, never the run's own duration of
+// each hour alone, and the project saved and opened again keeps them.
+TEST_F(NewProjectUntouchedTest, AnUntouchedWayToARunKeepsTheDefaultHourlyValues) {
+  InitVar->SimStartDontWarn = true;
+  using TButton = QPushButton* (TProjectForm::*)() const;
+  const std::vector<std::pair<TButton, const char*>> buttons = {
+      {&TProjectForm::PlaneButton, "OKBtn"},      {&TProjectForm::HorizonButton, "OKBtn"},
+      {&TProjectForm::DetailedLossesButton, "OKBtn"}, {&TProjectForm::UserNeedsButton, "OKBtn"},
+      {&TProjectForm::DomesticUseButton, "OKBtn"}, {&TProjectForm::WaterUseButton, "OKBtn"},
+      {&TProjectForm::SystemButton, "OKBtn"},     {&TProjectForm::EconomicsButton, "CancelBtn"}};
+  const struct {
+    tSystemType Kind;
+    bool Hourly;  // the hourly values dialog opened on the way
+  } cases[] = {{stBattery, true}, {stBattery, false}, {stPumping, true}};
+  int n = 0;
+  for (const auto& [kind, hourlyDialog] : cases) {
+    SCOPED_TRACE(testing::Message() << kind << (hourlyDialog ? " through the hourly values" : ""));
+    ASSERT_NO_FATAL_FAILURE(MakeNew(kind, QStringLiteral("Hourly%1").arg(++n)));
+    for (const auto& [button, close] : buttons) {
+      QPushButton* b = (Form().*button)();
+      if (!b->isEnabled() || !b->isVisible()) continue;
+      const std::type_info* opened = nullptr;
+      CloseNextDialogUntouched(close, &opened);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+      ASSERT_NE(opened, nullptr);
+    }
+    TVCalcul& v = *Window->Session().Variant();
+    TVarIdentSet offered, beforeOK, afterOK;
+    Form().OnSimulationDialog = [&](TSimulationForm& aForm) {
+      QTimer::singleShot(10, &aForm, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aForm.isVisible() && aForm.FormReady(); }));
+        beforeOK = afterOK = v.GetHourlyVars();
+        if (!hourlyDialog) {
+          QTest::mouseClick(aForm.SimulationButton(), Qt::LeftButton);
+          return;
+        }
+        QTimer::singleShot(10, [&] {
+          THourlyValuesForm* hourly = nullptr;
+          ASSERT_TRUE(QTest::qWaitFor([&] {
+            hourly = dynamic_cast<THourlyValuesForm*>(QApplication::activeModalWidget());
+            return hourly != nullptr && hourly->FormReady();
+          }));
+          offered = hourly->Selector().GetVarIdents();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*hourly, QStringLiteral("OKBtn")));
+        });
+        QTest::mouseClick(aForm.findChild<QPushButton*>(QStringLiteral("SimulValHorBtn")), Qt::LeftButton);
+        afterOK = v.GetHourlyVars();
+        QTest::mouseClick(aForm.SimulationButton(), Qt::LeftButton);
+      });
+    };
+    QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+    Form().OnSimulationDialog = nullptr;
+    ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+    // The dialog ticks the kind's defaults, and OK on them changes nothing.
+    const std::vector<TVarIdent> expected = {viGlobHor, viEArray, kind == stBattery ? viE_User : viWPumped};
+    if (hourlyDialog) {
+      for (TVarIdent id : expected) EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    }
+    EXPECT_EQ(afterOK, beforeOK);
+    const auto results = [this] {
+      std::vector<TVarIdent> ids;
+      for (const TVarSimul* var : HourlyPlotVariables(*Window->Session().Variant()->VarList)) ids.push_back(var->VarIdent);
+      return ids;
+    };
+    const std::vector<TVarIdent> run = results();
+    // Every variable ticked by default that the run keeps is kept per hour; the run's duration of each hour is not
+    // offered.
+    ASSERT_FALSE(afterOK.empty());
+    for (TVarIdent id : afterOK) {
+      if (Window->Session().Variant()->VarList->Contains(id)) {
+        EXPECT_NE(std::find(run.begin(), run.end(), id), run.end()) << VarIdentToStr(id);
+      }
+    }
+    for (TVarIdent id : expected) EXPECT_NE(std::find(run.begin(), run.end(), id), run.end()) << VarIdentToStr(id);
+    EXPECT_EQ(std::find(run.begin(), run.end(), viTMeas), run.end());
+    ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+    const QString path = QString::fromStdString(Window->Session().ProjectPath());
+    ASSERT_TRUE(Window->CloseProject());
+    ASSERT_TRUE(Window->OpenProject(path));
+    ASSERT_TRUE(Window->Session().Variant()->HasValidResults());
+    EXPECT_EQ(results(), run);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui
+
 
