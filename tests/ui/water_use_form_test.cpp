@@ -197,6 +197,27 @@ TEST_F(WaterUseFormTest, AWellTypedAsDepthsAndATankFromTwoDimensions) {
   EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("2.52"));
 }
 
+// The demo's tank is given by its volume and diameter (60 m3, 5 m across): its full height shows the 3.06 m they
+// give, and OK without a change stores nothing; typed, the height is stored.
+TEST_F(WaterUseFormTest, ATankOfVolumeAndDiameterShowsItsFullHeight) {
+  TSysteme& s = *Variant->Systeme;
+  ASSERT_DOUBLE_EQ(s.TankVolume, 60);
+  ASSERT_DOUBLE_EQ(s.TankDiameter, 5);
+  ASSERT_DOUBLE_EQ(s.TankFullHeight, 0);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  EXPECT_EQ(Dlg->Edit(kWuTankHeightId)->text(), QStringLiteral("3.06"));
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Dlg->result(), mrOk);
+  EXPECT_DOUBLE_EQ(s.TankFullHeight, 0);
+  EXPECT_DOUBLE_EQ(s.TankDiameter, 5);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuTankHeightId, QStringLiteral("2.40"));
+  EXPECT_DOUBLE_EQ(s.TankFullHeight, 2.4);
+  EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("5.64"));
+}
+
 TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
   TUserNeeds& n = *Variant->UserNeeds;
   TUserNeeds needsAtOpen;

@@ -717,7 +717,11 @@ void TWaterUseForm::BindCircuit() {
   fVolMin = s.PressurVolAir(s.PressurizMin);
   c.AddRecReal(kWuTankVolumeId, 6, 1, 0, 20000000, 1, s.TankVolume, Edit(kWuTankVolumeId));
   c.AddRecReal(kWuTankDiameterId, 6, 2, 0, 1000, 1, s.TankDiameter, Edit(kWuTankDiameterId));
-  c.AddRecReal(kWuTankHeightId, 6, 2, 0, 500, 1, s.TankFullHeight, Edit(kWuTankHeightId));
+  // A tank known by its volume and diameter shows the height they give; the height is stored once typed (or once
+  // the volume or the diameter is), so that an OK that changed nothing leaves the file as it was.
+  c.AddRecReal(
+      kWuTankHeightId, 6, 2, 0, 500, 1, [&s] { return s.TankHeightFull(); },
+      [&s](double aValue) { s.TankFullHeight = aValue; }, Edit(kWuTankHeightId));
   // Fed from below its level, the tank's altitude is its bottom's; else the pipe's outlet's.
   c.AddRecReal(
       kWuFeedingId, 6, 2, 0, 1000, 1,
