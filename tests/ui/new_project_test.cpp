@@ -54,6 +54,7 @@
 #include "ui/userneeds/water_use_form.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
+#include "util/text/units.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -503,6 +504,30 @@ TEST_F(NewProjectUntouchedTest, ADialogClosedUntouchedLeavesTheVariantAsItWas) {
     EXPECT_EQ(after.Told, before.Told);
     EXPECT_TRUE(after.File == before.File) << after.File;
   }
+}
+
+// The pumping System dialog's energy unit box shows the unit of totals of the user's energy unit, left on the power
+// chosen for hourly values; closed by OK untouched, it leaves the user's unit as it was.
+TEST_F(NewProjectUntouchedTest, ThePumpingEnergyUnitIsAnEnergy) {
+  ASSERT_NO_FATAL_FAILURE(MakeNew(stPumping, QStringLiteral("Units")));
+  ASSERT_NE(GlobalUnits, nullptr);
+  const tUnitIdent kept = GlobalUnits->EnergyUnit;
+  GlobalUnits->EnergyUnit = uiW;
+  QString shown;
+  QTimer::singleShot(10, [&] {
+    TSystemPumpingForm* dlg = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      dlg = dynamic_cast<TSystemPumpingForm*>(QApplication::activeModalWidget());
+      return dlg != nullptr && dlg->FormReady();
+    }));
+    shown = dlg->findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB"))->currentText();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*dlg, QStringLiteral("OKBtn")));
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
+  const tUnitIdent after = GlobalUnits->EnergyUnit;
+  GlobalUnits->EnergyUnit = kept;
+  EXPECT_EQ(shown.toStdString(), TUnits::UName(uikWh));
+  EXPECT_EQ(after, uiW);
 }
 
 // A new pumping and a new stand-alone project, each of its own dialogs closed by OK untouched, saved: the year the

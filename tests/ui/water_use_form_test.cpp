@@ -34,6 +34,7 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/text/units.h"
 #include "ui/framework/orientation_views.h"
 #include "util/math/fluids.h"
 #include "project/system/system.h"
@@ -216,6 +217,31 @@ TEST_F(WaterUseFormTest, ATankOfVolumeAndDiameterShowsItsFullHeight) {
   Type(kWuTankHeightId, QStringLiteral("2.40"));
   EXPECT_DOUBLE_EQ(s.TankFullHeight, 2.4);
   EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("5.64"));
+}
+
+// The yearly energies are totals: with the user's energy unit left on the power chosen for hourly values (W, kW),
+// they read as in the energy unit of its family (kWh, MWh), never in W.
+TEST_F(WaterUseFormTest, TheYearlyEnergiesAreInAnEnergyUnit) {
+  ASSERT_NE(GlobalUnits, nullptr);
+  const tUnitIdent kept = GlobalUnits->EnergyUnit;
+  const auto summary = [this](tUnitIdent aUnit) {
+    GlobalUnits->EnergyUnit = aUnit;
+    Show();
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    const QStringList shown = {Dlg->SummaryValue(kWuSumHydroEnergy)->text(), Dlg->SummaryValue(kWuSumPVEnergy)->text()};
+    Dlg->reject();
+    return shown;
+  };
+  const struct {
+    tUnitIdent Hourly, Total;
+  } cases[] = {{uiW, uikWh}, {uikW, uiMWh}};
+  for (const auto& c : cases) {
+    const QStringList total = summary(c.Total);
+    ASSERT_FALSE(total.front().isEmpty());
+    EXPECT_EQ(summary(c.Hourly), total) << TUnits::UName(c.Hourly);
+  }
+  EXPECT_TRUE(summary(uiW).front().endsWith(QStringLiteral(" kWh"))) << summary(uiW).front().toStdString();
+  GlobalUnits->EnergyUnit = kept;
 }
 
 TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {

@@ -440,7 +440,15 @@ void TSystemPumpingForm::OnExecute() {
                   {kPmpPowerUnitId, &u.PowerUnit, "PowerUnitsComboB", tUnitVarType::vtPower, vaNone},
                   {kPmpEnergyUnitId, &u.EnergyUnit, "EnergyUnitsComboB", tUnitVarType::vtEnergy, vaMonth}};
     for (const auto& r : units) {
-      TComboBoxAdaptor<tUnitIdent>* a = AddRecAdaptor<tUnitIdent>(t, r.Id, *r.Var, Named<QComboBox>(QLatin1String(r.Name)));
+      QComboBox* combo = Named<QComboBox>(QLatin1String(r.Name));
+      // The energies are totals: the box shows the unit of totals of the user's energy unit, which may hold the
+      // power chosen for hourly values; it is written only when the user chooses another.
+      TComboBoxAdaptor<tUnitIdent>* a =
+          r.Var == &u.EnergyUnit
+              ? AddRecAdaptor<tUnitIdent>(
+                    t, r.Id, [&u] { return u.EnergyUnitOfTotals(); }, [&u](tUnitIdent aUnit) { u.EnergyUnit = aUnit; },
+                    combo)
+              : AddRecAdaptor<tUnitIdent>(t, r.Id, *r.Var, combo);
       a->Clear();
       for (tUnitIdent unit : TUnits::GetComboUnits(r.Kind, r.Acc, 0)) a->AddEntry(ComponentUnit(unit), unit);
     }

@@ -962,14 +962,16 @@ void TWaterUseForm::RefreshSummary() {
   const TParams& params = GlobalParams();
   const double kPVToHydro = params.GetVal(pi_ArrayEffic, 90) * 1e-6 * params.GetVal(pi_MPPConvEffic, 90) *
                             params.GetVal(pi_CentrPumpEffic, 40);
-  const double multE = u.MultEM(4);
-  const int nDecE = u.NDecE(0);
+  // Yearly energies, in the energy unit of totals (the display unit may hold the power chosen for hourly values).
+  const tUnitIdent unitE = u.EnergyUnitOfTotals();
+  const double multE = TUnits::Mult(unitE, vaMonth, 4, 1.0);
+  const int nDecE = TUnits::NDecUnits(unitE, 0);
   const double daily = volume / 365 / multVD;
   const double headShown = head / u.MultH();
   fSummaryValues[kWuSumDailyMean]->setText(ComponentNumUnit(daily, std::min(SignifDecimals(daily, 3, 3), 2), dayUnit));
   fSummaryValues[kWuSumYearVolume]->setText(ComponentNumUnit(volume / yearMult, 0, yearUnit));
-  fSummaryValues[kWuSumHydroEnergy]->setText(ComponentNumUnit(energy / multE, nDecE, u.EnergyUnit));
-  fSummaryValues[kWuSumPVEnergy]->setText(ComponentNumUnit(energy / multE / kPVToHydro, nDecE, u.EnergyUnit));
+  fSummaryValues[kWuSumHydroEnergy]->setText(ComponentNumUnit(energy / multE, nDecE, unitE));
+  fSummaryValues[kWuSumPVEnergy]->setText(ComponentNumUnit(energy / multE / kPVToHydro, nDecE, unitE));
   fSummaryValues[kWuSumMeanHead]->setText(
       ComponentNumUnit(headShown, std::min(SignifDecimals(headShown, 3, 3), 2), u.HeadUnit));
 }
