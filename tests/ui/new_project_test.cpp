@@ -430,6 +430,18 @@ struct TDashboardState {
   bool operator==(const TDashboardState&) const = default;
 };
 
+// The modal dialog of class T on screen and filled, waited for; null (a failure told) when none comes.
+template <class T>
+T* ReadyModal() {
+  T* dlg = nullptr;
+  const bool ready = QTest::qWaitFor([&] {
+    dlg = dynamic_cast<T*>(QApplication::activeModalWidget());
+    return dlg != nullptr && dlg->FormReady();
+  });
+  EXPECT_TRUE(ready) << "no " << typeid(T).name() << " on screen";
+  return ready ? dlg : nullptr;
+}
+
 // The next modal dialog of the framework, once it is on screen and filled, closed by its button aButton untouched;
 // its class in bClass.
 void CloseNextDialogUntouched(const char* aButton, const std::type_info** bClass) {
@@ -515,11 +527,8 @@ TEST_F(NewProjectUntouchedTest, ThePumpingEnergyUnitIsAnEnergy) {
   GlobalUnits->EnergyUnit = uiW;
   QString shown;
   QTimer::singleShot(10, [&] {
-    TSystemPumpingForm* dlg = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      dlg = dynamic_cast<TSystemPumpingForm*>(QApplication::activeModalWidget());
-      return dlg != nullptr && dlg->FormReady();
-    }));
+    auto* dlg = ReadyModal<TSystemPumpingForm>();
+    ASSERT_NE(dlg, nullptr);
     shown = dlg->findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB"))->currentText();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*dlg, QStringLiteral("OKBtn")));
   });
@@ -599,11 +608,8 @@ TEST_F(NewProjectTest, TheSystemDialogListsTheNewProjectsOwnComponents) {
     ASSERT_NO_FATAL_FAILURE(MakeNew(kind, kind == stBattery ? QStringLiteral("Cabin") : QStringLiteral("Village")));
     bool seen = false;
     QTimer::singleShot(10, [&] {
-      TFormAnc* dlg = nullptr;
-      ASSERT_TRUE(QTest::qWaitFor([&] {
-        dlg = dynamic_cast<TFormAnc*>(QApplication::activeModalWidget());
-        return dlg != nullptr && dlg->FormReady();
-      }));
+      auto* dlg = ReadyModal<TFormAnc>();
+      ASSERT_NE(dlg, nullptr);
       for (const auto& r : rows) {
         if (r.Kind != kind) continue;
         auto* manuf = dlg->findChild<QComboBox*>(QLatin1String(r.Manuf));
@@ -662,11 +668,8 @@ TEST_F(NewProjectUntouchedTest, AnUntouchedWayToARunKeepsTheDefaultHourlyValues)
           return;
         }
         QTimer::singleShot(10, [&] {
-          THourlyValuesForm* hourly = nullptr;
-          ASSERT_TRUE(QTest::qWaitFor([&] {
-            hourly = dynamic_cast<THourlyValuesForm*>(QApplication::activeModalWidget());
-            return hourly != nullptr && hourly->FormReady();
-          }));
+          auto* hourly = ReadyModal<THourlyValuesForm>();
+          ASSERT_NE(hourly, nullptr);
           offered = hourly->Selector().GetVarIdents();
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*hourly, QStringLiteral("OKBtn")));
         });
@@ -711,5 +714,3 @@ TEST_F(NewProjectUntouchedTest, AnUntouchedWayToARunKeepsTheDefaultHourlyValues)
 
 }  // namespace
 }  // namespace tarvik::ui
-
-
