@@ -556,8 +556,15 @@ int TVarSimulList::NVarStored() const {
 int TVarSimulList::NVarHour() const {
   int n = 0;
   for (const auto& v : fItems)
-    if (v != nullptr && v->VarAcc == vaHour) ++n;
+    if (v != nullptr && v->VarAcc == vaHour && !IsInternalVar(v->VarIdent)) ++n;
   return n;
+}
+
+bool TVarSimulList::HoldsOnlyLookupVariables() const {
+  // ValueN makes these two when asked for them: a list of nothing else was never given a run's variables.
+  return std::all_of(fItems.begin(), fItems.end(), [](const auto& v) {
+    return v == nullptr || v->VarIdent == viTMeas || v->VarIdent == viEUseful;
+  });
 }
 
 tStoreMode TVarSimulList::StoreMode() const {
@@ -596,7 +603,7 @@ TVarIdentSet TVarSimulList::DefaultHourlyVars(tSystemType aSystemType) {
 void TVarSimulList::SetDefaultValHour(tSystemType aSystemType) {
   if (NVarHour() > 0) return;
   for (auto& v : fItems) {
-    if (v == nullptr) continue;
+    if (v == nullptr || IsInternalVar(v->VarIdent)) continue;
     v->VarAcc = vaMonth;
     const TVarIdent id = v->VarIdent;
     bool hourly = InArray(kHourCommon, id);
@@ -649,13 +656,13 @@ void TVarSimulList::SetValHorDependencies() {
 void TVarSimulList::GetValHorSet() {
   ValHourSet.clear();
   for (const auto& v : fItems)
-    if (v != nullptr && v->VarAcc == vaHour) ValHourSet.push_back(v->VarIdent);
+    if (v != nullptr && v->VarAcc == vaHour && !IsInternalVar(v->VarIdent)) ValHourSet.push_back(v->VarIdent);
 }
 
 void TVarSimulList::SetValHorSet() {
   if (ValHourSet.empty()) return;
   for (auto& v : fItems) {
-    if (v == nullptr) continue;
+    if (v == nullptr || IsInternalVar(v->VarIdent)) continue;
     if (InSet(ValHourSet, v->VarIdent))
       v->VarAcc = vaHour;
     else if (v->VarAcc == vaHour)
@@ -666,13 +673,15 @@ void TVarSimulList::SetValHorSet() {
 bool TVarSimulList::SetHourlyVars(const TVarIdentSet& aVarIdentSet) {
   bool changed = false;
   for (auto& v : fItems) {
-    if (v == nullptr) continue;
+    if (v == nullptr || IsInternalVar(v->VarIdent)) continue;
     const bool wasHourly = v->VarAcc == vaHour;
     const bool hourly = InSet(aVarIdentSet, v->VarIdent);
     v->VarAcc = hourly ? vaHour : vaMonth;
     if (wasHourly != hourly) changed = true;
   }
-  ValHourSet = aVarIdentSet;
+  ValHourSet.clear();
+  for (TVarIdent id : aVarIdentSet)
+    if (!IsInternalVar(id)) ValHourSet.push_back(id);
   SetValHorDependencies();
   return changed;
 }

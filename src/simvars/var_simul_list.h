@@ -135,13 +135,21 @@ class TVarSimulList {
   void KeepVariables(const std::vector<TVarIdent>& aVarIdentList);
   void SetVarStore(TVarIdent aVarIdent, tVarStore aVarStore);
   int NVarStored() const;
+  // The hourly variables of the user's choice: the duration of each hour and the flags the list keeps for itself
+  // are no choice of the user's, whatever their step.
   int NVarHour() const;
+  // Whether the list holds nothing but the variables a value asked of it adds when missing (the duration of each
+  // hour, the useful energy): none of a run's or of its defaults.
+  bool HoldsOnlyLookupVariables() const;
   tStoreMode StoreMode() const;
   const TSystemContext* SystemeParent() const;
   const TArrayContext* MainArrayParent() const;
   void ClearData();
 
   // ---- Hourly variables ----
+  // The duration of each hour (viTMeas) and the flags of measured data (viFlags): the list's own, kept at the step
+  // they were made with, never counted, given or changed as the user's hourly choice.
+  static bool IsInternalVar(TVarIdent aVarIdent) { return aVarIdent == viTMeas || aVarIdent == viFlags; }
   void InitVarHour(tSystemType lSystemType);
   void SetDefaultValHour(tSystemType aSystemType);
   // The variables SetDefaultValHour keeps per hour: those of every system kind, then those of aSystemType.

@@ -209,6 +209,46 @@ TEST(VarSimulList, HourlyVariablesOfASystemKind) {
   EXPECT_FALSE(list.SetHourlyVars({}));
 }
 
+// The duration of each hour, made hourly by a value asked of a list without it, is the list's own: it is no
+// hourly choice of the user's (the defaults still apply, a choice neither gives nor takes it), and a list of
+// nothing but what such values add holds none of a run's variables.
+TEST(VarSimulList, TheListsOwnDurationIsNoHourlyChoice) {
+  TListVariant variant({19, 1, 1, 0, 0, 0}, {19, 12, 31, 23, 0, 0}, stBattery);
+  TVarSimulList asked(&variant);
+  EXPECT_TRUE(asked.HoldsOnlyLookupVariables());
+  (void)asked.ValueN(viTMeas, 14, vaYear, uiNone, 1.0);
+  (void)asked.ValueN(viEUseful, 14, vaYear, uiNone, 1.0);
+  ASSERT_TRUE(asked.Contains(viTMeas));
+  EXPECT_TRUE(asked.HoldsOnlyLookupVariables());
+  asked.AddVariable(viE_User);
+  EXPECT_FALSE(asked.HoldsOnlyLookupVariables());
+
+  TVarSimulList list(&variant);
+  FillForSystem(list, 'B');
+  for (TVarSimul* v : list) v->VarAcc = vaMonth;
+  list.RemoveVariable(viTMeas);
+  (void)list.ValueN(viTMeas, 14, vaYear, uiNone, 1.0);
+  ASSERT_EQ(list.VarSimulByIdent(viTMeas)->VarAcc, vaHour);
+  EXPECT_EQ(list.NVarHour(), 0);
+  EXPECT_TRUE(list.GetHourlyVars().empty());
+  list.SetDefaultValHour(stBattery);
+  EXPECT_EQ(list.VarSimulByIdent(viE_User)->VarAcc, vaHour);
+  EXPECT_EQ(list.VarSimulByIdent(viTMeas)->VarAcc, vaHour);
+  const TVarIdentSet defaults = list.GetHourlyVars();
+  EXPECT_EQ(std::count(defaults.begin(), defaults.end(), viTMeas), 0);
+  EXPECT_EQ(static_cast<int>(defaults.size()), list.NVarHour());
+  const struct {
+    TVarIdentSet Chosen;
+    TVarIdentSet Hourly;
+  } choices[] = {{{viTMeas, viE_User}, {viE_User}}, {{viTMeas}, {}}, {{}, {}}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.Chosen.size());
+    (void)list.SetHourlyVars(c.Chosen);
+    EXPECT_EQ(list.GetHourlyVars(), c.Hourly);
+    EXPECT_EQ(list.VarSimulByIdent(viTMeas)->VarAcc, vaHour);
+  }
+}
+
 TEST(VarSimulList, CopyAndComparison) {
   TListMeteoOwner meteo({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
   TVarSimulList src(&meteo);

@@ -28,16 +28,23 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "project/project/new_project.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/new_project_form.h"
+#include "ui/framework/result_var_selector.h"
+#include "ui/results/result_plot_hor_rules.h"
+#include "ui/simulation/hourly_values_form.h"
 #include "ui/simulation/simulation_form.h"
 #include "ui/simulation/variant_manage_form.h"
 #include "ui/system/pumping_system_form.h"
@@ -47,6 +54,7 @@
 #include "ui/userneeds/water_use_form.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
+#include "util/text/units.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -429,6 +437,18 @@ struct TDashboardState {
   bool operator==(const TDashboardState&) const = default;
 };
 
+// The modal dialog of class T on screen and filled, waited for; null (a failure told) when none comes.
+template <class T>
+T* ReadyModal() {
+  T* dlg = nullptr;
+  const bool ready = QTest::qWaitFor([&] {
+    dlg = dynamic_cast<T*>(QApplication::activeModalWidget());
+    return dlg != nullptr && dlg->FormReady();
+  });
+  EXPECT_TRUE(ready) << "no " << typeid(T).name() << " on screen";
+  return ready ? dlg : nullptr;
+}
+
 // The next modal dialog of the framework, once it is on screen and filled, closed by its button aButton untouched;
 // its class in bClass.
 void CloseNextDialogUntouched(const char* aButton, const std::type_info** bClass) {
@@ -505,6 +525,27 @@ TEST_F(NewProjectUntouchedTest, ADialogClosedUntouchedLeavesTheVariantAsItWas) {
   }
 }
 
+// The pumping System dialog's energy unit box shows the unit of totals of the user's energy unit, left on the power
+// chosen for hourly values; closed by OK untouched, it leaves the user's unit as it was.
+TEST_F(NewProjectUntouchedTest, ThePumpingEnergyUnitIsAnEnergy) {
+  ASSERT_NO_FATAL_FAILURE(MakeNew(stPumping, QStringLiteral("Units")));
+  ASSERT_NE(GlobalUnits, nullptr);
+  const tUnitIdent kept = GlobalUnits->EnergyUnit;
+  GlobalUnits->EnergyUnit = uiW;
+  QString shown;
+  QTimer::singleShot(10, [&] {
+    auto* dlg = ReadyModal<TSystemPumpingForm>();
+    ASSERT_NE(dlg, nullptr);
+    shown = dlg->findChild<QComboBox*>(QStringLiteral("EnergyUnitsComboB"))->currentText();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*dlg, QStringLiteral("OKBtn")));
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
+  const tUnitIdent after = GlobalUnits->EnergyUnit;
+  GlobalUnits->EnergyUnit = kept;
+  EXPECT_EQ(shown.toStdString(), TUnits::UName(uikWh));
+  EXPECT_EQ(after, uiW);
+}
+
 // A new pumping and a new stand-alone project, each of its own dialogs closed by OK untouched, saved: the year the
 // dashboard simulates is the one the command line simulates on the saved project.
 TEST_F(NewProjectUntouchedTest, TheYearSimulatedOnTheDashboardIsTheCommandLines) {
@@ -536,6 +577,145 @@ TEST_F(NewProjectUntouchedTest, TheYearSimulatedOnTheDashboardIsTheCommandLines)
     const std::optional<QString> value = tarvik_testing::CliColumnValue(cli, QLatin1String(c.Yearly));
     ASSERT_TRUE(value.has_value()) << cli;
     EXPECT_NEAR(value->toDouble(), window, 0.01 * std::max(1.0, 0.001 * window)) << cli;
+  }
+}
+
+// The program's component lists read before a new project is made away from the demos (in the workspace's
+// projects folder, where the new project's components are copied into the workspace): its System dialog shows
+// each component of the variant by its maker and its model, not as a blank row.
+TEST_F(NewProjectTest, TheSystemDialogListsTheNewProjectsOwnComponents) {
+  for (tObjPVType kind : {pvModule, pvBattery, pvRegulator, pvPump, pvRegulPumping}) {
+    TListeObjetsPV* list = CreateDatabaseListOfType(nullptr, kind, false, false);
+    ASSERT_NE(list, nullptr) << kind;
+    if (list->Count() == 0) {
+      list->SetMask();
+      list->SetListe();
+    }
+  }
+  const QString workspaceProjects = tarvik_testing::UiTestFolder(QStringLiteral("new_kinds_workspace"));
+  Window->AskSavePath = [this, workspaceProjects](const QString&, const QString&) {
+    return QDir(workspaceProjects).filePath(Name);
+  };
+  const struct {
+    tSystemType Kind;
+    const char* Manuf;    // the maker combo
+    const char* Product;  // the product combo
+    const char* Maker;
+    const char* Model;
+  } rows[] = {
+      {stBattery, "ModManufComboB", "ModuleComboB", "Tarvik Demo", "Tarvik Demo 330M"},
+      {stBattery, "ControllerManufComboB", "ControllerComboB", "Tarvik", "Demo PWM 48V 60A"},
+      {stBattery, "BatManufComboB", "BatterieComboB", "Tarvik", "Demo OPzS 2V 500Ah"},
+      {stPumping, "ModManufComboB", "ModuleComboB", "Tarvik Demo", "Tarvik Demo 400M"},
+      {stPumping, "PumpManufComboB", "PumpComboB", "Tarvik", "Demo Centrifugal 1 kW"},
+      {stPumping, "ControllerManufComboB", "ControllerComboB", "Tarvik", "Demo MPPT converter 1200 W"},
+  };
+  for (tSystemType kind : {stBattery, stPumping}) {
+    SCOPED_TRACE(kind);
+    ASSERT_NO_FATAL_FAILURE(MakeNew(kind, kind == stBattery ? QStringLiteral("Cabin") : QStringLiteral("Village")));
+    bool seen = false;
+    QTimer::singleShot(10, [&] {
+      auto* dlg = ReadyModal<TFormAnc>();
+      ASSERT_NE(dlg, nullptr);
+      for (const auto& r : rows) {
+        if (r.Kind != kind) continue;
+        auto* manuf = dlg->findChild<QComboBox*>(QLatin1String(r.Manuf));
+        auto* product = dlg->findChild<QComboBox*>(QLatin1String(r.Product));
+        if (manuf == nullptr || product == nullptr) {
+          ADD_FAILURE() << r.Product << " missing";
+          continue;
+        }
+        EXPECT_EQ(manuf->currentText().toStdString(), r.Maker) << r.Model;
+        EXPECT_TRUE(product->currentText().contains(QLatin1String(r.Model))) << product->currentText().toStdString();
+      }
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*dlg, QStringLiteral("CancelBtn")));
+      seen = true;
+    });
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form().SystemButton()));
+    ASSERT_TRUE(seen);
+  }
+}
+
+// A new pumping and a new stand-alone project, every dialog of the dashboard closed untouched (OK; Cancel for the
+// economic evaluation, whose OK waits for a change), run from the Simulation dialog (its hourly values closed by OK
+// untouched, or not opened): the hourly values kept are the system kind's defaults, never the run's own duration of
+// each hour alone, and the project saved and opened again keeps them.
+TEST_F(NewProjectUntouchedTest, AnUntouchedWayToARunKeepsTheDefaultHourlyValues) {
+  InitVar->SimStartDontWarn = true;
+  using TButton = QPushButton* (TProjectForm::*)() const;
+  const std::vector<std::pair<TButton, const char*>> buttons = {
+      {&TProjectForm::PlaneButton, "OKBtn"},      {&TProjectForm::HorizonButton, "OKBtn"},
+      {&TProjectForm::DetailedLossesButton, "OKBtn"}, {&TProjectForm::UserNeedsButton, "OKBtn"},
+      {&TProjectForm::DomesticUseButton, "OKBtn"}, {&TProjectForm::WaterUseButton, "OKBtn"},
+      {&TProjectForm::SystemButton, "OKBtn"},     {&TProjectForm::EconomicsButton, "CancelBtn"}};
+  const struct {
+    tSystemType Kind;
+    bool Hourly;  // the hourly values dialog opened on the way
+  } cases[] = {{stBattery, true}, {stBattery, false}, {stPumping, true}};
+  int n = 0;
+  for (const auto& [kind, hourlyDialog] : cases) {
+    SCOPED_TRACE(testing::Message() << kind << (hourlyDialog ? " through the hourly values" : ""));
+    ASSERT_NO_FATAL_FAILURE(MakeNew(kind, QStringLiteral("Hourly%1").arg(++n)));
+    for (const auto& [button, close] : buttons) {
+      QPushButton* b = (Form().*button)();
+      if (!b->isEnabled() || !b->isVisible()) continue;
+      const std::type_info* opened = nullptr;
+      CloseNextDialogUntouched(close, &opened);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(b));
+      ASSERT_NE(opened, nullptr);
+    }
+    TVCalcul& v = *Window->Session().Variant();
+    TVarIdentSet offered, beforeOK, afterOK;
+    Form().OnSimulationDialog = [&](TSimulationForm& aForm) {
+      QTimer::singleShot(10, &aForm, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aForm.isVisible() && aForm.FormReady(); }));
+        beforeOK = afterOK = v.GetHourlyVars();
+        if (!hourlyDialog) {
+          QTest::mouseClick(aForm.SimulationButton(), Qt::LeftButton);
+          return;
+        }
+        QTimer::singleShot(10, [&] {
+          auto* hourly = ReadyModal<THourlyValuesForm>();
+          ASSERT_NE(hourly, nullptr);
+          offered = hourly->Selector().GetVarIdents();
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*hourly, QStringLiteral("OKBtn")));
+        });
+        QTest::mouseClick(aForm.findChild<QPushButton*>(QStringLiteral("SimulValHorBtn")), Qt::LeftButton);
+        afterOK = v.GetHourlyVars();
+        QTest::mouseClick(aForm.SimulationButton(), Qt::LeftButton);
+      });
+    };
+    QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+    Form().OnSimulationDialog = nullptr;
+    ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+    // The dialog ticks the kind's defaults, and OK on them changes nothing.
+    const std::vector<TVarIdent> expected = {viGlobHor, viEArray, kind == stBattery ? viE_User : viWPumped};
+    if (hourlyDialog) {
+      for (TVarIdent id : expected) EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    }
+    EXPECT_EQ(afterOK, beforeOK);
+    const auto results = [this] {
+      std::vector<TVarIdent> ids;
+      for (const TVarSimul* var : HourlyPlotVariables(*Window->Session().Variant()->VarList)) ids.push_back(var->VarIdent);
+      return ids;
+    };
+    const std::vector<TVarIdent> run = results();
+    // Every variable ticked by default that the run keeps is kept per hour; the run's duration of each hour is not
+    // offered.
+    ASSERT_FALSE(afterOK.empty());
+    for (TVarIdent id : afterOK) {
+      if (Window->Session().Variant()->VarList->Contains(id)) {
+        EXPECT_NE(std::find(run.begin(), run.end(), id), run.end()) << VarIdentToStr(id);
+      }
+    }
+    for (TVarIdent id : expected) EXPECT_NE(std::find(run.begin(), run.end(), id), run.end()) << VarIdentToStr(id);
+    EXPECT_EQ(std::find(run.begin(), run.end(), viTMeas), run.end());
+    ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+    const QString path = QString::fromStdString(Window->Session().ProjectPath());
+    ASSERT_TRUE(Window->CloseProject());
+    ASSERT_TRUE(Window->OpenProject(path));
+    ASSERT_TRUE(Window->Session().Variant()->HasValidResults());
+    EXPECT_EQ(results(), run);
   }
 }
 

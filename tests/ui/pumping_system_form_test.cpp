@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QColor>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -90,6 +91,20 @@ TEST_F(PumpingFormTest, TheDashboardOpensItWithThePresizingSuggestions) {
   tarvik_testing::Press(button);
   ASSERT_TRUE(seen);
   EXPECT_GT(pv, 0);
+}
+
+// On a laptop's screen of 1366 x 768 at 125 % (1093 points across) both pages stand whole, their two columns side
+// by side: the dialog needs no more width than that.
+TEST_F(PumpingFormTest, BothPagesFitALaptopsScreenAt125Percent) {
+  TSystemPumpingForm& f = Shown();
+  auto* pages = f.findChild<QTabWidget*>(QStringLiteral("SystemPageControl"));
+  ASSERT_NE(pages, nullptr);
+  for (int page = 0; page < pages->count(); ++page) {
+    if (!pages->isTabVisible(page)) continue;
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+    ASSERT_EQ(pages->currentIndex(), page);
+    EXPECT_LE(f.minimumSizeHint().width(), 1366 * 4 / 5 - 40) << pages->tabText(page).toStdString();
+  }
 }
 
 TEST_F(PumpingFormTest, PumpsInParallelFollowTheNeedsAndTheArrayFollowsThePumps) {

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPixmap>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -123,6 +124,21 @@ TEST_F(StandaloneFormTest, TheDashboardOpensItOnTheVariantWithItsBatteryRead) {
   // The demo's 24 cells of 2 V, read from the battery file: the sizing and the checks see the battery.
   EXPECT_EQ(series, 24);
   EXPECT_FALSE(warning.contains(QStringLiteral("Choose a battery")));
+}
+
+// The simplified sketch: its page shows the typical layout's caption and its picture (the array, the controller, the
+// battery, the loads and the generator).
+TEST_F(StandaloneFormTest, TheSketchPageShowsTheTypicalLayout) {
+  TSystemeBattForm& f = Shown();
+  auto* pages = f.findChild<QTabWidget*>(QStringLiteral("DesignPageControl"));
+  ASSERT_NE(pages, nullptr);
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(spSchema).center());
+  ASSERT_EQ(pages->currentIndex(), spSchema);
+  auto* picture = Get<QLabel>("SchemaImage");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->isVisible());
+  EXPECT_EQ(picture->pixmap().size(), QSize(480, 260));
+  EXPECT_EQ(Get<QLabel>("SchemaLabel")->text(), UiText("UiStandaloneTypicalLayout"));
 }
 
 TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) {

@@ -34,6 +34,7 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/text/units.h"
 #include "ui/framework/orientation_views.h"
 #include "util/math/fluids.h"
 #include "project/system/system.h"
@@ -195,6 +196,52 @@ TEST_F(WaterUseFormTest, AWellTypedAsDepthsAndATankFromTwoDimensions) {
   Type(kWuTankHeightId, QStringLiteral("2"));
   Type(kWuTankVolumeId, QStringLiteral("10"));
   EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("2.52"));
+}
+
+// The demo's tank is given by its volume and diameter (60 m3, 5 m across): its full height shows the 3.06 m they
+// give, and OK without a change stores nothing; typed, the height is stored.
+TEST_F(WaterUseFormTest, ATankOfVolumeAndDiameterShowsItsFullHeight) {
+  TSysteme& s = *Variant->Systeme;
+  ASSERT_DOUBLE_EQ(s.TankVolume, 60);
+  ASSERT_DOUBLE_EQ(s.TankDiameter, 5);
+  ASSERT_DOUBLE_EQ(s.TankFullHeight, 0);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  EXPECT_EQ(Dlg->Edit(kWuTankHeightId)->text(), QStringLiteral("3.06"));
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Dlg->result(), mrOk);
+  EXPECT_DOUBLE_EQ(s.TankFullHeight, 0);
+  EXPECT_DOUBLE_EQ(s.TankDiameter, 5);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuTankHeightId, QStringLiteral("2.40"));
+  EXPECT_DOUBLE_EQ(s.TankFullHeight, 2.4);
+  EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("5.64"));
+}
+
+// The yearly energies are totals: with the user's energy unit left on the power chosen for hourly values (W, kW),
+// they read as in the energy unit of its family (kWh, MWh), never in W.
+TEST_F(WaterUseFormTest, TheYearlyEnergiesAreInAnEnergyUnit) {
+  ASSERT_NE(GlobalUnits, nullptr);
+  const tUnitIdent kept = GlobalUnits->EnergyUnit;
+  const auto summary = [this](tUnitIdent aUnit) {
+    GlobalUnits->EnergyUnit = aUnit;
+    Show();
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    const QStringList shown = {Dlg->SummaryValue(kWuSumHydroEnergy)->text(), Dlg->SummaryValue(kWuSumPVEnergy)->text()};
+    Dlg->reject();
+    return shown;
+  };
+  const struct {
+    tUnitIdent Hourly, Total;
+  } cases[] = {{uiW, uikWh}, {uikW, uiMWh}};
+  for (const auto& c : cases) {
+    const QStringList total = summary(c.Total);
+    ASSERT_FALSE(total.front().isEmpty());
+    EXPECT_EQ(summary(c.Hourly), total) << TUnits::UName(c.Hourly);
+  }
+  EXPECT_TRUE(summary(uiW).front().endsWith(QStringLiteral(" kWh"))) << summary(uiW).front().toStdString();
+  GlobalUnits->EnergyUnit = kept;
 }
 
 TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {

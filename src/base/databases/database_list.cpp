@@ -783,28 +783,35 @@ int TListeObjetsPV::AddToList(TObjPV* aObjPV) {
   int j = NoFich(aObjPV->NomF);
   // An object read from outside the list's folders (a demo or a copied project keeps its components beside the
   // project) is listed from the folder the program read it from, so that the list shows it and reads it again.
-  std::string ownPath;
   if (j == 0 && !aObjPV->CheminS.empty()) {
+    std::string ownPath;
     if (AddCheminChecked(FindFolderIgnoringCase(aObjPV->CheminS), aObjPV->NomF, ownPath) && FichExiste(ownPath) &&
         AddFile(ownPath) != nullptr)
       j = NoFich(aObjPV->NomF);
-    else
-      ownPath.clear();
   }
   NObjets = Count();
   // Nothing was found: no element stands for the object (the last one's keys must not be taken for its own).
   if (j == 0) return 0;
   LastEntryDate = NowDateTime();
   LastEntryNo = j;
-  if (TFichDir* e = FichDir(j)) {
-    auto keys = std::make_unique<TSortObject>(this);
-    keys->ObjPVType = aObjPV->ObjPVType;
-    keys->SetIsUserData(true);
-    // Its keys (maker, model, figures) are those of its file, as for the elements of the list's folders.
-    if (!ownPath.empty()) (void)ReadSortKeys(j, *keys, ownPath);
-    e->SortObj = std::move(keys);
-  }
+  GiveAddedElementItsKeys(j, aObjPV->ObjPVType, false);
   return j;
+}
+
+void TListeObjetsPV::GiveAddedElementItsKeys(int aNoObj, tObjPVType aKind, bool aFavorite) {
+  TFichDir* e = FichDir(aNoObj);
+  if (e == nullptr) return;
+  auto keys = std::make_unique<TSortObject>(this);
+  keys->ObjPVType = aKind;
+  keys->SetIsUserData(true);
+  if (aFavorite) keys->SetStatusBit(kSortFavorite);
+  // Its keys (maker, model, figures) are those of its file, read where the scan found it (the user's folder, or the
+  // folder beside a project), as for the elements of a fill: a file copied into the workspace after the list was
+  // read (a new project's components) is shown by its figures, not as a blank row.
+  std::string path;
+  if (AddCheminChecked(FindFolderIgnoringCase(e->Path.empty() ? Chemin : e->Path), e->NomF, path))
+    (void)ReadSortKeys(aNoObj, *keys, path);
+  e->SortObj = std::move(keys);
 }
 
 int TListeObjetsPV::AddFromNomFich(const std::string& aNomFich) {
@@ -821,13 +828,11 @@ int TListeObjetsPV::AddFromNomFich(const std::string& aNomFich) {
   LastEntryDate = NowDateTime();
   LastEntryNo = j;
   NObjets = Count();
-  if (TFichDir* e = FichDir(j)) {
-    auto keys = std::make_unique<TSortObject>(this);
-    keys->SetIsUserData(true);
-    keys->SetStatusBit(kSortFavorite);
-    e->SortObj = std::move(keys);
-  }
-  return NObjets;
+  // The element is of the list's kind: its keys are read as its kind's, and a search by name finds it again.
+  GiveAddedElementItsKeys(j, ObjPVTypeL, true);
+  // The element found (0 when the file is not there): its number is what a caller records as the last one used,
+  // never the count, which names another element when nothing was added.
+  return j;
 }
 
 // ---- Progress ----

@@ -149,7 +149,8 @@ class TListeObjetsPV : public TDirectory {
   // ---- Virtual operations of the database list ----
   // Finds the element of an object's file, or adds the user file of that name; returns its number.
   virtual int AddToList(TObjPV* aObjPV);
-  // Finds the element named, or adds the user file of that name (flagged favourite); returns its number.
+  // Finds the element named, or adds the user file of that name (flagged favourite); returns its number (0 when
+  // the file is in none of the list's folders).
   virtual int AddFromNomFich(const std::string& aNomFich);
   // Fills an empty list and records the options of this sorting (the specialised lists sort their display).
   virtual void SetListeTriee(int aTriOpt, int aSpecParam);
@@ -309,6 +310,9 @@ class TListeObjetsPV : public TDirectory {
   void DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder, const std::string& aName);
 
  private:
+  // New keys for the element an addition found (of kind aKind, the user's, a favourite when asked), read from its
+  // file where it was found.
+  void GiveAddedElementItsKeys(int aNoObj, tObjPVType aKind, bool aFavorite);
   TProgressGroup* fProgressGroupB = nullptr;
   TProgressGroup* fProgressLabel = nullptr;
 };

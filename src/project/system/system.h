@@ -235,6 +235,10 @@ class TSysteme : public TObjPV {
   double TankVolPr(double Pressuriz) const;
   double TankLevelPr(double Pressuriz) const;
   double TankSection() const;
+  // The height of water in the full tank (m): the height stored, else, for a tank of known diameter (over 0.2 m),
+  // the height its volume stands in it, 4 V / (pi D^2); 0 when neither tells it. A tank given by its volume and
+  // diameter alone (as files written without the height hold it) so shows its height without the file changing.
+  double TankHeightFull() const;
 
   // ---- Pump operating points (the set of NPumpsESerie x NPumpsEParall pumps) ----
   double PumpsI_UH(double UPumps, double Head, bool Positive) const;

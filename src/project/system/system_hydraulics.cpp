@@ -1,6 +1,7 @@
 // Pumping hydraulics: the head the pumps must give for a flow, month and tank level; reference heads and flows;
 // the drawdown limit of a well; the pressure-volume relation of a pressurised tank (Boyle's law on the air cushion,
 // pressures counted from vacuum). Heads in bar, flows in m3/h, levels below the ground negative.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +14,11 @@
 namespace tarvik {
 
 double TSysteme::TankSection() const { return std::numbers::pi * TankDiameter * TankDiameter / 4.0; }
+
+double TSysteme::TankHeightFull() const {
+  if (TankFullHeight > 0 || TankDiameter <= 0.2) return std::max(TankFullHeight, 0.0);
+  return TankVolume / TankSection();
+}
 
 double TSysteme::HeadPipes(double aFlowR) const {
   auto* circuit = dynamic_cast<TCircuit*>(HydroCircuit.get());

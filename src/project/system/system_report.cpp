@@ -385,7 +385,7 @@ void PrintPumpingSystem(const TSysteme& s, const TPrintOptions& opt, TReportBloc
       b.AddLine(T("FeedingByTop"));
       b.AddLine(T("FeedingAltitude"), R(s.FeedingAltit, e), m);
     }
-    b.AddLine(T("Height_FullLevel"), R(s.TankFullHeight, e), m);
+    b.AddLine(T("Height_FullLevel"), R(s.TankHeightFull(), e), m);
   }
   const auto* circuit = dynamic_cast<const TCircuit*>(s.HydroCircuit.get());
   if (opt.Has(TPrintOption::proSysPmpPipingDef) && circuit != nullptr && circuit->Pipe(1) != nullptr) {

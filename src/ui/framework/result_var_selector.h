@@ -36,6 +36,8 @@ class TResultVarSelector : public QObject {
   void SetSelection(const TVarIdentSet& aSelectedVars);
   // The chosen variables in the list's order.
   TVarIdentSet GetVarIdents() const;
+  // Whether the tree offers the variable (the list holds it and it may be chosen).
+  bool Offers(TVarIdent aIdent) const { return VarItem(aIdent) != nullptr; }
   int GetNVar() const;
   void ExpandAll();
   void CollapseAll();

@@ -47,8 +47,9 @@ std::string* PlotSelectionPref(TInitVar& bInitVar, tSystemType aKind, bool aMont
 
 std::vector<TVarSimul*> HourlyPlotVariables(const TVarSimulList& aList) {
   std::vector<TVarSimul*> out;
+  // The list's own duration and flags are no result to draw, whatever their step.
   for (TVarSimul* v : aList)
-    if (v != nullptr && v->VarAcc == vaHour) out.push_back(v);
+    if (v != nullptr && v->VarAcc == vaHour && !TVarSimulList::IsInternalVar(v->VarIdent)) out.push_back(v);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/simulation/hourly_values_form.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -79,7 +80,8 @@ QAction* THourlyValuesForm::Action(const char* aName) const { return findChild<Q
 void THourlyValuesForm::OnExecute() {
   // The tree and the ticks are the variant's at opening; nothing reaches the variant before OK.
   if (fVariant.VarList) fSelector->InitializeTree(*fVariant.VarList);
-  fSelector->SetSelection(fVariant.GetHourlyVars());
+  fAtOpening = fVariant.GetHourlyVars();
+  fSelector->SetSelection(fAtOpening);
   fSelector->SetTextLanguage();
 }
 
@@ -89,7 +91,16 @@ void THourlyValuesForm::SetTextLanguage() {
 }
 
 int THourlyValuesForm::CanClose() {
-  fVariant.SetHourlyVars(fSelector->GetVarIdents());
+  // The ticks as they opened leave the variant as it is: the hourly variables the tree does not show (those of the
+  // full list only, such as the horizontal diffuse's parts) were never in the user's hands, and OK on the ticks
+  // shown must not drop them.
+  TVarIdentSet chosen = fSelector->GetVarIdents();
+  TVarIdentSet shown;
+  for (TVarIdent id : fAtOpening)
+    if (fSelector->Offers(id)) shown.push_back(id);
+  std::sort(chosen.begin(), chosen.end());
+  std::sort(shown.begin(), shown.end());
+  if (chosen != shown) fVariant.SetHourlyVars(fSelector->GetVarIdents());
   return mrOk;
 }
 

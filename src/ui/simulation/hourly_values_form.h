@@ -3,9 +3,11 @@
 // daily plots in hourly values and the hourly tables read afterwards. A tree of the variant's variables under
 // their headings, the chosen ones listed beside it; tools to tick all or none, to open or close the headings, to
 // take the defaults of the system kind again, and to save or load the choice as a template.
-//   OK      sets the variant's hourly variables (the variant is flagged edited when any accumulation changed).
+//   OK      sets the variant's hourly variables to those ticked (the variant is flagged edited when any
+//           accumulation changed); on the ticks as they opened it changes nothing.
 //   Cancel  (Escape, the close box) leaves the variant as it was, whatever was ticked; a template saved meanwhile
 //           stays written.
+#include "simvars/var_ident.h"
 #include "ui/framework/form_anc.h"
 
 class QAction;
@@ -43,6 +45,8 @@ class THourlyValuesForm : public TFormAnc {
   QListWidget* fList = nullptr;
   QLabel* fCount = nullptr;
   TResultVarSelector* fSelector = nullptr;
+  // The variant's hourly variables at opening.
+  TVarIdentSet fAtOpening;
 };
 
 }  // namespace tarvik::ui

@@ -84,7 +84,9 @@ void PrepareVariantForSimulation(TVCalcul& bVariant) {
     // chose, and opening the dialog again must not drop that choice.
     if (oldVersion && bVariant.VarList) bVariant.VarList->Clear();
   }
-  if (bVariant.VarList && bVariant.VarList->Count() == 0) bVariant.CreateDefaultVariables();
+  // A list that only a value asked of it filled (the economic evaluation asks the useful energy of a variant never
+  // run) has none of the variables a run keeps: it gets them, or the hourly values offer only what it holds.
+  if (bVariant.VarList && bVariant.VarList->HoldsOnlyLookupVariables()) bVariant.CreateDefaultVariables();
   bVariant.SetContextVariables();
   if (bVariant.VarList && bVariant.VarList->NVarHour() == 0) bVariant.VarList->SetDefaultValHour(bVariant.GetSystemType());
   LimitSimulationDates(bVariant);

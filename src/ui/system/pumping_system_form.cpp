@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QSignalBlocker>
 #include <QColor>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,6 +74,16 @@ QString PumpPowerText(double aW) {
 }
 
 // Pump and PV powers of the suggestions: in W below 1500 W, else in kW (one decimal below 100 kW).
+// The sub-array page's two columns (the module; the pump's information and its controller) stand side by side on a
+// laptop's screen of 1366 x 768 at 125 %: its combos show the start of their rows, their lists the rows whole.
+constexpr int kPumpingComboChars = 15;
+
+void NarrowProductCombo(QComboBox* aCombo) {
+  aCombo->setMinimumContentsLength(kPumpingComboChars);
+  aCombo->view()->setTextElideMode(Qt::ElideNone);
+  aCombo->view()->setMinimumWidth(QFontMetrics(aCombo->font()).averageCharWidth() * 64);
+}
+
 QString SuggestedText(double aW, const char* aUnit) {
   if (aW < 1500) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + QLatin1String(aUnit);
   return QString::number(aW / 1000, 'f', aW < 100000 ? 1 : 0) + QStringLiteral(" k") + QLatin1String(aUnit);
@@ -288,6 +300,7 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
     Refresh();
   });
   fModuleRow = AddComponentRow(mg, 3, "ModManufComboB", "ModuleComboB", "ModuleOpenBtn", "ModuleAvailComboB");
+  NarrowProductCombo(fModuleRow.Product);
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
   // Another maker or availability: the module the list then shows is the sub-array's, as for the pumps.
   const auto moduleListed = [this] {
@@ -312,7 +325,7 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
   fModuleWarning = new QLabel(moduleBox);
   fModuleWarning->setObjectName(QStringLiteral("ModuleWarningLabel"));
   fModuleWarning->setStyleSheet(QStringLiteral("color: #CD0000;"));
-  mg->addWidget(fModuleWarning, 5, 0, 1, 4);
+  mg->addWidget(fModuleWarning, 5, 0, 1, 5);
   AddModuleCountRows(mg, 6, 5);
   // What the controller allows, beside the counts.
   fSerieRange = new QLabel(moduleBox);
@@ -323,7 +336,8 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
   mg->addWidget(fStringsRange, 7, 4);
   fArrayFigures = new QLabel(moduleBox);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
-  mg->addWidget(fArrayFigures, 8, 0, 1, 4);
+  // Across the whole box: the figures' lines do not widen the columns of the rows above.
+  mg->addWidget(fArrayFigures, 8, 0, 1, 5);
   fIVMatchArray = new QPushButton(moduleBox);
   fIVMatchArray->setObjectName(QStringLiteral("PumpIVMatchingBtn"));
   SetCaption(fIVMatchArray, {"IV_MatchingTool", toCapital});
@@ -337,7 +351,7 @@ QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   auto* cg = new QGridLayout(ctrlBox);
   fMode = AddRow(cg, 0, "UiPumpingControlMode", new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
   fMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  fMode->setMinimumContentsLength(26);
+  fMode->setMinimumContentsLength(kPumpingComboChars);
   // The user's choice only: the program's own selection of the item fires nothing.
   connect(fMode, &QComboBox::activated, this, [this](int aIndex) { OnChangeControlMode(fMode->itemData(aIndex).toInt()); });
   // The mode's own topic: the one applied when the button is pressed.
@@ -353,6 +367,7 @@ QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   cg->addWidget(fUniversal, 1, 0, 1, 2);
   AddHelpButton(cg, 1, 3, "ControlHelpBtn", kPumpingControlHelpTopic);
   fControllerRow = AddComponentRow(cg, 2, "ControllerManufComboB", "ControllerComboB", "ControllerBtn");
+  NarrowProductCombo(fControllerRow.Product);
   connect(fControllerRow.Product, &QComboBox::activated, this, [this](int aRow) { OnChangeController(aRow, true); });
   connect(fControllerRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fControllers) return;
@@ -443,7 +458,15 @@ void TSystemPumpingForm::OnExecute() {
                   {kPmpPowerUnitId, &u.PowerUnit, "PowerUnitsComboB", tUnitVarType::vtPower, vaNone},
                   {kPmpEnergyUnitId, &u.EnergyUnit, "EnergyUnitsComboB", tUnitVarType::vtEnergy, vaMonth}};
     for (const auto& r : units) {
-      TComboBoxAdaptor<tUnitIdent>* a = AddRecAdaptor<tUnitIdent>(t, r.Id, *r.Var, Named<QComboBox>(QLatin1String(r.Name)));
+      QComboBox* combo = Named<QComboBox>(QLatin1String(r.Name));
+      // The energies are totals: the box shows the unit of totals of the user's energy unit, which may hold the
+      // power chosen for hourly values; it is written only when the user chooses another.
+      TComboBoxAdaptor<tUnitIdent>* a =
+          r.Var == &u.EnergyUnit
+              ? AddRecAdaptor<tUnitIdent>(
+                    t, r.Id, [&u] { return u.EnergyUnitOfTotals(); }, [&u](tUnitIdent aUnit) { u.EnergyUnit = aUnit; },
+                    combo)
+              : AddRecAdaptor<tUnitIdent>(t, r.Id, *r.Var, combo);
       a->Clear();
       for (tUnitIdent unit : TUnits::GetComboUnits(r.Kind, r.Acc, 0)) a->AddEntry(ComponentUnit(unit), unit);
     }

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +57,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/system_schema_form.h"
 #include "ui/gridsystem/system_widgets.h"
 #include "ui/presizing/sa_presizing_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
@@ -217,7 +219,13 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   SetCaption(sketch, "UiStandaloneTypicalLayout");
   sketch->setWordWrap(true);
   sk->addWidget(sketch);
-  sk->addStretch(1);
+  // The layout drawn: the array, its controller, the battery, the users' loads and the back-up generator (a picture
+  // of the program's images, without words).
+  auto* picture = new QLabel(schema);
+  picture->setObjectName(QStringLiteral("SchemaImage"));
+  picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  picture->setPixmap(QPixmap(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("SysIsole.BMP"))));
+  sk->addWidget(picture, 1);
   layout->addWidget(fPages, 1);
   fPages->tabBar()->installEventFilter(this);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {

@@ -719,7 +719,11 @@ void TWaterUseForm::BindCircuit() {
   fVolMin = s.PressurVolAir(s.PressurizMin);
   c.AddRecReal(kWuTankVolumeId, 6, 1, 0, 20000000, 1, s.TankVolume, Edit(kWuTankVolumeId));
   c.AddRecReal(kWuTankDiameterId, 6, 2, 0, 1000, 1, s.TankDiameter, Edit(kWuTankDiameterId));
-  c.AddRecReal(kWuTankHeightId, 6, 2, 0, 500, 1, s.TankFullHeight, Edit(kWuTankHeightId));
+  // A tank known by its volume and diameter shows the height they give; the height is stored once typed (or once
+  // the volume or the diameter is), so that an OK that changed nothing leaves the file as it was.
+  c.AddRecReal(
+      kWuTankHeightId, 6, 2, 0, 500, 1, [&s] { return s.TankHeightFull(); },
+      [&s](double aValue) { s.TankFullHeight = aValue; }, Edit(kWuTankHeightId));
   // Fed from below its level, the tank's altitude is its bottom's; else the pipe's outlet's.
   c.AddRecReal(
       kWuFeedingId, 6, 2, 0, 1000, 1,
@@ -960,14 +964,16 @@ void TWaterUseForm::RefreshSummary() {
   const TParams& params = GlobalParams();
   const double kPVToHydro = params.GetVal(pi_ArrayEffic, 90) * 1e-6 * params.GetVal(pi_MPPConvEffic, 90) *
                             params.GetVal(pi_CentrPumpEffic, 40);
-  const double multE = u.MultEM(4);
-  const int nDecE = u.NDecE(0);
+  // Yearly energies, in the energy unit of totals (the display unit may hold the power chosen for hourly values).
+  const tUnitIdent unitE = u.EnergyUnitOfTotals();
+  const double multE = TUnits::Mult(unitE, vaMonth, 4, 1.0);
+  const int nDecE = TUnits::NDecUnits(unitE, 0);
   const double daily = volume / 365 / multVD;
   const double headShown = head / u.MultH();
   fSummaryValues[kWuSumDailyMean]->setText(ComponentNumUnit(daily, std::min(SignifDecimals(daily, 3, 3), 2), dayUnit));
   fSummaryValues[kWuSumYearVolume]->setText(ComponentNumUnit(volume / yearMult, 0, yearUnit));
-  fSummaryValues[kWuSumHydroEnergy]->setText(ComponentNumUnit(energy / multE, nDecE, u.EnergyUnit));
-  fSummaryValues[kWuSumPVEnergy]->setText(ComponentNumUnit(energy / multE / kPVToHydro, nDecE, u.EnergyUnit));
+  fSummaryValues[kWuSumHydroEnergy]->setText(ComponentNumUnit(energy / multE, nDecE, unitE));
+  fSummaryValues[kWuSumPVEnergy]->setText(ComponentNumUnit(energy / multE / kPVToHydro, nDecE, unitE));
   fSummaryValues[kWuSumMeanHead]->setText(
       ComponentNumUnit(headShown, std::min(SignifDecimals(headShown, 3, 3), 2), u.HeadUnit));
 }

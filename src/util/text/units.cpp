@@ -636,6 +636,12 @@ tUnitIdent TUnits::SetUnitPref(tUnitVarType aVarType, const TUnitPrefSource* aIn
   return IsValidUnit(u, aVarType, vaHour) ? u : aUnitIdDefault;
 }
 
+tUnitIdent TUnits::EnergyUnitOfTotals() const {
+  if (IsValidUnit(EnergyUnit, tUnitVarType::vtEnergy, vaMonth)) return EnergyUnit;
+  if (const tUnitIdent total = UnitGlob(EnergyUnit); IsValidUnit(total, tUnitVarType::vtEnergy, vaMonth)) return total;
+  return EnergyUnitPref == uiMJ ? uiMJ : uikWh;
+}
+
 void TUnits::InitUnitsfromPref() {
   IrradUnit = IrradUnitPref;
   EnergyUnit = EnergyUnitPref;

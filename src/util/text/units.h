@@ -175,6 +175,10 @@ class TUnits {
     return UName(ForceDay ? UnitDay(VolPmpUnit) : VolPmpUnit, Brackets);
   }
   int NDecE(int aNDecBase) const { return NDecUnits(EnergyUnit, aNDecBase); }
+  // The user's energy unit as a total (kWh, MWh, GWh, MJ, GJ and their daily forms): the display unit may hold
+  // the hourly form chosen for hourly values (W, kW, MJ/h), which is a power, no unit of a month's or a year's
+  // energy. Its family's total unit then, else the preference's.
+  tUnitIdent EnergyUnitOfTotals() const;
   int NDecR(int aNDecBase) const { return NDecUnits(IrradUnit, aNDecBase); }
   int NDecF(int aNDecBase) const { return NDecUnits(FlowRUnit, aNDecBase); }
   int NDecH(int aNDecBase) const { return NDecUnits(HeadUnit, aNDecBase); }

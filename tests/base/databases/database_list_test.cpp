@@ -10,6 +10,7 @@
 
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv.h"
+#include "base/objects/sort_object.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik {
@@ -199,6 +200,43 @@ TEST_F(DatabaseListTest, AnObjectReadElsewhereIsListedFromItsOwnFolder) {
   // A file of the user's folder keeps being read there.
   EXPECT_EQ(fs::path(l->GetCheminByFileName("User_One.RLT")).lexically_normal(),
             fs::path(l->Chemin).lexically_normal());
+}
+
+// A file put in the user's folder after the list was read (a new project's components copied into the
+// workspace) is added by an object naming it or by its name: the element's number comes back, its keys are those
+// of its file, and it is found again by name. A name of no file adds nothing and gives no element.
+TEST_F(DatabaseListTest, AFileCopiedAfterTheFillIsListedWithTheKeysOfItsFile) {
+  const struct {
+    const char* Name;
+    bool ByObject;  // AddToList with an object naming the file, else AddFromNomFich
+  } cases[] = {{"Late_ByObject.RLT", true}, {"Late_ByName.RLT", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto l = FilledList();
+    const int before = l->Count();
+    std::ofstream(UserFolder() / c.Name, std::ios::binary)
+        << "PVObject_=pvRegulator\r\n  Comment=Late one\r\n  PVObject_Commercial=pvCommercial\r\n"
+           "    Manufacturer=Late Maker\r\n    Model=Late 12A\r\n  End of PVObject pvCommercial\r\n"
+           "End of PVObject pvRegulator\r\n";
+    TObjPV obj(pvRegulator);
+    obj.NomF = c.Name;
+    const int k = c.ByObject ? l->AddToList(&obj) : l->AddFromNomFich(c.Name);
+    ASSERT_EQ(k, before + 1);
+    EXPECT_EQ(l->GetNomFByFileNo(k), c.Name);
+    const TSortObject* keys = l->SortObject(k);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->ObjPVType, pvRegulator);
+    EXPECT_TRUE(keys->IsUserData());
+    EXPECT_EQ(keys->Manuf, "Late Maker");
+    EXPECT_EQ(keys->Model, "Late 12A");
+    EXPECT_EQ(keys->StatusBit(kSortFavorite), !c.ByObject);
+    EXPECT_FALSE(l->SetObjetPV(0, c.Name).HasErrorOrWarning());
+    EXPECT_EQ(l->NoObjet, k);
+    EXPECT_EQ(c.ByObject ? l->AddToList(&obj) : l->AddFromNomFich(c.Name), k);
+    EXPECT_EQ(l->Count(), before + 1);
+    EXPECT_EQ(l->AddFromNomFich("Never_There.RLT"), 0);
+    EXPECT_EQ(l->Count(), before + 1);
+  }
 }
 
 TEST_F(DatabaseListTest, NamesFromDataNeverLeaveTheirFolder) {

@@ -95,6 +95,22 @@ TEST(Hydraulics, PressurisedTank) {
   EXPECT_NEAR(s.HeadTot(0, -1, false), s.PressurizL(0.5), 1e-12);
 }
 
+// The full tank's height: the one stored, else the one its volume stands in its diameter (60 m3 in a tank of 5 m
+// across, 19.63 m2, stand 3.06 m high); nothing for a tank of no known width.
+TEST(Hydraulics, FullTankHeight) {
+  const struct {
+    double Volume, Diameter, Stored, Height;
+  } cases[] = {{60, 5, 0, 3.0558}, {60, 5, 2.5, 2.5}, {60, 0, 0, 0}, {60, 0.1, 0, 0}, {0, 5, 0, 0}};
+  for (const auto& c : cases) {
+    TSysteme s;
+    s.TankVolume = c.Volume;
+    s.TankDiameter = c.Diameter;
+    s.TankFullHeight = c.Stored;
+    EXPECT_NEAR(s.TankHeightFull(), c.Height, 5e-5) << c.Volume << " m3, " << c.Diameter << " m, " << c.Stored << " m";
+    EXPECT_DOUBLE_EQ(s.TankFullHeight, c.Stored);
+  }
+}
+
 TEST(Hydraulics, PowerFlowAndHead) {
   // 1 m3/h against 1 bar is 100000 J / 3600 s = 27.8 W.
   EXPECT_NEAR(TSysteme::PowerHydro(1, 1), 1000.0 / 36.0, 1e-9);
