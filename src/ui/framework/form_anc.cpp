@@ -185,6 +185,7 @@ void TFormAnc::SetTextLanguage() {
 }
 
 void TFormAnc::showEvent(QShowEvent* aEvent) {
+  SizeNativeWindowBeforeMapping(*this);
   QDialog::showEvent(aEvent);
   BeforeFirstShow();
   if (!fReady) {

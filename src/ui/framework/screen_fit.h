@@ -47,6 +47,13 @@ bool ScrollWindowContent(QWidget& aWindow);
 // minimum size, its top-left corner on the area.
 void KeepWindowOnScreen(QWidget& aWindow);
 
+// Gives the native window of aWindow, a window being shown (not yet mapped), the window's size, before the program
+// moves it (a dialog centred over its parent) or fits it. Qt moves a native window keeping the size the native window
+// was made with, which the window takes only once it is mapped (a dialog's native window is made before its layout
+// sizes it, often 100 x 30): the window system then reports back that size, late, once the window is mapped, and
+// the window, made as small as its layout allows, was framed at that size.
+void SizeNativeWindowBeforeMapping(QWidget& aWindow);
+
 // KeepWindowOnScreen now, again each time aWindow is shown (before the window system maps it, so that the window
 // manager takes it at its fitted size and place), each time it changes its size (a window that grows after a
 // choice), and when the window manager frames it with a frame larger than the one it was fitted with. Once per
