@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
@@ -20,15 +21,19 @@
 #include <xcb/xcb.h>
 
 #include "ui/framework/screenshot_table.h"
+#include "ui/gridsystem/grid_system_form.h"
+#include "ui/project/project_form.h"
+#include "ui/session/project_session.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
+#include "screen_fit_checks.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
 
-QString WmRectText(const QRect& aRect) {
-  return QStringLiteral("%1 x %2 at (%3, %4)").arg(aRect.width()).arg(aRect.height()).arg(aRect.x()).arg(aRect.y());
-}
+using tarvik_testing::FitRectText;
 
 // What the X server holds of a top-level window: the frame the window manager published around it
 // (_NET_FRAME_EXTENTS, which it sets as it frames the window) and the window's client area on the screen.
@@ -66,6 +71,29 @@ TXServerWindow XServerWindow(const QWidget& aWindow) {
   return x;
 }
 
+// Waits until aWindow has settled: the window manager has framed and mapped it, and the X server holds it where and
+// as large as the program believes it is, at two looks in a row, the events between them handled (what the program
+// does once the window is framed, or once it is told where the window manager put it, comes between them). False
+// when it has not within a minute (a loaded machine frames slowly); bX and bBelieved then say how far it got.
+bool WaitUntilSettled(QWidget& aWindow, TXServerWindow& bX, QRect& bBelieved) {
+  bool before = false;
+  return QTest::qWaitFor(
+      [&] {
+        bX = XServerWindow(aWindow);
+        bBelieved = aWindow.geometry();
+        const bool now = bX.Framed && aWindow.windowHandle()->isExposed() && bX.Client == bBelieved;
+        const bool twice = now && before;
+        before = now;
+        return twice;
+      },
+      60000);
+}
+
+std::string NotSettledText(const TXServerWindow& aX, const QRect& aBelieved) {
+  return "the window did not settle: the X server holds " + FitRectText(aX.Client).toStdString() +
+         (aX.Framed ? ", framed" : ", not framed") + ", the program believes " + FitRectText(aBelieved).toStdString();
+}
+
 TEST(XDisplayWindowManager, EveryTallWindowOpensWithinTheScreenAtOnePlaceAndSize) {
   tarvik_testing::EnsureUiApp();
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -91,35 +119,83 @@ TEST(XDisplayWindowManager, EveryTallWindowOpensWithinTheScreenAtOnePlaceAndSize
       TXServerWindow x;
       QRect believed, area;
       ScreenshotShownHook() = [&](QWidget& aWidget) {
-        QWidget& w = *aWidget.window();
-        // Settled at two looks in a row, the events between them handled (what the program does once the window is
-        // framed, or once it is told where the window manager put it, comes between them).
-        bool before = false;
-        settled = QTest::qWaitFor(
-            [&] {
-              x = XServerWindow(w);
-              believed = w.geometry();
-              const bool now = x.Framed && w.windowHandle()->isExposed() && x.Client == believed;
-              const bool twice = now && before;
-              before = now;
-              return twice;
-            },
-            60000);
-        area = w.screen() != nullptr ? w.screen()->availableGeometry() : QRect();
+        settled = WaitUntilSettled(*aWidget.window(), x, believed);
+        area = aWidget.screen() != nullptr ? aWidget.screen()->availableGeometry() : QRect();
       };
       EXPECT_EQ(WriteScreenshot(name, picture, demo, admin), 0);
       ScreenshotShownHook() = nullptr;
-      ASSERT_TRUE(settled) << "opening " << opening + 1 << ": the window did not settle: the X server holds "
-                           << WmRectText(x.Client).toStdString() << (x.Framed ? ", framed" : ", not framed")
-                           << ", the program believes " << WmRectText(believed).toStdString();
+      ASSERT_TRUE(settled) << "opening " << opening + 1 << ": " << NotSettledText(x, believed);
       const QRect frame = x.Client.marginsAdded(x.Frame);
-      EXPECT_TRUE(area.contains(frame)) << "opening " << opening + 1 << ": the frame, " << WmRectText(frame).toStdString()
-                                        << ", passes the screen's work area, " << WmRectText(area).toStdString();
-      places << WmRectText(x.Client);
+      EXPECT_TRUE(area.contains(frame)) << "opening " << opening + 1 << ": the frame, " << FitRectText(frame).toStdString()
+                                        << ", passes the screen's work area, " << FitRectText(area).toStdString();
+      places << FitRectText(x.Client);
     }
     EXPECT_EQ(places.count(places.front()), places.size())
         << "where and how large at the five openings: " << places.join(QStringLiteral(", ")).toStdString();
   }
+}
+
+// The site dialog over the demo project's site, as the screenshot opens it: each region chosen in turn (the
+// countries' list changes with it), the window settled again, its frame within the work area.
+TEST(XDisplayWindowManager, TheSiteDialogStaysWithinTheScreenWhenARegionIsChosen) {
+  tarvik_testing::EnsureUiApp();
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display with a window manager; run by the ui_x_window_manager test";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("x_window_manager_site")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_site_admin"));
+  const QString picture = QDir(tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_pictures"))).filePath(QStringLiteral("s.png"));
+  int chosen = 0;
+  ScreenshotShownHook() = [&](QWidget& aWidget) {
+    QWidget& dlg = *aWidget.window();
+    TXServerWindow x;
+    QRect believed;
+    ASSERT_TRUE(WaitUntilSettled(dlg, x, believed)) << NotSettledText(x, believed);
+    auto* region = dlg.findChild<QComboBox*>(QStringLiteral("RegionCBox"));
+    ASSERT_NE(region, nullptr);
+    const QRect area = dlg.screen()->availableGeometry();
+    QStringList regions;
+    for (int i = 0; i < region->count(); ++i)
+      if (!region->itemText(i).isEmpty()) regions << region->itemText(i);
+    for (const QString& r : regions) {
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(region, r));
+      ++chosen;
+      const std::string what = "region \"" + region->currentText().toStdString() + "\": ";
+      ASSERT_TRUE(WaitUntilSettled(dlg, x, believed)) << what << NotSettledText(x, believed);
+      const QRect frame = x.Client.marginsAdded(x.Frame);
+      EXPECT_TRUE(area.contains(frame)) << what << "the frame, " << FitRectText(frame).toStdString()
+                                        << ", passes the screen's work area, " << FitRectText(area).toStdString();
+    }
+  };
+  EXPECT_EQ(WriteScreenshot(QStringLiteral("site"), picture, demo, admin), 0);
+  ScreenshotShownHook() = nullptr;
+  EXPECT_GT(chosen, 1) << "no region to choose";
+}
+
+// The grid system dialog brought to its widest content, as the user does it (a four-input inverter, sized for
+// 60 kWp), on the X display: once settled, its frame within the work area, and its columns in view without sideways
+// scrolling.
+TEST(XDisplayWindowManager, TheGridSystemDialogAtItsWidestShowsItsColumnsWithoutScrollingSideways) {
+  tarvik_testing::EnsureUiApp();
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display with a window manager; run by the ui_x_window_manager test";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("x_window_manager_grid")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_grid_admin")));
+  main.ProjectForm()->Tell = [](const QString&) {};
+  main.show();
+  ASSERT_TRUE(main.OpenProject(demo));
+  ASSERT_NE(main.Session().Variant(), nullptr);
+  TSystemegridForm dlg(&main, *main.Session().Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowGridSystemAtItsWidest(dlg));
+  TXServerWindow x;
+  QRect believed;
+  ASSERT_TRUE(WaitUntilSettled(dlg, x, believed)) << NotSettledText(x, believed);
+  const QRect frame = x.Client.marginsAdded(x.Frame), area = dlg.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(frame)) << "the frame, " << FitRectText(frame).toStdString() << ", passes the screen's work area, "
+                                    << FitRectText(area).toStdString();
+  const QStringList faults = tarvik_testing::SidewaysScrolledPanels(dlg) + tarvik_testing::CutOffSideways(dlg);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+  dlg.reject();
 }
 
 }  // namespace

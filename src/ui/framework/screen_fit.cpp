@@ -245,7 +245,8 @@ namespace {
 // and place it keeps: one resized once mapped may have it framed and drawn at its old size first); again after each
 // change of size, once the change is over (never inside the resize itself), and once the window manager has framed
 // it with a frame larger than the one it was fitted with (a window manager frames a window some time after it
-// shows, and may move it then). A window the user moves stays where it is put; one that the window system puts
+// shows, and may move it then). What asks for a fit while the window manager frames the window waits until it has
+// mapped it (QueueFit). A window the user moves stays where it is put; one that the window system puts
 // with its title bar above the work area, where no user can take hold of it again, is fitted again. What the
 // program asks of the window's size and place goes to the native window whole (NativeWindowToItsGeometry).
 class TScreenFitWatcher : public QObject {
@@ -253,11 +254,18 @@ class TScreenFitWatcher : public QObject {
   explicit TScreenFitWatcher(QWidget& aWindow) : QObject(&aWindow), fWindow(&aWindow) {
     setObjectName(QStringLiteral("ScreenFitWatcher"));
     aWindow.installEventFilter(this);
+    WatchNativeWindow();
   }
 
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aWatched != fWindow) return false;
     const QEvent::Type type = aEvent->type();
+    if (aWatched != fWindow) {
+      // The window manager has framed and mapped the window: what waited for it is done now, on the geometry it
+      // was given.
+      if (type == QEvent::Expose && fWindow && !BeingFramed() && (fWaiting || TitleBarPutAboveTheArea())) QueueFit();
+      return false;
+    }
+    if (type == QEvent::WinIdChange) WatchNativeWindow();
     if (type == QEvent::Show) {
       SizeNativeWindowBeforeMapping(*fWindow);
       Fitted();
@@ -265,32 +273,69 @@ class TScreenFitWatcher : public QObject {
     }
     if ((type == QEvent::Move || type == QEvent::Resize) && !aEvent->spontaneous()) NativeWindowToItsGeometry();
     if (fQueued) return false;
+    const bool shown = (type == QEvent::Move && aEvent->spontaneous()) || type == QEvent::WindowActivate ||
+                       type == QEvent::UpdateRequest;
     const bool framed = (type == QEvent::Move || type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
                         ReservedFrameMargins(*fWindow) != fFittedMargins;
-    if (type == QEvent::Resize || type == QEvent::Show || framed || TitleBarPutAboveTheArea(*aEvent)) {
-      fQueued = true;
-      QPointer<QWidget> window = fWindow;
-      QTimer::singleShot(0, this, [this, window] {
-        fQueued = false;
-        if (!window) return;
-        fFittedMargins = ReservedFrameMargins(*window);
-        KeepWindowOnScreen(*window);
-      });
-    }
+    if (type == QEvent::Resize || type == QEvent::Show || framed || (shown && TitleBarPutAboveTheArea())) QueueFit();
     return false;
   }
 
   void Fitted() { fFittedMargins = ReservedFrameMargins(*fWindow); }
 
+  // Fitted now, or once the window manager has mapped the window when it is framing it: until then the window
+  // system reports the window, for a moment, in the corner of a frame not yet placed, and a window fitted from
+  // there would be moved away from where it was put.
+  void FitNowOrOnceMapped() {
+    Fitted();
+    if (BeingFramed())
+      fWaiting = true;
+    else
+      KeepWindowOnScreen(*fWindow);
+  }
+
  private:
-  // The window system left the frame's top above the work area: where it mapped the window (seen at the window's
-  // first activation or drawing once mapped), or where it moved it later (not the program). Not while a window
-  // manager frames the window: it reports it then for a moment in the corner of a frame it has not yet placed. Once
-  // per place: a window system that keeps the window there is not asked again and again.
-  bool TitleBarPutAboveTheArea(const QEvent& aEvent) {
-    const QEvent::Type type = aEvent.type();
-    if ((type != QEvent::Move || !aEvent.spontaneous()) && type != QEvent::WindowActivate && type != QEvent::UpdateRequest)
-      return false;
+  // Shown to the window system (its native window asked to be mapped) and not yet mapped by the window manager.
+  bool BeingFramed() const {
+    const QWindow* handle = fWindow->windowHandle();
+    return !PlatformHasNoWindowManager() && handle != nullptr && handle->isVisible() && !handle->isExposed();
+  }
+
+  void WatchNativeWindow() {
+    if (QWindow* handle = fWindow->windowHandle(); handle != nullptr && handle != fNative) {
+      fNative = handle;
+      handle->installEventFilter(this);
+    }
+  }
+
+  // Once the change is over (never inside the resize itself); while the window manager frames the window, once it
+  // has mapped it.
+  void QueueFit() {
+    if (fQueued) return;
+    if (BeingFramed()) {
+      fWaiting = true;
+      return;
+    }
+    fWaiting = false;
+    fQueued = true;
+    QPointer<QWidget> window = fWindow;
+    QTimer::singleShot(0, this, [this, window] {
+      fQueued = false;
+      if (!window) return;
+      if (BeingFramed()) {
+        fWaiting = true;
+        return;
+      }
+      fFittedMargins = ReservedFrameMargins(*window);
+      KeepWindowOnScreen(*window);
+    });
+  }
+
+  // The window system left the frame's top above the work area: where it mapped the window, or where it moved it
+  // later (not the program). Not while a window manager frames the window: it reports it then for a moment in the
+  // corner of a frame it has not yet placed. Once per place: a window system that keeps the window there is not
+  // asked again and again.
+  bool TitleBarPutAboveTheArea() {
     if (const QWindow* handle = fWindow->windowHandle(); handle == nullptr || !handle->isExposed()) return false;
     const QRect frame = fWindow->geometry().marginsAdded(WindowFrameMargins(*fWindow));
     const QRect area = WindowWorkArea(*fWindow);
@@ -313,9 +358,11 @@ class TScreenFitWatcher : public QObject {
   }
 
   QPointer<QWidget> fWindow;
+  QPointer<QWindow> fNative;
   QMargins fFittedMargins;
   QRect fPutBackFrom;
   bool fQueued = false;
+  bool fWaiting = false;  // a fit waits for the window manager to map the window
 };
 
 }  // namespace
@@ -324,8 +371,7 @@ void WatchWindowOnScreen(QWidget& aWindow) {
   auto* watcher = dynamic_cast<TScreenFitWatcher*>(
       aWindow.findChild<QObject*>(QStringLiteral("ScreenFitWatcher"), Qt::FindDirectChildrenOnly));
   if (watcher == nullptr) watcher = new TScreenFitWatcher(aWindow);
-  watcher->Fitted();
-  KeepWindowOnScreen(aWindow);
+  watcher->FitNowOrOnceMapped();
 }
 
 }  // namespace tarvik::ui

@@ -56,8 +56,9 @@ void SizeNativeWindowBeforeMapping(QWidget& aWindow);
 
 // KeepWindowOnScreen now, again each time aWindow is shown (before the window system maps it, so that the window
 // manager takes it at its fitted size and place), each time it changes its size (a window that grows after a
-// choice), and when the window manager frames it with a frame larger than the one it was fitted with. Once per
-// window: a second call only fits it again.
+// choice), and when the window manager frames it with a frame larger than the one it was fitted with. While a window
+// manager frames the window (shown, not yet mapped), a fit waits until it has mapped it. Once per window: a second
+// call only fits it again.
 void WatchWindowOnScreen(QWidget& aWindow);
 
 }  // namespace tarvik::ui
