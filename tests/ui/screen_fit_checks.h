@@ -1,6 +1,8 @@
 #pragma once
 // What the screen-fit tests ask of a window whichever platform draws it (offscreen or a real X display): what a user
 // would have to scroll sideways to see, and the grid system dialog brought to the widest content it shows.
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -14,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "ui/gridsystem/grid_system_form.h"
+#include "ui/project/project_form.h"
+#include "ui/session/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
 #include "user_actions.h"
 
 namespace tarvik_testing {
@@ -49,16 +55,36 @@ inline QStringList CutOffSideways(const QWidget& aWindow) {
   return cut;
 }
 
-// The grid system dialog (shown, filled and active) with a 50 kW inverter of four MPPT inputs chosen and sized for
-// 60 kWp: the inputs' rows, the units beside their values and the longest counts, voltages and warnings, the widest
-// content it shows. Call it under ASSERT_NO_FATAL_FAILURE.
-inline void ShowGridSystemAtItsWidest(tarvik::ui::TSystemegridForm& aDlg) {
-  const int inverter = aDlg.InverterCombo()->findText(QStringLiteral("4 MPPT"), Qt::MatchContains);
-  ASSERT_GE(inverter, 0) << "no inverter of four MPPT inputs on the list";
-  ASSERT_NO_FATAL_FAILURE(Choose(aDlg.InverterCombo(), inverter));
-  ASSERT_NO_FATAL_FAILURE(Press(aDlg, QStringLiteral("PlannedPowerRadioB")));
-  ASSERT_NO_FATAL_FAILURE(Type(aDlg.findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit")), QStringLiteral("60")));
-  ASSERT_NO_FATAL_FAILURE(Press(aDlg.ResizeButton()));
-}
+// The grid system dialog over the variant of a copy of the demo project opened in the main window (both shown),
+// filled and active, with a 50 kW inverter of four MPPT inputs chosen and sized for 60 kWp: the inputs' rows, the
+// units beside their values and the longest counts, voltages and warnings, the widest content it shows. Open() under
+// ASSERT_NO_FATAL_FAILURE; aName names the test's folders.
+class TGridSystemAtItsWidest {
+ public:
+  explicit TGridSystemAtItsWidest(const QString& aName)
+      : fName(aName), Main(UiTestFolder(aName + QStringLiteral("_admin"))) {}
+
+  void Open() {
+    Main.ProjectForm()->Tell = [](const QString&) {};
+    Main.show();
+    ASSERT_TRUE(Main.OpenProject(CopyDemoTree(fName) + QStringLiteral("/Greensboro_Demo.PRJ")));
+    ASSERT_NE(Main.Session().Variant(), nullptr);
+    Dlg = std::make_unique<tarvik::ui::TSystemegridForm>(&Main, *Main.Session().Variant());
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*Dlg));
+    const int inverter = Dlg->InverterCombo()->findText(QStringLiteral("4 MPPT"), Qt::MatchContains);
+    ASSERT_GE(inverter, 0) << "no inverter of four MPPT inputs on the list";
+    ASSERT_NO_FATAL_FAILURE(Choose(Dlg->InverterCombo(), inverter));
+    ASSERT_NO_FATAL_FAILURE(Press(*Dlg, QStringLiteral("PlannedPowerRadioB")));
+    ASSERT_NO_FATAL_FAILURE(Type(Dlg->findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit")), QStringLiteral("60")));
+    ASSERT_NO_FATAL_FAILURE(Press(Dlg->ResizeButton()));
+  }
+
+ private:
+  QString fName;
+
+ public:
+  tarvik::ui::TMainWindow Main;
+  std::unique_ptr<tarvik::ui::TSystemegridForm> Dlg;  // made after the main window, gone before it
+};
 
 }  // namespace tarvik_testing

@@ -166,15 +166,9 @@ TEST(ScreenFit, TheGridSystemDialogWithAFourInputInverterScrollsOnlyUpAndDown) {
   tarvik_testing::EnsureUiApp();
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
-  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_grid")) + QStringLiteral("/Greensboro_Demo.PRJ");
-  TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_grid_admin")));
-  main.ProjectForm()->Tell = [](const QString&) {};
-  main.show();
-  ASSERT_TRUE(main.OpenProject(demo));
-  ASSERT_NE(main.Session().Variant(), nullptr);
-  TSystemegridForm dlg(&main, *main.Session().Variant());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowGridSystemAtItsWidest(dlg));
+  tarvik_testing::TGridSystemAtItsWidest grid(QStringLiteral("screen_fit_grid"));
+  ASSERT_NO_FATAL_FAILURE(grid.Open());
+  TSystemegridForm& dlg = *grid.Dlg;
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   EXPECT_TRUE(FitWindowFaults(dlg, area).isEmpty()) << FitWindowFaults(dlg, area).join(QLatin1Char('\n')).toStdString();
   // What must be in sight sideways: the visible labels and buttons of the dialog lie within its width.

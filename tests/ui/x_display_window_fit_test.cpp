@@ -21,10 +21,6 @@
 #include <xcb/xcb.h>
 
 #include "ui/framework/screenshot_table.h"
-#include "ui/gridsystem/grid_system_form.h"
-#include "ui/project/project_form.h"
-#include "ui/session/project_session.h"
-#include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
 #include "screen_fit_checks.h"
 #include "ui_test_app.h"
@@ -178,15 +174,9 @@ TEST(XDisplayWindowManager, TheGridSystemDialogAtItsWidestShowsItsColumnsWithout
   tarvik_testing::EnsureUiApp();
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "needs an X display with a window manager; run by the ui_x_window_manager test";
-  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("x_window_manager_grid")) + QStringLiteral("/Greensboro_Demo.PRJ");
-  TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_grid_admin")));
-  main.ProjectForm()->Tell = [](const QString&) {};
-  main.show();
-  ASSERT_TRUE(main.OpenProject(demo));
-  ASSERT_NE(main.Session().Variant(), nullptr);
-  TSystemegridForm dlg(&main, *main.Session().Variant());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowGridSystemAtItsWidest(dlg));
+  tarvik_testing::TGridSystemAtItsWidest grid(QStringLiteral("x_window_manager_grid"));
+  ASSERT_NO_FATAL_FAILURE(grid.Open());
+  TSystemegridForm& dlg = *grid.Dlg;
   TXServerWindow x;
   QRect believed;
   ASSERT_TRUE(WaitUntilSettled(dlg, x, believed)) << NotSettledText(x, believed);
