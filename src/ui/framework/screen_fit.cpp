@@ -206,11 +206,16 @@ void KeepWindowOnScreen(QWidget& aWindow) {
   if (area.isEmpty()) return;
   const QSize room = MaxClientSizeOnScreen(aWindow);
   const QSize least = aWindow.minimumSize().expandedTo(aWindow.minimumSizeHint());
-  if (least.width() > room.width() || least.height() > room.height()) (void)ScrollWindowContent(aWindow);
+  const bool scrolled = (least.width() > room.width() || least.height() > room.height()) && ScrollWindowContent(aWindow);
   // A size given by hand smaller than what the layout needs (a minimum size of its own, which then holds in place of
   // the layout's) would cut the content off: the window grows to what its layout needs, as far as the screen has
   // room (beyond that its content scrolls).
   QRect client = aWindow.geometry();
+  // Content made to scroll here did not fit the screen's height: the window takes that height, as far as its content
+  // asks for it, whatever height it had (the window system may have reported back, late, a height it was asked for
+  // before it grew).
+  if (scrolled && room.isValid())
+    client.setHeight(std::max(client.height(), std::min(aWindow.sizeHint().height(), room.height())));
   if (const QLayout* l = aWindow.layout(); l != nullptr && room.isValid()) {
     const QSize need = l->totalMinimumSize().boundedTo(room);
     if (need.width() > aWindow.maximumWidth() || need.height() > aWindow.maximumHeight())
