@@ -50,7 +50,9 @@ inline QStringList CutOffSideways(const QWidget& aWindow) {
                                       qobject_cast<QGroupBox*>(w) == nullptr))
       continue;
     const QRect g(w->mapToGlobal(QPoint(0, 0)), w->size());
-    if (g.right() > inside.right() || g.left() < inside.left()) cut << w->objectName() + QStringLiteral(" ") + FitRectText(g);
+    if (g.right() > inside.right() || g.left() < inside.left())
+      cut << (w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName()) +
+                 QStringLiteral(" ") + FitRectText(g);
   }
   return cut;
 }

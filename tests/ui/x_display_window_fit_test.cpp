@@ -103,7 +103,12 @@ TEST(XDisplayWindowManager, EveryTallWindowOpensWithinTheScreenAtOnePlaceAndSize
       QStringLiteral("orientation_analysis"), QStringLiteral("iam_tool"), QStringLiteral("pump_controller"),
       QStringLiteral("se_inverter_list"), QStringLiteral("pumping_system"), QStringLiteral("grid_storage"),
       QStringLiteral("mismatch"),      QStringLiteral("report_options"),   QStringLiteral("results"),
-      QStringLiteral("orientation"),   QStringLiteral("ageing"),           QStringLiteral("tracker_field")};
+      QStringLiteral("orientation"),   QStringLiteral("ageing"),           QStringLiteral("tracker_field"),
+      QStringLiteral("pv_module_size")};
+  // Those whose labels and buttons must all be in view sideways, at the widest page they open on (their columns
+  // side by side at the screen's width).
+  const QStringList wholeSideways = {QStringLiteral("economic_results"), QStringLiteral("report_options"),
+                                     QStringLiteral("pv_module_size"), QStringLiteral("site")};
   const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("x_window_manager")) + QStringLiteral("/Greensboro_Demo.PRJ");
   const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_admin"));
   const QString picture = QDir(tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_pictures"))).filePath(QStringLiteral("w.png"));
@@ -114,9 +119,12 @@ TEST(XDisplayWindowManager, EveryTallWindowOpensWithinTheScreenAtOnePlaceAndSize
       bool settled = false;
       TXServerWindow x;
       QRect believed, area;
+      QStringList sideways;
       ScreenshotShownHook() = [&](QWidget& aWidget) {
         settled = WaitUntilSettled(*aWidget.window(), x, believed);
         area = aWidget.screen() != nullptr ? aWidget.screen()->availableGeometry() : QRect();
+        sideways = tarvik_testing::SidewaysScrolledPanels(*aWidget.window());
+        if (wholeSideways.contains(name)) sideways << tarvik_testing::CutOffSideways(*aWidget.window());
       };
       EXPECT_EQ(WriteScreenshot(name, picture, demo, admin), 0);
       ScreenshotShownHook() = nullptr;
@@ -124,6 +132,8 @@ TEST(XDisplayWindowManager, EveryTallWindowOpensWithinTheScreenAtOnePlaceAndSize
       const QRect frame = x.Client.marginsAdded(x.Frame);
       EXPECT_TRUE(area.contains(frame)) << "opening " << opening + 1 << ": the frame, " << FitRectText(frame).toStdString()
                                         << ", passes the screen's work area, " << FitRectText(area).toStdString();
+      EXPECT_TRUE(sideways.isEmpty()) << "opening " << opening + 1 << ", cut off or scrolled sideways: "
+                                      << sideways.join(QStringLiteral(", ")).toStdString();
       places << FitRectText(x.Client);
     }
     EXPECT_EQ(places.count(places.front()), places.size())

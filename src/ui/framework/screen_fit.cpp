@@ -1,6 +1,7 @@
 #include "ui/framework/screen_fit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -265,19 +266,24 @@ class TScreenFitWatcher : public QObject {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     const QEvent::Type type = aEvent->type();
     if (aWatched != fWindow) {
-      // The window manager has framed and mapped the window: what waited for it is done now, on the geometry it
-      // was given.
-      if (type == QEvent::Expose && fWindow && !BeingFramed() && (fWaiting || TitleBarPutAboveTheArea())) QueueFit();
+      if (type != QEvent::Expose || !fWindow || BeingFramed()) return false;
+      // The window manager has framed and mapped the window: what the program asked meanwhile holds, and what
+      // waited for it is done now, on the geometry it was given.
+      GeometryAskedWhileFramed();
+      if (fFits && (fWaiting || TitleBarPutAboveTheArea())) QueueFit();
       return false;
     }
     if (type == QEvent::WinIdChange) WatchNativeWindow();
-    if (type == QEvent::Show) {
+    if (type == QEvent::Show && fFits) {
       SizeNativeWindowBeforeMapping(*fWindow);
       Fitted();
       KeepWindowOnScreen(*fWindow);
     }
-    if ((type == QEvent::Move || type == QEvent::Resize) && !aEvent->spontaneous()) NativeWindowToItsGeometry();
-    if (fQueued) return false;
+    if ((type == QEvent::Move || type == QEvent::Resize) && !aEvent->spontaneous()) {
+      NativeWindowToItsGeometry();
+      if (BeingFramed()) fAsked = fWindow->geometry();
+    }
+    if (fQueued || !fFits) return false;
     const bool shown = (type == QEvent::Move && aEvent->spontaneous()) || type == QEvent::WindowActivate ||
                        type == QEvent::UpdateRequest;
     const bool framed = (type == QEvent::Move || type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
@@ -292,6 +298,7 @@ class TScreenFitWatcher : public QObject {
   // system reports the window, for a moment, in the corner of a frame not yet placed, and a window fitted from
   // there would be moved away from where it was put.
   void FitNowOrOnceMapped() {
+    fFits = true;
     Fitted();
     if (BeingFramed())
       fWaiting = true;
@@ -362,21 +369,44 @@ class TScreenFitWatcher : public QObject {
     if (handle->geometry() != fWindow->geometry()) handle->setGeometry(fWindow->geometry());
   }
 
+  // A window moved or resized by the program while the window manager framed it is asked for that geometry again
+  // once it is mapped. The window manager may frame it from the geometry it read as the window was shown, the later
+  // request lost (a window that grows as it fills, just after it is shown, mapped at its first size, or where it was
+  // made); and what the window system reported meanwhile (its earlier geometry) is what the window now believes.
+  void GeometryAskedWhileFramed() {
+    const QRect asked = std::exchange(fAsked, QRect());
+    if (asked.isNull() || asked == fWindow->geometry() ||
+        (fWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+      return;
+    fWindow->setGeometry(asked);
+  }
+
   QPointer<QWidget> fWindow;
   QPointer<QWindow> fNative;
   QMargins fFittedMargins;
   QRect fPutBackFrom;
   bool fQueued = false;
   bool fWaiting = false;  // a fit waits for the window manager to map the window
+  bool fFits = false;     // kept on the screen (WatchWindowOnScreen), not only followed as it is framed
+  QRect fAsked;           // the geometry the program last asked for while the window manager framed the window
 };
 
 }  // namespace
 
-void WatchWindowOnScreen(QWidget& aWindow) {
+namespace {
+
+TScreenFitWatcher& WatcherOf(QWidget& aWindow) {
   auto* watcher = dynamic_cast<TScreenFitWatcher*>(
       aWindow.findChild<QObject*>(QStringLiteral("ScreenFitWatcher"), Qt::FindDirectChildrenOnly));
-  if (watcher == nullptr) watcher = new TScreenFitWatcher(aWindow);
-  watcher->FitNowOrOnceMapped();
+  return watcher != nullptr ? *watcher : *new TScreenFitWatcher(aWindow);
 }
+
+}  // namespace
+
+void FollowWindowWhileFramed(QWidget& aWindow) {
+  if (aWindow.isWindow() && !PlatformHasNoWindowManager()) (void)WatcherOf(aWindow);
+}
+
+void WatchWindowOnScreen(QWidget& aWindow) { WatcherOf(aWindow).FitNowOrOnceMapped(); }
 
 }  // namespace tarvik::ui

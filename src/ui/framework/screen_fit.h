@@ -54,6 +54,11 @@ void KeepWindowOnScreen(QWidget& aWindow);
 // the window, made as small as its layout allows, was framed at that size.
 void SizeNativeWindowBeforeMapping(QWidget& aWindow);
 
+// Follows aWindow, a window being shown, while a window manager frames it (none on a platform without one): what the
+// program asks of its size and place in that time is asked again once the window manager has mapped it, where it
+// may have framed it from the geometry it had as it was shown. WatchWindowOnScreen does this too.
+void FollowWindowWhileFramed(QWidget& aWindow);
+
 // KeepWindowOnScreen now, again each time aWindow is shown (before the window system maps it, so that the window
 // manager takes it at its fitted size and place), each time it changes its size (a window that grows after a
 // choice), and when the window manager frames it with a frame larger than the one it was fitted with. While a window
