@@ -29,6 +29,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
+#include "screen_fit_checks.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -37,9 +38,7 @@ namespace {
 
 const QSize kFitSmallScreen(1366, 768);
 
-QString FitRectText(const QRect& aRect) {
-  return QStringLiteral("%1 x %2 at (%3, %4)").arg(aRect.width()).arg(aRect.height()).arg(aRect.x()).arg(aRect.y());
-}
+using tarvik_testing::FitRectText;
 
 // A desktop's frame: a title bar of 30 pixels, borders of 2 and a bottom edge of 6 (as KDE's or Windows' title
 // bars, openbox's lower edge).
@@ -77,12 +76,7 @@ QStringList FitWindowFaults(QWidget& aWindow, const QRect& aArea) {
                         : frame.width() <= aArea.width() && frame.height() <= aArea.height();
   if (!fits) faults << QStringLiteral("the frame, %1, passes the screen").arg(FitRectText(frame));
   // The content the framework scrolls when the window is too high scrolls up and down only.
-  for (QScrollArea* s : aWindow.findChildren<QScrollArea*>(QStringLiteral("ScreenFitScroll")))
-    if (s->isVisibleTo(&aWindow) && s->horizontalScrollBar()->isVisible())
-      faults << QStringLiteral("its panel %1 scrolls sideways (%2 wide, its content %3)")
-                    .arg(s->objectName().isEmpty() ? QLatin1String(s->metaObject()->className()) : s->objectName())
-                    .arg(s->viewport()->width())
-                    .arg(s->widget() != nullptr ? s->widget()->width() : 0);
+  faults << tarvik_testing::SidewaysScrolledPanels(aWindow);
   for (QAbstractButton* b : aWindow.findChildren<QAbstractButton*>()) {
     if (!b->isVisibleTo(&aWindow) || !FitIsClosingButton(*b)) continue;
     const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
@@ -172,35 +166,13 @@ TEST(ScreenFit, TheGridSystemDialogWithAFourInputInverterScrollsOnlyUpAndDown) {
   tarvik_testing::EnsureUiApp();
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
-  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_grid")) + QStringLiteral("/Greensboro_Demo.PRJ");
-  TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_grid_admin")));
-  main.ProjectForm()->Tell = [](const QString&) {};
-  main.show();
-  ASSERT_TRUE(main.OpenProject(demo));
-  ASSERT_NE(main.Session().Variant(), nullptr);
-  TSystemegridForm dlg(&main, *main.Session().Variant());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  const int inverter = dlg.InverterCombo()->findText(QStringLiteral("4 MPPT"), Qt::MatchContains);
-  ASSERT_GE(inverter, 0) << "no inverter of four MPPT inputs on the list";
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.InverterCombo(), inverter));
-  // Sized for 60 kWp: the longest counts, voltages and warnings.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("PlannedPowerRadioB")));
-  ASSERT_NO_FATAL_FAILURE(
-      tarvik_testing::Type(dlg.findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit")), QStringLiteral("60")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.ResizeButton()));
+  tarvik_testing::TGridSystemAtItsWidest grid(QStringLiteral("screen_fit_grid"));
+  ASSERT_NO_FATAL_FAILURE(grid.Open());
+  TSystemegridForm& dlg = *grid.Dlg;
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   EXPECT_TRUE(FitWindowFaults(dlg, area).isEmpty()) << FitWindowFaults(dlg, area).join(QLatin1Char('\n')).toStdString();
   // What must be in sight sideways: the visible labels and buttons of the dialog lie within its width.
-  const QRect inside(dlg.mapToGlobal(QPoint(0, 0)), dlg.size());
-  QStringList cut;
-  for (QWidget* w : dlg.findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(&dlg) || (qobject_cast<QLabel*>(w) == nullptr && qobject_cast<QAbstractButton*>(w) == nullptr &&
-                                  qobject_cast<QGroupBox*>(w) == nullptr))
-      continue;
-    const QRect g(w->mapToGlobal(QPoint(0, 0)), w->size());
-    if (g.right() > inside.right() || g.left() < inside.left())
-      cut << w->objectName() + QStringLiteral(" ") + FitRectText(g);
-  }
+  const QStringList cut = tarvik_testing::CutOffSideways(dlg);
   EXPECT_TRUE(cut.isEmpty()) << "cut off sideways: " << cut.join(QStringLiteral(", ")).toStdString();
   dlg.reject();
 }

@@ -185,6 +185,9 @@ void TFormAnc::SetTextLanguage() {
 }
 
 void TFormAnc::showEvent(QShowEvent* aEvent) {
+  // What the dialog does to its size as it fills, while the window manager frames it, must reach the frame.
+  FollowWindowWhileFramed(*this);
+  SizeNativeWindowBeforeMapping(*this);
   QDialog::showEvent(aEvent);
   BeforeFirstShow();
   if (!fReady) {

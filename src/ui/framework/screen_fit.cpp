@@ -1,6 +1,7 @@
 #include "ui/framework/screen_fit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/framework/button_row.h"
 
@@ -53,6 +55,20 @@ bool PlatformHasNoWindowManager() {
 
 QMargins EstimatedFrameMargins() { return {4, 32, 4, 6}; }
 
+namespace {
+
+// The frame the window manager drew around aWindow, once it has framed and mapped it; null before. While it frames
+// a window, an X window manager first puts it in the corner of a frame it has not yet placed nor given its borders,
+// and what the window system reports then (a frame with neither a title bar nor a left edge, as much on the right and
+// at the bottom) is no frame a user sees: the window is mapped once its frame stands as it stays.
+QMargins FramedMargins(const QWidget& aWindow) {
+  const QWindow* handle = aWindow.windowHandle();
+  if (PlatformHasNoWindowManager() || handle == nullptr || !handle->isExposed()) return {};
+  return handle->frameMargins();
+}
+
+}  // namespace
+
 QMargins WindowFrameMargins(const QWidget& aWindow) {
   if (!aWindow.isWindow()) return {};
   const Qt::WindowType type = aWindow.windowType();
@@ -60,16 +76,14 @@ QMargins WindowFrameMargins(const QWidget& aWindow) {
       type == Qt::SplashScreen)
     return {};
   if (PlatformHasNoWindowManager()) return EstimatedFrameMargins();
-  const QRect frame = aWindow.frameGeometry(), client = aWindow.geometry();
-  const QMargins actual(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                        frame.bottom() - client.bottom());
+  const QMargins actual = FramedMargins(aWindow);
   QMargins& seen = SeenFrameMargins();
   if (!actual.isNull()) {
     seen = QMargins(std::max(seen.left(), actual.left()), std::max(seen.top(), actual.top()),
                     std::max(seen.right(), actual.right()), std::max(seen.bottom(), actual.bottom()));
     return actual;
   }
-  // Not decorated yet (the window manager frames a window some time after it is shown): the frame it gave the
+  // Not framed yet (the window manager frames a window some time after it is shown): the frame it gave the
   // program's other windows, or a usual title bar and border before any.
   return seen.isNull() ? EstimatedFrameMargins() : seen;
 }
@@ -78,10 +92,7 @@ QMargins ReservedFrameMargins(const QWidget& aWindow) {
   if (WindowFrameMargins(aWindow).isNull()) return {};  // a window without a frame
   // Its own frame once it has one; never the frames of the program's other windows, so that its size does not
   // depend on which windows were framed before it.
-  const QRect frame = aWindow.frameGeometry(), client = aWindow.geometry();
-  const QMargins own = PlatformHasNoWindowManager() ? QMargins()
-                                                    : QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                                                               frame.right() - client.right(), frame.bottom() - client.bottom());
+  const QMargins own = FramedMargins(aWindow);
   const QMargins usual = EstimatedFrameMargins();
   return {std::max(own.left(), usual.left()), std::max(own.top(), usual.top()), std::max(own.right(), usual.right()),
           std::max(own.bottom(), usual.bottom())};
@@ -196,29 +207,42 @@ void KeepWindowOnScreen(QWidget& aWindow) {
   if (area.isEmpty()) return;
   const QSize room = MaxClientSizeOnScreen(aWindow);
   const QSize least = aWindow.minimumSize().expandedTo(aWindow.minimumSizeHint());
-  if (least.width() > room.width() || least.height() > room.height()) (void)ScrollWindowContent(aWindow);
+  const bool scrolled = (least.width() > room.width() || least.height() > room.height()) && ScrollWindowContent(aWindow);
   // A size given by hand smaller than what the layout needs (a minimum size of its own, which then holds in place of
   // the layout's) would cut the content off: the window grows to what its layout needs, as far as the screen has
   // room (beyond that its content scrolls).
+  QRect client = aWindow.geometry();
+  // Content made to scroll here did not fit the screen's height: the window takes that height, as far as its content
+  // asks for it, whatever height it had (the window system may have reported back, late, a height it was asked for
+  // before it grew).
+  if (scrolled && room.isValid())
+    client.setHeight(std::max(client.height(), std::min(aWindow.sizeHint().height(), room.height())));
   if (const QLayout* l = aWindow.layout(); l != nullptr && room.isValid()) {
     const QSize need = l->totalMinimumSize().boundedTo(room);
     if (need.width() > aWindow.maximumWidth() || need.height() > aWindow.maximumHeight())
       aWindow.setMaximumSize(aWindow.maximumSize().expandedTo(need));
-    if (need.width() > aWindow.width() || need.height() > aWindow.height()) aWindow.resize(aWindow.size().expandedTo(need));
+    client.setSize(client.size().expandedTo(need).expandedTo(aWindow.minimumSize()).boundedTo(aWindow.maximumSize()));
   }
   // The frame as the window manager draws it around the client area (or as it will, once it has framed it), never
   // taken smaller than a usual one: placed through the client area, which is what every platform positions alike,
   // framed or not yet.
   const QMargins m = ReservedFrameMargins(aWindow);
-  const QRect frame = aWindow.geometry().marginsAdded(m);
-  const QRect fitted = FitFrameIntoArea(frame, area);
-  if (fitted == frame) return;
-  QRect client = fitted.marginsRemoved(m);
-  client.setSize(client.size().expandedTo(aWindow.minimumSize()).boundedTo(aWindow.maximumSize()));
-  // The size taken may be larger than the one asked (a minimum size): the frame placed again as it now is, its
-  // top-left corner on the area whatever else stays outside.
-  client.moveTopLeft(FitFrameIntoArea(client.marginsAdded(m), area).topLeft() + QPoint(m.left(), m.top()));
-  aWindow.setGeometry(client);
+  const QRect frame = client.marginsAdded(m);
+  if (const QRect fitted = FitFrameIntoArea(frame, area); fitted != frame) {
+    client = fitted.marginsRemoved(m);
+    client.setSize(client.size().expandedTo(aWindow.minimumSize()).boundedTo(aWindow.maximumSize()));
+    // The size taken may be larger than the one asked (a minimum size): the frame placed again as it now is, its
+    // top-left corner on the area whatever else stays outside.
+    client.moveTopLeft(FitFrameIntoArea(client.marginsAdded(m), area).topLeft() + QPoint(m.left(), m.top()));
+  }
+  // Size and place at once: the window system is asked once, and reports one geometry back.
+  if (client != aWindow.geometry()) aWindow.setGeometry(client);
+}
+
+void SizeNativeWindowBeforeMapping(QWidget& aWindow) {
+  QWindow* handle = aWindow.windowHandle();
+  if (!aWindow.isWindow() || handle == nullptr || handle->isVisible() || handle->size() == aWindow.size()) return;
+  handle->resize(aWindow.size());
 }
 
 namespace {
@@ -227,46 +251,104 @@ namespace {
 // and place it keeps: one resized once mapped may have it framed and drawn at its old size first); again after each
 // change of size, once the change is over (never inside the resize itself), and once the window manager has framed
 // it with a frame larger than the one it was fitted with (a window manager frames a window some time after it
-// shows, and may move it then). A window the user moves stays where it is put; one that the window system puts
-// with its title bar above the work area, where no user can take hold of it again, is fitted again (a window
-// manager may take a window resized just after it was mapped back to where it was first made).
+// shows, and may move it then). What asks for a fit while the window manager frames the window waits until it has
+// mapped it (QueueFit). A window the user moves stays where it is put; one that the window system puts
+// with its title bar above the work area, where no user can take hold of it again, is fitted again. What the
+// program asks of the window's size and place goes to the native window whole (NativeWindowToItsGeometry).
 class TScreenFitWatcher : public QObject {
  public:
   explicit TScreenFitWatcher(QWidget& aWindow) : QObject(&aWindow), fWindow(&aWindow) {
     setObjectName(QStringLiteral("ScreenFitWatcher"));
     aWindow.installEventFilter(this);
+    WatchNativeWindow();
   }
 
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aWatched != fWindow) return false;
     const QEvent::Type type = aEvent->type();
-    if (type == QEvent::Show) {
+    if (aWatched != fWindow) {
+      if (type != QEvent::Expose || !fWindow || BeingFramed()) return false;
+      // The window manager has framed and mapped the window: what the program asked meanwhile holds, and what
+      // waited for it is done now, on the geometry it was given.
+      GeometryAskedWhileFramed();
+      if (fFits && (fWaiting || TitleBarPutAboveTheArea())) QueueFit();
+      return false;
+    }
+    if (type == QEvent::WinIdChange) WatchNativeWindow();
+    if (type == QEvent::Show && fFits) {
+      SizeNativeWindowBeforeMapping(*fWindow);
       Fitted();
       KeepWindowOnScreen(*fWindow);
     }
-    if (fQueued) return false;
+    if ((type == QEvent::Move || type == QEvent::Resize) && !aEvent->spontaneous()) {
+      NativeWindowToItsGeometry();
+      if (BeingFramed()) fAsked = fWindow->geometry();
+    }
+    if (fQueued || !fFits) return false;
+    const bool shown = (type == QEvent::Move && aEvent->spontaneous()) || type == QEvent::WindowActivate ||
+                       type == QEvent::UpdateRequest;
     const bool framed = (type == QEvent::Move || type == QEvent::WindowActivate || type == QEvent::UpdateRequest) &&
                         ReservedFrameMargins(*fWindow) != fFittedMargins;
-    if (type == QEvent::Resize || type == QEvent::Show || framed || TitleBarPutAboveTheArea(*aEvent)) {
-      fQueued = true;
-      QPointer<QWidget> window = fWindow;
-      QTimer::singleShot(0, this, [this, window] {
-        fQueued = false;
-        if (!window) return;
-        fFittedMargins = ReservedFrameMargins(*window);
-        KeepWindowOnScreen(*window);
-      });
-    }
+    if (type == QEvent::Resize || type == QEvent::Show || framed || (shown && TitleBarPutAboveTheArea())) QueueFit();
     return false;
   }
 
   void Fitted() { fFittedMargins = ReservedFrameMargins(*fWindow); }
 
+  // Fitted now, or once the window manager has mapped the window when it is framing it: until then the window
+  // system reports the window, for a moment, in the corner of a frame not yet placed, and a window fitted from
+  // there would be moved away from where it was put.
+  void FitNowOrOnceMapped() {
+    fFits = true;
+    Fitted();
+    if (BeingFramed())
+      fWaiting = true;
+    else
+      KeepWindowOnScreen(*fWindow);
+  }
+
  private:
-  // A move by the window system (not by the program) that leaves the frame's top above the work area. Once per
-  // place: a window system that keeps the window there is not asked again and again.
-  bool TitleBarPutAboveTheArea(const QEvent& aEvent) {
-    if (aEvent.type() != QEvent::Move || !aEvent.spontaneous()) return false;
+  // Shown to the window system (its native window asked to be mapped) and not yet mapped by the window manager.
+  bool BeingFramed() const {
+    const QWindow* handle = fWindow->windowHandle();
+    return !PlatformHasNoWindowManager() && handle != nullptr && handle->isVisible() && !handle->isExposed();
+  }
+
+  void WatchNativeWindow() {
+    if (QWindow* handle = fWindow->windowHandle(); handle != nullptr && handle != fNative) {
+      fNative = handle;
+      handle->installEventFilter(this);
+    }
+  }
+
+  // Once the change is over (never inside the resize itself); while the window manager frames the window, once it
+  // has mapped it.
+  void QueueFit() {
+    if (fQueued) return;
+    if (BeingFramed()) {
+      fWaiting = true;
+      return;
+    }
+    fWaiting = false;
+    fQueued = true;
+    QPointer<QWidget> window = fWindow;
+    QTimer::singleShot(0, this, [this, window] {
+      fQueued = false;
+      if (!window) return;
+      if (BeingFramed()) {
+        fWaiting = true;
+        return;
+      }
+      fFittedMargins = ReservedFrameMargins(*window);
+      KeepWindowOnScreen(*window);
+    });
+  }
+
+  // The window system left the frame's top above the work area: where it mapped the window, or where it moved it
+  // later (not the program). Not while a window manager frames the window: it reports it then for a moment in the
+  // corner of a frame it has not yet placed. Once per place: a window system that keeps the window there is not
+  // asked again and again.
+  bool TitleBarPutAboveTheArea() {
+    if (const QWindow* handle = fWindow->windowHandle(); handle == nullptr || !handle->isExposed()) return false;
     const QRect frame = fWindow->geometry().marginsAdded(WindowFrameMargins(*fWindow));
     const QRect area = WindowWorkArea(*fWindow);
     if (area.isEmpty() || frame.top() >= area.top() || frame == fPutBackFrom) return false;
@@ -274,20 +356,57 @@ class TScreenFitWatcher : public QObject {
     return true;
   }
 
+  // The program moved or resized the window: the native window takes the window's geometry whole. Qt moves (resizes)
+  // the native window keeping the size (place) the window system last reported, and while a window manager frames
+  // a window it reports it for a moment in the corner of the frame it is building, at the screen's top left corner
+  // (before the window learns of it): a window that grows as it fills, just after it is shown, was then moved there,
+  // its title bar above the screen.
+  void NativeWindowToItsGeometry() {
+    QWindow* handle = fWindow->windowHandle();
+    if (handle == nullptr || !handle->isVisible() ||
+        (fWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+      return;
+    if (handle->geometry() != fWindow->geometry()) handle->setGeometry(fWindow->geometry());
+  }
+
+  // A window moved or resized by the program while the window manager framed it is asked for that geometry again
+  // once it is mapped. The window manager may frame it from the geometry it read as the window was shown, the later
+  // request lost (a window that grows as it fills, just after it is shown, mapped at its first size, or where it was
+  // made); and what the window system reported meanwhile (its earlier geometry) is what the window now believes.
+  void GeometryAskedWhileFramed() {
+    const QRect asked = std::exchange(fAsked, QRect());
+    if (asked.isNull() || asked == fWindow->geometry() ||
+        (fWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+      return;
+    fWindow->setGeometry(asked);
+  }
+
   QPointer<QWidget> fWindow;
+  QPointer<QWindow> fNative;
   QMargins fFittedMargins;
   QRect fPutBackFrom;
   bool fQueued = false;
+  bool fWaiting = false;  // a fit waits for the window manager to map the window
+  bool fFits = false;     // kept on the screen (WatchWindowOnScreen), not only followed as it is framed
+  QRect fAsked;           // the geometry the program last asked for while the window manager framed the window
 };
 
 }  // namespace
 
-void WatchWindowOnScreen(QWidget& aWindow) {
+namespace {
+
+TScreenFitWatcher& WatcherOf(QWidget& aWindow) {
   auto* watcher = dynamic_cast<TScreenFitWatcher*>(
       aWindow.findChild<QObject*>(QStringLiteral("ScreenFitWatcher"), Qt::FindDirectChildrenOnly));
-  if (watcher == nullptr) watcher = new TScreenFitWatcher(aWindow);
-  watcher->Fitted();
-  KeepWindowOnScreen(aWindow);
+  return watcher != nullptr ? *watcher : *new TScreenFitWatcher(aWindow);
 }
+
+}  // namespace
+
+void FollowWindowWhileFramed(QWidget& aWindow) {
+  if (aWindow.isWindow() && !PlatformHasNoWindowManager()) (void)WatcherOf(aWindow);
+}
+
+void WatchWindowOnScreen(QWidget& aWindow) { WatcherOf(aWindow).FitNowOrOnceMapped(); }
 
 }  // namespace tarvik::ui

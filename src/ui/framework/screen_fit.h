@@ -47,10 +47,23 @@ bool ScrollWindowContent(QWidget& aWindow);
 // minimum size, its top-left corner on the area.
 void KeepWindowOnScreen(QWidget& aWindow);
 
+// Gives the native window of aWindow, a window being shown (not yet mapped), the window's size, before the program
+// moves it (a dialog centred over its parent) or fits it. Qt moves a native window keeping the size the native window
+// was made with, which the window takes only once it is mapped (a dialog's native window is made before its layout
+// sizes it, often 100 x 30): the window system then reports back that size, late, once the window is mapped, and
+// the window, made as small as its layout allows, was framed at that size.
+void SizeNativeWindowBeforeMapping(QWidget& aWindow);
+
+// Follows aWindow, a window being shown, while a window manager frames it (none on a platform without one): what the
+// program asks of its size and place in that time is asked again once the window manager has mapped it, where it
+// may have framed it from the geometry it had as it was shown. WatchWindowOnScreen does this too.
+void FollowWindowWhileFramed(QWidget& aWindow);
+
 // KeepWindowOnScreen now, again each time aWindow is shown (before the window system maps it, so that the window
 // manager takes it at its fitted size and place), each time it changes its size (a window that grows after a
-// choice), and when the window manager frames it with a frame larger than the one it was fitted with. Once per
-// window: a second call only fits it again.
+// choice), and when the window manager frames it with a frame larger than the one it was fitted with. While a window
+// manager frames the window (shown, not yet mapped), a fit waits until it has mapped it. Once per window: a second
+// call only fits it again.
 void WatchWindowOnScreen(QWidget& aWindow);
 
 }  // namespace tarvik::ui
