@@ -121,6 +121,18 @@ void ShowPageOf(QWidget* aWidget) {
     }
 }
 
+// In the component's dialog: the case's value typed on its page, OK, and Save under its own name in the save
+// dialog; bEdited once typed.
+void TypeAndSave(TComponentForm& aDialog, const TSavedComponentCase& aCase, bool& bEdited) {
+  QLineEdit* edit = aDialog.Edit(aCase.Edit);
+  ASSERT_NE(edit, nullptr) << aCase.Edit;
+  ASSERT_NO_FATAL_FAILURE(ShowPageOf(edit));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit, QString::fromLatin1(aCase.Typed)));
+  bEdited = true;
+  tarvik_testing::WhenModal<TSaveComponentForm>([](TSaveComponentForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+  tarvik_testing::Press(aDialog.OkButton());
+}
+
 // The run of the current variant in the window: its yearly aVar.
 double YearlyResultOfARun(TProjectSession& aSession, TVarIdent aVar, tUnitIdent aUnit) {
   const tErrorRec r = aSession.Simulate({});
@@ -146,16 +158,10 @@ TEST_P(SavedComponentTest, IsTheVariantsAfterOKAndTheOneTheNextRunSimulates) {
   const std::string file = component->NomF;
   const TWorkspaceFileKept kept(fs::path(ObjPVTypeDir(component->ObjPVType)) / file);
 
-  // Open, the value typed, OK; Save under its own name.
+  // Open, the value typed, OK; Save under its own name. The dialog is closed whatever failed in it.
   bool edited = false;
   tarvik_testing::WhenModal<TComponentForm>([&](TComponentForm& aDialog) {
-    QLineEdit* edit = aDialog.Edit(c.Edit);
-    ASSERT_NE(edit, nullptr) << c.Edit;
-    ASSERT_NO_FATAL_FAILURE(ShowPageOf(edit));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit, QString::fromLatin1(c.Typed)));
-    tarvik_testing::WhenModal<TSaveComponentForm>([](TSaveComponentForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
-    edited = true;
-    tarvik_testing::Press(aDialog.OkButton());
+    TypeAndSave(aDialog, c, edited);
     if (aDialog.isVisible()) aDialog.reject();
   });
   auto* open = form->findChild<QPushButton*>(QLatin1String(c.OpenButton));
