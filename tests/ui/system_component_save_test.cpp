@@ -196,6 +196,53 @@ TEST_P(SavedComponentTest, IsTheVariantsAfterOKAndTheOneTheNextRunSimulates) {
   EXPECT_GT(std::abs(read - before), 1e-3 * std::abs(before)) << VarIdentToStr(c.Result);
 }
 
+// The component opened and its dialog left with Cancel: an OK then changes nothing of the variant (what a save
+// writes, the dialog's answer to the dashboard), in the two dialogs that give the variant back on such an OK.
+struct TCancelledCase {
+  const char* Name;
+  const char* Project;
+  std::function<std::unique_ptr<TSystemDialogBase>(QWidget*, TVCalcul&)> Dialog;
+};
+
+const TCancelledCase kCancelledCases[] = {
+    {"Standalone", "Greensboro_StandAlone.PRJ",
+     [](QWidget* p, TVCalcul& v) -> std::unique_ptr<TSystemDialogBase> { return std::make_unique<TSystemeBattForm>(p, v); }},
+    {"Pumping", "Greensboro_Pumping.PRJ",
+     [](QWidget* p, TVCalcul& v) -> std::unique_ptr<TSystemDialogBase> { return std::make_unique<TSystemPumpingForm>(p, v); }},
+};
+
+class CancelledComponentTest : public tarvik_testing::SystemDialogTest,
+                               public ::testing::WithParamInterface<TCancelledCase> {};
+
+TEST_P(CancelledComponentTest, LeavesTheVariantAsItWasAfterOK) {
+  const TCancelledCase& c = GetParam();
+  tarvik_testing::TMessageHook hook;
+  const QString name = QString::fromLatin1(c.Name) + QStringLiteral("Cancelled");
+  ASSERT_NO_FATAL_FAILURE(OpenDemo(name, QString::fromLatin1(c.Project)));
+  const QString folder = tarvik_testing::UiTestFolder(name + QStringLiteral("_saved"));
+  const std::string before = VariantAsSaved(folder);
+  std::unique_ptr<TSystemDialogBase> form = c.Dialog(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*form));
+  bool opened = false;
+  tarvik_testing::WhenModal<TComponentForm>([&opened](TComponentForm& aDialog) {
+    opened = true;
+    aDialog.reject();
+  });
+  auto* open = form->findChild<QPushButton*>(QStringLiteral("ModuleOpenBtn"));
+  ASSERT_NE(open, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowPageOf(open));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(open));
+  ASSERT_TRUE(opened);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*form, QStringLiteral("OKBtn")));
+  ASSERT_EQ(form->result(), mrOk);
+  EXPECT_FALSE(form->Changed());
+  form.reset();
+  EXPECT_EQ(VariantAsSaved(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CancelledComponentTest, ::testing::ValuesIn(kCancelledCases),
+                         [](const ::testing::TestParamInfo<TCancelledCase>& aInfo) { return aInfo.param.Name; });
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SavedComponentTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TSavedComponentCase>& aInfo) { return aInfo.param.Name; });
 
