@@ -17,15 +17,32 @@
 
 namespace tarvik::ui {
 
+// The text aModel writes (Write marks it saved: callers hand it a copy).
+template <class T>
+std::string WrittenText(T& aModel) {
+  const std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+  (void)aModel.Write(*out);
+  return out->TakeText();
+}
+
 // What a file holds of a model: the text a copy of it standing alone writes (a copy, so that two models alike in
 // all they save write the same text whatever their owners).
 template <class T>
 std::string SavedText(const T& aModel) {
   T copy;
   copy.CopyInst(aModel);
-  const std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
-  (void)copy.Write(*out);
-  return out->TakeText();
+  return WrittenText(copy);
+}
+// The same for a model held through its base class (a component of the array or the system): the copy is of the
+// model's own class (its NewInstance); empty for none.
+template <class T>
+std::string SavedTextOfItsKind(const T* aModel) {
+  if (aModel == nullptr) return {};
+  const auto made = aModel->NewInstance();
+  auto* copy = dynamic_cast<T*>(made.get());
+  if (copy == nullptr) return {};
+  copy->CopyInst(*aModel);
+  return WrittenText(*copy);
 }
 
 class TWholeCopyBase {

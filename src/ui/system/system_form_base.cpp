@@ -11,8 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string>
+#include <vector>
+
 #include "base/databases/component_lists.h"
 #include "base/objects/obj_pv.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
@@ -26,6 +32,26 @@
 #include "ui/system/system_form_texts.h"
 
 namespace tarvik::ui {
+
+namespace {
+
+// What the components the array's sub-arrays and the system hold save, one text each (empty for a slot that holds
+// none). The variant names them by file only: a component edited in its own dialog and saved under the same name
+// changes none of what the variant saves.
+std::vector<std::string> ComponentTexts(const TMainArray& aArray, const TSysteme& aSys) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= aArray.NSubArrays(); ++i) {
+    const TSubArray& s = *aArray.SubArray(i);
+    for (const TObjPV* c : {static_cast<const TObjPV*>(s.PVModule.get()), static_cast<const TObjPV*>(s.Inverter.get()),
+                            static_cast<const TObjPV*>(s.Optimizer.get()), static_cast<const TObjPV*>(s.Controller.get())})
+      texts.push_back(SavedTextOfItsKind(c));
+  }
+  for (const TObjPV* c : {aSys.Batterie.get(), aSys.Generatrice.get(), aSys.Pump.get()})
+    texts.push_back(SavedTextOfItsKind(c));
+  return texts;
+}
+
+}  // namespace
 
 TSystemDialogBase::TSystemDialogBase(QWidget* aParent, const QString& aName, TVCalcul& bVariant)
     : TFormAnc(aParent, aName),
@@ -51,8 +77,12 @@ void TSystemDialogBase::KeepPrepared() {
   fSysPrepared->CopyInst(fSys);
 }
 
+bool TSystemDialogBase::ComponentsChangedSincePrepared() const {
+  return ComponentTexts(fArray, fSys) != ComponentTexts(*fArrayPrepared, *fSysPrepared);
+}
+
 bool TSystemDialogBase::ChangedSincePrepared() const {
-  return fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0;
+  return fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0 || ComponentsChangedSincePrepared();
 }
 
 bool TSystemDialogBase::GiveBackWhenUntouched() {
@@ -61,7 +91,10 @@ bool TSystemDialogBase::GiveBackWhenUntouched() {
     fChanged = true;  // nothing to compare with: taken as changed
     return false;
   }
-  fChanged = SavedText(fArray) != SavedText(*fArrayPrepared) || SavedText(fSys) != SavedText(*fSysPrepared);
+  // A component edited in its dialog is a change too: given back, the variant would hold the component as it was,
+  // which the next run would use whatever its file now holds.
+  fChanged = SavedText(fArray) != SavedText(*fArrayPrepared) || SavedText(fSys) != SavedText(*fSysPrepared) ||
+             ComponentsChangedSincePrepared();
   if (fChanged) return false;
   fArray.CopyInst(*fArrayCopy->AtOpen());
   fSys.CopyInst(*fSysCopy->AtOpen());

@@ -123,11 +123,12 @@ class TSystemDialogBase : public TFormAnc {
   // The array and the system once opening has prepared them, what OK compares with: opening alone (the components
   // read, the pre-sizing's suggestions) edits nothing of the user's.
   void KeepPrepared();
+  // Against the array and the system as opening prepared them, the components they hold included.
   bool ChangedSincePrepared() const;
-  // OK on a dialog the user changed nothing in: what the variant saves of the array and the system is what opening
-  // prepared, so the array and the system are given back as they were before it opened (the components read, the
-  // pre-sizing's suggestions and its sizing choices are the dialog's own, made again at each opening). True when
-  // given back; otherwise Changed() holds from then on.
+  // OK on a dialog the user changed nothing in: what the variant saves of the array and the system, and what their
+  // components save, is what opening prepared, so the array and the system are given back as they were before it
+  // opened (the components read, the pre-sizing's suggestions and its sizing choices are the dialog's own, made
+  // again at each opening). True when given back; otherwise Changed() holds from then on.
   bool GiveBackWhenUntouched();
 
   // The sub-array's sizing choice: by the planned power, by the available area, or none. The three buttons are made
@@ -184,6 +185,8 @@ class TSystemDialogBase : public TFormAnc {
   // The row's product loaded (its list number, 0 for none) and the file name the list gives it.
   static int LoadProduct(TGridComponentChoice& aChoice, int aRow, std::unique_ptr<TObjPV>& bObject);
   static std::string ProductFileName(TGridComponentChoice& aChoice, int aNo);
+  // A component the array or the system holds saves otherwise than opening prepared it (edited in its dialog).
+  bool ComponentsChangedSincePrepared() const;
   std::set<std::string> fToldNotListed;
   std::unique_ptr<TMainArray> fArrayPrepared;
   std::unique_ptr<TSysteme> fSysPrepared;
