@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
+#include "cut_captions.h"
 #include "screen_fit_checks.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
@@ -175,6 +179,43 @@ TEST(ScreenFit, TheGridSystemDialogWithAFourInputInverterScrollsOnlyUpAndDown) {
   const QStringList cut = tarvik_testing::CutOffSideways(dlg);
   EXPECT_TRUE(cut.isEmpty()) << "cut off sideways: " << cut.join(QStringLiteral(", ")).toStdString();
   dlg.reject();
+}
+
+// The orientation analysis tool (a 3D editor with a right panel of its own) as the screenshot opens it: its whole
+// content in view without scrolling, every caption of its panel whole, and no label, button or tool button past the
+// window's left or right edge.
+TEST(ScreenFit, TheOrientationToolShowsItsWholeContentWithEveryCaptionWhole) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen) GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit)";
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit_orient")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_orient_admin"));
+  const QString picture = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_orient")) + QStringLiteral("/o.png");
+  QStringList faults;
+  bool shown = false;
+  ScreenshotShownHook() = [&](QWidget& aWidget) {
+    shown = true;
+    QWidget& w = *aWidget.window();
+    auto* panel = w.findChild<QTabWidget*>(QStringLiteral("RightPanelPageControl"));
+    ASSERT_NE(panel, nullptr);
+    // Each of the tool's two pages as the user opens it (the second the taller).
+    for (int page : {0, 1}) {
+      if (page != panel->currentIndex())
+        QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(page).center());
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      const QString on = QStringLiteral("page \"%1\": ").arg(panel->tabText(page));
+      if (panel->currentIndex() != page) faults << on + QStringLiteral("not opened");
+      for (const QString& f : FitWindowFaults(w, area) + tarvik_testing::CutOffSideways(w)) faults << on + f;
+      for (const QScrollArea* s : w.findChildren<QScrollArea*>(QStringLiteral("ScreenFitScroll")))
+        if (s->isVisibleTo(&w) && s->verticalScrollBar()->isVisible()) faults << on + QStringLiteral("its content scrolls");
+      for (const std::string& c : tarvik_testing::CutCaptions(*panel))
+        faults << on + QStringLiteral("cut: ") + QString::fromStdString(c);
+    }
+  };
+  EXPECT_EQ(WriteScreenshot(QStringLiteral("orientation_analysis"), picture, demo, admin), 0);
+  ScreenshotShownHook() = nullptr;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace tarvik::ui

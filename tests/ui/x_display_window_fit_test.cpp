@@ -108,7 +108,8 @@ TEST(XDisplayWindowManager, EveryTallWindowOpensWithinTheScreenAtOnePlaceAndSize
   // Those whose labels and buttons must all be in view sideways, at the widest page they open on (their columns
   // side by side at the screen's width).
   const QStringList wholeSideways = {QStringLiteral("economic_results"), QStringLiteral("report_options"),
-                                     QStringLiteral("pv_module_size"), QStringLiteral("site")};
+                                     QStringLiteral("pv_module_size"), QStringLiteral("site"),
+                                     QStringLiteral("orientation_analysis")};
   const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("x_window_manager")) + QStringLiteral("/Greensboro_Demo.PRJ");
   const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_admin"));
   const QString picture = QDir(tarvik_testing::UiTestFolder(QStringLiteral("x_window_manager_pictures"))).filePath(QStringLiteral("w.png"));

@@ -959,6 +959,9 @@ void TPerspectiveForm::ApplyOptions() {
     for (QAction* a : bar->actions())
       if (!a->isVisible())
         if (QWidget* b = bar->widgetForAction(a)) SetUserHidden(b, true);
+  // The help bar holds the help command alone: without it the bar goes. The bar, left empty, would keep its
+  // button shown where it last laid it out, past the window's right edge.
+  fHelpToolbar->setVisible(Action("OpenHelpAction")->isVisible());
   fRightPanel->setVisible(p.RightPanel);
   fToggleRightPanel->setVisible(p.TogglePanel);
   fObjectsTree->setVisible(p.ObjectsCP);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/shading/orient_tool_plots.h"
@@ -94,6 +95,13 @@ QLabel* ColouredValue(QWidget* aParent, const char* aName, const char* aColour) 
   return l;
 }
 
+// A plot 200 pixels high where the screen has the room; on a small laptop's screen a little lower, so that the
+// window fits it without its content scrolling.
+void PlotHeight(QWidget* aPlot) {
+  aPlot->setMinimumHeight(170);
+  aPlot->setMaximumHeight(200);
+}
+
 }  // namespace
 
 std::function<void(TOrientToolForm&)>& TOrientToolForm::OnOpen() {
@@ -129,6 +137,7 @@ TOrientToolForm::TOrientToolForm(QWidget* aParent, int aLatSign, TPerspectiveOpt
   PrepareObject(*fFields, aOptions.Empty() ? kOrientToolOptions : aOptions);
   // OK only closes: the tool changes only its own tables.
   ButtonRow()->SetOKKey({"Close", toCapital});
+  fEditorPanelWidth = RightPanel()->maximumWidth();
 }
 
 TOrientToolForm::~TOrientToolForm() {
@@ -197,7 +206,7 @@ QWidget* TOrientToolForm::BuildOnePlaneTab() {
   fPlot1View = new TPlotView(tab, fPlot1.get());
   fPlot1View->setObjectName(QStringLiteral("OnePlaneImage"));
   fPlot1View->setMinimumWidth(272);
-  fPlot1View->setFixedHeight(200);
+  PlotHeight(fPlot1View);
   v->addWidget(fPlot1View);
   v->addStretch();
   return tab;
@@ -234,7 +243,7 @@ QWidget* TOrientToolForm::BuildTwoPlanesTab() {
   fPlot2View = new TPlotView(tab, fPlot2.get());
   fPlot2View->setObjectName(QStringLiteral("TwoPlanesImage"));
   fPlot2View->setMinimumWidth(272);
-  fPlot2View->setFixedHeight(200);
+  PlotHeight(fPlot2View);
   v->addWidget(fPlot2View);
   auto* radios = new QHBoxLayout;
   fByTilt = new QRadioButton(tab);
@@ -259,8 +268,16 @@ void TOrientToolForm::BindAngle(int aID, const TAngleRow& aRow, double& bVar, do
   aRow.Slider->setRange(int(std::trunc(aMinDeg)), int(std::trunc(aMaxDeg)));
 }
 
+void TOrientToolForm::WidenRightPanelToItsRows() {
+  // The editor's panel is a little narrower than the longest caption beside its entry, its arrows and its unit:
+  // the panel takes the width its pages need, never less than the editor's.
+  QTabWidget* panel = RightPanel();
+  panel->setFixedWidth(std::max(fEditorPanelWidth, panel->minimumSizeHint().width()));
+}
+
 void TOrientToolForm::OnExecute() {
   TPerspectiveForm::OnExecute();
+  WidenRightPanelToItsRows();
   // A building edited alone offers the building's file commands: the sample tables are no building.
   for (const char* a : {"NewSceneAction", "ReadBuildingAction", "ReadObjectsAction", "ExportObjectsAction",
                         "ExportBuildingAction", "CreateElemObjectAction", "SetupObserverPositionAction",
@@ -414,6 +431,7 @@ void TOrientToolForm::SetTextLanguage() {
   TPerspectiveForm::SetTextLanguage();
   setWindowTitle(UiText("OrientationsAnalyzeTool", toCapital));
   TextFigures();
+  if (FormReady()) WidenRightPanelToItsRows();
   View().update();
   // The editor's status bar is written by its state rules: texted again with them.
   if (FormReady()) UpdateUI();

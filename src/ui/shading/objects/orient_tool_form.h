@@ -72,6 +72,7 @@ class TOrientToolForm : public TPerspectiveForm {
   void TextFigures();
   void UpdateFigures();
   void TabsChange();
+  void WidenRightPanelToItsRows();
   QWidget* BuildOnePlaneTab();
   QWidget* BuildTwoPlanesTab();
   // An angle's row: caption, edit, arrows, slider and unit.
@@ -97,6 +98,7 @@ class TOrientToolForm : public TPerspectiveForm {
   QRadioButton *fByTilt = nullptr, *fByAzim = nullptr;
   TPlotView *fPlot1View = nullptr, *fPlot2View = nullptr;
   int fShownTab = 0;
+  int fEditorPanelWidth = 0;  // the right panel's width in the 3D editor
 };
 
 }  // namespace tarvik::ui
