@@ -22,6 +22,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/storage/battery.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
@@ -50,10 +51,12 @@ namespace fs = std::filesystem;
 TObjPV* Module(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->PVModule.get(); }
 
 TObjPV* Inverter(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->Inverter.get(); }
+TObjPV* Battery(TVCalcul& aVariant) { return aVariant.Systeme->Batterie.get(); }
 
 // The values the user types.
 double Isc(const TObjPV& aModule) { return static_cast<const TPVModule&>(aModule).ISC; }
 double PThresh(const TObjPV& aInverter) { return static_cast<const TGridInverter&>(aInverter).Converter->PThresh; }
+double C10(const TObjPV& aBattery) { return static_cast<const TBattery&>(aBattery).CapNomC10; }
 
 template <class TDialog>
 std::unique_ptr<TFormAnc> Make(QWidget* aParent, TVCalcul& aVariant) {
@@ -91,6 +94,8 @@ const TSavedComponentCase kCases[] = {
     // The threshold feeds the automatic efficiency profile, which the inverter derives from its figures.
     {"GridInverter", "Greensboro_Demo.PRJ", Make<TSystemegridForm>, "InverterOpenBtn", Inverter, "PSeuilEdit", "200",
      PThresh, 200, viEOutInv, uikWh},
+    {"StandaloneBattery", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "BatterieOpenBtn", Battery,
+     "CapacityC10Edit", "250", C10, 250, viEUnused, uikWh},
 };
 
 // A file of the workspace as it was before the test, given back when the test ends (the other tests of this program

@@ -35,7 +35,7 @@ enum class tInverterEditCause { Other, IMaxInput, PThresh, PNomAC, PThreshDefaul
 void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause);
 
 // What the inverter derives from its figures when the dialog is left with OK, as the reading of its file does
-// (the automatic profiles built again), and what it keeps of its figures at opening: with three input voltages
+// (the automatic single profile built again), and what it keeps of its figures at opening: with three input voltages
 // the single profile and its efficiencies as they were (aProfilIN, aEfficMaxIN, aEfficEuroIN); the input counts
 // of a single-MPPT or balanced inverter brought to their neutral values.
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN);
