@@ -733,20 +733,26 @@ TEST_F(BatteryFormTest, OKSavesAChangedBatteryAndAsksFirstWhenTold) {
     EXPECT_EQ(dlg.result(), mrOk);
     EXPECT_EQ(saves, 0);
   }
-  // A lead-acid file of several elements said to be one element is a module once opened: that change is saved.
+  // A lead-acid file of blocks of one element each stays one element, as its file and the battery check have it:
+  // OK saves the capacity typed, and the battery saved is one the check lets run.
   std::unique_ptr<TBattery> b = Read(LeadAcidFile());
   ASSERT_EQ(b->Category, bcElement);
+  ASSERT_EQ(b->NCellSerie, 1);
   ASSERT_GT(b->NCellSerieTot(), 1);
   {
     TBatteryForm dlg(nullptr);
     std::vector<bool> changed;
     dlg.RunSave = [&changed](TBatteryForm&, bool aChanged, bool) { return changed.push_back(aChanged), mrNoToAll; };
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+    Page(dlg, "BasicTab");
+    Type(dlg.Edit("CapacityC10Edit"), QStringLiteral("300"));
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), mrNoToAll);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_TRUE(changed[0]);
-    EXPECT_EQ(b->Category, bcBatteryModule);
+    EXPECT_EQ(b->Category, bcElement);
+    EXPECT_EQ(b->CapNomC10, 300);
+    EXPECT_FALSE(b->VerifBattery({}, ecNone).HasFatalError()) << b->VerifBattery({}, ecNone).EMessage;
   }
   // Opened from the economics (option 25): the commercial page first, and No to the question closes with 1.
   TBatteryForm dlg(nullptr);

@@ -20,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "base/objects/obj_pv_types.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
+#include "components/storage/battery.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
@@ -27,6 +31,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
+#include "util/files/dos_str.h"
 #include "ui/components/common/component_form.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/gridsystem/dc_grid_form.h"
@@ -46,8 +51,16 @@ namespace fs = std::filesystem;
 // The component an Open button edits, in the variant.
 TObjPV* Module(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->PVModule.get(); }
 
+TObjPV* Inverter(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->Inverter.get(); }
+TObjPV* Battery(TVCalcul& aVariant) { return aVariant.Systeme->Batterie.get(); }
+TObjPV* Pump(TVCalcul& aVariant) { return aVariant.Systeme->Pump.get(); }
+
 // The values the user types.
 double Isc(const TObjPV& aModule) { return static_cast<const TPVModule&>(aModule).ISC; }
+double PThresh(const TObjPV& aInverter) { return static_cast<const TGridInverter&>(aInverter).Converter->PThresh; }
+double C10(const TObjPV& aBattery) { return static_cast<const TBattery&>(aBattery).CapNomC10; }
+double PMaxAbs(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PMax_Abs; }
+double PNomHMax(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PNom_HMax; }
 
 template <class TDialog>
 std::unique_ptr<TFormAnc> Make(QWidget* aParent, TVCalcul& aVariant) {
@@ -68,17 +81,33 @@ struct TSavedComponentCase {
   // A yearly result the component's value changes.
   TVarIdent Result;
   tUnitIdent Unit;
+  // The component's saved text after OK is the one of the component read back (the modules' reading still
+  // derives their gamma and year again).
+  bool TextAsRead = true;
+  // The value typed moves the result (the demo's pumping array never reaches its pump's power limits).
+  bool MovesResult = true;
 };
 
 const TSavedComponentCase kCases[] = {
     {"StandaloneModule", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "ModuleOpenBtn", Module, "ModIscEdit",
-     "10.8", Isc, 10.8, viEArrMPP, uikWh},
+     "10.8", Isc, 10.8, viEArrMPP, uikWh, false},
     {"PumpingModule", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "ModuleOpenBtn", Module, "ModIscEdit", "10.8",
-     Isc, 10.8, viEArrMPP, uikWh},
+     Isc, 10.8, viEArrMPP, uikWh, false},
     {"GridModule", "Greensboro_Demo.PRJ", Make<TSystemegridForm>, "ModuleOpenBtn", Module, "ModIscEdit", "10.8",
-     Isc, 10.8, viEArrMPP, uikWh},
+     Isc, 10.8, viEArrMPP, uikWh, false},
     {"DCGridModule", "Greensboro_Demo.PRJ", Make<TSystemegridDCForm>, "ModuleOpenBtn", Module, "ModIscEdit", "10.8",
-     Isc, 10.8, viEArrMPP, uikWh},
+     Isc, 10.8, viEArrMPP, uikWh, false},
+    // The threshold feeds the automatic efficiency profile, which the inverter derives from its figures.
+    {"GridInverter", "Greensboro_Demo.PRJ", Make<TSystemegridForm>, "InverterOpenBtn", Inverter, "PSeuilEdit", "200",
+     PThresh, 200, viEOutInv, uikWh},
+    {"StandaloneBattery", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "BatterieOpenBtn", Battery,
+     "CapacityC10Edit", "250", C10, 250, viEUnused, uikWh},
+    // The absolute maximum power and the power at the highest head (in kW) of a pump without converter, the
+    // latter given by its curves until typed.
+    {"PumpingPumpMaxPower", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "PumpOpenBtn", Pump, "DPAvParam5Edit",
+     "0.9", PMaxAbs, 900, viE_PmpOp, uikWh, true, false},
+    {"PumpingPumpPower", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "PumpOpenBtn", Pump, "GNMaxPowerEdit", "0.6",
+     PNomHMax, 600, viE_PmpOp, uikWh, true, false},
 };
 
 // A file of the workspace as it was before the test, given back when the test ends (the other tests of this program
@@ -133,6 +162,13 @@ void TypeAndSave(TComponentForm& aDialog, const TSavedComponentCase& aCase, bool
   tarvik_testing::Press(aDialog.OkButton());
 }
 
+// The component as its file holds it.
+std::string SavedText(TObjPV& aComponent) {
+  auto out = TDOSStr::FromString({}, dosCreate);
+  aComponent.Write(*out);
+  return out->Text();
+}
+
 // The run of the current variant in the window: its yearly aVar.
 double YearlyResultOfARun(TProjectSession& aSession, TVarIdent aVar, tUnitIdent aUnit) {
   const tErrorRec r = aSession.Simulate({});
@@ -178,6 +214,7 @@ TEST_P(SavedComponentTest, IsTheVariantsAfterOKAndTheOneTheNextRunSimulates) {
   ASSERT_NE(component, nullptr);
   EXPECT_EQ(component->NomF, file);
   EXPECT_NEAR(c.Value(*component), c.Expected, 1e-9);
+  const std::string asEdited = SavedText(*component);
   // The results of the run before are out of date.
   EXPECT_FALSE(Variant->HasValidResults());
 
@@ -190,10 +227,16 @@ TEST_P(SavedComponentTest, IsTheVariantsAfterOKAndTheOneTheNextRunSimulates) {
   ASSERT_NE(Variant, nullptr);
   ASSERT_NE(c.Component(*Variant), nullptr);
   EXPECT_NEAR(c.Value(*c.Component(*Variant)), c.Expected, 1e-9);
+  // What the reading derives from the figures, the component after its dialog's OK held already.
+  if (c.TextAsRead) {
+    EXPECT_EQ(SavedText(*c.Component(*Variant)), asEdited);
+  }
   const double read = YearlyResultOfARun(Window->Session(), c.Result, c.Unit);
   EXPECT_NEAR(here, read, 1e-4 * std::abs(read)) << VarIdentToStr(c.Result);
   // The value typed shows in the result (else the runs alike would prove nothing).
-  EXPECT_GT(std::abs(read - before), 1e-3 * std::abs(before)) << VarIdentToStr(c.Result);
+  if (c.MovesResult) {
+    EXPECT_GT(std::abs(read - before), 1e-3 * std::abs(before)) << VarIdentToStr(c.Result);
+  }
 }
 
 // The component opened and its dialog left with Cancel: an OK then changes nothing of the variant (what a save

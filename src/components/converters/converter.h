@@ -127,6 +127,11 @@ class TConverter : public TTaggedObject {
   // (an output power with an efficiency gives back its input power, never below the threshold pThresh).
   static void RestoreProfilePoint(TProfile& aProfile, tConvertAffMode aMode, tUnitIdent aUnit, double aPThresh,
                                   int aNoPoint, double aXAff, double aYAff);
+  // What the converter derives from its figures, as every reading does: an automatic profile (each of the three
+  // with three input voltages) built again from the efficiencies and the threshold, a measured profile that is
+  // unusable replaced by the automatic one, and the profile shown first. An edit of those figures ends with it,
+  // so that the converter edited is the one its saved file gives back.
+  void DeriveProfiles();
   tErrorRec VerifAndCorrectsTPLim();
   tErrorRec VerifEfficParams(int aNoProfile) const;
   tErrorRec VerifEfficProfile(int aNoProfile) const;

@@ -194,7 +194,10 @@ void TConverter::AfterReadCorrections(const tErrorRec& readRec) {
   for (double* f : {&INomDC, &IMaxDC, &PMaxOUT})
     if (IsZero(*f)) *f = kConvUndef;
   if (PMaxOUT > 0 && PMaxOUT < PNomConv) PMaxOUT = PNomConv;
+  DeriveProfiles();
+}
 
+void TConverter::DeriveProfiles() {
   // A measured profile that is unusable while the two efficiency figures are sound: the automatic profile
   // takes over (the records are only used for that decision).
   if (UsesEffic3VoltagesGI()) {

@@ -64,6 +64,10 @@ void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause) 
 }
 
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN) {
+  // A threshold or an efficiency typed on any page changes the automatic profile: built here, not only on the
+  // efficiency page, or the run would simulate the profile of the figures at opening. With three input voltages
+  // the profiles edited are kept as they are.
+  if (bInverter.Converter && !bInverter.UsesEffic3Voltages()) bInverter.Converter->DeriveProfiles();
   if (bInverter.Converter && bInverter.UsesEffic3Voltages()) {
     TConverter& c = *bInverter.Converter;
     // The single profile is given back in its own place: the voltage profile edited last stays as it is.

@@ -34,7 +34,8 @@ enum class tInverterEditCause { Other, IMaxInput, PThresh, PNomAC, PThreshDefaul
 // the efficiencies of a hand-made single profile.
 void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause);
 
-// What the inverter keeps of its figures at opening when the dialog is left with OK: with three input voltages
+// What the inverter derives from its figures when the dialog is left with OK, as the reading of its file does
+// (the automatic single profile built again), and what it keeps of its figures at opening: with three input voltages
 // the single profile and its efficiencies as they were (aProfilIN, aEfficMaxIN, aEfficEuroIN); the input counts
 // of a single-MPPT or balanced inverter brought to their neutral values.
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN);

@@ -293,18 +293,24 @@ tErrorRec TPump::Read(TDOSStr& stream) {
 }
 
 void TPump::AfterRead(tErrorRec& rec, bool fromRecord) {
-  GetPowerProfile_FromEffic();
   if (fromRecord) {
+    GetPowerProfile_FromEffic();
     rec = VerifPump(kPmpVerifAddErr1 | kPmpVerifAddErr2, ecNone);
     if (rec.HasNoErrorOrWarning()) CompleteParams();
   } else {
-    rec = VerifPump(0, ecNone);
-    // The older layout took the nominal powers from the curves. A tagged file says in its flags whether they
-    // were (a pump of the database with nominal powers of its own is written so): forced on, that pump came
-    // back with other nominal values, flows and database line than it was saved with.
-    if (!UsesTags) SetBit(kPmpBitPNomFromCurves, true);
-    CompleteParams();
+    rec = DeriveValues();
   }
+}
+
+tErrorRec TPump::DeriveValues() {
+  GetPowerProfile_FromEffic();
+  const tErrorRec rec = VerifPump(0, ecNone);
+  // The older layout took the nominal powers from the curves. A tagged file says in its flags whether they
+  // were (a pump of the database with nominal powers of its own is written so): forced on, that pump came
+  // back with other nominal values, flows and database line than it was saved with.
+  if (!UsesTags) SetBit(kPmpBitPNomFromCurves, true);
+  CompleteParams();
+  return rec;
 }
 
 tErrorRec TPump::ReadLegacyBody(TDOSStr& stream) {

@@ -87,6 +87,10 @@ class TPump : public TObjPV {
   // the result) and the completion of the nominal values.
   tErrorRec Read(TDOSStr& stream) override;
   tErrorRec ReadLegacyBody(TDOSStr& stream) override;
+  // What the pump derives from its figures, as the reading of its file does: the power curves of an
+  // efficiency-described pump, the model's validity (the checks' finding is the result) and the nominal flows
+  // or powers. An edit ends with it, so that the pump edited is the one its saved file gives back.
+  tErrorRec DeriveValues();
   // Puts every family in order first.
   int Write(TDOSStr& stream) override;
   void InitInst(int options = 0) override;

@@ -66,8 +66,12 @@ TPumpRunningConds PumpRunningConditions(TPump& bPump, int aHeadEdited, int aPowe
   double* const flows[3] = {&bPump.FlowR_HMin, &bPump.FlowR_HNom, &bPump.FlowR_HMax};
   if (aHeadEdited >= 1 && aHeadEdited <= 3)
     *powers[aHeadEdited - 1] = bPump.GetPNom_FromHNom(*heads[aHeadEdited - 1]);
-  if (aPowerEdited >= 1 && aPowerEdited <= 3)
+  if (aPowerEdited >= 1 && aPowerEdited <= 3) {
+    // A nominal power typed is the pump's own: no longer the one its curves give, which the reading of its file
+    // would put back.
+    bPump.SetBit(kPmpBitPNomFromCurves, false);
     *flows[aPowerEdited - 1] = bPump.FlowR_fromP_H(*powers[aPowerEdited - 1], *heads[aPowerEdited - 1], true);
+  }
   const bool tri = bPump.IsTriPhased();
   for (int k = 1; k <= 3; ++k) {
     TPumpRunningCond& c = out.Cond[static_cast<size_t>(k - 1)];

@@ -195,20 +195,23 @@ tErrorRec TBattery::Read(TDOSStr& stream) {
     return rec;
   }
   if (rec.HasFatalError()) return rec;
-  if (Category == bcNone || Category == bcElement) Category = NCellSerie == 1 ? bcElement : bcBatteryModule;
-  // The resistance factor is any other technology's, as its database line gives it (a NiCd file, like its line,
-  // does not hold it and takes the default); lead-acid keeps what it was created with.
-  if (!IsLeadAcid(BattTechnol)) {
-    if (!(ResCorrAmpl > 1e-9)) ResCorrAmpl = ValDefault(bpResIntAcoeff);
-  } else if (std::isnan(ResCorrAmpl)) {
-    ResCorrAmpl = created[3];
-  }
+  // Lead-acid keeps the resistance factor it was created with.
+  if (IsLeadAcid(BattTechnol) && std::isnan(ResCorrAmpl)) ResCorrAmpl = created[3];
   // A file that lacks them keeps the creation values, but for lithium, where they are not applicable.
   if (!IsLithium(BattTechnol)) {
     double* fields[] = {&CVGass, &VolH2Recomb, &MEau};
     for (int k = 0; k < 3; ++k)
       if (std::isnan(*fields[k])) *fields[k] = created[k];
   }
+  DeriveValues();
+  return rec;
+}
+
+void TBattery::DeriveValues() {
+  if (Category == bcNone || Category == bcElement) Category = NCellSerie == 1 ? bcElement : bcBatteryModule;
+  // The resistance factor is any other technology's, as its database line gives it (a NiCd file, like its line,
+  // does not hold it and takes the default).
+  if (!IsLeadAcid(BattTechnol) && !(ResCorrAmpl > 1e-9)) ResCorrAmpl = ValDefault(bpResIntAcoeff);
   // The rate and gassing curves are lead-acid's: another technology's file does not hold them, and what the
   // battery was created with is no part of it (its database line has none either).
   if (!IsLeadAcid(BattTechnol)) {
@@ -218,7 +221,6 @@ tErrorRec TBattery::Read(TDOSStr& stream) {
   DataSheetDischAmps = DataSheetDischHours > 0 ? DataSheetCap / DataSheetDischHours : 0;
   if (IsLeadAcid(BattTechnol) || !(CapNomC100 > 1e-9)) CapNomC100 = GetCapa_DischHours(100, 0);
   LastDischCapacity = CapNomC10;
-  return rec;
 }
 
 tErrorRec TBattery::ReadLegacyBody(TDOSStr& stream) {

@@ -90,6 +90,11 @@ class TBattery : public TObjPV {
   // lead-acid-only tags only for that technology.
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // What the battery derives from its stored figures, as every reading does: the category of a single element
+  // or module, the resistance factor and curves of its technology, the datasheet's rate and the C100 capacity
+  // of lead-acid (or of a battery without one). An edit ends with it, so that the battery edited is the one
+  // its saved file gives back.
+  void DeriveValues();
   int Write(TDOSStr& stream) override;
   void InitInst(int options = 0) override;
   void CopyInst(const TObjPV& source) override;

@@ -43,7 +43,9 @@ TBattBasicFormats BatteryBasicFormats(const TBattery& b) {
 }
 
 TBattCategory BatteryCategoryAfterEdit(const TBattery& b, bool aCountsTyped) {
-  if (IsLeadAcid(b.BattTechnol)) return b.NCellSerieTot() == 1 ? bcElement : bcBatteryModule;
+  // The category tells what one block is: elements in series make a module, blocks in series do not (the reading
+  // and the battery check judge it so).
+  if (IsLeadAcid(b.BattTechnol)) return b.NCellSerie == 1 ? bcElement : bcBatteryModule;
   if (IsLithium(b.BattTechnol) && aCountsTyped && b.NCellSerieTot() == 1 && b.NCellParallTot() == 1 &&
       !(b.Category >= bcCell && b.Category <= bcPrismaticCell))
     return b.CapNomC10 < 10 ? bcCylCell : bcPouchCell;

@@ -43,8 +43,8 @@ struct TBattBasicFormats {
 };
 TBattBasicFormats BatteryBasicFormats(const TBattery& b);
 
-// The category the basic page gives the battery after a change: lead-acid is one element or a module of several
-// in series; a lithium battery of one cell whose category is no cell kind becomes a cylindrical cell below 10 Ah
+// The category the basic page gives the battery after a change: a lead-acid block is one element or a module of
+// several in series, whatever the number of blocks; a lithium battery of one cell whose category is no cell kind becomes a cylindrical cell below 10 Ah
 // and a pouch cell from 10 Ah, but only when a number of cells was just typed (aCountsTyped). Otherwise unchanged.
 TBattCategory BatteryCategoryAfterEdit(const TBattery& b, bool aCountsTyped);
 // The categories offered for a lithium battery of category aCategory (none for a container).

@@ -64,26 +64,30 @@ TEST(StorageEdit, CategoriesForcedAndOffered) {
   const struct {
     TBattTechnol Techno;
     int Series;
+    int Blocks;  // in series
     double C10;
     TBattCategory Before;
     bool CountsTyped;
     TBattCategory After;
   } cases[] = {
-      {btPb_Open_Tub, 1, 500, bcBatteryModule, false, bcElement},  // one lead-acid element
-      {btPb_Open_Tub, 12, 500, bcElement, false, bcBatteryModule}, // several in series: a module
-      {btLi_LFP, 1, 3, bcBatteryModule, true, bcCylCell},          // one small cell just typed
-      {btLi_LFP, 1, 100, bcBatteryModule, true, bcPouchCell},      // from 10 Ah a pouch cell
-      {btLi_LFP, 1, 3, bcBatteryModule, false, bcBatteryModule},   // counts not typed: left alone
-      {btLi_LFP, 1, 3, bcPrismaticCell, true, bcPrismaticCell},    // already a cell kind
-      {btLi_LFP, 16, 3, bcRack, true, bcRack},
+      {btPb_Open_Tub, 1, 1, 500, bcBatteryModule, false, bcElement},   // one lead-acid element
+      {btPb_Open_Tub, 12, 1, 500, bcElement, false, bcBatteryModule},  // several in series: a module
+      {btPb_Open_Tub, 1, 24, 500, bcElement, true, bcElement},         // blocks of one element each
+      {btPb_Open_Tub, 6, 4, 500, bcElement, false, bcBatteryModule},   // blocks of six elements
+      {btLi_LFP, 1, 1, 3, bcBatteryModule, true, bcCylCell},           // one small cell just typed
+      {btLi_LFP, 1, 1, 100, bcBatteryModule, true, bcPouchCell},       // from 10 Ah a pouch cell
+      {btLi_LFP, 1, 1, 3, bcBatteryModule, false, bcBatteryModule},    // counts not typed: left alone
+      {btLi_LFP, 1, 1, 3, bcPrismaticCell, true, bcPrismaticCell},     // already a cell kind
+      {btLi_LFP, 16, 1, 3, bcRack, true, bcRack},
   };
   for (const auto& k : cases) {
     TBattery b;
     b.BattTechnol = k.Techno;
     b.NCellSerie = k.Series;
+    b.NBlockSerie = k.Blocks;
     b.CapNomC10 = k.C10;
     b.Category = k.Before;
-    EXPECT_EQ(BatteryCategoryAfterEdit(b, k.CountsTyped), k.After) << int(k.Techno) << " " << k.Series << " " << k.C10;
+    EXPECT_EQ(BatteryCategoryAfterEdit(b, k.CountsTyped), k.After) << int(k.Techno) << " " << k.Series << "x" << k.Blocks << " " << k.C10;
   }
   EXPECT_EQ(BatteryLiCategories(bcCylCell).size(), 6u);
   EXPECT_EQ(BatteryLiCategories(bcRackModule),

@@ -374,7 +374,8 @@ void TPumpForm::OnVariableChanged() {
 int TPumpForm::CanClose() {
   TPump& p = *Pompe;
   if (!CheckDisplayedPrices()) return mrNone;
-  if (ActivePage() == kPumpInputCurvesTab) (void)p.GetPowerProfile_FromEffic();
+  // What the reading of the saved file derives from the figures typed (the nominal flows among them).
+  (void)p.DeriveValues();
   const bool prices = PricesChanged();
   // The remarks go into the pump before the comparison: remarks edited alone are a change to save too.
   TCommercial& c = *p.Commercial;

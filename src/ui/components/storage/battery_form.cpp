@@ -238,6 +238,8 @@ int TBatteryForm::CanClose() {
   TBattery& b = *Battery;
   if (!CheckDisplayedPrices() || RefuseNiCd()) return mrNone;
   StorageRemarksFromEdit(*b.Commercial, fRemarks);
+  // A capacity or a technology typed changes what the battery derives (its C100 the run uses among them).
+  b.DeriveValues();
   const uint32_t diff = fAtOpen->AtOpen() != nullptr ? b.IsEqual(*fAtOpen->AtOpen(), 0xFFFFFFFFu, true) : 0;
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
