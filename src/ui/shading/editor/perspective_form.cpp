@@ -1117,7 +1117,7 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   if (QAction* a = Action("EditThinObjectsAction"); a != nullptr && a->isEnabled() && !ThinObjectsToolDialog())
     a->setEnabled(false);
   // A new object goes through its dialog before it joins the scene: a kind without one cannot be created yet. One
-  // object edited alone has no scene to add to (a building takes its elementary parts only).
+  // object edited alone has no scene to add to (a building takes its elementary objects only).
   const bool sceneCommands = TEditorCommands::Of(*this) != nullptr;
   const bool buildingCommands = TBuildingEditorCommands::Of(*this) != nullptr;
   for (const TEditorActionDef& d : EditorActionDefs())
