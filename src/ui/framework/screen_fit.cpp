@@ -107,6 +107,11 @@ QSize MaxClientSizeOnScreen(const QWidget& aWindow) {
 
 namespace {
 
+// Maximised, full screen or minimised: the window system holds its size and place, not the program.
+bool SizedByTheWindowSystem(const QWidget& aWindow) {
+  return (aWindow.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0;
+}
+
 constexpr const char* kScreenFitScrollName = "ScreenFitScroll";
 
 // The scroll area of a window's content: as large as its content where there is room, down to a few lines; as wide
@@ -200,8 +205,7 @@ bool ScrollWindowContent(QWidget& aWindow) {
 }
 
 void KeepWindowOnScreen(QWidget& aWindow) {
-  if (!aWindow.isWindow() || !aWindow.isVisible() ||
-      (aWindow.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+  if (!aWindow.isWindow() || !aWindow.isVisible() || SizedByTheWindowSystem(aWindow))
     return;
   const QRect area = WindowWorkArea(aWindow);
   if (area.isEmpty()) return;
@@ -363,8 +367,7 @@ class TScreenFitWatcher : public QObject {
   // its title bar above the screen.
   void NativeWindowToItsGeometry() {
     QWindow* handle = fWindow->windowHandle();
-    if (handle == nullptr || !handle->isVisible() ||
-        (fWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+    if (handle == nullptr || !handle->isVisible() || SizedByTheWindowSystem(*fWindow))
       return;
     if (handle->geometry() != fWindow->geometry()) handle->setGeometry(fWindow->geometry());
   }
@@ -375,8 +378,7 @@ class TScreenFitWatcher : public QObject {
   // made); and what the window system reported meanwhile (its earlier geometry) is what the window now believes.
   void GeometryAskedWhileFramed() {
     const QRect asked = std::exchange(fAsked, QRect());
-    if (asked.isNull() || asked == fWindow->geometry() ||
-        (fWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+    if (asked.isNull() || asked == fWindow->geometry() || SizedByTheWindowSystem(*fWindow))
       return;
     fWindow->setGeometry(asked);
   }
