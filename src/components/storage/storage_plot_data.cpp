@@ -412,6 +412,8 @@ TCurveSetContent ControllerThresholdPlotContent(const TSAController& c, const TB
   out.AxisX = {CapB("StateOfCharge") + "(SOC)", 0, 1, 0.2, 2, true};
   out.AxisY.ValMin = v(id / np, 0);
   out.AxisY.ValMax = v(s.ICharge / np, 1);
+  // A lead-acid battery's charging curve rises steeply near full charge: the range stops a fifth below its top.
+  out.AxisY.ExtMax = IsLeadAcid(b.BattTechnol) ? -0.2 : 0.07;
   out.AxisY.Title = b.BattModeAff == bmByElement ? b.ElemStr(false) + " " + T("Voltage", toSpaceAfter) + "[V]"
                     : b.BattModeAff == bmWholeBatt ? CapB("BatteryVoltage") + "[V]"
                                                    : CapB("BatteryPackVoltage") + "[V]";
@@ -437,20 +439,27 @@ TCurveSetContent ControllerThresholdPlotContent(const TSAController& c, const TB
   if (bkDefined) out.Channels.push_back(std::move(c4));
   int nTh = 2;
   if (disDefined) nTh = (c.HasBackUpControl() || c.UsesBackUp()) ? 6 : 4;
+  // Each threshold: an arrow from its (SOC, voltage) place, pointing away from the curves, joined down or up to the
+  // open-circuit curve at that SOC, where a point marks it; its voltage written by the arrow.
   struct Th {
     TThreshIndex k;
     uint32_t color;
-    double dx, dy;
+    double angle, dx, dy;
+    int posHor;
   };
-  static constexpr Th kTh[6] = {{thChDecl, kBlue, -2, 2},      {thChEncl, kBlue, 2, -3},
-                                {thDechDecl, kOrange, 2, -2},  {thDechEncl, kOrange, 2, -2},
-                                {thBkUpEncl, kDarkGreen, -4, 2}, {thBkUpDecl, kDarkGreen, -2, 2}};
+  static constexpr Th kTh[6] = {{thChDecl, kBlue, -180, -2, 2, 2},       {thChEncl, kBlue, 0, 2, -3, 0},
+                                {thDechDecl, kOrange, 0, 2, -2, 0},      {thDechEncl, kOrange, 0, 2, -2, 0},
+                                {thBkUpEncl, kDarkGreen, -180, -4, 2, 2}, {thBkUpDecl, kDarkGreen, -180, -2, 2, 2}};
   for (int k = 0; k < nTh; ++k) {
     const Th& t = kTh[k];
-    const double vv = m * c.VEffAt(t.k), soc = c.SOCAt(t.k);
-    out.Marks.push_back({{soc, vv}, 8, 1, 1.0, t.color});
-    out.Marks.push_back({{soc, v(0, soc)}, 1, 1, 1.0, t.color});
-    out.Texts.push_back({ReStr(vv, 0, 2) + " " + UName_V(), {soc, vv}, t.dx, t.dy});
+    const double vv = m * c.VEffAt(t.k), soc = c.SOCAt(t.k), vo = v(0, soc);
+    out.Arrows.push_back({{soc, vv}, t.angle, 18, 3.5, 8, TContentLine::clDouble, t.color});
+    out.Segments.push_back({{soc, vv}, {soc, vo}, TContentLine::clSingle, t.color});
+    out.Marks.push_back({{soc, vo}, 1, 1, 1.0, t.color});
+    TContentText label{ReStr(vv, 0, 2) + " " + UName_V(), {soc, vv}, t.dx, t.dy};
+    label.PosHor = t.posHor;
+    label.Color = t.color;
+    out.Texts.push_back(std::move(label));
   }
   return out;
 }

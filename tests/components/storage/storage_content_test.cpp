@@ -111,6 +111,35 @@ TEST(StoragePlots, ControllerThresholds) {
   ASSERT_NE(full.Channel(4), nullptr);
   EXPECT_EQ(full.Channel(4)->Points.size(), 40u);  // abscissas below SOC 0.8
   EXPECT_EQ(full.Texts.size(), 6u);
+  // Each threshold: an arrow from its place, a segment down or up to the open-circuit curve and a point there, its
+  // label in the threshold's colour on the arrow's side; end of charge blue pointing left, load disconnection orange
+  // pointing right, the back-up's dark green pointing left.
+  ASSERT_EQ(full.Arrows.size(), 6u);
+  ASSERT_EQ(full.Segments.size(), 6u);
+  struct Want {
+    double angle;
+    uint32_t color;
+    int posHor;
+  } const want[6] = {{-180, 0xFF0000, 2}, {0, 0xFF0000, 0}, {0, 0x0080FF, 0},
+                     {0, 0x0080FF, 0},    {-180, 0x004000, 2}, {-180, 0x004000, 2}};
+  for (size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k + 1);
+    const TContentArrow& a = full.Arrows[k];
+    EXPECT_EQ(a.AngleDeg, want[k].angle);
+    EXPECT_EQ(a.LengthMm, 18);
+    EXPECT_EQ(a.StartSymbol, 8);
+    EXPECT_EQ(a.Color, want[k].color);
+    EXPECT_EQ(full.Texts[k].Color, int64_t(want[k].color));
+    EXPECT_EQ(full.Texts[k].PosHor, want[k].posHor);
+    const TContentSegment& g = full.Segments[k];
+    EXPECT_EQ(g.From.X, a.From.X);
+    EXPECT_EQ(g.To.X, a.From.X);
+    ASSERT_EQ(full.Marks.size(), 6u);
+    EXPECT_EQ(g.To.Y, full.Marks[k].At.Y) << "to the point on the open-circuit curve";
+    EXPECT_EQ(full.Marks[k].At.X, a.From.X);
+  }
+  // The vertical range's top: a fifth of the range below the charging voltage at SOC 1 for lead-acid.
+  EXPECT_EQ(full.AxisY.ExtMax, IsLeadAcid(b.BattTechnol) ? -0.2 : 0.07);
 }
 
 }  // namespace
