@@ -112,7 +112,8 @@ struct TContentAxis {
   double MainDiv = 0;
   int NSubDiv = 0;
   bool Fixed = false;
-  // The upper bound of a graded axis moved by this share of its range (negative: brought down).
+  // The bounds of a graded axis moved out by these shares of its range (negative: brought in).
+  double ExtMin = 0;
   double ExtMax = 0;
 };
 

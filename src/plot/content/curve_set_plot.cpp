@@ -39,7 +39,7 @@ void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertica
   }
   axe.ValMin = lo;
   axe.ValMax = hi;
-  axe.ValExtMin = 0;
+  axe.ValExtMin = a.ExtMin;
   axe.ValExtMax = a.ExtMax;
   if (a.Fixed) {
     axe.SetAxe = 0;

@@ -75,6 +75,37 @@ TEST(StoragePlots, OpenCircuitAndCapacityCurves) {
   EXPECT_TRUE(BatteryParamsPlotContent(b, bkChargeDisch_SOC, {}).Channels.empty());
 }
 
+// The parameter diagrams' own marks: the profile points at the displayed voltage (a 12 V battery of six cells),
+// the cycle diagram's hyperbola of no degradation and its stored energy, the self-discharge profile at its
+// reference current with the reference lines and label, the C10 label centred in violet.
+TEST(StoragePlots, ParameterDiagramsShowProfilesReferencesAndLabels) {
+  TBattery b;
+  b.NCellSerie = 6;
+  b.BattModeAff = bmWholeBatt;
+  const TCurveSetContent gas = BatteryParamsPlotContent(b, bkMaxVGass_Rate, {});
+  ASSERT_NE(gas.Channel(3), nullptr);
+  ASSERT_GT(b.VMaxCharge_Rate->NPtsEff, 0);
+  EXPECT_NEAR(gas.Channel(3)->Points[0].Y, 6 * b.VMaxCharge_Rate->P(1).Y, 1e-9) << "the points on the curve";
+  const TCurveSetContent cyc = BatteryParamsPlotContent(b, bkNbCycle_DOD, {});
+  ASSERT_NE(cyc.Channel(2), nullptr);
+  EXPECT_EQ(cyc.Channel(2)->Points.size(), 50u);
+  EXPECT_EQ(cyc.Channel(2)->Line, TContentLine::clDottedN);
+  EXPECT_NE(cyc.Channel(2)->Title.find(T("hyperbola")), std::string::npos);
+  EXPECT_NE(cyc.Channel(1)->Title.find(UName_kWh()), std::string::npos);
+  const double x1 = b.NbCycleMax->P(1).X, y1 = b.NbCycleMax->P(1).Y;
+  EXPECT_NEAR(cyc.Channel(2)->Points[10].Y, TBattery::NBCycle_Model(cyc.Channel(2)->Points[10].X, x1, y1, 0), 1e-9);
+  EXPECT_EQ(cyc.AxisY.ExtMin, 0.1);
+  const TCurveSetContent self = BatteryParamsPlotContent(b, bkSelfDisch_Temp, {});
+  ASSERT_NE(self.Channel(3), nullptr);
+  EXPECT_NEAR(self.Channel(3)->Points[0].Y, b.ISelfDischRef * b.SelfDisch_Temp->P(1).Y * 1000, 1e-9);
+  ASSERT_EQ(self.Texts.size(), 1u);
+  EXPECT_EQ(self.Texts[0].Text.rfind(T("RefCurrent", toCapital | toEqualAfter), 0), 0u);
+  const TCurveSetContent cap = BatteryParamsPlotContent(b, bkCapa_DischRateH, {});
+  ASSERT_EQ(cap.Texts.size(), 1u);
+  EXPECT_EQ(cap.Texts[0].PosHor, 1);
+  EXPECT_EQ(cap.Texts[0].Color, int64_t(0xFF0080));
+}
+
 TEST(StoragePlots, ChargeCurvesLeaveTheBatteryAlone) {
   TBattery b;
   b.SOC = 0.37;
