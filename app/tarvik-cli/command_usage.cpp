@@ -163,7 +163,8 @@ constexpr std::array<TCommandUsage, 33> kUsages{{
     {"shading", "shading PROJECT.PRJ [--variant N] [--sun HEIGHT_DEG AZIMUTH_DEG] [--table]",
      "a variant's near-shading scene: with --sun the beam shading factor and shaded fraction\n"
      "of each orientation (0 the whole scene), with --table each orientation's linear factor\n"
-     "table, then the diffuse and albedo factors (missing tables are computed)"},
+     "table, then the diffuse and albedo factors (missing tables are computed); \"behind\" for\n"
+     "a sun behind the plane"},
     {"ageing", "ageing PROJECT.PRJ [--variant N] [--years 25] [--gap 1] [--threads N] [--report FILE.pdf]",
      "one simulation per simulated year of operation (1, 1+gap, ...), the PV array aged to\n"
      "that year: year;E_Grid (kWh);PR;degradation (yearly PR loss, %), N years at a time;\n"

@@ -1,14 +1,17 @@
 #include "shading_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli_format.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tables/shd_factor_table.h"
 #include "site/geo_site.h"
 
 namespace tarvik::cli {
@@ -17,6 +20,8 @@ namespace {
 
 constexpr std::string_view kCmd = "shading";
 constexpr double kShadingCmdDeg = 0.01745329;
+// What the factor columns hold where the sun is behind the plane (the factor table's mark).
+constexpr std::string_view kBehind = "behind";
 
 std::string Fixed(double v, int nDec) {
   char buf[64];
@@ -77,10 +82,12 @@ int RunShading(const std::vector<std::string_view>& args) {
     const TShadingFactorResult& r = scene.ShadingFactor;
     const tFOCalcul mode = scene.SimulMode();
     std::cout << "orientation;beam_shading_factor;shaded_fraction\n";
+    // A sun behind the plane sends no beam onto it: "behind" stands for the factor, as in the tables below, and
+    // the faces it sees from behind count as wholly shaded.
     for (int i = 0; i <= n; ++i) {
-      double beam = 1.0 - scene.FactOmbrageMod(i, mode, true), lin = r.LinFactors[size_t(i)];
-      if (r.BehindPlane[size_t(i)]) beam = 0.0, lin = 1.0;
-      std::cout << i << ";" << Fixed(beam, 4) << ";" << Fixed(lin, 4) << "\n";
+      const bool behind = r.BehindPlane[size_t(i)];
+      const std::string beam = behind ? std::string(kBehind) : Fixed(1.0 - scene.FactOmbrageMod(i, mode, true), 4);
+      std::cout << i << ";" << beam << ";" << Fixed(behind ? 1.0 : r.LinFactors[size_t(i)], 4) << "\n";
     }
   }
   // The linear tables: the command prints them and their sky and ground integrals.
@@ -95,10 +102,14 @@ int RunShading(const std::vector<std::string_view>& args) {
       if (t == nullptr) continue;
       for (int h = 1; h <= t->NBinH; ++h)
         for (int a = 1; a <= t->NBinAz; ++a) {
+          // The table's own test of the sun behind its plane: the first such cell of a column holds a value
+          // carried on from the cells above (for the interpolation near the limit), the others the behind mark;
+          // neither is a factor of a beam that reaches the plane.
           const double cell = t->Element(a, h);
-          const double factor = cell > 1.0 ? 0.0 : std::max(0.0, 1.0 - cell);
+          const std::string factor =
+              t->IsBehindPlane(a, h) || cell > 1.0 ? std::string(kBehind) : Fixed(std::max(0.0, 1.0 - cell), 4);
           std::cout << i << ";" << Fixed(t->GetSunHeight(h) / kShadingCmdDeg, 1) << ";"
-                    << Fixed(t->GetSunAzimuth(a) / kShadingCmdDeg, 1) << ";" << Fixed(factor, 4) << "\n";
+                    << Fixed(t->GetSunAzimuth(a) / kShadingCmdDeg, 1) << ";" << factor << "\n";
         }
     }
   }

@@ -29,12 +29,24 @@ near "$f0" 0.19074 0.001 || fail "scene's shaded fraction $f0, not 3/4 of the ba
 b0=$(echo "$sun" | sed -n 's/^0;\([0-9.]*\);.*$/\1/p')
 near "$b0" 0.80926 0.001 || fail "beam factor $b0"
 echo "$sun" | grep -q "^orientation;diffuse_factor;albedo_factor$" || fail "diffuse lines last: $sun"
-behind=$("$cli" shading "$prj" --variant 1 --sun 10 180) || fail "shading behind the plane"
-echo "$behind" | grep -q "^0;0.0000;1.0000$" || fail "sun behind the plane: $behind"
+# A sun behind the plane is "behind" wherever a factor would stand: at one sun, and in every table cell the table
+# finds behind its plane (25 deg tilt facing the equator: below 25 deg at azimuth 180, the first such cell of a
+# column included), never a number.
+for sunpos in "10 180" "20 180" "2 -120"; do
+  # shellcheck disable=SC2086
+  behind=$("$cli" shading "$prj" --variant 1 --sun $sunpos) || fail "shading behind the plane ($sunpos)"
+  echo "$behind" | grep -q "^0;behind;1.0000$" || fail "sun behind the plane ($sunpos): $behind"
+done
 
 table=$("$cli" shading "$prj" --variant 1 --table) || fail "shading --table failed"
 [ "$(echo "$table" | head -1)" = "orientation;sun_height_deg;sun_azimuth_deg;factor" ] || fail "table header"
-[ "$(echo "$table" | sed -n 2p)" = "1;2.0;-180.0;0.0000" ] || fail "first cell: $(echo "$table" | sed -n 2p)"
+[ "$(echo "$table" | sed -n 2p)" = "1;2.0;-180.0;behind" ] || fail "first cell: $(echo "$table" | sed -n 2p)"
+for c in "20.0;180.0" "20.0;-160.0" "10.0;-140.0" "2.0;-100.0" "2.0;120.0"; do
+  echo "$table" | grep -q "^1;$c;behind$" || fail "cell $c behind the plane: $(echo "$table" | grep "^1;$c;")"
+done
+for c in "30.0;180.0" "20.0;-120.0" "2.0;-80.0"; do
+  echo "$table" | grep -q "^1;$c;[0-9]" || fail "cell $c in front of the plane: $(echo "$table" | grep "^1;$c;")"
+done
 cell=$(echo "$table" | sed -n 's/^1;10.0;0.0;\(.*\)$/\1/p')
 near "$cell" 0.80926 0.001 || fail "table cell at 10 deg facing the rows: $cell"
 [ "$(echo "$table" | awk -F';' '$1 == 1 && NF == 4' | wc -l)" = 190 ] || fail "cells of the table"

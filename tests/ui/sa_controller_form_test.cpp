@@ -27,7 +27,9 @@
 #include "components/storage/sa_controller.h"
 #include "components/storage/storage_views.h"
 #include "project/economics/price_list.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/plot_form.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
@@ -774,6 +776,36 @@ TEST_F(SAControllerFormTest, ConfirmedStudyOfFixedThresholdsMarksThemAdjustedAnd
     EXPECT_EQ(c->AreThreshAdjusted, k.yes);
     EXPECT_FALSE(c->UsesSOCThresholds()) << "the control mode stays voltage-based";
   }
+}
+
+// The thresholds' plot has the two scale buttons of its voltage axis; a step of them stays while thresholds change,
+// until the battery's display mode changes (the range is the battery's again).
+TEST_F(SAControllerFormTest, ThresholdPlotKeepsItsVoltageRangeOverThresholdChanges) {
+  std::unique_ptr<TSAController> c = Demo();
+  TRegulThresholdForm dlg(nullptr);
+  Messages.Default = false;
+  tarvik_testing::ReadBackOnlyOnLeaving(dlg);
+  dlg.Prepare(nullptr, c.get());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TComponentPlotPane* pane = dlg.Image();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
+  ASSERT_TRUE(pane->ScaleYLUpDown()->isVisibleTo(pane));
+  EXPECT_FALSE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  auto& plot = dynamic_cast<TCurveSetPlot&>(*pane->Plot());
+  const double up = plot.AxeY->ValUp, div = plot.AxeY->MainDiv;
+  ASSERT_GT(div, 0);
+  QTest::mouseClick(pane->ScaleYUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  const double stepped = plot.AxeY->ValUp;
+  ASSERT_GT(stepped, up + 1e-9);
+  Type(dlg.findChild<QLineEdit*>(QStringLiteral("ChargeDisconnectEdit")), QStringLiteral("2.42"));
+  (void)pane->View()->grab();
+  EXPECT_NEAR(plot.AxeY->ValUp, stepped, 1e-9 * stepped) << "kept over a threshold change";
+  Click(dlg.findChild<QRadioButton*>(QStringLiteral("PerElementRadioB")));
+  (void)pane->View()->grab();
+  EXPECT_LT(plot.AxeY->ValUp, stepped / 2) << "per element: the battery's range again";
+  dlg.reject();
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ struct TContentAxis {
   double MainDiv = 0;
   int NSubDiv = 0;
   bool Fixed = false;
+  // The bounds of a graded axis moved out by these shares of its range (negative: brought in).
+  double ExtMin = 0;
+  double ExtMax = 0;
 };
 
 // One channel (numbered from 1 like the plot engine's channels) of (x, y) values.
@@ -151,6 +154,26 @@ struct TContentText {
   int KeepApartFrom = -1;
 };
 
+// An arrow from a point at data coordinates: its direction in degrees on the page (0 to the right, 180 to the
+// left), its length and the size of the symbol drawn at its start, in page millimetres.
+struct TContentArrow {
+  TContentPoint From;
+  double AngleDeg = 0;
+  double LengthMm = 18;
+  double SymbolMm = 3.5;
+  int StartSymbol = 8;  // point symbol number of the plot engine at the start, 0 for none
+  TContentLine Line = TContentLine::clDouble;
+  uint32_t Color = 0;
+};
+
+// A segment between two points at data coordinates.
+struct TContentSegment {
+  TContentPoint From;
+  TContentPoint To;
+  TContentLine Line = TContentLine::clSingle;
+  uint32_t Color = 0;
+};
+
 // A straight line y = Slope * x + Intercept across the X range.
 struct TContentStraight {
   double Slope = 0;
@@ -159,7 +182,8 @@ struct TContentStraight {
   uint32_t Color = 0;
 };
 
-// Everything a curve plot shows, in drawing order: channels, then marks, texts and straight lines.
+// Everything a curve plot shows, in drawing order: channels, then marks, straight lines, segments and arrows, then
+// texts.
 struct TCurveSetContent {
   std::vector<std::string> TitleLines;  // plot title lines (first = main title)
   TContentAxis AxisX;
@@ -171,6 +195,8 @@ struct TCurveSetContent {
   std::vector<TContentMark> Marks;
   std::vector<TContentText> Texts;
   std::vector<TContentStraight> Straights;
+  std::vector<TContentArrow> Arrows;
+  std::vector<TContentSegment> Segments;
 
   const TContentChannel* Channel(int number) const {
     for (const TContentChannel& c : Channels)

@@ -346,8 +346,9 @@ std::string TPump::CheckPumpsFromText(std::string_view text, int& nRecords, int&
 }
 
 std::string TPump::CheckPumpsFromClibB() const {
-  // The clipboard is read, not emptied: a text that holds no pump record stays where the user put it.
-  const std::string text = ReadFromClipB(0, false);
+  // The clipboard is emptied as it is read: afterwards it holds the check's report, or nothing when its text held
+  // no pump records.
+  const std::string text = ReadFromClipB(0, true);
   if (text.size() < 100 || text.compare(0, 4, "PMP_") != 0) {
     tErrorRec rec;
     rec.SetError(efGEN_InvalidClipBLine, {}, "PMP_");

@@ -27,19 +27,34 @@ TContentChannel Curve(int number, TContentLine line, uint32_t color) {
   return c;
 }
 
-TContentChannel ProfilePoints(const TProfile& p) {
+// The points of a profile of the battery, their values times yFactor (the displayed voltage or current).
+TContentChannel ProfilePoints(const TProfile& p, double yFactor = 1.0) {
   TContentChannel c = Curve(3, TContentLine::clDottedN, kOrange);
   c.Kind = TContentCurveKind::ckPoints;
   c.PointStyle = 1;
-  for (int32_t k = 1; k <= p.NPtsEff; ++k) c.Points.push_back({p.P(k).X, p.P(k).Y});
+  for (int32_t k = 1; k <= p.NPtsEff; ++k) c.Points.push_back({p.P(k).X, p.P(k).Y * yFactor});
   return c;
 }
 
-void Segment(TCurveSetContent& out, double x1, double y1, double x2, double y2, uint32_t color) {
+void Segment(TCurveSetContent& out, double x1, double y1, double x2, double y2, uint32_t color,
+             TContentLine line = TContentLine::clDotLineM) {
   // A segment is a two-point channel of its own, after the others.
-  TContentChannel c = Curve(10 + static_cast<int>(out.Channels.size()), TContentLine::clDotLineM, color);
+  TContentChannel c = Curve(10 + static_cast<int>(out.Channels.size()), line, color);
   c.Points = {{x1, y1}, {x2, y2}};
   out.Channels.push_back(std::move(c));
+}
+
+// The reference temperature's value yr: the two dotted black segments from the left end and from the bottom.
+void ReferenceAt(TCurveSetContent& out, const TContentAxis& x, const TContentAxis& y, double tRef, double yr) {
+  Segment(out, x.ValMin, yr, tRef, yr, kBlack, TContentLine::clDottedN);
+  Segment(out, tRef, y.ValMin, tRef, yr, kBlack, TContentLine::clDottedN);
+}
+
+TContentText Label(std::string text, TContentPoint at, double dx, double dy, int posHor, uint32_t color) {
+  TContentText t{std::move(text), at, dx, dy};
+  t.PosHor = posHor;
+  t.Color = color;
+  return t;
 }
 
 }  // namespace
@@ -93,9 +108,20 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
         out.Marks.push_back({{o.Voc_SOCorDOD, b.VBattCell(0, b.BattTempRef, s) * mv}, 1, 1, 0.9, kOrange});
       }
       out.Marks.push_back({{0.5, b.VHalfSOC * mv}, 1, 1, 0.9, kBlack});
+      y.ExtMin = 0.15;
+      y.ExtMax = 0.1;
       if (li) {
-        Segment(out, 0, b.VMaxCharge * mv, 1, b.VMaxCharge * mv, kViolet);
-        Segment(out, 0, b.VMinDischarge * mv, 1, b.VMinDischarge * mv, kViolet);
+        // The technology's cut-off voltages, named above and below their lines.
+        const struct {
+          double v;
+          const char* key;
+          double dy;
+        } limits[2] = {{b.VMaxCharge * mv, "ChargeCutOffVoltage", 2}, {b.VMinDischarge * mv, "DisChargeCutOffVoltage", -2}};
+        for (const auto& l : limits) {
+          Segment(out, 0, l.v, 1, l.v, kViolet);
+          out.Texts.push_back(Label(T(l.key, toCapital | toEqualAfter) + ReStrSignif(l.v, 0, 3, 1) + " " + UName_V(),
+                                    {0.5, l.v}, 0, l.dy, 1, kViolet));
+        }
       }
       return out;
     }
@@ -118,10 +144,11 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       if (hours && la && !o.ShowAbsValues && mi == 1) out.Channels.push_back(ProfilePoints(*b.Capa_DischRate));
       const double cRef = o.ShowAbsValues ? mi * b.CapNomC10 : 1;
       Segment(out, x.ValMin, cRef, x.ValMax, cRef, kViolet);
-      out.Texts.push_back({Cap("C10Capacity") + " = " + ReStrSignif(mi * b.CapNomC10, 0, 3, 1) + " " + UName_Ah(),
-                           {hours ? (x.ValMin + x.ValMax) / 2 : x.ValMax, cRef}, hours ? 0.0 : -2.0, hours ? -2.0 : 2.0});
+      out.Texts.push_back(Label(Cap("C10Capacity") + " = " + ReStrSignif(mi * b.CapNomC10, 0, 3, 1) + " " + UName_Ah(),
+                                {hours ? (x.ValMin + x.ValMax) / 2 : x.ValMax, cRef}, hours ? 0.0 : -2.0,
+                                hours ? -2.0 : 2.0, hours ? 1 : 2, kViolet));
       const double xRef = hours ? 10 : mi * b.CapNomC10 / 10;
-      Segment(out, xRef, y.ValMin, xRef, y.ValMax, kViolet);
+      Segment(out, xRef, y.ValMin, xRef, y.ValMax, kViolet, TContentLine::clDouble);
       return out;
     }
     case bkCapa_Temperature:
@@ -136,16 +163,15 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
         y.ValMax = b.RelCapa_Temperature(x.ValMax);
         out.Channels.push_back(std::move(c1));
         out.Channels.push_back(ProfilePoints(*b.Capa_Temperature));
-        const double yr = b.Capa_Temperature->Interpole(b.BattTempRef, 1);
-        Segment(out, x.ValMin, yr, b.BattTempRef, yr, kBlack);
-        Segment(out, b.BattTempRef, y.ValMin, b.BattTempRef, yr, kBlack);
+        ReferenceAt(out, x, y, b.BattTempRef, b.Capa_Temperature->Interpole(b.BattTempRef, 1));
         if (li) {
           const double tc = std::isnan(b.TempMinCharge) ? -100 : b.TempMinCharge;
           const double td = std::isnan(b.TempMinDisch) ? -100 : b.TempMinDisch;
           for (double tt : {tc, td})
             if (tt > x.ValMin) Segment(out, tt, y.ValMin, tt, y.ValMax, kViolet);
           auto label = [&](const char* key, double tt) {
-            out.Texts.push_back({T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2});
+            out.Texts.push_back(
+                Label(T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2, 2, kViolet));
           };
           if (tc > x.ValMin && std::fabs(tc - td) <= 2) {
             label("MinOperatingTemp", tc);
@@ -161,6 +187,14 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
         y.ValMin = 0;
         y.ValMax = b.ResIntTempCorr(b.ActivEResInt, x.ValMin);
         out.Channels.push_back(std::move(c1));
+        // The lowest operating temperature of the technology, when it lies well inside the range.
+        const double t = std::min(std::isnan(b.TempMinCharge) ? 100.0 : b.TempMinCharge,
+                                  std::isnan(b.TempMinDisch) ? 100.0 : b.TempMinDisch);
+        if (t > x.ValMin + 4) {
+          Segment(out, t, y.ValMin, t, y.ValMax, kViolet);
+          out.Texts.push_back(Label(Cap("MinOperatingTemper"), {t, y.ValMin}, -2, 5, 2, kViolet));
+        }
+        ReferenceAt(out, x, y, b.BattTempRef, b.ResIntTempCorr(b.ActivEResInt, b.BattTempRef));
       }
       return out;
     }
@@ -196,7 +230,7 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       out.TitleLines = {CapB("MaxChargingVoltage") + T("gassing", toBrackets)};
       grid([&](double xi) { return b.VMaxCharge_Rate->Interpole(xi, 1) * mv; });
       out.Channels.push_back(std::move(c1));
-      out.Channels.push_back(ProfilePoints(*b.VMaxCharge_Rate));
+      out.Channels.push_back(ProfilePoints(*b.VMaxCharge_Rate, mv));
       return out;
     case bkNbCycle_DOD: {
       const double x0 = b.NbCycleMax->NPtsEff > 0 ? std::min(0.2, b.NbCycleMax->P(1).X) : 0.2;
@@ -206,8 +240,18 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       y.ValMax = b.NbCycles(x.ValMin);
       y.Title = T("NumberOfCycles");
       out.TitleLines = {T("NumberOfCyclesf_DOD")};
+      y.ExtMin = 0.1;
       grid([&](double xi) { return b.NbCycles(xi); });
+      c1.Title = T("StoredEnergy", toCapital | toEqualAfter) + ReStr(b.LifeTotalEnergy(0.6), 0, 0) + " " + UName_kWh();
+      // The cycles if the energy cycled over the life stayed that of the profile's first point.
+      TContentChannel c2 = Curve(2, TContentLine::clDottedN, kBlue);
+      c2.Title = CapB("NoDODDegrad") + T("hyperbola", toBrackets);
+      if (b.NbCycleMax->NPtsEff > 0) {
+        const double x1 = b.NbCycleMax->P(1).X, y1 = b.NbCycleMax->P(1).Y;
+        for (const TContentPoint& p : c1.Points) c2.Points.push_back({p.X, TBattery::NBCycle_Model(p.X, x1, y1, 0)});
+      }
       out.Channels.push_back(std::move(c1));
+      out.Channels.push_back(std::move(c2));
       out.Channels.push_back(ProfilePoints(*b.NbCycleMax));
       return out;
     }
@@ -220,6 +264,14 @@ TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind
       out.TitleLines = {Cap("SelfDischargeCurrent")};
       grid([&](double xi) { return b.ISelfDischarge(xi) * 1000; });
       out.Channels.push_back(std::move(c1));
+      out.Channels.push_back(ProfilePoints(*b.SelfDisch_Temp, b.ISelfDischRef * 1000));
+      {
+        const double yr = b.ISelfDischRef * b.SelfDisch_Temp->Interpole(b.BattTempRef, 1) * 1000;
+        ReferenceAt(out, x, y, b.BattTempRef, yr);
+        out.Texts.push_back(Label(T("RefCurrent", toCapital | toEqualAfter) + ReStr(b.ISelfDischRef * 1000, 0, 1) + " " +
+                                      UName_mA(),
+                                  {x.ValMin, yr}, 2, 3, 0, kBlack));
+      }
       return out;
     default: return out;
   }
@@ -412,6 +464,8 @@ TCurveSetContent ControllerThresholdPlotContent(const TSAController& c, const TB
   out.AxisX = {CapB("StateOfCharge") + "(SOC)", 0, 1, 0.2, 2, true};
   out.AxisY.ValMin = v(id / np, 0);
   out.AxisY.ValMax = v(s.ICharge / np, 1);
+  // A lead-acid battery's charging curve rises steeply near full charge: the range stops a fifth below its top.
+  out.AxisY.ExtMax = IsLeadAcid(b.BattTechnol) ? -0.2 : 0.07;
   out.AxisY.Title = b.BattModeAff == bmByElement ? b.ElemStr(false) + " " + T("Voltage", toSpaceAfter) + "[V]"
                     : b.BattModeAff == bmWholeBatt ? CapB("BatteryVoltage") + "[V]"
                                                    : CapB("BatteryPackVoltage") + "[V]";
@@ -437,20 +491,27 @@ TCurveSetContent ControllerThresholdPlotContent(const TSAController& c, const TB
   if (bkDefined) out.Channels.push_back(std::move(c4));
   int nTh = 2;
   if (disDefined) nTh = (c.HasBackUpControl() || c.UsesBackUp()) ? 6 : 4;
+  // Each threshold: an arrow from its (SOC, voltage) place, pointing away from the curves, joined down or up to the
+  // open-circuit curve at that SOC, where a point marks it; its voltage written by the arrow.
   struct Th {
     TThreshIndex k;
     uint32_t color;
-    double dx, dy;
+    double angle, dx, dy;
+    int posHor;
   };
-  static constexpr Th kTh[6] = {{thChDecl, kBlue, -2, 2},      {thChEncl, kBlue, 2, -3},
-                                {thDechDecl, kOrange, 2, -2},  {thDechEncl, kOrange, 2, -2},
-                                {thBkUpEncl, kDarkGreen, -4, 2}, {thBkUpDecl, kDarkGreen, -2, 2}};
+  static constexpr Th kTh[6] = {{thChDecl, kBlue, -180, -2, 2, 2},       {thChEncl, kBlue, 0, 2, -3, 0},
+                                {thDechDecl, kOrange, 0, 2, -2, 0},      {thDechEncl, kOrange, 0, 2, -2, 0},
+                                {thBkUpEncl, kDarkGreen, -180, -4, 2, 2}, {thBkUpDecl, kDarkGreen, -180, -2, 2, 2}};
   for (int k = 0; k < nTh; ++k) {
     const Th& t = kTh[k];
-    const double vv = m * c.VEffAt(t.k), soc = c.SOCAt(t.k);
-    out.Marks.push_back({{soc, vv}, 8, 1, 1.0, t.color});
-    out.Marks.push_back({{soc, v(0, soc)}, 1, 1, 1.0, t.color});
-    out.Texts.push_back({ReStr(vv, 0, 2) + " " + UName_V(), {soc, vv}, t.dx, t.dy});
+    const double vv = m * c.VEffAt(t.k), soc = c.SOCAt(t.k), vo = v(0, soc);
+    out.Arrows.push_back({{soc, vv}, t.angle, 18, 3.5, 8, TContentLine::clDouble, t.color});
+    out.Segments.push_back({{soc, vv}, {soc, vo}, TContentLine::clSingle, t.color});
+    out.Marks.push_back({{soc, vo}, 1, 1, 1.0, t.color});
+    TContentText label{ReStr(vv, 0, 2) + " " + UName_V(), {soc, vv}, t.dx, t.dy};
+    label.PosHor = t.posHor;
+    label.Color = t.color;
+    out.Texts.push_back(std::move(label));
   }
   return out;
 }

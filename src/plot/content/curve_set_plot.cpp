@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "components/converters/efficiency_curve_edit.h"
 #include "components/pv_module/iam.h"
@@ -38,7 +39,8 @@ void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertica
   }
   axe.ValMin = lo;
   axe.ValMax = hi;
-  axe.ValExtMin = axe.ValExtMax = 0;
+  axe.ValExtMin = a.ExtMin;
+  axe.ValExtMax = a.ExtMax;
   if (a.Fixed) {
     axe.SetAxe = 0;
     axe.ValLow = a.ValMin;
@@ -201,6 +203,15 @@ void TCurveSetPlot::Paint() {
     DrawDotObj(m.Symbol, std::max(RoundEven(m.Thickness), 1), xo, yo, m.RadiusMm, 0, 0, 0, 0, 0);
   }
   for (const TContentStraight& s : Content.Straights) DrawDroiteP(s.Slope, s.Intercept, LineFmtOfContent(s.Line), s.Color);
+  for (const TContentSegment& g : Content.Segments) {
+    const double xs[2] = {AxeX->ValObj(g.From.X), AxeX->ValObj(g.To.X)};
+    const double ys[2] = {AxeY->ValObj(g.From.Y), AxeY->ValObj(g.To.Y)};
+    DrawCurve(std::span<const double>(xs), std::span<const double>(ys), 2, true, GetLineFmtRec(LineFmtOfContent(g.Line)),
+              g.Color, 0);
+  }
+  for (const TContentArrow& a : Content.Arrows)
+    DrawArrow(AxeX->ValObj(a.From.X), AxeY->ValObj(a.From.Y), a.AngleDeg, a.LengthMm, a.SymbolMm,
+              LineFmtOfContent(a.Line), a.Color, a.StartSymbol, a.StartSymbol > 0 ? 1 : 0);
   Canvas->ClearClip();
   ClipAxes = 0;
   // The texts: each where the content puts it, or the nearest height up or down (within 15 mm, in the frame) where

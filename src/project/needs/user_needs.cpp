@@ -8,6 +8,7 @@
 
 #include "base/environment/init_var.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "simvars/hourly_params.h"
 #include "simvars/var_simul.h"
@@ -603,6 +604,50 @@ double TUserNeeds::NeedsDayAff(int aNoVAff) const {
     v = NeedsMonthI(k) / dk;
   }
   return v == 0 ? NeedsYear() / 365 : v;
+}
+
+bool TUserNeeds::FirstDaysOfMonths(int aOption, tUnitIdent aUnits, const char* aOperation, const char* aText,
+                                   std::array<double, 12>& aDays) const {
+  if (aOption != 0 && LoadType != ltMonthly) {
+    ShowWarning(aText, std::string("TUserNeeds.") + aOperation);
+    return false;
+  }
+  for (int m = 1; m <= 12; ++m) aDays[static_cast<size_t>(m - 1)] = NeedsDay(MakeTDate(90, m, 1, 0, 0, 0), aUnits);
+  return true;
+}
+
+double TUserNeeds::NeedsDMin(int aOption, tUnitIdent aUnits) const {
+  std::array<double, 12> days{};
+  if (!FirstDaysOfMonths(aOption, aUnits, "NeedsDMin", "Daily values To be developed", days)) return 0;
+  double v = 1e9;
+  for (double d : days) v = std::min(v, d);
+  return v;
+}
+
+double TUserNeeds::NeedsDMax(int aOption, tUnitIdent aUnits) const {
+  std::array<double, 12> days{};
+  if (!FirstDaysOfMonths(aOption, aUnits, "NeedsDMax", "From days and hour: To be developed", days)) return 0;
+  double v = 0;
+  for (double d : days) v = std::max(v, d);
+  return v;
+}
+
+double TUserNeeds::NeedsDMoy(int aOption, tUnitIdent aUnits) const {
+  std::array<double, 12> days{};
+  if (!FirstDaysOfMonths(aOption, aUnits, "NeedsDMoy", "From days and hour: To be developed", days)) return 0;
+  double s = 0;
+  for (double d : days) s += d;
+  return s / 12;
+}
+
+uint8_t TUserNeeds::NoUnitMens(uint8_t aNoUnit) const {
+  switch (LoadType) {
+    case ltConstant:
+    case ltMonthly: return aNoUnit;
+    case ltDailyProfile:
+    case ltProbability: return aNoUnit == 4 ? 12 : 22;
+    default: return 22;
+  }
 }
 
 double TUserNeeds::NeedsBetween(int aTypeV, const TDate& aDateDeb, const TDate& aDateFin) const {

@@ -112,6 +112,14 @@ class TUserNeeds : public TObjPV {
   double NeedsMonthI(int aNoMois) const;
   double NeedsYear() const;
   double NeedsDayAff(int aNoVAff) const;
+  // Smallest, largest and mean of the daily energies of the first days of the twelve months, in aUnits. Only
+  // option 0 is built (a monthly load takes any): another answers 0 with a developer warning.
+  double NeedsDMin(int aOption, tUnitIdent aUnits = uiMJ_d) const;
+  double NeedsDMax(int aOption, tUnitIdent aUnits = uiMJ_d) const;
+  double NeedsDMoy(int aOption, tUnitIdent aUnits = uiMJ_d) const;
+  // The unit number of the monthly values for a unit number of the hourly ones: itself for constant and monthly
+  // loads; for daily profiles and probability loads 12 for unit 4, else 22; 22 for the other kinds.
+  uint8_t NoUnitMens(uint8_t aNoUnit) const;
   double NeedsBetween(int aTypeV, const TDate& aDateDeb, const TDate& aDateFin) const;
   double PLoadMax() const;
   double PLoadMin(int aHourMin, int aHourMax) const;
@@ -168,6 +176,10 @@ class TUserNeeds : public TObjPV {
  private:
   double ProbabilityDraw(int aSerie) const;
   double DailyOfSeries(int aSerie) const;
+  // The daily energies of the first days of the twelve months (false, with a developer warning, for an option not
+  // built).
+  bool FirstDaysOfMonths(int aOption, tUnitIdent aUnits, const char* aOperation, const char* aText,
+                         std::array<double, 12>& aDays) const;
   const TNeedsContext* fContext = nullptr;
 };
 

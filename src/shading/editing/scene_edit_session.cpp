@@ -1216,6 +1216,37 @@ void TSceneEditSession::TablesToArrays() {
   Changed();
 }
 
+int TSceneEditSession::IdentifySelected() {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  auto* g = sel.size() == 1 ? dynamic_cast<TShdGenericObject*>(sel.front()) : nullptr;
+  if (g == nullptr) return 0;
+  // The recognition works on a copy: it may move the mesh's own vertices, and the object kept for the undo must
+  // stay as it was.
+  TShdGenericObject probe;
+  probe.CopyInst(*g);
+  probe.SetParentObj(&Scene);
+  std::vector<std::unique_ptr<TShdObject>> recognised;
+  if (!probe.Identify(recognised) || recognised.empty()) return 0;
+  TShadingHistoryStep& s = StoreToHistory();
+  Nodes.ClearObjectHighlighting();
+  Nodes.ClearObjectsSelection();
+  std::vector<TShdObject*> made;
+  for (auto& o : recognised) {
+    o->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+    o->SetParentObj(&Scene);
+    TShdObject& added = Scene.AddObject(std::move(o));
+    added.StructureChanged();
+    Nodes.AddShadingObject(&added);
+    s.ObjectAdded(&added);
+    made.push_back(&added);
+  }
+  DeleteShdObject(g);
+  Select(made);
+  CommandDone();
+  Changed();
+  return int(made.size());
+}
+
 int TSceneEditSession::FacesToPVFields() {
   const std::vector<PFace> faces = Nodes.SelectedFaces();
   TShadingHistoryStep& s = StoreToHistory();

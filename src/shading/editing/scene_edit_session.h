@@ -240,6 +240,10 @@ struct TSceneEditSession {
   // ---- Transformations ----
   // Each single table (class exactly TShdTableField) selected made an array of one table.
   void TablesToArrays();
+  // "Identify selected object": the one selected generic object recognised as parametric objects (a prism, a house
+  // or a tree) that replace it, one undo step; the number of objects made (0, nothing changed, when the selection is
+  // not one generic object or its mesh matches no shape).
+  int IdentifySelected();
   // Each selected face that is not a PV face made a PV field on it ("PV field 1", "PV field 2"...); answers how many.
   int FacesToPVFields();
   // Each selected PV field made plain objects of its faces (its frame, else its PV faces); a field goes only when

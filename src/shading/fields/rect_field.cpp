@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
+#include "util/text/number_parse.h"
+#include "util/text/string_utils.h"
 #include "util/text/number_format.h"
 #include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
@@ -104,6 +107,27 @@ tErrorRec TShdRectField::Read(TDOSStr& stream) {
   CheckDefByModules(7, 0, 0.03);
   ConstruitObjet3D();
   return e;
+}
+
+tErrorRec TShdRectField::ReadLegacyBody(TDOSStr& stream) {
+  using namespace rect_field_detail;
+  tErrorRec rec = TShdField::ReadLegacyBody(stream);
+  if (rec.GetSeverity() >= esSerious) return rec;
+  const int realSize = stream.FormatDble ? 8 : 6;
+  // A count that the rest of the record cannot hold is a damaged file, never an allocation.
+  if (NElements < 1 || NElements > kRectMaxCount ||
+      int64_t(NElements) * 4 * realSize > stream.Size() - stream.Position()) {
+    rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+    return rec;
+  }
+  NTablesInArray = int16_t(NElements);
+  TypeOrigine = uint8_t(std::clamp<int32_t>(ValInt(TrimSpaces(stream.ReadLn())), 0, 255));
+  for (auto* v : {&LongA, &LargA, &XOrig, &YOrig}) {
+    v->clear();
+    stream.ReadRealsInDynArray(*v, NElements);
+  }
+  if (stream.IOError != 0) rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+  return rec;
 }
 
 void TShdRectField::OriginOffsets(double l, double w, double& dx, double& dy) const {

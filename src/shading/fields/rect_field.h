@@ -25,6 +25,9 @@ class TShdRectField : public TShdField {
   // The stored arrays are brought to the stored count (a rectangle of no size, or of a size that is not a number,
   // builds no face and is reported), then the fit to modules (options 7) and the faces.
   tErrorRec Read(TDOSStr& stream) override;
+  // The older untagged record: the shading object's, then a text line holding TypeOrigine and the arrays LongA,
+  // LargA, XOrig and YOrig of NElements reals each.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
   void ConstruitObjet3D() override;
   uint32_t Color(int opt, int noObjet, int noElement) const override;
   double HeightGR(int option) const override;

@@ -62,11 +62,11 @@ bool TShdObjectList::PitchCandidate(int n, int aNoOrient, bool tracking, TShdFie
   } else {
     option = field->ObjPVType == pvShdArrayShed ? 1 : 0;
   }
-  // A tracker field enters only the list of its own orientation, as any other field: a scene of east and west
-  // trackers keeps one list per orientation. A tracker of no fixed orientation (the tracker fields answer 0) enters
-  // every list of a scene of trackers: otherwise no list ever held it.
-  const int own = field->GetNoOrientInSystem();
-  return own == aNoOrient || (tracking && own == 0 && IsTrackerField(*field));
+  // In a scene of trackers every tracker enters every list, whatever its orientation: the rows of east and west
+  // trackers stand beside one another and backtrack on the same pitches. A fixed field enters only its own
+  // orientation's list, so that fixed rows beside the trackers do not pull the trackers' mean pitch.
+  if (tracking && IsTrackerField(*field)) return true;
+  return field->GetNoOrientInSystem() == aNoOrient;
 }
 
 bool TShdObjectList::GetPitchList(int aNoOrient) {

@@ -19,6 +19,7 @@
 namespace tarvik {
 
 class TShdObject;
+class TShdField;
 
 enum class TFaceKind : uint8_t {
   fkBasic = 0,             // ordinary one-sided face
@@ -140,10 +141,13 @@ struct TFace {
   bool GetPlanarFromProjection(TVector3f projection, TVector3f& planar) const;
 
   // ---- Module-string partitions of a PV face (fields defined by modules) ----
-  // NbStringColumns x NbStringRows parallelograms over the face's first four vertices, numbered row by row; at most
-  // kMaxStringPartitions, strings being grouped beyond (none for counts that are no numbers).
+  // NbStringColumns x NbStringRows parallelograms over the face's first four vertices, numbered row by row (a
+  // polygonal field: the pieces of its outline in each cell of a grid); at most kMaxStringPartitions, strings being
+  // grouped beyond (none for counts that are no numbers).
   static constexpr int32_t kMaxStringPartitions = 10000;
   void SetupStringPolygons();
+  // Polygonal fields: the outline cut by a grid of dx by dy cells in the field's plane, row by row.
+  void SetupOutlinePartitions(const TShdField& field, double dx, double dy);
   void ClearPartitionAreas() { PVModulesShadedArea = PVModulesThinShadedArea = 0.0; }
   // Integer projection path of one partition (empty for an index out of range).
   TIntPath GetStringPolygonProj(int index) const;

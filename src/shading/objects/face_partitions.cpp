@@ -37,16 +37,24 @@ void TFace::SetupStringPolygons() {
   StringPolygons.clear();
   NbStringColumns = NbStringRows = 0;
   double cols = std::nearbyint(field->GetNTablesInPartitionX()), rows = std::nearbyint(field->GetNTablesInPartitionY());
-  if (!(cols >= 0 && rows >= 0) || !std::isfinite(cols * rows) || NVertices() < 4) return;
+  const bool outline = field->PartitionsFromOutline();
+  if (!(cols >= 0 && rows >= 0) || !std::isfinite(cols * rows) || NVertices() < (outline ? 3 : 4)) return;
   // Strings far smaller than the face (a stored string size of a millimetre) are taken in groups, both ways by the
   // same factor, so that a face holds at most kMaxStringPartitions: every sun position walks them all.
+  double groupX = 1.0, groupY = 1.0;
   if (cols * rows > double(kMaxStringPartitions)) {
     const double g = std::sqrt(cols * rows / double(kMaxStringPartitions));
+    const double cols0 = cols, rows0 = rows;
     cols = std::max(1.0, std::floor(cols / g)), rows = std::max(1.0, std::floor(rows / g));
     while (cols * rows > double(kMaxStringPartitions)) (cols >= rows ? cols : rows) -= 1;
+    groupX = cols0 / cols, groupY = rows0 / rows;
   }
   NbStringColumns = int32_t(cols);
   NbStringRows = int32_t(rows);
+  if (outline) {
+    SetupOutlinePartitions(*field, field->DXStrMod * groupX, field->DYStrMod * groupY);
+    return;
+  }
   const int64_t n = int64_t(NbStringColumns) * NbStringRows;
   StringPolygons.assign(size_t(n), {});
   if (n == 0) return;
@@ -61,6 +69,49 @@ void TFace::SetupStringPolygons() {
     for (int c = 0; c < NbStringColumns; ++c) {
       const TVector3f p = v0 + e1 * float(double(c) / NbStringColumns) + e2 * float(double(r) / NbStringRows);
       StringPolygons[size_t(r * NbStringColumns + c)] = {p, p + d1, p + d1 + d2, p + d2};
+    }
+  }
+}
+
+void TFace::SetupOutlinePartitions(const TShdField& field, double dx, double dy) {
+  // The face back in the field's plane (the field turned its outline about Z by pi, then tilted it about X).
+  constexpr double kPi = 3.14159265358979323846;
+  TVertexArray flat;
+  for (int i = 0; i < NVertices(); ++i) {
+    TVector3f v = GetVertex(i);
+    RotateVertexAroundX(v, -field.DInclin);
+    RotateVertexAroundZ(v, kPi);
+    flat.push_back(v);
+  }
+  if (!(std::fabs(dx) > 1e-9 && std::fabs(dy) > 1e-9) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  double xMin = flat[0].x, yMin = flat[0].y;
+  TIntPath face;
+  for (const TVector3f& v : flat) {
+    xMin = std::min(xMin, double(v.x)), yMin = std::min(yMin, double(v.y));
+    face.emplace_back(ToClipUnits(v.x), ToClipUnits(v.y));
+  }
+  // One cell more each way than the count: a count rounded down still covers the whole outline; cells outside it
+  // give nothing, and a cell the outline cuts in several pieces gives one partition per piece.
+  for (int r = 0; r <= NbStringRows; ++r) {
+    for (int c = 0; c <= NbStringColumns; ++c) {
+      const double x0 = xMin + c * dx, y0 = yMin + r * dy;
+      const TIntPath cell = {{ToClipUnits(x0), ToClipUnits(y0)},
+                             {ToClipUnits(x0 + dx), ToClipUnits(y0)},
+                             {ToClipUnits(x0 + dx), ToClipUnits(y0 + dy)},
+                             {ToClipUnits(x0), ToClipUnits(y0 + dy)}};
+      TIntPaths pieces;
+      if (!ClipPathsFill(TClipOp::Intersection, {face}, TClipFill::EvenOdd, {cell}, TClipFill::EvenOdd, pieces))
+        continue;
+      for (const TIntPath& piece : pieces) {
+        TVertexArray poly;
+        for (const auto& q : piece) {
+          TVector3f v{float(double(q.X) / kClipScale), float(double(q.Y) / kClipScale), 0.0f};
+          RotateVertexAroundZ(v, kPi);
+          RotateVertexAroundX(v, field.DInclin);
+          poly.push_back(v);
+        }
+        StringPolygons.push_back(std::move(poly));
+      }
     }
   }
 }

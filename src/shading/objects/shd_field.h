@@ -225,6 +225,9 @@ class TShdField : public TShdObject {
   std::string DisplaySignifObjStr(int /*aNoChamp*/) const { return {}; }
   // Stripes across the table's length (trackers turning about an axis along the rows) instead of across its width.
   virtual bool GetPartitionDirection() const { return false; }
+  // Partitions cut from the PV face's own outline by a grid of DXStrMod x DYStrMod cells in the field's plane
+  // (polygonal fields), instead of parallelograms over the face's first four vertices.
+  virtual bool PartitionsFromOutline() const { return false; }
   double PVArea() const { return FPVArea; }
   double PVShadedArea() const { return FPVShadedArea; }
   double PVModulesShadedArea() const { return FPVModulesShadedArea; }

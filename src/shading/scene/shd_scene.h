@@ -507,10 +507,11 @@ class TShdScene : public TObjPV,
   // The same with the grid points spread over run.Threads threads (0: every core allowed, or one when the user's
   // preferences allow no more), each on its own light copy of the scene; one thread computes on the calling one.
   bool CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
-  // The scene made ready for a run: option bit 0 every object's 3D shape built again, with the orientations and
-  // areas; bit 4 the tables freed first when the scene asks to be rebuilt (its rebuild flag, then cleared); bit 2
-  // the tables computed when they are not complete (ewSHD_TableNotComputed when they could not be, an abort among
-  // them).
+  // The scene made ready for a run: the tables (and masks) freed first when the scene asks to be rebuilt (its
+  // rebuild flag, then cleared); option bit 0 every object's 3D shape built again, with the orientations and areas;
+  // bit 1 the significant objects (first optimisation level); bit 2 the tables computed when they are not complete
+  // (ewSHD_TableNotComputed when they could not be, an abort among them); bit 4 the owning variant's check of its
+  // shading settings, the worse finding answered.
   tErrorRec ConstruitScene(int aOption, const TShdTablesRun& run = TShdTablesRun{});
   // The tables of the kinds of aOmbresCheck (linear, module strings, thin objects) exist for every orientation
   // and are complete unless aPartiel; without thin objects no thin table is made and the module table stands for

@@ -1,6 +1,9 @@
 // The scene for one sun position: every object projected into the sun's frame, every field shaded by the scene's
 // faces, and the areas summed per orientation.
+#include <algorithm>
 #include <cmath>
+
+#include "project/orientation/coll_plane.h"
 
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
@@ -44,9 +47,12 @@ void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function
     f->CalculateShading(index);
   }
   FindOrientInFields(false);
-  // Every index, the whole scene's included, counts the fields by their scene orientation, so that the areas and the
-  // behind-plane flag of one index always speak of the same fields.
-  const int n = NOrient_Shd < 1 ? 0 : NOrient_Shd;
+  // Every index counts the fields by their scene orientation, so that the areas and the behind-plane flag of one
+  // index always speak of the same fields. A seasonal plane has two orientations, the two seasons' tilts, each
+  // holding every field (the fields stand at one tilt at a time); the whole scene then sums the two.
+  const TPlanCapteurs* plane = EnIncid_PlanCapteurs();
+  const bool seasonal = plane != nullptr && plane->FieldType == ftSeasonalTilt;
+  const int n = seasonal ? 2 : NOrient_Shd < 1 ? 0 : NOrient_Shd;
   auto sumFor = [&](int noOrient, int i) {
     double pv = 0, lin = 0, mod = 0, thin = 0;
     bool behind = false;
@@ -70,10 +76,29 @@ void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function
     }
   };
   if (stop()) return;
-  sumFor(0, 0);
+  if (!seasonal) {
+    sumFor(0, 0);
+    for (int i = 1; i <= n; ++i) {
+      if (stop()) return;
+      sumFor(i, i);
+    }
+    return;
+  }
+  r.PVAreas[0] = r.LinAreas[0] = r.ModAreas[0] = r.ThinAreas[0] = 0.0;
+  r.BehindPlane[0] = false;
   for (int i = 1; i <= n; ++i) {
     if (stop()) return;
-    sumFor(i, i);
+    sumFor(0, i);
+    r.PVAreas[0] += r.PVAreas[size_t(i)];
+    r.LinAreas[0] += r.LinAreas[size_t(i)];
+    r.ModAreas[0] += r.ModAreas[size_t(i)];
+    r.ThinAreas[0] += r.ThinAreas[size_t(i)];
+    r.BehindPlane[0] = r.BehindPlane[0] || r.BehindPlane[size_t(i)];
+  }
+  if (r.PVAreas[0] > 0) {
+    r.LinFactors[0] = r.LinAreas[0] / r.PVAreas[0];
+    r.ModFactors[0] = r.ModAreas[0] / r.PVAreas[0];
+    r.ThinFactors[0] = r.ThinAreas[0] / r.PVAreas[0];
   }
 }
 
@@ -83,10 +108,21 @@ double TShdScene::FactOmbrageMod(int noOrient, tFOCalcul kind, bool fracOmbre) c
   const size_t i = size_t(noOrient);
   // The plane of the orientation (of the first one for the whole scene): with the sun behind it or below the
   // horizon no beam reaches the modules, and there is nothing to lose.
+  // The sun is the computation's (the hour's in a run, the one asked elsewhere); the plane that of the variant's
+  // collector plane for an orientation it holds, else the scene's own orientation.
   const size_t ref = noOrient == 0 ? 1 : i;
   if (r.SunH <= 0.0) return 0.0;
-  if (NOrient_Shd >= 1 && ref <= size_t(NOrient_Shd)) {
-    const double t = OrientTiltRef[ref], a = OrientAzimRef[ref];
+  const TPlanCapteurs* plane = EnIncid_PlanCapteurs();
+  double t = 0.0, a = 0.0;
+  bool known = false;
+  const int planeOrients =
+      plane == nullptr ? 0 : plane->FieldType == ftSeasonalTilt ? 2 : std::max<int>(1, plane->NOrient);
+  if (noOrient >= 1 && noOrient <= planeOrients) {
+    t = PlaneTilt(0, noOrient), a = PlaneAzim(0, noOrient), known = true;
+  } else if (NOrient_Shd >= 1 && ref <= size_t(NOrient_Shd)) {
+    t = OrientTiltRef[ref], a = OrientAzimRef[ref], known = true;
+  }
+  if (known) {
     const double cosInc = std::cos(r.SunAz - a) * std::cos(r.SunH) * std::sin(t) + std::sin(r.SunH) * std::cos(t);
     if (cosInc <= 0.0) return 0.0;
   }
@@ -94,13 +130,14 @@ double TShdScene::FactOmbrageMod(int noOrient, tFOCalcul kind, bool fracOmbre) c
   const double l = r.LinAreas[i];
   const double d = r.ModAreas[i] - l;
   const double th = r.ThinAreas[i] > r.ModAreas[i] ? r.ThinAreas[i] - r.ModAreas[i] : 0.0;
-  double a = 0.0;
-  if (kind == foLinear) a = l;
-  else if (kind == foModules) a = l + d * wMod;
-  else if (kind == foThinObject) a = l + d * wMod + th * wThin;
-  const double s = r.PVAreas[i];
-  if (!(s > 1e-9)) return 0.0;
-  return std::max(0.0, std::min(1.0, a / s));
+  double area = 0.0;
+  if (kind == foLinear) area = l;
+  else if (kind == foModules) area = l + d * wMod;
+  else if (kind == foThinObject) area = l + d * wMod + th * wThin;
+  // Over the active area of the orientation (of the active fields alone when the scene's factor is partial).
+  const double s = SurfActivePC(noOrient, UsesPartialShadingsFactor());
+  if (!(SurfActive(0, false) > 1e-9 && s > 1e-9)) return 0.0;
+  return std::max(0.0, std::min(1.0, area / s));
 }
 
 }  // namespace tarvik

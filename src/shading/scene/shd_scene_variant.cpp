@@ -185,8 +185,10 @@ double TShdScene::LinearLossTab(int noOrient, double hSolR, double azSolR) const
 tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
   using namespace shd_scene_bits;
   tErrorRec rec;
-  if ((aOption & 16) != 0 && ((Calcul >> kRebuild) & 1u) != 0) {
-    RAZTablesOmbrage();
+  // A changed number of rows leaves tables made for the old rows: they go, with the masks, whatever is asked. The
+  // flag is then cleared, else every later build would drop the tables the run has just computed.
+  if (((Calcul >> kRebuild) & 1u) != 0) {
+    RAZTablesOmbrage(true);
     Calcul &= ~(1u << kRebuild);
   }
   if ((aOption & 1) != 0) {
@@ -200,6 +202,10 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
   const TShadingsMode kinds = TShadingsMode(SimulShadings | ShadingsModeBit(foLinear));
   if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage(kinds, false) && !CalculTablesOmbrageMultiThread(kShdTableKinds, run))
     rec.SetError(ewSHD_TableNotComputed);
+  // The owning variant's check of its shading settings, the worse finding kept.
+  if ((aOption & 16) != 0)
+    if (auto* variant = dynamic_cast<TVCalcul*>(GetParentObj()))
+      rec.CombineError(variant->VerifShadings(tErrOptions{eoDistFields}, ecNone));
   return rec;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "util/core/runtime_env.h"
+#include "util/files/clipboard_str.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -322,6 +325,30 @@ TEST(PumpRecord, TextCheckKeepsReadingErrors) {
   EXPECT_EQ(found, 1);
   EXPECT_NE(report.find("Broken"), std::string::npos);
   EXPECT_NE(report.find("Q_P"), std::string::npos) << report;
+}
+
+// The clipboard check takes the clipboard's text and empties it, even for a text that holds no pump records; after
+// a check the clipboard holds the summary and the report.
+TEST(PumpRecord, ClipboardCheckEmptiesTheClipboard) {
+  TMemoryClipboard clip;
+  SetClipboard(&clip);
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;  // the report goes to the clipboard from the desktop only
+  TPump checker;
+  for (const std::string& text : {std::string("PMP_short"), std::string(120, 'x')}) {
+    clip.SetText(text);
+    EXPECT_EQ(checker.CheckPumpsFromClibB(), "") << text;
+    EXPECT_FALSE(clip.HasText() && !clip.Text().empty()) << "emptied: " << text;
+  }
+  TPump a;
+  test::MakeFlowPower(a);
+  ASSERT_TRUE(a.VerifPump().HasNoErrorOrWarning());
+  clip.SetText(a.SetToString() + "\r\n");
+  const std::string out = checker.CheckPumpsFromClibB();
+  EXPECT_EQ(out.rfind("1 pumps analyzed, 0 errors or infos found.", 0), 0u) << out;
+  EXPECT_EQ(clip.Text(), out);
+  RuntimeEnv().RunContext = context;
+  SetClipboard(nullptr);
 }
 
 }  // namespace

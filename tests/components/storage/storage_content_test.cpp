@@ -75,6 +75,37 @@ TEST(StoragePlots, OpenCircuitAndCapacityCurves) {
   EXPECT_TRUE(BatteryParamsPlotContent(b, bkChargeDisch_SOC, {}).Channels.empty());
 }
 
+// The parameter diagrams' own marks: the profile points at the displayed voltage (a 12 V battery of six cells),
+// the cycle diagram's hyperbola of no degradation and its stored energy, the self-discharge profile at its
+// reference current with the reference lines and label, the C10 label centred in violet.
+TEST(StoragePlots, ParameterDiagramsShowProfilesReferencesAndLabels) {
+  TBattery b;
+  b.NCellSerie = 6;
+  b.BattModeAff = bmWholeBatt;
+  const TCurveSetContent gas = BatteryParamsPlotContent(b, bkMaxVGass_Rate, {});
+  ASSERT_NE(gas.Channel(3), nullptr);
+  ASSERT_GT(b.VMaxCharge_Rate->NPtsEff, 0);
+  EXPECT_NEAR(gas.Channel(3)->Points[0].Y, 6 * b.VMaxCharge_Rate->P(1).Y, 1e-9) << "the points on the curve";
+  const TCurveSetContent cyc = BatteryParamsPlotContent(b, bkNbCycle_DOD, {});
+  ASSERT_NE(cyc.Channel(2), nullptr);
+  EXPECT_EQ(cyc.Channel(2)->Points.size(), 50u);
+  EXPECT_EQ(cyc.Channel(2)->Line, TContentLine::clDottedN);
+  EXPECT_NE(cyc.Channel(2)->Title.find(T("hyperbola")), std::string::npos);
+  EXPECT_NE(cyc.Channel(1)->Title.find(UName_kWh()), std::string::npos);
+  const double x1 = b.NbCycleMax->P(1).X, y1 = b.NbCycleMax->P(1).Y;
+  EXPECT_NEAR(cyc.Channel(2)->Points[10].Y, TBattery::NBCycle_Model(cyc.Channel(2)->Points[10].X, x1, y1, 0), 1e-9);
+  EXPECT_EQ(cyc.AxisY.ExtMin, 0.1);
+  const TCurveSetContent self = BatteryParamsPlotContent(b, bkSelfDisch_Temp, {});
+  ASSERT_NE(self.Channel(3), nullptr);
+  EXPECT_NEAR(self.Channel(3)->Points[0].Y, b.ISelfDischRef * b.SelfDisch_Temp->P(1).Y * 1000, 1e-9);
+  ASSERT_EQ(self.Texts.size(), 1u);
+  EXPECT_EQ(self.Texts[0].Text.rfind(T("RefCurrent", toCapital | toEqualAfter), 0), 0u);
+  const TCurveSetContent cap = BatteryParamsPlotContent(b, bkCapa_DischRateH, {});
+  ASSERT_EQ(cap.Texts.size(), 1u);
+  EXPECT_EQ(cap.Texts[0].PosHor, 1);
+  EXPECT_EQ(cap.Texts[0].Color, int64_t(0xFF0080));
+}
+
 TEST(StoragePlots, ChargeCurvesLeaveTheBatteryAlone) {
   TBattery b;
   b.SOC = 0.37;
@@ -111,6 +142,35 @@ TEST(StoragePlots, ControllerThresholds) {
   ASSERT_NE(full.Channel(4), nullptr);
   EXPECT_EQ(full.Channel(4)->Points.size(), 40u);  // abscissas below SOC 0.8
   EXPECT_EQ(full.Texts.size(), 6u);
+  // Each threshold: an arrow from its place, a segment down or up to the open-circuit curve and a point there, its
+  // label in the threshold's colour on the arrow's side; end of charge blue pointing left, load disconnection orange
+  // pointing right, the back-up's dark green pointing left.
+  ASSERT_EQ(full.Arrows.size(), 6u);
+  ASSERT_EQ(full.Segments.size(), 6u);
+  struct Want {
+    double angle;
+    uint32_t color;
+    int posHor;
+  } const want[6] = {{-180, 0xFF0000, 2}, {0, 0xFF0000, 0}, {0, 0x0080FF, 0},
+                     {0, 0x0080FF, 0},    {-180, 0x004000, 2}, {-180, 0x004000, 2}};
+  for (size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k + 1);
+    const TContentArrow& a = full.Arrows[k];
+    EXPECT_EQ(a.AngleDeg, want[k].angle);
+    EXPECT_EQ(a.LengthMm, 18);
+    EXPECT_EQ(a.StartSymbol, 8);
+    EXPECT_EQ(a.Color, want[k].color);
+    EXPECT_EQ(full.Texts[k].Color, int64_t(want[k].color));
+    EXPECT_EQ(full.Texts[k].PosHor, want[k].posHor);
+    const TContentSegment& g = full.Segments[k];
+    EXPECT_EQ(g.From.X, a.From.X);
+    EXPECT_EQ(g.To.X, a.From.X);
+    ASSERT_EQ(full.Marks.size(), 6u);
+    EXPECT_EQ(g.To.Y, full.Marks[k].At.Y) << "to the point on the open-circuit curve";
+    EXPECT_EQ(full.Marks[k].At.X, a.From.X);
+  }
+  // The vertical range's top: a fifth of the range below the charging voltage at SOC 1 for lead-acid.
+  EXPECT_EQ(full.AxisY.ExtMax, IsLeadAcid(b.BattTechnol) ? -0.2 : 0.07);
 }
 
 }  // namespace

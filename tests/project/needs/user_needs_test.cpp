@@ -70,6 +70,40 @@ TEST(UserNeeds, ConstantLoadFigures) {
   ExpectHoursSumToDaysMonthsYear(u);
 }
 
+// The daily extremes over the first days of the months: a monthly load of m MJ a day in month m gives 1, 12 and
+// 6.5 for any option; a constant load answers option 0 only (another gives 0, with a developer warning).
+TEST(UserNeeds, DailyExtremesAndMonthlyUnit) {
+  TUserNeeds monthly;
+  monthly.LoadType = ltMonthly;
+  monthly.ValMens.assign(13, 0.0);
+  const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 12; ++m) monthly.ValMens[size_t(m - 1)] = m * days[m - 1];
+  for (int option : {0, 3}) {
+    EXPECT_NEAR(monthly.NeedsDMin(option), 1.0, 1e-9) << option;
+    EXPECT_NEAR(monthly.NeedsDMax(option), 12.0, 1e-9) << option;
+    EXPECT_NEAR(monthly.NeedsDMoy(option), 6.5, 1e-9) << option;
+  }
+  TUserNeeds constant;
+  constant.LoadType = ltConstant;
+  constant.ChargeCte = 2;
+  EXPECT_NEAR(constant.NeedsDMin(0), 172.8, 1e-9);
+  EXPECT_NEAR(constant.NeedsDMax(0), 172.8, 1e-9);
+  EXPECT_NEAR(constant.NeedsDMoy(0), 172.8, 1e-9);
+  EXPECT_EQ(constant.NeedsDMin(1), 0);
+  EXPECT_EQ(constant.NeedsDMax(1), 0);
+  EXPECT_EQ(constant.NeedsDMoy(1), 0);
+  struct Case {
+    tLoadType Type;
+    uint8_t Unit, Monthly;
+  } const cases[] = {{ltConstant, 7, 7},     {ltMonthly, 3, 3},      {ltDailyProfile, 4, 12}, {ltDailyProfile, 5, 22},
+                     {ltProbability, 4, 12}, {ltProbability, 2, 22}, {ltHouseHold, 4, 22},    {ltHourlyFile, 4, 22}};
+  for (const Case& c : cases) {
+    TUserNeeds u;
+    u.LoadType = c.Type;
+    EXPECT_EQ(u.NoUnitMens(c.Unit), c.Monthly) << int(c.Type) << " " << int(c.Unit);
+  }
+}
+
 TEST(UserNeeds, DeterministicKindsSumUp) {
   struct Case {
     const char* Name;

@@ -17,6 +17,7 @@
 #include "project/orientation/coll_plane.h"
 #include <cmath>
 #include "shading/elementary/elem_object.h"
+#include "shading/faceted/generic_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/ground/ground_image.h"
 #include "shading/import/model_import.h"
@@ -437,6 +438,57 @@ TEST_F(EditFixture, ArraysUngroupedIntoTablesAndBack) {
   ASSERT_TRUE(Session->Undo());
   ASSERT_EQ(Scene.ObjectsList.Count(), 1);
   EXPECT_EQ(Scene.ObjectsList.ShdObject(1)->ObjPVType, pvShdArrayShed);
+}
+
+// A vertical prism over an outline as a generic mesh: bottom ring, top ring, the sides, bottom and top.
+TShdObject* AddPrismMesh(TShdScene& scene, int no, const std::vector<std::pair<double, double>>& outline, double h) {
+  auto g = std::make_unique<TShdGenericObject>();
+  g->SetParentObj(&scene);
+  g->NoObjCreated = no;
+  const int32_t n = int32_t(outline.size());
+  for (double z : {0.0, h})
+    for (const auto& [x, y] : outline) g->AddVertex(x, y, z, true);
+  std::vector<int32_t> bottom, top;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t j = (i + 1) % n;
+    g->AddFace(TFaceKind::fkBasic, {i, j, j + n, i + n});
+    bottom.insert(bottom.begin(), i);
+    top.push_back(i + n);
+  }
+  g->AddFace(TFaceKind::fkBasic, bottom);
+  g->AddFace(TFaceKind::fkBasic, top);
+  g->SetAbsoluteVertices();
+  return &scene.AddObject(std::move(g));
+}
+
+// "Identify selected object": the selected mesh replaced by the parametric object it matches, in one undo step
+// that brings the mesh back as it was (an L-shaped prism becomes an extruded polygon, which moves the mesh's own
+// vertices while recognising it); a selection of two objects changes nothing.
+TEST_F(EditFixture, SelectedMeshIdentifiedAndUndone) {
+  TShdObject* box = AddPrismMesh(Scene, 1, {{1, 1}, {5, 1}, {5, 3}, {1, 3}}, 3);
+  TShdObject* ell = AddPrismMesh(Scene, 2, {{10, 0}, {14, 0}, {14, 2}, {12, 2}, {12, 4}, {10, 4}}, 2.5);
+  Start();
+  Click(box);
+  Click(ell, ssShift);
+  EXPECT_EQ(Session->IdentifySelected(), 0) << "two objects selected";
+  EXPECT_EQ(Scene.ObjectsList.Count(), 2);
+  Click(box);
+  ASSERT_EQ(Session->IdentifySelected(), 1);
+  ASSERT_EQ(Scene.ObjectsList.Count(), 2);
+  EXPECT_EQ(Obj(1), nullptr) << "the mesh is gone";
+  ASSERT_EQ(Session->SelectedObjects().size(), 1u);
+  const auto* made = dynamic_cast<const TShdElemObject*>(Session->SelectedObjects().front());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ObjetElemType, oeParallelepipede);
+  Click(Obj(2));
+  ASSERT_EQ(Session->IdentifySelected(), 1);
+  EXPECT_EQ(Obj(2), nullptr);
+  ASSERT_TRUE(Session->Undo());
+  const TShdObject* back = Obj(2);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ObjPVType, pvShdGenObject);
+  EXPECT_FLOAT_EQ(back->Vertices()[0].x, 10.0f) << "the mesh's vertices as they were";
+  EXPECT_FLOAT_EQ(back->Vertices()[4].y, 4.0f);
 }
 
 // A COLLADA file of two triangles: one group named after the file holding both, one undo step taking them away.

@@ -8,6 +8,7 @@
 
 #include "common/legacy_bytes.h"
 #include "shading/fields/poly_field.h"
+#include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "util/files/dos_str.h"
@@ -130,6 +131,31 @@ std::string ModuleRecord(double x, double y, bool suppressed, int string, int li
   s += lb::LE32(0xFFFFFF) + lb::CLN();
   for (int v : {0, 0, string, 0, 0, 0, 0, 0}) s += lb::LE32(v);
   return s + lb::CLN() + lb::LE32(lig) + lb::LE32(col) + lb::CLN();
+}
+
+// A rectangular field of two rectangles in the older untagged form: the origin type on a text line, then the
+// lengths, widths and reference points, one real each per rectangle; the faces are built on reading.
+TEST(FieldLegacy, RectanglesOfAnOlderFile) {
+  const TVersion v{6, 5, 0};
+  const std::string body = "4\r\n" + FlReals({10, 6}) + FlReals({5, 2}) + FlReals({0, 12}) + FlReals({0, 1});
+  TShdRectField f;
+  auto in = TDOSStr::FromBytes(lb::Header("ShdArrayRect", "Old rectangles", "6.50") + ObjectRecord(v, 2) + body +
+                               "next\r\n");
+  ASSERT_TRUE(f.Read(*in).HasNoFatalError());
+  EXPECT_EQ(in->IOError, 0);
+  EXPECT_EQ(in->ReadLn(), "next") << "the whole record read, nothing more";
+  EXPECT_EQ(f.NTablesInArray, 2);
+  EXPECT_EQ(f.TypeOrigine, 4);
+  ASSERT_EQ(f.LongA.size(), 2u);
+  EXPECT_DOUBLE_EQ(f.LongA[1], 6);
+  EXPECT_DOUBLE_EQ(f.LargA[0], 5);
+  EXPECT_DOUBLE_EQ(f.XOrig[1], 12);
+  EXPECT_DOUBLE_EQ(f.YOrig[1], 1);
+  EXPECT_NEAR(f.SurfActive(), 10 * 5 + 6 * 2, 1e-6) << "both rectangles built";
+  // A count the rest of the record cannot hold: an error, nothing read past it.
+  TShdRectField bad;
+  auto in2 = TDOSStr::FromBytes(lb::Header("ShdArrayRect", "Bad", "6.50") + ObjectRecord(v, 5000) + body);
+  EXPECT_TRUE(bad.Read(*in2).GetSeverity() >= esSerious);
 }
 
 TEST(FieldLegacy, PolygonWithItsModules) {

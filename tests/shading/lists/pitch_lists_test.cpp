@@ -102,19 +102,22 @@ TEST(PitchLists, KeptUntilCleared) {
   EXPECT_TRUE(bare.PitchList(1).empty());
 }
 
-TEST(PitchLists, TrackersEnterOnlyTheirOrientation) {
-  // East and west trackers, two orientations: each list holds its own rows only.
-  TShdScene scene;
-  for (int k = 0; k < 3; ++k) PitchAddRow(scene, 6.0 * k, 1, pvShdArrayTracking);
-  for (int k = 0; k < 2; ++k) PitchAddRow(scene, 100 + 7.0 * k, 2, pvShdArrayTracking);
-  ASSERT_EQ(scene.IsTracking(), 2);
-  const TPitchList l1 = scene.ObjectsList.PitchList(1);
-  const TPitchList l2 = scene.ObjectsList.PitchList(2);
-  ASSERT_EQ(l1.size(), 2u);
-  ASSERT_EQ(l2.size(), 1u);
-  for (const TPitchData& e : l1) EXPECT_LE(e.NoObject, 3);
-  EXPECT_EQ(l2[0].NoObject, 4);
-  EXPECT_DOUBLE_EQ(l2[0].PitchRear, 7.0);
+TEST(PitchLists, TrackersEnterEveryOrientation) {
+  // East and west trackers, two orientations: a scene of trackers takes every tracker in each list, whatever its
+  // orientation (its rows backtrack on the same pitches).
+  for (const bool parallel : {false, true}) {
+    TShdScene scene;
+    scene.ObjectsList.UseMultiThreading = parallel;
+    for (int k = 0; k < 3; ++k) PitchAddRow(scene, 6.0 * k, 1, pvShdArrayTracking);
+    for (int k = 0; k < 2; ++k) PitchAddRow(scene, 100 + 7.0 * k, 2, pvShdArrayTracking);
+    ASSERT_EQ(scene.IsTracking(), 2);
+    for (int orient : {1, 2}) {
+      const TPitchList l = scene.ObjectsList.PitchList(orient);
+      ASSERT_EQ(l.size(), 3u) << orient << " parallel " << parallel;
+      EXPECT_EQ(l[2].NoObject, 4);
+      EXPECT_DOUBLE_EQ(l[2].PitchRear, 7.0);
+    }
+  }
 }
 
 // A scene of trackers with a field of sheds beside them: the sheds enter only their own orientation's list, so the

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
+#include "geometry/vertex_arrays.h"
+#include "shading/fields/poly_field.h"
 #include "shading/objects/shade_pass.h"
 #include "shading/objects/shd_field.h"
 #include "shading/shading_fixtures_field.h"
@@ -35,6 +38,55 @@ TEST(ShdPartitions, RectangularFaceCutRowByRow) {
   // A field not defined by modules has no partitions.
   auto linear = shading_test::FieldOfModules(6, 2, 2.0, 1.0, foLinear);
   EXPECT_TRUE(linear->FirstPVFace()->StringPolygons.empty());
+}
+
+// A polygonal field is cut by a grid of DXStrMod x DYStrMod cells over its outline's box, one partition per piece
+// of the outline in a cell: an L of 4 x 4 m with 2 m cells gives its three 2 x 2 m squares, not parallelograms over
+// its first four corners (which would reach out of the field).
+TEST(ShdPartitions, PolygonalFieldCutByItsOutline) {
+  for (double tiltDeg : {0.0, 20.0}) {
+    SCOPED_TRACE(tiltDeg);
+    TShdPolyField p;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 2.0}, {2.0, 2.0}, {2.0, 4.0}, {0.0, 4.0}})
+      p.Sommets2D.AddXY(x, y);
+    p.DefModules = foModules;
+    p.DXStrMod = p.DYStrMod = 2.0;
+    p.DInclin = tiltDeg * 3.14159265358979 / 180.0;
+    p.ConstruitObjet3D();
+    TFace& f = *p.FirstPVFace();
+    EXPECT_EQ(f.NbStringColumns, 2);
+    EXPECT_EQ(f.NbStringRows, 2);
+    ASSERT_EQ(f.StringPolygons.size(), 3u) << "the cell of the notch and the cells past the box give nothing";
+    double area = 0;
+    for (const auto& part : f.StringPolygons) {
+      EXPECT_NEAR(PolygonArea3D(part), 4.0, 1e-4);
+      area += PolygonArea3D(part);
+      for (TVector3f v : part) {
+        // Back in the outline's plane each corner lies on the L.
+        RotateVertexAroundX(v, -p.DInclin);
+        RotateVertexAroundZ(v, 3.14159265358979);
+        EXPECT_NEAR(v.z, 0.0, 1e-5);
+        EXPECT_TRUE(v.x > -1e-4 && v.y > -1e-4 && (v.x < 2 + 1e-4 || v.y < 2 + 1e-4)) << v.x << " " << v.y;
+      }
+    }
+    EXPECT_NEAR(area, f.Area, 1e-3);
+  }
+  // Horizontal, sun at the zenith: a plate over the L's upper arm shades that arm's partition only.
+  TShdPolyField p;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 2.0}, {2.0, 2.0}, {2.0, 4.0}, {0.0, 4.0}})
+    p.Sommets2D.AddXY(x, y);
+  p.DefModules = foModules;
+  p.DXStrMod = p.DYStrMod = 2.0;
+  p.DInclin = 0;
+  p.ConstruitObjet3D();
+  TFace& f = *p.FirstPVFace();
+  // The outline turned about Z by pi: the arm [0,2] x [2,4] lies at [-2,0] x [-4,-2].
+  auto plate = shading_test::Plate(-1.5f, -3.5f, -0.5f, -2.5f, 1.0f);
+  p.CalculateProjection(0, 0);
+  plate->CalculateProjection(0, 0);
+  ShadeFaceWithObjects(f, {plate.get()});
+  p.ApplyPartitionStripesModel(f);
+  EXPECT_NEAR(f.PVModulesShadedArea, 4.0, 1e-3);
 }
 
 TEST(ShdPartitions, StringsFarSmallerThanTheFaceAreGrouped) {

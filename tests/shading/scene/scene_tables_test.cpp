@@ -465,6 +465,44 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   EXPECT_FALSE(scene->CheckTablesOmbrage(kShdTableKinds, false)) << "the second season's table is needed";
 }
 
+// One sun position on a seasonal plane: both seasons' indexes hold every field (they stand at one tilt at a time),
+// the whole scene the sum of the two, and the three factors agree.
+TEST(SceneTables, SeasonalPlaneSunPositionFillsBothSeasons) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  auto* scene = SeasonalScene(v);
+  ASSERT_NE(scene, nullptr);
+  AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
+  scene->CalculFactOmbrage(10 * kSceneTabDeg, 0.0);
+  const TShadingFactorResult& r = scene->ShadingFactor;
+  EXPECT_NEAR(r.PVAreas[1], 320.0, 1e-3);
+  EXPECT_NEAR(r.PVAreas[2], 320.0, 1e-3);
+  EXPECT_NEAR(r.PVAreas[0], 640.0, 1e-3);
+  ASSERT_GT(r.LinFactors[1], 0.1);
+  EXPECT_NEAR(r.LinFactors[2], r.LinFactors[1], 1e-12);
+  EXPECT_NEAR(r.LinFactors[0], r.LinFactors[1], 1e-12);
+}
+
+// Building the scene for a run: a scene flagged for rebuilding (the number of rows changed) loses its tables and
+// masks whatever the options, once; option bit 4 answers the variant's check of its shading settings.
+TEST(SceneTables, ConstruitSceneRebuildFlagAndVariantCheck) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  auto* scene = SeasonalScene(v);
+  ASSERT_NE(scene, nullptr);
+  AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  scene->Calcul |= 1u << shd_scene_bits::kRebuild;
+  EXPECT_TRUE(scene->ConstruitScene(1).IsEmpty());
+  EXPECT_FALSE(scene->TableOmbrLin[1]) << "tables made for other rows";
+  EXPECT_EQ((scene->Calcul >> shd_scene_bits::kRebuild) & 1u, 0u);
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  EXPECT_TRUE(scene->ConstruitScene(1).IsEmpty());
+  EXPECT_TRUE(scene->TableOmbrLin[1]) << "kept once the flag is cleared";
+  const tErrorRec check = v.VerifShadings(tErrOptions{eoDistFields}, ecNone);
+  ASSERT_NE(check.ErrCode, ecNone);
+  EXPECT_EQ(scene->ConstruitScene(16).ErrCode, check.ErrCode);
+  EXPECT_TRUE(scene->ConstruitScene(0).IsEmpty());
+}
+
 // The variant of a seasonal plane written and read back: its scene keeps both seasons' tables (the second season's
 // was dropped once on reading, as a table of no orientation of the fields). Summer 10 degrees, winter 60; four rows
 // 2 m wide, 3 m apart; with the sun 10 degrees high facing them the winter table loses 3/4 of

@@ -134,14 +134,38 @@ TEST(SceneSunPosition, ModuleFactorOfTheHourWeighsTheStrings) {
   rows.ConstruitObjet3D();
   scene.CalculFactOmbrage(8 * kSunDeg, 0.0);
   const TShadingFactorResult& r = scene.ShadingFactor;
-  EXPECT_NEAR(scene.FactOmbrageMod(0, foLinear, true), r.LinFactors[0], 1e-12);
-  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, false), r.ModFactors[0], 1e-12);
+  // Over the fields' active area, which the faces' areas give to float precision.
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foLinear, true), r.LinFactors[0], 1e-6);
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, false), r.ModFactors[0], 1e-6);
   scene.FracOmbreMod = 0.0;
-  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), r.LinFactors[0], 1e-12);
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), r.LinFactors[0], 1e-6);
   scene.FracOmbreMod = 0.5;
-  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), 0.5 * (r.LinFactors[0] + r.ModFactors[0]), 1e-12);
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), 0.5 * (r.LinFactors[0] + r.ModFactors[0]), 1e-6);
   EXPECT_EQ(scene.FactOmbrageMod(9, foModules, true), 0.0) << "an orientation past the arrays";
   EXPECT_EQ(scene.FactOmbrageMod(-1, foModules, true), 0.0);
+}
+
+// With the partial factor, the module factor of the hour weighs the shades of the partial fields over their own
+// area: a second, unshaded array far off does not thin it out.
+TEST(SceneSunPosition, PartialModuleFactorOverThePartialFields) {
+  TShdScene scene;
+  auto& a = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
+  a.ConstruitObjet3D();
+  auto& b = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
+  b.DOrigine = TPoint3D{500.0, 0.0, 0.0};
+  b.ConstruitObjet3D();
+  a.Calcul |= 1u << kShdPartialBit;
+  scene.SetUsesPartialShadingsFactor(true);
+  scene.RAZActiveSurfCalc();
+  scene.CalculFactOmbrage(8 * kSunDeg, 0.0);
+  const double whole = scene.FactOmbrageMod(0, foModules, false);
+  // The partial array alone, as a scene of its own.
+  TShdScene alone;
+  auto& c = static_cast<TShdShedField&>(alone.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
+  c.ConstruitObjet3D();
+  alone.CalculFactOmbrage(8 * kSunDeg, 0.0);
+  ASSERT_GT(alone.ShadingFactor.ModFactors[0], 0.1);
+  EXPECT_NEAR(whole, alone.FactOmbrageMod(0, foModules, false), 1e-6);
 }
 
 TEST(SceneSunPosition, StripesRuleOnTheBottomCellRow) {

@@ -13,6 +13,8 @@
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/controller_widgets.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/model_image.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/transfer_controller.h"
@@ -32,15 +34,33 @@ constexpr int kRtfVoltId = 111, kRtfSOCId = 121, kRtfTempId = 103, kRtfCoeffId =
 // The thresholds on the battery's curves, drawn from the dialog's copy at every paint.
 class TRtfPlotView : public TCurveSetPlot {
  public:
-  explicit TRtfPlotView(TRegulThresholdForm& aForm) : TCurveSetPlot({}, tPlotMode::pmImage), fForm(aForm) {}
+  explicit TRtfPlotView(TRegulThresholdForm& aForm) : TCurveSetPlot({}, tPlotMode::pmImage), fForm(aForm) {
+    ScaleUpDownBits = (1 << 1) | (1 << 5);  // the upper and lower ends of the voltage axis
+  }
   void Paint() override {
     TSAController& c = *fForm.ControllerDlg;
-    Content = c.BatterieReg != nullptr ? ControllerThresholdPlotContent(c, *c.BatterieReg, fForm.Plot) : TCurveSetContent{};
+    const TBattery* b = c.BatterieReg;
+    Content = b != nullptr ? ControllerThresholdPlotContent(c, *b, fForm.Plot) : TCurveSetContent{};
+    // The voltage range is the battery's at the first paint and when its display mode changes; later paints keep
+    // the range of the last one, a step of the scale buttons included, while the thresholds and currents change.
+    if (b != nullptr) {
+      if (fPainted && b->BattModeAff == fMode && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) {
+        Content.AxisY.ValMin = AxeY->ValLow;
+        Content.AxisY.ValMax = AxeY->ValUp;
+        Content.AxisY.Fixed = true;
+        Content.AxisY.MainDiv = 0;
+        Content.AxisY.NSubDiv = 0;
+      }
+      fMode = b->BattModeAff;
+      fPainted = true;
+    }
     TCurveSetPlot::Paint();
   }
 
  private:
   TRegulThresholdForm& fForm;
+  TBattModeAff fMode = bmNone;
+  bool fPainted = false;
 };
 
 }  // namespace
@@ -106,7 +126,7 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   left->addLayout(buttons);
   left->addStretch(1);
   h->addLayout(left);
-  fImage = new TPVModelImage(this);
+  fImage = new TComponentPlotPane(this, nullptr);
   fImage->setObjectName(QStringLiteral("BattThreshImage"));
   h->addWidget(fImage, 1);
   resize(980, 640);
@@ -254,7 +274,7 @@ void TRegulThresholdForm::StoreVariables() {
     fError->setText(UiText("YouCanPlayParameters", toCapital));
     fError->setStyleSheet(QStringLiteral("color: #8000FF"));
   }
-  fImage->Redraw();
+  fImage->Invalidate();
   t.StoreVariables();
   fRefreshing = false;
 }

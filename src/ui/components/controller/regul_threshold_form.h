@@ -19,7 +19,7 @@ class TSAController;
 
 namespace tarvik::ui {
 
-class TPVModelImage;
+class TComponentPlotPane;
 
 class TRegulThresholdForm : public TFormAnc {
  public:
@@ -40,7 +40,7 @@ class TRegulThresholdForm : public TFormAnc {
   bool ShowVRef = false;
 
   void StoreVariables();
-  TPVModelImage* Image() const { return fImage; }
+  TComponentPlotPane* Image() const { return fImage; }
 
  protected:
   void OnExecute() override;
@@ -49,7 +49,7 @@ class TRegulThresholdForm : public TFormAnc {
 
  private:
   void DeriveAtStudyTemperature();
-  TPVModelImage* fImage = nullptr;
+  TComponentPlotPane* fImage = nullptr;
   std::unique_ptr<TCurveSetPlot> fView;
   QLabel* fError = nullptr;
   bool fRefreshing = false;

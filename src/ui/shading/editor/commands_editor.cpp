@@ -537,6 +537,10 @@ void TEditorCommands::ConnectEditCommands() {
     fSession->ObjectsToGround();
   });
   Connect("ReverseFacesAction", [this] { fSession->ReverseFaces(); });
+  Connect("IdentifySelectedObjectAction", [this] {
+    (void)fSession->IdentifySelected();
+    fForm.UpdateUI();
+  });
   Connect("PositionTablesAction", [this] { fSession->PositionTablesOnGround(false); });
   Connect("PositionAndTiltTablesAction", [this] { fSession->PositionTablesOnGround(true); });
   Connect("CheckSceneValidityAction", [this] {

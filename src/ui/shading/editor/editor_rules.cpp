@@ -149,6 +149,11 @@ TEditorUI UpdateEditorUI(const TEditorState& s, const TActionStates& aActions) {
     it->second.Visible = anySel && s.AllSelectedMesh;
     it->second.Enabled = it->second.Visible;
   }
+  // Recognition replaces one mesh by the parametric objects it matches.
+  if (auto it = a.find("IdentifySelectedObjectAction"); it != a.end()) {
+    it->second.Visible = s.NSelectedObjects == 1 && s.AllSelectedMesh;
+    it->second.Enabled = it->second.Visible;
+  }
   Set(a, "EditGCRAction", scene);
   Set(a, "GCRGenerateAction", s.GCRPanelVisible);
   Set(a, "GCRDrawPolyAction", s.GCRPanelVisible);

@@ -132,7 +132,7 @@ const TMenuDef kMenus[] = {
       "RotateObjectAction", "RotateSceneAction", "AutoAltitudeAction", nullptr, "TransformFacesToPVFieldsAction",
       "TransformPVFieldsToObjectsAction", "TransformTableFieldsToShedFieldsAction",
       "TransformTableFieldsToSingleShedFieldAction", "TransformToGroundObjectAction", "TransformToTrackerAction",
-      "ReverseFacesAction"}},
+      "ReverseFacesAction", "IdentifySelectedObjectAction"}},
     {"PspMenuView",
      {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", "SunViewAction",
       "NormalToFaceViewAction", "DefaultViewAction", nullptr, "ZoomInAction", "ZoomOutAction", "ZoomRectAction",

@@ -80,6 +80,7 @@ std::vector<TEditorActionDef> MakeActionDefs() {
       {"TransformToGroundObjectAction", "Modify", "PspTransformToGroundObject", ""},
       {"TransformToTrackerAction", "Modify", "PspTransformToTracker", ""},
       {"ReverseFacesAction", "Modify", "PspReverseFaces", "", 0, false, false, false},
+      {"IdentifySelectedObjectAction", "Modify", "PspIdentifySelectedObject", "", 0, false, false, false},
       {"NewGroupAction", "Modify", "PspNewGroup", ""},
       {"AutoAltitudeAction", "Tools", "PspAutoAltitude", "", 5, false, true},
       {"SetAutoAltitudeAction", "Tools", "PspSetAutoAltitude", ""},
