@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +125,53 @@ TEST_F(ReopenedProject, StoredResultsComeBackWithTheFiguresTheRunDerived) {
   ASSERT_TRUE(back.SelectVariant(0).HasNoFatalError());
   ASSERT_TRUE(back.HasResults());
   ExpectSame(run, Shown(back), "another variant, then this one");
+}
+
+std::string FileText(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of aSecond that differ from aFirst's, each with its number and the stored variable it belongs to
+// (empty when both are the same).
+std::string LinesThatDiffer(const std::string& aFirst, const std::string& aSecond) {
+  std::istringstream a(aFirst), b(aSecond);
+  std::string la, lb, out, variable;
+  for (int n = 1;; ++n) {
+    const bool inA = static_cast<bool>(std::getline(a, la)), inB = static_cast<bool>(std::getline(b, lb));
+    if (!inA && !inB) break;
+    if (!inA) la = "<none>";
+    if (!inB) lb = "<none>";
+    if (la.find("VarSimul_") != std::string::npos) variable = la.substr(la.find("VarSimul_"));
+    if (la != lb) out += std::to_string(n) + " (" + variable + "): " + la + " -> " + lb + "\n";
+  }
+  return out;
+}
+
+// A project simulated and saved, then reopened and saved without an edit: each of its files is written as it was,
+// its stored results too (grid, stand-alone and pumping).
+TEST_F(ReopenedProject, ASecondSaveWithoutAnEditWritesTheFilesAgain) {
+  for (const char* name : {"Greensboro_Demo", "Greensboro_StandAlone", "Greensboro_Pumping"}) {
+    SCOPED_TRACE(name);
+    const std::string prj = Prj((std::string(name) + ".PRJ").c_str());
+    const std::string vc0 = Prj((std::string(name) + ".VC0").c_str());
+    {
+      TProjectSession s;
+      ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+      ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+      ASSERT_TRUE(s.Save().HasNoFatalError());
+    }
+    const std::string firstPrj = FileText(prj), firstVc = FileText(vc0);
+    ASSERT_NE(firstVc.find("VarList"), std::string::npos);
+    {
+      TProjectSession s;
+      ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+      ASSERT_TRUE(s.HasResults());
+      ASSERT_TRUE(s.Save().HasNoFatalError());
+    }
+    EXPECT_EQ(LinesThatDiffer(firstPrj, FileText(prj)), "");
+    EXPECT_EQ(LinesThatDiffer(firstVc, FileText(vc0)), "");
+  }
 }
 
 }  // namespace
