@@ -19,6 +19,7 @@
 
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/report/report_options_rules.h"
 #include "ui/session/project_session.h"
 #include "ui_test_app.h"
 
@@ -109,17 +110,22 @@ class ReopenedProject : public ::testing::Test {
 TEST_F(ReopenedProject, StoredResultsComeBackWithTheFiguresTheRunDerived) {
   const std::string prj = Prj("Greensboro_Demo.PRJ");
   TShownResults run;
+  std::vector<TReportPlotEntry> runPlots;
   {
     TProjectSession s;
     ASSERT_TRUE(s.Open(prj).HasNoFatalError());
     ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
     run = Shown(s);
+    runPlots = ReportOptionsStateOf({.Variant = s.Variant()}).Plots;
     ASSERT_TRUE(s.Save().HasNoFatalError());
   }
   TProjectSession back;
   ASSERT_TRUE(back.Open(prj).HasNoFatalError());
   ASSERT_TRUE(back.HasResults());
   ExpectSame(run, Shown(back), "reopened");
+  // The report's predefined graphs, as its options offer them.
+  EXPECT_EQ(ReportOptionsStateOf({.Variant = back.Variant()}).Plots, runPlots);
+
   ASSERT_GT(back.VariantFiles().size(), 1u);
   ASSERT_TRUE(back.SelectVariant(1).HasNoFatalError());
   ASSERT_TRUE(back.SelectVariant(0).HasNoFatalError());
