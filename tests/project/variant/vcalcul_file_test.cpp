@@ -550,6 +550,24 @@ TEST_F(VariantFile, AGridStoragesTypedPowersDefineItsConvertersWhenRead) {
   EXPECT_EQ(Text(back), text);
 }
 
+// An unavailability of 2 % of the year (7.3 days in 3 periods) read back within its variant: the fraction the
+// losses dialog shows and the checks read is the one the stored duration gives again.
+TEST_F(VariantFile, AnUnavailabilityReadBackKeepsItsTimeFraction) {
+  auto prj = NewProject();
+  auto v = FilledVariant(prj);
+  TSysteme& sys = *v->Systeme;
+  sys.SetBit(kSysBitUnavail, true);
+  sys.UnavFraction = 0.02;
+  sys.UnavTotDuration = 0.02 * 365;
+  sys.UnavNbPeriods = 3;
+  const std::string text = Text(*v);
+  ASSERT_NE(text.find("UnavTotDuration=7.30"), std::string::npos) << text;
+  TVCalcul back(prj);
+  ASSERT_TRUE(ReadText(text, back).HasNoFatalError()) << text;
+  EXPECT_NEAR(back.Systeme->UnavFraction, 0.02, 1e-9);
+  EXPECT_EQ(back.Systeme->UnavNbPeriods, 3);
+}
+
 // The ownership diagnostic names the caller and the variant as the owner of its scene and module layout.
 TEST_F(VariantFile, InstanceDiagnosticNamesTheOwner) {
   auto prj = NewProject();
