@@ -466,6 +466,37 @@ TEST_F(GridStorageFormTest, TheDefaultsOfASelfConsumptionStoragePassItsChecks) {
         << f.Warning()->text().toStdString() << " (charge " << gs.PMaxCharge << " kW, discharge " << gs.PMaxDisch
         << " kW, pack " << Variant->Systeme->NBattSerie << " x " << Variant->Systeme->NBattParall << ")";
   }
+  // OK, saved, reopened in a new session: the dialog shows the same pack with its boxes ticked, the same powers,
+  // the same stored energy, and no warning.
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  const QString packInfo = f.findChild<QLabel*>(QStringLiteral("PackInfoLabel")) != nullptr
+                               ? f.findChild<QLabel*>(QStringLiteral("PackInfoLabel"))->text()
+                               : QString();
+  const double charge = Variant->GridStorage->PMaxCharge, discharge = Variant->GridStorage->PMaxDisch;
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("OKBtn")));
+  ASSERT_EQ(f.result(), mrOk);
+  Form.reset();
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  const std::string prj = Window->Session().ProjectPath();
+  Window.reset();
+  Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_admin")));
+  Window->ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(Window->OpenProject(QString::fromStdString(prj)));
+  Variant = Window->Session().Variant();
+  ASSERT_TRUE(Variant != nullptr && Variant->GridStorage);
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxCharge, charge);
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxDisch, discharge);
+  TGridStorageForm& g = Shown();
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_FALSE(g.Warning()->isVisible()) << g.Warning()->text().toStdString();
+  for (const char* box : {"NBattSerieCheckB", "NBattParallCheckB"})
+    EXPECT_TRUE(g.findChild<QCheckBox*>(QLatin1String(box))->isChecked()) << box;
+  if (!packInfo.isEmpty()) {
+    EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("PackInfoLabel"))->text().toStdString(), packInfo.toStdString());
+  }
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxCharge, charge);
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxDisch, discharge);
 }
 
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
