@@ -235,6 +235,10 @@ double UsefulEnergy(const TDerivedCtx& c) {
       return e;
     }
     case stDCGrid:
+      // The run books in EArray what the line took (EUnused is what the array could have given beyond it): the
+      // useful energy is what the user receives, as the run's own E_User; lists without it (older files) keep the
+      // array's energy less the unused one.
+      if (c.Holds(viE_User)) return c.X(viE_User);
       return c.X(viEArray) - c.X(viEUnused);
     case stBattery:
       return std::max(c.X(viE_User) - c.X(viE_BkUp), 0.0);

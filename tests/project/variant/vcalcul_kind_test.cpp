@@ -208,6 +208,22 @@ TEST(VariantResults, YearlyFiguresRenormalisedToAYear) {
   EXPECT_EQ(none->YearlySystemProduction(uikWh), 0.0) << "without simulated hours";
 }
 
+// A DC grid whose load takes less than the array could give (30 kWh could, 10 kWh taken, 20 kWh unused, 1 kWh lost
+// in the line): its useful energy is what its user receives, 9 kWh, as its run's own E_User says; taking the unused
+// energy off the energy already taken would give -10 kWh.
+TEST(VariantResults, ADCGridsUsefulEnergyIsWhatItsUserReceives) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stDCGrid;
+  SetTotal(*v, viTMeas, 8760);
+  SetTotal(*v, viEArUfix, 30 * 3.6);
+  SetTotal(*v, viEArray, 10 * 3.6);
+  SetTotal(*v, viEUnused, 20 * 3.6);
+  SetTotal(*v, viLigLoss, 1 * 3.6);
+  SetTotal(*v, viE_User, 9 * 3.6);
+  v->VarList->SetSystemParams();
+  EXPECT_NEAR(v->GetUsefulEnergy(uikWh, false), 9, 1e-9);
+}
+
 TEST(VariantResults, BifacialPerformanceRatio) {
   // PR 0.80 with 100 kWh/m2 on the rear and 10 kWh/m2 of rear shading over 1000 kWh/m2 on the front:
   // 0.80 / (110 / 1000 + 1) = 0.72072.
