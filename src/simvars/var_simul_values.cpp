@@ -231,7 +231,12 @@ double UsefulEnergy(const TDerivedCtx& c) {
   switch (c.Sys) {
     case stGrid: {
       double e = c.X(viE_Grid);
-      if (c.Variant != nullptr && c.Variant->UsesSelfConsumption()) e += c.X(viE_Solar);
+      // The solar part of what the user receives counts too: with the variant's self-consumption, and with a
+      // storage whose strategy serves the user's load (self-consumption, weak grid).
+      const tGridStorageStrategy g = c.Variant != nullptr ? c.Variant->GridStorageStrategy() : gsNoStorage;
+      const bool serves = c.Variant != nullptr && (c.Variant->UsesSelfConsumption() ||
+                                                   (c.Variant->usesGridStorage() && (g == gsSelfConsumption || g == gsWeakGrid)));
+      if (serves) e += c.X(viE_Solar);
       return e;
     }
     case stDCGrid:
