@@ -154,17 +154,30 @@ std::string LinesThatDiffer(const std::string& aFirst, const std::string& aSecon
   return out;
 }
 
+// The dashboard's lights: each area's severity and message.
+std::vector<std::string> Lights(const TProjectSession& aSession) {
+  std::vector<std::string> out;
+  for (const TAreaStatus& a : aSession.AreaStatus())
+    out.push_back(a.Area + ": " + std::to_string(a.Severity) + " " + a.Message);
+  return out;
+}
+
 // A project simulated and saved, then reopened and saved without an edit: each of its files is written as it was,
-// its stored results too (grid, stand-alone and pumping).
+// its stored results too; reopened, its areas have the lights they had, and simulated again it gives the yearly
+// balance of its first run (grid, stand-alone and pumping).
 TEST_F(ReopenedProject, ASecondSaveWithoutAnEditWritesTheFilesAgain) {
   for (const char* name : {"Greensboro_Demo", "Greensboro_StandAlone", "Greensboro_Pumping"}) {
     SCOPED_TRACE(name);
     const std::string prj = Prj((std::string(name) + ".PRJ").c_str());
     const std::string vc0 = Prj((std::string(name) + ".VC0").c_str());
+    std::vector<std::string> lights;
+    std::vector<TShownLine> yearly;
     {
       TProjectSession s;
       ASSERT_TRUE(s.Open(prj).HasNoFatalError());
       ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+      lights = Lights(s);
+      yearly = Shown(s).Yearly;
       ASSERT_TRUE(s.Save().HasNoFatalError());
     }
     const std::string firstPrj = FileText(prj), firstVc = FileText(vc0);
@@ -173,10 +186,20 @@ TEST_F(ReopenedProject, ASecondSaveWithoutAnEditWritesTheFilesAgain) {
       TProjectSession s;
       ASSERT_TRUE(s.Open(prj).HasNoFatalError());
       ASSERT_TRUE(s.HasResults());
+      EXPECT_EQ(Lights(s), lights);
       ASSERT_TRUE(s.Save().HasNoFatalError());
     }
     EXPECT_EQ(LinesThatDiffer(firstPrj, FileText(prj)), "");
     EXPECT_EQ(LinesThatDiffer(firstVc, FileText(vc0)), "");
+    TProjectSession again;
+    ASSERT_TRUE(again.Open(prj).HasNoFatalError());
+    ASSERT_TRUE(again.Simulate({}).HasNoFatalError());
+    std::vector<TShownLine> rerun = Shown(again).Yearly;
+    ASSERT_EQ(rerun.size(), yearly.size());
+    for (size_t i = 0; i < yearly.size(); ++i) {
+      EXPECT_EQ(rerun[i].Label, yearly[i].Label);
+      EXPECT_EQ(rerun[i].Figures, yearly[i].Figures) << yearly[i].Label;
+    }
   }
 }
 
