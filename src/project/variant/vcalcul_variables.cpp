@@ -140,6 +140,9 @@ void TVCalcul::SetContextVariables() {
     // where, whether or not the variant's own self-consumption option is set: its strategy is that choice.
     const bool serves = g == gsSelfConsumption || g == gsWeakGrid;
     set({viE_User, viEFrGrid, viE_Solar, viSolFrac}, sc || serves);
+    // The list read back from the file holds the direct use as well (the reading adds it): so does the run's, so
+    // that a save after reopening writes the list the run wrote.
+    set({viEDirect}, serves);
     set({viCL_Over}, g == gsPeakShaving);
     set({viT_LOL}, g == gsSelfConsumption || g == gsWeakGrid);
     set({viE_Miss}, g == gsWeakGrid);

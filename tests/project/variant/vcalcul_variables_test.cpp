@@ -92,11 +92,11 @@ TEST(VariantContextVariables, OptionsAddAndRemoveVariables) {
       // A storage that serves the user's load records what the user receives and from where, whether or not the
       // variant's self-consumption option is set (the storage's strategy is the choice); peak shaving has no user.
       {"grid storage, self-consumption", stGrid, [](TVCalcul& v) { WithStorage(v, gsSelfConsumption); },
-       {viE_Avail, viEBatCh, viE_User, viEFrGrid, viE_Solar, viSolFrac}, {}},
+       {viE_Avail, viEBatCh, viE_User, viEFrGrid, viE_Solar, viSolFrac, viEDirect}, {}},
       {"grid storage, weak grid", stGrid, [](TVCalcul& v) { WithStorage(v, gsWeakGrid); },
        {viE_Avail, viE_User, viEFrGrid, viE_Solar, viE_Miss}, {}},
       {"grid storage, peak shaving", stGrid, [](TVCalcul& v) { WithStorage(v, gsPeakShaving); },
-       {viE_Avail, viEBatCh, viCL_Over}, {viE_User, viE_Solar}},
+       {viE_Avail, viEBatCh, viCL_Over}, {viE_User, viE_Solar, viEDirect}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
