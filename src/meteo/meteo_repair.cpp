@@ -462,6 +462,9 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
 // ---------------------------------------------------------------------------------------------- bookkeeping
 
 void TMeteo::UpdateCalcul() {
+  // Without hours (a heading read or kept without its data, as a variant keeps its meteo) the options stay what
+  // the source said: nothing here could tell otherwise.
+  if (!VarMeteo || VarMeteo->Count() == 0) return;
   // The hours of each variable read in one pass (as ValueN gives them), summed in their order.
   std::vector<double> hours;
   const auto sumOf = [this, &hours](TVarIdent id, bool& present) {

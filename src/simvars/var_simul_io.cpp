@@ -402,7 +402,11 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
     if (!TagList->EndTagFound) TagList->ReadUpToEndTag(S);
     if (rec.IsEmpty()) {
       TagList.reset();
-      WRFactor = 0.0;
+      // A variant's stored results are written again with the factor they were coded with, so that a save
+      // without a new run gives back the codes read; any other list finds its factor from its values again.
+      const bool results = ParentList != nullptr &&
+                           (ParentList->ParentType == ptVCalcul || ParentList->ParentType == ptVCalculMes);
+      if (!results) WRFactor = 0.0;
     }
   } else if (!TagList->EndTagFound) {
     TagList->ReadUpToEndTag(S);

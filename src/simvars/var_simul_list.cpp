@@ -22,6 +22,7 @@
 #include "util/tags/tag_reader.h"
 #include "util/tags/tags_enum.h"
 #include "util/text/dates.h"
+#include "util/text/number_parse.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -209,18 +210,22 @@ const TArrayContext* TVarSimulList::MainArrayParent() const {
 // ---------------------------------------------------------------------------------------------------------------
 // Reading and writing
 
+void TVarSimulList::AddFullDurationVar(int aIndex) {
+  TVarSimul* tMeas = CreateAndAddVarSimul(viTMeas, vaHour, vsMeas, smSingle);
+  VarSimulTMeas = tMeas;
+  const size_t n = std::min(static_cast<size_t>(std::max(tMeas->NValHor, 0)), tMeas->ValHorSingle.size());
+  std::fill(tMeas->ValHorSingle.begin(), tMeas->ValHorSingle.begin() + static_cast<std::ptrdiff_t>(n), 1.0f);
+  tMeas->Accum_SetWordMode();
+  if (aIndex >= 0 && aIndex < Count() - 1)
+    std::rotate(fItems.begin() + aIndex, fItems.end() - 1, fItems.end());
+}
+
 tErrorRec TVarSimulList::Read(TDOSStr& S) {
   tErrorRec result;
   try {
     result = (NSPIndent > 0 || ParentType == ptSimulSpec) ? ReadTagList(S) : ReadBinary(S);
-    if (VarSimulTMeas == nullptr && TDateDayDiff(DateEnd, DateBeg) > 0) {
-      // A file without duration variable counts every hour in full.
-      TVarSimul* tMeas = CreateAndAddVarSimul(viTMeas, vaHour, vsMeas, smSingle);
-      VarSimulTMeas = tMeas;
-      const size_t n = std::min(static_cast<size_t>(std::max(tMeas->NValHor, 0)), tMeas->ValHorSingle.size());
-      std::fill(tMeas->ValHorSingle.begin(), tMeas->ValHorSingle.begin() + static_cast<std::ptrdiff_t>(n), 1.0f);
-      tMeas->Accum_SetWordMode();
-    }
+    // A file without duration variable counts every hour in full.
+    if (VarSimulTMeas == nullptr && TDateDayDiff(DateEnd, DateBeg) > 0) AddFullDurationVar(-1);
     WriteLogMsg("Sortie, read " + std::to_string(Count()) + " variables", "TVarSimulList", "Read", ltNorm);
   } catch (const std::exception& e) {
     // A reader gives its failure back as a record: the caller stops on it, nothing unwinds through the callers.
@@ -243,6 +248,10 @@ tErrorRec TVarSimulList::ReadTagList(TDOSStr& S) {
   SetSystemParams();
 
   bool skipping = false;
+  // A variable the list held but did not write (the duration, every hour in full) leaves a gap in the file's
+  // numbering: the first gap's place in the list, where the list read back keeps it, so that the list written
+  // again numbers its variables as the file does.
+  int expected = 1, gapAt = -1;
   bool strayKept = false;
   int64_t strayPos = 0;
   int32_t strayLine = 0;
@@ -288,6 +297,9 @@ tErrorRec TVarSimulList::ReadTagList(TDOSStr& S) {
       continue;
     }
     // A variable header.
+    const int number = tag.size() > 9 && tag[8] == '_' ? static_cast<int>(ValLongInt(tag.substr(9))) : 0;
+    if (number > expected && gapAt < 0) gapAt = Count();
+    if (number > 0) expected = number + 1;
     TVarIdent id = StrToVarIdent(value);
     if (id == viNone) id = StrToVarIdent(LegacyEnumName(value));
     if (id != viNone && id != viLast) {
@@ -311,7 +323,15 @@ tErrorRec TVarSimulList::ReadTagList(TDOSStr& S) {
     }
     strayKept = false;
   }
-  AccumValuesFromHours();
+  if (VarSimulTMeas == nullptr && gapAt >= 0 && TDateDayDiff(DateEnd, DateBeg) > 0) AddFullDurationVar(gapAt);
+  if (ParentType == ptVCalcul || ParentType == ptVCalculMes) {
+    // A variant's stored results keep their hours as the file gives them: coded again on 16 bits, a second save
+    // would write other codes than the first (the file's codes are finer than the words).
+    for (TVarSimul* v : GetAccumOrder())
+      if (v->VarMode != vmNone && v->GetStoreMode() == smSingle) v->AccumAllData();
+  } else {
+    AccumValuesFromHours();
+  }
   return result;
 }
 

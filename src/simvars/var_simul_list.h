@@ -294,6 +294,8 @@ class TVarSimulList {
   std::unique_ptr<TRunSlots> fRunSlots;
   void ForgetRunSlot(const TVarSimul* v);
   std::vector<std::unique_ptr<TVarSimul>> fItems;
+  // The duration variable of a list read without one (every hour in full), at aIndex of the list (-1: last).
+  void AddFullDurationVar(int aIndex);
   // Identifier -> first variable of that identifier (nil when absent).
   std::array<TVarSimul*, kIndexSize> fIndex{};
   // Variables already reported for a missing accumulation mode between sub-arrays: reported once, not hourly.

@@ -231,10 +231,19 @@ double UsefulEnergy(const TDerivedCtx& c) {
   switch (c.Sys) {
     case stGrid: {
       double e = c.X(viE_Grid);
-      if (c.Variant != nullptr && c.Variant->UsesSelfConsumption()) e += c.X(viE_Solar);
+      // The solar part of what the user receives counts too: with the variant's self-consumption, and with a
+      // storage whose strategy serves the user's load (self-consumption, weak grid).
+      const tGridStorageStrategy g = c.Variant != nullptr ? c.Variant->GridStorageStrategy() : gsNoStorage;
+      const bool serves = c.Variant != nullptr && (c.Variant->UsesSelfConsumption() ||
+                                                   (c.Variant->usesGridStorage() && (g == gsSelfConsumption || g == gsWeakGrid)));
+      if (serves) e += c.X(viE_Solar);
       return e;
     }
     case stDCGrid:
+      // The run books in EArray what the line took (EUnused is what the array could have given beyond it): the
+      // useful energy is what the user receives, as the run's own E_User; lists without it (older files) keep the
+      // array's energy less the unused one.
+      if (c.Holds(viE_User)) return c.X(viE_User);
       return c.X(viEArray) - c.X(viEUnused);
     case stBattery:
       return std::max(c.X(viE_User) - c.X(viE_BkUp), 0.0);

@@ -147,6 +147,23 @@ TEST(MeteoFile, NoHoursWithoutReadData) {
   EXPECT_EQ(text.find("VarMeteo"), std::string::npos);
 }
 
+// The heading of a meteo file as a variant keeps it (the source's description without its hours): read back and
+// written again, it keeps what its source said it holds (measured global and diffuse, ambient temperatures, wind
+// speeds), which only hours read could tell otherwise.
+TEST(MeteoFile, AHeadingWithoutHoursKeepsWhatItsSourceHolds) {
+  TMeteo a;
+  SetGeneva(a.SiteMet);
+  a.NomF = "Geneva.MET";
+  for (int o : {meoGlobHorMeas, meoDiffHorMeas, meoTAmbDefined, meoWindVelDefined, meoRefYear})
+    a.SetMetOption(o, true);
+  const std::string text = WriteToText(a);
+  TMeteo b;
+  ASSERT_TRUE(ReadFromText(b, text).HasNoFatalError()) << text;
+  EXPECT_TRUE(b.isTAmbDefined());
+  EXPECT_TRUE(b.GetMetOption(meoWindVelDefined));
+  EXPECT_EQ(WriteToText(b), text);
+}
+
 TEST(MeteoFile, FlaggedDataRoundTrip) {
   TMeteo a;
   FillThreeDays(a);

@@ -502,8 +502,15 @@ TEST(VarSimulList, ReaderSkipsUnknownAndWithdrawnVariables) {
   TTagVarSimulList reader("VarSimList", &back, 2, 0, &meteo);
   const tErrorRec rec = ReadBlock(reader, *in);
   EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
-  EXPECT_EQ(Idents(*back), (std::vector<TVarIdent>{viGlobHor, viT_Amb, viTMeas}));
+  // The duration made again (every hour in full) takes the place its gap left, so that the list written again
+  // numbers its variables as the file did.
+  EXPECT_EQ(Idents(*back), (std::vector<TVarIdent>{viGlobHor, viTMeas, viT_Amb}));
   EXPECT_TRUE(in->EndFile());
+  auto again = TDOSStr::FromString("", dosCreate);
+  TTagVarSimulList rewriter("VarSimList", &back, 2, 0, &meteo);
+  rewriter.WriteTag(*again);
+  EXPECT_NE(again->Text().find("VarSimul_3=T_Amb"), std::string::npos) << again->Text();
+  EXPECT_EQ(again->Text().find("VarSimul_2"), std::string::npos) << again->Text();
 }
 
 TEST(VarSimulList, StrayLinesEndTheBlockWithAnError) {

@@ -327,6 +327,35 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   for (const auto& [path, bytes] : saved) EXPECT_TRUE(after.at(path) == bytes) << path;
 }
 
+// An unavailability of 2 % typed, OK, saved and the project opened again in a new session: the page shows 2.0 %,
+// its days and its three periods, which can be edited, as before the save.
+TEST_F(DetailedLossesFormTest, AnUnavailabilitySavedShowsItsFractionAndPeriodsWhenReopened) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  Type(kLossUnavFracId, QStringLiteral("2"));
+  const QString days = Edit(kLossUnavDaysId)->text();
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  Dlg.reset();
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  const QString prj = QString::fromStdString(Window->Session().ProjectPath());
+  Window.reset();
+  Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("losses_admin")));
+  Window->ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(Window->OpenProject(prj));
+  Variant = Window->Session().Variant();
+  ASSERT_NE(Variant, nullptr);
+  Array = Variant->GetMainArray();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  EXPECT_EQ(Edit(kLossUnavFracId)->text().trimmed(), QStringLiteral("2.0"));
+  EXPECT_EQ(Edit(kLossUnavDaysId)->text(), days);
+  EXPECT_EQ(Variant->Systeme->UnavNbPeriods, 3);
+  auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->isEnabled());
+}
+
 TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   TSysteme& sys = *Variant->Systeme;
   sys.SetBit(kSysBitUnavail, false);

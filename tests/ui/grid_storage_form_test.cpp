@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <QCheckBox>
+
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
@@ -437,6 +439,64 @@ TEST_F(GridStorageFormTest, ThePackPageTellsWhatThePackStandsForInTheSystem) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
   EXPECT_FALSE(f.CategoryLabel()->isVisible());
+}
+
+// The storage's own defaults pass its own checks: self-consumption of a constant 0.8 kW load on the demo lithium
+// battery (the pack's counts, the charging and discharging powers all by default) says nothing but the energy
+// stored, on the pack's page and on the strategy's.
+TEST_F(GridStorageFormTest, TheDefaultsOfASelfConsumptionStoragePassItsChecks) {
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.8;  // kW
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());  // 51.2 V, 100 Ah, lithium
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));  // self-consumption
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  for (const char* box : {"NBattSerieCheckB", "NBattParallCheckB"}) {
+    auto* b = f.findChild<QCheckBox*>(QLatin1String(box));
+    ASSERT_NE(b, nullptr) << box;
+    if (!b->isChecked()) b->click();
+    EXPECT_TRUE(b->isChecked()) << box;
+  }
+  for (int page : {static_cast<int>(TGridStorageForm::pgPack), static_cast<int>(TGridStorageForm::pgSelfConsumption)}) {
+    SCOPED_TRACE(page);
+    f.Pages()->setCurrentIndex(page);
+    const TGridStorage& gs = *Variant->GridStorage;
+    EXPECT_FALSE(f.Warning()->isVisible())
+        << f.Warning()->text().toStdString() << " (charge " << gs.PMaxCharge << " kW, discharge " << gs.PMaxDisch
+        << " kW, pack " << Variant->Systeme->NBattSerie << " x " << Variant->Systeme->NBattParall << ")";
+  }
+  // OK, saved, reopened in a new session: the dialog shows the same pack with its boxes ticked, the same powers,
+  // the same stored energy, and no warning.
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  const QString packInfo = f.findChild<QLabel*>(QStringLiteral("PackInfoLabel")) != nullptr
+                               ? f.findChild<QLabel*>(QStringLiteral("PackInfoLabel"))->text()
+                               : QString();
+  const double charge = Variant->GridStorage->PMaxCharge, discharge = Variant->GridStorage->PMaxDisch;
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("OKBtn")));
+  ASSERT_EQ(f.result(), mrOk);
+  Form.reset();
+  ASSERT_TRUE(Window->Session().Save().HasNoFatalError());
+  const std::string prj = Window->Session().ProjectPath();
+  Window.reset();
+  Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_admin")));
+  Window->ProjectForm()->Tell = [](const QString&) {};
+  ASSERT_TRUE(Window->OpenProject(QString::fromStdString(prj)));
+  Variant = Window->Session().Variant();
+  ASSERT_TRUE(Variant != nullptr && Variant->GridStorage);
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxCharge, charge);
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxDisch, discharge);
+  TGridStorageForm& g = Shown();
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  EXPECT_FALSE(g.Warning()->isVisible()) << g.Warning()->text().toStdString();
+  for (const char* box : {"NBattSerieCheckB", "NBattParallCheckB"})
+    EXPECT_TRUE(g.findChild<QCheckBox*>(QLatin1String(box))->isChecked()) << box;
+  if (!packInfo.isEmpty()) {
+    EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("PackInfoLabel"))->text().toStdString(), packInfo.toStdString());
+  }
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxCharge, charge);
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->PMaxDisch, discharge);
 }
 
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {

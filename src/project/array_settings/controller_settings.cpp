@@ -254,8 +254,10 @@ void SetSystem_to_Controller(TSubArray& aSub) {
       c.SetBit(kRegBitUsesBackUp, true);
       if (const TGenerator* g = GeneratorOf(*sys)) c.IMax_BackUpOper = g->ILoadGen(vb) / nCtrl;
     }
-    aSub.SetCalcul2Bit(sa_bits::kSpecSOCThresholds, true);
+    // Without thresholds of its own the sub-array takes the controller's defaults, as states of charge; the ones
+    // it holds stay in the mode it holds them in (the user may have set them as voltages).
     if (aSub.VChDecl_syst < 1e-9 && aSub.VChEncl_syst < 1e-9) {
+      aSub.SetCalcul2Bit(sa_bits::kSpecSOCThresholds, true);
       c.SetBit(kRegBitSpecSOC, true);
       (void)c.SetDefaultThresholds(c.BattTechnol);
       const std::array<double*, 6> copies = SysThresholds(aSub);
@@ -267,9 +269,13 @@ void SetSystem_to_Controller(TSubArray& aSub) {
   }
 
   if (c.IsUniversal() || (c.HasAdjustableThresholds() && !c.ThresholdsModified)) {
+    // The thresholds the sub-array holds are the controller's, in the sub-array's mode: a controller made again
+    // from its file or the program's list (which states its own mode) would otherwise hand them back in the other.
     const bool soc = aSub.SpecSOCThresholds();
-    c.SetBit(kRegBitUsesSOC, soc);
     const std::array<double*, 6> copies = SysThresholds(aSub);
+    if (std::any_of(copies.begin(), copies.end(), [](const double* v) { return *v > 1e-9; }))
+      c.SetBit(kRegBitSpecSOC, soc);
+    c.SetBit(kRegBitUsesSOC, soc);
     for (int k = 0; k < 6; ++k) {
       const double v = *copies[static_cast<size_t>(k)];
       if (v <= 1e-9) continue;

@@ -138,8 +138,8 @@ void TGridStorage::SetTagList(int aOptions) {
     list.AddNew<TTagPVObject>("GridUnavail", &GridUnavail, ind, pvUnavail, kTagOptEmptyLineBefore, this);
 }
 
-tErrorRec TGridStorage::Read(TDOSStr& S) {
-  tErrorRec rec = TObjPV::Read(S);
+tErrorRec TGridStorage::ReadBody(TDOSStr& S) {
+  tErrorRec rec = TObjPV::ReadBody(S);
   Transfer_To_Controllers();
   return rec;
 }

@@ -54,8 +54,9 @@ class TGridStorage : public TObjPV {
 
   void InitInst(int aOptions = 0) override;
   void SetTagList(int aOptions) override;
-  // Reads the block, then hands the powers and efficiencies to the converters.
-  tErrorRec Read(TDOSStr& S) override;
+  // Reads the block, then hands the powers and efficiencies to the converters: the file holds no converter of its
+  // own, so the storage read alone and the one read within its variant (the block's body only) both do it.
+  tErrorRec ReadBody(TDOSStr& S) override;
   void CopyInst(const TObjPV& ObjSource) override;
   uint32_t IsEqual(const TObjPV& aRefObjPV, uint32_t CalculMask = 0xFFFFFFFFu,
                    bool CompareComment = true) const override;

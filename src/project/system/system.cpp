@@ -826,6 +826,12 @@ int TSysteme::Write(TDOSStr& S) {
   return n;
 }
 
+tErrorRec TSysteme::ReadBody(TDOSStr& S) {
+  tErrorRec rec = TObjPV::ReadBody(S);
+  UnavFraction = UnavTotDuration / 365.0;
+  return rec;
+}
+
 tErrorRec TSysteme::Read(TDOSStr& S) {
   ThreadGlobalVars().ErrStr = 0;
   ObjPVType = pvSystem;

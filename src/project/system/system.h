@@ -81,6 +81,9 @@ class TSysteme : public TObjPV {
   // Tagged or older untagged block, then the conversions of older versions and the components' loading when
   // the whole variant is read.
   tErrorRec Read(TDOSStr& S) override;
+  // The block's lines (alone or within its variant), then what the file keeps only through another value: the
+  // unavailability's time fraction, from its days.
+  tErrorRec ReadBody(TDOSStr& S) override;
   // Writes the block stamped with at least kSystemFormatVersion.
   int Write(TDOSStr& S) override;
   tErrorRec ReadLegacyBody(TDOSStr& S) override;

@@ -136,7 +136,13 @@ void TVCalcul::SetContextVariables() {
     set({viE_Avail, viEDirUse, viEBatCh, viEBatDis, viESOCBal, viEBatLss, viEAvailB, viChargON, viDischON, viCapaEff,
          viSOCmean, viSOC_Beg, viSOC_End, viCL_Chrg, viCL_InvB, viSOWCycl, viSOWStat, viU_Batt},
         true);
-    set({viE_User, viEFrGrid, viE_Solar, viSolFrac}, sc);
+    // A storage that serves the user's load (self-consumption, weak grid) books what the user receives and from
+    // where, whether or not the variant's own self-consumption option is set: its strategy is that choice.
+    const bool serves = g == gsSelfConsumption || g == gsWeakGrid;
+    set({viE_User, viEFrGrid, viE_Solar, viSolFrac}, sc || serves);
+    // The list read back from the file holds the direct use as well (the reading adds it): so does the run's, so
+    // that a save after reopening writes the list the run wrote.
+    set({viEDirect}, serves);
     set({viCL_Over}, g == gsPeakShaving);
     set({viT_LOL}, g == gsSelfConsumption || g == gsWeakGrid);
     set({viE_Miss}, g == gsWeakGrid);

@@ -466,11 +466,17 @@ tErrorRec PrepareArrayDegradation(TMainArray& aArray) {
   auto* ageing = dynamic_cast<TAgeing*>(aArray.Ageing.get());
   if (ageing == nullptr) aArray.SetDegradation(false);
   if (!aArray.UsesDegradation()) return rec;
-  if (!ageing->IsValidAgeing()) {
+  // Curves the file did not keep are drawn again; the mismatch factor saved for the simulated year was drawn with
+  // the statistics the user made (more draws, perhaps) and is kept, so that a reopened variant runs and saves the
+  // year it was saved with.
+  const bool drawnAgain = !ageing->IsValidAgeing();
+  const double savedMism = aArray.DegradMismFactor;
+  if (drawnAgain) {
     UpdateFromMainArray(*ageing, &aArray);
     (void)ageing->CreateAlldata(3);
   }
   aArray.SetNoYearSimul(aArray.NoYearSimul);
+  if (drawnAgain && savedMism > 0) aArray.DegradMismFactor = savedMism;
   if (!ageing->IsValidAgeing()) {
     // Without its curves the run goes on without degradation.
     aArray.SetDegradation(false);

@@ -195,8 +195,9 @@ std::vector<TPrintOptionNode> FillOptionTree(const TPrtObjOptList& aList, const 
       const TPrtObjOpt* e = EntryOf(aList, key, code, TPrintOption::proUndefined);
       n.Check = CheckOf(e != nullptr && e->Enabled);
       if (code == TPrintOption::proVCPredefPlots) {
+        // Its plots decide its tick; a variant that keeps none of its own (its report prints those of its kind)
+        // shows the section as the settings keep it.
         n.TriState = true;
-        n.Check = tNodeCheck::ncUnchecked;
         if (aPlots != nullptr) {
           for (const TReportPlotEntry& p : *aPlots) {
             if (p.OwnSection) continue;

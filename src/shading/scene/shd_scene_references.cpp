@@ -52,6 +52,10 @@ std::vector<TPVModule*> TShdScene::PVModuleTypes() const {
 bool TShdScene::ModSizeList(std::vector<std::string>& aList) const {
   TMainArray* array = MainArray();
   if (array == nullptr) return false;
+  // A sub-array that names a module not read yet (its variant is being read, the modules' files come after):
+  // the sizes are not known, and a field keeps the modules it was defined by.
+  for (int32_t i = 1; i <= array->NSubArrays(); ++i)
+    if (const TSubArray* sa = array->SubArray(i); sa != nullptr && !sa->NomFPann.empty() && !sa->PVModule) return false;
   array->SetModSizeList();
   aList = array->fModSizeList ? *array->fModSizeList : std::vector<std::string>{};
   return true;

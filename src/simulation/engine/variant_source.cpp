@@ -378,6 +378,16 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
   if (o.SelfConsumption)
     for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid, viEUnused})
       if (!list->Contains(v)) list->AddVariable(v);
+  // A storage that serves the user's load books what the user receives and from where, as self-consumption does,
+  // and holds the direct use and the solar part as a variant read back holds them (its reading adds them), so
+  // that a save after reopening writes the list the run wrote.
+  if (const tGridStorageStrategy g = aVariant.GetgsStrategy();
+      o.GridStorage != nullptr && (g == gsSelfConsumption || g == gsWeakGrid)) {
+    for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid})
+      if (!list->Contains(v)) list->AddVariable(v);
+    for (TVarIdent v : {viEDirect, viE_Solar})
+      if (!list->Contains(v)) (void)list->CreateAndAddVarSimul(v, vaHour, vsShow, smSingle);
+  }
   EcoPrepareRunVariables(aVariant, *list);
   // The variables are made afresh, each kept month by month; the run keeps the hourly values the user chose (the
   // variant's list as it was read or last run), else those of the system kind's defaults. Without them the hourly

@@ -780,6 +780,7 @@ void TGridStorageForm::Refresh() {
       }
     OnChangePage();
   }
+  FollowPowerDefaults();
   switch (ActivePage()) {
     case pgPack: RefreshPack(); break;
     case pgSelfConsumption: RefreshSelfConsumption(); break;
@@ -810,6 +811,26 @@ void TGridStorageForm::Refresh() {
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   TransferController().StoreVariables();
   fIsNewDialog = false;
+}
+
+void TGridStorageForm::FollowPowerDefaults() {
+  // A charging or discharging power that followed its former default follows the new one, whatever the page shown
+  // (the pack, its battery or the needs changed): the defaults stay one set that passes the storage's checks.
+  TGridStorage& s = *fStorage;
+  TTransferController& t = TransferController();
+  const int base = s.Strategy == gsSelfConsumption ? 200 : s.Strategy == gsWeakGrid ? 400 : 0;
+  if (base == 0) return;
+  const size_t page = base == 200 ? 0 : 2;
+  if (TTransferControl* ch = t.GetTransferControl(base + kGsMaxCharge)) {
+    const double def = s.PMaxChargeDefault(1);
+    s.PMaxCharge = StoragePowerFollowingDefault(s.PMaxCharge, ch->DefaultVal(), def);
+    t.SetDefault(ch, fPageCtl[page].MaxChargeDefault, def);
+  }
+  if (TTransferControl* di = t.GetTransferControl(base + kGsMaxDisch); di != nullptr && base == 200) {
+    const double def = s.PMaxDischDefault(1);
+    s.PMaxDisch = StoragePowerFollowingDefault(s.PMaxDisch, di->DefaultVal(), def);
+    t.SetDefault(di, fPageCtl[page].MaxDischDefault, def);
+  }
 }
 
 void TGridStorageForm::RefreshSelfConsumption() {

@@ -130,6 +130,7 @@ class TGridStorageForm : public TFormAnc {
   void BuildPackPage(QWidget* aPage);
   void BuildAvailabilityPage(QWidget* aPage);
   void Refresh();
+  void FollowPowerDefaults();
   void RefreshSelfConsumption();
   void RefreshPeakShaving();
   void RefreshWeakGrid();

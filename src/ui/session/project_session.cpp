@@ -912,6 +912,9 @@ void TProjectSession::TakeStoredResults() {
   fVariant->VarList = std::move(stored);
   fVariant->SetResultsLoaded();
   if (!rec.HasNoFatalError()) return;
+  // The list was read before the array's components: the nominal power (and the kind) its shown variables derive
+  // from (the performance ratio, the normalised productions and losses) are taken again now that they are known.
+  fVariant->VarList->SetSystemParams();
   source->Objects.VarList = fVariant->VarList.get();
   auto plots = std::make_unique<TSimulPlotSet>();
   (void)ReadSimulPlotsBlock(fVariant->SimulPlots, *plots, fVariant.get());

@@ -2,6 +2,8 @@
 // imposes, the pump controller's converter sized from the pumps, and the universal pump controller files.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -103,6 +105,46 @@ TEST(ControllerSettings, ControllerToSystemCopiesFlagsAndThresholds) {
   EXPECT_EQ(x.s->VChDecl_syst, 2.4);
   EXPECT_EQ(x.s->SelfCurrentN_syst, 0.02);
   EXPECT_EQ(x.v.System->OperTempMin_syst, c.OperTempMin);
+}
+
+// A universal controller whose thresholds the user set as states of charge (discharge off at 0.30, back-up on at
+// 0.35) and a sub-array that holds them so, as the file gives them back: the controller made again on reading (from
+// the program's list, whose line states the other mode) takes them as states of charge, and handed back to the
+// system (as the run and the dialogs do) leaves the sub-array's flag and its six values as they were. Thresholds
+// set by voltages keep their voltages the same way.
+TEST(ControllerSettings, AUniversalControllersThresholdsComeBackInTheirModeAndValues) {
+  struct Case {
+    const char* name;
+    bool soc;
+    std::array<double, 6> values;  // charging off, on, discharging off, on, back-up on, off
+  } const cases[] = {{"states of charge", true, {0.92, 0.75, 0.30, 0.50, 0.35, 0.80}},
+                     {"voltages", false, {2.45, 2.30, 1.96, 2.10, 1.98, 2.25}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TStandAlone x;
+    x.GiveBattery(24);
+    TSubArray& s = *x.s;
+    s.SetCalcul2Bit(sa_bits::kUniversalController, true);
+    s.SetCalcul2Bit(sa_bits::kAdjustableController, true);
+    s.SetCalcul2Bit(sa_bits::kSpecSOCThresholds, k.soc);
+    double* stored[6] = {&s.VChDecl_syst, &s.VChEncl_syst, &s.VDechDecl_syst, &s.VDechEncl_syst, &s.VBkUpEncl_syst,
+                         &s.VBkUpDecl_syst};
+    for (size_t i = 0; i < 6; ++i) *stored[i] = k.values[i];
+    const uint32_t flags = s.Calcul2;
+    // The controller as reading makes it: the universal one of the program's list, whose own line states its
+    // thresholds in the other mode.
+    s.Controller->SetBit(kRegBitUniversal, true);
+    s.Controller->SetBit(kRegBitSpecSOC, !k.soc);
+    SetSystem_to_Controller(s);
+    EXPECT_EQ(s.Controller->SpecSOCThresholds(), k.soc);
+    const double dischargeOff = k.soc ? s.Controller->SOCAt(static_cast<TThreshIndex>(2))
+                                      : s.Controller->VRefAt(static_cast<TThreshIndex>(2));
+    EXPECT_DOUBLE_EQ(dischargeOff, k.values[2]);
+    SetController_to_System(s);
+    EXPECT_EQ(s.SpecSOCThresholds(), k.soc);
+    EXPECT_EQ(s.Calcul2 & (1u << sa_bits::kSpecSOCThresholds), flags & (1u << sa_bits::kSpecSOCThresholds));
+    for (size_t i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(*stored[i], k.values[i]) << i;
+  }
 }
 
 TEST(ControllerSettings, PumpConverterSizedFromThePumps) {

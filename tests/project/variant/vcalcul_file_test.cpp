@@ -19,6 +19,8 @@
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
+#include "components/converters/converter.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -519,6 +521,51 @@ TEST_F(VariantFile, DiscardedResultsKeepTheAgeingToolSettings) {
   EXPECT_TRUE(back.isAgingToolDefined());
   EXPECT_EQ(back.AgingTool.Lines, v.AgingTool.Lines);
   EXPECT_EQ(Text(back), text);
+}
+
+// A grid storage whose charging and discharging powers were typed (2.5 and 0.8 kW) keeps them through the file:
+// read back within its variant, its charger and battery inverter are those powers with the efficiencies stored,
+// as the storage defines them (the file holds no converter of its own), so that its checks and its run see them.
+TEST_F(VariantFile, AGridStoragesTypedPowersDefineItsConvertersWhenRead) {
+  auto prj = NewProject();
+  auto v = FilledVariant(prj);
+  v->Systeme->SetBit(kSysBitGridStorage, true);
+  if (!v->GridStorage) v->GridStorage = std::make_unique<TGridStorage>(v.get());
+  TGridStorage& gs = *v->GridStorage;
+  gs.Strategy = gsSelfConsumption;
+  ASSERT_TRUE(v->usesGridStorage());
+  gs.CheckChargingStrategy();
+  gs.PMaxCharge = 2.5;
+  gs.PMaxDisch = 0.8;
+  gs.BattChrgMaxEffic = 96.5;
+  const std::string text = Text(*v);
+  ASSERT_NE(text.find("PMaxCharge=2.500"), std::string::npos) << text;
+  TVCalcul back(prj);
+  ASSERT_TRUE(ReadText(text, back).HasNoFatalError()) << text;
+  ASSERT_TRUE(back.GridStorage);
+  ASSERT_TRUE(back.GridStorage->BattCharger && back.GridStorage->BattInverter);
+  EXPECT_DOUBLE_EQ(back.GridStorage->BattCharger->PNomConv, 2.5);
+  EXPECT_DOUBLE_EQ(back.GridStorage->BattCharger->EfficMax, 96.5);
+  EXPECT_DOUBLE_EQ(back.GridStorage->BattInverter->PNomConv, 0.8);
+  EXPECT_EQ(Text(back), text);
+}
+
+// An unavailability of 2 % of the year (7.3 days in 3 periods) read back within its variant: the fraction the
+// losses dialog shows and the checks read is the one the stored duration gives again.
+TEST_F(VariantFile, AnUnavailabilityReadBackKeepsItsTimeFraction) {
+  auto prj = NewProject();
+  auto v = FilledVariant(prj);
+  TSysteme& sys = *v->Systeme;
+  sys.SetBit(kSysBitUnavail, true);
+  sys.UnavFraction = 0.02;
+  sys.UnavTotDuration = 0.02 * 365;
+  sys.UnavNbPeriods = 3;
+  const std::string text = Text(*v);
+  ASSERT_NE(text.find("UnavTotDuration=7.30"), std::string::npos) << text;
+  TVCalcul back(prj);
+  ASSERT_TRUE(ReadText(text, back).HasNoFatalError()) << text;
+  EXPECT_NEAR(back.Systeme->UnavFraction, 0.02, 1e-9);
+  EXPECT_EQ(back.Systeme->UnavNbPeriods, 3);
 }
 
 // The ownership diagnostic names the caller and the variant as the owner of its scene and module layout.

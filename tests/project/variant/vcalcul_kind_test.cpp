@@ -12,6 +12,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/scene_system_kind.h"
+#include "project/system/grid_storage.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -206,6 +207,46 @@ TEST(VariantResults, YearlyFiguresRenormalisedToAYear) {
   }
   auto none = NewVariant();
   EXPECT_EQ(none->YearlySystemProduction(uikWh), 0.0) << "without simulated hours";
+}
+
+// A DC grid whose load takes less than the array could give (30 kWh could, 10 kWh taken, 20 kWh unused, 1 kWh lost
+// in the line): its useful energy is what its user receives, 9 kWh, as its run's own E_User says; taking the unused
+// energy off the energy already taken would give -10 kWh.
+TEST(VariantResults, ADCGridsUsefulEnergyIsWhatItsUserReceives) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stDCGrid;
+  SetTotal(*v, viTMeas, 8760);
+  SetTotal(*v, viEArUfix, 30 * 3.6);
+  SetTotal(*v, viEArray, 10 * 3.6);
+  SetTotal(*v, viEUnused, 20 * 3.6);
+  SetTotal(*v, viLigLoss, 1 * 3.6);
+  SetTotal(*v, viE_User, 9 * 3.6);
+  v->VarList->SetSystemParams();
+  EXPECT_NEAR(v->GetUsefulEnergy(uikWh, false), 9, 1e-9);
+}
+
+// A grid storage that serves the user's load: the useful energy (what the production and the performance ratio
+// count) is what the grid receives and the solar part of what the user receives: 1000 kWh injected, 500 kWh to the
+// user of which 200 kWh from the grid, 1300 kWh. Peak shaving serves no user: the grid's 1000 kWh.
+TEST(VariantResults, AStorageServingTheUserCountsTheSolarEnergyItGivesThem) {
+  for (tGridStorageStrategy g : {gsSelfConsumption, gsWeakGrid, gsPeakShaving}) {
+    SCOPED_TRACE(static_cast<int>(g));
+    auto v = NewVariant();
+    v->Systeme->SystemType = stGrid;
+    v->Systeme->SetBit(kSysBitGridStorage, true);
+    v->GridStorage = std::make_unique<TGridStorage>(v.get());
+    v->GridStorage->Strategy = g;
+    v->UserNeeds->LoadType = g == gsPeakShaving ? ltUnlimited : ltConstant;
+    SetTotal(*v, viTMeas, 8760);
+    SetTotal(*v, viE_Grid, 1000 * 3.6);
+    SetTotal(*v, viE_User, 500 * 3.6);
+    SetTotal(*v, viEFrGrid, 200 * 3.6);
+    SetTotal(*v, viE_Miss, 0);
+    TVarSimul* solar = v->VarList->CreateAndAddVarSimul(viE_Solar, vaMonth, vsShow, smSingle);
+    solar->VarStore = vsShow;
+    v->VarList->SetSystemParams();
+    EXPECT_NEAR(v->GetUsefulEnergy(uikWh, false), g == gsPeakShaving ? 1000 : 1300, 1e-6);
+  }
 }
 
 TEST(VariantResults, BifacialPerformanceRatio) {

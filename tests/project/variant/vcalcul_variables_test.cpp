@@ -11,6 +11,8 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul.h"
@@ -33,6 +35,18 @@ void PumpRegulation(TVCalcul& v, tTypeRegulPmp aRegul, uint16_t aThresholds) {
   c->TypeRegulPmp = aRegul;
   c->NCascThresh = aThresholds;
   First(v).Controller = std::move(c);
+}
+
+// A grid storage of aStrategy; the strategies that serve a user have a constant load.
+void WithStorage(TVCalcul& v, tGridStorageStrategy aStrategy) {
+  v.Systeme->SetBit(kSysBitGridStorage, true);
+  v.GridStorage = std::make_unique<TGridStorage>(&v);
+  v.GridStorage->Strategy = aStrategy;
+  v.GridStorage->CheckChargingStrategy();
+  if (aStrategy != gsPeakShaving) {
+    v.UserNeeds->LoadType = ltConstant;
+    v.UserNeeds->ChargeCte = 0.8;
+  }
 }
 
 TEST(VariantContextVariables, OptionsAddAndRemoveVariables) {
@@ -75,6 +89,14 @@ TEST(VariantContextVariables, OptionsAddAndRemoveVariables) {
        {viSOCmean, viU_Batt, viEBatCh, viEUnused}, {viA_PmpON, viEPmpThr, viEPmpOvr}},
       {"pumping, direct coupling", stPumping, [](TVCalcul& v) { PumpRegulation(v, rpDirectCpl, 1); },
        {viEPmpOvr, viHeadOvr, viEPmpThr}, {viA_PmpON, viSOCmean}},
+      // A storage that serves the user's load records what the user receives and from where, whether or not the
+      // variant's self-consumption option is set (the storage's strategy is the choice); peak shaving has no user.
+      {"grid storage, self-consumption", stGrid, [](TVCalcul& v) { WithStorage(v, gsSelfConsumption); },
+       {viE_Avail, viEBatCh, viE_User, viEFrGrid, viE_Solar, viSolFrac, viEDirect}, {}},
+      {"grid storage, weak grid", stGrid, [](TVCalcul& v) { WithStorage(v, gsWeakGrid); },
+       {viE_Avail, viE_User, viEFrGrid, viE_Solar, viE_Miss}, {}},
+      {"grid storage, peak shaving", stGrid, [](TVCalcul& v) { WithStorage(v, gsPeakShaving); },
+       {viE_Avail, viEBatCh, viCL_Over}, {viE_User, viE_Solar, viEDirect}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -155,6 +155,28 @@ TEST(ReportOptionsModel, OptionTreeFilledAndReadBack) {
   EXPECT_FALSE(list.GetEnabledObjOpt(&obj, TPrintOption::proVCMainRes));
 }
 
+// A variant that keeps no predefined plots of its own (its report takes those of its system kind): the plots' node
+// shows the section as the settings keep it, ticked or not, and stored back leaves it so.
+TEST(ReportOptionsModel, ThePredefinedPlotsWithoutPlotsOfTheVariantShowTheirSection) {
+  for (bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    TPrtObjOptList list;
+    TSections obj;
+    list.AddObjOpts(&obj, obj.GetPrintOptions());
+    list.SetEnabledObjOpt(&obj, TPrintOption::proVCPredefPlots, enabled);
+    std::vector<TReportPlotEntry> plots;
+    std::vector<TPrintOptionNode> tree = FillOptionTree(list, &plots);
+    ASSERT_EQ(tree.size(), 1u);
+    ASSERT_EQ(tree[0].Children.size(), 4u);
+    const TPrintOptionNode& predef = tree[0].Children[3];
+    ASSERT_EQ(predef.Option, TPrintOption::proVCPredefPlots);
+    EXPECT_TRUE(predef.Children.empty());
+    EXPECT_EQ(predef.Checked(), enabled);
+    EXPECT_FALSE(StoreOptionTree(tree, list, &plots));
+    EXPECT_EQ(list.GetEnabledObjOpt(&obj, TPrintOption::proVCPredefPlots), enabled);
+  }
+}
+
 // What "Set as default" keeps: the defaults' own fields, the sections as codes; the project's own fields stay out.
 TEST(ReportOptionsModel, SettingsKeptAsTheUserDefaults) {
   TPrintSettings s;

@@ -12,10 +12,14 @@
 #include "common/range_refusal.h"
 #include "common/shipped_texts.h"
 #include "project/orientation/coll_plane.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "base/environment/app_version.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/dome_field.h"
@@ -285,6 +289,70 @@ TEST(ShedField, AreaOfTheRowAndTheTiltOfANewRow) {
   TShdScene alone;
   EXPECT_NEAR(TShdShedField(&alone).DInclin, 30 * kShedDeg, 1e-6);
   EXPECT_NEAR(TShdShedField().DInclin, 30 * kShedDeg, 1e-6);
+}
+
+// A row of sheds defined by its modules (4 tables of 2 x 2 modules of 1.7 m x 1.0 m in landscape), in the scene of a
+// variant whose sub-array names its module: read back from the variant's file, before the module's own file is
+// read (as every reading of a project does), the row is still defined by those modules and holds them, and the
+// file written again is the one read.
+TEST(ShedField, ARowDefinedByItsModulesKeepsThemWhenItsVariantIsRead) {
+  // Stamped with the program's own version, as the program writes its files.
+  const TVersion savedVersion = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
+  auto project = std::make_shared<TProjet>(false);
+  TVCalcul variant(project);
+  variant.fLegacyEnIncidente->PlanCapteurs->InclPlR = 25 * kShedDeg;
+  TSubArray& sub = *variant.MainArray()->SubArray(1);
+  sub.NomFPann = "Roof_Module.PAN";
+  sub.NModSerie = 8;
+  sub.NStringCh = 2;
+  auto* scene = dynamic_cast<TShdScene*>(variant.CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  auto made = std::make_unique<TShdShedField>(scene);
+  made->NTablesInArray = 4;
+  made->PitchNS = 5.0;
+  made->Cadre = {0, 0, 0, 0};
+  made->PVModSizeStr = "Roof;1.000;1.700";
+  made->ModuleOrient = moLandScape;
+  made->ModSpacingX = made->ModSpacingY = 0.02;
+  made->NModInLength = 2;
+  made->NModInHeight = 2;
+  made->LongShed = 2 * 1.72 - 0.02;
+  made->LargShed = 2 * 1.02 - 0.02;
+  made->SetDefByModules(true);
+  made->ConstruitObjet3D();
+  scene->AddObject(std::move(made));
+  // Saved, reopened and saved again (the scene made here takes its orientation on its first reading), then
+  // reopened.
+  auto out = TDOSStr::FromString("", dosCreate);
+  variant.Write(*out);
+  TVCalcul first(project);
+  auto firstIn = TDOSStr::FromString(out->Text());
+  ASSERT_TRUE(first.Read(*firstIn).HasNoFatalError()) << out->Text();
+  auto firstOut = TDOSStr::FromString("", dosCreate);
+  first.Write(*firstOut);
+  const std::string text = firstOut->Text();
+  ASSERT_NE(text.find("PanneauPVName=Roof;1.000;1.700"), std::string::npos) << text;
+
+  TVCalcul back(project);
+  auto in = TDOSStr::FromString(text);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << text;
+  auto* backScene = dynamic_cast<TShdScene*>(back.ShdScene.get());
+  ASSERT_NE(backScene, nullptr) << (back.ShdScene ? back.ShdScene->ObjName() : std::string("none")) << text;
+  const TShdShedField* row = nullptr;
+  for (const auto& o : backScene->Objects())
+    if (auto* f = dynamic_cast<const TShdShedField*>(o.get())) row = f;
+  ASSERT_NE(row, nullptr) << text;
+  EXPECT_TRUE(row->IsDefByModules());
+  EXPECT_EQ(row->PVModSizeStr, "Roof;1.000;1.700");
+  EXPECT_EQ(row->NModInLength, 2);
+  EXPECT_EQ(row->NModInHeight, 2);
+  EXPECT_EQ(row->ModuleOrient, moLandScape);
+  EXPECT_EQ(row->NModInField(), 16);
+  auto again = TDOSStr::FromString("", dosCreate);
+  back.Write(*again);
+  EXPECT_EQ(again->Text(), text);
+  SetRuntimeVersion(savedVersion);
 }
 
 // An obstacle whose plane test fails.

@@ -535,6 +535,39 @@ TEST(GridRun, DegradationPreparedBeforeTheRun) {
   EXPECT_TRUE(a.Sub->PVModuleDegrad);
 }
 
+// An ageing model whose random mismatch curves the file does not keep (drawn in the session with more statistics
+// than a first drawing makes): read back, its curves are drawn again before the run, but the mismatch factor of the
+// simulated year stays the one saved, so that a save without an edit writes it again and the run gives the same
+// year; the modules' own degradation (no random part) follows the model.
+TEST(GridRun, AMismatchFactorSavedIsKeptWhenItsCurvesAreDrawnAgain) {
+  RegisterArrayParts();
+  TArrayCase a(2, 2);
+  a.Array.SetDegradation(true);
+  a.Array.NoYearSimul = 5;
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  auto& ageing = dynamic_cast<TAgeing&>(*obj);
+  ageing.ModuleDegradFactor = 0.6;
+  a.Array.Ageing = std::move(obj);
+  UpdateFromMainArray(ageing, &a.Array);
+  (void)ageing.CreateAlldata(3);
+  (void)ageing.CreateAlldata(4);  // "Add statistics"
+  a.Array.SetNoYearSimul(5);
+  const double saved = std::round(a.Array.DegradMismFactor * 100) / 100;  // as the file keeps it
+  ASSERT_GT(saved, 0.0);
+  // The model read back without its curves, the factors as the file holds them.
+  ageing.AgeingLossPure.reset();
+  ageing.AgeingLossAver.reset();
+  ageing.AgeingLossSigma.reset();
+  ageing.NCurvesRandom = 0;
+  a.Array.DegradMismFactor = saved;
+  a.Array.DegradLossFactor = 0;
+  ASSERT_TRUE(PrepareArrayDegradation(a.Array).HasNoFatalError());
+  EXPECT_TRUE(ageing.IsValidAgeing());
+  EXPECT_DOUBLE_EQ(a.Array.DegradMismFactor, saved);
+  EXPECT_NEAR(a.Array.DegradLossFactor, 0.6 * 4.5, 1e-9);
+}
+
 // A run works with its own copy of the aged module and frees the sub-array's new and aged copies as it closes: the
 // sub-array keeps its new module, and the same array prepared and run again gives the same year. Linear 0.4 %/year
 // in the middle of year 5: the aged module gives 1 - 0.4 x 4.5 % = 0.982 of the new one's power at 1000 W/m2, 25 degC.

@@ -26,6 +26,8 @@
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -217,6 +219,41 @@ TEST_F(VariantResults, ARunHandsItsResultsToTheVariantWhichKeepsThemThroughItsFi
   EXPECT_EQ(broken.ErrCode, ewSIM_ResultsIncoherency);
   EXPECT_EQ(broken.EAdvice.rfind("Grid system: inverter to grid losses calculation error", 0), 0u) << broken.EAdvice;
   EXPECT_NE(broken.EAdvice.find("E_GridErr  = 3.0%"), std::string::npos) << broken.EAdvice;
+}
+
+// A grid storage that serves the user's load (here self-consumption; the weak grid the same) runs with the variables
+// of what the user receives and from where, and with the direct use and the solar part that a variant read back
+// holds, whether or not the variant's own self-consumption option is set.
+TEST_F(VariantResults, AStorageServingTheUserRunsWithTheUsersVariables) {
+  for (tGridStorageStrategy g : {gsSelfConsumption}) {
+    SCOPED_TRACE(static_cast<int>(g));
+    TVariantCase c(SixDays(0.3));
+    TVCalcul& v = *c.Variant;
+    v.Systeme->SetBit(kSysBitGridStorage, true);
+    v.GridStorage = std::make_unique<TGridStorage>(&v);
+    v.GridStorage->Strategy = g;
+    v.GridStorage->CheckChargingStrategy();
+    v.UserNeeds->LoadType = ltConstant;
+    v.UserNeeds->ChargeCte = 0.8;
+    std::unique_ptr<TObjPV> b;
+    ASSERT_TRUE(ReadObjetPV(pvBattery,
+                            std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR", b)
+                    .HasNoFatalError());
+    b->SetParentObj(v.Systeme.get());
+    v.Systeme->Batterie = std::move(b);
+    v.Systeme->NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+    v.Systeme->NBattSerie = 1;
+    v.Systeme->NBattParall = 4;
+    v.GridStorage->PMaxCharge = 2.5;
+    v.GridStorage->PMaxDisch = 1.0;
+    (void)v.GridStorage->Transfer_To_Controllers();
+    const tErrorRec prep = PrepareVariantRun(v, c.Source);
+    ASSERT_TRUE(prep.HasNoFatalError()) << prep.EMessage;
+    ASSERT_NE(c.Source.Objects.VarList, nullptr);
+    const TVarSimulList& L = *c.Source.Objects.VarList;
+    for (TVarIdent id : {viE_User, viEFrGrid, viE_Solar, viEDirect})
+      EXPECT_TRUE(L.Contains(id)) << VarIdentToStr(id);
+  }
 }
 
 // A concentrating module on a two-axis tracker, simulated through its variant: it uses the beam and a fifth of the

@@ -1,0 +1,207 @@
+// A project saved, closed and reopened is the project the user left: the results it stores come back with every
+// figure the run derived from them (the performance ratio, the normalised productions and losses, the loss tree),
+// after the project is opened again and after switching variants in one session.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "project/variant/vcalcul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/report/report_options_rules.h"
+#include "ui/session/project_session.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// What the run leaves a session showing: the yearly values of the variables derived from the stored ones (each
+// computed from its associates, none stored in the file), the summary's yearly figures and the loss tree, each line
+// a label and its figures.
+struct TShownLine {
+  std::string Label;
+  std::vector<double> Figures;
+};
+struct TShownResults {
+  std::vector<double> Derived;
+  std::vector<TShownLine> Yearly;
+  std::vector<TShownLine> Losses;
+  size_t Plots = 0;
+};
+
+const std::vector<TVarIdent> kDerived = {viPR, viYf, viYa, viLc, viLs, viYr};
+
+TShownLine Line(const std::vector<std::string>& aCells) {
+  TShownLine l;
+  for (const std::string& c : aCells) {
+    char* end = nullptr;
+    const double x = std::strtod(c.c_str(), &end);
+    if (!c.empty() && end != nullptr && *end == 0)
+      l.Figures.push_back(x);
+    else
+      l.Label += c + ";";
+  }
+  return l;
+}
+
+TShownResults Shown(const TProjectSession& aSession) {
+  TShownResults r;
+  TVarSimulList& L = *aSession.Variant()->VarList;
+  for (TVarIdent v : kDerived) r.Derived.push_back(L.ValueN(v, 14, vaYear, uiNone, 1.0));
+  for (const TYearlyValue& y : aSession.Yearly()) r.Yearly.push_back(Line({y.Name, y.Value, y.Unit}));
+  for (const auto& row : aSession.LossTree()) r.Losses.push_back(Line(row));
+  r.Plots = aSession.ResultPlots().size();
+  return r;
+}
+
+// The file keeps the monthly values with five significant digits: a figure read back agrees with the run's to
+// that, or to the last decimal shown.
+bool Agree(double aRun, double aBack, double aShownStep = 0.0) {
+  return std::fabs(aRun - aBack) <= std::max(1.5e-4 * std::fabs(aRun), 1.01 * aShownStep);
+}
+
+void ExpectSameLines(const std::vector<TShownLine>& aRun, const std::vector<TShownLine>& aBack, const char* aWhat) {
+  ASSERT_EQ(aBack.size(), aRun.size()) << aWhat;
+  for (size_t i = 0; i < aRun.size(); ++i) {
+    EXPECT_EQ(aBack[i].Label, aRun[i].Label) << aWhat;
+    ASSERT_EQ(aBack[i].Figures.size(), aRun[i].Figures.size()) << aWhat << " " << aRun[i].Label;
+    for (size_t k = 0; k < aRun[i].Figures.size(); ++k)
+      EXPECT_TRUE(Agree(aRun[i].Figures[k], aBack[i].Figures[k], 0.01))
+          << aWhat << " " << aRun[i].Label << ": " << aRun[i].Figures[k] << " read back as " << aBack[i].Figures[k];
+  }
+}
+
+void ExpectSame(const TShownResults& aRun, const TShownResults& aBack, const std::string& aWhen) {
+  SCOPED_TRACE(aWhen);
+  ASSERT_EQ(aBack.Derived.size(), aRun.Derived.size());
+  for (size_t i = 0; i < kDerived.size(); ++i) {
+    EXPECT_GT(aRun.Derived[i], 0.0) << VarIdentToStr(kDerived[i]);
+    EXPECT_TRUE(Agree(aRun.Derived[i], aBack.Derived[i]))
+        << VarIdentToStr(kDerived[i]) << ": " << aRun.Derived[i] << " read back as " << aBack.Derived[i];
+  }
+  ExpectSameLines(aRun.Yearly, aBack.Yearly, "yearly");
+  ExpectSameLines(aRun.Losses, aBack.Losses, "loss tree");
+  EXPECT_EQ(aBack.Plots, aRun.Plots);
+}
+
+class ReopenedProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("reopened_demo"));
+  }
+  std::string Prj(const char* aName) const { return QDir(Projects).filePath(QString::fromLatin1(aName)).toStdString(); }
+  QString Projects;
+};
+
+// The demo's grid variant simulated and saved: opened again in a new session, the results window's figures are
+// those of the run; and so after loading another variant and this one again in that session.
+TEST_F(ReopenedProject, StoredResultsComeBackWithTheFiguresTheRunDerived) {
+  const std::string prj = Prj("Greensboro_Demo.PRJ");
+  TShownResults run;
+  std::vector<TReportPlotEntry> runPlots;
+  {
+    TProjectSession s;
+    ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+    ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+    run = Shown(s);
+    runPlots = ReportOptionsStateOf({.Variant = s.Variant()}).Plots;
+    ASSERT_TRUE(s.Save().HasNoFatalError());
+  }
+  TProjectSession back;
+  ASSERT_TRUE(back.Open(prj).HasNoFatalError());
+  ASSERT_TRUE(back.HasResults());
+  ExpectSame(run, Shown(back), "reopened");
+  // The report's predefined graphs, as its options offer them.
+  EXPECT_EQ(ReportOptionsStateOf({.Variant = back.Variant()}).Plots, runPlots);
+
+  ASSERT_GT(back.VariantFiles().size(), 1u);
+  ASSERT_TRUE(back.SelectVariant(1).HasNoFatalError());
+  ASSERT_TRUE(back.SelectVariant(0).HasNoFatalError());
+  ASSERT_TRUE(back.HasResults());
+  ExpectSame(run, Shown(back), "another variant, then this one");
+}
+
+std::string FileText(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of aSecond that differ from aFirst's, each with its number and the stored variable it belongs to
+// (empty when both are the same).
+std::string LinesThatDiffer(const std::string& aFirst, const std::string& aSecond) {
+  std::istringstream a(aFirst), b(aSecond);
+  std::string la, lb, out, variable;
+  for (int n = 1;; ++n) {
+    const bool inA = static_cast<bool>(std::getline(a, la)), inB = static_cast<bool>(std::getline(b, lb));
+    if (!inA && !inB) break;
+    if (!inA) la = "<none>";
+    if (!inB) lb = "<none>";
+    if (la.find("VarSimul_") != std::string::npos) variable = la.substr(la.find("VarSimul_"));
+    if (la != lb) out += std::to_string(n) + " (" + variable + "): " + la + " -> " + lb + "\n";
+  }
+  return out;
+}
+
+// The dashboard's lights: each area's severity and message.
+std::vector<std::string> Lights(const TProjectSession& aSession) {
+  std::vector<std::string> out;
+  for (const TAreaStatus& a : aSession.AreaStatus())
+    out.push_back(a.Area + ": " + std::to_string(a.Severity) + " " + a.Message);
+  return out;
+}
+
+// A project simulated and saved, then reopened and saved without an edit: each of its files is written as it was,
+// its stored results too; reopened, its areas have the lights they had, and simulated again it gives the yearly
+// balance of its first run (grid, stand-alone and pumping).
+TEST_F(ReopenedProject, ASecondSaveWithoutAnEditWritesTheFilesAgain) {
+  for (const char* name : {"Greensboro_Demo", "Greensboro_StandAlone", "Greensboro_Pumping"}) {
+    SCOPED_TRACE(name);
+    const std::string prj = Prj((std::string(name) + ".PRJ").c_str());
+    const std::string vc0 = Prj((std::string(name) + ".VC0").c_str());
+    std::vector<std::string> lights;
+    std::vector<TShownLine> yearly;
+    {
+      TProjectSession s;
+      ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+      ASSERT_TRUE(s.Simulate({}).HasNoFatalError());
+      lights = Lights(s);
+      yearly = Shown(s).Yearly;
+      ASSERT_TRUE(s.Save().HasNoFatalError());
+    }
+    const std::string firstPrj = FileText(prj), firstVc = FileText(vc0);
+    ASSERT_NE(firstVc.find("VarList"), std::string::npos);
+    {
+      TProjectSession s;
+      ASSERT_TRUE(s.Open(prj).HasNoFatalError());
+      ASSERT_TRUE(s.HasResults());
+      EXPECT_EQ(Lights(s), lights);
+      ASSERT_TRUE(s.Save().HasNoFatalError());
+    }
+    EXPECT_EQ(LinesThatDiffer(firstPrj, FileText(prj)), "");
+    EXPECT_EQ(LinesThatDiffer(firstVc, FileText(vc0)), "");
+    TProjectSession again;
+    ASSERT_TRUE(again.Open(prj).HasNoFatalError());
+    ASSERT_TRUE(again.Simulate({}).HasNoFatalError());
+    std::vector<TShownLine> rerun = Shown(again).Yearly;
+    ASSERT_EQ(rerun.size(), yearly.size());
+    for (size_t i = 0; i < yearly.size(); ++i) {
+      EXPECT_EQ(rerun[i].Label, yearly[i].Label);
+      EXPECT_EQ(rerun[i].Figures, yearly[i].Figures) << yearly[i].Label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
