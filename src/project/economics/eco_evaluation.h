@@ -249,6 +249,8 @@ class TEcoEvaluation {
   std::optional<double> BackUpEnergyOfAYear() const;
   // Production factor of year n (ageing), as the income and the LCOE apply it.
   double ProductionFactor(int n, const std::vector<double>& aLosses) const;
+  // The project year the ageing results allow: n, held at their last year beyond them (ageing option only).
+  int AgeingLimitedYear(int n, const std::vector<double>& aLosses) const;
 
   // ---- financial model ----
   double TotalInstallCost() const;
