@@ -515,7 +515,7 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
     TEcoEvaluation e(&source);
     if (!e.FromBlock(vc.EcoEvaluation, vc.GetVersion()).HasFatalError()) {
       const tErrorRec check = e.VerifyEvaluation();
-      if (check.GetSeverity() <= esWarning && check.ErrCode != ewECO_InvestNotDefined) {
+      if (TEcoEvaluation::IndicatorsMeaningful(check)) {
         const double hours = L.Contains(viTMeas) ? L.ValueN(viTMeas, 14, vaYear, uiNone, 1.0) : 8760.0;
         PrintEcoMainResults(e, fIn.Context.PNomPV, 8760 / std::max(hours, 24.0), root);
         economics = true;
