@@ -64,7 +64,12 @@ int RunAgeing(const std::vector<std::string_view>& args) {
     if (!checked) return 2;
     target = *checked;
   }
+  // The variant's own study (the degradation parameters chosen in the ageing tool), as the desktop's tool runs it;
+  // its years and meteo are the command's.
   TAgingTool tool;
+  if (const tErrorRec rec = AgingToolOfVariant(*loaded.Variant, tool); rec.HasFatalError())
+    return FailCommand(kCmd, "the ageing study of '" + NomFichSansChemin(loaded.VariantFile) + "' cannot be read: " +
+                                 OneLine(rec.EMessage));
   (void)tool.BuildSingleSeries(loaded.Project ? loaded.Project->NomFMeteo : std::string(), years, gap);
   TAgingRunOptions options;
   options.Threads = threads;

@@ -85,12 +85,16 @@ int RunEconomics(const std::vector<std::string_view>& args) {
     return 2;
   }
   e.UpdateResults();
-  // An evaluation that cannot be shown (costs, financing, tariffs, depreciation, the simulated period) is not
-  // printed as if it were sound.
+  // An evaluation that cannot be shown (no investment, costs and financing apart, missing tariffs or results) is
+  // not printed as if it were sound; a warning the report prints its figures with (a system never paid back) is
+  // told beside them, as the report and the window show them.
   if (const tErrorRec check = e.VerifyEvaluation(); check.HasErrorOrWarning()) {
-    std::cerr << "economics: the economic evaluation of '" << name << "' cannot be shown: " << OneLine(check.EMessage)
-              << '\n';
-    return 2;
+    if (!TEcoEvaluation::IndicatorsMeaningful(check)) {
+      std::cerr << "economics: the economic evaluation of '" << name << "' cannot be shown: " << OneLine(check.EMessage)
+                << '\n';
+      return 2;
+    }
+    std::cerr << "economics: note: " << OneLine(check.EMessage) << '\n';
   }
   // The lifetime carbon balance: the variant's own, or the defaults its site and array give.
   (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);
@@ -107,14 +111,21 @@ int RunEconomics(const std::vector<std::string_view>& args) {
   std::cout << "item;value;unit\n";
   std::cout << "installation_cost;" << EcoFixed(e.TotalInstallCost(), 2) << ';' << cur << '\n';
   std::cout << "yearly_cost;" << EcoFixed(e.YearlyAvgTotalCosts(), 2) << ';' << cur << "/year\n";
-  std::cout << "lcoe;" << EcoFixed(e.Lcoe(), 4) << ';' << cur << "/kWh\n";
+  const bool pumping = vc.GetSystemType() == stPumping;
+  // A pumping system's cost measure is its water: the cost of a cubic metre and the water pumped a year.
+  if (pumping) {
+    std::cout << "water_cost;" << EcoFixed(e.WaterCost(uim3), 4) << ';' << cur << "/m3\n";
+    std::cout << "water_pumped;" << EcoFixed(e.VolumePumped(uim3), 1) << ";m3/year\n";
+  } else {
+    std::cout << "lcoe;" << EcoFixed(e.Lcoe(), 4) << ';' << cur << "/kWh\n";
+  }
   std::cout << "npv;" << EcoFixed(e.NPV(), 2) << ';' << cur << '\n';
-  std::cout << "irr;" << EcoFixed(e.IRR(), 2) << ";%\n";
+  std::cout << "irr;" << e.IRRText(2) << ";%\n";
   std::cout << "payback;" << EcoFixed(e.PaybackPeriod(), 2) << ";years\n";
   std::cout << "co2_saved;" << EcoFixed(carbon.GetCO2Balance(tCO2BalanceMode::absolut) / 1e6, 2) << ";tCO2\n";
-  std::cout << "\nyear;energy_kWh;income;costs;loan;cash_flow;cumulative\n";
+  std::cout << (pumping ? "\nyear;water_m3" : "\nyear;energy_kWh") << ";income;costs;loan;cash_flow;cumulative\n";
   for (const TEcoYearRow& r : e.CashFlowTable())
-    std::cout << r.Year << ';' << EcoFixed(r.Energy, 1) << ';' << EcoFixed(r.Income, 2) << ';' << EcoFixed(r.Costs, 2)
+    std::cout << r.Year << ';' << EcoFixed(pumping ? (r.Year > 0 ? r.Water : 0.0) : r.Energy, 1) << ';' << EcoFixed(r.Income, 2) << ';' << EcoFixed(r.Costs, 2)
               << ';' << EcoFixed(r.Loan, 2) << ';' << EcoFixed(r.CashFlow, 2) << ';' << EcoFixed(r.Cumulative, 2)
               << '\n';
   return 0;

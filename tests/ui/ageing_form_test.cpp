@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/objects/obj_pv.h"
+#include "project/array/main_array.h"
+#include "project/losses/ageing.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "simulation/engine/variant_run.h"
@@ -258,6 +261,38 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   ASSERT_EQ(stored.fSimulSpecList.size(), 3u);
   EXPECT_NEAR(stored.fSimulSpecList[2].E_Grid, year3, 0.01);
   EXPECT_EQ(stored.fNYearsSimul, 3);
+}
+
+// A study whose degradation parameters are its own (chosen in the tool: modules losing 2 % a year, not the array's)
+// is aged by the command line as by the dialog: both start from the variant's study.
+TEST_F(AgingToolFormTest, TheStudysOwnDegradationAgesTheCommandLineAsTheDialog) {
+  TAgingTool own;
+  auto model = CopyAgeingModel(Variant->GetMainArray()->Ageing.get());
+  if (!model) {
+    ASSERT_TRUE(CreateObjPVOfType(pvAgeing, model).HasNoFatalError());
+  }
+  auto* ageing = dynamic_cast<TAgeing*>(model.get());
+  ASSERT_NE(ageing, nullptr);
+  ageing->ModuleDegradFactor = 2.0;
+  own.SetAging(std::move(model));
+  Variant->AgingTool = WriteAgingToolBlock(own, 2);
+  Variant->SetBit(kVCBitAgingTool, true);
+  ASSERT_TRUE(Variant->WriteObj(Variant->NomF, Variant->CheminS).HasNoFatalError());
+  const std::string prj = QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
+  const std::vector<double> cli = CliAgeingEGrid(prj, 2);
+  ASSERT_EQ(cli.size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingGapId), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("2")));
+  ASSERT_TRUE(Dlg->RunButton()->isEnabled()) << Dlg->StatusLabel()->text().toStdString();
+  tarvik_testing::Press(Dlg->RunButton());
+  ASSERT_TRUE(Dlg->Tool().HasValidResults());
+  ASSERT_EQ(Dlg->Tool().fSimulSpecList.size(), 2u);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_NEAR(Dlg->Tool().fSimulSpecList[i].E_Grid, cli[i], 0.01) << "year " << i + 1;
+  // 2 % a year: the second year well below the first (the array's own 0.4 % would lose far less).
+  EXPECT_LT(cli[1], cli[0] * 0.99);
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
 }
 
 // Report previews the variant's report from a run of its own: before a study it has no page of the study, after

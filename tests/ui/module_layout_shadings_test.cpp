@@ -723,6 +723,28 @@ class ShadedOptimizerCaseTest : public TMLDemoFixture {
   ShadedOptimizerCaseTest() : TMLDemoFixture(QStringLiteral("shaded_optimizer_case")) {}
 };
 
+// The table names its sub-array by its identifier: a sub-array whose identifier is not its place in the array
+// (7, the first and only one) still gives the module's case its PV module.
+TEST_F(ShadedOptimizerCaseTest, TheTablesSubArrayIsFoundByItsIdentifier) {
+  ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+  TMLTable* table = dynamic_cast<TMLTable*>(Layout().MLTables.front().get());
+  ASSERT_NE(table, nullptr);
+  TSubArray* sub = Variant->GetMainArray()->SubArrayById(table->NoSubArrayPar);
+  ASSERT_NE(sub, nullptr);
+  sub->SubArrayID = 7;
+  table->NoSubArrayPar = 7;
+  for (auto& c : Layout().InvCircuits) c->NoSubArrayPar = 7;
+  ASSERT_EQ(Variant->GetMainArray()->SubArray(7), nullptr);
+  const TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, 1);
+  EXPECT_TRUE(c.Error.empty()) << c.Error;
+  EXPECT_NE(c.Module, nullptr);
+  EXPECT_EQ(table->SubArrayPar(), sub);
+  // An undetermined sub-array is found again through the string of the first attributed module.
+  table->NoSubArrayPar = 0;
+  EXPECT_EQ(table->SubArrayPar(), sub);
+  EXPECT_EQ(table->NoSubArrayPar, 7);
+}
+
 // A module behind an optimizer of two modules: its shading case holds both modules of that optimizer, in string
 // order; without the optimizer, the module alone.
 TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimizersModules) {

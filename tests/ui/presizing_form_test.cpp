@@ -272,14 +272,16 @@ TEST_F(PresizingGridResultTest, ThePlotsTheTableCopiedAndTheSave) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   const auto cli = Cli("--pnom 5");
   ASSERT_FALSE(cli.empty());
-  // The system output plot: the year's bar is the yearly energy over 365 days.
-  double yearBar = -1;
-  Dlg->RunPlotWindow = [&yearBar](TPlotForm& aWindow) {
+  // The system output plot: the year's bar is the yearly energy over 365 days. The irradiation plot's second
+  // channel is the tilted plane's.
+  double yearBar = -1, planeBar = -1;
+  Dlg->RunPlotWindow = [&yearBar, &planeBar](TPlotForm& aWindow) {
     auto* p = dynamic_cast<TPlotCourbe*>(aWindow.Plot);
     if (p == nullptr) return static_cast<int>(mrOk);
     aWindow.PrepareShow();
     aWindow.View()->Render(640, 480);  // the plot reads its model when it paints
     if (p->NPlotVal[1] == 13) yearBar = p->YPl[1][12];
+    if (p->NPlotVal[2] == 13) planeBar = p->YPl[2][12];
     return static_cast<int>(mrOk);
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ProductionSpeedB")));
@@ -293,18 +295,27 @@ TEST_F(PresizingGridResultTest, ThePlotsTheTableCopiedAndTheSave) {
   ASSERT_EQ(lines.size(), 14);
   EXPECT_EQ(lines[13].split(QLatin1Char('\t')).size(), 5);
   EXPECT_EQ(lines[13].split(QLatin1Char('\t')).back(), QString::number(std::lround(std::stod(cli.at("energy")) * 1000)));
+  // The table's plane column and the irradiation plot draw the same stage of the plane's irradiation.
+  ASSERT_GT(planeBar, 0);
+  EXPECT_NEAR(lines[13].split(QLatin1Char('\t'))[2].toDouble(), planeBar, 0.006);
 
   // A save given up leaves the model as changed; a save done writes the file under the site's name.
   const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
   std::filesystem::remove(file);
   Model.SetModifBit(0);
   QString proposed;
-  tarvik_testing::WhenModal<TSaveObjPVForm>([&proposed](TSaveObjPVForm& aSave) {
+  QStringList headings;
+  tarvik_testing::WhenModal<TSaveObjPVForm>([&proposed, &headings](TSaveObjPVForm& aSave) {
     proposed = aSave.NameEdit()->text();
+    headings << aSave.windowTitle();
+    for (const QLabel* l : aSave.findChildren<QLabel*>()) headings << l->text();
     tarvik_testing::Press(aSave.CancelButton());
   });
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("SaveBtn")));
   EXPECT_TRUE(proposed.startsWith(QStringLiteral("Greensboro"))) << proposed.toStdString();
+  // The heading names the pre-sizing in words, never the class.
+  EXPECT_TRUE(headings.contains(UiText("GridSystemPresizing", toCapital))) << headings.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(headings.join(QLatin1Char('|')).contains(QStringLiteral("DimensGrid")));
   EXPECT_TRUE(Model.GetModifBit(0));
   EXPECT_FALSE(std::filesystem::exists(file));
   tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });

@@ -742,15 +742,28 @@ TEST_F(PumpingFormTest, TheIVMatchingPlotShowsTheArrayAndThePumpsInTheSharedPlot
   f.Pages()->setCurrentIndex(ppSubArray);
   QString caption;
   bool pumpsDrawn = false;
+  QString hover;
   f.RunPlotWindow = [&](TPlotForm& aWindow) {
     caption = aWindow.windowTitle();
-    const auto* plot = dynamic_cast<const TPV_Pump_IV_Plot*>(aWindow.Plot);
+    auto* plot = dynamic_cast<TPV_Pump_IV_Plot*>(aWindow.Plot);
     pumpsDrawn = plot != nullptr && plot->Pumps == Variant->Systeme.get();
+    if (plot == nullptr) return static_cast<int>(mrOk);
+    // The mouse over the pump characteristic, no button held: the label of the nearest point.
+    aWindow.PrepareShow();
+    aWindow.View()->Render(640, 480);
+    if (plot->NPlotVal[3] > 25) {
+      const int px = plot->AxeX->ValPixS(plot->XPl[3][25], false), py = plot->AxeY->ValPixS(plot->YPl[3][25], false);
+      aWindow.View()->MouseMoved(px, py);
+      if (const auto* label = aWindow.findChild<QLabel*>(QStringLiteral("MouseLabel")); label != nullptr && !label->isHidden())
+        hover = label->text();
+    }
     return static_cast<int>(mrOk);
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QPushButton>("PumpIVMatchingBtn")));
   EXPECT_TRUE(pumpsDrawn);
   EXPECT_EQ(caption, UiText("MatchingIV_Array_Pump", toCapital));
+  EXPECT_EQ(hover.count(QLatin1Char('\n')), 3) << hover.toStdString();
+  EXPECT_TRUE(hover.startsWith(UiText("Head", toCapital))) << hover.toStdString();
   // The window keeps no plot once closed.
   EXPECT_EQ(SharedPlotForm().Plot, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));

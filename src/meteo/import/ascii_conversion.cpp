@@ -49,6 +49,9 @@ TCustomMeteo::TCustomMeteo(const std::string& aNomFSource, const TMeteo* aMeteo)
   NomFSource = aNomFSource;
   if (TMeteoFormat* f = Format()) f->NomFFirstFile = aNomFSource;
   YearDeb = FullYear(kDefaultDate.Year);
+  AskSkipMissingFile = [](const std::string& aQuestion) {
+    return MessageBoxSafe(aQuestion, T("Chaining", toCapital), 36) == 6;  // Yes/No with a question mark: Yes
+  };
 }
 
 TCustomMeteo::~TCustomMeteo() = default;
@@ -443,6 +446,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   std::string file = NomFSourceR;
   std::set<std::string> readFiles;
   bool stop = false;
+  bool skippedFile = false;  // the file about to be read follows one the user skipped
   while (!stop) {
     std::vector<std::string> lines;
     const tErrorRec fileRec = ReadSourceLines(file, lines);
@@ -454,6 +458,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     // A chained file whose first record does not follow the previous file's last one (earlier, or two hours or more
     // later) is left unread: the caller is told and may pick another file.
     bool firstOfFile = true;
+    int datedBad = 0;  // lines of this file whose date does not read
     std::string outOfSequence;
     for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
       NoLigSrc = static_cast<int>(i) + 1;
@@ -468,6 +473,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       if (readOnFile) {
         const tErrorRec d = Conv_Date(line);
         if (d.HasErrorOrWarning()) {
+          ++datedBad;
           AddFault(efIOF_InvalidDate, DateHM(DateRead));
           continue;
         }
@@ -481,9 +487,10 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       }
       // Two hours after the last record is a gap for hourly and finer steps; a daily source's next record comes
       // a day later.
+      // After a file of the chain was skipped, a later first record is the gap the user accepted.
       if (readOnFile && NoFile > 1 && firstOfFile && NoLigEff > 0 &&
           (CompareTDate(DateRec, LastDateRec, 4) < 0 ||
-           TDateMinuteDiff(DateRec, LastDateRec) >= std::max(120, (fDaily ? 1440 : fStep) + 60))) {
+           (!skippedFile && TDateMinuteDiff(DateRec, LastDateRec) >= std::max(120, (fDaily ? 1440 : fStep) + 60)))) {
         tErrorRec r;
         r.SetError(efIMP_BadFirstDateFile, {}, NomFichSansChemin(file), DateHM(DateRead), DateHM(LastDateRead));
         r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
@@ -496,6 +503,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         break;
       }
       firstOfFile = false;
+      skippedFile = false;
       if (NoLigEff == 0) {
         DateFinF = TDateShift(DateDebF, true, false, 1);
         LastDateRec = DateRec;
@@ -506,41 +514,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
-      if (readOnFile && NoLigEff > 0) {
-        if (CompareTDate(DateRec, LastDateRec, 4) < 0) {
-          ++NRecAnt;
-          AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateRead));
-        } else if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
-          // The hour repeated by the clocks going back to winter time is no doubled record.
-          const bool winterSwitch =
-              fmt->UsesDST && DateRead.Month == fmt->DateHHiver.Month && DateRead.Day == fmt->DateHHiver.Day;
-          if (!winterSwitch) {
-            ++NRecDoubled;
-            AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
-          }
-        } else {
-          const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
-          const bool gap = fDaily ? gapMin > 1440 : gapMin > fStep && TDateHourDiff(DateRec, DateDebF) > 10;
-          if (gap) {
-            const int step = fDaily ? 1440 : fStep;
-            const int nMiss = gapMin / step - 1;
-            TDate firstMiss = LastDateRead, lastMiss = DateRead;
-            TDateAddMinutes(firstMiss, step);
-            TDateAddMinutes(lastMiss, -step);
-            if (nMiss == 1) {
-              ++NRecMiss;
-              AddFault(ewIMP_OneMeasMissing, DateHM(firstMiss));
-            } else if (nMiss < (60 / std::min(step, 60)) * 24) {
-              NRecMiss += nMiss;
-              AddFault(ewIMP_SeveraMeasMissing, DateHM(firstMiss), DateHM(lastMiss), std::to_string(nMiss));
-            } else if (nMiss > 0) {
-              const double days = gapMin / 60.0 / 24.0;
-              NDayMiss += days;
-              AddFault(ewIMP_SeveraDaysMissing, DateHM(firstMiss), DateHM(lastMiss), ReStr(days, 0, 2));
-            }
-          }
-        }
-      }
+      if (readOnFile && NoLigEff > 0) CheckDateSequence();
       std::map<TVarIdent, double> values;
       tErrorRec lineRec = Conv_Ligne(line, values);
       // An undefined value is told once, with the undefined data; another fault of the line (an unreadable number)
@@ -574,6 +548,11 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       }
     }
     if (stop || fAborted) break;
+    if (readOnFile && NoLigEff == 0 && datedBad > 0) {
+      // Not one line of the first file gives a date the format reads: the file is not what the format describes.
+      result.SetError(efMET_InvalidDataFileDateErr, {}, NomFichSansChemin(file));
+      return result;
+    }
     if (!outOfSequence.empty()) {
       // The notice carries the reason; a file already offered (read or refused) ends the chain.
       readFiles.insert(file);
@@ -598,13 +577,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     // The next file of a chain of daily or monthly files, named after its date.
     if (fmt->FileType != ftDailyFiles && fmt->FileType != ftMonthlyFiles) break;
     if (TDateHourDiff(DateFinF, LastDateRec) < 13) break;
-    fmt->fNoMois = LastDateRead.Month;
-    std::string next = file;
-    if (!fmt->NextFileChain(fmt->FileType == ftDailyFiles ? 3 : 4, next)) {
-      AddFault(efIMP_NextFileNotFound, NomFichSansChemin(file));
-      break;
-    }
-    if (UpperCaseStr(NomFichSansChemin(next)) == UpperCaseStr(firstName)) break;
+    std::string next;
+    if (!NextChainedFile(file, firstName, next, skippedFile)) break;
     file = next;
     NomFSourceR = next;
     Progress(0, "SourceFile;" + next);
@@ -622,6 +596,85 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   result = FinishYear(aLieuGeogr);
   BuildReport();
   return result;
+}
+
+void TCustomMeteo::CheckDateSequence() {
+  const TMeteoFormat* fmt = Format();
+  if (CompareTDate(DateRec, LastDateRec, 4) < 0) {
+    ++NRecAnt;
+    AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateRead));
+  } else if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
+    // The hour repeated by the clocks going back to winter time is no doubled record.
+    const bool winterSwitch =
+        fmt->UsesDST && DateRead.Month == fmt->DateHHiver.Month && DateRead.Day == fmt->DateHHiver.Day;
+    if (!winterSwitch) {
+      ++NRecDoubled;
+      AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
+    }
+  } else {
+    const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
+    const bool gap = fDaily ? gapMin > 1440 : gapMin > fStep && TDateHourDiff(DateRec, DateDebF) > 10;
+    if (gap) {
+      const int step = fDaily ? 1440 : fStep;
+      const int nMiss = gapMin / step - 1;
+      TDate firstMiss = LastDateRead, lastMiss = DateRead;
+      TDateAddMinutes(firstMiss, step);
+      TDateAddMinutes(lastMiss, -step);
+      if (nMiss == 1) {
+        ++NRecMiss;
+        AddFault(ewIMP_OneMeasMissing, DateHM(firstMiss));
+      } else if (nMiss < (60 / std::min(step, 60)) * 24) {
+        NRecMiss += nMiss;
+        AddFault(ewIMP_SeveraMeasMissing, DateHM(firstMiss), DateHM(lastMiss), std::to_string(nMiss));
+      } else if (nMiss > 0) {
+        const double days = gapMin / 60.0 / 24.0;
+        NDayMiss += days;
+        AddFault(ewIMP_SeveraDaysMissing, DateHM(firstMiss), DateHM(lastMiss), ReStr(days, 0, 2));
+      }
+    }
+  }
+}
+
+bool TCustomMeteo::NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext,
+                                   bool& bSkipped) {
+  TMeteoFormat* fmt = Format();
+  fmt->fNoMois = LastDateRead.Month;
+  const bool dailyChain = fmt->FileType == ftDailyFiles;
+  const int kind = dailyChain ? 3 : 4;
+  std::string next = aFile;
+  bool found = fmt->NextFileChain(kind, next);
+  // A file missing from the chain (a day or a month without data): the user may skip to the following one. A
+  // name that moves no further (no date in it) ends the asking.
+  std::string missing;
+  for (int tries = 0; !found && tries < 400; ++tries) {
+    if (tries == 0 && NomFichSansChemin(next) == NomFichSansChemin(aFile)) break;
+    missing = T("FileXXCantBeFound", {NomFichSansChemin(next)});
+    const std::string question =
+        missing + "\r\n\n" + T("SkipToNextFile", {T(dailyChain ? "DailyFile" : "MonthlyFile")});
+    if (!AskSkipMissingFile || !AskSkipMissingFile(question)) break;
+    const std::string before = next;
+    found = fmt->NextFileChain(kind, next);
+    if (next == before) break;
+    bSkipped = true;
+  }
+  if (!found) {
+    Progress(0, T("NextFile") + ";" + (missing.empty() ? NomFichSansChemin(next) : missing));
+    AddFault(efIMP_NextFileNotFound, NomFichSansChemin(aFile));
+    return false;
+  }
+  // Back at the first file: the chain has wrapped.
+  if (UpperCaseStr(NomFichSansChemin(next)) == UpperCaseStr(aFirstName)) return false;
+  if (dailyChain) {
+    // The day of a daily file is in its name: a name that gives none ends the chain.
+    std::string name = NomFichSansChemin(next);
+    TDate day{};
+    if (fmt->DateNomFichier(name, day) != 0) {
+      AddFault(efIMP_BadDateFile, NomFichSansChemin(next));
+      return false;
+    }
+  }
+  bNext = next;
+  return true;
 }
 
 void TCustomMeteo::BuildReport() {

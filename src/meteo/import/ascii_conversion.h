@@ -12,6 +12,7 @@
 // repair like any gap, never zeros. A conversion stopped by the user writes nothing.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ class TCustomMeteo : public TMeteoImport {
   // "NextFile;" and the reason (efIMP_BadFirstDateFile, also kept in ErrorList), for any kind of chain.
   std::string NomFSourceR;
   bool LastFile = true;
+  // A file missing from a chain of daily or monthly files: the question whether to skip to the following one
+  // (true: skip). By default a Yes/No box ("Chaining"); the command line answers No, which ends the chain.
+  std::function<bool(const std::string& aQuestion)> AskSkipMissingFile;
   int YearDeb = 1990;
   TDate DateRec = kDefaultDate;
   TDate LastDateRec = kDefaultDate;
@@ -77,6 +81,13 @@ class TCustomMeteo : public TMeteoImport {
   };
   TMeteoFormat* Format() const;
   tErrorRec ConvRun(const TGeoSite* aLieuGeogr);
+  // The next file of a chain of daily or monthly files, named after its date, into bNext; a missing one asked
+  // about (bSkipped set when the user skipped one). False when the chain ends (its last file, a file missing and
+  // not skipped, a name without date, or back at the first file aFirstName).
+  // The record just read against the one before: anterior, doubled (the hour repeated by the switch to winter
+  // time aside) or after a gap of missing records or days, each counted and listed.
+  void CheckDateSequence();
+  bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
   tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines);
   // The two dates of a line; an error record when the date does not read.
   tErrorRec Conv_Date(const std::string& aLine);

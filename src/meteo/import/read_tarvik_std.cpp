@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/environment/init_var.h"
 #include "meteo/meteo_sources.h"
 #include "meteo/meteo_timeshift.h"
 #include "simvars/var_simul.h"
@@ -369,6 +370,10 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
         bh = std::max(bh, 0.0);
         g = d > kImportMissingLimit ? d + bh : d;
       } else if (!hasG && !hasD) {
+        // The beam alone: the horizontal values from a horizontal fixed plane, with the program's transposition
+        // model.
+        if (std::fabs(fOrient.InstTilt) < 1e-9) fOrient.SetFieldType(ftFixedPlane);
+        UsesPerez = InitVar != nullptr && InitVar->UsesPerez();
         double gh = 0, dh = -1;
         TOrientCalc::GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), std::max(b, 0.0), gh, dh);
         g = gh;
@@ -388,12 +393,13 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
     StoreIrradiance(VarSimDiffHor, d);
   }
   StoreValue(VarSimT_Amb, read(icTAmb, true) / ColMult[icTAmb]);
-  StoreValue(VarSimT_Array, read(icTArray, false) / ColMult[icTArray]);
-  StoreValue(VarSimWindVel, read(icWind, false) / ColMult[icWind]);
-  StoreValue(VarSimPrecWat, read(icPrecWat, false));
-  StoreValue(VarSimRelHum, read(icRelHum, false));
-  StoreValue(VarSimLinke, read(icLinke, false));
-  StoreValue(VarSimAOD, read(icAOD, false));
+  // A number that does not read is counted whatever its column.
+  StoreValue(VarSimT_Array, read(icTArray, true) / ColMult[icTArray]);
+  StoreValue(VarSimWindVel, read(icWind, true) / ColMult[icWind]);
+  StoreValue(VarSimPrecWat, read(icPrecWat, true));
+  StoreValue(VarSimRelHum, read(icRelHum, true));
+  StoreValue(VarSimLinke, read(icLinke, true));
+  StoreValue(VarSimAOD, read(icAOD, true));
   if (bad) {
     WriteLogMsg("Read error: NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex), "TMeteo",
                 "ReadTarvikStd", ltErr);

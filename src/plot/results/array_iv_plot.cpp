@@ -134,14 +134,17 @@ void TPV_Pump_IV_Plot::Paint() {
     IMpp[static_cast<size_t>(i)] = mpp.I * np;
     PMpp[static_cast<size_t>(i)] = mpp.P * ns * np;
   }
-  AxeX->Title = T("Voltage", toCapital) + " [" + TUnits::UName(uiV) + "]";
-  AxeY->Title = T("Current", toCapital) + " [" + TUnits::UName(uiA) + "]";
-  AxeX->ValLow = AxeX->ValMin = 0;
-  AxeX->ValUp = AxeX->ValMax = vMax > 0 ? vMax : 1;
-  AxeY->ValLow = AxeY->ValMin = 0;
-  AxeY->ValUp = AxeY->ValMax = iMax > 0 ? iMax * 1.05 : 1;
-  AxeX->SetAxe = saValDiv | saSubDiv | saMinVal | saMaxVal;
-  AxeY->SetAxe = saValDiv | saSubDiv | saMinVal | saMaxVal;
+  // The axes from the curves on the first paint only: later paints keep the scale the user chose.
+  if (NPaint <= 1) {
+    AxeX->Title = T("Voltage", toCapital) + " [" + TUnits::UName(uiV) + "]";
+    AxeY->Title = T("Current", toCapital) + " [" + TUnits::UName(uiA) + "]";
+    AxeX->ValLow = AxeX->ValMin = 0;
+    AxeX->ValUp = AxeX->ValMax = vMax > 0 ? vMax : 1;
+    AxeY->ValLow = AxeY->ValMin = 0;
+    AxeY->ValUp = AxeY->ValMax = iMax > 0 ? iMax * 1.05 : 1;
+    AxeX->SetAxe = saValDiv | saSubDiv | saMinVal | saMaxVal;
+    AxeY->SetAxe = saValDiv | saSubDiv | saMinVal | saMaxVal;
+  }
   Tit1 = T("PVArrayPumpMatching", toCapital);
   ResInterne = 3;
   NPlotVal[1] = 50;

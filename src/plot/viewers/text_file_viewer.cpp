@@ -26,6 +26,41 @@ std::string Trim(const std::string& s) {
 TShowFile::TShowFile(const std::string& aFileName, const std::string& aPathName)
     : TPlot(tPlotMode::pmImage, true), FileName(aFileName), PathName(aPathName) {}
 
+void TShowFile::CopyInst(const TPlot* aSource) {
+  const auto* s = dynamic_cast<const TShowFile*>(aSource);
+  if (s == nullptr) return;
+  TPlot::CopyInst(aSource);
+  FileName = s->FileName;
+  PathName = s->PathName;
+  FileDate = s->FileDate;
+  ScrollV = s->ScrollV;
+  ScrollH = s->ScrollH;
+  NLigMax = s->NLigMax;
+  NLigRead = s->NLigRead;
+  NLigShown = s->NLigShown;
+  NoLigBeg = s->NoLigBeg;
+  FirstDataLine = s->FirstDataLine;
+  NCommentLines = s->NCommentLines;
+  Interline = s->Interline;
+  FontWidth = s->FontWidth;
+  Separ = s->Separ;
+  CommentChar = s->CommentChar;
+  NoCharBeg = s->NoCharBeg;
+  NCharShown = s->NCharShown;
+  NCharLigMax = s->NCharLigMax;
+  NSpaceAdd = s->NSpaceAdd;
+  ShowNoLine = s->ShowNoLine;
+  Lines = s->Lines;
+  ColWidths = s->ColWidths;
+  ColLabel = s->ColLabel;
+}
+
+void TShowFile::ReAssignImage(TPlotCanvas* aCanvas) {
+  SetCanvas(aCanvas, tPlotMode::pmImage);
+  if (Canvas != nullptr) Canvas->TransparentText = true;
+  InitSizes();
+}
+
 tErrorRec TShowFile::ReadFile(int aNLigMax) {
   tErrorRec res;
   if (aNLigMax > 0) NLigMax = aNLigMax;

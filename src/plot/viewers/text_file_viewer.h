@@ -14,6 +14,12 @@ class TShowFile : public TPlot {
  public:
   TShowFile(const std::string& aFileName, const std::string& aPathName);
 
+  // The viewer of another window taken over: its plot settings, file, counters, scroll positions, lines, column
+  // widths and labels (nothing for a null source).
+  void CopyInst(const TPlot* aSource) override;
+  // The viewer moved to another canvas (another window's image): drawn there with transparent text, its sizes and
+  // scroll ranges taken again.
+  void ReAssignImage(TPlotCanvas* aCanvas);
   // Reads the file (lines trimmed and cleaned, comments counted, separator detected on data lines 5 to 30).
   tErrorRec ReadFile(int aNLigMax);
   void InitSizes();

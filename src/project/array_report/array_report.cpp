@@ -12,6 +12,8 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/wire_sections.h"
+#include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_report.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
@@ -122,6 +124,8 @@ TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOption
   if (aOptions.Has(TPrintOption::proArrFieldParams))
     PrintArrayCharacteristics(aArray, top, aArray.SystemType() == stGrid, true);
   if (aOptions.Has(TPrintOption::proArrLossFactor)) PrintLossFactors(aArray, top);
+  if (aOptions.Has(TPrintOption::proArrBifacial) && aArray.UsesBiFacial())
+    if (auto* b = dynamic_cast<TBiFacial*>(aArray.BiFacial.get())) PrintBifacial(*b, top);
   if (aOptions.Has(TPrintOption::proArrLossGraph) && aLossPlot != nullptr) PrintLossEffectsPlot(aArray, top, *aLossPlot);
   if (aOptions.Has(TPrintOption::proArrACLosses)) {
     PrintACWiringLosses(aArray, top);

@@ -9,6 +9,7 @@
 #include "base/objects/tag_pv_object.h"
 #include "project/bifacial/bifacial.h"
 #include "project/orientation/coll_plane.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/variant/vcalcul.h"
 #include "site/orient_calc.h"
 #include "site/transposition.h"
@@ -203,6 +204,20 @@ uint32_t TBiFacialShedModel::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, b
 
 TBiFacial* TBiFacialShedModel::BiFacialParent() const { return dynamic_cast<TBiFacial*>(GetParentObj()); }
 
+bool TBiFacialShedModel::SceneHasFields(const TVCalcul* aVariant) {
+  const TVariantScene* scene = aVariant != nullptr ? aVariant->Scene() : nullptr;
+  return scene != nullptr && scene->NFields() != 0;
+}
+
+bool TBiFacialShedModel::SceneRows(const TVCalcul& aVariant, RealI& bPitch, RealI& bWidth) {
+  // Flags 0 to 2: the rows' pitches (or widths) agree, or differ only slightly or between fields.
+  auto acceptable = [](const RealI& r) { return r.I >= 0 && r.I <= 2; };
+  bPitch = aVariant.GetPitch(1, 2);
+  if (!acceptable(bPitch)) return false;
+  bWidth = aVariant.GetWidth(true);
+  return acceptable(bWidth);
+}
+
 tErrorRec TBiFacialShedModel::SetShedsFromSystem(bool aUpdate) {
   tErrorRec rec;
   TBiFacial* parent = BiFacialParent();
@@ -220,8 +235,9 @@ tErrorRec TBiFacialShedModel::SetShedsFromSystem(bool aUpdate) {
     AzPlRSyst = pc->AzPlR;
     NShedSyst = pc->NSheds;
   };
-  // The variant's near-shading scene is kept as read and holds no fields for this model: the plane decides.
-  if (pc->FieldType == ftFixedPlane) {
+  const TVCalcul* v = parent != nullptr ? parent->VCalcul() : nullptr;
+  const bool sceneHasFields = SceneHasFields(v);
+  if (pc->FieldType == ftFixedPlane && !sceneHasFields) {
     if (origin != boNone) {
       TransferOperToSystem();
       origin = boEdited;
@@ -236,6 +252,18 @@ tErrorRec TBiFacialShedModel::SetShedsFromSystem(bool aUpdate) {
     ShedPitchSyst = pc->Pitch;
     ShedWidthSyst = pc->LargCapt + pc->LargHaut + pc->LargBas;
     ProfileAngleSyst = pc->AngPrfLimSheds(pc->Pitch, true);
+  } else if (pc->FieldType == ftFixedPlane) {
+    // Rows drawn in the scene: the model takes their pitch and width when they are regular enough.
+    RealI pitch{}, width{};
+    if (SceneRows(*v, pitch, width)) {
+      origin = boRegularSheds;
+      planeValues();
+      ShedPitchSyst = pitch.R;
+      ShedWidthSyst = width.R;
+      ProfileAngleSyst = v->GetLimitAngle(0).R;
+    } else {
+      origin = boNone;
+    }
   } else {
     origin = boNone;
   }
@@ -1306,7 +1334,9 @@ tErrorRec TBiFacialTrackerModel::SetShedsFromSystem(bool aUpdate) {
   TBiFacial* parent = BiFacialParent();
   TPlanCapteurs* pc = parent != nullptr ? parent->PlanCapt() : nullptr;
   if (pc == nullptr) return rec;
-  if (pc->FieldType == ftTrackHorizNSAxis || pc->FieldType == ftTrackTiltedAxis) {
+  const TVCalcul* v = parent->VCalcul();
+  const bool singleAxis = pc->FieldType == ftTrackHorizNSAxis || pc->FieldType == ftTrackTiltedAxis;
+  if (singleAxis && !SceneHasFields(v)) {
     if (parent->ParamsOrigin != boNone) {
       TransferOperToSystem();
       parent->ParamsOrigin = boEdited;
@@ -1323,6 +1353,28 @@ tErrorRec TBiFacialTrackerModel::SetShedsFromSystem(bool aUpdate) {
     MinPhiSyst = pc->InclMin;
     MaxPhiSyst = pc->InclMax;
     IsBacktrSyst = pc->IsBacktracking();
+  } else if (singleAxis && v != nullptr && v->Scene() != nullptr) {
+    // Trackers drawn in the scene: their rows, pitch, width and axis are the model's, the rotation limits and
+    // the backtracking those of the tracking plane.
+    RealI pitch{}, width{};
+    if (SceneRows(*v, pitch, width)) {
+      const TVariantScene* scene = v->Scene();
+      parent->ParamsOrigin = boRegularSheds;
+      InclPlRSyst = 0;
+      AzPlRSyst = 0;
+      NShedSyst = static_cast<int16_t>(std::clamp(scene->NTablesOfPlaneOrient(0), -32768, 32767));
+      ShedPitchSyst = pitch.R;
+      ShedWidthSyst = width.R;
+      ProfileAngleSyst = 0;
+      double azim = pc->AzimAxe;
+      (void)scene->TrackingRefAxisAzim(azim);
+      AzimAxeSyst = NormAngle(azim, 1);
+      MinPhiSyst = pc->AzimMin;
+      MaxPhiSyst = pc->AzimMax;
+      IsBacktrSyst = pc->IsBacktracking();
+    } else {
+      parent->ParamsOrigin = boNone;
+    }
   } else {
     parent->ParamsOrigin = boNone;
   }

@@ -26,6 +26,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "components/pv_module/iam.h"
+#include "util/core/bit_sets.h"
 #include "project/array/array_links.h"
 #include "site/orient_params.h"
 #include "util/math/math_angles.h"
@@ -36,6 +37,7 @@
 namespace tarvik {
 
 class TBiFacial;
+class TVCalcul;
 class TGeoSite;
 
 // Where the model's geometric parameters came from (stored by value name without "bo").
@@ -121,6 +123,10 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   virtual void TransferSystemToOper();
   virtual void TransferOperToSystem();
   bool ParamsModified() const;
+  // The variant's scene holds fields; and the pitch (orientation 1, the bifacial tolerance) and width (bands
+  // included) of its rows when both are regular enough for the two-dimensional model.
+  static bool SceneHasFields(const TVCalcul* aVariant);
+  static bool SceneRows(const TVCalcul& aVariant, RealI& bPitch, RealI& bWidth);
   TOrientParams& OrientParams() { return fOrient; }
   const TOrientParams& OrientParams() const { return fOrient; }
   TBiFacial* BiFacialParent() const;

@@ -162,6 +162,11 @@ bool TEcoEvaluation::LoansValid() const {
   return true;
 }
 
+bool TEcoEvaluation::IndicatorsMeaningful(const tErrorRec& aCheck) {
+  return aCheck.GetSeverity() <= esWarning && aCheck.ErrCode != ewECO_InvestNotDefined &&
+         aCheck.ErrCode != ewECO_InvFinDifferents;
+}
+
 tErrorRec TEcoEvaluation::VerifyEvaluation() {
   tErrorRec rec;
   const TEcoSimulSource* V = Source;

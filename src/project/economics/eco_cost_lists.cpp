@@ -218,6 +218,13 @@ void TEcoEvaluation::InitCostItem(TInvestmentCost& c) const {
   c.UnitPrice = ComponentPrice(id, 1);
 }
 
+double TEcoEvaluation::SupportQuantity() const {
+  // The supports are counted by module, except a line of trackers, which counts the trackers when the scene
+  // says how many there are.
+  if (Source != nullptr && Source->HasTracking() && Source->NTrackers() > 0) return Source->NTrackers();
+  return ComponentQuantity(invPVModule, 0);
+}
+
 double TEcoEvaluation::ComponentQuantity(tInvestmentCostIdent aIdent, int aNoSubArray) const {
   return Source != nullptr ? Source->ComponentQuantity(aIdent, aNoSubArray) : 0.0;
 }
@@ -286,7 +293,7 @@ void TEcoEvaluation::UpdateInvestmentCostList() {
       if (id == invPVModule) {
         auto support = std::make_unique<TInvestmentCost>(this, invSupport, deLinear, false,
                                                          InvestmentCostName(invSupport, ""));
-        support->Quantity = ComponentQuantity(invPVModule, 0);
+        support->Quantity = SupportQuantity();
         const TInvestmentCost* found = nullptr;
         for (const auto& p : previous) {
           if (p->CostIdent == invSupport) {
@@ -466,7 +473,7 @@ void TEcoEvaluation::InitInvestmentCostList() {
     if (id == invPVModule) {
       auto support =
           std::make_unique<TInvestmentCost>(this, invSupport, deLinear, false, InvestmentCostName(invSupport, ""));
-      support->Quantity = ComponentQuantity(invPVModule, 0);
+      support->Quantity = SupportQuantity();
       item->Subcosts.push_back(std::move(support));
     }
     InvestmentCostList.push_back(std::move(item));

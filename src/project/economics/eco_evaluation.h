@@ -84,6 +84,8 @@ class TEcoSimulSource {
   virtual bool UsesBattery() const { return false; }
   virtual bool UsesBackUp() const { return false; }
   virtual bool HasTracking() const { return false; }
+  // The trackers of the variant's scene (its tracker tables); 0 without a scene of trackers.
+  virtual int NTrackers() const { return 0; }
   // The object file name of the component an investment identifier prices (modules and inverters of sub-array
   // aNoSubArray, the battery, the controllers, the generator, the pump); empty when the variant has none.
   virtual std::string ComponentFileName(tInvestmentCostIdent, int /*aNoSubArray*/) const { return {}; }
@@ -191,6 +193,7 @@ struct TEcoRunResults {
 struct TEcoYearRow {
   int Year = 0;
   double Energy = 0.0;    // kWh of the LCOE, production factor applied
+  double Water = 0.0;     // m3 pumped (pumping systems; no ageing applies to water)
   double Income = 0.0;    // sale and self-consumption saving
   double Costs = 0.0;     // operating costs, profit tax and dividends
   double Loan = 0.0;      // loan payments
@@ -249,6 +252,8 @@ class TEcoEvaluation {
   std::optional<double> BackUpEnergyOfAYear() const;
   // Production factor of year n (ageing), as the income and the LCOE apply it.
   double ProductionFactor(int n, const std::vector<double>& aLosses) const;
+  // The project year the ageing results allow: n, held at their last year beyond them (ageing option only).
+  int AgeingLimitedYear(int n, const std::vector<double>& aLosses) const;
 
   // ---- financial model ----
   double TotalInstallCost() const;
@@ -277,8 +282,14 @@ class TEcoEvaluation {
   double LcoeYearlyEnergy() const;
   double Lcoe() const;
   double NPV() const;
-  // Internal rate of return in percent, by a scan of the discount rate in steps of 0.0001.
+  // Internal rate of return in percent, by a scan of the discount rate in steps of 0.0001; 0 when no sign change
+  // of the NPV was met within the scan (from 0 up to 200 %, or down to just above -100 %).
   double IRR() const;
+  // Whether the return lies above the scan: 1 when the NPV is still positive at 200 %, else 0 (a loss that no
+  // rate down to -100 % turns into a gain has no rate of return: IRR() gives 0).
+  int IRRBeyondRange() const;
+  // The rate as shown: its figure, or "> 200" above the scan, so that a large gain does not read as no return.
+  std::string IRRText(int aDecimals) const;
   double PaybackPeriod();
   double ROI() const;
   double WaterCost(tUnitIdent aUnit) const;
@@ -305,6 +316,8 @@ class TEcoEvaluation {
   void InitCostItem(TInvestmentCost& bItem) const;
   // Quantity of a component in the variant (aNoSubArray 0: the whole array).
   double ComponentQuantity(tInvestmentCostIdent aIdent, int aNoSubArray) const;
+  // Quantity of the support line under the modules: the modules, or the trackers of a scene of trackers.
+  double SupportQuantity() const;
   // The price list's unit price of the component for its quantity, in the evaluation's currency.
   double ComponentPrice(tInvestmentCostIdent aIdent, int aSubfieldNb) const;
   // The component items rebuilt from the variant (previous prices, names and depreciation kept by matching);
@@ -321,6 +334,10 @@ class TEcoEvaluation {
   // The first problem that keeps the evaluation from being computed or shown (code 0 when none). A field outside
   // its range comes first (InputRangeError, named by its caption).
   tErrorRec VerifyEvaluation();
+  // Whether the indicators (LCOE, NPV, IRR, payback, ROI) mean anything after that check: not without any
+  // investment, nor while the financing does not cover it (the LCOE and the NPV would leave the installation out),
+  // nor after an error; a warning such as a system never paid back leaves them shown.
+  static bool IndicatorsMeaningful(const tErrorRec& aCheck);
   // The first field outside the range the dialog's edits keep, or beyond any sound amount (a file edited by hand,
   // another program's), named by its stored tag with its value and range: efGEN_ValueOutOfRangeRead; empty when
   // every field is in range. Rates and fractions are checked as stored (0.05 for 5 %). aCaptions names the field
@@ -428,6 +445,7 @@ class TEcoEvaluation {
   double SaleTariffOfHour(const TDate& aDate, size_t aHour) const;
   double ConsumptionTariffOfHour(const TDate& aDate, size_t aHour) const;
   double Discounted(double aValue, int n) const;
+  double IRRScan(int* bBeyond) const;
   double NPVAt(double aRate, const std::vector<double>& aYearly) const;
   // After-tax profit plus counted saving of years 1..L (index n), which does not depend on the discount rate.
   std::vector<double> YearlyNetFlows() const;

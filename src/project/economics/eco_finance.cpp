@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/economics/eco_evaluation.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -214,17 +215,20 @@ double TEcoEvaluation::NPVAt(double aRate, const std::vector<double>& f) const {
 
 double TEcoEvaluation::NPV() const { return NPVAt(DiscountRate, YearlyNetFlows()); }
 
-double TEcoEvaluation::IRR() const {
+double TEcoEvaluation::IRRScan(int* bBeyond) const {
   // The yearly flows do not depend on the rate: they are computed once and only the discounting is repeated.
   const std::vector<double> f = YearlyNetFlows();
   const double npv0 = NPVAt(DiscountRate, f);
   constexpr double kStep = 0.0001;
+  if (bBeyond != nullptr) *bBeyond = 0;
   if (npv0 > 0.0) {
     if (NPVAt(0.0, f) <= 0.0) return 0.0;
     for (int i = 1; i <= 20000; ++i) {
       const double r = i * kStep;
       if (NPVAt(r, f) <= 0.0) return r * 100.0;
     }
+    // Still gaining at 200 %: a return above the scanned range, not none.
+    if (bBeyond != nullptr) *bBeyond = 1;
   } else if (npv0 < 0.0) {
     if (NPVAt(0.0, f) >= 0.0) return 0.0;
     // Below a rate of -100 % the discount factor (1 + r)^n changes sign from year to year and means nothing:
@@ -235,6 +239,21 @@ double TEcoEvaluation::IRR() const {
     }
   }
   return 0.0;
+}
+
+double TEcoEvaluation::IRR() const { return IRRScan(nullptr); }
+
+int TEcoEvaluation::IRRBeyondRange() const {
+  int beyond = 0;
+  (void)IRRScan(&beyond);
+  return beyond;
+}
+
+std::string TEcoEvaluation::IRRText(int aDecimals) const {
+  int beyond = 0;
+  const double irr = IRRScan(&beyond);
+  if (beyond > 0) return "> " + ReStr(200.0, 0, aDecimals);
+  return ReStr(irr, 0, aDecimals);
 }
 
 double TEcoEvaluation::PaybackPeriod() {
@@ -272,6 +291,7 @@ std::vector<TEcoYearRow> TEcoEvaluation::CashFlowTable() const {
   const std::vector<double> losses =
       Source != nullptr && ProdReductionType == redAging ? Source->PRYearlyLosses() : std::vector<double>{};
   const double e = LcoeYearlyEnergy();
+  const double water = VolumePumped(uim3);
   std::vector<TEcoYearRow> rows;
   TEcoYearRow r0;
   r0.CashFlow = r0.Cumulative = -OwnFunds;
@@ -280,6 +300,7 @@ std::vector<TEcoYearRow> TEcoEvaluation::CashFlowTable() const {
     TEcoYearRow r;
     r.Year = n;
     r.Energy = e * ProductionFactor(n, losses);
+    r.Water = water;
     const double sale = n <= NYearsCalcul && AnnualIncomeCalc[static_cast<size_t>(n)] > 0.0
                             ? AnnualIncomeCalc[static_cast<size_t>(n)]
                             : 0.0;

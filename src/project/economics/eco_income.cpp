@@ -88,13 +88,18 @@ TEcoHourlySums TEcoEvaluation::HourlySums() const {
   return s;
 }
 
+int TEcoEvaluation::AgeingLimitedYear(int n, const std::vector<double>& aLosses) const {
+  // The ageing results cover a number of years; beyond them the year is held at their last one, for the
+  // production as for the tariff evolution and the warranty.
+  if (ProdReductionType != redAging || aLosses.empty()) return n;
+  return std::min<int>(n, static_cast<int>(aLosses.size()));
+}
+
 double TEcoEvaluation::ProductionFactor(int n, const std::vector<double>& aLosses) const {
   if (n <= 0) return 1.0;
   if (ProdReductionType == redAging) {
-    // Beyond the years of the ageing results the last year's loss holds; the year itself (and with it the
-    // tariff evolution) goes on.
     if (aLosses.empty()) return 1.0;
-    return 1.0 + aLosses[static_cast<size_t>(std::min<int>(n - 1, static_cast<int>(aLosses.size()) - 1))];
+    return 1.0 + aLosses[static_cast<size_t>(AgeingLimitedYear(n, aLosses) - 1)];
   }
   return std::pow(1.0 + ProdReduction, n - 1);
 }
@@ -102,6 +107,7 @@ double TEcoEvaluation::ProductionFactor(int n, const std::vector<double>& aLosse
 double TEcoEvaluation::YearlySaleIncome(int n, const TEcoHourlySums& s, const std::vector<double>& losses) const {
   if (n <= 0 || !s.SaleDefined || SellingPriceType == taNone) return 0.0;
   const tSystemType kind = Source->SystemType();
+  n = AgeingLimitedYear(n, losses);
   double sum = s.Sale * ProductionFactor(n, losses);
   const bool grid = kind == stGrid || kind == stDCGrid;
   if (grid) {
@@ -116,6 +122,7 @@ double TEcoEvaluation::YearlySaleIncome(int n, const TEcoHourlySums& s, const st
 
 double TEcoEvaluation::YearlySelfConsSaving(int n, const TEcoHourlySums& s, const std::vector<double>& losses) const {
   if (n <= 0 || !s.SavingDefined) return 0.0;
+  n = AgeingLimitedYear(n, losses);
   const double sum = s.Saving * ProductionFactor(n, losses) * std::pow(1.0 + ConsTariffEvol, n - 1);
   return std::max(0.0, sum);
 }

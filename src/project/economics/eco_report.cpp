@@ -486,7 +486,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     if (payback == -1) row(T("PaybackPeriod", toCapital), T("Unprofitable"), {});
     else row(T("PaybackPeriod", toCapital), ReStr(payback, 0, 1), years);
     row(T("NetPresentValue") + " (" + T("NPV") + ")", ReStrN(e.NPV(), 2), e.Currency);
-    row(T("InternalRateOfReturn") + " (" + T("IRR") + ")", ReStr(e.IRR(), 0, 2), TUnits::UName(uiPCent));
+    row(T("InternalRateOfReturn") + " (" + T("IRR") + ")", e.IRRText(2), TUnits::UName(uiPCent));
     row(T("ReturnOnInvest") + " (ROI)", ReStr(e.ROI(), 0, 1), TUnits::UName(uiPCent));
     if (e.DividendRate > 0) row(T("PaidDividends", toCapital), ReStrN(e.TotalDividendPaid(), 2), e.Currency);
   }
@@ -575,7 +575,7 @@ void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor,
     if (payback > 0) yearly.AddLine(T("PaybackPeriodShort"), ReStr(payback, 0, 1), T("Years", toSpaceBefore));
     else yearly.AddLine(T("PaybackPeriodShort"), T("Unprofitable"), {});
     yearly.AddLine(T("NPV"), ReStrN(e.NPV(), 2), e.Currency);
-    yearly.AddLine(T("IRR"), ReStr(e.IRR(), 0, 2), TUnits::UName(uiPCent));
+    yearly.AddLine(T("IRR"), e.IRRText(2), TUnits::UName(uiPCent));
   }
   TReportBlockContent& lcoe = top.AddChild(T("Lcoe", toCapital), "ResultLCOE");
   const double ey = std::max(e.UsefulEnergy(uikWh) * aYearFactor, 1.0);

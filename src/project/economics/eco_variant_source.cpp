@@ -156,6 +156,8 @@ bool TEcoVariantSource::UsesBackUp() const {
 
 bool TEcoVariantSource::HasTracking() const { return fVCalcul != nullptr && fVCalcul->HasTracking(); }
 
+int TEcoVariantSource::NTrackers() const { return fVCalcul != nullptr ? fVCalcul->GetNTrackers() : 0; }
+
 std::string TEcoVariantSource::ComponentFileName(tInvestmentCostIdent aIdent, int aNoSubArray) const {
   if (fVCalcul == nullptr || !fVCalcul->Systeme) return {};
   const TSysteme& sys = *fVCalcul->Systeme;

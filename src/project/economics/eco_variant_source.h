@@ -36,6 +36,7 @@ class TEcoVariantSource : public TEcoSimulSource {
   bool UsesBattery() const override;
   bool UsesBackUp() const override;
   bool HasTracking() const override;
+  int NTrackers() const override;
   std::string ComponentFileName(tInvestmentCostIdent aIdent, int aNoSubArray) const override;
   bool SameModule(int aA, int aB) const override;
   bool SameInverter(int aA, int aB) const override;

@@ -14,6 +14,47 @@ TInvCircuit::TInvCircuit(int32_t aNoStringBeg, int32_t aNStrings, int32_t aNModS
   fSlots.assign(static_cast<size_t>(NStringsInv) * static_cast<size_t>(NModInString), nullptr);
 }
 
+std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
+                                                 const std::function<const TModule*(const TModule*)>& aMap) {
+  const TInvCircuit& s = aSource;
+  auto c = std::make_unique<TInvCircuit>(s.NoStringBeg, s.NStringsInv, s.NModInString);
+  c->NoInvCircuit = s.NoInvCircuit;
+  c->NoSubArrayPar = s.NoSubArrayPar;
+  c->NoOrientChPar = s.NoOrientChPar;
+  c->NoInvModel = s.NoInvModel;
+  c->NoInvInSystem = s.NoInvInSystem;
+  c->NoInvSubArray = s.NoInvSubArray;
+  c->NoInvMPPT = s.NoInvMPPT;
+  c->NoStringMix = s.NoStringMix;
+  c->NOptSerieInv = s.NOptSerieInv;
+  c->NStringsInvSE = s.NStringsInvSE;
+  c->NModINOpt = s.NModINOpt;
+  c->IsInvMixed = s.IsInvMixed;
+  c->CircOptimizType = s.CircOptimizType;
+  c->GlobPlEff = s.GlobPlEff;
+  c->BeamPlane = s.BeamPlane;
+  c->DiffShaded = s.DiffShaded;
+  c->TempModEff = s.TempModEff;
+  c->NSubModShdStr0_4 = s.NSubModShdStr0_4;
+  c->NSubModShdInv0_4 = s.NSubModShdInv0_4;
+  c->NSubModShdTot = s.NSubModShdTot;
+  c->PmppGlEff = s.PmppGlEff;
+  c->VmppGlEff = s.VmppGlEff;
+  c->ImppGlEff = s.ImppGlEff;
+  c->PmppDifEff = s.PmppDifEff;
+  c->PmppShdLin = s.PmppShdLin;
+  c->PmppShaded = s.PmppShaded;
+  c->VmppShaded = s.VmppShaded;
+  c->ImppShaded = s.ImppShaded;
+  c->IsSubArrayMixed = s.IsSubArrayMixed;
+  c->InvCSelected = s.InvCSelected;
+  c->fRangeBeg = s.fRangeBeg;
+  if (s.fShd) c->SetPVModule(*s.fShd);
+  for (size_t k = 0; k < s.fSlots.size() && k < c->fSlots.size(); ++k)
+    c->fSlots[k] = s.fSlots[k] != nullptr ? aMap(s.fSlots[k]) : nullptr;
+  return c;
+}
+
 void TInvCircuit::SetPVModule(const TPVModule& aModule) {
   fShd = std::make_unique<TPVModuleShd>();
   fShd->CopyInstShd(aModule, msModLayout);

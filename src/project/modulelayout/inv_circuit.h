@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,11 @@ class TInvCircuit final : public TShdInvCircuitView {
 
   // The module object that builds the curves (a copy of the array's module in the layout's use mode).
   void SetPVModule(const TPVModule& aModule);
+  // A copy of aSource (its settings, its module's curves and its results) whose places hold the modules aMap
+  // gives for aSource's modules (those of another layout's copied tables); a module aMap does not know leaves its
+  // place free.
+  static std::unique_ptr<TInvCircuit> CopyOf(const TInvCircuit& aSource,
+                                             const std::function<const TModule*(const TModule*)>& aMap);
   TPVModuleShd* ModuleShd() { return fShd.get(); }
 
   // Puts a module at place aPlace (from 1) of global string aNoStringPar; false when the place is outside the

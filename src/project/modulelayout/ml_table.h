@@ -30,6 +30,7 @@
 namespace tarvik {
 
 class TMLSceneLink;
+class TSubArray;
 class TMLTable;
 class TModuleLayout;
 
@@ -295,6 +296,10 @@ class TMLTable : public TObjPV {
   // ---- Ties with the system ----
   // The sub-array taken again from the string of module 1 when it differs (efGEN_Err naming the change).
   tErrorRec UpdateSubArrayPar();
+  // The sub-array whose modules the table carries: the one of SubArrayID NoSubArrayPar, else the one the first
+  // attributed module's string belongs to through its inverter circuit (NoSubArrayPar then follows it); none
+  // without a PV array or when no module is attributed.
+  TSubArray* SubArrayPar();
   // The circuits forget this table's modules and the attributed ones are placed again at their strings.
   tErrorRec UpdateAttrInInvCircuits();
   // The circuits' places held by the modules of this table are freed (before the modules themselves go).

@@ -141,6 +141,21 @@ TMLTable* TMLTable::NextTable(int32_t aDirection, bool aSelected) const {
 
 // ---- Ties with the sub-arrays and the circuits ----
 
+TSubArray* TMLTable::SubArrayPar() {
+  const TModuleLayout* l = Layout();
+  const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
+  if (a == nullptr) return nullptr;
+  if (TSubArray* sa = a->SubArrayById(NoSubArrayPar)) return sa;
+  for (const auto& m : Modules) {
+    if (m->NoStringPar <= 0) continue;
+    const TInvCircuit* c = l->InvCircuitByString(m->NoStringPar);
+    TSubArray* sa = c != nullptr ? a->SubArrayById(c->NoSubArrayPar) : nullptr;
+    if (sa != nullptr) NoSubArrayPar = sa->SubArrayID;
+    return sa;
+  }
+  return nullptr;
+}
+
 tErrorRec TMLTable::UpdateSubArrayPar() {
   tErrorRec rec;
   const TModuleLayout* l = Layout();

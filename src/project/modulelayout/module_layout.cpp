@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "base/objects/tag_pv_object.h"
 #include "project/array/main_array.h"
@@ -164,8 +165,21 @@ void TModuleLayout::CopyInst(const TObjPV& aSource) {
     t->SetParentObj(this);
     MLTables.push_back(std::move(t));
   }
-  // The circuits point into their own layout's tables: a copy builds its own from its array.
+  // The circuits, their places holding this layout's copies of the source's modules (same table, same number).
+  std::map<const TModule*, const TModule*> copies;
+  for (size_t i = 0; i < src->MLTables.size() && i < MLTables.size(); ++i) {
+    const auto* st = dynamic_cast<const TMLTable*>(src->MLTables[i].get());
+    const auto* nt = dynamic_cast<const TMLTable*>(MLTables[i].get());
+    if (st == nullptr || nt == nullptr) continue;
+    for (size_t j = 0; j < st->Modules.size() && j < nt->Modules.size(); ++j)
+      copies[st->Modules[j].get()] = nt->Modules[j].get();
+  }
   InvCircuits.clear();
+  for (const auto& c : src->InvCircuits)
+    InvCircuits.push_back(TInvCircuit::CopyOf(*c, [&copies](const TModule* aModule) -> const TModule* {
+      const auto it = copies.find(aModule);
+      return it != copies.end() ? it->second : nullptr;
+    }));
   InvCircMode = src->InvCircMode;
   InvModelsList = src->InvModelsList;
   ScaleFirst = 1.0;

@@ -148,6 +148,12 @@ class TVariantScene {
   // The mean pitch of orientation noOrient's rows and the verdict on its spread (option 1: the trackers' tolerance,
   // 2: the bifacial ground's); R = -1 and I = -1 when no field has a row of its kind behind it.
   virtual RealI GetPitch(int noOrient, int aOption) const = 0;
+  // Tables of the fields of plane orientation aNoOrientPC (0: every field); a field 1 cm wide or long or less
+  // holds none.
+  virtual int NTablesOfPlaneOrient(int aNoOrientPC) const { return aNoOrientPC == 0 ? NTables() : 0; }
+  // The axis azimuth of the scene's reference tracker field (the one the backtracking and the bifacial rows are
+  // drawn from), radians; false when the scene has no tracker field.
+  virtual bool TrackingRefAxisAzim(double& /*bAzim*/) const { return false; }
   // The scene's objects changed: it is built again and its tables computed again before the next run.
   virtual void SetRebuildNeeded() = 0;
   virtual void SetSimulParEdited() = 0;

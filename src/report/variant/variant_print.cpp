@@ -9,6 +9,8 @@
 #include "plot/circuit/circuit_diagram.h"
 #include "plot/economics/fin_results.h"
 #include "plot/simulation/loss_diagram_plot.h"
+#include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_report.h"
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "tools/ageing/aging_tool.h"
@@ -387,7 +389,11 @@ void TVariantPrint::PrintParams(TPrint& p) {
     if (array != nullptr) PrintLossFactors(*array, section(p.Tr("SystemLosses"), "VCLossCharac"));
   } else {
     PrintGeneralSimParameters(vc, fIn.Scene, section(p.Tr("GeneralParameters"), "VCSimParams"));
-    PrintGeneralPVCharac(vc, section(p.Tr("PVArrayCharacteristics"), "VCPVCharac"));
+    TReportBlockContent& pv = section(p.Tr("PVArrayCharacteristics"), "VCPVCharac");
+    PrintGeneralPVCharac(vc, pv);
+    // The bifacial model's parameters, with its monthly ground albedo.
+    if (array != nullptr && array->UsesBiFacial())
+      if (auto* b = dynamic_cast<TBiFacial*>(array->BiFacial.get())) PrintBifacial(*b, pv);
     if (array != nullptr) {
       PrintLossFactors(*array, section(p.Tr("ArrayLosses"), "VCArrayLossCharac"));
       if (!array->IsDCLossGlobal())
@@ -515,7 +521,7 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
     TEcoEvaluation e(&source);
     if (!e.FromBlock(vc.EcoEvaluation, vc.GetVersion()).HasFatalError()) {
       const tErrorRec check = e.VerifyEvaluation();
-      if (check.GetSeverity() <= esWarning && check.ErrCode != ewECO_InvestNotDefined) {
+      if (TEcoEvaluation::IndicatorsMeaningful(check)) {
         const double hours = L.Contains(viTMeas) ? L.ValueN(viTMeas, 14, vaYear, uiNone, 1.0) : 8760.0;
         PrintEcoMainResults(e, fIn.Context.PNomPV, 8760 / std::max(hours, 24.0), root);
         economics = true;

@@ -529,6 +529,13 @@ RealI TShdScene::GetPitch(int noOrient, int aOption) const {
   return r;
 }
 
+bool TShdScene::TrackingRefAxisAzim(double& bAzim) const {
+  const TShdTrackerField* ref = GetTrackingRefField();
+  if (ref == nullptr) return false;
+  bAzim = ref->DAzimut;
+  return true;
+}
+
 int TShdScene::ForEachTracker(const std::function<void(TSceneTracker&)>& visit) {
   int n = 0;
   for (const auto& o : ObjectsList.Items()) {

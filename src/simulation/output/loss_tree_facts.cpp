@@ -5,6 +5,7 @@
 #include "components/storage/battery.h"
 #include "simvars/var_simul_list.h"
 #include "simulation/output/loss_tree.h"
+#include "project/project/project.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/bifacial/bifacial.h"
@@ -81,9 +82,11 @@ TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
       default: break;
     }
   }
-  // The diagram's own units from the user's, sized to the variant's largest energy; the user's stay as they are.
+  // The diagram's own units from the user's, sized to the variant's largest energy, in the energy unit the
+  // project prints in when it chose one; the user's stay as they are.
   TUnits units = GlobalUnits ? *GlobalUnits : TUnits{};
-  units.SetLossDiagramUnits(aVariant.GetMaxEnergykWh(), uiNone);
+  const tUnitIdent printUnit = aVariant.Projet ? aVariant.Projet->PrintSettings.EnergyUnit : uiNone;
+  units.SetLossDiagramUnits(aVariant.GetMaxEnergykWh(), printUnit);
   f.EnergyUnit = units.EnergyUnit;
   f.IrradUnit = units.IrradUnit;
   f.HeadUnit = units.HeadUnit;

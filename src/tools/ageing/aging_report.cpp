@@ -129,6 +129,7 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
   std::replace(title.begin(), title.end(), '_', ' ');
   c.AxisY = {title + " [" + u.UName + "]", lo, hi, 0, 0, false};
   int number = 0;
+  bool interpolated = false;
   for (int k = 0; k < (two ? 2 : 1); ++k) {
     const uint32_t serie = k == 0 ? aSerie1 : aSerie2;
     // The simulated years in the series' colour, the interpolated ones lighter.
@@ -143,12 +144,14 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
         if (t.IsYearSimulated(y, serie) != simulated) continue;
         const double v = t.Value(aVar, y, serie);
         if (v == kAgingUndefined) continue;
+        if (!simulated) interpolated = true;
         ch.Points.push_back({static_cast<double>(y) + (two ? (k == 0 ? -0.2 : 0.2) : 0.0), std::max(v * u.Mult, lo)});
       }
       if (!ch.Points.empty()) c.Channels.push_back(std::move(ch));
     }
   }
-  c.ColumnLines.push_back(T("PlotInterpData"));
+  // The note on the lighter bars only when there are some: every year simulated interpolates none.
+  if (interpolated) c.ColumnLines.push_back(T("PlotInterpData"));
   return c;
 }
 

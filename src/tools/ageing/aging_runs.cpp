@@ -20,6 +20,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul_list.h"
+#include "tools/ageing/aging_file.h"
 #include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
@@ -96,6 +97,12 @@ std::string AgingMeteoPath(const std::string& aName, const std::string& aProject
 }
 
 }  // namespace
+
+tErrorRec AgingToolOfVariant(TVCalcul& aVariant, TAgingTool& bTool) {
+  bTool = TAgingTool{};
+  if (aVariant.AgingTool.IsEmpty()) return {};
+  return ReadAgingToolBlock(aVariant.AgingTool, bTool, aVariant.GetMainArray());
+}
 
 std::string AgingRunSuffix(const TSimulSpec& aRun) {
   const std::string year = std::to_string(aRun.fYearSim);

@@ -63,6 +63,11 @@ struct TAgingStudyResult {
   std::vector<TAgingRunOutcome> Runs;  // one per run, in the list's order
 };
 
+// The study the variant holds (its degradation parameters among them, their parent the variant's PV array), as
+// the ageing dialog starts from it and the command line runs it: an empty study when the variant has none. The
+// caller sets the runs.
+tErrorRec AgingToolOfVariant(TVCalcul& aVariant, TAgingTool& bTool);
+
 // Runs the tool's list on copies of aVariant and stores each run's results in bTool's runs. Runs that fail or
 // are aborted keep their former values.
 TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, const TAgingRunOptions& aOptions);

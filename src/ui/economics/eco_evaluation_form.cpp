@@ -1239,6 +1239,7 @@ void TEcoEvaluationForm::UpdateSummary() {
   TEcoEvaluation& e = fSession.Eco();
   const tSystemType kind = v.GetSystemType();
   const bool pumping = kind == stPumping;
+  const bool meaningful = TEcoEvaluation::IndicatorsMeaningful(fSession.Check());
   fFinSummary->setVisible(!pumping);
   fWaterSummary->setVisible(pumping);
   fProjectV->setText(UiText("Project_", toCapital) + QStringLiteral(": ") +
@@ -1263,14 +1264,14 @@ void TEcoEvaluationForm::UpdateSummary() {
     fLcoeCaption->setText(standAlone ? UiText("UsedEnergyCost", toCapital) : UiText("Lcoe", toCapital));
     fYearlyCostV->setText(Money(e.YearlyAvgTotalCosts() * fDisplay.Mult));
     fYearlyCostU->setText(Q(fDisplay.Unit) + perYear);
-    fLcoeV->setText(Q(ReStr(e.Lcoe(), 0, 4)));
+    fLcoeV->setText(meaningful ? Q(ReStr(e.Lcoe(), 0, 4)) : QString());
     fLcoeU->setText(Q(e.Currency + "/" + TUnits::UName(uikWh)));
   } else {
     fWaterUsedV->setText(Q(ReStr(e.VolumePumped(uim3), 0, 2)));
     RowUnit(fWaterUsedV)->setText(Q(TUnits::UName(uim3)) + perYear);
     fWaterCostV->setText(Money(e.YearlyAvgTotalCosts() * fDisplay.Mult));
     RowUnit(fWaterCostV)->setText(Q(fDisplay.Unit) + perYear);
-    fWaterM3V->setText(Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)));
+    fWaterM3V->setText(meaningful ? Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)) : QString());
     RowUnit(fWaterM3V)->setText(Q(e.Currency + "/" + TUnits::UName(uim3)));
   }
   SetControlsVisible({fUsedEnergyCaption, fUsedEnergyV, fUsedEnergyU}, !pumping);
@@ -1278,7 +1279,11 @@ void TEcoEvaluationForm::UpdateSummary() {
   fInstallV->setText(Money(e.TotalInstallCost() * fDisplay.Mult));
   fInstallU->setText(Q(fDisplay.Unit));
   const double payback = e.PaybackPeriod();
-  if (payback != -1.0) {
+  if (!meaningful) {
+    // Nothing invested yet, or the financing short of the investment: no payback to show, good or bad.
+    fPaybackV->clear();
+    fPaybackU->setVisible(false);
+  } else if (payback != -1.0) {
     fPaybackV->setText(Q(ReStr(payback, 0, 1)));
     fPaybackV->setStyleSheet(QStringLiteral("color: %1;").arg(EcoColour(16384)));
     fPaybackU->setText(UiText("Years"));
@@ -1400,16 +1405,21 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   show("LoanAnnuitiesVLabel", Amount(e.LoanAnnuityAmount(1)), perYear);
   show("OpexVLabel", Amount(e.YearlyAvgOperatingCosts()), perYear);
   show("TotalExpensesVLabel", Amount(e.YearlyAvgTotalCosts()), perYear);
+  // Before any investment, or while the financing does not cover it, the indicators mean nothing: left blank.
+  const bool meaningful = TEcoEvaluation::IndicatorsMeaningful(fSession.Check());
+  const auto figure = [meaningful](const QString& aText) { return meaningful ? aText : QString(); };
   if (fSession.Variant().GetSystemType() == stPumping)
-    show("LcoeVLabel", Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2)), cur + QLatin1Char('/') + Q(TUnits::UName(uim3)));
+    show("LcoeVLabel", figure(Q(ReStrSignif(e.WaterCost(uim3), 0, 3, 2))),
+         cur + QLatin1Char('/') + Q(TUnits::UName(uim3)));
   else
-    show("LcoeVLabel", Q(ReStr(e.Lcoe(), 0, 4)), cur + QLatin1Char('/') + Q(TUnits::UName(uikWh)));
+    show("LcoeVLabel", figure(Q(ReStr(e.Lcoe(), 0, 4))), cur + QLatin1Char('/') + Q(TUnits::UName(uikWh)));
   const double payback = e.PaybackPeriod();
-  show("PaybackPeriodVLabel", payback != -1.0 ? Q(ReStr(payback, 0, 1)) : UiText("Unprofitable", toCapital),
-       payback != -1.0 ? UiText("Years") : QString());
-  show("RoiVLabel", Q(ReStr(e.ROI(), 0, 1)), QStringLiteral("%"));
-  show("IRRVLabel", Q(ReStr(e.IRR(), 0, 2)), QStringLiteral("%"));
-  show("NpvVLabel", Amount(e.NPV()), cur);
+  show("PaybackPeriodVLabel",
+       figure(payback != -1.0 ? Q(ReStr(payback, 0, 1)) : UiText("Unprofitable", toCapital)),
+       meaningful && payback != -1.0 ? UiText("Years") : QString());
+  show("RoiVLabel", figure(Q(ReStr(e.ROI(), 0, 1))), QStringLiteral("%"));
+  show("IRRVLabel", figure(Q(e.IRRText(2))), QStringLiteral("%"));
+  show("NpvVLabel", figure(Amount(e.NPV())), cur);
   // A gain in dark green; nothing gained (zero included) or a loss in red. So is the payback.
   const auto colour = [&](const char* aName, bool aFavourable) {
     const QString style = QStringLiteral("color: %1;").arg(EcoColour(aFavourable ? 16384 : 255));
@@ -1418,7 +1428,7 @@ void TEcoEvaluationForm::UpdateResultsPage() {
     if (QLabel* u = RowUnit(l)) u->setStyleSheet(style);
   };
   colour("NpvVLabel", e.NPV() > 0.0);
-  colour("IRRVLabel", e.IRR() > 0.0);
+  colour("IRRVLabel", e.IRR() > 0.0 || e.IRRBeyondRange() > 0);
   colour("RoiVLabel", e.ROI() > 0.0);
   colour("PaybackPeriodVLabel", payback != -1.0);
   // The yearly results table, made anew as the evaluation it reads changed; the rows the surface cannot hold are

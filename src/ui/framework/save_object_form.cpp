@@ -112,7 +112,7 @@ int TSaveObjPVForm::CanClose() {
 }
 
 int SaveObjPVDialog(TObjPV& aObj, QWidget* aParent, int aStyle, const QString& aTitle, const QString& aFolder,
-                    const std::function<void(TSaveObjPVForm&)>& aWhileOpen) {
+                    const std::function<void(TSaveObjPVForm&)>& aWhileOpen, const QString& aKindText) {
   const QString folder = aFolder.isEmpty() ? QString::fromStdString(ResolveSystemFolders().DataPath) : aFolder;
   const QString dataRO = QDir(QString::fromStdString(RuntimeEnv().DataROPath)).absolutePath();
   const bool readOnly = !RuntimeEnv().DataROPath.empty() && QDir(folder).absolutePath().startsWith(dataRO);
@@ -129,7 +129,7 @@ int SaveObjPVDialog(TObjPV& aObj, QWidget* aParent, int aStyle, const QString& a
     aObj.NomF = f.fileName().toStdString();
     return true;
   };
-  const QString kind = QString::fromStdString(aObj.ObjName());
+  const QString kind = aKindText.isEmpty() ? QString::fromStdString(aObj.ObjName()) : aKindText;
   const QString own = QString::fromStdString(aObj.NomF);
   if (aWhileOpen) {
     dlg.Prepare(aStyle, kind, aTitle, QString::fromStdString(aObj.Comment), folder, mask, own.isEmpty(), own, readOnly);

@@ -80,8 +80,9 @@ class TSaveObjPVForm : public TFormAnc {
 
 // Saves aObj through the dialog (its folder aFolder, or the one it was read from): on 13 or 14 the object is
 // written under the chosen name, with the comment typed when the style makes it editable; a file that cannot be
-// written is said and the dialog stays open. Answers the dialog's result.
+// written is said and the dialog stays open. Answers the dialog's result. The heading names the object's kind:
+// aKindText when given, else the object's own name.
 int SaveObjPVDialog(TObjPV& aObj, QWidget* aParent, int aStyle, const QString& aTitle, const QString& aFolder,
-                    const std::function<void(TSaveObjPVForm&)>& aWhileOpen = {});
+                    const std::function<void(TSaveObjPVForm&)>& aWhileOpen = {}, const QString& aKindText = {});
 
 }  // namespace tarvik::ui

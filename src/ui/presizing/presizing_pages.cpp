@@ -760,8 +760,12 @@ void TPresizeResultForm::OnClickSave() {
     const std::string site = NomFichValide(SiteName(), true, false);
     m.NomF = (site.empty() ? std::string("Presizing") : site) + ObjPVTypeExt(m.ObjPVType, true);
   }
+  // The heading names the kind of pre-sizing in words, not the object's class.
+  const char* kindKey = m.ObjPVType == pvDimensGrid    ? "GridSystemPresizing"
+                        : m.ObjPVType == pvDimensIsole ? "StandAloneSystemPresizing"
+                                                       : "PumpingSystemPresizing";
   const int r = SaveObjPVDialog(m, this, 130, UiText("Save_Infin", toCapital) + QStringLiteral(" ..."),
-                                QString::fromStdString(ObjPVTypeDir(m.ObjPVType)));
+                                QString::fromStdString(ObjPVTypeDir(m.ObjPVType)), {}, UiText(kindKey, toCapital));
   if (r == 13 || r == 14) m.SetModifVal(4);
   Refresh();
 }
@@ -1199,7 +1203,8 @@ void TDimensGridResultForm::Refresh() {
     const size_t k = static_cast<size_t>(m);
     const double days = NeedsMonthDays(m);
     hor[k] = fModel.Meteo.Global(1, m - 1) / 3.6 / days;
-    plane[k] = fModel.PlaneIrradiation(m) / 3.6 / days;
+    // The plane's irradiation as the irradiation plot draws it (the tilted plane, before shading and incidence).
+    plane[k] = fModel.Meteo.Global(3, m - 1) / 3.6 / days;
     out[k] = fModel.EOutOndul[k] / 3.6;
     perDay[k] = out[k] / days;
   }

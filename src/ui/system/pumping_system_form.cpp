@@ -1091,7 +1091,23 @@ void TSystemPumpingForm::OnIVMatchPlot() {
   if (TransferController().RestoreVariables() != 0) return;
   TPV_Pump_IV_Plot plot(fArray, tPlotMode::pmForm);
   plot.Pumps = &fSys;
+  // Over the pump characteristic the label tells the head, flow, power and efficiency of the nearest point; a
+  // move with a button held still scales the plot.
+  TPlotForm& window = SharedPlotForm();
+  window.SetHoverTracking(true);
+  window.PlotMouseMoveEvent = [&plot, &window](int aX, int aY) {
+    if (plot.ButtonDown) {
+      plot.OnMouseMove(aX, aY);
+      return;
+    }
+    QStringList lines;
+    for (const std::string& l : plot.PumpPointLines(aX, aY)) lines << QString::fromStdString(l);
+    window.ShowMouseLabel(aX, aY, lines);
+  };
   ShowPlotForOneCall(this, plot, UiText("MatchingIV_Array_Pump", toCapital), RunPlotWindow);
+  window.PlotMouseMoveEvent = nullptr;
+  window.SetHoverTracking(false);
+  window.HideMouseLabel();
   TransferController().ClearActualSender();
   Refresh();
 }

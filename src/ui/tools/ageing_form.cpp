@@ -128,8 +128,7 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
 }
 
 void TAgingToolForm::PrepareStudy() {
-  TMainArray* array = fVariant.GetMainArray();
-  if (!fVariant.AgingTool.IsEmpty()) (void)ReadAgingToolBlock(fVariant.AgingTool, fTool, array);
+  (void)AgingToolOfVariant(fVariant, fTool);
   // A study that was run had its degradation defined.
   fOwnDegradation = fTool.HasValidResults();
   fMeteoName = fVariant.Projet != nullptr ? fVariant.Projet->NomFMeteo : std::string();

@@ -299,6 +299,59 @@ TEST(AsciiConversion, ChainedFileOutOfSequenceIsOfferedForReplacement) {
   }
 }
 
+// A chain of monthly files "mt01.txt" ... "mt12.txt" whose March is missing: the user is asked whether to skip to
+// the next monthly file; Yes reads April on (March's days counted missing), No ends the chain after February with
+// the file not found.
+TEST(AsciiConversion, AMissingMonthlyFileOfTheChainIsSkippedOnlyWhenTheUserSaysSo) {
+  if (!GlobalTexts) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  for (const bool skip : {true, false}) {
+    SCOPED_TRACE(skip);
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    auto* f = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    f->FileType = ftMonthlyFiles;
+    ASSERT_EQ(f->VerifFichSeq("AAMM.txt"), 0);
+    std::vector<std::vector<std::string>> months(13, std::vector<std::string>{"title"});
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1))
+      months[d.Month].push_back(Line(d, d.Hour >= 6 && d.Hour <= 18 ? "100" : "0", 10.0));
+    for (int m = 2; m <= 12; ++m)
+      if (m != 3) WriteLines(c.Dir.File("mt" + std::string(m < 10 ? "0" : "") + std::to_string(m) + ".txt"), months[m]);
+    WriteLines(c.Dir.File("mt01.txt"), months[1]);
+    std::vector<std::string> questions;
+    c.Conv = std::make_unique<TCustomMeteo>(c.Dir.File("mt01.txt"), c.Meteo.get());
+    c.Conv->OutDir = c.Dir.File("out");
+    c.Conv->NomF = "Ascii.MET";
+    c.Conv->AskSkipMissingFile = [&](const std::string& aQuestion) {
+      questions.push_back(aQuestion);
+      return skip;
+    };
+    c.Result = c.Conv->Conv_Write(nullptr);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], T("FileXXCantBeFound", {"mt03.txt"}) + "\r\n\n" + T("SkipToNextFile", {T("MonthlyFile")}));
+    EXPECT_EQ(c.Conv->NoFile, skip ? 11 : 2);
+    EXPECT_EQ(c.Conv->ErrorList.Contains_Code(efIMP_NextFileNotFound), !skip);
+    if (skip) {
+      EXPECT_NEAR(c.Conv->NDayMiss, 31, 0.05);
+    }
+  }
+}
+
+// Not one line of the file gives a date the format reads: the file is said not to be of the format.
+TEST(AsciiConversion, AFileWithoutOneReadableDateIsNotOfTheFormat) {
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  std::vector<std::string> lines = {"title"};
+  for (int i = 0; i < 50; ++i) lines.push_back("2015;m" + std::to_string(i % 12) + ";d;" + std::to_string(i % 24) + ";0;100;10.0");
+  c.Run(lines);
+  EXPECT_EQ(c.Result.ErrCode, efMET_InvalidDataFileDateErr);
+  EXPECT_TRUE(c.Conv->WrittenFiles.empty());
+}
+
 TEST(AsciiConversion, HourRepeatedAtTheSwitchToWinterTimeIsNoDoubledRecord) {
   // A logger on summer time from 29 March to 25 October 2015: no 02:00 on 29 March, 02:00 twice on 25 October;
   // and a line written twice on 7 July, the one doubled record.

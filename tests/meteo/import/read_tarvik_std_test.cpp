@@ -384,6 +384,23 @@ TEST(ReadTarvikStd, IrradianceCompletedFromWhatIsMeasured) {
   }
 }
 
+// A number that does not read is counted in any column, the wind's as the global's.
+TEST(ReadTarvikStd, UnreadableNumbersAreCountedInEveryColumn) {
+  TTempDir dir;
+  TStdFile f;
+  f.Columns = "Year;Month;Day;Hour;GHI;DHI;Tamb;Wind;RH";
+  f.Units = "-;-;-;-;W/m2;W/m2;C;m/s;%";
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 48; ++h, TDateAddHours(d, 1))
+    f.Data.push_back("2015;1;" + std::to_string(d.Day) + ";" + std::to_string(d.Hour) + ";0;0;5;" +
+                     (h == 10 ? "x2" : "2") + ";" + (h == 20 ? "5o" : "50"));
+  TImport imp;
+  RunImport(imp, dir, f.Lines());
+  ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+  EXPECT_EQ(imp.Reader.NLigErr, 2);
+  EXPECT_TRUE(imp.Reader.ErrorList.Contains_Code(ewIMP_ReadValueError));
+}
+
 TEST(ReadTarvikStd, KeywordsAreFoundInsideFieldsAndElevationStandsForAltitude) {
   TTempDir dir;
   TStdFile f;

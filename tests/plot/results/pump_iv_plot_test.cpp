@@ -144,6 +144,11 @@ TEST(PumpIVPlot, OperatingPointsWhereArrayAndPumpsMeet) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2], "Poper " + ReStr(u * i, 0, 0) + " W");
   EXPECT_TRUE(plot.PumpPointLines(plot.AxeX->ValPixS(0, false), plot.AxeY->ValPixS(plot.AxeY->ValUp, false)).empty());
+  // A scale the user chose (half the voltage range) stays through the next paint.
+  const double halfRange = plot.AxeX->ValUp / 2;
+  plot.AxeX->ValUp = plot.AxeX->ValMax = halfRange;
+  plot.Paint();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, halfRange);
 }
 
 }  // namespace

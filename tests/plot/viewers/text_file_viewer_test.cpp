@@ -87,5 +87,28 @@ TEST_F(TextFileViewer, SizesAndPaint) {
   EXPECT_FALSE(header->TransparentText);
 }
 
+// A viewer taken over by another window: the copy holds the file, its lines and columns and the scroll position;
+// moved to the other window's canvas it takes that canvas's sizes.
+TEST_F(TextFileViewer, CopiedAndMovedToAnotherImage) {
+  tErrorRec e;
+  auto v = Read("# header\n1;2\n3;4\n", e);
+  v->ColLabel = {"first", "second"};
+  v->NoLigBeg = 2;
+  TShowFile copy("", "");
+  copy.CopyInst(v.get());
+  EXPECT_EQ(copy.FileName, "f.txt");
+  EXPECT_EQ(copy.Lines, v->Lines);
+  EXPECT_EQ(copy.ColLabel, v->ColLabel);
+  EXPECT_EQ(copy.NCommentLines, 1);
+  EXPECT_EQ(copy.NoLigBeg, 2);
+  copy.CopyInst(nullptr);  // nothing to take: unchanged
+  EXPECT_EQ(copy.FileName, "f.txt");
+  TRecordingCanvas small(320, 240);
+  copy.ReAssignImage(&small);
+  EXPECT_EQ(copy.NCharShown, 64 - 5);
+  EXPECT_EQ(copy.NLigShown, RoundEven(240 / 13.0) - 1);
+  EXPECT_TRUE(small.TransparentText);
+}
+
 }  // namespace
 }  // namespace tarvik::test

@@ -145,6 +145,17 @@ TEST(EcoCostLists, DefaultInvestmentListOneSubItemPerDistinctComponent) {
   EXPECT_EQ(vat.Quantity, 1);
   EXPECT_EQ(f.e.InvestmentCostList[2]->Subcosts[0]->DepreciationType, deLinear);  // accessories
   EXPECT_EQ(f.e.InvestmentCostList[2]->Subcosts[1]->DepreciationType, deNone);    // wiring
+  // A line of trackers counts the scene's trackers, not the modules they carry; without a count, the modules.
+  f.src.Tracking = true;
+  f.src.Trackers = 10;
+  f.e.InitInvestmentCostList();
+  const TInvestmentCost& trackers = *f.e.InvestmentCostList[0]->Subcosts[2];
+  EXPECT_EQ(trackers.CostIdent, invSupport);
+  EXPECT_EQ(trackers.Name, T("Trackers", toCapital));
+  EXPECT_EQ(trackers.Quantity, 10);
+  f.src.Trackers = 0;
+  f.e.InitInvestmentCostList();
+  EXPECT_EQ(f.e.InvestmentCostList[0]->Subcosts[2]->Quantity, 60);
 }
 
 TEST(EcoCostLists, DefaultOperatingListAndReplacementProvisions) {

@@ -42,6 +42,7 @@ class TFakeEcoSource : public TEcoSimulSource {
   bool UsesBattery() const override { return Battery; }
   bool UsesBackUp() const override { return BackUp; }
   bool HasTracking() const override { return Tracking; }
+  int NTrackers() const override { return Trackers; }
   std::string ComponentFileName(tInvestmentCostIdent aIdent, int i) const override {
     if (aIdent == invPVModule) return Pick(ModuleFiles, i);
     if (aIdent == invInverter) return Pick(InverterFiles, i);
@@ -88,6 +89,7 @@ class TFakeEcoSource : public TEcoSimulSource {
   std::map<std::pair<tInvestmentCostIdent, int>, double> Quantities;
   std::vector<std::string> ModuleFiles, InverterFiles;
   bool Battery = false, BackUp = false, Tracking = false, HasResults = false, AgingTool = false;
+  int Trackers = 0;
 
  private:
   static std::string Pick(const std::vector<std::string>& v, int i) {

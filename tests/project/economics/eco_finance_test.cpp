@@ -5,6 +5,8 @@
 
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_fake_source.h"
+#include "util/core/error_codes.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -301,6 +303,35 @@ TEST(EcoIndicators, IrrOfAFlowWhoseRateIsKnown) {
   costs.OperatingCostList.push_back(std::move(op));
   SetIncome(costs, {0});
   EXPECT_EQ(costs.IRR(), 0.0);
+  EXPECT_EQ(costs.IRRBeyondRange(), 0);
+  EXPECT_EQ(costs.IRRText(2), "0.00");
+
+  // 100 invested, 500 back in one year: a return of 400 %, beyond the scan. The figure is 0, but it is told as
+  // above the range, never as no return.
+  TEcoEvaluation gain(&src);
+  gain.ProjectLife = 1;
+  gain.OwnFunds = 100;
+  SetIncome(gain, {500});
+  EXPECT_EQ(gain.IRR(), 0.0);
+  EXPECT_EQ(gain.IRRBeyondRange(), 1);
+  EXPECT_EQ(gain.IRRText(2), "> 200.00");
+  EXPECT_EQ(e.IRRBeyondRange(), 0);
+  EXPECT_EQ(e.IRRText(1), ReStr(e.IRR(), 0, 1));
+}
+
+// The indicators are shown after the evaluation's check unless nothing is invested or the financing falls short
+// of the investment (the LCOE and NPV would leave the installation out); a system never paid back keeps them.
+TEST(EcoIndicators, MeaningfulOnlyOnceInvestedAndFinanced) {
+  struct Case {
+    TErrorCode Code;
+    bool Shown;
+  };
+  for (const Case& c : {Case{TErrorCode{}, true}, Case{ewECO_AmortImpossible, true}, Case{ewECO_InvestNotDefined, false},
+                        Case{ewECO_InvFinDifferents, false}, Case{efGEN_UndefInstance, false}}) {
+    tErrorRec check;
+    if (c.Code != TErrorCode{}) check.SetError(c.Code);
+    EXPECT_EQ(TEcoEvaluation::IndicatorsMeaningful(check), c.Shown) << static_cast<int>(c.Code);
+  }
 }
 
 TEST(EcoIndicators, PaybackPeriod) {

@@ -172,17 +172,30 @@ TEST(EcoIncome, PumpedWaterAndAgeing) {
   e.CalculateIncome(1);
   EXPECT_NEAR(e.AnnualIncomeCalc[1], 200, 1e-12);
 
-  // Ageing results shorter than the project: the last loss holds, the tariff still evolves year by year.
+  // Ageing results shorter than the project: beyond their last year the year is held there, for the loss, the
+  // tariff evolution and the warranty alike.
   TFakeEcoSource g;
   g.SetHours(viE_Grid, {1000});
+  g.SetHours(viE_User, {500});
+  g.SelfConsumption = true;
   g.Losses = {0.0, -0.01};
   TEcoEvaluation a(&g);
   a.SummerPeakSaleTariff = 0.1;
   a.SaleTariffEvol = 0.02;
+  a.ConsTariffEvol = 0.03;
+  a.SummerPeakConsumptionTariff = 0.1;
   a.ProdReductionType = redAging;
   a.CalculateIncome(4);
   EXPECT_NEAR(a.AnnualIncomeCalc[1], 100, 1e-9);
-  EXPECT_NEAR(a.AnnualIncomeCalc[4], 100 * 0.99 * std::pow(1.02, 3), 1e-9);
+  EXPECT_NEAR(a.AnnualIncomeCalc[2], 100 * 0.99 * 1.02, 1e-9);
+  EXPECT_NEAR(a.AnnualIncomeCalc[4], 100 * 0.99 * 1.02, 1e-9);
+  EXPECT_NEAR(a.AnnualSavingCalc[4], a.AnnualSavingCalc[2], 1e-9);
+  EXPECT_NEAR(a.AnnualSavingCalc[2], 500 * 0.1 * 0.99 * 1.03, 1e-9);
+  // A warranty of 3 years is never passed while the year is held at 2: no drop.
+  a.Warranty_Duration = 3;
+  a.SaleDrop_AfterWarr = 0.5;
+  a.CalculateIncome(4);
+  EXPECT_NEAR(a.AnnualIncomeCalc[4], 100 * 0.99 * 1.02, 1e-9);
   // Linear reduction.
   a.ProdReductionType = redLinear;
   a.ProdReduction = -0.01;

@@ -385,3 +385,26 @@ TEST(ModuleLayoutChecks, PolygonOutlineAgainstItsModules) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A copy of the layout keeps its inverter inputs, their places holding the copy's own modules: a copied variant
+// (a dialog's working copy, a saved copy) keeps its string attribution.
+TEST(ModuleLayoutCopy, TheCircuitsAreCopiedOntoTheCopysModules) {
+  TMLEditFixture f;
+  const TModuleLayout& l = *f.v->ModuleLayout;
+  TModuleLayout copy;
+  copy.CopyInst(l);
+  ASSERT_EQ(copy.InvCircuits.size(), l.InvCircuits.size());
+  ASSERT_FALSE(copy.InvCircuits.empty());
+  EXPECT_EQ(copy.InvCircuits[0]->NModAttributed(), l.InvCircuits[0]->NModAttributed());
+  EXPECT_EQ(copy.InvCircuits[0]->NoSubArrayPar, l.InvCircuits[0]->NoSubArrayPar);
+  const TModule& own = *copy.MLTable(1)->Modules[0];
+  const TModule& original = *l.MLTable(1)->Modules[0];
+  EXPECT_TRUE(copy.InvCircuits[0]->HoldsModule(own, own.NoStringPar));
+  EXPECT_FALSE(copy.InvCircuits[0]->HoldsModule(original, original.NoStringPar));
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
@@ -575,6 +576,13 @@ TEST(LossTreeFacts, UserUnitsLeftAsTheyAre) {
   EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
   EXPECT_EQ(f.IrradUnit, TUnits::UnitGlob(uiW_m2));
   EXPECT_EQ(f.VolPmpUnit, TUnits::UnitGlob(uim3_day));
+  // The energy unit the project prints in, when it chose one, is the diagram's.
+  auto project = std::make_shared<TProjet>(false);
+  project->PrintSettings.EnergyUnit = uikWh;
+  TVCalcul printed(project);
+  EXPECT_EQ(LossTreeFactsOf(printed).EnergyUnit, uikWh);
+  project->PrintSettings.EnergyUnit = uiNone;
+  EXPECT_EQ(LossTreeFactsOf(printed).EnergyUnit, uiMWh);  // automatic: the user's
   GlobalUnits = std::move(saved);
 }
 

@@ -5,6 +5,7 @@
 
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_tool.h"
+#include "util/core/texts.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -62,6 +63,15 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
       EXPECT_NEAR(p.Y, 79.2, 1e-9);  // the PR in percent
     }
   EXPECT_TRUE(year3);
+  // The note on the lighter bars goes with them: a study whose years were all simulated has neither.
+  ASSERT_EQ(c.ColumnLines.size(), 1u);
+  EXPECT_EQ(c.ColumnLines[0], T("PlotInterpData"));
+  TAgingTool every;
+  every.fNYearsSimul = 3;
+  every.fSimulSpecList = {YearRun(1, 1, 0.80, 9000), YearRun(1, 2, 0.79, 8900), YearRun(1, 3, 0.78, 8800)};
+  const TCurveSetContent all = AgingPlotContent(every, viPR, 1, 0);
+  ASSERT_EQ(all.Channels.size(), 1u);
+  EXPECT_TRUE(all.ColumnLines.empty());
 }
 
 // A series simulated every second year over 30 years: its years need a second line.

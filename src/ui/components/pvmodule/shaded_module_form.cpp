@@ -34,7 +34,8 @@ TShadedModuleCase ShadedModuleCaseFromLayout(TVCalcul& aVariant, int32_t aNoMLTa
                         ? table->Modules[static_cast<size_t>(aNoModule - 1)].get()
                         : nullptr;
   TMainArray* array = aVariant.GetMainArray();
-  TSubArray* sub = array != nullptr && table != nullptr ? array->SubArray(table->NoSubArrayPar) : nullptr;
+  // The table names its sub-array by its identifier, not by its place in the array.
+  TSubArray* sub = array != nullptr && table != nullptr ? table->SubArrayPar() : nullptr;
   if (sub == nullptr || !sub->PVModule) {
     c.Error = "Error: Concerned SubArray not defined";
     return c;
