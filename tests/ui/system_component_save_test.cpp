@@ -24,6 +24,8 @@
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
 #include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
@@ -54,6 +56,8 @@ TObjPV* Module(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff
 TObjPV* Inverter(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->Inverter.get(); }
 TObjPV* Battery(TVCalcul& aVariant) { return aVariant.Systeme->Batterie.get(); }
 TObjPV* Pump(TVCalcul& aVariant) { return aVariant.Systeme->Pump.get(); }
+TObjPV* Controller(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->Controller.get(); }
+TObjPV* Generator(TVCalcul& aVariant) { return aVariant.Systeme->Generatrice.get(); }
 
 // The values the user types.
 double Isc(const TObjPV& aModule) { return static_cast<const TPVModule&>(aModule).ISC; }
@@ -61,6 +65,11 @@ double PThresh(const TObjPV& aInverter) { return static_cast<const TGridInverter
 double C10(const TObjPV& aBattery) { return static_cast<const TBattery&>(aBattery).CapNomC10; }
 double PMaxAbs(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PMax_Abs; }
 double PNomHMax(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PNom_HMax; }
+double SelfCurrentCh(const TObjPV& aController) { return static_cast<const TSAController&>(aController).SelfCurrentCh; }
+double ConverterEfficMax(const TObjPV& aController) {
+  return static_cast<const TSAController&>(aController).Converter->EfficMax;
+}
+double FuelPerHour(const TObjPV& aGenerator) { return static_cast<const TGenerator&>(aGenerator).CFuelHor; }
 
 template <class TDialog>
 std::unique_ptr<TFormAnc> Make(QWidget* aParent, TVCalcul& aVariant) {
@@ -108,6 +117,14 @@ const TSavedComponentCase kCases[] = {
      "0.9", PMaxAbs, 900, viE_PmpOp, uikWh, true, false},
     {"PumpingPumpPower", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "PumpOpenBtn", Pump, "GNMaxPowerEdit", "0.6",
      PNomHMax, 600, viE_PmpOp, uikWh, true, false},
+    // The controllers and the back-up generator are components of the variant as the others are: one edited and
+    // saved in its dialog is the variant's after OK, and the next run's.
+    {"StandaloneController", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "ControllerBtn", Controller,
+     "SelfCurrChEdit", "400", SelfCurrentCh, 0.4, viEUnused, uikWh, true, false},
+    {"PumpingController", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "ControllerBtn", Controller,
+     "MaxEfficEdit", "80", ConverterEfficMax, 80, viE_PmpOp, uikWh, true, false},
+    {"StandaloneGenerator", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "GensetBtn", Generator, "CFuelHorEdit",
+     "0.9", FuelPerHour, 0.9, viEUnused, uikWh, true, false},
 };
 
 // A file of the workspace as it was before the test, given back when the test ends (the other tests of this program
