@@ -570,7 +570,7 @@ void TUserNeedsForm::SetTextLanguage() {
   fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
   fTypeGroup->setTitle(UiText("KindOfLoadProfile"));
   const bool grid = System() != nullptr && System()->SystemType == stGrid;
-  fLoadTypes[ltUnlimited]->setText(UiText(grid ? "NoSelfConsumption" : "UnlimitedLoad_Grid"));
+  fLoadTypes[ltUnlimited]->setText(UiText(grid ? "NoSelfConsumption" : "UnlimitedLoad_Grid", toCapital));
   QFont f = fLoadTypes[ltUnlimited]->font();
   f.setBold(grid);
   fLoadTypes[ltUnlimited]->setFont(f);
