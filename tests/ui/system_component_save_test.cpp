@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/objects/commercial.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "components/storage/sa_controller.h"
@@ -66,8 +68,10 @@ double C10(const TObjPV& aBattery) { return static_cast<const TBattery&>(aBatter
 double PMaxAbs(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PMax_Abs; }
 double PNomHMax(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PNom_HMax; }
 double SelfCurrentCh(const TObjPV& aController) { return static_cast<const TSAController&>(aController).SelfCurrentCh; }
-double ConverterEfficMax(const TObjPV& aController) {
-  return static_cast<const TSAController&>(aController).Converter->EfficMax;
+// 1 when the datasheet's source is the one typed.
+double SourceMeasuredOnSite(const TObjPV& aController) {
+  const auto& c = static_cast<const TPmpController&>(aController);
+  return c.Commercial && c.Commercial->DataSource == "Measured on site" ? 1 : 0;
 }
 double FuelPerHour(const TObjPV& aGenerator) { return static_cast<const TGenerator&>(aGenerator).CFuelHor; }
 
@@ -121,8 +125,9 @@ const TSavedComponentCase kCases[] = {
     // saved in its dialog is the variant's after OK, and the next run's.
     {"StandaloneController", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "ControllerBtn", Controller,
      "SelfCurrChEdit", "400", SelfCurrentCh, 0.4, viEUnused, uikWh, true, false},
+    // The pumping system sets its operating voltages in the controller it holds (not in the file).
     {"PumpingController", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "ControllerBtn", Controller,
-     "MaxEfficEdit", "80", ConverterEfficMax, 80, viE_PmpOp, uikWh, true, false},
+     "DataSourceEdit", "Measured on site", SourceMeasuredOnSite, 1, viE_PmpOp, uikWh, false, false},
     {"StandaloneGenerator", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "GensetBtn", Generator, "CFuelHorEdit",
      "0.9", FuelPerHour, 0.9, viEUnused, uikWh, true, false},
 };

@@ -215,6 +215,8 @@ TEST(XDisplayWindowManager, ADialogThatGrowsJustAfterItIsShownIsHeldAtItsNewSize
     dlg.resize(300, 200);
     FollowWindowWhileFramed(dlg);
     dlg.show();
+    // The map request goes out and the window manager starts framing the window; the dialog then grows.
+    QCoreApplication::processEvents();
     const QSize grown(640 + 10 * opening, 480);
     dlg.resize(grown);
     TXServerWindow x;
