@@ -312,7 +312,9 @@ tErrorRec TVarSimulList::ReadTagList(TDOSStr& S) {
     }
     strayKept = false;
   }
-  if (ParentType == ptMeteo || ParentType == ptDataMes) DropImpossibleHours();
+  // Measured data keep what was measured: their run drops such an hour with its warning.
+  if ((ParentType == ptMeteo || ParentType == ptDataMes) && Parent != nullptr && !Parent->IsDataMes())
+    DropImpossibleHours();
   AccumValuesFromHours();
   return result;
 }

@@ -111,11 +111,11 @@ tErrorRec TShdShedField::Read(TDOSStr& stream) {
   // Rows stored before 6.6.0 hold no table count: two elements a table.
   if (ObjPVType != pvShdArrayTracking && GetVersion().IsOlderThan(6, 6, 0)) NTablesInArray = int16_t(std::clamp<int32_t>(NElements / 2, 0, 10001));
   if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
-  // Rows of several tables cannot stand inside one another: across the rows a table takes its width seen from
-  // above, along them its length. A pitch of 0 put every table on the first, each shading all the others.
+  // Rows of tables straight behind one another cannot stand inside one another: each takes its width seen from
+  // above. A pitch of 0 put every table on the first, each shading all the others (a PR of 0.007). Rows that
+  // follow one another east-west (PitchEW given) keep the pitch across them they were stored with.
   const double across = LargShed * std::cos(DInclin);
-  if (ObjPVType == pvShdArrayShed && NTablesInArray > 1 && std::fabs(PitchEW) < LongShed &&
-      PitchNS < across - 1e-3) {
+  if (ObjPVType == pvShdArrayShed && NTablesInArray > 1 && std::fabs(PitchEW) < 1e-3 && PitchNS < across - 1e-3) {
     char value[40];
     std::snprintf(value, sizeof value, "%g", PitchNS);
     tErrorRec overlap;
