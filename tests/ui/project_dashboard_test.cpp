@@ -365,7 +365,8 @@ TEST_F(DashboardTest, CopyAndDeleteVariants) {
 TEST_F(DashboardTest, SaveAsRemovesWhatAKilledSaveLeftInTheFolder) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("save_as_stale"));
   ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-  const fs::path target = tarvik_testing::UiTestFolder(QStringLiteral("save_as_stale_target")).toStdString();
+  // Into another copy of the demo tree, whose components lie beside it: nothing is copied into the workspace.
+  const fs::path target = tarvik_testing::CopyDemoTree(QStringLiteral("save_as_stale_target")).toStdString();
   // No process has a number beyond the kernel's largest (4194304).
   const fs::path work = target / ".tarvik-saveas-99999999-1";
   const fs::path temporary = target / ".Barn.PRJ.tmp-Ab12Cd";
