@@ -61,9 +61,12 @@ struct TMonthly {
 };
 
 // Adds the hours of one .MET file, read back from disk: what the program will use is what is printed.
-bool AddFile(const std::string& path, TMonthly& m) {
+bool AddFile(const std::string& path, TMonthly& m, std::string& bWhy) {
   auto meteo = std::make_unique<TMeteo>();
-  if (meteo->ReadObjet(path) != 0 || !meteo->VarMeteo) return false;
+  if (meteo->ReadObjet(path) != 0 || !meteo->VarMeteo) {
+    bWhy = meteo->LastReadError.EMessage;
+    return false;
+  }
   TVarSimulList& list = *meteo->VarMeteo;
   TVarSimul* g = list.VarSimulByIdent(viGlobHor);
   TVarSimul* d = list.VarSimulByIdent(viDiffHor);
@@ -227,12 +230,17 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
 
   TGeoSite& site = conf.SiteDlg();
   const std::string siteName = site.NomF.empty() ? site.NomFDefault() : site.NomF;
-  const tErrorRec siteRec = WriteGeoSiteFile((fs::path(outDir) / siteName).string(), site);
-  if (siteRec.HasFatalError()) return Fail("cannot write the site file: " + siteRec.EMessage, conf.WrittenFiles);
+  const std::string sitePath = (fs::path(outDir) / siteName).string();
+  // The site file goes with the meteo files: one this import wrote is removed with them when the import fails.
+  std::vector<std::string> written = conf.WrittenFiles;
+  if (!fs::exists(sitePath, ec)) written.push_back(sitePath);
+  const tErrorRec siteRec = WriteGeoSiteFile(sitePath, site);
+  if (siteRec.HasFatalError()) return Fail("cannot write the site file: " + siteRec.EMessage, written);
 
   TMonthly m;
   for (const std::string& f : conf.WrittenFiles)
-    if (!AddFile(f, m)) return Fail("cannot read back '" + f + "'", conf.WrittenFiles);
+    if (std::string why; !AddFile(f, m, why))
+      return Fail("cannot read back '" + f + "'" + (why.empty() ? "" : ": " + OneField(why)), written);
 
   const TMeteo& meteo = conf.Meteo();
   constexpr double kDeg = 57.29577951308232;

@@ -36,7 +36,9 @@ int RunPump(const std::vector<std::string_view>& args) {
   const std::optional<std::string> path = InputFile("pump", file);
   if (!path) return 2;
   TPump p;
-  if (p.ReadObjet(*path) != 0 && !p.isModelValid())
+  // A value that does not read is refused, even where the curves left still make a model: the table of flows
+  // was printed on the model of the other points, a curve's point missing.
+  if (p.ReadObjet(*path) != 0 && (p.LastReadError.HasFatalError() || !p.isModelValid()))
     return FailCommand("pump", "cannot read '" + file + "'" +
                                    (p.LastReadError.EMessage.empty() ? "" : ": " + p.LastReadError.EMessage));
   if (!p.isModelValid()) return FailCommand("pump", "the pump's curves do not make a usable model");

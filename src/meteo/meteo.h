@@ -243,6 +243,9 @@ class TMeteo : public TObjPV {
 
   // ---- Irradiance components, clearness index, monthly values ----
   // Bit 0 no global horizontal; bit 1 period shorter than 12 hours; bit 2 yearly value below 1.
+  // The hours of impossible irradiance that reading left dark (TVarSimulList::DropImpossibleHours), as a warning
+  // (ewMET_ImpossibleHoursDropped with their count, the first of them and the range); empty when there were none.
+  tErrorRec DroppedHoursRec() const;
   uint8_t IsValidGlobHor() const;
   uint8_t IsValidT_Amb() const;
   // The plane-of-array irradiation GlobInc; true when refused (global or diffuse missing).

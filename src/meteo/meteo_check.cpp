@@ -366,6 +366,12 @@ tErrorRec VerifMeteoFindings(TMeteo& m, int32_t aOptions, uint16_t aErrCodeBeg, 
   };
   const int32_t a = UseTimeShiftIn ? aTimeShiftIN : m.TimeShift;
   tErrorRec r = EvalMeteoCheck(f, params, aOptions, aErrCodeBeg, a, prepare, &aFindings);
+  // Hours that reading left dark (an irradiance no sky gives) are told before any lesser finding: a file that
+  // seemed OK, or whose only fault is its clearness, still holds them.
+  if (tErrorRec dropped = m.DroppedHoursRec(); dropped.NotEmpty() && r.GetSeverity() <= esWarning) {
+    r = dropped;
+    aFindings.DecidingTest = 0;
+  }
 
   // The object keeps the state of its last check.
   m.SetWarning(false);

@@ -20,6 +20,7 @@
 #include "util/core/param_ident.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/read_limits.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -53,6 +54,14 @@ TVarSimul* NewDerivedVar(TVarSimulList& list, TVarIdent id) {
 }  // namespace
 
 // ---- Validity of the main variables ----
+
+tErrorRec TMeteo::DroppedHoursRec() const {
+  tErrorRec rec;
+  if (VarMeteo && VarMeteo->NDroppedHours > 0)
+    rec.SetError(ewMET_ImpossibleHoursDropped, {}, std::to_string(VarMeteo->NDroppedHours), VarMeteo->FirstDroppedHour,
+                 RangeText(kHourlyIrradMinWm2, kHourlyIrradMaxWm2) + " W/m²");
+  return rec;
+}
 
 uint8_t TMeteo::IsValidGlobHor() const {
   TVarSimul* v = VarMeteo ? VarMeteo->VarSimulByIdent(viGlobHor) : nullptr;

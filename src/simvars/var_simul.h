@@ -70,6 +70,9 @@ class TVarSimul : public TTaggedObject {
   void IsEqualTL(TTaggedObject& aRef, TErrorList& bDifferences) override;
   // Multiplier of the coded hourly values, so that every coded magnitude stays within aMaxValue.
   double GetRWMultiplier(int aMaxValue) const;
+  // efGEN_ValueOutOfRangeRead naming WRFactor when the stored multiplier of the coded hourly values is no
+  // multiplier the writer gives (negative, not finite, or above the starting one of the variable's kind).
+  tErrorRec StoredFactorRangeError() const;
 
   // ---- definition and storage ----
   // Fills the definition fields chosen by the bits of aCategory from the variable's definition string; the result

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,7 @@
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tag_reader.h"
 #include "util/tags/tags_date.h"
@@ -220,6 +223,46 @@ void TVarSimul::SetTagList(int aOptions) {
 // ---------------------------------------------------------------------------------------------------------------
 // Coded-value multiplier
 
+namespace {
+
+// The multiplier the writer starts from for a kind of value, before halving it until the largest value fits in
+// a code; 0 for the kinds whose multiplier follows their largest value.
+double BaseRWMultiplier(tUnitVarType aType) {
+  using enum tUnitVarType;
+  switch (aType) {
+    case vtPriceKWh: return 100000.0;
+    case vtEnergy:
+    case vtEnerPF: return 1000.0 / 3.6;
+    case vtIrrad: return 10000.0 / 3.6;
+    case vtTemper:
+    case vtWindVel:
+    case vtVoltage: return 100.0;
+    case vtCurrent:
+    case vtFlowR:
+    case vtHead: return 1000.0;
+    case vtAngle: return 10.0 / 0.01745329;
+    case vtFactor: return 2000.0;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+tErrorRec TVarSimul::StoredFactorRangeError() const {
+  // The writer never goes above its starting multiplier (it only halves it), and a multiplier of 0 is the older
+  // files' "values as coded". A negative one turns every value's sign, a larger one (1e9 for an irradiance)
+  // brings every hour to nearly nothing: a year of 0 W/m2 simulated without a word.
+  tErrorRec rec;
+  const double base = BaseRWMultiplier(VarType);
+  const double max = base > 0 ? base * (1 + 1e-6) : std::numeric_limits<double>::max();
+  if (WRFactor >= 0 && WRFactor <= max) return rec;  // NaN fails both comparisons
+  char value[40];
+  std::snprintf(value, sizeof value, "%g", WRFactor);
+  rec.SetError(efGEN_ValueOutOfRangeRead, {}, Acronym.empty() ? std::string("WRFactor") : "WRFactor (" + Acronym + ")",
+               value, RangeText(0, base > 0 ? base : std::numeric_limits<double>::max()));
+  return rec;
+}
+
 double TVarSimul::GetRWMultiplier(int aMaxValue) const {
   if (ValHorSingle.empty()) return 0.0;
   const int n = std::min<int>(NValHor, static_cast<int>(ValHorSingle.size()));
@@ -230,39 +273,8 @@ double TVarSimul::GetRWMultiplier(int aMaxValue) const {
     if (i == 0 || x < vMin) vMin = x;
   }
   const double m = std::max(vMax, -vMin);
-  using enum tUnitVarType;
-  double mult;
-  switch (VarType) {
-    case vtPriceKWh:
-      mult = 100000.0;
-      break;
-    case vtEnergy:
-    case vtEnerPF:
-      mult = 1000.0 / 3.6;
-      break;
-    case vtIrrad:
-      mult = 10000.0 / 3.6;
-      break;
-    case vtTemper:
-    case vtWindVel:
-    case vtVoltage:
-      mult = 100.0;
-      break;
-    case vtCurrent:
-    case vtFlowR:
-    case vtHead:
-      mult = 1000.0;
-      break;
-    case vtAngle:
-      mult = 10.0 / 0.01745329;
-      break;
-    case vtFactor:
-      mult = 2000.0;
-      break;
-    default:
-      mult = ValHMax > 1e-9 ? aMaxValue / ValHMax : 1.0;
-      break;
-  }
+  double mult = BaseRWMultiplier(VarType);
+  if (mult <= 0) mult = ValHMax > 1e-9 ? aMaxValue / ValHMax : 1.0;
   if (!std::isfinite(m)) return mult;
   while (mult * m > aMaxValue && mult > 0) mult /= 2.0;
   return mult;
@@ -350,6 +362,7 @@ tErrorRec TVarSimul::ReadTagText(TDOSStr& S) {
     rec = tErrorRec{};
 
     if (VarAcc == vaHour) {
+      if (tErrorRec range = StoredFactorRangeError(); range.HasFatalError()) return range;
       // Days absent: the end tag (or the end-of-data line) comes first. Files of older versions write the flags
       // variable that way; its values then keep their defaults.
       bool daysAbsent = TagList->EndTagFound;
@@ -434,6 +447,11 @@ tErrorRec TVarSimul::GetFromTagReader(const TTagReader& TagReader) {
     if (rec.HasFatalError()) return rec;
     rec = tErrorRec{};
     if (VarAcc == vaHour) {
+      if (tErrorRec range = StoredFactorRangeError(); range.HasFatalError()) {
+        WRFactor = 0.0;
+        TagList.reset();
+        return range;
+      }
       const double mult = WRFactor == 0.0 ? 1.0 : WRFactor;
       const bool intoWords = ValHorSingle.empty() && VarType == tUnitVarType::vtFlags;
       if (intoWords && static_cast<int>(ValHorWord.size()) < NValHor)

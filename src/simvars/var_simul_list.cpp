@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdio>
 #include <exception>
 #include <iterator>
 #include <map>
@@ -330,9 +331,49 @@ tErrorRec TVarSimulList::ReadTagList(TDOSStr& S) {
     for (TVarSimul* v : GetAccumOrder())
       if (v->VarMode != vmNone && v->GetStoreMode() == smSingle) v->AccumAllData();
   } else {
+    // Measured data keep what was measured: their run drops such an hour with its warning.
+    if ((ParentType == ptMeteo || ParentType == ptDataMes) && Parent != nullptr && !Parent->IsDataMes())
+      DropImpossibleHours();
     AccumValuesFromHours();
   }
   return result;
+}
+
+void TVarSimulList::DropImpossibleHours() {
+  NDroppedHours = 0;
+  FirstDroppedHour.clear();
+  constexpr double kWm2 = 0.0036;  // MJ/m2 in one hour of 1 W/m2
+  // The single precision of the stored values: 1600 W/m2 reads 1600.00006.
+  constexpr double kTol = 1e-3;
+  std::vector<TVarSimul*> irrad;
+  for (const auto& item : fItems)
+    if (TVarSimul* v = item.get(); v != nullptr && v->VarAcc == vaHour && v->VarType == tUnitVarType::vtIrrad && !v->ValHorSingle.empty())
+      irrad.push_back(v);
+  if (irrad.empty()) return;
+  const size_t n = irrad.front()->ValHorSingle.size();
+  for (size_t h = 0; h < n; ++h) {
+    TVarSimul* bad = nullptr;
+    double wm2 = 0;
+    for (TVarSimul* v : irrad) {
+      if (h >= v->ValHorSingle.size()) continue;
+      const double x = v->ValHorSingle[h] / kWm2;
+      if (!(x >= kHourlyIrradMinWm2 - kTol && x <= kHourlyIrradMaxWm2 + kTol)) {
+        bad = v;
+        wm2 = x;
+        break;
+      }
+    }
+    if (bad == nullptr) continue;
+    for (TVarSimul* v : irrad)
+      if (h < v->ValHorSingle.size()) v->ValHorSingle[h] = 0.0f;
+    if (NDroppedHours++ == 0) {
+      TDate d = bad->DateDebut;
+      TDateAddHours(d, static_cast<int>(h));
+      char value[40];
+      std::snprintf(value, sizeof value, "%.6g", wm2);
+      FirstDroppedHour = bad->Acronym + " " + DateStr(d, "dd/mm/yy hh:nn") + " " + value + " W/m²";
+    }
+  }
 }
 
 tErrorRec TVarSimulList::ReadBinary(TDOSStr& S) {

@@ -48,6 +48,11 @@ class TVarSimulList;
 // treats ptDataMes like ptMeteo and ptVCalculMes like ptVCalcul.
 enum tParentType : uint8_t { ptUndef, ptMeteo, ptDataMes, ptVCalcul, ptVCalculMes, ptHourlyParam, ptSimulSpec };
 
+// The hourly irradiance a meteo file can hold, W/m2: from the small negative offsets of a sensor at night to
+// somewhat above the solar constant (a clear sky with bright clouds around); the run takes no hour outside it.
+constexpr double kHourlyIrradMinWm2 = -10.0;
+constexpr double kHourlyIrradMaxWm2 = 1600.0;
+
 // Walks the list in a for-in manner; the caller owns it. MoveNext is false past the end and on a nil entry.
 class TVarSimulListEnumerator {
  public:
@@ -215,6 +220,12 @@ class TVarSimulList {
   void SetWordMode();
   void SetSingleMode();
   void AccumValuesFromHours();
+  // Meteo data: the hours where an irradiance variable holds a value outside kHourlyIrradMinWm2 ..
+  // kHourlyIrradMaxWm2 (or no number) get no irradiance at all, as a run leaves such an hour dark; counted in
+  // NDroppedHours, the first one told in FirstDroppedHour ("GlobHor 21/06/90 13:00 200000000 W/m²"). Run on the
+  // single values just read, before they are accumulated or packed into words: one value of 2e8 W/m² packed
+  // with the others brought the whole year to 0.
+  void DropImpossibleHours();
   // The variables in accumulation order: each after the variable named by its VarAssoc1.
   std::vector<TVarSimul*> GetAccumOrder() const;
   // Monthly values of old variant files (NoMois 1..12, 14 the year).
@@ -243,6 +254,8 @@ class TVarSimulList {
   // ---- Fields ----
   const TVarOwnerContext* Parent = nullptr;
   tParentType ParentType = ptUndef;
+  int32_t NDroppedHours = 0;     // hours of impossible irradiance dropped at reading (DropImpossibleHours)
+  std::string FirstDroppedHour;  // the first of them: variable, date and value
   int32_t NSPIndent = 0;
   TVersion FileVersion;
   tSystemType SystemType = stNone;

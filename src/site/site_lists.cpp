@@ -344,12 +344,13 @@ void TListeLieuGeogr::FillTownsCombo(bool /*aWithFileName*/) {
     if (AddFilenameToList) {
       const int w[4] = {300, 200, 200, 440};
       for (int i = 0; i < 4; ++i) fListColBox->ColWidths[i + 1] = ScaledWidth(w[i]);
-      titles = T("FileName") + ";" + T("Town") + ";" + T("Country") + ";" + T("DataSource_Short") + ";";
+      titles = T("FileName", toCapital) + ";" + T("Town", toCapital) + ";" + T("Country", toCapital) + ";" +
+               T("DataSource_Short", toCapital) + ";";
       fListColBox->SetTitres(4, titles);
     } else {
       const int w[3] = {200, 200, 500};
       for (int i = 0; i < 3; ++i) fListColBox->ColWidths[i + 1] = ScaledWidth(w[i]);
-      titles = T("Town") + ";" + T("Country") + ";" + T("DataSource_Short") + ";";
+      titles = T("Town", toCapital) + ";" + T("Country", toCapital) + ";" + T("DataSource_Short", toCapital) + ";";
       fListColBox->SetTitres(3, titles);
     }
   }

@@ -141,4 +141,118 @@ sed -i -e "0,\#^\( *muISC=\)[^\r]*#s##\130#" "$own/Tarvik_TarvikDemo400M.pan"
 [ "$(grep -c 'warning: Tarvik_TarvikDemo400M.pan: ' "$work/err")" -eq 1 ] ||
   fail "a module that warns: its warning not told once: $(cat "$work/err")"
 rm -f "$own/Tarvik_TarvikDemo400M.pan"
+
+# The other files the program reads: the meteo file, a TMY3 file imported, the pump, the pump's and the
+# stand-alone controllers, the battery, the needs, the sheds, the variant's losses, the inverter and the economic
+# evaluation. Taken as read, each of these gave a figure with exit 0: a year of 0 W/m2 (a multiplier of the coded
+# hours of 1e9 or below 0), a state of charge of 1.5, no array energy (an internal resistance of -1 Ohm), fewer
+# appliances than the demo's (a billion read as none), a PR of 0.007 (rows at a pitch of 0 m), a table of zero
+# flows after a read error; or one command took what another refused (EfficEuro 105, NBlockSerie 0), or the
+# message named no value ("Read error").
+met=Meteo/Greensboro_USA_TMY3.MET
+pump=Pumps/Demo_Centrifugal_1kW.PMP
+ctl=Controllers/Tarvik_DemoPWM48V60A.RLT
+standalone="$demo/Projects/Greensboro_StandAlone.PRJ"
+pumping="$demo/Projects/Greensboro_Pumping.PRJ"
+# FILE|TAG|VALUE|FIELD NAMED|COMMAND (demo-tree paths given as @FILE, @@ the spoilt file itself)
+while IFS='|' read -r file tag value field command; do
+  [ -z "$file" ] && continue
+  spoil "$file" "$tag" "$value"
+  # shellcheck disable=SC2086
+  set -- $(echo "$command" | sed -e "s|@@|$demo/$file|g" -e "s|@|$demo/|g")
+  refused "$* with $tag=$value" "$field" "$cli" "$@"
+  restore "$file"
+done <<CASES
+$met|WRFactor|1e9|WRFactor (GlobHor) read as 1e+09|simulate $prj
+$met|WRFactor|-2777.778|WRFactor (GlobHor) read as -2777.78|simulate $prj
+$met|WRFactor|1e9|WRFactor (GlobHor) read as 1e+09|meteo-check @@
+$pump|Point_1|0.00,nan|0.00,nan|pump @@ --head 1.5
+$pump|Point_1|0.00,nan|0.00,nan|simulate $pumping
+$pump|PMax_Abs|-1200|PMax_Abs read as -1200|simulate $pumping
+$pump|PMax_Abs|-1200|PMax_Abs read as -1200|pump @@ --head 1.5
+$pump|CnvEffic_EuroMax|140,160|CnvEffic_EuroMax read as 140|pump @@ --head 1.5
+RegulPmp/Tarvik_DemoMPPT1200W.RLP|EfficMax|150|EfficMax read as 150|simulate $pumping
+$ctl|SOCChDecl|1.5|SOCChDecl read as 1.5|controller @@ --battery @$battery
+$ctl|SOCChDecl|1.5|SOCChDecl read as 1.5|simulate $standalone
+$ctl|SelfCurrentCh|-50|SelfCurrentCh read as -50|controller @@ --battery @$battery
+$battery|ResInterne|-1|ResInterne read as -1|simulate $standalone
+$battery|NBlockSerie|0|NBlockSerie read as 0|simulate $standalone
+$battery|NBlockSerie|0|NBlockSerie read as 0|battery @@
+$battery|BattTempRef|-300|BattTempRef read as -300|battery @@
+$battery|BattTempRef|-300|BattTempRef read as -300|simulate $standalone
+Needs/Demo_Household.LOD|NApp|1000000000|NApp read as 1000000000|needs @@
+$variant|PMismMPP|-50|PMismMPP read as -50|simulate $prj
+$variant|LIDLoss|-10|LIDLoss read as -10|simulate $prj
+$variant|Quantity|nan|Quantity=nan|economics $prj
+$inverter|EfficEuro|105|EfficEuro read as 105|inverter @@ --pin 2000
+$inverter|EfficEuro|105|EfficEuro read as 105|simulate $prj
+$inverter|Point_5|1000,1500|Point_5 (PIn, POut) read as 1000,1500|inverter @@ --pin 2000
+$inverter|Point_5|1000,1500|Point_5 (PIn, POut) read as 1000,1500|simulate $prj
+CASES
+
+# One hour of 21 June (the 14th code of the global's Day_2106) given another value: from 2000 W/m2 up, no sky
+# gives it. The hour is left dark and told once on reading, by the run and by the check alike; the year stays the
+# demo's (2e8 W/m2 packed with the other hours brought them all to 0, 1e8 took a quarter of the year away, and the
+# check said the file was OK with June at 10,186 kWh/m2).
+"$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "the demo is not simulated: $(cat "$work/err")"
+demoYear=$(sed -n 2p "$work/stdout")
+"$cli" meteo-check "$demo/$met" >"$work/stdout" 2>"$work/err" || fail "the demo's meteo-check: $(cat "$work/err")"
+demoJune=$(grep '^6;' "$work/stdout" | cut -d';' -f2)
+for code in 2BLnMW 15ftgG 6laZE 5Ca; do
+  cp "$orig/$met" "$demo/$met"
+  awk -v code="+$code" 'done != 1 && /^ *Day_2106=/ {
+      eq = index($0, "="); head = substr($0, 1, eq); body = substr($0, eq + 1); cr = ""
+      if (body ~ /\r$/) { cr = "\r"; sub(/\r$/, "", body) }
+      n = 0; out = ""
+      while (match(body, /^[+-][0-9A-Za-z]+/)) {
+        tok = substr(body, 1, RLENGTH); body = substr(body, RLENGTH + 1)
+        if (++n == 14) tok = code
+        out = out tok
+      }
+      $0 = head out cr; done = 1
+    } { print }' "$orig/$met" >"$demo/$met"
+  cmp -s "$orig/$met" "$demo/$met" && fail "the hour of 21 June was not changed to $code"
+  "$cli" simulate "$prj" >"$work/stdout" 2>"$work/err" || fail "an hour at $code: simulate: exit $?: $(cat "$work/err")"
+  grep -q 'warning: Greensboro_USA_TMY3.MET: 1 hour(s) .* left dark, the first GlobHor 21/06/90 13:00' "$work/err" ||
+    fail "an hour at $code: the dropped hour not told: $(cat "$work/err")"
+  year=$(sed -n 2p "$work/stdout")
+  for col in 1 8; do
+    a=$(echo "$demoYear" | cut -d';' -f$col)
+    b=$(echo "$year" | cut -d';' -f$col)
+    awk -v a="$a" -v b="$b" 'BEGIN { exit !(b > 0.98 * a && b < 1.01 * a) }' ||
+      fail "an hour at $code: the year is not the demo's (column $col $b, the demo's $a)"
+  done
+  "$cli" meteo-check "$demo/$met" >"$work/stdout" 2>"$work/err" || fail "an hour at $code: meteo-check: exit $?"
+  grep -q '^check;Warning;ewMET_ImpossibleHoursDropped;' "$work/stdout" ||
+    fail "an hour at $code: the check does not tell the hour: $(sed -n 2p "$work/stdout")"
+  june=$(grep '^6;' "$work/stdout" | cut -d';' -f2)
+  awk -v a="$demoJune" -v b="$june" 'BEGIN { exit !(b > 0.98 * a && b <= a + 0.01) }' ||
+    fail "an hour at $code: June holds $june kWh/m2, the demo's $demoJune"
+done
+restore "$met"
+
+# A TMY3 file imported: records with columns 5 to 9 missing (each value taken from another column: 7.00 °C and
+# 7.00 m/s in every month), and a global of 1e9 W/m2 (told as "cannot read back", its site file left behind):
+# refused with the line and the value, nothing left in the output folder.
+tmy3="$demo/Meteo/723170TYA.CSV"
+cp "$tmy3" "$work/tmy3.csv"
+awk -F, 'BEGIN { OFS = "," } NR <= 2 { print; next } { s = $1 "," $2 "," $3 "," $4; for (i = 10; i <= NF; ++i) s = s "," $i; print s }' \
+  "$work/tmy3.csv" >"$tmy3"
+rm -rf "$work/import"
+refused "meteo-import with columns missing" "66 fields where the column titles name 71" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
+[ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with columns missing left files: $(ls "$work/import")"
+awk -F, 'BEGIN { OFS = "," } NR == 15 { $5 = "1e9" } { print }' "$work/tmy3.csv" >"$tmy3"
+refused "meteo-import with a GHI of 1e9" "GHI read as 1e+09" "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/import"
+[ -z "$(ls -A "$work/import" 2>/dev/null)" ] || fail "meteo-import with a GHI of 1e9 left files: $(ls "$work/import")"
+cp "$work/tmy3.csv" "$tmy3"
+
+# The sheds variant of the demo's workspace with its rows at a pitch of 0 m (every table on the first).
+"$cli" demo >/dev/null 2>&1 || fail "the demo does not run"
+sheds="$TARVIK_HOME/Tarvik7.0_Data/Projects/DemoSheds"
+cp "$sheds/Greensboro_Demo.VC1" "$work/sheds.VC1"
+sed -i -e "0,\#^\( *PitchNS=\)[^\r]*#s##\10.000#" "$sheds/Greensboro_Demo.VC1"
+cmp -s "$work/sheds.VC1" "$sheds/Greensboro_Demo.VC1" && fail "the sheds' PitchNS was not changed"
+refused "the sheds at a pitch of 0 m" "PitchNS read as 0" "$cli" simulate "$sheds/Greensboro_Demo.PRJ" --variant 1
+cp "$work/sheds.VC1" "$sheds/Greensboro_Demo.VC1"
+"$cli" simulate "$sheds/Greensboro_Demo.PRJ" --variant 1 >/dev/null 2>&1 || fail "the demo's sheds are not simulated"
 echo "cli_impossible_values: ok"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,7 +282,8 @@ void FillMeteo(TVarSimulList& list) {
   TVarSimul* g = list.CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
   TVarSimul* t = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
   for (int h = 0; h < 48; ++h) {
-    g->ValHorSingle[static_cast<size_t>(h)] = static_cast<float>(h % 24 < 6 || h % 24 > 18 ? 0 : 2.5 * (h % 24));
+    // Up to 1.8 MJ/m2 in an hour (500 W/m2): a meteo list's reading leaves hours no sky gives dark.
+    g->ValHorSingle[static_cast<size_t>(h)] = static_cast<float>(h % 24 < 6 || h % 24 > 18 ? 0 : 0.1 * (h % 24));
     t->ValHorSingle[static_cast<size_t>(h)] = static_cast<float>(10 + h % 24 * 0.5);
   }
   list.AccumValuesFromHours();
@@ -350,6 +352,50 @@ TEST(VarSimulList, VarMeteoBlockRoundTrip) {
     EXPECT_NEAR(back->ValueN(viT_Amb, h, vaHour, uiNone, 1), list->ValueN(viT_Amb, h, vaHour, uiNone, 1), 1e-2);
   }
   EXPECT_NEAR(back->ValueN(viGlobHor, 14, vaYear, uiNone, 1), list->ValueN(viGlobHor, 14, vaYear, uiNone, 1), 0.5);
+}
+
+// A meteo block read back with one global hour of each kind: an hour outside -10 .. 1600 W/m2 is
+// left dark, the diffuse of that hour with it, and counted, the first one told with its date and value; the hours
+// at the bounds, and the other hours, keep their values.
+TEST(VarSimulList, AMeteoBlockReadLeavesTheHoursNoSkyGivesDark) {
+  constexpr double kWm2 = 0.0036;
+  const struct {
+    double GlobWm2;
+    bool Dropped;
+  } cases[] = {{1600, false}, {-10, false}, {1600.5, true}, {-11, true}, {2000, true}, {1e4, true}};
+  for (const auto& c : cases) {
+    TListMeteoOwner meteo({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+    auto list = std::make_unique<TVarSimulList>(&meteo);
+    FillMeteo(*list);
+    TVarSimul* d = list->CreateAndAddVarSimul(viDiffHor, vaHour, vsMeas, smSingle);
+    for (int h = 0; h < 48; ++h) d->ValHorSingle[static_cast<size_t>(h)] = 0.05f;
+    TVarSimul* glob = list->VarSimulByIdent(viGlobHor);
+    ASSERT_NE(glob, nullptr);
+    glob->SetSingleMode();  // the fixture's accumulation left the hours in words
+    ASSERT_GT(glob->ValHorSingle.size(), 12u);
+    glob->ValHorSingle[12] = static_cast<float>(c.GlobWm2 * kWm2);  // written from the single values as they stand
+    TTagVarSimulList writer("VarMeteo", &list, 2, 0x3004, &meteo);
+    auto out = TDOSStr::FromString("", dosCreate);
+    writer.WriteTag(*out);
+    auto in = TDOSStr::FromString(out->Text());
+    auto back = std::make_unique<TVarSimulList>(&meteo);
+    TTagVarSimulList reader("VarMeteo", &back, 2, 0x3004, &meteo);
+    const tErrorRec rec = ReadBlock(reader, *in);
+    const std::string what = std::to_string(c.GlobWm2) + " W/m2";
+    ASSERT_TRUE(rec.HasNoFatalError()) << what << ": " << rec.EMessage;
+    EXPECT_EQ(back->NDroppedHours, c.Dropped ? 1 : 0) << what;
+    const double g = back->ValueN(viGlobHor, 13, vaHour, uiNone, 1) / kWm2;
+    const double dif = back->ValueN(viDiffHor, 13, vaHour, uiNone, 1) / kWm2;
+    if (c.Dropped) {
+      EXPECT_EQ(g, 0) << what;
+      EXPECT_EQ(dif, 0) << what;
+      EXPECT_EQ(back->FirstDroppedHour.rfind("GlobHor 01/06/19 12:00 ", 0), 0u) << what << ": " << back->FirstDroppedHour;
+    } else {
+      EXPECT_NEAR(g, c.GlobWm2, 1) << what;
+    }
+    // The hour after keeps its value (0.1 MJ an hour of the day in the fixture).
+    EXPECT_NEAR(back->ValueN(viGlobHor, 14, vaHour, uiNone, 1), 1.3, 1e-2) << what;
+  }
 }
 
 // An owner whose tag list holds the block between two other tags, as a meteo file declares it.

@@ -45,6 +45,7 @@
 #include "project/needs/user_needs.h"
 #include "project/project/new_project.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"

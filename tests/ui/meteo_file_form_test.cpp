@@ -489,7 +489,7 @@ TEST(MeteoFileForm, CloseOffersToSaveTheDescription) {
     EXPECT_LT(x(dlg.MetDeleteBtn) + dlg.MetDeleteBtn->width() + dlg.MetDeleteBtn->width(), x(dlg.SaveBtn))
         << "Save stands apart from the file's buttons";
     EXPECT_LT(x(dlg.SaveBtn), x(dlg.CloseBtn));
-    EXPECT_EQ(dlg.CloseBtn->text(), QString::fromStdString(T("Close")));
+    EXPECT_EQ(dlg.CloseBtn->text(), QString::fromStdString(T("Close", toCapital)));
     const QString source = yes ? QStringLiteral("Closed and saved") : QStringLiteral("Closed unsaved");
     tarvik_testing::RetypeEdit(dlg.SourceMEdit, source);
     tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -357,6 +358,26 @@ TEST_F(DashboardTest, CopyAndDeleteVariants) {
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_TRUE(fs::exists(fs::path(Form().RecycleDir) / "Greensboro_Demo.VC1"));
   EXPECT_EQ(Form().VariantCombo()->count(), before);
+}
+
+// Save As into a folder where an earlier save was killed: its work folder (of a process gone) and its temporary
+// file (held by nobody) go, as they do before a Save in place; the project is written under the new name.
+TEST_F(DashboardTest, SaveAsRemovesWhatAKilledSaveLeftInTheFolder) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("save_as_stale"));
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  // Into another copy of the demo tree, whose components lie beside it: nothing is copied into the workspace.
+  const fs::path target = tarvik_testing::CopyDemoTree(QStringLiteral("save_as_stale_target")).toStdString();
+  // No process has a number beyond the kernel's largest (4194304).
+  const fs::path work = target / ".tarvik-saveas-99999999-1";
+  const fs::path temporary = target / ".Barn.PRJ.tmp-Ab12Cd";
+  fs::create_directories(work);
+  std::ofstream(work / "Barn.PRJ") << "cut short";
+  std::ofstream(temporary) << "cut short";
+  const tErrorRec r = Window->Session().Save((target / "Barn.PRJ").string());
+  ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+  EXPECT_TRUE(fs::exists(target / "Barn.PRJ"));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_FALSE(fs::exists(temporary));
 }
 
 // The project's module read with a warning (a current coefficient of 30 mA/°C, above 0.2 % of its Isc): the run

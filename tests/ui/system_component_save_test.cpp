@@ -19,11 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/objects/commercial.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
@@ -54,6 +58,8 @@ TObjPV* Module(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff
 TObjPV* Inverter(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->Inverter.get(); }
 TObjPV* Battery(TVCalcul& aVariant) { return aVariant.Systeme->Batterie.get(); }
 TObjPV* Pump(TVCalcul& aVariant) { return aVariant.Systeme->Pump.get(); }
+TObjPV* Controller(TVCalcul& aVariant) { return aVariant.GetMainArray()->SubArrayEff()->Controller.get(); }
+TObjPV* Generator(TVCalcul& aVariant) { return aVariant.Systeme->Generatrice.get(); }
 
 // The values the user types.
 double Isc(const TObjPV& aModule) { return static_cast<const TPVModule&>(aModule).ISC; }
@@ -61,6 +67,13 @@ double PThresh(const TObjPV& aInverter) { return static_cast<const TGridInverter
 double C10(const TObjPV& aBattery) { return static_cast<const TBattery&>(aBattery).CapNomC10; }
 double PMaxAbs(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PMax_Abs; }
 double PNomHMax(const TObjPV& aPump) { return static_cast<const TPump&>(aPump).PNom_HMax; }
+double SelfCurrentCh(const TObjPV& aController) { return static_cast<const TSAController&>(aController).SelfCurrentCh; }
+// 1 when the datasheet's source is the one typed.
+double SourceMeasuredOnSite(const TObjPV& aController) {
+  const auto& c = static_cast<const TPmpController&>(aController);
+  return c.Commercial && c.Commercial->DataSource == "Measured on site" ? 1 : 0;
+}
+double FuelPerHour(const TObjPV& aGenerator) { return static_cast<const TGenerator&>(aGenerator).CFuelHor; }
 
 template <class TDialog>
 std::unique_ptr<TFormAnc> Make(QWidget* aParent, TVCalcul& aVariant) {
@@ -108,6 +121,15 @@ const TSavedComponentCase kCases[] = {
      "0.9", PMaxAbs, 900, viE_PmpOp, uikWh, true, false},
     {"PumpingPumpPower", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "PumpOpenBtn", Pump, "GNMaxPowerEdit", "0.6",
      PNomHMax, 600, viE_PmpOp, uikWh, true, false},
+    // The controllers and the back-up generator are components of the variant as the others are: one edited and
+    // saved in its dialog is the variant's after OK, and the next run's.
+    {"StandaloneController", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "ControllerBtn", Controller,
+     "SelfCurrChEdit", "400", SelfCurrentCh, 0.4, viEUnused, uikWh, true, false},
+    // The pumping system sets its operating voltages in the controller it holds (not in the file).
+    {"PumpingController", "Greensboro_Pumping.PRJ", Make<TSystemPumpingForm>, "ControllerBtn", Controller,
+     "DataSourceEdit", "Measured on site", SourceMeasuredOnSite, 1, viE_PmpOp, uikWh, false, false},
+    {"StandaloneGenerator", "Greensboro_StandAlone.PRJ", Make<TSystemeBattForm>, "GensetBtn", Generator, "CFuelHorEdit",
+     "0.9", FuelPerHour, 0.9, viEUnused, uikWh, true, false},
 };
 
 // A file of the workspace as it was before the test, given back when the test ends (the other tests of this program

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include "ui/framework/screen_fit.h"
 #include "ui/framework/screenshot_table.h"
 #include "ui/shell/screenshots.h"
 #include "screen_fit_checks.h"
@@ -197,6 +199,36 @@ TEST(XDisplayWindowManager, TheGridSystemDialogAtItsWidestShowsItsColumnsWithout
   const QStringList faults = tarvik_testing::SidewaysScrolledPanels(dlg) + tarvik_testing::CutOffSideways(dlg);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
   dlg.reject();
+}
+
+// A dialog that grows just after it is shown, while the window manager frames it (as one whose content fills once it
+// shows): once settled, the X server holds it at the size it grew to, not at the size it was shown with, and its
+// frame lies within the work area. The window manager frames it from the geometry it read as the window was shown;
+// the later request is lost unless it is asked again once the window is mapped.
+TEST(XDisplayWindowManager, ADialogThatGrowsJustAfterItIsShownIsHeldAtItsNewSize) {
+  tarvik_testing::EnsureUiApp();
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display with a window manager; run by the ui_x_window_manager test";
+  for (int opening = 0; opening < 5; ++opening) {
+    QDialog dlg;
+    dlg.setObjectName(QStringLiteral("GrowingDialog"));
+    dlg.resize(300, 200);
+    FollowWindowWhileFramed(dlg);
+    dlg.show();
+    // The map request goes out and the window manager starts framing the window; the dialog then grows.
+    QCoreApplication::processEvents();
+    const QSize grown(640 + 10 * opening, 480);
+    dlg.resize(grown);
+    TXServerWindow x;
+    QRect believed;
+    ASSERT_TRUE(WaitUntilSettled(dlg, x, believed)) << "opening " << opening + 1 << ": " << NotSettledText(x, believed);
+    EXPECT_EQ(x.Client.size(), grown) << "opening " << opening + 1 << ": the X server holds "
+                                      << FitRectText(x.Client).toStdString();
+    const QRect frame = x.Client.marginsAdded(x.Frame), area = dlg.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "opening " << opening + 1 << ": the frame, " << FitRectText(frame).toStdString()
+                                      << ", passes the screen's work area, " << FitRectText(area).toStdString();
+    dlg.hide();
+  }
 }
 
 }  // namespace

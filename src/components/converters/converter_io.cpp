@@ -178,6 +178,36 @@ tErrorRec TConverter::StoredVoltageRangeError() const {
       rec.SetError(efGEN_ValueOutOfRangeRead, {}, tag, value, RangeText(0, kMaxVoltage));
       return rec;
     }
+  // No converter gives out more than it takes in: an efficiency above 100 % (or below 0) was taken by one
+  // command and refused by another, or kept and ignored; a profile point of more output than input is the same.
+  const std::pair<std::string, double> efficiencies[] = {
+      {"EfficMax", EfficMax},         {"EfficEuro", EfficEuro},       {"EfficMaxV[1]", EfficMaxV[1]},
+      {"EfficMaxV[2]", EfficMaxV[2]}, {"EfficMaxV[3]", EfficMaxV[3]}, {"EfficEuroV[1]", EfficEuroV[1]},
+      {"EfficEuroV[2]", EfficEuroV[2]}, {"EfficEuroV[3]", EfficEuroV[3]}};
+  for (const auto& [tag, v] : efficiencies)
+    if (v != kConvUndef && !(v >= 0 && v <= 100)) {
+      char value[40];
+      std::snprintf(value, sizeof value, "%g", v);
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, tag, value, RangeText(0, 100) + " %");
+      return rec;
+    }
+  const std::pair<const char*, const TProfile*> profiles[] = {{"ProfilPIO", fOwnProfil.get()},
+                                                              {"ProfilPIOV1", ProfilPIOV[1].get()},
+                                                              {"ProfilPIOV2", ProfilPIOV[2].get()},
+                                                              {"ProfilPIOV3", ProfilPIOV[3].get()}};
+  for (const auto& [tag, prof] : profiles) {
+    if (prof == nullptr) continue;
+    const int n = std::min<int>(prof->NPtsEff, static_cast<int>(prof->Pts.size()));
+    for (int i = 0; i < n; ++i) {
+      const TProfilePoint& pt = prof->Pts[static_cast<size_t>(i)];
+      if (pt.X >= 0 && pt.Y <= pt.X * (1 + 1e-9) + 1e-9) continue;  // NaN fails both
+      char value[80];
+      std::snprintf(value, sizeof value, "%g,%g", pt.X, pt.Y);
+      rec.SetError(efGEN_ValueOutOfRangeRead, {}, std::string(tag) + " Point_" + std::to_string(i + 1) + " (PIn, POut)",
+                   value, "PIn >= 0, POut <= PIn");
+      return rec;
+    }
+  }
   return rec;
 }
 

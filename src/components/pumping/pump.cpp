@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ios>
 #include <stdexcept>
 
@@ -233,7 +234,8 @@ void TPump::SetTagList(int options) {
   list.AddNew<TTagRealArray>("Head_MinNomMax", &Head_Min, ind, 0, 3, headDec);
   list.AddNew<TTagRealArray>("FlowR_HMinHNomHMax", &FlowR_HMin, ind, 0, 3, 3);
   list.AddNew<TTagRealArray>("PNom_HMinHNomHMax", &PNom_HMin, ind, 0, 3, 2);
-  list.AddNew<TTagReal>("PMax_Abs", &PMax_Abs, ind, 0, 2);
+  // A power is never negative; efficiencies lie within 0 to 100 %.
+  list.AddNew<TTagReal>("PMax_Abs", &PMax_Abs, ind, 0, 2)->SetRange(0, std::numeric_limits<double>::infinity());
   list.AddNew<TTagRealArray>("PThr_HMinHMedHMax", &PThr_HMin, ind, 0, 3, 1);
   list.AddNew<TTagRealArray>("UOper_MinNomMax", &UMin_Oper, ind, 0, 3, 1);
   list.AddNew<TTagRealArray>("UConv_MinNomMax", &UMin_Conv, ind, 0, 3, 1);
@@ -243,7 +245,7 @@ void TPump::SetTagList(int options) {
   list.AddNew<TTagRealArray>("IStart_HMinHMedHMax", &IStart_HMin, ind, 0, 3, 2);
   list.AddNew<TTagRealArray>("ResDyna_HMinHMedHMax", &ResDyna_HMin, ind, 0, 3, 3);
   list.AddNew<TTagReal>("Res_Thresh", &ResThresh, ind, 0, 3);
-  list.AddNew<TTagRealArray>("CnvEffic_EuroMax", &CnvEfficEURO, ind, 0, 2, 2);
+  list.AddNew<TTagRealArray>("CnvEffic_EuroMax", &CnvEfficEURO, ind, 0, 2, 2)->SetRange(0, 100);
   for (int k = 1; k <= kNPumpFamilies; ++k) {
     if (!reading && !HasFamily(k)) continue;
     const TFamilyTags& t = kFamilyTags[k - 1];

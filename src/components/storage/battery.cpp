@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <ios>
 #include <stdexcept>
 
@@ -124,8 +125,9 @@ void TBattery::SetTagList(int options) {
   if (reading) list.AddNew<TTagInteger>("NElem", &NCellSerie, ind);
   list.AddNew<TTagInteger>("NCellSerie", &NCellSerie, ind);
   list.AddNew<TTagInteger>("NCellParall", &NCellParall, ind);
-  list.AddNew<TTagInteger>("NBlockSerie", &NBlockSerie, ind);
-  list.AddNew<TTagInteger>("NBlockParall", &NBlockParall, ind);
+  // A unit is made of one block at least (the battery command refused 0 blocks, the run took them).
+  list.AddNew<TTagInteger>("NBlockSerie", &NBlockSerie, ind)->SetRange(1, 10000);
+  list.AddNew<TTagInteger>("NBlockParall", &NBlockParall, ind)->SetRange(1, 10000);
   real("CapNomC10", &CapNomC10, 2);
   real("DataSheetCap", &DataSheetCap, 2);
   real("DataShDishHours", &DataSheetDischHours, 2);
@@ -136,9 +138,13 @@ void TBattery::SetTagList(int options) {
   real("VNomCell", &VNomCell, reading ? 1 : DecimalsHolding(VNomCell, 1, 4));
   real("VHalfSOC_TRef", &VHalfSOC, 3);
   real("AlphaSOC", &AlphaSOC, 4);
+  // No temperature lies below the absolute zero, and no electrolyte holds above 100 °C; a resistance is never
+  // negative (-1 Ohm gave a battery that took no charge and a load all missing, without a word).
   real("BattTempRef", &BattTempRef, 1);
+  list.GetTagByVarAdr(&BattTempRef)->SetRange(-273.15, 100);
   real("BattCoeffTemp", &BattCoeffTemp, 1);
   real("ResInterne", &ResInterne, 4);
+  list.GetTagByVarAdr(&ResInterne)->SetRange(0, std::numeric_limits<double>::infinity());
   real("EfficI", &EfficI, 3);
   real("SOCLD", &SOCLD, 3);
   real("DVDech", &DVDech, 3);

@@ -138,8 +138,11 @@ void TSAController::SetTagList(int options) {
   real("IMax_Charging", &IMax_ChargeSpec, 1);
   real("IMax_Discharging", &IMax_DischSpec, 1);
   real("IMax_BackUp", &IMax_BackUpSpec, 1);
+  // A self-consumption is never negative; a state of charge lies within 0 and 1.
   real("SelfCurrentCh", &SelfCurrentCh, 4);
+  list.GetTagByVarAdr(&SelfCurrentCh)->SetRange(0, std::numeric_limits<double>::infinity());
   real("SelfCurrentN", &SelfCurrentN, 4);
+  list.GetTagByVarAdr(&SelfCurrentN)->SetRange(0, std::numeric_limits<double>::infinity());
   real("RegCoeffTemp", &RegCoeffTemp, 2);
   real("RegTempBRef", &RegTempBRef, 0);
   real("OperTempMin", &OperTempMin, 0);
@@ -159,6 +162,8 @@ void TSAController::SetTagList(int options) {
     real("SOCDechEncl", &SOCDechEncl, 3);
     real("SOCBkUpEncl", &SOCBkUpEncl, 3);
     real("SOCBkUpDecl", &SOCBkUpDecl, 3);
+    for (double* soc : {&SOCChDecl, &SOCChEncl, &SOCDechDecl, &SOCDechEncl, &SOCBkUpEncl, &SOCBkUpDecl})
+      list.GetTagByVarAdr(soc)->SetRange(0, 1);
   }
   if ((reading || HasConverter()) && Converter)
     list.AddNew<TTagExistingObject>("Converter", "TConverter", Converter.get(), ind, kTagOptBlankLineBefore);

@@ -1,6 +1,8 @@
 #include "meteo/import/typical_year_readers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -329,17 +331,40 @@ uint16_t ReadUS_TMY3(TMeteo& aMeteo, bool aCheck, const std::string& aSourceM, T
     return result;
   }
   TTypicalVars v = CreateTypicalVars(aMeteo);
+  // Every record has the columns the titles name (71 in the format): a record with columns missing would give
+  // each value the meaning of another column (a temperature taken from a visibility).
+  const size_t nTitles = lines.size() > 1 ? Split(lines[1], sep).size() : 0;
+  constexpr size_t kTmy3LastFieldRead = 47;
+  const size_t nFields = std::max(nTitles, kTmy3LastFieldRead);
   for (size_t i = 2; i < lines.size(); ++i) {
     const auto r = Split(lines[i], sep);
     if (TrimSpaces(FieldN(r, 1)).empty()) break;
     int y, mo, d, h;
     const double g = ParseImportNumber(FieldN(r, 5)), dif = ParseImportNumber(FieldN(r, 11));
     const double t = ParseImportNumber(FieldN(r, 32)), w = ParseImportNumber(FieldN(r, 47));
+    const auto bad = [&](std::string why) {
+      info.Line = static_cast<int>(i) + 1;
+      info.Text = why.empty() ? lines[i] : std::move(why);
+      result |= kTmyBadRecord;
+    };
+    if (r.size() < nFields) {
+      bad(T("XXFieldsWhereTitlesNameYY", {std::to_string(r.size()), std::to_string(nFields)}));
+      break;
+    }
     if (!Tmy3Date(FieldN(r, 1), FieldN(r, 2), y, mo, d, h) || !std::isfinite(g) || !std::isfinite(dif) ||
         !std::isfinite(t) || !std::isfinite(w)) {
-      info.Line = static_cast<int>(i) + 1;
-      info.Text = lines[i];
-      result |= kTmyBadRecord;
+      bad({});
+      break;
+    }
+    // An irradiance above what a sky gives is no measurement (the format's missing values are negative).
+    if (g > kHourlyIrradMaxWm2 || dif > kHourlyIrradMaxWm2) {
+      const bool global = g > kHourlyIrradMaxWm2;
+      char value[40];
+      std::snprintf(value, sizeof value, "%g", global ? g : dif);
+      tErrorRec range;
+      range.SetError(efGEN_ValueOutOfRangeRead, {}, global ? "GHI" : "DHI", value,
+                     RangeText(0, kHourlyIrradMaxWm2) + " W/m²");
+      bad(range.EMessage);
       break;
     }
     if (aMeteo.isRefYear()) {

@@ -221,7 +221,7 @@ void TVarNormaliseePlot::CalculValues() {
     if (TypePlot == 2 || TypePlot == 3)
       Tit1 += ":  " + T("NominalPower", toCapital) + " " + EnergyPowerStr(2, 0, pNom, true, true);
     if (TypePlot == 4 && NParam == 2)
-      Tit1 += "  " + T("And") + " " + (kind == stGrid ? std::string("Weather corrected PR") : T("SolarFractionSF"));
+      Tit1 += " " + T("And") + " " + (kind == stGrid ? T("TemperatureCorrectedPR") : T("SolarFractionSF"));
   }
   AxeX->Title.clear();
   if (!daily && !fIn.MeteoWithoutYear) {

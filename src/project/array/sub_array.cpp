@@ -467,10 +467,11 @@ void TSubArray::SetTagList(int aOptions) {
   l.AddNew<TTagReal>("PQualityModU", &PQualityModU, ind, kTagOptWriteZero, 2);
   l.AddNew<TTagReal>("PQualityModI", &PQualityModI, ind, kTagOptWriteZero, 2);
   l.AddNew<TTagReal>("PQualityModP", &PQualityModP, ind, kTagOptWriteZero, 2);
-  l.AddNew<TTagReal>("PMismMPP", &PMismMPP, ind, kTagOptWriteZero, 2);
+  // A loss is a share of the power: -50 % would add power, and was taken and ignored without a word.
+  l.AddNew<TTagReal>("PMismMPP", &PMismMPP, ind, kTagOptWriteZero, 2)->SetRange(0, 100);
   l.AddNew<TTagReal>("PMismUFixe", &PMismUFixe, ind, 0, 2);
   l.AddNew<TTagReal>("PMismString", &PMismString, ind, 0, 2);
-  l.AddNew<TTagReal>("LIDLoss", &LIDLoss, ind, kTagOptWriteZero, 2);
+  l.AddNew<TTagReal>("LIDLoss", &LIDLoss, ind, kTagOptWriteZero, 2)->SetRange(0, 100);
   l.AddNew<TTagReal>("LightSoaking", &LightSoaking, ind, kTagOptWriteZero, 2);
   // A wiring resistance (mOhm) or loss (% at STC) that is no number or negative is refused by name; the resistance's
   // bound is a kOhm, far above the dialog's 5 Ohm, since a string of high voltage and low current has a few Ohm.

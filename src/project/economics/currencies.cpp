@@ -147,7 +147,11 @@ tErrorRec TCurrencies::Read(const std::string& aUserOtherDir, const std::string&
     path = CurrencyJoin(aDataRODir, kCurrencyFile);
     if (!CurrencyReadText(path, text)) {
       NameF = path;
-      WriteLogMsg("Read currencies \"" + path + "\", Error", "TCurrencies", "Read", ltNorm);
+      // A file that is not there is said so, with where it was looked for; "Error" alone read as a damaged file.
+      const bool missing = !std::filesystem::exists(path, ec);
+      WriteLogMsg("Read currencies \"" + path + "\": " +
+                      (missing ? std::string("no such file") : std::string("the file cannot be read")),
+                  "TCurrencies", "Read", ltWarn);
       return CurrencyFileError(path);
     }
   }

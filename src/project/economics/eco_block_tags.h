@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "util/core/error_rec.h"
+#include "util/files/read_limits.h"
 #include "util/text/enum_info.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -239,6 +240,9 @@ inline tErrorRec EcoError(TErrorCode code, const TEcoNode& n, const std::string&
   tErrorRec rec;
   rec.SetError(code, {}, n.Name, n.Value);
   rec.EContext = aBlock + ", line " + std::to_string(n.Line + 1) + ": " + what;
+  // The message names the field and the value as written ("Read error" alone left the user to guess which of
+  // the evaluation's fields it was).
+  rec.EMessage += ": " + n.Name + "=" + QuoteInput(TrimSpaces(n.Value), 40) + " (" + rec.EContext + ")";
   return rec;
 }
 

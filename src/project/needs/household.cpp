@@ -258,8 +258,17 @@ tErrorRec THouseAppliances::Read(TDOSStr& S) {
     } else if (name == "NJourW_E") {
       NWorkingDays = static_cast<int16_t>(std::clamp<int>(ValInt(value), 1, 7));
     } else if (channel > 0) {
-      if (name == "NApp") NApp[channel] = ValInt(value);
-      else if (name == "AppName") AppName[channel] = value;
+      if (name == "NApp") {
+        // A count as its type holds it; the stand-by channel is a mode (0 none, 1 working days, 2 every day).
+        // A billion appliances were read as none, and the day's energy came out below the demo's without them.
+        const double maxApp = channel == kChannelStandBy ? 2 : 32767;
+        const std::string t = TrimSpaces(value);
+        const double n = ValRFormat(t) ? ValR(t) : std::nan("");
+        if (n >= 0 && n <= maxApp && n == std::floor(n))
+          NApp[channel] = static_cast<int16_t>(n);
+        else if (rec.IsEmpty())
+          rec.SetError(efGEN_ValueOutOfRangeRead, {}, "NApp", QuoteInput(t, 40), RangeText(0, maxApp));
+      } else if (name == "AppName") AppName[channel] = value;
       else if (name == "NValperHour") NValPerHour[channel] = ValInt(value);
       else if (name == "AppPower") {
         const double p = ValRFormat(value) ? ValR(value) : std::nan("");

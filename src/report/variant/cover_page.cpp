@@ -207,7 +207,8 @@ void TCoverPage::PrintContacts(TPrint& p) {
   const double n = contacts.GetHeightInLines(5);
   const double y = p.DYmmPage - p.MargeBFixed - 5 * (n + 1.1);
   p.YPos = y;
-  p.LigneVer(p.DXmmPage / 2, y + 7.5, p.DYmmPage - p.MargeBFixed - 12.5, 0.2);
+  // The bar parts the client's column from the author's: with one column alone it stood before it, parting nothing.
+  if (clientShown && userShown) p.LigneVer(p.DXmmPage / 2, y + 7.5, p.DYmmPage - p.MargeBFixed - 12.5, 0.2);
   contacts.Print();
   p.Interligne = interline;
   p.YPos = y;

@@ -1,6 +1,7 @@
 #include "shading/fields/shed_field.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -10,6 +11,7 @@
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
@@ -109,6 +111,17 @@ tErrorRec TShdShedField::Read(TDOSStr& stream) {
   // Rows stored before 6.6.0 hold no table count: two elements a table.
   if (ObjPVType != pvShdArrayTracking && GetVersion().IsOlderThan(6, 6, 0)) NTablesInArray = int16_t(std::clamp<int32_t>(NElements / 2, 0, 10001));
   if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
+  // Rows of tables straight behind one another cannot stand inside one another: each takes its width seen from
+  // above. A pitch of 0 put every table on the first, each shading all the others (a PR of 0.007). Rows that
+  // follow one another east-west (PitchEW given) keep the pitch across them they were stored with.
+  const double across = LargShed * std::cos(DInclin);
+  if (ObjPVType == pvShdArrayShed && NTablesInArray > 1 && std::fabs(PitchEW) < 1e-3 && PitchNS < across - 1e-3) {
+    char value[40];
+    std::snprintf(value, sizeof value, "%g", PitchNS);
+    tErrorRec overlap;
+    overlap.SetError(efGEN_ValueOutOfRangeRead, {}, "PitchNS", value, RangeText(std::floor(across * 1000) / 1000, 1000));
+    return overlap;
+  }
   // A row whose modules fill its tables is defined by them again, its tables brought to the modules' size; trackers
   // do this themselves once their tracking plane is read.
   if (ObjPVType != pvShdArrayTracking) CheckDefByModules(7, 0, 0.03);

@@ -178,7 +178,7 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
   const double g = globH / kWm2;
   // The limits allow for the single precision in which meteo values are stored (1600 W/m2 reads 1600.00006).
   constexpr double kTol = 1e-3;
-  if (g < -10.0 - kTol || g > 1600.0 + kTol) {
+  if (g < kHourlyIrradMinWm2 - kTol || g > kHourlyIrradMaxWm2 + kTol) {
     rec.SetError(ewSIM_GlobHInvalid, {}, IrradArg(g));
     globH = diffH = 0.0;
   } else if (aSun.IsNightInterval() && g > 5.0 + kTol) {

@@ -272,6 +272,8 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
     return rec;
   }
   if (std::string n = MeteoDistanceWarning(*o.Site, *meteo); !n.empty()) bSource.Notices.push_back("warning: " + n);
+  if (tErrorRec dropped = meteo->DroppedHoursRec(); dropped.NotEmpty())
+    bSource.Notices.push_back("warning: " + (meteo->NomF.empty() ? std::string() : meteo->NomF + ": ") + dropped.EMessage);
   if (std::string n = TrackingNotice(*o.Plane); !n.empty()) bSource.Notices.push_back(std::move(n));
   o.SystemKind = aVariant.GetSystemType();
   o.Systeme = aVariant.Systeme.get();

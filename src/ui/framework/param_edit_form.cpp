@@ -128,8 +128,8 @@ void TParamEditForm::EditValue(TParamIdent aIdent, double aValue) {
 
 void TParamEditForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  SetCaption(this, "HiddenParameters");
-  SetCaption(findChild<QLabel*>(QStringLiteral("TitleLabel")), "HiddenParameters");
+  SetCaption(this, {"HiddenParameters", toCapital});
+  SetCaption(findChild<QLabel*>(QStringLiteral("TitleLabel")), {"HiddenParameters", toCapital});
   SetCaption(findChild<QLabel*>(QStringLiteral("WarningLabel")), "ParamsExpertsOnly");
   SetCaption(fModifiedOnly, "ParamsShowModifiedOnly");
   SetCaption(findChild<QLabel*>(QStringLiteral("CategoryLabel")), "Category");

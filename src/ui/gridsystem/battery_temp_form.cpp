@@ -1,5 +1,7 @@
 #include "ui/gridsystem/battery_temp_form.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -27,6 +29,10 @@ TSystemeBattTempForm::TSystemeBattTempForm(QWidget* aParent, TSysteme& bSystem)
     AddEditRow(grid, (m - 1) % 6, {kMonthKeys[m - 1], toCapital}, uiDegC, MonthEditName(m), 4, m <= 6 ? 0 : 3);
   layout->addLayout(grid);
   AddButtonRow(layout, brOKCancel | brHelp);
+  // The two columns of months are narrower than the title: the window is kept as wide as the title with room for
+  // the window manager's buttons, which otherwise cut it in the middle ("Monthly bat... emperature").
+  const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 160);
 }
 
 int TSystemeBattTempForm::Execute(QWidget* aParent, TSysteme& bSystem) {

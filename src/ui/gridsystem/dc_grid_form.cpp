@@ -236,7 +236,7 @@ void TSystemegridDCForm::OnExecute() {
 void TSystemegridDCForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("UiDCGridSystemTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
-                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+                 QStringLiteral(" \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 
 bool TSystemegridDCForm::AjusteArray() {

@@ -393,7 +393,7 @@ QGridLayout* TMeteoTablesGraphsForm::BuildDescription() {
   SourceNameLabel = new QLabel(this);
   SourceNameLabel->setObjectName(QStringLiteral("SourceNameLabel"));
   AddRow(top, 0, Measured() ? "DataMeas" : "MeteoFile", MeteoFileCBox, {}, QStringLiteral("MeteoFileCBox"));
-  AddRow(top, 1, "SiteName", SiteMEdit, {}, QStringLiteral("SiteMEdit"));
+  AddRow(top, 1, {"SiteName", toCapital}, SiteMEdit, {}, QStringLiteral("SiteMEdit"));
   AddRow(top, 2, "Source", SourceMEdit, {}, QStringLiteral("SourceMEdit"));
   AddRow(top, 3, "KindYear", KindMEdit, {}, QStringLiteral("KindMEdit"));
   MeteoHelpBtn = MeteoFileHelpButton(this, *this, 351, "MeteoHelpBtn");
@@ -571,10 +571,10 @@ void TMeteoTablesGraphsForm::BuildButtonRow(QVBoxLayout* aLayout) {
     if (OfferSave()) reject();
   });
   CloseBtn = row->Button(brClose);
-  MetPrintBtn = row->AddButton(QStringLiteral("MetPrintBtn"), "Print", [this] { OnClickPrint(); });
-  MetDeleteBtn = row->AddButton(QStringLiteral("MetDeleteBtn"), "Delete", [this] { OnClickDelete(); });
+  MetPrintBtn = row->AddButton(QStringLiteral("MetPrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
+  MetDeleteBtn = row->AddButton(QStringLiteral("MetDeleteBtn"), {"Delete", toCapital}, [this] { OnClickDelete(); });
   // Save keeps its place beside Close, on the right of the row, apart from the file's Print and Delete.
-  SaveBtn = row->AddRightButton(QStringLiteral("SaveBtn"), "Save_Infin", [this] { (void)OfferSave(); });
+  SaveBtn = row->AddRightButton(QStringLiteral("SaveBtn"), {"Save_Infin", toCapital}, [this] { (void)OfferSave(); });
   // The keyboard goes through them as it always did: Delete, Save, Close, then Print.
   setTabOrder(SaveBtn, CloseBtn);
   setTabOrder(CloseBtn, MetPrintBtn);
@@ -1318,8 +1318,8 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
   const std::array<const char*, 3> graphKeys = {"DataQualHrlyKt", "DataQualBestClearDay", "DataQualBestDaysKtcs"};
   for (size_t i = 0; i < graphKeys.size(); ++i) CheckGraphBtn[i]->setText(UiText(graphKeys[i], toCapital));
-  // The row texts Close "Close"; this window's has always been the lower-case "close".
-  CloseBtn->setText(UiText("Close"));
+  // Its Close from the window's own text, with a capital as the row's other buttons.
+  CloseBtn->setText(UiText("Close", toCapital));
   Refresh();
 }
 

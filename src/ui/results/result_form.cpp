@@ -329,7 +329,7 @@ void TResultForm::SetTextLanguage() {
       const size_t dot = f.find_last_of('.');
       caption += RQ(dot == std::string::npos ? std::string() : f.substr(dot + 1));
     }
-    caption += QStringLiteral("  \"") + RQ(v->Comment) + QLatin1Char('"');
+    caption += QStringLiteral(" \"") + RQ(v->Comment) + QLatin1Char('"');
   }
   setWindowTitle(caption);
   ShowFigures();

@@ -253,7 +253,7 @@ void TSimulationForm::OnExecute() {
 
 void TSimulationForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiSimulation") + QStringLiteral(", ") + UiText("UiSimVariant") + QStringLiteral("  \"") +
+  setWindowTitle(UiText("UiSimulation") + QStringLiteral(", ") + UiText("UiSimVariant") + QStringLiteral(" \"") +
                  SimQ(fVariant.Comment) + QStringLiteral("\""));
   if (fProject != nullptr) ShowSummary();
   if (fHourlyBtn != nullptr) EnableTools();

@@ -500,7 +500,7 @@ void TSystemPumpingForm::OnExecute() {
 
 void TSystemPumpingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiPumpingTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) + QStringLiteral("  \"") +
+  setWindowTitle(UiText("UiPumpingTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) + QStringLiteral(" \"") +
                  QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 

@@ -674,7 +674,7 @@ void TSystemeBattForm::SetTextLanguage() {
   ShowSubArrayCaption();
   ShowPlannedPowerUnit();
   setWindowTitle(UiText("UiStandaloneTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
-                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+                 QStringLiteral(" \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 
 void TSystemeBattForm::ShowPlannedPowerUnit() {

@@ -404,9 +404,8 @@ void TDomesticUseForm::SetTextLanguage() {
   for (int r : {2, 3, 6, 7, 8}) fRows[static_cast<size_t>(r)].PowerUnit->setText(w + QLatin1Char('/') + UiText("Appliance_Short"));
   fRows[4].PowerUnit->setText(ComponentUnit(uikWh_d));
   fRows[5].PowerUnit->setText(w + QLatin1Char(' ') + UiText("Aver_short"));
-  // The fridges' row shows its running hours without a unit.
-  for (int r = 1; r <= kDuRows; ++r)
-    fRows[static_cast<size_t>(r)].HoursUnit->setText(r == 4 ? QString() : UiText("UnitIdent_h_day"));
+  // Every row's hours with their unit, the fridges' running hours (24.0) too.
+  for (int r = 1; r <= kDuRows; ++r) fRows[static_cast<size_t>(r)].HoursUnit->setText(UiText("UnitIdent_h_day"));
   fStandbyName->setText(UiText("StandbyConsumers", toCapital));
   fStandbyUnit->setText(w + QLatin1Char(' ') + UiText("Total_Short"));
   fStandbyHours->setText(QStringLiteral("24 ") + UiText("UnitIdent_h_day"));

@@ -43,7 +43,7 @@ inline QLineEdit* NeedsCommentRow(TFormAnc& bForm, QBoxLayout* aInto) {
 inline QString NeedsWindowTitle(const char* aKey, const QString& aSeparator, const std::string* aVariantComment) {
   QString caption = UiText(aKey);
   if (aVariantComment != nullptr)
-    caption += aSeparator + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
+    caption += aSeparator + UiText("Variant", toCapital) + QStringLiteral(" \"") +
                QString::fromStdString(*aVariantComment) + QLatin1Char('"');
   return caption;
 }

@@ -570,7 +570,7 @@ void TUserNeedsForm::SetTextLanguage() {
   fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
   fTypeGroup->setTitle(UiText("KindOfLoadProfile"));
   const bool grid = System() != nullptr && System()->SystemType == stGrid;
-  fLoadTypes[ltUnlimited]->setText(UiText(grid ? "NoSelfConsumption" : "UnlimitedLoad_Grid"));
+  fLoadTypes[ltUnlimited]->setText(UiText(grid ? "NoSelfConsumption" : "UnlimitedLoad_Grid", toCapital));
   QFont f = fLoadTypes[ltUnlimited]->font();
   f.setBold(grid);
   fLoadTypes[ltUnlimited]->setFont(f);
@@ -801,9 +801,10 @@ void TUserNeedsForm::RefreshGeneral() {
     fYield->setText(UserNeedsSignif(fPreProdPV * 0.001 * s) + QLatin1Char(' ') +
                     ComponentUnit(pnom < 2 ? uikWh_y : uiMWh_y));
     const double aver = n.PLoadAver();
-    fRatioAver->setText(aver > 0.1 ? ComponentNum(pnom / aver, 2) : QString());
+    // Both loads in kW: a household of a few tens of watts (the stand-alone demo's 62 W) has its ratios too.
+    fRatioAver->setText(aver > 1e-6 ? ComponentNum(pnom / aver, 2) : QString());
     const double pmax = n.IsValidUserneeds() ? n.PLoadMax() : 0.0;
-    fRatioMax->setText(pmax > 0.1 ? ComponentNum(pnom / pmax, 2) : QString());
+    fRatioMax->setText(pmax > 1e-6 ? ComponentNum(pnom / pmax, 2) : QString());
     TVCalculCheckSource source(*fVariant);
     TVariantChecks checks(source);
     fCheck = checks.VerifUserNeeds(eoDialog, ecNone);

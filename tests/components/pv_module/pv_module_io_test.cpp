@@ -619,6 +619,8 @@ TEST(PVModuleFile, ValuesNoModuleHasAreRefusedByName) {
       {"PNom=400.0", "6000", eiPAN_Pnom_VmpImp_Strict},
       {"muISC=5.20", "1e308", kRange},  {"muISC=5.20", "-11", kRange},
       {"muISC=5.20", "NaN", efPAN_muISC_Null}, {"muISC=5.20", "30", ewPAN_muISC_TooHigh},
+      {"muISC=5.20", "40", ewPAN_muISC_TooHigh}, {"muISC=5.20", "40.1", kRange},
+      {"muISC=5.20", "400", kRange},   {"muISC=5.20", "-10", ecNone},
       {"muISC=5.20", "5.20", ecNone},   {"RSerie=0.270", "-1", kRange},
       {"RSerie=0.270", "-0.001", kRange}, {"RSerie=0.270", "0", ecNone},
   };

@@ -483,7 +483,10 @@ TEST(ShedField, SizesNoRowHasAreRefusedByName) {
   };
   const TCase cases[] = {
       {"pvShdArrayShed", "PitchNS", "-25", true},    {"pvShdArrayShed", "PitchNS", "NaN", true},
-      {"pvShdArrayShed", "PitchNS", "0", false},     {"pvShdArrayShed", "LongShed", "-25", true},
+      // Three tables straight behind one another closer than their width seen from above (2 m at 30°: 1.732 m)
+      // stand inside one another.
+      {"pvShdArrayShed", "PitchNS", "0", true},      {"pvShdArrayShed", "PitchNS", "1.7", true},
+      {"pvShdArrayShed", "PitchNS", "1.74", false},  {"pvShdArrayShed", "LongShed", "-25", true},
       {"pvShdArrayShed", "LongShed", "NaN", true},   {"pvShdArrayShed", "LargShed", "-25", true},
       {"pvShdArrayShed", "LargShed", "1e308", true}, {"pvShdArrayShed", "DInclin", "-25.0", true},
       {"pvShdArrayShed", "DInclin", "NaN", true},    {"pvShdArrayShed", "DInclin", "90.0", false},

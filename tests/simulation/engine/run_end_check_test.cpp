@@ -28,6 +28,7 @@ class TDayOwner : public TVarOwnerContext {
 TEST(RunEndCheck, NamesAResultThatIsNoNumberOrAnArrayEnergyBelowZero) {
   const test::TShippedTexts texts;
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   const struct {
     const char* What;
     TVarIdent Var;
@@ -38,6 +39,8 @@ TEST(RunEndCheck, NamesAResultThatIsNoNumberOrAnArrayEnergyBelowZero) {
       {"an array's energy of -4.49 kWh", viEArray, -4.49, efSIM_YearlyNegative, "EArray of the run is negative (-4.49 kWh)"},
       {"an energy at the maximum power point of -1 kWh", viEArrMPP, -1, efSIM_YearlyNegative, "EArrMPP of the run is negative"},
       {"an array's energy not a number", viEArray, kNaN, efSIM_YearlyNotFinite, "EArray of the run is NaN"},
+      {"an array's energy without bound", viEArray, kInf, efSIM_YearlyNotFinite, "EArray of the run is infinite"},
+      {"a grid energy without bound", viE_Grid, -kInf, efSIM_YearlyNotFinite, "E_Grid of the run is infinite"},
       {"a grid energy of -4.49 kWh", viE_Grid, -4.49, ecNone, ""},
       {"an array's energy of -0.001 kWh", viEArray, -0.001, ecNone, ""},
       {"an array's energy of 3 kWh", viEArray, 3, ecNone, ""},

@@ -301,6 +301,8 @@ class TPerspectiveForm : public TFormAnc {
   void BuildRightPanel();
   void BuildSunPanels();
   void ConnectViewActions();
+  // The actions that write the view or the animation out: to a file, the report, the printer, the clipboard.
+  void ConnectOutputActions();
   void AttachScene(TShdScene* aScene);
   void StartCameraMove(const TViewCamera& aTarget);
   void StandardView(std::string_view aView);

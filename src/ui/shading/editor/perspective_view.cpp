@@ -217,6 +217,37 @@ void TPerspectiveForm::ConnectViewActions() {
     fVideoBox->hide();
     UpdateUI();
   });
+  ConnectOutputActions();
+  // The observer's panel opened on the tools page and brought into sight, showing the camera as it stands.
+  on("SetupObserverPositionAction", [this] {
+    TCategoryPanel* p = ToolPanel(QStringLiteral("ObserverPositionCP"));
+    fRightPanel->setCurrentWidget(fToolsPage);
+    if (!p->Collapsed() && p->OnToggled) p->OnToggled(false);
+    p->SetCollapsed(false);
+    if (auto* scroll = fToolsPage->findChild<QScrollArea*>(QStringLiteral("ToolsCPG"))) scroll->ensureWidgetVisible(p);
+  });
+  // The summary of the scene over the editor, once every value typed is taken.
+  on("OpenShdSummaryAction", [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    TransferController().StoreVariables();
+    ShowShadingSummaryWindow(this);
+  });
+  // Help, closing.
+  on("OpenHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
+  on("GroundImageHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
+  on("OpenGroupsHelpAction", [this] { WHelp(kPerspectiveGroupsHelpTopic); });
+  on("SaveAndCloseAction", [this] {
+    if (fSelectedTool == tSelectedTool::stDrawShadingObject) SetSelectedTool(tSelectedTool::stSelect);
+    accept();
+  });
+  on("CancelAction", [this] { reject(); });
+  on("MoreToolbarsAction", [this] { ShowMoreToolbars(); });
+}
+
+void TPerspectiveForm::ConnectOutputActions() {
+  auto on = [this](const char* aName, std::function<void()> aRun) {
+    connect(Action(aName), &QAction::triggered, this, [run = std::move(aRun)] { run(); });
+  };
   on("SaveAnimationAction", [this] {
     if (TransferController().RestoreVariables() != 0 || !fShdScene) return;
     TCustomSaveDialogVista dlg(this);
@@ -273,30 +304,6 @@ void TPerspectiveForm::ConnectViewActions() {
     QGuiApplication::clipboard()->setImage(ImageOf(b));
   });
   on("LoadViewFromReportAction", [this] { LoadViewFromReport(true); });
-  // The observer's panel opened on the tools page and brought into sight, showing the camera as it stands.
-  on("SetupObserverPositionAction", [this] {
-    TCategoryPanel* p = ToolPanel(QStringLiteral("ObserverPositionCP"));
-    fRightPanel->setCurrentWidget(fToolsPage);
-    if (!p->Collapsed() && p->OnToggled) p->OnToggled(false);
-    p->SetCollapsed(false);
-    if (auto* scroll = fToolsPage->findChild<QScrollArea*>(QStringLiteral("ToolsCPG"))) scroll->ensureWidgetVisible(p);
-  });
-  // The summary of the scene over the editor, once every value typed is taken.
-  on("OpenShdSummaryAction", [this] {
-    if (TransferController().RestoreVariables() != 0) return;
-    TransferController().StoreVariables();
-    ShowShadingSummaryWindow(this);
-  });
-  // Help, closing.
-  on("OpenHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
-  on("GroundImageHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
-  on("OpenGroupsHelpAction", [this] { WHelp(kPerspectiveGroupsHelpTopic); });
-  on("SaveAndCloseAction", [this] {
-    if (fSelectedTool == tSelectedTool::stDrawShadingObject) SetSelectedTool(tSelectedTool::stSelect);
-    accept();
-  });
-  on("CancelAction", [this] { reject(); });
-  on("MoreToolbarsAction", [this] { ShowMoreToolbars(); });
 }
 
 // ---- Camera ----
