@@ -213,6 +213,45 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
 }
 
+// The module's voltages say the temperatures they hold for: the hottest operating one for Vmpp, the design
+// minimum for Voc.
+TEST_F(GridSystemFormTest, TheModulesVoltagesSayTheirTemperatures) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsValidModule());
+  const TPVModule::TProjectDesign d = TPVModule::DesignOf(s.ProjectDesign());
+  const auto shows = [&](const char* aLabel, const char* aName, double aTemp) {
+    const QString text = Dlg->findChild<QLabel*>(QLatin1String(aLabel))->text();
+    EXPECT_TRUE(text.startsWith(QLatin1String(aName) + QStringLiteral(" (") + QString::number(aTemp, 'f', 0) +
+                                QStringLiteral(" \u00B0C)")))
+        << text.toStdString();
+  };
+  shows("ModVmppVLabel", "Vmpp", d.TempOperMax);
+  shows("ModVocVLabel", "Voc", d.DesignTempMin);
+}
+
+// On the generic 50 kW inverter of 4 MPPT inputs, 100 kWp planned, then 10 strings on 7 inputs (the check's message
+// of uneven inputs below): the dialog needs no more than a 1366 pixels wide screen, less its frame.
+TEST_F(GridSystemFormTest, OnAFourInputInverterTheDialogFitsA1366PixelsScreen) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* inverters = Dlg->findChild<QComboBox*>(QStringLiteral("InverterComboB"));
+  const int row = RowOf(inverters, "4 MPPT");
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(inverters, row));
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("100")));
+  TSubArray& s = *Array().SubArray(1);
+  EXPECT_EQ(s.NInvMPPT % 4, 0) << s.NInvMPPT;
+  EXPECT_LE(Dlg->minimumSizeHint().width(), 1366 - 10);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("10")));
+  ASSERT_EQ(s.NInvMPPT, 7);
+  QApplication::processEvents();
+  EXPECT_LE(Dlg->minimumSizeHint().width(), 1366 - 10);
+}
+
 // The demo's module is a file beside the project, in none of the list's folders: the list takes it in, so that
 // the dialog opens on it, and reads it from there when the user chooses it again.
 TEST_F(GridSystemFormTest, TheListsHoldTheSubArraysOwnComponentsAndOkWritesAnotherChoice) {

@@ -38,6 +38,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "util/text/units.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
@@ -1754,8 +1755,14 @@ void TSystemegridForm::StoreModuleGroup() {
     return;
   }
   const TSizingInputs in = SizingInputsOf(*fSub);
-  fModVmpp->setText(QStringLiteral("Vmpp %1 V").arg(Num(in.VMppTMax, 1)));
-  fModVoc->setText(QStringLiteral("Voc %1 V").arg(Num(in.VocDesignMin, 1)));
+  // Each voltage with the temperature it holds for: the hottest operating one for Vmpp, the design minimum for Voc
+  // (the datasheet's figures are at 25 °C).
+  const TPVModule::TProjectDesign design = TPVModule::DesignOf(fSub->ProjectDesign());
+  const QString degC = QString::fromStdString(TUnits::UName(uiDegC));
+  fModVmpp->setText(QStringLiteral("%1 (%2 %3) %4 V")
+                        .arg(UiText("Vmpp", toCapital), Num(design.TempOperMax, 0), degC, Num(in.VMppTMax, 1)));
+  fModVoc->setText(QStringLiteral("%1 (%2 %3) %4 V")
+                       .arg(UiText("Voc", toCapital), Num(design.DesignTempMin, 0), degC, Num(in.VocDesignMin, 1)));
 }
 
 void TSystemegridForm::StoreInverterGroup() {
