@@ -250,6 +250,15 @@ TEST_F(GridSystemFormTest, OnAFourInputInverterTheDialogFitsA1366PixelsScreen) {
   ASSERT_EQ(s.NInvMPPT, 7);
   QApplication::processEvents();
   EXPECT_LE(Dlg->minimumSizeHint().width(), 1366 - 10);
+  // The count's hint: how the 10 strings share the 7 inputs; the inverter list's, the power to aim at (100 / 1.25).
+  EXPECT_EQ(Edit("NInverterEdit")->toolTip(),
+            QStringLiteral("10 strings on 7 MPPT inputs\ni.e. 4 inputs with 1 strings and 3 inputs with 2 strings\n"
+                           "Or consider disabling Use multi-MPPT so that the inputs share the power"));
+  EXPECT_EQ(inverters->toolTip(), QStringLiteral("For the planned power, define an inverter power of about 80 kW"));
+  // What the sizing proposed is in the log.
+  const std::string log = LogText();
+  EXPECT_NE(log.find("SetDefaultValues IN"), std::string::npos);
+  EXPECT_NE(log.find("SetDefaultValues OUT"), std::string::npos);
 }
 
 // The demo's module is a file beside the project, in none of the list's folders: the list takes it in, so that

@@ -1817,6 +1817,15 @@ void TSystemegridForm::StoreInverterGroup() {
   const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
   fDefaults.NInverter = NInverterNom(*fSub, presizing ? 1 : 2, 0, 0, 0);
   TransferController().SetDefault(fNInverterCtrl, fNInverterDef, fDefaults.NInverter);
+  // The power to aim at on the inverter's power and list; on the count, how the strings share a string
+  // inverter's inputs, or that power too.
+  const QString powerHint = QString::fromStdString(InverterPowerHint(*fSub));
+  const QString stringsHint = QString::fromStdString(StringsDistributionHint(*fSub));
+  fInvPower->setToolTip(powerHint);
+  fInverterCombo->setToolTip(powerHint);
+  for (QWidget* w : {static_cast<QWidget*>(fMultiMPPT), static_cast<QWidget*>(fNInverterLabel),
+                     static_cast<QWidget*>(fNInverter)})
+    w->setToolTip(stringsHint.isEmpty() ? powerHint : stringsHint);
   if (!inv->IsMultiMPPT()) fSub->SetCalculBit(sa_bits::kMultiMPPT, false);
   else if (inv->IsUnbalanced()) fSub->SetCalculBit(sa_bits::kMultiMPPT, true);
 }
