@@ -42,6 +42,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/components/dcconverter/dc_converter_form.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
@@ -1111,6 +1112,36 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   EXPECT_EQ(s.OptIN_NModSerie, 2);
   EXPECT_EQ(s.OptIN_NModParall, 1);
   EXPECT_EQ(s.NModSerie, 20);
+}
+
+// The optimizer's "Open" shows its dialog on the main page, the "Details" of the input modules on its input page.
+TEST_F(GridSystemFormTest, TheOptimizerInputsDetailsOpenTheOptimizersInputPage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opTigo, 1);
+  s.Optimizer->SetSubArrayView(&s);  // as the sub-array's reading does: the optimizer sees the module
+  s.NOptSerie = 10;
+  s.OptIN_NModSerie = s.OptIN_NModParall = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* details = Dlg->findChild<QPushButton*>(QStringLiteral("OptInputDetailsBtn"));
+  ASSERT_NE(details, nullptr);
+  ASSERT_TRUE(details->isVisible());
+  EXPECT_EQ(details->text(), UiText("Details", toCapital));
+  for (const auto& [button, page] : {std::pair{QStringLiteral("DCConverterOpenBtn"), QStringLiteral("MainParamTab")},
+                                     std::pair{QStringLiteral("OptInputDetailsBtn"), QStringLiteral("InputModulesTab")}}) {
+    SCOPED_TRACE(button.toStdString());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY(dynamic_cast<TDCConverterForm*>(QApplication::activeModalWidget()) != nullptr);
+      auto* dlg = dynamic_cast<TDCConverterForm*>(QApplication::activeModalWidget());
+      shown = dlg->PageControl()->currentWidget()->objectName();
+      dlg->reject();
+    });
+    auto* b = Dlg->findChild<QPushButton*>(button);
+    ASSERT_NE(b, nullptr);
+    tarvik_testing::Press(b);
+    EXPECT_EQ(shown, page);
+  }
 }
 
 // A module that brings the Sandia model offers it; under optimizers the choice goes, and so does the Sandia bit.

@@ -542,6 +542,13 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   };
   fOptINSerie = inputRow(5, "GsOptInputSeries", "OptIN_NModSerieEdit", "OptIN_NModSerieLimLabel", fOptINSerieLim);
   fOptINParall = inputRow(6, "GsOptInputParall", "OptIN_NModParallEdit", "OptIN_NModParallLimLabel", fOptINParallLim);
+  // The optimizer's dialog on its page of the input modules.
+  fOptInputDetails = new QPushButton(fSizingGroup);
+  fOptInputDetails->setObjectName(QStringLiteral("OptInputDetailsBtn"));
+  fOptInputDetails->setAutoDefault(false);
+  SetCaption(fOptInputDetails, {"Details", toCapital});
+  sizGrid->addWidget(fOptInputDetails, 5, 4, Qt::AlignLeft);
+  connect(fOptInputDetails, &QPushButton::clicked, this, [this] { OnOpenOptimizer(2); });
   fDualNo = AddRow(sizGrid, 7, "GsOptimizerOfString", new QComboBox(fSizingGroup), {}, QStringLiteral("Strc_NoOptComboB"));
   // At most three optimizers in a string of dual-input ones; the list follows the string's.
   for (int i = 1; i <= 3; ++i) fDualNo->addItem(QString::number(i), i);
@@ -1482,12 +1489,12 @@ void TSystemegridForm::OnOpenInverter() {
   StoreVariables();
 }
 
-void TSystemegridForm::OnOpenOptimizer() {
+void TSystemegridForm::OnOpenOptimizer(int aPage) {
   if (fSub == nullptr || !fSub->Optimizer || !fSub->PVModule || TransferController().RestoreVariables() != 0) return;
   {
     CloseArraySizing();
     TDCConverterForm dlg(this);
-    dlg.Execute(1, *fSub->Optimizer, fSub->PVModule.get(), fSub);
+    dlg.Execute(aPage, *fSub->Optimizer, fSub->PVModule.get(), fSub);
   }
   StoreVariables();
 }
@@ -1931,6 +1938,7 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
     e->setEnabled(!fixed);
   }
   fOptINSerieLim->setVisible(opt && !dual && !fixed);
+  fOptInputDetails->setVisible(opt && !dual);
   fOptINParallLim->setVisible(opt && !dual && !fixed);
   SetRowVisible(fDualNo, dual && fSub->NOptSerie > 1);
   for (QLineEdit* e : {fDualA, fDualB, fDualParall}) SetRowVisible(e, dual);
