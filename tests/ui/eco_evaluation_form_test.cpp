@@ -1403,9 +1403,13 @@ TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
   // Coal's share to 100 %: the factor gains coal's emissions times the share added, and the sum shows it.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalFracEdit"), QStringLiteral("100")));
   EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce, 1e-6);
-  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("FractionSumLabel"))
+  // The sum with the percent sign as English writes it; the saved emissions under their caption and its colon.
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("FractionSumLabel"))->text(),
+            UiText("Sum", toCapital) + QStringLiteral(": ") +
+                QString::number(std::round((sumBefore - coalShare + 1.0) * 100.0)) + QLatin1Char('%'));
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("SavedCO2Panel"))
                   ->text()
-                  .contains(QString::number(std::round((sumBefore - coalShare + 1.0) * 100.0))));
+                  .startsWith(UiText("SavedCO2Emission", toCapital) + QStringLiteral(":\n")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalLceEdit"), QString::number(coalLce + 1000.0)));
   EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce + 1000.0, 1e-6);
   tarvik_testing::Press(OkButton());
