@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -977,6 +979,26 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
   EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 50.0);
 }
 
+// The operating costs' names and the depreciation's heads are shown whole: their columns take the room the others
+// leave.
+TEST_F(EcoEvaluationFormTest, CostNamesAndDepreciationHeadsAreShownWhole) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  auto* ope = Dlg->findChild<QTreeWidget*>(QStringLiteral("OperatingCostsTree"));
+  ASSERT_NE(ope, nullptr);
+  ASSERT_GT(ope->topLevelItemCount(), 0);
+  for (int r = 0; r < ope->topLevelItemCount(); ++r) {
+    const QTreeWidgetItem* item = ope->topLevelItem(r);
+    EXPECT_GE(ope->columnWidth(0), QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) + ope->indentation())
+        << item->text(0).toStdString();
+  }
+  GoTo(tEcoPage::Financial);
+  auto* deprec = Dlg->findChild<QTreeWidget*>(QStringLiteral("DepreciableAssetsTree"));
+  ASSERT_NE(deprec, nullptr);
+  for (int c = 1; c < deprec->columnCount(); ++c)
+    EXPECT_GE(deprec->columnWidth(c), QFontMetrics(deprec->header()->font()).horizontalAdvance(deprec->headerItem()->text(c)))
+        << deprec->headerItem()->text(c).toStdString();
+}
+
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
@@ -990,6 +1012,8 @@ TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   {
     TEcoReplacementProvisionForm d(Dlg.get(), e, opeInverterReplacement);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(d));
+    // Its title whole in the title bar: the window is wider than the title.
+    EXPECT_GT(d.width(), QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()) + 100) << d.width();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoProvisionLifeId), QStringLiteral("10")));
     EXPECT_EQ(d.ProvisionLabel()->text(), QStringLiteral("90"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
