@@ -240,9 +240,18 @@ void TPerspectiveForm::ConnectViewActions() {
     dlg.FileName = QStringLiteral("scene.jpg");
     dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png)");
     dlg.FileTypeIndex = 1;
-    if (!dlg.Execute()) return;
-    const std::string name =
-        ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png"});
+    // The name saved is the one chosen with its type's extension: that file is the one asked about; No offers the
+    // dialog again.
+    dlg.OverwritePrompt = false;
+    std::string name;
+    for (;;) {
+      if (!dlg.Execute()) return;
+      name = ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png"});
+      dlg.FileName = QString::fromStdString(name);
+      if (!QFileInfo::exists(dlg.FileName) ||
+          UiMessages().Ask(this, UiText("ShdFileExistsOverwrite"), UiText("Warning", toCapital)))
+        break;
+    }
     if (SaveViewImage(QString::fromStdString(name)))
       Tell(UiText("PerspFileSavedOK"));
     else
