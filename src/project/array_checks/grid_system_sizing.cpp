@@ -47,23 +47,6 @@ std::string CountsText(const TSubArray& s) {
 
 bool IsAMPT(const TFitnessRow& r) { return SameStrOpt(r.Manufacturer, "AMPT", 15); }
 
-// The MPPT inputs proposed for a sub-array that uses its inverters' inputs separately, raised so that with the
-// inputs the other sub-arrays take of the same inverter type they fill whole inverters: the array's check refuses
-// inverters with inputs left over (the proposal of 7 inputs of 4-input inverters read "1.8 inverters").
-int32_t WholeInverterInputs(const TSubArray& s, int32_t aInputs) {
-  const int32_t nb = NbMPPTOf(s);
-  if (nb <= 1 || aInputs < 1 || !s.UsesMultiMPPT() || s.IsSolarEdge() || s.UsesUnbalancedMPPT()) return aInputs;
-  int32_t others = 0;
-  if (const TMainArray* a = s.MainArray())
-    for (int32_t k = 1; k <= a->NSubArrays(); ++k) {
-      const TSubArray* o = a->SubArray(k);
-      if (o != nullptr && o != &s && o->UsesMultiMPPT() && SameStrOpt(o->NomFInverter, s.NomFInverter, 7))
-        others += o->NInvMPPT;
-    }
-  const int32_t rest = (others + aInputs) % nb;
-  return rest == 0 ? aInputs : aInputs + nb - rest;
-}
-
 }  // namespace
 
 void UpdatePresizingMode(TSubArray& bSubArray, tPresizingSender aSender) {
@@ -168,7 +151,6 @@ TSizingRequests SetDefaultValues(TSubArray& s, TSizingSwitches aSw, TGridSizingD
     // Inverters for those modules.
     if (countsInputs) {
       s.NInvMPPT = NInverterNom(s, 1, n, 0, 0, aGeneric);
-      if (!s.IsHuawei()) s.NInvMPPT = WholeInverterInputs(s, s.NInvMPPT);
       s.NInverter = (s.NInvMPPT - 1) / NbMPPTOf(s) + 1;
     } else {
       s.NInverter = NInverterNom(s, 1, n, 0, 0, aGeneric);

@@ -141,13 +141,13 @@ TEST(GridSystemSizing, InitialDegradationByTechnology) {
 
 // The demo module (400 W) on a 5 kW inverter with a 125..850 V window, read from the demo data.
 struct TDemoGrid {
-  explicit TDemoGrid(const char* aInverter = "Generic_Grid_5kW.OND") {
+  TDemoGrid() {
     std::unique_ptr<TObjPV> m;
     Loaded = ReadObjetPV(pvModule, std::string(TARVIK_SOURCE_DATA_DIR) +
                                        "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", m).ErrCode == ecNone;
     std::unique_ptr<TObjPV> i;
     Loaded = Loaded && ReadObjetPV(pvGInverter, std::string(TARVIK_SOURCE_DATA_DIR) +
-                                                    "/DataRO/Demo/Inverters/" + aInverter, i).ErrCode == ecNone;
+                                                    "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND", i).ErrCode == ecNone;
     Variant.System = std::make_unique<TSysteme>();
     Variant.System->SystemType = stGrid;
     Sub = Array.SubArrayEff();
@@ -220,35 +220,6 @@ TEST(GridSystemSizing, InvertersProposedWhenTheFileGaveNoPowerPerInput) {
   // trunc(1.66) + 1 = 2.
   EXPECT_DOUBLE_EQ(def.NInverter, 2);
   EXPECT_DOUBLE_EQ(s.PNomAC_InMPPT, 0);
-}
-
-// 100 kWp on 50 kW inverters of 4 MPPT inputs used separately: the inputs proposed fill whole inverters (7 inputs
-// read "1.8 inverters", which the array's check refuses); beside another sub-array holding one input of the same
-// inverter type, the inputs of both fill whole inverters.
-TEST(GridSystemSizing, MPPTInputsProposedFillWholeInverters) {
-  TDemoGrid d("Generic_Grid_50kW.OND");
-  ASSERT_TRUE(d.Loaded);
-  TSubArray& s = *d.Sub;
-  ASSERT_EQ(s.Inverter->NbMPPT, 4);
-  s.SetCalculBit(sa_bits::kMultiMPPT, true);
-  ASSERT_TRUE(s.UsesMultiMPPT());
-  s.PNomSizing = 100;
-  UpdatePresizingMode(s, tPresizingSender::PlannedPower);
-  TGridSizingDefaults def;
-  SetDefaultValues(s, TSizingSwitches::All(), def);
-  EXPECT_EQ(s.NInvMPPT % 4, 0) << s.NInvMPPT;
-  EXPECT_EQ(s.NInvMPPT, s.NInverter * 4);
-  EXPECT_DOUBLE_EQ(def.NInverter, s.NInvMPPT);
-  EXPECT_DOUBLE_EQ(s.NInverterTot(), s.NInverter);
-  auto other = std::make_unique<TSubArray>(&d.Array);
-  other->NomFInverter = " demo.ond";
-  other->Inverter = std::make_unique<TGridInverter>();
-  other->Inverter->CopyInst(*s.Inverter);
-  other->SetCalculBit(sa_bits::kMultiMPPT, true);
-  other->NInvMPPT = 1;
-  d.Array.AddSubArray(std::move(other));
-  SetDefaultValues(s, TSizingSwitches::All(), def);
-  EXPECT_EQ((s.NInvMPPT + 1) % 4, 0) << s.NInvMPPT;
 }
 
 TEST(GridSystemSizing, WithoutValidComponentsNoCountMoves) {
