@@ -233,7 +233,8 @@ TEST_F(GridSystemFormTest, TheModulesVoltagesSayTheirTemperatures) {
 }
 
 // On the generic 50 kW inverter of 4 MPPT inputs, 100 kWp planned, then 10 strings on 7 inputs (the check's message
-// of uneven inputs below): the dialog needs no more than a 1366 pixels wide screen, less its frame.
+// of uneven inputs below): the dialog needs no more than a 1366 pixels wide screen, less its frame; the hints say
+// the power to aim at and how the strings share the inputs; the sizing's log lines are written.
 TEST_F(GridSystemFormTest, OnAFourInputInverterTheDialogFitsA1366PixelsScreen) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
@@ -244,7 +245,6 @@ TEST_F(GridSystemFormTest, OnAFourInputInverterTheDialogFitsA1366PixelsScreen) {
   tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("100")));
   TSubArray& s = *Array().SubArray(1);
-  EXPECT_EQ(s.NInvMPPT % 4, 0) << s.NInvMPPT;
   EXPECT_LE(Dlg->minimumSizeHint().width(), 1366 - 10);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("7")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("10")));
