@@ -113,6 +113,18 @@ TEST_F(AdditionalSettingsTest, TheArrowKeysGoThroughTheVariabilities) {
   }
 }
 
+// An estimation never given (no simulation yet) shows the default annual variability, within the edit's range,
+// not the "-1.0" that stands for "not given".
+TEST_F(AdditionalSettingsTest, AnUndefinedAnnualVariabilityShowsItsDefault) {
+  Variant->P50_P90.reset();
+  Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_NE(Variant->P50_P90, nullptr);
+  const double def = Variant->P50_P90->MeteoAnnualVariabDefault();
+  ASSERT_GT(def, 0.0);
+  EXPECT_EQ(Edit("MeteoAnnualVariabEdit")->text().trimmed(), QString::number(def, 'f', 1));
+  EXPECT_TRUE(Form->findChild<QCheckBox*>(QStringLiteral("MeteoAnnualVariabCheckB"))->isChecked());
+}
+
 TEST_F(AdditionalSettingsTest, CancelTakesAwayAP50P90DefinitionMadeForTheDialog) {
   Variant->P50_P90.reset();
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_no_p50"));

@@ -736,6 +736,7 @@ TEST_F(BatteryFormTest, OKSavesAChangedBatteryAndAsksFirstWhenTold) {
   // A lead-acid file of blocks of one element each stays one element, as its file and the battery check have it:
   // OK saves the capacity typed, and the battery saved is one the check lets run.
   std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  b->NBlockSerie = 24;  // the demo element drawn as a 48 V bank
   ASSERT_EQ(b->Category, bcElement);
   ASSERT_EQ(b->NCellSerie, 1);
   ASSERT_GT(b->NCellSerieTot(), 1);

@@ -116,6 +116,18 @@ class CurrenciesFormTest : public ::testing::Test {
   std::unique_ptr<TCurrenciesForm> Dlg;
 };
 
+// A new workspace (no user file) reads the list delivered with the program: OK untouched closes without a word.
+TEST_F(CurrenciesFormTest, TheDeliveredListIsANewWorkspacesAndOkUntouchedSaysNothing) {
+  ASSERT_TRUE(TCurrencies::Init(List, Dir, std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO").IsEmpty());
+  ASSERT_GE(List.Count(), 3);
+  EXPECT_EQ(List.CurrencyCode(List.RefCurrencyNb), "EUR");
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  ASSERT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_TRUE(Hook.Messages().empty()) << Hook.Messages().front().Text.toStdString();
+}
+
 TEST_F(CurrenciesFormTest, ARateTypedIsWrittenByOk) {
   ASSERT_NO_FATAL_FAILURE(Open());
   // The reference row has no delete button; a click into another row chooses no current currency.

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -978,6 +980,26 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
   EXPECT_DOUBLE_EQ(e.OperatingCostList[1]->Price, 50.0);
 }
 
+// The operating costs' names and the depreciation's heads are shown whole: their columns take the room the others
+// leave.
+TEST_F(EcoEvaluationFormTest, CostNamesAndDepreciationHeadsAreShownWhole) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
+  auto* ope = Dlg->findChild<QTreeWidget*>(QStringLiteral("OperatingCostsTree"));
+  ASSERT_NE(ope, nullptr);
+  ASSERT_GT(ope->topLevelItemCount(), 0);
+  for (int r = 0; r < ope->topLevelItemCount(); ++r) {
+    const QTreeWidgetItem* item = ope->topLevelItem(r);
+    EXPECT_GE(ope->columnWidth(0), QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) + ope->indentation())
+        << item->text(0).toStdString();
+  }
+  GoTo(tEcoPage::Financial);
+  auto* deprec = Dlg->findChild<QTreeWidget*>(QStringLiteral("DepreciableAssetsTree"));
+  ASSERT_NE(deprec, nullptr);
+  for (int c = 1; c < deprec->columnCount(); ++c)
+    EXPECT_GE(deprec->columnWidth(c), QFontMetrics(deprec->header()->font()).horizontalAdvance(deprec->headerItem()->text(c)))
+        << deprec->headerItem()->text(c).toStdString();
+}
+
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
@@ -991,6 +1013,8 @@ TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   {
     TEcoReplacementProvisionForm d(Dlg.get(), e, opeInverterReplacement);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(d));
+    // Its title whole in the title bar: the window is wider than the title.
+    EXPECT_GT(d.width(), QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()) + 100) << d.width();
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoProvisionLifeId), QStringLiteral("10")));
     EXPECT_EQ(d.ProvisionLabel()->text(), QStringLiteral("90"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
@@ -1404,9 +1428,13 @@ TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
   // Coal's share to 100 %: the factor gains coal's emissions times the share added, and the sum shows it.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalFracEdit"), QStringLiteral("100")));
   EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce, 1e-6);
-  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("FractionSumLabel"))
+  // The sum with the percent sign as English writes it; the saved emissions under their caption and its colon.
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("FractionSumLabel"))->text(),
+            UiText("Sum", toCapital) + QStringLiteral(": ") +
+                QString::number(std::round((sumBefore - coalShare + 1.0) * 100.0)) + QLatin1Char('%'));
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("SavedCO2Panel"))
                   ->text()
-                  .contains(QString::number(std::round((sumBefore - coalShare + 1.0) * 100.0))));
+                  .startsWith(UiText("SavedCO2Emission", toCapital) + QStringLiteral(":\n")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalLceEdit"), QString::number(coalLce + 1000.0)));
   EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce + 1000.0, 1e-6);
   tarvik_testing::Press(OkButton());

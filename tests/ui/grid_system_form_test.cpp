@@ -42,6 +42,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/components/dcconverter/dc_converter_form.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
@@ -211,6 +212,54 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   QTRY_COMPARE(s.AreaSizing, 51.0);
   EXPECT_TRUE(s.UsesPlannedArea());
   EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
+}
+
+// The module's voltages say the temperatures they hold for: the hottest operating one for Vmpp, the design
+// minimum for Voc.
+TEST_F(GridSystemFormTest, TheModulesVoltagesSayTheirTemperatures) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsValidModule());
+  const TPVModule::TProjectDesign d = TPVModule::DesignOf(s.ProjectDesign());
+  const auto shows = [&](const char* aLabel, const char* aName, double aTemp) {
+    const QString text = Dlg->findChild<QLabel*>(QLatin1String(aLabel))->text();
+    EXPECT_TRUE(text.startsWith(QLatin1String(aName) + QStringLiteral(" (") + QString::number(aTemp, 'f', 0) +
+                                QStringLiteral(" \u00B0C)")))
+        << text.toStdString();
+  };
+  shows("ModVmppVLabel", "Vmpp", d.TempOperMax);
+  shows("ModVocVLabel", "Voc", d.DesignTempMin);
+}
+
+// On the generic 50 kW inverter of 4 MPPT inputs, 100 kWp planned, then 10 strings on 7 inputs (the check's message
+// of uneven inputs below): the dialog needs no more than a 1366 pixels wide screen, less its frame; the hints say
+// the power to aim at and how the strings share the inputs; the sizing's log lines are written.
+TEST_F(GridSystemFormTest, OnAFourInputInverterTheDialogFitsA1366PixelsScreen) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* inverters = Dlg->findChild<QComboBox*>(QStringLiteral("InverterComboB"));
+  const int row = RowOf(inverters, "4 MPPT");
+  ASSERT_GE(row, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(inverters, row));
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("100")));
+  TSubArray& s = *Array().SubArray(1);
+  EXPECT_LE(Dlg->minimumSizeHint().width(), 1366 - 10);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("7")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("10")));
+  ASSERT_EQ(s.NInvMPPT, 7);
+  QApplication::processEvents();
+  EXPECT_LE(Dlg->minimumSizeHint().width(), 1366 - 10);
+  // The count's hint: how the 10 strings share the 7 inputs; the inverter list's, the power to aim at (100 / 1.25).
+  EXPECT_EQ(Edit("NInverterEdit")->toolTip(),
+            QStringLiteral("10 strings on 7 MPPT inputs\ni.e. 4 inputs with 1 strings and 3 inputs with 2 strings\n"
+                           "Or consider disabling Use multi-MPPT so that the inputs share the power"));
+  EXPECT_EQ(inverters->toolTip(), QStringLiteral("For the planned power, define an inverter power of about 80 kW"));
+  // What the sizing proposed is in the log.
+  const std::string log = LogText();
+  EXPECT_NE(log.find("SetDefaultValues IN"), std::string::npos);
+  EXPECT_NE(log.find("SetDefaultValues OUT"), std::string::npos);
 }
 
 // The demo's module is a file beside the project, in none of the list's folders: the list takes it in, so that
@@ -1063,6 +1112,36 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   EXPECT_EQ(s.OptIN_NModSerie, 2);
   EXPECT_EQ(s.OptIN_NModParall, 1);
   EXPECT_EQ(s.NModSerie, 20);
+}
+
+// The optimizer's "Open" shows its dialog on the main page, the "Details" of the input modules on its input page.
+TEST_F(GridSystemFormTest, TheOptimizerInputsDetailsOpenTheOptimizersInputPage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opTigo, 1);
+  s.Optimizer->SetSubArrayView(&s);  // as the sub-array's reading does: the optimizer sees the module
+  s.NOptSerie = 10;
+  s.OptIN_NModSerie = s.OptIN_NModParall = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* details = Dlg->findChild<QPushButton*>(QStringLiteral("OptInputDetailsBtn"));
+  ASSERT_NE(details, nullptr);
+  ASSERT_TRUE(details->isVisible());
+  EXPECT_EQ(details->text(), UiText("Details", toCapital));
+  for (const auto& [button, page] : {std::pair{QStringLiteral("DCConverterOpenBtn"), QStringLiteral("MainParamTab")},
+                                     std::pair{QStringLiteral("OptInputDetailsBtn"), QStringLiteral("InputModulesTab")}}) {
+    SCOPED_TRACE(button.toStdString());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY(dynamic_cast<TDCConverterForm*>(QApplication::activeModalWidget()) != nullptr);
+      auto* dlg = dynamic_cast<TDCConverterForm*>(QApplication::activeModalWidget());
+      shown = dlg->PageControl()->currentWidget()->objectName();
+      dlg->reject();
+    });
+    auto* b = Dlg->findChild<QPushButton*>(button);
+    ASSERT_NE(b, nullptr);
+    tarvik_testing::Press(b);
+    EXPECT_EQ(shown, page);
+  }
 }
 
 // A module that brings the Sandia model offers it; under optimizers the choice goes, and so does the Sandia bit.

@@ -114,6 +114,9 @@ TEST(MeasuredTools, AProjectWithoutMeasuredDataVariantGetsItsFirstOneWhenTheUser
   EXPECT_TRUE(window.ProjectForm()->VariantCombo()->itemText(0).startsWith(QStringLiteral("CM0")));
   std::unique_ptr<TVCalcul> plain;
   ASSERT_TRUE(TVCalcul::LoadVariant(folder + "/Greensboro_Demo.VC0", CurrentProject(), plain).HasNoFatalError());
+  // Its title names the measured data and the variant it was made from, never a class.
+  EXPECT_EQ(measured->Comment, T("MeasuredData", toCapital) + ": " + plain->Comment);
+  EXPECT_FALSE(window.ProjectForm()->VariantCombo()->itemText(0).contains(QStringLiteral("VCalculMes")));
   EXPECT_EQ(measured->GetSystemType(), plain->GetSystemType());
   EXPECT_NEAR(measured->PNomPV(), plain->PNomPV(), 1e-9);
   EXPECT_NEAR(measured->PNomPV(), 6.0, 0.01);  // the demo's array of 6 kWp

@@ -434,6 +434,10 @@ TEST_F(ObjectSelectionFormTest, ADomesRowSelectsItsPairCountedOnce) {
   EXPECT_EQ(Editor.size(), 2u);
   EXPECT_EQ(f->SelectedLabel()->text(), QStringLiteral("Dome"));
   EXPECT_TRUE(f->Action("ModifySelectedAction")->isEnabled()) << "one object for the Modify command";
+  // Ctrl-clicked off, the dome takes its pair off with it (its still selected pair does not put it back).
+  ClickRow(*f, int(row), Qt::ControlModifier);
+  EXPECT_TRUE(f->SelectedObjects.empty()) << f->SelectedObjects.size();
+  EXPECT_TRUE(Editor.empty());
   f->close();
 }
 

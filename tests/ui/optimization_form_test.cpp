@@ -188,6 +188,36 @@ TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   EXPECT_EQ(saved, 1);
 }
 
+// A scan of two parameters just run is shown as its grid: 2 D ticked, both axes, not a curve (it is made the shown
+// scan while the definition page is still the one on screen).
+TEST_F(OptimizationForm, ATwoParameterScanRunIsShownAsItsGrid) {
+  test::TTempFolder folder;
+  tarvik_testing::TMessageHook hook;
+  TOptimizationToolForm dlg(Window->ProjectForm(), *Variant, folder.Dir());
+  dlg.Threads = 2;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const auto edit = [&](const char* aName) { return dlg.findChild<QLineEdit*>(QLatin1String(aName)); };
+  Choose(dlg.findChild<QComboBox*>(QStringLiteral("Par1ComboB")), QStringLiteral("Tilt"));
+  Type(edit("Par1MinEdit"), QStringLiteral("20"));
+  Type(edit("Par1MaxEdit"), QStringLiteral("30"));
+  Type(edit("Par1StepEdit"), QStringLiteral("2"));
+  Choose(dlg.findChild<QComboBox*>(QStringLiteral("Par2ComboB")), QStringLiteral("Azimuth"));
+  Type(edit("Par2MinEdit"), QStringLiteral("-10"));
+  Type(edit("Par2MaxEdit"), QStringLiteral("10"));
+  Type(edit("Par2StepEdit"), QStringLiteral("2"));
+  ASSERT_EQ(dlg.EditedSet().GetTotNSteps(), 4u);
+  Type(edit("ScanNameEdit"), QStringLiteral("Tilt and azimuth"));
+  Press(dlg, QStringLiteral("RunBitBtn"));
+  ASSERT_EQ(dlg.Scans().size(), 1u);
+  ASSERT_EQ(dlg.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 1);
+  EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("Plot2DRadioButton"))->isChecked());
+  EXPECT_TRUE(dlg.findChild<QComboBox*>(QStringLiteral("YAxisComboBox"))->isVisible());
+  auto* view = dlg.findChild<TPlotView*>(QStringLiteral("PlotImage"));
+  (void)view->Render(view->width(), view->height());
+  EXPECT_EQ(dlg.ViewerPlot()->PlotType, TOptiPlotType::pt2D);
+  EXPECT_EQ(dlg.ViewerPlot()->LastGrid.Cells.size(), 4u);
+}
+
 // The page's advice and the estimate follow the rows chosen and the variant's last simulation time: none chosen is
 // the error, a simulation of 100 ms or less gives no estimate, one of over an hour warns; the estimate is the
 // steps (the tilt's 6) times that time.

@@ -669,6 +669,10 @@ TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheController
     TSAControllerForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
     Messages.Default = answer == kIdYes;
+    // The status says what a universal controller is, its words apart.
+    EXPECT_TRUE(Find<QLabel>(dlg, "GeneralErrorLabel")->text().startsWith(UiText("UniversalController", toCapital) +
+                                                                         QStringLiteral(": ") + UiText("ValuesSetAccToSystem")))
+        << Find<QLabel>(dlg, "GeneralErrorLabel")->text().toStdString();
     auto* box = Find<QCheckBox>(dlg, "UniversalCheckB");
     ASSERT_TRUE(box->isVisible());
     Click(box);
@@ -678,9 +682,9 @@ TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheController
   }
 }
 
-// A variant seen by the controller dialog: its system of one string of the demo battery (24 cells of 2 V), no array.
+// A variant seen by the controller dialog: its system of one string of 24 demo elements of 2 V, no array.
 struct CtlTestSystem : TStorageSystemView {
-  int16_t NBattSerie() const override { return 1; }
+  int16_t NBattSerie() const override { return 24; }
   int16_t NBattParall() const override { return Parallel; }
   int16_t Parallel = 1;
   TBattery* Batterie() const override { return Battery; }
@@ -736,6 +740,10 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     EXPECT_TRUE(Find<QWidget>(dlg, "SystemBatteryGroupB")->isVisible());
     EXPECT_FALSE(Find<QWidget>(dlg, "BatteryGroupBox")->isVisible());
+    EXPECT_EQ(Find<QLabel>(dlg, "SystBattVoltageVLabel")->text(), QStringLiteral("48 ") + ComponentUnit(uiV));
+    // Texted again (F9 twice: another language and back), the pack voltage stays the system's.
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    QTest::keyClick(&dlg, Qt::Key_F9);
     EXPECT_EQ(Find<QLabel>(dlg, "SystBattVoltageVLabel")->text(), QStringLiteral("48 ") + ComponentUnit(uiV));
     const QString text = Find<QLabel>(dlg, "SystBattSuitedVLabel")->text();
     EXPECT_EQ(text.contains(UiText("ControllerOnlySuitedFor")), !k.suited) << k.vNom;

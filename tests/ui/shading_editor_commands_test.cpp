@@ -1064,6 +1064,52 @@ TEST_F(EditorOnDemoSheds, ZonesAndGroundOccupationOneToolAtATime) {
   }
 }
 
+// A right click on an object outside the selection selects it alone before the scene's menu opens, so that the
+// menu offers what can be done to it; on empty ground it clears the selection.
+TEST_F(EditorOnDemoSheds, ARightClickSelectsTheObjectUnderItFirst) {
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("ZoomToFitAction")->trigger();
+  QCoreApplication::processEvents();
+  QStringList items;
+  const tarvik_testing::TPopupCatcher catcher(*Form, [&items](QMenu& aMenu) {
+    items.clear();
+    for (QAction* a : aMenu.actions())
+      if (!a->isSeparator()) items << a->objectName();
+  });
+  TView3DWidget& view = Form->View();
+  const auto rightClick = [&](TVector3f aAt) {
+    const QPoint p = ViewPixel(*Form, aAt);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mousePress(&view, Qt::RightButton, {}, p);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, view.mapToGlobal(p));
+    QApplication::sendEvent(&view, &menu);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, p);
+    QCoreApplication::processEvents();
+  };
+  view.Nodes().ClearObjectsSelection();
+  ASSERT_EQ(view.Nodes().NSelectedObjects(), 0);
+  const TAABB box = Working().ObjectsList.ShdObject(1)->GetAABBAbsolute();
+  // A point on the first table of the row (the middle of the field may fall between two tables).
+  TVector3f centre{};
+  bool found = false;
+  for (float fx = 0.05f; fx < 1 && !found; fx += 0.1f)
+    for (float fy = 0.02f; fy < 1 && !found; fy += 0.04f) {
+      centre = {box.Min.x + fx * (box.Max.x - box.Min.x), box.Min.y + fy * (box.Max.y - box.Min.y), box.Max.z};
+      const QPoint p = ViewPixel(*Form, centre);
+      found = view.PickObjectAt(p.x(), p.y(), true) != nullptr;
+    }
+  ASSERT_TRUE(found);
+  rightClick(centre);
+  ASSERT_EQ(view.Nodes().NSelectedObjects(), 1);
+  EXPECT_TRUE(items.contains(QStringLiteral("DeleteObjectAction"))) << items.join(QLatin1Char(' ')).toStdString();
+  // Far from every object: nothing selected any more, nothing to delete offered.
+  rightClick({box.Min.x - 30, box.Min.y - 30, 0});
+  EXPECT_EQ(view.Nodes().NSelectedObjects(), 0);
+  EXPECT_FALSE(items.contains(QStringLiteral("DeleteObjectAction")));
+}
+
 // A right click that ends a drawing (a ground polygon, a zone, a shape given up) is the drawing's: the view's menu
 // does not open, even where the platform asks for the menu at the press (as X11 does: the press, the menu's event,
 // the release). With no drawing under way the same click opens it.

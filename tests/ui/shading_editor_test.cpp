@@ -19,6 +19,9 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QFileDialog>
+#include <QPointer>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -231,6 +234,52 @@ TEST_F(ShadingEditorTest, SaveAndCloseWritesTheCopyBack) {
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(Scene->HasCustomReportView());
   EXPECT_TRUE(Window->Session().Modified());
+}
+
+// Save as image: the name typed without its type's extension gets it; that file existing is asked about first, and
+// No opens the file dialog again, where the user gives it up.
+TEST_F(ShadingEditorTest, SavingTheViewAsAnImageAsksBeforeOverwritingTheFileNamed) {
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_image"));
+  const QString existing = QDir(folder).filePath(QStringLiteral("scene.png"));
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+  }
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // No to the overwrite question
+  QStringList answers{QStringLiteral("scene"), QString()};  // typed, then the dialog given up
+  int dialogs = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QPointer<QFileDialog> answered;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || !dlg->isVisible() || dlg == answered || answers.isEmpty()) return;
+    answered = dlg;
+    ++dialogs;
+    const QString a = answers.takeFirst();
+    if (a.isEmpty()) {
+      dlg->reject();
+      return;
+    }
+    dlg->selectNameFilter(dlg->nameFilters().value(2));  // PNG
+    dlg->selectFile(QDir(folder).filePath(a));
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  poll.start();
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.Action("SaveToImageFileAction")->trigger();
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  });
+  poll.stop();
+  EXPECT_EQ(dialogs, 2);
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_EQ(hook.Messages().front().Text, UiText("ShdFileExistsOverwrite"));
+  QFile f(existing);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("kept"));
 }
 
 // Enter belongs to the view and the entries: pressed there, or on the window, it neither closes the editor nor

@@ -148,8 +148,17 @@ TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) 
   TSysteme& sys = *Variant->Systeme;
   const auto* batt = dynamic_cast<const TBattery*>(sys.Batterie.get());
   ASSERT_NE(batt, nullptr);
-  // The demo's battery is a 2 V cell (its file draws 24 of them as one block): the system counts cells.
+  // The demo's battery is one 2 V element of 500 Ah and 36 kg; 24 of them in series make the 48 V pack. The list,
+  // the pack figures and the weight say the same.
   EXPECT_DOUBLE_EQ(sys.VNomBatt(), 48.0);
+  f.Pages()->setCurrentIndex(spStorage);
+  const QString listed = Get<QComboBox>("BatterieComboB")->currentText();
+  EXPECT_TRUE(listed.contains(QStringLiteral("2 V")) && !listed.contains(QStringLiteral("48 V"))) << listed.toStdString();
+  const QString figures = f.StorageLabel()->text();
+  for (const char* part : {"24", "48 V", "864 kg"})
+    EXPECT_TRUE(figures.contains(QLatin1String(part))) << part << "\n" << figures.toStdString();
+  EXPECT_FALSE(figures.contains(QStringLiteral("576"))) << figures.toStdString();
+  f.Pages()->setCurrentIndex(spSubArray);
   // Typing 24 V: 12 cells in series, the capacity suggested over a cell's capacity for the strings, each ticked
   // once set; the pre-sizing now works at the pack's voltage.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("BatteryVoltageEdit"), QStringLiteral("24")));

@@ -1,7 +1,10 @@
 // The summary and notes window over a copy of the demo project, driven as a user does: shown from the dashboard
 // and from the System overview buttons, rendered only when the variant changed, notes typed into the variant and
 // the project and saved with them, its two preferences, the card tools.
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,7 +37,11 @@
 #include "report/document/rich_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/modulelayout/module_layout_form.h"
+#include "ui/economics/eco_evaluation_form.h"
+#include "ui/losses/detailed_losses_form.h"
 #include "ui/project/project_form.h"
+#include "ui/results/result_form.h"
+#include "ui/simulation/simulation_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/site/horizon_form.h"
 #include "ui/userneeds/user_needs_form.h"
@@ -387,6 +394,32 @@ TEST_F(SystemOverviewTest, HorizonEditor) {
   ASSERT_TRUE(TSummaryForm::IsVisible());
   EXPECT_NE(SummaryText(*TSummaryForm::Instance()).find(Variant->Comment), std::string::npos);
   dlg.reject();
+}
+
+// The results, economics, detailed losses and simulation windows, each a window of its own over the home window:
+// their "System overview" shows the summary.
+TEST_F(SystemOverviewTest, ResultsEconomicsLossesAndSimulationWindows) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", QStringLiteral("overview_results")));
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TFormAnc>()>>> dialogs = {
+      {"results", [&] { return std::make_unique<TResultForm>(Window.get(), Window->Session(), false); }},
+      {"economics", [&] { return std::make_unique<TEcoEvaluationForm>(Window.get(), *Variant); }},
+      {"detailed losses", [&] { return std::make_unique<TDetailedLossesForm>(Window.get(), *Variant); }},
+      {"simulation", [&] { return std::make_unique<TSimulationForm>(Window.get(), *Variant); }},
+  };
+  for (const auto& [name, make] : dialogs) {
+    SCOPED_TRACE(name);
+    if (TSummaryForm::Instance() != nullptr) TSummaryForm::Instance()->close();
+    ASSERT_FALSE(TSummaryForm::IsVisible());
+    std::unique_ptr<TFormAnc> dlg = make();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+    auto* btn = dlg->findChild<QPushButton*>(QStringLiteral("SystemOverviewBtn"));
+    ASSERT_NE(btn, nullptr);
+    ASSERT_TRUE(btn->isVisible());
+    QTest::mouseClick(btn, Qt::LeftButton);
+    ASSERT_TRUE(TSummaryForm::IsVisible());
+    EXPECT_NE(SummaryText(*TSummaryForm::Instance()).find(Variant->Comment), std::string::npos);
+    dlg->reject();
+  }
 }
 
 TEST_F(SystemOverviewTest, FromAModalDialogTheWindowStandsOverItUntilItCloses) {

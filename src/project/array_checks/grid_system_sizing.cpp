@@ -13,6 +13,8 @@
 #include "project/array_checks/grid_checks.h"
 #include "project/array_checks/optimizer_sizing.h"
 #include "project/array_checks/sub_array_sizing.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -36,6 +38,12 @@ int32_t RoundToInt(double v) {
 }
 
 double OverloadLow() { return GlobalParams().GetVal(pi_OverloadLow, 0.2); }
+
+std::string CountsText(const TSubArray& s) {
+  return "NModSerie = " + std::to_string(s.NModSerie) + ", NStringCh = " + std::to_string(s.NStringCh) +
+         ", NInverter = " + std::to_string(s.NInverter) + ", NInvMPPT = " + std::to_string(s.NInvMPPT) +
+         ", NOptSerie = " + std::to_string(s.NOptSerie);
+}
 
 bool IsAMPT(const TFitnessRow& r) { return SameStrOpt(r.Manufacturer, "AMPT", 15); }
 
@@ -102,6 +110,10 @@ TSizingRequests SetDefaultValues(TSubArray& s, TSizingSwitches aSw, TGridSizingD
   // counts would otherwise come out as one inverter for any power); the value itself is left as it was.
   const double keptPNomAC = s.PNomAC_InMPPT;
   if (s.Inverter && s.PNomAC_InMPPT <= 1e-9) s.SetPNomAC_InMPPT_Default();
+  if (s.Inverter)
+    WriteLogMsg("SetDefaultValues IN: " + CountsText(s) + ", PNomSizing = " + ReStr(s.PNomSizing, 0, 2) +
+                    ", AreaSizing = " + ReStr(s.AreaSizing, 0, 1),
+                "TSystemegridForm", "SetDefaultValues", ltNorm);
   const bool moduleValid = s.IsValidModule();
   if (moduleValid) s.PNomRatio_Histo = SetPNomRatio_Histo(s, OverloadLow(), aGeneric);
   const bool inverterLoaded = HasLoadedInverter(s);
@@ -181,6 +193,13 @@ TSizingRequests SetDefaultValues(TSubArray& s, TSizingSwitches aSw, TGridSizingD
       s.NInvMPPT = keptMPPT;
       s.NInverter = keptInverter;
     }
+    const double pv = s.PNomPV(0, 0), ac = std::max(s.PNomInvAC(), 0.001);
+    WriteLogMsg("SetDefaultValues OUT: presizing = " + std::string(s.UsesPlannedPower() ? "power" : s.UsesPlannedArea() ? "area" : "none") +
+                    ", PNomPV = " + ReStr(pv, 0, 2) + " kW, PNomRatio_Histo = " + ReStr(s.PNomRatio_Histo, 0, 3) +
+                    ", PNomAC = " + ReStr(ac, 0, 2) + " kW, ratio = " + ReStr(pv / ac, 0, 3) + ", computed: NModSerie = " +
+                    ReStr(d.NModSerie, 0, 0) + ", NModParall = " + ReStr(d.NModParall, 0, 0) + ", NInverter = " +
+                    ReStr(d.NInverter, 0, 0) + ", applied: " + CountsText(s),
+                "TSystemegridForm", "SetDefaultValues", ltNorm);
   }
   if (keptPNomAC <= 1e-9) s.PNomAC_InMPPT = keptPNomAC;
   if (s.NStringCh != stringsBefore) {

@@ -378,8 +378,8 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
   fCarbonCopyLce->setVisible(!customLce);
   fCarbonCopyFrac->setVisible(!customFrac);
   const double sum = b.GetSumFractions();
-  fCarbonFracSum->setText(UiText("Sum", toCapital) + QStringLiteral(": ") + CarbonQ(ReStr(sum * 100.0, 0, 0)) +
-                          QStringLiteral(" %"));
+  // The percent sign where the interface language puts it.
+  fCarbonFracSum->setText(UiText("Sum", toCapital) + QStringLiteral(": ") + CarbonQ(AddPercentSign(ReStr(sum * 100.0, 0, 0))));
   fCarbonFracSum->setStyleSheet(QStringLiteral("color: %1;").arg(CarbonStyleColour(FractionSumColour(sum))));
   const QString gridFactor = CarbonQ(ReStr(b.GetLCE_Grid(), 0, 0));
   fCarbonGridV->setText(gridFactor);
@@ -393,7 +393,7 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
   for (int m = 0; m < 4; ++m)
     fCarbonBalanceV[static_cast<size_t>(m)]->setText(CarbonQ(ReStr(b.GetCO2Balance(modes[m]) * 1e-6, 0, 3)));
   const double absolute = b.GetCO2Balance(tCO2BalanceMode::absolut);
-  fCarbonPanel->setText(UiText("SavedCO2Emission", toCapital) + QLatin1Char('\n') +
+  fCarbonPanel->setText(UiText("SavedCO2Emission", toCapital) + QLatin1Char(':') + QLatin1Char('\n') +
                         CarbonQ(ReStr(absolute * 1e-6, 0, 3)) + QLatin1Char(' ') + UiText("Tons"));
   // A saving in money green, no saving in light red.
   fCarbonPanel->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background: %1; }")

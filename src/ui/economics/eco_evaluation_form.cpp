@@ -357,6 +357,10 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   }));
   for (const auto& [col, width] : {std::pair{kOpeName, 190}, std::pair{kOpeSign, 27}, std::pair{kOpeTotal, 110}})
     fOpeTree->setColumnWidth(col, width);
+  // The names take the room the figures leave ("Provision for inverter replacement" whole).
+  fOpeTree->header()->setStretchLastSection(false);
+  fOpeTree->header()->setSectionResizeMode(kOpeName, QHeaderView::Stretch);
+  fOpeTree->header()->setSectionResizeMode(kOpeUnit, QHeaderView::ResizeToContents);
   AddCostToolbar(ol, false);
   ol->addWidget(fOpeTree, 1);
   auto* opeTotals = new QGridLayout;
@@ -428,6 +432,10 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   fDeprecTree->setColumnCount(4);
   fDeprecTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fDeprecTree->setColumnWidth(0, 220);
+  // Every head whole ("Depreciation period"); the names take the rest.
+  fDeprecTree->header()->setStretchLastSection(false);
+  fDeprecTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int c = 1; c < 4; ++c) fDeprecTree->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   dl->addWidget(fDeprecTree, 1);
   fTotalDeprecV = ValueLabel(deprec, "TotalDepreciableVLabel");
   dl->addWidget(fTotalDeprecV);

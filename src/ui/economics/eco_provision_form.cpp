@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -17,6 +18,9 @@ namespace tarvik::ui {
 namespace {
 
 QString ProvQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+// What a title bar takes beside its title: the window's icon and buttons.
+constexpr int kTitleBarButtonsWidth = 160;
 
 QLabel* ProvValue(QWidget* aParent, const char* aName) {
   auto* l = new QLabel(aParent);
@@ -56,6 +60,8 @@ TEcoReplacementProvisionForm::TEcoReplacementProvisionForm(QWidget* aParent, TEc
                       TRowUnit::Later(), QStringLiteral("ProvisionAmountVLabel"));
   layout->addLayout(grid);
   AddButtonRow(layout, brOKCancel);
+  // Wide enough for the title bar to show the title whole, beside the window's own buttons.
+  setMinimumWidth(QFontMetrics(font()).horizontalAdvance(windowTitle()) + kTitleBarButtonsWidth);
 }
 
 double& TEcoReplacementProvisionForm::LifeTime() {

@@ -505,6 +505,9 @@ void TSystemeAddForm::OnExecute() {
   if (fP50.MeteoAnnualVariab < 0.1 && fVariant.HasValidResults()) {
     fP50.MeteoAnnualVariab = fP50.MeteoAnnualVariabDefault();
     fP50.SetMeteoKindFromMETDefault();
+  } else if (fP50.MeteoAnnualVariab < 0) {
+    // Never given (the estimation stores -1): the default shows, not "-1.0 %" outside the edit's range.
+    fP50.MeteoAnnualVariab = fP50.MeteoAnnualVariabDefault();
   }
   const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
   t.AddRecReal(kAddClimChangeId, {.NCar = 6, .NDec = 1, .Min = -10, .Max = 10, .Options = clip}, fP50.ClimateChange, fClimChange);

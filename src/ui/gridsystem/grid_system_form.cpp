@@ -38,6 +38,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "util/text/units.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
@@ -541,6 +542,13 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   };
   fOptINSerie = inputRow(5, "GsOptInputSeries", "OptIN_NModSerieEdit", "OptIN_NModSerieLimLabel", fOptINSerieLim);
   fOptINParall = inputRow(6, "GsOptInputParall", "OptIN_NModParallEdit", "OptIN_NModParallLimLabel", fOptINParallLim);
+  // The optimizer's dialog on its page of the input modules.
+  fOptInputDetails = new QPushButton(fSizingGroup);
+  fOptInputDetails->setObjectName(QStringLiteral("OptInputDetailsBtn"));
+  fOptInputDetails->setAutoDefault(false);
+  SetCaption(fOptInputDetails, {"Details", toCapital});
+  sizGrid->addWidget(fOptInputDetails, 5, 4, Qt::AlignLeft);
+  connect(fOptInputDetails, &QPushButton::clicked, this, [this] { OnOpenOptimizer(2); });
   fDualNo = AddRow(sizGrid, 7, "GsOptimizerOfString", new QComboBox(fSizingGroup), {}, QStringLiteral("Strc_NoOptComboB"));
   // At most three optimizers in a string of dual-input ones; the list follows the string's.
   for (int i = 1; i <= 3; ++i) fDualNo->addItem(QString::number(i), i);
@@ -1481,12 +1489,12 @@ void TSystemegridForm::OnOpenInverter() {
   StoreVariables();
 }
 
-void TSystemegridForm::OnOpenOptimizer() {
+void TSystemegridForm::OnOpenOptimizer(int aPage) {
   if (fSub == nullptr || !fSub->Optimizer || !fSub->PVModule || TransferController().RestoreVariables() != 0) return;
   {
     CloseArraySizing();
     TDCConverterForm dlg(this);
-    dlg.Execute(1, *fSub->Optimizer, fSub->PVModule.get(), fSub);
+    dlg.Execute(aPage, *fSub->Optimizer, fSub->PVModule.get(), fSub);
   }
   StoreVariables();
 }
@@ -1754,8 +1762,14 @@ void TSystemegridForm::StoreModuleGroup() {
     return;
   }
   const TSizingInputs in = SizingInputsOf(*fSub);
-  fModVmpp->setText(QStringLiteral("Vmpp %1 V").arg(Num(in.VMppTMax, 1)));
-  fModVoc->setText(QStringLiteral("Voc %1 V").arg(Num(in.VocDesignMin, 1)));
+  // Each voltage with the temperature it holds for: the hottest operating one for Vmpp, the design minimum for Voc
+  // (the datasheet's figures are at 25 °C).
+  const TPVModule::TProjectDesign design = TPVModule::DesignOf(fSub->ProjectDesign());
+  const QString degC = QString::fromStdString(TUnits::UName(uiDegC));
+  fModVmpp->setText(QStringLiteral("%1 (%2 %3) %4 V")
+                        .arg(UiText("Vmpp", toCapital), Num(design.TempOperMax, 0), degC, Num(in.VMppTMax, 1)));
+  fModVoc->setText(QStringLiteral("%1 (%2 %3) %4 V")
+                       .arg(UiText("Voc", toCapital), Num(design.DesignTempMin, 0), degC, Num(in.VocDesignMin, 1)));
 }
 
 void TSystemegridForm::StoreInverterGroup() {
@@ -1810,6 +1824,15 @@ void TSystemegridForm::StoreInverterGroup() {
   const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
   fDefaults.NInverter = NInverterNom(*fSub, presizing ? 1 : 2, 0, 0, 0);
   TransferController().SetDefault(fNInverterCtrl, fNInverterDef, fDefaults.NInverter);
+  // The power to aim at on the inverter's power and list; on the count, how the strings share a string
+  // inverter's inputs, or that power too.
+  const QString powerHint = QString::fromStdString(InverterPowerHint(*fSub));
+  const QString stringsHint = QString::fromStdString(StringsDistributionHint(*fSub));
+  fInvPower->setToolTip(powerHint);
+  fInverterCombo->setToolTip(powerHint);
+  for (QWidget* w : {static_cast<QWidget*>(fMultiMPPT), static_cast<QWidget*>(fNInverterLabel),
+                     static_cast<QWidget*>(fNInverter)})
+    w->setToolTip(stringsHint.isEmpty() ? powerHint : stringsHint);
   if (!inv->IsMultiMPPT()) fSub->SetCalculBit(sa_bits::kMultiMPPT, false);
   else if (inv->IsUnbalanced()) fSub->SetCalculBit(sa_bits::kMultiMPPT, true);
 }
@@ -1915,6 +1938,7 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
     e->setEnabled(!fixed);
   }
   fOptINSerieLim->setVisible(opt && !dual && !fixed);
+  fOptInputDetails->setVisible(opt && !dual);
   fOptINParallLim->setVisible(opt && !dual && !fixed);
   SetRowVisible(fDualNo, dual && fSub->NOptSerie > 1);
   for (QLineEdit* e : {fDualA, fDualB, fDualParall}) SetRowVisible(e, dual);

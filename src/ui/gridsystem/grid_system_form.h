@@ -220,7 +220,8 @@ class TSystemegridForm : public TFormAnc {
   void OnBifacial();
   void OnOpenModule();
   void OnOpenInverter();
-  void OnOpenOptimizer();
+  // The optimizer's dialog on its main page (1) or on its input modules (2).
+  void OnOpenOptimizer(int aPage = 1);
   void OnPowerSharing();
   // The shared module, inverter and optimizer lists set up on the sub-array; aLogStep told after each.
   void SetupLists(const std::function<void(const char*)>& aLogStep);
@@ -338,7 +339,7 @@ class TSystemegridForm : public TFormAnc {
          *fTotArea = nullptr, *fTotRatio = nullptr, *fGridLimRatio = nullptr;
   QLabel *fWarning = nullptr, *fWarning2 = nullptr;
   QPushButton* fStringsConfigBtn = nullptr;
-  QPushButton *fOptimizerOpen = nullptr, *fPowerSharingBtn = nullptr;
+  QPushButton *fOptimizerOpen = nullptr, *fPowerSharingBtn = nullptr, *fOptInputDetails = nullptr;
   QLabel* fOptimizerInfo = nullptr;
   // Inverters with two unbalanced inputs: which input the sub-array takes.
   QWidget* fInputFrame = nullptr;

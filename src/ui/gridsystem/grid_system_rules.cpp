@@ -22,6 +22,9 @@
 #include "project/vendor/sungrow_rules.h"
 #include "project/array_report/power_sharing_state.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -194,6 +197,37 @@ tErrorRec RunWithBitCleared(uint32_t& bWord, int aBit, const std::function<tErro
 tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<tErrorRec()>& aCheck) {
   if (!bArray.IsOldHuawei()) return aCheck();
   return RunWithBitCleared(bArray.Calcul2, ma_bits::kOldHuawei, aCheck);
+}
+
+namespace {
+
+std::string HintPower(double aKW) {
+  return ReStr(aKW, 0, aKW < 8 ? 1 : 0) + " " + TUnits::UName(uikW);
+}
+
+}  // namespace
+
+std::string InverterPowerHint(const TSubArray& aSubArray) {
+  const bool presizing = aSubArray.UsesPlannedPower() || aSubArray.UsesPlannedArea();
+  if (presizing && aSubArray.PNomSizing > 1e-9)
+    return T("DefineInverterPowerXX", {HintPower(aSubArray.PNomSizing / GlobalParams().GetVal(pi_PNomRatioNom, 1.25))},
+             toCapital);
+  if (!presizing && aSubArray.IsValidModule() && aSubArray.PNomRatio_Histo > 1.35)
+    return T("AvoidOverloadLossesInfo", {HintPower(aSubArray.PNomPV(0, 0) / aSubArray.PNomRatio_Histo)}, toCapital);
+  return {};
+}
+
+std::string StringsDistributionHint(const TSubArray& aSubArray) {
+  if (!aSubArray.IsStringInverter(3)) return {};
+  int32_t minStr = 0, maxStr = 0;
+  const int32_t withMin = aSubArray.NMPPT_WithMinStr(minStr), withMax = aSubArray.NMPPT_WithMaxStr(maxStr);
+  std::string hint = T("StringsMpptInputDistribution",
+                       {std::to_string(aSubArray.NStringCh), std::to_string(aSubArray.NMPPTInputs()),
+                        T(aSubArray.UsesMultiMPPT() ? "MPPTInputs" : "InverterInputs")});
+  hint += "\n" + T("IE") + " " + std::to_string(withMin) + " " + T("InputsWithXXstrings", {std::to_string(minStr)}) +
+          " " + T("And") + " " + std::to_string(withMax) + " " + T("InputsWithXXstrings", {std::to_string(maxStr)});
+  if (aSubArray.IsStringInverter(7)) hint += "\n" + T("ConsiderDesablingXXForPS", {T("UseMultiMPPT", toCapital)}, toCapital);
+  return hint;
 }
 
 TInverterKindText InverterKindText(const TGridInverter& aInv, bool aSolarEdge) {

@@ -98,6 +98,15 @@ struct TInverterKindText {
 };
 TInverterKindText InverterKindText(const TGridInverter& aInverter, bool aSolarEdge);
 
+// The inverter power to aim at, the hint of the inverter's power and list: while presizing, the planned power over
+// the nominal power ratio; otherwise, when the module is valid and the ratio that keeps the overload loss at its
+// limit exceeds 1.35, the array's power over that ratio; empty else. Powers with 1 decimal below 8 kW, none above.
+std::string InverterPowerHint(const TSubArray& aSubArray);
+// The hint of the inverter count for a string inverter used by inputs: the strings over the inputs, then how many
+// inputs take the fewest and the most strings (and, when they differ, that disabling the multi-MPPT use would let
+// the inputs share the power); empty for other inverters.
+std::string StringsDistributionHint(const TSubArray& aSubArray);
+
 // The picture of a button that tells the state of what it opens: not in use, fine, a warning, an error. By the
 // severity of the check: fatal and blocking red, warnings orange (information too when aInfoIsWarning), green
 // otherwise.

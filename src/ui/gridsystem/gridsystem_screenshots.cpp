@@ -3,8 +3,10 @@
 // the demo variant, and with a second sub-array presized from a planned power.
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +76,23 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                       dlg.AddAction()->trigger();
                       if (auto* power = dlg.findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit"))) {
                         power->setText(QStringLiteral("10"));
+                        dlg.TransferController().ControlExit(power);
+                      }
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The roof on the generic 50 kW inverter of 4 MPPT inputs, presized for 100 kWp (the demo is not saved).
+  bTable.push_back({QStringLiteral("grid_system_multi_mppt"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Variant() == nullptr) return false;
+                      TSystemegridForm dlg(&env.Main, *env.Variant());
+                      dlg.show();
+                      auto* inverters = dlg.findChild<QComboBox*>(QStringLiteral("InverterComboB"));
+                      const int row = inverters != nullptr ? inverters->findText(QStringLiteral("4 MPPT"), Qt::MatchContains) : -1;
+                      if (row < 0) return false;
+                      inverters->setCurrentIndex(row);
+                      emit inverters->activated(row);
+                      if (auto* radio = dlg.findChild<QAbstractButton*>(QStringLiteral("PlannedPowerRadioB"))) radio->click();
+                      if (auto* power = dlg.findChild<QLineEdit*>(QStringLiteral("PlannedPowerEdit"))) {
+                        power->setText(QStringLiteral("100"));
                         dlg.TransferController().ControlExit(power);
                       }
                       return ScreenshotGrab(dlg, file);

@@ -49,6 +49,8 @@
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
+#include "ui/economics/eco_evaluation_form.h"
+#include "ui/losses/detailed_losses_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -166,6 +168,9 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
       return true;
     // And the near shadings dialog, and its 3D editor ("Scene summary").
     if (dynamic_cast<const TShadingsForm*>(w) != nullptr || dynamic_cast<const TPerspectiveForm*>(w) != nullptr)
+      return true;
+    // The detailed losses and the economic evaluation, opened from the dashboard or from the results.
+    if (dynamic_cast<const TDetailedLossesForm*>(w) != nullptr || dynamic_cast<const TEcoEvaluationForm*>(w) != nullptr)
       return true;
     if (w->isWindow()) break;
   }

@@ -168,7 +168,7 @@ void TDetailedLossesForm::BuildFrame() {
 
   AddButtonRow(layout, brOKCancel | brHelp);
   fOverview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview",
-                                     [this] { ShowSummaryWindow(parentWidget()); });  // the dashboard's companion
+                                     [this] { ShowSummaryWindow(this); });
   fCircuit = ButtonRow()->AddButton(QStringLiteral("RSSystemCircuitBtn"), "SingleLineDiagram", [this] { OnCircuit(); });
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {

@@ -257,7 +257,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
                               [this] { fSession.SetModified(); }, [](const QWidget* aForm) {
                                 return dynamic_cast<const TProjectForm*>(aForm) != nullptr ||
                                        dynamic_cast<const TSystemeBattForm*>(aForm) != nullptr ||
-                                       dynamic_cast<const TSystemPumpingForm*>(aForm) != nullptr;
+                                       dynamic_cast<const TSystemPumpingForm*>(aForm) != nullptr ||
+                                       dynamic_cast<const TResultForm*>(aForm) != nullptr ||
+                                       dynamic_cast<const TSimulationForm*>(aForm) != nullptr;
                               }});
   Refresh();
 }

@@ -585,6 +585,8 @@ tErrorRec TProjectSession::NewMeasuredVariant() {
     return r.HasNoFatalError() ? SessionError("cannot read " + plain.front()) : r;
   auto made = std::make_unique<TVCalculMes>(fProject);
   made->CopyInst(*source);
+  // Named for the user after the variant it takes its system from, not by its class.
+  made->Comment = T("MeasuredData", toCapital) + ": " + source->Comment;
   const std::string name = fs::path(fProjectPath).stem().string() + ObjPVTypeExt(pvVCalculMes, true);
   std::error_code ec;
   if (fs::exists(fs::path(folder) / name, ec)) return SessionError("the file '" + name + "' exists already");

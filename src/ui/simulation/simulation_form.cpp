@@ -207,8 +207,8 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   AddButtonRow(layout, brHelp);
   fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "UiSimSystemOverview", [this] {
     if (!ReadBack()) return;
-    // The overview keeps to the dashboard (its companion), beside which it shows.
-    TSummaryForm::ShowSummary(parentWidget());
+    // The window stands over this dialog while it is open, then goes back beside the dashboard.
+    TSummaryForm::ShowSummary(this);
   });
   // Hidden for the systems without an overview (stand-alone, pumping), it keeps its place: the buttons beside it
   // stand where the user finds them for every variant, and Enter's Simulation never where Close is for another.

@@ -56,8 +56,8 @@ int TDessinShedForm::Run(QWidget* aParent, TOrientParams& bOrient, const TGeoSit
   if (!Drawable(bOrient)) return mrCancel;
   TDessinShedForm dlg(aParent, bOrient, aSite);
   const int r = dlg.Execute();
-  // Close is the dialog's way out with what the user drew; Escape and the close box went back to the opening.
-  if (r == mrClose || r == mrOk) bOrient = dlg.Orient();
+  // The record the dialog holds goes back whatever the way out (the openers take it as it stands).
+  bOrient = dlg.Orient();
   return r;
 }
 

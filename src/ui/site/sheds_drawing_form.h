@@ -4,8 +4,8 @@
 // inactive bands, 5 the tilt. For sheds it also opens the yield plot of the rows against their limit angle and the
 // sun-path diagram with the rows' mutual shading.
 //
-// The dialog works on its own copy of the record. Run gives the copy back to the caller when the user leaves by
-// Close; Escape and the close box give the record back as it came. A record of another kind has nothing to draw:
+// The dialog works on its own copy of the record. Run gives the copy back to the caller whatever the way out: after
+// Close as the user left it; Escape and the close box have first given every bound value back as it came. A record of another kind has nothing to draw:
 // Run refuses it (mrCancel, the record unchanged) rather than opening an empty window.
 #include <memory>
 

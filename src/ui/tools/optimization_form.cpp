@@ -483,8 +483,13 @@ void TOptimizationToolForm::UpdatePlotTitle() {
                            " " + TUnits::UName(fPlot->PlotUnits, true) + ")"));
 }
 
+bool TOptimizationToolForm::ShowsGrid() const {
+  // From the scan, not from what is on screen: a scan made current while another page shows is drawn all the same.
+  return fRanges.size() >= 2 && fPlot2D->isChecked();
+}
+
 void TOptimizationToolForm::UpdateAxisControls() {
-  const bool twoD = fPlot2D->isChecked() && fPlot2D->isVisibleTo(this);
+  const bool twoD = ShowsGrid();
   fYAxis->setVisible(twoD);
   fYAxisLabel->setVisible(twoD);
 }
@@ -492,7 +497,7 @@ void TOptimizationToolForm::UpdateAxisControls() {
 void TOptimizationToolForm::UpdateNonDisplayedParameters() {
   std::vector<tParIdent> keys;
   for (const auto& [p, values] : fRanges) keys.push_back(p);
-  const tParIdent y = fYAxis->isVisibleTo(this) ? AxisParameter(fYAxis) : piNone;
+  const tParIdent y = ShowsGrid() ? AxisParameter(fYAxis) : piNone;
   const std::vector<tParIdent> rest = NonDisplayedParameters(keys, AxisParameter(fXAxis), y, piNone);
   fFilling = true;
   for (int k = 0; k < 2; ++k) {
@@ -513,7 +518,7 @@ void TOptimizationToolForm::UpdateNonDisplayedParameters() {
 
 void TOptimizationToolForm::RefreshPlot() {
   if (!fPlot || fFilling) return;
-  const bool twoD = fPlot2D->isChecked() && fPlot2D->isVisibleTo(this);
+  const bool twoD = ShowsGrid();
   fPlot->PlotType = twoD ? TOptiPlotType::pt2D : TOptiPlotType::pt1D;
   TIndexer1D& ix = twoD ? static_cast<TIndexer1D&>(fPlot->Indexer2D) : fPlot->Indexer1D;
   const tParIdent x = AxisParameter(fXAxis);

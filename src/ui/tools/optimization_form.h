@@ -78,6 +78,8 @@ class TOptimizationToolForm : public TFormAnc {
   void SetCurrentScan(int aIndex);
   void ShowScan();
   void ShowScanParameters();
+  // The shown scan has two parameters or more and the 2 D plot is chosen.
+  bool ShowsGrid() const;
   void UpdateAxisControls();
   void UpdateNonDisplayedParameters();
   void UpdatePlotTitle();

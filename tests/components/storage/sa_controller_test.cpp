@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/core/texts.h"
+
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "components/storage/sa_controller.h"
@@ -354,6 +356,27 @@ TEST(ControllerCheck, SOCThresholdTable) {
       EXPECT_TRUE(c.GetFatalError()) << k.what;
     }
   }
+}
+
+// A slightly low discharge hysteresis (reconnect 0.32 over disconnect 0.20: 0.12) names the advised minimum as such,
+// not as if it were the hysteresis found.
+TEST(ControllerCheck, LowHysteresisWarningSaysItsFigureIsTheMinimum) {
+  if (!GlobalTexts) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  TBattery b;
+  TSAController c;
+  c.RegTechnol = rtSerTrans;
+  c.IMax_ChargeSpec = c.IMax_DischSpec = c.IMax_BackUpSpec = 20;
+  c.SetAssociatedBattery(&b);
+  c.SOCChDecl = 0.95;
+  c.SOCChEncl = 0.75;
+  c.SOCDechDecl = 0.20;
+  c.SOCDechEncl = 0.32;
+  const tErrorRec r = c.VerifController({eoNotErr1, eoParam1}, ecNone, nullptr, false, 0, 0, 0, 0, 0);
+  ASSERT_EQ(r.ErrCode, ewREG_SOCDischThresh_Hyst) << r.EMessage;
+  EXPECT_NE(r.EMessage.find("minimum 0.15"), std::string::npos) << r.EMessage;
 }
 
 TEST(ControllerCheck, DefinitionAndTemperatureCoefficient) {

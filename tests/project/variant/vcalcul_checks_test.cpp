@@ -1496,6 +1496,7 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
   auto leadAcid = [](F& f) {
     f.v->Systeme->Batterie = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR");
     f.v->Systeme->NomFBattery = "Tarvik_DemoOPzS2V500Ah.BTR";
+    f.v->Systeme->NBattSerie = 24;  // 2 V elements: a 48 V pack
   };
   // A weak grid missing the last 60 hours of the year, 2 kW of load, 18 kW of clear-sky peak.
   auto weakGrid = [&](F& f, StoragePowers& s) {

@@ -382,7 +382,8 @@ void TSAControllerForm::TextsGeneral() {
   const QString degC = ComponentUnit(uiDegC), vv = ComponentUnit(uiV);
   RowUnit(W<QLineEdit>("CoefftempEdit"))->setText(ComponentUnit(uimV) + QLatin1Char('/') + degC);
   set("ValuesForSystemLabel", UiText("InBlue", toCapital) + QStringLiteral(" : ") + UiText("ValuesDefForSystem"));
-  set("SystBattVoltageVLabel", QStringLiteral("12 ") + vv);
+  // Until the page shows the system's pack voltage; a language switch leaves the one shown.
+  if (W<QLabel>("SystBattVoltageVLabel")->text().isEmpty()) set("SystBattVoltageVLabel", QStringLiteral("12 ") + vv);
   set("VNom1Button", QString());
   set("VNom2Button", QString());
   const QString def = UiText("DefaultController", toCapital) + UiText("NomVoltAccBattSyst");

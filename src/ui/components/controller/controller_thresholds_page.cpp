@@ -258,7 +258,7 @@ void TSAControllerForm::StoreVarThresholds() {
 void TSAControllerForm::TextsThresholds() {
   QWidget* p = Page("ThresholdsTab");
   fPages->setTabText(fPages->indexOf(p), UiText("Thresholds", toCapital));
-  CtlSetText(p, "AdjustableThreshLabel", UiText("UniversalController", toCapital) + UiText("ThresholdsAdjSystem"));
+  CtlSetText(p, "AdjustableThreshLabel", UiText("UniversalController", toCapital | toColonAfter) + UiText("ThresholdsAdjSystem"));
   CtlSetText(p, "ThreshErrorLabel", QString());
 }
 

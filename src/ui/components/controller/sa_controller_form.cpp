@@ -133,8 +133,9 @@ void TSAControllerForm::ShowPageCheck(QLabel* aLabel) {
   const tErrorRec rec = CheckController(VerifOptions);
   ShowCheck(aLabel, rec);
   if (!rec.HasErrorOrWarning() && ControllerDLG->IsUniversal()) {
-    aLabel->setText(UiText("UniversalController", toCapital) + UiText("ValuesSetAccToSystem") + QLatin1Char('\n') +
-                    UiText("YouCanAdjustEffic"));
+    aLabel->setText(UiText("UniversalController", toCapital | toColonAfter) +
+                    UiText("ValuesSetAccToSystem", toPointAfter) + QLatin1Char('\n') +
+                    UiText("YouCanAdjustEffic", toPointAfter));
     aLabel->setStyleSheet(QStringLiteral("color: blue"));
   }
 }

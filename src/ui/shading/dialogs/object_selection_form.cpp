@@ -386,7 +386,10 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   connect(fTree->header(), &QHeaderView::sectionResized, this, [this] {
     if (!fSyncing && FormReady() && (DisplayColumns & dcUser)) fUserDefinedColumns = true;
   });
-  connect(fTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnTreeSelectionChanged(); });
+  connect(fTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& aSelected, const QItemSelection& aDeselected) {
+            OnTreeSelectionChanged(aSelected, aDeselected);
+          });
   connect(fTree, &QTreeView::doubleClicked, this, [this] {
     if (!fReadonly && ModifyInEditor) ModifyInEditor();
   });
@@ -779,29 +782,37 @@ void TShdObjectSelectionForm::UpdateActionsState() {
   Action("RedoAction")->setEnabled(CanRedo && CanRedo());
 }
 
-void TShdObjectSelectionForm::OnTreeSelectionChanged() {
+void TShdObjectSelectionForm::OnTreeSelectionChanged(const QItemSelection& aSelected,
+                                                     const QItemSelection& aDeselected) {
   if (fSyncing) return;
   QItemSelectionModel* sm = fTree->selectionModel();
-  // Families and dome pairs go together: the rows are set directly, without a further round of this handler.
+  // Each row that changed takes its family and its dome pair to its own new state: a member of a family clicked off
+  // takes the family off with it (rather than being put back by its still selected brothers). The rows are set
+  // directly, without a further round of this handler.
   fSyncing = true;
-  for (const QModelIndex& i : sm->selectedRows()) {
-    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(i));
-    if (r == nullptr) continue;
-    if (EnableChildSelection) {
-      const QModelIndex family = i.parent().isValid() ? i.parent() : i;
-      sm->select(family, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      for (int k = 0; k < fProxy->rowCount(family); ++k)
-        sm->select(fProxy->index(k, 0, family), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const auto follow = [&](const QModelIndexList& aRows, QItemSelectionModel::SelectionFlags aState) {
+    for (const QModelIndex& i : aRows) {
+      if (i.column() != 0) continue;
+      const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(i));
+      if (r == nullptr) continue;
+      if (EnableChildSelection) {
+        const QModelIndex family = i.parent().isValid() ? i.parent() : i;
+        sm->select(family, aState | QItemSelectionModel::Rows);
+        for (int k = 0; k < fProxy->rowCount(family); ++k)
+          sm->select(fProxy->index(k, 0, family), aState | QItemSelectionModel::Rows);
+      }
+      if (EnableDomePairSelection && !i.parent().isValid())
+        if (const auto* d = dynamic_cast<const TShdDomeField*>(r->Obj))
+          if (const TShdDomeField* pair = d->GetPairField())
+            for (int k = 0; k < fProxy->rowCount(); ++k) {
+              const QModelIndex j = fProxy->index(k, 0);
+              if (const TObjSelRow* pr = fModel->RowOf(fProxy->mapToSource(j)); pr != nullptr && pr->Obj == pair)
+                sm->select(j, aState | QItemSelectionModel::Rows);
+            }
     }
-    if (EnableDomePairSelection && !i.parent().isValid())
-      if (const auto* d = dynamic_cast<const TShdDomeField*>(r->Obj))
-        if (const TShdDomeField* pair = d->GetPairField())
-          for (int k = 0; k < fProxy->rowCount(); ++k) {
-            const QModelIndex j = fProxy->index(k, 0);
-            if (const TObjSelRow* pr = fModel->RowOf(fProxy->mapToSource(j)); pr != nullptr && pr->Obj == pair)
-              sm->select(j, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-          }
-  }
+  };
+  follow(aDeselected.indexes(), QItemSelectionModel::Deselect);
+  follow(aSelected.indexes(), QItemSelectionModel::Select);
   fSyncing = false;
   SelectedObjects.clear();
   for (const QModelIndex& i : sm->selectedRows()) {

@@ -23,6 +23,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QItemSelection;
 class QTreeView;
 
 namespace tarvik {
@@ -112,7 +113,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   void SetDefaultColumnsWidth();
   void UpdateActionsState();
   void UpdateLabel();
-  void OnTreeSelectionChanged();
+  void OnTreeSelectionChanged(const QItemSelection& aSelected, const QItemSelection& aDeselected);
   void SelectFromList(const std::vector<TShdObject*>& aObjects);
   void EditColumns();
   QAction* NewAction(const char* aName, const char* aKey, const QKeySequence& aKeys, std::function<void()> aRun);

@@ -253,6 +253,8 @@ class TPerspectiveForm : public TFormAnc {
   static TObjectGroupsDialog& ObjectGroupsDialog();
   // The view's menu of the selected objects (a right click in the view), its commands as their actions allow them.
   std::unique_ptr<QMenu> SceneObjectMenu();
+  // Before the scene's menu opens at aAt (view pixels): what the right click hit becomes the selection.
+  void SelectForContextMenu(QPoint aAt);
   // Opens the property dialog of the first selected object; false when none applies.
   bool EditSelectedObject();
 

@@ -271,9 +271,18 @@ void TPerspectiveForm::ConnectOutputActions() {
     dlg.FileName = QStringLiteral("scene.jpg");
     dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png)");
     dlg.FileTypeIndex = 1;
-    if (!dlg.Execute()) return;
-    const std::string name =
-        ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png"});
+    // The name saved is the one chosen with its type's extension: that file is the one asked about; No offers the
+    // dialog again.
+    dlg.OverwritePrompt = false;
+    std::string name;
+    for (;;) {
+      if (!dlg.Execute()) return;
+      name = ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png"});
+      dlg.FileName = QString::fromStdString(name);
+      if (!QFileInfo::exists(dlg.FileName) ||
+          UiMessages().Ask(this, UiText("ShdFileExistsOverwrite"), UiText("Warning", toCapital)))
+        break;
+    }
     if (SaveViewImage(QString::fromStdString(name)))
       Tell(UiText("PerspFileSavedOK"));
     else
@@ -756,6 +765,7 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       // A right click that ended a drawing was the drawing's: no menu, whether the platform asks for it at the
       // press or at the release.
       if (e->reason() == QContextMenuEvent::Mouse && fRightPressOnDrawing) return true;
+      if (e->reason() == QContextMenuEvent::Mouse) SelectForContextMenu(e->pos());
       const std::unique_ptr<QMenu> menu = SceneObjectMenu();
       if (!menu->isEmpty()) menu->exec(e->globalPos());
       return true;
@@ -763,6 +773,25 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     default:
       return false;
   }
+}
+
+void TPerspectiveForm::SelectForContextMenu(QPoint aAt) {
+  // The menu is about what was clicked: an object outside the selection (or nothing) is selected as a plain click
+  // would, alone; a click on a selected object keeps the whole selection. Not while a field zone is edited.
+  if (QAction* zones = Action("EditZonesAction"); zones != nullptr && zones->isChecked()) return;
+  TView3DWidget& view = *fView;
+  const PPickEntry hit = view.PickObjectAt(aAt.x(), aAt.y(), view.Nodes().ViewMode() != tViewMode::vmRealist);
+  auto* node = hit != nullptr ? dynamic_cast<TGLShdObject*>(hit->Obj) : nullptr;
+  if (node != nullptr && view.ClickSelectable && !view.ClickSelectable(*node)) node = nullptr;
+  const std::vector<TGLShdObject*>& sel = view.Nodes().SelectedObjects();
+  if (node != nullptr && std::find(sel.begin(), sel.end(), node) != sel.end()) return;
+  const std::string before = view.Nodes().GetSelectionString();
+  if (node != nullptr)
+    view.Nodes().SelectObject(node, 0);
+  else
+    view.Nodes().ClearObjectsSelection();
+  if (view.Nodes().GetSelectionString() != before && view.OnSelectionChanged) view.OnSelectionChanged();
+  view.update();
 }
 
 std::unique_ptr<QMenu> TPerspectiveForm::SceneObjectMenu() {
