@@ -630,5 +630,9 @@ bool RegisterVCalculClass();
 // sub-array converts by its regulation type (the pumping run works the converter by that type, whatever the
 // controller's flags as read); none otherwise.
 std::vector<TVarIdent> PumpConverterVariables(const TMainArray* aArray);
+// A tracker's angles of the hour for a plane of that kind: the plane's tilt and azimuth and the rotation angle for
+// every tracker (unlimited rows included: their plane turns every hour as well), a frame's module tilt for the
+// frame trackers; none for a fixed plane.
+std::vector<TVarIdent> TrackerVariables(TFieldType aFieldType);
 
 }  // namespace tarvik
