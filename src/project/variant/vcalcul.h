@@ -493,6 +493,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   const TGeoSite* SiteSimulObj() const override { return SiteSimul.get(); }
   TVarSimulList* VarListObj() const override { return VarList.get(); }
   bool UsesOptimizedSimul() const override { return usesOptimizedSimul(); }
+  // The scene's simulation takes the module layout's electrical shading.
+  bool SimulatesModLayoutShading() const override;
   double MeteoTimeShift() const override;
 
   // ---- PV array ----

@@ -241,7 +241,8 @@ tErrorRec TVariantRun::FillSubArrays() {
     }
     for (const TInputSim& in : s.Inputs)
       if (in.NStrings == minStr) ++nLow;
-    if (O.OptimizedSimul && !VariantHasModuleLayout())
+    s.GroupsWhenUnshaded = O.Variant != nullptr && O.Variant->SimulatesModLayoutShading() && VariantHasModuleLayout();
+    if (O.OptimizedSimul)
       for (int32_t j = 1; j <= n; ++j) {
         TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];
         if (in.Covered) continue;

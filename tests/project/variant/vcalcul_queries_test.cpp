@@ -177,6 +177,30 @@ TEST(VariantState, SceneLayoutAndToolsCountForResultsAndSaving) {
   EXPECT_FALSE(w->NeedsSaving()) << "written";
 }
 
+// Identical inverter inputs are computed once in an optimised run, but not in an hour when the module layout's
+// electrical shading is simulated and the linear shading reaches the sub-array (above 0.005): then each input
+// has its own shaded circuit.
+TEST(VariantState, IdenticalInputsApartOnlyUnderModuleLayoutShading) {
+  auto v = NewVariant();
+  v->SetOptimizedSimul(true);
+  TMainArray& a = *v->GetMainArray();
+  a.AddSubArray(std::make_unique<TSubArray>(&a));
+  const TSubArray& sa = *a.SubArray(1);
+  auto* scene = new TFakeScene();
+  v->ShdScene.reset(scene);
+  const struct {
+    bool modLayout;
+    double factOmbre;
+    int32_t identical;
+  } cases[] = {{false, 0.5, 4}, {true, 0.004, 4}, {true, 0.006, 1}, {true, 0, 4}};
+  for (const auto& c : cases) {
+    scene->ModLayoutMode = c.modLayout;
+    EXPECT_EQ(v->SimulatesModLayoutShading(), c.modLayout);
+    std::vector<int32_t> served(4, 0);
+    EXPECT_EQ(sa.GetNIdenticalMPPT(1, 1, c.factOmbre, served), c.identical) << c.modLayout << " " << c.factOmbre;
+  }
+}
+
 // The batch mode: on while the variant has a batch definition activated, off once declined; a line of a batch
 // (bit 21) is not the mode.
 TEST(VariantState, BatchModeActivatedAndDeactivated) {
