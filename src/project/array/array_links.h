@@ -209,6 +209,9 @@ class TBifacialModel {
   virtual void SetGroundAlbedoYear(double /*aGroundAlbedo*/) {}
   // The ground albedo is given month by month (no yearly value to set).
   virtual bool UsesAlbedoMonth() const { return false; }
+  // The 2D model (sheds or trackers) takes the rows' geometry from the system and its operating parameters from
+  // the system's (a variant just read).
+  virtual void RefreshFromSystem() {}
 };
 
 }  // namespace tarvik
