@@ -277,6 +277,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // modes and flags as the check finds).
   tErrorRec VerifShadings(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifLosses(tErrOptions aOptions);
   // Every area's check into VEStatus (one record per input area); returns the most severe.
   tErrorRec SetAllVEStatus();

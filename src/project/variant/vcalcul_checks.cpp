@@ -141,6 +141,18 @@ tErrorRec TVCalcul::VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   return checks.VerifSystem(aOptions, aErrCodeBeg);
 }
 
+tErrorRec TVCalcul::VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifGridSystem(aOptions, aErrCodeBeg);
+}
+
+tErrorRec TVCalcul::VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifBatterySystem(aOptions, aErrCodeBeg);
+}
+
 tErrorRec TVCalcul::VerifShadings(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   TVCalculCheckSource source(*this);
   TVariantChecks checks(source);
