@@ -14,7 +14,9 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/array_fakes.h"
 #include "project/array_operation/array_fixtures.h"
+#include "project/array_operation/ac_circuit.h"
 #include "project/array_report/array_report.h"
+#include "project/array_settings/array_ac_values.h"
 #include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
 #include "project/vendor/array_parts.h"
@@ -233,6 +235,24 @@ TEST(ArrayReport, TransformerBankWithoutDataSheets) {
   ASSERT_NE(bank, nullptr);
   EXPECT_EQ(bank->FindLine(T("NbIdenticalMVTransfos"))->Value, "3");
   EXPECT_EQ(bank->FindLine(T("CopperLoss"))->Value, "3.00");
+}
+
+// The AC wiring loss fraction of the check text: the wires' loss at the reference power over that power, in
+// percent with 2 decimals, as the log line ends with it.
+TEST(ArrayReport, ACWireLossFractionOfTheCheckText) {
+  TReportArray r;
+  r.a->SetResACDefined(true);
+  r.a->ACWireLength = 50;
+  r.a->ACWireNoSect = 4;
+  r.a->SetResACByInverter(false);
+  r.Add("M", "Inv.OND");
+  TArrayAC ac = ArrayACValues(*r.a);
+  ASSERT_GT(ac.PAC_Ref, 1);
+  const double pc = ac.ACWireLosskW_Ref(0) / ac.PAC_Ref * 100;
+  ASSERT_GT(pc, 0.01);
+  EXPECT_EQ(ACWireLossFracVal(*r.a), ReStr(pc, 0, 2));
+  const std::string log = ACWireLogCheck(*r.a);
+  EXPECT_NE(log.find(ACWireLossFracVal(*r.a) + " % at "), std::string::npos) << log;
 }
 
 TEST(ArrayReport, MVLineOfSubArrayTransformers) {
