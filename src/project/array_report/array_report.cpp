@@ -636,6 +636,7 @@ void PrintSEPhysicalInverters(const TMainArray& a, TReportBlockContent* aBlock) 
     if (k == first.size()) first.push_back(i), count.push_back(0);
     ++count[k];
   }
+  WriteLogMsg(TSEInverterList::KindsDisplayStr(first, count), "TMainArray", "PrintSEPhysicalInverters", ltDev);
   if (first.size() < 2) return;
   TReportBlockContent& top = aBlock->AddChild(T("PhysicalInverters", toCapital), "SolarEdgeInvertersPrint");
   top.BlockWidth = 99;
