@@ -763,6 +763,24 @@ std::string TSEInverterList::DisplayStr(int32_t aOption, int32_t aNoInv, const s
       s += one(aNoInv);
     }
   }
+  if ((aOption & (1 << 4)) != 0 && MainArray != nullptr) {
+    s += "\r\nInverter number connected to each substring of each SubArray\r\n";
+    int32_t inSys = 0;
+    for (int32_t no = 1; no <= MainArray->NSubArrays(); ++no) {
+      const TVendorSubArray* sa = SA(no);
+      if (sa == nullptr || !sa->HasInverter()) continue;
+      s += "SubArray #" + std::to_string(no) + ", Inv = " + sa->InverterModel() + ", NOptSerie = " +
+           std::to_string(sa->NOptSerie()) + ", NStringCh = " + std::to_string(sa->NStringCh()) +
+           ", PNomAC_InMPPT = " + ReStr(sa->PNomAC_InMPPT(), 0, 3) + "\r\n";
+      for (int32_t k = 1; k <= sa->NStringCh(); ++k) {
+        ++inSys;
+        s += PadRight("  String #" + std::to_string(k), 15) + ", NoInverter =" +
+             PadLeft(std::to_string(SENoInverter(no, k)), 3) + ", StrInSys =" + PadLeft(std::to_string(inSys), 3) +
+             ", NInvConcOnSubArray = " + std::to_string(NInvConcOnSubArray(no)) +
+             ", NInvEffOnSubArray = " + ReStr(NInvEffOnSubArray(no), 0, 2) + "\r\n";
+      }
+    }
+  }
   if ((aOption & (1 << 8)) != 0)
     for (int32_t i = 1; i <= NSEInverter(); ++i) {
       const TSEInverterInputs* d = SEInverterInputs(i);

@@ -447,6 +447,9 @@ TEST_F(TSEFixture, KindsOfInverters) {
   EXPECT_EQ(all.rfind("Contents of 5 inverters\r\nNoInv = 1  ", 0), 0u) << all;
   EXPECT_NE(all.find("NoInv = 2  SE5K, Inputs SubArrays =   1  2\r\n"), std::string::npos) << all;
   EXPECT_EQ(l.DisplayStr(1, 4, {}).rfind("NoInv = 4  ", 0), 0u);
+  const std::string strings = l.DisplayStr(1 << 4, 0, {});
+  EXPECT_NE(strings.find("SubArray #1, Inv = "), std::string::npos) << strings;
+  EXPECT_NE(strings.find("  String #1    , NoInverter ="), std::string::npos) << strings;
 }
 
 // ---- Checks ----
